@@ -250,9 +250,24 @@ endfunction()
 # is on every binary's include path; "support" is no binary either. Folders named in EXCLUDE
 # are left to the caller. A folder holding a file named "WIDGETS" is a widget test folder
 # (see zelk_add_test_dir). QT: every binary of the tree is a Qt one. PCH_GROUP: as for zelk_add_test_dir.
+# TOPICS: the folders below <root> are topics, each holding test folders one level further down
+# (<root>/<topic>/<folder>); "common", "support", "program" and "fuzz" stay at the top and are no
+# topics. Binaries, labels and EXCLUDE still name the test folder, not its topic.
 function(zelk_add_test_tree root prefix)
-  cmake_parse_arguments(ARG "QT" "PCH_GROUP" "LABELS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;TOPICS" "PCH_GROUP" "LABELS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB _dirs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${root}/*)
+  if(ARG_TOPICS)
+    set(_topics ${_dirs})
+    set(_dirs)
+    foreach(_t ${_topics})
+      get_filename_component(_leaf ${_t} NAME)
+      if(NOT IS_DIRECTORY ${_t} OR _leaf MATCHES "^(common|support|program|fuzz)$")
+        continue()
+      endif()
+      file(GLOB _inTopic CONFIGURE_DEPENDS LIST_DIRECTORIES true ${_t}/*)
+      list(APPEND _dirs ${_inTopic})
+    endforeach()
+  endif()
   foreach(_d ${_dirs})
     if(IS_DIRECTORY ${_d})
       get_filename_component(_leaf ${_d} NAME)

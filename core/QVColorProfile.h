@@ -82,6 +82,10 @@ QV_EXPORT QVColorProfileRef QVColorProfileCreateWithInfo(CFDictionaryRef info);
    QVColorProfileInitialize (tools, the helper, tests), the profile is built in memory from the
    same bytes as the file QVColorProfileInitialize writes. */
 QV_EXPORT QVColorProfileRef QVColorProfileCreateStandard(QVColorProfileStandardProfile code);
+/* Linear ProPhoto (ROMM primaries, D50 white, a linear tone curve; the develop renderer's
+   working space), built in memory: a new profile, null when it cannot be made. It is no
+   standard profile (its code is 1). */
+QV_EXPORT QVColorProfileRef QVColorProfileCreateLinearProPhoto(void);
 /* A profile loaded by file name from the "Profiles" folders (or a printer's display name). */
 QV_EXPORT QVColorProfileRef QVColorProfileCreateFromDisk(CFStringRef name);
 /* The profile registered under that display name (case-insensitive), else loaded by name. */
@@ -129,7 +133,9 @@ QV_EXPORT QVColorProfileStandardProfile QVColorProfileGetStandardFromName(CFStri
 
 /* ---- conversions ----
    Images of 8 or 16 bits: gray (one channel, or two: gray and alpha), RGB and RGB with
-   alpha, CMYK and CMYK with alpha (8 bits); others answer 1020. Alpha is kept from the
+   alpha, CMYK and CMYK with alpha (8 bits); float (32-bit) gray and RGB without alpha, their
+   samples nominally 0..1 (a float destination keeps what the transform gives, an integer one
+   is clipped); others answer 1020. Alpha is kept from the
    source when both images have transparency. Heights of 1000 rows or more with more than
    one thread run in up to four bands of even height. */
 /* In place towards the display profile: 12 threads (four bands), no progress. */

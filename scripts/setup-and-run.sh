@@ -22,7 +22,7 @@ stage() {  # number description command...
 }
 
 stage 1 "Installing the packages (scripts/packages.txt)" "$top/scripts/install-packages.sh"
-stage 2 "Configuring the release tree (build/release)" cmake --preset release
+stage 2 "Configuring the release tree (build/release)" "$top/scripts/configure-release.sh"
 stage 3 "Building the libraries, tools and programs" cmake --build build/release -j "$(nproc)"
 if grep -q -E '(^|[^A-Za-z])warning:' "$log"; then
   echo "The build printed compiler warnings; see $log" >&2

@@ -56,17 +56,17 @@ stage "packages" "$top/scripts/install-packages.sh"
 common=(-DZELK_WERROR=ON -DZELK_UNITY=ON)
 
 # The three trees are configured side by side (a configure keeps one processor busy for 15 to 20 s).
-# The release tree is built with clang like the sanitizer trees: with its tests it compiles about as
-# much as the check tree, and clang takes about half GCC's processor time for the same files
-# (DEVELOPING.md). The test sources are compiled without optimisation, as in the sanitizer trees.
+# The release tree is configured as the README's main command configures it (scripts/configure-release.sh:
+# the same compiler, clang 14, and the same flags), with its tests on: what is tested is what users
+# build. clang takes about half GCC's processor time for the same files (DEVELOPING.md). The test
+# sources are compiled without optimisation (the preset's test options), as in the sanitizer trees.
 configure_trees() {
   mkdir -p build
   local pid pids=() failed=0
   cmake --preset tsan "${common[@]}" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     >build/configure-tsan.log 2>&1 &
   pids+=($!)
-  cmake --preset release "${common[@]}" -DZELK_BUILD_TESTS=ON -DZELK_TEST_COMPILE_OPTIONS=-O0 \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >build/configure-release.log 2>&1 &
+  "$top/scripts/configure-release.sh" -DZELK_BUILD_TESTS=ON >build/configure-release.log 2>&1 &
   pids+=($!)
   cmake --preset check "${common[@]}" >build/configure-check.log 2>&1 || failed=1
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done

@@ -2,7 +2,8 @@
 """Prints what psd-tools reads from a PSD or PSB file, in the form `qvtool layers --json` uses:
 layers in file order (name, bounds, opacity, visibility, blend key, channel ids, mask), whether
 the file has group records, the composite's size. With --dump DIR it writes each layer channel
-and composite plane as it is stored in the file (PGM, 16-bit big-endian for 16-bit files)."""
+and composite plane as it is stored in the file (PGM, 16-bit big-endian for 16-bit files; a grey
+PFM for 32-bit files)."""
 import argparse
 import json
 import os
@@ -16,6 +17,12 @@ GROUP_KEYS = (Tag.SECTION_DIVIDER_SETTING, Tag.NESTED_SECTION_DIVIDER_SETTING)
 
 def write_pgm(path, width, height, depth, data):
     with open(path, "wb") as out:
+        if depth == 32:  # a grey PFM: big-endian floating-point samples, rows from the bottom up
+            out.write(b"Pf\n%d %d\n1.0\n" % (width, height))
+            row = width * 4
+            for y in range(height - 1, -1, -1):
+                out.write(data[y * row:(y + 1) * row])
+            return
         out.write(b"P5\n%d %d\n%d\n" % (width, height, 65535 if depth == 16 else 255))
         out.write(data)
 

@@ -68,7 +68,7 @@ Catalogue& TheCatalogue() {
     const qint64 photos = qEnvironmentVariableIsSet("ZELK_BENCH_PHOTOS")
                               ? qEnvironmentVariable("ZELK_BENCH_PHOTOS").toLongLong()
                               : 100000;
-    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v8-s%1-n%2").arg(kSeed).arg(photos);
+    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v9-s%1-n%2").arg(kSeed).arg(photos);
     c.root = base + "/photos";
     PeerCatalogueSetup setup;
     setup.datastore = base + "/ExploreService";
@@ -325,6 +325,13 @@ QVExploreSearchNode* SearchCase(const Catalogue& c, int which) {
     case 9:  // the record's camera model is
       criteria = SearchLeaf([](QVExploreSearchParams& p) { p.setCameraModel(QStringLiteral("Model17"), kSearchOpIs); });
       break;
+    case 10:  // a topic's keywords and a rating of at least 4 (about 64,000 photos at 1 M)
+      criteria = SearchLeaf([](QVExploreSearchParams& p) {
+        p.addHierarchicalKeyword(QStringLiteral("Topic1"), kSearchOpIs);
+        p.setHierarchicalKeywordOperator(kSearchOpIs);
+        p.setRating(QVExploreSearchParams::_Value(QStringLiteral("4")), kSearchOpGreaterThanOrEqual);
+      });
+      break;
     case 6:  // ten capture years and a rating of at least 4 (about 130,000 photos at 1 M)
       criteria = SearchLeaf([](QVExploreSearchParams& p) {
         p.setCaptureDate(QVExploreSearchParams::_Value(QDate(2015, 1, 1), QDate(2024, 12, 31)), kSearchOpInRange);
@@ -354,22 +361,57 @@ QVExploreSortParams* SearchSort() {
   return sort;
 }
 
+QByteArray PlainSearch(int which);
+std::vector<PeerBind> PeerBinds(const QVariantList& values, std::vector<QByteArray>* texts);
+
+// The ids a statement gives on the peer's connection, in its order.
+std::vector<int64_t> PeerIds(const Catalogue& c, const QByteArray& sql, const QVariantList& values) {
+  std::vector<QByteArray> texts;
+  const std::vector<PeerBind> binds = PeerBinds(values, &texts);
+  int64_t* ids = nullptr;
+  const int64_t count = peer_search_ids(c.peer, sql.constData(), binds.data(), int(binds.size()), &ids);
+  std::vector<int64_t> out(ids, ids + std::max<int64_t>(count, 0));
+  std::free(ids);
+  return out;
+}
+
 void BM_Search_Api(benchmark::State& state) {
   CATALOGUE_OR_SKIP(state);
-  QVExploreSearchNode* node = SearchCase(c, int(state.range(0)));
+  const int which = int(state.range(0));
+  QVExploreSearchNode* node = SearchCase(c, which);
   QVExploreSortParams* sort = SearchSort();
   int hits = -1;
+  std::vector<int64_t> ids;
   for (auto _ : state) {
     QVExploreResultView* view = nullptr;
     if (c.service->searchAdvancedSync(node, sort, &view) != 0) state.SkipWithError("search");
     hits = view ? view->count() : -1;
     if (view) view->Release();
   }
+  // The answer, id for id, against the plain SQL and the compiler's whole statement (outside the timing).
+  QVExploreResultView* view = nullptr;
+  if (c.service->searchAdvancedSync(node, sort, &view) == 0 && view) {
+    for (int k = 0; k < view->count(); ++k) ids.push_back(view->keyAt(k).identifier());
+    view->Release();
+  }
+  QByteArray statement;
+  QVariantList values;
+  QStringList lists;
+  bool compiled = c.service->searchStatement(node, sort, &statement, &values, nullptr, nullptr, &lists) == 0 &&
+                  peer_define_function(c.peer, "qv_fold", 1, PeerFold) == SQLITE_OK;
+  for (const QString& keyword : lists)
+    compiled = compiled && peer_keyword_list(c.peer, keyword.toUtf8().constData()) == SQLITE_OK;
+  const QByteArray plain = PlainSearch(which);
+  const bool asPlain = !plain.isEmpty() && PeerIds(c, plain, {}) == ids;
+  const bool asWhole = compiled && PeerIds(c, statement, values) == ids;
   state.counters["hits"] = hits;
+  state.counters["ids_as_plain_sql"] = asPlain ? 1 : 0;
+  state.counters["ids_as_statement"] = asWhole ? 1 : 0;
+  if (!asPlain || !asWhole) state.SkipWithError("the ids differ from the plain SQL's or the statement's");
   node->Release();
   sort->Release();
 }
-BENCHMARK(BM_Search_Api)->DenseRange(0, 9)->ArgName("case")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Api)->DenseRange(0, 10)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 // The peer's values for a statement's (texts holds the bound texts).
 std::vector<PeerBind> PeerBinds(const QVariantList& values, std::vector<QByteArray>* texts) {
@@ -421,7 +463,7 @@ void BM_Search_Peer(benchmark::State& state) {
   if (hits < 0) state.SkipWithError("peer_search");
   state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_Search_Peer)->DenseRange(0, 9)->ArgName("case")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Peer)->DenseRange(0, 10)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 // A first page and the count, as a grid shows a large result: the compiler's statement for the
 // grid's own sort (capture date, folders first) with LIMIT 200 (term:1 puts back the folders-first
@@ -484,78 +526,32 @@ void BM_Search_PeerCount(benchmark::State& state) {
 }
 BENCHMARK(BM_Search_PeerCount)->Arg(4)->Arg(6)->ArgName("case")->Unit(benchmark::kMillisecond);
 
-// The naive SQL a developer would write for each search case, the planner choosing the order
-// (the same hits; LIKE is enough for these ASCII texts), run on the peer's connection.
-struct NaiveSearch {
-  const char* sql;
-  std::vector<const char*> texts;  // bound in order, then the integers
-  std::vector<int64_t> integers;
-};
-
-NaiveSearch NaiveCase(int which) {
-  static const char kSelect[] =
-      "SELECT DISTINCT i.id, i.type, p.grouped_jpg_id, i.name FROM item i JOIN photo p ON p.item_id = i.id ";
-  static std::vector<QByteArray> kept;  // the statements' texts
-  const int64_t from2018 = 1514764800, to2018 = 1546300799;  // 2018, both days whole, wall clock as UTC
-  QByteArray sql = kSelect;
-  NaiveSearch search;
-  switch (which) {
-    case 0:
-      sql += "JOIN photo_keyword pk ON pk.item_id = i.id JOIN keyword k ON k.id = pk.keyword_id WHERE i.type = 2 AND "
-             "(i.flags & 5) = 0 AND (k.path = ?1 OR k.path LIKE ?2)";
-      search.texts = {"Topic2|Subject7|Keyword0", "Topic2|Subject7|Keyword0|%"};
-      break;
-    case 1:
-      sql += "JOIN album_member am ON am.item_id = i.id JOIN item a ON a.id = am.album_id WHERE a.type = 3 AND "
-             "a.name = ?1 AND i.type = 2 AND (i.flags & 5) = 0";
-      search.texts = {"Album 007"};
-      break;
-    case 2:
-      sql += "WHERE i.type = 2 AND (i.flags & 5) = 0 AND i.name LIKE ?1 ESCAPE '\\'";
-      search.texts = {"%\\_00777%"};
-      break;
-    case 3:
-      sql += "WHERE i.type = 2 AND (i.flags & 5) = 0 AND json_extract(p.props, '$.city') LIKE ?1";
-      search.texts = {"%place 17%"};
-      break;
-    case 7:
-    case 8:
-    case 9:
-      sql += which == 7   ? "WHERE i.type = 2 AND (i.flags & 5) = 0 AND json_extract(p.props, '$.country') LIKE ?1"
-             : which == 8 ? "WHERE i.type = 2 AND (i.flags & 5) = 0 AND json_extract(p.props, '$.state') LIKE ?1"
-                          : "WHERE i.type = 2 AND (i.flags & 5) = 0 AND json_extract(p.props, '$.model') LIKE ?1";
-      search.texts = {which == 7 ? "Country 5" : which == 8 ? "State 17" : "Model17"};
-      break;
-    case 4:
-      sql += "WHERE i.type = 2 AND (i.flags & 5) = 0 AND p.capture_date BETWEEN ?1 AND ?2";
-      search.integers = {from2018, to2018};
-      break;
-    default:
-      sql += "JOIN photo_keyword pk ON pk.item_id = i.id JOIN keyword k ON k.id = pk.keyword_id WHERE i.type = 2 AND "
-             "(i.flags & 5) = 0 AND (k.path = ?1 OR k.path LIKE ?2) AND p.capture_date BETWEEN ?3 AND ?4 AND "
-             "p.rating >= ?5";
-      search.texts = {"Topic1", "Topic1|%"};
-      search.integers = {from2018, to2018, 3};
-      break;
-  }
-  sql += " ORDER BY p.capture_date, i.name, i.id";
-  kept.push_back(sql);
-  search.sql = kept.back().constData();
-  return search;
+// The plain SQL a developer would write for each search case, the planner choosing the order
+// (plain_searches.sql: the same hits in the same order; LIKE is enough for these ASCII texts), run
+// on the peer's connection: the statement of "-- case N:", empty when there is none.
+QByteArray PlainSearch(int which) {
+  QFile file(QStringLiteral(ZELK_BENCH_PLAIN_SQL));
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  const QByteArray heading = "-- case " + QByteArray::number(which) + ":";
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  for (qsizetype k = 0; k + 1 < lines.size(); ++k)
+    if (lines[k].startsWith(heading)) return lines[k + 1];
+  return QByteArray();
 }
 
 void BM_Search_Naive(benchmark::State& state) {
   CATALOGUE_OR_SKIP(state);
-  const NaiveSearch search = NaiveCase(int(state.range(0)));
-  std::vector<PeerBind> binds;
-  for (const char* text : search.texts) binds.push_back(PeerBind{PEER_BIND_TEXT, 0, 0, text});
-  for (int64_t value : search.integers) binds.push_back(PeerBind{PEER_BIND_INTEGER, value, 0, nullptr});
+  const QByteArray sql = PlainSearch(int(state.range(0)));
+  if (sql.isEmpty()) {
+    state.SkipWithError("no plain SQL for the case");
+    return;
+  }
   int64_t hits = -1;
-  for (auto _ : state) hits = peer_search(c.peer, search.sql, binds.data(), int(binds.size()));
+  for (auto _ : state) hits = peer_search(c.peer, sql.constData(), nullptr, 0);
   if (hits < 0) state.SkipWithError("peer_search");
   state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_Search_Naive)->DenseRange(0, 5)->DenseRange(7, 9)->ArgName("case")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Naive)->DenseRange(0, 10)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 // Keyword completion for a two-letter prefix over 10,000 keywords (made once in the kept
 // catalogue: "Completion|Kw00000" ... under one parent, so the prefix "kw" matches all of them).

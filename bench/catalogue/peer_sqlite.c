@@ -176,9 +176,9 @@ int peer_define_function(PeerCatalogue* peer, const char* name, int arguments,
                                  NULL, function, NULL, NULL);
 }
 
-int64_t peer_search(PeerCatalogue* peer, const char* sql, const PeerBind* binds, int count) {
+static sqlite3_stmt* peer_search_prepare(PeerCatalogue* peer, const char* sql, const PeerBind* binds, int count) {
   sqlite3_stmt* statement = NULL;
-  if (sqlite3_prepare_v2(peer->db, sql, -1, &statement, NULL) != SQLITE_OK) return -1;
+  if (sqlite3_prepare_v2(peer->db, sql, -1, &statement, NULL) != SQLITE_OK) return NULL;
   for (int k = 0; k < count; ++k) {
     switch (binds[k].kind) {
       case PEER_BIND_INTEGER: sqlite3_bind_int64(statement, k + 1, binds[k].integer); break;
@@ -187,6 +187,34 @@ int64_t peer_search(PeerCatalogue* peer, const char* sql, const PeerBind* binds,
       default: sqlite3_bind_null(statement, k + 1); break;
     }
   }
+  return statement;
+}
+
+int64_t peer_search_ids(PeerCatalogue* peer, const char* sql, const PeerBind* binds, int count, int64_t** ids) {
+  *ids = NULL;
+  sqlite3_stmt* statement = peer_search_prepare(peer, sql, binds, count);
+  if (!statement) return -1;
+  int64_t rows = 0, size = 0;
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    if (rows == size) {
+      size = size ? size * 2 : 1024;
+      int64_t* grown = realloc(*ids, (size_t)size * sizeof(int64_t));
+      if (!grown) {
+        rc = SQLITE_NOMEM;
+        break;
+      }
+      *ids = grown;
+    }
+    (*ids)[rows++] = sqlite3_column_int64(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE ? rows : -1;
+}
+
+int64_t peer_search(PeerCatalogue* peer, const char* sql, const PeerBind* binds, int count) {
+  sqlite3_stmt* statement = peer_search_prepare(peer, sql, binds, count);
+  if (!statement) return -1;
   int64_t rows = 0;
   int rc;
   /* The columns the service takes: id, type, the grouped JPEG and the name. */

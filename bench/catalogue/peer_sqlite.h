@@ -54,6 +54,10 @@ int peer_keyword_list(PeerCatalogue* peer, const char* keyword);
    reads (id, type, grouped JPEG, name): the row count, or -1. */
 int64_t peer_search(PeerCatalogue* peer, const char* sql, const PeerBind* binds, int count);
 
+/* The same, the first column of every row (the item id) into *ids (malloc'd, the caller frees it):
+   the row count, or -1. */
+int64_t peer_search_ids(PeerCatalogue* peer, const char* sql, const PeerBind* binds, int count, int64_t** ids);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,12 +3,12 @@
 #include "CBaseLogger.h"
 
 #include <sys/time.h>
-#include <time.h>
 
 #include <cstring>
 #include <map>
 
 #include "BaseCF.h"
+#include "BaseLogStamp.h"
 #include "QVProcess.h"
 
 CBaseLogger::~CBaseLogger() {}
@@ -124,15 +124,7 @@ CFStringRef CBaseLogMgr::CreateMessageNoArgs(const QVLogStyle& style, CFStringRe
   if (style.timeStamp) {
     struct timeval tv;
     gettimeofday(&tv, nullptr);
-    time_t secs = tv.tv_sec;
-    struct tm local;
-    localtime_r(&secs, &local);
-    double seconds = local.tm_sec + tv.tv_usec / 1e6;
-    char stamp[64];
-    // The seconds keep their fraction and print rounded half to even (59.5 -> "60").
-    std::snprintf(stamp, sizeof stamp, "%4d-%02d-%02d %d:%02d:%02.0f ", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, seconds);
-    AppendUTF8(line, stamp);
+    AppendUTF8(line, BaseLogStamp(tv).c_str());
     CFStringRef src = source ? source : (fSource ? fSource : CFSTR("Zelk"));
     CFStringAppend(line, src);
     AppendUTF8(line, " - ");

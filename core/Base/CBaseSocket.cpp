@@ -312,6 +312,9 @@ int CBaseSocket::Accept(CBaseSocket** outSocket) {
   }
   if (fd < 0) {
     int error = errno;
+    // A listening socket closed while a thread waits in accept (a server stopping) wakes it with
+    // EINVAL: the end of listening, not a failure to report.
+    if (fDescriptor.load() < 0) return kQVResultPeerClosed;
     LogFailure("CBaseSocket::Accept - failed", error);
     return error;
   }

@@ -6,6 +6,7 @@
 
 #include "BaseCF.h"
 #include "Color/CImageColorProfileDesc.h"
+#include "Color/ColorProfileStandardFiles.h"
 #include "Color/ColorProfileUtil.h"
 #include "Color/LCMSColorProfile.h"
 #include "QVColorProfile.h"
@@ -113,6 +114,16 @@ QVColorProfileRef QVColorProfileCreateStandard(QVColorProfileStandardProfile cod
       profile = nullptr;
     }
     return profile ? profile->Handle() : nullptr;
+  });
+}
+
+QVColorProfileRef QVColorProfileCreateLinearProPhoto(void) {
+  return QVGuardValue<QVColorProfileRef>(nullptr, []() -> QVColorProfileRef {
+    CFHolder<CFDataRef> data(colorprofile::CreateLinearProPhotoData());
+    if (!data) return nullptr;
+    QVRef<LCMSColorProfile> made(new LCMSColorProfile);
+    if (made->SetICCData(data.get()) != kQVResultOK || !made->IsValid()) return nullptr;
+    return made.Detach()->Handle();
   });
 }
 

@@ -217,3 +217,14 @@ int QVImageFormatBuildRawProxyFromData(QVDocRawDataRef rawData, int32_t value, c
     return CImageFormatLumora::BuildProxyFromData(record, value, rawParams ? &copy : nullptr, progress, outImage);
   });
 }
+
+int QVImageFormatGetRawSceneInfo(CFURLRef url, struct _QVLumoraSceneInfo* outInfo) {
+  return QVGuard([&] { return CImageFormatLumora::GetSceneInfo(url, outInfo); });
+}
+
+int QVImageFormatDecodeRawScene(CFURLRef url, bool halfSize, int32_t threadCount, QVProgressRef progress,
+                                QVImageRef* outImage, struct _QVLumoraSceneInfo* outInfo) {
+  if (outImage) *outImage = nullptr;
+  return QVGuard(
+      [&] { return CImageFormatLumora::DecodeScene(url, halfSize, threadCount, progress, outImage, outInfo); });
+}

@@ -126,6 +126,44 @@ int CImageFormatLumora::GetLensMatch(const QVLumoraLensMatch* query, CFStringRef
   return EngineResult(LumoraCall([&] { return match(query, outLensID); }));
 }
 
+namespace {
+// An optional engine function, looked up by name in the loaded engine: 0, the loader's code, or
+// 1058 when the engine lacks it (logged).
+template <class F>
+int EngineFunction(CFStringRef name, F* out) {
+  *out = nullptr;
+  void* library = nullptr;
+  if (int result = LumoraLoadEngine(&library)) return result;  // logged by the loader
+  if (CodecLibrary::Lookup(library, name, reinterpret_cast<void**>(out)) != 0 || !*out) return Missing();
+  return 0;
+}
+}  // namespace
+
+int CImageFormatLumora::GetSceneInfo(CFURLRef url, QVLumoraSceneInfo* outInfo) {
+  if (!url || !outInfo) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  if (int result = RawContainerCheck::CheckFile(url)) return result;
+  decltype(&QVLumoraGetSceneInfo) info = nullptr;
+  if (int result = EngineFunction(CFSTR("QVLumoraGetSceneInfo"), &info)) return result;
+  return EngineResult(LumoraCall([&] { return info(url, outInfo); }));
+}
+
+int CImageFormatLumora::DecodeScene(CFURLRef url, bool halfSize, int32_t threadCount, QVProgressRef progress,
+                                    QVImageRef* outImage, QVLumoraSceneInfo* outInfo) {
+  if (outImage) *outImage = nullptr;
+  if (!url || !outImage || !outInfo) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  if (int result = RawContainerCheck::CheckFile(url)) return result;
+  decltype(&QVLumoraDecodeScene) decode = nullptr;
+  if (int result = EngineFunction(CFSTR("QVLumoraDecodeScene"), &decode)) return result;
+  const int result = LumoraCall([&] { return decode(url, halfSize, threadCount, progress, outImage, outInfo); });
+  return result == kQVResultCancelled ? result : EngineResult(result);
+}
+
 int CImageFormatLumora::LookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outScaleFactor) {
   if (outSize) *outSize = _QVSize{0, 0};
   if (outScaleFactor) *outScaleFactor = 0;

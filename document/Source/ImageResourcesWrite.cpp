@@ -77,7 +77,9 @@ int WriteIptc(MetaData* meta, QVStreamRef stream, uint32_t mask) {
 
 int WriteDocResourceThumbnail(CImageDoc* doc, QVStreamRef stream) {
   QVImageRef composite = doc->GetCompositeImage();
-  if (!composite) return 0;
+  // Float pixels (scene-linear, unclipped) make no JPEG thumbnail: the file goes without one
+  // rather than not at all.
+  if (!composite || QVImageGetDepth(composite) == 32) return 0;
   QVImageRef thumbnail = nullptr;
   int err = QVImageFormatCreateThumbnailFromImage(composite, 160, 120, &thumbnail);
   CFDataRef jpeg = nullptr;

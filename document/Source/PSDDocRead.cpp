@@ -61,10 +61,14 @@ int PSDDoc::ReadHeader(QVStreamRef stream) {
   if (channels == 0 || channels > kPSDMaxChannels) return PSD_LAYOUT_ERROR;
   const int64_t maxSide = version == 1 ? kPSDMaxSideV1 : kPSDMaxSideV2;
   if (width > maxSide || height > maxSide) return PSD_LAYOUT_ERROR;
-  // 1- and 32-bit files are well formed but in a mode this reader does not take: 1020, which
-  // the application shows as an unsupported colour mode rather than as a damaged file.
-  if (depth != 8 && depth != 16) {
-    QVLogUTF8("PSD: %u-bit samples are not read.\n", unsigned(depth));
+  // 32-bit files are RGB of floating-point samples (the one 32-bit image mode); their layers lie in
+  // blocks of their own and are not kept: the file is read as its composite (status 1).
+  const bool floating = depth == 32 && mode == 3;
+  // 1-bit files and 32-bit files of another mode are well formed but in a mode this reader does
+  // not take: 1020, which the application shows as an unsupported colour mode rather than as a
+  // damaged file.
+  if (depth != 8 && depth != 16 && !floating) {
+    QVLogUTF8("PSD: %u-bit samples are not read in this mode.\n", unsigned(depth));
     QV_LOG_EVENT(kQVResultUnsupportedFormat);
     return kQVResultUnsupportedFormat;
   }
@@ -81,6 +85,7 @@ int PSDDoc::ReadHeader(QVStreamRef stream) {
   doc->SetImageMode(colorSpace, widen ? 16 : depth);
   doc->fOriginalDepth = depth;
   doc->fPlanes = channels;
+  if (floating) doc->fStatus = 1;
   if (MetaData* meta = doc->GetMetaData()) {
     meta->SetBitsPerSample(depth);
     _QVSize size{};
@@ -185,7 +190,16 @@ int PSDDoc::ReadDoc(QVStreamRef stream, bool reconcile) {
   if (err == 0) err = ReadHeader(stream);
   uint32_t modeDataLength = 0;
   if (err == 0) err = QVStreamReadUInt32(stream, &modeDataLength);
-  if (err == 0 && modeDataLength != 0) err = PSD_LAYOUT_ERROR;  // indexed and duotone files are not read
+  // Indexed and duotone files, whose colours the mode data give, are not read. Other modes may
+  // carry data there that does not change the pixels (the toning settings of 32-bit files): skipped.
+  if (err == 0 && modeDataLength != 0) {
+    uint64_t at = 0;
+    if (fColorMode == 2 || fColorMode == 8) {
+      err = PSD_LAYOUT_ERROR;
+    } else if ((err = QVStreamGetPos(stream, &at)) == 0) {
+      err = modeDataLength > fStreamLength - at ? PSD_LAYOUT_ERROR : QVStreamSetPos(stream, at + modeDataLength);
+    }
+  }
   uint32_t resourceLength = 0;
   uint64_t resourceStart = 0;
   if (err == 0) err = QVStreamReadUInt32(stream, &resourceLength);

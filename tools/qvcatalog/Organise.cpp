@@ -230,6 +230,12 @@ int OrganiseParse(QVExploreService* service, QStringList args, OrganiseQuery* ou
       code = 2;
     }
   }
+  // More criteria than a search takes are refused before any tree is made of them.
+  if (leaves.size() > QVExploreSearchNode::kMaxCriteria) {
+    for (QVExploreSearchNode* leaf : leaves) leaf->Release();
+    leaves.clear();
+    if (code == 0) code = 1005;
+  }
   // The criteria: one node per --where joined by the operation (none: none of any of them).
   QVExploreSearchNode* criteria = nullptr;
   for (qsizetype k = leaves.size() - 1; k >= 0; --k)
@@ -244,6 +250,7 @@ int OrganiseParse(QVExploreService* service, QStringList args, OrganiseQuery* ou
   root->setLeftNode(criteria);
   if (criteria) criteria->Release();
   root->setGroupRawPlusJpg(restriction.groupRawPlusJpg());
+  if (code == 0) code = root->checkBounds();
   if (code != 0) {
     root->Release();
     sort->Release();

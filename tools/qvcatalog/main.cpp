@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <random>
 
 #include "Organise.h"
@@ -115,6 +116,15 @@ QJsonObject Describe(QVExploreService* service, QVExploreBaseItem* item) {
     object.insert("size", double(media->fileSize()));
   }
   return object;
+}
+
+// What the start recovered from a damaged catalogue, null when it recovered nothing.
+QJsonValue RecoveryJson(const QVExploreService::RecoveryReport& recovery) {
+  if (!recovery.recovered) return QJsonValue();
+  return QJsonObject{{"photos", double(recovery.photos)},
+                     {"of", recovery.photosBefore >= 0 ? QJsonValue(double(recovery.photosBefore)) : QJsonValue()},
+                     {"with_marks", double(recovery.withMarks)},
+                     {"kept", recovery.keptAt}};
 }
 
 // Every photo and video below the folder keys, depth first.
@@ -379,36 +389,31 @@ int Generate(QVExploreService* service, QStringList args) {
 
 int Run(QVExploreService* service, const QString& command, QStringList args) {
   if (command == "info") {
+    // The counts the catalogue keeps, as the photos' (whatever the catalogue's size).
     QVExploreAnalytics counts;
     int rc = service->makeAnalytics(counts);
     if (rc != 0) return Fail(rc);
-    QList<QVExploreKey> roots, folders;
-    rc = service->getRootCatalogedFolders(&roots);
+    int64_t videos = 0;
+    rc = service->listedItemCount(kExploreItemVideo, &videos);
     if (rc != 0) return Fail(rc);
-    QList<QVExploreBaseItem*> items;
-    rc = Collect(service, roots, &items);
-    if (rc != 0) return Fail(rc);
-    int videos = 0;
-    for (QVExploreBaseItem* item : items) {
-      videos += item->type() == kExploreItemVideo;
-      item->Release();
-    }
     Print(QJsonObject{{"path", service->databasePath()},
                       {"guid", service->getDatabaseGuid()},
                       {"schema", service->schemaVersion()},
                       {"new", service->newDatabase()},
                       {"restored", service->wasDatabaseRestored()},
+                      {"recovered", RecoveryJson(service->recoveryReport())},
                       {"photos", counts.catalogedPhotos},
-                      {"videos", videos},
+                      {"videos", double(videos)},
                       {"folders", counts.catalogedFolders},
                       {"roots", counts.rootCatalogedFolders}});
     return 0;
   }
   if (command == "verify") {
     bool sane = false;
-    const int rc = service->verifyDatabase(QVQtPath(service->databasePath()), sane);
+    int64_t duplicates = 0;
+    const int rc = service->verifyDatabase(QVQtPath(service->databasePath()), sane, &duplicates);
     if (rc != 0) return Fail(rc);
-    Print(QJsonObject{{"sane", sane}});
+    Print(QJsonObject{{"sane", sane}, {"duplicate_paths", double(duplicates)}});
     return sane ? 0 : 1;
   }
   if (command == "add") {
@@ -419,7 +424,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     for (const QString& folder : args) {
       QVExploreBaseItem* item = nullptr;
       const int rc = service->discoverFolder(QVQtPath(Absolute(folder), true), &item);
-      if (rc != 0) return Fail(rc);
+      if (rc != 0 || !item) return Fail(rc != 0 ? rc : 1016);
       keys << item->key();
       item->Release();
     }
@@ -469,7 +474,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     return 0;
   }
   if (command == "set") {
-    int rating = -1, label = -1, flag = -1;
+    std::optional<int> rating, label, flag;
     int32_t options = QVExploreService::kUpdateMarksOnly;
     while (!args.isEmpty() && args[0].startsWith("--")) {
       const QString what = args.takeFirst();
@@ -490,7 +495,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
       else
         return Usage();
     }
-    if (args.isEmpty() || (rating < 0 && label < 0 && flag < 0)) return Usage();
+    if (args.isEmpty() || (!rating && !label && !flag)) return Usage();
     for (const QString& path : args) {
       QVExploreKey key;
       int rc = KeyOf(service, path, &key);
@@ -504,9 +509,9 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
       }
       {
         QVExploreItemLocker lock(media);
-        if (rating >= 0) media->setRating(rating);
-        if (label >= 0) media->setLabel(label);
-        if (flag >= 0) media->setUserFlags(flag);
+        if (rating) media->setRating(*rating);
+        if (label) media->setLabel(*label);
+        if (flag) media->setUserFlags(*flag);
       }
       rc = service->update(media, options, QStringLiteral("qvcatalog"));
       media->Release();
@@ -583,6 +588,15 @@ int main(int argc, char** argv) {
   if (rc != 0) {
     service->Release();
     return Fail(rc);
+  }
+  const QVExploreService::RecoveryReport recovery = service->recoveryReport();
+  if (recovery.recovered) {
+    const QByteArray of = recovery.photosBefore >= 0 ? " of " + QByteArray::number(qint64(recovery.photosBefore)) : "";
+    std::fprintf(stderr,
+                 "qvcatalog: the catalogue was damaged: %lld%s photos came back, %lld of them with their marks; the "
+                 "damaged catalogue is kept as %s\n",
+                 static_cast<long long>(recovery.photos), of.constData(), static_cast<long long>(recovery.withMarks),
+                 QFile::encodeName(recovery.keptAt).constData());
   }
   const QString command = args.takeFirst();
   if (needsUpgrade && command != "upgrade" && command != "info" && command != "verify") {

@@ -94,16 +94,31 @@ int ChannelID(int32_t psType) {
   }
 }
 
+// One plane as a grey map: PGM for 8 and 16-bit samples (16-bit big-endian), and for 32-bit
+// floating-point samples a grey PFM ("Pf", big-endian samples, rows from the bottom up).
 bool WritePGM(QVImageRef image, int32_t plane, const std::string& path) {
   const int32_t width = QVImageGetWidth(image), height = QVImageGetHeight(image);
   const int32_t depth = QVImageGetDepth(image);
-  if (width <= 0 || height <= 0 || (depth != 8 && depth != 16)) return false;
+  if (width <= 0 || height <= 0 || (depth != 8 && depth != 16 && depth != 32)) return false;
   const int32_t sampleBytes = depth / 8;
-  std::vector<uint8_t> bytes(size_t(width) * height * sampleBytes);
-  if (QVImageRead2(image, {0, 0, width, height}, plane, plane, bytes.data(), int64_t(width) * sampleBytes,
+  const size_t rowBytes = size_t(width) * size_t(sampleBytes);
+  std::vector<uint8_t> bytes(rowBytes * size_t(height));
+  if (QVImageRead2(image, {0, 0, width, height}, plane, plane, bytes.data(), int64_t(rowBytes),
                    depth == 16 ? kQVImageIOByteSwap : 0))
     return false;
   std::ofstream out(path, std::ios::binary);
+  if (depth == 32) {
+    out << "Pf\n" << width << " " << height << "\n1.0\n";
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+      uint32_t sample;
+      std::memcpy(&sample, &bytes[i], 4);
+      sample = __builtin_bswap32(sample);
+      std::memcpy(&bytes[i], &sample, 4);
+    }
+    for (int32_t row = height - 1; row >= 0; --row)
+      out.write(reinterpret_cast<const char*>(bytes.data() + size_t(row) * rowBytes), std::streamsize(rowBytes));
+    return bool(out);
+  }
   out << "P5\n" << width << " " << height << "\n" << (depth == 16 ? 65535 : 255) << "\n";
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return bool(out);

@@ -56,18 +56,28 @@ std::string Value(const MetaDataEntry* entry) {
       return Number(entry->GetFloat());
     case MetaDataEntry::kGPSCoordinate: {
       const _QVGPSCoordinate g = entry->GetGPSCoordinate();
-      return "[" + Rational(g.degrees) + ", " + Rational(g.minutes) + ", " + Rational(g.seconds) + "]";
+      std::string out = "[";
+      for (const QVRational* part : {&g.degrees, &g.minutes, &g.seconds}) {
+        if (part != &g.degrees) out += ", ";
+        out += Rational(*part);
+      }
+      out += "]";
+      return out;
     }
     case MetaDataEntry::kList: {
       std::string out = "[";
       for (CFIndex i = 0; i < entry->GetListCount(); ++i) {
         const MetaDataEntry* item = entry->GetListItem(i);
-        out += (i ? ", " : "") + (item ? Value(item) : std::string("null"));
+        if (i) out += ", ";
+        out += item ? Value(item) : std::string("null");
       }
-      return out + "]";
+      out += "]";
+      return out;
     }
     case MetaDataEntry::kData:
-      return "{\"dataLength\": " + std::to_string(entry->GetData() ? CFDataGetLength(entry->GetData()) : 0) + "}";
+      return std::string("{\"dataLength\": ")
+          .append(std::to_string(entry->GetData() ? CFDataGetLength(entry->GetData()) : 0))
+          .append("}");
     default:
       return "null";
   }

@@ -23,6 +23,9 @@ QC=${QVCATALOG:-$(dirname "$VINTREL")/../tools/qvcatalog/qvcatalog}
 "$QS" set BrowseSortAscending false --as bool >/dev/null || fail "qvsettings BrowseSortAscending"
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+# The first screen's block of lines (its cells, the options bar, the controls) ends with the
+# preview request's line: read once it is all there.
+wait_trace "browse: preview request" 60
 [ "$(grep -c '^[0-9]* browse: first screen complete' "$T/trace")" -eq 1 ] || fail "the first screen reported more than once"
 line=$(grep 'browse: first screen complete' "$T/trace")
 cells=$(echo "$line" | sed -n 's/.* ms, \([0-9]*\) cells, longest main-thread gap \([0-9]*\) ms$/\1/p')

@@ -51,6 +51,19 @@ fresh() {
   mkdir -p "$ZELK_HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR" || exit 1
   export ZELK_HOME XDG_RUNTIME_DIR
   P=
+  [ -n "${FIRST_START:-}" ] || seen_greeting
+}
+
+# seen_greeting: the home of a user who has met the Getting Started greeting, which a first start
+# shows (modal, before the launch ends): its flag off and a last browsed folder, the home's
+# Pictures. A test of the first start itself sets FIRST_START=1 before fresh.
+seen_greeting() {
+  sg_qs=$(dirname "$VINTREL")/../tools/qvsettings/qvsettings
+  [ -x "$sg_qs" ] || fail "no $sg_qs (build qvsettings)"
+  mkdir -p "$ZELK_HOME/Pictures" || fail "cannot make Pictures"
+  "$sg_qs" set ShowFirstRun/ShowFirstRunBrowse false --as bool >/dev/null || fail "qvsettings ShowFirstRunBrowse"
+  "$sg_qs" set LastBrowsedPathBM "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>v</key><integer>1</integer><key>path</key><string>$ZELK_HOME/Pictures</string><key>folder</key><true/></dict></plist>" --as bytes >/dev/null ||
+    fail "qvsettings LastBrowsedPathBM"
 }
 
 # A browse run under the X server: a fresh home with an empty Pictures folder ($P0) and the

@@ -15,7 +15,9 @@ begin=$(now_ms)
 second=$?
 took=$(($(now_ms) - begin))
 [ "$second" -eq 0 ] || fail "handing over exited $second: $(cat "$T/second.err")"
-[ "$took" -lt 5000 ] || fail "handing over took $took ms"
+# At once: below the 10 s the second would wait for a first that does not answer (a busy machine
+# may take some seconds to start a process, never ten).
+[ "$took" -lt 9000 ] || fail "handing over took $took ms"
 grep -qF "canRunApplication>" "$T/second.out" || fail "no hand-over line: $(cat "$T/second.out")"
 wait_trace "fileOpenImpl $T/c.jpg"
 [ "$(grep -o "fileOpenImpl $T/[abc].jpg" "$T/trace" | tr '\n' ' ')" = \

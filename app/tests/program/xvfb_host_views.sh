@@ -17,7 +17,8 @@ tool="$(dirname "$VINTREL")/tests/hostviews/host_views"
 mkdir -p "$SCREENSHOTS" || fail "cannot make $SCREENSHOTS"
 walk="$T/walk.tsv"
 "$tool" --edition 1 --screenshots "$SCREENSHOTS" >"$walk" || fail "the views tool failed"
-diff "$walk" "$(dirname "$0")/../hostviews/tool/views.tsv" >&2 || fail "the walk differs from views.tsv"
+table=${HOST_VIEWS_TABLE:?"no HOST_VIEWS_TABLE: the table of the views tool, set by ctest"}
+diff "$walk" "$table" >&2 || fail "the walk differs from $table"
 for index in 0 2 4 5; do
   [ -s "$SCREENSHOTS/host_views_$index.png" ] || fail "no screenshot of view $index"
 done

@@ -10,7 +10,7 @@ foreach(_folder hostviews hostpanels previewcontrols toolwells bottombar share e
   endif()
 endforeach()
 if(TARGET app_hostviews_tests)
-  add_executable(host_views ${CMAKE_CURRENT_LIST_DIR}/../hostviews/tool/HostViewsTool.cpp)
+  add_executable(host_views ${CMAKE_CURRENT_LIST_DIR}/../MainWindow/hostviews/tool/HostViewsTool.cpp)
   target_compile_options(host_views PRIVATE ${ZELK_TEST_COMPILE_OPTIONS})
   target_link_libraries(host_views PRIVATE VintrelModuleTestSupport)
   set_target_properties(host_views PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/hostviews)
@@ -18,8 +18,8 @@ if(TARGET app_hostviews_tests)
   # The tool's walk of edition 1 against the committed table.
   add_test(NAME hostviews_table
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:host_views>
-            -DTABLE=${CMAKE_CURRENT_LIST_DIR}/../hostviews/tool/views.tsv
-            -P ${CMAKE_CURRENT_LIST_DIR}/../hostviews/tool/CompareViews.cmake)
+            -DTABLE=${CMAKE_CURRENT_LIST_DIR}/../MainWindow/hostviews/tool/views.tsv
+            -P ${CMAKE_CURRENT_LIST_DIR}/../MainWindow/hostviews/tool/CompareViews.cmake)
   set_tests_properties(hostviews_table PROPERTIES LABELS "app;hostviews"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1;DBUS_SESSION_BUS_ADDRESS=disabled:")
 endif()

@@ -121,6 +121,15 @@ CFDataRef CreateStandardProfileData(QVColorProfileStandardProfile code) {
   return nullptr;
 }
 
+CFDataRef CreateLinearProPhotoData() {
+  const ColorSpaceDefinition linear = {kQVColorProfileStandardOther, kD50, kROMMPrimaries, 1, {1.0}, 0};
+  cmsHPROFILE profile = CreateProfile(linear, CFSTR("ProPhoto Linear RGB"));
+  if (!profile) return nullptr;
+  CFDataRef data = CreateBuiltProfileBytes(profile);
+  cmsCloseProfile(profile);
+  return data;
+}
+
 int WriteMissingStandardProfiles() {
   CFURLRef factory = nullptr, user = nullptr;
   LCMSColorProfile::CopyColorProfileFolders(&factory, &user);

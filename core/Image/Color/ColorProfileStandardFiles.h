@@ -13,6 +13,10 @@ namespace colorprofile {
 // curve, described by their display names; only ProPhoto RGB carries the device model "ROMM".
 CFDataRef CreateStandardProfileData(QVColorProfileStandardProfile code);
 
+// ICC bytes of linear ProPhoto: the ROMM primaries and D50 white with a linear tone curve,
+// described as "ProPhoto Linear RGB" (null on failure). Never written to a folder.
+CFDataRef CreateLinearProPhotoData();
+
 // Writes each of "AdobeRGB1998.icc", "ProPhoto.icm" and "ProPhoto(2.2) RGB.icc" that is in
 // neither profile folder into the shared one, and makes again a copy that does not open or
 // whose header does not name an RGB profile over XYZ of its own length, where it lies (0600, through a temporary file

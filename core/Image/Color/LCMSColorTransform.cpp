@@ -124,10 +124,12 @@ int GetCmsFormatFromImage(QVImageRef image, uint32_t* outFormat) {
     case kQVColorSpaceGray:
       if (bytes == 1) format = channels == 1 ? TYPE_GRAY_8 : channels == 2 ? TYPE_GRAYA_8 : 0;
       if (bytes == 2) format = channels == 1 ? TYPE_GRAY_16 : channels == 2 ? TYPE_GRAYA_16 : 0;
+      if (bytes == 4) format = channels == 1 ? TYPE_GRAY_FLT : 0;
       break;
     case kQVColorSpaceRGB:
       if (bytes == 1) format = channels == 3 ? TYPE_RGB_8 : channels == 4 ? TYPE_RGBA_8 : 0;
       if (bytes == 2) format = channels == 3 ? TYPE_RGB_16 : channels == 4 ? TYPE_RGBA_16 : 0;
+      if (bytes == 4) format = channels == 3 ? TYPE_RGB_FLT : 0;
       break;
     case kQVColorSpaceCMYK:
       if (bytes == 1) format = channels == 4 ? TYPE_CMYK_8 : channels == 5 ? TYPE_CMYKA_8 : 0;

@@ -29,7 +29,8 @@ constexpr uint32_t kFlagBlackPointCompensation = 0x2000;
 uint32_t intentToLCMSIntent(QVColorProfileRenderIntent intent);
 
 // The Little CMS format of an image's interleaved channels: gray (one channel, or two as gray
-// with alpha), RGB or RGBA, CMYK or CMYK with alpha (8-bit only) at 8 or 16 bits. Any other
+// with alpha), RGB or RGBA, CMYK or CMYK with alpha (8-bit only) at 8 or 16 bits; gray and RGB
+// without alpha as floats. Any other
 // colour space, sample size or channel count answers 1020.
 int GetCmsFormatFromImage(struct __QVImage* image, uint32_t* outFormat);
 

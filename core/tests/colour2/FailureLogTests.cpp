@@ -27,7 +27,7 @@ TEST(ColourFailureLog, EachFailureIsLoggedOnce) {
     ASSERT_EQ(0, QVColorProfileSetICCData(own, bytes));
     CFRelease(bytes);
   }
-  Image floats = MakeImage({0, 0, 4, 4}, 32, 3, 1, 2);
+  Image floats = MakeImage({0, 0, 4, 4}, 32, 4, 1, 2, 1);  // float with alpha: refused
   Image rgb = MakeImage({0, 0, 4, 4}, 8, 3, 1, 2);
   const _QVRect r = {0, 0, 4, 4};
   const std::vector<uint8_t> junkBytes(200, 0x5A);
@@ -62,8 +62,8 @@ TEST(ColourFailureLog, EachFailureIsLoggedOnce) {
          QVColorProfileRelease(p);
          return valid ? 0 : 1003;
        }},
-      {"float image converted", 1020, [&] { return QVColorProfileConvertProfile(srgb, adobe, floats, floats, r, 2); }},
-      {"float image on the display", 1020, [&] { return QVColorProfileApplyToImage(srgb, floats); }},
+      {"float image with alpha converted", 1020, [&] { return QVColorProfileConvertProfile(srgb, adobe, floats, floats, r, 2); }},
+      {"float image with alpha on the display", 1020, [&] { return QVColorProfileApplyToImage(srgb, floats); }},
       {"float destination of a rectangle", 1020, [&] { return QVColorProfileApplyToImageRect(srgb, rgb, floats, r); }},
       {"cube of a CMYK space", 1052, [&] { return QVColorProfileCreateRGBColorCube4(own, adobe, kQVColorSpaceCMYK); }},
       {"cube object of an empty profile", 1026,

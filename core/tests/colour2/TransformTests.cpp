@@ -1,6 +1,7 @@
 // Image conversions between profiles: pixel formats, band heights, results equal to Little
 // CMS on every thread count and record kind, alpha kept, progress every 32 rows with cancel,
 // the same-profile copy of the requested rectangle, and refused formats.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -39,7 +40,9 @@ TEST(ColourTransform, PixelFormatsOfImages) {
       {2, 16, 3, 0, TYPE_RGB_16},
       {2, 16, 4, 1, TYPE_RGBA_16},
       {2, 8, 2, 0, 0},
-      {2, 32, 3, 0, 0},
+      {2, 32, 3, 0, TYPE_RGB_FLT},
+      {2, 32, 4, 1, 0},
+      {1, 32, 1, 0, TYPE_GRAY_FLT},
       {3, 8, 4, 0, TYPE_CMYK_8},
       {3, 8, 5, 1, TYPE_CMYKA_8},
       {3, 16, 4, 0, TYPE_CMYK_16},
@@ -285,7 +288,8 @@ TEST(ColourTransform, SameStandardCopiesOnlyTheRectangle) {
 
 TEST(ColourTransform, RefusedImagesAndProfiles) {
   Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe)), empty(QVColorProfileCreate());
-  Image floats = MakeImage({0, 0, 4, 4}, 32, 3, 1, 2);
+  // Float samples are taken without alpha only.
+  Image floats = MakeImage({0, 0, 4, 4}, 32, 4, 1, 2, 1);
   Image rgb = MakeImage({0, 0, 4, 4}, 8, 3, 1, 2);
   const _QVRect r = {0, 0, 4, 4};
   EXPECT_EQ(1020, QVColorProfileApplyToImage(srgb, floats));
@@ -324,4 +328,32 @@ TEST(ColourTransform, FailedBandFailsTheConversion) {
   const std::vector<uint8_t> top(in.begin(), in.begin() + rows * 3);
   EXPECT_EQ(Reference(srgb.native(), TYPE_RGB_8, adobe.native(), TYPE_RGB_8, 1, top, rows, 3),
             ReadAll<uint8_t>(shortDest));
+}
+
+TEST(ColourTransform, FloatImagesConvertFromLinearProPhoto) {
+  // Linear ProPhoto floats (the develop renderer's working space) into ProPhoto with gamma 2.2
+  // at 16 bits, and back into floats.
+  Profile linear(QVColorProfileCreateLinearProPhoto()), pp22(QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22));
+  ASSERT_TRUE(QVColorProfileIsValid(linear));
+  EXPECT_EQ(QVColorProfileGetStandard(linear), kQVColorProfileStandardOther);
+  const float levels[4] = {0.0f, 0.01f, 0.18f, 1.0f};
+  std::vector<float> in;
+  for (float v : levels) in.insert(in.end(), {v, v, v});
+  Image floats = MakeImage({0, 0, 4, 1}, 32, 3, 1, 2);
+  ASSERT_EQ(0, QVImageWrite2(floats, {0, 0, 4, 1}, 0, -1, in.data(), 0, 0));
+  Image encoded = MakeImage({0, 0, 4, 1}, 16, 3, 1, 2);
+  ASSERT_EQ(0, QVColorProfileConvertProfile(linear, pp22, floats, encoded, {0, 0, 4, 1}, 2));
+  std::vector<uint16_t> out(12);
+  ASSERT_EQ(0, QVImageRead(encoded, {0, 0, 4, 1}, 0, -1, out.data(), 0));
+  // Little CMS's 16-bit output curve: within a fifth of a percent (or two steps).
+  for (int i = 0; i < 4; ++i)
+    for (int c = 0; c < 3; ++c) {
+      const double exact = std::pow(levels[i], 1 / 2.2) * 65535;
+      EXPECT_NEAR(out[size_t(i * 3 + c)], exact, std::max(2.0, exact * 0.002)) << levels[i];
+    }
+  Image back = MakeImage({0, 0, 4, 1}, 32, 3, 1, 2);
+  ASSERT_EQ(0, QVColorProfileConvertProfile(pp22, linear, encoded, back, {0, 0, 4, 1}, 2));
+  std::vector<float> again(12);
+  ASSERT_EQ(0, QVImageRead(back, {0, 0, 4, 1}, 0, -1, again.data(), 0));
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(again[size_t(i)], in[size_t(i)], 0.002f);
 }

@@ -2,6 +2,8 @@
 // thread mark, indentation, error numbers, levels and the event text.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -13,6 +15,7 @@
 #include <vector>
 #include "StdRegex.h"
 
+#include "BaseLogStamp.h"
 #include "QVLog.h"
 #include "QVProcess.h"
 #include "ZelkTestSupport.h"
@@ -37,6 +40,27 @@ TEST(LogLine, EventLineHasTheDefaultFormat) {
   EXPECT_TRUE(std::regex_match(
       sink.Lines()[1], std::regex(std::string("^") + kStamp + "Zelk - Event \\(7\\) on line 3 of plain\\.cpp\n$")))
       << sink.Lines()[1];
+}
+
+TEST(LogLine, StampCutsTheFractionOfASecond) {
+  // Late in a second, late in a minute and at a minute's end: the stamp names the second the
+  // moment lies in (rounding wrote second 60), and it reads back as the same local time.
+  const time_t minuteEnd = 1700000039;  // some second 59 of a minute, whatever the zone's offset
+  for (const time_t base : {minuteEnd - 30, minuteEnd}) {
+    for (const long microseconds : {0L, 499999L, 500000L, 999999L}) {
+      SCOPED_TRACE(std::to_string(base) + "." + std::to_string(microseconds));
+      struct timeval tv = {base, microseconds};
+      const std::string stamp = BaseLogStamp(tv);
+      ASSERT_TRUE(std::regex_match(stamp, std::regex(std::string("^") + kStamp + "$"))) << stamp;
+      struct tm parsed = {};
+      ASSERT_NE(strptime(stamp.c_str(), "%Y-%m-%d %H:%M:%S", &parsed), nullptr) << stamp;
+      struct tm expected;
+      localtime_r(&base, &expected);
+      EXPECT_EQ(parsed.tm_sec, expected.tm_sec) << stamp;
+      EXPECT_EQ(parsed.tm_min, expected.tm_min) << stamp;
+      EXPECT_LT(parsed.tm_sec, 60) << stamp;
+    }
+  }
 }
 
 TEST(LogLine, SourceAndErrorNumber) {

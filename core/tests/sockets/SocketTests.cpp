@@ -7,11 +7,14 @@
 #include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "CBaseSocket.h"
 #include "QVSocket.h"
 #include "QVStream.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -183,16 +187,39 @@ TEST_F(Connected, WritingToAClosedPeerGives57AndDoesNotKillTheProcess) {
   EXPECT_EQ(rc, kQVResultPeerClosed);
 }
 
+// Waits until the thread `tid` of this process sits in the system call `number` (its
+// /proc/self/task/TID/syscall line starts with the number), for at most ten seconds.
+bool WaitUntilInSyscall(pid_t tid, long number) {
+  const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
+  const std::string prefix = std::to_string(number) + " ";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    // Read as a stream: the file tells no size and cannot be sought to its end.
+    std::ifstream in(path);
+    std::string line;
+    if (std::getline(in, line) && line.rfind(prefix, 0) == 0) return true;
+    std::this_thread::yield();
+  }
+  return false;
+}
+
 TEST_F(Connected, CloseFromAnotherThreadWakesABlockedAccept) {
+  // Closing a listener while a thread waits in accept is how a server stops: the waiter gets
+  // "closed", and nothing is logged as a failure.
+  zelktest::LogCapture log;
   int rc = -2;
+  std::atomic<pid_t> waiterId{0};
   std::thread waiter([&] {
+    waiterId = static_cast<pid_t>(syscall(SYS_gettid));
     QVSocketRef none = nullptr;
     rc = QVSocketAccept(listener, &none);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  while (waiterId.load() == 0) std::this_thread::yield();
+  EXPECT_TRUE(WaitUntilInSyscall(waiterId.load(), SYS_accept4));
   QVSocketClose(listener);
   waiter.join();
-  EXPECT_NE(rc, 0);
+  EXPECT_EQ(rc, kQVResultPeerClosed);
+  EXPECT_EQ(log.All().find("Accept - failed"), std::string::npos) << log.All();
 }
 
 TEST_F(Connected, CloseFromAnotherThreadEndsABlockedRead) {

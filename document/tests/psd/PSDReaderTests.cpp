@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "CImageFormat.h"
 #include "CImageFormatJPEG2000.h"
@@ -53,11 +54,51 @@ TEST(PSDReader, HeaderLimits) {
       {"version 2, 30001 wide", with([](PSDFileSpec& s) { s.version = 2, s.width = 30001, s.height = 1; }), 0},
       {"57 channels", with([](PSDFileSpec& s) { s.channels = 57; }), -1},
       {"depth 1", with([](PSDFileSpec& s) { s.depth = 1; }), kQVResultUnsupportedFormat},
-      {"depth 32", with([](PSDFileSpec& s) { s.depth = 32; }), kQVResultUnsupportedFormat},
-      {"colour mode data", with([](PSDFileSpec& s) { s.modeData = std::vector<uint8_t>(768, 0); }), -1},
+      {"depth 32, RGB", with([](PSDFileSpec& s) { s.depth = 32; }), 0},
+      {"depth 32, grey", with([](PSDFileSpec& s) { s.depth = 32, s.mode = 1, s.channels = 1; }), kQVResultUnsupportedFormat},
+      {"colour mode data of an indexed file",
+       with([](PSDFileSpec& s) { s.mode = 2, s.channels = 1, s.modeData = std::vector<uint8_t>(768, 0); }), -1},
+      {"colour mode data of a duotone file",
+       with([](PSDFileSpec& s) { s.mode = 8, s.channels = 1, s.modeData = std::vector<uint8_t>(20, 0); }), -1},
+      {"colour mode data of an RGB file (toning settings)",
+       with([](PSDFileSpec& s) { s.modeData = std::vector<uint8_t>(74, 7); }), 0},
       {"version 3", with([](PSDFileSpec& s) { s.version = 3; }), -1},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadSpec(c.spec).err, c.err) << c.what;
+}
+
+TEST(PSDReader, ThirtyTwoBitFileIsReadAsItsFloatingPointComposite) {
+  // The layers of a 32-bit file are not kept: the document is its composite, 32-bit RGB, with the
+  // samples as the file stores them (big-endian floats).
+  PSDFileSpec spec;
+  spec.depth = 32;
+  spec.modeData = std::vector<uint8_t>(74, 0);
+  spec.layers = {RGBLayer(1)};
+  BEBytes composite;
+  composite.u16(0);
+  const float values[3] = {0.25f, 1.5f, 0.0f};
+  for (float value : values) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    for (uint32_t i = 0; i < spec.width * spec.height; ++i) composite.u32(bits);
+  }
+  spec.composite = composite.b;
+  Read r = ReadSpec(spec);
+  ASSERT_EQ(r.err, 0);
+  EXPECT_EQ(r.doc->fStatus, 1);
+  EXPECT_EQ(r.doc->GetLayerCount(), 0);
+  EXPECT_EQ(r.doc->GetDepth(), 32);
+  EXPECT_EQ(r.doc->fOriginalDepth, 32);
+  QVImageRef image = r.doc->GetCompositeImage();
+  ASSERT_TRUE(image);
+  ASSERT_EQ(QVImageGetDepth(image), 32);
+  for (int32_t plane = 0; plane < 3; ++plane) {
+    std::vector<float> read(spec.width * spec.height, -1.0f);
+    ASSERT_EQ(QVImageRead2(image, {0, 0, int32_t(spec.width), int32_t(spec.height)}, plane, plane, read.data(),
+                           int64_t(spec.width) * 4, 0),
+              0);
+    EXPECT_EQ(read, std::vector<float>(read.size(), values[plane])) << "plane " << plane;
+  }
 }
 
 TEST(PSDReader, HugePSBHeaderIsRefusedBeforeAnythingIsAllocated) {

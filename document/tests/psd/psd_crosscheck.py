@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Every PSD and PSB of the public test files through `qvtool layers` against tools/psdcheck.py
-(psd-tools): 32-bit files are refused with 1020 (a mode not read), indexed and duotone files with
--1; files with group records
-report status 1 and their composite; where layers are kept, names, bounds, opacity, visibility,
+(psd-tools): 32-bit files other than RGB are refused with 1020 (a mode not read), indexed and
+duotone files with -1; 32-bit RGB files and files with group records report status 1 and their
+composite; where layers are kept, names, bounds, opacity, visibility,
 blend keys and channel pixels are equal; composites equal the stored composite. CMYK samples
 are held by documents as the complement of the file's."""
 import json
@@ -86,14 +86,19 @@ def compare(path, q, t, ours, theirs, problems):
     name = name_of(path)
     if "error" in t:  # psd-tools cannot read it: reading it without a report is enough
         return
+    refused = (t["depth"] == 32 and t["mode"] != 3) or t["mode"] in (2, 8)
     if "error" in q:
-        if not (t["depth"] == 32 or t["mode"] in (2, 8)):
+        if not refused:
             problems.append("%s: refused with %d" % (name, q["error"]))
         elif q["error"] != (1020 if t["depth"] == 32 else -1):
             problems.append("%s: refused with %d, not %d" % (name, q["error"], 1020 if t["depth"] == 32 else -1))
         return
-    if t["depth"] == 32 or t["mode"] in (2, 8):
+    if refused:
         problems.append("%s: read although psd-tools sees depth %d mode %d" % (name, t["depth"], t["mode"]))
+    if (q["width"], q["height"]) != (t["width"], t["height"]):
+        problems.append("%s: %dx%d, psd-tools %dx%d" % (name, q["width"], q["height"], t["width"], t["height"]))
+    if t["depth"] == 32 and (q["status"] != 1 or q["layers"] or not q.get("composite")):
+        problems.append("%s: 32-bit but status %d with %d layers" % (name, q["status"], len(q["layers"])))
     if t["groups"] and (q["status"] != 1 or q["layers"]):
         problems.append("%s: groups but status %d with %d layers" % (name, q["status"], len(q["layers"])))
     if os.path.basename(path) in KEEP_FIVE and len(q["layers"]) != 5:

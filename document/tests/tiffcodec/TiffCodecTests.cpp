@@ -6,12 +6,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "CImageFormatTiff.h"
 #include "CodecTestSupport.h"
 #include "FreshProcess.h"
 #include "MetaData.h"
+#include "QVDoc.h"
 #include "QVImageFormat.h"
+#include "QVLayer.h"
 #include "QVMetaData.h"
 
 using codectest::Bytes;
@@ -254,6 +257,41 @@ TEST_F(TiffCodec, AFailingInPlaceUpdateFailsTheSaveAndLeavesTheOldFileIntact) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.path)) files += entry.is_regular_file();
     s.Eq(files, size_t(3), "no temporary file is left (base, probe and the old file)");
   });
+}
+
+}  // namespace
+
+namespace {
+
+// A document of float pixels (scene-linear, as the develop renderer writes them) is written
+// whole, without the image resources' JPEG thumbnail (float pixels make none), and reads back.
+TEST_F(TiffCodec, FloatPixelsAreWrittenWithoutAThumbnailAndReadBack) {
+  const _QVRect bounds{0, 0, 6, 4};
+  std::vector<float> pixels(6 * 4 * 3);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = float(i) / 40.0f;  // above 1 too
+  QVImageRef image = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2(bounds, 32, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image), 0);
+  ASSERT_EQ(QVImageWrite2(image, bounds, 0, -1, pixels.data(), 0, 0), 0);
+  QVDocRef doc = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 32, 3, 1, 72.0, 72.0);
+  QVLayerRef layer = QVDocAddLayerParams(doc, CFSTR("Background"), bounds, true, 0, 0, -1);
+  ASSERT_NE(layer, nullptr);
+  QVLayerSetImage(layer, image);
+  QVImageRelease(image);
+  const std::string path = Path("float.tif");
+  CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.c_str()),
+                                                         CFIndex(path.size()), false);
+  EXPECT_EQ(QVImageFormatSaveDoc(url, kQVImageFormatTIFF, nullptr, doc, nullptr), 0);
+  QVDocRelease(doc);
+  QVDocRef read = nullptr;
+  ASSERT_EQ(QVImageFormatCreateDocFromFile(url, nullptr, nullptr, &read), 0);
+  CFRelease(url);
+  QVImageRef back = QVDocGetCompositeOrFirstLayerImage(read);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(QVImageGetDepth(back), 32);
+  std::vector<float> again(pixels.size());
+  ASSERT_EQ(QVImageRead(back, bounds, 0, 2, again.data(), 0), 0);
+  EXPECT_EQ(again, pixels);
+  QVDocRelease(read);
 }
 
 }  // namespace

@@ -169,6 +169,36 @@ QV_EXPORT int QVLumoraBuildProxy4(CFURLRef file, const _QVLumoraBuildProxyParams
 QV_EXPORT int QVLumoraBuildProxyFromData(QVLumoraData* data, int32_t value, const QVRAWPARAMETERS* rawParams,
                                          QVProgressRef progress, QVImageRef* outImage);
 
+/* The scene-referred decode for the develop renderer, over LibRaw, of any file LibRaw reads
+   (listed camera or not; others 1068). The frame and the camera's colour: */
+typedef struct _QVLumoraSceneInfo {
+  int32_t fullWidth;        /* the visible frame of the full decode, not turned */
+  int32_t fullHeight;
+  int32_t width;            /* the decoded image's size (the frame, or LibRaw's half size) */
+  int32_t height;
+  int32_t orientation;      /* EXIF orientation 1 to 8 */
+  int32_t halfSize;         /* 1 for the half-size decode */
+  int32_t asShotValid;      /* 0 when the file's as-shot white was unusable (see below) */
+  int32_t hasCameraMatrix;  /* 0 when LibRaw knows no colour matrix for the camera */
+  float multipliers[3];     /* the white-balance multipliers the image carries, the smallest 1 */
+  float cameraFromXYZ[9];   /* XYZ to camera RGB (LibRaw's cam_xyz; for DNG files the colour
+                               matrix LibRaw's rgb_cam was made from), row by row */
+  float rgbFromCamera[9];   /* balanced camera RGB to linear sRGB (LibRaw's rgb_cam) */
+} QVLumoraSceneInfo;
+/* QVLumoraGetSceneInfo: the header only (the multipliers as the decode applies them).
+   QVLumoraDecodeScene: unpacked and demosaiced (AHD; with halfSize LibRaw's half-size decode,
+   each 2 x 2 block of sites one pixel), black subtracted, the file's as-shot multipliers applied
+   with LibRaw's normalisation (the smallest 1; an as-shot white that is zero or negative gives
+   the camera's own multipliers, else 1, 1, 1, and asShotValid 0), raw white at 65535, where
+   every clipped channel ends; no highlight recovery, brightening, colour matrix or curve; never
+   turned. One 16-bit three-channel RGB image in paged tiles (one reference for the caller).
+   The frame is checked against the pixel limit before anything is unpacked (1002). Opens are
+   serialised as everywhere in the engine; the demosaic runs outside that lock. 1005 for a
+   missing argument, 1007 when cancelled, LibRaw's failure as the engine's code. */
+QV_EXPORT int QVLumoraGetSceneInfo(CFURLRef file, QVLumoraSceneInfo* outInfo);
+QV_EXPORT int QVLumoraDecodeScene(CFURLRef file, bool halfSize, int32_t threadCount, QVProgressRef progress,
+                                  QVImageRef* outImage, QVLumoraSceneInfo* outInfo);
+
 /* An independent copy: the same values, each object retained once more. 1005 for a
    missing argument, 1002 without memory. */
 QV_EXPORT int QVLumoraCreateCopy(const QVLumoraData* data, QVLumoraData** outCopy);

@@ -263,6 +263,29 @@ int QVLumoraDecodeForGPU(CFURLRef file, int32_t, QVImageRef, bool, bool, const v
   });
 }
 
+int QVLumoraGetSceneInfo(CFURLRef file, QVLumoraSceneInfo* outInfo) {
+  if (!file || !outInfo) return kQVResultBadParam;
+  std::memset(outInfo, 0, sizeof *outInfo);
+  return LumoraGuarded([&]() -> int {
+    LumoraRawSession session(nullptr);
+    if (int err = session.OpenFileForScene(PathOf(file))) return err;
+    session.SceneInfo(outInfo);
+    return 0;
+  });
+}
+
+int QVLumoraDecodeScene(CFURLRef file, bool halfSize, int32_t, QVProgressRef progress, QVImageRef* outImage,
+                        QVLumoraSceneInfo* outInfo) {
+  Clear(outImage);
+  if (!file || !outImage || !outInfo) return kQVResultBadParam;
+  std::memset(outInfo, 0, sizeof *outInfo);
+  return LumoraGuarded([&]() -> int {
+    LumoraRawSession session(progress);
+    if (int err = session.OpenFileForScene(PathOf(file))) return err;
+    return session.RenderScene(halfSize, outImage, outInfo);
+  });
+}
+
 int QVLumoraBuildProxy3(CFURLRef file, const _QVLumoraBuildProxyParams* params, QVProgressRef progress,
                         QVImageRef* outImage) {
   if (!outImage) return kQVResultBadParam;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,8 @@
 
 #include "LumoraCameras.h"
 #include "LumoraWork.h"
+#include "QVImageLimits.h"
+#include "QVLumoraMatrix3.h"
 #include "QVLumora.h"
 #include "QVLumoraRawBounds.h"
 #include "QVRawImageInfo.h"
@@ -64,7 +67,11 @@ int LumoraRawSession::Progress(void* session, enum LibRaw_progress, int, int) {
   return LumoraCheckCancel(self->progress_) ? 1 : 0;
 }
 
-int LumoraRawSession::OpenFile(const std::string& path) {
+int LumoraRawSession::OpenFile(const std::string& path) { return OpenPath(path, false); }
+
+int LumoraRawSession::OpenFileForScene(const std::string& path) { return OpenPath(path, true); }
+
+int LumoraRawSession::OpenPath(const std::string& path, bool anyCamera) {
   if (path.empty()) return kQVResultBadParam;
   // LibRaw opens the regular file checked here by its name: a FIFO or a device at the path
   // never reaches it.
@@ -74,7 +81,7 @@ int LumoraRawSession::OpenFile(const std::string& path) {
   if (::fstat(file.Fd(), &info) == 0) fileBytes_ = uint64_t(info.st_size);
   std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
   if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
-  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_file(data_, file.Name()); }));
+  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_file(data_, file.Name()); }), anyCamera);
 }
 
 int LumoraRawSession::OpenBytes(const void* bytes, size_t size) {
@@ -82,14 +89,15 @@ int LumoraRawSession::OpenBytes(const void* bytes, size_t size) {
   fileBytes_ = size;
   std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
   if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
-  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_buffer(data_, const_cast<void*>(bytes), size); }));
+  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_buffer(data_, const_cast<void*>(bytes), size); }),
+                   false);
 }
 
-int LumoraRawSession::AfterOpen(int code) {
+int LumoraRawSession::AfterOpen(int code, bool anyCamera) {
   // A file LibRaw cannot open is one the engine does not handle: the caller fails over.
   if (code != 0) return code == kQVResultCancelled || code == kQVResultNotCreated ? code : kQVLumoraNotHandled;
   auto cameras = LumoraCurrentCameras();
-  if (!cameras || !cameras->Supports(data_->idata.make, data_->idata.model)) return kQVLumoraNotHandled;
+  if (!anyCamera && (!cameras || !cameras->Supports(data_->idata.make, data_->idata.model))) return kQVLumoraNotHandled;
   libraw_set_progress_handler(data_, &LumoraRawSession::Progress, this);
   libraw_output_params_t& out = data_->params;
   out.output_color = 4;  // ProPhoto
@@ -216,6 +224,123 @@ int LumoraRawSession::CopyMosaic(CFDataRef* out, int32_t* outWidth, int32_t* out
   *out = data;
   *outWidth = s.width;
   *outHeight = s.height;
+  return 0;
+}
+
+namespace {
+constexpr int32_t kSceneRowsPerWrite = 64;
+
+bool UsableMultipliers(const float* m) {
+  for (int c = 0; c < 3; ++c)
+    if (!(m[c] > 0.0f) || !std::isfinite(m[c])) return false;
+  return true;
+}
+
+void Normalise(const float* in, float* out) {
+  const float least = std::min({in[0], in[1], in[2]});
+  for (int c = 0; c < 3; ++c) out[c] = in[c] / least;
+}
+}  // namespace
+
+void LumoraRawSession::SceneInfo(QVLumoraSceneInfo* info) const {
+  std::memset(info, 0, sizeof *info);
+  const libraw_image_sizes_t& s = data_->sizes;
+  const libraw_colordata_t& colour = data_->color;
+  info->fullWidth = info->width = s.width;
+  info->fullHeight = info->height = s.height;
+  info->orientation = Orientation();
+  // LibRaw's rule: the as-shot multipliers when usable, else the camera's own (green 1 when it
+  // gives none), else none at all.
+  float shot[3] = {colour.cam_mul[0], colour.cam_mul[1] == 0 ? 1.0f : colour.cam_mul[1], colour.cam_mul[2]};
+  float camera[3] = {colour.pre_mul[0], colour.pre_mul[1] == 0 ? 1.0f : colour.pre_mul[1], colour.pre_mul[2]};
+  info->asShotValid = UsableMultipliers(shot) ? 1 : 0;
+  const float ones[3] = {1, 1, 1};
+  Normalise(info->asShotValid ? shot : UsableMultipliers(camera) ? camera : ones, info->multipliers);
+  bool matrix = false;
+  QVLumoraMatrix3 rgbFromCamera{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      info->cameraFromXYZ[i * 3 + j] = colour.cam_xyz[i][j];
+      info->rgbFromCamera[i * 3 + j] = colour.rgb_cam[i][j];
+      rgbFromCamera[size_t(i * 3 + j)] = colour.rgb_cam[i][j];
+      matrix = matrix || colour.cam_xyz[i][j] != 0.0f;
+    }
+  // DNG files keep their colour matrix out of cam_xyz; LibRaw made rgb_cam from it as
+  // inverse(diag(1 / s) cam_xyz xyz_rgb), s the camera's D65 response, whose inverse it kept as
+  // pre_mul: cam_xyz = diag(s) inverse(rgb_cam) inverse(xyz_rgb).
+  QVLumoraMatrix3 cameraFromRGB{}, rgbFromXYZ{};
+  const QVLumoraMatrix3 xyzFromRGB = {0.412453, 0.357580, 0.180423, 0.212671, 0.715160,
+                                      0.072169, 0.019334, 0.119193, 0.950227};
+  if (!matrix && UsableMultipliers(camera) && QVLumoraMatrix3Invert(rgbFromCamera, &cameraFromRGB) &&
+      QVLumoraMatrix3Invert(xyzFromRGB, &rgbFromXYZ)) {
+    const QVLumoraMatrix3 m = QVLumoraMatrix3Multiply(cameraFromRGB, rgbFromXYZ);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) info->cameraFromXYZ[i * 3 + j] = float(m[size_t(i * 3 + j)] / camera[i]);
+    matrix = true;
+  }
+  info->hasCameraMatrix = matrix ? 1 : 0;
+}
+
+int LumoraRawSession::RenderScene(bool halfSize, QVImageRef* outImage, QVLumoraSceneInfo* info) {
+  SceneInfo(info);
+  const libraw_image_sizes_t& s = data_->sizes;
+  const int64_t limit = QVImageGetPixelLimit();
+  if (s.width <= 0 || s.height <= 0) return kQVLumoraNotHandled;
+  if (int64_t(s.width) * s.height > limit || int64_t(s.raw_width) * s.raw_height > limit) return kQVResultNotCreated;
+  if (data_->idata.colors != 3) return kQVLumoraNotHandled;  // four-colour sensors: not RGB
+  libraw_output_params_t& out = data_->params;
+  out.output_color = 0;  // camera RGB: the renderer applies its own matrix
+  out.output_bps = 16;
+  out.gamm[0] = 1.0;
+  out.gamm[1] = 1.0;
+  out.no_auto_bright = 1;
+  out.highlight = 0;
+  out.use_auto_wb = 0;
+  out.adjust_maximum_thr = 0.0f;  // raw white is the file's white level, not the brightest sample
+  out.user_qual = 3;              // AHD
+  out.half_size = halfSize ? 1 : 0;
+  out.user_flip = 0;
+  out.use_camera_wb = info->asShotValid;
+  if (!info->asShotValid)
+    for (int c = 0; c < 4; ++c) out.user_mul[c] = c == 3 ? info->multipliers[1] : info->multipliers[c];
+  if (int err = Unpack()) return err;
+  if (int err = CheckBounds(halfSize)) return err;
+  if (int err = LumoraLibRawCall([&] { return libraw_dcraw_process(data_); })) return err;
+  const int32_t width = s.iwidth, height = s.iheight;
+  const ushort(*pixels)[4] = data_->image;
+  if (!pixels || width <= 0 || height <= 0 || data_->idata.colors != 3) return kQVResultFailed;
+  // The multipliers as LibRaw applied them (it normalises them in place).
+  const float applied[3] = {data_->color.pre_mul[0], data_->color.pre_mul[1], data_->color.pre_mul[2]};
+  if (UsableMultipliers(applied)) Normalise(applied, info->multipliers);
+  info->width = width;
+  info->height = height;
+  info->halfSize = halfSize ? 1 : 0;
+
+  QVImageRef image = nullptr;
+  if (int err = QVImageCreateWithParams2(_QVRect{0, 0, width, height}, 16, 3, kQVColorSpaceRGB, 0,
+                                         kQVImageDataSourceTiled, &image))
+    return err;
+  std::vector<uint16_t> rows(size_t(width) * 3 * kSceneRowsPerWrite);
+  int err = 0;
+  for (int32_t y = 0; y < height && !err; y += kSceneRowsPerWrite) {
+    const int32_t count = std::min(kSceneRowsPerWrite, height - y);
+    for (int32_t r = 0; r < count; ++r) {
+      const ushort(*in)[4] = pixels + size_t(y + r) * size_t(width);
+      uint16_t* o = rows.data() + size_t(r) * size_t(width) * 3;
+      for (int32_t x = 0; x < width; ++x) {
+        o[3 * x] = in[x][0];
+        o[3 * x + 1] = in[x][1];
+        o[3 * x + 2] = in[x][2];
+      }
+    }
+    if ((err = LumoraCheckCancel(progress_)) != 0) break;
+    err = QVImageWrite2(image, _QVRect{0, y, width, count}, 0, -1, rows.data(), int64_t(width) * 6, 0);
+  }
+  if (err) {
+    QVImageRelease(image);
+    return err;
+  }
+  *outImage = image;
   return 0;
 }
 

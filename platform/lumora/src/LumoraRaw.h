@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QVImage.h"
+#include "QVLumora.h"
 #include "QVLumoraLibRawCall.h"
 #include "QVProgress.h"
 
@@ -40,6 +41,9 @@ class LumoraRawSession {
   // the camera is not in the engine's list (or the engine is not set up); 1002 without memory.
   int OpenFile(const std::string& path);
   int OpenBytes(const void* bytes, size_t size);
+  // Opens any file LibRaw reads, listed camera or not, for the scene-referred decode (the
+  // develop renderer has no other reader to fail over to). 1068 when LibRaw cannot open it.
+  int OpenFileForScene(const std::string& path);
 
   // The decodes below first check the file's own fields against what LibRaw will ask
   // (QVLumoraCheckRawFields): 1004 for a sensor the file is far too short to hold, 1002 for
@@ -48,6 +52,17 @@ class LumoraRawSession {
   // 2.2 without toe, 16 bits, as stored (never turned); half size when asked. The result is a
   // 16-bit RGB memory image with an opaque alpha channel when asked.
   int Render(bool halfSize, bool addTransparency, QVImageRef* outImage);
+
+  // The camera-referred decode (after OpenFileForScene): black subtracted, the as-shot
+  // multipliers applied with the smallest 1 and raw white at 65535 (where every clipped
+  // channel ends), no highlight recovery, no brightening, no colour matrix, no curve, never
+  // turned; AHD at full size or LibRaw's half size. A new 16-bit three-channel paged image,
+  // and the frame and camera colour in info. 1002 when the frame passes the pixel limit
+  // (checked before anything is unpacked).
+  int RenderScene(bool halfSize, QVImageRef* outImage, QVLumoraSceneInfo* info);
+  // The frame, orientation and camera colour the header gives (the multipliers as the decode
+  // will apply them).
+  void SceneInfo(QVLumoraSceneInfo* info) const;
 
   // The sensor samples of the visible frame, one native 16-bit value per site (after Unpack
   // only), as new data the caller releases; 1068 for sensors that are not a single-plane mosaic.
@@ -62,7 +77,9 @@ class LumoraRawSession {
   int32_t Height() const { return data_ ? data_->sizes.height : 0; }
 
  private:
-  int AfterOpen(int result);
+  // Opens a regular file at the path; anyCamera admits a camera the engine's list does not name.
+  int OpenPath(const std::string& path, bool anyCamera);
+  int AfterOpen(int code, bool anyCamera);
   // The file's own fields against what the decode will ask (QVLumoraCheckRawFields).
   int CheckBounds(bool halfSize) const;
   static int Progress(void* session, enum LibRaw_progress stage, int iteration, int expected);

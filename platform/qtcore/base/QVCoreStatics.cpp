@@ -13,6 +13,31 @@ IQVHostConfig* PCModel::unsupportedBundlesSource() { return sUnsupportedSource.l
 const QStringList PCModel::kEffectsFilterList = {"effects"};
 const QStringList PCModel::kEffectsFilterListHDR = {"effects_hdr"};
 
+const QString PCModel::kBundleColorTone = QStringLiteral("color_tone");
+const QString PCModel::kBundleOverallSettings = QStringLiteral("overall_settings");
+const QString PCModel::kBundleCrop = QStringLiteral("crop");
+const QString PCModel::kBundleTransform = QStringLiteral("transform");
+const QString PCModel::kBundleCurves = QStringLiteral("curves");
+
+namespace {
+// The class ids by group value (index = PCModel::Group); archives keep these texts.
+const char* const kPCModelGroupClassIDs[] = {
+    "",        "develop",          "effects",   "portrait",      "adjustment", "sky",  "denoise",
+    "retouch", "overall_settings", "transform", "healing_brush", "denoise_ai", "layer"};
+constexpr int kPCModelGroupCount = int(sizeof kPCModelGroupClassIDs / sizeof kPCModelGroupClassIDs[0]);
+}  // namespace
+
+QString PCModel::groupClassID(int group) {
+  if (group <= kGroupNone || group >= kPCModelGroupCount) return QString();
+  return QString::fromLatin1(kPCModelGroupClassIDs[group]);
+}
+
+int PCModel::groupWithClassID(const QString& classID) {
+  for (int group = kGroupNone + 1; group < kPCModelGroupCount; ++group)
+    if (classID == QLatin1String(kPCModelGroupClassIDs[group])) return group;
+  return kGroupNone;
+}
+
 std::atomic<bool> QVCoreContext::sShowGpuPreferences{false};
 std::atomic<bool> QVCoreContext::sGPUCompatibilityMode{false};
 std::atomic<int> QVCoreStackBundlePortrait::sDefaultStyle{0};

@@ -1,6 +1,6 @@
-// Process-wide values of the outside edit-stack model that the application sets or reads:
-// the edition handed to the model, the effect filter lists, the graphics-preferences and
-// compatibility flags and the default styles of two filter bundles.
+// Process-wide values of the edit-stack model that the application sets or reads: the edition
+// handed to the model, the effect filter lists, the group and bundle class ids, the
+// graphics-preferences and compatibility flags and the default styles of two filter bundles.
 #pragma once
 
 #include <QString>
@@ -27,8 +27,27 @@ class PCModel {
     kGroupPortrait = 3,
     kGroupAdjustment = 4,
     kGroupSky = 5,
-    kGroupDenoise = 6
+    kGroupDenoise = 6,
+    // Groups of the edit stack that belong to no persona of their own.
+    kGroupRetouch = 7,
+    kGroupOverallSettings = 8,
+    kGroupTransform = 9,
+    kGroupHealingBrush = 10,
+    kGroupDenoiseAI = 11,
+    kGroupLayer = 12
   };
+  // A group's class id as archives and change messages write it ("develop", "effects" ...);
+  // empty for kGroupNone or an unknown value.
+  static QString groupClassID(int group);
+  // The group of a class id; kGroupNone for one this model does not know.
+  static int groupWithClassID(const QString& classID);
+
+  // The bundle class ids of the kinds the model builds (archives write them).
+  static const QString kBundleColorTone;        // the develop group's tone and colour
+  static const QString kBundleOverallSettings;  // the master opacity of a stack
+  static const QString kBundleCrop;             // the crop record
+  static const QString kBundleTransform;        // perspective and rotation
+  static const QString kBundleCurves;           // the tone curves of the effects
 };
 
 class QVCoreContext {

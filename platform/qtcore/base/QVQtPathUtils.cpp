@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "QVDir.h"
 #include "QVFileMgr.h"
 #include "QVQtCF.h"
 
@@ -48,7 +49,15 @@ QVQtPath QVQtPathUtils::getFolderPath(int folderType) {
   return path;
 }
 
-QVQtPath QVQtPathUtils::getUserAppDataPath() { return getFolderPath(kQVFolderApplicationSupport); }
+QVQtPath QVQtPathUtils::getUserAppDataPath() {
+  QString home = getFolderPath(kQVFolderApplicationSupport).path();
+  while (home.size() > 1 && home.endsWith(QLatin1Char('/'))) home.chop(1);
+  if (home.isEmpty()) return QVQtPath();
+  const QVQtCF::Ref<CFMutableStringRef> family(QVDir::createSoftwareDirectoryName());
+  return QVQtPath(home + QLatin1Char('/') + QVQtCF::toQString(family.get()), true);
+}
+
+QVQtPath QVQtPathUtils::getLegacyUserAppDataPath() { return getFolderPath(kQVFolderApplicationSupport); }
 
 QVQtPath QVQtPathUtils::picturesPath() { return getFolderPath(kQVFolderPictures); }
 

@@ -9,8 +9,12 @@
 
 namespace QVQtPathUtils {
 
-// The user's application-data folder (the XDG data home).
+// The user's application-data folder of the system: the product family's folder ("Zelk") in
+// the XDG data home, beside the products' own data folders.
 QVQtPath getUserAppDataPath();
+// The folder that held the application data before it moved into the family's folder (the XDG
+// data home itself): what is left there is moved once, at start-up.
+QVQtPath getLegacyUserAppDataPath();
 // The product's data folder of the user scope ("Zelk/<name> <version>" in it); empty for no product.
 QVQtPath getUserAppDataPathForProduct(QVProductRef product);
 // The user's Pictures folder.

@@ -76,7 +76,10 @@ class QVExploreService : public CBaseCore {
   static constexpr int32_t kUpdateNoMessage = 128;  // store without a change message
   // Also write the photo's rating, colour label and like flag into its file (a JPEG in place
   // through a temporary file renamed over it; a raw file never: its XMP sidecar). The catalogue
-  // keeps its change whatever the file's write answers; update answers the write's code.
+  // keeps its change whatever the file's write answers; update answers the write's code. The
+  // write to come is recorded in the transaction that stores the marks and cleared once done: a
+  // write cut short (the process killed) is finished by the next start or the next such update
+  // (in a write session, once the session has committed, by those).
   static constexpr int32_t kUpdateWriteFile = 1024;
   // Write them into the photo's XMP sidecar (any kind of file), merged with what it holds.
   static constexpr int32_t kUpdateRefreshSidecar = 16384;
@@ -88,6 +91,14 @@ class QVExploreService : public CBaseCore {
   static constexpr int kMaxPathBytes = 4096;
   static constexpr int kMaxTextBytes = 64 * 1024;
   static constexpr int kMaxMetadataBytes = 1024 * 1024;
+  // The marks the catalogue holds: ratings from -1 (rejected) to 5, colour labels 0 (none) to 5
+  // (red, yellow, green, blue, purple). An item asking for another is refused with 1005.
+  static constexpr int32_t kMinRating = -1;
+  static constexpr int32_t kMaxRating = 5;
+  static constexpr int32_t kMaxLabel = 5;
+  static bool marksFit(int32_t rating, int32_t label) {
+    return rating >= kMinRating && rating <= kMaxRating && label >= 0 && label <= kMaxLabel;
+  }
 
   // The one service, made on first use; the first call installs the photo-location factory's
   // key resolver (keys of this service resolve to their paths). sharedInstance lends it,
@@ -187,8 +198,9 @@ class QVExploreService : public CBaseCore {
   // ---- searches (QVExploreServiceSearch.cpp); any thread ----
   // The items that satisfy node (null: every photo, version and video), in sort's order (null:
   // by name), in a new view with one reference in *outView. progress: true stops the search
-  // (1007, an empty view, nothing logged). 0; 1005 for a node deeper than 64 levels or with more
-  // than 1,000 criteria, or a null out-parameter; or the store's code.
+  // (1007, an empty view, nothing logged). 0; 1005 for a node beyond its bounds
+  // (QVExploreSearchNode::checkBounds: levels, nodes one below the other, criteria), or a null
+  // out-parameter; or the store's code.
   int searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
                          QVExploreResultView** outView, const std::function<bool()>& progress = {},
                          void* session = nullptr);
@@ -247,7 +259,9 @@ class QVExploreService : public CBaseCore {
   QVExploreSession* makeSession(bool write = false);
   // Removes the item (a folder with everything below it).
   int remove(const QVExploreKey& key, const QString& source, bool unused = true, void* session = nullptr);
-  // A file or folder moved or renamed: its rows follow. 1016 when the catalogue does not hold it.
+  // A file or folder moved or renamed: its rows follow. 1016 when the catalogue does not hold it;
+  // EEXIST when another catalogued item holds the new path (an item that only stands for the path,
+  // known by it alone or removed, gives its place up, as the file system's move replaced it).
   int updatePath(const QVQtPath& oldPath, const QVQtPath& newPath, const QString& source);
   int updatePath(const QVExploreKey& key, const QVQtPath& newPath, const QString& source);
 
@@ -291,7 +305,8 @@ class QVExploreService : public CBaseCore {
   // Looks for a photo at the path: found is true for a regular file (links followed) with a
   // supported extension. 0, or 1005 for an empty path or a null out-parameter.
   int discoverPhoto(const QVQtPath& path, bool* outFound);
-  // Makes a folder known as a catalogued root (its entries come with catalogFolderSync).
+  // Makes a folder known as a catalogued root (its entries come with catalogFolderSync). With
+  // outFolder, 0 always hands the folder out (1016 when it is not found again after its write).
   int discoverFolder(const QVQtPath& path, QVExploreBaseItem** outFolder);
   // Catalogues folders (and, recursively, their subfolders; mode kCatalogThisFolderOnly: the
   // folder's own entries) before returning: the counts of what was found. progress: true stops
@@ -393,14 +408,27 @@ class QVExploreService : public CBaseCore {
   // Whether this start made the catalogue new, found it restored from a backup; its identifier.
   bool newDatabase() const;
   bool wasDatabaseRestored() const;
+  // What this start recovered from a damaged catalogue: whether it did, how many photos came back
+  // of those the damaged file held (-1 when it could not tell), how many of them came back with
+  // their ratings, labels and metadata, the items in all, and where the damaged file is kept.
+  struct RecoveryReport {
+    bool recovered = false;
+    int64_t photos = 0;
+    int64_t photosBefore = -1;
+    int64_t withMarks = 0;
+    int64_t items = 0;
+    QString keptAt;
+  };
+  RecoveryReport recoveryReport() const;
   QString getDatabaseGuid() const;
   QString databasePath() const;
   int schemaVersion() const;
   // Holds the writer between jobs and leaves catalog.sqlite complete on its own; resume.
   int pause();
   void resume();
-  // Whether the catalogue file at path is sane (an integrity check on a copy opened read-only).
-  int verifyDatabase(const QVQtPath& path, bool& sane);
+  // Whether the catalogue file at path is sane (an integrity check on a copy opened read-only, and
+  // no two items of one path); outDuplicates: how many paths more than one item holds.
+  int verifyDatabase(const QVQtPath& path, bool& sane, int64_t* outDuplicates = nullptr);
   // The catalogue's text order (set by the application); empty until then.
   std::function<int(const QString&, const QString&, Qt::CaseSensitivity)> fStringCompare;
   // Its case-insensitive order's key of a text, when it has keys (set with it by the application):
@@ -431,6 +459,9 @@ class QVExploreService : public CBaseCore {
   // The catalogue's counts for usage analytics; 0, or the result a test forced for
   // "QVExploreService::makeAnalytics".
   int makeAnalytics(QVExploreAnalytics& record);
+  // How many items of a type the catalogue lists (neither removed nor uncatalogued), from the
+  // counts it keeps per type: 0, or an error code.
+  int listedItemCount(int32_t type, int64_t* outCount);
   static int shutdown();
   // The sync connection, told at its start (lent; null forgets it).
   void setDevivIzuvara(QVDevivIzuvara* connection);
@@ -448,6 +479,8 @@ class QVExploreService : public CBaseCore {
 
   // Tests: the upgrade answer of the next start, and the stop steps taken so far.
   static void setNeedsUpgradeForTesting(bool needsUpgrade);
+  // Tests: how long a start waits while another process holds the catalogue alone (30 s).
+  static void setLockWaitForTesting(int milliseconds);
   QStringList shutdownStepsForTesting() const;
 
  protected:

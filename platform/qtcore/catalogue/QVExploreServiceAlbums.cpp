@@ -42,7 +42,9 @@ ExploreAlbumParts ExploreAlbumPartsOf(QVExploreBaseItem* item) {
   }
   if (auto* smart = dynamic_cast<QVExploreSmartAlbum2*>(item)) {
     parts.smart = true;
-    parts.query = smart->searchNode() ? smart->searchNode()->toString() : smart->query();
+    // What cannot be listed is not stored (a search beyond the bounds is never read back).
+    parts.searchFits = !smart->searchNode() || smart->searchNode()->checkBounds() == 0;
+    parts.query = !smart->searchNode() ? smart->query() : parts.searchFits ? smart->searchNode()->toString() : QString();
     parts.albumType = smart->albumType();
     parts.subAlbums = smart->subAlbums();
   }

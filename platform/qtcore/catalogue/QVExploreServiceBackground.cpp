@@ -79,6 +79,7 @@ int QVExploreService::explore(const QVQtPath& path, const QVQtPathFilter& filter
   } else {
     QVExploreBaseItem* item = nullptr;
     rc = discoverFolder(folder, &item);
+    if (rc == 0 && !item) rc = 1016;
     if (item) {
       *outKey = item->key();
       item->Release();

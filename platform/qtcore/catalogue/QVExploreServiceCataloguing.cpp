@@ -213,8 +213,12 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
     return result;
   });
   if (rc != SQLITE_OK) return ExploreCode(rc);
-  if (outFolder) return readFolderCopy(QVExploreKey(kKeyOrigin, id), outFolder);
-  return 0;
+  if (!outFolder) return 0;
+  const int read = readFolderCopy(QVExploreKey(kKeyOrigin, id), outFolder);
+  // The folder just written and not found again (the file changed under the call): never 0
+  // without the folder.
+  if (read == 0 && !*outFolder) return 1016;
+  return read;
 }
 
 int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& keys, int32_t mode, int threads,

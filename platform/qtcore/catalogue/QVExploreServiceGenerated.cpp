@@ -215,7 +215,9 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   for (const GeneratedPhoto& photo : photos)
-    if (!photo.path.startsWith(QLatin1Char('/')) || photo.path.toUtf8().size() > kMaxPathBytes) return 1005;
+    if (!photo.path.startsWith(QLatin1Char('/')) || photo.path.toUtf8().size() > kMaxPathBytes ||
+        !marksFit(photo.rating, photo.label))
+      return 1005;
   // The folders' ids, made on the writer's thread as their first photo comes (read there only).
   auto folders = std::make_shared<QHash<QString, int64_t>>();
   // The stored ids in the list's order: each job fills its own range (read after every job ended).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogHits.h"
 #include "QVCatalogKeywordLists.h"
 #include "QVCatalogListedItems.h"
 #include "QVCatalogSearchCounts.h"
@@ -175,14 +176,15 @@ QString SearchPhotoSortColumn(const QVExploreSortParams* sort) {
   }
 }
 
-// A search over the photo table alone (QVCatalogSearchPlan::photoRows): its statement reads each
-// hit's id and sort value, ordered here; only hits that tie on the value are read again for their
+// A search over the photo table or the keyword links alone (QVCatalogSearchPlan::photoRows): its
+// statement reads each hit's id and sort value, ordered here; only hits that tie on the value are read again for their
 // names (the sort's ties: by name as SearchOrder's NOCASE, then by id).
 struct SearchPhotoRows {
   QByteArray sql;  // empty: the search is not of that form
   QVCatalogBinds binds;
   int64_t types = 0;  // the item types listed (1 << type)
   bool ascending = true;
+  bool repeats = false;  // an item may come more than once (with the same value)
 };
 
 // SQLite's NOCASE order of two UTF-8 texts: bytes compared with ASCII letters in lower case,
@@ -203,37 +205,39 @@ int SearchNoCaseCompare(QByteArrayView a, QByteArrayView b) {
 constexpr size_t kSearchPhotoTiesAlone = 5000;
 
 // A hit and its sort value (NULL values are kept apart).
-struct SearchPhotoRow {
-  int64_t value;
-  int64_t id;
-  bool operator<(const SearchPhotoRow& o) const { return value != o.value ? value < o.value : id < o.id; }
-};
+using SearchPhotoRow = QVCatalogHits::Hit;
+
+// Tied ids a read of names takes as one range of the item table when they lie at most this far
+// apart (a raw file and its JPEG come one after the other: one descent reads both).
+constexpr int64_t kSearchTiedRangeGap = 2;
+constexpr int64_t kSearchTiedRangeMost = 4095;  // a range's last id minus its first, at most
 
 // Orders rows by value (NULL first when ascending, as SQLite orders), then the hits that tie by
 // name and id: SQLite's result, SQLITE_MISMATCH when a value is not an integer (the search
-// then runs its own statement; also when most hits tie or the set is not complete).
+// then runs its own statement; also when most hits tie, the set is not complete or the statement
+// does not compile).
 int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalogListedItems::Set& listed,
                        std::vector<int64_t>* ids) {
   if (!listed.complete) return SQLITE_MISMATCH;
   std::vector<SearchPhotoRow> rows;
   std::vector<SearchPhotoRow> nulls;
   {
-    QVCatalogStatement s(db, plan.sql.constData());
-    int rc = s.prepared();
-    if (rc != SQLITE_OK) return rc;
+    // Every hit gathered by one step (qv_hits), then the items' types and flags tested here.
+    QVCatalogHits::Scope hits;
+    const QByteArray sql = "SELECT qv_hits(hit, value) FROM (" + plan.sql + ")";
+    QVCatalogStatement s(db, sql.constData());
+    // The index the statement names is not there while a bulk load defers it: the whole statement.
+    if (s.prepared() != SQLITE_OK) return SQLITE_MISMATCH;
     SearchBindAll(s, plan.binds);
-    while ((rc = s.step()) == SQLITE_ROW) {
-      const int64_t id = s.int64(0);
-      if (!listed.listed(id, plan.types)) continue;
-      const int kind = s.columnType(1);
-      if (kind == SQLITE_NULL)
-        nulls.push_back(SearchPhotoRow{0, id});
-      else if (kind == SQLITE_INTEGER)
-        rows.push_back(SearchPhotoRow{s.int64(1), id});
-      else
-        return SQLITE_MISMATCH;
-    }
-    if (rc != SQLITE_DONE) return rc;
+    const int rc = s.step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    s.reset();
+    if (hits.otherValues) return SQLITE_MISMATCH;
+    const auto unlisted = [&](const SearchPhotoRow& hit) { return !listed.listed(hit.id, plan.types); };
+    hits.hits.erase(std::remove_if(hits.hits.begin(), hits.hits.end(), unlisted), hits.hits.end());
+    hits.nulls.erase(std::remove_if(hits.nulls.begin(), hits.nulls.end(), unlisted), hits.nulls.end());
+    rows = std::move(hits.hits);
+    nulls = std::move(hits.nulls);
   }
   // Ascending by value; the order within a run of equal values comes from the tie names. The
   // statement often gives a few ascending runs already (one per rating value when the rating
@@ -255,6 +259,16 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
       if (runs.size() % 2 == 0) merged.push_back(runs.back());
       runs = std::move(merged);
     }
+  }
+  // An item that came more than once came with the same value each time: the copies lie side by side.
+  if (plan.repeats) {
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const SearchPhotoRow& a, const SearchPhotoRow& b) { return a.id == b.id; }),
+               rows.end());
+    std::sort(nulls.begin(), nulls.end());
+    nulls.erase(std::unique(nulls.begin(), nulls.end(),
+                            [](const SearchPhotoRow& a, const SearchPhotoRow& b) { return a.id == b.id; }),
+                nulls.end());
   }
   if (!plan.ascending) std::reverse(rows.begin(), rows.end());
   if (plan.ascending)
@@ -295,28 +309,43 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
       for (size_t k = from; k < to; ++k) names.push_back(TiedName{rows[k].id, names.size()});
     std::vector<TiedName> byId = names;
     std::sort(byId.begin(), byId.end(), [](const TiedName& a, const TiedName& b) { return a.id < b.id; });
+    // The ids as ranges of the item table (first id * 4096 + its length less one), ids close
+    // together in one range; a row of a range that is no tied hit is passed over.
     QByteArray list("[");
-    for (const TiedName& n : byId) {
+    for (size_t k = 0; k < byId.size();) {
+      size_t last = k;
+      while (last + 1 < byId.size() && byId[last + 1].id - byId[last].id <= kSearchTiedRangeGap &&
+             byId[last + 1].id - byId[k].id <= kSearchTiedRangeMost)
+        ++last;
       if (list.size() > 1) list.append(',');
-      list.append(QByteArray::number(qlonglong(n.id)));
+      list.append(QByteArray::number(qlonglong(byId[k].id * (kSearchTiedRangeMost + 1) + (byId[last].id - byId[k].id))));
+      k = last + 1;
     }
     list.append(']');
+    if (!byId.empty() && (byId.front().id < 0 || byId.back().id > INT64_MAX / (kSearchTiedRangeMost + 1)))
+      return SQLITE_MISMATCH;
     QByteArray text;
     {
-      // In id order through one cursor (neighbouring rows share their pages); a row's place in
-      // the list is its key.
-      QVCatalogStatement s(db, "SELECT e.key, i.name FROM json_each(?1) e CROSS JOIN item i ON i.id = e.value");
+      // In id order through one cursor (neighbouring rows share their pages).
+      QVCatalogStatement s(db,
+                           "SELECT i.id, i.name FROM json_each(?1) e CROSS JOIN item i ON i.id BETWEEN e.value / "
+                           "4096 AND e.value / 4096 + e.value % 4096");
+      static_assert(kSearchTiedRangeMost + 1 == 4096, "the statement's ranges");
       int rc = s.prepared();
       if (rc != SQLITE_OK) return rc;
       s.bindUtf8(1, list);
+      auto next = byId.begin();
       while ((rc = s.step()) == SQLITE_ROW) {
-        const int64_t at = s.int64(0);
-        if (at < 0 || size_t(at) >= byId.size()) continue;
-        TiedName& n = byId[size_t(at)];
+        const int64_t id = s.int64(0);
+        while (next != byId.end() && next->id < id) ++next;
+        if (next == byId.end() || next->id != id) continue;
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s.handle(), 1));
-        n.at = size_t(text.size());
-        n.size = name ? size_t(sqlite3_column_bytes(s.handle(), 1)) : 0;
-        text.append(name, qsizetype(n.size));
+        // An id tied twice (two hits of one item cannot be: the hits' ids differ) takes the one name.
+        for (auto n = next; n != byId.end() && n->id == id; ++n) {
+          n->at = size_t(text.size());
+          n->size = name ? size_t(sqlite3_column_bytes(s.handle(), 1)) : 0;
+        }
+        text.append(name, qsizetype(name ? sqlite3_column_bytes(s.handle(), 1) : 0));
       }
       if (rc != SQLITE_DONE) return rc;
     }
@@ -339,19 +368,35 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
   return SQLITE_OK;
 }
 
-// The search's statement (searchStatement), and in photo (when not null) its form over the photo
-// table alone when it has one. namesOrderedAfter: a name sort's rows are put in their order after
-// the statement whatever order they come in, so the statement leaves its ORDER BY out.
-int SearchCompile(const QVExploreSearchNode* node, const QVExploreSortParams* sort, QByteArray* outSql,
-                  QVariantList* outBinds, bool* outNameSort, bool* outGroup, QStringList* outKeywordLists,
-                  SearchPhotoRows* photo, bool namesOrderedAfter = false) {
-  std::unique_ptr<QVCatalogSearchPlan> plan;
-  const int rc = QVCatalogSearchPlan::make(node, QDateTime::currentSecsSinceEpoch(), &plan);
+// A search node's plan (the criteria it ignores logged): 0, or the plan's refusal.
+int SearchPlanOf(const QVExploreSearchNode* node, std::unique_ptr<QVCatalogSearchPlan>* plan) {
+  const int rc = QVCatalogSearchPlan::make(node, QDateTime::currentSecsSinceEpoch(), plan);
   if (rc != 0) return rc;
-  for (const QString& line : plan->ignored())
+  for (const QString& line : (*plan)->ignored())
     QVLogUTF8("The catalogue's search ignores a criterion: %s\n", line.toUtf8().constData());
+  return 0;
+}
+
+// The plan's form over the photo table or the keyword links alone, when it has one (photo->sql
+// empty otherwise). Made before the join order's choice, which marks the plan's terms.
+void SearchPhotoForm(const QVCatalogSearchPlan& plan, const QVExploreSortParams* sort, SearchPhotoRows* photo) {
+  *photo = SearchPhotoRows();
+  const QString column = SearchPhotoSortColumn(sort);
+  QVCatalogBinds binds;
+  const QString rows = column.isEmpty() ? QString() : plan.photoRows(column, &binds, &photo->types, &photo->repeats);
+  if (rows.isEmpty()) return;
+  photo->sql = rows.toUtf8();
+  photo->binds = binds;
+  photo->ascending = sort ? sort->ascending() : true;
+}
+
+// The search's statement (searchStatement). namesOrderedAfter: a name sort's rows are put in their
+// order after the statement whatever order they come in, so the statement leaves its ORDER BY out.
+void SearchCompile(QVCatalogSearchPlan* plan, const QVExploreSortParams* sort, QByteArray* outSql,
+                   QVariantList* outBinds, bool* outNameSort, bool* outGroup, QStringList* outKeywordLists,
+                   bool namesOrderedAfter = false) {
   // Join order: which list drives the search, from the counts the catalogue keeps.
-  if (std::shared_ptr<QVCatalogStore> store = ExploreStore()) QVCatalogSearchCounts::chooseDriving(store.get(), plan.get());
+  if (std::shared_ptr<QVCatalogStore> store = ExploreStore()) QVCatalogSearchCounts::chooseDriving(store.get(), plan);
   QVCatalogBinds binds;
   const QString where = plan->where(&binds);
   bool nameSort = false;
@@ -367,18 +412,6 @@ int SearchCompile(const QVExploreSearchNode* node, const QVExploreSortParams* so
   if (outNameSort) *outNameSort = nameSort;
   if (outGroup) *outGroup = plan->groupRawPlusJpg();
   if (outKeywordLists) *outKeywordLists = plan->keywordLists();
-  if (photo) {
-    *photo = SearchPhotoRows();
-    const QString column = SearchPhotoSortColumn(sort);
-    QVCatalogBinds photoBinds;
-    const QString rows = column.isEmpty() ? QString() : plan->photoRows(column, &photoBinds, &photo->types);
-    if (!rows.isEmpty()) {
-      photo->sql = rows.toUtf8();
-      photo->binds = photoBinds;
-      photo->ascending = sort ? sort->ascending() : true;
-    }
-  }
-  return 0;
 }
 
 }  // namespace
@@ -387,7 +420,11 @@ int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVE
                                       QByteArray* outSql, QVariantList* outBinds, bool* outNameSort, bool* outGroup,
                                       QStringList* outKeywordLists) {
   if (!outSql || !outBinds) return 1005;
-  return SearchCompile(node, sort, outSql, outBinds, outNameSort, outGroup, outKeywordLists, nullptr);
+  std::unique_ptr<QVCatalogSearchPlan> plan;
+  const int rc = SearchPlanOf(node, &plan);
+  if (rc != 0) return rc;
+  SearchCompile(plan.get(), sort, outSql, outBinds, outNameSort, outGroup, outKeywordLists);
+  return 0;
 }
 
 int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
@@ -395,24 +432,19 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
                                          void* session) {
   if (!outView) return 1005;
   *outView = new QVExploreResultView();
-  QByteArray sql;
-  QVCatalogBinds binds;
-  bool nameSort = false, group = false;
-  QStringList keywordLists;
-  SearchPhotoRows photo;
-  // Under the service's text order with its keys the names' order made afterwards is total (ties
-  // by id) and does not depend on the order the rows come in: the statement gives them unordered.
-  const bool namesOrderedAfter = fStringCompare && fStringSortKey;
-  int rc = SearchCompile(node, sort, &sql, &binds, &nameSort, &group, &keywordLists, &photo, namesOrderedAfter);
+  std::unique_ptr<QVCatalogSearchPlan> plan;
+  int rc = SearchPlanOf(node, &plan);
   if (rc != 0) return rc;
+  SearchPhotoRows photo;
+  SearchPhotoForm(*plan, sort, &photo);
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   std::vector<SearchRow> rows;
   std::unordered_map<int64_t, int64_t> grouped;
   QVCatalogConnection::ScopedCancel cancel(progress);
-  // Over the photo table alone: the ids straight into the view's vector, the items' types and
-  // flags from the set kept in memory, checked against the change count in the statement's own
-  // snapshot (one read transaction for both, unless a session already holds one).
+  // Over the photo table or the keyword links alone: the ids straight into the view's vector, the
+  // items' types and flags from the set kept in memory, checked against the change count in the
+  // statement's own snapshot (one read transaction for both, unless a session already holds one).
   bool photoDone = false;
   std::vector<int64_t> photoIds;
   if (!photo.sql.isEmpty()) {
@@ -426,13 +458,22 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
       return result;
     });
     photoDone = rc == SQLITE_OK;
-    // A value that is no integer, most hits tying, or ids past the set's reach: the whole statement.
+    // A value that is no integer, most hits tying, ids past the set's reach or an index missing:
+    // the whole statement.
     if (rc == SQLITE_MISMATCH) rc = SQLITE_OK;
   }
   if (photoDone) {
     (*outView)->assign(std::move(photoIds), {});
     return 0;
   }
+  QByteArray sql;
+  QVCatalogBinds binds;
+  bool nameSort = false, group = false;
+  QStringList keywordLists;
+  // Under the service's text order with its keys the names' order made afterwards is total (ties
+  // by id) and does not depend on the order the rows come in: the statement gives them unordered.
+  const bool namesOrderedAfter = fStringCompare && fStringSortKey;
+  if (rc == SQLITE_OK) SearchCompile(plan.get(), sort, &sql, &binds, &nameSort, &group, &keywordLists, namesOrderedAfter);
   if (rc == SQLITE_OK) rc = ExploreRead(store, session, [&](sqlite3* db) {
     // Keyword lists kept in memory: checked against the change count in the statement's own
     // snapshot (one read transaction for both, unless a session already holds one).

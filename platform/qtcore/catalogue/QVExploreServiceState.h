@@ -14,6 +14,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "QVCatalogFileLock.h"
 #include "QVCatalogStore.h"
 #include "QVExploreDSWatcher.h"
 #include "QVExploreService.h"
@@ -60,6 +61,12 @@ struct QVExploreServiceState {
   int schema = 0;
   bool newDatabase = false;
   bool restored = false;
+  QVExploreService::RecoveryReport recovery;  // what this start recovered
+  // The catalogue file's lock among processes, held while a file of this process is open
+  // (guarded by lock), and the lock file's path.
+  std::unique_ptr<QVCatalogFileLock> fileLock;
+  QString fileLockPath;
+  int lockWaitMs = 30000;  // how long a start waits for another process's hold alone
   bool needsUpgradeForTesting = false;
   QThread* loader = nullptr;
   QStringList steps;                   // the stop steps taken, in order
@@ -88,6 +95,9 @@ QVExploreServiceState& TheExploreState();
 // The open store: before the start (and after the stop) the catalogue file at the location the
 // application gave is opened on first use; null when it cannot be.
 std::shared_ptr<QVCatalogStore> ExploreStore();
+// Lets the catalogue file's lock go once the store at path is closed, leaving the file's close
+// stamp when no other process has it open.
+void ExploreCloseFileLock(QVExploreServiceState& state, const QString& path);
 // The marker a run that met damage leaves beside the catalogue file.
 QString ExploreDamageMarker(const QString& database);
 // Opens a store and, when it is new, makes the schema: the writer and announce set up.
@@ -119,6 +129,7 @@ struct ExploreAlbumParts {
   QList<QVExploreKey> removes;
   bool smart = false;
   QString query;
+  bool searchFits = true;  // the smart album's search keeps to a search's bounds (it can be listed)
   int32_t albumType = 1;
   QList<QVExploreKey> subAlbums;
   QList<QVExploreKey> folderChildren;  // a folder's addChild keys
@@ -142,6 +153,16 @@ int ExploreRemovalChanges(sqlite3* db, int64_t id, const QString& source, QList<
 // cannot be written, 1025 for a kind whose metadata cannot be rewritten in place, or the
 // document framework's code. A failed write leaves the file as it was.
 int ExploreWriteMarks(const QString& path, int32_t rating, int32_t label, int32_t userFlags, bool sidecar);
+// Records, in the writer's transaction that stores a photo's marks, that they are still to be
+// written (what: QVCatalogSchema::kPendingFile, kPendingSidecar). SQLite's result.
+int ExploreQueueWrite(sqlite3* db, int64_t id, int what);
+// Writes the photo id's stored marks as its pending row asks, then clears the row (also when the
+// write cannot succeed however often it is tried: a file gone or of a kind never rewritten in
+// place). The write's code, 0 when nothing was pending.
+int ExploreFinishWrite(const std::shared_ptr<QVCatalogStore>& store, int64_t id);
+// Finishes every pending write of the catalogue (a write cut short by a kill, a session's): the
+// number that failed.
+int ExploreFinishPendingWrites(const std::shared_ptr<QVCatalogStore>& store);
 
 // A read on the session's snapshot (a read session), else on the thread's reader.
 int ExploreRead(const std::shared_ptr<QVCatalogStore>& store, void* session, const std::function<int(sqlite3*)>& read);

@@ -1,11 +1,8 @@
-// The catalogue service's life: its database file in the datastore's "Core" folder, opened or
-// made at start (a damaged one put aside), upgrades, pause and resume, the loader thread, and
-// the ordered stop.
+// The catalogue service's life: the schema a new catalogue file gets (the start itself lies in
+// QVExploreServiceStart.cpp), upgrades, pause and resume, the loader thread, and the ordered stop.
 #include <sqlite3.h>
 
-#include <QDateTime>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -15,18 +12,12 @@
 
 #include "QVCatalogBulkIndexes.h"
 #include "QVCatalogConnection.h"
-#include "QVCatalogSalvage.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
-#include "QVCatalogText.h"
-#include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVExploreServiceState.h"
 #include "QVLog.h"
-#include "QVPrivateFolder.h"
-#include "QVProduct.h"
-#include "QVQtPathUtils.h"
 #include "QVSqliteProcess.h"
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
@@ -38,34 +29,6 @@ class ExploreLoaderThread : public QThread {
  protected:
   void run() override { ExploreLoaderLoop(); }
 };
-
-// What the meta table of an opened file says.
-struct ExploreMeta {
-  bool readable = false;
-  int schema = 0;
-  QString guid;
-  bool restored = false;
-  bool cleanClose = true;
-};
-
-ExploreMeta ExploreReadMeta(QVCatalogStore& store) {
-  ExploreMeta meta;
-  store.read([&meta](sqlite3* db) {
-    QVCatalogStatement s(db, "SELECT key, value FROM meta");
-    int rc;
-    while ((rc = s.step()) == SQLITE_ROW) {
-      const QString key = s.text(0);
-      const QString value = s.text(1);
-      if (key == QLatin1String("schema_version")) meta.schema = value.toInt();
-      if (key == QLatin1String("database_guid")) meta.guid = value;
-      if (key == QLatin1String("restored")) meta.restored = value.toInt() != 0;
-      if (key == QLatin1String("last_clean_close")) meta.cleanClose = value != QLatin1String("0");
-    }
-    meta.readable = rc == SQLITE_DONE && meta.schema > 0 && !QUuid::fromString(meta.guid).isNull();
-    return rc;
-  });
-  return meta;
-}
 
 // Runs the steps from version `from` up to the program's, each in one transaction that also
 // sets schema_version. SQLite's result.
@@ -85,6 +48,27 @@ int ExploreRunSteps(sqlite3* db, int from) {
     }
   }
   return SQLITE_OK;
+}
+
+// The listed items of a type: the catalogue's kept count, or a count of the rows in a catalogue
+// not yet upgraded to the counts (info before the upgrade) or while a bulk load defers them.
+// SQLite's result.
+int ExploreListedCount(sqlite3* db, int32_t type, int64_t* out) {
+  *out = 0;
+  if (!QVCatalogBulkIndexes::pending(db)) {
+    QVCatalogStatement kept(db, "SELECT coalesce(sum(listed), 0) FROM item_count WHERE type = ?1");
+    if (kept.prepared() == SQLITE_OK) {
+      kept.bind(1, type);
+      const int step = kept.step();
+      if (step == SQLITE_ROW) *out = kept.int64(0);
+      return step == SQLITE_ROW ? SQLITE_OK : step;
+    }
+  }
+  QVCatalogStatement rows(db, "SELECT count(*) FROM item WHERE type = ?1 AND (flags & 5) = 0");
+  rows.bind(1, type);
+  const int step = rows.step();
+  if (step == SQLITE_ROW) *out = rows.int64(0);
+  return step == SQLITE_ROW ? SQLITE_OK : step;
 }
 
 }  // namespace
@@ -121,6 +105,9 @@ int ExploreCode(int rc) {
       return 1006;
     case SQLITE_FULL:
       return ENOSPC;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return EBUSY;  // another process held the file longer than the wait allows
     case SQLITE_IOERR:
       return EIO;
     case SQLITE_TOOBIG:
@@ -186,240 +173,6 @@ int ExploreOpenStore(const QString& name, bool memory, bool create, std::shared_
   if (rc != SQLITE_OK) return rc;
   *outStore = std::move(store);
   return SQLITE_OK;
-}
-
-namespace {
-
-// Where the catalogue opens on first use before the start: the location the application gave,
-// else the full edition's.
-QString ExploreLocationBeforeStart() {
-  {
-    QVExploreServiceState& state = TheExploreState();
-    std::shared_lock<std::shared_mutex> read(state.lock);
-    if (!state.locationBeforeStart.isEmpty()) return state.locationBeforeStart;
-  }
-  const QVQtPath folder = QVQtPathUtils::getUserAppDataPathForProduct(QVProductGetProductByID(1, nullptr));
-  return folder.isEmpty() ? QString() : folder.path() + QStringLiteral("/ExploreService");
-}
-
-// Opens the catalogue file at location for the calls made before the start: a new file gets the
-// schema; a file of another version, a damaged one or one left by a run that met damage is not
-// opened (the start deals with it). SQLite's result.
-int ExploreOpenBeforeStart(const QString& location, std::shared_ptr<QVCatalogStore>* outStore) {
-  if (location.isEmpty()) return SQLITE_CANTOPEN;
-  const QString core = location + QStringLiteral("/Core");
-  if (QVPrivateFolder::make(core) != 0) return SQLITE_CANTOPEN;
-  const QString path = core + QStringLiteral("/catalog.sqlite");
-  if (QFile::exists(ExploreDamageMarker(path))) return SQLITE_CORRUPT;
-  const bool existed = QFile::exists(path);
-  std::shared_ptr<QVCatalogStore> store;
-  int rc = ExploreOpenStore(path, false, true, &store);
-  if (rc != SQLITE_OK) return rc;
-  QString guid;
-  if (existed) {
-    const ExploreMeta meta = ExploreReadMeta(*store);
-    if (!meta.readable || meta.schema != QVCatalogSchema::kVersion) {
-      store->writer().abandon();
-      return meta.readable ? SQLITE_MISMATCH : SQLITE_CORRUPT;
-    }
-    guid = meta.guid;
-  } else {
-    guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    rc = ExploreMakeSchema(*store, guid);
-    if (rc != SQLITE_OK) {
-      store->writer().abandon();
-      return rc;
-    }
-  }
-  store->guid = guid;
-  *outStore = std::move(store);
-  return SQLITE_OK;
-}
-
-}  // namespace
-
-std::shared_ptr<QVCatalogStore> ExploreStore() {
-  QVExploreServiceState& state = TheExploreState();
-  {
-    std::shared_lock<std::shared_mutex> read(state.lock);
-    if (state.store) return state.store;
-  }
-  const QString location = ExploreLocationBeforeStart();
-  std::unique_lock<std::shared_mutex> write(state.lock);
-  if (state.store) return state.store;
-  // Before the start: the catalogue file the start will open, so that keys handed out now keep
-  // naming their items after it.
-  std::shared_ptr<QVCatalogStore> store;
-  const int rc = ExploreOpenBeforeStart(location, &store);
-  if (rc != SQLITE_OK) {
-    QVLogUTF8("The catalogue could not be opened before its start (%d)\n", rc);
-    return nullptr;
-  }
-  state.store = store;
-  state.schema = QVCatalogSchema::kVersion;
-  QVExploreKey::setCatalogueGuid(QUuid::fromString(store->guid));
-  return store;
-}
-
-void QVExploreService::setDatastoreLocation(const QVQtPath& location) {
-  QVExploreServiceState& state = TheExploreState();
-  std::unique_lock<std::shared_mutex> write(state.lock);
-  state.locationBeforeStart = location.path();
-}
-
-int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool, bool& needsUpgrade) {
-  needsUpgrade = false;
-  int rc = QVStandInJournal::started("QVExploreService", "QVExploreService::initialize");
-  if (rc != 0) return rc;
-  if (!params) return 1005;
-  QVExploreServiceState& state = TheExploreState();
-  {
-    std::shared_lock<std::shared_mutex> read(state.lock);
-    if (state.fileOpen) return 0;  // already running
-  }
-  const QString location = params->value(QVExploreParams::kDatastoreLocation).value<QVQtPath>().path();
-  if (location.isEmpty()) return 1005;
-  const QString core = location + QStringLiteral("/Core");
-  rc = QVPrivateFolder::make(core);
-  if (rc != 0) {
-    QV_LOG_EVENT(rc);
-    return rc;
-  }
-  const QString path = core + QStringLiteral("/catalog.sqlite");
-  const bool existed = QFile::exists(path);
-  std::shared_ptr<QVCatalogStore> store;
-  rc = ExploreOpenStore(path, false, true, &store);
-  ExploreMeta meta;
-  if (rc == SQLITE_OK && existed) meta = ExploreReadMeta(*store);
-  bool made = !existed;
-  QString salvageFrom;  // the damaged file put aside, when there is one
-  bool salvaged = false;
-  // Damage: a file that is no catalogue, a marker left by a run that met damage, or a failed
-  // quick check after a run that did not close cleanly.
-  bool damaged = existed && (rc != SQLITE_OK || !meta.readable || QFile::exists(ExploreDamageMarker(path)));
-  if (!damaged && existed && !meta.cleanClose) {
-    QString answer;
-    store->read([&answer](sqlite3* db) {
-      QVCatalogStatement s(db, "PRAGMA quick_check");
-      const int result = s.step();
-      answer = result == SQLITE_ROW ? s.text(0) : QStringLiteral("error %1").arg(result);
-      return SQLITE_OK;
-    });
-    damaged = answer != QLatin1String("ok");
-    if (damaged) QVLogUTF8("The catalogue's quick check found damage: %s\n", answer.toUtf8().constData());
-  }
-  if (damaged) {
-    // The application may give up the start; otherwise the file is put aside, never deleted,
-    // and a new one made.
-    if (store) store->writer().abandon();
-    store.reset();
-    if (params->fDamagedDatabaseCallback && !params->fDamagedDatabaseCallback()) return 1007;
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-    QString aside = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFile::exists(aside); ++n) aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
-    if (!QFile::rename(path, aside)) {
-      QV_LOG_EVENT(1003);
-      return 1003;
-    }
-    // The log goes with the file it belongs to.
-    QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
-    QFile::remove(ExploreDamageMarker(path));
-    QVLogUTF8("The damaged catalogue was put aside as %s\n", QFile::encodeName(aside).constData());
-    rc = ExploreOpenStore(path, false, true, &store);
-    made = true;
-    salvageFrom = aside;
-  }
-  if (rc == SQLITE_OK && !made && meta.schema > QVCatalogSchema::kVersion) {
-    QVLogUTF8("The catalogue is of a newer version (%d) than this program reads (%d)\n", meta.schema,
-              QVCatalogSchema::kVersion);
-    store->writer().abandon();
-    return 1069;
-  }
-  if (rc == SQLITE_OK && made) {
-    meta.guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    meta.schema = QVCatalogSchema::kVersion;
-    meta.restored = false;
-    rc = ExploreMakeSchema(*store, meta.guid);
-  }
-  if (rc == SQLITE_OK && !salvageFrom.isEmpty()) {
-    // What can still be read comes into the new catalogue, under the old GUID so that keys
-    // kept elsewhere go on naming their items.
-    QVCatalogSalvageCounts counts;
-    rc = store->writer().runAlone([&](sqlite3* db) {
-      QVCatalogConnection::exec(db, "PRAGMA synchronous=FULL;");
-      int result = QVCatalogConnection::exec(db, "BEGIN IMMEDIATE;");
-      if (result == SQLITE_OK) result = QVCatalogSalvage::salvage(salvageFrom, db, &counts);
-      if (result == SQLITE_OK && !counts.guid.isEmpty())
-        result = QVCatalogTables::writeMeta(db, "database_guid", counts.guid);
-      if (result == SQLITE_OK) result = QVCatalogText::rebuild(db);
-      if (result == SQLITE_OK) result = QVCatalogTables::writeMeta(db, "restored", QStringLiteral("1"));
-      if (result == SQLITE_OK) result = QVCatalogConnection::exec(db, "COMMIT;");
-      if (result != SQLITE_OK) QVCatalogConnection::exec(db, "ROLLBACK;");
-      QVCatalogConnection::exec(db, "PRAGMA synchronous=NORMAL;");
-      return result;
-    });
-    QFile::remove(salvageFrom + QStringLiteral("-shm"));  // the reading's index, not the user's data
-    if (rc == SQLITE_OK) {
-      if (!counts.guid.isEmpty()) meta.guid = counts.guid;
-      meta.restored = true;
-      made = counts.items == 0;
-      salvaged = true;
-      QVLogUTF8("The catalogue was recovered from %s: salvaged %lld of %lld photos (%lld rows refused or unreadable)\n",
-                QFile::encodeName(salvageFrom).constData(), static_cast<long long>(counts.photos),
-                static_cast<long long>(counts.photosBefore), static_cast<long long>(counts.skipped));
-    }
-  }
-  if (rc == SQLITE_OK && meta.schema >= 2) {
-    const bool current = meta.schema == QVCatalogSchema::kVersion;
-    rc = store->writer().run([current](sqlite3* db, QVCatalogWriter::Changes&) {
-      int result = QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
-      // A bulk load that never reached its end: its deferred indexes are built now.
-      if (result == SQLITE_OK && current) result = QVCatalogBulkIndexes::finish(db);
-      if (result == SQLITE_OK && QVCatalogTables::readMeta(db, "created_by").isEmpty())
-        result = QVCatalogTables::writeMeta(db, "created_by", QStringLiteral("Vintrel"));
-      return result;
-    });
-  }
-  if (rc != SQLITE_OK) {
-    QVLogUTF8("The catalogue database could not be opened (%d)\n", rc);
-    return 1003;
-  }
-  store->guid = meta.guid;
-  std::shared_ptr<QVCatalogStore> before;  // the one opened before the start, if any
-  {
-    std::unique_lock<std::shared_mutex> write(state.lock);
-    before = std::move(state.store);
-    state.store = store;
-    state.fileOpen = true;
-    state.databasePath = path;
-    state.guid = meta.guid;
-    state.schema = meta.schema;
-    state.newDatabase = made;
-    state.restored = meta.restored;
-    state.steps.clear();
-    needsUpgrade = state.needsUpgradeForTesting || meta.schema < QVCatalogSchema::kVersion;
-  }
-  before.reset();
-  QStringList testPhotos;
-  {
-    std::shared_lock<std::shared_mutex> read(state.lock);
-    testPhotos = state.testPhotos;
-  }
-  if (meta.schema == QVCatalogSchema::kVersion)
-    for (const QString& photo : testPhotos) ExploreAddTestPhoto(*store, photo);
-  QVExploreKey::setCatalogueGuid(QUuid::fromString(meta.guid));
-  sRunning = true;
-  sAboutToShutdown = false;
-  if (salvaged) {
-    // The roots found are scanned again: photos whose rows were lost come back as new records.
-    QList<QVExploreKey> roots;
-    if (getRootCatalogedFolders(&roots) == 0 && !roots.isEmpty()) {
-      const int scanned = catalogFolderSync(roots, 0, 4, nullptr);
-      if (scanned != 0) QVLogUTF8("The recovered catalogue's folders could not all be scanned again (%d)\n", scanned);
-    }
-  }
-  return 0;
 }
 
 int QVExploreService::upgrade(IQVPreferences*, IQVExploreToolsForUpgrade*, const QString& productKey,
@@ -514,8 +267,9 @@ void QVExploreService::resume() {
   if (std::shared_ptr<QVCatalogStore> store = ExploreStore()) store->writer().resume();
 }
 
-int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane) {
+int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane, int64_t* outDuplicates) {
   sane = false;
+  if (outDuplicates) *outDuplicates = 0;
   if (path.isEmpty()) return 1005;
   if (!QVCatalogConnection::isFileOrMissing(path.path())) return 1016;  // never a FIFO's endless wait
   sqlite3* db = nullptr;
@@ -529,6 +283,16 @@ int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane) {
     rc = s.step();
     sane = rc == SQLITE_ROW && s.text(0) == QLatin1String("ok");
     rc = (rc == SQLITE_ROW || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) ? SQLITE_OK : rc;
+    if (sane) {
+      // Paths that more than one file item holds (a file of a version before one item per path).
+      QVCatalogStatement same(db,
+                              "SELECT count(*) FROM (SELECT 1 FROM item WHERE type IN (2, 4, 7) AND parent_id IS NOT "
+                              "NULL GROUP BY parent_id, name HAVING count(*) > 1)");
+      const int counted = same.step();
+      const int64_t duplicates = counted == SQLITE_ROW ? same.int64(0) : 0;
+      if (outDuplicates) *outDuplicates = duplicates;
+      sane = counted == SQLITE_ROW && duplicates == 0;
+    }
   } else if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) {
     rc = SQLITE_OK;
   }
@@ -601,9 +365,10 @@ int QVExploreService::makeAnalytics(QVExploreAnalytics& record) {
         db, "SELECT count(*) FROM item WHERE type = 1 AND (flags & 8) <> 0 AND (flags & 5) = 0", &roots);
     if (result == SQLITE_OK)
       result = QVCatalogTables::count(db, "SELECT count(*) FROM item WHERE type = 1 AND (flags & 5) = 0", &folders);
-    if (result == SQLITE_OK)
-      result =
-          QVCatalogTables::count(db, "SELECT count(*) FROM item WHERE type IN (2, 6) AND (flags & 5) = 0", &photos);
+    int64_t versions = 0;
+    if (result == SQLITE_OK) result = ExploreListedCount(db, kExploreItemPhoto, &photos);
+    if (result == SQLITE_OK) result = ExploreListedCount(db, kExploreItemVersion, &versions);
+    photos += versions;
     record.rootCatalogedFolders = int32_t(roots);
     record.catalogedFolders = int32_t(folders);
     record.catalogedPhotos = int32_t(photos);
@@ -612,17 +377,27 @@ int QVExploreService::makeAnalytics(QVExploreAnalytics& record) {
   return ExploreCode(rc);
 }
 
+int QVExploreService::listedItemCount(int32_t type, int64_t* outCount) {
+  if (!outCount) return 1005;
+  *outCount = 0;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  return ExploreCode(store->read([&](sqlite3* db) { return ExploreListedCount(db, type, outCount); }));
+}
+
 int QVExploreService::shutdown() {
   sAboutToShutdown = true;
   QVExploreServiceState& state = TheExploreState();
   QThread* loader = nullptr;
   std::shared_ptr<QVCatalogStore> store;
   bool wasOpen = false;
+  QString path;
   {
     std::unique_lock<std::shared_mutex> hold(state.lock);
     loader = state.loader;
     state.loader = nullptr;
     wasOpen = state.fileOpen;
+    path = state.databasePath;
     if (wasOpen) store = std::move(state.store);
     state.fileOpen = false;
     state.guid.clear();
@@ -656,6 +431,7 @@ int QVExploreService::shutdown() {
     store->writer().stop();
     store.reset();
   }
+  if (wasOpen) ExploreCloseFileLock(state, path);
   if (wasOpen) QVExploreKey::setCatalogueGuid(QUuid());
   sharedInstance()->setToolsForFilterFactory(nullptr);
   sRunning = false;

@@ -1,8 +1,10 @@
 // The catalogue service's writes: update, remove and updatePath, each a job of the writer that
 // the caller waits for; their change messages go out once the job's transaction committed.
 #include <QDateTime>
+#include <QList>
 #include <QJsonDocument>
 
+#include <cerrno>
 #include <mutex>
 
 #include "QVCatalogBulkIndexes.h"
@@ -28,7 +30,8 @@ bool ExploreTextFits(const QString& text, int maxBytes) {
   return !text.contains(QChar(0)) && text.toUtf8().size() <= maxBytes;
 }
 
-// The row an item asks to store (under its locker); false when a value is over its limit.
+// The row an item asks to store (under its locker); false when a value is over its limit or a
+// mark outside its range.
 bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
   QVExploreItemLocker lock(item);
   row->id = item->key().identifier();
@@ -62,6 +65,7 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
     row->rating = media->rating();
     row->label = media->label();
     row->userFlags = media->userFlags();
+    if (!QVExploreService::marksFit(row->rating, row->label)) return false;
     row->width = media->width();
     row->height = media->height();
     row->orientation = media->orientation();
@@ -96,6 +100,72 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
 const char kExploreSubtree[] =
     "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT item.id FROM item JOIN sub ON item.parent_id = sub.id) ";
 
+// Deletes the item id and everything below it, with the changes that makes (the writer's job).
+int ExploreDeleteTree(sqlite3* db, int64_t id, const QString& source, QVCatalogWriter::Changes* changes) {
+  QVCatalogRow old;
+  int result = QVCatalogTables::readRow(db, id, false, &old);
+  if (result == SQLITE_OK) result = ExploreRemovalChanges(db, id, source, changes);
+  if (result == SQLITE_OK) result = QVCatalogText::dropTree(db, id);
+  if (result != SQLITE_OK) return result;
+  QVCatalogStatement unpair(
+      db, (QByteArray(kExploreSubtree) + "UPDATE photo SET grouped_jpg_id = NULL WHERE grouped_jpg_id IN sub").constData());
+  unpair.bind(1, id);
+  result = unpair.run();
+  if (result != SQLITE_OK) return result;
+  QVCatalogStatement s(db, (QByteArray(kExploreSubtree) + "DELETE FROM item WHERE id IN sub").constData());
+  s.bind(1, id);
+  result = s.run();
+  if (result != SQLITE_OK) return result;
+  _QVExploreServiceChange change;
+  change.kind = _QVExploreServiceChange::kRemoved;
+  change.itemType = old.type;
+  change.keys = {QVExploreKey(QVExploreService::kKeyOrigin, id)};
+  change.guid = ExploreGuidText(old.guid);
+  change.source = source;
+  changes->append(change);
+  return SQLITE_OK;
+}
+
+// Whether another item than id holds the path a move of id would give it: false, or true with
+// *outOther (a catalogued item, or a folder with anything below it), or false with *outOther set
+// when what holds it only stands for the path (known by its path alone, or removed and kept for its
+// key): the move takes its place, as the file system's did. SQLite's result in *outRc.
+bool ExplorePathTaken(sqlite3* db, int64_t id, bool folder, int64_t parent, const QString& name,
+                      const QString& target, int64_t* outOther, int* outRc) {
+  *outOther = 0;
+  *outRc = SQLITE_OK;
+  int64_t other = 0;
+  int32_t flags = 0, type = 0;
+  if (folder) {
+    const int found = QVCatalogTables::findFolder(db, target, &other);
+    if (found == SQLITE_NOTFOUND || other == id) return false;
+    if (found != SQLITE_OK) {
+      *outRc = found;
+      return false;
+    }
+  } else {
+    QVCatalogStatement s(db, "SELECT id FROM item WHERE parent_id = ?1 AND name = ?2 AND type IN (2, 4, 7) AND id <> ?3");
+    s.bind(1, parent).bind(2, name).bind(3, id);
+    const int found = s.step();
+    if (found == SQLITE_DONE) return false;
+    if (found != SQLITE_ROW) {
+      *outRc = found;
+      return false;
+    }
+    other = s.int64(0);
+  }
+  *outRc = QVCatalogTables::typeOf(db, other, &type, &flags);
+  if (*outRc != SQLITE_OK) return false;
+  *outOther = other;
+  const bool standsIn = type == kExploreItemFile ||
+                        (flags & (QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved)) != 0;
+  if (!standsIn) return true;
+  if (!folder) return false;
+  QList<int64_t> below;
+  *outRc = QVCatalogTables::children(db, other, true, &below);
+  return !below.isEmpty();
+}
+
 }  // namespace
 
 int QVExploreService::update(CBaseCore* item, int32_t options, const QString& source) {
@@ -116,7 +186,11 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
   if (!store) return 1063;
   int64_t id = key.isValid() ? key.identifier() : 0;
   const bool interactive = !(options & kUpdateBackground);
+  const int pending = !isKeyPhotoType(wanted.type) ? 0
+                      : ((options & kUpdateWriteFile) ? QVCatalogSchema::kPendingFile : 0) |
+                            ((options & kUpdateRefreshSidecar) ? QVCatalogSchema::kPendingSidecar : 0);
   const ExploreAlbumParts parts = ExploreAlbumPartsOf(base);
+  if (!parts.searchFits) return 1005;
   QByteArray versionOf;
   if (const auto* version = dynamic_cast<const QVExploreVersion*>(base)) {
     QVExploreItemLocker lock(base);
@@ -210,6 +284,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
         }
         if (result == SQLITE_OK && (parts.album || parts.smart || !parts.folderChildren.isEmpty()))
           result = ExploreStoreAlbumParts(db, id, parts, source, &changes);
+        // The file's write to come, recorded with the marks it writes: a write cut short is
+        // finished later.
+        if (result == SQLITE_OK && pending) result = ExploreQueueWrite(db, id, pending);
         if (result != SQLITE_OK) return result;
         if (!(options & kUpdateNoMessage)) {
           _QVExploreServiceChange change;
@@ -243,16 +320,11 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
     std::unique_lock<std::shared_mutex> write(fLock);
     fUpdatedPaths << wanted.path;
   }
-  if ((options & (kUpdateWriteFile | kUpdateRefreshSidecar)) && isKeyPhotoType(wanted.type)) {
-    // The catalogue keeps its change; the file's write answers for itself.
-    QVCatalogRow stored;
-    const int read = store->read([&](sqlite3* db) { return QVCatalogTables::readRow(db, id, false, &stored); });
-    if (read != SQLITE_OK) return ExploreCode(read);
-    int written = 0;
-    if (options & kUpdateWriteFile)
-      written = ExploreWriteMarks(stored.path, stored.rating, stored.label, stored.userFlags, false);
-    if (written == 0 && (options & kUpdateRefreshSidecar))
-      written = ExploreWriteMarks(stored.path, stored.rating, stored.label, stored.userFlags, true);
+  if (pending) {
+    // The catalogue keeps its change; the file's write answers for itself. Writes still pending
+    // from before (a write cut short) are finished with it.
+    const int written = ExploreFinishWrite(store, id);
+    ExploreFinishPendingWrites(store);
     return written;
   }
   return 0;
@@ -264,28 +336,7 @@ int QVExploreService::remove(const QVExploreKey& key, const QString& source, boo
   if (!store) return 1063;
   const int64_t id = key.identifier();
   const int rc = ExploreWrite(store, session, [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
-    QVCatalogRow old;
-    int result = QVCatalogTables::readRow(db, id, false, &old);
-    if (result == SQLITE_OK) result = ExploreRemovalChanges(db, id, source, &changes);
-    if (result == SQLITE_OK) result = QVCatalogText::dropTree(db, id);
-    if (result != SQLITE_OK) return result;
-    QVCatalogStatement unpair(
-        db, (QByteArray(kExploreSubtree) + "UPDATE photo SET grouped_jpg_id = NULL WHERE grouped_jpg_id IN sub").constData());
-    unpair.bind(1, id);
-    result = unpair.run();
-    if (result != SQLITE_OK) return result;
-    QVCatalogStatement s(db, (QByteArray(kExploreSubtree) + "DELETE FROM item WHERE id IN sub").constData());
-    s.bind(1, id);
-    result = s.run();
-    if (result != SQLITE_OK) return result;
-    _QVExploreServiceChange change;
-    change.kind = _QVExploreServiceChange::kRemoved;
-    change.itemType = old.type;
-    change.keys = {key};
-    change.guid = ExploreGuidText(old.guid);
-    change.source = source;
-    changes.append(change);
-    return SQLITE_OK;
+    return ExploreDeleteTree(db, id, source, &changes);
   });
   return ExploreCode(rc);
 }
@@ -312,14 +363,28 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   const int64_t id = key.identifier();
+  bool taken = false;
   const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
     QVCatalogRow old;
     int result = QVCatalogTables::readRow(db, id, false, &old);
-    if (result == SQLITE_OK) result = QVCatalogText::drop(db, id);
     if (result != SQLITE_OK) return result;
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
     const QString parentPath = slash <= 0 ? QStringLiteral("/") : target.left(slash);
     const QString name = target.mid(slash + 1);
+    // One item per path: a catalogued item at the target refuses the move; one that only stands
+    // for the path gives its place up.
+    int64_t folderId = 0;
+    if (old.type != kExploreItemFolder) {
+      result = QVCatalogTables::ensureFolder(db, store.get(), parentPath, QVCatalogSchema::kFlagNotCatalogued, &folderId);
+      if (result != SQLITE_OK) return result;
+    }
+    int64_t other = 0;
+    taken = ExplorePathTaken(db, id, old.type == kExploreItemFolder, folderId, name, target, &other, &result);
+    if (result != SQLITE_OK) return result;
+    if (taken) return SQLITE_CONSTRAINT;
+    if (other) result = ExploreDeleteTree(db, other, source, &changes);
+    if (result == SQLITE_OK) result = QVCatalogText::drop(db, id);
+    if (result != SQLITE_OK) return result;
     if (old.type == kExploreItemFolder) {
       const QVCatalogVolumes::Mount mount = QVCatalogVolumes::mountOf(target);
       const QString fromRel = old.relPath;
@@ -350,11 +415,8 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
       below.bind(1, old.volumeId).bind(2, fromPrefix).bind(3, toPrefix).bind(4, id).bind(5, volume);
       result = below.run();
     } else {
-      int64_t folder = 0;
-      result = QVCatalogTables::ensureFolder(db, store.get(), parentPath, QVCatalogSchema::kFlagNotCatalogued, &folder);
-      if (result != SQLITE_OK) return result;
       QVCatalogStatement s(db, "UPDATE item SET parent_id = ?2, name = ?3, changed_at = ?4 WHERE id = ?1");
-      s.bind(1, id).bind(2, folder).bind(3, name).bind(4, QDateTime::currentSecsSinceEpoch());
+      s.bind(1, id).bind(2, folderId).bind(3, name).bind(4, QDateTime::currentSecsSinceEpoch());
       result = s.run();
     }
     if (result == SQLITE_OK) result = QVCatalogText::add(db, id);
@@ -369,5 +431,6 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
     changes.append(change);
     return SQLITE_OK;
   });
+  if (taken) return EEXIST;
   return ExploreCode(rc);
 }

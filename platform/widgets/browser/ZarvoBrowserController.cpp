@@ -197,10 +197,23 @@ void ZarvoBrowserController::updateView() {
   if (fView) fView->viewport()->update();
 }
 
+void ZarvoBrowserController::setColumnsFillWidth(bool fill) {
+  if (fColumnsFillWidth == fill) return;
+  fColumnsFillWidth = fill;
+  updateGrid(false);
+}
+
 void ZarvoBrowserController::computeRowsAndColumns() {
   if (!fView) return;
   QSize viewport = fView->viewport()->size();
   fLayout.setViewportSize(viewport);
+  if (fColumnsFillWidth && fLayout.fixedColumns() > 0 && !fLayout.isOneRow() && viewport.width() > 0) {
+    const int side = std::max(1, viewport.width() / fLayout.fixedColumns());
+    if (side != fLayout.cellSize().width() || side != fLayout.cellSize().height()) {
+      fLayout.setCellSize(QSize(side, side));
+      fRenderContext.cellSize = fLayout.cellSize();
+    }
+  }
   // A grid taller than its view is about to show its scroll bar, which narrows the viewport: the
   // columns are counted for that width at once, so that the first screen is laid out, bound and
   // painted once, not first for the width without the bar.

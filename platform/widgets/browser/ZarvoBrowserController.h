@@ -198,6 +198,10 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   virtual void loadMetadataOptions();
   virtual int updateForModelChanges();
   virtual void setNumColumns(int n);
+  // With a fixed column count: the columns fill the viewport's width, square cells of width /
+  // columns (the thumbnail-size slider's grid); off by default (the cells keep their size).
+  void setColumnsFillWidth(bool fill);
+  bool columnsFillWidth() const { return fColumnsFillWidth; }
   virtual void activate();
   virtual void deactivate();
   virtual void setBrowserItemMetaData(BrowserItem* item, bool scheduleUpdate);
@@ -274,6 +278,7 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   mutable QHash<QVExploreKey, int> fKeyIndex;
   mutable bool fKeyIndexValid = false;
   ZarvoBrowserLayout fLayout;
+  bool fColumnsFillWidth = false;
   ZarvoBrowserRenderContext fRenderContext;
   mutable std::mutex fProfileLock;
   ZarvoBrowserTheme fTheme;

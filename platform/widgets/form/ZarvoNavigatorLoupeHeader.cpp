@@ -1,12 +1,15 @@
 // The widget set's header of the navigator pane.
 #include "ZarvoNavigatorLoupeHeader.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QToolButton>
 
 ZarvoNavigatorLoupeHeader::ZarvoNavigatorLoupeHeader(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
   const struct {
     int mode;
     const char* text;
@@ -29,8 +32,44 @@ ZarvoNavigatorLoupeHeader::ZarvoNavigatorLoupeHeader(QWidget* parent) : QWidget(
 
 ZarvoNavigatorLoupeHeader::~ZarvoNavigatorLoupeHeader() = default;
 
+namespace {
+constexpr int kLabelPadding = 6;  // each side of a label, and between two buttons
+}  // namespace
+
+void ZarvoNavigatorLoupeHeader::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitLabels();
+}
+
+qreal ZarvoNavigatorLoupeHeader::labelPointSize() const {
+  const QToolButton* any = fButtons.isEmpty() ? nullptr : fButtons.first();
+  return any ? any->font().pointSizeF() : font().pointSizeF();
+}
+
+void ZarvoNavigatorLoupeHeader::FitLabels() {
+  if (fButtons.isEmpty() || width() <= 0) return;
+  const qreal largest = font().pointSizeF() > 0 ? font().pointSizeF() : 9.0;
+  qreal size = largest;
+  for (; size > 6.0; size -= 0.5) {
+    QFont type = font();
+    type.setPointSizeF(size);
+    const QFontMetrics metrics(type);
+    int needed = 0;
+    for (QToolButton* button : fButtons)
+      if (!button->isHidden()) needed += metrics.horizontalAdvance(button->text()) + 3 * kLabelPadding;
+    if (needed <= width()) break;
+  }
+  for (QToolButton* button : fButtons) {
+    QFont type = button->font();
+    if (type.pointSizeF() == size) continue;
+    type.setPointSizeF(size);
+    button->setFont(type);
+  }
+}
+
 void ZarvoNavigatorLoupeHeader::HideButton(int mode, bool hide) {
   if (QToolButton* button = fButtons.value(mode)) button->setHidden(hide);
+  FitLabels();
 }
 
 void ZarvoNavigatorLoupeHeader::hideNavigatorPaneButton(bool hide) { HideButton(1, hide); }

@@ -1,5 +1,6 @@
 // The widget set's header of the navigator pane: five tab buttons (navigator 1, histogram 3,
-// info 4, history 5, snapshots 6), each of which can be hidden; one is selected at a time.
+// info 4, history 5, snapshots 6), each of which can be hidden; one is selected at a time. A
+// header narrower than its labels draws them in a smaller type, never cut.
 #pragma once
 
 #include <QMap>
@@ -26,12 +27,19 @@ class ZarvoNavigatorLoupeHeader : public QWidget {
   // The tab button of a mode (null for an unknown one), and whether it is hidden.
   QToolButton* tabButton(int mode) const { return fButtons.value(mode); }
   bool isTabHidden(int mode) const;
+  // The point size the labels are drawn in at the header's width.
+  qreal labelPointSize() const;
 
  signals:
   void tabSelected(int mode);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void HideButton(int mode, bool hide);
+  // The largest type, from the widget's own down to 6 points, in which the shown labels fit.
+  void FitLabels();
 
   QMap<int, QToolButton*> fButtons;
   int fSelected = 0;

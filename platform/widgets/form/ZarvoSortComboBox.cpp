@@ -3,6 +3,8 @@
 
 #include <QStandardItemModel>
 
+#include <utility>
+
 #include "CBaseCore.h"
 
 namespace {
@@ -26,7 +28,13 @@ const SortComboEntry kSortComboEntries[] = {
 
 ZarvoSortComboBox::ZarvoSortComboBox(QWidget* parent) : QComboBox(parent) {
   for (const SortComboEntry& entry : kSortComboEntries) addItem(tr(entry.text), entry.type);
+  // The two directions after the orders: picking one keeps the order and changes only its direction.
+  insertSeparator(count());
+  addItem(tr("Ascending"), int(kSortAscending));
+  addItem(tr("Descending"), int(kSortDescending));
   setCurrentIndex(findData(int(QVExploreSortParams::kSortName)));
+  fShownIndex = currentIndex();
+  showDirection();
   connect(this, &QComboBox::activated, this, &ZarvoSortComboBox::onActivated);
 }
 
@@ -35,7 +43,19 @@ ZarvoSortComboBox::~ZarvoSortComboBox() = default;
 void ZarvoSortComboBox::setSortParams(const QVExploreSortParams& params) {
   fAscending = params.ascending();
   const int index = findData(int(params.sortType()));
-  if (index >= 0) setCurrentIndex(index);
+  if (index >= 0) {
+    setCurrentIndex(index);
+    fShownIndex = index;
+  }
+  showDirection();
+}
+
+void ZarvoSortComboBox::showDirection() {
+  // The direction in force carries the check mark.
+  for (const auto& [type, on] : {std::pair{int(kSortAscending), fAscending}, std::pair{int(kSortDescending), !fAscending}}) {
+    const int index = findData(type);
+    if (index >= 0) setItemData(index, on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+  }
 }
 
 int ZarvoSortComboBox::sortType() const { return currentData().toInt(); }
@@ -47,8 +67,19 @@ void ZarvoSortComboBox::enableCustomSort(bool enabled) {
 }
 
 void ZarvoSortComboBox::onActivated(int index) {
+  const int picked = itemData(index).toInt();
+  int type = picked;
+  if (picked == kSortAscending || picked == kSortDescending) {
+    // The box goes on showing the order; only the direction changes.
+    fAscending = picked == kSortAscending;
+    type = itemData(fShownIndex).toInt();
+    setCurrentIndex(fShownIndex);
+    showDirection();
+  } else {
+    fShownIndex = index;
+  }
   QVRef<QVExploreSortParams> params(new QVExploreSortParams());
-  params->setSortType(itemData(index).toInt());
+  params->setSortType(type);
   params->setAscending(fAscending);
   params->setSet(true);
   emit clicked(*params.get());

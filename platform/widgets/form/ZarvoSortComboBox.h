@@ -1,5 +1,5 @@
-// The widget set's sort menu of the browse footer: a Qt combo box of the sort orders; it shows
-// the current sort and reports the one the user picks.
+// The widget set's sort menu of the browse footer: a Qt combo box of the sort orders and the two
+// directions; it shows the current sort and reports the one the user picks.
 #pragma once
 
 #include <QComboBox>
@@ -10,6 +10,10 @@ class ZarvoSortComboBox : public QComboBox {
   Q_OBJECT
 
  public:
+  // The two entries after the orders, with the pseudo sort types that change only the direction.
+  static constexpr int kSortAscending = 9;
+  static constexpr int kSortDescending = 10;
+
   explicit ZarvoSortComboBox(QWidget* parent = nullptr);
   ~ZarvoSortComboBox() override;
 
@@ -27,7 +31,9 @@ class ZarvoSortComboBox : public QComboBox {
 
  private:
   void onActivated(int index);
+  void showDirection();
 
   bool fAscending = true;
+  int fShownIndex = 0;  // the entry of the order shown (never a direction's)
   bool fCustomSort = true;
 };

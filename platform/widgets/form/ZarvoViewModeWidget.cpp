@@ -3,7 +3,11 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QToolButton>
+
+#include "QVWidgets.h"
+#include "QVWidgetsStyle.h"
 
 ZarvoViewModeWidget::ZarvoViewModeWidget(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
@@ -13,10 +17,17 @@ ZarvoViewModeWidget::ZarvoViewModeWidget(QWidget* parent) : QWidget(parent) {
   fGroup->setExclusive(true);
   const char* const tips[] = {QT_TR_NOOP("Grid"), QT_TR_NOOP("Detail"), QT_TR_NOOP("Filmstrip"), QT_TR_NOOP("Compare"),
                               QT_TR_NOOP("Map")};
+  // The widget set's pictures (scripts/make-module-icons.py draws them).
+  const char* const pictures[] = {":/QVWidgets/ViewModes/ViewModeGrid.png", ":/QVWidgets/ViewModes/ViewModeDetail.png",
+                                  ":/QVWidgets/ViewModes/ViewModeFilmstrip.png",
+                                  ":/QVWidgets/ViewModes/ViewModeCompare.png", ":/QVWidgets/ViewModes/ViewModeMap.png"};
   for (int mode = 0; mode < kModeCount; ++mode) {
     auto* button = new QToolButton(this);
     button->setCheckable(true);
     button->setToolTip(tr(tips[mode]));
+    button->setIcon(QVWidgetsLoadIcon(QString::fromLatin1(pictures[mode]), QColor(), QColor(), QVWidgetsDisabledColor()));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
     fGroup->addButton(button, mode);
     layout->addWidget(button);
     fButtons.append(button);

@@ -85,9 +85,15 @@ echo "$info" | grep -q "\"photos\":$photos[,}]" || fail "info counts differently
 # The open after the kill built what the load deferred: the indexes of a new catalogue, every item
 # in the text index, the mark gone. A load that ends leaves the same.
 "$Q" --datastore "$d/fresh" info >/dev/null || fail "a new catalogue"
-indexes() { sqlite3 "$1" "SELECT name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name;"; }
+indexes() { sqlite3 "$1" "SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') ORDER BY name;"; }
 built() {
-  [ "$(indexes "$1")" = "$(indexes "$d/fresh/Core/catalog.sqlite")" ] || fail "$2: indexes differ from a new catalogue's"
+  [ "$(indexes "$1")" = "$(indexes "$d/fresh/Core/catalog.sqlite")" ] || fail "$2: indexes or triggers differ from a new catalogue's"
+  # What the load's deferred triggers keep: each keyword link's copy of its photo's rating and capture
+  # date, the listed items' counts per type.
+  [ "$(sqlite3 "$1" "SELECT count(*) FROM photo_keyword pk LEFT JOIN photo p ON p.item_id = pk.item_id WHERE
+    pk.rating IS NOT p.rating OR pk.capture_date IS NOT p.capture_date;")" = 0 ] || fail "$2: links' copies differ from their photos"
+  [ "$(sqlite3 "$1" "SELECT count(*) FROM (SELECT type, count(*) AS n FROM item WHERE (flags & 5) = 0 GROUP BY type) c
+    FULL JOIN item_count k USING (type) WHERE coalesce(c.n, 0) <> coalesce(k.listed, 0);")" = 0 ] || fail "$2: listed counts differ"
   [ -z "$(sqlite3 "$1" "SELECT value FROM meta WHERE key = 'bulk_load';")" ] || fail "$2: the bulk load's mark is left"
   [ "$(sqlite3 "$1" "SELECT count(*) FROM item WHERE (flags & 64) = 0;")" = 0 ] || fail "$2: items not in the text index"
   [ "$(sqlite3 "$1" "SELECT count(*) FROM item;")" = "$(sqlite3 "$1" "SELECT count(*) FROM item_text_docsize;")" ] ||

@@ -8,10 +8,6 @@ QStringList& Calls() {
 }
 }  // namespace
 
-void PendingOpenHandOffs::lightBrowserOpen(const QStringList& paths) {
-  Calls().append(QStringLiteral("light ") + paths.join(QLatin1Char('|')));
-}
-
 void PendingOpenHandOffs::installPresetPackages(const QList<QVQtPath>& packages, bool showResults) {
   Calls().append(QStringLiteral("packages %1 %2").arg(packages.size()).arg(showResults ? 1 : 0));
 }

@@ -41,6 +41,8 @@ class HMDevivIzuvaraControlCenter : public IQVDevivIzuvaraControlCenter {
   // The sync status button the centre keeps up to date, once given (it sets nothing yet).
   void setToolButton(QWidget* button) { fToolButton = button; }
   QWidget* toolButton() const { return fToolButton.data(); }
+  // Whether opening shows anything: not before the centre's window exists.
+  bool canOpen() const { return false; }
   // Opening the centre over parent at a global point: recorded, nothing is shown yet.
   void openControlCenter(QWidget* parent, const QPoint& at) {
     fOpenedOver = parent;

@@ -3,10 +3,28 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 QVExploreSearchNode::~QVExploreSearchNode() {
   if (fContext) fContext->Release();
-  if (fLeft) fLeft->Release();
-  if (fRight) fRight->Release();
+  // A long chain goes without a destructor's call per node below: each node this one holds the
+  // last reference to gives its children up first.
+  std::vector<QVExploreSearchNode*> drop;
+  for (QVExploreSearchNode* child : {fLeft, fRight})
+    if (child) drop.push_back(child);
+  fLeft = fRight = nullptr;
+  while (!drop.empty()) {
+    QVExploreSearchNode* node = drop.back();
+    drop.pop_back();
+    if (node->RefCount() == 1) {
+      for (QVExploreSearchNode* child : {node->fLeft, node->fRight})
+        if (child) drop.push_back(child);
+      node->fLeft = node->fRight = nullptr;
+    }
+    node->Release();
+  }
 }
 
 void QVExploreSearchNode::setLeftNode(QVExploreSearchNode* node) {
@@ -21,75 +39,151 @@ void QVExploreSearchNode::setRightNode(QVExploreSearchNode* node) {
   fRight = node;
 }
 
+bool QVExploreSearchNode::anyNode(const std::function<bool(const QVExploreSearchNode&)>& test) const {
+  std::vector<const QVExploreSearchNode*> todo{this};
+  while (!todo.empty()) {
+    const QVExploreSearchNode* node = todo.back();
+    todo.pop_back();
+    if (test(*node)) return true;
+    for (const QVExploreSearchNode* child : {node->fRight, node->fLeft})
+      if (child) todo.push_back(child);
+  }
+  return false;
+}
+
 bool QVExploreSearchNode::catalog() const {
-  return fParams.catalog() || (fLeft && fLeft->catalog()) || (fRight && fRight->catalog());
+  return anyNode([](const QVExploreSearchNode& n) { return n.fParams.catalog(); });
 }
 
 void QVExploreSearchNode::setGroupRawPlusJpg(bool value) {
-  fParams.setGroupRawPlusJpg(value);
-  if (fLeft) fLeft->setGroupRawPlusJpg(value);
-  if (fRight) fRight->setGroupRawPlusJpg(value);
+  std::vector<QVExploreSearchNode*> todo{this};
+  while (!todo.empty()) {
+    QVExploreSearchNode* node = todo.back();
+    todo.pop_back();
+    node->fParams.setGroupRawPlusJpg(value);
+    for (QVExploreSearchNode* child : {node->fRight, node->fLeft})
+      if (child) todo.push_back(child);
+  }
 }
 
 bool QVExploreSearchNode::groupRawPlusJpg() const {
-  return fParams.groupRawPlusJpg() || (fLeft && fLeft->groupRawPlusJpg()) || (fRight && fRight->groupRawPlusJpg());
+  return anyNode([](const QVExploreSearchNode& n) { return n.fParams.groupRawPlusJpg(); });
 }
 
 // True when a test finds a criterion: the test answers "empty".
 bool QVExploreSearchNode::anyEnabled(bool (QVExploreSearchParams::*test)() const) const {
-  if (fEnabled && !(fParams.*test)()) return true;
-  return (fLeft && fLeft->anyEnabled(test)) || (fRight && fRight->anyEnabled(test));
+  return anyNode([test](const QVExploreSearchNode& n) { return n.fEnabled && !(n.fParams.*test)(); });
 }
 
 bool QVExploreSearchNode::ratingEmpty() const { return !anyEnabled(&QVExploreSearchParams::ratingEmpty); }
 bool QVExploreSearchNode::labelsEmpty() const { return !anyEnabled(&QVExploreSearchParams::labelsEmpty); }
 bool QVExploreSearchNode::userFlagsEmpty() const { return !anyEnabled(&QVExploreSearchParams::userFlagsEmpty); }
 bool QVExploreSearchNode::everythingEmpty() const { return !anyEnabled(&QVExploreSearchParams::everythingEmpty); }
-bool QVExploreSearchNode::userCriteriaEmpty() const {
-  return !anyEnabled(&QVExploreSearchParams::userCriteriaEmpty);
-}
-bool QVExploreSearchNode::rootCriteriaEmpty() const {
-  return !anyEnabled(&QVExploreSearchParams::rootCriteriaEmpty);
-}
-bool QVExploreSearchNode::fileCriteriaEmpty() const {
-  return !anyEnabled(&QVExploreSearchParams::fileCriteriaEmpty);
-}
+bool QVExploreSearchNode::userCriteriaEmpty() const { return !anyEnabled(&QVExploreSearchParams::userCriteriaEmpty); }
+bool QVExploreSearchNode::rootCriteriaEmpty() const { return !anyEnabled(&QVExploreSearchParams::rootCriteriaEmpty); }
+bool QVExploreSearchNode::fileCriteriaEmpty() const { return !anyEnabled(&QVExploreSearchParams::fileCriteriaEmpty); }
 
 bool QVExploreSearchNode::requiresMetadata() const {
-  return (fEnabled && fParams.requiresMetadata()) || (fLeft && fLeft->requiresMetadata()) ||
-         (fRight && fRight->requiresMetadata());
+  return anyNode([](const QVExploreSearchNode& n) { return n.fEnabled && n.fParams.requiresMetadata(); });
 }
 
-int QVExploreSearchNode::depth() const {
-  return 1 + std::max(fLeft ? fLeft->depth() : 0, fRight ? fRight->depth() : 0);
+bool QVExploreSearchNode::joinsList(int32_t parentOp, int32_t childOp) {
+  const bool conjunction = parentOp == kOpLeaf || parentOp == kOpAll;
+  return conjunction ? (childOp == kOpLeaf || childOp == kOpAll) : childOp == kOpAny;
 }
+
+namespace {
+
+// The tree's levels, node depth and criteria in one walk without recursion.
+struct NodeMeasure {
+  int levels = 0;
+  int nodes = 0;
+  int64_t criteria = 0;
+};
+
+NodeMeasure NodeMeasureOf(const QVExploreSearchNode* root) {
+  struct At {
+    const QVExploreSearchNode* node;
+    int level;
+    int depth;
+  };
+  NodeMeasure measure;
+  std::vector<At> todo{{root, 1, 1}};
+  while (!todo.empty()) {
+    const At at = todo.back();
+    todo.pop_back();
+    measure.levels = std::max(measure.levels, at.level);
+    measure.nodes = std::max(measure.nodes, at.depth);
+    measure.criteria += at.node->leftParams().criteria().size();
+    for (const QVExploreSearchNode* child : {at.node->leftNode(), at.node->rightNode()}) {
+      if (!child) continue;
+      const bool leaf = !child->leftNode() && !child->rightNode();
+      const bool same = leaf || QVExploreSearchNode::joinsList(at.node->operation(), child->operation());
+      todo.push_back({child, same ? at.level : at.level + 1, at.depth + 1});
+    }
+  }
+  return measure;
+}
+
+}  // namespace
+
+int QVExploreSearchNode::depth() const { return NodeMeasureOf(this).levels; }
+
+int QVExploreSearchNode::nodeDepth() const { return NodeMeasureOf(this).nodes; }
 
 int QVExploreSearchNode::criteriaCount() const {
-  return int(fParams.criteria().size()) + (fLeft ? fLeft->criteriaCount() : 0) +
-         (fRight ? fRight->criteriaCount() : 0);
+  return int(std::min<int64_t>(NodeMeasureOf(this).criteria, INT32_MAX));
+}
+
+int QVExploreSearchNode::checkBounds() const {
+  const NodeMeasure measure = NodeMeasureOf(this);
+  return measure.levels <= kMaxDepth && measure.nodes <= kMaxNodeDepth && measure.criteria <= kMaxCriteria ? 0 : 1005;
 }
 
 QVExploreSearchNode* QVExploreSearchNode::deepCopy() const {
-  auto* copy = new QVExploreSearchNode();
-  copy->fOperation = fOperation;
-  copy->fEnabled = fEnabled;
-  copy->fKind = fKind;
-  copy->fFormatVersion = fFormatVersion;
-  copy->fLocked = fLocked;
-  copy->fThreadCount = fThreadCount;
-  copy->fSearchMode = fSearchMode;
-  copy->fSourceOnline = fSourceOnline;
-  copy->fSavedSearchId = fSavedSearchId;
-  copy->fParams = fParams;
-  if (fContext)
-    copy->fContext = new QVExploreSearchContext(fContext->key(), fContext->name(), fContext->databaseGuid(),
-                                                fContext->showSubfolders());
-  if (fLeft) copy->fLeft = fLeft->deepCopy();
-  if (fRight) copy->fRight = fRight->deepCopy();
-  return copy;
+  const auto copyOne = [](const QVExploreSearchNode& from) {
+    auto* copy = new QVExploreSearchNode();
+    copy->fOperation = from.fOperation;
+    copy->fEnabled = from.fEnabled;
+    copy->fKind = from.fKind;
+    copy->fFormatVersion = from.fFormatVersion;
+    copy->fLocked = from.fLocked;
+    copy->fThreadCount = from.fThreadCount;
+    copy->fSearchMode = from.fSearchMode;
+    copy->fSourceOnline = from.fSourceOnline;
+    copy->fSavedSearchId = from.fSavedSearchId;
+    copy->fParams = from.fParams;
+    if (from.fContext)
+      copy->fContext = new QVExploreSearchContext(from.fContext->key(), from.fContext->name(),
+                                                  from.fContext->databaseGuid(), from.fContext->showSubfolders());
+    return copy;
+  };
+  // Node by node, without recursion: each copy takes the copies of its children.
+  QVExploreSearchNode* root = copyOne(*this);
+  std::vector<std::pair<const QVExploreSearchNode*, QVExploreSearchNode*>> todo{{this, root}};
+  while (!todo.empty()) {
+    const auto [from, to] = todo.back();
+    todo.pop_back();
+    if (from->fLeft) {
+      to->fLeft = copyOne(*from->fLeft);
+      todo.emplace_back(from->fLeft, to->fLeft);
+    }
+    if (from->fRight) {
+      to->fRight = copyOne(*from->fRight);
+      todo.emplace_back(from->fRight, to->fRight);
+    }
+  }
+  return root;
 }
 
 QJsonObject QVExploreSearchNode::createJson() const {
+  // Written (and read back) by recursion, as Qt's JSON writer and reader are: a tree of more
+  // nodes one below the other than the bound has no stored form.
+  if (nodeDepth() > kMaxNodeDepth) return QJsonObject();
+  return jsonOf();
+}
+
+QJsonObject QVExploreSearchNode::jsonOf() const {
   QJsonObject out{{"version", fFormatVersion}, {"operation", fOperation}};
   if (!fEnabled) out.insert("enabled", false);
   if (fKind) out.insert("kind", fKind);
@@ -108,8 +202,8 @@ QJsonObject QVExploreSearchNode::createJson() const {
   }
   const QJsonObject params = fParams.toJson();
   if (!params.isEmpty()) out.insert("params", params);
-  if (fLeft) out.insert("left", fLeft->createJson());
-  if (fRight) out.insert("right", fRight->createJson());
+  if (fLeft) out.insert("left", fLeft->jsonOf());
+  if (fRight) out.insert("right", fRight->jsonOf());
   return out;
 }
 
@@ -117,7 +211,9 @@ QString QVExploreSearchNode::toString() const {
   return QString::fromUtf8(QJsonDocument(createJson()).toJson(QJsonDocument::Compact));
 }
 
-QByteArray QVExploreSearchNode::createData() const { return QJsonDocument(createJson()).toJson(QJsonDocument::Compact); }
+QByteArray QVExploreSearchNode::createData() const {
+  return QJsonDocument(createJson()).toJson(QJsonDocument::Compact);
+}
 
 QVariant QVExploreSearchNode::createPreset() const {
   QVariantMap preset;
@@ -149,10 +245,9 @@ bool NodeBool(const QJsonObject& o, const char* name, bool* out) {
 }  // namespace
 
 bool QVExploreSearchNode::read(const QJsonObject& o, int depth, int* budget) {
-  if (depth > kMaxDepth) return false;
-  static const QStringList kKnown{"version", "operation", "enabled", "kind",   "locked", "threads",
-                                  "mode",    "sourceOnline", "savedSearch", "params", "left", "right",
-                                  "context"};
+  if (depth > kMaxNodeDepth) return false;  // the levels are checked once the tree is read
+  static const QStringList kKnown{"version",      "operation",   "enabled", "kind", "locked", "threads", "mode",
+                                  "sourceOnline", "savedSearch", "params",  "left", "right",  "context"};
   for (auto it = o.constBegin(); it != o.constEnd(); ++it)
     if (!kKnown.contains(it.key())) return false;
   if (!NodeInt(o, "version", 0, 1000, &fFormatVersion) || !NodeInt(o, "operation", 0, 3, &fOperation) ||
@@ -209,7 +304,7 @@ bool QVExploreSearchNode::read(const QJsonObject& o, int depth, int* budget) {
 int QVExploreSearchNode::loadJson(const QJsonObject& object) {
   auto* fresh = new QVExploreSearchNode();
   int budget = kMaxCriteria;
-  if (!fresh->read(object, 1, &budget)) {
+  if (!fresh->read(object, 1, &budget) || fresh->checkBounds() != 0) {
     fresh->Release();
     return 1005;
   }

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 
 #include "CBaseCore.h"
 #include "QVExploreSearchContext.h"
@@ -19,9 +20,14 @@ class QVExploreSearchNode : public CBaseCore {
   enum Operation : int32_t { kOpLeaf = 0, kOpAll = 1, kOpAny = 2, kOpNone = 3 };
   static constexpr int32_t kKindDialogSmartAlbum = 4;
   static constexpr int32_t kKindDateAlbum = 5;
-  // What loadJson takes at most.
-  static constexpr int kMaxDepth = 64;
+  // What loadJson, a search and a stored smart album take at most: levels (depth(); the search's
+  // statement nests each level's list in parentheses, and SQLite's parser takes some thirty,
+  // which the criteria nesting deepest reach at 19 levels), criteria, and nodes one below the
+  // other (a chain holds a criterion a node; the stored form of the deepest node nests a few
+  // objects more, within the 1,024 levels Qt's JSON reader takes).
+  static constexpr int kMaxDepth = 16;
   static constexpr int kMaxCriteria = 1000;
+  static constexpr int kMaxNodeDepth = kMaxCriteria + 16;
   static constexpr int32_t kFormatVersion = 2;
 
   QVExploreSearchNode() = default;
@@ -88,20 +94,31 @@ class QVExploreSearchNode : public CBaseCore {
   bool isEmpty() const { return rootCriteriaEmpty() && userCriteriaEmpty() && fileCriteriaEmpty(); }
   // Whether evaluating the tree reads items' metadata records.
   bool requiresMetadata() const;
-  // Depth of the tree (1 for a node without children) and its number of criteria.
+  // The tree's levels: 1 for a node alone. A child is on its parent's level when it joins the
+  // same list (all or the set alone under either, any under any or none: a flat list of N
+  // alternatives is one level) or holds no child of its own; otherwise one level below. Walked
+  // without recursion, as are the counts below.
   int depth() const;
+  // Nodes one below the other, counted from 1; the number of criteria.
+  int nodeDepth() const;
   int criteriaCount() const;
+  // 0 when the tree keeps to the bounds above, else 1005: what a search, a stored smart album and
+  // loadJson check first.
+  int checkBounds() const;
+  // Whether child, under a node of parentOp, joins its list (see depth).
+  static bool joinsList(int32_t parentOp, int32_t childOp);
 
   // A new tree equal to this one, one reference for the caller.
   QVExploreSearchNode* deepCopy() const;
-  // The JSON form, its compact text, and the same as bytes.
+  // The JSON form, its compact text, and the same as bytes (empty for a tree of more nodes one
+  // below the other than kMaxNodeDepth).
   QJsonObject createJson() const;
   QString toString() const;
   QByteArray createData() const;
   // A filter preset: the node's data with its format, as settings keep it.
   QVariant createPreset() const;
-  // Replaces this node by the tree of a JSON form: 0, or 1005 for a malformed, too deep (more
-  // than 64 levels) or too large (more than 1,000 criteria) form, leaving the node unchanged.
+  // Replaces this node by the tree of a JSON form: 0, or 1005 for a malformed form or one beyond
+  // the bounds above, leaving the node unchanged.
   int loadJson(const QJsonObject& object);
   int loadJson(const QByteArray& data);
   int loadPreset(const QVariant& preset);
@@ -111,7 +128,10 @@ class QVExploreSearchNode : public CBaseCore {
 
  private:
   bool anyEnabled(bool (QVExploreSearchParams::*test)() const) const;
+  // Whether test holds for a node of the tree (walked without recursion).
+  bool anyNode(const std::function<bool(const QVExploreSearchNode&)>& test) const;
   bool read(const QJsonObject& object, int depth, int* budget);
+  QJsonObject jsonOf() const;  // createJson below its check
 
   int32_t fOperation = kOpLeaf;
   bool fEnabled = true;

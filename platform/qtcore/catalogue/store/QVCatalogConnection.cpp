@@ -41,7 +41,10 @@ int CatalogOpen(const QString& name, bool memory, int flags, sqlite3** outDb) {
   sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1024 * 1024);
   sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, kMaxExpressionDepth);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_busy_timeout(db, 5000);
+  // Another process's writer holds the file's write lock for a transaction at a time: a bulk
+  // load's last about 10 s, so the writer waits longer than that before it answers busy; a reader
+  // waits only out a checkpoint or a log's recovery.
+  sqlite3_busy_timeout(db, (flags & SQLITE_OPEN_READWRITE) ? kWriterBusyMs : 5000);
   rc = exec(db, "PRAGMA foreign_keys=ON;");
   if (rc == SQLITE_OK) rc = QVCatalogFunctions::install(db);
   if (rc != SQLITE_OK) {

@@ -12,7 +12,11 @@ namespace QVCatalogConnection {
 
 // The largest string or blob a connection takes, and the deepest expression.
 constexpr int kMaxLength = 16 * 1024 * 1024;
-constexpr int kMaxExpressionDepth = 200;
+// SQLite's own limit: a search of the most levels (QVExploreSearchNode::kMaxDepth) whose lists
+// of up to 1,000 criteria are joined in balanced trees stays well within it.
+constexpr int kMaxExpressionDepth = 1000;
+// How long the writer waits for another process's write transaction before it answers busy.
+constexpr int kWriterBusyMs = 30000;
 
 // Whether a catalogue file may be opened at path: nothing is there, or a regular file (a link is
 // not followed). SQLite's own open of a FIFO would wait for a writer for ever.

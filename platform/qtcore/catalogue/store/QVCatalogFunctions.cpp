@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "QVCatalogHits.h"
 #include "QVCatalogKeywordLists.h"
 #include "QVCatalogVolumes.h"
 
@@ -75,6 +76,7 @@ int install(sqlite3* db) {
     rc = sqlite3_create_function(db, "qv_file_type", 1, flags, nullptr, FunctionFileType, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_create_function(db, "qv_join", 3, flags, nullptr, FunctionJoin, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = QVCatalogKeywordLists::install(db);
+  if (rc == SQLITE_OK) rc = QVCatalogHits::install(db);
   return rc;
 }
 

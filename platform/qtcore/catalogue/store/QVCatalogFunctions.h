@@ -8,8 +8,8 @@
 
 namespace QVCatalogFunctions {
 
-// Installs qv_fold(text), qv_file_type(name), qv_join(mount, relative, name) and the keyword
-// lists' qv_keyword_list(keyword, id) on db.
+// Installs qv_fold(text), qv_file_type(name), qv_join(mount, relative, name), the keyword
+// lists' qv_keyword_list(keyword, id) and the searches' qv_hits(id, value) on db.
 int install(sqlite3* db);
 // The text folded for comparing without regard to case (full Unicode case folding).
 QString fold(const QString& text);

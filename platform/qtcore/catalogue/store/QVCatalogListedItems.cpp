@@ -13,17 +13,22 @@ namespace {
 constexpr int kItemTypeColumn = 1;
 constexpr int kItemFlagsColumn = 8;
 
+// From item_not_listed_photo alone (its condition, with the flags of kHiddenFlags, is the
+// statement's): a pass over the items that are no photo or are hidden, not over every item.
 int ListedRead(sqlite3* db, QVCatalogListedItems::Set* out) {
-  QVCatalogStatement s(db, "SELECT id, type FROM item WHERE (flags & ?1) = 0 AND type BETWEEN 1 AND 63");
-  s.bindInteger(1, QVCatalogListedItems::kHiddenFlags);
+  static_assert(QVCatalogListedItems::kHiddenFlags == 5 && QVCatalogListedItems::kPhotoType == 2);
+  QVCatalogStatement s(db,
+                       "SELECT id, type, flags FROM item INDEXED BY item_not_listed_photo WHERE type <> 2 OR "
+                       "(flags & 5) <> 0");
   int step;
   while ((step = s.step()) == SQLITE_ROW) {
     const int64_t id = s.int64(0);
-    const int type = s.integer(1);
-    if (id < 0 || id >= QVCatalogIdBits::kMaxId) {
+    const int64_t type = s.int64(1);
+    if (!out->others.add(id)) {
       out->complete = false;
       continue;
     }
+    if ((s.int64(2) & QVCatalogListedItems::kHiddenFlags) != 0 || type < 1 || type > 63) continue;
     if (size_t(type) >= out->byType.size()) out->byType.resize(size_t(type) + 1);
     out->byType[size_t(type)].add(id);
   }

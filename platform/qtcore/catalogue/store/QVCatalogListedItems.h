@@ -1,5 +1,7 @@
-// The search's set of listed items kept in memory: the ids of the items of each type that are
-// neither removed nor uncatalogued, valid while the catalogue's count of item type or flag changes holds.
+// The search's set of listed items kept in memory, valid while the catalogue's count of item type or
+// flag changes holds: which items are listed (neither removed nor uncatalogued) and of what type,
+// read from the few items that are no photo or are hidden (an index of its own holds them); every
+// other item is a listed photo.
 #pragma once
 
 #include <sqlite3.h>
@@ -25,11 +27,17 @@ class QVCatalogListedItems {
   // (op is SQLITE_INSERT, SQLITE_DELETE or SQLITE_UPDATE; an update only when the item's type
   // or flags differ).
   static bool changesSet(sqlite3* db, int op, const char* database, const char* table);
-  // One set: per item type a bit per listed item id of that type.
+  // The type of a listed photo: an item of no other type nor hidden is in none of the bitmaps.
+  static constexpr int kPhotoType = 2;
+  // One set: the items other than listed photos, and per type a bit per listed one of that type.
+  // An item id the catalogue does not hold reads as a listed photo: a search asks this of the ids
+  // of photo rows and keyword links, whose items the catalogue's foreign keys keep.
   struct Set {
-    std::vector<QVCatalogIdBits> byType;  // index: the type (1 to 63)
+    QVCatalogIdBits others;               // every item that is no photo or is hidden
+    std::vector<QVCatalogIdBits> byType;  // index: the type (1 to 63), listed items other than photos
     bool complete = true;  // false: an id too large for the bitmaps (the set is then not to be used)
     bool listed(int64_t id, int64_t typeBits) const {
+      if (!others.contains(id)) return (typeBits >> kPhotoType) & 1;
       for (size_t type = 1; type < byType.size(); ++type)
         if (((typeBits >> type) & 1) && byType[type].contains(id)) return true;
       return false;

@@ -219,12 +219,113 @@ CREATE INDEX photo_make_capture_rating ON photo(make_id, capture_date, rating) W
 CREATE INDEX photo_model_capture_rating ON photo(model_id, capture_date, rating) WHERE model_id IS NOT NULL;
 )sql";
 
+// Version 8 → 9: what a search read of the whole catalogue before it could answer, kept in the
+// file so that the first search of a process reads only its hits.
+// - Each keyword link holds its photo's rating and capture date (NULL while the item has no photo
+//   row), and the links' index by keyword holds them beside it: a keyword's photos with a rating
+//   or in a date range are one range of it per rating value, not a probe of every candidate. The
+//   table is rebuilt with them (3 M links: a third of the time an UPDATE of each took).
+// - Items that are no photo, or that are removed or not catalogued (flags & 5), are few: their
+//   own index tells the search which of its hits are not listed photos.
+// - The listed items (neither removed nor not catalogued) are counted per type.
+// Triggers keep the copies and the counts in step with whatever writes the file (the sqlite3 shell
+// too); they call no function, so a connection that trusts no schema runs them. Built-in functions
+// only, in plain statements, as in the steps before.
+const char kCatalogStep8To9[] = R"sql(
+CREATE TABLE photo_keyword_step (
+  item_id INTEGER NOT NULL REFERENCES item(id) ON DELETE CASCADE,
+  keyword_id INTEGER NOT NULL REFERENCES keyword(id) ON DELETE CASCADE,
+  rating INTEGER,
+  capture_date INTEGER,
+  PRIMARY KEY(item_id, keyword_id)) WITHOUT ROWID;
+INSERT INTO photo_keyword_step (item_id, keyword_id, rating, capture_date)
+  SELECT pk.item_id, pk.keyword_id, p.rating, p.capture_date FROM photo_keyword pk LEFT JOIN photo p
+  ON p.item_id = pk.item_id ORDER BY pk.item_id, pk.keyword_id;
+DROP TABLE photo_keyword;
+ALTER TABLE photo_keyword_step RENAME TO photo_keyword;
+CREATE INDEX photo_keyword_rating_capture ON photo_keyword(keyword_id, rating, capture_date);
+CREATE TRIGGER photo_keyword_copied AFTER INSERT ON photo_keyword WHEN NEW.rating IS NULL BEGIN
+  UPDATE photo_keyword SET rating = p.rating, capture_date = p.capture_date FROM photo p
+    WHERE p.item_id = NEW.item_id AND photo_keyword.item_id = NEW.item_id AND photo_keyword.keyword_id = NEW.keyword_id;
+END;
+CREATE TRIGGER photo_keyword_photo_added AFTER INSERT ON photo BEGIN
+  UPDATE photo_keyword SET rating = NEW.rating, capture_date = NEW.capture_date WHERE item_id = NEW.item_id;
+END;
+CREATE TRIGGER photo_keyword_photo_changed AFTER UPDATE OF item_id, rating, capture_date ON photo
+  WHEN OLD.item_id IS NOT NEW.item_id OR OLD.rating IS NOT NEW.rating OR OLD.capture_date IS NOT NEW.capture_date BEGIN
+  UPDATE photo_keyword SET rating = NULL, capture_date = NULL WHERE item_id = OLD.item_id AND OLD.item_id IS NOT NEW.item_id;
+  UPDATE photo_keyword SET rating = NEW.rating, capture_date = NEW.capture_date WHERE item_id = NEW.item_id;
+END;
+CREATE TRIGGER photo_keyword_photo_removed AFTER DELETE ON photo BEGIN
+  UPDATE photo_keyword SET rating = NULL, capture_date = NULL WHERE item_id = OLD.item_id;
+END;
+CREATE INDEX item_not_listed_photo ON item(type, flags) WHERE type <> 2 OR (flags & 5) <> 0;
+CREATE TABLE item_count (type INTEGER PRIMARY KEY, listed INTEGER NOT NULL);
+INSERT INTO item_count (type, listed) SELECT type, count(*) FROM item WHERE (flags & 5) = 0 GROUP BY type;
+CREATE TRIGGER item_count_added AFTER INSERT ON item WHEN (NEW.flags & 5) = 0 BEGIN
+  INSERT INTO item_count (type, listed) VALUES (NEW.type, 1) ON CONFLICT (type) DO UPDATE SET listed = listed + 1;
+END;
+CREATE TRIGGER item_count_removed AFTER DELETE ON item WHEN (OLD.flags & 5) = 0 BEGIN
+  UPDATE item_count SET listed = listed - 1 WHERE type = OLD.type;
+END;
+CREATE TRIGGER item_count_changed AFTER UPDATE OF type, flags ON item
+  WHEN OLD.type IS NOT NEW.type OR ((OLD.flags & 5) = 0) IS NOT ((NEW.flags & 5) = 0) BEGIN
+  UPDATE item_count SET listed = listed - 1 WHERE type = OLD.type AND (OLD.flags & 5) = 0;
+  INSERT INTO item_count (type, listed) SELECT NEW.type, 1 WHERE (NEW.flags & 5) = 0
+    ON CONFLICT (type) DO UPDATE SET listed = listed + 1;
+END;
+)sql";
+
+// Version 9 → 10: one item per path. Two files of one folder under one name (a move onto another
+// photo's path made them) become one: of each such set the most recently changed item stays (a
+// catalogued one before a path known only by its name or a removed one), with its marks and
+// record, and takes the others' album places, keywords, custom orders, publishing records,
+// versions and raw-and-JPEG links; the others go (their text index entries stay behind, as ids are
+// never handed out again and every text search joins the items). Then a unique index keeps it so.
+// Marks outside their ranges (a rating outside -1 to 5, a label outside 0 to 5) become 0. The photo
+// rows are read without their indexes (a unary plus), so the planner leaves their statistics as
+// they are. Built-in functions only, in plain statements, as in the steps before.
+const char kCatalogStepUniquePaths[] = R"sql(
+CREATE TEMP TABLE step_same_path AS SELECT id AS gone, kept FROM (SELECT id, first_value(id) OVER same AS kept,
+  count(*) OVER same AS copies FROM item WHERE type IN (2, 4, 7) AND parent_id IS NOT NULL
+  WINDOW same AS (PARTITION BY parent_id, name ORDER BY (flags & 5) <> 0, type = 4, changed_at DESC, rev DESC, id DESC
+  ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)) WHERE copies > 1 AND id <> kept;
+INSERT OR IGNORE INTO album_member (album_id, item_id, position)
+  SELECT m.album_id, s.kept, m.position FROM album_member m JOIN step_same_path s ON m.item_id = s.gone;
+INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id)
+  SELECT s.kept, k.keyword_id FROM photo_keyword k JOIN step_same_path s ON k.item_id = s.gone;
+INSERT OR IGNORE INTO custom_order (container_id, item_id, position)
+  SELECT c.container_id, s.kept, c.position FROM custom_order c JOIN step_same_path s ON c.item_id = s.gone;
+INSERT OR IGNORE INTO publish (item_id, service, remote_id, published_at)
+  SELECT s.kept, p.service, p.remote_id, p.published_at FROM publish p JOIN step_same_path s ON p.item_id = s.gone;
+UPDATE item SET parent_id = (SELECT kept FROM step_same_path WHERE gone = item.parent_id)
+  WHERE type = 6 AND parent_id IN (SELECT gone FROM step_same_path);
+UPDATE photo SET grouped_jpg_id = (SELECT kept FROM step_same_path WHERE gone = photo.grouped_jpg_id)
+  WHERE +grouped_jpg_id IN (SELECT gone FROM step_same_path);
+DELETE FROM item WHERE id IN (SELECT gone FROM step_same_path);
+DROP TABLE step_same_path;
+CREATE UNIQUE INDEX item_file_path ON item(parent_id, name) WHERE type IN (2, 4, 7);
+UPDATE photo SET rating = 0 WHERE +rating NOT BETWEEN -1 AND 5;
+UPDATE photo SET label = 0 WHERE +label NOT BETWEEN 0 AND 5;
+)sql";
+
+// Version 10 → 11: marks still to be written into a photo's file (1) or its sidecar (2), recorded
+// in the transaction that stores them and cleared once written, so that a write cut short (the
+// process killed) is finished by a later start. A table of its own, no row changes.
+const char kCatalogStepPendingWrites[] = R"sql(
+CREATE TABLE pending_write (
+  item_id INTEGER PRIMARY KEY REFERENCES item(id) ON DELETE CASCADE,
+  what INTEGER NOT NULL,
+  queued_at INTEGER NOT NULL);
+)sql";
+
 }  // namespace
 
 const QList<Step>& steps() {
   static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4},
                                   {4, kCatalogStep4To5}, {5, kCatalogStep5To6}, {6, kCatalogStep6To7},
-                                  {7, kCatalogStep7To8}};
+                                  {7, kCatalogStep7To8}, {8, kCatalogStep8To9}, {9, kCatalogStepUniquePaths},
+                                  {10, kCatalogStepPendingWrites}};
   return sSteps;
 }
 

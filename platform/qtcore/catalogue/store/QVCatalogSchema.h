@@ -8,7 +8,11 @@
 namespace QVCatalogSchema {
 
 // The version this program reads and writes.
-constexpr int kVersion = 8;
+constexpr int kVersion = 11;
+
+// What a pending_write row still has to write: the photo's file, its sidecar.
+constexpr int kPendingFile = 0x1;
+constexpr int kPendingSidecar = 0x2;
 
 // Flag bits of item.flags.
 constexpr int kFlagRemoved = 0x1;        // gone from the disk or removed; kept for its key

@@ -1,6 +1,9 @@
 // Search plans: the node tree as tests, joined as the nodes' operations say.
 #include "QVCatalogSearchPlan.h"
 
+#include <utility>
+#include <vector>
+
 #include "QVExploreSearchNode.h"
 
 namespace {
@@ -19,8 +22,9 @@ struct QVCatalogSearchPlan::Node {
   int64_t catalogKey = 0;
   int32_t syncState = 0;
   int32_t syncOp = 0;
-  std::unique_ptr<Node> left;
-  std::unique_ptr<Node> right;
+  // The list the node's operation joins besides its own set: children of the same list are
+  // flattened into it (QVExploreSearchNode::joinsList), so a chain of N alternatives is one list.
+  std::vector<std::unique_ptr<Node>> children;
 
   bool paramsEmpty() const {
     return terms.isEmpty() && parents.isEmpty() && !album && !catalog && !catalogKey && !syncOp;
@@ -46,6 +50,23 @@ QString PlanIdList(const QList<int64_t>& ids, QVCatalogBinds* binds) {
   return marks.join(QStringLiteral(", "));
 }
 
+// Parts (each able to stand beside op as it is) joined by op in a balanced tree of parentheses: SQLite
+// counts the depth of an expression, and "a OR b OR c ..." is as deep as it is long; its parser
+// takes some thirty parentheses one inside the other, so no more are opened than the tree needs.
+QString PlanJoinRange(const QStringList& parts, qsizetype from, qsizetype to, const QString& op) {
+  if (to - from == 1) return parts[from];
+  const qsizetype middle = from + (to - from) / 2;
+  const auto half = [&](qsizetype a, qsizetype b) {
+    const QString joined = PlanJoinRange(parts, a, b, op);
+    return b - a == 1 ? joined : QStringLiteral("(") + joined + QStringLiteral(")");
+  };
+  return half(from, middle) + op + half(middle, to);
+}
+
+QString PlanJoin(const QStringList& parts, const QString& op) {
+  return parts.isEmpty() ? QString() : PlanJoinRange(parts, 0, parts.size(), op);
+}
+
 QString PlanParamsSql(const PlanNode& n, QVCatalogBinds* binds, bool bare) {
   QStringList parts;
   for (const QVCatalogSearchTerm& t : n.terms) parts.append(t.sql(binds, bare));
@@ -65,8 +86,8 @@ QString PlanParamsSql(const PlanNode& n, QVCatalogBinds* binds, bool bare) {
     parts.append(QStringLiteral("(") + chunks.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
   }
   if (n.album)
-    parts.append(
-        QStringLiteral("i.id IN (SELECT item_id FROM album_member WHERE album_id = %1)").arg(PlanBind(binds, qlonglong(n.album))));
+    parts.append(QStringLiteral("i.id IN (SELECT item_id FROM album_member WHERE album_id = %1)")
+                     .arg(PlanBind(binds, qlonglong(n.album))));
   if (n.catalog || n.catalogKey) {
     const QString which =
         n.catalogKey ? QStringLiteral(" AND id = %1").arg(PlanBind(binds, qlonglong(n.catalogKey))) : QString();
@@ -79,7 +100,8 @@ QString PlanParamsSql(const PlanNode& n, QVCatalogBinds* binds, bool bare) {
     parts.append(QStringLiteral("i.sync_state = %1").arg(PlanBind(binds, n.syncState)));
   else if (n.syncOp == kSearchOpIsNot)
     parts.append(QStringLiteral("i.sync_state <> %1").arg(PlanBind(binds, n.syncState)));
-  return parts.join(QStringLiteral(" AND "));
+  // Each joins with AND as it stands (the statements before were the parts joined in a row).
+  return PlanJoin(parts, QStringLiteral(" AND "));
 }
 
 bool PlanParamsMatch(const PlanNode& n, const QVCatalogItemValues& item) {
@@ -112,17 +134,19 @@ QString PlanNodeSql(const PlanNode* n, QVCatalogBinds* binds, bool conjunct) {
   QStringList parts;
   const QString own = PlanParamsSql(*n, binds, conjunct && all);
   if (!own.isEmpty()) parts.append(own);
-  const QString left = PlanNodeSql(n->left.get(), binds, conjunct && all);
-  if (!left.isEmpty()) parts.append(left);
-  const QString right = PlanNodeSql(n->right.get(), binds, conjunct && all);
-  if (!right.isEmpty()) parts.append(right);
+  for (const std::unique_ptr<PlanNode>& child : n->children) {
+    const QString part = PlanNodeSql(child.get(), binds, conjunct && all);
+    if (!part.isEmpty()) parts.append(part);
+  }
   if (parts.isEmpty()) return QString();
   for (QString& p : parts) p = QStringLiteral("(") + p + QStringLiteral(")");
   switch (n->op) {
-    case QVExploreSearchNode::kOpAny: return parts.join(QStringLiteral(" OR "));
+    case QVExploreSearchNode::kOpAny:
+      return PlanJoin(parts, QStringLiteral(" OR "));
     case QVExploreSearchNode::kOpNone:
-      return QStringLiteral("NOT (") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-    default: return parts.join(QStringLiteral(" AND "));
+      return QStringLiteral("NOT (") + PlanJoin(parts, QStringLiteral(" OR ")) + QStringLiteral(")");
+    default:
+      return PlanJoin(parts, QStringLiteral(" AND "));
   }
 }
 
@@ -131,23 +155,25 @@ std::optional<bool> PlanNodeMatch(const PlanNode* n, const QVCatalogItemValues& 
   if (!n) return std::nullopt;
   QList<bool> parts;
   if (!n->paramsEmpty()) parts.append(PlanParamsMatch(*n, item));
-  if (const std::optional<bool> l = PlanNodeMatch(n->left.get(), item)) parts.append(*l);
-  if (const std::optional<bool> r = PlanNodeMatch(n->right.get(), item)) parts.append(*r);
+  for (const std::unique_ptr<PlanNode>& child : n->children)
+    if (const std::optional<bool> part = PlanNodeMatch(child.get(), item)) parts.append(*part);
   if (parts.isEmpty()) return std::nullopt;
   const bool any = parts.contains(true);
   switch (n->op) {
-    case QVExploreSearchNode::kOpAny: return any;
-    case QVExploreSearchNode::kOpNone: return !any;
-    default: return !parts.contains(false);
+    case QVExploreSearchNode::kOpAny:
+      return any;
+    case QVExploreSearchNode::kOpNone:
+      return !any;
+    default:
+      return !parts.contains(false);
   }
 }
 
-// A disabled node constrains nothing; its children go with it.
-std::unique_ptr<PlanNode> PlanBuild(const QVExploreSearchNode* node, int depth, int64_t now, QStringList* ignored,
-                                    bool* anyTypes) {
-  if (!node || !node->enabled()) return nullptr;
+// A node's own criterion set, with op.
+std::unique_ptr<PlanNode> PlanOwnSet(const QVExploreSearchNode* node, int32_t op, int64_t now, QStringList* ignored,
+                                     bool* anyTypes) {
   auto out = std::make_unique<PlanNode>();
-  out->op = node->operation();
+  out->op = op;
   const QVExploreSearchParams& p = node->leftParams();
   for (const QVExploreSearchParams::Criterion& c : p.criteria()) {
     QString reason;
@@ -170,8 +196,33 @@ std::unique_ptr<PlanNode> PlanBuild(const QVExploreSearchNode* node, int depth, 
   } else if (p.syncStateOperator() != 0) {
     ignored->append(QStringLiteral("sync-state operator %1 is not known").arg(p.syncStateOperator()));
   }
-  out->left = PlanBuild(node->leftNode(), depth + 1, now, ignored, anyTypes);
-  out->right = PlanBuild(node->rightNode(), depth + 1, now, ignored, anyTypes);
+  return out;
+}
+
+// The tree as lists, built without recursion: a child that joins its parent's list gives its own
+// set to the list as one part and its children to the list; any other child is a part of its
+// own. A disabled node constrains nothing; its children go with it.
+std::unique_ptr<PlanNode> PlanBuild(const QVExploreSearchNode* root, int64_t now, QStringList* ignored,
+                                    bool* anyTypes) {
+  if (!root || !root->enabled()) return nullptr;
+  std::unique_ptr<PlanNode> out = PlanOwnSet(root, root->operation(), now, ignored, anyTypes);
+  std::vector<std::pair<const QVExploreSearchNode*, PlanNode*>> todo{{root->rightNode(), out.get()},
+                                                                     {root->leftNode(), out.get()}};
+  while (!todo.empty()) {
+    const auto [node, list] = todo.back();
+    todo.pop_back();
+    if (!node || !node->enabled()) continue;
+    PlanNode* into = list;
+    if ((node->leftNode() || node->rightNode()) && QVExploreSearchNode::joinsList(list->op, node->operation())) {
+      std::unique_ptr<PlanNode> own = PlanOwnSet(node, QVExploreSearchNode::kOpLeaf, now, ignored, anyTypes);
+      if (!own->paramsEmpty()) list->children.push_back(std::move(own));
+    } else {
+      list->children.push_back(PlanOwnSet(node, node->operation(), now, ignored, anyTypes));
+      into = list->children.back().get();
+    }
+    todo.emplace_back(node->rightNode(), into);
+    todo.emplace_back(node->leftNode(), into);
+  }
   return out;
 }
 
@@ -181,12 +232,10 @@ QVCatalogSearchPlan::~QVCatalogSearchPlan() = default;
 
 int QVCatalogSearchPlan::make(const QVExploreSearchNode* node, int64_t nowSeconds,
                               std::unique_ptr<QVCatalogSearchPlan>* out) {
-  if (node && (node->depth() > QVExploreSearchNode::kMaxDepth ||
-               node->criteriaCount() > QVExploreSearchNode::kMaxCriteria))
-    return 1005;
+  if (node && node->checkBounds() != 0) return 1005;
   std::unique_ptr<QVCatalogSearchPlan> plan(new QVCatalogSearchPlan());
   bool anyTypes = false;
-  plan->fRoot = PlanBuild(node, 1, nowSeconds, &plan->fIgnored, &anyTypes);
+  plan->fRoot = PlanBuild(node, nowSeconds, &plan->fIgnored, &anyTypes);
   if (node && node->enabled())
     plan->fFolders = !anyTypes && !node->leftParams().parents().isEmpty() && !node->leftParams().recursive();
   plan->fGroup = node && node->groupRawPlusJpg();
@@ -199,8 +248,7 @@ namespace {
 void PlanConjunctTerms(PlanNode* n, QList<QVCatalogSearchTerm*>* out) {
   if (!n || n->op == QVExploreSearchNode::kOpAny || n->op == QVExploreSearchNode::kOpNone) return;
   for (QVCatalogSearchTerm& t : n->terms) out->append(&t);
-  PlanConjunctTerms(n->left.get(), out);
-  PlanConjunctTerms(n->right.get(), out);
+  for (const std::unique_ptr<PlanNode>& child : n->children) PlanConjunctTerms(child.get(), out);
 }
 
 }  // namespace
@@ -232,8 +280,10 @@ QString QVCatalogSearchPlan::where(QVCatalogBinds* binds) const {
 
 namespace {
 
-// Gathers a node's photo-row tests and type bits: false when a node or test is not of that form.
-bool PlanPhotoRows(const PlanNode* n, QList<const QVCatalogSearchTerm*>* tests, int64_t* types) {
+// Gathers a node's photo-row tests, keyword-link tests and type bits: false when a node or test
+// is of none of those forms.
+bool PlanPhotoRows(const PlanNode* n, QList<const QVCatalogSearchTerm*>* tests,
+                   QList<const QVCatalogSearchTerm*>* keywords, int64_t* types) {
   if (!n) return true;
   if (n->op == QVExploreSearchNode::kOpAny || n->op == QVExploreSearchNode::kOpNone) return false;
   if (!n->parents.isEmpty() || n->album || n->catalog || n->catalogKey || n->syncOp) return false;
@@ -243,23 +293,36 @@ bool PlanPhotoRows(const PlanNode* n, QList<const QVCatalogSearchTerm*>* tests, 
       *types &= bits;
       continue;
     }
+    if (t.keywordLinkTest()) {
+      keywords->append(&t);
+      continue;
+    }
     QVCatalogBinds probe;
     if (t.photoRowSql(&probe).isEmpty()) return false;
     tests->append(&t);
   }
-  return PlanPhotoRows(n->left.get(), tests, types) && PlanPhotoRows(n->right.get(), tests, types);
+  for (const std::unique_ptr<PlanNode>& child : n->children)
+    if (!PlanPhotoRows(child.get(), tests, keywords, types)) return false;
+  return true;
 }
 
 }  // namespace
 
-QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes) const {
+QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes,
+                                       bool* outRepeats) const {
   if (fFolders || fGroup || !fRoot) return QString();
-  QList<const QVCatalogSearchTerm*> tests;
+  QList<const QVCatalogSearchTerm*> tests, keywords;
   int64_t types = (int64_t(1) << 2) | (int64_t(1) << 6) | (int64_t(1) << 7);  // the candidate types of where()
-  if (!PlanPhotoRows(fRoot.get(), &tests, &types) || tests.isEmpty()) return QString();
+  if (!PlanPhotoRows(fRoot.get(), &tests, &keywords, &types) || tests.isEmpty()) return QString();
+  // One keyword's links, each holding its photo's rating and capture date: the photo-index tests
+  // (rating and capture ranges) on the links themselves, sorted by the capture date they hold.
+  const QVCatalogSearchTerm* keyword = keywords.isEmpty() ? nullptr : keywords[0];
+  if (keywords.size() > 1) return QString();
+  if (keyword && column != QLatin1String("p.capture_date")) return QString();
   // One rating test with capture ranges alone: the rating-capture index walked per stored rating
   // value with the dates as its bounds, instead of over the rating's range with each entry's date
-  // tested (a tenth of a million hits at 1 M photos: a sixth less time in SQLite).
+  // tested (a tenth of a million hits at 1 M photos: a sixth less time in SQLite). The links'
+  // index by keyword, rating and capture date is walked so with or without a rating test.
   const QVCatalogSearchTerm* rating = nullptr;
   int ratings = 0, captures = 0;
   for (const QVCatalogSearchTerm* t : tests) {
@@ -269,29 +332,39 @@ QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* bi
       ++ratings;
     } else if (t->captureRange(&low, &high)) {
       ++captures;
+    } else if (keyword) {
+      return QString();  // a test of a photo column the links do not hold
     }
   }
+  const QVCatalogSearchTerm anyRating = QVCatalogSearchTerm::anyRating();
+  if (keyword && ratings == 0) rating = &anyRating;
   QVCatalogBinds own = *binds;
-  const QString select = QStringLiteral("SELECT p.item_id, %1 FROM photo p ").arg(column);
+  const QString select = QStringLiteral("SELECT p.item_id AS hit, %1 AS value FROM %2 p ")
+                             .arg(column, keyword ? QStringLiteral("photo_keyword") : QStringLiteral("photo"));
+  const QString index =
+      keyword ? QStringLiteral("photo_keyword_rating_capture") : QStringLiteral("photo_rating_capture");
   QString sql;
-  if (ratings == 1 && captures == tests.size() - 1 && captures > 0) {
+  if (rating && (keyword ? ratings <= 1 : ratings == 1 && captures == tests.size() - 1 && captures > 0)) {
     auto others = [&] {
       QStringList parts;
+      if (keyword) parts.append(keyword->keywordLinkSql(&own));
       for (const QVCatalogSearchTerm* t : tests)
         if (t != rating) parts.append(t->photoRowSql(&own));
       return parts.join(QStringLiteral(" AND "));
     };
     QStringList arms;
     for (const QString& arm : rating->ratingValuesSql(&own, others))
-      arms.append(select + QStringLiteral("INDEXED BY photo_rating_capture WHERE ") + arm);
+      arms.append(select + QStringLiteral("INDEXED BY %1 WHERE ").arg(index) + arm);
     sql = arms.join(QStringLiteral(" UNION ALL "));
   } else {
     QStringList parts;
+    if (keyword) parts.append(keyword->keywordLinkSql(&own));
     for (const QVCatalogSearchTerm* t : tests) parts.append(t->photoRowSql(&own));
     sql = select + QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND "));
   }
   *binds = own;
   *outTypes = types;
+  if (outRepeats) *outRepeats = keyword != nullptr;  // a photo carrying two keywords below the one asked for
   return sql;
 }
 

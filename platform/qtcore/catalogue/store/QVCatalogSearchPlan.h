@@ -16,8 +16,8 @@ class QVExploreSearchNode;
 
 class QVCatalogSearchPlan {
  public:
-  // Builds the plan of node (null: match everything): 0, or 1005 for a tree deeper than 64 or
-  // with more than 1,000 criteria. Criteria the catalogue does not know are left out, each
+  // Builds the plan of node (null: match everything): 0, or 1005 for a tree beyond the node's
+  // bounds (QVExploreSearchNode::checkBounds: levels, nodes one below the other, criteria). Criteria the catalogue does not know are left out, each
   // with a line in ignored().
   static int make(const QVExploreSearchNode* node, int64_t nowSeconds, std::unique_ptr<QVCatalogSearchPlan>* out);
   ~QVCatalogSearchPlan();
@@ -37,11 +37,15 @@ class QVCatalogSearchPlan {
   // The same condition over the photo table alone ("p"), for a search whose every node joins
   // with "all", restricts no source, and whose tests are photo-row tests or plain type tests
   // (QVCatalogSearchTerm::photoRowSql, typeBits), at least one of the former: a statement of the
-  // photos that pass the tests, each photo's id and column (one row each, in no given order), and
+  // photos that pass the tests, each photo's id and column as "hit" and "value" (one row each, in
+  // no given order), and
   // in outTypes the item types it lists (a bit 1 << type each), which with the item's flags the
-  // caller tests without reading its row (QVCatalogListedItems). Empty when the search is not of
-  // that form.
-  QString photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes) const;
+  // caller tests without reading its row (QVCatalogListedItems). With one keyword test besides
+  // (QVCatalogSearchTerm::keywordLinkTest) whose other tests are rating and capture ranges, sorted
+  // by capture date: the same over the keyword's links ("p" the photo_keyword table, whose rows
+  // hold their photo's rating and capture date), where an item comes once per keyword it carries
+  // below the one asked for (outRepeats). Empty when the search is of neither form.
+  QString photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes, bool* outRepeats) const;
   // The tree over an item's values (the candidate types and grouping included).
   bool match(const QVCatalogItemValues& item) const;
 

@@ -145,6 +145,15 @@ QString TermIndexRun(const QString& folded) {
   return best >= 3 ? folded.mid(bestAt, best) : QString();
 }
 
+// The ids of a folded keyword and of the keywords below it, as sql()'s keyword test matches them.
+QString TermKeywordIds(QVCatalogBinds* binds, const QString& keyword) {
+  const QString whole = TermBind(binds, keyword);
+  const QString below = TermBind(binds, keyword + QLatin1Char('|'));
+  return QStringLiteral("SELECT k.id FROM keyword k WHERE qv_fold(k.path) = %1 OR substr(qv_fold(k.path), 1, "
+                        "length(%2)) = %2")
+      .arg(whole, below);
+}
+
 }  // namespace
 
 std::optional<QVCatalogSearchTerm> QVCatalogSearchTerm::make(const QVExploreSearchParams::Criterion& c,
@@ -522,12 +531,8 @@ QList<std::pair<QString, QVCatalogBinds>> QVCatalogSearchTerm::keywordIdsSql() c
   if (fSource != Source::kKeywords || fTest != Test::kText || fNegate || fTextOp != TextOp::kIs) return out;
   for (const QString& keyword : fKeywords) {
     QVCatalogBinds binds;
-    const QString whole = TermBind(&binds, keyword);
-    const QString below = TermBind(&binds, keyword + QLatin1Char('|'));
-    out.append({QStringLiteral("SELECT k.id FROM keyword k WHERE qv_fold(k.path) = %1 OR "
-                               "substr(qv_fold(k.path), 1, length(%2)) = %2")
-                    .arg(whole, below),
-                binds});
+    const QString sql = TermKeywordIds(&binds, keyword);
+    out.append({sql, binds});
   }
   return out;
 }
@@ -549,6 +554,26 @@ bool QVCatalogSearchTerm::narrowedRatingSplits() const {
 }
 
 bool QVCatalogSearchTerm::ratingTest() const { return fSource == Source::kRating && photoIndexTest(); }
+
+bool QVCatalogSearchTerm::keywordLinkTest() const {
+  return fSource == Source::kKeywords && fTest == Test::kText && !fNegate && fTextOp == TextOp::kIs &&
+         fKeywords.size() == 1;
+}
+
+QString QVCatalogSearchTerm::keywordLinkSql(QVCatalogBinds* binds) const {
+  if (!keywordLinkTest()) return QString();
+  return QStringLiteral("p.keyword_id IN (%1)").arg(TermKeywordIds(binds, fKeywords[0]));
+}
+
+QVCatalogSearchTerm QVCatalogSearchTerm::anyRating() {
+  QVCatalogSearchTerm t;
+  t.fField = QVExploreSearch::kFieldRating;
+  t.fSource = Source::kRating;
+  t.fTest = Test::kNumber;
+  t.fLow = -kUnbounded;
+  t.fHigh = kUnbounded;
+  return t;
+}
 
 QStringList QVCatalogSearchTerm::ratingValuesSql(QVCatalogBinds* binds, const std::function<QString()>& others) const {
   constexpr int kLowest = -1, kHighest = 5;
@@ -750,9 +775,14 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
         else
           positive = QStringLiteral("(%1) IS NULL").arg(value);
         break;
-      case Test::kNumber:
-        positive = QStringLiteral("(%1) BETWEEN %2 AND %3").arg(value, boundSql(binds, fLow), boundSql(binds, fHigh));
+      case Test::kNumber: {
+        // Each bound takes the next parameter number: bound in order, one statement each (the
+        // arguments of one call are evaluated in an order the compiler chooses).
+        const QString low = boundSql(binds, fLow);
+        const QString high = boundSql(binds, fHigh);
+        positive = QStringLiteral("(%1) BETWEEN %2 AND %3").arg(value, low, high);
         break;
+      }
       case Test::kSet: {
         if (fSet.isEmpty()) {
           positive = QStringLiteral("0");

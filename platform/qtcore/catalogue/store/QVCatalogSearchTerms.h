@@ -100,6 +100,15 @@ class QVCatalogSearchTerm {
   bool typeBits(int64_t* outBits) const;
   // A plain positive rating test (one of photoIndexTest's).
   bool ratingTest() const;
+  // For a search over the keyword links alone (the photo_keyword table as "p", whose rows hold
+  // their photo's rating and capture date; QVCatalogSearchPlan::photoRows): a plain positive
+  // test of one keyword (with the keywords below it) as the links' condition, values appended to
+  // binds; empty for any other test.
+  QString keywordLinkSql(QVCatalogBinds* binds) const;
+  bool keywordLinkTest() const;
+  // A rating test every stored rating passes (a photo without a row has none): the rating values
+  // of ratingValuesSql for a walk of a rating index that only a date range bounds.
+  static QVCatalogSearchTerm anyRating();
   // A rating test's photos by stored rating value, for a walk of photo_rating_capture that also
   // bounds a capture range within each value: three conditions over "p", one per arm of a UNION
   // ALL (the stored ratings -1 to 5 the test admits as one list, NULL where it leaves one out;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "QVCatalogConnection.h"
 #include "QVCatalogSchema.h"
@@ -598,26 +599,55 @@ int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId) {
   return SQLITE_OK;
 }
 
-int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString, int64_t>* known, bool fresh) {
+int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString, int64_t>* known, bool fresh,
+                const LinkValues* values) {
   int rc = SQLITE_OK;
   if (!fresh) {
     QVCatalogStatement clear(db, "DELETE FROM photo_keyword WHERE item_id = ?1");
     clear.bind(1, id);
     rc = clear.run();
   }
+  // Each link holds the photo's rating and capture date (the searches' index by keyword holds
+  // them beside it): given, or read once here (none for an item without a photo row).
+  LinkValues stored;
+  if (values) {
+    stored = *values;
+  } else if (rc == SQLITE_OK && !paths.isEmpty()) {
+    QVCatalogStatement photo(db, "SELECT rating, capture_date FROM photo WHERE item_id = ?1");
+    photo.bind(1, id);
+    rc = photo.step();
+    if (rc == SQLITE_ROW) {
+      if (!photo.isNull(0)) stored.rating = photo.int64(0);
+      if (!photo.isNull(1)) stored.capture = photo.int64(1);
+    }
+    rc = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+  const std::optional<int64_t>& rating = stored.rating;
+  const std::optional<int64_t>& capture = stored.capture;
   // The links go in a few at a time, one statement for each few (a photo has about three).
   static const char* const kLinks[] = {
-      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2)",
-      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2), (?1, ?3)",
-      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2), (?1, ?3), (?1, ?4)",
-      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2), (?1, ?3), (?1, ?4), (?1, ?5)"};
+      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id, rating, capture_date) VALUES (?1, ?4, ?2, ?3)",
+      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id, rating, capture_date) VALUES (?1, ?4, ?2, ?3), "
+      "(?1, ?5, ?2, ?3)",
+      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id, rating, capture_date) VALUES (?1, ?4, ?2, ?3), "
+      "(?1, ?5, ?2, ?3), (?1, ?6, ?2, ?3)",
+      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id, rating, capture_date) VALUES (?1, ?4, ?2, ?3), "
+      "(?1, ?5, ?2, ?3), (?1, ?6, ?2, ?3), (?1, ?7, ?2, ?3)"};
   constexpr int kMostLinks = int(std::size(kLinks));
   int64_t keywords[kMostLinks];
   int waiting = 0;
   const auto link = [&]() {
     QVCatalogStatement add(db, kLinks[waiting - 1]);
     add.bind(1, id);
-    for (int k = 0; k < waiting; ++k) add.bind(2 + k, keywords[k]);
+    if (rating)
+      add.bind(2, *rating);
+    else
+      add.bindNull(2);
+    if (capture)
+      add.bind(3, *capture);
+    else
+      add.bindNull(3);
+    for (int k = 0; k < waiting; ++k) add.bind(4 + k, keywords[k]);
     waiting = 0;
     return add.run();
   };

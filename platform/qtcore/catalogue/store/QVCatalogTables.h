@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 #include "QVCatalogRow.h"
 #include "QVCatalogVolumes.h"
@@ -62,11 +63,18 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row);
 int removeMedia(sqlite3* db, int64_t id);
 // The id of the keyword at a condensed path, made with the levels above it when missing.
 int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId);
+// A photo row's rating and capture date, which its keyword links hold too (none: no value, or
+// no photo row).
+struct LinkValues {
+  std::optional<int64_t> rating;
+  std::optional<int64_t> capture;
+};
 // The photo's keywords become exactly these (condensed paths; at most the first 10,000 kept).
 // known: keyword ids by path that this transaction made or found (read and grown), or null.
 // fresh: the photo's row was made in this transaction (it holds no keywords yet).
+// values: what the photo row holds now, when the caller knows it (else it is read).
 int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString, int64_t>* known = nullptr,
-                bool fresh = false);
+                bool fresh = false, const LinkValues* values = nullptr);
 // The dictionary id of a camera, lens, author or place; 0 for empty text.
 // known: ids by kind and text that this transaction made or found (read and grown), or null.
 int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId, QHash<QString, int64_t>* known = nullptr);

@@ -124,7 +124,11 @@ int QVCatalogWriter::setBulkLoad(bool on) {
     fGroupTime = on ? kCatalogWriterBulkGroupTime : kCatalogWriterGroupTime;
     fCheckpointPages = on ? kCatalogBulkCheckpointPages : kCatalogCheckpointPages;
     int rc = QVCatalogConnection::exec(db, on ? kCatalogBulkOn : kCatalogBulkOff);
-    if (rc == SQLITE_OK && !on) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK && !on) {
+      // Another process's checkpoint running at the same time does the same work: not a failure.
+      const int checkpoint = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      if (checkpoint != SQLITE_BUSY && checkpoint != SQLITE_LOCKED) rc = checkpoint;
+    }
     return rc;
   });
 }
@@ -147,8 +151,30 @@ void QVCatalogWriter::stop() {
   fWake.notify_all();
   fThread.join();
   if (!fTidy) return;
-  QVCatalogConnection::exec(fDb, "PRAGMA optimize;");
+  refreshStatisticsIfStale();
   sqlite3_wal_checkpoint_v2(fDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void QVCatalogWriter::refreshStatisticsIfStale() {
+  // The highest item id handed out stands for the catalogue's size (it only grows); the meta row
+  // kAnalysedKey keeps what it was at the last refresh. PRAGMA optimize re-analyses each table this
+  // connection read by an index whenever one of its indexes has no statistics, which an empty
+  // partial index never gets: at every stop, 0.26 s of a rating's whole command at 1 M photos.
+  int64_t size = 0, analysed = -1;
+  {
+    QVCatalogStatement s(fDb,
+                         "SELECT (SELECT CAST(value AS INTEGER) FROM meta WHERE key = 'max_item_id'), (SELECT "
+                         "CAST(value AS INTEGER) FROM meta WHERE key = ?1)");
+    s.bind(1, QString::fromLatin1(kAnalysedKey));
+    if (s.step() != SQLITE_ROW) return;
+    size = s.int64(0);
+    if (!s.isNull(1)) analysed = s.int64(1);
+  }
+  if (analysed >= 0 && size - analysed <= analysed / kStaleDivisor) return;
+  if (QVCatalogConnection::exec(fDb, "PRAGMA optimize;") != SQLITE_OK) return;
+  QVCatalogStatement mark(fDb, "INSERT OR REPLACE INTO meta (key, value) VALUES (?1, ?2)");
+  mark.bind(1, QString::fromLatin1(kAnalysedKey)).bind(2, QString::number(size));
+  mark.run();
 }
 
 void QVCatalogWriter::abandon() {

@@ -71,8 +71,12 @@ class QVCatalogWriter {
   // its own (TRUNCATE checkpoint); resume lets the jobs go on.
   int pause();
   void resume();
-  // Runs what is queued, then PRAGMA optimize and a TRUNCATE checkpoint, and stops the thread.
+  // Runs what is queued, then PRAGMA optimize when the planner's statistics are stale (the
+  // catalogue grew by more than a tenth since they were last refreshed, or they never were) and
+  // a TRUNCATE checkpoint, and stops the thread.
   void stop();
+  // The meta row holding the catalogue's size (its highest item id) at the statistics' last refresh.
+  static constexpr const char* kAnalysedKey = "analysed_at_max_item_id";
   // Stops the thread and leaves the file as it is (a catalogue this program does not write).
   void abandon();
   bool onWriterThread() const { return std::this_thread::get_id() == fThread.get_id(); }
@@ -94,6 +98,9 @@ class QVCatalogWriter {
   // A passive checkpoint when the log has grown past fCheckpointPages and no interactive job
   // waits (so that no commit a caller waits for copies the log into the file).
   void checkpointIfDue();
+  // PRAGMA optimize when the statistics are stale (stop), on the caller's thread.
+  void refreshStatisticsIfStale();
+  static constexpr int64_t kStaleDivisor = 10;
 
   sqlite3* fDb;
   Announce fAnnounce;
@@ -107,7 +114,7 @@ class QVCatalogWriter {
   bool fBusy = false;                             // guarded by fLock: a group is running
   std::condition_variable fIdle;
   std::thread fThread;
-  bool fTidy = true;  // optimize and checkpoint at the stop
+  bool fTidy = true;  // statistics and checkpoint at the stop
   // How long a transaction of bulk work runs before it commits (writer thread only).
   std::chrono::milliseconds fGroupTime{50};
   // The write-ahead log's pages after the last commit (writer thread only), and the size past

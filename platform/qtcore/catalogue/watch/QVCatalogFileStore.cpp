@@ -217,8 +217,14 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   for (int k = 0; k < QVCatalogSchema::kRecordTextCount; ++k) CatalogBindId(media, k == 0 ? 24 : 25 + k, texts[k]);
   media.bind(25, pending ? 1 : 0);
   rc = media.run();
-  if (rc == SQLITE_OK && record.read)
-    rc = QVCatalogTables::setKeywords(db, id, record.keywords, batch ? &batch->keywords : nullptr, fresh);
+  if (rc == SQLITE_OK && record.read) {
+    // A new photo row holds the record's rating and capture date (the statement's values).
+    QVCatalogTables::LinkValues values;
+    values.rating = record.rating;
+    if (record.hasCapture) values.capture = record.capture;
+    rc = QVCatalogTables::setKeywords(db, id, record.keywords, batch ? &batch->keywords : nullptr, fresh,
+                                      fresh ? &values : nullptr);
+  }
   if (rc == SQLITE_OK && pairing != Pairing::kLater)
     rc = pairing == Pairing::kNoPartner ? CatalogUnpair(db, id, found.name) : CatalogPair(db, folderId, id, found.name);
   if (rc == SQLITE_OK) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "CatalogServiceTest.h"
+#include "CatalogShell.h"
 #include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
 #include "QVExploreMLClassification.h"
@@ -50,14 +51,6 @@ class Recorder : public QVExploreService::IListener {
   std::mutex lock;
   QList<_QVExploreServiceChange> received;
 };
-
-QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-  return shell.readAllStandardOutput();
-}
 
 class CatalogAlbums : public CatalogServiceTest {
  protected:
@@ -215,9 +208,11 @@ TEST_F(CatalogAlbums, AStoredSearchThatNoLongerLoadsIsKeptAndListsNothing) {
   const QVExploreKey key = smart->key();
   smart->Release();
   EXPECT_EQ(Listed(key), 5);
-  // A text from a newer program, and one 65 levels deep.
+  // A text from a newer program, and one a level deeper than a search takes ("all" holding
+  // "any" holding "all" ...).
   QString deep = "{\"operation\":0}";
-  for (int k = 1; k < 65; ++k) deep = "{\"operation\":1,\"left\":" + deep + "}";
+  for (int k = 0; k <= QVExploreSearchNode::kMaxDepth; ++k)
+    deep = QStringLiteral("{\"operation\":%1,\"left\":").arg(k % 2 ? 2 : 1) + deep + "}";
   for (const QString& stored : {QString("{\"operation\":1,\"future\":true}"), deep}) {
     QString quoted = stored;
     quoted.replace("'", "''");

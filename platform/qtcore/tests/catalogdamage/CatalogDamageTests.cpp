@@ -1,8 +1,10 @@
-// A damaged catalogue loses nothing of the user's: damage met while running leaves a marker and
-// the next start recovers the rows that can still be read (under the same keys), scans the
-// roots again, and keeps the damaged file aside; a planted trigger never runs; a lost write-
-// ahead log loses only the last transactions; Cancel gives 1007 and moves nothing; a recovered
-// photo's record texts come from its record.
+// A damaged catalogue loses nothing of the user's: the first start after damage done while
+// nothing ran (a file changed since its last close is checked; one cut short is damaged) or met
+// while running (it leaves a marker) recovers every row that can still be read, of every table
+// of the user's, under the same keys, scans the roots again, says what came back and keeps the
+// damaged file aside as it was; a planted trigger never runs; a lost write-ahead log loses only
+// the last transactions; Cancel gives 1007 and moves nothing; a recovered photo's record texts
+// come from its record.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,8 +12,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "QVExploreAlbum.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
 #include "QVExploreParams.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVExploreSmartAlbum2.h"
 
 namespace {
 
@@ -27,6 +35,12 @@ void Write(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(bytes);
+}
+
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  return file.readAll();
 }
 
 // Overwrites page (1-based) of the file with bytes that are no b-tree page.
@@ -77,7 +91,7 @@ class CatalogDamage : public ::testing::Test {
   QVExploreService* service = QVExploreService::sharedInstance();
 };
 
-TEST_F(CatalogDamage, ASpoiledPhotoPageIsRecoveredAtTheNextStart) {
+TEST_F(CatalogDamage, ASpoiledPhotoPageIsRecoveredAtTheFirstStartAfterIt) {
   ASSERT_EQ(Start(), 0);
   Catalogue();
   QVExploreKey key;
@@ -87,31 +101,176 @@ TEST_F(CatalogDamage, ASpoiledPhotoPageIsRecoveredAtTheNextStart) {
   const int page = Shell(Database(), "SELECT rootpage FROM sqlite_schema WHERE name = 'photo';").toInt();
   ASSERT_GT(page, 1);
   Spoil(Database(), page);
+  const QByteArray spoiled = Bytes(Database());
 
-  // Met while running: the call fails with its code and leaves the marker.
+  // The file is not as its last close left it: the start checks it, finds the damage and
+  // recovers, with the same GUID and keys, the photos back from the scan.
+  int asked = 0;
+  params.fDamagedDatabaseCallback = [&asked] { return ++asked > 0; };
   ASSERT_EQ(Start(), 0);
-  CBaseCore* photo = nullptr;
-  EXPECT_EQ(service->readPhotoCopy(key, &photo), 1006);
-  EXPECT_TRUE(QFile::exists(Location() + "/Core/catalog.damaged"));
-  QVExploreService::shutdown();
-
-  // The next start recovers: the same GUID and keys, the photos back from the scan.
-  params.fDamagedDatabaseCallback = [] { return true; };
-  ASSERT_EQ(Start(), 0);
+  EXPECT_EQ(asked, 1);
   EXPECT_TRUE(service->wasDatabaseRestored());
   EXPECT_FALSE(service->newDatabase());
   EXPECT_EQ(service->getDatabaseGuid(), guid);
-  EXPECT_EQ(Aside().size(), 1);
+  const QVExploreService::RecoveryReport report = service->recoveryReport();
+  EXPECT_TRUE(report.recovered);
+  EXPECT_EQ(report.photos, 30);
+  EXPECT_EQ(report.withMarks, 0);  // their photo rows lay on the spoiled page
+  ASSERT_EQ(Aside().size(), 1);
+  EXPECT_EQ(report.keptAt, Location() + "/Core/" + Aside().value(0));
+  EXPECT_EQ(Bytes(report.keptAt), spoiled);  // kept as it was
   EXPECT_FALSE(QFile::exists(Location() + "/Core/catalog.damaged"));
   EXPECT_EQ(Photos(), 30);
   QVExploreKey again;
   ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/p07.jpg"), &again), 0);
   EXPECT_EQ(again, key);
+  CBaseCore* photo = nullptr;
   ASSERT_EQ(service->readPhotoCopy(key, &photo), 0);
   ASSERT_NE(photo, nullptr);
   photo->Release();
   QVExploreService::shutdown();
   EXPECT_EQ(Shell(Database(), "PRAGMA integrity_check;"), QByteArray("ok"));
+
+  // The next start finds the recovered file as it was closed: nothing to recover.
+  ASSERT_EQ(Start(), 0);
+  EXPECT_FALSE(service->recoveryReport().recovered);
+  EXPECT_EQ(asked, 1);
+}
+
+TEST_F(CatalogDamage, DamageMetWhileRunningIsRecoveredAtTheNextStart) {
+  ASSERT_EQ(Start(), 0);
+  Catalogue();
+  QVExploreKey key;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/p07.jpg"), &key), 0);
+  // The catalogue whole in its file, then a page of it spoiled under the running service.
+  ASSERT_EQ(service->pause(), 0);
+  const int page = Shell(Database(), "SELECT rootpage FROM sqlite_schema WHERE name = 'photo';").toInt();
+  ASSERT_GT(page, 1);
+  Spoil(Database(), page);
+  service->resume();
+  CBaseCore* photo = nullptr;
+  EXPECT_EQ(service->readPhotoCopy(key, &photo), 1006);
+  EXPECT_TRUE(QFile::exists(Location() + "/Core/catalog.damaged"));
+  QVExploreService::shutdown();
+
+  ASSERT_EQ(Start(), 0);
+  EXPECT_TRUE(service->recoveryReport().recovered);
+  EXPECT_FALSE(QFile::exists(Location() + "/Core/catalog.damaged"));
+  EXPECT_EQ(Photos(), 30);
+  ASSERT_EQ(service->readPhotoCopy(key, &photo), 0);
+  ASSERT_NE(photo, nullptr);
+  photo->Release();
+}
+
+// Everything of the user's comes back from a file whose index pages are spoiled: each photo's
+// marks and keywords, an album's members, a folder's custom order and a smart album.
+TEST_F(CatalogDamage, EveryTableOfTheUsersComesBack) {
+  ASSERT_EQ(Start(), 0);
+  const QVExploreKey folder = Catalogue();
+  QList<QVExploreKey> keys;
+  for (int i = 0; i < 30; ++i) {
+    QVExploreKey key;
+    ASSERT_EQ(service->keyFromPath(QVQtPath(root + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QChar('0'))), &key), 0);
+    keys << key;
+  }
+  for (int i = 0; i < 30; i += 3) {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readCopy(keys[i], 0, &item), 0);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+    ASSERT_NE(media, nullptr);
+    {
+      QVExploreItemLocker lock(media);
+      media->setRating(i % 6);
+      media->setLabel(1 + i % 5);
+    }
+    ASSERT_EQ(service->update(media, QVExploreService::kUpdateMarksOnly, QStringLiteral("test")), 0);
+    media->Release();
+  }
+  ASSERT_EQ(service->addKeyword(keys.mid(0, 10), QStringLiteral("Places|Coast|Harbour"), QStringLiteral("test")), 0);
+  ASSERT_EQ(service->addKeyword(keys.mid(5, 10), QStringLiteral("People"), QStringLiteral("test")), 0);
+  auto* album = new QVExploreAlbum();
+  album->setName(QStringLiteral("Harbour"));
+  for (int i = 20; i < 26; ++i) album->addItem(keys[i]);
+  ASSERT_EQ(service->update(album, 0, QStringLiteral("test")), 0);
+  const QVExploreKey albumKey = album->key();
+  album->Release();
+  const QList<QVExploreKey> order{keys[3], keys[1], keys[2]};
+  ASSERT_EQ(service->setCustomOrder(folder, order), 0);
+  auto* node = new QVExploreSearchNode();
+  node->leftParams().setRating(QVExploreSearchParams::_Value(QStringLiteral("3")), kSearchOpGreaterThanOrEqual);
+  auto* smart = new QVExploreSmartAlbum2();
+  smart->setName(QStringLiteral("Best"));
+  smart->setSearchNode(node);
+  node->Release();
+  ASSERT_EQ(service->update(smart, 0, QStringLiteral("test")), 0);
+  smart->Release();
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  const auto tables = [this] {
+    return Shell(Database(),
+                 "SELECT group_concat(t, ' ') FROM (SELECT i.name || ':' || p.rating || ':' || p.label AS t FROM "
+                 "item i JOIN photo p ON p.item_id = i.id ORDER BY i.id); SELECT group_concat(t, ' ') FROM (SELECT "
+                 "item_id || '-' || keyword_id AS t FROM photo_keyword ORDER BY item_id, keyword_id); "
+                 "SELECT group_concat(id || ':' || path || ':' || ifnull(parent_id, '-'), ' ') FROM keyword; "
+                 "SELECT group_concat(t, ' ') FROM (SELECT album_id || ':' || item_id || ':' || position AS t FROM "
+                 "album_member ORDER BY album_id, item_id); SELECT group_concat(t, ' ') FROM (SELECT container_id || "
+                 "':' || item_id || ':' || position AS t FROM custom_order ORDER BY container_id, item_id); "
+                 "SELECT group_concat(item_id || ':' || query, ' ') FROM smart_album; "
+                 "SELECT value FROM meta WHERE key = 'max_item_id';");
+  };
+  const QByteArray before = tables();
+  for (const char* index :
+       {"item_parent_name", "photo_keyword_rating_capture", "album_member_item", "photo_rating_capture"}) {
+    const int page =
+        Shell(Database(), QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = '%1';").arg(index)).toInt();
+    ASSERT_GT(page, 1) << index;
+    Spoil(Database(), page);
+  }
+  ASSERT_EQ(Start(), 0);
+  EXPECT_TRUE(service->recoveryReport().recovered);
+  EXPECT_EQ(service->recoveryReport().photos, 30);
+  EXPECT_EQ(service->recoveryReport().withMarks, 30);
+  QVExploreBaseItem* best = nullptr;
+  ASSERT_EQ(service->getSmartAlbumByNameCopy(QStringLiteral("Best"), &best), 0);
+  ASSERT_NE(best, nullptr);
+  QVExploreResultView* view = nullptr;
+  ASSERT_EQ(service->listSmartAlbum(best->key(), nullptr, &view), 0);
+  best->Release();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->count(), 5);  // p03, p09, p15, p21 and p27 are rated 3
+  view->Release();
+  QVExploreBaseItem* read = nullptr;
+  ASSERT_EQ(service->readAlbumCopy(albumKey, &read), 0);
+  ASSERT_NE(read, nullptr);
+  {
+    QVExploreItemLocker lock(read);
+    EXPECT_EQ(dynamic_cast<QVExploreAlbum*>(read)->childKeys(), keys.mid(20, 6));
+  }
+  read->Release();
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  EXPECT_EQ(tables().toStdString(), before.toStdString());
+}
+
+// A file cut short (its header counts pages it does not hold) is read up to its last whole page.
+TEST_F(CatalogDamage, AFileCutShortIsRecoveredAtTheFirstStart) {
+  ASSERT_EQ(Start(), 0);
+  Catalogue();
+  for (int i = 0; i < 30; ++i) Write(root + QStringLiteral("/more/q%1.jpg").arg(i, 2, 10, QChar('0')), "y");
+  QVExploreBaseItem* more = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(root + "/more", true), &more), 0);
+  ASSERT_NE(more, nullptr);
+  const QVExploreKey moreKey = more->key();
+  more->Release();
+  ASSERT_EQ(service->catalogFolderSync({moreKey}, 0, 2, nullptr), 0);
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  const QByteArray whole = Bytes(Database());
+  QFile file(Database());
+  ASSERT_TRUE(file.resize(whole.size() - 4096));
+  ASSERT_EQ(Start(), 0);
+  EXPECT_TRUE(service->recoveryReport().recovered);
+  EXPECT_GT(service->recoveryReport().photos, 0);
+  EXPECT_EQ(Photos(), 60);
+  ASSERT_EQ(Aside().size(), 1);
+  EXPECT_EQ(Bytes(Location() + "/Core/" + Aside().value(0)), whole.left(whole.size() - 4096));
 }
 
 TEST_F(CatalogDamage, ATriggerPlantedInTheDamagedFileNeverRuns) {

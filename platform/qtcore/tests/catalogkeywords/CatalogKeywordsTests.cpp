@@ -154,7 +154,7 @@ TEST_F(CatalogKeywords, BadInputStoresNothing) {
               {service->databasePath(),
                QString("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 10000) "
                        "INSERT INTO keyword (name, path) SELECT 'k' || k, 'k' || k FROM n; "
-                       "INSERT INTO photo_keyword SELECT %1, id FROM keyword;")
+                       "INSERT INTO photo_keyword (item_id, keyword_id) SELECT %1, id FROM keyword;")
                    .arg(keys[1].identifier())});
   ASSERT_TRUE(shell.waitForFinished(30000));
   ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();

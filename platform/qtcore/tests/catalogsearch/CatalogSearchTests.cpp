@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -22,7 +21,10 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVExploreSession.h"
+#include "QVExploreSmartAlbum2.h"
 #include "QVExploreSortParams.h"
+
+#include "CatalogShell.h"
 
 namespace {
 
@@ -51,14 +53,6 @@ const QList<Photo>& Photos() {
       {"sub/e.jpg", 2, 5, "2021-03-01T12:00:00", 2000, 1000, {{"title", "Über"}}},
   };
   return kPhotos;
-}
-
-QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-  return shell.readAllStandardOutput();
 }
 
 // One node joining two others (either may be null) by a node operation.
@@ -93,7 +87,7 @@ class CatalogSearch : public ::testing::Test {
     Shell(db, QString("INSERT INTO keyword (id, parent_id, name, path) VALUES (1, NULL, 'Places', 'Places'), "
                       "(2, 1, 'Europe', 'Places|Europe'), (3, 2, 'Köln', 'Places|Europe|Köln'), "
                       "(4, NULL, 'People', 'People');"
-                      "INSERT INTO photo_keyword VALUES (%1, 3), (%2, 2), (%3, 4);"
+                      "INSERT INTO photo_keyword (item_id, keyword_id) VALUES (%1, 3), (%2, 2), (%3, 4);"
                       "INSERT INTO item (id, type, name) VALUES (900000, 3, 'Trip 50%');"
                       "INSERT INTO album_member (album_id, item_id) VALUES (900000, %1), (900000, %4);")
                   .arg(keys["a.jpg"].identifier())
@@ -871,6 +865,114 @@ TEST_F(CatalogSearch, APhotoTableSearchAnswersAsTheWholeStatement) {
   sort->Release();
 }
 
+TEST_F(CatalogSearch, AKeywordLinkSearchAnswersAsTheWholeStatement) {
+  // One keyword (with those below it) and rating or capture ranges, sorted by capture date, are
+  // read from the keyword's links alone, which hold their photo's rating and capture date; "any"
+  // of the same single node takes the whole statement. Both must give the same keys in the same
+  // order, and the in-memory filter the same photos, before and after each change of the photos,
+  // their links and their items. a.jpg carries two keywords below "Places"; d.png (no capture
+  // date) and e.jpg get one; a version of a.jpg, a removed photo and one known by its path only
+  // carry one too.
+  ASSERT_EQ(service->addKeyword({keys["a.jpg"]}, "Places|Europe", "test"), 0);
+  ASSERT_EQ(service->addKeyword({keys["d.png"], keys["e.jpg"]}, "Places", "test"), 0);
+  const QString db = service->databasePath();
+  service->pause();
+  Shell(db, QString("INSERT INTO item (id, type, parent_id, name, flags) VALUES (900101, 6, %1, 'a.jpg', 0), "
+                    "(900102, 2, %2, 'gone.jpg', 1), (900103, 2, %2, 'asked.jpg', 4);"
+                    "INSERT INTO photo (item_id, rating, capture_date) VALUES (900101, 4, 1561000000), "
+                    "(900102, 5, 1561000000), (900103, 5, 1561000000);"
+                    "INSERT INTO photo_keyword (item_id, keyword_id) VALUES (900101, 2), (900102, 2), (900103, 1);")
+                .arg(keys["a.jpg"].identifier())
+                .arg(rootKey.identifier()));
+  service->resume();
+  struct Row {
+    const char* what;
+    std::function<void(P&)> fill;
+    std::function<void(P&)> second = nullptr;  // a second leaf's, joined by "all"
+  };
+  const Row rows[] = {
+      {"rating at least 3", [](P& p) { p.setRating(V("3"), kSearchOpGreaterThanOrEqual); }},
+      {"two years", [](P& p) { p.setCaptureDate(V(QDate(2019, 1, 1), QDate(2020, 12, 31)), kSearchOpInRange); }},
+      {"three years and rating at least 3",
+       [](P& p) {
+         p.setCaptureDate(V(QDate(2019, 1, 1), QDate(2021, 12, 31)), kSearchOpInRange);
+         p.setRating(V("3"), kSearchOpGreaterThanOrEqual);
+       }},
+      {"two rating tests in two leaves", [](P& p) { p.setRating(V(2, 4), kSearchOpInRange); },
+       [](P& p) { p.setRating(V("3"), kSearchOpGreaterThanOrEqual); }},
+      {"ratings from -5, photos only", [](P& p) {
+         p.setRating(V("-5"), kSearchOpGreaterThanOrEqual);
+         p.setTypes(QSet<int32_t>{2});
+       }},
+  };
+  const char* const keywords[] = {"places", "Places|Europe", "People", "Nowhere"};
+  auto compare = [&](const std::string& when) {
+    for (const char* keyword : keywords) {
+      for (const Row& row : rows) {
+        const auto fill = [&](P& p) {
+          p.addHierarchicalKeyword(keyword, kSearchOpIs);
+          p.setHierarchicalKeywordOperator(kSearchOpIs);
+          row.fill(p);
+        };
+        const auto make = [&] {
+          return row.second ? Join(QVExploreSearchNode::kOpAll, Leaf(fill), Leaf(row.second)) : Leaf(fill);
+        };
+        QVExploreSearchNode* node = make();
+        QVExploreSearchNode* whole = Join(QVExploreSearchNode::kOpAny, make(), nullptr);
+        QStringList memory = Filter(node);
+        memory.sort();
+        for (const bool ascending : {true, false}) {
+          SCOPED_TRACE(when + ", " + keyword + ", " + row.what + (ascending ? ", up" : ", down"));
+          auto* sort = new QVExploreSortParams();
+          sort->setSortType(QVExploreSortParams::kSortCapture);
+          sort->setAscending(ascending);
+          sort->setFoldersFirst(false);
+          QVExploreResultView* fast = nullptr;
+          QVExploreResultView* slow = nullptr;
+          ASSERT_EQ(service->searchAdvancedSync(node, sort, &fast), 0);
+          ASSERT_EQ(service->searchAdvancedSync(whole, sort, &slow), 0);
+          QList<QVExploreKey> fastKeys, slowKeys;
+          for (int k = 0; k < fast->count(); ++k) fastKeys.append(fast->keyAt(k));
+          for (int k = 0; k < slow->count(); ++k) slowKeys.append(slow->keyAt(k));
+          EXPECT_EQ(fastKeys, slowKeys);
+          // The filter reads the fixture's photos (the rows added in the shell are the statement's to judge).
+          QStringList found;
+          for (const QVExploreKey& key : fastKeys)
+            if (keys.values().contains(key)) found.append(keys.key(key));
+          found.sort();
+          EXPECT_EQ(found, memory);
+          fast->Release();
+          slow->Release();
+          sort->Release();
+        }
+        whole->Release();
+        node->Release();
+      }
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(compare("as made"));
+  // The photos' marks and dates, their keywords and their items change through the writer.
+  CBaseCore* read = nullptr;
+  ASSERT_EQ(service->readPhotoCopy(keys["a.jpg"], &read), 0);
+  auto* a = static_cast<QVExplorePhoto*>(read);
+  a->setRating(1);
+  ASSERT_EQ(service->update(a, QVExploreService::kUpdateMarksOnly, "test"), 0);
+  ASSERT_NO_FATAL_FAILURE(compare("a.jpg rated 1"));
+  a->setCaptureDate(QDateTime(QDate(2020, 7, 1), QTime(9, 0), Qt::UTC));
+  a->setRating(4);
+  ASSERT_EQ(service->update(a, 0, "test"), 0);
+  ASSERT_NO_FATAL_FAILURE(compare("a.jpg dated again"));
+  ASSERT_EQ(service->removeKeyword({keys["e.jpg"]}, "Places", "test"), 0);
+  ASSERT_NO_FATAL_FAILURE(compare("e.jpg's keyword removed"));
+  a->setRemoved(true);
+  ASSERT_EQ(service->update(a, 0, "test"), 0);
+  ASSERT_NO_FATAL_FAILURE(compare("a.jpg removed"));
+  a->Release();
+  ASSERT_EQ(service->remove(keys["b.jpg"], "test"), 0);
+  keys.remove("b.jpg");
+  ASSERT_NO_FATAL_FAILURE(compare("b.jpg deleted"));
+}
+
 TEST_F(CatalogSearch, APhotoTableSearchSeesEveryRemovalTheWriterMade) {
   // The items' types and flags come from a set kept in memory: a photo marked removed, then
   // deleted, through the writer, leaves the next search; a read session opened before keeps
@@ -942,7 +1044,8 @@ TEST_F(CatalogSearch, APhotoTableSearchSeesEveryRemovalTheWriterMade) {
 TEST_F(CatalogSearch, ANarrowedKeywordListFindsEveryStoredRatingItsTestAdmits) {
   // "Places" on a.jpg's day, with one rating test: the candidates come by rating value (-1 to
   // 5 in a fixed list) and two ranges outside it. a.jpg takes ratings inside and outside that
-  // list; both engines must agree with the expected answer.
+  // list (those outside written by another program: the service refuses them); both engines
+  // must agree with the expected answer.
   struct Row {
     int stored;
     int op;
@@ -963,13 +1066,20 @@ TEST_F(CatalogSearch, ANarrowedKeywordListFindsEveryStoredRatingItsTestAdmits) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(QString("stored %1, operator %2").arg(row.stored).arg(row.op).toStdString());
-    CBaseCore* read = nullptr;
-    ASSERT_EQ(service->readPhotoCopy(keys["a.jpg"], &read), 0);
-    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
-    ASSERT_NE(photo, nullptr);
-    photo->setRating(row.stored);
-    ASSERT_EQ(service->update(photo, QVExploreService::kUpdateMarksOnly, "test"), 0);
-    photo->Release();
+    if (QVExploreService::marksFit(row.stored, 0)) {
+      CBaseCore* read = nullptr;
+      ASSERT_EQ(service->readPhotoCopy(keys["a.jpg"], &read), 0);
+      auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+      ASSERT_NE(photo, nullptr);
+      photo->setRating(row.stored);
+      ASSERT_EQ(service->update(photo, QVExploreService::kUpdateMarksOnly, "test"), 0);
+      photo->Release();
+    } else {
+      // Outside the range the service stores: as another writer of the file may leave it.
+      Shell(service->databasePath(), QString("UPDATE photo SET rating = %1 WHERE item_id = %2;")
+                                         .arg(row.stored)
+                                         .arg(keys["a.jpg"].identifier()));
+    }
     QVExploreSearchNode* node = Leaf([&](P& p) {
       p.addHierarchicalKeyword("Places", kSearchOpIs);
       p.setHierarchicalKeywordOperator(kSearchOpIs);
@@ -1011,15 +1121,25 @@ TEST_F(CatalogSearch, APhotosOnlySearchLeavesOutTheFoldersFirstTerm) {
 }
 
 TEST_F(CatalogSearch, SavedNodesAreCheckedAsOutsideInput) {
-  // 64 levels load; 65 are refused, and the node keeps what it held.
+  // The most levels load (each "all" holding an "any" holding an "all" ...); one more is refused,
+  // and the node keeps what it held.
   QJsonObject deep{{"operation", 0}};
-  for (int k = 1; k < 64; ++k) deep = QJsonObject{{"operation", 1}, {"left", deep}};
+  for (int k = 0; k < QVExploreSearchNode::kMaxDepth; ++k)
+    deep = QJsonObject{{"operation", k % 2 ? 2 : 1}, {"left", deep}};
   auto* node = new QVExploreSearchNode();
   EXPECT_EQ(node->loadJson(deep), 0);
-  EXPECT_EQ(node->depth(), 64);
+  EXPECT_EQ(node->depth(), QVExploreSearchNode::kMaxDepth);
   const QString held = node->toString();
   EXPECT_EQ(node->loadJson(QJsonObject{{"operation", 1}, {"left", deep}}), 1005);
   EXPECT_EQ(node->toString(), held);
+  // A chain of alternatives is one list, one level, as long as its nodes stand within the bound
+  // of nodes one below the other.
+  QJsonObject chain{{"operation", 0}};
+  for (int k = 1; k < QVExploreSearchNode::kMaxNodeDepth; ++k) chain = QJsonObject{{"operation", 2}, {"left", chain}};
+  EXPECT_EQ(node->loadJson(chain), 0);
+  EXPECT_EQ(node->depth(), 1);
+  EXPECT_EQ(node->nodeDepth(), QVExploreSearchNode::kMaxNodeDepth);
+  EXPECT_EQ(node->loadJson(QJsonObject{{"operation", 2}, {"left", chain}}), 1005);
   // Wrong types, unknown members, too many criteria.
   const QList<QByteArray> bad{
       R"({"operation":"1"})",
@@ -1037,13 +1157,99 @@ TEST_F(CatalogSearch, SavedNodesAreCheckedAsOutsideInput) {
   node->Release();
   // A node too deep for the search answers 1005 and an empty view.
   QVExploreSearchNode* tall = new QVExploreSearchNode();
-  for (int k = 0; k < 65; ++k) tall = Join(1, tall, nullptr);
+  for (int k = 0; k <= QVExploreSearchNode::kMaxDepth; ++k) tall = Join(k % 2 ? 2 : 1, tall, nullptr);
   QVExploreResultView* view = nullptr;
   EXPECT_EQ(service->searchAdvancedSync(tall, nullptr, &view), 1005);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->count(), 0);
   view->Release();
   tall->Release();
+}
+
+// A flat list of alternatives is one level, however long (within the criteria's bound), and a
+// tree of the most levels is searched: both engines agree; a tree beyond the bounds, made in code,
+// is refused without a walk of its nodes by recursion; every smart album that is stored lists.
+TEST_F(CatalogSearch, ListsOfAlternativesAreOneLevelAndEveryStoredSmartAlbumLists) {
+  // Ratings: a 5, b 3, c 0, d 4, e 2. "Rating is r" for r cycling 1, 2, 3 finds b and e.
+  const auto alternatives = [](int count) {
+    QVExploreSearchNode* chain = nullptr;
+    for (int k = count - 1; k >= 0; --k) {
+      QVExploreSearchNode* leaf = Leaf([k](P& p) { p.setRating(V(QString::number(1 + k % 3)), kSearchOpIs); });
+      chain = chain ? Join(QVExploreSearchNode::kOpAny, leaf, chain) : leaf;
+    }
+    return Join(QVExploreSearchNode::kOpAll, chain, nullptr);
+  };
+  for (const int count : {25, 30, QVExploreSearchNode::kMaxCriteria}) {
+    SCOPED_TRACE(count);
+    QVExploreSearchNode* node = alternatives(count);
+    EXPECT_EQ(node->depth(), 2);
+    ExpectBothEngines(node, {"b.jpg", "e.jpg"}, std::to_string(count) + " alternatives");
+    // Stored as a smart album, listed back.
+    auto* smart = new QVExploreSmartAlbum2();
+    smart->setName(QStringLiteral("Any of %1").arg(count));
+    smart->setSearchNode(node);
+    ASSERT_EQ(service->update(smart, 0, "test"), 0);
+    QVExploreResultView* view = nullptr;
+    ASSERT_EQ(service->listSmartAlbum(smart->key(), nullptr, &view), 0);
+    ASSERT_NE(view, nullptr);
+    QStringList listed = Names(view);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"b.jpg", "e.jpg"}));
+    view->Release();
+    smart->Release();
+    node->Release();
+  }
+  // The most levels, "all" and "any" in turn, "none" under the top: each with a criterion every
+  // photo passes; then each with the criteria whose statements nest deepest (a keyword, a text, a
+  // date range, a folder with its subfolders, the catalogue), where both engines agree.
+  for (const bool heavy : {false, true}) {
+    SCOPED_TRACE(heavy ? "nesting criteria" : "one criterion a level");
+    QVExploreSearchNode* levels = Leaf([](P& p) { p.setRating(V("0"), kSearchOpGreaterThanOrEqual); });
+    for (int k = 0; k < QVExploreSearchNode::kMaxDepth - 2; ++k) {
+      levels = Join(k % 2 ? QVExploreSearchNode::kOpAll : QVExploreSearchNode::kOpAny, levels, nullptr);
+      P& p = levels->leftParams();
+      p.setRating(V("0"), kSearchOpGreaterThanOrEqual);
+      if (!heavy) continue;
+      p.addHierarchicalKeyword("Places", kSearchOpIs);
+      p.setHierarchicalKeywordOperator(kSearchOpIs);
+      p.setCity("Z", kSearchOpContains);
+      p.setCaptureDate(V(QDate(2019, 1, 1), QDate(2021, 12, 31)), kSearchOpInRange);
+      p.setParent(rootKey);
+      p.setRecursive(true);
+      p.setCatalog(true);
+    }
+    ASSERT_EQ(levels->depth(), QVExploreSearchNode::kMaxDepth - 2);
+    if (!heavy) ExpectBothEngines(levels, keys.keys(), "all levels but two");
+    QVExploreSearchNode* top =
+        Join(QVExploreSearchNode::kOpAll, Join(QVExploreSearchNode::kOpNone, levels, nullptr), nullptr);
+    ASSERT_EQ(top->depth(), QVExploreSearchNode::kMaxDepth);
+    QStringList sql = Search(top), memory = Filter(top);
+    sql.sort();
+    memory.sort();
+    EXPECT_EQ(sql, memory);
+    if (!heavy) EXPECT_EQ(sql, QStringList());
+    top->Release();
+  }
+  // 40,000 alternatives made in code: refused by the search and by the store, in one walk each;
+  // the chain goes without a destructor's call per node.
+  QVExploreSearchNode* huge = nullptr;
+  for (int k = 0; k < 40000; ++k) {
+    QVExploreSearchNode* leaf = Leaf([](P& p) { p.setRating(V("1"), kSearchOpIs); });
+    huge = huge ? Join(QVExploreSearchNode::kOpAny, leaf, huge) : leaf;
+  }
+  EXPECT_EQ(huge->checkBounds(), 1005);
+  QVExploreResultView* view = nullptr;
+  EXPECT_EQ(service->searchAdvancedSync(huge, nullptr, &view), 1005);
+  if (view) view->Release();
+  auto* smart = new QVExploreSmartAlbum2();
+  smart->setName(QStringLiteral("Too many"));
+  smart->setSearchNode(huge);
+  EXPECT_EQ(service->update(smart, 0, "test"), 1005);
+  QVExploreBaseItem* stored = nullptr;
+  EXPECT_EQ(service->getSmartAlbumByNameCopy(QStringLiteral("Too many"), &stored), 0);
+  EXPECT_EQ(stored, nullptr);
+  smart->Release();
+  huge->Release();
 }
 
 TEST_F(CatalogSearch, ANodeKeepsTheContextItWasDefinedIn) {

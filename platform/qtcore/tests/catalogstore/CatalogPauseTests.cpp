@@ -5,21 +5,15 @@
 #include <sys/stat.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 
-namespace {
+#include "CatalogShell.h"
 
-QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  return shell.readAllStandardOutput();
-}
+namespace {
 
 TEST(CatalogStore, PauseLeavesTheFileWholeOnItsOwn) {
   QTemporaryDir dir;

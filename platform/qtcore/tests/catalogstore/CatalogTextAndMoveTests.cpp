@@ -1,5 +1,7 @@
 // The catalogue's text index as the sqlite3 shell reads it after writes (cataloguing, a title
-// stored, a rename, a removal), and a folder moved to another volume keeping its key.
+// stored, a rename, a removal), a folder moved to another volume keeping its key, and a move onto
+// a path another item holds: refused (EEXIST) when that item is catalogued, taking its place when
+// it only stands for the path.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +10,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
@@ -139,6 +143,78 @@ TEST_F(CatalogTextAndMove, AFolderMovedToAnotherVolumeKeepsItsKeyAndItsTree) {
                                      .arg(rootKey.identifier())
                                      .arg(sub.identifier())),
             QStringList{volume});
+}
+
+TEST_F(CatalogTextAndMove, AMoveOntoAPathAnotherItemHoldsIsRefusedOrTakesItsPlace) {
+  QDir().mkpath(root + "/other");
+  for (const char* name : {"a.jpg", "b.jpg", "other/c.jpg"}) {
+    QFile file(root + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+  }
+  ASSERT_EQ(service->catalogFolderSync({rootKey}, 0, 2, nullptr), 0);
+  QVExploreKey a, b, standIn;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/a.jpg"), &a), 0);
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/b.jpg"), &b), 0);
+  // A path known by itself alone: a key asked for a file the catalogue does not hold.
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/later.jpg"), &standIn), 0);
+  ASSERT_TRUE(standIn.isValid());
+  CBaseCore* read = nullptr;
+  ASSERT_EQ(service->readPhotoCopy(a, &read), 0);
+  auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+  {
+    QVExploreItemLocker lock(photo);
+    photo->setRating(3);
+  }
+  ASSERT_EQ(service->update(photo, QVExploreService::kUpdateMarksOnly, "test"), 0);
+  photo->Release();
+  const auto pathOf = [this](const QVExploreKey& key) {
+    QVQtPath path;
+    int32_t type = 0;
+    return service->pathFromKey(key, &path, &type) == 0 ? path.path() : QString();
+  };
+
+  struct Row {
+    const char* what;
+    QString from, to;
+    bool folder;
+    int code;
+  };
+  const Row rows[] = {
+      {"a photo onto a catalogued photo", root + "/a.jpg", root + "/b.jpg", false, EEXIST},
+      {"a photo onto a catalogued photo, by key", QString(), root + "/b.jpg", false, EEXIST},
+      {"a folder onto a catalogued folder", root + "/other", root + "/sub", true, EEXIST},
+      {"a photo onto a path known only by itself", root + "/a.jpg", root + "/later.jpg", false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const int code = row.from.isEmpty() ? service->updatePath(a, QVQtPath(row.to, row.folder), "test")
+                                        : service->updatePath(QVQtPath(row.from, row.folder),
+                                                              QVQtPath(row.to, row.folder), "test");
+    EXPECT_EQ(code, row.code);
+  }
+  // The refused moves changed nothing; the last took the stand-in's place with its rating.
+  EXPECT_EQ(pathOf(a), root + "/later.jpg");
+  EXPECT_EQ(pathOf(b), root + "/b.jpg");
+  EXPECT_EQ(pathOf(standIn), QString());
+  QVExploreKey at;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/later.jpg"), &at), 0);
+  EXPECT_EQ(at, a);
+  ASSERT_EQ(service->readPhotoCopy(a, &read), 0);
+  EXPECT_EQ(dynamic_cast<QVExplorePhoto*>(read)->rating(), 3);
+  read->Release();
+  QVExploreKey other;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/other/c.jpg"), &other), 0);
+  EXPECT_EQ(pathOf(other), root + "/other/c.jpg");
+  EXPECT_EQ(ShellLines(database,
+                       "SELECT count(*) FROM (SELECT 1 FROM item WHERE type IN (2, 4, 7) GROUP BY parent_id, name "
+                       "HAVING count(*) > 1);"),
+            QStringList{"0"});
+  bool sane = false;
+  int64_t duplicates = -1;
+  ASSERT_EQ(service->verifyDatabase(QVQtPath(database), sane, &duplicates), 0);
+  EXPECT_TRUE(sane);
+  EXPECT_EQ(duplicates, 0);
 }
 
 }  // namespace

@@ -5,13 +5,20 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include <iterator>
 
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
 
+#include "CatalogShell.h"
+
 namespace {
+
+// The version this program brings a catalogue to, and the copy aside an upgrade keeps.
+constexpr int kCurrent = 11;
+const QString kAside = QStringLiteral(".pre-v%1").arg(kCurrent);
 
 // The first version's creation script.
 const char kVersion1[] =
@@ -19,6 +26,24 @@ const char kVersion1[] =
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
     "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', '6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21'), "
     "('restored', '0');";
+
+// What version 11 added (the marks still to be written into files), taken back.
+const char kUndoVersion11[] = "DROP TABLE pending_write;";
+
+// What version 10 added (one item per path), taken back.
+const char kUndoVersion10[] = "DROP INDEX item_file_path;";
+
+// What version 9 added (the keyword links' copies of their photo's rating and capture date with
+// the links' index by keyword holding them, the index of the items that are no listed photo, the
+// listed items' counts, and the triggers keeping them), taken away again: the links' index by
+// keyword alone, as version 8 made it.
+const char kUndoVersion9[] =
+    "DROP TRIGGER photo_keyword_copied; DROP TRIGGER photo_keyword_photo_added; "
+    "DROP TRIGGER photo_keyword_photo_changed; DROP TRIGGER photo_keyword_photo_removed; "
+    "DROP TRIGGER item_count_added; DROP TRIGGER item_count_removed; DROP TRIGGER item_count_changed; "
+    "DROP TABLE item_count; DROP INDEX item_not_listed_photo; DROP INDEX photo_keyword_rating_capture; "
+    "ALTER TABLE photo_keyword DROP COLUMN rating; ALTER TABLE photo_keyword DROP COLUMN capture_date; "
+    "CREATE INDEX photo_keyword_keyword ON photo_keyword(keyword_id, item_id);";
 
 // What version 8 changed (each record text's index with the capture date and rating), taken
 // back: the indexes of the text alone, as version 7 made them.
@@ -40,15 +65,6 @@ const char kUndoVersion7[] =
     "DROP INDEX photo_model; ALTER TABLE photo DROP COLUMN country_id; ALTER TABLE photo DROP COLUMN state_id; "
     "ALTER TABLE photo DROP COLUMN sublocation_id; ALTER TABLE photo DROP COLUMN make_id; "
     "ALTER TABLE photo DROP COLUMN model_id;";
-
-// Runs SQL through the sqlite3 shell: its output.
-QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-  return shell.readAllStandardOutput();
-}
 
 class CatalogUpgrade : public ::testing::Test {
  protected:
@@ -80,7 +96,7 @@ class CatalogUpgrade : public ::testing::Test {
     EXPECT_TRUE(needsUpgrade);
     EXPECT_EQ(service->schemaVersion(), from);
     ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
-    EXPECT_EQ(service->schemaVersion(), 8);
+    EXPECT_EQ(service->schemaVersion(), kCurrent);
     if (key) {
       QVExploreKey again;
       ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &again), 0);
@@ -108,8 +124,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
                                return false;
                              }),
             0);
-  EXPECT_EQ(service->schemaVersion(), 8);
-  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 7}, {7, 7}}));
+  EXPECT_EQ(service->schemaVersion(), kCurrent);
+  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, kCurrent - 1}, {kCurrent - 1, kCurrent - 1}}));
   EXPECT_TRUE(changed.isEmpty());
   EXPECT_EQ(service->getDatabaseGuid(), "6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21");
   QVExploreKey key;
@@ -117,15 +133,16 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
   EXPECT_TRUE(key.isValid());
   QVExploreService::shutdown();
 
-  // The upgraded file holds the same tables as a new catalogue, and the copy aside the old one.
+  // The upgraded file holds the same tables, indexes and triggers as a new catalogue (the last two
+  // as the same statements), and the copy aside the old one.
   const QString tables =
-      "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type IN "
-      "('table', 'index') AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'item_text_%' "
-      "ORDER BY name);";
+      "SELECT group_concat(name || CASE WHEN type = 'table' THEN '' ELSE ':' || sql END, ' ') FROM (SELECT name, "
+      "type, sql FROM sqlite_schema WHERE type IN ('table', 'index', 'trigger') AND name NOT LIKE 'sqlite_%' AND "
+      "name NOT LIKE 'item_text_%' ORDER BY name);";
   const QByteArray upgraded = Shell(Database(), tables);
   EXPECT_EQ(Shell(Database(), "SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') ORDER BY key;"),
-            QByteArray("8\n1\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v8", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
+            QByteArray::number(kCurrent) + "\n1\n");
+  EXPECT_EQ(Shell(Database() + kAside, "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
   QTemporaryDir fresh;
   QVExploreParams freshParams;
   freshParams.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(fresh.path() + "/E", true)));
@@ -158,18 +175,19 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion8) + kUndoVersion7 +
+        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
             "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
             "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
             "ALTER TABLE photo DROP COLUMN processed_at; UPDATE meta SET value = '2' WHERE key = 'schema_version';");
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(2, &key));
+  // (the links' index by keyword alone gave way to the one with the rating and capture date in version 9)
   EXPECT_EQ(Shell(Database(),
-                  "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_keyword_keyword', 'album_member_item', "
-                  "'photo_grouped_jpg'); SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') "
-                  "ORDER BY key;"),
-            QByteArray("3\n8\n2\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v8", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
+                  "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_keyword_rating_capture', "
+                  "'album_member_item', 'photo_grouped_jpg'); SELECT value FROM meta WHERE key IN ('schema_version', "
+                  "'upgraded_from') ORDER BY key;"),
+            "3\n" + QByteArray::number(kCurrent) + "\n2\n");
+  EXPECT_EQ(Shell(Database() + kAside, "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
 }
 
 TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow) {
@@ -194,7 +212,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   const QString rows =
       "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id; SELECT * FROM dict ORDER BY id; "
       "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
-  Shell(Database(), QString(kUndoVersion8) + kUndoVersion7 +
+  Shell(Database(), QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
                         "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
                         "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
@@ -206,7 +224,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
                   "SELECT count(*) FROM photo WHERE coalesce(country_id, state_id, sublocation_id, "
                   "make_id, model_id) IS NOT NULL;"),
             QByteArray("0\n"));
-  Shell(Database(), QString(kUndoVersion8) + kUndoVersion7);
+  Shell(Database(), QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7);
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
@@ -217,7 +235,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT id FROM item WHERE (flags & 64) = 0;")
                   .contains("item_not_text_indexed"));
   Shell(Database(), "UPDATE item SET name = name WHERE type = 2;");
-  EXPECT_EQ(Shell(Database() + ".pre-v8", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("4\n"));
+  EXPECT_EQ(Shell(Database() + kAside, "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("4\n"));
 }
 
 TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) {
@@ -227,7 +245,7 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion8) + kUndoVersion7 +
+        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -251,7 +269,7 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
       QByteArray("1\nok\n"));
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE place_id IN (70, 71);")
                   .contains("photo_place"));
-  EXPECT_EQ(Shell(Database() + ".pre-v8",
+  EXPECT_EQ(Shell(Database() + kAside,
                   "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
                   "FROM photo WHERE place_id IS NOT NULL;"),
             QByteArray("5\n3\n"));
@@ -265,7 +283,7 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion8) + kUndoVersion7 +
+        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 1, 'Canon EOS R');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -293,16 +311,15 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
                   "p.item_id; SELECT count(*) FROM dict WHERE value = 'Norge';"),
             QByteArray("101|5:Norge|6:Oslo|7:Grünerløkka|8:Canon|9:EOS R\n102|5:Norge|-|-|8:canon|-\n103|-|-|-|-|-\n"
                        "104|-|-|-|-|-\n105|-|-|-|-|-\n106|-|-|-|-|9:Oslo\n107|-|-|-|-|-\n1\n"));
-  EXPECT_EQ(
-      Shell(Database(),
-            "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_country_capture_rating', "
-            "'photo_state_capture_rating', 'photo_sublocation_capture_rating', 'photo_make_capture_rating', "
-            "'photo_model_capture_rating'); PRAGMA integrity_check;"),
-      QByteArray("5\nok\n"));
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_country_capture_rating', "
+                  "'photo_state_capture_rating', 'photo_sublocation_capture_rating', 'photo_make_capture_rating', "
+                  "'photo_model_capture_rating'); PRAGMA integrity_check;"),
+            QByteArray("5\nok\n"));
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE model_id IN (1, 2);")
                   .contains("photo_model"));
   // The copy aside is the catalogue as version 6 left it.
-  EXPECT_EQ(Shell(Database() + ".pre-v8",
+  EXPECT_EQ(Shell(Database() + kAside,
                   "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
                   "FROM pragma_table_info('photo') WHERE name = 'country_id';"),
             QByteArray("6\n0\n"));
@@ -319,7 +336,8 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
     QVExploreKey key;
     ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
     Shell(Database(),
-          QString(kUndoVersion8) + (loadCutShort ? "DROP INDEX photo_place;" : "") +
+          QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
+              (loadCutShort ? "DROP INDEX photo_place;" : "") +
               "UPDATE meta SET value = '7' WHERE key = 'schema_version';"
               "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 5, 'Norge'), (72, 6, 'Viken'), "
               "(73, 7, 'Sentrum'), (74, 8, 'Canon'), (75, 9, 'EOS R');"
@@ -357,15 +375,151 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
                     "capture_date);"),
               QByteArray("104:1400000000 101:1600000000\n"));
     // The copy aside is the catalogue as version 7 left it.
-    EXPECT_EQ(Shell(Database() + ".pre-v8",
+    EXPECT_EQ(Shell(Database() + kAside,
                     "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) FROM sqlite_schema WHERE "
                     "name IN ('photo_place', 'photo_model', 'photo_place_capture_rating');"),
               loadCutShort ? QByteArray("7\n1\n") : QByteArray("7\n2\n"));
   }
 }
 
+TEST_F(CatalogUpgrade, EveryEarlierVersionKeepsTheSearchesRowsInStep) {
+  // A catalogue of each earlier version (the first made by its own script; the others today's
+  // made new with a few rows, the later versions' changes then taken back) upgraded: its keyword
+  // links hold their photo's rating and capture date (none without a photo row), the listed items
+  // are counted per type, its indexes and triggers are a new catalogue's, and the triggers keep
+  // both in step with what the sqlite3 shell then writes.
+  const QString undo[] = {
+      // index: the version it takes a catalogue back to
+      "",
+      "",
+      "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg;",
+      "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
+      "ALTER TABLE photo DROP COLUMN processed_at;",
+      "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name;",
+      "DROP INDEX photo_place;",
+      kUndoVersion7,
+      kUndoVersion8,
+      kUndoVersion9,
+      kUndoVersion10,
+      kUndoVersion11};
+  static_assert(std::size(undo) == kCurrent, "one way back per step");
+  const QString rows =
+      "INSERT INTO item (id, type, name, flags) VALUES (101, 2, 'a', 0), (102, 2, 'b', 0), (103, 2, 'c', 1), "
+      "(104, 6, 'v', 0), (105, 7, 'm', 0), (106, 2, 'p', 0), (107, 2, 'n', 4), (108, 1, 'f', 0);"
+      "INSERT INTO photo (item_id, rating, capture_date) VALUES (101, 4, 1600000000), (102, 0, NULL), "
+      "(103, 5, 1500000000), (104, 3, 1400000000), (105, 1, 1300000000);"
+      "INSERT INTO keyword (id, parent_id, name, path) VALUES (1, NULL, 'A', 'A'), (2, 1, 'B', 'A|B');"
+      "INSERT INTO photo_keyword (item_id, keyword_id) VALUES (101, 1), (101, 2), (102, 2), (103, 1), (104, 2), "
+      "(105, 1), (106, 1);";
+  const QString links =
+      "SELECT item_id, keyword_id, coalesce(rating, '-'), coalesce(capture_date, '-') FROM photo_keyword WHERE "
+      "item_id > 100 ORDER BY item_id, keyword_id;";
+  // Links whose copies differ from their photo's, and types whose count differs from the rows'.
+  const QString differing =
+      "SELECT count(*) FROM photo_keyword pk LEFT JOIN photo p ON p.item_id = pk.item_id WHERE pk.rating IS NOT "
+      "p.rating OR pk.capture_date IS NOT p.capture_date; SELECT count(*) FROM (SELECT type, count(*) AS n FROM "
+      "item WHERE (flags & 5) = 0 GROUP BY type) c FULL JOIN item_count k USING (type) WHERE coalesce(c.n, 0) <> "
+      "coalesce(k.listed, 0); PRAGMA integrity_check; PRAGMA foreign_key_check;";
+  const QString schema =
+      "SELECT type, name, sql FROM sqlite_schema WHERE type IN ('index', 'trigger') AND name NOT LIKE 'sqlite_%' "
+      "ORDER BY name; SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name;";
+  QTemporaryDir fresh;
+  QVExploreParams freshParams;
+  freshParams.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(fresh.path() + "/E", true)));
+  bool flag = true;
+  ASSERT_EQ(service->initialize(nullptr, &freshParams, false, flag), 0);
+  QVExploreService::shutdown();
+  const QByteArray freshSchema = Shell(fresh.path() + "/E/Core/catalog.sqlite", schema);
+  ASSERT_TRUE(freshSchema.contains("trigger|photo_keyword_photo_changed|")) << freshSchema.toStdString();
+  for (int from = 1; from < kCurrent; ++from) {
+    SCOPED_TRACE("from version " + std::to_string(from));
+    QDir(Core()).removeRecursively();
+    QDir().mkpath(Core());
+    if (from == 1) {
+      Shell(Database(), kVersion1);
+      ASSERT_NO_FATAL_FAILURE(UpgradeFrom(1));
+      Shell(Database(), rows);  // through the triggers alone
+    } else {
+      QVExploreKey key;
+      ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
+      QString back = rows;
+      for (int version = kCurrent - 1; version >= from; --version) back += undo[version];
+      Shell(Database(), back + QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version';").arg(from));
+      ASSERT_NO_FATAL_FAILURE(UpgradeFrom(from, &key));
+    }
+    EXPECT_EQ(Shell(Database(), links),
+              QByteArray("101|1|4|1600000000\n101|2|4|1600000000\n102|2|0|-\n103|1|5|1500000000\n"
+                         "104|2|3|1400000000\n105|1|1|1300000000\n106|1|-|-\n"));
+    EXPECT_EQ(Shell(Database(), differing), QByteArray("0\n0\nok\n"));
+    EXPECT_EQ(Shell(Database(), "SELECT type || ':' || listed FROM item_count WHERE type IN (2, 6, 7) ORDER BY type;"),
+              QByteArray("2:3\n6:1\n7:1\n"));
+    EXPECT_EQ(Shell(Database(), schema).toStdString(), freshSchema.toStdString());
+    Shell(Database(),
+          "PRAGMA foreign_keys=ON; UPDATE photo SET rating = 2, capture_date = 1650000000 WHERE item_id = 101;"
+          "INSERT INTO photo_keyword (item_id, keyword_id) VALUES (102, 1);"
+          "INSERT INTO photo (item_id, rating, capture_date) VALUES (106, 5, 1700000000);"
+          "DELETE FROM photo WHERE item_id = 105; UPDATE item SET flags = 1 WHERE id = 102;"
+          "UPDATE item SET type = 7 WHERE id = 108; UPDATE item SET flags = 0 WHERE id = 107;"
+          "DELETE FROM item WHERE id = 104;");
+    EXPECT_EQ(Shell(Database(), links),
+              QByteArray("101|1|2|1650000000\n101|2|2|1650000000\n102|1|0|-\n102|2|0|-\n103|1|5|1500000000\n"
+                         "105|1|-|-\n106|1|5|1700000000\n"));
+    EXPECT_EQ(Shell(Database(), differing), QByteArray("0\n0\nok\n"));
+    EXPECT_EQ(Shell(Database(), "SELECT type || ':' || listed FROM item_count WHERE type IN (2, 6, 7) ORDER BY type;"),
+              QByteArray("2:3\n6:0\n7:2\n"));
+  }
+}
+
+TEST_F(CatalogUpgrade, ANinthVersionCatalogueKeepsOneItemPerPathWithTheNewestMarks) {
+  // A catalogue of version 9: today's made new, version 10's index taken back, and four items under
+  // one name in one folder, as a move onto another photo's path left them: two photos (the later
+  // changed one stays), a path known only by its name and a removed photo (changed later still,
+  // neither stays); the other's keyword, album place, version and raw file's link go to the one
+  // that stays; a rating and a label outside their ranges.
+  QVExploreKey key;
+  ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
+  Shell(Database(),
+        QString(kUndoVersion11) + kUndoVersion10 +
+            "UPDATE meta SET value = '9' WHERE key = 'schema_version';"
+            "CREATE TEMP TABLE f AS SELECT parent_id AS id FROM item WHERE name = 'a.jpg';"
+            "INSERT INTO item (id, type, guid, parent_id, name, flags, changed_at) VALUES "
+            "(201, 2, randomblob(16), (SELECT id FROM f), 'dup.jpg', 0, 100), "
+            "(202, 2, randomblob(16), (SELECT id FROM f), 'dup.jpg', 0, 300), "
+            "(203, 4, randomblob(16), (SELECT id FROM f), 'dup.jpg', 4, 900), "
+            "(204, 2, randomblob(16), (SELECT id FROM f), 'dup.jpg', 1, 500), "
+            "(205, 2, randomblob(16), (SELECT id FROM f), 'dup.NEF', 0, 100), "
+            "(206, 2, randomblob(16), (SELECT id FROM f), 'odd.jpg', 0, 100), "
+            "(300, 3, randomblob(16), NULL, 'Album', 0, 100), (401, 6, randomblob(16), 201, 'dup.jpg', 0, 100);"
+            "INSERT INTO photo (item_id, rating, label, grouped_jpg_id) VALUES (201, 2, 1, NULL), (202, 5, 3, NULL), "
+            "(204, 1, 1, NULL), (205, 0, 0, 201), (206, 9, 99, NULL), (401, 4, 0, NULL);"
+            "INSERT INTO keyword (id, name, path) VALUES (1, 'K1', 'K1'), (2, 'K2', 'K2');"
+            "INSERT INTO photo_keyword (item_id, keyword_id) VALUES (201, 1), (202, 2), (202, 1);"
+            "INSERT INTO album_member (album_id, item_id, position) VALUES (300, 201, 0);");
+  // The check of the file says so before the upgrade.
+  bool sane = true;
+  int64_t duplicates = 0;
+  ASSERT_EQ(service->verifyDatabase(QVQtPath(Database()), sane, &duplicates), 0);
+  EXPECT_FALSE(sane);
+  EXPECT_EQ(duplicates, 1);
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(9, &key));
+  ASSERT_EQ(service->verifyDatabase(QVQtPath(Database()), sane, &duplicates), 0);
+  EXPECT_TRUE(sane);
+  EXPECT_EQ(duplicates, 0);
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT group_concat(i.id || ':' || i.type || ':' || coalesce(p.rating, '-') || ':' || "
+                  "coalesce(p.label, '-'), ' ') FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.name = "
+                  "'dup.jpg' AND i.type <> 6; SELECT group_concat(keyword_id, ' ') FROM (SELECT keyword_id FROM "
+                  "photo_keyword WHERE item_id = 202 ORDER BY keyword_id); SELECT group_concat(item_id, ' ') FROM "
+                  "album_member WHERE album_id = 300; SELECT parent_id FROM item WHERE id = 401; SELECT grouped_jpg_id "
+                  "FROM photo WHERE item_id = 205; SELECT rating || ':' || label FROM photo WHERE item_id = 206; "
+                  "SELECT count(*) FROM sqlite_schema WHERE name = 'item_file_path'; PRAGMA foreign_key_check; "
+                  "PRAGMA integrity_check;"),
+            QByteArray("202:2:5:3\n1 2\n202\n202\n202\n0:0\n1\nok\n"));
+}
+
 TEST_F(CatalogUpgrade, ANewerCatalogueIsRefusedAndLeftUntouched) {
-  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '9' WHERE key = 'schema_version';");
+  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '" + QString::number(kCurrent + 1) +
+                        "' WHERE key = 'schema_version';");
   QFile file(Database());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray before = file.readAll();

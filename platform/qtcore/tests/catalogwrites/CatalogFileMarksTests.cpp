@@ -1,7 +1,7 @@
 // The user's marks written into the files (update options 1024 and 16384): a JPEG rewritten in
 // place and read back with exiftool; a read-only or vanished file left as it was while the
 // catalogue keeps its change and the call answers the write's code; a raw file only ever
-// through its sidecar.
+// through its sidecar; a write left undone finished by the next write of marks or the next start.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -13,6 +13,8 @@
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
+
+#include "CatalogShell.h"
 
 namespace {
 
@@ -30,19 +32,10 @@ QByteArray Hash(const QString& path) {
   return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define CATALOG_MARKS_UNDER_TSAN 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)  // GCC's (12 has no __has_feature)
-#define CATALOG_MARKS_UNDER_TSAN 1
-#endif
-
 class CatalogFileMarks : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifdef CATALOG_MARKS_UNDER_TSAN
+#ifdef CATALOG_TESTS_UNDER_TSAN
     GTEST_SKIP() << "clang 14's ThreadSanitizer aborts a threaded process that starts another (convert, exiftool); "
                     "these cases run in the AddressSanitizer tree";
 #endif
@@ -132,6 +125,46 @@ TEST_F(CatalogFileMarks, ARawFileIsNeverOpenedForWriting) {
   ASSERT_EQ(Mark(jpeg, 1, 5, QVExploreService::kUpdateRefreshSidecar), 0);
   EXPECT_EQ(Hash(folder + "/s.jpg"), jpegBefore);
   EXPECT_EQ(Tool("exiftool", {"-s3", "-XMP:Rating", "-XMP:Label", folder + "/s.xmp"}), QByteArray("1\nPurple\n"));
+}
+
+// A write that did not happen stays recorded beside the marks it writes: the next write of marks
+// finishes it, and so does the next start; one that can never happen (the file gone) is dropped.
+TEST_F(CatalogFileMarks, AWriteLeftUndoneIsFinishedByTheNextWriteOrTheNextStart) {
+  const QString database = service->databasePath();
+  const auto pending = [&database] {
+    return Tool("sqlite3", {database, "SELECT group_concat(what, ' ') FROM pending_write;"}).trimmed();
+  };
+  const QString first = folder + "/first.jpg", second = folder + "/second.jpg";
+  const QVExploreKey a = Catalogue("first.jpg");
+  const QVExploreKey b = Catalogue("second.jpg");
+  const QVExploreKey gone = Catalogue("gone.jpg");
+  for (const QString& path : {first, second})
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  EXPECT_EQ(Mark(a, 4, 1, QVExploreService::kUpdateWriteFile), 1003);
+  EXPECT_EQ(Mark(b, 2, 0, QVExploreService::kUpdateWriteFile), 1003);
+  EXPECT_EQ(pending(), QByteArray("1 1"));
+  ASSERT_TRUE(QFile::remove(folder + "/gone.jpg"));
+  EXPECT_EQ(Mark(gone, 5, 0, QVExploreService::kUpdateWriteFile), 1016);
+  EXPECT_EQ(pending(), QByteArray("1 1"));  // never to be written: not kept
+
+  // The next write of marks finishes what it can of the others.
+  ASSERT_TRUE(QFile::setPermissions(first, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  EXPECT_EQ(Mark(gone, 3, 0, QVExploreService::kUpdateWriteFile), 1016);
+  EXPECT_EQ(Tool("exiftool", {"-s3", "-XMP:Rating", "-XMP:Label", first}), QByteArray("4\nRed\n"));
+  EXPECT_EQ(pending(), QByteArray("1"));
+
+  // The next start finishes the last one.
+  service->flushMessagesAndShutdownBus();
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  ASSERT_TRUE(QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  QVExploreParams params;
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+  bool upgrade = false;
+  ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+  EXPECT_EQ(Tool("exiftool", {"-s3", "-XMP:Rating", second}), QByteArray("2\n"));
+  EXPECT_EQ(pending(), QByteArray(""));
+  EXPECT_EQ(StoredRating(a), 4);
+  EXPECT_EQ(StoredRating(b), 2);
 }
 
 }  // namespace

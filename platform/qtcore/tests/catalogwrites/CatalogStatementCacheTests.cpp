@@ -1,6 +1,7 @@
 // The kept statements and a photo's keyword links: a statement is found again by its text when
 // the caller's buffer is gone, texts that share their length and both ends keep statements of
-// their own, and a photo's links (any count, repeats among them) are written whole.
+// their own, and a photo's links (any count, repeats among them) are written whole, each holding its
+// photo's rating and capture date.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -24,8 +25,10 @@ class CatalogStatementCache : public ::testing::Test {
     ASSERT_EQ(sqlite3_exec(db,
                            "CREATE TABLE keyword (id INTEGER PRIMARY KEY, parent_id INTEGER, name TEXT, "
                            "path TEXT UNIQUE);"
+                           "CREATE TABLE photo (item_id INTEGER PRIMARY KEY, rating INTEGER NOT NULL DEFAULT 0, "
+                           "capture_date INTEGER);"
                            "CREATE TABLE photo_keyword (item_id INTEGER NOT NULL, keyword_id INTEGER NOT NULL, "
-                           "PRIMARY KEY(item_id, keyword_id)) WITHOUT ROWID;",
+                           "rating INTEGER, capture_date INTEGER, PRIMARY KEY(item_id, keyword_id)) WITHOUT ROWID;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
   }
@@ -94,13 +97,31 @@ TEST_F(CatalogStatementCache, KeywordLinksOfAnyCountAreWrittenWhole) {
   int64_t item = 100;
   for (const Case& c : cases) {
     ++item;
+    // Every other item has a photo row, whose rating and capture date its links hold (read, or
+    // given by the caller); the others' links hold none.
+    const bool photo = item % 2 == 0;
+    if (photo) {
+      QVCatalogStatement add(db, "INSERT INTO photo (item_id, rating, capture_date) VALUES (?1, ?2, ?3)");
+      add.bind(1, item).bind(2, int(item % 6)).bind(3, 1500000000 + item);
+      ASSERT_EQ(add.run(), SQLITE_OK);
+    }
+    const QVCatalogTables::LinkValues given{item % 6, 1500000000 + item};
     for (const bool fresh : {true, false}) {
       QHash<QString, int64_t> known;
-      ASSERT_EQ(QVCatalogTables::setKeywords(db, item, c.paths, &known, fresh), SQLITE_OK) << c.name;
+      ASSERT_EQ(QVCatalogTables::setKeywords(db, item, c.paths, &known, fresh, photo && fresh ? &given : nullptr),
+                SQLITE_OK)
+          << c.name;
       QVCatalogStatement count(db, "SELECT count(*) FROM photo_keyword WHERE item_id = ?1");
       count.bind(1, item);
       ASSERT_EQ(count.step(), SQLITE_ROW);
       EXPECT_EQ(count.int64(0), c.links) << c.name << (fresh ? " (new)" : " (again)");
+      QVCatalogStatement copies(db,
+                                "SELECT count(*) FROM photo_keyword pk LEFT JOIN photo p ON p.item_id = pk.item_id "
+                                "WHERE pk.item_id = ?1 AND (pk.rating IS NOT p.rating OR pk.capture_date IS NOT "
+                                "p.capture_date)");
+      copies.bind(1, item);
+      ASSERT_EQ(copies.step(), SQLITE_ROW);
+      EXPECT_EQ(copies.int64(0), 0) << c.name << (fresh ? " (new)" : " (again)");
       // Each path's keyword is linked.
       for (const QString& path : c.paths) {
         QVCatalogStatement linked(db,

@@ -3,6 +3,8 @@
 // during a large batch.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -190,6 +192,120 @@ TEST_F(CatalogWrites, ReadsGoOnDuringABulkBatch) {
   }
   bulk.join();
   EXPECT_GT(reads, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A mark outside its range is refused by the service (1005), whoever asks, and the stored marks
+// stay as they were; the ends of each range are taken.
+TEST_F(CatalogWrites, MarksOutsideTheirRangesAreRefused) {
+  const QVExploreKey key = AddPhoto("m.jpg");
+  struct Row {
+    int32_t rating, label, options, code;
+  };
+  const Row rows[] = {
+      {2147483647, 0, 0, 1005},
+      {6, 0, 0, 1005},
+      {-2, 0, QVExploreService::kUpdateMarksOnly, 1005},
+      {0, 99, QVExploreService::kUpdateMarksOnly, 1005},
+      {0, 6, 0, 1005},
+      {0, -1, 0, 1005},
+      {-1, 5, QVExploreService::kUpdateMarksOnly, 0},
+      {5, 0, 0, 0},
+  };
+  int32_t storedRating = 0, storedLabel = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "rating " << row.rating << " label " << row.label);
+    CBaseCore* read = nullptr;
+    ASSERT_EQ(service->readPhotoCopy(key, &read), 0);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    ASSERT_NE(photo, nullptr);
+    {
+      QVExploreItemLocker lock(photo);
+      photo->setRating(row.rating);
+      photo->setLabel(row.label);
+    }
+    EXPECT_EQ(service->update(photo, row.options, "test"), row.code);
+    photo->Release();
+    if (row.code == 0) {
+      storedRating = row.rating;
+      storedLabel = row.label;
+    }
+    ASSERT_EQ(service->readPhotoCopy(key, &read), 0);
+    EXPECT_EQ(dynamic_cast<QVExplorePhoto*>(read)->rating(), storedRating);
+    EXPECT_EQ(dynamic_cast<QVExplorePhoto*>(read)->label(), storedLabel);
+    read->Release();
+  }
+  // The generated records' load takes the same ranges.
+  QVExploreService::GeneratedPhoto generated;
+  generated.path = dir.path() + "/g/a.jpg";
+  generated.rating = 7;
+  EXPECT_EQ(service->addGenerated({generated}, nullptr, nullptr), 1005);
+}
+
+}  // namespace
+
+namespace {
+
+// A grey picture of one pixel.
+const char kOnePixelJpeg[] =
+    "\xff\xd8\xff\xe0\x00\x10\x4a\x46\x49\x46\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xdb\x00\x43\x00"
+    "\x10\x0b\x0c\x0e\x0c\x0a\x10\x0e\x0d\x0e\x12\x11\x10\x13\x18\x28\x1a\x18\x16\x16\x18\x31\x23\x25\x1d"
+    "\x28\x3a\x33\x3d\x3c\x39\x33\x38\x37\x40\x48\x5c\x4e\x40\x44\x57\x45\x37\x38\x50\x6d\x51\x57\x5f\x62"
+    "\x67\x68\x67\x3e\x4d\x71\x79\x70\x64\x78\x5c\x65\x67\x63\xff\xc0\x00\x0b\x08\x00\x01\x00\x01\x01\x01"
+    "\x11\x00\xff\xc4\x00\x14\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\xff"
+    "\xc4\x00\x14\x10\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xda\x00\x08"
+    "\x01\x01\x00\x00\x3f\x00\x1f\xff\xd9";
+
+// The rating the file's XMP packet holds, -9 when none.
+int FileRating(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -9;
+  const QByteArray data = file.readAll();
+  const qsizetype at = data.indexOf("xmp:Rating>");
+  const qsizetype end = at < 0 ? -1 : data.indexOf('<', at);
+  return end < 0 ? -9 : data.mid(at + 11, end - at - 11).toInt();
+}
+
+// A write of marks into a file left undone (here: the file not writable when it was asked) is
+// kept with the marks and finished by the next write of marks, on the callers' and the writer's
+// threads as any other.
+TEST_F(CatalogWrites, AWriteOfMarksLeftUndoneIsFinishedByTheNextOne) {
+  QDir().mkpath(dir.path() + "/w");
+  const QString first = dir.path() + "/w/one.jpg", second = dir.path() + "/w/two.jpg";
+  QList<QVExploreKey> keys;
+  for (const QString& path : {first, second}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kOnePixelJpeg, sizeof(kOnePixelJpeg) - 1);
+    file.close();
+    QVExploreKey key;
+    ASSERT_EQ(service->catalogFileSync(QVQtPath(path), &key), 0);
+    keys << key;
+  }
+  const auto mark = [this](const QVExploreKey& key, int rating) {
+    CBaseCore* read = nullptr;
+    EXPECT_EQ(service->readPhotoCopy(key, &read), 0);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    if (!photo) return -1;
+    {
+      QVExploreItemLocker lock(photo);
+      photo->setRating(rating);
+    }
+    const int rc = service->update(photo, QVExploreService::kUpdateMarksOnly | QVExploreService::kUpdateWriteFile, "t");
+    photo->Release();
+    return rc;
+  };
+  ASSERT_TRUE(QFile::setPermissions(first, QFile::ReadOwner));
+  EXPECT_EQ(mark(keys[0], 4), 1003);
+  EXPECT_EQ(FileRating(first), -9);
+  ASSERT_TRUE(QFile::setPermissions(first, QFile::ReadOwner | QFile::WriteOwner));
+  std::thread other([&] { EXPECT_EQ(mark(keys[1], 2), 0); });
+  other.join();
+  EXPECT_EQ(FileRating(second), 2);
+  EXPECT_EQ(FileRating(first), 4);
 }
 
 }  // namespace

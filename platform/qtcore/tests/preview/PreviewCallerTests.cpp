@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "PreviewTestSupport.h"
+#include "PreviewServiceTestSupport.h"
 #include "QVPreviewSvcRunnable.h"
 
 using previewtest::Call;

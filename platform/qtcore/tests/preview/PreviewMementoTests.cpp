@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "PreviewTestSupport.h"
+#include "PreviewServiceTestSupport.h"
 
 using previewtest::Recorder;
 using previewtest::ServiceTest;

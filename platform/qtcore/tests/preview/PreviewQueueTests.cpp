@@ -12,7 +12,7 @@
 #include <set>
 #include <thread>
 
-#include "PreviewTestSupport.h"
+#include "PreviewServiceTestSupport.h"
 #include "QVImageLimits.h"
 
 using previewtest::Recorder;

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "PreviewTestSupport.h"
+#include "PreviewServiceTestSupport.h"
 
 namespace {
 

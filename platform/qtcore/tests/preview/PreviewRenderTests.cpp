@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "PreviewTestSupport.h"
+#include "PreviewServiceTestSupport.h"
 
 using previewtest::Recorder;
 using previewtest::ServiceTest;

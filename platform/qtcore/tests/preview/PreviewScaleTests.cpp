@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "PreviewTestSupport.h"
+#include "PreviewServiceTestSupport.h"
 
 using previewtest::Fixtures;
 using previewtest::Recorder;

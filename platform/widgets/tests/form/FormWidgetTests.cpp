@@ -2,6 +2,9 @@
 // take their current page's size, tool wells, panes, and the themed style helpers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -11,9 +14,11 @@
 #include "QVTheme.h"
 #include "QVWidgetsStyle.h"
 #include "ZarvoHToolbar.h"
+#include "ZarvoNavigatorLoupeHeader.h"
 #include "ZarvoPanes.h"
 #include "ZarvoStackedWidget.h"
 #include "ZarvoTabbedWidget.h"
+#include "ZarvoViewModeWidget.h"
 
 namespace {
 
@@ -151,3 +156,69 @@ TEST(FormWidgets, ThemedStyleSheetAndIcon) {
 }
 
 }  // namespace
+
+TEST(FormWidgets, ViewModeButtonsCarryTheirPicturesAndAnnounceTheirMode) {
+  ZarvoViewModeWidget modes;
+  QSignalSpy clicked(&modes, &ZarvoViewModeWidget::viewModeButtonClicked);
+  for (int mode = 0; mode < ZarvoViewModeWidget::kModeCount; ++mode) {
+    QToolButton* button = modes.button(mode);
+    ASSERT_TRUE(button) << mode;
+    const QImage picture = button->icon().pixmap(16, 16).toImage();
+    EXPECT_FALSE(picture.isNull()) << "mode " << mode << " has no picture";
+    // Something drawn on transparency, not an empty square.
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) opaque += qAlpha(picture.pixel(x, y)) > 128;
+    EXPECT_GT(opaque, 10) << "mode " << mode;
+    EXPECT_LT(opaque, 16 * 16) << "mode " << mode;
+    button->click();
+    ASSERT_EQ(clicked.count(), mode + 1);
+    EXPECT_EQ(clicked.last().at(0).toInt(), mode);
+    EXPECT_EQ(modes.viewMode(), mode);
+  }
+  EXPECT_FALSE(QIcon(":/QVWidgets/ViewModes/DualMode.png").pixmap(16, 16).isNull());
+}
+
+TEST(FormWidgets, EveryWindowTakesTheThemesDarkPalette) {
+  // Dialogs and message boxes take the application's palette: the theme's, dark, with readable
+  // text and a disabled group that differs from the live one.
+  const QPalette palette = QVWidgetsThemePalette();
+  EXPECT_EQ(palette.color(QPalette::Active, QPalette::Window), QVTheme::color(QVTheme::BACKGROUND_COLOR));
+  EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), QVTheme::color(QVTheme::TEXT_COLOR));
+  EXPECT_LT(palette.color(QPalette::Active, QPalette::Window).lightness(), 100);
+  EXPECT_GT(palette.color(QPalette::Active, QPalette::WindowText).lightness() -
+                palette.color(QPalette::Active, QPalette::Window).lightness(),
+            100);
+  EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText), QVWidgetsDisabledColor());
+  EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText), palette.color(QPalette::Active, QPalette::ButtonText));
+  const QPalette before = QApplication::palette();
+  QVWidgetsApplyThemeToApplication();
+  QDialog dialog;
+  EXPECT_EQ(dialog.palette().color(QPalette::Window), QVTheme::color(QVTheme::BACKGROUND_COLOR));
+  QApplication::setPalette(before);
+}
+
+TEST(FormWidgets, NavigatorHeaderLabelsAreNeverCut) {
+  // Given less width than its labels need in the normal type (the pane beside the window's edge),
+  // the header draws them smaller, each whole within its button ("Navigator" was cut to "lavigato").
+  QWidget pane;
+  pane.resize(900, 40);
+  auto* header = new ZarvoNavigatorLoupeHeader(&pane);
+  header->setGeometry(0, 0, 800, 24);
+  pane.show();
+  QCoreApplication::processEvents();
+  const qreal normal = header->labelPointSize();
+  const QList<QToolButton*> buttons = header->findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 5);
+  header->setGeometry(0, 0, 230, 24);
+  QCoreApplication::processEvents();
+  EXPECT_LT(header->labelPointSize(), normal) << "the labels did not fit the narrow header";
+  for (QToolButton* button : buttons) {
+    EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
+        << button->text().toStdString() << " in " << button->width() << " px";
+    EXPECT_LE(button->geometry().right(), header->width()) << button->text().toStdString();
+  }
+  header->setGeometry(0, 0, 800, 24);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(header->labelPointSize(), normal) << "a wide header takes the normal type again";
+}

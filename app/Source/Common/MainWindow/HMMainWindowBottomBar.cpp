@@ -1,0 +1,242 @@
+// The main window's bottom bar for the modules: "Done", "Cancel", "Reset", "Sync" and "Reset
+// All", the view-mode buttons, what a new target document enables, and the print and share
+// buttons of the right bumper's bottom well.
+#include <QAbstractButton>
+#include <QCoreApplication>
+
+#include "BRPlugin.h"
+#include "HMApplication.h"
+#include "HMConstants.h"
+#include "HMDoc.h"
+#include "HMDocMgr.h"
+#include "HMEmitter.h"
+#include "HMHostConfig.h"
+#include "HMMainWindow.h"
+#include "HMNavigatorCtrlr.h"
+#include "HMPlugin.h"
+#include "HMPluginMgr.h"
+#include "HMToolManager.h"
+#include "KTZPluginInterface.h"
+#include "QVExploreService.h"
+#include "QVPhotoLocation.h"
+#include "ZarvoToolButton.h"
+#include "ZarvoViewModeWidget.h"
+#include "ui_HMMainWindow.h"
+
+namespace {
+
+constexpr int kBottomBarPasteFromPrevious = 15;
+constexpr int kBottomBarSync = 16;
+constexpr int kBottomBarSyncAll = 17;
+
+// Whether the active module reports the menu item enabled; false without an active module.
+bool BottomBarMenuItemEnabled(int item) {
+  HMPlugin* plugin = HMPluginMgr::sharedInstance()->curPlugin();
+  KTZPluginInterface* module = plugin ? plugin->instance() : nullptr;
+  if (!module) return false;
+  KTZMenuItemStatus status;
+  KTZMenuItemStateMap items;
+  items.insert(item, &status);
+  module->menuItemEnabledState(items);
+  return status.enabled;
+}
+
+}  // namespace
+
+void HMMainWindow::ConnectBottomBar() {
+  connect(ui->mButtonSave, &QAbstractButton::clicked, this, &HMMainWindow::OnSaveButtonSlot);
+  connect(ui->mButtonClose, &QAbstractButton::clicked, this, &HMMainWindow::OnCloseButtonSlot);
+  connect(ui->mButtonReset, &QAbstractButton::clicked, this, &HMMainWindow::OnResetButtonSlot);
+  connect(ui->mButtonSync, &QAbstractButton::clicked, this, &HMMainWindow::OnSyncButtonSlot);
+  connect(ui->mButtonResetAll, &QAbstractButton::clicked, this, &HMMainWindow::OnResetAllButtonSlot);
+  connect(ui->mViewModeWidget, &ZarvoViewModeWidget::viewModeButtonClicked, this,
+          &HMMainWindow::onViewModeButtonClicked);
+  HMEmitter* hub = HMEmitter::getSharedInstance();
+  connect(hub, &HMEmitter::browseSelectionChanged, this, &HMMainWindow::OnUpdateSyncButtonSlot);
+}
+
+void HMMainWindow::OnSaveButtonSlot() {
+  HMPlugin* plugin = HMPluginMgr::sharedInstance()->curPlugin();
+  if (!plugin) return;
+  HMDoc* doc = HMDocMgr::sharedInstance()->current();
+  if (plugin->info().isBrowser) {
+    if (doc) HMDocMgr::sharedInstance()->save(doc);
+    return;
+  }
+  // The buttons are disabled while no document is current; a click that comes anyway does nothing.
+  if (!doc) return;
+  const bool pixels = doc->homePluginID == HMConstants::kQVKTZPluginIDDovraLayers || doc->editMode == 2 ||
+                      !plugin->info().nonDestructive;
+  exitPlugin(pixels ? kKTZExitModeApply : kKTZExitModeNonDestructive);
+}
+
+void HMMainWindow::OnCloseButtonSlot() {
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  HMPlugin* plugin = manager->curPlugin();
+  if (plugin && plugin->info().isBrowser) {
+    verifyWithUser2(false, false);
+    return;
+  }
+  manager->exitPlugin(kKTZExitModeCancel);
+}
+
+void HMMainWindow::OnResetButtonSlot() {
+  if (KTZPluginInterface* module = activeModule()) module->resetPhotoSettings();
+}
+
+void HMMainWindow::OnResetAllButtonSlot() {
+  if (KTZPluginInterface* module = activeModule()) module->resetAll();
+}
+
+bool HMMainWindow::canSyncPhotoSettings() { return BottomBarMenuItemEnabled(kBottomBarSync); }
+
+bool HMMainWindow::canSyncAllPhotoSettings() { return BottomBarMenuItemEnabled(kBottomBarSyncAll); }
+
+bool HMMainWindow::canPastePreviousPhotoSettings() { return BottomBarMenuItemEnabled(kBottomBarPasteFromPrevious); }
+
+void HMMainWindow::OnSyncButtonSlot() {
+  KTZPluginInterface* module = activeModule();
+  if (!module) return;
+  if (canSyncPhotoSettings())
+    module->syncPhotoSettings();
+  else if (canSyncAllPhotoSettings())
+    module->syncAllPhotoSettings();
+  else if (canPastePreviousPhotoSettings())
+    module->pastePhotoSettingsFromPrevious();
+}
+
+void HMMainWindow::OnUpdateSyncButtonSlot() {
+  const bool active = activeModule() != nullptr;
+  if (active && (canSyncPhotoSettings() || canSyncAllPhotoSettings())) {
+    ui->mButtonSync->setEnabled(true);
+    ui->mButtonSync->setText(tr("Sync"));
+    ui->mButtonSync->setToolTip(tr("Sync Settings"));
+  } else if (active && canPastePreviousPhotoSettings()) {
+    ui->mButtonSync->setEnabled(true);
+    ui->mButtonSync->setText(tr("Previous"));
+    ui->mButtonSync->setToolTip(tr("Paste Settings from Previous Edit"));
+  } else {
+    ui->mButtonSync->setEnabled(false);
+    ui->mButtonSync->setText(tr("Sync"));
+    ui->mButtonSync->setToolTip(tr("Sync Settings"));
+  }
+}
+
+void HMMainWindow::updateSyncButtonStatus() { OnUpdateSyncButtonSlot(); }
+
+void HMMainWindow::onViewModeButtonClicked(int mode) {
+  if (HMPluginMgr::sharedInstance()->curPluginID() != HMConstants::kQVKTZPluginIDBrowse) {
+    setFilmstripExpanded(mode == ZarvoViewModeWidget::FilmstripMode);
+    return;
+  }
+  BRPlugin* browse = BRPlugin::sharedInstance();
+  if (!browse) return;
+  switch (mode) {
+    case ZarvoViewModeWidget::GridMode:
+      browse->onViewModeGridView();
+      break;
+    case ZarvoViewModeWidget::DetailMode:
+      browse->onViewModeDetailView();
+      break;
+    case ZarvoViewModeWidget::FilmstripMode:
+      browse->onViewModeFilmstripView();
+      break;
+    case ZarvoViewModeWidget::CompareMode:
+      browse->onViewModeCompareView();
+      break;
+    case ZarvoViewModeWidget::MapMode:
+      browse->onViewModeMapView();
+      break;
+    default:
+      break;
+  }
+}
+
+void HMMainWindow::OnTargetDocChanged(HMDoc* doc) {
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  // 1.
+  validateToolWell();
+  // 2.
+  HMPlugin* plugin = manager->curPlugin();
+  if (plugin && !plugin->isBrowse()) setApplyButtonsEnabled(doc != nullptr);
+  // 3. Only once the modules run with this window as their host: before that (the set-up runs
+  // this step first) the manager has no buttons here, and may still hold an earlier window's.
+  if (IsModulesHost()) manager->setPluginsEnabled(true, -1);
+  // 4-5. The navigator, and the document's preview context, tools and navigator tab.
+  if (mNavigatorCtrlr) mNavigatorCtrlr->setNavigatorEnabled(doc != nullptr);
+  if (doc) {
+    doc->setCurrent();
+    if (HMToolManager* tools = doc->toolManager()) tools->ResetAllTools();
+    if (mNavigatorCtrlr) mNavigatorCtrlr->selectNavigatorView(0);
+  }
+  // 6.
+  ui->mDualModeToolButton->setEnabled(HMApplication::launchedFromHost() == 0 && !manager->editSingleImage());
+  ui->mDualModeToolButton->setVisible(HMHostConfig::sharedInstance()->supportsSecondaryWindow());
+  // 7.
+  onUpdateRightBottomUtilityToolWellButtons();
+}
+
+void HMMainWindow::OnDocWillBeRemoved() {}
+
+bool HMMainWindow::IsModulesHost() const {
+  return HMPluginMgr::sharedInstance()->host() == static_cast<const KTZHost*>(this);
+}
+
+void HMMainWindow::validateToolWell() {
+  const bool on = HMDocMgr::sharedInstance()->current() != nullptr || mToolWellAlwaysOn;
+  for (QWidget* widget : {static_cast<QWidget*>(ui->mLeftBumper), static_cast<QWidget*>(ui->mToolWellBrowse),
+                          static_cast<QWidget*>(ui->mToolWellNDE), static_cast<QWidget*>(ui->mToolWellResize),
+                          ui->mPreviewTopArea, ui->mPreviewBottomArea})
+    widget->setEnabled(on);
+  // The side panels' toggle arrows show the panels' state (the right one points the other way).
+  if (mLeftToggleArrow) mLeftToggleArrow->setDoubleArrowState(isLeftSidePanelExpanded());
+  if (mRightToggleArrow) mRightToggleArrow->setDoubleArrowState(!isRightSidePanelExpanded());
+  updateBumperButtonsAvailability();
+}
+
+void HMMainWindow::onUpdateRightBottomUtilityToolWellButtons() {
+  if (!mShareButton && !mPrintButton) return;
+  QVExploreService* catalogue = QVExploreService::sharedInstanceAddRef();
+  if (!catalogue) return;
+  bool print = false;
+  bool share = false;
+  HMPlugin* plugin = HMPluginMgr::sharedInstance()->curPlugin();
+  const bool hasDoc = HMDocMgr::sharedInstance()->current() != nullptr;
+  if (plugin && plugin->isBrowse()) {
+    int photos = 0;
+    int videos = 0;
+    if (BRPlugin* browse = BRPlugin::sharedInstance()) {
+      for (QVPhotoLocation* location : browse->selectedLocations()) {
+        if (catalogue->isPhotoAnalog(location->exploreKey()))
+          ++photos;
+        else if (catalogue->isVideoAnalog(location->exploreKey()))
+          ++videos;
+        location->Release();
+      }
+    }
+    print = photos > 0;
+    share = photos > 0 || videos > 0;
+  } else if (plugin) {
+    print = share = hasDoc && !plugin->isBrowseLite();
+  } else {
+    print = share = hasDoc;
+  }
+  if (mShareButton) mShareButton->setButtonEnabled(share && !mShareJob);
+  if (mPrintButton) mPrintButton->setEnabled(print);
+  catalogue->Release();
+}
+
+KTZToolManager* HMMainWindow::toolManager() {
+  HMDoc* doc = HMDocMgr::sharedInstance()->current();
+  return doc ? doc->toolManager() : nullptr;
+}
+
+void HMMainWindow::setResetAllButtonEnabled(bool enabled) { ui->mButtonResetAll->setEnabled(enabled); }
+
+void HMMainWindow::setSaveAndCloseButtonsEnable(bool enabled) { ui->mCloseSaveButtonsWidget->setEnabled(enabled); }
+
+void HMMainWindow::setApplyButtonsEnabled(bool enabled) {
+  ui->mButtonSave->setEnabled(enabled);
+  ui->mButtonClose->setEnabled(enabled);
+  ui->mButtonResetAll->setEnabled(enabled);
+}

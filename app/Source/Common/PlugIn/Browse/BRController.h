@@ -1,0 +1,685 @@
+// The browse module's hub: owns the grid controller and its model adaptor, listens to the
+// catalogue and preview services, and turns each navigation into the grid's contents.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "BRLocationSource.h"
+#include "BRMainThreadSteps.h"
+#include "BRNavigationLock.h"
+#include "IBRViewStrategy.h"
+#include "IBRController.h"
+#include "IPreviewSvcDiskCacheProvider.h"
+#include "IPreviewSvcListener.h"
+#include "QVExploreKey.h"
+#include "QVExploreServiceChange.h"
+#include "QVNDServiceMsg.h"
+#include "QVQtPath.h"
+#include "ZarvoBrowseFilter.h"
+
+class BRBreadcrumbMgr;
+class BRBrowseOptionsBar;
+class BRComputeQueue;
+class BRControllerESListener;
+class BRControllerNDListener;
+class BRDevivIzuvaraListener;
+class QVNDService;
+class QScreen;
+class HMPluginSwitchInfo;
+class QWindow;
+class BRInitGridJobParams;
+class QVExploreBaseItem;
+class BRGridView;
+class BRInitGridJob;
+class QScreen;
+class QVBackgroundTaskMgr;
+class QVExploreBaseItem;
+class QVExploreService;
+class QVImageCache;
+class QVImageCacheCollection;
+class QVImageCacheParams;
+class QVPreviewSvc;
+class QVPreviewSvcEntry;
+class QVPreviewSvcParams;
+class QWindow;
+class ZarvoProgressMgr;
+
+class BRController : public QObject,
+                     public IBRController,
+                     public IPreviewSvcListener,
+                     public IPreviewSvcDiskCacheProvider {
+  Q_OBJECT
+
+ public:
+  // host may be null (tests of the life cycle without a window).
+  explicit BRController(KTZHost* host, QObject* parent = nullptr);
+  // With a model adaptor of the caller's (tests), which the controller owns from now on.
+  BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent = nullptr);
+  ~BRController() override;
+
+  // ---- life cycle (BRControllerLifecycle.cpp) ----
+  int startup(BRGridView* view);
+  int activate();
+  int deactivate();
+  int shutdown();
+  bool isActive() const { return mActive; }
+  bool isStarted() const { return mStarted; }
+
+  // ---- navigation (BRControllerNavigation.cpp) ----
+  // 0; 1063 without a catalogue (not logged); 1005 for an unset key; 1026 for a folder the
+  // catalogue does not return; 1001 for a key of a kind no view claims; -1 while another
+  // navigation holds the lock. Opening the folder already shown answers 0 unless forced.
+  int openKey(const QVExploreKey& key, bool force = false, BRLocationSource source = kLocSourceUnknown);
+  int openFolder(const QVExploreKey& key, bool force = false);
+  // With the keys selected after the listing and the one made most selected (and scrolled to).
+  int openFolder(const QVExploreKey& key, bool force, const QList<QVExploreKey>& keysToSelect,
+                 const QVExploreKey& mostSelected);
+  bool isDetailView() const { return mDetailViewActive; }
+  // A folder opens (catalogued first when it is not), with keysToSelect and mostSelected
+  // selected after its listing; a file opens its folder and selects the file.
+  int openPath(const QVQtPath& path, BRLocationSource source = kLocSourceUnknown,
+               const QList<QVExploreKey>& keysToSelect = {}, const QVExploreKey& mostSelected = QVExploreKey());
+  // The path form callers outside the module use (the first-run greeting passes false for both);
+  // search and selection are not reset here yet: the folder opens as by the form above.
+  int openPath(const QVQtPath& path, bool resetSearch, bool selectFirst);
+  // One photo opened for a single-photo edit in the module manager's edit module.
+  void editSingleImage(const QVQtPath& photo);
+  // The settings' default photo location, else Pictures, else the Desktop.
+  int openDefaultPath();
+  void setLocationSource(BRLocationSource source);
+  BRLocationSource locationSource() const { return mLocationSource; }
+  // Stores the location under "BrowseLastBrowsedPath" (and the store when save is set).
+  void persistBrowseLocation(BRViewLocation* location, bool withSelection);
+  // The window mode stored beside the location: 1 grid, 2 detail, 3 detail with the filmstrip open,
+  // 4 compare, 5 map.
+  int primaryWindowMode() const;
+  BRNavigationLock& navigationLock() { return mNavigationLock; }
+  // The grid jobs started so far; a finished job of an older generation is dropped.
+  quint64 gridGeneration() const { return mGridGeneration.load(); }
+  QList<QVExploreKey> getSelectedKeys(bool supportedOnly) const;
+  // The folder path the view shows (empty when it shows none).
+  QString currentViewPath() const;
+  // A folder of the view was renamed: the view follows it to the new path.
+  void updateViewAfterFolderRename(const QString& viewPath, const QString& oldPath, const QString& newPath);
+
+  // ---- IBRController ----
+  int getPreviewSvcClientID() const override { return previewClientID(); }
+  KTZHost* host() const override { return mHost; }
+  BRGridController* gridController() const override { return mGridController; }
+  QVExploreKey mostSelectedKey() const override;
+  bool isShutdown() const override { return mShutdown.load(); }
+  void setFolderViewNeedsRescan() override { mFolderViewNeedsRescan = true; }
+  bool folderViewNeedsRescan() const { return mFolderViewNeedsRescan; }
+  int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
+  void rebuildBreadcrumbs() override;
+  void updateNavigationButtonStates() override;
+  void setSortParams(const QVExploreSortParams& params, bool store) override;
+  QVExploreSearchNode* createSearchParams() override;
+  void setSearchNode(QVExploreSearchNode* node) override;
+  QVExploreSearchNode* filterNodeAddRef() override;
+  void setFilterNode(QVExploreSearchNode* node) override;
+  int refreshView() override;
+  int refreshView(const ZarvoBrowserOpenParams_t& request) override;
+  BRModelAdaptor* browseModel() const override { return mBrowseModel; }
+  void reprioritizeProcessingForViewChange(const QList<QVExploreKey>& keys) override;
+  int rotate(const QList<QVExploreKey>&, QVCoreRotateDirection) override { return 0; }
+  bool photoHasSettings(const QVExploreKey&) override { return false; }
+  bool photoHasStelvoSettings(const QVExploreKey&) override { return false; }
+  int viewPhotosCount() override;
+  int rebalanceCatalogPriorities(const QList<QVExploreKey>& keys) override;
+  int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }
+  void returnToView() override;
+  BRViewLocation* location() const override { return mLocation; }
+  void metadataEdit(const QList<QVExploreKey>&, const BItemMetadataParams&) override {}
+  int keyMatchesFilter(const QVExploreKey& key, bool& matches) override;
+  void onSortChanged(bool resort) override;
+  void onFilmstripSelectionChanged() override {}
+  IBRViewStrategy* getCurrentViewStrategy() const override;
+  void jumpToParentDir() override;
+  bool requiresResort(BREditMetaDataType type) const override;
+  bool requiresReinit(BREditMetaDataType type) override;
+  bool searchOrFilterActive() override;
+  void pushActiveView(ViewMode mode) override;
+  bool popActiveView() override;
+  void clearPushedActiveView() override { mPushedViewMode = -1; }
+
+  // ---- sort, filter and search parameters (BRControllerSort.cpp) ----
+  // The sort types the View menu and "BrowseSortType" use, in one table with the catalogue's
+  // sort types and the codes stored on containers (0 there: no order stored).
+  struct SortTypeRow {
+    int browseType;
+    int32_t catalogueType;
+    int32_t storedCode;
+  };
+  static const SortTypeRow* sortTypeRow(int browseType);
+  static int browseTypeFromStoredCode(int32_t code);
+  // The model's sort parameters as a new record (one reference for the caller).
+  QVExploreSortParams* sortParams() const;
+  int saveSort(const QVExploreSortParams& params);
+  int loadSortOrder(const QVExploreKey& key, QVExploreSortParams& params, bool& found);
+  void setSortType(int type);
+  void setSortSubfoldersAtTheTop(bool atTop);
+  void sortOptionsClicked(const QVExploreSortParams& params);
+  void onSortChanged(BRGridController* grid, bool resort);
+  void updateSortComboBox();
+  void setShowSubFolders(bool show, bool refresh);
+  void setShowSubFolder(bool show) { setShowSubFolders(show, true); }
+  void hideShowShowfoldersContents();
+  bool showSubFolders() const;
+  bool canShowSubFolders() const;
+  bool subFolderControlApplicable() const { return mSubFolderControlApplicable; }
+  void shouldSubFolderViewBeActive(const QVExploreKey& key, bool force, bool& applicable, bool& active,
+                                   QString& label);
+  void updateShowSubfoldersUIControls(const QVExploreKey& key);
+  QVExploreSearchNode* createViewSearchParams();
+  QVExploreSearchNode* createFilterParams();
+  void setFilter(QVExploreSearchNode* node, bool notify);
+  void setFilterUserFlag(bool add, int flag);
+  void setFilterRating(int rating);
+  void setFilterRatingOperator(int op);
+  void setFilterLabel(bool add, const QString& label);
+  void onFilterTextSlot();
+  void onResetFilter() {}
+  void toggleAdvancedSearch();
+  bool requiresResort(const BItemMetadataParams& change, const QVExploreSortParams& params) const;
+  bool requiresReinit(BREditMetaDataType type, QVExploreSearchNode* node) const;
+  static bool isSearch(const QVExploreSearchNode* node);
+  ZarvoBrowseFilter* browseFilter() const { return mBrowseFilter.data(); }
+  // The sort of the settings given to the model (start-up), and the sort box wired to it.
+  void loadSortFromSettings();
+  void startupFilterAndSort();
+  void shutdownFilterAndSort();
+  // The order a container stores, given to the model and the sort box (not stored back).
+  void applyStoredSort(const QVExploreKey& key);
+  void connectSortComboBox();
+
+  // ---- grid view, active view, breadcrumbs and location queries (BRControllerGridView.cpp) ----
+  void openGridView();
+  bool isFolderInView(const QVExploreKey& key);
+  // The options bar and its breadcrumbs made at start-up, forgotten at shut-down.
+  void startupOptionsBar();
+  void shutdownOptionsBar();
+  QVExploreKey currentViewKey() const;
+  QVQtPath currentFolder() const;
+  void getCurrentFolder(QString& text) const;
+  bool isPathVisible(const QVQtPath& path) const;
+  bool isDateAlbum() const;
+  bool isTopLevelAlbum(const QVExploreKey& key) const;
+  BRBreadcrumbMgr* breadcrumbMgr() const { return mBreadcrumbMgr; }
+  BRBrowseOptionsBar* browseOptionsBar() const { return mBrowseOptionsBar; }
+  int pushedViewModeForTesting() const { return mPushedViewMode; }
+  // Which view covers the grid (the detail, compare and map views set these).
+  void setViewFlagsForTesting(bool detail, bool compare, bool map) {
+    mDetailViewActive = detail;
+    mCompareViewActive = compare;
+    mMapViewActive = map;
+  }
+
+  // ---- the preview service's partner (BRControllerPreviews.cpp) ----
+  // On the service's threads: the photo-settings lookup follows the settings each preview was
+  // rendered with; previews of the grid's clients go on to the grid.
+  void previewReady(const QVPreviewSvcInfo& info) override;
+  void previewError(const QVPreviewSvcInfo& info) override;
+  // The watched-content, fast-browse and cloud caches of a photo; the import browser's jobs
+  // only read them.
+  bool createCacheCollection(const QVExploreKey& key, const QString& clientName, QVImageCacheCollection*& outCollection,
+                             bool& outWriteBack) override;
+  // Clients whose previews reach the grid: "Preflight", "FSM", names beginning with "BrowseGridView".
+  static bool isGridPreviewClient(const QString& clientName);
+  void updateFromPreviewSvc(QVPreviewSvcEntry* entry, const std::string& settingsUuid, bool flag);
+  // 15 visible and captured less than 14 days before now, 10 visible, 5 recent, else 0.
+  int getCatalogPreviewPriority(const QVExploreKey& key);
+  static int catalogPreviewPriority(bool visible, const QDateTime& capture, const QDateTime& now);
+  void pauseCatalogPreviewGeneration(bool pause) override;
+  void kickStartCatalog();
+  QTimer* kickStartTimer() const { return mKickStartTimer; }
+  // One reference for the caller; null without the catalogue.
+  QVImageCacheCollection* createCacheCollectionForPhoto(const QVExploreKey& key, QVExploreBaseItem* photo);
+  // kinds and wanted go to both caches' readCopy; the fast-browse picture counts only when it
+  // is of the kind wanted.
+  int getCachedImage(const QVExploreKey& key, int32_t kinds, int32_t wanted, const QString& profile, QImage& outImage);
+  int invalidatePreview(const QVExploreKey& key, bool diskToo, bool serviceToo);
+  int invalidatePreview(const QString& guid, bool diskToo, bool serviceToo);
+  int invalidatePreview2(const QVExploreKey& key, bool diskToo, bool serviceToo, bool gridToo);
+  int invalidatePreviewImpl(const QVExploreKey& key, bool diskToo, bool serviceToo, bool gridToo);
+  void removeFromLocalResizedImageCache(const QVExploreKey& key);
+  int clearPreviewServiceEntries();
+  // A photo processed again: the views' cached settings dropped, its GUID to the reprocess queue.
+  void addToReprocessList(const QString& guid);
+  void addToSkipReprocessList(const QString& guid);
+  // Clears the processing errors and the "errors while processing" state of the photos; only
+  // the photos changed are written back.
+  int resetProcessingErrors(const QStringList& guids);
+  BRComputeQueue* computeQueue() const { return mComputeQueue; }
+
+  // ---- browse disk caches (BRControllerDiskCaches.cpp) ----
+  int initializeDiskCache();
+  int initializeWatchedContentDiskCache();
+  // The fast-browse parameters (cache folder and database from one resolved base, the limit,
+  // kinds 8 and 4); the cache is opened once. 1005 for a size of 0.
+  int makeDiskCacheParams(std::shared_ptr<const QVImageCacheParams>& out);
+  // The browse disk-cache base plus subPath, each level made 0700 and never through a link.
+  int makeDiskCacheLocation(QVQtPath& out, const QString& subPath);
+  static QString getFastBrowseCacheSubPath();
+  static QString getWatchedContentBrowseCacheSubPath();
+  QVQtPath getFastBrowseCacheDbPath();
+  QVQtPath getWatchedContentBrowseCacheDbPath();
+  void setDiskCacheEnabled(bool enabled);
+  int moveFastBrowseCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
+  int moveWatchedContentCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
+  void removePhotoFromDiskCache(const QVExploreKey& key);
+  // The caches' parameters and the caches (null while disabled or not opened).
+  std::shared_ptr<const QVImageCacheParams> browseCacheParams() const;
+  std::shared_ptr<const QVImageCacheParams> watchedCacheParams() const;
+  QVImageCache* browseCache() const;
+  QVImageCache* watchedCache() const;
+
+  // ---- service messages (BRControllerListeners.cpp) ----
+  // A batch of catalogue changes, on the bus thread.
+  void message(const QList<_QVExploreServiceChange>& changes);
+  int refreshViewCountForTesting() const { return mRefreshViews; }
+  QTimer* refreshViewTimer() { return &mRefreshViewTimer; }
+
+  // ---- files listed from their directory entries, then read (BRControllerListedRecords.cpp) ----
+  // Any thread: the catalogue has read the metadata of the files of folder that the grid listed
+  // from their directory entries. The cells take it in place while the shown order and filter do
+  // not rest on it; otherwise the folder is listed again.
+  void takeListedRecordsRead(const QVExploreKey& folder);
+  int listedRecordsTakenInPlaceForTesting() const { return mListedRecordsInPlace; }
+
+  // ---- view strategies (BRControllerStrategies.cpp) ----
+  using StrategyMap = std::map<BRViewStrategyType, IBRViewStrategy*>;
+  const StrategyMap& viewStrategies() const { return mViewStrategies; }
+  // The type of the first strategy, by ascending search order, that claims the key; 0 for none.
+  BRViewStrategyType viewStrategyTypeFromKey(const QVExploreKey& key) const;
+  BRViewStrategyType currentViewStrategyType() const { return mCurrentViewStrategyType; }
+  bool isSearchMode() const { return mCurrentViewStrategyType == kBRViewStrategySearch; }
+  // Leaves the old strategy and enters the new one (nothing when unchanged unless forced).
+  void setCurrentViewStrategyType(BRViewStrategyType type, bool force);
+  IBRViewStrategy* getViewStrategy(BRViewStrategyType type) const;
+  // File-system watching of the folders shown (the catalogue's folder watcher).
+  int watchPath(const QVQtPath& path);
+  int unwatchPaths();
+  QStringList watchedPaths() const;
+  // Whether the grid (not the detail, compare or map view) is shown.
+  bool isGridView() const { return true; }
+  // The rebuild of the breadcrumbs after the current event (any thread).
+  void scheduleRebuildBreadcrumbs();
+
+  // ---- what the view strategies ask of the sort ----
+  // The grid's sort type (QVExploreSortParams numbering).
+  int sortType() const;
+
+  // ---- grid refresh and asynchronous search (BRControllerRefresh.cpp) ----
+  // Re-runs the listing asking only to keep (and, with scroll, show) the most-selected item.
+  int refreshView(bool scroll);
+  // Cancels the running listings, prepares params and starts the grid job; its id in jobId.
+  int refreshViewAsync(BRInitGridJobParams* params, int& jobId);
+  int prepareRefreshView(BRInitGridJobParams* params);
+  // Cancels every running grid job and waits for them at most 50 ms; 0.
+  int cancelSearch();
+  // A grid job has ended (the task manager's worker).
+  void searchJobDone(BRInitGridJob* job);
+  void updateViewMessages();
+  void updateNumberOfItems();
+  void updateResultsOverlay();
+  void onResultsOverlayClose();
+  QString resultsOverlayText() const { return mResultsOverlayText; }
+  bool resultsOverlayVisible() const { return mResultsOverlayVisible; }
+  // Schedules the grid's refresh when key is the location's; whether it was.
+  bool reinitThumbGrid(const QVExploreKey& key, int delayMs);
+  int addResult(QVExploreBaseItem* item, bool last);
+  // Any thread: a key found later joins the grid when it passes the filter.
+  int addResultAsync(const QVExploreKey& key, bool last);
+  void onGridViewItemsInitialzied(int count);
+  int refreshGridSync();
+  bool groupRawPlusJpg() const override;
+  // Any thread: whether a single result passes the filter (its copy of the filter node).
+  int keyMatchesFilterCopy(const QVExploreKey& key, bool& matches);
+  // Any thread: a new copy of the model's filter node (an empty node without one); the caller owns it.
+  QVExploreSearchNode* filterNodeCopy();
+  // Any thread: refreshView() on the main thread after the current event; a refresh after ms
+  // (repeated requests within the delay give one).
+  void refreshViewFromAnyThread();
+  void scheduleRefreshView(int ms);
+  QTimer* scheduledRefreshTimer() { return &mScheduledRefreshTimer; }
+  BRBrowseOptionsBar* optionsBar() const { return mBrowseOptionsBar; }
+  int totalItemCount() const { return mTotalItemCount; }
+  bool openInProgress() const { return mOpenInProgress.load(); }
+  int photosSeenInBrowse() const { return mPhotosSeen; }
+  // The generation of the listing that filled the grid last (main thread).
+  quint64 filledGeneration() const { return mFilledGeneration; }
+  // What the module buttons are told after a listing (the module manager by default).
+  void setPluginsEnabledHandler(std::function<void(bool, int)> handler) { mSetPluginsEnabled = std::move(handler); }
+  // The count text of the grid: a view mode, the selected count C, the grid's selection count
+  // S, the total T, the current photo's one-based position in the selection (-1: not in it, 0:
+  // none to look up) and the detail iterator's index and showable count.
+  struct ItemCounts {
+    ViewMode mode = ZarvoViewModeWidget::GridMode;
+    int selected = 0;
+    int selection = 0;
+    int total = 0;
+    int position = 0;
+    int userIndex = 0;
+    int showable = 0;
+  };
+  static QString numberOfItemsText(const ItemCounts& counts);
+
+ signals:
+  void asyncSearchDone(BRInitGridJob* job);
+  void addResultAsyncSignal(const QVExploreKey& key, bool last);
+  // A grid job has ended with status (on the task manager's worker).
+  void searchJobEnded(quint64 generation, int status);
+  void selectDefaultPathSignal();
+  void needsRefreshView();
+  void rebuildBreadcrumbsSignal();
+  void viewModeChanged(int mode);
+
+ public slots:
+  // ---- browse disk caches ----
+  void onClearRamCache();
+  void onImageCacheWriteError(int code);
+  void onFavoritesDiskCacheInventoryFinished();
+  // ---- the preview service's partner ----
+  void onKickStartCatalog();
+
+ public slots:
+  void onAsyncSearchDone(BRInitGridJob* job);
+  // The hand-overs of other threads, on the main thread.
+  void onFinishedJobs();
+  void onPendingResults();
+  void onScheduledRefresh();
+  void onRefreshFromAnyThread();
+  void onRebuildBreadcrumbsLater();
+  void onAddResultAsync(const QVExploreKey& key, bool last);
+  void onNeedsRefreshView();
+  void onRefreshViewTimer();
+  // Changes the grid's own listing wrote: a refresh only where the folder view does not hold
+  // them (queued to the main thread by name from the catalogue's bus).
+  Q_INVOKABLE void onListingChanges();
+  void onFilterChanged();
+  void onSearchDlgChanged();
+  void onRebuildBreadcrumbs() { rebuildBreadcrumbs(); }
+  void jumpToDirSlot(const QVExploreKey& key);
+  void onLeftArrowClicked();
+  void onRightArrowClicked();
+
+ public slots:
+  // ---- the window's left tabs (BRControllerLeftTabs.cpp) ----
+  // A left tab the user selected while the module is active (connected by name through the host).
+  void leftBrowseTabSelected(const QString& name);
+
+ private:
+  void initializeModel();
+  void cancelGridJobs(bool wait);
+  // The common core of the opens: the strategy of type opens the container into the location
+  // and the listing starts; a failure leaves the previous location.
+  int openContainerKey(const ZarvoBrowserOpenParams_t& request, BRViewStrategyType type);
+  void applySelectionAfterLoading(const ZarvoBrowserOpenParams_t& request, BRInitGridJob* job);
+  void setPluginsEnabled(bool enabled, int flag);
+  void trace(const QString& text) const;
+
+  KTZHost* mHost = nullptr;
+  BRGridController* mGridController = nullptr;
+  BRModelAdaptor* mBrowseModel = nullptr;
+  BRViewLocation* mLocation = nullptr;
+  QVPreviewSvc* mPreviewSvc = nullptr;
+  QVExploreService* mExploreService = nullptr;
+  BRControllerESListener* mESListener = nullptr;
+  QVBackgroundTaskMgr* mTaskMgr = nullptr;
+  QPointer<BRGridView> mGridView;
+  BRLocationSource mLocationSource = kLocSourceUnknown;
+  BRNavigationLock mNavigationLock;
+  QTimer mRefreshViewTimer;
+  std::atomic<quint64> mGridGeneration{0};
+  // The grid jobs started and not yet ended, one reference each (standard locks: the thread
+  // checker sees them).
+  mutable std::mutex mGridJobsLock;
+  QList<BRInitGridJob*> mGridJobs;
+  // Read by the strategies on the catalogue bus's thread too.
+  std::atomic<bool> mActive{false};
+  bool mStarted = false;
+  // Read by the bus thread's batches too.
+  std::atomic<bool> mShutdown{false};
+  bool mFolderViewNeedsRescan = false;
+  bool mGeneralLogging = false;
+  int mRefreshViews = 0;
+
+  // ---- view strategies ----
+  StrategyMap mViewStrategies;
+  BRViewStrategyType mCurrentViewStrategyType = kBRViewStrategyNone;
+  QStringList mWatchedPaths;
+
+  // ---- grid refresh ----
+  std::atomic<bool> mOpenInProgress{false};
+  int mTotalItemCount = 0;
+  int mPhotosSeen = 0;
+  quint64 mFilledGeneration = 0;
+  QString mResultsOverlayText;
+  bool mResultsOverlayVisible = false;
+  QTimer mScheduledRefreshTimer;
+  std::function<void(bool, int)> mSetPluginsEnabled;
+  // What other threads hand to the main thread: finished jobs, single results, a refresh
+  // delay (under mHandOverLock; the main thread is woken by a queued call without arguments).
+  std::mutex mHandOverLock;
+  QList<BRInitGridJob*> mFinishedJobs;
+  QList<std::pair<QVExploreKey, bool>> mPendingResults;
+  int mPendingRefreshMs = -1;
+  // A copy of the filter node for the threads that test single results against it.
+  mutable std::mutex mFilterCopyLock;
+  QVExploreSearchNode* mFilterCopy = nullptr;
+  // ---- sort, filter and search parameters ----
+  void updateFilterBarState();
+  // The current view strategy's answers (BRControllerViewStrategy.cpp): its type (0 none), and
+  // whether it built the breadcrumbs itself.
+  int currentStrategyType() const;
+  bool strategyBuildsBreadcrumbs(BRBreadcrumbMgr* manager);
+  bool mShowSubFolders = false;
+  bool mSubFolderControlApplicable = false;
+  QPointer<ZarvoBrowseFilter> mBrowseFilter;
+
+  // ---- grid view, active view, breadcrumbs ----
+  // The views that cover the grid, as far as the controller records them.
+  int openDetailView();
+  int openCompareView();
+  // The first screen of a listing (test tooling, with the start-up trace only): the clock and
+  // the main thread's 10 ms tick start at the navigation, the lines come when it is complete.
+  void startNavigationTrace();
+  void traceFirstScreenComplete(quint64 generation);
+  QElapsedTimer mNavigationClock;
+  QTimer* mGapTicker = nullptr;
+  // ---- the longest gap and its cause (BRControllerGridView.cpp, BRMainThreadSteps) ----
+  void takeGapTick();
+  BRMainThreadSteps::LongestGap mGap;
+  // The trace clock's now (-1 without the trace); the outermost navigation entry's time.
+  qint64 navigationNowMs();
+  qint64 mNavigationEntryMs = -1;
+  // "browse: <what> <ms> ms after openKey" while a navigation's first screen is awaited.
+  void traceSinceOpenKey(const char* what);
+  // The options bar's line (shown, box, count text, breadcrumbs), with the start-up trace on.
+  void traceOptionsBar();
+  bool navigationEnds(int& previous, int& next) const;
+  int mPushedViewMode = -1;
+  bool mSavedFilmstripExpanded = true;
+  bool mDetailViewActive = false;
+  bool mCompareViewActive = false;
+  bool mMapViewActive = false;
+  BRBreadcrumbMgr* mBreadcrumbMgr = nullptr;
+  BRBrowseOptionsBar* mBrowseOptionsBar = nullptr;
+  qint64 mOpenKeyStartMs = -1;
+  // ---- browse disk caches ----
+  QVQtPath cacheBase() const;
+  int moveCacheLocation(const std::shared_ptr<const QVImageCacheParams>& params, const QVQtPath& base,
+                        const QString& folderName, ZarvoProgressMgr* progress, bool fastBrowse);
+  // The fast-browse and the watched-content cache, each with a reference for the caller (null
+  // where a cache is not open); any thread.
+  void diskCachesAddRef(QVImageCache*& fastBrowse, QVImageCache*& watched) const;
+  // Guards the four members below: the preview service's threads read them.
+  mutable std::mutex mDiskCacheLock;
+  std::shared_ptr<const QVImageCacheParams> mBrowseCacheParams;
+  QVImageCache* mBrowseCache = nullptr;
+  std::shared_ptr<const QVImageCacheParams> mWatchedCacheParams;
+  QVImageCache* mWatchedCache = nullptr;
+  // Taken only by a try (test and set): one out-of-space check at a time, also when the check's
+  // own box lets a second error in on the same thread (a mutex may not be tried by its owner).
+  std::atomic<bool> mCacheWriteErrorBusy{false};
+  // Set once the cache volume was found full: the fast-browse cache stays off for the run.
+  bool mCacheVolumeFull = false;
+
+  // ---- files listed from their directory entries, then read ----
+  // Queued by name from the catalogue's thread (a functor's copy there would race its call here).
+  Q_INVOKABLE void onListedRecordsRead(const QVExploreKey& folder);
+  int mListedRecordsInPlace = 0;  // main thread
+
+  // ---- the preview service's partner ----
+  QTimer* mKickStartTimer = nullptr;
+  BRComputeQueue* mComputeQueue = nullptr;
+
+  // ---- the window's left tabs (BRControllerLeftTabs.cpp) ----
+  // At activation: "Browse" shown, "Catalog" unless the legacy browse tab is chosen, and the
+  // tab selection reaching the controller; at deactivation the selection stops reaching it.
+  void activateLeftTabs();
+  void deactivateLeftTabs();
+  bool mLeftTabsConnected = false;
+
+  // ---- the host's tool wells at activation (BRControllerLifecycle.cpp) ----
+  // Browsing needs no document: the host's tool wells, bumper and bottom areas stay live while
+  // the module is active (deactivation turns that off again).
+  void setupToolWellShortcuts();
+
+  // ---- the thumbnail-size slider (BRControllerZoomSlider.cpp) ----
+ public:
+  // A slider value applied to the view shown: the grid takes it as its number of columns (2 to
+  // 20, stored as "LastBrowseGridSetting"); the slider is drawn inverted, so right is bigger.
+  void setZoomSliderValue(int value);
+  // Range, steps, value and tool tip of the thumbnail-size slider (signals blocked).
+  void updateGridViewZoomSliderWidget(int value, int minimum, int maximum, const QString& toolTip);
+ private:
+  void onZoomSliderValueChanged(int value);
+  // At activation: the slider shows the grid's columns and its moves reach the grid; at
+  // deactivation its moves stop reaching it.
+  void connectZoomSlider();
+  void disconnectZoomSlider();
+  QMetaObject::Connection mZoomSliderConnection;
+
+  // ---- albums, smart albums and overviews (BRControllerContainers.cpp) ----
+ public:
+  // An album as the view, with the most-selected key (scrolled to) after the listing; 0 for the
+  // album shown unless forced.
+  int selectAlbum(const QVExploreKey& key, bool force, bool selectFirst, const QVExploreKey& mostSelected);
+  // A smart album (or date album) as the view, a custom order becoming the name order; "No
+  // Results" is shown first while no catalogued folder exists. 1005 for an unset key, the read's
+  // code for one the catalogue does not hold, 0 for the one shown or while another open runs.
+  int openSmartAlbum(const QVExploreKey& key, bool selectFirst, bool unused, const QList<QVExploreKey>& keysToSelect,
+                     const QVExploreKey& mostSelected);
+  // The overviews: their strategy's view key opened; 1016 (-1 for the drives and cloud sources)
+  // without the strategy, 1026 (-1) for a strategy of another class.
+  int openCatalogs(bool reset);
+  int openAlbumsOverview(bool useSearch);
+  int openDevivIzuvaraOverview(bool reset);
+  int openDrivesOverview(bool reset);
+  int openCloudSourcesOverview(bool reset);
+  // The opens that reached the listing's core since start-up, whatever their result.
+  int navigationCount() const { return mNavigationCount; }
+  // Tests: puts strategy under type in place of the one there (null removes it); the controller
+  // owns it and deletes the one it replaces.
+  void replaceViewStrategyForTesting(BRViewStrategyType type, IBRViewStrategy* strategy);
+
+ private:
+  // The view key of an overview's strategy (an empty key while the overview lists nothing).
+  static QVExploreKey overviewViewKey(IBRViewStrategy* strategy);
+  // The smart-album open under the guard against an open already running, and its body.
+  int openSmartAlbumNow(const QVExploreKey& key, bool selectFirst, const QList<QVExploreKey>& keysToSelect,
+                        const QVExploreKey& mostSelected);
+  int openSmartAlbumImpl(const QVExploreKey& key, bool selectFirst, const QList<QVExploreKey>& keysToSelect,
+                         const QVExploreKey& mostSelected);
+  int openOverviewKey(const QVExploreKey& key);
+  // Counted by the opens' common core (BRControllerNavigation.cpp).
+  int mNavigationCount = 0;
+
+  // ---- the sources panes' selections (BRControllerPaneSelection.cpp) ----
+ public slots:
+  // A folder chosen in the folders, favourites, catalogue or sync pane (by its catalogue GUID):
+  // opened with the search reset and the folder left selected when going up; the grid comes
+  // back over the detail and compare views.
+  void onSourceFolderSelectionChanged(const QString& guid);
+  // An album chosen in the albums pane; an empty GUID or one of no item opens the default path.
+  void onAlbumSelectionChanged(const QString& guid);
+  // A smart album or date album chosen in its pane; nothing for a GUID of no smart album.
+  void onSmartAlbumSelectionChanged(const QString& guid);
+
+ public:
+  bool isCompareView() const { return mCompareViewActive; }
+
+ private:
+  // The grid over the detail and compare views after a pane's open (not while the second
+  // display shows them), then the selection handling.
+  void returnToGridAfterPaneOpen();
+
+  // ---- preset-service and sync listeners (BRControllerListeners.cpp) ----
+ public:
+  // A batch of the preset service's changes, on its bus thread: counted (what each kind does
+  // belongs to the service messages' handling).
+  void message(const std::vector<QVNDServiceMsg>& messages);
+  int presetBatchesForTesting() const { return mPresetBatches.load(); }
+  // The sync listener: made only when sync can be used, registered only with a catalogue.
+  BRDevivIzuvaraListener* cloudListener() const { return mCloudListener; }
+  bool cloudListenerRegistered() const { return mCloudListenerRegistered; }
+
+ private:
+  void startServiceListeners();
+  void stopPresetListener();
+  void stopSyncListener();
+  void releasePresetService();
+  QVNDService* mNDService = nullptr;
+  BRControllerNDListener* mNDListener = nullptr;
+  BRDevivIzuvaraListener* mCloudListener = nullptr;
+  bool mCloudListenerRegistered = false;
+  std::atomic<int> mPresetBatches{0};
+
+  // ---- preview quality, display profiles and preview parameters (BRControllerDisplay.cpp) ----
+ public:
+  // The photo's preview request with its disk caches (one reference for the caller): 0, 1063
+  // without the catalogue, 1016 for a key that names no photo, or the read's code.
+  int createPreviewParams(const QVExploreKey& key, QVPreviewSvcParams*& outParams);
+  // 1 fast, 2 accurate previews (stored as "BrowsePreviewMode"; other values change no machine).
+  void setPreviewQuality(int mode);
+  // The host window's screen profile given to the browsers, the filmstrip and the grid.
+  void updateDisplayProfiles();
+
+ public slots:
+  void onMainWindowScreenChanged(QScreen* screen);
+
+ private:
+  void connectScreenChanges();
+  void disconnectScreenChanges();
+  QPointer<QWindow> mScreenWindow;
+
+  // ---- a double click in the grid (BRControllerActivation.cpp) ----
+ public:
+  // A container opens; a photo shows in the detail view or goes to the develop module.
+  void onGridItemActivated(const QVExploreKey& key);
+  void activateItem(const QVExploreKey& key);
+  // What the switch to the develop module is handed to (the module manager by default).
+  void setModuleSwitchHandler(std::function<void(HMPluginSwitchInfo&)> handler) { mModuleSwitchHandler = std::move(handler); }
+
+ private:
+  void connectGridActivation();
+  std::function<void(HMPluginSwitchInfo&)> mModuleSwitchHandler;
+};

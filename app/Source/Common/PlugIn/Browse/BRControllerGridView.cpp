@@ -1,0 +1,464 @@
+// The browse controller's grid view: back from the detail, compare and map views, the small
+// stack of the active view, breadcrumbs and the previous and next buttons, questions about the
+// current location, and the first-screen trace of each listing (test tooling).
+#include <QElapsedTimer>
+#include <QGraphicsView>
+#include <QRect>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+
+#include "BRBreadcrumbMgr.h"
+#include "BRBrowseOptionsBar.h"
+#include "BRController.h"
+#include "BRGridController.h"
+#include "BRGridControllerLatencyMonitor.h"
+#include "BRMainThreadSteps.h"
+#include "BRModelAdaptor.h"
+#include "BRViewLocation.h"
+#include "HMUtils.h"
+#include "KTZHost.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreService.h"
+#include "QVExploreSmartAlbum2.h"
+#include "QVLog.h"
+
+namespace {
+
+void BRGridViewLog(int rc, const char* file, int line) {
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
+}
+
+// The view modes the active-view stack remembers.
+constexpr int kBRViewModeDetail = 1;
+constexpr int kBRViewModeCompare = 3;
+constexpr int kBRSmartAlbumDateAlbum = 2;
+
+// "browse: options bar <shown> <x> <y> <w> <h> | <count> | <crumb> > <crumb> ...": whether the bar
+// is on screen, its rectangle in global coordinates, its count text and its breadcrumbs.
+// The bottom bar's and the left bumper's controls by their trace names, each as
+// "browse: control NAME X Y W H enabled|disabled" (its box on the screen; a control that is
+// hidden or cannot be used says disabled). Controls the edition lacks are left out.
+QStringList BRGridViewControlsTrace(QWidget* window) {
+  QStringList lines;
+  if (!window) return lines;
+  auto line = [&lines](const char* name, QWidget* widget) {
+    if (!widget) return;
+    QRect box(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const bool live = widget->isVisible() && widget->isEnabled();
+    lines << QStringLiteral("browse: control %1 %2 %3 %4 %5 %6")
+                 .arg(QLatin1String(name))
+                 .arg(box.x())
+                 .arg(box.y())
+                 .arg(box.width())
+                 .arg(box.height())
+                 .arg(live ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+  };
+  auto named = [window](const char* objectName) { return window->findChild<QWidget*>(QLatin1String(objectName)); };
+  line("sort", named("mSortComboBox"));
+  line("size-slider", named("mSmallBigSliderBrowseAndNDE"));
+  QWidget* filter = named("ZarvoBrowseFilter");
+  auto inFilter = [filter](const char* objectName) {
+    return filter ? filter->findChild<QWidget*>(QLatin1String(objectName)) : nullptr;
+  };
+  line("filter-text", inFilter("filterText"));
+  for (const auto& [name, label] : {std::pair{"label-R", "Red"}, std::pair{"label-Y", "Yellow"},
+                                    std::pair{"label-G", "Green"}, std::pair{"label-B", "Blue"},
+                                    std::pair{"label-P", "Purple"}})
+    line(name, inFilter(label));
+  line("like", inFilter("like"));
+  line("reject", inFilter("dislike"));
+  line("rating-op", inFilter("ratingOperator"));
+  line("rating", inFilter("rating"));
+  line("left-arrow", named("mLeftToggleArrow"));
+  line("right-arrow", named("mRightToggleArrow"));
+  line("gear", named("mPrefsButton"));
+  line("help", named("mLearningHubButton"));
+  line("sync", named("mSyncStatusButton"));
+  return lines;
+}
+
+QString BRGridViewOptionsBarTrace(const BRBrowseOptionsBar& bar) {
+  const QRect frame(bar.mapToGlobal(QPoint(0, 0)), bar.size());
+  QStringList crumbs;
+  for (const auto& crumb : bar.breadcrumbs()) crumbs << crumb.first;
+  return QStringLiteral("browse: options bar %1 %2 %3 %4 %5 | %6 | %7")
+      .arg(bar.isVisible() ? 1 : 0)
+      .arg(frame.x())
+      .arg(frame.y())
+      .arg(frame.width())
+      .arg(frame.height())
+      .arg(bar.numberOfItemsText(), crumbs.join(QStringLiteral(" > ")));
+}
+
+}  // namespace
+
+// ---- the options bar ----
+
+void BRController::startupOptionsBar() {
+  mBrowseOptionsBar = new BRBrowseOptionsBar();
+  // The host's options place becomes the bar's parent; a window destroyed first takes the bar.
+  connect(mBrowseOptionsBar, &QObject::destroyed, this, [this] { mBrowseOptionsBar = nullptr; });
+  if (mHost) mHost->setToolOptionsBar(mBrowseOptionsBar);
+  mBreadcrumbMgr = new BRBreadcrumbMgr(this, mBrowseOptionsBar);
+  connect(mBrowseOptionsBar, &BRBrowseOptionsBar::breadcrumbClicked, this, &BRController::jumpToDirSlot);
+  connect(mBrowseOptionsBar, &BRBrowseOptionsBar::leftButtonClicked, this, &BRController::onLeftArrowClicked);
+  connect(mBrowseOptionsBar, &BRBrowseOptionsBar::rightButtonClicked, this, &BRController::onRightArrowClicked);
+  connect(this, &BRController::rebuildBreadcrumbsSignal, this, &BRController::onRebuildBreadcrumbs,
+          Qt::QueuedConnection);
+}
+
+void BRController::shutdownOptionsBar() {
+  if (mBrowseOptionsBar) disconnect(mBrowseOptionsBar, nullptr, this, nullptr);
+  // Out of the host's place: from here on the controller alone deletes the bar.
+  if (mBrowseOptionsBar && mBrowseOptionsBar->parent()) {
+    mBrowseOptionsBar->hide();
+    mBrowseOptionsBar->setParent(nullptr);
+  }
+  if (mGapTicker) mGapTicker->stop();
+}
+
+// ---- the grid view and the active-view stack ----
+
+void BRController::openGridView() {
+  mDetailViewActive = false;
+  mCompareViewActive = false;
+  mMapViewActive = false;
+  mPushedViewMode = -1;
+  KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr;
+  if (filmstrip) mSavedFilmstripExpanded = filmstrip->isExpanded();
+  if (mHost) mHost->setViewByIndex(kKTZViewGrid, true);
+  if (filmstrip) filmstrip->setExpanded(false);
+  rebuildBreadcrumbs();
+  persistBrowseLocation(mLocation, true);
+  if (mLocation && mLocation->key().isValid()) updateShowSubfoldersUIControls(mLocation->key());
+  if (mGridController) mGridController->startReorderTimer();
+  emit viewModeChanged(0);
+}
+
+int BRController::openDetailView() {
+  // The detail view itself comes later; the controller records that it covers the grid.
+  mDetailViewActive = true;
+  mCompareViewActive = false;
+  mMapViewActive = false;
+  emit viewModeChanged(kBRViewModeDetail);
+  return 0;
+}
+
+int BRController::openCompareView() {
+  mCompareViewActive = true;
+  mDetailViewActive = false;
+  mMapViewActive = false;
+  emit viewModeChanged(kBRViewModeCompare);
+  return 0;
+}
+
+void BRController::pushActiveView(ViewMode mode) {
+  if (int(mode) != kBRViewModeDetail || !mCompareViewActive) return;
+  mPushedViewMode = kBRViewModeCompare;
+  BRGridViewLog(openDetailView(), __FILE__, __LINE__);
+}
+
+bool BRController::popActiveView() {
+  if (mPushedViewMode == -1) return false;
+  const int pushed = mPushedViewMode;
+  mPushedViewMode = -1;
+  if (pushed == kBRViewModeCompare) {
+    if (!mDetailViewActive) return false;
+    BRGridViewLog(openCompareView(), __FILE__, __LINE__);
+    return true;
+  }
+  QVLogEvent(1005, __FILE__, __LINE__);
+  return false;
+}
+
+void BRController::returnToView() {
+  if (!mGridController || mGridController->count() == 0) return;
+  if (mGridController->selectionKeys().isEmpty()) {
+    const QVExploreKey first = mGridController->keyAt(0);
+    if (first.isValid()) {
+      if (mBrowseModel && mBrowseModel->isContainer(first)) return;
+      mGridController->selectKeys({first}, first);
+    }
+  }
+  BRGridViewLog(openDetailView(), __FILE__, __LINE__);
+  if (KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr) filmstrip->setExpanded(mSavedFilmstripExpanded);
+}
+
+// ---- breadcrumbs and the navigation buttons ----
+
+void BRController::rebuildBreadcrumbs() {
+  // The current strategy builds the row, or has the manager build the generic one for its type;
+  // without a strategy there is no row to build.
+  if (!getCurrentViewStrategy() || !mBreadcrumbMgr) return;
+  if (strategyBuildsBreadcrumbs(mBreadcrumbMgr)) return;
+  mBreadcrumbMgr->buildBreadcrumbs(currentStrategyType(), mLocation ? mLocation->key() : QVExploreKey());
+  if (mHost) mHost->updateWindowTitle();
+}
+
+void BRController::jumpToParentDir() {
+  // The bar steps back when it shows the location's levels; else the catalogue's parent opens.
+  if (mBreadcrumbMgr && mBrowseOptionsBar && mBrowseOptionsBar->breadcrumbs().size() >= 2) {
+    mBreadcrumbMgr->backOne();
+    return;
+  }
+  if (!mExploreService || !mLocation->key().isValid()) return;
+  QVExploreKey parent;
+  if (mExploreService->getParentKey(mLocation->key(), &parent) == 0 && parent.isValid()) openKey(parent);
+}
+
+void BRController::jumpToDirSlot(const QVExploreKey& key) {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (!mExploreService || mShutdown) return;
+  // Over the detail or compare view, a jump to what the grid shows only brings the grid back.
+  if (mDetailViewActive || mCompareViewActive) {
+    IBRViewStrategy* strategy = getCurrentViewStrategy();
+    const bool shown = key == mLocation->key() || (key.isValid() && strategy && mBrowseModel &&
+                                                   strategy->isPathVisible(mBrowseModel->getObjectPathByID(key)));
+    if (shown) {
+      openGridView();
+      return;
+    }
+  }
+  setLocationSource(kLocSourceBreadcrumbs);
+  const int rc = key.isValid() ? openKey(key, false, kLocSourceUnknown) : 1005;
+  BRGridViewLog(rc, __FILE__, __LINE__);
+  if (rc == 0 && !mostSelectedKey().isValid() && !(mHost && mHost->secondaryDisplayVisible())) {
+    openGridView();
+    notifySelectionChanged();
+  }
+  updateNavigationButtonStates();
+  updateNumberOfItems();
+}
+
+bool BRController::navigationEnds(int& previous, int& next) const {
+  previous = next = -1;
+  if (!mGridController) return false;
+  const QVExploreKey most = mGridController->mostSelectedKey();
+  const int at = most.isValid() ? mGridController->indexOfKey(most) : -1;
+  if (at < 0) return false;
+  previous = at > 0 ? at - 1 : -1;
+  next = at + 1 < mGridController->count() ? at + 1 : -1;
+  return true;
+}
+
+void BRController::updateNavigationButtonStates() {
+  bool previous = false, next = false;
+  const int selected = mGridController ? int(mGridController->selectionKeys().size()) : 0;
+  const int count = mGridController ? mGridController->count() : 0;
+  // Every item selected (an empty grid too), or none: nothing to step to.
+  if (selected > 0 && selected < count) {
+    if (mMapViewActive) {
+      previous = next = true;
+    } else {
+      int before = -1, after = -1;
+      navigationEnds(before, after);
+      previous = before >= 0;
+      next = after >= 0;
+    }
+  }
+  if (mBrowseOptionsBar) {
+    mBrowseOptionsBar->setLeftButtonEnabled(previous);
+    mBrowseOptionsBar->setRightButtonEnabled(next);
+  }
+}
+
+void BRController::onLeftArrowClicked() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  int before = -1, after = -1;
+  if (!navigationEnds(before, after) || before < 0) return;
+  const QVExploreKey key = mGridController->keyAt(before);
+  mGridController->selectKeys({key}, key);
+  mGridController->scrollToIndex(before);
+  updateNavigationButtonStates();
+}
+
+void BRController::onRightArrowClicked() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  int before = -1, after = -1;
+  if (!navigationEnds(before, after) || after < 0) return;
+  const QVExploreKey key = mGridController->keyAt(after);
+  mGridController->selectKeys({key}, key);
+  mGridController->scrollToIndex(after);
+  updateNavigationButtonStates();
+}
+
+// ---- location queries ----
+
+bool BRController::isFolderInView(const QVExploreKey& key) {
+  if (!mExploreService || !mLocation) return false;
+  if (key == mLocation->key()) return true;
+  if (!mShowSubFolders || !mLocation->key().isValid()) return false;
+  // Breadth first through the folders below the location.
+  QList<QVExploreKey> work{mLocation->key()};
+  QList<QVExploreKey> seen{mLocation->key()};
+  while (!work.isEmpty()) {
+    const QVExploreKey current = work.takeFirst();
+    QVExploreBaseItem* item = nullptr;
+    int rc = mExploreService->readCopy(current, 0, &item);
+    if (rc != 0) {
+      BRGridViewLog(rc, __FILE__, __LINE__);
+      return false;
+    }
+    if (!item) continue;
+    QVRef<QVExploreBaseItem> held(item);
+    if (item->type() != kExploreItemFolder) continue;
+    QList<QVExploreKey> children;
+    {
+      QVExploreItemLocker lock(item);
+      rc = mExploreService->getChildren(current, &children);
+    }
+    if (rc != 0) {
+      BRGridViewLog(rc, __FILE__, __LINE__);
+      return false;
+    }
+    for (const QVExploreKey& child : children) {
+      if (!mExploreService->isFolder(child) || seen.contains(child)) continue;
+      if (child == key) return true;
+      seen.append(child);
+      work.append(child);
+    }
+  }
+  return false;
+}
+
+QVExploreKey BRController::currentViewKey() const { return mLocation ? mLocation->key() : QVExploreKey(); }
+
+QVQtPath BRController::currentFolder() const {
+  if (!mLocation || !mExploreService || !mLocation->key().isValid()) return QVQtPath();
+  QVQtPath path;
+  if (mExploreService->pathFromKey(mLocation->key(), &path) != 0) return QVQtPath();
+  return path;
+}
+
+void BRController::getCurrentFolder(QString& text) const {
+  text.clear();
+  if (mLocation) text = currentFolder().path();
+}
+
+bool BRController::isDateAlbum() const {
+  if (currentStrategyType() != 4 || !mLocation || !mExploreService) return false;
+  QVExploreBaseItem* album = nullptr;
+  if (mExploreService->readSmartAlbumCopy(mLocation->key(), &album) != 0 || !album) return false;
+  QVRef<QVExploreBaseItem> held(album);
+  auto* smart = dynamic_cast<QVExploreSmartAlbum2*>(album);
+  return smart && smart->albumType() == kBRSmartAlbumDateAlbum;
+}
+
+bool BRController::isTopLevelAlbum(const QVExploreKey&) const {
+  // The albums pane answers once it exists; without it every album counts as top level.
+  return true;
+}
+
+// ---- the first screen of a listing (test tooling) ----
+
+void BRController::startNavigationTrace() {
+  if (!HMUtils::startupTraceEnabled()) return;
+  if (!mNavigationClock.isValid()) mNavigationClock.start();
+  // From where the navigation entered the controller (openPath's or openKey's own work counts).
+  mOpenKeyStartMs = mNavigationEntryMs >= 0 ? mNavigationEntryMs : mNavigationClock.elapsed();
+  mGap.restart(mOpenKeyStartMs);
+  BRMainThreadSteps::instance()->start();
+  if (!mGapTicker) {
+    // A 10 ms tick of the main thread: the longest time between two ticks is its longest stall,
+    // named by the step and the event that took the most of it.
+    mGapTicker = new QTimer(this);
+    mGapTicker->setTimerType(Qt::PreciseTimer);
+    mGapTicker->setInterval(10);
+    connect(mGapTicker, &QTimer::timeout, this, [this] { takeGapTick(); });
+  }
+  mGapTicker->start();
+}
+
+qint64 BRController::navigationNowMs() {
+  if (!HMUtils::startupTraceEnabled()) return -1;
+  if (!mNavigationClock.isValid()) mNavigationClock.start();
+  return mNavigationClock.elapsed();
+}
+
+void BRController::traceSinceOpenKey(const char* what) {
+  if (!HMUtils::startupTraceEnabled() || mOpenKeyStartMs < 0 || !mNavigationClock.isValid()) return;
+  trace(QStringLiteral("browse: %1 %2 ms after openKey")
+            .arg(QLatin1String(what))
+            .arg(mNavigationClock.elapsed() - mOpenKeyStartMs));
+}
+
+void BRController::traceOptionsBar() {
+  if (HMUtils::startupTraceEnabled() && mBrowseOptionsBar) trace(BRGridViewOptionsBarTrace(*mBrowseOptionsBar));
+}
+
+void BRController::takeGapTick() {
+  if (!mNavigationClock.isValid()) return;
+  mGap.tick(mNavigationClock.elapsed());
+}
+
+void BRController::traceFirstScreenComplete(quint64 generation) {
+  // Once per navigation: the first listing of it whose screen completes reports (a newer listing
+  // takes over from an older one); later refreshes of the same location report nothing.
+  if (!HMUtils::startupTraceEnabled() || mOpenKeyStartMs < 0) return;
+  // Checked when a resized picture reaches one of the grid's cells (the screen completes then)
+  // and on a 20 ms poll (a screen completed by a missing file, or by pictures cached already).
+  struct Watch {
+    QElapsedTimer clock;
+    bool finished = false;
+  };
+  auto watch = std::make_shared<Watch>();
+  watch->clock.start();
+  auto* poll = new QTimer(this);
+  poll->setInterval(20);
+  auto check = [this, poll, watch, generation] {
+    if (watch->finished) return;
+    bool done = mShutdown || !mGridController || !mBrowseModel || generation != mGridGeneration.load() ||
+                mOpenKeyStartMs < 0 || watch->clock.elapsed() > 120000;
+    if (!done) {
+      const BRTraceStep step("first screen check");
+      const BRGridControllerLatencyMonitor::FirstScreen screen =
+          BRGridControllerLatencyMonitor::firstScreen(*mGridController, *mBrowseModel);
+      done = screen.complete();
+      if (done) {
+        const qint64 now = mNavigationClock.isValid() ? mNavigationClock.elapsed() : 0;
+        takeGapTick();
+        trace(QStringLiteral("browse: thumbnails %1").arg(screen.pictures));
+        trace(QStringLiteral("browse: longest main-thread gap %1 ms: %2").arg(mGap.ms).arg(mGap.cause));
+        trace(QStringLiteral("browse: first screen complete %1 ms, %2 cells, longest main-thread gap %3 ms")
+                  .arg(now - mOpenKeyStartMs)
+                  .arg(screen.visible)
+                  .arg(mGap.ms));
+        QWidget* viewport = mGridController->view() ? mGridController->view()->viewport() : nullptr;
+        for (const QVExploreKey& key : mGridController->visibleKeys()) {
+          const int index = mGridController->indexOfKey(key);
+          QRect cell = mGridController->cellRect(index);
+          if (viewport) cell.moveTopLeft(viewport->mapToGlobal(cell.topLeft()));
+          trace(QStringLiteral("browse: cell %1 %2 %3 %4 %5 %6")
+                    .arg(index)
+                    .arg(cell.x())
+                    .arg(cell.y())
+                    .arg(cell.width())
+                    .arg(cell.height())
+                    .arg(mBrowseModel->getObjectPathByID(key).path()));
+        }
+        traceOptionsBar();
+        for (const QString& control : BRGridViewControlsTrace(mHost ? mHost->hostWindow() : nullptr)) trace(control);
+        // The size the cells' previews were asked at (the benchmarks give their peers the same).
+        const QSize request = mBrowseModel->requestSize();
+        trace(QStringLiteral("browse: preview request %1x%2").arg(request.width()).arg(request.height()));
+        if (mGapTicker) mGapTicker->stop();
+        BRMainThreadSteps::instance()->stop();
+        mOpenKeyStartMs = -1;
+      }
+    }
+    if (done) {
+      watch->finished = true;
+      poll->stop();
+      poll->deleteLater();
+    }
+  };
+  connect(poll, &QTimer::timeout, this, check);
+  if (mGridController) connect(mGridController, &BRGridControllerBase::ownResizeDelivered, poll, check);
+  poll->start();
+}

@@ -1,0 +1,141 @@
+// The browse controller's start-up (the grid over the page's view), activation, deactivation
+// and the ordered shut-down: listeners are unregistered before their back-pointers are cleared.
+#include <QCoreApplication>
+
+#include "BRBrowseOptionsBar.h"
+#include "BRController.h"
+#include "BRControllerESListener.h"
+#include "BRGridController.h"
+#include "BRGridView.h"
+#include "BRInitGridJob.h"
+#include "BRModelAdaptor.h"
+#include "HMSettings.h"
+#include "KTZHost.h"
+#include "QVBackgroundTaskMgr.h"
+#include "QVExploreService.h"
+#include "QVImageCache.h"
+#include "QVLog.h"
+#include "QVPreviewSvc.h"
+
+int BRController::startup(BRGridView* view) {
+  if (mStarted || mShutdown) return 0;
+  mGridView = view;
+  mTaskMgr = mHost ? mHost->taskMgr() : nullptr;
+  connectScreenChanges();
+  if (view) {
+    view->startup();
+    mGridController = new BRGridController(this, 0, view, mBrowseModel);
+    mGridController->gridControllerSetup(false);
+    connect(mGridController, &ZarvoBrowserController::browseItemSelectionChanged, this,
+            &BRController::updateNumberOfItems);
+    connectGridActivation();
+  }
+  startupFilterAndSort();
+  startupOptionsBar();
+  connect(this, &BRController::selectDefaultPathSignal, this, &BRController::openDefaultPath, Qt::QueuedConnection);
+  mStarted = true;
+  trace(QStringLiteral("browse: startup end"));
+  return 0;
+}
+
+int BRController::activate() {
+  if (mShutdown) return 0;
+  if (!mActive) {
+    mActive = true;
+    if (mBrowseModel) mBrowseModel->activate();
+    if (mGridController) mGridController->activate();
+    connectZoomSlider();
+    setupToolWellShortcuts();
+    if (mBrowseFilter) mBrowseFilter->show();
+    activateLeftTabs();
+  }
+  trace(QStringLiteral("browse: activate end"));
+  return 0;
+}
+
+int BRController::deactivate() {
+  if (mActive) {
+    if (mBrowseFilter) mBrowseFilter->hide();
+    deactivateLeftTabs();
+    if (mGridController) mGridController->deactivate();
+    if (mBrowseModel) mBrowseModel->deactivate();
+    if (mHost) mHost->setToolWellAlwaysOn(false);
+    disconnectZoomSlider();
+    mActive = false;
+  }
+  trace(QStringLiteral("browse: deactivate end"));
+  return 0;
+}
+
+void BRController::setupToolWellShortcuts() {
+  if (mHost) mHost->setToolWellAlwaysOn(true);
+}
+
+int BRController::shutdown() {
+  if (mShutdown) return 0;
+  mShutdown = true;
+  mRefreshViewTimer.stop();
+  if (mActive) deactivate();
+  disconnectScreenChanges();
+  QVLogUTF8("BRController::shutdown() Stop ND Listener.\n");
+  stopPresetListener();
+  QVLogUTF8("BRController::shutdown() Stop Zelk Sync Listener.\n");
+  stopSyncListener();
+  QVLogUTF8("BRController::shutdown() Stop ES Listener.\n");
+  if (mESListener) {
+    // Unregistered first: once removeListener returns no batch is being delivered to it.
+    if (mExploreService) mExploreService->removeListener(mESListener);
+    mESListener->clearController();
+    mESListener->Release();
+    mESListener = nullptr;
+  }
+  QVLogUTF8("BRController::shutdown() Release ND Service.\n");
+  releasePresetService();
+  QVLogUTF8("BRController::shutdown() Stop PS Listener.\n");
+  if (mKickStartTimer) {
+    mKickStartTimer->stop();
+    mKickStartTimer->deleteLater();
+    mKickStartTimer = nullptr;
+  }
+  // No worker asks the controller for caches once this returns; what is queued is written.
+  if (mPreviewSvc) mPreviewSvc->setPreflightDiskCacheProvider(nullptr);
+  if (QVImageCache* cache = browseCache()) cache->sync();
+  if (QVImageCache* cache = watchedCache()) cache->sync();
+  if (mPreviewSvc) {
+    mPreviewSvc->removeListener(this);
+    mPreviewSvc->Release();
+    mPreviewSvc = nullptr;
+  }
+  QVLogUTF8("BRController::shutdown() Stop Compute Queue.\n");
+  QVLogUTF8("BRController::shutdown() Stop Preview Bridge.\n");
+  QVLogUTF8("BRController::shutdown() Shutdown Grid Controller.\n");
+  cancelGridJobs(true);
+  // The finished jobs' records already handed to this thread are released now (the hand-over
+  // posts the call that delivers them).
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  {
+    std::lock_guard<std::mutex> lock(mHandOverLock);
+    for (BRInitGridJob* job : std::as_const(mFinishedJobs)) job->Release();
+    mFinishedJobs.clear();
+    mPendingResults.clear();
+  }
+  {
+    std::lock_guard<std::mutex> lock(mGridJobsLock);
+    for (BRInitGridJob* job : std::as_const(mGridJobs)) job->Release();
+    mGridJobs.clear();
+  }
+  if (mGridController) mGridController->shutdown();
+  if (mBrowseModel) mBrowseModel->shutdown();
+  QVLogUTF8("BRController::shutdown() Stop FS watchers.\n");
+  unwatchPaths();
+  mScheduledRefreshTimer.stop();
+  if (mGridView) mGridView->shutdown();
+  shutdownOptionsBar();
+  shutdownFilterAndSort();
+  if (mExploreService) {
+    mExploreService->Release();
+    mExploreService = nullptr;
+  }
+  return 0;
+}

@@ -1,0 +1,70 @@
+// The browse controller's thumbnail-size slider: while the module is active the grid shows the
+// remembered number of columns across its width, the slider shows it and a move sets it (fewer
+// columns, bigger cells).
+#include <QRect>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+#include "BRController.h"
+#include "BRGridController.h"
+#include "HMSettings.h"
+#include "KTZHost.h"
+#include "ZarvoSmallBigSliderWidget.h"
+
+namespace {
+constexpr int kGridSliderMinimum = 2;
+constexpr int kGridSliderMaximum = 20;
+}  // namespace
+
+void BRController::connectZoomSlider() {
+  ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smallBigSliderWidget() : nullptr;
+  if (!slider) return;
+  disconnectZoomSlider();
+  // The grid shows the remembered number of columns across its width, and the slider says so.
+  const int columns =
+      std::clamp(HMSettings::sharedInstance()->lastBrowseGridSetting(), kGridSliderMinimum, kGridSliderMaximum);
+  updateGridViewZoomSliderWidget(columns, kGridSliderMinimum, kGridSliderMaximum, tr("Change the size of the thumbnails"));
+  if (mGridController && !mDetailViewActive && !mCompareViewActive && !mMapViewActive) {
+    mGridController->setColumnsFillWidth(true);
+    mGridController->setNumColumns(columns);
+  }
+  mZoomSliderConnection = connect(slider, &QSlider::valueChanged, this, &BRController::onZoomSliderValueChanged);
+}
+
+void BRController::disconnectZoomSlider() {
+  if (mZoomSliderConnection) disconnect(mZoomSliderConnection);
+  mZoomSliderConnection = {};
+}
+
+void BRController::onZoomSliderValueChanged(int value) { setZoomSliderValue(value); }
+
+void BRController::setZoomSliderValue(int value) {
+  ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smallBigSliderWidget() : nullptr;
+  if (!slider) return;
+  const int clamped = std::clamp(value, slider->minimum(), slider->maximum());
+  {
+    const QSignalBlocker quiet(slider);
+    slider->setValue(clamped);
+  }
+  // The detail and compare views take the slider as their magnification once they exist; the
+  // map takes nothing from it.
+  if (mDetailViewActive || mCompareViewActive || mMapViewActive || !mGridController) return;
+  HMSettings::sharedInstance()->setLastBrowseGridSetting(clamped);
+  mGridController->setColumnsFillWidth(true);
+  mGridController->setNumColumns(clamped);
+  const QRect cell = mGridController->cellRect(0);
+  trace(QStringLiteral("browse: grid columns %1, cell %2x%3").arg(clamped).arg(cell.width()).arg(cell.height()));
+}
+
+void BRController::updateGridViewZoomSliderWidget(int value, int minimum, int maximum, const QString& toolTip) {
+  ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smallBigSliderWidget() : nullptr;
+  if (!slider) return;
+  const QSignalBlocker quiet(slider);
+  slider->setRange(minimum, maximum);
+  slider->setSingleStep(1);
+  slider->setPageStep(std::max(1, maximum - minimum - 2));
+  slider->setValue(value);
+  slider->setInvertedAppearance(true);
+  if (!toolTip.isEmpty()) slider->setToolTip(toolTip);
+}

@@ -1,0 +1,460 @@
+// The catalogue service's start: the catalogue file in the datastore's "Core" folder found,
+// checked, made or recovered while this process holds the file's lock alone (a new or recovered
+// file is made under a name of its own and renamed into place whole), then opened while the
+// lock is shared with the other processes that have it open; and the file opened before the
+// start for the calls made before it.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <chrono>
+#include <mutex>
+
+#include "QVCatalogBulkIndexes.h"
+#include "QVCatalogConnection.h"
+#include "QVCatalogFileCheck.h"
+#include "QVCatalogFileLock.h"
+#include "QVCatalogSalvage.h"
+#include "QVCatalogSchema.h"
+#include "QVCatalogStatement.h"
+#include "QVCatalogTables.h"
+#include "QVCatalogText.h"
+#include "QVExploreParams.h"
+#include "QVExploreService.h"
+#include "QVExploreServiceState.h"
+#include "QVLog.h"
+#include "QVPrivateFolder.h"
+#include "QVProduct.h"
+#include "QVQtPathUtils.h"
+#include "QVStandInJournal.h"
+
+namespace {
+
+// What the meta table of an opened file says; rc is SQLite's result of reading it.
+struct ExploreMeta {
+  int rc = SQLITE_OK;
+  bool readable = false;
+  int schema = 0;
+  QString guid;
+  bool restored = false;
+  bool cleanClose = true;
+  // Whether the reading found the file damaged (not merely busy): no meta table that reads whole,
+  // or one without a version and an identifier.
+  bool damaged() const { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || (rc == SQLITE_DONE && !readable); }
+};
+
+ExploreMeta ExploreReadMeta(QVCatalogStore& store) {
+  ExploreMeta meta;
+  const int rc = store.read([&meta](sqlite3* db) {
+    QVCatalogStatement s(db, "SELECT key, value FROM meta");
+    if (s.prepared() != SQLITE_OK) {
+      // No meta table at all is damage; a schema that cannot be read says so itself.
+      const int prepared = s.prepared();
+      return prepared == SQLITE_ERROR ? SQLITE_DONE : prepared;
+    }
+    int result;
+    while ((result = s.step()) == SQLITE_ROW) {
+      const QString key = s.text(0);
+      const QString value = s.text(1);
+      if (key == QLatin1String("schema_version")) meta.schema = value.toInt();
+      if (key == QLatin1String("database_guid")) meta.guid = value;
+      if (key == QLatin1String("restored")) meta.restored = value.toInt() != 0;
+      if (key == QLatin1String("last_clean_close")) meta.cleanClose = value != QLatin1String("0");
+    }
+    meta.readable = result == SQLITE_DONE && meta.schema > 0 && !QUuid::fromString(meta.guid).isNull();
+    return result;
+  });
+  meta.rc = rc;
+  return meta;
+}
+
+// The service's code of an opening that failed: busy (another process holds the file), or
+// the failure.
+int ExploreOpenFailure(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? EBUSY : 1003; }
+
+// This process's lock of the catalogue in core, made or taken over from the file opened before
+// the start (state.lock held for writing).
+QVCatalogFileLock& ExploreFileLock(QVExploreServiceState& state, const QString& core) {
+  const QString path = core + QStringLiteral("/catalog.lock");
+  if (!state.fileLock || state.fileLockPath != path) {
+    state.fileLock = std::make_unique<QVCatalogFileLock>(path);
+    state.fileLockPath = path;
+  }
+  return *state.fileLock;
+}
+
+// Files a process holding the lock alone may drop: catalogues some killed start was making.
+void ExploreDropUnfinished(const QString& core) {
+  const QStringList names = QDir(core).entryList({QStringLiteral("catalog.sqlite.new-*")}, QDir::Files | QDir::Hidden);
+  for (const QString& name : names) QFile::remove(core + QLatin1Char('/') + name);
+}
+
+// Makes a catalogue of the current schema under a name of its own beside path, lets fill add to
+// it (in its writer), closes it whole (no log beside it) and puts it at path: over what is there
+// when replace, else only where nothing is (a file there is left as it is and kept). SQLite's
+// result.
+int ExploreMakeFile(const QString& path, const QString& guid, bool replace,
+                    const std::function<int(QVCatalogStore&)>& fill) {
+  const QString fresh = path + QStringLiteral(".new-%1").arg(::getpid());
+  for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(fresh + QLatin1String(suffix));
+  int rc = SQLITE_OK;
+  {
+    std::shared_ptr<QVCatalogStore> store;
+    rc = ExploreOpenStore(fresh, false, true, &store);
+    if (rc == SQLITE_OK) rc = ExploreMakeSchema(*store, guid);
+    if (rc == SQLITE_OK && fill) rc = fill(*store);
+    if (store) {
+      if (rc == SQLITE_OK)
+        store->writer().stop();  // checkpointed: the file is whole on its own once closed
+      else
+        store->writer().abandon();
+    }
+  }
+  if (rc == SQLITE_OK && QFile::exists(fresh + QStringLiteral("-wal"))) rc = SQLITE_IOERR;
+  if (rc == SQLITE_OK) {
+    const QByteArray from = QFile::encodeName(fresh), to = QFile::encodeName(path);
+    if (replace) {
+      // The damaged file's log and index go first: a log left beside the new file would be
+      // read into it.
+      QFile::remove(path + QStringLiteral("-wal"));
+      QFile::remove(path + QStringLiteral("-shm"));
+      if (::rename(from.constData(), to.constData()) != 0) rc = SQLITE_CANTOPEN;
+    } else if (::link(from.constData(), to.constData()) != 0 && errno != EEXIST) {
+      rc = SQLITE_CANTOPEN;
+    }
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(fresh + QLatin1String(suffix));
+  return rc;
+}
+
+// Whether the catalogue file at path (opened as store) is damaged, as far as the start can tell
+// cheaply: a marker of a run that met damage, a file shorter than its header says, a meta table
+// that does not read; and, when the file is not as the last clean close left it, a quick check.
+bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const ExploreMeta& meta) {
+  if (QFile::exists(ExploreDamageMarker(path))) {
+    QVLogUTF8("A run that met damage in the catalogue left its marker\n");
+    return true;
+  }
+  if (!QVCatalogFileCheck::wholeLength(path)) {
+    QVLogUTF8("The catalogue file is shorter than its header says\n");
+    return true;
+  }
+  if (meta.damaged()) {
+    QVLogUTF8("The catalogue's meta table cannot be read (%d)\n", meta.rc);
+    return true;
+  }
+  if (meta.cleanClose && QVCatalogFileCheck::matchesStamp(path)) return false;
+  QString answer;
+  store.read([&answer](sqlite3* db) {
+    QVCatalogStatement s(db, "PRAGMA quick_check");
+    const int result = s.step();
+    answer = result == SQLITE_ROW ? s.text(0) : QStringLiteral("error %1").arg(result);
+    return SQLITE_OK;
+  });
+  if (answer == QLatin1String("ok")) return false;
+  QVLogUTF8("The catalogue's quick check found damage: %s\n", answer.toUtf8().constData());
+  return true;
+}
+
+// A free name for the damaged file beside path.
+QString ExploreAsideName(const QString& path) {
+  const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+  QString aside = path + QStringLiteral(".damaged-") + stamp;
+  for (int n = 2; QFile::exists(aside); ++n) aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+  return aside;
+}
+
+// Recovers the damaged catalogue at path: the file is kept under a new name (its log beside it),
+// what can still be read goes into a new catalogue under the old GUID (so that keys kept
+// elsewhere go on naming their items), and the new one takes its place. SQLite's result.
+int ExploreRecover(const QString& path, QVExploreService::RecoveryReport* report) {
+  const QString aside = ExploreAsideName(path);
+  // A second name for the damaged file and its log: at every moment path names the damaged
+  // file or the recovered one, never nothing.
+  if (::link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) return SQLITE_CANTOPEN;
+  if (QFile::exists(path + QStringLiteral("-wal")))
+    ::link(QFile::encodeName(path + QStringLiteral("-wal")).constData(),
+           QFile::encodeName(aside + QStringLiteral("-wal")).constData());
+  QVLogUTF8("The damaged catalogue is kept as %s\n", QFile::encodeName(aside).constData());
+  QVCatalogSalvageCounts counts;
+  QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const int rc = ExploreMakeFile(path, guid, true, [&](QVCatalogStore& store) {
+    return store.writer().runAlone([&](sqlite3* db) {
+      int result = QVCatalogConnection::exec(db, "BEGIN IMMEDIATE;");
+      if (result == SQLITE_OK) result = QVCatalogSalvage::salvage(aside, db, &counts);
+      if (result == SQLITE_OK && !counts.guid.isEmpty())
+        result = QVCatalogTables::writeMeta(db, "database_guid", counts.guid);
+      if (result == SQLITE_OK) result = QVCatalogText::rebuild(db);
+      if (result == SQLITE_OK) result = QVCatalogTables::writeMeta(db, "restored", QStringLiteral("1"));
+      if (result == SQLITE_OK) result = QVCatalogConnection::exec(db, "COMMIT;");
+      if (result != SQLITE_OK) QVCatalogConnection::exec(db, "ROLLBACK;");
+      return result;
+    });
+  });
+  QFile::remove(aside + QStringLiteral("-shm"));  // the reading's index, not the user's data
+  if (rc != SQLITE_OK) return rc;
+  QFile::remove(ExploreDamageMarker(path));
+  report->recovered = true;
+  report->photos = counts.photos;
+  report->photosBefore = counts.photosBefore;
+  report->withMarks = counts.records;
+  report->items = counts.items;
+  report->keptAt = aside;
+  const QByteArray of = counts.photosBefore >= 0 ? " of " + QByteArray::number(qint64(counts.photosBefore)) : "";
+  QVLogUTF8(
+      "The catalogue was recovered: %lld%s photos came back, %lld of them with their marks and metadata "
+      "(%lld rows refused or unreadable); the damaged catalogue is kept as %s\n",
+      static_cast<long long>(counts.photos), of.constData(), static_cast<long long>(counts.records),
+      static_cast<long long>(counts.skipped), QFile::encodeName(aside).constData());
+  return SQLITE_OK;
+}
+
+// Where the catalogue opens on first use before the start: the location the application gave,
+// else the full edition's.
+QString ExploreLocationBeforeStart() {
+  {
+    QVExploreServiceState& state = TheExploreState();
+    std::shared_lock<std::shared_mutex> read(state.lock);
+    if (!state.locationBeforeStart.isEmpty()) return state.locationBeforeStart;
+  }
+  const QVQtPath folder = QVQtPathUtils::getUserAppDataPathForProduct(QVProductGetProductByID(1, nullptr));
+  return folder.isEmpty() ? QString() : folder.path() + QStringLiteral("/ExploreService");
+}
+
+// Opens the catalogue file at location for the calls made before the start (state.lock held for
+// writing): a missing file is made (under the lock held alone); a file of another version, a
+// damaged one or one left by a run that met damage is not opened (the start deals with it).
+// SQLite's result.
+int ExploreOpenBeforeStart(QVExploreServiceState& state, const QString& location,
+                           std::shared_ptr<QVCatalogStore>* outStore) {
+  if (location.isEmpty()) return SQLITE_CANTOPEN;
+  const QString core = location + QStringLiteral("/Core");
+  if (QVPrivateFolder::make(core) != 0) return SQLITE_CANTOPEN;
+  const QString path = core + QStringLiteral("/catalog.sqlite");
+  if (QFile::exists(ExploreDamageMarker(path))) return SQLITE_CORRUPT;
+  QVCatalogFileLock& lock = ExploreFileLock(state, core);
+  if (lock.hold() == QVCatalogFileLock::Hold::kNone && lock.acquire(std::chrono::milliseconds(state.lockWaitMs)) != 0)
+    return SQLITE_BUSY;
+  const bool alone = lock.tryAlone();
+  int rc = SQLITE_OK;
+  if (!QFile::exists(path)) {
+    rc =
+        alone ? ExploreMakeFile(path, QUuid::createUuid().toString(QUuid::WithoutBraces), false, nullptr) : SQLITE_BUSY;
+    if (rc == SQLITE_OK) ExploreDropUnfinished(core);
+  }
+  if (alone) lock.share();
+  if (rc != SQLITE_OK) return rc;
+  QVCatalogFileCheck::removeStamp(path);
+  std::shared_ptr<QVCatalogStore> store;
+  rc = ExploreOpenStore(path, false, false, &store);
+  if (rc != SQLITE_OK) return rc;
+  const ExploreMeta meta = ExploreReadMeta(*store);
+  if (!meta.readable || meta.schema != QVCatalogSchema::kVersion) {
+    store->writer().abandon();
+    return meta.readable ? SQLITE_MISMATCH : meta.damaged() ? SQLITE_CORRUPT : meta.rc;
+  }
+  store->guid = meta.guid;
+  *outStore = std::move(store);
+  return SQLITE_OK;
+}
+
+}  // namespace
+
+std::shared_ptr<QVCatalogStore> ExploreStore() {
+  QVExploreServiceState& state = TheExploreState();
+  {
+    std::shared_lock<std::shared_mutex> read(state.lock);
+    if (state.store) return state.store;
+  }
+  const QString location = ExploreLocationBeforeStart();
+  std::unique_lock<std::shared_mutex> write(state.lock);
+  if (state.store) return state.store;
+  // Before the start: the catalogue file the start will open, so that keys handed out now keep
+  // naming their items after it.
+  std::shared_ptr<QVCatalogStore> store;
+  const int rc = ExploreOpenBeforeStart(state, location, &store);
+  if (rc != SQLITE_OK) {
+    QVLogUTF8("The catalogue could not be opened before its start (%d)\n", rc);
+    return nullptr;
+  }
+  state.store = store;
+  state.schema = QVCatalogSchema::kVersion;
+  QVExploreKey::setCatalogueGuid(QUuid::fromString(store->guid));
+  return store;
+}
+
+void ExploreCloseFileLock(QVExploreServiceState& state, const QString& path) {
+  std::unique_lock<std::shared_mutex> write(state.lock);
+  if (!state.fileLock) return;
+  // The last process to close the catalogue leaves its stamp: the next start that finds the
+  // file as that stamp says skips its check.
+  if (!path.isEmpty() && !state.store && state.fileLock->tryAlone()) QVCatalogFileCheck::writeStamp(path);
+  state.fileLock->release();
+}
+
+void QVExploreService::setLockWaitForTesting(int milliseconds) {
+  std::unique_lock<std::shared_mutex> write(TheExploreState().lock);
+  TheExploreState().lockWaitMs = milliseconds;
+}
+
+void QVExploreService::setDatastoreLocation(const QVQtPath& location) {
+  QVExploreServiceState& state = TheExploreState();
+  std::unique_lock<std::shared_mutex> write(state.lock);
+  state.locationBeforeStart = location.path();
+}
+
+int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool, bool& needsUpgrade) {
+  needsUpgrade = false;
+  int rc = QVStandInJournal::started("QVExploreService", "QVExploreService::initialize");
+  if (rc != 0) return rc;
+  if (!params) return 1005;
+  QVExploreServiceState& state = TheExploreState();
+  {
+    std::shared_lock<std::shared_mutex> read(state.lock);
+    if (state.fileOpen) return 0;  // already running
+  }
+  const QString location = params->value(QVExploreParams::kDatastoreLocation).value<QVQtPath>().path();
+  if (location.isEmpty()) return 1005;
+  const QString core = location + QStringLiteral("/Core");
+  rc = QVPrivateFolder::make(core);
+  if (rc != 0) {
+    QV_LOG_EVENT(rc);
+    return rc;
+  }
+  const QString path = core + QStringLiteral("/catalog.sqlite");
+  // The lock: alone, this start may make, check and recover the file; shared, another process
+  // has it open (and did so).
+  bool alone = false;
+  {
+    std::unique_lock<std::shared_mutex> write(state.lock);
+    QVCatalogFileLock& lock = ExploreFileLock(state, core);
+    if (lock.hold() == QVCatalogFileLock::Hold::kNone) rc = lock.acquire(std::chrono::milliseconds(state.lockWaitMs));
+    if (rc != 0) {
+      QVLogUTF8("The catalogue is held by another process that makes or recovers it (%d)\n", rc);
+      return rc;
+    }
+    alone = lock.tryAlone();
+  }
+  const auto shareLock = [&state] {
+    std::unique_lock<std::shared_mutex> write(state.lock);
+    if (state.fileLock) state.fileLock->share();
+  };
+  bool made = false;
+  RecoveryReport report;
+  if (alone) {
+    ExploreDropUnfinished(core);
+    if (!QFile::exists(path)) {
+      rc = ExploreMakeFile(path, QUuid::createUuid().toString(QUuid::WithoutBraces), false, nullptr);
+      made = rc == SQLITE_OK;
+    }
+  } else if (!QFile::exists(path)) {
+    rc = SQLITE_BUSY;  // shared with a process whose file has gone: nothing to open, nothing to make
+  }
+  std::shared_ptr<QVCatalogStore> store;
+  ExploreMeta meta;
+  if (rc == SQLITE_OK) {
+    rc = ExploreOpenStore(path, false, false, &store);
+    if (rc == SQLITE_OK) meta = ExploreReadMeta(*store);
+    // A file that SQLite does not open at all is damaged as well.
+    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) meta.rc = rc;
+  }
+  if (alone && (rc == SQLITE_OK || meta.damaged()) && !made) {
+    const bool damaged = store ? ExploreFindDamage(path, *store, meta) : true;
+    if (damaged) {
+      if (store) store->writer().abandon();
+      store.reset();
+      // The application may give up the start; otherwise what can be read is recovered and the
+      // damaged file kept aside, never deleted.
+      if (params->fDamagedDatabaseCallback && !params->fDamagedDatabaseCallback()) {
+        shareLock();
+        return 1007;
+      }
+      rc = ExploreRecover(path, &report);
+      if (rc == SQLITE_OK) rc = ExploreOpenStore(path, false, false, &store);
+      if (rc == SQLITE_OK) meta = ExploreReadMeta(*store);
+      made = rc == SQLITE_OK && report.items == 0;
+    }
+  } else if (!alone && meta.damaged()) {
+    // Damage seen while another process has the file open: the file stays for it, marked; the
+    // first start that holds it alone recovers it.
+    QVLogUTF8("The catalogue is damaged and in use by another process\n");
+    QFile marker(ExploreDamageMarker(path));
+    if (marker.open(QIODevice::WriteOnly)) marker.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (store) store->writer().abandon();
+    return 1006;
+  }
+  if (rc == SQLITE_OK && !meta.readable) rc = meta.rc == SQLITE_DONE || meta.rc == SQLITE_OK ? SQLITE_CORRUPT : meta.rc;
+  shareLock();
+  if (rc == SQLITE_OK && meta.schema > QVCatalogSchema::kVersion) {
+    QVLogUTF8("The catalogue is of a newer version (%d) than this program reads (%d)\n", meta.schema,
+              QVCatalogSchema::kVersion);
+    store->writer().abandon();
+    return 1069;
+  }
+  if (rc == SQLITE_OK) QVCatalogFileCheck::removeStamp(path);  // the file changes from here on
+  if (rc == SQLITE_OK && meta.schema >= 2) {
+    // A bulk load that never reached its end: its deferred indexes are built now (when no other
+    // process has the file open: a load another one runs is not over).
+    const bool finishLoad = alone && meta.schema == QVCatalogSchema::kVersion;
+    rc = store->writer().run([finishLoad](sqlite3* db, QVCatalogWriter::Changes&) {
+      int result = QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
+      if (result == SQLITE_OK && finishLoad) result = QVCatalogBulkIndexes::finish(db);
+      if (result == SQLITE_OK && QVCatalogTables::readMeta(db, "created_by").isEmpty())
+        result = QVCatalogTables::writeMeta(db, "created_by", QStringLiteral("Vintrel"));
+      return result;
+    });
+  }
+  if (rc != SQLITE_OK) {
+    if (store) store->writer().abandon();
+    QVLogUTF8("The catalogue database could not be opened (%d)\n", rc);
+    return ExploreOpenFailure(rc);
+  }
+  store->guid = meta.guid;
+  std::shared_ptr<QVCatalogStore> before;  // the one opened before the start, if any
+  {
+    std::unique_lock<std::shared_mutex> write(state.lock);
+    before = std::move(state.store);
+    state.store = store;
+    state.fileOpen = true;
+    state.databasePath = path;
+    state.guid = meta.guid;
+    state.schema = meta.schema;
+    state.newDatabase = made;
+    state.restored = meta.restored;
+    state.recovery = report;
+    state.steps.clear();
+    needsUpgrade = state.needsUpgradeForTesting || meta.schema < QVCatalogSchema::kVersion;
+  }
+  before.reset();
+  QStringList testPhotos;
+  {
+    std::shared_lock<std::shared_mutex> read(state.lock);
+    testPhotos = state.testPhotos;
+  }
+  if (meta.schema == QVCatalogSchema::kVersion)
+    for (const QString& photo : testPhotos) ExploreAddTestPhoto(*store, photo);
+  QVExploreKey::setCatalogueGuid(QUuid::fromString(meta.guid));
+  sRunning = true;
+  sAboutToShutdown = false;
+  // Marks a write cut short left unwritten go into their files now.
+  if (meta.schema == QVCatalogSchema::kVersion) ExploreFinishPendingWrites(store);
+  if (report.recovered) {
+    // The roots found are scanned again: photos whose rows were lost come back as new records.
+    QList<QVExploreKey> roots;
+    if (getRootCatalogedFolders(&roots) == 0 && !roots.isEmpty()) {
+      const int scanned = catalogFolderSync(roots, 0, 4, nullptr);
+      if (scanned != 0) QVLogUTF8("The recovered catalogue's folders could not all be scanned again (%d)\n", scanned);
+    }
+  }
+  return 0;
+}
+
+QVExploreService::RecoveryReport QVExploreService::recoveryReport() const {
+  std::shared_lock<std::shared_mutex> hold(TheExploreState().lock);
+  return TheExploreState().recovery;
+}

@@ -1,0 +1,81 @@
+// The catalogue file's length check and its close stamp.
+#include "QVCatalogFileCheck.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdint>
+
+namespace QVCatalogFileCheck {
+
+namespace {
+
+QString CheckStampPath(const QString& path) { return path + QStringLiteral(".closed"); }
+
+uint32_t CheckBigEndian(const unsigned char* at, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = (value << 8) | at[i];
+  return value;
+}
+
+bool CheckLogHoldsPages(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path + QStringLiteral("-wal")).constData(), &info) == 0 && info.st_size > 0;
+}
+
+// The stamp's text of the file at path, empty when it cannot be read.
+QByteArray CheckStampOf(const QString& path) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return QByteArray();
+  return QByteArray("catalogue-close 1 ") + QByteArray::number(qint64(info.st_size)) + ' ' +
+         QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(info.st_mtim.tv_nsec)) +
+         ' ' + QByteArray::number(qint64(info.st_ctim.tv_sec)) + '.' +
+         QByteArray::number(qint64(info.st_ctim.tv_nsec)) + ' ' + QByteArray::number(quint64(info.st_ino)) + ' ' +
+         QByteArray::number(quint64(info.st_dev)) + '\n';
+}
+
+}  // namespace
+
+bool wholeLength(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return true;  // SQLite says what it makes of it
+  const qint64 size = file.size();
+  const QByteArray header = file.read(100);
+  if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16))) return true;
+  if (CheckLogHoldsPages(path)) return true;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(header.constData());
+  uint32_t pageSize = CheckBigEndian(bytes + 16, 2);
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return true;
+  if (size % pageSize != 0) return false;
+  // The header's page count holds when its change counter is the one it was written with.
+  const uint32_t pages = CheckBigEndian(bytes + 28, 4);
+  const bool counted = CheckBigEndian(bytes + 24, 4) == CheckBigEndian(bytes + 92, 4);
+  return !counted || pages == 0 || qint64(pages) * pageSize <= size;
+}
+
+void writeStamp(const QString& path) {
+  const QByteArray stamp = CheckStampOf(path);
+  if (stamp.isEmpty() || CheckLogHoldsPages(path)) {
+    removeStamp(path);
+    return;
+  }
+  QSaveFile file(CheckStampPath(path));
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  file.write(stamp);
+  file.commit();
+}
+
+bool matchesStamp(const QString& path) {
+  QFile file(CheckStampPath(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray stamp = CheckStampOf(path);
+  return !stamp.isEmpty() && !CheckLogHoldsPages(path) && file.read(256) == stamp;
+}
+
+void removeStamp(const QString& path) { QFile::remove(CheckStampPath(path)); }
+
+}  // namespace QVCatalogFileCheck

@@ -1,0 +1,54 @@
+// The counted image every render and data provider hands out: a core image's pixels shared
+// read-only (retained, never copied), where they lie in the render's output, and a name.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "CBaseCore.h"
+#include "QVCoreTypes.h"
+#include "QVImage.h"
+
+class QVCoreImage : public CBaseCore {
+ public:
+  // Retains the pixels (null makes an empty image). The extent defaults to the pixels' own
+  // bounds; the name to "static_image".
+  explicit QVCoreImage(QVImageRef pixels);
+  QVCoreImage(QVImageRef pixels, const _QVRectF& extent, const QString& name);
+  QVCoreImage(const QVCoreImage&) = delete;
+  QVCoreImage& operator=(const QVCoreImage&) = delete;
+
+  // The pixels, borrowed; every holder shares them, so nobody writes into them. Null when empty.
+  QVImageRef image() const { return fPixels; }
+  // A new reference to the pixels for the caller to release; null when empty.
+  QVImageRef copyImage() const;
+  bool isEmpty() const { return fPixels == nullptr; }
+
+  // Where the pixels lie, in pixels of the render's output (origin and size; the size is the
+  // pixels' own unless a provider stretches them).
+  const _QVRectF& extent() const { return fExtent; }
+  void setExtent(const _QVRectF& extent) { fExtent = extent; }
+  int32_t width() const;
+  int32_t height() const;
+
+  // The name the image goes by in the image tracking reports ("static_image" and the like).
+  const QString& name() const { return fName; }
+  void setName(const QString& name) { fName = name; }
+
+  // The pixels' magnification relative to the photo at 100 % (1 unless the maker set it).
+  float scale() const { return fScale; }
+  void setScale(float scale) { fScale = scale; }
+  // The generation of the render request that made the image (0 for images of no request).
+  uint64_t generation() const { return fGeneration; }
+  void setGeneration(uint64_t generation) { fGeneration = generation; }
+
+ protected:
+  ~QVCoreImage() override;
+
+ private:
+  QVImageRef fPixels = nullptr;
+  _QVRectF fExtent{0, 0, 0, 0};
+  QString fName;
+  float fScale = 1.0f;
+  uint64_t fGeneration = 0;
+};

@@ -1,0 +1,93 @@
+// A bundle of the edit-stack model: one filter of a stack with its stack items (the filter's
+// parameters), its own state, an optional curves part, and its settings dictionary (the form
+// undo steps and archives keep). A kind this model does not know is kept as it was read.
+#pragma once
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <QString>
+#include <vector>
+
+#include "QVCoreStackNode.h"
+
+class QVCoreStackGroup;
+class QVCoreStackItem;
+class QVCoreStackBundleCurvesData;
+struct QVCoreStackBundleDesc;
+
+class QVCoreStackBundle : public QVCoreStackNode {
+ public:
+  // A new bundle of a kind (one reference): the class of the kinds with calls of their own, the
+  // plain bundle for the others; null for a kind the registry does not know.
+  static QVCoreStackBundle* createWithClassID(const QString& classID);
+  // A new bundle that keeps a settings dictionary of a kind this model does not know, unchanged
+  // (one reference); null for a dictionary without a class id.
+  static QVCoreStackBundle* createOpaque(CFDictionaryRef info);
+
+  // Whether the user may switch the bundle off.
+  virtual bool canDisable() const;
+  // An independent bundle with the same settings (one reference), not in any group.
+  virtual QVCoreStackBundle* createCopy() const;
+
+  bool isOpaque() const { return fOpaque != nullptr; }
+  QString displayName() const;
+  bool visible() const;
+  // Switching off a bundle that cannot be disabled is refused (nothing changes).
+  void setEnabled(bool enabled);
+
+  int numStackItems() const { return int(fItems.size()); }
+  // The stack item at the index (0: the bundle's filter), null outside; borrowed.
+  QVCoreStackItem* stackItemAtIndex(int index) const;
+  // The stack item of a filter class, null when the bundle has none.
+  QVCoreStackItem* stackItemWithClassID(const QString& classID) const;
+  // The filter at the index as its class, null when it is of another class.
+  template <class T>
+  T* filterAtIndex(int index) const {
+    return dynamic_cast<T*>(stackItemAtIndex(index));
+  }
+  // The bundle's own state (white-balance preset, Kelvin mode ...), null for kinds without.
+  QVCoreStackItem* stateItem() const { return fState; }
+  // The curves part, null for kinds without.
+  QVCoreStackBundleCurvesData* curvesData();
+  const QVCoreStackBundleCurvesData* curvesData() const;
+
+  // The settings dictionary: {"classID", "enabled", "items" {filter id: parameters}, "state",
+  // "curves"} and any keys of a newer model kept from a dictionary this bundle read.
+  CFDictionaryRef createInfo() const;
+  // The same as a new reference in outInfo (the undo form); 0.
+  int createInfoUndo(CFDictionaryRef& outInfo) const;
+  // Loads a settings dictionary: 0; 1005 for one of another kind or with a value of the wrong
+  // type or not finite, the bundle left as it was (one log line).
+  int reloadInfo(CFDictionaryRef info);
+  int checkInfo(CFDictionaryRef info) const;
+  bool compareInfo(CFDictionaryRef info) const;
+  // One parameter of one item back at its default; true when it changed.
+  bool resetStackItemKey(QVCoreStackItem* item, CFStringRef key);
+  // Every item, the state and the curves at their defaults, enabled.
+  void reset();
+  bool isDefault() const;
+  // The bundle keeps no rendered image of its own: nothing to drop.
+  void invalidateEffectImage() {}
+
+  const QVCoreStackBundleDesc* desc() const { return fDesc; }
+  QVCoreStackGroup* group() const;
+
+ protected:
+  QVCoreStackBundle(const QString& classID, const QVCoreStackBundleDesc* desc);
+  QVCoreStackBundle(const QVCoreStackBundle& other);
+  ~QVCoreStackBundle() override;
+
+ private:
+  // Reads a settings dictionary into new items and state without touching this bundle.
+  int readInfo(CFDictionaryRef info, bool apply);
+
+  const QVCoreStackBundleDesc* fDesc = nullptr;
+  std::vector<QVCoreStackItem*> fItems;  // one reference each
+  QVCoreStackItem* fState = nullptr;
+  CFMutableDictionaryRef fUnknown = nullptr;       // keys of a newer model
+  CFMutableDictionaryRef fUnknownItems = nullptr;  // items of filters this model does not know
+  CFDictionaryRef fOpaque = nullptr;               // the whole dictionary of a kind this model does not know
+};
+
+// The group that holds a bundle, null for a bundle in no group.
+QVCoreStackGroup* QVCoreStackGroupFromBundle(QVCoreStackBundle* bundle);

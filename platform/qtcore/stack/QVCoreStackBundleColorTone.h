@@ -1,0 +1,114 @@
+// The tone and colour bundle of a develop stack: its raw decode and colour filters, the white
+// balance (preset, relative or Kelvin temperature and tint, grey point), the tone values, the
+// camera profile and the develop tone curves.
+#pragma once
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <QStringList>
+
+#include "QVCoreTypes.h"
+
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleCurvesData.h"
+
+class QVCoreFilterRAWDecodeStage2;
+class QVCoreFilterColorEnhancer;
+
+class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackBundleCurvesData {
+ public:
+  // The white-balance presets, the entries of the white-balance menu.
+  enum WhiteBalance : int {
+    kWhiteBalanceAsShot = 0,
+    kWhiteBalanceAuto = 1,
+    kWhiteBalanceDaylight = 2,
+    kWhiteBalanceCloudy = 3,
+    kWhiteBalanceShade = 4,
+    kWhiteBalanceTungsten = 5,
+    kWhiteBalanceFluorescent = 6,
+    kWhiteBalanceFlash = 7,
+    kWhiteBalanceCustom = 8
+  };
+
+  explicit QVCoreStackBundleColorTone(const QVCoreStackBundleDesc* desc);
+  QVCoreStackBundle* createCopy() const override;
+
+  QVCoreFilterRAWDecodeStage2* rawFilter() const;
+  QVCoreFilterColorEnhancer* colorFilter() const;
+  // The keys of the raw filter that the details pane edits.
+  static QStringList detailKeys();
+
+  // --- White balance ---
+  // Relative mode: the white is the preset's (as shot; the grey-world estimate; the preset's
+  // Kelvin and tint pair; the grey point), moved by the relative temperature and tint. Kelvin
+  // mode: the Kelvin keys, whatever the preset (choosing a preset writes its pair into them).
+  int whiteBalance() const;
+  // Chooses a preset (0-8, clamped): the relative keys back at 0 and the pick flag cleared; a
+  // preset with a pair of its own writes it into the Kelvin keys, "As Shot" the as-shot pair.
+  // "Custom" keeps the keys as they are: its white is the grey point when one was picked, else
+  // the preset it was switched from (so moving a slider after "Daylight" stays on Daylight's
+  // white). True when anything changed.
+  bool setWhiteBalance(int preset);
+  // The preset whose white "Custom" without a grey point starts from (0-7).
+  int whiteBalanceBase() const;
+  // Whether the Kelvin keys still hold what "Auto" or a grey point found them at: then, in Kelvin
+  // mode, the white is that preset's own (the estimate, the grey point) until a Kelvin key moves.
+  bool kelvinKeysAtMark() const;
+  // A grey point (pixels of the oriented picture at 100 %) and its white as a Kelvin pair (null:
+  // no pair known): preset "Custom", the pick flag and point set, the relative keys at 0.
+  void setGreyPoint(_QVPointF point, const float* kelvinPair);
+  bool customWB() const;
+  void setCustomWB(bool custom);
+  // Whether the photo allows Kelvin values (a raw photo with its camera's colour data).
+  bool supportsKelvin() const { return fSupportsKelvin; }
+  void setSupportsKelvin(bool supports) { fSupportsKelvin = supports; }
+  // Kelvin mode: in force only when the bundle supports it (a stored flag stays otherwise).
+  bool useKelvin() const;
+  bool storedUseKelvin() const;
+  // Each mode keeps its own pair: switching shows the other pair (the Kelvin pair starts as shot).
+  bool setUseKelvin(bool use);
+  // Temperature and tint of one mode (true: Kelvin keys; false: the relative keys).
+  float temperature(bool kelvin) const;
+  bool setTemperature(bool kelvin, float value);
+  float tint(bool kelvin) const;
+  bool setTint(bool kelvin, float value);
+  // The photo's as-shot white as a Kelvin temperature and tint: the defaults of the Kelvin keys.
+  void setAsShotWhite(float kelvin, float tint);
+  float asShotKelvin() const { return fAsShotKelvin; }
+  float asShotTint() const { return fAsShotTint; }
+
+  // --- Tone and colour ---
+  float exposure() const;
+  bool setExposure(float value);
+  float contrast() const;
+  bool setContrast(float value);
+  float hilites() const;
+  bool setHilites(float value);
+  float midtones() const;
+  bool setMidtones(float value);
+  float shadows() const;
+  bool setShadows(float value);
+  float whites() const;
+  bool setWhites(float value);
+  float blacks() const;
+  bool setBlacks(float value);
+  float saturation() const;
+  bool setSaturation(float value);
+  float vibrance() const;
+  bool setVibrance(float value);
+  // The camera profile's name; empty for the standard rendering.
+  QString cameraProfile() const;
+  void setCameraProfile(CFStringRef profile);
+  // The mark of the bundles the HDR merge owns.
+  bool isHDRMergeBundle() const;
+  void setHDRMergeBundle(bool mark);
+
+ protected:
+  QVCoreStackBundleColorTone(const QVCoreStackBundleColorTone& other) = default;
+  ~QVCoreStackBundleColorTone() override;
+
+ private:
+  bool fSupportsKelvin = false;
+  float fAsShotKelvin = 5500.0f;
+  float fAsShotTint = 0.0f;
+};

@@ -1,0 +1,16 @@
+// Puts a bundle into a group of a stack as one undo step (undo takes it out again).
+#pragma once
+
+#include "QVCoreStackCmd.h"
+
+class QVCoreStackCmdBundleInsert : public QVCoreStackCmd {
+ public:
+  // index -1 appends.
+  QVCoreStackCmdBundleInsert(QVCoreStackCtrlr* ctrlr, QVCoreStackGroup* group, QVCoreStackBundle* bundle,
+                             int index = -1);
+  void undo() override;
+  void redo() override;
+
+ private:
+  int fIndex;
+};

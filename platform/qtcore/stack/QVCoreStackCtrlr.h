@@ -1,0 +1,216 @@
+// The stack controller of one layer of an edit-stack document: its groups of bundles, target
+// bundle, crop record, orientation and base pixels; the operations that change the stack and
+// announce each change, its archives and its renders. Changed on the main thread only; a copy
+// (createCopy) may be rendered or archived on any one thread.
+#pragma once
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "QVCoreStackCropInfo.h"
+#include "QVCoreViewDataProvider.h"
+#include "QVDocumentTypes.h"
+#include "QVImage.h"
+
+class QVCoreImage;
+class QVCoreStackBundle;
+class QVCoreStackChangeMsg;
+class QVCoreStackCreateImageParams;
+class QVCoreStackDocCtrlr;
+class QVCoreStackGroup;
+class QVCoreStackLayer;
+class QVCoreStackListener;
+struct QVCoreRotateParams;
+struct QVStackCtrlrPixels;
+class QVStackRenderer;
+
+class QVCoreStackCtrlr : public QVCoreViewDataProvider {
+ public:
+  QVCoreStackCtrlr();
+
+  // --- The data provider's slots: renders of this layer alone ---
+  int createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) override;
+  _QVRectF origImageRectAt100() override;
+  _QVRectF filteredImageRectAt100() override;
+  bool imageLoaded() override;
+  void invalidateCache() override;
+
+  // --- The slots a derived model replaces, in this order ---
+  // Decodes the base pixels now (the caller's thread); 0 or the decode's code.
+  virtual int primeBaseImages();
+  virtual QVMetaDataOrientation orientation() const;
+  // The base pixels come from the photo's file: replacing them is refused (1025).
+  virtual int applyImageToBaseImage(QVImageRef image);
+  // Turns the stack to an orientation: the crop record follows the picture (reset: the crop is
+  // cleared instead); announced unless sendMessage is false. 0; 1005 for an invalid orientation.
+  virtual int rotate(QVMetaDataOrientation orientation, bool reset, bool sendMessage, QVCoreRotateParams* outParams);
+  // The quarter turn that takes one orientation to another (1 none, 2, 3, 4).
+  virtual QVCoreRotateDirection rotateDirection(QVMetaDataOrientation from, QVMetaDataOrientation to) const;
+  // An independent controller with copies of the groups and the same base pixels (shared
+  // read-only); one reference for the caller.
+  virtual int createCopy(QVCoreStackCtrlr*& outCopy) const;
+  // The base pixels at a magnification (the smallest mip level at least that large).
+  virtual int baseImageForMag(float mag, QVCoreImage*& outImage);
+  // The crop bundle, made when missing.
+  virtual int makeCropBundle(QVCoreStackBundle*& outBundle);
+  virtual QVCoreStackBundle* cropBundle() const;
+  // Nothing of this model names a stack uniquely: 0.
+  virtual int makeUnique();
+  // Makes the groups and bundles every stack has (develop with its tone and colour bundle,
+  // transform with the crop, the overall settings); 0.
+  virtual int configureModel();
+  // Takes the base pixels of a document's layer (a raw photo: its raw data; else the layer's
+  // image) and the rectangles at 100 %; 0 or the code of the source.
+  virtual int configureImage(QVDocRef doc, int layerIndex);
+  // Settings of a photo that is no raw: no Kelvin values.
+  virtual int configureNonRaw();
+  // Loads the photo's settings archive (none: defaults); 0 or loadArchive's code.
+  virtual int configureInfo(CFDataRef archive);
+  // After configuration: the target bundle chosen; 0.
+  virtual int didConfigure();
+  // A render under a name of its own (the named-image caches key on it).
+  virtual int createNamedImage(const QString& name, QVCoreStackCreateImageParams& params, QVCoreImage*& outImage);
+
+  // --- Groups and bundles ---
+  int numGroups() const { return int(fGroups.size()); }
+  QVCoreStackGroup* groupAtIndex(int index) const;
+  QVCoreStackGroup* groupWithClassID(const QString& classID) const;
+  QVCoreStackGroup* groupWithClassID(int group) const;  // a PCModel::Group value
+  // The group of a class id, made (in weight order) when missing; 0 or 1005 for an empty id.
+  int makeGroup(const QString& classID, QVCoreStackGroup*& outGroup);
+  // Inserts a group (retained); -1 places it by weight. 0; 1005 for a group in a stack already
+  // or a second group of the same class id.
+  int insertGroupAtIndex(QVCoreStackGroup* group, int index);
+  int removeGroup(QVCoreStackGroup* group);
+  // The class ids of the groups, in stack order.
+  int getGroupIDs(QStringList& outIDs) const;
+  // The registry's description of a bundle kind ("classID", "group", "name", "items",
+  // "canDisable"), borrowed; null for an unknown kind.
+  CFDictionaryRef bundleInfoWithClassID(const QString& classID) const;
+  static CFDictionaryRef bundleInfoWithClassIDStatic(const QString& classID);
+  // A new bundle of a kind (one reference); 1016 for a kind the registry does not know.
+  int createBundleInstance(const QString& classID, QVCoreStackBundle*& outBundle) const;
+  // Puts a bundle into a group of this stack at the index (-1 appends): 0; 1005 for a bundle in
+  // a group already or a group of another stack. Announced as inserted.
+  int insertBundleAtIndex(QVCoreStackGroup* group, QVCoreStackBundle* bundle, int index);
+  // Takes a bundle out of its group: 0; 1025 for a permanent one; 1005 for one of another stack.
+  int removeBundle(QVCoreStackBundle* bundle);
+  int moveBundle(QVCoreStackGroup* group, int from, int to);
+  // Loads a settings dictionary into a bundle (announced as changed with its settings before):
+  // 0, or the bundle's code (nothing changed).
+  int reloadBundle(QVCoreStackBundle* bundle, CFDictionaryRef settings);
+  int resetBundle(QVCoreStackBundle* bundle);
+  // Every group back at its defaults; the crop and orientation kept.
+  int reset();
+  // Whether the bundle lies in this stack.
+  bool containsBundle(const QVCoreStackBundle* bundle) const;
+
+  // --- Renders on the thread pool ---
+  // A render of the request on the core's thread pool, the newest request of this stack winning:
+  // the delivery is called on a pool thread with 0 and the image (borrowed for the call) and the
+  // generation it was made at, or with the failure code; a request overtaken before it finished
+  // is dropped without a call. The recipe is made here, on the caller's thread.
+  using ImageDelivery = std::function<void(int result, QVCoreImage* image, uint64_t generation)>;
+  int requestImage(QVCoreStackCreateImageParams& params, ImageDelivery delivery);
+  // Cancels the running request, drops the pending one and waits until none runs.
+  void cancelImageRequests();
+
+  // --- Changes and renders ---
+  // The stack is to render again; false: a live preview only (no undo step).
+  void stackChanged(bool final);
+  void beginLiveUpdate(QVCoreStackBundle* bundle);
+  void endLiveUpdate();
+  bool liveUpdate() const { return fLiveBundle != nullptr; }
+  QVCoreStackBundle* liveUpdateBundle() const { return fLiveBundle; }
+  // Sends a change message to the listeners (the document's, or this stack's own when it stands
+  // alone); messages on a thread other than the main thread are dropped (logged 1005).
+  void sendMessage(QVCoreStackChangeMsg* message);
+  void addListener(QVCoreStackListener* listener);
+  void removeListener(QVCoreStackListener* listener);
+  // The layer's transform changed: what was rendered of it is dropped.
+  void invalidateOnLayerTransform() { invalidateCache(); }
+  // Grows with every change a render would show; a render carries the value it was made at.
+  uint64_t generation() const;
+
+  QVCoreStackBundle* targetBundle() const { return fTargetBundle; }
+  // 0; 1005 for a bundle of another stack (null clears).
+  int setTargetBundle(QVCoreStackBundle* bundle);
+
+  // --- Crop ---
+  // The crop record; 0 (an empty record without a crop bundle).
+  int cropInfo(QVCoreStackCropInfo& outInfo) const;
+  // Stores a crop record: the rectangle clipped to the picture at 100 %; 1005 for one empty
+  // after clipping or not finite (nothing changed). Announced as a change of the crop bundle.
+  int setCropInfo(const QVCoreStackCropInfo& info);
+
+  // --- Archives ---
+  // The stack's settings archive (XML property list); a new reference for the caller.
+  int createArchive(CFDataRef& outArchive) const;
+  // Replaces the stack's settings with an archive's (a stack's or a document's first layer).
+  // 0; 1005 for an archive that does not read, is too large, holds a value of the wrong type or
+  // not finite: the stack left as it was (one log line).
+  int loadArchive(CFDataRef archive);
+  // Merges an archive's bundles over the stack's: bundles of kinds the stack holds are loaded,
+  // others added. Codes as loadArchive.
+  int applyArchive(CFDataRef archive);
+  // The settings form of the stack and its reading (the archives' inner form).
+  CFDictionaryRef createInfo() const;
+  int loadInfo(CFDictionaryRef info, bool merge);
+
+  // --- The document and layer the stack belongs to ---
+  QVCoreStackDocCtrlr* docCtrlr() const { return fDocCtrlr; }
+  QVCoreStackLayer* layer() const { return fLayer; }
+  // The pixel base and its facts (private to the renderer).
+  QVStackCtrlrPixels* pixels() const { return fPixels.get(); }
+  // The photo's pixels at 100 % as they are stored (before the orientation).
+  _QVSizeF baseSizeAt100() const { return fBaseSize; }
+  // The photo's facts the tone and colour bundle follows: whether it allows Kelvin values and
+  // its as-shot white as a Kelvin temperature and tint.
+  bool supportsKelvin() const { return fSupportsKelvin; }
+  float asShotKelvin() const { return fAsShotKelvin; }
+  float asShotTint() const { return fAsShotTint; }
+  void setPhotoWhite(bool supportsKelvin, float asShotKelvin, float asShotTint);
+
+ protected:
+  QVCoreStackCtrlr(const QVCoreStackCtrlr& other);
+  ~QVCoreStackCtrlr() override;
+  // The change that announces a bundle's new settings (type 3 with the settings before).
+  void announceBundleChange(QVCoreStackBundle* bundle, CFDictionaryRef oldInfo);
+  void setBaseSizeAt100(_QVSizeF size) { fBaseSize = size; }
+  void setOrientationValue(QVMetaDataOrientation orientation) { fOrientation = orientation; }
+  void setPixels(std::shared_ptr<QVStackCtrlrPixels> pixels) { fPixels = std::move(pixels); }
+
+ private:
+  friend class QVCoreStackDocCtrlr;
+  friend class QVCoreStackLayer;
+  void adoptGroup(QVCoreStackGroup* group, int index);
+  // Gives a bundle the photo's facts (the tone and colour bundle's Kelvin support and white).
+  void applyPhotoFacts(QVCoreStackBundle* bundle) const;
+  // Brings a group of this stack to a group read from an archive (bundles matched by kind and
+  // reloaded in place, the others inserted; with merge nothing is removed), noting the changes.
+  void syncGroup(QVCoreStackGroup* group, QVCoreStackGroup* read, bool merge, QVCoreStackChangeMsg* message);
+  void dropTarget(QVCoreStackBundle* bundle);
+  bool mayAnnounce() const;
+
+  std::vector<QVCoreStackGroup*> fGroups;      // one reference each, by weight
+  QVCoreStackBundle* fTargetBundle = nullptr;  // retained
+  QVCoreStackBundle* fLiveBundle = nullptr;    // retained while a live update runs
+  QVCoreStackDocCtrlr* fDocCtrlr = nullptr;
+  QVCoreStackLayer* fLayer = nullptr;
+  std::vector<QVCoreStackListener*> fListeners;
+  QVMetaDataOrientation fOrientation = 1;
+  _QVSizeF fBaseSize{0.0f, 0.0f};
+  std::atomic<uint64_t> fGeneration{1};
+  std::shared_ptr<QVStackCtrlrPixels> fPixels;  // shared read-only with the copies
+  bool fSupportsKelvin = false;
+  float fAsShotKelvin = 5500.0f;
+  float fAsShotTint = 0.0f;
+  CFMutableDictionaryRef fUnknown = nullptr;  // archive keys of a newer model
+  QVStackRenderer* fRenderer = nullptr;       // this stack's own (its caches follow its view)
+};

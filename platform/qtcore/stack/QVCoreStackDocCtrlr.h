@@ -1,0 +1,181 @@
+// The document controller of the edit-stack model, one per open photo (counted): the core
+// document of the edit and its stored settings bytes, the layers with their stack controllers,
+// the target layer and bundle, canvas and orientation, catalogue key, path, global id and
+// metadata; the listeners, the archives, copies and renders. Changed on the main thread only;
+// copies (createCopy) may be rendered, archived or saved on a worker.
+#pragma once
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "QVCoreStackLayer.h"
+#include "QVCoreViewDataProvider.h"
+#include "QVDocumentTypes.h"
+#include "QVExploreKey.h"
+
+class PCStackCtrlr;
+class QVCoreStackBundle;
+class QVCoreStackChangeMsg;
+class QVCoreStackCtrlr;
+class QVCoreStackListener;
+
+class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
+ public:
+  QVCoreStackDocCtrlr() = default;
+  QVCoreStackDocCtrlr(const QVCoreStackDocCtrlr&) = delete;
+  QVCoreStackDocCtrlr& operator=(const QVCoreStackDocCtrlr&) = delete;
+
+  // --- The data provider's slots: the document's composite ---
+  int createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) override;
+  _QVRectF origImageRectAt100() override;
+  _QVRectF filteredImageRectAt100() override;
+  bool imageLoaded() override;
+  void invalidateCache() override;
+
+  // The composite rendered on the thread pool, the newest request winning (the stack
+  // controller's requestImage of the layer shown); 0 or the recipe's code.
+  int requestImage(QVCoreStackCreateImageParams& params,
+                   std::function<void(int result, QVCoreImage* image, uint64_t generation)> delivery);
+  void cancelImageRequests();
+
+  // The controller's document: retains the new one (null clears), then releases the old.
+  void setDoc(QVDocRef doc);
+  QVDocRef doc() const { return fDoc; }
+  // The photo's settings as they were stored (bytes handed back unchanged; the model's own
+  // settings are its archive, createArchive).
+  void setSettings(const QByteArray& settings) { fSettings = settings; }
+  const QByteArray& settings() const { return fSettings; }
+  void setKey(const QVExploreKey& key) { fKey = key; }
+  const QVExploreKey& key() const { return fKey; }
+  // Whether the photo is a smart photo (its settings travel inside a layered file).
+  void setSmartPhoto(bool smart) { fSmartPhoto = smart; }
+  bool smartPhoto() const { return fSmartPhoto; }
+  // The resolution unit of the edit: 1 pixels per inch, 2 pixels per centimetre (the
+  // document's own when it has one).
+  int resolutionUnit() const;
+  void setPath(const QString& path) { fPath = path; }
+  const QString& path() const { return fPath; }
+  void setGlobalID(const QString& id) { fGlobalID = id; }
+  const QString& globalID() const { return fGlobalID; }
+  // The photo's metadata (retained; null clears).
+  void setMetaData(QVMetaDataRef metaData);
+  QVMetaDataRef metaData() const { return fMetaData; }
+
+  // A new controller over the same stack (the copy flag: its settings and layers copied too,
+  // the pixel bases shared read-only), one reference for the caller in *outCopy (null first);
+  // the code a test set in createCopyResult, else 0.
+  int createCopy(bool copyState, QVCoreStackDocCtrlr** outCopy) const;
+  // Tests: what createCopy answers, and what a copy records of how it was made.
+  int createCopyResult = 0;
+  bool copiedWithState = false;
+  const QVCoreStackDocCtrlr* copiedFrom = nullptr;
+
+  // --- Layers ---
+  int numLayers() const { return int(fLayers.size()); }
+  // Borrowed; null outside.
+  QVCoreStackLayer* layerAtIndex(int index) const;
+  int indexOfLayer(const QVCoreStackLayer* layer) const;
+  // The stack controller of a layer (borrowed), null outside.
+  PCStackCtrlr* localImageStackCtrlr(int index) const;
+  QVCoreStackLayer* targetLayer() const { return layerAtIndex(fTargetLayer); }
+  int targetLayerIndex() const { return fTargetLayer; }
+  PCStackCtrlr* targetStackCtrlr() const { return localImageStackCtrlr(fTargetLayer); }
+  // 0; 1005 for a layer of another document.
+  int setTargetLayer(QVCoreStackLayer* layer);
+  // Adds a layer (retained) at the index (-1 on top): 0; 1005 for one in a document already.
+  int addLayer(QVCoreStackLayer* layer, int index);
+  int removeLayer(int index);
+  int moveLayer(int from, int to);
+  // A new layer over the document's canvas with an empty stack (one layer for an empty document).
+  int initializeWithEmptyLayer();
+  QVCoreStackBundle* targetBundle() const;
+  int setTargetBundle(QVCoreStackBundle* bundle);
+
+  // --- Canvas and orientation ---
+  _QVRectF canvasRect100() const { return fCanvasRect100; }
+  void setCanvasRect100(_QVRectF rect) { fCanvasRect100 = rect; }
+  // The canvas becomes the rectangle at a density and its units (1 inches, 2 centimetres),
+  // announced when sendMessage is set: 0; 1005 for an empty rectangle or a density not positive.
+  int resizeCanvas(_QVRectF rect, double density, int densityUnits, bool sendMessage);
+  double docResolutionX() const { return fDensity; }
+  double docResolutionY() const { return fDensity; }
+  int docDensityUnits() const { return fDensityUnits; }
+  // A layer's transform changed: what was rendered of the layers is dropped.
+  void invalidateOnLayerTransform() { invalidateCache(); }
+  QVMetaDataOrientation orientation() const;
+  // Turns every layer to the orientation (the canvas follows): codes as the stack's rotate.
+  int rotate(QVMetaDataOrientation orientation, bool reset, bool sendMessage);
+
+  // --- Settings ---
+  // The target layer's stack back at its defaults; every layer's, and the orientation as shot.
+  int reset();
+  int resetAll();
+  // The document's settings archive: its layers' stacks (a new reference for the caller).
+  int createArchive(CFDataRef& outArchive) const;
+  // The same with a new archive id.
+  int createUniqueArchive(CFDataRef& outArchive) const;
+  // Loads a settings archive (a document's: each layer; a stack's: the target layer). 0; 1005
+  // for one that does not read or holds a value of the wrong type or not finite: nothing changed.
+  int loadArchive(CFDataRef archive);
+  // With the archive's usage: 1 a photo's settings (loadArchive), 3 a preset or style (merged
+  // into the target layer). 1025 for another usage.
+  int loadArchiveWithUsage(CFDataRef archive, int usage);
+  // A layer's stack with an archive's bundles merged over it (nothing removed); and brought to
+  // the archive's groups (the groups it holds replaced, others left).
+  int mergeArchive(int layerIndex, CFDataRef archive);
+  int syncArchive(int layerIndex, CFDataRef archive);
+  // A layer's stack as a preset archive.
+  int createPresetArchive(int layerIndex, CFDataRef& outArchive) const;
+
+  // --- Listeners and changes ---
+  void addListener(QVCoreStackListener* listener);
+  void removeListener(QVCoreStackListener* listener);
+  // Off: no message reaches the listeners until it is on again.
+  void setMsgBroadcastingEnabled(bool enabled) { fBroadcasting = enabled; }
+  bool msgBroadcastingEnabled() const { return fBroadcasting; }
+  // The document changed outside the stacks (listeners: docDidChange).
+  void docChanged(bool final);
+  // Grows with every change a render would show.
+  uint64_t generation() const { return fGeneration.load(std::memory_order_acquire); }
+
+ protected:
+  ~QVCoreStackDocCtrlr() override;
+  // A copy of this controller's state into a new one (the copy's own class made by the caller).
+  int copyStateInto(QVCoreStackDocCtrlr* copy) const;
+  // The stacks' calls: their messages, renders and target changes reach the listeners here.
+  void sendStackMessage(QVCoreStackCtrlr* stack, QVCoreStackChangeMsg* message);
+  void stackDidChange(QVCoreStackCtrlr* stack, bool final);
+  void announceTargetBundle(QVCoreStackCtrlr* stack, QVCoreStackBundle* bundle, bool done);
+  void sendDocMessage(QVCoreStackChangeMsg* message);
+
+ private:
+  friend class QVCoreStackCtrlr;
+  bool mayAnnounce() const;
+  void attach(QVCoreStackLayer* layer);
+  void detach(QVCoreStackLayer* layer);
+  int mergeInto(int layerIndex, CFDataRef archive, bool merge);
+
+  QVDocRef fDoc = nullptr;
+  QByteArray fSettings;
+  QVExploreKey fKey;
+  bool fSmartPhoto = false;
+  QString fPath;
+  QString fGlobalID;
+  QVMetaDataRef fMetaData = nullptr;
+  QVCoreStackLayerList fLayers;  // one reference each
+  int fTargetLayer = -1;
+  _QVRectF fCanvasRect100{0, 0, 0, 0};
+  double fDensity = 300.0;
+  int fDensityUnits = 1;
+  std::vector<QVCoreStackListener*> fListeners;
+  bool fBroadcasting = true;
+  std::atomic<uint64_t> fGeneration{1};
+  CFMutableDictionaryRef fUnknown = nullptr;   // archive keys of a newer model
+  CFMutableArrayRef fUnknownLayers = nullptr;  // archived stacks of layers this document has not
+};

@@ -1,0 +1,40 @@
+// A node of an edit stack (a group or a bundle): its class id, weight, permanence, enabled state
+// and the node that holds it.
+#pragma once
+
+#include <QString>
+
+#include "CBaseCore.h"
+
+class QVCoreStackCtrlr;
+
+class QVCoreStackNode : public CBaseCore {
+ public:
+  const QString& classID() const { return fClassID; }
+  int weight() const { return fWeight; }
+  void setWeight(int weight) { fWeight = weight; }
+  // A permanent node stays in its stack: removing it is refused.
+  bool permanent() const { return fPermanent; }
+  void setPermanent(bool permanent) { fPermanent = permanent; }
+  bool enabled() const { return fEnabled; }
+  void setEnabled(bool enabled) { fEnabled = enabled; }
+  // The node that holds this one (a bundle's group), null while it stands alone.
+  QVCoreStackNode* parent() const { return fParent; }
+  // The stack controller of the stack the node lies in, null while it stands alone.
+  QVCoreStackCtrlr* stackCtrlr() const;
+
+ protected:
+  explicit QVCoreStackNode(const QString& classID) : fClassID(classID) {}
+  QVCoreStackNode(const QVCoreStackNode& other);
+  ~QVCoreStackNode() override;
+
+ private:
+  friend class QVCoreStackGroup;
+  friend class QVCoreStackCtrlr;
+  QString fClassID;
+  int fWeight = 0;
+  bool fPermanent = false;
+  bool fEnabled = true;
+  QVCoreStackNode* fParent = nullptr;
+  QVCoreStackCtrlr* fCtrlr = nullptr;  // groups: the controller that holds them
+};

@@ -1,0 +1,19 @@
+// Adds a layer to a document as one undo step (undo takes it out again).
+#pragma once
+
+#include "QVCoreStackUndoCmdLayer.h"
+
+class QVCoreStackLayer;
+
+class QVCoreStackUndoCmdLayerInsert : public QVCoreStackUndoCmdLayer {
+ public:
+  // Retains the layer; index -1 puts it on top.
+  QVCoreStackUndoCmdLayerInsert(QVCoreStackDocCtrlr* docCtrlr, QVCoreStackLayer* layer, int index);
+  ~QVCoreStackUndoCmdLayerInsert() override;
+  void undo() override;
+  void redo() override;
+
+ private:
+  QVCoreStackLayer* fLayer = nullptr;
+  int fIndex;
+};

@@ -1,0 +1,171 @@
+// The document controller's archives: every layer's stack in one archive, read whole or not at all.
+#include <QUuid>
+#include <vector>
+
+#include "PCStackArchive.h"
+#include "PCStackCtrlr.h"
+#include "QVCoreStackDocCtrlr.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "model/QVStackDictionary.h"
+
+namespace {
+const CFStringRef kDocArchiveTargetLayer = CFSTR("targetLayer");
+const CFStringRef kDocArchiveID = CFSTR("archiveID");
+
+bool IsDocArchiveKey(CFTypeRef key) {
+  for (CFStringRef known :
+       {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, PCStackArchive::kLayersKey, kDocArchiveTargetLayer})
+    if (CFEqual(key, known)) return true;
+  return false;
+}
+}  // namespace
+
+int QVCoreStackDocCtrlr::createArchive(CFDataRef& outArchive) const {
+  outArchive = nullptr;
+  CFMutableDictionaryRef root = QVStackDictionary::createMutableCopy(fUnknown);
+  QVQtCF::Ref<CFMutableDictionaryRef> keep(root);
+  QVStackDictionary::setInteger(root, PCStackArchive::kVersionKey, PCStackArchive::kVersion);
+  QVStackDictionary::setString(root, PCStackArchive::kKindKey, QStringLiteral("document"));
+  QVStackDictionary::setInteger(root, kDocArchiveTargetLayer, fTargetLayer < 0 ? 0 : fTargetLayer);
+  CFMutableArrayRef layers = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+  for (QVCoreStackLayer* layer : fLayers) {
+    QVQtCF::Ref<CFDictionaryRef> form(layer->stackCtrlr()->createInfo());
+    CFArrayAppendValue(layers, form.get());
+  }
+  // Stacks of layers this document has not (an archive of a document with more layers) go on.
+  if (fUnknownLayers) CFArrayAppendArray(layers, fUnknownLayers, CFRangeMake(0, CFArrayGetCount(fUnknownLayers)));
+  CFDictionarySetValue(root, PCStackArchive::kLayersKey, layers);
+  CFRelease(layers);
+  return PCStackArchive::write(root, outArchive);
+}
+
+int QVCoreStackDocCtrlr::createUniqueArchive(CFDataRef& outArchive) const {
+  CFDataRef plain = nullptr;
+  if (int err = createArchive(plain)) return err;
+  CFDictionaryRef root = nullptr;
+  const int err = PCStackArchive::read(plain, root);
+  CFRelease(plain);
+  if (err) return err;
+  CFMutableDictionaryRef unique = CFDictionaryCreateMutableCopy(nullptr, 0, root);
+  CFRelease(root);
+  QVStackDictionary::setString(unique, kDocArchiveID, QUuid::createUuid().toString(QUuid::WithoutBraces));
+  const int written = PCStackArchive::write(unique, outArchive);
+  CFRelease(unique);
+  return written;
+}
+
+int QVCoreStackDocCtrlr::loadArchive(CFDataRef archive) {
+  CFDictionaryRef root = nullptr;
+  if (int err = PCStackArchive::read(archive, root)) return err;
+  QVQtCF::Ref<CFDictionaryRef> keep(root);
+  if (PCStackArchive::kind(root) == QLatin1String("stack")) {
+    PCStackCtrlr* stack = targetStackCtrlr();
+    if (!stack) {
+      QV_LOG_EVENT(1026);
+      return 1026;
+    }
+    return stack->loadInfo(root, false);
+  }
+  if (PCStackArchive::kind(root) != QLatin1String("document")) {
+    QVLogUTF8("QVCoreStackDocCtrlr: the archive is of no kind this model reads (1005)");
+    return 1005;
+  }
+  bool wrong = false;
+  CFArrayRef layers = QVStackDictionary::array(root, PCStackArchive::kLayersKey, &wrong);
+  if (wrong) {
+    QVLogUTF8("QVCoreStackDocCtrlr: the archive's layers are no array (1005)");
+    return 1005;
+  }
+  const int count = layers ? int(CFArrayGetCount(layers)) : 0;
+  // Each layer's stack is read on a copy first: one that does not read leaves every layer as it was.
+  std::vector<QVRef<QVCoreStackCtrlr>> trial;
+  for (int i = 0; i < count && i < numLayers(); ++i) {
+    CFTypeRef form = CFArrayGetValueAtIndex(layers, i);
+    if (!form || CFGetTypeID(form) != CFDictionaryGetTypeID()) {
+      QVLogUTF8("QVCoreStackDocCtrlr: a layer's stack in the archive is no dictionary (1005)");
+      return 1005;
+    }
+    QVCoreStackCtrlr* copy = nullptr;
+    localImageStackCtrlr(i)->createCopy(copy);
+    trial.emplace_back(copy);
+    if (int err = copy->loadInfo(static_cast<CFDictionaryRef>(form), false)) return err;
+  }
+  for (int i = 0; i < count && i < numLayers(); ++i)
+    localImageStackCtrlr(i)->loadInfo(static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(layers, i)), false);
+  if (fUnknownLayers) CFRelease(fUnknownLayers);
+  fUnknownLayers = nullptr;
+  if (count > numLayers()) {
+    fUnknownLayers = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    CFArrayAppendArray(fUnknownLayers, layers, CFRangeMake(numLayers(), count - numLayers()));
+  }
+  int64_t target = 0;
+  if (QVStackDictionary::integer(root, kDocArchiveTargetLayer, &target) && target >= 0 && target < numLayers())
+    fTargetLayer = int(target);
+  if (fUnknown) CFRelease(fUnknown);
+  fUnknown = QVStackDictionary::createWithout(root, IsDocArchiveKey);
+  return 0;
+}
+
+int QVCoreStackDocCtrlr::loadArchiveWithUsage(CFDataRef archive, int usage) {
+  if (usage == 1) return loadArchive(archive);
+  if (usage == 3) return mergeArchive(fTargetLayer < 0 ? 0 : fTargetLayer, archive);
+  QV_LOG_EVENT(1025);
+  return 1025;
+}
+
+int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge) {
+  PCStackCtrlr* stack = localImageStackCtrlr(layerIndex);
+  if (!stack) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  CFDictionaryRef root = nullptr, form = nullptr;
+  if (int err = PCStackArchive::readStack(archive, root, form)) return err;
+  QVQtCF::Ref<CFDictionaryRef> keep(root);
+  if (merge) return stack->loadInfo(form, true);
+  // Sync: the groups the archive holds are brought to it, the other groups left as they are.
+  QVCoreStackCtrlr* copy = nullptr;
+  stack->createCopy(copy);
+  QVRef<QVCoreStackCtrlr> trial(copy);
+  QVQtCF::Ref<CFDictionaryRef> current(stack->createInfo());
+  CFMutableDictionaryRef joined = CFDictionaryCreateMutableCopy(nullptr, 0, form);
+  QVQtCF::Ref<CFMutableDictionaryRef> keepJoined(joined);
+  bool wrong = false;
+  CFArrayRef mine = QVStackDictionary::array(current.get(), CFSTR("groups"), &wrong);
+  CFArrayRef theirs = QVStackDictionary::array(form, CFSTR("groups"), &wrong);
+  CFMutableArrayRef groups = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+  QVQtCF::Ref<CFMutableArrayRef> keepGroups(groups);
+  if (theirs) CFArrayAppendArray(groups, theirs, CFRangeMake(0, CFArrayGetCount(theirs)));
+  for (CFIndex i = 0; mine && i < CFArrayGetCount(mine); ++i) {
+    CFDictionaryRef group = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(mine, i));
+    const QString id = QVStackDictionary::string(group, CFSTR("classID"));
+    bool held = false;
+    for (CFIndex j = 0; theirs && j < CFArrayGetCount(theirs) && !held; ++j)
+      held = QVStackDictionary::string(static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(theirs, j)),
+                                       CFSTR("classID")) == id;
+    if (!held) CFArrayAppendValue(groups, group);
+  }
+  CFDictionarySetValue(joined, CFSTR("groups"), groups);
+  CFDictionarySetValue(joined, CFSTR("orientation"), CFDictionaryGetValue(current.get(), CFSTR("orientation")));
+  if (int err = trial->loadInfo(joined, false)) return err;
+  return stack->loadInfo(joined, false);
+}
+
+int QVCoreStackDocCtrlr::mergeArchive(int layerIndex, CFDataRef archive) {
+  return mergeInto(layerIndex, archive, true);
+}
+
+int QVCoreStackDocCtrlr::syncArchive(int layerIndex, CFDataRef archive) {
+  return mergeInto(layerIndex, archive, false);
+}
+
+int QVCoreStackDocCtrlr::createPresetArchive(int layerIndex, CFDataRef& outArchive) const {
+  outArchive = nullptr;
+  PCStackCtrlr* stack = localImageStackCtrlr(layerIndex);
+  if (!stack) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  return stack->createArchive(outArchive);
+}

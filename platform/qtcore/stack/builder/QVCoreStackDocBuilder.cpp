@@ -1,0 +1,179 @@
+// The edit-stack document builder: documents loaded, controllers built and filled.
+#include "QVCoreStackDocBuilder.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+
+#include "PCStackArchive.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackLayer.h"
+#include "QVDoc.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
+#include "QVLayer.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "QVQtPath.h"
+#include "QVQtPathUtils.h"
+#include "render/QVStackSource.h"
+
+QVCoreStackDocBuilder::QVCoreStackDocBuilder() = default;
+
+QVCoreStackDocBuilder::~QVCoreStackDocBuilder() {
+  if (fDoc) QVDocRelease(fDoc);
+  if (fSettings) CFRelease(fSettings);
+}
+
+void QVCoreStackDocBuilder::setDoc(QVDocRef doc) {
+  if (doc) QVDocRetain(doc);
+  if (fDoc) QVDocRelease(fDoc);
+  fDoc = doc;
+  if (CFURLRef url = doc ? QVDocGetPath(doc) : nullptr) fPath = QVQtPathUtils::pathFromURL(url);
+}
+
+void QVCoreStackDocBuilder::setPhotoSettings(CFDataRef settings) {
+  CFDataRef copy = settings ? CFDataCreateCopy(nullptr, settings) : nullptr;
+  if (fSettings) CFRelease(fSettings);
+  fSettings = copy;
+}
+
+int QVCoreStackDocBuilder::loadDoc(const QString& path) {
+  if (!QFileInfo(path).isFile()) {
+    QV_LOG_EVENT(1059);
+    return 1059;
+  }
+  if (cancelled()) return 1007;
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(path)));
+  QVDocRef doc = nullptr;
+  int err = 0;
+  if (QVQtPath(path).isRawPhoto()) {
+    // The raw photo's pixels are the renders' own decode: the file must open for it (a truncated
+    // raw answers the decoder's code), and only its metadata is read here.
+    QVStackSource* source = nullptr;
+    err = QVStackSource::open(path, source);
+    if (err != 0) {
+      if (source) source->Release();
+      QV_LOG_EVENT(err);
+      return err;
+    }
+    const _QVSize size = source->fullSize();
+    source->Release();
+    QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+    QVImageFormatOptionsSetMetaDataOnly(options, true);
+    err = QVImageFormatGetPreviews2(url.get(), options, fProgress, &doc);
+    QVImageFormatOptionsRelease(options);
+    if (err != 0 && err != 1007) {
+      // A raw whose metadata does not read still opens: a document of its size without it.
+      QVLogUTF8("QVCoreStackDocBuilder: the raw photo's metadata does not read (%d); it opens without", err);
+      if (doc) QVDocRelease(doc);
+      doc = QVDocCreateWithParams(_QVRect{0, 0, size.width, size.height}, 2, 16, 3, 1, 300, 300);
+      err = 0;
+    }
+  } else {
+    QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+    err = QVImageFormatCreateDocFromFile(url.get(), fProgress, options, &doc);
+    QVImageFormatOptionsRelease(options);
+  }
+  if (err == 0 && !doc) err = 1003;
+  if (cancelled()) err = 1007;
+  if (err != 0) {
+    if (doc) QVDocRelease(doc);
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  QVDocSetPath(doc, url.get());
+  setDoc(doc);
+  QVDocRelease(doc);
+  fPath = path;
+  return 0;
+}
+
+int QVCoreStackDocBuilder::createLayer(int layerIndex, QVCoreStackLayer*& outLayer) {
+  outLayer = nullptr;
+  if (!fDoc) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  QVRef<PCStackCtrlr> stack(new PCStackCtrlr());
+  if (int err = stack->configureModel()) return err;
+  if (int err = stack->configureImage(fDoc, layerIndex)) return err;
+  stack->didConfigure();
+  auto* layer = new QVCoreStackLayer(stack.get());
+  if (QVLayerRef docLayer = QVDocGetLayerAtIndex(fDoc, layerIndex))
+    layer->setName(QVQtCF::toQString(QVLayerGetName(docLayer)));
+  outLayer = layer;
+  return 0;
+}
+
+int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
+  if (!ctrlr || !fDoc) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  if (cancelled()) return 1007;
+  ctrlr->setDoc(fDoc);
+  ctrlr->setKey(fKey);
+  ctrlr->setPath(fPath);
+  ctrlr->setMetaData(QVDocGetMetaData(fDoc));
+  if (ctrlr->numLayers() == 0) {
+    QVCoreStackLayer* layer = nullptr;
+    if (int err = createLayer(0, layer)) return err;
+    ctrlr->addLayer(layer, -1);
+    layer->Release();
+  }
+  const _QVRectF whole = ctrlr->localImageStackCtrlr(0)->origImageRectAt100();
+  ctrlr->setCanvasRect100(whole);
+  if (cancelled()) return 1007;
+  if (fSettings) {
+    ctrlr->setSettings(QVQtCF::toByteArray(fSettings));
+    if (int err = ctrlr->loadArchive(fSettings))
+      QVLogUTF8("QVCoreStackDocBuilder: the photo's settings do not load (%d); it opens with its defaults", err);
+  }
+  return cancelled() ? 1007 : 0;
+}
+
+int QVCoreStackDocBuilder::createDocCtrlr(PCStackDocCtrlr*& outCtrlr) {
+  outCtrlr = nullptr;
+  QVRef<PCStackDocCtrlr> ctrlr(new PCStackDocCtrlr());
+  if (int err = fillInDocCtrlr(ctrlr.get())) return err;
+  outCtrlr = ctrlr.Detach();
+  return 0;
+}
+
+int QVCoreStackDocBuilder::makeDocCtrlr(QVDocRef doc, CFDataRef settings, const QVExploreKey& key, int /*threads*/,
+                                        bool /*layered*/, bool /*lensCorrection*/, bool /*buildFlag*/,
+                                        QVProgressRef /*progress*/, QVCoreStackDocCtrlr*& outCtrlr) {
+  outCtrlr = nullptr;
+  if (!doc) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  auto* controller = new PCStackDocCtrlr();
+  controller->setDoc(doc);
+  controller->setKey(key);
+  if (settings) controller->setSettings(QVQtCF::toByteArray(settings));
+  // One layer over the document: its pixels when the document gives them, else a stack without
+  // pixels over its bounds, so its settings are kept and archived all the same.
+  QVCoreStackDocBuilder builder;
+  builder.setDoc(doc);
+  QVCoreStackLayer* layer = nullptr;
+  if (builder.createLayer(0, layer) == 0) {
+    controller->addLayer(layer, -1);
+    layer->Release();
+    controller->setCanvasRect100(controller->localImageStackCtrlr(0)->origImageRectAt100());
+  } else {
+    const _QVRect bounds = QVDocGetBounds(doc);
+    controller->setCanvasRect100(_QVRectF{0, 0, float(bounds.width), float(bounds.height)});
+    controller->initializeWithEmptyLayer();
+  }
+  if (settings) {
+    CFDictionaryRef root = nullptr;
+    if (PCStackArchive::read(settings, root) == 0) {
+      CFRelease(root);
+      controller->loadArchive(settings);
+    }
+  }
+  outCtrlr = controller;
+  return 0;
+}

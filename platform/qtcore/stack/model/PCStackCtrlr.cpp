@@ -1,0 +1,71 @@
+// The edit module's stack controller: makers and getters of groups and bundles.
+#include "PCStackCtrlr.h"
+
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStatics.h"
+#include "QVLog.h"
+
+PCStackCtrlr::~PCStackCtrlr() = default;
+
+int PCStackCtrlr::createCopy(QVCoreStackCtrlr*& outCopy) const {
+  outCopy = new PCStackCtrlr(*this);
+  return 0;
+}
+
+int PCStackCtrlr::makeDevelopGroup(QVCoreStackGroup*& outGroup) {
+  if (int err = makeGroup(PCModel::groupClassID(PCModel::kGroupDevelop), outGroup)) return err;
+  if (!outGroup->bundleWithClassID(PCModel::kBundleColorTone)) {
+    QVCoreStackBundle* bundle = nullptr;
+    if (int err = createBundleInstance(PCModel::kBundleColorTone, bundle)) return err;
+    const int err = insertBundleAtIndex(outGroup, bundle, 0);
+    bundle->Release();
+    if (err) return err;
+  }
+  return 0;
+}
+
+QVCoreStackGroup* PCStackCtrlr::developGroup() const { return groupWithClassID(int(PCModel::kGroupDevelop)); }
+
+QVCoreStackBundleColorTone* PCStackCtrlr::colorToneBundle() const {
+  QVCoreStackGroup* group = developGroup();
+  return group ? dynamic_cast<QVCoreStackBundleColorTone*>(group->bundleWithClassID(PCModel::kBundleColorTone))
+               : nullptr;
+}
+
+QVCoreStackBundle* PCStackCtrlr::overallSettingsBundle() const {
+  QVCoreStackGroup* group = groupWithClassID(int(PCModel::kGroupOverallSettings));
+  return group ? group->bundleWithClassID(PCModel::kBundleOverallSettings) : nullptr;
+}
+
+QVCoreStackGroup* PCStackCtrlr::transformGroup() const { return groupWithClassID(int(PCModel::kGroupTransform)); }
+
+int PCStackCtrlr::makeEffectsGroup(QVCoreStackGroup*& outGroup) {
+  return makeGroup(PCModel::groupClassID(PCModel::kGroupEffects), outGroup);
+}
+
+QVCoreStackGroup* PCStackCtrlr::effectsGroup() const { return groupWithClassID(int(PCModel::kGroupEffects)); }
+
+namespace {
+int MakeBundleIn(PCStackCtrlr* ctrlr, int groupID, const QString& classID, QVCoreStackBundle*& outBundle) {
+  outBundle = nullptr;
+  QVCoreStackGroup* group = nullptr;
+  if (int err = ctrlr->makeGroup(PCModel::groupClassID(groupID), group)) return err;
+  if ((outBundle = group->bundleWithClassID(classID))) return 0;
+  QVCoreStackBundle* bundle = nullptr;
+  if (int err = ctrlr->createBundleInstance(classID, bundle)) return err;
+  const int err = ctrlr->insertBundleAtIndex(group, bundle, -1);
+  if (err == 0) outBundle = bundle;
+  bundle->Release();
+  return err;
+}
+}  // namespace
+
+int PCStackCtrlr::makeTransformBundle(QVCoreStackBundle*& outBundle) {
+  return MakeBundleIn(this, PCModel::kGroupTransform, PCModel::kBundleTransform, outBundle);
+}
+
+int PCStackCtrlr::makeCurvesBundle(QVCoreStackBundle*& outBundle) {
+  return MakeBundleIn(this, PCModel::kGroupEffects, PCModel::kBundleCurves, outBundle);
+}

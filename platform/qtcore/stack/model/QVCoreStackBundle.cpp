@@ -1,0 +1,234 @@
+// Bundles: their items, state and curves, and the settings dictionary.
+#include "QVCoreStackBundle.h"
+
+#include "QVCoreFilterMgr.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackBundleCurvesData.h"
+#include "QVCoreStackBundleToneEnhancer.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStatics.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "model/QVCoreFilterDesc.h"
+#include "model/QVStackDictionary.h"
+
+QVCoreStackBundle::QVCoreStackBundle(const QString& classID, const QVCoreStackBundleDesc* desc)
+    : QVCoreStackNode(classID), fDesc(desc) {
+  if (!desc) return;
+  QVCoreFilterMgr* registry = QVCoreFilterMgr::sharedInstance();
+  for (const QString& item : desc->items)
+    if (QVCoreStackItem* filter = registry->createFilter(item)) fItems.push_back(filter);
+  if (!desc->state.isEmpty()) fState = registry->createFilter(desc->state);
+  setPermanent(desc->permanent);
+}
+
+QVCoreStackBundle::QVCoreStackBundle(const QVCoreStackBundle& other)
+    : QVCoreStackNode(other),
+      fDesc(other.fDesc),
+      fState(other.fState ? other.fState->createCopy() : nullptr),
+      fUnknown(other.fUnknown ? CFDictionaryCreateMutableCopy(nullptr, 0, other.fUnknown) : nullptr),
+      fUnknownItems(other.fUnknownItems ? CFDictionaryCreateMutableCopy(nullptr, 0, other.fUnknownItems) : nullptr),
+      fOpaque(other.fOpaque ? static_cast<CFDictionaryRef>(CFRetain(other.fOpaque)) : nullptr) {
+  for (QVCoreStackItem* item : other.fItems) fItems.push_back(item->createCopy());
+}
+
+QVCoreStackBundle::~QVCoreStackBundle() {
+  for (QVCoreStackItem* item : fItems) item->Release();
+  if (fState) fState->Release();
+  if (fUnknown) CFRelease(fUnknown);
+  if (fUnknownItems) CFRelease(fUnknownItems);
+  if (fOpaque) CFRelease(fOpaque);
+}
+
+QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) {
+  const QVCoreStackBundleDesc* desc = QVCoreFilterMgr::sharedInstance()->bundleDesc(classID);
+  if (!desc) return nullptr;
+  if (classID == PCModel::kBundleColorTone) return new QVCoreStackBundleColorTone(desc);
+  if (classID == PCModel::kBundleCurves) return new QVCoreStackBundleToneEnhancer(desc);
+  return new QVCoreStackBundle(classID, desc);
+}
+
+QVCoreStackBundle* QVCoreStackBundle::createOpaque(CFDictionaryRef info) {
+  const QString classID = QVStackDictionary::string(info, CFSTR("classID"));
+  if (classID.isEmpty()) return nullptr;
+  auto* bundle = new QVCoreStackBundle(classID, nullptr);
+  bundle->fOpaque = CFDictionaryCreateCopy(nullptr, info);
+  CFTypeRef enabled = CFDictionaryGetValue(info, CFSTR("enabled"));
+  if (enabled && CFGetTypeID(enabled) == CFBooleanGetTypeID())
+    bundle->QVCoreStackNode::setEnabled(CFBooleanGetValue(static_cast<CFBooleanRef>(enabled)));
+  return bundle;
+}
+
+bool QVCoreStackBundle::canDisable() const { return fDesc ? fDesc->canDisable : false; }
+
+QVCoreStackBundle* QVCoreStackBundle::createCopy() const { return new QVCoreStackBundle(*this); }
+
+QString QVCoreStackBundle::displayName() const { return fDesc ? fDesc->name : classID(); }
+
+bool QVCoreStackBundle::visible() const { return fDesc ? fDesc->visible : false; }
+
+void QVCoreStackBundle::setEnabled(bool enabled) {
+  if (!enabled && !canDisable()) return;
+  QVCoreStackNode::setEnabled(enabled);
+}
+
+QVCoreStackItem* QVCoreStackBundle::stackItemAtIndex(int index) const {
+  return (index >= 0 && index < int(fItems.size())) ? fItems[size_t(index)] : nullptr;
+}
+
+QVCoreStackItem* QVCoreStackBundle::stackItemWithClassID(const QString& classID) const {
+  for (QVCoreStackItem* item : fItems)
+    if (item->classID() == classID) return item;
+  return nullptr;
+}
+
+QVCoreStackBundleCurvesData* QVCoreStackBundle::curvesData() {
+  return dynamic_cast<QVCoreStackBundleCurvesData*>(this);
+}
+const QVCoreStackBundleCurvesData* QVCoreStackBundle::curvesData() const {
+  return dynamic_cast<const QVCoreStackBundleCurvesData*>(this);
+}
+
+QVCoreStackGroup* QVCoreStackBundle::group() const { return dynamic_cast<QVCoreStackGroup*>(parent()); }
+
+CFDictionaryRef QVCoreStackBundle::createInfo() const {
+  if (fOpaque) {
+    // Kept as it was read, but for the switch a user may turn.
+    CFMutableDictionaryRef info = CFDictionaryCreateMutableCopy(nullptr, 0, fOpaque);
+    if (CFDictionaryContainsKey(info, CFSTR("enabled")) || !enabled())
+      CFDictionarySetValue(info, CFSTR("enabled"), enabled() ? kCFBooleanTrue : kCFBooleanFalse);
+    return info;
+  }
+  CFMutableDictionaryRef info = QVStackDictionary::createMutableCopy(fUnknown);
+  QVQtCF::Ref<CFStringRef> id(QVQtCF::createString(classID()));
+  CFDictionarySetValue(info, CFSTR("classID"), id.get());
+  CFDictionarySetValue(info, CFSTR("enabled"), enabled() ? kCFBooleanTrue : kCFBooleanFalse);
+  CFMutableDictionaryRef items = QVStackDictionary::createMutableCopy(fUnknownItems);
+  for (QVCoreStackItem* item : fItems) {
+    QVQtCF::Ref<CFDictionaryRef> params(item->createInfo());
+    QVQtCF::Ref<CFStringRef> itemID(QVQtCF::createString(item->classID()));
+    CFDictionarySetValue(items, itemID.get(), params.get());
+  }
+  CFDictionarySetValue(info, CFSTR("items"), items);
+  CFRelease(items);
+  if (fState) {
+    QVQtCF::Ref<CFDictionaryRef> state(fState->createInfo());
+    CFDictionarySetValue(info, CFSTR("state"), state.get());
+  }
+  if (const QVCoreStackBundleCurvesData* curves = curvesData()) {
+    QVQtCF::Ref<CFDictionaryRef> form(curves->createCurvesInfo());
+    CFDictionarySetValue(info, CFSTR("curves"), form.get());
+  }
+  return info;
+}
+
+int QVCoreStackBundle::createInfoUndo(CFDictionaryRef& outInfo) const {
+  outInfo = createInfo();
+  return 0;
+}
+
+namespace {
+// The keys a bundle's settings dictionary gives a meaning to.
+bool IsBundleKey(CFTypeRef key) {
+  for (CFStringRef known : {CFSTR("classID"), CFSTR("enabled"), CFSTR("items"), CFSTR("state"), CFSTR("curves")})
+    if (CFEqual(key, known)) return true;
+  return false;
+}
+}  // namespace
+
+int QVCoreStackBundle::readInfo(CFDictionaryRef info, bool apply) {
+  auto refuse = [this](const char* why) {
+    QVLogUTF8("QVCoreStackBundle: the settings of %s are refused: %s (1005)", qPrintable(classID()), why);
+    return 1005;
+  };
+  if (!info || CFGetTypeID(info) != CFDictionaryGetTypeID()) return refuse("no dictionary");
+  if (QVStackDictionary::string(info, CFSTR("classID")) != classID()) return refuse("another kind");
+  if (fOpaque) {
+    if (!apply) return 0;
+    CFRelease(fOpaque);
+    fOpaque = CFDictionaryCreateCopy(nullptr, info);
+    return 0;
+  }
+  CFTypeRef enabled = CFDictionaryGetValue(info, CFSTR("enabled"));
+  if (enabled && CFGetTypeID(enabled) != CFBooleanGetTypeID()) return refuse("\"enabled\" is no boolean");
+  CFTypeRef items = CFDictionaryGetValue(info, CFSTR("items"));
+  if (items && CFGetTypeID(items) != CFDictionaryGetTypeID()) return refuse("\"items\" is no dictionary");
+  CFTypeRef state = CFDictionaryGetValue(info, CFSTR("state"));
+  if (state && (!fState || CFGetTypeID(state) != CFDictionaryGetTypeID())) return refuse("\"state\" does not read");
+  CFTypeRef curves = CFDictionaryGetValue(info, CFSTR("curves"));
+  if (curves && (!curvesData() || CFGetTypeID(curves) != CFDictionaryGetTypeID()))
+    return refuse("\"curves\" does not read");
+  CFDictionaryRef itemsDict = static_cast<CFDictionaryRef>(items);
+  for (QVCoreStackItem* item : fItems) {
+    QVQtCF::Ref<CFStringRef> itemID(QVQtCF::createString(item->classID()));
+    CFTypeRef params = itemsDict ? CFDictionaryGetValue(itemsDict, itemID.get()) : nullptr;
+    if (params && CFGetTypeID(params) != CFDictionaryGetTypeID()) return refuse("an item is no dictionary");
+    if (item->checkInfo(static_cast<CFDictionaryRef>(params)) != 0) return 1005;
+  }
+  if (fState && fState->checkInfo(static_cast<CFDictionaryRef>(state)) != 0) return 1005;
+  if (!apply) return 0;
+  // The curves load whole or not at all; after them nothing can fail.
+  if (QVCoreStackBundleCurvesData* data = curvesData())
+    if (data->loadCurvesInfo(static_cast<CFDictionaryRef>(curves)) != 0) return refuse("a curve does not read");
+  CFMutableDictionaryRef unknownItems = nullptr;
+  for (QVCoreStackItem* item : fItems) {
+    QVQtCF::Ref<CFStringRef> itemID(QVQtCF::createString(item->classID()));
+    item->loadInfo(static_cast<CFDictionaryRef>(itemsDict ? CFDictionaryGetValue(itemsDict, itemID.get()) : nullptr));
+  }
+  if (itemsDict)
+    unknownItems = QVStackDictionary::createWithout(itemsDict, [this](CFTypeRef key) {
+      const QString id = QVQtCF::toQString(key);
+      return stackItemWithClassID(id) != nullptr;
+    });
+  if (fState) fState->loadInfo(static_cast<CFDictionaryRef>(state));
+  QVCoreStackNode::setEnabled(enabled ? CFBooleanGetValue(static_cast<CFBooleanRef>(enabled)) : true);
+  if (fUnknown) CFRelease(fUnknown);
+  fUnknown = QVStackDictionary::createWithout(info, IsBundleKey);
+  if (fUnknownItems) CFRelease(fUnknownItems);
+  fUnknownItems = unknownItems;
+  return 0;
+}
+
+int QVCoreStackBundle::reloadInfo(CFDictionaryRef info) { return readInfo(info, true); }
+
+int QVCoreStackBundle::checkInfo(CFDictionaryRef info) const {
+  return const_cast<QVCoreStackBundle*>(this)->readInfo(info, false);
+}
+
+bool QVCoreStackBundle::compareInfo(CFDictionaryRef info) const {
+  if (!info) return false;
+  QVQtCF::Ref<CFDictionaryRef> mine(createInfo());
+  return CFEqual(mine.get(), info);
+}
+
+bool QVCoreStackBundle::resetStackItemKey(QVCoreStackItem* item, CFStringRef key) {
+  for (QVCoreStackItem* own : fItems)
+    if (own == item) return item->resetKey(key);
+  if (item && item == fState) return item->resetKey(key);
+  return false;
+}
+
+void QVCoreStackBundle::reset() {
+  for (QVCoreStackItem* item : fItems) item->reset();
+  if (fState) fState->reset();
+  if (QVCoreStackBundleCurvesData* data = curvesData()) data->resetCurves();
+  QVCoreStackNode::setEnabled(true);
+  for (CFMutableDictionaryRef* slot : {&fUnknown, &fUnknownItems})
+    if (*slot) {
+      CFRelease(*slot);
+      *slot = nullptr;
+    }
+}
+
+bool QVCoreStackBundle::isDefault() const {
+  if (fOpaque) return false;
+  for (QVCoreStackItem* item : fItems)
+    if (!item->isDefault()) return false;
+  if (fState && !fState->isDefault()) return false;
+  if (const QVCoreStackBundleCurvesData* data = curvesData())
+    if (!data->curvesAreIdentity()) return false;
+  return enabled() && !fUnknown && !fUnknownItems;
+}
+
+QVCoreStackGroup* QVCoreStackGroupFromBundle(QVCoreStackBundle* bundle) { return bundle ? bundle->group() : nullptr; }

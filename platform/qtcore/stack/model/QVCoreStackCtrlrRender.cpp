@@ -1,0 +1,207 @@
+// The stack controller's pixels: the decoded photo taken from a document, the renders of its
+// recipe, the base image's mips and the grey point of the white balance.
+#include <QFileInfo>
+
+#include "PCStackCtrlr.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackCtrlr.h"
+#include "QVCoreStackMips.h"
+#include "QVCoreStackRenderStats.h"
+#include "QVDoc.h"
+#include "QVLayer.h"
+#include "QVLog.h"
+#include "QVQtPathUtils.h"
+#include "model/QVStackCtrlrPixels.h"
+#include "model/QVStackRecipeMaker.h"
+#include "render/QVStackColour.h"
+#include "render/QVStackRenderer.h"
+
+namespace {
+// What a render did, into the request's stats when it asked for them.
+void CopyStats(const QVStackRenderReport& report, QVCoreStackRenderStats* stats) {
+  if (!stats) return;
+  stats->halfDecode = report.halfDecode;
+  stats->geometryCached = report.geometryCached;
+  stats->decodeMs = report.decodeMs;
+  stats->mipsMs = report.mipsMs;
+  stats->geometryMs = report.geometryMs;
+  stats->developMs = report.developMs;
+  stats->outputMs = report.outputMs;
+  stats->totalMs = report.totalMs;
+}
+
+QVStackRenderOptions RenderOptions(const QVCoreStackCreateImageParams& params) {
+  QVStackRenderOptions options;
+  options.threads = params.threads;
+  options.bandHeight = params.bandHeight;
+  options.progress = params.progress;
+  return options;
+}
+}  // namespace
+
+int QVCoreStackCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
+  return createNamedImage(params.name(), params, outImage);
+}
+
+int QVCoreStackCtrlr::createNamedImage(const QString& name, QVCoreStackCreateImageParams& params,
+                                       QVCoreImage*& outImage) {
+  QVStackRecipe recipe;
+  if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
+  if (!fRenderer) fRenderer = new QVStackRenderer();
+  const QVStackRenderOptions options = RenderOptions(params);
+  QVCoreImage* image = nullptr;
+  QVStackRenderReport report;
+  const int err = fRenderer->render(recipe, options, image, &report);
+  CopyStats(report, params.stats);
+  if (err) {
+    if (image) image->Release();
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  image->setName(name.isEmpty() ? params.imageType() : name);
+  image->setGeneration(recipe.generation);
+  outImage = image;
+  return 0;
+}
+
+int QVCoreStackCtrlr::requestImage(QVCoreStackCreateImageParams& params, ImageDelivery delivery) {
+  QVStackRecipe recipe;
+  if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
+  if (!fRenderer) fRenderer = new QVStackRenderer();
+  const QVStackRenderOptions options = RenderOptions(params);
+  const QString name = params.name().isEmpty() ? params.imageType() : params.name();
+  // The stats (the caller's, who waits for the delivery) are written before it is called.
+  fRenderer->request(recipe, options,
+                     [delivery = std::move(delivery), name, stats = params.stats](
+                         int result, QVCoreImage* image, uint64_t generation, const QVStackRenderReport& report) {
+                       CopyStats(report, stats);
+                       if (image) {
+                         image->setName(name);
+                         image->setGeneration(generation);
+                       }
+                       if (delivery) delivery(result, image, generation);
+                     });
+  return 0;
+}
+
+void QVCoreStackCtrlr::cancelImageRequests() {
+  if (fRenderer) fRenderer->cancelRequests();
+}
+
+bool QVCoreStackCtrlr::imageLoaded() { return fPixels && fPixels->source; }
+
+void QVCoreStackCtrlr::invalidateCache() {
+  if (!fRenderer) return;
+  fRenderer->cancelRequests();
+  fRenderer->Release();
+  fRenderer = nullptr;
+}
+
+int QVCoreStackCtrlr::primeBaseImages() {
+  if (!imageLoaded()) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  const int err = fPixels->source->decode(QVStackSource::Decode::kFull, nullptr);
+  QV_LOG_EVENT(err);
+  return err;
+}
+
+int QVCoreStackCtrlr::applyImageToBaseImage(QVImageRef /*image*/) {
+  // The base pixels are the photo's file, decoded again each session.
+  QV_LOG_EVENT(1025);
+  return 1025;
+}
+
+int QVCoreStackCtrlr::baseImageForMag(float mag, QVCoreImage*& outImage) {
+  QVRef<QVCoreStackMips> mips = imageLoaded() ? fPixels->source->mips() : QVRef<QVCoreStackMips>();
+  if (!mips) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  bool built = false;
+  return mips->imageForMag(QStringLiteral("baseImageForMag"), mag, outImage, built);
+}
+
+int QVCoreStackCtrlr::configureImage(QVDocRef doc, int layerIndex) {
+  if (!doc) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QVStackSource* source = nullptr;
+  int err = 0;
+  CFURLRef url = QVDocGetPath(doc);
+  const QString path = url ? QVQtPathUtils::pathFromURL(url) : QString();
+  const bool raw = QVDocIsRaw(doc) || (!path.isEmpty() && QVQtPath(path).isRawPhoto());
+  if (raw) {
+    err = QVStackSource::open(path, source);
+  } else {
+    QVLayerRef layer = QVDocGetLayerAtIndex(doc, layerIndex);
+    QVImageRef image = layer ? QVLayerGetImage(layer) : nullptr;
+    if (!image) image = QVDocGetBestPreview(doc);
+    err = image ? QVStackSource::createFromImage(image, QVDocGetColorProfile(doc), source) : 1026;
+  }
+  if (err) {
+    if (source) source->Release();
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  auto pixels = std::make_shared<QVStackCtrlrPixels>();
+  pixels->source = QVRef<QVStackSource>(source);
+  setPixels(pixels);
+  invalidateCache();
+  const _QVSize size = source->fullSize();
+  setBaseSizeAt100(_QVSizeF{float(size.width), float(size.height)});
+  setOrientationValue(source->orientation() >= 1 && source->orientation() <= 8 ? source->orientation() : 1);
+  float kelvin = 5500.0f, tint = 0.0f;
+  if (source->supportsKelvin()) source->asShotKelvin(kelvin, tint);
+  setPhotoWhite(source->supportsKelvin(), kelvin, tint);
+  if (!source->isRaw()) return configureNonRaw();
+  return 0;
+}
+
+int PCStackCtrlr::setCustomWB(_QVPointF point) {
+  QVCoreStackBundleColorTone* tone = colorToneBundle();
+  if (!tone || !imageLoaded()) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  const _QVRectF whole = origImageRectAt100();
+  if (!(point.x >= 0 && point.y >= 0 && point.x < whole.width && point.y < whole.height)) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  std::array<double, 3> white{};
+  if (int err = pixels()->source->whiteAtPoint(point, orientation(), white)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  // The point's white as a Kelvin pair too, so the Kelvin sliders show it.
+  float pair[2] = {0, 0};
+  bool paired = false;
+  stackcolour::Mat3 xyzFromCamera{};
+  if (QVLumoraMatrix3Invert(pixels()->source->cameraFromXYZ(), &xyzFromCamera)) {
+    double kelvin = 0, tint = 0;
+    paired = stackcolour::KelvinOf(stackcolour::Apply(xyzFromCamera, white), kelvin, tint);
+    pair[0] = float(kelvin);
+    pair[1] = float(tint);
+  }
+  CFDictionaryRef before = tone->createInfo();
+  tone->setGreyPoint(point, paired ? pair : nullptr);
+  announceBundleChange(tone, before);
+  CFRelease(before);
+  return 0;
+}
+
+int PCStackCtrlr::configureForEditing(QVCoreStackConfig* /*config*/, float scale) {
+  if (!imageLoaded()) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  const QVStackSource::Decode which = scale <= 0.5f ? QVStackSource::Decode::kHalf : QVStackSource::Decode::kFull;
+  const int err = pixels()->source->decode(which, nullptr);
+  QV_LOG_EVENT(err);
+  return err;
+}

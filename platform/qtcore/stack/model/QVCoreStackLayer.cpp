@@ -1,0 +1,46 @@
+// Stack layers: their stack controller and copies.
+#include "QVCoreStackLayer.h"
+
+#include <algorithm>
+
+#include "PCStackCtrlr.h"
+
+QVCoreStackLayer::QVCoreStackLayer(PCStackCtrlr* stackCtrlr) : fStackCtrlr(stackCtrlr) {
+  if (fStackCtrlr) {
+    fStackCtrlr->AddRef();
+    fStackCtrlr->fLayer = this;
+  }
+}
+
+QVCoreStackLayer::~QVCoreStackLayer() {
+  if (fStackCtrlr) {
+    fStackCtrlr->fLayer = nullptr;
+    fStackCtrlr->fDocCtrlr = nullptr;
+    fStackCtrlr->Release();
+  }
+}
+
+void QVCoreStackLayer::setOpacity(float opacity) {
+  if (opacity == opacity) fOpacity = std::clamp(opacity, 0.0f, 1.0f);
+}
+
+int QVCoreStackLayer::createCopy(QVCoreStackLayer*& outCopy) const {
+  outCopy = nullptr;
+  QVCoreStackCtrlr* stack = nullptr;
+  if (fStackCtrlr)
+    if (int err = fStackCtrlr->createCopy(stack)) return err;
+  auto* copy = new QVCoreStackLayer(static_cast<PCStackCtrlr*>(stack));
+  if (stack) stack->Release();
+  copy->fName = fName;
+  copy->fVisible = fVisible;
+  copy->fOpacity = fOpacity;
+  copy->fBlendMode = fBlendMode;
+  outCopy = copy;
+  return 0;
+}
+
+int QVCoreStackLayer::createDuplicate(QVCoreStackLayer*& outDuplicate) const {
+  if (int err = createCopy(outDuplicate)) return err;
+  outDuplicate->fName = fName.isEmpty() ? QStringLiteral("Layer copy") : fName + QStringLiteral(" copy");
+  return 0;
+}

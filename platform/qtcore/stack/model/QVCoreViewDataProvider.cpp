@@ -1,0 +1,4 @@
+// The data-provider interface's anchor.
+#include "QVCoreViewDataProvider.h"
+
+QVCoreViewDataProvider::~QVCoreViewDataProvider() = default;

@@ -1,0 +1,172 @@
+// The recipe of a render: the develop settings of the stack, its crop and orientation, and the
+// request's size and output.
+#include "model/QVStackRecipeMaker.h"
+
+#include <cmath>
+
+#include "QVCoreFilterColorEnhancer.h"
+#include "QVCoreFilterMgr.h"
+#include "QVCoreFilterRAWDecodeStage2.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackBundleCurvesData.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackCtrlr.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStatics.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "model/QVCoreFilterDesc.h"
+#include "model/QVStackCtrlrPixels.h"
+
+namespace {
+
+// The tone and colour bundle that renders: the develop group's, both switched on.
+const QVCoreStackBundleColorTone* RenderedColorTone(const QVCoreStackCtrlr& stack) {
+  QVCoreStackGroup* develop = stack.groupWithClassID(int(PCModel::kGroupDevelop));
+  if (!develop || !develop->enabled()) return nullptr;
+  auto* tone = dynamic_cast<QVCoreStackBundleColorTone*>(develop->bundleWithClassID(PCModel::kBundleColorTone));
+  return (tone && tone->enabled()) ? tone : nullptr;
+}
+
+// The curves that render: the tone and colour bundle's, then those of an enabled curves bundle of
+// the effects; when both hold curves, the second applied to the first's output.
+void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) {
+  const QVCoreStackBundleCurvesData* sets[2] = {nullptr, nullptr};
+  if (tone && !tone->curvesAreIdentity()) sets[0] = tone;
+  if (QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects)); effects && effects->enabled())
+    for (int i = 0; i < effects->numBundles(); ++i) {
+      QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
+      if (bundle->classID() != PCModel::kBundleCurves || !bundle->enabled()) continue;
+      if (const QVCoreStackBundleCurvesData* data = bundle->curvesData(); data && !data->curvesAreIdentity()) {
+        sets[1] = data;
+        break;
+      }
+    }
+  if (!sets[0] && !sets[1]) return;
+  for (int type = 0; type < QVCoreStackBundleCurvesData::kCurveCount; ++type) {
+    std::vector<QVStackCurvePoint>& points = recipe.curves[size_t(type)];
+    points.resize(QVStackRecipeMaker::kCurveSamples);
+    for (int i = 0; i < QVStackRecipeMaker::kCurveSamples; ++i) {
+      const float x = float(i) / float(QVStackRecipeMaker::kCurveSamples - 1);
+      float y = x;
+      for (const QVCoreStackBundleCurvesData* set : sets)
+        if (set) y = set->curveValue(type, y);
+      points[size_t(i)] = {x, y};
+    }
+  }
+}
+
+float Param(const QVCoreStackItem* item, const char* key) {
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  return item ? item->paramFloat(name.get()) : 0.0f;
+}
+bool ParamBool(const QVCoreStackItem* item, const char* key) {
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  return item && item->paramBool(name.get());
+}
+
+void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) {
+  const QVCoreStackItem* raw = tone ? tone->stackItemWithClassID(QVCoreFilterRAWDecodeStage2::kFilterID) : nullptr;
+  const QVCoreStackItem* color = tone ? tone->colorFilter() : nullptr;
+  if (!raw) return;  // the defaults: the colorimetric scene, as shot
+  recipe.exposure = Param(raw, "ToneEnhancerExposure");
+  recipe.contrast = Param(raw, "ToneEnhancerContrast");
+  recipe.highlights = Param(raw, "ToneEnhancerHilites");
+  recipe.midtones = Param(raw, "ToneEnhancerMidtones");
+  recipe.shadows = Param(raw, "ToneEnhancerShadows");
+  recipe.whites = Param(raw, "ToneEnhancerWhites");
+  recipe.blacks = Param(raw, "ToneEnhancerBlacks");
+  recipe.saturation = Param(raw, "ColorEnhancerSaturation");
+  recipe.sharpness = Param(raw, "RAWDecodeSharpnessKey");
+  recipe.masking = Param(raw, "RAWDecodeMaskingKey");
+  recipe.denoiseLuminance = Param(raw, "RAWDecodeDenoiseLuminanceKey");
+  recipe.denoiseLumaRadius = Param(raw, "RAWDecodeDenoiseLumaRadiusKey");
+  recipe.denoiseChroma = Param(raw, "RAWDecodeDenoiseChromaKey");
+  recipe.denoiseChromaRadius = Param(raw, "RAWDecodeDenoiseChromaRadiusKey");
+  recipe.vibrance = Param(color, "ColorEnhancerVibrance");
+  recipe.protectSkin = ParamBool(color, "ColorEnhancerProtectSkin");
+
+  // White balance.
+  const bool picked = ParamBool(raw, "RAWDecodePickKey");
+  int preset = tone->whiteBalance();
+  if (preset == QVCoreStackBundleColorTone::kWhiteBalanceCustom && !picked) preset = tone->whiteBalanceBase();
+  recipe.temperature = Param(raw, "ColorEnhancerTemp");
+  recipe.tint = Param(raw, "ColorEnhancerTint");
+  recipe.kelvinTemperature = Param(raw, "RAWDecodeTempKelvinKey");
+  recipe.kelvinTint = Param(raw, "RAWDecodeTintKelvinKey");
+  recipe.useKelvin = tone->useKelvin();
+  // "Auto" and a grey point keep their own white in Kelvin mode until a Kelvin key moves.
+  const bool ownWhite = preset == QVCoreStackBundleColorTone::kWhiteBalanceAuto ||
+                        (preset == QVCoreStackBundleColorTone::kWhiteBalanceCustom && picked);
+  if (recipe.useKelvin && ownWhite && tone->kelvinKeysAtMark()) {
+    recipe.useKelvin = false;
+    recipe.temperature = 0.0f;
+    recipe.tint = 0.0f;
+  }
+  recipe.whiteBalance = preset;
+  recipe.pick = picked && preset == QVCoreStackBundleColorTone::kWhiteBalanceCustom;
+  if (recipe.pick) {
+    QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QStringLiteral("RAWDecodePickPointKey")));
+    recipe.customGreyPoint = raw->paramQVPointF(key.get());
+  }
+  if (const QVCoreWhiteBalancePreset* fixed = QVCoreFilterMgr::sharedInstance()->whiteBalancePreset(preset);
+      fixed && fixed->fixed) {
+    recipe.presetTemperature = fixed->kelvin;
+    recipe.presetTint = fixed->tint;
+  }
+}
+
+}  // namespace
+
+int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params,
+                             QVStackRecipe& recipe) {
+  recipe = QVStackRecipe();
+  const QVStackCtrlrPixels* pixels = stack.pixels();
+  if (!pixels || !pixels->source) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  recipe.source = pixels->source;
+  const QVCoreStackBundleColorTone* tone = RenderedColorTone(stack);
+  FillDevelop(tone, recipe);
+  FillCurves(stack, tone, recipe);
+
+  QVCoreStackCropInfo crop;
+  stack.cropInfo(crop);
+  recipe.crop.applied = crop.applied && !crop.isEmpty();
+  recipe.crop.angle = crop.angle;
+  recipe.crop.rect = crop.rect;
+  recipe.orientation = stack.orientation();
+
+  recipe.scale = params.outputScaleFactor();
+  if (params.fitBox.width > 0 && params.fitBox.height > 0) recipe.box = params.fitBox;
+  recipe.viewRegion = params.region;
+  recipe.depth = params.outputDepth;
+  if (params.applyDisplayProfile && !params.displayProfileName.isEmpty()) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(params.displayProfileName));
+    QVColorProfileRef display = nullptr;
+    if (QVColorProfileCreateWithName(name.get(), &display) != 0 || !display) {
+      QV_LOG_EVENT(1062);
+      return 1062;
+    }
+    recipe.profile = QVStackRecipe::holdProfile(display);
+    QVColorProfileRelease(display);
+    recipe.toDisplay = true;
+    recipe.depth = 8;
+  } else if (!params.linearOutput) {
+    QVColorProfileRef profile = params.outputProfile();
+    QVColorProfileRef standard = profile ? nullptr : QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+    if (!profile && !standard) {
+      QV_LOG_EVENT(1062);
+      return 1062;
+    }
+    recipe.profile = QVStackRecipe::holdProfile(profile ? profile : standard);
+    if (standard) QVColorProfileRelease(standard);
+  }
+  recipe.generation = stack.generation();
+  if (int err = recipe.validate()) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  return 0;
+}

@@ -1,0 +1,18 @@
+// Fills a develop render's recipe from a stack's settings and a render request, on the thread
+// that owns the stack (microseconds: values copied, curves sampled, nothing rendered).
+#pragma once
+
+#include "render/QVStackRecipe.h"
+
+class QVCoreStackCtrlr;
+class QVCoreStackCreateImageParams;
+
+class QVStackRecipeMaker {
+ public:
+  // The samples a tone curve is handed to the renderer with (input levels 0, 1/256 ... 1).
+  static constexpr int kCurveSamples = 257;
+
+  // 0; 1026 when the stack has no pixels; 1062 when the display profile named is unknown; 1005
+  // for a request the renderer cannot serve.
+  static int fill(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params, QVStackRecipe& recipe);
+};

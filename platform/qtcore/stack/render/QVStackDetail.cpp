@@ -1,0 +1,222 @@
+// Noise reduction and sharpening of a band: planar luminance and opponent channels, separable
+// filters with edge rows and columns repeated.
+#include "QVStackDetail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "QVStackColour.h"
+
+namespace stackdetail {
+
+namespace {
+using stackcolour::kLumaB;
+using stackcolour::kLumaG;
+using stackcolour::kLumaR;
+
+// A plane of rows [first, last) of the image; reads repeat the image's edge rows and columns.
+// Rows are written before they are read, so the storage is not cleared first.
+struct Plane {
+  int32_t width = 0, height = 0, first = 0, last = 0;
+  std::unique_ptr<float[]> data;
+
+  Plane(int32_t w, int32_t h, int32_t f, int32_t l)
+      : width(w), height(h), first(f), last(l), data(new float[size_t(w) * size_t(std::max(1, l - f))]) {}
+  float* Row(int32_t y) { return data.get() + size_t(y - first) * size_t(width); }
+  const float* Clamped(int32_t y) const {
+    const int32_t c = std::clamp(std::clamp(y, 0, height - 1), first, last - 1);
+    return data.get() + size_t(c - first) * size_t(width);
+  }
+};
+
+std::vector<float> GaussianTaps(float sigma, int32_t& radius) {
+  radius = std::max(1, int32_t(std::ceil(3.0f * sigma)));
+  std::vector<float> taps(size_t(2 * radius + 1));
+  double sum = 0;
+  for (int32_t i = -radius; i <= radius; ++i) sum += taps[size_t(i + radius)] = float(std::exp(-0.5 * i * i / (sigma * sigma)));
+  for (float& t : taps) t = float(t / sum);
+  return taps;
+}
+
+// A separable Gaussian of rows [y0, y1) of in into out (same geometry as in).
+void Gaussian(const Plane& in, Plane& out, float sigma, int32_t y0, int32_t y1) {
+  int32_t radius = 0;
+  const std::vector<float> taps = GaussianTaps(sigma, radius);
+  const int32_t w = in.width;
+  // Horizontal for the rows the vertical pass reads, then vertical.
+  const int32_t h0 = std::max(in.first, y0 - radius), h1 = std::min(in.last, y1 + radius);
+  Plane horizontal(w, in.height, h0, h1);
+  const float* t = taps.data() + radius;
+  for (int32_t y = h0; y < h1; ++y) {
+    const float* src = in.Clamped(y);
+    float* dst = horizontal.Row(y);
+    // The edges repeat their pixels; the interior reads without bounds to keep.
+    auto edge = [&](int32_t x) {
+      float sum = 0.0f;
+      for (int32_t k = -radius; k <= radius; ++k) sum += t[k] * src[std::clamp(x + k, 0, w - 1)];
+      dst[x] = sum;
+    };
+    const int32_t inner0 = std::min(radius, w), inner1 = std::max(inner0, w - radius);
+    for (int32_t x = 0; x < inner0; ++x) edge(x);
+    for (int32_t x = inner0; x < inner1; ++x) {
+      float sum = 0.0f;
+      for (int32_t k = -radius; k <= radius; ++k) sum += t[k] * src[x + k];
+      dst[x] = sum;
+    }
+    for (int32_t x = inner1; x < w; ++x) edge(x);
+  }
+  std::vector<const float*> rows(taps.size());
+  for (int32_t y = y0; y < y1; ++y) {
+    for (int32_t k = -radius; k <= radius; ++k) rows[size_t(k + radius)] = horizontal.Clamped(y + k);
+    float* dst = out.Row(y);
+    // Tap by tap over the row (the same order of sums for every pixel).
+    for (int32_t x = 0; x < w; ++x) dst[x] = taps[0] * rows[0][x];
+    for (size_t k = 1; k < taps.size(); ++k) {
+      const float weight = taps[k];
+      const float* row = rows[k];
+      for (int32_t x = 0; x < w; ++x) dst[x] += weight * row[x];
+    }
+  }
+}
+
+// The mean of each (2r + 1)^2 window of rows [y0, y1): horizontal sums from running sums over
+// the whole row, vertical sums added in a fixed order.
+void BoxMean(const Plane& in, Plane& out, int32_t r, int32_t y0, int32_t y1) {
+  const int32_t w = in.width;
+  const int32_t h0 = std::max(in.first, y0 - r), h1 = std::min(in.last, y1 + r);
+  Plane horizontal(w, in.height, h0, h1);
+  std::vector<double> prefix(size_t(w + 2 * r + 1));
+  for (int32_t y = h0; y < h1; ++y) {
+    const float* src = in.Clamped(y);
+    prefix[0] = 0;
+    for (int32_t e = -r; e < w + r; ++e) prefix[size_t(e + r + 1)] = prefix[size_t(e + r)] + src[std::clamp(e, 0, w - 1)];
+    float* dst = horizontal.Row(y);
+    for (int32_t x = 0; x < w; ++x) dst[x] = float(prefix[size_t(x + 2 * r + 1)] - prefix[size_t(x)]);
+  }
+  const float scale = 1.0f / float((2 * r + 1) * (2 * r + 1));
+  std::vector<const float*> rows(size_t(2 * r + 1));
+  for (int32_t y = y0; y < y1; ++y) {
+    for (int32_t k = -r; k <= r; ++k) rows[size_t(k + r)] = horizontal.Clamped(y + k);
+    float* dst = out.Row(y);
+    std::copy_n(rows[0], w, dst);
+    for (size_t k = 1; k < rows.size(); ++k) {
+      const float* row = rows[k];
+      for (int32_t x = 0; x < w; ++x) dst[x] += row[x];
+    }
+    for (int32_t x = 0; x < w; ++x) dst[x] *= scale;
+  }
+}
+}  // namespace
+
+void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, int32_t first, int32_t last,
+                 const float* rows, int32_t y0, int32_t y1, float* out) {
+  const int32_t w = width;
+  // Planes: luminance (as its square root) and the two opponent channels R - Y, B - Y.
+  Plane s(w, height, first, last), d1(w, height, first, last), d2(w, height, first, last);
+  for (int32_t y = first; y < last; ++y) {
+    const float* p = rows + size_t(y - first) * size_t(w) * 3;
+    float *ps = s.Row(y), *p1 = d1.Row(y), *p2 = d2.Row(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
+      const float luma = kLumaR * r + kLumaG * g + kLumaB * b;
+      ps[x] = std::sqrt(std::max(0.0f, luma));
+      p1[x] = r - luma;
+      p2[x] = b - luma;
+    }
+  }
+  // Chroma: the opponent channels blurred, mixed by the amount.
+  Plane c1(w, height, y0, y1), c2(w, height, y0, y1);
+  if (plan.chromaAmount > 0) {
+    Gaussian(d1, c1, plan.chromaSigma, y0, y1);
+    Gaussian(d2, c2, plan.chromaSigma, y0, y1);
+    for (int32_t y = y0; y < y1; ++y) {
+      const float *o1 = d1.Clamped(y), *o2 = d2.Clamped(y);
+      float *n1 = c1.Row(y), *n2 = c2.Row(y);
+      for (int32_t x = 0; x < w; ++x) {
+        n1[x] = o1[x] + plan.chromaAmount * (n1[x] - o1[x]);
+        n2[x] = o2[x] + plan.chromaAmount * (n2[x] - o2[x]);
+      }
+    }
+  } else {
+    for (int32_t y = y0; y < y1; ++y) {
+      std::copy_n(d1.Clamped(y), w, c1.Row(y));
+      std::copy_n(d2.Clamped(y), w, c2.Row(y));
+    }
+  }
+  // Luminance: the self-guided filter, its rows as far as sharpening reads them.
+  const int32_t sharpenReach = plan.sharpenAmount > 0 ? plan.sharpenHalo : 0;
+  const int32_t l0 = std::max(first, y0 - sharpenReach), l1 = std::min(last, y1 + sharpenReach);
+  Plane smooth(w, height, l0, l1);
+  if (plan.lumaAmount > 0) {
+    const int32_t r = plan.lumaRadius;
+    const int32_t m0 = std::max(first, l0 - r), m1 = std::min(last, l1 + r);
+    Plane squares(w, height, first, last), mean(w, height, m0, m1), meanSquares(w, height, m0, m1);
+    for (int32_t y = first; y < last; ++y) {
+      const float* src = s.Row(y);
+      float* dst = squares.Row(y);
+      for (int32_t x = 0; x < w; ++x) dst[x] = src[x] * src[x];
+    }
+    BoxMean(s, mean, r, m0, m1);
+    BoxMean(squares, meanSquares, r, m0, m1);
+    Plane a(w, height, m0, m1), b(w, height, m0, m1);
+    for (int32_t y = m0; y < m1; ++y) {
+      const float *mu = mean.Row(y), *mu2 = meanSquares.Row(y);
+      float *pa = a.Row(y), *pb = b.Row(y);
+      for (int32_t x = 0; x < w; ++x) {
+        const float variance = std::max(0.0f, mu2[x] - mu[x] * mu[x]);
+        pa[x] = variance / (variance + plan.lumaEpsilon);
+        pb[x] = mu[x] - pa[x] * mu[x];
+      }
+    }
+    Plane meanA(w, height, l0, l1), meanB(w, height, l0, l1);
+    BoxMean(a, meanA, r, l0, l1);
+    BoxMean(b, meanB, r, l0, l1);
+    const float mix = std::min(1.0f, 1.5f * plan.lumaAmount);
+    for (int32_t y = l0; y < l1; ++y) {
+      const float *src = s.Clamped(y), *pa = meanA.Row(y), *pb = meanB.Row(y);
+      float* dst = smooth.Row(y);
+      for (int32_t x = 0; x < w; ++x) dst[x] = src[x] + mix * (pa[x] * src[x] + pb[x] - src[x]);
+    }
+  } else {
+    for (int32_t y = l0; y < l1; ++y) std::copy_n(s.Clamped(y), w, smooth.Row(y));
+  }
+  // Sharpening: the unsharp mask of the smoothed square root, masked by its local gradient.
+  Plane sharp(w, height, y0, y1);
+  if (plan.sharpenAmount > 0) {
+    Plane blur(w, height, std::max(l0, y0 - 1), std::min(l1, y1 + 1));
+    Gaussian(smooth, blur, plan.sharpenSigma, blur.first, blur.last);
+    for (int32_t y = y0; y < y1; ++y) {
+      const float *src = smooth.Clamped(y), *bl = blur.Clamped(y), *up = blur.Clamped(y - 1), *down = blur.Clamped(y + 1);
+      float* dst = sharp.Row(y);
+      for (int32_t x = 0; x < w; ++x) {
+        float mask = 1.0f;
+        if (plan.maskThreshold > 0) {
+          const float gx = 0.5f * (bl[std::min(x + 1, w - 1)] - bl[std::max(x - 1, 0)]);
+          const float gy = 0.5f * (down[x] - up[x]);
+          const float t = (std::sqrt(gx * gx + gy * gy) - 0.5f * plan.maskThreshold) / plan.maskThreshold;
+          mask = t <= 0 ? 0.0f : (t >= 1 ? 1.0f : t * t * (3 - 2 * t));
+        }
+        dst[x] = src[x] + plan.sharpenAmount * mask * (src[x] - bl[x]);
+      }
+    }
+  } else {
+    for (int32_t y = y0; y < y1; ++y) std::copy_n(smooth.Clamped(y), w, sharp.Row(y));
+  }
+  // Back to RGB: the new luminance with the new opponent channels.
+  for (int32_t y = y0; y < y1; ++y) {
+    const float *ps = sharp.Row(y), *p1 = c1.Row(y), *p2 = c2.Row(y);
+    float* o = out + size_t(y - y0) * size_t(w) * 3;
+    for (int32_t x = 0; x < w; ++x) {
+      const float v = std::max(0.0f, ps[x]);
+      const float luma = v * v;
+      const float r = luma + p1[x], b = luma + p2[x];
+      o[3 * x] = r;
+      o[3 * x + 1] = luma - (kLumaR * p1[x] + kLumaB * p2[x]) / kLumaG;
+      o[3 * x + 2] = b;
+    }
+  }
+}
+
+}  // namespace stackdetail

@@ -1,0 +1,161 @@
+// Sampling the geometry stage: the level window, the blitter or warp, and the turn into the
+// output's orientation.
+#include "QVStackGeometrySampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "QVLog.h"
+
+namespace {
+constexpr double kExact = 1e-7;
+constexpr float kToUnit = 1.0f / 65535.0f;
+// The core's warp spreads a rectangle of this many pixels or more over threads of its own.
+constexpr int32_t kWarpPiecePixels = 1 << 16;
+
+bool IsWhole(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
+}  // namespace
+
+QVStackGeometrySampler::~QVStackGeometrySampler() {
+  if (fBlitter) QVBlitterRelease(fBlitter);
+  if (fLevel) QVImageRelease(fLevel);
+}
+
+int QVStackGeometrySampler::prepare(const QVStackGeometry& g, QVImageRef level, double kx, double ky) {
+  fGeometry = g;
+  fLevel = QVImageRetain(level);
+  fA = g.a * kx, fB = g.b * kx, fTX = g.tx * kx;
+  fC = g.c * ky, fD = g.d * ky, fTY = g.ty * ky;
+  const _QVRect bounds = QVImageGetBounds(level);
+  if (!g.axisAligned) {
+    fMethod = Method::kBicubic;
+    return 0;
+  }
+  fTransposed = std::fabs(fA) < kExact;
+  const double sx = fTransposed ? fB : fA, sy = fTransposed ? fC : fD;  // level per output pixel
+  fFlipX = sx < 0;
+  fFlipY = sy < 0;
+  fTurnedWidth = fTransposed ? g.outHeight : g.outWidth;
+  fTurnedHeight = fTransposed ? g.outWidth : g.outHeight;
+  // The level window the whole output covers.
+  const double xs[2] = {fTX, fTX + (fTransposed ? fB * g.outHeight : fA * g.outWidth)};
+  const double ys[2] = {fTY, fTY + (fTransposed ? fC * g.outWidth : fD * g.outHeight)};
+  const double x0 = std::min(xs[0], xs[1]), x1 = std::max(xs[0], xs[1]);
+  const double y0 = std::min(ys[0], ys[1]), y1 = std::max(ys[0], ys[1]);
+  const bool unit = std::fabs(std::fabs(sx) - 1.0) < kExact && std::fabs(std::fabs(sy) - 1.0) < kExact;
+  if (unit && IsWhole(x0) && IsWhole(y0) && x0 >= bounds.x - 1e-6 && y0 >= bounds.y - 1e-6 &&
+      x1 <= bounds.x + bounds.width + 1e-6 && y1 <= bounds.y + bounds.height + 1e-6) {
+    fMethod = Method::kCopy;
+    fWindow = {int32_t(std::lround(x0)), int32_t(std::lround(y0)), fTurnedWidth, fTurnedHeight};
+    return 0;
+  }
+  if (std::fabs(sx) > 1.0 + kExact || std::fabs(sy) > 1.0 + kExact || QVImageGetDepth(level) != 16) {
+    fMethod = Method::kBicubic;  // enlarging
+    return 0;
+  }
+  const int32_t wx0 = std::max<int32_t>(bounds.x, int32_t(std::lround(x0)));
+  const int32_t wy0 = std::max<int32_t>(bounds.y, int32_t(std::lround(y0)));
+  const int32_t wx1 = std::min<int32_t>(bounds.x + bounds.width, int32_t(std::lround(x1)));
+  const int32_t wy1 = std::min<int32_t>(bounds.y + bounds.height, int32_t(std::lround(y1)));
+  fWindow = {wx0, wy0, std::max(1, wx1 - wx0), std::max(1, wy1 - wy0)};
+  fMethod = Method::kLanczos;
+  return QVBlitterCreate({0, 0, fWindow.width, fWindow.height}, {0, 0, fTurnedWidth, fTurnedHeight},
+                         uint32_t(QVImageGetNumPlanes(level)), 16, kQVAccelerateBlitModeLanczos3, &fBlitter);
+}
+
+int QVStackGeometrySampler::sampleRows(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
+  if (y1 <= y0) return 0;
+  return fMethod == Method::kBicubic ? sampleWarp(y0, y1, out, rowFloats) : sampleAxisAligned(y0, y1, out, rowFloats);
+}
+
+int QVStackGeometrySampler::sampleAxisAligned(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
+  const _QVRect& region = fGeometry.region;
+  // The band in the level's orientation: i along level x, j along level y.
+  const int32_t ox0 = region.x, ox1 = region.x + region.width;
+  int32_t i0, i1, j0, j1;
+  auto span = [](int32_t a, int32_t b, bool flip, int32_t n, int32_t& lo, int32_t& hi) {
+    lo = flip ? n - b : a;
+    hi = flip ? n - a : b;
+  };
+  if (!fTransposed) {
+    span(ox0, ox1, fFlipX, fTurnedWidth, i0, i1);
+    span(y0, y1, fFlipY, fTurnedHeight, j0, j1);
+  } else {
+    span(y0, y1, fFlipX, fTurnedWidth, i0, i1);
+    span(ox0, ox1, fFlipY, fTurnedHeight, j0, j1);
+  }
+  const _QVRect turned{i0, j0, i1 - i0, j1 - j0};
+  const int32_t planes = QVImageGetNumPlanes(fLevel);
+  std::vector<uint16_t> pixels(size_t(turned.width) * size_t(turned.height) * size_t(planes));
+  int err = 0;
+  if (fMethod == Method::kCopy) {
+    err = QVImageRead(fLevel, {fWindow.x + turned.x, fWindow.y + turned.y, turned.width, turned.height}, 0, -1,
+                      pixels.data(), int64_t(turned.width) * planes * 2);
+  } else {
+    _QVRect core{}, filter{};
+    err = QVBlitterGetSourceROI(fBlitter, turned, &core, &filter);
+    std::vector<uint16_t> source;
+    if (!err) {
+      source.resize(size_t(filter.width) * size_t(filter.height) * size_t(planes));
+      err = QVImageRead(fLevel, {fWindow.x + filter.x, fWindow.y + filter.y, filter.width, filter.height}, 0, -1,
+                        source.data(), int64_t(filter.width) * planes * 2);
+    }
+    if (!err)
+      err = QVBlitterBlit(fBlitter, source.data(), uint32_t(filter.width * planes * 2), core, filter, pixels.data(),
+                          uint32_t(turned.width * planes * 2), turned);
+  }
+  if (err) return err;
+  // Into the output's orientation, as floats.
+  for (int32_t y = y0; y < y1; ++y) {
+    float* row = out + int64_t(y - y0) * rowFloats;
+    for (int32_t x = ox0; x < ox1; ++x) {
+      int32_t i, j;
+      if (!fTransposed) {
+        i = fFlipX ? fTurnedWidth - 1 - x : x;
+        j = fFlipY ? fTurnedHeight - 1 - y : y;
+      } else {
+        i = fFlipX ? fTurnedWidth - 1 - y : y;
+        j = fFlipY ? fTurnedHeight - 1 - x : x;
+      }
+      const uint16_t* p = pixels.data() + (size_t(j - turned.y) * size_t(turned.width) + size_t(i - turned.x)) * size_t(planes);
+      float* o = row + int64_t(x - ox0) * 3;
+      o[0] = p[0] * kToUnit;
+      o[1] = p[1] * kToUnit;
+      o[2] = p[2] * kToUnit;
+    }
+  }
+  return 0;
+}
+
+int QVStackGeometrySampler::sampleWarp(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
+  const _QVRect& region = fGeometry.region;
+  // The warp writes a float image over the caller's rows; it takes the map level -> output.
+  const double det = fA * fD - fB * fC;
+  if (!(std::fabs(det) > 0)) return kQVResultBadParam;
+  const double ia = fD / det, ib = -fB / det, ic = -fC / det, id = fA / det;
+  const QVAffineTransform toOutput{float(ia), float(ib), float(ic), float(id), float(-(ia * fTX + ib * fTY)),
+                                   float(-(ic * fTX + id * fTY))};
+  // Pieces small enough that the warp does not start threads of its own: the bands are already
+  // spread over the processors.
+  const int32_t pieceRows = std::max(1, (kWarpPiecePixels - 1) / std::max(1, region.width));
+  std::vector<float> packed;
+  for (int32_t top = y0; top < y1; top += pieceRows) {
+    const _QVRect piece{region.x, top, region.width, std::min(pieceRows, y1 - top)};
+    float* rows = out + int64_t(top - y0) * rowFloats;
+    float* target = rows;
+    if (rowFloats != int64_t(region.width) * 3) {
+      packed.resize(size_t(piece.width) * size_t(piece.height) * 3);
+      target = packed.data();
+    }
+    QVImageRef image = nullptr;
+    int err = QVImageCreateMemory(piece, 32, 3, kQVColorSpaceRGB, 0, target, &image);
+    if (!err) err = QVImageTransformImageWithMethodReplicatingEdges(fLevel, image, piece, toOutput, 3);
+    if (image) QVImageRelease(image);
+    if (err) return err;
+    if (target != rows)
+      for (int32_t r = 0; r < piece.height; ++r)
+        std::copy_n(packed.data() + size_t(r) * size_t(piece.width) * 3, size_t(piece.width) * 3,
+                    rows + int64_t(r) * rowFloats);
+  }
+  return 0;
+}

@@ -1,0 +1,43 @@
+// The geometry stage: output rows sampled once from a level of stage 1 through the plan's
+// affine map, as floats of stage 1 (0..1): an exact copy where the map is a whole-pixel
+// placement, Lanczos-3 for an axis-aligned reduction, the bicubic warp otherwise.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "QVBlitter.h"
+#include "QVImage.h"
+#include "QVStackPlan.h"
+
+class QVStackGeometrySampler {
+ public:
+  enum class Method { kCopy, kLanczos, kBicubic };
+
+  // level: the mip level that serves the plan's scale (retained); levelScaleX/Y its width and
+  // height over the full frame's. 0, or the blitter's code.
+  int prepare(const QVStackGeometry& geometry, QVImageRef level, double levelScaleX, double levelScaleY);
+  ~QVStackGeometrySampler();
+
+  Method method() const { return fMethod; }
+  // Output rows [y0, y1) (absolute output rows inside the region) over the region's width into
+  // out (three floats a pixel, rowFloats apart). Independent of how rows are grouped. 0 or the
+  // read's code.
+  int sampleRows(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
+
+ private:
+  int sampleAxisAligned(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
+  int sampleWarp(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
+
+  QVStackGeometry fGeometry;
+  QVImageRef fLevel = nullptr;
+  Method fMethod = Method::kBicubic;
+  // Output to level coordinates (continuous).
+  double fA = 1, fB = 0, fC = 0, fD = 1, fTX = 0, fTY = 0;
+  // Axis-aligned: whether output x drives level x, the flips, the level window and the size of
+  // the whole output in the level's orientation.
+  bool fTransposed = false, fFlipX = false, fFlipY = false;
+  _QVRect fWindow{0, 0, 0, 0};
+  int32_t fTurnedWidth = 0, fTurnedHeight = 0;
+  QVBlitterRef fBlitter = nullptr;
+};

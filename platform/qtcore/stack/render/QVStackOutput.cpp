@@ -1,0 +1,151 @@
+// Output conversions of the develop: quantising, the gamma-2.2 encoding of 'pp22', Little CMS's
+// float transform per band into other profiles, and the display's colour cube behind the encoding.
+#include "QVStackOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "QVLog.h"
+#include "QVStackEncode.h"
+
+namespace {
+struct CubeCache {
+  std::mutex lock;
+  QVColorProfileRef display = nullptr;
+  QVColorProfileRenderIntent intent = 0;
+  QVColorCubeRef cube = nullptr;
+};
+
+CubeCache& Cubes() {
+  static CubeCache* cache = new CubeCache;  // lives for the process
+  return *cache;
+}
+}  // namespace
+
+QVStackOutput::~QVStackOutput() {
+  if (fImage) QVImageRelease(fImage);
+  if (fLinear) QVColorProfileRelease(fLinear);
+  if (fTarget) QVColorProfileRelease(fTarget);
+  if (fCube) QVColorCubeRelease(fCube);
+}
+
+QVColorCubeRef QVStackOutput::CubeFor(QVColorProfileRef display, QVColorProfileRenderIntent intent) {
+  CubeCache& cache = Cubes();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  if (!cache.cube || cache.display != display || cache.intent != intent) {
+    QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+    QVColorCubeRef cube = pp22 && display ? QVColorCubeCreateFromProfiles(pp22, display, kQVColorSpaceRGB) : nullptr;
+    if (pp22) QVColorProfileRelease(pp22);
+    if (!cube) return nullptr;
+    if (cache.cube) QVColorCubeRelease(cache.cube);
+    if (cache.display) QVColorProfileRelease(cache.display);
+    QVColorProfileRetain(display);
+    cache.cube = cube;
+    cache.display = display;
+    cache.intent = intent;
+  }
+  QVColorCubeRetain(cache.cube);
+  return cache.cube;
+}
+
+int QVStackOutput::prepare(const QVStackRecipe& recipe, int32_t width, int32_t height) {
+  fDepth = recipe.depth;
+  fWidth = width;
+  fIntent = recipe.intent;
+  QVColorProfileRef profile = recipe.profile.get();
+  if (recipe.toDisplay) {
+    fDepth = 8;
+    fKind = Kind::kCube;
+    fCube = profile ? CubeFor(profile, recipe.intent) : nullptr;
+    if (!fCube) return kQVResultStandardProfileMissing;
+    QVColorProfileRetain(profile);
+    fTarget = profile;
+  } else if (!profile) {
+    fKind = fDepth == 32 ? Kind::kFloat : Kind::kQuantise;
+  } else {
+    // 'pp22' (caches, stored previews) is ProPhoto's primaries with a pure gamma of 2.2: the
+    // encoding table alone (to a part in 10^5 of Little CMS's own curve of it). Any other profile
+    // goes through Little CMS's float transform from linear ProPhoto.
+    fKind = QVColorProfileGetStandard(profile) == kQVColorProfileStandardProPhoto22 ? Kind::kEncode : Kind::kLittleCMS;
+    fLinear = QVColorProfileCreateLinearProPhoto();
+    if (!fLinear) return kQVResultStandardProfileMissing;
+    QVColorProfileRetain(profile);
+    fTarget = profile;
+  }
+  return QVImageCreateWithParams2({0, 0, width, height}, fDepth, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory,
+                                  &fImage);
+}
+
+int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
+  if (y1 <= y0) return 0;
+  const _QVRect band{0, y0, fWidth, y1 - y0};
+  const size_t samples = size_t(fWidth) * size_t(y1 - y0) * 3;
+  switch (fKind) {
+    case Kind::kFloat:
+      return QVImageWrite2(fImage, band, 0, -1, rows, int64_t(fWidth) * 12, 0);
+    case Kind::kQuantise: {
+      if (fDepth == 16) {
+        std::vector<uint16_t> out(samples);
+        for (size_t i = 0; i < samples; ++i) out[i] = uint16_t(std::clamp(rows[i], 0.0f, 1.0f) * 65535.0f + 0.5f);
+        return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 6, 0);
+      }
+      std::vector<uint8_t> out(samples);
+      for (size_t i = 0; i < samples; ++i) out[i] = uint8_t(std::clamp(rows[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+      return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 3, 0);
+    }
+    case Kind::kEncode: {
+      const std::vector<float>& table = stackencode::Table();
+      if (fDepth == 8) {
+        std::vector<uint8_t> out(samples);
+        for (size_t i = 0; i < samples; ++i) out[i] = uint8_t(stackencode::Encode(rows[i], table) * 255.0f + 0.5f);
+        return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 3, 0);
+      }
+      std::vector<uint16_t> out(samples);
+      for (size_t i = 0; i < samples; ++i) out[i] = uint16_t(stackencode::Encode(rows[i], table) * 65535.0f + 0.5f);
+      return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 6, 0);
+    }
+    case Kind::kLittleCMS: {
+      // The band as a float image at the destination's rows, converted into them (Little CMS's
+      // 16-bit transforms lose the deep shadows of a gamma-encoded source: floats keep them).
+      for (size_t i = 0; i < samples; ++i) rows[i] = std::clamp(rows[i], 0.0f, 1.0f);
+      QVImageRef source = nullptr;
+      int err = QVImageCreateMemory(band, 32, 3, kQVColorSpaceRGB, 0, rows, &source);
+      if (!err) err = QVColorProfileConvertProfile2(fLinear, fTarget, source, fImage, band, 1, fIntent);
+      if (source) QVImageRelease(source);
+      return err;
+    }
+    case Kind::kCube: {
+      const auto* cube = static_cast<const float*>(QVColorCubeGetDataPtr(fCube));
+      const int32_t grid = QVColorCubeGetGridSize(fCube);
+      if (!cube || grid < 2) return kQVResultFailed;
+      const std::vector<float>& table = stackencode::Table();
+      const float last = float(grid - 1);
+      std::vector<uint8_t> out(samples);
+      for (size_t i = 0; i < samples; i += 3) {
+        float c[3];
+        int32_t base[3];
+        float f[3];
+        for (int k = 0; k < 3; ++k) {
+          c[k] = stackencode::Encode(rows[i + size_t(k)], table) * last;
+          base[k] = std::min(int32_t(c[k]), grid - 2);
+          f[k] = c[k] - float(base[k]);
+        }
+        float result[3] = {0, 0, 0};
+        for (int corner = 0; corner < 8; ++corner) {
+          const int32_t dr = corner & 1, dg = (corner >> 1) & 1, db = (corner >> 2) & 1;
+          const float weight = (dr ? f[0] : 1 - f[0]) * (dg ? f[1] : 1 - f[1]) * (db ? f[2] : 1 - f[2]);
+          const float* e = cube + 3 * ((size_t(base[2] + db) * size_t(grid) + size_t(base[1] + dg)) * size_t(grid) +
+                                       size_t(base[0] + dr));
+          result[0] += weight * e[0];
+          result[1] += weight * e[1];
+          result[2] += weight * e[2];
+        }
+        for (int k = 0; k < 3; ++k) out[i + size_t(k)] = uint8_t(std::clamp(result[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+      }
+      return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 3, 0);
+    }
+  }
+  return kQVResultFailed;
+}

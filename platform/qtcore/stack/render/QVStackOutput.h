@@ -1,0 +1,45 @@
+// The develop's output stage: linear ProPhoto rows into the destination image, as floats (linear,
+// unclipped), encoded as 'pp22', through Little CMS into any other profile and depth, or through
+// a colour cube to the display in 8 bits (one cube per display profile and intent, kept).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "QVColorCube.h"
+#include "QVColorProfile.h"
+#include "QVImage.h"
+#include "QVStackRecipe.h"
+
+class QVStackOutput {
+ public:
+  QVStackOutput() = default;
+  ~QVStackOutput();
+  QVStackOutput(const QVStackOutput&) = delete;
+  QVStackOutput& operator=(const QVStackOutput&) = delete;
+
+  // Makes the destination (a memory image of the region's size and the recipe's depth, three
+  // channels) and what the conversion needs. 0, 1062 when a profile cannot be had, or the
+  // image's code.
+  int prepare(const QVStackRecipe& recipe, int32_t width, int32_t height);
+  // Converts rows [y0, y1) of the destination from linear ProPhoto (three floats a pixel,
+  // packed; the rows may be changed). 0 or the conversion's code.
+  int writeRows(int32_t y0, int32_t y1, float* rows);
+  QVImageRef image() const { return fImage; }
+  // The destination profile (borrowed): null for linear ProPhoto.
+  QVColorProfileRef profile() const { return fTarget; }
+
+  // The process's cube from 'pp22' to a display profile (retained; shared).
+  static QVColorCubeRef CubeFor(QVColorProfileRef display, QVColorProfileRenderIntent intent);
+
+ private:
+  enum class Kind { kFloat, kQuantise, kEncode, kLittleCMS, kCube };
+  Kind fKind = Kind::kFloat;
+  int32_t fDepth = 32;
+  int32_t fWidth = 0;
+  QVImageRef fImage = nullptr;
+  QVColorProfileRef fLinear = nullptr;
+  QVColorProfileRef fTarget = nullptr;
+  QVColorCubeRef fCube = nullptr;
+  QVColorProfileRenderIntent fIntent = kQVColorProfileRenderIntentRelative;
+};

@@ -1,0 +1,242 @@
+// Making a recipe ready: geometry, white balance matrix, tone tables and detail sizes.
+#include "QVStackPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "QVImageLimits.h"
+#include "QVStackColour.h"
+
+namespace {
+using stackcolour::Mat3;
+using stackcolour::Vec3;
+
+constexpr double kPi = 3.14159265358979323846;
+// The temperature and tint a relative move starts from are held inside these bounds.
+constexpr double kMovedFromKelvinMin = 2600.0, kMovedFromKelvinMax = 12000.0, kMovedFromTint = 100.0;
+
+// The full-frame position of a point of the oriented original (continuous coordinates).
+// Returned as the affine map's rows: sensor = M * oriented + t.
+void OrientationMap(int32_t orientation, double w, double h, double m[4], double t[2]) {
+  // Rows of the map oriented (x, y) -> sensor, for EXIF orientations 1..8.
+  switch (orientation) {
+    case 2: m[0] = -1, m[1] = 0, m[2] = 0, m[3] = 1, t[0] = w, t[1] = 0; break;
+    case 3: m[0] = -1, m[1] = 0, m[2] = 0, m[3] = -1, t[0] = w, t[1] = h; break;
+    case 4: m[0] = 1, m[1] = 0, m[2] = 0, m[3] = -1, t[0] = 0, t[1] = h; break;
+    case 5: m[0] = 0, m[1] = 1, m[2] = 1, m[3] = 0, t[0] = 0, t[1] = 0; break;
+    case 6: m[0] = 0, m[1] = 1, m[2] = -1, m[3] = 0, t[0] = 0, t[1] = h; break;
+    case 7: m[0] = 0, m[1] = -1, m[2] = -1, m[3] = 0, t[0] = w, t[1] = h; break;
+    case 8: m[0] = 0, m[1] = -1, m[2] = 1, m[3] = 0, t[0] = w, t[1] = 0; break;
+    default: m[0] = 1, m[1] = 0, m[2] = 0, m[3] = 1, t[0] = 0, t[1] = 0; break;
+  }
+}
+
+Vec3 Normalised(Vec3 w) {
+  const double largest = std::max({w[0], w[1], w[2]});
+  if (!(largest > 0) || !(std::min({w[0], w[1], w[2]}) > 0)) return {1, 1, 1};
+  for (double& v : w) v /= largest;
+  return w;
+}
+
+Vec3 NativeOfXYZ(const QVStackSource& source, const Vec3& xyz) {
+  return Normalised(stackcolour::Apply(source.cameraFromXYZ(), xyz));
+}
+
+int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeometry& g) {
+  const _QVSize sensor = source.fullSize();
+  const int32_t orientation = r.orientation ? r.orientation : source.orientation();
+  const bool turned = orientation >= 5;
+  const double ow = turned ? sensor.height : sensor.width, oh = turned ? sensor.width : sensor.height;
+  // The crop: clipped to the oriented image; none, or a rectangle of nothing, is the whole image.
+  double cx0 = 0, cy0 = 0, cw = ow, ch = oh, angle = 0;
+  if (r.crop.applied && r.crop.rect.width > 0 && r.crop.rect.height > 0) {
+    const double x0 = std::max(0.0, double(r.crop.rect.x)), y0 = std::max(0.0, double(r.crop.rect.y));
+    const double x1 = std::min(ow, double(r.crop.rect.x) + r.crop.rect.width);
+    const double y1 = std::min(oh, double(r.crop.rect.y) + r.crop.rect.height);
+    if (x1 - x0 < 0.5 || y1 - y0 < 0.5) return kQVResultBadParam;
+    cx0 = x0, cy0 = y0, cw = x1 - x0, ch = y1 - y0, angle = r.crop.angle;
+  } else if (r.crop.applied && (r.crop.rect.width < 0 || r.crop.rect.height < 0)) {
+    return kQVResultBadParam;
+  }
+  // Quarter turns of the angle exactly, the rest by its sine and cosine.
+  const double turns = std::round(angle / 90.0);
+  const int32_t quarter = int32_t(((int64_t(turns) % 4) + 4) % 4);
+  const double rest = (angle - 90.0 * turns) * kPi / 180.0;
+  const double cr = rest == 0 ? 1.0 : std::cos(rest), sr = rest == 0 ? 0.0 : std::sin(rest);
+  static const int kQuarter[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+  const int* q = kQuarter[quarter];
+  // Rot(angle) = Rot(quarter turns) x Rot(rest).
+  const double r00 = q[0] * cr + q[1] * sr, r01 = -q[0] * sr + q[1] * cr;
+  const double r10 = q[2] * cr + q[3] * sr, r11 = -q[2] * sr + q[3] * cr;
+  const double fw = (quarter % 2) ? ch : cw, fh = (quarter % 2) ? cw : ch;
+  const int32_t framePixelsW = std::max<int32_t>(1, int32_t(std::lround(fw)));
+  const int32_t framePixelsH = std::max<int32_t>(1, int32_t(std::lround(fh)));
+  // The scale: a box fits the frame without enlarging it.
+  double s = r.scale;
+  if (r.box.width > 0 && r.box.height > 0)
+    s = std::min({1.0, double(r.box.width) / framePixelsW, double(r.box.height) / framePixelsH});
+  const double outW = std::max(1.0, std::round(framePixelsW * s)), outH = std::max(1.0, std::round(framePixelsH * s));
+  if (outW * outH > double(QVImageGetPixelLimit()) || outW > 1e9 || outH > 1e9) return kQVResultNotCreated;
+  g.outWidth = int32_t(outW);
+  g.outHeight = int32_t(outH);
+  g.scale = s;
+  if (r.viewRegion.width > 0 && r.viewRegion.height > 0) {
+    const int64_t x0 = std::max<int64_t>(0, r.viewRegion.x), y0 = std::max<int64_t>(0, r.viewRegion.y);
+    const int64_t x1 = std::min<int64_t>(g.outWidth, int64_t(r.viewRegion.x) + r.viewRegion.width);
+    const int64_t y1 = std::min<int64_t>(g.outHeight, int64_t(r.viewRegion.y) + r.viewRegion.height);
+    if (x1 <= x0 || y1 <= y0) return kQVResultBadParam;
+    g.region = {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+  } else {
+    g.region = {0, 0, g.outWidth, g.outHeight};
+  }
+  // output p -> frame q = p / (sx, sy) - F / 2 -> oriented o = c + Rot q -> sensor.
+  const double sx = outW / fw, sy = outH / fh;
+  const double ccx = cx0 + cw / 2, ccy = cy0 + ch / 2;
+  // o = A p + u
+  const double a00 = r00 / sx, a01 = r01 / sy, a10 = r10 / sx, a11 = r11 / sy;
+  const double u0 = ccx - (r00 * fw / 2 + r01 * fh / 2), u1 = ccy - (r10 * fw / 2 + r11 * fh / 2);
+  double m[4], t[2];
+  OrientationMap(orientation, sensor.width, sensor.height, m, t);
+  g.a = m[0] * a00 + m[1] * a10;
+  g.b = m[0] * a01 + m[1] * a11;
+  g.c = m[2] * a00 + m[3] * a10;
+  g.d = m[2] * a01 + m[3] * a11;
+  g.tx = m[0] * u0 + m[1] * u1 + t[0];
+  g.ty = m[2] * u0 + m[3] * u1 + t[1];
+  g.axisAligned = rest == 0;
+  return 0;
+}
+}  // namespace
+
+std::array<double, 3> QVStackPlan::whiteOf(const QVStackRecipe& r, bool& needsPixels) {
+  needsPixels = false;
+  const QVStackSource& source = *r.source.get();
+  Vec3 white = source.asShotWhite();
+  if (r.useKelvin && source.supportsKelvin()) {
+    float temperature = r.kelvinTemperature, tint = r.kelvinTint;
+    if (!(temperature > 0)) source.asShotKelvin(temperature, tint);
+    return NativeOfXYZ(source, stackcolour::WhiteXYZ(temperature, tint));
+  }
+  switch (r.whiteBalance) {
+    case kQVStackWBAuto:
+      if (source.mips())
+        white = source.greyWorldWhite();
+      else
+        needsPixels = true;
+      break;
+    case kQVStackWBDaylight:
+    case kQVStackWBCloudy:
+    case kQVStackWBShade:
+    case kQVStackWBTungsten:
+    case kQVStackWBFluorescent:
+    case kQVStackWBFlash:
+      white = NativeOfXYZ(source, stackcolour::WhiteXYZ(r.presetTemperature, r.presetTint));
+      break;
+    case kQVStackWBCustom:
+      if (r.customGreyPoint.x >= 0 && r.customGreyPoint.y >= 0) {
+        std::array<double, 3> picked{};
+        if (!source.mips())
+          needsPixels = true;
+        else if (source.whiteAtPoint(r.customGreyPoint, r.orientation, picked) == 0)
+          white = picked;
+      }
+      break;
+    default:
+      break;
+  }
+  if (r.temperature != 0.0f || r.tint != 0.0f) {
+    // The move between two locus whites (their temperature and tint from the base white's, held
+    // inside the range where both directions have room) applied to the base white as a Bradford
+    // shift: a white on the locus lands on the locus, any other moves the same way.
+    Mat3 xyzFromCamera{};
+    double kelvin = 5000, tint = 0;
+    if (QVLumoraMatrix3Invert(source.cameraFromXYZ(), &xyzFromCamera)) {
+      const Vec3 xyz = stackcolour::Apply(xyzFromCamera, white);
+      if (!stackcolour::KelvinOf(xyz, kelvin, tint)) kelvin = 5000, tint = 0;
+      kelvin = std::clamp(kelvin, kMovedFromKelvinMin, kMovedFromKelvinMax);
+      tint = std::clamp(tint, -kMovedFromTint, kMovedFromTint);
+      double movedKelvin = kelvin, movedTint = tint;
+      stackcolour::MoveWhite(kelvin, tint, r.temperature, r.tint, movedKelvin, movedTint);
+      const Mat3 shift = stackcolour::Bradford(stackcolour::WhiteXYZ(kelvin, tint), stackcolour::WhiteXYZ(movedKelvin, movedTint));
+      white = Normalised(stackcolour::Apply(source.cameraFromXYZ(), stackcolour::Apply(shift, xyz)));
+    }
+  }
+  return Normalised(white);
+}
+
+void QVStackPlan::resolveWhite() {
+  const QVStackSource& source = *recipe.source.get();
+  bool needsPixels = false;
+  const Vec3 white = whiteOf(recipe, needsPixels);
+  whiteResolved = !needsPixels;
+  // Gains that make the white neutral (the smallest 1), relative to the ones stage 1 carries.
+  const double largest = std::max({white[0], white[1], white[2]});
+  Vec3 gains{};
+  for (int c = 0; c < 3; ++c) gains[size_t(c)] = largest / white[size_t(c)] / source.referenceMultipliers()[size_t(c)];
+  const Mat3 toD50 = stackcolour::Bradford(source.balanceWhite(), stackcolour::kD50);
+  Mat3 m = QVLumoraMatrix3Multiply(stackcolour::kXYZToProPhoto,
+                                   QVLumoraMatrix3Multiply(toD50, QVLumoraMatrix3Multiply(source.xyzFromBalanced(),
+                                                                                           stackcolour::Diagonal(gains))));
+  const double exposure = std::exp2(double(recipe.exposure));
+  for (int i = 0; i < 9; ++i) develop.matrix[size_t(i)] = float(m[size_t(i)] * exposure);
+}
+
+int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
+  if (!recipe.source) return kQVResultBadParam;
+  if (int err = recipe.validate()) return err;
+  plan = QVStackPlan();
+  plan.recipe = recipe;
+  const QVStackSource& source = *recipe.source.get();
+  if (int err = MakeGeometry(recipe, source, plan.geometry)) return err;
+  // The half decode serves outputs no larger than half the frame on both sides.
+  const _QVSize full = source.fullSize(), half = source.halfSize();
+  const bool halfServes = plan.geometry.scale * full.width <= half.width + 1e-9 &&
+                          plan.geometry.scale * full.height <= half.height + 1e-9;
+  plan.decode = source.isRaw() && halfServes && !source.hasDecode(QVStackSource::Decode::kFull)
+                    ? QVStackSource::Decode::kHalf
+                    : QVStackSource::Decode::kFull;
+  plan.resolveWhite();
+  QVStackDevelopPlan& d = plan.develop;
+  d.luminance = stacktone::MakeLuminanceTable(recipe);
+  for (int c = 0; c < 3; ++c) {
+    d.channels[size_t(c)] = stacktone::MakeChannelTable(recipe.curves[size_t(c) + 1]);
+    d.channelCurves = d.channelCurves || !d.channels[size_t(c)].identity;
+  }
+  d.saturation = std::clamp(recipe.saturation, -1.0f, 1.0f);
+  d.vibrance = std::clamp(recipe.vibrance, -1.0f, 1.0f);
+  d.protectSkin = recipe.protectSkin;
+  if (d.protectSkin) {
+    Mat3 srgbFromXYZ{};
+    QVLumoraMatrix3Invert(stackcolour::kSRGBToXYZ, &srgbFromXYZ);
+    const Mat3 m = QVLumoraMatrix3Multiply(
+        srgbFromXYZ, QVLumoraMatrix3Multiply(stackcolour::Bradford(stackcolour::kD50, stackcolour::kD65),
+                                             stackcolour::kProPhotoToXYZ));
+    for (int i = 0; i < 9; ++i) d.toSRGB[size_t(i)] = float(m[size_t(i)]);
+  }
+  // Detail filters at the output's scale (their sizes are for 100 %).
+  QVStackDetailPlan& n = plan.detail;
+  const double s = plan.geometry.scale;
+  const float chroma = std::clamp(recipe.denoiseChroma, 0.0f, 1.0f);
+  if (chroma > 0) {
+    n.chromaSigma = float((0.5 + 7.5 * std::clamp(recipe.denoiseChromaRadius, 0.0f, 1.0f)) * s);
+    if (n.chromaSigma >= 0.25f) {
+      n.chromaAmount = chroma;
+      n.chromaHalo = int32_t(std::ceil(3.0 * n.chromaSigma));
+    }
+  }
+  const float luma = std::clamp(recipe.denoiseLuminance, 0.0f, 1.0f);
+  if (luma > 0) {
+    n.lumaRadius = std::max<int32_t>(1, int32_t(std::lround((1.0 + 6.0 * std::clamp(recipe.denoiseLumaRadius, 0.0f, 1.0f)) * s)));
+    n.lumaAmount = luma;
+    const float e = 0.045f * luma;
+    n.lumaEpsilon = e * e;
+  }
+  const float sharp = std::clamp(recipe.sharpness, 0.0f, 1.0f);
+  if (sharp > 0) {
+    n.sharpenAmount = 2.0f * sharp;
+    n.sharpenSigma = float(std::max(0.5, 1.0 * s));
+    n.sharpenHalo = int32_t(std::ceil(3.0 * n.sharpenSigma)) + 1;
+    n.maskThreshold = 0.08f * std::clamp(recipe.masking, 0.0f, 1.0f);
+  }
+  return 0;
+}

@@ -1,0 +1,61 @@
+// A recipe made ready to render: the decode it needs, the one affine map of its geometry, the
+// develop's matrix and tables and the detail filters' sizes at the output's scale.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "QVStackRecipe.h"
+#include "QVCoreStackMips.h"
+#include "QVStackSource.h"
+#include "QVStackTone.h"
+
+struct QVStackGeometry {
+  int32_t outWidth = 0, outHeight = 0;  // the whole output
+  _QVRect region{0, 0, 0, 0};           // the part rendered, in output pixels
+  double scale = 1.0;                   // output pixels per pixel of the full frame
+  // Output position (continuous, pixel centres at +0.5) to the full sensor frame:
+  // sx = a x + b y + tx, sy = c x + d y + ty.
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  bool axisAligned = true;  // no rotation but quarter turns and mirrors
+};
+
+struct QVStackDevelopPlan {
+  std::array<float, 9> matrix{};  // stage 1 (0..1) to linear ProPhoto, exposure included
+  stacktone::GainTable luminance;
+  std::array<stacktone::GainTable, 3> channels;
+  bool channelCurves = false;
+  float saturation = 0, vibrance = 0;
+  bool protectSkin = false;
+  std::array<float, 9> toSRGB{};  // linear ProPhoto to linear sRGB, where skin hues are judged
+};
+
+struct QVStackDetailPlan {
+  float chromaAmount = 0, chromaSigma = 0;  // Gaussian of the opponent channels
+  float lumaAmount = 0, lumaEpsilon = 0;    // guided filter of the square root of luminance
+  int32_t lumaRadius = 0;
+  float sharpenAmount = 0, sharpenSigma = 0, maskThreshold = 0;  // unsharp mask
+  int32_t chromaHalo = 0, sharpenHalo = 0;
+  bool active() const { return chromaAmount > 0 || lumaAmount > 0 || sharpenAmount > 0; }
+  // Rows of input a band needs on each side.
+  int32_t halo() const { return active() ? chromaHalo + 2 * lumaRadius + sharpenHalo + 1 : 0; }
+};
+
+struct QVStackPlan {
+  QVStackRecipe recipe;
+  QVStackSource::Decode decode = QVStackSource::Decode::kFull;
+  QVStackGeometry geometry;
+  QVStackDevelopPlan develop;
+  QVStackDetailPlan detail;
+  bool whiteResolved = false;  // false until the white of Auto or a grey point is known
+
+  // Everything the recipe alone decides (the main thread, microseconds): 0, 1005 for a recipe
+  // that fails validation, has no source or crops to nothing, 1002 for an output beyond the pixel
+  // limit.
+  static int make(const QVStackRecipe& recipe, QVStackPlan& plan);
+  // The white balance once the source is decoded (Auto's estimate, a grey point's white).
+  void resolveWhite();
+  // The camera native white the recipe asks for (largest channel 1); as shot when it needs
+  // pixels that are not decoded.
+  static std::array<double, 3> whiteOf(const QVStackRecipe& recipe, bool& needsPixels);
+};

@@ -1,0 +1,31 @@
+// The recipe's shared profile holder and its check before a render.
+#include "QVStackRecipe.h"
+
+#include <cmath>
+
+std::shared_ptr<__QVColorProfile> QVStackRecipe::holdProfile(QVColorProfileRef profile) {
+  if (!profile) return {};
+  QVColorProfileRetain(profile);
+  return std::shared_ptr<__QVColorProfile>(profile, [](QVColorProfileRef p) { QVColorProfileRelease(p); });
+}
+
+int QVStackRecipe::validate() const {
+  const float values[] = {exposure,          contrast,          highlights,         midtones,      shadows,
+                          whites,            blacks,            temperature,        tint,          kelvinTemperature,
+                          kelvinTint,        saturation,        sharpness,          masking,       denoiseLuminance,
+                          denoiseLumaRadius, denoiseChroma,     denoiseChromaRadius, vibrance,     presetTemperature,
+                          presetTint,        customGreyPoint.x, customGreyPoint.y,  crop.angle,    crop.rect.x,
+                          crop.rect.y,       crop.rect.width,   crop.rect.height,   scale};
+  for (float v : values)
+    if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const auto& curve : curves)
+    for (const QVStackCurvePoint& p : curve)
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return kQVResultBadParam;
+  if (depth != 8 && depth != 16 && depth != 32) return kQVResultBadParam;
+  if (depth == 32 && profile) return kQVResultBadParam;
+  if (!(scale > 0.0f) || scale > 16.0f) return kQVResultBadParam;
+  if (box.width < 0 || box.height < 0 || viewRegion.width < 0 || viewRegion.height < 0) return kQVResultBadParam;
+  if (orientation < 0 || orientation > 8) return kQVResultBadParam;
+  if (whiteBalance < kQVStackWBAsShot || whiteBalance > kQVStackWBCustom) return kQVResultBadParam;
+  return 0;
+}

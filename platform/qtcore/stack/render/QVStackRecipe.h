@@ -1,0 +1,120 @@
+// What one develop render is made from: the decoded source and every rendered setting, copied
+// out of the model on the main thread, so a render on other threads never sees a later edit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CBaseCore.h"
+#include "QVColorProfile.h"
+#include "QVCoreTypes.h"
+#include "QVStackSource.h"
+
+// A point of a tone curve: input level and output level, both 0..1.
+struct QVStackCurvePoint {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+// The colour-tone bundle's white-balance presets ("As Shot" ... "Custom").
+enum QVStackWhiteBalance : int32_t {
+  kQVStackWBAsShot = 0,
+  kQVStackWBAuto = 1,
+  kQVStackWBDaylight = 2,
+  kQVStackWBCloudy = 3,
+  kQVStackWBShade = 4,
+  kQVStackWBTungsten = 5,
+  kQVStackWBFluorescent = 6,
+  kQVStackWBFlash = 7,
+  kQVStackWBCustom = 8
+};
+
+// The curves of a bundle's curves data, in their index order.
+enum QVStackCurve : int32_t { kQVStackCurveComposite = 0, kQVStackCurveRed = 1, kQVStackCurveGreen = 2, kQVStackCurveBlue = 3 };
+
+// A plain copyable record; every value in model units (the filter registry's). Defaults render
+// the source's colorimetric scene at 100 %, as shot, uncropped, into linear ProPhoto floats.
+struct QVStackRecipe {
+  // The decoded photo (counted; shared by every recipe of the document).
+  QVRef<QVStackSource> source;
+
+  // --- "QVCoreFilterRAWDecodeStage2" ---
+  float exposure = 0.0f;    // "ToneEnhancerExposure", EV -5..5
+  float contrast = 0.0f;    // "ToneEnhancerContrast", -1..1 (pivot at scene-linear 0.18)
+  float highlights = 0.0f;  // "ToneEnhancerHilites", -1..1
+  float midtones = 0.0f;    // "ToneEnhancerMidtones", -1..1
+  float shadows = 0.0f;     // "ToneEnhancerShadows", -1..1
+  float whites = 0.0f;      // "ToneEnhancerWhites", -1..1
+  float blacks = 0.0f;      // "ToneEnhancerBlacks", -1..1
+  float temperature = 0.0f; // "ColorEnhancerTemp", relative, -4..4 (positive warmer)
+  float tint = 0.0f;        // "ColorEnhancerTint", relative, -4..4 (positive more magenta)
+  float kelvinTemperature = 0.0f;  // "RAWDecodeTempKelvinKey", kelvin (0: the source's as-shot)
+  float kelvinTint = 0.0f;         // "RAWDecodeTintKelvinKey", -150..150
+  float saturation = 0.0f;         // "ColorEnhancerSaturation", -1..1 (-1 grey)
+  bool pick = false;               // "RAWDecodePickKey": the white comes from a grey point
+  float sharpness = 0.0f;          // "RAWDecodeSharpnessKey", 0..1
+  float masking = 0.0f;            // "RAWDecodeMaskingKey", 0..1 (1: only edges are sharpened)
+  float denoiseLuminance = 0.0f;   // "RAWDecodeDenoiseLuminanceKey", 0..1
+  float denoiseLumaRadius = 0.5f;  // "RAWDecodeDenoiseLumaRadiusKey", 0..1
+  float denoiseChroma = 0.0f;      // "RAWDecodeDenoiseChromaKey", 0..1
+  float denoiseChromaRadius = 0.5f;  // "RAWDecodeDenoiseChromaRadiusKey", 0..1
+
+  // --- "QVCoreFilterColorEnhancer" ---
+  float vibrance = 0.0f;     // "ColorEnhancerVibrance", -1..1
+  bool protectSkin = false;  // "ColorEnhancerProtectSkin": vibrance spares skin hues
+
+  // --- white balance of the colour-tone bundle ---
+  // The preset (QVStackWhiteBalance). Relative mode: the white of the preset (as shot; the
+  // grey-world estimate; presetTemperature/presetTint; the custom grey point), then moved by
+  // temperature and tint. Kelvin mode (useKelvin on a source that supports it): the white is
+  // kelvinTemperature/kelvinTint whatever the preset (the model writes a preset's, Auto's or a
+  // grey point's pair into them; QVStackSource converts whites to pairs).
+  int32_t whiteBalance = kQVStackWBAsShot;
+  bool useKelvin = false;
+  float presetTemperature = 5500.0f;  // presets 2-7: the registry's pair of the preset
+  float presetTint = 0.0f;
+  // Preset 8: the grey point at 100 % in the oriented original (x, y < 0: none, as shot).
+  _QVPointF customGreyPoint{-1.0f, -1.0f};
+
+  // --- curves data: composite (on luminance), red, green, blue; empty: the identity ---
+  std::array<std::vector<QVStackCurvePoint>, 4> curves;
+
+  // --- geometry ---
+  // The crop record: applied flag, angle in degrees, the rectangle in pixels of the oriented
+  // original at 100 %. Applied: the output frame is the rectangle's size (sides swapped for an
+  // odd number of quarter turns in the angle), centred on the rectangle's centre and turned by
+  // the angle; unapplied or empty rectangle: the whole image.
+  struct Crop {
+    bool applied = false;
+    float angle = 0.0f;
+    _QVRectF rect{0, 0, 0, 0};
+  } crop;
+  // EXIF orientation of the document (1..8): how the sensor's frame is turned for display.
+  // 0 takes the source's own.
+  int32_t orientation = 0;
+  // Output size: the cropped image times scale (0 < scale <= 1 up to 16); a box (both sides
+  // above 0) instead fits it proportionally into box, never enlarging. The view region (not
+  // empty) renders only that rectangle of the scaled output.
+  float scale = 1.0f;
+  _QVSize box{0, 0};
+  _QVRect viewRegion{0, 0, 0, 0};
+
+  // --- output ---
+  // Destination profile: null is linear ProPhoto; a standard profile ('pp22', 'srgb', ...) or
+  // any RGB ICC profile is reached through Little CMS; the display profile through a colour
+  // cube to 8 bits. Shared, read-only.
+  std::shared_ptr<__QVColorProfile> profile;
+  bool toDisplay = false;  // the screen: the profile is the display's, through a colour cube
+  int32_t depth = 32;      // 8, 16 or 32 (float: linear ProPhoto only, unclipped)
+  QVColorProfileRenderIntent intent = kQVColorProfileRenderIntentRelative;
+
+  // Newer requests of one view carry higher generations; a result of an older one is dropped.
+  uint64_t generation = 0;
+
+  // The shared holder of a profile (retained; released with the last recipe holding it).
+  static std::shared_ptr<__QVColorProfile> holdProfile(QVColorProfileRef profile);
+  // 1005 when a value is not finite or the record cannot be rendered (depth, scale, box); 0.
+  int validate() const;
+};

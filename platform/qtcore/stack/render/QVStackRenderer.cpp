@@ -1,0 +1,308 @@
+// The develop renderer: decode, level, geometry (cached for a view), develop, detail and output
+// in bands on the core's thread pool; a view's requests on one worker, the newest winning.
+#include "QVStackRenderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "QVCoreImage.h"
+#include "QVCoreStackMips.h"
+#include "QVDoc.h"
+#include "QVImageLimits.h"
+#include "QVLayer.h"
+#include "QVLog.h"
+#include "QVStackBands.h"
+#include "QVStackDetail.h"
+#include "QVStackDevelop.h"
+#include "QVStackGeometrySampler.h"
+#include "QVStackOutput.h"
+#include "QVStackPlan.h"
+#include "QVThreadPool.h"
+
+namespace {
+constexpr int32_t kDefaultBandRows = 64;
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What a view's geometry depends on: the source's decode and level, and the map.
+struct GeometryKey {
+  const QVStackSource* source = nullptr;
+  QVImageRef level = nullptr;
+  QVStackGeometry geometry;
+
+  bool operator==(const GeometryKey& o) const {
+    const QVStackGeometry &a = geometry, &b = o.geometry;
+    return source == o.source && level == o.level && a.outWidth == b.outWidth && a.outHeight == b.outHeight &&
+           a.region.x == b.region.x && a.region.y == b.region.y && a.region.width == b.region.width &&
+           a.region.height == b.region.height && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d &&
+           a.tx == b.tx && a.ty == b.ty;
+  }
+};
+}  // namespace
+
+struct QVStackRenderer::State {
+  // The last view geometry (floats of stage 1, the region's rows); its level is retained.
+  std::mutex cacheLock;
+  GeometryKey cacheKey;
+  std::shared_ptr<const std::vector<float>> cacheRows;
+
+  // Requests.
+  struct Pending {
+    QVStackPlan plan;
+    int planError = 0;
+    QVStackRenderOptions options;
+    Delivery delivery;
+  };
+  std::mutex requestLock;
+  std::condition_variable idle;
+  std::optional<Pending> pending;
+  bool running = false;
+  std::atomic<bool> cancelRunning{false};
+  std::atomic<uint64_t> newest{0};
+
+  ~State() {
+    if (cacheKey.level) QVImageRelease(cacheKey.level);
+  }
+
+  int render(QVStackPlan& plan, const QVStackRenderOptions& options, const std::atomic<bool>* cancel, bool cached,
+             QVStackOutput& output, QVStackRenderReport& report);
+  static void Work(void* context);
+};
+
+int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions& options,
+                                   const std::atomic<bool>* cancel, bool cached, QVStackOutput& output,
+                                   QVStackRenderReport& report) {
+  const auto start = std::chrono::steady_clock::now();
+  QVStackSource& source = *plan.recipe.source.get();
+  auto stopped = [&] {
+    return (cancel && cancel->load()) || (options.progress && QVProgressGetCancel(options.progress));
+  };
+  // 1. Decode (once per source and size).
+  auto t = std::chrono::steady_clock::now();
+  if (int err = source.decode(plan.decode, options.progress)) return err;
+  report.decodeMs = Since(t);
+  report.halfDecode = source.isRaw() && plan.decode == QVStackSource::Decode::kHalf &&
+                      !source.hasDecode(QVStackSource::Decode::kFull);
+  if (!plan.whiteResolved) plan.resolveWhite();
+  if (stopped()) return kQVResultCancelled;
+  // 2. The level that serves the scale.
+  t = std::chrono::steady_clock::now();
+  double baseScale = 1.0;
+  QVRef<QVCoreStackMips> mips = source.mips(&baseScale);
+  if (!mips) return kQVResultInvalidRequest;
+  const QVStackGeometry& g = plan.geometry;
+  QVCoreImage* levelImage = nullptr;
+  bool built = false;
+  if (int err = mips->imageForMag(QString(), float(std::min(1.0, g.scale / baseScale)), levelImage, built)) return err;
+  QVRef<QVCoreImage> level(levelImage);
+  const _QVSize full = source.fullSize();
+  const double kx = double(level->width()) / full.width, ky = double(level->height()) / full.height;
+  report.mipsMs = Since(t);
+  if (stopped()) return kQVResultCancelled;
+
+  const int32_t width = g.region.width, height = g.region.height;
+  if (int64_t(width) * height > QVImageGetPixelLimit()) return kQVResultNotCreated;
+  if (int err = output.prepare(plan.recipe, width, height)) return err;
+  QVStackGeometrySampler sampler;
+  if (int err = sampler.prepare(g, level->image(), kx, ky)) return err;
+  const int32_t bandRows = options.bandHeight > 0 ? options.bandHeight : kDefaultBandRows;
+  const int64_t bands = (height + bandRows - 1) / bandRows;
+  const int32_t halo = plan.detail.halo();
+  const int64_t rowFloats = int64_t(width) * 3;
+
+  // 3. Geometry: a view keeps the whole region's; other renders sample each band with its halo.
+  std::shared_ptr<const std::vector<float>> rows;
+  t = std::chrono::steady_clock::now();
+  if (cached) {
+    GeometryKey key{&source, level->image(), g};
+    {
+      std::lock_guard<std::mutex> guard(cacheLock);
+      if (cacheRows && cacheKey == key) rows = cacheRows;
+    }
+    report.geometryCached = rows != nullptr;
+    if (!rows) {
+      auto made = std::make_shared<std::vector<float>>(size_t(rowFloats) * size_t(height));
+      if (int err = stackbands::Run(bands, options.threads, options.progress, cancel, [&](int64_t band) {
+            const int32_t y0 = int32_t(band) * bandRows, y1 = std::min(height, y0 + bandRows);
+            return sampler.sampleRows(g.region.y + y0, g.region.y + y1, made->data() + size_t(y0) * size_t(rowFloats),
+                                      rowFloats);
+          }))
+        return err;
+      rows = made;
+      std::lock_guard<std::mutex> guard(cacheLock);
+      if (cacheKey.level) QVImageRelease(cacheKey.level);
+      cacheKey = key;
+      QVImageRetain(key.level);
+      cacheRows = rows;
+    }
+    report.geometryMs = Since(t);
+  }
+
+  // 4 and 5. Develop, detail and output band by band.
+  std::atomic<int64_t> geometryMicros{0}, developMicros{0}, outputMicros{0};
+  t = std::chrono::steady_clock::now();
+  const int err = stackbands::Run(bands, options.threads, options.progress, cancel, [&](int64_t band) -> int {
+    const int32_t y0 = int32_t(band) * bandRows, y1 = std::min(height, y0 + bandRows);
+    const int32_t first = std::max(0, y0 - halo), last = std::min(height, y1 + halo);
+    std::vector<float> work(size_t(rowFloats) * size_t(last - first));
+    auto mark = std::chrono::steady_clock::now();
+    auto lap = [&](std::atomic<int64_t>& into) {
+      const auto now = std::chrono::steady_clock::now();
+      into += std::chrono::duration_cast<std::chrono::microseconds>(now - mark).count();
+      mark = now;
+    };
+    if (rows) {
+      std::memcpy(work.data(), rows->data() + size_t(first) * size_t(rowFloats), work.size() * sizeof(float));
+    } else if (int e = sampler.sampleRows(g.region.y + first, g.region.y + last, work.data(), rowFloats)) {
+      return e;
+    }
+    lap(geometryMicros);
+    stackdevelop::DevelopRow(plan.develop, work.data(), work.data(), width * (last - first));
+    std::vector<float> finished;
+    float* result = work.data() + size_t(y0 - first) * size_t(rowFloats);
+    if (plan.detail.active()) {
+      finished.resize(size_t(rowFloats) * size_t(y1 - y0));
+      stackdetail::ApplyDetail(plan.detail, width, height, first, last, work.data(), y0, y1, finished.data());
+      result = finished.data();
+    }
+    lap(developMicros);
+    const int e = output.writeRows(y0, y1, result);
+    lap(outputMicros);
+    return e;
+  });
+  if (!cached) report.geometryMs = double(geometryMicros.load()) / 1000.0;
+  report.developMs = double(developMicros.load()) / 1000.0;
+  report.outputMs = double(outputMicros.load()) / 1000.0;
+  report.totalMs = Since(start);
+  return err;
+}
+
+QVStackRenderer::QVStackRenderer() : fState(std::make_unique<State>()) {}
+
+QVStackRenderer::~QVStackRenderer() { cancelRequests(); }
+
+int QVStackRenderer::render(const QVStackRecipe& recipe, const QVStackRenderOptions& options, QVCoreImage*& out,
+                            QVStackRenderReport* report) {
+  out = nullptr;
+  QVStackPlan plan;
+  if (int err = QVStackPlan::make(recipe, plan)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  QVStackOutput output;
+  QVStackRenderReport local;
+  const int err = fState->render(plan, options, nullptr, false, output, local);
+  if (report) *report = local;
+  if (err) {
+    if (err != kQVResultCancelled) QV_LOG_EVENT(err);
+    return err;
+  }
+  const QVStackGeometry& g = plan.geometry;
+  auto* image = new QVCoreImage(output.image(), {float(g.region.x), float(g.region.y), float(g.region.width),
+                                                 float(g.region.height)},
+                                QStringLiteral("static_image"));
+  image->setScale(float(g.scale));
+  image->setGeneration(recipe.generation);
+  out = image;
+  return 0;
+}
+
+int QVStackRenderer::renderDoc(const QVStackRecipe& recipe, const QVStackRenderOptions& options, QVDocRef& outDoc,
+                               QVStackRenderReport* report) {
+  outDoc = nullptr;
+  QVCoreImage* image = nullptr;
+  if (int err = render(recipe, options, image, report)) return err;
+  QVRef<QVCoreImage> held(image);
+  const _QVRect bounds{0, 0, image->width(), image->height()};
+  const int32_t depth = QVImageGetDepth(image->image());
+  QVDocRef doc = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, depth, 3, 1, 72.0, 72.0);
+  QVLayerRef layer = doc ? QVDocAddLayerParams(doc, CFSTR("Background"), bounds, true, 0, 0, -1) : nullptr;
+  if (!layer) {
+    if (doc) QVDocRelease(doc);
+    QV_LOG_EVENT(kQVResultNotCreated);
+    return kQVResultNotCreated;
+  }
+  QVLayerSetImage(layer, image->image());
+  QVColorProfileRef profile = recipe.profile ? recipe.profile.get() : nullptr;
+  QVColorProfileRef linear = profile ? nullptr : QVColorProfileCreateLinearProPhoto();
+  QVDocSetColorProfile(doc, profile ? profile : linear);
+  if (linear) QVColorProfileRelease(linear);
+  outDoc = doc;
+  return 0;
+}
+
+void QVStackRenderer::State::Work(void* context) {
+  auto* state = static_cast<State*>(context);
+  for (;;) {
+    std::optional<Pending> job;
+    {
+      std::lock_guard<std::mutex> guard(state->requestLock);
+      if (!state->pending) {
+        state->running = false;
+        state->idle.notify_all();
+        return;
+      }
+      job.swap(state->pending);
+      state->cancelRunning.store(false);
+    }
+    const uint64_t generation = job->plan.recipe.generation;
+    QVStackRenderReport report;
+    QVStackOutput output;
+    int err = job->planError;
+    if (!err) err = state->render(job->plan, job->options, &state->cancelRunning, true, output, report);
+    QVRef<QVCoreImage> image;
+    if (!err) {
+      const QVStackGeometry& g = job->plan.geometry;
+      image = QVRef<QVCoreImage>(new QVCoreImage(
+          output.image(), {float(g.region.x), float(g.region.y), float(g.region.width), float(g.region.height)},
+          QStringLiteral("static_image")));
+      image->setScale(float(g.scale));
+      image->setGeneration(generation);
+    }
+    // A result that a newer request overtook is dropped unseen.
+    bool stale;
+    {
+      std::lock_guard<std::mutex> guard(state->requestLock);
+      stale = state->newest.load() != generation || state->pending.has_value();
+    }
+    if (stale) continue;
+    if (err && err != kQVResultCancelled) QV_LOG_EVENT(err);
+    if (job->delivery) job->delivery(err, image.get(), generation, report);
+  }
+}
+
+void QVStackRenderer::request(const QVStackRecipe& recipe, const QVStackRenderOptions& options, Delivery delivery) {
+  State::Pending job;
+  job.planError = QVStackPlan::make(recipe, job.plan);
+  job.options = options;
+  job.delivery = std::move(delivery);
+  std::lock_guard<std::mutex> guard(fState->requestLock);
+  fState->newest.store(recipe.generation);
+  fState->pending = std::move(job);
+  fState->cancelRunning.store(true);
+  if (!fState->running) {
+    fState->running = true;
+    if (QVThreadPoolPush(&State::Work, fState.get()) != 0) {
+      fState->running = false;
+      fState->pending.reset();
+      QV_LOG_EVENT(kQVResultNotCreated);
+    }
+  }
+}
+
+void QVStackRenderer::cancelRequests() {
+  std::unique_lock<std::mutex> guard(fState->requestLock);
+  fState->pending.reset();
+  fState->cancelRunning.store(true);
+  fState->idle.wait(guard, [&] { return !fState->running; });
+}
+
+uint64_t QVStackRenderer::newestGeneration() const { return fState->newest.load(); }

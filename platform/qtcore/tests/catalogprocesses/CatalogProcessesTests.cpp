@@ -1,0 +1,160 @@
+// The catalogue file shared with other processes, played here by locks of the test's own on the
+// file's lock (an open file description lock conflicts with another description's in the same
+// process as in another one): a start waits while another process holds the file alone (making
+// or recovering it) and answers busy once its wait runs out; damage seen while another process
+// has the file open never puts the file aside; a catalogue some killed start was making is
+// dropped; only the last process to close the file leaves its close stamp.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+#include "QVExploreParams.h"
+#include "QVExploreService.h"
+
+namespace {
+
+// Another process's hold of the catalogue's lock.
+class OtherProcess {
+ public:
+  OtherProcess(const QString& lockFile, short type) {
+    fFd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_GE(fFd, 0);
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    EXPECT_EQ(fcntl(fFd, F_OFD_SETLK, &lock), 0) << errno;
+  }
+  ~OtherProcess() { leave(); }
+  void leave() {
+    if (fFd >= 0) ::close(fFd);
+    fFd = -1;
+  }
+
+ private:
+  int fFd = -1;
+};
+
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  return file.readAll();
+}
+
+class CatalogProcesses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(Location(), true)));
+    QDir().mkpath(Location() + "/Core");
+  }
+  void TearDown() override {
+    QVExploreService::shutdown();
+    QVExploreService::setLockWaitForTesting(30000);
+  }
+  QString Location() const { return dir.path() + "/ExploreService"; }
+  QString Core() const { return Location() + "/Core"; }
+  QString Database() const { return Core() + "/catalog.sqlite"; }
+  QString LockFile() const { return Core() + "/catalog.lock"; }
+  int Start() {
+    bool flag = false;
+    return service->initialize(nullptr, &params, false, flag);
+  }
+  // The damaged files put aside (their logs beside them not counted).
+  QStringList Aside() const {
+    QStringList files = QDir(Core()).entryList({"catalog.sqlite.damaged-*"}, QDir::Files);
+    files.removeIf([](const QString& name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+    return files;
+  }
+
+  QTemporaryDir dir;
+  QVExploreParams params;
+  QVExploreService* service = QVExploreService::sharedInstance();
+};
+
+TEST_F(CatalogProcesses, AStartWaitsWhileAnotherProcessHoldsTheCatalogueAlone) {
+  auto other = std::make_unique<OtherProcess>(LockFile(), F_WRLCK);
+  std::atomic<bool> left{false};
+  // The other process makes the catalogue for a while, then lets it go.
+  std::thread making([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    left = true;
+    other->leave();
+  });
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(Start(), 0);
+  EXPECT_TRUE(left);  // not before the other process let go
+  making.join();
+  EXPECT_TRUE(QFile::exists(Database()));
+  EXPECT_TRUE(service->newDatabase());
+  EXPECT_TRUE(Aside().isEmpty());
+}
+
+TEST_F(CatalogProcesses, AStartAnswersBusyWhenItsWaitRunsOut) {
+  OtherProcess other(LockFile(), F_WRLCK);
+  QVExploreService::setLockWaitForTesting(200);
+  EXPECT_EQ(Start(), EBUSY);
+  EXPECT_FALSE(QFile::exists(Database()));
+  EXPECT_TRUE(Aside().isEmpty());
+}
+
+TEST_F(CatalogProcesses, DamageSeenWhileAnotherProcessHasTheFileOpenNeverPutsItAside) {
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  // The meta table's page (the second) unreadable.
+  {
+    QFile file(Database());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(4096));
+    file.write(QByteArray(4096, '\x5a'));
+  }
+  const QByteArray damaged = Bytes(Database());
+  {
+    OtherProcess other(LockFile(), F_RDLCK);
+    EXPECT_EQ(Start(), 1006);
+    EXPECT_TRUE(Aside().isEmpty());
+    EXPECT_EQ(Bytes(Database()), damaged);
+    EXPECT_TRUE(QFile::exists(Core() + "/catalog.damaged"));
+  }
+  // Alone, the next start recovers it.
+  ASSERT_EQ(Start(), 0);
+  EXPECT_TRUE(service->recoveryReport().recovered);
+  EXPECT_EQ(Aside().size(), 1);
+}
+
+TEST_F(CatalogProcesses, ACatalogueAKilledStartWasMakingIsDropped) {
+  const QString unfinished = Database() + ".new-999999";
+  QFile file(unfinished);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("SQLite format 3");
+  file.close();
+  ASSERT_EQ(Start(), 0);
+  EXPECT_FALSE(QFile::exists(unfinished));
+  EXPECT_TRUE(service->newDatabase());
+  EXPECT_EQ(QDir(Core()).entryList({"catalog.sqlite.new-*"}, QDir::Files), QStringList());
+}
+
+TEST_F(CatalogProcesses, OnlyTheLastProcessToCloseLeavesTheCloseStamp) {
+  const QString stamp = Database() + ".closed";
+  ASSERT_EQ(Start(), 0);
+  {
+    OtherProcess other(LockFile(), F_RDLCK);  // opened the file after this start
+    ASSERT_EQ(QVExploreService::shutdown(), 0);
+    EXPECT_FALSE(QFile::exists(stamp));
+  }
+  ASSERT_EQ(Start(), 0);
+  EXPECT_FALSE(QFile::exists(stamp));  // the file changes while it is open
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  EXPECT_TRUE(QFile::exists(stamp));
+  EXPECT_EQ(QFile::permissions(stamp) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The crop record: rectangles clipped to the picture at 100 %, empty or not-finite ones refused
+// with the record unchanged, the filtered rectangle following an applied crop, and a quarter turn
+// carrying the record with the picture.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "StackModelTestSupport.h"
+
+using namespace stackmodeltest;
+
+namespace {
+
+TEST(StackCrop, RecordsAreClippedToThePictureOrRefused) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc(600, 400);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    _QVRectF rect;
+    float angle;
+    int code;
+    _QVRectF stored;  // the record after the call
+  } cases[] = {
+      {"inside", {50, 40, 400, 300}, 2.5f, 0, {50, 40, 400, 300}},
+      {"over the right and bottom edges", {500, 300, 400, 300}, 0, 0, {500, 300, 100, 100}},
+      {"left of the picture", {-100, 10, 300, 100}, 0, 0, {0, 10, 200, 100}},
+      {"wholly outside", {700, 10, 50, 50}, 0, 1005, {0, 10, 200, 100}},
+      {"empty", {10, 10, 0, 50}, 0, 1005, {0, 10, 200, 100}},
+      {"not a number", {nan, 10, 50, 50}, 0, 1005, {0, 10, 200, 100}},
+      {"an angle not finite", {10, 10, 50, 50}, std::numeric_limits<float>::infinity(), 1005, {0, 10, 200, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVCoreStackCropInfo info;
+    info.applied = true;
+    info.angle = c.angle;
+    info.rect = c.rect;
+    EXPECT_EQ(stack->setCropInfo(info), c.code);
+    QVCoreStackCropInfo read;
+    stack->cropInfo(read);
+    EXPECT_FLOAT_EQ(read.rect.x, c.stored.x);
+    EXPECT_FLOAT_EQ(read.rect.y, c.stored.y);
+    EXPECT_FLOAT_EQ(read.rect.width, c.stored.width);
+    EXPECT_FLOAT_EQ(read.rect.height, c.stored.height);
+  }
+  EXPECT_FLOAT_EQ(stack->filteredImageRectAt100().width, 200.0f);
+  EXPECT_FLOAT_EQ(stack->origImageRectAt100().width, 600.0f);
+
+  // A quarter turn clockwise: the picture stands 400 x 600 and the record turned with it.
+  ASSERT_EQ(stack->rotate(6, false, true, nullptr), 0);
+  EXPECT_FLOAT_EQ(stack->origImageRectAt100().width, 400.0f);
+  QVCoreStackCropInfo turned;
+  stack->cropInfo(turned);
+  EXPECT_FLOAT_EQ(turned.rect.x, 400.0f - (10.0f + 100.0f));
+  EXPECT_FLOAT_EQ(turned.rect.y, 0.0f);
+  EXPECT_FLOAT_EQ(turned.rect.width, 100.0f);
+  EXPECT_FLOAT_EQ(turned.rect.height, 200.0f);
+  EXPECT_EQ(stack->rotate(9, false, true, nullptr), 1005);
+  // Archived with its orientation, read back the same.
+  const QByteArray archive = ArchiveOf(stack);
+  QVRef<PCStackDocCtrlr> other = MakeDoc(600, 400);
+  ASSERT_EQ(LoadArchive(other->targetStackCtrlr(), archive), 0);
+  EXPECT_EQ(other->targetStackCtrlr()->orientation(), 6);
+  EXPECT_EQ(ArchiveOf(other->targetStackCtrlr()), archive);
+}
+
+TEST(StackCrop, UsagesAndUniqueArchives) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  CFDataRef plain = nullptr, unique = nullptr;
+  ASSERT_EQ(doc->createArchive(plain), 0);
+  ASSERT_EQ(doc->createUniqueArchive(unique), 0);
+  QVQtCF::Ref<CFDataRef> keepPlain(plain), keepUnique(unique);
+  EXPECT_NE(Bytes(plain), Bytes(unique));
+  EXPECT_TRUE(Bytes(unique).contains("archiveID"));
+  EXPECT_EQ(doc->loadArchiveWithUsage(unique, 1), 0);
+  EXPECT_EQ(doc->loadArchiveWithUsage(plain, 3), 0);
+  EXPECT_EQ(doc->loadArchiveWithUsage(plain, 2), 1025);
+  EXPECT_EQ(doc->mergeArchive(5, plain), 1005);
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// What the model hands the renderer: the recipe of a photo's settings (white balance by mode and
+// preset, the base of "Custom", the grey point, a switched-off bundle, curves, crop, orientation,
+// output), and the controllers' renders of a small raw made by the fixture script.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <thread>
+
+#include "QVBezierCurve.h"
+#include "QVCoreFilterRAWDecodeStage2.h"
+#include "QVCoreImage.h"
+#include "QVCorePixelCreator.h"
+#include "QVCorePixelJob.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVDoc.h"
+#include "QVImage.h"
+#include "SpawnProgram.h"
+#include "StackModelTestSupport.h"
+#include "model/QVStackCtrlrPixels.h"
+#include "model/QVStackRecipeMaker.h"
+
+using namespace stackmodeltest;
+
+namespace {
+
+// A 96 x 64 raw of one flat colour under an as-shot neutral, turned by the orientation; the
+// script runs through posix_spawn, which the thread checker follows.
+QString FlatRaw(int orientation) {
+  static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
+  const QString path = dir->path() + QStringLiteral("/flat%1.dng").arg(orientation);
+  if (QFile::exists(path)) return path;
+  EXPECT_TRUE(zelktest::SpawnProgram("/usr/bin/python3", {STACK_DNG_FIXTURE_SCRIPT, "cfa", path.toStdString(), "--size",
+                                                          "96x64", "--fill", "flat:0.2,0.3,0.25", "--neutral",
+                                                          "0.5,1,0.8", "--orientation", std::to_string(orientation)}));
+  return path;
+}
+
+QVRef<PCStackDocCtrlr> OpenRaw(int orientation) {
+  QVCoreStackDocBuilder builder;
+  EXPECT_EQ(builder.loadDoc(FlatRaw(orientation)), 0);
+  PCStackDocCtrlr* doc = nullptr;
+  EXPECT_EQ(builder.createDocCtrlr(doc), 0);
+  return QVRef<PCStackDocCtrlr>(doc);
+}
+
+TEST(StackRecipe, TheSettingsReachTheRecipeInModelUnits) {
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  ASSERT_TRUE(stack->imageLoaded());
+  QVCoreStackBundleColorTone* tone = stack->colorToneBundle();
+  QVCoreStackItem* raw = tone->rawFilter();
+  const float asShot = tone->temperature(true);
+  EXPECT_TRUE(tone->supportsKelvin());
+  QVCoreStackCreateImageParams params(QStringLiteral("test"));
+
+  QVStackRecipe recipe;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  EXPECT_EQ(recipe.source.get(), stack->pixels()->source.get());
+  EXPECT_EQ(recipe.whiteBalance, 0);
+  EXPECT_FALSE(recipe.useKelvin);
+  EXPECT_FLOAT_EQ(recipe.kelvinTemperature, asShot);
+  EXPECT_TRUE(recipe.curves[0].empty());
+  EXPECT_FALSE(recipe.crop.applied);
+  EXPECT_EQ(recipe.depth, 16);
+  EXPECT_EQ(QVColorProfileGetStandard(recipe.profile.get()), kQVColorProfileStandardProPhoto22);
+  EXPECT_EQ(recipe.generation, stack->generation());
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<void(const QVStackRecipe&)> check;
+  } cases[] = {
+      {"exposure and vibrance",
+       [&] {
+         raw->setParamFloat(Key("ToneEnhancerExposure"), 1.0f);
+         tone->setVibrance(0.5f);
+       },
+       [](const QVStackRecipe& r) {
+         EXPECT_FLOAT_EQ(r.exposure, 1.0f);
+         EXPECT_FLOAT_EQ(r.vibrance, 0.5f);
+       }},
+      {"a preset", [&] { tone->setWhiteBalance(QVCoreStackBundleColorTone::kWhiteBalanceShade); },
+       [](const QVStackRecipe& r) {
+         EXPECT_EQ(r.whiteBalance, kQVStackWBShade);
+         EXPECT_FLOAT_EQ(r.presetTemperature, 7500.0f);
+       }},
+      {"custom after a preset keeps the preset's white",
+       [&] {
+         tone->setTemperature(false, 1.0f);
+         tone->setWhiteBalance(QVCoreStackBundleColorTone::kWhiteBalanceCustom);
+       },
+       [](const QVStackRecipe& r) {
+         EXPECT_EQ(r.whiteBalance, kQVStackWBShade);
+         EXPECT_FLOAT_EQ(r.temperature, 1.0f);
+         EXPECT_FALSE(r.pick);
+       }},
+      {"Kelvin mode",
+       [&] {
+         tone->setUseKelvin(true);
+         tone->setTemperature(true, 4000.0f);
+       },
+       [](const QVStackRecipe& r) {
+         EXPECT_TRUE(r.useKelvin);
+         EXPECT_FLOAT_EQ(r.kelvinTemperature, 4000.0f);
+       }},
+      {"Auto in Kelvin mode renders its own estimate",
+       [&] { tone->setWhiteBalance(QVCoreStackBundleColorTone::kWhiteBalanceAuto); },
+       [](const QVStackRecipe& r) {
+         EXPECT_FALSE(r.useKelvin);
+         EXPECT_EQ(r.whiteBalance, kQVStackWBAuto);
+       }},
+      {"until a Kelvin key moves", [&] { tone->setTint(true, 20.0f); },
+       [](const QVStackRecipe& r) {
+         EXPECT_TRUE(r.useKelvin);
+         EXPECT_FLOAT_EQ(r.kelvinTint, 20.0f);
+       }},
+      {"a grey point",
+       [&] {
+         ASSERT_EQ(stack->configureForEditing(nullptr, 0.25f), 0);
+         ASSERT_EQ(stack->setCustomWB(_QVPointF{40, 30}), 0);
+       },
+       [](const QVStackRecipe& r) {
+         EXPECT_EQ(r.whiteBalance, kQVStackWBCustom);
+         EXPECT_TRUE(r.pick);
+         EXPECT_FLOAT_EQ(r.customGreyPoint.x, 40.0f);
+         EXPECT_FALSE(r.useKelvin);  // the point's own white until a Kelvin key moves
+       }},
+      {"a composite curve through (0.25, 0.35)",
+       [&] {
+         auto* curve = new QVBezierCurve(0, 210, 11);
+         curve->reset();
+         curve->setControlPoints({{0, 1},
+                                  {0.25f, 0.65f},
+                                  {1, 0},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1}});
+         curve->calculateCurve();
+         ASSERT_EQ(tone->setCurve(0, curve), 0);
+       },
+       [](const QVStackRecipe& r) {
+         ASSERT_EQ(r.curves[0].size(), size_t(QVStackRecipeMaker::kCurveSamples));
+         EXPECT_NEAR(r.curves[0][64].y, 0.35f, 0.01f);  // input 0.25
+         EXPECT_NEAR(r.curves[1][64].y, 0.25f, 1e-4f);  // red is the identity
+       }},
+      {"a crop",
+       [&] {
+         QVCoreStackCropInfo crop;
+         crop.applied = true;
+         crop.angle = 3;
+         crop.rect = {10, 8, 60, 40};
+         ASSERT_EQ(stack->setCropInfo(crop), 0);
+       },
+       [](const QVStackRecipe& r) {
+         EXPECT_TRUE(r.crop.applied);
+         EXPECT_FLOAT_EQ(r.crop.rect.width, 60.0f);
+         EXPECT_FLOAT_EQ(r.crop.angle, 3.0f);
+       }},
+      {"the bundle switched off renders as shot", [&] { tone->setEnabled(false); },
+       [](const QVStackRecipe& r) {
+         EXPECT_FLOAT_EQ(r.exposure, 0.0f);
+         EXPECT_EQ(r.whiteBalance, kQVStackWBAsShot);
+         EXPECT_TRUE(r.curves[0].empty());
+       }},
+  };
+  uint64_t generation = recipe.generation;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    stack->stackChanged(false);
+    QVStackRecipe made;
+    ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, made), 0);
+    c.check(made);
+    EXPECT_GT(made.generation, generation);
+    generation = made.generation;
+  }
+  // The request's output: linear ProPhoto floats, a box, an unknown display profile.
+  params.linearOutput = true;
+  params.outputDepth = 32;
+  params.fitBox = {48, 48};
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  EXPECT_EQ(recipe.profile, nullptr);
+  EXPECT_EQ(recipe.box.width, 48);
+  params.applyDisplayProfile = true;
+  params.displayProfileName = QStringLiteral("No Such Display Profile");
+  EXPECT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 1062);
+}
+
+TEST(StackRecipe, ControllersRenderTheirPhotoAndCopiesRenderOnWorkers) {
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(6);
+  ASSERT_TRUE(doc);
+  // The turned photo stands 64 x 96.
+  EXPECT_FLOAT_EQ(doc->origImageRectAt100().width, 64.0f);
+  EXPECT_FLOAT_EQ(doc->origImageRectAt100().height, 96.0f);
+  QVCoreStackCreateImageParams params(QStringLiteral("full"), 0.5f);
+  QVCoreImage* image = nullptr;
+  ASSERT_EQ(doc->createImage(params, image), 0);
+  QVRef<QVCoreImage> keep(image);
+  EXPECT_EQ(image->width(), 32);
+  EXPECT_EQ(image->height(), 48);
+  EXPECT_EQ(image->name(), QStringLiteral("full"));
+  QVDocRef native = nullptr;
+  ASSERT_EQ(doc->createNativeDoc(native), 0);
+  EXPECT_EQ(QVDocGetBounds(native).width, 64);
+  EXPECT_EQ(QVDocGetBounds(native).height, 96);
+  QVDocRelease(native);
+
+  // A copy rendered on a worker while the document is edited shows the settings of its moment.
+  PCStackDocCtrlr* copy = nullptr;
+  ASSERT_EQ(doc->createCopyPC(copy), 0);
+  QVRef<PCStackDocCtrlr> keepCopy(copy);
+  RawFilter(doc->targetStackCtrlr())->setParamFloat(Key("ToneEnhancerExposure"), 2.0f);
+  doc->targetStackCtrlr()->stackChanged(true);
+  QVRef<QVCorePixelJob> job(new QVCorePixelJob());
+  job->setDocCtrlr(copy, params);
+  int result = -1;
+  std::thread worker([&] { result = QVCorePixelCreator::sharedInstance()->renderJobSync(job.get()); });
+  worker.join();
+  ASSERT_EQ(result, 0);
+  EXPECT_TRUE(QVImageEqual(job->pixels(), image->image()));
+  QVCoreImage* brighter = nullptr;
+  ASSERT_EQ(doc->createImage(params, brighter), 0);
+  QVRef<QVCoreImage> keepBrighter(brighter);
+  EXPECT_FALSE(QVImageEqual(brighter->image(), image->image()));
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The develop's colour: an all-default render is the colorimetric scene (the ramp at its levels,
+// the same library's ProPhoto output on greys), exposure scales linear light, white balance as
+// shot, relative, in kelvin and from a grey point, and clipped highlights stay neutral.
+#include "QVColorProfile.h"
+#include "StackRenderTestSupport.h"
+#include "PeerTiffReader.h"
+
+using namespace stackrendertest;
+
+namespace {
+
+TEST(DevelopColour, DefaultsRenderTheRampAtItsLevelsNeutral) {
+  const Fixture& chart = Chart();
+  const Picture p = Render(RecipeFor(Shared(chart)));
+  for (int k = 1; k <= 9; ++k) {
+    const Stats s = PatchStats(p, chart.patches[QStringLiteral("grey%1").arg(k)]);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(s.mean[size_t(c)], RampLevel(k), 0.005 * RampLevel(k)) << "step " << k;
+  }
+}
+
+TEST(DevelopColour, DefaultsEqualTheLibrarysProPhotoOutputOnGreys) {
+  if (!QFile::exists(QStringLiteral("/usr/bin/dcraw_emu"))) GTEST_SKIP() << "dcraw_emu (libraw-bin) is not installed";
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  recipe.profile = QVStackRecipe::holdProfile(pp22);
+  QVColorProfileRelease(pp22);
+  recipe.depth = 16;
+  const Picture ours = Render(recipe);
+  const QString peer = FixtureFolder().path() + QStringLiteral("/peer.tif");
+  ASSERT_TRUE(zelktest::SpawnProgram("/usr/bin/dcraw_emu", {"-w", "-6", "-W", "-o", "4", "-g", "2.2", "0", "-T", "-Z",
+                                                             peer.toStdString(), chart.path.toStdString()}));
+  Picture theirs;
+  ASSERT_TRUE(ReadTiff16(peer, theirs.width, theirs.height, theirs.values));
+  ASSERT_EQ(theirs.width, ours.width);
+  for (const char* name : {"grey1", "grey3", "grey5", "grey7", "grey9", "grey18", "grey05", "grey01"}) {
+    const Stats a = PatchStats(ours, chart.patches[name]), b = PatchStats(theirs, chart.patches[name]);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(a.mean[size_t(c)], b.mean[size_t(c)], 0.005 * b.mean[size_t(c)]) << name;
+  }
+}
+
+TEST(DevelopColour, ExposureScalesLinearLight) {
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  const Picture base = Render(recipe);
+  for (float ev : {1.0f, -1.0f}) {
+    recipe.exposure = ev;
+    const Picture p = Render(recipe);
+    for (const char* name : {"grey2", "grey4", "grey6", "skin", "red", "blue", "grey18"}) {
+      const Stats a = PatchStats(base, chart.patches[name]), b = PatchStats(p, chart.patches[name]);
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(b.mean[size_t(c)], a.mean[size_t(c)] * std::exp2(ev), 0.005 * std::fabs(a.mean[size_t(c)]) * std::exp2(ev) + 1e-5)
+            << name << " at " << ev;
+    }
+  }
+}
+
+TEST(DevelopColour, AsShotRendersGreysNeutral) {
+  const Fixture& chart = Chart();
+  const Picture p = Render(RecipeFor(Shared(chart)));
+  for (const char* name : {"grey2", "grey5", "grey8", "grey18", "grey40"}) {
+    const Stats s = PatchStats(p, chart.patches[name]);
+    EXPECT_LT(std::fabs(s.mean[0] - s.mean[1]), 0.005 * s.mean[1]) << name;
+    EXPECT_LT(std::fabs(s.mean[2] - s.mean[1]), 0.005 * s.mean[1]) << name;
+  }
+}
+
+TEST(DevelopColour, RelativeTemperatureAndTintMoveTheirRatiosMonotonically) {
+  const Fixture& chart = Chart();
+  const Patch& grey = chart.patches[QStringLiteral("grey5")];
+  struct Case {
+    float QVStackRecipe::*key;
+    bool tint;
+  };
+  for (const Case c : {Case{&QVStackRecipe::temperature, false}, Case{&QVStackRecipe::tint, true}}) {
+    double previous = -1;
+    for (float v : {-4.0f, -2.0f, 0.0f, 2.0f, 4.0f}) {
+      QVStackRecipe recipe = RecipeFor(Shared(chart));
+      recipe.*(c.key) = v;
+      const Stats s = PatchStats(Render(recipe), grey);
+      // Warmer: red over blue rises. More magenta: red and blue over green rise.
+      const double ratio = c.tint ? (s.mean[0] + s.mean[2]) / (2 * s.mean[1]) : s.mean[0] / s.mean[2];
+      EXPECT_GT(ratio, previous) << (c.tint ? "tint " : "temperature ") << v;
+      if (v == 0.0f) {
+        EXPECT_NEAR(ratio, 1.0, 0.005);
+      }
+      previous = ratio;
+    }
+  }
+}
+
+TEST(DevelopColour, KelvinMakesTheDaylightPatchOfItsTemperatureNeutral) {
+  const Fixture& chart = Chart();
+  for (int kelvin : {4500, 5500, 6500, 8000}) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.useKelvin = true;
+    recipe.kelvinTemperature = float(kelvin);
+    recipe.kelvinTint = 0;
+    const Stats s = PatchStats(Render(recipe), chart.patches[QStringLiteral("daylight%1").arg(kelvin)]);
+    EXPECT_NEAR(s.mean[0] / s.mean[1], 1.0, 0.01) << kelvin;
+    EXPECT_NEAR(s.mean[2] / s.mean[1], 1.0, 0.01) << kelvin;
+  }
+}
+
+TEST(DevelopColour, KelvinDefaultsToTheAsShotWhite) {
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  const Stats shot = PatchStats(Render(recipe), chart.patches["skin"]);
+  float kelvin = 0, tint = 0;
+  recipe.source->asShotKelvin(kelvin, tint);
+  recipe.useKelvin = true;
+  recipe.kelvinTemperature = kelvin;
+  recipe.kelvinTint = tint;
+  const Stats k = PatchStats(Render(recipe), chart.patches["skin"]);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(k.mean[size_t(c)], shot.mean[size_t(c)], 0.002 * shot.mean[size_t(c)]);
+}
+
+TEST(DevelopColour, AGreyPointMakesItsPatchNeutral) {
+  const Fixture& chart = Chart();
+  for (const char* name : {"pale", "skin", "daylight4500"}) {
+    const Patch& patch = chart.patches[name];
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.whiteBalance = kQVStackWBCustom;
+    recipe.pick = true;
+    recipe.customGreyPoint = {float(patch.x + patch.w / 2), float(patch.y + patch.h / 2)};
+    const Stats s = PatchStats(Render(recipe), patch);
+    EXPECT_NEAR(s.mean[0] / s.mean[1], 1.0, 0.01) << name;
+    EXPECT_NEAR(s.mean[2] / s.mean[1], 1.0, 0.01) << name;
+  }
+}
+
+TEST(DevelopColour, AutoMakesAColourCastNeutral) {
+  // A scene of one colour: its grey-world estimate is that colour.
+  const Fixture& cast = MakeDng({QStringLiteral("--size"), QStringLiteral("200x160"), QStringLiteral("--fill"),
+                                 QStringLiteral("flat:0.35,0.5,0.2")});
+  QVStackRecipe recipe = RecipeFor(Shared(cast));
+  const Stats shot = PatchStats(Render(recipe), cast.patches["flat"]);
+  EXPECT_GT(std::fabs(shot.mean[0] / shot.mean[1] - 1.0), 0.05);
+  recipe.whiteBalance = kQVStackWBAuto;
+  const Stats s = PatchStats(Render(recipe), cast.patches["flat"]);
+  EXPECT_NEAR(s.mean[0] / s.mean[1], 1.0, 0.01);
+  EXPECT_NEAR(s.mean[2] / s.mean[1], 1.0, 0.01);
+}
+
+TEST(DevelopColour, KelvinIsIgnoredWhereTheSourceHasNone) {
+  // A non-raw source keeps the relative keys even with the kelvin flag set.
+  std::vector<uint8_t> grey(64 * 48 * 3, 128);
+  QVImageRef image = nullptr;
+  ASSERT_EQ(QVImageCreateMemory({0, 0, 64, 48}, 8, 3, kQVColorSpaceRGB, 0, grey.data(), &image), 0);
+  QVStackSource* made = nullptr;
+  ASSERT_EQ(QVStackSource::createFromImage(image, nullptr, made), 0);
+  QVImageRelease(image);
+  QVRef<QVStackSource> source(made);
+  EXPECT_FALSE(source->supportsKelvin());
+  QVStackRecipe relative = RecipeFor(source);
+  relative.temperature = 2;
+  QVStackRecipe kelvin = relative;
+  kelvin.useKelvin = true;
+  kelvin.kelvinTemperature = 3000;
+  const Picture a = Render(relative), b = Render(kelvin);
+  EXPECT_EQ(a.values, b.values);
+  EXPECT_GT(a.at(10, 10)[0], a.at(10, 10)[2]);
+}
+
+TEST(DevelopColour, ClippedHighlightsStayNeutral) {
+  const Fixture& chart = Chart();
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  for (float exposure : {0.0f, -2.0f})
+    for (float temperature : {-4.0f, -2.0f, 0.0f, 2.0f, 4.0f}) {
+      QVStackRecipe recipe = RecipeFor(Shared(chart));
+      recipe.profile = QVStackRecipe::holdProfile(srgb);
+      recipe.depth = 8;
+      recipe.exposure = exposure;
+      recipe.temperature = temperature;
+      const Stats s = PatchStats(Render(recipe), chart.patches["clipped"]);
+      EXPECT_LE(std::fabs(s.mean[0] - s.mean[1]) * 255, 1.0) << exposure << " " << temperature;
+      EXPECT_LE(std::fabs(s.mean[2] - s.mean[1]) * 255, 1.0) << exposure << " " << temperature;
+    }
+  QVColorProfileRelease(srgb);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Noise reduction and sharpening: the noisy grey calmed with its mean kept, an edge sharpened with
+// flat areas left alone, and the same bytes whatever the band height (the halo).
+#include "StackRenderTestSupport.h"
+
+using namespace stackrendertest;
+
+namespace {
+
+// Standard deviations of luminance and of the two opponent channels over a patch.
+std::array<double, 3> Deviations(const Picture& p, const Patch& patch) {
+  const int m = std::min(patch.w, patch.h) / 5;
+  std::array<double, 3> sum{}, squares{};
+  int n = 0;
+  for (int y = patch.y + m; y < patch.y + patch.h - m; ++y)
+    for (int x = patch.x + m; x < patch.x + patch.w - m; ++x, ++n) {
+      const double* v = p.at(x, y);
+      const double luma = 0.2880402 * v[0] + 0.7118741 * v[1] + 0.0000857 * v[2];
+      const double values[3] = {luma, v[0] - luma, v[2] - luma};
+      for (int c = 0; c < 3; ++c) sum[size_t(c)] += values[c], squares[size_t(c)] += values[c] * values[c];
+    }
+  std::array<double, 3> out{};
+  for (int c = 0; c < 3; ++c) out[size_t(c)] = std::sqrt(squares[size_t(c)] / n - std::pow(sum[size_t(c)] / n, 2));
+  return out;
+}
+
+TEST(DevelopDetail, NoiseReductionCalmsNoiseAndKeepsTheMean) {
+  const Fixture& chart = Chart();
+  const Patch& noise = chart.patches["noise"];
+  const Picture before = Render(RecipeFor(Shared(chart)));
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.denoiseLuminance = 0.8f;
+  recipe.denoiseChroma = 0.8f;
+  const Picture after = Render(recipe);
+  const auto a = Deviations(before, noise), b = Deviations(after, noise);
+  for (int c = 0; c < 3; ++c) EXPECT_LE(b[size_t(c)], a[size_t(c)] * 2.0 / 3.0) << "channel " << c;
+  const Stats sa = PatchStats(before, noise), sb = PatchStats(after, noise);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(sb.mean[size_t(c)], sa.mean[size_t(c)], 0.01 * sa.mean[size_t(c)]);
+}
+
+TEST(DevelopDetail, SharpeningRaisesTheOvershootAndLeavesFlatAreas) {
+  const Fixture& chart = Chart();
+  const Patch& edge = chart.patches["edge"];
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.sharpness = 1.0f;
+  const Picture sharp = Render(recipe);
+  // Along the middle row: the brightest and darkest values near the step against the flat sides.
+  auto overshoot = [&](const Picture& p) {
+    const int y = edge.y + edge.h / 2, mid = edge.x + edge.w / 2;
+    const double high = p.at(mid + edge.w / 4, y)[1], low = p.at(mid - edge.w / 4, y)[1];
+    double top = 0, bottom = 1;
+    for (int x = mid - 4; x < mid + 4; ++x) top = std::max(top, p.at(x, y)[1]), bottom = std::min(bottom, p.at(x, y)[1]);
+    return (top - high) + (low - bottom);
+  };
+  EXPECT_GT(overshoot(sharp), overshoot(plain) + 0.01);
+  for (const char* name : {"grey18", "grey40", "grey05"}) {
+    const Stats a = PatchStats(plain, chart.patches[name]), b = PatchStats(sharp, chart.patches[name]);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b.mean[size_t(c)], a.mean[size_t(c)], 0.005 * a.mean[size_t(c)]) << name;
+  }
+}
+
+TEST(DevelopDetail, BandHeightNeverShows) {
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.denoiseLuminance = 0.6f;
+  recipe.denoiseChroma = 0.7f;
+  recipe.sharpness = 0.8f;
+  recipe.masking = 0.3f;
+  QVStackRenderOptions small, large;
+  small.bandHeight = 16;
+  large.bandHeight = 256;
+  EXPECT_EQ(Render(recipe, small).values, Render(recipe, large).values);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The geometry stage: a crop is an exact copy of the uncropped render, quarter turns swap the
+// sides without resampling, the file's orientation turns the output, a straightened crop keeps its
+// size inside the source, a reduced render matches the full one reduced, and small requests are
+// served by the half-size decode alone.
+#include "QVBlitter.h"
+#include "QVStackPlan.h"
+#include "StackRenderTestSupport.h"
+
+using namespace stackrendertest;
+
+namespace {
+
+TEST(Geometry, ACropIsTheUncroppedRenderAtItsOffset) {
+  const Fixture& chart = Chart();
+  const Picture full = Render(RecipeFor(Shared(chart)));
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.crop = {true, 0.0f, {50, 40, 400, 300}};
+  const Picture crop = Render(recipe);
+  ASSERT_EQ(crop.width, 400);
+  ASSERT_EQ(crop.height, 300);
+  int different = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      for (int c = 0; c < 3; ++c) different += crop.at(x, y)[c] != full.at(x + 50, y + 40)[c];
+  EXPECT_EQ(different, 0);
+}
+
+TEST(Geometry, AQuarterTurnSwapsTheSidesWithoutResampling) {
+  const Fixture& chart = Chart();
+  const Picture full = Render(RecipeFor(Shared(chart)));
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.crop = {true, 90.0f, {50, 40, 400, 300}};
+  const Picture turned = Render(recipe);
+  ASSERT_EQ(turned.width, 300);
+  ASSERT_EQ(turned.height, 400);
+  int different = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 300; ++x)
+      for (int c = 0; c < 3; ++c) different += turned.at(x, y)[c] != full.at(449 - y, 40 + x)[c];
+  EXPECT_EQ(different, 0);
+}
+
+TEST(Geometry, TheFilesOrientationTurnsTheOutput) {
+  // The same mosaic tagged with orientation 6: the sensor's frame turned a quarter clockwise.
+  const Fixture& upright = Chart();
+  const Fixture& turned = Chart({QStringLiteral("--orientation"), QStringLiteral("6")});
+  const QVRef<QVStackSource> source = Open(turned.path);
+  EXPECT_EQ(source->orientation(), 6);
+  const Picture sensor = Render(RecipeFor(Shared(upright)));
+  const Picture p = Render(RecipeFor(source));
+  ASSERT_EQ(p.width, 400);
+  ASSERT_EQ(p.height, 600);
+  int different = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 400; ++x)
+      for (int c = 0; c < 3; ++c) different += p.at(x, y)[c] != sensor.at(y, 399 - x)[c];
+  EXPECT_EQ(different, 0);
+  // The marker of the sensor's top-left corner shows at the top right.
+  const Patch& marker = turned.patches["marker"];
+  const double* m = p.at(399 - (marker.y + marker.h / 2), marker.x + marker.w / 2);
+  EXPECT_GT(m[0], 3 * m[1]);
+}
+
+TEST(Geometry, AStraightenedCropKeepsItsSizeInsideTheSource) {
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.crop = {true, 3.0f, {50, 40, 400, 300}};
+  QVStackPlan plan;
+  ASSERT_EQ(QVStackPlan::make(recipe, plan), 0);
+  const QVStackGeometry& g = plan.geometry;
+  EXPECT_EQ(g.outWidth, 400);
+  EXPECT_EQ(g.outHeight, 300);
+  EXPECT_FALSE(g.axisAligned);
+  for (double x : {0.0, 400.0})
+    for (double y : {0.0, 300.0}) {
+      const double sx = g.a * x + g.b * y + g.tx, sy = g.c * x + g.d * y + g.ty;
+      EXPECT_GE(sx, 0);
+      EXPECT_LE(sx, 600);
+      EXPECT_GE(sy, 0);
+      EXPECT_LE(sy, 400);
+    }
+  const Picture p = Render(recipe);
+  EXPECT_EQ(p.width, 400);
+  EXPECT_EQ(p.height, 300);
+}
+
+TEST(Geometry, CropsOutsideTheImageAreClippedAndEmptyOnesRefused) {
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.crop = {true, 0.0f, {500, 300, 400, 300}};
+  Picture p;
+  ASSERT_EQ(RenderPicture(recipe, p), 0);
+  EXPECT_EQ(p.width, 100);
+  EXPECT_EQ(p.height, 100);
+  recipe.crop = {true, 0.0f, {700, 500, 50, 50}};
+  EXPECT_EQ(RenderPicture(recipe, p), 1005);
+  recipe.crop = {true, 0.0f, {10, 10, -5, 20}};
+  EXPECT_EQ(RenderPicture(recipe, p), 1005);
+}
+
+TEST(Geometry, AReducedRenderIsTheFullRenderReduced) {
+  // Smooth colour ramps, none clipped: the half-size decode takes each 2 x 2 block of sites as one
+  // pixel, so hard edges differ from the demosaiced frame reduced (neighbouring sites' colours
+  // mix there).
+  const Fixture& ramps = MakeDng({QStringLiteral("--size"), QStringLiteral("600x400"), QStringLiteral("--neutral"),
+                                  QStringLiteral("1,1,1")});
+  const QVRef<QVStackSource> fresh = Open(ramps.path);  // its own decodes: the reduced one is half size
+  QVStackRecipe small = RecipeFor(fresh);
+  small.scale = 0.25f;
+  small.depth = 16;
+  QVStackRenderReport report;
+  Picture reduced;
+  ASSERT_EQ(RenderPicture(small, reduced, {}, &report), 0);
+  EXPECT_TRUE(report.halfDecode);
+  ASSERT_EQ(reduced.width, 150);
+  ASSERT_EQ(reduced.height, 100);
+  // The full render (linear, 16 bits) reduced by the same blitter.
+  QVStackRecipe whole = RecipeFor(fresh);
+  whole.depth = 16;
+  const Picture full = Render(whole);
+  std::vector<uint16_t> in(full.values.size()), out(size_t(150) * 100 * 3);
+  for (size_t i = 0; i < in.size(); ++i) in[i] = uint16_t(std::lround(full.values[i] * 65535));
+  QVBlitterRef blitter = nullptr;
+  ASSERT_EQ(QVBlitterCreate({0, 0, 600, 400}, {0, 0, 150, 100}, 3, 16, kQVAccelerateBlitModeLanczos3, &blitter), 0);
+  _QVRect core{}, filter{};
+  ASSERT_EQ(QVBlitterGetSourceROI(blitter, {0, 0, 150, 100}, &core, &filter), 0);
+  ASSERT_EQ(QVBlitterBlit(blitter, in.data() + (size_t(filter.y) * 600 + size_t(filter.x)) * 3, 600 * 6, core, filter,
+                          out.data(), 150 * 6, {0, 0, 150, 100}),
+            0);
+  QVBlitterRelease(blitter);
+  std::vector<double> differences;
+  for (size_t i = 0; i < out.size(); i += 3) {
+    const std::array<double, 3> a{reduced.values[i], reduced.values[i + 1], reduced.values[i + 2]};
+    const std::array<double, 3> b{out[i] / 65535.0, out[i + 1] / 65535.0, out[i + 2] / 65535.0};
+    differences.push_back(DeltaE2000(Lab(a), Lab(b)));
+  }
+  std::sort(differences.begin(), differences.end());
+  EXPECT_LE(differences[size_t(double(differences.size() - 1) * 0.999)], 1.0);
+}
+
+TEST(Geometry, RequestsUpToHalfTheSensorRunTheHalfDecodeOnly) {
+  const Fixture& chart = Chart();
+  const QVRef<QVStackSource> fresh = Open(chart.path);
+  QVStackRecipe preview = RecipeFor(fresh);
+  preview.box = {256, 256};
+  Picture p;
+  QVStackRenderReport report;
+  ASSERT_EQ(RenderPicture(preview, p, {}, &report), 0);
+  EXPECT_EQ(p.width, 256);
+  EXPECT_TRUE(report.halfDecode);
+  EXPECT_EQ(fresh->decodeCount(QVStackSource::Decode::kHalf), 1);
+  EXPECT_EQ(fresh->decodeCount(QVStackSource::Decode::kFull), 0);
+  preview.box = {300, 200};  // exactly half: still the half decode
+  ASSERT_EQ(RenderPicture(preview, p), 0);
+  EXPECT_EQ(fresh->decodeCount(QVStackSource::Decode::kFull), 0);
+  ASSERT_EQ(RenderPicture(RecipeFor(fresh), p, {}, &report), 0);
+  EXPECT_FALSE(report.halfDecode);
+  EXPECT_EQ(fresh->decodeCount(QVStackSource::Decode::kFull), 1);
+  EXPECT_EQ(fresh->decodeCount(QVStackSource::Decode::kHalf), 1);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+# The develop renderer against the independent formulas of tools/stackoracle.py over LibRaw's own
+# linear ProPhoto output of the chart fixture (exposure, saturation, crop), through qvstack.
+if(TARGET qvstack)
+  add_test(NAME qtcore_stackrender_oracle
+           COMMAND ${ZELK_TEST_DIR}/oracle_crosscheck.sh $<TARGET_FILE:qvstack> ${PROJECT_SOURCE_DIR})
+  set_tests_properties(qtcore_stackrender_oracle PROPERTIES LABELS "qtcore;stackrender" TIMEOUT 300)
+endif()

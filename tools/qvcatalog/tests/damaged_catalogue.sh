@@ -1,0 +1,64 @@
+#!/bin/sh
+# A damaged catalogue of 20,000 generated photos (cut to 90 % and to 50 % of its length, three
+# pages of its item and photo tables overwritten): the first start after the damage opens (never
+# 1006), says how many photos came back and where the damaged file is kept, keeps that file, and
+# brings back at least every photo a plain key-range walk with Python's sqlite3 reads from the
+# damaged file, with its rating and label and its keywords.
+#   damaged_catalogue.sh QVCATALOG
+set -eu
+Q=$1
+here=$(dirname "$0")
+command -v sqlite3 >/dev/null || { echo "sqlite3 shell missing (scripts/packages.txt)"; exit 1; }
+d=$(mktemp -d)
+trap 'rm -rf "$d"' EXIT
+export ZELK_HOME="$d/home"
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$Q" --datastore "$d/whole" gen --photos 20000 --albums 5 --seed 7 --root "$d/photos" >/dev/null ||
+  fail "gen did not make the catalogue"
+
+check() { # NAME cut PERCENT | NAME spoil SEED
+  name=$1
+  es="$d/$name"
+  rm -rf "$es"
+  cp -a "$d/whole" "$es"
+  db="$es/Core/catalog.sqlite"
+  /usr/bin/python3 "$here/catalogue_walk.py" "$2" "$db" "$3" >/dev/null
+  /usr/bin/python3 "$here/catalogue_walk.py" walk "$db" >"$d/$name.walk"
+  cp "$db" "$d/$name.damaged"
+  "$Q" --datastore "$es" info >"$d/$name.info" 2>"$d/$name.err" ||
+    fail "$name: the first start after the damage failed: $(cat "$d/$name.info" "$d/$name.err")"
+  grep -q "photos came back" "$d/$name.err" || fail "$name: the start did not say how many photos came back"
+  "$Q" --datastore "$es" list >"$d/$name.list" || fail "$name: list failed after the recovery"
+  sqlite3 "$db" "SELECT item_id || ' ' || keyword_id FROM photo_keyword" >"$d/$name.links"
+  /usr/bin/python3 - "$d/$name" <<'PY' || fail "$name: photos the walk reads did not come back"
+import json, os, sys
+base = sys.argv[1]
+walk = json.load(open(base + ".walk"))
+info = json.loads(open(base + ".info").read())
+listed = {}
+for line in open(base + ".list"):
+    o = json.loads(line)
+    listed[o["key"].split(":")[1]] = [o["rating"], o["label"]]
+links = set(tuple(map(int, l.split())) for l in open(base + ".links") if l.strip())
+missing = [k for k in walk["photos"] if k not in listed]
+wrong = [k for k in walk["photos"] if k in listed and listed[k] != walk["photos"][k]]
+lost = [l for l in walk["links"] if tuple(l) not in links]
+recovered = info.get("recovered") or {}
+kept = recovered.get("kept", "")
+print(f"{os.path.basename(base)}: walk {len(walk['photos'])} photos, listed {len(listed)}, "
+      f"{recovered.get('with_marks')} with marks of {recovered.get('of')}; missing {len(missing)}, wrong {len(wrong)}, "
+      f"links lost {len(lost)} of {len(walk['links'])}")
+ok = not missing and not wrong and not lost and info["restored"] and os.path.exists(kept)
+ok = ok and open(kept, "rb").read() == open(base + ".damaged", "rb").read() and len(walk["photos"]) > 0
+sys.exit(0 if ok else 1)
+PY
+  # A later start opens the recovered file as it is.
+  "$Q" --datastore "$es" info >"$d/$name.again" 2>&1 || fail "$name: the second start failed"
+  grep -q '"recovered":null' "$d/$name.again" || fail "$name: the second start recovered again"
+}
+
+check cut90 cut 90
+check cut50 cut 50
+check spoiled spoil 1
+echo "PASS"
