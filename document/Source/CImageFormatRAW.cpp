@@ -298,14 +298,7 @@ void CImageFormatRAW::CloseHandle() {
 }
 
 int CImageFormatRAW::CheckBounds() const {
-  QVLumoraRawFields fields;
-  fields.rawWidth = fRaw->sizes.raw_width;
-  fields.rawHeight = fRaw->sizes.raw_height;
-  fields.width = fRaw->sizes.width;
-  fields.height = fRaw->sizes.height;
-  fields.planes = fRaw->idata.filters || fRaw->idata.colors == 1 ? 1 : uint64_t(fRaw->idata.colors);
-  fields.fileBytes = fFileBytes;
-  fields.halfSize = fRaw->params.half_size != 0;
+  const QVLumoraRawFields fields = QVLumoraRawFieldsOf(*fRaw, fFileBytes);
   const int result = QVLumoraCheckRawFields(fields);
   if (result == kQVResultIPPUnsupported)
     QVLogUTF8("Raw file too short: its %llu x %llu sensor does not fit its %llu bytes.\n",

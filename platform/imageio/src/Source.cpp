@@ -45,15 +45,7 @@ class RawFile {
   libraw_data_t* Data() const { return fData; }
   // Whether the sensor the file claims fits the file and this process (QVLumoraCheckRawFields).
   bool Decodable() const {
-    QVLumoraRawFields fields;
-    fields.rawWidth = fData->sizes.raw_width;
-    fields.rawHeight = fData->sizes.raw_height;
-    fields.width = fData->sizes.width;
-    fields.height = fData->sizes.height;
-    fields.planes = fData->idata.filters || fData->idata.colors == 1 ? 1 : uint64_t(fData->idata.colors);
-    fields.fileBytes = fBytes;
-    fields.halfSize = fData->params.half_size != 0;
-    return QVLumoraCheckRawFields(fields) == 0;
+    return QVLumoraCheckRawFields(QVLumoraRawFieldsOf(*fData, fBytes)) == 0;
   }
 
  private:

@@ -20,6 +20,21 @@ struct QVLumoraRawFields {
   bool halfSize = false;                /* rendered at half size */
 };
 
+/* The fields of an opened LibRaw record (libraw_data_t: a template, so that this header needs no
+   LibRaw header) read from fileBytes bytes, at the half size its parameters ask for. */
+template <class LibRawData>
+QVLumoraRawFields QVLumoraRawFieldsOf(const LibRawData& data, uint64_t fileBytes) {
+  QVLumoraRawFields fields;
+  fields.rawWidth = data.sizes.raw_width;
+  fields.rawHeight = data.sizes.raw_height;
+  fields.width = data.sizes.width;
+  fields.height = data.sizes.height;
+  fields.planes = data.idata.filters || data.idata.colors == 1 ? 1 : uint64_t(data.idata.colors);
+  fields.fileBytes = fileBytes;
+  fields.halfSize = data.params.half_size != 0;
+  return fields;
+}
+
 /* No raw coding stores more sensor sites than this in a byte (a bit for 128): the Huffman codings
    take at least a bit a sample, a lossy tile a few bits for each 8 x 8 block of samples. */
 inline constexpr uint64_t kQVLumoraLeastSitesPerByte = 1024;

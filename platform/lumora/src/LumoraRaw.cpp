@@ -110,13 +110,7 @@ int LumoraRawSession::AfterOpen(int code, bool anyCamera) {
 }
 
 int LumoraRawSession::CheckBounds(bool halfSize) const {
-  QVLumoraRawFields fields;
-  fields.rawWidth = data_->sizes.raw_width;
-  fields.rawHeight = data_->sizes.raw_height;
-  fields.width = data_->sizes.width;
-  fields.height = data_->sizes.height;
-  fields.planes = data_->idata.filters || data_->idata.colors == 1 ? 1 : uint64_t(data_->idata.colors);
-  fields.fileBytes = fileBytes_;
+  QVLumoraRawFields fields = QVLumoraRawFieldsOf(*data_, fileBytes_);
   fields.halfSize = halfSize;
   return QVLumoraCheckRawFields(fields);
 }

@@ -418,14 +418,7 @@ int RenderMosaic(QVDNGRef dng, bool linear, int32_t depth, bool alpha, int32_t t
     o.gamm[1] = 12.92;
   }
   // The sensor must fit the DNG's bytes and this process before LibRaw allocates for it.
-  QVLumoraRawFields fields;
-  fields.rawWidth = raw->sizes.raw_width;
-  fields.rawHeight = raw->sizes.raw_height;
-  fields.width = raw->sizes.width;
-  fields.height = raw->sizes.height;
-  fields.planes = raw->idata.filters || raw->idata.colors == 1 ? 1 : uint64_t(raw->idata.colors);
-  fields.fileBytes = dng->bytes.size();
-  if (int err = QVLumoraCheckRawFields(fields)) return err;
+  if (int err = QVLumoraCheckRawFields(QVLumoraRawFieldsOf(*raw, dng->bytes.size()))) return err;
   if (int err = LibRawCode(QVLumoraLibRawCall([&] { return api->unpack(raw.get()); }))) return err;
   if (int err = LibRawCode(QVLumoraLibRawCall([&] { return api->process(raw.get()); }))) return err;
   int result = 0;
