@@ -85,7 +85,8 @@ cpu = user + sys_
 own = ""
 try:
     j = json.loads(out)
-    keys = ["files_per_s", "first_screen_ms", "visible_p50_ms", "visible_p99_ms", "cpu_s", "max_rss_mb"]
+    keys = ["files_per_s", "first_screen_ms", "visible_p50_ms", "visible_p99_ms", "cpu_s", "max_rss_mb",
+            "end_cache_mb", "end_heap_used_mb", "end_heap_free_mb", "end_rss_anon_mb", "end_rss_file_mb"]
     own = ", ".join(f"{k} {j[k]:.4g}" if isinstance(j[k], float) else f"{k} {j[k]}" for k in keys if k in j)
 except ValueError:
     pass
