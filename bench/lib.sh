@@ -48,6 +48,28 @@ bench_work() {
   cd "$work" || exit 1
 }
 
+# bench_photograph [--deep]: writes in.ppm, a 6000 x 4000 (24 MP) photograph-like picture (smooth
+# gradients with fine detail and noise, so the coders have a photograph's work), into the current
+# folder; --deep also writes in16.ppm, the same picture at 16 bits. The same bytes every time.
+bench_photograph() {
+  /usr/bin/python3 - "${1:-}" <<'PY'
+import sys
+import numpy as np
+h, w = 4000, 6000
+y, x = np.mgrid[0:h, 0:w].astype(np.float32)
+rng = np.random.default_rng(1)
+r = 128 + 100 * np.sin(x / 700) * np.cos(y / 500)
+g = 128 + 90 * np.sin((x + y) / 900)
+b = 128 + 80 * np.cos(x / 300 - y / 800)
+img = np.stack([r, g, b], axis=2) + 6 * np.sin(x / 3)[..., None] * np.cos(y / 5)[..., None]
+img += rng.normal(0, 4, img.shape)
+open("in.ppm", "wb").write(b"P6\n%d %d\n255\n" % (w, h) + np.clip(img, 0, 255).astype(np.uint8).tobytes())
+if sys.argv[1] == "--deep":
+    deep = np.clip(img * 257, 0, 65535).astype(">u2")
+    open("in16.ppm", "wb").write(b"P6\n%d %d\n65535\n" % (w, h) + deep.tobytes())
+PY
+}
+
 # bench_machine: one line on the machine the figures come from.
 bench_machine() {
   echo "machine: $(getconf _NPROCESSORS_ONLN) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"

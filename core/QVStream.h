@@ -134,6 +134,11 @@ QV_EXPORT int QVStreamSkip2(QVStreamRef stream, uint64_t count);
 /* File streams only (-1 elsewhere): unbuffered C file; caching and read-ahead advice. */
 QV_EXPORT int QVStreamSetBuffer(QVStreamRef stream, CFDataRef unused);
 QV_EXPORT int QVStreamSetCaching(QVStreamRef stream, bool caching);
+/* File streams only (-1 elsewhere): how the file is about to be read, as advice to the kernel's
+   read-ahead. Sequential: onwards to the end (a whole-file decode; the read-ahead widens);
+   random: at scattered offsets (a reader that seeks; the read-ahead is off). */
+typedef enum { kQVStreamReadSequential = 1, kQVStreamReadRandom = 2 } QVStreamReadPattern;
+QV_EXPORT int QVStreamSetReadPattern(QVStreamRef stream, QVStreamReadPattern pattern);
 /* The data object of a memory stream (borrowed); null for other kinds and after close. */
 QV_EXPORT CFDataRef QVStreamGetData(QVStreamRef stream);
 

@@ -16,21 +16,8 @@ bench_require "hyperfine, imagemagick, libvips-tools, libopenjp2-tools" hyperfin
   opj_decompress taskset
 bench_work
 export VIPS_CONCURRENCY=1 MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1
-# Smooth gradients with fine detail and noise (16 bits), so the coders have a photograph's work.
-/usr/bin/python3 - <<'PY'
-import numpy as np
-h, w = 4000, 6000
-y, x = np.mgrid[0:h, 0:w].astype(np.float32)
-rng = np.random.default_rng(1)
-r = 128 + 100 * np.sin(x / 700) * np.cos(y / 500)
-g = 128 + 90 * np.sin((x + y) / 900)
-b = 128 + 80 * np.cos(x / 300 - y / 800)
-img = np.stack([r, g, b], axis=2) + 6 * np.sin(x / 3)[..., None] * np.cos(y / 5)[..., None]
-img += rng.normal(0, 4, img.shape)
-deep = np.clip(img * 257, 0, 65535).astype(">u2")
-open("in16.ppm", "wb").write(b"P6\n%d %d\n65535\n" % (w, h) + deep.tobytes())
-open("in8.ppm", "wb").write(b"P6\n%d %d\n255\n" % (w, h) + np.clip(img, 0, 255).astype(np.uint8).tobytes())
-PY
+bench_photograph --deep
+mv in.ppm in8.ppm
 convert in16.ppm -depth 16 -compress lzw in16.tif
 convert in8.ppm PNG24:in8.png
 opj_compress -quiet -i in8.ppm -o in8.jp2

@@ -14,19 +14,7 @@ runs=${3:-10}
 bench_require "hyperfine, libjpeg-turbo-progs, libvips-tools" hyperfine cjpeg djpeg vipsthumbnail taskset
 bench_work
 export VIPS_CONCURRENCY=1
-# Smooth gradients with fine detail and noise, so the entropy coder has a photograph's work.
-/usr/bin/python3 - <<'PY'
-import numpy as np
-h, w = 4000, 6000
-y, x = np.mgrid[0:h, 0:w].astype(np.float32)
-rng = np.random.default_rng(1)
-r = 128 + 100 * np.sin(x / 700) * np.cos(y / 500)
-g = 128 + 90 * np.sin((x + y) / 900)
-b = 128 + 80 * np.cos(x / 300 - y / 800)
-img = np.stack([r, g, b], axis=2) + 6 * np.sin(x / 3)[..., None] * np.cos(y / 5)[..., None]
-img += rng.normal(0, 4, img.shape)
-open("in.ppm", "wb").write(b"P6\n%d %d\n255\n" % (w, h) + np.clip(img, 0, 255).astype(np.uint8).tobytes())
-PY
+bench_photograph
 cjpeg -quality 92 -outfile in.jpg in.ppm
 
 bench_machine

@@ -1,7 +1,8 @@
 // The start-up benchmark's peer: one 1280 x 720 QMainWindow, nothing else. Prints
 // "<ms since the process started> exposed" when the window is first exposed, then idles until it
 // is terminated. With --gl --vulkan it first makes one OpenGL 3.3 core context and one Vulkan 1.1
-// instance, as the program's graphics checks do.
+// instance, as the program's graphics checks do, and prints on standard error the milliseconds at
+// which the application, the OpenGL context and the Vulkan instance were made ("<ms> app" ...).
 #include <time.h>
 #include <unistd.h>
 
@@ -57,6 +58,7 @@ class ExposeWatcher : public QObject {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  std::fprintf(stderr, "%lld app\n", BareMsSinceStart());
   const QStringList arguments = QCoreApplication::arguments();
   std::unique_ptr<QOffscreenSurface> surface;
   std::unique_ptr<QOpenGLContext> context;
@@ -72,10 +74,12 @@ int main(int argc, char** argv) {
     context->setFormat(format);
     if (!context->create() || !context->makeCurrent(surface.get())) std::fprintf(stderr, "no OpenGL 3.3\n");
     else context->doneCurrent();
+    std::fprintf(stderr, "%lld gl\n", BareMsSinceStart());
   }
   if (arguments.contains("--vulkan")) {
     vulkan.setApiVersion(QVersionNumber(1, 1));
     if (!vulkan.create()) std::fprintf(stderr, "no Vulkan 1.1\n");
+    std::fprintf(stderr, "%lld vulkan\n", BareMsSinceStart());
   }
   QMainWindow window;
   window.resize(1280, 720);

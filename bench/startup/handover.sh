@@ -27,16 +27,7 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 pin=""
 [ "$CORES" = all ] || pin="taskset -c $CORES"
 
-now_ms() { date +%s%3N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-wait_for() {  # TEXT FILE PID: waits until FILE holds TEXT (60 s at most)
-  deadline=$(($(now_ms) + 60000))
-  while ! grep -qF -- "$1" "$2" 2>/dev/null; do
-    kill -0 "$3" 2>/dev/null || return 1
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.005
-  done
-}
+. "$here/common.sh"
 
 export MAGICK_TMPDIR="$work"
 convert -size 6000x4000 plasma:fractal -seed 7 -quality 92 "$work/photo.jpg"
@@ -52,7 +43,7 @@ while [ "$i" -le "$RUNS" ]; do
 done
 
 home="$work/home"
-mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+new_home "$qvsettings" "$home"
 export ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime"
 "$qvsettings" set ShowDocEditOptions false --as bool >/dev/null
 ZELK_STARTUP_TRACE=1 $pin "$vintrel" >/dev/null 2>"$work/trace" &

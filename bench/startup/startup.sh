@@ -28,11 +28,13 @@ if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/with-xvfb.sh" sh "$0" "$@"; f
 build=${1:-$root/build/release}
 vintrel="$build/app/Vintrel"
 peer="$build/bench/startup/bare_window"
+settings="$build/tools/qvsettings/qvsettings"
 RUNS=${RUNS:-10}
 BROWSE_PHOTOS=${BROWSE_PHOTOS:-60}
 CORE_SETS=${CORE_SETS:-"all 0,1"}
 [ -x "$vintrel" ] || { echo "no $vintrel" >&2; exit 2; }
 [ -x "$peer" ] || { echo "no $peer (configure with -DZELK_BUILD_BENCH=ON, target bare_window)" >&2; exit 2; }
+[ -x "$settings" ] || { echo "no $settings (target qvsettings)" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/startup-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -48,19 +50,10 @@ while [ "$i" -le "$BROWSE_PHOTOS" ]; do
   i=$((i + 1))
 done
 
-now_ms() { date +%s%3N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+. "$here/common.sh"
 # The command prefix that pins a process to CORES ("all": none); taskset execs the program, so
 # $! is the program itself.
 pin_prefix() { if [ "$1" = all ]; then echo ""; else echo "taskset -c $1"; fi; }
-wait_for() {  # TEXT FILE PID: waits until FILE holds TEXT (60 s at most)
-  deadline=$(($(now_ms) + 60000))
-  while ! grep -qF -- "$1" "$2" 2>/dev/null; do
-    kill -0 "$3" 2>/dev/null || return 1
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.01
-  done
-}
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 idle_figures() {  # PID: "rss_kb pss_kb cpu_ms" 5 s after now, CPU over the 10 s after that
   sleep 5
@@ -90,7 +83,7 @@ run_vintrel() {  # CORES MODE
   if [ "$mode" = warm ]; then i=0; else i=1; fi
   while [ "$i" -le "$RUNS" ]; do
     if [ "$mode" = cold ]; then home="$work/cold-home-$i"; fi
-    mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+    [ -d "$home/runtime" ] || new_home "$settings" "$home"
     [ -d "$home/Pictures" ] || cp -R "$work/photos" "$home/Pictures"
     ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZELK_STARTUP_TRACE=1 $(pin_prefix "$cores") "$vintrel" \
       >/dev/null 2>"$work/trace" &
@@ -127,7 +120,7 @@ run_vintrel() {  # CORES MODE
 run_handover() {  # CORES
   cores=$1
   home="$work/handover-home"
-  rm -rf "$home" && mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+  rm -rf "$home" && new_home "$settings" "$home"
   : >"$work/handover" && : >"$work/a.jpg" && : >"$work/b.jpg"
   ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZELK_STARTUP_TRACE=1 $(pin_prefix "$cores") "$vintrel" \
     >/dev/null 2>"$work/trace" &

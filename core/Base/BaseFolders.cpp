@@ -2,6 +2,7 @@
 // and the private temporary and runtime folders.
 #include "BaseFolders.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <vector>
@@ -234,4 +236,45 @@ int BaseFoldersCreatePrivate(const std::string& pathIn) {
   }
   close(dir);
   return 0;
+}
+
+bool BaseFoldersRemovePrivate(const std::string& pathIn) {
+  const std::string path = StripTrailingSlashes(pathIn);
+  const size_t slash = path.rfind('/');
+  if (path.empty() || path[0] != '/' || slash == std::string::npos || slash + 1 >= path.size()) return false;
+  const std::string name = path.substr(slash + 1);
+  if (name == "." || name == "..") return false;
+  const int parent = open(slash == 0 ? "/" : path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) return false;
+  bool removed = false;
+  struct stat st;
+  const uid_t user = geteuid();
+  if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) && st.st_uid == user &&
+      (st.st_mode & 07777) == 0700) {
+    const int fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened;
+    DIR* folder = nullptr;
+    if (fd >= 0 && fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino)
+      folder = fdopendir(fd);
+    if (folder) {
+      // The names first, then the removals: the listing is not changed while it is read.
+      std::vector<std::string> files;
+      try {
+        while (const dirent* entry = readdir(folder)) {
+          struct stat item;
+          if (fstatat(dirfd(folder), entry->d_name, &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(item.st_mode) &&
+              item.st_uid == user)
+            files.emplace_back(entry->d_name);
+        }
+      } catch (const std::bad_alloc&) {
+      }
+      for (const std::string& file : files) unlinkat(dirfd(folder), file.c_str(), 0);
+      closedir(folder);
+      removed = unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+    } else if (fd >= 0) {
+      close(fd);
+    }
+  }
+  close(parent);
+  return removed;
 }

@@ -70,3 +70,11 @@ bool BaseFoldersEnsurePrivateOwned(const std::string& path);
 // symbolic link for the folders it creates; an existing final folder must be a real folder
 // (not a link). 0 or the system error number.
 int BaseFoldersCreatePrivate(const std::string& path);
+
+// Removes a private folder this user's processes made for themselves and no longer need: only
+// a real folder (a link is never followed) owned by this user with mode 0700. It is opened
+// without following links and checked again through the open handle; the regular files of
+// this user directly inside it are removed by name within that handle (nothing outside it can
+// be reached by a link swapped in), then the folder, which stays when anything else is left in
+// it. True when the folder is gone.
+bool BaseFoldersRemovePrivate(const std::string& path);

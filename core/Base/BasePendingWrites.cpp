@@ -78,7 +78,7 @@ bool RemoveNotedItem(const std::string& path, pid_t pid) {
   if (::lstat(path.c_str(), &info) != 0 || info.st_uid != ::getuid()) return false;
   if (S_ISREG(info.st_mode)) return ::unlink(path.c_str()) == 0;
   if (!S_ISDIR(info.st_mode)) return false;
-  BasePendingWriteRemoveFolder(path);
+  BaseFoldersRemovePrivate(path);
   // The user's ".zelk-replace-<uid>" at a volume's top goes with its last folder.
   const std::string parent = path.substr(0, slash);
   const std::string root = ".zelk-replace-" + std::to_string(::getuid());
@@ -159,20 +159,6 @@ pid_t BasePendingWriteFolderOwner(const std::string& name) {
   const std::string digits = name.substr(prefix, dash - prefix);
   if (digits.find_first_not_of("0123456789") != std::string::npos) return 0;
   return static_cast<pid_t>(std::strtol(digits.c_str(), nullptr, 10));
-}
-
-void BasePendingWriteRemoveFolder(const std::string& folder) {
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    const uid_t user = ::getuid();
-    while (const dirent* entry = ::readdir(dir)) {
-      struct stat info;
-      if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-          info.st_uid == user)
-        ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-    ::closedir(dir);
-  }
-  ::rmdir(folder.c_str());
 }
 
 int BasePendingWritesSweep() {

@@ -27,8 +27,6 @@ bool BasePendingWriteNameOf(const std::string& name, pid_t pid);
 
 // The process id a replacement folder's name "zelk-replace-<pid>-..." carries, 0 for any other.
 pid_t BasePendingWriteFolderOwner(const std::string& name);
-// Removes the regular files of this user directly inside a replacement folder, then the folder.
-void BasePendingWriteRemoveFolder(const std::string& folder);
 
 // Removes what the saves of processes that have ended left (the noted files, the replacement
 // folders with the regular files of this user in them, an emptied ".zelk-replace-<uid>"), and

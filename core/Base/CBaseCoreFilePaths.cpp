@@ -436,7 +436,7 @@ void RemoveStaleReplacementFolders(const std::string& root) {
       continue;
     const pid_t owner = BasePendingWriteFolderOwner(entry->d_name);
     if (owner > 0 && owner != getpid() && BaseProcessEnded(owner))
-      BasePendingWriteRemoveFolder(root + "/" + entry->d_name);
+      BaseFoldersRemovePrivate(root + "/" + entry->d_name);
     else if (owner == 0 && now - st.st_mtime > kStaleReplacementSeconds)
       unlinkat(dirfd(dir), entry->d_name, AT_REMOVEDIR);  // only an empty one goes
   }

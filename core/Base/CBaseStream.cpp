@@ -155,6 +155,7 @@ int CBaseStream::SetPos(uint64_t) { return -1; }
 int CBaseStream::GetLength(uint64_t*) { return -1; }
 int CBaseStream::SetBuffer(CFDataRef) { return -1; }
 int CBaseStream::SetCaching(bool) { return -1; }
+int CBaseStream::SetReadPattern(QVStreamReadPattern) { return -1; }
 int CBaseStream::CreateCopy(CBaseStream** outCopy) {
   if (outCopy) *outCopy = nullptr;
   return kQVResultUnsupported;

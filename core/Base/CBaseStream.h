@@ -33,6 +33,7 @@ class CBaseStream : public CBaseCore {
   virtual int Skip(uint64_t count);
   virtual int SetBuffer(CFDataRef unused);
   virtual int SetCaching(bool caching);
+  virtual int SetReadPattern(QVStreamReadPattern pattern);
   virtual int CreateCopy(CBaseStream** outCopy);
   virtual bool IsEOF() = 0;
   virtual int readPropertyListCopy(CFOptionFlags options, CFPropertyListRef* outList);

@@ -203,6 +203,22 @@ int CBaseStreamFile::SetCaching(bool caching) {
   return 0;
 }
 
+int CBaseStreamFile::SetReadPattern(QVStreamReadPattern pattern) {
+  if (!fFile) return EBADF;
+  int advice = 0;
+  switch (pattern) {
+    case kQVStreamReadSequential:
+      advice = POSIX_FADV_SEQUENTIAL;
+      break;
+    case kQVStreamReadRandom:
+      advice = POSIX_FADV_RANDOM;
+      break;
+    default:
+      return EINVAL;
+  }
+  return posix_fadvise(fileno(fFile), 0, 0, advice);
+}
+
 bool CBaseStreamFile::IsEOF() { return fFile && feof(fFile); }
 
 int CBaseStreamFile::CreateCopy(CBaseStream** outCopy) {

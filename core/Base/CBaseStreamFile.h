@@ -33,6 +33,7 @@ class CBaseStreamFile : public CBaseStream {
   int Skip(uint64_t count) override;
   int SetBuffer(CFDataRef unused) override;
   int SetCaching(bool caching) override;
+  int SetReadPattern(QVStreamReadPattern pattern) override;
   int CreateCopy(CBaseStream** outCopy) override;
   bool IsEOF() override;
   int GetRemaining(uint64_t* left) override;

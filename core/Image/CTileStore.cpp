@@ -2,8 +2,8 @@
 // slot per saved tile, the cap on open files, cleanup of dead processes' folders.
 #include "CTileStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +13,7 @@
 #include <new>
 
 #include "BaseFolders.h"
-#include "CBaseFile.h"
+#include "BaseProcessList.h"
 #include "CImageRec.h"
 #include "CImageRecFile.h"
 #include "CImageTile.h"
@@ -51,9 +51,6 @@ pid_t StoreFolderPID(const std::string& name) {
   if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
   return static_cast<pid_t>(std::strtol(digits.c_str(), nullptr, 10));
 }
-
-// True when no process at all (of any user) has the id.
-bool NoProcessHas(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
 
 // Moves count bytes at offset with pread or pwrite, going on after partial transfers and
 // interruptions; the end of the file before count bytes is kQVResultFailed.
@@ -116,23 +113,23 @@ std::string CTileStore::GetStorePathString() {
 }
 
 void CTileStore::Cleanup() {
-  CFURLRef folder = CopyCachePath();
-  if (!folder) return;
-  CFArrayRef entries = nullptr;
-  if (QVFileMgrGetFolderContentsCopy(folder, nullptr, kQVFileSortNone, &entries) == 0 && entries) {
-    for (CFIndex i = 0; i < CFArrayGetCount(entries); ++i) {
-      auto* entry = static_cast<CBaseFile*>(const_cast<void*>(CFArrayGetValueAtIndex(entries, i)));
-      char name[1024];
-      if (!entry || !entry->GetName() ||
-          !CFStringGetCString(entry->GetName(), name, sizeof name, kCFStringEncodingUTF8))
-        continue;
-      const pid_t pid = StoreFolderPID(name);
-      if (pid > 0 && pid != static_cast<pid_t>(QVProcessGetPID()) && NoProcessHas(pid))
-        QVFileMgrDeleteFolder(entry->GetLocation());
+  const std::string cache = GetCachePathString();
+  if (cache.empty()) return;
+  DIR* entries = opendir(cache.c_str());
+  if (!entries) return;
+  // The names first, then the removals: the listing is not changed while it is read.
+  std::vector<std::string> dead;
+  try {
+    while (const dirent* entry = readdir(entries)) {
+      const pid_t pid = StoreFolderPID(entry->d_name);
+      if (pid > 0 && pid != static_cast<pid_t>(QVProcessGetPID()) && BaseProcessEnded(pid))
+        dead.emplace_back(cache + "/" + entry->d_name);
     }
+  } catch (const std::bad_alloc&) {
   }
-  if (entries) CFRelease(entries);
-  CFRelease(folder);
+  closedir(entries);
+  // Only this user's private folders go (0700, never through a link).
+  for (const std::string& folder : dead) BaseFoldersRemovePrivate(folder);
 }
 
 int CTileStore::Shutdown() {
@@ -206,8 +203,12 @@ int CTileStoreFile::Open() {
   if (fShutDown) return kQVResultFailed;
   if (fFolderMade) return 0;
   int err = MakePrivateFolder(GetStorePathString());
-  if (err == 0) fFolderMade = true;
-  return err;
+  if (err != 0) return err;
+  fFolderMade = true;
+  // What stores of processes that were killed left (they never reached Shutdown) goes when
+  // this one starts: each would otherwise keep its paged-out tiles on disk for ever.
+  Cleanup();
+  return 0;
 }
 
 int CTileStoreFile::Close() {

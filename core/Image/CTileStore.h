@@ -40,7 +40,9 @@ class CTileStore : public CBaseCore {
   // The store folder "<cache>/QVImageCache-<pid>", fixed at its first use.
   std::string GetStorePathString();
   int SaveTile(CImageTile* tile) { return SaveTiles(&tile, 1); }
-  // Deletes the store folders of process ids that no process has.
+  // Deletes the store folders of process ids that no process has, when they are this user's
+  // private folders (0700, never a link); run when the store folder is first made, and at
+  // Shutdown.
   void Cleanup();
   // Cleanup, Close, and deletion of this process's store folder, which is not made again.
   int Shutdown();

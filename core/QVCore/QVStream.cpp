@@ -355,6 +355,10 @@ int QVStreamSetCaching(QVStreamRef stream, bool caching) {
   return WithStream(stream, [&](CBaseStream* s) { return s->SetCaching(caching); });
 }
 
+int QVStreamSetReadPattern(QVStreamRef stream, QVStreamReadPattern pattern) {
+  return WithStream(stream, [&](CBaseStream* s) { return s->SetReadPattern(pattern); });
+}
+
 CFDataRef QVStreamGetData(QVStreamRef stream) {
   if (!stream) return nullptr;
   auto* memory = dynamic_cast<CBaseStreamMemory*>(StreamOf(stream));

@@ -127,7 +127,9 @@ int CImageFormatJPEG::Open(QVStreamRef stream) {
   if (!stream) return Logged(kBadParam);
   if (int result = JpegBindLibrary(&fLibrary)) return result;
   if (int result = HoldStream(stream)) return result;
-  QVStreamSetCaching(fStream, false);  // file streams only; others answer -1 harmlessly
+  // A whole-file decode reads the file from here to its end: the kernel may read ahead as far as
+  // it likes (file streams only; others answer -1 harmlessly).
+  QVStreamSetReadPattern(fStream, kQVStreamReadSequential);
   return 0;
 }
 

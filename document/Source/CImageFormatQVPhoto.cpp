@@ -17,6 +17,8 @@
 #include "PSDDoc.h"
 #include "QVColorProfile.h"
 #include "QVFileMgr.h"
+#include "QVGeometry.h"
+#include "QVImage.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "QVPhotoComposite.h"
@@ -282,8 +284,43 @@ int CImageFormatQVPhoto::createSaveDoc(CImageDoc* doc, bool fillChroma, int32_t 
     LogQVPhotoFailure(err);
     return err;
   }
+  // A document without layers (a new, blank canvas) keeps its pixels whole in a layer of its own
+  // size and depth: the file's composite is a reduced 8-bit JPEG, which would come back as the
+  // only picture, half the size and at another depth than the document it reopens in.
+  if (copy->GetLayerCount() == 0) {
+    if ((err = AddWholeLayer(copy.get(), doc->GetNumPlanes()))) {
+      LogQVPhotoFailure(err);
+      return err;
+    }
+  }
   *outDoc = copy.Detach();
   return 0;
+}
+
+int CImageFormatQVPhoto::AddWholeLayer(CImageDoc* doc, int32_t planes) {
+  const _QVRect bounds = doc->fBounds;
+  const int32_t colours = doc->GetColorSpaceType() == kQVColorSpaceGray ? 1 : 3;
+  const int32_t alpha = planes > colours ? 1 : 0;
+  CImageLayer* layer = doc->AddLayer(doc->GetName() ? doc->GetName() : CFSTR("Layer"), bounds, true, alpha, 0, 0);
+  if (!layer) return kQVResultNotCreated;
+  QVImageRef composite = doc->GetCompositeImage();
+  const bool whole = composite && QVRectEqual(QVImageGetBounds(composite), bounds) &&
+                     QVImageGetDepth(composite) == doc->GetDepth() && QVImageGetNumPlanes(composite) == planes;
+  if (whole) {
+    layer->SetImage(composite);
+    return 0;
+  }
+  // Transparent (or black without transparency) where the document holds no pixels of its own.
+  QVImageRef image = nullptr;
+  if (int err = QVImageCreateWithParams2(bounds, doc->GetDepth(), planes, doc->GetColorSpaceType(), alpha,
+                                         kQVImageDataSourceTiled, &image))
+    return err;
+  int err = QVImageFill(image, 0);
+  if (err == 0 && composite)
+    err = QVImageBlit(composite, QVImageGetBounds(composite), image, bounds, kQVBlitModeBilinear2);
+  if (err == 0) layer->SetImage(image);
+  QVImageRelease(image);
+  return err;
 }
 
 int CImageFormatQVPhoto::SaveDoc(CImageDoc* doc) {

@@ -28,13 +28,18 @@ class CImageFormatQVPhoto : public CImageFormatPSD {
   // unless keepCFA.
   static int convertReadDoc(CImageDoc* doc, bool keepCFA, int32_t threadCount, QVProgressRef progress);
   // A shallow copy to write: sensor layers turned back to the sensor's geometry and given
-  // their stored form, or stripped of sensor infos that cannot be kept.
+  // their stored form, or stripped of sensor infos that cannot be kept; a document without
+  // layers gets one of its own bounds and depth (AddWholeLayer).
   static int createSaveDoc(CImageDoc* doc, bool fillChroma, int32_t threadCount, QVProgressRef progress,
                            CImageDoc** outDoc);
   // The standard ProPhoto gamma 2.2 profile unless the document names one.
   static int AssignColorProfile(CImageDoc* doc);
 
  private:
+  // Adds a layer of the document's bounds and depth and of planes (a copy does not carry the
+  // original's planes), the target, named after the document: its composite when that is
+  // whole, else transparent with any composite drawn in.
+  static int AddWholeLayer(CImageDoc* doc, int32_t planes);
   int CreateDocGPU(CImageDoc** outDoc);
   int CreateDocPixels(CImageDoc** outDoc);
   int32_t ThreadCount() const;

@@ -65,10 +65,11 @@ int PSDDoc::ReadHeader(QVStreamRef stream) {
   // blocks of their own and are not kept: the file is read as its composite (status 1).
   const bool floating = depth == 32 && mode == 3;
   // 1-bit files and 32-bit files of another mode are well formed but in a mode this reader does
-  // not take: 1020, which the application shows as an unsupported colour mode rather than as a
-  // damaged file.
+  // not take: 1020, which the application shows as an unsupported colour mode, not as damage.
+  // Any other depth is no depth a file has: damage.
+  if (depth != 1 && depth != 8 && depth != 16 && depth != 32) return PSD_LAYOUT_ERROR;
   if (depth != 8 && depth != 16 && !floating) {
-    QVLogUTF8("PSD: %u-bit samples are not read in this mode.\n", unsigned(depth));
+    QVLogUTF8("PSD: %u-bit samples in mode %u are not read.\n", unsigned(depth), unsigned(mode));
     QV_LOG_EVENT(kQVResultUnsupportedFormat);
     return kQVResultUnsupportedFormat;
   }

@@ -1,76 +1,94 @@
-// qvtool: developer command line over the core's C interface. Dispatches to the registered
-// commands, answers the help requests and turns every failure into a message and an exit status.
-#include <cstdio>
-#include <new>
-#include <string>
-#include <vector>
+// qvtool: developer command line over the core's C interface. The launcher answers the help
+// requests from texts written at build time and loads the command library (the core, the
+// framework and what they stand on) only to run a command, so a bare start maps no more than
+// the C library.
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
 
-#include "ImageCommands.h"
-#include "QVToolCommands.h"
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
-bool IsHelp(const std::string& word) { return word == "--help" || word == "-h"; }
+struct QVToolHelp {
+  const char* name;
+  const char* text;
+};
 
-int Run(const qvtool::Command& command, const std::vector<std::string>& words) {
-  for (const std::string& word : words) {
-    if (word == "--") break;
-    if (IsHelp(word)) {
-      std::fputs(qvtool::HelpText(command).c_str(), stdout);
-      return 0;
-    }
+#include "QVToolHelpTexts.inc"
+
+bool IsHelp(const char* word) { return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0; }
+
+const QVToolHelp* FindHelp(const char* name) {
+  for (const QVToolHelp& help : kQVToolHelp)
+    if (std::strcmp(help.name, name) == 0) return &help;
+  return nullptr;
+}
+
+// The command library beside this program; its run entry, or null with the reason printed.
+using RunEntry = int (*)(int, char**);
+RunEntry LoadCommands() {
+  char path[PATH_MAX];
+  const char kName[] = "libqvtoolcommands.so";
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  path[length > 0 ? length : 0] = '\0';
+  const char* slash = std::strrchr(path, '/');
+  const size_t folder = slash ? size_t(slash - path) + 1 : 0;
+  if (!slash || folder + sizeof kName > sizeof path) {
+    std::fputs("qvtool: cannot find its own folder\n", stderr);
+    return nullptr;
   }
-  try {
-    const qvtool::Invocation call(command, words);
-    qvtool::LimitImageMemory();
-    return command.run(call);
-  } catch (const qvtool::UsageError& e) {
-    std::fprintf(stderr, "qvtool %s: %s\n%sRun 'qvtool %s --help' for the options.\n", command.name, e.what(),
-                 qvtool::UsageText(command).c_str(), command.name);
-    return 2;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "qvtool %s: out of memory\n", command.name);
-    return 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "qvtool %s: %s\n", command.name, e.what());
-    return 1;
+  std::memcpy(path + folder, kName, sizeof kName);
+  // Bound lazily, as the loader binds what a program links.
+  void* library = dlopen(path, RTLD_LAZY | RTLD_LOCAL);
+  if (!library) {
+    std::fprintf(stderr, "qvtool: cannot load its commands: %s\n", dlerror());
+    return nullptr;
   }
+  auto entry = reinterpret_cast<RunEntry>(dlsym(library, "QVToolRunCommand"));
+  if (!entry) std::fprintf(stderr, "qvtool: %s holds no commands\n", path);
+  return entry;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> words(argv + 1, argv + argc);
-  if (words.empty()) {
-    std::fputs(qvtool::OverviewText().c_str(), stderr);
+  if (argc < 2) {
+    std::fputs(kQVToolOverview, stderr);
     return 2;
   }
-  if (IsHelp(words[0]) || words[0] == "help") {
-    if (words.size() == 1) {
-      std::fputs(qvtool::OverviewText().c_str(), stdout);
+  const char* first = argv[1];
+  if (IsHelp(first) || std::strcmp(first, "help") == 0) {
+    if (argc == 2) {
+      std::fputs(kQVToolOverview, stdout);
       return 0;
     }
-    const qvtool::Command* command = qvtool::FindCommand(words[1]);
-    if (!command) {
-      std::fprintf(stderr, "qvtool help: no command named '%s'; 'qvtool --help' lists them\n", words[1].c_str());
+    const QVToolHelp* help = FindHelp(argv[2]);
+    if (!help) {
+      std::fprintf(stderr, "qvtool help: no command named '%s'; 'qvtool --help' lists them\n", argv[2]);
       return 2;
     }
-    if (words.size() > 2) {
+    if (argc > 3) {
       std::fprintf(stderr, "qvtool help: give one command name\n");
       return 2;
     }
-    std::fputs(qvtool::HelpText(*command).c_str(), stdout);
+    std::fputs(help->text, stdout);
     return 0;
   }
-  const qvtool::Command* command = qvtool::FindCommand(words[0]);
-  if (!command) {
-    std::fprintf(stderr, "qvtool: unknown command '%s'; 'qvtool --help' lists them\n", words[0].c_str());
+  const QVToolHelp* help = FindHelp(first);
+  if (!help) {
+    std::fprintf(stderr, "qvtool: unknown command '%s'; 'qvtool --help' lists them\n", first);
     return 2;
   }
-  const int status = Run(*command, std::vector<std::string>(words.begin() + 1, words.end()));
-  if (std::fflush(stdout) != 0 && status == 0) {
-    std::fprintf(stderr, "qvtool %s: cannot write the output\n", command->name);
-    return 1;
+  for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (IsHelp(argv[i])) {
+      std::fputs(help->text, stdout);
+      if (std::fflush(stdout) == 0) return 0;
+      std::fprintf(stderr, "qvtool %s: cannot write the output\n", first);
+      return 1;
+    }
   }
-  return status;
+  const RunEntry run = LoadCommands();
+  return run ? run(argc - 1, argv + 1) : 1;
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "PagingTestSupport.h"
@@ -161,6 +162,60 @@ TEST(TileStore, ShutdownRemovesItsFolderAndThoseOfProcessesThatAreGone) {
   EXPECT_NE(Save(record.get(), 0), 0);
   EXPECT_TRUE(record->GetTileAt(0)->GetDirty());
   EXPECT_FALSE(std::filesystem::exists(PagingHome::StoreFolder()));
+}
+
+// A process that was killed never reached Shutdown: its store folder, with the tiles it paged
+// out, stays behind. The next store removes it when it first makes its own folder, but only a
+// folder of this user that nobody else may enter, never through a link, and never one whose
+// process may still run.
+TEST(TileStore, AKilledProcesssFolderGoesWhenTheNextStoreStarts) {
+  const std::string cache = PagingHome::CacheFolder();
+  ASSERT_EQ(system(("mkdir -p " + cache).c_str()), 0);
+  auto named = [&](pid_t pid) { return cache + "/QVImageCache-" + std::to_string(pid); };
+  auto makeStoreFolder = [](const std::string& path, mode_t mode) {
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
+    zelktest::WriteFile(path + "/Image-3", std::string(4096, 'x'));
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+  };
+  const std::string dead = named(DeadPID());
+  makeStoreFolder(dead, 0700);
+  // A folder inside (no store makes one) is never walked into: it and so its parent stay.
+  const std::string deadWithFolder = named(DeadPID());
+  makeStoreFolder(deadWithFolder, 0700);
+  ASSERT_EQ(mkdir((deadWithFolder + "/inner").c_str(), 0700), 0);
+  zelktest::WriteFile(deadWithFolder + "/inner/kept", "kept");
+
+  const std::string outside = PagingHome::Path() + "/outside";
+  ASSERT_EQ(mkdir(outside.c_str(), 0700), 0);
+  zelktest::WriteFile(outside + "/Image-3", "not the store's");
+  struct Kept {
+    const char* what;
+    std::string path;
+  };
+  std::vector<Kept> kept = {{"a folder others may enter", named(DeadPID())},
+                            {"a link named as a killed process's folder", named(DeadPID())},
+                            {"a running process's folder", named(getppid())}};
+  makeStoreFolder(kept[0].path, 0755);
+  ASSERT_EQ(symlink(outside.c_str(), kept[1].path.c_str()), 0);
+  makeStoreFolder(kept[2].path, 0700);
+  if (geteuid() == 0) {  // only the superuser can give a folder to another user
+    kept.push_back({"another user's folder", named(DeadPID())});
+    makeStoreFolder(kept.back().path, 0700);
+    ASSERT_EQ(chown(kept.back().path.c_str(), 65534, 65534), 0);
+  }
+
+  EXPECT_FALSE(std::filesystem::exists(PagingHome::StoreFolder()));
+  QVRef<CImageRecFile> record = MakePaged({0, 0, 16, 16}, 8, 1);
+  ASSERT_EQ(Touch(record.get(), 0, 0), 0);
+  record->GetTileAt(0)->SetDirty(true);
+  ASSERT_EQ(Save(record.get(), 0), 0);  // the store's first use makes its folder
+
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_FALSE(std::filesystem::exists(deadWithFolder + "/Image-3"));
+  EXPECT_TRUE(std::filesystem::exists(deadWithFolder + "/inner/kept"));
+  for (const Kept& k : kept) EXPECT_TRUE(std::filesystem::exists(k.path + "/Image-3")) << k.what;
+  EXPECT_TRUE(std::filesystem::is_symlink(kept[1].path));
+  EXPECT_TRUE(std::filesystem::exists(ScratchFile(record.get())));
 }
 
 TEST(TileStore, CacheFolderPathHoldsTheMarkerFileAndTheStore) {

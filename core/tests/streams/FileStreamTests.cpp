@@ -1,8 +1,10 @@
 // File streams: round trips, positions and lengths, lines, refused lengths, open errors (what is
 // not a regular file refused at once), copies (a copy of a stream being written never empties
-// the file) and sub-streams.
+// the file), sub-streams and the read-ahead a reading pattern asks for.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -289,4 +291,71 @@ TEST(FileStream, CloseReportsBytesThatCouldNotBeWritten) {
   ASSERT_EQ(QVStreamWrite(ok, payload.data(), payload.size()), 0);
   EXPECT_EQ(QVStreamClose(ok), 0);
   EXPECT_EQ(zelktest::ReadFile<Bytes>(home.File("whole.bin")).size(), payload.size());
+}
+
+namespace {
+
+// The pages of the file at path that lie in the page cache; -1 when that cannot be told.
+long ResidentPages(const std::string& path, size_t length) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  void* map = mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+  close(fd);
+  if (map == MAP_FAILED) return -1;
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident((length + page - 1) / page);
+  long count = mincore(map, length, resident.data()) == 0 ? 0 : -1;
+  for (unsigned char r : resident) count += count >= 0 ? (r & 1) : 0;
+  munmap(map, length);
+  return count;
+}
+
+// Drops the file's pages from the page cache; false where the file system keeps them (tmpfs).
+bool Evict(const std::string& path, size_t length) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  fdatasync(fd);
+  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  close(fd);
+  return ResidentPages(path, length) == 0;
+}
+
+}  // namespace
+
+// A whole-file decode asks for sequential reading, and the kernel reads ahead of it; a reader that
+// seeks asks for random reading, and gets the pages it reads and no more. One 32 KB read from the
+// start of a 4 MB file that is not in the page cache.
+TEST(FileStream, ReadPatternSetsTheReadAhead) {
+  TempHome home;
+  const size_t length = 4u << 20, chunk = 32u << 10, reads = 1;
+  std::vector<uint8_t> bytes(length);
+  for (size_t i = 0; i < length; ++i) bytes[i] = uint8_t((i * 2654435761u) >> 13);
+  WriteFile(home.File("big.bin"), bytes);
+  const std::string path = home.File("big.bin");
+  const long readPages = long(chunk * reads / size_t(sysconf(_SC_PAGESIZE)));
+  struct Case {
+    QVStreamReadPattern pattern;
+    bool readsAhead;
+  } cases[] = {{kQVStreamReadSequential, true}, {kQVStreamReadRandom, false}};
+  for (const Case& c : cases) {
+    if (!Evict(path, length)) GTEST_SKIP() << "this file system keeps the file's pages in memory";
+    FileStream r(home, "big.bin", CFSTR("r"));
+    ASSERT_EQ(r.openResult(), 0);
+    QVStreamSetBuffer(r, nullptr);
+    ASSERT_EQ(QVStreamSetReadPattern(r, c.pattern), 0);
+    std::vector<uint8_t> buffer(chunk);
+    for (size_t i = 0; i < reads; ++i) {
+      uint64_t got = 0;
+      ASSERT_EQ(QVStreamRead(r, buffer.data(), chunk, &got), 0);
+      ASSERT_EQ(got, chunk);
+      ASSERT_EQ(buffer[1], bytes[i * chunk + 1]);
+    }
+    const long resident = ResidentPages(path, length);
+    if (c.readsAhead)
+      EXPECT_GT(resident, readPages) << "sequential: read ahead of the reader";
+    else
+      EXPECT_LE(resident, readPages) << "random: only the pages read";
+  }
+  FileStream r(home, "big.bin", CFSTR("r"));
+  EXPECT_EQ(QVStreamSetReadPattern(r, QVStreamReadPattern(0)), EINVAL);
 }

@@ -214,6 +214,7 @@ TEST(MemoryStream, SkipsMoveLikeSetPosAndBothFormsAgree) {
   // Buffering and caching are file matters.
   EXPECT_EQ(QVStreamSetBuffer(s, nullptr), -1);
   EXPECT_EQ(QVStreamSetCaching(s, false), -1);
+  EXPECT_EQ(QVStreamSetReadPattern(s, kQVStreamReadSequential), -1);
 }
 
 // Data given to a stream never grows by positioning (an offset read from a file would commit

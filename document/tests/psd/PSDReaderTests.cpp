@@ -54,6 +54,7 @@ TEST(PSDReader, HeaderLimits) {
       {"version 2, 30001 wide", with([](PSDFileSpec& s) { s.version = 2, s.width = 30001, s.height = 1; }), 0},
       {"57 channels", with([](PSDFileSpec& s) { s.channels = 57; }), -1},
       {"depth 1", with([](PSDFileSpec& s) { s.depth = 1; }), kQVResultUnsupportedFormat},
+      {"depth 12", with([](PSDFileSpec& s) { s.depth = 12; }), -1},
       {"depth 32, RGB", with([](PSDFileSpec& s) { s.depth = 32; }), 0},
       {"depth 32, grey", with([](PSDFileSpec& s) { s.depth = 32, s.mode = 1, s.channels = 1; }), kQVResultUnsupportedFormat},
       {"colour mode data of an indexed file",

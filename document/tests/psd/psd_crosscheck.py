@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Every PSD and PSB of the public test files through `qvtool layers` against tools/psdcheck.py
-(psd-tools): 32-bit files other than RGB are refused with 1020 (a mode not read), indexed and
+(psd-tools): 1-bit files and 32-bit files other than RGB are refused with 1020 (a mode not read), indexed and
 duotone files with -1; 32-bit RGB files and files with group records report status 1 and their
 composite; where layers are kept, names, bounds, opacity, visibility,
 blend keys and channel pixels are equal; composites equal the stored composite. CMYK samples
@@ -86,12 +86,12 @@ def compare(path, q, t, ours, theirs, problems):
     name = name_of(path)
     if "error" in t:  # psd-tools cannot read it: reading it without a report is enough
         return
-    refused = (t["depth"] == 32 and t["mode"] != 3) or t["mode"] in (2, 8)
+    refused = (t["depth"] == 32 and t["mode"] != 3) or t["depth"] == 1 or t["mode"] in (2, 8)
     if "error" in q:
         if not refused:
             problems.append("%s: refused with %d" % (name, q["error"]))
-        elif q["error"] != (1020 if t["depth"] == 32 else -1):
-            problems.append("%s: refused with %d, not %d" % (name, q["error"], 1020 if t["depth"] == 32 else -1))
+        elif q["error"] != (-1 if t["mode"] in (2, 8) else 1020):
+            problems.append("%s: refused with %d, not %d" % (name, q["error"], -1 if t["mode"] in (2, 8) else 1020))
         return
     if refused:
         problems.append("%s: read although psd-tools sees depth %d mode %d" % (name, t["depth"], t["mode"]))

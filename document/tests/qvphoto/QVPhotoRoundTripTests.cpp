@@ -26,6 +26,7 @@
 #include "LumoraTestImages.h"
 #include "MetaData.h"
 #include "PSDDoc.h"
+#include "QVDoc.h"
 #include "QVFileMgr.h"
 #include "QVGeometry.h"
 #include "QVImageFormat.h"
@@ -357,6 +358,39 @@ TEST(QVPhotoRoundTrip, ThreeThousandByTwoThousandGivesAHalfSizeComposite) {
   ASSERT_NE(back->GetCompositeImage(), nullptr);
   EXPECT_EQ(QVImageGetWidth(back->GetCompositeImage()), 1500);
   EXPECT_EQ(QVImageGetHeight(back->GetCompositeImage()), 1000);
+}
+
+// A new canvas is a document of bounds and depth with no layers (the new canvas dialog's):
+// saved, it reopens whole - one layer of its size and depth, not the file's reduced 8-bit
+// composite - and that document saves again and reopens the same.
+TEST(QVPhotoRoundTrip, ANewCanvasIsStoredWholeAndSavesAgain) {
+  SetUpEngine();
+  TempFolder folder;
+  const _QVRect bounds = {0, 0, 288, 432};
+  QVDocRef canvas = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 16, 4, 1, 72.0, 72.0);
+  ASSERT_NE(canvas, nullptr);
+  DocOf(canvas)->SetName(CFSTR("Can"));
+  const std::string path = folder.path + "/Can.qvphoto";
+  ASSERT_EQ(Save(DocOf(canvas), path), 0);
+  QVDocRelease(canvas);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    QVRef<CImageDoc> back;
+    ASSERT_EQ(Read(path, nullptr, &back), 0);
+    EXPECT_EQ(back->GetWidth(), 288);
+    EXPECT_EQ(back->GetHeight(), 432);
+    EXPECT_EQ(back->GetDepth(), 16);
+    ASSERT_EQ(back->GetLayerCount(), 1);
+    CImageLayer* layer = back->GetLayerAtIndex(0);
+    ASSERT_NE(layer->GetImage(), nullptr);
+    EXPECT_TRUE(QVRectEqual(layer->GetBounds(), bounds));
+    EXPECT_TRUE(QVRectEqual(QVImageGetBounds(layer->GetImage()), bounds));
+    EXPECT_EQ(QVImageGetDepth(layer->GetImage()), 16);
+    EXPECT_EQ(QVImageGetNumPlanes(layer->GetImage()), 4);
+    EXPECT_EQ(QVImageGetTransparency(layer->GetImage()), 1);
+    // The reopened document is saved again over its file (the stack save's route).
+    ASSERT_EQ(Save(back.get(), path), 0);
+  }
 }
 
 TEST(QVPhotoRoundTrip, ProxyFilesAreToldByTheirMarker) {

@@ -44,9 +44,7 @@ class RawFile {
   // None when the file did not open.
   libraw_data_t* Data() const { return fData; }
   // Whether the sensor the file claims fits the file and this process (QVLumoraCheckRawFields).
-  bool Decodable() const {
-    return QVLumoraCheckRawFields(QVLumoraRawFieldsOf(*fData, fBytes)) == 0;
-  }
+  bool Decodable() const { return QVLumoraCheckRawFields(QVLumoraRawFieldsOf(*fData, fBytes)) == 0; }
 
  private:
   void Close() {

@@ -20,10 +20,10 @@ struct QVLumoraRawFields {
   bool halfSize = false;                /* rendered at half size */
 };
 
-/* The fields of an opened LibRaw record (libraw_data_t: a template, so that this header needs no
-   LibRaw header) read from fileBytes bytes, at the half size its parameters ask for. */
+/* The fields of LibRaw's data of an opened file (libraw_data_t; a template, so that this header
+   needs no LibRaw header), with the length of the file it was opened from. */
 template <class LibRawData>
-QVLumoraRawFields QVLumoraRawFieldsOf(const LibRawData& data, uint64_t fileBytes) {
+inline QVLumoraRawFields QVLumoraRawFieldsOf(const LibRawData& data, uint64_t fileBytes) {
   QVLumoraRawFields fields;
   fields.rawWidth = data.sizes.raw_width;
   fields.rawHeight = data.sizes.raw_height;

@@ -14,8 +14,8 @@
 #include "LumoraCameras.h"
 #include "LumoraWork.h"
 #include "QVImageLimits.h"
-#include "QVLumoraMatrix3.h"
 #include "QVLumora.h"
+#include "QVLumoraMatrix3.h"
 #include "QVLumoraRawBounds.h"
 #include "QVRawImageInfo.h"
 #include "QVRegularFile.h"
@@ -67,10 +67,6 @@ int LumoraRawSession::Progress(void* session, enum LibRaw_progress, int, int) {
   return LumoraCheckCancel(self->progress_) ? 1 : 0;
 }
 
-int LumoraRawSession::OpenFile(const std::string& path) { return OpenPath(path, false); }
-
-int LumoraRawSession::OpenFileForScene(const std::string& path) { return OpenPath(path, true); }
-
 int LumoraRawSession::OpenPath(const std::string& path, bool anyCamera) {
   if (path.empty()) return kQVResultBadParam;
   // LibRaw opens the regular file checked here by its name: a FIFO or a device at the path
@@ -84,13 +80,16 @@ int LumoraRawSession::OpenPath(const std::string& path, bool anyCamera) {
   return AfterOpen(LumoraLibRawCall([&] { return libraw_open_file(data_, file.Name()); }), anyCamera);
 }
 
+int LumoraRawSession::OpenFile(const std::string& path) { return OpenPath(path, false); }
+
+int LumoraRawSession::OpenFileForScene(const std::string& path) { return OpenPath(path, true); }
+
 int LumoraRawSession::OpenBytes(const void* bytes, size_t size) {
   if (!bytes || size == 0) return kQVResultBadParam;
   fileBytes_ = size;
   std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
   if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
-  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_buffer(data_, const_cast<void*>(bytes), size); }),
-                   false);
+  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_buffer(data_, const_cast<void*>(bytes), size); }), false);
 }
 
 int LumoraRawSession::AfterOpen(int code, bool anyCamera) {

@@ -77,9 +77,8 @@ class LumoraRawSession {
   int32_t Height() const { return data_ ? data_->sizes.height : 0; }
 
  private:
-  // Opens a regular file at the path; anyCamera admits a camera the engine's list does not name.
   int OpenPath(const std::string& path, bool anyCamera);
-  int AfterOpen(int code, bool anyCamera);
+  int AfterOpen(int result, bool anyCamera);
   // The file's own fields against what the decode will ask (QVLumoraCheckRawFields).
   int CheckBounds(bool halfSize) const;
   static int Progress(void* session, enum LibRaw_progress stage, int iteration, int expected);

@@ -4,6 +4,7 @@
 // lock is shared with the other processes that have it open; and the file opened before the
 // start for the calls made before it.
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -71,6 +72,14 @@ ExploreMeta ExploreReadMeta(QVCatalogStore& store) {
   });
   meta.rc = rc;
   return meta;
+}
+
+// Whether what stands at path is no file at all (a FIFO, a device, a socket): it holds no
+// catalogue, and SQLite is never handed it (its open of a FIFO would wait for a writer for ever).
+bool ExploreIsSpecialFile(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode) &&
+         !S_ISDIR(info.st_mode);
 }
 
 // The service's code of an opening that failed: busy (another process holds the file), or
@@ -360,8 +369,10 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   if (rc == SQLITE_OK) {
     rc = ExploreOpenStore(path, false, false, &store);
     if (rc == SQLITE_OK) meta = ExploreReadMeta(*store);
-    // A file that SQLite does not open at all is damaged as well.
+    // A file that SQLite does not open at all is damaged as well, and so is a FIFO or a device in
+    // the catalogue's place: set aside unread, and a new catalogue made.
     if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) meta.rc = rc;
+    if (rc == SQLITE_CANTOPEN && ExploreIsSpecialFile(path)) meta.rc = SQLITE_NOTADB;
   }
   if (alone && (rc == SQLITE_OK || meta.damaged()) && !made) {
     const bool damaged = store ? ExploreFindDamage(path, *store, meta) : true;

@@ -34,7 +34,9 @@
   a Minolta MRW file gives its metadata and size but no preview block;
 - the tool's start, and JPEG, PNG and TIFF reads and writes, load none of the libraries bound on
   first use by the readers that need them (LibRaw and its OpenMP runtime, libheif, OpenJPEG), and
-  the bare start loads no codec library at all (libjpeg, libpng and libtiff neither).
+  the bare start loads no codec library at all (libjpeg, libpng and libtiff neither); every help
+  request is answered without loading the command library (the core, the framework, Qt), which
+  running a command loads.
 
 Usage: command_line_test.py QVTOOL
 """
@@ -605,6 +607,17 @@ def test_codecs_load_on_first_use(folder, failures):
     result, names = loaded_libraries(["--help"])
     codecs = sorted(n for n in names if n.startswith(lazy + ("libjpeg.so", "libpng16.so", "libtiff.so")))
     check(result.returncode == 0 and names and not codecs, f"--help loads no codec library: {codecs}", failures)
+    # Help of every kind is answered before the command library is loaded: no core, framework or Qt
+    # (the sanitizer runtimes of a test tree bring the C++ library themselves); a command loads them.
+    framework = ("libqvtoolcommands.so", "libQVCore17.so", "libQVDocument17.so", "libzelkcf.so", "libQt6Core.so")
+    for args in (["--help"], ["help", "decode"], ["decode", "--help"], ["resize", "in", "out", "-h"], []):
+        result, names = loaded_libraries(args)
+        loaded = sorted(n for n in names if n.startswith(framework))
+        check(result.returncode in (0, 2) and names and not loaded,
+              f"{' '.join(args) or 'no arguments'} loads none of the command library's: {loaded}", failures)
+    result, names = loaded_libraries(["md5", source])
+    check(result.returncode == 0 and "libqvtoolcommands.so" in names and "libQVCore17.so" in names,
+          f"a command loads the command library and the core ({result.returncode}, {result.stderr!r})", failures)
 
 
 def peak_kb(args, env):

@@ -34,6 +34,14 @@ QString HMDocMgrTr(const char* text) { return QCoreApplication::translate("HMDoc
 
 QString HMDocMgrProduct() { return HMHostConfig::sharedInstance()->productName(); }
 
+// The warning of a photo in a depth or colour space the application does not edit.
+void HMDocMgrWarnColorMode(QWidget* parent) {
+  ZarvoMessageBox::warning(parent, HMDocMgrTr("Unsupported Color Mode"),
+                           HMDocMgrTr("Your photo is in an unsupported color mode.  %1 supports 8 and 16-bit RGB "
+                                      "photos.")
+                               .arg(HMDocMgrProduct()));
+}
+
 // Why a photo could not be opened, in words: a file that is gone, unreadable or empty, or one
 // whose contents the readers refused.
 QString HMDocMgrFailureCause(const QString& path, int status) {
@@ -148,6 +156,12 @@ bool HMDocMgr::validateDoc(QWidget* parent, HMDocMsg& message, bool quiet, const
                                                           : HMUtils::kEditableProxyNotAvailableOffline);
       return false;
     }
+    // A reader that does not take the file's depth or colour space (a 1-bit PSD) says so with
+    // 1020: the same warning as for a document read in such a mode.
+    if (status == kQVResultUnsupportedFormat) {
+      HMDocMgrWarnColorMode(parent);
+      return false;
+    }
     ZarvoMessageBox box(HMDocMgrProduct(),
                         HMDocMgrTr("An error (%1) occurred opening the requested photo: %2")
                             .arg(status)
@@ -168,12 +182,7 @@ bool HMDocMgr::validateDoc(QWidget* parent, HMDocMsg& message, bool quiet, const
   if (staged) return true;
   const int32_t depth = QVDocGetDepth(doc);
   if (depth < 8 || depth > 16 || QVDocGetColorSpaceType(doc) != 2) {
-    if (!quiet) {
-      ZarvoMessageBox::warning(parent, HMDocMgrTr("Unsupported Color Mode"),
-                               HMDocMgrTr("Your photo is in an unsupported color mode.  %1 supports 8 and 16-bit RGB "
-                                          "photos.")
-                                   .arg(HMDocMgrProduct()));
-    }
+    if (!quiet) HMDocMgrWarnColorMode(parent);
     return false;
   }
   const int32_t format = QVDocGetImageFormat(doc);

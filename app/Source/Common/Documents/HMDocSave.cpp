@@ -1,5 +1,6 @@
-// Saving a layered document: the composite save (a temporary file in the destination's folder,
-// swapped into place) and the stack-document save through the same writer.
+// Saving a layered document: the composite save and the stack-document save, both through the
+// image-format writer (a temporary file beside the destination with its permissions, renamed
+// into place once whole; a destination that is no regular file or may not be written is refused).
 #include <QFileInfo>
 
 #include <cstring>
@@ -13,7 +14,6 @@
 #include "HMSaveInfo.h"
 #include "QVCoreImageUtils.h"
 #include "QVDoc.h"
-#include "QVFileMgr.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVLayer.h"
@@ -45,16 +45,11 @@ struct HMDocSaveState {
   QVImageRef composite = nullptr;
   QVDocRef saved = nullptr;
   QVDocRef coreDoc = nullptr;  // the core document whose composite is set for the save
-  CFURLRef temp = nullptr;
-  CFURLRef finalURL = nullptr;
   QVImageFormatOptionsRef options = nullptr;
   ~HMDocSaveState() {
     if (coreDoc) QVDocSetCompositeImage(coreDoc, nullptr);
-    if (temp && QVFileMgrPathExists(temp)) QVFileMgrDeleteFile(temp);
     if (saved) QVDocRelease(saved);
     if (composite) QVImageRelease(composite);
-    if (temp) CFRelease(temp);
-    if (finalURL) CFRelease(finalURL);
     if (options) QVImageFormatOptionsRelease(options);
   }
 };
@@ -111,15 +106,10 @@ int HMDoc::compositeAndSave(QVQtPath& path, HMSaveInfo& saveInfo, QVProgressRef 
     HM_LAYERS_FAIL(1003, kTrace);
     return 1003;
   }
-  // 6. The temporary file, in a private folder on the destination's volume.
+  // 6. The writer makes its temporary file beside the destination (with the destination's
+  // permissions) and swaps it in once whole; it refuses a destination that is no regular file
+  // or that the user may not write before a byte is written.
   QVQtCF::Ref<CFURLRef> destination(QVQtPathUtils::createURL(QVQtPath(QFileInfo(path.path()).absoluteFilePath())));
-  QVQtCF::Ref<CFStringRef> extension(QVQtCF::createString(path.suffix()));
-  err = QVFileMgrCreateUniqueFileNameTemp(destination.get(), CFSTR("temp"), extension.get(), &state.temp);
-  if (err != 0 || !state.temp) {
-    if (err == 0) err = 1009;
-    HM_LAYERS_FAIL(err, kTrace);
-    return err;
-  }
   // 7. The options and the composite for the writers.
   state.options = QVImageFormatOptionsCreate();
   QVImageFormatOptionsSetJpegQuality(state.options, saveInfo.quality);
@@ -181,25 +171,19 @@ int HMDoc::compositeAndSave(QVQtPath& path, HMSaveInfo& saveInfo, QVProgressRef 
     }
     setDocMetadataFromDatabase(state.saved);
   }
-  err = QVImageFormatSaveDoc(state.temp, format, state.options, state.saved, progress);
+  // 12. Written and swapped into place; a failure leaves the destination as it was.
+  err = QVImageFormatSaveDoc(destination.get(), format, state.options, state.saved, progress);
   if (err != 0) {
     if (err != 1007) HM_LAYERS_FAIL(err, kTrace);
     return err;
   }
-  // 12. The swap into place; a failure leaves the destination as it was.
-  err = QVFileMgrReplaceFileWithFile(state.temp, destination.get(), &state.finalURL);
-  if (err != 0) {
-    HM_LAYERS_FAIL(err, kTrace);
-    return err;
-  }
   // 13. The catalogue.
-  QVQtPath finalPath(state.finalURL ? QVQtPathUtils::pathFromURL(state.finalURL) : path.path());
+  QVQtPath finalPath(QVQtPathUtils::pathFromURL(destination.get()));
   err = updateDatabase(finalPath, state.saved);
   if (err != 0) return err;
   // 15. A stale sidecar goes; what the removal reports is only logged.
   if (!saveInfo.flatten) {
-    const int removed =
-        QVMetaDataRemoveXMPSidecarForImage(QVDocGetMetaData(fNativeDoc), state.finalURL ? state.finalURL : destination.get(), 0);
+    const int removed = QVMetaDataRemoveXMPSidecarForImage(QVDocGetMetaData(fNativeDoc), destination.get(), 0);
     if (removed != 0 && removed != 2)
       QVLogWithParams(1, kDovraLayersStr, removed, CFSTR("Could not delete xmp sidecar file: %d.\n"), removed);
   }

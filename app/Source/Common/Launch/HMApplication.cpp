@@ -29,6 +29,7 @@
 #include "HMUtils.h"
 #include "QVAppEvents.h"
 #include "QVExploreKey.h"
+#include "QVFileMgr.h"
 #include "QVLog.h"
 #include "QVProcess.h"
 #include "QVProduct.h"
@@ -311,6 +312,9 @@ bool HMApplication::HandleDidFinishLaunchingEvent() {
     if (fHeartbeat) fHeartbeat->markLaunchEnd();
     return true;
   }
+  // What saves of this user that were killed part-way left (their copies beside the photos,
+  // replacement folders) goes now, before anything is opened.
+  QVFileMgrRemoveAbandonedWrites();
   postEvent(this, new QVAppOpenFilesEvent(), Qt::NormalEventPriority);
   if (!fRawTestArgument.isEmpty()) RunRawTest();
   Breadcrumb("HMApplication did finish launching end>");

@@ -268,6 +268,33 @@ TEST_F(DocMgrTest, UnsupportedColorModes) {
   }
 }
 
+// The 32-bit PSDs of the public test files say so with the unsupported colour mode's warning, one
+// each, not an error number: the RGB ones read as a 32-bit composite the editor does not take, the
+// grey one refused by the reader (1020).
+TEST_F(DocMgrTest, ThirtyTwoBitPSDsAreAnUnsupportedColorMode) {
+  const QString folder = QStringLiteral(ZELK_TESTDATA_DIR "/psd");
+  const QStringList names = {QStringLiteral("32bit.psd"),
+                             QStringLiteral("32bit5x5.psd"),
+                             QStringLiteral("300dpi.psd"),
+                             QStringLiteral("gradient-fill.psd"),
+                             QStringLiteral("pen-text.psd"),
+                             QStringLiteral("transparentbg.psd"),
+                             QStringLiteral("colormodes/4x4_32bit_grayscale.psd")};
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(QFile::exists(folder + QLatin1Char('/') + name))
+        << "the public test files are not at " << folder.toStdString();
+    boxes.clear();
+    HMOpenInfo request(QList<QVQtPath>{QVQtPath(folder + QLatin1Char('/') + name)});
+    EXPECT_EQ(manager->loadDocs(request), 0);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Unsupported Color Mode"));
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Your photo is in an unsupported color mode.  ")))
+        << boxes[0].text.toStdString();
+  }
+  docmgrtest::DocMgrRecorder::CloseAll();
+}
+
 // A cloud photo whose editable preview is missing: "not yet available" while the network is
 // reachable, the offline text otherwise; an ordinary photo gets the plain error.
 TEST_F(DocMgrTest, MissingCloudPreviewSaysWhetherTheNetworkIsReachable) {

@@ -1,12 +1,15 @@
 // Saving a layered document: a PSD with its layers' file masks (the bug mask times the layer
 // mask) while the live layers stay as they were, flattened copies that leave the document alone,
-// what a successful save changes, and failures that change nothing.
+// what a successful save changes, the destination's mode kept and what may not be replaced
+// refused, and failures that change nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "QVLayer.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "SaveTargets.h"
 
 namespace {
 
@@ -163,6 +167,31 @@ TEST_F(DocSaveTest, SuccessTakesTheDestinationAFlattenedCopyChangesNothing) {
   EXPECT_EQ(doc->saveCount, 1);
   EXPECT_EQ(doc->docPath().path(), psd.path());
   EXPECT_EQ(Entries(), (QStringList{QStringLiteral("flat.jpg"), QStringLiteral("saved.psd")}));
+}
+
+// What stands at the destination decides: a file keeps its permission bits through the save, a
+// read-only file, a FIFO and a link to a device are refused before a byte is written (the
+// document keeps its path and changes), and nothing temporary is left beside them.
+TEST_F(DocSaveTest, TheDestinationKeepsItsModeAndOnlyAWritableFileIsReplaced) {
+  const std::vector<zelktest::SaveTarget> targets = zelktest::SaveTargets("shared.jpg");
+  for (const zelktest::SaveTarget& target : targets) {
+    SCOPED_TRACE(target.name);
+    doc->SetDirty(1);
+    const QString path = folder.filePath(QString::fromStdString(target.name));
+    target.make(path.toStdString());
+    QVQtPath destination(path);
+    HMSaveInfo info;
+    info.composite = true;
+    EXPECT_EQ(doc->save(destination, info, nullptr), target.result);
+    zelktest::ExpectSaveTargetAfter(target, path.toStdString());
+    if (target.result != 0) {
+      EXPECT_TRUE(doc->dirty());
+      EXPECT_NE(doc->docPath().path(), path);
+    }
+  }
+  const QStringList left =
+      QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden);
+  EXPECT_EQ(left.size(), int(targets.size())) << left.join(' ').toStdString();
 }
 
 TEST_F(DocSaveTest, FailuresLeaveTheDestinationAndTheDocumentAlone) {

@@ -1,10 +1,13 @@
 // The application object: its command line, the launch chain's order and minimum splash time,
-// the raw self-test's place in it, and the quit through a termination signal.
+// the raw self-test's place in it, a killed save's leftovers gone at the launch, and the quit
+// through a termination signal.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,6 +16,7 @@
 #include "HMRawImageTester.h"
 #include "LaunchTestSupport.h"
 #include "QVAppEvents.h"
+#include "QVFileMgr.h"
 #include "QVSplashScreen.h"
 #include "QVStandInResults.h"
 #include "ZarvoMessageBox.h"
@@ -136,6 +140,37 @@ TEST_F(Application, ChainOrderSplashMinimumAndRawTest) {
   EXPECT_EQ(HMRawImageTester::lastFolder(), "/photos/second");
   EXPECT_TRUE(HMRawImageTester::lastFlag());
   EXPECT_TRUE(splashGoneWhenOpened);
+}
+
+// A save killed part-way in an earlier run (its copy beside the photo, noted under its process's
+// id) leaves nothing once the launch has finished: the copy is gone before any file is opened.
+TEST_F(Application, AKilledSavesCopyGoesAtTheLaunch) {
+  const QString folder = QString::fromStdString(fHome.File("photos"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const QByteArray copy = QFile::encodeName(folder + QStringLiteral("/.photo.psd.%1-ab12CD34.psd").arg(getpid()));
+    if (QVFileMgrNotePendingWrite(copy.constData()) == 0) _exit(2);
+    QFile file(QFile::decodeName(copy));
+    if (!file.open(QIODevice::WriteOnly) || file.write("half a photo") < 0) _exit(3);
+    file.close();
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const QString copy = folder + QStringLiteral("/.photo.psd.%1-ab12CD34.psd").arg(child);
+  ASSERT_TRUE(QFile::exists(copy));
+  Argv args({"./Vintrel"});
+  HMApplication app(args.argc, args.argv());
+  bool goneWhenOpened = false;
+  QObject::connect(&app, &ZarvoApplication::fileOpen, [&](const QStringList&) {
+    goneWhenOpened = !QFile::exists(copy);
+    QCoreApplication::postEvent(&app, new QVQuitEvent());
+  });
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_TRUE(goneWhenOpened);
 }
 
 // The splash waits for its minimum without spinning: its next event is posted when the minimum is

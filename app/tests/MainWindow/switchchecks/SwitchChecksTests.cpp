@@ -112,7 +112,7 @@ TEST_F(SwitchCheck, SmartLayersAreSimplifiedOnlyWhenTheUserAgrees) {
   ASSERT_NE(doc->GetTargetLayer(), nullptr);
   ASSERT_EQ(doc->GetTargetLayer()->makeSmart(), 0);
   ASSERT_TRUE(doc->hasSmartLayers());
-  for (const QString answer : {QStringLiteral("Cancel"), QStringLiteral("Simplify")}) {
+  for (const QString& answer : {QStringLiteral("Cancel"), QStringLiteral("Simplify")}) {
     boxes.clear();
     ZarvoMessageBox::setResponder([this, answer](const ZarvoMessageBoxRecord& record) {
       boxes.append(record);

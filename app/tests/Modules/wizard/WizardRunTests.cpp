@@ -131,17 +131,26 @@ TEST_F(RunTest, ATiffWithoutWritePathStaysATiff) {
   EXPECT_EQ(OpenedSize(tiff), QSize(24, 16));
 }
 
-TEST_F(RunTest, AFileThatDoesNotOpenEndsTheRunKeepingWhatWasWritten) {
+// A file that does not open (gone, or unreadable) is counted as failed and skipped: the run goes
+// on with the next files, and ends once with both written and the failure listed.
+TEST_F(RunTest, AFileThatDoesNotOpenIsSkippedAndCountedAndTheRunGoesOn) {
   Descs files;
   Append(files, Photo("in1.jpg"));
   Append(files, HomePath("gone.jpg"));
+  Append(files, HomePath("unreadable.jpg"));
+  {
+    QFile text(HomePath("unreadable.jpg"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a photo");
+  }
   Append(files, Photo("in3.jpg"));
   answers = {kKTZExitModeApply, kKTZExitModeApply, kKTZExitModeApply};
   QSignalSpy complete(wizard, &HMPluginWizard::pluginWizardComplete);
   ASSERT_EQ(wizard->startBatchPauseOnEveryFile(files, kEdit, QString()), 0);
   EXPECT_EQ(WaitForCompletion(complete), 1);
-  EXPECT_EQ(Paths(wizard->completedFiles()), QStringList{HomePath("in1.jpg")});
-  EXPECT_EQ(opened, QStringList{HomePath("in1.jpg")});
+  EXPECT_EQ(Paths(wizard->completedFiles()), (QStringList{HomePath("in1.jpg"), HomePath("in3.jpg")}));
+  EXPECT_EQ(Paths(wizard->failedFiles()), (QStringList{HomePath("gone.jpg"), HomePath("unreadable.jpg")}));
+  EXPECT_EQ(opened, (QStringList{HomePath("in1.jpg"), HomePath("in3.jpg")}));
   EXPECT_EQ(manager->curPluginID(), kBrowse);
 }
 

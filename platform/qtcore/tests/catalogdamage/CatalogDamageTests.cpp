@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "QVExploreAlbum.h"
@@ -20,14 +19,16 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVExploreSmartAlbum2.h"
+#include "SpawnProgram.h"
 
 namespace {
 
+// The sqlite3 shell's answer to one statement, started through posix_spawn (the thread checker
+// refuses the fork QProcess makes in a process with threads).
 QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  return shell.readAllStandardOutput().trimmed();
+  std::string output;
+  zelktest::SpawnProgram("sqlite3", {db.toStdString(), sql.toStdString()}, &output);
+  return QByteArray::fromStdString(output).trimmed();
 }
 
 void Write(const QString& path, const QByteArray& bytes) {

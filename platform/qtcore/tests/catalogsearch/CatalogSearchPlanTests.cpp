@@ -16,7 +16,7 @@ namespace {
 
 using P = QVExploreSearchParams;
 
-P::_Value V(const QVariant& a, const QVariant& b = QVariant()) { return P::_Value(a, b); }
+P::_Value PlanValue(const QVariant& a, const QVariant& b = QVariant()) { return P::_Value(a, b); }
 
 struct Form {
   const char* what;
@@ -35,32 +35,32 @@ void Keyword(P& p, const char* keyword) {
 TEST(CatalogSearchPlan, OneKeywordWithRatingsAndDatesIsReadFromItsLinks) {
   const QVariant year2019 = QDate(2019, 1, 1), end2019 = QDate(2019, 12, 31);
   const Form forms[] = {
-      {"keyword and rating", [](P& p) { Keyword(p, "Places"); p.setRating(V("3"), kSearchOpGreaterThanOrEqual); },
+      {"keyword and rating", [](P& p) { Keyword(p, "Places"); p.setRating(PlanValue("3"), kSearchOpGreaterThanOrEqual); },
        "p.capture_date", "FROM photo_keyword p INDEXED BY photo_keyword_rating_capture WHERE p.rating IN (", true},
       {"keyword and a year (every stored rating, one seek each)",
-       [&](P& p) { Keyword(p, "Places"); p.setCaptureDate(V(year2019, end2019), kSearchOpInRange); },
+       [&](P& p) { Keyword(p, "Places"); p.setCaptureDate(PlanValue(year2019, end2019), kSearchOpInRange); },
        "p.capture_date", "FROM photo_keyword p INDEXED BY photo_keyword_rating_capture WHERE p.rating IN (", true},
       {"keyword, year and rating",
        [&](P& p) {
          Keyword(p, "Places");
-         p.setCaptureDate(V(year2019, end2019), kSearchOpInRange);
-         p.setRating(V("3"), kSearchOpGreaterThanOrEqual);
+         p.setCaptureDate(PlanValue(year2019, end2019), kSearchOpInRange);
+         p.setRating(PlanValue("3"), kSearchOpGreaterThanOrEqual);
        },
        "p.capture_date", "FROM photo_keyword p INDEXED BY photo_keyword_rating_capture WHERE p.rating IN (", true},
       {"keyword and two rating tests (in two leaves)",
        [](P& p) {
          Keyword(p, "Places");
-         p.setRating(V(2, 4), kSearchOpInRange);
+         p.setRating(PlanValue(2, 4), kSearchOpInRange);
        },
        "p.capture_date", "FROM photo_keyword p WHERE p.keyword_id IN (", true,
-       [](P& p) { p.setRating(V("3"), kSearchOpGreaterThanOrEqual); }},
+       [](P& p) { p.setRating(PlanValue("3"), kSearchOpGreaterThanOrEqual); }},
       {"keyword and rating sorted by size (the links hold no size)",
-       [](P& p) { Keyword(p, "Places"); p.setRating(V("3"), kSearchOpGreaterThanOrEqual); }, "p.file_size", "",
+       [](P& p) { Keyword(p, "Places"); p.setRating(PlanValue("3"), kSearchOpGreaterThanOrEqual); }, "p.file_size", "",
        false},
       {"keyword, rating and city (the links hold no place)",
        [](P& p) {
          Keyword(p, "Places");
-         p.setRating(V("3"), kSearchOpGreaterThanOrEqual);
+         p.setRating(PlanValue("3"), kSearchOpGreaterThanOrEqual);
          p.setCity("berlin", kSearchOpIs);
        },
        "p.capture_date", "", false},
@@ -68,7 +68,7 @@ TEST(CatalogSearchPlan, OneKeywordWithRatingsAndDatesIsReadFromItsLinks) {
        [](P& p) {
          Keyword(p, "Places");
          Keyword(p, "People");
-         p.setRating(V("3"), kSearchOpGreaterThanOrEqual);
+         p.setRating(PlanValue("3"), kSearchOpGreaterThanOrEqual);
        },
        "p.capture_date", "", false},
       {"a keyword alone", [](P& p) { Keyword(p, "Places"); }, "p.capture_date", "", false},
@@ -76,13 +76,13 @@ TEST(CatalogSearchPlan, OneKeywordWithRatingsAndDatesIsReadFromItsLinks) {
        [](P& p) {
          p.addHierarchicalKeyword("Places", kSearchOpIsNot);
          p.setHierarchicalKeywordOperator(kSearchOpIsNot);
-         p.setRating(V("3"), kSearchOpGreaterThanOrEqual);
+         p.setRating(PlanValue("3"), kSearchOpGreaterThanOrEqual);
        },
        "p.capture_date", "", false},
       {"a year and rating, no keyword",
        [&](P& p) {
-         p.setCaptureDate(V(year2019, end2019), kSearchOpInRange);
-         p.setRating(V("3"), kSearchOpGreaterThanOrEqual);
+         p.setCaptureDate(PlanValue(year2019, end2019), kSearchOpInRange);
+         p.setRating(PlanValue("3"), kSearchOpGreaterThanOrEqual);
        },
        "p.capture_date", "FROM photo p INDEXED BY photo_rating_capture WHERE p.rating IN (", false},
   };

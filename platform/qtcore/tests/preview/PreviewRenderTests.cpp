@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "PreviewServiceTestSupport.h"
+#include "QVPreviewRender.h"
 
 using previewtest::Recorder;
+using previewtest::RunProgram;
 using previewtest::ServiceTest;
 
 namespace {
@@ -250,6 +252,38 @@ TEST_F(PreviewRenderTest, EveryFurtherKindGivesItsPicture) {
       const QImage composite(kindFixture("layers-composite.png"));
       EXPECT_LT(KindsMeanDifference(call.picture, composite), 3.0);
     }
+  }
+}
+
+// A JPEG's picture for a cell comes from the smallest DCT scale of the decode that still covers
+// the cell: 2048 x 1365 fitted into 160 x 120 is 160 x 107, which an eighth (256 x 171) covers; into
+// 640 x 640 it is 640 x 427, which a quarter (512 x 342) would not, so the decode is at a half. The
+// picture always fills the fitted box, never enlarged from a decode smaller than it.
+TEST_F(PreviewRenderTest, AJpegDecodesAtTheSmallestScaleThatCoversTheCell) {
+  const QString jpeg = path(QStringLiteral("photo.jpg"));
+  ASSERT_TRUE(RunProgram("/usr/bin/convert", {"-seed", "3", "-size", "2048x1365", "plasma:fractal", "-quality", "90",
+                                              jpeg}));
+  struct Case {
+    QSize box, picture, decoded;
+  } cases[] = {{{160, 120}, {160, 107}, {256, 171}},   {{256, 256}, {256, 171}, {256, 171}},
+               {{640, 640}, {640, 427}, {1024, 683}},  {{1024, 1024}, {1024, 683}, {1024, 683}},
+               {{1025, 1025}, {1025, 683}, {2048, 1365}}, {{120, 160}, {120, 80}, {256, 171}}};
+  int64_t bytesPerPixel = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.box.width()).arg(c.box.height()).toStdString());
+    const QVPreviewRenderResult result = QVPreviewRender::render(jpeg, c.box, nullptr);
+    ASSERT_EQ(result.error, 0);
+    EXPECT_EQ(result.road, QStringLiteral("reduced-decode"));
+    EXPECT_EQ(result.picture.size(), c.picture);
+    // The working memory is the decoded image and the picture: what is left over the picture is
+    // the decode, the same bytes a pixel at every scale.
+    const int64_t decodedBytes = result.workingBytes - result.picture.sizeInBytes();
+    const int64_t decodedPixels = int64_t(c.decoded.width()) * c.decoded.height();
+    ASSERT_EQ(decodedBytes % decodedPixels, 0) << decodedBytes << " bytes for a decode of " << c.decoded.width()
+                                               << " x " << c.decoded.height();
+    if (!bytesPerPixel) bytesPerPixel = decodedBytes / decodedPixels;
+    EXPECT_EQ(decodedBytes / decodedPixels, bytesPerPixel);
+    EXPECT_LE(bytesPerPixel, 8);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "QVImageFormatOptions.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "SaveTargets.h"
 
 namespace {
 
@@ -134,53 +135,24 @@ TEST_F(StackDocSave, TheDestinationKeepsItsModeAndOnlyAWritableFileIsReplaced) {
   ASSERT_EQ(
       QVCoreStackDocBuilder::makeDocCtrlr(doc, nullptr, QVExploreKey(), 1, false, false, true, nullptr, controller), 0);
   QVDocRelease(doc);
-  const QByteArray kept("kept as it was");
-  auto file = [&](const QString& path, mode_t mode) {
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(kept);
-    out.close();
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-  };
-  struct Case {
-    const char* name;
-    std::function<void(const QString&)> make;
-    int result;
-    mode_t mode;  // the mode after the save (file type included)
-  } cases[] = {
-      {"private.psd", [&](const QString& p) { file(p, 0600); }, 0, S_IFREG | 0600},
-      {"shared.tif", [&](const QString& p) { file(p, 0640); }, 0, S_IFREG | 0640},
-      {"readonly.psd", [&](const QString& p) { file(p, 0444); }, EACCES, S_IFREG | 0444},
-      {"fifo.psd", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0644), 0); }, EINVAL,
-       S_IFIFO | 0644},
-      {"null.psd", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/null", p)); }, EINVAL, S_IFLNK},
-      {"folder.psd", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, EISDIR, S_IFDIR | 0755},
-      {"new.psd", [](const QString&) {}, 0, S_IFREG | 0644},  // a new file: 0666 less the umask
-  };
+  std::vector<zelktest::SaveTarget> targets = zelktest::SaveTargets("shared.tif");
+  targets.push_back(
+      {"folder.psd", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }, EISDIR, S_IFDIR | 0755});
+  targets.push_back({"new.psd", [](const std::string&) {}, 0, S_IFREG | 0644});  // 0666 less the umask
   const mode_t mask = ::umask(022);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const QString path = Path(c.name);
-    c.make(path);
+  for (const zelktest::SaveTarget& target : targets) {
+    SCOPED_TRACE(target.name);
+    const QString path = Path(target.name.c_str());
+    target.make(path.toStdString());
     QVCoreStackDocSave saver;
     saver.setSaveCopy(true);
-    EXPECT_EQ(saver.saveFile(nullptr, QVQtPath(path), controller, nullptr), c.result);
-    struct stat info {};
-    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
-    if (S_ISLNK(c.mode)) {
-      EXPECT_TRUE(S_ISLNK(info.st_mode));
-      EXPECT_EQ(QFile::symLinkTarget(path), QStringLiteral("/dev/null"));
-      continue;
-    }
-    EXPECT_EQ(info.st_mode & (S_IFMT | 07777), c.mode);
-    if (S_ISREG(c.mode)) {
-      EXPECT_EQ(Bytes(path) == kept, c.result != 0);
-    }
+    EXPECT_EQ(saver.saveFile(nullptr, QVQtPath(path), controller, nullptr), target.result);
+    zelktest::ExpectSaveTargetAfter(target, path.toStdString());
   }
   ::umask(mask);
   const QStringList left =
       QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-  EXPECT_EQ(left.size(), int(std::size(cases)) + 1) << left.join(' ').toStdString();
+  EXPECT_EQ(left.size(), int(targets.size()) + 1) << left.join(' ').toStdString();
   controller->Release();
 }
 

@@ -60,6 +60,7 @@ void HMPluginWizard::init(Operation operation, const QString& module, const QStr
   fPersonalityID = personality;
   fFileDescs.clear();
   fCompletedFiles.clear();
+  fFailedFiles.clear();
   fHdrTempPath = QVQtPath();
   fHdrOutputPath = QVQtPath();
   fFileIndex = 0;

@@ -46,6 +46,8 @@ class HMPluginWizard : public QObject {
   void stop(bool now);
   bool isRunning() const { return running; }
   const QList<QVQtPath>& completedFiles() const { return fCompletedFiles; }
+  // The files of the run that did not open or whose result could not be written, in order.
+  const QList<QVQtPath>& failedFiles() const { return fFailedFiles; }
   void setPreset(KTZPreset* preset);
   void setDocCtrlr(QVCoreStackDocCtrlr* controller);
   KTZPreset* preset() const { return fPreset; }
@@ -122,6 +124,7 @@ class HMPluginWizard : public QObject {
 
   HMPluginWizardFileDescs fFileDescs;
   QList<QVQtPath> fCompletedFiles;
+  QList<QVQtPath> fFailedFiles;
   QVQtPath fHdrOutputPath;
   QVQtPath fHdrTempPath;
   QString fPluginID;

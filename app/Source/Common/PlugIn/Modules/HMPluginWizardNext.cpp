@@ -116,12 +116,25 @@ void HMPluginWizard::runPluginOnNextFile() {
     }
     return;
   }
-  // Nothing opened (the file is gone or unreadable): the run ends without saving.
-  fStopRequested = true;
+  // The question before the open was cancelled: the run ends.
   if (open.askEditOptions) {
+    fStopRequested = true;
     stop(false);
     return;
   }
+  // Nothing opened (the file is gone or unreadable; the document manager said why): the file is
+  // counted as failed and skipped. A run over every file goes on with the next one; any other
+  // run, which has that one file, ends without saving.
+  const QVQtPath failed = fFileDescs.at(fFileIndex)->path;
+  fFailedFiles.append(failed);
+  HMPluginMgrLog(1003,
+                 QStringLiteral("HMPluginWizard::runPluginOnNextFile() %1 did not open; skipped").arg(failed.path()));
+  if (fOperation == kOperationBatchPauseOnEveryFile) {
+    ++fFileIndex;
+    QTimer::singleShot(0, this, &HMPluginWizard::runPluginOnNextFile);
+    return;
+  }
+  fStopRequested = true;
   postFinishedWithImage();
 }
 

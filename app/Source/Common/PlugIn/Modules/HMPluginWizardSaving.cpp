@@ -166,7 +166,10 @@ int HMPluginWizard::saveImage(QVCoreStackDocCtrlr* controller) {
   KTZHost* saveHost = hostInterface ? hostInterface : HMPluginMgr::sharedInstance()->host();
   QVQtPath written;
   const int err = writeResult(controller, docPath, writeText, fHdrOutputPath, fileOptions, saveHost, written);
-  if (err != 0) return err;  // logged where it arose
+  if (err != 0) {
+    if (err != 1007) fFailedFiles.append(docPath);
+    return err;  // logged where it arose
+  }
   fCompletedFiles.append(written);
   return 0;
 }

@@ -4,8 +4,10 @@
 // Runs one operation of the host-driven wizard over the files with the placeholder modules and a
 // recording host, in a home of its own unless ZELK_HOME is set. The edit placeholder answers each
 // file it is handed in turn (done: exit mode 2, cancel: 1, apply: 3; none left: it waits). Prints
-// the written paths one per line, then "complete: N" (the completion signals); each opened file
-// goes to stderr as "opened: PATH". Exit 0 when the run ended, 1 when it did not, 2 on bad usage.
+// the written paths one per line, then "complete: N" (the completion signals) and "failed: N"
+// (the files that did not open or whose result was not written, each also on stderr as
+// "failed: PATH"); each opened file goes to stderr as "opened: PATH". Exit 0 when the run ended
+// with no file failed, 1 when it did not end or a file failed, 2 on bad usage.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -206,10 +208,13 @@ int main(int argc, char** argv) {
     written = wizard->completedFiles();
   }
   for (const QVQtPath& path : written) std::printf("%s\n", path.path().toUtf8().constData());
+  const QList<QVQtPath> failed = wizard->failedFiles();
+  for (const QVQtPath& path : failed) std::fprintf(stderr, "failed: %s\n", path.path().toUtf8().constData());
   std::printf("complete: %d\n", completions);
+  std::printf("failed: %d\n", int(failed.size()));
   std::fflush(stdout);
   const bool ended = !wizard->isRunning();
   if (!ended) wizard->stop(false);
   ZarvoMessageBox::setResponder({});
-  return ended ? 0 : 1;
+  return ended && failed.isEmpty() ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # wizard_run from the command line, as a host would drive it: three JPEGs made with ImageMagick
-# edited in turn into PSDs, a cancel on the second file, a write path that climbs out of its
-# folder, and a generated NEF handed without a write path.
+# edited in turn into PSDs, a cancel on the second file, a file that does not open between two
+# that do, results written back over handed files of modes 0600 and 0444, a write path that climbs
+# out of its folder, and a generated NEF handed without a write path.
 # Usage: wizard_run_test.sh WIZARD_RUN NEF
 set -u
 W=$1
@@ -19,21 +20,46 @@ for i in 1 2 3; do convert -seed $i -size 320x200 plasma:fractal "$t/w/in$i.jpg"
 out=$("$W" --op 5 --answers done,done,done --write-path "$t/w/in1.jpg=$t/w/out1.psd" \
       --write-path "$t/w/in2.jpg=$t/w/out2.psd" --write-path "$t/w/in3.jpg=$t/w/out3.psd" --host-format psd \
       "$t/w/in1.jpg" "$t/w/in2.jpg" "$t/w/in3.jpg" 2>"$t/err1") || fail "op 5 exit $?"
-expected=$(printf '%s\n%s\n%s\ncomplete: 1' "$t/w/out1.psd" "$t/w/out2.psd" "$t/w/out3.psd")
+expected=$(printf '%s\n%s\n%s\ncomplete: 1\nfailed: 0' "$t/w/out1.psd" "$t/w/out2.psd" "$t/w/out3.psd")
 [ "$out" = "$expected" ] || fail "op 5 printed: $out"
 size=$(identify -format '%m %w %h\n' "$t/w/out1.psd[0]") || fail "identify"
 [ "$size" = "PSD 320 200" ] || fail "identify said: $size"
 
 # A cancel on the second file: one path; the third file is never opened.
 out=$("$W" --op 5 --answers done,cancel "$t/w/in1.jpg" "$t/w/in2.jpg" "$t/w/in3.jpg" 2>"$t/err2") || fail "cancel exit"
-[ "$out" = "$(printf '%s\ncomplete: 1' "$t/w/in1.jpg")" ] || fail "cancel printed: $out"
+[ "$out" = "$(printf '%s\ncomplete: 1\nfailed: 0' "$t/w/in1.jpg")" ] || fail "cancel printed: $out"
 grep -q "opened: $t/w/in2.jpg" "$t/err2" || fail "in2 was not opened"
 if grep -q "opened: $t/w/in3.jpg" "$t/err2"; then fail "in3 was opened"; fi
 
+# A file that does not open between two that do: reported and skipped, the run goes on to the
+# last file, the summary counts the failure and the exit status says so.
+printf 'not a photo' > "$t/w/bad.jpg"
+out=$("$W" --op 5 --answers done,done --write-path "$t/w/in1.jpg=$t/w/a.psd" --write-path "$t/w/in3.jpg=$t/w/b.psd" \
+      --host-format psd "$t/w/in1.jpg" "$t/w/bad.jpg" "$t/w/in3.jpg" 2>"$t/err5")
+status=$?
+[ "$status" = 1 ] || fail "a failed file exits $status"
+[ "$out" = "$(printf '%s\n%s\ncomplete: 1\nfailed: 1' "$t/w/a.psd" "$t/w/b.psd")" ] || fail "skip printed: $out"
+grep -q "opened: $t/w/in3.jpg" "$t/err5" || fail "in3 was not opened after the failed file"
+grep -q "failed: $t/w/bad.jpg" "$t/err5" || fail "the failed file was not named"
+
+# Written back over the handed file: a private one stays private; a read-only one is refused,
+# counted as failed and left as it was.
+cp "$t/w/in2.jpg" "$t/w/private.jpg" && chmod 0600 "$t/w/private.jpg"
+out=$("$W" --op 5 --answers done "$t/w/private.jpg" 2>"$t/err6") || fail "private exit"
+[ "$out" = "$(printf '%s\ncomplete: 1\nfailed: 0' "$t/w/private.jpg")" ] || fail "private printed: $out"
+[ "$(stat -c %a "$t/w/private.jpg")" = 600 ] || fail "the private file became $(stat -c %a "$t/w/private.jpg")"
+cp "$t/w/in2.jpg" "$t/w/readonly.jpg" && chmod 0444 "$t/w/readonly.jpg"
+before=$(sha256sum < "$t/w/readonly.jpg")
+out=$("$W" --op 5 --answers done "$t/w/readonly.jpg" 2>"$t/err7")
+[ $? = 1 ] || fail "a read-only file did not fail the run"
+[ "$out" = "$(printf 'complete: 1\nfailed: 1')" ] || fail "read-only printed: $out"
+[ "$(sha256sum < "$t/w/readonly.jpg")" = "$before" ] || fail "the read-only file was replaced"
+[ "$(stat -c %a "$t/w/readonly.jpg")" = 444 ] || fail "the read-only file became $(stat -c %a "$t/w/readonly.jpg")"
+
 # A write path out of the folder: refused, nothing written there.
-out=$("$W" --op 5 --answers done --write-path "$t/w/in1.jpg=$t/w/../x.psd" "$t/w/in1.jpg" 2>"$t/err3") ||
-  fail "refused exit"
-[ "$out" = "complete: 1" ] || fail "refused printed: $out"
+out=$("$W" --op 5 --answers done --write-path "$t/w/in1.jpg=$t/w/../x.psd" "$t/w/in1.jpg" 2>"$t/err3")
+[ $? = 1 ] || fail "a refused write path did not fail the run"
+[ "$out" = "$(printf 'complete: 1\nfailed: 1')" ] || fail "refused printed: $out"
 [ ! -e "$t/x.psd" ] || fail "x.psd was written"
 
 # A raw file stays as it was; the result lands beside it under a name of its own.
@@ -44,7 +70,7 @@ out=$("$W" --op 5 --answers done --host-format psd "$t/w/photo.nef" 2>"$t/err4")
 after=$(sha256sum < "$t/w/photo.nef")
 [ "$before" = "$after" ] || fail "the raw file changed"
 written=$(echo "$out" | head -n 1)
-[ "$(echo "$out" | tail -n 1)" = "complete: 1" ] || fail "raw printed: $out"
+[ "$(echo "$out" | tail -n 2)" = "$(printf 'complete: 1\nfailed: 0')" ] || fail "raw printed: $out"
 case "$written" in
   "$t/w/"*.psd) ;;
   *) fail "raw result at: $written" ;;

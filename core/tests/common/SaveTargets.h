@@ -1,0 +1,67 @@
+// The destinations every save route is tried against: files whose permission bits a save keeps,
+// and what no save may replace (a read-only file, a FIFO, a link to a device).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ReadTestFile.h"
+
+namespace zelktest {
+
+// What the files made here hold before a save; a refused save leaves exactly this.
+inline const std::string kSaveTargetBytes = "kept as it was";
+
+struct SaveTarget {
+  std::string name;
+  std::function<void(const std::string& path)> make;  // what stands at the path before the save
+  int result;                                         // what the save answers
+  mode_t mode;  // what stands there after: the file type and permission bits (a link: S_IFLNK)
+};
+
+inline void MakeSaveTargetFile(const std::string& path, mode_t mode) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << kSaveTargetBytes;
+  ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// Two writable files (0600 and, named sharedName, 0640) that are replaced with their modes kept;
+// a 0444 file refused with EACCES; a FIFO and a link to /dev/null refused with EINVAL.
+inline std::vector<SaveTarget> SaveTargets(const std::string& sharedName) {
+  return {
+      {"private.psd", [](const std::string& p) { MakeSaveTargetFile(p, 0600); }, 0, S_IFREG | 0600},
+      {sharedName, [](const std::string& p) { MakeSaveTargetFile(p, 0640); }, 0, S_IFREG | 0640},
+      {"readonly.psd", [](const std::string& p) { MakeSaveTargetFile(p, 0444); }, EACCES, S_IFREG | 0444},
+      {"fifo.psd", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, EINVAL, S_IFIFO | 0644},
+      {"null.psd", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/null", p.c_str()), 0); }, EINVAL, S_IFLNK},
+  };
+}
+
+// What stands at path after the save to target: its type and mode (a link still the same link),
+// and a file's bytes: those it held when the save was refused, others when it was written.
+inline void ExpectSaveTargetAfter(const SaveTarget& target, const std::string& path) {
+  struct stat info {};
+  ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  if (S_ISLNK(target.mode)) {
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    char link[64] = {};
+    EXPECT_EQ(std::string(link, size_t(std::max<ssize_t>(0, ::readlink(path.c_str(), link, sizeof link - 1)))),
+              "/dev/null");
+    return;
+  }
+  EXPECT_EQ(info.st_mode & (S_IFMT | 07777), target.mode);
+  if (S_ISREG(target.mode) && target.result != 0) {
+    EXPECT_EQ(ReadFile(path), kSaveTargetBytes);
+  } else if (S_ISREG(target.mode)) {
+    EXPECT_NE(info.st_size, off_t(kSaveTargetBytes.size()));
+  }
+}
+
+}  // namespace zelktest
