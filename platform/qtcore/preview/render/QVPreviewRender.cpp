@@ -80,6 +80,7 @@ QVPreviewRenderResult PreviewRenderFinish(PreviewRenderDoc& read, QVImageRef ima
     read.doc = nullptr;
     if (!result.error && result.picture.isNull()) result.error = 1002;
     if (!result.error) result.workingBytes = decodedBytes + result.picture.sizeInBytes();
+    if (!result.error) result.decodedSize = QSize(bounds.width, bounds.height);
     return result;
   }
   // The readers hand every picture over upright already (raw previews, JPEG, TIFF and the
@@ -91,6 +92,7 @@ QVPreviewRenderResult PreviewRenderFinish(PreviewRenderDoc& read, QVImageRef ima
   read.doc = nullptr;
   if (!result.error) result.error = fit.finish(&result.picture);
   if (!result.error) result.workingBytes = decodedBytes + fit.workingBytes();
+  if (!result.error) result.decodedSize = QSize(bounds.width, bounds.height);
   return result;
 }
 
@@ -102,6 +104,7 @@ QVPreviewRenderResult PreviewRenderStreamed(PreviewRenderDoc& read, QVPreviewRow
   read.doc = nullptr;
   result.error = fit.finish(&result.picture);
   if (!result.error) result.workingBytes = fit.workingBytes();
+  if (!result.error) result.decodedSize = fit.sourceSize();
   return result;
 }
 
@@ -191,8 +194,7 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
   // a picture fitted from a larger source always fills one side (the JPEG's reduced decode
   // still covers that fit), so only a source smaller than the request leaves both short.
   if (raw && !result.error)
-    result.rawDecodeWouldBeBetter =
-        result.picture.width() < size.width() && result.picture.height() < size.height();
+    result.rawDecodeWouldBeBetter = result.picture.width() < size.width() && result.picture.height() < size.height();
   return result;
 }
 

@@ -32,6 +32,8 @@ class QVPreviewRowFit {
   int finish(QImage* out);
   // What the fit held at once: its bands, the resampler's rows and the picture.
   int64_t workingBytes() const { return fWorkingBytes; }
+  // The size of the image whose rows came (empty before the first).
+  QSize sourceSize() const { return QSize(fSource.width, fSource.height); }
 
  private:
   int start(QVImageRef image);
