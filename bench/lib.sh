@@ -106,6 +106,8 @@ bench_magick_room() {
   <policy domain="resource" name="map" value="1GiB"/>
   <policy domain="resource" name="disk" value="$((need_mb + 1024))MiB"/>
   <policy domain="resource" name="area" value="$((images * w * h * 2))"/>
+  <policy domain="resource" name="width" value="$((w > 16384 ? w : 16384))"/>
+  <policy domain="resource" name="height" value="$((h > 16384 ? h : 16384))"/>
 </policymap>
 XML
   free_mb=$(df -Pm "$work" | awk 'NR == 2 { print $4 }')

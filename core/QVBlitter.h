@@ -32,6 +32,19 @@ QV_EXPORT int QVBlitterGetSourceROI(QVBlitterRef blitter, _QVRect destination, _
 QV_EXPORT int QVBlitterBlit(QVBlitterRef blitter, const void* source, uint32_t sourceRowBytes, _QVRect coreSource,
                             _QVRect sourceBuffer, void* destination, uint32_t destinationRowBytes,
                             _QVRect destinationRect);
+/* The whole destination from source rows handed in order, top to bottom, a few at a time: rows
+   holds count rows from source row firstRow on (sourceRowBytes apart, each the source's whole
+   width); firstRow 0 starts the blit, every later call continues where the last one ended.
+   Each destination row is written into destination (the whole destination's buffer, its row 0
+   first) as soon as the source rows it reads have come; *outRowsDone counts the rows written so
+   far, all of them once the last source row came. The samples are those of one QVBlitterBlit of
+   the whole destination. Only the rows the vertical filter still reads are kept, after the
+   horizontal pass: a shrink holds a few dozen rows of the destination's width, never the source.
+   One blit at a time per blitter; rows out of order answer 1005. The nearest-neighbour blitter
+   serves none (1025). */
+QV_EXPORT int QVBlitterBlitRows(QVBlitterRef blitter, const void* rows, uint32_t sourceRowBytes, int32_t firstRow,
+                                int32_t count, void* destination, uint32_t destinationRowBytes,
+                                int32_t* outRowsDone);
 QV_EXPORT QVBlitterRef QVBlitterRetain(QVBlitterRef blitter);
 QV_EXPORT void QVBlitterRelease(QVBlitterRef blitter);
 

@@ -27,6 +27,12 @@ typedef struct _QVImageCreateParams {
 /* Called once with a caller-supplied pixel buffer when its memory image is destroyed. */
 typedef void (*QVImageFreeCallback)(void* buffer);
 
+/* Receives the rows of a row sink as they are finished, top to bottom: band is a memory image of
+   those rows (its bounds: the sink's x and width, the rows' y and count), lent for the call only;
+   sink gives the whole image's bounds and format. An answer other than 0 fails the write that
+   finished the rows (a consumer's write error or a cancel reaches the decoder so). */
+typedef int (*QVImageRowSinkCallback)(QVImageRef sink, QVImageRef band, void* refCon);
+
 /* All functions answer 1005 (logged) for a null handle or required pointer, and plain getters
    their neutral value; creation functions set the out-parameter to null first and hand out one
    reference. Failures of the records are passed up unchanged. */
@@ -49,6 +55,18 @@ QV_EXPORT int QVImageCreateMemory(_QVRect bounds, int32_t depth, int32_t channel
                                   int32_t transparency, void* buffer, QVImageRef* outImage);
 /* Memory images only (else 1005); a null image answers 1026. */
 QV_EXPORT int QVImageSetFreeCB(QVImageRef image, QVImageFreeCallback callback);
+/* A row sink (kind 4): an image that holds only the rows being written. Its writer writes each
+   sample once, top to bottom (a band of rows at a time, in any order within the band); a row is
+   handed to the callback as soon as all its samples are written. Rows handed on cannot be read or
+   written again (1025); pixel buffers, fills, blits and copies are refused (1025). A null
+   callback answers 1005. */
+QV_EXPORT int QVImageCreateRowSink(_QVRect bounds, int32_t depth, int32_t channels, QVColorSpaceType colorSpace,
+                                   int32_t transparency, QVImageRowSinkCallback callback, void* refCon,
+                                   QVImageRef* outImage);
+/* A row sink hands on every row it has not handed yet, written or not (never-written samples
+   are zero, as in a new image); later writes are refused. The callback's answer, or 0; other
+   images answer 0 and are left alone. */
+QV_EXPORT int QVImageFinishRows(QVImageRef image);
 /* A paged image read from the paged stream form; unused is not consulted. */
 QV_EXPORT int QVImageCreateFromStream(struct __QVStream* stream, void* unused, QVImageRef* outImage);
 /* The paged stream form (other kinds answer 1025); a null image answers 0. */
@@ -187,6 +205,10 @@ QV_EXPORT void QVImageResetImageTracking(void);
 /* ---- the tile cache of paged images ---- */
 QV_EXPORT void QVImageSetCacheMemPercent(double percent);
 QV_EXPORT void QVImageSetCacheMemAbsolute(double bytes);
+/* The budget in bytes, and what the resident tiles of every paged image hold now: what other
+   users of large image memory (compositors, decoders) size their working memory by. */
+QV_EXPORT int64_t QVImageGetCacheMem(void);
+QV_EXPORT int64_t QVImageGetCacheMemUsed(void);
 QV_EXPORT void QVImageSetCacheFolderPath(CFURLRef folder);
 QV_EXPORT void QVImageSetTileStoreType(int32_t type);
 QV_EXPORT int32_t QVImageGetDumpPurgeInfo(void);

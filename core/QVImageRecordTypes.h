@@ -11,13 +11,15 @@ QV_EXTERN_C_BEGIN
 typedef int32_t QVColorSpaceType;
 enum { kQVColorSpaceUnset = 0, kQVColorSpaceGray = 1, kQVColorSpaceRGB = 2, kQVColorSpaceCMYK = 3 };
 
-/* Where an image keeps its pixels. A paged image read from a stream carries 0. */
+/* Where an image keeps its pixels. A paged image read from a stream carries 0. A row sink keeps
+   none: it hands its rows on as they are written (QVImageCreateRowSink). */
 typedef int32_t QVImageDataSourceType;
 enum {
   kQVImageDataSourceUnset = 0,
   kQVImageDataSourceMemory = 1,
   kQVImageDataSourceTiled = 2,
-  kQVImageDataSourceSolidFill = 3
+  kQVImageDataSourceSolidFill = 3,
+  kQVImageDataSourceRowSink = 4
 };
 
 /* Sample conversions of rectangle reads and writes. For 16-bit samples the first matching

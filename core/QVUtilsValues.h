@@ -91,6 +91,11 @@ QV_EXPORT void QVUtilsRLEDecompress(const void* source, int32_t sourceLength, vo
    Compress writes the stream of length bytes to output: 0, -1 (zlib failure) or the
    output stream's error code. */
 QV_EXPORT int QVUtilsLZWCompress(const void* bytes, size_t length, struct __QVStream* output);
+/* The same stream of bytes handed in pieces, so no caller has to hold all of them: next is
+   asked for each piece in turn (*outBytes and *outLength, valid until the next call; a length
+   of 0 ends the data) and answers 0, or a code that stops the compression and is answered. */
+typedef int (*QVUtilsLZWPieceCallback)(void* refCon, const void** outBytes, size_t* outLength);
+QV_EXPORT int QVUtilsLZWCompressPieces(QVUtilsLZWPieceCallback next, void* refCon, struct __QVStream* output);
 /* Reads compressedLength bytes from input and inflates them into destination: 0 at the
    end of the zlib stream; -1 for damaged or truncated data or a destination too small;
    or the input stream's error code. */

@@ -104,6 +104,16 @@ QV_IMAGE_FORMAT_OPTION(bool, ComputeLensMatch)
 QV_IMAGE_FORMAT_OPTION(bool, ComputeMatchRef)
 #undef QV_IMAGE_FORMAT_OPTION
 
+/* A consumer of the decoded rows (QVImage.h's row sink): a reader that writes its image's rows
+   once, top to bottom, with no turn to make after them (JPEG, PNG without interlacing, TIFF of
+   interleaved samples), decodes into a row sink that hands them to callback as they come, so the
+   read holds a band of rows, not the image; the document's layer then holds that sink, whose
+   rows are gone. Other reads ignore it and the document holds its image as always: the callback
+   never runs. Only the read the options are handed to uses it (not the embedded previews or
+   thumbnails read on its way). NULL (the default) turns it off. */
+QV_EXPORT void QVImageFormatOptionsSetRowSink(QVImageFormatOptionsRef options, QVImageRowSinkCallback callback,
+                                              void* refCon);
+
 /* The 32-byte calibration record, copied in or out. */
 QV_EXPORT void QVImageFormatOptionsGetCalibrationInfo(QVImageFormatOptionsRef options, void* outInfo);
 QV_EXPORT void QVImageFormatOptionsSetCalibrationInfo(QVImageFormatOptionsRef options, const void* info);

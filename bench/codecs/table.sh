@@ -3,7 +3,9 @@
 # compare with, in one run on one generated 24 MP photograph-like picture: JPEG decode (full and
 # 1/4) against djpeg, JPEG encode against cjpeg, PNG decode and PNG to uncompressed TIFF against
 # vips, a tiled 16-bit Deflate TIFF decode against vips, one file's metadata against exiv2, the
-# tool's own start, and the peak memory of the full JPEG decode. Every pair's outputs are
+# tool's own start, and the peak memory of the decodes beside their peers' (the JPEG's full and
+# 1/4 decode against djpeg and the image they make, PNG and 16-bit TIFF against vips, each with the
+# anonymous and the file-backed part of our resident set). Every pair's outputs are
 # compared first (pixels equal, or the run stops); then medians of hyperfine's runs, with the
 # user + system processor time beside them (the figure to compare on a loaded machine).
 # Usage: bench/codecs/table.sh BUILD-FOLDER [CORE] [RUNS]   (a release tree; CORE defaults to 3)
@@ -14,8 +16,8 @@ bench_build "table.sh BUILD-FOLDER [CORE] [RUNS]" "${1:-}"
 core=${2:-3}
 runs=${3:-7}
 root=$(cd "$(dirname "$0")/../.." && pwd)
-bench_require "hyperfine, libjpeg-turbo-progs, libvips-tools, exiv2, python3-numpy" hyperfine cjpeg djpeg vips \
-  exiv2 taskset
+bench_require "hyperfine, libjpeg-turbo-progs, libvips-tools, exiv2, python3-numpy, time" hyperfine cjpeg djpeg vips \
+  exiv2 taskset /usr/bin/time
 bench_work
 export VIPS_CONCURRENCY=1 OMP_NUM_THREADS=1
 bench_photograph --deep
@@ -72,14 +74,21 @@ hf pngtiff -n ours "$pin $qv convert in.png qt.tif --compression none --no-metad
 hf tiff -n ours "$pin $qv decode in16.tif q16.ppm" -n vips "$pin vips copy in16.tif v16.ppm"
 hf meta -n ours "$pin $qv meta --json $meta" -n "exiv2 -pa" "$pin exiv2 -pa $meta"
 hf start -n ours "$pin $qv --help" -n "djpeg -version" "$pin djpeg -version"
-# Peak memory (maximum resident set) of the full JPEG decode, the quarter decode and their peers.
-peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
-mem_ours=$(peak $qv decode in.jpg q.ppm) mem_djpeg=$(peak djpeg -outfile d.ppm in.jpg)
-mem_vips=$(peak vips copy in.jpg v.ppm) mem_q4=$(peak $qv decode in.jpg q4.ppm --size 1500x1000)
-mem_d4=$(peak djpeg -scale 1/4 -dct fast -outfile d4.ppm in.jpg)
+# Peak memory of each decode and its peer: the kernel's high-water mark, and our anonymous part
+# (what the decode holds) beside the mapped libraries.
+peak() { "$root/bench/peakmem.py" "$@"; }
+peak $qv decode in.jpg q.ppm >mem-jpeg-ours.json
+peak djpeg -outfile d.ppm in.jpg >mem-jpeg-peer.json
+peak vips copy in.jpg v.ppm >mem-jpeg-vips.json
+peak $qv decode in.jpg q4.ppm --size 1500x1000 >mem-quarter-ours.json
+peak djpeg -scale 1/4 -dct fast -outfile d4.ppm in.jpg >mem-quarter-peer.json
+peak $qv decode in.png qp.ppm >mem-png-ours.json
+peak vips copy in.png vp.ppm >mem-png-peer.json
+peak $qv decode in16.tif q16.ppm >mem-tiff-ours.json
+peak vips copy in16.tif v16.ppm >mem-tiff-peer.json
 
-/usr/bin/python3 - "$mem_ours" "$mem_djpeg" "$mem_vips" "$mem_q4" "$mem_d4" <<'PY'
-import json, sys
+/usr/bin/python3 - <<'PY'
+import json
 rows = [("jpeg", "JPEG -> PPM"), ("quarter", "JPEG -> 1/4 size PPM"), ("encode", "PPM -> JPEG quality 90"),
         ("png", "PNG -> PPM"), ("pngtiff", "PNG -> uncompressed TIFF"), ("tiff", "16-bit TIFF, Deflate, tiled -> PPM"),
         ("meta", "metadata of one file, one process"), ("start", "start of the tool (--help / -version)")]
@@ -91,10 +100,19 @@ for key, work in rows:
     print(f"| {work} | {ours['median']*1000:.0f} ms | {cpu(ours)*1000:.0f} ms | `{peer['command']}` | "
           f"{peer['median']*1000:.0f} ms | {cpu(peer)*1000:.0f} ms | {ours['median']/peer['median']:.2f} | "
           f"{cpu(ours)/cpu(peer):.2f} |")
-ours, djpeg, vips, q4, d4 = (int(v) / 1024 for v in sys.argv[1:])
+load = lambda name: json.load(open(f"mem-{name}.json"))
 image = 6000 * 4000 * 3 / 2**20
-print(f"| peak memory, JPEG -> PPM | {ours:.0f} MB | | djpeg {djpeg:.0f} MB, vips {vips:.0f} MB | | | "
-      f"{ours / image:.2f} x the image ({image:.0f} MB) | |")
-print(f"| peak memory, JPEG -> 1/4 PPM | {q4:.0f} MB | | djpeg {d4:.0f} MB | | | "
-      f"{q4 / (image / 16):.2f} x the quarter image ({image / 16:.1f} MB) | |")
+print()
+print("| peak memory (MiB) | ours: peak / anonymous / libraries | peer | peer: peak | ours against |")
+print("|---|---:|---|---:|---|")
+mems = [("jpeg", "JPEG -> PPM", "djpeg", f"{image:.1f} MiB image (goal 1.1 x)", image),
+        ("quarter", "JPEG -> 1/4 size PPM", "djpeg -scale 1/4", f"{image / 16:.1f} MiB output (goal 1.5 x)", image / 16),
+        ("png", "PNG -> PPM", "vips copy", "the peer", None), ("tiff", "16-bit TIFF -> PPM", "vips copy", "the peer", None)]
+for key, work, peer, against, size in mems:
+    o, p = load(f"{key}-ours"), load(f"{key}-peer")
+    base = size if size else p["peak_mib"]
+    ratio = f"{o['peak_mib'] / base:.2f} x (anonymous {o['anon_mib'] / base:.2f} x) {against}"
+    print(f"| {work} | {o['peak_mib']} / {o['anon_mib']} / {o['file_mib']} | `{peer}` | {p['peak_mib']} | {ratio} |")
+v = load("jpeg-vips")
+print(f"| (JPEG -> PPM through `vips copy`) | | `vips copy` | {v['peak_mib']} | |")
 PY

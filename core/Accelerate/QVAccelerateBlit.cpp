@@ -67,6 +67,20 @@ int QVBlitterBlit(QVBlitterRef blitter, const void* source, uint32_t sourceRowBy
   });
 }
 
+int QVBlitterBlitRows(QVBlitterRef blitter, const void* rows, uint32_t sourceRowBytes, int32_t firstRow, int32_t count,
+                      void* destination, uint32_t destinationRowBytes, int32_t* outRowsDone) {
+  if (outRowsDone) *outRowsDone = 0;
+  if (!blitter || !destination || !outRowsDone) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  return QVGuard([&] {
+    return CBlitter::FromRef(blitter)->blitRows(static_cast<const uint8_t*>(rows), sourceRowBytes, firstRow, count,
+                                                static_cast<uint8_t*>(destination), destinationRowBytes,
+                                                outRowsDone);
+  });
+}
+
 QVBlitterRef QVBlitterRetain(QVBlitterRef blitter) {
   if (!blitter) {
     QV_LOG_EVENT(kQVResultBadParam);

@@ -463,6 +463,140 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
 }
 
 // ---------------------------------------------------------------------------
+// Rows handed in order
+
+template <class T, int C, class Filter>
+void BaseBlitter<T, C, Filter>::startRows() {
+  BlitRowStream<T>& s = fRows;
+  const BlitLayout& layout = fKernels.layout;
+  const int64_t G = layout.rows(), N = layout.lanes, P = layout.pixelBlock;
+  const int64_t w = fH.outLength;
+  // One strip as wide as the destination and one band as tall: the ring holds every column,
+  // and each source row passes the horizontal filter once, as it arrives.
+  s.count = (w + P - 1) / P * P;
+  const int64_t widestChunk = PlanChunks(layout, fHPlan, fH.scale, 0, s.count, s.scratch.chunks);
+  const BlitRows rows = PlanRows(fV, fSourceHeight, 0, fV.outLength);
+  s.rowFirst = rows.first;
+  s.rowLast = rows.last;
+  const int64_t block = layout.verticalBlock;
+  s.rowFloats = (std::max(s.count * C + 1, (w * C + block - 1) / block * block) + 15) / 16 * 16;
+  s.ringRows = rows.span + G;
+  s.scratch.ring.reserve((s.ringRows + 1) * s.rowFloats);
+  s.groupStride = (widestChunk * N + 15) / 16 * 16;
+  s.scratch.columns.reserve(layout.groups * s.groupStride);
+  s.scratch.sourceRows.resize(static_cast<size_t>(G));
+  s.scratch.outRows.resize(static_cast<size_t>(G));
+  s.scratch.rows.resize(static_cast<size_t>(std::max<int64_t>(fV.window, 1)));
+  s.held.reserve(G * fSourceWidth * C);
+  s.heldRows = 0;
+  s.next = s.rowFirst;
+  s.arrived = 0;
+  s.out = 0;
+}
+
+template <class T, int C, class Filter>
+void BaseBlitter<T, C, Filter>::horizontalGroup(const T* const* rows) {
+  BlitRowStream<T>& s = fRows;
+  const BlitLayout& layout = fKernels.layout;
+  const int64_t G = layout.rows();
+  const int32_t taps = fHPlan.taps;
+  float* ring = s.scratch.ring.data();
+  float* junk = ring + s.ringRows * s.rowFloats;
+  for (int64_t g = 0; g < G; ++g) {
+    const int64_t m = s.next + g;
+    s.scratch.sourceRows[g] = rows[g];
+    s.scratch.outRows[g] = m <= s.rowLast ? ring + ((m - s.rowFirst) % s.ringRows) * s.rowFloats : junk;
+  }
+  for (const BlitChunk& c : s.scratch.chunks) {
+    const BlitHorizontalArgs<T> args{s.scratch.columns.data(),
+                                     s.groupStride,
+                                     c.column0,
+                                     fHPlan.starts.data() + c.pixel0,
+                                     fHPlan.weights.data() + c.pixel0 * taps,
+                                     taps,
+                                     c.pixel1 - c.pixel0,
+                                     c.pixel0,
+                                     s.scratch.outRows.data()};
+    Filter::filter(fKernels, s.scratch.sourceRows.data(), fSourceWidth, 0, c.column1, args);
+  }
+  s.next += G;
+}
+
+template <class T, int C, class Filter>
+void BaseBlitter<T, C, Filter>::verticalRows(uint8_t* destination, int64_t destinationRowBytes) {
+  BlitRowStream<T>& s = fRows;
+  const int64_t w = fH.outLength, h = fV.outLength, L = fSourceHeight, nv = fV.window;
+  const bool stream = w * h * C * int64_t{sizeof(T)} >= kStreamBytes;
+  const float* ring = s.scratch.ring.data();
+  for (; s.out < h; ++s.out) {
+    const int64_t r = s.out;
+    T* out = reinterpret_cast<T*>(destination + r * destinationRowBytes);
+    const int32_t n = fV.tapCount[r];
+    if (n == 0) {
+      std::fill(out, out + w * C, T(0));
+      continue;
+    }
+    const int64_t first = fV.firstSource[r];
+    if (Clamp64(first + n - 1, 0, L - 1) >= s.next) return;  // a row it reads has not passed yet
+    for (int32_t t = 0; t < n; ++t)
+      s.scratch.rows[t] = ring + ((Clamp64(first + t, 0, L - 1) - s.rowFirst) % s.ringRows) * s.rowFloats;
+    fKernels.vertical(s.scratch.rows.data(), fVPlan.weights.data() + r * nv + fV.firstTap[r], n, out, w * C, stream);
+  }
+}
+
+template <class T, int C, class Filter>
+int BaseBlitter<T, C, Filter>::blitRows(const uint8_t* rows, uint32_t rowBytes, int32_t firstRow, int32_t count,
+                                        uint8_t* destination, uint32_t destinationRowBytes, int32_t* outRowsDone) {
+  const int64_t pixelBytes = int64_t{C} * sizeof(T);
+  const bool aligned = sizeof(T) == 1 || ((rowBytes | destinationRowBytes) % 2 == 0 &&
+                                          reinterpret_cast<uintptr_t>(rows) % 2 == 0 &&
+                                          reinterpret_cast<uintptr_t>(destination) % 2 == 0);
+  if (!outRowsDone || !destination || (count > 0 && !rows) || count < 0 || firstRow < 0 ||
+      int64_t{firstRow} + count > fSourceHeight || !aligned || (count > 1 && rowBytes < fSourceWidth * pixelBytes) ||
+      (fV.outLength > 1 && destinationRowBytes < fH.outLength * pixelBytes) ||
+      (firstRow != 0 && firstRow != fRows.arrived)) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  BlitRowStream<T>& s = fRows;
+  const int64_t G = fKernels.layout.rows();
+  constexpr int64_t kMostGroupRows = 32;
+  if (G > kMostGroupRows) return kQVResultUnsupported;
+  if (firstRow == 0) startRows();
+  const int64_t rowElements = fSourceWidth * C;
+  const int64_t end = int64_t{firstRow} + count;
+  verticalRows(destination, destinationRowBytes);
+  for (int64_t m = firstRow; m < end;) {
+    const T* row = reinterpret_cast<const T*>(rows + (m - firstRow) * int64_t{rowBytes});
+    if (m < s.next || m > s.rowLast) {
+      ++m;  // a row no destination row reads
+      continue;
+    }
+    const int64_t groupLast = std::min(s.next + G - 1, s.rowLast);
+    const T* group[kMostGroupRows];
+    if (s.heldRows == 0 && m == s.next && groupLast < end) {
+      // The whole group lies in this call's rows: filtered where it lies.
+      for (int64_t g = 0; g < G; ++g)
+        group[g] = reinterpret_cast<const T*>(rows + (std::min(s.next + g, groupLast) - firstRow) * int64_t{rowBytes});
+      m = groupLast + 1;
+    } else {
+      // A group cut by the end of a call waits in copies of its rows.
+      std::memcpy(s.held.data() + s.heldRows * rowElements, row, size_t(rowElements) * sizeof(T));
+      ++s.heldRows;
+      ++m;
+      if (m - 1 < groupLast) continue;
+      for (int64_t g = 0; g < G; ++g) group[g] = s.held.data() + std::min(g, s.heldRows - 1) * rowElements;
+      s.heldRows = 0;
+    }
+    horizontalGroup(group);
+    verticalRows(destination, destinationRowBytes);
+  }
+  s.arrived = end;
+  *outRowsDone = static_cast<int32_t>(s.out);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
 
 template class BlitFilter<uint8_t, 1, SIMD::kVector128>;
 template class BlitFilter<uint8_t, 2, SIMD::kVector128>;

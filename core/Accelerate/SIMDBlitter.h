@@ -31,6 +31,21 @@ struct BlitScratch {
   std::vector<float*> outRows;
 };
 
+// The state of a blit fed source rows in order (blitRows): the ring of intermediate rows the
+// vertical filter still reads (as wide as the whole destination), the group of source rows
+// waiting for the horizontal pass when a group straddles two calls, and where each pass is.
+template <class T>
+struct BlitRowStream {
+  BlitScratch<T> scratch;
+  BlitArray<T> held;  // up to a group of source rows, copied
+  int64_t heldRows = 0;
+  int64_t rowFirst = 0, rowLast = -1;  // source rows the destination reads
+  int64_t ringRows = 0, rowFloats = 0, groupStride = 0, count = 0;
+  int64_t next = 0;     // the next source row of the horizontal pass
+  int64_t arrived = 0;  // the next source row expected from the caller
+  int64_t out = 0;      // the next destination row
+};
+
 // The horizontal filter of a group of source rows: interleaves the columns
 // the output pixels read (see BlitLayout) and sums each pixel's taps in tap
 // order in float, rounds to the nearest value and clamps. Weights sum to one and
@@ -86,6 +101,11 @@ class BaseBlitter : public CBlitter, private Filter {
   int getROI(const _QVRect& destination, _QVRect* outCore, _QVRect* outFilter) override;
   int blit(const uint8_t* source, uint32_t sourceRowBytes, const _QVRect& coreSource, const _QVRect& sourceBuffer,
            uint8_t* destination, uint32_t destinationRowBytes, const _QVRect& destinationRect) override;
+  // The same samples as one blit of the whole destination, from source rows handed in order
+  // (firstRow 0 starts again); only the rows the vertical filter still reads are kept, after
+  // the horizontal pass.
+  int blitRows(const uint8_t* rows, uint32_t rowBytes, int32_t firstRow, int32_t count, uint8_t* destination,
+               uint32_t destinationRowBytes, int32_t* outRowsDone) override;
 
   // Read access for tests and tools.
   const BlitDirection& horizontal() const { return fH; }
@@ -104,6 +124,11 @@ class BaseBlitter : public CBlitter, private Filter {
   void end();
   void sourceROI(int64_t x, int64_t y, int64_t w, int64_t h, _QVRect* core, _QVRect* filter) const;
   int resizeFast(const Target& target, int64_t x, int64_t y, int64_t w, int64_t h);
+  // blitRows' steps: the stream's ring and plans; one horizontal group from source rows of the
+  // whole width; the destination rows whose source rows have all passed.
+  void startRows();
+  void horizontalGroup(const T* const* rows);
+  void verticalRows(uint8_t* destination, int64_t destinationRowBytes);
   void resize(const Target& target, int64_t x, int64_t y, int64_t w, int64_t h, BlitScratch<T>& scratch) const;
 
   BlitDirection fH, fV;
@@ -111,6 +136,7 @@ class BaseBlitter : public CBlitter, private Filter {
   BlitHorizontalPlan fHPlan;
   BlitVerticalPlan fVPlan;
   BlitKernels<T, C> fKernels{};
+  BlitRowStream<T> fRows;
 };
 
 template <class T, int C, SIMD S>

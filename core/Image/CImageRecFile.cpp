@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -61,8 +62,15 @@ void CopyRun(uint8_t* to, const uint8_t* from, size_t count) {
 
 }  // namespace
 
-CImageRecFile::CImageRecFile(int32_t tileSize) : fTileSize(tileSize > 0 ? tileSize : kTileSize) {
+CImageRecFile::CImageRecFile(int32_t tileSize)
+    : fAskedTileSize(tileSize > 0 ? tileSize : 0), fTileSize(tileSize > 0 ? tileSize : kTileSize) {
   CImageRecMgr::GetSharedInstance().AddImage(this);
+}
+
+int32_t CImageRecFile::TileSizeFor(const _QVRect& rect) {
+  const int64_t side = std::max<int64_t>(rect.width, rect.height);
+  if (side >= kTileSize) return kTileSize;
+  return int32_t(std::max<int64_t>(kSmallTileStep, (side + kSmallTileStep - 1) / kSmallTileStep * kSmallTileStep));
 }
 
 CImageRecFile::~CImageRecFile() {
@@ -75,7 +83,7 @@ int CImageRecFile::CreateInstance(const _QVRect& rect, int32_t depth, int32_t pl
                                   int32_t transparency, bool allocate, CImageRec** outRecord) {
   if (!outRecord) return kQVResultBadParam;
   *outRecord = nullptr;
-  QVRef<CImageRecFile> record(new (std::nothrow) CImageRecFile(fTileSize));
+  QVRef<CImageRecFile> record(new (std::nothrow) CImageRecFile(fAskedTileSize));
   if (!record) return kQVResultNoMemory;
   if (int err = record->Initialize(rect, depth, planes, colorSpace, transparency, kQVImageDataSourceTiled, allocate))
     return err;
@@ -102,6 +110,7 @@ int CImageRecFile::Initialize(const _QVRect& rect, int32_t depth, int32_t planes
 
 int CImageRecFile::SetupTiles(const _QVRect& rect) {
   StMutexLocker lock(fMutex);
+  fTileSize = fAskedTileSize > 0 ? fAskedTileSize : TileSizeFor(rect);
   const int64_t rows = (int64_t{rect.height} + fTileSize - 1) / fTileSize;
   const int64_t columns = (int64_t{rect.width} + fTileSize - 1) / fTileSize;
   const int64_t count = rows * columns;
@@ -258,6 +267,10 @@ int CImageRecFile::ReadWrite(bool write, const _QVRect& rect, int32_t lo, int32_
   GetTileRange(rect, &r0, &c0, &r1, &c1);
   for (int32_t r = r0; r <= r1; ++r) {
     for (int32_t c = c0; c <= c1; ++c) {
+      // A tile never written holds zeros: a read gets them without giving it storage, so tiles
+      // are made when first written, not when first looked at.
+      if (!write && ReadUnwritten(fTiles[GetIndex(r, c)], rect, pixelBytes, static_cast<uint8_t*>(buffer), stride))
+        continue;
       // A write that covers a whole tile replaces all it held: no clearing, no loading.
       const _QVRect square = GetRectForTile(r, c);
       const bool whole = write && io.CoversPixels() && RectInside(square, rect);
@@ -270,6 +283,19 @@ int CImageRecFile::ReadWrite(bool write, const _QVRect& rect, int32_t lo, int32_
     }
   }
   return 0;
+}
+
+bool CImageRecFile::ReadUnwritten(CImageTile* tile, const _QVRect& rect, int32_t pixelBytes, uint8_t* buffer,
+                                  int64_t stride) {
+  tile->AcquireUse();
+  const bool unwritten = !tile->IsAllocated() && !tile->HasStorage();
+  if (unwritten) {
+    const _QVRect part = ClipRect(rect, tile->GetBounds());
+    uint8_t* at = buffer + int64_t{part.y - rect.y} * stride + int64_t{part.x - rect.x} * pixelBytes;
+    for (int32_t y = 0; y < part.height; ++y) std::memset(at + y * stride, 0, size_t(pixelBytes) * part.width);
+  }
+  tile->ReleaseUse();
+  return unwritten;
 }
 
 int CImageRecFile::MoveTilePixels(bool write, CImageTile* tile, const _QVRect& part, const ImageSampleIO& io,

@@ -1,4 +1,4 @@
-// The paged image record: square tiles that get storage when first touched, kept under the
+// The paged image record: square tiles that get storage when first written, kept under the
 // process-wide budget of the tile cache and paged to the scratch store; it also writes
 // itself to a stream in a compressed tiled form and reads itself back.
 #pragma once
@@ -14,8 +14,14 @@ class CImageRecFile : public CImageRec {
   static constexpr int32_t kTileSize = 512;
   // Tiles of the temporary records of the stream form.
   static constexpr int32_t kStreamTileSize = 256;
+  // An image smaller than a tile each way gets one tile of its own size, rounded up to this:
+  // its memory follows its pixels (a layer of 100 x 100 does not hold a tile of 512 x 512).
+  static constexpr int32_t kSmallTileStep = 16;
 
-  explicit CImageRecFile(int32_t tileSize = kTileSize);
+  // tileSize 0: kTileSize, or one smaller tile for an image smaller than it (TileSizeFor).
+  explicit CImageRecFile(int32_t tileSize = 0);
+  // The side of the square tiles of a grid over rect when no size was asked for.
+  static int32_t TileSizeFor(const _QVRect& rect);
 
   int CreateInstance(const _QVRect& rect, int32_t depth, int32_t planes, QVColorSpaceType colorSpace,
                      int32_t transparency, bool allocate, CImageRec** outRecord) override;
@@ -87,12 +93,16 @@ class CImageRecFile : public CImageRec {
   int HandOutTile(int32_t row, int32_t column, QVImageNativeTileFlags flags, bool overwrite, CImageTile** outTile);
   int MoveTilePixels(bool write, CImageTile* tile, const _QVRect& part, const ImageSampleIO& io, uint8_t* buffer,
                      int64_t stride);
+  // For a read of rect into buffer: a tile never given storage (never written) reads as zeros
+  // without storage made for it; true when it was such a tile.
+  bool ReadUnwritten(CImageTile* tile, const _QVRect& rect, int32_t pixelBytes, uint8_t* buffer, int64_t stride);
   int ConvertTiles(bool write, const _QVRect& rect, const _QVImageConvertDesc& desc, uint8_t* buffer);
   int ReadStreamTiles(struct __QVStream* stream, CImageRecFile* temp);
 
   int32_t fTileCount = 0;
   int32_t fTileRows = 0;
   int32_t fTileColumns = 0;
+  int32_t fAskedTileSize;  // 0: chosen for each grid
   int32_t fTileSize;
   CImageTile** fTiles = nullptr;
   CImageRec* fTilePad = nullptr;

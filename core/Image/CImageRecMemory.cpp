@@ -2,9 +2,11 @@
 // conversion is asked for, resampling straight into the buffer, half-float conversion.
 #include "CImageRecMemory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "CMemPool.h"
 #include "ImageBuffer.h"
 #include "ImageRects.h"
 #include "ImageSampleIO.h"
@@ -13,6 +15,9 @@
 #include "QVLog.h"
 
 namespace {
+
+// The bytes of source rows a resampling blit from a paged image reads at a time.
+constexpr int64_t kBlitBandBytes = int64_t{4} << 20;
 
 // The checks every rectangle read or write of a record starts with: a rectangle inside
 // the bounds, a buffer, and buffer rows at least one caller row long.
@@ -30,7 +35,7 @@ CImageRecMemory::CImageRecMemory() { InitMemory(); }
 
 CImageRecMemory::~CImageRecMemory() {
   if (fOwned)
-    std::free(fBuffer);
+    FreeOwned();
   else if (fBuffer && fFreeCallback)
     fFreeCallback(fBuffer);
   fBuffer = nullptr;
@@ -39,11 +44,21 @@ CImageRecMemory::~CImageRecMemory() {
 void CImageRecMemory::InitMemory() {
   fBuffer = nullptr;
   fOwned = false;
+  fPooled = false;
   fFreeCallback = nullptr;
 }
 
+void CImageRecMemory::FreeOwned() {
+  if (fPooled)
+    CMemPool::GetSharedInstance().ReleaseBlock(fBuffer);
+  else
+    std::free(fBuffer);
+  fBuffer = nullptr;
+  fPooled = false;
+}
+
 void CImageRecMemory::SetBuffer(void* buffer) {
-  if (fOwned) std::free(fBuffer);
+  if (fOwned) FreeOwned();
   fBuffer = static_cast<uint8_t*>(buffer);
   fOwned = false;
 }
@@ -72,24 +87,43 @@ int CImageRecMemory::AllocateBuffer() {
     return kQVResultNoMemory;
   }
   if (size == 0) {
-    std::free(fBuffer);
-    fBuffer = nullptr;
+    FreeOwned();
     fSize = 0;
     return 0;
   }
   if (size != fSize || !fBuffer) {
     uint8_t* grown = nullptr;
-    if (uint64_t(size) <= SIZE_MAX)
-      grown = static_cast<uint8_t*>(fBuffer ? std::realloc(fBuffer, size_t(size)) : std::calloc(1, size_t(size)));
+    bool pooled = false;
+    if (size >= kPooledBytes && uint64_t(size) <= UINT32_MAX) {
+      // A large buffer comes from the pool the paged images' tiles use: one set of blocks for
+      // every thread (workers decoding in turn reuse each other's), the blocks kept free bounded
+      // and the rest given back to the system at once, where a thread's heap would keep them.
+      bool zeroed = false;
+      grown = static_cast<uint8_t*>(CMemPool::GetSharedInstance().GetBlock(uint32_t(size), &zeroed));
+      pooled = grown != nullptr;
+      if (grown && !zeroed) std::memset(grown, 0, size_t(size));  // never-written bytes are zero
+      if (grown && fBuffer) std::memcpy(grown, fBuffer, size_t(std::min(size, fSize)));
+    }
+    if (!grown && uint64_t(size) <= SIZE_MAX) {
+      if (fBuffer && !fPooled) {
+        grown = static_cast<uint8_t*>(std::realloc(fBuffer, size_t(size)));
+        if (grown) fBuffer = nullptr;  // moved into grown
+      } else {
+        grown = static_cast<uint8_t*>(std::calloc(1, size_t(size)));
+        if (grown && fBuffer) std::memcpy(grown, fBuffer, size_t(std::min(size, fSize)));
+      }
+      if (grown && size > fSize && !fBuffer && fSize > 0 && !pooled && !fPooled)
+        std::memset(grown + fSize, 0, size_t(size - fSize));  // never-written bytes are zero
+    }
     if (!grown) {
-      std::free(fBuffer);
-      fBuffer = nullptr;
+      FreeOwned();
       fSize = 0;
       QV_LOG_EVENT(kQVResultNoMemory);
       return kQVResultNoMemory;
     }
-    if (fBuffer && size > fSize) std::memset(grown + fSize, 0, size_t(size - fSize));  // never-written bytes are zero
+    if (fBuffer) FreeOwned();  // a buffer copied into grown
     fBuffer = grown;
+    fPooled = pooled;
     fSize = size;
   }
   fOwned = true;
@@ -140,6 +174,23 @@ int CImageRecMemory::Write(const _QVRect& rect, int32_t lo, int32_t hi, const vo
                     });
 }
 
+int CImageRecMemory::BlitRowsFrom(QVBlitterRef blitter, CImageRec* src, const _QVRect& s, uint8_t* destination,
+                                  ImageBuffer& band) {
+  const int64_t rowBytes = int64_t{s.width} * fColBytes;
+  const int32_t rows = int32_t(std::clamp<int64_t>(kBlitBandBytes / std::max<int64_t>(1, rowBytes), 1, s.height));
+  if (rowBytes > UINT32_MAX || !band.Reserve(uint64_t(rowBytes) * uint64_t(rows))) return kQVResultNotCreated;
+  int32_t written = 0;
+  for (int32_t y = 0; y < s.height; y += rows) {
+    const int32_t count = std::min(rows, s.height - y);
+    if (int err = src->Read({s.x, s.y + y, s.width, count}, src->GetLoPlane(), -1, band.data(), rowBytes, 0))
+      return err;
+    if (int err = QVBlitterBlitRows(blitter, band.data(), uint32_t(rowBytes), y, count, destination, uint32_t(fRowBytes),
+                                    &written))
+      return err;  // 1025 only for the first rows: a blitter that takes none
+  }
+  return 0;
+}
+
 int CImageRecMemory::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect& srcRect, int32_t option,
                            QVBlitMode mode, struct __QVProgress* progress) {
   if (!src) {
@@ -174,7 +225,15 @@ int CImageRecMemory::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect
     if (err == 0) err = QVBlitterGetSourceROI(blitter, {0, 0, d.width, d.height}, &core, &filter);
     const uint8_t* from = nullptr;
     int64_t fromRowBytes = 0;
-    if (err == 0) {
+    bool done = false;
+    if (err == 0 && !sourceBuffer) {
+      // A source without one buffer (a paged image) is read a band of rows at a time and the
+      // resampler takes the rows as they come: the source is never copied whole.
+      err = BlitRowsFrom(blitter, src, s, PixelAt(d.x, d.y), region);
+      done = err != kQVResultUnsupported;
+      if (!done) err = 0;
+    }
+    if (err == 0 && !done) {
       if (sourceBuffer) {
         from = sourceBuffer + int64_t{s.y - sb.y + filter.y} * src->GetRowBytes() +
                int64_t{s.x - sb.x + filter.x} * fColBytes;
@@ -188,7 +247,7 @@ int CImageRecMemory::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect
         from = region.data();
       }
     }
-    if (err == 0)
+    if (err == 0 && !done)
       err = QVBlitterBlit(blitter, from, uint32_t(fromRowBytes), core, filter, PixelAt(d.x, d.y), uint32_t(fRowBytes),
                           {0, 0, d.width, d.height});
     QV_LOG_EVENT(err);

@@ -4,6 +4,9 @@
 
 #include "CImageRec.h"
 
+class ImageBuffer;
+struct __QVBlitter;
+
 class CImageRecMemory : public CImageRec {
  public:
   // Called once with a caller-supplied buffer when the record is destroyed.
@@ -33,10 +36,18 @@ class CImageRecMemory : public CImageRec {
   void SetBuffer(void* buffer);
   void SetFreeCallback(FreeCallback callback) { fFreeCallback = callback; }
   bool OwnsBuffer() const { return fOwned; }
+  // Buffers of at least this many bytes come from the shared memory pool (CMemPool).
+  static constexpr int64_t kPooledBytes = int64_t{2} << 20;
 
  private:
   void InitMemory();
+  // Gives the owned buffer back, to the pool or the heap.
+  void FreeOwned();
   uint8_t* PixelAt(int32_t x, int32_t y) const;
+  // The resampling blit of the source rectangle s of src (its whole destination starting at
+  // destination) from bands of its rows through band; 1025 when the blitter takes no rows (the
+  // caller blits the whole region instead).
+  int BlitRowsFrom(__QVBlitter* blitter, CImageRec* src, const _QVRect& s, uint8_t* destination, ImageBuffer& band);
   // Checks an access of rect, prepares the sample conversion and, under the record's lock,
   // calls eachRow(io, pixels of the row, offset of the row in the caller's buffer, width).
   template <class EachRow>
@@ -45,6 +56,7 @@ class CImageRecMemory : public CImageRec {
 
   uint8_t* fBuffer = nullptr;
   bool fOwned = false;
+  bool fPooled = false;  // the owned buffer is a pool block
   FreeCallback fFreeCallback = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include "CImageRecFile.h"
 #include "CImageRecMemory.h"
+#include "CImageRecSink.h"
 #include "QVGuard.h"
 #include "QVImageHandle.h"
 
@@ -119,6 +120,28 @@ int QVImageSetFreeCB(QVImageRef image, QVImageFreeCallback callback) {
   }
   memory->SetFreeCallback(callback);
   return 0;
+}
+
+int QVImageCreateRowSink(_QVRect bounds, int32_t depth, int32_t channels, QVColorSpaceType colorSpace,
+                         int32_t transparency, QVImageRowSinkCallback callback, void* refCon, QVImageRef* outImage) {
+  QV_REQUIRE_ARG(outImage, kQVResultBadParam);
+  *outImage = nullptr;
+  QV_REQUIRE_ARG(callback, kQVResultBadParam);
+  QVRef<CImageRecSink> record(new (std::nothrow) CImageRecSink(callback, refCon));
+  if (!record) {
+    QV_LOG_EVENT(kQVResultNoMemory);
+    return kQVResultNoMemory;
+  }
+  if (int err = record->Initialize(bounds, depth, channels, colorSpace, transparency, kQVImageDataSourceRowSink, false))
+    return err;
+  *outImage = HandleOf(record.Detach());
+  return 0;
+}
+
+int QVImageFinishRows(QVImageRef image) {
+  QV_REQUIRE_ARG(image, kQVResultBadParam);
+  auto* sink = dynamic_cast<CImageRecSink*>(ImageOf(image));
+  return sink ? QVGuard([&] { return sink->Finish(); }) : 0;
 }
 
 int QVImageCreateFromStream(struct __QVStream* stream, void*, QVImageRef* outImage) {

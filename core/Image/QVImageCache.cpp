@@ -23,6 +23,10 @@ void QVImageSetCacheMemAbsolute(double bytes) {
   CImageRecMgr::GetSharedInstance().SetCacheMemAbsolute(whole);
 }
 
+int64_t QVImageGetCacheMem(void) { return CImageRecMgr::GetSharedInstance().GetCacheMem(); }
+
+int64_t QVImageGetCacheMemUsed(void) { return CImageRecMgr::GetSharedInstance().GetCacheMemUsed(); }
+
 void QVImageSetCacheFolderPath(CFURLRef folder) { CImageRecMgr::GetSharedInstance().SetCacheFolderPath(folder); }
 
 void QVImageSetTileStoreType(int32_t type) { CImageRecMgr::GetSharedInstance().SetTileStoreType(type); }

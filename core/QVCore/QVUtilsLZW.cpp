@@ -1,5 +1,5 @@
-// zlib streams over byte streams: deflate at level 1 into 64 KiB pieces written to
-// the output; inflate from 16 KiB pieces read from the input.
+// zlib streams over byte streams: deflate at level 1 (of bytes in one piece or handed in
+// pieces) into 64 KiB pieces written to the output; inflate from 16 KiB pieces read from the input.
 #include <zlib.h>
 
 #include <algorithm>
@@ -26,8 +26,8 @@ int Fail(int code, int line) {
 
 extern "C" {
 
-int QVUtilsLZWCompress(const void* bytes, size_t length, QVStreamRef output) {
-  if ((!bytes && length) || !output) {
+int QVUtilsLZWCompressPieces(QVUtilsLZWPieceCallback next, void* refCon, QVStreamRef output) {
+  if (!next || !output) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
@@ -35,10 +35,24 @@ int QVUtilsLZWCompress(const void* bytes, size_t length, QVStreamRef output) {
     z_stream zs{};
     if (deflateInit(&zs, 1) != Z_OK) return Fail(-1, __LINE__);
     std::vector<Bytef> out(kOutPiece);
-    const Bytef* in = static_cast<const Bytef*>(bytes);
-    size_t left = length;
+    const Bytef* in = nullptr;
+    size_t left = 0;
+    bool ended = false;
     int rc;
     do {
+      if (zs.avail_in == 0 && left == 0 && !ended) {
+        const void* bytes = nullptr;
+        if (int stop = next(refCon, &bytes, &left)) {
+          deflateEnd(&zs);
+          return stop;
+        }
+        if (left > 0 && !bytes) {
+          deflateEnd(&zs);
+          return Fail(kQVResultBadParam, __LINE__);
+        }
+        in = static_cast<const Bytef*>(bytes);
+        ended = left == 0;
+      }
       if (zs.avail_in == 0 && left > 0) {
         const size_t piece = std::min(left, kMaxZlibChunk);
         zs.next_in = const_cast<Bytef*>(in);
@@ -46,7 +60,7 @@ int QVUtilsLZWCompress(const void* bytes, size_t length, QVStreamRef output) {
         in += piece;
         left -= piece;
       }
-      const int flush = (left == 0 && zs.avail_in == 0) ? Z_FINISH : Z_NO_FLUSH;
+      const int flush = (ended && zs.avail_in == 0) ? Z_FINISH : Z_NO_FLUSH;
       zs.next_out = out.data();
       zs.avail_out = uInt(out.size());
       rc = deflate(&zs, flush);
@@ -65,6 +79,28 @@ int QVUtilsLZWCompress(const void* bytes, size_t length, QVStreamRef output) {
     deflateEnd(&zs);
     return 0;
   });
+}
+
+int QVUtilsLZWCompress(const void* bytes, size_t length, QVStreamRef output) {
+  if ((!bytes && length) || !output) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  // One piece, then the end.
+  struct Whole {
+    const void* bytes;
+    size_t length;
+    bool given;
+  } whole{bytes, length, false};
+  return QVUtilsLZWCompressPieces(
+      [](void* refCon, const void** outBytes, size_t* outLength) -> int {
+        auto* w = static_cast<Whole*>(refCon);
+        *outBytes = w->given ? nullptr : w->bytes;
+        *outLength = w->given ? 0 : w->length;
+        w->given = true;
+        return 0;
+      },
+      &whole, output);
 }
 
 int QVUtilsLZWDecompress(QVStreamRef input, uint64_t compressedLength, void* destination, size_t destinationSize) {

@@ -107,6 +107,13 @@ QV_QUIET_OPTION(QVImageRef, RefImage, GetRefImage(), SetRefImage(value))
 QV_QUIET_OPTION(bool, ComputeLensMatch, fComputeLensMatch, fComputeLensMatch = value)
 QV_QUIET_OPTION(bool, ComputeMatchRef, fComputeMatchRef, fComputeMatchRef = value)
 
+void QVImageFormatOptionsSetRowSink(QVImageFormatOptionsRef options, QVImageRowSinkCallback callback,
+                                    void* refCon) {
+  QV_REQUIRE_ARG(options, );
+  Of(options)->fRowSink = callback;
+  Of(options)->fRowSinkRefCon = callback ? refCon : nullptr;
+}
+
 void QVImageFormatOptionsGetCalibrationInfo(QVImageFormatOptionsRef options, void* outInfo) {
   QV_REQUIRE_ARG(options, );
   QV_REQUIRE_ARG(outInfo, );

@@ -249,6 +249,7 @@ int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progr
   }
   QVRef<CImageFormatOptions> readerOptions = FallbackOptions(*options, types, size, threads);
   reader->SetOptions(readerOptions.get());
+  reader->TakeRowSink(options);
   reader->SetProgress(progress);
   int err = ImageFormatCall([&] { return reader->Open(url, CFSTR("r")); });
   if (err) {

@@ -59,6 +59,7 @@ int QVImageFormatCreateDocFromFile(CFURLRef url, QVProgressRef progress, QVImage
     }
     reader->SetProgress(progress);
     reader->SetOptions(opts.get());
+    reader->TakeRowSink(opts.get());
     if (progress) {
       QVProgressDoProgress(progress, kQVProgressBegin);
       QVProgressSetRefcon(progress, reader->GetType());
@@ -109,6 +110,7 @@ int QVImageFormatCreateDocFromStream(QVStreamRef stream, QVImageFormatType type,
     } else {
       reader->SetProgress(progress);
       reader->SetOptions(opts.get());
+      reader->TakeRowSink(opts.get());
       if (progress) {
         QVProgressDoProgress(progress, kQVProgressBegin);
         QVProgressSetRefcon(progress, reader->GetType());

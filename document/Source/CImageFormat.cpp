@@ -109,6 +109,14 @@ int CImageFormat::CheckDataSize(uint64_t needed, uint64_t available) {
   return kQVDocErrShortData;
 }
 
+int CImageFormat::CreateLayerImage(const _QVRect& bounds, int32_t depth, int32_t planes, QVColorSpaceType space,
+                                   int32_t transparency, bool streams, QVImageRef* outImage) const {
+  if (streams && fRowSink)
+    return QVImageCreateRowSink(bounds, depth, planes, space, transparency, fRowSink, fRowSinkRefCon, outImage);
+  return QVImageCreateWithParams2(bounds, depth, planes, space, transparency, fOptions ? fOptions->fDataSourceType : 0,
+                                  outImage);
+}
+
 void CImageFormat::MarkDamaged(CImageDoc* doc, const char* format, const char* what) {
   if (!doc || doc->fReadDamage != 0) return;
   doc->fReadDamage = kQVDocErrDamaged;

@@ -45,6 +45,16 @@ class CImageFormat : public CBaseCore {
   void SetFilePath(CFURLRef url);
   QVProgressRef GetProgress() const { return fProgress; }
   CImageFormatOptions* GetOptions() const { return fOptions; }
+  // The consumer of this read's rows (the options' row sink; null: none). The read's entry
+  // points hand it to the reader they make; readers made on the way (embedded previews,
+  // thumbnails) never get it.
+  void SetRowSink(QVImageRowSinkCallback callback, void* refCon) {
+    fRowSink = callback;
+    fRowSinkRefCon = callback ? refCon : nullptr;
+  }
+  void TakeRowSink(const CImageFormatOptions* options) {
+    if (options) SetRowSink(options->fRowSink, options->fRowSinkRefCon);
+  }
 
   // The type of a file name (its normalized extension) or of a URL's last component; 0 when
   // the extension is missing or unknown.
@@ -111,6 +121,14 @@ class CImageFormat : public CBaseCore {
   int OpenFileStream(CFURLRef url, CFStringRef mode);
   int CloseOwnedStream();
 
+  // The image a reader decodes its first layer into: a row sink handing the rows to this
+  // read's consumer when there is one and the reader streams (it writes every sample once, top
+  // to bottom, and turns nothing afterwards), else an image of the options' storage kind.
+  int CreateLayerImage(const _QVRect& bounds, int32_t depth, int32_t planes, QVColorSpaceType space,
+                       int32_t transparency, bool streams, QVImageRef* outImage) const;
+  // After the last row: a row sink hands on what it still holds (0 for other images).
+  static int FinishLayerImage(QVImageRef image) { return QVImageFinishRows(image); }
+
   QVStreamRef fStream = nullptr;
   bool fOwnsStream = false;  // made here from a URL
   QVImageFormatType fType = 0;
@@ -118,4 +136,6 @@ class CImageFormat : public CBaseCore {
   QVProgressRef fProgress = nullptr;
   CImageFormatOptions* fOptions = nullptr;
   bool fWroteMetaData = false;
+  QVImageRowSinkCallback fRowSink = nullptr;
+  void* fRowSinkRefCon = nullptr;
 };

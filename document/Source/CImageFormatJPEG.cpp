@@ -300,13 +300,15 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
   int32_t planes = transparency ? 4 : 3;
   CImageLayer* layer = doc->AddLayer(layerName, outputRect, true, transparency ? 1 : 0, 0, 0);
   QVImageRef image = nullptr;
-  result = QVImageCreateWithParams2(outputRect, depth, planes, kJpegModeRGB, transparency ? 1 : 0,
-                                    options ? options->fDataSourceType : 0, &image);
+  // Rows come top to bottom, each once: a consumer of the read's rows takes them as they come
+  // unless the image is to be turned after them.
+  result = CreateLayerImage(outputRect, depth, planes, kJpegModeRGB, transparency ? 1 : 0, fOrientation <= 1, &image);
   if (result != 0) return Logged(result);
   layer->SetImage(image);
   if (transparency) doc->fPlanes = planes;
   QVImageIOFlags flags = (load16 ? kQVImageIOWrite8Bit : 0) | (transparency ? kQVImageIOSetAlphaOpaque : 0);
   result = DecodeRows(decoder.get(), image, segments, header.components, header.adobeMarker != 0, flags);
+  if (result == 0) result = FinishLayerImage(image);
   QVImageRelease(image);
   JpegGlueDamage damage;
   if (result == 0 && JpegGlueDecoderGetDamage(decoder.get(), &damage) == 0 && DamageText(damage))

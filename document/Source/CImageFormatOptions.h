@@ -41,6 +41,10 @@ class CImageFormatOptions : public CBaseCore {
   bool fLoadCompleteSmartPhoto = false;
   bool fComputeLensMatch = false;
   bool fComputeMatchRef = false;
+  // The consumer of decoded rows (QVImageFormatOptionsSetRowSink), handed to the read's own
+  // reader only (CImageFormat::SetRowSink).
+  QVImageRowSinkCallback fRowSink = nullptr;
+  void* fRowSinkRefCon = nullptr;
 
   void GetCalibrationInfo(void* out) const;
   void SetCalibrationInfo(const void* info);

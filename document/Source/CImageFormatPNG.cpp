@@ -170,8 +170,10 @@ int CImageFormatPNG::ReadDoc(CImageDoc* doc) {
     if ((result = CheckDataSize(PngLeastStoredBytes(header), length))) return result;
     CImageLayer* layer = doc->AddLayer(fFileName ? fFileName : CFSTR(""), bounds, true, 1, 0, 0);
     QVImageRef image = nullptr;
-    if ((result = QVImageCreateWithParams2(bounds, doc->GetDepth(), header.outChannels, space, 1,
-                                           options ? options->fDataSourceType : 0, &image)))
+    // One pass writes each row once, top to bottom: a consumer of the read's rows takes them as
+    // they come, unless the image is to be turned after them. Interlaced passes read back.
+    const bool streams = header.passes == 1 && !(orientation >= 2 && orientation <= 8);
+    if ((result = CreateLayerImage(bounds, doc->GetDepth(), header.outChannels, space, 1, streams, &image)))
       return Logged(result);
     layer->SetImage(image);
     QVImageRelease(image);
@@ -208,6 +210,8 @@ int CImageFormatPNG::ReadDoc(CImageDoc* doc) {
       result = 0;
       MarkDamaged(doc, "PNG", "the file ends after its last row");
     }
+    // The rows a cut file does not hold go on as zeros, as an image's would read.
+    if (result == 0) result = FinishLayerImage(image);
     if (fProgress) {
       int ended = QVProgressDoProgressEndStage(fProgress);
       if (result == 0) result = ended;

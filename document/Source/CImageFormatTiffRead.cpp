@@ -209,8 +209,12 @@ int CImageFormatTiff::ReadDirectoryDoc(CImageFormatOptions* options, QVProgressR
   CFStringRef name = fStream ? CFSTR("untitled") : (fLayerName ? fLayerName : CFSTR(""));
   CImageLayer* layer = doc->AddLayer(name, bounds, true, transparent ? 1 : 0, 0, 0);
   QVImageRef image = nullptr;
-  int result = QVImageCreateWithParams2(bounds, doc->GetDepth(), planes + (transparent ? 1 : 0), layout.colorSpace,
-                                        transparent ? 1 : 0, options ? options->fDataSourceType : 0, &image);
+  // Strips and rows of tiles come top to bottom, each sample once, when the samples are
+  // interleaved: a consumer of the read's rows takes them as they come, unless the image is to
+  // be turned after them. Separate planes come one after another over the whole image.
+  const bool streams = layout.planar != PLANARCONFIG_SEPARATE && !(orientation > 1 && orientation <= 8);
+  int result = CreateLayerImage(bounds, doc->GetDepth(), planes + (transparent ? 1 : 0), layout.colorSpace,
+                                transparent ? 1 : 0, streams, &image);
   if (result != 0) return Logged(result);
   layer->SetImage(image);
   if (addAlpha) {
@@ -221,6 +225,7 @@ int CImageFormatTiff::ReadDirectoryDoc(CImageFormatOptions* options, QVProgressR
     result = ReadTiles(layout, image, flags, progress);
   else
     result = ReadStrips(layout, image, flags, progress);
+  if (result == 0) result = FinishLayerImage(image);
   QVImageRelease(image);
   if (result != 0) return result;
 

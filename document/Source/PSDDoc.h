@@ -132,6 +132,10 @@ class PSDDoc : public CBaseCore {
   int ReadLayerBlock(QVStreamRef stream);
   int ReadLayerInfo(QVStreamRef stream, uint64_t length);
   int MakeLayers();
+  // Whether what the made layers hold outside the paged pixels (their records, the tiles'
+  // headers) fits the image budget, checked before their pixels are read: false (logged) when
+  // it does not, and the file is read as its composite.
+  bool LayersFitTheBudget() const;
   int ReadCompositeImagePSD(QVStreamRef stream);
   int FinishRead(CImageDoc** outDoc);
 

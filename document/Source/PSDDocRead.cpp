@@ -5,6 +5,8 @@
 
 #include "CImageDoc.h"
 #include "CImageFormat.h"
+#include "CImageLayer.h"
+#include "CImageMask.h"
 #include "ImageDocPhotoSettings.h"
 #include "ImageResources.h"
 #include "MetaData.h"
@@ -14,6 +16,7 @@
 #include "PSDSupport.h"
 #include "PSDTaggedBlock.h"
 #include "QVColorProfile.h"
+#include "QVImage.h"
 #include "QVLog.h"
 #include "QVStructureLimits.h"
 
@@ -302,6 +305,10 @@ int PSDDoc::ReadLayerInfo(QVStreamRef stream, uint64_t length) {
     AddLayer(record.get());
   }
   if ((err = MakeLayers())) return err;
+  if (fDoc->fStatus == 2 && !LayersFitTheBudget()) {
+    fDoc->RemoveAllLayers();
+    fDoc->fStatus = 1;
+  }
   if (fDoc->fStatus != 2) {
     fDoc->RemoveAllLayers();
   } else if (!fSkipAllPixels && !fSkipLayerPixels && !fDoc->fSmartPhoto) {
@@ -320,6 +327,32 @@ int PSDDoc::ReadLayerInfo(QVStreamRef stream, uint64_t length) {
     if (err) return err;
   }
   return QVStreamSetPos(stream, end);
+}
+
+bool PSDDoc::LayersFitTheBudget() const {
+  // What a layer holds whatever the budget pages: its records here and the application's, and
+  // a header for each tile of its image and mask (their pixels are paged).
+  constexpr int64_t kLayerBytes = 8 << 10, kTileHeaderBytes = 256;
+  auto tiles = [](QVImageRef image) -> int64_t {
+    if (!image) return 0;
+    const _QVRect b = QVImageGetBounds(image);
+    constexpr int64_t side = 512;
+    return ((int64_t(b.width) + side - 1) / side) * ((int64_t(b.height) + side - 1) / side);
+  };
+  int64_t held = 0;
+  const int32_t count = fDoc->GetLayerCount();
+  for (int32_t i = 0; i < count; ++i) {
+    CImageLayer* layer = fDoc->GetLayerAtIndex(i);
+    CImageMask* mask = layer ? layer->GetLayerMask() : nullptr;
+    held += kLayerBytes + kTileHeaderBytes * (tiles(layer ? layer->GetImage() : nullptr) +
+                                              tiles(mask ? mask->GetImage() : nullptr));
+  }
+  const int64_t budget = QVImageGetCacheMem();
+  if (held <= budget) return true;
+  QVLogUTF8("PSD: %d layers hold about %lld MB outside the image budget of %lld MB; the file is read as its "
+            "composite\n",
+            int(count), static_cast<long long>(held >> 20), static_cast<long long>(budget >> 20));
+  return false;
 }
 
 int PSDDoc::MakeLayers() {

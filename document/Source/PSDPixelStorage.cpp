@@ -14,6 +14,9 @@
 
 namespace {
 
+// The bytes of one band of a plane on its way to the file.
+constexpr size_t kPSDBandBytes = size_t{4} << 20;
+
 int ReadExactly(QVStreamRef stream, void* buffer, uint64_t count) {
   uint64_t got = 0;
   int err = QVStreamRead(stream, buffer, count, &got);
@@ -138,34 +141,6 @@ int PSDDecodeChannel(QVStreamRef stream, int16_t compression, uint64_t dataLengt
   }
 }
 
-int PSDEncodeChannel(QVStreamRef stream, int16_t compression, const PSDPlaneFormat& format, std::vector<uint8_t>& plane,
-                     std::vector<uint32_t>* rowCounts) {
-  const size_t rowBytes = format.RowBytes();
-  switch (compression) {
-    case kPSDCompressionRaw:
-      return QVStreamWrite(stream, plane.data(), plane.size());
-    case kPSDCompressionRLE: {
-      std::vector<uint8_t> packed(rowBytes + (rowBytes + 127) / 128);  // one header per started 128 bytes
-      rowCounts->clear();
-      for (int32_t row = 0; row < format.height; ++row) {
-        size_t length =
-            size_t(QVUtilsRLECompress(plane.data() + size_t(row) * rowBytes, packed.data(), int32_t(rowBytes)));
-        rowCounts->push_back(uint32_t(length));
-        if (int err = QVStreamWrite(stream, packed.data(), length)) return err;
-      }
-      return 0;
-    }
-    case kPSDCompressionZip:
-    case kPSDCompressionZipPrediction: {
-      if (compression == kPSDCompressionZipPrediction && format.sampleBytes <= 2)
-        AddPrediction(plane.data(), plane.size(), size_t(format.width), format.sampleBytes * 8);
-      return QVUtilsLZWCompress(plane.data(), plane.size(), stream);
-    }
-    default:
-      return 0;
-  }
-}
-
 int32_t PSDPixelStorage::FileSampleBytes(int32_t imageDepth) const {
   if (imageDepth == 16 && fLoad8As16) return 1;
   return imageDepth == 32 ? 4 : imageDepth == 16 ? 2 : 1;
@@ -197,9 +172,15 @@ int PSDPixelStorage::PutPlane(QVImageRef image, int32_t plane, std::vector<uint8
 }
 
 int PSDPixelStorage::GetPlane(QVImageRef image, int32_t plane, std::vector<uint8_t>* bytes) const {
+  return GetRows(image, plane, 0, QVImageGetHeight(image), bytes);
+}
+
+int PSDPixelStorage::GetRows(QVImageRef image, int32_t plane, int32_t y, int32_t rows,
+                             std::vector<uint8_t>* bytes) const {
   const int32_t depth = QVImageGetDepth(image);
   const int32_t sampleBytes = FileSampleBytes(depth);
-  _QVRect rect{0, 0, QVImageGetWidth(image), QVImageGetHeight(image)};
+  const _QVRect bounds = QVImageGetBounds(image);
+  _QVRect rect{0, y, bounds.width, rows};
   bytes->assign(size_t(rect.width) * size_t(rect.height) * size_t(sampleBytes), 0);
   QVImageIOFlags flags = 0;
   if (depth == 16 && fLoad8As16)
@@ -241,7 +222,70 @@ int PSDPixelStorage::WriteChannelPixels(QVStreamRef stream, QVImageRef image, in
     const int32_t colourPlanes = QVImageGetNumPlanes(image) >= 3 ? 3 : 1;
     return CImageFormatJPEG2000::SaveImage(image, stream, jpegQuality, 1, colourPlanes);
   }
-  std::vector<uint8_t> bytes;
-  int err = GetPlane(image, plane, &bytes);
-  return err ? err : PSDEncodeChannel(stream, compression, FormatFor(image, version), bytes, rowCounts);
+  if (compression != kPSDCompressionRaw && compression != kPSDCompressionRLE && compression != kPSDCompressionZip &&
+      compression != kPSDCompressionZipPrediction)
+    return 0;
+  // The plane goes out a band of rows at a time (every coding works row by row or streams), so
+  // a large image's plane is never held whole.
+  const PSDPlaneFormat format = FormatFor(image, version);
+  struct Bands {
+    const PSDPixelStorage* storage;
+    QVImageRef image;
+    int32_t plane, height, bandRows, next;
+    bool predict;
+    int32_t bits;
+    size_t width;
+    std::vector<uint8_t> bytes;
+    // The next band's file bytes; none after the last row.
+    int Next(const void** outBytes, size_t* outLength) {
+      *outBytes = nullptr;
+      *outLength = 0;
+      if (next >= height) return 0;
+      const int32_t rows = std::min(bandRows, height - next);
+      if (int err = storage->GetRows(image, plane, next, rows, &bytes)) return err;
+      next += rows;
+      if (predict) AddPrediction(bytes.data(), bytes.size(), width, bits);
+      *outBytes = bytes.data();
+      *outLength = bytes.size();
+      return 0;
+    }
+  } bands{this,
+          image,
+          plane,
+          format.height,
+          int32_t(std::clamp<size_t>(kPSDBandBytes / std::max<size_t>(1, format.RowBytes()), 1,
+                                     size_t(std::max(1, format.height)))),
+          0,
+          compression == kPSDCompressionZipPrediction && format.sampleBytes <= 2,
+          format.sampleBytes * 8,
+          size_t(format.width),
+          {}};
+  if (compression == kPSDCompressionZip || compression == kPSDCompressionZipPrediction)
+    return QVUtilsLZWCompressPieces(
+        [](void* refCon, const void** outBytes, size_t* outLength) {
+          return static_cast<Bands*>(refCon)->Next(outBytes, outLength);
+        },
+        &bands, stream);
+  const size_t rowBytes = format.RowBytes();
+  std::vector<uint8_t> packed;
+  if (compression == kPSDCompressionRLE) {
+    packed.resize(rowBytes + (rowBytes + 127) / 128);  // one header per started 128 bytes
+    rowCounts->clear();
+  }
+  for (;;) {
+    const void* piece = nullptr;
+    size_t length = 0;
+    if (int err = bands.Next(&piece, &length)) return err;
+    if (length == 0) return 0;
+    if (compression == kPSDCompressionRaw) {
+      if (int err = QVStreamWrite(stream, piece, length)) return err;
+      continue;
+    }
+    for (size_t at = 0; at + rowBytes <= length; at += rowBytes) {
+      const size_t packedLength =
+          size_t(QVUtilsRLECompress(static_cast<const uint8_t*>(piece) + at, packed.data(), int32_t(rowBytes)));
+      rowCounts->push_back(uint32_t(packedLength));
+      if (int err = QVStreamWrite(stream, packed.data(), packedLength)) return err;
+    }
+  }
 }

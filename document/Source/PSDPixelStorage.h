@@ -27,11 +27,6 @@ struct PSDPlaneFormat {
 int PSDDecodeChannel(QVStreamRef stream, int16_t compression, uint64_t dataLength, const PSDPlaneFormat& format,
                      const uint32_t* rowCounts, std::vector<uint8_t>* out, bool* damaged = nullptr);
 
-// Encodes a plane (file bytes) with compression 0 to 3 and writes it; for RLE the packed
-// row lengths are handed out and nothing is written for the counts (the caller reserved them).
-int PSDEncodeChannel(QVStreamRef stream, int16_t compression, const PSDPlaneFormat& format, std::vector<uint8_t>& plane,
-                     std::vector<uint32_t>* rowCounts);
-
 // Moves one plane between an image and file bytes: 16-bit samples are swapped to and from
 // big-endian; with load-8-as-16 the file holds 8-bit samples of a 16-bit image; with
 // load-16-as-15 the image holds 15-bit samples of a 16-bit file.
@@ -45,9 +40,11 @@ class PSDPixelStorage {
   PSDPlaneFormat FormatFor(QVImageRef image, int32_t version) const;
   int PutPlane(QVImageRef image, int32_t plane, std::vector<uint8_t>& bytes) const;
   int GetPlane(QVImageRef image, int32_t plane, std::vector<uint8_t>* bytes) const;
+  // Rows y .. y + rows - 1 of one plane as file bytes.
+  int GetRows(QVImageRef image, int32_t plane, int32_t y, int32_t rows, std::vector<uint8_t>* bytes) const;
 
   // One channel: decode from the stream into the image's plane, or encode the plane and
-  // write it. JPEG (201) and JPEG 2000 (202) carry the colour planes of the image as one
+  // write it (a band of rows at a time: a large plane is never held whole). JPEG (201) and JPEG 2000 (202) carry the colour planes of the image as one
   // stream or codestream.
   int ReadChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t plane, uint64_t dataLength,
                         const uint32_t* rowCounts, int32_t version) const;

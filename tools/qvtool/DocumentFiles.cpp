@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ImageCommands.h"
+#include "NetpbmRows.h"
 #include "PamIO.h"
-#include "PamWriter.h"
 #include "QVColorProfile.h"
 #include "QVDoc.h"
 #include "QVImage.h"
@@ -27,8 +27,6 @@
 namespace qvtool {
 
 namespace {
-// The bytes of rows read from a document image and written out at a time.
-constexpr size_t kBandBytes = size_t{1} << 20;
 
 // The pixel memory of the memory images made from Netpbm files, by their first pixel, kept
 // until each image's free callback.
@@ -148,46 +146,8 @@ bool WriteDocumentPixels(QVDocRef doc, const std::string& path, std::string& err
     error = "the document holds no image";
     return false;
   }
-  const _QVRect bounds = QVImageGetBounds(image);
-  const int32_t planes = QVImageGetNumPlanes(image);
-  const int32_t depth = QVImageGetDepth(image);
-  const bool gray = QVImageGetColorSpaceType(image) == kQVColorSpaceGray || planes < 3;
-  const int32_t colour = gray ? 1 : 3;
-  const bool alpha = IsPamPath(path) && planes > colour;
-  PamImage out;
-  out.width = bounds.width;
-  out.height = bounds.height;
-  out.channels = colour + (alpha ? 1 : 0);
-  out.bytesPerSample = depth > 8 ? 2 : 1;
-  out.maxval = depth > 8 ? 65535 : 255;
-  if (alpha) out.tupleType = gray ? "GRAYSCALE_ALPHA" : "RGB_ALPHA";
-  if (bounds.width <= 0 || bounds.height <= 0) {
-    error = "the document's image is empty";
-    return false;
-  }
-  // Bands of rows go from the image to the file through one small buffer: the output never
-  // holds the whole image, and a paged image is read in order within its memory budget.
-  const size_t rowBytes = out.rowBytes();
-  const int32_t bandRows = static_cast<int32_t>(std::clamp<size_t>(kBandBytes / rowBytes, 1, size_t(bounds.height)));
-  std::vector<uint8_t> band;
-  try {
-    band.resize(rowBytes * size_t(bandRows));
-  } catch (const std::bad_alloc&) {
-    error = "no memory for a band of " + std::to_string(bandRows) + " rows of " + std::to_string(out.width) + " pixels";
-    return false;
-  }
-  PamWriter writer;
-  if (!writer.begin(path, out, IsPamPath(path), error)) return false;
-  for (int32_t y = 0; y < bounds.height; y += bandRows) {
-    const int32_t rows = std::min(bandRows, bounds.height - y);
-    const _QVRect part = {bounds.x, bounds.y + y, bounds.width, rows};
-    if (int err = QVImageRead(image, part, 0, out.channels - 1, band.data(), static_cast<int64_t>(rowBytes))) {
-      error = "cannot read the pixels: " + ResultText(err);
-      return false;
-    }
-    if (!writer.write(band.data(), rowBytes * size_t(rows), error)) return false;
-  }
-  return writer.commit(error);
+  NetpbmRows rows(path);
+  return rows.begin(image, error) && rows.write(image, QVImageGetBounds(image), error) && rows.commit(error);
 }
 
 }  // namespace qvtool

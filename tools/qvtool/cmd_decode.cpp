@@ -6,8 +6,10 @@
 
 #include "DocumentFiles.h"
 #include "ImageCommands.h"
+#include "NetpbmRows.h"
 #include "QVDoc.h"
 #include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
 #include "QVToolCommands.h"
 
 namespace {
@@ -24,7 +26,9 @@ bool ParseSize(const std::string& text, _QVSize& size) {
 }
 
 // Decodes one file to its output; 0, or 1 after the message. A file read with damage still
-// has its pixels written, and counts as failed.
+// has its pixels written, and counts as failed. A reader that streams hands its rows straight to
+// the output as it decodes them (no whole image is held); the others' documents are written
+// from their image afterwards.
 int DecodeOne(const qvtool::Invocation& call, const _QVSize& size, const std::string& in, const std::string& outPath) {
   const std::string prefix = call.prefix();
   CFURLRef url = qvtool::CreateFileURL(in);
@@ -34,6 +38,8 @@ int DecodeOne(const qvtool::Invocation& call, const _QVSize& size, const std::st
   if (call.flag("--memory")) QVImageFormatOptionsSetDataSourceType(options, kQVImageDataSourceMemory);
   if (call.given("--orientation"))
     QVImageFormatOptionsSetOrientation(options, static_cast<QVMetaDataOrientation>(call.integer("--orientation")));
+  qvtool::NetpbmRows streamed(outPath);
+  if (!call.flag("--memory")) QVImageFormatOptionsSetRowSink(options, &qvtool::NetpbmRows::TakeBand, &streamed);
   QVDocRef doc = nullptr;
   int err;
   if (call.given("--size")) {
@@ -50,11 +56,16 @@ int DecodeOne(const qvtool::Invocation& call, const _QVSize& size, const std::st
   QVImageFormatOptionsRelease(options);
   CFRelease(url);
   if (err) {
-    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), in.c_str(), qvtool::ResultText(err).c_str());
+    if (doc) QVDocRelease(doc);
+    if (!streamed.error().empty())
+      std::fprintf(stderr, "%s%s\n", prefix.c_str(), streamed.error().c_str());
+    else
+      std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), in.c_str(), qvtool::ResultText(err).c_str());
     return 1;
   }
   std::string error;
-  const bool written = qvtool::WriteDocumentPixels(doc, outPath, error);
+  const bool written =
+      streamed.begun() ? streamed.commit(error) : qvtool::WriteDocumentPixels(doc, outPath, error);
   const int32_t damage = QVDocGetReadDamage(doc);
   QVDocRelease(doc);
   if (!written) {
@@ -88,14 +99,15 @@ QVTOOL_COMMAND(
     "image it stores) to OUT as PPM (colour), PGM (gray) "
     "or, for a name ending in .pam, PAM with its alpha channel; each further pair likewise, one "
     "failing pair not stopping the others (the exit status is then 1). A damaged file read as far as it goes "
-    "has its pixels written and counts as failing.\nWith --size the preview read decodes "
+    "has its pixels written and counts as failing. JPEG, PNG and TIFF rows go to OUT as they are decoded, "
+    "unless the image is turned after them (the others are read whole, paged past the memory budget).\nWith --size the preview read decodes "
     "at the smallest size that still covers WIDTHxHEIGHT.",
     {{"--size", qvtool::OptionKind::kText, "WxH", "decode for a preview of this size", nullptr},
      {"--16", qvtool::OptionKind::kFlag, nullptr, "read as 16 bits per sample", nullptr},
      {"--alpha", qvtool::OptionKind::kFlag, nullptr, "ask for a transparency plane where the reader offers one",
       nullptr},
-     {"--memory", qvtool::OptionKind::kFlag, nullptr, "read into memory images instead of the default paged storage",
-      nullptr},
+     {"--memory", qvtool::OptionKind::kFlag, nullptr,
+      "read the whole image into memory, not streaming its rows to OUT nor paging it", nullptr},
      {"--orientation", qvtool::OptionKind::kInt, "N", "the EXIF orientation (1-8) to show the image in", nullptr, 0,
       8}},
     2, SIZE_MAX, Decode);

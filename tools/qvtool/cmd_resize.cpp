@@ -1,11 +1,15 @@
-// qvtool resize: resamples a binary PGM/PPM/PAM image through the blitter C interface (one blit
-// of the whole destination), the source mapped from its file and the result written from memory.
+// qvtool resize: resamples a binary PGM/PPM/PAM image through the blitter C interface, the source
+// mapped from its file and the result blitted and written a band of rows at a time.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "ImageCommands.h"
 #include "PamIO.h"
+#include "PamWriter.h"
 #include "QVAccelerate.h"
 #include "QVBlitter.h"
 #include "QVToolCommands.h"
@@ -13,6 +17,10 @@
 namespace {
 
 using qvtool::Filter;
+
+// The largest band of result rows held at once: a sixteenth of the image budget (the result is
+// never held whole; a band at least a row).
+constexpr size_t kBandBytes = size_t(qvtool::kImageMemoryBudget / 16);
 
 QVAccelerateBlitMode BlitMode(Filter filter) {
   switch (filter) {
@@ -56,8 +64,12 @@ int Resize(const qvtool::Invocation& call) {
   out.bytesPerSample = in.bytesPerSample;
   out.maxval = in.maxval;
   out.tupleType = in.tupleType;
+  // The result goes out a band of rows at a time through one buffer: a band of at most
+  // kBandBytes (whole rows, at least one), never the whole result.
+  const size_t rowBytes = out.rowBytes();
+  const int32_t bandRows = static_cast<int32_t>(std::clamp<size_t>(kBandBytes / rowBytes, 1, size_t(dh)));
   std::string why;
-  if (!qvtool::WithinPixelLimit(dw, dh, why) || !qvtool::FitsInMemory(out.pixelBytes() + in.pixelBytes(), why)) {
+  if (!qvtool::WithinPixelLimit(dw, dh, why) || !qvtool::FitsInMemory(rowBytes * size_t(bandRows) + in.pixelBytes(), why)) {
     std::fprintf(stderr, "%sa %d x %d result of %d channel(s) of %u bits %s\n", prefix.c_str(), dw, dh, in.channels,
                  depth, why.c_str());
     return 1;
@@ -71,29 +83,46 @@ int Resize(const qvtool::Invocation& call) {
     std::fprintf(stderr, "%scannot make the resampler: %s\n", prefix.c_str(), qvtool::ResultText(err).c_str());
     return 1;
   }
-  if (!out.allocatePixels()) {
+  std::vector<uint8_t> band;
+  try {
+    band.resize(rowBytes * size_t(bandRows));
+  } catch (const std::bad_alloc&) {
     QVBlitterRelease(blitter);
-    std::fprintf(stderr, "%sno memory for the %s result\n", prefix.c_str(), qvtool::SizeText(out.pixelBytes()).c_str());
+    std::fprintf(stderr, "%sno memory for a band of %d rows\n", prefix.c_str(), bandRows);
     return 1;
   }
-  const _QVRect rect = {0, 0, dw, dh};
-  _QVRect core, region;
-  const auto start = std::chrono::steady_clock::now();
-  err = QVBlitterGetSourceROI(blitter, rect, &core, &region);
-  if (err == 0) {
-    const uint8_t* src = in.pixels + static_cast<size_t>(region.y) * in.rowBytes() +
-                         static_cast<size_t>(region.x) * in.channels * in.bytesPerSample;
-    err = QVBlitterBlit(blitter, src, static_cast<uint32_t>(in.rowBytes()), core, region, out.pixels,
-                        static_cast<uint32_t>(out.rowBytes()), rect);
+  qvtool::PamWriter writer;
+  if (!writer.begin(call.arg(1), out, qvtool::IsPamPath(call.arg(1)), error)) {
+    QVBlitterRelease(blitter);
+    std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.c_str());
+    return 1;
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  double ms = 0;
+  for (int32_t y = 0; y < dh && err == 0; y += bandRows) {
+    const _QVRect rect = {0, y, dw, std::min(bandRows, dh - y)};
+    _QVRect core, region;
+    const auto start = std::chrono::steady_clock::now();
+    err = QVBlitterGetSourceROI(blitter, rect, &core, &region);
+    if (err == 0) {
+      const uint8_t* src = in.pixels + static_cast<size_t>(region.y) * in.rowBytes() +
+                           static_cast<size_t>(region.x) * in.channels * in.bytesPerSample;
+      err = QVBlitterBlit(blitter, src, static_cast<uint32_t>(in.rowBytes()), core, region, band.data(),
+                          static_cast<uint32_t>(rowBytes), rect);
+    }
+    ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (err == 0 && !writer.write(band.data(), rowBytes * size_t(rect.height), error)) {
+      QVBlitterRelease(blitter);
+      std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.c_str());
+      return 1;
+    }
+  }
   QVBlitterRelease(blitter);
   if (err != 0) {
     std::fprintf(stderr, "%sresampling failed: %s\n", prefix.c_str(), qvtool::ResultText(err).c_str());
     return 1;
   }
   if (call.flag("--time")) std::fprintf(stderr, "%s%.2f ms\n", prefix.c_str(), ms);
-  if (!qvtool::WritePam(call.arg(1), out, qvtool::IsPamPath(call.arg(1)), error)) {
+  if (!writer.commit(error)) {
     std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.c_str());
     return 1;
   }
@@ -104,9 +133,9 @@ int Resize(const qvtool::Invocation& call) {
 
 QVTOOL_COMMAND("resize", "IN OUT WIDTH HEIGHT",
                "Resamples a binary PGM, PPM or PAM image (8 or 16 bits, 1 to 4 channels) to WIDTH x HEIGHT pixels "
-               "and writes it to OUT.\nOUT keeps the P7 form when its name ends in .pam. Sides may be 1 to 1048576 "
-               "pixels; a result beyond the core's image limit or larger than the memory the system can page "
-               "is refused.",
+               "and writes it to OUT a band of rows at a time (the result is never held whole).\nOUT keeps the P7 "
+               "form when its name ends in .pam. Sides may be 1 to 1048576 pixels; a result beyond the core's image "
+               "limit is refused.",
                {{"--filter", qvtool::OptionKind::kChoice, "NAME", "resampling filter", "lanczos3", 0, 0,
                  qvtool::kFilterNames},
                 qvtool::ThreadsOption(),

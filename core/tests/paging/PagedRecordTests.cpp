@@ -161,3 +161,72 @@ TEST(PagedGrid, TileMapShowsEachTilesState) {
             std::string::npos)
       << tallSink.All();
 }
+
+// A record smaller than a tile each way holds one tile of its own size (rounded up to 16), so a
+// small layer's memory follows its pixels; from a tile's side on the grid is of whole tiles.
+TEST(PagedGrid, SmallImagesGetOneTileOfTheirOwnSize) {
+  struct Case {
+    _QVRect bounds;
+    int32_t tile;
+  } cases[] = {{{0, 0, 100, 100}, 112}, {{5, -7, 1, 1}, 16}, {{0, 0, 511, 40}, 512}, {{0, 0, 300, 600}, 512},
+               {{0, 0, 2000, 100}, 512}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bounds.width);
+    QVRef<CImageRecFile> record(new CImageRecFile());
+    ASSERT_EQ(record->Initialize(c.bounds, 8, 4, 0, 0, 2, true), 0);
+    EXPECT_EQ(record->GetTileSize(), c.tile);
+    EXPECT_EQ(record->GetTileAt(0)->GetBounds().x, c.bounds.x);
+    EXPECT_EQ(record->GetTileAt(0)->GetBounds().width, c.tile);
+  }
+  // A layer of 100 x 100 written whole: 112 x 112 x 4 bytes resident, the pixels read back.
+  CImageRecMgr& manager = CImageRecMgr::GetSharedInstance();
+  const int64_t before = manager.GetCacheMemUsed();
+  QVRef<CImageRecFile> layer(new CImageRecFile());
+  ASSERT_EQ(layer->Initialize({40, 30, 100, 100}, 8, 4, 0, 1, 2, true), 0);
+  const auto samples = Pattern<uint8_t>(100 * 100 * 4, 5);
+  ASSERT_EQ(layer->Write({40, 30, 100, 100}, 0, -1, samples.data(), 0, 0), 0);
+  EXPECT_EQ(manager.GetCacheMemUsed() - before, 112 * 112 * 4);
+  EXPECT_EQ(ReadRect<uint8_t>(layer.get(), {40, 30, 100, 100}), samples);
+  // Another size makes a grid for it: a full-size layer gets whole tiles again.
+  ASSERT_EQ(layer->AdjustBounds({0, 0, 1500, 900}, 0, 3), 0);
+  EXPECT_EQ(layer->GetTileSize(), 512);
+  EXPECT_EQ(layer->GetTileColumns(), 3);
+  // Records made like it are sized for their own bounds.
+  CImageRec* made = nullptr;
+  ASSERT_EQ(layer->CreateInstance({0, 0, 50, 20}, 8, 4, 0, 1, true, &made), 0);
+  EXPECT_EQ(static_cast<CImageRecFile*>(made)->GetTileSize(), 64);
+  made->Release();
+}
+
+// A read of tiles never written gives zeros and makes no storage; the first write makes it.
+TEST(PagedGrid, TilesAreMadeWhenFirstWrittenNotWhenRead) {
+  CImageRecMgr& manager = CImageRecMgr::GetSharedInstance();
+  const int64_t before = manager.GetCacheMemUsed();
+  QVRef<CImageRecFile> record = MakePaged({0, 0, 1024, 1024}, 16, 3);
+  std::vector<uint16_t> out(1024 * 3 * 4, 0xABCD);
+  ASSERT_EQ(record->Read({0, 500, 1024, 4}, 0, -1, out.data(), 0, kQVImageIOByteSwap), 0);
+  for (uint16_t v : out) ASSERT_EQ(v, 0);
+  for (int32_t i = 0; i < record->GetTileCount(); ++i) EXPECT_FALSE(record->GetTileAt(i)->HasStorage()) << i;
+  EXPECT_EQ(manager.GetCacheMemUsed(), before);
+  // One pixel written in tile 1: the read of both rows of tiles makes none other.
+  const uint16_t pixel[3] = {7, 8, 9};
+  ASSERT_EQ(record->Write({600, 10, 1, 1}, 0, -1, pixel, 0, 0), 0);
+  std::vector<uint16_t> row(1024 * 3);
+  ASSERT_EQ(record->Read({0, 10, 1024, 1}, 0, -1, row.data(), 0, 0), 0);
+  EXPECT_EQ(row[600 * 3 + 2], 9);
+  EXPECT_EQ(row[0], 0);
+  EXPECT_FALSE(record->GetTileAt(0)->HasStorage());
+  EXPECT_TRUE(record->GetTileAt(1)->HasStorage());
+  EXPECT_EQ(manager.GetCacheMemUsed() - before, 512 * 512 * 6);
+}
+
+// A small tile goes to the scratch store and comes back with its pixels.
+TEST(PagedGrid, SmallTilesAreSavedAndLoadedBack) {
+  QVRef<CImageRecFile> record(new CImageRecFile());
+  ASSERT_EQ(record->Initialize({0, 0, 90, 70}, 16, 3, 0, 0, 2, true), 0);
+  const auto samples = Pattern<uint16_t>(90 * 70 * 3, 8);
+  ASSERT_EQ(record->Write({0, 0, 90, 70}, 0, -1, samples.data(), 0, 0), 0);
+  ASSERT_EQ(record->Purge(), 0);
+  EXPECT_FALSE(record->GetTileAt(0)->HasStorage());
+  EXPECT_EQ(ReadRect<uint16_t>(record.get(), {0, 0, 90, 70}), samples);
+}

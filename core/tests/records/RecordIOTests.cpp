@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CImageTile.h"
+#include "CMemPool.h"
 #include "RecordTestSupport.h"
 
 namespace {
@@ -193,6 +194,34 @@ TEST(MemoryRecord, NeverWrittenPixelsReadAsZero) {
   for (uint16_t v : ReadAll<uint16_t>(record.get())) ASSERT_EQ(v, 0);
   ASSERT_EQ(record->AdjustBounds({0, 0, 300, 400}, 0, 2), 0);  // grown storage is zero too
   for (uint16_t v : ReadAll<uint16_t>(record.get())) ASSERT_EQ(v, 0);
+}
+
+// Buffers of 2 MB and more come from the shared pool: zeroed when new and when a block comes
+// back for another image, their pixels kept when the record grows or shrinks across the size
+// (heap and pool alike), and the block back in the pool once the record goes.
+TEST(MemoryRecord, LargeBuffersComeFromThePoolZeroedAndKeepPixelsWhenResized) {
+  CMemPool& pool = CMemPool::GetSharedInstance();
+  const uint64_t used = pool.GetUsedBytes();
+  {
+    QVRef<CImageRec> first = MakeRecord(Kind::kMemory, {0, 0, 1024, 700}, 8, 4);  // 2.8 MB
+    EXPECT_EQ(pool.GetUsedBytes() - used, 1024u * 700 * 4);
+    const auto samples = Pattern<uint8_t>(1024 * 700 * 4, 6);
+    WriteAll(first.get(), samples);
+  }
+  EXPECT_EQ(pool.GetUsedBytes(), used);
+  // The same block again, for another image: what the first one wrote is not seen.
+  QVRef<CImageRec> record = MakeRecord(Kind::kMemory, {0, 0, 1024, 700}, 8, 4);
+  for (uint8_t v : ReadAll<uint8_t>(record.get())) ASSERT_EQ(v, 0);
+  const auto top = Pattern<uint8_t>(1024 * 100 * 4, 7);
+  ASSERT_EQ(record->Write({0, 0, 1024, 100}, 0, -1, top.data(), 0, 0), 0);
+  // Down to the heap (0.4 MB), up to the pool again (5.6 MB): the rows kept, the rest zero.
+  for (int32_t height : {100, 1400}) {
+    SCOPED_TRACE(height);
+    ASSERT_EQ(record->AdjustBounds({0, 0, 1024, height}, 0, 3), 0);
+    const auto all = ReadAll<uint8_t>(record.get());
+    EXPECT_EQ(std::memcmp(all.data(), top.data(), top.size()), 0);
+    for (size_t i = top.size(); i < all.size(); ++i) ASSERT_EQ(all[i], 0) << i;
+  }
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "PSDFixture.h"
 #include "PSDLayerRec.h"
 #include "PSDSupport.h"
+#include "QVImage.h"
 #include "QVImageLimits.h"
 #include "QVMetaData.h"
 #include "QVStructureLimits.h"
@@ -337,6 +338,44 @@ TEST(PSDReader, ManyEmptyLayersCostNoImagesAndTheCountIsBounded) {
     for (int32_t i = 0; i < r.doc->GetLayerCount(); ++i)
       ASSERT_EQ(r.doc->GetLayerAtIndex(i)->GetImage(), nullptr) << c.what;
   }
+}
+
+// 400 layers of 100 x 100: each holds a tile of its own size (112 x 112), not one of 512 x 512,
+// and what the layers hold outside their paged pixels is checked against the image budget before
+// their pixels are read: a budget too small for it reads the file as its composite.
+TEST(PSDReader, SmallLayersHoldTheirPixelsAndTheirCountMeetsTheBudget) {
+  PSDFileSpec spec;
+  spec.width = spec.height = 1000;
+  for (int i = 0; i < 400; ++i) {
+    PSDLayerSpec layer;
+    layer.top = (i / 40) * 90;
+    layer.left = (i % 40) * 20;
+    layer.bottom = layer.top + 100;
+    layer.right = layer.left + 100;
+    for (int16_t id = -1; id < 3; ++id) layer.channels.push_back({id, RawChannel(100, 100, uint8_t(i + id))});
+    spec.layers.push_back(layer);
+  }
+  const std::vector<uint8_t> bytes = BuildPSD(spec);
+  const int64_t before = QVImageGetCacheMemUsed();
+  CImageDoc* doc = nullptr;
+  ASSERT_EQ(ReadPSDBytes(bytes, &doc), 0);
+  QVRef<CImageDoc> layered(doc);
+  EXPECT_EQ(layered->fStatus, 2);
+  ASSERT_EQ(layered->GetLayerCount(), 400);
+  // The stack's top is the file's last record: layer 7 from the top holds record 392's samples.
+  EXPECT_EQ(PlaneOf(layered->GetLayerAtIndex(7)->GetImage(), 1), std::vector<uint8_t>(100 * 100, uint8_t(392 + 1)));
+  EXPECT_LE(QVImageGetCacheMemUsed() - before, 400 * 112 * 112 * 4) << "a tile of its own size for each layer";
+  layered = QVRef<CImageDoc>();
+
+  const int64_t budget = QVImageGetCacheMem();
+  QVImageSetCacheMemAbsolute(1 << 20);  // less than 400 layers' records take
+  doc = nullptr;
+  const int err = ReadPSDBytes(bytes, &doc);
+  QVImageSetCacheMemAbsolute(double(budget));
+  ASSERT_EQ(err, 0);
+  QVRef<CImageDoc> composite(doc);
+  EXPECT_EQ(composite->fStatus, 1);
+  EXPECT_EQ(composite->GetLayerCount(), 0);
 }
 
 TEST(PSDReader, ExtraLengthZeroMeansNoMaskNameOrBlocks) {

@@ -32,7 +32,8 @@ class QVCoreImageUtils {
   // each blended normally ('norm'; another key is logged once per document and blended as
   // normal) with its opacity (0-255), its enabled layer mask and, when given, the extra mask of
   // its index (one plane over the layer's image, such as a bug mask) multiplied in, over
-  // transparency. Rows are split over threads. 0; 1005 without a document or out-parameter;
+  // transparency. Blocks of the result's tiles are split over threads, as many as half the image
+  // budget holds a tile of every layer for (QVImageGetCacheMem; one thread at the least). 0; 1005 without a document or out-parameter;
   // 1007 when the progress is cancelled; the images' codes.
   static int createCompositePixels(QVDocRef doc, int32_t threads, QVProgressRef progress, QVImageRef* outImage,
                                    const std::vector<QVImageRef>* extraMasks = nullptr);

@@ -10,12 +10,22 @@
 #include "QVDoc.h"
 #include "QVEffects.h"
 #include "QVGeometry.h"
+#include "QVImage.h"
 #include "QVLayer.h"
 #include "QVLog.h"
 
 namespace {
 
-constexpr int32_t kCompositeBandRows = 64;
+// The document is made block by block: a block is a tile of the paged result (512 x 512, the
+// paged images' tile side), and a worker makes its rows 64 at a time. Each worker then keeps only
+// the tiles of one block of each layer resident, whatever the document's width, so a small image
+// budget pages little (full-width bands of a wide document touched every tile of a row of tiles
+// for each band).
+constexpr int32_t kCompositeBlockSide = 512, kCompositeBandRows = 64;
+// The workers together keep at most half the image budget in tiles: each holds a block's tile
+// of every visible layer and of the result (as much as a 16-bit RGBA tile at most).
+constexpr int64_t kCompositeTileBytes = int64_t{kCompositeBlockSide} * kCompositeBlockSide * 8;
+constexpr int64_t kCompositeBudgetShare = 2;
 
 struct CompositeLayer {
   QVImageRef image = nullptr;
@@ -68,9 +78,9 @@ bool CompositeAllOpaque(const std::vector<uint8_t>& pixels, int32_t planes, int3
 // The lowest layer of a band that shows: the topmost one that covers the whole band opaquely (full
 // opacity, no masks, no transparent pixel) hides every layer beneath it, since an opaque pixel
 // blended over anything gives exactly its own samples. 0 when none covers it so.
-size_t CompositeFirstShownLayer(const std::vector<CompositeLayer>& layers, const _QVRect& docBounds, int32_t y0,
-                                int32_t rows, int32_t colours, std::vector<uint8_t>& buffer) {
-  const _QVRect band = QVRectMake(docBounds.x, docBounds.y + y0, docBounds.width, rows);
+size_t CompositeFirstShownLayer(const std::vector<CompositeLayer>& layers, const _QVRect& docBounds,
+                                const _QVRect& block, int32_t colours, std::vector<uint8_t>& buffer) {
+  const _QVRect band = QVRectMake(docBounds.x + block.x, docBounds.y + block.y, block.width, block.height);
   for (size_t i = layers.size(); i-- > 1;) {
     const CompositeLayer& layer = layers[i];
     if (layer.opacity < 1.0f || layer.layerMask || layer.extraMask) continue;
@@ -96,11 +106,11 @@ struct CompositeScratch {
   std::vector<uint8_t> topPixels, maskPixels, source, layerMaskPixels, extraPixels, pixels;
 };
 
-// One band: rows [y0, y0 + rows) of the document.
-int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docBounds, int32_t y0, int32_t rows,
+// One band: the rectangle block of the document (from its origin).
+int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docBounds, const _QVRect& block,
                   int32_t depth, QVColorSpaceType space, int32_t colours, QVImageRef result,
                   CompositeScratch& scratch) {
-  const int32_t width = docBounds.width;
+  const int32_t width = block.width, rows = block.height;
   const int32_t planes = colours + 1;
   const int32_t bytes = depth / 8;
   const _QVRect bandRect = QVRectMake(0, 0, width, rows);
@@ -114,11 +124,11 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
   std::vector<uint8_t>& source = scratch.source;
   std::vector<uint8_t>& layerMaskPixels = scratch.layerMaskPixels;
   std::vector<uint8_t>& extraPixels = scratch.extraPixels;
-  const size_t first = err == 0 ? CompositeFirstShownLayer(layers, docBounds, y0, rows, colours, source) : 0;
+  const size_t first = err == 0 ? CompositeFirstShownLayer(layers, docBounds, block, colours, source) : 0;
+  const _QVRect band = QVRectMake(docBounds.x + block.x, docBounds.y + block.y, width, rows);
   for (size_t index = first; index < layers.size(); ++index) {
     const CompositeLayer& layer = layers[index];
     if (err != 0) break;
-    const _QVRect band = QVRectMake(docBounds.x, docBounds.y + y0, width, rows);
     const _QVRect area = QVRectIntersect(layer.bounds, band);
     if (area.width <= 0 || area.height <= 0) continue;
     // Where the layer leaves part of the band, the rest is transparent.
@@ -170,7 +180,7 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
       // The common layer: its rows as they are, and no mask for the blend (all of it counts).
       const size_t rowBytes = size_t(area.width) * planes * bytes;
       for (int32_t y = 0; y < area.height; ++y) {
-        const int32_t bx = area.x - docBounds.x, by = area.y - band.y + y;
+        const int32_t bx = area.x - band.x, by = area.y - band.y + y;
         std::memcpy(topPixels.data() + (size_t(by) * width + bx) * planes * bytes,
                     source.data() + size_t(y) * rowBytes, rowBytes);
       }
@@ -185,7 +195,7 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
       for (int32_t x = 0; x < area.width; ++x) {
         const size_t s = (size_t(y) * area.width + x);
         const uint8_t* in = source.data() + s * srcPlanes * bytes;
-        const int32_t bx = area.x - docBounds.x + x, by = area.y - band.y + y;
+        const int32_t bx = area.x - band.x + x, by = area.y - band.y + y;
         uint8_t* out = topPixels.data() + (size_t(by) * width + bx) * planes * bytes;
         for (int32_t c = 0; c < colours; ++c) std::memcpy(out + c * bytes, in + std::min(c, srcPlanes - 1) * bytes, bytes);
         CompositeStore(out + colours * bytes, depth, srcAlpha ? CompositeLoad(in + colours * bytes, depth) : maxValue);
@@ -207,7 +217,7 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
     if (!CompositeRead(acc, bandRect, pixels))
       err = 1002;
     else
-      err = QVImageWrite(result, QVRectMake(0, y0, width, rows), 0, -1, pixels.data(), 0);
+      err = QVImageWrite(result, block, 0, -1, pixels.data(), 0);
   }
   for (QVImageRef image : {acc, top, mask})
     if (image) QVImageRelease(image);
@@ -265,23 +275,33 @@ int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVPro
   int err = QVImageCreateWithParams2(QVRectMake(0, 0, bounds.width, bounds.height), depth, colours + 1, space, 1,
                                      kQVImageDataSourceTiled, &result);
   if (err != 0) return err;
-  const int32_t bands = (bounds.height + kCompositeBandRows - 1) / kCompositeBandRows;
+  const int32_t columns = (bounds.width + kCompositeBlockSide - 1) / kCompositeBlockSide;
+  const int32_t blockRows = (bounds.height + kCompositeBlockSide - 1) / kCompositeBlockSide;
+  const int32_t blocks = columns * blockRows;
   std::atomic<int32_t> next{0};
   std::atomic<int> failure{0};
   auto worker = [&]() {
     CompositeScratch scratch;
-    for (int32_t band = next++; band < bands && failure.load() == 0; band = next++) {
-      if (QVProgressGetCancel(progress)) {
-        failure.store(1007);
-        break;
+    for (int32_t item = next++; item < blocks && failure.load() == 0; item = next++) {
+      const int32_t x0 = (item % columns) * kCompositeBlockSide, top = (item / columns) * kCompositeBlockSide;
+      const int32_t width = std::min(kCompositeBlockSide, bounds.width - x0);
+      const int32_t bottom = std::min(top + kCompositeBlockSide, bounds.height);
+      for (int32_t y0 = top; y0 < bottom && failure.load() == 0; y0 += kCompositeBandRows) {
+        if (QVProgressGetCancel(progress)) {
+          failure.store(1007);
+          break;
+        }
+        const _QVRect block = QVRectMake(x0, y0, width, std::min(kCompositeBandRows, bottom - y0));
+        const int code = CompositeBand(layers, bounds, block, depth, space, colours, result, scratch);
+        if (code != 0) failure.store(code);
       }
-      const int32_t y0 = band * kCompositeBandRows;
-      const int32_t rows = std::min(kCompositeBandRows, bounds.height - y0);
-      const int code = CompositeBand(layers, bounds, y0, rows, depth, space, colours, result, scratch);
-      if (code != 0) failure.store(code);
     }
   };
-  const int32_t workers = std::clamp(threads, 1, std::max(1, bands));
+  // As many workers as the budget keeps the tiles of: the compositor's blocks never page.
+  const int64_t perWorker = kCompositeTileBytes * int64_t(layers.size() + 1);
+  const int64_t room = QVImageGetCacheMem() / kCompositeBudgetShare;
+  const int32_t workers =
+      std::clamp(threads, 1, int32_t(std::clamp<int64_t>(room / perWorker, 1, std::max(1, blocks))));
   std::vector<std::thread> pool;
   for (int32_t t = 1; t < workers; ++t) pool.emplace_back(worker);
   worker();

@@ -19,6 +19,13 @@
 - `decode` of a gray JPEG whose RGB image (300 MB) is larger than the tool's image budget stays
   within 500 MB of address space and writes djpeg's samples (optimised builds: the sanitizers
   reserve address space of their own);
+- `decode` of JPEG, PNG and TIFF files of every kind (8 and 16 bits, gray, CMYK, alpha, strips and
+  tiles, a reduced decode, interlaced and turned files) writes the bytes a decode of the whole
+  image (`--memory`) writes, and a streamed decode of a 24 MB image holds no whole image: its peak
+  resident set lies at least 16 MB below the whole decode's;
+- `resize` writes its result a band at a time: a 16384 x 16384 result (256 MB) peaks within 48 MB
+  of a 64 x 64 one's resident set, and bands blitted over threads hold the samples one thread
+  gives;
 - `decode` and `warp` write into a pipe or device given as the output (the bytes a regular file
   would get), and never put a file in its place;
 - a FIFO given as the file to read is refused at once by `meta`, `decode`, `previews`, `layers`,
@@ -44,6 +51,9 @@ import sys
 import tempfile
 import time
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "support"))
+import peakmemory  # noqa: E402  (the shared helper, found beside the fixtures)
 
 QVTOOL = None
 RAWGEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "fixtures", "rawgen.py")
@@ -610,6 +620,74 @@ def test_codecs_load_on_first_use(folder, failures):
           f"a command loads the command library and the core ({result.returncode}, {result.stderr!r})", failures)
 
 
+def peak_kb(args, env):
+    """Runs qvtool; its exit status and its own peak resident set in kB."""
+    status, peak, _ = peakmemory.run_measured([QVTOOL] + args, env)
+    return status, peak
+
+
+def test_streamed_decode(folder, failures):
+    """Rows written as they are decoded are the whole image's rows, with far less memory held."""
+    home = {**os.environ, "ZELK_HOME": os.path.join(folder, "home-stream")}
+    base = os.path.join(folder, "stream.png")
+    made = subprocess.run(["convert", "-size", "1200x800", "plasma:fractal", "-seed", "3", base], capture_output=True)
+    check(made.returncode == 0, f"convert made the picture ({made.stderr!r})", failures)
+    forms = [("rgb.jpg", ["-quality", "90"]), ("cmyk.jpg", ["-colorspace", "CMYK"]), ("gray.png", ["-colorspace", "Gray"]),
+             ("alpha.png", ["-alpha", "set", "-channel", "A", "-evaluate", "set", "60%", "+channel"]),
+             ("deep.png", ["-depth", "16"]), ("interlaced.png", ["-interlace", "PNG"]),
+             ("strips.tif", ["-compress", "lzw"]),
+             ("tiled.tif", ["-depth", "16", "-define", "tiff:tile-geometry=128x64", "-compress", "zip"]),
+             ("turned.tif", ["-orient", "RightTop", "-compress", "lzw"])]
+    for name, form in forms:
+        source = os.path.join(folder, name)
+        subprocess.run(["convert", base] + form + [source], check=True, capture_output=True)
+        options = [[], ["--16"], ["--alpha"]] + ([["--size", "300x200"]] if name.endswith(".jpg") else [])
+        for extra in options:
+            for extension in (".ppm", ".pam"):
+                streamed, whole = (os.path.join(folder, "stream-" + n + extension) for n in ("rows", "whole"))
+                a = run(["decode", source, streamed] + extra, env=home)
+                b = run(["decode", source, whole, "--memory"] + extra, env=home)
+                same = a.returncode == b.returncode == 0 and open(streamed, "rb").read() == open(whole, "rb").read()
+                check(same, f"decode {name} {' '.join(extra)} to {extension}: the rows as decoded equal the whole "
+                      f"image's ({a.stderr.strip()!r} {b.stderr.strip()!r})", failures)
+                for path in (streamed, whole):
+                    if os.path.exists(path):
+                        os.unlink(path)
+    # A 4000 x 2000 RGB JPEG (24 MB of samples): the streamed decode never holds them.
+    large, out = os.path.join(folder, "stream-large.jpg"), os.path.join(folder, "stream-large.ppm")
+    subprocess.run(["convert", "-size", "4000x2000", "gradient:red-blue", "-quality", "80", large], check=True,
+                   capture_output=True)
+    streamed = peak_kb(["decode", large, out], home)
+    whole = peak_kb(["decode", large, out, "--memory"], home)
+    check(streamed[0] == whole[0] == 0 and streamed[1] + 16 * 1024 < whole[1],
+          f"a streamed decode peaks at {streamed[1]} kB, the whole image's at {whole[1]} kB", failures)
+    for path in (large, out, base):
+        os.unlink(path)
+
+
+def test_resize_in_bands(folder, failures):
+    """A result far larger than a band is written band by band, never held whole."""
+    home = {**os.environ, "ZELK_HOME": os.path.join(folder, "home-resize")}
+    source, small, large, reference = (os.path.join(folder, n) for n in ("tiny.pgm", "r64.pgm", "r16k.pgm", "ref.pgm"))
+    write(source, b"P5\n8 8\n255\n" + bytes((i * 53) & 255 for i in range(64)))
+    base = peak_kb(["resize", source, small, "64", "64", "--filter", "cubic"], home)
+    big = peak_kb(["resize", source, large, "16384", "16384", "--filter", "cubic"], home)
+    check(base[0] == big[0] == 0 and big[1] < base[1] + 48 * 1024,
+          f"resize to 16384 x 16384 peaks at {big[1]} kB, to 64 x 64 at {base[1]} kB", failures)
+    # A result of two bands (32 MB), each band blitted over three threads or on one: the same
+    # samples (a band's samples are those of a blit of the whole result: the blitter's own tests).
+    wide = os.path.join(folder, "wide.pgm")
+    write(wide, b"P5\n300 200\n255\n" + bytes((i * 7 + i // 300) & 255 for i in range(60000)))
+    several, one = os.path.join(folder, "several.pgm"), os.path.join(folder, "one.pgm")
+    a = run(["resize", wide, several, "20000", "1600", "--threads", "3"], env=home)
+    b = run(["resize", wide, one, "20000", "1600", "--threads", "1"], env=home)
+    check(a.returncode == b.returncode == 0 and open(several, "rb").read() == open(one, "rb").read(),
+          f"resize in bands, over threads or not, gives the same samples ({a.stderr!r} {b.stderr!r})", failures)
+    for path in (source, small, large, wide, several, one):
+        if os.path.exists(path):
+            os.unlink(path)
+
+
 def main():
     global QVTOOL
     if len(sys.argv) != 2:
@@ -627,6 +705,8 @@ def main():
         test_output_into_pipe(folder, failures)
         test_fifo_inputs(folder, failures)
         test_large_decode_within_memory(folder, failures)
+        test_streamed_decode(folder, failures)
+        test_resize_in_bands(folder, failures)
         test_previews_placeholders(folder, failures)
         test_convert_netpbm_to_tiff(folder, failures)
         test_codecs_load_on_first_use(folder, failures)

@@ -40,31 +40,26 @@ bool QVPreviewPicture::view(QVImageRef image, QImage* out) {
   return true;
 }
 
-int QVPreviewPicture::fromImage(QVImageRef image, QImage* out, uint32_t fullScale16) {
+int QVPreviewPicture::convertRows(QVImageRef image, _QVRect rows, uint32_t fullScale16,
+                                  std::vector<uint8_t>& samples, uint8_t* out, int64_t outRowBytes) {
   if (fullScale16 == 0) fullScale16 = 65535;
-  if (!image || !out) return 1005;
-  const _QVRect bounds = QVImageGetBounds(image);
-  const int32_t width = bounds.width, height = bounds.height;
-  if (width <= 0 || height <= 0) return 1005;
-  if (!withinPixelLimit(width, height) || width > 65535 || height > 65535) return 1002;
+  const int32_t width = rows.width;
   const int32_t planes = QVImageGetNumPlanes(image);
   const bool gray = QVImageGetColorSpaceType(image) == kQVColorSpaceGray || planes < 3;
   const int32_t channels = gray ? 1 : 3;
   const int32_t planeBytes = QVImageGetPlaneBytes(image);
   if (planeBytes != 1 && planeBytes != 2 && planeBytes != 4) return 1005;
-  QImage picture(width, height, QImage::Format_RGB888);
-  if (picture.isNull()) return 1002;
   const int64_t rowBytes = int64_t(width) * channels * planeBytes;
   // One band of rows at a time, so a 16-bit or float image never needs a second full copy.
   constexpr int32_t kBandRows = 64;
-  std::vector<uint8_t> band(size_t(rowBytes) * size_t(kBandRows));
-  for (int32_t top = 0; top < height; top += kBandRows) {
-    const int32_t rows = std::min(kBandRows, height - top);
-    const _QVRect rect{bounds.x, bounds.y + top, width, rows};
-    if (int err = QVImageRead(image, rect, 0, channels - 1, band.data(), rowBytes)) return err;
-    for (int32_t r = 0; r < rows; ++r) {
-      uint8_t* dst = picture.scanLine(top + r);
-      const uint8_t* src = band.data() + size_t(r) * size_t(rowBytes);
+  samples.resize(size_t(rowBytes) * size_t(std::min(kBandRows, rows.height)));
+  for (int32_t top = 0; top < rows.height; top += kBandRows) {
+    const int32_t count = std::min(kBandRows, rows.height - top);
+    const _QVRect rect{rows.x, rows.y + top, width, count};
+    if (int err = QVImageRead(image, rect, 0, channels - 1, samples.data(), rowBytes)) return err;
+    for (int32_t r = 0; r < count; ++r) {
+      uint8_t* dst = out + int64_t(top + r) * outRowBytes;
+      const uint8_t* src = samples.data() + size_t(r) * size_t(rowBytes);
       for (int32_t x = 0; x < width; ++x) {
         for (int32_t c = 0; c < 3; ++c) {
           const int32_t i = x * channels + (gray ? 0 : c);
@@ -86,6 +81,21 @@ int QVPreviewPicture::fromImage(QVImageRef image, QImage* out, uint32_t fullScal
       }
     }
   }
+  return 0;
+}
+
+int QVPreviewPicture::fromImage(QVImageRef image, QImage* out, uint32_t fullScale16) {
+  if (!image || !out) return 1005;
+  const _QVRect bounds = QVImageGetBounds(image);
+  const int32_t width = bounds.width, height = bounds.height;
+  if (width <= 0 || height <= 0) return 1005;
+  if (!withinPixelLimit(width, height) || width > 65535 || height > 65535) return 1002;
+  const int32_t planeBytes = QVImageGetPlaneBytes(image);
+  if (planeBytes != 1 && planeBytes != 2 && planeBytes != 4) return 1005;
+  QImage picture(width, height, QImage::Format_RGB888);
+  if (picture.isNull()) return 1002;
+  std::vector<uint8_t> samples;
+  if (int err = convertRows(image, bounds, fullScale16, samples, picture.bits(), picture.bytesPerLine())) return err;
   *out = picture;
   return 0;
 }

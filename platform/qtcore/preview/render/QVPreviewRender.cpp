@@ -15,6 +15,7 @@
 #include "QVImageFormatOptions.h"
 #include "QVPreviewPicture.h"
 #include "QVPreviewResize.h"
+#include "QVPreviewRowFit.h"
 
 namespace {
 
@@ -79,16 +80,31 @@ QVPreviewRenderResult PreviewRenderFinish(PreviewRenderDoc& read, QVImageRef ima
     read.doc = nullptr;
     if (!result.error && result.picture.isNull()) result.error = 1002;
     if (!result.error) result.workingBytes = decodedBytes + result.picture.sizeInBytes();
+    if (!result.error) result.decodedSize = QSize(bounds.width, bounds.height);
     return result;
   }
-  QImage picture;
-  result.error = QVPreviewPicture::fromImage(image, &picture, fullScale16);
+  // The readers hand every picture over upright already (raw previews, JPEG, TIFF and the
+  // raw decode alike): the turn is theirs, applied once; here the picture is only fitted, band
+  // by band from the decoded image (no whole 8-bit copy beside it).
+  QVPreviewRowFit fit(size, fullScale16);
+  result.error = fit.fitImage(image);
   QVDocRelease(read.doc);
   read.doc = nullptr;
-  // The readers hand every picture over upright already (raw previews, JPEG, TIFF and the
-  // raw decode alike): the turn is theirs, applied once; here the picture is only fitted.
-  if (!result.error) result.error = QVPreviewResize::resizeAndOrient(picture, size, 1, &result.picture);
-  if (!result.error) result.workingBytes = decodedBytes + picture.sizeInBytes() + result.picture.sizeInBytes();
+  if (!result.error) result.error = fit.finish(&result.picture);
+  if (!result.error) result.workingBytes = decodedBytes + fit.workingBytes();
+  if (!result.error) result.decodedSize = QSize(bounds.width, bounds.height);
+  return result;
+}
+
+// The picture a reader's rows made as they were decoded (the document holds none of them).
+QVPreviewRenderResult PreviewRenderStreamed(PreviewRenderDoc& read, QVPreviewRowFit& fit, const char* road) {
+  QVPreviewRenderResult result;
+  result.road = QString::fromLatin1(road);
+  QVDocRelease(read.doc);
+  read.doc = nullptr;
+  result.error = fit.finish(&result.picture);
+  if (!result.error) result.workingBytes = fit.workingBytes();
+  if (!result.error) result.decodedSize = fit.sourceSize();
   return result;
 }
 
@@ -123,6 +139,7 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
   const bool reduced = raw || video || type == kQVImageFormatJPEG || type == kQVImageFormatHEIC;
   PreviewRenderDoc read;
   PreviewRenderOptions options;
+  QVPreviewRowFit streamed(size);
   if (reduced) {
     // Raw files: their embedded previews, the JPEG one decoded at a reduced scale near the
     // request. JPEG and HEIC: the reduced decode of the file itself. Video: its first frame.
@@ -130,8 +147,10 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
     QVImageFormatOptionsSetRequestedPreviewSize(options.options, _QVSize{size.width(), size.height()});
     result.error = QVImageFormatGetPreviews2(url, options.options, progress, &read.doc);
   } else {
-    // The stored composite (a layered file's flattened image).
+    // The stored composite (a layered file's flattened image). A reader that streams (PNG,
+    // TIFF) hands its rows to the fit as it decodes them: a large image is never held whole.
     QVImageFormatOptionsSetCompositeOnly(options.options, 1);
+    QVImageFormatOptionsSetRowSink(options.options, &QVPreviewRowFit::takeBand, &streamed);
     result.error = QVImageFormatCreateDocFromFile(url, progress, options.options, &read.doc);
   }
   if (raw && !result.error && (!read.doc || !PreviewRenderChoose(read.doc, 1))) {
@@ -158,6 +177,7 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
     result.error = damage;
     return result;
   }
+  if (streamed.used()) return PreviewRenderStreamed(read, streamed, "composite");
   QVImageRef image = nullptr;
   if (raw)
     image = PreviewRenderChoose(read.doc, std::max(size.width(), size.height()));
@@ -174,8 +194,7 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
   // a picture fitted from a larger source always fills one side (the JPEG's reduced decode
   // still covers that fit), so only a source smaller than the request leaves both short.
   if (raw && !result.error)
-    result.rawDecodeWouldBeBetter =
-        result.picture.width() < size.width() && result.picture.height() < size.height();
+    result.rawDecodeWouldBeBetter = result.picture.width() < size.width() && result.picture.height() < size.height();
   return result;
 }
 

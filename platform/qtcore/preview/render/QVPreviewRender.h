@@ -18,9 +18,12 @@ struct QVPreviewRenderResult {
   bool rawDecodeWouldBeBetter = false;
   // Which road the picture took ("embedded", "raw-decode", "reduced-decode", "composite").
   QString road;
-  // The render's working memory: the decoded image, its 8-bit copy and the fitted picture
-  // together (0 when no picture was made).
+  // The render's working memory: the decoded image (or the band of its rows the fit holds), the
+  // fit's rows and the fitted picture together (0 when no picture was made).
   int64_t workingBytes = 0;
+  // The size of the image the reader decoded: a reduced decode's scale, an embedded preview's
+  // own size (empty when no picture was made).
+  QSize decodedSize;
 };
 
 class QVPreviewRender {

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "QVBlitter.h"
 
 namespace {
 
@@ -64,6 +63,11 @@ QImage QVPreviewResize::orient(const QImage& picture, int orientation) {
   }
 }
 
+QVAccelerateBlitMode QVPreviewResize::fitMode(QSize source, QSize target) {
+  const double factor = double(source.width()) / target.width();
+  return factor > 2.0 ? kQVAccelerateBlitModeCubic : kQVAccelerateBlitModeLanczos3;
+}
+
 int QVPreviewResize::resizeAndOrient(const QImage& picture, QSize box, int orientation, QImage* out) {
   if (picture.isNull() || box.isEmpty() || !out) return 1005;
   // 8-bit RGB with an opaque fourth byte is resampled as it is (four channels) and only the
@@ -80,8 +84,7 @@ int QVPreviewResize::resizeAndOrient(const QImage& picture, QSize box, int orien
     fitted = fourBytes ? PreviewResizeDropFourth(source) : source;
     if (fitted.isNull()) return 1002;
   } else {
-    const double factor = double(source.width()) / target.width();
-    const QVAccelerateBlitMode mode = factor > 2.0 ? kQVAccelerateBlitModeCubic : kQVAccelerateBlitModeLanczos3;
+    const QVAccelerateBlitMode mode = fitMode(source.size(), target);
     const _QVRect from{0, 0, source.width(), source.height()};
     const _QVRect to{0, 0, target.width(), target.height()};
     QVBlitterRef blitter = nullptr;

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QSize>
 
+#include "QVBlitter.h"
+
 class QVPreviewResize {
  public:
   // The size the picture of `source` pixels takes in a box of `box` once turned by
@@ -15,6 +17,9 @@ class QVPreviewResize {
   // unless the source is RGB already and needs no fitting); 1005 for an empty picture or box,
   // or the blitter's code. An RGBX source is resampled in place of a converted copy.
   static int resizeAndOrient(const QImage& picture, QSize box, int orientation, QImage* out);
+  // The filter that fits a picture of source pixels to target: cubic when shrinking by more
+  // than 2, Lanczos-3 otherwise.
+  static QVAccelerateBlitMode fitMode(QSize source, QSize target);
   // The picture turned by an EXIF orientation (1 or out of range: unchanged).
   static QImage orient(const QImage& picture, int orientation);
 };

@@ -268,22 +268,18 @@ TEST_F(PreviewRenderTest, AJpegDecodesAtTheSmallestScaleThatCoversTheCell) {
   } cases[] = {{{160, 120}, {160, 107}, {256, 171}},   {{256, 256}, {256, 171}, {256, 171}},
                {{640, 640}, {640, 427}, {1024, 683}},  {{1024, 1024}, {1024, 683}, {1024, 683}},
                {{1025, 1025}, {1025, 683}, {2048, 1365}}, {{120, 160}, {120, 80}, {256, 171}}};
-  int64_t bytesPerPixel = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.box.width()).arg(c.box.height()).toStdString());
     const QVPreviewRenderResult result = QVPreviewRender::render(jpeg, c.box, nullptr);
     ASSERT_EQ(result.error, 0);
     EXPECT_EQ(result.road, QStringLiteral("reduced-decode"));
     EXPECT_EQ(result.picture.size(), c.picture);
-    // The working memory is the decoded image and the picture: what is left over the picture is
-    // the decode, the same bytes a pixel at every scale.
-    const int64_t decodedBytes = result.workingBytes - result.picture.sizeInBytes();
+    EXPECT_EQ(result.decodedSize, c.decoded);
+    // The working memory holds at most the decode at that scale (its rows, where they stream to
+    // the fit) and the picture: never a larger scale's image.
     const int64_t decodedPixels = int64_t(c.decoded.width()) * c.decoded.height();
-    ASSERT_EQ(decodedBytes % decodedPixels, 0) << decodedBytes << " bytes for a decode of " << c.decoded.width()
-                                               << " x " << c.decoded.height();
-    if (!bytesPerPixel) bytesPerPixel = decodedBytes / decodedPixels;
-    EXPECT_EQ(decodedBytes / decodedPixels, bytesPerPixel);
-    EXPECT_LE(bytesPerPixel, 8);
+    EXPECT_GT(result.workingBytes, result.picture.sizeInBytes());
+    EXPECT_LE(result.workingBytes - result.picture.sizeInBytes(), decodedPixels * 8);
   }
 }
 
