@@ -5,15 +5,16 @@
 // Those calls are not checked; every access made by our code, and every pthread lock, still is.
 // The OpenMP runtime (libomp, under the DNG module's pixel loops) is in the same case: its
 // threads meet at barriers of its own, so the locks it makes and frees look racy.
-// GLib, the event loop under each of Qt's threads (the painter's image threads too), is in the same
-// case: the memory one thread's loop frees may have come from another's, under GLib's own locks.
+// GLib, the event loop under Qt's threads (the painter's image threads too), hands memory that
+// one thread frees to another through atomics of its own: a race whose stack is in GLib is not
+// reported. Its locks stay seen, since Qt's cross-thread events rely on them.
 // The C library's time zone set-up (tzset_internal, reached from localtime_r and mktime on several
 // threads at once) runs under the library's own lock, which the sanitizer does not see either.
 extern "C" const char* __tsan_default_suppressions() {
   return "called_from_lib:libQt6Core.so.6\n"
          "race:tzset_internal\n"
+         "race:libglib-2.0.so.0\n"
          "called_from_lib:libQt6Gui.so.6\n"
          "called_from_lib:libQt6Widgets.so.6\n"
-         "called_from_lib:libomp.so.5\n"
-         "called_from_lib:libglib-2.0.so.0\n";
+         "called_from_lib:libomp.so.5\n";
 }
