@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 #include "PCPixelCreator.h"
 #include "QVCorePixelJob.h"
 #include "ZarvoProgressMgr.h"
@@ -27,7 +29,7 @@ int PCPixelCreatorThread::runJobs(PCPixelCreator* pixelCreator, const QList<QVCo
   manager->runProgressIndeterminate(shown, progressId);
   wait();
   int result = 0;
-  for (QVCorePixelJob* job : jobs) {
+  for (QVCorePixelJob* job : std::as_const(jobs)) {
     if (job && job->error() != 0) {
       result = job->error();
       break;
@@ -45,7 +47,7 @@ void PCPixelCreatorThread::run() {
       if (id != 0) ZarvoProgressMgr::sharedInstance()->endProgress(id);
     }
   } end{progressId};
-  for (QVCorePixelJob* job : jobs) {
+  for (QVCorePixelJob* job : std::as_const(jobs)) {
     if (!job) continue;
     job->setProgress(progress);
     if (creator->renderJobSync(job) != 0) break;

@@ -4,10 +4,9 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QThreadPool>
 
-#include <future>
 #include <mutex>
+#include <thread>
 
 #include "KTZBrowseServices.h"
 #include "KTZHost.h"
@@ -113,26 +112,23 @@ int QVCoreStackDocSave::runUnderProgress(const QString& title, bool cancelVisibl
   QVProgressRef progress = manager->copyCurrentProgress();
   QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(title));
   if (progress) QVProgressSetTitle(progress, name.get());
-  std::promise<int> promise;
-  std::future<int> result = promise.get_future();
-  QThreadPool::globalInstance()->start([&promise, &work, manager, handle, progress] {
-    int code = 1003;
-    {
-      // The run ends however the work does, so the main thread's loop always returns.
-      struct EndRun {
-        ZarvoProgressMgr* manager;
-        int handle;
-        ~EndRun() { manager->endProgress(handle); }
-      } end{manager, handle};
-      code = work(progress);
-    }
-    promise.set_value(code);
+  // A thread of its own, joined below: the work and its result are handed over by the thread's
+  // start and join, which every checker sees.
+  int code = 1003;
+  std::thread worker([&code, &work, manager, handle, progress] {
+    // The run ends however the work does, so the main thread's loop always returns.
+    struct EndRun {
+      ZarvoProgressMgr* manager;
+      int handle;
+      ~EndRun() { manager->endProgress(handle); }
+    } end{manager, handle};
+    code = work(progress);
   });
   if (indeterminate)
     manager->runProgressIndeterminate(title, handle);
   else
     manager->runProgress(handle);
-  const int code = result.get();
+  worker.join();
   manager->endProgress(handle);
   if (progress) QVProgressRelease(progress);
   return code;
