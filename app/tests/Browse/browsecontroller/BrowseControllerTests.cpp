@@ -204,10 +204,43 @@ TEST_F(BrowseNavigation, FailureTable) {
     else
       EXPECT_EQ(rc, row.expected) << row.what;
   }
-  EXPECT_EQ(controller.openFolder(QVExploreKey(QVExploreKey::kOriginCatalogue, 987654)), 1026);
+  EXPECT_EQ(controller.openFolder(QVExploreKey(QVExploreKey::kOriginCatalogue, 987654)), 1016);
   EXPECT_EQ(controller.openPath(QVQtPath(fRoot + "/not-there", true)), 1016)
       << "a path that is not there is not replaced by its parent";
   EXPECT_FALSE(controller.location()->key().isValid()) << "no failure set a location";
+}
+
+// The folder open's own reading and listing: it answers for the key alone, so it runs while a
+// guarded open holds the navigation lock, and it reopens the folder shown only when forced.
+TEST_F(BrowseNavigation, TheFolderOpenBelowTheGuardReadsTheFolderAndListsIt) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  QVExploreKey sub;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fRoot + "/sub", true), &sub), 0);
+  const QVExploreKey missing(QVExploreKey::kOriginCatalogue, 987654);
+  ASSERT_TRUE(controller.navigationLock().tryLock(fRootKey)) << "an open under way holds the lock";
+  struct Row {
+    const char* what;
+    QVExploreKey key;
+    bool force;
+    int expected;
+    QVExploreKey locationAfter;
+    int countAfter;
+  } rows[] = {{"an unset key does nothing", QVExploreKey(), false, 0, QVExploreKey(), -1},
+              {"a key the catalogue holds nothing under", missing, true, 1016, QVExploreKey(), -1},
+              {"a folder opens while the lock is held", sub, false, 0, sub, 2},
+              {"the folder shown, not forced: nothing", sub, false, 0, sub, 2},
+              {"the folder shown, forced: listed again", sub, true, 0, sub, 2},
+              {"another folder", fRootKey, false, 0, fRootKey, -2}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(controller.openFolderImpl(row.key, row.force, true, {}, QVExploreKey()), row.expected) << row.what;
+    EXPECT_EQ(controller.location()->key(), row.locationAfter) << row.what;
+    if (row.countAfter >= 0) EXPECT_EQ(controller.gridController()->count(), row.countAfter) << row.what;
+    if (row.countAfter == -2)
+      EXPECT_GE(controller.gridController()->count(), browsetest::Fixtures::kJpegs) << row.what;
+  }
+  controller.navigationLock().unlock(fRootKey);
+  ASSERT_FALSE(controller.navigationLock().isLocked());
 }
 
 TEST_F(BrowseNavigation, AFolderOpensIntoTheGridAndItsLocationIsStored) {

@@ -97,7 +97,7 @@ class BRController : public QObject,
   bool isStarted() const { return mStarted; }
 
   // ---- navigation (BRControllerNavigation.cpp) ----
-  // 0; 1063 without a catalogue (not logged); 1005 for an unset key; 1026 for a folder the
+  // 0; 1063 without a catalogue (not logged); 1005 for an unset key; 1016 for a folder the
   // catalogue does not return; 1001 for a key of a kind no view claims; -1 while another
   // navigation holds the lock. Opening the folder already shown answers 0 unless forced.
   int openKey(const QVExploreKey& key, bool force = false, BRLocationSource source = kLocSourceUnknown);
@@ -105,6 +105,11 @@ class BRController : public QObject,
   // With the keys selected after the listing and the one made most selected (and scrolled to).
   int openFolder(const QVExploreKey& key, bool force, const QList<QVExploreKey>& keysToSelect,
                  const QVExploreKey& mostSelected);
+  // The folder read from the catalogue and listed, whatever lock or open is under way: 0 for an
+  // unset key and for the folder already shown unless forced; 1016 when the catalogue holds no
+  // item under the key; else the catalogue's, the strategy's or the listing's code.
+  int openFolderImpl(const QVExploreKey& key, bool force, bool selectFirst, const QList<QVExploreKey>& keysToSelect,
+                     const QVExploreKey& mostSelected);
   bool isDetailView() const { return mDetailViewActive; }
   // A folder opens (catalogued first when it is not), with keysToSelect and mostSelected
   // selected after its listing; a file opens its folder and selects the file.

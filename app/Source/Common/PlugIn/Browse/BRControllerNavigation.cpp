@@ -135,24 +135,53 @@ int BRController::openFolder(const QVExploreKey& key, bool force, const QList<QV
     // Going up a level selects the folder that was left.
     const QVExploreKey previous = mLocation->key();
     QVExploreKey parent;
-    ZarvoBrowserOpenParams_t request;
-    request.containerKey = key;
-    request.exploreFirst = mFolderViewNeedsRescan;
-    if (!keysToSelect.isEmpty()) {
-      request.keysToSelect = keysToSelect;
-      request.mostSelectedKey = mostSelected;
-      request.scrollToMostSelected = mostSelected.isValid();
-    } else if (previous.isValid() && mExploreService->getParentKey(previous, &parent) == 0 && parent == key) {
-      request.keysToSelect = {previous};
-    }
-    request.selectFirst = request.keysToSelect.isEmpty();
-    const bool rescan = mFolderViewNeedsRescan;
-    mFolderViewNeedsRescan = false;
-    rc = openContainerKey(request, kBRViewStrategyFolder);
-    if (rc != 0) mFolderViewNeedsRescan = rescan;
+    QList<QVExploreKey> select = keysToSelect;
+    const QVExploreKey most = keysToSelect.isEmpty() ? QVExploreKey() : mostSelected;
+    if (select.isEmpty() && previous.isValid() && mExploreService->getParentKey(previous, &parent) == 0 &&
+        parent == key)
+      select = {previous};
+    rc = openFolderImpl(key, true, select.isEmpty(), select, most);
     mOpenInProgress = false;
   }
   mNavigationLock.unlock(key);
+  return rc;
+}
+
+int BRController::openFolderImpl(const QVExploreKey& key, bool force, bool selectFirst,
+                                 const QList<QVExploreKey>& keysToSelect, const QVExploreKey& mostSelected) {
+  if (!mExploreService || mShutdown) return 1063;
+  if (!key.isValid()) return 0;
+  if (!force && mCurrentViewStrategyType == kBRViewStrategyFolder && mLocation->type() == BRViewLocation::kFolder &&
+      mLocation->key() == key)
+    return 0;
+  if (BRSearchDlg* dialog = BRSearchDlg::sharedInstance()) dialog->setLockVisible(true);
+  QVExploreBaseItem* item = nullptr;
+  int rc = mExploreService->readCopy(key, 0, &item);
+  if (rc != 0) {
+    BRNavigationLog(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  if (!item) {
+    // The catalogue answered without an error yet holds nothing under the key.
+    BRNavigationLog(1016, __FILE__, __LINE__);
+    return 1016;
+  }
+  item->Release();
+  ZarvoBrowserOpenParams_t request;
+  request.containerKey = key;
+  request.selectFirst = selectFirst;
+  request.keysToSelect = keysToSelect;
+  request.mostSelectedKey = mostSelected;
+  request.scrollToMostSelected = mostSelected.isValid();
+  request.asynchronous = true;
+  request.exploreFirst = mFolderViewNeedsRescan;
+  const bool rescan = mFolderViewNeedsRescan;
+  mFolderViewNeedsRescan = false;
+  rc = openContainerKey(request, kBRViewStrategyFolder);
+  if (rc != 0) {
+    mFolderViewNeedsRescan = rescan;
+    if (rc != 1007) BRNavigationLog(rc, __FILE__, __LINE__);
+  }
   return rc;
 }
 
