@@ -134,6 +134,7 @@ struct Catalogue {
   const char* name;
   bool catalogedBeforeSplit;
   const char* summary;
+  int membersNotRehomed;  // of the album's three
 };
 
 class CatalinaFixRun : public CatalinaFix, public ::testing::WithParamInterface<Catalogue> {};
@@ -170,6 +171,8 @@ TEST_P(CatalinaFixRun, RehomesWhatTheOldVolumeHolds) {
   std::sort(members.begin(), members.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(members, expected);
+  // Each member that was not re-homed is reported and kept.
+  EXPECT_EQ(capture.debug.count(QStringLiteral("Key not found.")), c.membersNotRehomed);
   // The inner folder's parent was re-homed with it; the old folder's parent (on the data volume)
   // was not, and is the one reported missing; the data folder has no parent to report.
   EXPECT_EQ(parentOf(innerFolder), innerParent);
@@ -179,8 +182,8 @@ TEST_P(CatalinaFixRun, RehomesWhatTheOldVolumeHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogues, CatalinaFixRun,
-                         ::testing::Values(Catalogue{"BeforeTheSplit", true, "Catalina fix updated 2 photos and 2 folders."},
-                                           Catalogue{"OnTheSplitSystem", false, "Catalina fix updated 0 photos and 0 folders."}),
+                         ::testing::Values(Catalogue{"BeforeTheSplit", true, "Catalina fix updated 2 photos and 2 folders.", 1},
+                                           Catalogue{"OnTheSplitSystem", false, "Catalina fix updated 0 photos and 0 folders.", 3}),
                          [](const ::testing::TestParamInfo<Catalogue>& info) { return std::string(info.param.name); });
 
 // The root folder keeps its key even when it carries the old volume's identifier.
