@@ -180,8 +180,9 @@ def bad_input_table(folder, sanitized):
         (["plist", "to-json", ppm, out], 2, "unknown form 'to-json'", None),
     ]
     if not sanitized:
-        # The sanitizers reserve terabytes of address space and cannot run under a limit.
-        table.append((["resize", ppm, out, "60000", "60000"], 1, "more than this process may map", 4 << 30))
+        # The sanitizers reserve terabytes of address space and cannot run under a limit. (A resize
+        # writes its result a band at a time, so no size within the image limit asks for more than
+        # a process may map: only an unpaged image does.)
         table.append((["image-stress", "--width", "60000", "--height", "60000", "--budget-mb", "0"], 1,
                       "give a --budget-mb to page it", 4 << 30))
     return table
