@@ -20,4 +20,18 @@ struct ZarvoBrowserOpenParams_t {
   QList<QVExploreKey> keysToSelect;
   QVExploreKey mostSelectedKey;
   bool scrollToMostSelected = false;
+
+  // A request for the container with what is selected after loading; the most selected key is
+  // scrolled into view when there is one.
+  static ZarvoBrowserOpenParams_t withSelection(const QVExploreKey& container, bool selectFirst,
+                                                const QList<QVExploreKey>& keysToSelect,
+                                                const QVExploreKey& mostSelected) {
+    ZarvoBrowserOpenParams_t request;
+    request.containerKey = container;
+    request.selectFirst = selectFirst;
+    request.keysToSelect = keysToSelect;
+    request.mostSelectedKey = mostSelected;
+    request.scrollToMostSelected = mostSelected.isValid();
+    return request;
+  }
 };

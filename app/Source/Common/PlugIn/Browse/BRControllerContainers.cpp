@@ -70,11 +70,7 @@ int BRController::selectAlbum(const QVExploreKey& key, bool force, bool selectFi
     BRContainersLog(1001, __FILE__, __LINE__);
     return 1001;
   }
-  ZarvoBrowserOpenParams_t request;
-  request.containerKey = key;
-  request.selectFirst = selectFirst;
-  request.mostSelectedKey = mostSelected;
-  request.scrollToMostSelected = mostSelected.isValid();
+  const ZarvoBrowserOpenParams_t request = ZarvoBrowserOpenParams_t::withSelection(key, selectFirst, {}, mostSelected);
   const int rc = openContainerKey(request, type);
   BRContainersLog(rc, __FILE__, __LINE__);
   return rc;
@@ -134,12 +130,8 @@ int BRController::openSmartAlbumImpl(const QVExploreKey& key, bool selectFirst, 
                               tr("This feature uses your Cataloged Folders. You haven't added any Cataloged Folders "
                                  "yet. Add a Cataloged Folder and try again."),
                               ZarvoMessageBox::Ok);
-  ZarvoBrowserOpenParams_t request;
-  request.containerKey = key;
-  request.selectFirst = selectFirst;
-  request.keysToSelect = keysToSelect;
-  request.mostSelectedKey = mostSelected;
-  request.scrollToMostSelected = mostSelected.isValid();
+  ZarvoBrowserOpenParams_t request =
+      ZarvoBrowserOpenParams_t::withSelection(key, selectFirst, keysToSelect, mostSelected);
   return openContainerKey(request, kBRViewStrategySmartAlbum);
 }
 

@@ -167,12 +167,8 @@ int BRController::openFolderImpl(const QVExploreKey& key, bool force, bool selec
     return 1016;
   }
   item->Release();
-  ZarvoBrowserOpenParams_t request;
-  request.containerKey = key;
-  request.selectFirst = selectFirst;
-  request.keysToSelect = keysToSelect;
-  request.mostSelectedKey = mostSelected;
-  request.scrollToMostSelected = mostSelected.isValid();
+  ZarvoBrowserOpenParams_t request =
+      ZarvoBrowserOpenParams_t::withSelection(key, selectFirst, keysToSelect, mostSelected);
   request.asynchronous = true;
   request.exploreFirst = mFolderViewNeedsRescan;
   const bool rescan = mFolderViewNeedsRescan;
