@@ -20,6 +20,7 @@
 
 class HMDoc;
 class PCBackupMgr;
+class QVCoreViewDataProvider;
 class PCStackDocCtrlr;
 class QVExploreMetadataProperties;
 class QVExplorePhoto;
@@ -99,6 +100,13 @@ class PCDocItem : public CBaseCore {
   // 0; 1016 when no picture at all could be made.
   int loadCacheImage(QVPreviewSvc* previews, const QColor& background);
 
+  // The viewer's provider of the picture shown at once (a reference for the caller), whose full
+  // size is the photo's at 100 %: the catalogue size, or with settings the size they crop it to
+  // (the picture's own when it is larger). 0 and outProvider untouched without a picture; a
+  // settings archive that does not load answers its code with the provider handed out at the
+  // catalogue size.
+  int createImageDataProvider(QVCoreViewDataProvider*& outProvider);
+
   // New images (one reference) or null; the picture's as 8-bit RGB.
   static QVImageRef createImageFromPicture(const QImage& picture);
   static QVImageRef createUnavailableImage();
@@ -108,6 +116,9 @@ class PCDocItem : public CBaseCore {
   ~PCDocItem() override;
 
  private:
+  // The photo's size at 100 % once the settings are applied to (0, 0, width, height).
+  int settingsSize(_QVSizeF& outSize) const;
+
   QVExplorePhoto* fPhoto = nullptr;
   QVExploreMetadataProperties* fMetaProperties = nullptr;
   QVImageRef fCacheImage = nullptr;
