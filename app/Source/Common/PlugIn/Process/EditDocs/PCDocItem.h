@@ -107,6 +107,14 @@ class PCDocItem : public CBaseCore {
   // catalogue size.
   int createImageDataProvider(QVCoreViewDataProvider*& outProvider);
 
+  // The placeholder layers of the photo at path, without pixels (the full load gives them theirs):
+  // for a layered photo document or a Photoshop file one per file layer, in file order, with its
+  // name, blend mode, opacity (0..255 read as 0..1) and origin, a smart layer's settings loaded;
+  // else, or for a file without layers or whose host-catalogue settings wait to be migrated, one
+  // layer named after the file (unnamed for a layered photo document). A synced photo whose file
+  // is not here gets none. 1026 without a controller; the read's and the controller's codes.
+  int fakeDocAddPlaceHolderLayers(PCStackDocCtrlr* controller, const QVQtPath& filePath);
+
   // New images (one reference) or null; the picture's as 8-bit RGB.
   static QVImageRef createImageFromPicture(const QImage& picture);
   static QVImageRef createUnavailableImage();
