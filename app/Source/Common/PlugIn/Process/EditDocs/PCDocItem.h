@@ -19,6 +19,7 @@
 #include "QVQtPath.h"
 
 class HMDoc;
+class KTZRunInfo;
 class PCBackupMgr;
 class QVCoreViewDataProvider;
 class PCStackDocCtrlr;
@@ -107,6 +108,11 @@ class PCDocItem : public CBaseCore {
   // catalogue size.
   int createImageDataProvider(QVCoreViewDataProvider*& outProvider);
 
+  // The document shown while the photo loads: a core document of the photo's full size (the
+  // picture's depth and planes) opened as an application document for editing the original, its
+  // controller given the settings or else the placeholder layers; they become fakeHMDoc and
+  // fakeDocCtrlr. 1026 without a picture; the open's and the controller's codes.
+  int makeFakeDoc(KTZRunInfo& run);
   // The placeholder layers of the photo at path, without pixels (the full load gives them theirs):
   // for a layered photo document or a Photoshop file one per file layer, in file order, with its
   // name, blend mode, opacity (0..255 read as 0..1) and origin, a smart layer's settings loaded;
