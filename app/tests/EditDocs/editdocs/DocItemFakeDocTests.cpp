@@ -17,7 +17,7 @@
 
 namespace {
 
-QVRef<PCDocItem> Item(const QString& file, qint64 id) {
+QVRef<PCDocItem> PlaceholderItem(const QString& file, qint64 id) {
   QVRef<PCDocItem> item(new PCDocItem());
   item->width = 600;
   item->height = 400;
@@ -39,7 +39,7 @@ TEST(DocItemFakeDoc, ThePlaceholderHasThePhotosSizeAndLayers) {
   const QString jpeg = dir.filePath("j.jpg");
   ASSERT_TRUE(picture.save(jpeg, "JPG"));
 
-  QVRef<PCDocItem> item = Item(jpeg, 901);
+  QVRef<PCDocItem> item = PlaceholderItem(jpeg, 901);
   KTZRunInfo run;
   ASSERT_EQ(item->makeFakeDoc(run), 0);
   HMDoc* opened = item->fakeHMDoc();
@@ -56,7 +56,7 @@ TEST(DocItemFakeDoc, ThePlaceholderHasThePhotosSizeAndLayers) {
   HMDocMgr::sharedInstance()->removeDoc(opened, false);
 
   // Settings that do not load: their code, and no placeholder kept.
-  QVRef<PCDocItem> broken = Item(jpeg, 902);
+  QVRef<PCDocItem> broken = PlaceholderItem(jpeg, 902);
   QVQtCF::Ref<CFDataRef> settings(QVQtCF::createData(QByteArray("not an archive")));
   broken->setSettings(settings.get());
   EXPECT_NE(broken->makeFakeDoc(run), 0);

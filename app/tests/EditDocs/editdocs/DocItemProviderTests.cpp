@@ -29,7 +29,7 @@ QByteArray CropSettings(float width, float height, _QVRectF crop) {
   return QVQtCF::toByteArray(data);
 }
 
-QVRef<PCDocItem> Item(int width, int height, _QVSize picture) {
+QVRef<PCDocItem> PictureItem(int width, int height, _QVSize picture) {
   QVRef<PCDocItem> item(new PCDocItem());
   item->width = width;
   item->height = height;
@@ -58,7 +58,7 @@ TEST(DocItemProvider, FullSizeIsThePhotosAsItsSettingsLeaveIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QVRef<PCDocItem> item = Item(c.width, c.height, c.picture);
+    QVRef<PCDocItem> item = PictureItem(c.width, c.height, c.picture);
     QVQtCF::Ref<CFDataRef> settings(
         c.withSettings ? QVQtCF::createData(CropSettings(float(c.width), float(c.height), c.crop)) : nullptr);
     item->setSettings(settings.get());
@@ -88,7 +88,7 @@ TEST(DocItemProvider, NoPictureGivesNothingAndUnreadableSettingsTheirCode) {
   EXPECT_EQ(untouched, reinterpret_cast<QVCoreViewDataProvider*>(0x1));
 
   // Settings that do not load: their code, and a provider handed out at the catalogue size.
-  QVRef<PCDocItem> item = Item(600, 400, {300, 200});
+  QVRef<PCDocItem> item = PictureItem(600, 400, {300, 200});
   QVQtCF::Ref<CFDataRef> broken(QVQtCF::createData(QByteArray("not an archive")));
   item->setSettings(broken.get());
   QVCoreViewDataProvider* made = nullptr;
