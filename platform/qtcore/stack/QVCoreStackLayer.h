@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CBaseCore.h"
+#include "QVCoreTypes.h"
 
 class PCStackCtrlr;
 class QVCoreStackDocCtrlr;
@@ -30,6 +31,9 @@ class QVCoreStackLayer : public CBaseCore {
   void setOpacity(float opacity);
   int blendMode() const { return fBlendMode; }
   void setBlendMode(int mode) { fBlendMode = mode; }
+  // Where the layer's top-left corner lies on the canvas at 100 %.
+  _QVPointF origin() const { return fOrigin; }
+  void setOrigin(_QVPointF origin) { fOrigin = origin; }
   // Whether the layer stands for the file's own composite (a one-layer document whose layer is
   // the picture as the file shows it); set by the document load.
   bool standsForComposite() const { return fStandsForComposite; }
@@ -48,6 +52,7 @@ class QVCoreStackLayer : public CBaseCore {
   bool fVisible = true;
   float fOpacity = 1.0f;
   int fBlendMode = 0;
+  _QVPointF fOrigin{0.0f, 0.0f};
   bool fStandsForComposite = true;
 };
 

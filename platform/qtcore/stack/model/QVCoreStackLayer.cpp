@@ -35,6 +35,7 @@ int QVCoreStackLayer::createCopy(QVCoreStackLayer*& outCopy) const {
   copy->fVisible = fVisible;
   copy->fOpacity = fOpacity;
   copy->fBlendMode = fBlendMode;
+  copy->fOrigin = fOrigin;
   copy->fStandsForComposite = fStandsForComposite;
   outCopy = copy;
   return 0;

@@ -2,6 +2,7 @@
 #include "PCDocItem.h"
 
 #include "HMDoc.h"
+#include "HMImageDataProvider.h"
 #include "PCBackupMgr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVDoc.h"
@@ -219,4 +220,37 @@ QVImageRef PCDocItem::createBackgroundColorImage(const QColor& color, const _QVS
     return nullptr;
   }
   return image;
+}
+
+int PCDocItem::settingsSize(_QVSizeF& outSize) const {
+  // A controller of the photo's size that only reads the archive: its filtered rectangle is the
+  // size the settings leave (the crop's, else the whole photo).
+  QVRef<PCStackDocCtrlr> model(new PCStackDocCtrlr());
+  model->setCanvasRect100(_QVRectF{0, 0, float(width), float(height)});
+  int err = model->initializeWithEmptyLayer();
+  if (err == 0) err = model->loadArchive(fSettings);
+  if (err != 0) return err;
+  const _QVRectF rect = model->filteredImageRectAt100();
+  outSize = _QVSizeF{rect.width, rect.height};
+  return 0;
+}
+
+int PCDocItem::createImageDataProvider(QVCoreViewDataProvider*& outProvider) {
+  if (!fCacheImage) return 0;
+  auto* provider = new HMImageDataProvider();
+  provider->key = key;
+  provider->setImage(fCacheImage);
+  provider->setOriginalRect(_QVRectF{0, 0, float(width), float(height)});
+  outProvider = provider;
+  if (!fSettings) return 0;
+  _QVSizeF size{0, 0};
+  if (const int err = settingsSize(size)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  const _QVRect bounds = QVImageGetBounds(fCacheImage);
+  if (float(bounds.width) > size.width || float(bounds.height) > size.height)
+    size = _QVSizeF{float(bounds.width), float(bounds.height)};
+  provider->setOriginalRect(_QVRectF{0, 0, size.width, size.height});
+  return 0;
 }

@@ -19,7 +19,9 @@
 #include "QVQtPath.h"
 
 class HMDoc;
+class KTZRunInfo;
 class PCBackupMgr;
+class QVCoreViewDataProvider;
 class PCStackDocCtrlr;
 class QVExploreMetadataProperties;
 class QVExplorePhoto;
@@ -99,6 +101,26 @@ class PCDocItem : public CBaseCore {
   // 0; 1016 when no picture at all could be made.
   int loadCacheImage(QVPreviewSvc* previews, const QColor& background);
 
+  // The viewer's provider of the picture shown at once (a reference for the caller), whose full
+  // size is the photo's at 100 %: the catalogue size, or with settings the size they crop it to
+  // (the picture's own when it is larger). 0 and outProvider untouched without a picture; a
+  // settings archive that does not load answers its code with the provider handed out at the
+  // catalogue size.
+  int createImageDataProvider(QVCoreViewDataProvider*& outProvider);
+
+  // The document shown while the photo loads: a core document of the photo's full size (the
+  // picture's depth and planes) opened as an application document for editing the original, its
+  // controller given the settings or else the placeholder layers; they become fakeHMDoc and
+  // fakeDocCtrlr. 1026 without a picture; the open's and the controller's codes.
+  int makeFakeDoc(KTZRunInfo& run);
+  // The placeholder layers of the photo at path, without pixels (the full load gives them theirs):
+  // for a layered photo document or a Photoshop file one per file layer, in file order, with its
+  // name, blend mode, opacity (0..255 read as 0..1) and origin, a smart layer's settings loaded;
+  // else, or for a file without layers or whose host-catalogue settings wait to be migrated, one
+  // layer named after the file (unnamed for a layered photo document). A synced photo whose file
+  // is not here gets none. 1026 without a controller; the read's and the controller's codes.
+  int fakeDocAddPlaceHolderLayers(PCStackDocCtrlr* controller, const QVQtPath& filePath);
+
   // New images (one reference) or null; the picture's as 8-bit RGB.
   static QVImageRef createImageFromPicture(const QImage& picture);
   static QVImageRef createUnavailableImage();
@@ -108,6 +130,9 @@ class PCDocItem : public CBaseCore {
   ~PCDocItem() override;
 
  private:
+  // The photo's size at 100 % once the settings are applied to (0, 0, width, height).
+  int settingsSize(_QVSizeF& outSize) const;
+
   QVExplorePhoto* fPhoto = nullptr;
   QVExploreMetadataProperties* fMetaProperties = nullptr;
   QVImageRef fCacheImage = nullptr;
