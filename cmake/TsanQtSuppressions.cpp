@@ -8,12 +8,17 @@
 // GLib, the event loop under Qt's threads (the painter's image threads too), hands memory that
 // one thread frees to another through atomics of its own: a race whose stack is in GLib is not
 // reported. Its locks stay seen, since Qt's cross-thread events rely on them.
+// A functor posted to another thread's object (QMetaObject::invokeMethod, a queued connection) is
+// copied into Qt's slot object on the posting thread and run on the receiving one; the hand-over
+// is Qt's event queue, under QtCore's own locks, which are not seen: its copy and its call are not
+// reported.
 // The C library's time zone set-up (tzset_internal, reached from localtime_r and mktime on several
 // threads at once) runs under the library's own lock, which the sanitizer does not see either.
 extern "C" const char* __tsan_default_suppressions() {
   return "called_from_lib:libQt6Core.so.6\n"
          "race:tzset_internal\n"
          "race:libglib-2.0.so.0\n"
+         "race:QtPrivate::QFunctorSlotObject\n"
          "called_from_lib:libQt6Gui.so.6\n"
          "called_from_lib:libQt6Widgets.so.6\n"
          "called_from_lib:libomp.so.5\n";
