@@ -69,7 +69,7 @@ TEST(ZipInterop, ArchivesWrittenHerePassUnzipAndPython) {
 // pipe, data descriptors; each archive extracts byte for byte, and after removing an
 // entry the rest still passes unzip -t and extracts unchanged with unzip.
 TEST(ZipInterop, ArchivesMadeByZipExtractByteForByteAndSurviveDeletion) {
-  if (!Executable(kZip) || !Executable(kUnzip)) { GTEST_SKIP() << "zip or unzip is not installed"; }
+  if (!Executable(kZip) || !Executable(kUnzip)) { FAIL() << "zip or unzip is not installed (scripts/packages.txt lists them)"; }
   for (bool streamed : {false, true}) {
     SCOPED_TRACE(streamed ? "written to a pipe" : "written to a file");
     ScratchDir dir;
@@ -120,7 +120,7 @@ TEST(ZipInterop, ArchivesMadeByZipExtractByteForByteAndSurviveDeletion) {
 // rewrite drops such blocks (their sizes and offsets no longer hold once entries move)
 // and the archive still tests clean with both tools.
 TEST(ZipInterop, DeletingKeepsEntriesWithZip64BlocksValidWithoutTheBlocks) {
-  if (!Executable(kUnzip)) { GTEST_SKIP() << "unzip is not installed"; }
+  if (!Executable(kUnzip)) { FAIL() << "unzip is not installed (scripts/packages.txt lists it)"; }
   ScratchDir dir;
   fs::path archive = dir / "zip64.zip";
   const std::string big = Binary(70000, 5);

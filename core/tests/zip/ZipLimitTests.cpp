@@ -78,7 +78,7 @@ struct Opened {
 };
 
 TEST(ZipLimits, EntriesThatShareBytesAreRefusedAtOpen) {
-  if (!Executable(kPython)) { GTEST_SKIP() << "python3 is not installed"; }
+  if (!Executable(kPython)) { FAIL() << "python3 is not installed"; }
   ScratchDir dir;
   for (int shape : {0, 1}) {
     fs::path archive = dir / ("overlap" + std::to_string(shape) + ".zip");
@@ -126,7 +126,7 @@ TEST(ZipLimits, ExtractionStopsAtTheWriteLimitAndRemovesWhatItWrote) {
 }
 
 TEST(ZipLimits, DeclaredSizesBeyondTheLimitOrTheFreeDiskWriteNothing) {
-  if (!Executable(kPython)) { GTEST_SKIP() << "python3 is not installed"; }
+  if (!Executable(kPython)) { FAIL() << "python3 is not installed"; }
   ScratchDir dir;
   struct Case {
     uint64_t declared, limit;
@@ -196,7 +196,7 @@ TEST(ZipLimits, CopiesOfKilledDeletesAreRemovedByTheNextOne) {
 }
 
 TEST(ZipLimits, ExactlyAFullSixteenBitCountOfEntriesReadsAndDeletes) {
-  if (!Executable(kPython)) { GTEST_SKIP() << "python3 is not installed"; }
+  if (!Executable(kPython)) { FAIL() << "python3 is not installed"; }
   ScratchDir dir;
   for (int count : {65535}) {
     fs::path archive = dir / ("n" + std::to_string(count) + ".zip");

@@ -19,7 +19,7 @@ TEST(DevelopColour, DefaultsRenderTheRampAtItsLevelsNeutral) {
 }
 
 TEST(DevelopColour, DefaultsEqualTheLibrarysProPhotoOutputOnGreys) {
-  if (!QFile::exists(QStringLiteral("/usr/bin/dcraw_emu"))) { GTEST_SKIP() << "dcraw_emu (libraw-bin) is not installed"; }
+  if (!QFile::exists(QStringLiteral("/usr/bin/dcraw_emu"))) { FAIL() << "dcraw_emu (libraw-bin, in scripts/packages.txt) is not installed"; }
   const Fixture& chart = Chart();
   QVStackRecipe recipe = RecipeFor(Shared(chart));
   QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
