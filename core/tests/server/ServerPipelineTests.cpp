@@ -69,7 +69,9 @@ TEST_F(ServerPipeline, EachRequestIsAnsweredInOrderAndACloseEndsTheConnection) {
       EXPECT_EQ(ConnectionHeader(*answer.get()), k == row.closing ? "close" : "") << k;
     }
     QVRef<CHTTPMessage> more;
-    if (row.closing < row.answered.size()) EXPECT_NE(raw.Receive(more), 0) << "the connection is closed";
+    if (row.closing < row.answered.size()) {
+      EXPECT_NE(raw.Receive(more), 0) << "the connection is closed";
+    }
   }
 }
 
