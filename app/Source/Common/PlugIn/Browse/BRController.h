@@ -285,6 +285,10 @@ class BRController : public QObject,
   int clearPreviewServiceEntries();
   // A photo processed again: the views' cached settings dropped, its GUID to the reprocess queue.
   void addToReprocessList(const QString& guid);
+  // Photos whose files changed on disk: those the grid shows get new previews (main thread).
+  void renewChangedFiles(const QList<QVExploreKey>& keys);
+  // Test tooling: traces the keys a new listing of the shown container added and removed.
+  void traceCellChanges(const QList<QVExploreKey>& before);
   void addToSkipReprocessList(const QString& guid);
   // The photo menu's Refresh Preview: every selected photo and video processed again.
   void onRefreshPreview();
@@ -314,6 +318,8 @@ class BRController : public QObject,
   int moveFastBrowseCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
   int moveWatchedContentCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
   void removePhotoFromDiskCache(const QVExploreKey& key);
+  // Drops the disk caches' entries of the photo made under settings ref (any thread).
+  void removePhotoUserRefsFromDiskCaches(const QVExploreKey& key, const QString& ref);
   // The caches' parameters and the caches (null while disabled or not opened).
   std::shared_ptr<const QVImageCacheParams> browseCacheParams() const;
   std::shared_ptr<const QVImageCacheParams> watchedCacheParams() const;
@@ -587,6 +593,7 @@ class BRController : public QObject,
   // ---- the preview service's partner ----
   QTimer* mKickStartTimer = nullptr;
   BRComputeQueue* mComputeQueue = nullptr;
+  QVExploreKey mTracedContainer;  // the container the last traced listing showed
 
   // ---- the window's left tabs (BRControllerLeftTabs.cpp) ----
   // At activation: "Browse" shown, "Catalog" unless the legacy browse tab is chosen, and the

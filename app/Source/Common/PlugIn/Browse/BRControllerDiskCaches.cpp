@@ -277,6 +277,18 @@ void BRController::removePhotoFromDiskCache(const QVExploreKey& key) {
   }
 }
 
+void BRController::removePhotoUserRefsFromDiskCaches(const QVExploreKey& key, const QString& ref) {
+  const QString diskKey = QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key);
+  if (diskKey.isEmpty()) return;
+  QVImageCache* caches[2] = {nullptr, nullptr};
+  diskCachesAddRef(caches[0], caches[1]);
+  for (QVImageCache* cache : caches) {
+    if (!cache) continue;
+    cache->removeUserRefs(diskKey, ref);
+    cache->Release();
+  }
+}
+
 void BRController::onClearRamCache() {
   if (mBrowseModel) mBrowseModel->clearCache();
   QVLogUTF8("Deleting the Browse RAM cache.\n");
