@@ -125,7 +125,7 @@ TEST_F(ReprocessQueue, AShutdownDuringAPassEndsItBeforeItsNextPhoto) {
   queue->start();
   ASSERT_TRUE(WaitFor([&] { return inPass.load(); }, 20000));
   queue->shutdown();
-  EXPECT_TRUE(queue->isFinished());
+  EXPECT_FALSE(queue->isRunning());
   {
     std::lock_guard<std::mutex> hold(lock);
     EXPECT_EQ(taken, QStringList{a});

@@ -58,7 +58,7 @@ int BRController::activate() {
     if (mGridController) mGridController->activate();
     if (mPreviewWatcher) mPreviewWatcher->resume();
     // Started at every activation (a running thread stays as it is).
-    if (mComputeQueue) mComputeQueue->start(QThread::InheritPriority);
+    if (mComputeQueue) mComputeQueue->start();
     if (mKeywordsPane) mKeywordsPane->activatePane();
     if (const int rc = addBrowseMenus()) return rc;
     activateLeftTabs();

@@ -3,7 +3,6 @@
 #include "BRComputeQueue.h"
 
 #include <QMetaObject>
-#include <QMutexLocker>
 
 #include "BRController.h"
 #include "BRGridController.h"
@@ -28,48 +27,54 @@ void BRComputeQueueLog(int rc, int line) {
 }  // namespace
 
 BRComputeQueue::BRComputeQueue(BRController* controller) : fController(controller) {
-  setObjectName(QStringLiteral("BRComputeQueue"));
   fPresets = QVNDService::sharedInstanceAddRef();
 }
 
 BRComputeQueue::~BRComputeQueue() {
-  if (isRunning()) shutdown();
+  shutdown();
   if (fPresets) fPresets->Release();
 }
 
+void BRComputeQueue::start() {
+  if (fThread.joinable() || fStop.load()) return;
+  fThread = std::thread([this] { run(); });
+}
+
+bool BRComputeQueue::isRunning() const { return fThread.joinable(); }
+
 void BRComputeQueue::add(const QString& guid) {
   {
-    QMutexLocker hold(&fQueueLock);
+    std::lock_guard<std::mutex> hold(fQueueLock);
     fQueue.push_back(guid);
   }
-  fWake.wakeAll();
+  fWake.notify_all();
 }
 
 void BRComputeQueue::skip(const QString& guid) {
-  QMutexLocker hold(&fQueueLock);
+  std::lock_guard<std::mutex> hold(fQueueLock);
   fSkips.insert(guid);
 }
 
-void BRComputeQueue::removeSkip(const QString&) { QMutexLocker hold(&fQueueLock); }
+void BRComputeQueue::removeSkip(const QString&) { std::lock_guard<std::mutex> hold(fQueueLock); }
 
 void BRComputeQueue::pause(bool) {}
 
 void BRComputeQueue::shutdown() {
   {
-    QMutexLocker hold(&fQueueLock);
+    std::lock_guard<std::mutex> hold(fQueueLock);
     fStop.store(true);
   }
-  fWake.wakeAll();
-  wait();
+  fWake.notify_all();
+  if (fThread.joinable()) fThread.join();
 }
 
 QStringList BRComputeQueue::pending() const {
-  QMutexLocker hold(&fQueueLock);
+  std::lock_guard<std::mutex> hold(fQueueLock);
   return QStringList(fQueue.begin(), fQueue.end());
 }
 
 QStringList BRComputeQueue::skipped() const {
-  QMutexLocker hold(&fQueueLock);
+  std::lock_guard<std::mutex> hold(fQueueLock);
   return QStringList(fSkips.begin(), fSkips.end());
 }
 
@@ -77,8 +82,8 @@ void BRComputeQueue::run() {
   while (!fStop.load()) {
     {
       // Idle, the thread sleeps until a photo is queued or the queue shuts down: no polling.
-      QMutexLocker hold(&fQueueLock);
-      while (fQueue.empty() && !fStop.load()) fWake.wait(&fQueueLock);
+      std::unique_lock<std::mutex> hold(fQueueLock);
+      fWake.wait(hold, [this] { return !fQueue.empty() || fStop.load(); });
     }
     if (fStop.load()) break;
     process();
@@ -93,7 +98,7 @@ void BRComputeQueue::process() {
   std::vector<QString> taken;
   std::unordered_set<QString> skips;
   {
-    QMutexLocker hold(&fQueueLock);
+    std::lock_guard<std::mutex> hold(fQueueLock);
     taken.swap(fQueue);
     if (!taken.empty()) skips.swap(fSkips);
   }

@@ -2,14 +2,14 @@
 // have them dropped and, when the grid shows them, rendered again under a new change serial.
 #pragma once
 
-#include <QMutex>
 #include <QString>
 #include <QStringList>
-#include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -18,9 +18,7 @@
 class BRController;
 class QVNDService;
 
-class BRComputeQueue : public QThread, public CBaseCore {
-  Q_OBJECT
-
+class BRComputeQueue : public CBaseCore {
  public:
   explicit BRComputeQueue(BRController* controller);
 
@@ -32,8 +30,11 @@ class BRComputeQueue : public QThread, public CBaseCore {
   void removeSkip(const QString& guid);
   // Accepted; the queue has no pause of its own.
   void pause(bool paused);
+  // Starts the thread (a started queue stays as it is; a shut-down one is not started again).
+  void start();
   // Ends the pass under way before its next photo and returns once the thread has ended.
   void shutdown();
+  bool isRunning() const;
 
   // What waits for the next pass, in order, and the skip marks (tests and the controller's checks).
   QStringList pending() const;
@@ -44,9 +45,9 @@ class BRComputeQueue : public QThread, public CBaseCore {
 
  protected:
   ~BRComputeQueue() override;
-  void run() override;
 
  private:
+  void run();
   void process();
   void processOne(const QString& guid);
 
@@ -55,7 +56,9 @@ class BRComputeQueue : public QThread, public CBaseCore {
   std::atomic<bool> fStop{false};
   std::vector<QString> fQueue;
   std::unordered_set<QString> fSkips;
-  mutable QMutex fQueueLock;
-  QWaitCondition fWake;
+  // The thread waits on the queue's own lock (a wake-up is never lost between its test and its wait).
+  mutable std::mutex fQueueLock;
+  std::condition_variable fWake;
   std::function<void(const QString&)> fBeforeEach;
+  std::thread fThread;  // started and joined on the main thread
 };
