@@ -573,6 +573,8 @@ class BRController : public QObject,
   // The fast-browse and the watched-content cache, each with a reference for the caller (null
   // where a cache is not open); any thread.
   void diskCachesAddRef(QVImageCache*& fastBrowse, QVImageCache*& watched) const;
+  // The photo's entries in both disk caches: all of them (no ref), or those made under ref.
+  void removeFromDiskCaches(const QVExploreKey& key, const QString* ref);
   // Guards the four members below: the preview service's threads read them.
   mutable std::mutex mDiskCacheLock;
   std::shared_ptr<const QVImageCacheParams> mBrowseCacheParams;
