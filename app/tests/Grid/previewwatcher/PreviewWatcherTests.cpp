@@ -84,11 +84,11 @@ TEST_F(PreviewWatcher, ABurstOfAddsRunsTheCallbackOnceAfterTheQuietTime) {
   const QString folder = fRoot + "/empty";
   ASSERT_EQ(watcher->watchPath(QVQtPath(folder, true)), 0);
   ASSERT_EQ(watcher->resume(), 0);
-  // Twenty new photos within a second.
+  // Twenty new photos within a second; the last change began when the last copy did.
   qint64 last = 0;
   for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(QFile::copy(jpeg(1 + i % 12), folder + QStringLiteral("/n%1.jpg").arg(i)));
     last = clock.elapsed();
+    ASSERT_TRUE(QFile::copy(jpeg(1 + i % 12), folder + QStringLiteral("/n%1.jpg").arg(i)));
     WaitFor([&] { return clock.elapsed() >= last + 45; }, 1000);
   }
   EXPECT_LT(last, 1500);

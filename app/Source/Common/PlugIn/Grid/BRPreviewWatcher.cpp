@@ -30,6 +30,8 @@ BRPreviewWatcher::BRPreviewWatcher(BRController* controller, int delay, const st
   setObjectName(QString::fromLatin1(kBRPreviewWatcherName));
   fDelayTimer.setObjectName(QStringLiteral("mFolderChangedCallbackDelay"));
   fDelayTimer.setSingleShot(true);
+  // Never before the quiet time is over (a coarse timer may fire 5 % early).
+  fDelayTimer.setTimerType(Qt::PreciseTimer);
   fDelayTimer.setInterval(delay);
   connect(&fDelayTimer, &QTimer::timeout, this, [this] {
     if (fCallback) fCallback();
