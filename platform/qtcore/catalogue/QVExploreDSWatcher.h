@@ -4,6 +4,7 @@
 // is paused, changes wait too (none is lost).
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,11 +18,25 @@
 
 class CBaseFileWatcher;
 
+// One file of a watched folder that changed, as the watcher found it when the folder settled.
+struct QVExploreDSWatcherResult {
+  enum Kind : int32_t { kAdded = 2, kRemoved = 3, kChanged = 4 };
+  QVQtPath path;
+  int32_t kind = 0;
+  // A changed file whose content may differ (its size, times or file changed); a file whose
+  // entry alone changed has it false.
+  bool contentChanged = false;
+};
+
 // Told of each watched folder catalogued again after a change, on the watcher's thread.
 class IQVExploreDSWatcherObserver {
  public:
   virtual ~IQVExploreDSWatcherObserver() = default;
   virtual void folderChanged(const QVQtPath& folder) = 0;
+  // The files of a folder this observer watches that were added, removed or changed, told before
+  // the folder is catalogued again (a changed file's old previews go before its new state is
+  // announced). Not told while the observer is paused.
+  virtual void dataSourceChangedCallback(const QList<QVExploreDSWatcherResult>& results) { (void)results; }
 };
 
 class QVExploreDSWatcher {
@@ -29,9 +44,16 @@ class QVExploreDSWatcher {
   QVExploreDSWatcher();
   ~QVExploreDSWatcher();
 
-  // Watches a folder's entries: 0, 1005 for an empty path, or the file system's error.
-  int watch(const QVQtPath& folder);
-  int unwatch(const QVQtPath& folder);
+  // Watches a folder's entries: 0, 1005 for an empty path, or the file system's error. Each watch
+  // counts: the folder stays watched until as many unwatch calls came. With an observer, that
+  // observer is told of the folder's changed files (once per watch it holds on it).
+  int watch(const QVQtPath& folder, IQVExploreDSWatcherObserver* observer = nullptr);
+  int unwatch(const QVQtPath& folder, IQVExploreDSWatcherObserver* observer = nullptr);
+  // How many watches the folder holds (0: not watched).
+  int watchCount(const QVQtPath& folder) const;
+  // An observer paused is told of no changed file until resumed (the catalogue still follows).
+  int pause(IQVExploreDSWatcherObserver* observer);
+  int resume(IQVExploreDSWatcherObserver* observer);
   // Holds the changes under path (recursive: its whole tree) until resume: 0. keep: the changes
   // met meanwhile are catalogued at the resume (always so here: none is dropped).
   int hold(const QVQtPath& path, bool recursive, bool keep);
@@ -47,9 +69,24 @@ class QVExploreDSWatcher {
   bool waitIdle(int ms);
 
  private:
+  // What a folder's regular file was like when last seen: size, times and file identity.
+  struct FileState {
+    int64_t size = 0;
+    int64_t mtimeNs = 0;
+    int64_t ctimeNs = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileState& o) const {
+      return size == o.size && mtimeNs == o.mtimeNs && ctimeNs == o.ctimeNs && inode == o.inode;
+    }
+  };
+  using Snapshot = QHash<QString, FileState>;
+  static Snapshot snapshotOf(const QString& folder);
+  static QList<QVExploreDSWatcherResult> difference(const QString& folder, const Snapshot& before, const Snapshot& now);
+
   static void onEvent(const struct __CFURL* url, uint32_t flags, void* context);
   void changed(const QString& folder);
   bool isHeld(const QString& folder) const;
+  void tellChangedFiles(const QString& folder);
   void loop();
 
   std::unique_ptr<CBaseFileWatcher> fWatcher;
@@ -61,6 +98,13 @@ class QVExploreDSWatcher {
   QList<std::pair<QString, bool>> fHolds;  // path, recursive
   QList<IQVExploreDSWatcherObserver*> fObservers;
   std::recursive_mutex fObserverCall;  // held while observers are told
+  // Under fObserverCall: the watches per folder, each observer's watched folders (a folder once
+  // per watch), the paused observers and each watched folder's files as last seen.
+  QHash<QString, int> fWatchCounts;
+  QHash<IQVExploreDSWatcherObserver*, QStringList> fObserverFolders;
+  QList<IQVExploreDSWatcherObserver*> fPausedObservers;
+  QHash<QString, Snapshot> fSnapshots;
+  bool fWatchFailureLogged = false;
   bool fPaused = false;
   bool fCatalogerPaused = false;
   bool fBusy = false;

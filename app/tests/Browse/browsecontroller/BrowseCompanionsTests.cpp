@@ -6,6 +6,8 @@
 // the view that shows it.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <QJsonObject>
 
 #include "BRAlbumsPane.h"
@@ -36,12 +38,12 @@
 namespace {
 
 // The companions the controller makes, in the order of its start-up.
-const QStringList kStartOrder = {"BRSourcesSharedModel", "BRPreview",          "BRDetailViewController",
-                                 "BRCompareController",  "BRMapViewController", "BRPreviewWatcher",
-                                 "BRFoldersPaneCtrlr",   "BRFavoritesPaneCtrlr", "BRCatalogPaneCtrlr",
-                                 "BRCloudSyncPaneCtrlr", "BRAlbumsPane",         "BRSmartAlbumsPane",
-                                 "BRDateAlbumsPane",     "BRTetheredShootingPane", "BRRecentPane",
-                                 "BRMetaDataPane",       "BRKeywordsPane",       "BRPreviewGeneratorBridge"};
+const QStringList kStartOrder = {
+    "BRSourcesSharedModel",    "BRPreview",          "BRDetailViewController", "BRCompareController",
+    "BRMapViewController",     "BRFoldersPaneCtrlr", "BRFavoritesPaneCtrlr",   "BRCatalogPaneCtrlr",
+    "BRCloudSyncPaneCtrlr",    "BRAlbumsPane",       "BRSmartAlbumsPane",      "BRDateAlbumsPane",
+    "BRTetheredShootingPane",  "BRRecentPane",       "BRMetaDataPane",         "BRKeywordsPane",
+    "BRPreviewGeneratorBridge"};
 
 // The entries of a journal that name one of the given companions, in order.
 QStringList Only(const QStringList& journal, const QStringList& names) {
@@ -81,10 +83,9 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   ASSERT_EQ(controller->activate(), 0);
   EXPECT_FALSE(controller->previewWatcher()->isPaused());
   ASSERT_EQ(controller->shutdown(), 0);
-  const QStringList stopOrder = {"BRFoldersPaneCtrlr",     "BRFavoritesPaneCtrlr",  "BRCatalogPaneCtrlr",
-                                 "BRCloudSyncPaneCtrlr",   "BRSmartAlbumsPane",     "BRDateAlbumsPane",
-                                 "BRDetailViewController", "BRMapViewController",   "BRPreviewGeneratorBridge",
-                                 "BRPreviewWatcher"};
+  const QStringList stopOrder = {"BRFoldersPaneCtrlr",     "BRFavoritesPaneCtrlr", "BRCatalogPaneCtrlr",
+                                 "BRCloudSyncPaneCtrlr",   "BRSmartAlbumsPane",    "BRDateAlbumsPane",
+                                 "BRDetailViewController", "BRMapViewController",  "BRPreviewGeneratorBridge"};
   EXPECT_EQ(Only(QVStandInJournal::stops(), stopOrder + QStringList{"BRMenuController"}), stopOrder);
   EXPECT_EQ(controller->foldersPane(), nullptr) << "the sources panes are deleted at shut-down";
   delete controller;
@@ -147,16 +148,18 @@ TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
   EXPECT_TRUE(controller.albumsPane()->isExpanded());
   EXPECT_FALSE(controller.foldersPane()->isExpanded());
   EXPECT_TRUE(controller.foldersPane()->isVisible());
-  for (BRPaneStandIn* pane : std::initializer_list<BRPaneStandIn*>{
-           controller.albumsPane(), controller.smartAlbumsPane(), controller.dateAlbumsPane(), controller.keywordsPane()})
+  for (BRPaneStandIn* pane :
+       std::initializer_list<BRPaneStandIn*>{controller.albumsPane(), controller.smartAlbumsPane(),
+                                             controller.dateAlbumsPane(), controller.keywordsPane()})
     EXPECT_TRUE(pane->isPaneActive()) << pane->paneName().toStdString();
   controller.foldersPane()->restoreState(QJsonObject{{"open", "Desktop"}}, true);
   ASSERT_EQ(controller.deactivate(), 0);
   QJsonObject stored;
   settings->getFoldersPaneState(stored);
   EXPECT_EQ(stored, (QJsonObject{{"open", "Desktop"}}));
-  for (BRPaneStandIn* pane : std::initializer_list<BRPaneStandIn*>{
-           controller.albumsPane(), controller.smartAlbumsPane(), controller.dateAlbumsPane(), controller.keywordsPane()})
+  for (BRPaneStandIn* pane :
+       std::initializer_list<BRPaneStandIn*>{controller.albumsPane(), controller.smartAlbumsPane(),
+                                             controller.dateAlbumsPane(), controller.keywordsPane()})
     EXPECT_FALSE(pane->isPaneActive()) << pane->paneName().toStdString();
   settings->setFoldersPaneState(QJsonObject());
   settings->setDateAlbumPaneState(QJsonObject());
@@ -174,15 +177,14 @@ TEST(BrowseCompanions, APanesChoiceRecordsItsLocationSource) {
     const char* what;
     std::function<void()> choose;
     BRLocationSource source;
-  } rows[] = {
-      {"local drives", [&] { emit controller.foldersPane()->locationChanged(guid); }, kLocSourceLocalDrives},
-      {"favourites", [&] { emit controller.favoritesPane()->locationChanged(guid); }, kLocSourceFavorites},
-      {"catalogue", [&] { emit controller.catalogPane()->locationChanged(guid); }, kLocSourceCatalogs},
-      {"sync", [&] { emit controller.cloudSyncPane()->locationChanged(guid); }, kLocSourceSync},
-      {"smart albums", [&] { emit controller.smartAlbumsPane()->smartAlbumSelectionChanged(guid); },
-       kLocSourceSmartAlbums},
-      {"date albums", [&] { emit controller.dateAlbumsPane()->smartAlbumSelectionChanged(guid); },
-       kLocSourceDateAlbums}};
+  } rows[] = {{"local drives", [&] { emit controller.foldersPane()->locationChanged(guid); }, kLocSourceLocalDrives},
+              {"favourites", [&] { emit controller.favoritesPane()->locationChanged(guid); }, kLocSourceFavorites},
+              {"catalogue", [&] { emit controller.catalogPane()->locationChanged(guid); }, kLocSourceCatalogs},
+              {"sync", [&] { emit controller.cloudSyncPane()->locationChanged(guid); }, kLocSourceSync},
+              {"smart albums", [&] { emit controller.smartAlbumsPane()->smartAlbumSelectionChanged(guid); },
+               kLocSourceSmartAlbums},
+              {"date albums", [&] { emit controller.dateAlbumsPane()->smartAlbumSelectionChanged(guid); },
+               kLocSourceDateAlbums}};
   for (const Row& row : rows) {
     controller.setLocationSource(kLocSourceUnknown);
     row.choose();
@@ -238,11 +240,21 @@ TEST_F(BrowseServicesOpen, APhotoProcessedAgainLeavesTheViewThatShowsIt) {
   const QVExploreKey unselected = keyOf(jpeg(3));
   QString unselectedGuid;
   ASSERT_EQ(catalogue->guidForKey(unselected, &unselectedGuid), 0);
+  // What the running reprocess queue takes, in order.
+  std::mutex takenLock;
+  QStringList taken;
+  const auto takenSoFar = [&] {
+    std::lock_guard<std::mutex> hold(takenLock);
+    return taken;
+  };
+  controller.computeQueue()->setBeforeEachForTests([&](const QString& guid) {
+    std::lock_guard<std::mutex> hold(takenLock);
+    taken << guid;
+  });
   // Refresh Preview: the selected photos in the grid's order, each once.
-  ASSERT_TRUE(controller.computeQueue()->pending().isEmpty());
   controller.onRefreshPreview();
-  EXPECT_EQ(controller.computeQueue()->pending(), (QStringList{firstGuid, secondGuid}))
-      << "the selection in the grid's order";
+  EXPECT_TRUE(browsetest::WaitFor([&] { return takenSoFar().size() >= 2; }, 20000));
+  EXPECT_EQ(takenSoFar(), (QStringList{firstGuid, secondGuid})) << "the selection in the grid's order";
   BRDetailViewController* detail = controller.detailViewController();
   BRCompareController* compare = controller.compareController();
   BRDetailViewCache* cache = BRDetailViewCache::sharedInstance();
@@ -258,13 +270,15 @@ TEST_F(BrowseServicesOpen, APhotoProcessedAgainLeavesTheViewThatShowsIt) {
   for (const Row& row : rows) {
     const auto detailBefore = detail->removedEntries().size(), reloadBefore = compare->reloadedPhotos().size(),
                removeBefore = compare->removedEntries().size(), clearBefore = cache->clearedForTesting().size();
+    const qsizetype takenBefore = takenSoFar().size();
     controller.setViewFlagsForTesting(row.detailShown, row.compareShown, false);
     controller.addToReprocessList(row.guid);
     EXPECT_EQ(detail->removedEntries().mid(detailBefore), row.detailRemoved) << row.what;
     EXPECT_EQ(compare->reloadedPhotos().mid(reloadBefore), row.compareReloaded) << row.what;
     EXPECT_EQ(compare->removedEntries().mid(removeBefore), row.compareRemoved) << row.what;
     EXPECT_EQ(cache->clearedForTesting().mid(clearBefore), row.cacheCleared) << row.what;
-    EXPECT_TRUE(controller.computeQueue()->pending().contains(row.guid)) << row.what;
+    EXPECT_TRUE(browsetest::WaitFor([&] { return takenSoFar().mid(takenBefore).contains(row.guid); }, 20000))
+        << row.what;
   }
   controller.setViewFlagsForTesting(false, false, false);
   EXPECT_EQ(controller.compareViewHintSettingsChanged(unselectedGuid), 0);

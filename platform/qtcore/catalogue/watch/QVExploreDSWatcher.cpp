@@ -4,6 +4,12 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 
 #include "QVExploreService.h"
@@ -42,22 +48,145 @@ QVExploreDSWatcher::~QVExploreDSWatcher() {
   fThread.join();
 }
 
-int QVExploreDSWatcher::watch(const QVQtPath& folder) {
+int QVExploreDSWatcher::watch(const QVQtPath& folder, IQVExploreDSWatcherObserver* observer) {
   if (folder.isEmpty()) return 1005;
-  CFURLRef url = ExploreWatchURL(folder.path());
-  if (!url) return 1005;
-  const int rc = fWatcher->AddPath(url, kFileWatcherDeleteAndWrite);
-  CFRelease(url);
-  return rc;
+  const QString text = folder.path();
+  std::lock_guard<std::recursive_mutex> calling(fObserverCall);
+  if (fWatchCounts.value(text) == 0) {
+    CFURLRef url = ExploreWatchURL(text);
+    if (!url) return 1005;
+    const int rc = fWatcher->AddPath(url, kFileWatcherDeleteAndWrite);
+    CFRelease(url);
+    if (rc != 0) {
+      // Out of inotify watches (max_user_watches) or a folder gone: said once, the folder is
+      // then only as current as the catalogue's own scans.
+      if (!fWatchFailureLogged) QVLogUTF8("The catalogue cannot watch %s (%d)\n", text.toUtf8().constData(), rc);
+      fWatchFailureLogged = true;
+      return rc;
+    }
+    fSnapshots.insert(text, snapshotOf(text));
+  }
+  fWatchCounts[text] += 1;
+  if (observer) fObserverFolders[observer].append(text);
+  return 0;
 }
 
-int QVExploreDSWatcher::unwatch(const QVQtPath& folder) {
+int QVExploreDSWatcher::unwatch(const QVQtPath& folder, IQVExploreDSWatcherObserver* observer) {
   if (folder.isEmpty()) return 1005;
-  CFURLRef url = ExploreWatchURL(folder.path());
+  const QString text = folder.path();
+  std::lock_guard<std::recursive_mutex> calling(fObserverCall);
+  if (observer) {
+    auto found = fObserverFolders.find(observer);
+    if (found != fObserverFolders.end()) {
+      found->removeOne(text);
+      if (found->isEmpty()) fObserverFolders.erase(found);
+    }
+  }
+  const int count = fWatchCounts.value(text);
+  if (count == 0) return 1016;
+  if (count > 1) {
+    fWatchCounts[text] = count - 1;
+    return 0;
+  }
+  fWatchCounts.remove(text);
+  fSnapshots.remove(text);
+  CFURLRef url = ExploreWatchURL(text);
   if (!url) return 1005;
   const int rc = fWatcher->RemovePath(url);
   CFRelease(url);
   return rc;
+}
+
+int QVExploreDSWatcher::watchCount(const QVQtPath& folder) const {
+  std::lock_guard<std::recursive_mutex> calling(const_cast<std::recursive_mutex&>(fObserverCall));
+  return fWatchCounts.value(folder.path());
+}
+
+int QVExploreDSWatcher::pause(IQVExploreDSWatcherObserver* observer) {
+  if (!observer) return 1005;
+  std::lock_guard<std::recursive_mutex> calling(fObserverCall);
+  if (!fPausedObservers.contains(observer)) fPausedObservers.append(observer);
+  return 0;
+}
+
+int QVExploreDSWatcher::resume(IQVExploreDSWatcherObserver* observer) {
+  if (!observer) return 1005;
+  std::lock_guard<std::recursive_mutex> calling(fObserverCall);
+  fPausedObservers.removeAll(observer);
+  return 0;
+}
+
+QVExploreDSWatcher::Snapshot QVExploreDSWatcher::snapshotOf(const QString& folder) {
+  Snapshot snapshot;
+  const QByteArray bytes = folder.toUtf8();
+  const int dirFd = open(bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return snapshot;
+  DIR* dir = fdopendir(dirFd);
+  if (!dir) {
+    close(dirFd);
+    return snapshot;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;  // the folder itself, its parent and hidden files
+    struct stat info {};
+    // Links are not followed and only regular files count: a FIFO or a device is never read.
+    if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    FileState state;
+    state.size = int64_t(info.st_size);
+    state.mtimeNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    state.ctimeNs = int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    state.inode = uint64_t(info.st_ino);
+    snapshot.insert(QString::fromUtf8(entry->d_name), state);
+  }
+  closedir(dir);
+  return snapshot;
+}
+
+QList<QVExploreDSWatcherResult> QVExploreDSWatcher::difference(const QString& folder, const Snapshot& before,
+                                                               const Snapshot& now) {
+  const QString prefix = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
+  QList<QVExploreDSWatcherResult> results;
+  for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+    const auto old = before.constFind(it.key());
+    QVExploreDSWatcherResult result;
+    result.path = QVQtPath(prefix + it.key());
+    if (old == before.constEnd()) {
+      result.kind = QVExploreDSWatcherResult::kAdded;
+    } else if (!(old.value() == it.value())) {
+      result.kind = QVExploreDSWatcherResult::kChanged;
+      // A new file under the old name (saved through a temporary file and renamed over it), new
+      // bytes or a new time: the content may differ. Only the status time moved (a mode or an
+      // owner): the entry alone changed.
+      result.contentChanged = old->size != it->size || old->mtimeNs != it->mtimeNs || old->inode != it->inode;
+    } else {
+      continue;
+    }
+    results.append(result);
+  }
+  for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+    if (now.contains(it.key())) continue;
+    QVExploreDSWatcherResult result;
+    result.path = QVQtPath(prefix + it.key());
+    result.kind = QVExploreDSWatcherResult::kRemoved;
+    results.append(result);
+  }
+  return results;
+}
+
+void QVExploreDSWatcher::tellChangedFiles(const QString& folder) {
+  std::lock_guard<std::recursive_mutex> calling(fObserverCall);
+  const auto found = fSnapshots.find(folder);
+  if (found == fSnapshots.end()) return;
+  Snapshot now = snapshotOf(folder);
+  const QList<QVExploreDSWatcherResult> results = difference(folder, found.value(), now);
+  found.value() = std::move(now);
+  if (results.isEmpty()) return;
+  const QList<IQVExploreDSWatcherObserver*> observers = fObservers;
+  for (IQVExploreDSWatcherObserver* observer : observers) {
+    if (fPausedObservers.contains(observer)) continue;
+    const int times = int(fObserverFolders.value(observer).count(folder));
+    if (times > 0) observer->dataSourceChangedCallback(results);
+  }
 }
 
 int QVExploreDSWatcher::hold(const QVQtPath& path, bool recursive, bool) {
@@ -94,6 +223,7 @@ void QVExploreDSWatcher::addObserver(IQVExploreDSWatcherObserver* observer) {
 void QVExploreDSWatcher::removeObserver(IQVExploreDSWatcherObserver* observer) {
   std::lock_guard<std::recursive_mutex> calling(fObserverCall);
   fObservers.removeAll(observer);
+  fPausedObservers.removeAll(observer);
 }
 
 void QVExploreDSWatcher::setPaused(bool paused) {
@@ -157,6 +287,8 @@ void QVExploreDSWatcher::loop() {
       }
       folder = fPending.takeFirst();
     }
+    // The changed files first: their previews go before the catalogue announces their new state.
+    tellChangedFiles(folder);
     QVExploreService* service = QVExploreService::sharedInstance();
     QVExploreKey key;
     int rc = service->keyFromPath(QVQtPath(folder, true), &key);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -222,6 +223,95 @@ TEST_F(CatalogScan, ACancelledScanAnswers1007) {
   const QVExploreKey key = folder->key();
   folder->Release();
   EXPECT_EQ(service->catalogFolderSync({key}, 0, 1, [] { return true; }), 1007);
+}
+
+// Keeps the changed files a watched folder reported, as "<kind> <name> <content>" lines.
+class FileRecorder : public IQVExploreDSWatcherObserver {
+ public:
+  void folderChanged(const QVQtPath&) override {}
+  void dataSourceChangedCallback(const QList<QVExploreDSWatcherResult>& results) override {
+    std::lock_guard<std::mutex> hold(lock);
+    for (const QVExploreDSWatcherResult& result : results)
+      lines << QStringLiteral("%1 %2 %3")
+                   .arg(result.kind)
+                   .arg(result.path.filename())
+                   .arg(result.contentChanged ? "content" : "entry");
+  }
+  QStringList Take() {
+    std::lock_guard<std::mutex> hold(lock);
+    QStringList out = lines;
+    out.sort();
+    lines.clear();
+    return out;
+  }
+  std::mutex lock;
+  QStringList lines;
+};
+
+TEST_F(CatalogScan, AWatchedFolderTellsItsObserversWhichFilesChangedAndHow) {
+  Write(root + "/a.jpg", "aaaa");
+  Write(root + "/b.jpg", "bbbb");
+  Write(root + "/c.jpg", "cccc");
+  Write(root + "/d.jpg", "dddd");
+  QVExploreService::CatalogCounts counts;
+  ASSERT_EQ(Scan(&counts), 0);
+  QVExploreDSWatcher* watcher = service->dataSourceWatcher();
+  FileRecorder recorder, paused, other;
+  watcher->addObserver(&recorder);
+  watcher->addObserver(&paused);
+  watcher->addObserver(&other);  // watches nothing
+  ASSERT_EQ(watcher->watch(QVQtPath(root, true), &recorder), 0);
+  ASSERT_EQ(watcher->watch(QVQtPath(root, true), &paused), 0);
+  ASSERT_EQ(watcher->pause(&paused), 0);
+  EXPECT_EQ(watcher->watchCount(QVQtPath(root, true)), 2);
+  struct Row {
+    const char* what;
+    std::function<void()> change;
+    QStringList told;
+  };
+  const QString temporary = root + "/.save.tmp";
+  const Row rows[] = {
+      {"a file added", [&] { Write(root + "/e.jpg", "eeee"); }, {"2 e.jpg entry"}},
+      {"a file removed", [&] { QFile::remove(root + "/b.jpg"); }, {"3 b.jpg entry"}},
+      {"a file renamed", [&] { QFile::rename(root + "/c.jpg", root + "/f.jpg"); }, {"2 f.jpg entry", "3 c.jpg entry"}},
+      {"a file rewritten in place", [&] { Write(root + "/d.jpg", "DDDDDD"); }, {"4 d.jpg content"}},
+      {"a file written beside and renamed over",
+       [&] {
+         Write(temporary, "AAAA");
+         ::rename(temporary.toUtf8().constData(), (root + "/a.jpg").toUtf8().constData());
+       },
+       {"4 a.jpg content"}},
+      {"a link and a FIFO appearing",
+       [&] {
+         ::symlink((root + "/a.jpg").toUtf8().constData(), (root + "/link.jpg").toUtf8().constData());
+         ::mkfifo((root + "/fifo.jpg").toUtf8().constData(), 0600);
+         Write(root + "/g.jpg", "gggg");
+       },
+       {"2 g.jpg entry"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.change();
+    QStringList told;
+    for (int i = 0; i < 500 && told.size() < row.told.size(); ++i) {
+      ASSERT_TRUE(watcher->waitIdle(3000));
+      told += recorder.Take();
+      if (told.size() < row.told.size()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    told.sort();
+    EXPECT_EQ(told, row.told);
+  }
+  EXPECT_TRUE(paused.Take().isEmpty()) << "a paused observer was told";
+  EXPECT_TRUE(other.Take().isEmpty()) << "an observer of no folder was told";
+  // Two watches, two unwatches: then the folder is no longer watched.
+  EXPECT_EQ(watcher->unwatch(QVQtPath(root, true), &paused), 0);
+  EXPECT_EQ(watcher->watchCount(QVQtPath(root, true)), 1);
+  EXPECT_EQ(watcher->unwatch(QVQtPath(root, true), &recorder), 0);
+  EXPECT_EQ(watcher->watchCount(QVQtPath(root, true)), 0);
+  EXPECT_EQ(watcher->unwatch(QVQtPath(root, true), &recorder), 1016);
+  watcher->removeObserver(&recorder);
+  watcher->removeObserver(&paused);
+  watcher->removeObserver(&other);
 }
 
 }  // namespace

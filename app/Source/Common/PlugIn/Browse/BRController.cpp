@@ -35,7 +35,7 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
   qRegisterMetaType<BRInitGridJob*>("BRInitGridJob*");
   qRegisterMetaType<QVExploreKey>();
   mLocation = new BRViewLocation();
-  mComputeQueue = new BRComputeQueue();
+  mComputeQueue = new BRComputeQueue(this);
   // The preview service tells the controller of finished and failed previews.
   mPreviewSvc = QVPreviewSvc::sharedInstanceAddRef();
   if (mPreviewSvc) mPreviewSvc->addListener(this);

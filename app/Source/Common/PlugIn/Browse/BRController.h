@@ -286,6 +286,10 @@ class BRController : public QObject,
   int clearPreviewServiceEntries();
   // A photo processed again: the views' cached settings dropped, its GUID to the reprocess queue.
   void addToReprocessList(const QString& guid);
+  // Photos whose files changed on disk: those the grid shows get new previews (main thread).
+  void renewChangedFiles(const QList<QVExploreKey>& keys);
+  // Test tooling: traces the keys a new listing of the shown container added and removed.
+  void traceCellChanges(const QList<QVExploreKey>& before);
   void addToSkipReprocessList(const QString& guid);
   // The photo menu's Refresh Preview: every selected photo and video processed again.
   void onRefreshPreview();
@@ -315,6 +319,8 @@ class BRController : public QObject,
   int moveFastBrowseCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
   int moveWatchedContentCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
   void removePhotoFromDiskCache(const QVExploreKey& key);
+  // Drops the disk caches' entries of the photo made under settings ref (any thread).
+  void removePhotoUserRefsFromDiskCaches(const QVExploreKey& key, const QString& ref);
   // The caches' parameters and the caches (null while disabled or not opened).
   std::shared_ptr<const QVImageCacheParams> browseCacheParams() const;
   std::shared_ptr<const QVImageCacheParams> watchedCacheParams() const;
@@ -570,6 +576,8 @@ class BRController : public QObject,
   // The fast-browse and the watched-content cache, each with a reference for the caller (null
   // where a cache is not open); any thread.
   void diskCachesAddRef(QVImageCache*& fastBrowse, QVImageCache*& watched) const;
+  // The photo's entries in both disk caches: all of them (no ref), or those made under ref.
+  void removeFromDiskCaches(const QVExploreKey& key, const QString* ref);
   // Guards the four members below: the preview service's threads read them.
   mutable std::mutex mDiskCacheLock;
   std::shared_ptr<const QVImageCacheParams> mBrowseCacheParams;
@@ -590,6 +598,7 @@ class BRController : public QObject,
   // ---- the preview service's partner ----
   QTimer* mKickStartTimer = nullptr;
   BRComputeQueue* mComputeQueue = nullptr;
+  QVExploreKey mTracedContainer;  // the container the last traced listing showed
 
   // ---- the window's left tabs (BRControllerLeftTabs.cpp) ----
   // At activation: "Browse" shown, "Catalog" unless the legacy browse tab is chosen, and the

@@ -265,14 +265,23 @@ void BRController::diskCachesAddRef(QVImageCache*& fastBrowse, QVImageCache*& wa
   if (watched) watched->AddRef();
 }
 
-void BRController::removePhotoFromDiskCache(const QVExploreKey& key) {
+void BRController::removePhotoFromDiskCache(const QVExploreKey& key) { removeFromDiskCaches(key, nullptr); }
+
+void BRController::removePhotoUserRefsFromDiskCaches(const QVExploreKey& key, const QString& ref) {
+  removeFromDiskCaches(key, &ref);
+}
+
+void BRController::removeFromDiskCaches(const QVExploreKey& key, const QString* ref) {
   const QString diskKey = QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key);
   if (diskKey.isEmpty()) return;
   QVImageCache* caches[2] = {nullptr, nullptr};
   diskCachesAddRef(caches[0], caches[1]);
   for (QVImageCache* cache : caches) {
     if (!cache) continue;
-    cache->remove(diskKey);
+    if (ref)
+      cache->removeUserRefs(diskKey, *ref);
+    else
+      cache->remove(diskKey);
     cache->Release();
   }
 }

@@ -3,15 +3,16 @@
 #include <QCoreApplication>
 
 #include "BRBrowseOptionsBar.h"
+#include "BRComputeQueue.h"
 #include "BRController.h"
 #include "BRControllerESListener.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRInitGridJob.h"
-#include "BRModelAdaptor.h"
-#include "BRSourcesShutdown.h"
 #include "BRKeywordsPane.h"
+#include "BRModelAdaptor.h"
 #include "BRPreviewWatcher.h"
+#include "BRSourcesShutdown.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "QVBackgroundTaskMgr.h"
@@ -56,6 +57,8 @@ int BRController::activate() {
     activatePanes();
     if (mGridController) mGridController->activate();
     if (mPreviewWatcher) mPreviewWatcher->resume();
+    // Started at every activation (a running thread stays as it is).
+    if (mComputeQueue) mComputeQueue->start();
     if (mKeywordsPane) mKeywordsPane->activatePane();
     if (const int rc = addBrowseMenus()) return rc;
     activateLeftTabs();
@@ -125,6 +128,7 @@ int BRController::shutdown() {
     mPreviewSvc = nullptr;
   }
   QVLogUTF8("BRController::shutdown() Stop Compute Queue.\n");
+  if (mComputeQueue) mComputeQueue->shutdown();
   QVLogUTF8("BRController::shutdown() Stop Preview Bridge.\n");
   shutdownPreviewBridge();
   QVLogUTF8("BRController::shutdown() Shutdown Grid Controller.\n");

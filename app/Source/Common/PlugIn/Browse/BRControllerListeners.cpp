@@ -30,19 +30,33 @@ void BRController::message(const QList<_QVExploreServiceChange>& changes) {
     for (const auto& entry : mViewStrategies) entry.second->exploreMessage(change);
   // Marks changed: the cells' records are rebuilt on the main thread, where the grid lives.
   QList<QVExploreKey> marked;
+  QList<QVExploreKey> rewritten;
   for (const _QVExploreServiceChange& change : changes) {
     const bool media = change.itemType == kExploreItemPhoto || change.itemType == kExploreItemVideo ||
                        change.itemType == kExploreItemVersion;
     if (change.kind == _QVExploreServiceChange::kChanged && media &&
         (change.hints & _QVExploreServiceChange::kHintUserMetadata))
       marked += change.keys;
+    if (change.kind == _QVExploreServiceChange::kChanged && media &&
+        (change.hints & _QVExploreServiceChange::kHintFileChanged))
+      rewritten += change.keys;
   }
+  // A file changed on disk: its item stays (key, marks); the grid's photos get new previews under
+  // a new serial, so their cells show the new content once it is rendered.
+  if (!rewritten.isEmpty())
+    QMetaObject::invokeMethod(
+        this, [this, rewritten] { renewChangedFiles(rewritten); }, Qt::QueuedConnection);
   if (!marked.isEmpty())
     QMetaObject::invokeMethod(
         this,
-        [this, marked] {
+        [this, marked, changes] {
           if (mShutdown || !mGridController) return;
           for (const QVExploreKey& key : marked) mGridController->scheduleBrowserItemMetaDataUpdate(key);
+          // A photo's marks set by another command may take it out of a filtered view.
+          for (const _QVExploreServiceChange& change : changes) {
+            bool handled = false;
+            mGridController->onExploreServiceDataChanged(change, handled);
+          }
         },
         Qt::QueuedConnection);
   bool fromListing = false;
@@ -62,6 +76,16 @@ void BRController::message(const QList<_QVExploreServiceChange>& changes) {
     return;
   }
   if (fromListing) QMetaObject::invokeMethod(this, "onListingChanges", Qt::QueuedConnection);
+}
+
+void BRController::renewChangedFiles(const QList<QVExploreKey>& keys) {
+  if (mShutdown || !mGridController || !mExploreService) return;
+  for (const QVExploreKey& key : keys) {
+    if (!mGridController->gridKeysContains(key)) continue;
+    invalidatePreviewImpl(key, true, true, false);
+    QString guid;
+    if (mExploreService->guidForKey(key, &guid) == 0 && !guid.isEmpty()) addToReprocessList(guid);
+  }
 }
 
 void BRController::onListingChanges() {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <QMetaObject>
+#include <QSet>
 
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
@@ -311,10 +312,16 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
     return;
   }
   const BRTraceStep step("onAsyncSearchDone");
+  // Test tooling: the keys a new listing of the same container brings or takes away.
+  const bool traceCells = HMUtils::startupTraceEnabled();
+  const QVExploreKey container = traceCells ? currentViewKey() : QVExploreKey();
+  const QList<QVExploreKey> before = traceCells ? mGridController->sortedKeys() : QList<QVExploreKey>();
   {
     const BRTraceStep fill("grid asyncSearchDone");
     mGridController->asyncSearchDone(job);
   }
+  if (traceCells && container.isValid() && container == mTracedContainer) traceCellChanges(before);
+  if (traceCells) mTracedContainer = container;
   updateViewMessages();
   if (job->params() && job->params()->openParams) {
     const ZarvoBrowserOpenParams_t request = job->openParams();
@@ -332,6 +339,23 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   traceOptionsBar();
   traceFirstScreenComplete(mGridGeneration.load());
   job->Release();
+}
+
+void BRController::traceCellChanges(const QList<QVExploreKey>& before) {
+  const QList<QVExploreKey> after = mGridController->sortedKeys();
+  const QSet<QVExploreKey> was(before.cbegin(), before.cend());
+  const QSet<QVExploreKey> now(after.cbegin(), after.cend());
+  for (int index = 0; index < after.size(); ++index)
+    if (!was.contains(after[index]))
+      trace(QStringLiteral("browse: cell added %1 %2")
+                .arg(index)
+                .arg(mBrowseModel->getObjectPathByID(after[index]).path()));
+  for (const QVExploreKey& key : before) {
+    if (now.contains(key)) continue;
+    QVQtPath path;
+    if (mExploreService) mExploreService->pathFromKey(key, &path);
+    trace(QStringLiteral("browse: cell removed %1").arg(path.path()));
+  }
 }
 
 void BRController::setPluginsEnabled(bool enabled, int flag) {

@@ -6,6 +6,7 @@
 
 #include "BRController.h"
 #include "BRModelAdaptor.h"
+#include "BRPreviewWatcher.h"
 #include "BRViewLocation.h"
 #include "QVExploreDSWatcher.h"
 #include "QVExploreSearchNode.h"
@@ -39,10 +40,12 @@ IBRViewStrategy* BRController::getViewStrategy(BRViewStrategyType type) const {
 
 IBRViewStrategy* BRController::getCurrentViewStrategy() const { return getViewStrategy(mCurrentViewStrategyType); }
 
+// The folders shown are watched through the preview watcher, which keeps their previews in
+// step with the disk; without it (before the views are made) the catalogue's watch alone.
 int BRController::watchPath(const QVQtPath& path) {
   if (!mExploreService) return 1063;
   if (path.isEmpty() || mWatchedPaths.contains(path.path())) return 0;
-  const int rc = mExploreService->dataSourceWatcher()->watch(path);
+  const int rc = mPreviewWatcher ? mPreviewWatcher->watchPath(path) : mExploreService->dataSourceWatcher()->watch(path);
   if (rc == 0) mWatchedPaths << path.path();
   return rc;
 }
@@ -50,6 +53,12 @@ int BRController::watchPath(const QVQtPath& path) {
 int BRController::unwatchPaths() {
   if (!mExploreService) return mWatchedPaths.isEmpty() ? 0 : 1063;
   int result = 0;
+  if (mPreviewWatcher) {
+    const QList<QVQtPath> through = mPreviewWatcher->watchedPaths();
+    result = mPreviewWatcher->unwatchPaths();
+    for (const QVQtPath& path : through) mWatchedPaths.removeAll(path.path());
+  }
+  // Folders watched before the preview watcher existed.
   for (const QString& path : std::as_const(mWatchedPaths)) {
     const int rc = mExploreService->dataSourceWatcher()->unwatch(QVQtPath(path, true));
     if (rc != 0 && result == 0) result = rc;

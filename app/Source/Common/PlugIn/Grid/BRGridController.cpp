@@ -19,6 +19,7 @@
 #include "BRViewLocation.h"
 #include "HMSettings.h"
 #include "HMThreadedProgressCmd.h"
+#include "HMUtils.h"
 #include "IBRController.h"
 #include "QVExploreFilter.h"
 #include "QVExploreResultView.h"
@@ -27,9 +28,9 @@
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
 #include "QVProcess.h"
-#include "QVQtPathUtils.h"
 #include "QVProduct.h"
 #include "QVProductNames.h"
+#include "QVQtPathUtils.h"
 #include "ZarvoBrowserCache.h"
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoBrowserModelItemAlbum.h"
@@ -85,9 +86,17 @@ int BRGridController::GridInitializer::initGrid() {
 
 BRGridController::BRGridController(IBRController* controller, int arg, ZarvoGraphicsView* view, BRModelAdaptor* model,
                                    QObject* parent)
-    : BRGridControllerBase(controller, arg, view, model, parent) {}
+    : BRGridControllerBase(controller, arg, view, model, parent) {
+  // Test tooling: a cell of this grid that shows a picture of a newer serial says so.
+  if (model && HMUtils::startupTraceEnabled())
+    model->setCellRenewedHook(renderContext(), [this](const QVExploreKey& key, int serial, const QVQtPath& path) {
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("browse: cell renewed %1 %2 %3").arg(indexOfKey(key)).arg(serial).arg(path.path()));
+    });
+}
 
 BRGridController::~BRGridController() {
+  if (mModelAdaptor) mModelAdaptor->setCellRenewedHook(nullptr, nullptr);
   gridControllerCleanup();
   releaseReplacedViews();
 }
@@ -97,6 +106,8 @@ void BRGridController::gridControllerSetup(bool shared) {
   connect(this, &BRGridController::scheduleUpdateGrid, this, &BRGridController::startUpdateGridTimer,
           Qt::QueuedConnection);
   connect(this, &BRGridController::rekeySignal, this, &BRGridController::onRekey, Qt::QueuedConnection);
+  connect(this, &BRGridController::updateBrowserItemFilterSignal, this, &BRGridController::updateBrowserItemFilterSlot,
+          Qt::UniqueConnection);
   setScrollingControlsOption(HMScrollingControlsOption{});
   connect(&mRetryTimer, &QTimer::timeout, this, &BRGridController::onRetryRefresh, Qt::UniqueConnection);
   mRetryTimer.setInterval(500);

@@ -19,6 +19,7 @@
 #include "ZarvoBrowserOpenParams.h"
 
 class BRFilmstripLeader;
+struct _QVExploreServiceChange;
 class BRInitGridJob;
 class QVExploreBaseItem;
 struct QVPreviewSvcInfo;
@@ -166,6 +167,12 @@ class BRGridController : public BRGridControllerBase {
   // The container last opened, for the preview service's threads (the kit's key is the main thread's).
   void rememberOpenedContainer(const QVExploreKey& key);
   QVExploreKey openedContainer() const;
+  // ---- catalogue changes (BRGridControllerChanges.cpp) ----
+  // A catalogue change for a key the grid holds (main thread): a changed folder cell redrawn; a
+  // photo whose metadata another command changed is checked against the filter again (the grid's
+  // own edit command re-filters by itself). handled: whether the change was the grid's.
+  void onExploreServiceDataChanged(const _QVExploreServiceChange& change, bool& handled);
+
   // The keys the last preflight collected (tests).
   std::vector<QVExploreKey> lastPreflightKeysForTesting() const;
 
@@ -179,6 +186,9 @@ class BRGridController : public BRGridControllerBase {
   void startUpdateGridTimer(bool resetScroll);
   void onRetryRefresh();
   void onRekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) { rekey(oldKey, newKey); }
+  // A photo that may no longer match the filter: its badges redrawn when it does, else the view
+  // listed again without it.
+  void updateBrowserItemFilterSlot(const QVExploreKey& key);
 
  private:
   // Replaces the shown result (one reference taken); the old one is released on the main

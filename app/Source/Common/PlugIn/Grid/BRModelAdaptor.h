@@ -103,6 +103,14 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   void setShowFirstSubPhoto(bool show) { mShowFirstSubPhoto = show; }
   void setShowFolderPreviews(bool show);
   void setLatencyMonitor(BRGridControllerLatencyMonitor* monitor) { mLatencyMonitor = monitor; }
+  // Test tooling: told, on the main thread, when a cell drawn in context shows a photo's picture
+  // of a newer serial than it showed before (null hook: none).
+  using CellRenewedHook = std::function<void(const QVExploreKey&, int, const QVQtPath&)>;
+  void setCellRenewedHook(ZarvoBrowserRenderContext* context, CellRenewedHook hook) {
+    mRenewedContext = context;
+    mCellRenewedHook = std::move(hook);
+    mShownSerials.clear();
+  }
   BRGridControllerLatencyMonitor* latencyMonitor() const { return mLatencyMonitor; }
 
   // ---- the cataloguer held back for the first screen (BRModelAdaptorCatalogerHold.cpp) ----
@@ -361,6 +369,9 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   QMutex mDrawFailuresLock;
   const QVPreviewSvcStateMachine* mCloudStateMachine = nullptr;
   BRGridControllerLatencyMonitor* mLatencyMonitor = nullptr;
+  ZarvoBrowserRenderContext* mRenewedContext = nullptr;
+  CellRenewedHook mCellRenewedHook;
+  QHash<QVExploreKey, int> mShownSerials;  // the serial each photo's cell last showed (main thread)
   std::atomic<bool> mPreflightWorking{false};
   std::list<ContextCacheEntry> mContextCacheEntries;
   QMutex mContextCacheLock;

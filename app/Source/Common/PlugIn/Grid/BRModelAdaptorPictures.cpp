@@ -280,6 +280,16 @@ QImage BRModelAdaptor::getPhotoImage(QVExploreBaseItem* item, const QString& ref
     setDrawFailure(itemKey, drawFailed);
     mLastPictureKind.store(kind);
   }
+  if (mCellRenewedHook && !quick && !forContainer && ref.isEmpty() && context == mRenewedContext &&
+      kind == kPictureCached && seen >= 0) {
+    const auto shown = mShownSerials.find(itemKey);
+    if (shown == mShownSerials.end()) {
+      mShownSerials.insert(itemKey, seen);
+    } else if (seen > shown.value()) {
+      shown.value() = seen;
+      mCellRenewedHook(itemKey, seen, path);
+    }
+  }
   if (mLatencyMonitor) {
     if (answer.isNull())
       mLatencyMonitor->logTime(itemKey, BRGridControllerLatencyMonitor::kQualityAny,

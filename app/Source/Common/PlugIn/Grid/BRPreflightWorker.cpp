@@ -79,7 +79,11 @@ int BRPreflightWorker::preflight(QVExploreBaseItem* item) {
     path = item->path();
   }
   if (path.isEmpty()) return 0;
-  const QString settingsId;  // photo settings come with the edit engine
+  // The photo's current settings: their identifier names the cached preview made with them.
+  BRModelAdaptor::RequestSettings stored;
+  const int settingsRc = BRModelAdaptor::readRequestSettings(guid, true, stored);
+  if (settingsRc == 1007) return settingsRc;
+  const QString settingsId = stored.uuid;
   const QString profile = fGrid ? fGrid->displayProfile() : QString();
   // Present: a picture for the settings and profile, or an entry that is done or failed.
   if (QVPreviewSvcEntry* entry = fPreviewSvc->checkCacheCopy(key)) {
@@ -93,7 +97,7 @@ int BRPreflightWorker::preflight(QVExploreBaseItem* item) {
   }
   HMSettings* settings = HMSettings::sharedInstance();
   const int quality = settings ? settings->browsePreviewMode() : 2;
-  const QString mode = quality <= 0 ? QString() : quality == 1 ? QStringLiteral("fast") : QStringLiteral("accurate");
+  QString mode = quality <= 0 ? QString() : quality == 1 ? QStringLiteral("fast") : QStringLiteral("accurate");
 
   QVRef<QVPreviewSvcParams> request(new QVPreviewSvcParams(path));
   request->fKinds = QVPreviewSvcParams::kKindThumbnail;
@@ -109,12 +113,17 @@ int BRPreflightWorker::preflight(QVExploreBaseItem* item) {
   request->fClientName = QStringLiteral("Preflight");
   request->fGuid = guid;
   request->fSerial = adaptor ? adaptor->serial(guid) : 0;
-  int rc = 0;
+  // A photo with settings is rendered with them, by the accurate machine whatever the quality.
+  BRModelAdaptor::applyRequestSettings(guid, stored, request.get());
+  if (!stored.photoData.isEmpty()) mode = QStringLiteral("accurate");
+  int rc = settingsRc;
   if (const QVPreviewSvcStateMachine* machine = mode.isEmpty() ? nullptr : fPreviewSvc->getStateMachine(path.suffix(), mode)) {
     request->fStateMachine = mode;
     const int32_t state = machine->findStateByFlag(QVPreviewSvcStateMachine::kFlagFirstPicture);
-    if (state > 0) request->fStartState = state;
-    else rc = 1016;
+    if (state > 0)
+      request->fStartState = state;
+    else
+      rc = 1016;
   }
   fRequests.fetch_add(1);
   if (QVPreviewSvcEntry* entry = fPreviewSvc->getPreviewCopy(request.get())) entry->Release();
