@@ -27,7 +27,7 @@ last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
 cell() {
   c_line=$(grep -F "browse: cell " "$T/trace" | grep -F "/$1" | tail -n 1)
   [ -n "$c_line" ] || fail "no cell of $1 in the trace"
-  set -- $(echo "$c_line" | awk '{ print $4, $5, $6, $7 }')
+  set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8 }')
   X=$(($1 + $3 / 2))
   Y=$(($2 + $4 / 2))
 }
