@@ -167,8 +167,8 @@ void BRController::updateMetadataEditPane(const QList<QVExploreKey>& keys) {
     if (records.size() >= kMergedPhotos) break;
     if (!QVExploreService::isPhotoAnalog(mBrowseModel->getTypeByID(key)) && !mExploreService->isVideoAnalog(key))
       continue;
-    QVExploreMetadataProperties* record = nullptr;
-    const int rc = mBrowseModel->getMetaData(key, record);
+    int rc = 0;
+    QVExploreMetadataProperties* record = BREditMetaDataMsg::itemRecordCopy(mExploreService, key, &rc);
     if (rc != 0 && rc != 1007 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
     if (record) records.append(record);
   }

@@ -72,7 +72,10 @@ int BRController::addBrowseMenus() {
   if (!mMenuController) {
     mMenuController = new BRMenuController(this);
     mMenuController->initializeMenus();
+    // The Edit menu follows each push, undo and redo of the browse history.
     connect(BRPlugin::sharedInstance()->undoStack(), &KTZUndoStack::undoCommandPushed, mMenuController,
+            &BRMenuController::onUndoOrRedo);
+    connect(BRPlugin::sharedInstance()->undoStack(), &QUndoStack::indexChanged, mMenuController,
             &BRMenuController::onUndoOrRedo);
   }
   const int rc = mMenuController->addMenus();

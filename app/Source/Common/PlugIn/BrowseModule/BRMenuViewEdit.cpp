@@ -24,8 +24,8 @@ int BRMenuView::buildEditMenu() {
           [controller] { controller->selectAll(); });
   addItem(menu, kEditSelectNone, QVMenuText::kEditMenuSelectNone, QVKeySequence::kSelectNone(),
           [controller] { controller->selectNone(); });
-  addItem(menu, kEditDeselect, QVMenuText::kEditMenuDeselect, QVKeySequence::kDeselect(), [] {
-    BRPlugin::sharedInstance()->onDeselectItem();
+  addItem(menu, kEditDeselect, QVMenuText::kEditMenuDeselect, QVKeySequence::kDeselect(), [controller] {
+    BRPlugin::sharedInstance()->onDeselectItem(controller);
   });
   // The file and copy commands come with the file operations: shown, disabled until then.
   addItem(menu, kEditCopy, QVMenuText::kEditMenuCopy, QVKeySequence::kCopy(), nullptr);

@@ -4,6 +4,8 @@
 #include <QAction>
 
 #include "BRController.h"
+#include "BREditMetaDataMsg.h"
+#include "QVExploreService.h"
 #include "BRGridController.h"
 #include "BRMenuView.h"
 #include "BRModelAdaptor.h"
@@ -77,8 +79,9 @@ void BRMenuView::validatePhotoMenu() {
   BRController::MenuSelectionContext context;
   fController->createMenuContext(context, {});
   QVExploreMetadataProperties* record = nullptr;
-  if (context.photoCount > 0 && context.supportedCount > 0 && keys.size() == 1 && fController->browseModel()) {
-    const int rc = fController->browseModel()->getMetaData(keys.first(), record);
+  if (context.photoCount > 0 && context.supportedCount > 0 && keys.size() == 1) {
+    int rc = 0;
+    record = BREditMetaDataMsg::itemRecordCopy(QVExploreService::sharedInstance(), keys.first(), &rc);
     if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
   }
   const bool canRate = context.supportedCount > 0 && context.noPreviewError;

@@ -53,7 +53,8 @@ class BRPlugin : public KTZPluginBase {
   // turning auto-advance on or off.
   void onUndoMenuSlot();
   void onRedoMenuSlot();
-  void onDeselectItem();
+  // The menus' controller, else the module's own.
+  void onDeselectItem(BRController* controller = nullptr);
   void onAutoAdvanceChangedSlot();
   bool startupGreetingFinished() const { return mStartupGreetingFinished; }
   // The module's delegate of the file-operation service: made at start-up, active while the

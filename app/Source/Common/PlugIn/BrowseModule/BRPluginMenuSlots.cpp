@@ -17,8 +17,9 @@ void BRPlugin::onRedoMenuSlot() {
     if (BRMenuController* menus = controller->menuController()) menus->onUndoOrRedo();
 }
 
-void BRPlugin::onDeselectItem() {
-  if (BRController* controller = browseController()) controller->selectNone();
+void BRPlugin::onDeselectItem(BRController* controller) {
+  if (!controller) controller = browseController();
+  if (controller) controller->selectNone();
 }
 
 void BRPlugin::onAutoAdvanceChangedSlot() {

@@ -6,6 +6,11 @@
 #include <QStringList>
 
 #include "BRUtils.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreService.h"
+#include "QVQtBrowseUtils.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 
@@ -128,4 +133,37 @@ QVariant BREditMetaDataMsg::getValueForMetaDataType(BREditMetaDataType type, QVE
     default:
       return QVariant();
   }
+}
+
+QVExploreMetadataProperties* BREditMetaDataMsg::itemRecordCopy(QVExploreMediaItem* media) {
+  QVExploreItemLocker itemLock(media);
+  QVExploreMetadataProperties* record = media->metadataCopy();
+  if (!record) record = new QVExploreMetadataProperties();
+  QVExploreMetadataLocker lock(record);
+  record->setRating(media->rating());
+  const auto colors = QVQtBrowseUtils::supportedColorList();
+  const int label = media->label();
+  if (label >= 1 && label <= colors.size())
+    record->setLabel(colors.at(label - 1).first);
+  else
+    record->setLabelToNull();
+  record->setUserFlag(media->userFlags() & 6);
+  if (media->captureDate().isValid()) record->setCaptureDate(media->captureDate());
+  return record;
+}
+
+QVExploreMetadataProperties* BREditMetaDataMsg::itemRecordCopy(QVExploreService* service, const QVExploreKey& key,
+                                                               int* rc) {
+  *rc = 0;
+  if (!service) {
+    *rc = 1063;
+    return nullptr;
+  }
+  QVExploreBaseItem* item = nullptr;
+  *rc = service->readCopy(key, QVExploreService::kReadMetadata, &item);
+  QVExploreMetadataProperties* record = nullptr;
+  if (item && (QVExploreService::isPhotoAnalog(item->type()) || QVExploreService::isVideoAnalog(item->type())))
+    record = itemRecordCopy(static_cast<QVExploreMediaItem*>(item));
+  if (item) item->Release();
+  return record;
 }

@@ -7,7 +7,10 @@
 #include "BItemMetadataParams.h"
 #include "BREditMetaDataType.h"
 
+class QVExploreKey;
+class QVExploreMediaItem;
 class QVExploreMetadataProperties;
+class QVExploreService;
 
 class BREditMetaDataMsg {
  public:
@@ -32,6 +35,12 @@ class BREditMetaDataMsg {
   static QVExploreMetadataProperties* createMetaDataProperties(BREditMetaDataType type, const QVariant& value);
   // The type's field of record under its lock; null for a null record or a type without a field.
   static QVariant getValueForMetaDataType(BREditMetaDataType type, QVExploreMetadataProperties* record);
+  // The record an edit of a photo starts from: the photo's record with its marks and capture date
+  // as the catalogue keeps them on the item (the record holds what the file said when read).
+  // One reference for the caller.
+  static QVExploreMetadataProperties* itemRecordCopy(QVExploreMediaItem* media);
+  // The same read from the catalogue; null (rc set) for a key that is no photo or video.
+  static QVExploreMetadataProperties* itemRecordCopy(QVExploreService* service, const QVExploreKey& key, int* rc);
 
  private:
   BREditMetaDataType fType = BREditMetaDataTypeNone;

@@ -47,27 +47,8 @@ int EditMetaDataLabelNumber(const QString& name) {
   return -1;
 }
 
-QString EditMetaDataLabelName(int32_t number) {
-  const auto colors = QVQtBrowseUtils::supportedColorList();
-  return number >= 1 && number <= colors.size() ? colors.at(number - 1).first : QString();
-}
-
 bool EditMetaDataIsMark(BREditMetaDataType type) {
   return type == BREditMetaDataTypeRating || type == BREditMetaDataTypeLabel || type == BREditMetaDataTypeUserFlag;
-}
-
-// The item's marks and capture date, as the catalogue keeps them on the item, over its record:
-// the record then holds every value a change replaces.
-void EditMetaDataTakeItemFields(QVExploreMediaItem* media, QVExploreMetadataProperties* record) {
-  QVExploreMetadataLocker lock(record);
-  record->setRating(media->rating());
-  const QString label = EditMetaDataLabelName(media->label());
-  if (label.isEmpty())
-    record->setLabelToNull();
-  else
-    record->setLabel(label);
-  record->setUserFlag(media->userFlags() & 6);
-  if (media->captureDate().isValid()) record->setCaptureDate(media->captureDate());
 }
 
 // The record's marks and capture date back onto the item (what the catalogue stores as marks),
@@ -185,13 +166,8 @@ void BRUndoCmdEditMetaData::run() {
 
 int BRUndoCmdEditMetaData::writeItem(QVExploreService* service, QVExploreBaseItem* item, bool redo) {
   auto* media = static_cast<QVExploreMediaItem*>(item);
-  QVExploreMetadataProperties* record = media->metadataCopy();
-  if (!record) record = new QVExploreMetadataProperties();
-  if (!redo && !fUndoMap.contains(item->key())) {
-    record->Release();
-    return 0;
-  }
-  EditMetaDataTakeItemFields(media, record);
+  if (!redo && !fUndoMap.contains(item->key())) return 0;
+  QVExploreMetadataProperties* record = BREditMetaDataMsg::itemRecordCopy(media);
   int rc = redo ? changeMetadata(item->key(), record) : restoreMetadata(item->key(), record);
   if (rc == 0) rc = EditMetaDataGiveItemFields(record, media);
   record->Release();
@@ -360,10 +336,7 @@ bool BRUndoCmdEditBulkMetaData::preflight() {
     EditMetaDataLog(rc, __LINE__);
     if (!item) continue;
     if (EditMetaDataIsMedia(item->type())) {
-      auto* media = static_cast<QVExploreMediaItem*>(item);
-      QVExploreMetadataProperties* record = media->metadataCopy();
-      if (!record) record = new QVExploreMetadataProperties();
-      EditMetaDataTakeItemFields(media, record);
+      QVExploreMetadataProperties* record = BREditMetaDataMsg::itemRecordCopy(static_cast<QVExploreMediaItem*>(item));
       if (QVExploreMetadataProperties* old = fSaved.value(item->key())) old->Release();
       fSaved.insert(item->key(), record);
     }
