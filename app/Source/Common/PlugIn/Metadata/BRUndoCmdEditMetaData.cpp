@@ -54,10 +54,11 @@ bool EditMetaDataIsMark(BREditMetaDataType type) {
 // The record's marks and capture date back onto the item (what the catalogue stores as marks),
 // the record as the item's metadata. 1005 for a label name the catalogue has no number for.
 int EditMetaDataGiveItemFields(QVExploreMetadataProperties* record, QVExploreMediaItem* media) {
+  // The item's lock before the record's, as everywhere an item and its record are held.
+  QVExploreItemLocker itemLock(media);
   QVExploreMetadataLocker lock(record);
   const int label = record->hasLabel() ? EditMetaDataLabelNumber(record->label()) : 0;
   if (label < 0) return 1005;
-  QVExploreItemLocker itemLock(media);
   if (record->hasRating()) media->setRating(record->rating());
   media->setLabel(label);
   const int flag = record->hasUserFlag() ? record->userFlag() & 6 : 0;
