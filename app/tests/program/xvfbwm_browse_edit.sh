@@ -13,16 +13,6 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; }
 coloured_photos "$P0" 6 320x240
-count_lines() { grep -cF -- "$1" "$T/trace"; }
-wait_more() {
-  wm_deadline=$(($(now_ms) + ${3:-60} * 1000))
-  while [ "$(count_lines "$2")" -le "$1" ]; do
-    kill -0 "$P" 2>/dev/null || fail "the program ended before a new \"$2\""
-    [ "$(now_ms)" -lt "$wm_deadline" ] || fail "no new \"$2\" in time"
-    sleep 0.05
-  done
-}
-last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
 # cell NAME: sets X Y (the centre of the cell of the photo NAME) from the trace.
 cell() {
   c_line=$(grep -F "browse: cell " "$T/trace" | grep -F "/$1" | tail -n 1)

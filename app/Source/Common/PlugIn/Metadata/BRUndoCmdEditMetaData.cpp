@@ -177,45 +177,48 @@ int BRUndoCmdEditMetaData::writeItem(QVExploreService* service, QVExploreBaseIte
   return rc;
 }
 
-int BRUndoCmdEditMetaData::runRedo(QVExploreService* service, ZarvoProgressMgr*) {
+int BRUndoCmdEditMetaData::runKeys(QVExploreService* service, bool redo, bool* cancelled) {
   fNeedsReinit = false;
   fNeedsResort = false;
   if (!service) return 1063;
   int rc = 0;
-  bool cancelled = fProgress && QVProgressDoProgressUpdateStage(fProgress, 0) == 1007;
-  for (int i = 0; i < fKeys.size() && !cancelled; ++i) {
+  for (int i = 0; i < fKeys.size() && !*cancelled; ++i) {
     QVExploreBaseItem* item = nullptr;
     rc = service->readCopy(fKeys.at(i), QVExploreService::kReadMetadata, &item);
     if (!item && (rc == 0 || rc == 1016)) {
       // The item is gone: the others are still edited.
-      QVLogEvent(1016, "BRUndoCmdEditMetaData", __LINE__);
+      if (redo) QVLogEvent(1016, "BRUndoCmdEditMetaData", __LINE__);
       rc = 0;
       continue;
     }
+    if (rc == 0) {
+      const int32_t type = item->type();
+      const bool container = type == kExploreItemFolder || type == kExploreItemAlbum || type == kExploreItemSmartAlbum;
+      if (EditMetaDataIsMedia(type))
+        rc = writeItem(service, item, redo);
+      else if (redo && container && fChange.metaDataType() == BREditMetaDataTypeLabel)
+        rc = changeFolderDisplayColor(item, fChange, false);
+      else if (!redo && container && fUndoMap.contains(item->key()))
+        rc = changeFolderDisplayColor(item, fUndoMap.value(item->key()), true);
+    }
+    if (item) item->Release();
     if (rc != 0) {
       EditMetaDataLog(rc, __LINE__);
-      if (item) item->Release();
       break;
     }
-    if (EditMetaDataIsMedia(item->type())) {
-      rc = writeItem(service, item, true);
-    } else if ((item->type() == kExploreItemFolder || item->type() == kExploreItemAlbum ||
-                item->type() == kExploreItemSmartAlbum) &&
-               fChange.metaDataType() == BREditMetaDataTypeLabel) {
-      rc = changeFolderDisplayColor(item, fChange, false);
-    }
-    item->Release();
-    if (rc != 0) {
-      EditMetaDataLog(rc, __LINE__);
-      break;
-    }
-    if (fProgress && QVProgressDoProgressUpdateStage(fProgress, i) == 1007) cancelled = true;
+    if (redo && fProgress && QVProgressDoProgressUpdateStage(fProgress, i) == 1007) *cancelled = true;
   }
   if (rc == 0) {
     manageGrid();
     if (fGrid)
       for (const QVExploreKey& key : fKeys) fGrid->scheduleBrowserItemMetaDataUpdate(key);
   }
+  return rc;
+}
+
+int BRUndoCmdEditMetaData::runRedo(QVExploreService* service, ZarvoProgressMgr*) {
+  bool cancelled = fProgress && QVProgressDoProgressUpdateStage(fProgress, 0) == 1007;
+  const int rc = runKeys(service, true, &cancelled);
   if (cancelled) {
     runUndo(service, nullptr);
     return 1007;
@@ -224,38 +227,8 @@ int BRUndoCmdEditMetaData::runRedo(QVExploreService* service, ZarvoProgressMgr*)
 }
 
 int BRUndoCmdEditMetaData::runUndo(QVExploreService* service, ZarvoProgressMgr*) {
-  fNeedsReinit = false;
-  fNeedsResort = false;
-  if (!service) return 1063;
-  int rc = 0;
-  for (const QVExploreKey& key : fKeys) {
-    QVExploreBaseItem* item = nullptr;
-    rc = service->readCopy(key, QVExploreService::kReadMetadata, &item);
-    if (!item && (rc == 0 || rc == 1016)) {
-      rc = 0;
-      continue;
-    }
-    if (rc != 0) {
-      EditMetaDataLog(rc, __LINE__);
-      if (item) item->Release();
-      break;
-    }
-    if (EditMetaDataIsMedia(item->type())) {
-      rc = writeItem(service, item, false);
-    } else if (fUndoMap.contains(item->key())) {
-      rc = changeFolderDisplayColor(item, fUndoMap.value(item->key()), true);
-    }
-    item->Release();
-    if (rc != 0) {
-      EditMetaDataLog(rc, __LINE__);
-      break;
-    }
-  }
-  if (rc == 0) {
-    manageGrid();
-    if (fGrid)
-      for (const QVExploreKey& key : fKeys) fGrid->scheduleBrowserItemMetaDataUpdate(key);
-  }
+  bool never = false;
+  const int rc = runKeys(service, false, &never);
   fUndoMap.clear();
   return rc;
 }

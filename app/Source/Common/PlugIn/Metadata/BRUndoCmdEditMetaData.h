@@ -79,6 +79,9 @@ class BRUndoCmdEditMetaData : public QThread, public QUndoCommand, public CBaseC
 
  private:
   int writeItem(QVExploreService* service, QVExploreBaseItem* item, bool redo);
+  // The run over the keys: each item read, changed (redo) or restored, written; 0 or the code
+  // that stopped it. A redo stops after the key at which the progress was cancelled.
+  int runKeys(QVExploreService* service, bool redo, bool* cancelled);
 };
 
 // A whole sparse record merged into every photo (a metadata preset applied): keywords and
