@@ -68,5 +68,8 @@ void updateLikeMenu(QMenu* menu, QVExploreMetadataProperties* record);
 // The remappable shortcut ids of the editing and filter menus' entries, by entry text.
 QList<std::pair<QString, int>> ratingShortcutIds(bool editing);
 QList<std::pair<QString, int>> colorShortcutIds(bool editing);
+// The display name of a factory filter preset (translated in context "BRUtils"); any other name
+// unchanged.
+QString trFilterPanePresetDisplayName(const QString& name);
 
 }  // namespace BRUtils

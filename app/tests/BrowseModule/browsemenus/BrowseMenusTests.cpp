@@ -167,6 +167,56 @@ TEST_F(BrowseMenus, TheShortcutTableHasNoKeyTwice) {
     }
 }
 
+// The menu builders' edge cases: what each entry carries and which one a record checks.
+TEST(BrowseMenuBuilders, RatingAndColourMenusCarryTheirValuesAndFollowARecord) {
+  auto checkedTexts = [](QMenu& menu) {
+    QStringList texts;
+    for (QAction* action : menu.actions())
+      if (action->isChecked()) texts << action->text();
+    return texts;
+  };
+  QVExploreMetadataProperties* three = new QVExploreMetadataProperties();
+  three->setRating(3);
+  QVExploreMetadataProperties* zero = new QVExploreMetadataProperties();
+  zero->setRating(0);
+  struct Row {
+    const char* what;
+    QVExploreMetadataProperties* record;
+    bool editing;
+    QStringList checked;
+  } rows[] = {{"editing, rated 3", three, true, {QVMenuText::kRatingMenuStars3}},
+              {"editing, no record", nullptr, true, {}},
+              {"editing, rated 0: the clear entry shows no check", zero, true, {}},
+              {"filter, rated 3: nothing checked", three, false, {}}};
+  for (const Row& row : rows) {
+    QMenu menu;
+    BRUtils::populateRatingMenu(&menu, nullptr, nullptr, row.record, row.editing, row.editing);
+    ASSERT_EQ(menu.actions().size(), 6) << row.what;
+    EXPECT_EQ(checkedTexts(menu), row.checked) << row.what;
+    QAction* first = menu.actions().first();
+    EXPECT_EQ(first->isCheckable(), !row.editing) << row.what;
+    EXPECT_EQ(first->property(BRUtils::kStarsPropertyName).toInt(), 0) << row.what << ": a missing property reads 0";
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(menu.actions().at(n)->property(BRUtils::kStarsPropertyName).toInt(), n);
+    EXPECT_EQ(menu.actions().at(3)->shortcut(), row.editing ? QVKeySequence::kStars3() : QKeySequence()) << row.what;
+    BRUtils::updateRatingMenu(&menu, row.record);
+    if (row.editing) EXPECT_EQ(checkedTexts(menu), row.checked) << row.what << " (updated)";
+  }
+  QMenu colors;
+  auto* red = new QVExploreMetadataProperties();
+  red->setLabel(QStringLiteral("Red"));
+  BRUtils::populateColorMenu(&colors, nullptr, nullptr, red, true, true);
+  ASSERT_EQ(colors.actions().size(), 6);
+  EXPECT_EQ(colors.actions().first()->property(BRUtils::kLabelPropertyName).toString(), QStringLiteral("None"));
+  EXPECT_EQ(checkedTexts(colors), QStringList{QVMenuText::kColorMenuRed});
+  EXPECT_EQ(BRUtils::colorShortcut(QStringLiteral("Red")), QVKeySequence::kRed());
+  EXPECT_TRUE(BRUtils::colorShortcut(QStringLiteral("red")).isEmpty());
+  EXPECT_EQ(BRUtils::trFilterPanePresetDisplayName(QStringLiteral("Liked")), QStringLiteral("Liked"));
+  EXPECT_EQ(BRUtils::trFilterPanePresetDisplayName(QStringLiteral("Liked ")), QStringLiteral("Liked "));
+  red->Release();
+  three->Release();
+  zero->Release();
+}
+
 // A key a later action claims is reported and left off that action; the first keeps it.
 TEST(ShortcutManager, ALaterClaimOfATakenKeyLosesIt) {
   QAction first(QStringLiteral("first"));

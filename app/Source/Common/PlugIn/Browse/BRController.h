@@ -813,6 +813,18 @@ class BRController : public QObject,
   QList<QVExploreKey> getSelectedKeysForView(bool all, bool withGroupedJpeg);
   QList<QVExploreKey> getSelectedPhotoKeys() const { return getSelectedKeys(true); }
   bool isPhotoInView(const QVExploreKey& key) const;
+  // The paths and catalogue GUIDs of the selection, in its order.
+  QList<QVQtPath> getSelectedPathsForView(bool all, bool withGroupedJpeg);
+  QStringList getSelectedGuidsForView(bool all, bool withGroupedJpeg);
+  QStringList getSelectedPhotoGuids();
+  // The GUIDs of the selected items (photos only unless all): 0, 1063 without a catalogue, or
+  // the last read's code.
+  int selectionGuids(QStringList& guids, bool all);
+  void selectThumbForFile(const QVQtPath& path);
+  void countKeyCollectionByAttribute(const QList<QVExploreKey>& keys, int& photos, int& folders, int& layered,
+                                     int& extras) override;
+  // The metadata pane's and the GPS editors' box for a location text of no known form.
+  void showInvalidGPSWarningMessage();
   void setSelection(const QList<QVExploreKey>& keys, bool clearFirst);
   void selectAll();
   void selectNone();
@@ -860,6 +872,7 @@ class BRController : public QObject,
   void onMenuUserFlagChanged();
   void onRotate();
   void onRotateClicked(const QVExploreKey& key, bool clockwise);
+  void onImageSelectionChanged() { updateMetadataEditPane(); }
 
  private:
   // Pushes an edit command run already (nothing is pushed when its write failed); its result.

@@ -17,6 +17,7 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
+#include "QVExploreBaseItem.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
@@ -79,6 +80,63 @@ QList<QVExploreKey> BRController::getSelectedKeysForView(bool all, bool withGrou
 
 bool BRController::isPhotoInView(const QVExploreKey& key) const {
   return mGridController && mGridController->gridKeysContains(key);
+}
+
+QList<QVQtPath> BRController::getSelectedPathsForView(bool all, bool withGroupedJpeg) {
+  QList<QVQtPath> paths;
+  if (!mBrowseModel) return paths;
+  for (const QVExploreKey& key : getSelectedKeysForView(all, withGroupedJpeg))
+    paths.append(mBrowseModel->getObjectPathByID(key));
+  return paths;
+}
+
+QStringList BRController::getSelectedGuidsForView(bool all, bool withGroupedJpeg) {
+  QStringList guids;
+  if (mExploreService) mExploreService->guidsForKeys(getSelectedKeysForView(all, withGroupedJpeg), &guids);
+  return guids;
+}
+
+QStringList BRController::getSelectedPhotoGuids() {
+  QStringList guids;
+  if (mExploreService) mExploreService->guidsForKeys(getSelectedPhotoKeys(), &guids);
+  return guids;
+}
+
+int BRController::selectionGuids(QStringList& guids, bool all) {
+  guids.clear();
+  if (!mExploreService) return 1063;
+  int rc = 0;
+  for (const QVExploreKey& key : getSelectedKeys(false)) {
+    QVExploreBaseItem* item = nullptr;
+    rc = mExploreService->readCopy(key, 0, &item);
+    if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    if (!item) continue;
+    if (all || QVExploreService::isPhotoAnalog(item->type())) guids.append(item->guid());
+    item->Release();
+  }
+  return rc;
+}
+
+void BRController::selectThumbForFile(const QVQtPath& path) {
+  if (!mGridController || !mBrowseModel) return;
+  const QVExploreKey key = mBrowseModel->getObjectIDByPath(path);
+  mGridController->selectKeys({key}, key);
+}
+
+void BRController::countKeyCollectionByAttribute(const QList<QVExploreKey>& keys, int& photos, int& folders,
+                                                 int& layered, int& extras) {
+  if (mGridController) mGridController->countKeyCollectionByAttribute(keys, photos, folders, layered, extras);
+}
+
+void BRController::showInvalidGPSWarningMessage() {
+  ZarvoMessageBox box(tr("Edit Metadata"),
+                      tr("GPS field must be specified in degrees DMS (degrees\u00b0minute'seconds) format, DMS "
+                         "(degrees\u00b0minute') format or DD (##.###, ##.###) format, or left blank."),
+                      mHost ? mHost->hostWindow() : nullptr);
+  box.setInformativeText(tr("e.g.\n\n45\u00b024'33.3\" N 122\u00b044'51.1\" W\n45\u00b024.554' N -122\u00b044.851' W\n"
+                            "45.409237, -122.747519"));
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
 }
 
 void BRController::setSelection(const QList<QVExploreKey>& keys, bool clearFirst) {

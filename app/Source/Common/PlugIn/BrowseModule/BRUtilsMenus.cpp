@@ -180,3 +180,12 @@ void BRUtils::updateLikeMenu(QMenu* menu, QVExploreMetadataProperties* record) {
     action->setChecked(has && flag == value);
   }
 }
+
+QString BRUtils::trFilterPanePresetDisplayName(const QString& name) {
+  static const char* const kFactory[] = {"\u2605 and higher", "\u2605\u2605 and higher", "\u2605\u2605\u2605 and higher",
+                                         "\u2605\u2605\u2605\u2605 and higher", "\u2605\u2605\u2605\u2605\u2605",
+                                         "Disliked (Rejects)", "Liked and Not Set", "Liked", "Recent Likes", "Red Label"};
+  for (const char* text : kFactory)
+    if (name == QString::fromUtf8(text)) return QCoreApplication::translate("BRUtils", text);
+  return name;
+}
