@@ -1,9 +1,12 @@
 // The browse grid's view and its cells' controls: "+" and "=" make the cells bigger, "-" and "_"
 // smaller, within the size range; a star clicked on a cell rates that photo through the grid's
-// edit handler into the catalogue, and the cell shows it.
+// edit handler into the catalogue, and the cell shows it; a file operation first drops the grid's
+// preview jobs.
 #include <gtest/gtest.h>
 
+#include "BRCancelPreviewsThread.h"
 #include "BRGridView.h"
+#include "ZarvoProgressMgr.h"
 #include "BrowseEditSupport.h"
 #include "BrowserItem.h"
 #include "BrowserItemBadges.h"
@@ -61,6 +64,21 @@ TEST_F(GridView, AStarClickedOnACellRatesItsPhotoThroughTheEditHandler) {
       << "the cell shows the new stars";
   BRPlugin::sharedInstance()->onUndoMenuSlot();
   EXPECT_EQ(CatalogueMarks(key).rating, before);
+}
+
+// Before a file operation the grid's preview jobs are dropped and the wait ends once the queue
+// is empty (the visible cells may ask again once the progress window's loop has ended); with
+// none queued it returns at once.
+TEST_F(GridView, AFileOperationFirstCancelsTheGridsPreviews) {
+  QElapsedTimer clock;
+  clock.start();
+  grid()->nonShareableFileOpBegin();
+  EXPECT_LT(clock.elapsed(), BRCancelPreviewsThread::kMaxWaitMs) << "the wait ends once the queue is empty";
+  // Again with nothing queued: it returns at once.
+  clock.restart();
+  grid()->nonShareableFileOpBegin();
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_FALSE(ZarvoProgressMgr::sharedInstance()->progressRunning());
 }
 
 }  // namespace
