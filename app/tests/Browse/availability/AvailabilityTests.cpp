@@ -28,16 +28,24 @@ TEST_F(Availability, TheSelectionRecordAndPredicatesFollowTheKindOfSelection) {
     bool deselect, pano, hdr, focus, timelapse;
   };
   const Row rows[] = {
-      {"none", [] { return QList<QVExploreKey>{}; }, 0, 0, 0, 0, false, false, false, false, false, false, false, false},
+      {"none", [] { return QList<QVExploreKey>{}; }, 0, 0, 0, 0, false, false, false, false, false, false, false,
+       false},
       {"one photo", [&] { return QList<QVExploreKey>{photo(1)}; }, 1, 1, 0, 1, false, true, false, true, false, false,
        false, false},
-      {"three photos", [&] { return QList<QVExploreKey>{photo(1), photo(2), photo(3)}; }, 3, 3, 0, 3, false, true, false,
-       true, true, true, true, true},
+      {"three photos",
+       [&] {
+         return QList<QVExploreKey>{photo(1), photo(2), photo(3)};
+       },
+       3, 3, 0, 3, false, true, false, true, true, true, true, true},
       {"a folder", [&] { return QList<QVExploreKey>{folder("sub")}; }, 1, 0, 1, 0, true, false, true, true, true, true,
        false, false},
-      {"two photos and a folder", [&] { return QList<QVExploreKey>{photo(1), photo(2), folder("sub")}; }, 3, 2, 1, 2,
-       false, false, false, true, true, true, true, true},
-      {"fourteen photos and folders", [&] {
+      {"two photos and a folder",
+       [&] {
+         return QList<QVExploreKey>{photo(1), photo(2), folder("sub")};
+       },
+       3, 2, 1, 2, false, false, false, true, true, true, true, true},
+      {"fourteen photos and folders",
+       [&] {
          QList<QVExploreKey> keys;
          for (int i = 1; i <= 12; ++i) keys << photo(i);
          return keys << folder("sub") << folder("empty");

@@ -6,11 +6,11 @@
 
 #include "BRCancelPreviewsThread.h"
 #include "BRGridView.h"
-#include "ZarvoProgressMgr.h"
 #include "BrowseEditSupport.h"
 #include "BrowserItem.h"
 #include "BrowserItemBadges.h"
 #include "ZarvoBrowserTheme.h"
+#include "ZarvoProgressMgr.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ TEST_F(GridView, PlusAndMinusChangeTheCellSize) {
     Qt::Key key;
     int columns;
     bool bigger;
-  } rows[] = {{Qt::Key_Plus, 5, true}, {Qt::Key_Equal, 4, true}, {Qt::Key_Minus, 5, false},
-              {Qt::Key_Underscore, 6, false}};
+  } rows[] = {
+      {Qt::Key_Plus, 5, true}, {Qt::Key_Equal, 4, true}, {Qt::Key_Minus, 5, false}, {Qt::Key_Underscore, 6, false}};
   int previous = start;
   for (const Row& row : rows) {
     QTest::keyClick(&fBrowse->view, row.key);
@@ -60,7 +60,8 @@ TEST_F(GridView, AStarClickedOnACellRatesItsPhotoThroughTheEditHandler) {
   const int stars = before == 4 ? 2 : 4;
   ASSERT_TRUE(item->clickControl(BrowserItemBadges::starRect(badges, stars).center()));
   EXPECT_EQ(CatalogueMarks(key).rating, stars);
-  ASSERT_TRUE(browsetest::WaitFor([&] { return grid()->itemForKey(key) && grid()->itemForKey(key)->metadata().rating == stars; }, 5000))
+  ASSERT_TRUE(browsetest::WaitFor(
+      [&] { return grid()->itemForKey(key) && grid()->itemForKey(key)->metadata().rating == stars; }, 5000))
       << "the cell shows the new stars";
   BRPlugin::sharedInstance()->onUndoMenuSlot();
   EXPECT_EQ(CatalogueMarks(key).rating, before);

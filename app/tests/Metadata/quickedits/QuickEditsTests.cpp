@@ -39,32 +39,48 @@ TEST_F(QuickEdits, EachEditReachesTheCatalogueAndTheCellsAndUndoRestoresEachPhot
     std::function<bool(const Marks&)> edited;
   };
   const Row rows[] = {
-      {"rating of one", {2}, false, [](BRController& c, const QList<QVExploreKey>& k) { return c.saveRating(k, 3); },
+      {"rating of one",
+       {2},
+       false,
+       [](BRController& c, const QList<QVExploreKey>& k) { return c.saveRating(k, 3); },
        [](const Marks& m) { return m.rating == 3; }},
-      {"rating of three", {1, 2, 3}, false,
+      {"rating of three",
+       {1, 2, 3},
+       false,
        [](BRController& c, const QList<QVExploreKey>& k) { return c.saveRating(k, 5); },
        [](const Marks& m) { return m.rating == 5; }},
-      {"label of one", {4}, false,
+      {"label of one",
+       {4},
+       false,
        [](BRController& c, const QList<QVExploreKey>& k) { return c.saveLabel(k, QStringLiteral("Green")); },
        [](const Marks& m) { return m.label == 3; }},
-      {"label cleared by None", {2, 3}, false,
+      {"label cleared by None",
+       {2, 3},
+       false,
        [](BRController& c, const QList<QVExploreKey>& k) { return c.saveLabel(k, QStringLiteral("None")); },
        [](const Marks& m) { return m.label == 0; }},
-      {"like of two", {5, 6}, false,
+      {"like of two",
+       {5, 6},
+       false,
        [](BRController& c, const QList<QVExploreKey>& k) { return c.saveUserFlag(k, kBrowserItemUserFlagLike); },
        [](const Marks& m) { return m.flag == 4; }},
-      {"dislike of one", {7}, false,
+      {"dislike of one",
+       {7},
+       false,
        [](BRController& c, const QList<QVExploreKey>& k) { return c.saveUserFlag(k, kBrowserItemUserFlagReject); },
        [](const Marks& m) { return m.flag == 2; }},
-      {"capture date", {8}, false,
+      {"capture date",
+       {8},
+       false,
        [](BRController& c, const QList<QVExploreKey>& k) {
-         return c.editMetaDataProperty(BREditMetaDataTypeCaptureDate,
-                                       QDateTime(QDate(2020, 2, 29), QTime(12, 30)), k)
+         return c.editMetaDataProperty(BREditMetaDataTypeCaptureDate, QDateTime(QDate(2020, 2, 29), QTime(12, 30)), k)
                     ? 1
                     : 0;
        },
        [](const Marks& m) { return m.capture == QDateTime(QDate(2020, 2, 29), QTime(12, 30)); }},
-      {"rating with a gone key", {9, 10}, true,
+      {"rating with a gone key",
+       {9, 10},
+       true,
        [](BRController& c, const QList<QVExploreKey>& k) { return c.saveRating(k, 1); },
        [](const Marks& m) { return m.rating == 1; }},
   };
@@ -156,8 +172,8 @@ TEST_F(QuickEdits, AutoAdvanceFollowsOnlyAUsersEditWithTheSettingOn) {
     if (row.fromMenu) {
       threeStars->trigger();
     } else {
-      auto* command = new BRUndoCmdEditMetaData(&controller(), grid(), {photo(2)},
-                                                BREditMetaDataMsg(BREditMetaDataTypeRating, 2));
+      auto* command =
+          new BRUndoCmdEditMetaData(&controller(), grid(), {photo(2)}, BREditMetaDataMsg(BREditMetaDataTypeRating, 2));
       command->redo();
       delete command;
     }

@@ -6,8 +6,7 @@
 #include "QVExploreService.h"
 #include "ZarvoProgressMgr.h"
 
-void BRController::createMenuContext(MenuSelectionContext& context,
-                                     const std::function<void(QVExploreKey&)>& perKey) {
+void BRController::createMenuContext(MenuSelectionContext& context, const std::function<void(QVExploreKey&)>& perKey) {
   context = MenuSelectionContext();
   if (!mGridController || !mBrowseModel) return;
   QList<QVExploreKey> keys = mGridController->selectionKeys();
@@ -32,10 +31,10 @@ void BRController::createMenuContext(MenuSelectionContext& context,
   context.allContainers = context.selectionCount > 0 && context.containerCount == context.selectionCount;
 }
 
-#define BR_STRATEGY_FORWARD(name)                       \
-  bool BRController::name() const {                     \
+#define BR_STRATEGY_FORWARD(name)                               \
+  bool BRController::name() const {                             \
     const IBRViewStrategy* strategy = getCurrentViewStrategy(); \
-    return strategy && strategy->name();                \
+    return strategy && strategy->name();                        \
   }
 BR_STRATEGY_FORWARD(canCopy)
 BR_STRATEGY_FORWARD(canPaste)

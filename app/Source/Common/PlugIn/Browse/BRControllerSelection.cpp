@@ -37,7 +37,7 @@ QVExploreMetadataProperties* SelectionMerge(const QList<QVExploreMetadataPropert
   for (int i = 1; i < records.size(); ++i) {
     QVExploreMetadataProperties* other = records.at(i);
     QVExploreMetadataLocker lock(other);
-#define QV_SELECTION_MERGE_FIELD(Type, name, Name, key)                                      \
+#define QV_SELECTION_MERGE_FIELD(Type, name, Name, key)                                   \
   if (merged->has##Name() && (!other->has##Name() || !(merged->name() == other->name()))) \
     merged->set##Name(Type{}, false);
     QV_EXPLORE_METADATA_FIELDS(QV_SELECTION_MERGE_FIELD)
@@ -133,8 +133,9 @@ void BRController::showInvalidGPSWarningMessage() {
                       tr("GPS field must be specified in degrees DMS (degrees\u00b0minute'seconds) format, DMS "
                          "(degrees\u00b0minute') format or DD (##.###, ##.###) format, or left blank."),
                       mHost ? mHost->hostWindow() : nullptr);
-  box.setInformativeText(tr("e.g.\n\n45\u00b024'33.3\" N 122\u00b044'51.1\" W\n45\u00b024.554' N -122\u00b044.851' W\n"
-                            "45.409237, -122.747519"));
+  box.setInformativeText(
+      tr("e.g.\n\n45\u00b024'33.3\" N 122\u00b044'51.1\" W\n45\u00b024.554' N -122\u00b044.851' W\n"
+         "45.409237, -122.747519"));
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
 }
@@ -150,7 +151,8 @@ void BRController::setSelection(const QList<QVExploreKey>& keys, bool clearFirst
 }
 
 void BRController::selectAll() {
-  if (mHost && mHost->filmstrip() && mHost->filmstrip()->isExpanded() && !mActive) return;
+  // The grid's selection, which an open filmstrip follows (the strip has no selection of its own
+  // to extend yet).
   if (!mGridController) return;
   const QList<QVExploreKey> keys = mGridController->keys();
   const QVExploreKey most = mGridController->mostSelectedKey();
@@ -185,7 +187,9 @@ void BRController::notifySelectionChanged() {
   updateMetadataEditPane();
   const QVExploreKey most = mGridController->mostSelectedKey();
   emit scheduleMetadataUpdate(most.isValid() ? QList<QVExploreKey>{most} : QList<QVExploreKey>());
-  trace(QStringLiteral("browse: selection %1 of %2").arg(mGridController->selectionCount()).arg(mGridController->count()));
+  trace(QStringLiteral("browse: selection %1 of %2")
+            .arg(mGridController->selectionCount())
+            .arg(mGridController->count()));
 }
 
 // ---- the merged metadata of the selection ----
@@ -270,7 +274,8 @@ void BRController::traceEdit(const char* what, BREditMetaDataType type, const QL
       const BItemMetadataParams& shown = item->metadata();
       if (type == BREditMetaDataTypeRating) value = QString::number(shown.rating);
       if (type == BREditMetaDataTypeUserFlag) value = QString::number(shown.userFlag);
-      if (type == BREditMetaDataTypeLabel) value = shown.label.toString().isEmpty() ? QStringLiteral("None") : shown.label.toString();
+      if (type == BREditMetaDataTypeLabel)
+        value = shown.label.toString().isEmpty() ? QStringLiteral("None") : shown.label.toString();
     }
     trace(QStringLiteral("browse: %1 %2 ms %3 %4 %5 cells")
               .arg(name)

@@ -20,8 +20,17 @@ class BRMenuView : public QObject {
 
  public:
   // The top-level menus; their order is the menu bar's.
-  enum Menu : int { kFile = 0, kEdit = 1, kAlbum = 2, kPhoto = 3, kSettings = 4, kCloud = 5, kView = 6, kWindow = 7,
-                    kHelp = 8 };
+  enum Menu : int {
+    kFile = 0,
+    kEdit = 1,
+    kAlbum = 2,
+    kPhoto = 3,
+    kSettings = 4,
+    kCloud = 5,
+    kView = 6,
+    kWindow = 7,
+    kHelp = 8
+  };
   // Items and submenus, one number space across every browse menu.
   enum MenuAction : int {
     // Edit

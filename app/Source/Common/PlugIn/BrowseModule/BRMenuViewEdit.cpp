@@ -13,20 +13,17 @@
 int BRMenuView::buildEditMenu() {
   QMenu* menu = makeMenu(kEdit, QVMenuText::kEditMenu, &BRMenuView::validateEditMenu);
   BRController* controller = fController;
-  addItem(menu, kEditUndo, QVMenuText::kEditMenuUndo, QVKeySequence::kUndo(), [] {
-    BRPlugin::sharedInstance()->onUndoMenuSlot();
-  });
-  addItem(menu, kEditRedo, QVMenuText::kEditMenuRedo, QVKeySequence::kRedo(), [] {
-    BRPlugin::sharedInstance()->onRedoMenuSlot();
-  });
+  addItem(menu, kEditUndo, QVMenuText::kEditMenuUndo, QVKeySequence::kUndo(),
+          [] { BRPlugin::sharedInstance()->onUndoMenuSlot(); });
+  addItem(menu, kEditRedo, QVMenuText::kEditMenuRedo, QVKeySequence::kRedo(),
+          [] { BRPlugin::sharedInstance()->onRedoMenuSlot(); });
   menu->addSeparator();
   addItem(menu, kEditSelectAll, QVMenuText::kEditMenuSelectAll, QVKeySequence::kSelectAll(),
           [controller] { controller->selectAll(); });
   addItem(menu, kEditSelectNone, QVMenuText::kEditMenuSelectNone, QVKeySequence::kSelectNone(),
           [controller] { controller->selectNone(); });
-  addItem(menu, kEditDeselect, QVMenuText::kEditMenuDeselect, QVKeySequence::kDeselect(), [controller] {
-    BRPlugin::sharedInstance()->onDeselectItem(controller);
-  });
+  addItem(menu, kEditDeselect, QVMenuText::kEditMenuDeselect, QVKeySequence::kDeselect(),
+          [controller] { BRPlugin::sharedInstance()->onDeselectItem(controller); });
   // The file and copy commands come with the file operations: shown, disabled until then.
   addItem(menu, kEditCopy, QVMenuText::kEditMenuCopy, QVKeySequence::kCopy(), nullptr);
   addItem(menu, kEditPaste, QVMenuText::kEditMenuPaste, QVKeySequence::kPaste(), nullptr);
@@ -37,10 +34,10 @@ int BRMenuView::buildEditMenu() {
   QVShortcutManager::instance()->attachShortcutKey(
       addItem(menu, kEditDelete, QVMenuText::kEditMenuDelete, QVKeySequence::kDelete(), nullptr), 104);
   addItem(menu, kEditAddSubfolder, QVMenuText::kEditMenuAddSubfolder, QKeySequence(), nullptr);
-  QAction* preferences = addItem(menu, kEditPreferences, QVMenuText::kEditMenuPreferences, QVKeySequence::kPreferences(),
-                                 [controller] {
-                                   if (KTZHost* host = controller->host()) host->doPreferences(kKTZPrefsTabDefault);
-                                 });
+  QAction* preferences =
+      addItem(menu, kEditPreferences, QVMenuText::kEditMenuPreferences, QVKeySequence::kPreferences(), [controller] {
+        if (KTZHost* host = controller->host()) host->doPreferences(kKTZPrefsTabDefault);
+      });
   preferences->setMenuRole(QAction::PreferencesRole);
   menu->addSeparator();
   addItem(menu, kEditKeyboardShortcuts, QVMenuText::kEditMenuKeyboardShortcuts, QKeySequence(), [controller] {

@@ -5,7 +5,6 @@
 
 #include "BRController.h"
 #include "BREditMetaDataMsg.h"
-#include "QVExploreService.h"
 #include "BRGridController.h"
 #include "BRMenuView.h"
 #include "BRModelAdaptor.h"
@@ -13,6 +12,7 @@
 #include "BRUtils.h"
 #include "HMSettings.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
 #include "QVKeySequence.h"
 #include "QVLog.h"
 #include "QVMenuText.h"
@@ -60,8 +60,7 @@ int BRMenuView::buildPhotoMenu() {
   menu->addSeparator();
   addItem(menu, kPhotoEditCaptureDate, QVMenuText::kPhotoMenuEditCaptureDate, QKeySequence(), nullptr);
   menu->addSeparator();
-  addItem(menu, kPhotoSetLocationFromGPS, QVMenuText::kPhotoMenuSetLocationFromGPSCoordinates, QKeySequence(),
-          nullptr);
+  addItem(menu, kPhotoSetLocationFromGPS, QVMenuText::kPhotoMenuSetLocationFromGPSCoordinates, QKeySequence(), nullptr);
   menu->addSeparator();
   addItem(menu, kPhotoEmbedMetadata, QVMenuText::kPhotoMenuEmbedMetadata, QKeySequence(), nullptr);
   addItem(menu, kPhotoReadMetadata, QVMenuText::kPhotoMenuReadMetadataFromPhoto, QKeySequence(), nullptr);
@@ -94,7 +93,8 @@ void BRMenuView::validatePhotoMenu() {
   if (QMenu* like = subMenu(kPhotoLikeMenu)) like->setEnabled(canRate);
   for (int id : {kPhotoLike, kPhotoDislike, kPhotoClearLike})
     if (QAction* item = action(id)) item->setEnabled(canRate);
-  if (QAction* advance = action(kPhotoAutoAdvance)) advance->setChecked(HMSettings::sharedInstance()->browseDoAutoAdvance());
+  if (QAction* advance = action(kPhotoAutoAdvance))
+    advance->setChecked(HMSettings::sharedInstance()->browseDoAutoAdvance());
   if (QAction* refresh = action(kPhotoRefreshPreview))
     refresh->setEnabled(context.supportedCount > 0 && !fController->isDetailView() && !fController->isCompareView());
 }

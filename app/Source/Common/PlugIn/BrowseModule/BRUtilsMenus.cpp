@@ -75,13 +75,13 @@ QList<std::pair<QString, int>> BRUtils::colorShortcutIds(bool editing) {
   if (editing)
     return {{QVMenuText::kColorMenuNone, 187},  {QVMenuText::kColorMenuRed, 188},  {QVMenuText::kColorMenuYellow, 189},
             {QVMenuText::kColorMenuGreen, 190}, {QVMenuText::kColorMenuBlue, 191}, {QVMenuText::kColorMenuPurple, 192}};
-  return {{QVMenuText::kFilterByLabelMenuNone, 141},  {QVMenuText::kFilterByLabelMenuRed, 142},
+  return {{QVMenuText::kFilterByLabelMenuNone, 141},   {QVMenuText::kFilterByLabelMenuRed, 142},
           {QVMenuText::kFilterByLabelMenuYellow, 143}, {QVMenuText::kFilterByLabelMenuGreen, 144},
-          {QVMenuText::kFilterByLabelMenuBlue, 145},  {QVMenuText::kFilterByLabelMenuPurple, 146}};
+          {QVMenuText::kFilterByLabelMenuBlue, 145},   {QVMenuText::kFilterByLabelMenuPurple, 146}};
 }
 
-void BRUtils::populateRatingMenu(QMenu* menu, QObject* receiver, const char* slot,
-                                 QVExploreMetadataProperties* record, bool shortcuts, bool editing) {
+void BRUtils::populateRatingMenu(QMenu* menu, QObject* receiver, const char* slot, QVExploreMetadataProperties* record,
+                                 bool shortcuts, bool editing) {
   if (!menu) return;
   static const QKeySequence kStars[] = {QVKeySequence::kStars1(), QVKeySequence::kStars2(), QVKeySequence::kStars3(),
                                         QVKeySequence::kStars4(), QVKeySequence::kStars5()};
@@ -97,8 +97,8 @@ void BRUtils::populateRatingMenu(QMenu* menu, QObject* receiver, const char* slo
   if (editing) {
     added << MenusAddEntry(menu, QVMenuText::kRatingMenuClear, QVKeySequence::kClearStars(), shortcuts);
   } else {
-    QAction* none = MenusAddEntry(menu, QCoreApplication::translate("BRUtils", "None"), QVKeySequence::kClearStars(),
-                                  shortcuts);
+    QAction* none =
+        MenusAddEntry(menu, QCoreApplication::translate("BRUtils", "None"), QVKeySequence::kClearStars(), shortcuts);
     none->setProperty(kStarsPropertyName, 0);
     none->setCheckable(true);
     added << none;
@@ -126,8 +126,8 @@ void BRUtils::updateRatingMenu(QMenu* menu, QVExploreMetadataProperties* record)
   for (int n = 0; n < 6 && n < actions.size(); ++n) actions.at(n)->setChecked(rating == n);
 }
 
-void BRUtils::populateColorMenu(QMenu* menu, QObject* receiver, const char* slot,
-                                QVExploreMetadataProperties* record, bool shortcuts, bool editing) {
+void BRUtils::populateColorMenu(QMenu* menu, QObject* receiver, const char* slot, QVExploreMetadataProperties* record,
+                                bool shortcuts, bool editing) {
   if (!menu) return;
   MenusFillColors(menu, record, shortcuts, editing, [&](QAction* action) {
     if (receiver && slot) QObject::connect(action, SIGNAL(triggered()), receiver, slot);
@@ -182,9 +182,16 @@ void BRUtils::updateLikeMenu(QMenu* menu, QVExploreMetadataProperties* record) {
 }
 
 QString BRUtils::trFilterPanePresetDisplayName(const QString& name) {
-  static const char* const kFactory[] = {"\u2605 and higher", "\u2605\u2605 and higher", "\u2605\u2605\u2605 and higher",
-                                         "\u2605\u2605\u2605\u2605 and higher", "\u2605\u2605\u2605\u2605\u2605",
-                                         "Disliked (Rejects)", "Liked and Not Set", "Liked", "Recent Likes", "Red Label"};
+  static const char* const kFactory[] = {"\u2605 and higher",
+                                         "\u2605\u2605 and higher",
+                                         "\u2605\u2605\u2605 and higher",
+                                         "\u2605\u2605\u2605\u2605 and higher",
+                                         "\u2605\u2605\u2605\u2605\u2605",
+                                         "Disliked (Rejects)",
+                                         "Liked and Not Set",
+                                         "Liked",
+                                         "Recent Likes",
+                                         "Red Label"};
   for (const char* text : kFactory)
     if (name == QString::fromUtf8(text)) return QCoreApplication::translate("BRUtils", text);
   return name;

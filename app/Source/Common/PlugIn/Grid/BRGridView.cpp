@@ -6,9 +6,7 @@
 
 #include "BRController.h"
 
-BRGridView::BRGridView(QWidget* parent) : ZarvoGraphicsView(parent) {
-  setObjectName(QStringLiteral("BRGridView"));
-}
+BRGridView::BRGridView(QWidget* parent) : ZarvoGraphicsView(parent) { setObjectName(QStringLiteral("BRGridView")); }
 
 void BRGridView::startup(BRController* controller, BRGridControllerBase* grid) {
   fStarted = true;

@@ -9,10 +9,10 @@
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"
-#include "QVExploreService.h"
-#include "QVQtBrowseUtils.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
+#include "QVQtBrowseUtils.h"
 
 namespace {
 

@@ -111,8 +111,7 @@ void BRUndoCmdEditMetaData::runWithProgress(bool cancellable) {
   progress->setTitle(text());
   fProgressId = progress->beginProgress(QApplication::activeWindow(), 0);
   progress->setCancelEnabled(cancellable);
-  progress->beginStage(0, QCoreApplication::translate("BRUndoCmdEditMetaData", "Saving Metadata"),
-                       int(fKeys.size()));
+  progress->beginStage(0, QCoreApplication::translate("BRUndoCmdEditMetaData", "Saving Metadata"), int(fKeys.size()));
   fProgress = progress->copyCurrentProgress();
   start(QThread::InheritPriority);
   progress->runProgress(fProgressId);
@@ -172,8 +171,7 @@ int BRUndoCmdEditMetaData::writeItem(QVExploreService* service, QVExploreBaseIte
   int rc = redo ? changeMetadata(item->key(), record) : restoreMetadata(item->key(), record);
   if (rc == 0) rc = EditMetaDataGiveItemFields(record, media);
   record->Release();
-  if (rc == 0)
-    rc = service->update(item, updateOptions(), QString::fromLatin1(redo ? kRedoSource : kUndoSource));
+  if (rc == 0) rc = service->update(item, updateOptions(), QString::fromLatin1(redo ? kRedoSource : kUndoSource));
   return rc;
 }
 
