@@ -4,6 +4,7 @@
 // edit only; the multi-photo question; the merged metadata and the flag conversion across threads.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -118,6 +119,34 @@ TEST_F(QuickEdits, EachEditReachesTheCatalogueAndTheCellsAndUndoRestoresEachPhot
     history->redo();
     for (int i : row.photos) EXPECT_TRUE(row.edited(CatalogueMarks(photo(i)))) << row.what << " redone";
   }
+}
+
+// A RAW+JPEG pair with grouping on: the edit of the raw (the detail views' form and the
+// selection's) reaches its JPEG too, and undo gives each its own old value back.
+TEST_F(QuickEdits, ARawPlusJpegPairIsEditedTogether) {
+  const QString raw = fRoot + "/pair.cr2";
+  const QString jpg = fRoot + "/pair.jpg";
+  ASSERT_TRUE(QFile::copy(fRoot + "/raw/bench-000.cr2", raw));
+  ASSERT_TRUE(QFile::copy(jpeg(1), jpg));
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFolderSync({fRootKey}, 12, 2, {}), 0);
+  HMSettings::sharedInstance()->setGroupRawPlusJpg(true);
+  ASSERT_EQ(controller().openPath(QVQtPath(fRoot, true), kLocSourceUnknown), 0);
+  controller().refreshView();
+  const QVExploreKey rawKey = keyOf(raw);
+  const QVExploreKey jpgKey = keyOf(jpg);
+  ASSERT_TRUE(browsetest::WaitFor([&] { return grid()->groupedJpgKeyForRawKey(rawKey) == jpgKey; }, 20000))
+      << "the pair is grouped";
+  const Marks rawBefore = CatalogueMarks(rawKey);
+  const Marks jpgBefore = CatalogueMarks(jpgKey);
+  ASSERT_EQ(controller().saveRatingForMostSelected(rawKey, 4), 1);
+  EXPECT_EQ(CatalogueMarks(rawKey).rating, 4);
+  EXPECT_EQ(CatalogueMarks(jpgKey).rating, 4) << "the grouped JPEG with it";
+  controller().setSelection({rawKey}, true);
+  EXPECT_EQ(controller().getSelectedKeysForView(false, true), (QList<QVExploreKey>{rawKey, jpgKey}));
+  BRPlugin::sharedInstance()->onUndoMenuSlot();
+  EXPECT_EQ(CatalogueMarks(rawKey).rating, rawBefore.rating);
+  EXPECT_EQ(CatalogueMarks(jpgKey).rating, jpgBefore.rating);
+  HMSettings::sharedInstance()->setGroupRawPlusJpg(false);
 }
 
 // What bad input gets: nothing written and nothing pushed.
