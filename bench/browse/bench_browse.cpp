@@ -248,6 +248,25 @@ Catalogue& TheCatalogue() {
     return;                                                      \
   }
 
+// The next rating of a visible cell (one more star than it shows, round from 5 to 0).
+int NextRating(BRGridController& grid, const QVExploreKey& key, size_t i) {
+  BrowserItem* cell = grid.itemForKey(key);
+  return cell && cell->metadata().rating >= 0 ? (cell->metadata().rating + 1) % 6 : int(i % 6);
+}
+
+// Waits until the cell of key shows rating, then repaints its rectangle; whether it came.
+bool CellShowsRating(Catalogue& c, const QVExploreKey& key, int rating) {
+  BRGridController& grid = *c.grid->grid;
+  const bool shown = Spin(
+      [&] {
+        BrowserItem* now = grid.itemForKey(key);
+        return now && now->metadata().rating == rating;
+      },
+      2000);
+  c.grid->view.viewport()->repaint(grid.cellRect(grid.indexOfKey(key)));
+  return shown;
+}
+
 // One visible photo's rating changed through the catalogue on the main thread, its cell's badge
 // record rebuilt (as the grid does for a changed photo) and its cell repainted with the new
 // stars; the change batch's arrival at a 100 ms listener recorded beside.
@@ -261,9 +280,7 @@ void BM_RatingChange(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     const QVExploreKey key = visible[int(i % size_t(visible.size()))];
-    BrowserItem* cell = grid.itemForKey(key);
-    const int rating = cell && cell->metadata().rating >= 0 ? (cell->metadata().rating + 1) % 6 : int(i % 6);
-    ++i;
+    const int rating = NextRating(grid, key, i++);
     const Clock::time_point start = Clock::now();
     CBaseCore* item = nullptr;
     c.service->readPhotoCopy(key, &item);
@@ -284,13 +301,7 @@ void BM_RatingChange(benchmark::State& state) {
       break;
     }
     grid.scheduleBrowserItemMetaDataUpdate(key);
-    const bool shown = Spin(
-        [&] {
-          BrowserItem* now = grid.itemForKey(key);
-          return now && now->metadata().rating == rating;
-        },
-        2000);
-    c.grid->view.viewport()->repaint(grid.cellRect(grid.indexOfKey(key)));
+    const bool shown = CellShowsRating(c, key, rating);
     repaints.push_back(MsSince(start));
     state.SetIterationTime(repaints.back() / 1000.0);
     if (!shown) {
@@ -329,9 +340,7 @@ void BM_RatingQuickEdit(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     const QVExploreKey key = visible[int(i % size_t(visible.size()))];
-    BrowserItem* cell = grid.itemForKey(key);
-    const int rating = cell && cell->metadata().rating >= 0 ? (cell->metadata().rating + 1) % 6 : int(i % 6);
-    ++i;
+    const int rating = NextRating(grid, key, i++);
     const Clock::time_point start = Clock::now();
     BRUndoCmdEditMetaData command(nullptr, &grid, {key}, BREditMetaDataMsg(BREditMetaDataTypeRating, rating));
     command.redo();
@@ -340,13 +349,7 @@ void BM_RatingQuickEdit(benchmark::State& state) {
       state.SkipWithError("the edit command failed");
       break;
     }
-    const bool shown = Spin(
-        [&] {
-          BrowserItem* now = grid.itemForKey(key);
-          return now && now->metadata().rating == rating;
-        },
-        2000);
-    c.grid->view.viewport()->repaint(grid.cellRect(grid.indexOfKey(key)));
+    const bool shown = CellShowsRating(c, key, rating);
     repaints.push_back(MsSince(start));
     state.SetIterationTime(repaints.back() / 1000.0);
     if (!shown) {
