@@ -32,7 +32,9 @@
 #include <thread>
 #include <vector>
 
+#include "BREditMetaDataMsg.h"
 #include "BRGridController.h"
+#include "BRUndoCmdEditMetaData.h"
 #include "BRGridControllerLatencyMonitor.h"
 #include "BRInitGridJob.h"
 #include "BRModelAdaptor.h"
@@ -246,6 +248,25 @@ Catalogue& TheCatalogue() {
     return;                                                      \
   }
 
+// The next rating of a visible cell (one more star than it shows, round from 5 to 0).
+int NextRating(BRGridController& grid, const QVExploreKey& key, size_t i) {
+  BrowserItem* cell = grid.itemForKey(key);
+  return cell && cell->metadata().rating >= 0 ? (cell->metadata().rating + 1) % 6 : int(i % 6);
+}
+
+// Waits until the cell of key shows rating, then repaints its rectangle; whether it came.
+bool CellShowsRating(Catalogue& c, const QVExploreKey& key, int rating) {
+  BRGridController& grid = *c.grid->grid;
+  const bool shown = Spin(
+      [&] {
+        BrowserItem* now = grid.itemForKey(key);
+        return now && now->metadata().rating == rating;
+      },
+      2000);
+  c.grid->view.viewport()->repaint(grid.cellRect(grid.indexOfKey(key)));
+  return shown;
+}
+
 // One visible photo's rating changed through the catalogue on the main thread, its cell's badge
 // record rebuilt (as the grid does for a changed photo) and its cell repainted with the new
 // stars; the change batch's arrival at a 100 ms listener recorded beside.
@@ -259,9 +280,7 @@ void BM_RatingChange(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     const QVExploreKey key = visible[int(i % size_t(visible.size()))];
-    BrowserItem* cell = grid.itemForKey(key);
-    const int rating = cell && cell->metadata().rating >= 0 ? (cell->metadata().rating + 1) % 6 : int(i % 6);
-    ++i;
+    const int rating = NextRating(grid, key, i++);
     const Clock::time_point start = Clock::now();
     CBaseCore* item = nullptr;
     c.service->readPhotoCopy(key, &item);
@@ -282,13 +301,7 @@ void BM_RatingChange(benchmark::State& state) {
       break;
     }
     grid.scheduleBrowserItemMetaDataUpdate(key);
-    const bool shown = Spin(
-        [&] {
-          BrowserItem* now = grid.itemForKey(key);
-          return now && now->metadata().rating == rating;
-        },
-        2000);
-    c.grid->view.viewport()->repaint(grid.cellRect(grid.indexOfKey(key)));
+    const bool shown = CellShowsRating(c, key, rating);
     repaints.push_back(MsSince(start));
     state.SetIterationTime(repaints.back() / 1000.0);
     if (!shown) {
@@ -313,6 +326,48 @@ void BM_RatingChange(benchmark::State& state) {
   state.counters["longest_gap_ms"] = gaps.stop();
 }
 BENCHMARK(BM_RatingChange)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The quick edit as the keyboard makes it: the undoable edit command for one visible photo (its
+// old value read, the item written, the cell's badge record rebuilt), all on the main thread,
+// until its cell is repainted with the new stars; then its undo.
+void BM_RatingQuickEdit(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  BRGridController& grid = *c.grid->grid;
+  const QList<QVExploreKey> visible = grid.visibleKeys();
+  std::vector<double> edits, repaints, undos;
+  GapTicker gaps;
+  gaps.start();
+  size_t i = 0;
+  for (auto _ : state) {
+    const QVExploreKey key = visible[int(i % size_t(visible.size()))];
+    const int rating = NextRating(grid, key, i++);
+    const Clock::time_point start = Clock::now();
+    BRUndoCmdEditMetaData command(nullptr, &grid, {key}, BREditMetaDataMsg(BREditMetaDataTypeRating, rating));
+    command.redo();
+    edits.push_back(MsSince(start));
+    if (command.result() != 0) {
+      state.SkipWithError("the edit command failed");
+      break;
+    }
+    const bool shown = CellShowsRating(c, key, rating);
+    repaints.push_back(MsSince(start));
+    state.SetIterationTime(repaints.back() / 1000.0);
+    if (!shown) {
+      state.SkipWithError("the cell never showed the new rating");
+      break;
+    }
+    const Clock::time_point undoStart = Clock::now();
+    command.undo();
+    undos.push_back(MsSince(undoStart));
+  }
+  state.counters["edit_main_thread_p50_ms"] = Percentile(edits, 0.5);
+  state.counters["edit_main_thread_p99_ms"] = Percentile(edits, 0.99);
+  state.counters["repainted_p50_ms"] = Percentile(repaints, 0.5);
+  state.counters["repainted_p99_ms"] = Percentile(repaints, 0.99);
+  state.counters["undo_p50_ms"] = Percentile(undos, 0.5);
+  state.counters["longest_gap_ms"] = gaps.stop();
+}
+BENCHMARK(BM_RatingQuickEdit)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor: the same UPDATE and commit from a plain SQLite program on the same file.
 void BM_RatingChange_PeerSqlite(benchmark::State& state) {

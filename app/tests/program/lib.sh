@@ -138,6 +138,19 @@ wait_trace() {
   done
 }
 
+# count_lines TEXT: the trace lines holding TEXT; last_line TEXT: the last of them.
+# wait_more N TEXT [SECONDS]: waits until the trace holds more than N lines holding TEXT.
+count_lines() { grep -cF -- "$1" "$T/trace"; }
+wait_more() {
+  wm_deadline=$(($(now_ms) + ${3:-60} * 1000))
+  while [ "$(count_lines "$2")" -le "$1" ]; do
+    kill -0 "$P" 2>/dev/null || fail "the program ended before a new \"$2\""
+    [ "$(now_ms)" -lt "$wm_deadline" ] || fail "no new \"$2\" in time"
+    sleep 0.05
+  done
+}
+last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
+
 # trace_ms TEXT: the milliseconds of the first trace line holding TEXT.
 trace_ms() {
   grep -F -- "$1" "$T/trace" | head -n 1 | awk '{ print $1 }'

@@ -56,17 +56,6 @@ open_popup() {
     sleep 0.05
   done
 }
-# wait_more N TEXT [SECONDS]: waits until the trace holds more than N lines holding TEXT.
-count_lines() { grep -cF -- "$1" "$T/trace"; }
-wait_more() {
-  wm_deadline=$(($(now_ms) + ${3:-60} * 1000))
-  while [ "$(count_lines "$2")" -le "$1" ]; do
-    kill -0 "$P" 2>/dev/null || fail "the program ended before a new \"$2\""
-    [ "$(now_ms)" -lt "$wm_deadline" ] || fail "no new \"$2\" in time"
-    sleep 0.05
-  done
-}
-last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
 
 # The greeting is modal and comes inside the launch: the launch ends once it is closed.
 start_only

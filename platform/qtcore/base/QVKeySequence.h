@@ -14,4 +14,34 @@ inline QKeySequence kShowDebugDialog() { return QKeySequence(Qt::CTRL | Qt::ALT 
 inline QKeySequence kShowDebugDevivIzuvaraInfo() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_I); }
 // Switches to the browse module.
 inline QKeySequence kModuleBrowse() { return QKeySequence(Qt::CTRL | Qt::Key_G); }
+// The quick edits of the browse selection: "0" clears the stars, "1" to "5" set them.
+inline QKeySequence kClearStars() { return QKeySequence(Qt::Key_0); }
+inline QKeySequence kStars1() { return QKeySequence(Qt::Key_1); }
+inline QKeySequence kStars2() { return QKeySequence(Qt::Key_2); }
+inline QKeySequence kStars3() { return QKeySequence(Qt::Key_3); }
+inline QKeySequence kStars4() { return QKeySequence(Qt::Key_4); }
+inline QKeySequence kStars5() { return QKeySequence(Qt::Key_5); }
+// Colour labels: "6" to "9" for the first four; Purple has no default key (the user may give it one).
+inline QKeySequence kRed() { return QKeySequence(Qt::Key_6); }
+inline QKeySequence kYellow() { return QKeySequence(Qt::Key_7); }
+inline QKeySequence kGreen() { return QKeySequence(Qt::Key_8); }
+inline QKeySequence kBlue() { return QKeySequence(Qt::Key_9); }
+inline QKeySequence kPurple() { return QKeySequence(); }
+// Like, dislike and clearing the flag.
+inline QKeySequence kLike() { return QKeySequence(Qt::Key_P); }
+inline QKeySequence kDislike() { return QKeySequence(Qt::Key_X); }
+inline QKeySequence kClearLikeDislike() { return QKeySequence(Qt::Key_U); }
+// The Edit menu's selection and history.
+inline QKeySequence kSelectAll() { return QKeySequence(Qt::CTRL | Qt::Key_A); }
+inline QKeySequence kDeselect() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A); }
+inline QKeySequence kSelectNone() { return QKeySequence(); }
+inline QKeySequence kUndo() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
+inline QKeySequence kRedo() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z); }
+inline QKeySequence kCopy() { return QKeySequence(Qt::CTRL | Qt::Key_C); }
+inline QKeySequence kPaste() { return QKeySequence(Qt::CTRL | Qt::Key_V); }
+inline QKeySequence kDelete() { return kDeleteBackspace(); }
+inline QKeySequence kPreferences() { return QKeySequence(Qt::CTRL | Qt::Key_Comma); }
+inline QKeySequence kRotate90DegreesCW() { return QKeySequence(Qt::CTRL | Qt::Key_BracketRight); }
+inline QKeySequence kRotate90DegreesCCW() { return QKeySequence(Qt::CTRL | Qt::Key_BracketLeft); }
+inline QKeySequence kRemoveFromAlbumDelete() { return QKeySequence(Qt::CTRL | Qt::Key_Delete); }
 }  // namespace QVKeySequence

@@ -5,6 +5,10 @@
 
 #include <cstddef>
 
+#define QV_MENU_TEXT_DEFINE(name, english) QString QVMenuText::name = QString::fromUtf8(english);
+QV_MENU_TEXTS(QV_MENU_TEXT_DEFINE)
+#undef QV_MENU_TEXT_DEFINE
+
 namespace {
 
 struct MenuTextEntry {
@@ -12,10 +16,12 @@ struct MenuTextEntry {
   const char* english;
 };
 
-// One line per constant, { &QVMenuText::kName, "English text" }; none yet.
 const MenuTextEntry* menuTextTable(std::size_t& count) {
-  count = 0;
-  return nullptr;
+#define QV_MENU_TEXT_ROW(name, english) {&QVMenuText::name, english},
+  static const MenuTextEntry kTable[] = {QV_MENU_TEXTS(QV_MENU_TEXT_ROW)};
+#undef QV_MENU_TEXT_ROW
+  count = sizeof(kTable) / sizeof(kTable[0]);
+  return kTable;
 }
 
 }  // namespace

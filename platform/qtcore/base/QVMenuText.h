@@ -6,10 +6,78 @@
 
 class IQVHostConfig;
 
+// Each entry: the constant's name and its English text (translation context "QVMenuText").
+#define QV_MENU_TEXTS(X)                                                 \
+  X(kFileMenu, "File")                                                   \
+  X(kEditMenu, "Edit")                                                   \
+  X(kAlbumMenu, "Album")                                                 \
+  X(kPhotoMenu, "Photo")                                                 \
+  X(kSettingsMenu, "Settings")                                           \
+  X(kEditMenuUndo, "Undo")                                               \
+  X(kEditMenuRedo, "Redo")                                               \
+  X(kEditMenuSelectAll, "Select All")                                    \
+  X(kEditMenuSelectNone, "Select None")                                  \
+  X(kEditMenuDeselect, "Deselect")                                       \
+  X(kEditMenuCopy, "Copy")                                               \
+  X(kEditMenuPaste, "Paste")                                             \
+  X(kEditMenuDuplicate, "Duplicate")                                     \
+  X(kEditMenuDelete, "Delete")                                           \
+  X(kEditMenuAddSubfolder, "New Subfolder")                              \
+  X(kEditMenuPreferences, "Preferences...")                              \
+  X(kEditMenuKeyboardShortcuts, "Keyboard Shortcuts...")                 \
+  X(kRatingMenu, "Rating")                                               \
+  X(kRatingMenuClear, "Clear Rating")                                    \
+  X(kRatingMenuStars1, "\u2605")                                         \
+  X(kRatingMenuStars2, "\u2605\u2605")                                   \
+  X(kRatingMenuStars3, "\u2605\u2605\u2605")                             \
+  X(kRatingMenuStars4, "\u2605\u2605\u2605\u2605")                       \
+  X(kRatingMenuStars5, "\u2605\u2605\u2605\u2605\u2605")                 \
+  X(kFilterByRatingMenuNone, "No Rating")                                \
+  X(kFilterByRatingMenuStars1, "\u2605 and higher")                      \
+  X(kFilterByRatingMenuStars2, "\u2605\u2605 and higher")                \
+  X(kFilterByRatingMenuStars3, "\u2605\u2605\u2605 and higher")          \
+  X(kFilterByRatingMenuStars4, "\u2605\u2605\u2605\u2605 and higher")    \
+  X(kFilterByRatingMenuStars5, "\u2605\u2605\u2605\u2605\u2605")         \
+  X(kColorMenu, "Color Label")                                           \
+  X(kColorMenuNone, "None")                                              \
+  X(kColorMenuRed, "Red")                                                \
+  X(kColorMenuYellow, "Yellow")                                          \
+  X(kColorMenuGreen, "Green")                                            \
+  X(kColorMenuBlue, "Blue")                                              \
+  X(kColorMenuPurple, "Purple")                                          \
+  X(kFilterByLabelMenuNone, "No Label")                                  \
+  X(kFilterByLabelMenuRed, "Red Label")                                  \
+  X(kFilterByLabelMenuYellow, "Yellow Label")                            \
+  X(kFilterByLabelMenuGreen, "Green Label")                              \
+  X(kFilterByLabelMenuBlue, "Blue Label")                                \
+  X(kFilterByLabelMenuPurple, "Purple Label")                            \
+  X(kLikeMenu, "Flag")                                                   \
+  X(kLikeMenuLike, "Like")                                               \
+  X(kLikeMenuDislike, "Dislike")                                         \
+  X(kLikeMenuClear, "Clear Like or Dislike")                             \
+  X(kPhotoMenuAutoAdvance, "Auto Advance")                               \
+  X(kPhotoMenuRotate90DegreesCW, "Rotate 90\u00b0 Clockwise")            \
+  X(kPhotoMenuRotate90DegreesCCW, "Rotate 90\u00b0 Counter Clockwise")   \
+  X(kPhotoMenuEditCaptureDate, "Edit Capture Date...")                   \
+  X(kPhotoMenuSetLocationFromGPSCoordinates, "Set Location From GPS Coordinates") \
+  X(kPhotoMenuEmbedMetadata, "Embed Metadata")                           \
+  X(kPhotoMenuReadMetadataFromPhoto, "Read Metadata From Photo")         \
+  X(kPhotoMenuSaveMetadataPreset, "Save Metadata Preset...")             \
+  X(kPhotoMenuDeleteMetadataPreset, "Delete Metadata Preset...")         \
+  X(kPhotoMenuRefreshPreview, "Refresh Preview")                         \
+  X(kAlbumMenuCreateAlbum, "Create Album...")                            \
+  X(kAlbumMenuRenameAlbum, "Rename Album...")                            \
+  X(kAlbumMenuDeleteAlbum, "Delete Album")                               \
+  X(kAlbumMenuRemoveFromAlbum, "Remove From Album")
+
 class QVMenuText {
  public:
+#define QV_MENU_TEXT_DECLARE(name, english) static QString name;
+  QV_MENU_TEXTS(QV_MENU_TEXT_DECLARE)
+#undef QV_MENU_TEXT_DECLARE
+
   // Translates every entry of the table (context "QVMenuText") into its constant. Called by
   // the launch after the translators are installed, and again when the language changes.
-  // The table holds no entries yet, so this sets nothing.
+  // Until then each constant holds its English text.
   static void initializeStrings(const IQVHostConfig* hostConfig);
 };

@@ -11,4 +11,6 @@ class QVQtBrowseUtils {
  public:
   // "Red", "Yellow", "Green", "Blue", "Purple", each with its display text.
   static QList<std::pair<QString, QString>> supportedColorList();
+  // Whether two label names name the same label (letter case aside, as files write them).
+  static bool colorsMatch(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 };

@@ -88,3 +88,48 @@ QList<QMenu*> QVShortcutManager::registeredMenus() const {
     if (held) menus.append(held.data());
   return menus;
 }
+
+void QVShortcutManager::attachShortcutKey(QAction* action, int key) {
+  if (!action) return;
+  action->setProperty(kShortcutManagerShortcutKeyProperty, key);
+  const QKeySequence sequence = action->shortcut();
+  if (!sequence.isEmpty()) {
+    for (const QPointer<QAction>& other : fActions) {
+      if (!other || other == action || other->shortcut() != sequence) continue;
+      if (other->property(kShortcutManagerShortcutKeyProperty).toInt() == key) continue;
+      const QString text = sequence.toString(QKeySequence::PortableText);
+      if (!fCollisionsReported.contains(text)) {
+        fCollisionsReported.insert(text);
+        qWarning("QVShortcutManager: the key sequence %s of \"%s\" is already taken by \"%s\"; it is left off",
+                 qPrintable(text), qPrintable(action->text()), qPrintable(other->text()));
+      }
+      action->setShortcut(QKeySequence());
+      break;
+    }
+  }
+  for (const QPointer<QAction>& known : fActions)
+    if (known == action) return;
+  fActions.removeAll(QPointer<QAction>());
+  fActions.append(action);
+}
+
+void QVShortcutManager::attachShortcutKeys(const QList<QAction*>& actions) {
+  for (QAction* action : actions) {
+    if (!action) continue;
+    const QVariant key = action->property(kShortcutManagerShortcutKeyProperty);
+    if (key.isValid()) attachShortcutKey(action, key.toInt());
+  }
+}
+
+QKeySequence QVShortcutManager::keySequenceForKey(int key) const {
+  for (const QPointer<QAction>& action : fActions)
+    if (action && action->property(kShortcutManagerShortcutKeyProperty).toInt() == key) return action->shortcut();
+  return QKeySequence();
+}
+
+QList<QAction*> QVShortcutManager::attachedActions() const {
+  QList<QAction*> live;
+  for (const QPointer<QAction>& action : fActions)
+    if (action) live.append(action);
+  return live;
+}

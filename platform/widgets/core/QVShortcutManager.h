@@ -3,7 +3,11 @@
 // and of the modules' menus.
 #pragma once
 
+#include <QAction>
+#include <QKeySequence>
 #include <QList>
+#include <QSet>
+#include <QString>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
@@ -53,11 +57,24 @@ class QVShortcutManager : public QObject {
   // The live registered menus, in registration order.
   QList<QMenu*> registeredMenus() const;
 
+  // Gives the action the remappable shortcut id (kept in the action's property): the action keeps
+  // the key sequence it has. A sequence another live action already holds under another id is a
+  // collision: reported once in the log, and the later action loses the sequence.
+  void attachShortcutKey(QAction* action, int key);
+  // The same for each action of the list, in order.
+  void attachShortcutKeys(const QList<QAction*>& actions);
+  // The key sequence of the first live action attached under the id; empty when none is.
+  QKeySequence keySequenceForKey(int key) const;
+  // The live attached actions, in the order they were attached.
+  QList<QAction*> attachedActions() const;
+
  private:
   QVShortcutManager() = default;
 
   QList<QPointer<ZarvoToolButton>> fButtons;
   QList<QPointer<QMenu>> fMenus;
+  QList<QPointer<QAction>> fActions;
+  QSet<QString> fCollisionsReported;
   QList<QPointer<QObject>> fListeners;
   IQVShortcutSettings* fSettings = nullptr;
   QVStylesMgr* fStyles = nullptr;

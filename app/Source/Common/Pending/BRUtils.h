@@ -3,13 +3,18 @@
 #pragma once
 
 #include <QColor>
+#include <QMenu>
 #include <QIcon>
 #include <QKeySequence>
 #include <QString>
 
+#include <functional>
+
 #include "BrowserItem.h"
+#include "QVExploreKey.h"
 #include "ZarvoBrowserTypes.h"
 
+class QVExploreMetadataProperties;
 class ZarvoBrowserTheme;
 
 namespace BRUtils {
@@ -31,5 +36,40 @@ QIcon makeMetadataColorLabelIcon(const QString& label);
 QColor getMetadataColorFromLabel(const QString& label);
 // What a cell calls to list the colour labels for its popup.
 BrowserItem::LabelVocabulary makeLabelPopupCallback();
+// The catalogue flag of a cell's flag: 2 (like) gives 4, 1 (dislike) gives 2, anything else 0.
+int convertUserFlag(BrowserItemUserFlag flag);
+// The same as the int form of convertUserFlag, as a pure function safe on any thread: 0 gives 0,
+// 2 gives 1 (dislike), 4 gives 2 (like), anything else 0.
+BrowserItemUserFlag metadataUserFlagToWidgetFlag(int metadataFlag);
+
+// ---- the rating, colour-label and like menus (BRUtilsMenus.cpp) ----
+// The dynamic properties of the menus' entries: the stars (0-5) and the label name.
+extern const char* const kStarsPropertyName;
+extern const char* const kLabelPropertyName;
+// A star-rating menu: editing (both flags on) for the rating of the selection, else the
+// filter-by-rating menu; each entry's triggered() goes to receiver's slot (a SLOT() text); the
+// entries are checked from record (null: nothing checked).
+void populateRatingMenu(QMenu* menu, QObject* receiver, const char* slot, QVExploreMetadataProperties* record,
+                        bool shortcuts, bool editing);
+// Checks the entry at position n (0-5) exactly when record's rating is n.
+void updateRatingMenu(QMenu* menu, QVExploreMetadataProperties* record);
+// A colour-label menu, as the rating menu; an editing menu begins with the entry that clears the
+// label.
+void populateColorMenu(QMenu* menu, QObject* receiver, const char* slot, QVExploreMetadataProperties* record,
+                       bool shortcuts, bool editing);
+// The same for one catalogue item: each entry calls picked with the key and its label name.
+void populateColorMenu(QMenu* menu, const QVExploreKey& key,
+                       const std::function<void(const QVExploreKey&, const QString&)>& picked,
+                       QVExploreMetadataProperties* record, bool shortcuts, bool editing);
+// Checks each entry whose label property (else text) is record's label.
+void updateColorMenu(QMenu* menu, QVExploreMetadataProperties* record);
+// Checks each like-menu entry whose flag (by its text) is record's flag.
+void updateLikeMenu(QMenu* menu, QVExploreMetadataProperties* record);
+// The remappable shortcut ids of the editing and filter menus' entries, by entry text.
+QList<std::pair<QString, int>> ratingShortcutIds(bool editing);
+QList<std::pair<QString, int>> colorShortcutIds(bool editing);
+// The display name of a factory filter preset (translated in context "BRUtils"); any other name
+// unchanged.
+QString trFilterPanePresetDisplayName(const QString& name);
 
 }  // namespace BRUtils

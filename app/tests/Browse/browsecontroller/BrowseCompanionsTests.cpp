@@ -21,6 +21,7 @@
 #include "BRKeywordsPane.h"
 #include "BRMapView.h"
 #include "BRMenuController.h"
+#include <QMenu>
 #include "BRPreviewWatcher.h"
 #include "BRSmartAlbumsPane.h"
 #include "BRSourcesPaneCtrlr.h"
@@ -86,46 +87,37 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   const QStringList stopOrder = {"BRFoldersPaneCtrlr",     "BRFavoritesPaneCtrlr", "BRCatalogPaneCtrlr",
                                  "BRCloudSyncPaneCtrlr",   "BRSmartAlbumsPane",    "BRDateAlbumsPane",
                                  "BRDetailViewController", "BRMapViewController",  "BRPreviewGeneratorBridge"};
-  EXPECT_EQ(Only(QVStandInJournal::stops(), stopOrder + QStringList{"BRMenuController"}), stopOrder);
+  EXPECT_EQ(Only(QVStandInJournal::stops(), stopOrder), stopOrder);
   EXPECT_EQ(controller->foldersPane(), nullptr) << "the sources panes are deleted at shut-down";
   delete controller;
-  EXPECT_EQ(Only(QVStandInJournal::stops(), {"BRMenuController"}), QStringList{"BRMenuController"});
 }
 
-// The browse menus: made once at the first activation, added at every activation and removed at
-// every deactivation. A failing step is returned ("cancelled" too, unlogged) and ends the call
-// there: a failed removal leaves the module active, a failed addition leaves it active without
-// the steps after the menus.
-TEST(BrowseCompanions, TheMenusFollowTheModuleAndTheirFailuresAreReturned) {
+// The browse menus: made once at the first activation, handed to the window at every activation
+// and taken back at every deactivation, the same menu objects each time, in the bar's order.
+TEST(BrowseCompanions, TheMenusFollowTheModuleAndAreBuiltOnce) {
   apptest::ConfigureEdition();
-  struct Row {
-    const char* what;
-    int addCode;
-    int removeCode;
-    bool activeAfterDeactivate;
-  } rows[] = {{"both succeed", 0, 0, false},
-              {"adding fails", 1025, 0, false},
-              {"adding is cancelled", 1007, 0, false},
-              {"removing fails", 0, 1025, true}};
-  for (const Row& row : rows) {
-    QVStandInJournal::clear();
-    browsetest::StartedBrowse browse;
-    BRController& controller = *browse.controller;
-    BRMenuController* menus = controller.menuController();
-    ASSERT_NE(menus, nullptr) << row.what;
-    EXPECT_TRUE(menus->menusAdded()) << row.what;
-    ASSERT_EQ(controller.deactivate(), 0) << row.what;
-    EXPECT_FALSE(menus->menusAdded()) << row.what;
-    QVStandInResults::force("BRMenuController::addMenus", row.addCode);
-    QVStandInResults::force("BRMenuController::removeMenus", row.removeCode);
-    EXPECT_EQ(controller.activate(), row.addCode) << row.what;
-    EXPECT_TRUE(controller.isActive()) << row.what;
-    EXPECT_EQ(menus->menusAdded(), row.addCode == 0) << row.what;
-    EXPECT_EQ(controller.menuController(), menus) << row.what << ": one menu controller for the run";
-    EXPECT_EQ(controller.deactivate(), row.removeCode) << row.what;
-    EXPECT_EQ(controller.isActive(), row.activeAfterDeactivate) << row.what;
-    QVStandInResults::clear();
-    EXPECT_EQ(Only(QVStandInJournal::starts(), {"BRMenuController"}), QStringList{"BRMenuController"}) << row.what;
+  struct MenuHost : KTZHostTestBase {
+    void addMenu(QMenu* menu) override { shown.append(menu); }
+    void removeMenu(QMenu* menu) override { shown.removeAll(menu); }
+    QList<QMenu*> shown;
+  };
+  MenuHost host;
+  browsetest::StartedBrowse browse(&host);
+  BRController& controller = *browse.controller;
+  BRMenuController* menus = controller.menuController();
+  ASSERT_NE(menus, nullptr);
+  EXPECT_TRUE(menus->menusAdded());
+  const QList<QMenu*> first = host.shown;
+  QStringList titles;
+  for (QMenu* menu : first) titles << menu->title();
+  EXPECT_EQ(titles, (QStringList{"Edit", "Album", "Photo"})) << "the bar's order; the other menus come later";
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(controller.deactivate(), 0);
+    EXPECT_FALSE(menus->menusAdded());
+    EXPECT_TRUE(host.shown.isEmpty());
+    ASSERT_EQ(controller.activate(), 0);
+    EXPECT_EQ(controller.menuController(), menus) << "one menu controller for the run";
+    EXPECT_EQ(host.shown, first) << "the same menus, not built again";
   }
 }
 

@@ -126,7 +126,10 @@ TEST_F(GridBadges, LabelVocabularyHasColoursForEveryLabelSetButMenusOnlyForTheCa
   EXPECT_EQ(colors.first().first, QStringLiteral("Red"));
   EXPECT_EQ(fGrid->labelShortcuts().size(), colors.size());
   EXPECT_EQ(fGrid->labelIcons().size(), colors.size());
-  for (const auto& pair : colors) EXPECT_FALSE(BRUtils::colorShortcut(pair.first).isEmpty()) << pair.first.toStdString();
+  // Every colour has its key but Purple, which the user may give one ("0" clears the stars).
+  for (const auto& pair : colors)
+    EXPECT_EQ(BRUtils::colorShortcut(pair.first).isEmpty(), pair.first == QLatin1String("Purple"))
+        << pair.first.toStdString();
   EXPECT_TRUE(fGrid->labelColorMap().contains(QStringLiteral("Review")));
   EXPECT_NE(fGrid->labelColorMap().value(QStringLiteral("Review")), QColor(140, 140, 140));
   EXPECT_TRUE(BRUtils::colorShortcut(QStringLiteral("Review")).isEmpty());

@@ -246,3 +246,15 @@ void QVExploreMetadataProperties::fromQVMetadata(QVMetaDataRef meta) {
     setHeight(size.height);
   }
 }
+
+void QVExploreMetadataProperties::mergeLocked(const QVExploreMetadataProperties* from, bool replaceAll, bool) {
+  if (!from || from == this) return;
+  std::scoped_lock locks(fMutex, from->fMutex);
+#define QV_EXPLORE_METADATA_MERGE(Type, name, Name, key) \
+  if (replaceAll || from->fHas##Name) {                  \
+    f##Name = from->f##Name;                             \
+    fHas##Name = from->fHas##Name;                       \
+  }
+  QV_EXPLORE_METADATA_FIELDS(QV_EXPLORE_METADATA_MERGE)
+#undef QV_EXPLORE_METADATA_MERGE
+}

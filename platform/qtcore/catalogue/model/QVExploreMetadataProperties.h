@@ -76,6 +76,10 @@ class QVExploreMetadataProperties : public CBaseCore {
   void fromQVMetadata(QVMetaDataRef metadata);
   // Whether no field is present.
   bool isEmpty() const;
+  // Copies the fields present in from into this record under both records' locks; with
+  // replaceAll every field is copied, present or not. keepOther is unused (the catalogue's
+  // other kinds of field stay as this record holds them).
+  void mergeLocked(const QVExploreMetadataProperties* from, bool replaceAll, bool keepOther);
 
   // The lock QVExploreMetadataLocker takes.
   std::recursive_mutex& recordMutex() const { return fMutex; }

@@ -151,6 +151,8 @@ class QVPreviewSvc : public CBaseCore {
   // Cancels the client's requests whose keys are not in keep.
   void clearProcessingByClient(int32_t clientID, const QList<QVExploreKey>& keep);
   int getJobCountForKey(const QVExploreKey& key) const;
+  // The queued and running jobs that still hold a request of the client.
+  int getNumQueuedJobsByClient(int32_t clientID) const;
   int queuedJobCount() const;
 
   // ---- entries ----

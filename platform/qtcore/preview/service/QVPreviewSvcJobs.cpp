@@ -265,6 +265,21 @@ void QVPreviewSvc::clearProcessingByClient(int32_t clientID, const QList<QVExplo
   for (const JobPtr& job : touched) waitForCallbacks(job);
 }
 
+int QVPreviewSvc::getNumQueuedJobsByClient(int32_t clientID) const {
+  std::lock_guard<std::mutex> hold(fJobLock);
+  int count = 0;
+  auto holdsClient = [clientID](const JobPtr& job) {
+    for (const QVPreviewSvcRequest& request : job->requests)
+      if (request.clientID == clientID && !request.cancelled) return true;
+    return false;
+  };
+  for (const JobPtr& job : fRunning)
+    if (holdsClient(job)) ++count;
+  for (const JobPtr& job : fQueue.jobs())
+    if (holdsClient(job)) ++count;
+  return count;
+}
+
 int QVPreviewSvc::getJobCountForKey(const QVExploreKey& key) const {
   std::lock_guard<std::mutex> hold(fJobLock);
   int count = 0;

@@ -1,6 +1,7 @@
 // The browse controller's members, construction, model set-up and destruction, and the
 // interface answers that are its own (the grid, the model, the search and filter nodes).
 #include "BRController.h"
+#include "BRPlugin.h"
 
 #include "BRBrowseOptionsBar.h"
 #include "BRComputeQueue.h"
@@ -72,6 +73,9 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
 
 BRController::~BRController() {
   if (!mShutdown) shutdown();
+  // The browse history's edits name this controller and its grid.
+  if (BRPlugin* plugin = BRPlugin::existingInstance()) plugin->clearUndoStack();
+  setSelectedMetaDataProperties(nullptr);
   destroyViews();
   if (mGridController) mGridController->Release();
   mGridController = nullptr;

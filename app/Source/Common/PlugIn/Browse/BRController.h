@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 
+#include "BRAutoAdvanceRules.h"
 #include "BRLocationSource.h"
 #include "BRMainThreadSteps.h"
 #include "BRNavigationLock.h"
@@ -34,6 +35,8 @@
 #include "ZarvoBrowseFilter.h"
 
 class BRAlbumsPane;
+class BREditMetaDataMsg;
+class QVExploreMetadataProperties;
 class BRBreadcrumbMgr;
 class BRCompareController;
 class BRControlsTrace;
@@ -150,7 +153,7 @@ class BRController : public QObject,
   bool isShutdown() const override { return mShutdown.load(); }
   void setFolderViewNeedsRescan() override { mFolderViewNeedsRescan = true; }
   bool folderViewNeedsRescan() const { return mFolderViewNeedsRescan; }
-  int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
+  int pushBrowseItemMetaDataChange(const QList<QVExploreKey>& keys, const BItemMetadataParams& params) override;
   void rebuildBreadcrumbs() override;
   void updateNavigationButtonStates() override;
   void setSortParams(const QVExploreSortParams& params, bool store) override;
@@ -170,7 +173,7 @@ class BRController : public QObject,
   int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }
   void returnToView() override;
   BRViewLocation* location() const override { return mLocation; }
-  void metadataEdit(const QList<QVExploreKey>&, const BItemMetadataParams&) override {}
+  void metadataEdit(const QList<QVExploreKey>& keys, const BItemMetadataParams& params) override;
   int keyMatchesFilter(const QVExploreKey& key, bool& matches) override;
   void onSortChanged(bool resort) override;
   void onFilmstripSelectionChanged() override {}
@@ -617,6 +620,10 @@ class BRController : public QObject,
   // A slider value applied to the view shown: the grid takes it as its number of columns (2 to
   // 20, stored as "LastBrowseGridSetting"); the slider is drawn inverted, so right is bigger.
   void setZoomSliderValue(int value);
+  // The grid's "+" and "-" keys: one column fewer (bigger cells) or one more.
+  void onBiggerGridViewThumbnails() { stepGridColumns(-1); }
+  void onSmallerGridViewThumbnails() { stepGridColumns(1); }
+  void stepGridColumns(int delta);
   // Range, steps, value and tool tip of the thumbnail-size slider (signals blocked).
   void updateGridViewZoomSliderWidget(int value, int minimum, int maximum, const QString& toolTip);
  private:
@@ -810,4 +817,126 @@ class BRController : public QObject,
   BRMapViewController* mMapViewController = nullptr;
   BRPreviewWatcher* mPreviewWatcher = nullptr;
   BRPreviewGeneratorBridge* mPreviewBridge = nullptr;
+
+  // ---- selection and quick metadata edits (BRControllerSelection.cpp) ----
+ public:
+  // The selected keys of the view shown (the grid's; the detail and compare views add theirs),
+  // with the grouped JPEGs of selected raws when withGroupedJpeg and grouping is on.
+  QList<QVExploreKey> getSelectedKeysForView(bool all, bool withGroupedJpeg);
+  QList<QVExploreKey> getSelectedPhotoKeys() const { return getSelectedKeys(true); }
+  bool isPhotoInView(const QVExploreKey& key) const;
+  // The paths and catalogue GUIDs of the selection, in its order.
+  QList<QVQtPath> getSelectedPathsForView(bool all, bool withGroupedJpeg);
+  QStringList getSelectedGuidsForView(bool all, bool withGroupedJpeg);
+  QStringList getSelectedPhotoGuids();
+  // The GUIDs of the selected items (photos only unless all): 0, 1063 without a catalogue, or
+  // the last read's code.
+  int selectionGuids(QStringList& guids, bool all);
+  void selectThumbForFile(const QVQtPath& path);
+  void countKeyCollectionByAttribute(const QList<QVExploreKey>& keys, int& photos, int& folders, int& layered,
+                                     int& extras) override;
+  // The metadata pane's and the GPS editors' box for a location text of no known form.
+  void showInvalidGPSWarningMessage();
+  void setSelection(const QList<QVExploreKey>& keys, bool clearFirst);
+  void selectAll();
+  void selectNone();
+  int selectKey(const QVExploreKey& key);
+  // The first key of the grid, in display order, that is no container (empty when none is).
+  QVExploreKey makeFirstSelectedItem() const;
+  void notifySelectionChanged() override;
+
+  // The merged metadata of the selection: set on the main thread, copied from any thread (one
+  // reference for the caller, null when none is held).
+  void setSelectedMetaDataProperties(QVExploreMetadataProperties* record);
+  QVExploreMetadataProperties* selectedMetaDataPropertiesCopy() const;
+  void updateMetadataEditPane() override;
+  void updateMetadataEditPane(const QList<QVExploreKey>& keys);
+
+  // The quick edits (a command pushed on the browse undo stack): 1 when one was pushed, else 0.
+  int saveRating(const QList<QVExploreKey>& keys, int rating) override;
+  int saveLabel(const QList<QVExploreKey>& keys, const QString& label) override;
+  int saveUserFlag(const QList<QVExploreKey>& keys, BrowserItemUserFlag flag) override;
+  int saveRatingForMostSelected(const QVExploreKey& key, int rating) override;
+  int saveLabelForMostSelected(const QVExploreKey& key, const QString& label) override;
+  int saveUserFlagForMostSelected(const QVExploreKey& key, BrowserItemUserFlag flag) override;
+  // Any single field of the current view's selection, or of keys.
+  bool editMetaDataProperty(BREditMetaDataType type, const QVariant& value);
+  bool editMetaDataProperty(BREditMetaDataType type, const QVariant& value, const QList<QVExploreKey>& keys);
+  // Asks once before a change of two or more photos (unless the user said not to ask again).
+  bool editMetaDataAllowed(const QList<QVExploreKey>& keys);
+  BRAutoAdvanceRules& autoAdvanceRules() { return mAutoAdvanceRules; }
+  // The selection moves to the photo after the edited ones, and back (auto-advance's steps).
+  void moveToNextItemInView(const QList<QVExploreKey>& keys);
+  void moveToPreviousItemInView(const QList<QVExploreKey>& keys);
+  // The rotation of the current view's photos (direction 2 clockwise, 3 counter-clockwise).
+  int rotateSelection(QVCoreRotateDirection direction);
+  // The number of commands this controller pushed (tests).
+  int pushedEditsForTesting() const { return mPushedEdits; }
+
+ signals:
+  void updateMetaDataPane();
+  void scheduleMetadataUpdate(const QList<QVExploreKey>& keys);
+
+ public slots:
+  void onSelectionChanged() { notifySelectionChanged(); }
+  void onMenuRatingChanged();
+  void onMenuColorChanged();
+  void onMenuUserFlagChanged();
+  void onRotate();
+  void onRotateClicked(const QVExploreKey& key, bool clockwise);
+  void onImageSelectionChanged() { updateMetadataEditPane(); }
+
+ private:
+  // Pushes an edit command run already (nothing is pushed when its write failed); its result.
+  int pushEditCommand(class BRUndoCmdEditMetaData* command);
+  // "browse: edited|undone <ms since the key> ms <kind> <what the first cell shows> <n> cells".
+  void traceEdit(const char* what, BREditMetaDataType type, const QList<QVExploreKey>& keys);
+  BRAutoAdvanceRules mAutoAdvanceRules;
+  mutable std::mutex mSelectedMetaDataMutex;
+  QVExploreMetadataProperties* mSelectedMetaData = nullptr;
+  QElapsedTimer mEditClock;
+  int mPushedEdits = 0;
+
+  // ---- command availability (BRControllerAvailability.cpp) ----
+ public:
+  // What the menus' validations read of the grid's selection.
+  struct MenuSelectionContext {
+    bool singleContainer = false;
+    bool noContainers = false;
+    bool noPreviewError = true;
+    bool allContainers = false;
+    int supportedCount = 0;
+    int selectionCount = 0;
+    int containerCount = 0;
+    int photoCount = 0;
+    int videoCount = 0;
+    int photoTypeCount = 0;
+  };
+  // Fills context from the grid's selection; perKey (may be empty) is called with each key.
+  void createMenuContext(MenuSelectionContext& context, const std::function<void(QVExploreKey&)>& perKey);
+  bool canCopy() const;
+  bool canPaste() const;
+  bool canBatch() const;
+  bool canPrint() const;
+  bool canReveal() const;
+  bool canEditIn() const;
+  bool canSendTo() const;
+  bool canAddSubfolder() const;
+  bool canAddFavorite() const;
+  bool canAddToAlbum() const;
+  bool canRemoveFromAlbum() const;
+  bool canSaveAs() const;
+  bool canDelete() const;
+  bool canRename() const;
+  bool canExport() const;
+  bool canSetColor() const;
+  bool canSetUserMetaData() const;
+  bool canDoFileOp() const;
+  bool canShowInShell() const;
+  bool canDeselect() const;
+  bool canShowSetPreviewCmd() const;
+  bool canCreatePano();
+  bool canCreateHDR();
+  bool canCreateFocusStack() const;
+  bool canCreateTimelapse() const;
 };

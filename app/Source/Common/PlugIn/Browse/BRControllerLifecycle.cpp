@@ -28,11 +28,11 @@ int BRController::startup(BRGridView* view) {
   mTaskMgr = mHost ? mHost->taskMgr() : nullptr;
   connectScreenChanges();
   if (view) {
-    view->startup();
     mGridController = new BRGridController(this, 0, view, mBrowseModel);
+    view->startup(this, mGridController);
     mGridController->gridControllerSetup(false);
     connect(mGridController, &ZarvoBrowserController::browseItemSelectionChanged, this,
-            &BRController::updateNumberOfItems);
+            &BRController::onSelectionChanged);
     connectGridActivation();
   }
   startupViews();

@@ -436,7 +436,7 @@ void BRController::updateNumberOfItems() {
   counts.mode = ZarvoViewModeWidget::GridMode;
   counts.selection = mGridController->selectionCount();
   counts.selected = counts.selection;
-  counts.total = mTotalItemCount;
+  counts.total = mGridController->count();
   if (mBrowseOptionsBar) mBrowseOptionsBar->setNumberOfItemsText(numberOfItemsText(counts));
 }
 

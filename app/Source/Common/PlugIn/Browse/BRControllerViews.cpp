@@ -72,10 +72,11 @@ int BRController::addBrowseMenus() {
   if (!mMenuController) {
     mMenuController = new BRMenuController(this);
     mMenuController->initializeMenus();
-    if (BRPlugin* plugin = BRPlugin::existingInstance())
-      connect(plugin->undoStack(), &KTZUndoStack::undoCommandPushed, this, [this] {
-        if (mMenuController) mMenuController->onUndoOrRedo();
-      });
+    // The Edit menu follows each push, undo and redo of the browse history.
+    connect(BRPlugin::sharedInstance()->undoStack(), &KTZUndoStack::undoCommandPushed, mMenuController,
+            &BRMenuController::onUndoOrRedo);
+    connect(BRPlugin::sharedInstance()->undoStack(), &QUndoStack::indexChanged, mMenuController,
+            &BRMenuController::onUndoOrRedo);
   }
   const int rc = mMenuController->addMenus();
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);

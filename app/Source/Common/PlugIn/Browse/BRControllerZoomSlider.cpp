@@ -68,3 +68,16 @@ void BRController::updateGridViewZoomSliderWidget(int value, int minimum, int ma
   slider->setInvertedAppearance(true);
   if (!toolTip.isEmpty()) slider->setToolTip(toolTip);
 }
+
+void BRController::stepGridColumns(int delta) {
+  if (mDetailViewActive || mCompareViewActive || mMapViewActive || !mGridController) return;
+  const int columns = std::clamp(HMSettings::sharedInstance()->lastBrowseGridSetting() + delta, kGridSliderMinimum,
+                                 kGridSliderMaximum);
+  if (mHost && mHost->smallBigSliderWidget()) {
+    setZoomSliderValue(columns);
+    return;
+  }
+  HMSettings::sharedInstance()->setLastBrowseGridSetting(columns);
+  mGridController->setColumnsFillWidth(true);
+  mGridController->setNumColumns(columns);
+}

@@ -49,6 +49,13 @@ class BRPlugin : public KTZPluginBase {
   KTZUndoStack* undoStack() { return &mUndoStack; }
   void pushUndoAction(QUndoCommand* command) { mUndoStack.pushCommand(command); }
   void clearUndoStack() { mUndoStack.clear(); }
+  // The menus' slots (BRPluginMenuSlots.cpp): the history's undo and redo, deselecting, and
+  // turning auto-advance on or off.
+  void onUndoMenuSlot();
+  void onRedoMenuSlot();
+  // The menus' controller, else the module's own.
+  void onDeselectItem(BRController* controller = nullptr);
+  void onAutoAdvanceChangedSlot();
   bool startupGreetingFinished() const { return mStartupGreetingFinished; }
   // The module's delegate of the file-operation service: made at start-up, active while the
   // module is, taken back from the service at shut-down.

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "BRUtils.h"
+#include "QVKeySequence.h"
 #include "QVMetaData.h"
 #include "QVQtBrowseUtils.h"
 #include "QVQtCF.h"
@@ -21,15 +22,30 @@ BrowserItemUserFlag BRUtils::convertUserFlag(int metadataFlag) {
   return kBrowserItemUserFlagNone;
 }
 
+int BRUtils::convertUserFlag(BrowserItemUserFlag flag) {
+  if (flag == kBrowserItemUserFlagLike) return 4;
+  if (flag == kBrowserItemUserFlagReject) return 2;
+  return 0;
+}
+
+BrowserItemUserFlag BRUtils::metadataUserFlagToWidgetFlag(int metadataFlag) {
+  switch (metadataFlag) {
+    case 2:
+      return kBrowserItemUserFlagReject;
+    case 4:
+      return kBrowserItemUserFlagLike;
+    default:
+      return kBrowserItemUserFlagNone;
+  }
+}
+
 QKeySequence BRUtils::colorShortcut(const QString& label) {
-  // The browse menus' colour keys: 6 to 9 for the first four colours, 0 for the fifth.
-  static const QHash<QString, int> kKeys{{QStringLiteral("Red"), Qt::Key_6},
-                                         {QStringLiteral("Yellow"), Qt::Key_7},
-                                         {QStringLiteral("Green"), Qt::Key_8},
-                                         {QStringLiteral("Blue"), Qt::Key_9},
-                                         {QStringLiteral("Purple"), Qt::Key_0}};
-  const auto it = kKeys.constFind(label);
-  return it == kKeys.constEnd() ? QKeySequence() : QKeySequence(it.value());
+  if (label == QLatin1String("Red")) return QVKeySequence::kRed();
+  if (label == QLatin1String("Yellow")) return QVKeySequence::kYellow();
+  if (label == QLatin1String("Green")) return QVKeySequence::kGreen();
+  if (label == QLatin1String("Blue")) return QVKeySequence::kBlue();
+  if (label == QLatin1String("Purple")) return QVKeySequence::kPurple();
+  return QKeySequence();
 }
 
 QColor BRUtils::getMetadataColorFromLabel(const QString& label) {

@@ -118,6 +118,9 @@ class BRGridController : public BRGridControllerBase {
   bool photoHasStelvoSettings(const QVExploreKey& key) override;
   QList<QVExploreKey> groupedJpgKeysForRawKeys(const QList<QVExploreKey>& keys) override;
   QVExploreKey groupedJpgKeyForRawKey(const QVExploreKey& key) override;
+  // Before a move, trash, delete or rename of files: the grid's preview jobs are dropped and
+  // waited for (at most 30 s) under the progress window.
+  virtual void nonShareableFileOpBegin();
 
   // ---- preview results and preflight (BRGridControllerPreviews.cpp) ----
   // The statistics of the browse module's performance overlay.

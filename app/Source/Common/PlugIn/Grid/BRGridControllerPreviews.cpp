@@ -1,8 +1,9 @@
 // The main grid's preview results and preflight: finished and failed preview jobs become resizes
 // into the thumbnail cache (visible photos) or stale marks (the others), pushed previews, the
 // folder whose picture went missing, preflight around the visible cells, the cache's size and
-// the preview mode, and the performance overlay's statistics.
+// the preview mode, the performance overlay's statistics, and the previews dropped before a file operation.
 #include <shared_mutex>
+#include <QApplication>
 #include <QGraphicsScene>
 #include <QMutexLocker>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 
+#include "BRCancelPreviewsThread.h"
 #include "BRBrowsePreflightController.h"
 #include "BRFilmstripLeader.h"
 #include "BRGridController.h"
@@ -382,4 +384,11 @@ void BRGridController::generatePerformanceStats(_BrowsePerformanceStats& stats) 
   // The entries keep no job times yet: only the counts the service has are filled.
   stats.cacheSize = static_cast<int32_t>(service->memoryCacheUse() / 1024);
   stats.queuedTasks = service->queuedJobCount();
+}
+
+void BRGridController::nonShareableFileOpBegin() {
+  if (!mController) return;
+  BRCancelPreviewsThread cancel(getPreviewSvcClientID(), QApplication::activeWindow());
+  if (QVPreviewSvc* service = QVPreviewSvc::sharedInstance()) service->clearProcessingByClient(getPreviewSvcClientID(), {});
+  cancel.cancelPreviews();
 }

@@ -1,8 +1,14 @@
 // The thumbnail grid page of the middle panel (host view 0): the browser kit's graphics view,
-// which the browse controller's grid controller draws into between its startup and shutdown.
+// which the browse controller's grid controller draws into between its startup and shutdown,
+// with the grid's own keys ("+" and "-" change the cell size).
 #pragma once
 
+#include <QMutex>
+
 #include "ZarvoGraphicsView.h"
+
+class BRController;
+class BRGridControllerBase;
 
 class BRGridView : public ZarvoGraphicsView {
   Q_OBJECT
@@ -10,10 +16,16 @@ class BRGridView : public ZarvoGraphicsView {
  public:
   explicit BRGridView(QWidget* parent = nullptr);
   // Called by the browse controller when its grid takes the view and when it lets it go.
-  void startup();
+  void startup(BRController* controller = nullptr, BRGridControllerBase* grid = nullptr);
   void shutdown();
   bool isStarted() const { return fStarted; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   bool fStarted = false;
+  BRController* mController = nullptr;
+  BRGridControllerBase* mGridController = nullptr;
+  QMutex mKeyGuard;
 };

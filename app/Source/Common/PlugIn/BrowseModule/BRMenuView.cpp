@@ -1,0 +1,145 @@
+// The browse menu bar's frame: the tables of menus, submenus and items, the build in the
+// menus' order, the hand-over to the window, and the Edit-in items of the editing modules.
+#include "BRMenuView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+
+#include <algorithm>
+
+#include "BRController.h"
+#include "BRMenuController.h"
+#include "BRPlugin.h"
+#include "HMPlugin.h"
+#include "HMPluginMgr.h"
+#include "KTZHost.h"
+#include "QVShortcutManager.h"
+#include "ZarvoModuleButton.h"
+
+BRMenuView::BRMenuView(BRMenuController* menuController, BRController* controller)
+    : fMenuController(menuController), fController(controller), fPlugin(BRPlugin::sharedInstance()) {}
+
+BRMenuView::~BRMenuView() { destroyMenus(); }
+
+int BRMenuView::initializeMenus() {
+  // The File, View, Cloud, Window and Help menus take their places in the bar's order when built.
+  buildEditMenu();
+  buildPhotoMenu();
+  buildAlbumMenu();
+  buildSettingsMenu();
+  QList<QAction*> all;
+  for (const auto& entry : fActions)
+    if (entry.second) all.append(entry.second);
+  QVShortcutManager::instance()->attachShortcutKeys(all);
+  return 0;
+}
+
+int BRMenuView::destroyMenus() {
+  for (auto& entry : fSubMenus) {
+    if (!entry.second) continue;
+    entry.second->clear();
+  }
+  fSubMenus.clear();
+  for (auto& entry : fMenus) {
+    entry.second->clear();
+    delete entry.second;
+  }
+  fMenus.clear();
+  fActions.clear();
+  return 0;
+}
+
+int BRMenuView::addMenus() {
+  for (const auto& entry : fMenus) addMenu(entry.second);
+  return 0;
+}
+
+int BRMenuView::removeMenus() {
+  for (const auto& entry : fMenus) removeMenu(entry.second);
+  return 0;
+}
+
+void BRMenuView::addMenu(QMenu* menu) {
+  if (KTZHost* host = fController ? fController->host() : nullptr) host->addMenu(menu);
+}
+
+void BRMenuView::removeMenu(QMenu* menu) {
+  if (KTZHost* host = fController ? fController->host() : nullptr) host->removeMenu(menu);
+}
+
+void BRMenuView::setEnabled(bool enabled) {
+  for (const auto& entry : fMenus) entry.second->setEnabled(enabled);
+}
+
+QList<ZarvoModuleButton*> BRMenuView::editInModuleButtons() const {
+  QList<ZarvoModuleButton*> buttons;
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  if (!manager) return buttons;
+  QList<HMPlugin*> modules = manager->plugins();
+  std::stable_sort(modules.begin(), modules.end(),
+                   [](HMPlugin* a, HMPlugin* b) { return HMPlugin::compareByName(a, b, nullptr) < 0; });
+  for (HMPlugin* module : modules)
+    if (module && (module->isProcess() || module->isResize())) buttons.append(module->buttons());
+  return buttons;
+}
+
+void BRMenuView::buildEditInMenuItems(QMenu* menu) {
+  for (ZarvoModuleButton* button : editInModuleButtons()) {
+    const int id = ++fNextEditInId;
+    QPointer<ZarvoModuleButton> target(button);
+    QAction* item = addItem(menu, id, tr("Edit in %1").arg(button->text()), button->shortcut(), [target] {
+      if (target) target->click();
+    });
+    item->setEnabled(false);
+  }
+}
+
+QMenu* BRMenuView::menu(Menu key) const {
+  const auto it = fMenus.find(key);
+  return it == fMenus.end() ? nullptr : it->second;
+}
+
+QMenu* BRMenuView::subMenu(int id) const {
+  const auto it = fSubMenus.find(id);
+  return it == fSubMenus.end() ? nullptr : it->second;
+}
+
+QAction* BRMenuView::action(int id) const {
+  const auto it = fActions.find(id);
+  return it == fActions.end() ? nullptr : it->second.data();
+}
+
+QList<QMenu*> BRMenuView::menusInBarOrder() const {
+  QList<QMenu*> menus;
+  for (const auto& entry : fMenus) menus.append(entry.second);
+  return menus;
+}
+
+QList<int> BRMenuView::actionIds() const {
+  QList<int> ids;
+  for (const auto& entry : fActions)
+    if (entry.second) ids.append(entry.first);
+  return ids;
+}
+
+QMenu* BRMenuView::makeMenu(Menu key, const QString& title, void (BRMenuView::*validate)()) {
+  auto* menu = new QMenu(title);
+  fMenus[key] = menu;
+  if (validate) connect(menu, &QMenu::aboutToShow, this, validate);
+  return menu;
+}
+
+QAction* BRMenuView::addItem(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut,
+                             std::function<void()> handler) {
+  QAction* item = menu->addAction(text);
+  item->setShortcut(shortcut);
+  if (handler)
+    connect(item, &QAction::triggered, this, [handler] { handler(); });
+  else
+    item->setEnabled(false);
+  fActions[id] = item;
+  return item;
+}
+
+bool BRMenuView::typing() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }

@@ -1,0 +1,133 @@
+// The browse menu bar while browse is the active module: every menu, submenu and item kept in
+// tables by fixed ids, handed to the window in the bar's order, revalidated as each menu opens.
+#pragma once
+
+#include <QList>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+class BRController;
+class BRMenuController;
+class BRPlugin;
+class ZarvoModuleButton;
+
+class BRMenuView : public QObject {
+  Q_OBJECT
+
+ public:
+  // The top-level menus; their order is the menu bar's.
+  enum Menu : int {
+    kFile = 0,
+    kEdit = 1,
+    kAlbum = 2,
+    kPhoto = 3,
+    kSettings = 4,
+    kCloud = 5,
+    kView = 6,
+    kWindow = 7,
+    kHelp = 8
+  };
+  // Items and submenus, one number space across every browse menu.
+  enum MenuAction : int {
+    // Edit
+    kEditUndo = 27,
+    kEditRedo = 28,
+    kEditSelectAll = 29,
+    kEditSelectNone = 30,
+    kEditDeselect = 31,
+    kEditCopy = 32,
+    kEditPaste = 33,
+    kEditDuplicate = 34,
+    kEditRename = 35,
+    kEditDelete = 36,
+    kEditAddSubfolder = 37,
+    kEditPreferences = 38,
+    kEditKeyboardShortcuts = 39,
+    // Album (41 is not used)
+    kAlbumCreate = 40,
+    kAlbumRename = 42,
+    kAlbumDelete = 43,
+    kAlbumRemoveFrom = 44,
+    // Photo
+    kPhotoColorMenu = 45,
+    kPhotoRatingMenu = 46,
+    kPhotoLikeMenu = 47,
+    kPhotoLike = 48,
+    kPhotoDislike = 49,
+    kPhotoClearLike = 50,
+    kPhotoAutoAdvance = 51,
+    kPhotoRotateCW = 52,
+    kPhotoRotateCCW = 53,
+    kPhotoEditCaptureDate = 54,
+    kPhotoSetLocationFromGPS = 55,
+    kPhotoEmbedMetadata = 56,
+    kPhotoReadMetadata = 57,
+    kPhotoSaveMetadataPreset = 58,
+    kPhotoDeleteMetadataPreset = 59,
+    kPhotoRefreshPreview = 60,
+  };
+  // The first Edit-in id is one above this.
+  static constexpr int kEditInBase = 600;
+
+  BRMenuView(BRMenuController* menuController, BRController* controller);
+  ~BRMenuView() override;
+  BRController* controller() const { return fController; }
+
+  virtual int initializeMenus();
+  virtual int destroyMenus();
+  virtual int addMenus();
+  virtual int removeMenus();
+  void addMenu(QMenu* menu);
+  void removeMenu(QMenu* menu);
+  void connectMenus() {}
+  void disconnectMenus() {}
+  void setEnabled(bool enabled);
+  static bool isEditInMenuAction(int id) { return id >= kEditInBase && id < kEditInBase + 100; }
+  // The buttons that switch to an editing module (the edit and resize modules'), by module name.
+  QList<ZarvoModuleButton*> editInModuleButtons() const;
+  // One "Edit in" item per such button, appended to menu.
+  void buildEditInMenuItems(QMenu* menu);
+
+  // The tables (lent; null or empty when not built).
+  QMenu* menu(Menu key) const;
+  QMenu* subMenu(int id) const;
+  QAction* action(int id) const;
+  QList<QMenu*> menusInBarOrder() const;
+  // The ids of every item made, ascending.
+  QList<int> actionIds() const;
+
+  // ---- Edit (BRMenuViewEdit.cpp) ----
+  int buildEditMenu();
+  void validateEditMenu();
+  void validateEditMenuFromUndo() { validateEditMenu(); }
+
+  // ---- Photo, Album and Settings (BRMenuViewPhoto.cpp) ----
+  int buildPhotoMenu();
+  int buildAlbumMenu();
+  int buildSettingsMenu();
+  void validatePhotoMenu();
+  void validateAlbumMenu();
+
+ private:
+  // Creates a top-level menu under key, validated by validate as it opens.
+  QMenu* makeMenu(Menu key, const QString& title, void (BRMenuView::*validate)());
+  // Adds an item to menu under id with its shortcut and handler (none: the item stays disabled).
+  QAction* addItem(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut,
+                   std::function<void()> handler);
+  // Whether the focus is in a text field.
+  static bool typing();
+
+  BRMenuController* fMenuController;
+  BRController* fController;
+  BRPlugin* fPlugin;
+  std::map<Menu, QMenu*> fMenus;
+  std::map<int, QMenu*> fSubMenus;
+  std::map<int, QPointer<QAction>> fActions;
+  int fNextEditInId = kEditInBase;
+  QAction* fViewAnchor = nullptr;
+  bool fBumperLabels = false;
+};

@@ -1,0 +1,62 @@
+// The browse Edit menu: the browse history's undo and redo, the selection, and the file and
+// settings commands, each enabled only where it can act.
+#include <QAction>
+
+#include "BRController.h"
+#include "BRMenuView.h"
+#include "BRPlugin.h"
+#include "KTZHost.h"
+#include "QVKeySequence.h"
+#include "QVMenuText.h"
+#include "QVShortcutManager.h"
+
+int BRMenuView::buildEditMenu() {
+  QMenu* menu = makeMenu(kEdit, QVMenuText::kEditMenu, &BRMenuView::validateEditMenu);
+  BRController* controller = fController;
+  addItem(menu, kEditUndo, QVMenuText::kEditMenuUndo, QVKeySequence::kUndo(),
+          [] { BRPlugin::sharedInstance()->onUndoMenuSlot(); });
+  addItem(menu, kEditRedo, QVMenuText::kEditMenuRedo, QVKeySequence::kRedo(),
+          [] { BRPlugin::sharedInstance()->onRedoMenuSlot(); });
+  menu->addSeparator();
+  addItem(menu, kEditSelectAll, QVMenuText::kEditMenuSelectAll, QVKeySequence::kSelectAll(),
+          [controller] { controller->selectAll(); });
+  addItem(menu, kEditSelectNone, QVMenuText::kEditMenuSelectNone, QVKeySequence::kSelectNone(),
+          [controller] { controller->selectNone(); });
+  addItem(menu, kEditDeselect, QVMenuText::kEditMenuDeselect, QVKeySequence::kDeselect(),
+          [controller] { BRPlugin::sharedInstance()->onDeselectItem(controller); });
+  // The file and copy commands come with the file operations: shown, disabled until then.
+  addItem(menu, kEditCopy, QVMenuText::kEditMenuCopy, QVKeySequence::kCopy(), nullptr);
+  addItem(menu, kEditPaste, QVMenuText::kEditMenuPaste, QVKeySequence::kPaste(), nullptr);
+  QVShortcutManager::instance()->attachShortcutKey(
+      addItem(menu, kEditDuplicate, QVMenuText::kEditMenuDuplicate, QKeySequence(), nullptr), 102);
+  QVShortcutManager::instance()->attachShortcutKey(addItem(menu, kEditRename, tr("Rename..."), QKeySequence(), nullptr),
+                                                   103);
+  QVShortcutManager::instance()->attachShortcutKey(
+      addItem(menu, kEditDelete, QVMenuText::kEditMenuDelete, QVKeySequence::kDelete(), nullptr), 104);
+  addItem(menu, kEditAddSubfolder, QVMenuText::kEditMenuAddSubfolder, QKeySequence(), nullptr);
+  QAction* preferences =
+      addItem(menu, kEditPreferences, QVMenuText::kEditMenuPreferences, QVKeySequence::kPreferences(), [controller] {
+        if (KTZHost* host = controller->host()) host->doPreferences(kKTZPrefsTabDefault);
+      });
+  preferences->setMenuRole(QAction::PreferencesRole);
+  menu->addSeparator();
+  addItem(menu, kEditKeyboardShortcuts, QVMenuText::kEditMenuKeyboardShortcuts, QKeySequence(), [controller] {
+    if (KTZHost* host = controller->host()) host->doEditShortcuts();
+  });
+  return 0;
+}
+
+void BRMenuView::validateEditMenu() {
+  if (!menu(kEdit)) return;
+  const bool editing = typing();
+  KTZUndoStack* history = BRPlugin::sharedInstance()->undoStack();
+  auto set = [this](int id, bool enabled) {
+    if (QAction* item = action(id)) item->setEnabled(enabled);
+  };
+  set(kEditUndo, history->canUndo());
+  set(kEditRedo, history->canRedo());
+  set(kEditSelectAll, !editing);
+  set(kEditDeselect, fController->canDeselect() && !editing);
+  // Not built yet: Copy, Paste, Duplicate, Rename, Delete and New Subfolder stay disabled.
+  for (int id : {kEditCopy, kEditPaste, kEditDuplicate, kEditRename, kEditDelete, kEditAddSubfolder}) set(id, false);
+}

@@ -1,0 +1,120 @@
+// The browse Photo and Album menus (the Settings menu comes with the edit-settings service's
+// menu factory): rating, colour label and flag of the selection with their keys, auto-advance,
+// and the photo and album commands, each enabled only where it can act.
+#include <QAction>
+
+#include "BRController.h"
+#include "BREditMetaDataMsg.h"
+#include "BRGridController.h"
+#include "BRMenuView.h"
+#include "BRModelAdaptor.h"
+#include "BRPlugin.h"
+#include "BRUtils.h"
+#include "HMSettings.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
+#include "QVKeySequence.h"
+#include "QVLog.h"
+#include "QVMenuText.h"
+#include "QVShortcutManager.h"
+
+int BRMenuView::buildPhotoMenu() {
+  QMenu* menu = makeMenu(kPhoto, QVMenuText::kPhotoMenu, &BRMenuView::validatePhotoMenu);
+  BRController* controller = fController;
+  QMenu* rating = menu->addMenu(QVMenuText::kRatingMenu);
+  fSubMenus[kPhotoRatingMenu] = rating;
+  BRUtils::populateRatingMenu(rating, controller, SLOT(onMenuRatingChanged()), nullptr, true, true);
+  QMenu* color = menu->addMenu(QVMenuText::kColorMenu);
+  fSubMenus[kPhotoColorMenu] = color;
+  BRUtils::populateColorMenu(color, controller, SLOT(onMenuColorChanged()), nullptr, true, true);
+  QMenu* like = menu->addMenu(QVMenuText::kLikeMenu);
+  fSubMenus[kPhotoLikeMenu] = like;
+  const struct {
+    int id;
+    const QString* text;
+    QKeySequence shortcut;
+    int shortcutId;
+    bool checkable;
+  } kLikes[] = {{kPhotoLike, &QVMenuText::kLikeMenuLike, QVKeySequence::kLike(), 193, true},
+                {kPhotoDislike, &QVMenuText::kLikeMenuDislike, QVKeySequence::kDislike(), 194, true},
+                {kPhotoClearLike, &QVMenuText::kLikeMenuClear, QVKeySequence::kClearLikeDislike(), 195, false}};
+  for (const auto& row : kLikes) {
+    QAction* item = like->addAction(*row.text);
+    item->setShortcut(row.shortcut);
+    item->setShortcutVisibleInContextMenu(true);
+    item->setCheckable(row.checkable);
+    connect(item, SIGNAL(triggered()), controller, SLOT(onMenuUserFlagChanged()));
+    fActions[row.id] = item;
+    QVShortcutManager::instance()->attachShortcutKey(item, row.shortcutId);
+  }
+  QAction* advance = addItem(menu, kPhotoAutoAdvance, QVMenuText::kPhotoMenuAutoAdvance, QKeySequence(),
+                             [] { BRPlugin::sharedInstance()->onAutoAdvanceChangedSlot(); });
+  advance->setCheckable(true);
+  advance->setChecked(HMSettings::sharedInstance()->browseDoAutoAdvance());
+  menu->addSeparator();
+  // Rotation, capture dates, locations, embedding and presets come with their commands: shown,
+  // disabled until then.
+  addItem(menu, kPhotoRotateCW, QVMenuText::kPhotoMenuRotate90DegreesCW, QVKeySequence::kRotate90DegreesCW(), nullptr);
+  addItem(menu, kPhotoRotateCCW, QVMenuText::kPhotoMenuRotate90DegreesCCW, QVKeySequence::kRotate90DegreesCCW(),
+          nullptr);
+  menu->addSeparator();
+  addItem(menu, kPhotoEditCaptureDate, QVMenuText::kPhotoMenuEditCaptureDate, QKeySequence(), nullptr);
+  menu->addSeparator();
+  addItem(menu, kPhotoSetLocationFromGPS, QVMenuText::kPhotoMenuSetLocationFromGPSCoordinates, QKeySequence(), nullptr);
+  menu->addSeparator();
+  addItem(menu, kPhotoEmbedMetadata, QVMenuText::kPhotoMenuEmbedMetadata, QKeySequence(), nullptr);
+  addItem(menu, kPhotoReadMetadata, QVMenuText::kPhotoMenuReadMetadataFromPhoto, QKeySequence(), nullptr);
+  addItem(menu, kPhotoSaveMetadataPreset, QVMenuText::kPhotoMenuSaveMetadataPreset, QKeySequence(), nullptr);
+  addItem(menu, kPhotoDeleteMetadataPreset, QVMenuText::kPhotoMenuDeleteMetadataPreset, QKeySequence(), nullptr);
+  menu->addSeparator();
+  addItem(menu, kPhotoRefreshPreview, QVMenuText::kPhotoMenuRefreshPreview, QKeySequence(),
+          [controller] { controller->onRefreshPreview(); });
+  return 0;
+}
+
+void BRMenuView::validatePhotoMenu() {
+  if (!menu(kPhoto)) return;
+  const QList<QVExploreKey> keys = fController->getSelectedKeys(false);
+  BRController::MenuSelectionContext context;
+  fController->createMenuContext(context, {});
+  QVExploreMetadataProperties* record = nullptr;
+  if (context.photoCount > 0 && context.supportedCount > 0 && keys.size() == 1) {
+    int rc = 0;
+    record = BREditMetaDataMsg::itemRecordCopy(QVExploreService::sharedInstance(), keys.first(), &rc);
+    if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  }
+  const bool canRate = context.supportedCount > 0 && context.noPreviewError;
+  BRUtils::updateRatingMenu(subMenu(kPhotoRatingMenu), record);
+  BRUtils::updateColorMenu(subMenu(kPhotoColorMenu), record);
+  BRUtils::updateLikeMenu(subMenu(kPhotoLikeMenu), record);
+  if (record) record->Release();
+  if (QMenu* rating = subMenu(kPhotoRatingMenu)) rating->setEnabled(canRate);
+  if (QMenu* color = subMenu(kPhotoColorMenu)) color->setEnabled(context.containerCount > 0 || canRate);
+  if (QMenu* like = subMenu(kPhotoLikeMenu)) like->setEnabled(canRate);
+  for (int id : {kPhotoLike, kPhotoDislike, kPhotoClearLike})
+    if (QAction* item = action(id)) item->setEnabled(canRate);
+  if (QAction* advance = action(kPhotoAutoAdvance))
+    advance->setChecked(HMSettings::sharedInstance()->browseDoAutoAdvance());
+  if (QAction* refresh = action(kPhotoRefreshPreview))
+    refresh->setEnabled(context.supportedCount > 0 && !fController->isDetailView() && !fController->isCompareView());
+}
+
+int BRMenuView::buildAlbumMenu() {
+  QMenu* menu = makeMenu(kAlbum, QVMenuText::kAlbumMenu, &BRMenuView::validateAlbumMenu);
+  // The album commands come with the albums pane: shown, disabled until then.
+  addItem(menu, kAlbumCreate, QVMenuText::kAlbumMenuCreateAlbum, QKeySequence(), nullptr);
+  addItem(menu, kAlbumRename, QVMenuText::kAlbumMenuRenameAlbum, QKeySequence(), nullptr);
+  addItem(menu, kAlbumDelete, QVMenuText::kAlbumMenuDeleteAlbum, QKeySequence(), nullptr);
+  menu->addSeparator();
+  addItem(menu, kAlbumRemoveFrom, QVMenuText::kAlbumMenuRemoveFromAlbum, QVKeySequence::kRemoveFromAlbumDelete(),
+          nullptr);
+  return 0;
+}
+
+void BRMenuView::validateAlbumMenu() {}
+
+int BRMenuView::buildSettingsMenu() {
+  // The edit-settings service builds this menu around the browse menu context; until its menu
+  // factory exists the bar keeps the Settings menu's place empty.
+  return 0;
+}

@@ -1,0 +1,104 @@
+// The undoable metadata edit of the browse module: one field change (or a whole record, in the
+// bulk form) written to a list of catalogue items, each item's old value kept for undo.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QThread>
+#include <QUndoCommand>
+
+#include <functional>
+
+#include "BREditMetaDataMsg.h"
+#include "CBaseCore.h"
+#include "QVExploreKey.h"
+#include "QVProgress.h"
+
+class BRGridControllerBase;
+class IBRController;
+class QVExploreBaseItem;
+class QVExploreMetadataProperties;
+class QVExploreService;
+class ZarvoProgressMgr;
+
+class BRUndoCmdEditMetaData : public QThread, public QUndoCommand, public CBaseCore {
+ public:
+  BRUndoCmdEditMetaData(IBRController* controller, BRGridControllerBase* grid, const QList<QVExploreKey>& keys,
+                        const BREditMetaDataMsg& change);
+  BRUndoCmdEditMetaData(IBRController* controller, BRGridControllerBase* grid, const QList<QVExploreKey>& keys);
+  ~BRUndoCmdEditMetaData() override;
+
+  // Main thread; each blocks until the write is done (fewer than two keys: written right here).
+  void undo() override;
+  void redo() override;
+  // Called before the command is pushed; false: it must not run.
+  virtual bool preflight();
+
+  // 0, 1007 (cancelled) or the catalogue's code that stopped the last run.
+  int result() const { return fResult; }
+  const QList<QVExploreKey>& keys() const { return fKeys; }
+  const BREditMetaDataMsg& change() const { return fChange; }
+  // The next redo (the one the undo stack's push runs) does nothing: the creator ran it already.
+  void skipNextRedo() { fSkipNextRedo = true; }
+  // The catalogue's update options of this command's writes.
+  int32_t updateOptions() const;
+
+  std::function<void()> redoCallback;
+  std::function<void()> undoCallback;
+
+  // The change messages' texts of the writes.
+  static const char* const kRedoSource;
+  static const char* const kUndoSource;
+  static const char* const kFolderSource;
+
+ protected:
+  void run() override;
+  virtual int runRedo(QVExploreService* service, ZarvoProgressMgr* progress);
+  virtual int runUndo(QVExploreService* service, ZarvoProgressMgr* progress);
+  virtual void manageGrid();
+  virtual int changeMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record);
+  virtual int restoreMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record);
+  int changeFolderDisplayColor(QVExploreBaseItem* item, const BREditMetaDataMsg& change, bool isUndo);
+  // Runs the worker under the progress window (cancel as given), or here for fewer than two keys
+  // on a redo.
+  void runWithProgress(bool cancellable);
+
+  IBRController* fController;
+  BRGridControllerBase* fGrid;
+  QVExploreService* fService;
+  QList<QVExploreKey> fKeys;
+  QMap<QVExploreKey, BREditMetaDataMsg> fUndoMap;
+  bool fNeedsReinit = false;
+  bool fNeedsResort = false;
+  int fResult = 0;
+  int fProgressId = 0;
+  BREditMetaDataMsg fChange;
+  bool fIsRedo = true;
+  bool fSkipNextRedo = false;
+  QVProgressRef fProgress = nullptr;  // the run's progress object while a worker runs
+
+ private:
+  int writeItem(QVExploreService* service, QVExploreBaseItem* item, bool redo);
+  // The run over the keys: each item read, changed (redo) or restored, written; 0 or the code
+  // that stopped it. A redo stops after the key at which the progress was cancelled.
+  int runKeys(QVExploreService* service, bool redo, bool* cancelled);
+};
+
+// A whole sparse record merged into every photo (a metadata preset applied): keywords and
+// creators added to each photo's own; undo puts back each photo's complete saved record.
+class BRUndoCmdEditBulkMetaData : public BRUndoCmdEditMetaData {
+ public:
+  BRUndoCmdEditBulkMetaData(IBRController* controller, BRGridControllerBase* grid, const QList<QVExploreKey>& keys,
+                            QVExploreMetadataProperties* record);
+  ~BRUndoCmdEditBulkMetaData() override;
+  bool preflight() override;
+
+ protected:
+  void manageGrid() override;
+  int changeMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record) override;
+  int restoreMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record) override;
+
+ private:
+  QVExploreMetadataProperties* fBulk = nullptr;
+  QMap<QVExploreKey, QVExploreMetadataProperties*> fSaved;
+};
