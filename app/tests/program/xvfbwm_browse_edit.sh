@@ -13,9 +13,10 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; }
 coloured_photos "$P0" 6 320x240
-# cell NAME: sets X Y (the centre of the cell of the photo NAME) from the trace.
+# cell NAME: sets X Y (the centre of the cell of the photo NAME) from the trace's geometry lines
+# (not the "cell renewed/added/removed" lines of a changed listing).
 cell() {
-  c_line=$(grep -F "browse: cell " "$T/trace" | grep -F "/$1" | tail -n 1)
+  c_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$1" | tail -n 1)
   [ -n "$c_line" ] || fail "no cell of $1 in the trace"
   set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8 }')
   X=$(($1 + $3 / 2))
