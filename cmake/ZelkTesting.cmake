@@ -207,6 +207,15 @@ function(zelk_add_test_dir dir)
   # several processes make at once (or one an older build left behind).
   set(_home ${CMAKE_BINARY_DIR}/test-home/${_name})
   file(MAKE_DIRECTORY ${_home})
+  # Emptied at the start of every CTest run (the fixture's setup, added to any selection of tests
+  # that needs it): a rebuilt binary never meets its previous run's files.
+  get_property(_homesReset GLOBAL PROPERTY ZELK_TEST_HOMES_RESET)
+  if(NOT _homesReset)
+    set_property(GLOBAL PROPERTY ZELK_TEST_HOMES_RESET ON)
+    add_test(NAME test_homes_reset COMMAND ${CMAKE_COMMAND} -DHOMES=${CMAKE_BINARY_DIR}/test-home -P
+                                           ${PROJECT_SOURCE_DIR}/cmake/ResetTestHomes.cmake)
+    set_tests_properties(test_homes_reset PROPERTIES FIXTURES_SETUP zelk_test_homes LABELS "testhomes")
+  endif()
   string(JOIN ";" _env "ZELK_HOME=${_home}" ${_env})
   # A binary is one CTest test running all its cases in one process: starting a sanitized
   # process costs 0.1 to 0.3 s, as much as most cases take (DEVELOPING.md has the figures).
@@ -226,12 +235,14 @@ function(zelk_add_test_dir dir)
       # A case renamed or gone leaves the filter empty, which GoogleTest would pass.
       set_tests_properties(${_case} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests")
     endforeach()
-    set_tests_properties(${_name} ${_fresh} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}")
+    set_tests_properties(${_name} ${_fresh} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}"
+                         FIXTURES_REQUIRED zelk_test_homes)
     return()
   endif()
   if(NOT EXISTS ${dir}/PROCESS_PER_TEST)
     add_test(NAME ${_name} COMMAND ${_name})
-    set_tests_properties(${_name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}")
+    set_tests_properties(${_name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}"
+                         FIXTURES_REQUIRED zelk_test_homes)
     return()
   endif()
   gtest_discover_tests(${_name}
@@ -241,7 +252,7 @@ function(zelk_add_test_dir dir)
   # first arrives), so all of them are set again on the discovered tests.
   set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${_name}_labels.cmake)
   file(WRITE ${_labels_file}
-    "if(DEFINED ${_name}_TESTS)\n  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" ENVIRONMENT \"${_env}\")\nendif()\n")
+    "if(DEFINED ${_name}_TESTS)\n  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" ENVIRONMENT \"${_env}\" FIXTURES_REQUIRED zelk_test_homes)\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
 endfunction()
 
