@@ -84,7 +84,14 @@ QVExploreBaseItem* ExploreItemFromRow(const QVCatalogRow& row) {
   switch (row.type) {
     case kExploreItemFolder: {
       auto* folder = new QVExploreFolder();
-      folder->setRoot(row.flags & QVCatalogSchema::kFlagRoot);
+      folder->setCatalogRoot(row.flags & QVCatalogSchema::kFlagRoot);
+      folder->setWatchedRoot(row.flags & QVCatalogSchema::kFlagWatchedRoot);
+      // A policy outside the known ones (a newer program's) reads as none.
+      folder->setUserPreviewSizePolicy(row.previewPolicy >= kQVExploreCatalogPreviewPolicyNone &&
+                                               row.previewPolicy <= kQVExploreCatalogPreviewPolicyStandard
+                                           ? EQVExploreCatalogPreviewPolicy(row.previewPolicy)
+                                           : kQVExploreCatalogPreviewPolicyNone);
+      folder->setStoredCounts(row.catalogCount, row.watchCount);
       folder->setCataloged(row.flags & QVCatalogSchema::kFlagScanned);
       folder->setFavorite(row.flags & QVCatalogSchema::kFlagFavorite);
       item = folder;

@@ -50,7 +50,11 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
   row->sortFoldersOnTop = item->sortFoldersOnTop();
   row->revision = item->revision();
   if (const auto* folder = dynamic_cast<const QVExploreFolder*>(item)) {
-    if (folder->isRoot()) row->flags |= QVCatalogSchema::kFlagRoot;
+    if (folder->isCatalogRoot()) row->flags |= QVCatalogSchema::kFlagRoot;
+    if (folder->isWatchedRoot()) row->flags |= QVCatalogSchema::kFlagWatchedRoot;
+    row->previewPolicy = folder->userPreviewSizePolicy();
+    row->catalogCount = folder->catalogCount();
+    row->watchCount = folder->watchCount();
     if (folder->isCataloged()) row->flags |= QVCatalogSchema::kFlagScanned;
     if (folder->isFavorite()) row->flags |= QVCatalogSchema::kFlagFavorite;
   }
@@ -254,7 +258,7 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
         QVCatalogRow row = wanted;
         row.id = id;
         row.name = old.name;  // renames go through updatePath
-        const int kept = QVCatalogSchema::kFlagRoot | QVCatalogSchema::kFlagScanned;
+        const int kept = QVCatalogSchema::kFlagRoot | QVCatalogSchema::kFlagWatchedRoot | QVCatalogSchema::kFlagScanned;
         if (old.type == kExploreItemFolder && (options & kUpdateMarksOnly)) row.flags |= old.flags & kept;
         if (options & kUpdateMarksOnly) {
           // Only the user's marks: everything else stays as stored (the row read above, in this

@@ -76,7 +76,7 @@ class BrowseNav : public ServicesTest {
       ASSERT_EQ(Catalogue()->readFolderCopy(key, &item), 0);
       auto* folder = dynamic_cast<QVExploreFolder*>(item);
       ASSERT_NE(folder, nullptr);
-      folder->setRoot(false);
+      folder->setCatalogRoot(false);
       EXPECT_EQ(Catalogue()->update(folder, 0, QStringLiteral("test")), 0);
       item->Release();
     }

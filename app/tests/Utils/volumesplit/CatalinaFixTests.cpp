@@ -94,7 +94,7 @@ class CatalinaFix : public ::testing::Test {
     QVRef<QVExploreFolder> folder(new QVExploreFolder());
     folder->setPath(QVQtPath(path, true));
     folder->setName(QFileInfo(path).fileName());
-    folder->setRoot(true);
+    folder->setCatalogRoot(true);
     folder->setCataloged(true);
     EXPECT_EQ(QVExploreService::sharedInstance()->update(folder.get(), 0, QStringLiteral("test")), 0);
     return folder->key();

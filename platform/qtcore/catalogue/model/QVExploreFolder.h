@@ -5,13 +5,47 @@
 
 #include "QVExploreBaseItem.h"
 
+// How large the previews are that the catalogue keeps of a catalogued root's photos: 0 none, then
+// the sizes the user can pick.
+enum EQVExploreCatalogPreviewPolicy : int32_t {
+  kQVExploreCatalogPreviewPolicyNone = 0,
+  kQVExploreCatalogPreviewPolicyMinimal = 1,
+  kQVExploreCatalogPreviewPolicyMedium = 2,
+  kQVExploreCatalogPreviewPolicyStandard = 3,
+};
+
 class QVExploreFolder : public QVExploreBaseItem {
  public:
   QVExploreFolder() : QVExploreBaseItem(kExploreItemFolder) {}
 
   // A folder the user catalogued (not one found below such a folder).
-  bool isRoot() const { return fRoot; }
-  void setRoot(bool value) { fRoot = value; }
+  bool isCatalogRoot() const { return fRoot; }
+  void setCatalogRoot(bool value) { fRoot = value; }
+  // A root whose folders the catalogue watches for changes on disk.
+  bool isWatchedRoot() const { return fWatchedRoot; }
+  void setWatchedRoot(bool value) { fWatchedRoot = value; }
+  // The preview size the catalogue keeps of the photos below this root.
+  EQVExploreCatalogPreviewPolicy userPreviewSizePolicy() const { return fPolicy; }
+  void setUserPreviewSizePolicy(EQVExploreCatalogPreviewPolicy value) { fPolicy = value; }
+  // How many times the folder was made a catalogued root, less the times it was unmade; never
+  // below 0.
+  int32_t catalogCount() const { return fCatalogCount; }
+  void incrementCatalog() { ++fCatalogCount; }
+  void decrementCatalog() {
+    if (fCatalogCount > 0) --fCatalogCount;
+  }
+  // How many times the folder was asked to be watched, less the times it no longer was; never
+  // below 0.
+  int32_t watchCount() const { return fWatchCount; }
+  void incrementWatchCount() { ++fWatchCount; }
+  void decrementWatchCount() {
+    if (fWatchCount > 0) --fWatchCount;
+  }
+  // The counts as the catalogue stored them (a negative one reads as 0).
+  void setStoredCounts(int32_t catalogCount, int32_t watchCount) {
+    fCatalogCount = catalogCount > 0 ? catalogCount : 0;
+    fWatchCount = watchCount > 0 ? watchCount : 0;
+  }
   // Whether its entries were catalogued.
   bool isCataloged() const { return fCataloged; }
   void setCataloged(bool value) { fCataloged = value; }
@@ -38,6 +72,10 @@ class QVExploreFolder : public QVExploreBaseItem {
 
  private:
   bool fRoot = false;
+  bool fWatchedRoot = false;
+  EQVExploreCatalogPreviewPolicy fPolicy = kQVExploreCatalogPreviewPolicyNone;
+  int32_t fCatalogCount = 0;
+  int32_t fWatchCount = 0;
   bool fCataloged = false;
   bool fFavorite = false;
   QString fVolumeMount;

@@ -24,6 +24,10 @@ struct QVCatalogRow {
   int64_t revision = 0;
   int64_t addedAt = 0;
   int64_t changedAt = 0;
+  // A folder's preview policy and its catalogue and watch counts.
+  int32_t previewPolicy = 0;
+  int32_t catalogCount = 0;
+  int32_t watchCount = 0;
   QString path;  // the full path, from the folder's volume and relative path
 
   bool hasMedia = false;  // a row of the photo table

@@ -14,6 +14,7 @@
 
 #include "QVCatalogConnection.h"
 #include "QVCatalogSalvageWalk.h"
+#include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
 #include "QVExploreService.h"
@@ -274,6 +275,13 @@ int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* cou
          if (rc != SQLITE_OK || !sqlite3_changes(target)) return;
          items.insert(id, int32_t(type));
          if (isFolder) folders.insert(id);
+         if (isFolder && (flags & QVCatalogSchema::kFlagRoot)) {
+           // A salvaged root counts once, as an upgraded one does (its policy is not salvaged).
+           QVCatalogStatement counted(target, "UPDATE item SET catalog_count = 1, watch_count = 1 WHERE id = ?1");
+           counted.bind(1, id);
+           rc = counted.run();
+           if (rc != SQLITE_OK) return;
+         }
          if (hasParent) files.push_back({id, type, parent, flags});
        });
   // Parents: a folder's parent that did not come through is forgotten; a file without its

@@ -324,16 +324,26 @@ CREATE TABLE pending_write (
   queued_at INTEGER NOT NULL);
 )sql";
 
+// Version 11 → 12: a folder's preview policy (0 none) and how many times it was made a catalogued
+// root and asked to be watched. A root of before counts once for each and is watched.
+const char kCatalogStepFolderPolicy[] = R"sql(
+ALTER TABLE item ADD COLUMN preview_policy INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE item ADD COLUMN catalog_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE item ADD COLUMN watch_count INTEGER NOT NULL DEFAULT 0;
+UPDATE item SET catalog_count = 1, watch_count = 1, flags = flags | 1024 WHERE type = 1 AND (flags & 8) <> 0;
+)sql";
+
 }  // namespace
 
 const char* mergeSamePaths() { return kCatalogMergeSamePaths; }
 
 const QList<Step>& steps() {
   static const QByteArray sUniquePaths = QByteArray(kCatalogMergeSamePaths) + kCatalogStepUniquePaths;
-  static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4},
-                                  {4, kCatalogStep4To5}, {5, kCatalogStep5To6}, {6, kCatalogStep6To7},
-                                  {7, kCatalogStep7To8}, {8, kCatalogStep8To9}, {9, sUniquePaths.constData()},
-                                  {10, kCatalogStepPendingWrites}};
+  static const QList<Step> sSteps{
+      {1, kCatalogStep1To2},           {2, kCatalogStep2To3},         {3, kCatalogStep3To4},
+      {4, kCatalogStep4To5},           {5, kCatalogStep5To6},         {6, kCatalogStep6To7},
+      {7, kCatalogStep7To8},           {8, kCatalogStep8To9},         {9, sUniquePaths.constData()},
+      {10, kCatalogStepPendingWrites}, {11, kCatalogStepFolderPolicy}};
   return sSteps;
 }
 

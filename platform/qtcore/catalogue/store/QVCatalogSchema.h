@@ -8,7 +8,7 @@
 namespace QVCatalogSchema {
 
 // The version this program reads and writes.
-constexpr int kVersion = 11;
+constexpr int kVersion = 12;
 
 // What a pending_write row still has to write: the photo's file, its sidecar.
 constexpr int kPendingFile = 0x1;
@@ -25,6 +25,7 @@ constexpr int kFlagTextIndexed = 0x40;   // its texts are in item_text (as its r
 constexpr int kFlagDateAlbum = 0x80;     // a smart album that is a date album
 constexpr int kFlagFavorite = 0x100;     // a folder the user marked as a favourite
 constexpr int kFlagRecordPending = 0x200;  // listed from its folder entry; its metadata is read later
+constexpr int kFlagWatchedRoot = 0x400;    // a root whose folders are watched for changes on disk
 
 // The dictionary's kind of a photo's place (photo.place_id): the city its record names.
 constexpr int kDictPlace = 4;

@@ -100,7 +100,8 @@ int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row) {
       "p.mtime, p.file_type, p.capture_date, p.edit_date, p.rating, p.label, p.user_flags, p.settings_state, "
       "p.width, p.height, p.orientation, (SELECT value FROM dict WHERE id = p.camera_id), "
       "(SELECT value FROM dict WHERE id = p.lens_id), p.iso, p.raw_tier, p.duration_ms, "
-      "CASE WHEN ?2 THEN p.props END, p.corrupt_state, p.processing_errors, p.processed_at FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.id = ?1");
+      "CASE WHEN ?2 THEN p.props END, p.corrupt_state, p.processing_errors, p.processed_at, i.preview_policy, "
+      "i.catalog_count, i.watch_count FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.id = ?1");
   s.bind(1, id).bind(2, withProps ? 1 : 0);
   int rc = s.step();
   if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
@@ -122,6 +123,9 @@ int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row) {
   row->revision = s.int64(12);
   row->addedAt = s.int64(13);
   row->changedAt = s.int64(14);
+  row->previewPolicy = s.integer(37);
+  row->catalogCount = s.integer(38);
+  row->watchCount = s.integer(39);
   row->hasMedia = !s.isNull(15);
   if (row->hasMedia) {
     row->fileSize = s.int64(16);
@@ -383,12 +387,13 @@ int writeItem(sqlite3* db, const QVCatalogRow& row) {
   QVCatalogStatement s(
       db,
       "UPDATE item SET type = ?2, name = ?3, flags = ?4 | (flags & ?12), sync_state = ?5, sync_policy = ?6, "
-      "sort_type = ?7, sort_asc = ?8, sort_folders_top = ?9, rev = ?10, changed_at = ?11 "
-      "WHERE id = ?1");
+      "sort_type = ?7, sort_asc = ?8, sort_folders_top = ?9, rev = ?10, changed_at = ?11, preview_policy = ?13, "
+      "catalog_count = ?14, watch_count = ?15 WHERE id = ?1");
   s.bind(1, row.id).bind(2, row.type).bind(3, row.name).bind(4, row.flags & ~QVCatalogSchema::kFlagTextIndexed);
   s.bind(5, row.syncState).bind(12, QVCatalogSchema::kFlagTextIndexed);
   s.bind(6, row.syncPolicy).bind(7, row.sortType).bind(8, row.sortAscending ? 1 : 0);
   s.bind(9, row.sortFoldersOnTop ? 1 : 0).bind(10, row.revision).bind(11, row.changedAt);
+  s.bind(13, row.previewPolicy).bind(14, row.catalogCount).bind(15, row.watchCount);
   const int rc = s.run();
   if (rc != SQLITE_OK) return rc;
   return sqlite3_changes(db) == 1 ? SQLITE_OK : SQLITE_NOTFOUND;

@@ -9,6 +9,7 @@
 
 #include <iterator>
 
+#include "QVExploreFolder.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
 
@@ -17,7 +18,7 @@
 namespace {
 
 // The version this program brings a catalogue to, and the copy aside an upgrade keeps.
-constexpr int kCurrent = 11;
+constexpr int kCurrent = 12;
 const QString kAside = QStringLiteral(".pre-v%1").arg(kCurrent);
 
 // The first version's creation script.
@@ -26,6 +27,12 @@ const char kVersion1[] =
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
     "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', '6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21'), "
     "('restored', '0');";
+
+// What version 12 added (the folders' preview policy, catalogue and watch counts, the watched
+// roots' flag), taken back.
+const char kUndoVersion12[] =
+    "ALTER TABLE item DROP COLUMN preview_policy; ALTER TABLE item DROP COLUMN catalog_count; "
+    "ALTER TABLE item DROP COLUMN watch_count; UPDATE item SET flags = flags & ~1024;";
 
 // What version 11 added (the marks still to be written into files), taken back.
 const char kUndoVersion11[] = "DROP TABLE pending_write;";
@@ -175,7 +182,7 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
             "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
             "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
@@ -210,9 +217,12 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   ASSERT_EQ(service->catalogFolderSync({folderKey}, 0, 1, nullptr), 0);
   QVExploreService::shutdown();
   const QString rows =
-      "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id; SELECT * FROM dict ORDER BY id; "
+      "SELECT id, type, origin, guid, parent_id, volume_id, name, rel_path, flags, sync_state, sync_policy, sort_type, "
+      "sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT * FROM photo ORDER BY "
+      "item_id; SELECT * FROM dict ORDER BY id; "
       "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
-  Shell(Database(), QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
+  Shell(Database(), QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
+                        kUndoVersion7 +
                         "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
                         "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
@@ -224,7 +234,8 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
                   "SELECT count(*) FROM photo WHERE coalesce(country_id, state_id, sublocation_id, "
                   "make_id, model_id) IS NOT NULL;"),
             QByteArray("0\n"));
-  Shell(Database(), QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7);
+  Shell(Database(),
+        QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7);
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
@@ -245,7 +256,7 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -254,7 +265,10 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
             "(102, 70, '{\"city\":\"Oslo\"}'), (103, 70, '{\"city\":\"Bergen\"}'), (104, 71, '{\"title\":\"x\"}'), "
             "(105, NULL, '{\"city\":\"\"}'), (106, NULL, '{\"city\":5}'), (107, NULL, 'not json'), "
             "(108, NULL, NULL), (109, NULL, '{\"city\":\"Oslo\",\"state\":\"Oslo\"}');");
-  const QString others = "SELECT * FROM item ORDER BY id; SELECT item_id, props FROM photo ORDER BY item_id;";
+  const QString others =
+      "SELECT id, type, origin, guid, parent_id, volume_id, name, rel_path, flags, sync_state, sync_policy, sort_type, "
+      "sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT item_id, props FROM photo "
+      "ORDER BY item_id;";
   const QByteArray before = Shell(Database(), others);
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(5, &key));
   EXPECT_EQ(Shell(Database(), others), before);
@@ -283,7 +297,7 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 1, 'Canon EOS R');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -296,7 +310,9 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
             "(104, NULL, NULL, 'not json'), (105, NULL, NULL, NULL), "
             "(106, 70, NULL, '{\"city\":\"Oslo\",\"model\":\"Oslo\"}'), (107, NULL, NULL, '{\"title\":\"x\"}');");
   const QString others =
-      "SELECT * FROM item ORDER BY id; SELECT item_id, place_id, camera_id, props FROM photo ORDER BY item_id;";
+      "SELECT id, type, origin, guid, parent_id, volume_id, name, rel_path, flags, sync_state, sync_policy, sort_type, "
+      "sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT item_id, place_id, "
+      "camera_id, props FROM photo ORDER BY item_id;";
   const QByteArray before = Shell(Database(), others);
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(6, &key));
   EXPECT_EQ(Shell(Database(), others), before);
@@ -336,7 +352,7 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
     QVExploreKey key;
     ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
     Shell(Database(),
-          QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
+          QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
               (loadCutShort ? "DROP INDEX photo_place;" : "") +
               "UPDATE meta SET value = '7' WHERE key = 'schema_version';"
               "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 5, 'Norge'), (72, 6, 'Viken'), "
@@ -346,7 +362,11 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
               "model_id, props) VALUES (101, 1600000000, 70, 71, 72, 73, 74, 75, '{\"city\":\"Oslo\"}'), "
               "(102, NULL, 70, 71, NULL, NULL, 74, NULL, NULL), (103, 1500000000, NULL, NULL, NULL, NULL, NULL, "
               "NULL, NULL), (104, 1400000000, 70, NULL, NULL, NULL, NULL, 75, NULL);");
-    const QString rows = "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id;";
+    const QString rows =
+        "SELECT id, type, origin, guid, parent_id, volume_id, name, rel_path, flags, sync_state, sync_policy, "
+        "sort_type, "
+        "sort_asc, sort_folders_top, rev, added_at, changed_at FROM item ORDER BY id; SELECT * FROM photo ORDER BY "
+        "item_id;";
     const QByteArray before = Shell(Database(), rows);
     ASSERT_NO_FATAL_FAILURE(UpgradeFrom(7, &key));
     EXPECT_EQ(Shell(Database(), rows), before);
@@ -401,7 +421,8 @@ TEST_F(CatalogUpgrade, EveryEarlierVersionKeepsTheSearchesRowsInStep) {
       kUndoVersion8,
       kUndoVersion9,
       kUndoVersion10,
-      kUndoVersion11};
+      kUndoVersion11,
+      kUndoVersion12};
   static_assert(std::size(undo) == kCurrent, "one way back per step");
   const QString rows =
       "INSERT INTO item (id, type, name, flags) VALUES (101, 2, 'a', 0), (102, 2, 'b', 0), (103, 2, 'c', 1), "
@@ -479,7 +500,7 @@ TEST_F(CatalogUpgrade, ANinthVersionCatalogueKeepsOneItemPerPathWithTheNewestMar
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion11) + kUndoVersion10 +
+        QString(kUndoVersion12) + kUndoVersion11 + kUndoVersion10 +
             "UPDATE meta SET value = '9' WHERE key = 'schema_version';"
             "CREATE TEMP TABLE f AS SELECT parent_id AS id FROM item WHERE name = 'a.jpg';"
             "INSERT INTO item (id, type, guid, parent_id, name, flags, changed_at) VALUES "
@@ -515,6 +536,49 @@ TEST_F(CatalogUpgrade, ANinthVersionCatalogueKeepsOneItemPerPathWithTheNewestMar
                   "SELECT count(*) FROM sqlite_schema WHERE name = 'item_file_path'; PRAGMA foreign_key_check; "
                   "PRAGMA integrity_check;"),
             QByteArray("202:2:5:3\n1 2\n202\n202\n202\n0:0\n1\nok\n"));
+}
+
+TEST_F(CatalogUpgrade, AnEleventhVersionCatalogueGivesItsFoldersNoPolicyAndItsRootsOneCount) {
+  // Today's catalogue with a root (a folder discovered, as navigation makes one) and a catalogued
+  // folder below it that is none, taken back to version 11 and upgraded.
+  QVExploreKey key;
+  ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
+  ASSERT_TRUE(QDir().mkpath(dir.path() + "/root/below"));
+  bool needsUpgrade = false;
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  QVExploreBaseItem* made = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(dir.path() + "/root", true), &made), 0);
+  made->Release();
+  ASSERT_EQ(service->discoverFolder(QVQtPath(dir.path() + "/root/below", true), &made), 0);
+  made->Release();
+  QVExploreKey root, below;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/root", true), &root), 0);
+  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/root/below", true), &below), 0);
+  QVExploreService::shutdown();
+  Shell(Database(), QString(kUndoVersion12) +
+                        "UPDATE item SET flags = flags & ~8 WHERE name = 'below' AND type = 1;"
+                        "UPDATE meta SET value = '11' WHERE key = 'schema_version';");
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(11, &key));
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  ASSERT_FALSE(needsUpgrade);
+  struct Row {
+    QVExploreKey key;
+    bool root;
+    int count;
+  };
+  for (const Row& row : {Row{root, true, 1}, Row{below, false, 0}}) {
+    SCOPED_TRACE(row.root ? "root" : "below");
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readCopy(row.key, 0, &item), 0);
+    auto* folder = dynamic_cast<QVExploreFolder*>(item);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->userPreviewSizePolicy(), kQVExploreCatalogPreviewPolicyNone);
+    EXPECT_EQ(folder->isCatalogRoot(), row.root);
+    EXPECT_EQ(folder->isWatchedRoot(), row.root);
+    EXPECT_EQ(folder->catalogCount(), row.count);
+    EXPECT_EQ(folder->watchCount(), row.count);
+    item->Release();
+  }
 }
 
 TEST_F(CatalogUpgrade, ANewerCatalogueIsRefusedAndLeftUntouched) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -296,6 +297,100 @@ TEST_F(CatalogWrites, AWriteOfMarksLeftUndoneIsFinishedByTheNextOne) {
   other.join();
   EXPECT_EQ(FileRating(second), 2);
   EXPECT_EQ(FileRating(first), 4);
+}
+
+// Reads the folder's item afresh from the catalogue.
+QVExploreFolder* ReadFolder(QVExploreService* service, const QVExploreKey& key) {
+  QVExploreBaseItem* item = nullptr;
+  EXPECT_EQ(service->readCopy(key, 0, &item), 0);
+  auto* folder = dynamic_cast<QVExploreFolder*>(item);
+  EXPECT_NE(folder, nullptr);
+  return folder;
+}
+
+TEST_F(CatalogWrites, AFoldersPolicyCountsAndRootFlagsSurviveTheirStore) {
+  // A folder discovered (as navigation makes one): catalogued, a root, counted by no one yet.
+  ASSERT_TRUE(QDir().mkpath(dir.path() + "/p"));
+  QVExploreBaseItem* made = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(dir.path() + "/p", true), &made), 0);
+  const QVExploreKey key = made->key();
+  made->Release();
+  // Each row: what is done to the folder read afresh, then what the next read gives.
+  struct Row {
+    const char* what;
+    std::function<void(QVExploreFolder*)> change;
+    int policy, catalog, watch;
+    bool root, watched;
+  };
+  const Row rows[] = {
+      {"as made", [](QVExploreFolder*) {}, 0, 0, 0, true, false},
+      {"a catalogue count under 0 stays 0", [](QVExploreFolder* f) { f->decrementCatalog(); }, 0, 0, 0, true, false},
+      {"a watch count under 0 stays 0", [](QVExploreFolder* f) { f->decrementWatchCount(); }, 0, 0, 0, true, false},
+      {"marked as a root with the Minimal policy",
+       [](QVExploreFolder* f) {
+         f->incrementCatalog();
+         f->incrementWatchCount();
+         f->setUserPreviewSizePolicy(kQVExploreCatalogPreviewPolicyMinimal);
+         f->setCatalogRoot(true);
+         f->setWatchedRoot(true);
+       },
+       1, 1, 1, true, true},
+      {"marked twice",
+       [](QVExploreFolder* f) {
+         f->incrementCatalog();
+         f->incrementWatchCount();
+       },
+       1, 2, 2, true, true},
+      {"policy Medium", [](QVExploreFolder* f) { f->setUserPreviewSizePolicy(kQVExploreCatalogPreviewPolicyMedium); },
+       2, 2, 2, true, true},
+      {"policy Standard Sized",
+       [](QVExploreFolder* f) { f->setUserPreviewSizePolicy(kQVExploreCatalogPreviewPolicyStandard); }, 3, 2, 2, true,
+       true},
+      {"unwatched, still a root",
+       [](QVExploreFolder* f) {
+         f->decrementWatchCount();
+         f->decrementWatchCount();
+         f->decrementWatchCount();
+         f->setWatchedRoot(false);
+       },
+       3, 2, 0, true, false},
+      {"unmarked three times: the policy stays",
+       [](QVExploreFolder* f) {
+         f->decrementCatalog();
+         f->decrementCatalog();
+         f->decrementCatalog();
+         f->setCatalogRoot(false);
+       },
+       3, 0, 0, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    QVExploreFolder* folder = ReadFolder(service, key);
+    ASSERT_NE(folder, nullptr);
+    {
+      QVExploreItemLocker lock(folder);
+      row.change(folder);
+    }
+    ASSERT_EQ(service->update(folder, 0, "test"), 0);
+    folder->Release();
+    folder = ReadFolder(service, key);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->userPreviewSizePolicy(), row.policy);
+    EXPECT_EQ(folder->catalogCount(), row.catalog);
+    EXPECT_EQ(folder->watchCount(), row.watch);
+    EXPECT_EQ(folder->isCatalogRoot(), row.root);
+    EXPECT_EQ(folder->isWatchedRoot(), row.watched);
+    folder->Release();
+  }
+  // A change of the marks alone keeps the stored folder as it is.
+  QVExploreFolder* folder = ReadFolder(service, key);
+  ASSERT_NE(folder, nullptr);
+  ASSERT_EQ(service->update(folder, QVExploreService::kUpdateMarksOnly, "test"), 0);
+  folder->Release();
+  folder = ReadFolder(service, key);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->userPreviewSizePolicy(), 3);
+  folder->Release();
 }
 
 }  // namespace
