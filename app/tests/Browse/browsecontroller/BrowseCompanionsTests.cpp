@@ -31,17 +31,20 @@
 #include "QVExploreService.h"
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
+#include "BRSourcesPaneCtrlr.h"
+#include "BRSourcesSharedModel.h"
+#include <QJsonArray>
 #include "SettingsTestSupport.h"
 
 namespace {
 
-// The companions the controller makes, in the order of its start-up.
-const QStringList kStartOrder = {"BRSourcesSharedModel", "BRPreview",          "BRDetailViewController",
-                                 "BRCompareController",  "BRMapViewController", "BRPreviewWatcher",
-                                 "BRFoldersPaneCtrlr",   "BRFavoritesPaneCtrlr", "BRCatalogPaneCtrlr",
-                                 "BRCloudSyncPaneCtrlr", "BRAlbumsPane",         "BRSmartAlbumsPane",
-                                 "BRDateAlbumsPane",     "BRTetheredShootingPane", "BRRecentPane",
-                                 "BRMetaDataPane",       "BRKeywordsPane",       "BRPreviewGeneratorBridge"};
+// The companions still standing in that the controller makes, in the order of its start-up (the
+// shared sources model and the sources panes are real and checked below).
+const QStringList kStartOrder = {"BRPreview",          "BRDetailViewController", "BRCompareController",
+                                 "BRMapViewController", "BRPreviewWatcher",      "BRAlbumsPane",
+                                 "BRSmartAlbumsPane",   "BRDateAlbumsPane",      "BRTetheredShootingPane",
+                                 "BRRecentPane",        "BRMetaDataPane",        "BRKeywordsPane",
+                                 "BRPreviewGeneratorBridge"};
 
 // The entries of a journal that name one of the given companions, in order.
 QStringList Only(const QStringList& journal, const QStringList& names) {
@@ -73,6 +76,11 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   auto* controller = new BRController(&host);
   ASSERT_EQ(controller->startup(&view), 0);
   EXPECT_EQ(Only(QVStandInJournal::starts(), kStartOrder), kStartOrder);
+  ASSERT_NE(BRSourcesSharedModel::singleton(), nullptr);
+  EXPECT_TRUE(BRSourcesSharedModel::singleton()->isRunning());
+  for (BRSourcesPaneCtrlr* pane : {controller->foldersPane(), controller->favoritesPane(), controller->catalogPane()})
+    EXPECT_NE(pane->widget(), nullptr) << pane->paneName().toStdString();
+  EXPECT_EQ(controller->cloudSyncPane()->widget(), nullptr) << "the sync pane has no tree yet";
   EXPECT_EQ(host.map.controller(), controller->mapViewController());
   ASSERT_NE(controller->previewWatcher(), nullptr);
   EXPECT_EQ(controller->previewWatcher()->delay(), 2000);
@@ -81,8 +89,8 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   ASSERT_EQ(controller->activate(), 0);
   EXPECT_FALSE(controller->previewWatcher()->isPaused());
   ASSERT_EQ(controller->shutdown(), 0);
-  const QStringList stopOrder = {"BRFoldersPaneCtrlr",     "BRFavoritesPaneCtrlr",  "BRCatalogPaneCtrlr",
-                                 "BRCloudSyncPaneCtrlr",   "BRSmartAlbumsPane",     "BRDateAlbumsPane",
+  EXPECT_TRUE(BRSourcesSharedModel::singleton()->wait(20000)) << "the shared model is hinted to stop";
+  const QStringList stopOrder = {"BRSmartAlbumsPane",     "BRDateAlbumsPane",
                                  "BRDetailViewController", "BRMapViewController",   "BRPreviewGeneratorBridge",
                                  "BRPreviewWatcher"};
   EXPECT_EQ(Only(QVStandInJournal::stops(), stopOrder + QStringList{"BRMenuController"}), stopOrder);
@@ -133,7 +141,9 @@ TEST(BrowseCompanions, TheMenusFollowTheModuleAndTheirFailuresAreReturned) {
 TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
   apptest::ConfigureEdition();
   HMSettings* settings = HMSettings::sharedInstance();
-  settings->setFoldersPaneState(QJsonObject{{"open", "Pictures"}});
+  // A sources pane's state is its expanded rows (none of these GUIDs is known, so none is kept).
+  const QJsonObject unknownRows{{"expanded", QJsonArray{QJsonObject{{"root", "r"}, {"guid", "g"}}}}};
+  settings->setFoldersPaneState(unknownRows);
   settings->setDateAlbumPaneState(QJsonObject{{"year", 2024}});
   settings->setBrowseAlbumsPaneExpanded(true);
   settings->setBrowseFoldersPaneExpanded(false);
@@ -141,7 +151,7 @@ TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
   BRController& controller = *browse.controller;
   QJsonObject given;
   controller.foldersPane()->saveState(given);
-  EXPECT_EQ(given, (QJsonObject{{"open", "Pictures"}}));
+  EXPECT_EQ(given, (QJsonObject{{"expanded", QJsonArray()}}));
   controller.dateAlbumsPane()->saveState(given);
   EXPECT_EQ(given, (QJsonObject{{"year", 2024}}));
   EXPECT_TRUE(controller.albumsPane()->isExpanded());
@@ -150,11 +160,11 @@ TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
   for (BRPaneStandIn* pane : std::initializer_list<BRPaneStandIn*>{
            controller.albumsPane(), controller.smartAlbumsPane(), controller.dateAlbumsPane(), controller.keywordsPane()})
     EXPECT_TRUE(pane->isPaneActive()) << pane->paneName().toStdString();
-  controller.foldersPane()->restoreState(QJsonObject{{"open", "Desktop"}}, true);
+
   ASSERT_EQ(controller.deactivate(), 0);
   QJsonObject stored;
   settings->getFoldersPaneState(stored);
-  EXPECT_EQ(stored, (QJsonObject{{"open", "Desktop"}}));
+  EXPECT_EQ(stored, (QJsonObject{{"expanded", QJsonArray()}}));
   for (BRPaneStandIn* pane : std::initializer_list<BRPaneStandIn*>{
            controller.albumsPane(), controller.smartAlbumsPane(), controller.dateAlbumsPane(), controller.keywordsPane()})
     EXPECT_FALSE(pane->isPaneActive()) << pane->paneName().toStdString();

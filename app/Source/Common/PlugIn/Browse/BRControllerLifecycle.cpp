@@ -9,7 +9,7 @@
 #include "BRGridView.h"
 #include "BRInitGridJob.h"
 #include "BRModelAdaptor.h"
-#include "BRSourcesShutdown.h"
+#include "BRSourcesSharedModel.h"
 #include "BRKeywordsPane.h"
 #include "BRPreviewWatcher.h"
 #include "HMSettings.h"
