@@ -13,6 +13,7 @@
 #include "BRLocalDrivesTreeViewModel.h"
 #include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeViewNode.h"
+#include "HMHostConfig.h"
 #include "QVExploreService.h"
 #include "ZelkHomeCatalogue.h"
 
@@ -86,6 +87,11 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("ZELK_HOME")) {
     std::fprintf(stderr, "qvsources: ZELK_HOME must name the home to run in\n");
     return 2;
+  }
+  // The edition first: its product names the folder the program's catalogue lies in.
+  if (HMHostConfig::sharedInstance()->initialize() != 0) {
+    std::fprintf(stderr, "qvsources: cannot set up the edition\n");
+    return 1;
   }
   if (!zelktools::OpenHomeCatalogue()) {
     std::fprintf(stderr, "qvsources: the catalogue did not start\n");

@@ -2,6 +2,7 @@
 // the model, the chosen folder reported, the state kept, the rows traced for the program's tests.
 #include "BRSourcesPaneCtrlr.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 #include "BRSourcesPane.h"
@@ -43,8 +44,16 @@ int BRSourcesPaneCtrlr::initialize(BRController* controller, bool flag) {
   connect(fModel, &BRSourcesTreeViewModel::rowsShown, &fTraceTimer, qOverload<>(&QTimer::start));
   connect(fPane->treeView(), &QTreeView::expanded, &fTraceTimer, qOverload<>(&QTimer::start));
   connect(fPane->treeView()->verticalScrollBar(), &QScrollBar::valueChanged, &fTraceTimer, qOverload<>(&QTimer::start));
+  fPane->installEventFilter(this);
   fModel->refreshRootNodes();
   return 0;
+}
+
+bool BRSourcesPaneCtrlr::eventFilter(QObject* watched, QEvent* event) {
+  // The rows' places on the screen change with the pane's.
+  if (watched == fPane && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    fTraceTimer.start();
+  return QObject::eventFilter(watched, event);
 }
 
 ZarvoPaneControlsWidget* BRSourcesPaneCtrlr::widget() const { return fPane; }

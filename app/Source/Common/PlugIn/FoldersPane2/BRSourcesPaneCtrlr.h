@@ -66,6 +66,9 @@ class BRSourcesPaneCtrlr : public QObject {
   // Handles a drop onto a folder of the pane.
   virtual void onDrop(const QString& targetGuid, const QStringList& paths, bool copy);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void traceRows();
 

@@ -409,6 +409,13 @@ bool BRSourcesSharedModel::getGuid(const QVQtPath& path, QString& outGuid) {
   return !outGuid.isEmpty();
 }
 
+int BRSourcesSharedModel::listFolder(const QVQtPath& path, const std::function<bool()>& stop, QVExploreKey* outKey) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  int rc = service->keyFromPath(QVQtPath(path.path(), true), outKey);
+  if (rc != 0) return rc;
+  return service->catalogFolderSync({*outKey}, QVExploreService::kCatalogThisFolderOnly, 1, stop);
+}
+
 int BRSourcesSharedModel::getFolderRoots(QList<t_FolderRoot>& out) {
   QVExploreService* service = QVExploreService::sharedInstance();
   // A volume becomes known by listing its own entries (its folders made known); it is not made a
@@ -416,7 +423,7 @@ int BRSourcesSharedModel::getFolderRoots(QList<t_FolderRoot>& out) {
   for (const QVQtPath& volume : QVQtPathUtils::getVolumes()) {
     QVExploreKey key;
     QString guid;
-    int rc = service->explore(volume, QVQtPathFilter(), QVExploreService::ExploreParams(), nullptr, &key);
+    int rc = listFolder(volume, nullptr, &key);
     if (rc == 0) rc = service->guidForKey(key, &guid);
     if (rc != 0) {
       BRSourcesLog(rc, __FILE__, __LINE__);

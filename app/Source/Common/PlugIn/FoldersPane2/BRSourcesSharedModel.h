@@ -14,10 +14,12 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "CBaseCore.h"
 #include "QVExploreDSWatcher.h"
+#include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
 #include "QVQtPath.h"
 
@@ -111,6 +113,9 @@ class BRSourcesSharedModel : public QThread, public IQVExploreDSWatcherObserver 
   bool removeNode(Node* node);
   void clearCache();
   int updateModelNode(const QString& guid);
+  // Lists a folder's own entries into the catalogue (its sub-folders made known) without making
+  // it a catalogued root; its key in outKey. stop: true cancels (1007).
+  static int listFolder(const QVQtPath& path, const std::function<bool()>& stop, QVExploreKey* outKey);
 
   // ---- worker queues and watching (any thread) ----
   void requestScan(const QString& guid);

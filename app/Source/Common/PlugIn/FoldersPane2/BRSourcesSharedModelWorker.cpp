@@ -189,10 +189,8 @@ int BRSourcesSharedModel::scan(const QString& guid) {
     log(0, "BRSourcesSharedModel::scan() Scan requested for guid that is not online %s.\n", guid);
     return 0;
   }
-  QVExploreService::ExploreParams params;
-  params.changeSource = QString::fromLatin1(kClientID);
   QVExploreKey key;
-  rc = service->explore(path, QVQtPathFilter(), params, [this] { return stopping.load(); }, &key);
+  rc = listFolder(path, [this] { return stopping.load(); }, &key);
   if (rc == 1007) return rc;
   // A listing that failed part-way (a folder removed under it) still leaves the folder to refresh.
   BRWorkerLog(rc, __FILE__, __LINE__);

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "BRSourcesTreeViewModel.h"
+#include "HMUtils.h"
 #include "QVExploreService.h"
 #include "ZarvoKeyMimeType.h"
 
@@ -18,7 +19,8 @@ BRSourcesTreeView::BRSourcesTreeView(QWidget* parent) : HMTreeView(parent) {
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setAutoScroll(true);  // the edge scroll while dragging
-  installStyleSheet(false);
+  // The module panes' grey bands, with names dark enough to read on them.
+  setStyleSheet(styleSheetText(false) + QStringLiteral(" QTreeView { color: #202020; }"));
 }
 
 void BRSourcesTreeView::setSourcesModel(BRSourcesTreeViewModel* model) {
@@ -36,11 +38,13 @@ void BRSourcesTreeView::report(const QModelIndex& index) {
 }
 
 void BRSourcesTreeView::mouseReleaseEvent(QMouseEvent* event) {
-  const QModelIndex before = currentIndex();
   HMTreeView::mouseReleaseEvent(event);
   const QModelIndex at = indexAt(event->position().toPoint());
-  if (at.isValid() && at == currentIndex() && event->button() == Qt::LeftButton) report(at);
-  (void)before;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: click %1 %2")
+                                             .arg(parentWidget() ? parentWidget()->objectName() : QString())
+                                             .arg(at.row()));
+  if (at.isValid() && event->button() == Qt::LeftButton) report(at);
 }
 
 void BRSourcesTreeView::keyPressEvent(QKeyEvent* event) {
