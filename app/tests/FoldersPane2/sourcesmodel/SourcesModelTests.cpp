@@ -129,7 +129,9 @@ TEST_F(SourcesTest, FoldersMadeAndRemovedOnDiskFollow) {
   const QString y2024 = guidOf("Shoots/2024");
   ASSERT_EQ(model->updateModelNode(y2024), 0);
   ASSERT_EQ(QProcess::execute("/bin/rm", {"-r", path("Shoots/2024")}), 0);
-  ASSERT_TRUE(WaitFor([&] { return signals_.removals(y2024) > 0; })) << "the removed folder";
+  ASSERT_TRUE(WaitFor([&] { return signals_.removals(y2024) > 0; }))
+      << "the removed folder: node " << model->exists(y2024) << " root listed "
+      << [&] { QStringList c; model->getChildren(root, c); return c.contains(y2024); }();
   model->waitIdle(20000);
   QCoreApplication::processEvents();
   EXPECT_EQ(signals_.removals(y2024), 1);

@@ -2,6 +2,7 @@
 // round trip through "CatalogPaneState"), a click reporting the folder, the drag rule of the
 // local drives and what a drop from another application may carry.
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -13,6 +14,7 @@
 #include "BRSourcesTreeView.h"
 #include "BRSourcesTreeViewModel.h"
 #include "HMSettings.h"
+#include "SettingsTestSupport.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ using sourcestest::WaitFor;
 QJsonArray Expanded(const QJsonObject& state) { return state.value("expanded").toArray(); }
 
 TEST_F(SourcesTest, TheCatalogPaneKeepsItsExpandedRows) {
+  apptest::ConfigureEdition();  // the settings store of the edition
   catalogue("Shoots");
   catalogue("Other");
   BRCatalogPaneCtrlr pane;
@@ -77,7 +80,7 @@ TEST_F(SourcesTest, TheCatalogPaneKeepsItsExpandedRows) {
   ASSERT_TRUE(WaitFor([&] {
     const QModelIndex index = again.viewModel()->indexForGuid(shoots);
     return index.isValid() && again.treeView()->isExpanded(index);
-  }));
+  })) << QJsonDocument(stored).toJson().toStdString();
 
   // States of the wrong shape are ignored and leave the defaults.
   for (const QJsonObject& bad : {QJsonObject{{"expanded", 3}}, QJsonObject{{"expanded", QJsonArray{7}}},

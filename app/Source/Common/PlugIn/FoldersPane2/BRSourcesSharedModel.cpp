@@ -233,6 +233,8 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
     if (parentGuid != volumesGuid || parentGuid.isEmpty()) node->parentGuid = parentGuid;
     node->name = name;
     node->path = path;
+    for (const QString& before : node->children)
+      if (std::find(children.begin(), children.end(), before) == children.end()) dropped.push_back(before);
     node->children = children;
     node->displayColor = displayColor;
     node->cloudClientGuid = clientGuid;
@@ -241,8 +243,6 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
     node->cataloged = cataloged;
     node->catalogRoot = catalogRoot;
     node->favorite = favorite;
-    for (const QString& before : node->children)
-      if (std::find(children.begin(), children.end(), before) == children.end()) dropped.push_back(before);
     favoriteChanged = !created && node->inFavorite != inFavorite;
     node->inFavorite = inFavorite;
     if (favoriteChanged) descendants = children;

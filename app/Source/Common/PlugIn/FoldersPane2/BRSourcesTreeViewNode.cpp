@@ -104,6 +104,8 @@ bool BRSourcesTreeViewNode::removeChild(BRSourcesTreeViewNode* child) {
   if (fModel) fModel->beginRemoveNode(ownIndex(), row);
   fChildren.erase(fChildren.begin() + row);
   if (fModel) fModel->endRemoveNode();
+  // The removed row's own rows hold it: they go with it.
+  held->clearChildren();
   held->setParent(nullptr);
   held->Release();
   fBusy = false;
