@@ -2,7 +2,6 @@
 // parents and children, the queues that take a GUID once, scans of unknown and offline folders,
 // counted watches, folders made and removed on disk while watched, and the two-stage shut-down.
 #include <QFile>
-#include <QProcess>
 #include <QUuid>
 
 #include "../SourcesTestSupport.h"
@@ -128,7 +127,7 @@ TEST_F(SourcesTest, FoldersMadeAndRemovedOnDiskFollow) {
   })) << "the new folder's node";
   const QString y2024 = guidOf("Shoots/2024");
   ASSERT_EQ(model->updateModelNode(y2024), 0);
-  ASSERT_EQ(QProcess::execute("/bin/rm", {"-r", path("Shoots/2024")}), 0);
+  ASSERT_TRUE(QDir(path("Shoots/2024")).removeRecursively());
   ASSERT_TRUE(WaitFor([&] { return signals_.removals(y2024) > 0; }))
       << "the removed folder: node " << model->exists(y2024) << " root listed "
       << [&] { QStringList c; model->getChildren(root, c); return c.contains(y2024); }();

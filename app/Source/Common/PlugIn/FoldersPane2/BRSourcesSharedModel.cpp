@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <mutex>
 #include <QMutexLocker>
 
 #include "QVExploreBaseItem.h"
@@ -122,7 +123,15 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  QMutexLocker serial(&refreshMutex);
+  // The parent's refresh inside this one runs on the same thread under the same hold.
+  thread_local int tRefreshDepth = 0;
+  std::unique_lock<std::mutex> serial(refreshMutex, std::defer_lock);
+  if (tRefreshDepth == 0) serial.lock();
+  ++tRefreshDepth;
+  struct DepthGuard {
+    int& depth;
+    ~DepthGuard() { --depth; }
+  } depthGuard{tRefreshDepth};
   QVExploreService* service = QVExploreService::sharedInstance();
   QVExploreFolder* folder = nullptr;
   int rc = ReadFolder(guid, &folder);
@@ -225,7 +234,7 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
   bool created = false;
   Node* node = getOrCreateNode(guid, created);
   if (!node) return 1005;
-  if (created) node->removable = QVQtPathUtils::isRemovable(path);
+  const bool removable = created && QVQtPathUtils::isRemovable(path);
   bool favoriteChanged = false;
   std::vector<QString> descendants, dropped;
   {
@@ -233,6 +242,7 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
     if (parentGuid != volumesGuid || parentGuid.isEmpty()) node->parentGuid = parentGuid;
     node->name = name;
     node->path = path;
+    if (created) node->removable = removable;
     for (const QString& before : node->children)
       if (std::find(children.begin(), children.end(), before) == children.end()) dropped.push_back(before);
     node->children = children;

@@ -7,14 +7,14 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "CBaseCore.h"
@@ -163,9 +163,9 @@ class BRSourcesSharedModel : public QThread, public IQVExploreDSWatcherObserver 
   std::atomic<bool> cloudScanRequested{false};
   std::atomic<bool> busy{false};
   std::atomic<int> scansDone{0};
-  QMutex waitMutex;
-  QWaitCondition waitCondition;
-  QWaitCondition idleCondition;
+  std::mutex waitMutex;
+  std::condition_variable waitCondition;
+  std::condition_variable idleCondition;
   QMutex watchMutex;
   QMap<QString, int> watchList;
   QMap<QString, QVQtPath> watchedPaths;
@@ -176,7 +176,7 @@ class BRSourcesSharedModel : public QThread, public IQVExploreDSWatcherObserver 
   QStringList scanQueue;
   QMutex tableMutex;
   // One refresh at a time: a refresh that read the catalogue earlier never writes over a later one.
-  QRecursiveMutex refreshMutex;
+  std::mutex refreshMutex;
   QHash<QString, Node*> nodeTable;
   QString volumesGuid;
 };

@@ -1,6 +1,6 @@
 // The shared sources model's active side: the instance and its start, the worker with its scan and
 // refresh queues, the catalogue's change messages, folder watching and the two-stage shut-down.
-#include <QDeadlineTimer>
+#include <chrono>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -90,8 +90,8 @@ void BRSourcesSharedModel::loadConfig(QVConfig* config) {
 }
 
 void BRSourcesSharedModel::wake() {
-  QMutexLocker lock(&waitMutex);
-  waitCondition.wakeAll();
+  std::lock_guard<std::mutex> lock(waitMutex);
+  waitCondition.notify_all();
 }
 
 bool BRSourcesSharedModel::threadWorkToDo() {
@@ -110,26 +110,25 @@ void BRSourcesSharedModel::run() {
     if (cloudScanRequested.exchange(false)) scanCloudSyncClients();
     doScans();
     updateModel();
-    QMutexLocker lock(&waitMutex);
+    std::unique_lock<std::mutex> lock(waitMutex);
     // Producers queue first and then wake under this mutex: no wake-up is missed.
     if (!threadWorkToDo() && !cloudScanRequested.load()) {
       busy = false;
-      idleCondition.wakeAll();
-      while (!stopping.load() && !stopHint.load() && !cloudScanRequested.load() && !threadWorkToDo())
-        waitCondition.wait(&waitMutex);
+      idleCondition.notify_all();
+      waitCondition.wait(lock, [this] {
+        return stopping.load() || stopHint.load() || cloudScanRequested.load() || threadWorkToDo();
+      });
     }
   }
-  QMutexLocker lock(&waitMutex);
+  std::lock_guard<std::mutex> lock(waitMutex);
   busy = false;
-  idleCondition.wakeAll();
+  idleCondition.notify_all();
 }
 
 bool BRSourcesSharedModel::waitIdle(int ms) {
-  QDeadlineTimer deadline(ms);
-  QMutexLocker lock(&waitMutex);
-  while ((busy.load() || threadWorkToDo()) && isRunning())
-    if (!idleCondition.wait(&waitMutex, deadline)) return false;
-  return true;
+  std::unique_lock<std::mutex> lock(waitMutex);
+  return idleCondition.wait_for(lock, std::chrono::milliseconds(ms),
+                                [this] { return (!busy.load() && !threadWorkToDo()) || !isRunning(); });
 }
 
 void BRSourcesSharedModel::doScans() {
