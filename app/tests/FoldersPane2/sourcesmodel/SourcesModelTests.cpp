@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QUuid>
 
-#include "../SourcesTestSupport.h"
+#include "SourcesTestSupport.h"
 #include "QVExploreServiceChange.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "../SourcesTestSupport.h"
+#include "SourcesTestSupport.h"
 #include "BRCatalogPaneCtrlr.h"
 #include "BRFoldersPaneCtrlr.h"
 #include "BRSourcesPane.h"

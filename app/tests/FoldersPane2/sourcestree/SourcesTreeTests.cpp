@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QMimeData>
 
-#include "../SourcesTestSupport.h"
+#include "SourcesTestSupport.h"
 #include "BRCatalogTreeViewModel.h"
 #include "BRFavoritesTreeViewModel.h"
 #include "BRLocalDrivesTreeViewModel.h"
