@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "BRSourcesSharedModel.h"
+#include "EventWaits.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
@@ -23,17 +24,8 @@
 
 namespace sourcestest {
 
-// Serves events until done() or ms have passed; whether done() came true.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
+// Waits up to 20 s unless told otherwise.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 20000) { return apptest::WaitFor(done, ms); }
 
 // The shared model's signals as they arrive (on its worker's thread), counted per GUID.
 class SignalLog : public QObject {
