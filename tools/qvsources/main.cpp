@@ -75,8 +75,10 @@ int main(int argc, char** argv) {
   int watchSeconds = 0;
   while (!args.isEmpty()) {
     const QString arg = args.takeFirst();
-    if (arg == QLatin1String("--catalog")) drives = false;
-    else if (arg == QLatin1String("--drives")) drives = true;
+    if (arg == QLatin1String("--catalog"))
+      drives = false;
+    else if (arg == QLatin1String("--drives"))
+      drives = true;
     else if (arg == QLatin1String("--watch") && !args.isEmpty()) {
       bool ok = false;
       watchSeconds = args.takeFirst().toInt(&ok);
@@ -114,23 +116,23 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   if (watchSeconds > 0) {
     BRSourcesTreeViewModel* tree = model.get();
-    QObject::connect(tree, &QAbstractItemModel::rowsInserted, tree, [tree](const QModelIndex& parent, int first, int last) {
-      for (int row = first; row <= last; ++row) {
-        const QModelIndex index = tree->index(row, 0, parent);
-        std::printf("added %s %s\n", qPrintable(tree->guidForIndex(index)), qPrintable(index.data().toString()));
-        if (!tree->isExpanded(tree->guidForIndex(index))) tree->setExpanded(index, true);
-      }
-      std::fflush(stdout);
-    });
-    QObject::connect(tree, &QAbstractItemModel::rowsAboutToBeRemoved, tree,
-                     [tree](const QModelIndex& parent, int first, int last) {
-                       for (int row = first; row <= last; ++row) {
-                         const QModelIndex index = tree->index(row, 0, parent);
-                         std::printf("removed %s %s\n", qPrintable(tree->guidForIndex(index)),
-                                     qPrintable(index.data().toString()));
-                       }
-                       std::fflush(stdout);
-                     });
+    QObject::connect(
+        tree, &QAbstractItemModel::rowsInserted, tree, [tree](const QModelIndex& parent, int first, int last) {
+          for (int row = first; row <= last; ++row) {
+            const QModelIndex index = tree->index(row, 0, parent);
+            std::printf("added %s %s\n", qPrintable(tree->guidForIndex(index)), qPrintable(index.data().toString()));
+            if (!tree->isExpanded(tree->guidForIndex(index))) tree->setExpanded(index, true);
+          }
+          std::fflush(stdout);
+        });
+    QObject::connect(
+        tree, &QAbstractItemModel::rowsAboutToBeRemoved, tree, [tree](const QModelIndex& parent, int first, int last) {
+          for (int row = first; row <= last; ++row) {
+            const QModelIndex index = tree->index(row, 0, parent);
+            std::printf("removed %s %s\n", qPrintable(tree->guidForIndex(index)), qPrintable(index.data().toString()));
+          }
+          std::fflush(stdout);
+        });
     QTimer::singleShot(watchSeconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
   }

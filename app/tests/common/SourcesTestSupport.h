@@ -31,8 +31,12 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 20000) { return 
 class SignalLog : public QObject {
  public:
   explicit SignalLog(BRSourcesSharedModel* model) {
-    connect(model, &BRSourcesSharedModel::resultReady, this, [this](const QString& g) { add(fResults, g); }, Qt::DirectConnection);
-    connect(model, &BRSourcesSharedModel::removal, this, [this](const QString& g) { add(fRemovals, g); }, Qt::DirectConnection);
+    connect(
+        model, &BRSourcesSharedModel::resultReady, this, [this](const QString& g) { add(fResults, g); },
+        Qt::DirectConnection);
+    connect(
+        model, &BRSourcesSharedModel::removal, this, [this](const QString& g) { add(fRemovals, g); },
+        Qt::DirectConnection);
   }
   int results(const QString& guid) const { return count(fResults, guid); }
   int removals(const QString& guid) const { return count(fRemovals, guid); }

@@ -34,23 +34,22 @@ bool InSystemTree(const QString& root) {
 }
 
 bool ExcludedType(const QString& type) {
-  static const QSet<QString> kExcluded{QStringLiteral("tmpfs"),    QStringLiteral("devtmpfs"),
-                                       QStringLiteral("overlay"),  QStringLiteral("squashfs"),
-                                       QStringLiteral("proc"),     QStringLiteral("sysfs"),
-                                       QStringLiteral("autofs"),   QStringLiteral("fuse.portal"),
-                                       QStringLiteral("devpts"),   QStringLiteral("securityfs"),
-                                       QStringLiteral("debugfs"),  QStringLiteral("tracefs"),
-                                       QStringLiteral("mqueue"),   QStringLiteral("hugetlbfs"),
-                                       QStringLiteral("pstore"),   QStringLiteral("bpf"),
-                                       QStringLiteral("efivarfs"), QStringLiteral("configfs"),
-                                       QStringLiteral("fusectl"),  QStringLiteral("binfmt_misc")};
+  static const QSet<QString> kExcluded{
+      QStringLiteral("tmpfs"),      QStringLiteral("devtmpfs"),    QStringLiteral("overlay"),
+      QStringLiteral("squashfs"),   QStringLiteral("proc"),        QStringLiteral("sysfs"),
+      QStringLiteral("autofs"),     QStringLiteral("fuse.portal"), QStringLiteral("devpts"),
+      QStringLiteral("securityfs"), QStringLiteral("debugfs"),     QStringLiteral("tracefs"),
+      QStringLiteral("mqueue"),     QStringLiteral("hugetlbfs"),   QStringLiteral("pstore"),
+      QStringLiteral("bpf"),        QStringLiteral("efivarfs"),    QStringLiteral("configfs"),
+      QStringLiteral("fusectl"),    QStringLiteral("binfmt_misc")};
   return kExcluded.contains(type) || type.startsWith(QLatin1String("cgroup"));
 }
 
 bool NetworkType(const QString& type) {
-  static const QSet<QString> kNetwork{QStringLiteral("nfs"),  QStringLiteral("nfs4"),       QStringLiteral("cifs"),
-                                      QStringLiteral("smb3"), QStringLiteral("smbfs"),      QStringLiteral("fuse.sshfs"),
-                                      QStringLiteral("9p"),   QStringLiteral("fuse.rclone"), QStringLiteral("afs")};
+  static const QSet<QString> kNetwork{
+      QStringLiteral("nfs"),  QStringLiteral("nfs4"),        QStringLiteral("cifs"),
+      QStringLiteral("smb3"), QStringLiteral("smbfs"),       QStringLiteral("fuse.sshfs"),
+      QStringLiteral("9p"),   QStringLiteral("fuse.rclone"), QStringLiteral("afs")};
   return kNetwork.contains(type);
 }
 

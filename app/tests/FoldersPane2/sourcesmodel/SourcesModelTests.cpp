@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QUuid>
 
-#include "SourcesTestSupport.h"
 #include "QVExploreServiceChange.h"
+#include "SourcesTestSupport.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST_F(SourcesTest, ACataloguedFolderComesWithItsParentsAndChildFolders) {
   // A record read while the catalogue still wrote the folder's entries is read again.
   EXPECT_TRUE(WaitFor([&] {
     return model->getData(root, false, data) && QStringList(data.children.begin(), data.children.end()) ==
-                                                     QStringList{guidOf("Shoots/2024"), guidOf("Shoots/2025")};
+                                                    QStringList{guidOf("Shoots/2024"), guidOf("Shoots/2025")};
   }));
   QStringList none;
   EXPECT_TRUE(model->getCompleteParentage(QString(), none) == false);
@@ -129,8 +129,11 @@ TEST_F(SourcesTest, FoldersMadeAndRemovedOnDiskFollow) {
   ASSERT_EQ(model->updateModelNode(y2024), 0);
   ASSERT_TRUE(QDir(path("Shoots/2024")).removeRecursively());
   ASSERT_TRUE(WaitFor([&] { return signals_.removals(y2024) > 0; }))
-      << "the removed folder: node " << model->exists(y2024) << " root listed "
-      << [&] { QStringList c; model->getChildren(root, c); return c.contains(y2024); }();
+      << "the removed folder: node " << model->exists(y2024) << " root listed " << [&] {
+           QStringList c;
+           model->getChildren(root, c);
+           return c.contains(y2024);
+         }();
   model->waitIdle(20000);
   QCoreApplication::processEvents();
   EXPECT_EQ(signals_.removals(y2024), 1);

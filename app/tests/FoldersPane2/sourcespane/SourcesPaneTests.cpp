@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QUrl>
 
-#include "SourcesTestSupport.h"
 #include "BRCatalogPaneCtrlr.h"
 #include "BRFoldersPaneCtrlr.h"
 #include "BRSourcesPane.h"
@@ -15,6 +14,7 @@
 #include "BRSourcesTreeViewModel.h"
 #include "HMSettings.h"
 #include "SettingsTestSupport.h"
+#include "SourcesTestSupport.h"
 
 namespace {
 
@@ -43,16 +43,19 @@ TEST_F(SourcesTest, TheCatalogPaneKeepsItsExpandedRows) {
     const bool known = model->getData(y2024, false, d);
     model->getData(shoots, false, r);
     QStringList top;
-    for (int i = 0; i < tree->rowCount(); ++i) top << tree->index(i, 0).data().toString() + ":" + QString::number(tree->rowCount(tree->index(i, 0)));
+    for (int i = 0; i < tree->rowCount(); ++i)
+      top << tree->index(i, 0).data().toString() + ":" + QString::number(tree->rowCount(tree->index(i, 0)));
     FAIL() << "known " << known << " name " << d.name.toStdString() << " cataloged " << d.cataloged << " parent "
-           << (d.parentGuid == shoots) << " rootchildren " << r.children.size() << " top " << top.join(',').toStdString();
+           << (d.parentGuid == shoots) << " rootchildren " << r.children.size() << " top "
+           << top.join(',').toStdString();
   }
   pane.treeView()->expand(tree->indexForGuid(shoots));
   pane.treeView()->expand(tree->indexForGuid(y2024));
   pane.saveState(state);
   const QJsonArray rows = Expanded(state);
   ASSERT_EQ(rows.size(), 2);
-  for (const QJsonValue& row : rows) EXPECT_EQ(row.toObject().value("root").toString(), shoots) << "each row names its root";
+  for (const QJsonValue& row : rows)
+    EXPECT_EQ(row.toObject().value("root").toString(), shoots) << "each row names its root";
 
   // A folder the catalogue no longer knows is left out of the saved state.
   ASSERT_TRUE(QDir(path("Shoots/2024")).removeRecursively());
@@ -62,8 +65,8 @@ TEST_F(SourcesTest, TheCatalogPaneKeepsItsExpandedRows) {
     const bool known = model->getData(y2024, false, d);
     QVExploreBaseItem* item = nullptr;
     QVExploreService::sharedInstance()->readCopy(y2024, 64, &item);
-    ADD_FAILURE() << "known " << known << " exists " << d.existsOnDisk << " item " << (item != nullptr)
-                  << " removed " << (item && item->isRemoved());
+    ADD_FAILURE() << "known " << known << " exists " << d.existsOnDisk << " item " << (item != nullptr) << " removed "
+                  << (item && item->isRemoved());
   }
   ASSERT_TRUE(gone);
   pane.saveState(state);

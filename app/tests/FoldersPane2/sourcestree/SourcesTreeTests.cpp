@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QMimeData>
 
-#include "SourcesTestSupport.h"
 #include "BRCatalogTreeViewModel.h"
 #include "BRFavoritesTreeViewModel.h"
 #include "BRLocalDrivesTreeViewModel.h"
@@ -13,6 +12,7 @@
 #include "QVExploreFolder.h"
 #include "QVQtPathUtils.h"
 #include "QVStorageVolumes.h"
+#include "SourcesTestSupport.h"
 #include "ZarvoKeyMimeType.h"
 
 namespace {
@@ -46,23 +46,29 @@ TEST_F(SourcesTest, TheCatalogTreeShowsTheRootsAndFollowsTheDisk) {
   EXPECT_EQ(Names(*tree), (QStringList{"Other", "Shoots"})) << "roots in natural name order";
   const QModelIndex shoots = tree->indexForGuid(guidOf("Shoots"));
   ASSERT_TRUE(shoots.isValid());
-  ASSERT_TRUE(WaitFor([&] { return Names(*tree, shoots) == QStringList{"2024", "2025"}; })) << Names(*tree, shoots).join(',').toStdString();
+  ASSERT_TRUE(WaitFor([&] {
+    return Names(*tree, shoots) == QStringList{"2024", "2025"};
+  })) << Names(*tree, shoots).join(',').toStdString();
   // Children of a row not expanded are not read.
   const QModelIndex y2024 = tree->indexForGuid(guidOf("Shoots/2024"));
   EXPECT_EQ(tree->rowCount(y2024), 0);
   tree->setExpanded(shoots, true);
   tree->setExpanded(y2024, true);
-  ASSERT_TRUE(WaitFor([&] { return Names(*tree, tree->indexForGuid(guidOf("Shoots/2024"))) == QStringList{"July", "June"}; }));
+  ASSERT_TRUE(WaitFor([&] {
+    return Names(*tree, tree->indexForGuid(guidOf("Shoots/2024"))) == QStringList{"July", "June"};
+  }));
   // A folder made on disk while shown becomes a row.
   ASSERT_TRUE(QDir(path("Shoots")).mkdir("2023"));
   ASSERT_TRUE(WaitFor([&] {
     return Names(*tree, tree->indexForGuid(guidOf("Shoots"))) == QStringList{"2023", "2024", "2025"};
-  })) << Names(*tree, tree->indexForGuid(guidOf("Shoots"))).join(',').toStdString() << " watched "
-      << model->isWatched(guidOf("Shoots")) << " known " << !guidOf("Shoots/2023").isEmpty() << " in model "
-      << model->exists(guidOf("Shoots/2023"));
+  })) << Names(*tree, tree->indexForGuid(guidOf("Shoots"))).join(',').toStdString()
+      << " watched " << model->isWatched(guidOf("Shoots")) << " known " << !guidOf("Shoots/2023").isEmpty()
+      << " in model " << model->exists(guidOf("Shoots/2023"));
   // One removed goes.
   ASSERT_TRUE(QDir(path("Shoots/2025")).removeRecursively());
-  ASSERT_TRUE(WaitFor([&] { return Names(*tree, tree->indexForGuid(guidOf("Shoots"))) == QStringList{"2023", "2024"}; }));
+  ASSERT_TRUE(WaitFor([&] {
+    return Names(*tree, tree->indexForGuid(guidOf("Shoots"))) == QStringList{"2023", "2024"};
+  }));
   // The expanded state keeps only what the catalogue still knows.
   EXPECT_TRUE(tree->expandedGuids().contains(guidOf("Shoots/2024")));
 }
@@ -156,7 +162,9 @@ TEST_F(SourcesTest, NodesKeepNaturalOrderAndNamesAreShownEscaped) {
   EXPECT_EQ(Names(tree), (QStringList{"Shoot 1", "Shoot 2", "shoot 2"}));
   EXPECT_TRUE(root->removeChild(root->childByGuid("b")));
   EXPECT_FALSE(root->containsChild("b"));
-  EXPECT_EQ(BRSourcesTreeViewModel::shownName(QString::fromUtf8("a\x01" "b\tc")), "a\\x01b\\x09c");
+  EXPECT_EQ(BRSourcesTreeViewModel::shownName(QString::fromUtf8("a\x01"
+                                                                "b\tc")),
+            "a\\x01b\\x09c");
 }
 
 // The local drives: home first, then the mounted volumes the rule keeps, in the mount list's
@@ -174,13 +182,14 @@ TEST_F(SourcesTest, TheLocalDrivesFollowTheVolumeRule) {
   QVQtPathUtils::setBlockFolderForTesting(block);
   QVStorageVolumes::setMountParentFoldersForTesting({fDir->path() + "/media/u", fDir->path() + "/mnt"});
   const QString home = QVQtPathUtils::homeFolder();
-  QVStorageVolumes::setSource([=] {
+  const QString root = fDir->path();
+  QVStorageVolumes::setSource([media, root] {
     return QList<QVStorageVolume>{{"root", "/", "ext4", "/dev/sda2", true},
                                   {"EFI", "/boot/efi", "vfat", "/dev/sda1", true},
                                   {"CARD", media + "/CARD", "vfat", "/dev/sdb1", true},
                                   {"x", "/snap/x", "squashfs", "/dev/loop3", true},
                                   {"run", "/run/user/1000", "tmpfs", "tmpfs", true},
-                                  {"nas", fDir->path() + "/mnt/nas", "nfs", "server:/photos", true}};
+                                  {"nas", root + "/mnt/nas", "nfs", "server:/photos", true}};
   });
   QStringList listed;
   for (const QVQtPath& volume : QVQtPathUtils::getVolumes()) listed << volume.path();

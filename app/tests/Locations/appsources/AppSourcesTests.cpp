@@ -159,7 +159,7 @@ TEST_F(AppSources, RenameToAnUnknownPathMovesTheRows) {
 TEST_F(AppSources, VolumesThroughTheRule) {
   const QString card = fDir->path() + "/media/CARD";
   ASSERT_TRUE(QDir(card).mkpath("."));
-  QVStorageVolumes::setSource([=] {
+  QVStorageVolumes::setSource([card] {
     return QList<QVStorageVolume>{{"root", "/", "ext4", "/dev/sda2", true},
                                   {"CARD", card, "vfat", "/dev/sdb1", true},
                                   {"shm", "/dev/shm", "tmpfs", "tmpfs", true}};

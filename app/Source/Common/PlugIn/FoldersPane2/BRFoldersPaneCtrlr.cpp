@@ -11,7 +11,8 @@ bool BRFoldersPaneCtrlr::canDropOnto(const QString& target, const QStringList& d
   if (into.isEmpty()) return false;
   for (const QString& path : dragged) {
     const QString folder = QDir::cleanPath(path);
-    if (into == folder || into.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'))) return false;
+    if (into == folder || into.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/')))
+      return false;
   }
   return true;
 }

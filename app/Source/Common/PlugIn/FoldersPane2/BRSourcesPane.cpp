@@ -11,7 +11,10 @@
 #include "QVLog.h"
 
 BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model, QWidget* parent)
-    : ZarvoPaneControlsWidget(parent), fTitle(new QToolButton(this)), fTree(new BRSourcesTreeView(this)), fModel(model) {
+    : ZarvoPaneControlsWidget(parent),
+      fTitle(new QToolButton(this)),
+      fTree(new BRSourcesTreeView(this)),
+      fModel(model) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

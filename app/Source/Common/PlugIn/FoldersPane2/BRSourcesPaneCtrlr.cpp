@@ -51,7 +51,8 @@ int BRSourcesPaneCtrlr::initialize(BRController* controller, bool flag) {
 
 bool BRSourcesPaneCtrlr::eventFilter(QObject* watched, QEvent* event) {
   // The rows' places on the screen change with the pane's.
-  if (watched == fPane && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+  if (watched == fPane &&
+      (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
     fTraceTimer.start();
   return QObject::eventFilter(watched, event);
 }

@@ -3,9 +3,9 @@
 #include "BRSourcesSharedModel.h"
 
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <algorithm>
 #include <mutex>
-#include <QMutexLocker>
 
 #include "QVExploreBaseItem.h"
 #include "QVExploreFolder.h"
@@ -100,7 +100,8 @@ void BRSourcesSharedModel::removeNodeAndTell(const QString& guid, bool fromScan)
     syncRoot = node->devivIzuvaraRoot;
   }
   log(fromScan ? 0 : 1,
-      fromScan ? "BRSourcesSharedModel::scan() Removing node %s \"%s\".\n" : "BRSourcesSharedModel: Removing node %s \"%s\".\n",
+      fromScan ? "BRSourcesSharedModel::scan() Removing node %s \"%s\".\n"
+               : "BRSourcesSharedModel: Removing node %s \"%s\".\n",
       guid, path);
   const bool removed = removeNode(node);
   node->Release();
@@ -192,7 +193,8 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
         QMutexLocker lock(&parentNode->nodeLock);
         if (parentNode->cataloged) cataloged = true;
         if (!favorite) inFavorite = parentNode->inFavorite;
-        listed = std::find(parentNode->children.begin(), parentNode->children.end(), guid) != parentNode->children.end();
+        listed =
+            std::find(parentNode->children.begin(), parentNode->children.end(), guid) != parentNode->children.end();
       }
       parentNode->Release();
       // A folder its parent's node does not list yet came after the parent was read.
@@ -372,7 +374,8 @@ bool BRSourcesSharedModel::getParent(const QString& guid, QString& outParent) {
       item->Release();
       // A volume is a root of its own.
       QString parent;
-      if (parentKey.isValid() && !QVQtPathUtils::isVolume(path)) BRSourcesLog(service->guidForKey(parentKey, &parent), __FILE__, __LINE__);
+      if (parentKey.isValid() && !QVQtPathUtils::isVolume(path))
+        BRSourcesLog(service->guidForKey(parentKey, &parent), __FILE__, __LINE__);
       if (!parent.isEmpty() && parent != volumesGuid) {
         outParent = parent;
         if (node) {

@@ -1,8 +1,8 @@
 // The shared sources model's active side: the instance and its start, the worker with its scan and
 // refresh queues, the catalogue's change messages, folder watching and the two-stage shut-down.
-#include <chrono>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <chrono>
 
 #include "BRSourcesSharedModel.h"
 #include "QVConfig.h"
@@ -48,7 +48,8 @@ int BRSourcesSharedModel::initialize() {
     QVConfig* config = QVConfig::sharedInstance();
     sSharedModel->loadConfig(config);
     BRSourcesSharedModel* model = sSharedModel;
-    config->registerCallback(QString::fromLatin1(kConfigFoldersPaneModel), [model](QVConfig* c) { model->loadConfig(c); });
+    config->registerCallback(QString::fromLatin1(kConfigFoldersPaneModel),
+                             [model](QVConfig* c) { model->loadConfig(c); });
   }
   if (!sSharedModel->isRunning()) sSharedModel->start();
   return 0;
@@ -85,8 +86,9 @@ void BRSourcesSharedModel::start() {
 }
 
 void BRSourcesSharedModel::loadConfig(QVConfig* config) {
-  if (config) logLevel = config->valueInt(QString::fromLatin1(kConfigFoldersPaneModel),
-                                          QString::fromLatin1(kConfigFoldersPaneModelLogLevel), 0);
+  if (config)
+    logLevel = config->valueInt(QString::fromLatin1(kConfigFoldersPaneModel),
+                                QString::fromLatin1(kConfigFoldersPaneModelLogLevel), 0);
 }
 
 void BRSourcesSharedModel::wake() {
@@ -115,9 +117,8 @@ void BRSourcesSharedModel::run() {
     if (!threadWorkToDo() && !cloudScanRequested.load()) {
       busy = false;
       idleCondition.notify_all();
-      waitCondition.wait(lock, [this] {
-        return stopping.load() || stopHint.load() || cloudScanRequested.load() || threadWorkToDo();
-      });
+      waitCondition.wait(
+          lock, [this] { return stopping.load() || stopHint.load() || cloudScanRequested.load() || threadWorkToDo(); });
     }
   }
   std::lock_guard<std::mutex> lock(waitMutex);
@@ -189,7 +190,8 @@ int BRSourcesSharedModel::scan(const QString& guid) {
     return 0;
   }
   QVExploreKey key;
-  rc = listFolder(path, [this] { return stopping.load(); }, &key);
+  rc = listFolder(
+      path, [this] { return stopping.load(); }, &key);
   if (rc == 1007) return rc;
   // A listing that failed part-way (a folder removed under it) still leaves the folder to refresh.
   BRWorkerLog(rc, __FILE__, __LINE__);
@@ -321,7 +323,8 @@ int BRSourcesSharedModel::unwatch(const QString& guid) {
   }
   // The path it was watched by: the folder may be gone from the catalogue by now.
   const QVQtPath path = watchedPaths.value(guid);
-  if (!path.isEmpty()) BRWorkerLog(QVExploreService::sharedInstance()->dataSourceWatcher()->unwatch(path), __FILE__, __LINE__);
+  if (!path.isEmpty())
+    BRWorkerLog(QVExploreService::sharedInstance()->dataSourceWatcher()->unwatch(path), __FILE__, __LINE__);
   log(1, "BRSourcesSharedModel: No longer watching %s.\n", path.path());
   watchList.remove(guid);
   watchedPaths.remove(guid);

@@ -75,8 +75,7 @@ QStringList BRSourcesTreeView::localFilesOf(const QMimeData* mime) {
 }
 
 void BRSourcesTreeView::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasFormat(QString::fromLatin1(kZarvoMimeTypeId)) ||
-      !localFilesOf(event->mimeData()).isEmpty())
+  if (event->mimeData()->hasFormat(QString::fromLatin1(kZarvoMimeTypeId)) || !localFilesOf(event->mimeData()).isEmpty())
     event->acceptProposedAction();
   else
     event->ignore();

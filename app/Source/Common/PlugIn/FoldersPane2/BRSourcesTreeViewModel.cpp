@@ -274,7 +274,8 @@ void BRSourcesTreeViewModel::onResultReady(const QString& guid) {
   QList<BRSourcesTreeViewNode*> nodes = nodesForGuid(guid);
   if (nodes.isEmpty() && accepted && !data.parentGuid.isEmpty()) {
     for (BRSourcesTreeViewNode* parent : nodesForGuid(data.parentGuid)) {
-      if (parent->containsChild(guid) || !isShown(parent) || !isExpanded(parent->guid()) && parent->parent() != fRoot)
+      // Rows are made below a shown parent that is open (a top-level one shows its children's arrows).
+      if (parent->containsChild(guid) || !isShown(parent) || (!isExpanded(parent->guid()) && parent->parent() != fRoot))
         continue;
       BRSourcesTreeViewNode* made = makeNode(guid, data, false);
       parent->addChild(made);
@@ -311,8 +312,10 @@ void BRSourcesTreeViewModel::setExpanded(const QModelIndex& index, bool expanded
   const QString guid = guidForIndex(index);
   if (guid.isEmpty()) return;
   // The state only records expansions; saving drops what the catalogue no longer knows.
-  if (expanded) fExpanded.insert(guid, true);
-  else fExpanded.insert(guid, false);
+  if (expanded)
+    fExpanded.insert(guid, true);
+  else
+    fExpanded.insert(guid, false);
   if (!expanded) return;
   if (!fWatched.contains(guid) && fShared->watch(guid) == 0 && fShared->isWatched(guid)) fWatched.insert(guid);
   BRSourcesSharedModel::t_SourceData data;

@@ -81,7 +81,9 @@ class BRSourcesTreeViewModel : public QAbstractItemModel {
   void endInsertNode() { endInsertRows(); }
   void beginRemoveNode(const QModelIndex& parent, int row) { beginRemoveRows(parent, row, row); }
   void endRemoveNode() { endRemoveRows(); }
-  bool beginMoveNode(const QModelIndex& parent, int from, int to) { return beginMoveRows(parent, from, from, parent, to); }
+  bool beginMoveNode(const QModelIndex& parent, int from, int to) {
+    return beginMoveRows(parent, from, from, parent, to);
+  }
   void endMoveNode() { endMoveRows(); }
 
   // A name as shown: control characters escaped.

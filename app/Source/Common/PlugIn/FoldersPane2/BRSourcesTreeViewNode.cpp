@@ -6,9 +6,7 @@
 #include "QVNaturalStringCompare.h"
 
 namespace {
-bool NameBefore(const QString& a, const QString& b) {
-  return NaturalStringCompare(a, b, Qt::CaseInsensitive) < 0;
-}
+bool NameBefore(const QString& a, const QString& b) { return NaturalStringCompare(a, b, Qt::CaseInsensitive) < 0; }
 }  // namespace
 
 BRSourcesTreeViewNode::BRSourcesTreeViewNode(BRSourcesTreeViewModel* model) : fModel(model) {}

@@ -155,7 +155,8 @@ void HMSourcesModel::getFavorites(std::vector<FavoriteSource*>& out, bool onlyEx
 
 QString HMSourcesModel::favoriteSourcePrettyName(const QVQtPath& path) {
   if (path.isEmpty()) return {};
-  if (QFileInfo::exists(path.path()) && QVQtPathUtils::isVolume(path)) return QVQtPathUtils::getPrettyVolumeName(path, false);
+  if (QFileInfo::exists(path.path()) && QVQtPathUtils::isVolume(path))
+    return QVQtPathUtils::getPrettyVolumeName(path, false);
   const QString text = path.path();
   if (text.size() == 1) return text;
   const QStringList parts = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -297,7 +298,8 @@ bool HMSourcesModel::renameCatalog(const QVQtPath& oldPath, const QVQtPath& newP
       }
     }
     result = true;
-    if (oldItem && oldItem->key() != newItem->key()) service->remove(oldItem->key(), QStringLiteral("renameCatalog"), true);
+    if (oldItem && oldItem->key() != newItem->key())
+      service->remove(oldItem->key(), QStringLiteral("renameCatalog"), true);
   }
   if (oldItem) oldItem->Release();
   if (newItem) newItem->Release();
