@@ -37,5 +37,6 @@ constexpr const char* kQVAnalyticsZelkSyncEditProxy = "ZelkSyncEditProxy";
 
 // A smart album was chosen in the smart-albums pane.
 constexpr const char* kQVAnalyticsBrowseSelectSmartAlbum = "BrowseSelectSmartAlbum";
+constexpr const char* kQVAnalyticsBrowseAddCatalogedFolder = "BrowseAddCatalogedFolder";
 // The light browser module became active.
 constexpr const char* kQVAnalyticsBrowseModule = "BrowseModule";

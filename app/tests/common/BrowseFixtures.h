@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "BRController.h"
+#include "EventWaits.h"
 #include "BRGridView.h"
 #include "KTZHostTestBase.h"
 #include "QVBackgroundTaskMgr.h"
@@ -48,17 +49,7 @@
 
 namespace browsetest {
 
-// Serves events until done() or ms have passed; whether done() came true.
-inline bool WaitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
+using apptest::WaitFor;
 
 // Paints the grid's view until every visible photo cell holds a picture made for its photo's
 // current serial, or ms have passed; whether they all do. outPhotos gets the visible photos.

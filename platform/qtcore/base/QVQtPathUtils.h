@@ -2,6 +2,7 @@
 // ZELK_HOME set they all lie under it).
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "QVProduct.h"
@@ -45,5 +46,25 @@ bool dirPathWriteable(const QVQtPath& path);
 QString getUniqueVolumeID(const QVQtPath& path);
 // Copies a file or folder; 0, EEXIST when the destination exists, or the system error number.
 int copyFile(const QVQtPath& source, const QVQtPath& destination);
+
+// The places the local-drives lists show: the home folder first, then each ready mounted volume
+// of a block device or a network file system that lies outside the system's own tree ("/",
+// "/boot", "/proc", "/sys", "/dev", "/run" but "/run/media", "/snap", "/var", "/usr"), in the
+// order the mount list gives; never a memory, overlay, image or kernel file system.
+QList<QVQtPath> getVolumes();
+// Whether path is one of getVolumes' entries.
+bool isVolume(const QVQtPath& path);
+// A volume's name for people: "Home" for the home folder, the volume's display name, else the
+// path's last component. withPath adds the path in parentheses.
+QString getPrettyVolumeName(const QVQtPath& path, bool withPath);
+// Whether the device holding path can be taken out (its block device says removable and it is
+// mounted under a mount root).
+bool isRemovable(const QVQtPath& path);
+// The block device of the volume that holds path ("/dev/sdb1"); empty when none is known.
+QString volumeDevice(const QVQtPath& path);
+// The home folder the lists start with (ZELK_HOME when set).
+QString homeFolder();
+// Tests: the folder under /sys/block that isRemovable reads (empty: the system's).
+void setBlockFolderForTesting(const QString& folder);
 
 }  // namespace QVQtPathUtils

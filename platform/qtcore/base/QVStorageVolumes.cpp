@@ -15,7 +15,9 @@ QStringList gMountParentFoldersForTesting;
 
 QList<QVStorageVolume> StorageVolumesOfTheSystem() {
   QList<QVStorageVolume> volumes;
-  for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) volumes.append({info.displayName(), info.rootPath()});
+  for (const QStorageInfo& info : QStorageInfo::mountedVolumes())
+    volumes.append({info.displayName(), info.rootPath(), QString::fromUtf8(info.fileSystemType()),
+                    QString::fromUtf8(info.device()), info.isValid() && info.isReady()});
   return volumes;
 }
 

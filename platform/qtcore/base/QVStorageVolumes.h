@@ -11,6 +11,9 @@
 struct QVStorageVolume {
   QString name;  // the display name
   QString root;  // the root folder's path
+  QString fileSystemType;  // "ext4", "vfat", "nfs" …; empty when unknown
+  QString device;          // the mounted device ("/dev/sdb1", "server:/export"); empty when unknown
+  bool ready = true;       // mounted and readable
 };
 
 class QVStorageVolumes {

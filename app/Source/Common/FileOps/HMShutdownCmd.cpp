@@ -6,7 +6,8 @@
 #include <QElapsedTimer>
 
 #include "BRHDRMgr.h"
-#include "BRSourcesShutdown.h"
+#include "BRShutdownStandIns.h"
+#include "BRSourcesSharedModel.h"
 #include "PCPixelCreator.h"
 #include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"

@@ -18,6 +18,7 @@
 #include "HMLaunchServices.h"
 #include "HMMainWindowVolumeChangeListener.h"
 #include "HMSettings.h"
+#include "HMSourcesModel.h"
 #include "HMSettingsWrapper.h"
 #include "HMToolbox.h"
 #include "HMUtils.h"

@@ -5,18 +5,10 @@
 
 namespace {
 
-std::atomic<int> gPendingBookmarkCheckouts{0};
 std::atomic<int> gPendingControlCentres{0};
 QVPresetManager::SortCallback gPendingPresetSort;
 
 }  // namespace
-
-HMSourcesModel* HMSourcesModel::instance() {
-  static HMSourcesModel model;
-  return &model;
-}
-
-int HMSourcesModel::checkoutPersistedBookmarks() { return ++gPendingBookmarkCheckouts; }
 
 HMDevivIzuvaraControlCenter::HMDevivIzuvaraControlCenter() { ++gPendingControlCentres; }
 

@@ -21,14 +21,6 @@ class QWidget;
 // The styles of the adjustment presets.
 class QVStylesMgr {};
 
-// The shared model of the sources panes: its stored folder bookmarks are checked out at start.
-class HMSourcesModel {
- public:
-  static HMSourcesModel* instance();
-  // The number of times the bookmarks were checked out (none are stored yet).
-  int checkoutPersistedBookmarks();
-};
-
 // The cloud connection's control centre, registered with the connection at start and released
 // through its interface at quit; a centre being destroyed unregisters itself.
 class HMDevivIzuvaraControlCenter : public IQVDevivIzuvaraControlCenter {

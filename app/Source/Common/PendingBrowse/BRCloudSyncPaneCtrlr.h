@@ -1,5 +1,5 @@
-// Stand-in of the sync service pane's controller until the sources panes are built (the
-// common sources pane stand-in under its own name).
+// Stand-in of the sync service pane's controller until the sync pane is built: a sources pane
+// controller without a tree, so the left tab's layouts hold no pane for it.
 #pragma once
 
 #include "BRSourcesPaneCtrlr.h"

@@ -34,17 +34,20 @@
 #include "QVExploreService.h"
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
+#include "BRSourcesPaneCtrlr.h"
+#include "BRSourcesSharedModel.h"
+#include <QJsonArray>
 #include "SettingsTestSupport.h"
 
 namespace {
 
-// The companions the controller makes, in the order of its start-up.
-const QStringList kStartOrder = {
-    "BRSourcesSharedModel",    "BRPreview",          "BRDetailViewController", "BRCompareController",
-    "BRMapViewController",     "BRFoldersPaneCtrlr", "BRFavoritesPaneCtrlr",   "BRCatalogPaneCtrlr",
-    "BRCloudSyncPaneCtrlr",    "BRAlbumsPane",       "BRSmartAlbumsPane",      "BRDateAlbumsPane",
-    "BRTetheredShootingPane",  "BRRecentPane",       "BRMetaDataPane",         "BRKeywordsPane",
-    "BRPreviewGeneratorBridge"};
+// The companions still standing in that the controller makes, in the order of its start-up (the
+// shared sources model and the sources panes are real and checked below).
+const QStringList kStartOrder = {"BRPreview",          "BRDetailViewController", "BRCompareController",
+                                 "BRMapViewController", "BRAlbumsPane",
+                                 "BRSmartAlbumsPane",   "BRDateAlbumsPane",      "BRTetheredShootingPane",
+                                 "BRRecentPane",        "BRMetaDataPane",        "BRKeywordsPane",
+                                 "BRPreviewGeneratorBridge"};
 
 // The entries of a journal that name one of the given companions, in order.
 QStringList Only(const QStringList& journal, const QStringList& names) {
@@ -76,6 +79,11 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   auto* controller = new BRController(&host);
   ASSERT_EQ(controller->startup(&view), 0);
   EXPECT_EQ(Only(QVStandInJournal::starts(), kStartOrder), kStartOrder);
+  ASSERT_NE(BRSourcesSharedModel::singleton(), nullptr);
+  EXPECT_TRUE(BRSourcesSharedModel::singleton()->isRunning());
+  for (BRSourcesPaneCtrlr* pane : {controller->foldersPane(), controller->favoritesPane(), controller->catalogPane()})
+    EXPECT_NE(pane->widget(), nullptr) << pane->paneName().toStdString();
+  EXPECT_EQ(controller->cloudSyncPane()->widget(), nullptr) << "the sync pane has no tree yet";
   EXPECT_EQ(host.map.controller(), controller->mapViewController());
   ASSERT_NE(controller->previewWatcher(), nullptr);
   EXPECT_EQ(controller->previewWatcher()->delay(), 2000);
@@ -84,9 +92,9 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   ASSERT_EQ(controller->activate(), 0);
   EXPECT_FALSE(controller->previewWatcher()->isPaused());
   ASSERT_EQ(controller->shutdown(), 0);
-  const QStringList stopOrder = {"BRFoldersPaneCtrlr",     "BRFavoritesPaneCtrlr", "BRCatalogPaneCtrlr",
-                                 "BRCloudSyncPaneCtrlr",   "BRSmartAlbumsPane",    "BRDateAlbumsPane",
-                                 "BRDetailViewController", "BRMapViewController",  "BRPreviewGeneratorBridge"};
+  EXPECT_TRUE(BRSourcesSharedModel::singleton()->wait(20000)) << "the shared model is hinted to stop";
+  const QStringList stopOrder = {"BRSmartAlbumsPane",     "BRDateAlbumsPane",
+                                 "BRDetailViewController", "BRMapViewController",   "BRPreviewGeneratorBridge"};
   EXPECT_EQ(Only(QVStandInJournal::stops(), stopOrder), stopOrder);
   EXPECT_EQ(controller->foldersPane(), nullptr) << "the sources panes are deleted at shut-down";
   delete controller;
@@ -126,7 +134,9 @@ TEST(BrowseCompanions, TheMenusFollowTheModuleAndAreBuiltOnce) {
 TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
   apptest::ConfigureEdition();
   HMSettings* settings = HMSettings::sharedInstance();
-  settings->setFoldersPaneState(QJsonObject{{"open", "Pictures"}});
+  // A sources pane's state is its expanded rows (none of these GUIDs is known, so none is kept).
+  const QJsonObject unknownRows{{"expanded", QJsonArray{QJsonObject{{"root", "r"}, {"guid", "g"}}}}};
+  settings->setFoldersPaneState(unknownRows);
   settings->setDateAlbumPaneState(QJsonObject{{"year", 2024}});
   settings->setBrowseAlbumsPaneExpanded(true);
   settings->setBrowseFoldersPaneExpanded(false);
@@ -134,7 +144,7 @@ TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
   BRController& controller = *browse.controller;
   QJsonObject given;
   controller.foldersPane()->saveState(given);
-  EXPECT_EQ(given, (QJsonObject{{"open", "Pictures"}}));
+  EXPECT_EQ(given, (QJsonObject{{"expanded", QJsonArray()}}));
   controller.dateAlbumsPane()->saveState(given);
   EXPECT_EQ(given, (QJsonObject{{"year", 2024}}));
   EXPECT_TRUE(controller.albumsPane()->isExpanded());
@@ -144,14 +154,13 @@ TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
        std::initializer_list<BRPaneStandIn*>{controller.albumsPane(), controller.smartAlbumsPane(),
                                              controller.dateAlbumsPane(), controller.keywordsPane()})
     EXPECT_TRUE(pane->isPaneActive()) << pane->paneName().toStdString();
-  controller.foldersPane()->restoreState(QJsonObject{{"open", "Desktop"}}, true);
+
   ASSERT_EQ(controller.deactivate(), 0);
   QJsonObject stored;
   settings->getFoldersPaneState(stored);
-  EXPECT_EQ(stored, (QJsonObject{{"open", "Desktop"}}));
-  for (BRPaneStandIn* pane :
-       std::initializer_list<BRPaneStandIn*>{controller.albumsPane(), controller.smartAlbumsPane(),
-                                             controller.dateAlbumsPane(), controller.keywordsPane()})
+  EXPECT_EQ(stored, (QJsonObject{{"expanded", QJsonArray()}}));
+  for (BRPaneStandIn* pane : std::initializer_list<BRPaneStandIn*>{
+           controller.albumsPane(), controller.smartAlbumsPane(), controller.dateAlbumsPane(), controller.keywordsPane()})
     EXPECT_FALSE(pane->isPaneActive()) << pane->paneName().toStdString();
   settings->setFoldersPaneState(QJsonObject());
   settings->setDateAlbumPaneState(QJsonObject());

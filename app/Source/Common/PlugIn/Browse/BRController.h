@@ -610,6 +610,26 @@ class BRController : public QObject,
   void deactivateLeftTabs();
   bool mLeftTabsConnected = false;
 
+ public:
+  // The left tab kinds: the fast-browse tab ("Browse"), the catalogue tab ("Catalog"), the legacy
+  // combined tab (whatever the name while "ShowLegacyBrowseTab" is on), none.
+  enum BrowsePaneViewType { kBrowsePaneNone = -1, kBrowsePaneFast = 0, kBrowsePaneCatalog = 1, kBrowsePaneLegacy = 2 };
+  BrowsePaneViewType getBrowseTabType(const QString& name) const;
+  // Fills the left pane container with the layout of a tab kind (none changes nothing).
+  void switchBrowseTabViewContents(BrowsePaneViewType kind);
+  void showLegacyBrowseTabContents(bool reloadRecents);
+  void showFastBrowseTabContents(bool reloadRecents);
+  void showCatalogTabContents(bool reloadRecents);
+  // Empties the left pane container, last pane first.
+  void clearLeftBrowserPanes();
+  void setBrowseTabSelection(const QString& name);
+  // The sources panes follow the navigation: the folder shown is selected in each.
+  void selectLocationInSourcesPanes(const QString& guid);
+
+ private:
+  // The panes of a layout placed in the container, each with its expanded state, shown.
+  void placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes);
+
   // ---- the host's tool wells at activation (BRControllerLifecycle.cpp) ----
   // Browsing needs no document: the host's tool wells, bumper and bottom areas stay live while
   // the module is active (deactivation turns that off again).

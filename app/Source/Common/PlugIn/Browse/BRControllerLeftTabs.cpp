@@ -1,6 +1,9 @@
 // The browse controller and the window's left tabs: which of "Browse" and "Catalog" the active
 // module shows, and the tab selection that reaches the controller only while it is active.
 #include "BRController.h"
+#include "BRSourcesPaneCtrlr.h"
+#include "ZarvoPaneControlsWidget.h"
+#include "ZarvoPanes.h"
 #include "HMConstants.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
@@ -16,6 +19,9 @@ void BRController::activateLeftTabs() {
   mHost->setLeftTabWidgetVisible(HMConstants::kCatalogTabName, !HMSettings::sharedInstance()->showLegacyBrowseTab());
   // Once per activation, however often the module is activated.
   if (!mLeftTabsConnected) mLeftTabsConnected = mHost->connectToLeftTabSelectedSignal(this, kBRLeftTabSlot);
+  // The tab selected before the selection reached the controller gets its layout now.
+  const QString selected = mHost->getLeftTabSelection();
+  if (!selected.isEmpty()) switchBrowseTabViewContents(getBrowseTabType(selected));
 }
 
 void BRController::deactivateLeftTabs() {
@@ -23,7 +29,61 @@ void BRController::deactivateLeftTabs() {
   mLeftTabsConnected = false;
 }
 
-void BRController::leftBrowseTabSelected(const QString&) {
-  // What a tab holds (the sources panes in the layout of the tab) follows the side panes, which
-  // are not in the window yet; the selection itself is the window's.
+void BRController::leftBrowseTabSelected(const QString& name) { switchBrowseTabViewContents(getBrowseTabType(name)); }
+
+BRController::BrowsePaneViewType BRController::getBrowseTabType(const QString& name) const {
+  if (HMSettings::sharedInstance()->showLegacyBrowseTab()) return kBrowsePaneLegacy;
+  if (name == HMConstants::kBrowseTabName) return kBrowsePaneFast;
+  if (name == HMConstants::kCatalogTabName) return kBrowsePaneCatalog;
+  return kBrowsePaneNone;
+}
+
+void BRController::switchBrowseTabViewContents(BrowsePaneViewType kind) {
+  if (HMSettings::sharedInstance()->showLegacyBrowseTab())
+    showLegacyBrowseTabContents(false);
+  else if (kind == kBrowsePaneCatalog)
+    showCatalogTabContents(false);
+  else if (kind == kBrowsePaneFast)
+    showFastBrowseTabContents(false);
+}
+
+void BRController::clearLeftBrowserPanes() {
+  ZarvoPanes* panes = mHost ? mHost->browsePanes() : nullptr;
+  if (!panes) return;
+  const QList<QWidget*> held = panes->panes();
+  for (int i = int(held.size()) - 1; i >= 0; --i) {
+    panes->removePane(held[i]);
+    held[i]->hide();
+  }
+}
+
+void BRController::placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes) {
+  clearLeftBrowserPanes();
+  ZarvoPanes* container = mHost ? mHost->browsePanes() : nullptr;
+  // The album, smart-album, date, recent and tethered-shooting panes have no widget yet: their
+  // places in the layouts stay empty.
+  for (BRSourcesPaneCtrlr* pane : panes) {
+    if (!pane || !pane->widget()) continue;
+    if (container) container->addPane(pane->widget());
+    pane->setVisible(true);
+  }
+}
+
+void BRController::showLegacyBrowseTabContents(bool) {
+  placeLeftPanes({mFavoritesPane, mFoldersPane, mCatalogPane, mCloudSyncPane});
+}
+
+void BRController::showFastBrowseTabContents(bool) { placeLeftPanes({mFavoritesPane, mFoldersPane}); }
+
+void BRController::showCatalogTabContents(bool) {
+  if (mCatalogPane) mCatalogPane->setExpanded(HMSettings::sharedInstance()->browseCatalogPaneExpanded());
+  placeLeftPanes({mCatalogPane, mCloudSyncPane});
+}
+
+void BRController::setBrowseTabSelection(const QString& name) {
+  if (mHost) mHost->selectLeftTabWidget(name);
+}
+
+void BRController::selectLocationInSourcesPanes(const QString& guid) {
+  for (BRSourcesPaneCtrlr* pane : sourcesPanes()) pane->selectGuid(guid);
 }

@@ -75,6 +75,11 @@ void BRController::persistBrowseLocation(BRViewLocation* location, bool withSele
   // Into the settings store only: the store writes its file itself shortly after, from the event
   // loop, so a navigation does not wait for the disk.
   settings->writeSettings();
+  // The sources panes select the folder shown.
+  if (location->key().isValid() && mExploreService) {
+    QString guid;
+    if (mExploreService->guidForKey(location->key(), &guid) == 0 && !guid.isEmpty()) selectLocationInSourcesPanes(guid);
+  }
   trace(QStringLiteral("browse: location %1 %2").arg(int(location->type())).arg(location->path()));
 }
 

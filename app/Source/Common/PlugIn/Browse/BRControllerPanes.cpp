@@ -16,12 +16,13 @@
 #include "BRRecentPane.h"
 #include "BRSearchDlg.h"
 #include "BRSmartAlbumsPane.h"
-#include "BRSourcesShutdown.h"
+#include "BRSourcesSharedModel.h"
 #include "BRTetheredShootingPane.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "QVLog.h"
+#include "ZarvoPaneControlsWidget.h"
 #include "ZarvoPanes.h"
 
 namespace {
@@ -145,7 +146,9 @@ void BRController::activatePanes() {
   mKeywordsPane->setExpanded(settings->browseKeywordsPaneExpanded());
   mKeywordsPane->updateHeight();
   const QList<BRSourcesPaneCtrlr*> sources = sourcesPanes();
+  ZarvoPanes* container = mHost ? mHost->browsePanes() : nullptr;
   for (int i = 0; i < sources.size(); ++i) {
+    if (container && sources[i]->widget()) container->addPane(sources[i]->widget());
     sources[i]->setVisible(true);
     sources[i]->setExpanded((settings->*kSourcesKeys[i].expanded)());
     sources[i]->activate();
@@ -181,6 +184,12 @@ void BRController::deactivatePanes() {
   for (BRSourcesPaneCtrlr* pane : sourcesPanes()) pane->deactivate();
   if (mTetheredShootingPane) mTetheredShootingPane->deactivatePane();
   mKeywordsPane->deactivatePane();
+  if (ZarvoPanes* container = mHost ? mHost->browsePanes() : nullptr)
+    for (BRSourcesPaneCtrlr* pane : sourcesPanes())
+      if (pane->widget()) {
+        container->removePane(pane->widget());
+        pane->setVisible(false);
+      }
 }
 
 void BRController::shutdownPanes() {

@@ -1,0 +1,2 @@
+// The catalogued folders' pane (its meta-object).
+#include "BRCatalogPaneCtrlr.h"

@@ -1,0 +1,2 @@
+// The favourites' pane (its meta-object).
+#include "BRFavoritesPaneCtrlr.h"

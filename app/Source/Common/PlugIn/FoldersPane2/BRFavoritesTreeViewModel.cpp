@@ -1,0 +1,2 @@
+// The favourites' tree (its meta-object).
+#include "BRFavoritesTreeViewModel.h"

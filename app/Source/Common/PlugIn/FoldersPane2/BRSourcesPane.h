@@ -1,0 +1,31 @@
+// A sources pane as the left pane container holds it: a title that opens and closes it over the
+// tree of its places; it keeps the tree's expanded rows in its state object.
+#pragma once
+
+#include <QJsonObject>
+
+#include "ZarvoPaneControlsWidget.h"
+
+class BRSourcesTreeView;
+class BRSourcesTreeViewModel;
+class QToolButton;
+
+class BRSourcesPane : public ZarvoPaneControlsWidget {
+  Q_OBJECT
+
+ public:
+  BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model, QWidget* parent = nullptr);
+  BRSourcesTreeView* treeView() const { return fTree; }
+  // {"expanded": [{"root": GUID, "guid": GUID}, ...]}: the rows expanded now, those the catalogue
+  // no longer knows left out.
+  QJsonObject saveState() const;
+  // A state that does not parse or has wrong types is ignored (one log line).
+  void restoreState(const QJsonObject& state);
+  // Expands the rows the model marks expanded (after rows came).
+  void applyExpansion();
+
+ private:
+  QToolButton* fTitle;
+  BRSourcesTreeView* fTree;
+  BRSourcesTreeViewModel* fModel;
+};

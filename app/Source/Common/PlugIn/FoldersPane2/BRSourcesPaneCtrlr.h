@@ -1,0 +1,86 @@
+// A sources pane's controller: makes its tree model over the shared sources model and its pane,
+// wires the shared model's signals (queued) to the model, reports the folder chosen in it, follows
+// the browse location, and moves its expanded and saved states between the pane and the settings.
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class BRController;
+class BRSourcesPane;
+class BRSourcesSharedModel;
+class BRSourcesTreeView;
+class BRSourcesTreeViewModel;
+class ZarvoPaneControlsWidget;
+
+class BRSourcesPaneCtrlr : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit BRSourcesPaneCtrlr(const QString& name, QObject* parent = nullptr);
+  ~BRSourcesPaneCtrlr() override;
+
+  // Makes the model and the pane (flag: the pane widget's own, kept for the callers).
+  int initialize(BRController* controller, bool flag);
+  bool initializeFlag() const { return fFlag; }
+  // The pane widget; null for a pane without a tree (the sync pane until it is built).
+  ZarvoPaneControlsWidget* widget() const;
+  BRSourcesPane* pane() const { return fPane; }
+  BRSourcesTreeViewModel* viewModel() const { return fModel; }
+  BRSourcesTreeView* treeView() const;
+  void setVisible(bool visible);
+  bool isVisible() const { return fVisible; }
+  void setExpanded(bool expanded);
+  bool isExpanded() const;
+  void activate();
+  void deactivate();
+  void saveState(QJsonObject& state) const;
+  void restoreState(const QJsonObject& state, bool apply);
+  void shutdown();
+  // Selects the row of the place shown (without reporting it back).
+  void selectGuid(const QString& guid);
+  int sourcesChanges() const { return fSourcesChanges; }
+  const QString& paneName() const { return fName; }
+  BRController* controller() const { return fController; }
+
+ public slots:
+  // Drives or devices changed: the roots are read again.
+  void onSourcesChangedSlot();
+
+ signals:
+  // A folder chosen in the pane, by its catalogue GUID.
+  void locationChanged(const QString& guid);
+  // Files or folders dropped on a folder of the pane (copy: copy rather than move).
+  void dropTargetEvent(const QString& targetGuid, const QStringList& paths, bool copy);
+
+ protected:
+  // The flavour's model, its pane title and its name in the rows' trace; no model: no pane.
+  virtual BRSourcesTreeViewModel* createViewModel(BRSourcesSharedModel*) { return nullptr; }
+  virtual QString title() const { return fName; }
+  virtual QString traceName() const { return fName; }
+  // Writes the pane's expanded-state key when the user opens or closes it.
+  virtual void saveExpanded(bool) {}
+  // Handles a drop onto a folder of the pane.
+  virtual void onDrop(const QString& targetGuid, const QStringList& paths, bool copy);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void traceRows();
+
+  QString fName;
+  BRController* fController = nullptr;
+  BRSourcesTreeViewModel* fModel = nullptr;
+  BRSourcesPane* fPane = nullptr;
+  QTimer fTraceTimer;
+  QJsonObject fState;
+  bool fFlag = false;
+  bool fVisible = false;
+  bool fExpanded = false;
+  bool fActive = false;
+  int fSourcesChanges = 0;
+};

@@ -1,0 +1,372 @@
+// The shared sources model's active side: the instance and its start, the worker with its scan and
+// refresh queues, the catalogue's change messages, folder watching and the two-stage shut-down.
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <chrono>
+
+#include "BRSourcesSharedModel.h"
+#include "QVConfig.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreDSWatcher.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVQtPathFilter.h"
+
+namespace {
+
+BRSourcesSharedModel* sSharedModel = nullptr;
+
+void BRWorkerLog(int rc, const char* file, int line) {
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
+}
+
+}  // namespace
+
+// The model's place on the catalogue's change bus (the bus holds it by a reference).
+class BRSourcesSharedModel::Listener : public QVExploreService::IListener {
+ public:
+  explicit Listener(BRSourcesSharedModel* model) : fModel(model) {}
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    if (BRSourcesSharedModel* model = fModel.load()) model->message(changes);
+  }
+  void clear() { fModel.store(nullptr); }
+
+ private:
+  std::atomic<BRSourcesSharedModel*> fModel;
+};
+
+BRSourcesSharedModel::BRSourcesSharedModel() { setObjectName(QStringLiteral("BRSourcesSharedModel")); }
+
+BRSourcesSharedModel::~BRSourcesSharedModel() { clearCache(); }
+
+BRSourcesSharedModel* BRSourcesSharedModel::singleton() { return sSharedModel; }
+
+int BRSourcesSharedModel::initialize() {
+  if (!sSharedModel) {
+    sSharedModel = new BRSourcesSharedModel();
+    QVConfig* config = QVConfig::sharedInstance();
+    sSharedModel->loadConfig(config);
+    BRSourcesSharedModel* model = sSharedModel;
+    config->registerCallback(QString::fromLatin1(kConfigFoldersPaneModel),
+                             [model](QVConfig* c) { model->loadConfig(c); });
+  }
+  if (!sSharedModel->isRunning()) sSharedModel->start();
+  return 0;
+}
+
+void BRSourcesSharedModel::start() {
+  // A new run after a shut-down (the catalogue started again in this process) begins afresh.
+  wait();
+  stopping = false;
+  stopHint = false;
+  clearCache();
+  {
+    QMutexLocker lock(&watchMutex);
+    watchList.clear();
+    watchedPaths.clear();
+  }
+  {
+    QMutexLocker lock(&updateMutex);
+    updateQueue.clear();
+  }
+  {
+    QMutexLocker lock(&scanMutex);
+    scanQueue.clear();
+  }
+  if (listener) {  // the bus of a catalogue since stopped may still hold it
+    listener->clear();
+    listener->Release();
+  }
+  listener = new Listener(this);
+  QVExploreService* service = QVExploreService::sharedInstance();
+  service->addListener(listener, 0);
+  service->dataSourceWatcher()->addObserver(this);
+  QThread::start(QThread::InheritPriority);
+}
+
+void BRSourcesSharedModel::loadConfig(QVConfig* config) {
+  if (config)
+    logLevel = config->valueInt(QString::fromLatin1(kConfigFoldersPaneModel),
+                                QString::fromLatin1(kConfigFoldersPaneModelLogLevel), 0);
+}
+
+void BRSourcesSharedModel::wake() {
+  std::lock_guard<std::mutex> lock(waitMutex);
+  waitCondition.notify_all();
+}
+
+bool BRSourcesSharedModel::threadWorkToDo() {
+  {
+    QMutexLocker lock(&scanMutex);
+    if (!scanQueue.isEmpty()) return true;
+  }
+  QMutexLocker lock(&updateMutex);
+  return !updateQueue.isEmpty();
+}
+
+void BRSourcesSharedModel::run() {
+  while (!stopping.load()) {
+    if (stopHint.load()) break;
+    busy = true;
+    if (cloudScanRequested.exchange(false)) scanCloudSyncClients();
+    doScans();
+    updateModel();
+    std::unique_lock<std::mutex> lock(waitMutex);
+    // Producers queue first and then wake under this mutex: no wake-up is missed.
+    if (!threadWorkToDo() && !cloudScanRequested.load()) {
+      busy = false;
+      idleCondition.notify_all();
+      waitCondition.wait(
+          lock, [this] { return stopping.load() || stopHint.load() || cloudScanRequested.load() || threadWorkToDo(); });
+    }
+  }
+  std::lock_guard<std::mutex> lock(waitMutex);
+  busy = false;
+  idleCondition.notify_all();
+}
+
+bool BRSourcesSharedModel::waitIdle(int ms) {
+  std::unique_lock<std::mutex> lock(waitMutex);
+  return idleCondition.wait_for(lock, std::chrono::milliseconds(ms),
+                                [this] { return (!busy.load() && !threadWorkToDo()) || !isRunning(); });
+}
+
+void BRSourcesSharedModel::doScans() {
+  QStringList scans;
+  {
+    QMutexLocker lock(&scanMutex);
+    scans.swap(scanQueue);
+  }
+  if (scans.isEmpty()) return;
+  QVLogUTF8("BRSourcesSharedModel: %d scans to perform.\n", int(scans.size()));
+  for (const QString& guid : scans) {
+    if (stopping.load()) return;
+    BRWorkerLog(scan(guid), __FILE__, __LINE__);
+  }
+}
+
+void BRSourcesSharedModel::updateModel() {
+  QStringList updates;
+  {
+    QMutexLocker lock(&updateMutex);
+    updates.swap(updateQueue);
+  }
+  if (!updates.isEmpty() && logLevel.load() > 1)
+    QVLogUTF8("BRSourcesSharedModel: %d updates to perform.\n", int(updates.size()));
+  for (const QString& guid : updates) {
+    if (stopping.load()) return;
+    BRWorkerLog(updateModelNode(guid), __FILE__, __LINE__);
+  }
+}
+
+int BRSourcesSharedModel::scan(const QString& guid) {
+  log(1, "BRSourcesSharedModel: Scanning %s.\n", guid);
+  ++scansDone;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QVExploreBaseItem* item = nullptr;
+  int rc = service->readCopy(guid, 64, &item);
+  if (rc != 0) {
+    BRWorkerLog(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  if (!item || item->isRemoved()) {
+    if (item) item->Release();
+    log(0, "BRSourcesSharedModel::scan() ExploreService has no object for %s.\n", guid);
+    removeNodeAndTell(guid, true);
+    QV_LOG_EVENT(1016);
+    return 1016;
+  }
+  const bool folder = item->type() == kExploreItemFolder;
+  QVQtPath path;
+  {
+    QVExploreItemLocker lock(item);
+    path = item->path();
+  }
+  item->Release();
+  if (!folder) return 0;
+  if (!service->isVolumeOnline(path)) {
+    log(0, "BRSourcesSharedModel::scan() Scan requested for guid that is not online %s.\n", guid);
+    return 0;
+  }
+  QVExploreKey key;
+  rc = listFolder(
+      path, [this] { return stopping.load(); }, &key);
+  if (rc == 1007) return rc;
+  // A listing that failed part-way (a folder removed under it) still leaves the folder to refresh.
+  BRWorkerLog(rc, __FILE__, __LINE__);
+  const int refreshed = updateModelFromResults(guid, path);
+  if (rc == 0) rc = refreshed;
+  BRWorkerLog(rc, __FILE__, __LINE__);
+  return rc;
+}
+
+int BRSourcesSharedModel::updateModelFromResults(const QString& parentGuid, const QVQtPath&) {
+  // The listing made the sub-folders known: each is refreshed (a folder before what lies in it),
+  // then the folder itself, whose children they are.
+  const int rc = updateModelNode(parentGuid);
+  QStringList children;
+  getChildren(parentGuid, children);
+  for (const QString& child : children) {
+    if (stopping.load()) break;
+    BRWorkerLog(updateModelNode(child), __FILE__, __LINE__);
+  }
+  return rc;
+}
+
+void BRSourcesSharedModel::scanCloudSyncClients() {
+  // The sync engine is signed out on this system: it has no devices, and none is built.
+  emit syncOnline();
+}
+
+void BRSourcesSharedModel::message(const QList<_QVExploreServiceChange>& changes) {
+  if (stopHint.load() || stopping.load()) return;
+  bool queued = false;
+  {
+    QMutexLocker lock(&updateMutex);
+    QVExploreService* service = QVExploreService::sharedInstance();
+    for (const _QVExploreServiceChange& change : changes) {
+      if (change.itemType == kExploreItemFolder &&
+          (change.kind == _QVExploreServiceChange::kAdded || change.kind == _QVExploreServiceChange::kChanged ||
+           change.kind == _QVExploreServiceChange::kRemoved)) {
+        QStringList guids;
+        if (!change.guid.isEmpty()) guids << change.guid;
+        for (const QVExploreKey& key : change.keys) {
+          QString guid;
+          if (service->guidForKey(key, &guid) == 0 && !guid.isEmpty() && !guids.contains(guid)) guids << guid;
+        }
+        for (const QString& guid : guids)
+          if (!updateQueue.contains(guid)) {
+            updateQueue.append(guid);
+            queued = true;
+          }
+      } else if (change.kind == 102 || change.kind == 103 || change.kind == 105 || change.kind == 112) {
+        cloudScanRequested = true;
+        queued = true;
+      }
+    }
+  }
+  if (queued) wake();
+}
+
+void BRSourcesSharedModel::folderChanged(const QVQtPath& folder) {
+  if (stopHint.load() || stopping.load() || folder.path() == QLatin1String("/")) return;
+  if (QVQtPathFilter::isDirectoryFiltered(folder.path())) return;
+  // A watched folder that is gone: its parent is listed again, which takes it out of the catalogue.
+  if (!QFileInfo(folder.path()).isDir()) {
+    QString parent;
+    if (getGuid(QVQtPath(QFileInfo(folder.path()).path(), true), parent)) requestScan(parent);
+  }
+  // The folder is listed again: the sub-folders the watcher's pass found become folders of the
+  // catalogue, then the folder and they are refreshed.
+  QString guid;
+  if (getGuid(folder, guid)) requestScan(guid);
+}
+
+void BRSourcesSharedModel::requestScan(const QString& guid) {
+  if (guid.isEmpty()) return;
+  {
+    QMutexLocker lock(&scanMutex);
+    if (scanQueue.contains(guid)) return;
+    scanQueue.append(guid);
+  }
+  wake();
+}
+
+bool BRSourcesSharedModel::cancelScan(const QString& guid) {
+  QMutexLocker lock(&scanMutex);
+  return scanQueue.removeOne(guid);
+}
+
+void BRSourcesSharedModel::requestUpdate(const QString& guid) {
+  if (guid.isEmpty()) return;
+  {
+    QMutexLocker lock(&updateMutex);
+    if (updateQueue.contains(guid)) return;
+    updateQueue.append(guid);
+  }
+  wake();
+}
+
+bool BRSourcesSharedModel::cancelUpdate(const QString& guid) {
+  QMutexLocker lock(&updateMutex);
+  return updateQueue.removeOne(guid);
+}
+
+int BRSourcesSharedModel::watch(const QString& guid) {
+  QMutexLocker lock(&watchMutex);
+  // Counted: two panes showing one folder each keep it watched until both let it go.
+  if (const int count = watchList.value(guid); count > 0) {
+    watchList.insert(guid, count + 1);
+    return 0;
+  }
+  QVQtPath path;
+  if (!getPath(guid, path) || path.isEmpty()) return 0;
+  const int rc = QVExploreService::sharedInstance()->dataSourceWatcher()->watch(path);
+  if (rc != 0) {
+    BRWorkerLog(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  watchList.insert(guid, 1);
+  watchedPaths.insert(guid, path);
+  log(1, "BRSourcesSharedModel: Now watching %s.\n", path.path());
+  return 0;
+}
+
+int BRSourcesSharedModel::unwatch(const QString& guid) {
+  QMutexLocker lock(&watchMutex);
+  const int count = watchList.value(guid);
+  if (count <= 0) return 0;
+  if (count > 1) {
+    watchList.insert(guid, count - 1);
+    return 0;
+  }
+  // The path it was watched by: the folder may be gone from the catalogue by now.
+  const QVQtPath path = watchedPaths.value(guid);
+  if (!path.isEmpty())
+    BRWorkerLog(QVExploreService::sharedInstance()->dataSourceWatcher()->unwatch(path), __FILE__, __LINE__);
+  log(1, "BRSourcesSharedModel: No longer watching %s.\n", path.path());
+  watchList.remove(guid);
+  watchedPaths.remove(guid);
+  return 0;
+}
+
+bool BRSourcesSharedModel::isWatched(const QString& guid) {
+  QMutexLocker lock(&watchMutex);
+  return watchList.value(guid) > 0;
+}
+
+void BRSourcesSharedModel::hintShutdown() {
+  stopHint = true;
+  wake();
+}
+
+int BRSourcesSharedModel::shutdown() {
+  if (stopping.exchange(true)) return 0;
+  QVLogUTF8("BRSourcesSharedModel: clearing watch list.\n");
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (listener) {
+    listener->clear();
+    service->removeListener(listener);
+    listener->Release();
+    listener = nullptr;
+  }
+  QVExploreDSWatcher* watcher = service->dataSourceWatcher();
+  watcher->removeObserver(this);
+  {
+    QMutexLocker lock(&watchMutex);
+    for (auto it = watchList.cbegin(); it != watchList.cend(); ++it) {
+      const QVQtPath path = watchedPaths.value(it.key());
+      if (it.value() > 0 && !path.isEmpty()) BRWorkerLog(watcher->unwatch(path), __FILE__, __LINE__);
+      QMutexLocker queue(&updateMutex);
+      updateQueue.removeAll(it.key());
+    }
+    watchList.clear();
+    watchedPaths.clear();
+  }
+  wake();
+  QVLogUTF8("BRSourcesSharedModel: Waiting for thread to finish.\n");
+  wait();
+  QVLogUTF8("BRSourcesSharedModel: shutdown complete.\n");
+  return 0;
+}

@@ -1,0 +1,126 @@
+// The sources tree view: clicks and keys to locations, expansion to the model, drops to the pane.
+#include "BRSourcesTreeView.h"
+
+#include <QDragEnterEvent>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include "BRSourcesTreeViewModel.h"
+#include "HMUtils.h"
+#include "QVExploreService.h"
+#include "ZarvoKeyMimeType.h"
+
+BRSourcesTreeView::BRSourcesTreeView(QWidget* parent) : HMTreeView(parent) {
+  setHeaderHidden(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setAutoScroll(true);  // the edge scroll while dragging
+  // The module panes' grey bands, with names dark enough to read on them.
+  setStyleSheet(styleSheetText(false) + QStringLiteral(" QTreeView { color: #202020; }"));
+}
+
+void BRSourcesTreeView::setSourcesModel(BRSourcesTreeViewModel* model) {
+  fModel = model;
+  setModel(model);
+  connect(this, &QTreeView::expanded, model, [model](const QModelIndex& index) { model->setExpanded(index, true); });
+  connect(this, &QTreeView::collapsed, model, [model](const QModelIndex& index) { model->setExpanded(index, false); });
+}
+
+void BRSourcesTreeView::report(const QModelIndex& index) {
+  if (!fModel || !index.isValid() || fSelecting) return;
+  if (!index.data(BRSourcesTreeViewModel::kRoleBrowses).toBool()) return;
+  const QString guid = fModel->guidForIndex(index);
+  if (!guid.isEmpty()) emit locationChanged(guid);
+}
+
+void BRSourcesTreeView::mouseReleaseEvent(QMouseEvent* event) {
+  HMTreeView::mouseReleaseEvent(event);
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: click %1 %2")
+                                             .arg(parentWidget() ? parentWidget()->objectName() : QString())
+                                             .arg(at.row()));
+  if (at.isValid() && event->button() == Qt::LeftButton) report(at);
+}
+
+void BRSourcesTreeView::keyPressEvent(QKeyEvent* event) {
+  const QModelIndex before = currentIndex();
+  HMTreeView::keyPressEvent(event);
+  if (currentIndex() != before) report(currentIndex());
+}
+
+void BRSourcesTreeView::selectGuid(const QString& guid) {
+  if (!fModel) return;
+  const QModelIndex index = fModel->indexForGuid(guid);
+  fSelecting = true;
+  if (index.isValid()) {
+    setCurrentIndex(index);
+    scrollTo(index);
+  } else {
+    clearSelection();
+  }
+  fSelecting = false;
+}
+
+QStringList BRSourcesTreeView::localFilesOf(const QMimeData* mime) {
+  QStringList paths;
+  if (!mime || !mime->hasUrls()) return paths;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile() && !url.toLocalFile().isEmpty()) paths << url.toLocalFile();
+  return paths;
+}
+
+void BRSourcesTreeView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasFormat(QString::fromLatin1(kZarvoMimeTypeId)) || !localFilesOf(event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void BRSourcesTreeView::dragMoveEvent(QDragMoveEvent* event) {
+  HMTreeView::dragMoveEvent(event);
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (!at.isValid() || !(fModel->flags(at) & Qt::ItemIsDropEnabled)) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+void BRSourcesTreeView::dropEvent(QDropEvent* event) {
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (!fModel || !at.isValid() || !(fModel->flags(at) & Qt::ItemIsDropEnabled)) {
+    event->ignore();
+    return;
+  }
+  QStringList paths;
+  bool copy = event->dropAction() == Qt::CopyAction;
+  QList<QVExploreKey> keys;
+  if (ZarvoKeyMimeType::parseMimePayload(event->mimeData(), keys)) {
+    QVExploreService* service = QVExploreService::sharedInstance();
+    for (const QVExploreKey& key : keys) {
+      QVQtPath path;
+      if (service->pathFromKey(key, &path) == 0 && !path.isEmpty()) paths << path.path();
+    }
+  } else {
+    // Another application's files are always copied.
+    paths = localFilesOf(event->mimeData());
+    copy = true;
+  }
+  event->acceptProposedAction();
+  if (!paths.isEmpty()) emit dropOnFolder(fModel->guidForIndex(at), paths, copy);
+}
+
+bool BRSourcesTreeView::viewportEvent(QEvent* event) {
+  // Rows carry their path as their tool tip text, shown by the delegate's owner only: the view
+  // consumes the event and shows nothing.
+  if (event->type() == QEvent::ToolTip) {
+    event->accept();
+    return true;
+  }
+  return HMTreeView::viewportEvent(event);
+}

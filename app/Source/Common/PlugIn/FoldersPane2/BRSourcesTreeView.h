@@ -1,0 +1,40 @@
+// The tree view of a sources pane, on the module panes' plain tree view: a click on a folder
+// that can be browsed reports its GUID; expanding and collapsing reach the model; drops of folders
+// and of other applications' local files are handed to the pane.
+#pragma once
+
+#include <QStringList>
+
+#include "HMTreeView.h"
+
+class BRSourcesTreeViewModel;
+
+class BRSourcesTreeView : public HMTreeView {
+  Q_OBJECT
+
+ public:
+  explicit BRSourcesTreeView(QWidget* parent = nullptr);
+  void setSourcesModel(BRSourcesTreeViewModel* model);
+  BRSourcesTreeViewModel* sourcesModel() const { return fModel; }
+  // Selects the row of guid without reporting it (the pane follows the navigation).
+  void selectGuid(const QString& guid);
+  // The local files of a drop from another application: only file URLs count.
+  static QStringList localFilesOf(const QMimeData* mime);
+
+ signals:
+  void locationChanged(const QString& guid);
+  void dropOnFolder(const QString& targetGuid, const QStringList& paths, bool copy);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+
+ private:
+  void report(const QModelIndex& index);
+  BRSourcesTreeViewModel* fModel = nullptr;
+  bool fSelecting = false;
+};

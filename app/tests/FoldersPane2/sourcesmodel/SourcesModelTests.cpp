@@ -1,0 +1,157 @@
+// The shared sources model over a real catalogue and a folder tree on disk: nodes with their
+// parents and children, the queues that take a GUID once, scans of unknown and offline folders,
+// counted watches, folders made and removed on disk while watched, and the two-stage shut-down.
+#include <QFile>
+#include <QUuid>
+
+#include "QVExploreServiceChange.h"
+#include "SourcesTestSupport.h"
+
+namespace {
+
+using sourcestest::SignalLog;
+using sourcestest::SourcesTest;
+using sourcestest::WaitFor;
+
+TEST_F(SourcesTest, ACataloguedFolderComesWithItsParentsAndChildFolders) {
+  const QString root = catalogue("Shoots");
+  ASSERT_FALSE(root.isEmpty());
+  const QString june = guidOf("Shoots/2024/June");
+  ASSERT_EQ(model->updateModelNode(june), 0);
+  BRSourcesSharedModel::t_SourceData data;
+  ASSERT_TRUE(model->getData(june, false, data));
+  EXPECT_EQ(data.name, "June");
+  EXPECT_EQ(data.path.path(), path("Shoots/2024/June"));
+  EXPECT_TRUE(data.cataloged) << "a folder below a catalogued root is catalogued";
+  EXPECT_FALSE(data.catalogRoot);
+  EXPECT_TRUE(data.online);
+  EXPECT_TRUE(data.existsOnDisk);
+  EXPECT_EQ(data.parentGuid, guidOf("Shoots/2024"));
+  EXPECT_TRUE(model->exists(guidOf("Shoots/2024"))) << "the parent is refreshed first";
+  QStringList parentage;
+  ASSERT_TRUE(model->getCompleteParentage(june, parentage));
+  ASSERT_GE(parentage.size(), 2);
+  EXPECT_EQ(parentage.mid(parentage.size() - 2), (QStringList{root, guidOf("Shoots/2024")}));
+  ASSERT_TRUE(model->getData(root, true, data));
+  EXPECT_TRUE(data.catalogRoot);
+  // A record read while the catalogue still wrote the folder's entries is read again.
+  EXPECT_TRUE(WaitFor([&] {
+    return model->getData(root, false, data) && QStringList(data.children.begin(), data.children.end()) ==
+                                                    QStringList{guidOf("Shoots/2024"), guidOf("Shoots/2025")};
+  }));
+  QStringList none;
+  EXPECT_TRUE(model->getCompleteParentage(QString(), none) == false);
+  EXPECT_FALSE(model->getData(QString(), true, data)) << "an empty GUID reads nothing";
+}
+
+// The queues take a GUID once, and hand it back once when it is cancelled; a change message for a
+// queued folder does not queue it again.
+TEST_F(SourcesTest, AGuidIsQueuedOnce) {
+  model->hintShutdown();  // the worker stops taking work, so the queues hold what they get
+  ASSERT_TRUE(WaitFor([&] { return !model->isRunning(); }));
+  const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  model->requestScan(guid);
+  model->requestScan(guid);
+  EXPECT_TRUE(model->cancelScan(guid));
+  EXPECT_FALSE(model->cancelScan(guid)) << "two requests for one GUID are one scan";
+  model->requestUpdate(guid);
+  model->requestUpdate(guid);
+  EXPECT_TRUE(model->cancelUpdate(guid));
+  EXPECT_FALSE(model->cancelUpdate(guid));
+  EXPECT_FALSE(model->threadWorkToDo());
+  // Ignored once hinted.
+  _QVExploreServiceChange change;
+  change.kind = _QVExploreServiceChange::kChanged;
+  change.itemType = kExploreItemFolder;
+  change.guid = guid;
+  model->message({change});
+  EXPECT_FALSE(model->threadWorkToDo()) << "change messages are ignored after the hint";
+  ASSERT_EQ(BRSourcesSharedModel::initialize(), 0);
+  ASSERT_TRUE(model->isRunning());
+}
+
+// A scan of a GUID the catalogue does not know takes its node out and tells the panes once; a
+// scan of a folder whose volume is not there leaves its node as it was.
+TEST_F(SourcesTest, ScansOfUnknownAndUnreachableFolders) {
+  SignalLog signals_(model);
+  const QString unknown = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  bool created = false;
+  BRSourcesSharedModel::Node* node = model->getOrCreateNode(unknown, created);
+  ASSERT_TRUE(created);
+  node->Release();
+  model->requestScan(unknown);
+  ASSERT_TRUE(model->waitIdle(20000));
+  EXPECT_FALSE(model->exists(unknown));
+  EXPECT_EQ(signals_.removals(unknown), 1);
+
+  catalogue("Other");
+  const QString trip = guidOf("Other/Trip");
+  ASSERT_EQ(model->updateModelNode(trip), 0);
+  ASSERT_TRUE(QDir(path("Other/Trip")).removeRecursively());
+  const int scansBefore = model->scansDoneForTesting();
+  model->requestScan(trip);
+  ASSERT_TRUE(model->waitIdle(20000));
+  EXPECT_EQ(model->scansDoneForTesting(), scansBefore + 1);
+  BRSourcesSharedModel::t_SourceData data;
+  ASSERT_TRUE(model->getData(trip, false, data)) << "an unreachable folder keeps its node";
+  EXPECT_EQ(signals_.removals(trip), 0);
+}
+
+// Watches are counted: the folder stays watched until the last one is let go; letting go of a
+// folder never watched does nothing.
+TEST_F(SourcesTest, WatchesAreCounted) {
+  const QString root = catalogue("Shoots");
+  EXPECT_EQ(model->unwatch(root), 0);
+  EXPECT_FALSE(model->isWatched(root));
+  ASSERT_EQ(model->watch(root), 0);
+  ASSERT_EQ(model->watch(root), 0);
+  ASSERT_EQ(model->unwatch(root), 0);
+  EXPECT_TRUE(model->isWatched(root)) << "watch twice, unwatch once: still watched";
+  ASSERT_EQ(model->unwatch(root), 0);
+  EXPECT_FALSE(model->isWatched(root));
+}
+
+// A folder made on disk below a watched one becomes a node that names its parent; one removed
+// with everything in it is reported removed once.
+TEST_F(SourcesTest, FoldersMadeAndRemovedOnDiskFollow) {
+  SignalLog signals_(model);
+  const QString root = catalogue("Shoots");
+  ASSERT_EQ(model->updateModelNode(root), 0);
+  ASSERT_EQ(model->watch(root), 0);
+  ASSERT_TRUE(QDir(path("Shoots")).mkdir("2026"));
+  QString made;
+  ASSERT_TRUE(WaitFor([&] {
+    made = guidOf("Shoots/2026");
+    BRSourcesSharedModel::t_SourceData data;
+    return !made.isEmpty() && model->getData(made, false, data) && data.parentGuid == root;
+  })) << "the new folder's node";
+  const QString y2024 = guidOf("Shoots/2024");
+  ASSERT_EQ(model->updateModelNode(y2024), 0);
+  ASSERT_TRUE(QDir(path("Shoots/2024")).removeRecursively());
+  ASSERT_TRUE(WaitFor([&] { return signals_.removals(y2024) > 0; }))
+      << "the removed folder: node " << model->exists(y2024) << " root listed " << [&] {
+           QStringList c;
+           model->getChildren(root, c);
+           return c.contains(y2024);
+         }();
+  model->waitIdle(20000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(signals_.removals(y2024), 1);
+  EXPECT_FALSE(model->exists(y2024));
+  BRSourcesSharedModel::t_SourceData data;
+  ASSERT_TRUE(WaitFor([&] {
+    return model->getData(root, false, data) &&
+           std::find(data.children.begin(), data.children.end(), y2024) == data.children.end();
+  }));
+}
+
+// The shut-down waits for the worker; a second one returns at once; a start after it runs again.
+TEST_F(SourcesTest, ShutdownTwice) {
+  EXPECT_EQ(model->shutdown(), 0);
+  EXPECT_FALSE(model->isRunning());
+  EXPECT_EQ(model->shutdown(), 0);
+  ASSERT_EQ(BRSourcesSharedModel::initialize(), 0);
+  EXPECT_TRUE(model->isRunning());
+}
+
+}  // namespace
