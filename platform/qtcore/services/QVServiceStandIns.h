@@ -3,6 +3,8 @@
 // journalled. None of them does work yet.
 #pragma once
 
+#include <atomic>
+
 #include <CoreFoundation/CFData.h>
 #include <QString>
 
@@ -52,6 +54,16 @@ class QVHttp {
 class QVCoreStackConfig2 {
  public:
   static int initialize(QVBackgroundTaskMgr* taskMgr);
+  // The shared runner of background stack jobs (heal maps and the like).
+  static QVCoreStackConfig2* sharedInstance();
+  // Jobs submitted and not finished; any thread.
+  int runningJobsCount() const { return fRunning.load(); }
+  // A job begins and ends (the runner's own jobs and tests).
+  void jobStarted() { ++fRunning; }
+  void jobFinished() { --fRunning; }
+
+ private:
+  std::atomic<int> fRunning{0};
 };
 
 // Lens profiles.

@@ -7,6 +7,7 @@
 
 #include "BRHDRMgr.h"
 #include "BRSourcesShutdown.h"
+#include "HMCopyPasteBuffer.h"
 #include "PCPixelCreator.h"
 #include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"
@@ -46,6 +47,9 @@ HMShutdownCmd::Sources HMShutdownCmd::defaultSources() {
   sources.preview = QVPreviewSvc::sharedInstance();
   sources.sandbox = QVSandboxMgr::sharedInstance();
   sources.sync = QVDevivIzuvara::sharedInstance();
+  sources.copyBufferShutdown = [] {
+    if (HMCopyPasteBuffer::sharedInstance()) HMCopyPasteBuffer::shutdown();
+  };
   return sources;
 }
 
