@@ -170,22 +170,16 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
   if (host && !host->isShowPreviewEnabled()) host->setShowPreviewEnabled(true);
   if (host && host->filmstrip()) host->filmstrip()->setContext(QString());
   if (host) host->updateResetAllText(true);
-  // The documents of the visit close with it; the one current before stays current.
-  HMDoc* active = fActiveDoc;
-  HMDoc* fake = fFakeDoc;
-  fActiveDoc = nullptr;
-  fFakeDoc = nullptr;
-  for (HMDoc* doc : {fake, active}) {
-    if (!doc) continue;
-    if (documents->indexForDoc(doc) >= 0) {
-      documents->setCurrent(doc, false);
-      documents->close(0);
-    }
-    doc->Release();
+  // The module manager closes the document it left current; the module lets its own go.
+  if (previousCurrent && documents->indexForDoc(previousCurrent) >= 0) documents->setCurrent(previousCurrent, false);
+  if (fActiveDoc) {
+    fActiveDoc->Release();
+    fActiveDoc = nullptr;
   }
-  if (previousCurrent && previousCurrent != active && previousCurrent != fake &&
-      documents->indexForDoc(previousCurrent) >= 0)
-    documents->setCurrent(previousCurrent, false);
+  if (fFakeDoc) {
+    fFakeDoc->Release();
+    fFakeDoc = nullptr;
+  }
   setDocCtrlr(nullptr);
   fDocMgr->clearAll();
   removeEventFilterFromApplication();
