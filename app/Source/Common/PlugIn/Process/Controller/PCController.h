@@ -122,6 +122,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void setEditSingleImage(bool on) { fEditSingleImage = on; }
   void setSaveIntermediateFiles(bool on) { fSaveIntermediateFiles = on; }
   void setMoreThanOnePhoto(bool on) { fMoreThanOnePhoto = on; }
+  // The photo has no settings record yet: the first save stores one even without a change.
+  void setSettingsRecordMissing(bool missing) { fSettingsRecordMissing = missing; }
   void setStackCtrlr(PCStackCtrlr* controller);
   void onRevert();
   void onAutoAdvanceChanged();
@@ -263,5 +265,6 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   bool fMoreThanOnePhoto = false;
   // Whether this activation added the empty layer of a document without layers.
   bool fAddedEmptyLayer = false;
+  bool fSettingsRecordMissing = false;
   QRecursiveMutex fRecursiveMutex;
 };

@@ -19,7 +19,7 @@ void PCController::makeComparisonArchive() {
 
 bool PCController::needToSaveSettings(CFDataRef archive) const {
   if (!archive) return false;
-  if (!fComparisonArchive) return true;
+  if (!fComparisonArchive || fSettingsRecordMissing) return true;
   return !CFEqual(archive, fComparisonArchive);
 }
 
@@ -48,6 +48,7 @@ int PCController::save() {
     return err;
   }
   fLayerCount = fDocCtrlr->numLayers();
+  fSettingsRecordMissing = false;
   fDocChangeCount = 0;
   fLayerMaskChangeCount = 0;
   makeComparisonArchive();

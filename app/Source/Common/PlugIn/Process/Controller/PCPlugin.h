@@ -155,11 +155,13 @@ class PCPlugin : public IQVPlugin {
   PCController* fController = nullptr;  // one reference
   int fLastReadyStatus = 0;
   bool fEventFilterInstalled = false;
-  // The trace: the open request's clock, the file, and what was painted of it.
+  // The open request's clock, the picture shown at once and whether it was painted; the trace's
+  // file (empty without the trace).
   QElapsedTimer fTraceClock;
   QString fTraceFile;
   QVCoreViewDataProvider* fTracePlaceholder = nullptr;  // borrowed, compared only
   bool fTracedPlaceholder = false;
+  bool fPlaceholderPainted = false;
   bool fTraceDocument = false;
   bool fPaintConnected = false;
 };

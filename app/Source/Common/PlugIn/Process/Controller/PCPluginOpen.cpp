@@ -4,6 +4,7 @@
 #include "PCPlugin.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include "HMConstants.h"
 #include "HMDoc.h"
@@ -105,6 +106,7 @@ int PCPlugin::loadDoc(QVPhotoLocation* location, KTZRunInfo& run, bool placehold
       provider = QVRef<QVCoreViewDataProvider>(made);
     }
     fTracePlaceholder = provider.get();
+    fPlaceholderPainted = false;
     SetProvider(host(), provider.get());
     fShownKey = key;
   }
@@ -155,6 +157,13 @@ int PCPlugin::closeDoc2(KTZRunInfo& run, KTZExitMode mode) {
 }
 
 void PCPlugin::onDocReady(const PCDocMsg& message) {
+  // The picture at hand is seen before the developed one replaces it: a load that finishes before
+  // the preview has painted it waits for that paint (a second at most).
+  if (message.status == 0 && message.key == fShownKey && fTracePlaceholder && !fPlaceholderPainted &&
+      fTraceClock.isValid() && fTraceClock.elapsed() < 1000) {
+    QTimer::singleShot(10, this, [this, message] { onDocReady(message); });
+    return;
+  }
   QVRef<PCDocItem> item(fDocMgr->itemWithKeyCopy(message.key));
   fLastReadyStatus = message.status;
   bool loaded = false;
@@ -296,6 +305,7 @@ int PCPlugin::setupDoc(PCDocItem* item) {
     PC_LOG_FAILURE(err);
     return err;
   }
+  fController->setSettingsRecordMissing(item->settings() == nullptr);
   fTraceDocument = true;
   SetProvider(host(), fDocCtrlr);
   if (view && magnification != 0.0f) {
@@ -397,16 +407,17 @@ int PCPlugin::clearFakeDoc() {
 
 void PCPlugin::traceOpenRequest(const QString& file) {
   fTraceClock.start();
-  fTraceFile = file;
+  fTraceFile = HMUtils::startupTraceEnabled() ? file : QString();
   fTracedPlaceholder = false;
   fTraceDocument = false;
 }
 
 void PCPlugin::traceFramePainted(quint64 generation) {
-  if (fTraceFile.isEmpty() || !HMUtils::startupTraceEnabled()) return;
   QVCoreViewController* controller = coreViewController();
   QVCoreViewDataProvider* provider = controller ? controller->dataProvider() : nullptr;
   if (!provider) return;
+  if (provider == fTracePlaceholder) fPlaceholderPainted = true;
+  if (fTraceFile.isEmpty() || !HMUtils::startupTraceEnabled()) return;
   if (!fTracedPlaceholder && provider == fTracePlaceholder) {
     fTracedPlaceholder = true;
     HMUtils::extraLoggingForStartupCrash(
