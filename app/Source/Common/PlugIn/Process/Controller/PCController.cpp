@@ -38,6 +38,10 @@ PCController::~PCController() {
   fTrackedFeatures.clear();
   fSettings = nullptr;
   if (fStackCtrlr) fStackCtrlr->Release();
+  if (fDocCtrlr) {
+    fDocCtrlr->removeListener(this);
+    fDocCtrlr->Release();
+  }
   if (fComparisonArchive) CFRelease(fComparisonArchive);
   for (auto& entry : fPersonas) entry.second->Release();
   fPersonas.clear();

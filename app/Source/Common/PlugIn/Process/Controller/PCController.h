@@ -243,7 +243,7 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   QString fRunTextB;
   bool fUIUp = false;
   PCStackCtrlr* fStackCtrlr = nullptr;  // one reference
-  PCStackDocCtrlr* fDocCtrlr = nullptr;
+  PCStackDocCtrlr* fDocCtrlr = nullptr;  // one reference
   QVCoreView* fCoreView = nullptr;
   bool fVersionsAllowed = false;
   bool fMenusEnabled = true;

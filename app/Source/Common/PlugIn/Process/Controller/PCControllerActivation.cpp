@@ -107,7 +107,8 @@ int PCController::initialize(KTZHost* host, KTZDoc* doc, KTZSettings* settings, 
   fHost = host;
   fDoc = doc;
   if (fDocCtrlr && fDocCtrlr != docCtrlr) fDocCtrlr->removeListener(this);
-  fDocCtrlr = docCtrlr;
+  // Held while the controller edits it: the item that made it may let it go first.
+  PCHoldInSlot(fDocCtrlr, docCtrlr);
   if (fDocCtrlr) fDocCtrlr->addListener(this);
   setStackCtrlr(fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr);
   for (auto& entry : fPersonas) entry.second->setHost(host);
@@ -204,7 +205,7 @@ int PCController::deactivate(bool documentOnly) {
       setStackCtrlr(nullptr);
       fDoc = nullptr;
       fCoreView = nullptr;
-      fDocCtrlr = nullptr;
+      PCHoldInSlot(fDocCtrlr, static_cast<PCStackDocCtrlr*>(nullptr));
       if (documentOnly) {
         fEditSingleImage = false;
       } else {
