@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "EditDocsSupport.h"
+#include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "KTZRunInfo.h"
@@ -19,9 +20,27 @@
 #include "PCPlugin.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "QVNDPresetWrapper.h"
 #include "QVPhotoLocation.h"
 
 namespace editmoduletest {
+
+// A photo location of a catalogued photo.
+inline QVRef<QVPhotoLocation> Location(const QVExploreKey& key) {
+  QVQtPath path;
+  int32_t type = 0;
+  QVExploreService::sharedInstance()->pathFromKey(key, &path, &type);
+  return QVRef<QVPhotoLocation>(new QVPhotoLocation(key, path, false));
+}
+
+// Whether the photo of the catalogue id has a stored settings record.
+inline bool HasRecord(const QString& guid) {
+  QVNDPresetWrapper* stored = nullptr;
+  const int err =
+      QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, stored);
+  QVRef<QVNDPresetWrapper> held(stored);
+  return err == 0 && stored;
+}
 
 class ModuleHost : public editdocstest::TaskHost {
  public:
@@ -65,10 +84,7 @@ class ModuleTest : public editdocstest::ServicesTest {
   }
   // A run of photos: (key, add as a layer) each, the first plain one the target.
   void AddPhoto(KTZRunInfo& run, const QVExploreKey& key, bool asLayer) {
-    QVQtPath path;
-    int32_t type = 0;
-    QVExploreService::sharedInstance()->pathFromKey(key, &path, &type);
-    QVRef<QVPhotoLocation> location(new QVPhotoLocation(key, path, false));
+    QVRef<QVPhotoLocation> location = Location(key);
     _KTZRunInfoPhoto photo;
     photo.location = location.get();
     photo.asLayer = asLayer;

@@ -20,16 +20,9 @@
 
 namespace {
 
+using editmoduletest::HasRecord;
+using editmoduletest::Location;
 using editmoduletest::ModuleTest;
-
-// Whether the photo of the catalogue id has a stored settings record.
-bool HasRecord(const QString& guid) {
-  QVNDPresetWrapper* stored = nullptr;
-  const int err =
-      QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, stored);
-  QVRef<QVNDPresetWrapper> held(stored);
-  return err == 0 && stored;
-}
 
 TEST_F(ModuleTest, Description) {
   KTZPluginInfo info;

@@ -7,6 +7,7 @@
 
 #include "HMBadFileTracker.h"
 #include "HMHostConfig.h"
+#include "HMCopyPasteBuffer.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "PendingStartupStubs.h"
@@ -191,6 +192,7 @@ TEST_F(Startup, FailingSteps) {
       EXPECT_TRUE(started.contains("QVExportCacheMgr")) << step.operation;
       EXPECT_EQ(log.Contains("Event (1025) on line "), step.kind == kLogged) << step.operation;
       EXPECT_FALSE(log.Contains("HMMainWindow::initialize() ")) << step.operation;
+      EXPECT_NE(HMCopyPasteBuffer::sharedInstance(), nullptr) << step.operation << ": the copy buffer is up";
     }
     if (step.startedName) { EXPECT_TRUE(started.contains(step.startedName)) << step.operation; }
   }

@@ -165,6 +165,11 @@ void PCPlugin::onDocReady(const PCDocMsg& message) {
     return;
   }
   QVRef<PCDocItem> item(fDocMgr->itemWithKeyCopy(message.key));
+  // A layer ready before the document it joins waits for that document's load.
+  if (message.status == 0 && item && item->insertAsLayers && !fDocCtrlr && fDocsLoading > 1) {
+    QTimer::singleShot(10, this, [this, message] { onDocReady(message); });
+    return;
+  }
   fLastReadyStatus = message.status;
   bool loaded = false;
   if (message.status != 0) {
