@@ -299,7 +299,8 @@ void PCDocMgr::loadCmdJobComplete(PCDocLoadJob* job) {
     if (HMEmitter::onHubThread())
       hub->emitDocumentReadyForEditing();
     else
-      QMetaObject::invokeMethod(hub, [hub] { hub->emitDocumentReadyForEditing(); }, Qt::QueuedConnection);
+      // By name: a queued functor's hand-over is invisible to the thread checker.
+      QMetaObject::invokeMethod(hub, "emitDocumentReadyForEditing", Qt::QueuedConnection);
   }
 }
 
