@@ -21,6 +21,7 @@ class PCMenuController : public CBaseCore {
   }
   void setMenusEnabled(bool enabled) { this->enabled = enabled; }
   void destroyMenus() { destroyed = true; }
+  PCController* controller() const { return fController; }
 
   int initializeCount = 0;
   bool added = false;

@@ -16,7 +16,7 @@
 #include "PCController.h"
 #include "PCModalRun.h"
 #include "PCStackConfig.h"
-#include "QVServiceStandIns.h"
+#include "QVCoreStackConfig2.h"
 #include "ZarvoProgressMgr.h"
 
 namespace {

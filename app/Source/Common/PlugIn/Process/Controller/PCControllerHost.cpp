@@ -16,7 +16,7 @@
 #include "KTZHost.h"
 #include "PCModalRun.h"
 #include "QVQtCF.h"
-#include "QVServiceStandIns.h"
+#include "QVCoreStackConfig2.h"
 #include "ZarvoProgressMgr.h"
 
 void PCController::toggleMinimizeScreen() {

@@ -34,7 +34,7 @@
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
-#include "QVServiceStandIns.h"
+#include "QVQtNetwork.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
