@@ -24,8 +24,9 @@
 
 namespace {
 
-const QString kDevelop = HMConstants::kQVKTZPluginIDDevelop;
-const QString kEffects = HMConstants::kQVKTZPluginIDDovraEffects;
+// Read when a test runs: the constants are another library's globals, set up in its own time.
+const QString& Develop() { return HMConstants::kQVKTZPluginIDDevelop; }
+const QString& Effects() { return HMConstants::kQVKTZPluginIDDovraEffects; }
 
 class RecordingHost : public KTZHostTestBase {
  public:
@@ -45,7 +46,7 @@ class EditControllerTest : public ::testing::Test {
   int Activate(HMDoc* doc = nullptr) {
     docCtrlr = QVRef<PCStackDocCtrlr>(new PCStackDocCtrlr());
     docCtrlr->setCanvasRect100(_QVRectF{0, 0, 60, 40});
-    run.personalityID = kDevelop;
+    run.personalityID = Develop();
     return controller->activate(&host, run, doc, true, docCtrlr.get(), false);
   }
   KTZUndoStack stack;
@@ -57,12 +58,12 @@ class EditControllerTest : public ::testing::Test {
 
 TEST_F(EditControllerTest, PersonasAndTheirPersonalities) {
   // Develop and effects, given in that order: two personalities in ascending id order.
-  ASSERT_EQ(controller->setupPersonas({kEffects, kDevelop}), 0);
+  ASSERT_EQ(controller->setupPersonas({Effects(), Develop()}), 0);
   KTZPluginInfo info;
   controller->info2(info);
   ASSERT_EQ(info.personalities.size(), 2);
   EXPECT_LT(info.personalities[0].personalityID, info.personalities[1].personalityID);
-  EXPECT_EQ(info.personalities[0].personalityID, kDevelop);
+  EXPECT_EQ(info.personalities[0].personalityID, Develop());
   EXPECT_EQ(controller->pcView()->subViewCount(), 2);
   // An id that names no persona ends the set-up; the personas made stay.
   EXPECT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDLocalAdjustments, "no.such.persona"}), 1026);
@@ -74,8 +75,8 @@ TEST_F(EditControllerTest, ModuleBarOrder) {
     QString id;
     float order;
   } cases[] = {
-      {kDevelop, 0.0f},
-      {kEffects, 1.0f},
+      {Develop(), 0.0f},
+      {Effects(), 1.0f},
       {HMConstants::kQVKTZPluginIDZandrel, 1.5f},
       {HMConstants::kQVKTZPluginIDDovraPortrait, 2.0f},
       {HMConstants::kQVKTZPluginIDStelvo, 2.0f},
@@ -100,40 +101,40 @@ TEST_F(EditControllerTest, ModuleBarOrder) {
 }
 
 TEST_F(EditControllerTest, PersonalitySwitch) {
-  ASSERT_EQ(controller->setupPersonas({kDevelop, kEffects}), 0);
+  ASSERT_EQ(controller->setupPersonas({Develop(), Effects()}), 0);
   ASSERT_EQ(Activate(), 0);
   PCView* view = controller->pcView();
-  PCPersona* develop = controller->personaWithID(kDevelop);
-  PCPersona* effects = controller->personaWithID(kEffects);
-  ASSERT_EQ(controller->currentPersonalityID(), kDevelop);
+  PCPersona* develop = controller->personaWithID(Develop());
+  PCPersona* effects = controller->personaWithID(Effects());
+  ASSERT_EQ(controller->currentPersonalityID(), Develop());
   ASSERT_TRUE(develop->isActive());
 
   // The current one without force: nothing at all.
   view->calls.clear();
   develop->calls.clear();
-  EXPECT_EQ(controller->switchPersonality(kDevelop, false), 0);
+  EXPECT_EQ(controller->switchPersonality(Develop(), false), 0);
   EXPECT_TRUE(view->calls.isEmpty());
   EXPECT_TRUE(develop->calls.isEmpty());
   // With force: the view switch, the preset tabs and the activation again.
-  EXPECT_EQ(controller->switchPersonality(kDevelop, true), 0);
-  EXPECT_EQ(view->calls, QStringList({"switchPersonality " + kDevelop}));
+  EXPECT_EQ(controller->switchPersonality(Develop(), true), 0);
+  EXPECT_EQ(view->calls, QStringList({"switchPersonality " + Develop()}));
   EXPECT_EQ(develop->calls, QStringList({"updatePresetTabs", "activate"}));
   // A failing view switch keeps the old personality and its persona active.
   view->switchResultForTesting = 1005;
-  EXPECT_EQ(controller->switchPersonality(kEffects, false), 1005);
-  EXPECT_EQ(controller->currentPersonalityID(), kDevelop);
+  EXPECT_EQ(controller->switchPersonality(Effects(), false), 1005);
+  EXPECT_EQ(controller->currentPersonalityID(), Develop());
   EXPECT_TRUE(develop->isActive());
   EXPECT_FALSE(effects->isActive());
   // Then a switch that works.
   view->switchResultForTesting = 0;
-  EXPECT_EQ(controller->switchPersonality(kEffects, false), 0);
-  EXPECT_EQ(controller->currentPersonalityID(), kEffects);
+  EXPECT_EQ(controller->switchPersonality(Effects(), false), 0);
+  EXPECT_EQ(controller->currentPersonalityID(), Effects());
   EXPECT_FALSE(develop->isActive());
   EXPECT_TRUE(effects->isActive());
 }
 
 TEST_F(EditControllerTest, ModalStatesMenusAndExport) {
-  ASSERT_EQ(controller->setupPersonas({kDevelop}), 0);
+  ASSERT_EQ(controller->setupPersonas({Develop()}), 0);
   ASSERT_EQ(Activate(), 0);
   const bool exportSupported = HMHostConfig::sharedInstance()->supportsExport();
   struct Case {
@@ -167,7 +168,7 @@ TEST_F(EditControllerTest, UsageTrackedOncePerSession) {
 }
 
 TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
-  ASSERT_EQ(controller->setupPersonas({kDevelop, kEffects}), 0);
+  ASSERT_EQ(controller->setupPersonas({Develop(), Effects()}), 0);
   ASSERT_EQ(Activate(), 0);
   EXPECT_EQ(docCtrlr->numLayers(), 1) << "a document without layers gets one";
   PCMenuController* menus = controller->menuController();
@@ -180,7 +181,7 @@ TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   controller->pcView()->calls.clear();
   EXPECT_EQ(controller->deactivate(true), 0);
   EXPECT_TRUE(menus->added);
-  EXPECT_TRUE(controller->personaWithID(kDevelop)->isActive());
+  EXPECT_TRUE(controller->personaWithID(Develop())->isActive());
   EXPECT_FALSE(controller->uiUp());
   EXPECT_TRUE(controller->pcView()->calls.contains("hidePanels"));
   EXPECT_TRUE(controller->pcView()->calls.contains("destroyPanels"));
@@ -194,12 +195,12 @@ TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   EXPECT_EQ(controller->pcToolController()->activateCount, 1);
   EXPECT_EQ(controller->deactivate(false), 0);
   EXPECT_FALSE(menus->added);
-  EXPECT_FALSE(controller->personaWithID(kDevelop)->isActive());
+  EXPECT_FALSE(controller->personaWithID(Develop())->isActive());
   EXPECT_EQ(controller->pcToolController()->deactivateCount, 1);
 }
 
 TEST_F(EditControllerTest, ALayeredPhotosOnlyUnnamedLayerIsKept) {
-  ASSERT_EQ(controller->setupPersonas({kDevelop}), 0);
+  ASSERT_EQ(controller->setupPersonas({Develop()}), 0);
   // The document's own layer, without a name; activation must not take it for the one it adds.
   docCtrlr = QVRef<PCStackDocCtrlr>(new PCStackDocCtrlr());
   docCtrlr->setCanvasRect100(_QVRectF{0, 0, 60, 40});
@@ -207,7 +208,7 @@ TEST_F(EditControllerTest, ALayeredPhotosOnlyUnnamedLayerIsKept) {
   docCtrlr->layerAtIndex(0)->setName(QString());
   QVRef<HMDoc> doc(new HMDoc());
   doc->setDocPath(QVQtPath(QStringLiteral("/photos/layered.qvphoto")));
-  run.personalityID = kDevelop;
+  run.personalityID = Develop();
   ASSERT_EQ(controller->activate(&host, run, doc.get(), true, docCtrlr.get(), false), 0);
   EXPECT_EQ(docCtrlr->numLayers(), 1);
   EXPECT_EQ(controller->deactivate(false), 0);
