@@ -67,7 +67,7 @@ class HMEmitter : public QObject {
   void emitRedEyeBrightnessChanged(int inBrightness);
   void emitNavInfoChanged(__QVDoc* inDoc);
   void emitImagingSceneChanged();
-  Q_INVOKABLE void emitDocumentReadyForEditing();
+  void emitDocumentReadyForEditing();
   void emitDocumentConduitCancel();
   void emitfoldersPreferencesChanged();
   void emitBrowseTabPreferenceChanged();
