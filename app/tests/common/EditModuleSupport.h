@@ -22,6 +22,7 @@
 #include "QVCoreViewController.h"
 #include "QVNDPresetWrapper.h"
 #include "QVPhotoLocation.h"
+#include "ZarvoMessageBox.h"
 
 namespace editmoduletest {
 
@@ -69,6 +70,11 @@ class ModuleTest : public editdocstest::ServicesTest {
   void SetUp() override {
     ServicesTest::SetUp();
     if (HasFatalFailure()) return;
+    // Every box the module shows is recorded and answered OK.
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& box) {
+      boxes << box;
+      return QStringLiteral("OK");
+    });
     host = std::make_unique<ModuleHost>();
     module = new PCPlugin();
     ASSERT_EQ(module->startup(host.get(), nullptr), 0);
@@ -80,6 +86,7 @@ class ModuleTest : public editdocstest::ServicesTest {
     }
     HMDocMgr::sharedInstance()->removeAllDocs();
     host.reset();
+    ZarvoMessageBox::setResponder({});
     ServicesTest::TearDown();
   }
   // A run of photos: (key, add as a layer) each, the first plain one the target.
@@ -107,6 +114,7 @@ class ModuleTest : public editdocstest::ServicesTest {
   }
 
   std::unique_ptr<ModuleHost> host;
+  QList<ZarvoMessageBoxRecord> boxes;
   PCPlugin* module = nullptr;
 };
 

@@ -31,15 +31,7 @@ grep -q "edit: document shown .* ms chart.dng generation " "$T/trace" || fail "t
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 shot=$(screenshot edit_open)
 # The chart's patches fill the middle of the screen: many colours, not the preview's background.
-/usr/bin/python3 - "$shot" <<'PY' || fail "the edit module's preview does not show the chart"
-import sys
-from PIL import Image
-image = Image.open(sys.argv[1]).convert("RGB")
-w, h = image.size
-middle = image.crop((w // 4, h // 4, 3 * w // 4, 3 * h // 4)).resize((64, 64))
-colours = {tuple(v // 32 for v in pixel) for pixel in middle.getdata()}
-sys.exit(0 if len(colours) >= 6 else 1)
-PY
+/usr/bin/python3 "$(dirname "$0")/chart_shown.py" "$shot" || fail "the edit module's preview does not show the chart"
 [ "$(records)" -eq 0 ] || fail "a settings record was stored before the module was left"
 grep -q "Edit chart.dng Load Time: " "$(log)" || fail "no load time in the log"
 stop TERM

@@ -28,15 +28,7 @@ wait_trace "edit: placeholder shown" 120
 wait_trace "edit: document shown" 180
 sleep 0.5
 shot=$(screenshot browse_to_edit_edit)
-/usr/bin/python3 - "$shot" <<'PY' || fail "the edit module's preview does not show the chart"
-import sys
-from PIL import Image
-image = Image.open(sys.argv[1]).convert("RGB")
-w, h = image.size
-middle = image.crop((w // 4, h // 4, 3 * w // 4, 3 * h // 4)).resize((64, 64))
-colours = {tuple(v // 32 for v in pixel) for pixel in middle.getdata()}
-sys.exit(0 if len(colours) >= 6 else 1)
-PY
+/usr/bin/python3 "$(dirname "$0")/chart_shown.py" "$shot" || fail "the edit module's preview does not show the chart"
 grep -q "Edit chart.dng Load Time: " "$(log)" || fail "no load time in the log"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -82,6 +82,9 @@ class PCPlugin : public IQVPlugin {
   int finishDocReadyNormal(PCDocItem* item);
   int insertLayers(PCDocItem* item);
   int onDocReadyError(const QVExploreKey& key, int code);
+  // One box that names the photo and why it does not open (none for a cancel); with readFile the
+  // photo's reader is asked first, whose answer (an unsupported mode, say) is the box's.
+  void explainLoadFailure(QVPhotoLocation* location, const QVQtPath& path, int code, bool readFile);
   void setActiveDoc(HMDoc* doc);
   void setFakeDoc(HMDoc* doc);
   int clearActiveDoc();

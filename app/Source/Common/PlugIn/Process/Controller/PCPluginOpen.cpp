@@ -10,11 +10,14 @@
 #include "HMDoc.h"
 #include "HMDocEditOptions.h"
 #include "HMDocMgr.h"
+#include "HMDocMsg.h"
 #include "HMDocOpenedHandler.h"
 #include "HMHostConfig.h"
 #include "HMImageDataProvider.h"
 #include "QVDoc.h"
 #include "QVExploreService.h"
+#include "QVImageFormat.h"
+#include "QVQtPathUtils.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
@@ -81,6 +84,7 @@ int PCPlugin::loadDoc(QVPhotoLocation* location, KTZRunInfo& run, bool placehold
     const int err = fDocMgr->addItemCopy(location, made);
     if (err != 0) {
       PC_LOG_FAILURE(err);
+      explainLoadFailure(location, location->path(), err, true);
       return err;
     }
     item = QVRef<PCDocItem>(made);
@@ -361,6 +365,8 @@ int PCPlugin::onDocReadyError(const QVExploreKey& key, int code) {
                                   "Photo in Edit to store it locally.");
     ZarvoMessageBox::critical(host ? host->hostWindow() : nullptr, tr("Photo Not Available"), text, QMessageBox::Ok);
     HMPluginMgr::sharedInstance()->switchToPluginSlot(HMConstants::kQVKTZPluginIDBrowse);
+  } else if (QVRef<PCDocItem> item = QVRef<PCDocItem>(fDocMgr->itemWithKeyCopy(key))) {
+    explainLoadFailure(item->location(), item->path, code, false);
   }
   QVRef<HMImageDataProvider> provider(new HMImageDataProvider());
   provider->setImage(unavailable);
@@ -369,6 +375,33 @@ int PCPlugin::onDocReadyError(const QVExploreKey& key, int code) {
   if (host && host->coreViewControllerNav()) host->coreViewControllerNav()->setDataProvider(provider.get());
   QVImageRelease(unavailable);
   return 0;
+}
+
+void PCPlugin::explainLoadFailure(QVPhotoLocation* location, const QVQtPath& path, int code, bool readFile) {
+  if (code == 1007) return;
+  // The document manager's explanation of a photo that does not open, as for any other open.
+  HMDocMsg message;
+  message.setInfo(location);
+  message.setPath(path);
+  message.setStatus(code);
+  QWidget* parent = host() ? host()->hostWindow() : nullptr;
+  HMDocMgr* documents = HMDocMgr::sharedInstance();
+  if (readFile && !path.isEmpty()) {
+    // What the photo's reader says of it (its mode, say) explains more than the catalogue's code.
+    QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(path));
+    QVDocRef doc = nullptr;
+    const int read = url ? QVImageFormatCreateDocFromFile(url.get(), nullptr, nullptr, &doc) : 0;
+    HMDocMsg probe(message);
+    probe.setStatus(read);
+    if (doc) probe.setDoc(doc);
+    if (doc) QVDocRelease(doc);
+    // A file that reads and may be edited: the code of the step that failed is what is left to say.
+    if (read != 0 || (doc && !documents->validateDoc(parent, probe, true, kPluginID))) {
+      documents->validateDoc(parent, probe, false, kPluginID);
+      return;
+    }
+  }
+  documents->validateDoc(parent, message, false, kPluginID);
 }
 
 void PCPlugin::setActiveDoc(HMDoc* doc) { PCHoldInSlot(fActiveDoc, doc); }
