@@ -11,7 +11,9 @@
 // A functor posted to another thread's object (QMetaObject::invokeMethod, a queued connection) is
 // copied into Qt's slot object on the posting thread and run on the receiving one; the hand-over
 // is Qt's event queue, under QtCore's own locks, which are not seen: its copy and its call are not
-// reported.
+// reported. The same holds for the arguments of a queued signal: Qt copies each through its
+// meta-type's copy constructor on the emitting thread into the event it posts, and the slot reads
+// that copy on the receiving thread.
 // The C library's time zone set-up (tzset_internal, reached from localtime_r and mktime on several
 // threads at once) runs under the library's own lock, which the sanitizer does not see either.
 extern "C" const char* __tsan_default_suppressions() {
@@ -19,6 +21,7 @@ extern "C" const char* __tsan_default_suppressions() {
          "race:tzset_internal\n"
          "race:libglib-2.0.so.0\n"
          "race:QtPrivate::QFunctorSlotObject\n"
+         "race:QtPrivate::QMetaTypeForType\n"
          "called_from_lib:libQt6Gui.so.6\n"
          "called_from_lib:libQt6Widgets.so.6\n"
          "called_from_lib:libomp.so.5\n";

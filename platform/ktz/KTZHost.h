@@ -95,6 +95,26 @@ class KTZFilmstrip : public CBaseCore {
     (void)primary;
     (void)others;
   }
+  // What the editing module asks of the strip; until the strip offers them they find nothing to
+  // act on: no photo is most selected, nothing is selected, the rest does nothing.
+  virtual QVExploreKey mostSelectedKey() const { return QVExploreKey(); }
+  virtual void selectionKeys(QVExploreKey& primary, QList<QVExploreKey>& keys) const {
+    primary = QVExploreKey();
+    keys.clear();
+  }
+  virtual void selectPhoto(const QVExploreKey& key) { (void)key; }
+  // The module whose document the strip serves, with its undo stack and a progress provider (a
+  // reference the strip takes; null clears).
+  virtual void setActivePlugin(QObject* module, KTZUndoStack* undoStack, CBaseCore* progressProvider) {
+    (void)module;
+    (void)undoStack;
+    (void)progressProvider;
+  }
+  virtual void setContext(const QString& context) { (void)context; }
+  virtual void clearPhotoThumbnail(const QVExploreKey& key) { (void)key; }
+  virtual void updatePhotoMetadata(const QVExploreKey& key) { (void)key; }
+  virtual void handleLeftArrow() {}
+  virtual void handleRightArrow() {}
 };
 
 // The navigator pane's controller as modules see it, in the interface's order. A navigator

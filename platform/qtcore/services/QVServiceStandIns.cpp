@@ -77,6 +77,11 @@ void QVQtNetwork::setReachableForTesting(int answer) { gReachableForTesting = an
 
 int QVHttp::startup() { return QVStandInJournal::started("QVHttp", "QVHttp::startup"); }
 
+QVCoreStackConfig2* QVCoreStackConfig2::sharedInstance() {
+  static QVCoreStackConfig2 runner;
+  return &runner;
+}
+
 int QVCoreStackConfig2::initialize(QVBackgroundTaskMgr*) {
   return QVStandInJournal::started("QVCoreStackConfig2", "QVCoreStackConfig2::initialize");
 }

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+#include "QVCoreStackConfig2.h"
 #include "QVImageCacheMgr.h"
+#include "QVQtNetwork.h"
 
 class IQVHostConfig;
 class QVBackgroundTaskMgr;
@@ -29,29 +31,10 @@ class PCStackCtrlr {
   static int availableSettings(CFDataRef archive, PCStackSettings& settings);
 };
 
-// The network listener of the framework (not the local server).
-class QVQtNetwork {
- public:
-  static QVQtNetwork* sharedInstance();
-  int startListening();
-  void stopListening();
-
-  // Whether the machine can reach a network: a default route (IPv4 or IPv6) in the kernel's
-  // routing tables. Nothing is sent. Tests force an answer (0 false, 1 true, -1 the real one).
-  static bool isReachable();
-  static void setReachableForTesting(int answer);
-};
-
 // The HTTP client.
 class QVHttp {
  public:
   static int startup();
-};
-
-// The edit stack's configuration.
-class QVCoreStackConfig2 {
- public:
-  static int initialize(QVBackgroundTaskMgr* taskMgr);
 };
 
 // Lens profiles.

@@ -8,6 +8,7 @@
 #include "BRHDRMgr.h"
 #include "BRShutdownStandIns.h"
 #include "BRSourcesSharedModel.h"
+#include "HMCopyPasteBuffer.h"
 #include "PCPixelCreator.h"
 #include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"
@@ -47,6 +48,9 @@ HMShutdownCmd::Sources HMShutdownCmd::defaultSources() {
   sources.preview = QVPreviewSvc::sharedInstance();
   sources.sandbox = QVSandboxMgr::sharedInstance();
   sources.sync = QVDevivIzuvara::sharedInstance();
+  sources.copyBufferShutdown = [] {
+    if (HMCopyPasteBuffer::sharedInstance()) HMCopyPasteBuffer::shutdown();
+  };
   return sources;
 }
 

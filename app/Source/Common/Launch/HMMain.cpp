@@ -10,6 +10,7 @@
 
 #include "BLPlugin.h"
 #include "BRPlugin.h"
+#include "PCPlugin.h"
 #include "HMApplication.h"
 #include "HMHostConfig.h"
 #include "HMLaunchFailure.h"
@@ -153,6 +154,7 @@ int HMMain(int argc, char** argv) {
       MainStep("run");
       HMApplication application(argc, argv);
       BRPlugin::registerBuiltInModule();
+      PCPlugin::registerBuiltInModule();
       code = application.run();
     }
   }

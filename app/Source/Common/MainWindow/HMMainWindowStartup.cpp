@@ -8,6 +8,7 @@
 #include "HMBadFileTracker.h"
 #include "HMBatchMgr.h"
 #include "HMConstants.h"
+#include "HMCopyPasteBuffer.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"

@@ -1,9 +1,8 @@
-// Names of the module classes whose subsystems have not landed: the browse, edit, resize, light
-// browser, HDR and watermark modules. Each real module replaces its name here when it lands.
+// Names of the module classes whose subsystems have not landed: the resize, HDR and watermark
+// modules and the browse module's. Each real module replaces its name here when it lands.
 #pragma once
 
 class BRPlugin;
-class PCPlugin;
 class GDPlugin;
 class BRHDRPlugin;
 class HMWatermarkPlugin;

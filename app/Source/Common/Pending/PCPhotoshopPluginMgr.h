@@ -8,7 +8,11 @@
 
 #include <atomic>
 
+#include "HMHostConfig.h"
 #include "QVHttpMessage.h"
+#include "QVPrivateFolder.h"
+#include "QVQtPath.h"
+#include "QVQtPathUtils.h"
 
 class PCPhotoshopPluginMgr {
  public:
@@ -28,4 +32,13 @@ class PCPhotoshopPluginMgr {
   void openDefaultFolder() { ++openDefaultFolderCount; }
   QString photoshopPluginsFolder() const { return QDir::homePath() + QStringLiteral("/Plug-ins"); }
   int openDefaultFolderCount = 0;
+
+  // The folder of filter plug-ins in the product's per-user data folder ("PhotoshopPlugins"),
+  // made private when missing. 0; 1016 without a data folder; the folder maker's code.
+  int makePhotoshopPluginsDir() {
+    QVQtPath folder = QVQtPathUtils::getUserAppDataPathForProduct(HMHostConfig::sharedInstance()->mProduct);
+    if (folder.isEmpty()) return 1016;
+    folder.append(QStringLiteral("PhotoshopPlugins"), true);
+    return QVPrivateFolder::make(folder.path());
+  }
 };

@@ -27,11 +27,6 @@ HMNDSvcListener::HMNDSvcListener() {
   QVStandInJournal::started(QStringLiteral("HMNDSvcListener"), QStringLiteral("HMNDSvcListener"));
 }
 
-int HMCopyPasteBuffer::initialize() {
-  return QVStandInJournal::started(QStringLiteral("HMCopyPasteBuffer"),
-                                   QStringLiteral("HMCopyPasteBuffer::initialize"));
-}
-
 HMServicesBridgeFileOpServiceDelegate::HMServicesBridgeFileOpServiceDelegate() {
   QVStandInJournal::started(QStringLiteral("HMServicesBridgeFileOpServiceDelegate"),
                             QStringLiteral("HMServicesBridgeFileOpServiceDelegate"));

@@ -36,12 +36,6 @@ class HMNDSvcListener : public QObject {
   HMNDSvcListener();
 };
 
-// The one buffer of copied edit settings.
-class HMCopyPasteBuffer {
- public:
-  static int initialize();
-};
-
 // The file-operation service and the two delegates the window gives it.
 class HMFileOpServiceDelegate {
  public:
@@ -72,10 +66,17 @@ class BRDetailViewCache {
   uint64_t limit() const;
   // Drops a photo's loaded document (none is loaded yet: the photos asked for are recorded).
   void clearDocCtrlr(const QVExploreKey& key) { fCleared.append(key); }
+  // Whether it holds a photo's document: none is held yet (the photos asked about are recorded).
+  bool contains(const QVExploreKey& key) {
+    fAsked.append(key);
+    return false;
+  }
+  const QList<QVExploreKey>& askedForTesting() const { return fAsked; }
   const QList<QVExploreKey>& clearedForTesting() const { return fCleared; }
 
  private:
   QList<QVExploreKey> fCleared;
+  QList<QVExploreKey> fAsked;
 };
 
 // The import and publishing managers.

@@ -7,6 +7,7 @@
 
 #include "HMBadFileTracker.h"
 #include "HMHostConfig.h"
+#include "HMCopyPasteBuffer.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "PendingStartupStubs.h"
@@ -67,7 +68,6 @@ const QStringList kStartOrder = {"QVHttp",
                                  "HMAssetMgrListener",
                                  "HMExploreSvcListener",
                                  "HMNDSvcListener",
-                                 "HMCopyPasteBuffer",
                                  "HMServicesBridgeFileOpServiceDelegate",
                                  "HMFileOpServiceDelegateShared",
                                  "BRDetailViewCache",
@@ -165,7 +165,6 @@ TEST_F(Startup, FailingSteps) {
       {"QVDevivIzuvara::startup", "QVDevivIzuvara", kLogged},
       {"HMDevivIzuvaraConfig::initialize", "HMDevivIzuvaraConfig", kLogged},
       {"QVDevivIzuvara::initialize", "HMDevivIzuvaraConfig", kLogged},
-      {"HMCopyPasteBuffer::initialize", "HMCopyPasteBuffer", kLogged},
       {"BRImportMgr::initialize", "BRImportMgr", kFatal},
       {"HMExportMgr::initialize", "HMExportMgr", kFatal},
       {"HMBatchMgr::initialize", "HMBatchMgr", kFatal},
@@ -193,6 +192,7 @@ TEST_F(Startup, FailingSteps) {
       EXPECT_TRUE(started.contains("QVExportCacheMgr")) << step.operation;
       EXPECT_EQ(log.Contains("Event (1025) on line "), step.kind == kLogged) << step.operation;
       EXPECT_FALSE(log.Contains("HMMainWindow::initialize() ")) << step.operation;
+      EXPECT_NE(HMCopyPasteBuffer::sharedInstance(), nullptr) << step.operation << ": the copy buffer is up";
     }
     if (step.startedName) { EXPECT_TRUE(started.contains(step.startedName)) << step.operation; }
   }

@@ -220,6 +220,8 @@ bool HMPluginMgr::switchToPluginIDNow(HMPluginSwitchInfo& info) {
   HMHostConfig* config = HMHostConfig::sharedInstance();
   HMDocMgr* docs = HMDocMgr::sharedInstance();
   HMPlugin* target = pluginForID(info.pluginID);
+  if (!target && !info.pluginID.isEmpty())
+    HMPluginMgrNote(QStringLiteral("HMPluginMgr::switchToPluginID() no module %1: ignored").arg(info.pluginID));
   if (target && info.personalityID.isEmpty() && info.pluginID != target->info().pluginID)
     info.personalityID = info.pluginID;
 

@@ -296,10 +296,13 @@ void PCDocMgr::loadCmdJobComplete(PCDocLoadJob* job) {
   if (fTaskMgr && fTaskMgr->runningJobs() <= 1) {
     // The hub emits on its own thread only.
     HMEmitter* hub = HMEmitter::getSharedInstance();
-    if (HMEmitter::onHubThread())
+    if (HMEmitter::onHubThread()) {
       hub->emitDocumentReadyForEditing();
-    else
-      QMetaObject::invokeMethod(hub, [hub] { hub->emitDocumentReadyForEditing(); }, Qt::QueuedConnection);
+    } else {
+      // The signal by name, queued to the hub's thread: a queued functor's hand-over is invisible to
+      // the thread checker.
+      QMetaObject::invokeMethod(hub, "documentReadyForEditing", Qt::QueuedConnection);
+    }
   }
 }
 

@@ -1,0 +1,263 @@
+// The edit controller: construction, personas, the module description, state and accessors.
+#include "PCController.h"
+
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "HMPluginMgr.h"
+#include "HMSettings.h"
+#include "IQVPlugin.h"
+#include "KTZHost.h"
+#include "KTZPluginInfo.h"
+#include "KTZUndoStack.h"
+#include "PCEditDocsLog.h"
+#include "PCEmitter.h"
+#include "PCMenuController.h"
+#include "PCPhotoshopPluginMgr.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "PCToolController.h"
+#include "PCView.h"
+#include "PendingPersonas.h"
+#include "QVCoreStackLayer.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+
+PCController::PCController(KTZUndoStack& undoStack)
+    : fUndoStack(undoStack),
+      fToolController(new PCToolController()),
+      fView(new PCView(HMConstants::kQVKTZPluginIDDevelop)),
+      fEmitter(new PCEmitter(nullptr)) {}
+
+PCController::~PCController() {
+  if (fMenuController) {
+    fMenuController->destroyMenus();
+    fMenuController->Release();
+    fMenuController = nullptr;
+  }
+  cleanup(fDisplayUI);
+  fTrackedFeatures.clear();
+  fSettings = nullptr;
+  if (fStackCtrlr) fStackCtrlr->Release();
+  if (fDocCtrlr) {
+    fDocCtrlr->removeListener(this);
+    fDocCtrlr->Release();
+  }
+  if (fComparisonArchive) CFRelease(fComparisonArchive);
+  for (auto& entry : fPersonas) entry.second->Release();
+  fPersonas.clear();
+  delete fToolController;
+  fView->Release();
+  fEmitter->Release();
+}
+
+int PCController::setupPersonas(const QList<QString>& personalityIDs) {
+  for (const QString& id : personalityIDs) {
+    PCPersona* persona = nullptr;
+    if (id == HMConstants::kQVKTZPluginIDDevelop)
+      persona = new DPPersona();
+    else if (id == HMConstants::kQVKTZPluginIDDovraEffects)
+      persona = new TWPersona();
+    else if (id == HMConstants::kQVKTZPluginIDDovraPortrait)
+      persona = new WYPersona();
+    else if (id == HMConstants::kQVKTZPluginIDLocalAdjustments)
+      persona = new LAPersona();
+    else if (id == HMConstants::kQVKTZPluginIDStelvo)
+      persona = new XKPersona();
+    else if (id == HMConstants::kQVKTZPluginIDZandrel)
+      persona = new JXPersona();
+    if (!persona) return 1026;
+    persona->setView(fView);
+    persona->setController(this);
+    persona->setToolController(fToolController);
+    addPersona(persona);
+    PCSubView* subView = persona->createSubView();
+    fView->addSubView(subView);
+    subView->Release();
+    persona->Release();
+  }
+  const int made = PCPhotoshopPluginMgr::sharedInstance()->makePhotoshopPluginsDir();
+  if (made != 0) PC_LOG_FAILURE(made);
+  return made;
+}
+
+void PCController::addPersona(PCPersona* persona) {
+  if (!persona) return;
+  persona->AddRef();
+  auto found = fPersonas.find(persona->personalityID());
+  if (found != fPersonas.end()) {
+    found->second->Release();
+    found->second = persona;
+  } else {
+    fPersonas.emplace(persona->personalityID(), persona);
+  }
+}
+
+int PCController::startup() {
+  if (!fMenuController) fMenuController = new PCMenuController(this);
+  return 0;
+}
+
+int PCController::setupUI(KTZHost* host) { return fView->setupUI(host); }
+
+void PCController::info2(KTZPluginInfo& info) {
+  for (auto& entry : fPersonas) {
+    KTZPluginPersonality personality;
+    entry.second->info(info, personality);
+    info.personalities.append(personality);
+  }
+}
+
+PCPersona* PCController::currentPersona() const { return personaWithID(fPersonalityID); }
+
+PCPersona* PCController::personaWithID(const QString& personalityID) const {
+  auto found = fPersonas.find(personalityID);
+  return found == fPersonas.end() ? nullptr : found->second;
+}
+
+QString PCController::displayName() {
+  PCPersona* persona = currentPersona();
+  return persona ? persona->displayName() : QString();
+}
+
+QString PCController::productKey() {
+  PCPersona* persona = currentPersona();
+  return persona ? persona->productKey() : QString();
+}
+
+QVCoreStackLayer* PCController::targetLayer() const { return fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr; }
+
+KTZUndoStack* PCController::undoStack() { return fOverrideUndoStack ? fOverrideUndoStack : &fUndoStack; }
+
+IQVModuleToolCtrlr* PCController::toolController() const { return fToolController; }
+
+IQVModuleView* PCController::view() const { return fView; }
+
+QVCoreStackCtrlr* PCController::stackCtrlr() { return fStackCtrlr; }
+
+QVCoreStackDocCtrlr* PCController::docCtrlr() { return fDocCtrlr; }
+
+QVCoreViewController* PCController::coreViewController() {
+  return fPlugin ? fPlugin->coreViewController() : nullptr;
+}
+
+QVCoreViewControllerNav* PCController::coreViewControllerNav() {
+  return fPlugin ? fPlugin->coreViewControllerNav() : nullptr;
+}
+
+KTZAssetMgr* PCController::assetMgr() { return fHost ? fHost->sharedAssetMgr() : nullptr; }
+
+float PCController::viewMag() {
+  QVCoreViewController* controller = coreViewController();
+  return controller ? controller->effectiveMag() : 0.0f;
+}
+
+bool PCController::runningInPellora() const { return fPlugin && fPlugin->runningInPellora(); }
+
+bool PCController::soloMode() const { return HMSettings::sharedInstance()->isSoloMode(); }
+
+bool PCController::isAutoAdvanceEnabled() const { return HMSettings::sharedInstance()->browseDoAutoAdvance(); }
+
+void PCController::onAutoAdvanceChanged() {
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setBrowseDoAutoAdvance(!settings->browseDoAutoAdvance());
+}
+
+bool PCController::canPasteMask(QVCoreStackBundle* bundle) const {
+  (void)bundle;
+  return false;
+}
+
+void PCController::setTargetBundle(QVCoreStackBundle* bundle) {
+  if (fDocCtrlr) fDocCtrlr->setTargetBundle(bundle);
+}
+
+void PCController::docModelChanged(bool final) {
+  if (fDocCtrlr) fDocCtrlr->docChanged(final);
+}
+
+void PCController::updateNavInfo() {
+  if (QVCoreViewController* controller = coreViewController()) controller->refreshPhotoSize();
+}
+
+void PCController::setToggleShowMaskEnabled(bool enabled) {
+  if (fHost) fHost->setMaskModeButtonEnabled(enabled);
+}
+
+bool PCController::isShowMaskEnabled() const { return fHost && fHost->isShowMaskEnabled(); }
+
+void PCController::toggleShowMask() {
+  if (fHost) fHost->toggleMaskMode();
+}
+
+void PCController::moveBundle(QString groupID, int from, int to) {
+  (void)groupID;
+  (void)from;
+  (void)to;
+}
+
+void PCController::setSoloMode(bool solo) {
+  HMSettings::sharedInstance()->setSoloMode(solo);
+  fView->setSoloMode(solo);
+}
+
+void PCController::blockEvents(bool block) {
+  if (block) {
+    fEventMutex.lock();
+    fEventsBlocked = true;
+  } else {
+    fEventsBlocked = false;
+    fEventMutex.unlock();
+  }
+}
+
+bool PCController::eventsBlocked() {
+  QMutexLocker hold(&fEventMutex);
+  return fEventsBlocked;
+}
+
+void PCController::setModal(KTZModalState state) {
+  fModalState = state;
+  setMenusEnabled(state == kKTZModalNone || state == kKTZModalDialog);
+  fView->setModal(state);
+  const bool exportSupported = HMHostConfig::sharedInstance()->supportsExport();
+  fExportVisible = exportSupported;
+  fExportEnabled = exportSupported && state == kKTZModalNone;
+}
+
+void PCController::setMenusEnabled(bool enabled) {
+  if (!fMenuController) return;
+  fMenusEnabled = enabled;
+  fMenuController->setMenusEnabled(enabled);
+  if (fHost) fHost->updateSyncButtonStatus();
+}
+
+void PCController::setLoadingDoc(bool loading) {
+  fLoadingDoc = loading;
+  setMenusEnabled(!loading);
+  HMPluginMgr::sharedInstance()->setIgnoreShortcut(loading);
+}
+
+void PCController::setStackCtrlr(PCStackCtrlr* controller) {
+  if (controller) controller->AddRef();
+  if (fStackCtrlr) fStackCtrlr->Release();
+  fStackCtrlr = controller;
+}
+
+void PCController::onRevert() { fUndoStack.setIndex(0); }
+
+bool PCController::isCurrentToolCrop() const {
+  return fToolController && fToolController->currentTool() == IQVModuleToolCtrlr::kToolCrop;
+}
+
+void PCController::setCurrentToolPanZoom() {
+  if (fToolController) fToolController->setCurrentTool(IQVModuleToolCtrlr::kToolPanZoom, false);
+}
+
+bool PCController::isFilmStripShortCut(QKeyEvent* event) const {
+  (void)event;
+  return false;
+}
+
+void PCController::docDidChange(bool final) {
+  if (final) ++fDocChangeCount;
+}

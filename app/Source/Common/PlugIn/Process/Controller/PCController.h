@@ -1,0 +1,270 @@
+// The edit module's controller: it makes the personas, builds the user interface once, is
+// activated and deactivated around each photo the module edits (the placeholder first, then the
+// full document), switches personalities, keeps the module's state flags and carries the
+// application commands it forwards to the host.
+#pragma once
+
+#include <CoreFoundation/CFData.h>
+#include <CoreFoundation/CFString.h>
+
+#include <QMap>
+#include <QMutex>
+#include <QRecursiveMutex>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+#include "IQVModuleCtrlr.h"
+#include "IUserSnapshotCtrlr.h"
+#include "KTZHostTypes.h"
+#include "QVCoreStackListener.h"
+#include "QVCoreStackPath.h"
+
+class IQVPlugin;
+class KTZRunInfo;
+class KTZUndoStack;
+class PCMenuController;
+class PCPersona;
+class PCStackCtrlr;
+class PCStackDocCtrlr;
+class PCToolController;
+class PCView;
+class QKeyEvent;
+class QVCoreStackLayer;
+class QVCoreViewControllerNav;
+class QVDropTargetEventFilter;
+class QWidget;
+struct KTZPluginInfo;
+
+class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public IUserSnapshotCtrlr {
+  Q_OBJECT
+
+ public:
+  explicit PCController(KTZUndoStack& undoStack);
+  ~PCController() override;
+
+  // ---- set-up (the module object) ----
+  // Makes the personas of the ids, in order: 0; 1026 for an id that names none (those made stay).
+  int setupPersonas(const QList<QString>& personalityIDs);
+  void addPersona(PCPersona* persona);
+  // Makes the menu controller on first use. 0.
+  int startup();
+  int setupUI(KTZHost* host);
+  void setSettings(KTZSettings* settings) { fSettings = settings; }
+  void setPlugin(IQVPlugin* plugin) { fPlugin = plugin; }
+  IQVPlugin* plugin() const { return fPlugin; }
+  // The personalities of the module description, one per persona in id order.
+  void info2(KTZPluginInfo& info);
+  QString displayName();
+  QString productKey();
+
+  // ---- activation (each photo) ----
+  // documentSwap: false at the start of a visit (a placeholder), true for another photo loaded
+  // while the module is up.
+  int activate(KTZHost* host, KTZRunInfo& run, KTZDoc* doc, bool displayUI, PCStackDocCtrlr* docCtrlr,
+               bool documentSwap);
+  int initialize(KTZHost* host, KTZDoc* doc, KTZSettings* settings, PCStackDocCtrlr* docCtrlr, bool displayUI);
+  int finalConfiguration(KTZRunInfo& run);
+  // 0; with the current id and no force nothing happens; a failing view switch keeps the old one.
+  int switchPersonality(const QString& personalityID, bool force);
+  // documentOnly: the module clears its document (the menus and persona stay) rather than being left.
+  int deactivate(bool documentOnly);
+  void cleanup(bool displayUI);
+  // The full document replaces the placeholder.
+  int reload(bool migrated);
+  void willCancel();
+  void onDocLoaded(const QVCoreStackPath& path);
+  void selectStackPath(const QVCoreStackPath& path) { (void)path; }
+
+  // ---- saving (the implicit save of the module) ----
+  // Whether the stack's settings differ from those at the last save (or at activation).
+  bool needToSaveSettings(CFDataRef archive) const;
+  // Whether the photo must be written as a file: layers were added to a photo of one layer.
+  bool needToSaveFile() const;
+  int canCloseDoc() { return 0; }
+  // Saves the edit: the settings record, or for a document whose layers changed a layered file. 0
+  // when nothing changed.
+  int save();
+  int saveNDESettings();
+  // The settings archive a save compares with (made at activation, reload and after each save).
+  void makeComparisonArchive();
+
+  // ---- queries ----
+  PCPersona* currentPersona() const;
+  PCPersona* personaWithID(const QString& personalityID) const;
+  const std::map<QString, PCPersona*>& personas() const { return fPersonas; }
+  QString currentPersonalityID() const { return fPersonalityID; }
+  PCView* pcView() const { return fView; }
+  PCToolController* pcToolController() const { return fToolController; }
+  PCMenuController* menuController() const { return fMenuController; }
+  PCStackDocCtrlr* pcDocCtrlr() const { return fDocCtrlr; }
+  PCStackCtrlr* pcStackCtrlr() const { return fStackCtrlr; }
+  QVCoreStackLayer* targetLayer() const;
+  QVCoreViewControllerNav* coreViewControllerNav();
+  KTZModalState modal() const { return fModalState; }
+  bool uiUp() const { return fUIUp; }
+  bool loadingDoc() const { return fLoadingDoc; }
+  bool editSingleImage() const { return fEditSingleImage; }
+  bool saveIntermediateFiles() const { return fSaveIntermediateFiles; }
+  bool soloMode() const;
+  bool runningInPellora() const;
+  bool eventsBlocked();
+  int docChangeCount() const { return fDocChangeCount; }
+  bool exportButtonEnabled() const { return fExportEnabled; }
+  bool exportButtonVisible() const { return fExportVisible; }
+  bool moreThanOnePhoto() const { return fMoreThanOnePhoto; }
+
+  // ---- state ----
+  void setSoloMode(bool solo);
+  void blockEvents(bool block);
+  void setLoadingDoc(bool loading);
+  void setEditSingleImage(bool on) { fEditSingleImage = on; }
+  void setSaveIntermediateFiles(bool on) { fSaveIntermediateFiles = on; }
+  void setMoreThanOnePhoto(bool on) { fMoreThanOnePhoto = on; }
+  // The photo has no settings record yet: the first save stores one even without a change.
+  void setSettingsRecordMissing(bool missing) { fSettingsRecordMissing = missing; }
+  void setStackCtrlr(PCStackCtrlr* controller);
+  void onRevert();
+  void onAutoAdvanceChanged();
+  bool isAutoAdvanceEnabled() const;
+
+  // ---- usage tracking ----
+  void trackFeature(CFStringRef feature);
+  void trackFeatureOncePerSession(CFStringRef feature);
+
+  // ---- tools ----
+  bool isCurrentToolCrop() const;
+  bool isFilmStripShortCut(QKeyEvent* event) const;
+
+  // ---- background work ----
+  // Returns when the shared stack runner has no running job; while one runs the main thread shows
+  // "Waiting for background work to finish.".
+  void waitBackgroundJobs() override;
+
+  // ---- host commands ----
+  void toggleMinimizeScreen();
+  void toggleZoomScreen();
+  void toggleFullScreen();
+  void onShowHideLeftPanel();
+  void onShowHideRightPanel();
+  void onShowAndHideLeftAndRightPanels();
+  void onBrowseOnlineHelp();
+  void doLearningHub();
+  void onVideoTutorials();
+  void onShowFirstRun() {}
+  void onCheckForUpdates();
+  void onProvideFeedback();
+  void onHelpImproveZarvoProducts();
+  void onShowLog();
+  void onAbout();
+  void onPrint();
+  void onQuit();
+  void onPreferences();
+  bool analyticsEnabled() const;
+
+  // ---- KTZModuleCtrlrBase and IQVModuleCtrlr ----
+  KTZUndoStack* undoStack() override;
+  KTZUndoStack* overrideUndoStack() override { return fOverrideUndoStack; }
+  void setOverrideUndoStack(KTZUndoStack* stack) override { fOverrideUndoStack = stack; }
+  PCEmitter* emitter() const override { return fEmitter; }
+  IQVModuleToolCtrlr* toolController() const override;
+  void setModal(KTZModalState state) override;
+  KTZSettings* settings() const override { return fSettings; }
+  bool canPasteMask(QVCoreStackBundle* bundle) const override;
+  void setTargetBundle(QVCoreStackBundle* bundle) override;
+  QMenu* getMaskMenu() override { return nullptr; }
+  KTZDoc* doc() const override { return fDoc; }
+  void savePhotoSettingsAsPreset() override {}
+  void reset() override {}
+  void resetAdjustment() override {}
+  KTZAssetMgr* assetMgr() override;
+  QString personaID() override { return fPersonalityID; }
+  IQVModuleView* view() const override;
+  QVCoreStackCtrlr* stackCtrlr() override;
+  QVCoreStackDocCtrlr* docCtrlr() override;
+  KTZHost* host() const override { return fHost; }
+  QVCoreView* coreView() override { return fCoreView; }
+  QVCoreViewController* coreViewController() override;
+  bool displayUI() override { return fDisplayUI; }
+  float viewMag() override;
+  void setRetouching(bool retouching) override { fRetouching = retouching; }
+  void docModelChanged(bool final) override;
+  void setMenusEnabled(bool enabled) override;
+  bool menusEnabled() override { return fMenusEnabled; }
+  void resetText() override {}
+  void updateNavInfo() override;
+  void setCurrentToolPanZoom() override;
+  void rotate90CW() override {}
+  void rotate90CCW() override {}
+  void setToggleShowMaskEnabled(bool enabled) override;
+
+  // ---- the stack listener ----
+  void docDidChange(bool final) override;
+
+  // ---- the navigator's snapshots ----
+  int snapshotCount() const override { return 0; }
+
+ public slots:
+  void blockEventsSlot(bool block) { blockEvents(block); }
+  void invertMask() override {}
+  void resetAllMasks() override {}
+  void copyMask() override {}
+  void pasteMask() override {}
+  void createLuminosityMask() override {}
+  bool isShowMaskEnabled() const override;
+  void toggleShowMask() override;
+  void moveBundle(QString groupID, int from, int to) override;
+  void showRedOverlayMask(bool show = true) override { (void)show; }
+  void showRedOverlayMaskWhileBrushing(bool show = true) override { (void)show; }
+
+ private:
+  KTZUndoStack& fUndoStack;
+  KTZUndoStack* fOverrideUndoStack = nullptr;
+  QString fPersonalityID;
+  KTZSettings* fSettings = nullptr;
+  IQVPlugin* fPlugin = nullptr;
+  PCToolController* fToolController = nullptr;  // owned
+  PCView* fView = nullptr;                      // one reference
+  PCEmitter* fEmitter = nullptr;                // one reference
+  PCMenuController* fMenuController = nullptr;  // one reference
+  KTZHost* fHost = nullptr;
+  KTZDoc* fDoc = nullptr;
+  int fRunMode = 1;
+  bool fRunFlagA = false;
+  bool fRunFlagB = false;
+  bool fEventsBlocked = false;
+  QMutex fEventMutex;
+  bool fDisplayUI = true;
+  std::map<QString, bool> fTrackedFeatures;
+  int fDocKind = 0;
+  bool fRunFlag = true;
+  QString fRunTextA;
+  QString fRunTextB;
+  bool fUIUp = false;
+  PCStackCtrlr* fStackCtrlr = nullptr;  // one reference
+  PCStackDocCtrlr* fDocCtrlr = nullptr;  // one reference
+  QVCoreView* fCoreView = nullptr;
+  bool fVersionsAllowed = false;
+  bool fMenusEnabled = true;
+  std::map<QString, PCPersona*> fPersonas;  // one reference each, ascending id order
+  bool fExportVisible = false;
+  bool fExportEnabled = false;
+  bool fRetouching = false;
+  int fDocChangeCount = 0;
+  int fLayerMaskChangeCount = 0;
+  CFDataRef fComparisonArchive = nullptr;  // owned
+  bool fSaveStarted = false;
+  int fLayerCount = 0;
+  bool fDocFullyLoaded = false;
+  int fOrientation = 1;
+  KTZModalState fModalState = KTZModalState(0);
+  bool fLoadingDoc = false;
+  bool fEditSingleImage = false;
+  bool fSaveIntermediateFiles = false;
+  bool fMoreThanOnePhoto = false;
+  // Whether this activation added the empty layer of a document without layers.
+  bool fAddedEmptyLayer = false;
+  bool fSettingsRecordMissing = false;
+  QRecursiveMutex fRecursiveMutex;
+};

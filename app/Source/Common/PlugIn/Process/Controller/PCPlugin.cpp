@@ -1,0 +1,231 @@
+// The edit module object: construction, the module description, start-up and shut-down, and
+// what it answers its controller.
+#include "PCPlugin.h"
+
+#include "HMBuiltInModules.h"
+#include "HMConstants.h"
+#include "HMDoc.h"
+#include "HMHostConfig.h"
+#include "KTZHost.h"
+#include "KTZPluginInfo.h"
+#include "KTZRunInfo.h"
+#include "PCConfig.h"
+#include "PCController.h"
+#include "PCDocMgr.h"
+#include "PCEditDocsLog.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "PCToolController.h"
+#include "QVCoreViewController.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
+
+const QString PCPlugin::kPluginID = QStringLiteral("com.tesquali.ktz.processplugin");
+
+KTZPluginInterface* PCPlugin::CreateInstance() { return new PCPlugin(); }
+
+void PCPlugin::registerBuiltInModule() {
+  HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Edit, [] {
+    // Modules live for the whole run.
+    static PCPlugin* module = static_cast<PCPlugin*>(CreateInstance());
+    return static_cast<KTZPluginInterface*>(module);
+  });
+}
+
+PCPlugin::PCPlugin() : IQVPlugin({}) {
+  PCConfig::initialize();
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  QList<QString> personalities;
+  if (config->supportsDevelop()) personalities << HMConstants::kQVKTZPluginIDDevelop;
+  if (config->supportsLocalAdjustments()) personalities << HMConstants::kQVKTZPluginIDLocalAdjustments;
+  if (config->supportsPortrait()) personalities << HMConstants::kQVKTZPluginIDDovraPortrait;
+  if (config->supportsEffects()) personalities << HMConstants::kQVKTZPluginIDDovraEffects;
+  if (config->stelvoStandalone()) personalities << HMConstants::kQVKTZPluginIDStelvo;
+  if (config->supportsZandrel()) personalities << HMConstants::kQVKTZPluginIDZandrel;
+  fController = new PCController(fUndoStack);
+  fController->setPlugin(this);
+  PC_LOG_FAILURE(fController->setupPersonas(personalities));
+  mUpdatePresetsTimer.setObjectName(QStringLiteral("mUpdatePresetsTimer"));
+  connect(&mUpdatePresetsTimer, &QTimer::timeout, this, &PCPlugin::onLastUpdateTimeout);
+  mOpenDocTimer.setObjectName(QStringLiteral("mOpenDocTimer"));
+  connect(&mOpenDocTimer, &QTimer::timeout, this, &PCPlugin::onOpenDocTimeout);
+  fDocMgr = new PCDocMgr();
+}
+
+PCPlugin::~PCPlugin() {
+  removeEventFilterFromApplication();
+  if (fDocMgr->isStarted()) fDocMgr->shutdown();
+  delete fDocMgr;
+  fController->Release();
+  setDocCtrlr(nullptr);
+  if (fActiveDoc) fActiveDoc->Release();
+  if (fFakeDoc) fFakeDoc->Release();
+}
+
+int PCPlugin::info(KTZPluginInfo& info) {
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  info = KTZPluginInfo();
+  info.pluginID = kPluginID;
+  info.productKey = QVQtCF::toQString(kQVProductDovraLayers);
+  // The module's own capabilities: it edits photos, opens those handed to it itself, shows them
+  // in the main preview and takes documents from the filmstrip.
+  info.editsPhotos = true;
+  info.loadsOwnPhotos = true;
+  info.previewer = kKTZPreviewerMain;
+  info.acceptsFilmstripDocs = true;
+  info.skipLayerChecks = true;
+  info.worksOnSmartPhotos = true;
+  info.showResetAll = true;
+  info.environment = kKTZPluginEnvironmentLayers;
+  info.showSaveAndClose = config->supportsFilmstrip();
+  info.showReset = config->supportsResetButton();
+  info.showSync = config->supportsSyncButton();
+  info.nonDestructive = config->supportsNonDestructiveEditing();
+  info.presetExtension = QStringLiteral("QVEffects");
+  fController->info2(info);
+  return 0;
+}
+
+int PCPlugin::startup(KTZHost* host, KTZSettings* settings) {
+  int err = KTZPluginBase::startup(host, settings);
+  if (err == 0) err = fController->setupUI(host);
+  if (err != 0) PC_LOG_FAILURE(err);
+  return err;
+}
+
+int PCPlugin::shutdown() {
+  removeEventFilterFromApplication();
+  if (fDocMgr->isStarted()) fDocMgr->shutdown();
+  return 0;
+}
+
+int PCPlugin::canSwitchPersonality(bool& allowed) {
+  allowed = true;
+  return 0;
+}
+
+int PCPlugin::switchPersonality(KTZRunInfo& run) {
+  if (!fActiveDoc) return 0;
+  fController->switchPersonality(run.personalityID, false);
+  fController->selectStackPath(run.stackPath);
+  return 0;
+}
+
+QVCoreViewController* PCPlugin::coreViewController() { return host() ? host()->coreViewController() : nullptr; }
+
+QVCoreViewControllerNav* PCPlugin::coreViewControllerNav() {
+  return host() ? host()->coreViewControllerNav() : nullptr;
+}
+
+void PCPlugin::didChangePreviewMode() {
+  if (PCStackCtrlr* stack = stackCtrlr()) stack->invalidateCache();
+  if (fDocCtrlr) fDocCtrlr->invalidateCache();
+}
+
+void PCPlugin::didChangeMaskPreviewMode() {
+  if (fDocCtrlr) fDocCtrlr->invalidateCache();
+}
+
+void PCPlugin::setDocCtrlr(PCStackDocCtrlr* controller) { PCHoldInSlot(fDocCtrlr, controller); }
+
+PCStackCtrlr* PCPlugin::stackCtrlr() const { return fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr; }
+
+QString PCPlugin::exploreGlobalID() { return fDocCtrlr ? fDocCtrlr->globalID() : QString(); }
+
+void PCPlugin::doShowFirstRunGreetingNow() {
+  showStartupGreeting(EKTZStartupGreeting(5), KTZStartupGreetingContext(), true);
+}
+
+void PCPlugin::setToolModeSlot(int tool) {
+  if (PCToolController* tools = fController->pcToolController()) tools->setCurrentTool(tool, true);
+}
+
+void PCPlugin::leftTabSelected(QString name) {
+  if (host()) host()->setLeftTabWidgetVisible(HMConstants::kPreviewToggleTabName, name == HMConstants::kFiltersTabName);
+  updatePresetBrowserThumbnail(false, false);
+}
+
+void PCPlugin::updateCurrentPhotoMetadata() {
+  if (fDocKey.isValid() && host() && host()->filmstrip()) host()->filmstrip()->updatePhotoMetadata(fDocKey);
+}
+
+void PCPlugin::targetLayerChanged() {
+  if (!host()) return;
+  host()->setShowPreviewEnabled(true);
+  host()->setShowMaskEnabled(false);
+}
+
+int PCPlugin::filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& contexts) {
+  contexts = nullptr;
+  keys.clear();
+  KTZFilmstrip* strip = host() ? host()->filmstrip() : nullptr;
+  if (strip) {
+    QVExploreKey primary;
+    strip->selectionKeys(primary, keys);
+    if (primary.isValid()) keys.append(primary);
+  }
+  // Without a strip the photo being edited goes on to the next module.
+  if (keys.isEmpty() && fDocKey.isValid()) keys.append(fDocKey);
+  return 0;
+}
+
+void PCPlugin::docDidSave(const KTZDocSaveMsg& message) { (void)message; }
+
+int PCPlugin::save() {
+  fController->waitBackgroundJobs();
+  finishDeferredOperations();
+  if (!fActiveDoc || fController->editSingleImage()) return 0;
+  const int err = fController->save();
+  if (err != 0 && err != 1007) PC_LOG_FAILURE(err);
+  return err;
+}
+
+int PCPlugin::saveActiveDoc() {
+  if (!fActiveDoc) return 0;
+  finishDeferredOperations();
+  fController->setCurrentToolPanZoom();
+  const int err = fController->save();
+  if (err != 0 && err != 1007) PC_LOG_FAILURE(err);
+  return err;
+}
+
+void PCPlugin::finishDeferredOperations() {
+  mUpdatePresetsTimer.stop();
+  fRetouchPending = false;
+  fThumbnailPending = false;
+}
+
+void PCPlugin::updatePresetBrowserThumbnail(bool retouch, bool immediate) {
+  if (fClosing) return;
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  if (retouch) {
+    fLastRetouchRequest = now;
+    fRetouchPending = true;
+  } else {
+    fLastThumbnailRequest = now;
+    fThumbnailPending = true;
+  }
+  if (immediate) {
+    fRetouchPending = false;
+    fThumbnailPending = false;
+    mUpdatePresetsTimer.stop();
+    return;
+  }
+  if (!mUpdatePresetsTimer.isActive()) mUpdatePresetsTimer.start(fPresetUpdateDelay);
+}
+
+void PCPlugin::onLastUpdateTimeout() {
+  if (fClosing || !stackCtrlr() || fDocsLoading > 0 || fController->loadingDoc()) return;
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  if (fThumbnailPending && fLastThumbnailRequest.msecsTo(now) >= fPresetUpdateDelay) {
+    mUpdatePresetsTimer.stop();
+    fRetouchPending = false;
+    fThumbnailPending = false;
+  } else if (fRetouchPending && fLastRetouchRequest.msecsTo(now) >= fRetouchUpdateDelay) {
+    fRetouchPending = false;
+    fThumbnailPending = false;
+    mUpdatePresetsTimer.stop();
+  }
+  if ((fRetouchPending || fThumbnailPending) && !mUpdatePresetsTimer.isActive())
+    mUpdatePresetsTimer.start(fPresetUpdateDelay);
+}

@@ -1,0 +1,170 @@
+// The edit module as the module manager sees it: made once, started with the host, activated
+// with a run record for each visit and deactivated with an exit mode. It owns the controller,
+// the document manager and the undo stack, opens the photos handed to it in stages (the cached
+// preview at once, the developed document when its load is done) and saves the edit implicitly.
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+
+#include "IQVPlugin.h"
+#include "KTZUndoStack.h"
+#include "PCDocMsg.h"
+#include "QVCoreStackPath.h"
+#include "QVExploreKey.h"
+#include "QVQtPath.h"
+
+class HMDoc;
+class PCController;
+class PCDocItem;
+class PCDocMgr;
+class PCStackCtrlr;
+class PCStackDocCtrlr;
+class QVCoreViewDataProvider;
+class QVPhotoLocation;
+
+class PCPlugin : public IQVPlugin {
+  Q_OBJECT
+
+ public:
+  // The module id and the module framework's interface version.
+  static const QString kPluginID;
+  static constexpr int kAPIVersion = 321;
+  // The module entry points: a new module object, and the interface version.
+  static KTZPluginInterface* CreateInstance();
+  static int GetAPIVersion() { return kAPIVersion; }
+  // Gives the module manager the edit module's factory (one object for the process).
+  static void registerBuiltInModule();
+
+  PCPlugin();
+  ~PCPlugin() override;
+
+  // ---- the module interface ----
+  int info(KTZPluginInfo& info) override;
+  int startup(KTZHost* host, KTZSettings* settings) override;
+  int shutdown() override;
+  int activate(KTZRunInfo& run) override;
+  bool shouldDeactivate(KTZRunInfo& run, KTZExitMode mode) override;
+  int deactivate(KTZRunInfo& run, KTZExitMode mode) override;
+  int canSwitchPersonality(bool& allowed) override;
+  int switchPersonality(KTZRunInfo& run) override;
+  int save() override;
+  int filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& contexts) override;
+  void docDidSave(const KTZDocSaveMsg& message) override;
+  int openDoc2(QVPhotoLocation* location, KTZRunInfo& run) override;
+  int closeDoc2(KTZRunInfo& run, KTZExitMode mode) override;
+  void didChangePreviewMode() override;
+  void didChangeMaskPreviewMode() override;
+
+  // ---- IQVPlugin ----
+  KTZPresetBrowser* presetBrowser() override { return fPresetBrowser; }
+  KTZPresetBrowser* filterBrowser() override { return fFilterBrowser; }
+  QVCoreView* coreView() const override { return fCoreView; }
+  QVCoreViewController* coreViewController() override;
+  QVCoreViewControllerNav* coreViewControllerNav() override;
+  int docLoadingCount() const override { return fDocsLoading; }
+  bool runningInPellora() const override { return fRunningInPellora; }
+  bool runningFromConduit() const override { return fRunMode == 2; }
+  void updateCurrentPhotoMetadata() override;
+  void updatePresetBrowserThumbnail(bool retouch, bool immediate) override;
+  void quickExport() override {}
+  bool canRotate() override { return fDocCtrlr != nullptr; }
+  void targetLayerChanged() override;
+  QString exploreGlobalID() override;
+  void doShowFirstRunGreetingNow() override;
+
+  // ---- opening photos ----
+  int loadDoc(QVPhotoLocation* location, KTZRunInfo& run, bool placeholder, bool asLayer);
+  int setupDoc(PCDocItem* item);
+  int finishDocReadyFake(PCDocItem* item);
+  int finishDocReadyNormal(PCDocItem* item);
+  int insertLayers(PCDocItem* item);
+  int onDocReadyError(const QVExploreKey& key, int code);
+  // One box that names the photo and why it does not open (none for a cancel); with readFile the
+  // photo's reader is asked first, whose answer (an unsupported mode, say) is the box's.
+  void explainLoadFailure(QVPhotoLocation* location, const QVQtPath& path, int code, bool readFile);
+  void setActiveDoc(HMDoc* doc);
+  void setFakeDoc(HMDoc* doc);
+  int clearActiveDoc();
+  int clearFakeDoc();
+  int clearDoc(HMDoc* doc);
+  int saveActiveDoc();
+  void finishDeferredOperations();
+  void setDocCtrlr(PCStackDocCtrlr* controller);
+  // The stack controller of the document's target layer, or null.
+  PCStackCtrlr* stackCtrlr() const;
+
+  // ---- what tests and the trace read ----
+  PCController* controller() const { return fController; }
+  PCDocMgr* docMgr() const { return fDocMgr; }
+  KTZUndoStack& undoStack() { return fUndoStack; }
+  HMDoc* activeHMDoc() const { return fActiveDoc; }
+  HMDoc* fakeHMDoc() const { return fFakeDoc; }
+  PCStackDocCtrlr* docCtrlr() const { return fDocCtrlr; }
+  QVExploreKey shownKey() const { return fShownKey; }
+  QVExploreKey docKey() const { return fDocKey; }
+  int lastReadyStatus() const { return fLastReadyStatus; }
+  bool closing() const { return fClosing; }
+  bool eventFilterInstalled() const { return fEventFilterInstalled; }
+  QTimer& openDocTimer() { return mOpenDocTimer; }
+  // Tests: where the open request time lies (the open-document timer measures from it).
+  void setOpenRequestTimeForTesting(const QDateTime& time) { fOpenRequestTime = time; }
+
+ public slots:
+  void onLeftGroupButtonClicked(int button) { (void)button; }
+  void assetsChangedSlot() {}
+  void setToolModeSlot(int tool);
+  void leftTabSelected(QString name);
+  void onLastUpdateTimeout();
+  void onOpenDocTimeout();
+  void onDocReady(const PCDocMsg& message);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void installEventFilterOnApplication();
+  void removeEventFilterFromApplication();
+  void traceFramePainted(quint64 generation);
+  void traceOpenRequest(const QString& file);
+
+  int fPresetUpdateDelay = 2000;
+  int fRetouchUpdateDelay = 10000;
+  QString fDocDisplayName;
+  QVQtPath fDocPath;
+  QVExploreKey fDocKey;
+  bool fClosing = false;
+  bool fRunningInPellora = true;
+  PCStackDocCtrlr* fDocCtrlr = nullptr;  // one reference
+  QVCoreView* fCoreView = nullptr;
+  KTZPresetBrowser* fPresetBrowser = nullptr;
+  KTZPresetBrowser* fFilterBrowser = nullptr;
+  KTZUndoStack fUndoStack;
+  QTimer mUpdatePresetsTimer;
+  QTimer mOpenDocTimer;
+  QDateTime fOpenRequestTime;
+  QDateTime fLastThumbnailRequest;
+  QDateTime fLastRetouchRequest;
+  HMDoc* fActiveDoc = nullptr;  // one reference
+  HMDoc* fFakeDoc = nullptr;    // one reference
+  int fRunMode = 1;
+  bool fRetouchPending = false;
+  bool fThumbnailPending = false;
+  PCDocMgr* fDocMgr = nullptr;  // owned
+  QVExploreKey fShownKey;
+  int fDocsLoading = 0;
+  PCController* fController = nullptr;  // one reference
+  int fLastReadyStatus = 0;
+  bool fEventFilterInstalled = false;
+  // The open request's clock, the picture shown at once and whether it was painted; the trace's
+  // file (empty without the trace).
+  QElapsedTimer fTraceClock;
+  QString fTraceFile;
+  QVCoreViewDataProvider* fTracePlaceholder = nullptr;  // borrowed, compared only
+  bool fTracedPlaceholder = false;
+  bool fPlaceholderPainted = false;
+  bool fTraceDocument = false;
+  bool fPaintConnected = false;
+};

@@ -1,0 +1,259 @@
+// The edit module's visits: activation with the photos of the run, the questions before it is
+// left, deactivation with its exit mode, and the application event filter of a visit.
+#include "PCPlugin.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+#include "HMConstants.h"
+#include "HMDoc.h"
+#include "HMDocMgr.h"
+#include "HMPluginMgr.h"
+#include "KTZHost.h"
+#include "KTZPreset.h"
+#include "KTZRunInfo.h"
+#include "PCController.h"
+#include "PCDocMgr.h"
+#include "PCEditDocsLog.h"
+#include "PCEmitter.h"
+#include "PCModalRun.h"
+#include "PCStackDocCtrlr.h"
+#include "PCToolController.h"
+#include "QVCoreViewController.h"
+#include "QVLog.h"
+#include "QVPhotoLocation.h"
+#include "QVQtCF.h"
+#include "ZarvoModuleButton.h"
+
+int PCPlugin::activate(KTZRunInfo& run) {
+  KTZHost* host = this->host();
+  // 1.
+  if (!fDocMgr->isStarted()) fDocMgr->startup(host);
+  connect(fDocMgr, &PCDocMgr::docReady, this, &PCPlugin::onDocReady, Qt::UniqueConnection);
+  // 2-3.
+  KTZPluginBase::activate(run);
+  fClosing = false;
+  fRunningInPellora = run.fullEdition;
+  fRunMode = run.docMode;
+  fCoreView = host && host->coreViewController() ? host->coreViewController()->view() : nullptr;
+  fPresetBrowser = host ? host->presetBrowser() : nullptr;
+  fFilterBrowser = host ? host->filterBrowser() : nullptr;
+  if (fCoreView && !fPaintConnected) {
+    connect(fCoreView, &QVCoreView::framePainted, this, &PCPlugin::traceFramePainted);
+    fPaintConnected = true;
+  }
+  // 4-5.
+  fController->setEditSingleImage(run.editSingleImage());
+  fController->setSaveIntermediateFiles(run.saveIntermediateFiles());
+  // 7.
+  if (host) {
+    host->connectToLeftTabSelectedSignal(this, SLOT(leftTabSelected(QString)));
+    host->setDisplayMode(kQVPreviewDisplaySingle, true);
+  }
+  fController->setMoreThanOnePhoto(run.photos().size() > 1);
+  int err = 0;
+  if (!run.photos().isEmpty()) {
+    // 8. The plain photos first: the first of them is the document, the others are skipped;
+    // every marked photo becomes a layer of it.
+    QList<_KTZRunInfoPhoto> photos = run.photos();
+    std::stable_sort(photos.begin(), photos.end(),
+                     [](const _KTZRunInfoPhoto& a, const _KTZRunInfoPhoto& b) { return !a.asLayer && b.asLayer; });
+    fDocMgr->cancelAllJobs();
+    fDocsLoading = 0;
+    bool opened = false;
+    for (const _KTZRunInfoPhoto& photo : photos) {
+      if (!photo.location) continue;
+      if (!photo.asLayer) {
+        if (opened) continue;
+        opened = true;
+        err = loadDoc(photo.location, run, true, false);
+      } else {
+        err = loadDoc(photo.location, run, false, true);
+      }
+      if (err != 0) break;
+    }
+    if (err == 0 && !run.automation()) installEventFilterOnApplication();
+  } else {
+    // 9. The host already holds the document.
+    HMDoc* doc = host ? dynamic_cast<HMDoc*>(host->targetDoc()) : nullptr;
+    if (!doc) {
+      err = 1026;
+      PC_LOG_FAILURE(err);
+    } else {
+      setActiveDoc(doc);
+      fDocDisplayName = doc->displayName();
+      fDocPath = doc->docPath();
+      fDocKey = doc->exploreKey();
+      if (PCStackDocCtrlr* controller = run.docCtrlr() ? dynamic_cast<PCStackDocCtrlr*>(run.docCtrlr()) : nullptr)
+        setDocCtrlr(controller);
+      if (!fDocCtrlr) {
+        err = 1026;
+        PC_LOG_FAILURE(err);
+      } else {
+        err = fController->activate(host, run, doc, true, fDocCtrlr, false);
+        if (err == 0) {
+          fController->onDocLoaded(run.stackPath);
+          if (run.automation() && host)
+            host->exitPlugin(kKTZExitModeApply);
+          else
+            emit fController->emitter()->selectPanAndZoomTool();
+          installEventFilterOnApplication();
+        }
+      }
+    }
+  }
+  // 10.
+  if (err != 0) {
+    QVLog(CFSTR("activate failed '%s' (%s%s%s)"), fDocPath.path().toUtf8().constData(),
+          run.personalityID.toUtf8().constData(), run.preset() ? ", preset" : "", run.docMode == 2 ? ", conduit" : "");
+  }
+  // 11.
+  if (host && host->filmstrip()) host->filmstrip()->setContext(QStringLiteral("nde"));
+  return err;
+}
+
+bool PCPlugin::shouldDeactivate(KTZRunInfo& run, KTZExitMode mode) {
+  (void)run;
+  if (fController->eventsBlocked()) return false;
+  fController->waitBackgroundJobs();
+  if (fController->currentPersona() && fActiveDoc && fActiveDoc == HMDocMgr::sharedInstance()->current())
+    fController->setCurrentToolPanZoom();
+  (void)mode;
+  return true;
+}
+
+int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
+  KTZHost* host = this->host();
+  // 1-2.
+  KTZPluginBase::deactivate(run, mode);
+  HMDocMgr* documents = HMDocMgr::sharedInstance();
+  HMDoc* previousCurrent = documents->current();
+  fClosing = true;
+  disconnect(fDocMgr, &PCDocMgr::docReady, this, &PCPlugin::onDocReady);
+  if (host) host->disconnectFromLeftTabSelectedSignal(this, SLOT(leftTabSelected(QString)));
+  finishDeferredOperations();
+  run.setDocCtrlr(fDocCtrlr);
+  mOpenDocTimer.stop();
+  // 3. The implicit save of the edit.
+  if (fActiveDoc && fRunMode == 1) {
+    if (mode == kKTZExitModeCancel) {
+      fController->willCancel();
+    } else if (!fController->editSingleImage() || fController->saveIntermediateFiles()) {
+      const int saved = fController->save();
+      if (saved != 0) PC_LOG_FAILURE(saved);
+    } else {
+      const int saved = fController->saveNDESettings();
+      if (saved != 0) PC_LOG_FAILURE(saved);
+    }
+  }
+  // 4.
+  if (fActiveDoc) documents->setCurrent(fActiveDoc, false);
+  fDocKey = QVExploreKey();
+  fShownKey = QVExploreKey();
+  fUndoStack.clear();
+  // 6.
+  const int result = fController->deactivate(false);
+  // 7.
+  if (run.nextModuleID.isEmpty() || run.nextModuleID == HMConstants::kQVKTZPluginIDBrowseLight) {
+    if (QVCoreViewController* controller = coreViewController()) controller->clearDataProvider();
+    if (QVCoreViewControllerNav* nav = coreViewControllerNav()) nav->clearDataProvider();
+  }
+  // 8.
+  fPresetBrowser = nullptr;
+  fDocMgr->cancelAllJobs();
+  fDocsLoading = 0;
+  if (host && !host->isShowPreviewEnabled()) host->setShowPreviewEnabled(true);
+  if (host && host->filmstrip()) host->filmstrip()->setContext(QString());
+  if (host) host->updateResetAllText(true);
+  // The module manager closes the document it left current; the module lets its own go.
+  if (previousCurrent && documents->indexForDoc(previousCurrent) >= 0) documents->setCurrent(previousCurrent, false);
+  if (fActiveDoc) {
+    fActiveDoc->Release();
+    fActiveDoc = nullptr;
+  }
+  if (fFakeDoc) {
+    fFakeDoc->Release();
+    fFakeDoc = nullptr;
+  }
+  setDocCtrlr(nullptr);
+  fDocMgr->clearAll();
+  removeEventFilterFromApplication();
+  fTraceFile.clear();
+  fTraceDocument = false;
+  return result;
+}
+
+void PCPlugin::installEventFilterOnApplication() {
+  if (fEventFilterInstalled) return;
+  qApp->installEventFilter(this);
+  fEventFilterInstalled = true;
+}
+
+void PCPlugin::removeEventFilterFromApplication() {
+  if (!fEventFilterInstalled) return;
+  qApp->removeEventFilter(this);
+  fEventFilterInstalled = false;
+}
+
+void PCPlugin::onOpenDocTimeout() {
+  if (fOpenRequestTime.msecsTo(QDateTime::currentDateTimeUtc()) <= 500) return;
+  KTZFilmstrip* strip = host() ? host()->filmstrip() : nullptr;
+  if (!strip || !strip->mostSelectedKey().isValid()) {
+    clearActiveDoc();
+    clearFakeDoc();
+    if (QVCoreViewController* controller = coreViewController()) controller->clearDataProvider();
+    if (QVCoreViewControllerNav* nav = coreViewControllerNav()) nav->clearDataProvider();
+    fDocMgr->cancelAllJobs();
+    fDocMgr->clearAll();
+    fLastReadyStatus = -1;
+  }
+  mOpenDocTimer.stop();
+}
+
+bool PCPlugin::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  KTZHost* host = this->host();
+  QWidget* window = host ? host->hostWindow() : nullptr;
+  if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    PCToolController* tools = fController->pcToolController();
+    const bool nudges = tools && tools->toolSupportsNudge(tools->currentTool());
+    if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) && window && window->isActiveWindow() &&
+        !nudges && !qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+      KTZFilmstrip* strip = host->filmstrip();
+      if (type == QEvent::KeyPress && strip) {
+        if (key->key() == Qt::Key_Left)
+          strip->handleLeftArrow();
+        else
+          strip->handleRightArrow();
+      }
+      return true;
+    }
+  }
+  if (fDocsLoading == 0 && fLastReadyStatus == 0) return false;
+  // Loading, or the last load failed: clicks inside the window and keys are refused.
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !window || (widget != window && !window->isAncestorOf(widget))) return false;
+    // Only the press on the widget itself counts (the filter also sees its parents' copies).
+    if (widget != QApplication::widgetAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()))
+      return false;
+    if (fLastReadyStatus != 0) {
+      QWidget* browse = HMPluginMgr::sharedInstance()->browseButton();
+      if (browse && (widget == browse || browse->isAncestorOf(widget))) return false;
+    }
+    PCModalRun::beep();
+    return true;
+  }
+  if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::Shortcut) {
+    if (type != QEvent::Shortcut && fController->isFilmStripShortCut(static_cast<QKeyEvent*>(event))) return false;
+    PCModalRun::beep();
+    return true;
+  }
+  return false;
+}

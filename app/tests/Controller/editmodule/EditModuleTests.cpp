@@ -1,0 +1,145 @@
+// The edit module object: the module description, a run's photos (the first plain one opened,
+// the other plain ones skipped, the marked ones added as layers), the exit modes' saves, the
+// empty photo location that closes the document, and a failed activation's log line.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "EditModuleSupport.h"
+#include "HMConstants.h"
+#include "HMDoc.h"
+#include "KTZPluginInfo.h"
+#include "PCController.h"
+#include "PCDocItem.h"
+#include "PCDocMgr.h"
+#include "PCModalRun.h"
+#include "PCStackDocCtrlr.h"
+#include "QVNDPresetWrapper.h"
+#include "ZelkTestSupport.h"
+
+namespace {
+
+using editmoduletest::HasRecord;
+using editmoduletest::Location;
+using editmoduletest::ModuleTest;
+
+TEST_F(ModuleTest, Description) {
+  KTZPluginInfo info;
+  ASSERT_EQ(module->info(info), 0);
+  EXPECT_EQ(info.pluginID, "com.tesquali.ktz.processplugin");
+  EXPECT_EQ(PCPlugin::GetAPIVersion(), 321);
+  EXPECT_TRUE(info.loadsOwnPhotos);
+  EXPECT_EQ(info.presetExtension, "QVEffects");
+  EXPECT_FALSE(info.personalities.isEmpty());
+  for (int i = 1; i < info.personalities.size(); ++i)
+    EXPECT_LT(info.personalities[i - 1].personalityID, info.personalities[i].personalityID);
+}
+
+TEST_F(ModuleTest, ARunOpensTheFirstPlainPhotoAndAddsTheMarkedOnesAsLayers) {
+  const QVExploreKey a = Photo("a.jpg"), b = Photo("b.jpg"), c = Photo("c.jpg");
+  KTZRunInfo run;
+  run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+  AddPhoto(run, c, true);
+  AddPhoto(run, a, false);
+  AddPhoto(run, b, false);
+  ASSERT_EQ(module->activate(run), 0);
+  EXPECT_EQ(module->shownKey(), a) << "A's picture shows at once";
+  ASSERT_TRUE(WaitForLoads());
+  ASSERT_NE(module->activeHMDoc(), nullptr);
+  EXPECT_EQ(module->docKey(), a);
+  ASSERT_NE(module->docCtrlr(), nullptr);
+  EXPECT_EQ(module->docCtrlr()->numLayers(), 2) << "A's layer and C's";
+  EXPECT_EQ(module->docCtrlr()->layerAtIndex(1)->name(), "c") << "a photo of one layer is named after its file";
+  QVRef<PCDocItem> skipped(module->docMgr()->itemWithKeyCopy(b));
+  EXPECT_FALSE(skipped) << "B was skipped";
+  EXPECT_EQ(host->controller.dataProvider(), module->docCtrlr()) << "the developed document replaced the picture";
+  EXPECT_EQ(module->deactivate(run, kKTZExitModeApply), 0);
+}
+
+TEST_F(ModuleTest, LeavingSavesUnlessCancelled) {
+  struct Case {
+    KTZExitMode mode;
+    bool stored;
+  } cases[] = {{kKTZExitModeNone, true}, {kKTZExitModeCancel, false}, {kKTZExitModeApply, true},
+               {kKTZExitModeNonDestructive, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const QVExploreKey key = Photo(QStringLiteral("leave%1.jpg").arg(n++));
+    KTZRunInfo run;
+    AddPhoto(run, key, false);
+    ASSERT_EQ(module->activate(run), 0);
+    ASSERT_TRUE(WaitForLoads());
+    QVRef<PCDocItem> item(module->docMgr()->itemWithKeyCopy(key));
+    ASSERT_TRUE(item);
+    const QString guid = item->guid;
+    EXPECT_FALSE(HasRecord(guid)) << int(c.mode);
+    ASSERT_TRUE(module->shouldDeactivate(run, c.mode));
+    EXPECT_EQ(module->deactivate(run, c.mode), 0);
+    EXPECT_EQ(HasRecord(guid), c.stored) << int(c.mode);
+    EXPECT_EQ(module->activeHMDoc(), nullptr);
+  }
+}
+
+TEST_F(ModuleTest, AnEmptyLocationWithoutASelectionClosesTheDocument) {
+  int beeps = 0;
+  PCModalRun::setBeepHookForTesting([&beeps] { ++beeps; });
+  QWidget* inside = new QWidget(&host->window);
+  inside->setGeometry(0, 0, 20, 20);
+  inside->show();
+  struct Case {
+    qint64 waited;
+    bool closed;
+  } cases[] = {{400, false}, {501, true}};
+  for (const Case& c : cases) {
+    const QVExploreKey key = Photo(QStringLiteral("open%1.jpg").arg(c.waited));
+    KTZRunInfo run;
+    AddPhoto(run, key, false);
+    ASSERT_EQ(module->activate(run), 0);
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_NE(module->activeHMDoc(), nullptr);
+    EXPECT_EQ(module->openDoc2(nullptr, run), 0);
+    EXPECT_TRUE(module->openDocTimer().isActive());
+    module->setOpenRequestTimeForTesting(QDateTime::currentDateTimeUtc().addMSecs(-c.waited));
+    module->onOpenDocTimeout();
+    EXPECT_EQ(module->activeHMDoc() == nullptr, c.closed) << c.waited;
+    EXPECT_EQ(module->openDocTimer().isActive(), !c.closed) << c.waited;
+    EXPECT_EQ(module->lastReadyStatus(), c.closed ? -1 : 0) << c.waited;
+    // While closed, a click in the window is refused with a beep.
+    beeps = 0;
+    const QPoint at = inside->mapToGlobal(QPoint(5, 5));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(inside, &press);
+    EXPECT_EQ(beeps > 0, c.closed) << c.waited;
+    module->openDocTimer().stop();
+    module->deactivate(run, kKTZExitModeCancel);
+  }
+  // Another photo opens again and clicks pass.
+  const QVExploreKey next = Photo("next.jpg");
+  KTZRunInfo run;
+  AddPhoto(run, next, false);
+  ASSERT_EQ(module->activate(run), 0);
+  ASSERT_TRUE(WaitForLoads());
+  EXPECT_EQ(module->lastReadyStatus(), 0);
+  beeps = 0;
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(inside->mapToGlobal(QPoint(5, 5))),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(inside, &press);
+  EXPECT_EQ(beeps, 0);
+  module->deactivate(run, kKTZExitModeCancel);
+  PCModalRun::setBeepHookForTesting({});
+}
+
+TEST_F(ModuleTest, AFailedActivationSaysSo) {
+  // No photos and no document the host holds.
+  KTZRunInfo run;
+  run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+  run.docMode = 2;
+  zelktest::LogCapture log;
+  EXPECT_EQ(module->activate(run), 1026);
+  EXPECT_EQ(log.Count("activate failed '' (" + HMConstants::kQVKTZPluginIDDevelop.toStdString() + ", conduit)"), 1);
+  module->deactivate(run, kKTZExitModeCancel);
+}
+
+}  // namespace
