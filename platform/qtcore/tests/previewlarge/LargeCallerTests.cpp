@@ -78,6 +78,8 @@ TEST_F(LargeTest, AClientAddedToARunningJobHearsItOnce) {
   ASSERT_EQ(compare.recorder.heard().size(), 1u);
   EXPECT_EQ(compare.recorder.heard().front().docSize, QSize(3000, 2000));
   EXPECT_EQ(compare.recorder.heard().front().job, params->fJobNumber);
+  // The job ends once its announcement is over.
+  for (int i = 0; i < 6000 && entry->isRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(entry->isRunning());
 }
 
@@ -142,6 +144,7 @@ TEST_F(LargeTest, OneHighQualityThumbnailPerSettingsAndProfile) {
 }
 
 TEST_F(LargeTest, EightWorkersFinishLargeJobsWhileTheMainThreadCancelsByKey) {
+  waitIdle();
   QVPreviewSvc::shutdown();
   startService(8);
   Recorder recorder;

@@ -7,23 +7,33 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "QVDoc.h"
 #include "QVExploreService.h"
 #include "QVImage.h"
 #include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
+#include "QVLumora.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcRunnable.h"
 #include "SpawnProgram.h"
 
 namespace largetest {
+
+// LibRaw renders with OpenMP, whose runtime is not built for ThreadSanitizer and reports its
+// threads' start and end as races; one OpenMP thread keeps LibRaw serial inside each render, and
+// what is tested here, several workers rendering at once, stays as it is.
+[[maybe_unused]] inline const bool kOneOpenMPThread = (setenv("OMP_NUM_THREADS", "1", 0), true);
 
 // What one announcement handed over, read while the callback ran.
 struct Heard {
@@ -108,6 +118,24 @@ inline bool Run(const QString& program, const QStringList& args) {
   return zelktest::SpawnProgram(QFile::encodeName(program).toStdString(), words);
 }
 
+// Reads each file's header and previews once, on this thread (the raw engine and the readers it
+// opens by name come in with it).
+inline void LoadReaders(const QStringList& files) {
+  for (const QString& f : files) {
+    const QByteArray bytes = QFile::encodeName(f);
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()),
+                                                           bytes.size(), false);
+    QVLumoraSceneInfo info{};
+    QVImageFormatGetRawSceneInfo(url, &info);
+    QVDocRef doc = nullptr;
+    QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+    QVImageFormatOptionsSetPreviewTypes(options, kQVPreviewThumbnail);
+    if (QVImageFormatGetPreviews2(url, options, nullptr, &doc) == 0 && doc) QVDocRelease(doc);
+    QVImageFormatOptionsRelease(options);
+    CFRelease(url);
+  }
+}
+
 // Made once, before any test starts a thread (ThreadSanitizer refuses a fork after).
 class Fixtures : public ::testing::Environment {
  public:
@@ -124,6 +152,9 @@ class Fixtures : public ::testing::Environment {
                                          "1620x1080", "--fill", "flat:0.1,0.2,0.16"}));
     ASSERT_TRUE(Run("/usr/bin/python3", {dng, "cfa", file("short.dng"), "--size", "2000x1334", "--preview-size",
                                          "1620x1080", "--fill", "flat:0.1,0.2,0.16"}));
+    // The readers the roads load at run time are loaded now, before any worker starts: each
+    // thread's storage of theirs is then laid out once, not resized under running threads.
+    LoadReaders({file("short.dng"), file("fit.jpg")});
     // A JPEG cut short: its reader fails.
     QFile whole(file("fit.jpg"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
@@ -167,13 +198,24 @@ class LargeTest : public ::testing::Test {
     fService->setFSMConfig(config);
   }
   void SetUp() override { startService(2); }
+  // Every job of the test ends before the service stops: a worker still decoding when the stop's
+  // bound runs out would be left behind, past the test.
+  void waitIdle() {
+    if (!fService) return;
+    for (const QVExploreKey& key : fKeys)
+      for (int i = 0; i < 12000 && fService->getJobCountForKey(key) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   void TearDown() override {
+    QVPreviewSvc::setDecoderHookForTesting(nullptr);
+    waitIdle();
     QVPreviewSvc::shutdown();
     QVPreviewSvc::setDecoderHookForTesting(nullptr);
   }
   QVExploreKey keyOf(const QString& file) {
     QVExploreKey key;
     EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
+    fKeys.insert(key);
     return key;
   }
   QVRef<QVPreviewSvcParams> request(const QString& file, int32_t flags, Recorder& recorder, QSize size = QSize()) {
@@ -189,6 +231,7 @@ class LargeTest : public ::testing::Test {
     return params;
   }
   QVPreviewSvc* fService = nullptr;
+  QSet<QVExploreKey> fKeys;
 };
 
 }  // namespace largetest
