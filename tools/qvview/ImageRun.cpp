@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -226,9 +227,10 @@ void ImageRun::documentReady() {
 }
 
 bool ImageRun::sharp() const {
-  // Current and drawn from the level the magnification needs (not a coarser one scaled up).
+  // Current and drawn from the level the magnification needs (not a coarser one scaled up; past
+  // 100 % the photo's own pixels are the finest there are).
   return fView.frameIsCurrent() && fView.paintCount() > 0 &&
-         fView.lastLevelScale() >= fView.magnification() * 0.999f - 1e-6f;
+         fView.lastLevelScale() >= std::min(fView.magnification(), 1.0f) * 0.999f - 1e-6f;
 }
 
 void ImageRun::poll() {
@@ -249,7 +251,10 @@ void ImageRun::poll() {
     fStep.start();
     return;
   }
-  if (fPhase == Phase::kWheel && sharp()) return nextWheel();
+  if (fPhase == Phase::kWheel && sharp() && !fController.zoomAnimating()) {
+    if (fWheelIndex > 0) fWheelMs.push_back(double(fClock.nsecsElapsed() - fWheelNs) / 1e6);
+    return nextWheel();
+  }
 }
 
 void ImageRun::panStep() {
@@ -266,6 +271,7 @@ void ImageRun::nextWheel() {
     float mag = 0;
     ViewToolRun::ParseZoom(fOptions.wheel[fWheelIndex++], &mag);
     fMeasuring = true;
+    fWheelNs = fClock.nsecsElapsed();
     fController.zoomToMag(mag, true);
     return;
   }
@@ -344,6 +350,11 @@ void ImageRun::finish(int code, const QString& error) {
         {"peer_frames", int(fPeerFrames.size())},
         {"peer_p99_ms", zelktools::Percentile(fPeerFrames, 0.99)},
         {"gap_max_ms", fGapMaxMs},
+        {"wheel_ms", [this] {
+           QJsonArray a;
+           for (double ms : fWheelMs) a.append(ms);
+           return a;
+         }()},
     });
   }
   QApplication::exit(code);

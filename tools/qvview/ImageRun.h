@@ -76,5 +76,7 @@ class ImageRun : public QObject {
   std::vector<double> fFrames;  // paint durations while measuring
   std::vector<double> fPeerFrames;
   int fWheelIndex = 0;
+  qint64 fWheelNs = 0;
+  std::vector<double> fWheelMs;  // each zoom of the wheel to its first sharp frame
   int fExitCode = 0;
 };
