@@ -29,7 +29,7 @@
 
 namespace {
 
-void PrintLine(const QJsonObject& object) {
+void ImagePrintLine(const QJsonObject& object) {
   std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -133,7 +133,7 @@ int ImageRun::Main(const ImageRunOptions& options) {
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   bool upgrade = false;
   if (int rc = catalogue->initialize(nullptr, &params, false, upgrade)) {
-    PrintLine(QJsonObject{{"error", "the catalogue does not start"}, {"code", rc}});
+    ImagePrintLine(QJsonObject{{"error", "the catalogue does not start"}, {"code", rc}});
     return rc;
   }
   int rc = QVPreviewSvc::initialize(QStringLiteral("qvview"), QStringLiteral("sRGB"));
@@ -146,7 +146,7 @@ int ImageRun::Main(const ImageRunOptions& options) {
       ImageRun run(options);
       rc = run.start();
       if (rc == 0) rc = QApplication::exec();
-      else PrintLine(QJsonObject{{"error", "the photo cannot be queued"}, {"code", rc}});
+      else ImagePrintLine(QJsonObject{{"error", "the photo cannot be queued"}, {"code", rc}});
     }
     QVPreviewSvc::shutdown();
   }
@@ -329,12 +329,12 @@ void ImageRun::finish(int code, const QString& error) {
   fTimeout.stop();
   fExitCode = code;
   if (code) {
-    PrintLine(QJsonObject{{"error", error}, {"code", code}});
+    ImagePrintLine(QJsonObject{{"error", error}, {"code", code}});
   } else {
     const QSizeF photo = fController.photoSize();
     const QRectF rect = fView.photoRect();
     const QPointF center = fController.effectiveCenterRI();
-    PrintLine(QJsonObject{
+    ImagePrintLine(QJsonObject{
         {"image", QJsonArray{photo.width(), photo.height()}},
         {"magnification", fView.magnification()},
         {"fit", fController.calcFitMag()},
