@@ -139,16 +139,8 @@ void QVCoreView::issueRequest() {
     params.applyDisplayProfile = !params.displayProfileName.isEmpty();
     if (display) QVColorProfileRelease(display);
   }
-  std::weak_ptr<QVCoreViewFrameQueue> queue = fQueue;
-  params.ready = [queue] {
-    if (auto q = queue.lock()) q->providerReady();
-  };
   QVCoreImage* answered = nullptr;
-  int err = 0;
-  {
-    QVCoreViewDataProvider::CheapCall cheap;
-    err = provider->createImage(params, answered);
-  }
+  const int err = askProvider(provider, params, answered);
   if (err == kQVResultInUse) {
     fProviderBusy = true;  // rendering: its ready call brings the image
     return;
@@ -187,6 +179,17 @@ void QVCoreView::issueRequest() {
   fAskedJob->epoch = job.epoch;
   fAskedJob->generation = image->generation();
   fQueue->push(std::move(job));
+}
+
+int QVCoreView::askProvider(QVCoreViewDataProvider* provider, QVCoreStackCreateImageParams& params,
+                            QVCoreImage*& answered) {
+  // A provider still rendering calls back from its worker: the view asks again then.
+  std::weak_ptr<QVCoreViewFrameQueue> queue = fQueue;
+  params.ready = [queue] {
+    if (auto q = queue.lock()) q->providerReady();
+  };
+  QVCoreViewDataProvider::CheapCall cheap;
+  return provider->createImage(params, answered);
 }
 
 void QVCoreView::frameReady() {

@@ -27,7 +27,9 @@ class QVCoreImage;
 class QVCoreViewLayer;
 class QVCoreViewMaskWorker;
 class QVCoreViewUpdateInfo;
+class QVCoreStackCreateImageParams;
 class QVCoreViewController;
+class QVCoreViewDataProvider;
 class QVCoreViewFrameQueue;
 struct QVCoreViewFrame;
 
@@ -160,6 +162,9 @@ class QVCoreView : public QWidget {
   void finishUpdates();
   // Whether what is drawn is what the view's state asks for, with nothing asked or in the making.
   bool drawnIsCurrent() const;
+  // The provider's answer to a request, asked on this thread as a cheap call, with the ready
+  // callback that brings a render still under way.
+  int askProvider(QVCoreViewDataProvider* provider, QVCoreStackCreateImageParams& params, QVCoreImage*& answered);
   void paintImageLayers(QPainter& painter);
   void paintImageLayer(QPainter& painter, QVCoreViewLayer* layer);
   void paintMask(QPainter& painter);

@@ -12,7 +12,6 @@
 #include "QVCoreViewLayer.h"
 #include "QVCoreViewZoomStopMgr.h"
 #include "QVPreviewPicture.h"
-#include "render/QVCoreViewFrameQueue.h"
 
 namespace {
 // The photo of a layer at 100 %; empty when it has none to draw.
@@ -112,17 +111,8 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
   const QRectF frame = layer->coveredRect();
   QVCoreStackCreateImageParams params(QStringLiteral("layer"), mag);
   params.setRenderID(QStringLiteral("layer"));
-  std::weak_ptr<QVCoreViewFrameQueue> queue = fQueue;
-  params.ready = [queue] {
-    if (auto q = queue.lock()) q->providerReady();
-  };
   QVCoreImage* answered = nullptr;
-  int err = 0;
-  {
-    QVCoreViewDataProvider::CheapCall cheap;
-    err = provider->createImage(params, answered);
-  }
-  if (err || !answered) return;  // rendering, or nothing: the background
+  if (askProvider(provider, params, answered) != 0 || !answered) return;  // rendering, or nothing: the background
   QVRef<QVCoreImage> image(answered);
   if (image->isEmpty() || image->width() <= 0 || image->height() <= 0) return;
   if (layer->fPicture.isNull() || layer->fPictureSource != image->image() ||

@@ -214,6 +214,8 @@ class QVPreviewSvc : public CBaseCore {
   bool stopWorkers();
 
   int queueJob(QVPreviewSvcParams* params, bool* joined);
+  // The job's first request still wanted (none when the job or all its requests are cancelled).
+  QVRef<QVPreviewSvcParams> firstWanted(const JobPtr& job);
   // Whether the photo must never be decoded: on the bad-file list, not a regular file, or of a
   // kind no reader takes; the entry is then marked as one that cannot be shown.
   bool cannotBeShown(const QVQtPath& path) const;

@@ -217,18 +217,18 @@ int32_t QVPreviewSvc::requestSerialOf(const JobPtr& job) {
   return serial;
 }
 
+QVRef<QVPreviewSvcParams> QVPreviewSvc::firstWanted(const JobPtr& job) {
+  std::lock_guard<std::mutex> hold(fJobLock);
+  if (job->cancelled) return QVRef<QVPreviewSvcParams>();
+  for (const QVPreviewSvcRequest& request : job->requests)
+    if (!request.cancelled) return request.params;
+  return QVRef<QVPreviewSvcParams>();
+}
+
 void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   PreviewSvcAssertWorker();
-  QVRef<QVPreviewSvcParams> first;
-  {
-    std::lock_guard<std::mutex> hold(fJobLock);
-    for (const QVPreviewSvcRequest& request : job->requests)
-      if (!request.cancelled) {
-        first = request.params;
-        break;
-      }
-    if (!first || job->cancelled) return;
-  }
+  QVRef<QVPreviewSvcParams> first = firstWanted(job);
+  if (!first) return;
   QVRef<QVPreviewSvcEntry> entry(fMemCache.findOrMakeCopy(job->key, job->path));
   entry->setJobState(QVPreviewSvcEntry::kStateRunning);
   entry->jobStarted();
@@ -359,15 +359,7 @@ bool QVPreviewSvc::cannotBeShown(const QVQtPath& path) const {
 }
 
 void QVPreviewSvc::runLargeRoad(const JobPtr& job, QVPreviewSvcEntry* entry, const std::function<bool()>& cancelled) {
-  QVRef<QVPreviewSvcParams> first;
-  {
-    std::lock_guard<std::mutex> hold(fJobLock);
-    for (const QVPreviewSvcRequest& request : job->requests)
-      if (!request.cancelled) {
-        first = request.params;
-        break;
-      }
-  }
+  QVRef<QVPreviewSvcParams> first = firstWanted(job);
   // A large road's failure is its requests' alone: the grid's picture and state stay.
   auto fail = [&](int code) {
     entry->settle();
