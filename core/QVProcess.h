@@ -83,7 +83,9 @@ QV_EXPORT int QVProcessUnloadDylib(void* library);
 QV_EXPORT int QVProcessOpenFrameworkAgain(CFStringRef bundleID, void** outLibrary);
 
 /* ---- machine and memory ---- */
+/* The logical processors the process may run on (online ones within its affinity), at least 1. */
 QV_EXPORT int32_t QVProcessGetNumProcessors(void);
+/* The physical cores among those processors, at least 1. */
 QV_EXPORT int32_t QVProcessGetNumPhysicalProcessors(void);
 QV_EXPORT int64_t QVProcessGetActualPhysicalMem(void);
 /* Physical memory less locked memory, in bytes; -1 when the kernel does not tell. */

@@ -16,8 +16,11 @@
 # "browse: preview request WxH"; the same work for the same files: our time over it is the browse
 # machinery's);
 # and exiftool -XMP:Rating=3 on one file, the whole-command peer of bench_browse's rating change.
+# With KIND=jpeg the folder holds N copies of one 2048 x 1365 JPEG instead, and the first peer is
+# vipsthumbnail over (a)'s visible files (they have no embedded preview to extract).
 # usage: bench/browse/run.sh BUILD [N]     (a release tree with Vintrel, qvcatalog, qvsettings, qvtool)
 #   CORE_SETS="2-9 2,3" (default) bench/browse/run.sh build/bench 10000
+#   KIND=jpeg CORE_SETS="0,1" bench/browse/run.sh build/release 10000
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -35,7 +38,24 @@ bench_work
 bench_machine
 unset QT_QPA_PLATFORM
 export DBUS_SESSION_BUS_ADDRESS=disabled: QT_XCB_GL_INTEGRATION=none
-/usr/bin/python3 "$root/tests/fixtures/rawgen.py" "$work/Pictures" --bench "$n" 2048x1365 >/dev/null
+kind=${KIND:-raw}
+case "$kind" in
+  raw) /usr/bin/python3 "$root/tests/fixtures/rawgen.py" "$work/Pictures" --bench "$n" 2048x1365 >/dev/null ;;
+  jpeg)
+    mkdir -p "$work/Pictures"
+    /usr/bin/python3 - "$work/Pictures/jpeg-00000.jpg" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+w, h = 2048, 1365
+y, x = np.mgrid[0:h, 0:w]
+noise = np.random.default_rng(1).integers(0, 60, (h, w))
+pixels = np.stack([x * 255 // w, y * 255 // h, (x + y) * 127 // (w + h) + noise], -1).clip(0, 255).astype("uint8")
+Image.fromarray(pixels).save(sys.argv[1], quality=90)
+PY
+    for i in $(seq 1 $((n - 1))); do cp "$work/Pictures/jpeg-00000.jpg" "$work/Pictures/$(printf 'jpeg-%05d.jpg' "$i")"; done ;;
+  *) echo "KIND is raw or jpeg" >&2; exit 1 ;;
+esac
 hz=$(getconf CLK_TCK)
 
 warm_pages() { cat "$1"/* >/dev/null; }
@@ -58,6 +78,8 @@ home() {
 launch() {
   local cores=$1 label=$2 trace="$work/trace" pid l0 line ticks deadline
   l0=$(bench_load)
+  # The last launch's trace must not answer for this one before the new process writes it.
+  rm -f "$trace"
   ZELK_STARTUP_TRACE=1 taskset -c "$cores" "$vintrel" >/dev/null 2>"$trace" &
   pid=$!
   deadline=$(($(date +%s) + 300))
@@ -104,11 +126,20 @@ for cores in $CORE_SETS; do
   size="${4}x${5}"
   files=$(wc -l <"$work/files.txt")
   warm_pages "$ZELK_HOME/Pictures"
-  cat >"$work/peer.sh" <<EOF
+  if [ "$kind" = jpeg ]; then
+    peer_name="vipsthumbnail ($files files, $size)"
+    cat >"$work/peer.sh" <<EOF
+rm -rf "$work/peer" && mkdir -p "$work/peer" &&
+xargs -d '\n' -a "$work/files.txt" env VIPS_CONCURRENCY=$workers vipsthumbnail -s $size -o "$work/peer/%s-t.jpg"
+EOF
+  else
+    peer_name="exiftool + vipsthumbnail ($files files, $size)"
+    cat >"$work/peer.sh" <<EOF
 rm -rf "$work/peer" && mkdir -p "$work/peer" &&
 exiftool -q -b -PreviewImage -w "$work/peer/%f.jpg" -@ "$work/files.txt" &&
 VIPS_CONCURRENCY=$workers vipsthumbnail -s $size -o "$work/peer/%s-t.jpg" "$work"/peer/*.jpg
 EOF
+  fi
   cp "$(head -1 "$work/files.txt")" "$work/one-raw"
   mapfile -t list <"$work/files.txt"
   printf '%q ' "$qv" previews "${list[@]}" --json --kinds 0x004 --size "$size" >"$work/qvtool.sh"
@@ -118,7 +149,7 @@ EOF
   printf '%q ' "$qv" previews "${list[@]}" --json --kinds 0x004 --size "$request" >"$work/qvtool-request.sh"
   echo ">/dev/null" >>"$work/qvtool-request.sh"
   taskset -c "$cores" hyperfine -N --warmup 1 --runs 5 --export-json "$work/peers.json" \
-    -n "exiftool + vipsthumbnail ($files files, $size)" "bash $work/peer.sh" \
+    -n "$peer_name" "bash $work/peer.sh" \
     -n "qvtool previews --kinds 0x004 ($files files, $size)" "bash $work/qvtool.sh" \
     -n "qvtool previews --kinds 0x004 ($files files, $request: the grid's request)" "bash $work/qvtool-request.sh" \
     -n "exiftool -XMP:Rating=3 on one file (the rating change's peer)" \

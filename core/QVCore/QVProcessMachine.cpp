@@ -2,6 +2,7 @@
 // allocations and the machine model.
 #include <CoreFoundation/CFString.h>
 #include <dirent.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,22 +24,35 @@ bool ReadInt(const std::string& path, long& value) {
   std::ifstream in(path);
   return static_cast<bool>(in >> value);
 }
+
+// The processors this process may run on (its affinity, as taskset or a container's cpuset
+// leave it), false when the kernel does not tell. Threads sized by the machine's online count
+// would outnumber them many times over.
+bool AllowedProcessors(cpu_set_t* set) {
+  CPU_ZERO(set);
+  return sched_getaffinity(0, sizeof(*set), set) == 0 && CPU_COUNT(set) > 0;
+}
 }  // namespace
 
 extern "C" {
 
 int32_t QVProcessGetNumProcessors(void) {
   long n = sysconf(_SC_NPROCESSORS_ONLN);
+  cpu_set_t allowed;
+  if (AllowedProcessors(&allowed) && (n < 1 || CPU_COUNT(&allowed) < n)) n = CPU_COUNT(&allowed);
   return n < 1 ? 1 : static_cast<int32_t>(n);
 }
 
 int32_t QVProcessGetNumPhysicalProcessors(void) {
-  // Distinct (package, core) pairs of the online processors.
+  // Distinct (package, core) pairs of the online processors this process may run on.
   return QVGuardValue<int32_t>(1, [] {
     std::set<std::pair<long, long>> cores;
-    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    long online = QVProcessGetNumProcessors();
     long configured = sysconf(_SC_NPROCESSORS_CONF);
+    cpu_set_t allowed;
+    const bool restricted = AllowedProcessors(&allowed);
     for (long cpu = 0; cpu < configured && cpu < 65536; ++cpu) {
+      if (restricted && (cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &allowed))) continue;
       std::string base = "/sys/devices/system/cpu/cpu" + std::to_string(cpu) + "/topology/";
       long package = 0, core = 0;
       if (!ReadInt(base + "physical_package_id", package) || !ReadInt(base + "core_id", core)) continue;

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "HMHostConfig.h"
@@ -325,20 +326,29 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
   getrusage(RUSAGE_SELF, &before);
   QElapsedTimer clock;
   clock.start();
-  // Held while queueing, so the visible cells' jobs are queued before any worker starts.
-  service->pause();
-  auto records = QueueFiles(catalogue, files, size, "fast", collection.get(), 10, &waiter);
+  // The visible cells' jobs are queued first and start at once: their requests do not wait for
+  // the folder's queueing, which makes each file's catalogue key on first sight (a catalogued
+  // folder has them). The service is held while they are queued, so that the first of them
+  // does not run alone before the others are in its queue.
   std::vector<std::unique_ptr<JobRecord>> visible;
+  service->pause();
   if (firstScreen > 0)
     visible = QueueFiles(catalogue, files.mid(0, firstScreen), size, "fast", collection.get(), 20, &visibleWaiter);
   service->resume();
-  // Queueing includes each file's catalogue key, made on first sight: a catalogued folder has them.
-  const qint64 queuedMs = clock.elapsed();
+  const qint64 visibleQueuedMs = clock.elapsed();
+  // The others are queued beside the wait for the visible ones.
+  std::vector<std::unique_ptr<JobRecord>> records;
+  qint64 queuedMs = -1;
+  std::thread queueing([&] {
+    records = QueueFiles(catalogue, files, size, "fast", collection.get(), 10, &waiter);
+    queuedMs = clock.elapsed();
+  });
   qint64 firstScreenMs = -1;
   if (!visible.empty()) {
     WaitAll(&visibleWaiter, visible);
     firstScreenMs = clock.elapsed();
   }
+  queueing.join();
   WaitAll(&waiter, records);
   const double seconds = clock.elapsed() / 1000.0;
   struct rusage after {};
@@ -374,6 +384,7 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
                     {"p50_ms", percentile(0.5)},
                     {"p99_ms", percentile(0.99)},
                     {"queued_ms", queuedMs},
+                    {"visible_queued_ms", firstScreen > 0 ? visibleQueuedMs : -1},
                     {"first_screen_ms", firstScreenMs},
                     {"visible_p50_ms", visible.empty() ? -1 : percentileOf(visibleMs, 0.5)},
                     {"visible_p99_ms", visible.empty() ? -1 : percentileOf(visibleMs, 0.99)},

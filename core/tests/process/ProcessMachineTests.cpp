@@ -1,10 +1,12 @@
 // Machine and memory facts, and page-aligned allocations.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "BaseProcessList.h"
 #include "QVProcess.h"
@@ -17,6 +19,30 @@ TEST(ProcessMachine, ProcessorCounts) {
   EXPECT_GE(logical, 1);
   EXPECT_GE(physical, 1);
   EXPECT_LE(physical, logical);
+}
+
+// Threads are sized by the processors the process may run on: under taskset or a container's
+// cpuset that is fewer than the machine has online. The affinity asked is the calling thread's.
+TEST(ProcessMachine, ProcessorCountsFollowTheAffinity) {
+  cpu_set_t original;
+  CPU_ZERO(&original);
+  ASSERT_EQ(sched_getaffinity(0, sizeof(original), &original), 0);
+  std::vector<int> allowed;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &original)) allowed.push_back(cpu);
+  EXPECT_EQ(QVProcessGetNumProcessors(), int32_t(allowed.size()));
+  for (size_t count : {size_t(1), size_t(2)}) {
+    if (allowed.size() < count) continue;
+    cpu_set_t fewer;
+    CPU_ZERO(&fewer);
+    for (size_t i = 0; i < count; ++i) CPU_SET(allowed[i], &fewer);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(fewer), &fewer), 0);
+    EXPECT_EQ(QVProcessGetNumProcessors(), int32_t(count)) << count;
+    EXPECT_GE(QVProcessGetNumPhysicalProcessors(), 1) << count;
+    EXPECT_LE(QVProcessGetNumPhysicalProcessors(), int32_t(count)) << count;
+    ASSERT_EQ(sched_setaffinity(0, sizeof(original), &original), 0);
+  }
+  EXPECT_EQ(QVProcessGetNumProcessors(), int32_t(allowed.size()));
 }
 
 TEST(ProcessMachine, MemoryFiguresHoldTogether) {

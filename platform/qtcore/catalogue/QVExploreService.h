@@ -345,6 +345,14 @@ class QVExploreService : public CBaseCore {
     // loader's reading that follows); empty: "cataloger". A caller that lists the folder right
     // after knows its own changes by it.
     QString changeSource;
+    // With recordsLater: the folder's own first firstFiles files in the name order of listings
+    // (descending with firstDescending) are written before its other files, and firstWritten
+    // has their keys, in that order, as soon as their rows are committed (on the exploring
+    // thread), while the rest of the folder is still being written: a caller starts the first
+    // screen's previews with them. Nothing is called when none of them was new.
+    int firstFiles = 0;
+    bool firstDescending = false;
+    std::function<void(const QList<QVExploreKey>&)> firstWritten;
   };
   int explore(const QVQtPath& path, const QVQtPathFilter& filter, const ExploreParams& params,
               const std::function<bool()>& progress, QVExploreKey* outKey);

@@ -92,7 +92,7 @@ int QVExploreService::explore(const QVQtPath& path, const QVQtPathFilter& filter
   const bool later = params.recordsLater && filter.extensions() == QVQtPathFilter().extensions() &&
                      ExploreLoaderRuns(TheExploreState());
   rc = ExploreCatalogFolders(this, {*outKey}, later ? mode | kExploreRecordsLater : mode, QThread::idealThreadCount(),
-                             progress, &filter, nullptr, params.changeSource);
+                             progress, &filter, nullptr, params.changeSource, later ? &params : nullptr);
   if (rc == 0 && later) {
     QVExploreLoaderJob job;
     job.keys = {*outKey};

@@ -173,6 +173,33 @@ void ExploreWalkFolder(const QString& path, int dirFd, dev_t device, int depth, 
   closedir(dir);
 }
 
+// Moves the first count files of folder itself in the listings' name order to the front of
+// files, in that order (the others keep theirs behind them); how many were moved.
+size_t ExploreFirstFilesToFront(QVExploreService* service, const QString& folder, size_t count, bool ascending,
+                                std::vector<QVCatalogFileStore::Found>* files) {
+  std::vector<size_t> own;
+  QStringList names;
+  for (size_t i = 0; i < files->size(); ++i) {
+    if ((*files)[i].folder != folder) continue;
+    own.push_back(i);
+    names.append((*files)[i].name);
+  }
+  if (own.empty()) return 0;
+  const std::vector<uint32_t> order = ExploreNameOrder(service, names, ascending);
+  const size_t moved = std::min(count, order.size());
+  std::vector<char> front(files->size(), 0);
+  std::vector<QVCatalogFileStore::Found> arranged;
+  arranged.reserve(files->size());
+  for (size_t k = 0; k < moved; ++k) {
+    const size_t i = own[order[k]];
+    front[i] = 1;
+    arranged.push_back(std::move((*files)[i]));
+  }
+  for (size_t i = 0; i < files->size(); ++i)
+    if (!front[i]) arranged.push_back(std::move((*files)[i]));
+  *files = std::move(arranged);
+  return moved;
+}
 }  // namespace
 
 int QVExploreService::rebuildAllChanges() { return gExploreRebuildAllChanges.load(); }
@@ -223,7 +250,8 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
 
 int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& keys, int32_t mode, int threads,
                           const std::function<bool()>& progress, const QVQtPathFilter* filter,
-                          QVExploreService::CatalogCounts* outCounts, const QString& source) {
+                          QVExploreService::CatalogCounts* outCounts, const QString& source,
+                          const QVExploreService::ExploreParams* first) {
   constexpr quint8 kKeyOrigin = QVExploreService::kKeyOrigin;
   const QString changeSource = source.isEmpty() ? QStringLiteral("cataloger") : source;
   QVExploreService::CatalogCounts counts;
@@ -251,6 +279,11 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     const bool recordsLater = mode & kExploreRecordsLater;
     ExploreWalkFolder(root.path(), fd, info.st_dev, 0, progress, &walk);
     if (walk.cancelled) return 1007;
+    // The files a listing shows first go first, in their order, and are written alone.
+    const size_t firstCount = recordsLater && first && first->firstWritten && first->firstFiles > 0
+                                  ? ExploreFirstFilesToFront(service, root.path(), size_t(first->firstFiles),
+                                                             !first->firstDescending, &walk.files)
+                                  : 0;
     counts.skipped += walk.skipped;
     counts.folders += int(walk.folders.size());
 
@@ -331,13 +364,15 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     const bool rebuildAll = std::count(needed.begin(), needed.end(), 1) > QVExploreService::rebuildAllChanges();
     QHash<int64_t, QSet<QString>> seen;  // folder id → names found
     const size_t batchSize = recordsLater ? kExploreBatchRecordsLater : kExploreBatch;
-    for (size_t at = 0; at < walk.files.size(); at += batchSize) {
+    for (size_t at = 0, end = 0; at < walk.files.size(); at = end) {
       if (progress && progress()) return 1007;
-      const size_t end = std::min(walk.files.size(), at + batchSize);
+      end = std::min(walk.files.size(), at + (at == 0 && firstCount > 0 ? firstCount : batchSize));
       int photos = 0, videos = 0, changed = 0;
+      QList<QVExploreKey> firstKeys;
       rc = store->writer().run(
           [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
             photos = videos = changed = 0;
+            firstKeys.clear();
             QVCatalogFileStore::Batch batch;  // what the job's files share
             for (size_t i = at; i < end; ++i) {
               const QVCatalogFileStore::Found& found = walk.files[i];
@@ -353,6 +388,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
                                                                       : QVCatalogFileStore::Pairing::kNoPartner);
               if (result != SQLITE_OK) return result;
               if (!outcome.written) continue;
+              if (i < firstCount) firstKeys.append(QVExploreKey(kKeyOrigin, outcome.id));
               ++changed;
               _QVExploreServiceChange change;
               change.kind = outcome.isNew ? _QVExploreServiceChange::kAdded : _QVExploreServiceChange::kChanged;
@@ -366,6 +402,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
           },
           false);
       if (rc != SQLITE_OK) return ExploreCode(rc);
+      if (!firstKeys.isEmpty()) first->firstWritten(firstKeys);
       counts.photos += photos;
       counts.videos += videos;
       counts.changed += changed;

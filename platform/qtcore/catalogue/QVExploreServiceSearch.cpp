@@ -416,6 +416,20 @@ void SearchCompile(QVCatalogSearchPlan* plan, const QVExploreSortParams* sort, Q
 
 }  // namespace
 
+std::vector<uint32_t> ExploreNameOrder(QVExploreService* service, const QStringList& names, bool ascending) {
+  std::vector<SearchRow> rows;
+  rows.reserve(size_t(names.size()));
+  for (qsizetype i = 0; i < names.size(); ++i) rows.push_back(SearchRow{int64_t(i), kExploreItemPhoto, names[i]});
+  QVRef<QVExploreSortParams> sort(new QVExploreSortParams());
+  sort->setAscending(ascending);
+  sort->setFoldersFirst(false);
+  SearchSortNames(service, sort.get(), &rows);
+  std::vector<uint32_t> order;
+  order.reserve(rows.size());
+  for (const SearchRow& row : rows) order.push_back(uint32_t(row.id));
+  return order;
+}
+
 int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
                                       QByteArray* outSql, QVariantList* outBinds, bool* outNameSort, bool* outGroup,
                                       QStringList* outKeywordLists) {

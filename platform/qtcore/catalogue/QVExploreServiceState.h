@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 #include "QVCatalogFileLock.h"
 #include "QVCatalogStore.h"
@@ -116,9 +117,15 @@ void ExploreAnnounce(QList<_QVExploreServiceChange>&& changes);
 QVExploreBaseItem* ExploreItemFromRow(const QVCatalogRow& row);
 // Catalogues the folders of keys (QVExploreService::catalogFolderSync), keeping only the files
 // filter supports when one is given; its changes carry source (empty: "cataloger").
+// With kExploreRecordsLater, first (when given) names the explored folder's files to write first
+// and whom to tell their keys (QVExploreService::ExploreParams).
 int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& keys, int32_t mode, int threads,
                           const std::function<bool()>& progress, const QVQtPathFilter* filter,
-                          QVExploreService::CatalogCounts* outCounts, const QString& source = QString());
+                          QVExploreService::CatalogCounts* outCounts, const QString& source = QString(),
+                          const QVExploreService::ExploreParams* first = nullptr);
+// The indexes of names in the listings' name order (the service's text order when it has one,
+// else the natural order), ties by index.
+std::vector<uint32_t> ExploreNameOrder(QVExploreService* service, const QStringList& names, bool ascending);
 // Catalogues one file (its metadata read first): new or changed, or always when force. 0 and its
 // key, 1016 for no regular file, 1020 for a file of another kind, or the store's error.
 int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -205,6 +206,71 @@ TEST_F(CatalogBackground, TheLoaderSleepsWithoutWorkOrWhilePausedAndWakesForBoth
   recorder->Release();
 }
 
+// A folder never seen, listed from its directory entries: the files a name-ordered listing shows
+// first are written alone and first, and their keys are told, in that order, while the folder's
+// other files have no rows yet; the exploration then writes the others as before.
+TEST_F(CatalogBackground, ExploreWritesTheListingsFirstFilesFirstAndTellsTheirKeys) {
+  struct Case {
+    int first;
+    bool descending;
+    QStringList expected;
+  };
+  const QStringList names = {"p10.jpg", "p2.jpg", "p1.jpg", "P3.jpg", "p20.jpg"};
+  const std::vector<Case> cases = {
+      {2, false, {"p1.jpg", "p2.jpg"}},
+      {3, true, {"p20.jpg", "p10.jpg", "P3.jpg"}},
+      {9, false, {"p1.jpg", "p2.jpg", "P3.jpg", "p10.jpg", "p20.jpg"}},
+  };
+  ASSERT_EQ(service->runLoaderThread(), 0);
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  service->pauseCataloger();
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString folder = root + QStringLiteral("/case%1").arg(n++);
+    QDir().mkpath(folder + "/below");
+    for (const QString& name : names) WriteFile(folder + "/" + name, "x");
+    WriteFile(folder + "/below/p0.jpg", "x");
+    QVExploreService::ExploreParams params;
+    params.recordsLater = true;
+    params.catalogTree = true;
+    params.firstFiles = c.first;
+    params.firstDescending = c.descending;
+    QStringList told;
+    int calls = 0;
+    qsizetype rowsWhenTold = -1;
+    params.firstWritten = [&](const QList<QVExploreKey>& keys) {
+      ++calls;
+      for (const QVExploreKey& key : keys) {
+        QVQtPath path;
+        EXPECT_EQ(service->pathFromKey(key, &path), 0);
+        told.append(QFileInfo(path.path()).fileName());
+      }
+      QVExploreKey folderKey;
+      QList<QVExploreKey> children;
+      EXPECT_EQ(service->keyFromPath(QVQtPath(folder, true), &folderKey), 0);
+      EXPECT_EQ(service->getChildren(folderKey, &children), 0);
+      rowsWhenTold = 0;
+      for (const QVExploreKey& child : children) {
+        int32_t type = 0;
+        EXPECT_EQ(service->typeFromKey(child, &type), 0);
+        rowsWhenTold += type != kExploreItemFolder;
+      }
+    };
+    QVExploreKey key;
+    ASSERT_EQ(service->explore(QVQtPath(folder, true), QVQtPathFilter(), params, nullptr, &key), 0);
+    EXPECT_EQ(calls, 1) << c.first;
+    EXPECT_EQ(told, c.expected) << c.first;
+    EXPECT_EQ(rowsWhenTold, c.expected.size()) << "only the first files had rows when they were told";
+    QList<QVExploreKey> children;
+    ASSERT_EQ(service->getChildren(key, &children), 0);
+    EXPECT_EQ(children.size(), names.size() + 1) << "the other files and the folder below follow";
+    QVExplorePhoto* below = Read(folder + "/below/p0.jpg");
+    EXPECT_NE(below, nullptr) << "a file below the folder is never among its first";
+    if (below) below->Release();
+  }
+  service->resumeCataloger();
+}
+
 // A folder never seen, listed before its files are read: the rows come from the directory
 // entries at once (no metadata yet), the loader reads the files next, the rating and capture
 // date written into a file arrive then, and the folder's contents are announced as changed.
@@ -289,7 +355,8 @@ TEST_F(CatalogBackground, ExploreListsNewFilesFirstAndTheLoaderReadsThemNext) {
 // Explore pairs a raw file with the JPEG of its base name (whatever their case), found in the
 // folder it walked, and a raw stored again after its JPEG went loses the partner.
 TEST_F(CatalogBackground, ExplorePairsRawsWithTheJpegsOfTheirFolder) {
-  ASSERT_TRUE(zelktest::SpawnProgram("/usr/bin/convert", {"-size", "8x8", "xc:gray", (root + "/one.jpg").toStdString()}));
+  ASSERT_TRUE(
+      zelktest::SpawnProgram("/usr/bin/convert", {"-size", "8x8", "xc:gray", (root + "/one.jpg").toStdString()}));
   ASSERT_TRUE(QFile::copy(root + "/one.jpg", root + "/Two.JPG"));
   for (const char* raw : {"one.NEF", "two.cr2", "lone.nef"}) WriteFile(root + "/" + raw, "not really a raw file");
   QVExploreKey folder;

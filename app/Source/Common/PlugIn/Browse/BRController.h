@@ -36,6 +36,7 @@
 class BRAlbumsPane;
 class BRBreadcrumbMgr;
 class BRCompareController;
+class BRControlsTrace;
 class BRDateAlbumsPane;
 class BRDetailViewController;
 class BRKeywordsPane;
@@ -541,6 +542,8 @@ class BRController : public QObject,
   void traceFirstScreenComplete(quint64 generation);
   QElapsedTimer mNavigationClock;
   QTimer* mGapTicker = nullptr;
+  // The controls' lines, written at a first screen and again as the layout moves them.
+  BRControlsTrace* mControlsTrace = nullptr;
   // ---- the longest gap and its cause (BRControllerGridView.cpp, BRMainThreadSteps) ----
   void takeGapTick();
   BRMainThreadSteps::LongestGap mGap;

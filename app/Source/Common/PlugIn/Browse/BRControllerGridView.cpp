@@ -15,6 +15,7 @@
 #include "BRBreadcrumbMgr.h"
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
+#include "BRControlsTrace.h"
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
 #include "BRMainThreadSteps.h"
@@ -41,46 +42,36 @@ constexpr int kBRSmartAlbumDateAlbum = 2;
 
 // "browse: options bar <shown> <x> <y> <w> <h> | <count> | <crumb> > <crumb> ...": whether the bar
 // is on screen, its rectangle in global coordinates, its count text and its breadcrumbs.
-// The bottom bar's and the left bumper's controls by their trace names, each as
-// "browse: control NAME X Y W H enabled|disabled" (its box on the screen; a control that is
-// hidden or cannot be used says disabled). Controls the edition lacks are left out.
-QStringList BRGridViewControlsTrace(QWidget* window) {
-  QStringList lines;
-  if (!window) return lines;
-  auto line = [&lines](const char* name, QWidget* widget) {
-    if (!widget) return;
-    QRect box(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    const bool live = widget->isVisible() && widget->isEnabled();
-    lines << QStringLiteral("browse: control %1 %2 %3 %4 %5 %6")
-                 .arg(QLatin1String(name))
-                 .arg(box.x())
-                 .arg(box.y())
-                 .arg(box.width())
-                 .arg(box.height())
-                 .arg(live ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+// The bottom bar's and the left bumper's controls by their trace names (BRControlsTrace writes
+// their lines). Controls the edition lacks are left out.
+QList<BRControlsTrace::Control> BRGridViewControls(QWidget* window) {
+  QList<BRControlsTrace::Control> controls;
+  if (!window) return controls;
+  auto control = [&controls](const char* name, QWidget* widget) {
+    if (widget) controls.append({QLatin1String(name), widget});
   };
   auto named = [window](const char* objectName) { return window->findChild<QWidget*>(QLatin1String(objectName)); };
-  line("sort", named("mSortComboBox"));
-  line("size-slider", named("mSmallBigSliderBrowseAndNDE"));
+  control("sort", named("mSortComboBox"));
+  control("size-slider", named("mSmallBigSliderBrowseAndNDE"));
   QWidget* filter = named("ZarvoBrowseFilter");
   auto inFilter = [filter](const char* objectName) {
     return filter ? filter->findChild<QWidget*>(QLatin1String(objectName)) : nullptr;
   };
-  line("filter-text", inFilter("filterText"));
+  control("filter-text", inFilter("filterText"));
   for (const auto& [name, label] : {std::pair{"label-R", "Red"}, std::pair{"label-Y", "Yellow"},
                                     std::pair{"label-G", "Green"}, std::pair{"label-B", "Blue"},
                                     std::pair{"label-P", "Purple"}})
-    line(name, inFilter(label));
-  line("like", inFilter("like"));
-  line("reject", inFilter("dislike"));
-  line("rating-op", inFilter("ratingOperator"));
-  line("rating", inFilter("rating"));
-  line("left-arrow", named("mLeftToggleArrow"));
-  line("right-arrow", named("mRightToggleArrow"));
-  line("gear", named("mPrefsButton"));
-  line("help", named("mLearningHubButton"));
-  line("sync", named("mSyncStatusButton"));
-  return lines;
+    control(name, inFilter(label));
+  control("like", inFilter("like"));
+  control("reject", inFilter("dislike"));
+  control("rating-op", inFilter("ratingOperator"));
+  control("rating", inFilter("rating"));
+  control("left-arrow", named("mLeftToggleArrow"));
+  control("right-arrow", named("mRightToggleArrow"));
+  control("gear", named("mPrefsButton"));
+  control("help", named("mLearningHubButton"));
+  control("sync", named("mSyncStatusButton"));
+  return controls;
 }
 
 QString BRGridViewOptionsBarTrace(const BRBrowseOptionsBar& bar) {
@@ -443,7 +434,11 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
                     .arg(mBrowseModel->getObjectPathByID(key).path()));
         }
         traceOptionsBar();
-        for (const QString& control : BRGridViewControlsTrace(mHost ? mHost->hostWindow() : nullptr)) trace(control);
+        // The window's layout may still move them (a pending layout pass, a bar that shrinks
+        // once the launch ends): their lines follow.
+        if (!mControlsTrace)
+          mControlsTrace = new BRControlsTrace(this, [this](const QString& line) { trace(line); });
+        mControlsTrace->follow(BRGridViewControls(mHost ? mHost->hostWindow() : nullptr));
         // The size the cells' previews were asked at (the benchmarks give their peers the same).
         const QSize request = mBrowseModel->requestSize();
         trace(QStringLiteral("browse: preview request %1x%2").arg(request.width()).arg(request.height()));

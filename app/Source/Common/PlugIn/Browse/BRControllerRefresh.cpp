@@ -30,10 +30,22 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "ZarvoGraphicsView.h"
 
 namespace {
 void BRRefreshLog(int rc, const char* file, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
+}
+
+// The cells the grid's view shows at once (its columns times the rows its height holds, a row
+// cut at the bottom counted); 0 before its view and cells have sizes.
+int GridCellsOnScreen(const BRGridController& grid) {
+  const QSize cell = grid.cellSize();
+  const ZarvoGraphicsView* view = grid.view();
+  if (!view || !view->viewport() || cell.height() <= 0 || grid.numColumns() <= 0) return 0;
+  const int height = view->viewport()->height();
+  if (height <= 0) return 0;
+  return grid.numColumns() * ((height + cell.height() - 1) / cell.height());
 }
 // The longest the window waits for cancelled listings before it goes on without them (well
 // inside the 50 ms the window may be held, the preparation of the next listing included).
@@ -92,6 +104,10 @@ int BRController::refreshView(const ZarvoBrowserOpenParams_t& given) {
     BRRefreshLog(rc, __FILE__, __LINE__);
     return rc;
   }
+  // A folder explored first may be one never seen: its first screen's previews can be asked
+  // while the exploration writes the rest of its rows.
+  if (request.exploreFirst && mBrowseModel)
+    mBrowseModel->setFirstScreenHint(mGridController->renderContext(), GridCellsOnScreen(*mGridController));
   auto* params = new BRInitGridJobParams(mGridController, mBrowseModel, nullptr, nullptr, &request);
   int id = 0;
   rc = refreshViewAsync(params, id);
@@ -304,7 +320,8 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
     const ZarvoBrowserOpenParams_t request = job->openParams();
     applySelectionAfterLoading(request, job);
     const QVExploreKey most = mGridController->mostSelectedKey();
-    if (request.scrollToMostSelected && most.isValid()) mGridController->scrollToIndex(mGridController->indexOfKey(most));
+    if (request.scrollToMostSelected && most.isValid())
+      mGridController->scrollToIndex(mGridController->indexOfKey(most));
   }
   const int seen = mGridController->count();
   mPhotosSeen += seen;
@@ -376,7 +393,8 @@ QString BRController::numberOfItemsText(const ItemCounts& counts) {
   const int c = counts.selected;
   const int t = counts.total;
   if (c == 0) return tr("%1 %2").arg(t).arg(t == 1 ? tr("Item") : tr("Items"));
-  const bool detail = counts.mode == ZarvoViewModeWidget::DetailMode || counts.mode == ZarvoViewModeWidget::FilmstripMode;
+  const bool detail =
+      counts.mode == ZarvoViewModeWidget::DetailMode || counts.mode == ZarvoViewModeWidget::FilmstripMode;
   if ((detail && c != 1 && counts.selection != 1) || counts.mode == ZarvoViewModeWidget::CompareMode) {
     // -1: the current photo is not in the selection; 0: there is none to look up.
     int position = counts.position;

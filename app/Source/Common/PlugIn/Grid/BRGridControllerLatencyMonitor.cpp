@@ -26,17 +26,22 @@ BRGridControllerLatencyMonitor::FirstScreen BRGridControllerLatencyMonitor::firs
       continue;
     }
     ++screen.visible;
-    const QVQtPath path = adaptor.getObjectPathByID(key);
+    // A cell holding its current picture is done without asking the catalogue for its path: the
+    // check runs at every picture delivered and on polls, and the cells that are done are most.
+    int seen = -1;
+    bool stale = false;
+    if (sized && grid.cache() && !grid.cache()->get(key, box, grid.renderContext(), seen, stale).isNull() && !stale &&
+        seen >= adaptor.serial(key)) {
+      ++screen.pictures;
+      continue;
+    }
     // A picture that could not be made is done too: its cell shows the unavailable picture.
-    if ((!path.isEmpty() && !QFileInfo::exists(path.path())) || adaptor.previewFailed(key)) {
+    if (adaptor.previewFailed(key)) {
       ++screen.unavailable;
       continue;
     }
-    int seen = -1;
-    bool stale = false;
-    if (sized && grid.cache() && !grid.cache()->get(key, box, grid.renderContext(), seen, stale).isNull() &&
-        !stale && seen >= adaptor.serial(key))
-      ++screen.pictures;
+    const QVQtPath path = adaptor.getObjectPathByID(key);
+    if (!path.isEmpty() && !QFileInfo::exists(path.path())) ++screen.unavailable;
   }
   return screen;
 }

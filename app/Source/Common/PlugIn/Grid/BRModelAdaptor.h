@@ -113,6 +113,15 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   static constexpr int kCatalogerHoldMs = 2000;
   bool catalogerHeld() const { return mCatalogerHeld.load(); }
   void releaseCataloger();
+
+  // ---- a folder never seen: the first screen's previews asked early (BRModelAdaptorFirstScreen.cpp) ----
+  // The grid's render context and how many cells its screen holds (0: unknown), told by the
+  // browse controller before a listing that explores its folder first. Under the name order
+  // that exploration writes the folder's first files before the others, and their previews are
+  // asked, as the grid would ask them, as soon as their rows exist: they are made while the rest
+  // of the folder is written instead of after the listing. Any thread.
+  static constexpr int kFirstScreenCellsUnknown = 60;
+  void setFirstScreenHint(ZarvoBrowserRenderContext* context, int cells);
   int logLevel() const { return mLogLevel; }
   bool isActive() const { return mActive; }
   QList<QVQtPath> hiddenRootPaths() const { return mHiddenRootPaths; }
@@ -371,6 +380,14 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   Q_INVOKABLE void startCatalogerHoldTimer(qulonglong hold);
   std::atomic<bool> mCatalogerHeld{false};
   std::atomic<quint64> mCatalogerHolds{0};
+  // For explorePath, whose exploration paused the preview service: how many of the folder's
+  // first files to ask early (0: none) and, in *outWritten, what asks them once their rows
+  // exist; it resumes the service first and sets *resumed.
+  int firstScreenEarly(std::function<void(const QList<QVExploreKey>&)>* outWritten,
+                       const std::shared_ptr<std::atomic<bool>>& resumed);
+  mutable QMutex mFirstScreenLock;
+  ZarvoBrowserRenderContext* mFirstScreenContext = nullptr;
+  int mFirstScreenCells = 0;
   std::function<void()> mDrawFailedCallback;
   QMutex mCallbacksLock;
   QMutex mOverridesLock;

@@ -310,9 +310,16 @@ int BRModelAdaptor::explorePath(const QVQtPath& path, const QVQtPathFilter& filt
   // never seen is listed before its files' metadata is read; the catalogue reads it next and then
   // announces the folder's contents, which the cells take in place (their ratings, labels and
   // dates arrive with it). The listing that follows this exploration covers its own changes.
+  // Under the name order the first screen's files are written first and their previews asked
+  // at once, so that they are made while the rest of the folder is written.
+  auto resumed = std::make_shared<std::atomic<bool>>(false);
   {
     QVRef<QVExploreSortParams> sort(createSortParams(QVExploreKey()));
     params.recordsLater = BRListingChanges::orderFromDirectoryEntries(sort->sortType());
+    if (params.recordsLater && sort->sortType() == QVExploreSortParams::kSortName) {
+      params.firstFiles = firstScreenEarly(&params.firstWritten, resumed);
+      params.firstDescending = !sort->ascending();
+    }
   }
   params.changeSource = BRListingChanges::kSource;
   mExploreSvc->pauseWatchers();
@@ -322,7 +329,7 @@ int BRModelAdaptor::explorePath(const QVQtPath& path, const QVQtPathFilter& filt
   if (progress) cancelled = [progress] { return QVProgressGetCancel(progress); };
   const int rc = mExploreSvc->explore(path, filter, params, cancelled, &key);
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
-  if (mPreviewSvc) mPreviewSvc->resume();
+  if (mPreviewSvc && !resumed->exchange(true)) mPreviewSvc->resume();
   // The metadata the exploration left to the loader is read once the first screen is shown.
   if (rc == 0 && params.recordsLater) holdCataloger();
   else mExploreSvc->resumeCataloger();
