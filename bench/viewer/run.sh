@@ -25,12 +25,12 @@ bench_build "bench/viewer/run.sh BUILD" "${1:-}"
 qview="$build/tools/qvview/qvview"
 qs="$build/tools/qvstack/qvstack"
 [ -x "$qview" ] || { echo "qvview is not built in $build" >&2; exit 1; }
-[ -x "$qs" ] || { echo "qvstack is not built in $build" >&2; exit 1; }
 bench_require "xvfb, util-linux" Xvfb taskset
 bench_work
 bench_machine
 parts=" ${VIEWER_PARTS:-drag image} "
 if [[ "$parts" == *" drag "* ]]; then
+[ -x "$qs" ] || { echo "qvstack is not built in $build" >&2; exit 1; }
 /usr/bin/python3 "$bench_root/tests/fixtures/dnggen.py" cfa big.dng --size 6000x4000 --fill chart
 echo "big.dng: $(stat -c %s big.dng) bytes, 6000 x 4000"
 xvfb="$bench_root/scripts/with-xvfb.sh"

@@ -3,6 +3,7 @@
 #include "ImageRun.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -186,7 +187,8 @@ int ImageRun::start() {
   fClock.start();
   ViewToolRun::ParseZoom(fOptions.zoom, &fMag);
   QVExploreService* catalogue = QVExploreService::sharedInstance();
-  QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(QVQtPath(fOptions.image)));
+  // The catalogue keys absolute paths.
+  QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(QVQtPath(QFileInfo(fOptions.image).absoluteFilePath())));
   if (int rc = catalogue->keyFromPath(params->fPath, &params->fKey)) return rc;
   params->fFlags = QVPreviewSvcParams::kFlagFullSize;
   params->fUserRequestID = QStringLiteral("DV2");
