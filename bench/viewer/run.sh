@@ -13,7 +13,7 @@
 #   image  qvview --image over a textured 8256 x 5504 JPEG (45 MP) opened by the preview service's
 #          full-size road: at 100 % a pan of 2,000 points over 2 s in 8 ms mouse-move steps, then
 #          the wheel fit -> 0.25 -> 4 -> fit, at 2560 x 1440 dpr 1 and 1920 x 1080 dpr 2 (offscreen):
-#          every paint's time (p50, p99, max), the same pan by a plain QPainter::drawImage widget
+#          every paint's time during the pan (p50, p99, max), the same pan by a plain QPainter::drawImage widget
 #          over the same level (the peer), the longest main-thread gap, each wheel zoom to its
 #          first sharp frame; then bench_viewer's inner loops and the same image's mip levels made
 #          by `vips reduce` (one level from the one above, five levels).

@@ -175,7 +175,7 @@ ImageRun::ImageRun(const ImageRunOptions& options) : fOptions(options) {
   fTimeout.setInterval(options.timeoutMs);
   connect(&fTimeout, &QTimer::timeout, this, [this] { finish(3, QStringLiteral("timed out")); });
   fView.setFrameTimeHook([this](double ms) {
-    if (fMeasuring) fFrames.push_back(ms);
+    if (fMeasureFrames) fFrames.push_back(ms);
   });
 }
 
@@ -249,6 +249,7 @@ void ImageRun::poll() {
     fStepsDone = 0;
     fFrames.clear();
     fMeasuring = true;
+    fMeasureFrames = true;
     fController.panStarted();
     fStep.start();
     return;
@@ -265,6 +266,7 @@ void ImageRun::panStep() {
   if (++fStepsDone < fSteps) return;
   fStep.stop();
   fController.panFinished();
+  fMeasureFrames = false;
   fPhase = Phase::kWheel;
 }
 

@@ -71,9 +71,10 @@ class ImageRun : public QObject {
   QElapsedTimer fClock;
   qint64 fLastBeatNs = 0;
   double fGapMaxMs = 0;
-  bool fMeasuring = false;
+  bool fMeasuring = false;      // the main thread's gaps: during the pan and the wheel
+  bool fMeasureFrames = false;  // each paint's time: during the pan (the peer's run is the same pan)
   int fSteps = 0, fStepsDone = 0;
-  std::vector<double> fFrames;  // paint durations while measuring
+  std::vector<double> fFrames;  // paint durations during the pan
   std::vector<double> fPeerFrames;
   int fWheelIndex = 0;
   qint64 fWheelNs = 0;
