@@ -16,9 +16,13 @@
 // that copy on the receiving thread.
 // The C library's time zone set-up (tzset_internal, reached from localtime_r and mktime on several
 // threads at once) runs under the library's own lock, which the sanitizer does not see either.
+// The loader frees a finished thread's block of thread-local storage of libraries opened at run
+// time (the readers and the raw engine) itself, unseen; when a later thread's block, allocated
+// there again, is freed at its own end, the free is reported against the first thread's writes.
 extern "C" const char* __tsan_default_suppressions() {
   return "called_from_lib:libQt6Core.so.6\n"
          "race:tzset_internal\n"
+         "race:_dl_deallocate_tls\n"
          "race:libglib-2.0.so.0\n"
          "race:QtPrivate::QFunctorSlotObject\n"
          "race:QtPrivate::QMetaTypeForType\n"

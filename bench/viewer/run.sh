@@ -9,18 +9,28 @@
 #   render the same drags through qvstack bench --view 1920x1080 (the render alone, no widget:
 #          the difference is the viewer's own cost) and its cold render of the view;
 #   zoom   qvview at fit, then at 100 %: the time from the start of the run to the first current
-#          frame at each, and a fit -> 100 % step alone (the first sharp frame after the zoom).
-# Usage: bench/viewer/run.sh BUILD   (a release tree with qvview and qvstack)
+#          frame at each, and a fit -> 100 % step alone (the first sharp frame after the zoom);
+#   image  qvview --image over a textured 8256 x 5504 JPEG (45 MP) opened by the preview service's
+#          full-size road: at 100 % a pan of 2,000 points over 2 s in 8 ms mouse-move steps, then
+#          the wheel fit -> 0.25 -> 4 -> fit, at 2560 x 1440 dpr 1 and 1920 x 1080 dpr 2 (offscreen):
+#          every paint's time during the pan (p50, p99, max), the same pan by a plain QPainter::drawImage widget
+#          over the same level (the peer), the longest main-thread gap, each wheel zoom to its
+#          first sharp frame; then bench_viewer's inner loops and the same image's mip levels made
+#          by `vips reduce` (one level from the one above, five levels).
+# Usage: bench/viewer/run.sh BUILD   (a release tree with qvview and qvstack; bench_viewer for the
+#        image part); VIEWER_PARTS="drag image" (the default) chooses the parts.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 bench_build "bench/viewer/run.sh BUILD" "${1:-}"
 qview="$build/tools/qvview/qvview"
 qs="$build/tools/qvstack/qvstack"
 [ -x "$qview" ] || { echo "qvview is not built in $build" >&2; exit 1; }
-[ -x "$qs" ] || { echo "qvstack is not built in $build" >&2; exit 1; }
 bench_require "xvfb, util-linux" Xvfb taskset
 bench_work
 bench_machine
+parts=" ${VIEWER_PARTS:-drag image} "
+if [[ "$parts" == *" drag "* ]]; then
+[ -x "$qs" ] || { echo "qvstack is not built in $build" >&2; exit 1; }
 /usr/bin/python3 "$bench_root/tests/fixtures/dnggen.py" cfa big.dng --size 6000x4000 --fill chart
 echo "big.dng: $(stat -c %s big.dng) bytes, 6000 x 4000"
 xvfb="$bench_root/scripts/with-xvfb.sh"
@@ -68,3 +78,43 @@ for cpus in 0-7 0,1; do
   "$xvfb" $pin "$qview" --file big.dng --zoom-steps 1,fit,1,fit --json > steps.json 2> /dev/null
   tail -1 steps.json
 done
+fi
+
+if [[ "$parts" == *" image "* ]]; then
+  bench_magick_room 1 8256 5504
+  /usr/bin/convert -size 8256x5504 plasma:fractal +noise Gaussian -quality 92 big.jpg
+  echo
+  echo "big.jpg: $(stat -c %s big.jpg) bytes, 8256 x 5504"
+  for cpus in 0-7 0,1; do
+    pin="taskset -c $cpus"
+    echo
+    echo "### image, processors $cpus (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+    echo
+    echo "| view | frames | p50 ms | p99 ms | max ms | peer p99 ms | ours / peer at p99 | main-thread gap max ms | wheel fit, 0.25, 4, fit ms |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|---|"
+    for screen in 2560x1440:1 1920x1080:2; do
+      size=${screen%:*} dpr=${screen#*:}
+      QT_QPA_PLATFORM=offscreen $pin "$build/tools/qvview/qvview" --image big.jpg --zoom 1 --size "$size" --dpr "$dpr" \
+        --pan 2000,0 --over 2000 --wheel fit,0.25,4,fit > image.json 2> image.err || { cat image.err image.json >&2; exit 1; }
+      /usr/bin/python3 - "$size dpr $dpr" <<'PY'
+import json, sys
+r = json.loads(open("image.json").read().strip().splitlines()[-1])
+ratio = r["frame_p99_ms"] / r["peer_p99_ms"] if r["peer_p99_ms"] else float("nan")
+print("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %s |" % (sys.argv[1], r["frames"], r["frame_p50_ms"],
+      r["frame_p99_ms"], r["frame_max_ms"], r["peer_p99_ms"], ratio, r["gap_max_ms"],
+      ", ".join("%.0f" % v for v in r["wheel_ms"])))
+PY
+    done
+    echo
+    if [ -x "$build/bench/viewer/bench_viewer" ]; then
+      $pin "$build/bench/viewer/bench_viewer" --benchmark_min_time=0.2 2>/dev/null | grep -E "^BM_"
+    fi
+    # The same levels by vips: each a 2 x 2 reduction of the one above.
+    vips copy big.jpg level0.v
+    start=$(date +%s%N)
+    for i in 1 2 3 4 5; do $pin vips reduce "level$((i - 1)).v" "level$i.v" 2 2; done
+    end=$(date +%s%N)
+    echo "vips reduce, five levels of 8256 x 5504 ($cpus): $(( (end - start) / 1000000 )) ms"
+    rm -f level*.v
+  done
+fi

@@ -1,11 +1,15 @@
 // qvview: a photo opened as an edit-stack document in the viewer, with plain sliders bound to the
 // develop keys. `qvview --file F [--size WxH] [--zoom fit|1|STOP|M] [--drag KEY:FROM:TO:STEPS]
-// [--shot-before B.png] [--shot A.png] [--json]`; exit 0, or the failing code.
+// [--shot-before B.png] [--shot A.png] [--json]`; or a photo through the preview service's
+// full-size road: `qvview --image F [--zoom fit|M] [--center X,Y] [--size WxH] [--dpr N]
+// [--shot OUT.png] [--pan DX,DY --over MS] [--wheel fit,0.25,4,fit]`; exit 0, or the failing code.
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 
+#include "ImageRun.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreView.h"
 #include "QVImage.h"
@@ -21,6 +25,8 @@ int Usage(const char* why) {
       "usage: qvview --file F [--size WxH] [--zoom fit|1|STOP|M] [--drag KEY:FROM:TO:STEPS]\n"
       "              [--zoom-steps Z,Z...] [--shot-before B.png] [--shot A.png]\n"
       "              [--shot-undo U.png] [--shot-window W.png] [--json]\n"
+      "       qvview --image F [--zoom fit|M] [--center X,Y] [--size WxH] [--dpr N] [--shot OUT.png]\n"
+      "              [--pan DX,DY --over MS] [--wheel Z,Z...]\n"
       "  KEY: ToneEnhancerExposure ColorEnhancerTemp ColorEnhancerTint ToneEnhancerContrast\n"
       "       ToneEnhancerHilites ToneEnhancerShadows ColorEnhancerSaturation (model units)\n",
       stderr);
@@ -94,8 +100,21 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   if (qEnvironmentVariableIsEmpty("ZELK_HOME") && home.isValid()) qputenv("ZELK_HOME", home.path().toUtf8());
   QVCoreView::setup();
+  bool imageRoad = false;
+  for (int i = 1; i < argc; ++i) {
+    imageRoad = imageRoad || std::strcmp(argv[i], "--image") == 0;
+    // The screen's device pixel ratio, before the application reads it.
+    if (std::strcmp(argv[i], "--dpr") == 0 && i + 1 < argc) qputenv("QT_SCALE_FACTOR", argv[i + 1]);
+  }
   QApplication app(argc, argv);
   zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
+  if (imageRoad) {
+    ImageRunOptions image;
+    if (const char* why = ImageRun::Parse(app.arguments().mid(1), image)) return Usage(why);
+    const int rc = ImageRun::Main(image);
+    QVImageShutdown();
+    return rc;
+  }
   ViewToolOptions options;
   if (const char* why = Parse(app.arguments().mid(1), options)) return Usage(why);
 

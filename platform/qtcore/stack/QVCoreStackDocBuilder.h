@@ -8,10 +8,12 @@
 #include <QString>
 
 #include "QVDocumentTypes.h"
+#include "QVImageFormatOptions.h"
 #include "QVExploreKey.h"
 #include "QVProgress.h"
 
 class PCDocViewInfos;
+class QVConfig;
 class PCStackDocCtrlr;
 class QVCoreStackDocCtrlr;
 class QVCoreStackLayer;
@@ -20,6 +22,8 @@ class QVExploreMetadataProperties;
 class QVCoreStackDocBuilder {
  public:
   QVCoreStackDocBuilder();
+  // A builder without the host's configuration (the only kind made here: null is accepted).
+  explicit QVCoreStackDocBuilder(QVConfig* config);
   virtual ~QVCoreStackDocBuilder();
   QVCoreStackDocBuilder(const QVCoreStackDocBuilder&) = delete;
   QVCoreStackDocBuilder& operator=(const QVCoreStackDocBuilder&) = delete;
@@ -42,6 +46,22 @@ class QVCoreStackDocBuilder {
   void setPhotoSettings(CFDataRef settings);
   CFDataRef photoSettings() const { return fSettings; }
   void setKey(const QVExploreKey& key) { fKey = key; }
+  // The photo's rectangle at 100 % when the document is a reduced copy of it (the built
+  // controller's size at 100 %; empty: the document's own).
+  void setCanvasRect100(_QVRect rect) { fCanvasRect100 = rect; }
+  _QVRect canvasRect100() const { return fCanvasRect100; }
+  // Threads a build and its renders may take (the same as threadCount).
+  void setRenderThreads(int threads) { threadCount = threads > 0 ? threads : 1; }
+  int renderThreads() const { return threadCount; }
+  // The lens the photo was taken with, for lens correction (retained; null clears).
+  void setLensData(QVImageFormatLensDataRef lens);
+  QVImageFormatLensDataRef lensData() const { return fLens; }
+  // The document is a reduced copy of the photo (a fit preview), not the photo at full size.
+  void setReducedDoc(bool reduced) { fReducedDoc = reduced; }
+  bool reducedDoc() const { return fReducedDoc; }
+  // A shared OpenGL context for the build's renders: accepted; the renders are raster and make
+  // none (one log line per run).
+  void setUseSharedOpenGLContext(bool use);
   const QVExploreKey& key() const { return fKey; }
   // The photo's file (set by loadDoc and setDoc; a caller that loads by itself sets it).
   void setPath(const QString& path) { fPath = path; }
@@ -101,4 +121,7 @@ class QVCoreStackDocBuilder {
   QVExploreMetadataProperties* fMetaData = nullptr;
   bool fMigrated = false;
   bool fResetAll = false;
+  _QVRect fCanvasRect100{0, 0, 0, 0};
+  QVImageFormatLensDataRef fLens = nullptr;
+  bool fReducedDoc = false;
 };

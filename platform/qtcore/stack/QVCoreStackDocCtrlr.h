@@ -100,6 +100,10 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   // --- Canvas and orientation ---
   _QVRectF canvasRect100() const { return fCanvasRect100; }
   void setCanvasRect100(_QVRectF rect) { fCanvasRect100 = rect; }
+  // The photo's rectangle at 100 % (upright) when the document is a reduced copy of it: the
+  // canvas and every layer's size at 100 % become it, so magnifications are the photo's. An
+  // empty rectangle changes nothing.
+  void updateOrigImageRectAt100(_QVRectF rect);
   // The canvas becomes the rectangle at a density and its units (1 inches, 2 centimetres),
   // announced when sendMessage is set: 0; 1005 for an empty rectangle or a density not positive.
   int resizeCanvas(_QVRectF rect, double density, int densityUnits, bool sendMessage);

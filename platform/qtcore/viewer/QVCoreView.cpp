@@ -14,6 +14,8 @@
 #include "render/QVCoreViewDisplayCube.h"
 #include "render/QVCoreViewFrame.h"
 #include "render/QVCoreViewFrameQueue.h"
+#include "masks/QVCoreViewMaskWorker.h"
+#include "QVCoreViewUpdateInfo.h"
 
 bool QVPreviewIsIntelVideo() { return false; }
 
@@ -25,6 +27,8 @@ QVCoreView::QVCoreView(QWidget* parent) : QWidget(parent), fQueue(std::make_shar
 }
 
 QVCoreView::~QVCoreView() {
+  fMasks.reset();
+  dropUpdates();
   fQueue->detach();
   if (fController) fController->setView(nullptr);
 }
@@ -95,6 +99,8 @@ void QVCoreView::scheduleRequest(bool force, bool repaint) {
 
 void QVCoreView::providerImageReady() {
   fQueue->readyHandled();
+  // Image layers draw what their providers hold at the next paint.
+  if (fController && !fController->imageLayers().isEmpty()) update();
   // Nothing on the screen changes until the new image's frame arrives.
   scheduleRequest(false, false);
 }
@@ -103,6 +109,8 @@ void QVCoreView::issueRequest() {
   fRequestPosted = false;
   const bool force = fForce;
   fForce = false;
+  fProviderBusy = false;
+  if (!fActive) return;
   QVCoreViewController* controller = fController;
   QVCoreViewDataProvider* provider = controller ? controller->dataProvider() : nullptr;
   if (!provider) return;
@@ -131,17 +139,12 @@ void QVCoreView::issueRequest() {
     params.applyDisplayProfile = !params.displayProfileName.isEmpty();
     if (display) QVColorProfileRelease(display);
   }
-  std::weak_ptr<QVCoreViewFrameQueue> queue = fQueue;
-  params.ready = [queue] {
-    if (auto q = queue.lock()) q->providerReady();
-  };
   QVCoreImage* answered = nullptr;
-  int err = 0;
-  {
-    QVCoreViewDataProvider::CheapCall cheap;
-    err = provider->createImage(params, answered);
+  const int err = askProvider(provider, params, answered);
+  if (err == kQVResultInUse) {
+    fProviderBusy = true;  // rendering: its ready call brings the image
+    return;
   }
-  if (err == kQVResultInUse) return;  // rendering: its ready call brings the image
   if (err) return;                    // the provider logged it; the frame drawn stays
   QVRef<QVCoreImage> image(answered);
   if (!image || image->isEmpty() || image->width() <= 0 || image->height() <= 0) {
@@ -178,6 +181,17 @@ void QVCoreView::issueRequest() {
   fQueue->push(std::move(job));
 }
 
+int QVCoreView::askProvider(QVCoreViewDataProvider* provider, QVCoreStackCreateImageParams& params,
+                            QVCoreImage*& answered) {
+  // A provider still rendering calls back from its worker: the view asks again then.
+  std::weak_ptr<QVCoreViewFrameQueue> queue = fQueue;
+  params.ready = [queue] {
+    if (auto q = queue.lock()) q->providerReady();
+  };
+  QVCoreViewDataProvider::CheapCall cheap;
+  return provider->createImage(params, answered);
+}
+
 void QVCoreView::frameReady() {
   bool changed = false;
   for (QVCoreViewFrameQueue::Result& result : fQueue->take()) {
@@ -207,6 +221,7 @@ QRectF QVCoreView::photoRect() const { return fController ? fController->photoRe
 void QVCoreView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (fController) fController->viewGeometryChanged();
+  emit resized(size());
 }
 
 void QVCoreView::changeEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 // The framework's image view: a raster widget that draws its controller's data provider at the
 // controller's magnification (its last frame at once, a new one prepared off the main thread),
-// then the tool layers, and passes its input on; the views' process-wide set-up.
+// its image layers, their overlays, the clipping or focus mask, then the tool layers, and passes
+// its input and gestures on; the views' process-wide set-up.
 #pragma once
 
 #include <QColor>
@@ -16,10 +17,19 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "CBaseCore.h"
+
+class QNativeGestureEvent;
 class QPainter;
 class QVCoreImage;
+class QVCoreViewLayer;
+class QVCoreViewMaskWorker;
+class QVCoreViewUpdateInfo;
+class QVCoreStackCreateImageParams;
 class QVCoreViewController;
+class QVCoreViewDataProvider;
 class QVCoreViewFrameQueue;
 struct QVCoreViewFrame;
 
@@ -79,6 +89,27 @@ class QVCoreView : public QWidget {
   // stays).
   using RenderHook = std::function<int(uint64_t generation, uint64_t serial)>;
   void setRenderHook(RenderHook hook);
+  // Called at the start of each paint after the first with the time since the previous paint
+  // began, in milliseconds.
+  void setFrameGapHook(std::function<void(double ms)> hook) { fFrameGapHook = std::move(hook); }
+
+  // Whether the view's render loop may rest between frames (a smooth zoom keeps it awake);
+  // counted changes.
+  void setAllowSleep(bool allow);
+  bool allowSleep() const { return fAllowSleep; }
+  // Set while a smooth zoom draws scaled frames; the display-ready mark is cleared while a zoom's
+  // final render is made and set again when it reports.
+  void setSmoothZoomMark(bool on) { fSmoothZoomMark = on; }
+  bool smoothZoomMark() const { return fSmoothZoomMark; }
+  void setDisplayReady(bool ready) { fDisplayReady = ready; }
+  bool displayReady() const { return fDisplayReady; }
+  // An inactive view draws its background only and asks its provider nothing.
+  bool active() const { return fActive; }
+  // Paint requests waiting for their frame (tests).
+  int pendingUpdateCount() const;
+  // Masks computed by the view's mask worker since it was made (tests).
+  int maskComputeCount() const;
+
   // The display's colour profile by name (empty: the process's display profile).
   void setDisplayProfileName(const QString& name);
   QString displayProfileName() const { return fDisplayProfileName; }
@@ -93,8 +124,18 @@ class QVCoreView : public QWidget {
   void keyPressEventSignal(QKeyEvent* event);
   void keyReleaseEventSignal(QKeyEvent* event);
   void wheelEventSignal(QWheelEvent* event);
+  // A right-button press, where it happened (view points, whole).
+  void rightClick(QPoint point);
+  // A touch-pad gesture: every native gesture, then pinches (the magnification change, where)
+  // and swipes (1 left, 2 right, 3 up, 4 down).
+  void gestureEventSignal(QNativeGestureEvent* event);
+  void pinchSignal(qreal delta, QPointF point);
+  void swipeSignal(int direction);
+  // The view changed size (view points).
+  void resized(QSize size);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -114,6 +155,20 @@ class QVCoreView : public QWidget {
  private:
   friend class QVCoreViewController;
   void setController(QVCoreViewController* controller);
+  void setActive(bool active);
+  // The request waits for the frame it asks for; an earlier one waiting is dropped.
+  void queueUpdate(QVCoreViewUpdateInfo* info);
+  void dropUpdates();
+  void finishUpdates();
+  // Whether what is drawn is what the view's state asks for, with nothing asked or in the making.
+  bool drawnIsCurrent() const;
+  // The provider's answer to a request, asked on this thread as a cheap call, with the ready
+  // callback that brings a render still under way.
+  int askProvider(QVCoreViewDataProvider* provider, QVCoreStackCreateImageParams& params, QVCoreImage*& answered);
+  void paintImageLayers(QPainter& painter);
+  void paintImageLayer(QPainter& painter, QVCoreViewLayer* layer);
+  void paintMask(QPainter& painter);
+  Q_INVOKABLE void maskReady();
   // The controller's state changed (magnification, centre, provider): draw and ask anew.
   void placementChanged();
   void providerChanged();
@@ -149,6 +204,16 @@ class QVCoreView : public QWidget {
   QString fDisplayProfileName;
   std::function<void(double)> fFrameTimeHook;
   qint64 fChangeNs = 0;  // when the newest change was asked for (a provider's ready call is none)
+  std::function<void(double)> fFrameGapHook;
+  qint64 fLastPaintNs = 0;
+  bool fAllowSleep = true;
+  int fAllowSleepChanges = 0;
+  bool fSmoothZoomMark = false;
+  bool fDisplayReady = true;
+  bool fActive = true;
+  bool fProviderBusy = false;  // the provider is rendering what the last request asked
+  std::vector<QVRef<QVCoreViewUpdateInfo>> fUpdates;
+  std::shared_ptr<QVCoreViewMaskWorker> fMasks;
 };
 
 // Whether the graphics card is an Intel one: the view is raster and asks nothing of the card.

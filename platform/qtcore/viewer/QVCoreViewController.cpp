@@ -31,7 +31,13 @@ QSize QVCoreViewController::calcMaxViewSize() const {
 }
 
 QVCoreViewController::~QVCoreViewController() {
+  stopZoomAnimation();
   setSoftProof(nullptr);
+  for (QVCoreViewLayer* layer : fImageLayers) {
+    layer->detachFrom(this);
+    layer->Release();
+  }
+  fImageLayers.clear();
   for (QVCoreViewLayer* layer : fLayers) {
     layer->detachFrom(this);
     layer->Release();
@@ -76,7 +82,9 @@ void QVCoreViewController::setBackgroundColor(QColor color) {
 
 // ---- the provider ----
 
-int QVCoreViewController::setDataProvider(QVCoreViewDataProvider* provider) {
+int QVCoreViewController::setDataProvider(QVCoreViewDataProvider* provider) { return setDataProvider(provider, false); }
+
+int QVCoreViewController::setDataProvider(QVCoreViewDataProvider* provider, bool resetView) {
   if (!provider) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
@@ -86,8 +94,14 @@ int QVCoreViewController::setDataProvider(QVCoreViewDataProvider* provider) {
     QV_LOG_EVENT(err);
     return err;
   }
+  // A zoom running toward the old photo's magnification ends where it is.
+  stopZoomAnimation();
   fProvider = QVRef<QVCoreViewDataProvider>::Retain(provider);
   fPhotoSize = QSizeF(rect.width, rect.height);
+  if (resetView) {
+    fMagnification = 0.0f;
+    fCenterRI = QPointF(0.5, 0.5);
+  }
   ++fEpoch;
   if (fView) fView->providerChanged();
   viewChanged(true);
@@ -205,4 +219,8 @@ QVCoreViewControllerNav::~QVCoreViewControllerNav() = default;
 
 void QVCoreViewControllerNav::moveViewCenter(QPointF center) { emit viewCenterChangedRI(center); }
 
-void QVCoreViewControllerNav::onROIChangedRI(QRectF roi) { fMarked = roi; }
+void QVCoreViewControllerNav::onROIChangedRI(QRectF roi) {
+  if (roi == fMarked) return;
+  fMarked = roi;
+  if (QVCoreView* v = view()) v->update();
+}

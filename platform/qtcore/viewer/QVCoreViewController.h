@@ -24,9 +24,13 @@
 #include "CBaseCore.h"
 #include "QVCoreView.h"
 #include "QVCoreViewDataProvider.h"
+#include "QVCoreViewSmoothZoomParams.h"
 
+class QPainter;
+class QTimer;
 class QVCoreStackSoftProof;
 class QVCoreViewLayer;
+class QVCoreViewUpdateInfo;
 
 class QVCoreViewController : public QObject {
   Q_OBJECT
@@ -43,9 +47,31 @@ class QVCoreViewController : public QObject {
   // --- The data provider ---
   // The provider drawn (one reference kept): 0; 1005 for a null provider or one whose rectangle
   // at 100 % has a side that is zero, negative or not a number, 1002 for one beyond the pixel
-  // limit; a refused provider leaves the view as it was. A new provider is drawn at fit.
+  // limit; a refused provider leaves the view as it was. A new provider is drawn at the
+  // magnification and centre asked for (0, the fit, until a zoom).
   int setDataProvider(QVCoreViewDataProvider* provider);
+  // The same; with resetView the view goes back to the fit, centred (a new photo), without it the
+  // magnification and centre stay (a better image of the photo shown replaces the one before).
+  int setDataProvider(QVCoreViewDataProvider* provider, bool resetView);
   void clearDataProvider();
+
+  // --- Activity ---
+  // An active controller's view draws and asks its provider; deactivate ends drawing (the view
+  // shows its background, a zoom in progress stops, paint requests waiting are dropped).
+  void activate(bool animate = false);
+  void deactivate();
+  bool active() const { return fActive; }
+  // Back to an empty view: no provider, at fit, centred, nothing waiting.
+  void clear();
+  // A paint request: the provider is asked anew and the record ends once, completed after the
+  // frame that answers it was painted or dropped when a later request or a deactivation comes
+  // first; a dry run only asks the provider and completes. Null asks anew without a record.
+  void setNeedsImage(QVCoreViewUpdateInfo* info);
+  // The display's colour profile by name, passed to the view.
+  void setDisplayProfileName(const QString& name);
+  QString displayProfileName() const;
+  // Lets the view's render loop rest between frames or keeps it awake (a smooth zoom).
+  void setAllowSleep(bool allow);
   QVCoreViewDataProvider* dataProvider() const { return fProvider.get(); }
   // The photo's size at 100 % (the provider's filtered rectangle); empty without a provider.
   QSizeF photoSize() const { return fPhotoSize; }
@@ -97,9 +123,16 @@ class QVCoreViewController : public QObject {
   // normalised photo coordinates; none: the view's centre) where it is on the screen; counted.
   void zoom(const QPointF* point, float magnification);
   int zoomCount() const { return fZoomCount; }
-  // Zooms to the magnification around the view's centre; animate is accepted (the step is
-  // immediate). The region settles at once.
+  // Zooms to the magnification around the view's centre (or to a centre, normalised photo
+  // coordinates). Animated, the zoom runs in six steps of equal factor 16 ms apart on the main
+  // thread and ends at the target (within 0.01 on the way); a new zoom during one ends the one
+  // running where it is. Unanimated, the region settles at once.
   virtual void zoomToMag(float magnification, bool animate);
+  void zoomToMag(float magnification, QPointF center, bool animate);
+  bool zoomAnimating() const;
+  // Steps an animated zoom takes and their spacing.
+  static constexpr int kZoomSteps = 6;
+  static constexpr int kZoomStepMs = 16;
   void zoomToFit(bool animate);
   // The next zoom stop in (at most the maximum magnification) and out (from the fit or below it,
   // nothing; a stop below the fit gives the fit).
@@ -108,10 +141,16 @@ class QVCoreViewController : public QObject {
   // A continuous zoom to a magnification, around the centre or a point of the view (view points).
   void smoothZoomToMag(float magnification);
   void smoothZoomToMagPoint(float magnification, QPointF viewPoint);
-  // A gesture of continuous zoom steps (the zoom slider): begun, moved, ended (the region settles).
+  // A gesture of continuous zoom steps (a pinch, the zoom slider): begun (the view stays awake and
+  // marks the zoom), moved by a scale of the magnification at the start or to a magnification,
+  // ended (the region settles, the view may rest).
   void smoothZoomBegin(bool fromSlider);
+  void smoothZoomChangedScale(float scale);
   void smoothZoomChangedMag(float magnification);
   void smoothZoomEnd();
+  bool smoothZooming() const { return fSmoothZoom; }
+  // The parameters a smooth zoom of the view's own photo starts from (target 0: the fit).
+  QVCoreViewSmoothZoomParams smoothZoomParams(float targetMag, const QPointF* fixedPoint = nullptr) const;
   // The end of a pan and of a wheel or gesture zoom: the region settles (roiDidChange).
   virtual void panDidEnd(bool animate);
   virtual void zoomDidEnd(bool animate);
@@ -181,6 +220,19 @@ class QVCoreViewController : public QObject {
   void removeToolLayer(QVCoreViewLayer* layer);
   const QVector<QVCoreViewLayer*>& toolLayers() const { return fLayers; }
   QString toolLayerName(const QVCoreViewLayer* layer) const;
+  // --- Image layers ---
+  // Photos drawn side by side, each its own provider in its frame, in the order added, over the
+  // controller's own provider and under the mask and the tool layers; one reference each.
+  void addImageLayer(QVCoreViewLayer* layer);
+  void removeImageLayer(QVCoreViewLayer* layer);
+  const QVector<QVCoreViewLayer*>& imageLayers() const { return fImageLayers; }
+  // A layer's fit (the smaller of its frame's device width and height over its photo's, at most
+  // 1; 0 without a provider or view) and the magnification it is drawn at.
+  float calcFitMagForLayer(const QVCoreViewLayer* layer) const;
+  float screenMagForLayer(const QVCoreViewLayer* layer) const;
+  // The part of a layer's photo in its frame, in normalised photo coordinates.
+  QRectF layerROI(const QVCoreViewLayer* layer) const;
+
   void setTabletEventsEnabled(bool on) { fTablet = on; }
   bool tabletEventsEnabled() const { return fTablet; }
 
@@ -221,6 +273,8 @@ class QVCoreViewController : public QObject {
     QSizeF view;  // the view in device pixels
   };
   Placement placement() const;
+  // Drawn by the view over the photo and under the tool layers (the navigator's mark).
+  virtual void paintMarks(QPainter& painter) const;
 
  public slots:
   // Also passed on to the view, which repaints with it.
@@ -253,6 +307,8 @@ class QVCoreViewController : public QObject {
   // The magnification and centre become these; announced (region, magnification) and drawn.
   void applyView(float magnification, QPointF center, bool settle);
   void viewChanged(bool settle);
+  void stopZoomAnimation();
+  void zoomAnimationStep();
 
   QPointer<QVCoreView> fView;
   bool fViewFlag = false;
@@ -288,8 +344,19 @@ class QVCoreViewController : public QObject {
   uint32_t fDisplayMode = 0x6453696e;  // 'dSin'
   QMap<int32_t, uint32_t> fMaskModes;
   QVector<QVCoreViewLayer*> fLayers;  // one reference each, in the order added
+  QVector<QVCoreViewLayer*> fImageLayers;
   QVector<QString> fLayerNames;
   bool fTablet = false;
+  bool fActive = true;
+  float fSmoothStartMag = 0.0f;
+  // The animated zoom: from, to (0 the fit), the centres, the steps taken.
+  QTimer* fZoomTimer = nullptr;
+  float fZoomFrom = 0.0f;
+  float fZoomTo = 0.0f;
+  QPointF fZoomCenterFrom;
+  QPointF fZoomCenterTo;
+  bool fZoomHasCenter = false;
+  int fZoomStep = 0;
 };
 
 // The navigator's controller: it shows the whole image, marks the main view's region of
@@ -310,6 +377,9 @@ class QVCoreViewControllerNav : public QVCoreViewController {
   // The colour profile of the screen the navigator is drawn on, by name.
   void setDisplayProfileName(const QString& name) { fDisplayProfileName = name; }
   QString displayProfileName() const { return fDisplayProfileName; }
+
+  // The main view's region, drawn as a rectangle over the photo at fit.
+  void paintMarks(QPainter& painter) const override;
 
  public slots:
   void onROIChangedRI(QRectF roi);

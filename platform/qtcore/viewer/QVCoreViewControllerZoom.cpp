@@ -1,5 +1,7 @@
 // The view controller's zooms and pans: magnifications clamped, centres kept in the photo, the
 // stops in and out, the continuous zoom and the ends that settle the region.
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,7 @@ void QVCoreViewController::setMaxMagnification(float magnification) {
 }
 
 void QVCoreViewController::zoom(const QPointF* point, float magnification) {
+  stopZoomAnimation();
   ++fZoomCount;
   const float from = effectiveMag();
   const float to = clampMag(magnification);
@@ -51,7 +54,80 @@ void QVCoreViewController::zoom(const QPointF* point, float magnification) {
   applyView(to, clampCenter(center), !fSmoothZoom);
 }
 
-void QVCoreViewController::zoomToMag(float magnification, bool /*animate*/) { zoom(nullptr, magnification); }
+void QVCoreViewController::zoomToMag(float magnification, bool animate) {
+  if (!animate || !drawsPhoto()) {
+    stopZoomAnimation();
+    zoom(nullptr, magnification);
+    return;
+  }
+  zoomToMag(magnification, fCenterRI, true);
+}
+
+void QVCoreViewController::zoomToMag(float magnification, QPointF center, bool animate) {
+  const bool wasAnimating = zoomAnimating();
+  stopZoomAnimation();
+  const float to = clampMag(magnification);
+  const float from = effectiveMag();
+  const float target = to == 0.0f ? calcFitMag() : to;
+  // A zoom already on its way goes straight to the new target.
+  if (!animate || wasAnimating || !drawsPhoto() || !(from > 0) || std::fabs(target - from) <= 0.01f) {
+    applyView(to, to == 0.0f ? QPointF(0.5, 0.5) : clampCenter(center), true);
+    ++fZoomCount;
+    return;
+  }
+  fZoomFrom = from;
+  fZoomTo = to;
+  fZoomCenterFrom = effectiveCenterRI();
+  fZoomCenterTo = to == 0.0f ? QPointF(0.5, 0.5) : clampCenter(center);
+  fZoomStep = 0;
+  if (!fZoomTimer) {
+    fZoomTimer = new QTimer(this);
+    fZoomTimer->setInterval(kZoomStepMs);
+    fZoomTimer->setTimerType(Qt::PreciseTimer);
+    connect(fZoomTimer, &QTimer::timeout, this, &QVCoreViewController::zoomAnimationStep);
+  }
+  fSmoothZoom = true;
+  if (fView) {
+    fView->setAllowSleep(false);
+    fView->setSmoothZoomMark(true);
+  }
+  fZoomTimer->start();
+}
+
+bool QVCoreViewController::zoomAnimating() const { return fZoomTimer && fZoomTimer->isActive(); }
+
+void QVCoreViewController::stopZoomAnimation() {
+  if (!zoomAnimating()) return;
+  fZoomTimer->stop();
+  fSmoothZoom = false;
+  if (fView) {
+    fView->setSmoothZoomMark(false);
+    fView->setAllowSleep(true);
+  }
+  viewChanged(true);
+}
+
+void QVCoreViewController::zoomAnimationStep() {
+  ++fZoomStep;
+  const float target = fZoomTo == 0.0f ? calcFitMag() : fZoomTo;
+  if (fZoomStep >= kZoomSteps || !drawsPhoto() || !(target > 0)) {
+    // The last step lands on the target itself (0 stays the fit as the view changes).
+    fZoomTimer->stop();
+    fSmoothZoom = false;
+    if (fView) {
+      fView->setSmoothZoomMark(false);
+      fView->setAllowSleep(true);
+    }
+    ++fZoomCount;
+    applyView(fZoomTo, fZoomCenterTo, true);
+    return;
+  }
+  // Equal factors: each step multiplies the magnification by the same ratio.
+  const double t = double(fZoomStep) / kZoomSteps;
+  const float mag = float(double(fZoomFrom) * std::pow(double(target) / double(fZoomFrom), t));
+  const QPointF center = fZoomCenterFrom + (fZoomCenterTo - fZoomCenterFrom) * t;
+  applyView(clampMag(mag), clampCenter(center), false);
+}
 
 void QVCoreViewController::zoomToFit(bool animate) { zoomToMag(0.0f, animate); }
 
@@ -71,18 +147,57 @@ void QVCoreViewController::zoomOut(bool animate) {
     zoomToMag(next, animate);
 }
 
-void QVCoreViewController::smoothZoomToMag(float magnification) { zoom(nullptr, magnification); }
+void QVCoreViewController::smoothZoomToMag(float magnification) {
+  const bool inGesture = fSmoothZoom;
+  if (!inGesture) smoothZoomBegin(false);
+  smoothZoomChangedMag(magnification);
+  if (!inGesture) smoothZoomEnd();
+}
 
 void QVCoreViewController::smoothZoomToMagPoint(float magnification, QPointF viewPoint) {
   if (!drawsPhoto()) {
-    zoom(nullptr, magnification);
+    smoothZoomToMag(magnification);
     return;
   }
+  const bool inGesture = fSmoothZoom;
+  if (!inGesture) smoothZoomBegin(false);
   const QPointF fixed = worldToRI(localToWorld(viewPoint));
+  const bool smooth = fSmoothZoom;
+  fSmoothZoom = true;
   zoom(&fixed, magnification);
+  fSmoothZoom = smooth;
+  if (!inGesture) smoothZoomEnd();
 }
 
-void QVCoreViewController::smoothZoomBegin(bool /*fromSlider*/) { fSmoothZoom = true; }
+void QVCoreViewController::smoothZoomBegin(bool /*fromSlider*/) {
+  stopZoomAnimation();
+  fSmoothZoom = true;
+  fSmoothStartMag = effectiveMag();
+  if (fView) {
+    fView->setAllowSleep(false);
+    fView->setSmoothZoomMark(true);
+  }
+}
+
+void QVCoreViewController::smoothZoomChangedScale(float scale) {
+  if (!std::isfinite(scale) || !(scale > 0)) return;
+  const float start = fSmoothStartMag > 0 ? fSmoothStartMag : effectiveMag();
+  smoothZoomChangedMag(start * scale);
+}
+
+QVCoreViewSmoothZoomParams QVCoreViewController::smoothZoomParams(float targetMag, const QPointF* fixedPoint) const {
+  QVCoreViewSmoothZoomParams params;
+  params.dataProvider = fProvider.get();
+  params.imageName = QStringLiteral("view");
+  params.backgroundColor = fView ? fView->backgroundColor() : fBackgroundColor;
+  params.displayProfileName = displayProfileName();
+  params.layerMag = effectiveMag();
+  params.fitMag = calcFitMag();
+  params.targetMag = targetMag;
+  params.fixedPointValid = fixedPoint != nullptr;
+  if (fixedPoint) params.fixedPoint = *fixedPoint;
+  return params;
+}
 
 void QVCoreViewController::smoothZoomChangedMag(float magnification) {
   const bool smooth = fSmoothZoom;
@@ -93,6 +208,11 @@ void QVCoreViewController::smoothZoomChangedMag(float magnification) {
 
 void QVCoreViewController::smoothZoomEnd() {
   fSmoothZoom = false;
+  fSmoothStartMag = 0.0f;
+  if (fView) {
+    fView->setSmoothZoomMark(false);
+    fView->setAllowSleep(true);
+  }
   zoomDidEnd(false);
 }
 

@@ -23,6 +23,7 @@ void QVCoreView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   mouseToLayers(event, int(QVCoreViewLayer::Mouse::kPress));
   emit mousePressEventSignal(event);
+  if (event->button() == Qt::RightButton) emit rightClick(event->position().toPoint());
 }
 
 void QVCoreView::mouseMoveEvent(QMouseEvent* event) { mouseToLayers(event, int(QVCoreViewLayer::Mouse::kMove)); }

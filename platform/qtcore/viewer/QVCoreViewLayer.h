@@ -1,6 +1,7 @@
-// A tool layer of an image view: drawn over the photo in the order the layers were added, with a
-// frame, visible and enabled states, an overlay image, the mappings of its view, and callbacks for
-// the input that reaches it (mouse, keys, tablet, context menu) and for the image it is drawn over.
+// A layer of an image view: an image layer draws its own provider's photo into its frame at its
+// magnification and centre (the compare view lays one per photo), a tool layer is drawn over the
+// photo; both have a frame, visible and enabled states, user data, an overlay image, the mappings
+// of their view, and callbacks for their input and for the image they are drawn over.
 #pragma once
 
 #include <QImage>
@@ -12,6 +13,7 @@
 
 #include "CBaseCore.h"
 #include "QVCoreViewController.h"
+#include "QVCoreViewDataProvider.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -19,6 +21,7 @@ class QPainter;
 class QTabletEvent;
 class QVCoreImage;
 class QVCoreView;
+class QVCoreViewDataProvider;
 
 class QVCoreViewLayer : public CBaseCore {
  public:
@@ -55,6 +58,22 @@ class QVCoreViewLayer : public CBaseCore {
   QPointF pointToPix(QPointF point) const;
   QPointF localToWorld100(QPointF point) const;
 
+  // --- An image layer's photo ---
+  // The provider drawn into the frame (one reference kept; null: none).
+  void setDataProvider(QVCoreViewDataProvider* provider);
+  QVCoreViewDataProvider* dataProvider() const { return fProvider.get(); }
+  // The magnification the photo is drawn at, in device pixels (0 fits it into the frame; others
+  // clamped to 0.01 ... 4), and the frame's centre in normalised photo coordinates (clamped to 0..1).
+  void setMagnification(float magnification);
+  float magnification() const { return fMagnification; }
+  void setCenterRI(QPointF center);
+  QPointF centerRI() const { return fCenterRI; }
+  // The caller's own value (a compare item), never touched.
+  void setUserData(void* data) { fUserData = data; }
+  void* userData() const { return fUserData; }
+  // The size of the provider's image drawn last (a mip level), empty before.
+  QSize lastLevelSize() const { return fLevelSize; }
+
   // The image drawn over the layer's frame (retained; null clears).
   void setOverlayImage(QVCoreImage* image);
   QVCoreImage* overlayImage() const { return fOverlay; }
@@ -76,7 +95,8 @@ class QVCoreViewLayer : public CBaseCore {
   virtual bool tabletEvent(QTabletEvent* event);
   virtual bool contextMenuEvent(QPointF point);
 
-  // The controller's hold on the layer (its addToolLayer and removeToolLayer).
+  // The controller's hold on the layer (its addToolLayer and removeToolLayer, addImageLayer and
+  // removeImageLayer).
   void attachTo(QVCoreViewController* controller);
   void detachFrom(QVCoreViewController* controller);
 
@@ -86,7 +106,17 @@ class QVCoreViewLayer : public CBaseCore {
   const MouseCB& mouseCB() const { return fMouseCB; }
 
  private:
+  friend class QVCoreView;
   QRectF fFrame;
+  QVRef<QVCoreViewDataProvider> fProvider;
+  float fMagnification = 0.0f;
+  QPointF fCenterRI{0.5, 0.5};
+  void* fUserData = nullptr;
+  // The provider's image as the painter takes it, and what it was made from.
+  QImage fPicture;
+  const void* fPictureSource = nullptr;
+  uint64_t fPictureGeneration = 0;
+  QSize fLevelSize;
   bool fVisible = true;
   bool fEnabled = true;
   QPointer<QVCoreViewController> fController;

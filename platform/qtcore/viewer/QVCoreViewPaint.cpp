@@ -1,5 +1,6 @@
-// The image view's paint: the background, the frame where the photo lies now, the tool layers,
-// the paint seams and the start-up trace of each new generation drawn.
+// The image view's paint: the background, the frame where the photo lies now, the image layers and
+// their overlays, the mask, the tool layers, the paint seams, the requests a paint answers and the
+// start-up trace of each new generation drawn.
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewLayer.h"
+#include "masks/QVCoreViewMaskWorker.h"
 #include "render/QVCoreViewFrame.h"
 
 namespace {
@@ -29,11 +31,18 @@ qint64 QVCoreView::nowNs() {
 void QVCoreView::paintEvent(QPaintEvent* event) {
   QElapsedTimer clock;
   clock.start();
+  const qint64 startNs = nowNs();
+  if (fFrameGapHook && fLastPaintNs > 0) fFrameGapHook(double(startNs - fLastPaintNs) / 1e6);
+  fLastPaintNs = startNs;
   {
     QPainter painter(this);
     painter.fillRect(event->rect(), fBackground);
-    paintFrame(painter);
-    paintLayers(painter);
+    if (fActive) {
+      paintFrame(painter);
+      paintImageLayers(painter);
+      paintMask(painter);
+      paintLayers(painter);
+    }
   }
   ++fPaintCount;
   if (fFrame && fFrame != fPaintedFrame) {
@@ -49,7 +58,30 @@ void QVCoreView::paintEvent(QPaintEvent* event) {
     emit framePainted(fPaintedGeneration);
   }
   if (fFrameTimeHook) fFrameTimeHook(double(clock.nsecsElapsed()) / 1e6);
+  // Requests answered by what was just drawn end now (a callback may change the view).
+  finishUpdates();
 }
+
+void QVCoreView::paintMask(QPainter& painter) {
+  if (!fController || !fFrame || fFrame->epoch != fController->providerEpoch()) return;
+  const QVCoreViewMaskWorker::Kind kind = fController->showClipping()        ? QVCoreViewMaskWorker::Kind::kClipping
+                                          : fController->showFocusPeaking() ? QVCoreViewMaskWorker::Kind::kFocusPeaking
+                                                                            : QVCoreViewMaskWorker::Kind::kNone;
+  if (kind == QVCoreViewMaskWorker::Kind::kNone) return;
+  if (!fMasks) fMasks = std::make_shared<QVCoreViewMaskWorker>(this);
+  // Only a mask already made for this very frame is drawn; the worker brings the rest.
+  const QImage mask = fMasks->maskFor(fFrame->image, kind);
+  if (mask.isNull() || mask.size() != fFrame->image.size() || fFrame->mag != fController->placement().mag) return;
+  const QVCoreViewController::Placement p = fController->placement();
+  const QRect& covered = fFrame->covered;
+  const QPointF at(p.origin.x() + fFrame->region.x() + covered.x(), p.origin.y() + fFrame->region.y() + covered.y());
+  painter.save();
+  painter.setClipRect(QRectF(p.origin / p.dpr, p.size / p.dpr));
+  painter.drawImage(QRectF(at / p.dpr, QSizeF(covered.size()) / p.dpr), mask, QRectF(covered));
+  painter.restore();
+}
+
+void QVCoreView::maskReady() { update(); }
 
 void QVCoreView::paintFrame(QPainter& painter) {
   if (!fFrame || !fController || fFrame->epoch != fController->providerEpoch()) return;
@@ -77,6 +109,7 @@ void QVCoreView::paintFrame(QPainter& painter) {
 
 void QVCoreView::paintLayers(QPainter& painter) {
   if (!fController) return;
+  fController->paintMarks(painter);
   QVCoreImage* under = fFrame ? fFrame->source.get() : nullptr;
   for (QVCoreViewLayer* layer : fController->toolLayers())
     if (layer->visible()) layer->draw(painter, under);

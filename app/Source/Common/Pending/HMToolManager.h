@@ -1,7 +1,8 @@
 // Placeholder for a document's tool manager until the tool framework lands: the plug-in
-// framework's tool manager whose one operation here, removing every tool, is passed to an
-// observer that tests install (the journal of a module switch); it keeps the host and view
-// controller it is given and sets Qt's busy cursor only where a QGuiApplication exists.
+// framework's tool manager whose removal of every tool is passed to an observer that tests
+// install (the journal of a module switch); it keeps the host, the view controller and the
+// current tool's code, answers the pan-and-zoom tool, and sets Qt's busy cursor only where a
+// QGuiApplication exists.
 #pragma once
 
 #include <QCursor>
@@ -9,7 +10,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
+#include "HMPanZoomToolCtrlr.h"
+#include "HMSettingsBrushKeys.h"
 #include "KTZHost.h"
 #include "QVCoreViewController.h"
 
@@ -21,13 +25,30 @@ class HMToolManager : public KTZToolManager {
     return 0;
   }
   KTZHost* host() const { return fHost; }
-  void setViewController(QVCoreViewController* controller) { fViewController = controller; }
+  void setViewController(QVCoreViewController* controller) {
+    fViewController = controller;
+    if (fPanZoom) fPanZoom->setViewController(controller);
+  }
   QVCoreViewController* viewController() const { return fViewController; }
 
   // Removes every tool of the document.
   void RemoveAllTools() {
     if (observer()) observer()(this);
   }
+  // The tool of a code: 'PTpz' the pan-and-zoom tool (made on first ask, over the view
+  // controller), null for any other.
+  HMPanZoomToolCtrlr* GetTool(KTZPreviewerToolName tool) {
+    if (tool != KTZPreviewerToolName(HMFourCC("PTpz"))) return nullptr;
+    if (!fPanZoom) {
+      fPanZoom = std::make_unique<HMPanZoomToolCtrlr>();
+      fPanZoom->setViewController(fViewController);
+    }
+    return fPanZoom.get();
+  }
+  // The current tool's code ('PTun' none); the flags are accepted.
+  void SetCurrentTool(KTZPreviewerToolName tool, uint32_t /*flags*/) { fCurrentTool = tool; }
+  KTZPreviewerToolName currentTool() const { return fCurrentTool; }
+
   // Puts every tool of the document back to its first state; counted.
   void ResetAllTools() { ++resetAllCount; }
   int resetAllCount = 0;
@@ -61,4 +82,6 @@ class HMToolManager : public KTZToolManager {
   QPointer<QVCoreViewController> fViewController;
   bool fBusy = false;
   bool fLocked = false;
+  std::unique_ptr<HMPanZoomToolCtrlr> fPanZoom;
+  KTZPreviewerToolName fCurrentTool = kKTZPreviewerToolUnknown;
 };

@@ -415,26 +415,22 @@ TEST_F(BrowseNavigation, TheSyncListenerOnlyWhenSyncCanBeUsed) {
   HMDevivIzuvaraConfig::sharedInstance()->setUsableForTesting(false);
 }
 
-TEST(BrowseLocation, StoredFormRoundTripsAndUnreadableBytesGiveAnEmptyLocation) {
+TEST(BrowseLocation, StoredFormRoundTripsAndUnreadableBytesLeaveTheLocationAsItWas) {
   auto* location = new BRViewLocation(BRViewLocation::kFolder, QVExploreKey(1, 42), QStringLiteral("/a/b, c"));
   const QByteArray bytes = location->getData();
   auto* read = new BRViewLocation();
-  read->setData(bytes);
+  EXPECT_EQ(read->setData(bytes), 0);
   EXPECT_EQ(read->type(), BRViewLocation::kFolder);
   EXPECT_EQ(read->key(), QVExploreKey(1, 42));
   EXPECT_EQ(read->path(), QStringLiteral("/a/b, c"));
-  const QByteArray bad[] = {QByteArray(),
-                            QByteArray("\x00\x01\x02garbage", 10),
+  const QByteArray bad[] = {QByteArray(), QByteArray("\x00\x01\x02garbage", 10),
                             QByteArray("{\"tag\":\"other\",\"version\":1,\"type\":1,\"key\":{},\"path\":\"/x\"}"),
-                            QByteArray(bytes).replace("\"version\":1", "\"version\":9"),
-                            QByteArray(bytes).replace("\"type\":1", "\"type\":77"),
-                            QByteArray(bytes).replace("\"path\":", "\"p\":"),
-                            QByteArray(70000, '{')};
+                            QByteArray(bytes).replace("<dict>", "<array>"), QByteArray(70000, '{')};
   for (const QByteArray& data : bad) {
-    read->setData(bytes);
-    read->setData(data);
-    EXPECT_TRUE(read->isEmpty()) << data.left(40).toStdString();
-    EXPECT_TRUE(read->getData().isEmpty());
+    EXPECT_EQ(read->setData(data), 1003) << data.left(40).toStdString();
+    EXPECT_EQ(read->type(), BRViewLocation::kFolder) << data.left(40).toStdString();
+    EXPECT_EQ(read->key(), QVExploreKey(1, 42));
+    EXPECT_EQ(read->getData(), bytes);
   }
   read->Release();
   location->Release();

@@ -224,7 +224,8 @@ TEST_F(BrowseModule, FirstActivationOpensPicturesThroughTheGridJobAndDeactivatio
   auto* state = new BRPluginState();
   ASSERT_EQ(state->fromJson(saved), 0);
   ASSERT_NE(state->location(), nullptr);
-  EXPECT_EQ(state->location()->path(), fPictures);
+  // The state keeps the folder's key; its path is the catalogue's item's.
+  EXPECT_EQ(state->location()->lookupPath().path(), fPictures);
   EXPECT_EQ(state->primaryWindowMode, BRPluginState::kModeGrid);
   state->Release();
   // The next activation opens the stored state's location (here another folder than the default).
@@ -279,7 +280,13 @@ TEST_F(BrowseModule, AnUnreadableOrVanishedStoredLocationOpensTheDefaultFolder) 
   ASSERT_EQ(fModule->activate(run), 0);
   EXPECT_EQ(controller()->location()->path(), fPictures);
   ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
-  StoreStateWithFolder(fRootKey, fRoot + "/gone");
+  // A folder the catalogue knows that is gone from the disk.
+  const QString gone = fRoot + "/gone";
+  ASSERT_TRUE(QDir().mkpath(gone));
+  QVExploreKey goneKey;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(gone, true), &goneKey), 0);
+  ASSERT_TRUE(QDir(gone).removeRecursively());
+  StoreStateWithFolder(goneKey, gone);
   ASSERT_EQ(fModule->activate(run), 0);
   EXPECT_EQ(controller()->location()->path(), fPictures);
   ASSERT_TRUE(WaitFor([&] { return gridCount() == 3; })) << gridCount();

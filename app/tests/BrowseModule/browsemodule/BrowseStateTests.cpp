@@ -1,5 +1,5 @@
 // The browse state record: its JSON form written and read back, what an empty or partial object
-// leaves, the selection's look-ups, clear, and a location that cannot be read stopping the read.
+// leaves, the selection's look-ups, clear, and a location of another form read as no location.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -44,7 +44,8 @@ TEST(BrowseState, ARoundTripGivesTheSameFields) {
   ASSERT_NE(read->location(), nullptr);
   EXPECT_EQ(read->location()->type(), BRViewLocation::kFolder);
   EXPECT_EQ(read->location()->key(), Key(42));
-  EXPECT_EQ(read->location()->path(), QStringLiteral("/photos/a, b"));
+  // The JSON form carries the type and the key; the folder's path comes from the catalogue.
+  EXPECT_TRUE(read->location()->path().isEmpty());
   EXPECT_EQ(read->locationSource, 5);
   EXPECT_EQ(read->primaryWindowMode, 3);
   EXPECT_EQ(read->secondaryWindowMode, 4);
@@ -137,8 +138,9 @@ TEST(BrowseState, ClearKeepsTabPresetAndFilter) {
   state->Release();
 }
 
-// A location that cannot be read stops the read: nothing after it changes.
-TEST(BrowseState, AnUnreadableLocationStopsTheRead) {
+// A location object of another form is read as no location (type 0, no key) and the read goes
+// on with the fields after it.
+TEST(BrowseState, ALocationOfAnotherFormReadsAsNoLocation) {
   BRPluginState* state = FullState();
   BRPluginState* other = FullState();
   QJsonObject json = other->toJson();
@@ -146,10 +148,12 @@ TEST(BrowseState, AnUnreadableLocationStopsTheRead) {
   json.insert("location", QJsonObject{{"tag", "something else"}});
   json.insert("primary_window_mode", 1);
   json.insert("tab_name", QStringLiteral("Browse"));
-  EXPECT_NE(state->fromJson(json), 0);
-  EXPECT_EQ(state->primaryWindowMode, 3);
-  EXPECT_EQ(state->tabName, QStringLiteral("Catalog"));
-  EXPECT_EQ(state->selection().size(), 2);
+  EXPECT_EQ(state->fromJson(json), 0);
+  ASSERT_NE(state->location(), nullptr);
+  EXPECT_EQ(state->location()->type(), BRViewLocation::kNone);
+  EXPECT_FALSE(state->location()->key().isValid());
+  EXPECT_EQ(state->primaryWindowMode, 1);
+  EXPECT_EQ(state->tabName, QStringLiteral("Browse"));
   state->Release();
 }
 

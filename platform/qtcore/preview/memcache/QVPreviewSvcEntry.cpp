@@ -1,6 +1,8 @@
 // A memory-cache entry: its state, picture and serial under its own lock.
 #include "QVPreviewSvcEntry.h"
 
+#include "QVPreviewRenderLarge.h"
+
 #include <QMutexLocker>
 
 #include <limits>
@@ -215,6 +217,9 @@ void QVPreviewSvcEntry::clear() {
   fState = kStateNone;
   fFsmState = 0;
   fSerial = NextPreviewSerial();
+  fDocumentSize = QSize();
+  // The file may have changed: it is looked at again.
+  fCannotBeShown.store(false);
   for (const auto& memento : fMementos) memento->reset();
 }
 
@@ -233,3 +238,15 @@ std::vector<QVPreviewSvcFSMMemento*> QVPreviewSvcEntry::getFSMMementos() const {
   for (const auto& memento : fMementos) out.push_back(memento.get());
   return out;
 }
+
+QSize QVPreviewSvcEntry::getDocumentSize() const {
+  QMutexLocker hold(&fLock);
+  return fDocumentSize;
+}
+
+void QVPreviewSvcEntry::setDocumentSize(QSize size) {
+  QMutexLocker hold(&fLock);
+  fDocumentSize = size;
+}
+
+bool QVPreviewSvcEntry::isFileSupported(QVDocRef doc) { return QVPreviewRenderLarge::isDrawable(doc); }

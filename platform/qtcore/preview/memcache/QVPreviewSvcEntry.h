@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QMutex>
+#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 
 #include "CBaseCore.h"
 #include "QVColorProfile.h"
+#include "QVDoc.h"
 #include "QVExploreKey.h"
 #include "QVPreviewSvcFSMMemento.h"
 #include "QVQtPath.h"
@@ -33,6 +35,16 @@ class QVPreviewSvcEntry : public CBaseCore {
   QVExploreKey key() const { return fKey; }
   QVQtPath path() const;
   int32_t state() const;
+  // A job of the entry is running now (whatever the picture or error say).
+  bool isRunning() const { return fRunningJobs.load() > 0; }
+  // The photo must never be decoded: it is on the bad-file list, not a regular file, or of a
+  // kind no reader takes. A file that merely failed to decode is not marked (a later request
+  // may try again once the file changed).
+  bool cannotBeShown() const { return fCannotBeShown.load(); }
+  // The photo's size at full size, known once a full-size job made its document (empty before).
+  QSize getDocumentSize() const;
+  // Whether a document has an image the large views can draw.
+  static bool isFileSupported(QVDocRef doc);
   // The error of the last job (0 when none).
   int32_t error() const;
   // No picture held.
@@ -83,6 +95,10 @@ class QVPreviewSvcEntry : public CBaseCore {
   int32_t cachePriority() const { return fCachePriority.load(); }
 
   // The service's side.
+  void jobStarted() { fRunningJobs.fetch_add(1); }
+  void jobEnded() { fRunningJobs.fetch_sub(1); }
+  void setCannotBeShown(bool on) { fCannotBeShown.store(on); }
+  void setDocumentSize(QSize size);
   void setState(int32_t state);
   // A new picture: state 3 and a new, higher serial.
   void setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile, int32_t fsmState,
@@ -125,7 +141,10 @@ class QVPreviewSvcEntry : public CBaseCore {
   // The newest matching picture with at least minSerial, under fLock.
   bool bestLocked(const QString& settingsUuid, const QString& displayProfile, int32_t minSerial, QImage& image,
                   int32_t& serial, QString& profileName) const;
+  QSize fDocumentSize;                   // guarded by fLock
   std::atomic<int32_t> fLocks{0};
+  std::atomic<int32_t> fRunningJobs{0};
+  std::atomic<bool> fCannotBeShown{false};
   std::atomic<int32_t> fCachePriority{0};
   std::atomic<uint64_t> fLastUse{0};
 };

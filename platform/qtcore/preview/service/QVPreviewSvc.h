@@ -30,6 +30,7 @@
 #include "IPreviewSvcDiskCacheProvider.h"
 #include "IPreviewSvcListener.h"
 #include "IQVPreviewSvcSettingsRenderer.h"
+#include "QVDoc.h"
 #include "QVExploreKey.h"
 #include "QVPreviewSvcEntry.h"
 #include "QVPreviewSvcInfo.h"
@@ -127,6 +128,9 @@ class QVPreviewSvc : public CBaseCore {
   // into params (0 when a request that follows the memento finds its picture current). 0; 1005 for an empty path, an invalid key or an empty size; 1002 for a size
   // past the pixel limit; 1007 after shutdown began.
   int queueJob(QVPreviewSvcParams* params);
+  // The same for a photo's entry (its path and key fill a request without them); joined says
+  // whether the request joined a render already queued or running.
+  int queueJob(QVPreviewSvcEntry* entry, QVPreviewSvcParams* params, bool& joined);
   // Renders (or takes from the memory cache) on a worker and waits: the entry with one
   // reference, or null.
   QVPreviewSvcEntry* getPreviewCopy(QVPreviewSvcParams* params);
@@ -211,13 +215,23 @@ class QVPreviewSvc : public CBaseCore {
   // Stops the workers; false when one did not end within the bound.
   bool stopWorkers();
 
+  int queueJob(QVPreviewSvcParams* params, bool* joined);
+  // The job's first request still wanted (none when the job or all its requests are cancelled).
+  QVRef<QVPreviewSvcParams> firstWanted(const JobPtr& job);
+  // Whether the photo must never be decoded: on the bad-file list, not a regular file, or of a
+  // kind no reader takes; the entry is then marked as one that cannot be shown.
+  bool cannotBeShown(const QVQtPath& path) const;
+  // The large views' road of runJob: the document made, the compute steps, the announcement.
+  void runLargeRoad(const JobPtr& job, QVPreviewSvcEntry* entry, const std::function<bool()>& cancelled);
   void startWorkers(int count);
   void workerLoop(size_t index);
   bool eligible(const QVPreviewSvcJob& job) const;
   // worker: the running worker's index.
   void runJob(const JobPtr& job, size_t worker);
   // Announces the entry's state to every request still wanted.
-  void announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState);
+  // doc and picture: a large road's document and picture (the entry's picture otherwise).
+  void announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState,
+                QVDocRef doc = nullptr, const QImage* picture = nullptr);
   // The entry's run through mode is over and holds a picture for the request's settings,
   // display profile and serial.
   static bool finishedFor(QVPreviewSvcEntry* entry, const QVPreviewSvcParams& params, const QString& mode);
@@ -235,7 +249,7 @@ class QVPreviewSvc : public CBaseCore {
                          const std::function<bool()>& cancelled);
   // The compute steps of the job's wanted requests, on this worker: those that come before the
   // render (with no picture yet), or those after it, before the announcement.
-  void runComputeSteps(const JobPtr& job, const QImage& picture, bool beforeRender);
+  void runComputeSteps(const JobPtr& job, const QImage& picture, bool beforeRender, QVDocRef doc = nullptr);
   // The highest caller serial of the job's wanted requests.
   int32_t requestSerialOf(const JobPtr& job);
 

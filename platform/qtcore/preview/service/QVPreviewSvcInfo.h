@@ -1,6 +1,6 @@
 // What the preview service tells its listeners and completions about one job's state: the
-// photo (key, path), the client, the job and its parameters, the entry, the picture's size and
-// serial, and the result (0 or an error code).
+// photo (key, path), the client and its request id, the job and its parameters, the entry, the
+// picture's size and serial, the runnable with the job's document, and the result (0 or a code).
 #pragma once
 
 #include <QImage>
@@ -15,6 +15,7 @@
 
 class QVPreviewSvcEntry;
 class QVPreviewSvcParams;
+class QVPreviewSvcRunnable;
 
 struct QVPreviewSvcInfo {
   QVQtPath path;
@@ -31,5 +32,8 @@ struct QVPreviewSvcInfo {
   int32_t fsmState = 0;
   QString serial;
   QImage picture;
+  // The job as its request saw it (borrowed for the call): its document on the large roads.
+  QVPreviewSvcRunnable* runnable = nullptr;
+  QString userRequestID;
 };
 Q_DECLARE_METATYPE(QVPreviewSvcInfo)

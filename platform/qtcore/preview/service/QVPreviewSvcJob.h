@@ -37,7 +37,7 @@ struct QVPreviewSvcJob {
   // What makes two requests the same render.
   bool sameRender(const QVPreviewSvcParams& p) const {
     return p.fKey == key && p.fKinds == kinds && p.fSize == size && p.fSettingsUuid == settingsUuid &&
-           p.fDisplayProfile == displayProfile && p.fStateMachine == mode;
+           p.fDisplayProfile == displayProfile && p.fStateMachine == mode && p.largeRoad() == road;
   }
   // The highest priority of the requests still wanted.
   int32_t topPriority() const {
@@ -71,6 +71,13 @@ struct QVPreviewSvcJob {
   QString settingsUuid;
   QString displayProfile;
   QString mode;
+  // The large road (QVPreviewSvcParams::largeRoad; 0: the grid's preview) and its threads.
+  int32_t road = 0;
+  int32_t renderThreads = 0;
+
+  // How the worker came by the picture it announces (the worker's own, while it runs the job).
+  bool fromDiskCache = false;
+  bool settingsApplied = false;
 
   // Cancels the render in the document framework's readers.
   QVProgressRef progress;

@@ -7,10 +7,26 @@
 #include "QVPreviewRender.h"
 #include "QVPreviewSvc.h"
 
-int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
+int QVPreviewSvc::queueJob(QVPreviewSvcEntry* entry, QVPreviewSvcParams* params, bool& joined) {
+  joined = false;
+  if (!params) return kErrBadParameter;
+  // The entry names the photo when the request does not.
+  if (entry) {
+    if (params->fPath.isEmpty()) params->fPath = entry->path();
+    if (!params->fKey.isValid()) params->fKey = entry->key();
+  }
+  return queueJob(params, &joined);
+}
+
+int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) { return queueJob(params, nullptr); }
+
+int QVPreviewSvc::queueJob(QVPreviewSvcParams* params, bool* joined) {
   if (!params || params->fPath.isEmpty() || !params->fKey.isValid()) return kErrBadParameter;
-  if (params->fSize.width() <= 0 || params->fSize.height() <= 0) return kErrBadParameter;
-  if (!QVPreviewPicture::withinPixelLimit(params->fSize.width(), params->fSize.height())) return kErrTooLarge;
+  // The full-size and proxy roads make the photo's own size; the others fit a size asked for.
+  const int32_t road = params->largeRoad();
+  const bool sized = road != QVPreviewSvcParams::kFlagFullSize && road != QVPreviewSvcParams::kFlagRawProxy;
+  if (sized && (params->fSize.width() <= 0 || params->fSize.height() <= 0)) return kErrBadParameter;
+  if (sized && !QVPreviewPicture::withinPixelLimit(params->fSize.width(), params->fSize.height())) return kErrTooLarge;
   if (sShutdown.load()) return 1007;
   const QString mode = effectiveMode(params->fStateMachine);
   // The entry shows the job as queued at once.
@@ -35,6 +51,7 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
           (job->running && stepsBefore))
         continue;
       job->requests.push_back(request);
+      if (joined) *joined = true;
       if (job->running) params->markStarted();
       if (!job->running && params->fPriority > job->priority) {
         job->priority = params->fPriority;
@@ -52,6 +69,8 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
     job->settingsUuid = params->fSettingsUuid;
     job->displayProfile = params->fDisplayProfile;
     job->mode = mode;
+    job->road = road;
+    job->renderThreads = params->fRenderThreads;
     job->requests.push_back(request);
     fQueue.push(job);
     fLiveByKey.insert(job->key, job.get());

@@ -29,6 +29,8 @@ QVPreviewSvcParams* QVPreviewSvcParams::copy() const {
   out->fStateMachine = fStateMachine;
   out->fStartState = fStartState;
   out->fFlags = fFlags;
+  out->fUserRequestID = fUserRequestID;
+  out->fRenderThreads = fRenderThreads;
   out->fSerial = fSerial;
   out->fBrowseRequest = fBrowseRequest;
   out->fBrowseFollowsFSM = fBrowseFollowsFSM;

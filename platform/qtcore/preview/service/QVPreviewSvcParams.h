@@ -33,6 +33,18 @@ class QVPreviewSvcParams : public CBaseCore {
   static constexpr int32_t kKindStandard = 2;
   // Job flags.
   static constexpr int32_t kFlagSkipMemoryCache = 0x1;  // render even when the cache holds a picture
+  // The large views' roads: the picture fitted to the size as a document (0x4), the photo at full
+  // size (0x80), a raw file's half-size render (0x200). Their documents reach the completion,
+  // the compute steps and the listeners through the runnable; the entry's picture stays the
+  // grid's.
+  static constexpr int32_t kFlagFitPreview = 0x4;
+  static constexpr int32_t kFlagFullSize = 0x80;
+  static constexpr int32_t kFlagRawProxy = 0x200;
+  static constexpr int32_t kLargeRoads = kFlagFitPreview | kFlagFullSize | kFlagRawProxy;
+  // The large road a request asks for: full size first, then the raw proxy, then the fit; 0 for none.
+  int32_t largeRoad() const {
+    return (fFlags & kFlagFullSize) ? kFlagFullSize : (fFlags & kFlagRawProxy) ? kFlagRawProxy : fFlags & kFlagFitPreview;
+  }
 
   QVPreviewSvcParams() = default;
   explicit QVPreviewSvcParams(const QVQtPath& path);
@@ -43,7 +55,12 @@ class QVPreviewSvcParams : public CBaseCore {
   QSize fSize;
   int32_t fKinds = kKindMedium;
   int32_t fPriority = 0;
+  void setPriority(int32_t priority) { fPriority = priority; }
   int32_t fClientID = -1;
+  // The caller's name for what asked ("DV2" the detail view, "CV1" the compare view).
+  QString fUserRequestID;
+  // Threads the large roads' raw renders may take (0: one).
+  int32_t fRenderThreads = 0;
   QString fClientName;
   QString fJobLabel;
   // The display transform's profile name (empty: none) and the photo's settings.

@@ -19,6 +19,7 @@
 #include "QVLog.h"
 #include "QVPreviewDisplayTransform.h"
 #include "QVPreviewRender.h"
+#include "QVPreviewRenderLarge.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcRunnable.h"
 
@@ -42,6 +43,16 @@ std::mutex& PreviewSvcSettingsRendererLock() {
 std::shared_ptr<IQVPreviewSvcSettingsRenderer>& PreviewSvcSettingsRenderer() {
   static std::shared_ptr<IQVPreviewSvcSettingsRenderer> renderer;
   return renderer;
+}
+
+// The test's decoder hook on the request (0 without one).
+int PreviewSvcRunHook(const QVPreviewSvcParams& params) {
+  std::function<int(const QVPreviewSvcParams&)> hook;
+  {
+    std::lock_guard<std::mutex> hold(PreviewSvcHookLock());
+    hook = PreviewSvcHook();
+  }
+  return hook ? hook(params) : 0;
 }
 
 // The service's decoders, resizes and cache reads never run on the main thread.
@@ -167,7 +178,7 @@ int QVPreviewSvc::prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& fi
   return 0;
 }
 
-void QVPreviewSvc::runComputeSteps(const JobPtr& job, const QImage& picture, bool beforeRender) {
+void QVPreviewSvc::runComputeSteps(const JobPtr& job, const QImage& picture, bool beforeRender, QVDocRef doc) {
   std::vector<std::pair<int64_t, QVRef<QVPreviewSvcParams>>> wanted;
   {
     std::lock_guard<std::mutex> hold(fJobLock);
@@ -182,9 +193,11 @@ void QVPreviewSvc::runComputeSteps(const JobPtr& job, const QImage& picture, boo
       if (QVPreviewSvcParams::runsBeforeRender(step.when) == beforeRender) steps.push_back(step);
     std::stable_sort(steps.begin(), steps.end(),
                      [](const auto& a, const auto& b) { return a.when < b.when; });
-    QVPreviewSvcRunnable runnable(params.get(), picture);
+    QVPreviewSvcRunnable runnable(params.get(), picture, doc);
+    runnable.setFromDiskCache(job->fromDiskCache);
+    runnable.setSettingsApplied(job->settingsApplied);
     for (const auto& step : steps) {
-      const int rc = step.step(&runnable, nullptr, job->progress);
+      const int rc = step.step(&runnable, doc, job->progress);
       if (rc != 0 && rc != 1007) QVLogUTF8("A compute step of a preview job failed with %d.\n", rc);
       if (rc == 0 || !step.required) continue;
       // The request needed the step: its failure is the request's result, its later steps do not run.
@@ -204,20 +217,25 @@ int32_t QVPreviewSvc::requestSerialOf(const JobPtr& job) {
   return serial;
 }
 
+QVRef<QVPreviewSvcParams> QVPreviewSvc::firstWanted(const JobPtr& job) {
+  std::lock_guard<std::mutex> hold(fJobLock);
+  if (job->cancelled) return QVRef<QVPreviewSvcParams>();
+  for (const QVPreviewSvcRequest& request : job->requests)
+    if (!request.cancelled) return request.params;
+  return QVRef<QVPreviewSvcParams>();
+}
+
 void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   PreviewSvcAssertWorker();
-  QVRef<QVPreviewSvcParams> first;
-  {
-    std::lock_guard<std::mutex> hold(fJobLock);
-    for (const QVPreviewSvcRequest& request : job->requests)
-      if (!request.cancelled) {
-        first = request.params;
-        break;
-      }
-    if (!first || job->cancelled) return;
-  }
+  QVRef<QVPreviewSvcParams> first = firstWanted(job);
+  if (!first) return;
   QVRef<QVPreviewSvcEntry> entry(fMemCache.findOrMakeCopy(job->key, job->path));
   entry->setJobState(QVPreviewSvcEntry::kStateRunning);
+  entry->jobStarted();
+  struct Running {
+    QVPreviewSvcEntry* entry;
+    ~Running() { entry->jobEnded(); }
+  } running{entry.get()};
   auto cancelled = [&] {
     std::lock_guard<std::mutex> hold(fJobLock);
     return job->cancelled || fStopping;
@@ -233,12 +251,17 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   };
 
   if (isExcluded(job->path)) return fail(kErrNotOpened);
-  if (const int code = QVPreviewRender::checkFileKind(job->path.path())) return fail(code);
+  if (cannotBeShown(job->path)) {
+    entry->setCannotBeShown(true);
+    return fail(kErrNotOpened);
+  }
 
   // The steps that come before the picture (they may change what the job renders), whichever
   // road the picture then takes.
   runComputeSteps(job, QImage(), true);
   if (cancelled()) return entry->settle();
+
+  if (job->road) return runLargeRoad(job, entry.get(), cancelled);
 
   // "accurate": a photo with edit settings is rendered through them (the disk caches hold it
   // as it was shot).
@@ -259,6 +282,7 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
     if (collection->readCopy(diskKey, job->kinds, job->size, job->displayProfile, job->progress, &cached) == 0 &&
         !cached.isNull()) {
       if (cancelled()) return entry->settle();
+      job->fromDiskCache = true;
       runComputeSteps(job, cached, false);
       if (cancelled()) return entry->settle();
       entry->setPreview(cached, job->settingsUuid, job->displayProfile, 1, requestSerialOf(job));
@@ -270,16 +294,7 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
     }
   }
 
-  {
-    std::function<int(const QVPreviewSvcParams&)> hook;
-    {
-      std::lock_guard<std::mutex> hold(PreviewSvcHookLock());
-      hook = PreviewSvcHook();
-    }
-    if (hook) {
-      if (const int code = hook(*first.get())) return fail(code);
-    }
-  }
+  if (const int code = PreviewSvcRunHook(*first.get())) return fail(code);
   const QVPreviewSvcStateMachine* machine = getStateMachine(job->path.suffix(), job->mode);
   QVPreviewRenderResult result = QVPreviewRender::render(job->path.path(), job->size, job->progress);
   // The memory this render held stays with the worker for its next one: the cache leaves room.
@@ -324,6 +339,7 @@ void QVPreviewSvc::runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry
   if (code == 0 && picture.isNull()) return fail(1003);
   if (code != 0) return fail(code);
   if (const int transform = QVPreviewDisplayTransform::apply(job->displayProfile, &picture)) return fail(transform);
+  job->settingsApplied = true;
   runComputeSteps(job, picture, false);
   if (cancelled()) return entry->settle();
   entry->setPreview(picture, job->settingsUuid, job->displayProfile, last, requestSerialOf(job));
@@ -331,6 +347,51 @@ void QVPreviewSvc::runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry
   fMemCache.added(entry->memoryUse());
   recordFSM(job, entry, machine, last, true);
   announce(job, entry, 0, last);
+}
+
+bool QVPreviewSvc::cannotBeShown(const QVQtPath& path) const {
+  if (QVPreviewRender::checkFileKind(path.path()) != 0) return true;
+  if (IQVPreviewSvcBadFilesProvider* bad = badFilesProvider()) {
+    for (const QVQtPath& listed : bad->badFiles())
+      if (listed == path) return true;
+  }
+  return false;
+}
+
+void QVPreviewSvc::runLargeRoad(const JobPtr& job, QVPreviewSvcEntry* entry, const std::function<bool()>& cancelled) {
+  QVRef<QVPreviewSvcParams> first = firstWanted(job);
+  // A large road's failure is its requests' alone: the grid's picture and state stay.
+  auto fail = [&](int code) {
+    entry->settle();
+    if (!cancelled()) announce(job, entry, code, 1);
+  };
+  if (!first) return entry->settle();
+  if (const int code = PreviewSvcRunHook(*first.get())) return fail(code);
+  const int threads = std::max(1, job->renderThreads);
+  QVPreviewLargeResult result =
+      job->road == QVPreviewSvcParams::kFlagFullSize   ? QVPreviewRenderLarge::fullSize(job->path.path(), threads, job->progress)
+      : job->road == QVPreviewSvcParams::kFlagRawProxy ? QVPreviewRenderLarge::rawProxy(job->path.path(), threads, job->progress)
+                                                       : QVPreviewRenderLarge::fit(job->path.path(), job->size, job->progress);
+  struct Held {
+    QVDocRef doc;
+    ~Held() {
+      if (doc) QVDocRelease(doc);
+    }
+  } held{result.doc};
+  if (cancelled()) return entry->settle();
+  // A kind no reader takes is never tried again; any other failure may be (the file may change).
+  if (result.error == kQVResultUnsupportedFormat) entry->setCannotBeShown(true);
+  if (result.error) return fail(result.error);
+  if (job->road == QVPreviewSvcParams::kFlagFullSize) {
+    const _QVRect bounds = QVDocGetBounds(held.doc);
+    QVImageRef image = QVDocGetCompositeOrFirstLayerImage(held.doc);
+    entry->setDocumentSize(image ? QSize(QVImageGetWidth(image), QVImageGetHeight(image))
+                                 : QSize(bounds.width, bounds.height));
+  }
+  runComputeSteps(job, result.picture, false, held.doc);
+  if (cancelled()) return entry->settle();
+  entry->settle();
+  announce(job, entry, 0, 1, held.doc, &result.picture);
 }
 
 void QVPreviewSvc::recordFSM(const JobPtr& job, QVPreviewSvcEntry* entry, const QVPreviewSvcStateMachine* machine,
@@ -353,7 +414,8 @@ void QVPreviewSvc::recordFSM(const JobPtr& job, QVPreviewSvcEntry* entry, const 
   }
 }
 
-void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState) {
+void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState,
+                            QVDocRef doc, const QImage* pictureGiven) {
   if (sShutdown.load()) return;
   std::lock_guard<std::mutex> callbacks(job->callbackLock);
   job->callbackThread.store(std::this_thread::get_id());
@@ -363,8 +425,14 @@ void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t
     job->announced = true;  // later requests no longer join: they would miss this state
     requests = job->requests;
   }
-  const QImage picture = entry->previewCopy();
+  const QImage picture = pictureGiven ? *pictureGiven : job->road ? QImage() : entry->previewCopy();
+  // What the job made: the picture, or the document of a large road.
+  QSize made = picture.size();
+  if (made.isEmpty() && doc) {
+    if (QVImageRef image = QVDocGetCompositeOrFirstLayerImage(doc)) made = QSize(QVImageGetWidth(image), QVImageGetHeight(image));
+  }
   std::unique_ptr<QVPreviewSvcInfo> first;  // what the added clients hear: the first request's
+  std::unique_ptr<QVPreviewSvcRunnable> firstRunnable;
   for (const QVPreviewSvcRequest& snapshot : requests) {
     {
       // Cancelled since the snapshot: its cancel waits on callbackLock, so from here on the
@@ -380,9 +448,14 @@ void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t
     // first state, whether the render then succeeded or not), and no later state.
     if (snapshot.stepResult != 0 && fsmState > 1) continue;
     const int32_t heard = snapshot.stepResult != 0 ? snapshot.stepResult : result;
+    QVPreviewSvcRunnable runnable(snapshot.params.get(), picture, doc);
+    runnable.setFromDiskCache(job->fromDiskCache);
+    runnable.setSettingsApplied(job->settingsApplied);
     QVPreviewSvcInfo info;
+    info.runnable = &runnable;
+    info.userRequestID = snapshot.params->fUserRequestID;
     info.path = job->path;
-    info.size = picture.size();
+    info.size = made;
     info.result = heard;
     info.key = job->key;
     info.clientName = snapshot.params->fClientName;
@@ -402,6 +475,10 @@ void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t
     if (snapshot.params->fCompletion && !sShutdown.load()) snapshot.params->fCompletion(info);
     if (!first) {
       first = std::make_unique<QVPreviewSvcInfo>(info);
+      firstRunnable = std::make_unique<QVPreviewSvcRunnable>(snapshot.params.get(), picture, doc);
+      firstRunnable->setFromDiskCache(job->fromDiskCache);
+      firstRunnable->setSettingsApplied(job->settingsApplied);
+      first->runnable = firstRunnable.get();
       if (heard != result) {  // the added clients hear the job's own result, not this request's step
         first->result = result;
         first->state = result ? QVPreviewSvcEntry::kStateError : QVPreviewSvcEntry::kStateDone;

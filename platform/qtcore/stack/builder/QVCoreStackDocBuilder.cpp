@@ -1,6 +1,8 @@
 // The edit-stack document builder: documents loaded, controllers built and filled.
 #include "QVCoreStackDocBuilder.h"
 
+#include <atomic>
+
 #include <QByteArray>
 #include <QFileInfo>
 
@@ -22,11 +24,26 @@
 
 QVCoreStackDocBuilder::QVCoreStackDocBuilder() = default;
 
+QVCoreStackDocBuilder::QVCoreStackDocBuilder(QVConfig* /*config*/) {}
+
 QVCoreStackDocBuilder::~QVCoreStackDocBuilder() {
   if (fDoc) QVDocRelease(fDoc);
+  setLensData(nullptr);
   if (fSettings) CFRelease(fSettings);
   setViewInfos(nullptr);
   setMetaData(nullptr);
+}
+
+void QVCoreStackDocBuilder::setLensData(QVImageFormatLensDataRef lens) {
+  if (lens == fLens) return;
+  if (lens) QVImageFormatRetainLensCorrectionData(lens);
+  if (fLens) QVImageFormatReleaseLensCorrectionData(fLens);
+  fLens = lens;
+}
+
+void QVCoreStackDocBuilder::setUseSharedOpenGLContext(bool use) {
+  static std::atomic<bool> said{false};
+  if (use && !said.exchange(true)) QVLogUTF8("QVCoreStackDocBuilder: renders are raster; no OpenGL context is made.\n");
 }
 
 void QVCoreStackDocBuilder::setViewInfos(PCDocViewInfos* infos) {
@@ -157,6 +174,9 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
   // A canvas the controller was given (a placeholder's, of the catalogue's size) stays.
   const _QVRectF canvas = ctrlr->canvasRect100();
   if (canvas.width <= 0 || canvas.height <= 0) ctrlr->setCanvasRect100(ctrlr->localImageStackCtrlr(0)->origImageRectAt100());
+  // A reduced document stands for the photo at the size given.
+  if (fCanvasRect100.width > 0 && fCanvasRect100.height > 0)
+    ctrlr->updateOrigImageRectAt100(_QVRectF{0, 0, float(fCanvasRect100.width), float(fCanvasRect100.height)});
   if (cancelled()) return 1007;
   if (fSettings) {
     ctrlr->setSettings(QVQtCF::toByteArray(fSettings));

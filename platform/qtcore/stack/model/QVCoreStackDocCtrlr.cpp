@@ -220,6 +220,19 @@ int QVCoreStackDocCtrlr::setTargetBundle(QVCoreStackBundle* bundle) {
 
 // ---- canvas, orientation ----
 
+void QVCoreStackDocCtrlr::updateOrigImageRectAt100(_QVRectF rect) {
+  if (!(rect.width > 0) || !(rect.height > 0)) return;
+  fCanvasRect100 = _QVRectF{0, 0, rect.width, rect.height};
+  for (int i = 0; i < numLayers(); ++i) {
+    PCStackCtrlr* stack = localImageStackCtrlr(i);
+    if (!stack) continue;
+    // The stack's size is kept as shot: a turned layer takes the sides the other way round.
+    stack->setBaseSizeAt100(_QVSizeF{rect.width, rect.height});
+    if (stack->origImageRectAt100().width != rect.width) stack->setBaseSizeAt100(_QVSizeF{rect.height, rect.width});
+  }
+  invalidateCache();
+}
+
 int QVCoreStackDocCtrlr::resizeCanvas(_QVRectF rect, double density, int densityUnits, bool sendMessage) {
   if (!(rect.width >= 1.0f) || !(rect.height >= 1.0f) || !std::isfinite(rect.x) || !std::isfinite(rect.y) ||
       !std::isfinite(rect.width) || !std::isfinite(rect.height) || !(density > 0.0) || !std::isfinite(density)) {

@@ -230,3 +230,40 @@ TEST(ViewStack, AProviderBuildingMipsOnTheViewersThreadIsCaught) {
 }
 
 }  // namespace
+
+namespace {
+
+// The builder's form for a reduced document: a fit preview of the photo built into a controller
+// whose size at 100 % is the photo's, drawn whole at the view's fit of the photo.
+TEST(ViewStack, AReducedDocumentStandsForThePhotoAtItsFullSize) {
+  QVCoreStackDocBuilder loader;
+  ASSERT_EQ(loader.loadDoc(ChartRaw()), 0);  // 600 x 400
+  QVCoreStackDocBuilder builder(nullptr);
+  builder.setDoc(loader.doc());
+  builder.setCanvasRect100(_QVRect{0, 0, 1200, 800});
+  builder.setRenderThreads(4);
+  builder.setReducedDoc(true);
+  builder.setLensData(nullptr);
+  builder.setKey(QVExploreKey(QVExploreKey::kOriginCatalogue, 5));
+  builder.setUseSharedOpenGLContext(true);
+  PCStackDocCtrlr* made = nullptr;
+  ASSERT_EQ(builder.createDocCtrlr(made), 0);
+  QVRef<PCStackDocCtrlr> doc(made);
+  EXPECT_EQ(builder.renderThreads(), 4);
+  EXPECT_TRUE(builder.reducedDoc());
+  const _QVRectF rect = doc->origImageRectAt100();
+  EXPECT_EQ(rect.width, 1200.0f);
+  EXPECT_EQ(rect.height, 800.0f);
+  EXPECT_EQ(doc->filteredImageRectAt100().width, 1200.0f);
+  EXPECT_EQ(doc->canvasRect100().height, 800.0f);
+  // A later, better size moves it again; an empty one changes nothing.
+  doc->updateOrigImageRectAt100(_QVRectF{0, 0, 2400, 1600});
+  doc->updateOrigImageRectAt100(_QVRectF{0, 0, 0, 0});
+  EXPECT_EQ(doc->origImageRectAt100().width, 2400.0f);
+  ViewRig rig;
+  ASSERT_TRUE(rig.show({300, 200}, 1));
+  ASSERT_EQ(rig.controller.setDataProvider(doc.get()), 0);
+  EXPECT_FLOAT_EQ(rig.controller.calcFitMag(), 300.0f / 2400);
+}
+
+}  // namespace

@@ -145,10 +145,13 @@ int BRPlugin::applyBrowseStateLocation() {
   const QVExploreKey most = browseStateMostSelected();
   mController->setLocationSource(BRLocationSource(mState->locationSource));
   switch (location->type()) {
-    case BRViewLocation::kFolder:
-      // By its path: a folder that is gone is not opened from the catalogue's memory of it.
-      if (location->path().isEmpty() || !QFileInfo(location->path()).isDir()) return -1;
-      return mController->openPath(QVQtPath(location->path(), true), kLocSourceUnknown, selected, most);
+    case BRViewLocation::kFolder: {
+      // By its path (the stored state carries the key: the catalogue's item gives the path): a
+      // folder that is gone is not opened from the catalogue's memory of it.
+      const QString folder = location->path().isEmpty() ? location->lookupPath().path() : location->path();
+      if (folder.isEmpty() || !QFileInfo(folder).isDir()) return -1;
+      return mController->openPath(QVQtPath(folder, true), kLocSourceUnknown, selected, most);
+    }
     case BRViewLocation::kAlbum:
       return mController->selectAlbum(location->key(), true, !most.isValid(), most);
     case BRViewLocation::kSmartAlbum:

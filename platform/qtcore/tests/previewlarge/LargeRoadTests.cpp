@@ -1,0 +1,191 @@
+// The large views' roads of the preview service: the full-size composite of a JPEG, a raw's
+// embedded preview or its raw render by how much of the sensor the preview covers, the raw
+// proxy, the fit preview; what the runnable carries; the pixel limit; failures and the photos
+// that cannot be shown.
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <atomic>
+
+#include "LargeRoadSupport.h"
+#include "QVImageLimits.h"
+
+using namespace largetest;
+
+namespace {
+
+using Flags = QVPreviewSvcParams;
+
+TEST_F(LargeTest, EachRoadHandsOverTheDocumentItMade) {
+  const struct {
+    const char* file;
+    int32_t flags;
+    QSize size;  // asked (the fit only)
+    QSize doc;
+    QSize picture;
+  } cases[] = {
+      {"full.jpg", Flags::kFlagFullSize, {}, {6000, 4000}, {}},
+      // The preview covers 1620 / 1680 and 1080 / 1120 of the frame: it stands for the photo.
+      {"covered.dng", Flags::kFlagFullSize, {}, {1620, 1080}, {}},
+      // 1620 / 2000 is short: the raw engine renders the whole frame.
+      {"short.dng", Flags::kFlagFullSize, {}, {2000, 1334}, {}},
+      {"short.dng", Flags::kFlagRawProxy, {}, {1000, 667}, {}},
+      {"fit.jpg", Flags::kFlagFitPreview, {600, 600}, {600, 400}, {600, 400}},
+      // Several flags: full size wins.
+      {"fit.jpg", Flags::kFlagFullSize | Flags::kFlagFitPreview, {600, 600}, {3000, 2000}, {}},
+  };
+  for (const auto& c : cases) {
+    Recorder recorder;
+    const QString file = Fixtures::file(c.file);
+    QVRef<QVPreviewSvcParams> params = request(file, c.flags, recorder, c.size);
+    ASSERT_EQ(fService->queueJob(params.get()), 0) << c.file;
+    ASSERT_NE(params->fJobNumber, 0);
+    ASSERT_TRUE(recorder.waitFor(1)) << c.file;
+    const Heard h = recorder.heard().front();
+    EXPECT_EQ(h.result, 0) << c.file;
+    EXPECT_EQ(h.docSize, c.doc) << c.file << " " << c.flags;
+    EXPECT_EQ(h.pictureSize.isEmpty() ? QSize() : h.pictureSize, c.picture) << c.file;
+    EXPECT_EQ(h.kind, params->largeRoad());
+    EXPECT_EQ(h.runnableJob, params->fJobNumber);
+    EXPECT_EQ(h.job, params->fJobNumber);
+    EXPECT_EQ(h.userRequestID, QStringLiteral("DV2"));
+    // The document outlives the announcement for whoever retained it.
+    EXPECT_EQ(DocSize(h.doc), c.doc);
+    QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(params->fKey));
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->cannotBeShown());
+    if (c.flags & Flags::kFlagFullSize) EXPECT_EQ(entry->getDocumentSize(), c.doc) << c.file;
+    // The grid's picture is not the large one.
+    EXPECT_TRUE(entry->previewCopy().isNull() || entry->previewCopy().width() < 1000);
+  }
+}
+
+TEST_F(LargeTest, TheEmbeddedPreviewOrTheRawRenderShowsTheRightPixels) {
+  // The preview is written flat (200, 100, 50); the raw render of a mosaic that is grey under
+  // the as-shot neutral is grey.
+  Recorder covered, shortened;
+  QVRef<QVPreviewSvcParams> a = request(Fixtures::file("covered.dng"), Flags::kFlagFullSize, covered);
+  QVRef<QVPreviewSvcParams> b = request(Fixtures::file("short.dng"), Flags::kFlagFullSize, shortened);
+  ASSERT_EQ(fService->queueJob(a.get()), 0);
+  ASSERT_EQ(fService->queueJob(b.get()), 0);
+  ASSERT_TRUE(covered.waitFor(1));
+  ASSERT_TRUE(shortened.waitFor(1));
+  EXPECT_EQ(covered.heard().front().centre, qRgb(200, 100, 50));
+  const QRgb grey = shortened.heard().front().centre;
+  EXPECT_LE(std::abs(qRed(grey) - qGreen(grey)) + std::abs(qGreen(grey) - qBlue(grey)), 40) << std::hex << grey;
+  EXPECT_NE(grey, qRgb(200, 100, 50));
+}
+
+TEST_F(LargeTest, APhotoPastThePixelLimitIsRefusedBeforeItIsDecoded) {
+  const int64_t limit = QVImageGetPixelLimit();
+  ASSERT_EQ(QVImageSetPixelLimit(3000 * 2000), 0);
+  for (const char* name : {"full.jpg", "short.dng"}) {
+    Recorder recorder;
+    QVRef<QVPreviewSvcParams> params = request(Fixtures::file(name), Flags::kFlagFullSize, recorder);
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    ASSERT_TRUE(recorder.waitFor(1));
+    if (std::string(name) == "full.jpg")
+      EXPECT_EQ(recorder.heard().front().result, 1002) << name;
+    else
+      EXPECT_EQ(recorder.heard().front().result, 0) << name;  // 2000 x 1334 is within
+  }
+  ASSERT_EQ(QVImageSetPixelLimit(1000 * 1000), 0);
+  Recorder raw;
+  QVRef<QVPreviewSvcParams> params = request(Fixtures::file("short.dng"), Flags::kFlagFullSize, raw);
+  ASSERT_EQ(fService->queueJob(params.get()), 0);
+  ASSERT_TRUE(raw.waitFor(1));
+  EXPECT_EQ(raw.heard().front().result, 1002);
+  QVImageSetPixelLimit(limit);
+}
+
+// Lists one file as never to be decoded.
+class BadFiles : public IQVPreviewSvcBadFilesProvider {
+ public:
+  explicit BadFiles(QList<QVQtPath> paths) : fPaths(std::move(paths)) {}
+  QList<QVQtPath> badFiles() const override { return fPaths; }
+  QList<QVQtPath> fPaths;
+};
+
+TEST_F(LargeTest, OnlyAFileThatMustNeverBeDecodedCannotBeShown) {
+  QTemporaryDir dir;
+  const QString folderAsFile = dir.path() + "/folder.jpg";
+  ASSERT_TRUE(QDir().mkpath(folderAsFile));
+  BadFiles* bad = new BadFiles({QVQtPath(Fixtures::file("fit.jpg"))});
+  fService->setBadFilesProvider(bad);
+  std::atomic<int> decodes{0};
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    ++decodes;
+    return 0;
+  });
+  const struct {
+    QString file;
+    bool cannotBeShown;
+    bool decoded;
+  } cases[] = {
+      {Fixtures::file("fit.jpg"), true, false},  // on the bad-file list
+      {folderAsFile, true, false},               // not a regular file
+      {Fixtures::file("cut.jpg"), false, true},  // damaged: may be tried again once it changes
+  };
+  for (const auto& c : cases) {
+    for (int32_t flags : {Flags::kFlagFullSize, Flags::kFlagFitPreview}) {
+      Recorder recorder;
+      const int before = decodes.load();
+      QVRef<QVPreviewSvcParams> params = request(c.file, flags, recorder, QSize(400, 400));
+      ASSERT_EQ(fService->queueJob(params.get()), 0);
+      ASSERT_TRUE(recorder.waitFor(1));
+      EXPECT_NE(recorder.heard().front().result, 0) << c.file.toStdString();
+      EXPECT_EQ(recorder.heard().front().docSize, QSize());
+      EXPECT_EQ(decodes.load() > before, c.decoded) << c.file.toStdString();
+      QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(params->fKey));
+      ASSERT_TRUE(entry);
+      EXPECT_EQ(entry->cannotBeShown(), c.cannotBeShown) << c.file.toStdString();
+      // The job ends once its announcement is over.
+      for (int i = 0; i < 6000 && entry->isRunning(); ++i) QThread::msleep(10);
+      EXPECT_FALSE(entry->isRunning());
+    }
+  }
+  fService->setBadFilesProvider(nullptr);
+  delete bad;
+}
+
+TEST_F(LargeTest, ARequestNeedsASizeOnlyOnTheFitRoad) {
+  Recorder recorder;
+  QVRef<QVPreviewSvcParams> fit = request(Fixtures::file("fit.jpg"), Flags::kFlagFitPreview, recorder);
+  EXPECT_EQ(fService->queueJob(fit.get()), QVPreviewSvc::kErrBadParameter);
+  QVRef<QVPreviewSvcParams> grid = request(Fixtures::file("fit.jpg"), 0, recorder);
+  EXPECT_EQ(fService->queueJob(grid.get()), QVPreviewSvc::kErrBadParameter);
+  // The full size and the proxy make the photo's own size, whatever the request says.
+  for (int32_t flags : {Flags::kFlagFullSize, Flags::kFlagRawProxy}) {
+    QVRef<QVPreviewSvcParams> full = request(Fixtures::file("short.dng"), flags, recorder);
+    EXPECT_EQ(fService->queueJob(full.get()), 0);
+  }
+  ASSERT_TRUE(recorder.waitFor(2));
+}
+
+TEST(LargeDocuments, WhatTheLargeViewsCanDraw) {
+  const struct {
+    int planes, depth;
+    QSize size;
+    bool supported;
+  } cases[] = {{3, 8, {64, 48}, true}, {4, 16, {10, 10}, true}, {1, 8, {5, 5}, true}, {3, 32, {4, 4}, true}};
+  for (const auto& c : cases) {
+    QVDocRef doc = QVDocCreateWithParams(_QVRect{0, 0, c.size.width(), c.size.height()}, kQVColorSpaceRGB, c.depth,
+                                         c.planes, 1, 72, 72);
+    QVImageRef image = nullptr;
+    ASSERT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, c.size.width(), c.size.height()}, c.depth, c.planes,
+                                       c.planes == 1 ? kQVColorSpaceGray : kQVColorSpaceRGB, 0,
+                                       kQVImageDataSourceMemory, &image),
+              0);
+    QVDocSetCompositeImage(doc, image);
+    QVImageRelease(image);
+    EXPECT_EQ(QVPreviewSvcEntry::isFileSupported(doc), c.supported) << c.planes << " " << c.depth;
+    QVDocRelease(doc);
+  }
+  QVDocRef empty = QVDocCreate();
+  EXPECT_FALSE(QVPreviewSvcEntry::isFileSupported(empty));
+  QVDocRelease(empty);
+  EXPECT_FALSE(QVPreviewSvcEntry::isFileSupported(nullptr));
+}
+
+}  // namespace

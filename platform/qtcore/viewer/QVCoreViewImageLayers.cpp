@@ -1,0 +1,144 @@
+// Image layers: the controller keeps them, the view draws each one's photo into its frame from the
+// level its provider already holds (the provider is asked on the main thread, cheaply).
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVCoreViewLayer.h"
+#include "QVCoreViewZoomStopMgr.h"
+#include "QVPreviewPicture.h"
+
+namespace {
+// The photo of a layer at 100 %; empty when it has none to draw.
+QSizeF PhotoSizeOf(const QVCoreViewLayer* layer) {
+  QVCoreViewDataProvider* provider = layer ? layer->dataProvider() : nullptr;
+  if (!provider) return QSizeF();
+  const _QVRectF r = provider->filteredImageRectAt100();
+  if (!std::isfinite(r.width) || !std::isfinite(r.height) || !(r.width > 0) || !(r.height > 0)) return QSizeF();
+  return QSizeF(r.width, r.height);
+}
+}  // namespace
+
+void QVCoreViewLayer::setDataProvider(QVCoreViewDataProvider* provider) {
+  if (provider == fProvider.get()) return;
+  fProvider = QVRef<QVCoreViewDataProvider>::Retain(provider);
+  fPicture = QImage();
+  fPictureSource = nullptr;
+  fLevelSize = QSize();
+  redraw();
+}
+
+void QVCoreViewLayer::setMagnification(float magnification) {
+  if (!std::isfinite(magnification)) return;
+  fMagnification = magnification == 0.0f ? 0.0f
+                                         : std::clamp(magnification, QVCoreViewZoomStopMgr::kMinMag,
+                                                      QVCoreViewZoomStopMgr::kMaxMag);
+  redraw();
+}
+
+void QVCoreViewLayer::setCenterRI(QPointF center) {
+  auto clamp01 = [](qreal v, qreal fallback) { return std::isfinite(v) ? std::clamp<qreal>(v, 0, 1) : fallback; };
+  fCenterRI = QPointF(clamp01(center.x(), fCenterRI.x()), clamp01(center.y(), fCenterRI.y()));
+  redraw();
+}
+
+void QVCoreViewController::addImageLayer(QVCoreViewLayer* layer) {
+  if (!layer || fImageLayers.contains(layer)) return;
+  if (QVCoreViewController* other = layer->controller()) other->removeImageLayer(layer);
+  layer->AddRef();
+  fImageLayers.append(layer);
+  layer->attachTo(this);
+}
+
+void QVCoreViewController::removeImageLayer(QVCoreViewLayer* layer) {
+  const qsizetype index = fImageLayers.indexOf(layer);
+  if (index < 0) return;
+  fImageLayers.remove(index);
+  layer->detachFrom(this);
+  layer->Release();
+}
+
+float QVCoreViewController::calcFitMagForLayer(const QVCoreViewLayer* layer) const {
+  const QSizeF photo = PhotoSizeOf(layer);
+  QVCoreView* view = fView.data();
+  if (photo.isEmpty() || !view) return 0.0f;
+  const QRectF frame = layer->coveredRect();
+  const qreal dpr = view->devicePixelRatioF();
+  if (frame.isEmpty()) return 0.0f;
+  return float(std::min(1.0, std::min(frame.width() * dpr / photo.width(), frame.height() * dpr / photo.height())));
+}
+
+float QVCoreViewController::screenMagForLayer(const QVCoreViewLayer* layer) const {
+  if (!layer) return 0.0f;
+  return layer->magnification() == 0.0f ? calcFitMagForLayer(layer) : layer->magnification();
+}
+
+QRectF QVCoreViewController::layerROI(const QVCoreViewLayer* layer) const {
+  const QSizeF photo = PhotoSizeOf(layer);
+  const float mag = screenMagForLayer(layer);
+  QVCoreView* view = fView.data();
+  if (photo.isEmpty() || !(mag > 0) || !view) return QRectF();
+  const QRectF frame = layer->coveredRect();
+  const qreal dpr = view->devicePixelRatioF();
+  const QSizeF shown(frame.width() * dpr / (photo.width() * mag), frame.height() * dpr / (photo.height() * mag));
+  QRectF roi(QPointF(0, 0), shown);
+  roi.moveCenter(layer->centerRI());
+  return roi.intersected(QRectF(0, 0, 1, 1));
+}
+
+void QVCoreView::paintImageLayers(QPainter& painter) {
+  if (!fController) return;
+  const QVector<QVCoreViewLayer*> layers = fController->imageLayers();  // a callback may change the list
+  for (QVCoreViewLayer* layer : layers) {
+    if (!layer->visible()) continue;
+    paintImageLayer(painter, layer);
+  }
+  for (QVCoreViewLayer* layer : layers)
+    if (layer->visible()) layer->draw(painter, nullptr);
+}
+
+void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
+  QVCoreViewDataProvider* provider = layer->dataProvider();
+  const QSizeF photo = PhotoSizeOf(layer);
+  const float mag = fController->screenMagForLayer(layer);
+  if (!provider || photo.isEmpty() || !(mag > 0)) return;
+  const qreal dpr = devicePixelRatioF();
+  const QRectF frame = layer->coveredRect();
+  QVCoreStackCreateImageParams params(QStringLiteral("layer"), mag);
+  params.setRenderID(QStringLiteral("layer"));
+  QVCoreImage* answered = nullptr;
+  if (askProvider(provider, params, answered) != 0 || !answered) return;  // rendering, or nothing: the background
+  QVRef<QVCoreImage> image(answered);
+  if (image->isEmpty() || image->width() <= 0 || image->height() <= 0) return;
+  if (layer->fPicture.isNull() || layer->fPictureSource != image->image() ||
+      layer->fPictureGeneration != image->generation()) {
+    QImage picture;
+    if (QVPreviewPicture::fromImage(image->image(), &picture) != 0) return;
+    layer->fPicture = picture;
+    layer->fPictureSource = image->image();
+    layer->fPictureGeneration = image->generation();
+  }
+  layer->fLevelSize = QSize(image->width(), image->height());
+  // The photo at the magnification, its centre on the frame's centre (centred across a side where
+  // it fits), in device pixels.
+  const QSizeF size(photo.width() * mag, photo.height() * mag);
+  const QSizeF frameDevice = frame.size() * dpr;
+  const QPointF center(size.width() <= frameDevice.width() ? 0.5 : layer->centerRI().x(),
+                       size.height() <= frameDevice.height() ? 0.5 : layer->centerRI().y());
+  const QPointF origin(std::round(frame.x() * dpr + frameDevice.width() / 2 - center.x() * size.width()),
+                       std::round(frame.y() * dpr + frameDevice.height() / 2 - center.y() * size.height()));
+  const float sigma = image->scale() > 0 ? image->scale() : 1.0f;
+  const double k = double(mag) / double(sigma);
+  const _QVRectF e = image->extent();
+  const QRectF target(origin.x() + e.x * k, origin.y() + e.y * k, image->width() * k, image->height() * k);
+  painter.save();
+  painter.setClipRect(frame.intersected(QRectF(origin / dpr, size / dpr)));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(target.topLeft() / dpr, target.size() / dpr), layer->fPicture);
+  painter.restore();
+}
