@@ -8,7 +8,7 @@
 
 class BRNoFoldersFoundDialog {
  public:
-  BRNoFoldersFoundDialog(const QVQtPath& path, QWidget* parent) : fPath(path), fParent(parent) {}
+  BRNoFoldersFoundDialog(const QVQtPath& path, QWidget* /*parent*/) : fPath(path) {}
   // 0: rejected.
   int exec() { return 0; }
   QVQtPath folderPath() const { return {}; }
@@ -16,5 +16,4 @@ class BRNoFoldersFoundDialog {
 
  private:
   QVQtPath fPath;
-  QWidget* fParent;
 };
