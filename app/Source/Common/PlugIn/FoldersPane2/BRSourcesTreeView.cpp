@@ -1,6 +1,10 @@
 // The sources tree view: clicks and keys to locations, expansion to the model, drops to the pane.
 #include "BRSourcesTreeView.h"
 
+#include <QPainter>
+
+#include "QVTheme.h"
+
 #include <QDragEnterEvent>
 #include <QHelpEvent>
 #include <QMimeData>
@@ -123,4 +127,8 @@ bool BRSourcesTreeView::viewportEvent(QEvent* event) {
     return true;
   }
   return HMTreeView::viewportEvent(event);
+}
+
+void BRSourcesTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex&) const {
+  painter->fillRect(rect, QVTheme::color(QVTheme::PANE_BACKGROUND_COLOR));
 }
