@@ -16,8 +16,8 @@
 #include "BRSourcesTreeViewModel.h"
 #include "BRSourcesTreeViewNode.h"
 #include "HMVolumeEject.h"
-#include "QVStorageVolumes.h"
 #include "QVQtPathUtils.h"
+#include "QVStorageVolumes.h"
 #include "QVTheme.h"
 #include "SourcesTestSupport.h"
 

@@ -1,18 +1,16 @@
 // The sources tree view: clicks and keys to locations, expansion to the model, drops to the pane.
 #include "BRSourcesTreeView.h"
 
-#include <QPainter>
-
-#include "QVTheme.h"
-
 #include <QDragEnterEvent>
 #include <QHelpEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 
 #include "BRSourcesTreeViewModel.h"
 #include "HMUtils.h"
 #include "QVExploreService.h"
+#include "QVTheme.h"
 #include "ZarvoKeyMimeType.h"
 
 BRSourcesTreeView::BRSourcesTreeView(QWidget* parent) : HMTreeView(parent) {

@@ -100,7 +100,8 @@ void BRSourcesTreeViewDelegate::paint(QPainter* painter, const QStyleOptionViewI
   }
   HMStyledItemDelegate::paint(painter, item, index);
   if (!look.arrow) return;
-  const QPixmap arrow = fDisclosure.pixmap(look.arrowRect.size(), look.arrowMode, look.arrowOpen ? QIcon::On : QIcon::Off);
+  const QPixmap arrow =
+      fDisclosure.pixmap(look.arrowRect.size(), look.arrowMode, look.arrowOpen ? QIcon::On : QIcon::Off);
   painter->drawPixmap(look.arrowRect, arrow);
 }
 
