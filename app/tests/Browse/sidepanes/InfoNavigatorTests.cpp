@@ -1,12 +1,15 @@
 // The browse controller's info navigator and the metadata pane's file name: the deferred refresh
-// reaches the host's navigator only while the module is active, a folder is never the navigator's
+// reaches the host's navigator only while the module is active (and again when the photo's picture
+// changes), a folder is never the navigator's
 // photo, the file name's cases as a table, the local-drives pane's toggle, a recent entry's click.
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QListWidgetItem>
 
 #include "BRController.h"
 #include "BRGridView.h"
+#include "BRModelAdaptor.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
@@ -51,6 +54,16 @@ TEST_F(InfoNavigator, TheDeferredRefreshShowsThePhotoWhileActive) {
   EXPECT_TRUE(navigator.enabled);
   EXPECT_EQ(controller.infoNavigatorKey(), photo);
   EXPECT_EQ(controller.fileName(), "p01.jpg");
+
+  // A new picture of the photo shown reads it again; another photo's does not.
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  controller.browseModel()->setPhotoThumbnail(keyOf(jpeg(2)), picture);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(navigator.loaded.size(), 1);
+  controller.browseModel()->setPhotoThumbnail(photo, picture);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(navigator.loaded, (QList<QVExploreKey>{photo, photo}));
 
   // A folder is handed to the navigator but is not its photo.
   emit controller.scheduleMetadataUpdate({fRootKey});

@@ -922,6 +922,8 @@ class BRController : public QObject,
   void onImageSelectionChanged() { updateMetadataEditPane(); }
   // The deferred refresh of the info navigator and the metadata pane (queued while active).
   void onUpdateMetaDataInfo(const QList<QVExploreKey>& keys);
+  // A photo's picture changed: the info navigator reads it again when it shows that photo.
+  void onItemImageReady(const QVExploreKey& key);
 
  private:
   // Pushes an edit command run already (nothing is pushed when its write failed); its result.

@@ -49,6 +49,10 @@ void BRController::onUpdateMetaDataInfo(const QList<QVExploreKey>& keys) {
   updateMetadataEditPane(within ? selection : keys);
 }
 
+void BRController::onItemImageReady(const QVExploreKey& key) {
+  if (mInfoNavigatorKey.isValid() && mInfoNavigatorKey == key) onUpdateMetaDataInfo({key});
+}
+
 void BRController::updateFileName(const QList<QVExploreKey>& keys) {
   mFileName.clear();
   if (keys.isEmpty()) return;
