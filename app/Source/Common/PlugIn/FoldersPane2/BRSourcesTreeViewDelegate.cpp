@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "BRSourcesTreeViewModel.h"
-#include "QVDpiUtils.h"
 #include "QVTheme.h"
 #include "QVWidgets.h"
 
@@ -82,15 +81,9 @@ BRSourcesTreeViewDelegate::Look BRSourcesTreeViewDelegate::lookFor(const QStyleO
 
 void BRSourcesTreeViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                       const QModelIndex& index) const {
-  QVDpiUtils::configureQPainterForDpi(painter);
-  if (!index.isValid()) {
-    QStyledItemDelegate::paint(painter, option, index);
-    return;
-  }
-  QStyleOptionViewItem item(option);
-  initStyleOption(&item, index);
+  QStyleOptionViewItem item;
+  if (!beginItemPaint(painter, option, index, item)) return;
   const Look look = lookFor(item, index);
-  item.state &= ~QStyle::State_HasFocus;
   painter->fillRect(item.rect, look.background);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     item.palette.setBrush(group, QPalette::Text, look.text);
