@@ -28,6 +28,10 @@ class ZarvoBrowserModel : public QObject {
   ZarvoBrowserSortParams sortParams() const { return fSortParams; }
   void setSortParams(const ZarvoBrowserSortParams& params) { fSortParams = params; }
 
+ signals:
+  // A photo's picture was set anew (the views showing its details read them again).
+  void itemImageReadySignal(const QVExploreKey& key);
+
  public slots:
   // In this order (the adaptor of the browse module overrides them).
   virtual int explorePath(const QVQtPath& path, const QVQtPathFilter& filter, int a, bool exploreOption,

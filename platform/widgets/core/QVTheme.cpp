@@ -44,6 +44,14 @@ QColor QVTheme::color(ColorRole role) {
       return QColor(0x30, 0x30, 0x30);
     case HEADER_BACKGROUND_COLOR:
       return QColor(0x1e, 0x1e, 0x1e);
+    case FOLDER_HEADER_TEXT_COLOR:
+      return QColor(0xa8, 0xa8, 0xa8);
+    case DISABLED_TEXT_COLOR:
+      return QColor(0x70, 0x70, 0x70);
+    case TAB_BUTTON_BACKGROUND_COLOR:
+      return QColor(0x44, 0x44, 0x44);
+    case POPUP_BACKGROUND_COLOR:
+      return QColor(0x3a, 0x3a, 0x3a);
     default:
       if (role >= ACCENT_ORANGE_COLOR && role <= ACCENT_LIGHT_SILVER_COLOR)
         return kAccentChoices[role - ACCENT_ORANGE_COLOR];

@@ -34,6 +34,12 @@ class QVTheme {
     ACCENT_LIGHT_PINK_COLOR,
     ACCENT_LIGHT_LAVENDER_COLOR,
     ACCENT_LIGHT_SILVER_COLOR,
+    // The item views of the side panes: group titles, dimmed text, the selected and the hovered
+    // row's background.
+    FOLDER_HEADER_TEXT_COLOR,
+    DISABLED_TEXT_COLOR,
+    TAB_BUTTON_BACKGROUND_COLOR,
+    POPUP_BACKGROUND_COLOR,
   };
 
   static QColor color(ColorRole role);

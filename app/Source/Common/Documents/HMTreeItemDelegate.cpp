@@ -6,7 +6,6 @@
 #include <QStyle>
 #include <QTreeView>
 
-#include "QVDpiUtils.h"
 #include "QVTheme.h"
 #include "QVWidgets.h"
 
@@ -19,14 +18,8 @@ HMTreeItemDelegate::HMTreeItemDelegate(QTreeView* view, QWidget* parent)
                                             QVTheme::color(QVTheme::ACCENT_COLOR))) {}
 
 void HMTreeItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  QVDpiUtils::configureQPainterForDpi(painter);
-  if (!index.isValid()) {
-    QStyledItemDelegate::paint(painter, option, index);
-    return;
-  }
-  QStyleOptionViewItem item(option);
-  initStyleOption(&item, index);
-  item.state &= ~QStyle::State_HasFocus;
+  QStyleOptionViewItem item;
+  if (!beginItemPaint(painter, option, index, item)) return;
   HMStyledItemDelegate::paint(painter, item, index);
   if (!(item.features & QStyleOptionViewItem::HasCheckIndicator)) return;
   QStyle* style = item.widget ? item.widget->style() : QApplication::style();

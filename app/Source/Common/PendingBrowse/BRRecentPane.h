@@ -4,6 +4,8 @@
 
 #include "BRPaneStandIn.h"
 
+#include <QListWidgetItem>
+
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 
@@ -17,6 +19,12 @@ class BRRecentPane : public BRPaneStandIn {
   // The recent entries reloaded from the settings (counted: there is no list to fill).
   void loadRecentItems() { ++fLoads; }
   int loads() const { return fLoads; }
+  // The file or folder of an entry (kept under Qt::UserRole); empty for the placeholder row
+  // ("No Recent Files or Folders") and anything else that names nothing.
+  static QVQtPath pathForRecentItem(const QListWidgetItem* item) {
+    const QString path = item ? item->data(Qt::UserRole).toString() : QString();
+    return path.isEmpty() ? QVQtPath() : QVQtPath(path);
+  }
 
  private:
   int fLoads = 0;

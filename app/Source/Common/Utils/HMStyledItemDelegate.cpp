@@ -158,6 +158,19 @@ void HMStyledItemDelegate::drawBadge(HMStyledItemDelegateInfo& info) const {
   painter->restore();
 }
 
+bool HMStyledItemDelegate::beginItemPaint(QPainter* painter, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index, QStyleOptionViewItem& item) const {
+  QVDpiUtils::configureQPainterForDpi(painter);
+  if (!index.isValid()) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return false;
+  }
+  item = option;
+  initStyleOption(&item, index);
+  item.state &= ~QStyle::State_HasFocus;
+  return true;
+}
+
 void HMStyledItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
   if (!option.widget) {

@@ -77,6 +77,11 @@ class HMStyledItemDelegate : public QStyledItemDelegate {
   void drawBadge(HMStyledItemDelegateInfo& info) const;
   // The text of a role of the record's item.
   QString itemText(const HMStyledItemDelegateInfo& info, int role) const;
+  // The start of a derived delegate's paint: the painter set for the display's pixel ratio; an
+  // invalid index painted by the platform (false); else item is the completed option without
+  // the focus frame (true).
+  bool beginItemPaint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                      QStyleOptionViewItem& item) const;
 
  signals:
   void badgeItemClicked(const QModelIndex& index, QPoint point);

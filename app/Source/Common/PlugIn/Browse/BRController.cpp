@@ -100,6 +100,7 @@ BRController::~BRController() {
 
 void BRController::initializeModel() {
   if (!mBrowseModel) mBrowseModel = new BRModelAdaptor();
+  connect(mBrowseModel, &ZarvoBrowserModel::itemImageReadySignal, this, &BRController::onItemImageReady);
   loadSortFromSettings();
   connect(HMEmitter::getSharedInstance(), &HMEmitter::browseShowFolderPreviewsPrefsChanged, this, [this] {
     if (mActive && mGridController) mGridController->updateGridImpl(false);

@@ -50,6 +50,7 @@ class BRPreview;
 class BRPreviewGeneratorBridge;
 class BRPreviewWatcher;
 class BRRecentPane;
+class QListWidgetItem;
 class BRSmartAlbumsPane;
 class BRSourcesPaneCtrlr;
 class BRTetheredShootingPane;
@@ -872,6 +873,20 @@ class BRController : public QObject,
   void updateMetadataEditPane() override;
   void updateMetadataEditPane(const QList<QVExploreKey>& keys);
 
+  // The info navigator and the metadata pane's file name.
+  // Shows a photo in the host's info navigator (an invalid key or a non-photo clears it).
+  void loadInfoNavigator(const QVExploreKey& key);
+  QVExploreKey infoNavigatorKey() const { return mInfoNavigatorKey; }
+  void toggleInfoNavPane();
+  // The name of the one photo of keys; "<Mixed>" for several (or one unreadable); empty for none
+  // or a key without a file name of its own (a folder, an album).
+  void updateFileName(const QList<QVExploreKey>& keys);
+  QString fileName() const { return mFileName; }
+  // Opens and closes the local-drives pane.
+  void toggleFoldersPane();
+  // A recent entry clicked: its file or folder opens; an entry whose file is gone is disabled.
+  void onRecentItemClicked(QListWidgetItem* item);
+
   // The quick edits (a command pushed on the browse undo stack): 1 when one was pushed, else 0.
   int saveRating(const QList<QVExploreKey>& keys, int rating) override;
   int saveLabel(const QList<QVExploreKey>& keys, const QString& label) override;
@@ -905,6 +920,10 @@ class BRController : public QObject,
   void onRotate();
   void onRotateClicked(const QVExploreKey& key, bool clockwise);
   void onImageSelectionChanged() { updateMetadataEditPane(); }
+  // The deferred refresh of the info navigator and the metadata pane (queued while active).
+  void onUpdateMetaDataInfo(const QList<QVExploreKey>& keys);
+  // A photo's picture changed: the info navigator reads it again when it shows that photo.
+  void onItemImageReady(const QVExploreKey& key);
 
  private:
   // Pushes an edit command run already (nothing is pushed when its write failed); its result.
@@ -912,6 +931,11 @@ class BRController : public QObject,
   // "browse: edited|undone <ms since the key> ms <kind> <what the first cell shows> <n> cells".
   void traceEdit(const char* what, BREditMetaDataType type, const QList<QVExploreKey>& keys);
   BRAutoAdvanceRules mAutoAdvanceRules;
+  QVExploreKey mInfoNavigatorKey;
+  QString mFileName;
+  // Set while a recent entry is handled: a click a nested event loop delivers meanwhile is dropped.
+  bool mRecentItemBusy = false;
+  QMetaObject::Connection mMetadataUpdateConnection;
   mutable std::mutex mSelectedMetaDataMutex;
   QVExploreMetadataProperties* mSelectedMetaData = nullptr;
   QElapsedTimer mEditClock;

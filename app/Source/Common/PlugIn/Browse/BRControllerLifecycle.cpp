@@ -53,6 +53,8 @@ int BRController::activate() {
     mActive = true;
     if (mBrowseModel) mBrowseModel->activate();
     connectZoomSlider();
+    mMetadataUpdateConnection = connect(this, &BRController::scheduleMetadataUpdate, this,
+                                        &BRController::onUpdateMetaDataInfo, Qt::QueuedConnection);
     setupToolWellShortcuts();
     activatePanes();
     if (mGridController) mGridController->activate();
@@ -72,11 +74,14 @@ int BRController::deactivate() {
   if (mActive) {
     if (mBrowseFilter) mBrowseFilter->hide();
     if (const int rc = removeBrowseMenus()) return rc;
+    if (KTZNavigatorCtrlr* navigator = mHost ? mHost->navigatorCtrlr() : nullptr)
+      navigator->deactivateInfoNavigatorBrowse();
     mActive = false;
     if (mBrowseModel) mBrowseModel->deactivate();
     if (mHost) mHost->setToolWellAlwaysOn(false);
     deactivateLeftTabs();
     disconnectZoomSlider();
+    disconnect(mMetadataUpdateConnection);
     savePaneStates();
     if (mGridController) mGridController->deactivate();
     if (mPreviewWatcher) mPreviewWatcher->pause();

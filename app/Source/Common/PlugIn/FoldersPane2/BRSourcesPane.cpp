@@ -6,15 +6,28 @@
 #include <QVBoxLayout>
 
 #include "BRSourcesTreeView.h"
+#include "BRSourcesTreeViewDelegate.h"
 #include "BRSourcesTreeViewModel.h"
 #include "BRSourcesTreeViewNode.h"
+#include "HMVolumeEject.h"
 #include "QVLog.h"
+
+namespace {
+
+const _HMStyledItemDelegateBadgeInfo kBrowseBadges[] = {
+    {":/QVWidgets/Browse/BrowseEject.png", BRSourcesTreeViewModel::kBadgeEject},
+    {nullptr, 0},
+};
+
+}  // namespace
 
 BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model, QWidget* parent)
     : ZarvoPaneControlsWidget(parent),
       fTitle(new QToolButton(this)),
       fTree(new BRSourcesTreeView(this)),
-      fModel(model) {
+      fModel(model),
+      fDelegate(new BRSourcesTreeViewDelegate(fTree)),
+      fEject(new HMVolumeEject(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -26,6 +39,15 @@ BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model
   fTitle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   fTitle->setObjectName(QStringLiteral("sourcesPaneTitle"));
   layout->addWidget(fTitle);
+  fDelegate->load(kBrowseBadges);
+  fTree->setItemDelegate(fDelegate);
+  fTree->setMouseTracking(true);
+  connect(fDelegate, &HMStyledItemDelegate::badgeItemClicked, this,
+          [this](const QModelIndex& index, QPoint) { onBadgeItemClicked(index); });
+  // A volume taken out leaves the list; one that refused stays as it was.
+  connect(fEject, &HMVolumeEject::finished, this, [this](const QString&, int rc) {
+    if (rc == 0) fModel->refreshRootNodes();
+  });
   fTree->setSourcesModel(model);
   fTree->setMinimumHeight(180);
   layout->addWidget(fTree);
@@ -71,6 +93,12 @@ void BRSourcesPane::restoreState(const QJsonObject& state) {
   }
   fModel->setExpandedGuids(guids);
   applyExpansion();
+}
+
+void BRSourcesPane::onBadgeItemClicked(const QModelIndex& index) {
+  if (index.data(BRSourcesTreeViewModel::kRoleBadge).toInt() != BRSourcesTreeViewModel::kBadgeEject) return;
+  const int rc = fEject->eject(fModel->pathForIndex(index));
+  if (rc != 0) QVLogEvent(rc, __FILE__, __LINE__);
 }
 
 void BRSourcesPane::applyExpansion() {

@@ -7,7 +7,9 @@
 #include "ZarvoPaneControlsWidget.h"
 
 class BRSourcesTreeView;
+class BRSourcesTreeViewDelegate;
 class BRSourcesTreeViewModel;
+class HMVolumeEject;
 class QToolButton;
 
 class BRSourcesPane : public ZarvoPaneControlsWidget {
@@ -16,6 +18,8 @@ class BRSourcesPane : public ZarvoPaneControlsWidget {
  public:
   BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model, QWidget* parent = nullptr);
   BRSourcesTreeView* treeView() const { return fTree; }
+  BRSourcesTreeViewDelegate* delegate() const { return fDelegate; }
+  HMVolumeEject* ejector() const { return fEject; }
   // {"expanded": [{"root": GUID, "guid": GUID}, ...]}: the rows expanded now, those the catalogue
   // no longer knows left out.
   QJsonObject saveState() const;
@@ -23,9 +27,13 @@ class BRSourcesPane : public ZarvoPaneControlsWidget {
   void restoreState(const QJsonObject& state);
   // Expands the rows the model marks expanded (after rows came).
   void applyExpansion();
+  // A click on a row's badge: the eject badge takes the volume out.
+  void onBadgeItemClicked(const QModelIndex& index);
 
  private:
   QToolButton* fTitle;
   BRSourcesTreeView* fTree;
   BRSourcesTreeViewModel* fModel;
+  BRSourcesTreeViewDelegate* fDelegate;
+  HMVolumeEject* fEject;
 };

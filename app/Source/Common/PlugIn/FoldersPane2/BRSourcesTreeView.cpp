@@ -4,11 +4,13 @@
 #include <QDragEnterEvent>
 #include <QHelpEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 
 #include "BRSourcesTreeViewModel.h"
 #include "HMUtils.h"
 #include "QVExploreService.h"
+#include "QVTheme.h"
 #include "ZarvoKeyMimeType.h"
 
 BRSourcesTreeView::BRSourcesTreeView(QWidget* parent) : HMTreeView(parent) {
@@ -123,4 +125,8 @@ bool BRSourcesTreeView::viewportEvent(QEvent* event) {
     return true;
   }
   return HMTreeView::viewportEvent(event);
+}
+
+void BRSourcesTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex&) const {
+  painter->fillRect(rect, QVTheme::color(QVTheme::PANE_BACKGROUND_COLOR));
 }

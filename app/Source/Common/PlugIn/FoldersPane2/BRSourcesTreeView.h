@@ -32,6 +32,8 @@ class BRSourcesTreeView : public HMTreeView {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  // The row's delegate draws the disclosure arrow: the branch area only gets the pane's colour.
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
  private:
   void report(const QModelIndex& index);

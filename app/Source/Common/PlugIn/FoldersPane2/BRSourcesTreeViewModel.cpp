@@ -118,6 +118,17 @@ QVariant BRSourcesTreeViewModel::data(const QModelIndex& index, int role) const 
   }
 }
 
+bool BRSourcesTreeViewModel::canExpand(const QModelIndex& index) const {
+  const BRSourcesTreeViewNode* node = nodeFromIndex(index);
+  return node && node->canExpand() && node->enabled;
+}
+
+bool BRSourcesTreeViewModel::canBrowse(const QModelIndex& index) const {
+  if (!index.isValid()) return false;
+  const BRSourcesTreeViewNode* node = nodeFromIndex(index);
+  return node && node->canBrowse() && node->enabled;
+}
+
 Qt::ItemFlags BRSourcesTreeViewModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::ItemIsDropEnabled;
   const BRSourcesTreeViewNode* node = nodeFromIndex(index);
@@ -219,8 +230,10 @@ BRSourcesTreeViewNode* BRSourcesTreeViewModel::addRootNode(const QString& guid) 
   BRSourcesSharedModel::t_SourceData data;
   if (!fShared->getData(guid, true, data)) return nullptr;
   BRSourcesTreeViewNode* node = makeNode(guid, data, true);
-  fRoot->addChild(node);
+  const bool added = fRoot->addChild(node);
   node->Release();
+  // A root the tree refused (it holds its GUID already) is gone with its only reference.
+  if (!added) return nullptr;
   if (fShared->watch(guid) == 0 && fShared->isWatched(guid)) fWatched.insert(guid);
   syncChildren(node, data);
   // Read again by the worker: a record made while the catalogue was still writing the folder's

@@ -62,6 +62,10 @@ class BRSourcesTreeViewModel : public QAbstractItemModel {
   QModelIndex indexForGuid(const QString& guid) const;
   QString guidForIndex(const QModelIndex& index) const;
   QVQtPath pathForIndex(const QModelIndex& index) const;
+  // The node's capabilities as the delegate draws them: an enabled node that can be opened (and
+  // is online), one that can be browsed. False without a node.
+  bool canExpand(const QModelIndex& index) const;
+  bool canBrowse(const QModelIndex& index) const;
   void setSelectionModel(QItemSelectionModel* model) { fSelectionModel = model; }
 
   // ---- expansion ----

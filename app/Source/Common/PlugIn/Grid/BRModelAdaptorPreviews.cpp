@@ -219,8 +219,11 @@ void BRModelAdaptor::setPhotoThumbnail(const QVExploreKey& key, const QImage& im
   }
   // The picture set by hand goes to the cache for every render context.
   const int photoSerial = serial(key);
-  QMutexLocker lock(&mContextCacheLock);
-  if (!mCache) return;
-  for (const ContextCacheEntry& context : mContextCacheEntries)
-    mCache->queuePreviewForResize(key, image, context.size, photoSerial, QString(), context.context);
+  {
+    QMutexLocker lock(&mContextCacheLock);
+    if (mCache)
+      for (const ContextCacheEntry& context : mContextCacheEntries)
+        mCache->queuePreviewForResize(key, image, context.size, photoSerial, QString(), context.context);
+  }
+  emit itemImageReadySignal(key);
 }
