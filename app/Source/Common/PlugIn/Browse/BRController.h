@@ -176,7 +176,8 @@ class BRController : public QObject,
   void metadataEdit(const QList<QVExploreKey>& keys, const BItemMetadataParams& params) override;
   int keyMatchesFilter(const QVExploreKey& key, bool& matches) override;
   void onSortChanged(bool resort) override;
-  void onFilmstripSelectionChanged() override {}
+  // The grid takes the strip's selection (the strip's photo is then the grid's most selected).
+  void onFilmstripSelectionChanged() override;
   IBRViewStrategy* getCurrentViewStrategy() const override;
   void jumpToParentDir() override;
   bool requiresResort(BREditMetaDataType type) const override;
@@ -238,6 +239,11 @@ class BRController : public QObject,
 
   // ---- grid view, active view, breadcrumbs and location queries (BRControllerGridView.cpp) ----
   void openGridView();
+  // The single-photo view over the grid, its photo selected in the expanded strip beneath it
+  // (the grid's first photo when no photo is selected); the compare view as far as recorded.
+  int openDetailView();
+  int openCompareView();
+  bool detailViewActive() const { return mDetailViewActive; }
   bool isFolderInView(const QVExploreKey& key);
   // The options bar and its breadcrumbs made at start-up, forgotten at shut-down.
   void startupOptionsBar();
@@ -542,9 +548,16 @@ class BRController : public QObject,
   QPointer<ZarvoBrowseFilter> mBrowseFilter;
 
   // ---- grid view, active view, breadcrumbs ----
-  // The views that cover the grid, as far as the controller records them.
-  int openDetailView();
-  int openCompareView();
+  // ---- the main window's filmstrip (BRControllerFilmstrip.cpp) ----
+  // At activation the strip shows the grid's keys and serves this module.
+  void attachFilmstrip();
+  // The strip follows the grid's selection.
+  void syncFilmstripSelection();
+  // The strip's selection centred at once and again once its layout settled (500 ms), then its
+  // lines written (with the trace only).
+  void centreFilmstripSoon();
+  void traceFilmstrip();
+  void traceViewMode(int mode);
   // The first screen of a listing (test tooling, with the start-up trace only): the clock and
   // the main thread's 10 ms tick start at the navigation, the lines come when it is complete.
   void startNavigationTrace();

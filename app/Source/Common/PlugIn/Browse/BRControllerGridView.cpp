@@ -14,6 +14,7 @@
 
 #include "BRBreadcrumbMgr.h"
 #include "BRBrowseOptionsBar.h"
+#include "BRCompareController.h"
 #include "BRController.h"
 #include "BRControlsTrace.h"
 #include "BRGridController.h"
@@ -117,27 +118,65 @@ void BRController::shutdownOptionsBar() {
 // ---- the grid view and the active-view stack ----
 
 void BRController::openGridView() {
+  const bool fromView = mDetailViewActive || mCompareViewActive || mMapViewActive;
   mDetailViewActive = false;
   mCompareViewActive = false;
   mMapViewActive = false;
   mPushedViewMode = -1;
   KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr;
-  if (filmstrip) mSavedFilmstripExpanded = filmstrip->isExpanded();
+  if (filmstrip && fromView) mSavedFilmstripExpanded = filmstrip->isExpanded();
   if (mHost) mHost->setViewByIndex(kKTZViewGrid, true);
   if (filmstrip) filmstrip->setExpanded(false);
   rebuildBreadcrumbs();
   persistBrowseLocation(mLocation, true);
   if (mLocation && mLocation->key().isValid()) updateShowSubfoldersUIControls(mLocation->key());
-  if (mGridController) mGridController->startReorderTimer();
+  if (mGridController) {
+    mGridController->startReorderTimer();
+    // The grid shows the photo the single-photo view or the strip ended on.
+    const int at = mGridController->indexOfKey(mGridController->mostSelectedKey());
+    if (at >= 0) mGridController->scrollToIndex(at);
+  }
   emit viewModeChanged(0);
 }
 
 int BRController::openDetailView() {
-  // The detail view itself comes later; the controller records that it covers the grid.
+  if (mCompareController) mCompareController->deactivate();
+  if (mGridController) mGridController->stopReorderTimer();
+  KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr;
+  const bool fromGrid = !mDetailViewActive && !mCompareViewActive && !mMapViewActive;
+  if (fromGrid && mGridController) {
+    // A photo to start on: the most selected one, past a selected folder, else the first photo.
+    QVExploreKey most = mGridController->mostSelectedKey();
+    if (most.isValid() && mBrowseModel && mBrowseModel->isContainer(most)) {
+      const int at = mGridController->indexOfKey(most);
+      most = QVExploreKey();
+      for (int i = at + 1; i < mGridController->count() && !most.isValid(); ++i) {
+        const QVExploreKey key = mGridController->keyAt(i);
+        if (!(mBrowseModel && mBrowseModel->isContainer(key))) most = key;
+      }
+      if (most.isValid()) selectKey(most);
+    }
+    if (!most.isValid()) {
+      for (int i = 0; i < mGridController->count() && !most.isValid(); ++i) {
+        const QVExploreKey key = mGridController->keyAt(i);
+        if (!(mBrowseModel && mBrowseModel->isContainer(key))) most = key;
+      }
+      if (most.isValid())
+        selectKey(most);
+      else
+        QVLogEvent(1003, __FILE__, __LINE__);
+    }
+  }
   mDetailViewActive = true;
   mCompareViewActive = false;
   mMapViewActive = false;
-  emit viewModeChanged(kBRViewModeDetail);
+  if (mHost) mHost->setViewByIndex(kKTZViewDetail, true);
+  if (filmstrip && fromGrid) filmstrip->setExpanded(mSavedFilmstripExpanded);
+  syncFilmstripSelection();
+  centreFilmstripSoon();
+  persistBrowseLocation(mLocation, true);
+  updateNavigationButtonStates();
+  emit viewModeChanged(kBRViewModeDetail + (filmstrip && filmstrip->isExpanded() ? 1 : 0));
   return 0;
 }
 

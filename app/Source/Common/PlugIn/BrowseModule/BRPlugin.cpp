@@ -203,7 +203,15 @@ void BRPlugin::destroyShortcuts() {
 
 void BRPlugin::onViewModeGridView() {
   viewModes << QStringLiteral("grid");
-  if (mController && host()) host()->setViewByIndex(kKTZViewGrid, true);
+  if (mController)
+    mController->openGridView();
+  else if (host())
+    host()->setViewByIndex(kKTZViewGrid, true);
+}
+
+void BRPlugin::onViewModeDetailView() {
+  viewModes << QStringLiteral("detail");
+  if (mController) mController->openDetailView();
 }
 
 QList<QVPhotoLocation*> BRPlugin::selectedLocations() const {

@@ -87,7 +87,7 @@ class BRPlugin : public KTZPluginBase {
   // The browse views the view-mode buttons ask for (recorded as "grid", "detail", ...); the
   // grid view is shown through the host.
   void onViewModeGridView();
-  void onViewModeDetailView() { viewModes << QStringLiteral("detail"); }
+  void onViewModeDetailView();
   void onViewModeFilmstripView() { viewModes << QStringLiteral("filmstrip"); }
   void onViewModeCompareView() { viewModes << QStringLiteral("compare"); }
   void onViewModeMapView() { viewModes << QStringLiteral("map"); }

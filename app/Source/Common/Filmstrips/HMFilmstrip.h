@@ -1,6 +1,6 @@
-// The application filmstrip that modules see (KTZFilmstrip), over the widget set's filmstrip. Until
-// the filmstrip object is built it holds what the window gives it (colour profile, theme, expanded
-// state) and reaches the strip for its shown state and centring.
+// The application filmstrip that modules see (KTZFilmstrip), over the widget set's filmstrip: the
+// leader that fills it, its selection and arrow keys, the active module, and what the window gives
+// it (colour profile, theme, expanded state).
 #pragma once
 
 #include <QObject>
@@ -29,11 +29,24 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   void setDisplayProfile(const QString& profile) override;
   QString displayProfile() const { return fDisplayProfile; }
 
-  // ---- the stand-alone editions' strip ----
   // Hands the leader to the strip's controller.
   void setLeader(IFilmstripLeader* leader) override;
   // Clears the selection, then selects primary (most selected) and the others.
   void clearAndSetBrowserSelection(const QVExploreKey& primary, const QList<QVExploreKey>& others) override;
+  QVExploreKey mostSelectedKey() const override;
+  void selectionKeys(QVExploreKey& primary, QList<QVExploreKey>& keys) const override;
+  // A valid key becomes the only, most selected photo; an invalid one clears the selection.
+  void selectPhoto(const QVExploreKey& key) override;
+  void handleLeftArrow() override;
+  void handleRightArrow() override;
+  // A context with text keeps the selection from becoming empty; an empty one lifts that rule.
+  void setContext(const QString& context) override;
+  void setActivePlugin(QObject* module, KTZUndoStack* undoStack, CBaseCore* progressProvider) override;
+  QObject* activePlugin() const { return fActivePlugin.data(); }
+  KTZUndoStack* undoStack() const { return fUndoStack; }
+  void updatePhotoMetadata(const QVExploreKey& key) override;
+  // Whether the selection may change by n photos under the context's rule.
+  bool canChangeSelection(int n) const;
 
   // Told after the window expanded or collapsed the strip.
   void didChangeChangeExpandedState(bool expanded);
@@ -43,7 +56,12 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   ZarvoFilmstrip* strip() const { return fStrip.data(); }
 
  private:
+  void step(int key);
+
   QPointer<ZarvoFilmstrip> fStrip;
+  QPointer<QObject> fActivePlugin;
+  KTZUndoStack* fUndoStack = nullptr;
+  CBaseCore* fProgressProvider = nullptr;
   std::unique_ptr<ZarvoBrowserTheme> fTheme;
   QString fDisplayProfile;
   QList<bool> fTold;
