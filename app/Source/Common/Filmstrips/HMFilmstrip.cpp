@@ -19,10 +19,16 @@ void HMFilmstrip::setCellStyle(const ZarvoBrowserTheme* theme) {
 }
 
 void HMFilmstrip::setExpanded(bool expanded) {
-  if (fStrip) fStrip->setExpanded(expanded);
+  if (fExpand)
+    fExpand(expanded);
+  else if (fStrip)
+    fStrip->setExpanded(expanded);
 }
 
-bool HMFilmstrip::isExpanded() const { return fStrip && fStrip->isExpanded(); }
+bool HMFilmstrip::isExpanded() const {
+  if (fExpandedQuery) return fExpandedQuery();
+  return fStrip && fStrip->isExpanded();
+}
 
 void HMFilmstrip::horizontallyCenterSelection() {
   if (fStrip && fStrip->controller()) fStrip->controller()->horizontallyCenterSelection();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "KTZHost.h"
@@ -48,6 +49,12 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   // Whether the selection may change by n photos under the context's rule.
   bool canChangeSelection(int n) const;
 
+  // The window that shows the strip expands and collapses it and tells whether it is shown; without
+  // one the strip's own state counts.
+  void setExpansionHandlers(std::function<void(bool)> expand, std::function<bool()> expanded) {
+    fExpand = std::move(expand);
+    fExpandedQuery = std::move(expanded);
+  }
   // Told after the window expanded or collapsed the strip.
   void didChangeChangeExpandedState(bool expanded);
   // The states told so far, oldest first (tests).
@@ -59,6 +66,8 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   void step(int key);
 
   QPointer<ZarvoFilmstrip> fStrip;
+  std::function<void(bool)> fExpand;
+  std::function<bool()> fExpandedQuery;
   QPointer<QObject> fActivePlugin;
   KTZUndoStack* fUndoStack = nullptr;
   CBaseCore* fProgressProvider = nullptr;

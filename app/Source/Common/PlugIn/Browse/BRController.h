@@ -556,6 +556,8 @@ class BRController : public QObject,
   // The strip's selection centred at once and again once its layout settled (500 ms), then its
   // lines written (with the trace only).
   void centreFilmstripSoon();
+  // The arrow keys go to the strip while the single-photo view shows.
+  void focusFilmstrip();
   void traceFilmstrip();
   void traceViewMode(int mode);
   // The first screen of a listing (test tooling, with the start-up trace only): the clock and

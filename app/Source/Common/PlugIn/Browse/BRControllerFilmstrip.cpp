@@ -69,6 +69,8 @@ void BRController::onFilmstripSelectionChanged() {
   QList<QVExploreKey> others;
   filmstrip->selectionKeys(most, others);
   if (!most.isValid()) return;  // the grid keeps its selection when the strip has none
+  if (mDetailViewActive && HMUtils::startupTraceEnabled() && mBrowseModel)
+    trace(QStringLiteral("filmstrip: selected %1").arg(mBrowseModel->getObjectPathByID(most).path()));
   const QList<QVExploreKey> selected = mGridController->selectionKeys();
   QList<QVExploreKey> wanted = others;
   wanted.append(most);
@@ -91,6 +93,12 @@ void BRController::centreFilmstripSoon() {
     if (KTZFilmstrip* strip = self->mHost ? self->mHost->filmstrip() : nullptr) strip->horizontallyCenterSelection();
     self->traceFilmstrip();
   });
+}
+
+void BRController::focusFilmstrip() {
+  BRFilmstripLeader* leader = mGridController ? mGridController->filmstripLeader() : nullptr;
+  auto* strip = leader ? dynamic_cast<ZarvoFilmstripController*>(leader->follower()) : nullptr;
+  if (strip && strip->view()) strip->view()->setFocus(Qt::OtherFocusReason);
 }
 
 void BRController::traceFilmstrip() {

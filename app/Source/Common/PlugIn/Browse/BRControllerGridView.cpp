@@ -135,6 +135,7 @@ void BRController::openGridView() {
     // The grid shows the photo the single-photo view or the strip ended on.
     const int at = mGridController->indexOfKey(mGridController->mostSelectedKey());
     if (at >= 0) mGridController->scrollToIndex(at);
+    if (fromView && mGridController->view()) mGridController->view()->setFocus(Qt::OtherFocusReason);
   }
   emit viewModeChanged(0);
 }
@@ -174,6 +175,7 @@ int BRController::openDetailView() {
   if (filmstrip && fromGrid) filmstrip->setExpanded(mSavedFilmstripExpanded);
   syncFilmstripSelection();
   centreFilmstripSoon();
+  focusFilmstrip();
   persistBrowseLocation(mLocation, true);
   updateNavigationButtonStates();
   emit viewModeChanged(kBRViewModeDetail + (filmstrip && filmstrip->isExpanded() ? 1 : 0));
