@@ -87,7 +87,7 @@ TEST_F(ViewSwitch, SwitchingTable) {
   const QList<QVExploreKey> photos = Photos(controller);
   ASSERT_GE(photos.size(), 5);
   QSignalSpy modes(&controller, &BRController::viewModeChanged);
-  enum Act { kDoubleClick, kDetailCommand, kGridCommand };
+  enum Act { kDoubleClick, kReturn, kDetailCommand, kGridCommand };
   struct Row {
     const char* what;
     bool startInDetail;
@@ -100,11 +100,15 @@ TEST_F(ViewSwitch, SwitchingTable) {
   } rows[] = {
       {"double click in the grid", false, kDoubleClick, 3, true, 1, 3, 2},
       {"double click in the single-photo view", true, kDoubleClick, 3, false, 0, 1, 0},
+      {"Return in the grid", false, kReturn, 2, true, 1, 3, 2},
+      {"double click on a photo whose file is gone", false, kDoubleClick, 0, true, 1, 3, 2},
       {"the detail command from the grid", false, kDetailCommand, 1, true, 1, 3, 2},
       {"the detail command in the single-photo view", true, kDetailCommand, 1, true, 1, 3, 2},
       {"the grid command (Escape) in the single-photo view", true, kGridCommand, 4, false, 0, 1, 0},
       {"the grid command (Escape) in the grid", false, kGridCommand, 2, false, 0, 1, 0},
   };
+  // The first photo's file goes away behind the catalogue's back.
+  ASSERT_TRUE(QFile::remove(controller.browseModel()->getObjectPathByID(photos[0]).path()));
   for (const Row& row : rows) {
     controller.openGridView();
     const QVExploreKey photo = photos[row.photo];
@@ -115,6 +119,9 @@ TEST_F(ViewSwitch, SwitchingTable) {
     switch (row.act) {
       case kDoubleClick:
         emit grid->itemDoubleClicked(photo);
+        break;
+      case kReturn:
+        QTest::keyClick(grid->view(), Qt::Key_Return);
         break;
       case kDetailCommand:
         controller.openDetailView();
