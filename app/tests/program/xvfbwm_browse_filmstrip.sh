@@ -13,14 +13,6 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; }
 coloured_photos "$P0" 8 320x240
-# cell NAME: sets X Y (the centre of the grid cell of the photo NAME) from the trace.
-cell() {
-  c_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$1" | tail -n 1)
-  [ -n "$c_line" ] || fail "no cell of $1 in the trace"
-  set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8 }')
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
-}
 selected_is() {
   last_line "filmstrip: selected " | grep -q "/$1\$" || fail "the strip should select $1: $(last_line 'filmstrip: selected ')"
 }
@@ -33,7 +25,7 @@ shot 01_grid
 
 # A double click on p3: the single-photo view, the strip beneath it in grid order, p3 selected.
 n=$(count_lines "filmstrip: selected ")
-cell p3.jpg
+grid_cell p3.jpg
 xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool double click"
 wait_trace "browse: view detail" 30
 wait_more "$n" "filmstrip: selected "

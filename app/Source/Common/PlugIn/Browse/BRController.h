@@ -77,6 +77,7 @@ class QVPreviewSvc;
 class QVPreviewSvcEntry;
 class QVPreviewSvcParams;
 class QWindow;
+class ZarvoBrowserController;
 class ZarvoProgressMgr;
 
 class BRController : public QObject,
@@ -559,6 +560,8 @@ class BRController : public QObject,
   // The arrow keys go to the strip while the single-photo view shows.
   void focusFilmstrip();
   void traceFilmstrip();
+  // "<who>: cell <index> <x> <y> <w> <h> <path>" per visible cell of grid, in global coordinates.
+  void traceVisibleCells(const char* who, const ZarvoBrowserController& grid) const;
   void traceViewMode(int mode);
   // The first screen of a listing (test tooling, with the start-up trace only): the clock and
   // the main thread's 10 ms tick start at the navigation, the lines come when it is complete.

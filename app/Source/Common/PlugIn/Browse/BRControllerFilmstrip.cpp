@@ -106,19 +106,7 @@ void BRController::traceFilmstrip() {
   BRFilmstripLeader* leader = mGridController->filmstripLeader();
   auto* strip = leader ? dynamic_cast<ZarvoFilmstripController*>(leader->follower()) : nullptr;
   if (!strip || !strip->view()) return;
-  QWidget* viewport = strip->view()->viewport();
-  for (const QVExploreKey& key : strip->visibleKeys()) {
-    const int index = strip->indexOfKey(key);
-    QRect cell = strip->cellRect(index);
-    cell.moveTopLeft(viewport->mapToGlobal(cell.topLeft()));
-    trace(QStringLiteral("filmstrip: cell %1 %2 %3 %4 %5 %6")
-              .arg(index)
-              .arg(cell.x())
-              .arg(cell.y())
-              .arg(cell.width())
-              .arg(cell.height())
-              .arg(mBrowseModel->getObjectPathByID(key).path()));
-  }
+  traceVisibleCells("filmstrip", *strip);
   const QVExploreKey most = strip->mostSelectedKey();
   if (most.isValid())
     trace(QStringLiteral("filmstrip: selected %1").arg(mBrowseModel->getObjectPathByID(most).path()));

@@ -424,6 +424,24 @@ void BRController::traceOptionsBar() {
   if (HMUtils::startupTraceEnabled() && mBrowseOptionsBar) trace(BRGridViewOptionsBarTrace(*mBrowseOptionsBar));
 }
 
+void BRController::traceVisibleCells(const char* who, const ZarvoBrowserController& grid) const {
+  if (!mBrowseModel) return;
+  QWidget* viewport = grid.view() ? grid.view()->viewport() : nullptr;
+  for (const QVExploreKey& key : grid.visibleKeys()) {
+    const int index = grid.indexOfKey(key);
+    QRect cell = grid.cellRect(index);
+    if (viewport) cell.moveTopLeft(viewport->mapToGlobal(cell.topLeft()));
+    trace(QStringLiteral("%1: cell %2 %3 %4 %5 %6 %7")
+              .arg(QLatin1String(who))
+              .arg(index)
+              .arg(cell.x())
+              .arg(cell.y())
+              .arg(cell.width())
+              .arg(cell.height())
+              .arg(mBrowseModel->getObjectPathByID(key).path()));
+  }
+}
+
 void BRController::takeGapTick() {
   if (!mNavigationClock.isValid()) return;
   mGap.tick(mNavigationClock.elapsed());
@@ -461,19 +479,7 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
                   .arg(now - mOpenKeyStartMs)
                   .arg(screen.visible)
                   .arg(mGap.ms));
-        QWidget* viewport = mGridController->view() ? mGridController->view()->viewport() : nullptr;
-        for (const QVExploreKey& key : mGridController->visibleKeys()) {
-          const int index = mGridController->indexOfKey(key);
-          QRect cell = mGridController->cellRect(index);
-          if (viewport) cell.moveTopLeft(viewport->mapToGlobal(cell.topLeft()));
-          trace(QStringLiteral("browse: cell %1 %2 %3 %4 %5 %6")
-                    .arg(index)
-                    .arg(cell.x())
-                    .arg(cell.y())
-                    .arg(cell.width())
-                    .arg(cell.height())
-                    .arg(mBrowseModel->getObjectPathByID(key).path()));
-        }
+        traceVisibleCells("browse", *mGridController);
         traceOptionsBar();
         // The window's layout may still move them (a pending layout pass, a bar that shrinks
         // once the launch ends): their lines follow.
