@@ -176,7 +176,6 @@ int BRController::openDetailView() {
   syncFilmstripSelection();
   centreFilmstripSoon();
   focusFilmstrip();
-  persistBrowseLocation(mLocation, true);
   updateNavigationButtonStates();
   emit viewModeChanged(kBRViewModeDetail + (filmstrip && filmstrip->isExpanded() ? 1 : 0));
   return 0;
