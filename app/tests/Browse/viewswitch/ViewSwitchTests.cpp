@@ -2,9 +2,13 @@
 // preview service, with the main window's filmstrip beneath: the switching table (active view,
 // stored mode, selection, strip shown), the strip holding the grid's keys in the grid's order and
 // following the grid's selection, the arrows stepping along it with the grid following, its cells
-// carrying the grid photos' pictures, and the view-switch trace names.
+// carrying the grid photos' pictures, and the strip centring its selection and keeping it under a
+// context.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -217,6 +221,43 @@ TEST_F(ViewSwitch, StripDoubleClickAndEmptySelection) {
   browse.host.filmstrip()->selectPhoto(QVExploreKey());
   controller.onFilmstripSelectionChanged();
   EXPECT_EQ(grid->mostSelectedKey(), photos[1]) << "an empty strip selection leaves the grid's";
+}
+
+// The strip centres its selection (again once its layout settled, 500 ms on): the last photo's
+// cell is on screen, centred unless the strip's end stops it; a context makes the strip's
+// selection un-emptiable until the context is cleared.
+TEST_F(ViewSwitch, StripCentresAndKeepsItsContext) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  ZarvoFilmstripController* strip = browse.host.strip();
+  KTZFilmstrip* filmstrip = browse.host.filmstrip();
+  browse.host.filmstrip()->setExpanded(true);
+  strip->view()->resize(500, 140);
+  const QList<QVExploreKey> photos = Photos(controller);
+  const QVExploreKey last = photos.last();
+  controller.selectKey(last);
+  ASSERT_EQ(controller.openDetailView(), 0);
+  QTest::qWait(600);
+  const QRect cell = strip->cellRect(strip->indexOfKey(last));
+  const int width = strip->view()->viewport()->width();
+  QScrollBar* bar = strip->view()->horizontalScrollBar();
+  EXPECT_GT(bar->value(), 0) << "a photo past the first screen scrolls the strip";
+  EXPECT_TRUE(cell.left() >= 0 && cell.right() <= width) << "the selected cell is on screen";
+  if (bar->value() < bar->maximum()) { EXPECT_LE(std::abs(cell.center().x() - width / 2), cell.width()); }
+
+  struct Row {
+    const char* what;
+    QString context;
+    bool keeps;
+  } rows[] = {{"a context keeps one photo selected", QStringLiteral("edit"), true},
+              {"no context lets the selection empty", QString(), false}};
+  for (const Row& row : rows) {
+    filmstrip->selectPhoto(photos[1]);
+    filmstrip->setContext(row.context);
+    filmstrip->selectPhoto(QVExploreKey());
+    EXPECT_EQ(filmstrip->mostSelectedKey().isValid(), row.keeps) << row.what;
+  }
 }
 
 }  // namespace
