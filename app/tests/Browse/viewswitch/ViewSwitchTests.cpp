@@ -91,7 +91,7 @@ TEST_F(ViewSwitch, SwitchingTable) {
   const QList<QVExploreKey> photos = Photos(controller);
   ASSERT_GE(photos.size(), 5);
   QSignalSpy modes(&controller, &BRController::viewModeChanged);
-  enum Act { kDoubleClick, kReturn, kDetailCommand, kGridCommand };
+  enum Act { kDoubleClick, kReturn, kDetailCommand, kGridCommand, kMapCommand };
   struct Row {
     const char* what;
     bool startInDetail;
@@ -110,6 +110,8 @@ TEST_F(ViewSwitch, SwitchingTable) {
       {"the detail command in the single-photo view", true, kDetailCommand, 1, true, 1, 3, 2},
       {"the grid command (Escape) in the single-photo view", true, kGridCommand, 4, false, 0, 1, 0},
       {"the grid command (Escape) in the grid", false, kGridCommand, 2, false, 0, 1, 0},
+      {"the map command from the grid", false, kMapCommand, 2, false, 3, 5, 4},
+      {"the map command in the single-photo view", true, kMapCommand, 2, false, 3, 5, 4},
   };
   // The first photo's file goes away behind the catalogue's back.
   ASSERT_TRUE(QFile::remove(controller.browseModel()->getObjectPathByID(photos[0]).path()));
@@ -133,6 +135,9 @@ TEST_F(ViewSwitch, SwitchingTable) {
       case kGridCommand:
         controller.openGridView();
         break;
+      case kMapCommand:
+        controller.openMapView();
+        break;
     }
     EXPECT_EQ(controller.detailViewActive(), row.detail) << row.what;
     EXPECT_EQ(browse.host.views, QList<int>{row.hostView}) << row.what;
@@ -140,7 +145,10 @@ TEST_F(ViewSwitch, SwitchingTable) {
     ASSERT_EQ(modes.size(), 1) << row.what;
     EXPECT_EQ(modes.last().at(0).toInt(), row.reported) << row.what;
     EXPECT_EQ(grid->mostSelectedKey(), photo) << row.what << ": the same photo stays selected";
-    EXPECT_EQ(browse.host.filmstrip()->isExpanded(), row.detail) << row.what << ": the strip is shown in the view only";
+    if (row.act != kMapCommand) {
+      EXPECT_EQ(browse.host.filmstrip()->isExpanded(), row.detail) << row.what << ": the strip is shown in the view only";
+    }
+    EXPECT_EQ(controller.mapViewActive(), row.hostView == 3) << row.what;
   }
 }
 

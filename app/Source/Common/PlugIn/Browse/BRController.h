@@ -244,7 +244,10 @@ class BRController : public QObject,
   // (the grid's first photo when no photo is selected); the compare view as far as recorded.
   int openDetailView();
   int openCompareView();
+  // The map view over the grid (its page comes later; the switch is recorded and shown): 0.
+  int openMapView();
   bool detailViewActive() const { return mDetailViewActive; }
+  bool mapViewActive() const { return mMapViewActive; }
   bool isFolderInView(const QVExploreKey& key);
   // The options bar and its breadcrumbs made at start-up, forgotten at shut-down.
   void startupOptionsBar();

@@ -15,10 +15,12 @@
 #include "BRBreadcrumbMgr.h"
 #include "BRBrowseOptionsBar.h"
 #include "BRCompareController.h"
+#include "BRDetailViewController.h"
 #include "BRController.h"
 #include "BRControlsTrace.h"
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
+#include "BRMapViewController.h"
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
 #include "BRViewLocation.h"
@@ -39,6 +41,7 @@ void BRGridViewLog(int rc, const char* file, int line) {
 // The view modes the active-view stack remembers.
 constexpr int kBRViewModeDetail = 1;
 constexpr int kBRViewModeCompare = 3;
+constexpr int kBRViewModeMap = 4;
 constexpr int kBRSmartAlbumDateAlbum = 2;
 
 // "browse: options bar <shown> <x> <y> <w> <h> | <count> | <crumb> > <crumb> ...": whether the bar
@@ -142,6 +145,7 @@ void BRController::openGridView() {
 
 int BRController::openDetailView() {
   if (mCompareController) mCompareController->deactivate();
+  if (mMapViewController) mMapViewController->deactivate();
   if (mGridController) mGridController->stopReorderTimer();
   KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr;
   const bool fromGrid = !mDetailViewActive && !mCompareViewActive && !mMapViewActive;
@@ -186,6 +190,20 @@ int BRController::openCompareView() {
   mDetailViewActive = false;
   mMapViewActive = false;
   emit viewModeChanged(kBRViewModeCompare);
+  return 0;
+}
+
+int BRController::openMapView() {
+  if (mCompareController) mCompareController->deactivate();
+  if (mDetailViewController) mDetailViewController->deactivate();
+  if (mGridController) mGridController->stopReorderTimer();
+  mMapViewActive = true;
+  mDetailViewActive = false;
+  mCompareViewActive = false;
+  if (mHost) mHost->setViewByIndex(kKTZViewMap, true);
+  syncFilmstripSelection();
+  updateNavigationButtonStates();
+  emit viewModeChanged(kBRViewModeMap);
   return 0;
 }
 

@@ -214,6 +214,11 @@ void BRPlugin::onViewModeDetailView() {
   if (mController) mController->openDetailView();
 }
 
+void BRPlugin::onViewModeMapView() {
+  viewModes << QStringLiteral("map");
+  if (mController) mController->openMapView();
+}
+
 QList<QVPhotoLocation*> BRPlugin::selectedLocations() const {
   QList<QVPhotoLocation*> locations;
   if (!mController || !mController->gridController()) {

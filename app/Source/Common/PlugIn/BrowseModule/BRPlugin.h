@@ -90,7 +90,7 @@ class BRPlugin : public KTZPluginBase {
   void onViewModeDetailView();
   void onViewModeFilmstripView() { viewModes << QStringLiteral("filmstrip"); }
   void onViewModeCompareView() { viewModes << QStringLiteral("compare"); }
-  void onViewModeMapView() { viewModes << QStringLiteral("map"); }
+  void onViewModeMapView();
 
   // Without a started controller: the selection and the controller a test sets (the test
   // keeps and releases the locations).
