@@ -91,7 +91,7 @@ TEST_F(ViewSwitch, SwitchingTable) {
   const QList<QVExploreKey> photos = Photos(controller);
   ASSERT_GE(photos.size(), 5);
   QSignalSpy modes(&controller, &BRController::viewModeChanged);
-  enum Act { kDoubleClick, kReturn, kDetailCommand, kGridCommand, kMapCommand };
+  enum Act { kDoubleClick, kReturn, kDetailCommand, kDetailOnly, kGridCommand, kMapCommand };
   struct Row {
     const char* what;
     bool startInDetail;
@@ -108,6 +108,8 @@ TEST_F(ViewSwitch, SwitchingTable) {
       {"double click on a photo whose file is gone", false, kDoubleClick, 0, true, 1, 3, 2},
       {"the detail command from the grid", false, kDetailCommand, 1, true, 1, 3, 2},
       {"the detail command in the single-photo view", true, kDetailCommand, 1, true, 1, 3, 2},
+      {"the single photo without the strip in the view", true, kDetailOnly, 1, true, 1, 2, 1},
+      {"the single photo without the strip from the grid", false, kDetailOnly, 1, true, 1, 2, 1},
       {"the grid command (Escape) in the single-photo view", true, kGridCommand, 4, false, 0, 1, 0},
       {"the grid command (Escape) in the grid", false, kGridCommand, 2, false, 0, 1, 0},
       {"the map command from the grid", false, kMapCommand, 2, false, 3, 5, 4},
@@ -130,6 +132,11 @@ TEST_F(ViewSwitch, SwitchingTable) {
         QTest::keyClick(grid->view(), Qt::Key_Return);
         break;
       case kDetailCommand:
+        controller.setDetailFilmstripShown(true);
+        controller.openDetailView();
+        break;
+      case kDetailOnly:
+        controller.setDetailFilmstripShown(false);
         controller.openDetailView();
         break;
       case kGridCommand:
@@ -146,7 +153,8 @@ TEST_F(ViewSwitch, SwitchingTable) {
     EXPECT_EQ(modes.last().at(0).toInt(), row.reported) << row.what;
     EXPECT_EQ(grid->mostSelectedKey(), photo) << row.what << ": the same photo stays selected";
     if (row.act != kMapCommand) {
-      EXPECT_EQ(browse.host.filmstrip()->isExpanded(), row.detail) << row.what << ": the strip is shown in the view only";
+      EXPECT_EQ(browse.host.filmstrip()->isExpanded(), row.detail && row.act != kDetailOnly)
+          << row.what << ": the strip is shown in the view only";
     }
     EXPECT_EQ(controller.mapViewActive(), row.hostView == 3) << row.what;
   }

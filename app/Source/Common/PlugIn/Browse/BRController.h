@@ -247,6 +247,9 @@ class BRController : public QObject,
   // The map view over the grid (its page comes later; the switch is recorded and shown): 0.
   int openMapView();
   bool detailViewActive() const { return mDetailViewActive; }
+  // Whether the single-photo view shows the strip beneath it (the view-mode widget's detail and
+  // filmstrip buttons): kept for the next opening, applied at once while the view shows.
+  void setDetailFilmstripShown(bool shown);
   bool mapViewActive() const { return mMapViewActive; }
   bool isFolderInView(const QVExploreKey& key);
   // The options bar and its breadcrumbs made at start-up, forgotten at shut-down.

@@ -42,6 +42,12 @@ void BRController::attachFilmstrip() {
   syncFilmstripSelection();
 }
 
+void BRController::setDetailFilmstripShown(bool shown) {
+  mSavedFilmstripExpanded = shown;
+  KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr;
+  if (mDetailViewActive && filmstrip) filmstrip->setExpanded(shown);
+}
+
 void BRController::syncFilmstripSelection() {
   KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr;
   if (!filmstrip || !mGridController) return;

@@ -211,7 +211,16 @@ void BRPlugin::onViewModeGridView() {
 
 void BRPlugin::onViewModeDetailView() {
   viewModes << QStringLiteral("detail");
-  if (mController) mController->openDetailView();
+  if (!mController) return;
+  mController->setDetailFilmstripShown(false);
+  mController->openDetailView();
+}
+
+void BRPlugin::onViewModeFilmstripView() {
+  viewModes << QStringLiteral("filmstrip");
+  if (!mController) return;
+  mController->setDetailFilmstripShown(true);
+  mController->openDetailView();
 }
 
 void BRPlugin::onViewModeMapView() {

@@ -88,7 +88,7 @@ class BRPlugin : public KTZPluginBase {
   // grid view is shown through the host.
   void onViewModeGridView();
   void onViewModeDetailView();
-  void onViewModeFilmstripView() { viewModes << QStringLiteral("filmstrip"); }
+  void onViewModeFilmstripView();
   void onViewModeCompareView() { viewModes << QStringLiteral("compare"); }
   void onViewModeMapView();
 
