@@ -149,6 +149,16 @@ wait_trace() {
   done
 }
 
+# grid_cell NAME: sets X Y (the centre of the grid cell of the photo NAME) from the trace's geometry
+# lines (not the "cell renewed/added/removed" lines of a changed listing).
+grid_cell() {
+  c_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$1" | tail -n 1)
+  [ -n "$c_line" ] || fail "no cell of $1 in the trace"
+  set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8 }')
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+}
+
 # count_lines TEXT: the trace lines holding TEXT; last_line TEXT: the last of them.
 # wait_more N TEXT [SECONDS]: waits until the trace holds more than N lines holding TEXT.
 count_lines() { grep -cF -- "$1" "$T/trace"; }

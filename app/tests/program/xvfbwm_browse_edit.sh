@@ -13,15 +13,6 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; }
 coloured_photos "$P0" 6 320x240
-# cell NAME: sets X Y (the centre of the cell of the photo NAME) from the trace's geometry lines
-# (not the "cell renewed/added/removed" lines of a changed listing).
-cell() {
-  c_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$1" | tail -n 1)
-  [ -n "$c_line" ] || fail "no cell of $1 in the trace"
-  set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8 }')
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
-}
 
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
@@ -31,7 +22,7 @@ shot 01_grid
 
 # A click selects the photo.
 n=$(count_lines "browse: selection ")
-cell p2.jpg
+grid_cell p2.jpg
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click"
 wait_more "$n" "browse: selection "
 last_line "browse: selection " | grep -q "selection 1 of " || fail "one click, one photo: $(last_line 'browse: selection ')"
@@ -56,7 +47,7 @@ shot 03_undone
 
 # Shift+click on p5 selects p2 to p5; "6" labels the four red.
 n=$(count_lines "browse: selection ")
-cell p5.jpg
+grid_cell p5.jpg
 xdotool mousemove --sync "$X" "$Y" keydown shift click 1 keyup shift || fail "xdotool shift+click"
 wait_more "$n" "browse: selection "
 last_line "browse: selection " | grep -q "selection 4 of " || fail "shift+click: $(last_line 'browse: selection ')"

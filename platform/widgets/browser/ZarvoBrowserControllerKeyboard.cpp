@@ -74,6 +74,15 @@ bool ZarvoBrowserController::handleKey(QKeyEvent* event) {
     case Qt::Key_End:
       target = n - 1;
       break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      // Return opens the most selected item as a double click on it would.
+      const QVExploreKey most = mostSelectedKey();
+      if (!most.isValid() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+      event->accept();
+      emit itemDoubleClicked(most);
+      return true;
+    }
     default:
       return false;
   }

@@ -115,6 +115,8 @@ int HMMainWindow::initializeFilmstrip() {
     return std::make_unique<HMPhotoBuilder>();
   };
   mHMFilmstrip = new HMFilmstrip(mFilmstrip);
+  mHMFilmstrip->setExpansionHandlers([this](bool expanded) { setFilmstripExpanded(expanded); },
+                                     [this] { return isFilmstripExpanded(); });
   QString profile;
   HMUtils::GetWidgetColorProfileName(this, profile);
   mHMFilmstrip->setDisplayProfile(profile);

@@ -99,6 +99,38 @@ TEST(BrowserKitSelection, TableOfInputSequences) {
   }
 }
 
+// Return opens the most selected item as a double click would; with nothing selected, or with a
+// modifier, it opens nothing.
+TEST(BrowserKitSelection, ReturnOpensTheMostSelected) {
+  struct Row {
+    const char* what;
+    std::vector<SelectionStep> steps;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int opened;  // -1: nothing
+  } rows[] = {
+      {"return", {Click(4)}, Qt::Key_Return, Qt::NoModifier, 4},
+      {"enter of the keypad, two selected", {Click(2), Click(6, Qt::ControlModifier)}, Qt::Key_Enter,
+       Qt::KeypadModifier, 6},
+      {"nothing selected", {}, Qt::Key_Return, Qt::NoModifier, -1},
+      {"shift+return", {Click(4)}, Qt::Key_Return, Qt::ShiftModifier, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Grid grid({600, 400}, {100, 100});
+    grid.setKeys(30);
+    for (const SelectionStep& step : row.steps) RunSelectionStep(grid, step);
+    QSignalSpy opened(grid.controller, &ZarvoBrowserController::itemDoubleClicked);
+    QTest::keyClick(grid.view.get(), row.key, row.modifiers);
+    if (row.opened < 0) {
+      EXPECT_TRUE(opened.isEmpty());
+    } else {
+      ASSERT_EQ(opened.size(), 1);
+      EXPECT_EQ(opened.first().at(0).value<QVExploreKey>(), KeyOf(row.opened));
+    }
+  }
+}
+
 TEST(BrowserKitSelection, RequestsByKeyAndPath) {
   Grid grid({600, 400}, {100, 100});
   grid.setKeys(30);

@@ -78,6 +78,7 @@ class QVPreviewSvc;
 class QVPreviewSvcEntry;
 class QVPreviewSvcParams;
 class QWindow;
+class ZarvoBrowserController;
 class ZarvoProgressMgr;
 
 class BRController : public QObject,
@@ -177,7 +178,8 @@ class BRController : public QObject,
   void metadataEdit(const QList<QVExploreKey>& keys, const BItemMetadataParams& params) override;
   int keyMatchesFilter(const QVExploreKey& key, bool& matches) override;
   void onSortChanged(bool resort) override;
-  void onFilmstripSelectionChanged() override {}
+  // The grid takes the strip's selection (the strip's photo is then the grid's most selected).
+  void onFilmstripSelectionChanged() override;
   IBRViewStrategy* getCurrentViewStrategy() const override;
   void jumpToParentDir() override;
   bool requiresResort(BREditMetaDataType type) const override;
@@ -239,6 +241,17 @@ class BRController : public QObject,
 
   // ---- grid view, active view, breadcrumbs and location queries (BRControllerGridView.cpp) ----
   void openGridView();
+  // The single-photo view over the grid, its photo selected in the expanded strip beneath it
+  // (the grid's first photo when no photo is selected); the compare view as far as recorded.
+  int openDetailView();
+  int openCompareView();
+  // The map view over the grid (its page comes later; the switch is recorded and shown): 0.
+  int openMapView();
+  bool detailViewActive() const { return mDetailViewActive; }
+  // Whether the single-photo view shows the strip beneath it (the view-mode widget's detail and
+  // filmstrip buttons): kept for the next opening, applied at once while the view shows.
+  void setDetailFilmstripShown(bool shown);
+  bool mapViewActive() const { return mMapViewActive; }
   bool isFolderInView(const QVExploreKey& key);
   // The options bar and its breadcrumbs made at start-up, forgotten at shut-down.
   void startupOptionsBar();
@@ -543,9 +556,20 @@ class BRController : public QObject,
   QPointer<ZarvoBrowseFilter> mBrowseFilter;
 
   // ---- grid view, active view, breadcrumbs ----
-  // The views that cover the grid, as far as the controller records them.
-  int openDetailView();
-  int openCompareView();
+  // ---- the main window's filmstrip (BRControllerFilmstrip.cpp) ----
+  // At activation the strip shows the grid's keys and serves this module.
+  void attachFilmstrip();
+  // The strip follows the grid's selection.
+  void syncFilmstripSelection();
+  // The strip's selection centred at once and again once its layout settled (500 ms), then its
+  // lines written (with the trace only).
+  void centreFilmstripSoon();
+  // The arrow keys go to the strip while the single-photo view shows.
+  void focusFilmstrip();
+  void traceFilmstrip();
+  // "<who>: cell <index> <x> <y> <w> <h> <path>" per visible cell of grid, in global coordinates.
+  void traceVisibleCells(const char* who, const ZarvoBrowserController& grid) const;
+  void traceViewMode(int mode);
   // The first screen of a listing (test tooling, with the start-up trace only): the clock and
   // the main thread's 10 ms tick start at the navigation, the lines come when it is complete.
   void startNavigationTrace();

@@ -1,6 +1,7 @@
 // A double click in the grid: a folder, album or smart album opens (source: the grid view); a
-// photo shows in the detail view ("DoubleClickZoom") or goes to the develop module with its
-// location (nothing when its location cannot be made).
+// photo's double click in a view returns to the grid, in the grid it shows the photo in the
+// detail view ("DoubleClickZoom") or goes to the develop module with its location (nothing when
+// its location cannot be made).
 #include "BRController.h"
 #include "BRGridController.h"
 #include "HMConstants.h"
@@ -26,6 +27,11 @@ void BRController::onGridItemActivated(const QVExploreKey& key) {
 }
 
 void BRController::activateItem(const QVExploreKey& key) {
+  // A double click on the photo a view shows goes back to the grid.
+  if (mDetailViewActive || mCompareViewActive || mMapViewActive) {
+    openGridView();
+    return;
+  }
   if (HMSettings::sharedInstance()->doubleClickToZoom()) {
     openDetailView();
     return;

@@ -14,10 +14,13 @@
 
 #include "BRBreadcrumbMgr.h"
 #include "BRBrowseOptionsBar.h"
+#include "BRCompareController.h"
+#include "BRDetailViewController.h"
 #include "BRController.h"
 #include "BRControlsTrace.h"
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
+#include "BRMapViewController.h"
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
 #include "BRViewLocation.h"
@@ -38,6 +41,7 @@ void BRGridViewLog(int rc, const char* file, int line) {
 // The view modes the active-view stack remembers.
 constexpr int kBRViewModeDetail = 1;
 constexpr int kBRViewModeCompare = 3;
+constexpr int kBRViewModeMap = 4;
 constexpr int kBRSmartAlbumDateAlbum = 2;
 
 // "browse: options bar <shown> <x> <y> <w> <h> | <count> | <crumb> > <crumb> ...": whether the bar
@@ -117,27 +121,67 @@ void BRController::shutdownOptionsBar() {
 // ---- the grid view and the active-view stack ----
 
 void BRController::openGridView() {
+  const bool fromView = mDetailViewActive || mCompareViewActive || mMapViewActive;
   mDetailViewActive = false;
   mCompareViewActive = false;
   mMapViewActive = false;
   mPushedViewMode = -1;
   KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr;
-  if (filmstrip) mSavedFilmstripExpanded = filmstrip->isExpanded();
+  if (filmstrip && fromView) mSavedFilmstripExpanded = filmstrip->isExpanded();
   if (mHost) mHost->setViewByIndex(kKTZViewGrid, true);
   if (filmstrip) filmstrip->setExpanded(false);
   rebuildBreadcrumbs();
   persistBrowseLocation(mLocation, true);
   if (mLocation && mLocation->key().isValid()) updateShowSubfoldersUIControls(mLocation->key());
-  if (mGridController) mGridController->startReorderTimer();
+  if (mGridController) {
+    mGridController->startReorderTimer();
+    // The grid shows the photo the single-photo view or the strip ended on.
+    const int at = mGridController->indexOfKey(mGridController->mostSelectedKey());
+    if (at >= 0) mGridController->scrollToIndex(at);
+    if (fromView && mGridController->view()) mGridController->view()->setFocus(Qt::OtherFocusReason);
+  }
   emit viewModeChanged(0);
 }
 
 int BRController::openDetailView() {
-  // The detail view itself comes later; the controller records that it covers the grid.
+  if (mCompareController) mCompareController->deactivate();
+  if (mMapViewController) mMapViewController->deactivate();
+  if (mGridController) mGridController->stopReorderTimer();
+  KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr;
+  const bool fromGrid = !mDetailViewActive && !mCompareViewActive && !mMapViewActive;
+  if (fromGrid && mGridController) {
+    // A photo to start on: the most selected one, past a selected folder, else the first photo.
+    QVExploreKey most = mGridController->mostSelectedKey();
+    if (most.isValid() && mBrowseModel && mBrowseModel->isContainer(most)) {
+      const int at = mGridController->indexOfKey(most);
+      most = QVExploreKey();
+      for (int i = at + 1; i < mGridController->count() && !most.isValid(); ++i) {
+        const QVExploreKey key = mGridController->keyAt(i);
+        if (!(mBrowseModel && mBrowseModel->isContainer(key))) most = key;
+      }
+      if (most.isValid()) selectKey(most);
+    }
+    if (!most.isValid()) {
+      for (int i = 0; i < mGridController->count() && !most.isValid(); ++i) {
+        const QVExploreKey key = mGridController->keyAt(i);
+        if (!(mBrowseModel && mBrowseModel->isContainer(key))) most = key;
+      }
+      if (most.isValid())
+        selectKey(most);
+      else
+        QVLogEvent(1003, __FILE__, __LINE__);
+    }
+  }
   mDetailViewActive = true;
   mCompareViewActive = false;
   mMapViewActive = false;
-  emit viewModeChanged(kBRViewModeDetail);
+  if (mHost) mHost->setViewByIndex(kKTZViewDetail, true);
+  if (filmstrip && fromGrid) filmstrip->setExpanded(mSavedFilmstripExpanded);
+  syncFilmstripSelection();
+  centreFilmstripSoon();
+  focusFilmstrip();
+  updateNavigationButtonStates();
+  emit viewModeChanged(kBRViewModeDetail + (filmstrip && filmstrip->isExpanded() ? 1 : 0));
   return 0;
 }
 
@@ -146,6 +190,20 @@ int BRController::openCompareView() {
   mDetailViewActive = false;
   mMapViewActive = false;
   emit viewModeChanged(kBRViewModeCompare);
+  return 0;
+}
+
+int BRController::openMapView() {
+  if (mCompareController) mCompareController->deactivate();
+  if (mDetailViewController) mDetailViewController->deactivate();
+  if (mGridController) mGridController->stopReorderTimer();
+  mMapViewActive = true;
+  mDetailViewActive = false;
+  mCompareViewActive = false;
+  if (mHost) mHost->setViewByIndex(kKTZViewMap, true);
+  syncFilmstripSelection();
+  updateNavigationButtonStates();
+  emit viewModeChanged(kBRViewModeMap);
   return 0;
 }
 
@@ -383,6 +441,24 @@ void BRController::traceOptionsBar() {
   if (HMUtils::startupTraceEnabled() && mBrowseOptionsBar) trace(BRGridViewOptionsBarTrace(*mBrowseOptionsBar));
 }
 
+void BRController::traceVisibleCells(const char* who, const ZarvoBrowserController& grid) const {
+  if (!mBrowseModel) return;
+  QWidget* viewport = grid.view() ? grid.view()->viewport() : nullptr;
+  for (const QVExploreKey& key : grid.visibleKeys()) {
+    const int index = grid.indexOfKey(key);
+    QRect cell = grid.cellRect(index);
+    if (viewport) cell.moveTopLeft(viewport->mapToGlobal(cell.topLeft()));
+    trace(QStringLiteral("%1: cell %2 %3 %4 %5 %6 %7")
+              .arg(QLatin1String(who))
+              .arg(index)
+              .arg(cell.x())
+              .arg(cell.y())
+              .arg(cell.width())
+              .arg(cell.height())
+              .arg(mBrowseModel->getObjectPathByID(key).path()));
+  }
+}
+
 void BRController::takeGapTick() {
   if (!mNavigationClock.isValid()) return;
   mGap.tick(mNavigationClock.elapsed());
@@ -420,19 +496,7 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
                   .arg(now - mOpenKeyStartMs)
                   .arg(screen.visible)
                   .arg(mGap.ms));
-        QWidget* viewport = mGridController->view() ? mGridController->view()->viewport() : nullptr;
-        for (const QVExploreKey& key : mGridController->visibleKeys()) {
-          const int index = mGridController->indexOfKey(key);
-          QRect cell = mGridController->cellRect(index);
-          if (viewport) cell.moveTopLeft(viewport->mapToGlobal(cell.topLeft()));
-          trace(QStringLiteral("browse: cell %1 %2 %3 %4 %5 %6")
-                    .arg(index)
-                    .arg(cell.x())
-                    .arg(cell.y())
-                    .arg(cell.width())
-                    .arg(cell.height())
-                    .arg(mBrowseModel->getObjectPathByID(key).path()));
-        }
+        traceVisibleCells("browse", *mGridController);
         traceOptionsBar();
         // The window's layout may still move them (a pending layout pass, a bar that shrinks
         // once the launch ends): their lines follow.

@@ -35,6 +35,7 @@ int BRController::startup(BRGridView* view) {
             &BRController::onSelectionChanged);
     connectGridActivation();
   }
+  connect(this, &BRController::viewModeChanged, this, &BRController::traceViewMode);
   startupViews();
   startupPanes();
   startupOptionsBar();
@@ -58,6 +59,7 @@ int BRController::activate() {
     setupToolWellShortcuts();
     activatePanes();
     if (mGridController) mGridController->activate();
+    attachFilmstrip();
     if (mPreviewWatcher) mPreviewWatcher->resume();
     // Started at every activation (a running thread stays as it is).
     if (mComputeQueue) mComputeQueue->start();

@@ -185,6 +185,7 @@ void BRController::notifySelectionChanged() {
   updateNumberOfItems();
   updateNavigationButtonStates();
   updateMetadataEditPane();
+  syncFilmstripSelection();
   const QVExploreKey most = mGridController->mostSelectedKey();
   emit scheduleMetadataUpdate(most.isValid() ? QList<QVExploreKey>{most} : QList<QVExploreKey>());
   trace(QStringLiteral("browse: selection %1 of %2")

@@ -203,7 +203,29 @@ void BRPlugin::destroyShortcuts() {
 
 void BRPlugin::onViewModeGridView() {
   viewModes << QStringLiteral("grid");
-  if (mController && host()) host()->setViewByIndex(kKTZViewGrid, true);
+  if (mController)
+    mController->openGridView();
+  else if (host())
+    host()->setViewByIndex(kKTZViewGrid, true);
+}
+
+void BRPlugin::onViewModeDetailView() {
+  viewModes << QStringLiteral("detail");
+  if (!mController) return;
+  mController->setDetailFilmstripShown(false);
+  mController->openDetailView();
+}
+
+void BRPlugin::onViewModeFilmstripView() {
+  viewModes << QStringLiteral("filmstrip");
+  if (!mController) return;
+  mController->setDetailFilmstripShown(true);
+  mController->openDetailView();
+}
+
+void BRPlugin::onViewModeMapView() {
+  viewModes << QStringLiteral("map");
+  if (mController) mController->openMapView();
 }
 
 QList<QVPhotoLocation*> BRPlugin::selectedLocations() const {

@@ -87,10 +87,10 @@ class BRPlugin : public KTZPluginBase {
   // The browse views the view-mode buttons ask for (recorded as "grid", "detail", ...); the
   // grid view is shown through the host.
   void onViewModeGridView();
-  void onViewModeDetailView() { viewModes << QStringLiteral("detail"); }
-  void onViewModeFilmstripView() { viewModes << QStringLiteral("filmstrip"); }
+  void onViewModeDetailView();
+  void onViewModeFilmstripView();
   void onViewModeCompareView() { viewModes << QStringLiteral("compare"); }
-  void onViewModeMapView() { viewModes << QStringLiteral("map"); }
+  void onViewModeMapView();
 
   // Without a started controller: the selection and the controller a test sets (the test
   // keeps and releases the locations).

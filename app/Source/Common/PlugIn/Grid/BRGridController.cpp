@@ -272,7 +272,6 @@ int BRGridController::initGridWithResults(QVExploreResultView* view, const Zarvo
   if (scene) setScene(scene, request ? request->resetScroll : true);
   if (mFilmstripLeader) {
     mFilmstripLeader->setDatasetView(view);
-    mFilmstripLeader->reloadFilmstrip();
   }
   // Selected photos the new result does not hold are deselected at once; the others stay.
   QList<QVExploreKey> kept;
@@ -485,7 +484,6 @@ void BRGridController::resetFilter() {
   if (mFilmstripLeader) {
     std::shared_lock<std::shared_mutex> lock(mResultViewLock);
     mFilmstripLeader->setDatasetView(mResultView.load());
-    mFilmstripLeader->reloadFilmstrip();
   }
 }
 

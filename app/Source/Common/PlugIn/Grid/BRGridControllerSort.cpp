@@ -76,10 +76,6 @@ int BRGridController::showSortedResult(bool force) {
     QVExploreResultView* view = mResultView.load();
     if (!view) return 0;
     keys = view->keys();
-    if (mFilmstripLeader) {
-      mFilmstripLeader->setDatasetView(view);
-      mFilmstripLeader->reloadFilmstrip();
-    }
   }
   const QList<QVExploreKey> shown = sortedKeys();
   if (!force && shown.size() < keys.size()) {
@@ -99,5 +95,10 @@ int BRGridController::showSortedResult(bool force) {
   }
   setScene(scene, false);
   scene->Release();
+  // The strip follows the grid's new order.
+  if (mFilmstripLeader) {
+    std::shared_lock<std::shared_mutex> lock(mResultViewLock);
+    mFilmstripLeader->setDatasetView(mResultView.load());
+  }
   return 0;
 }

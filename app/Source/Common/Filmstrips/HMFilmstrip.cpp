@@ -1,0 +1,123 @@
+// The application filmstrip.
+#include "HMFilmstrip.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include "ZarvoFilmstripController.h"
+
+HMFilmstrip::HMFilmstrip(ZarvoFilmstrip* strip) : fStrip(strip) {}
+
+HMFilmstrip::~HMFilmstrip() {
+  if (fProgressProvider) fProgressProvider->Release();
+}
+
+void HMFilmstrip::setCellStyle(const ZarvoBrowserTheme* theme) {
+  if (!theme) return;
+  fTheme = std::make_unique<ZarvoBrowserTheme>(*theme);
+  if (fStrip && fStrip->controller()) fStrip->controller()->setTheme(*theme);
+}
+
+void HMFilmstrip::setExpanded(bool expanded) {
+  if (fExpand)
+    fExpand(expanded);
+  else if (fStrip)
+    fStrip->setExpanded(expanded);
+}
+
+bool HMFilmstrip::isExpanded() const {
+  if (fExpandedQuery) return fExpandedQuery();
+  return fStrip && fStrip->isExpanded();
+}
+
+void HMFilmstrip::horizontallyCenterSelection() {
+  if (fStrip && fStrip->controller()) fStrip->controller()->horizontallyCenterSelection();
+}
+
+void HMFilmstrip::setDisplayProfile(const QString& profile) {
+  fDisplayProfile = profile;
+  if (fStrip && fStrip->controller()) fStrip->controller()->setDisplayProfile(profile);
+}
+
+void HMFilmstrip::didChangeChangeExpandedState(bool expanded) { fTold.append(expanded); }
+
+void HMFilmstrip::setLeader(IFilmstripLeader* leader) {
+  if (fStrip) fStrip->setLeader(leader);
+}
+
+void HMFilmstrip::clearAndSetBrowserSelection(const QVExploreKey& primary, const QList<QVExploreKey>& others) {
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  if (!controller) return;
+  controller->clearSelection();
+  QList<QVExploreKey> keys{primary};
+  keys << others;
+  controller->selectKeys(keys, primary);
+}
+
+QVExploreKey HMFilmstrip::mostSelectedKey() const {
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  return controller ? controller->mostSelectedKey() : QVExploreKey();
+}
+
+void HMFilmstrip::selectionKeys(QVExploreKey& primary, QList<QVExploreKey>& keys) const {
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  primary = controller ? controller->mostSelectedKey() : QVExploreKey();
+  keys.clear();
+  if (!controller) return;
+  for (const QVExploreKey& key : controller->selectionKeys())
+    if (key != primary) keys.append(key);
+}
+
+void HMFilmstrip::selectPhoto(const QVExploreKey& key) {
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  if (!controller) return;
+  if (!key.isValid()) {
+    controller->clearSelection();
+    return;
+  }
+  // Already the only selected photo: nothing changes (and nothing is told again).
+  const QList<QVExploreKey> selected = controller->selectionKeys();
+  if (selected.size() == 1 && selected.first() == key && controller->mostSelectedKey() == key) return;
+  controller->clearSelection();
+  controller->selectKeys({key}, key);
+}
+
+void HMFilmstrip::step(int key) {
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  if (!controller) return;
+  // The strip's own key handling moves the selection, as a key pressed on the strip would.
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+  if (controller->view()) QCoreApplication::sendEvent(controller->view(), &event);
+}
+
+void HMFilmstrip::handleLeftArrow() { step(Qt::Key_Left); }
+
+void HMFilmstrip::handleRightArrow() { step(Qt::Key_Right); }
+
+bool HMFilmstrip::canChangeSelection(int n) const {
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  const int selected = controller ? int(controller->selectionKeys().size()) : 0;
+  return selected + n > 0;
+}
+
+void HMFilmstrip::setContext(const QString& context) {
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  if (!controller) return;
+  controller->setContext(context);
+  if (context.isEmpty())
+    controller->setSelectionChangePolicy({});
+  else
+    controller->setSelectionChangePolicy([this](int n) { return canChangeSelection(n); });
+}
+
+void HMFilmstrip::setActivePlugin(QObject* module, KTZUndoStack* undoStack, CBaseCore* progressProvider) {
+  fActivePlugin = module;
+  fUndoStack = undoStack;
+  if (progressProvider) progressProvider->AddRef();
+  if (fProgressProvider) fProgressProvider->Release();
+  fProgressProvider = progressProvider;
+}
+
+void HMFilmstrip::updatePhotoMetadata(const QVExploreKey& key) {
+  if (fStrip && fStrip->controller()) fStrip->controller()->scheduleBrowserItemMetaDataUpdate(key);
+}

@@ -1,0 +1,279 @@
+// Switching the browse grid to the single-photo view and back over the real catalogue, grid and
+// preview service, with the main window's filmstrip beneath: the switching table (active view,
+// stored mode, selection, strip shown), the strip holding the grid's keys in the grid's order and
+// following the grid's selection, the arrows stepping along it with the grid following, its cells
+// carrying the grid photos' pictures, and the strip centring its selection and keeping it under a
+// context.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "BRController.h"
+#include "BRFilmstripLeader.h"
+#include "BRGridController.h"
+#include "BRModelAdaptor.h"
+#include "BrowseFixtures.h"
+#include "EventWaits.h"
+#include "HMFilmstrip.h"
+#include "HMSettings.h"
+#include "KTZHostTestBase.h"
+#include "SettingsTestSupport.h"
+#include "ZarvoFilmstrip.h"
+#include "ZarvoFilmstripController.h"
+#include "ZarvoGraphicsView.h"
+
+namespace {
+
+using browsetest::ServicesTest;
+
+// The footer's host with the main window's strip: a kit strip with its default controller, the
+// application object over it, and the host views asked for.
+class StripHost : public browsetest::FooterHost {
+ public:
+  StripHost() {
+    EXPECT_EQ(fStrip.initDefaultController(), 0);
+    fStripObject = new HMFilmstrip(&fStrip);
+    fStrip.widget()->resize(1200, 140);
+    fStrip.widget()->show();
+  }
+  ~StripHost() override {
+    fStripObject->setLeader(nullptr);
+    fStripObject->Release();
+  }
+  KTZFilmstrip* filmstrip() override { return fStripObject; }
+  void setViewByIndex(KTZViewIndex index, bool) override { views.append(int(index)); }
+  ZarvoFilmstripController* strip() const { return fStrip.controller(); }
+
+  QList<int> views;
+
+ private:
+  ZarvoFilmstrip fStrip;
+  HMFilmstrip* fStripObject = nullptr;
+};
+
+class StripBrowse : public browsetest::HostHolder<StripHost>, public browsetest::StartedBrowse {
+ public:
+  StripBrowse() : StartedBrowse(&host) {}
+};
+
+class ViewSwitch : public ServicesTest {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();
+    ServicesTest::SetUp();
+    HMSettings::sharedInstance()->setBrowseSortType(4);
+    HMSettings::sharedInstance()->setBrowseSortAscending(true);
+    HMSettings::sharedInstance()->setDoubleClickToZoom(true);
+    HMSettings::sharedInstance()->setDidShowDblClkDlg(true);
+  }
+};
+
+// The photos of the top folder (the folders sorted after them are left out).
+QList<QVExploreKey> Photos(BRController& controller) {
+  QList<QVExploreKey> photos;
+  for (const QVExploreKey& key : controller.gridController()->keys())
+    if (!controller.browseModel()->isContainer(key)) photos.append(key);
+  return photos;
+}
+
+// The switching table: from the grid or the single-photo view, by double click, the view-mode
+// widget's commands and Escape's grid command: the active view, the host view, the stored mode,
+// the mode reported and the selection kept.
+TEST_F(ViewSwitch, SwitchingTable) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QList<QVExploreKey> photos = Photos(controller);
+  ASSERT_GE(photos.size(), 5);
+  QSignalSpy modes(&controller, &BRController::viewModeChanged);
+  enum Act { kDoubleClick, kReturn, kDetailCommand, kDetailOnly, kGridCommand, kMapCommand };
+  struct Row {
+    const char* what;
+    bool startInDetail;
+    Act act;
+    int photo;  // the photo double-clicked or selected first
+    bool detail;
+    int hostView;
+    int storedMode;
+    int reported;
+  } rows[] = {
+      {"double click in the grid", false, kDoubleClick, 3, true, 1, 3, 2},
+      {"double click in the single-photo view", true, kDoubleClick, 3, false, 0, 1, 0},
+      {"Return in the grid", false, kReturn, 2, true, 1, 3, 2},
+      {"double click on a photo whose file is gone", false, kDoubleClick, 0, true, 1, 3, 2},
+      {"the detail command from the grid", false, kDetailCommand, 1, true, 1, 3, 2},
+      {"the detail command in the single-photo view", true, kDetailCommand, 1, true, 1, 3, 2},
+      {"the single photo without the strip in the view", true, kDetailOnly, 1, true, 1, 2, 1},
+      {"the single photo without the strip from the grid", false, kDetailOnly, 1, true, 1, 2, 1},
+      {"the grid command (Escape) in the single-photo view", true, kGridCommand, 4, false, 0, 1, 0},
+      {"the grid command (Escape) in the grid", false, kGridCommand, 2, false, 0, 1, 0},
+      {"the map command from the grid", false, kMapCommand, 2, false, 3, 5, 4},
+      {"the map command in the single-photo view", true, kMapCommand, 2, false, 3, 5, 4},
+  };
+  // The first photo's file goes away behind the catalogue's back.
+  ASSERT_TRUE(QFile::remove(controller.browseModel()->getObjectPathByID(photos[0]).path()));
+  for (const Row& row : rows) {
+    controller.openGridView();
+    const QVExploreKey photo = photos[row.photo];
+    controller.selectKey(photo);
+    if (row.startInDetail) ASSERT_EQ(controller.openDetailView(), 0) << row.what;
+    browse.host.views.clear();
+    modes.clear();
+    switch (row.act) {
+      case kDoubleClick:
+        emit grid->itemDoubleClicked(photo);
+        break;
+      case kReturn:
+        QTest::keyClick(grid->view(), Qt::Key_Return);
+        break;
+      case kDetailCommand:
+        controller.setDetailFilmstripShown(true);
+        controller.openDetailView();
+        break;
+      case kDetailOnly:
+        controller.setDetailFilmstripShown(false);
+        controller.openDetailView();
+        break;
+      case kGridCommand:
+        controller.openGridView();
+        break;
+      case kMapCommand:
+        controller.openMapView();
+        break;
+    }
+    EXPECT_EQ(controller.detailViewActive(), row.detail) << row.what;
+    EXPECT_EQ(browse.host.views, QList<int>{row.hostView}) << row.what;
+    EXPECT_EQ(controller.primaryWindowMode(), row.storedMode) << row.what;
+    ASSERT_EQ(modes.size(), 1) << row.what;
+    EXPECT_EQ(modes.last().at(0).toInt(), row.reported) << row.what;
+    EXPECT_EQ(grid->mostSelectedKey(), photo) << row.what << ": the same photo stays selected";
+    if (row.act != kMapCommand) {
+      EXPECT_EQ(browse.host.filmstrip()->isExpanded(), row.detail && row.act != kDetailOnly)
+          << row.what << ": the strip is shown in the view only";
+    }
+    EXPECT_EQ(controller.mapViewActive(), row.hostView == 3) << row.what;
+  }
+}
+
+// The strip holds the grid's keys in the grid's order, selects the grid's photo, and its right
+// and left arrows step along it with the grid following; its cells show the grid's pictures.
+TEST_F(ViewSwitch, StripFollowsAndSteps) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  ZarvoFilmstripController* strip = browse.host.strip();
+  KTZFilmstrip* filmstrip = browse.host.filmstrip();
+  const QList<QVExploreKey> photos = Photos(controller);
+  ASSERT_GE(photos.size(), 5);
+  EXPECT_EQ(strip->keys(), grid->keys()) << "the grid's keys in the grid's order";
+  controller.selectKey(photos[2]);
+  ASSERT_EQ(controller.openDetailView(), 0);
+  EXPECT_EQ(filmstrip->mostSelectedKey(), photos[2]);
+  struct Row {
+    const char* what;
+    bool right;
+    int expected;
+  } rows[] = {{"right", true, 3}, {"right again", true, 4}, {"left", false, 3}};
+  for (const Row& row : rows) {
+    if (row.right)
+      filmstrip->handleRightArrow();
+    else
+      filmstrip->handleLeftArrow();
+    EXPECT_EQ(filmstrip->mostSelectedKey(), photos[row.expected]) << row.what;
+    EXPECT_TRUE(apptest::WaitFor([&] { return grid->mostSelectedKey() == photos[row.expected]; }, 5000))
+        << row.what << ": the grid follows the strip";
+    EXPECT_EQ(grid->selectionKeys().size(), 1) << row.what;
+  }
+  // The grid's own selection change moves the strip.
+  controller.selectKey(photos[0]);
+  EXPECT_EQ(filmstrip->mostSelectedKey(), photos[0]);
+  // Back to the grid on the photo the strip ended on.
+  filmstrip->handleRightArrow();
+  ASSERT_TRUE(apptest::WaitFor([&] { return grid->mostSelectedKey() == photos[1]; }, 5000));
+  controller.openGridView();
+  EXPECT_EQ(grid->mostSelectedKey(), photos[1]);
+  EXPECT_EQ(grid->selectionKeys().size(), 1);
+
+  // The strip's cells: the same photos' pictures as the grid's cells, once the previews came.
+  ASSERT_EQ(controller.openDetailView(), 0);
+  auto* leader = grid->filmstripLeader();
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->follower(), static_cast<IFilmstripFollower*>(strip));
+  const QVExploreKey shown = photos[1];
+  EXPECT_TRUE(apptest::WaitFor(
+      [&] {
+        bool available = true;
+        int serial = 0;
+        return !leader->image(shown, QSize(100, 100), strip->renderContext(), false, available, serial).isNull();
+      },
+      20000))
+      << "the strip's cell gets its picture from the grid's model adaptor";
+  EXPECT_TRUE(apptest::WaitFor([&] { return !strip->visibleKeys().isEmpty(); }, 5000)) << "cells only for what is visible";
+  EXPECT_LE(strip->visibleKeys().size(), strip->count());
+}
+
+// A double click on a photo with the strip's leader not active goes to the grid's double-click
+// road only while the grid is active; selecting nothing in the strip leaves the grid's selection.
+TEST_F(ViewSwitch, StripDoubleClickAndEmptySelection) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QList<QVExploreKey> photos = Photos(controller);
+  controller.selectKey(photos[1]);
+  ASSERT_EQ(controller.openDetailView(), 0);
+  QSignalSpy modes(&controller, &BRController::viewModeChanged);
+  // A double click in the strip is the grid's double click: in the view it returns to the grid.
+  grid->filmstripLeader()->doubleClick(photos[1]);
+  EXPECT_FALSE(controller.detailViewActive());
+  ASSERT_EQ(modes.size(), 1);
+  EXPECT_EQ(modes.last().at(0).toInt(), 0);
+  browse.host.filmstrip()->selectPhoto(QVExploreKey());
+  controller.onFilmstripSelectionChanged();
+  EXPECT_EQ(grid->mostSelectedKey(), photos[1]) << "an empty strip selection leaves the grid's";
+}
+
+// The strip centres its selection (again once its layout settled, 500 ms on): the last photo's
+// cell is on screen, centred unless the strip's end stops it; a context makes the strip's
+// selection un-emptiable until the context is cleared.
+TEST_F(ViewSwitch, StripCentresAndKeepsItsContext) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  ZarvoFilmstripController* strip = browse.host.strip();
+  KTZFilmstrip* filmstrip = browse.host.filmstrip();
+  browse.host.filmstrip()->setExpanded(true);
+  strip->view()->resize(500, 140);
+  const QList<QVExploreKey> photos = Photos(controller);
+  const QVExploreKey last = photos.last();
+  controller.selectKey(last);
+  ASSERT_EQ(controller.openDetailView(), 0);
+  QTest::qWait(600);
+  const QRect cell = strip->cellRect(strip->indexOfKey(last));
+  const int width = strip->view()->viewport()->width();
+  QScrollBar* bar = strip->view()->horizontalScrollBar();
+  EXPECT_GT(bar->value(), 0) << "a photo past the first screen scrolls the strip";
+  EXPECT_TRUE(cell.left() >= 0 && cell.right() <= width) << "the selected cell is on screen";
+  if (bar->value() < bar->maximum()) { EXPECT_LE(std::abs(cell.center().x() - width / 2), cell.width()); }
+
+  struct Row {
+    const char* what;
+    QString context;
+    bool keeps;
+  } rows[] = {{"a context keeps one photo selected", QStringLiteral("edit"), true},
+              {"no context lets the selection empty", QString(), false}};
+  for (const Row& row : rows) {
+    filmstrip->selectPhoto(photos[1]);
+    filmstrip->setContext(row.context);
+    filmstrip->selectPhoto(QVExploreKey());
+    EXPECT_EQ(filmstrip->mostSelectedKey().isValid(), row.keeps) << row.what;
+  }
+}
+
+}  // namespace
