@@ -259,26 +259,29 @@ static void ExploreCatalogPreviews(QVExploreService* service, const QVExploreKey
                             const QList<std::pair<int64_t, QString>>& gone, const std::function<bool()>& progress) {
   int32_t policy = 0;
   if (service->catalogPreviewPolicy(root, &policy) != 0 || policy == kQVExploreCatalogPreviewPolicyNone) return;
-  service->withPreviewGenerator([&](IQVExploreCatalogPreviewGenerator* generator) {
-    for (const auto& [id, name] : gone) {
-      QVRef<QVPhotoLocation> location(new QVPhotoLocation(QVExploreKey(QVExploreService::kKeyOrigin, id),
-                                                          QVQtPath(name), false));
-      generator->removePreview(location.get());
-    }
-    for (size_t i = 0; i < files.size(); ++i) {
-      if (progress && progress()) return;
-      const QVCatalogFileStore::Found& found = files[i];
-      if (found.type != kExploreItemPhoto) continue;
-      const QVQtPath path(found.folder + QLatin1Char('/') + found.name);
-      QVExploreKey key;
-      if (service->keyFromPath(path, &key) != 0 || !key.isValid()) continue;
-      QVRef<QVPhotoLocation> location(new QVPhotoLocation(key, path, false));
+  // The generator is looked up for each photo, so that it can be unregistered during a scan.
+  for (const auto& [id, name] : gone) {
+    QVRef<QVPhotoLocation> location(
+        new QVPhotoLocation(QVExploreKey(QVExploreService::kKeyOrigin, id), QVQtPath(name), false));
+    service->withPreviewGenerator(
+        [&](IQVExploreCatalogPreviewGenerator* generator) { generator->removePreview(location.get()); });
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (progress && progress()) return;
+    const QVCatalogFileStore::Found& found = files[i];
+    if (found.type != kExploreItemPhoto) continue;
+    const QVQtPath path(found.folder + QLatin1Char('/') + found.name);
+    QVExploreKey key;
+    if (service->keyFromPath(path, &key) != 0 || !key.isValid()) continue;
+    QVRef<QVPhotoLocation> location(new QVPhotoLocation(key, path, false));
+    const bool registered = service->withPreviewGenerator([&](IQVExploreCatalogPreviewGenerator* generator) {
       if (rewritten[i]) generator->updatePreview(location.get());
       bool exists = false, keepGoing = true;
       const int rc = generator->createPreview(*location.get(), exists, keepGoing);
       if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
-    }
-  });
+    });
+    if (!registered) return;
+  }
 }
 
 int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& keys, int32_t mode, int threads,

@@ -121,10 +121,21 @@ BRSelectableFavoriteStrategy::PreviewSizePolicyData BRSelectableFavoriteStrategy
   return decision;
 }
 
-int BRSelectableFavoriteStrategy::writeBack(QVExploreBaseItem* item) {
+int BRSelectableFavoriteStrategy::writeBack(const QVExploreKey& key, int64_t processedAt) {
   int rc = 0;
   for (int attempt = 0; attempt < kWriteBackTries; ++attempt) {
-    rc = mExploreSvc->update(item, QVExploreService::kUpdateNoMessage | QVExploreService::kUpdateKeepDates,
+    // Read again just before the write: what others changed since the decision's read stays.
+    QVExploreBaseItem* read = nullptr;
+    rc = mExploreSvc->readCopy(key, 0, &read);
+    if (rc != 0 || !read) return rc;
+    QVRef<QVExploreBaseItem> item(read);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    if (!photo) return 0;
+    {
+      QVExploreItemLocker lock(photo);
+      photo->setLastProcessedTime(processedAt);
+    }
+    rc = mExploreSvc->update(photo, QVExploreService::kUpdateNoMessage | QVExploreService::kUpdateKeepDates,
                              QStringLiteral("BRSelectableFavoriteStrategy"));
     if (rc == 0 || rc == 1007) return rc;
     QVLogEvent(rc, __FILE__, __LINE__);
@@ -159,7 +170,7 @@ int BRSelectableFavoriteStrategy::checkFavoritePreview(_BRFavoritePreviewParams&
     LogFailure(rc, __LINE__);
     return 0;
   }
-  bool write = false;
+  int64_t processedAt = -1;  // the file's time to record, when it differs
   QString guid;
   QString path;
   {
@@ -197,10 +208,7 @@ int BRSelectableFavoriteStrategy::checkFavoritePreview(_BRFavoritePreviewParams&
       if (auto* photo = dynamic_cast<QVExplorePhoto*>(item.get());
           photo && ::stat(QFile::encodeName(location.path().path()).constData(), &info) == 0) {
         QVExploreItemLocker lock(photo);
-        if (photo->lastProcessedTime() != int64_t(info.st_mtim.tv_sec)) {
-          photo->setLastProcessedTime(int64_t(info.st_mtim.tv_sec));
-          write = true;
-        }
+        if (photo->lastProcessedTime() != int64_t(info.st_mtim.tv_sec)) processedAt = int64_t(info.st_mtim.tv_sec);
       }
       rc = makePreview(params, location, guid, item.get(), decision);
       if (rc == 1034) {
@@ -218,8 +226,8 @@ int BRSelectableFavoriteStrategy::checkFavoritePreview(_BRFavoritePreviewParams&
       }
     }
   }
-  if (write) {
-    const int written = writeBack(item.get());
+  if (processedAt >= 0) {
+    const int written = writeBack(key, processedAt);
     if (written == 0) rc = 0;
   }
   return rc;

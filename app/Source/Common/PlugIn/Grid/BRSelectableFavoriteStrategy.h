@@ -59,7 +59,8 @@ class BRSelectableFavoriteStrategy : public IFavoritePreviewStrategy {
   int makePreview(const _BRFavoritePreviewParams& params, const QVPhotoLocation& location, const QString& guid,
                   QVExploreBaseItem* item, const PreviewSizePolicyData& policy);
   void catalogJobDone(const QVPreviewSvcInfo& info, int32_t policy);
-  int writeBack(QVExploreBaseItem* item);
+  // Records the file time its previews were made from (a few tries).
+  int writeBack(const QVExploreKey& key, int64_t processedAt);
   void logPath(const char* format, const QString& path) const;
 
   static constexpr QSize kThumbnailSize{256, 256};
