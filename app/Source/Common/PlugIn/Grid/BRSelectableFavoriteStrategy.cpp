@@ -15,6 +15,7 @@
 #include "QVExploreUtils.h"
 #include "QVImageCache.h"
 #include "QVImageCacheCollection.h"
+#include "QVImageCacheParams.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
 #include "QVPreviewSvc.h"
@@ -273,6 +274,9 @@ int BRSelectableFavoriteStrategy::makePreview(const _BRFavoritePreviewParams& pa
     dropKey();
     return 1044;
   }
+  // The thumbnail at the size the cache keeps its thumbnails.
+  const QSize kept = params.diskCacheParams ? params.diskCacheParams->kindSize(QVPreviewSvcParams::kKindThumbnail) : QSize();
+  const QSize thumbnail = kept.isEmpty() ? kThumbnailSize : kept;
   QList<int64_t> queued;
   int result = 0;
   for (const int32_t kind : {QVPreviewSvcParams::kKindStandard, QVPreviewSvcParams::kKindMedium,
@@ -282,7 +286,7 @@ int BRSelectableFavoriteStrategy::makePreview(const _BRFavoritePreviewParams& pa
     job->fKey = key;
     job->fGuid = guid;
     job->fKinds = kind;
-    job->fSize = kind == QVPreviewSvcParams::kKindThumbnail ? kThumbnailSize
+    job->fSize = kind == QVPreviewSvcParams::kKindThumbnail ? thumbnail
                  : kind == QVPreviewSvcParams::kKindMedium  ? (smallPhoto ? pixels : mMagicSize)
                                                             : mFitSize;
     job->fClientID = params.clientID;
