@@ -20,6 +20,8 @@
 #include "QVExploreFolder.h"
 #include "QVExploreService.h"
 #include "QVImageCacheParams.h"
+#include "QVPhotoLocation.h"
+#include "QVPreviewSvcInfo.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcParams.h"
 
@@ -166,6 +168,10 @@ TEST_P(CatalogPreviewStop, StoppingAFolderCancelsItsQueuedJobs) {
   const QVExploreKey top = keyOf(jpeg(1));
   const QVExploreKey below = keyOf(fRoot + "/sub/s1.jpg");
   ASSERT_GT(previews->getJobCountForKey(top), 0);
+  // A photo whose job waits is not queued again.
+  const int queued = previews->getJobCountForKey(top);
+  ASSERT_EQ(catalogue(fRoot), 0);
+  EXPECT_EQ(previews->getJobCountForKey(top), queued);
   ASSERT_GT(previews->getJobCountForKey(below), 0);
   ASSERT_EQ(bridge->stopPreviewProcessing(fRoot, recursive), 0);
   EXPECT_EQ(previews->getJobCountForKey(top), 0);
@@ -181,6 +187,53 @@ TEST_P(CatalogPreviewStop, StoppingAFolderCancelsItsQueuedJobs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recursion, CatalogPreviewStop, ::testing::Bool());
+
+// Only the catalogue's own jobs reach its completion: tagged "PreviewBridge" exactly, with a valid
+// key, while the bridge is not stopping; an error passes its code.
+TEST(CatalogPreviewBridgeEnds, OnlyTaggedJobsReachTheCatalogue) {
+  QVRef<BRPreviewGeneratorBridge> bridge(new BRPreviewGeneratorBridge(nullptr, nullptr));
+  QList<std::pair<QVExploreKey, int>> heard;
+  bridge->setCompletion([&](const QVExploreKey& key, int result) { heard.append({key, result}); });
+  const QVExploreKey key(QVExploreService::kKeyOrigin, 7);
+  struct Row {
+    const char* tag;
+    bool validKey;
+    bool error;
+    bool stopped;
+    int heard;  // -1: nothing
+  };
+  const Row rows[] = {
+      {"PreviewBridge", true, false, false, 0}, {"PreviewBridge", true, true, false, 1003},
+      {"Preflight", true, false, false, -1},    {"previewbridge", true, false, false, -1},
+      {"PreviewBridge", false, false, false, -1}, {"PreviewBridge", true, false, true, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tag);
+    heard.clear();
+    QVPreviewSvcInfo info;
+    info.clientName = QString::fromLatin1(row.tag);
+    info.key = row.validKey ? key : QVExploreKey();
+    info.result = row.error ? 1003 : 0;
+    if (row.stopped) bridge->setShuttingDown();
+    if (row.error)
+      bridge->previewError(info);
+    else
+      bridge->previewReady(info);
+    if (row.heard < 0) {
+      EXPECT_TRUE(heard.isEmpty());
+    } else {
+      ASSERT_EQ(heard.size(), 1);
+      EXPECT_EQ(heard[0].first, key);
+      EXPECT_EQ(heard[0].second, row.heard);
+    }
+  }
+  // Without cache parameters nothing is asked of a strategy.
+  bool exists = true, keepGoing = false;
+  QVRef<QVPhotoLocation> location(new QVPhotoLocation(key, QVQtPath("/nowhere/a.jpg"), false));
+  EXPECT_EQ(bridge->createPreview(*location.get(), exists, keepGoing), 1044);
+  EXPECT_FALSE(exists);
+  EXPECT_TRUE(keepGoing);
+}
 
 TEST(CatalogPreviewBridgeThreads, TheCatalogueClientsThreadCount) {
   constexpr int64_t kGiB = int64_t(1) << 30;

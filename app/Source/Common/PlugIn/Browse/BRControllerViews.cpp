@@ -108,6 +108,8 @@ void BRController::shutdownPreviewBridge() {
   if (!mPreviewBridge) return;
   // The catalogue asks it for nothing more; its queued jobs go with it.
   if (mExploreService) mExploreService->setPreviewGenerator(nullptr);
+  if (auto* strategy = dynamic_cast<BRSelectableFavoriteStrategy*>(mPreviewBridge->strategy()))
+    strategy->setPriorityFunction(nullptr);  // it asked this controller
   mPreviewBridge->setShuttingDown();
   if (mPreviewSvc && mPreviewBridge->previewClientID() != -1)
     mPreviewSvc->cancelJobByClientID(mPreviewBridge->previewClientID());
