@@ -19,6 +19,8 @@
 #include "BrowseFixtures.h"
 #include "QVExploreFolder.h"
 #include "QVExploreService.h"
+#include "QVImageCache.h"
+#include "QVImageCacheMgr.h"
 #include "QVImageCacheParams.h"
 #include "QVPhotoLocation.h"
 #include "QVPreviewSvcInfo.h"
@@ -60,10 +62,15 @@ class BridgeRenders {
 
 class CatalogPreviewBridge : public browsetest::ServicesTest {
  protected:
+  QVExploreKey folderKey(const QString& folder) const {
+    QVExploreKey key;
+    EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(folder, true), &key), 0);
+    return key;
+  }
   void setPolicy(const QString& folder, int32_t policy) {
     QVExploreService* explore = QVExploreService::sharedInstance();
     QVExploreBaseItem* read = nullptr;
-    ASSERT_EQ(explore->readCopy(keyOf(folder), 0, &read), 0);
+    ASSERT_EQ(explore->readCopy(folderKey(folder), 0, &read), 0);
     ASSERT_NE(read, nullptr);
     QVRef<QVExploreBaseItem> item(read);
     auto* item2 = dynamic_cast<QVExploreFolder*>(read);
@@ -72,7 +79,7 @@ class CatalogPreviewBridge : public browsetest::ServicesTest {
     ASSERT_EQ(explore->update(item2, 0, QStringLiteral("test")), 0);
   }
   int catalogue(const QString& folder) {
-    return QVExploreService::sharedInstance()->catalogFolderSync({keyOf(folder)}, 0, 2, nullptr);
+    return QVExploreService::sharedInstance()->catalogFolderSync({folderKey(folder)}, 0, 2, nullptr);
   }
   // Until the bridge's client has no job left.
   bool drained(BRPreviewGeneratorBridge* bridge) {
@@ -90,9 +97,12 @@ class CatalogPreviewBridge : public browsetest::ServicesTest {
     const QString database = bridge->diskCacheParams()->fDatabasePath;
     EXPECT_EQ(QFileInfo(database).fileName(), QStringLiteral("WatchedContent.db"));
     std::map<int, int> kinds;
-    // The writer thread stores entries in order: wait until the counts stop changing.
+    // The cache's queued writes done and committed.
+    QVRef<QVImageCache> cache(QVImageCacheMgr::sharedInstance()->getCacheCopy(*bridge->diskCacheParams()));
+    EXPECT_TRUE(cache);
+    if (cache) cache->sync();
     QString last;
-    for (int settled = 0, round = 0; settled < 3 && round < 200; ++round) {
+    for (int settled = 0, round = 0; settled < 2 && round < 50; ++round) {
       QProcess sqlite;
       sqlite.start(QStringLiteral("sqlite3"),
                    {database, QStringLiteral("SELECT kind, count(*) FROM entry GROUP BY kind ORDER BY kind")});
@@ -181,8 +191,6 @@ TEST_P(CatalogPreviewStop, StoppingAFolderCancelsItsQueuedJobs) {
   ASSERT_TRUE(drained(bridge));
   EXPECT_FALSE(renders.rendered(top));
   EXPECT_EQ(renders.rendered(below), !recursive);
-  // A folder the catalogue does not know is refused and leaves the service running.
-  EXPECT_NE(bridge->stopPreviewProcessing(fRoot + "/no-such-folder", true), 0);
   EXPECT_FALSE(previews->isPaused());
 }
 

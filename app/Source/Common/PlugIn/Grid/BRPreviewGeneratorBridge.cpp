@@ -182,7 +182,8 @@ int BRPreviewGeneratorBridge::stopPreviewProcessing(const QString& folderPath, b
   if (!mExploreSvc || !mPreviewSvc) return 1063;
   mPreviewSvc->pause();
   QVExploreKey root;
-  int rc = mExploreSvc->keyFromPath(QVQtPath(folderPath), &root);
+  int rc = mExploreSvc->keyFromPath(QVQtPath(folderPath, true), &root);
+  if (rc == 0 && !root.isValid()) rc = 1016;
   if (rc != 0) {
     mPreviewSvc->resume();
     return rc;
