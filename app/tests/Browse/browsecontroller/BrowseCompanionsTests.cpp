@@ -90,10 +90,8 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   EXPECT_EQ(controller->previewWatcher()->delay(), 2000);
   EXPECT_TRUE(controller->previewWatcher()->isPaused()) << "folders are watched only while the module is active";
   EXPECT_EQ(controller->menuController(), nullptr) << "the menus wait for the first activation";
-  // The catalogue preview generator: a preview client of its own, the watched cache and the
-  // strategy (indexing level 1).
+  // The catalogue preview generator: the watched cache and the strategy (indexing level 1).
   ASSERT_NE(controller->previewBridge(), nullptr);
-  EXPECT_NE(controller->previewBridge()->previewClientID(), -1);
   EXPECT_NE(controller->previewBridge()->diskCacheParams(), nullptr);
   EXPECT_NE(controller->previewBridge()->strategy(), nullptr);
   ASSERT_EQ(controller->activate(), 0);
