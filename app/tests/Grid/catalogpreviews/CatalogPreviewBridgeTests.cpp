@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSet>
 
 #include <atomic>
@@ -23,9 +22,10 @@
 #include "QVImageCacheMgr.h"
 #include "QVImageCacheParams.h"
 #include "QVPhotoLocation.h"
-#include "QVPreviewSvcInfo.h"
 #include "QVPreviewSvc.h"
+#include "QVPreviewSvcInfo.h"
 #include "QVPreviewSvcParams.h"
+#include "SpawnProgram.h"
 
 namespace {
 
@@ -103,11 +103,11 @@ class CatalogPreviewBridge : public browsetest::ServicesTest {
     if (cache) cache->sync();
     QString last;
     for (int settled = 0, round = 0; settled < 2 && round < 50; ++round) {
-      QProcess sqlite;
-      sqlite.start(QStringLiteral("sqlite3"),
-                   {database, QStringLiteral("SELECT kind, count(*) FROM entry GROUP BY kind ORDER BY kind")});
-      sqlite.waitForFinished(20000);
-      const QString out = QString::fromUtf8(sqlite.readAllStandardOutput());
+      // The thread checker follows posix_spawn, not the clone QProcess makes.
+      std::string read;
+      EXPECT_TRUE(zelktest::SpawnProgram(
+          "sqlite3", {database.toStdString(), "SELECT kind, count(*) FROM entry GROUP BY kind ORDER BY kind"}, &read));
+      const QString out = QString::fromStdString(read);
       settled = out == last ? settled + 1 : 0;
       last = out;
       WaitFor([] { return false; }, 100);
