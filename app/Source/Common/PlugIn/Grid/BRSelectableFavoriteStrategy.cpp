@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr int32_t kTimingAnalysis = 3;
-constexpr int kWriteBackTries = 3;
+constexpr int32_t kStrategyAnalysisTiming = 3;
+constexpr int kStrategyWriteBackTries = 3;
 
-void LogFailure(int rc, int line) {
+void StrategyLogFailure(int rc, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, line);
 }
 
@@ -113,7 +113,7 @@ BRSelectableFavoriteStrategy::PreviewSizePolicyData BRSelectableFavoriteStrategy
   int32_t policy = 0;
   const int rc = mExploreSvc->catalogPreviewPolicy(item->parentKey(), &policy);
   if (rc != 0) {
-    LogFailure(rc, __LINE__);
+    StrategyLogFailure(rc, __LINE__);
     return decision;
   }
   decision.policy = policy == 1 || policy == 2 ? policy : 3;
@@ -124,7 +124,7 @@ BRSelectableFavoriteStrategy::PreviewSizePolicyData BRSelectableFavoriteStrategy
 
 int BRSelectableFavoriteStrategy::writeBack(const QVExploreKey& key, int64_t processedAt) {
   int rc = 0;
-  for (int attempt = 0; attempt < kWriteBackTries; ++attempt) {
+  for (int attempt = 0; attempt < kStrategyWriteBackTries; ++attempt) {
     // Read again just before the write: what others changed since the decision's read stays.
     QVExploreBaseItem* read = nullptr;
     rc = mExploreSvc->readCopy(key, 0, &read);
@@ -159,7 +159,7 @@ int BRSelectableFavoriteStrategy::checkFavoritePreview(_BRFavoritePreviewParams&
   QVExploreBaseItem* read = nullptr;
   int rc = mExploreSvc->readCopy(key, 0, &read);
   if (rc != 0) {
-    LogFailure(rc, __LINE__);
+    StrategyLogFailure(rc, __LINE__);
     return rc;
   }
   if (!read) return 0;
@@ -168,7 +168,7 @@ int BRSelectableFavoriteStrategy::checkFavoritePreview(_BRFavoritePreviewParams&
   int32_t policy = 0;
   rc = mExploreSvc->catalogPreviewPolicy(item->parentKey(), &policy);
   if (rc != 0 || policy == kQVExploreCatalogPreviewPolicyNone) {
-    LogFailure(rc, __LINE__);
+    StrategyLogFailure(rc, __LINE__);
     return 0;
   }
   int64_t processedAt = -1;  // the file's time to record, when it differs
@@ -223,7 +223,7 @@ int BRSelectableFavoriteStrategy::checkFavoritePreview(_BRFavoritePreviewParams&
       } else if (rc == 1007) {
         rc = 0;
       } else {
-        LogFailure(rc, __LINE__);
+        StrategyLogFailure(rc, __LINE__);
       }
     }
   }
@@ -298,9 +298,9 @@ int BRSelectableFavoriteStrategy::makePreview(const _BRFavoritePreviewParams& pa
     // Recognition runs on the finished picture; steps this build lacks answer 1025, which is
     // not a failure worth a line per photo.
     QVExploreService* explore = mExploreSvc;
-    job->addComputeStep(kTimingAnalysis, false, [explore](QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*) {
+    job->addComputeStep(kStrategyAnalysisTiming, false, [explore](QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*) {
       const int rc = QVExploreUtils::computeHistogram(explore, nullptr, nullptr, 1);
-      if (rc != QVExploreUtils::kNotAvailable) LogFailure(rc, __LINE__);
+      if (rc != QVExploreUtils::kNotAvailable) StrategyLogFailure(rc, __LINE__);
       return 0;
     });
     const int32_t policyValue = policy.policy;
@@ -309,7 +309,7 @@ int BRSelectableFavoriteStrategy::makePreview(const _BRFavoritePreviewParams& pa
                            const QVPreviewSvcInfo& info) { self->catalogJobDone(info, policyValue); };
     const int rc = mPreviewSvc->queueJob(job.get());
     if (rc != 0) {
-      LogFailure(rc, __LINE__);
+      StrategyLogFailure(rc, __LINE__);
       result = rc;
       continue;
     }
