@@ -148,6 +148,26 @@ TEST_F(CatalogScan, ASecondScanFindsChangedNewAndDeletedFiles) {
   read->Release();
 }
 
+// Lines written down from any thread and taken in one go, sorted or in the order written.
+class Lines {
+ public:
+  void add(const QString& line) {
+    std::lock_guard<std::mutex> hold(fLock);
+    fLines << line;
+  }
+  QStringList take(bool sorted) {
+    std::lock_guard<std::mutex> hold(fLock);
+    QStringList out;
+    out.swap(fLines);
+    if (sorted) out.sort();
+    return out;
+  }
+
+ private:
+  std::mutex fLock;
+  QStringList fLines;
+};
+
 // Writes down what the cataloguer asks of the preview generator: "create", "update" or "remove"
 // and the file name.
 class GeneratorRecorder : public IQVExploreCatalogPreviewGenerator {
@@ -158,21 +178,14 @@ class GeneratorRecorder : public IQVExploreCatalogPreviewGenerator {
   int updatePreview(const QVPhotoLocation* location) override { return note("update", location->path()); }
   int removePreview(const QVPhotoLocation* location) override { return note("remove", location->path()); }
   int getPreview(const QVExploreKey&, QImage*) override { return 0; }
-  QStringList take() {
-    std::lock_guard<std::mutex> hold(fLock);
-    QStringList out = fCalls;
-    fCalls.clear();
-    return out;
-  }
+  QStringList take() { return fCalls.take(false); }
 
  private:
   int note(const char* what, const QVQtPath& path) {
-    std::lock_guard<std::mutex> hold(fLock);
-    fCalls << QString::fromLatin1(what) + QLatin1Char(' ') + QFileInfo(path.path()).fileName();
+    fCalls.add(QString::fromLatin1(what) + QLatin1Char(' ') + QFileInfo(path.path()).fileName());
     return 0;
   }
-  std::mutex fLock;
-  QStringList fCalls;
+  Lines fCalls;
 };
 
 // The photos of a folder with a preview policy (or below one) are offered to the registered
@@ -309,22 +322,14 @@ class FileRecorder : public IQVExploreDSWatcherObserver {
  public:
   void folderChanged(const QVQtPath&) override {}
   void dataSourceChangedCallback(const QList<QVExploreDSWatcherResult>& results) override {
-    std::lock_guard<std::mutex> hold(lock);
     for (const QVExploreDSWatcherResult& result : results)
-      lines << QStringLiteral("%1 %2 %3")
-                   .arg(result.kind)
-                   .arg(result.path.filename())
-                   .arg(result.contentChanged ? "content" : "entry");
+      lines.add(QStringLiteral("%1 %2 %3")
+                    .arg(result.kind)
+                    .arg(result.path.filename())
+                    .arg(result.contentChanged ? "content" : "entry"));
   }
-  QStringList Take() {
-    std::lock_guard<std::mutex> hold(lock);
-    QStringList out = lines;
-    out.sort();
-    lines.clear();
-    return out;
-  }
-  std::mutex lock;
-  QStringList lines;
+  QStringList Take() { return lines.take(true); }
+  Lines lines;
 };
 
 TEST_F(CatalogScan, AWatchedFolderTellsItsObserversWhichFilesChangedAndHow) {
