@@ -66,6 +66,17 @@ seen_greeting() {
     fail "qvsettings LastBrowsedPathBM"
 }
 
+# gl_off_when_sanitized: in an AddressSanitizer build, Qt's GLX integration is turned off. The X
+# server's GL driver, unloaded at exit, leaves a 128-byte block behind that LeakSanitizer reports
+# from an unknown module (exit status 1) on some runs and not on others. The release tree keeps the
+# GLX road, so the launch's OpenGL probe is still run by these tests there.
+gl_off_when_sanitized() {
+  if grep -q __asan_init "$VINTREL" 2>/dev/null; then
+    QT_XCB_GL_INTEGRATION=none
+    export QT_XCB_GL_INTEGRATION
+  fi
+}
+
 # A browse run under the X server: a fresh home with an empty Pictures folder ($P0) and the
 # settings tool ($QS). The grid draws through the raster engine; without the GLX integration the
 # launch's OpenGL probe does not load the X server's GL driver, whose unloaded module

@@ -5,6 +5,7 @@
 # after SIGTERM and a new start, and one moved off every screen comes back at (16, 48).
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+gl_off_when_sanitized
 fresh
 
 # frame WINDOW: "x y width height" of the window as the X server has it.

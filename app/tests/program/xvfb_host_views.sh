@@ -6,6 +6,7 @@
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 unset ZELK_TEST_HOSTCONFIG
+gl_off_when_sanitized
 fresh
 start
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"

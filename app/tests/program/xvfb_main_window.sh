@@ -4,6 +4,7 @@
 # started, and SIGTERM ends the program with 0.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+gl_off_when_sanitized
 fresh
 start
 window=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"

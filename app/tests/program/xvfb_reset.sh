@@ -4,6 +4,7 @@
 # nothing is deleted and the launch goes on.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+gl_off_when_sanitized
 fresh
 store="$ZELK_HOME/.local/share/Zelk/Zelk Lumora 2023/ExploreService"
 mkdir -p "$store"

@@ -3,6 +3,7 @@
 # colour, kept in <build>/screenshots), and SIGTERM ends the program with 0.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+gl_off_when_sanitized
 fresh
 start_only
 wait_trace "HMApplication show splash screen end>"

@@ -7,8 +7,17 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 struct QVStorageVolume {
+  QVStorageVolume() = default;
+  // A volume the source lists by name and root; the rest as far as the system tells it.
+  QVStorageVolume(QString name, QString root, QString fileSystemType = {}, QString device = {}, bool ready = true)
+      : name(std::move(name)),
+        root(std::move(root)),
+        fileSystemType(std::move(fileSystemType)),
+        device(std::move(device)),
+        ready(ready) {}
   QString name;  // the display name
   QString root;  // the root folder's path
   QString fileSystemType;  // "ext4", "vfat", "nfs" …; empty when unknown

@@ -149,7 +149,7 @@ TEST_F(ModelAdaptor, BadgesOfFolders) {
   EXPECT_FALSE(fAdaptor->overlayForItem(fRootKey).isNull());
   // A volume's root shows the drive badge even when catalogued.
   const QString root = fRoot;
-  QVStorageVolumes::setSource([root] { return QList<QVStorageVolume>{{"Disk", root}}; });
+  QVStorageVolumes::setSource([root] { return QList<QVStorageVolume>{{"Disk", root, {}, {}, true}}; });
   EXPECT_EQ(fAdaptor->badgeForItem(fRootKey), BRModelAdaptor::kBadgeDrive);
   QVStorageVolumes::setSource(nullptr);
 }
