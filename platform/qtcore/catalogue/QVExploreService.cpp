@@ -11,7 +11,9 @@
 #include "QVCatalogSchema.h"
 #include "QVCoreTypes.h"
 #include "QVExploreAlbum.h"
+#include "IQVExploreCatalogPreviewGenerator.h"
 #include "QVExploreFolder.h"
+#include "QVExploreItemLocker.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreServiceState.h"
 #include "QVExploreSmartAlbum2.h"
@@ -230,6 +232,38 @@ void QVExploreService::removeListener(IListener* listener) {
   bus->Release();
 }
 
-void QVExploreService::setPreviewGenerator(void* generator) { fPreviewGenerator = generator; }
+void QVExploreService::setPreviewGenerator(IQVExploreCatalogPreviewGenerator* generator) {
+  std::unique_lock<std::shared_mutex> hold(fPreviewGeneratorLock);
+  fPreviewGenerator = generator;
+}
 
-void* QVExploreService::previewGenerator() const { return fPreviewGenerator.load(); }
+bool QVExploreService::withPreviewGenerator(const std::function<void(IQVExploreCatalogPreviewGenerator*)>& f) const {
+  std::shared_lock<std::shared_mutex> hold(fPreviewGeneratorLock);
+  if (!fPreviewGenerator) return false;
+  f(fPreviewGenerator);
+  return true;
+}
+
+int QVExploreService::catalogPreviewPolicy(const QVExploreKey& folderKey, int32_t* outPolicy) {
+  if (!outPolicy) return 1005;
+  *outPolicy = 0;
+  QVExploreKey key = folderKey;
+  // A folder's depth is bounded by the paths the catalogue takes; the bound only guards a cycle.
+  for (int depth = 0; depth < 4096 && key.isValid(); ++depth) {
+    QVExploreBaseItem* read = nullptr;
+    const int rc = readCopy(key, 0, &read);
+    if (rc != 0) return rc;
+    if (!read) return 0;
+    QVRef<QVExploreBaseItem> item(read);
+    auto* folder = dynamic_cast<QVExploreFolder*>(read);
+    if (!folder) return 0;
+    QVExploreItemLocker lock(folder);
+    // A browsed folder is a root of its own without a policy: the catalogued root above it holds.
+    if (folder->userPreviewSizePolicy() != kQVExploreCatalogPreviewPolicyNone) {
+      *outPolicy = folder->userPreviewSizePolicy();
+      return 0;
+    }
+    key = folder->parentKey();
+  }
+  return 0;
+}

@@ -63,6 +63,8 @@ struct QVExploreAnalytics {
   int32_t catalogedPhotos = 0;
 };
 
+class IQVExploreCatalogPreviewGenerator;
+
 class QVExploreService : public CBaseCore {
  public:
   // The origin of every key this service makes.
@@ -478,9 +480,14 @@ class QVExploreService : public CBaseCore {
   // own reference (null drops it). Any thread.
   void setToolsForFilterFactory(IQVToolsForFilterFactory* factory);
   IQVToolsForFilterFactory* toolsForFilterFactory() const;
-  // The preview bridge the preview service installs (lent).
-  void setPreviewGenerator(void* generator);
-  void* previewGenerator() const;
+  // The maker of catalogue previews the browse module registers (lent; null drops it). Setting
+  // returns once no call into the one it replaces runs, so its owner may go after setting null.
+  void setPreviewGenerator(IQVExploreCatalogPreviewGenerator* generator);
+  // Runs f with the registered generator (not while it is being replaced); false when none is.
+  bool withPreviewGenerator(const std::function<void(IQVExploreCatalogPreviewGenerator*)>& f) const;
+  // The catalogue preview policy that holds for a folder's photos: the folder's own, else that
+  // of the nearest folder above it that has one (0 when none has). 0, or the read's code.
+  int catalogPreviewPolicy(const QVExploreKey& folderKey, int32_t* outPolicy);
   // Tests: a volume mounted at root (no device needed), for the rest of the run.
   static void addVolumeForTesting(const QString& root, const QString& uuid);
   void setGuidForKeyForTesting(const QVExploreKey& key, const QString& guid);
@@ -501,7 +508,8 @@ class QVExploreService : public CBaseCore {
   mutable std::shared_mutex fLock;
   QStringList fUpdatedPaths;
   std::atomic<QVDevivIzuvara*> fDevivIzuvara{nullptr};
-  std::atomic<void*> fPreviewGenerator{nullptr};
+  mutable std::shared_mutex fPreviewGeneratorLock;
+  IQVExploreCatalogPreviewGenerator* fPreviewGenerator = nullptr;  // guarded by fPreviewGeneratorLock
   QList<std::pair<QVExploreKey, QString>> fGuidsForTesting;  // guarded by fLock
   CBaseCore* fToolsForFilterFactory = nullptr;               // one reference, guarded by fLock
 };

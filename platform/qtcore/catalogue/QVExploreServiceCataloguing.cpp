@@ -29,6 +29,9 @@
 #include "QVCatalogTables.h"
 #include "QVCatalogText.h"
 #include "QVExploreService.h"
+#include "IQVExploreCatalogPreviewGenerator.h"
+#include "QVExploreFolder.h"
+#include "QVPhotoLocation.h"
 #include "QVExploreServiceState.h"
 #include "QVLog.h"
 #include "QVQtPathFilter.h"
@@ -248,6 +251,39 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
   return read;
 }
 
+// The catalogue previews of a walked root's photos, when a generator is registered and the root
+// keeps previews: the removed photos' go, the rewritten ones' are renewed, then every photo is
+// offered to the generator, which makes what is missing.
+static void ExploreCatalogPreviews(QVExploreService* service, const QVExploreKey& root,
+                            const std::vector<QVCatalogFileStore::Found>& files, const std::vector<char>& rewritten,
+                            const QList<std::pair<int64_t, QString>>& gone, const std::function<bool()>& progress) {
+  int32_t policy = 0;
+  if (service->catalogPreviewPolicy(root, &policy) != 0 || policy == kQVExploreCatalogPreviewPolicyNone) return;
+  // The generator is looked up for each photo, so that it can be unregistered during a scan.
+  for (const auto& [id, name] : gone) {
+    QVRef<QVPhotoLocation> location(
+        new QVPhotoLocation(QVExploreKey(QVExploreService::kKeyOrigin, id), QVQtPath(name), false));
+    service->withPreviewGenerator(
+        [&](IQVExploreCatalogPreviewGenerator* generator) { generator->removePreview(location.get()); });
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (progress && progress()) return;
+    const QVCatalogFileStore::Found& found = files[i];
+    if (found.type != kExploreItemPhoto) continue;
+    const QVQtPath path(found.folder + QLatin1Char('/') + found.name);
+    QVExploreKey key;
+    if (service->keyFromPath(path, &key) != 0 || !key.isValid()) continue;
+    QVRef<QVPhotoLocation> location(new QVPhotoLocation(key, path, false));
+    const bool registered = service->withPreviewGenerator([&](IQVExploreCatalogPreviewGenerator* generator) {
+      if (rewritten[i]) generator->updatePreview(location.get());
+      bool exists = false, keepGoing = true;
+      const int rc = generator->createPreview(*location.get(), exists, keepGoing);
+      if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    });
+    if (!registered) return;
+  }
+}
+
 int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& keys, int32_t mode, int threads,
                           const std::function<bool()>& progress, const QVQtPathFilter* filter,
                           QVExploreService::CatalogCounts* outCounts, const QString& source,
@@ -364,6 +400,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     const bool rebuildAll = std::count(needed.begin(), needed.end(), 1) > QVExploreService::rebuildAllChanges();
     QHash<int64_t, QSet<QString>> seen;  // folder id → names found
     const size_t batchSize = recordsLater ? kExploreBatchRecordsLater : kExploreBatch;
+    std::vector<char> rewritten(walk.files.size(), 0);  // photos whose file changed since the last scan
     for (size_t at = 0, end = 0; at < walk.files.size(); at = end) {
       if (progress && progress()) return 1007;
       end = std::min(walk.files.size(), at + (at == 0 && firstCount > 0 ? firstCount : batchSize));
@@ -374,6 +411,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
             photos = videos = changed = 0;
             firstKeys.clear();
             QVCatalogFileStore::Batch batch;  // what the job's files share
+            std::fill(rewritten.begin() + long(at), rewritten.begin() + long(end), 0);
             for (size_t i = at; i < end; ++i) {
               const QVCatalogFileStore::Found& found = walk.files[i];
               if (found.type == kExploreItemPhoto)
@@ -388,6 +426,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
                                                                       : QVCatalogFileStore::Pairing::kNoPartner);
               if (result != SQLITE_OK) return result;
               if (!outcome.written) continue;
+              rewritten[i] = !outcome.isNew && found.type == kExploreItemPhoto;
               if (i < firstCount) firstKeys.append(QVExploreKey(kKeyOrigin, outcome.id));
               ++changed;
               _QVExploreServiceChange change;
@@ -422,9 +461,11 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
 
     // Files the catalogue holds in the walked folders that are gone now get the removed mark.
     int removed = 0;
+    QList<std::pair<int64_t, QString>> gonePhotos;
     rc = store->writer().run(
         [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
           removed = 0;
+          gonePhotos.clear();
           for (auto folder = folderIds.constBegin(); folder != folderIds.constEnd(); ++folder) {
             QVCatalogStatement list(db,
                                     "SELECT id, name, type FROM item WHERE parent_id = ?1 AND type IN (2, 6, 7) "
@@ -434,7 +475,10 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
             int result;
             const QSet<QString> names = seen.value(folder.value());
             while ((result = list.step()) == SQLITE_ROW)
-              if (!names.contains(list.text(1))) gone.append({list.int64(0), list.integer(2)});
+              if (!names.contains(list.text(1))) {
+                gone.append({list.int64(0), list.integer(2)});
+                if (list.integer(2) == kExploreItemPhoto) gonePhotos.append({list.int64(0), list.text(1)});
+              }
             if (result != SQLITE_DONE) return result;
             for (const auto& [id, type] : gone) {
               QVCatalogStatement mark(db, "UPDATE item SET flags = flags | ?2, changed_at = ?3 WHERE id = ?1");
@@ -455,6 +499,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
         false);
     if (rc != SQLITE_OK) return ExploreCode(rc);
     counts.removed += removed;
+    ExploreCatalogPreviews(service, key, walk.files, rewritten, gonePhotos, progress);
   }
   if (outCounts) *outCounts = counts;
   return 0;

@@ -22,6 +22,7 @@
 #include "BRMapView.h"
 #include "BRMenuController.h"
 #include <QMenu>
+#include "BRPreviewGeneratorBridge.h"
 #include "BRPreviewWatcher.h"
 #include "BRSmartAlbumsPane.h"
 #include "BRSourcesPaneCtrlr.h"
@@ -46,8 +47,7 @@ namespace {
 const QStringList kStartOrder = {"BRPreview",          "BRDetailViewController", "BRCompareController",
                                  "BRMapViewController", "BRAlbumsPane",
                                  "BRSmartAlbumsPane",   "BRDateAlbumsPane",      "BRTetheredShootingPane",
-                                 "BRRecentPane",        "BRMetaDataPane",        "BRKeywordsPane",
-                                 "BRPreviewGeneratorBridge"};
+                                 "BRRecentPane",        "BRMetaDataPane",        "BRKeywordsPane"};
 
 // The entries of a journal that name one of the given companions, in order.
 QStringList Only(const QStringList& journal, const QStringList& names) {
@@ -69,8 +69,9 @@ class CompanionsHost : public KTZHostTestBase {
 };
 
 // Start-up makes every pane, view and service in the order of its steps, the map page gets its
-// controller; shut-down stops the sources panes, the smart and date album panes, the detail and map
-// controllers, the preview generator and the watcher, in that order; destruction ends the menus.
+// controller and the catalogue preview generator is registered; shut-down stops the sources panes,
+// the smart and date album panes, the detail and map controllers and the watcher, in that order;
+// destruction ends the menus.
 TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   apptest::ConfigureEdition();
   QVStandInJournal::clear();
@@ -89,12 +90,16 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   EXPECT_EQ(controller->previewWatcher()->delay(), 2000);
   EXPECT_TRUE(controller->previewWatcher()->isPaused()) << "folders are watched only while the module is active";
   EXPECT_EQ(controller->menuController(), nullptr) << "the menus wait for the first activation";
+  // The catalogue preview generator: the watched cache and the strategy (indexing level 1).
+  ASSERT_NE(controller->previewBridge(), nullptr);
+  EXPECT_NE(controller->previewBridge()->diskCacheParams(), nullptr);
+  EXPECT_NE(controller->previewBridge()->strategy(), nullptr);
   ASSERT_EQ(controller->activate(), 0);
   EXPECT_FALSE(controller->previewWatcher()->isPaused());
   ASSERT_EQ(controller->shutdown(), 0);
   EXPECT_TRUE(BRSourcesSharedModel::singleton()->wait(20000)) << "the shared model is hinted to stop";
-  const QStringList stopOrder = {"BRSmartAlbumsPane",     "BRDateAlbumsPane",
-                                 "BRDetailViewController", "BRMapViewController",   "BRPreviewGeneratorBridge"};
+  const QStringList stopOrder = {"BRSmartAlbumsPane", "BRDateAlbumsPane", "BRDetailViewController",
+                                 "BRMapViewController"};
   EXPECT_EQ(Only(QVStandInJournal::stops(), stopOrder), stopOrder);
   EXPECT_EQ(controller->foldersPane(), nullptr) << "the sources panes are deleted at shut-down";
   delete controller;

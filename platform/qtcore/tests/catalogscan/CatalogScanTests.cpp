@@ -15,10 +15,12 @@
 #include <mutex>
 #include <thread>
 
+#include "IQVExploreCatalogPreviewGenerator.h"
 #include "QVExploreDSWatcher.h"
 #include "QVExploreFolder.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
+#include "QVPhotoLocation.h"
 
 namespace {
 
@@ -146,6 +148,96 @@ TEST_F(CatalogScan, ASecondScanFindsChangedNewAndDeletedFiles) {
   read->Release();
 }
 
+// Lines written down from any thread and taken in one go, sorted or in the order written.
+class Lines {
+ public:
+  void add(const QString& line) {
+    std::lock_guard<std::mutex> hold(fLock);
+    fLines << line;
+  }
+  QStringList take(bool sorted) {
+    std::lock_guard<std::mutex> hold(fLock);
+    QStringList out;
+    out.swap(fLines);
+    if (sorted) out.sort();
+    return out;
+  }
+
+ private:
+  std::mutex fLock;
+  QStringList fLines;
+};
+
+// Writes down what the cataloguer asks of the preview generator: "create", "update" or "remove"
+// and the file name.
+class GeneratorRecorder : public IQVExploreCatalogPreviewGenerator {
+ public:
+  int createPreview(const QVPhotoLocation& location, bool&, bool&) override {
+    return note("create", location.path());
+  }
+  int updatePreview(const QVPhotoLocation* location) override { return note("update", location->path()); }
+  int removePreview(const QVPhotoLocation* location) override { return note("remove", location->path()); }
+  int getPreview(const QVExploreKey&, QImage*) override { return 0; }
+  QStringList take() { return fCalls.take(false); }
+
+ private:
+  int note(const char* what, const QVQtPath& path) {
+    fCalls.add(QString::fromLatin1(what) + QLatin1Char(' ') + QFileInfo(path.path()).fileName());
+    return 0;
+  }
+  Lines fCalls;
+};
+
+// The photos of a folder with a preview policy (or below one) are offered to the registered
+// generator at each scan: a removed photo's previews dropped, a rewritten one's renewed first;
+// a folder without a policy, or no generator, asks nothing.
+TEST_F(CatalogScan, APolicysPhotosAreOfferedToThePreviewGenerator) {
+  Write(root + "/keep.jpg", "k");
+  Write(root + "/change.jpg", "c");
+  Write(root + "/delete.jpg", "d");
+  Write(root + "/inner/below.jpg", "b");
+  GeneratorRecorder generator;
+  service->setPreviewGenerator(&generator);
+  ASSERT_EQ(Scan(nullptr), 0);
+  EXPECT_TRUE(generator.take().isEmpty()) << "no policy: nothing asked";
+
+  QVExploreBaseItem* read = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(root, true), &read), 0);
+  QVRef<QVExploreBaseItem> folder(read);
+  auto* rootFolder = dynamic_cast<QVExploreFolder*>(read);
+  ASSERT_NE(rootFolder, nullptr);
+  rootFolder->setUserPreviewSizePolicy(kQVExploreCatalogPreviewPolicyMinimal);
+  ASSERT_EQ(service->update(rootFolder, 0, QStringLiteral("test")), 0);
+  int32_t policy = 0;
+  QVExploreKey inner;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/inner", true), &inner), 0);
+  ASSERT_EQ(service->catalogPreviewPolicy(inner, &policy), 0);
+  EXPECT_EQ(policy, 1) << "a subfolder holds its root's policy";
+
+  ASSERT_EQ(Scan(nullptr), 0);
+  QStringList calls = generator.take();
+  calls.sort();
+  EXPECT_EQ(calls, QStringList({"create below.jpg", "create change.jpg", "create delete.jpg", "create keep.jpg"}));
+
+  Write(root + "/change.jpg", "changed");
+  Write(root + "/new.jpg", "n");
+  ASSERT_TRUE(QFile::remove(root + "/delete.jpg"));
+  ASSERT_EQ(Scan(nullptr), 0);
+  calls = generator.take();
+  ASSERT_FALSE(calls.isEmpty());
+  EXPECT_EQ(calls.first(), "remove delete.jpg") << calls.join(", ").toStdString();
+  const qsizetype update = calls.indexOf("update change.jpg");
+  ASSERT_GE(update, 0);
+  EXPECT_EQ(calls.value(update + 1), "create change.jpg") << "renewed, then made";
+  calls.sort();
+  EXPECT_EQ(calls, QStringList({"create below.jpg", "create change.jpg", "create keep.jpg", "create new.jpg",
+                                "remove delete.jpg", "update change.jpg"}));
+
+  service->setPreviewGenerator(nullptr);
+  ASSERT_EQ(Scan(nullptr), 0);
+  EXPECT_TRUE(generator.take().isEmpty()) << "unregistered: nothing asked";
+}
+
 // Tells of each change it receives and of each folder the watcher catalogued again.
 class WatchRecorder : public QVExploreService::IListener, public IQVExploreDSWatcherObserver {
  public:
@@ -230,22 +322,14 @@ class FileRecorder : public IQVExploreDSWatcherObserver {
  public:
   void folderChanged(const QVQtPath&) override {}
   void dataSourceChangedCallback(const QList<QVExploreDSWatcherResult>& results) override {
-    std::lock_guard<std::mutex> hold(lock);
     for (const QVExploreDSWatcherResult& result : results)
-      lines << QStringLiteral("%1 %2 %3")
-                   .arg(result.kind)
-                   .arg(result.path.filename())
-                   .arg(result.contentChanged ? "content" : "entry");
+      lines.add(QStringLiteral("%1 %2 %3")
+                    .arg(result.kind)
+                    .arg(result.path.filename())
+                    .arg(result.contentChanged ? "content" : "entry"));
   }
-  QStringList Take() {
-    std::lock_guard<std::mutex> hold(lock);
-    QStringList out = lines;
-    out.sort();
-    lines.clear();
-    return out;
-  }
-  std::mutex lock;
-  QStringList lines;
+  QStringList Take() { return lines.take(true); }
+  Lines lines;
 };
 
 TEST_F(CatalogScan, AWatchedFolderTellsItsObserversWhichFilesChangedAndHow) {

@@ -9,6 +9,7 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
+#include "BRPreviewGeneratorBridge.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMPreviewCaches.h"
@@ -185,6 +186,8 @@ int BRController::initializeWatchedContentDiskCache() {
     if (mWatchedCache) mWatchedCache->Release();
     mWatchedCache = cache;
   }
+  // The catalogue previews go where the cache now is.
+  if (mPreviewBridge) mPreviewBridge->setDiskCacheParams(params.get());
   kickStartCatalog();
   return rc;
 }

@@ -10,6 +10,8 @@
 #include "BRDetailViewController.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
+#include "BRPreviewGeneratorBridge.h"
+#include "BRSelectableFavoriteStrategy.h"
 #include "HMBadFileTracker.h"
 #include "HMPhotoSettingsLookup.h"
 #include "HMSettings.h"
@@ -138,9 +140,8 @@ int BRController::getCatalogPreviewPriority(const QVExploreKey& key) {
 }
 
 int BRController::rebalanceCatalogPriorities(const QList<QVExploreKey>& keys) {
-  // No catalogue preview strategy exists in this build: nothing to rebalance.
-  (void)keys;
-  return 0;
+  auto* strategy = mPreviewBridge ? dynamic_cast<BRSelectableFavoriteStrategy*>(mPreviewBridge->strategy()) : nullptr;
+  return strategy ? strategy->setVisibleKeysChanged(keys) : 0;
 }
 
 void BRController::reprioritizeProcessingForViewChange(const QList<QVExploreKey>& keys) {
@@ -150,8 +151,11 @@ void BRController::reprioritizeProcessingForViewChange(const QList<QVExploreKey>
 }
 
 void BRController::pauseCatalogPreviewGeneration(bool pause) {
-  // The catalogue preview bridge does not exist in this build.
-  (void)pause;
+  if (!mPreviewSvc || !mPreviewBridge || mPreviewBridge->previewClientID() == -1) return;
+  if (pause)
+    mPreviewSvc->pauseByClient(mPreviewBridge->previewClientID());
+  else
+    mPreviewSvc->resumeByClient(mPreviewBridge->previewClientID());
 }
 
 void BRController::kickStartCatalog() {

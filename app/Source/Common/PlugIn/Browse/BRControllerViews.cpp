@@ -14,11 +14,15 @@
 #include "BRPreviewGeneratorBridge.h"
 #include "BRPreviewWatcher.h"
 #include "BRSearchDlg.h"
+#include "BRSelectableFavoriteStrategy.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVConfig.h"
 #include "QVCoreTypes.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVPreviewSvc.h"
 
 namespace {
 // Folder changes reach the watcher's callback this long after the last of a burst.
@@ -52,14 +56,20 @@ void BRController::startupViews() {
 }
 
 void BRController::registerWatchedFolderListener() {
-  mPreviewBridge = new BRPreviewGeneratorBridge();
+  mPreviewBridge = new BRPreviewGeneratorBridge(mExploreService, mPreviewSvc);
   mPreviewBridge->setDiskCacheParams(watchedCacheParams().get());
   _QVSize standard{}, large{};
   HMUtils::calculateMaxPreviewSize(standard, large);
   mPreviewBridge->setMaxPreviewSize(QSize(int(standard.width), int(standard.height)));
-  // The stand-in generator is not handed to the catalogue (it would ask it for previews it
-  // cannot make), and it has no preview-service client of its own: the model keeps the
-  // controller's, under which the grid's previews are heard.
+  HMSettings* settings = HMSettings::sharedInstance();
+  if (!settings || settings->indexingLevel() == 1) {
+    QVRef<BRSelectableFavoriteStrategy> strategy(new BRSelectableFavoriteStrategy(mExploreService, mPreviewSvc));
+    strategy->setPreviewSizes(QSize(int(standard.width), int(standard.height)),
+                              QSize(int(large.width), int(large.height)));
+    strategy->setPriorityFunction([this](const QVExploreKey& key) { return getCatalogPreviewPriority(key); });
+    mPreviewBridge->setStrategy(strategy.get());
+  }
+  if (mExploreService) mExploreService->setPreviewGenerator(mPreviewBridge);
   mPreviewBridge->loadConfig(QVConfig::sharedInstance());
 }
 
@@ -96,7 +106,13 @@ void BRController::shutdownViewControllers() {
 
 void BRController::shutdownPreviewBridge() {
   if (!mPreviewBridge) return;
+  // The catalogue asks it for nothing more; its queued jobs go with it.
+  if (mExploreService) mExploreService->setPreviewGenerator(nullptr);
+  if (auto* strategy = dynamic_cast<BRSelectableFavoriteStrategy*>(mPreviewBridge->strategy()))
+    strategy->setPriorityFunction(nullptr);  // it asked this controller
   mPreviewBridge->setShuttingDown();
+  if (mPreviewSvc && mPreviewBridge->previewClientID() != -1)
+    mPreviewSvc->cancelJobByClientID(mPreviewBridge->previewClientID());
   mPreviewBridge->Release();
   mPreviewBridge = nullptr;
 }
