@@ -24,6 +24,7 @@
 #include "QVExploreService.h"
 #include "QVImageFormat.h"
 #include "QVPreviewSvc.h"
+#include "RawEngineTestFiles.h"
 #include "SpawnProgram.h"
 
 namespace previewtest {
@@ -70,19 +71,6 @@ class Recorder {
   std::condition_variable fChanged;
   std::vector<Call> fCalls;
 };
-
-inline void SetRawEngineFiles() {
-  const QString folder = QStringLiteral(ZELK_SOURCE_DIR "/platform/lumora/data/");
-  CFURLRef urls[3] = {};
-  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
-  for (int i = 0; i < 3; ++i) {
-    const QByteArray path = QFile::encodeName(folder + QLatin1String(names[i]));
-    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                      path.size(), false);
-  }
-  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
-  for (CFURLRef url : urls) CFRelease(url);
-}
 
 // Runs a program; true when it exits 0.
 inline bool RunProgram(const QString& program, const QStringList& args) {

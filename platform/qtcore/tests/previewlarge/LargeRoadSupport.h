@@ -26,6 +26,7 @@
 #include "QVLumora.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcRunnable.h"
+#include "RawEngineTestFiles.h"
 #include "SpawnProgram.h"
 
 namespace largetest {
@@ -180,16 +181,7 @@ inline ::testing::Environment* const kLargeFixtures = ::testing::AddGlobalTestEn
 class LargeTest : public ::testing::Test {
  public:
   void startService(int workers) {
-    const QString folder = QStringLiteral(ZELK_SOURCE_DIR "/platform/lumora/data/");
-    CFURLRef urls[3] = {};
-    const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
-    for (int i = 0; i < 3; ++i) {
-      const QByteArray path = QFile::encodeName(folder + QLatin1String(names[i]));
-      urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                        path.size(), false);
-    }
-    QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
-    for (CFURLRef url : urls) CFRelease(url);
+    SetRawEngineFiles();
     ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
     fService = QVPreviewSvc::sharedInstance();
     fService->fMemoryCacheSize = 64 * 1024;
