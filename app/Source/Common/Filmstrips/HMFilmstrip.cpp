@@ -104,10 +104,22 @@ void HMFilmstrip::setContext(const QString& context) {
   ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
   if (!controller) return;
   controller->setContext(context);
-  if (context.isEmpty())
+  fContextPolicy = !context.isEmpty();
+  setSelectionChangePolicy(fViewPolicy);
+}
+
+void HMFilmstrip::setSelectionChangePolicy(std::function<bool(int)> policy) {
+  fViewPolicy = std::move(policy);
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  if (!controller) return;
+  if (!fViewPolicy && !fContextPolicy) {
     controller->setSelectionChangePolicy({});
-  else
-    controller->setSelectionChangePolicy([this](int n) { return canChangeSelection(n); });
+    return;
+  }
+  controller->setSelectionChangePolicy([this](int n) {
+    if (fContextPolicy && !canChangeSelection(n)) return false;
+    return !fViewPolicy || fViewPolicy(n);
+  });
 }
 
 void HMFilmstrip::setActivePlugin(QObject* module, KTZUndoStack* undoStack, CBaseCore* progressProvider) {

@@ -48,6 +48,8 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   void updatePhotoMetadata(const QVExploreKey& key) override;
   // Whether the selection may change by n photos under the context's rule.
   bool canChangeSelection(int n) const;
+  // A view's own rule over the strip's (the compare view's limit); empty: the strip's alone.
+  void setSelectionChangePolicy(std::function<bool(int)> policy) override;
 
   // The window that shows the strip expands and collapses it and tells whether it is shown; without
   // one the strip's own state counts.
@@ -66,6 +68,8 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   void step(int key);
 
   QPointer<ZarvoFilmstrip> fStrip;
+  std::function<bool(int)> fViewPolicy;
+  bool fContextPolicy = false;
   std::function<void(bool)> fExpand;
   std::function<bool()> fExpandedQuery;
   QPointer<QObject> fActivePlugin;

@@ -245,6 +245,10 @@ class BRController : public QObject,
   // (the grid's first photo when no photo is selected); the compare view as far as recorded.
   int openDetailView();
   int openCompareView();
+  // Whether the options bar's compare button is enabled: one to fourteen photos selected.
+  bool canEnterCompareView();
+  // In the compare view, takes the most-selected photo out of the comparison.
+  void deselectComparedItem();
   // The map view over the grid (its page comes later; the switch is recorded and shown): 0.
   int openMapView();
   bool detailViewActive() const { return mDetailViewActive; }

@@ -89,7 +89,7 @@ class BRPlugin : public KTZPluginBase {
   void onViewModeGridView();
   void onViewModeDetailView();
   void onViewModeFilmstripView();
-  void onViewModeCompareView() { viewModes << QStringLiteral("compare"); }
+  void onViewModeCompareView();
   void onViewModeMapView();
 
   // Without a started controller: the selection and the controller a test sets (the test
