@@ -111,7 +111,9 @@ TEST_F(CompareController, FourPhotosClimbToSharpAndGoIdle) {
   ASSERT_TRUE(apptest::WaitFor([&] { return AllAtLeast(compare, BRCompareViewItem::kQualityHalf); }, 30000))
       << "each photo reaches its half-size render";
   // Nothing runs once every photo is drawn: no command timer, no coalescer, no release timer.
-  EXPECT_TRUE(apptest::WaitFor([&] { return !compare.dispatchTimerRunning() && compare.pendingReleaseCount() == 0; }, 5000));
+  EXPECT_TRUE(apptest::WaitFor(
+      [&] { return compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning() && compare.pendingReleaseCount() == 0; },
+      5000));
   EXPECT_FALSE(compare.coalescer().pending());
   // Each compared photo's layer draws its photo's provider.
   for (int i = 0; i < 4; ++i) {
@@ -185,11 +187,28 @@ TEST_F(CompareController, TheLimitNothingSelectedAndStaleErrors) {
   EXPECT_EQ(Compared(compare).first(), photos[0]);
   // An error for a request that is not the photo's pending one changes nothing.
   ASSERT_TRUE(apptest::WaitFor([&] { return AllAtLeast(compare, 2); }, 30000));
+  ASSERT_TRUE(apptest::WaitFor([&] { return compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning(); }, 5000));
   QVPreviewSvcInfo info;
   info.key = photos[0];
   info.jobNumber = 987654;
   compare.previewError(info);
   EXPECT_EQ(compare.queuedCommandCount(), 0);
+  // The pending request's error: the unavailable picture.
+  int64_t pending = 0;
+  {
+    QMutexLocker lock(&compare.itemsLock());
+    pending = compare.items()->find(photos[0])->previewJobID;
+  }
+  ASSERT_NE(pending, 0);
+  info.jobNumber = pending;
+  compare.previewError(info);
+  EXPECT_EQ(compare.queuedCommandCount(), 1);
+  EXPECT_TRUE(apptest::WaitFor(
+      [&] {
+        QMutexLocker lock(&compare.itemsLock());
+        return !compare.items()->find(photos[0])->exists;
+      },
+      5000));
   controller.openGridView();
 }
 
@@ -227,6 +246,24 @@ TEST(CompareCacheLimit, AQuarterOfThePercentageWithATwoGigabyteFloor) {
   for (const Case& c : cases)
     EXPECT_EQ(BRCompareController::cacheLimitForMemory(c.memory, c.percent), c.expected) << c.memory / GiB;
   EXPECT_GT(BRCompareController::physicalMemoryBytes(), 0u);
+}
+
+TEST(CompareLadder, TheShapesOfTheJobsAndTheThumbnailStates) {
+  struct Case {
+    bool raw;
+    int width, height;
+    int jobWidth, jobHeight, flags;
+  } cases[] = {{false, 6000, 4000, 3000, 2000, 0x4}, {false, 0, 0, 0, 0, 0x80}, {true, 6000, 4000, 0, 0, 0x204}};
+  for (const Case& c : cases) {
+    int w = -1, h = -1, flags = -1;
+    BRCompareController::halfJobShape(c.raw, c.width, c.height, w, h, flags);
+    EXPECT_EQ(w, c.jobWidth) << c.raw << " " << c.width;
+    EXPECT_EQ(h, c.jobHeight) << c.raw << " " << c.width;
+    EXPECT_EQ(flags, c.flags) << c.raw << " " << c.width;
+  }
+  EXPECT_EQ(BRCompareController::thumbnailStateFor(160, 120, false), 1);
+  EXPECT_EQ(BRCompareController::thumbnailStateFor(161, 120, true), 2);
+  EXPECT_EQ(BRCompareController::thumbnailStateFor(161, 120, false), 4);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST(CompareViewZoom, ALockedDragPansAllAlikeAndShiftPansOne) {
     rig.controller->zoomToMagUpdate(most, 1.0f, false);
     rig.controller->zoomToMagUpdate(other, 0.8f, false);
     const QPointF mostBefore = most->centerRI, otherBefore = other->centerRI;
-    Drag(*rig.controller, QPointF(400, 450), QPointF(300, 400), 10, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    Drag(*rig.controller.get(), QPointF(400, 450), QPointF(300, 400), 10, shift ? Qt::ShiftModifier : Qt::NoModifier);
     // 100 by 50 pixels at 100 % over a 3000 x 2000 photo.
     EXPECT_NEAR(most->centerRI.x() - mostBefore.x(), 100.0 / 3000, 1e-6) << shift;
     EXPECT_NEAR(most->centerRI.y() - mostBefore.y(), 50.0 / 2000, 1e-6) << shift;
@@ -165,6 +165,7 @@ TEST(CompareViewZoom, ALockedDragPansAllAlikeAndShiftPansOne) {
 
 TEST(CompareViewZoom, AClickTogglesBetweenFitAndHalf) {
   Rig rig;
+  rig.controller->onLockPanZoomCheckBox(false);
   rig.show({1, 2}, 1);
   BRCompareViewLayer* most = rig.layer(0);
   QMouseEvent press = Mouse(QEvent::MouseButtonPress, QPointF(400, 450));
