@@ -73,12 +73,7 @@ class ViewSwitch : public ServicesTest {
 };
 
 // The photos of the top folder (the folders sorted after them are left out).
-QList<QVExploreKey> Photos(BRController& controller) {
-  QList<QVExploreKey> photos;
-  for (const QVExploreKey& key : controller.gridController()->keys())
-    if (!controller.browseModel()->isContainer(key)) photos.append(key);
-  return photos;
-}
+QList<QVExploreKey> Photos(BRController& controller) { return browsetest::PhotoKeys(controller); }
 
 // The switching table: from the grid or the single-photo view, by double click, the view-mode
 // widget's commands and Escape's grid command: the active view, the host view, the stored mode,

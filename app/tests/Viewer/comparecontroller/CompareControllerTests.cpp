@@ -65,12 +65,6 @@ class CompareController : public ServicesTest {
   QList<ZarvoMessageBoxRecord> boxes;
 };
 
-QList<QVExploreKey> Photos(BRController& controller) {
-  QList<QVExploreKey> photos;
-  for (const QVExploreKey& key : controller.gridController()->keys())
-    if (!controller.browseModel()->isContainer(key)) photos.append(key);
-  return photos;
-}
 
 // The items' keys by index, and whether every one shows at least the quality.
 QList<QVExploreKey> Compared(BRCompareController& compare) {
@@ -95,7 +89,7 @@ TEST_F(CompareController, FourPhotosClimbToSharpAndGoIdle) {
   BRController& controller = *browse.controller;
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
   BRGridController* grid = controller.gridController();
-  const QList<QVExploreKey> photos = Photos(controller);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
   ASSERT_GE(photos.size(), 6);
   grid->selectKeys({photos[3], photos[1], photos[0], photos[2]}, photos[1]);
   EXPECT_TRUE(controller.canEnterCompareView());
@@ -140,7 +134,7 @@ TEST_F(CompareController, ReselectingKeepsPhotosAndTheirPictures) {
   BRController& controller = *browse.controller;
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
   BRGridController* grid = controller.gridController();
-  const QList<QVExploreKey> photos = Photos(controller);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
   grid->selectKeys({photos[0], photos[1], photos[2]}, photos[0]);
   ASSERT_EQ(controller.openCompareView(), 0);
   BRCompareController& compare = *controller.compareController();
@@ -165,7 +159,7 @@ TEST_F(CompareController, TheLimitNothingSelectedAndStaleErrors) {
   BRController& controller = *browse.controller;
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
   BRGridController* grid = controller.gridController();
-  const QList<QVExploreKey> photos = Photos(controller);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
   ASSERT_GE(photos.size(), 12);
   BRCompareController& compare = *controller.compareController();
   // Twelve selected: three more make fifteen, four more are refused with the box.
@@ -217,7 +211,7 @@ TEST_F(CompareController, ADoubleClickMakesThePhotoMostSelectedThenOpensTheDetai
   BRController& controller = *browse.controller;
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
   BRGridController* grid = controller.gridController();
-  const QList<QVExploreKey> photos = Photos(controller);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
   grid->selectKeys({photos[0], photos[1]}, photos[0]);
   ASSERT_EQ(controller.openCompareView(), 0);
   BRCompareController& compare = *controller.compareController();

@@ -377,26 +377,20 @@ void BRCompareController::updateZoomSliderByMag(float mag) {
   slider->setValue(int(mag * 100));
 }
 
-void BRCompareController::zoomInAtCenter(bool animate) {
+void BRCompareController::zoomSelected(void (BRCompareViewController::*zoom)(bool), bool animate) {
   if (!fViewController) return;
-  fViewController->zoomInSelectedLayer(animate);
+  (fViewController->*zoom)(animate);
   if (BRCompareViewLayer* layer = fViewController->mostSelectedLayer())
     updateZoomSliderByMag(fViewController->screenMagForLayer(layer));
 }
+
+void BRCompareController::zoomInAtCenter(bool animate) { zoomSelected(&BRCompareViewController::zoomInSelectedLayer, animate); }
 
 void BRCompareController::zoomOutAtCenter(bool animate) {
-  if (!fViewController) return;
-  fViewController->zoomOutSelectedLayer(animate);
-  if (BRCompareViewLayer* layer = fViewController->mostSelectedLayer())
-    updateZoomSliderByMag(fViewController->screenMagForLayer(layer));
+  zoomSelected(&BRCompareViewController::zoomOutSelectedLayer, animate);
 }
 
-void BRCompareController::zoomFit(bool animate) {
-  if (!fViewController) return;
-  fViewController->zoomToFitSelectedLayer(animate);
-  if (BRCompareViewLayer* layer = fViewController->mostSelectedLayer())
-    updateZoomSliderByMag(fViewController->screenMagForLayer(layer));
-}
+void BRCompareController::zoomFit(bool animate) { zoomSelected(&BRCompareViewController::zoomToFitSelectedLayer, animate); }
 
 void BRCompareController::zoomMag(float mag, bool animate) {
   if (!fViewController) return;

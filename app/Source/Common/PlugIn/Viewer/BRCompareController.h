@@ -141,6 +141,8 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   int cancelItemLoad(BRCompareViewItem* item);
   // The half-size job of a photo: its size (empty: full size) and flags.
   static void halfJobShape(bool raw, int width, int height, int& outWidth, int& outHeight, int& outFlags);
+  // A proxy of at most 160 x 120 is a small thumbnail (1), a larger one 2 for a raw photo, else 4.
+  static int thumbnailStateFor(int width, int height, bool raw) { return width < 161 && height < 121 ? 1 : (raw ? 2 : 4); }
   void onLoadPreview(BRCompareViewItem* item, bool first, bool rebuild);
   void onLoadUnavailableItem(BRCompareViewItem* item);
   // A photo zoomed past what its picture holds asks for its actual pixels.
@@ -179,6 +181,8 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
  private:
   void construct(QVCoreView* view);
   void updateZoomSliderByMag(float mag);
+  // A zoom of the view controller's on the most-selected layer (all while linked), the slider after.
+  void zoomSelected(void (BRCompareViewController::*zoom)(bool), bool animate);
   // A finished render or build, on a service or load thread: stored under the items lock and
   // handed to the main thread as a command.
   void embeddedLoaded(const QVPreviewSvcInfo& info, int32_t token);

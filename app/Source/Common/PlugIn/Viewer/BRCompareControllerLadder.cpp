@@ -156,7 +156,7 @@ int BRCompareController::loadThumbnailItem(BRCompareViewItem* item, bool& loaded
   if (item->loadedQuality <= BRCompareViewItem::kQualityThumbnail) {
     item->setDocCtrlr(provider);
     item->loadedQuality = BRCompareViewItem::kQualityThumbnail;
-    item->thumbnailState = picture.width() < 161 && picture.height() < 121 ? 1 : (item->raw ? 2 : 4);
+    item->thumbnailState = thumbnailStateFor(picture.width(), picture.height(), item->raw);
     loaded = true;
   }
   provider->Release();

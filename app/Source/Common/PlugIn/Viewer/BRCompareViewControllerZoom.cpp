@@ -202,13 +202,12 @@ void BRCompareViewController::smoothZoomChangedScale(float scale) {
 }
 
 void BRCompareViewController::smoothZoomChangedMag(float mag) {
-  for (const auto& [index, layer] : fLayerByIndex) {
-    if (!layer->smoothZoom.zooming()) continue;
-    layer->smoothZoom.zoomUpdateMag(mag);
-    layer->mag = layer->smoothZoom.currentMag;
-    requestImage(layer);
-  }
-  setNeedsDisplay(false);
+  // The same step for each layer, as a scale of its own start.
+  for (const auto& [index, layer] : fLayerByIndex)
+    if (layer->smoothZoom.zooming() && layer->smoothZoom.startMag > 0) {
+      smoothZoomChangedScale(mag / layer->smoothZoom.startMag);
+      return;
+    }
 }
 
 void BRCompareViewController::finishSmoothZoom(BRCompareViewLayer* layer) {
