@@ -68,7 +68,7 @@ class CompareController : public ServicesTest {
 
 // The items' keys by index, and whether every one shows at least the quality.
 QList<QVExploreKey> Compared(BRCompareController& compare) {
-  QMutexLocker lock(&compare.itemsLock());
+  std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
   std::vector<BRCompareViewItem*> sorted;
   compare.items()->itemsSortedByIndex(sorted);
   QList<QVExploreKey> keys;
@@ -77,7 +77,7 @@ QList<QVExploreKey> Compared(BRCompareController& compare) {
 }
 
 bool AllAtLeast(BRCompareController& compare, int quality) {
-  QMutexLocker lock(&compare.itemsLock());
+  std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
   if (compare.items()->count() == 0) return false;
   for (const auto& [key, item] : compare.items()->items())
     if (item->loadedQuality < quality) return false;
@@ -119,7 +119,7 @@ TEST_F(CompareController, FourPhotosClimbToSharpAndGoIdle) {
   compare.zoomActualPixels(false);
   EXPECT_TRUE(apptest::WaitFor(
       [&] {
-        QMutexLocker lock(&compare.itemsLock());
+        std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
         BRCompareViewItem* item = compare.items()->find(photos[1]);
         return item && item->loadedQuality == BRCompareViewItem::kQualityActual;
       },
@@ -141,14 +141,14 @@ TEST_F(CompareController, ReselectingKeepsPhotosAndTheirPictures) {
   ASSERT_TRUE(apptest::WaitFor([&] { return Compared(compare).size() == 3 && AllAtLeast(compare, 2); }, 30000));
   QVCoreViewDataProvider* kept = nullptr;
   {
-    QMutexLocker lock(&compare.itemsLock());
+    std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
     kept = compare.items()->find(photos[1])->docCtrlr();
   }
   // Several notices within the interval: one rebuild, photo 0 leaves, photo 4 comes.
   grid->selectKeys({photos[1], photos[2]}, photos[1]);
   grid->selectKeys({photos[1], photos[2], photos[4]}, photos[1]);
   ASSERT_TRUE(apptest::WaitFor([&] { return Compared(compare) == QList<QVExploreKey>{photos[1], photos[2], photos[4]}; }, 5000));
-  QMutexLocker lock(&compare.itemsLock());
+  std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
   EXPECT_EQ(compare.items()->find(photos[1])->docCtrlr(), kept) << "a photo that stays keeps its picture";
   EXPECT_EQ(compare.items()->find(photos[0]), nullptr);
   EXPECT_EQ(compare.items()->mostSelectedKey(), photos[1]);
@@ -190,7 +190,7 @@ TEST_F(CompareController, TheLimitNothingSelectedAndStaleErrors) {
   // The pending request's error: the unavailable picture.
   int64_t pending = 0;
   {
-    QMutexLocker lock(&compare.itemsLock());
+    std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
     pending = compare.items()->find(photos[0])->previewJobID;
   }
   ASSERT_NE(pending, 0);
@@ -199,7 +199,7 @@ TEST_F(CompareController, TheLimitNothingSelectedAndStaleErrors) {
   EXPECT_EQ(compare.queuedCommandCount(), 1);
   EXPECT_TRUE(apptest::WaitFor(
       [&] {
-        QMutexLocker lock(&compare.itemsLock());
+        std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
         return !compare.items()->find(photos[0])->exists;
       },
       5000));

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 
 #include "BRCompareViewController.h"
@@ -113,7 +114,7 @@ void BRCompareController::shutdown() {
     fPreviewSvc = nullptr;
   }
   {
-    QMutexLocker lock(&fItemsLock);
+    std::lock_guard<std::recursive_mutex> lock(fItemsLock);
     if (fItems) {
       fItems->clear();
       fItems->Release();
@@ -208,12 +209,12 @@ void BRCompareController::deactivate() {
   if (fPreviewSvc) fPreviewSvc->clearProcessingByClient(previewClientID(), {});
   if (fBrowse) fBrowse->pauseCatalogPreviewGeneration(false);
   {
-    QMutexLocker lock(&fItemsLock);
+    std::lock_guard<std::recursive_mutex> lock(fItemsLock);
     if (fItems) fItems->clear();
     updateCompareViewItems();
   }
   {
-    QMutexLocker lock(&fCommandMutex);
+    std::lock_guard<std::mutex> lock(fCommandMutex);
     fCommands.clear();
   }
   if (fViewController) fViewController->deactivate();
@@ -234,7 +235,7 @@ void BRCompareController::startDispatchTimer() {
 
 void BRCompareController::queueCommand(BRDetailViewCmd command, const QVExploreKey& key, bool first, bool second) {
   {
-    QMutexLocker lock(&fCommandMutex);
+    std::lock_guard<std::mutex> lock(fCommandMutex);
     fCommands.append({command, key, first, second});
   }
   // The timer belongs to the main thread: a command from another thread starts it there.
@@ -242,13 +243,13 @@ void BRCompareController::queueCommand(BRDetailViewCmd command, const QVExploreK
 }
 
 void BRCompareController::removeCommands(const QVExploreKey& key) {
-  QMutexLocker lock(&fCommandMutex);
+  std::lock_guard<std::mutex> lock(fCommandMutex);
   fCommands.erase(std::remove_if(fCommands.begin(), fCommands.end(), [&](const CmdRec& r) { return r.key == key; }),
                   fCommands.end());
 }
 
 int BRCompareController::queuedCommandCount() {
-  QMutexLocker lock(&fCommandMutex);
+  std::lock_guard<std::mutex> lock(fCommandMutex);
   return int(fCommands.size());
 }
 
@@ -257,10 +258,10 @@ void BRCompareController::dispatchCommands() {
   // the queue again inside it.
   if (fDispatching) return;
   fDispatching = true;
-  QMutexLocker items(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> items(fItemsLock);
   QList<CmdRec> commands;
   {
-    QMutexLocker lock(&fCommandMutex);
+    std::lock_guard<std::mutex> lock(fCommandMutex);
     commands.swap(fCommands);
   }
   int handled = 0;
@@ -287,7 +288,7 @@ void BRCompareController::dispatchCommands() {
   }
   if (handled > 0) updateCompareViewItems();
   {
-    QMutexLocker lock(&fCommandMutex);
+    std::lock_guard<std::mutex> lock(fCommandMutex);
     if (fCommands.isEmpty()) fDispatchTimer.stop();
   }
   fDispatching = false;
@@ -297,7 +298,7 @@ void BRCompareController::dispatchCommands() {
 
 int BRCompareController::reloadSettings(const QVExploreKey& key) {
   fReloaded.append(key);
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   if (BRCompareViewItem* item = fItems ? fItems->find(key) : nullptr) {
     item->reloadPending = true;
     emit startReloadTimerSignal();
@@ -307,7 +308,7 @@ int BRCompareController::reloadSettings(const QVExploreKey& key) {
 
 void BRCompareController::invalidatePhotoSettings(const QVExploreKey& key) {
   fInvalidated.append(key);
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   if (BRCompareViewItem* item = fItems ? fItems->find(key) : nullptr) {
     item->reloadPending = true;
     item->settingsInvalid = true;
@@ -323,7 +324,7 @@ void BRCompareController::onReload() {
     fReloadTimer.start();
     return;
   }
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   std::vector<BRCompareViewItem*> sorted;
   if (fItems) fItems->itemsSortedByIndex(sorted);
   for (BRCompareViewItem* item : sorted) {
@@ -341,7 +342,7 @@ void BRCompareController::onReload() {
 void BRCompareController::addPendingRelease(QVCoreViewDataProvider* provider) {
   if (!provider) return;
   {
-    QMutexLocker lock(&fPendingReleaseMutex);
+    std::lock_guard<std::mutex> lock(fPendingReleaseMutex);
     fPendingRelease.append(provider);
   }
   QMetaObject::invokeMethod(
@@ -354,14 +355,14 @@ void BRCompareController::addPendingRelease(QVCoreViewDataProvider* provider) {
 void BRCompareController::releaseStackControllers() {
   QList<QVCoreViewDataProvider*> pending;
   {
-    QMutexLocker lock(&fPendingReleaseMutex);
+    std::lock_guard<std::mutex> lock(fPendingReleaseMutex);
     pending.swap(fPendingRelease);
   }
   for (QVCoreViewDataProvider* provider : pending) provider->Release();
 }
 
 int BRCompareController::pendingReleaseCount() {
-  QMutexLocker lock(&fPendingReleaseMutex);
+  std::lock_guard<std::mutex> lock(fPendingReleaseMutex);
   return int(fPendingRelease.size());
 }
 
@@ -417,7 +418,7 @@ QString BRCompareController::aspectSuffix() const {
 // ---- input ----
 
 void BRCompareController::onMouseRelease(QMouseEvent* event) {
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   if (!fActive || !fViewController || !fIterator || !fView) return;
   const QPointF at(std::round(event->position().x()), std::round(event->position().y()));
   const int index = fViewController->indexForPoint(fView->pointToPix(at));

@@ -4,11 +4,9 @@
 #pragma once
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QTimer>
 
@@ -76,7 +74,8 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   const QString& displayProfile() const { return fDisplayProfileName; }
   BRCompareViewController* viewController() const { return fViewController; }
   BRCompareViewItems* items() const { return fItems; }
-  QRecursiveMutex& itemsLock() { return fItemsLock; }
+  // The standard locks: the thread checker sees through them.
+  std::recursive_mutex& itemsLock() { return fItemsLock; }
   // The command queue: appended from any thread, run by the main thread while commands wait.
   void queueCommand(BRDetailViewCmd command, const QVExploreKey& key, bool first, bool second);
   void removeCommands(const QVExploreKey& key);
@@ -208,12 +207,12 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   QLabel* fMessageLabel = nullptr;
   int fPreviewMode = 2;
   int fLogLevel = 0;
-  QMutex fPendingReleaseMutex;
+  std::mutex fPendingReleaseMutex;
   QList<QVCoreViewDataProvider*> fPendingRelease;
   QTimer fReleaseTimer;
-  QMutex fEmbeddedJobsMutex;
+  std::mutex fEmbeddedJobsMutex;
   std::map<QVExploreKey, int64_t> fEmbeddedJobs;
-  QRecursiveMutex fItemsLock;
+  std::recursive_mutex fItemsLock;
   BRPeriodicChange fCoalescer;
   struct CmdRec {
     BRDetailViewCmd command;
@@ -221,7 +220,7 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
     bool first;
     bool second;
   };
-  QMutex fCommandMutex;
+  std::mutex fCommandMutex;
   QList<CmdRec> fCommands;
   QTimer fDispatchTimer;
   bool fDispatching = false;

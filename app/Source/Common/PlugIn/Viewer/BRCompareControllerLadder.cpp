@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 
 #include "BRCompareController.h"
@@ -191,7 +192,7 @@ int BRCompareController::queueRender(BRCompareViewItem* item, int priority, int 
   }
   item->previewJobID = params->fJobNumber;
   if (quality == BRCompareViewItem::kQualityEmbedded) {
-    QMutexLocker lock(&fEmbeddedJobsMutex);
+    std::lock_guard<std::mutex> lock(fEmbeddedJobsMutex);
     fEmbeddedJobs[item->key] = params->fJobNumber;
   } else if (quality == BRCompareViewItem::kQualityHalf) {
     item->loadToken = token;
@@ -205,7 +206,7 @@ int BRCompareController::loadEmbeddedJpegItem(BRCompareViewItem* item) {
     return 1005;
   }
   {
-    QMutexLocker lock(&fEmbeddedJobsMutex);
+    std::lock_guard<std::mutex> lock(fEmbeddedJobsMutex);
     if (fEmbeddedJobs.count(item->key)) return 0;  // one embedded request per photo at a time
   }
   return queueRender(item, kPriorityEmbedded, 1, item->docWidth / 2, item->docHeight / 2,
@@ -243,7 +244,7 @@ int BRCompareController::cancelItemLoad(BRCompareViewItem* item) {
 
 void BRCompareController::requestSharperWhereNeeded() {
   if (!fViewController) return;
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   for (int i = 0; i < fViewController->compareLayerCount(); ++i) {
     BRCompareViewLayer* layer = fViewController->layerAt(i);
     BRCompareViewItem* shown = fViewController->itemForLayer(layer);
@@ -263,9 +264,9 @@ void BRCompareController::requestSharperWhereNeeded() {
 void BRCompareController::renderLoaded(const QVPreviewSvcInfo& info, int32_t token, int quality) {
   if (info.result != 0 || !info.runnable || !info.runnable->document()) return;
   if (info.userRequestID != QStringLiteral("CV1") && !info.userRequestID.isEmpty()) return;
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   if (quality == BRCompareViewItem::kQualityEmbedded) {
-    QMutexLocker jobs(&fEmbeddedJobsMutex);
+    std::lock_guard<std::mutex> jobs(fEmbeddedJobsMutex);
     fEmbeddedJobs.erase(info.key);
   }
   BRCompareViewItem* item = fItems ? fItems->find(info.key) : nullptr;
@@ -285,7 +286,7 @@ void BRCompareController::renderLoaded(const QVPreviewSvcInfo& info, int32_t tok
 }
 
 void BRCompareController::buildLoaded(BRCompareViewLoadCmdJob* job) {
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   BRCompareViewItem* item = fItems ? fItems->find(job->key) : nullptr;
   if (!item) return;
   if (job->quality >= item->loadedQuality && job->docCtrlr()) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <mutex>
 
 #include "BRCompareController.h"
 #include "BRCompareViewController.h"
@@ -113,7 +114,7 @@ void BRCompareController::selectionDidChange() {
 }
 
 int BRCompareController::selectionChange() {
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   if (!fActive || !fItems) return 0;
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   if (!catalogue) return 1063;
@@ -159,7 +160,7 @@ int BRCompareController::selectionChange() {
     LogFailure(cancelItemLoad(item), __FILE__, __LINE__);
     removeCommands(item->key);
     {
-      QMutexLocker jobs(&fEmbeddedJobsMutex);
+      std::lock_guard<std::mutex> jobs(fEmbeddedJobsMutex);
       fEmbeddedJobs.erase(item->key);
     }
     fItems->remove(item->key);
@@ -173,7 +174,7 @@ int BRCompareController::selectionChange() {
 }
 
 int BRCompareController::updateCompareViewItems() {
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   if (!fViewController || !fItems) return 0;
   BRCompareViewItems* copy = nullptr;
   const int rc = fItems->createCopy(copy);
@@ -193,13 +194,13 @@ int BRCompareController::unload() {
     fViewController->clearViewContents();
     fViewController->setCompareItems(nullptr);
   }
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   if (fItems) fItems->clear();
   return 0;
 }
 
 void BRCompareController::deselectMostSelectedItem() {
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   BRCompareViewItem* item = fItems ? fItems->mostSelectedItem() : nullptr;
   if (!item || fItems->count() < 2 || !item->key.isValid() || !fIterator) return;
   fIterator->deselectBrowseItem(item->key, false);
@@ -210,12 +211,12 @@ bool BRCompareController::selectNextBrowseItem() { return fIterator && fIterator
 bool BRCompareController::selectPreviousBrowseItem() { return fIterator && fIterator->selectPreviousBrowseItem(); }
 
 bool BRCompareController::hasKey(const QVExploreKey& key) {
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   return fItems && fItems->find(key);
 }
 
 QVExploreKey BRCompareController::currentPhoto() {
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   BRCompareViewItem* item = fItems ? fItems->mostSelectedItem() : nullptr;
   return item ? item->key : QVExploreKey();
 }
@@ -225,7 +226,7 @@ QVExploreKey BRCompareController::currentPhoto() {
 void BRCompareController::previewReady(const QVPreviewSvcInfo&) {}
 
 void BRCompareController::previewError(const QVPreviewSvcInfo& info) {
-  QMutexLocker lock(&fItemsLock);
+  std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   BRCompareViewItem* item = fItems ? fItems->find(info.key) : nullptr;
   // Only the photo's pending request: an older one of the same photo changes nothing.
   if (!item || item->previewJobID == 0 || item->previewJobID != info.jobNumber) return;

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 #include <memory>
 
@@ -249,8 +250,8 @@ void BRCompareViewController::requestImage(BRCompareViewLayer* layer) {
 void BRCompareViewController::traceLayers() {
   if (!HMUtils::startupTraceEnabled() || !fActive || !fView) return;
   // The copies drawn from carry no load state: the controller's own items do.
-  std::unique_ptr<QMutexLocker<QRecursiveMutex>> lock;
-  if (fController) lock = std::make_unique<QMutexLocker<QRecursiveMutex>>(&fController->itemsLock());
+  std::unique_lock<std::recursive_mutex> lock;
+  if (fController) lock = std::unique_lock<std::recursive_mutex>(fController->itemsLock());
   for (const auto& [index, layer] : fLayerByIndex) {
     BRCompareViewItem* shown = itemForLayer(layer);
     BRCompareViewItem* item = shown && fController && fController->items() ? fController->items()->find(shown->key) : shown;

@@ -7,7 +7,7 @@
 
 BRCompareViewLoadCmd::~BRCompareViewLoadCmd() {
   shutdown();
-  QMutexLocker lock(&fMutex);
+  std::lock_guard<std::mutex> lock(fMutex);
   for (BRCompareViewLoadCmdJob* job : fQueue) job->Release();
   fQueue.clear();
   fJobsByKey.clear();
@@ -17,24 +17,24 @@ void BRCompareViewLoadCmd::initialize() { start(QThread::InheritPriority); }
 
 int BRCompareViewLoadCmd::pushJob(BRCompareViewLoadCmdJob* job) {
   if (!job) return 1005;
-  QMutexLocker lock(&fMutex);
+  std::lock_guard<std::mutex> lock(fMutex);
   auto it = fJobsByKey.find(job->key);
   if (it != fJobsByKey.end()) removeJob(it->second);
   job->AddRef();
   fQueue.push_back(job);
   fJobsByKey[job->key] = job;
-  fCondition.wakeAll();
+  fCondition.notify_all();
   return 0;
 }
 
 BRCompareViewLoadCmdJob* BRCompareViewLoadCmd::findJob(const QVExploreKey& key) {
-  QMutexLocker lock(&fMutex);
+  std::lock_guard<std::mutex> lock(fMutex);
   auto it = fJobsByKey.find(key);
   return it == fJobsByKey.end() ? nullptr : it->second;
 }
 
 int BRCompareViewLoadCmd::queuedCount() {
-  QMutexLocker lock(&fMutex);
+  std::lock_guard<std::mutex> lock(fMutex);
   return int(fQueue.size());
 }
 
@@ -60,18 +60,11 @@ void BRCompareViewLoadCmd::processJob(BRCompareViewLoadCmdJob* job) {
 
 void BRCompareViewLoadCmd::run() {
   for (;;) {
-    fMutex.lock();
-    if (fStop) {
-      fMutex.unlock();
-      return;
-    }
-    if (fQueue.empty()) {
-      fCondition.wait(&fMutex);
-      fMutex.unlock();
-      continue;
-    }
+    std::unique_lock<std::mutex> lock(fMutex);
+    fCondition.wait(lock, [this] { return fStop || !fQueue.empty(); });
+    if (fStop) return;
     BRCompareViewLoadCmdJob* job = takeJob();
-    fMutex.unlock();
+    lock.unlock();
     processJob(job);
     job->Release();
   }
@@ -79,9 +72,9 @@ void BRCompareViewLoadCmd::run() {
 
 void BRCompareViewLoadCmd::shutdown() {
   {
-    QMutexLocker lock(&fMutex);
+    std::lock_guard<std::mutex> lock(fMutex);
     fStop = true;
-    fCondition.wakeAll();
+    fCondition.notify_all();
   }
   if (isRunning()) wait();
 }

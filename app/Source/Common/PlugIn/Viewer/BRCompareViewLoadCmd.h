@@ -2,12 +2,12 @@
 // photo (a newer push replaces the waiting one), run one at a time with their completions.
 #pragma once
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <deque>
 #include <map>
+#include <mutex>
 
 #include "QVExploreKey.h"
 
@@ -40,8 +40,10 @@ class BRCompareViewLoadCmd : public QThread {
   BRCompareViewLoadCmdJob* takeJob();
   void processJob(BRCompareViewLoadCmdJob* job);
 
-  QMutex fMutex;
-  QWaitCondition fCondition;
+  // The standard primitives: the thread checker sees through them (a Qt wait condition's release
+  // of its mutex is invisible to it).
+  std::mutex fMutex;
+  std::condition_variable fCondition;
   std::deque<BRCompareViewLoadCmdJob*> fQueue;
   std::map<QVExploreKey, BRCompareViewLoadCmdJob*> fJobsByKey;
   bool fStop = false;
