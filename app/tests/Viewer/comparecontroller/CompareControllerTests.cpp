@@ -109,6 +109,11 @@ TEST_F(CompareController, FourPhotosClimbToSharpAndGoIdle) {
       [&] { return compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning() && compare.pendingReleaseCount() == 0; },
       5000));
   EXPECT_FALSE(compare.coalescer().pending());
+  // Idle: nothing is drawn again while nothing changes.
+  const int paints = browse.host.fView.paintCount();
+  QTest::qWait(1000);
+  EXPECT_EQ(browse.host.fView.paintCount(), paints) << "no paint while nothing changes";
+  EXPECT_FALSE(compare.dispatchTimerRunning());
   // Each compared photo's layer draws its photo's provider.
   for (int i = 0; i < 4; ++i) {
     BRCompareViewLayer* layer = compare.viewController()->layerAt(i);
