@@ -31,10 +31,6 @@
 
 namespace {
 
-void LogFailure(int rc, const char* file, int line) {
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
-}
-
 // A picture as the viewer's provider of a photo of the given size at 100 % (empty: its own).
 HMImageDataProvider* ProviderForPicture(const QImage& picture, int width, int height) {
   QVImageRef image = PCDocItem::createImageFromPicture(picture);
@@ -79,7 +75,7 @@ int BRCompareController::loadItem(BRCompareViewItem* item, bool load) {
   }
   QVQtPath path;
   if (int rc = catalogue->makePhotoPath(item->key, 64, &path)) {
-    LogFailure(rc, __FILE__, __LINE__);
+    QV_LOG_EVENT(rc);
     return rc;
   }
   item->path = path.path();
@@ -111,7 +107,7 @@ int BRCompareController::loadMetadataItem(BRCompareViewItem* item) {
   item->setMetaData(nullptr);
   QVExploreBaseItem* read = nullptr;
   if (int rc = catalogue->readCopy(item->key, QVExploreService::kReadMetadata, &read)) {
-    LogFailure(rc, __FILE__, __LINE__);
+    QV_LOG_EVENT(rc);
     return rc;
   }
   if (auto* media = dynamic_cast<QVExploreMediaItem*>(read)) {
@@ -187,7 +183,7 @@ int BRCompareController::queueRender(BRCompareViewItem* item, int priority, int 
     if (guard->alive) renderLoaded(info, token, quality);
   };
   if (int rc = fPreviewSvc->queueJob(params.get())) {
-    LogFailure(rc, __FILE__, __LINE__);
+    QV_LOG_EVENT(rc);
     return rc;
   }
   item->previewJobID = params->fJobNumber;
@@ -255,7 +251,7 @@ void BRCompareController::requestSharperWhereNeeded() {
     // The finest level drawn covers the photo at what scale; past it the photo's own pixels help.
     const float held = item->loadedQuality >= BRCompareViewItem::kQualityHalf ? 0.5f : 0.0f;
     const float levelScale = level.isEmpty() ? held : float(level.width()) / float(std::max(1, item->docWidth));
-    if (mag > std::max(held, levelScale) + 0.01f) LogFailure(loadActualPixels(item), __FILE__, __LINE__);
+    if (mag > std::max(held, levelScale) + 0.01f) QV_LOG_EVENT(loadActualPixels(item));
   }
 }
 

@@ -22,14 +22,6 @@
 #include "QVLog.h"
 #include "ZarvoMessageBox.h"
 
-namespace {
-
-void LogFailure(int rc, const char* file, int line) {
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
-}
-
-}  // namespace
-
 // ---- the selection the iterator moves: the grid's ----
 
 QList<QVExploreKey> BRCompareController::selectedKeys() const {
@@ -147,7 +139,7 @@ int BRCompareController::selectionChange() {
     item->index = index++;
     if (item->needsToLoad() && rc == 0) {
       rc = loadItem(item, true);
-      LogFailure(rc, __FILE__, __LINE__);
+      QV_LOG_EVENT(rc);
     }
   }
   const QVExploreKey previous = fItems->mostSelectedKey();
@@ -157,7 +149,7 @@ int BRCompareController::selectionChange() {
   for (BRCompareViewItem* item : sorted) {
     if (item->inUse) continue;
     // A photo that left: its render stops, its commands go.
-    LogFailure(cancelItemLoad(item), __FILE__, __LINE__);
+    QV_LOG_EVENT(cancelItemLoad(item));
     removeCommands(item->key);
     {
       std::lock_guard<std::mutex> jobs(fEmbeddedJobsMutex);
@@ -183,7 +175,7 @@ int BRCompareController::updateCompareViewItems() {
     if (BRCompareViewLayer* layer = fViewController->mostSelectedLayer())
       emit zoomMagChanged(fViewController->screenMagForLayer(layer));
   } else {
-    LogFailure(rc, __FILE__, __LINE__);
+    QV_LOG_EVENT(rc);
   }
   if (copy) copy->Release();
   return rc;
