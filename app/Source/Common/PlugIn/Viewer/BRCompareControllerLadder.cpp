@@ -17,7 +17,6 @@
 #include "BRCompareViewLoadCmdJob.h"
 #include "HMImageDataProvider.h"
 #include "HMSettings.h"
-#include "PCDocItem.h"
 #include "QVExploreMediaItem.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
@@ -33,7 +32,7 @@ namespace {
 
 // A picture as the viewer's provider of a photo of the given size at 100 % (empty: its own).
 HMImageDataProvider* ProviderForPicture(const QImage& picture, int width, int height) {
-  QVImageRef image = PCDocItem::createImageFromPicture(picture);
+  QVImageRef image = HMImageDataProvider::createImageFromPicture(picture);
   if (!image) return nullptr;
   auto* provider = new HMImageDataProvider();
   provider->setImage(image);
