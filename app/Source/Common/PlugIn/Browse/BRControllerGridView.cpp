@@ -124,6 +124,7 @@ void BRController::shutdownOptionsBar() {
 
 void BRController::openGridView() {
   const bool fromView = mDetailViewActive || mCompareViewActive || mMapViewActive;
+  const bool fromCompare = mCompareViewActive;
   if (mCompareController) mCompareController->deactivate();
   mDetailViewActive = false;
   mCompareViewActive = false;
@@ -133,6 +134,8 @@ void BRController::openGridView() {
   if (filmstrip && fromView) mSavedFilmstripExpanded = filmstrip->isExpanded();
   if (mHost) mHost->setViewByIndex(kKTZViewGrid, true);
   if (filmstrip) filmstrip->setExpanded(false);
+  // The slider was the compare view's magnification: the grid's columns again.
+  if (fromCompare) connectZoomSlider();
   rebuildBreadcrumbs();
   persistBrowseLocation(mLocation, true);
   if (mLocation && mLocation->key().isValid()) updateShowSubfoldersUIControls(mLocation->key());
@@ -190,15 +193,20 @@ int BRController::openDetailView() {
 
 int BRController::openCompareView() {
   // The photos to compare: the selection's (the grid's first photo when none is selected); more
-  // than the view takes shows the box and the view stays as it was.
-  if (!mCompareController || !mCompareController->findStartingSelection()) {
+  // than the view takes shows the box and the view stays as it was. A controller that was never
+  // started has no compare view: the switch is only recorded.
+  if (mCompareController && !mCompareController->findStartingSelection()) {
     QVLogEvent(1003, __FILE__, __LINE__);
     return 1003;
   }
   if (mDetailViewController) mDetailViewController->deactivate();
   if (mMapViewController) mMapViewController->deactivate();
   if (mGridController) mGridController->stopReorderTimer();
-  if (!mCompareController->active()) {
+  if (!mCompareController) {
+    mCompareViewActive = true;
+    mDetailViewActive = false;
+    mMapViewActive = false;
+  } else if (!mCompareController->active()) {
     mCompareViewActive = true;
     mDetailViewActive = false;
     mMapViewActive = false;

@@ -372,9 +372,11 @@ void BRCompareController::updateZoomSliderByMag(float mag) {
   KTZHost* host = fBrowse ? fBrowse->host() : nullptr;
   ZarvoSmallBigSliderWidget* slider = host ? host->smallBigSliderWidget() : nullptr;
   if (!slider || !fViewController) return;
+  if (!fActive) return;
   const QSignalBlocker block(slider);
   const int minimum = int(fViewController->calcFitMagForMostSelectedLayer() * 100);
-  if (slider->minimum() != minimum) slider->setRange(minimum, 400);
+  if (slider->minimum() != minimum || slider->maximum() != 400) slider->setRange(minimum, 400);
+  slider->setInvertedAppearance(false);
   slider->setValue(int(mag * 100));
 }
 
@@ -403,6 +405,8 @@ void BRCompareController::zoomActualPixels(bool animate) { zoomMag(1.0f, animate
 
 void BRCompareController::onZoomChanged(float mag) {
   emit zoomMagChanged(mag);
+  if (BRCompareViewLayer* layer = fViewController ? fViewController->mostSelectedLayer() : nullptr)
+    updateZoomSliderByMag(fViewController->screenMagForLayer(layer));
   emit titleChanged();
   requestSharperWhereNeeded();
 }

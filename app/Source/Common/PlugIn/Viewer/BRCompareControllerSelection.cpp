@@ -173,7 +173,7 @@ int BRCompareController::updateCompareViewItems() {
   if (rc == 0) {
     fViewController->setCompareItems(copy);
     if (BRCompareViewLayer* layer = fViewController->mostSelectedLayer())
-      emit zoomMagChanged(fViewController->screenMagForLayer(layer));
+      updateZoomSliderByMag(fViewController->screenMagForLayer(layer));
   } else {
     QV_LOG_EVENT(rc);
   }
