@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -221,6 +224,55 @@ TEST(CompareViewZoom, TheMatchButtonCopiesWithTheLockOff) {
     EXPECT_EQ(rig.layer(i)->centerRI, QPointF(0.2, 0.7)) << i;
     EXPECT_EQ(rig.layer(i)->panZoomState, 2) << i;
   }
+}
+
+TEST(CompareViewZoom, TheSpaceBarTapsAndHolds) {
+  Rig rig;
+  rig.controller->onLockPanZoomCheckBox(false);
+  rig.show({1, 2}, 1);
+  BRCompareViewLayer* most = rig.layer(0);
+  auto key = [&](QEvent::Type type, bool repeat) {
+    QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QString(), repeat);
+    if (type == QEvent::KeyPress)
+      rig.controller->keyPressEvent(&event);
+    else
+      rig.controller->keyReleaseEvent(&event);
+  };
+  // A tap toggles once: to 0.5, and a second tap back to fit.
+  key(QEvent::KeyPress, false);
+  key(QEvent::KeyRelease, false);
+  EXPECT_FLOAT_EQ(most->mag, 0.5f);
+  key(QEvent::KeyPress, false);
+  key(QEvent::KeyRelease, false);
+  EXPECT_EQ(most->mag, 0.0f);
+  // Held: the other zoom shows only while the bar is down.
+  key(QEvent::KeyPress, false);
+  key(QEvent::KeyPress, true);
+  EXPECT_FLOAT_EQ(most->mag, 0.5f);
+  key(QEvent::KeyRelease, false);
+  EXPECT_EQ(most->mag, 0.0f);
+  EXPECT_EQ(rig.layer(1)->mag, 0.0f) << "unlocked: the other photo stays";
+}
+
+TEST(CompareViewZoom, APinchZoomsTheLinkedLayersWithinTheirBounds) {
+  Rig rig;
+  rig.controller->onLockPanZoomCheckBox(true);
+  rig.show({1, 2}, 1);
+  const float fit = rig.controller->calcFitMagForLayer(rig.layer(0));
+  auto gesture = [&](Qt::NativeGestureType type, double value) {
+    QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(400, 450), QPointF(400, 450),
+                              QPointF(400, 450), value, QPointF());
+    rig.controller->nativeGestureEvent(&event);
+  };
+  gesture(Qt::BeginNativeGesture, 0);
+  gesture(Qt::ZoomNativeGesture, 0.5);
+  gesture(Qt::ZoomNativeGesture, 0.5);
+  EXPECT_NEAR(rig.layer(0)->mag, fit * 2.25f, 1e-4);
+  EXPECT_FLOAT_EQ(rig.layer(1)->mag, rig.layer(0)->mag) << "locked: both alike";
+  for (int i = 0; i < 30; ++i) gesture(Qt::ZoomNativeGesture, 0.5);
+  EXPECT_FLOAT_EQ(rig.layer(0)->mag, 4.0f);
+  gesture(Qt::EndNativeGesture, 0);
+  EXPECT_FLOAT_EQ(rig.layer(0)->mag, 4.0f) << "the end keeps the magnification";
 }
 
 TEST(CompareSmoothZoom, SixEqualStepsClampsAndTheEnd) {
