@@ -211,6 +211,36 @@ TEST_F(CompareController, TheLimitNothingSelectedAndStaleErrors) {
   controller.openGridView();
 }
 
+TEST_F(CompareController, SixteenPhotosShowTheBoxAndTheViewStaysClosed) {
+  // Four more photos beside the fixture's twelve.
+  for (int i = 1; i <= 4; ++i)
+    ASSERT_TRUE(QFile::copy(jpeg(i), fRoot + QStringLiteral("/q%1.jpg").arg(i)));
+  QVExploreService::ExploreParams explore;
+  explore.catalogTree = true;
+  QVExploreKey root;
+  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(fRoot, true), QVQtPathFilter(), explore, nullptr, &root),
+            0);
+  CompareBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  ASSERT_EQ(photos.size(), 16);
+  controller.gridController()->selectKeys(photos, photos[0]);
+  EXPECT_FALSE(controller.canEnterCompareView());
+  browse.host.views.clear();
+  EXPECT_EQ(controller.openCompareView(), 1003);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Too Many Photos for View"));
+  EXPECT_FALSE(controller.compareController()->active());
+  EXPECT_TRUE(browse.host.views.isEmpty()) << "the view stays as it was";
+  // Fifteen compare.
+  controller.gridController()->selectKeys(photos.mid(0, 15), photos[0]);
+  ASSERT_EQ(controller.openCompareView(), 0);
+  ASSERT_TRUE(apptest::WaitFor([&] { return Compared(*controller.compareController()).size() == 15; }, 10000));
+  EXPECT_EQ(controller.compareController()->viewController()->compareLayerCount(), 15);
+  controller.openGridView();
+}
+
 TEST_F(CompareController, ADoubleClickMakesThePhotoMostSelectedThenOpensTheDetailView) {
   CompareBrowse browse;
   BRController& controller = *browse.controller;
