@@ -68,6 +68,10 @@ until qualities_at_least 2; do
   kill -0 "$P" 2>/dev/null || fail "the program ended"
   sleep 0.1
 done
+# The time from the switch to the last layer's half-size render, from the trace's stamps.
+view_ms=$(trace_ms "browse: view compare")
+half_ms=$(grep -F "compare: layer" "$T/trace" | grep -F " quality 4 " | tail -n 1 | awk '{ print $1 }')
+echo "compare: four layers at half size ${view_ms:+$((half_ms - view_ms)) ms after the switch}"
 sleep 0.5
 shot 03_compare4
 grep -F "compare: layer" "$T/trace" | tail -n 4
