@@ -1,0 +1,44 @@
+// The browse tests' host with the main window's strip: a kit strip with its default controller and
+// the application object over it, and a started browse over that host.
+#pragma once
+
+#include "BrowseFixtures.h"
+#include "HMFilmstrip.h"
+#include "KTZHostTestBase.h"
+#include "ZarvoFilmstrip.h"
+#include "ZarvoFilmstripController.h"
+
+namespace viewswitchtest {
+
+// The footer's host with the main window's strip: a kit strip with its default controller, the
+// application object over it, and the host views asked for.
+class StripHost : public browsetest::FooterHost {
+ public:
+  StripHost() {
+    EXPECT_EQ(fStrip.initDefaultController(), 0);
+    fStripObject = new HMFilmstrip(&fStrip);
+    fStrip.widget()->resize(1200, 140);
+    fStrip.widget()->show();
+  }
+  ~StripHost() override {
+    fStripObject->setLeader(nullptr);
+    fStripObject->Release();
+  }
+  KTZFilmstrip* filmstrip() override { return fStripObject; }
+  void setViewByIndex(KTZViewIndex index, bool) override { views.append(int(index)); }
+  ZarvoFilmstripController* strip() const { return fStrip.controller(); }
+  HMFilmstrip* stripObject() const { return fStripObject; }
+
+  QList<int> views;
+
+ private:
+  ZarvoFilmstrip fStrip;
+  HMFilmstrip* fStripObject = nullptr;
+};
+
+class StripBrowse : public browsetest::HostHolder<StripHost>, public browsetest::StartedBrowse {
+ public:
+  StripBrowse() : StartedBrowse(&host) {}
+};
+
+}  // namespace viewswitchtest
