@@ -12,6 +12,7 @@
 
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
+#include "BRResultsOverlay.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
 #include "BRMainThreadSteps.h"
@@ -452,6 +453,10 @@ void BRController::updateResultsOverlay() {
   else if (search)
     mResultsOverlayText = tr("Search Results");
   mResultsOverlayVisible = filter || search;
+  if (mResultsOverlay) {
+    mResultsOverlay->setText(mResultsOverlayText);
+    mResultsOverlay->setVisible(mResultsOverlayVisible);
+  }
 }
 
 void BRController::onResultsOverlayClose() {
@@ -603,3 +608,5 @@ void BRController::onScheduledRefresh() {
   }
   if (!mShutdown && ms >= 0) mScheduledRefreshTimer.start(ms);
 }
+
+BRResultsOverlay* BRController::resultsOverlay() const { return mResultsOverlay.data(); }
