@@ -1,6 +1,8 @@
 // The grid page's view: the graphics view set up for the grid's scrolling and drawing, and the
-// keys that size its cells.
+// keys and touch-pad pinches that size its cells.
 #include "BRGridView.h"
+
+#include <QNativeGestureEvent>
 
 #include <QKeyEvent>
 
@@ -47,4 +49,22 @@ void BRGridView::keyPressEvent(QKeyEvent* event) {
       break;
   }
   mKeyGuard.unlock();
+}
+
+bool BRGridView::event(QEvent* event) {
+  if (event->type() == QEvent::NativeGesture && mController) {
+    mController->nativeGestureEvent(static_cast<QNativeGestureEvent*>(event));
+    event->accept();
+    return true;
+  }
+  return ZarvoGraphicsView::event(event);
+}
+
+bool BRGridView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::NativeGesture && mController) {
+    mController->nativeGestureEvent(static_cast<QNativeGestureEvent*>(event));
+    event->accept();
+    return true;
+  }
+  return ZarvoGraphicsView::viewportEvent(event);
 }
