@@ -43,6 +43,11 @@ void BRGridView::keyPressEvent(QKeyEvent* event) {
       mController->onSmallerGridViewThumbnails();
       event->accept();
       break;
+    case Qt::Key_Space:
+      // Back to the single-photo view of the selection (its first photo when none is selected).
+      mController->returnToView();
+      event->accept();
+      break;
     default:
       // The grid's own keys (arrows, pages) reached the grid controller before the view.
       ZarvoGraphicsView::keyPressEvent(event);
