@@ -466,7 +466,10 @@ void BRController::onResultsOverlayClose() {
     filter = mFilterCopy && !mFilterCopy->userCriteriaEmpty();
   }
   if (filter) {
-    // The filter bar's reset: every item of the container again.
+    // The filter bar's reset: every item of the container again, and the bar (and the search
+    // window's copy of it) showing no criterion.
+    if (mBrowseFilter) mBrowseFilter->reset(false);
+    if (BRSearchDlg* dialog = BRSearchDlg::sharedInstance()) dialog->setFilterParams(QVExploreSearchParams(), false);
     setFilterNode(nullptr);
     updateResultsOverlay();
     refreshView();
