@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <memory>
@@ -23,6 +24,7 @@
 #include "BRMapViewController.h"
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
+#include "BRResultsOverlay.h"
 #include "BRViewLocation.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -75,6 +77,7 @@ QList<BRControlsTrace::Control> BRGridViewControls(QWidget* window) {
   control("gear", named("mPrefsButton"));
   control("help", named("mLearningHubButton"));
   control("sync", named("mSyncStatusButton"));
+  if (auto* overlay = window->findChild<BRResultsOverlay*>()) control("results-close", overlay->closeButton());
   return controls;
 }
 
