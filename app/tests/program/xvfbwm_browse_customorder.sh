@@ -22,6 +22,17 @@ control() {
   set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8, $9 }')
   CX=$1 CY=$2 CW=$3 CH=$4 CSTATE=$5
 }
+# control_state NAME STATE WHY: waits (10 s at the most) until the control's last line says STATE.
+control_state() {
+  cs_i=0
+  while :; do
+    control "$1"
+    [ "$CSTATE" = "$2" ] && return 0
+    cs_i=$((cs_i + 1))
+    [ "$cs_i" -lt 200 ] || fail "$3"
+    sleep 0.05
+  done
+}
 
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
@@ -83,24 +94,10 @@ shot 06_slider
 # The red-label filter: the overlay says so; its Close lifts the filter.
 control label-R
 xdotool mousemove --sync $((CX + CW / 2)) $((CY + CH / 2)) click 1 || fail "xdotool label click"
-i=0
-while :; do
-  control results-close
-  [ "$CSTATE" = enabled ] && break
-  i=$((i + 1))
-  [ "$i" -lt 200 ] || fail "the results overlay did not show"
-  sleep 0.05
-done
+control_state results-close enabled "the results overlay did not show"
 shot 07_overlay
 xdotool mousemove --sync $((CX + CW / 2)) $((CY + CH / 2)) click 1 || fail "xdotool overlay close"
-i=0
-while :; do
-  control results-close
-  [ "$CSTATE" = disabled ] && break
-  i=$((i + 1))
-  [ "$i" -lt 200 ] || fail "the overlay's Close did not lift the filter"
-  sleep 0.05
-done
+control_state results-close disabled "the overlay's Close did not lift the filter"
 shot 08_overlay_closed
 
 stop TERM

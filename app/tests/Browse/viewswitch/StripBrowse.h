@@ -1,10 +1,12 @@
 // The browse tests' host with the main window's strip: a kit strip with its default controller and
-// the application object over it, and a started browse over that host.
+// the application object over it, a started browse over that host, and the tests' settings.
 #pragma once
 
 #include "BrowseFixtures.h"
 #include "HMFilmstrip.h"
+#include "HMSettings.h"
 #include "KTZHostTestBase.h"
+#include "SettingsTestSupport.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoFilmstripController.h"
 
@@ -39,6 +41,20 @@ class StripHost : public browsetest::FooterHost {
 class StripBrowse : public browsetest::HostHolder<StripHost>, public browsetest::StartedBrowse {
  public:
   StripBrowse() : StartedBrowse(&host) {}
+};
+
+// The catalogue and previews of the browse fixtures, a folder sorted by name, and the first double
+// click's question answered (zoom).
+class StripTest : public browsetest::ServicesTest {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();
+    ServicesTest::SetUp();
+    HMSettings::sharedInstance()->setBrowseSortType(4);
+    HMSettings::sharedInstance()->setBrowseSortAscending(true);
+    HMSettings::sharedInstance()->setDoubleClickToZoom(true);
+    HMSettings::sharedInstance()->setDidShowDblClkDlg(true);
+  }
 };
 
 }  // namespace viewswitchtest

@@ -27,23 +27,19 @@
 
 namespace {
 
-using browsetest::ServicesTest;
 using viewswitchtest::StripBrowse;
 
-class StripMenu : public ServicesTest {
+class StripMenu : public viewswitchtest::StripTest {
  protected:
   void SetUp() override {
-    apptest::ConfigureEdition();
-    ServicesTest::SetUp();
-    HMSettings::sharedInstance()->setBrowseSortType(4);
-    HMSettings::sharedInstance()->setBrowseSortAscending(true);
+    StripTest::SetUp();
     HMSettings::sharedInstance()->setBrowseDoAutoAdvance(false);
     undo()->clear();
   }
   void TearDown() override {
     undo()->clear();
     BRPlugin::sharedInstance()->testController = nullptr;
-    ServicesTest::TearDown();
+    StripTest::TearDown();
   }
   static KTZUndoStack* undo() { return BRPlugin::sharedInstance()->undoStack(); }
   // The photo's rating, label and like flag as the catalogue holds them now (the marks kept on

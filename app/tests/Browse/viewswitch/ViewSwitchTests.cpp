@@ -31,22 +31,10 @@
 
 namespace {
 
-using browsetest::ServicesTest;
-
 using viewswitchtest::StripBrowse;
 using viewswitchtest::StripHost;
 
-class ViewSwitch : public ServicesTest {
- protected:
-  void SetUp() override {
-    apptest::ConfigureEdition();
-    ServicesTest::SetUp();
-    HMSettings::sharedInstance()->setBrowseSortType(4);
-    HMSettings::sharedInstance()->setBrowseSortAscending(true);
-    HMSettings::sharedInstance()->setDoubleClickToZoom(true);
-    HMSettings::sharedInstance()->setDidShowDblClkDlg(true);
-  }
-};
+using ViewSwitch = viewswitchtest::StripTest;
 
 // The photos of the top folder (the folders sorted after them are left out).
 QList<QVExploreKey> Photos(BRController& controller) {

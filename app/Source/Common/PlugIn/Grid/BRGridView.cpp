@@ -56,20 +56,15 @@ void BRGridView::keyPressEvent(QKeyEvent* event) {
   mKeyGuard.unlock();
 }
 
-bool BRGridView::event(QEvent* event) {
-  if (event->type() == QEvent::NativeGesture && mController) {
-    mController->nativeGestureEvent(static_cast<QNativeGestureEvent*>(event));
-    event->accept();
-    return true;
-  }
-  return ZarvoGraphicsView::event(event);
+bool BRGridView::handleGesture(QEvent* event) {
+  if (event->type() != QEvent::NativeGesture || !mController) return false;
+  mController->nativeGestureEvent(static_cast<QNativeGestureEvent*>(event));
+  event->accept();
+  return true;
 }
 
+bool BRGridView::event(QEvent* event) { return handleGesture(event) || ZarvoGraphicsView::event(event); }
+
 bool BRGridView::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::NativeGesture && mController) {
-    mController->nativeGestureEvent(static_cast<QNativeGestureEvent*>(event));
-    event->accept();
-    return true;
-  }
-  return ZarvoGraphicsView::viewportEvent(event);
+  return handleGesture(event) || ZarvoGraphicsView::viewportEvent(event);
 }

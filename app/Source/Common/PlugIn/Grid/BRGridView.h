@@ -25,6 +25,8 @@ class BRGridView : public ZarvoGraphicsView {
   // Touch-pad pinches (native gestures, on the view or its viewport) size the thumbnails.
   bool event(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  // A native gesture goes to the browse controller: true when it was one.
+  bool handleGesture(QEvent* event);
 
  private:
   bool fStarted = false;
