@@ -1,10 +1,12 @@
 // Dragging photos into a custom order over the real catalogue, grid and browse undo stack: the
 // first drop rebuilds the order from what the grid shows, a drop in another order switches the
 // grid, the sort box and "BrowseSortType" to the custom order, undo and redo, two photos moved
-// together, a descending custom order, a drop on one of the moved photos, and keys that are not
-// this catalogue's refused.
+// together, a descending custom order, a drop on one of the moved photos, keys that are not this
+// catalogue's refused, and grouped RAW+JPEG pairs kept together.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 
@@ -210,6 +212,44 @@ TEST_F(CustomOrder, KeysFromAnotherCatalogueAreRefused) {
     EXPECT_EQ(undo()->count(), 0);
   }
   EXPECT_TRUE(storedNames(controller).isEmpty());
+}
+
+// RAW+JPEG grouping on: the order made from what the grid shows puts the grouped JPEG right after
+// its raw, a photo dropped after the raw goes after the pair, and the raw moved takes its JPEG.
+TEST_F(CustomOrder, GroupedJpegsStayWithTheirRaws) {
+  // A raw and a JPEG of one name in the top folder.
+  const QStringList raws = QDir(fRoot + "/raw").entryList({"*.cr2", "*.CR2"}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(raws.isEmpty());
+  ASSERT_TRUE(QFile::copy(fRoot + "/raw/" + raws.first(), fRoot + "/pair.cr2"));
+  ASSERT_TRUE(QFile::copy(jpeg(1), fRoot + "/pair.jpg"));
+  QVExploreService::ExploreParams explore;
+  explore.catalogTree = true;
+  QVExploreKey root;
+  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(fRoot, true), QVQtPathFilter(), explore, nullptr, &root),
+            0);
+  HMSettings::sharedInstance()->setGroupRawPlusJpg(true);
+  Browse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QVExploreKey raw = keyOf(fRoot + "/pair.cr2");
+  const QVExploreKey pairedJpeg = keyOf(fRoot + "/pair.jpg");
+  if (grid->groupedJpgKeyForRawKey(raw) != pairedJpeg) {
+    HMSettings::sharedInstance()->setGroupRawPlusJpg(false);
+    GTEST_SKIP() << "the catalogue does not pair these two files";
+  }
+  // A photo dropped after the raw goes after its JPEG.
+  emit grid->browserItemOrderChange({photo(3)}, raw, false);
+  QStringList stored = storedNames(controller);
+  const qsizetype at = stored.indexOf(QStringLiteral("pair"));
+  ASSERT_GE(at, 0);
+  ASSERT_LT(at + 2, stored.size());
+  EXPECT_EQ(stored.mid(at, 3), (QStringList{"pair", "pair", "p03"})) << stored.join(' ').toStdString();
+  // The raw moved to the front takes its JPEG along.
+  emit grid->browserItemOrderChange({raw}, photo(1), true);
+  stored = storedNames(controller);
+  EXPECT_EQ(stored.mid(0, 3), (QStringList{"pair", "pair", "p01"})) << stored.join(' ').toStdString();
+  HMSettings::sharedInstance()->setGroupRawPlusJpg(false);
 }
 
 }  // namespace
