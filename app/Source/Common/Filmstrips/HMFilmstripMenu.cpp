@@ -35,85 +35,85 @@ const char* const HMFilmstrip::kEntryProperty = "entry";
 namespace {
 
 // The status identifiers the active module is asked about, in the order it is asked.
-constexpr int kStatusIds[] = {1, 3, 4, 6, 7, 9, 10, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+constexpr int kStripStatusIds[] = {1, 3, 4, 6, 7, 9, 10, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19,
                               20, 21, 22, 23, 32, 33, 34, 35, 36};
 
-using ModuleCommand = void (KTZPluginInterface::*)();
-using Capability = bool (*)(const IQVHostConfig&);
+using StripModuleCommand = void (KTZPluginInterface::*)();
+using StripCapability = bool (*)(const IQVHostConfig&);
 
 // One text entry of the menu: its text, the status it is enabled by, the module command it runs
 // (null: no module carries it yet, so it stays disabled), the capability it needs and whether a
 // separator goes before it.
-struct MenuRow {
+struct StripMenuRow {
   HMFilmstrip::MenuEntry entry;
   const QString* text;
   int status;
-  ModuleCommand command;
-  Capability capability;
+  StripModuleCommand command;
+  StripCapability capability;
   bool separatorBefore;
 };
 
-bool Always(const IQVHostConfig&) { return true; }
-bool Develop(const IQVHostConfig& c) { return c.supportsDevelopSettings(); }
-bool Effects(const IQVHostConfig& c) { return c.supportsEffects(); }
-bool Sky(const IQVHostConfig& c) { return c.supportsSkySettings(); }
-bool Portrait(const IQVHostConfig& c) { return c.supportsPortraitSettings(); }
-bool Retouch(const IQVHostConfig& c) { return c.supportsRetouchSettings(); }
-bool Local(const IQVHostConfig& c) { return c.supportsLocalAdjustmentsSettings(); }
-bool Liquify(const IQVHostConfig& c) { return c.supportsLiquifySettings(); }
-bool Crop(const IQVHostConfig& c) { return c.supportsCropTool() && !c.resizeStandalone(); }
-bool Text(const IQVHostConfig& c) { return c.supportsTextSettings(); }
-bool Sync(const IQVHostConfig& c) { return c.supportsSyncSettings(); }
-bool SyncOne(const IQVHostConfig& c) { return c.supportsSyncSettings() && !c.resizeStandalone(); }
-bool Organiser(const IQVHostConfig& c) { return !c.resizeStandalone() && !c.stelvoStandalone(); }
+bool StripAlways(const IQVHostConfig&) { return true; }
+bool StripDevelop(const IQVHostConfig& c) { return c.supportsDevelopSettings(); }
+bool StripEffects(const IQVHostConfig& c) { return c.supportsEffects(); }
+bool StripSky(const IQVHostConfig& c) { return c.supportsSkySettings(); }
+bool StripPortrait(const IQVHostConfig& c) { return c.supportsPortraitSettings(); }
+bool StripRetouch(const IQVHostConfig& c) { return c.supportsRetouchSettings(); }
+bool StripLocal(const IQVHostConfig& c) { return c.supportsLocalAdjustmentsSettings(); }
+bool StripLiquify(const IQVHostConfig& c) { return c.supportsLiquifySettings(); }
+bool StripCrop(const IQVHostConfig& c) { return c.supportsCropTool() && !c.resizeStandalone(); }
+bool StripText(const IQVHostConfig& c) { return c.supportsTextSettings(); }
+bool StripSync(const IQVHostConfig& c) { return c.supportsSyncSettings(); }
+bool StripSyncOne(const IQVHostConfig& c) { return c.supportsSyncSettings() && !c.resizeStandalone(); }
+bool StripOrganiser(const IQVHostConfig& c) { return !c.resizeStandalone() && !c.stelvoStandalone(); }
 
-const QList<MenuRow>& MenuRows() {
+const QList<StripMenuRow>& StripMenuRows() {
   using F = HMFilmstrip;
-  static const QList<MenuRow> rows = {
-      {F::kResetAll, &QVMenuText::kSettingsMenuResetAllSettings, 1, &KTZPluginInterface::resetAll, Always, false},
-      {F::kResetDevelop, &QVMenuText::kSettingsMenuResetDevelopSettings, 3, nullptr, Develop, false},
-      {F::kResetEffects, &QVMenuText::kSettingsMenuEffectsSettings, 4, nullptr, Effects, false},
-      {F::kResetSky, &QVMenuText::kSettingsMenuSkySettings, 6, nullptr, Sky, false},
-      {F::kResetPortrait, &QVMenuText::kSettingsMenuPortraitAISettings, 7, nullptr, Portrait, false},
-      {F::kResetRetouching, &QVMenuText::kSettingsMenuAllRetouchingTools, 8, nullptr, Retouch, false},
-      {F::kResetLocalAdjustments, &QVMenuText::kSettingsMenuResetLocalAdjustments, 9, nullptr, Local, false},
-      {F::kResetLiquify, &QVMenuText::kSettingsMenuResetLiquify, 10, nullptr, Liquify, false},
-      {F::kResetCrop, &QVMenuText::kSettingsMenuResetCrop, 11, nullptr, Crop, false},
-      {F::kResetText, &QVMenuText::kSettingsMenuResetText, 12, nullptr, Text, false},
-      {F::kCopySettings, &QVMenuText::kSettingsMenuCopySettings, 13, nullptr, Sync, true},
-      {F::kPasteSettings, &QVMenuText::kSettingsMenuPasteSettings, 14, nullptr, Sync, false},
+  static const QList<StripMenuRow> rows = {
+      {F::kResetAll, &QVMenuText::kSettingsMenuResetAllSettings, 1, &KTZPluginInterface::resetAll, StripAlways, false},
+      {F::kResetDevelop, &QVMenuText::kSettingsMenuResetDevelopSettings, 3, nullptr, StripDevelop, false},
+      {F::kResetEffects, &QVMenuText::kSettingsMenuEffectsSettings, 4, nullptr, StripEffects, false},
+      {F::kResetSky, &QVMenuText::kSettingsMenuSkySettings, 6, nullptr, StripSky, false},
+      {F::kResetPortrait, &QVMenuText::kSettingsMenuPortraitAISettings, 7, nullptr, StripPortrait, false},
+      {F::kResetRetouching, &QVMenuText::kSettingsMenuAllRetouchingTools, 8, nullptr, StripRetouch, false},
+      {F::kResetLocalAdjustments, &QVMenuText::kSettingsMenuResetLocalAdjustments, 9, nullptr, StripLocal, false},
+      {F::kResetLiquify, &QVMenuText::kSettingsMenuResetLiquify, 10, nullptr, StripLiquify, false},
+      {F::kResetCrop, &QVMenuText::kSettingsMenuResetCrop, 11, nullptr, StripCrop, false},
+      {F::kResetText, &QVMenuText::kSettingsMenuResetText, 12, nullptr, StripText, false},
+      {F::kCopySettings, &QVMenuText::kSettingsMenuCopySettings, 13, nullptr, StripSync, true},
+      {F::kPasteSettings, &QVMenuText::kSettingsMenuPasteSettings, 14, nullptr, StripSync, false},
       {F::kPasteFromPrevious, &QVMenuText::kSettingsMenuPasteSettingsFromPreviousEdit, 15,
-       &KTZPluginInterface::pastePhotoSettingsFromPrevious, Sync, false},
-      {F::kSyncSettings, &QVMenuText::kSettingsMenuSyncSettings, 16, &KTZPluginInterface::syncPhotoSettings, SyncOne,
+       &KTZPluginInterface::pastePhotoSettingsFromPrevious, StripSync, false},
+      {F::kSyncSettings, &QVMenuText::kSettingsMenuSyncSettings, 16, &KTZPluginInterface::syncPhotoSettings, StripSyncOne,
        false},
       {F::kSyncAllSettings, &QVMenuText::kSettingsMenuSyncAllSettings, 17, &KTZPluginInterface::syncAllPhotoSettings,
-       Sync, false},
-      {F::kDelete, &QVMenuText::kEditMenuDelete, 23, nullptr, Organiser, true},
-      {F::kCreateVersion, &QVMenuText::kSettingsMenuCreateVersion, 18, nullptr, Organiser, true},
-      {F::kCreatePanorama, &QVMenuText::kFileMenuCreatePanorama, 20, nullptr, Organiser, true},
-      {F::kCreateHDR, &QVMenuText::kFileMenuCreateHDR, 19, nullptr, Organiser, false},
-      {F::kCreateFocusStack, &QVMenuText::kFileMenuCreateFocusStack, 21, nullptr, Organiser, false},
-      {F::kCreateTimelapse, &QVMenuText::kFileMenuCreateTimelapse, 22, nullptr, Organiser, false},
-      {F::kEditCaptureDate, &QVMenuText::kPhotoMenuEditCaptureDate, 32, nullptr, Organiser, true},
+       StripSync, false},
+      {F::kDelete, &QVMenuText::kEditMenuDelete, 23, nullptr, StripOrganiser, true},
+      {F::kCreateVersion, &QVMenuText::kSettingsMenuCreateVersion, 18, nullptr, StripOrganiser, true},
+      {F::kCreatePanorama, &QVMenuText::kFileMenuCreatePanorama, 20, nullptr, StripOrganiser, true},
+      {F::kCreateHDR, &QVMenuText::kFileMenuCreateHDR, 19, nullptr, StripOrganiser, false},
+      {F::kCreateFocusStack, &QVMenuText::kFileMenuCreateFocusStack, 21, nullptr, StripOrganiser, false},
+      {F::kCreateTimelapse, &QVMenuText::kFileMenuCreateTimelapse, 22, nullptr, StripOrganiser, false},
+      {F::kEditCaptureDate, &QVMenuText::kPhotoMenuEditCaptureDate, 32, nullptr, StripOrganiser, true},
   };
   return rows;
 }
 
-const MenuRow* MenuRowOf(int entry) {
-  for (const MenuRow& row : MenuRows())
+const StripMenuRow* StripMenuRowOf(int entry) {
+  for (const StripMenuRow& row : StripMenuRows())
     if (row.entry == entry) return &row;
   return nullptr;
 }
 
 // What the menu needs to know of the selection.
-struct SelectionCounts {
+struct StripSelectionCounts {
   int keys = 0;
   int folders = 0;
   int photos = 0;
 };
 
-SelectionCounts CountSelection(const QList<QVExploreKey>& keys, BRModelAdaptor* model) {
-  SelectionCounts counts;
+StripSelectionCounts StripCountSelection(const QList<QVExploreKey>& keys, BRModelAdaptor* model) {
+  StripSelectionCounts counts;
   counts.keys = int(keys.size());
   for (const QVExploreKey& key : keys) {
     const int type = model->getTypeByID(key);
@@ -123,7 +123,7 @@ SelectionCounts CountSelection(const QList<QVExploreKey>& keys, BRModelAdaptor* 
   return counts;
 }
 
-BRController* BrowseController() {
+BRController* StripBrowseController() {
   BRPlugin* plugin = BRPlugin::existingInstance();
   return plugin ? plugin->browseController() : nullptr;
 }
@@ -134,16 +134,16 @@ KTZPluginInterface* HMFilmstrip::activeModule() const { return dynamic_cast<KTZP
 
 QMenu* HMFilmstrip::createContextMenu() {
   ZarvoFilmstripController* strip = fStrip ? fStrip->controller() : nullptr;
-  BRController* browse = BrowseController();
+  BRController* browse = StripBrowseController();
   BRModelAdaptor* model = browse ? browse->browseModel() : nullptr;
   KTZPluginInterface* module = activeModule();
   if (!strip || !model || !module) return nullptr;
   const QList<QVExploreKey> keys = strip->selectionKeys();
 
   // The module's answers, one fresh record per identifier.
-  std::vector<KTZMenuItemStatus> records(std::size(kStatusIds));
+  std::vector<KTZMenuItemStatus> records(std::size(kStripStatusIds));
   KTZMenuItemStateMap status;
-  for (size_t i = 0; i < records.size(); ++i) status.insert(kStatusIds[i], &records[i]);
+  for (size_t i = 0; i < records.size(); ++i) status.insert(kStripStatusIds[i], &records[i]);
   module->menuItemEnabledState(status);
   auto enabled = [&](int id) { return status.value(id) && status.value(id)->enabled; };
 
@@ -152,12 +152,12 @@ QMenu* HMFilmstrip::createContextMenu() {
     QVExploreMetadataProperties* read = nullptr;
     if (model->getMetaData(keys.first(), read) == 0) record = QVRef<QVExploreMetadataProperties>(read);
   }
-  const SelectionCounts counts = CountSelection(keys, model);
+  const StripSelectionCounts counts = StripCountSelection(keys, model);
   const bool withPhotos = counts.keys > 0 && counts.photos > 0;
 
   const IQVHostConfig& config = *HMHostConfig::sharedInstance();
   QMenu* menu = QVWidgetsCreateStyledMenu(QString(), nullptr);
-  for (const MenuRow& row : MenuRows()) {
+  for (const StripMenuRow& row : StripMenuRows()) {
     if (!row.capability(config)) continue;
     if (row.separatorBefore) menu->addSeparator();
     QAction* action = menu->addAction(*row.text, this, &HMFilmstrip::onModuleCommand);
@@ -215,7 +215,7 @@ void HMFilmstrip::onRightClickSlot(QPoint) {
 void HMFilmstrip::onModuleCommand() {
   auto* action = qobject_cast<QAction*>(sender());
   KTZPluginInterface* module = activeModule();
-  const MenuRow* row = action ? MenuRowOf(action->property(kEntryProperty).toInt()) : nullptr;
+  const StripMenuRow* row = action ? StripMenuRowOf(action->property(kEntryProperty).toInt()) : nullptr;
   if (!module || !row || !row->command) return;
   (module->*(row->command))();
 }
@@ -288,7 +288,7 @@ int HMFilmstrip::setUserFlag(KTZUndoStack* stack, int flag) {
 }
 
 int HMFilmstrip::pushMetadataEdit(KTZUndoStack* stack, int type, const QVariant& value) {
-  BRController* browse = BrowseController();
+  BRController* browse = StripBrowseController();
   if (!browse || !stack) return 0;
   const QList<QVExploreKey> keys = selectionForMetadataChanges();
   if (keys.isEmpty()) return 0;
@@ -319,7 +319,7 @@ int HMFilmstrip::pushMetadataEdit(KTZUndoStack* stack, int type, const QVariant&
 
 void HMFilmstrip::onBrowserItemOrderChange(const QList<QVExploreKey>& keys, const QVExploreKey& target,
                                            bool dropBefore) {
-  BRController* browse = BrowseController();
+  BRController* browse = StripBrowseController();
   BRGridController* grid = browse ? browse->gridController() : nullptr;
   if (!grid || keys.isEmpty() || keys.contains(target)) return;
   grid->reorderKeys(keys, target, dropBefore, true);

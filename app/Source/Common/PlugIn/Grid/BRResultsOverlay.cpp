@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kBottomGap = 100;
+constexpr int kOverlayBottomGap = 100;
 
 }  // namespace
 
@@ -98,12 +98,12 @@ QSize BRResultsOverlay::previewWidgetSize() const {
 }
 
 QPoint BRResultsOverlay::calculateCenterBottomPos(const QRect& rect, const QSize& size) {
-  return {rect.left() + rect.width() / 2 - size.width() / 2, rect.top() + rect.height() - size.height() - kBottomGap};
+  return {rect.left() + rect.width() / 2 - size.width() / 2, rect.top() + rect.height() - size.height() - kOverlayBottomGap};
 }
 
 QPoint BRResultsOverlay::calculateRightBottomPos(const QRect& rect, const QSize& size) {
   return {rect.left() + rect.width() / 2 + rect.width() / 4 - size.width() / 2,
-          rect.top() + rect.height() - size.height() - kBottomGap};
+          rect.top() + rect.height() - size.height() - kOverlayBottomGap};
 }
 
 void BRResultsOverlay::moveToCenterBottomPos() {
