@@ -281,4 +281,20 @@ TEST_F(ViewSwitch, TheZoomOrEditQuestion) {
   settings->setDoubleClickToZoom(true);
 }
 
+// Space in the grid returns to the single-photo view of the selection; with nothing selected,
+// of the first photo.
+TEST_F(ViewSwitch, SpaceReturnsToTheSinglePhotoView) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QList<QVExploreKey> photos = Photos(controller);
+  controller.selectKey(photos[2]);
+  QTest::keyClick(grid->view(), Qt::Key_Space);
+  EXPECT_TRUE(controller.detailViewActive());
+  EXPECT_EQ(grid->mostSelectedKey(), photos[2]);
+  controller.openGridView();
+  EXPECT_FALSE(controller.detailViewActive());
+}
+
 }  // namespace
