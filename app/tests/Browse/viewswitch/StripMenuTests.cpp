@@ -1,7 +1,8 @@
 // The main window's strip's context menu and metadata actions over the real catalogue and the
 // browse module: the menu as data (entries, texts, enabled per selection), the rating, label and
 // like each one command on the browse module's undo stack reaching the selected photos (undone
-// again), acting on the most selected one only, and no menu without an active module.
+// again), acting on the most selected one only, no menu without an active module, and a drag
+// inside the strip reordering the grid.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -21,9 +22,11 @@
 #include "KTZUndoStack.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreService.h"
+#include "QVExploreSortParams.h"
 #include "QVMenuText.h"
 #include "SettingsTestSupport.h"
 #include "StripBrowse.h"
+#include "ZarvoFilmstripController.h"
 
 namespace {
 
@@ -231,6 +234,34 @@ TEST_F(StripMenu, MetadataActionsAreOneCommandEach) {
   EXPECT_EQ(marksOf(controller, photos[0]).rating, 1);
   EXPECT_EQ(marksOf(controller, photos[6]).rating, before6.rating);
   EXPECT_EQ(strip->setSelectionColor(undo(), 99), 1005) << "a colour outside the list";
+}
+
+// A drag inside the strip reorders the browse grid's folder as a drag in the grid does: the grid
+// switches to the custom order with the photo moved; a drop onto one of the moved photos, and one
+// while no browse runs, does nothing.
+TEST_F(StripMenu, ADragInTheStripReordersTheGrid) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  BRPlugin::sharedInstance()->testController = &controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  ZarvoFilmstripController* strip = browse.host.strip();
+  const QList<QVExploreKey> photos = Photos(controller);
+  QSignalSpy pushed(undo(), &KTZUndoStack::undoCommandPushed);
+  emit strip->browserItemOrderChange({photos[4]}, photos[1], true);
+  EXPECT_EQ(pushed.count(), 1);
+  EXPECT_EQ(controller.browseModel()->sortParams().sortType, int(QVExploreSortParams::kSortCustom));
+  const QList<QVExploreKey> moved = Photos(controller);
+  ASSERT_GE(moved.size(), 5);
+  EXPECT_EQ(moved[1], photos[4]);
+  EXPECT_EQ(moved[2], photos[1]);
+  EXPECT_EQ(strip->keys(), controller.gridController()->keys()) << "the strip follows the grid's new order";
+
+  emit strip->browserItemOrderChange({photos[4], photos[2]}, photos[2], true);
+  EXPECT_EQ(pushed.count(), 1) << "a drop onto one of the moved photos";
+  BRPlugin::sharedInstance()->testController = nullptr;
+  emit strip->browserItemOrderChange({photos[6]}, photos[0], true);
+  EXPECT_EQ(pushed.count(), 1) << "no browse controller";
+  EXPECT_EQ(Photos(controller), moved);
 }
 
 }  // namespace
