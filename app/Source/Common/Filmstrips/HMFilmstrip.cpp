@@ -6,7 +6,14 @@
 
 #include "ZarvoFilmstripController.h"
 
-HMFilmstrip::HMFilmstrip(ZarvoFilmstrip* strip) : fStrip(strip) {}
+HMFilmstrip::HMFilmstrip(ZarvoFilmstrip* strip) : fStrip(strip) {
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  if (!controller) return;
+  connect(controller, &ZarvoBrowserController::rightClicked, this, &HMFilmstrip::onRightClickSlot);
+  // Drags inside the strip reorder the browse grid's container (the strip shows its photos).
+  controller->setReorderEnabled(true);
+  connect(controller, &ZarvoBrowserController::browserItemOrderChange, this, &HMFilmstrip::onBrowserItemOrderChange);
+}
 
 HMFilmstrip::~HMFilmstrip() {
   if (fProgressProvider) fProgressProvider->Release();

@@ -44,7 +44,7 @@ namespace {
 
 // The companions still standing in that the controller makes, in the order of its start-up (the
 // shared sources model and the sources panes are real and checked below).
-const QStringList kStartOrder = {"BRPreview",          "BRDetailViewController",
+const QStringList kStartOrder = {"BRDetailViewController",
                                  "BRMapViewController", "BRAlbumsPane",
                                  "BRSmartAlbumsPane",   "BRDateAlbumsPane",      "BRTetheredShootingPane",
                                  "BRRecentPane",        "BRMetaDataPane",        "BRKeywordsPane"};

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <memory>
@@ -24,6 +25,7 @@
 #include "BRMapViewController.h"
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
+#include "BRResultsOverlay.h"
 #include "BRViewLocation.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -77,6 +79,7 @@ QList<BRControlsTrace::Control> BRGridViewControls(QWidget* window) {
   control("gear", named("mPrefsButton"));
   control("help", named("mLearningHubButton"));
   control("sync", named("mSyncStatusButton"));
+  if (auto* overlay = window->findChild<BRResultsOverlay*>()) control("results-close", overlay->closeButton());
   return controls;
 }
 
