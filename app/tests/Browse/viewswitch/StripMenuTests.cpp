@@ -89,13 +89,6 @@ class StripMenu : public viewswitchtest::StripTest {
   }
 };
 
-QList<QVExploreKey> Photos(BRController& controller) {
-  QList<QVExploreKey> photos;
-  for (const QVExploreKey& key : controller.gridController()->keys())
-    if (!controller.browseModel()->isContainer(key)) photos.append(key);
-  return photos;
-}
-
 QVExploreKey Folder(BRController& controller) {
   for (const QVExploreKey& key : controller.gridController()->keys())
     if (controller.browseModel()->isContainer(key)) return key;
@@ -111,7 +104,7 @@ TEST_F(StripMenu, TheMenuAsData) {
   BRPlugin::sharedInstance()->testController = &controller;
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
   HMFilmstrip* strip = browse.host.stripObject();
-  const QList<QVExploreKey> photos = Photos(controller);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
   const QVExploreKey folder = Folder(controller);
   ASSERT_TRUE(folder.isValid());
   strip->selectPhoto(photos[2]);
@@ -181,7 +174,7 @@ TEST_F(StripMenu, MetadataActionsAreOneCommandEach) {
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
   HMFilmstrip* strip = browse.host.stripObject();
   ASSERT_EQ(strip->undoStack(), undo()) << "the browse module's stack while browse is active";
-  const QList<QVExploreKey> photos = Photos(controller);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
   strip->clearAndSetBrowserSelection(photos[0], {photos[6]});
   const Marks before0 = marksOf(controller, photos[0]);
   const Marks before6 = marksOf(controller, photos[6]);
@@ -245,12 +238,12 @@ TEST_F(StripMenu, ADragInTheStripReordersTheGrid) {
   BRPlugin::sharedInstance()->testController = &controller;
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
   ZarvoFilmstripController* strip = browse.host.strip();
-  const QList<QVExploreKey> photos = Photos(controller);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
   QSignalSpy pushed(undo(), &KTZUndoStack::undoCommandPushed);
   emit strip->browserItemOrderChange({photos[4]}, photos[1], true);
   EXPECT_EQ(pushed.count(), 1);
   EXPECT_EQ(controller.browseModel()->sortParams().sortType, int(QVExploreSortParams::kSortCustom));
-  const QList<QVExploreKey> moved = Photos(controller);
+  const QList<QVExploreKey> moved = browsetest::PhotoKeys(controller);
   ASSERT_GE(moved.size(), 5);
   EXPECT_EQ(moved[1], photos[4]);
   EXPECT_EQ(moved[2], photos[1]);
@@ -261,7 +254,7 @@ TEST_F(StripMenu, ADragInTheStripReordersTheGrid) {
   BRPlugin::sharedInstance()->testController = nullptr;
   emit strip->browserItemOrderChange({photos[6]}, photos[0], true);
   EXPECT_EQ(pushed.count(), 1) << "no browse controller";
-  EXPECT_EQ(Photos(controller), moved);
+  EXPECT_EQ(browsetest::PhotoKeys(controller), moved);
 }
 
 }  // namespace
