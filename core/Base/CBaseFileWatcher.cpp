@@ -240,15 +240,16 @@ void CBaseFileWatcher::Report(const int* descriptors, const uint32_t* masks, siz
 }
 
 void CBaseFileWatcher::ReportAllWritten() {
-  StMutexLocker lock(fLock);
-  if (!fCallback) return;
-  std::vector<QVRef<CBaseFileWatcherItem>> items;
-  for (CFIndex i = 0, n = CFArrayGetCount(fItems); i < n; ++i)
-    items.push_back(QVRef<CBaseFileWatcherItem>::Retain(
-        static_cast<CBaseFileWatcherItem*>(const_cast<void*>(CFArrayGetValueAtIndex(fItems, i)))));
-  for (const QVRef<CBaseFileWatcherItem>& ref : items)
-    if (ref->IsValid() && CFArrayContainsValue(fItems, CFRangeMake(0, CFArrayGetCount(fItems)), ref.get()))
-      fCallback(ref->GetPath(), kFileWatcherWritten, fContext);
+  std::vector<int> descriptors;
+  {
+    StMutexLocker lock(fLock);
+    for (CFIndex i = 0, n = CFArrayGetCount(fItems); i < n; ++i) {
+      const auto* item = static_cast<const CBaseFileWatcherItem*>(CFArrayGetValueAtIndex(fItems, i));
+      if (item->IsValid()) descriptors.push_back(item->GetFD());
+    }
+  }
+  const std::vector<uint32_t> masks(descriptors.size(), IN_MODIFY);
+  if (!descriptors.empty()) Report(descriptors.data(), masks.data(), descriptors.size());
 }
 
 void CBaseFileWatcher::CloseShared(CBaseFileWatcherItem* item) {
