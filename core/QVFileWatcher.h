@@ -15,8 +15,9 @@
 #include "QVThread.h"
 
 // As an argument of AddPath: 1 asks for deletion and write events (any other value watches
-// nothing). As a callback argument: 1 the item was deleted, 2 it was written (for a folder:
-// an entry was added, removed or renamed).
+// nothing). As a callback argument: 1 the item was deleted (or moved away from its path), 2 it
+// was written (for a folder: an entry was added, removed, renamed, written or had its
+// attributes, such as its times, changed).
 typedef uint32_t FileWatcherFlags;
 enum : uint32_t { kFileWatcherDeleteAndWrite = 1, kFileWatcherDeleted = 1, kFileWatcherWritten = 2 };
 
@@ -63,7 +64,7 @@ class QV_EXPORT CBaseFileWatcher {
   int RemovePath(CFURLRef url);
   int CreateFileWatcherItem(CFURLRef url, FileWatcherFlags flags, CBaseFileWatcherItem** outItem);
 
-  // The watch loop: waits at most 5 seconds at a time for events and reports them, for each
+  // The watch loop: waits (without a time-out) for events and reports them, for each
   // item deletion before writing, once per batch of events read together. Callbacks run on
   // the watch thread with the watcher's (recursive) lock held: they may call AddPath and
   // RemovePath of this watcher, must not wait for another thread that does, and should hand
@@ -75,6 +76,10 @@ class QV_EXPORT CBaseFileWatcher {
   void Stop();
   // Reports one batch of events: watch descriptors and the event bits gathered for each.
   void Report(const int* descriptors, const uint32_t* masks, size_t count);
+  // After the kernel's queue overflowed (events were lost): every item is reported written.
+  void ReportAllWritten();
+  // Ends an item's kernel watch and marks every item sharing its descriptor as watching nothing.
+  void CloseShared(CBaseFileWatcherItem* item);
 
   CFMutableArrayRef fItems = nullptr;
   FileWatcherCallback fCallback = nullptr;

@@ -23,8 +23,8 @@ namespace {
 constexpr int kWaitMs = -1;
 
 // Deletion shows as the watch's own deletion event, or as an attribute event (the link count
-// fell) after which the path no longer holds the watched file.
-constexpr uint32_t kDeleteBits = IN_DELETE_SELF | IN_ATTRIB;
+// fell) or a move of the watched file itself after which the path no longer holds it.
+constexpr uint32_t kDeleteBits = IN_DELETE_SELF | IN_ATTRIB | IN_MOVE_SELF;
 // Writing a file, or adding, removing or renaming an entry of a folder.
 constexpr uint32_t kWriteBits = IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
@@ -177,6 +177,7 @@ void CBaseFileWatcher::Watch() {
     // Everything queued now is one batch: its events for one item are reported together.
     std::vector<int> descriptors;
     std::vector<uint32_t> masks;
+    bool overflowed = false;
     for (;;) {
       ssize_t n = read(fQueue, buffer, sizeof buffer);
       if (n <= 0) break;
@@ -189,9 +190,16 @@ void CBaseFileWatcher::Watch() {
           masks.push_back(0);
         }
         masks[k] |= event->mask;
+        // An attribute event naming an entry is of a folder's file (its times set, as by touch,
+        // or its mode): the folder's entries changed, which is a write of the folder. The
+        // folder's own attribute events name nothing.
+        if ((event->mask & IN_ATTRIB) && event->len > 0) masks[k] |= IN_MODIFY;
+        // The kernel dropped events: every watched item may have changed.
+        if (event->mask & IN_Q_OVERFLOW) overflowed = true;
         pos += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
       }
     }
+    if (overflowed) ReportAllWritten();
     if (!descriptors.empty()) Report(descriptors.data(), masks.data(), descriptors.size());
   }
   close(fQueue);
@@ -216,7 +224,7 @@ void CBaseFileWatcher::Report(const int* descriptors, const uint32_t* masks, siz
     for (size_t k = 0; k < count; ++k)
       if (descriptors[k] == item->GetFD()) mask |= masks[k];
     if (mask == 0) continue;
-    bool deleted = (mask & IN_DELETE_SELF) || ((mask & IN_ATTRIB) && !StillTheWatchedFile(item));
+    bool deleted = (mask & IN_DELETE_SELF) || ((mask & (IN_ATTRIB | IN_MOVE_SELF)) && !StillTheWatchedFile(item));
     bool written = (mask & kWriteBits) != 0;
     CFURLRef url = item->GetPath();
     if (deleted && CFArrayContainsValue(fItems, CFRangeMake(0, CFArrayGetCount(fItems)), item))
@@ -225,7 +233,32 @@ void CBaseFileWatcher::Report(const int* descriptors, const uint32_t* masks, siz
       fCallback(url, kFileWatcherWritten, fContext);
     // The kernel has ended this watch (its file is gone); its number may be given out again.
     if (mask & IN_IGNORED) item->SetFD(0);
+    // Moved away: the kernel would follow the file to its new place, which is not the path
+    // watched. The watch ends; a later item of the same path watches what is there then.
+    if (deleted && item->IsValid() && !(mask & IN_IGNORED) && (mask & IN_MOVE_SELF)) CloseShared(item);
   }
+}
+
+void CBaseFileWatcher::ReportAllWritten() {
+  std::vector<int> descriptors;
+  {
+    StMutexLocker lock(fLock);
+    for (CFIndex i = 0, n = CFArrayGetCount(fItems); i < n; ++i) {
+      const auto* item = static_cast<const CBaseFileWatcherItem*>(CFArrayGetValueAtIndex(fItems, i));
+      if (item->IsValid()) descriptors.push_back(item->GetFD());
+    }
+  }
+  const std::vector<uint32_t> masks(descriptors.size(), IN_MODIFY);
+  if (!descriptors.empty()) Report(descriptors.data(), masks.data(), descriptors.size());
+}
+
+void CBaseFileWatcher::CloseShared(CBaseFileWatcherItem* item) {
+  const int32_t descriptor = item->GetFD();
+  for (CFIndex i = 0, n = CFArrayGetCount(fItems); i < n; ++i) {
+    auto* other = static_cast<CBaseFileWatcherItem*>(const_cast<void*>(CFArrayGetValueAtIndex(fItems, i)));
+    if (other != item && other->GetFD() == descriptor) other->SetFD(0);
+  }
+  item->Close(fQueue);
 }
 
 void CBaseFileWatcher::Stop() {

@@ -69,7 +69,7 @@ void SetRawEngineFiles(const QString& folder) {
 int Usage() {
   std::fputs(
       "usage: qvcatalog [--datastore DIR] [--engine-data DIR] COMMAND\n"
-      "  info | verify | add FOLDER... | list [FOLDER] | get PATH|KEY\n"
+      "  info | verify | add [--policy N] FOLDER... | list [FOLDER] | get PATH|KEY\n"
       "  set [--rating N] [--label N] [--flag N] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n"
       "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files] [--albums A] [--part P]\n"
@@ -417,16 +417,33 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     return sane ? 0 : 1;
   }
   if (command == "add") {
+    // --policy N: the roots keep catalogue previews of policy N (1 "Minimal", 2 "Medium", 3
+    // "Standard Sized"), which the program makes in the background.
+    std::optional<int> policy;
+    if (args.size() >= 2 && args[0] == "--policy") {
+      bool ok = false;
+      policy = args[1].toInt(&ok);
+      if (!ok || *policy < 0 || *policy > 3) return Usage();
+      args = args.mid(2);
+    }
     if (args.isEmpty()) return Usage();
     QElapsedTimer timer;
     timer.start();
     QList<QVExploreKey> keys;
     for (const QString& folder : args) {
       QVExploreBaseItem* item = nullptr;
-      const int rc = service->discoverFolder(QVQtPath(Absolute(folder), true), &item);
+      int rc = service->discoverFolder(QVQtPath(Absolute(folder), true), &item);
       if (rc != 0 || !item) return Fail(rc != 0 ? rc : 1016);
+      QVRef<QVExploreBaseItem> held(item);
+      if (auto* root = dynamic_cast<QVExploreFolder*>(item); root && policy) {
+        {
+          QVExploreItemLocker lock(root);
+          root->setUserPreviewSizePolicy(EQVExploreCatalogPreviewPolicy(*policy));
+        }
+        rc = service->update(root, 0, QStringLiteral("qvcatalog"));
+        if (rc != 0) return Fail(rc);
+      }
       keys << item->key();
-      item->Release();
     }
     QVExploreService::CatalogCounts counts;
     const int rc = service->catalogFolderSync(keys, 0, QThread::idealThreadCount(), nullptr, &counts);

@@ -1,6 +1,11 @@
 // File watching over inotify: deletion and write reports, one report per batch, order of
-// deletion before writing, items that watch nothing, removal, missing files and stopping.
+// deletion before writing, a folder's entries' attributes, a folder moved away, items that
+// watch nothing, removal, missing files and stopping.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -183,6 +188,44 @@ TEST_F(FileWatcher, FolderEntriesCountAsWrites) {
   ASSERT_EQ(Add(dir), 0);
   Make("folder/new.jpg", "x");
   EXPECT_TRUE(recorder.WaitFor({dir, kFileWatcherWritten}));
+}
+
+// What happens to a watched folder's entries and to the folder itself, as each is reported: an
+// entry's times or mode set is a write of the folder (a photo touched by another program); the
+// folder moved away is a deletion, and what then happens in it, elsewhere, is not reported.
+TEST_F(FileWatcher, FolderEntryAttributesAreWritesAndAFolderMovedAwayIsDeleted) {
+  struct Row {
+    const char* what;
+    void (*change)(const std::string& dir);
+    std::vector<Event> (*told)(const std::string& dir);
+  };
+  const Row rows[] = {
+      {"an entry's times set",
+       [](const std::string& dir) {
+         const struct timespec times[2] = {{1000000, 0}, {1000000, 0}};
+         ASSERT_EQ(utimensat(AT_FDCWD, (dir + "/p.jpg").c_str(), times, 0), 0);
+       },
+       [](const std::string& dir) { return std::vector<Event>{{dir, kFileWatcherWritten}}; }},
+      {"an entry's mode set", [](const std::string& dir) { ASSERT_EQ(chmod((dir + "/p.jpg").c_str(), 0640), 0); },
+       [](const std::string& dir) { return std::vector<Event>{{dir, kFileWatcherWritten}}; }},
+      {"the folder moved away",
+       [](const std::string& dir) { ASSERT_EQ(rename(dir.c_str(), (dir + ".moved").c_str()), 0); },
+       [](const std::string& dir) { return std::vector<Event>{{dir, kFileWatcherDeleted}}; }},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string dir = MakeDir("folder" + std::to_string(++n));
+    Make("folder" + std::to_string(n) + "/p.jpg", "x");
+    ASSERT_EQ(Add(dir), 0);
+    row.change(dir);
+    Settle();
+    EXPECT_EQ(recorder.For(dir), row.told(dir));
+  }
+  // The moved folder's watch ended: a file written in it where it is now is not told.
+  Make("folder3.moved/late.jpg", "x");
+  Settle();
+  EXPECT_EQ(recorder.For(home + "/folder3").size(), 1u);
 }
 
 TEST_F(FileWatcher, AMissingFileIsRefusedAndLogged) {

@@ -1,7 +1,8 @@
 // The catalogue's folder watcher: watched folders are catalogued again (their own entries) when
 // the file system reports a change in them, on the watcher's own thread, which then tells its
 // observers. Changes under a held tree wait for its resume; while the watcher or the cataloguer
-// is paused, changes wait too (none is lost).
+// is paused, changes wait too (none is lost). A folder the kernel gives no watch (its watches
+// ran out) or whose watch ended (the folder removed or renamed away) is looked at every 5 s.
 #pragma once
 
 #include <QHash>
@@ -26,6 +27,11 @@ struct QVExploreDSWatcherResult {
   // A changed file whose content may differ (its size, times or file changed); a file whose
   // entry alone changed has it false.
   bool contentChanged = false;
+  // A changed file whose size or modification time in whole seconds differs, as the catalogue
+  // keeps them: the folder's cataloguing that follows finds the change itself and announces it.
+  // False for a new file of the same size and second (saved within the second): only a
+  // catalogue of the file by force sees that one.
+  bool catalogueSees = false;
 };
 
 // Told of each watched folder catalogued again after a change, on the watcher's thread.
@@ -67,6 +73,13 @@ class QVExploreDSWatcher {
   void setCatalogerPaused(bool paused);
   // Tests: waits up to ms for no change to be waiting or running (held ones excepted).
   bool waitIdle(int ms);
+  // How many watched folders are looked at at intervals instead of by a kernel watch.
+  int polledCount() const;
+  // Tests: the interval of those looks (0: the product's 5 s), and the most kernel watches this
+  // watcher takes (-1: as many as the kernel gives; beyond it a watch fails as when the kernel's
+  // watches ran out).
+  static void setPollIntervalForTesting(int ms);
+  static void setKernelWatchLimitForTesting(int limit);
 
  private:
   // What a folder's regular file was like when last seen: size, times and file identity.
@@ -88,6 +101,13 @@ class QVExploreDSWatcher {
   bool isHeld(const QString& folder) const;
   void tellChangedFiles(const QString& folder);
   void loop();
+  int addKernelWatch(const QString& folder);
+  int removeKernelWatch(const QString& folder);
+  // Under fObserverCall: the folder is looked at at intervals from now (watchWhenBack: it had
+  // a kernel watch, which it gets again once it is a folder again).
+  void startPolling(const QString& folder, bool watchWhenBack);
+  // Looks at each polled folder; one that differs from its last snapshot is queued as changed.
+  void pollFolders();
 
   std::unique_ptr<CBaseFileWatcher> fWatcher;
   std::mutex fLock;
@@ -104,10 +124,12 @@ class QVExploreDSWatcher {
   QHash<IQVExploreDSWatcherObserver*, QStringList> fObserverFolders;
   QList<IQVExploreDSWatcherObserver*> fPausedObservers;
   QHash<QString, Snapshot> fSnapshots;
+  QHash<QString, bool> fPolled;  // folders without a kernel watch → watched again when back
   bool fWatchFailureLogged = false;
   bool fPaused = false;
   bool fCatalogerPaused = false;
   bool fBusy = false;
   bool fStop = false;
+  int fPolledCount = 0;  // under fLock: fPolled's size, for the loop's wait
   std::thread fThread;
 };

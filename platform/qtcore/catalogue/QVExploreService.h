@@ -314,6 +314,10 @@ class QVExploreService : public CBaseCore {
   // folder's own entries) before returning: the counts of what was found. progress: true stops
   // (1007). A scan of more than 5,000 new or changed files announces one "rebuild all" (13).
   static constexpr int32_t kCatalogThisFolderOnly = 1;
+  // With it, a folder no longer on the disk (removed, or renamed away) has the photos and videos
+  // of its tree marked removed, each announced, and counts as catalogued; without it such a
+  // folder answers 1016 and keeps them (a root whose volume is away stays as it was).
+  static constexpr int32_t kCatalogGoneFolderEmpties = 0x20000;
   struct CatalogCounts {
     int folders = 0;
     int photos = 0;

@@ -203,6 +203,63 @@ size_t ExploreFirstFilesToFront(QVExploreService* service, const QString& folder
   *files = std::move(arranged);
   return moved;
 }
+// Gives the removed mark to the photos and videos the catalogue holds in the folders of
+// folderIds (folder id → path) whose names are not among those seen there, each announced as
+// removed: how many, and the photos among them (id, name).
+int ExploreMarkGone(QVCatalogStore& store, const QHash<QString, int64_t>& folderIds,
+                    const QHash<int64_t, QSet<QString>>& seen, const QString& changeSource, int* outRemoved,
+                    QList<std::pair<int64_t, QString>>* outGonePhotos) {
+  constexpr quint8 kKeyOrigin = QVExploreService::kKeyOrigin;
+  return store.writer().run(
+      [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+        *outRemoved = 0;
+        outGonePhotos->clear();
+        for (auto folder = folderIds.constBegin(); folder != folderIds.constEnd(); ++folder) {
+          QVCatalogStatement list(db,
+                                  "SELECT id, name, type FROM item WHERE parent_id = ?1 AND type IN (2, 6, 7) "
+                                  "AND (flags & ?2) = 0");
+          list.bind(1, folder.value()).bind(2, QVCatalogSchema::kFlagRemoved);
+          QList<std::pair<int64_t, int32_t>> gone;
+          int result;
+          const QSet<QString> names = seen.value(folder.value());
+          while ((result = list.step()) == SQLITE_ROW)
+            if (!names.contains(list.text(1))) {
+              gone.append({list.int64(0), list.integer(2)});
+              if (list.integer(2) == kExploreItemPhoto) outGonePhotos->append({list.int64(0), list.text(1)});
+            }
+          if (result != SQLITE_DONE) return result;
+          for (const auto& [id, type] : gone) {
+            QVCatalogStatement mark(db, "UPDATE item SET flags = flags | ?2, changed_at = ?3 WHERE id = ?1");
+            mark.bind(1, id).bind(2, QVCatalogSchema::kFlagRemoved).bind(3, QDateTime::currentSecsSinceEpoch());
+            result = mark.run();
+            if (result != SQLITE_OK) return result;
+            _QVExploreServiceChange change;
+            change.kind = _QVExploreServiceChange::kRemoved;
+            change.itemType = type;
+            change.keys = {QVExploreKey(kKeyOrigin, id)};
+            change.source = changeSource;
+            changes.append(change);
+            ++*outRemoved;
+          }
+        }
+        return SQLITE_OK;
+      },
+      false);
+}
+
+// The folder of id and every catalogued folder below it, by id (the paths are not needed).
+int ExploreFolderTree(QVCatalogStore& store, int64_t id, QHash<QString, int64_t>* outFolders) {
+  outFolders->clear();
+  return store.read([&](sqlite3* db) {
+    QVCatalogStatement tree(db,
+                            "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION SELECT item.id FROM item JOIN tree "
+                            "ON item.parent_id = tree.id WHERE item.type = 1) SELECT id FROM tree");
+    tree.bind(1, id);
+    int result;
+    while ((result = tree.step()) == SQLITE_ROW) outFolders->insert(QString::number(tree.int64(0)), tree.int64(0));
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+  });
+}
 }  // namespace
 
 int QVExploreService::rebuildAllChanges() { return gExploreRebuildAllChanges.load(); }
@@ -252,11 +309,16 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
 }
 
 // The catalogue previews of a walked root's photos, when a generator is registered and the root
-// keeps previews: the removed photos' go, the rewritten ones' are renewed, then every photo is
-// offered to the generator, which makes what is missing.
+// keeps previews: the removed photos' go, the rewritten ones' are renewed, then the photos are
+// offered to the generator, which makes what is missing: every photo after a walk of a tree, the
+// new and rewritten ones (written) after a folder's own entries were catalogued again, as after a
+// change in a watched folder (the others were offered before: looking each one's previews up
+// again for each change would cost a look-up per photo of the folder).
 static void ExploreCatalogPreviews(QVExploreService* service, const QVExploreKey& root,
-                            const std::vector<QVCatalogFileStore::Found>& files, const std::vector<char>& rewritten,
-                            const QList<std::pair<int64_t, QString>>& gone, const std::function<bool()>& progress) {
+                                   const std::vector<QVCatalogFileStore::Found>& files,
+                                   const std::vector<char>& rewritten, const std::vector<char>* written,
+                                   const QList<std::pair<int64_t, QString>>& gone,
+                                   const std::function<bool()>& progress) {
   int32_t policy = 0;
   if (service->catalogPreviewPolicy(root, &policy) != 0 || policy == kQVExploreCatalogPreviewPolicyNone) return;
   // The generator is looked up for each photo, so that it can be unregistered during a scan.
@@ -269,7 +331,7 @@ static void ExploreCatalogPreviews(QVExploreService* service, const QVExploreKey
   for (size_t i = 0; i < files.size(); ++i) {
     if (progress && progress()) return;
     const QVCatalogFileStore::Found& found = files[i];
-    if (found.type != kExploreItemPhoto) continue;
+    if (found.type != kExploreItemPhoto || (written && !(*written)[i])) continue;
     const QVQtPath path(found.folder + QLatin1Char('/') + found.name);
     QVExploreKey key;
     if (service->keyFromPath(path, &key) != 0 || !key.isValid()) continue;
@@ -304,14 +366,29 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     const QByteArray rootBytes = root.path().toUtf8();
     const int fd = open(rootBytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
+      const int error = errno;
+      if ((mode & QVExploreService::kCatalogGoneFolderEmpties) && (error == ENOENT || error == ENOTDIR)) {
+        // Gone from the disk (removed, or renamed away): so are the photos of its tree.
+        QHash<QString, int64_t> tree;
+        int removed = 0;
+        QList<std::pair<int64_t, QString>> gonePhotos;
+        rc = ExploreFolderTree(*store, key.identifier(), &tree);
+        if (rc == SQLITE_OK) rc = ExploreMarkGone(*store, tree, {}, changeSource, &removed, &gonePhotos);
+        if (rc != SQLITE_OK) return ExploreCode(rc);
+        counts.removed += removed;
+        ExploreCatalogPreviews(service, key, {}, {}, nullptr, gonePhotos, progress);
+        continue;
+      }
       QVLogUTF8("The catalogue cannot open the folder %s\n", rootBytes.constData());
-      return errno == ENOENT ? 1016 : 1003;
+      return error == ENOENT ? 1016 : 1003;
     }
     struct stat info {};
     fstat(fd, &info);
     ExploreWalk walk;
     walk.filter = filter;
-    if ((mode & ~kExploreRecordsLater) == QVExploreService::kCatalogThisFolderOnly) walk.maxDepth = 0;
+    if ((mode & ~(kExploreRecordsLater | QVExploreService::kCatalogGoneFolderEmpties)) ==
+        QVExploreService::kCatalogThisFolderOnly)
+      walk.maxDepth = 0;
     const bool recordsLater = mode & kExploreRecordsLater;
     ExploreWalkFolder(root.path(), fd, info.st_dev, 0, progress, &walk);
     if (walk.cancelled) return 1007;
@@ -401,6 +478,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     QHash<int64_t, QSet<QString>> seen;  // folder id → names found
     const size_t batchSize = recordsLater ? kExploreBatchRecordsLater : kExploreBatch;
     std::vector<char> rewritten(walk.files.size(), 0);  // photos whose file changed since the last scan
+    std::vector<char> written(walk.files.size(), 0);    // files new or changed since the last scan
     for (size_t at = 0, end = 0; at < walk.files.size(); at = end) {
       if (progress && progress()) return 1007;
       end = std::min(walk.files.size(), at + (at == 0 && firstCount > 0 ? firstCount : batchSize));
@@ -412,6 +490,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
             firstKeys.clear();
             QVCatalogFileStore::Batch batch;  // what the job's files share
             std::fill(rewritten.begin() + long(at), rewritten.begin() + long(end), 0);
+            std::fill(written.begin() + long(at), written.begin() + long(end), 0);
             for (size_t i = at; i < end; ++i) {
               const QVCatalogFileStore::Found& found = walk.files[i];
               if (found.type == kExploreItemPhoto)
@@ -427,6 +506,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               if (result != SQLITE_OK) return result;
               if (!outcome.written) continue;
               rewritten[i] = !outcome.isNew && found.type == kExploreItemPhoto;
+              written[i] = 1;
               if (i < firstCount) firstKeys.append(QVExploreKey(kKeyOrigin, outcome.id));
               ++changed;
               _QVExploreServiceChange change;
@@ -462,44 +542,11 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     // Files the catalogue holds in the walked folders that are gone now get the removed mark.
     int removed = 0;
     QList<std::pair<int64_t, QString>> gonePhotos;
-    rc = store->writer().run(
-        [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
-          removed = 0;
-          gonePhotos.clear();
-          for (auto folder = folderIds.constBegin(); folder != folderIds.constEnd(); ++folder) {
-            QVCatalogStatement list(db,
-                                    "SELECT id, name, type FROM item WHERE parent_id = ?1 AND type IN (2, 6, 7) "
-                                    "AND (flags & ?2) = 0");
-            list.bind(1, folder.value()).bind(2, QVCatalogSchema::kFlagRemoved);
-            QList<std::pair<int64_t, int32_t>> gone;
-            int result;
-            const QSet<QString> names = seen.value(folder.value());
-            while ((result = list.step()) == SQLITE_ROW)
-              if (!names.contains(list.text(1))) {
-                gone.append({list.int64(0), list.integer(2)});
-                if (list.integer(2) == kExploreItemPhoto) gonePhotos.append({list.int64(0), list.text(1)});
-              }
-            if (result != SQLITE_DONE) return result;
-            for (const auto& [id, type] : gone) {
-              QVCatalogStatement mark(db, "UPDATE item SET flags = flags | ?2, changed_at = ?3 WHERE id = ?1");
-              mark.bind(1, id).bind(2, QVCatalogSchema::kFlagRemoved).bind(3, QDateTime::currentSecsSinceEpoch());
-              result = mark.run();
-              if (result != SQLITE_OK) return result;
-              _QVExploreServiceChange change;
-              change.kind = _QVExploreServiceChange::kRemoved;
-              change.itemType = type;
-              change.keys = {QVExploreKey(kKeyOrigin, id)};
-              change.source = changeSource;
-              changes.append(change);
-              ++removed;
-            }
-          }
-          return SQLITE_OK;
-        },
-        false);
+    rc = ExploreMarkGone(*store, folderIds, seen, changeSource, &removed, &gonePhotos);
     if (rc != SQLITE_OK) return ExploreCode(rc);
     counts.removed += removed;
-    ExploreCatalogPreviews(service, key, walk.files, rewritten, gonePhotos, progress);
+    ExploreCatalogPreviews(service, key, walk.files, rewritten, walk.maxDepth == 0 ? &written : nullptr, gonePhotos,
+                           progress);
   }
   if (outCounts) *outCounts = counts;
   return 0;

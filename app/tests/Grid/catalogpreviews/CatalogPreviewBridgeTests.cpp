@@ -161,6 +161,27 @@ TEST_F(CatalogPreviewBridge, EachPolicyStoresItsKindsAndAStoredPhotoQueuesNothin
   }
 }
 
+// A catalogued root that keeps previews, from an earlier run: the controller's start scans it
+// again in the background, and its photos get their thumbnails with no other call; a root
+// without a policy is not scanned.
+TEST_F(CatalogPreviewBridge, AtStartTheRootsThatKeepPreviewsAreScannedAgain) {
+  setPolicy(fRoot, 1);
+  ASSERT_EQ(QVExploreService::sharedInstance()->runLoaderThread(), 0);
+  BridgeRenders renders;
+  browsetest::StartedBrowse browse;
+  BRPreviewGeneratorBridge* bridge = browse.controller->previewBridge();
+  ASSERT_NE(bridge, nullptr);
+  const QVExploreKey top = keyOf(jpeg(1)), below = keyOf(fRoot + "/sub/s1.jpg");
+  ASSERT_TRUE(WaitFor([&] { return renders.rendered(top) && renders.rendered(below); }, 60000))
+      << "the root's photos got no catalogue previews";
+  ASSERT_TRUE(QVExploreService::sharedInstance()->waitCatalogerIdle(60000));
+  ASSERT_TRUE(drained(bridge));
+  const std::map<int, int> kinds = entriesByKind(bridge);
+  ASSERT_EQ(kinds.size(), 1u);
+  EXPECT_EQ(kinds.begin()->first, QVPreviewSvcParams::kKindThumbnail);
+  EXPECT_GE(kinds.begin()->second, 14) << "the twelve photos of the root and its subfolder's";
+}
+
 // Stopping a catalogued root while its jobs wait: without recursion only the folder's own
 // photos' jobs go, with it the subfolders' too; a cancelled job renders nothing.
 class CatalogPreviewStop : public CatalogPreviewBridge, public ::testing::WithParamInterface<bool> {};

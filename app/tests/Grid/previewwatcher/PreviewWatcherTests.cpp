@@ -128,9 +128,9 @@ TEST_F(PreviewWatcher, AFolderNoLongerWatchedChangesNothingAndWatchesAreCounted)
   EXPECT_EQ(calls.load(), 0);
 }
 
-// The shown folder's photo rewritten by another program, in each of the ways programs save: its
-// cell gets a picture made from the new file, under a new serial, with no input; the catalogue
-// item (key and rating) stays.
+// The shown folder's photo rewritten by another program, in each of the ways programs save, or
+// touched: its cell gets a picture made from the file as it is now, under a new serial, with no
+// input; the catalogue item (key and rating) stays.
 TEST_F(PreviewWatcher, ARewrittenPhotoGetsANewPictureInItsCell) {
   DecodedPaths decoded;
   browsetest::StartedBrowse browse;
@@ -147,6 +147,9 @@ TEST_F(PreviewWatcher, ARewrittenPhotoGetsANewPictureInItsCell) {
       {"written beside and renamed over",
        2,
        {"/bin/sh", "-c", "convert -size 640x480 xc:blue 'jpg:%2' && mv '%2' '%1'"}},
+      // Its times set alone, as by touch: the same bytes, told apart by their new time (a whole
+      // second after the fixture's copy, as a photo touched later than it was written is).
+      {"touched", 3, {"/bin/sh", "-c", "touch -d @$(($(date +%s) + 2)) '%1'"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.how);

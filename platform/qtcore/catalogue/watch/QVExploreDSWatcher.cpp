@@ -1,5 +1,6 @@
 // The folder watcher: inotify events through the core's file watcher, queued and catalogued
-// again on the watcher's thread.
+// again on the watcher's thread; folders the kernel will not watch (out of watches, or gone)
+// looked at on that thread at intervals instead.
 #include "QVExploreDSWatcher.h"
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 
@@ -17,6 +19,17 @@
 #include "QVLog.h"
 
 namespace {
+
+// How often the folders without a kernel watch are looked at, and the kernel watches this
+// watcher may hold (-1: as many as the kernel gives); tests set both.
+constexpr int kExplorePollMs = 5000;
+std::atomic<int> gExplorePollMs{kExplorePollMs};
+std::atomic<int> gExploreWatchLimit{-1};
+
+bool ExploreIsFolder(const QString& path) {
+  struct stat info {};
+  return stat(path.toUtf8().constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 CFURLRef ExploreWatchURL(const QString& folder) {
   const QByteArray bytes = folder.toUtf8();
@@ -53,16 +66,17 @@ int QVExploreDSWatcher::watch(const QVQtPath& folder, IQVExploreDSWatcherObserve
   const QString text = folder.path();
   std::lock_guard<std::recursive_mutex> calling(fObserverCall);
   if (fWatchCounts.value(text) == 0) {
-    CFURLRef url = ExploreWatchURL(text);
-    if (!url) return 1005;
-    const int rc = fWatcher->AddPath(url, kFileWatcherDeleteAndWrite);
-    CFRelease(url);
+    const int limit = gExploreWatchLimit.load();
+    const int rc = limit >= 0 && fWatchCounts.size() - fPolled.size() >= limit ? ENOSPC : addKernelWatch(text);
     if (rc != 0) {
-      // Out of inotify watches (max_user_watches) or a folder gone: said once, the folder is
-      // then only as current as the catalogue's own scans.
-      if (!fWatchFailureLogged) QVLogUTF8("The catalogue cannot watch %s (%d)\n", text.toUtf8().constData(), rc);
+      // Out of inotify watches (max_user_watches): said once, the folder is then looked at every
+      // few seconds. Another failure (the folder gone or not readable) is the caller's.
+      if (!fWatchFailureLogged)
+        QVLogUTF8("The catalogue cannot watch %s (%d)%s\n", text.toUtf8().constData(), rc,
+                  rc == ENOSPC ? ": folders without a watch are looked at every few seconds" : "");
       fWatchFailureLogged = true;
-      return rc;
+      if (rc != ENOSPC) return rc;
+      startPolling(text, false);
     }
     fSnapshots.insert(text, snapshotOf(text));
   }
@@ -90,11 +104,62 @@ int QVExploreDSWatcher::unwatch(const QVQtPath& folder, IQVExploreDSWatcherObser
   }
   fWatchCounts.remove(text);
   fSnapshots.remove(text);
-  CFURLRef url = ExploreWatchURL(text);
+  if (fPolled.remove(text)) {
+    std::lock_guard<std::mutex> hold(fLock);
+    fPolledCount = int(fPolled.size());
+    return 0;
+  }
+  return removeKernelWatch(text);
+}
+
+int QVExploreDSWatcher::addKernelWatch(const QString& folder) {
+  CFURLRef url = ExploreWatchURL(folder);
+  if (!url) return 1005;
+  const int rc = fWatcher->AddPath(url, kFileWatcherDeleteAndWrite);
+  CFRelease(url);
+  return rc;
+}
+
+int QVExploreDSWatcher::removeKernelWatch(const QString& folder) {
+  CFURLRef url = ExploreWatchURL(folder);
   if (!url) return 1005;
   const int rc = fWatcher->RemovePath(url);
   CFRelease(url);
   return rc;
+}
+
+void QVExploreDSWatcher::startPolling(const QString& folder, bool watchWhenBack) {
+  fPolled.insert(folder, watchWhenBack);
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    fPolledCount = int(fPolled.size());
+  }
+  fWake.notify_all();  // the loop's wait gets its time-out
+}
+
+void QVExploreDSWatcher::pollFolders() {
+  std::lock_guard<std::recursive_mutex> calling(fObserverCall);
+  for (auto it = fPolled.begin(); it != fPolled.end();) {
+    const QString folder = it.key();
+    // A watched folder that went and came back gets its kernel watch again.
+    if (it.value() && ExploreIsFolder(folder) && addKernelWatch(folder) == 0)
+      it = fPolled.erase(it);
+    else
+      ++it;
+    const auto seen = fSnapshots.constFind(folder);
+    if (seen != fSnapshots.constEnd() && !(snapshotOf(folder) == seen.value())) changed(folder);
+  }
+  std::lock_guard<std::mutex> hold(fLock);
+  fPolledCount = int(fPolled.size());
+}
+
+void QVExploreDSWatcher::setPollIntervalForTesting(int ms) { gExplorePollMs.store(ms > 0 ? ms : kExplorePollMs); }
+
+void QVExploreDSWatcher::setKernelWatchLimitForTesting(int limit) { gExploreWatchLimit.store(limit); }
+
+int QVExploreDSWatcher::polledCount() const {
+  std::lock_guard<std::recursive_mutex> calling(const_cast<std::recursive_mutex&>(fObserverCall));
+  return int(fPolled.size());
 }
 
 int QVExploreDSWatcher::watchCount(const QVQtPath& folder) const {
@@ -158,6 +223,7 @@ QList<QVExploreDSWatcherResult> QVExploreDSWatcher::difference(const QString& fo
       // bytes or a new time: the content may differ. Only the status time moved (a mode or an
       // owner): the entry alone changed.
       result.contentChanged = old->size != it->size || old->mtimeNs != it->mtimeNs || old->inode != it->inode;
+      result.catalogueSees = old->size != it->size || old->mtimeNs / 1000000000 != it->mtimeNs / 1000000000;
     } else {
       continue;
     }
@@ -180,6 +246,12 @@ void QVExploreDSWatcher::tellChangedFiles(const QString& folder) {
   Snapshot now = snapshotOf(folder);
   const QList<QVExploreDSWatcherResult> results = difference(folder, found.value(), now);
   found.value() = std::move(now);
+  // Removed or renamed away while watched: its kernel watch has nothing left to watch, and the
+  // folder is looked at every few seconds until it is back.
+  if (!fPolled.contains(folder) && !ExploreIsFolder(folder)) {
+    removeKernelWatch(folder);
+    startPolling(folder, true);
+  }
   if (results.isEmpty()) return;
   const QList<IQVExploreDSWatcherObserver*> observers = fObservers;
   for (IQVExploreDSWatcherObserver* observer : observers) {
@@ -269,11 +341,26 @@ void QVExploreDSWatcher::changed(const QString& folder) {
 }
 
 void QVExploreDSWatcher::loop() {
+  // While folders are polled the wait ends at their next look; otherwise it has no time-out.
+  std::chrono::steady_clock::time_point nextPoll{};
   for (;;) {
     QString folder;
     {
       std::unique_lock<std::mutex> hold(fLock);
-      fWake.wait(hold, [this] { return fStop || (!fPending.isEmpty() && !fPaused && !fCatalogerPaused); });
+      const auto ready = [this] { return fStop || (!fPending.isEmpty() && !fPaused && !fCatalogerPaused); };
+      if (fPolledCount > 0) {
+        if (nextPoll == std::chrono::steady_clock::time_point{})
+          nextPoll = std::chrono::steady_clock::now() + std::chrono::milliseconds(gExplorePollMs.load());
+        if (!fWake.wait_until(hold, nextPoll, ready)) {
+          hold.unlock();
+          nextPoll = {};
+          pollFolders();
+          continue;
+        }
+      } else {
+        nextPoll = {};
+        fWake.wait(hold, ready);
+      }
       if (fStop) return;
       fBusy = true;
       // A burst of events settles first.
@@ -292,7 +379,9 @@ void QVExploreDSWatcher::loop() {
     QVExploreService* service = QVExploreService::sharedInstance();
     QVExploreKey key;
     int rc = service->keyFromPath(QVQtPath(folder, true), &key);
-    if (rc == 0) rc = service->catalogFolderSync({key}, QVExploreService::kCatalogThisFolderOnly, 1, nullptr);
+    if (rc == 0)
+      rc = service->catalogFolderSync(
+          {key}, QVExploreService::kCatalogThisFolderOnly | QVExploreService::kCatalogGoneFolderEmpties, 1, nullptr);
     if (rc != 0 && rc != 1016) QVLogUTF8("The catalogue could not catalogue a changed folder again (%d)\n", rc);
     {
       std::lock_guard<std::recursive_mutex> calling(fObserverCall);

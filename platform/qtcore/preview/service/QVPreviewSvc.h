@@ -132,7 +132,8 @@ class QVPreviewSvc : public CBaseCore {
   // whether the request joined a render already queued or running.
   int queueJob(QVPreviewSvcEntry* entry, QVPreviewSvcParams* params, bool& joined);
   // Renders (or takes from the memory cache) on a worker and waits: the entry with one
-  // reference, or null.
+  // reference, or null. A render queued writes its job number into params (0 when the memory
+  // cache served it).
   QVPreviewSvcEntry* getPreviewCopy(QVPreviewSvcParams* params);
   // A cancelled request never calls back; its render stops when no other request wants it.
   // 0, or 1016 for an unknown job number.

@@ -524,6 +524,7 @@ QVPreviewSvcEntry* QVPreviewSvc::getPreviewCopy(QVPreviewSvcParams* params) {
     done->second.notify_all();
   };
   if (queueJob(request.get()) != 0) return nullptr;
+  params->fJobNumber = request->fJobNumber;  // the caller's request was queued as this job
   {
     std::unique_lock<std::mutex> hold(done->first);
     if (!done->second.wait_for(hold, std::chrono::seconds(60), [&] { return *finished; })) {

@@ -3,6 +3,7 @@
 // new and a deleted file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,8 +190,9 @@ class GeneratorRecorder : public IQVExploreCatalogPreviewGenerator {
 };
 
 // The photos of a folder with a preview policy (or below one) are offered to the registered
-// generator at each scan: a removed photo's previews dropped, a rewritten one's renewed first;
-// a folder without a policy, or no generator, asks nothing.
+// generator at each scan of its tree, and the new or rewritten ones at a scan of the folder's own
+// entries: a removed photo's previews dropped, a rewritten one's renewed first; a folder without
+// a policy, or no generator, asks nothing.
 TEST_F(CatalogScan, APolicysPhotosAreOfferedToThePreviewGenerator) {
   Write(root + "/keep.jpg", "k");
   Write(root + "/change.jpg", "c");
@@ -232,6 +234,14 @@ TEST_F(CatalogScan, APolicysPhotosAreOfferedToThePreviewGenerator) {
   calls.sort();
   EXPECT_EQ(calls, QStringList({"create below.jpg", "create change.jpg", "create keep.jpg", "create new.jpg",
                                 "remove delete.jpg", "update change.jpg"}));
+
+  // The folder's own entries catalogued again after a change (as the folder watcher does): only
+  // what changed is offered, the others' previews are not looked up again.
+  Write(root + "/change.jpg", "changed again");
+  QVExploreKey rootKey;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root, true), &rootKey), 0);
+  ASSERT_EQ(service->catalogFolderSync({rootKey}, QVExploreService::kCatalogThisFolderOnly, 1, nullptr), 0);
+  EXPECT_EQ(generator.take(), QStringList({"update change.jpg", "create change.jpg"}));
 
   service->setPreviewGenerator(nullptr);
   ASSERT_EQ(Scan(nullptr), 0);
@@ -365,6 +375,12 @@ TEST_F(CatalogScan, AWatchedFolderTellsItsObserversWhichFilesChangedAndHow) {
          ::rename(temporary.toUtf8().constData(), (root + "/a.jpg").toUtf8().constData());
        },
        {"4 a.jpg content"}},
+      {"a file touched (its times set alone)",
+       [&] {
+         const struct timespec times[2] = {{1500000000, 0}, {1500000000, 0}};
+         ::utimensat(AT_FDCWD, (root + "/d.jpg").toUtf8().constData(), times, 0);
+       },
+       {"4 d.jpg content"}},
       {"a link and a FIFO appearing",
        [&] {
          ::symlink((root + "/a.jpg").toUtf8().constData(), (root + "/link.jpg").toUtf8().constData());
@@ -396,6 +412,101 @@ TEST_F(CatalogScan, AWatchedFolderTellsItsObserversWhichFilesChangedAndHow) {
   watcher->removeObserver(&recorder);
   watcher->removeObserver(&paused);
   watcher->removeObserver(&other);
+}
+
+// Waits until the recorder was told at least count lines (or 20 s passed): the lines, sorted.
+QStringList ToldAtLeast(QVExploreDSWatcher* watcher, FileRecorder& recorder, qsizetype count) {
+  QStringList told;
+  for (int i = 0; i < 2000 && told.size() < count; ++i) {
+    watcher->waitIdle(3000);
+    told += recorder.Take();
+    if (told.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  told.sort();
+  return told;
+}
+
+// A watched folder removed or renamed away: its files are told removed and leave the catalogue;
+// the folder is then looked at until it is back, when its files are told added and catalogued
+// again under their keys.
+TEST_F(CatalogScan, AWatchedFolderThatGoesEmptiesAndIsFollowedUntilItComesBack) {
+  QVExploreDSWatcher::setPollIntervalForTesting(50);
+  struct Row {
+    const char* what;
+    std::function<void(const QString&)> away;
+    std::function<void(const QString&)> back;
+  };
+  const Row rows[] = {
+      {"removed", [](const QString& folder) { QDir(folder).removeRecursively(); },
+       [](const QString& folder) {
+         Write(folder + "/a.jpg", "a2");
+         Write(folder + "/b.jpg", "b2");
+       }},
+      {"renamed away", [](const QString& folder) { QDir().rename(folder, folder + ".away"); },
+       [](const QString& folder) { QDir().rename(folder + ".away", folder); }},
+  };
+  QVExploreDSWatcher* watcher = service->dataSourceWatcher();
+  FileRecorder recorder;
+  watcher->addObserver(&recorder);
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const QString folder = root + QStringLiteral("/shown%1").arg(++n);
+    Write(folder + "/a.jpg", "a");
+    Write(folder + "/b.jpg", "b");
+    ASSERT_EQ(Scan(nullptr), 0);
+    QVExploreKey a;
+    ASSERT_EQ(service->keyFromPath(QVQtPath(folder + "/a.jpg"), &a), 0);
+    ASSERT_TRUE(Catalogued(service, folder + "/a.jpg"));
+    const int polled = watcher->polledCount();
+    ASSERT_EQ(watcher->watch(QVQtPath(folder, true), &recorder), 0);
+    row.away(folder);
+    EXPECT_EQ(ToldAtLeast(watcher, recorder, 2), QStringList({"3 a.jpg entry", "3 b.jpg entry"}));
+    ASSERT_TRUE(watcher->waitIdle(3000));
+    EXPECT_FALSE(Catalogued(service, folder + "/a.jpg"));
+    EXPECT_FALSE(Catalogued(service, folder + "/b.jpg"));
+    EXPECT_EQ(watcher->polledCount(), polled + 1);
+    row.back(folder);
+    EXPECT_EQ(ToldAtLeast(watcher, recorder, 2), QStringList({"2 a.jpg entry", "2 b.jpg entry"}));
+    ASSERT_TRUE(watcher->waitIdle(3000));
+    EXPECT_TRUE(Catalogued(service, folder + "/a.jpg"));
+    QVExploreKey again;
+    ASSERT_EQ(service->keyFromPath(QVQtPath(folder + "/a.jpg"), &again), 0);
+    EXPECT_EQ(again, a) << "the photo came back under another key";
+    EXPECT_EQ(watcher->polledCount(), polled) << "the folder back has its kernel watch again";
+    // The kernel watch is the folder's again: a new file is told.
+    Write(folder + "/c.jpg", "c");
+    EXPECT_EQ(ToldAtLeast(watcher, recorder, 1), QStringList({"2 c.jpg entry"}));
+    EXPECT_EQ(watcher->unwatch(QVQtPath(folder, true), &recorder), 0);
+  }
+  watcher->removeObserver(&recorder);
+  QVExploreDSWatcher::setPollIntervalForTesting(0);
+}
+
+// Out of kernel watches (forced here): the watch still holds, the folder is looked at at
+// intervals and its changes are told and catalogued; its last unwatch ends the looks.
+TEST_F(CatalogScan, AFolderWithoutAKernelWatchIsLookedAtInstead) {
+  QVExploreDSWatcher::setPollIntervalForTesting(50);
+  QVExploreDSWatcher::setKernelWatchLimitForTesting(0);
+  Write(root + "/a.jpg", "a");
+  ASSERT_EQ(Scan(nullptr), 0);
+  QVExploreDSWatcher* watcher = service->dataSourceWatcher();
+  FileRecorder recorder;
+  watcher->addObserver(&recorder);
+  ASSERT_EQ(watcher->watch(QVQtPath(root, true), &recorder), 0);
+  EXPECT_EQ(watcher->watchCount(QVQtPath(root, true)), 1);
+  EXPECT_EQ(watcher->polledCount(), 1);
+  Write(root + "/b.jpg", "b");
+  const struct timespec times[2] = {{1500000000, 0}, {1500000000, 0}};
+  ::utimensat(AT_FDCWD, (root + "/a.jpg").toUtf8().constData(), times, 0);
+  EXPECT_EQ(ToldAtLeast(watcher, recorder, 2), QStringList({"2 b.jpg entry", "4 a.jpg content"}));
+  ASSERT_TRUE(watcher->waitIdle(3000));
+  EXPECT_TRUE(Catalogued(service, root + "/b.jpg"));
+  EXPECT_EQ(watcher->unwatch(QVQtPath(root, true), &recorder), 0);
+  EXPECT_EQ(watcher->polledCount(), 0);
+  watcher->removeObserver(&recorder);
+  QVExploreDSWatcher::setKernelWatchLimitForTesting(-1);
+  QVExploreDSWatcher::setPollIntervalForTesting(0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "KTZHost.h"
 #include "QVConfig.h"
 #include "QVCoreTypes.h"
+#include "QVExploreFolder.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
@@ -74,6 +75,19 @@ void BRController::registerWatchedFolderListener() {
   }
   if (mExploreService) mExploreService->setPreviewGenerator(mPreviewBridge);
   mPreviewBridge->loadConfig(QVConfig::sharedInstance());
+  // The catalogued roots that keep previews are scanned again in the background: what changed
+  // while the program was closed is catalogued, and the generator makes the previews missing.
+  QList<QVExploreKey> roots, keeping;
+  if (mExploreService && mExploreService->getRootCatalogedFolders(&roots) == 0)
+    for (const QVExploreKey& root : std::as_const(roots)) {
+      int32_t policy = 0;
+      if (mExploreService->catalogPreviewPolicy(root, &policy) == 0 && policy != kQVExploreCatalogPreviewPolicyNone)
+        keeping << root;
+    }
+  if (!keeping.isEmpty()) {
+    const int rc = mExploreService->catalog(keeping, 0);
+    if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  }
 }
 
 void BRController::connectSearchDialogToPreview() {

@@ -133,7 +133,9 @@ int BRPreviewWatcher::handleChanges(const QList<QVExploreDSWatcherResult>& resul
     switch (result.kind) {
       case QVExploreDSWatcherResult::kChanged:
         if (!result.contentChanged) break;
-        toRecatalogue.append(result.path);
+        // The folder's own cataloguing, which follows, announces what it sees; a second
+        // cataloguing by force would announce the change twice and render the photo twice.
+        if (!result.catalogueSees) toRecatalogue.append(result.path);
         fController->removePhotoFromDiskCache(key);
         if (QVPreviewSvc* previews = BRPreviewWatcherPreviews()) previews->invalidatePreview(key);
         break;

@@ -156,6 +156,9 @@ int BRSelectableFavoriteStrategy::checkFavoritePreview(_BRFavoritePreviewParams&
     return 1005;
   }
   if (!mExploreSvc || !mPreviewSvc) return 1063;
+  // The photo's record (the generator is offered photos alone) brought up to date first; a
+  // failure leaves it as it is.
+  StrategyLogFailure(mExploreSvc->upgradePhoto(key, 1), __LINE__);
   QVExploreBaseItem* read = nullptr;
   int rc = mExploreSvc->readCopy(key, 0, &read);
   if (rc != 0) {
