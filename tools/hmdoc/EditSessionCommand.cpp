@@ -255,10 +255,13 @@ int EditSession(const QStringList& words) {
       if (err != 0) status = Fail(QStringLiteral("the edit module does not take the photo"), err);
     }
     if (status == 0 && (err = settings.apply(controller, &problem))) status = Fail(problem, err);
+    // The layers' photos open through a manager of their own (the same photo may be one of them).
+    PCDocMgr layerManager;
+    if (!addLayers.isEmpty()) layerManager.startup(&host);
     for (const QString& file : addLayers) {
       if (status != 0) break;
       QVRef<PCDocItem> other;
-      if ((err = LoadThroughManager(manager, QVQtPath(QFileInfo(file).absoluteFilePath()), other))) {
+      if ((err = LoadThroughManager(layerManager, QVQtPath(QFileInfo(file).absoluteFilePath()), other))) {
         status = Fail(QStringLiteral("cannot open the layer's photo ") + file, err);
         break;
       }
@@ -290,6 +293,7 @@ int EditSession(const QStringList& words) {
                                 .constData());
       }
     }
+    if (!addLayers.isEmpty()) layerManager.shutdown();
     if (edit) {
       edit->deactivate(false);
       edit->cleanup(false);

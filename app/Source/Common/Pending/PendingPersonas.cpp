@@ -6,7 +6,7 @@
 #include "KTZPluginInfo.h"
 #include "KTZPluginPersonality.h"
 #include "PCController.h"
-#include "PCSubView.h"
+#include "PendingSubView.h"
 #include "QVCoreStatics.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
@@ -35,7 +35,7 @@ PendingPersona::PendingPersona(const QString& personalityID, const QString& name
 
 PCSubView* PendingPersona::createSubView() {
   const PersonaPart part = PartOf(personalityID());
-  return new PCSubView(personalityID(), PCModel::groupClassID(part.group), part.kind);
+  return new PendingSubView(personalityID(), PCModel::groupClassID(part.group), part.kind);
 }
 
 void PendingPersona::info(KTZPluginInfo& info, KTZPluginPersonality& personality) {

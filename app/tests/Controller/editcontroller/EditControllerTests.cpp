@@ -176,6 +176,7 @@ TEST_F(EditControllerTest, UsageTrackedOncePerSession) {
 
 TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   ASSERT_EQ(controller->setupPersonas({Develop(), Effects()}), 0);
+  ASSERT_EQ(controller->setupUI(&host), 0);
   ASSERT_EQ(Activate(), 0);
   EXPECT_EQ(docCtrlr->numLayers(), 1) << "a document without layers gets one";
   PCMenuController* menus = controller->menuController();

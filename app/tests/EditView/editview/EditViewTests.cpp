@@ -19,6 +19,7 @@
 #include "PendingPaneRegistry.h"
 #include "PendingPlaceholderPane.h"
 #include "PCStackCtrlr.h"
+#include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStatics.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"

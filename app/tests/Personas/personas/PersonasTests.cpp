@@ -13,6 +13,8 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCStackCtrlr.h"
+#include "QVCoreStackBundleColorTone.h"
 #include "PCStackDocCtrlr.h"
 #include "PCView.h"
 #include "PendingPaneRegistry.h"

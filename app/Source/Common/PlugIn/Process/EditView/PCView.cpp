@@ -126,6 +126,11 @@ int PCView::setupUIStack(QWidget* holder) {
   return 0;
 }
 
+QVCoreViewController* PCView::ViewController() const {
+  QVCoreViewController* viewController = fController ? fController->coreViewController() : nullptr;
+  return viewController ? viewController : (fHost ? fHost->coreViewController() : nullptr);
+}
+
 PendingOverallSettingsWidget* PCView::WidgetOf(const PCSubView* subView) const {
   return subView ? fOverallWidgets.value(subView->overallSettingsPaneKind(), nullptr) : nullptr;
 }
@@ -165,7 +170,7 @@ int PCView::activate(const QString& personalityID) {
     fHost->setDisplayMode(QVPreviewDisplayMode(kDisplayModeSingle), true);
   }
   if (fTabs && !fTabConnection) fTabConnection = connect(fTabs, &ZarvoTabbedWidget::tabSelected, this, &PCView::stackTabSelected);
-  if (QVCoreViewController* viewController = fController ? fController->coreViewController() : nullptr) {
+  if (QVCoreViewController* viewController = ViewController()) {
     // A stored zoom that no longer makes sense starts at the fit.
     const float stored = HMSettings::sharedInstance()->lastPreviewZoomSetting();
     const float magnification = stored > 0.0f && stored <= 1600.0f ? stored / 100.0f : 0.0f;
@@ -179,7 +184,7 @@ int PCView::activate(const QString& personalityID) {
 int PCView::deactivate() {
   PCUpdateThumbnailMgr::sharedInstance()->clear();
   HMHostConfig* config = HMHostConfig::sharedInstance();
-  QVCoreViewController* viewController = fController ? fController->coreViewController() : nullptr;
+  QVCoreViewController* viewController = ViewController();
   if (config->effectsStandalone() || config->portraitStandalone() || config->hdrStandalone() ||
       config->stelvoStandalone() || config->corvaneStandalone()) {
     if (viewController) viewController->zoomToFit(false);
@@ -397,17 +402,17 @@ void PCView::selectPortraitTab() {
 }
 
 void PCView::zoomFitSlot() {
-  if (fHost && fHost->coreViewController()) fHost->coreViewController()->zoomToFit(false);
+  if (QVCoreViewController* viewController = ViewController()) viewController->zoomToFit(false);
 }
 
 void PCView::zoomInSlot() {
-  if (fHost && fHost->coreViewController()) fHost->coreViewController()->zoomIn(false);
+  if (QVCoreViewController* viewController = ViewController()) viewController->zoomIn(false);
 }
 
 void PCView::zoomOutSlot() {
-  if (fHost && fHost->coreViewController()) fHost->coreViewController()->zoomOut(false);
+  if (QVCoreViewController* viewController = ViewController()) viewController->zoomOut(false);
 }
 
 void PCView::zoomActualSizeSlot() {
-  if (fHost && fHost->coreViewController()) fHost->coreViewController()->zoomToMag(1.0f, false);
+  if (QVCoreViewController* viewController = ViewController()) viewController->zoomToMag(1.0f, false);
 }

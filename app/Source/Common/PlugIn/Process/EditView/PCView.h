@@ -26,6 +26,7 @@ class PendingOverallSettingsWidget;
 class IQVModuleToolCtrlr;
 class QVCoreStackBundle;
 class QVCoreStackChangeMsg;
+class QVCoreViewController;
 
 class PCView : public IQVModuleView, public IPCThumbnailView {
   Q_OBJECT
@@ -120,6 +121,8 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   };
   static QList<TabRow> Tabs();
   PendingOverallSettingsWidget* WidgetOf(const PCSubView* subView) const;
+  // The preview's view controller: the controller's, else the host's.
+  QVCoreViewController* ViewController() const;
 
   PCController* fController = nullptr;  // the owner, between initialize and cleanup
   IQVModuleToolCtrlr* fTools = nullptr;

@@ -97,12 +97,7 @@ bool DPSubView::hasGroupID(const QString& groupID) const {
 
 PendingOverallSettingsPane* DPSubView::createOverallSettingsPane(PendingPaneRegistry* panes) {
   (void)panes;
-  auto* pane = new PendingOverallSettingsPane();
-  IQVModuleCtrlr* ctrlr = controller();
-  pane->setResetAction([ctrlr] {
-    if (ctrlr) ctrlr->reset();
-  });
-  return pane;
+  return newResettingOverallSettingsPane();
 }
 
 void DPSubView::reinitializeOverallSettingsPane(PendingPaneRegistry* panes) {

@@ -132,3 +132,12 @@ int PCSubView::activate() {
 void PCSubView::setSoloMode(bool solo) {
   if (fPanes) fPanes->setSoloPaneEnabled(solo);
 }
+
+PendingOverallSettingsPane* PCSubView::newResettingOverallSettingsPane() {
+  auto* pane = new PendingOverallSettingsPane();
+  // The sub-view outlives its panes (it lives as long as the controller).
+  pane->setResetAction([this] {
+    if (fController) fController->reset();
+  });
+  return pane;
+}

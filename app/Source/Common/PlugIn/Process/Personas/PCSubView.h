@@ -64,6 +64,8 @@ class PCSubView : public CBaseCore {
 
  protected:
   ~PCSubView() override;
+  // A new overall-settings pane whose reset button resets the current persona's part.
+  PendingOverallSettingsPane* newResettingOverallSettingsPane();
   bool fPanelsCreated = false;
 
  private:
