@@ -37,10 +37,12 @@ class EditSaveTest : public ModuleTest {
     EXPECT_TRUE(WaitForLoads());
     return module->controller();
   }
-  // A copy of the document's first layer added on top.
-  void AddLayer(PCStackDocCtrlr* doc) {
+  // A copy of the document's first layer added on top; hidden when asked (the stack model renders
+  // one visible layer so far, so a layered file is written only with the others hidden).
+  void AddLayer(PCStackDocCtrlr* doc, bool visible = true) {
     QVCoreStackLayer* copy = nullptr;
     ASSERT_EQ(doc->layerAtIndex(0)->createCopy(copy), 0);
+    copy->setVisible(visible);
     doc->addLayer(copy, -1);
     copy->Release();
   }
@@ -102,7 +104,7 @@ TEST_F(EditSaveTest, ALayeredPhotoAfterTheWarningWhichTheCheckBoxTurnsOff) {
     return box.buttons.value(0);
   });
   PCController* controller = Open("layers.jpg");
-  AddLayer(module->docCtrlr());
+  AddLayer(module->docCtrlr(), false);
   ASSERT_EQ(controller->save(), 0);
   EXPECT_EQ(Boxes("Creating Layered Photo"), 1);
   ASSERT_FALSE(boxes.isEmpty());
@@ -116,7 +118,7 @@ TEST_F(EditSaveTest, ALayeredPhotoAfterTheWarningWhichTheCheckBoxTurnsOff) {
   KTZRunInfo none;
   module->deactivate(none, kKTZExitModeCancel);
   controller = Open("layers2.jpg");
-  AddLayer(module->docCtrlr());
+  AddLayer(module->docCtrlr(), false);
   ASSERT_EQ(controller->save(), 0);
   EXPECT_EQ(Boxes("Creating Layered Photo"), 1);
   EXPECT_EQ(controller->lastSave(), PCController::SaveKind::kFile);
