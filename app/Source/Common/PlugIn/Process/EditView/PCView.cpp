@@ -3,11 +3,14 @@
 
 #include <QCoreApplication>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
@@ -255,6 +258,9 @@ void PCView::stackTabSelected(const QString& tabID) {
   }
   if (PCSubView* subView = currentSubView())
     if (PendingOverallSettingsPane* pane = subView->overallSettingsPane()) pane->setResetButtonTooltip(resetToolTip);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: tab selected %1 panes %2 reset %3").arg(tabID, currentPaneTitles().join(QLatin1Char('|')), this->resetToolTip()));
   if (fHost) {
     if (tabID == kEffectsTab) {
       fHost->setLeftTabWidgetVisible(HMConstants::kFiltersTabName, true);
@@ -303,9 +309,27 @@ int PCView::createPanels() {
   return 0;
 }
 
+void PCView::TraceTabs() const {
+  if (!HMUtils::startupTraceEnabled() || !fTabs) return;
+  // Once laid out: where each tab's button lies on the screen, for the program's scripts.
+  QTimer::singleShot(0, fTabs, [tabs = fTabs] {
+    for (QToolButton* button : tabs->findChildren<QToolButton*>()) {
+      if (!button->isVisible() || button->text().isEmpty()) continue;
+      const QPoint at = button->mapToGlobal(QPoint(0, 0));
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: tab %1 %2 %3 %4 %5")
+                                               .arg(button->text())
+                                               .arg(at.x())
+                                               .arg(at.y())
+                                               .arg(button->width())
+                                               .arg(button->height()));
+    }
+  });
+}
+
 int PCView::showPanels(KTZHost* host) {
   (void)host;
   for (auto& entry : fSubViews) entry.second->showPanels();
+  TraceTabs();
   if (PCSubView* subView = currentSubView())
     if (PendingOverallSettingsPane* pane = subView->overallSettingsPane()) {
       for (const TabRow& row : Tabs())

@@ -121,6 +121,8 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   };
   static QList<TabRow> Tabs();
   PendingOverallSettingsWidget* WidgetOf(const PCSubView* subView) const;
+  // With the start-up trace on: the tab buttons' places on the screen, once laid out.
+  void TraceTabs() const;
   // The preview's view controller: the controller's, else the host's.
   QVCoreViewController* ViewController() const;
 
