@@ -244,6 +244,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void stackModelDidChange(QVCoreStackChangeMsg* message) override;
   // The pane of the new target becomes the current one.
   void didChangeTargetBundle(QVCoreStackBundle* bundle) override;
+  // The stack is to render again: the preview and the navigator draw it anew.
+  void stackDidChange(bool final) override;
 
   // ---- the navigator's snapshots ----
   int snapshotCount() const override { return 0; }
