@@ -13,6 +13,8 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCEmitter.h"
+#include "PCPersonality.h"
 #include "PCStackCtrlr.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "PCStackDocCtrlr.h"
@@ -111,6 +113,25 @@ TEST_F(PersonasTest, DevelopSubViewGroupsAndItsPanesMadeOnce) {
   EXPECT_EQ(develop->paneController()->panesCount(), 0);
   controller->deactivate(false);
   controller->cleanup(true);
+}
+
+TEST_F(PersonasTest, PersonalityRecordTakesBeforeItLetsGo) {
+  KTZUndoStack stack;
+  QVRef<PCController> controller(new PCController(stack));
+  QVRef<PCPersonality> record(new PCPersonality(HMConstants::kQVKTZPluginIDDevelop));
+  EXPECT_TRUE(record->isDevelop());
+  EXPECT_FALSE(record->isEffects());
+  PCEmitter* hub = new PCEmitter();
+  record->setEmitter(hub);
+  hub->Release();  // the record's reference is the only one now
+  // The same object again: it stays alive (taken before it is let go).
+  record->setEmitter(hub);
+  EXPECT_EQ(record->emitter(), hub);
+  record->setController(controller.get());
+  record->setController(controller.get());
+  EXPECT_EQ(record->controller(), controller.get());
+  record->setEmitter(nullptr);
+  EXPECT_EQ(record->emitter(), nullptr);
 }
 
 }  // namespace
