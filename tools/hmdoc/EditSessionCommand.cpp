@@ -17,6 +17,9 @@
 #include "HMConstants.h"
 #include "HmdocSupport.h"
 #include "KTZHostTestBase.h"
+#include "KTZRunInfo.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
 #include "PCDocItem.h"
 #include "PCDocMgr.h"
 #include "PCStackArchive.h"
@@ -32,7 +35,9 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVPhotoLocation.h"
+#include "QVCoreStackLayer.h"
 #include "QVQtCF.h"
+#include "ZarvoMessageBox.h"
 #include "StackToolArgs.h"
 #include "StackToolIO.h"
 #include "StackToolRender.h"
@@ -95,6 +100,50 @@ int PrintStoredSettings(const QString& guid) {
   return 0;
 }
 
+// The edit controller's resets by the names the command line takes.
+bool Reset(PCController* controller, const QString& part) {
+  using Reset = void (PCController::*)();
+  const std::pair<const char*, Reset> resets[] = {
+      {"all", &PCController::resetAll},         {"develop", &PCController::resetDevelop},
+      {"effects", &PCController::resetEffects}, {"retouch", &PCController::resetRetouch},
+      {"local", &PCController::resetLocalAdjustments}, {"portrait", &PCController::resetPortrait},
+      {"crop", &PCController::resetCrop},       {"text", &PCController::resetText},
+      {"sky", &PCController::resetSky},         {"liquify", &PCController::resetLiquify}};
+  for (const auto& reset : resets)
+    if (part == QLatin1String(reset.first)) {
+      (controller->*reset.second)();
+      return true;
+    }
+  return false;
+}
+
+// Opens a file's document through the manager (catalogued first when it is not). 0 or a code.
+int LoadThroughManager(PCDocMgr& manager, const QVQtPath& path, QVRef<PCDocItem>& outItem) {
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QVExploreKey key;
+  if (catalogue->keyFromPath(path, &key) != 0)
+    if (int err = catalogue->catalogFileSync(path, &key)) return err;
+  QEventLoop loop;
+  PCDocMsg ready;
+  QMetaObject::Connection connection = QObject::connect(&manager, &PCDocMgr::docReady, &loop, [&](const PCDocMsg& message) {
+    ready = message;
+    loop.quit();
+  });
+  QVRef<QVPhotoLocation> location(new QVPhotoLocation(key, path, false));
+  PCDocItem* made = nullptr;
+  int err = manager.addItemCopy(location.get(), made);
+  outItem = QVRef<PCDocItem>(made);
+  if (err == 0) err = manager.scheduleLoad(outItem.get(), true);
+  if (err == 0) {
+    QTimer::singleShot(600000, &loop, [&] { loop.exit(1); });
+    if (loop.exec() != 0) err = 1008;
+  }
+  QObject::disconnect(connection);
+  if (err == 0) err = ready.status;
+  if (err == 0 && !outItem->docCtrlr()) err = 1026;
+  return err;
+}
+
 }  // namespace
 
 int EditSession(const QStringList& words) {
@@ -102,6 +151,9 @@ int EditSession(const QStringList& words) {
   QString saveRoad, renderOut;
   bool printSettings = false;
   QString repeatText;
+  QStringList resets, addLayers;
+  QString undoText, redoText;
+  bool leave = false;
   QString input, problem;
   const std::vector<qvstack::OptionTaker> takers = {
       [&](const QStringList& a, int* i, QString* e) { return settings.take(a, i, e); },
@@ -110,6 +162,17 @@ int EditSession(const QStringList& words) {
         if (option == QLatin1String("--save")) return qvstack::TakeValue(a, i, &saveRoad, e);
         if (option == QLatin1String("--render")) return qvstack::TakeValue(a, i, &renderOut, e);
         if (option == QLatin1String("--repeat-save")) return qvstack::TakeValue(a, i, &repeatText, e);
+        QString value;
+        if (option == QLatin1String("--reset") && qvstack::TakeValue(a, i, &value, e)) return (resets << value), true;
+        if (option == QLatin1String("--add-layer") && qvstack::TakeValue(a, i, &value, e))
+          return (addLayers << value), true;
+        if (option == QLatin1String("--undo")) return qvstack::TakeValue(a, i, &undoText, e);
+        if (option == QLatin1String("--redo")) return qvstack::TakeValue(a, i, &redoText, e);
+        if (option == QLatin1String("--leave")) {
+          leave = true;
+          ++*i;
+          return true;
+        }
         if (option != QLatin1String("--print-settings")) return false;
         printSettings = true;
         ++*i;
@@ -170,7 +233,72 @@ int EditSession(const QStringList& words) {
       qvstack::RenderResult result;
       if ((err = qvstack::RenderToFile(controller, output, result, &problem))) status = Fail(problem, err);
     }
+    // The edit controller's road (resets, layers, history, leaving): the module's controller over
+    // the document, so the settings set here are this visit's changes.
+    const bool controllerRoad = leave || !resets.isEmpty() || !addLayers.isEmpty() || !undoText.isEmpty() || !redoText.isEmpty();
+    KTZUndoStack history;
+    QVRef<PCController> edit;
+    bool warned = false;
+    if (status == 0 && controllerRoad) {
+      edit = QVRef<PCController>(new PCController(history));
+      edit->setupPersonas({HMConstants::kQVKTZPluginIDDevelop});
+      KTZRunInfo run;
+      run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+      if ((err = edit->activate(&host, run, nullptr, false, controller, false)) == 0) err = edit->reload(false);
+      edit->setSettingsRecordMissing(item->settings() == nullptr);
+      edit->confirmResetAll = [] { return true; };
+      // The boxes leaving may show are answered as a person who reads them would.
+      ZarvoMessageBox::setResponder([&warned](const ZarvoMessageBoxRecord& box) {
+        if (box.title == QLatin1String("Creating Layered Photo")) warned = true;
+        return box.buttons.value(0);
+      });
+      if (err != 0) status = Fail(QStringLiteral("the edit module does not take the photo"), err);
+    }
     if (status == 0 && (err = settings.apply(controller, &problem))) status = Fail(problem, err);
+    // The layers' photos open through a manager of their own (the same photo may be one of them).
+    PCDocMgr layerManager;
+    if (!addLayers.isEmpty()) layerManager.startup(&host);
+    for (const QString& file : addLayers) {
+      if (status != 0) break;
+      QVRef<PCDocItem> other;
+      if ((err = LoadThroughManager(layerManager, QVQtPath(QFileInfo(file).absoluteFilePath()), other))) {
+        status = Fail(QStringLiteral("cannot open the layer's photo ") + file, err);
+        break;
+      }
+      for (int index = 0; index < other->docCtrlr()->numLayers(); ++index) {
+        QVCoreStackLayer* copy = nullptr;
+        if (other->docCtrlr()->layerAtIndex(index)->createCopy(copy) != 0 || !copy) continue;
+        copy->setName(QFileInfo(file).completeBaseName());
+        controller->addLayer(copy, -1);
+        copy->Release();
+      }
+    }
+    for (const QString& part : resets)
+      if (status == 0 && !Reset(edit.get(), part)) status = Fail(QStringLiteral("--reset takes all, develop, effects, retouch, local, portrait, crop, text, sky or liquify"), 1005);
+    const int undos = undoText.toInt(), redos = redoText.toInt();
+    for (int n = 0; status == 0 && n < undos && history.canUndo(); ++n) history.undo();
+    for (int n = 0; status == 0 && n < redos && history.canRedo(); ++n) history.redo();
+    if (status == 0 && leave) {
+      QJsonArray texts;
+      for (int n = 0; n < history.index(); ++n) texts.append(history.text(n));
+      if ((err = edit->save()) != 0) {
+        status = Fail(QStringLiteral("leaving the module did not save"), err);
+      } else {
+        const char* kinds[] = {"none", "settings", "file"};
+        std::printf("%s\n", QJsonDocument(QJsonObject{{"saved", kinds[int(edit->lastSave())]},
+                                                     {"path", edit->lastSavePath()},
+                                                     {"warned", warned},
+                                                     {"history", texts}})
+                                .toJson(QJsonDocument::Compact)
+                                .constData());
+      }
+    }
+    if (!addLayers.isEmpty()) layerManager.shutdown();
+    if (edit) {
+      edit->deactivate(false);
+      edit->cleanup(false);
+      ZarvoMessageBox::setResponder({});
+    }
     // Each save timed on the calling thread (--repeat-save N: N saves, for the benchmarks).
     QJsonArray saveMs;
     for (int round = 0; status == 0 && !saveRoad.isEmpty() && round < repeats; ++round) {

@@ -25,6 +25,7 @@ const char kUsage[] =
     "       hmdoc args ARG...\n"
     "       hmdoc edit-session FILE [--set KEY=VALUE]... [--crop X,Y,W,H[,A]] [--save settings|file]\n"
     "                  [--print-settings] [--render OUT] [--repeat-save N]\n"
+    "                  [--reset PART]... [--add-layer FILE]... [--undo N] [--redo N] [--leave]\n"
     "       hmdoc mip FILE (--layer INDEX | --all-layers) --level N [--mask KIND] --out OUT.pam [--cache-mb M]\n"
     "info loads each FILE into a layered document and prints it as a line of JSON (with its \"file\"\n"
     "when there are several; only the \"file\" and \"code\" of one that fails); mip writes level N\n"

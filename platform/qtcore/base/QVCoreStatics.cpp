@@ -17,6 +17,8 @@ const QString PCModel::kBundleColorTone = QStringLiteral("color_tone");
 const QString PCModel::kBundleOverallSettings = QStringLiteral("overall_settings");
 const QString PCModel::kBundleCrop = QStringLiteral("crop");
 const QString PCModel::kBundleTransform = QStringLiteral("transform");
+const QString PCModel::kBundleDetails = QStringLiteral("details");
+const QString PCModel::kBundleLensCorrection = QStringLiteral("lens_correction");
 const QString PCModel::kBundleCurves = QStringLiteral("curves");
 
 namespace {

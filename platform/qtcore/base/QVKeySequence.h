@@ -14,6 +14,8 @@ inline QKeySequence kShowDebugDialog() { return QKeySequence(Qt::CTRL | Qt::ALT 
 inline QKeySequence kShowDebugDevivIzuvaraInfo() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_I); }
 // Switches to the browse module.
 inline QKeySequence kModuleBrowse() { return QKeySequence(Qt::CTRL | Qt::Key_G); }
+// Switches the edit module to its develop personality.
+inline QKeySequence kModuleDevelop() { return QKeySequence(Qt::CTRL | Qt::Key_R); }
 // The quick edits of the browse selection: "0" clears the stars, "1" to "5" set them.
 inline QKeySequence kClearStars() { return QKeySequence(Qt::Key_0); }
 inline QKeySequence kStars1() { return QKeySequence(Qt::Key_1); }

@@ -115,6 +115,16 @@ QString QVQtPathUtils::getUniqueVolumeID(const QVQtPath& path) {
   return text;
 }
 
+int QVQtPathUtils::recycleItem(const QVQtPath& path) {
+  CFURLRef url = createURL(path);
+  if (!url) return 1005;
+  CFURLRef trashed = nullptr;
+  const int result = QVFileMgrRecycleItemCopy(url, &trashed);
+  if (trashed) CFRelease(trashed);
+  CFRelease(url);
+  return result;
+}
+
 int QVQtPathUtils::copyFile(const QVQtPath& source, const QVQtPath& destination) {
   CFURLRef from = createURL(source);
   CFURLRef to = createURL(destination);

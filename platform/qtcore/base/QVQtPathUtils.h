@@ -46,6 +46,9 @@ bool dirPathWriteable(const QVQtPath& path);
 QString getUniqueVolumeID(const QVQtPath& path);
 // Copies a file or folder; 0, EEXIST when the destination exists, or the system error number.
 int copyFile(const QVQtPath& source, const QVQtPath& destination);
+// Moves a file or folder to the user's trash (the core's, under ZELK_HOME when that is set),
+// from where it can be taken back; 0, 1005 for an empty path, or the file manager's code.
+int recycleItem(const QVQtPath& path);
 
 // The places the local-drives lists show: the home folder first, then each ready mounted volume
 // of a block device or a network file system that lies outside the system's own tree ("/",

@@ -1,59 +1,90 @@
-// Placeholders for the edit module's personas.
+// Placeholders for the edit module's personas other than develop.
 #include "PendingPersonas.h"
 
 #include "HMConstants.h"
+#include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZPluginPersonality.h"
+#include "PCController.h"
+#include "PendingSubView.h"
+#include "QVCoreStatics.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 
-PCPersona::PCPersona(const QString& personalityID, const QString& name, const QString& buttonText, float order)
-    : fPersonalityID(personalityID), fName(name), fButtonText(buttonText), fOrder(order) {}
+namespace {
+QString Text(CFStringRef text) { return QVQtCF::toQString(text); }
 
-void PCPersona::info(KTZPluginInfo& info, KTZPluginPersonality& personality) {
+struct PersonaPart {
+  int group;
+  KTZOverallSettingsPane kind;
+};
+
+PersonaPart PartOf(const QString& id) {
+  if (id == HMConstants::kQVKTZPluginIDDovraEffects) return {PCModel::kGroupEffects, kKTZOverallSettingsPaneEffects};
+  if (id == HMConstants::kQVKTZPluginIDDovraPortrait) return {PCModel::kGroupPortrait, kKTZOverallSettingsPanePortrait};
+  if (id == HMConstants::kQVKTZPluginIDLocalAdjustments)
+    return {PCModel::kGroupAdjustment, kKTZOverallSettingsPaneLocalAdjustments};
+  if (id == HMConstants::kQVKTZPluginIDStelvo) return {PCModel::kGroupDenoiseAI, kKTZOverallSettingsPaneNoiseReduction};
+  return {PCModel::kGroupSky, kKTZOverallSettingsPaneSkyReplacement};
+}
+}  // namespace
+
+PendingPersona::PendingPersona(const QString& personalityID, const QString& name, const QString& buttonText,
+                               float order)
+    : PCPersona(personalityID), fName(name), fButtonText(buttonText), fOrder(order) {}
+
+PCSubView* PendingPersona::createSubView() {
+  const PersonaPart part = PartOf(personalityID());
+  return new PendingSubView(personalityID(), PCModel::groupClassID(part.group), part.kind);
+}
+
+void PendingPersona::info(KTZPluginInfo& info, KTZPluginPersonality& personality) {
   (void)info;
   personality.moduleID = HMConstants::kQVKTZPluginIDProcess;
-  personality.personalityID = fPersonalityID;
+  personality.personalityID = personalityID();
   personality.name = fName;
   personality.buttonText = fButtonText;
-  personality.toolTip = fName;
+  personality.toolTip = switchToolTip(QString());
   personality.order = fOrder;
 }
 
-int PCPersona::finalConfiguration() {
-  calls << QStringLiteral("finalConfiguration");
-  return finalConfigurationResultForTesting;
+void PendingPersona::reset() {
+  auto* controller = dynamic_cast<PCController*>(this->controller());
+  if (!controller) return;
+  const QString& id = personalityID();
+  if (id == HMConstants::kQVKTZPluginIDDovraEffects)
+    controller->resetEffects();
+  else if (id == HMConstants::kQVKTZPluginIDDovraPortrait)
+    controller->resetPortrait();
+  else if (id == HMConstants::kQVKTZPluginIDLocalAdjustments)
+    controller->resetLocalAdjustments();
+  else if (id == HMConstants::kQVKTZPluginIDStelvo)
+    controller->resetDevelop();
+  else
+    controller->resetSky();
 }
 
-void PCPersona::activate() {
-  fActive = true;
-  calls << QStringLiteral("activate");
+int PendingPersona::updatePresetTabs() {
+  PCPersona::updatePresetTabs();
+  if (KTZHost* host = this->host(); host && personalityID() != HMConstants::kQVKTZPluginIDStelvo) {
+    const bool effects = isEffects();
+    host->setLeftTabWidgetVisible(HMConstants::kFiltersTabName, effects);
+    host->setLeftTabWidgetVisible(HMConstants::kPreviewToggleTabName, effects);
+    host->selectLeftTabWidget(HMConstants::kPresetsTabName);
+  }
+  return 0;
 }
 
-void PCPersona::deactivate() {
-  fActive = false;
-  calls << QStringLiteral("deactivate");
-}
-
-bool PCPersona::isEffects() const { return fPersonalityID == HMConstants::kQVKTZPluginIDDovraEffects; }
-bool PCPersona::isDevelop() const { return fPersonalityID == HMConstants::kQVKTZPluginIDDevelop; }
-
-namespace {
-QString Text(CFStringRef text) { return QVQtCF::toQString(text); }
-}  // namespace
-
-DPPersona::DPPersona()
-    : PCPersona(HMConstants::kQVKTZPluginIDDevelop, Text(kQVProductDevelop), Text(kQVModuleButtonNameDevelop), 0.0f) {}
 LAPersona::LAPersona()
-    : PCPersona(HMConstants::kQVKTZPluginIDLocalAdjustments, Text(kQVModuleButtonNameLocalAdjustments),
-                Text(kQVModuleButtonNameLocalAdjustments), 3.0f) {}
+    : PendingPersona(HMConstants::kQVKTZPluginIDLocalAdjustments, Text(kQVModuleButtonNameLocalAdjustments),
+                     Text(kQVModuleButtonNameLocalAdjustments), 3.0f) {}
 WYPersona::WYPersona()
-    : PCPersona(HMConstants::kQVKTZPluginIDDovraPortrait, Text(kQVProductDovraPortrait),
-                Text(kQVModuleButtonNamePortrait), 2.0f) {}
+    : PendingPersona(HMConstants::kQVKTZPluginIDDovraPortrait, Text(kQVProductDovraPortrait),
+                     Text(kQVModuleButtonNamePortrait), 2.0f) {}
 TWPersona::TWPersona()
-    : PCPersona(HMConstants::kQVKTZPluginIDDovraEffects, Text(kQVProductDovraEffects),
-                Text(kQVModuleButtonNameEffects), 1.0f) {}
+    : PendingPersona(HMConstants::kQVKTZPluginIDDovraEffects, Text(kQVProductDovraEffects),
+                     Text(kQVModuleButtonNameEffects), 1.0f) {}
 XKPersona::XKPersona()
-    : PCPersona(HMConstants::kQVKTZPluginIDStelvo, Text(kQVProductStelvo), Text(kQVModuleButtonNameStelvo), 2.0f) {}
+    : PendingPersona(HMConstants::kQVKTZPluginIDStelvo, Text(kQVProductStelvo), Text(kQVModuleButtonNameStelvo), 2.0f) {}
 JXPersona::JXPersona()
-    : PCPersona(HMConstants::kQVKTZPluginIDZandrel, Text(kQVProductZandrel), Text(kQVModuleButtonNameZandrel), 1.5f) {}
+    : PendingPersona(HMConstants::kQVKTZPluginIDZandrel, Text(kQVProductZandrel), Text(kQVModuleButtonNameZandrel), 1.5f) {}

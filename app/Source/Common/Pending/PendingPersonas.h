@@ -1,90 +1,47 @@
-// Placeholders for the edit module's personas and their sub-views until the personas land:
-// each persona describes its personality (id, name, button, order) and records what the edit
-// controller asks of it; its sub-view holds nothing.
+// Placeholders for the edit module's personas other than develop until they land: each
+// describes its personality (id, name, button, order) and resets its part through the edit
+// controller; its sub-view is the base one over its group, with an empty column.
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-#include "CBaseCore.h"
+#include "PCPersona.h"
 
-class KTZHost;
-class PCController;
-class PCToolController;
-class PCView;
-struct KTZPluginInfo;
-struct KTZPluginPersonality;
-
-class PCSubView : public CBaseCore {
+class PendingPersona : public PCPersona {
  public:
-  explicit PCSubView(const QString& personalityID) : fPersonalityID(personalityID) {}
-  QString personalityID() const { return fPersonalityID; }
+  PendingPersona(const QString& personalityID, const QString& name, const QString& buttonText, float order);
+
+  PCSubView* createSubView() override;
+  void info(KTZPluginInfo& info, KTZPluginPersonality& personality) override;
+  QString displayName() const override { return fName; }
+  QString productKey() const override { return fName; }
+  void reset() override;
+  int updatePresetTabs() override;
 
  private:
-  QString fPersonalityID;
-};
-
-class PCPersona : public CBaseCore {
- public:
-  PCPersona(const QString& personalityID, const QString& name, const QString& buttonText, float order);
-
-  void setView(PCView* view) { fView = view; }
-  void setController(PCController* controller) { fController = controller; }
-  void setToolController(PCToolController* tools) { fTools = tools; }
-  void setHost(KTZHost* host) { fHost = host; }
-  // A new sub-view (one reference for the caller).
-  PCSubView* createSubView() { return new PCSubView(fPersonalityID); }
-  // Fills the personality record the module description lists.
-  void info(KTZPluginInfo& info, KTZPluginPersonality& personality);
-  int finalConfiguration();
-  void updatePresetTabs() { calls << QStringLiteral("updatePresetTabs"); }
-  void activate();
-  void deactivate();
-  bool isActive() const { return fActive; }
-  QString displayName() const { return fName; }
-  QString productKey() const { return fName; }
-  QString personalityID() const { return fPersonalityID; }
-  bool isEffects() const;
-  bool isDevelop() const;
-
-  // Tests: the calls in order, and a result finalConfiguration answers.
-  QStringList calls;
-  int finalConfigurationResultForTesting = 0;
-
- private:
-  QString fPersonalityID;
   QString fName;
   QString fButtonText;
   float fOrder;
-  PCView* fView = nullptr;
-  PCController* fController = nullptr;
-  PCToolController* fTools = nullptr;
-  KTZHost* fHost = nullptr;
-  bool fActive = false;
 };
 
-// The six personas, made by the personality id they answer.
-class DPPersona : public PCPersona {
- public:
-  DPPersona();
-};
-class LAPersona : public PCPersona {
+// The five personas, made by the personality id they answer.
+class LAPersona : public PendingPersona {
  public:
   LAPersona();
 };
-class WYPersona : public PCPersona {
+class WYPersona : public PendingPersona {
  public:
   WYPersona();
 };
-class TWPersona : public PCPersona {
+class TWPersona : public PendingPersona {
  public:
   TWPersona();
 };
-class XKPersona : public PCPersona {
+class XKPersona : public PendingPersona {
  public:
   XKPersona();
 };
-class JXPersona : public PCPersona {
+class JXPersona : public PendingPersona {
  public:
   JXPersona();
 };

@@ -17,7 +17,9 @@
 #include "PCMenuController.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
+#include "PCSubView.h"
 #include "PCView.h"
+#include "PendingPaneRegistry.h"
 #include "PendingPersonas.h"
 #include "QVCoreStackLayer.h"
 #include "QVQtCF.h"
@@ -32,7 +34,12 @@ class RecordingHost : public KTZHostTestBase {
  public:
   void trackFeature(const __CFString* feature) override { tracked << QVQtCF::toQString(feature); }
   void updateSyncButtonStatus() override { ++syncUpdates; }
+  void setLeftTabWidgetVisible(const QString& name, bool visible) override {
+    leftTabs << (visible ? "show " : "hide ") + name;
+  }
+  void selectLeftTabWidget(const QString& name) override { leftTabs << "select " + name; }
   QStringList tracked;
+  QStringList leftTabs;
   int syncUpdates = 0;
 };
 
@@ -110,23 +117,23 @@ TEST_F(EditControllerTest, PersonalitySwitch) {
   ASSERT_TRUE(develop->isActive());
 
   // The current one without force: nothing at all.
-  view->calls.clear();
-  develop->calls.clear();
+  host.leftTabs.clear();
   EXPECT_EQ(controller->switchPersonality(Develop(), false), 0);
-  EXPECT_TRUE(view->calls.isEmpty());
-  EXPECT_TRUE(develop->calls.isEmpty());
-  // With force: the view switch, the preset tabs and the activation again.
+  EXPECT_TRUE(host.leftTabs.isEmpty());
+  // With force: the preset tabs of the develop persona again, and it stays active.
   EXPECT_EQ(controller->switchPersonality(Develop(), true), 0);
-  EXPECT_EQ(view->calls, QStringList({"switchPersonality " + Develop()}));
-  EXPECT_EQ(develop->calls, QStringList({"updatePresetTabs", "activate"}));
-  // A failing view switch keeps the old personality and its persona active.
-  view->switchResultForTesting = 1005;
-  EXPECT_EQ(controller->switchPersonality(Effects(), false), 1005);
+  EXPECT_EQ(host.leftTabs, QStringList({"hide Filters", "hide preview_toggle", "select Presets"}));
+  EXPECT_TRUE(develop->isActive());
+  EXPECT_EQ(view->personalityID(), Develop());
+  // A persona whose sub-view the view does not hold: the view refuses, the old one stays active.
+  PCPersona* sky = new JXPersona();
+  controller->addPersona(sky);
+  sky->Release();
+  EXPECT_EQ(controller->switchPersonality(HMConstants::kQVKTZPluginIDZandrel, false), 1016);
   EXPECT_EQ(controller->currentPersonalityID(), Develop());
   EXPECT_TRUE(develop->isActive());
   EXPECT_FALSE(effects->isActive());
   // Then a switch that works.
-  view->switchResultForTesting = 0;
   EXPECT_EQ(controller->switchPersonality(Effects(), false), 0);
   EXPECT_EQ(controller->currentPersonalityID(), Effects());
   EXPECT_FALSE(develop->isActive());
@@ -169,6 +176,7 @@ TEST_F(EditControllerTest, UsageTrackedOncePerSession) {
 
 TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   ASSERT_EQ(controller->setupPersonas({Develop(), Effects()}), 0);
+  ASSERT_EQ(controller->setupUI(&host), 0);
   ASSERT_EQ(Activate(), 0);
   EXPECT_EQ(docCtrlr->numLayers(), 1) << "a document without layers gets one";
   PCMenuController* menus = controller->menuController();
@@ -178,13 +186,16 @@ TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   EXPECT_EQ(controller->pcToolController()->activateCount, 1);
 
   // The document only: the panels go, the menus and the persona stay.
-  controller->pcView()->calls.clear();
+  PCSubView* developView = controller->pcView()->subViewWithPeronalityID(Develop());
+  ASSERT_NE(developView, nullptr);
+  EXPECT_TRUE(developView->panelsShown());
+  EXPECT_EQ(developView->paneController()->panesCount(), 4);
   EXPECT_EQ(controller->deactivate(true), 0);
   EXPECT_TRUE(menus->added);
   EXPECT_TRUE(controller->personaWithID(Develop())->isActive());
   EXPECT_FALSE(controller->uiUp());
-  EXPECT_TRUE(controller->pcView()->calls.contains("hidePanels"));
-  EXPECT_TRUE(controller->pcView()->calls.contains("destroyPanels"));
+  EXPECT_FALSE(developView->panelsShown());
+  EXPECT_EQ(developView->paneController()->panesCount(), 0);
   EXPECT_EQ(controller->pcDocCtrlr(), nullptr);
   EXPECT_EQ(controller->pcToolController()->deactivateCount, 0);
 

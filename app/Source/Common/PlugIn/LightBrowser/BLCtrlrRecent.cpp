@@ -1,6 +1,5 @@
 // The light browser controller's recent photos: recording, the pruned list and moving a recent
 // photo to the trash.
-#include <CoreFoundation/CFURL.h>
 
 #include <QFileInfo>
 
@@ -8,11 +7,11 @@
 #include "HMConduitMgr.h"
 #include "HMSettings.h"
 #include "QVExploreService.h"
-#include "QVFileMgr.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
 #include "QVPhotoLocationFactory.h"
 #include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 
 namespace {
 
@@ -22,19 +21,6 @@ QVPhotoLocation* LocationOf(const QVExploreKey& key) {
   const int result = QVPhotoLocationFactory::initialize(key, &location);
   QV_LOG_EVENT(result);
   return result == 0 ? location : nullptr;
-}
-
-// Moves one file to the user's trash; 0 or the file manager's code.
-int RecycleFile(const QString& path) {
-  CFStringRef text = QVQtCF::createString(path);
-  CFURLRef url = text ? CFURLCreateWithFileSystemPath(kCFAllocatorDefault, text, kCFURLPOSIXPathStyle, false) : nullptr;
-  if (text) CFRelease(text);
-  if (!url) return 1005;
-  CFURLRef trashed = nullptr;
-  const int result = QVFileMgrRecycleItemCopy(url, &trashed);
-  if (trashed) CFRelease(trashed);
-  CFRelease(url);
-  return result;
 }
 
 }  // namespace
@@ -81,7 +67,7 @@ bool BLCtrlr::deleteRecentPhoto(const QVExploreKey& key) {
   location->Release();
   // Only the photo's own file moves to the trash; its companions come with the file operations.
   if (QFileInfo::exists(path)) {
-    const int result = RecycleFile(path);
+    const int result = QVQtPathUtils::recycleItem(QVQtPath(path));
     if (result != 0) {
       QV_LOG_EVENT(result);
       return false;

@@ -16,7 +16,10 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
+#include "PCBackupMgr.h"
 #include "PCView.h"
+#include "DPPersona.h"
+#include "PCSubView.h"
 #include "PendingPersonas.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
@@ -35,6 +38,7 @@ PCController::~PCController() {
     fMenuController = nullptr;
   }
   cleanup(fDisplayUI);
+  if (fBackupMgr) fBackupMgr->Release();
   fTrackedFeatures.clear();
   fSettings = nullptr;
   if (fStackCtrlr) fStackCtrlr->Release();

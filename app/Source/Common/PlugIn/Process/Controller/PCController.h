@@ -20,10 +20,12 @@
 #include "KTZHostTypes.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackPath.h"
+#include "QVQtPath.h"
 
 class IQVPlugin;
 class KTZRunInfo;
 class KTZUndoStack;
+class PCBackupMgr;
 class PCMenuController;
 class PCPersona;
 class PCStackCtrlr;
@@ -82,7 +84,20 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   bool needToSaveSettings(CFDataRef archive) const;
   // Whether the photo must be written as a file: layers were added to a photo of one layer.
   bool needToSaveFile() const;
-  int canCloseDoc() { return 0; }
+  // Whether the document may close: 0; for a document without layers whose file exists the
+  // question "Please add a layer ..." (1007 kept open; 1059 the file moved to the trash); 1059 at
+  // once when its file is gone or the main window is quitting (the file is kept).
+  int canCloseDoc();
+  // The one-time warning before a photo becomes a layered photo document: true to go on.
+  bool showQvPhotoCreationWarning(bool addingLayer);
+  // A crash backup of the document when backups are on. 0 or the backup's code.
+  int saveBackup();
+  // What the last completed save of this activation wrote, where, and whether the layered-photo
+  // warning was shown in it.
+  enum class SaveKind { kNone, kSettings, kFile };
+  SaveKind lastSave() const { return fLastSave; }
+  QString lastSavePath() const { return fLastSavePath; }
+  bool qvPhotoWarningShown() const { return fQvPhotoWarningShown; }
   // Saves the edit: the settings record, or for a document whose layers changed a layered file. 0
   // when nothing changed.
   int save();
@@ -90,7 +105,30 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   // The settings archive a save compares with (made at activation, reload and after each save).
   void makeComparisonArchive();
 
+  // ---- resets (one undo step each, on the open document's target layer) ----
+  // Pushes the reset of a part (kinds of PCUndoCmdResetPhotoSettings); an empty history text lets
+  // the command name itself "Reset <part>". 0; 1016 without a host, 1006 without a valid target
+  // layer (logged, nothing pushed).
+  int resetStack(int kind, const QString& historyText);
+  // Everything: on a photo of one layer after the "Reset all Settings?" question (Shift alone
+  // answers yes), then the fit and the pan and zoom tool; on a layered document the target layer,
+  // without a question.
+  void resetAll();
+  void resetDevelop();
+  void resetEffects();
+  void resetRetouch();
+  void resetLocalAdjustments();
+  void resetPortrait();
+  void resetCrop();
+  void resetSky();
+  void resetLiquify();
+  void resetTextWithTextForHistory(const QString& text) override;
+  // The question Reset All asks; tests answer it.
+  std::function<bool()> confirmResetAll;
+
   // ---- queries ----
+  // The path of the document being edited.
+  QVQtPath documentPath() const;
   PCPersona* currentPersona() const;
   PCPersona* personaWithID(const QString& personalityID) const;
   const std::map<QString, PCPersona*>& personas() const { return fPersonas; }
@@ -176,8 +214,9 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   QMenu* getMaskMenu() override { return nullptr; }
   KTZDoc* doc() const override { return fDoc; }
   void savePhotoSettingsAsPreset() override {}
-  void reset() override {}
-  void resetAdjustment() override {}
+  // The current persona resets the part it owns.
+  void reset() override;
+  void resetAdjustment() override { resetLocalAdjustments(); }
   KTZAssetMgr* assetMgr() override;
   QString personaID() override { return fPersonalityID; }
   IQVModuleView* view() const override;
@@ -192,7 +231,7 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void docModelChanged(bool final) override;
   void setMenusEnabled(bool enabled) override;
   bool menusEnabled() override { return fMenusEnabled; }
-  void resetText() override {}
+  void resetText() override;
   void updateNavInfo() override;
   void setCurrentToolPanZoom() override;
   void rotate90CW() override {}
@@ -201,6 +240,12 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
 
   // ---- the stack listener ----
   void docDidChange(bool final) override;
+  // Bundles entered, left or changed: the panes of the columns that show their groups follow.
+  void stackModelDidChange(QVCoreStackChangeMsg* message) override;
+  // The pane of the new target becomes the current one.
+  void didChangeTargetBundle(QVCoreStackBundle* bundle) override;
+  // The stack is to render again: the preview and the navigator draw it anew.
+  void stackDidChange(bool final) override;
 
   // ---- the navigator's snapshots ----
   int snapshotCount() const override { return 0; }
@@ -266,5 +311,13 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   // Whether this activation added the empty layer of a document without layers.
   bool fAddedEmptyLayer = false;
   bool fSettingsRecordMissing = false;
+  bool fQvPhotoWarningAnswered = false;
+  bool fQvPhotoWarningShown = false;
+  SaveKind fLastSave = SaveKind::kNone;
+  QString fLastSavePath;
+  // Where this visit wrote the photo as a layered photo; empty until then.
+  QString fSavedAsPath;
+  bool fClosedWithoutSave = false;
+  PCBackupMgr* fBackupMgr = nullptr;  // one reference, made on first use
   QRecursiveMutex fRecursiveMutex;
 };

@@ -14,7 +14,7 @@
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "PCView.h"
-#include "PendingPersonas.h"
+#include "PCPersona.h"
 #include "PendingStartupStubs.h"
 #include "QVCoreStackLayer.h"
 
@@ -89,6 +89,10 @@ int PCController::activate(KTZHost* host, KTZRunInfo& run, KTZDoc* doc, bool dis
     host->setResetAllButtonEnabled(true);
   }
   fSaveStarted = false;
+  fQvPhotoWarningShown = false;
+  fLastSave = SaveKind::kNone;
+  fSavedAsPath.clear();
+  fClosedWithoutSave = false;
   fLayerCount = fDocCtrlr ? fDocCtrlr->numLayers() : 0;
   fToolController->stackOrDocChanged();
   fOrientation = fDocCtrlr ? int(fDocCtrlr->orientation()) : 1;
@@ -221,6 +225,7 @@ int PCController::deactivate(bool documentOnly) {
   }
   // 5. Always.
   fDocFullyLoaded = false;
+  fQvPhotoWarningAnswered = false;
   return result;
 }
 

@@ -180,6 +180,14 @@ int PCPlugin::save() {
   return err;
 }
 
+void PCPlugin::resetPhotoSettings() {
+  if (fActiveDoc) fController->reset();
+}
+
+void PCPlugin::resetAll() {
+  if (fActiveDoc) fController->resetAll();
+}
+
 int PCPlugin::saveActiveDoc() {
   if (!fActiveDoc) return 0;
   finishDeferredOperations();

@@ -51,6 +51,9 @@ class PCPlugin : public IQVPlugin {
   int canSwitchPersonality(bool& allowed) override;
   int switchPersonality(KTZRunInfo& run) override;
   int save() override;
+  // The bottom bar's Reset (the current persona's part) and Reset All.
+  void resetPhotoSettings() override;
+  void resetAll() override;
   int filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& contexts) override;
   void docDidSave(const KTZDocSaveMsg& message) override;
   int openDoc2(QVPhotoLocation* location, KTZRunInfo& run) override;

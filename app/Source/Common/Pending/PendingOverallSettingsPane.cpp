@@ -1,0 +1,29 @@
+// Placeholder for the overall-settings pane.
+#include "PendingOverallSettingsPane.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+PendingOverallSettingsPane::PendingOverallSettingsPane(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("overallSettingsPane"));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(8, 4, 8, 4);
+  layout->addStretch(1);
+  fResetButton = new QToolButton(this);
+  fResetButton->setObjectName(QStringLiteral("resetButton"));
+  fResetButton->setText(QCoreApplication::translate("QVCoreStackPaneOverallSettings", "Reset"));
+  layout->addWidget(fResetButton);
+  connect(fResetButton, &QToolButton::clicked, this, [this] {
+    if (fReset) fReset();
+  });
+}
+
+void PendingOverallSettingsPane::setResetButtonTooltip(const QString& text) {
+  // The word stays untranslated: the button reads "Reset " and the part.
+  fResetButton->setToolTip(QStringLiteral("Reset ") + text);
+}
+
+QString PendingOverallSettingsPane::resetButtonTooltip() const { return fResetButton->toolTip(); }
+
+void PendingOverallSettingsPane::enableDisableControls(int paneCount) { fResetButton->setEnabled(paneCount > 0); }

@@ -1,0 +1,31 @@
+// Placeholder for the overall-settings pane at the top of a personality's column until the pane
+// framework lands: a row with the personality's reset button ("Reset " and what it resets as
+// its tool tip), enabled while the column holds panes.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+class PendingOverallSettingsPane : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PendingOverallSettingsPane(QWidget* parent = nullptr);
+
+  // What the reset button does (the persona's reset).
+  void setResetAction(std::function<void()> action) { fReset = std::move(action); }
+  void setResetButtonTooltip(const QString& text);
+  QString resetButtonTooltip() const;
+  QToolButton* resetButton() const { return fResetButton; }
+  // Enables the buttons only while the column holds at least one pane.
+  void enableDisableControls(int paneCount);
+  void shutdown() {}
+
+ private:
+  QToolButton* fResetButton = nullptr;
+  std::function<void()> fReset;
+};

@@ -1,0 +1,8 @@
+// Placeholder for the sub-views of the personas other than develop.
+#include "PendingSubView.h"
+
+
+PendingOverallSettingsPane* PendingSubView::createOverallSettingsPane(PendingPaneRegistry* panes) {
+  (void)panes;
+  return newResettingOverallSettingsPane();
+}

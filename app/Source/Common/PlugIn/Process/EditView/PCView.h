@@ -1,0 +1,140 @@
+// The edit module's view: the right-hand panel with one tab per personality (each tab holding
+// that personality's overall-settings column and pane column), the personality switch by tab,
+// the sub-views' pane sets, and the preview's zoom kept between visits.
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <map>
+
+#include "IPCThumbnailView.h"
+#include "IQVModuleView.h"
+#include "KTZHostTypes.h"
+#include "KTZOverallSettingsPane.h"
+#include "ZarvoTabbedWidget.h"
+
+class KTZHost;
+class PCController;
+class PCEmitter;
+class PCStackCtrlr;
+class PCSubView;
+class PendingOverallSettingsWidget;
+class IQVModuleToolCtrlr;
+class QVCoreStackBundle;
+class QVCoreStackChangeMsg;
+class QVCoreViewController;
+
+class PCView : public IQVModuleView, public IPCThumbnailView {
+  Q_OBJECT
+
+ public:
+  // The personality tabs: their ids are also their untranslated titles.
+  static const QString kDevelopTab;
+  static const QString kEffectsTab;
+  static const QString kPortraitTab;
+  static const QString kZandrelTab;
+  static const QString kLocalAdjustmentsTab;
+
+  explicit PCView(const QString& personalityID);
+  ~PCView() override;
+
+  QWidget* mainWindow() const override;
+  // Files the sub-view under its personality id, with a reference: 0; 1026 for none.
+  int addSubView(PCSubView* subView);
+  int subViewCount() const { return int(fSubViews.size()); }
+  // Builds the widget tree in the host's right panel. 0.
+  int setupUI(KTZHost* host);
+  int setupUIStack(QWidget* holder);
+  int initialize(PCController* controller, QObject* parent);
+  int activate(const QString& personalityID);
+  int deactivate();
+  void cleanup(bool final);
+  // 1016 for an id without a sub-view (nothing changes); else the tab follows. 0.
+  int switchPersonality(const QString& personalityID);
+  void setPersonalityView(const QString& personalityID);
+  int reload(bool rebuild);
+  PCSubView* currentSubView() const;
+  PCSubView* subViewWithPeronalityID(const QString& personalityID) const;
+  KTZOverallSettingsPane overallSettingsPaneID() const;
+  QString personalityID() const { return fPersonalityID; }
+
+  // ---- the pane sets (every sub-view's at once) ----
+  int createPanels();
+  int showPanels(KTZHost* host);
+  void hidePanels(KTZHost* host);
+  void destroyPanels();
+  int stackChanged(PCStackCtrlr* stack);
+  // Bundles entered, left or changed: the columns that show their groups follow; a settings
+  // archive loaded whole (undo of a reset, a preset) rebinds every column.
+  void stackModelDidChange(QVCoreStackChangeMsg* message);
+  // The pane of the new target bundle becomes the current one and is scrolled to.
+  void didChangeTargetBundle(QVCoreStackBundle* bundle);
+  void setModal(KTZModalState state);
+  void setSoloMode(bool solo);
+
+  // ---- what tests and the demo read ----
+  ZarvoTabbedWidget* tabStrip() const { return fTabs; }
+  QWidget* container() const { return fContainer; }
+  QStringList tabTitles() const;
+  // The pane titles of the current personality's column, in order.
+  QStringList currentPaneTitles() const;
+  // The current overall-settings pane's reset tool tip (empty without one).
+  QString resetToolTip() const;
+
+  // ---- IPCThumbnailView ----
+  bool canDraw() const override { return fContainer != nullptr; }
+  void updateThumbnail(QVCoreStackBundle*) override {}
+  void updateMaskingOptionsThumbnail(QVCoreStackBundle*) override {}
+
+ public slots:
+  void stackTabSelected(const QString& tabID);
+  void zoomFitSlot() override;
+  void setPreviewZoomSlot(QVPreviewZoomStop) override {}
+  void applySlot() override {}
+  void cancelSlot() override {}
+  void zoomInSlot() override;
+  void zoomOutSlot() override;
+  void zoomActualSizeSlot() override;
+  void onPreviewToggle() override {}
+  void onTogglePreviewCompareMode() override {}
+  void onTogglePreviewMapMode() override {}
+  void onBlackBackgroundSlot() override {}
+  void onDarkGrayBackgroundSlot() override {}
+  void onLightGrayBackgroundSlot() override {}
+  void onWhiteBackgroundSlot() override {}
+  void selectLocalAdjustmentsTab() override;
+  void selectPortraitTab() override;
+  void setPreviewEnabled(bool, bool) override {}
+  void onDocLoaded() override {}
+  void debugCreateUndoDockWidget() override {}
+  void debugCreateOverrideUndoDockWidget() override {}
+
+ private:
+  struct TabRow {
+    const QString* tabID;
+    const QString* personalityID;
+    KTZOverallSettingsPane kind;
+  };
+  static QList<TabRow> Tabs();
+  PendingOverallSettingsWidget* WidgetOf(const PCSubView* subView) const;
+  // With the start-up trace on: the tab buttons' places on the screen, once laid out.
+  void TraceTabs() const;
+  // The preview's view controller: the controller's, else the host's.
+  QVCoreViewController* ViewController() const;
+
+  PCController* fController = nullptr;  // the owner, between initialize and cleanup
+  IQVModuleToolCtrlr* fTools = nullptr;
+  PCEmitter* fEmitter = nullptr;
+  KTZHost* fHost = nullptr;
+  QWidget* fMainWindow = nullptr;
+  QString fPersonalityID;
+  std::map<QString, PCSubView*> fSubViews;  // one reference each
+  QPointer<ZarvoTabbedWidget> fTabs;
+  QMap<int, PendingOverallSettingsWidget*> fOverallWidgets;
+  QPointer<QWidget> fContainer;
+  QMetaObject::Connection fTabConnection;
+};

@@ -1,0 +1,143 @@
+// The sub-view base: the pane controller's binding, the overall-settings pane, single panes.
+#include "PCSubView.h"
+
+#include "IQVModuleCtrlr.h"
+#include "PCEditDocsLog.h"
+#include "PCStackCtrlr.h"
+#include "PendingOverallSettingsPane.h"
+#include "PendingPaneRegistry.h"
+#include "ZarvoPanes.h"
+
+PCSubView::PCSubView(const QString& personalityID, const QString& groupID, KTZOverallSettingsPane kind)
+    : fPaneCtrlr(new PendingPaneRegistry()), fKind(kind), fPersonalityID(personalityID), fGroupID(groupID) {}
+
+PCSubView::~PCSubView() {
+  fPaneCtrlr->Release();
+  // The pane lives in its column, which the view's widget tree owns; one never shown goes here.
+  if (fOverallPane && !fOverallPane->parent()) delete fOverallPane;
+}
+
+int PCSubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVModuleCtrlr* controller) {
+  fOverallColumn = overallSettings;
+  fPanes = panes;
+  fController = controller;
+  fPaneCtrlr->setController(controller);
+  fPaneCtrlr->setStackCtrlr(controller ? controller->stackCtrlr() : nullptr);
+  fPaneCtrlr->setUndoStack(controller ? controller->undoStack() : nullptr);
+  fPaneCtrlr->setGroupID(fGroupID);
+  fPaneCtrlr->setPanes(panes);
+  fPaneCtrlr->setPersonalityID(fPersonalityID);
+  return 0;
+}
+
+int PCSubView::showPanels() {
+  fPaneCtrlr->showPanels();
+  if (fOverallPane) fOverallPane->enableDisableControls(fPaneCtrlr->panesCount());
+  fPanelsShown = true;
+  return 0;
+}
+
+int PCSubView::hidePanels() {
+  fPaneCtrlr->hidePanels();
+  fPanelsShown = false;
+  return 0;
+}
+
+int PCSubView::createPanels(bool open) {
+  (void)open;
+  if (fOverallPane) {
+    reinitializeOverallSettingsPane(fPaneCtrlr);
+    return 0;
+  }
+  fOverallPane = createOverallSettingsPane(fPaneCtrlr);
+  if (!fOverallPane) return 0;
+  if (fOverallColumn) fOverallColumn->addControlsWidget(fOverallPane);
+  return 0;
+}
+
+int PCSubView::destroyPanels() {
+  fPaneCtrlr->destroyPanels();
+  if (fOverallPane) fOverallPane->shutdown();
+  fPanelsCreated = false;
+  return 0;
+}
+
+int PCSubView::stackChanged(PCStackCtrlr* stack) {
+  (void)stack;
+  return initialize(fOverallColumn, fPanes, fController);
+}
+
+int PCSubView::reload(bool rebuild) {
+  if (const int err = fPaneCtrlr->reinitializePanes()) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  reinitializeOverallSettingsPane(fPaneCtrlr);
+  if (rebuild) {
+    fPanelsCreated = false;
+    if (const int err = createPanels(true)) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+  }
+  return 0;
+}
+
+int PCSubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
+  if (!bundle) {
+    PC_LOG_FAILURE(1026);
+    return 1026;
+  }
+  if (const int err = fPaneCtrlr->createPane(bundle, index, open)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (fOverallPane) fOverallPane->enableDisableControls(fPaneCtrlr->panesCount());
+  return 0;
+}
+
+int PCSubView::destroyPane(QVCoreStackBundle* bundle) {
+  if (!bundle) {
+    PC_LOG_FAILURE(1026);
+    return 1026;
+  }
+  if (const int err = fPaneCtrlr->destroyPane(bundle)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (fOverallPane) fOverallPane->enableDisableControls(fPaneCtrlr->panesCount());
+  return 0;
+}
+
+int PCSubView::movePane(QVCoreStackBundle* bundle, int index) {
+  (void)index;
+  if (!bundle) {
+    PC_LOG_FAILURE(1026);
+    return 1026;
+  }
+  // The placeholder column holds its panes in registration order: nothing moves yet.
+  return 0;
+}
+
+int PCSubView::deactivate() {
+  if (fOverallPane) fOverallPane->setEnabled(false);
+  return 0;
+}
+
+int PCSubView::activate() {
+  if (fOverallPane) fOverallPane->setEnabled(true);
+  return 0;
+}
+
+void PCSubView::setSoloMode(bool solo) {
+  if (fPanes) fPanes->setSoloPaneEnabled(solo);
+}
+
+PendingOverallSettingsPane* PCSubView::newResettingOverallSettingsPane() {
+  auto* pane = new PendingOverallSettingsPane();
+  // The sub-view outlives its panes (it lives as long as the controller).
+  pane->setResetAction([this] {
+    if (fController) fController->reset();
+  });
+  return pane;
+}

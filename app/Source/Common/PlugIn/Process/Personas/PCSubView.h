@@ -1,0 +1,81 @@
+// One personality's share of the edit view: its pane column with a pane controller, the
+// overall-settings pane at its top, and the panes of the bundles it shows.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "CBaseCore.h"
+#include "KTZOverallSettingsPane.h"
+#include "PendingOverallSettingsPane.h"
+
+class IQVModuleCtrlr;
+class PCStackCtrlr;
+class PendingPaneRegistry;
+class QVCoreStackBundle;
+class ZarvoPanes;
+
+class PCSubView : public CBaseCore {
+ public:
+  PCSubView(const QString& personalityID, const QString& groupID, KTZOverallSettingsPane kind);
+
+  // Binds the columns and the controller, and the pane controller to the controller's stack,
+  // undo stack, group, column and personality. 0.
+  virtual int initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVModuleCtrlr* controller);
+  virtual int showPanels();
+  virtual int hidePanels();
+  // The overall-settings pane, made once and rebound afterwards. 0.
+  virtual int createPanels(bool open);
+  virtual int destroyPanels();
+  // The pane controller takes the controller's current stack and undo stack. 0.
+  virtual int stackChanged(PCStackCtrlr* stack);
+  // Rebinds the panes in place; with rebuild the panes are made again. 0 or the first code.
+  virtual int reload(bool rebuild);
+  virtual bool hasGroupID(const QString& groupID) const { return groupID == fGroupID; }
+  virtual int destroyPane(QVCoreStackBundle* bundle);
+  virtual void reloadPane(QVCoreStackBundle* bundle) { (void)bundle; }
+  virtual int createPane(QVCoreStackBundle* bundle, int index, bool open);
+  virtual int movePane(QVCoreStackBundle* bundle, int index);
+  virtual bool isLocalAdjustment() const { return false; }
+  virtual bool isDevelop() const { return false; }
+  virtual bool isEffects() const { return false; }
+  virtual bool isPortrait() const { return false; }
+  virtual bool isStelvo() const { return false; }
+  virtual bool isZandrel() const { return false; }
+  virtual int deactivate();
+  virtual int activate();
+  virtual bool isOverallSettingsSelectable() const { return false; }
+  // The personality's overall-settings pane; none in the base.
+  virtual PendingOverallSettingsPane* createOverallSettingsPane(PendingPaneRegistry* panes) {
+    (void)panes;
+    return nullptr;
+  }
+  virtual void reinitializeOverallSettingsPane(PendingPaneRegistry* panes) { (void)panes; }
+
+  void setSoloMode(bool solo);
+  QString personalityID() const { return fPersonalityID; }
+  QString groupID() const { return fGroupID; }
+  KTZOverallSettingsPane overallSettingsPaneKind() const { return fKind; }
+  PendingPaneRegistry* paneController() const { return fPaneCtrlr; }
+  PendingOverallSettingsPane* overallSettingsPane() const { return fOverallPane; }
+  ZarvoPanes* panes() const { return fPanes; }
+  IQVModuleCtrlr* controller() const { return fController; }
+  bool panelsShown() const { return fPanelsShown; }
+
+ protected:
+  ~PCSubView() override;
+  // A new overall-settings pane whose reset button resets the current persona's part.
+  PendingOverallSettingsPane* newResettingOverallSettingsPane();
+  bool fPanelsCreated = false;
+
+ private:
+  PendingPaneRegistry* fPaneCtrlr = nullptr;  // one reference
+  ZarvoPanes* fPanes = nullptr;
+  ZarvoPanes* fOverallColumn = nullptr;
+  KTZOverallSettingsPane fKind;
+  QPointer<PendingOverallSettingsPane> fOverallPane;  // lives in the overall-settings column
+  QString fPersonalityID;
+  QString fGroupID;
+  IQVModuleCtrlr* fController = nullptr;
+  bool fPanelsShown = false;
+};

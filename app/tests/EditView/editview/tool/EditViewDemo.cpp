@@ -1,0 +1,192 @@
+// edit_view_demo: the edit view beside the developed photo in a plain window, over the module's
+// controller: --file F [--persona develop|effects|local] [--click-reset] [--shot S.png] [--json]
+// [--bench reset [--rounds N]] (each round an edit, then the develop reset and its undo, each
+// timed from the command to the frame that shows it).
+// The persona is chosen by clicking its tab; one JSON line gives the tab texts in order, the pane
+// titles of the current column, the reset tool tip and the undo history.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QToolButton>
+
+#include <cstdio>
+
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "KTZHostTestBase.h"
+#include "KTZRunInfo.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "PCView.h"
+#include "PendingOverallSettingsPane.h"
+#include "PCSubView.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "StackToolSettings.h"
+#include "ZarvoTabbedWidget.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackItem.h"
+#include "QVQtCF.h"
+#include "ZelkPercentile.h"
+#include "ZelkRawEngineFiles.h"
+
+namespace {
+
+class DemoHost : public KTZHostTestBase {
+ public:
+  DemoHost() {
+    window.resize(1200, 760);
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    view = new QVCoreView(&window);
+    row->addWidget(view, 1);
+    panel = new QWidget(&window);
+    panel->setObjectName(QStringLiteral("rightPanel"));
+    panel->setFixedWidth(320);
+    new QVBoxLayout(panel);
+    row->addWidget(panel, 0);
+    controller.setView(view);
+  }
+  QWidget* hostWindow() override { return &window; }
+  QWidget* rightWidgetNDE() override { return panel; }
+  QVCoreViewController* coreViewController() override { return &controller; }
+  QWidget window;
+  QVCoreView* view = nullptr;
+  QWidget* panel = nullptr;
+  QVCoreViewController controller;
+};
+
+int Fail(const QString& text, int code) {
+  std::fprintf(stderr, "edit_view_demo: %s (%d)\n", text.toUtf8().constData(), code);
+  return code;
+}
+
+// Until the view shows the stack's current settings; the milliseconds since timer started, or -1
+// when a minute passed first.
+double UntilPainted(QVCoreView* view, PCStackCtrlr* stack, const QElapsedTimer& timer) {
+  QElapsedTimer bound;
+  bound.start();
+  while (view->paintedGeneration() != stack->generation()) {
+    if (bound.elapsed() > 60000) return -1;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void Wait(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QString file, persona = QStringLiteral("develop"), shot;
+  bool json = false, clickReset = false;
+  QString bench;
+  int rounds = 20;
+  const QStringList args = QCoreApplication::arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("--file") && i + 1 < args.size()) file = args[++i];
+    else if (a == QLatin1String("--persona") && i + 1 < args.size()) persona = args[++i];
+    else if (a == QLatin1String("--shot") && i + 1 < args.size()) shot = args[++i];
+    else if (a == QLatin1String("--json")) json = true;
+    else if (a == QLatin1String("--click-reset")) clickReset = true;
+    else if (a == QLatin1String("--bench") && i + 1 < args.size()) bench = args[++i];
+    else if (a == QLatin1String("--rounds") && i + 1 < args.size()) rounds = qBound(1, args[++i].toInt(), 1000);
+    else return Fail(QStringLiteral("unknown argument ") + a, 1005);
+  }
+  if (file.isEmpty()) return Fail(QStringLiteral("--file F"), 1006);
+  const QMap<QString, QString> tabs{{"develop", "Develop"}, {"effects", "Effects"}, {"local", "Local"}};
+  if (!tabs.contains(persona)) return Fail(QStringLiteral("--persona takes develop, effects or local"), 1005);
+  if (int err = HMHostConfig::sharedInstance()->initialize()) return Fail(QStringLiteral("edition"), err);
+  zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
+  PCStackDocCtrlr* opened = nullptr;
+  if (int err = qvstack::OpenDocument(QFileInfo(file).absoluteFilePath(), opened)) return Fail("cannot open " + file, err);
+  QVRef<PCStackDocCtrlr> doc(opened);
+  if (int err = doc->targetStackCtrlr()->configureForEditing(nullptr, 1.0f)) return Fail("cannot develop " + file, err);
+
+  int status = 0;
+  {
+    DemoHost host;
+    KTZUndoStack history;
+    QVRef<PCController> controller(new PCController(history));
+    controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraEffects,
+                               HMConstants::kQVKTZPluginIDLocalAdjustments});
+    controller->setupUI(&host);
+    KTZRunInfo run;
+    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    if ((status = controller->activate(&host, run, nullptr, true, doc.get(), false)) == 0) status = controller->reload(false);
+    if (status != 0) return Fail(QStringLiteral("the edit module does not take the photo"), status);
+    host.controller.setDataProvider(doc.get());
+    host.window.show();
+    PCView* view = controller->pcView();
+    // The persona is chosen as a person does: a click on its tab.
+    for (QToolButton* button : view->tabStrip()->findChildren<QToolButton*>())
+      if (button->text() == tabs.value(persona)) button->click();
+    if (clickReset)
+      if (PCSubView* current = view->currentSubView(); current && current->overallSettingsPane())
+        current->overallSettingsPane()->resetButton()->click();
+    // Until the photo is drawn at its current settings (generously bounded).
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000 &&
+           host.view->paintedGeneration() != doc->targetStackCtrlr()->generation())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    Wait(200);
+    if (!shot.isEmpty() && !host.window.grab().save(shot)) status = Fail(QStringLiteral("cannot write ") + shot, 1026);
+    if (bench == QLatin1String("reset")) {
+      PCStackCtrlr* stack = doc->targetStackCtrlr();
+      QVCoreStackItem* item = stack->colorToneBundle()->stackItemWithClassID("QVCoreFilterColorEnhancer");
+      std::vector<double> resetMs, undoMs;
+      for (int round = 0; item && round < rounds; ++round) {
+        const float value = 0.1f + 0.8f * float(round % 5) / 5.0f;
+        QVQtCF::Ref<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberFloatType, &value));
+        item->setParamValue(CFSTR("ColorEnhancerVibrance"), number.get(), nullptr);
+        stack->stackChanged(true);
+        QElapsedTimer timer;
+        timer.start();
+        if (UntilPainted(host.view, stack, timer) < 0) break;
+        timer.restart();
+        controller->resetDevelop();
+        resetMs.push_back(UntilPainted(host.view, stack, timer));
+        timer.restart();
+        history.undo();
+        undoMs.push_back(UntilPainted(host.view, stack, timer));
+      }
+      std::printf("%s\n", QJsonDocument(QJsonObject{{"bench", "reset"},
+                                                    {"rounds", int(resetMs.size())},
+                                                    {"reset_p50_ms", zelktools::Percentile(resetMs, 0.5)},
+                                                    {"reset_p99_ms", zelktools::Percentile(resetMs, 0.99)},
+                                                    {"undo_p50_ms", zelktools::Percentile(undoMs, 0.5)},
+                                                    {"undo_p99_ms", zelktools::Percentile(undoMs, 0.99)}})
+                              .toJson(QJsonDocument::Compact)
+                              .constData());
+    }
+    if (json) {
+      QJsonArray history_texts;
+      for (int n = 0; n < history.index(); ++n) history_texts.append(history.text(n));
+      QJsonObject out{{"tabs", QJsonArray::fromStringList(view->tabTitles())},
+                      {"selected", view->tabStrip()->selectedTab()},
+                      {"persona", controller->currentPersonalityID()},
+                      {"panes", QJsonArray::fromStringList(view->currentPaneTitles())},
+                      {"reset_tooltip", view->resetToolTip()},
+                      {"history", history_texts},
+                      {"painted", host.view->paintedGeneration() == doc->targetStackCtrlr()->generation()}};
+      std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
+    }
+    controller->deactivate(false);
+    controller->cleanup(true);
+  }
+  return status;
+}

@@ -1,0 +1,36 @@
+#!/bin/sh
+# edit_view_demo under an X server: a generated raw chart in the edit view; the develop column's
+# four panes in order and the tabs, the effects tab chosen by a click, the develop reset button
+# pressed making one "Reset Develop Settings" step. Usage: screenshots.sh DEMO OUTDIR SOURCE_DIR
+set -eu
+DEMO=$1 OUT=$2 SRC=$3
+mkdir -p "$OUT"
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+export ZELK_HOME="$T/home"
+mkdir -p "$ZELK_HOME"
+/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$T/c.dng" --size 600x400 --fill chart >/dev/null
+check() {  # check JSON PYTHON-ASSERTION
+  printf '%s' "$1" | /usr/bin/python3 -c 'import json, sys
+j = json.loads(sys.stdin.read())
+assert eval(sys.argv[1]), j' "$2" || { echo "failed: $2 in $1" >&2; exit 1; }
+}
+j=$("$DEMO" --file "$T/c.dng" --persona develop --shot "$OUT/develop.png" --json | tail -1)
+check "$j" 'j["tabs"] == ["Develop", "Effects", "Local"] and j["selected"] == "Develop"'
+check "$j" 'j["panes"] == ["Tone & Color", "Transform", "Details", "Lens Correction"]'
+check "$j" 'j["reset_tooltip"] == "Reset Develop" and j["painted"]'
+j=$("$DEMO" --file "$T/c.dng" --persona effects --shot "$OUT/effects.png" --json | tail -1)
+check "$j" 'j["selected"] == "Effects"'
+check "$j" 'j["reset_tooltip"] == "Reset Effects" and j["panes"] == []'
+j=$("$DEMO" --file "$T/c.dng" --persona develop --click-reset --json | tail -1)
+check "$j" 'j["history"] == ["Reset Develop Settings"]'
+/usr/bin/python3 - "$OUT/develop.png" <<'PY'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+w, h = im.size
+# The chart fills the preview on the left: many colours; the panel on the right is the theme's.
+colours = {im.getpixel((x, y)) for x in range(0, w - 330, 17) for y in range(0, h, 17)}
+assert len(colours) > 20, len(colours)
+PY
+echo "editview shots: ok"
