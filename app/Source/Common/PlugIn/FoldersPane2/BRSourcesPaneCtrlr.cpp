@@ -3,13 +3,18 @@
 #include "BRSourcesPaneCtrlr.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QScrollBar>
+
+#include <sys/stat.h>
 
 #include "BRSourcesPane.h"
 #include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeView.h"
 #include "BRSourcesTreeViewModel.h"
 #include "HMUtils.h"
+#include "PendingStartupStubs.h"
+#include "ZarvoMessageBox.h"
 
 BRSourcesPaneCtrlr::BRSourcesPaneCtrlr(const QString& name, QObject* parent) : QObject(parent), fName(name) {
   setObjectName(name);
@@ -104,6 +109,58 @@ void BRSourcesPaneCtrlr::onSourcesChangedSlot() {
 
 void BRSourcesPaneCtrlr::onDrop(const QString& targetGuid, const QStringList& paths, bool copy) {
   emit dropTargetEvent(targetGuid, paths, copy);
+  dropEvent(targetGuid, paths, copy);
+}
+
+bool BRSourcesPaneCtrlr::onDifferentVolumes(const QString& a, const QString& b) {
+  struct stat first {}, second {};
+  if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
+    return false;
+  return first.st_dev != second.st_dev;
+}
+
+void BRSourcesPaneCtrlr::sayFailure(const QString& title, int rc, const QString& reason) const {
+  if (rc == 0 || rc == 1007) return;
+  QWidget* parent = fPane ? fPane->window() : nullptr;
+  ZarvoMessageBox::warning(parent, title, reason.isEmpty() ? tr("The operation could not be completed.") : reason,
+                           ZarvoMessageBox::Ok);
+}
+
+int BRSourcesPaneCtrlr::renamePath(const QString& path) {
+  if (path.isEmpty()) return 0;
+  QString renamed, reason;
+  const int rc = HMFileOpService::sharedInstance()->rename(path, QString(), &renamed, &reason);
+  sayFailure(tr("Rename"), rc, reason);
+  return rc;
+}
+
+int BRSourcesPaneCtrlr::addSubfolder(const QString& path, QString* outPath) {
+  if (outPath) outPath->clear();
+  if (path.isEmpty()) return 0;
+  QString made, reason;
+  const int rc = HMFileOpService::sharedInstance()->createDir(path, QString(), &made, &reason);
+  sayFailure(tr("Add Subfolder"), rc, reason);
+  if (rc == 0 && outPath) *outPath = made;
+  return rc;
+}
+
+int BRSourcesPaneCtrlr::dropEvent(const QString& targetGuid, const QStringList& paths, bool copy) {
+  BRSourcesSharedModel* shared = BRSourcesSharedModel::singleton();
+  QVQtPath target;
+  if (!shared || !shared->getPath(targetGuid, target) || target.isEmpty()) return 1016;
+  if (paths.isEmpty()) {
+    selectGuid(targetGuid);
+    return 0;
+  }
+  copy = copy || onDifferentVolumes(paths.first(), target.path());
+  QString reason;
+  HMFileOpService* service = HMFileOpService::sharedInstance();
+  const int rc = copy ? service->copySelection(paths, target.path(), &reason)
+                      : service->moveSelection(paths, target.path(), &reason);
+  sayFailure(copy ? tr("Copy") : tr("Move"), rc, reason);
+  // The folders on both sides are read again (the watcher would, a little later).
+  if (rc == 0 || !reason.isEmpty()) shared->requestScan(targetGuid);
+  return rc;
 }
 
 void BRSourcesPaneCtrlr::traceRows() {

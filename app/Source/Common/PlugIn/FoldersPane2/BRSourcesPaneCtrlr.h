@@ -46,6 +46,18 @@ class BRSourcesPaneCtrlr : public QObject {
   const QString& paneName() const { return fName; }
   BRController* controller() const { return fController; }
 
+  // Folder operations through the file-operation service: nothing is overwritten, and a failure
+  // is told to the user in a warning. Each answers 0, 1007 when the user cancelled, or the code.
+  // Renames the folder (the service asks the new name).
+  int renamePath(const QString& path);
+  // A new folder in path, with the service's default name; its path in *outPath.
+  int addSubfolder(const QString& path, QString* outPath = nullptr);
+  // Paths dropped on the folder of targetGuid: moved, or copied when copy is asked (a copy
+  // modifier, another application's drop) or the first path lies on another file system.
+  int dropEvent(const QString& targetGuid, const QStringList& paths, bool copy);
+  // Whether two paths lie on different file systems (false when either cannot be read).
+  static bool onDifferentVolumes(const QString& a, const QString& b);
+
  public slots:
   // Drives or devices changed: the roots are read again.
   void onSourcesChangedSlot();
@@ -63,8 +75,10 @@ class BRSourcesPaneCtrlr : public QObject {
   virtual QString traceName() const { return fName; }
   // Writes the pane's expanded-state key when the user opens or closes it.
   virtual void saveExpanded(bool) {}
-  // Handles a drop onto a folder of the pane.
+  // Handles a drop onto a folder of the pane: announced, then carried out by dropEvent.
   virtual void onDrop(const QString& targetGuid, const QStringList& paths, bool copy);
+  // Tells the user why an operation failed.
+  void sayFailure(const QString& title, int rc, const QString& reason) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
