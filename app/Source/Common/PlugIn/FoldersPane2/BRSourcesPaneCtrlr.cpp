@@ -14,6 +14,7 @@
 #include "BRSourcesTreeViewModel.h"
 #include "HMUtils.h"
 #include "PendingStartupStubs.h"
+#include "QVLog.h"
 #include "ZarvoMessageBox.h"
 
 BRSourcesPaneCtrlr::BRSourcesPaneCtrlr(const QString& name, QObject* parent) : QObject(parent), fName(name) {
@@ -38,9 +39,14 @@ int BRSourcesPaneCtrlr::initialize(BRController* controller, bool flag) {
   connect(shared, &BRSourcesSharedModel::resultReady, fModel, &BRSourcesTreeViewModel::onResultReady,
           Qt::QueuedConnection);
   connect(shared, &BRSourcesSharedModel::removal, fModel, &BRSourcesTreeViewModel::onRemoval, Qt::QueuedConnection);
-  fPane = new BRSourcesPane(title(), fModel);
+  fPane = new BRSourcesPane(title(), fModel, false, hasAddButton());
+  connect(fPane, &BRSourcesPane::addClicked, this, [this] { onAddSourceClicked(); });
+  connect(fPane, &BRSourcesPane::addDropped, this, [this](const QStringList& paths) { dropTargetEventSlot(paths); });
+  connect(fPane, &BRSourcesPane::rowRightClicked, this,
+          [this](const QPoint& at, const QModelIndex& index) { showContextMenu(at, index); });
   fPane->hide();
-  connect(fPane->treeView(), &BRSourcesTreeView::locationChanged, this, &BRSourcesPaneCtrlr::locationChanged);
+  connect(fPane->treeView(), &BRSourcesTreeView::locationChanged, this,
+          [this](const QString& guid) { emitSourceChangedSignal(guid); });
   connect(fPane->treeView(), &BRSourcesTreeView::dropOnFolder, this, &BRSourcesPaneCtrlr::onDrop);
   connect(fPane, &ZarvoPaneControlsWidget::expandedChanged, this, [this](bool open) {
     fExpanded = open;
@@ -99,7 +105,34 @@ void BRSourcesPaneCtrlr::shutdown() {
 }
 
 void BRSourcesPaneCtrlr::selectGuid(const QString& guid) {
-  if (fPane) fPane->treeView()->selectGuid(guid);
+  // The folders above it open, so that the place shown is a visible row.
+  if (fPane) fPane->selectLocation(guid, true, true);
+}
+
+int BRSourcesPaneCtrlr::selectLocation(const QString& guid, bool expand, bool emitSignals, bool scroll) {
+  if (guid.isEmpty()) {
+    QVLogEvent(1005, __FILE__, __LINE__);
+    return 1005;
+  }
+  if (fPane) fPane->selectLocation(guid, expand, scroll);
+  if (emitSignals) emitSourceChangedSignal(guid);
+  return 0;
+}
+
+int BRSourcesPaneCtrlr::revealLocation(const QString& guid, bool scroll) {
+  if (fPane) fPane->revealNode(guid, scroll);
+  return 0;
+}
+
+void BRSourcesPaneCtrlr::emitSourceChangedSignal(const QString& guid) {
+  // A main-thread re-entrancy flag: a nested event loop inside a slot must not lock anything.
+  if (fEmitting) {
+    QVLogUTF8("BRSourcesPaneCtrlr::emitSourceChangedSignal - was already in emit.  Ignored.\n");
+    return;
+  }
+  fEmitting = true;
+  emit locationChanged(guid);
+  fEmitting = false;
 }
 
 void BRSourcesPaneCtrlr::onSourcesChangedSlot() {

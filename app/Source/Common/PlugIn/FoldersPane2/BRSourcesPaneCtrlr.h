@@ -42,6 +42,14 @@ class BRSourcesPaneCtrlr : public QObject {
   void shutdown();
   // Selects the row of the place shown (without reporting it back).
   void selectGuid(const QString& guid);
+  // Selects the rows of guid (expand: opens the folders above it; scroll: brings it into view);
+  // emitSignals: then reports it as chosen (locationChanged). 1005 for an empty GUID.
+  int selectLocation(const QString& guid, bool expand, bool emitSignals, bool scroll);
+  // Opens the folders above guid so that its row shows.
+  int revealLocation(const QString& guid, bool scroll);
+  // Reports guid as chosen, unless a report is running already (a slot of locationChanged that
+  // chooses again gets no second signal).
+  void emitSourceChangedSignal(const QString& guid);
   int sourcesChanges() const { return fSourcesChanges; }
   const QString& paneName() const { return fName; }
   BRController* controller() const { return fController; }
@@ -75,6 +83,13 @@ class BRSourcesPaneCtrlr : public QObject {
   virtual QString traceName() const { return fName; }
   // Writes the pane's expanded-state key when the user opens or closes it.
   virtual void saveExpanded(bool) {}
+  // Whether the pane's header has the "+" button (the catalogued folders' pane).
+  virtual bool hasAddButton() const { return false; }
+  // The "+" button clicked, folders dropped on it; a right click on a row (the sources context
+  // menu, not there yet: nothing).
+  virtual void onAddSourceClicked() {}
+  virtual void dropTargetEventSlot(const QStringList&) {}
+  virtual void showContextMenu(const QPoint&, const QModelIndex&) {}
   // Handles a drop onto a folder of the pane: announced, then carried out by dropEvent.
   virtual void onDrop(const QString& targetGuid, const QStringList& paths, bool copy);
   // Tells the user why an operation failed.
@@ -96,5 +111,6 @@ class BRSourcesPaneCtrlr : public QObject {
   bool fVisible = false;
   bool fExpanded = false;
   bool fActive = false;
+  bool fEmitting = false;
   int fSourcesChanges = 0;
 };

@@ -20,6 +20,8 @@ BRSourcesTreeView::BRSourcesTreeView(QWidget* parent) : HMTreeView(parent) {
   setAcceptDrops(true);
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
+  // A folder dragged within the application moves unless a copy modifier is held.
+  setDefaultDropAction(Qt::MoveAction);
   setAutoScroll(true);  // the edge scroll while dragging
   // The module panes' grey bands, with names dark enough to read on them.
   setStyleSheet(styleSheetText(false) + QStringLiteral(" QTreeView { color: #202020; }"));
@@ -100,7 +102,8 @@ void BRSourcesTreeView::dropEvent(QDropEvent* event) {
     return;
   }
   QStringList paths;
-  bool copy = event->dropAction() == Qt::CopyAction;
+  bool copy = event->dropAction() == Qt::CopyAction ||
+              (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::NoModifier;
   QList<QVExploreKey> keys;
   if (ZarvoKeyMimeType::parseMimePayload(event->mimeData(), keys)) {
     QVExploreService* service = QVExploreService::sharedInstance();
