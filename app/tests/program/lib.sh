@@ -171,6 +171,15 @@ wait_more() {
   done
 }
 last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
+# wait_row PANE PATH [SECONDS]: waits until the pane's rows traced hold one of PATH.
+wait_row() {
+  wr_deadline=$(($(now_ms) + ${3:-60} * 1000))
+  until grep -F "sources: row $1 " "$T/trace" | grep -qF " $2"; do
+    kill -0 "$P" 2>/dev/null || fail "the program ended before a row of $2"
+    [ "$(now_ms)" -lt "$wr_deadline" ] || fail "no row of $2 in the $1 pane in time"
+    sleep 0.05
+  done
+}
 
 # trace_ms TEXT: the milliseconds of the first trace line holding TEXT.
 trace_ms() {

@@ -21,7 +21,9 @@ coloured_photos "$B" 3 160x120
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "sources: rows shown catalog 2" 60
+# The two catalogued folders are rows (the folder the browse module opened at start may join them).
+wait_row catalog "$A"
+wait_row catalog "$B"
 wait_trace "browse: grid filled" 60
 row=$(grep -F "sources: row catalog " "$T/trace" | grep -F " $B" | tail -n 1)
 [ -n "$row" ] || fail "no row of $B in the catalog pane"

@@ -8,6 +8,7 @@
 #include "BRSourcesPane.h"
 #include "BRSourcesTreeViewModel.h"
 #include "HMSourcesModel.h"
+#include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -22,7 +23,7 @@ void BRCatalogPaneCtrlr::onAddSourceClicked() {
     folder = gCatalogFolderChooser();
   else
     folder = QFileDialog::getExistingDirectory(pane() ? pane()->window() : nullptr, tr("Select Folder to Catalog"),
-                                               QDir::homePath(),
+                                               QVQtPathUtils::homeFolder(),
                                                QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
   if (!folder.isEmpty()) addCatalogedFolders({folder});
 }

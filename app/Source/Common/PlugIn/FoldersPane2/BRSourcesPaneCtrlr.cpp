@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <sys/stat.h>
 
@@ -56,13 +57,16 @@ int BRSourcesPaneCtrlr::initialize(BRController* controller, bool flag) {
   connect(fPane->treeView(), &QTreeView::expanded, &fTraceTimer, qOverload<>(&QTimer::start));
   connect(fPane->treeView()->verticalScrollBar(), &QScrollBar::valueChanged, &fTraceTimer, qOverload<>(&QTimer::start));
   fPane->installEventFilter(this);
+  // The tree grows and shrinks with its rows.
+  fPane->treeView()->installEventFilter(this);
   fModel->refreshRootNodes();
   return 0;
 }
 
 bool BRSourcesPaneCtrlr::eventFilter(QObject* watched, QEvent* event) {
   // The rows' places on the screen change with the pane's.
-  if (watched == fPane &&
+  // The tree is the pane's child (asked of the object itself: the pane may be half destroyed).
+  if ((watched == fPane || (fPane && watched->parent() == fPane)) &&
       (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
     fTraceTimer.start();
   return QObject::eventFilter(watched, event);
@@ -105,8 +109,7 @@ void BRSourcesPaneCtrlr::shutdown() {
 }
 
 void BRSourcesPaneCtrlr::selectGuid(const QString& guid) {
-  // The folders above it open, so that the place shown is a visible row.
-  if (fPane) fPane->selectLocation(guid, true, true);
+  if (fPane) fPane->treeView()->selectGuid(guid);
 }
 
 int BRSourcesPaneCtrlr::selectLocation(const QString& guid, bool expand, bool emitSignals, bool scroll) {
@@ -222,4 +225,13 @@ void BRSourcesPaneCtrlr::traceRows() {
     }
   }
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: rows shown %1 %2").arg(traceName()).arg(shown));
+  if (QWidget* add = static_cast<QWidget*>(fPane->addButton()); add && add->isVisible()) {
+    const QPoint at = add->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: add %1 %2 %3 %4 %5")
+                                             .arg(traceName())
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(add->width())
+                                             .arg(add->height()));
+  }
 }

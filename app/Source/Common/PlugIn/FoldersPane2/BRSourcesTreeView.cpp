@@ -41,6 +41,17 @@ void BRSourcesTreeView::report(const QModelIndex& index) {
   if (!guid.isEmpty()) emit locationChanged(guid);
 }
 
+void BRSourcesTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex at = indexAt(event->position().toPoint());
+  const bool wasExpanded = at.isValid() && isExpanded(at);
+  HMTreeView::mouseDoubleClickEvent(event);
+  // A folder whose children are not read yet has no rows, and the view opens only rows that
+  // have some: it is opened here, which reads them.
+  if (fModel && at.isValid() && event->button() == Qt::LeftButton && !wasExpanded && !isExpanded(at) &&
+      fModel->hasChildren(at))
+    expand(at);
+}
+
 void BRSourcesTreeView::mouseReleaseEvent(QMouseEvent* event) {
   HMTreeView::mouseReleaseEvent(event);
   const QModelIndex at = indexAt(event->position().toPoint());
