@@ -171,6 +171,28 @@ wait_more() {
   done
 }
 last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
+# source_row PANE PATH: sets X Y (the centre of the last traced row of PATH in the sources pane).
+source_row() {
+  sr_line=$(grep -F "sources: row $1 " "$T/trace" | grep -F " $2" | tail -n 1)
+  [ -n "$sr_line" ] || fail "no row of $2 in the $1 pane"
+  set -- $(echo "$sr_line" | awk '{ print $6, $7, $8, $9 }')
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+}
+
+# catalogued_shoots: the catalogued folders A=<home>/Shoots/Alpha (2 photos) and
+# B=<home>/Shoots/Beta (3 photos), each with a "Day 1" folder, shown in the combined left tab.
+catalogued_shoots() {
+  A="$ZELK_HOME/Shoots/Alpha"
+  B="$ZELK_HOME/Shoots/Beta"
+  mkdir -p "$A/Day 1" "$B/Day 1" || fail "cannot make the folders"
+  coloured_photos "$A" 2 160x120
+  coloured_photos "$B" 3 160x120
+  "$QC" add "$A" >/dev/null || fail "qvcatalog add $A"
+  "$QC" add "$B" >/dev/null || fail "qvcatalog add $B"
+  "$QS" set ShowLegacyBrowseTab true --as bool >/dev/null || fail "qvsettings ShowLegacyBrowseTab"
+}
+
 # wait_row PANE PATH [SECONDS]: waits until the pane's rows traced hold one of PATH.
 wait_row() {
   wr_deadline=$(($(now_ms) + ${3:-60} * 1000))

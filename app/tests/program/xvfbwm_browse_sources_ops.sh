@@ -8,32 +8,19 @@
 browse_fresh
 seen_greeting
 catalogue_tool
-A="$ZELK_HOME/Shoots/Alpha"
-B="$ZELK_HOME/Shoots/Beta"
+catalogued_shoots
 G="$ZELK_HOME/Gamma"
-mkdir -p "$A/Day 1" "$B/Day 1" "$G" || fail "cannot make the folders"
-coloured_photos "$A" 2 160x120
-coloured_photos "$B" 2 160x120
+mkdir -p "$G" || fail "cannot make Gamma"
 coloured_photos "$G" 1 160x120
-"$QC" add "$A" >/dev/null || fail "qvcatalog add $A"
-"$QC" add "$B" >/dev/null || fail "qvcatalog add $B"
-"$QS" set ShowLegacyBrowseTab true --as bool >/dev/null || fail "qvsettings ShowLegacyBrowseTab"
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 # The two catalogued folders are rows (the folder the browse module opened at start may join them).
 wait_row catalog "$A"
 wait_row catalog "$B"
-centre() {
-  c_row=$(grep -F "sources: row catalog " "$T/trace" | grep -F " $1" | tail -n 1)
-  [ -n "$c_row" ] || fail "no row of $1 in the catalog pane"
-  set -- $(echo "$c_row" | awk '{ print $6, $7, $8, $9 }')
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
-}
-centre "$A"
+source_row catalog "$A"
 ax=$X ay=$Y
-centre "$B"
+source_row catalog "$B"
 bx=$X by=$Y
 screenshot browse_sources_ops_before >/dev/null
 # A drag in small steps (the toolkit starts a drag after a few pixels), dropped on Beta's row.

@@ -12,7 +12,6 @@
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
 #include "SourcesTestSupport.h"
-#include "ZarvoMessageBox.h"
 
 namespace {
 
@@ -33,18 +32,14 @@ class FolderOps : public SourcesTest {
   void SetUp() override {
     apptest::ConfigureEdition();
     SourcesTest::SetUp();
-    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
-      fTold << record.title + ": " + record.text;
-      return QStringLiteral("OK");
-    });
     ASSERT_EQ(fPane.initialize(nullptr, true), 0);
   }
   void TearDown() override {
-    ZarvoMessageBox::setResponder({});
     HMFileOpService::setNameAskerForTesting({});
     SourcesTest::TearDown();
   }
-  QStringList fTold;
+  sourcestest::ToldBoxes fBoxes;
+  QStringList& fTold = fBoxes.told;
   BRCatalogPaneCtrlr fPane;
 };
 

@@ -12,7 +12,6 @@
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
 #include "SourcesTestSupport.h"
-#include "ZarvoMessageBox.h"
 
 namespace {
 
@@ -24,17 +23,13 @@ class PaneView : public SourcesTest {
   void SetUp() override {
     apptest::ConfigureEdition();
     SourcesTest::SetUp();
-    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
-      fTold << record.title + ": " + record.text;
-      return QStringLiteral("OK");
-    });
   }
   void TearDown() override {
-    ZarvoMessageBox::setResponder({});
     BRCatalogPaneCtrlr::setFolderChooserForTesting({});
     SourcesTest::TearDown();
   }
-  QStringList fTold;
+  sourcestest::ToldBoxes fBoxes;
+  QStringList& fTold = fBoxes.told;
 };
 
 // The tree is as tall as its shown rows: none, the roots, then a root's children once expanded.

@@ -18,13 +18,13 @@
 #include "BRTopDrivesViewStrategy.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
+#include "FakeVolumesSupport.h"
 #include "HMSettings.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVQtPathUtils.h"
-#include "QVStorageVolumes.h"
 #include "SettingsTestSupport.h"
 
 namespace {
@@ -41,9 +41,7 @@ class Overviews : public ServicesTest {
     ServicesTest::SetUp();
   }
   void TearDown() override {
-    QVStorageVolumes::setSource({});
-    QVStorageVolumes::setMountParentFoldersForTesting({});
-    QVQtPathUtils::setBlockFolderForTesting({});
+    fakevolumes::Remove();
     ServicesTest::TearDown();
   }
   static QList<QVExploreKey> Listed(BRController& controller) {
@@ -134,26 +132,15 @@ TEST_F(Overviews, TheCatalogedFoldersOverviewListsTheRoots) {
 // the boot, snap or tmpfs mounts), each a listed folder named as its volume.
 TEST_F(Overviews, TheDrivesOverviewListsHomeAndTheMountedVolumes) {
   QTemporaryDir dir;
-  const QString media = dir.path() + "/media/u";
-  ASSERT_TRUE(QDir(media).mkpath("CARD"));
-  ASSERT_TRUE(QDir(dir.path()).mkpath("mnt/nas"));
-  QVStorageVolumes::setMountParentFoldersForTesting({media, dir.path() + "/mnt"});
   const QString root = dir.path();
-  QVStorageVolumes::setSource([media, root] {
-    return QList<QVStorageVolume>{{"root", "/", "ext4", "/dev/sda2", true},
-                                  {"EFI", "/boot/efi", "vfat", "/dev/sda1", true},
-                                  {"CARD", media + "/CARD", "vfat", "/dev/sdb1", true},
-                                  {"x", "/snap/x", "squashfs", "/dev/loop3", true},
-                                  {"run", "/run/user/1000", "tmpfs", "tmpfs", true},
-                                  {"nas", root + "/mnt/nas", "nfs", "server:/photos", true}};
-  });
+  const QString card = fakevolumes::Install(root);
   BrowseWithTasks browse;
   BRController& controller = *browse.controller;
   ASSERT_EQ(controller.openDrivesOverview(false), 0);
   ASSERT_TRUE(browse.waitListed());
   auto* strategy = dynamic_cast<BRTopDrivesViewStrategy*>(controller.getViewStrategy(kBRViewStrategyTopDrives));
   ASSERT_NE(strategy, nullptr);
-  const QList<QVExploreKey> expected = {folderKey(QVQtPathUtils::homeFolder()), folderKey(media + "/CARD"),
+  const QList<QVExploreKey> expected = {folderKey(QVQtPathUtils::homeFolder()), folderKey(card),
                                         folderKey(root + "/mnt/nas")};
   EXPECT_EQ(strategy->container().entries(), expected);
   const QList<QVExploreKey> listed = Listed(controller);
@@ -161,11 +148,11 @@ TEST_F(Overviews, TheDrivesOverviewListsHomeAndTheMountedVolumes) {
   for (const QVExploreKey& key : expected) EXPECT_TRUE(listed.contains(key)) << key.show().toStdString();
   EXPECT_EQ(controller.location()->type(), BRViewLocation::kDrives);
   EXPECT_EQ(Crumbs(controller), (QStringList{"Drives"}));
-  QVExploreBaseItem* card = nullptr;
-  ASSERT_EQ(Catalogue()->readFolderCopy(expected[1], &card), 0);
-  ASSERT_NE(card, nullptr);
-  EXPECT_EQ(card->name(), "CARD");
-  card->Release();
+  QVExploreBaseItem* cardFolder = nullptr;
+  ASSERT_EQ(Catalogue()->readFolderCopy(expected[1], &cardFolder), 0);
+  ASSERT_NE(cardFolder, nullptr);
+  EXPECT_EQ(cardFolder->name(), "CARD");
+  cardFolder->Release();
 
   // A volume that went leaves the entries without a refresh of this strategy; one that came joins.
   _QVExploreServiceChange gone;

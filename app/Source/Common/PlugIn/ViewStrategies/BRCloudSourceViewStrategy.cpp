@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "BRBreadcrumbMgr.h"
 #include "BRViewLocation.h"
 #include "HMSettings.h"
 #include "HMSourcesModel.h"
@@ -49,8 +48,5 @@ int BRCloudSourceViewStrategy::open(BRViewLocation* where) {
 }
 
 bool BRCloudSourceViewStrategy::buildBreadcrumbs(BRBreadcrumbMgr* mgr) {
-  if (!mgr) return false;
-  mgr->reset();
-  mgr->addJumpItem(QVExploreKey(), QCoreApplication::translate("BRCloudSourceViewStrategy", "Cloud Services"));
-  return true;
+  return singleBreadcrumb(mgr, QVExploreKey(), QCoreApplication::translate("BRCloudSourceViewStrategy", "Cloud Services"));
 }

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 
-#include "BRBreadcrumbMgr.h"
 #include "BRController.h"
 #include "BRViewLocation.h"
 #include "QVExploreService.h"
@@ -36,10 +35,7 @@ int BRTopAlbumsViewStrategy::open(BRViewLocation* where) {
 }
 
 bool BRTopAlbumsViewStrategy::buildBreadcrumbs(BRBreadcrumbMgr* mgr) {
-  if (!mgr) return false;
-  mgr->reset();
-  mgr->addJumpItem(QVExploreKey(), QCoreApplication::translate("BRTopAlbumsViewStrategy", "Albums"));
-  return true;
+  return singleBreadcrumb(mgr, QVExploreKey(), QCoreApplication::translate("BRTopAlbumsViewStrategy", "Albums"));
 }
 
 void BRTopAlbumsViewStrategy::exploreMessage(const _QVExploreServiceChange& change) {

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 
-#include "BRBreadcrumbMgr.h"
 #include "BRViewLocation.h"
 #include "CBaseCore.h"
 #include "QVExploreSearchNode.h"
@@ -31,10 +30,7 @@ int BRTopCatalogsViewStrategy::open(BRViewLocation* where) {
 }
 
 bool BRTopCatalogsViewStrategy::buildBreadcrumbs(BRBreadcrumbMgr* mgr) {
-  if (!mgr) return false;
-  mgr->reset();
-  mgr->addJumpItem(QVExploreKey(), QCoreApplication::translate("BRTopCatalogsViewStrategy", "Cataloged Folders"));
-  return true;
+  return singleBreadcrumb(mgr, QVExploreKey(), QCoreApplication::translate("BRTopCatalogsViewStrategy", "Cataloged Folders"));
 }
 
 void BRTopCatalogsViewStrategy::searchAdvanced(QVExploreSearchNode* node, BRSearchMode mode) {

@@ -1,7 +1,6 @@
 // The sync-devices overview: its container and breadcrumb; no device folders without an engine.
 #include "BRTopDevivIzuvaraViewStrategy.h"
 
-#include "BRBreadcrumbMgr.h"
 #include "BRController.h"
 #include "BRViewLocation.h"
 #include "QVDevivIzuvara.h"
@@ -31,8 +30,5 @@ bool BRTopDevivIzuvaraViewStrategy::changeViewTypes(QVExploreSearchNode* node, B
 }
 
 bool BRTopDevivIzuvaraViewStrategy::buildBreadcrumbs(BRBreadcrumbMgr* mgr) {
-  if (!mgr) return false;
-  mgr->reset();
-  mgr->addJumpItem(viewKey(), QString::fromUtf8(QVDevivIzuvara::kMarketingName));
-  return true;
+  return singleBreadcrumb(mgr, viewKey(), QString::fromUtf8(QVDevivIzuvara::kMarketingName));
 }

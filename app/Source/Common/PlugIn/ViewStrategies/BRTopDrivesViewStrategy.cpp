@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "BRBreadcrumbMgr.h"
 #include "BRViewLocation.h"
 #include "HMSourcesModel.h"
 #include "QVExploreBaseItem.h"
@@ -71,10 +70,7 @@ int BRTopDrivesViewStrategy::open(BRViewLocation* where) {
 }
 
 bool BRTopDrivesViewStrategy::buildBreadcrumbs(BRBreadcrumbMgr* mgr) {
-  if (!mgr) return false;
-  mgr->reset();
-  mgr->addJumpItem(QVExploreKey(), QCoreApplication::translate("BRTopDrivesViewStrategy", "Drives"));
-  return true;
+  return singleBreadcrumb(mgr, QVExploreKey(), QCoreApplication::translate("BRTopDrivesViewStrategy", "Drives"));
 }
 
 void BRTopDrivesViewStrategy::exploreMessage(const _QVExploreServiceChange& change) {
