@@ -154,7 +154,12 @@ wait_trace() {
 grid_cell() {
   c_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$1" | tail -n 1)
   [ -n "$c_line" ] || fail "no cell of $1 in the trace"
-  set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8 }')
+  box_centre "$c_line" 5
+}
+
+# box_centre LINE FIELD: sets X Y to the centre of the box "x y w h" at fields FIELD..FIELD+3 of LINE.
+box_centre() {
+  set -- $(echo "$1" | awk -v f="$2" '{ print $f, $(f + 1), $(f + 2), $(f + 3) }')
   X=$(($1 + $3 / 2))
   Y=$(($2 + $4 / 2))
 }
@@ -175,9 +180,7 @@ last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
 source_row() {
   sr_line=$(grep -F "sources: row $1 " "$T/trace" | grep -F " $2" | tail -n 1)
   [ -n "$sr_line" ] || fail "no row of $2 in the $1 pane"
-  set -- $(echo "$sr_line" | awk '{ print $6, $7, $8, $9 }')
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
+  box_centre "$sr_line" 6
 }
 
 # catalogued_shoots: the catalogued folders A=<home>/Shoots/Alpha (2 photos) and

@@ -39,8 +39,8 @@ screenshot browse_sources_ops_moved >/dev/null
 # The + button: its folder dialog takes Gamma's path.
 add=$(grep -F "sources: add catalog " "$T/trace" | tail -n 1)
 [ -n "$add" ] || fail "no + button of the catalog pane in the trace"
-set -- $(echo "$add" | awk '{ print $5, $6, $7, $8 }')
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on +"
+box_centre "$add" 5
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on +"
 wait_window 30 --onlyvisible --pid "$P" --name 'Select Folder to Catalog' >/dev/null || fail "no folder dialog"
 sleep 0.5
 xdotool key --clearmodifiers ctrl+a
