@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
 
 #include "BRBreadcrumbMgr.h"
 #include "BRCloudSourceViewStrategy.h"
@@ -196,6 +199,31 @@ TEST_F(Overviews, TheAlbumsOverviewFollowsTheAlbums) {
   photo.itemType = kExploreItemPhoto;
   strategy->exploreMessage(photo);
   EXPECT_TRUE(strategy->container().hasEntry(best)) << "only albums' changes count";
+}
+
+// A message about albums that comes on the catalogue's bus thread while a folder is shown
+// changes the overview's entries but not the folder's listing.
+TEST_F(Overviews, AnOverviewThatIsNotShownKeepsItsChangesToItself) {
+  const QVExploreKey trip = makeAlbum(QStringLiteral("Trip"), {1});
+  BrowseWithTasks browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openAlbumsOverview(false), 0);
+  ASSERT_TRUE(browse.waitListed());
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  ASSERT_TRUE(browse.waitListed());
+  const QList<QVExploreKey> folder = Listed(controller);
+  ASSERT_FALSE(folder.isEmpty());
+  auto* strategy = dynamic_cast<BRTopAlbumsViewStrategy*>(controller.getViewStrategy(kBRViewStrategyTopAlbums));
+  _QVExploreServiceChange removed;
+  removed.kind = _QVExploreServiceChange::kRemoved;
+  removed.itemType = kExploreItemAlbum;
+  removed.keys = {trip};
+  std::thread bus([&] { strategy->exploreMessage(removed); });
+  bus.join();
+  EXPECT_TRUE(strategy->container().entries().isEmpty());
+  QTest::qWait(700);  // past the refresh the overview would have asked for
+  EXPECT_EQ(controller.location()->key(), fRootKey);
+  EXPECT_EQ(Listed(controller), folder) << "the folder's listing stays";
 }
 
 // With no cloud drive on this machine the cloud overview and, signed out, the sync-devices
