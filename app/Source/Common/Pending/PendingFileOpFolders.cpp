@@ -78,7 +78,8 @@ bool FileOpCopyTree(const QString& from, const QString& to, QString* outReason) 
         if (!FileOpCopyTree(entry.filePath(), to + QLatin1Char('/') + entry.fileName(), outReason)) return false;
       return true;
     }
-  } else if (QFile::copy(from, to)) {
+  } else if (info.isFile() && QFile::copy(from, to)) {
+    // Only regular files: a pipe or a socket would be read for ever (or mean nothing copied).
     return true;
   }
   *outReason = FileOpText("\"%1\" could not be copied.").arg(QDir::toNativeSeparators(from));

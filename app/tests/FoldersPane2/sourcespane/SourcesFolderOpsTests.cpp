@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include "BRCatalogPaneCtrlr.h"
 #include "BRSourcesSharedModel.h"
 #include "PendingStartupStubs.h"
@@ -116,6 +118,12 @@ TEST_F(FolderOps, ADropMovesOrCopiesAndRefusesWhatWouldOverwrite) {
   ASSERT_EQ(fTold.size(), 1);
   EXPECT_TRUE(fTold[0].startsWith("Move: ")) << fTold[0].toStdString();
   EXPECT_EQ(fPane.dropEvent(other, {path("Shoots/2025")}, true), 1026) << "a copy neither";
+  // A folder holding a pipe is not copied (a copy would wait on the pipe for ever); what the
+  // copy had written is taken away again.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("Shoots/2024/July/pipe")).constData(), 0600), 0);
+  EXPECT_EQ(fPane.dropEvent(other, {path("Shoots/2024")}, true), 1003);
+  EXPECT_FALSE(QFileInfo::exists(path("Other/2024")));
+  EXPECT_TRUE(QFileInfo::exists(path("Shoots/2024/July/pipe")));
   // Into itself and below itself.
   const QString y2024 = guidOf("Shoots/2024");
   EXPECT_EQ(fPane.dropEvent(y2024, {path("Shoots")}, false), 1026);
