@@ -1,6 +1,6 @@
 // The sources panes' tests' shared set-up: the catalogue started in a folder of its own under the
 // test's home, a folder tree made on disk below it, the shared sources model running over them,
-// and the waits on events these tests share.
+// the waits on events these tests share and the message boxes they record.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,11 +21,27 @@
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVQtPathFilter.h"
+#include "ZarvoMessageBox.h"
 
 namespace sourcestest {
 
 // Waits up to 20 s unless told otherwise.
 inline bool WaitFor(const std::function<bool()>& done, int ms = 20000) { return apptest::WaitFor(done, ms); }
+
+// The message boxes shown while it lives, as "title: text", each answered OK (none is shown).
+class ToldBoxes {
+ public:
+  ToldBoxes() {
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
+      told << record.title + ": " + record.text;
+      return QStringLiteral("OK");
+    });
+  }
+  ~ToldBoxes() { ZarvoMessageBox::setResponder({}); }
+  ToldBoxes(const ToldBoxes&) = delete;
+  ToldBoxes& operator=(const ToldBoxes&) = delete;
+  QStringList told;
+};
 
 // The shared model's signals as they arrive (on its worker's thread), counted per GUID.
 class SignalLog : public QObject {

@@ -156,7 +156,12 @@ wait_trace() {
 grid_cell() {
   c_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$1" | tail -n 1)
   [ -n "$c_line" ] || fail "no cell of $1 in the trace"
-  set -- $(echo "$c_line" | awk '{ print $5, $6, $7, $8 }')
+  box_centre "$c_line" 5
+}
+
+# box_centre LINE FIELD: sets X Y to the centre of the box "x y w h" at fields FIELD..FIELD+3 of LINE.
+box_centre() {
+  set -- $(echo "$1" | awk -v f="$2" '{ print $f, $(f + 1), $(f + 2), $(f + 3) }')
   X=$(($1 + $3 / 2))
   Y=$(($2 + $4 / 2))
 }
@@ -173,6 +178,35 @@ wait_more() {
   done
 }
 last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
+# source_row PANE PATH: sets X Y (the centre of the last traced row of PATH in the sources pane).
+source_row() {
+  sr_line=$(grep -F "sources: row $1 " "$T/trace" | grep -F " $2" | tail -n 1)
+  [ -n "$sr_line" ] || fail "no row of $2 in the $1 pane"
+  box_centre "$sr_line" 6
+}
+
+# catalogued_shoots: the catalogued folders A=<home>/Shoots/Alpha (2 photos) and
+# B=<home>/Shoots/Beta (3 photos), each with a "Day 1" folder, shown in the combined left tab.
+catalogued_shoots() {
+  A="$ZELK_HOME/Shoots/Alpha"
+  B="$ZELK_HOME/Shoots/Beta"
+  mkdir -p "$A/Day 1" "$B/Day 1" || fail "cannot make the folders"
+  coloured_photos "$A" 2 160x120
+  coloured_photos "$B" 3 160x120
+  "$QC" add "$A" >/dev/null || fail "qvcatalog add $A"
+  "$QC" add "$B" >/dev/null || fail "qvcatalog add $B"
+  "$QS" set ShowLegacyBrowseTab true --as bool >/dev/null || fail "qvsettings ShowLegacyBrowseTab"
+}
+
+# wait_row PANE PATH [SECONDS]: waits until the pane's rows traced hold one of PATH.
+wait_row() {
+  wr_deadline=$(($(now_ms) + ${3:-60} * 1000))
+  until grep -F "sources: row $1 " "$T/trace" | grep -qF " $2"; do
+    kill -0 "$P" 2>/dev/null || fail "the program ended before a row of $2"
+    [ "$(now_ms)" -lt "$wr_deadline" ] || fail "no row of $2 in the $1 pane in time"
+    sleep 0.05
+  done
+}
 
 # trace_ms TEXT: the milliseconds of the first trace line holding TEXT.
 trace_ms() {

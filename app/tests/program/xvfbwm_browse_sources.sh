@@ -9,33 +9,26 @@ seen_greeting
 catalogue_tool
 QVSOURCES=${QVSOURCES:-$(dirname "$VINTREL")/../tools/qvsources/qvsources}
 [ -x "$QVSOURCES" ] || fail "no $QVSOURCES (build qvsources)"
-A="$ZELK_HOME/Shoots/Alpha"
-B="$ZELK_HOME/Shoots/Beta"
-mkdir -p "$A/Day 1" "$B/Day 1" || fail "cannot make the folders"
-coloured_photos "$A" 2 160x120
-coloured_photos "$B" 3 160x120
-"$QC" add "$A" >/dev/null || fail "qvcatalog add $A"
-"$QC" add "$B" >/dev/null || fail "qvcatalog add $B"
 # The combined left tab: the catalogued folders' pane is shown beside the local drives at start.
-"$QS" set ShowLegacyBrowseTab true --as bool >/dev/null || fail "qvsettings ShowLegacyBrowseTab"
+catalogued_shoots
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "sources: rows shown catalog 2" 60
+# The two catalogued folders are rows (the folder the browse module opened at start may join them).
+wait_row catalog "$A"
+wait_row catalog "$B"
 wait_trace "browse: grid filled" 60
-row=$(grep -F "sources: row catalog " "$T/trace" | grep -F " $B" | tail -n 1)
-[ -n "$row" ] || fail "no row of $B in the catalog pane"
-set -- $(echo "$row" | awk '{ print $6, $7, $8, $9 }')
-x=$(($1 + $3 / 2))
-y=$(($2 + $4 / 2))
+source_row catalog "$B"
+x=$X
+y=$Y
 screenshot browse_sources_before >/dev/null
 xdotool mousemove --sync "$x" "$y" click 1 || fail "xdotool click on the row of $B"
 wait_trace "browse: location 1 $B" 60
 # A double click opens the row; a folder made on disk then becomes a row below it.
 xdotool mousemove --sync "$x" "$y" click --repeat 2 --delay 80 1 || fail "xdotool double click on the row of $B"
-wait_trace " $B/Day 1" 60
+wait_row catalog "$B/Day 1"
 mkdir "$B/Day 2" || fail "cannot make Day 2"
-wait_trace " $B/Day 2" 60
+wait_row catalog "$B/Day 2"
 screenshot browse_sources >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

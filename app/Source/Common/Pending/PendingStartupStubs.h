@@ -5,8 +5,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 #include "QVExploreKey.h"
 
@@ -56,6 +58,29 @@ class HMFileOpService {
   void addDelegate(HMFileOpServiceDelegate* delegate);
   void removeDelegate(HMFileOpServiceDelegate* delegate);
   int delegateCount() const;
+
+  // Folder operations on disk (PendingFileOpFolders.cpp), main thread. Nothing is ever
+  // overwritten: a name taken in the destination refuses the operation. Each answers 0 or a code
+  // with the reason in *outReason (for the user): 1006 a name refused, 1016 the folder is gone,
+  // 1026 refused (the name is taken, a folder into itself or below itself), 1003 the system's
+  // failure. The catalogue follows a rename or move of what it holds.
+  // A new folder in parent: name, or when empty the first free "untitled folder", "untitled
+  // folder 2" ...; its path in *outPath.
+  int createDir(const QString& parent, const QString& name, QString* outPath, QString* outReason);
+  // Renames the folder: newName, or when empty the name the rename dialog asks for (cancelled:
+  // 1007); the new path in *outPath.
+  int rename(const QString& path, const QString& newName, QString* outPath, QString* outReason);
+  // Moves or copies each folder or file into destination, in order; stops at the first failure
+  // (what was done before it stays done). A move across file systems copies then removes the
+  // source only after the whole copy succeeded.
+  int moveSelection(const QStringList& paths, const QString& destination, QString* outReason);
+  int copySelection(const QStringList& paths, const QString& destination, QString* outReason);
+  // Why a name cannot be a folder's (empty when it can).
+  static QString nameProblem(const QString& name);
+  // The rename dialog's answer, for tests (null: the dialog): given the current name, the new
+  // one (empty: cancelled).
+  using NameAsker = std::function<QString(const QString&)>;
+  static void setNameAskerForTesting(NameAsker asker);
 };
 
 // The detail view's cache of decoded photos: it keeps the limit it is given.

@@ -176,9 +176,8 @@ TEST_F(BrowseNav, ASmartAlbumLeavesTheCustomOrderAndSaysWhenNothingIsCatalogued)
   }
 }
 
-// Each overview refuses without its strategy or with one of another class; with its own it
-// makes its resets and opens its container, which none of them lists yet (1005, the location
-// stays).
+// Each overview refuses without its strategy or with one of another class, leaving the location;
+// with its own it makes its resets and opens its container (the location moves to its key).
 TEST_F(BrowseNav, TheOverviewsRefusals) {
   using Open = int (BRController::*)(bool);
   struct Row {
@@ -196,8 +195,11 @@ TEST_F(BrowseNav, TheOverviewsRefusals) {
     BrowseWithTasks browse;
     BRController& controller = *browse.controller;
     ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
-    EXPECT_EQ((controller.*row.open)(false), 1005) << row.what;
-    EXPECT_EQ(controller.location()->key(), fRootKey) << row.what;
+    const QVExploreKey container = controller.getViewStrategy(row.type)->viewKey();
+    ASSERT_TRUE(container.isValid()) << row.what;
+    EXPECT_EQ((controller.*row.open)(false), 0) << row.what;
+    EXPECT_EQ(controller.location()->key(), container) << row.what;
+    ASSERT_TRUE(browse.waitListed());
     // A strategy of another class under the type (the catalogued folders' for the albums').
     IBRViewStrategy* other = row.type == kBRViewStrategyTopCatalogs
                                  ? static_cast<IBRViewStrategy*>(new BRTopAlbumsViewStrategy(&controller))
@@ -206,7 +208,7 @@ TEST_F(BrowseNav, TheOverviewsRefusals) {
     EXPECT_EQ((controller.*row.open)(false), row.wrongClass) << row.what;
     controller.replaceViewStrategyForTesting(row.type, nullptr);
     EXPECT_EQ((controller.*row.open)(false), row.missing) << row.what;
-    EXPECT_EQ(controller.location()->key(), fRootKey) << row.what;
+    EXPECT_EQ(controller.location()->key(), container) << row.what << ": a refusal leaves the location";
     ASSERT_TRUE(browse.waitListed());
   }
 }

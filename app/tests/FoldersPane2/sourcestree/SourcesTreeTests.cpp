@@ -12,6 +12,7 @@
 #include "QVExploreFolder.h"
 #include "QVQtPathUtils.h"
 #include "QVStorageVolumes.h"
+#include "FakeVolumesSupport.h"
 #include "SourcesTestSupport.h"
 #include "ZarvoKeyMimeType.h"
 
@@ -171,8 +172,6 @@ TEST_F(SourcesTest, NodesKeepNaturalOrderAndNamesAreShownEscaped) {
 // order; the removable card carries the eject badge.
 TEST_F(SourcesTest, TheLocalDrivesFollowTheVolumeRule) {
   const QString media = fDir->path() + "/media/u";
-  ASSERT_TRUE(QDir(media).mkpath("CARD"));
-  ASSERT_TRUE(QDir(fDir->path()).mkpath("mnt/nas"));
   const QString block = fDir->path() + "/sys-block";
   ASSERT_TRUE(QDir(block).mkpath("sdb"));
   QFile flag(block + "/sdb/removable");
@@ -180,17 +179,8 @@ TEST_F(SourcesTest, TheLocalDrivesFollowTheVolumeRule) {
   flag.write("1\n");
   flag.close();
   QVQtPathUtils::setBlockFolderForTesting(block);
-  QVStorageVolumes::setMountParentFoldersForTesting({fDir->path() + "/media/u", fDir->path() + "/mnt"});
+  ASSERT_EQ(fakevolumes::Install(fDir->path()), media + "/CARD");
   const QString home = QVQtPathUtils::homeFolder();
-  const QString root = fDir->path();
-  QVStorageVolumes::setSource([media, root] {
-    return QList<QVStorageVolume>{{"root", "/", "ext4", "/dev/sda2", true},
-                                  {"EFI", "/boot/efi", "vfat", "/dev/sda1", true},
-                                  {"CARD", media + "/CARD", "vfat", "/dev/sdb1", true},
-                                  {"x", "/snap/x", "squashfs", "/dev/loop3", true},
-                                  {"run", "/run/user/1000", "tmpfs", "tmpfs", true},
-                                  {"nas", root + "/mnt/nas", "nfs", "server:/photos", true}};
-  });
   QStringList listed;
   for (const QVQtPath& volume : QVQtPathUtils::getVolumes()) listed << volume.path();
   EXPECT_EQ(listed, (QStringList{home, media + "/CARD", fDir->path() + "/mnt/nas"}));
@@ -209,9 +199,7 @@ TEST_F(SourcesTest, TheLocalDrivesFollowTheVolumeRule) {
   ASSERT_TRUE(cardRow.isValid());
   EXPECT_EQ(cardRow.data(BRSourcesTreeViewModel::kRoleBadge).toInt(), BRSourcesTreeViewModel::kBadgeEject);
   EXPECT_EQ(tree->index(1, 0).data(BRSourcesTreeViewModel::kRoleBadge).toInt(), BRSourcesTreeViewModel::kBadgeNone);
-  QVStorageVolumes::setSource({});
-  QVStorageVolumes::setMountParentFoldersForTesting({});
-  QVQtPathUtils::setBlockFolderForTesting({});
+  fakevolumes::Remove();
 }
 
 }  // namespace

@@ -285,7 +285,8 @@ void QVExploreSearchParams::addParent(const QVExploreKey& key) {
 }
 
 bool QVExploreSearchParams::rootCriteriaEmpty() const {
-  return fParents.isEmpty() && !fAlbumKey.isValid() && !fCatalog && !fCatalogKey.isValid() && fSyncStateOp == 0;
+  return fParents.isEmpty() && !fAlbumKey.isValid() && !fCatalog && !fCatalogKey.isValid() && fSyncStateOp == 0 &&
+         !fItemsSet;
 }
 
 bool QVExploreSearchParams::userCriteriaEmpty() const {
@@ -334,6 +335,11 @@ QJsonObject QVExploreSearchParams::toJson() const {
     for (const QVExploreKey& k : fParents) parents.append(k.toJsonObject());
     out.insert("parents", parents);
   }
+  if (fItemsSet) {
+    QJsonArray items;
+    for (const QVExploreKey& k : fItems) items.append(k.toJsonObject());
+    out.insert("items", items);
+  }
   if (fRecursive) out.insert("recursive", true);
   if (fAlbumKey.isValid()) out.insert("album", fAlbumKey.toJsonObject());
   if (fCatalog) out.insert("catalog", true);
@@ -367,7 +373,7 @@ bool SearchJsonKey(const QJsonValue& v, QVExploreKey* out) {
 bool QVExploreSearchParams::fromJson(const QJsonObject& object, int* budget) {
   QVExploreSearchParams read;
   static const QStringList kKnown{"criteria", "parents",  "recursive",   "album",      "catalog",
-                                  "catalogKey", "syncState", "syncStateOp", "groupRawJpg"};
+                                  "catalogKey", "syncState", "syncStateOp", "groupRawJpg", "items"};
   for (auto it = object.constBegin(); it != object.constEnd(); ++it)
     if (!kKnown.contains(it.key())) return false;
   const QJsonValue criteria = object.value("criteria");
@@ -414,6 +420,16 @@ bool QVExploreSearchParams::fromJson(const QJsonObject& object, int* budget) {
       read.fParents.append(key);
     }
   }
+  const QJsonValue items = object.value("items");
+  if (!items.isUndefined()) {
+    if (!items.isArray()) return false;
+    read.fItemsSet = true;
+    for (const QJsonValue& p : items.toArray()) {
+      QVExploreKey key;
+      if (--*budget < 0 || !SearchJsonKey(p, &key)) return false;
+      read.fItems.append(key);
+    }
+  }
   auto readBool = [&](const char* name, bool* out) {
     const QJsonValue v = object.value(QLatin1String(name));
     if (v.isUndefined()) return true;
@@ -443,5 +459,5 @@ bool QVExploreSearchParams::operator==(const QVExploreSearchParams& other) const
   return fCriteria == other.fCriteria && fParents == other.fParents && fRecursive == other.fRecursive &&
          fAlbumKey == other.fAlbumKey && fCatalog == other.fCatalog && fCatalogKey == other.fCatalogKey &&
          fSyncState == other.fSyncState && fSyncStateOp == other.fSyncStateOp &&
-         fGroupRawPlusJpg == other.fGroupRawPlusJpg;
+         fGroupRawPlusJpg == other.fGroupRawPlusJpg && fItemsSet == other.fItemsSet && fItems == other.fItems;
 }

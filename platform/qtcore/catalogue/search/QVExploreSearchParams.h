@@ -144,6 +144,18 @@ class QVExploreSearchParams {
   }
   int32_t syncState() const { return fSyncState; }
   int32_t syncStateOperator() const { return fSyncStateOp; }
+  // The items themselves, whatever folder holds them (an overview's entries: folders included).
+  // Set with an empty list the search finds nothing; clearItems lifts the restriction.
+  void setItems(const QList<QVExploreKey>& keys) {
+    fItems = keys;
+    fItemsSet = true;
+  }
+  void clearItems() {
+    fItems.clear();
+    fItemsSet = false;
+  }
+  bool hasItems() const { return fItemsSet; }
+  QList<QVExploreKey> items() const { return fItems; }
   void setGroupRawPlusJpg(bool value) { fGroupRawPlusJpg = value; }
   bool groupRawPlusJpg() const { return fGroupRawPlusJpg; }
 
@@ -182,4 +194,6 @@ class QVExploreSearchParams {
   int32_t fSyncState = -1;
   int32_t fSyncStateOp = 0;
   bool fGroupRawPlusJpg = false;
+  QList<QVExploreKey> fItems;
+  bool fItemsSet = false;
 };

@@ -22,12 +22,14 @@ struct QVCatalogSearchPlan::Node {
   int64_t catalogKey = 0;
   int32_t syncState = 0;
   int32_t syncOp = 0;
+  bool itemsSet = false;
+  QList<int64_t> items;
   // The list the node's operation joins besides its own set: children of the same list are
   // flattened into it (QVExploreSearchNode::joinsList), so a chain of N alternatives is one list.
   std::vector<std::unique_ptr<Node>> children;
 
   bool paramsEmpty() const {
-    return terms.isEmpty() && parents.isEmpty() && !album && !catalog && !catalogKey && !syncOp;
+    return terms.isEmpty() && parents.isEmpty() && !album && !catalog && !catalogKey && !syncOp && !itemsSet;
   }
 };
 
@@ -85,6 +87,12 @@ QString PlanParamsSql(const PlanNode& n, QVCatalogBinds* binds, bool bare) {
     }
     parts.append(QStringLiteral("(") + chunks.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
   }
+  if (n.itemsSet) {
+    QStringList chunks;
+    for (qsizetype at = 0; at < n.items.size(); at += 500)
+      chunks.append(QStringLiteral("i.id IN (%1)").arg(PlanIdList(n.items.mid(at, 500), binds)));
+    parts.append(chunks.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + chunks.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
+  }
   if (n.album)
     parts.append(QStringLiteral("i.id IN (SELECT item_id FROM album_member WHERE album_id = %1)")
                      .arg(PlanBind(binds, qlonglong(n.album))));
@@ -117,6 +125,7 @@ bool PlanParamsMatch(const PlanNode& n, const QVCatalogItemValues& item) {
     }
     if (!found) return false;
   }
+  if (n.itemsSet && !n.items.contains(item.id)) return false;
   if (n.album && !item.albums.contains(n.album)) return false;
   if (n.catalog || n.catalogKey) {
     if (n.catalogKey ? !item.roots.contains(n.catalogKey) : item.roots.isEmpty()) return false;
@@ -187,6 +196,9 @@ std::unique_ptr<PlanNode> PlanOwnSet(const QVExploreSearchNode* node, int32_t op
   for (const QVExploreKey& key : p.parents())
     if (key.origin() == 1 && key.identifier() > 0) out->parents.append(key.identifier());
   out->recursive = p.recursive();
+  out->itemsSet = p.hasItems();
+  for (const QVExploreKey& key : p.items())
+    if (key.origin() == 1 && key.identifier() > 0) out->items.append(key.identifier());
   if (p.albumKey().origin() == 1) out->album = p.albumKey().identifier();
   out->catalog = p.catalog();
   if (p.catalogKey().origin() == 1) out->catalogKey = p.catalogKey().identifier();
@@ -237,7 +249,9 @@ int QVCatalogSearchPlan::make(const QVExploreSearchNode* node, int64_t nowSecond
   bool anyTypes = false;
   plan->fRoot = PlanBuild(node, nowSeconds, &plan->fIgnored, &anyTypes);
   if (node && node->enabled())
-    plan->fFolders = !anyTypes && !node->leftParams().parents().isEmpty() && !node->leftParams().recursive();
+    plan->fFolders = !anyTypes && ((!node->leftParams().parents().isEmpty() && !node->leftParams().recursive()) ||
+                                   node->leftParams().hasItems());
+  plan->fContainers = node && node->enabled() && node->leftParams().hasItems();
   plan->fGroup = node && node->groupRawPlusJpg();
   *out = std::move(plan);
   return 0;
@@ -270,7 +284,9 @@ QStringList QVCatalogSearchPlan::keywordLists() const {
 QString QVCatalogSearchPlan::where(QVCatalogBinds* binds) const {
   QString sql = QStringLiteral("(i.flags & %1) = 0 AND i.type IN (%2)")
                     .arg(kFlagsHidden)
-                    .arg(fFolders ? QStringLiteral("1, 2, 6, 7") : QStringLiteral("2, 6, 7"));
+                    .arg(fContainers ? QStringLiteral("1, 2, 3, 6, 7, 8")
+                         : fFolders  ? QStringLiteral("1, 2, 6, 7")
+                                     : QStringLiteral("2, 6, 7"));
   if (fGroup)
     sql += QStringLiteral(" AND i.id NOT IN (SELECT grouped_jpg_id FROM photo WHERE grouped_jpg_id IS NOT NULL)");
   const QString tree = PlanNodeSql(fRoot.get(), binds, true);
@@ -286,7 +302,7 @@ bool PlanPhotoRows(const PlanNode* n, QList<const QVCatalogSearchTerm*>* tests,
                    QList<const QVCatalogSearchTerm*>* keywords, int64_t* types) {
   if (!n) return true;
   if (n->op == QVExploreSearchNode::kOpAny || n->op == QVExploreSearchNode::kOpNone) return false;
-  if (!n->parents.isEmpty() || n->album || n->catalog || n->catalogKey || n->syncOp) return false;
+  if (!n->parents.isEmpty() || n->album || n->catalog || n->catalogKey || n->syncOp || n->itemsSet) return false;
   for (const QVCatalogSearchTerm& t : n->terms) {
     int64_t bits = 0;
     if (t.typeBits(&bits)) {
@@ -370,7 +386,8 @@ QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* bi
 
 bool QVCatalogSearchPlan::match(const QVCatalogItemValues& item) const {
   if (item.hidden) return false;
-  const bool typeOk = item.type == 2 || item.type == 6 || item.type == 7 || (fFolders && item.type == 1);
+  const bool typeOk = item.type == 2 || item.type == 6 || item.type == 7 || (fFolders && item.type == 1) ||
+                      (fContainers && (item.type == 3 || item.type == 8));
   if (!typeOk) return false;
   if (fGroup && item.groupedUnderRaw) return false;
   return PlanNodeMatch(fRoot.get(), item).value_or(true);

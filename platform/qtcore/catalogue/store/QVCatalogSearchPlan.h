@@ -56,5 +56,6 @@ class QVCatalogSearchPlan {
   std::unique_ptr<Node> fRoot;
   QStringList fIgnored;
   bool fFolders = false;
+  bool fContainers = false;  // albums too (a search of named items)
   bool fGroup = false;
 };

@@ -137,13 +137,23 @@ int BRController::openSmartAlbumImpl(const QVExploreKey& key, bool selectFirst, 
 
 // ---- overviews ----
 
-QVExploreKey BRController::overviewViewKey(IBRViewStrategy*) {
-  // The overviews' own containers (the catalogued folders, the albums, the drives, the sync
-  // devices and the cloud sources as cells) are not listed yet: they have no key to open.
-  return QVExploreKey();
+QVExploreKey BRController::overviewViewKey(IBRViewStrategy* strategy) {
+  return strategy ? strategy->viewKey() : QVExploreKey();
 }
 
 int BRController::openOverviewKey(const QVExploreKey& key) {
+  // The overview whose container the key is opens by its own type: the key's item, an album of
+  // the catalogue, is not looked up among the other kinds.
+  if (key.isValid()) {
+    for (const auto& [type, strategy] : mViewStrategies) {
+      if (!strategy || strategy->viewKey() != key) continue;
+      if (mCurrentViewStrategyType == type && mLocation->key() == key) return 0;
+      ZarvoBrowserOpenParams_t request;
+      request.containerKey = key;
+      request.selectFirst = true;
+      return openContainerKey(request, type);
+    }
+  }
   // openKey logs what it refuses (an overview without its container answers 1005).
   return openKey(key, false);
 }

@@ -1,16 +1,27 @@
 // The "Catalog" tab's pane of catalogued folders: their tree, its state under "CatalogPaneState",
-// its expanded key "BrowseCatalogPaneExpanded".
+// its expanded key "BrowseCatalogPaneExpanded", and its "+" button, which makes a folder chosen
+// in a folder dialog, or folders dropped on it, catalogued folders.
 #pragma once
 
 #include "BRCatalogTreeViewModel.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "HMSettings.h"
 
+#include <functional>
+
 class BRCatalogPaneCtrlr : public BRSourcesPaneCtrlr {
   Q_OBJECT
 
  public:
   BRCatalogPaneCtrlr() : BRSourcesPaneCtrlr(QStringLiteral("BRCatalogPaneCtrlr")) {}
+
+  // Makes each folder a catalogued folder (previews of the standard size); a path that is no
+  // folder, or one the catalogue refuses, is told to the user and the others still go. The
+  // number of folders added.
+  int addCatalogedFolders(const QStringList& paths);
+  // The folder dialog's answer, for tests (null: the dialog): an empty path is a cancel.
+  using FolderChooser = std::function<QString()>;
+  static void setFolderChooserForTesting(FolderChooser chooser);
 
  protected:
   BRSourcesTreeViewModel* createViewModel(BRSourcesSharedModel* shared) override {
@@ -19,4 +30,7 @@ class BRCatalogPaneCtrlr : public BRSourcesPaneCtrlr {
   QString title() const override { return tr("Catalog"); }
   QString traceName() const override { return QStringLiteral("catalog"); }
   void saveExpanded(bool open) override { HMSettings::sharedInstance()->setBrowseCatalogPaneExpanded(open); }
+  bool hasAddButton() const override { return true; }
+  void onAddSourceClicked() override;
+  void dropTargetEventSlot(const QStringList& paths) override { addCatalogedFolders(paths); }
 };

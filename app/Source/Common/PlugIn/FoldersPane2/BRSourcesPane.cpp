@@ -1,10 +1,19 @@
-// The sources pane widget: its title, its tree and its expanded rows' state.
+// The sources pane widget: its header, its tree as tall as its rows, selecting and revealing
+// places, and its expanded rows' state.
 #include "BRSourcesPane.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QJsonArray>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeView.h"
 #include "BRSourcesTreeViewDelegate.h"
 #include "BRSourcesTreeViewModel.h"
@@ -21,9 +30,11 @@ const _HMStyledItemDelegateBadgeInfo kBrowseBadges[] = {
 
 }  // namespace
 
-BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model, QWidget* parent)
+BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model, bool multiSelect, bool hasAddButton,
+                             QWidget* parent)
     : ZarvoPaneControlsWidget(parent),
-      fTitle(new QToolButton(this)),
+      fHeader(new QWidget(this)),
+      fTitle(new QToolButton(fHeader)),
       fTree(new BRSourcesTreeView(this)),
       fModel(model),
       fDelegate(new BRSourcesTreeViewDelegate(fTree)),
@@ -31,6 +42,9 @@ BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  auto* row = new QHBoxLayout(fHeader);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
   fTitle->setText(title);
   fTitle->setCheckable(true);
   fTitle->setChecked(true);
@@ -38,7 +52,27 @@ BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model
   fTitle->setArrowType(Qt::DownArrow);
   fTitle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   fTitle->setObjectName(QStringLiteral("sourcesPaneTitle"));
-  layout->addWidget(fTitle);
+  row->addWidget(fTitle);
+  if (hasAddButton) {
+    fAdd = new QToolButton(fHeader);
+    fAdd->setObjectName(QStringLiteral("sourcesPaneAdd"));
+    fAdd->setText(QStringLiteral("+"));
+    fAdd->setToolTip(tr("Click + button or drag & drop a folder onto the + button to create a new Cataloged Folder"));
+    fAdd->setAcceptDrops(true);
+    fAdd->installEventFilter(this);
+    connect(fAdd, &QToolButton::clicked, this, &BRSourcesPane::addClicked);
+    row->addWidget(fAdd);
+  }
+  layout->addWidget(fHeader);
+  fTree->setSelectionMode(multiSelect ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+  fTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  fTree->setUniformRowHeights(true);
+  fTree->setAllColumnsShowFocus(false);
+  fTree->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
+  fTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fTree->setContextMenuPolicy(Qt::CustomContextMenu);
   fDelegate->load(kBrowseBadges);
   fTree->setItemDelegate(fDelegate);
   fTree->setMouseTracking(true);
@@ -48,8 +82,11 @@ BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model
   connect(fEject, &HMVolumeEject::finished, this, [this](const QString&, int rc) {
     if (rc == 0) fModel->refreshRootNodes();
   });
+  connect(fTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QModelIndex index = fTree->indexAt(at);
+    if (index.isValid()) emit rowRightClicked(fTree->viewport()->mapToGlobal(at), index);
+  });
   fTree->setSourcesModel(model);
-  fTree->setMinimumHeight(180);
   layout->addWidget(fTree);
   setObjectName(title);
   connect(fTitle, &QToolButton::toggled, this, [this](bool open) { setExpanded(open); });
@@ -57,9 +94,157 @@ BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model
     fTitle->setChecked(open);
     fTitle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     fTree->setVisible(open);
+    drawPane();
   });
   setExpanded(true);
-  connect(model, &QAbstractItemModel::rowsInserted, this, [this] { applyExpansion(); });
+  // Bursts of rows are counted once, half a second after the last.
+  fRecount.setSingleShot(true);
+  fRecount.setInterval(500);
+  connect(&fRecount, &QTimer::timeout, this, &BRSourcesPane::drawPane);
+  connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
+    applyExpansion();
+    // Once the model has finished with its rows (it may still order them).
+    if (!fPendingSelect.isEmpty())
+      QTimer::singleShot(0, this, [this] {
+        const QString guid = fPendingSelect;  // selectLocation starts by forgetting it
+        if (!guid.isEmpty()) selectLocation(guid, fPendingExpand, fPendingScroll);
+      });
+    fRecount.start();
+  });
+  connect(model, &QAbstractItemModel::rowsRemoved, &fRecount, qOverload<>(&QTimer::start));
+  connect(model, &QAbstractItemModel::modelReset, this, &BRSourcesPane::drawPane);
+  connect(fTree, &QTreeView::expanded, this, &BRSourcesPane::drawPane);
+  connect(fTree, &QTreeView::collapsed, this, &BRSourcesPane::drawPane);
+  drawPane();
+}
+
+void BRSourcesPane::showEvent(QShowEvent* event) {
+  ZarvoPaneControlsWidget::showEvent(event);
+  drawPane();
+}
+
+bool BRSourcesPane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fAdd) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!BRSourcesTreeView::localFilesOf(drag->mimeData()).isEmpty())
+        drag->acceptProposedAction();
+      else
+        drag->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QStringList paths = BRSourcesTreeView::localFilesOf(drop->mimeData());
+      drop->acceptProposedAction();
+      if (!paths.isEmpty()) emit addDropped(paths);
+      return true;
+    }
+  }
+  return ZarvoPaneControlsWidget::eventFilter(watched, event);
+}
+
+unsigned int BRSourcesPane::getRowCount() const {
+  unsigned int count = 0;
+  for (QModelIndex at = fModel->index(0, 0); at.isValid(); at = fTree->indexBelow(at)) ++count;
+  return count;
+}
+
+int BRSourcesPane::flatIndex(const QModelIndex& index) const {
+  if (!index.isValid()) return -1;
+  int steps = 0;
+  for (QModelIndex at = fTree->indexAbove(index); at.isValid(); at = fTree->indexAbove(at)) ++steps;
+  return steps;
+}
+
+bool BRSourcesPane::isIndexPathVisible(const QModelIndex& index) const {
+  for (QModelIndex up = index.isValid() ? fModel->parent(index) : QModelIndex(); up.isValid(); up = fModel->parent(up))
+    if (!fTree->isExpanded(up)) return false;
+  return true;
+}
+
+void BRSourcesPane::drawPane() {
+  fRowCount = getRowCount();
+  visibleRowCountChanged(fRowCount);
+}
+
+void BRSourcesPane::visibleRowCountChanged(unsigned int rows) {
+  // The tree is as tall as its shown rows and never scrolls: the side panel scrolls instead.
+  const int rowHeight = std::max(0, fTree->sizeHintForRow(0));
+  const int body = rows < 1 || !isExpanded() ? 0 : int(rows) * rowHeight + 2;
+  fTree->setFixedHeight(body);
+  updateGeometry();
+}
+
+QModelIndex BRSourcesPane::selectedIndex() const {
+  const QItemSelectionModel* selection = fTree->selectionModel();
+  if (!selection) return QModelIndex();
+  const QModelIndexList rows = selection->selectedRows(0);
+  return rows.isEmpty() ? QModelIndex() : rows.first();
+}
+
+void BRSourcesPane::clearSelection(bool emitSignals) {
+  QItemSelectionModel* selection = fTree->selectionModel();
+  if (!selection) return;
+  const QSignalBlocker quiet(emitSignals ? nullptr : selection);
+  selection->clearSelection();
+  selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+bool BRSourcesPane::expandTowards(const QString& guid) {
+  QStringList chain;
+  if (BRSourcesSharedModel* shared = BRSourcesSharedModel::singleton()) shared->getCompleteParentage(guid, chain);
+  // Top first: each folder's rows come once the one above is expanded.
+  for (const QString& up : chain) {
+    const QModelIndex index = fModel->indexForGuid(up);
+    if (index.isValid() && !fTree->isExpanded(index)) fTree->expand(index);
+  }
+  return fModel->indexForGuid(guid).isValid();
+}
+
+void BRSourcesPane::selectRows(const QString& guid, bool scroll) {
+  QItemSelectionModel* selection = fTree->selectionModel();
+  const QList<BRSourcesTreeViewNode*> nodes = fModel->nodesForGuid(guid);
+  QItemSelection rows;
+  for (BRSourcesTreeViewNode* node : nodes) {
+    const QModelIndex index = fModel->indexOfNode(node);
+    if (index.isValid()) rows.select(index, index);
+  }
+  if (!selection) return;
+  if (rows.isEmpty()) {
+    clearSelection(false);
+    return;
+  }
+  selection->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  selection->setCurrentIndex(rows.indexes().first(), QItemSelectionModel::NoUpdate);
+  if (scroll && isIndexPathVisible(rows.indexes().first())) fTree->scrollTo(rows.indexes().first());
+}
+
+void BRSourcesPane::selectLocation(const QString& guid, bool expand, bool scroll) {
+  fPendingSelect.clear();
+  if (guid.isEmpty()) {
+    clearSelection(false);
+    return;
+  }
+  if (expand && !isExpanded()) setExpanded(true);
+  const bool shown = expand ? expandTowards(guid) : fModel->indexForGuid(guid).isValid();
+  // A folder whose row is not read yet is selected when it comes.
+  if (!shown && expand) {
+    fPendingSelect = guid;
+    fPendingExpand = expand;
+    fPendingScroll = scroll;
+  }
+  selectRows(guid, scroll);
+  update();
+  drawPane();
+}
+
+void BRSourcesPane::revealNode(const QString& guid, bool scroll) {
+  if (guid.isEmpty()) return;
+  expandTowards(guid);
+  const QModelIndex index = fModel->indexForGuid(guid);
+  if (scroll && index.isValid()) fTree->scrollTo(index);
+  drawPane();
 }
 
 QJsonObject BRSourcesPane::saveState() const {
@@ -76,6 +261,7 @@ QJsonObject BRSourcesPane::saveState() const {
 }
 
 void BRSourcesPane::restoreState(const QJsonObject& state) {
+  fStateRestored = true;
   if (state.isEmpty()) return;
   const QJsonValue list = state.value(QStringLiteral("expanded"));
   if (!list.isArray()) {

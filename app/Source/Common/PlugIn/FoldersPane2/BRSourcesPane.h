@@ -1,11 +1,15 @@
-// A sources pane as the left pane container holds it: a title that opens and closes it over the
-// tree of its places; it keeps the tree's expanded rows in its state object.
+// A sources pane as the left pane container holds it: a header (its title, which opens and
+// closes it, and for the catalogued folders a "+" button that is also a drop target) over the
+// tree of its places, as tall as its shown rows; it selects and reveals places by GUID and keeps
+// the tree's expanded rows in its state object.
 #pragma once
 
 #include <QJsonObject>
+#include <QTimer>
 
 #include "ZarvoPaneControlsWidget.h"
 
+class BRSourcesSharedModel;
 class BRSourcesTreeView;
 class BRSourcesTreeViewDelegate;
 class BRSourcesTreeViewModel;
@@ -16,24 +20,75 @@ class BRSourcesPane : public ZarvoPaneControlsWidget {
   Q_OBJECT
 
  public:
-  BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model, QWidget* parent = nullptr);
+  // multiSelect: several rows may be selected; hasAddButton: the header has the "+" button.
+  BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model, bool multiSelect = false,
+                bool hasAddButton = false, QWidget* parent = nullptr);
   BRSourcesTreeView* treeView() const { return fTree; }
   BRSourcesTreeViewDelegate* delegate() const { return fDelegate; }
   HMVolumeEject* ejector() const { return fEject; }
+  QWidget* header() const { return fHeader; }
+  QToolButton* addButton() const { return fAdd; }
   // {"expanded": [{"root": GUID, "guid": GUID}, ...]}: the rows expanded now, those the catalogue
   // no longer knows left out.
   QJsonObject saveState() const;
   // A state that does not parse or has wrong types is ignored (one log line).
   void restoreState(const QJsonObject& state);
+  bool stateRestored() const { return fStateRestored; }
   // Expands the rows the model marks expanded (after rows came).
   void applyExpansion();
   // A click on a row's badge: the eject badge takes the volume out.
   void onBadgeItemClicked(const QModelIndex& index);
 
+  // Selects the row of guid (all its rows, one per subtree holding it) without reporting it:
+  // expand opens the pane and the folders above it (a row read later is selected when it comes);
+  // scroll brings it into view. A GUID the pane does not show clears the selection.
+  void selectLocation(const QString& guid, bool expand, bool scroll);
+  // Opens the folders above guid so that its row shows (scroll: and brings it into view).
+  void revealNode(const QString& guid, bool scroll);
+  // Clears the selection; emitSignals false: the selection model's signals are blocked meanwhile.
+  void clearSelection(bool emitSignals);
+  // The first selected row (invalid when none).
+  QModelIndex selectedIndex() const;
+  // The shown rows (children of collapsed rows not counted), counted from the first row down.
+  unsigned int getRowCount() const;
+  // The row's place among the shown rows (-1 for an invalid index).
+  int flatIndex(const QModelIndex& index) const;
+  // Whether every folder above index is expanded (true for an invalid index).
+  bool isIndexPathVisible(const QModelIndex& index) const;
+  // Counts the rows and sets the tree's height to them (the header alone when there is none).
+  void drawPane();
+  unsigned int visibleRowCount() const { return fRowCount; }
+  // The GUID a selection waits for (its row is not read yet).
+  const QString& pendingSelection() const { return fPendingSelect; }
+
+ signals:
+  // The "+" button was clicked, or folders were dropped on it.
+  void addClicked();
+  void addDropped(const QStringList& paths);
+  // A right click on a row, at a global position.
+  void rowRightClicked(const QPoint& global, const QModelIndex& index);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void visibleRowCountChanged(unsigned int rows);
+  // Expands towards guid; true when its row exists.
+  bool expandTowards(const QString& guid);
+  void selectRows(const QString& guid, bool scroll);
+
+  QWidget* fHeader;
   QToolButton* fTitle;
+  QToolButton* fAdd = nullptr;
   BRSourcesTreeView* fTree;
   BRSourcesTreeViewModel* fModel;
   BRSourcesTreeViewDelegate* fDelegate;
   HMVolumeEject* fEject;
+  QTimer fRecount;
+  unsigned int fRowCount = 0;
+  bool fStateRestored = false;
+  QString fPendingSelect;
+  bool fPendingExpand = false;
+  bool fPendingScroll = false;
 };

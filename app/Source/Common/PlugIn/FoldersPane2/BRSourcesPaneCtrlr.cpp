@@ -3,13 +3,20 @@
 #include "BRSourcesPaneCtrlr.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QScrollBar>
+#include <QToolButton>
+
+#include <sys/stat.h>
 
 #include "BRSourcesPane.h"
 #include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeView.h"
 #include "BRSourcesTreeViewModel.h"
 #include "HMUtils.h"
+#include "PendingStartupStubs.h"
+#include "QVLog.h"
+#include "ZarvoMessageBox.h"
 
 BRSourcesPaneCtrlr::BRSourcesPaneCtrlr(const QString& name, QObject* parent) : QObject(parent), fName(name) {
   setObjectName(name);
@@ -33,9 +40,14 @@ int BRSourcesPaneCtrlr::initialize(BRController* controller, bool flag) {
   connect(shared, &BRSourcesSharedModel::resultReady, fModel, &BRSourcesTreeViewModel::onResultReady,
           Qt::QueuedConnection);
   connect(shared, &BRSourcesSharedModel::removal, fModel, &BRSourcesTreeViewModel::onRemoval, Qt::QueuedConnection);
-  fPane = new BRSourcesPane(title(), fModel);
+  fPane = new BRSourcesPane(title(), fModel, false, hasAddButton());
+  connect(fPane, &BRSourcesPane::addClicked, this, [this] { onAddSourceClicked(); });
+  connect(fPane, &BRSourcesPane::addDropped, this, [this](const QStringList& paths) { dropTargetEventSlot(paths); });
+  connect(fPane, &BRSourcesPane::rowRightClicked, this,
+          [this](const QPoint& at, const QModelIndex& index) { showContextMenu(at, index); });
   fPane->hide();
-  connect(fPane->treeView(), &BRSourcesTreeView::locationChanged, this, &BRSourcesPaneCtrlr::locationChanged);
+  connect(fPane->treeView(), &BRSourcesTreeView::locationChanged, this,
+          [this](const QString& guid) { emitSourceChangedSignal(guid); });
   connect(fPane->treeView(), &BRSourcesTreeView::dropOnFolder, this, &BRSourcesPaneCtrlr::onDrop);
   connect(fPane, &ZarvoPaneControlsWidget::expandedChanged, this, [this](bool open) {
     fExpanded = open;
@@ -45,13 +57,16 @@ int BRSourcesPaneCtrlr::initialize(BRController* controller, bool flag) {
   connect(fPane->treeView(), &QTreeView::expanded, &fTraceTimer, qOverload<>(&QTimer::start));
   connect(fPane->treeView()->verticalScrollBar(), &QScrollBar::valueChanged, &fTraceTimer, qOverload<>(&QTimer::start));
   fPane->installEventFilter(this);
+  // The tree grows and shrinks with its rows.
+  fPane->treeView()->installEventFilter(this);
   fModel->refreshRootNodes();
   return 0;
 }
 
 bool BRSourcesPaneCtrlr::eventFilter(QObject* watched, QEvent* event) {
   // The rows' places on the screen change with the pane's.
-  if (watched == fPane &&
+  // The tree is the pane's child (asked of the object itself: the pane may be half destroyed).
+  if ((watched == fPane || (fPane && watched->parent() == fPane)) &&
       (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
     fTraceTimer.start();
   return QObject::eventFilter(watched, event);
@@ -97,6 +112,32 @@ void BRSourcesPaneCtrlr::selectGuid(const QString& guid) {
   if (fPane) fPane->treeView()->selectGuid(guid);
 }
 
+int BRSourcesPaneCtrlr::selectLocation(const QString& guid, bool expand, bool emitSignals, bool scroll) {
+  if (guid.isEmpty()) {
+    QVLogEvent(1005, __FILE__, __LINE__);
+    return 1005;
+  }
+  if (fPane) fPane->selectLocation(guid, expand, scroll);
+  if (emitSignals) emitSourceChangedSignal(guid);
+  return 0;
+}
+
+int BRSourcesPaneCtrlr::revealLocation(const QString& guid, bool scroll) {
+  if (fPane) fPane->revealNode(guid, scroll);
+  return 0;
+}
+
+void BRSourcesPaneCtrlr::emitSourceChangedSignal(const QString& guid) {
+  // A main-thread re-entrancy flag: a nested event loop inside a slot must not lock anything.
+  if (fEmitting) {
+    QVLogUTF8("BRSourcesPaneCtrlr::emitSourceChangedSignal - was already in emit.  Ignored.\n");
+    return;
+  }
+  fEmitting = true;
+  emit locationChanged(guid);
+  fEmitting = false;
+}
+
 void BRSourcesPaneCtrlr::onSourcesChangedSlot() {
   ++fSourcesChanges;
   if (fModel) fModel->refreshRootNodes();
@@ -104,6 +145,58 @@ void BRSourcesPaneCtrlr::onSourcesChangedSlot() {
 
 void BRSourcesPaneCtrlr::onDrop(const QString& targetGuid, const QStringList& paths, bool copy) {
   emit dropTargetEvent(targetGuid, paths, copy);
+  dropEvent(targetGuid, paths, copy);
+}
+
+bool BRSourcesPaneCtrlr::onDifferentVolumes(const QString& a, const QString& b) {
+  struct stat first {}, second {};
+  if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
+    return false;
+  return first.st_dev != second.st_dev;
+}
+
+void BRSourcesPaneCtrlr::sayFailure(const QString& title, int rc, const QString& reason) const {
+  if (rc == 0 || rc == 1007) return;
+  QWidget* parent = fPane ? fPane->window() : nullptr;
+  ZarvoMessageBox::warning(parent, title, reason.isEmpty() ? tr("The operation could not be completed.") : reason,
+                           ZarvoMessageBox::Ok);
+}
+
+int BRSourcesPaneCtrlr::renamePath(const QString& path) {
+  if (path.isEmpty()) return 0;
+  QString renamed, reason;
+  const int rc = HMFileOpService::sharedInstance()->rename(path, QString(), &renamed, &reason);
+  sayFailure(tr("Rename"), rc, reason);
+  return rc;
+}
+
+int BRSourcesPaneCtrlr::addSubfolder(const QString& path, QString* outPath) {
+  if (outPath) outPath->clear();
+  if (path.isEmpty()) return 0;
+  QString made, reason;
+  const int rc = HMFileOpService::sharedInstance()->createDir(path, QString(), &made, &reason);
+  sayFailure(tr("Add Subfolder"), rc, reason);
+  if (rc == 0 && outPath) *outPath = made;
+  return rc;
+}
+
+int BRSourcesPaneCtrlr::dropEvent(const QString& targetGuid, const QStringList& paths, bool copy) {
+  BRSourcesSharedModel* shared = BRSourcesSharedModel::singleton();
+  QVQtPath target;
+  if (!shared || !shared->getPath(targetGuid, target) || target.isEmpty()) return 1016;
+  if (paths.isEmpty()) {
+    selectGuid(targetGuid);
+    return 0;
+  }
+  copy = copy || onDifferentVolumes(paths.first(), target.path());
+  QString reason;
+  HMFileOpService* service = HMFileOpService::sharedInstance();
+  const int rc = copy ? service->copySelection(paths, target.path(), &reason)
+                      : service->moveSelection(paths, target.path(), &reason);
+  sayFailure(copy ? tr("Copy") : tr("Move"), rc, reason);
+  // The folders on both sides are read again (the watcher would, a little later).
+  if (rc == 0 || !reason.isEmpty()) shared->requestScan(targetGuid);
+  return rc;
 }
 
 void BRSourcesPaneCtrlr::traceRows() {
@@ -132,4 +225,13 @@ void BRSourcesPaneCtrlr::traceRows() {
     }
   }
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: rows shown %1 %2").arg(traceName()).arg(shown));
+  if (QWidget* add = static_cast<QWidget*>(fPane->addButton()); add && add->isVisible()) {
+    const QPoint at = add->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: add %1 %2 %3 %4 %5")
+                                             .arg(traceName())
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(add->width())
+                                             .arg(add->height()));
+  }
 }

@@ -42,9 +42,29 @@ class BRSourcesPaneCtrlr : public QObject {
   void shutdown();
   // Selects the row of the place shown (without reporting it back).
   void selectGuid(const QString& guid);
+  // Selects the rows of guid (expand: opens the folders above it; scroll: brings it into view);
+  // emitSignals: then reports it as chosen (locationChanged). 1005 for an empty GUID.
+  int selectLocation(const QString& guid, bool expand, bool emitSignals, bool scroll);
+  // Opens the folders above guid so that its row shows.
+  int revealLocation(const QString& guid, bool scroll);
+  // Reports guid as chosen, unless a report is running already (a slot of locationChanged that
+  // chooses again gets no second signal).
+  void emitSourceChangedSignal(const QString& guid);
   int sourcesChanges() const { return fSourcesChanges; }
   const QString& paneName() const { return fName; }
   BRController* controller() const { return fController; }
+
+  // Folder operations through the file-operation service: nothing is overwritten, and a failure
+  // is told to the user in a warning. Each answers 0, 1007 when the user cancelled, or the code.
+  // Renames the folder (the service asks the new name).
+  int renamePath(const QString& path);
+  // A new folder in path, with the service's default name; its path in *outPath.
+  int addSubfolder(const QString& path, QString* outPath = nullptr);
+  // Paths dropped on the folder of targetGuid: moved, or copied when copy is asked (a copy
+  // modifier, another application's drop) or the first path lies on another file system.
+  int dropEvent(const QString& targetGuid, const QStringList& paths, bool copy);
+  // Whether two paths lie on different file systems (false when either cannot be read).
+  static bool onDifferentVolumes(const QString& a, const QString& b);
 
  public slots:
   // Drives or devices changed: the roots are read again.
@@ -63,8 +83,17 @@ class BRSourcesPaneCtrlr : public QObject {
   virtual QString traceName() const { return fName; }
   // Writes the pane's expanded-state key when the user opens or closes it.
   virtual void saveExpanded(bool) {}
-  // Handles a drop onto a folder of the pane.
+  // Whether the pane's header has the "+" button (the catalogued folders' pane).
+  virtual bool hasAddButton() const { return false; }
+  // The "+" button clicked, folders dropped on it; a right click on a row (the sources context
+  // menu, not there yet: nothing).
+  virtual void onAddSourceClicked() {}
+  virtual void dropTargetEventSlot(const QStringList&) {}
+  virtual void showContextMenu(const QPoint&, const QModelIndex&) {}
+  // Handles a drop onto a folder of the pane: announced, then carried out by dropEvent.
   virtual void onDrop(const QString& targetGuid, const QStringList& paths, bool copy);
+  // Tells the user why an operation failed.
+  void sayFailure(const QString& title, int rc, const QString& reason) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,5 +111,6 @@ class BRSourcesPaneCtrlr : public QObject {
   bool fVisible = false;
   bool fExpanded = false;
   bool fActive = false;
+  bool fEmitting = false;
   int fSourcesChanges = 0;
 };

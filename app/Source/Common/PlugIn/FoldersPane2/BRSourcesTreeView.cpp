@@ -20,6 +20,8 @@ BRSourcesTreeView::BRSourcesTreeView(QWidget* parent) : HMTreeView(parent) {
   setAcceptDrops(true);
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
+  // A folder dragged within the application moves unless a copy modifier is held.
+  setDefaultDropAction(Qt::MoveAction);
   setAutoScroll(true);  // the edge scroll while dragging
   // The module panes' grey bands, with names dark enough to read on them.
   setStyleSheet(styleSheetText(false) + QStringLiteral(" QTreeView { color: #202020; }"));
@@ -37,6 +39,17 @@ void BRSourcesTreeView::report(const QModelIndex& index) {
   if (!index.data(BRSourcesTreeViewModel::kRoleBrowses).toBool()) return;
   const QString guid = fModel->guidForIndex(index);
   if (!guid.isEmpty()) emit locationChanged(guid);
+}
+
+void BRSourcesTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex at = indexAt(event->position().toPoint());
+  const bool wasExpanded = at.isValid() && isExpanded(at);
+  HMTreeView::mouseDoubleClickEvent(event);
+  // A folder whose children are not read yet has no rows, and the view opens only rows that
+  // have some: it is opened here, which reads them.
+  if (fModel && at.isValid() && event->button() == Qt::LeftButton && !wasExpanded && !isExpanded(at) &&
+      fModel->hasChildren(at))
+    expand(at);
 }
 
 void BRSourcesTreeView::mouseReleaseEvent(QMouseEvent* event) {
@@ -100,7 +113,8 @@ void BRSourcesTreeView::dropEvent(QDropEvent* event) {
     return;
   }
   QStringList paths;
-  bool copy = event->dropAction() == Qt::CopyAction;
+  bool copy = event->dropAction() == Qt::CopyAction ||
+              (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::NoModifier;
   QList<QVExploreKey> keys;
   if (ZarvoKeyMimeType::parseMimePayload(event->mimeData(), keys)) {
     QVExploreService* service = QVExploreService::sharedInstance();

@@ -100,11 +100,14 @@ int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool, __QVProgress
   // An item read whole: hidden or not, kept for the first screen's paints, its type and container.
   const auto take = [&](QVExploreBaseItem* item, bool primed, quint64 generation) {
     QString path;
+    bool album = false;
     {
       QVExploreItemLocker lock(item);
       path = item->path().path();
+      album = item->type() == kExploreItemAlbum || item->type() == kExploreItemSmartAlbum;
     }
-    if (SearchHidesPath(mHiddenRootPaths, mountParents, path)) hidden << item->key();
+    // An album has no path (an overview lists albums).
+    if (!album && SearchHidesPath(mHiddenRootPaths, mountParents, path)) hidden << item->key();
     if (primed) keepPaintRecord(item, generation);
     updateInternalState(item, previewType);
   };

@@ -1,13 +1,15 @@
-// The view strategy of the overview of the cloud-storage sources: its place in the classification and its commands; it
-// claims no key and lists nothing until its container is built.
+// The view strategy of the overview of the cloud-storage sources: the local folders of the
+// storage services the sources model finds (less the hidden ones) as its container's entries.
 #pragma once
 
 #include "BROverviewViewStrategy.h"
 
 class BRCloudSourceViewStrategy : public BROverviewViewStrategy {
  public:
-  explicit BRCloudSourceViewStrategy(BRController* controller) : BROverviewViewStrategy(controller) {}
+  explicit BRCloudSourceViewStrategy(BRController* controller);
 
   int searchOrder() const override { return 85; }
   BRViewStrategyType type() const override { return kBRViewStrategyCloudSource; }
+  int open(BRViewLocation* where) override;
+  bool buildBreadcrumbs(BRBreadcrumbMgr* mgr) override;
 };

@@ -1,12 +1,16 @@
-// The base of the view strategies that list an overview (the drives, albums and sync devices, a
-// cloud source): none of the listing's commands apply, and it lists nothing until built.
+// The base of the view strategies that list an overview (the catalogued folders, the drives, the
+// albums, the cloud sources, the sync devices): its virtual container, the key that opens it and
+// the scope that lists the container's entries; none of the listing's commands apply.
 #pragma once
 
+#include "BROverviewContainer.h"
 #include "BRViewStrategy.h"
 
 class BROverviewViewStrategy : public BRViewStrategy {
  public:
-  explicit BROverviewViewStrategy(BRController* controller) : BRViewStrategy(controller) {}
+  // name and context: the container's name and its change-message source.
+  BROverviewViewStrategy(BRController* controller, const QString& name, const QString& context)
+      : BRViewStrategy(controller), mContainer(name, context) {}
 
   bool canCopy() const override { return false; }
   bool canPaste() const override { return false; }
@@ -26,4 +30,18 @@ class BROverviewViewStrategy : public BRViewStrategy {
   bool canDelete() const override { return false; }
   bool canRename() const override { return false; }
   void searchAdvanced(QVExploreSearchNode*, BRSearchMode) override {}
+
+  // The container's key (registered on first use; invalid without a catalogue).
+  QVExploreKey viewKey() override;
+  bool isTypeOf(const QVExploreKey& key) override { return mContainer.isKey(key); }
+  using BRViewStrategy::isTypeOf;
+  // Lists the container's entries.
+  QVExploreSearchNode* createSearchParams() override { return mContainer.createScope(); }
+  BROverviewContainer& container() { return mContainer; }
+
+ protected:
+  // The grid lists the entries as they are now, ms from now.
+  void relistEntries(int ms);
+
+  BROverviewContainer mContainer;
 };

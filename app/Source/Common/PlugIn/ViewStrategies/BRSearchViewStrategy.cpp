@@ -37,10 +37,7 @@ int BRSearchViewStrategy::open(BRViewLocation*) {
 }
 
 bool BRSearchViewStrategy::buildBreadcrumbs(BRBreadcrumbMgr* mgr) {
-  if (!mgr) return false;
-  mgr->reset();
-  mgr->addJumpItem(QVExploreKey(), QCoreApplication::translate("BRSearchViewStrategy", "Search Results"));
-  return true;
+  return singleBreadcrumb(mgr, QVExploreKey(), QCoreApplication::translate("BRSearchViewStrategy", "Search Results"));
 }
 
 void BRSearchViewStrategy::searchAdvanced(QVExploreSearchNode* node, BRSearchMode) {

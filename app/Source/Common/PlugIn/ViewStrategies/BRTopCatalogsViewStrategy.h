@@ -1,27 +1,28 @@
-// The view strategy of the overview of the catalogued folders: its place in the classification and its commands; it
-// claims no key and lists nothing until its container is built.
+// The view strategy of the overview of the catalogued folders: the roots as the entries of its
+// container, its breadcrumb, and searches over everything below the roots.
 #pragma once
 
-#include "BRViewStrategy.h"
+#include "BROverviewViewStrategy.h"
 
-class BRTopCatalogsViewStrategy : public BRViewStrategy {
+class BRTopCatalogsViewStrategy : public BROverviewViewStrategy {
  public:
-  explicit BRTopCatalogsViewStrategy(BRController* controller) : BRViewStrategy(controller) {}
+  explicit BRTopCatalogsViewStrategy(BRController* controller);
 
   int searchOrder() const override { return 20; }
   BRViewStrategyType type() const override { return kBRViewStrategyTopCatalogs; }
-  bool canPaste() const override { return false; }
-  bool canShowSubFolders() const override { return false; }
-  bool canExport() const override { return false; }
-  bool canPrint() const override { return false; }
-  bool canSendTo() const override { return false; }
-  bool canEditIn() const override { return false; }
-  bool canAddSubfolder() const override { return false; }
-  bool canAddFavorite() const override { return false; }
-  bool canRemoveFromAlbum() const override { return false; }
-  bool canSaveAs() const override { return false; }
-  bool canDelete() const override { return false; }
-  bool canRename() const override { return false; }
+  bool canCopy() const override { return true; }
+  bool canBatch() const override { return true; }
+  bool canReveal() const override { return true; }
+  bool canShowInShell() const override { return true; }
+  bool canAddToAlbum() const override { return true; }
   bool canSetColor() const override { return true; }
-  void searchAdvanced(QVExploreSearchNode*, BRSearchMode) override {}
+
+  int open(BRViewLocation* where) override;
+  bool buildBreadcrumbs(BRBreadcrumbMgr* mgr) override;
+  void activateSearch(BRViewStrategyType) override { mResultsLoaded = false; }
+  void searchAdvanced(QVExploreSearchNode* node, BRSearchMode mode) override;
+  bool resultsLoaded() const { return mResultsLoaded; }
+
+ private:
+  bool mResultsLoaded = true;
 };

@@ -6,6 +6,7 @@
 
 #include <deque>
 
+#include "BRBreadcrumbMgr.h"
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRViewLocation.h"
@@ -119,6 +120,13 @@ int BRViewStrategy::performFilterAdvanced(QVExploreSearchNode* filter) {
 
 void BRViewStrategy::resetFilter() {
   if (BRGridController* grid = mController ? mController->gridController() : nullptr) grid->resetFilter();
+}
+
+bool BRViewStrategy::singleBreadcrumb(BRBreadcrumbMgr* mgr, const QVExploreKey& key, const QString& text) {
+  if (!mgr) return false;
+  mgr->reset();
+  mgr->addJumpItem(key, text);
+  return true;
 }
 
 void BRViewStrategy::rebuildBreadcrumbs() {

@@ -37,6 +37,9 @@ class BRViewStrategy : public IBRViewStrategy {
   int performFilterAdvanced(QVExploreSearchNode* filter);
   void resetFilter();
   void rebuildBreadcrumbs();
+  // The breadcrumbs as one item (text, leading to key): the row of a container that has no
+  // place above it. False without a manager.
+  static bool singleBreadcrumb(BRBreadcrumbMgr* mgr, const QVExploreKey& key, const QString& text);
   int openSmartAlbum(const QVExploreKey& key);
   void updateShowSubfoldersUIControls(const QVExploreKey& key);
   void hideShowShowfoldersUIControlsNoEmit();

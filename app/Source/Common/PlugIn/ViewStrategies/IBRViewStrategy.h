@@ -2,11 +2,11 @@
 // whether a key is of its kind, how it opens, searches, filters and names itself in the breadcrumbs.
 #pragma once
 
+#include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
 
 class BRBreadcrumbMgr;
 class BRViewLocation;
-class QVExploreKey;
 class QVExploreSearchNode;
 class QVQtPath;
 
@@ -62,6 +62,8 @@ class IBRViewStrategy {
   // The strategy type that fits the location and the search node, in type.
   virtual bool changeViewTypes(QVExploreSearchNode* node, BRViewStrategyType& type) = 0;
   virtual bool isTypeOf(const QVExploreKey&) { return false; }
+  // The key that opens an overview (its container); invalid for every other kind.
+  virtual QVExploreKey viewKey() { return QVExploreKey(); }
   virtual int open(BRViewLocation*) { return 0; }
   // previous: the type of the strategy shown before this one.
   virtual void activateSearch(BRViewStrategyType) {}

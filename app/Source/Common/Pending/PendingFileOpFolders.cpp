@@ -1,0 +1,245 @@
+// The file-operation service's folder operations until the service itself exists: new, renamed,
+// moved and copied folders on disk, never overwriting anything, with the catalogue following.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "PendingStartupStubs.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+
+namespace {
+
+HMFileOpService::NameAsker gPendingNameAsker;
+
+QString FileOpText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
+
+int FileOpFail(int rc, const QString& reason, QString* outReason, const char* file, int line) {
+  if (outReason) *outReason = reason;
+  if (rc != 1007) QVLogEvent(rc, file, line);
+  return rc;
+}
+
+QString FileOpClean(const QString& path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); }
+
+// Whether inner is folder or lies below it.
+bool FileOpWithin(const QString& inner, const QString& folder) {
+  return inner == folder || inner.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
+}
+
+// The catalogue's key of what lies at path, looked up before it moves (the catalogue finds a
+// path through its volume, which it reads from the disk); invalid when it holds nothing there.
+QVExploreKey FileOpCatalogueKey(const QString& path, bool folder) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service || !QVExploreService::sRunning.load()) return QVExploreKey();
+  QString guid;
+  QVExploreKey key;
+  if (service->guidFromPath(QVQtPath(path, folder), &guid) != 0 || guid.isEmpty() ||
+      service->keyForGuid(guid, &key) != 0)
+    return QVExploreKey();
+  return key;
+}
+
+// The catalogue's rows follow a move or rename.
+void FileOpCatalogueFollows(const QVExploreKey& key, const QString& to, bool folder) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!key.isValid() || !service || !QVExploreService::sRunning.load()) return;
+  const int rc = service->updatePath(key, QVQtPath(to, folder), QStringLiteral("HMFileOp"));
+  if (rc != 0 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
+}
+
+// A rename that never replaces what lies at to: 0, or errno.
+int FileOpRenameNoReplace(const QString& from, const QString& to) {
+  const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return 0;
+  return errno;
+}
+
+// Copies from (a file, a link as a link, or a folder with everything in it) to the new path to;
+// false at the first failure, with what it wrote left for the caller to remove.
+bool FileOpCopyTree(const QString& from, const QString& to, QString* outReason) {
+  const QFileInfo info(from);
+  if (info.isSymLink()) {
+    if (QFile::link(info.symLinkTarget(), to)) return true;
+  } else if (info.isDir()) {
+    if (QDir().mkdir(to)) {
+      const QDir source(from);
+      const QFileInfoList entries =
+          source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+      for (const QFileInfo& entry : entries)
+        if (!FileOpCopyTree(entry.filePath(), to + QLatin1Char('/') + entry.fileName(), outReason)) return false;
+      return true;
+    }
+  } else if (info.isFile() && QFile::copy(from, to)) {
+    // Only regular files: a pipe or a socket would be read for ever (or mean nothing copied).
+    return true;
+  }
+  *outReason = FileOpText("\"%1\" could not be copied.").arg(QDir::toNativeSeparators(from));
+  return false;
+}
+
+// Removes a copy that did not complete (the tree at path, links not followed).
+void FileOpRemoveTree(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isDir() && !info.isSymLink())
+    QDir(path).removeRecursively();
+  else
+    QFile::remove(path);
+}
+
+// One item moved (copy false) or copied into destination.
+int FileOpTransfer(const QString& given, const QString& destination, bool copy, QString* outReason) {
+  const QString from = FileOpClean(given);
+  const QFileInfo source(from);
+  if (from.isEmpty() || (!source.exists() && !source.isSymLink()))
+    return FileOpFail(1016, FileOpText("\"%1\" no longer exists.").arg(QDir::toNativeSeparators(from)), outReason,
+                      __FILE__, __LINE__);
+  const QString into = FileOpClean(destination);
+  if (!QFileInfo(into).isDir())
+    return FileOpFail(1016, FileOpText("The folder \"%1\" no longer exists.").arg(QDir::toNativeSeparators(into)),
+                      outReason, __FILE__, __LINE__);
+  if (source.isDir() && FileOpWithin(into, from))
+    return FileOpFail(1026, FileOpText("A folder cannot be put into itself."), outReason, __FILE__, __LINE__);
+  const QString to = into + QLatin1Char('/') + source.fileName();
+  if (to == from) return 0;
+  if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+    return FileOpFail(1026,
+                      FileOpText("An item named \"%1\" already exists in \"%2\".")
+                          .arg(source.fileName(), QDir::toNativeSeparators(into)),
+                      outReason, __FILE__, __LINE__);
+  const QVExploreKey known = copy ? QVExploreKey() : FileOpCatalogueKey(from, source.isDir());
+  if (!copy) {
+    const int err = FileOpRenameNoReplace(from, to);
+    if (err == 0) {
+      FileOpCatalogueFollows(known, to, source.isDir());
+      return 0;
+    }
+    if (err == EEXIST || err == ENOTEMPTY)
+      return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(source.fileName()), outReason,
+                        __FILE__, __LINE__);
+    if (err != EXDEV)
+      return FileOpFail(1003,
+                        FileOpText("\"%1\" could not be moved: %2")
+                            .arg(QDir::toNativeSeparators(from), QString::fromLocal8Bit(std::strerror(err))),
+                        outReason, __FILE__, __LINE__);
+  }
+  // A copy, or a move to another file system: the source goes only once its copy is whole.
+  QString reason;
+  if (!FileOpCopyTree(from, to, &reason)) {
+    FileOpRemoveTree(to);
+    return FileOpFail(1003, reason, outReason, __FILE__, __LINE__);
+  }
+  if (!copy) {
+    FileOpRemoveTree(from);
+    FileOpCatalogueFollows(known, to, source.isDir());
+  }
+  return 0;
+}
+
+}  // namespace
+
+QString HMFileOpService::nameProblem(const QString& name) {
+  if (name.trimmed().isEmpty()) return FileOpText("A name cannot be empty.");
+  if (name == QLatin1String(".") || name == QLatin1String(".."))
+    return FileOpText("\"%1\" cannot be used as a name.").arg(name);
+  if (name.contains(QLatin1Char('/'))) return FileOpText("A name cannot contain \"/\".");
+  for (const QChar c : name)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return FileOpText("A name cannot contain control characters.");
+  if (name.toUtf8().size() > 255) return FileOpText("The name is too long.");
+  return QString();
+}
+
+void HMFileOpService::setNameAskerForTesting(NameAsker asker) { gPendingNameAsker = std::move(asker); }
+
+int HMFileOpService::createDir(const QString& parent, const QString& name, QString* outPath, QString* outReason) {
+  if (outPath) outPath->clear();
+  const QString into = FileOpClean(parent);
+  if (into.isEmpty() || !QFileInfo(into).isDir())
+    return FileOpFail(1016, FileOpText("The folder \"%1\" no longer exists.").arg(QDir::toNativeSeparators(into)),
+                      outReason, __FILE__, __LINE__);
+  QStringList tries;
+  if (!name.isEmpty()) {
+    if (const QString problem = nameProblem(name); !problem.isEmpty())
+      return FileOpFail(1006, problem, outReason, __FILE__, __LINE__);
+    tries << name;
+  } else {
+    const QString base = FileOpText("untitled folder");
+    tries << base;
+    for (int n = 2; n <= 999; ++n) tries << QStringLiteral("%1 %2").arg(base).arg(n);
+  }
+  for (const QString& candidate : tries) {
+    const QString path = into + QLatin1Char('/') + candidate;
+    // mkdir(2) fails on anything already there: the check and the making are one step.
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) {
+      if (outPath) *outPath = path;
+      return 0;
+    }
+    if (errno != EEXIST)
+      return FileOpFail(1003,
+                        FileOpText("The folder could not be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno))),
+                        outReason, __FILE__, __LINE__);
+  }
+  return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(tries.last()), outReason, __FILE__,
+                    __LINE__);
+}
+
+int HMFileOpService::rename(const QString& path, const QString& newName, QString* outPath, QString* outReason) {
+  if (outPath) outPath->clear();
+  const QString from = FileOpClean(path);
+  const QFileInfo source(from);
+  if (from.isEmpty() || !source.exists())
+    return FileOpFail(1016, FileOpText("\"%1\" no longer exists.").arg(QDir::toNativeSeparators(from)), outReason,
+                      __FILE__, __LINE__);
+  QString name = newName;
+  if (name.isEmpty()) {
+    if (gPendingNameAsker) {
+      name = gPendingNameAsker(source.fileName());
+    } else {
+      bool ok = false;
+      name = QInputDialog::getText(nullptr, FileOpText("Rename"), FileOpText("New name:"), QLineEdit::Normal,
+                                   source.fileName(), &ok);
+      if (!ok) name.clear();
+    }
+    if (name.isEmpty()) return 1007;
+  }
+  if (name == source.fileName()) {
+    if (outPath) *outPath = from;
+    return 0;
+  }
+  if (const QString problem = nameProblem(name); !problem.isEmpty())
+    return FileOpFail(1006, problem, outReason, __FILE__, __LINE__);
+  const QString to = source.absolutePath() + QLatin1Char('/') + name;
+  const QVExploreKey known = FileOpCatalogueKey(from, source.isDir());
+  const int err = FileOpRenameNoReplace(from, to);
+  if (err == EEXIST || err == ENOTEMPTY)
+    return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(name), outReason, __FILE__,
+                      __LINE__);
+  if (err != 0)
+    return FileOpFail(1003,
+                      FileOpText("\"%1\" could not be renamed: %2")
+                          .arg(source.fileName(), QString::fromLocal8Bit(std::strerror(err))),
+                      outReason, __FILE__, __LINE__);
+  FileOpCatalogueFollows(known, to, source.isDir());
+  if (outPath) *outPath = to;
+  return 0;
+}
+
+int HMFileOpService::moveSelection(const QStringList& paths, const QString& destination, QString* outReason) {
+  for (const QString& path : paths)
+    if (const int rc = FileOpTransfer(path, destination, false, outReason); rc != 0) return rc;
+  return 0;
+}
+
+int HMFileOpService::copySelection(const QStringList& paths, const QString& destination, QString* outReason) {
+  for (const QString& path : paths)
+    if (const int rc = FileOpTransfer(path, destination, true, outReason); rc != 0) return rc;
+  return 0;
+}

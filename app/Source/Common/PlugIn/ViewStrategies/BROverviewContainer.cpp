@@ -1,0 +1,83 @@
+// The overviews' virtual container: the item made and registered once, and its entry list.
+#include "BROverviewContainer.h"
+
+#include "QVExploreAlbum.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+
+BROverviewContainer::BROverviewContainer(const QString& name, const QString& context) : fContext(context) {
+  // An album needs no path; removed-marked, it is listed nowhere and its key still opens the
+  // overview (a folder of the catalogue is one of the disk).
+  fItem = new QVExploreAlbum();
+  fItem->setName(name);
+  fItem->setRemoved(true);
+}
+
+BROverviewContainer::~BROverviewContainer() {
+  // The item is one run's: it goes with its strategy while the catalogue still runs.
+  if (fKey.isValid() && QVExploreService::sRunning.load() && !QVExploreService::sAboutToShutdown.load())
+    if (QVExploreService* service = QVExploreService::sharedInstance()) service->remove(fKey, fContext, false);
+  fItem->Release();
+}
+
+int BROverviewContainer::ensureRegistered() {
+  std::lock_guard<std::mutex> lock(fLock);
+  if (fKey.isValid()) return 0;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return 1063;
+  const int rc = service->update(fItem, 0, fContext);
+  if (rc != 0) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  QVExploreItemLocker itemLock(fItem);
+  fKey = fItem->key();
+  return fKey.isValid() ? 0 : 1026;
+}
+
+QVExploreKey BROverviewContainer::key() const {
+  std::lock_guard<std::mutex> lock(fLock);
+  return fKey;
+}
+
+bool BROverviewContainer::isKey(const QVExploreKey& key) const {
+  std::lock_guard<std::mutex> lock(fLock);
+  return fKey.isValid() && key == fKey;
+}
+
+void BROverviewContainer::setEntries(const QList<QVExploreKey>& keys) {
+  std::lock_guard<std::mutex> lock(fLock);
+  fEntries.clear();
+  for (const QVExploreKey& key : keys)
+    if (key.isValid() && !fEntries.contains(key)) fEntries.append(key);
+}
+
+bool BROverviewContainer::addEntry(const QVExploreKey& key) {
+  std::lock_guard<std::mutex> lock(fLock);
+  if (!key.isValid() || fEntries.contains(key)) return false;
+  fEntries.append(key);
+  return true;
+}
+
+bool BROverviewContainer::removeEntry(const QVExploreKey& key) {
+  std::lock_guard<std::mutex> lock(fLock);
+  return fEntries.removeAll(key) > 0;
+}
+
+bool BROverviewContainer::hasEntry(const QVExploreKey& key) const {
+  std::lock_guard<std::mutex> lock(fLock);
+  return fEntries.contains(key);
+}
+
+QList<QVExploreKey> BROverviewContainer::entries() const {
+  std::lock_guard<std::mutex> lock(fLock);
+  return fEntries;
+}
+
+QVExploreSearchNode* BROverviewContainer::createScope() const {
+  auto* node = new QVExploreSearchNode();
+  node->leftParams().setItems(entries());
+  return node;
+}

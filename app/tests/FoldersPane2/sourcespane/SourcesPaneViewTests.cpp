@@ -1,0 +1,133 @@
+// The sources pane as a widget: as tall as its shown rows, selecting a place by GUID (opening
+// the folders above it, a row read later selected when it comes, reported only when asked and
+// never twice from inside a report), and the catalogued folders' "+" button and its drops.
+#include <QFile>
+#include <QTest>
+#include <QToolButton>
+
+#include "BRCatalogPaneCtrlr.h"
+#include "BRSourcesPane.h"
+#include "BRSourcesTreeView.h"
+#include "BRSourcesTreeViewModel.h"
+#include "QVExploreService.h"
+#include "SettingsTestSupport.h"
+#include "SourcesTestSupport.h"
+
+namespace {
+
+using sourcestest::SourcesTest;
+using sourcestest::WaitFor;
+
+class PaneView : public SourcesTest {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();
+    SourcesTest::SetUp();
+  }
+  void TearDown() override {
+    BRCatalogPaneCtrlr::setFolderChooserForTesting({});
+    SourcesTest::TearDown();
+  }
+  sourcestest::ToldBoxes fBoxes;
+  QStringList& fTold = fBoxes.told;
+};
+
+// The tree is as tall as its shown rows: none, the roots, then a root's children once expanded.
+TEST_F(PaneView, ThePaneIsAsTallAsItsShownRows) {
+  BRCatalogPaneCtrlr pane;
+  ASSERT_EQ(pane.initialize(nullptr, true), 0);
+  BRSourcesPane* widget = pane.pane();
+  widget->drawPane();
+  EXPECT_EQ(widget->getRowCount(), 0u);
+  EXPECT_EQ(widget->treeView()->height(), 0) << "the header alone";
+  ASSERT_NE(widget->addButton(), nullptr) << "the catalogued folders' pane has the + button";
+  catalogue("Shoots");
+  catalogue("Other");
+  pane.onSourcesChangedSlot();
+  ASSERT_TRUE(WaitFor([&] { return pane.viewModel()->rowCount() == 2; }));
+  widget->drawPane();
+  const int row = widget->treeView()->sizeHintForRow(0);
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(widget->getRowCount(), 2u);
+  EXPECT_EQ(widget->treeView()->height(), 2 * row + 2);
+  EXPECT_EQ(widget->flatIndex(pane.viewModel()->index(0, 0)), 0);
+  EXPECT_EQ(widget->flatIndex(pane.viewModel()->index(1, 0)), 1);
+  const QModelIndex shoots = pane.viewModel()->indexForGuid(guidOf("Shoots"));
+  widget->treeView()->expand(shoots);
+  ASSERT_TRUE(WaitFor([&] { return pane.viewModel()->rowCount(shoots) == 2; }));
+  widget->drawPane();
+  EXPECT_EQ(widget->getRowCount(), 4u);
+  EXPECT_EQ(widget->treeView()->height(), 4 * row + 2);
+  widget->treeView()->collapse(shoots);
+  EXPECT_EQ(widget->getRowCount(), 2u) << "a collapsed folder's rows are not counted";
+  EXPECT_FALSE(widget->isIndexPathVisible(pane.viewModel()->index(0, 0, shoots)));
+}
+
+// selectLocation: an empty GUID is refused; a folder deep below a root is selected once the
+// folders above it are read; it is reported only when asked, and a report from inside a report
+// is dropped.
+TEST_F(PaneView, SelectingAPlaceOpensTheFoldersAboveIt) {
+  catalogue("Shoots");
+  catalogue("Other");
+  BRCatalogPaneCtrlr pane;
+  ASSERT_EQ(pane.initialize(nullptr, true), 0);
+  ASSERT_TRUE(WaitFor([&] { return pane.viewModel()->rowCount() == 2; }));
+  QStringList reported;
+  QObject::connect(&pane, &BRSourcesPaneCtrlr::locationChanged, [&](const QString& guid) {
+    reported << guid;
+    pane.emitSourceChangedSignal(guid);  // chooses again from inside the report
+  });
+  EXPECT_EQ(pane.selectLocation(QString(), true, true, true), 1005);
+  const QString june = guidOf("Shoots/2024/June");
+  ASSERT_FALSE(june.isEmpty());
+  ASSERT_EQ(pane.selectLocation(june, true, false, true), 0);
+  const bool selected = WaitFor([&] {
+    return pane.pane()->selectedIndex() == pane.viewModel()->indexForGuid(june) && pane.pane()->selectedIndex().isValid();
+  });
+  if (!selected) {
+    const QModelIndex shoots = pane.viewModel()->indexForGuid(guidOf("Shoots"));
+    const QModelIndex y2024 = pane.viewModel()->indexForGuid(guidOf("Shoots/2024"));
+    FAIL() << "shoots expanded " << pane.treeView()->isExpanded(shoots) << " rows " << pane.viewModel()->rowCount(shoots)
+           << " 2024 " << y2024.isValid() << " expanded " << pane.treeView()->isExpanded(y2024) << " rows "
+           << pane.viewModel()->rowCount(y2024) << " june row " << pane.viewModel()->indexForGuid(june).isValid()
+           << " pending " << pane.pane()->pendingSelection().toStdString();
+  }
+  EXPECT_TRUE(pane.pane()->pendingSelection().isEmpty());
+  EXPECT_TRUE(reported.isEmpty()) << "not reported unless asked";
+  ASSERT_EQ(pane.selectLocation(guidOf("Other"), false, true, false), 0);
+  EXPECT_EQ(reported, QStringList{guidOf("Other")}) << "once, not again from inside the report";
+  EXPECT_EQ(pane.pane()->selectedIndex(), pane.viewModel()->indexForGuid(guidOf("Other")));
+  pane.pane()->clearSelection(false);
+  EXPECT_FALSE(pane.pane()->selectedIndex().isValid());
+}
+
+// The "+" button makes the chosen folder a catalogued folder (a cancel adds nothing); folders
+// dropped on it too, a file among them refused and said.
+TEST_F(PaneView, ThePlusButtonAndItsDropsAddCatalogedFolders) {
+  catalogue("Shoots");
+  BRCatalogPaneCtrlr pane;
+  ASSERT_EQ(pane.initialize(nullptr, true), 0);
+  ASSERT_TRUE(WaitFor([&] { return pane.viewModel()->rowCount() == 1; }));
+  QList<QVExploreKey> roots;
+  BRCatalogPaneCtrlr::setFolderChooserForTesting([] { return QString(); });
+  pane.pane()->addButton()->click();
+  ASSERT_EQ(QVExploreService::sharedInstance()->getRootCatalogedFolders(&roots), 0);
+  EXPECT_EQ(roots.size(), 1) << "cancelled";
+  const QString other = path("Other");
+  BRCatalogPaneCtrlr::setFolderChooserForTesting([other] { return other; });
+  pane.pane()->addButton()->click();
+  ASSERT_EQ(QVExploreService::sharedInstance()->getRootCatalogedFolders(&roots), 0);
+  EXPECT_EQ(roots.size(), 2);
+  EXPECT_TRUE(WaitFor([&] { return pane.viewModel()->indexForGuid(guidOf("Other")).isValid(); }));
+  QFile file(path("note.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_EQ(pane.addCatalogedFolders({path("note.txt"), path("Shoots/2025")}), 1);
+  ASSERT_EQ(fTold.size(), 1);
+  EXPECT_TRUE(fTold[0].contains("note.txt")) << fTold[0].toStdString();
+  ASSERT_EQ(QVExploreService::sharedInstance()->getRootCatalogedFolders(&roots), 0);
+  EXPECT_EQ(roots.size(), 3);
+}
+
+}  // namespace
+
