@@ -1,0 +1,64 @@
+// The browse controller and the single-photo view: the iterator over the grid, the view's
+// activation with the view switches, the photo it shows following the grid's selection, and the
+// arrow keys' steps.
+#include <QThread>
+
+#include "BRController.h"
+#include "BRDetailViewController.h"
+#include "BRDetailViewIterator.h"
+#include "BRGridController.h"
+#include "BRModelAdaptor.h"
+#include "QVPreviewSvc.h"
+
+void BRController::activateDetailView() {
+  if (!mDetailViewController || mShutdown) return;
+  if (!mDetailViewController->isActive()) {
+    // The shown photo's fit job must not wait behind the grid's queued preflight of equal priority.
+    if (mPreviewSvc && mGridController && !mGridPreflightPaused) {
+      mPreviewSvc->pauseByClient(mGridController->getPreviewSvcClientID());
+      mGridPreflightPaused = true;
+    }
+    if (mDetailViewIterator) mDetailViewIterator->reset(false);
+    mDetailViewController->activate();
+  }
+  showDetailPhoto();
+}
+
+void BRController::deactivateDetailView() {
+  if (mDetailViewController && mDetailViewController->isActive()) mDetailViewController->deactivate();
+  if (mGridPreflightPaused) {
+    if (mPreviewSvc && mGridController) mPreviewSvc->resumeByClient(mGridController->getPreviewSvcClientID());
+    mGridPreflightPaused = false;
+  }
+}
+
+void BRController::showDetailPhoto() {
+  if (!mDetailViewActive || !mDetailViewController || !mDetailViewController->isActive() || !mGridController) return;
+  const QVExploreKey most = mGridController->mostSelectedKey();
+  if (!most.isValid() || (mBrowseModel && mBrowseModel->isContainer(most))) return;
+  if (mDetailViewIterator) mDetailViewIterator->setCurrent(most, false);
+  mDetailViewController->load(most, false, false);
+}
+
+void BRController::handleLeftArrow() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (!mDetailViewIterator || !mDetailViewActive) return;
+  mDetailViewIterator->previous(true);
+  updateNavigationButtonStates();
+}
+
+void BRController::handleRightArrow() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (!mDetailViewIterator || !mDetailViewActive) return;
+  mDetailViewIterator->next(true);
+  updateNavigationButtonStates();
+}
+
+void BRController::onDetailViewImageChanged(const QVExploreKey& key) {
+  if (!mDetailViewActive || !mDetailViewController || !key.isValid()) return;
+  mDetailViewController->load(key, false, false);
+}
+
+void BRController::onDetailViewSelectionEmpty() {
+  if (mDetailViewActive) openGridView();
+}
