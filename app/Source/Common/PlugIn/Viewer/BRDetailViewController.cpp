@@ -339,6 +339,7 @@ void BRDetailViewController::zoomOutAtCenter() {
 void BRDetailViewController::zoomFit() {
   if (!mViewController) return;
   mViewController->zoomToFit(true);
+  mKeepActualPixels = false;
   if (mImageState == kStateActualPixels) mImageState = kStateFit;
 }
 

@@ -74,7 +74,8 @@ int BRDetailViewController::load(const QVExploreKey& key, bool force, bool provi
     mSnapshotKey = key;
   }
   mFitReadyShown = false;
-  mKeepActualPixels = previousState == kStateActualPixels;
+  // At 100 % the next photo is shown at 100 % too (also when stepping on before it arrived).
+  mKeepActualPixels = previousState == kStateActualPixels || (previousState == kStateNone && mKeepActualPixels);
   // A file gone since the listing, or one that crashed the application before: the unavailable
   // picture, without opening it.
   const bool gone = !sync && !QFileInfo::exists(path.path());

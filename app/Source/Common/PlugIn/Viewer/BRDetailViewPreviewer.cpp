@@ -12,13 +12,7 @@
 #include "QVCoreViewController.h"
 #include "QVCoreViewUpdateInfo.h"
 #include "QVLog.h"
-#include "QVMetaData.h"
 #include "PCStackDocCtrlr.h"
-
-namespace {
-// Quarter turns and flips an orientation value stands for: its sides swap for 5 to 8.
-bool Turned(int orientation) { return orientation >= 5 && orientation <= 8; }
-}  // namespace
 
 int BRDetailViewController::onLoadPreview(const QVExploreKey& key, bool first, bool rebuild) {
   if (!mActive) return 0;
@@ -66,26 +60,15 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
   }
   const bool full = type == BRDetailViewCache::kFullSize;
   const QSize bounds(QVImageGetWidth(best), QVImageGetHeight(best));
-  // A full-size document tells the photo's real size; a guessed one (the thumbnail's) gives way.
-  int orientation = 1;
-  if (full) {
-    QVMetaDataOrientation o = 1;
-    if (QVMetaDataRef meta = QVDocGetMetaData(doc); meta && QVMetaDataGetOrientation(meta, &o)) orientation = int(o);
-    mDocBounds = Turned(orientation) ? bounds.transposed() : bounds;
-  } else if (mDocBounds.isEmpty() || (bounds.width() > mDocBounds.width() && bounds.height() > mDocBounds.height())) {
+  // A full-size document tells the photo's real size (the decoders hand it upright); a guessed
+  // size (the thumbnail's) gives way to a larger document.
+  if (full || mDocBounds.isEmpty() || (bounds.width() > mDocBounds.width() && bounds.height() > mDocBounds.height()))
     mDocBounds = bounds;
-  }
   QVImageRetain(best);
   QVDocRelease(doc);
   mImageType = type == BRDetailViewCache::kNone ? BRDetailViewCache::kDownsizedComposite : type;
   mSnapshotType.store(mImageType);
-  int rc = loadQVImageIntoPreviewer(key, best, mImageState == kStateNone, mImageType);
-  if (rc == 0 && full && orientation != 1 && mImageProvider) {
-    // The full-size composite is stored as shot: turned upright for the view.
-    const QSize upright = Turned(orientation) ? bounds.transposed() : bounds;
-    rc = mImageProvider->rotate(orientation, 1, _QVSize{upright.width(), upright.height()});
-    if (rc == 0 && mViewController) mViewController->refreshPhotoSize();
-  }
+  const int rc = loadQVImageIntoPreviewer(key, best, mImageState == kStateNone, mImageType);
   QVImageRelease(best);
   if (rc != 0) return rc;
   mShowingImageOnly = false;
