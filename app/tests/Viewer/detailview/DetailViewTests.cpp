@@ -197,6 +197,30 @@ TEST_F(DetailView, DeactivationEmptiesTheQueueAndAnIdleViewRunsNoTimer) {
   EXPECT_EQ(viewController->dataProvider(), nullptr);
 }
 
+TEST_F(DetailView, ShrinkingNeverReloadsAndGrowingReloadsOnceAfterTheLastResize) {
+  std::atomic<int> decodes{0};
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams& p) {
+    if (p.fFlags & 0x4) ++decodes;
+    return 0;
+  });
+  detail->setResizeIntervalForTesting(100);
+  const QVExploreKey key = keyOf(jpeg(9));
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
+  QTRY_COMPARE_WITH_TIMEOUT(detail->loader()->fitJobCount(), 0, 5000);
+  const int before = decodes.load();
+  view->resize(700, 500);
+  QTest::qWait(600);  // past the interval and the loader's delay: nothing may come
+  EXPECT_EQ(decodes.load(), before) << "shrinking never reloads";
+  for (int w = 720; w <= 1000; w += 70) {
+    view->resize(w, 650);
+    QCoreApplication::processEvents();
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(decodes.load() > before, 10000);
+  QTest::qWait(600);
+  EXPECT_EQ(decodes.load(), before + 1) << "one reload after the last resize";
+}
+
 TEST_F(DetailView, WorkersFinishJobsWhileTheMainThreadSteps) {
   QList<QVExploreKey> keys;
   for (int i = 1; i <= browsetest::Fixtures::kJpegs; ++i) keys << keyOf(jpeg(i));

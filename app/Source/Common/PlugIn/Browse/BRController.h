@@ -874,7 +874,7 @@ class BRController : public QObject,
   // activates or deactivates it with the view switches.
   void showDetailPhoto();
   void activateDetailView();
-  void deactivateDetailView();
+  void deactivateDetailView(bool clearViewer = true);
   BRCompareController* mCompareController = nullptr;
   BRMapViewController* mMapViewController = nullptr;
   BRPreviewWatcher* mPreviewWatcher = nullptr;

@@ -24,8 +24,8 @@ void BRController::activateDetailView() {
   showDetailPhoto();
 }
 
-void BRController::deactivateDetailView() {
-  if (mDetailViewController && mDetailViewController->isActive()) mDetailViewController->deactivate();
+void BRController::deactivateDetailView(bool clearViewer) {
+  if (mDetailViewController && mDetailViewController->isActive()) mDetailViewController->deactivate(clearViewer);
   if (mGridPreflightPaused) {
     if (mPreviewSvc && mGridController) mPreviewSvc->resumeByClient(mGridController->getPreviewSvcClientID());
     mGridPreflightPaused = false;

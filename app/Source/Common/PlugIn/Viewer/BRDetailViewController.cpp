@@ -46,8 +46,6 @@ BRDetailViewController::BRDetailViewController(BRController* controller, KTZHost
     unavailable.fill(QColor(60, 60, 60));
   }
   mUnavailableImage = PCDocItem::createImageFromPicture(unavailable);
-  mDocCtrlrReleaseTimer.setObjectName(QStringLiteral("mDocCtrlrReleaseTimer"));
-  connect(&mDocCtrlrReleaseTimer, &QTimer::timeout, this, &BRDetailViewController::releaseDocControllers);
   mReloadTimer.setObjectName(QStringLiteral("mReloadTimer"));
   mReloadTimer.setSingleShot(true);
   mReloadTimer.setInterval(kReloadIntervalMs);
@@ -123,7 +121,6 @@ int BRDetailViewController::activate() {
     mView->setFocus(Qt::OtherFocusReason);
     mViewportSize = mView->size();
   }
-  mDocCtrlrReleaseTimer.start(kDocCtrlrReleaseIntervalMs);
   mActive = true;
   mPhotoCount = 0;
   if (mPreflight) mPreflight->clearHints();
@@ -131,11 +128,11 @@ int BRDetailViewController::activate() {
   return 0;
 }
 
-int BRDetailViewController::deactivate() {
+int BRDetailViewController::deactivate(bool clearViewer) {
   Q_ASSERT(QThread::currentThread() == thread());
   if (!mActive) return 0;
-  if (mViewController) mViewController->clearDataProvider();
-  if (mViewControllerNav) mViewControllerNav->clearDataProvider();
+  if (clearViewer && mViewController) mViewController->clearDataProvider();
+  if (clearViewer && mViewControllerNav) mViewControllerNav->clearDataProvider();
   mActive = false;
   if (mLoader) mLoader->deactivate();
   mResizeViewportTimer.stop();
@@ -145,7 +142,6 @@ int BRDetailViewController::deactivate() {
     mCommands.clear();
   }
   mReloadTimer.stop();
-  mDocCtrlrReleaseTimer.stop();
   for (const QMetaObject::Connection& c : mConnections) disconnect(c);
   mConnections.clear();
   if (mViewController) mViewController->setMaxMagnification(4.0f);
@@ -159,7 +155,6 @@ void BRDetailViewController::shutdown() {
   if (mShutdown) return;
   if (mActive) deactivate();
   mShutdown = true;
-  mDocCtrlrReleaseTimer.stop();
   mCommandQueueTimer.stop();
   delete mPreflight;
   mPreflight = nullptr;
@@ -393,8 +388,6 @@ void BRDetailViewController::onReloadPreviewsBecauseViewportChanged() {
   }
   if (mView) mViewportSize = mView->size();
 }
-
-void BRDetailViewController::releaseDocControllers() {}
 
 void BRDetailViewController::removeCacheEntry(const QVExploreKey& key) {
   if (mCache) mCache->remove(key);

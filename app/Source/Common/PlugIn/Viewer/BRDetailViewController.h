@@ -48,7 +48,6 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
     bool second;
   };
   static constexpr int kCommandQueueIntervalMs = 10;
-  static constexpr int kDocCtrlrReleaseIntervalMs = 500;
   static constexpr int kReloadIntervalMs = 100;
   static constexpr int kResizeViewportIntervalMs = 1000;
   static constexpr const char* kConfigExploreService_LogLevel = "detail_view_logging";
@@ -70,7 +69,9 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
 
   // Life cycle (main thread).
   int activate();
-  int deactivate();
+  // clearViewer false (the browse module left for the edit module): the viewer keeps the photo's
+  // picture, which the edit module shows at once.
+  int deactivate(bool clearViewer = true);
   void shutdown();
   bool isActive() const { return mActive; }
 
@@ -122,7 +123,6 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   void onMousePress(QMouseEvent* event);
   void onReloadTimer();
   void onSwipe(QPoint direction);
-  void releaseDocControllers();
   void onViewportResized();
   void onReloadPreviewsBecauseViewportChanged();
   void onReload();
@@ -199,7 +199,6 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   QTimer mCommandQueueTimer;
   QTimer mReloadTimer;
   QTimer mResizeViewportTimer;
-  QTimer mDocCtrlrReleaseTimer;
   QList<QMetaObject::Connection> mConnections;
   bool mShutdown = false;
 };
