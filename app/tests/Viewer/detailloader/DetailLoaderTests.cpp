@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "BRDetailViewLoader.h"
@@ -187,6 +188,55 @@ TEST_F(DetailLoader, AFailedJobReachesErrorAndItsFitJobStaysUntilDeactivation) {
   EXPECT_NE(loader->fitJobOf(key), 0) << "no retry storm on a broken file";
   loader->deactivate();
   EXPECT_EQ(loader->fitJobOf(key), 0);
+}
+
+TEST_F(DetailLoader, TheShownPhotoGoesBeforeQueuedJobsOfTheSamePriority) {
+  // Both workers held on two jobs; forty grid-like jobs of priority 120 queued behind them; then
+  // the shown photo's fit (also 120) is the next one decoded.
+  std::mutex lock;
+  std::condition_variable changed;
+  bool open = false;
+  int arrived = 0;
+  QStringList order;
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams& p) {
+    std::unique_lock<std::mutex> hold(lock);
+    order << p.fPath.filename();
+    ++arrived;
+    changed.notify_all();
+    changed.wait_for(hold, std::chrono::seconds(30), [&] { return open; });
+    return 0;
+  });
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  QList<QVRef<QVPreviewSvcParams>> grid;
+  for (int round = 0; round < 4; ++round)
+    for (int i = 1; i <= 10; ++i) {
+      QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(QVQtPath(jpeg(i))));
+      params->fKey = keyOf(jpeg(i));
+      params->fSize = QSize(100 + round, 100 + round);
+      params->fPriority = 120;
+      params->fClientID = 77;
+      params->fFlags = QVPreviewSvcParams::kFlagSkipMemoryCache;
+      ASSERT_EQ(service->queueJob(params.get()), 0);
+      grid << params;
+    }
+  {
+    std::unique_lock<std::mutex> hold(lock);
+    ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(30), [&] { return arrived >= 2; }));
+  }
+  loader->activate();
+  bool corrupt = false;
+  const QVExploreKey shown = keyOf(jpeg(12));
+  ASSERT_EQ(loader->loadFit(shown, kFit, true, true, corrupt), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(loader->fitJobOf(shown) != 0, 10000);
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    open = true;
+    changed.notify_all();
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") == 1, 30000);
+  std::lock_guard<std::mutex> hold(lock);
+  ASSERT_GE(order.size(), 3);
+  EXPECT_TRUE(order.mid(2, 2).contains(QFileInfo(jpeg(12)).fileName())) << order.join(' ').toStdString();
 }
 
 TEST_F(DetailLoader, TheLoopSleepsWhileNothingIsDue) {

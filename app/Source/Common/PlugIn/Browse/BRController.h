@@ -868,8 +868,6 @@ class BRController : public QObject,
   BRMenuController* mMenuController = nullptr;
   BRDetailViewController* mDetailViewController = nullptr;
   BRDetailViewIterator* mDetailViewIterator = nullptr;
-  // The grid's preflight held back while the single-photo view shows its photo.
-  bool mGridPreflightPaused = false;
   // Makes the single-photo view show the grid's most selected photo (while it is active), and
   // activates or deactivates it with the view switches.
   void showDetailPhoto();

@@ -8,16 +8,10 @@
 #include "BRDetailViewIterator.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
-#include "QVPreviewSvc.h"
 
 void BRController::activateDetailView() {
   if (!mDetailViewController || mShutdown) return;
   if (!mDetailViewController->isActive()) {
-    // The shown photo's fit job must not wait behind the grid's queued preflight of equal priority.
-    if (mPreviewSvc && mGridController && !mGridPreflightPaused) {
-      mPreviewSvc->pauseByClient(mGridController->getPreviewSvcClientID());
-      mGridPreflightPaused = true;
-    }
     if (mDetailViewIterator) mDetailViewIterator->reset(false);
     mDetailViewController->activate();
   }
@@ -26,10 +20,6 @@ void BRController::activateDetailView() {
 
 void BRController::deactivateDetailView(bool clearViewer) {
   if (mDetailViewController && mDetailViewController->isActive()) mDetailViewController->deactivate(clearViewer);
-  if (mGridPreflightPaused) {
-    if (mPreviewSvc && mGridController) mPreviewSvc->resumeByClient(mGridController->getPreviewSvcClientID());
-    mGridPreflightPaused = false;
-  }
 }
 
 void BRController::showDetailPhoto() {

@@ -221,6 +221,9 @@ int BRDetailViewLoader::loadFitImpl(const QVExploreKey& key, QSize size, bool cu
   params->fStateMachine = accurate ? QStringLiteral("accurate") : QStringLiteral("fast");
   const int rc = fPreviewSvc->queueJob(params.get());
   if (rc == 0 && params->fJobNumber != 0) {
+    // The shown photo goes before the grid's queued jobs of the same priority (its preflight);
+    // the grid keeps its client running, since the filmstrip's pictures come through it too.
+    if (current) fPreviewSvc->reorderJobsByKey({key});
     {
       QMutexLocker hold(&fFitLock);
       fFitJobs.insert(key, params->fJobNumber);
