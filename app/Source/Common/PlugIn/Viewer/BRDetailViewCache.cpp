@@ -2,8 +2,7 @@
 // limit, and the clear of purgeable entries one interval after the views were left.
 #include "BRDetailViewCache.h"
 
-#include <QReadLocker>
-#include <QWriteLocker>
+#include <mutex>
 
 #include <algorithm>
 
@@ -22,7 +21,7 @@ BRDetailViewCache::BRDetailViewCache() {
 }
 
 BRDetailViewCache::~BRDetailViewCache() {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   for (Entry& entry : fMap) releaseEntry(entry);
   fMap.clear();
 }
@@ -60,7 +59,7 @@ void BRDetailViewCache::store(const QVExploreKey& key, QVDocRef doc, bool settin
                               PCStackDocCtrlr* docCtrlr, bool fullSize, bool displayProfileApplied) {
   if (doc || docCtrlr) {
     const int weight = weightOf(doc, fullSize);
-    QWriteLocker hold(&fLock);
+    std::unique_lock<std::shared_mutex> hold(fLock);
     // References first: storing the same objects again never frees them.
     if (doc) QVDocRetain(doc);
     if (docCtrlr) docCtrlr->AddRef();
@@ -88,7 +87,7 @@ void BRDetailViewCache::store(const QVExploreKey& key, QVDocRef doc, bool settin
 }
 
 void BRDetailViewCache::storePurgeable(const QVExploreKey& key, bool purgeable) {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   auto it = fMap.find(key);
   if (it == fMap.end()) it = fMap.insert(key, Entry());
   it->purgeable = purgeable;
@@ -97,7 +96,7 @@ void BRDetailViewCache::storePurgeable(const QVExploreKey& key, bool purgeable) 
 void BRDetailViewCache::get(const QVExploreKey& key, QVDocRef& doc, bool& settingsBurned, int& stamp,
                             PCStackDocCtrlr*& docCtrlr, ImageType& type, bool& displayProfileApplied) {
   settingsBurned = false;
-  QReadLocker hold(&fLock);
+  std::shared_lock<std::shared_mutex> hold(fLock);
   auto it = fMap.constFind(key);
   if (it == fMap.constEnd()) return;
   doc = it->doc ? QVDocRetain(it->doc) : nullptr;
@@ -119,7 +118,7 @@ void BRDetailViewCache::get(const QVExploreKey& key, QVDocRef& doc, bool& settin
 
 bool BRDetailViewCache::getMetadata(const QVExploreKey& key, bool& settingsBurned, bool& fullSize) {
   settingsBurned = fullSize = false;
-  QReadLocker hold(&fLock);
+  std::shared_lock<std::shared_mutex> hold(fLock);
   auto it = fMap.constFind(key);
   if (it == fMap.constEnd()) return false;
   settingsBurned = it->settingsBurned;
@@ -128,13 +127,13 @@ bool BRDetailViewCache::getMetadata(const QVExploreKey& key, bool& settingsBurne
 }
 
 bool BRDetailViewCache::contains(const QVExploreKey& key) {
-  QReadLocker hold(&fLock);
+  std::shared_lock<std::shared_mutex> hold(fLock);
   return fMap.contains(key);
 }
 
 bool BRDetailViewCache::contains(const QVExploreKey& key, ImageType& type) {
   type = kNone;
-  QReadLocker hold(&fLock);
+  std::shared_lock<std::shared_mutex> hold(fLock);
   auto it = fMap.constFind(key);
   if (it == fMap.constEnd()) return false;
   type = it->imageType;
@@ -149,7 +148,7 @@ bool BRDetailViewCache::contains(const QVExploreKey& key, bool& fullSize) {
 }
 
 void BRDetailViewCache::remove(const QVExploreKey& key) {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   auto it = fMap.find(key);
   if (it == fMap.end()) return;
   releaseEntry(*it);
@@ -157,7 +156,7 @@ void BRDetailViewCache::remove(const QVExploreKey& key) {
 }
 
 void BRDetailViewCache::clearDocCtrlr(const QVExploreKey& key) {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   auto it = fMap.find(key);
   if (it == fMap.end() || !it->docCtrlr) return;
   it->docCtrlr->Release();
@@ -165,7 +164,7 @@ void BRDetailViewCache::clearDocCtrlr(const QVExploreKey& key) {
 }
 
 void BRDetailViewCache::clear() {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   for (auto it = fMap.begin(); it != fMap.end();) {
     if (it->purgeable) {
       releaseEntry(*it);
@@ -177,7 +176,7 @@ void BRDetailViewCache::clear() {
 }
 
 void BRDetailViewCache::reduce(const QVExploreKey& spared) {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   if (fMap.isEmpty()) return;
   struct Candidate {
     QVExploreKey key;
@@ -214,18 +213,18 @@ void BRDetailViewCache::cancelClearTimer() {
 }
 
 int BRDetailViewCache::count() const {
-  QReadLocker hold(&fLock);
+  std::shared_lock<std::shared_mutex> hold(fLock);
   return int(fMap.size());
 }
 
 int BRDetailViewCache::totalWeightMB() const {
-  QReadLocker hold(&fLock);
+  std::shared_lock<std::shared_mutex> hold(fLock);
   int total = 0;
   for (const Entry& entry : fMap) total += entry.doc ? entry.weightMB : kWeightMB;
   return total;
 }
 
 QList<QVExploreKey> BRDetailViewCache::keys() const {
-  QReadLocker hold(&fLock);
+  std::shared_lock<std::shared_mutex> hold(fLock);
   return fMap.keys();
 }

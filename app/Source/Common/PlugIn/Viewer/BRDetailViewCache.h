@@ -4,10 +4,10 @@
 
 #include <QMap>
 #include <QObject>
-#include <QReadWriteLock>
 #include <QTimer>
 
 #include <atomic>
+#include <shared_mutex>
 #include <cstdint>
 
 #include "CBaseCore.h"
@@ -96,7 +96,8 @@ class BRDetailViewCache : public QObject, public CBaseCore {
   static int weightOf(QVDocRef doc, bool fullSize);
 
   int fClearInterval = kClearIntervalMs;
-  mutable QReadWriteLock fLock;
+  // The standard lock (the thread checker follows it; Qt's own it does not).
+  mutable std::shared_mutex fLock;
   QMap<QVExploreKey, Entry> fMap;
   QTimer fClearTimer;
   std::atomic<int> fLimitMB{0};

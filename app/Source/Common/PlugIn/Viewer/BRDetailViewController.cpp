@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QScreen>
 #include <QThread>
 
@@ -81,7 +80,7 @@ void BRDetailViewController::loadConfig(QVConfig* config, const QString& name) {
 }
 
 bool BRDetailViewController::isCurrent(const QVExploreKey& key) const {
-  QMutexLocker hold(&mSnapshotMutex);
+  std::lock_guard<std::mutex> hold(mSnapshotMutex);
   return key.isValid() && key == mSnapshotKey;
 }
 
@@ -138,7 +137,7 @@ int BRDetailViewController::deactivate(bool clearViewer) {
   mResizeViewportTimer.stop();
   mCommandQueueTimer.stop();
   {
-    QMutexLocker hold(&mCommandMutex);
+    std::lock_guard<std::mutex> hold(mCommandMutex);
     mCommands.clear();
   }
   mReloadTimer.stop();
@@ -179,7 +178,7 @@ void BRDetailViewController::traceViewRect() {
 
 void BRDetailViewController::queueCommand(BRDetailViewCmd command, const QVExploreKey& key, bool first, bool second) {
   {
-    QMutexLocker hold(&mCommandMutex);
+    std::lock_guard<std::mutex> hold(mCommandMutex);
     mCommands.append({command, key, first, second});
   }
   if (QThread::currentThread() == thread()) {
@@ -190,7 +189,7 @@ void BRDetailViewController::queueCommand(BRDetailViewCmd command, const QVExplo
 }
 
 int BRDetailViewController::queuedCommandCount() const {
-  QMutexLocker hold(&mCommandMutex);
+  std::lock_guard<std::mutex> hold(mCommandMutex);
   return int(mCommands.size());
 }
 
@@ -203,7 +202,7 @@ void BRDetailViewController::dispatchCommands() {
   const bool mayLoad = !fullscreen || fullscreen->doLoadOtherPreviews();
   QList<BRDetailViewCmdRec> copy, heldBack;
   {
-    QMutexLocker hold(&mCommandMutex);
+    std::lock_guard<std::mutex> hold(mCommandMutex);
     copy.swap(mCommands);
   }
   for (const BRDetailViewCmdRec& record : copy) {
@@ -222,7 +221,7 @@ void BRDetailViewController::dispatchCommands() {
         const int rc = onLoadPreview(record.key, record.first, record.second);
         mLoadingPreview = false;
         if (rc == 1066) {
-          QMutexLocker hold(&mCommandMutex);
+          std::lock_guard<std::mutex> hold(mCommandMutex);
           mCommands.append(record);
         }
         break;
@@ -238,7 +237,7 @@ void BRDetailViewController::dispatchCommands() {
         break;
     }
   }
-  QMutexLocker hold(&mCommandMutex);
+  std::lock_guard<std::mutex> hold(mCommandMutex);
   if (!heldBack.isEmpty() && mActive) mCommands = heldBack + mCommands;
   if (mCommands.isEmpty()) mCommandQueueTimer.stop();
 }

@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 
 #include "BRDetailViewCache.h"
@@ -180,7 +180,7 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   QSize mDocBounds;
   QVExploreKey mCurrentKey;
   // The shown photo as the worker threads read it.
-  mutable QMutex mSnapshotMutex;
+  mutable std::mutex mSnapshotMutex;
   QVExploreKey mSnapshotKey;
   std::atomic<int> mSnapshotType{0};
   bool mActive = false;
@@ -194,7 +194,7 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   bool mFitReadyShown = false;
   // The photo before was shown at 100 %: the next one is too.
   bool mKeepActualPixels = false;
-  mutable QMutex mCommandMutex;
+  mutable std::mutex mCommandMutex;
   QList<BRDetailViewCmdRec> mCommands;
   QTimer mCommandQueueTimer;
   QTimer mReloadTimer;

@@ -2,7 +2,6 @@
 // (wrapping only in a multi-selection), the grid's selection following single steps.
 #include "BRDetailViewIterator.h"
 
-#include <QReadLocker>
 #include <QSet>
 
 #include "BRGridControllerBase.h"
@@ -90,7 +89,7 @@ int BRDetailViewIterator::computePreviousValidIndex(int start, bool wrap) const 
 }
 
 QList<QVExploreKey> BRDetailViewIterator::getNextNKeys(int n, const QVExploreKey& from) const {
-  QReadLocker hold(&fLock);
+  std::shared_lock<std::shared_mutex> hold(fLock);
   QList<QVExploreKey> out;
   if (fIndex == -1) return out;
   const int start = from.isValid() ? int(fKeys.indexOf(from)) : fIndex;
@@ -100,7 +99,7 @@ QList<QVExploreKey> BRDetailViewIterator::getNextNKeys(int n, const QVExploreKey
 }
 
 QList<QVExploreKey> BRDetailViewIterator::getPreviousNKeys(int n, const QVExploreKey& from) const {
-  QReadLocker hold(&fLock);
+  std::shared_lock<std::shared_mutex> hold(fLock);
   QList<QVExploreKey> out;
   if (fIndex == -1) return out;
   const int start = from.isValid() ? int(fKeys.indexOf(from)) : fIndex;
@@ -121,7 +120,7 @@ QVExploreKey BRDetailViewIterator::getPreviousKey(const QVExploreKey& from) cons
 }
 
 void BRDetailViewIterator::clear() {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   fMulti = false;
   fIndex = -1;
   fCurrent = QVExploreKey();
@@ -129,7 +128,7 @@ void BRDetailViewIterator::clear() {
 }
 
 void BRDetailViewIterator::setCurrentIndex(int index) {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   fIndex = index;
   fCurrent = index >= 0 && index < fKeys.size() ? fKeys[index] : QVExploreKey();
 }
@@ -137,7 +136,7 @@ void BRDetailViewIterator::setCurrentIndex(int index) {
 bool BRDetailViewIterator::setCurrent(const QVExploreKey& key, bool signal) {
   bool found = false;
   {
-    QWriteLocker hold(&fLock);
+    std::unique_lock<std::shared_mutex> hold(fLock);
     if (fKeys.isEmpty()) {
       fIndex = -1;
       fCurrent = QVExploreKey();
@@ -176,7 +175,7 @@ QVExploreKey BRDetailViewIterator::gridLocation() const {
 
 void BRDetailViewIterator::reset(bool signal) {
   {
-    QWriteLocker hold(&fLock);
+    std::unique_lock<std::shared_mutex> hold(fLock);
     fLocation = gridLocation();
     fDirection = 1;
     fCurrent = QVExploreKey();
@@ -209,7 +208,7 @@ void BRDetailViewIterator::onSelectionChanged() {
   if (!fGrid) return;
   bool stepAfter = false, emptied = false;
   {
-    QWriteLocker hold(&fLock);
+    std::unique_lock<std::shared_mutex> hold(fLock);
     const int n = fGrid->selectionCount();
     const bool moved = gridLocation() != fLocation;
     if (n <= 1) {
@@ -255,12 +254,12 @@ void BRDetailViewIterator::onSelectionChanged() {
   if (emptied) emit emptySelection();
   if (stepAfter) {
     // The photo that followed the vanished one (or the last photo when it was the last).
-    QWriteLocker hold(&fLock);
+    std::unique_lock<std::shared_mutex> hold(fLock);
     stepForward(true, &hold);
   }
 }
 
-QVExploreKey BRDetailViewIterator::stepForward(bool signal, QWriteLocker* locker) {
+QVExploreKey BRDetailViewIterator::stepForward(bool signal, std::unique_lock<std::shared_mutex>* locker) {
   fDirection = 1;
   const int last = lastShowable();
   if (fIndex < last) {
@@ -274,19 +273,19 @@ QVExploreKey BRDetailViewIterator::stepForward(bool signal, QWriteLocker* locker
   fCurrent = current();
   const QVExploreKey key = fCurrent;
   const bool single = !fMulti;
-  if (locker) locker->unlock();
+  if (locker && locker->owns_lock()) locker->unlock();
   if (single) selectInGrid(key);
   if (signal) emit imageChanged(key);
   return key;
 }
 
 QVExploreKey BRDetailViewIterator::next(bool signal) {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   return stepForward(signal, &hold);
 }
 
 QVExploreKey BRDetailViewIterator::previous(bool signal) {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   fDirection = 0;
   if (fIndex == firstShowable()) {
     if (fMulti) fIndex = lastShowable();
@@ -312,7 +311,7 @@ void BRDetailViewIterator::selectInGrid(const QVExploreKey& key) {
 }
 
 void BRDetailViewIterator::removeKeyFromIterator(const QVExploreKey& key) {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   if (!fKeys.contains(key)) return;
   fKeys.removeAll(key);
   if (fKeys.size() == 1) {
@@ -324,14 +323,14 @@ void BRDetailViewIterator::removeKeyFromIterator(const QVExploreKey& key) {
 
 void BRDetailViewIterator::rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) {
   if (!oldKey.isValid() || !newKey.isValid()) return;
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   if (fCurrent == oldKey) fCurrent = newKey;
   const int at = int(fKeys.indexOf(oldKey));
   if (at >= 0) fKeys[at] = newKey;
 }
 
 void BRDetailViewIterator::setKeysForTesting(const QList<QVExploreKey>& keys, bool multi, int index) {
-  QWriteLocker hold(&fLock);
+  std::unique_lock<std::shared_mutex> hold(fLock);
   fKeys = keys;
   fMulti = multi;
   fIndex = index;

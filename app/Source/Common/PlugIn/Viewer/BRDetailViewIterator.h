@@ -4,8 +4,9 @@
 
 #include <QList>
 #include <QObject>
-#include <QReadWriteLock>
-#include <QWriteLocker>
+
+#include <mutex>
+#include <shared_mutex>
 
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
@@ -77,7 +78,7 @@ class BRDetailViewIterator : public QObject {
   QList<QVExploreKey> sortedSelectionKeys() const;
   QVExploreKey gridLocation() const;
   // The forward step under a held lock (released before the grid is touched).
-  QVExploreKey stepForward(bool signal, QWriteLocker* locker);
+  QVExploreKey stepForward(bool signal, std::unique_lock<std::shared_mutex>* locker);
   void selectInGrid(const QVExploreKey& key);
 
   ZarvoBrowserController* fGrid;
@@ -87,6 +88,6 @@ class BRDetailViewIterator : public QObject {
   QVExploreKey fCurrent;
   QList<QVExploreKey> fKeys;
   int fDirection = 1;
-  mutable QReadWriteLock fLock;
+  mutable std::shared_mutex fLock;
   QVExploreKey fLocation;
 };

@@ -2,7 +2,6 @@
 // then the loader's fit preview, then at 100 % on demand; results land in the document cache and
 // reach the viewer through the command queue.
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QThread>
 
 #include "BRController.h"
@@ -70,7 +69,7 @@ int BRDetailViewController::load(const QVExploreKey& key, bool force, bool provi
   unload(false);
   mCurrentKey = key;
   {
-    QMutexLocker hold(&mSnapshotMutex);
+    std::lock_guard<std::mutex> hold(mSnapshotMutex);
     mSnapshotKey = key;
   }
   mFitReadyShown = false;
@@ -284,7 +283,7 @@ void BRDetailViewController::unload(bool providerFlag) {
   mImageProvider = nullptr;
   mCurrentKey = QVExploreKey();
   {
-    QMutexLocker hold(&mSnapshotMutex);
+    std::lock_guard<std::mutex> hold(mSnapshotMutex);
     mSnapshotKey = QVExploreKey();
   }
   mImageState = kStateNone;

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 
 #include "BRDetailViewTrace.h"
 #include "HMUtils.h"
@@ -32,8 +31,8 @@ BRDetailViewLoader::BRDetailViewLoader(std::function<bool()> fastMode) : fFastMo
 BRDetailViewLoader::~BRDetailViewLoader() {
   fRunning.store(false);
   {
-    QMutexLocker hold(&fQueueLock);
-    fQueueChanged.wakeAll();
+    std::unique_lock<std::mutex> hold(fQueueLock);
+    fQueueChanged.notify_all();
   }
   wait();  // the loop never blocks in the service: it ends within one pass
   if (fPreviewSvc) {
@@ -56,7 +55,7 @@ QVQtPath BRDetailViewLoader::pathOf(const QVExploreKey& key) const {
 
 void BRDetailViewLoader::activate() {
   {
-    QMutexLocker hold(&fQueueLock);
+    std::unique_lock<std::mutex> hold(fQueueLock);
     fJustActivated = true;
     fLastCurrent = QVExploreKey();
   }
@@ -68,9 +67,9 @@ void BRDetailViewLoader::deactivate() {
   fRunning.store(false);
   fActualPixelsCounter.store(0);
   {
-    QMutexLocker hold(&fQueueLock);
+    std::unique_lock<std::mutex> hold(fQueueLock);
     fPending.clear();
-    fQueueChanged.wakeAll();
+    fQueueChanged.notify_all();
   }
   if (!wait(kDeactivateWaitMs)) {
     static std::atomic<bool> logged{false};
@@ -81,15 +80,15 @@ void BRDetailViewLoader::deactivate() {
   }
   if (fPreviewSvc && fClientID != -1) fPreviewSvc->clearProcessingByClient(fClientID, {});
   {
-    QMutexLocker hold(&fEmbeddedLock);
+    std::unique_lock<std::mutex> hold(fEmbeddedLock);
     fEmbeddedJobs.clear();
   }
   {
-    QMutexLocker hold(&fFitLock);
+    std::unique_lock<std::mutex> hold(fFitLock);
     fFitJobs.clear();
   }
   {
-    QMutexLocker hold(&fCompositeLock);
+    std::unique_lock<std::mutex> hold(fCompositeLock);
     fCompositeJob = 0;
     fCompositeKey = QVExploreKey();
   }
@@ -109,7 +108,7 @@ int BRDetailViewLoader::loadFit(const QVExploreKey& key, QSize size, bool accura
   load.queuedAt = NowMs();
   load.delay = fFitDelay;
   load.accurate = accurate && !IsSync(key);
-  QMutexLocker hold(&fQueueLock);
+  std::unique_lock<std::mutex> hold(fQueueLock);
   if (current) {
     // A deliberate open (right after activation, or after a pause in stepping) waits for nothing;
     // quick steps keep the delay, so photos only passed over get no job.
@@ -124,14 +123,14 @@ int BRDetailViewLoader::loadFit(const QVExploreKey& key, QSize size, bool accura
   for (const _PhotoLoad& pending : fPending)
     if (pending.key.compare(key)) return 0;
   fPending.append(load);
-  fQueueChanged.wakeAll();
+  fQueueChanged.notify_all();
   return 0;
 }
 
 int BRDetailViewLoader::clearQueuedEntries(_PhotoLoad::_Type type) {
   int removed = 0;
   {
-    QMutexLocker hold(&fQueueLock);
+    std::unique_lock<std::mutex> hold(fQueueLock);
     for (int i = int(fPending.size()) - 1; i >= 0; --i)
       if (fPending[i].type == type) {
         fPending.removeAt(i);
@@ -147,7 +146,7 @@ void BRDetailViewLoader::run() {
   while (fRunning.load()) {
     due.clear();
     {
-      QMutexLocker hold(&fQueueLock);
+      std::unique_lock<std::mutex> hold(fQueueLock);
       const int64_t now = NowMs();
       int64_t earliest = -1;
       for (int i = int(fPending.size()) - 1; i >= 0; --i) {
@@ -164,9 +163,9 @@ void BRDetailViewLoader::run() {
         if (!fRunning.load()) break;
         // Asleep until the earliest request is due, a new one arrives or the loop stops.
         if (earliest < 0)
-          fQueueChanged.wait(&fQueueLock);
+          fQueueChanged.wait(hold);
         else
-          fQueueChanged.wait(&fQueueLock, QDeadlineTimer(std::max<int64_t>(1, earliest - now)));
+          fQueueChanged.wait_for(hold, std::chrono::milliseconds(std::max<int64_t>(1, earliest - now)));
         fWakes.fetch_add(1);
         continue;
       }
@@ -190,7 +189,7 @@ int BRDetailViewLoader::loadFitImpl(const QVExploreKey& key, QSize size, bool cu
   // The shown photo's fit stops any 100 % render in progress.
   if (current) cancelCurrentCompositeJob();
   {
-    QMutexLocker hold(&fFitLock);
+    std::unique_lock<std::mutex> hold(fFitLock);
     auto it = fFitJobs.constFind(key);
     if (it != fFitJobs.constEnd()) {
       const int rc = fPreviewSvc->setJobPriority(it.value(), priority);
@@ -225,7 +224,7 @@ int BRDetailViewLoader::loadFitImpl(const QVExploreKey& key, QSize size, bool cu
     // the grid keeps its client running, since the filmstrip's pictures come through it too.
     if (current) fPreviewSvc->reorderJobsByKey({key});
     {
-      QMutexLocker hold(&fFitLock);
+      std::unique_lock<std::mutex> hold(fFitLock);
       fFitJobs.insert(key, params->fJobNumber);
     }
     log(QStringLiteral("BRDetailViewLoader(%1)::loadFitImpl(%2) job ID: %3 current: %4 file: %5")
@@ -248,7 +247,7 @@ int BRDetailViewLoader::loadActualPixels(const QVExploreKey& key, bool& corrupt)
   if (!fPreviewSvc) return 1026;
   log(QStringLiteral("BRDetailViewLoader(%1)::loadActualPixels(%2)").arg(fName, key.show()));
   {
-    QMutexLocker hold(&fCompositeLock);
+    std::unique_lock<std::mutex> hold(fCompositeLock);
     if (fCompositeJob != 0 && fCompositeKey == key) {
       log(QStringLiteral("BRDetailViewLoader:loadActualPixels() job is already running."));
       return 0;
@@ -271,7 +270,7 @@ int BRDetailViewLoader::loadActualPixels(const QVExploreKey& key, bool& corrupt)
   params->fFlags = kFlagsFullSize;
   const int rc = fPreviewSvc->queueJob(params.get());
   {
-    QMutexLocker hold(&fCompositeLock);
+    std::unique_lock<std::mutex> hold(fCompositeLock);
     fCompositeJob = params->fJobNumber;
     fCompositeKey = key;
   }
@@ -298,7 +297,7 @@ int BRDetailViewLoader::loadEmbeddedJpeg(const QVExploreKey& key, QSize size, bo
     return 1026;
   }
   {
-    QMutexLocker hold(&fEmbeddedLock);
+    std::unique_lock<std::mutex> hold(fEmbeddedLock);
     if (fEmbeddedJobs.contains(key)) return 0;
   }
   QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(path));
@@ -316,7 +315,7 @@ int BRDetailViewLoader::loadEmbeddedJpeg(const QVExploreKey& key, QSize size, bo
   }
   BRDetailViewTrace::line(QStringLiteral("queueJobLoadEmbeddedJpeg %1").arg(path.path()));
   if (params->fJobNumber != 0) {
-    QMutexLocker hold(&fEmbeddedLock);
+    std::unique_lock<std::mutex> hold(fEmbeddedLock);
     fEmbeddedJobs.insert(key, params->fJobNumber);
   }
   log(QStringLiteral("BRDetailViewLoader(%1)::loadEmbeddedJpeg(%2) job: %3").arg(fName, path.path()).arg(params->fJobNumber));
@@ -324,11 +323,11 @@ int BRDetailViewLoader::loadEmbeddedJpeg(const QVExploreKey& key, QSize size, bo
 }
 
 namespace {
-int CancelAllBut(QVPreviewSvc* service, QMutex& lock, QMap<QVExploreKey, int64_t>& table,
+int CancelAllBut(QVPreviewSvc* service, std::mutex& lock, QMap<QVExploreKey, int64_t>& table,
                  const QList<QVExploreKey>& keep) {
   QList<int64_t> jobs;
   {
-    QMutexLocker hold(&lock);
+    std::unique_lock<std::mutex> hold(lock);
     for (auto it = table.begin(); it != table.end();) {
       if (keep.contains(it.key())) {
         ++it;
@@ -358,7 +357,7 @@ int BRDetailViewLoader::cancelCurrentCompositeJob() {
   int64_t job = 0;
   QVExploreKey key;
   {
-    QMutexLocker hold(&fCompositeLock);
+    std::unique_lock<std::mutex> hold(fCompositeLock);
     if (fCompositeJob == 0) return 0;
     job = fCompositeJob;
     key = fCompositeKey;
@@ -387,7 +386,7 @@ void BRDetailViewLoader::previewReady(const QVPreviewSvcInfo& info) {
     if (latest) {
       log(QStringLiteral("BRDetailViewLoader(%1)::previewReady() job id: %2  key: %3").arg(fName).arg(info.jobNumber).arg(key.show()));
       {
-        QMutexLocker hold(&fFitLock);
+        std::unique_lock<std::mutex> hold(fFitLock);
         if (flags & kFlagsFullSize)
           ++fFullCount;
         else
@@ -397,7 +396,7 @@ void BRDetailViewLoader::previewReady(const QVPreviewSvcInfo& info) {
     } else if (raw && flags == kFlagsFit) {
       BRDetailViewTrace::line(QStringLiteral("magicReady %1").arg(params->fPath.path()));
       {
-        QMutexLocker hold(&fEmbeddedLock);
+        std::unique_lock<std::mutex> hold(fEmbeddedLock);
         fEmbeddedJobs.remove(key);
       }
       if (fFastMode && fFastMode())
@@ -409,10 +408,10 @@ void BRDetailViewLoader::previewReady(const QVPreviewSvcInfo& info) {
     }
   }
   {
-    QMutexLocker hold(&fFitLock);
+    std::unique_lock<std::mutex> hold(fFitLock);
     fFitJobs.remove(key);
   }
-  QMutexLocker hold(&fCompositeLock);
+  std::unique_lock<std::mutex> hold(fCompositeLock);
   if (fCompositeJob != 0 && info.jobNumber == fCompositeJob) {
     fCompositeJob = 0;
     fCompositeKey = QVExploreKey();
@@ -422,7 +421,7 @@ void BRDetailViewLoader::previewReady(const QVPreviewSvcInfo& info) {
 void BRDetailViewLoader::previewError(const QVPreviewSvcInfo& info) {
   log(QStringLiteral("BRDetailViewLoader(%1)::previewError() key: %2").arg(fName, info.key.show()));
   if (fListener) fListener->error(info.key);
-  QMutexLocker hold(&fCompositeLock);
+  std::unique_lock<std::mutex> hold(fCompositeLock);
   if (fCompositeJob != 0 && info.jobNumber == fCompositeJob) {
     fCompositeJob = 0;
     fCompositeKey = QVExploreKey();
@@ -430,26 +429,26 @@ void BRDetailViewLoader::previewError(const QVPreviewSvcInfo& info) {
 }
 
 int BRDetailViewLoader::pendingCount() const {
-  QMutexLocker hold(&fQueueLock);
+  std::unique_lock<std::mutex> hold(fQueueLock);
   return int(fPending.size());
 }
 
 int BRDetailViewLoader::fitJobCount() const {
-  QMutexLocker hold(&fFitLock);
+  std::unique_lock<std::mutex> hold(fFitLock);
   return int(fFitJobs.size());
 }
 
 int64_t BRDetailViewLoader::fitJobOf(const QVExploreKey& key) const {
-  QMutexLocker hold(&fFitLock);
+  std::unique_lock<std::mutex> hold(fFitLock);
   return fFitJobs.value(key, 0);
 }
 
 int64_t BRDetailViewLoader::currentCompositeJob() const {
-  QMutexLocker hold(&fCompositeLock);
+  std::unique_lock<std::mutex> hold(fCompositeLock);
   return fCompositeJob;
 }
 
 int BRDetailViewLoader::embeddedJobCount() const {
-  QMutexLocker hold(&fEmbeddedLock);
+  std::unique_lock<std::mutex> hold(fEmbeddedLock);
   return int(fEmbeddedJobs.size());
 }

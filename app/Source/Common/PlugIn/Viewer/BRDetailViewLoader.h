@@ -4,13 +4,13 @@
 #pragma once
 
 #include <QMap>
-#include <QMutex>
 #include <QSize>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <functional>
 
@@ -99,7 +99,7 @@ class BRDetailViewLoader : public QThread, public IPreviewSvcListener {
   QVPreviewSvc* fPreviewSvc = nullptr;
   int32_t fClientID = -1;
 
-  mutable QMutex fCompositeLock;
+  mutable std::mutex fCompositeLock;
   int64_t fCompositeJob = 0;
   QVExploreKey fCompositeKey;
 
@@ -108,15 +108,15 @@ class BRDetailViewLoader : public QThread, public IPreviewSvcListener {
   std::atomic<int> fActualPixelsCounter{0};
   std::atomic<int> fWakes{0};
 
-  mutable QMutex fEmbeddedLock;
+  mutable std::mutex fEmbeddedLock;
   QMap<QVExploreKey, int64_t> fEmbeddedJobs;
-  mutable QMutex fFitLock;
+  mutable std::mutex fFitLock;
   QMap<QVExploreKey, int64_t> fFitJobs;
   float fFitTime = 0, fFullTime = 0;
   int fFitCount = 0, fFullCount = 0;
 
-  mutable QMutex fQueueLock;
-  QWaitCondition fQueueChanged;
+  mutable std::mutex fQueueLock;
+  std::condition_variable fQueueChanged;
   QList<_PhotoLoad> fPending;
   // The deliberate-open rule: the shown photo's request is due at once right after activation
   // or when the shown photo last changed at least the fit delay ago.
