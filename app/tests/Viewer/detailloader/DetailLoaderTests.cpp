@@ -10,6 +10,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "BRDetailViewLoader.h"
 #include "BrowseFixtures.h"
@@ -23,7 +25,7 @@ namespace {
 class Recording : public IDetailViewLoaderListener {
  public:
   struct Heard {
-    QString kind;
+    std::string kind;
     QVExploreKey key;
     int32_t flags = 0;
     int32_t priority = 0;
@@ -34,11 +36,12 @@ class Recording : public IDetailViewLoaderListener {
   void lowResPreviewReady(const QVExploreKey& key, QVPreviewSvcRunnable* job) override {
     add(heard("lowRes", key, job));
   }
-  QList<Heard> all() const {
+  // A deep copy (no list shared with the service's threads).
+  std::vector<Heard> all() const {
     std::lock_guard<std::mutex> hold(fLock);
     return fHeard;
   }
-  int count(const QString& kind) const {
+  int count(const std::string& kind) const {
     int n = 0;
     for (const Heard& h : all()) n += h.kind == kind ? 1 : 0;
     return n;
@@ -55,10 +58,10 @@ class Recording : public IDetailViewLoaderListener {
   }
   void add(const Heard& h) {
     std::lock_guard<std::mutex> hold(fLock);
-    fHeard << h;
+    fHeard.push_back(h);
   }
   mutable std::mutex fLock;
-  QList<Heard> fHeard;
+  std::vector<Heard> fHeard;
 };
 
 class DetailLoader : public browsetest::ServicesTest {
@@ -104,8 +107,8 @@ TEST_F(DetailLoader, TheDeliberateOpenIsDueAtOnceAndQuickStepsWait) {
   EXPECT_FALSE(corrupt);
   QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") == 1, 20000);
   EXPECT_LT(clock.elapsed(), 5000);
-  EXPECT_EQ(listener.all().first().priority, 120);
-  EXPECT_EQ(listener.all().first().flags, 0x4);
+  EXPECT_EQ(listener.all().front().priority, 120);
+  EXPECT_EQ(listener.all().front().flags, 0x4);
   // Quick steps: the first step after a pause is due at once, the photos passed over within the
   // delay after it get no job, the last one gets its job once the delay passed.
   loader->setFitDelayForTesting(300);
@@ -138,7 +141,7 @@ TEST_F(DetailLoader, TwoRequestsOfOnePhotoMakeOneJobAndTheShownPhotoDropsWaiting
   ASSERT_EQ(loader->loadFit(keyOf(jpeg(9)), kFit, true, true, corrupt), 0);
   EXPECT_LE(loader->pendingCount(), 1) << "the newly shown photo drops the waiting neighbours";
   QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") == 2, 20000);
-  EXPECT_EQ(listener.all().last().key, keyOf(jpeg(9)));
+  EXPECT_EQ(listener.all().back().key, keyOf(jpeg(9)));
   EXPECT_EQ(decoded().count(QFileInfo(jpeg(7)).fileName()), 0);
   EXPECT_EQ(decoded().count(QFileInfo(jpeg(8)).fileName()), 0);
 }
@@ -162,7 +165,7 @@ TEST_F(DetailLoader, OneActualPixelsJobAtATimeWithRisingPriorities) {
   EXPECT_NE(loader->currentCompositeJob(), first) << "another photo: the first job cancelled";
   open.store(true);
   QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") >= 1, 20000);
-  const Recording::Heard last = listener.all().last();
+  const Recording::Heard last = listener.all().back();
   EXPECT_EQ(last.key, b);
   EXPECT_EQ(last.flags, 0x80);
   EXPECT_EQ(last.priority, 122);
@@ -174,7 +177,7 @@ TEST_F(DetailLoader, OneActualPixelsJobAtATimeWithRisingPriorities) {
   loader->activate();
   ASSERT_EQ(loader->loadActualPixels(a, corrupt), 0);
   QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") >= 2, 20000);
-  EXPECT_EQ(listener.all().last().priority, 121);
+  EXPECT_EQ(listener.all().back().priority, 121);
 }
 
 TEST_F(DetailLoader, AFailedJobReachesErrorAndItsFitJobStaysUntilDeactivation) {
@@ -184,7 +187,7 @@ TEST_F(DetailLoader, AFailedJobReachesErrorAndItsFitJobStaysUntilDeactivation) {
   const QVExploreKey key = keyOf(jpeg(3));
   ASSERT_EQ(loader->loadFit(key, kFit, true, true, corrupt), 0);
   QTRY_VERIFY_WITH_TIMEOUT(listener.count("error") == 1, 20000);
-  EXPECT_EQ(listener.all().first().key, key);
+  EXPECT_EQ(listener.all().front().key, key);
   EXPECT_NE(loader->fitJobOf(key), 0) << "no retry storm on a broken file";
   loader->deactivate();
   EXPECT_EQ(loader->fitJobOf(key), 0);
@@ -253,7 +256,7 @@ TEST_F(DetailLoader, TheLoopSleepsWhileNothingIsDue) {
   clock.start();
   loader->deactivate();
   EXPECT_LT(clock.elapsed(), 1000);
-  EXPECT_FALSE(loader->isRunning());
+  EXPECT_FALSE(loader->loopRunning());
 }
 
 }  // namespace

@@ -22,19 +22,19 @@ int64_t NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 bool IsSync(const QVExploreKey& key) { return key.origin() == QVExploreKey::kOriginSync; }
 }  // namespace
 
-BRDetailViewLoader::BRDetailViewLoader(std::function<bool()> fastMode) : fFastMode(std::move(fastMode)) {
-  setObjectName(QStringLiteral("BRDetailViewLoader"));
+BRDetailViewLoader::BRDetailViewLoader(std::function<bool()> fastMode)
+    : IPreviewSvcListener(QStringLiteral("BRDetailViewLoader")), fFastMode(std::move(fastMode)) {
   fPreviewSvc = QVPreviewSvc::sharedInstanceAddRef();
   if (fPreviewSvc) fClientID = fPreviewSvc->addListener(this);
 }
 
 BRDetailViewLoader::~BRDetailViewLoader() {
-  fRunning.store(false);
   {
     std::unique_lock<std::mutex> hold(fQueueLock);
+    fRunning.store(false);
     fQueueChanged.notify_all();
   }
-  wait();  // the loop never blocks in the service: it ends within one pass
+  if (fThread.joinable()) fThread.join();  // the loop never blocks in the service: one pass at most
   if (fPreviewSvc) {
     fPreviewSvc->removeListener(this);
     fPreviewSvc->Release();
@@ -58,20 +58,32 @@ void BRDetailViewLoader::activate() {
     std::unique_lock<std::mutex> hold(fQueueLock);
     fJustActivated = true;
     fLastCurrent = QVExploreKey();
+    fRunning.store(true);
+    if (fThread.joinable() && !fLoopEnded) return;  // a loop that did not end yet goes on
+    fLoopEnded = false;
   }
-  fRunning.store(true);
-  if (!isRunning()) start();
+  if (fThread.joinable()) fThread.join();
+  fThread = std::thread([this] { run(); });
+}
+
+bool BRDetailViewLoader::loopRunning() const {
+  std::unique_lock<std::mutex> hold(fQueueLock);
+  return !fLoopEnded;
 }
 
 void BRDetailViewLoader::deactivate() {
-  fRunning.store(false);
   fActualPixelsCounter.store(0);
+  bool ended = true;
   {
     std::unique_lock<std::mutex> hold(fQueueLock);
+    fRunning.store(false);
     fPending.clear();
     fQueueChanged.notify_all();
+    // Bounded: the loop never blocks inside the service, so it ends within one pass.
+    ended = fQueueChanged.wait_for(hold, std::chrono::milliseconds(kDeactivateWaitMs), [this] { return fLoopEnded; });
   }
-  if (!wait(kDeactivateWaitMs)) {
+  if (ended && fThread.joinable()) fThread.join();
+  if (!ended) {
     static std::atomic<bool> logged{false};
     if (!logged.exchange(true))
       HMUtils::QVLogQString(QStringLiteral("BRDetailViewLoader(%1)::deactivate() the loop did not end within %2 ms")
@@ -143,10 +155,15 @@ int BRDetailViewLoader::clearQueuedEntries(_PhotoLoad::_Type type) {
 
 void BRDetailViewLoader::run() {
   QList<_PhotoLoad> due;
-  while (fRunning.load()) {
+  for (;;) {
     due.clear();
     {
       std::unique_lock<std::mutex> hold(fQueueLock);
+      if (!fRunning.load()) {
+        fLoopEnded = true;
+        fQueueChanged.notify_all();
+        return;
+      }
       const int64_t now = NowMs();
       int64_t earliest = -1;
       for (int i = int(fPending.size()) - 1; i >= 0; --i) {
@@ -160,7 +177,6 @@ void BRDetailViewLoader::run() {
         }
       }
       if (due.isEmpty()) {
-        if (!fRunning.load()) break;
         // Asleep until the earliest request is due, a new one arrives or the loop stops.
         if (earliest < 0)
           fQueueChanged.wait(hold);

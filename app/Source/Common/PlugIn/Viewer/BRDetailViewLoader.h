@@ -6,13 +6,13 @@
 #include <QMap>
 #include <QSize>
 #include <QString>
-#include <QThread>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 #include "IPreviewSvcListener.h"
 #include "QVExploreKey.h"
@@ -21,7 +21,8 @@
 class IDetailViewLoaderListener;
 class QVPreviewSvc;
 
-class BRDetailViewLoader : public QThread, public IPreviewSvcListener {
+// The loop runs on a standard thread of its own (its join is one the thread checker follows).
+class BRDetailViewLoader : public IPreviewSvcListener {
  public:
   static constexpr int kFitDelayMs = 330;
   static constexpr int kBasePriority = 100;
@@ -50,6 +51,8 @@ class BRDetailViewLoader : public QThread, public IPreviewSvcListener {
   // fastMode: whether the owner shows fast previews (asked on the service's threads).
   explicit BRDetailViewLoader(std::function<bool()> fastMode = {});
   ~BRDetailViewLoader() override;
+  BRDetailViewLoader(const BRDetailViewLoader&) = delete;
+  BRDetailViewLoader& operator=(const BRDetailViewLoader&) = delete;
 
   void setListener(IDetailViewLoaderListener* listener) { fListener = listener; }
   void setName(const QString& name) { fName = name; }
@@ -59,6 +62,8 @@ class BRDetailViewLoader : public QThread, public IPreviewSvcListener {
   // Stops the loop (waiting at most kDeactivateWaitMs), drops the queue and forgets every job.
   void deactivate();
   bool isActive() const { return fRunning.load(); }
+  // Whether the loop's thread is still in its loop.
+  bool loopRunning() const;
 
   int loadFit(const QVExploreKey& key, QSize size, bool accurate, bool current, bool& corrupt);
   int loadActualPixels(const QVExploreKey& key, bool& corrupt);
@@ -82,10 +87,8 @@ class BRDetailViewLoader : public QThread, public IPreviewSvcListener {
   int wakeCount() const { return fWakes.load(); }
   void setPathResolverForTesting(std::function<QVQtPath(const QVExploreKey&)> resolver) { fResolve = std::move(resolver); }
 
- protected:
-  void run() override;
-
  private:
+  void run();
   int loadFitImpl(const QVExploreKey& key, QSize size, bool current, bool accurate, bool& corrupt);
   QVQtPath pathOf(const QVExploreKey& key) const;
   void log(const QString& text) const;
@@ -117,6 +120,8 @@ class BRDetailViewLoader : public QThread, public IPreviewSvcListener {
 
   mutable std::mutex fQueueLock;
   std::condition_variable fQueueChanged;
+  std::thread fThread;
+  bool fLoopEnded = true;
   QList<_PhotoLoad> fPending;
   // The deliberate-open rule: the shown photo's request is due at once right after activation
   // or when the shown photo last changed at least the fit delay ago.
