@@ -46,6 +46,11 @@ xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotoo
 wait_trace "browse: view detail" 30
 wait_trace "detail: fitReady $P0/p1.jpg" 60
 textured 01_detail_p1
+# The open's figures: from the view switch to the first picture and to the sharp fit (trace ms).
+t0=$(grep -F "browse: view detail" "$T/trace" | head -n 1 | awk '{ print $1 }')
+t1=$(grep -F "detail: loadImagePreviewer " "$T/trace" | head -n 1 | awk '{ print $1 }')
+t2=$(grep -F "detail: fitReady " "$T/trace" | head -n 1 | awk '{ print $1 }')
+echo "open: first picture $((t1 - t0)) ms, sharp $((t2 - t0)) ms after the switch"
 
 # Right three times: each photo in grid order, announced on the key and then sharp.
 for name in p2 p3 p4; do

@@ -97,6 +97,36 @@ TEST_F(DetailView, AJpegClimbsFromItsFitPreviewToOneHundredPercent) {
   QTRY_COMPARE_WITH_TIMEOUT(viewController->magnification(), 0.0f, 5000);
 }
 
+// A layered PSD shows its composite (4) and ends at its full size (5) on "Actual Pixels".
+TEST_F(DetailView, APsdClimbsFromItsCompositeToItsFullSize) {
+  const struct {
+    const char* what;
+    QString file;
+    int mode, fitType;
+    QSize full;
+  } rows[] = {{"a PSD in accurate mode", fRoot + "/raw/layers.psd", 2, Type::kDownsizedComposite, QSize(101, 55)},
+              {"a PSD in fast mode", fRoot + "/raw/layers.psd", 1, Type::kDownsizedComposite, QSize(101, 55)}};
+  for (const auto& r : rows) {
+    detail->onPreviewModeChanged(r.mode);
+    const QVExploreKey key = keyOf(r.file);
+    ASSERT_EQ(detail->load(key, false, false), 0) << r.what;
+    ASSERT_TRUE(shows(key, r.fitType)) << r.what << ": type " << detail->imageType();
+    EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateFit) << r.what;
+    detail->zoomActualPixels();
+    ASSERT_TRUE(shows(key, Type::kFullSize)) << r.what;
+    EXPECT_EQ(detail->shownImageSize(), r.full) << r.what;
+    detail->zoomFit();
+  }
+}
+
+TEST_F(DetailView, ShutdownTwiceIsHarmless) {
+  ASSERT_EQ(detail->load(keyOf(jpeg(10)), false, false), 0);
+  detail->shutdown();
+  detail->shutdown();
+  EXPECT_EQ(detail->loader(), nullptr);
+  EXPECT_EQ(detail->load(keyOf(jpeg(11)), false, false), 0) << "nothing to load with: no crash";
+}
+
 TEST_F(DetailView, SteppingAtOneHundredPercentAsksForTheNextPhotosFullRenderingAtOnce) {
   const QVExploreKey first = keyOf(jpeg(2)), second = keyOf(jpeg(3));
   ASSERT_EQ(detail->load(first, false, false), 0);
