@@ -10,6 +10,7 @@
 #include "HMCopyPasteBuffer.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "BRDetailViewCache.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
