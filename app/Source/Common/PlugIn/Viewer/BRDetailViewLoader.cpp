@@ -233,7 +233,6 @@ int BRDetailViewLoader::loadFitImpl(const QVExploreKey& key, QSize size, bool cu
   params->fSerial = fRequestSerial.fetch_add(1) + 1;
   params->fSize = size;
   params->fFlags = raw && rawQuality ? kFlagsRawProxyFit : kFlagsFit;
-  params->fStateMachine = accurate ? QStringLiteral("accurate") : QStringLiteral("fast");
   const int rc = fPreviewSvc->queueJob(params.get());
   if (rc == 0 && params->fJobNumber != 0) {
     // The shown photo goes before the grid's queued jobs of the same priority (its preflight);
