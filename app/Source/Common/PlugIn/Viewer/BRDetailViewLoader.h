@@ -115,7 +115,7 @@ class BRDetailViewLoader : public IPreviewSvcListener {
   QMap<QVExploreKey, int64_t> fEmbeddedJobs;
   mutable std::mutex fFitLock;
   QMap<QVExploreKey, int64_t> fFitJobs;
-  float fFitTime = 0, fFullTime = 0;
+  // Finished fit and 100 % jobs since the loader was made.
   int fFitCount = 0, fFullCount = 0;
 
   mutable std::mutex fQueueLock;
