@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -72,6 +73,8 @@ class DetailLoader : public browsetest::ServicesTest {
     loader->setListener(&listener);
   }
   void TearDown() override {
+    // The hooks of the tests hold their bodies' locals: gone before the body's locals are.
+    QVPreviewSvc::setDecoderHookForTesting(nullptr);
     loader->deactivate();
     loader.reset();
     browsetest::ServicesTest::TearDown();
@@ -196,17 +199,21 @@ TEST_F(DetailLoader, AFailedJobReachesErrorAndItsFitJobStaysUntilDeactivation) {
 TEST_F(DetailLoader, TheShownPhotoGoesBeforeQueuedJobsOfTheSamePriority) {
   // Both workers held on two jobs; forty grid-like jobs of priority 120 queued behind them; then
   // the shown photo's fit (also 120) is the next one decoded.
-  std::mutex lock;
-  std::condition_variable changed;
-  bool open = false;
-  int arrived = 0;
-  QStringList order;
-  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams& p) {
-    std::unique_lock<std::mutex> hold(lock);
-    order << p.fPath.filename();
-    ++arrived;
-    changed.notify_all();
-    changed.wait_for(hold, std::chrono::seconds(30), [&] { return open; });
+  // Shared with the hook, which the workers may still run after the test's body (their queued jobs).
+  struct Gate {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool open = false;
+    int arrived = 0;
+    QStringList order;
+  };
+  auto gate = std::make_shared<Gate>();
+  QVPreviewSvc::setDecoderHookForTesting([gate](const QVPreviewSvcParams& p) {
+    std::unique_lock<std::mutex> hold(gate->lock);
+    gate->order << p.fPath.filename();
+    ++gate->arrived;
+    gate->changed.notify_all();
+    gate->changed.wait_for(hold, std::chrono::seconds(30), [&] { return gate->open; });
     return 0;
   });
   QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
@@ -223,8 +230,8 @@ TEST_F(DetailLoader, TheShownPhotoGoesBeforeQueuedJobsOfTheSamePriority) {
       grid << params;
     }
   {
-    std::unique_lock<std::mutex> hold(lock);
-    ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(30), [&] { return arrived >= 2; }));
+    std::unique_lock<std::mutex> hold(gate->lock);
+    ASSERT_TRUE(gate->changed.wait_for(hold, std::chrono::seconds(30), [&] { return gate->arrived >= 2; }));
   }
   loader->activate();
   bool corrupt = false;
@@ -232,14 +239,14 @@ TEST_F(DetailLoader, TheShownPhotoGoesBeforeQueuedJobsOfTheSamePriority) {
   ASSERT_EQ(loader->loadFit(shown, kFit, true, true, corrupt), 0);
   QTRY_VERIFY_WITH_TIMEOUT(loader->fitJobOf(shown) != 0, 10000);
   {
-    std::lock_guard<std::mutex> hold(lock);
-    open = true;
-    changed.notify_all();
+    std::lock_guard<std::mutex> hold(gate->lock);
+    gate->open = true;
+    gate->changed.notify_all();
   }
   QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") == 1, 30000);
-  std::lock_guard<std::mutex> hold(lock);
-  ASSERT_GE(order.size(), 3);
-  EXPECT_TRUE(order.mid(2, 2).contains(QFileInfo(jpeg(12)).fileName())) << order.join(' ').toStdString();
+  std::lock_guard<std::mutex> hold(gate->lock);
+  ASSERT_GE(gate->order.size(), 3);
+  EXPECT_TRUE(gate->order.mid(2, 2).contains(QFileInfo(jpeg(12)).fileName())) << gate->order.join(' ').toStdString();
 }
 
 TEST_F(DetailLoader, TheLoopSleepsWhileNothingIsDue) {

@@ -37,6 +37,8 @@ class DetailView : public browsetest::ServicesTest {
     ASSERT_EQ(detail->activate(), 0);
   }
   void TearDown() override {
+    // The hooks of the tests hold their bodies' locals: gone before the body's locals are.
+    QVPreviewSvc::setDecoderHookForTesting(nullptr);
     delete detail;
     delete viewController;
     delete view;
