@@ -73,7 +73,7 @@ class DetailLoader : public browsetest::ServicesTest {
     loader->setListener(&listener);
   }
   void TearDown() override {
-    // The hooks of the tests hold their bodies' locals: gone before the body's locals are.
+    // No decoder hook of a test outlives it (the hooks share their state with the workers).
     QVPreviewSvc::setDecoderHookForTesting(nullptr);
     loader->deactivate();
     loader.reset();
@@ -151,9 +151,9 @@ TEST_F(DetailLoader, TwoRequestsOfOnePhotoMakeOneJobAndTheShownPhotoDropsWaiting
 
 TEST_F(DetailLoader, OneActualPixelsJobAtATimeWithRisingPriorities) {
   // The decoder waits until released, so the first job is still running when asked again.
-  std::atomic<bool> open{false};
-  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
-    for (int i = 0; i < 6000 && !open.load(); ++i) QThread::msleep(5);
+  auto open = std::make_shared<std::atomic<bool>>(false);
+  QVPreviewSvc::setDecoderHookForTesting([open](const QVPreviewSvcParams&) {
+    for (int i = 0; i < 6000 && !open->load(); ++i) QThread::msleep(5);
     return 0;
   });
   loader->activate();
@@ -166,7 +166,7 @@ TEST_F(DetailLoader, OneActualPixelsJobAtATimeWithRisingPriorities) {
   EXPECT_EQ(loader->currentCompositeJob(), first) << "the same photo: the job already running";
   ASSERT_EQ(loader->loadActualPixels(b, corrupt), 0);
   EXPECT_NE(loader->currentCompositeJob(), first) << "another photo: the first job cancelled";
-  open.store(true);
+  open->store(true);
   QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") >= 1, 20000);
   const Recording::Heard last = listener.all().back();
   EXPECT_EQ(last.key, b);

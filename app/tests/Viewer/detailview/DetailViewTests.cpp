@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <atomic>
+#include <memory>
+
 #include "BRDetailViewCache.h"
 #include "BRDetailViewController.h"
 #include "BRDetailViewLoader.h"
@@ -37,7 +40,7 @@ class DetailView : public browsetest::ServicesTest {
     ASSERT_EQ(detail->activate(), 0);
   }
   void TearDown() override {
-    // The hooks of the tests hold their bodies' locals: gone before the body's locals are.
+    // No decoder hook of a test outlives it (the hooks share their state with the workers).
     QVPreviewSvc::setDecoderHookForTesting(nullptr);
     delete detail;
     delete viewController;
@@ -167,9 +170,9 @@ TEST_F(DetailView, AFileGoneOrOnTheBadFileListShowsTheUnavailablePicture) {
   EXPECT_EQ(detail->currentKey(), gone);
   EXPECT_EQ(detail->imageType(), Type::kNone);
   // A photo that crashed the application before is never opened.
-  std::atomic<int> decodes{0};
-  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
-    ++decodes;
+  auto decodes = std::make_shared<std::atomic<int>>(0);
+  QVPreviewSvc::setDecoderHookForTesting([decodes](const QVPreviewSvcParams&) {
+    ++*decodes;
     return 0;
   });
   HMBadFileTracker::sharedInstance()->addBadFile(QVQtPath(jpeg(5)));
@@ -178,7 +181,7 @@ TEST_F(DetailView, AFileGoneOrOnTheBadFileListShowsTheUnavailablePicture) {
   QTRY_VERIFY_WITH_TIMEOUT(!detail->shownImageSize().isEmpty(), 5000);
   EXPECT_EQ(detail->imageType(), Type::kNone);
   QTest::qWait(300);  // any job would have started by now
-  EXPECT_EQ(decodes.load(), 0);
+  EXPECT_EQ(decodes->load(), 0);
 }
 
 TEST_F(DetailView, AnOrientationSixJpegIsUprightAtFitAndAtOneHundredPercent) {
@@ -213,15 +216,15 @@ TEST_F(DetailView, DeactivationEmptiesTheQueueAndAnIdleViewRunsNoTimer) {
   QTRY_VERIFY_WITH_TIMEOUT(!detail->commandTimerRunning(), 5000);
   EXPECT_EQ(detail->queuedCommandCount(), 0);
   // A result arriving after deactivation is cached, never shown.
-  std::atomic<bool> open{false};
-  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
-    for (int i = 0; i < 4000 && !open.load(); ++i) QThread::msleep(5);
+  auto open = std::make_shared<std::atomic<bool>>(false);
+  QVPreviewSvc::setDecoderHookForTesting([open](const QVPreviewSvcParams&) {
+    for (int i = 0; i < 4000 && !open->load(); ++i) QThread::msleep(5);
     return 0;
   });
   const QVExploreKey next = keyOf(jpeg(8));
   ASSERT_EQ(detail->load(next, false, false), 0);
   ASSERT_EQ(detail->deactivate(), 0);
-  open.store(true);
+  open->store(true);
   QTRY_VERIFY_WITH_TIMEOUT(BRDetailViewCache::sharedInstance()->contains(next), 20000);
   QTest::qWait(100);
   EXPECT_EQ(detail->queuedCommandCount(), 0);
@@ -230,9 +233,9 @@ TEST_F(DetailView, DeactivationEmptiesTheQueueAndAnIdleViewRunsNoTimer) {
 }
 
 TEST_F(DetailView, ShrinkingNeverReloadsAndGrowingReloadsOnceAfterTheLastResize) {
-  std::atomic<int> decodes{0};
-  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams& p) {
-    if (p.fFlags & 0x4) ++decodes;
+  auto decodes = std::make_shared<std::atomic<int>>(0);
+  QVPreviewSvc::setDecoderHookForTesting([decodes](const QVPreviewSvcParams& p) {
+    if (p.fFlags & 0x4) ++*decodes;
     return 0;
   });
   detail->setResizeIntervalForTesting(100);
@@ -240,17 +243,17 @@ TEST_F(DetailView, ShrinkingNeverReloadsAndGrowingReloadsOnceAfterTheLastResize)
   ASSERT_EQ(detail->load(key, false, false), 0);
   ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
   QTRY_COMPARE_WITH_TIMEOUT(detail->loader()->fitJobCount(), 0, 5000);
-  const int before = decodes.load();
+  const int before = decodes->load();
   view->resize(700, 500);
   QTest::qWait(600);  // past the interval and the loader's delay: nothing may come
-  EXPECT_EQ(decodes.load(), before) << "shrinking never reloads";
+  EXPECT_EQ(decodes->load(), before) << "shrinking never reloads";
   for (int w = 720; w <= 1000; w += 70) {
     view->resize(w, 650);
     QCoreApplication::processEvents();
   }
-  QTRY_VERIFY_WITH_TIMEOUT(decodes.load() > before, 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(decodes->load() > before, 10000);
   QTest::qWait(600);
-  EXPECT_EQ(decodes.load(), before + 1) << "one reload after the last resize";
+  EXPECT_EQ(decodes->load(), before + 1) << "one reload after the last resize";
 }
 
 TEST_F(DetailView, WorkersFinishJobsWhileTheMainThreadSteps) {
