@@ -46,4 +46,8 @@ inline QKeySequence kPreferences() { return QKeySequence(Qt::CTRL | Qt::Key_Comm
 inline QKeySequence kRotate90DegreesCW() { return QKeySequence(Qt::CTRL | Qt::Key_BracketRight); }
 inline QKeySequence kRotate90DegreesCCW() { return QKeySequence(Qt::CTRL | Qt::Key_BracketLeft); }
 inline QKeySequence kRemoveFromAlbumDelete() { return QKeySequence(Qt::CTRL | Qt::Key_Delete); }
+// The single-photo view's zoom: the photo fitted to the window, and at 100 % (two keys).
+inline QKeySequence kZoomFit() { return QKeySequence(Qt::CTRL | Qt::Key_0); }
+inline QKeySequence kActualPixels() { return QKeySequence(Qt::CTRL | Qt::Key_1); }
+inline QKeySequence kActualPixelsSecond() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0); }
 }  // namespace QVKeySequence

@@ -21,6 +21,7 @@
 #include "HMSettings.h"
 #include "HMToolbox.h"
 #include "HMUtils.h"
+#include "BRDetailViewCache.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "QVAnalytics.h"
@@ -289,7 +290,7 @@ int HMMainWindow::initializeServices() {
   if (!mFileOpDelegateShared) mFileOpDelegateShared = new HMFileOpServiceDelegateShared();
   HMFileOpService::sharedInstance()->addDelegate(mFileOpDelegate);
   HMFileOpService::sharedInstance()->addDelegate(mFileOpDelegateShared);
-  BRDetailViewCache::sharedInstance()->setLimit(budgets.detailViewCacheLimit);  // D23
+  BRDetailViewCache::sharedInstance()->setLimit(int64_t(budgets.detailViewCacheLimit));  // D23
   StartupBreadcrumb(QStringLiteral("BRImportMgr::initialize"));                 // D24
   if ((code = BRImportMgr::initialize(mTaskMgr)) != 0) return code;
   StartupBreadcrumb(QStringLiteral("HMExportMgr::initialize"));  // D25

@@ -41,7 +41,6 @@ namespace {
 
 QMutex gPendingFileOpLock;
 QList<HMFileOpServiceDelegate*> gPendingFileOpDelegates;
-std::atomic<uint64_t> gPendingDetailCacheLimit{0};
 
 }  // namespace
 
@@ -64,18 +63,6 @@ int HMFileOpService::delegateCount() const {
   QMutexLocker lock(&gPendingFileOpLock);
   return int(gPendingFileOpDelegates.size());
 }
-
-BRDetailViewCache* BRDetailViewCache::sharedInstance() {
-  static BRDetailViewCache cache;
-  return &cache;
-}
-
-void BRDetailViewCache::setLimit(uint64_t bytes) {
-  QVStandInJournal::started(QStringLiteral("BRDetailViewCache"), QStringLiteral("BRDetailViewCache::setLimit"));
-  gPendingDetailCacheLimit.store(bytes);
-}
-
-uint64_t BRDetailViewCache::limit() const { return gPendingDetailCacheLimit.load(); }
 
 int BRImportMgr::initialize(QVBackgroundTaskMgr*) {
   return QVStandInJournal::started(QStringLiteral("BRImportMgr"), QStringLiteral("BRImportMgr::initialize"));

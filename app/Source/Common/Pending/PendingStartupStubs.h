@@ -83,27 +83,6 @@ class HMFileOpService {
   static void setNameAskerForTesting(NameAsker asker);
 };
 
-// The detail view's cache of decoded photos: it keeps the limit it is given.
-class BRDetailViewCache {
- public:
-  static BRDetailViewCache* sharedInstance();
-  void setLimit(uint64_t bytes);
-  uint64_t limit() const;
-  // Drops a photo's loaded document (none is loaded yet: the photos asked for are recorded).
-  void clearDocCtrlr(const QVExploreKey& key) { fCleared.append(key); }
-  // Whether it holds a photo's document: none is held yet (the photos asked about are recorded).
-  bool contains(const QVExploreKey& key) {
-    fAsked.append(key);
-    return false;
-  }
-  const QList<QVExploreKey>& askedForTesting() const { return fAsked; }
-  const QList<QVExploreKey>& clearedForTesting() const { return fCleared; }
-
- private:
-  QList<QVExploreKey> fCleared;
-  QList<QVExploreKey> fAsked;
-};
-
 // The import and publishing managers.
 class BRImportMgr {
  public:

@@ -15,7 +15,10 @@
 #include "BRComputeQueue.h"
 #include "BRController.h"
 #include "BRDateAlbumsPane.h"
+#include "BRDetailViewCache.h"
 #include "BRDetailViewController.h"
+#include "PCDocItem.h"
+#include "QVImage.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRKeywordsPane.h"
@@ -44,8 +47,7 @@ namespace {
 
 // The companions still standing in that the controller makes, in the order of its start-up (the
 // shared sources model and the sources panes are real and checked below).
-const QStringList kStartOrder = {"BRDetailViewController",
-                                 "BRMapViewController", "BRAlbumsPane",
+const QStringList kStartOrder = {"BRMapViewController", "BRAlbumsPane",
                                  "BRSmartAlbumsPane",   "BRDateAlbumsPane",      "BRTetheredShootingPane",
                                  "BRRecentPane",        "BRMetaDataPane",        "BRKeywordsPane"};
 
@@ -99,8 +101,7 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   EXPECT_FALSE(controller->previewWatcher()->isPaused());
   ASSERT_EQ(controller->shutdown(), 0);
   EXPECT_TRUE(BRSourcesSharedModel::singleton()->wait(20000)) << "the shared model is hinted to stop";
-  const QStringList stopOrder = {"BRSmartAlbumsPane", "BRDateAlbumsPane", "BRDetailViewController",
-                                 "BRMapViewController"};
+  const QStringList stopOrder = {"BRSmartAlbumsPane", "BRDateAlbumsPane", "BRMapViewController"};
   EXPECT_EQ(Only(QVStandInJournal::stops(), stopOrder), stopOrder);
   EXPECT_EQ(controller->foldersPane(), nullptr) << "the sources panes are deleted at shut-down";
   delete controller;
@@ -262,28 +263,43 @@ TEST_F(BrowseServicesOpen, APhotoProcessedAgainLeavesTheViewThatShowsIt) {
   controller.onRefreshPreview();
   EXPECT_TRUE(browsetest::WaitFor([&] { return takenSoFar().size() >= 2; }, 20000));
   EXPECT_EQ(takenSoFar(), (QStringList{firstGuid, secondGuid})) << "the selection in the grid's order";
-  BRDetailViewController* detail = controller.detailViewController();
   BRCompareController* compare = controller.compareController();
   BRDetailViewCache* cache = BRDetailViewCache::sharedInstance();
+  // The photo's document in the detail cache before each row: the detail view drops the entry,
+  // the grid only the stack controller (the entry and its document stay).
+  QImage picture(64, 48, QImage::Format_RGB888);
+  picture.fill(Qt::darkCyan);
+  const auto docOfPicture = [&picture]() -> QVDocRef {
+    QVImageRef image = PCDocItem::createImageFromPicture(picture);
+    if (!image) return nullptr;
+    QVDocRef doc = QVDocCreateWithParams(_QVRect{0, 0, picture.width(), picture.height()}, kQVColorSpaceRGB, 8, 3, 1,
+                                         72.0, 72.0);
+    if (doc) QVDocSetCompositeImage(doc, image);
+    QVImageRelease(image);
+    return doc;
+  };
   struct Row {
     const char* what;
     bool detailShown, compareShown;
     QString guid;
-    QList<QVExploreKey> detailRemoved, compareReloaded, compareRemoved, cacheCleared;
-  } rows[] = {{"the grid", false, false, firstGuid, {}, {}, {}, {first}},
-              {"the detail view", true, false, firstGuid, {first}, {}, {}, {}},
-              {"the compare view, a compared photo", false, true, secondGuid, {}, {second}, {}, {}},
-              {"the compare view, another photo", false, true, unselectedGuid, {}, {}, {unselected}, {}}};
+    bool entryStays;
+    QList<QVExploreKey> compareReloaded, compareRemoved;
+  } rows[] = {{"the grid", false, false, firstGuid, true, {}, {}},
+              {"the detail view", true, false, firstGuid, false, {}, {}},
+              {"the compare view, a compared photo", false, true, secondGuid, true, {second}, {}},
+              {"the compare view, another photo", false, true, unselectedGuid, true, {}, {unselected}}};
   for (const Row& row : rows) {
-    const auto detailBefore = detail->removedEntries().size(), reloadBefore = compare->reloadedPhotos().size(),
-               removeBefore = compare->removedEntries().size(), clearBefore = cache->clearedForTesting().size();
+    QVDocRef doc = docOfPicture();
+    ASSERT_NE(doc, nullptr);
+    cache->store(first, doc, false, BRDetailViewCache::kDownsizedComposite, 0, nullptr, false, false);
+    QVDocRelease(doc);
+    const auto reloadBefore = compare->reloadedPhotos().size(), removeBefore = compare->removedEntries().size();
     const qsizetype takenBefore = takenSoFar().size();
     controller.setViewFlagsForTesting(row.detailShown, row.compareShown, false);
     controller.addToReprocessList(row.guid);
-    EXPECT_EQ(detail->removedEntries().mid(detailBefore), row.detailRemoved) << row.what;
+    EXPECT_EQ(cache->contains(first), row.entryStays) << row.what;
     EXPECT_EQ(compare->reloadedPhotos().mid(reloadBefore), row.compareReloaded) << row.what;
     EXPECT_EQ(compare->removedEntries().mid(removeBefore), row.compareRemoved) << row.what;
-    EXPECT_EQ(cache->clearedForTesting().mid(clearBefore), row.cacheCleared) << row.what;
     EXPECT_TRUE(browsetest::WaitFor([&] { return takenSoFar().mid(takenBefore).contains(row.guid); }, 20000))
         << row.what;
   }

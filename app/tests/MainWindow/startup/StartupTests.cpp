@@ -10,6 +10,7 @@
 #include "HMCopyPasteBuffer.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "BRDetailViewCache.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
@@ -70,7 +71,6 @@ const QStringList kStartOrder = {"QVHttp",
                                  "HMNDSvcListener",
                                  "HMServicesBridgeFileOpServiceDelegate",
                                  "HMFileOpServiceDelegateShared",
-                                 "BRDetailViewCache",
                                  "BRImportMgr",
                                  "HMExportMgr",
                                  "HMBatchMgr",

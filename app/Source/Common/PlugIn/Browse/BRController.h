@@ -43,6 +43,7 @@ class BRCompareController;
 class BRControlsTrace;
 class BRDateAlbumsPane;
 class BRDetailViewController;
+class BRDetailViewIterator;
 class BRKeywordsPane;
 class BRMapViewController;
 class BRMenuController;
@@ -891,6 +892,14 @@ class BRController : public QObject,
   BRPreview* browsePreview() const { return mBrowsePreview; }
   BRMenuController* menuController() const { return mMenuController; }
   BRDetailViewController* detailViewController() const { return mDetailViewController; }
+  BRDetailViewIterator* detailViewIterator() const override { return mDetailViewIterator; }
+  // The single-photo view's steps: the iterator's previous and next photo (the grid and the
+  // strip follow its selection).
+  void handleLeftArrow();
+  void handleRightArrow();
+  // The iterator moved to another photo (queued), and it has no photo left to show.
+  void onDetailViewImageChanged(const QVExploreKey& key);
+  void onDetailViewSelectionEmpty();
   BRCompareController* compareController() const { return mCompareController; }
   BRMapViewController* mapViewController() const { return mMapViewController; }
   BRPreviewWatcher* previewWatcher() const { return mPreviewWatcher; }
@@ -914,6 +923,12 @@ class BRController : public QObject,
   BRPreview* mBrowsePreview = nullptr;
   BRMenuController* mMenuController = nullptr;
   BRDetailViewController* mDetailViewController = nullptr;
+  BRDetailViewIterator* mDetailViewIterator = nullptr;
+  // Makes the single-photo view show the grid's most selected photo (while it is active), and
+  // activates or deactivates it with the view switches.
+  void showDetailPhoto();
+  void activateDetailView();
+  void deactivateDetailView(bool clearViewer = true);
   BRCompareController* mCompareController = nullptr;
   BRMapViewController* mMapViewController = nullptr;
   BRPreviewWatcher* mPreviewWatcher = nullptr;

@@ -90,6 +90,8 @@ int BRController::deactivate() {
     if (mGridController) mGridController->deactivate();
     if (mPreviewWatcher) mPreviewWatcher->pause();
     deactivatePanes();
+    // The module left: the single-photo view stops loading; its picture stays for the next module.
+    deactivateDetailView(false);
   }
   trace(QStringLiteral("browse: deactivate end"));
   return 0;

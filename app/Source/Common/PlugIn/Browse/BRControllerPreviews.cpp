@@ -15,6 +15,7 @@
 #include "HMBadFileTracker.h"
 #include "HMPhotoSettingsLookup.h"
 #include "HMSettings.h"
+#include "BRDetailViewCache.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"

@@ -186,6 +186,7 @@ void BRController::notifySelectionChanged() {
   updateNavigationButtonStates();
   updateMetadataEditPane();
   syncFilmstripSelection();
+  showDetailPhoto();
   const QVExploreKey most = mGridController->mostSelectedKey();
   emit scheduleMetadataUpdate(most.isValid() ? QList<QVExploreKey>{most} : QList<QVExploreKey>());
   trace(QStringLiteral("browse: selection %1 of %2")

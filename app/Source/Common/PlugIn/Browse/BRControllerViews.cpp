@@ -5,6 +5,8 @@
 #include "BRCompareController.h"
 #include "BRController.h"
 #include "BRDetailViewController.h"
+#include "BRDetailViewIterator.h"
+#include "BRGridController.h"
 #include "BRMapView.h"
 #include "BRMapViewController.h"
 #include "BRMenuController.h"
@@ -43,6 +45,20 @@ void BRController::startupViews() {
   connect(mResultsOverlay, &BRResultsOverlay::resetButton, this, &BRController::onResultsOverlayClose);
   const QString profile = hostDisplayProfile();
   mDetailViewController = new BRDetailViewController(this, mHost);
+  if (mGridController) {
+    mDetailViewIterator = new BRDetailViewIterator(mGridController, mBrowseModel);
+    connect(mDetailViewIterator, &BRDetailViewIterator::imageChanged, this, &BRController::onDetailViewImageChanged,
+            Qt::QueuedConnection);
+    connect(mDetailViewIterator, &BRDetailViewIterator::emptySelection, this, &BRController::onDetailViewSelectionEmpty);
+    mDetailViewController->setIterator(mDetailViewIterator);
+  }
+  // The view is active exactly while the single-photo view is the one shown.
+  connect(this, &BRController::viewModeChanged, this, [this](int mode) {
+    if (mode == 1 || mode == 2)
+      activateDetailView();
+    else
+      deactivateDetailView();
+  });
   mDetailViewController->loadConfig(QVConfig::sharedInstance(), QStringLiteral("primary"));
   mDetailViewController->setDisplayProfile(profile);
   connect(mDetailViewController, &BRDetailViewController::titleChanged, this, &BRController::rebuildBreadcrumbs);
@@ -117,6 +133,7 @@ int BRController::removeBrowseMenus() {
 }
 
 void BRController::shutdownViewControllers() {
+  deactivateDetailView();
   if (mDetailViewController) mDetailViewController->shutdown();
   if (mMapViewController) mMapViewController->shutdown();
 }
@@ -149,6 +166,8 @@ void BRController::destroyViews() {
   }
   delete mDetailViewController;
   mDetailViewController = nullptr;
+  delete mDetailViewIterator;
+  mDetailViewIterator = nullptr;
   delete mCompareController;
   mCompareController = nullptr;
   delete mMapViewController;

@@ -30,6 +30,7 @@
 #include "PCDocMgr.h"
 #include "PCEditDocsLog.h"
 #include "PCStackDocCtrlr.h"
+#include "BRDetailViewCache.h"
 #include "PendingStartupStubs.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackLayer.h"

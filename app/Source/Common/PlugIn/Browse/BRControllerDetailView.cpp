@@ -1,0 +1,54 @@
+// The browse controller and the single-photo view: the iterator over the grid, the view's
+// activation with the view switches, the photo it shows following the grid's selection, and the
+// arrow keys' steps.
+#include <QThread>
+
+#include "BRController.h"
+#include "BRDetailViewController.h"
+#include "BRDetailViewIterator.h"
+#include "BRGridController.h"
+#include "BRModelAdaptor.h"
+
+void BRController::activateDetailView() {
+  if (!mDetailViewController || mShutdown) return;
+  if (!mDetailViewController->isActive()) {
+    if (mDetailViewIterator) mDetailViewIterator->reset(false);
+    mDetailViewController->activate();
+  }
+  showDetailPhoto();
+}
+
+void BRController::deactivateDetailView(bool clearViewer) {
+  if (mDetailViewController && mDetailViewController->isActive()) mDetailViewController->deactivate(clearViewer);
+}
+
+void BRController::showDetailPhoto() {
+  if (!mDetailViewActive || !mDetailViewController || !mDetailViewController->isActive() || !mGridController) return;
+  const QVExploreKey most = mGridController->mostSelectedKey();
+  if (!most.isValid() || (mBrowseModel && mBrowseModel->isContainer(most))) return;
+  if (mDetailViewIterator) mDetailViewIterator->setCurrent(most, false);
+  mDetailViewController->load(most, false, false);
+}
+
+void BRController::handleLeftArrow() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (!mDetailViewIterator || !mDetailViewActive) return;
+  mDetailViewIterator->previous(true);
+  updateNavigationButtonStates();
+}
+
+void BRController::handleRightArrow() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (!mDetailViewIterator || !mDetailViewActive) return;
+  mDetailViewIterator->next(true);
+  updateNavigationButtonStates();
+}
+
+void BRController::onDetailViewImageChanged(const QVExploreKey& key) {
+  if (!mDetailViewActive || !mDetailViewController || !key.isValid()) return;
+  mDetailViewController->load(key, false, false);
+}
+
+void BRController::onDetailViewSelectionEmpty() {
+  if (mDetailViewActive) openGridView();
+}

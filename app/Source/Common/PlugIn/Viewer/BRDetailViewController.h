@@ -1,0 +1,204 @@
+// The browse module's single-photo view: one photo large in the preview viewer, stepped through
+// the grid's photos, a quick picture first and then a sharp one, 100 % on demand.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <cstdint>
+
+#include "BRDetailViewCache.h"
+#include "IDetailViewLoaderListener.h"
+#include "QVExploreKey.h"
+#include "QVImage.h"
+#include "QVQtPath.h"
+
+class BRController;
+class BRDetailViewLoader;
+class BRDetailViewPreflightController;
+class BRDetailViewIterator;
+class HMImageDataProvider;
+class KTZHost;
+class QKeyEvent;
+class QMouseEvent;
+class QVConfig;
+class QVCoreView;
+class QVCoreViewController;
+class QVCoreViewControllerNav;
+class QVPreviewSvcRunnable;
+
+class BRDetailViewController : public QObject, public IDetailViewLoaderListener {
+  Q_OBJECT
+
+ public:
+  enum ImageState { kStateNone = 0, kStateThumbnail = 1, kStateFit = 2, kStateActualPixels = 3 };
+  enum BRDetailViewCmd { kCmdLoadUnavailable = 0, kCmdLoadPreview = 1, kCmdLoadThumbnail = 2, kCmdPreparePreviewForGPU = 3 };
+  struct BRDetailViewCmdRec {
+    BRDetailViewCmd command;
+    QVExploreKey key;
+    bool first;
+    bool second;
+  };
+  static constexpr int kCommandQueueIntervalMs = 10;
+  static constexpr int kReloadIntervalMs = 100;
+  static constexpr int kResizeViewportIntervalMs = 1000;
+  static constexpr const char* kConfigExploreService_LogLevel = "detail_view_logging";
+
+  BRDetailViewController(BRController* controller, KTZHost* host);
+  BRDetailViewController(BRController* controller, KTZHost* host, QVCoreView* view, QVCoreViewController* viewController,
+                         QVCoreViewControllerNav* nav);
+  ~BRDetailViewController() override;
+
+  void loadConfig(QVConfig* config, const QString& name);
+  const QString& configName() const { return mName; }
+  void setDisplayProfile(const QString& name) { mDisplayProfileName = name; }
+  const QString& displayProfile() const { return mDisplayProfileName; }
+  QVCoreViewController* viewController() const { return mViewController; }
+  QVCoreViewControllerNav* viewControllerNav() const { return mViewControllerNav; }
+  QString windowTitleSuffix() const { return {}; }
+  // The iterator the view steps through (the browse controller's; null: the grid's selection).
+  void setIterator(BRDetailViewIterator* iterator) { mIterator = iterator; }
+
+  // Life cycle (main thread).
+  int activate();
+  // clearViewer false (the browse module left for the edit module): the viewer keeps the photo's
+  // picture, which the edit module shows at once.
+  int deactivate(bool clearViewer = true);
+  void shutdown();
+  bool isActive() const { return mActive; }
+
+  // Shows the photo: a quick picture at once, the sharp one from the loader (the ladder).
+  int load(const QVExploreKey& key, bool force, bool providerFlag);
+  void clear();
+  int reloadSettings();
+  void removeCacheEntry(const QVExploreKey& key);
+  void removeCacheStackCtrlr(const QVExploreKey& key);
+  void onPreviewModeChanged(int mode);
+  bool isFastPreviewMode() const { return mPreviewMode == 1; }
+  // The pixel size a fit preview needs: the largest size the viewer takes on its screen.
+  QSize getFitSize() const;
+
+  // Any thread: the command reaches the main thread's next tick.
+  void queueCommand(BRDetailViewCmd command, const QVExploreKey& key, bool first, bool second);
+  void dispatchCommands();
+
+  // The loader's results (loader and service threads).
+  void error(const QVExploreKey& key) override;
+  void notSupported(const QVExploreKey& key) override;
+  void previewReady(const QVExploreKey& key, QVPreviewSvcRunnable* job) override;
+  void lowResPreviewReady(const QVExploreKey& key, QVPreviewSvcRunnable* job) override;
+
+  // What the view shows (tests).
+  QVExploreKey currentKey() const { return mCurrentKey; }
+  int imageState() const { return mImageState; }
+  int imageType() const { return mImageType; }
+  QSize shownImageSize() const { return mShownImageSize; }
+  QSize docBounds() const { return mDocBounds; }
+  int photoCount() const { return mPhotoCount; }
+  bool loadedActualPixels() const { return mLoadedActualPixels; }
+  BRDetailViewLoader* loader() const { return mLoader; }
+  int queuedCommandCount() const;
+  bool commandTimerRunning() const { return mCommandQueueTimer.isActive(); }
+  void setResizeIntervalForTesting(int ms) { mResizeViewportTimer.setInterval(ms); }
+
+ public slots:
+  void zoomInAtCenter();
+  void zoomOutAtCenter();
+  void zoomFit();
+  void zoomActualPixels();
+  void zoomMag(float magnification);
+  void onComputerSleep();
+  void onComputerWake();
+  void onKeyPress(QKeyEvent* event);
+  void onKeyRelease(QKeyEvent* event);
+  void onZoomChanged(float magnification);
+  void onMousePress(QMouseEvent* event);
+  void onReloadTimer();
+  void onSwipe(QPoint direction);
+  void onViewportResized();
+  void onReloadPreviewsBecauseViewportChanged();
+  void onReload();
+
+ signals:
+  void zoomMagChanged(float magnification);
+  void titleChanged(const QString& title);
+  void titleChangedZoom(const QString& title);
+  void rightClick(QPoint position);
+  void reload();
+  // Internal: starts the command timer on the main thread.
+  void commandQueued();
+
+ private:
+  // The ladder (BRDetailViewLadder.cpp).
+  int loadThumbnail(const QVExploreKey& key, bool log, bool providerFlag, bool& handled);
+  int loadFit(const QVExploreKey& key, bool accurate);
+  int loadActualPixels(const QVExploreKey& key);
+  bool cacheJob(QVPreviewSvcRunnable* job);
+  int loadMetadata(const QVExploreKey& key);
+  void unload(bool providerFlag);
+  void onLoadUnavailable(bool keepBest);
+  QSize previewSvcDocumentSize(const QVExploreKey& key) const;
+  QVQtPath pathOf(const QVExploreKey& key) const;
+  // Installing into the viewer (BRDetailViewPreviewer.cpp).
+  int onLoadPreview(const QVExploreKey& key, bool first, bool rebuild);
+  int loadCachedEntryIntoPreviewer(const QVExploreKey& key, bool first, bool rebuild);
+  int loadQVImageIntoPreviewer(const QVExploreKey& key, QVImageRef image, bool providerFlag, int shownType);
+  int onPreparePreviewForGPU(const QVExploreKey& key);
+  // Announces "fitReady" after the first frame drawn from an image the fit needs.
+  void watchFitReady(const QVExploreKey& key, QSize imageSize);
+  void traceViewRect();
+  void log(const QString& text) const;
+  bool isCurrent(const QVExploreKey& key) const;
+
+  QString mName = QStringLiteral("primary");
+  QString mDisplayProfileName;
+  BRController* mController = nullptr;
+  KTZHost* mHost = nullptr;
+  QPointer<QVCoreView> mView;
+  QVCoreViewController* mViewController = nullptr;
+  QVCoreViewControllerNav* mViewControllerNav = nullptr;
+  BRDetailViewIterator* mIterator = nullptr;
+  BRDetailViewLoader* mLoader = nullptr;
+  BRDetailViewPreflightController* mPreflight = nullptr;
+  BRDetailViewCache* mCache = nullptr;
+  HMImageDataProvider* mImageProvider = nullptr;
+  QVImageRef mUnavailableImage = nullptr;
+  int mImageState = kStateNone;
+  int mImageType = BRDetailViewCache::kNone;
+  bool mShowingImageOnly = true;
+  bool mLoadedActualPixels = false;
+  bool mPreviewHasSettings = false;
+  QSize mShownImageSize;
+  QSize mDocBounds;
+  QVExploreKey mCurrentKey;
+  // The shown photo as the worker threads read it.
+  mutable std::mutex mSnapshotMutex;
+  QVExploreKey mSnapshotKey;
+  std::atomic<int> mSnapshotType{0};
+  bool mActive = false;
+  bool mLogging = false;
+  int mPreviewMode = 2;
+  int mPhotoCount = 0;
+  QSize mViewportSize;
+  // An installation is running: a tick that finds it set waits for the next one.
+  bool mInstalling = false;
+  bool mLoadingPreview = false;
+  bool mFitReadyShown = false;
+  // The photo before was shown at 100 %: the next one is too.
+  bool mKeepActualPixels = false;
+  mutable std::mutex mCommandMutex;
+  QList<BRDetailViewCmdRec> mCommands;
+  QTimer mCommandQueueTimer;
+  QTimer mReloadTimer;
+  QTimer mResizeViewportTimer;
+  QList<QMetaObject::Connection> mConnections;
+  bool mShutdown = false;
+};

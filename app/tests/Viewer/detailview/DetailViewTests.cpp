@@ -1,0 +1,270 @@
+// The single-photo view over the real catalogue, preview service and viewer: the ladder of a JPEG
+// from the fit preview to 100 %, a grid thumbnail shown at the photo's shape, a photo loaded
+// again, a file gone and one on the bad-file list, an orientation-6 JPEG upright at fit and at
+// 100 %, stepping at 100 %, the preview modes and the cache, deactivation and an idle queue, and
+// the service's workers finishing jobs while the main thread steps.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+#include "BRDetailViewCache.h"
+#include "BRDetailViewController.h"
+#include "BRDetailViewLoader.h"
+#include "BrowseFixtures.h"
+#include "HMBadFileTracker.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVPreviewSvc.h"
+#include "QVPreviewSvcEntry.h"
+
+namespace {
+
+using Type = BRDetailViewCache::ImageType;
+
+class DetailView : public browsetest::ServicesTest {
+ protected:
+  void SetUp() override {
+    browsetest::ServicesTest::SetUp();
+    BRDetailViewCache::sharedInstance()->setLimit(2048ll * 1048576);
+    BRDetailViewCache::sharedInstance()->clear();
+    view = new QVCoreView();
+    view->resize(900, 600);
+    view->show();
+    viewController = new QVCoreViewController();
+    viewController->setView(view);
+    detail = new BRDetailViewController(nullptr, nullptr, view, viewController, nullptr);
+    ASSERT_EQ(detail->activate(), 0);
+  }
+  void TearDown() override {
+    // No decoder hook of a test outlives it (the hooks share their state with the workers).
+    QVPreviewSvc::setDecoderHookForTesting(nullptr);
+    delete detail;
+    delete viewController;
+    delete view;
+    BRDetailViewCache::sharedInstance()->clear();
+    browsetest::ServicesTest::TearDown();
+  }
+  // Waits until the view shows the photo at least at the quality given.
+  bool shows(const QVExploreKey& key, int type, int ms = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+      if (detail->currentKey() == key && detail->imageType() >= type) return true;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return false;
+  }
+  // A JPEG of the size given, turned by an EXIF orientation, catalogued in a folder of its own.
+  QVExploreKey addPhoto(const QString& name, const QString& size, int orientation) {
+    const QString folder = fRoot + "/extra";
+    QDir().mkpath(folder);
+    const QString file = folder + "/" + name;
+    EXPECT_TRUE(browsetest::RunProgram("/usr/bin/convert", {"-size", size, "plasma:fractal", file}));
+    if (orientation != 1)
+      EXPECT_TRUE(browsetest::RunProgram(
+          "exiftool", {"-q", "-n", "-overwrite_original", QStringLiteral("-Orientation=%1").arg(orientation), file}));
+    QVExploreService::ExploreParams explore;
+    explore.catalogTree = true;
+    QVExploreKey folderKey;
+    EXPECT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(folder, true), QVQtPathFilter(), explore, nullptr,
+                                                          &folderKey),
+              0);
+    return keyOf(file);
+  }
+  QVCoreView* view = nullptr;
+  QVCoreViewController* viewController = nullptr;
+  BRDetailViewController* detail = nullptr;
+};
+
+TEST_F(DetailView, AJpegClimbsFromItsFitPreviewToOneHundredPercent) {
+  const QVExploreKey key = keyOf(jpeg(1));
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  EXPECT_EQ(detail->photoCount(), 1);
+  ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
+  EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateFit);
+  EXPECT_EQ(detail->docBounds(), QSize(640, 480));
+  EXPECT_FALSE(detail->loadedActualPixels());
+  // Loading the shown photo again without force changes and counts nothing.
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  EXPECT_EQ(detail->photoCount(), 1);
+  detail->zoomActualPixels();
+  ASSERT_TRUE(shows(key, Type::kFullSize));
+  EXPECT_TRUE(detail->loadedActualPixels());
+  EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateActualPixels);
+  EXPECT_EQ(detail->shownImageSize(), QSize(640, 480));
+  QTRY_COMPARE_WITH_TIMEOUT(viewController->magnification(), 1.0f, 5000);
+  // Fit returns.
+  detail->zoomFit();
+  QTRY_COMPARE_WITH_TIMEOUT(viewController->magnification(), 0.0f, 5000);
+}
+
+// A layered PSD shows its composite (4) and ends at its full size (5) on "Actual Pixels".
+TEST_F(DetailView, APsdClimbsFromItsCompositeToItsFullSize) {
+  const struct {
+    const char* what;
+    QString file;
+    int mode, fitType;
+    QSize full;
+  } rows[] = {{"a PSD in accurate mode", fRoot + "/raw/layers.psd", 2, Type::kDownsizedComposite, QSize(101, 55)},
+              {"a PSD in fast mode", fRoot + "/raw/layers.psd", 1, Type::kDownsizedComposite, QSize(101, 55)}};
+  for (const auto& r : rows) {
+    detail->onPreviewModeChanged(r.mode);
+    const QVExploreKey key = keyOf(r.file);
+    ASSERT_EQ(detail->load(key, false, false), 0) << r.what;
+    ASSERT_TRUE(shows(key, r.fitType)) << r.what << ": type " << detail->imageType();
+    EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateFit) << r.what;
+    detail->zoomActualPixels();
+    ASSERT_TRUE(shows(key, Type::kFullSize)) << r.what;
+    EXPECT_EQ(detail->shownImageSize(), r.full) << r.what;
+    detail->zoomFit();
+  }
+}
+
+TEST_F(DetailView, ShutdownTwiceIsHarmless) {
+  ASSERT_EQ(detail->load(keyOf(jpeg(10)), false, false), 0);
+  detail->shutdown();
+  detail->shutdown();
+  EXPECT_EQ(detail->loader(), nullptr);
+  EXPECT_EQ(detail->load(keyOf(jpeg(11)), false, false), 0) << "nothing to load with: no crash";
+}
+
+TEST_F(DetailView, SteppingAtOneHundredPercentAsksForTheNextPhotosFullRenderingAtOnce) {
+  const QVExploreKey first = keyOf(jpeg(2)), second = keyOf(jpeg(3));
+  ASSERT_EQ(detail->load(first, false, false), 0);
+  ASSERT_TRUE(shows(first, Type::kDownsizedComposite));
+  detail->zoomActualPixels();
+  ASSERT_TRUE(shows(first, Type::kFullSize));
+  ASSERT_EQ(detail->load(second, false, false), 0);
+  EXPECT_EQ(detail->imageType(), Type::kNone) << "no thumbnail before the full rendering";
+  EXPECT_NE(detail->loader()->currentCompositeJob(), 0) << "the new photo's 100 % job is queued at once";
+  ASSERT_TRUE(shows(second, Type::kFullSize));
+  EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateActualPixels);
+  QTRY_COMPARE_WITH_TIMEOUT(viewController->magnification(), 1.0f, 5000);
+}
+
+TEST_F(DetailView, AGridThumbnailIsShownAtThePhotosShape) {
+  // A 3:2 photo whose service entry holds only the grid's 160 x 120 thumbnail.
+  const QVExploreKey key = addPhoto("wide.jpg", "600x400", 1);
+  QVPreviewSvc::setDecoderHookForTesting([](const QVPreviewSvcParams&) { return 1007; });  // no better picture
+  QVRef<QVPreviewSvcEntry> entry(QVPreviewSvc::sharedInstance()->makeCacheCopy(QVQtPath(fRoot + "/extra/wide.jpg"), key));
+  ASSERT_TRUE(entry);
+  QImage thumb(160, 120, QImage::Format_RGB888);
+  thumb.fill(Qt::darkMagenta);
+  entry->setPreview(thumb, QString(), QString(), 1);
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateThumbnail);
+  EXPECT_EQ(detail->imageType(), Type::kThumbnail);
+  const QSize shown = detail->shownImageSize();
+  EXPECT_NEAR(double(shown.width()) / shown.height(), 1.5, 0.015) << shown.width() << "x" << shown.height();
+}
+
+TEST_F(DetailView, AFileGoneOrOnTheBadFileListShowsTheUnavailablePicture) {
+  const QVExploreKey gone = keyOf(jpeg(4));
+  ASSERT_TRUE(QFile::remove(jpeg(4)));
+  ASSERT_EQ(detail->load(gone, false, false), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(!detail->shownImageSize().isEmpty(), 5000);
+  EXPECT_EQ(detail->currentKey(), gone);
+  EXPECT_EQ(detail->imageType(), Type::kNone);
+  // A photo that crashed the application before is never opened.
+  auto decodes = std::make_shared<std::atomic<int>>(0);
+  QVPreviewSvc::setDecoderHookForTesting([decodes](const QVPreviewSvcParams&) {
+    ++*decodes;
+    return 0;
+  });
+  HMBadFileTracker::sharedInstance()->addBadFile(QVQtPath(jpeg(5)));
+  const QVExploreKey bad = keyOf(jpeg(5));
+  ASSERT_EQ(detail->load(bad, false, false), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(!detail->shownImageSize().isEmpty(), 5000);
+  EXPECT_EQ(detail->imageType(), Type::kNone);
+  QTest::qWait(300);  // any job would have started by now
+  EXPECT_EQ(decodes->load(), 0);
+}
+
+TEST_F(DetailView, AnOrientationSixJpegIsUprightAtFitAndAtOneHundredPercent) {
+  const QVExploreKey key = addPhoto("turned.jpg", "600x400", 6);
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
+  EXPECT_EQ(detail->docBounds(), QSize(400, 600));
+  EXPECT_EQ(detail->shownImageSize(), QSize(400, 600));
+  detail->zoomActualPixels();
+  ASSERT_TRUE(shows(key, Type::kFullSize));
+  EXPECT_EQ(detail->docBounds(), QSize(400, 600));
+  EXPECT_EQ(viewController->photoSize(), QSizeF(400, 600));
+}
+
+TEST_F(DetailView, FastToAccurateEmptiesTheCacheAndAccurateToFastKeepsIt) {
+  const QVExploreKey key = keyOf(jpeg(6));
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
+  BRDetailViewCache* cache = BRDetailViewCache::sharedInstance();
+  ASSERT_TRUE(cache->contains(key));
+  detail->onPreviewModeChanged(1);
+  EXPECT_TRUE(cache->contains(key)) << "accurate to fast keeps what was cached";
+  detail->onPreviewModeChanged(2);
+  EXPECT_FALSE(cache->contains(key)) << "fast to accurate empties the cache";
+  QTRY_VERIFY_WITH_TIMEOUT(cache->contains(key), 20000);  // and loads the photo again
+}
+
+TEST_F(DetailView, DeactivationEmptiesTheQueueAndAnIdleViewRunsNoTimer) {
+  const QVExploreKey key = keyOf(jpeg(7));
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
+  QTRY_VERIFY_WITH_TIMEOUT(!detail->commandTimerRunning(), 5000);
+  EXPECT_EQ(detail->queuedCommandCount(), 0);
+  // A result arriving after deactivation is cached, never shown.
+  auto open = std::make_shared<std::atomic<bool>>(false);
+  QVPreviewSvc::setDecoderHookForTesting([open](const QVPreviewSvcParams&) {
+    for (int i = 0; i < 4000 && !open->load(); ++i) QThread::msleep(5);
+    return 0;
+  });
+  const QVExploreKey next = keyOf(jpeg(8));
+  ASSERT_EQ(detail->load(next, false, false), 0);
+  ASSERT_EQ(detail->deactivate(), 0);
+  open->store(true);
+  QTRY_VERIFY_WITH_TIMEOUT(BRDetailViewCache::sharedInstance()->contains(next), 20000);
+  QTest::qWait(100);
+  EXPECT_EQ(detail->queuedCommandCount(), 0);
+  EXPECT_FALSE(detail->currentKey().isValid());
+  EXPECT_EQ(viewController->dataProvider(), nullptr);
+}
+
+TEST_F(DetailView, ShrinkingNeverReloadsAndGrowingReloadsOnceAfterTheLastResize) {
+  auto decodes = std::make_shared<std::atomic<int>>(0);
+  QVPreviewSvc::setDecoderHookForTesting([decodes](const QVPreviewSvcParams& p) {
+    if (p.fFlags & 0x4) ++*decodes;
+    return 0;
+  });
+  detail->setResizeIntervalForTesting(100);
+  const QVExploreKey key = keyOf(jpeg(9));
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
+  QTRY_COMPARE_WITH_TIMEOUT(detail->loader()->fitJobCount(), 0, 5000);
+  const int before = decodes->load();
+  view->resize(700, 500);
+  QTest::qWait(600);  // past the interval and the loader's delay: nothing may come
+  EXPECT_EQ(decodes->load(), before) << "shrinking never reloads";
+  for (int w = 720; w <= 1000; w += 70) {
+    view->resize(w, 650);
+    QCoreApplication::processEvents();
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(decodes->load() > before, 10000);
+  QTest::qWait(600);
+  EXPECT_EQ(decodes->load(), before + 1) << "one reload after the last resize";
+}
+
+TEST_F(DetailView, WorkersFinishJobsWhileTheMainThreadSteps) {
+  QList<QVExploreKey> keys;
+  for (int i = 1; i <= browsetest::Fixtures::kJpegs; ++i) keys << keyOf(jpeg(i));
+  for (int step = 0; step < 200; ++step) {
+    ASSERT_EQ(detail->load(keys[step % keys.size()], false, false), 0);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+  }
+  const QVExploreKey last = keys[199 % keys.size()];
+  ASSERT_TRUE(shows(last, Type::kDownsizedComposite, 60000));
+}
+
+}  // namespace
