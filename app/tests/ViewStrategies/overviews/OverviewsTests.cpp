@@ -169,12 +169,15 @@ TEST_F(Overviews, TheDrivesOverviewListsHomeAndTheMountedVolumes) {
   EXPECT_TRUE(strategy->container().hasEntry(expected[1]));
 }
 
-// The albums overview lists the albums; a removed album leaves it and an added one joins.
+// The albums overview lists the albums, never another overview's own item (the catalogue holds
+// those as albums too); a removed album leaves it and an added one joins.
 TEST_F(Overviews, TheAlbumsOverviewFollowsTheAlbums) {
   const QVExploreKey trip = makeAlbum(QStringLiteral("Trip"), {1, 2});
   const QVExploreKey best = makeAlbum(QStringLiteral("Best"), {3});
   BrowseWithTasks browse;
   BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openDrivesOverview(false), 0);
+  ASSERT_TRUE(browse.waitListed());
   ASSERT_EQ(controller.openAlbumsOverview(false), 0);
   ASSERT_TRUE(browse.waitListed());
   auto* strategy = dynamic_cast<BRTopAlbumsViewStrategy*>(controller.getViewStrategy(kBRViewStrategyTopAlbums));
@@ -199,6 +202,14 @@ TEST_F(Overviews, TheAlbumsOverviewFollowsTheAlbums) {
   photo.itemType = kExploreItemPhoto;
   strategy->exploreMessage(photo);
   EXPECT_TRUE(strategy->container().hasEntry(best)) << "only albums' changes count";
+  // The drives overview's item, announced as an album added (its message may come late).
+  auto* drives = dynamic_cast<BRTopDrivesViewStrategy*>(controller.getViewStrategy(kBRViewStrategyTopDrives));
+  ASSERT_NE(drives, nullptr);
+  ASSERT_TRUE(drives->container().key().isValid());
+  _QVExploreServiceChange overview = added;
+  overview.keys = {drives->container().key()};
+  strategy->exploreMessage(overview);
+  EXPECT_FALSE(strategy->container().hasEntry(drives->container().key()));
 }
 
 // A message about albums that comes on the catalogue's bus thread while a folder is shown

@@ -7,6 +7,19 @@
 #include "QVExploreService.h"
 #include "QVLog.h"
 
+namespace {
+
+// The keys of the overviews' items registered in this run.
+std::mutex sOverviewKeysLock;
+QList<QVExploreKey> sOverviewKeys;  // guarded by sOverviewKeysLock
+
+}  // namespace
+
+bool BROverviewContainer::isAnyOverviewKey(const QVExploreKey& key) {
+  std::lock_guard<std::mutex> lock(sOverviewKeysLock);
+  return key.isValid() && sOverviewKeys.contains(key);
+}
+
 BROverviewContainer::BROverviewContainer(const QString& name, const QString& context) : fContext(context) {
   // An album needs no path; removed-marked, it is listed nowhere and its key still opens the
   // overview (a folder of the catalogue is one of the disk).
@@ -16,6 +29,10 @@ BROverviewContainer::BROverviewContainer(const QString& name, const QString& con
 }
 
 BROverviewContainer::~BROverviewContainer() {
+  if (fKey.isValid()) {
+    std::lock_guard<std::mutex> lock(sOverviewKeysLock);
+    sOverviewKeys.removeAll(fKey);
+  }
   // The item is one run's: it goes with its strategy while the catalogue still runs.
   if (fKey.isValid() && QVExploreService::sRunning.load() && !QVExploreService::sAboutToShutdown.load())
     if (QVExploreService* service = QVExploreService::sharedInstance()) service->remove(fKey, fContext, false);
@@ -34,7 +51,10 @@ int BROverviewContainer::ensureRegistered() {
   }
   QVExploreItemLocker itemLock(fItem);
   fKey = fItem->key();
-  return fKey.isValid() ? 0 : 1026;
+  if (!fKey.isValid()) return 1026;
+  std::lock_guard<std::mutex> keysLock(sOverviewKeysLock);
+  sOverviewKeys.append(fKey);
+  return 0;
 }
 
 QVExploreKey BROverviewContainer::key() const {

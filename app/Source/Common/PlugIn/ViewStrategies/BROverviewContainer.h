@@ -27,6 +27,9 @@ class BROverviewContainer {
   // The item's key (invalid before it is registered) and whether key is it.
   QVExploreKey key() const;
   bool isKey(const QVExploreKey& key) const;
+  // Whether key is the item of any overview of this run (the albums overview leaves those out:
+  // the catalogue holds them as albums). Any thread.
+  static bool isAnyOverviewKey(const QVExploreKey& key);
   // The entries, in order; each held once.
   void setEntries(const QList<QVExploreKey>& keys);
   bool addEntry(const QVExploreKey& key);

@@ -28,7 +28,7 @@ int BRTopAlbumsViewStrategy::open(BRViewLocation* where) {
   }
   QList<QVExploreKey> entries;
   for (const QVExploreKey& album : albums)
-    if (!mContainer.isKey(album) && isTopLevel(album)) entries.append(album);
+    if (!BROverviewContainer::isAnyOverviewKey(album) && isTopLevel(album)) entries.append(album);
   mContainer.setEntries(entries);
   if (where) where->setKey(key, BRViewLocation::kAlbums);
   return 0;
@@ -47,7 +47,8 @@ void BRTopAlbumsViewStrategy::exploreMessage(const _QVExploreServiceChange& chan
   } else if (change.kind == _QVExploreServiceChange::kAdded) {
     bool added = false;
     for (const QVExploreKey& key : change.keys)
-      if (!mContainer.isKey(key) && isTopLevel(key)) added = mContainer.addEntry(key) || added;
+      if (!BROverviewContainer::isAnyOverviewKey(key) && isTopLevel(key))
+        added = mContainer.addEntry(key) || added;
     if (added) relistEntries(100);
   }
 }
