@@ -476,9 +476,9 @@ TEST_F(BrowseModule, AStoredSelectionIsSelectedAgainAfterTheRestoredListing) {
   ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
 }
 
-// A stored album opens with its most-selected photo; an album that cannot be opened, a kind no
-// open serves (the sync devices' overview) and an overview without its container end in the
-// default folder, not in an empty grid.
+// A stored album opens with its most-selected photo; an album that cannot be opened and a kind no
+// open serves (the sync devices' overview) end in the default folder, not in an empty grid; the
+// catalogued folders' overview, which makes its own container, opens as that overview.
 TEST_F(BrowseModule, AStoredLocationOpensByItsKind) {
   const QVExploreKey album = makeAlbum(QStringLiteral("Trip"), {2, 3, 7});
   const QVExploreKey p03 = keyOf(jpeg(3));
@@ -498,8 +498,7 @@ TEST_F(BrowseModule, AStoredLocationOpensByItsKind) {
     QVExploreKey key;
   } rows[] = {{"an album the catalogue does not hold", BRViewLocation::kAlbum,
                QVExploreKey(QVExploreKey::kOriginCatalogue, 987654)},
-              {"the sync devices' overview", BRViewLocation::kDevivIzuvaraDevices, album},
-              {"the catalogued folders' overview", BRViewLocation::kCatalogs, album}};
+              {"the sync devices' overview", BRViewLocation::kDevivIzuvaraDevices, album}};
   for (const Row& row : rows) {
     StoreStateWithSelection(row.key, QString(), QVExploreKey(), {}, row.type);
     ASSERT_EQ(fModule->activate(run), 0) << row.what;
@@ -508,6 +507,11 @@ TEST_F(BrowseModule, AStoredLocationOpensByItsKind) {
     ASSERT_TRUE(WaitFor([&] { return controller()->filledGeneration() == controller()->gridGeneration(); }));
     ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
   }
+  StoreStateWithSelection(album, QString(), QVExploreKey(), {}, BRViewLocation::kCatalogs);
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_EQ(controller()->location()->type(), BRViewLocation::kCatalogs);
+  ASSERT_TRUE(WaitFor([&] { return controller()->filledGeneration() == controller()->gridGeneration(); }));
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
 }
 
 // Each activation reports the module's use and marks "WarnBrowseSearchMoved"; while active the
