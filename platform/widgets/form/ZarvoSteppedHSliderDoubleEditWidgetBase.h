@@ -1,0 +1,63 @@
+// The widget set's stepped slider of fractional values: a slider over a table of values shown
+// with a number of decimals, with caption and number; it reports values, never positions.
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "IQVSliderWidget.h"
+
+class QLabel;
+class QLineEdit;
+class ZarvoHSliderEditWidgetBase;
+
+class ZarvoSteppedHSliderDoubleEditWidgetBase : public QWidget, public IQVSliderWidget {
+  Q_OBJECT
+
+ public:
+  explicit ZarvoSteppedHSliderDoubleEditWidgetBase(QWidget* parent = nullptr);
+  ~ZarvoSteppedHSliderDoubleEditWidgetBase() override;
+
+  // The table of n values, smallest first, shown with the decimals.
+  void setSteppedValues(const double* values, int n, int decimals);
+  const QList<double>& steppedValues() const { return fValues; }
+  int decimals() const { return fDecimals; }
+  // The built-in table 0.1 ... 60.
+  void initPoint1to60SteppedValues();
+
+  double value() const;
+  void setValue(double value);
+  void setValueAndBlockSignals(double value);
+  QLabel* label() const;
+  QLineEdit* lineEdit() const { return fEdit; }
+  ZarvoHSliderEditWidgetBase* positions() const { return fSlider; }
+
+  void setGradientColors(const QList<QColor>& colors) override;
+  QList<QColor> gradientColors() const override { return fColors; }
+  void setActivated(bool activated) override;
+  void setSliderLabelText(const QString& text) override;
+
+ signals:
+  void valueChanging(double value);
+  void valueChanged(double value);
+  void labelDoubleClicked();
+
+ private:
+  int indexOf(double value) const;
+  void showValue();
+  void takeEditText();
+
+  ZarvoHSliderEditWidgetBase* fSlider;
+  QLineEdit* fEdit;
+  QList<double> fValues;
+  int fDecimals = 0;
+  QList<QColor> fColors;
+};
+
+class ZarvoGradientSteppedHSliderDoubleEditWidget : public ZarvoSteppedHSliderDoubleEditWidgetBase {
+  Q_OBJECT
+
+ public:
+  explicit ZarvoGradientSteppedHSliderDoubleEditWidget(QWidget* parent = nullptr)
+      : ZarvoSteppedHSliderDoubleEditWidgetBase(parent) {}
+};

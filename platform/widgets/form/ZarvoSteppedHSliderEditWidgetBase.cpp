@@ -1,0 +1,102 @@
+// The widget set's stepped slider of whole numbers.
+#include "ZarvoSteppedHSliderEditWidgetBase.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include <cstdlib>
+
+#include "ZarvoHSliderEditWidgetBase.h"
+#include "ZarvoIntLineEditBase.h"
+#include "ZarvoSliderGradient.h"
+
+namespace {
+QList<int> EvenTable(int from, int to) {
+  QList<int> values;
+  for (int v = from; v <= to; ++v) values.append(v);
+  return values;
+}
+}  // namespace
+
+ZarvoSteppedHSliderEditWidgetBase::ZarvoSteppedHSliderEditWidgetBase(QWidget* parent)
+    : QWidget(parent), fSlider(new ZarvoHSliderEditWidgetBase(this)), fEdit(new QLineEdit(this)) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(fSlider, 1);
+  layout->addWidget(fEdit);
+  fSlider->lineEdit()->hide();
+  fEdit->setMaximumWidth(60);
+  fValues = {0};
+  fSlider->setRange(0, 0);
+  showValue();
+  connect(fSlider, &ZarvoHSliderEditWidgetBase::valueChanging, this, [this](int) {
+    showValue();
+    emit valueChanging(value());
+  });
+  connect(fSlider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this](int) {
+    showValue();
+    emit valueChanged(value());
+  });
+  connect(fSlider, &ZarvoHSliderEditWidgetBase::labelDoubleClicked, this,
+          &ZarvoSteppedHSliderEditWidgetBase::labelDoubleClicked);
+  connect(fEdit, &QLineEdit::editingFinished, this, &ZarvoSteppedHSliderEditWidgetBase::takeEditText);
+}
+
+ZarvoSteppedHSliderEditWidgetBase::~ZarvoSteppedHSliderEditWidgetBase() = default;
+
+void ZarvoSteppedHSliderEditWidgetBase::setSteppedValues(const QList<int>& values, int index) {
+  fValues = values.isEmpty() ? QList<int>{0} : values;
+  fSlider->setRange(0, int(fValues.size()) - 1);
+  fSlider->setValueAndBlockSignals(index);
+  showValue();
+}
+
+void ZarvoSteppedHSliderEditWidgetBase::initMinus100toPlus100SteppedValues() { setSteppedValues(EvenTable(-100, 100), 100); }
+void ZarvoSteppedHSliderEditWidgetBase::initMinus400toPlus400SteppedValues() { setSteppedValues(EvenTable(-400, 400), 400); }
+void ZarvoSteppedHSliderEditWidgetBase::init0to100SteppedValues() { setSteppedValues(EvenTable(0, 100), 0); }
+void ZarvoSteppedHSliderEditWidgetBase::init0to200SteppedValues() { setSteppedValues(EvenTable(0, 200), 0); }
+void ZarvoSteppedHSliderEditWidgetBase::init0to64SteppedValues() { setSteppedValues(EvenTable(0, 64), 0); }
+
+int ZarvoSteppedHSliderEditWidgetBase::value() const {
+  const int index = fSlider->value();
+  return index >= 0 && index < fValues.size() ? fValues[index] : 0;
+}
+
+int ZarvoSteppedHSliderEditWidgetBase::indexOf(int value) const {
+  int best = 0;
+  for (int i = 1; i < fValues.size(); ++i)
+    if (std::abs(fValues[i] - value) < std::abs(fValues[best] - value)) best = i;
+  return best;
+}
+
+void ZarvoSteppedHSliderEditWidgetBase::setValue(int value) {
+  fSlider->setValue(indexOf(value));
+  showValue();
+}
+
+void ZarvoSteppedHSliderEditWidgetBase::setValueAndBlockSignals(int value) {
+  fSlider->setValueAndBlockSignals(indexOf(value));
+  showValue();
+}
+
+QLabel* ZarvoSteppedHSliderEditWidgetBase::label() const { return fSlider->label(); }
+void ZarvoSteppedHSliderEditWidgetBase::showValue() { fEdit->setText(QString::number(value())); }
+
+void ZarvoSteppedHSliderEditWidgetBase::takeEditText() {
+  bool ok = false;
+  const int typed = fEdit->text().toInt(&ok);
+  if (ok && indexOf(typed) != fSlider->value())
+    setValue(typed);
+  else
+    showValue();
+}
+
+void ZarvoSteppedHSliderEditWidgetBase::setGradientColors(const QList<QColor>& colors) {
+  fColors = colors;
+  fSlider->slider()->setStyleSheet(ZarvoSliderGradientStyleSheet(colors));
+}
+void ZarvoSteppedHSliderEditWidgetBase::setActivated(bool activated) { fSlider->slider()->setEnabled(activated); }
+void ZarvoSteppedHSliderEditWidgetBase::setSliderLabelText(const QString& text) { fSlider->setLabelText(text); }
