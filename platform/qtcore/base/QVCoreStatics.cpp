@@ -18,6 +18,9 @@ const QString PCModel::kBundleOverallSettings = QStringLiteral("overall_settings
 const QString PCModel::kBundleCrop = QStringLiteral("crop");
 const QString PCModel::kBundleTransform = QStringLiteral("transform");
 const QString PCModel::kBundleCurves = QStringLiteral("curves");
+const QString PCModel::kBundleDetails = QStringLiteral("details");
+const QString PCModel::kBundleLensCorrection = QStringLiteral("lens_correction");
+const QString PCModel::kBundleEmpty = QStringLiteral("empty");
 
 namespace {
 // The class ids by group value (index = PCModel::Group); archives keep these texts.

@@ -38,7 +38,7 @@ class QVCoreStackBundle : public QVCoreStackNode {
   int numStackItems() const { return int(fItems.size()); }
   // The stack item at the index (0: the bundle's filter), null outside; borrowed.
   QVCoreStackItem* stackItemAtIndex(int index) const;
-  // The stack item of a filter class, null when the bundle has none.
+  // The stack item of a filter class (or the bundle's state by its class id), null when none.
   QVCoreStackItem* stackItemWithClassID(const QString& classID) const;
   // The filter at the index as its class, null when it is of another class.
   template <class T>
@@ -66,6 +66,24 @@ class QVCoreStackBundle : public QVCoreStackNode {
   // Every item, the state and the curves at their defaults, enabled.
   void reset();
   bool isDefault() const;
+  // The name the panes show: the kind's display name until a pane or the user names it. Kept
+  // outside the settings (no undo step).
+  QString bundleName() const { return fBundleName; }
+  void setBundleName(const QString& name) { fBundleName = name; }
+  // The name the user gave it (empty while none).
+  QString userName() const { return fUserName; }
+  void setUserName(const QString& name) { fUserName = name; }
+  // A fixed bundle stays in its stack (its pane cannot delete it).
+  bool fixed() const { return permanent(); }
+  // The empty placeholder kind, which a chosen filter replaces.
+  bool isPlaceholder() const;
+  // Whether the pane reloads on first show to take an automatic adjustment; none here.
+  virtual bool autoAdjust() const { return false; }
+  // Whether the bundle carries a masking and blending options item.
+  bool hasBlendingOptions() const { return stackItemWithClassID(QStringLiteral("blending_options")) != nullptr; }
+  // The style last applied to the bundle (empty: none).
+  QString presetStyleID() const { return fPresetStyleID; }
+  void setPresetStyleID(const QString& id) { fPresetStyleID = id; }
   // The bundle keeps no rendered image of its own: nothing to drop.
   void invalidateEffectImage() {}
 
@@ -87,6 +105,9 @@ class QVCoreStackBundle : public QVCoreStackNode {
   CFMutableDictionaryRef fUnknown = nullptr;       // keys of a newer model
   CFMutableDictionaryRef fUnknownItems = nullptr;  // items of filters this model does not know
   CFDictionaryRef fOpaque = nullptr;               // the whole dictionary of a kind this model does not know
+  QString fBundleName;
+  QString fUserName;
+  QString fPresetStyleID;
 };
 
 // The group that holds a bundle, null for a bundle in no group.

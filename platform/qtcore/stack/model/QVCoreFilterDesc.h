@@ -49,6 +49,16 @@ struct QVCoreStackBundleDesc {
   bool canDisable = true;
   bool permanent = false;
   bool visible = true;
+  // What the filter panes read of the kind (its bundle info): the pane's id in its column (-1:
+  // no pane), the style category, one instance per column, hidden from the filter list, a name
+  // the user may edit, the empty placeholder kind.
+  int paneID = -1;
+  QString styleCategoryID;
+  QString styleCategoryName;
+  bool singleInstance = false;
+  bool hidden = false;
+  bool namesEditable = false;
+  bool placeholder = false;
   CFDictionaryRef info = nullptr;  // "classID", "group", "name", "items", "canDisable"
 };
 

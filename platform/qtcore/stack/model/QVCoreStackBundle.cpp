@@ -29,7 +29,10 @@ QVCoreStackBundle::QVCoreStackBundle(const QVCoreStackBundle& other)
       fState(other.fState ? other.fState->createCopy() : nullptr),
       fUnknown(other.fUnknown ? CFDictionaryCreateMutableCopy(nullptr, 0, other.fUnknown) : nullptr),
       fUnknownItems(other.fUnknownItems ? CFDictionaryCreateMutableCopy(nullptr, 0, other.fUnknownItems) : nullptr),
-      fOpaque(other.fOpaque ? static_cast<CFDictionaryRef>(CFRetain(other.fOpaque)) : nullptr) {
+      fOpaque(other.fOpaque ? static_cast<CFDictionaryRef>(CFRetain(other.fOpaque)) : nullptr),
+      fBundleName(other.fBundleName),
+      fUserName(other.fUserName),
+      fPresetStyleID(other.fPresetStyleID) {
   for (QVCoreStackItem* item : other.fItems) fItems.push_back(item->createCopy());
 }
 
@@ -80,6 +83,8 @@ QVCoreStackItem* QVCoreStackBundle::stackItemAtIndex(int index) const {
 QVCoreStackItem* QVCoreStackBundle::stackItemWithClassID(const QString& classID) const {
   for (QVCoreStackItem* item : fItems)
     if (item->classID() == classID) return item;
+  // The bundle's own state is bound by its class id too (a pane's white-balance menu ...).
+  if (fState && fState->classID() == classID) return fState;
   return nullptr;
 }
 
@@ -104,6 +109,10 @@ CFDictionaryRef QVCoreStackBundle::createInfo() const {
   QVQtCF::Ref<CFStringRef> id(QVQtCF::createString(classID()));
   CFDictionarySetValue(info, CFSTR("classID"), id.get());
   CFDictionarySetValue(info, CFSTR("enabled"), enabled() ? kCFBooleanTrue : kCFBooleanFalse);
+  if (!fUserName.isEmpty()) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(fUserName));
+    CFDictionarySetValue(info, CFSTR("name"), name.get());
+  }
   CFMutableDictionaryRef items = QVStackDictionary::createMutableCopy(fUnknownItems);
   for (QVCoreStackItem* item : fItems) {
     QVQtCF::Ref<CFDictionaryRef> params(item->createInfo());
@@ -131,7 +140,7 @@ int QVCoreStackBundle::createInfoUndo(CFDictionaryRef& outInfo) const {
 namespace {
 // The keys a bundle's settings dictionary gives a meaning to.
 bool IsBundleKey(CFTypeRef key) {
-  for (CFStringRef known : {CFSTR("classID"), CFSTR("enabled"), CFSTR("items"), CFSTR("state"), CFSTR("curves")})
+  for (CFStringRef known : {CFSTR("classID"), CFSTR("enabled"), CFSTR("name"), CFSTR("items"), CFSTR("state"), CFSTR("curves")})
     if (CFEqual(key, known)) return true;
   return false;
 }
@@ -152,6 +161,8 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef info, bool apply) {
   }
   CFTypeRef enabled = CFDictionaryGetValue(info, CFSTR("enabled"));
   if (enabled && CFGetTypeID(enabled) != CFBooleanGetTypeID()) return refuse("\"enabled\" is no boolean");
+  CFTypeRef name = CFDictionaryGetValue(info, CFSTR("name"));
+  if (name && CFGetTypeID(name) != CFStringGetTypeID()) return refuse("\"name\" is no string");
   CFTypeRef items = CFDictionaryGetValue(info, CFSTR("items"));
   if (items && CFGetTypeID(items) != CFDictionaryGetTypeID()) return refuse("\"items\" is no dictionary");
   CFTypeRef state = CFDictionaryGetValue(info, CFSTR("state"));
@@ -183,6 +194,7 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef info, bool apply) {
     });
   if (fState) fState->loadInfo(static_cast<CFDictionaryRef>(state));
   QVCoreStackNode::setEnabled(enabled ? CFBooleanGetValue(static_cast<CFBooleanRef>(enabled)) : true);
+  fUserName = name ? QVQtCF::toQString(name) : QString();
   if (fUnknown) CFRelease(fUnknown);
   fUnknown = QVStackDictionary::createWithout(info, IsBundleKey);
   if (fUnknownItems) CFRelease(fUnknownItems);
@@ -232,3 +244,5 @@ bool QVCoreStackBundle::isDefault() const {
 }
 
 QVCoreStackGroup* QVCoreStackGroupFromBundle(QVCoreStackBundle* bundle) { return bundle ? bundle->group() : nullptr; }
+
+bool QVCoreStackBundle::isPlaceholder() const { return fDesc && fDesc->placeholder; }
