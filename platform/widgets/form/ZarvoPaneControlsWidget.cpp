@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 
 #include "ZarvoPane.h"
@@ -12,6 +13,8 @@ ZarvoPaneControlsWidget::ZarvoPaneControlsWidget(QWidget* parent)
   fNameEdit->setObjectName(QStringLiteral("paneHeaderName"));
   fNameEdit->setReadOnly(true);
   fNameEdit->setFrame(false);
+  // Read-only it reads as the header's title; editable it shows its field.
+  fNameEdit->setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: transparent; font-weight: bold; }"));
   fNameEdit->hide();
   fOnOff->setObjectName(QStringLiteral("paneOnOff"));
   fOnOff->setCheckable(true);
@@ -59,6 +62,9 @@ QString ZarvoPaneControlsWidget::headerName() const { return fHeaderName.isEmpty
 void ZarvoPaneControlsWidget::setHeaderNameEditable(bool editable) {
   fNameEditable = editable;
   fNameEdit->setReadOnly(!editable);
+  // The style sheet's read-only rule follows the property.
+  fNameEdit->style()->unpolish(fNameEdit);
+  fNameEdit->style()->polish(fNameEdit);
 }
 
 void ZarvoPaneControlsWidget::setOnOffVisible(bool visible) {

@@ -67,7 +67,7 @@ QVCoreStackPane::~QVCoreStackPane() {
   if (fBundle) fBundle->Release();
   fBundle = nullptr;
   // The reset button is the header container's child once the frame took it.
-  if (fResetButton && !fResetButton->parent()) delete fResetButton;
+  if (fResetButton && !fResetButton->parent()) delete fResetButton.data();
 }
 
 int QVCoreStackPane::initialize(_QVCoreStackPaneParams& params) {

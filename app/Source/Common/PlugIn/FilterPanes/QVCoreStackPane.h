@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 #include "CBaseCore.h"
@@ -181,10 +182,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   QVCoreStackCtrlr* fStackCtrlr = nullptr;
   QVCoreStackBundle* fBundle = nullptr;  // retained
   QVCoreStackGroup* fGroup = nullptr;
-  ZarvoResetToolButton* fResetButton = nullptr;
+  // The header's buttons belong to the frame's header once it took them.
+  QPointer<ZarvoResetToolButton> fResetButton;
   bool fResetConnected = false;
-  ZarvoToolButton* fDeleteButton = nullptr;
-  QWidget* fRightWidget = nullptr;
+  QPointer<ZarvoToolButton> fDeleteButton;
   bool fLiveRefreshAll = false;
   int fBundlePaneID = 0;
   QString fStyleCategoryID;

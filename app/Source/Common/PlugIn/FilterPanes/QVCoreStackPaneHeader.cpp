@@ -10,7 +10,6 @@
 #include "QVCoreStackCmdBundleDelete.h"
 #include "QVCoreStackCmdBundleReset.h"
 #include "QVCoreStackPaneItemDesc.h"
-#include "QVTheme.h"
 #include "ZarvoResetToolButton.h"
 #include "ZarvoToolButton.h"
 
@@ -29,13 +28,12 @@ QWidget* QVCoreStackPane::rightWidget() {
   if (!hasBlendingOptionsButton() && !hasResetButton() && !hasDeleteButton()) return nullptr;
   auto* container = new QWidget();
   container->setObjectName(QStringLiteral("paneHeaderRight"));
-  container->setStyleSheet(
-      QStringLiteral(".QWidget { background-color: %1; }").arg(QVTheme::toString(QVTheme::HEADER_BACKGROUND_COLOR)));
+  container->setStyleSheet(QStringLiteral(".QWidget { background-color: transparent; }"));
   container->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   auto* layout = new QHBoxLayout(container);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  if (hasResetButton()) {
+  if (hasResetButton() && fResetButton) {
     if (!fResetConnected) {
       connect(fResetButton, &ZarvoResetToolButton::clicked, this, &QVCoreStackPane::onResetClicked);
       fResetConnected = true;
@@ -44,12 +42,11 @@ QWidget* QVCoreStackPane::rightWidget() {
     layout->addWidget(fResetButton);
     fResetButton->show();
   }
-  if (hasDeleteButton()) {
+  if (hasDeleteButton() && fDeleteButton) {
     fDeleteButton->setParent(container);
     layout->addWidget(fDeleteButton);
     fDeleteButton->setVisible(!fBundleFixed);
   }
-  fRightWidget = container;
   return container;
 }
 

@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
   doc->addListener(&follower);
 
   auto finish = [&]() {
+    undo.disconnect();  // the stack's own clearing at exit is no user's step
     if (json) {
       QJsonObject out;
       out["result"] = result;
