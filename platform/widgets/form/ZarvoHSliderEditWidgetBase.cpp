@@ -13,10 +13,11 @@
 #include <cmath>
 
 #include "ZarvoIntLineEditBase.h"
+#include "ZarvoLabel.h"
 
 ZarvoHSliderEditWidgetBase::ZarvoHSliderEditWidgetBase(QWidget* parent)
     : QWidget(parent),
-      fLabel(new QLabel(this)),
+      fLabel(new ZarvoLabel(this)),
       fSlider(new QSlider(Qt::Horizontal, this)),
       fEdit(new ZarvoIntLineEditBase(this)) {
   auto* layout = new QHBoxLayout(this);
@@ -43,7 +44,7 @@ ZarvoHSliderEditWidgetBase::ZarvoHSliderEditWidgetBase(QWidget* parent)
   });
   connect(fEdit, &QLineEdit::editingFinished, this, &ZarvoHSliderEditWidgetBase::takeEditText);
   fSlider->installEventFilter(this);
-  fLabel->installEventFilter(this);
+  connect(fLabel, &ZarvoLabel::doubleClicked, this, &ZarvoHSliderEditWidgetBase::labelDoubleClicked);
 }
 
 ZarvoHSliderEditWidgetBase::~ZarvoHSliderEditWidgetBase() = default;
@@ -118,8 +119,6 @@ bool ZarvoHSliderEditWidgetBase::eventFilter(QObject* watched, QEvent* event) {
         emit valueChanged(fSlider->value());
       }
     }
-  } else if (watched == fLabel && event->type() == QEvent::MouseButtonDblClick) {
-    emit labelDoubleClicked();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -4,8 +4,10 @@
 
 #include <QWidget>
 
+#include "ZarvoLabel.h"
+
 class QDoubleValidator;
-class QLabel;
+
 class QSlider;
 class ZarvoIntLineEditBase;
 
@@ -36,7 +38,9 @@ class ZarvoHSliderEditWidgetBase : public QWidget {
   int decimals() const { return fDecimals; }
   // The step of one arrow key press (the slider's single step).
   void setKeyPressIncrement(int increment);
-  QLabel* label() const { return fLabel; }
+  // The caption (double-click and, when switched on, press-and-hold reach labelDoubleClicked and
+  // the label's own hold signals).
+  ZarvoLabel* label() const { return fLabel; }
   QSlider* slider() const { return fSlider; }
   ZarvoIntLineEditBase* lineEdit() const { return fEdit; }
 
@@ -61,7 +65,7 @@ class ZarvoHSliderEditWidgetBase : public QWidget {
   void takeEditText();
   void onSliderValue(int value);
 
-  QLabel* fLabel;
+  ZarvoLabel* fLabel;
   QSlider* fSlider;
   ZarvoIntLineEditBase* fEdit;
   QDoubleValidator* fDoubleValidator = nullptr;  // with decimals
