@@ -13,6 +13,7 @@
 class QVCoreStackGroup;
 class QVCoreStackItem;
 class QVCoreStackBundleCurvesData;
+class QVCoreStackMaskGroup;
 struct QVCoreStackBundleDesc;
 
 class QVCoreStackBundle : public QVCoreStackNode {
@@ -47,12 +48,17 @@ class QVCoreStackBundle : public QVCoreStackNode {
   }
   // The bundle's own state (white-balance preset, Kelvin mode ...), null for kinds without.
   QVCoreStackItem* stateItem() const { return fState; }
+  // The mask record, null for kinds without a mask.
+  QVCoreStackMaskGroup* maskGroup() const;
+  bool supportsMask() const { return fMask != nullptr; }
+  // Whether a settings dictionary carries a mask record.
+  static bool infoHasMask(CFDictionaryRef info);
   // The curves part, null for kinds without.
   QVCoreStackBundleCurvesData* curvesData();
   const QVCoreStackBundleCurvesData* curvesData() const;
 
-  // The settings dictionary: {"classID", "enabled", "items" {filter id: parameters}, "state",
-  // "curves"} and any keys of a newer model kept from a dictionary this bundle read.
+  // The settings dictionary: {"classID", "enabled", "name", "items" {filter id: parameters},
+  // "state", "mask", "curves"} and any keys of a newer model kept from a dictionary this bundle read.
   CFDictionaryRef createInfo() const;
   // The same as a new reference in outInfo (the undo form); 0.
   int createInfoUndo(CFDictionaryRef& outInfo) const;
@@ -102,6 +108,7 @@ class QVCoreStackBundle : public QVCoreStackNode {
   const QVCoreStackBundleDesc* fDesc = nullptr;
   std::vector<QVCoreStackItem*> fItems;  // one reference each
   QVCoreStackItem* fState = nullptr;
+  QVCoreStackItem* fMask = nullptr;
   CFMutableDictionaryRef fUnknown = nullptr;       // keys of a newer model
   CFMutableDictionaryRef fUnknownItems = nullptr;  // items of filters this model does not know
   CFDictionaryRef fOpaque = nullptr;               // the whole dictionary of a kind this model does not know

@@ -45,6 +45,7 @@ struct QVCoreStackBundleDesc {
   QString name;
   QStringList items;    // the filter ids of its stack items, in order
   QString state;        // the description of the bundle's own state, or empty
+  QString mask;         // the description of its mask record (kinds with masks), or empty
   bool curves = false;  // the kind keeps a curves data
   bool canDisable = true;
   bool permanent = false;

@@ -204,6 +204,7 @@ int QVCoreFilterMgr::loadJSON(const QByteArray& json, QString* error) {
     bundle->name = object.value("name").toString();
     for (const QJsonValue& item : object.value("items").toArray()) bundle->items << item.toString();
     bundle->state = object.value("state").toString();
+    bundle->mask = object.value("mask").toString();
     bundle->curves = object.value("curves").toBool();
     bundle->canDisable = object.value("canDisable").toBool(true);
     bundle->permanent = object.value("permanent").toBool();

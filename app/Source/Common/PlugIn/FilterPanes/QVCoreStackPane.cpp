@@ -24,6 +24,7 @@
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackOptionsWidget.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVQtCF.h"
@@ -57,10 +58,12 @@ QVCoreStackPane::QVCoreStackPane(QWidget* parent) : ZarvoPaneControlsWidget(pare
 }
 
 QVCoreStackPane::~QVCoreStackPane() {
-  if (fHoldCommand) {
-    delete fHoldCommand;
-    fHoldCommand = nullptr;
-  }
+  delete fHoldCommand;
+  fHoldCommand = nullptr;
+  delete fMaskCommand;
+  fMaskCommand = nullptr;
+  delete fOptionsWidget;
+  fOptionsWidget = nullptr;
   qDeleteAll(fOrder);
   fOrder.clear();
   fBindings.clear();
@@ -87,6 +90,7 @@ int QVCoreStackPane::initialize(_QVCoreStackPaneParams& params) {
     setOnOffCheckedAndBlockSignals(fBundle->enabled());
   }
   connect(this, &ZarvoPaneControlsWidget::onOffChanged, this, &QVCoreStackPane::onOffChangedSlot, Qt::UniqueConnection);
+  if (fBundle && fBundle->hasBlendingOptions() && !fOptionsWidget) insertMaskingAndBlendingOptionsWidget();
   return 0;
 }
 
@@ -156,6 +160,10 @@ int QVCoreStackPane::reload() {
         if (auto* box = qobject_cast<QCheckBox*>(widget))
           box->setCheckState(item->paramBool(desc->key) ? Qt::Checked : Qt::Unchecked);
         break;
+      case kQVPaneItemBlendModeCombo:
+        if (auto* combo = qobject_cast<QComboBox*>(widget); combo && desc->key)
+          combo->setCurrentIndex(comboBoxValueToIndex(combo, item->paramInt(desc->key)));
+        break;
       case kQVPaneItemCombo:
         if (auto* combo = qobject_cast<QComboBox*>(widget); combo && desc->key) {
           if (desc->itemValueType == QLatin1String(kItemValueTypeString)) {
@@ -181,6 +189,9 @@ int QVCoreStackPane::reload() {
     for (QVCoreStackPaneItemDesc* desc : fOrder)
       if (desc->widget) desc->widget->setEnabled(fBundle->enabled());
   }
+  // The options' rows that follow the apply-to choice, after the switch enabled the controls.
+  if (fOptionsWidget)
+    for (QVCoreStackPaneItemDesc* desc : fOrder) fOptionsWidget->updateItem(desc);
   return 0;
 }
 

@@ -25,7 +25,9 @@ class QVCoreStackCmdBundleChange;
 class QVCoreStackCtrlr;
 class QVCoreStackGroup;
 class QVCoreStackItem;
+class QVCoreStackOptionsWidget;
 class QVCoreStackPaneItemDesc;
+class QToolButton;
 class ZarvoHSliderEditWidgetBase;
 class ZarvoResetToolButton;
 class ZarvoSteppedHSliderDoubleEditWidgetBase;
@@ -77,7 +79,9 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   int updateItemsBundle(QVCoreStackBundle* bundle);
   // The document changed: the module controller, else the stack controller, renders again.
   void docModelChanged(bool live);
-  void updateMaskingOptionsSliders() {}
+  // The mask record's values shown in the masking half.
+  void updateMaskingOptionsSliders();
+  QVCoreStackOptionsWidget* optionsWidget() const { return fOptionsWidget; }
   void zoomFit();
   bool isCurrentStyleModified() const { return fStyleModified; }
 
@@ -134,6 +138,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   virtual void onResetClicked();
   virtual void onLabelDoubleClicked();
   virtual void onOffChangedSlot(bool on);
+  // The header's mask and blend buttons show one half of the options at a time.
+  void onMaskingOrBlendingOptionsClicked();
   void onLabelHoldPressed();
   void slider_valueChangedDouble(double value);
   void slider_valueChangingDouble(double value);
@@ -161,6 +167,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
     Q_UNUSED(desc);
     Q_UNUSED(checked);
   }
+  // Creates the masking and blending options above the pane's controls and wires its masking half.
+  virtual void insertMaskingAndBlendingOptionsWidget();
   virtual void beginLiveUpdate();
   virtual bool endLiveUpdate();
   bool slider_valueChangedImpl(QVCoreStackPaneItemDesc* desc, int position);
@@ -174,6 +182,11 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   void traceInput(QVCoreStackPaneItemDesc* desc, const QString& value, bool live) const;
   void traceWidgets() const;
   QVCoreStackCmdBundleChange* newCommand() const;
+  // A masking slider's moving and settled value: live, then one step for the gesture.
+  void maskValueChanging(int control, int value);
+  void maskValueChanged(int control, int value);
+  bool writeMaskValue(int control, int value);
+  void pushMaskCommand(QVCoreStackCmdBundleChange* command, const QString& text);
 
   bool fFirstShowPending = true;
   QMap<QWidget*, QVCoreStackPaneItemDesc*> fBindings;  // owned
@@ -201,6 +214,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   bool fNamesEditable = false;
   QString fDisplayName;
   QVCoreStackCmdBundleChange* fHoldCommand = nullptr;
+  QVCoreStackCmdBundleChange* fMaskCommand = nullptr;  // the mask gesture under way
+  QVCoreStackOptionsWidget* fOptionsWidget = nullptr;
+  QPointer<QToolButton> fMaskButton;
+  QPointer<QToolButton> fBlendButton;
   mutable bool fComboMismatchLogged = false;
 };
 

@@ -3,6 +3,7 @@
 #include "QVCoreStackPane.h"
 
 #include <QHBoxLayout>
+#include <QToolButton>
 
 #include "KTZUndoStack.h"
 #include "QVCoreStackBundle.h"
@@ -21,6 +22,18 @@ QWidget* QVCoreStackPane::leftWidget() {
   auto* layout = new QHBoxLayout(container);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
+  if (fBundle && fBundle->hasBlendingOptions()) {
+    auto* mask = new QToolButton(container);
+    mask->setObjectName(QStringLiteral("paneMaskButton"));
+    mask->setText(tr("Mask"));
+    mask->setToolTip(tr("Masking options"));
+    mask->setCheckable(true);
+    mask->setAutoRaise(true);
+    connect(mask, &QToolButton::clicked, this, &QVCoreStackPane::onMaskingOrBlendingOptionsClicked);
+    layout->addWidget(mask);
+    fMaskButton = mask;
+    updateMaskingOptionsThumbnail();
+  }
   return container;
 }
 
@@ -33,6 +46,17 @@ QWidget* QVCoreStackPane::rightWidget() {
   auto* layout = new QHBoxLayout(container);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  if (hasBlendingOptionsButton() && fBundle && fBundle->hasBlendingOptions()) {
+    auto* blend = new QToolButton(container);
+    blend->setObjectName(QStringLiteral("paneBlendButton"));
+    blend->setText(tr("Blend"));
+    blend->setToolTip(tr("Blending options"));
+    blend->setCheckable(true);
+    blend->setAutoRaise(true);
+    connect(blend, &QToolButton::clicked, this, &QVCoreStackPane::onMaskingOrBlendingOptionsClicked);
+    layout->addWidget(blend);
+    fBlendButton = blend;
+  }
   if (hasResetButton() && fResetButton) {
     if (!fResetConnected) {
       connect(fResetButton, &ZarvoResetToolButton::clicked, this, &QVCoreStackPane::onResetClicked);
