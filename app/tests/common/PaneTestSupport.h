@@ -1,9 +1,7 @@
 // The filter-pane tests' helpers and the demo's: a pane whose form is made from its own control
-// table (each entry's "item_type" gives the widget kind, named by "widget" and "label"), an edit
-// stack of one empty layer, and keys as CF strings.
+// table (each entry's "item_type" gives the widget kind, named by "widget" and "label"), over the
+// stack model tests' documents of one empty layer.
 #pragma once
-
-#include <CoreFoundation/CoreFoundation.h>
 
 #include <QByteArray>
 #include <QComboBox>
@@ -12,9 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "PCStackCtrlr.h"
-#include "PCStackDocCtrlr.h"
 #include "QVCoreStackPane.h"
+#include "StackModelTestSupport.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
@@ -24,16 +21,9 @@
 
 namespace panetest {
 
-// A document of one layer (no pixels), its stack made as every stack is.
-inline QVRef<PCStackDocCtrlr> MakeDoc(float width = 600, float height = 400) {
-  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
-  doc->setCanvasRect100(_QVRectF{0, 0, width, height});
-  doc->initializeWithEmptyLayer();
-  return doc;
-}
-
-// A key that lives as long as the process.
-inline CFStringRef Key(const char* key) { return __CFStringMakeConstantString(key); }
+// Documents of one empty layer and keys as CF strings: the stack model tests' own.
+using stackmodeltest::Key;
+using stackmodeltest::MakeDoc;
 
 // A pane whose form holds, for each entry of its table, a caption ("label", its text the entry's
 // "text" or its key) and a control of the kind the entry names ("widget"). Entries naming widgets

@@ -1,39 +1,16 @@
 // The widget set's stepped slider of fractional values.
 #include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QSlider>
 
 #include <cmath>
 
 #include "ZarvoHSliderEditWidgetBase.h"
-#include "ZarvoIntLineEditBase.h"
-#include "ZarvoSliderGradient.h"
 
 ZarvoSteppedHSliderDoubleEditWidgetBase::ZarvoSteppedHSliderDoubleEditWidgetBase(QWidget* parent)
-    : QWidget(parent), fSlider(new ZarvoHSliderEditWidgetBase(this)), fEdit(new QLineEdit(this)) {
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(fSlider, 1);
-  layout->addWidget(fEdit);
-  fSlider->lineEdit()->hide();
-  fEdit->setMaximumWidth(60);
+    : ZarvoSteppedSliderFrame(parent) {
   fValues = {0.0};
-  fSlider->setRange(0, 0);
   showValue();
-  connect(fSlider, &ZarvoHSliderEditWidgetBase::valueChanging, this, [this](int) {
-    showValue();
-    emit valueChanging(value());
-  });
-  connect(fSlider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this](int) {
-    showValue();
-    emit valueChanged(value());
-  });
-  connect(fSlider, &ZarvoHSliderEditWidgetBase::labelDoubleClicked, this,
-          &ZarvoSteppedHSliderDoubleEditWidgetBase::labelDoubleClicked);
-  connect(fEdit, &QLineEdit::editingFinished, this, &ZarvoSteppedHSliderDoubleEditWidgetBase::takeEditText);
 }
 
 ZarvoSteppedHSliderDoubleEditWidgetBase::~ZarvoSteppedHSliderDoubleEditWidgetBase() = default;
@@ -43,8 +20,7 @@ void ZarvoSteppedHSliderDoubleEditWidgetBase::setSteppedValues(const double* val
   for (int i = 0; values && i < n; ++i) fValues.append(values[i]);
   if (fValues.isEmpty()) fValues.append(0.0);
   fDecimals = decimals < 0 ? 0 : decimals;
-  fSlider->setRange(0, int(fValues.size()) - 1);
-  fSlider->setValueAndBlockSignals(0);
+  setPositionCount(int(fValues.size()), 0);
   showValue();
 }
 
@@ -76,8 +52,17 @@ void ZarvoSteppedHSliderDoubleEditWidgetBase::setValueAndBlockSignals(double val
   showValue();
 }
 
-QLabel* ZarvoSteppedHSliderDoubleEditWidgetBase::label() const { return fSlider->label(); }
 void ZarvoSteppedHSliderDoubleEditWidgetBase::showValue() { fEdit->setText(QString::number(value(), 'f', fDecimals)); }
+
+void ZarvoSteppedHSliderDoubleEditWidgetBase::positionMoving() {
+  showValue();
+  emit valueChanging(value());
+}
+
+void ZarvoSteppedHSliderDoubleEditWidgetBase::positionSettled() {
+  showValue();
+  emit valueChanged(value());
+}
 
 void ZarvoSteppedHSliderDoubleEditWidgetBase::takeEditText() {
   bool ok = false;
@@ -87,10 +72,3 @@ void ZarvoSteppedHSliderDoubleEditWidgetBase::takeEditText() {
   else
     showValue();
 }
-
-void ZarvoSteppedHSliderDoubleEditWidgetBase::setGradientColors(const QList<QColor>& colors) {
-  fColors = colors;
-  fSlider->slider()->setStyleSheet(ZarvoSliderGradientStyleSheet(colors));
-}
-void ZarvoSteppedHSliderDoubleEditWidgetBase::setActivated(bool activated) { fSlider->slider()->setEnabled(activated); }
-void ZarvoSteppedHSliderDoubleEditWidgetBase::setSliderLabelText(const QString& text) { fSlider->setLabelText(text); }

@@ -3,15 +3,10 @@
 #pragma once
 
 #include <QList>
-#include <QWidget>
 
-#include "IQVSliderWidget.h"
+#include "ZarvoSteppedSliderFrame.h"
 
-class QLabel;
-class QLineEdit;
-class ZarvoHSliderEditWidgetBase;
-
-class ZarvoSteppedHSliderDoubleEditWidgetBase : public QWidget, public IQVSliderWidget {
+class ZarvoSteppedHSliderDoubleEditWidgetBase : public ZarvoSteppedSliderFrame {
   Q_OBJECT
 
  public:
@@ -28,30 +23,22 @@ class ZarvoSteppedHSliderDoubleEditWidgetBase : public QWidget, public IQVSlider
   double value() const;
   void setValue(double value);
   void setValueAndBlockSignals(double value);
-  QLabel* label() const;
-  QLineEdit* lineEdit() const { return fEdit; }
-  ZarvoHSliderEditWidgetBase* positions() const { return fSlider; }
-
-  void setGradientColors(const QList<QColor>& colors) override;
-  QList<QColor> gradientColors() const override { return fColors; }
-  void setActivated(bool activated) override;
-  void setSliderLabelText(const QString& text) override;
 
  signals:
   void valueChanging(double value);
   void valueChanged(double value);
-  void labelDoubleClicked();
+
+ protected:
+  void positionMoving() override;
+  void positionSettled() override;
+  void takeEditText() override;
 
  private:
   int indexOf(double value) const;
   void showValue();
-  void takeEditText();
 
-  ZarvoHSliderEditWidgetBase* fSlider;
-  QLineEdit* fEdit;
   QList<double> fValues;
   int fDecimals = 0;
-  QList<QColor> fColors;
 };
 
 class ZarvoGradientSteppedHSliderDoubleEditWidget : public ZarvoSteppedHSliderDoubleEditWidgetBase {

@@ -1,17 +1,11 @@
 // The widget set's stepped slider of whole numbers.
 #include "ZarvoSteppedHSliderEditWidgetBase.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
-#include <QSlider>
 
 #include <cstdlib>
 
 #include "ZarvoHSliderEditWidgetBase.h"
-#include "ZarvoIntLineEditBase.h"
-#include "ZarvoSliderGradient.h"
 
 namespace {
 QList<int> EvenTable(int from, int to) {
@@ -21,36 +15,16 @@ QList<int> EvenTable(int from, int to) {
 }
 }  // namespace
 
-ZarvoSteppedHSliderEditWidgetBase::ZarvoSteppedHSliderEditWidgetBase(QWidget* parent)
-    : QWidget(parent), fSlider(new ZarvoHSliderEditWidgetBase(this)), fEdit(new QLineEdit(this)) {
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(fSlider, 1);
-  layout->addWidget(fEdit);
-  fSlider->lineEdit()->hide();
-  fEdit->setMaximumWidth(60);
+ZarvoSteppedHSliderEditWidgetBase::ZarvoSteppedHSliderEditWidgetBase(QWidget* parent) : ZarvoSteppedSliderFrame(parent) {
   fValues = {0};
-  fSlider->setRange(0, 0);
   showValue();
-  connect(fSlider, &ZarvoHSliderEditWidgetBase::valueChanging, this, [this](int) {
-    showValue();
-    emit valueChanging(value());
-  });
-  connect(fSlider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this](int) {
-    showValue();
-    emit valueChanged(value());
-  });
-  connect(fSlider, &ZarvoHSliderEditWidgetBase::labelDoubleClicked, this,
-          &ZarvoSteppedHSliderEditWidgetBase::labelDoubleClicked);
-  connect(fEdit, &QLineEdit::editingFinished, this, &ZarvoSteppedHSliderEditWidgetBase::takeEditText);
 }
 
 ZarvoSteppedHSliderEditWidgetBase::~ZarvoSteppedHSliderEditWidgetBase() = default;
 
 void ZarvoSteppedHSliderEditWidgetBase::setSteppedValues(const QList<int>& values, int index) {
   fValues = values.isEmpty() ? QList<int>{0} : values;
-  fSlider->setRange(0, int(fValues.size()) - 1);
-  fSlider->setValueAndBlockSignals(index);
+  setPositionCount(int(fValues.size()), index);
   showValue();
 }
 
@@ -82,8 +56,17 @@ void ZarvoSteppedHSliderEditWidgetBase::setValueAndBlockSignals(int value) {
   showValue();
 }
 
-QLabel* ZarvoSteppedHSliderEditWidgetBase::label() const { return fSlider->label(); }
 void ZarvoSteppedHSliderEditWidgetBase::showValue() { fEdit->setText(QString::number(value())); }
+
+void ZarvoSteppedHSliderEditWidgetBase::positionMoving() {
+  showValue();
+  emit valueChanging(value());
+}
+
+void ZarvoSteppedHSliderEditWidgetBase::positionSettled() {
+  showValue();
+  emit valueChanged(value());
+}
 
 void ZarvoSteppedHSliderEditWidgetBase::takeEditText() {
   bool ok = false;
@@ -93,10 +76,3 @@ void ZarvoSteppedHSliderEditWidgetBase::takeEditText() {
   else
     showValue();
 }
-
-void ZarvoSteppedHSliderEditWidgetBase::setGradientColors(const QList<QColor>& colors) {
-  fColors = colors;
-  fSlider->slider()->setStyleSheet(ZarvoSliderGradientStyleSheet(colors));
-}
-void ZarvoSteppedHSliderEditWidgetBase::setActivated(bool activated) { fSlider->slider()->setEnabled(activated); }
-void ZarvoSteppedHSliderEditWidgetBase::setSliderLabelText(const QString& text) { fSlider->setLabelText(text); }

@@ -3,15 +3,10 @@
 #pragma once
 
 #include <QList>
-#include <QWidget>
 
-#include "IQVSliderWidget.h"
+#include "ZarvoSteppedSliderFrame.h"
 
-class QLabel;
-class QLineEdit;
-class ZarvoHSliderEditWidgetBase;
-
-class ZarvoSteppedHSliderEditWidgetBase : public QWidget, public IQVSliderWidget {
+class ZarvoSteppedHSliderEditWidgetBase : public ZarvoSteppedSliderFrame {
   Q_OBJECT
 
  public:
@@ -32,29 +27,21 @@ class ZarvoSteppedHSliderEditWidgetBase : public QWidget, public IQVSliderWidget
   // The table's value nearest to the one given (a settled change).
   void setValue(int value);
   void setValueAndBlockSignals(int value);
-  QLabel* label() const;
-  QLineEdit* lineEdit() const { return fEdit; }
-  ZarvoHSliderEditWidgetBase* positions() const { return fSlider; }
-
-  void setGradientColors(const QList<QColor>& colors) override;
-  QList<QColor> gradientColors() const override { return fColors; }
-  void setActivated(bool activated) override;
-  void setSliderLabelText(const QString& text) override;
 
  signals:
   void valueChanging(int value);
   void valueChanged(int value);
-  void labelDoubleClicked();
+
+ protected:
+  void positionMoving() override;
+  void positionSettled() override;
+  void takeEditText() override;
 
  private:
   int indexOf(int value) const;
   void showValue();
-  void takeEditText();
 
-  ZarvoHSliderEditWidgetBase* fSlider;  // its positions are indexes into the table
-  QLineEdit* fEdit;
   QList<int> fValues;
-  QList<QColor> fColors;
 };
 
 class ZarvoSteppedHSliderEditWidget : public ZarvoSteppedHSliderEditWidgetBase {

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include "CBaseCore.h"
 #include "ZarvoPaneControlsWidget.h"
 
@@ -176,12 +178,21 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
 
  private:
   QVCoreStackPaneItemDesc* bindingOfSender() const;
+  // A slider's moving and settled steps, the write being its kind's.
+  void sliderMoving(const std::function<bool(QVCoreStackPaneItemDesc*)>& write);
+  void sliderSettled(const std::function<bool(QVCoreStackPaneItemDesc*)>& write);
   QVCoreStackPaneItemDesc* bindingOfLabel(QObject* label) const;
   void connectBinding(QVCoreStackPaneItemDesc* desc, QList<QWidget*>& focus);
   // The trace's lines (test tooling, with the start-up trace only).
   void traceInput(QVCoreStackPaneItemDesc* desc, const QString& value, bool live) const;
   void traceWidgets() const;
   QVCoreStackCmdBundleChange* newCommand() const;
+  // Writes the value of a combo's item (its text for a "string" combo).
+  void writeComboChoice(QComboBox* combo, QVCoreStackPaneItemDesc* desc, int index);
+  // Pushes a finished command on the module's undo stack (dropped without one).
+  void pushOrDrop(QVCoreStackCmdBundleChange* command);
+  // A gesture's command is made: the snapshot goes, the hooks and modelChanged follow.
+  void finishGesture(QVCoreStackPaneItemDesc* desc);
   // A masking slider's moving and settled value: live, then one step for the gesture.
   void maskValueChanging(int control, int value);
   void maskValueChanged(int control, int value);

@@ -98,10 +98,7 @@ void QVCoreStackPane::onHeaderNameChanged(const QString& name) {
   fBundle->setUserName(name == fBundle->bundleName() ? QString() : name);
   command->loadInfoFromBundle(fBundle);
   command->setAlreadyApplied(true);
-  if (fUndoStack)
-    fUndoStack->pushCommand(command);
-  else
-    delete command;
+  pushOrDrop(command);
   updateHeaderName();
   docModelChanged(false);
 }
@@ -120,10 +117,7 @@ void QVCoreStackPane::onOffChangedSlot(bool on) {
     enableWidgets(fBundle->enabled());
     command->setAlreadyApplied(true);
     command->setValueTextEnable(on);
-    if (fUndoStack)
-      fUndoStack->pushCommand(command);
-    else
-      delete command;
+    pushOrDrop(command);
   } else {
     fBundle->setEnabled(on);
     enableWidgets(fBundle->enabled());

@@ -121,54 +121,45 @@ QString ModelValueText(QVCoreStackItem* item, CFStringRef key, QVCoreStackPaneIt
 
 // --- Sliders ---
 
-void QVCoreStackPane::slider_valueChanging(int position) {
+void QVCoreStackPane::sliderMoving(const std::function<bool(QVCoreStackPaneItemDesc*)>& write) {
   QVCoreStackPaneAssertMainThread();
   QVCoreStackPaneItemDesc* desc = bindingOfSender();
   if (!desc) return;
   beginLiveUpdate();
   itemDescSetupInfo(desc);
-  if (slider_valueChangedImpl(desc, position)) {
+  if (write(desc)) {
     traceInput(desc, ModelValueText(desc->stackItem, desc->key, desc->itemType), true);
     docModelChanged(fLiveRefreshAll);
   }
   sliderValueChanging(desc);
+}
+
+void QVCoreStackPane::sliderSettled(const std::function<bool(QVCoreStackPaneItemDesc*)>& write) {
+  QVCoreStackPaneAssertMainThread();
+  QVCoreStackPaneItemDesc* desc = bindingOfSender();
+  if (!desc) return;
+  itemDescSetupInfo(desc);
+  endLiveUpdate();
+  write(desc);
+  traceInput(desc, ModelValueText(desc->stackItem, desc->key, desc->itemType), false);
+  docModelChanged(false);
+  handleUndoRedo(desc);
+}
+
+void QVCoreStackPane::slider_valueChanging(int position) {
+  sliderMoving([this, position](QVCoreStackPaneItemDesc* desc) { return slider_valueChangedImpl(desc, position); });
 }
 
 void QVCoreStackPane::slider_valueChangingDouble(double value) {
-  QVCoreStackPaneAssertMainThread();
-  QVCoreStackPaneItemDesc* desc = bindingOfSender();
-  if (!desc) return;
-  beginLiveUpdate();
-  itemDescSetupInfo(desc);
-  if (slider_valueChangedDoubleImpl(desc, value)) {
-    traceInput(desc, ModelValueText(desc->stackItem, desc->key, desc->itemType), true);
-    docModelChanged(fLiveRefreshAll);
-  }
-  sliderValueChanging(desc);
+  sliderMoving([this, value](QVCoreStackPaneItemDesc* desc) { return slider_valueChangedDoubleImpl(desc, value); });
 }
 
 void QVCoreStackPane::slider_valueChanged(int position) {
-  QVCoreStackPaneAssertMainThread();
-  QVCoreStackPaneItemDesc* desc = bindingOfSender();
-  if (!desc) return;
-  itemDescSetupInfo(desc);
-  endLiveUpdate();
-  slider_valueChangedImpl(desc, position);
-  traceInput(desc, ModelValueText(desc->stackItem, desc->key, desc->itemType), false);
-  docModelChanged(false);
-  handleUndoRedo(desc);
+  sliderSettled([this, position](QVCoreStackPaneItemDesc* desc) { return slider_valueChangedImpl(desc, position); });
 }
 
 void QVCoreStackPane::slider_valueChangedDouble(double value) {
-  QVCoreStackPaneAssertMainThread();
-  QVCoreStackPaneItemDesc* desc = bindingOfSender();
-  if (!desc) return;
-  itemDescSetupInfo(desc);
-  endLiveUpdate();
-  slider_valueChangedDoubleImpl(desc, value);
-  traceInput(desc, ModelValueText(desc->stackItem, desc->key, desc->itemType), false);
-  docModelChanged(false);
-  handleUndoRedo(desc);
+  sliderSettled([this, value](QVCoreStackPaneItemDesc* desc) { return slider_valueChangedDoubleImpl(desc, value); });
 }
 
 void QVCoreStackPane::handleUndoRedo(QVCoreStackPaneItemDesc* desc) {
@@ -186,10 +177,18 @@ void QVCoreStackPane::handleUndoRedo(QVCoreStackPaneItemDesc* desc) {
   command->setOrigInfo(desc->info);
   command->loadInfoFromBundle(fBundle);
   command->setValueText(name, value);
+  pushOrDrop(command);
+  finishGesture(desc);
+}
+
+void QVCoreStackPane::pushOrDrop(QVCoreStackCmdBundleChange* command) {
   if (fUndoStack)
     fUndoStack->pushCommand(command);
   else
     delete command;
+}
+
+void QVCoreStackPane::finishGesture(QVCoreStackPaneItemDesc* desc) {
   desc->setInfo(nullptr);
   itemDescChanged(desc);
   emit modelChanged(desc);
@@ -213,10 +212,7 @@ void QVCoreStackPane::checkbox_StateChanged(int state) {
     desc->itemText(name, value);
     command->setValueText(name, value);
     command->loadInfoFromBundle(fBundle);
-    if (fUndoStack)
-      fUndoStack->pushCommand(command);
-    else
-      delete command;
+    pushOrDrop(command);
     docModelChanged(false);
   } else {
     delete command;
@@ -263,6 +259,16 @@ void QVCoreStackPane::comboBoxDidHighlight(QVCoreStackPaneItemDesc* desc, const 
   if (desc->stackItem->setParamCFString(desc->key, value.get())) traceInput(desc, text, true);
 }
 
+void QVCoreStackPane::writeComboChoice(QComboBox* combo, QVCoreStackPaneItemDesc* desc, int index) {
+  if (desc->itemValueType == QLatin1String(kItemValueTypeString)) {
+    // The item's data when it is a text, else the text it shows.
+    const QVariant data = combo->itemData(index, Qt::UserRole);
+    comboBoxDidHighlight(desc, data.typeId() == QMetaType::QString ? data.toString() : combo->itemText(index));
+  } else {
+    comboBoxDidHighlight(desc, comboBoxIndexToValue(combo, index));
+  }
+}
+
 void QVCoreStackPane::comboBoxHighlighted(int index) {
   QVCoreStackPaneAssertMainThread();
   auto* combo = qobject_cast<QComboBox*>(sender());
@@ -270,13 +276,7 @@ void QVCoreStackPane::comboBoxHighlighted(int index) {
   if (!combo || !desc) return;
   beginLiveUpdate();
   itemDescSetupInfo(desc);
-  if (desc->itemValueType == QLatin1String(kItemValueTypeString)) {
-    const QVariant data = combo->itemData(index, Qt::UserRole);
-    const QString text = data.typeId() == QMetaType::QString ? data.toString() : combo->itemText(index);
-    comboBoxDidHighlight(desc, text);
-  } else {
-    comboBoxDidHighlight(desc, comboBoxIndexToValue(combo, index));
-  }
+  writeComboChoice(combo, desc, index);
   docModelChanged(false);
 }
 
@@ -304,12 +304,7 @@ void QVCoreStackPane::comboBoxCurrentIndexChanged(int index) {
   // already in the filter.
   if (!desc->info) {
     itemDescSetupInfo(desc);
-    if (desc->itemValueType == QLatin1String(kItemValueTypeString)) {
-      const QVariant data = combo->itemData(index, Qt::UserRole);
-      comboBoxDidHighlight(desc, data.typeId() == QMetaType::QString ? data.toString() : combo->itemText(index));
-    } else {
-      comboBoxDidHighlight(desc, comboBoxIndexToValue(combo, index));
-    }
+    writeComboChoice(combo, desc, index);
   }
   endLiveUpdate();
   comboBoxChanged(combo);
@@ -331,13 +326,8 @@ void QVCoreStackPane::comboBoxChanged(QComboBox* combo) {
   comboBoxChanged(desc);
   command->loadInfoFromBundle(fBundle);
   command->setLabelText(tr("%1 %2").arg(name, combo->currentText()));
-  if (fUndoStack)
-    fUndoStack->pushCommand(command);
-  else
-    delete command;
-  desc->setInfo(nullptr);
-  itemDescChanged(desc);
-  emit modelChanged(desc);
+  pushOrDrop(command);
+  finishGesture(desc);
 }
 
 // --- Labels ---
@@ -371,9 +361,7 @@ void QVCoreStackPane::onLabelHoldPressed() {
   QString value;
   desc->itemText(name, value);
   fHoldCommand->setValueText(name, value);
-  desc->setInfo(nullptr);
-  itemDescChanged(desc);
-  emit modelChanged(desc);
+  finishGesture(desc);
 }
 
 void QVCoreStackPane::onLabelHoldReleased() {
