@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
     floor.push_back(Ms(timer.nsecsElapsed()));
   }
   slider->slider()->setSliderDown(false);
-  const double p50 = zelktools::Percentile(ours, 50), p99 = zelktools::Percentile(ours, 99);
-  const double f50 = zelktools::Percentile(floor, 50), f99 = zelktools::Percentile(floor, 99);
+  const double p50 = zelktools::Percentile(ours, 0.5), p99 = zelktools::Percentile(ours, 0.99);
+  const double f50 = zelktools::Percentile(floor, 0.5), f99 = zelktools::Percentile(floor, 0.99);
   Print({{"bench", "slider_step"}, {"steps", steps}, {"pane_p50_ms", p50}, {"pane_p99_ms", p99},
          {"peer_p50_ms", f50}, {"peer_p99_ms", f99}, {"p99_ratio", f99 > 0 ? p99 / f99 : 0.0}, {"undo_steps", undo.count()}});
   return 0;

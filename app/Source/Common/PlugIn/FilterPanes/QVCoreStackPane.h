@@ -184,7 +184,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   QVCoreStackPaneItemDesc* bindingOfLabel(QObject* label) const;
   void connectBinding(QVCoreStackPaneItemDesc* desc, QList<QWidget*>& focus);
   // The trace's lines (test tooling, with the start-up trace only).
-  void traceInput(QVCoreStackPaneItemDesc* desc, const QString& value, bool live) const;
+  // The value is read from the model unless given (only with the trace on).
+  void traceInput(QVCoreStackPaneItemDesc* desc, bool live, const QString* value = nullptr) const;
   void traceWidgets() const;
   QVCoreStackCmdBundleChange* newCommand() const;
   // Writes the value of a combo's item (its text for a "string" combo).

@@ -30,6 +30,16 @@ std::atomic<quint64> sInputSerial{0};
 
 }  // namespace
 
+namespace {
+QString ModelValueText(QVCoreStackItem* item, CFStringRef key, QVCoreStackPaneItemType type) {
+  if (!item || !key) return QString();
+  if (type == kQVPaneItemSliderInt || type == kQVPaneItemCombo || type == kQVPaneItemBlendModeCombo)
+    return QString::number(item->paramInt(key));
+  if (type == kQVPaneItemCheckbox) return item->paramBool(key) ? QStringLiteral("1") : QStringLiteral("0");
+  return QString::number(double(item->paramFloat(key)), 'g', 6);
+}
+}  // namespace
+
 quint64 QVCoreStackPane::inputSerial() { return sInputSerial.load(); }
 
 QVCoreStackPaneItemDesc* QVCoreStackPane::bindingOfSender() const {
@@ -47,9 +57,10 @@ QVCoreStackCmdBundleChange* QVCoreStackPane::newCommand() const {
   return new QVCoreStackCmdBundleChange(fStackCtrlr, fGroup, fBundle);
 }
 
-void QVCoreStackPane::traceInput(QVCoreStackPaneItemDesc* desc, const QString& value, bool live) const {
+void QVCoreStackPane::traceInput(QVCoreStackPaneItemDesc* desc, bool live, const QString* given) const {
   const quint64 serial = ++sInputSerial;
   if (!HMUtils::startupTraceEnabled()) return;
+  const QString value = given ? *given : ModelValueText(desc->stackItem, desc->key, desc->itemType);
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: input %1 %2 %3 %4 %5")
                                            .arg(serial)
                                            .arg(desc->stackItemID, QVQtCF::toQString(desc->key), value,
@@ -111,13 +122,6 @@ bool QVCoreStackPane::slider_valueChangedDoubleImpl(QVCoreStackPaneItemDesc* des
   return desc->stackItem->setParamFloat(desc->key, float(value));
 }
 
-namespace {
-QString ModelValueText(QVCoreStackItem* item, CFStringRef key, QVCoreStackPaneItemType type) {
-  if (!item || !key) return QString();
-  if (type == kQVPaneItemSliderInt) return QString::number(item->paramInt(key));
-  return QString::number(double(item->paramFloat(key)), 'g', 6);
-}
-}  // namespace
 
 // --- Sliders ---
 
@@ -128,7 +132,7 @@ void QVCoreStackPane::sliderMoving(const std::function<bool(QVCoreStackPaneItemD
   beginLiveUpdate();
   itemDescSetupInfo(desc);
   if (write(desc)) {
-    traceInput(desc, ModelValueText(desc->stackItem, desc->key, desc->itemType), true);
+    traceInput(desc, true);
     docModelChanged(fLiveRefreshAll);
   }
   sliderValueChanging(desc);
@@ -141,7 +145,7 @@ void QVCoreStackPane::sliderSettled(const std::function<bool(QVCoreStackPaneItem
   itemDescSetupInfo(desc);
   endLiveUpdate();
   write(desc);
-  traceInput(desc, ModelValueText(desc->stackItem, desc->key, desc->itemType), false);
+  traceInput(desc, false);
   docModelChanged(false);
   handleUndoRedo(desc);
 }
@@ -206,7 +210,7 @@ void QVCoreStackPane::checkbox_StateChanged(int state) {
   command->setAlreadyApplied(true);
   command->loadOrigInfoFromBundle(fBundle);
   if (desc->stackItem->setParamBool(desc->key, checked)) {
-    traceInput(desc, checked ? QStringLiteral("1") : QStringLiteral("0"), false);
+    traceInput(desc, false);
     QString name;
     QString value;
     desc->itemText(name, value);
@@ -250,13 +254,13 @@ int QVCoreStackPane::comboBoxValueToIndex(QComboBox* combo, int value) const {
 
 void QVCoreStackPane::comboBoxDidHighlight(QVCoreStackPaneItemDesc* desc, int value) {
   if (!desc || !desc->stackItem || !desc->key) return;
-  if (desc->stackItem->setParamInt(desc->key, value)) traceInput(desc, QString::number(value), true);
+  if (desc->stackItem->setParamInt(desc->key, value)) traceInput(desc, true);
 }
 
 void QVCoreStackPane::comboBoxDidHighlight(QVCoreStackPaneItemDesc* desc, const QString& text) {
   if (!desc || !desc->stackItem || !desc->key) return;
   QVQtCF::Ref<CFStringRef> value(QVQtCF::createString(text));
-  if (desc->stackItem->setParamCFString(desc->key, value.get())) traceInput(desc, text, true);
+  if (desc->stackItem->setParamCFString(desc->key, value.get())) traceInput(desc, true, &text);
 }
 
 void QVCoreStackPane::writeComboChoice(QComboBox* combo, QVCoreStackPaneItemDesc* desc, int index) {
@@ -339,7 +343,7 @@ void QVCoreStackPane::onLabelDoubleClicked() {
   itemDescSetupInfo(desc);
   fBundle->resetStackItemKey(desc->stackItem, desc->key);
   reload();
-  traceInput(desc, ModelValueText(desc->stackItem, desc->key, desc->itemType), false);
+  traceInput(desc, false);
   docModelChanged(false);
   handleUndoRedo(desc);
 }
