@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSlider>
 #include <QToolButton>
 
 #include "KTZUndoStack.h"
+#include "PCConfig.h"
 #include "PaneTestSupport.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
@@ -187,6 +189,26 @@ TEST_F(PaneMaskingTest, TheHeaderButtonsShowOneHalfAtATime) {
   EXPECT_TRUE(masking->isVisibleTo(options));
   delete left;
   delete right;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaneMaskingTest, TheMaskThumbnailIsMadeOnlyWithTheSwitchOn) {
+  auto* label = options->findChild<QLabel*>("maskingOptionsThumbnail");
+  ASSERT_NE(label, nullptr);
+  const bool was = PCConfig::sPaneThumbnails;
+  PCConfig::sPaneThumbnails = false;
+  label->setPixmap(QPixmap());
+  pane->updateMaskingOptionsThumbnail();
+  EXPECT_TRUE(label->pixmap().isNull());
+  PCConfig::sPaneThumbnails = true;
+  pane->updateMaskingOptionsThumbnail();
+  ASSERT_FALSE(label->pixmap().isNull());
+  EXPECT_EQ(label->pixmap().size(), options->maskingOptionsThumbnailSize());
+  EXPECT_EQ(label->pixmap().toImage().pixelColor(10, 10), QColor(Qt::white));
+  PCConfig::sPaneThumbnails = was;
 }
 
 }  // namespace

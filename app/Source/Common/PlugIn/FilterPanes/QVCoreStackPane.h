@@ -70,7 +70,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   virtual QWidget* rightWidget();
   virtual bool containsBundle(QVCoreStackBundle* bundle) { return bundle && bundle == fBundle; }
   virtual bool styleNameCompare(const QString& a, const QString& b, bool x, bool y) const;
-  virtual void updateMaskingOptionsThumbnail() {}
+  // The mask's picture in the options and on the header's mask button (only with the edit
+  // module's "pane_thumbnails" switch on); the record's plain white mask until masks render.
+  virtual void updateMaskingOptionsThumbnail();
+  virtual QSize maskingOptionsThumbnailSize() const;
   virtual bool hasThumbnail() const { return false; }
   virtual bool hasBlendingOptionsButton() const { return true; }
   virtual bool hasResetButton() const { return true; }

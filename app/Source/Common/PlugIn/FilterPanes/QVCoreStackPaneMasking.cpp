@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "KTZUndoStack.h"
+#include "PCConfig.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackMaskGroup.h"
@@ -146,4 +147,18 @@ void QVCoreStackPane::onMaskingOrBlendingOptionsClicked() {
   if (from != fMaskButton && from != fBlendButton) return;
   fOptionsWidget->setBlendingOptionsVisible(fBlendButton && fBlendButton->isChecked());
   fOptionsWidget->setMaskingOptionsVisible(fMaskButton && fMaskButton->isChecked());
+}
+
+QSize QVCoreStackPane::maskingOptionsThumbnailSize() const {
+  return fOptionsWidget ? fOptionsWidget->maskingOptionsThumbnailSize() : QSize();
+}
+
+void QVCoreStackPane::updateMaskingOptionsThumbnail() {
+  if (!PCConfig::sPaneThumbnails || !fOptionsWidget || !fBundle || !fBundle->maskGroup()) return;
+  const QSize size = maskingOptionsThumbnailSize();
+  if (size.isEmpty()) return;
+  QPixmap thumbnail(size);
+  thumbnail.fill(Qt::white);
+  fOptionsWidget->setMaskingOptionsThumbnail(thumbnail);
+  if (fMaskButton) fMaskButton->setIcon(QIcon(thumbnail.scaled(16, 16)));
 }
