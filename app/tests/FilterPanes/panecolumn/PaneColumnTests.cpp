@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "HMSettings.h"
 #include "KTZUndoStack.h"
 #include "PaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
@@ -273,6 +274,24 @@ TEST_F(PaneColumnTest, SelectionMarksThePaneOfTheTarget) {
   EXPECT_EQ(ctrlr->getSelectedPane(), ctrlr->paneForBundle(b));
   ctrlr->didChangeTargetBundle(stack->colorToneBundle());  // no pane here: nothing changes
   EXPECT_EQ(ctrlr->getSelectedPane(), ctrlr->paneForBundle(b));
+}
+
+}  // namespace
+
+namespace {
+
+// Panes shown for the first time with "DevelopPanesFirstShow" on: all closed but the first.
+TEST_F(PaneColumnTest, TheFirstShowClosesAllButTheFirstPane) {
+  ASSERT_TRUE(HMSettings::sharedInstance()->developPanesFirstShow());
+  QVCoreStackPaneRegistrations::registerPanes(ctrlr.get(), QVCoreStackPaneRegistrations::kEffects);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(ctrlr->createPane(AddBundle("curves"), -1, false), 0);
+  EXPECT_TRUE(column.panes().isEmpty());  // listed, not framed
+  ctrlr->showPanels();
+  ASSERT_EQ(column.panes().size(), 3);
+  EXPECT_TRUE(static_cast<ZarvoPane*>(column.panes()[0])->isOpen());
+  EXPECT_FALSE(static_cast<ZarvoPane*>(column.panes()[1])->isOpen());
+  EXPECT_FALSE(static_cast<ZarvoPane*>(column.panes()[2])->isOpen());
+  EXPECT_EQ(ColumnPanes(), ListedPanes());
 }
 
 }  // namespace
