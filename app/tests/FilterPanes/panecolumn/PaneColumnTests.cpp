@@ -3,7 +3,9 @@
 // column follows, the placeholder, and a pane whose table fails never shown.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 #include "HMSettings.h"
@@ -292,6 +294,32 @@ TEST_F(PaneColumnTest, TheFirstShowClosesAllButTheFirstPane) {
   EXPECT_FALSE(static_cast<ZarvoPane*>(column.panes()[1])->isOpen());
   EXPECT_FALSE(static_cast<ZarvoPane*>(column.panes()[2])->isOpen());
   EXPECT_EQ(ColumnPanes(), ListedPanes());
+}
+
+}  // namespace
+
+namespace {
+
+// The header's delete button ends its own pane through the stack's message while its click is
+// still running: the pane and its frame go once control is back in the event loop.
+TEST_F(PaneColumnTest, ThePaneItsOwnDeleteButtonRemovesEndsSafely) {
+  QVCoreStackPaneRegistrations::registerPanes(ctrlr.get(), QVCoreStackPaneRegistrations::kEffects);
+  ColumnFollower follower(ctrlr.get());
+  doc->addListener(&follower);
+  ASSERT_EQ(ctrlr->insertBundle("curves", nullptr, nullptr), 0);
+  ASSERT_EQ(column.panes().size(), 1);
+  QPointer<QWidget> frame = column.panes().at(0);
+  auto* remove = frame->findChild<QToolButton*>("paneDeleteButton");
+  ASSERT_NE(remove, nullptr);
+  remove->click();
+  EXPECT_EQ(ctrlr->panesCount(), 0);
+  EXPECT_TRUE(column.panes().isEmpty());
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame.isNull());
+  undo.undo();
+  EXPECT_EQ(ctrlr->panesCount(), 1);
+  doc->removeListener(&follower);
 }
 
 }  // namespace

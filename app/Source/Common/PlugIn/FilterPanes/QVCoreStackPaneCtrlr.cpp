@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QSignalBlocker>
 #include <QThread>
+#include <QTimer>
+
+#include <utility>
 
 #include "HMSettings.h"
 #include "IQVModuleCtrlr.h"
@@ -36,6 +39,7 @@ QVCoreStackPaneCtrlr::~QVCoreStackPaneCtrlr() {
   // nothing outlives the controller.
   for (QVCoreStackPane* pane : mPaneList) releasePane(pane);
   mPaneList.clear();
+  endReleasedPanes();
   qDeleteAll(mRegistry);
 }
 
@@ -227,11 +231,22 @@ void QVCoreStackPaneCtrlr::releasePane(QVCoreStackPane* pane) {
   if (frame) {
     if (frame->movable()) disconnect(frame, &ZarvoPaneBase::paneMoved, this, &QVCoreStackPaneCtrlr::moveBundle);
     mPanes->removeControlsWidget(frame);
+  } else if (!qobject_cast<ZarvoPane*>(pane->parentWidget())) {
+    pane->hide();
   }
-  // The frame holds the pane as its child: the pane leaves it before its reference goes.
-  if (pane->parentWidget()) pane->setParent(nullptr);
-  delete frame;
-  pane->Release();
+  const bool first = mReleased.isEmpty();
+  mReleased.append({QPointer<QWidget>(frame ? static_cast<QWidget*>(frame) : pane->parentWidget()), pane});
+  if (first) QTimer::singleShot(0, this, &QVCoreStackPaneCtrlr::endReleasedPanes);
+}
+
+void QVCoreStackPaneCtrlr::endReleasedPanes() {
+  const auto released = std::exchange(mReleased, {});
+  for (const auto& [frame, pane] : released) {
+    // The frame holds the pane as its child: the pane leaves it before its reference goes.
+    if (pane->parentWidget()) pane->setParent(nullptr);
+    if (frame && qobject_cast<ZarvoPane*>(frame.data())) delete frame.data();
+    pane->Release();
+  }
 }
 
 void QVCoreStackPaneCtrlr::destroyPanels() {

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 
 #include "CBaseCore.h"
@@ -90,11 +92,16 @@ class QVCoreStackPaneCtrlr : public QObject, public CBaseCore {
   void fillParams(QVCoreStackBundle* bundle, const QVCoreStackPaneInfo* info, _QVCoreStackPaneParams& params) const;
   ZarvoPane* frameFor(QVCoreStackPane* pane, const QVCoreStackPaneInfo* info);
   void setHeaderName(QVCoreStackPane* pane);
+  // Takes a pane out of the column at once and ends it (and its frame) once control is back in
+  // the event loop: a pane often goes while one of its own handlers or buttons is still running
+  // (its delete button, a change message its edit sends).
   void releasePane(QVCoreStackPane* pane);
+  void endReleasedPanes();
   ZarvoPane* frameOf(QVCoreStackPane* pane) const;
 
   bool mForceOpen = false;
   QMap<QString, QVCoreStackPaneInfo*> mRegistry;  // owned
   QList<QVCoreStackPane*> mPaneList;              // one reference each
+  QList<QPair<QPointer<QWidget>, QVCoreStackPane*>> mReleased;  // frames and panes to end
   IQVModuleCtrlr* mModuleCtrlr = nullptr;
 };
