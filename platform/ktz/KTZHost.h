@@ -103,6 +103,9 @@ class KTZFilmstrip : public CBaseCore {
     keys.clear();
   }
   virtual void selectPhoto(const QVExploreKey& key) { (void)key; }
+  // A rule that may refuse a change of the strip's selection by n keys (a view that shows only so
+  // many photos); empty allows what the strip itself allows.
+  virtual void setSelectionChangePolicy(std::function<bool(int)> policy) { (void)policy; }
   // The module whose document the strip serves, with its undo stack and a progress provider (a
   // reference the strip takes; null clears).
   virtual void setActivePlugin(QObject* module, KTZUndoStack* undoStack, CBaseCore* progressProvider) {

@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "BRController.h"
+#include "BRGridController.h"
+#include "BRModelAdaptor.h"
 #include "EventWaits.h"
 #include "BRGridView.h"
 #include "KTZHostTestBase.h"
@@ -263,6 +265,14 @@ class StartedBrowse {
   BRGridView view;
   BRController* controller;
 };
+
+// The photos of a browse's grid in grid order (the folders left out).
+inline QList<QVExploreKey> PhotoKeys(BRController& controller) {
+  QList<QVExploreKey> photos;
+  for (const QVExploreKey& key : controller.gridController()->keys())
+    if (!controller.browseModel()->isContainer(key)) photos.append(key);
+  return photos;
+}
 
 // The host a browse is made over, made before it (a base before the browse's own).
 template <class Host>

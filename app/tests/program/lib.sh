@@ -55,13 +55,15 @@ fresh() {
 }
 
 # seen_greeting: the home of a user who has met the Getting Started greeting, which a first start
-# shows (modal, before the launch ends): its flag off and a last browsed folder, the home's
-# Pictures. A test of the first start itself sets FIRST_START=1 before fresh.
+# shows (modal, before the launch ends): its flag off, the first double click's question answered
+# and a last browsed folder, the home's Pictures. A test of the first start itself sets FIRST_START=1 before fresh.
 seen_greeting() {
   sg_qs=$(dirname "$VINTREL")/../tools/qvsettings/qvsettings
   [ -x "$sg_qs" ] || fail "no $sg_qs (build qvsettings)"
   mkdir -p "$ZELK_HOME/Pictures" || fail "cannot make Pictures"
   "$sg_qs" set ShowFirstRun/ShowFirstRunBrowse false --as bool >/dev/null || fail "qvsettings ShowFirstRunBrowse"
+  # The first double click's zoom-or-edit question was answered (with the default, zoom).
+  "$sg_qs" set DidShowDoubleClickDlg true --as bool >/dev/null || fail "qvsettings DidShowDoubleClickDlg"
   "$sg_qs" set LastBrowsedPathBM "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>v</key><integer>1</integer><key>path</key><string>$ZELK_HOME/Pictures</string><key>folder</key><true/></dict></plist>" --as bytes >/dev/null ||
     fail "qvsettings LastBrowsedPathBM"
 }

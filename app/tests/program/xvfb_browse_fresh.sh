@@ -18,14 +18,15 @@ wait_trace "browse: preview request" 60
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 cell=$(grep " browse: cell [0-9]* .* $P0/p1.jpg\$" "$T/trace" | head -n 1)
 [ -n "$cell" ] || fail "no cell of p1.jpg"
-# The colour in the middle of p1's cell, as "R G B".
+# The colour of p1's picture in its cell, as "R G B".
 middle() {
   /usr/bin/python3 - "$1" $(echo "$cell" | awk '{ print $5, $6, $7, $8 }') <<'PY'
 import sys
 from PIL import Image
 shot = Image.open(sys.argv[1]).convert('RGB')
 x, y, w, h = (int(v) for v in sys.argv[2:6])
-print(*shot.getpixel((x + w // 2, y + h // 2)))
+# The picture sits in the cell's upper part, above its name and badges.
+print(*shot.getpixel((x + w // 2, y + h // 4)))
 PY
 }
 before=$(screenshot browse_fresh_before) || exit 1

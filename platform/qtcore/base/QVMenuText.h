@@ -68,7 +68,27 @@ class IQVHostConfig;
   X(kAlbumMenuCreateAlbum, "Create Album...")                            \
   X(kAlbumMenuRenameAlbum, "Rename Album...")                            \
   X(kAlbumMenuDeleteAlbum, "Delete Album")                               \
-  X(kAlbumMenuRemoveFromAlbum, "Remove From Album")
+  X(kAlbumMenuRemoveFromAlbum, "Remove From Album")                     \
+  X(kSettingsMenuResetAllSettings, "Reset All Settings")                 \
+  X(kSettingsMenuResetDevelopSettings, "Reset Develop Settings")         \
+  X(kSettingsMenuEffectsSettings, "Reset Effects Settings")              \
+  X(kSettingsMenuSkySettings, "Reset Sky Settings")                      \
+  X(kSettingsMenuPortraitAISettings, "Reset Portrait Settings")          \
+  X(kSettingsMenuAllRetouchingTools, "Reset All Retouching Tools")       \
+  X(kSettingsMenuResetLocalAdjustments, "Reset Local Adjustments")       \
+  X(kSettingsMenuResetLiquify, "Reset Liquify")                          \
+  X(kSettingsMenuResetCrop, "Reset Crop")                                \
+  X(kSettingsMenuResetText, "Reset Text")                                \
+  X(kSettingsMenuCopySettings, "Copy Settings")                          \
+  X(kSettingsMenuPasteSettings, "Paste Settings")                        \
+  X(kSettingsMenuPasteSettingsFromPreviousEdit, "Paste Settings From Previous Edit") \
+  X(kSettingsMenuSyncSettings, "Sync Settings")                          \
+  X(kSettingsMenuSyncAllSettings, "Sync All Settings")                   \
+  X(kSettingsMenuCreateVersion, "Create Version")                        \
+  X(kFileMenuCreatePanorama, "Create Panorama...")                       \
+  X(kFileMenuCreateHDR, "Create HDR...")                                 \
+  X(kFileMenuCreateFocusStack, "Create Focus Stack...")                  \
+  X(kFileMenuCreateTimelapse, "Create Timelapse...")
 
 class QVMenuText {
  public:

@@ -6,7 +6,14 @@
 
 #include "ZarvoFilmstripController.h"
 
-HMFilmstrip::HMFilmstrip(ZarvoFilmstrip* strip) : fStrip(strip) {}
+HMFilmstrip::HMFilmstrip(ZarvoFilmstrip* strip) : fStrip(strip) {
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  if (!controller) return;
+  connect(controller, &ZarvoBrowserController::rightClicked, this, &HMFilmstrip::onRightClickSlot);
+  // Drags inside the strip reorder the browse grid's container (the strip shows its photos).
+  controller->setReorderEnabled(true);
+  connect(controller, &ZarvoBrowserController::browserItemOrderChange, this, &HMFilmstrip::onBrowserItemOrderChange);
+}
 
 HMFilmstrip::~HMFilmstrip() {
   if (fProgressProvider) fProgressProvider->Release();
@@ -104,10 +111,22 @@ void HMFilmstrip::setContext(const QString& context) {
   ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
   if (!controller) return;
   controller->setContext(context);
-  if (context.isEmpty())
+  fContextPolicy = !context.isEmpty();
+  setSelectionChangePolicy(fViewPolicy);
+}
+
+void HMFilmstrip::setSelectionChangePolicy(std::function<bool(int)> policy) {
+  fViewPolicy = std::move(policy);
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  if (!controller) return;
+  if (!fViewPolicy && !fContextPolicy) {
     controller->setSelectionChangePolicy({});
-  else
-    controller->setSelectionChangePolicy([this](int n) { return canChangeSelection(n); });
+    return;
+  }
+  controller->setSelectionChangePolicy([this](int n) {
+    if (fContextPolicy && !canChangeSelection(n)) return false;
+    return !fViewPolicy || fViewPolicy(n);
+  });
 }
 
 void HMFilmstrip::setActivePlugin(QObject* module, KTZUndoStack* undoStack, CBaseCore* progressProvider) {

@@ -1,11 +1,14 @@
 // The application filmstrip that modules see (KTZFilmstrip), over the widget set's filmstrip: the
-// leader that fills it, its selection and arrow keys, the active module, and what the window gives
-// it (colour profile, theme, expanded state).
+// leader that fills it, its selection and arrow keys, the active module, what the window gives it
+// (colour profile, theme, expanded state), its context menu, metadata actions and drag reorder.
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -13,6 +16,9 @@
 #include "KTZHost.h"
 #include "ZarvoBrowserTheme.h"
 #include "ZarvoFilmstrip.h"
+
+class KTZPluginInterface;
+class QMenu;
 
 class HMFilmstrip : public QObject, public KTZFilmstrip {
   Q_OBJECT
@@ -48,6 +54,8 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   void updatePhotoMetadata(const QVExploreKey& key) override;
   // Whether the selection may change by n photos under the context's rule.
   bool canChangeSelection(int n) const;
+  // A view's own rule over the strip's (the compare view's limit); empty: the strip's alone.
+  void setSelectionChangePolicy(std::function<bool(int)> policy) override;
 
   // The window that shows the strip expands and collapses it and tells whether it is shown; without
   // one the strip's own state counts.
@@ -62,10 +70,53 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
 
   ZarvoFilmstrip* strip() const { return fStrip.data(); }
 
+  // ---- the context menu and the metadata actions (HMFilmstripMenu.cpp) ----
+  // The entries of the context menu, numbered as their actions' property "entry" (the sub-menus'
+  // entries too: 23 rating, 24 colour label, 25 like, 26 rotate).
+  enum MenuEntry {
+    kResetAll = 1, kResetDevelop, kResetEffects, kResetSky, kResetPortrait, kResetRetouching,
+    kResetLocalAdjustments, kResetLiquify, kResetCrop, kResetText, kCopySettings, kPasteSettings,
+    kPasteFromPrevious, kSyncSettings, kSyncAllSettings, kDelete, kCreateVersion, kCreatePanorama,
+    kCreateHDR, kCreateFocusStack, kCreateTimelapse, kEditCaptureDate, kRatingMenu, kColorMenu,
+    kLikeMenu, kRotateMenu
+  };
+  static const char* const kEntryProperty;
+  // The menu for the strip's selection (the caller owns it); null without a browse model or
+  // without an active module. Entries whose command no module carries yet stay disabled.
+  QMenu* createContextMenu();
+  // Rating (0-5), colour label (a position in QVQtBrowseUtils::supportedColorList()) and like
+  // flag (4 like, 2 dislike, 0 none) of the selection, one metadata command pushed onto stack;
+  // with the strip shown and auto-advance on, the selection moves on after it and back on undo.
+  // 0 (also when there is no browse controller or nothing selected), 1005 for a colour outside
+  // the list, 1003 when the command's preflight refuses.
+  int setSelectionRating(KTZUndoStack* stack, int rating);
+  int setSelectionColor(KTZUndoStack* stack, int color);
+  int setUserFlag(KTZUndoStack* stack, int flag);
+  // Whether metadata actions reach every selected photo (else the most selected one only).
+  void setMetadataChangesActOnMultiselect(bool on) { fActOnMultiselect = on; }
+  // The keys a metadata action reaches: the others selected (when it acts on all), then the
+  // most selected one last.
+  QList<QVExploreKey> selectionForMetadataChanges() const;
+
+ public slots:
+  void onRightClickSlot(QPoint globalPos);
+  void onMenuRatingChanged();
+  void onChangeLabelWithoutAutoAdvance();
+  void onMenuUserFlagChanged();
+  // A module command of the menu: the sender's entry names it.
+  void onModuleCommand();
+  // A drag inside the strip: the browse grid's custom order, as a drop in the grid.
+  void onBrowserItemOrderChange(const QList<QVExploreKey>& keys, const QVExploreKey& target, bool dropBefore);
+
  private:
   void step(int key);
+  KTZPluginInterface* activeModule() const;
+  int pushMetadataEdit(KTZUndoStack* stack, int type, const QVariant& value);
+  bool fActOnMultiselect = true;
 
   QPointer<ZarvoFilmstrip> fStrip;
+  std::function<bool(int)> fViewPolicy;
+  bool fContextPolicy = false;
   std::function<void(bool)> fExpand;
   std::function<bool()> fExpandedQuery;
   QPointer<QObject> fActivePlugin;

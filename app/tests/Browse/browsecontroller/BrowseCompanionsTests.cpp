@@ -44,7 +44,7 @@ namespace {
 
 // The companions still standing in that the controller makes, in the order of its start-up (the
 // shared sources model and the sources panes are real and checked below).
-const QStringList kStartOrder = {"BRPreview",          "BRDetailViewController", "BRCompareController",
+const QStringList kStartOrder = {"BRDetailViewController",
                                  "BRMapViewController", "BRAlbumsPane",
                                  "BRSmartAlbumsPane",   "BRDateAlbumsPane",      "BRTetheredShootingPane",
                                  "BRRecentPane",        "BRMetaDataPane",        "BRKeywordsPane"};
@@ -80,6 +80,7 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   auto* controller = new BRController(&host);
   ASSERT_EQ(controller->startup(&view), 0);
   EXPECT_EQ(Only(QVStandInJournal::starts(), kStartOrder), kStartOrder);
+  EXPECT_NE(controller->compareController(), nullptr) << "the compare view's own controller";
   ASSERT_NE(BRSourcesSharedModel::singleton(), nullptr);
   EXPECT_TRUE(BRSourcesSharedModel::singleton()->isRunning());
   for (BRSourcesPaneCtrlr* pane : {controller->foldersPane(), controller->favoritesPane(), controller->catalogPane()})

@@ -610,6 +610,7 @@ TEST_F(BrowseNavigation, ActivatingAGridItem) {
   EXPECT_EQ(controller.location()->path(), fRoot + QStringLiteral("/sub"));
   EXPECT_EQ(controller.locationSource(), kLocSourceGridView);
   const bool zoom = HMSettings::sharedInstance()->doubleClickToZoom();
+  HMSettings::sharedInstance()->setDidShowDblClkDlg(true);  // the zoom-or-edit question was answered
   HMSettings::sharedInstance()->setDoubleClickToZoom(true);
   controller.onGridItemActivated(keyOf(fRoot + QStringLiteral("/sub/s1.jpg")));
   EXPECT_TRUE(controller.isDetailView());

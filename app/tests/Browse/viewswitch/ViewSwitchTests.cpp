@@ -17,68 +17,27 @@
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
+#include "StripBrowse.h"
 #include "EventWaits.h"
 #include "HMFilmstrip.h"
+#include "HMPluginSwitchInfo.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoFilmstripController.h"
 #include "ZarvoGraphicsView.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 
-using browsetest::ServicesTest;
+using viewswitchtest::StripBrowse;
+using viewswitchtest::StripHost;
 
-// The footer's host with the main window's strip: a kit strip with its default controller, the
-// application object over it, and the host views asked for.
-class StripHost : public browsetest::FooterHost {
- public:
-  StripHost() {
-    EXPECT_EQ(fStrip.initDefaultController(), 0);
-    fStripObject = new HMFilmstrip(&fStrip);
-    fStrip.widget()->resize(1200, 140);
-    fStrip.widget()->show();
-  }
-  ~StripHost() override {
-    fStripObject->setLeader(nullptr);
-    fStripObject->Release();
-  }
-  KTZFilmstrip* filmstrip() override { return fStripObject; }
-  void setViewByIndex(KTZViewIndex index, bool) override { views.append(int(index)); }
-  ZarvoFilmstripController* strip() const { return fStrip.controller(); }
-
-  QList<int> views;
-
- private:
-  ZarvoFilmstrip fStrip;
-  HMFilmstrip* fStripObject = nullptr;
-};
-
-class StripBrowse : public browsetest::HostHolder<StripHost>, public browsetest::StartedBrowse {
- public:
-  StripBrowse() : StartedBrowse(&host) {}
-};
-
-class ViewSwitch : public ServicesTest {
- protected:
-  void SetUp() override {
-    apptest::ConfigureEdition();
-    ServicesTest::SetUp();
-    HMSettings::sharedInstance()->setBrowseSortType(4);
-    HMSettings::sharedInstance()->setBrowseSortAscending(true);
-    HMSettings::sharedInstance()->setDoubleClickToZoom(true);
-    HMSettings::sharedInstance()->setDidShowDblClkDlg(true);
-  }
-};
+using ViewSwitch = viewswitchtest::StripTest;
 
 // The photos of the top folder (the folders sorted after them are left out).
-QList<QVExploreKey> Photos(BRController& controller) {
-  QList<QVExploreKey> photos;
-  for (const QVExploreKey& key : controller.gridController()->keys())
-    if (!controller.browseModel()->isContainer(key)) photos.append(key);
-  return photos;
-}
+QList<QVExploreKey> Photos(BRController& controller) { return browsetest::PhotoKeys(controller); }
 
 // The switching table: from the grid or the single-photo view, by double click, the view-mode
 // widget's commands and Escape's grid command: the active view, the host view, the stored mode,
@@ -274,6 +233,63 @@ TEST_F(ViewSwitch, StripCentresAndKeepsItsContext) {
     filmstrip->selectPhoto(QVExploreKey());
     EXPECT_EQ(filmstrip->mostSelectedKey().isValid(), row.keeps) << row.what;
   }
+}
+
+// The first double click on a photo asks "Edit or Zoom in?": "Zoom-In" stores zoom and opens the
+// single-photo view, "Edit" stores edit and goes to the develop module; a box closed without an
+// answer stores nothing, opens nothing, and the question comes again.
+TEST_F(ViewSwitch, TheZoomOrEditQuestion) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  QStringList switches;
+  controller.setModuleSwitchHandler([&](HMPluginSwitchInfo&) { switches << QStringLiteral("develop"); });
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  const QList<QVExploreKey> photos = Photos(controller);
+  HMSettings* settings = HMSettings::sharedInstance();
+  const struct {
+    const char* answer;
+    bool asked;      // asked again after this answer
+    bool detail;
+    int switched;
+    bool zoom;       // the stored choice (when answered)
+  } rows[] = {{"", true, false, 0, true}, {"Edit", false, false, 1, false}, {"Zoom-In", false, true, 0, true}};
+  for (const auto& row : rows) {
+    settings->setDidShowDblClkDlg(false);
+    settings->setDoubleClickToZoom(true);
+    switches.clear();
+    controller.openGridView();
+    QStringList asked;
+    ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& record) {
+      asked << record.text;
+      return QString::fromLatin1(row.answer);
+    });
+    controller.selectKey(photos[1]);
+    emit controller.gridController()->itemDoubleClicked(photos[1]);
+    ZarvoMessageBox::setResponder({});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Edit or Zoom in?")}) << row.answer;
+    EXPECT_EQ(!settings->didShowDblClkDlg(), row.asked) << row.answer;
+    EXPECT_EQ(controller.detailViewActive(), row.detail) << row.answer;
+    EXPECT_EQ(switches.size(), row.switched) << row.answer;
+    if (!row.asked) EXPECT_EQ(settings->doubleClickToZoom(), row.zoom) << row.answer;
+  }
+  settings->setDidShowDblClkDlg(true);
+  settings->setDoubleClickToZoom(true);
+}
+
+// Space in the grid returns to the single-photo view of the selection; with nothing selected,
+// of the first photo.
+TEST_F(ViewSwitch, SpaceReturnsToTheSinglePhotoView) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QList<QVExploreKey> photos = Photos(controller);
+  controller.selectKey(photos[2]);
+  QTest::keyClick(grid->view(), Qt::Key_Space);
+  EXPECT_TRUE(controller.detailViewActive());
+  EXPECT_EQ(grid->mostSelectedKey(), photos[2]);
+  controller.openGridView();
+  EXPECT_FALSE(controller.detailViewActive());
 }
 
 }  // namespace

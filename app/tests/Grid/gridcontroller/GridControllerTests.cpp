@@ -409,18 +409,3 @@ TEST_F(GridController, IdleGridDoesNotWakeUntilANewPreviewIsAnnounced) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST_F(GridController, DropIntoCustomOrderChangesNothingWhileItsCommandIsPending) {
-  ASSERT_EQ(fGrid->openContainer(Request(false)), 0);
-  ZarvoBrowserSortParams sort = fAdaptor->sortParams();
-  sort.sortType = 3;  // by capture date
-  fAdaptor->setSortParams(sort);
-  const QList<QVExploreKey> before = fGrid->keys();
-  emit fGrid->browserItemOrderChange({keyOf(jpeg(3))}, keyOf(jpeg(1)), true);
-  EXPECT_EQ(fAdaptor->sortParams().sortType, 3);
-  EXPECT_EQ(fGrid->keys(), before);
-}
-
-}  // namespace

@@ -76,6 +76,7 @@ BRController::~BRController() {
   // The browse history's edits name this controller and its grid.
   if (BRPlugin* plugin = BRPlugin::existingInstance()) plugin->clearUndoStack();
   setSelectedMetaDataProperties(nullptr);
+  deleteUnownedShortcuts();
   destroyViews();
   if (mGridController) mGridController->Release();
   mGridController = nullptr;

@@ -30,6 +30,7 @@
 #include "IPreviewSvcListener.h"
 #include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
+#include "QVNativeGestureMgr.h"
 #include "QVNDServiceMsg.h"
 #include "QVQtPath.h"
 #include "ZarvoBrowseFilter.h"
@@ -47,6 +48,11 @@ class BRMapViewController;
 class BRMenuController;
 class BRMetaDataPane;
 class BRPreview;
+class BRResultsOverlay;
+class QNativeGestureEvent;
+class ZarvoModuleButton;
+class ZarvoToolButton;
+class ZarvoToolOptionsBar;
 class BRPreviewGeneratorBridge;
 class BRPreviewWatcher;
 class BRRecentPane;
@@ -245,6 +251,10 @@ class BRController : public QObject,
   // (the grid's first photo when no photo is selected); the compare view as far as recorded.
   int openDetailView();
   int openCompareView();
+  // Whether the options bar's compare button is enabled: one to fourteen photos selected.
+  bool canEnterCompareView();
+  // In the compare view, takes the most-selected photo out of the comparison.
+  void deselectComparedItem();
   // The map view over the grid (its page comes later; the switch is recorded and shown): 0.
   int openMapView();
   bool detailViewActive() const { return mDetailViewActive; }
@@ -396,6 +406,8 @@ class BRController : public QObject,
   void onResultsOverlayClose();
   QString resultsOverlayText() const { return mResultsOverlayText; }
   bool resultsOverlayVisible() const { return mResultsOverlayVisible; }
+  // The pill over the grid that shows the text above while visible (null before start-up).
+  BRResultsOverlay* resultsOverlay() const;
   // Schedules the grid's refresh when key is the location's; whether it was.
   bool reinitThumbGrid(const QVExploreKey& key, int delayMs);
   int addResult(QVExploreBaseItem* item, bool last);
@@ -534,6 +546,7 @@ class BRController : public QObject,
   quint64 mFilledGeneration = 0;
   QString mResultsOverlayText;
   bool mResultsOverlayVisible = false;
+  QPointer<BRResultsOverlay> mResultsOverlay;  // a child of the grid view
   QTimer mScheduledRefreshTimer;
   std::function<void(bool, int)> mSetPluginsEnabled;
   // What other threads hand to the main thread: finished jobs, single results, a refresh
@@ -655,10 +668,53 @@ class BRController : public QObject,
   // The panes of a layout placed in the container, each with its expanded state, shown.
   void placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes);
 
-  // ---- the host's tool wells at activation (BRControllerLifecycle.cpp) ----
-  // Browsing needs no document: the host's tool wells, bumper and bottom areas stay live while
-  // the module is active (deactivation turns that off again).
+  // ---- the host's tool wells (BRControllerToolWells.cpp) ----
+ public:
+  // At every activation: the host's tool well always on (browsing needs no document; the
+  // deactivation turns it off again); at the first one, the shortcut buttons handed to the host.
   void setupToolWellShortcuts();
+  // The utility buttons (Layers, Pano, HDR, Focus, Time, Export) made at every activation and
+  // removed and deleted at every deactivation; enabled for the selection as far as their
+  // commands exist (each a later command: until then present and disabled).
+  void setupUtilityToolWellButtons();
+  void tearDownUtilityToolWellButtons();
+  void updateUtilityToolWellButtons();
+  // A shortcut button: the icon, the text as tool tip and object name, not checkable.
+  ZarvoToolButton* createShortcut(const QString& icon, const QString& text);
+  const QList<std::pair<ZarvoToolButton*, ZarvoToolOptionsBar*>>& toolWellShortcuts() const {
+    return mToolWellShortcuts;
+  }
+  QList<ZarvoToolButton*> utilityToolWellButtons() const;
+  // A touch-pad gesture on the grid view: a pinch scales the thumbnail-size slider from its
+  // value at the pinch's begin (value / scale, within the slider's range).
+  void nativeGestureEvent(QNativeGestureEvent* event);
+
+ private:
+  QList<std::pair<ZarvoToolButton*, ZarvoToolOptionsBar*>> mToolWellShortcuts;
+  ZarvoToolButton* mGettingStartedShortcut = nullptr;
+  ZarvoToolButton* mDesktopShortcut = nullptr;
+  ZarvoToolButton* mDefaultLocationShortcut = nullptr;
+  ZarvoToolButton* mCatalogShortcut = nullptr;
+  ZarvoToolButton* mDrivesShortcut = nullptr;
+  ZarvoToolButton* mAlbumsShortcut = nullptr;
+  ZarvoToolButton* mSyncShortcut = nullptr;
+  ZarvoToolButton* mVizedUzodezivShortcut = nullptr;
+  ZarvoToolButton* mSearchShortcut = nullptr;
+  ZarvoModuleButton* mPanoButton = nullptr;
+  ZarvoModuleButton* mHDRButton = nullptr;
+  ZarvoModuleButton* mFocusButton = nullptr;
+  ZarvoModuleButton* mLayersButton = nullptr;
+  ZarvoModuleButton* mTimelapseButton = nullptr;
+  ZarvoToolButton* mExportButton = nullptr;
+  bool mShortcutsMade = false;
+  // The shortcut buttons, watched: a host that took them into its window deletes them with it;
+  // the others are deleted with this controller.
+  QList<QPointer<ZarvoToolButton>> mShortcutButtons;
+  void deleteUnownedShortcuts();
+  QVNativeGestureMgr mGestureMgr;
+  int mPinchStartValue = 0;
+  // A shortcut's road: a new location from the tool well, then the grid.
+  void openFromShortcut(const std::function<int()>& open);
 
   // ---- the thumbnail-size slider (BRControllerZoomSlider.cpp) ----
  public:

@@ -8,6 +8,7 @@
 #include "BRFilmstripLeader.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
+#include "BRPlugin.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "ZarvoFilmstripController.h"
@@ -36,7 +37,10 @@ const char* FilmstripViewName(int mode) {
 void BRController::attachFilmstrip() {
   KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr;
   if (!filmstrip || !mGridController) return;
-  filmstrip->setActivePlugin(this, nullptr, nullptr);
+  // The browse module is the strip's active module: its menu asks the module, and the strip's
+  // metadata actions go onto the module's undo stack.
+  BRPlugin* module = BRPlugin::sharedInstance();
+  filmstrip->setActivePlugin(module, module->undoStack(), nullptr);
   filmstrip->setLeader(mGridController->filmstripLeader());
   if (BRFilmstripLeader* leader = mGridController->filmstripLeader()) leader->reloadFilmstrip();
   syncFilmstripSelection();

@@ -6,7 +6,9 @@
 #include <QRect>
 #include <QStringList>
 #include <QThread>
+#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <memory>
@@ -23,6 +25,7 @@
 #include "BRMapViewController.h"
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
+#include "BRResultsOverlay.h"
 #include "BRViewLocation.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -31,6 +34,7 @@
 #include "QVExploreService.h"
 #include "QVExploreSmartAlbum2.h"
 #include "QVLog.h"
+#include "ZarvoViewModeWidget.h"
 
 namespace {
 
@@ -75,6 +79,7 @@ QList<BRControlsTrace::Control> BRGridViewControls(QWidget* window) {
   control("gear", named("mPrefsButton"));
   control("help", named("mLearningHubButton"));
   control("sync", named("mSyncStatusButton"));
+  if (auto* overlay = window->findChild<BRResultsOverlay*>()) control("results-close", overlay->closeButton());
   return controls;
 }
 
@@ -122,6 +127,8 @@ void BRController::shutdownOptionsBar() {
 
 void BRController::openGridView() {
   const bool fromView = mDetailViewActive || mCompareViewActive || mMapViewActive;
+  const bool fromCompare = mCompareViewActive;
+  if (mCompareController) mCompareController->deactivate();
   mDetailViewActive = false;
   mCompareViewActive = false;
   mMapViewActive = false;
@@ -130,6 +137,8 @@ void BRController::openGridView() {
   if (filmstrip && fromView) mSavedFilmstripExpanded = filmstrip->isExpanded();
   if (mHost) mHost->setViewByIndex(kKTZViewGrid, true);
   if (filmstrip) filmstrip->setExpanded(false);
+  // The slider was the compare view's magnification: the grid's columns again.
+  if (fromCompare) connectZoomSlider();
   rebuildBreadcrumbs();
   persistBrowseLocation(mLocation, true);
   if (mLocation && mLocation->key().isValid()) updateShowSubfoldersUIControls(mLocation->key());
@@ -186,11 +195,44 @@ int BRController::openDetailView() {
 }
 
 int BRController::openCompareView() {
-  mCompareViewActive = true;
-  mDetailViewActive = false;
-  mMapViewActive = false;
+  // The photos to compare: the selection's (the grid's first photo when none is selected); more
+  // than the view takes shows the box and the view stays as it was. A controller that was never
+  // started has no compare view: the switch is only recorded.
+  if (mCompareController && !mCompareController->findStartingSelection()) {
+    QVLogEvent(1003, __FILE__, __LINE__);
+    return 1003;
+  }
+  if (mDetailViewController) mDetailViewController->deactivate();
+  if (mMapViewController) mMapViewController->deactivate();
+  if (mGridController) mGridController->stopReorderTimer();
+  if (!mCompareController) {
+    mCompareViewActive = true;
+    mDetailViewActive = false;
+    mMapViewActive = false;
+  } else if (!mCompareController->active()) {
+    mCompareViewActive = true;
+    mDetailViewActive = false;
+    mMapViewActive = false;
+    if (mHost) mHost->setViewByIndex(kKTZViewCompare, true);
+    mCompareController->activate();
+    rebuildBreadcrumbs();
+    updateNumberOfItems();
+    persistBrowseLocation(mLocation, true);
+  }
+  updateNavigationButtonStates();
   emit viewModeChanged(kBRViewModeCompare);
   return 0;
+}
+
+bool BRController::canEnterCompareView() {
+  if (!mGridController) return false;
+  int photos = 0, folders = 0, layered = 0, extras = 0;
+  countKeyCollectionByAttribute(mGridController->selectionKeys(), photos, folders, layered, extras);
+  return photos >= 1 && photos <= BRCompareController::kMaxPhotos - 1;
+}
+
+void BRController::deselectComparedItem() {
+  if (mCompareViewActive && mCompareController) mCompareController->deselectMostSelectedItem();
 }
 
 int BRController::openMapView() {
@@ -315,6 +357,10 @@ void BRController::updateNavigationButtonStates() {
     mBrowseOptionsBar->setLeftButtonEnabled(previous);
     mBrowseOptionsBar->setRightButtonEnabled(next);
   }
+  // The compare button: open while the view shows, else while it may be entered.
+  if (ZarvoViewModeWidget* modes = mHost ? mHost->viewModeWidget() : nullptr)
+    if (QToolButton* compare = modes->button(ZarvoViewModeWidget::CompareMode))
+      compare->setEnabled(mCompareViewActive || canEnterCompareView());
 }
 
 void BRController::onLeftArrowClicked() {
@@ -438,7 +484,22 @@ void BRController::traceSinceOpenKey(const char* what) {
 }
 
 void BRController::traceOptionsBar() {
-  if (HMUtils::startupTraceEnabled() && mBrowseOptionsBar) trace(BRGridViewOptionsBarTrace(*mBrowseOptionsBar));
+  if (!HMUtils::startupTraceEnabled() || !mBrowseOptionsBar) return;
+  trace(BRGridViewOptionsBarTrace(*mBrowseOptionsBar));
+  // "browse: view-mode button <mode> <x> <y> <w> <h>" in global coordinates.
+  ZarvoViewModeWidget* modes = mHost ? mHost->viewModeWidget() : nullptr;
+  for (int mode : {int(ZarvoViewModeWidget::GridMode), int(ZarvoViewModeWidget::DetailMode),
+                   int(ZarvoViewModeWidget::CompareMode)}) {
+    QToolButton* button = modes ? modes->button(mode) : nullptr;
+    if (!button || !button->isVisible()) continue;
+    const QRect frame(button->mapToGlobal(QPoint(0, 0)), button->size());
+    trace(QStringLiteral("browse: view-mode button %1 %2 %3 %4 %5")
+              .arg(mode)
+              .arg(frame.x())
+              .arg(frame.y())
+              .arg(frame.width())
+              .arg(frame.height()));
+  }
 }
 
 void BRController::traceVisibleCells(const char* who, const ZarvoBrowserController& grid) const {

@@ -57,6 +57,7 @@ int BRController::activate() {
     mMetadataUpdateConnection = connect(this, &BRController::scheduleMetadataUpdate, this,
                                         &BRController::onUpdateMetaDataInfo, Qt::QueuedConnection);
     setupToolWellShortcuts();
+    setupUtilityToolWellButtons();
     activatePanes();
     if (mGridController) mGridController->activate();
     attachFilmstrip();
@@ -81,6 +82,7 @@ int BRController::deactivate() {
     mActive = false;
     if (mBrowseModel) mBrowseModel->deactivate();
     if (mHost) mHost->setToolWellAlwaysOn(false);
+    tearDownUtilityToolWellButtons();
     deactivateLeftTabs();
     disconnectZoomSlider();
     disconnect(mMetadataUpdateConnection);
@@ -91,10 +93,6 @@ int BRController::deactivate() {
   }
   trace(QStringLiteral("browse: deactivate end"));
   return 0;
-}
-
-void BRController::setupToolWellShortcuts() {
-  if (mHost) mHost->setToolWellAlwaysOn(true);
 }
 
 int BRController::shutdown() {

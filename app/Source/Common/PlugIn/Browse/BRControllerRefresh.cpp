@@ -12,6 +12,7 @@
 
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
+#include "BRResultsOverlay.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
 #include "BRMainThreadSteps.h"
@@ -452,6 +453,10 @@ void BRController::updateResultsOverlay() {
   else if (search)
     mResultsOverlayText = tr("Search Results");
   mResultsOverlayVisible = filter || search;
+  if (mResultsOverlay) {
+    mResultsOverlay->setText(mResultsOverlayText);
+    mResultsOverlay->setVisible(mResultsOverlayVisible);
+  }
 }
 
 void BRController::onResultsOverlayClose() {
@@ -461,7 +466,10 @@ void BRController::onResultsOverlayClose() {
     filter = mFilterCopy && !mFilterCopy->userCriteriaEmpty();
   }
   if (filter) {
-    // The filter bar's reset: every item of the container again.
+    // The filter bar's reset: every item of the container again, and the bar (and the search
+    // window's copy of it) showing no criterion.
+    if (mBrowseFilter) mBrowseFilter->reset(false);
+    if (BRSearchDlg* dialog = BRSearchDlg::sharedInstance()) dialog->setFilterParams(QVExploreSearchParams(), false);
     setFilterNode(nullptr);
     updateResultsOverlay();
     refreshView();
@@ -603,3 +611,5 @@ void BRController::onScheduledRefresh() {
   }
   if (!mShutdown && ms >= 0) mScheduledRefreshTimer.start(ms);
 }
+
+BRResultsOverlay* BRController::resultsOverlay() const { return mResultsOverlay.data(); }

@@ -474,6 +474,8 @@ void BRController::onFilterChanged() {
   QVRef<QVExploreSearchNode> filter(createFilterParams());
   setFilterNode(filter.get());
   updateSortComboBox();
+  // The overlay over the grid says that a filter is on (or no longer).
+  updateResultsOverlay();
   refreshView();
 }
 
@@ -481,6 +483,7 @@ void BRController::onSearchDlgChanged() {
   Q_ASSERT(QThread::currentThread() == thread());
   updateFilterBarState();
   updateSortComboBox();
+  updateResultsOverlay();
   refreshView();
 }
 

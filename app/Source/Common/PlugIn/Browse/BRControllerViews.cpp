@@ -11,6 +11,7 @@
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
 #include "BRPreview.h"
+#include "BRResultsOverlay.h"
 #include "BRPreviewGeneratorBridge.h"
 #include "BRPreviewWatcher.h"
 #include "BRSearchDlg.h"
@@ -37,6 +38,8 @@ QString BRController::hostDisplayProfile() const {
 
 void BRController::startupViews() {
   mBrowsePreview = new BRPreview(this, mGridController);
+  mResultsOverlay = new BRResultsOverlay(this);
+  connect(mResultsOverlay, &BRResultsOverlay::resetButton, this, &BRController::onResultsOverlayClose);
   const QString profile = hostDisplayProfile();
   mDetailViewController = new BRDetailViewController(this, mHost);
   mDetailViewController->loadConfig(QVConfig::sharedInstance(), QStringLiteral("primary"));
@@ -138,4 +141,5 @@ void BRController::destroyViews() {
   mMapViewController = nullptr;
   delete mBrowsePreview;
   mBrowsePreview = nullptr;
+  delete mResultsOverlay.data();
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "BRCompareController.h"
 #include "BRController.h"
 #include "BRGridController.h"
 #include "HMSettings.h"
@@ -47,8 +48,12 @@ void BRController::setZoomSliderValue(int value) {
     const QSignalBlocker quiet(slider);
     slider->setValue(clamped);
   }
-  // The detail and compare views take the slider as their magnification once they exist; the
-  // map takes nothing from it.
+  // The compare view takes the slider as the magnification in percent; the detail view will once
+  // it exists; the map takes nothing from it.
+  if (mCompareViewActive && mCompareController) {
+    mCompareController->zoomMag(float(clamped) / 100.0f, false);
+    return;
+  }
   if (mDetailViewActive || mCompareViewActive || mMapViewActive || !mGridController) return;
   HMSettings::sharedInstance()->setLastBrowseGridSetting(clamped);
   mGridController->setColumnsFillWidth(true);

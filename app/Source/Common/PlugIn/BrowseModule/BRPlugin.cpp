@@ -223,6 +223,11 @@ void BRPlugin::onViewModeFilmstripView() {
   mController->openDetailView();
 }
 
+void BRPlugin::onViewModeCompareView() {
+  viewModes << QStringLiteral("compare");
+  if (mController) mController->openCompareView();
+}
+
 void BRPlugin::onViewModeMapView() {
   viewModes << QStringLiteral("map");
   if (mController) mController->openMapView();

@@ -44,6 +44,9 @@ class BRPlugin : public KTZPluginBase {
   int activate(KTZRunInfo& runInfo) override;
   int deactivate(KTZRunInfo& runInfo, KTZExitMode mode) override;
 
+  // The menu entries the browse module carries: the rating, colour-label and like menus (34, 35,
+  // 36) while a browse controller runs.
+  void menuItemEnabledState(KTZMenuItemStateMap& items) override;
   BRController* controller() const { return mController; }
   BRController* browseController() const { return mController ? mController : testController; }
   KTZUndoStack* undoStack() { return &mUndoStack; }
@@ -89,7 +92,7 @@ class BRPlugin : public KTZPluginBase {
   void onViewModeGridView();
   void onViewModeDetailView();
   void onViewModeFilmstripView();
-  void onViewModeCompareView() { viewModes << QStringLiteral("compare"); }
+  void onViewModeCompareView();
   void onViewModeMapView();
 
   // Without a started controller: the selection and the controller a test sets (the test

@@ -1,5 +1,5 @@
-// The browse module's slots of its menus: the history's undo and redo, deselecting, and the
-// auto-advance switch.
+// The browse module's slots of its menus: the history's undo and redo, deselecting, the
+// auto-advance switch, and the menu entries the module carries.
 #include "BRController.h"
 #include "BRMenuController.h"
 #include "BRPlugin.h"
@@ -25,4 +25,12 @@ void BRPlugin::onDeselectItem(BRController* controller) {
 void BRPlugin::onAutoAdvanceChangedSlot() {
   HMSettings* settings = HMSettings::sharedInstance();
   settings->setBrowseDoAutoAdvance(!settings->browseDoAutoAdvance());
+}
+
+void BRPlugin::menuItemEnabledState(KTZMenuItemStateMap& items) {
+  const bool browsing = browseController() != nullptr;
+  for (int id : {34, 35, 36}) {
+    KTZMenuItemStatus* status = items.value(id);
+    if (status) status->enabled = browsing;
+  }
 }

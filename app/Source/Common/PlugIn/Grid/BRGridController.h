@@ -162,11 +162,21 @@ class BRGridController : public BRGridControllerBase {
   void suspendLoadingPreviews();
   void resumeLoadingPreviews() {}
   void generatePerformanceStats(_BrowsePerformanceStats& stats);
-  // Follower grids that show this grid's result (each keeps its own cells and render context).
+  // Follower grids that show this grid's result (each keeps its own cells and render context),
+  // starting with this grid's cell style and scene.
   void addFollower(BRGridControllerBase* follower);
   // Visible in this grid or in any follower (any thread).
   bool isKeyVisible(const QVExploreKey& key) override;
+  // Takes the follower out and lets the model adaptor forget its exact preview sizes.
   void removeFollower(BRGridControllerBase* follower);
+  // The followers show this grid's scene (after every grid update; resetScroll as given).
+  void updateFollowers(bool resetScroll);
+  // This grid's scene, then every follower's.
+  void setScene(ZarvoBrowserControllerScene* scene, bool resetScroll) override;
+  // The cell style of this grid and every follower (a follower added later starts with it).
+  void setCellStyle(const ZarvoBrowserTheme& theme);
+  void refreshDisplayProfile() override;
+  QList<BRGridControllerBase*> followers() const;
   // The container last opened, for the preview service's threads (the kit's key is the main thread's).
   void rememberOpenedContainer(const QVExploreKey& key);
   QVExploreKey openedContainer() const;

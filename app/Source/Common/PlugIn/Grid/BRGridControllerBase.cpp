@@ -13,13 +13,17 @@
 #include "BRGridControllerLatencyMonitor.h"
 #include "BRItemEditHandler.h"
 #include "BRModelAdaptor.h"
+#include "BRPlugin.h"
 #include "BRPreflightWorker.h"
 #include "BRSetItemGridOrderUndoCmd.h"
+#include "BRViewLocation.h"
 #include "BrowserItem.h"
 #include "HMUtils.h"
 #include "IBRController.h"
+#include "KTZHost.h"
 #include "QVConfig.h"
 #include "QVExploreService.h"
+#include "QVExploreSortParams.h"
 #include "QVProcess.h"
 #include "QVSelection.h"
 #include "QVSelectionFactory.h"
@@ -27,6 +31,7 @@
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoBrowserModelItem.h"
 #include "ZarvoGraphicsView.h"
+#include "ZarvoSortComboBox.h"
 
 BRGridControllerBase::BRGridControllerBase(IBRController* controller, int arg, ZarvoGraphicsView* view,
                                            BRModelAdaptor* model, QObject* parent)
@@ -370,16 +375,39 @@ int BRGridControllerBase::preflightWorkerCount() const {
 
 void BRGridControllerBase::onBrowserItemOrderChange(const QList<QVExploreKey>& keys, const QVExploreKey& target,
                                                     bool dropBefore) {
-  if (!mModelAdaptor || keys.isEmpty()) return;
+  reorderKeys(keys, target, dropBefore, false);
+}
+
+int BRGridControllerBase::reorderKeys(const QList<QVExploreKey>& keys, const QVExploreKey& target, bool dropBefore,
+                                      bool fromFilmstrip) {
+  if (!mModelAdaptor || keys.isEmpty()) return 1005;
   const ZarvoBrowserSortParams old = mModelAdaptor->sortParams();
+  const bool custom = old.sortType == ZarvoBrowserSortParams::kSortCustom;
+  // A grid in another order gets the custom order rebuilt from what it shows, and then shows it
+  // ascending: only an order that is already custom can run descending.
   auto* command = new BRSetItemGridOrderUndoCmd(mController, this, browseLocation(), target, !dropBefore, keys,
-                                                old.sortType != ZarvoBrowserSortParams::kSortCustom, !old.ascending);
-  if (command->preflight() != 0) {
+                                                !custom, custom && !old.ascending);
+  command->setFromFilmstrip(fromFilmstrip);
+  const int rc = command->preflight();
+  if (rc != 0) {
     command->deleteLater();
-    return;
+    return rc;
   }
-  // The command is built with the custom grid order; until then no drop gets this far.
-  command->deleteLater();
+  if (!custom && mController) {
+    const QVExploreKey location = mController->location() ? mController->location()->key() : browseLocation();
+    QVRef<QVExploreSortParams> params(mModelAdaptor->createSortParams(location));
+    params->setSortType(QVExploreSortParams::kSortCustom);
+    params->setAscending(true);
+    params->setContainerKey(location);
+    params->setSet(true);
+    // The model, "BrowseSortType" (8) and the sort box; the catalogue's container keeps the sort
+    // when the command re-sorts.
+    mController->setSortParams(*params.get(), false);
+    if (KTZHost* host = mController->host())
+      if (ZarvoSortComboBox* box = host->sortComboBox()) box->setSortParams(*params.get());
+  }
+  BRPlugin::sharedInstance()->pushUndoAction(command);
+  return 0;
 }
 
 void BRGridControllerBase::logLine(const QString& line) const {

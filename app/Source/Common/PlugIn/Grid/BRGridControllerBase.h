@@ -123,6 +123,13 @@ class BRGridControllerBase : public ZarvoBrowserController {
   // Whether the grid's scene holds the key.
   bool gridKeysContains(const QVExploreKey& key) const;
 
+  // ---- custom order (drops in this grid or in the filmstrip) ----
+  // Moves keys before (dropBefore) or after target in the current container's custom order as one
+  // command on the browse module's undo stack, switching the grid, the sort box and the stored
+  // sort type to the custom order first when it shows another. fromFilmstrip marks the command.
+  // 0, or the command's refused preflight (nothing changed then).
+  int reorderKeys(const QList<QVExploreKey>& keys, const QVExploreKey& target, bool dropBefore, bool fromFilmstrip);
+
   // ---- preflight ----
   void preflightKeys(const std::vector<QVExploreKey>& keys);
   void addPreflightWorker(BRPreflightWorker* worker);

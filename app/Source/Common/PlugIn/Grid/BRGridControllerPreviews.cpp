@@ -72,13 +72,48 @@ QVExploreKey BRGridController::openedContainer() const {
 
 void BRGridController::addFollower(BRGridControllerBase* follower) {
   if (!follower || follower == this) return;
-  std::unique_lock<std::shared_mutex> lock(mFollowersLock);
-  if (!mFollowers.contains(follower)) mFollowers.append(follower);
+  follower->setTheme(theme());
+  {
+    std::unique_lock<std::shared_mutex> lock(mFollowersLock);
+    if (mFollowers.contains(follower)) return;
+    mFollowers.append(follower);
+  }
+  if (scene()) follower->setScene(scene(), true);
 }
 
 void BRGridController::removeFollower(BRGridControllerBase* follower) {
-  std::unique_lock<std::shared_mutex> lock(mFollowersLock);
-  mFollowers.removeAll(follower);
+  {
+    std::unique_lock<std::shared_mutex> lock(mFollowersLock);
+    mFollowers.removeAll(follower);
+  }
+  if (follower && mModelAdaptor) mModelAdaptor->removeExactPreviewSize({follower->renderContext()});
+}
+
+QList<BRGridControllerBase*> BRGridController::followers() const {
+  std::shared_lock<std::shared_mutex> lock(mFollowersLock);
+  return mFollowers;
+}
+
+void BRGridController::updateFollowers(bool resetScroll) {
+  ZarvoBrowserControllerScene* shown = scene();
+  if (!shown) return;
+  // Called outside the lock: a follower's scene change lays out its own cells.
+  for (BRGridControllerBase* follower : followers()) follower->setScene(shown, resetScroll);
+}
+
+void BRGridController::setScene(ZarvoBrowserControllerScene* scene, bool resetScroll) {
+  BRGridControllerBase::setScene(scene, resetScroll);
+  for (BRGridControllerBase* follower : followers()) follower->setScene(scene, resetScroll);
+}
+
+void BRGridController::setCellStyle(const ZarvoBrowserTheme& theme) {
+  setTheme(theme);
+  for (BRGridControllerBase* follower : followers()) follower->setTheme(theme);
+}
+
+void BRGridController::refreshDisplayProfile() {
+  BRGridControllerBase::refreshDisplayProfile();
+  for (BRGridControllerBase* follower : followers()) follower->refreshDisplayProfile();
 }
 
 bool BRGridController::isKeyVisible(const QVExploreKey& key) {

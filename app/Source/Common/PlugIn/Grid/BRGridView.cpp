@@ -1,6 +1,8 @@
 // The grid page's view: the graphics view set up for the grid's scrolling and drawing, and the
-// keys that size its cells.
+// keys and touch-pad pinches that size its cells.
 #include "BRGridView.h"
+
+#include <QNativeGestureEvent>
 
 #include <QKeyEvent>
 
@@ -41,10 +43,28 @@ void BRGridView::keyPressEvent(QKeyEvent* event) {
       mController->onSmallerGridViewThumbnails();
       event->accept();
       break;
+    case Qt::Key_Space:
+      // Back to the single-photo view of the selection (its first photo when none is selected).
+      mController->returnToView();
+      event->accept();
+      break;
     default:
       // The grid's own keys (arrows, pages) reached the grid controller before the view.
       ZarvoGraphicsView::keyPressEvent(event);
       break;
   }
   mKeyGuard.unlock();
+}
+
+bool BRGridView::handleGesture(QEvent* event) {
+  if (event->type() != QEvent::NativeGesture || !mController) return false;
+  mController->nativeGestureEvent(static_cast<QNativeGestureEvent*>(event));
+  event->accept();
+  return true;
+}
+
+bool BRGridView::event(QEvent* event) { return handleGesture(event) || ZarvoGraphicsView::event(event); }
+
+bool BRGridView::viewportEvent(QEvent* event) {
+  return handleGesture(event) || ZarvoGraphicsView::viewportEvent(event);
 }

@@ -1,6 +1,6 @@
 // The thumbnail grid page of the middle panel (host view 0): the browser kit's graphics view,
 // which the browse controller's grid controller draws into between its startup and shutdown,
-// with the grid's own keys ("+" and "-" change the cell size).
+// with the grid's own keys ("+" and "-" change the cell size) and touch-pad pinches.
 #pragma once
 
 #include <QMutex>
@@ -22,6 +22,11 @@ class BRGridView : public ZarvoGraphicsView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Touch-pad pinches (native gestures, on the view or its viewport) size the thumbnails.
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  // A native gesture goes to the browse controller: true when it was one.
+  bool handleGesture(QEvent* event);
 
  private:
   bool fStarted = false;

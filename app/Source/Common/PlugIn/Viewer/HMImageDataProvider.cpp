@@ -106,3 +106,19 @@ int HMImageDataProvider::rotate(QVMetaDataOrientation oldOrientation, QVMetaData
   if (turned) QVImageRelease(turned);
   return 0;
 }
+
+QVImageRef HMImageDataProvider::createImageFromPicture(const QImage& picture) {
+  if (picture.isNull()) return nullptr;
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+  QVImageRef image = nullptr;
+  const _QVRect bounds{0, 0, rgb.width(), rgb.height()};
+  int err = QVImageCreateWithParams2(bounds, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image);
+  for (int y = 0; err == 0 && y < rgb.height(); ++y)
+    err = QVImageWrite(image, _QVRect{0, y, rgb.width(), 1}, 0, 2, rgb.constScanLine(y), rgb.width() * 3);
+  if (err != 0) {
+    QV_LOG_EVENT(err);
+    if (image) QVImageRelease(image);
+    return nullptr;
+  }
+  return image;
+}

@@ -2,6 +2,8 @@
 // its mip levels serve every magnification, mapped from the photo's full size onto the image.
 #pragma once
 
+#include <QImage>
+
 #include "QVCoreStackMips.h"
 #include "QVCoreTypes.h"
 #include "QVCoreViewDataProvider.h"
@@ -39,6 +41,10 @@ class HMImageDataProvider : public QVCoreViewDataProvider {
   // (0, 0, the new size) and the levels are built anew. 0, or the turn's code (logged unless
   // cancelled) with everything as it was.
   int rotate(QVMetaDataOrientation oldOrientation, QVMetaDataOrientation newOrientation, _QVSize newSize);
+
+  // A new image (one reference) holding a picture as 8-bit RGB, or null (logged) when it cannot
+  // be made; the pictures the preview service keeps become images this way.
+  static QVImageRef createImageFromPicture(const QImage& picture);
 
   // The catalogue key of the photo shown; written by the detail view.
   QVExploreKey key;

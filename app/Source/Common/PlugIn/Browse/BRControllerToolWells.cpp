@@ -1,0 +1,203 @@
+// The browse controller's tool wells: the shortcut buttons (made once and handed to the host),
+// the utility buttons of each activation, and the touch-pad pinch that sizes the thumbnails.
+// The commands of Layers, Pano, HDR, Focus, Time, Export, Getting Started, Vized Uzodeziv,
+// Advanced Search and the three overviews are not in this build: their buttons are shown disabled.
+#include <QDir>
+#include <QIcon>
+#include <QNativeGestureEvent>
+#include <QPixmap>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+#include "BRBrowseOptionsBar.h"
+#include "BRController.h"
+#include "HMHostConfig.h"
+#include "HMSettings.h"
+#include "KTZHost.h"
+#include "QVFileMgr.h"
+#include "QVQtPathUtils.h"
+#include "QVWidgets.h"
+#include "ZarvoModuleButton.h"
+#include "ZarvoSmallBigSliderWidget.h"
+#include "ZarvoToolButton.h"
+
+namespace {
+
+// The user's desktop folder; under ZELK_HOME its "Desktop", as every folder the system uses.
+QString BRDesktopFolder() {
+  if (!qEnvironmentVariableIsEmpty("ZELK_HOME"))
+    return QVQtPathUtils::getFolderPath(kQVFolderHome).path() + QStringLiteral("/Desktop");
+  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+}  // namespace
+
+ZarvoToolButton* BRController::createShortcut(const QString& icon, const QString& text) {
+  auto* button = new ZarvoToolButton();
+  const QImage image = QVWidgetsLoadImage(icon);
+  if (!image.isNull()) button->setIcon(QIcon(QPixmap::fromImage(image)));
+  button->setObjectName(text);
+  button->setToolTip(text);
+  button->setText(text);
+  button->setCheckable(false);
+  return button;
+}
+
+void BRController::openFromShortcut(const std::function<int()>& open) {
+  setLocationSource(kLocSourceShortcuts);
+  open();
+  openGridView();
+}
+
+void BRController::setupToolWellShortcuts() {
+  if (mHost) mHost->setToolWellAlwaysOn(true);
+  if (mShortcutsMade) return;
+  mShortcutsMade = true;
+  auto selectTab = [this](const QString& tab) {
+    if (mHost) mHost->selectLeftTabWidgetUsingPolicy(tab);
+  };
+  mGettingStartedShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrGSPlus.png"), tr("Getting Started..."));
+  mDesktopShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrowseDesktop.png"), tr("Open the desktop"));
+  connect(mDesktopShortcut, &ZarvoToolButton::clicked, this, [this, selectTab] {
+    const QString desktop = BRDesktopFolder();
+    openFromShortcut([&] { return openPath(QVQtPath(desktop, true), true, true); });
+    selectTab(QStringLiteral("Browse"));
+  });
+  mDefaultLocationShortcut =
+      createShortcut(QStringLiteral(":/QVWidgets/Browse/BrowsePictures.png"), tr("Default browse location"));
+  connect(mDefaultLocationShortcut, &ZarvoToolButton::clicked, this, [this, selectTab] {
+    const QVQtPath location = HMSettings::sharedInstance()->browseDefaultPhotoLocation();
+    openFromShortcut([&] { return openPath(location, true, true); });
+    selectTab(QStringLiteral("Browse"));
+  });
+  mCatalogShortcut =
+      createShortcut(QStringLiteral(":/QVWidgets/Browse/BrowseFavoritesFolder.png"), tr("See your cataloged folders"));
+  connect(mCatalogShortcut, &ZarvoToolButton::clicked, this, [this, selectTab] {
+    openFromShortcut([this] { return openCatalogs(true); });
+    selectTab(QStringLiteral("Catalog"));
+  });
+  mDrivesShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrowseDrives.png"), tr("See your local drives"));
+  connect(mDrivesShortcut, &ZarvoToolButton::clicked, this, [this, selectTab] {
+    openFromShortcut([this] { return openDrivesOverview(true); });
+    selectTab(QStringLiteral("Browse"));
+  });
+  mAlbumsShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrowseAlbums.png"), tr("See your albums"));
+  connect(mAlbumsShortcut, &ZarvoToolButton::clicked, this,
+          [this] { openFromShortcut([this] { return openAlbumsOverview(true); }); });
+  mVizedUzodezivShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrVizedUzodeziv.png"), tr("Vized Uzodeziv"));
+  mSearchShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrSearch.png"), tr("Advanced Search"));
+  // Their commands come with the greeting, find-similar and search windows, and the overviews
+  // (catalogued folders, drives, albums) with the listing of their containers.
+  for (ZarvoToolButton* later : {mGettingStartedShortcut, mVizedUzodezivShortcut, mSearchShortcut, mCatalogShortcut,
+                                 mDrivesShortcut, mAlbumsShortcut})
+    later->setEnabled(false);
+  // No sync engine runs in this build: the tool well has no sync shortcut.
+  mToolWellShortcuts.clear();
+  for (ZarvoToolButton* button : {mGettingStartedShortcut, mDesktopShortcut, mDefaultLocationShortcut, mCatalogShortcut,
+                                  mDrivesShortcut, mAlbumsShortcut, mVizedUzodezivShortcut, mSearchShortcut})
+  {
+    mToolWellShortcuts.append({button, mBrowseOptionsBar});
+    mShortcutButtons.append(button);
+  }
+  if (mHost) {
+    mHost->addTools(&mToolWellShortcuts, QString());
+    mHost->setToolOptionsBar(mBrowseOptionsBar);
+  }
+}
+
+void BRController::deleteUnownedShortcuts() {
+  for (const QPointer<ZarvoToolButton>& button : std::as_const(mShortcutButtons))
+    if (button && !button->parent()) delete button.data();
+  mShortcutButtons.clear();
+  mToolWellShortcuts.clear();
+}
+
+void BRController::setupUtilityToolWellButtons() {
+  if (!mHost) return;
+  const HMHostConfig* config = HMHostConfig::sharedInstance();
+  if (config->pellora() && !mLayersButton) {
+    struct Row {
+      ZarvoModuleButton** member;
+      const char* icon;
+      QString text;
+      QString toolTip;
+    } rows[] = {
+        {&mLayersButton, ":/QVWidgets/ModuleToolButtons/ModuleLayers.png", tr("Layers"), tr("Layers")},
+        {&mPanoButton, ":/QVWidgets/ModuleToolButtons/ModulePanorama.png", tr("Pano"), tr("Panorama")},
+        {&mHDRButton, ":/QVWidgets/ModuleToolButtons/ModuleHDR.png", tr("HDR"), tr("HDR")},
+        {&mFocusButton, ":/QVWidgets/ModuleToolButtons/ModuleFocus.png", tr("Focus"), tr("Focus")},
+        {&mTimelapseButton, ":/QVWidgets/ModuleToolButtons/ModuleTime.png", tr("Time"), tr("Time-Lapse")},
+    };
+    for (const Row& row : rows) {
+      auto* button = new ZarvoModuleButton(QString(), QString());
+      const QImage image = QVWidgetsLoadImage(QString::fromLatin1(row.icon));
+      if (!image.isNull()) button->setIcon(QIcon(QPixmap::fromImage(image)));
+      button->setText(row.text);
+      button->setToolTip(row.toolTip);
+      button->setObjectName(row.text);
+      button->setCheckable(false);
+      *row.member = button;
+      mHost->addUtilityTool(button, kKTZUtilityToolWellBumper);
+    }
+  }
+  if ((config->pellora() || config->resizeStandalone()) && !mExportButton) {
+    mExportButton = new ZarvoToolButton();
+    mExportButton->setObjectName(QStringLiteral("Export"));
+    mExportButton->setText(tr("Export"));
+    mExportButton->setToolTip(tr("Export..."));
+    mHost->addUtilityTool(mExportButton, kKTZUtilityToolWellRightBottom);
+  }
+  updateUtilityToolWellButtons();
+}
+
+void BRController::tearDownUtilityToolWellButtons() {
+  for (ZarvoModuleButton** member : {&mLayersButton, &mPanoButton, &mHDRButton, &mFocusButton, &mTimelapseButton}) {
+    if (!*member) continue;
+    if (mHost) mHost->removeUtilityTool(*member, kKTZUtilityToolWellBumper);
+    delete *member;
+    *member = nullptr;
+  }
+  if (mExportButton) {
+    if (mHost) mHost->removeUtilityTool(mExportButton, kKTZUtilityToolWellRightBottom);
+    delete mExportButton;
+    mExportButton = nullptr;
+  }
+}
+
+QList<ZarvoToolButton*> BRController::utilityToolWellButtons() const {
+  QList<ZarvoToolButton*> buttons;
+  for (ZarvoToolButton* button :
+       {static_cast<ZarvoToolButton*>(mLayersButton), static_cast<ZarvoToolButton*>(mPanoButton),
+        static_cast<ZarvoToolButton*>(mHDRButton), static_cast<ZarvoToolButton*>(mFocusButton),
+        static_cast<ZarvoToolButton*>(mTimelapseButton), mExportButton})
+    if (button) buttons.append(button);
+  return buttons;
+}
+
+void BRController::updateUtilityToolWellButtons() {
+  // Layers, the merges and Export start commands this build does not have yet: shown, disabled.
+  for (ZarvoToolButton* button : utilityToolWellButtons()) button->setEnabled(false);
+  if (mExportButton) mExportButton->setVisible(HMHostConfig::sharedInstance()->supportsExport());
+}
+
+void BRController::nativeGestureEvent(QNativeGestureEvent* event) {
+  if (!mGestureMgr.hasCallbacks()) {
+    mGestureMgr.setCallbacks(
+        [this] {
+          ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smallBigSliderWidget() : nullptr;
+          mPinchStartValue = slider ? slider->value() : HMSettings::sharedInstance()->lastBrowseGridSetting();
+        },
+        [this](double scale) {
+          ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smallBigSliderWidget() : nullptr;
+          if (!slider || !std::isfinite(scale) || scale <= 0) return;
+          // Spreading the fingers (a scale above 1) makes the cells bigger: fewer columns.
+          const double value = std::trunc(mPinchStartValue / scale);
+          if (value < 0) return;
+          setZoomSliderValue(int(std::clamp(value, double(slider->minimum()), double(slider->maximum()))));
+        },
+        [] {});
+  }
+  mGestureMgr.handle(event);
+}

@@ -1,0 +1,298 @@
+// The compare controller over the real catalogue, grid and preview service: entering with the
+// grid's selection (its first photo when none), each photo climbing from nothing to a sharp
+// render with nothing left running, re-selection keeping photos, the fifteen-photo limit and its
+// box, a click and a double click on a layer, stale preview errors, and the cache limit.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <vector>
+
+#include "BRCompareController.h"
+#include "BRCompareViewController.h"
+#include "BRCompareViewItem.h"
+#include "BRCompareViewItems.h"
+#include "BRCompareViewLayer.h"
+#include "BRController.h"
+#include "BRGridController.h"
+#include "BRModelAdaptor.h"
+#include "BrowseFixtures.h"
+#include "EventWaits.h"
+#include "HMSettings.h"
+#include "KTZHostTestBase.h"
+#include "QVCoreView.h"
+#include "QVPreviewSvcInfo.h"
+#include "SettingsTestSupport.h"
+#include "ZarvoMessageBox.h"
+
+namespace {
+
+using browsetest::ServicesTest;
+
+class CompareHost : public browsetest::FooterHost {
+ public:
+  CompareHost() {
+    fView.resize(1600, 900);
+    fView.show();
+  }
+  QVCoreView* compareCoreView() override { return &fView; }
+  void setViewByIndex(KTZViewIndex index, bool) override { views.append(int(index)); }
+  QList<int> views;
+  QVCoreView fView;
+};
+
+class CompareBrowse : public browsetest::HostHolder<CompareHost>, public browsetest::StartedBrowse {
+ public:
+  CompareBrowse() : StartedBrowse(&host) {}
+};
+
+class CompareController : public ServicesTest {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();
+    ServicesTest::SetUp();
+    HMSettings::sharedInstance()->setBrowseSortType(4);
+    HMSettings::sharedInstance()->setBrowseSortAscending(true);
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
+      boxes.append(record);
+      return QStringLiteral("OK");
+    });
+  }
+  void TearDown() override {
+    ZarvoMessageBox::setResponder(nullptr);
+    ServicesTest::TearDown();
+  }
+  QList<ZarvoMessageBoxRecord> boxes;
+};
+
+
+// The items' keys by index, and whether every one shows at least the quality.
+QList<QVExploreKey> Compared(BRCompareController& compare) {
+  std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+  std::vector<BRCompareViewItem*> sorted;
+  compare.items()->itemsSortedByIndex(sorted);
+  QList<QVExploreKey> keys;
+  for (BRCompareViewItem* item : sorted) keys.append(item->key);
+  return keys;
+}
+
+bool AllAtLeast(BRCompareController& compare, int quality) {
+  std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+  if (compare.items()->count() == 0) return false;
+  for (const auto& [key, item] : compare.items()->items())
+    if (item->loadedQuality < quality) return false;
+  return true;
+}
+
+TEST_F(CompareController, FourPhotosClimbToSharpAndGoIdle) {
+  CompareBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  ASSERT_GE(photos.size(), 6);
+  grid->selectKeys({photos[3], photos[1], photos[0], photos[2]}, photos[1]);
+  EXPECT_TRUE(controller.canEnterCompareView());
+  browse.host.views.clear();
+  ASSERT_EQ(controller.openCompareView(), 0);
+  BRCompareController& compare = *controller.compareController();
+  EXPECT_TRUE(compare.active());
+  EXPECT_EQ(browse.host.views, QList<int>{2}) << "host view 2";
+  ASSERT_TRUE(apptest::WaitFor([&] { return Compared(compare).size() == 4; }, 10000));
+  EXPECT_EQ(Compared(compare), (QList<QVExploreKey>{photos[0], photos[1], photos[2], photos[3]})) << "the grid's order";
+  EXPECT_EQ(compare.viewController()->columnCount(), 2);
+  EXPECT_EQ(compare.viewController()->mostSelectedLayer()->key, photos[1]);
+  ASSERT_TRUE(apptest::WaitFor([&] { return AllAtLeast(compare, BRCompareViewItem::kQualityHalf); }, 30000))
+      << "each photo reaches its half-size render";
+  // Nothing runs once every photo is drawn: no command timer, no coalescer, no release timer.
+  EXPECT_TRUE(apptest::WaitFor(
+      [&] { return compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning() && compare.pendingReleaseCount() == 0; },
+      5000));
+  EXPECT_FALSE(compare.coalescer().pending());
+  // Idle: nothing is drawn again while nothing changes.
+  const int paints = browse.host.fView.paintCount();
+  QTest::qWait(1000);
+  EXPECT_EQ(browse.host.fView.paintCount(), paints) << "no paint while nothing changes";
+  EXPECT_FALSE(compare.dispatchTimerRunning());
+  // Each compared photo's layer draws its photo's provider.
+  for (int i = 0; i < 4; ++i) {
+    BRCompareViewLayer* layer = compare.viewController()->layerAt(i);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(layer->dataProvider(), nullptr) << i;
+  }
+  // Zoomed past its render, a photo asks for its actual pixels.
+  compare.zoomActualPixels(false);
+  EXPECT_TRUE(apptest::WaitFor(
+      [&] {
+        std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+        BRCompareViewItem* item = compare.items()->find(photos[1]);
+        return item && item->loadedQuality == BRCompareViewItem::kQualityActual;
+      },
+      30000));
+  controller.openGridView();
+  EXPECT_FALSE(compare.active());
+  EXPECT_EQ(compare.items()->count(), 0);
+}
+
+TEST_F(CompareController, ReselectingKeepsPhotosAndTheirPictures) {
+  CompareBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  grid->selectKeys({photos[0], photos[1], photos[2]}, photos[0]);
+  ASSERT_EQ(controller.openCompareView(), 0);
+  BRCompareController& compare = *controller.compareController();
+  ASSERT_TRUE(apptest::WaitFor([&] { return Compared(compare).size() == 3 && AllAtLeast(compare, 2); }, 30000));
+  QVCoreViewDataProvider* kept = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+    kept = compare.items()->find(photos[1])->docCtrlr();
+  }
+  // Several notices within the interval: one rebuild, photo 0 leaves, photo 4 comes.
+  grid->selectKeys({photos[1], photos[2]}, photos[1]);
+  grid->selectKeys({photos[1], photos[2], photos[4]}, photos[1]);
+  ASSERT_TRUE(apptest::WaitFor([&] { return Compared(compare) == QList<QVExploreKey>{photos[1], photos[2], photos[4]}; }, 5000));
+  std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+  EXPECT_EQ(compare.items()->find(photos[1])->docCtrlr(), kept) << "a photo that stays keeps its picture";
+  EXPECT_EQ(compare.items()->find(photos[0]), nullptr);
+  EXPECT_EQ(compare.items()->mostSelectedKey(), photos[1]);
+}
+
+TEST_F(CompareController, TheLimitNothingSelectedAndStaleErrors) {
+  CompareBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  ASSERT_GE(photos.size(), 12);
+  BRCompareController& compare = *controller.compareController();
+  // Twelve selected: three more make fifteen, four more are refused with the box.
+  grid->selectKeys(photos.mid(0, 12), photos[0]);
+  EXPECT_TRUE(compare.canChangeSelection(3));
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_FALSE(compare.canChangeSelection(4));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Too Many Photos for View"));
+  EXPECT_EQ(boxes[0].text, QStringLiteral("The maximum number of photos in Compare View is 15.  Please deselect some "
+                                          "photos and try again."));
+  EXPECT_FALSE(compare.canChangeSelection(-12)) << "the last selected photo stays, silently";
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(controller.canEnterCompareView()) << "twelve photos may be compared";
+  // Nothing selected: the grid's first photo.
+  grid->clearSelection();
+  ASSERT_EQ(controller.openCompareView(), 0);
+  ASSERT_TRUE(apptest::WaitFor([&] { return Compared(compare).size() == 1; }, 5000));
+  EXPECT_EQ(Compared(compare).first(), photos[0]);
+  // An error for a request that is not the photo's pending one changes nothing.
+  ASSERT_TRUE(apptest::WaitFor([&] { return AllAtLeast(compare, 2); }, 30000));
+  ASSERT_TRUE(apptest::WaitFor([&] { return compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning(); }, 5000));
+  QVPreviewSvcInfo info;
+  info.key = photos[0];
+  info.jobNumber = 987654;
+  compare.previewError(info);
+  EXPECT_EQ(compare.queuedCommandCount(), 0);
+  // The pending request's error: the unavailable picture.
+  int64_t pending = 0;
+  {
+    std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+    pending = compare.items()->find(photos[0])->previewJobID;
+  }
+  ASSERT_NE(pending, 0);
+  info.jobNumber = pending;
+  compare.previewError(info);
+  EXPECT_EQ(compare.queuedCommandCount(), 1);
+  EXPECT_TRUE(apptest::WaitFor(
+      [&] {
+        std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+        return !compare.items()->find(photos[0])->exists;
+      },
+      5000));
+  controller.openGridView();
+}
+
+TEST_F(CompareController, SixteenPhotosShowTheBoxAndTheViewStaysClosed) {
+  // Four more photos beside the fixture's twelve.
+  for (int i = 1; i <= 4; ++i)
+    ASSERT_TRUE(QFile::copy(jpeg(i), fRoot + QStringLiteral("/q%1.jpg").arg(i)));
+  QVExploreService::ExploreParams explore;
+  explore.catalogTree = true;
+  QVExploreKey root;
+  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(fRoot, true), QVQtPathFilter(), explore, nullptr, &root),
+            0);
+  CompareBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  ASSERT_EQ(photos.size(), 16);
+  controller.gridController()->selectKeys(photos, photos[0]);
+  EXPECT_FALSE(controller.canEnterCompareView());
+  browse.host.views.clear();
+  EXPECT_EQ(controller.openCompareView(), 1003);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Too Many Photos for View"));
+  EXPECT_FALSE(controller.compareController()->active());
+  EXPECT_TRUE(browse.host.views.isEmpty()) << "the view stays as it was";
+  // Fifteen compare.
+  controller.gridController()->selectKeys(photos.mid(0, 15), photos[0]);
+  ASSERT_EQ(controller.openCompareView(), 0);
+  ASSERT_TRUE(apptest::WaitFor([&] { return Compared(*controller.compareController()).size() == 15; }, 10000));
+  EXPECT_EQ(controller.compareController()->viewController()->compareLayerCount(), 15);
+  controller.openGridView();
+}
+
+TEST_F(CompareController, ADoubleClickMakesThePhotoMostSelectedThenOpensTheDetailView) {
+  CompareBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  grid->selectKeys({photos[0], photos[1]}, photos[0]);
+  ASSERT_EQ(controller.openCompareView(), 0);
+  BRCompareController& compare = *controller.compareController();
+  ASSERT_TRUE(apptest::WaitFor([&] { return Compared(compare).size() == 2; }, 5000));
+  // The right half of a landscape view of two: the second photo.
+  const QPointF at(1200, 450);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  compare.onMouseRelease(&release);
+  EXPECT_EQ(grid->mostSelectedKey(), photos[1]);
+  EXPECT_EQ(grid->selectionKeys().size(), 2) << "a click keeps the selection";
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(400, 450), QPointF(400, 450), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  compare.onMouseDoubleClick(&twice);
+  EXPECT_EQ(grid->mostSelectedKey(), photos[0]);
+  EXPECT_TRUE(controller.detailViewActive());
+  EXPECT_FALSE(compare.active());
+}
+
+TEST(CompareCacheLimit, AQuarterOfThePercentageWithATwoGigabyteFloor) {
+  constexpr uint64_t GiB = 1024ull * 1024 * 1024;
+  struct Case {
+    uint64_t memory;
+    double percent;
+    uint64_t expected;
+  } cases[] = {{8 * GiB, 80, 2 * GiB}, {64 * GiB, 80, uint64_t(12.8 * double(GiB))}, {16 * GiB, 100, 4 * GiB}};
+  for (const Case& c : cases)
+    EXPECT_EQ(BRCompareController::cacheLimitForMemory(c.memory, c.percent), c.expected) << c.memory / GiB;
+  EXPECT_GT(BRCompareController::physicalMemoryBytes(), 0u);
+}
+
+TEST(CompareLadder, TheShapesOfTheJobsAndTheThumbnailStates) {
+  struct Case {
+    bool raw;
+    int width, height;
+    int jobWidth, jobHeight, flags;
+  } cases[] = {{false, 6000, 4000, 3000, 2000, 0x4}, {false, 0, 0, 0, 0, 0x80}, {true, 6000, 4000, 0, 0, 0x204}};
+  for (const Case& c : cases) {
+    int w = -1, h = -1, flags = -1;
+    BRCompareController::halfJobShape(c.raw, c.width, c.height, w, h, flags);
+    EXPECT_EQ(w, c.jobWidth) << c.raw << " " << c.width;
+    EXPECT_EQ(h, c.jobHeight) << c.raw << " " << c.width;
+    EXPECT_EQ(flags, c.flags) << c.raw << " " << c.width;
+  }
+  EXPECT_EQ(BRCompareController::thumbnailStateFor(160, 120, false), 1);
+  EXPECT_EQ(BRCompareController::thumbnailStateFor(161, 120, true), 2);
+  EXPECT_EQ(BRCompareController::thumbnailStateFor(161, 120, false), 4);
+}
+
+}  // namespace
