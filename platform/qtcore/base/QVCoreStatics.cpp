@@ -20,6 +20,9 @@ const QString PCModel::kBundleTransform = QStringLiteral("transform");
 const QString PCModel::kBundleDetails = QStringLiteral("details");
 const QString PCModel::kBundleLensCorrection = QStringLiteral("lens_correction");
 const QString PCModel::kBundleCurves = QStringLiteral("curves");
+const QString PCModel::kBundleDetails = QStringLiteral("details");
+const QString PCModel::kBundleLensCorrection = QStringLiteral("lens_correction");
+const QString PCModel::kBundleEmpty = QStringLiteral("empty");
 
 namespace {
 // The class ids by group value (index = PCModel::Group); archives keep these texts.

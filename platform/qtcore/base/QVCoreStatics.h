@@ -50,6 +50,9 @@ class PCModel {
   static const QString kBundleDetails;          // sharpening and noise (not made by this model yet)
   static const QString kBundleLensCorrection;   // the lens profile corrections (not made by this model yet)
   static const QString kBundleCurves;           // the tone curves of the effects
+  static const QString kBundleDetails;          // the develop group's sharpening and noise
+  static const QString kBundleLensCorrection;   // the develop group's lens corrections
+  static const QString kBundleEmpty;            // the effects' empty placeholder
 };
 
 class QVCoreContext {

@@ -13,6 +13,7 @@
 class QVCoreStackGroup;
 class QVCoreStackItem;
 class QVCoreStackBundleCurvesData;
+class QVCoreStackMaskGroup;
 struct QVCoreStackBundleDesc;
 
 class QVCoreStackBundle : public QVCoreStackNode {
@@ -38,7 +39,7 @@ class QVCoreStackBundle : public QVCoreStackNode {
   int numStackItems() const { return int(fItems.size()); }
   // The stack item at the index (0: the bundle's filter), null outside; borrowed.
   QVCoreStackItem* stackItemAtIndex(int index) const;
-  // The stack item of a filter class, null when the bundle has none.
+  // The stack item of a filter class (or the bundle's state by its class id), null when none.
   QVCoreStackItem* stackItemWithClassID(const QString& classID) const;
   // The filter at the index as its class, null when it is of another class.
   template <class T>
@@ -47,12 +48,17 @@ class QVCoreStackBundle : public QVCoreStackNode {
   }
   // The bundle's own state (white-balance preset, Kelvin mode ...), null for kinds without.
   QVCoreStackItem* stateItem() const { return fState; }
+  // The mask record, null for kinds without a mask.
+  QVCoreStackMaskGroup* maskGroup() const;
+  bool supportsMask() const { return fMask != nullptr; }
+  // Whether a settings dictionary carries a mask record.
+  static bool infoHasMask(CFDictionaryRef info);
   // The curves part, null for kinds without.
   QVCoreStackBundleCurvesData* curvesData();
   const QVCoreStackBundleCurvesData* curvesData() const;
 
-  // The settings dictionary: {"classID", "enabled", "items" {filter id: parameters}, "state",
-  // "curves"} and any keys of a newer model kept from a dictionary this bundle read.
+  // The settings dictionary: {"classID", "enabled", "name", "items" {filter id: parameters},
+  // "state", "mask", "curves"} and any keys of a newer model kept from a dictionary this bundle read.
   CFDictionaryRef createInfo() const;
   // The same as a new reference in outInfo (the undo form); 0.
   int createInfoUndo(CFDictionaryRef& outInfo) const;
@@ -66,6 +72,24 @@ class QVCoreStackBundle : public QVCoreStackNode {
   // Every item, the state and the curves at their defaults, enabled.
   void reset();
   bool isDefault() const;
+  // The name the panes show: the kind's display name until a pane or the user names it. Kept
+  // outside the settings (no undo step).
+  QString bundleName() const { return fBundleName; }
+  void setBundleName(const QString& name) { fBundleName = name; }
+  // The name the user gave it (empty while none).
+  QString userName() const { return fUserName; }
+  void setUserName(const QString& name) { fUserName = name; }
+  // A fixed bundle stays in its stack (its pane cannot delete it).
+  bool fixed() const { return permanent(); }
+  // The empty placeholder kind, which a chosen filter replaces.
+  bool isPlaceholder() const;
+  // Whether the pane reloads on first show to take an automatic adjustment; none here.
+  virtual bool autoAdjust() const { return false; }
+  // Whether the bundle carries a masking and blending options item.
+  bool hasBlendingOptions() const { return stackItemWithClassID(QStringLiteral("blending_options")) != nullptr; }
+  // The style last applied to the bundle (empty: none).
+  QString presetStyleID() const { return fPresetStyleID; }
+  void setPresetStyleID(const QString& id) { fPresetStyleID = id; }
   // The bundle keeps no rendered image of its own: nothing to drop.
   void invalidateEffectImage() {}
 
@@ -84,9 +108,13 @@ class QVCoreStackBundle : public QVCoreStackNode {
   const QVCoreStackBundleDesc* fDesc = nullptr;
   std::vector<QVCoreStackItem*> fItems;  // one reference each
   QVCoreStackItem* fState = nullptr;
+  QVCoreStackItem* fMask = nullptr;
   CFMutableDictionaryRef fUnknown = nullptr;       // keys of a newer model
   CFMutableDictionaryRef fUnknownItems = nullptr;  // items of filters this model does not know
   CFDictionaryRef fOpaque = nullptr;               // the whole dictionary of a kind this model does not know
+  QString fBundleName;
+  QString fUserName;
+  QString fPresetStyleID;
 };
 
 // The group that holds a bundle, null for a bundle in no group.

@@ -35,6 +35,8 @@ class QVCoreStackCmd : public QObject, public QUndoCommand {
   // first redo; later ones apply the settings after).
   bool mSkipFirstRedo = false;
   void setSkipFirstRedo(bool skip) { mSkipFirstRedo = skip; }
+  // The panes' name of the same flag: the change is already applied.
+  void setAlreadyApplied(bool applied) { setSkipFirstRedo(applied); }
 
   // --- History texts ---
   void setLabelText(const QString& text);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "QVCoreStackBundleInfo.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreViewDataProvider.h"
 #include "QVDocumentTypes.h"
@@ -95,6 +96,11 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // "canDisable"), borrowed; null for an unknown kind.
   CFDictionaryRef bundleInfoWithClassID(const QString& classID) const;
   static CFDictionaryRef bundleInfoWithClassIDStatic(const QString& classID);
+  // The panes' view of a kind in a group (the group's class id, "develop" ...): not valid for a
+  // kind the registry does not know or that belongs to another group.
+  QVCoreStackBundleInfo bundleInfoWithClassID(const QString& groupID, const QString& classID) const;
+  // The bundle of a group with a class id (the first), null when none.
+  QVCoreStackBundle* bundleForPath(const QString& groupID, const QString& classID) const;
   // A new bundle of a kind (one reference); 1016 for a kind the registry does not know.
   int createBundleInstance(const QString& classID, QVCoreStackBundle*& outBundle) const;
   // Puts a bundle into a group of this stack at the index (-1 appends): 0; 1005 for a bundle in
@@ -125,6 +131,10 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // --- Changes and renders ---
   // The stack is to render again; false: a live preview only (no undo step).
   void stackChanged(bool final);
+  // Everything rendered is to be made again (a live update that touches the whole stack).
+  void markAllDirty(bool dirty) {
+    if (dirty) invalidateCache();
+  }
   void beginLiveUpdate(QVCoreStackBundle* bundle);
   void endLiveUpdate();
   bool liveUpdate() const { return fLiveBundle != nullptr; }

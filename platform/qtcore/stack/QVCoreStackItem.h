@@ -24,6 +24,8 @@ class QVCoreStackItem : public CBaseCore {
   // One parameter's entry of "FilterParams" (borrowed), null for a key the filter has not.
   CFDictionaryRef paramInfoWithKey(CFStringRef key) const;
   bool hasParam(CFStringRef key) const { return indexOf(key) >= 0; }
+  // The same entry under the name the panes use (their table's key check).
+  CFDictionaryRef parameter(CFStringRef key) const { return paramInfoWithKey(key); }
 
   // Typed reads; a key the filter has not (or of another type) reads as 0, false or empty.
   float paramFloat(CFStringRef key) const;

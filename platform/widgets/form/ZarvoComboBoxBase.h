@@ -1,5 +1,5 @@
 // The widget set's combo box base: a Qt combo box that the application's unit and option lists
-// derive from; it adds nothing of its own but the widget set's look.
+// derive from, with its popup's showing and hiding reported and a quiet index setter.
 #pragma once
 
 #include <QComboBox>
@@ -10,4 +10,18 @@ class ZarvoComboBoxBase : public QComboBox {
  public:
   explicit ZarvoComboBoxBase(QWidget* parent = nullptr);
   ~ZarvoComboBoxBase() override;
+
+  void setCurrentIndexAndBlockSignals(int index);
+  // 0 the plain look, 1 the pane look (kept for the forms that set it).
+  void setComboBoxStyle(int style) { fStyle = style; }
+  int comboBoxStyle() const { return fStyle; }
+  void showPopup() override;
+  void hidePopup() override;
+
+ signals:
+  void aboutToShowPopup();
+  void hidingPopup();
+
+ private:
+  int fStyle = 0;
 };

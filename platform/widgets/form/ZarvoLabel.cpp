@@ -3,12 +3,48 @@
 #include "ZarvoLabel.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 
 ZarvoLabel::ZarvoLabel(QWidget* parent) : QLabel(parent) {}
+
+void ZarvoLabel::setPressHoldEnabled(bool enabled) {
+  fPressHold = enabled;
+  if (!enabled && fHoldTimer) fHoldTimer->stop();
+}
+
+void ZarvoLabel::mousePressEvent(QMouseEvent* event) {
+  QLabel::mousePressEvent(event);
+  if (!fPressHold || event->button() != Qt::LeftButton) return;
+  if (!fHoldTimer) {
+    fHoldTimer = new QTimer(this);
+    fHoldTimer->setSingleShot(true);
+    connect(fHoldTimer, &QTimer::timeout, this, [this] {
+      fHeld = true;
+      emit holdLabelPressed();
+    });
+  }
+  fHoldTimer->start(kHoldMs);
+}
+
+void ZarvoLabel::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (fHoldTimer) fHoldTimer->stop();
+  if (fHeld) {
+    fHeld = false;
+    emit holdLabelReleased();
+  }
+}
+
+void ZarvoLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+  QLabel::mouseDoubleClickEvent(event);
+  if (fHoldTimer) fHoldTimer->stop();
+  if (event->button() == Qt::LeftButton) emit doubleClicked();
+}
 
 ZarvoLabel::~ZarvoLabel() = default;
 

@@ -1,8 +1,10 @@
 // The widget set's label: a Qt label in the theme's text colour (the application's name in
-// the left panel's header).
+// the left panel's header, a pane control's caption with double-click and press-and-hold).
 #pragma once
 
 #include <QLabel>
+
+class QTimer;
 
 class ZarvoLabel : public QLabel {
   Q_OBJECT
@@ -18,6 +20,26 @@ class ZarvoLabel : public QLabel {
   // label's tool tip.
   void setElidedText(const QString& text, Qt::TextElideMode mode);
 
+  // Press-and-hold: a press held for kHoldMs reports holdLabelPressed, its release
+  // holdLabelReleased. Off unless switched on.
+  static constexpr int kHoldMs = 300;
+  void setPressHoldEnabled(bool enabled);
+  bool pressHoldEnabled() const { return fPressHold; }
+  bool isHeld() const { return fHeld; }
+
+ signals:
+  void doubleClicked();
+  void holdLabelPressed();
+  void holdLabelReleased();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
  private:
   int fLabelImage = 0;
+  bool fPressHold = false;
+  bool fHeld = false;
+  QTimer* fHoldTimer = nullptr;
 };

@@ -2,16 +2,36 @@
 #include "ZarvoPane.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-ZarvoPane::ZarvoPane(QWidget* parent) : QWidget(parent), fHeading(new QLabel(this)), fLayout(new QVBoxLayout(this)) {
+#include "ZarvoPaneControlsWidget.h"
+
+ZarvoPane::ZarvoPane(QWidget* parent)
+    : ZarvoPaneBase(parent),
+      fHeader(new QWidget(this)),
+      fHeaderLayout(new QHBoxLayout(fHeader)),
+      fHeading(new QLabel(fHeader)),
+      fExpand(new QToolButton(fHeader)),
+      fLayout(new QVBoxLayout(this)) {
+  setObjectName(QStringLiteral("ZarvoPane"));
   fLayout->setContentsMargins(0, 0, 0, 0);
   fLayout->setSpacing(2);
+  fHeaderLayout->setContentsMargins(4, 2, 4, 2);
+  fHeaderLayout->setSpacing(4);
   QFont bold = fHeading->font();
   bold.setBold(true);
   fHeading->setFont(bold);
-  fLayout->addWidget(fHeading);
+  fExpand->setObjectName(QStringLiteral("paneExpandButton"));
+  fExpand->setArrowType(Qt::DownArrow);
+  fExpand->setAutoRaise(true);
+  fHeaderLayout->addWidget(fHeading, 1);
+  fHeaderLayout->addWidget(fExpand);
+  fLayout->addWidget(fHeader);
+  connect(fExpand, &QToolButton::clicked, this, [this] { setOpen(!isOpen()); });
 }
 
 ZarvoPane::~ZarvoPane() = default;
@@ -24,19 +44,81 @@ void ZarvoPane::setControlsWidget(QWidget* controls) {
   fControls = controls;
   if (!controls) {
     fHeading->clear();
+    setPaneID(0);
     return;
   }
   controls->setParent(this);
   fLayout->addWidget(controls);
   controls->installEventFilter(this);
   controls->show();
-  fHeading->setText(controls->windowTitle());
+  if (auto* panel = qobject_cast<ZarvoPaneControlsWidget*>(controls)) {
+    setPaneID(panel->widgetID());
+    panel->headerNameEdit()->setParent(fHeader);
+    panel->onOffButton()->setParent(fHeader);
+    fHeaderLayout->insertWidget(0, panel->onOffButton());
+    fHeaderLayout->insertWidget(1, panel->headerNameEdit(), 1);
+    connect(panel, &ZarvoPaneControlsWidget::headerChanged, this, &ZarvoPane::refreshHeader);
+    connect(panel, &ZarvoPaneControlsWidget::expandedChanged, this, [this](bool open) { setOpen(open); });
+  }
+  refreshHeader();
 }
 
-QString ZarvoPane::heading() const { return fHeading->text(); }
+void ZarvoPane::setLeftWidget(QWidget* widget) {
+  if (fLeft) fLeft->deleteLater();
+  fLeft = widget;
+  if (widget) fHeaderLayout->insertWidget(0, widget);
+}
+
+void ZarvoPane::setRightWidget(QWidget* widget) {
+  if (fRight) fRight->deleteLater();
+  fRight = widget;
+  if (widget) fHeaderLayout->insertWidget(fHeaderLayout->indexOf(fExpand), widget);
+}
+
+void ZarvoPane::refreshHeader() {
+  auto* panel = qobject_cast<ZarvoPaneControlsWidget*>(fControls.data());
+  if (panel) {
+    fHeading->hide();
+    panel->headerNameEdit()->setText(panel->headerName());
+    panel->headerNameEdit()->show();
+    panel->onOffButton()->setVisible(panel->onOffVisible());
+    fExpand->setVisible(panel->showHideButtonEnabled());
+  } else {
+    fHeading->setText(fControls ? fControls->windowTitle() : QString());
+    fHeading->show();
+  }
+}
+
+QString ZarvoPane::heading() const {
+  if (auto* panel = qobject_cast<ZarvoPaneControlsWidget*>(fControls.data())) return panel->headerName();
+  return fHeading->text();
+}
+
+void ZarvoPane::setOpen(bool open) {
+  if (!fControls || fControls->isVisibleTo(this) == open) return;
+  fControls->setVisible(open);
+  fExpand->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+  if (auto* panel = qobject_cast<ZarvoPaneControlsWidget*>(fControls.data())) panel->setExpanded(open);
+}
+
+bool ZarvoPane::isOpen() const { return fControls && fControls->isVisibleTo(this); }
+
+void ZarvoPane::setSelected(bool selected) {
+  fSelected = selected;
+  refreshFrame();
+}
+
+void ZarvoPane::setSelectionVisible(bool visible) {
+  fSelectionVisible = visible;
+  refreshFrame();
+}
+
+void ZarvoPane::refreshFrame() {
+  fHeader->setAutoFillBackground(fSelected && fSelectionVisible);
+  fHeader->setBackgroundRole(fSelected && fSelectionVisible ? QPalette::Highlight : QPalette::Window);
+}
 
 bool ZarvoPane::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == fControls && event->type() == QEvent::WindowTitleChange)
-    fHeading->setText(fControls->windowTitle());
-  return QWidget::eventFilter(watched, event);
+  if (watched == fControls && event->type() == QEvent::WindowTitleChange) refreshHeader();
+  return ZarvoPaneBase::eventFilter(watched, event);
 }

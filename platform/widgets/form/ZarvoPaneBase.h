@@ -10,4 +10,15 @@ class ZarvoPaneBase : public QWidget {
  public:
   explicit ZarvoPaneBase(QWidget* parent = nullptr);
   ~ZarvoPaneBase() override;
+
+  // The id its container finds it by (its controls widget's id for a frame; 0: none).
+  int paneID() const { return fPaneID; }
+  void setPaneID(int id) { fPaneID = id; }
+
+ signals:
+  // The user dragged the pane from one position of its container to another.
+  void paneMoved(int from, int to);
+
+ private:
+  int fPaneID = 0;
 };

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QVBoxLayout;
+class ZarvoPaneBase;
 
 class ZarvoPanes : public QWidget {
   Q_OBJECT
@@ -27,6 +28,20 @@ class ZarvoPanes : public QWidget {
   void addControlsWidget(QWidget* panel) { addPane(panel); }
   void removeControlsWidget(QWidget* panel) { removePane(panel); }
 
+  // The held pane whose id is the one given, null when none.
+  ZarvoPaneBase* paneWithID(int id) const;
+  // Scrolls the scroll area around the container (when there is one) to the pane.
+  void ensurePaneVisible(QWidget* pane);
+  // Whether the user may drag panes to other positions.
+  void setPanesMoveable(bool moveable) { fMoveable = moveable; }
+  bool panesMoveable() const { return fMoveable; }
+  // Moves a held pane to a position (past the end: the bottom), shown or hidden.
+  void movePane(QWidget* pane, int position, bool shown);
+  // The selected pane (one at most), null when none; selecting announces paneSelected.
+  ZarvoPaneBase* selectedPane() const { return fSelected; }
+  void selectPane(ZarvoPaneBase* pane);
+  void clearSelection() { selectPane(nullptr); }
+
   // Only one pane open at a time.
   bool soloEnabled() const { return fSolo; }
   void setSoloEnabled(bool on) { fSolo = on; }
@@ -35,8 +50,14 @@ class ZarvoPanes : public QWidget {
   // Whether the panes take their width from the scroll area around them.
   bool fTrackScrollAreaWidth = false;
 
+
+ signals:
+  void paneSelected(ZarvoPaneBase* pane);
+
  private:
   QVBoxLayout* fLayout = nullptr;
+  bool fMoveable = true;
+  ZarvoPaneBase* fSelected = nullptr;
   QList<QWidget*> fPanes;
   bool fSolo = false;
 };

@@ -2,6 +2,7 @@
 #include "QVCoreFilter.h"
 
 #include "QVCoreFilterColorEnhancer.h"
+#include "QVCoreStackMaskGroup.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
 #include "model/QVCoreFilterDesc.h"
 
@@ -14,5 +15,6 @@ QVCoreFilter* QVCoreFilter::createWithDesc(const QVCoreFilterDesc* desc) {
   if (!desc) return nullptr;
   if (desc->id == QLatin1String(QVCoreFilterRAWDecodeStage2::kFilterID)) return new QVCoreFilterRAWDecodeStage2(desc);
   if (desc->id == QLatin1String(QVCoreFilterColorEnhancer::kFilterID)) return new QVCoreFilterColorEnhancer(desc);
+  if (desc->id == QLatin1String(QVCoreStackMaskGroup::kFilterID)) return new QVCoreStackMaskGroup(desc);
   return new QVCoreFilter(desc);
 }

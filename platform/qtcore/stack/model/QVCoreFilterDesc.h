@@ -45,10 +45,21 @@ struct QVCoreStackBundleDesc {
   QString name;
   QStringList items;    // the filter ids of its stack items, in order
   QString state;        // the description of the bundle's own state, or empty
+  QString mask;         // the description of its mask record (kinds with masks), or empty
   bool curves = false;  // the kind keeps a curves data
   bool canDisable = true;
   bool permanent = false;
   bool visible = true;
+  // What the filter panes read of the kind (its bundle info): the pane's id in its column (-1:
+  // no pane), the style category, one instance per column, hidden from the filter list, a name
+  // the user may edit, the empty placeholder kind.
+  int paneID = -1;
+  QString styleCategoryID;
+  QString styleCategoryName;
+  bool singleInstance = false;
+  bool hidden = false;
+  bool namesEditable = false;
+  bool placeholder = false;
   CFDictionaryRef info = nullptr;  // "classID", "group", "name", "items", "canDisable"
 };
 

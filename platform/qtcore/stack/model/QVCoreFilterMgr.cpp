@@ -204,10 +204,18 @@ int QVCoreFilterMgr::loadJSON(const QByteArray& json, QString* error) {
     bundle->name = object.value("name").toString();
     for (const QJsonValue& item : object.value("items").toArray()) bundle->items << item.toString();
     bundle->state = object.value("state").toString();
+    bundle->mask = object.value("mask").toString();
     bundle->curves = object.value("curves").toBool();
     bundle->canDisable = object.value("canDisable").toBool(true);
     bundle->permanent = object.value("permanent").toBool();
     bundle->visible = object.value("visible").toBool(true);
+    bundle->paneID = object.value("paneID").toInt(-1);
+    bundle->styleCategoryID = object.value("styleCategoryID").toString();
+    bundle->styleCategoryName = object.value("styleCategoryName").toString();
+    bundle->singleInstance = object.value("singleInstance").toBool();
+    bundle->hidden = object.value("hidden").toBool();
+    bundle->namesEditable = object.value("namesEditable").toBool();
+    bundle->placeholder = object.value("placeholder").toBool();
     for (const QString& item : bundle->items)
       if (!findFilter(item)) {
         *error = QStringLiteral("bundle %1 names the unknown filter %2").arg(bundle->id, item);

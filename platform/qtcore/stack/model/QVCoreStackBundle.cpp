@@ -7,6 +7,7 @@
 #include "QVCoreStackBundleToneEnhancer.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackMaskGroup.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -20,6 +21,7 @@ QVCoreStackBundle::QVCoreStackBundle(const QString& classID, const QVCoreStackBu
   for (const QString& item : desc->items)
     if (QVCoreStackItem* filter = registry->createFilter(item)) fItems.push_back(filter);
   if (!desc->state.isEmpty()) fState = registry->createFilter(desc->state);
+  if (!desc->mask.isEmpty()) fMask = registry->createFilter(desc->mask);
   setPermanent(desc->permanent);
 }
 
@@ -27,15 +29,20 @@ QVCoreStackBundle::QVCoreStackBundle(const QVCoreStackBundle& other)
     : QVCoreStackNode(other),
       fDesc(other.fDesc),
       fState(other.fState ? other.fState->createCopy() : nullptr),
+      fMask(other.fMask ? other.fMask->createCopy() : nullptr),
       fUnknown(other.fUnknown ? CFDictionaryCreateMutableCopy(nullptr, 0, other.fUnknown) : nullptr),
       fUnknownItems(other.fUnknownItems ? CFDictionaryCreateMutableCopy(nullptr, 0, other.fUnknownItems) : nullptr),
-      fOpaque(other.fOpaque ? static_cast<CFDictionaryRef>(CFRetain(other.fOpaque)) : nullptr) {
+      fOpaque(other.fOpaque ? static_cast<CFDictionaryRef>(CFRetain(other.fOpaque)) : nullptr),
+      fBundleName(other.fBundleName),
+      fUserName(other.fUserName),
+      fPresetStyleID(other.fPresetStyleID) {
   for (QVCoreStackItem* item : other.fItems) fItems.push_back(item->createCopy());
 }
 
 QVCoreStackBundle::~QVCoreStackBundle() {
   for (QVCoreStackItem* item : fItems) item->Release();
   if (fState) fState->Release();
+  if (fMask) fMask->Release();
   if (fUnknown) CFRelease(fUnknown);
   if (fUnknownItems) CFRelease(fUnknownItems);
   if (fOpaque) CFRelease(fOpaque);
@@ -80,6 +87,9 @@ QVCoreStackItem* QVCoreStackBundle::stackItemAtIndex(int index) const {
 QVCoreStackItem* QVCoreStackBundle::stackItemWithClassID(const QString& classID) const {
   for (QVCoreStackItem* item : fItems)
     if (item->classID() == classID) return item;
+  // The bundle's own state is bound by its class id too (a pane's white-balance menu ...).
+  if (fState && fState->classID() == classID) return fState;
+  if (fMask && fMask->classID() == classID) return fMask;
   return nullptr;
 }
 
@@ -104,6 +114,10 @@ CFDictionaryRef QVCoreStackBundle::createInfo() const {
   QVQtCF::Ref<CFStringRef> id(QVQtCF::createString(classID()));
   CFDictionarySetValue(info, CFSTR("classID"), id.get());
   CFDictionarySetValue(info, CFSTR("enabled"), enabled() ? kCFBooleanTrue : kCFBooleanFalse);
+  if (!fUserName.isEmpty()) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(fUserName));
+    CFDictionarySetValue(info, CFSTR("name"), name.get());
+  }
   CFMutableDictionaryRef items = QVStackDictionary::createMutableCopy(fUnknownItems);
   for (QVCoreStackItem* item : fItems) {
     QVQtCF::Ref<CFDictionaryRef> params(item->createInfo());
@@ -115,6 +129,10 @@ CFDictionaryRef QVCoreStackBundle::createInfo() const {
   if (fState) {
     QVQtCF::Ref<CFDictionaryRef> state(fState->createInfo());
     CFDictionarySetValue(info, CFSTR("state"), state.get());
+  }
+  if (fMask) {
+    QVQtCF::Ref<CFDictionaryRef> mask(fMask->createInfo());
+    CFDictionarySetValue(info, CFSTR("mask"), mask.get());
   }
   if (const QVCoreStackBundleCurvesData* curves = curvesData()) {
     QVQtCF::Ref<CFDictionaryRef> form(curves->createCurvesInfo());
@@ -131,7 +149,8 @@ int QVCoreStackBundle::createInfoUndo(CFDictionaryRef& outInfo) const {
 namespace {
 // The keys a bundle's settings dictionary gives a meaning to.
 bool IsBundleKey(CFTypeRef key) {
-  for (CFStringRef known : {CFSTR("classID"), CFSTR("enabled"), CFSTR("items"), CFSTR("state"), CFSTR("curves")})
+  for (CFStringRef known : {CFSTR("classID"), CFSTR("enabled"), CFSTR("name"), CFSTR("items"), CFSTR("state"), CFSTR("mask"),
+                           CFSTR("curves")})
     if (CFEqual(key, known)) return true;
   return false;
 }
@@ -152,10 +171,14 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef info, bool apply) {
   }
   CFTypeRef enabled = CFDictionaryGetValue(info, CFSTR("enabled"));
   if (enabled && CFGetTypeID(enabled) != CFBooleanGetTypeID()) return refuse("\"enabled\" is no boolean");
+  CFTypeRef name = CFDictionaryGetValue(info, CFSTR("name"));
+  if (name && CFGetTypeID(name) != CFStringGetTypeID()) return refuse("\"name\" is no string");
   CFTypeRef items = CFDictionaryGetValue(info, CFSTR("items"));
   if (items && CFGetTypeID(items) != CFDictionaryGetTypeID()) return refuse("\"items\" is no dictionary");
   CFTypeRef state = CFDictionaryGetValue(info, CFSTR("state"));
   if (state && (!fState || CFGetTypeID(state) != CFDictionaryGetTypeID())) return refuse("\"state\" does not read");
+  CFTypeRef mask = CFDictionaryGetValue(info, CFSTR("mask"));
+  if (mask && (!fMask || CFGetTypeID(mask) != CFDictionaryGetTypeID())) return refuse("\"mask\" does not read");
   CFTypeRef curves = CFDictionaryGetValue(info, CFSTR("curves"));
   if (curves && (!curvesData() || CFGetTypeID(curves) != CFDictionaryGetTypeID()))
     return refuse("\"curves\" does not read");
@@ -167,6 +190,7 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef info, bool apply) {
     if (item->checkInfo(static_cast<CFDictionaryRef>(params)) != 0) return 1005;
   }
   if (fState && fState->checkInfo(static_cast<CFDictionaryRef>(state)) != 0) return 1005;
+  if (fMask && fMask->checkInfo(static_cast<CFDictionaryRef>(mask)) != 0) return 1005;
   if (!apply) return 0;
   // The curves load whole or not at all; after them nothing can fail.
   if (QVCoreStackBundleCurvesData* data = curvesData())
@@ -182,7 +206,9 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef info, bool apply) {
       return stackItemWithClassID(id) != nullptr;
     });
   if (fState) fState->loadInfo(static_cast<CFDictionaryRef>(state));
+  if (fMask) fMask->loadInfo(static_cast<CFDictionaryRef>(mask));
   QVCoreStackNode::setEnabled(enabled ? CFBooleanGetValue(static_cast<CFBooleanRef>(enabled)) : true);
+  fUserName = name ? QVQtCF::toQString(name) : QString();
   if (fUnknown) CFRelease(fUnknown);
   fUnknown = QVStackDictionary::createWithout(info, IsBundleKey);
   if (fUnknownItems) CFRelease(fUnknownItems);
@@ -205,13 +231,14 @@ bool QVCoreStackBundle::compareInfo(CFDictionaryRef info) const {
 bool QVCoreStackBundle::resetStackItemKey(QVCoreStackItem* item, CFStringRef key) {
   for (QVCoreStackItem* own : fItems)
     if (own == item) return item->resetKey(key);
-  if (item && item == fState) return item->resetKey(key);
+  if (item && (item == fState || item == fMask)) return item->resetKey(key);
   return false;
 }
 
 void QVCoreStackBundle::reset() {
   for (QVCoreStackItem* item : fItems) item->reset();
   if (fState) fState->reset();
+  if (fMask) fMask->reset();
   if (QVCoreStackBundleCurvesData* data = curvesData()) data->resetCurves();
   QVCoreStackNode::setEnabled(true);
   for (CFMutableDictionaryRef* slot : {&fUnknown, &fUnknownItems})
@@ -226,9 +253,19 @@ bool QVCoreStackBundle::isDefault() const {
   for (QVCoreStackItem* item : fItems)
     if (!item->isDefault()) return false;
   if (fState && !fState->isDefault()) return false;
+  if (fMask && !fMask->isDefault()) return false;
   if (const QVCoreStackBundleCurvesData* data = curvesData())
     if (!data->curvesAreIdentity()) return false;
   return enabled() && !fUnknown && !fUnknownItems;
 }
 
 QVCoreStackGroup* QVCoreStackGroupFromBundle(QVCoreStackBundle* bundle) { return bundle ? bundle->group() : nullptr; }
+
+bool QVCoreStackBundle::isPlaceholder() const { return fDesc && fDesc->placeholder; }
+
+QVCoreStackMaskGroup* QVCoreStackBundle::maskGroup() const { return dynamic_cast<QVCoreStackMaskGroup*>(fMask); }
+
+bool QVCoreStackBundle::infoHasMask(CFDictionaryRef info) {
+  CFTypeRef mask = info ? CFDictionaryGetValue(info, CFSTR("mask")) : nullptr;
+  return mask && CFGetTypeID(mask) == CFDictionaryGetTypeID();
+}

@@ -146,6 +146,28 @@ CFDictionaryRef QVCoreStackCtrlr::bundleInfoWithClassIDStatic(const QString& cla
   return desc ? desc->info : nullptr;
 }
 
+QVCoreStackBundleInfo QVCoreStackCtrlr::bundleInfoWithClassID(const QString& groupID, const QString& classID) const {
+  QVCoreStackBundleInfo info;
+  const QVCoreStackBundleDesc* desc = QVCoreFilterMgr::sharedInstance()->bundleDesc(classID);
+  if (!desc || desc->groupClassID != groupID) return info;
+  info.valid = true;
+  info.classID = desc->id;
+  info.displayName = desc->name;
+  info.paneID = desc->paneID;
+  info.styleCategoryID = desc->styleCategoryID;
+  info.styleCategoryName = desc->styleCategoryName;
+  info.singleInstance = desc->singleInstance;
+  info.hidden = desc->hidden;
+  info.namesEditable = desc->namesEditable;
+  info.placeholder = desc->placeholder;
+  return info;
+}
+
+QVCoreStackBundle* QVCoreStackCtrlr::bundleForPath(const QString& groupID, const QString& classID) const {
+  QVCoreStackGroup* group = groupWithClassID(groupID);
+  return group ? group->bundleWithClassID(classID) : nullptr;
+}
+
 int QVCoreStackCtrlr::createBundleInstance(const QString& classID, QVCoreStackBundle*& outBundle) const {
   outBundle = QVCoreStackBundle::createWithClassID(classID);
   if (!outBundle) {

@@ -1,0 +1,212 @@
+// The masking and blending options of a filter pane.
+#include "QVCoreStackOptionsWidget.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "QVCoreStackPaneItemDesc.h"
+#include "ZarvoCheckBox.h"
+#include "ZarvoComboBox.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoLabel.h"
+
+const char* const QVCoreStackOptionsWidget::kCtrlsR = R"([
+  {"widget": "blendingOptionsOpacitySlider", "label": "blendingOptionsOpacityLabel", "stack_item": "blending_options",
+   "key": "BlendingOptionsOpacity", "item_type": "sliderFloat", "range": "Automatic"},
+  {"widget": "blendingOptionsBlendingComboBox", "label": "blendingOptionsBlendingTypeLabel", "stack_item": "blending_options",
+   "key": "BlendingOptionsBlendMode", "item_type": "blendModeCombo"},
+  {"widget": "blendingOptionsApplyToComboBox", "label": "blendingOptionsApplyToLabel", "stack_item": "blending_options",
+   "key": "BlendingOptionsApplyType", "item_type": "combo"},
+  {"widget": "blendingOptionsRangeSlider", "label": "blendingOptionsRangeLabel", "stack_item": "blending_options",
+   "key": "BlendingOptionsApplyRange", "item_type": "sliderFloat", "range": "Automatic"},
+  {"widget": "blendingOptionsHighlightsSlider", "label": "blendingOptionsHighlightsLabel", "stack_item": "blending_options",
+   "key": "BlendingOptionsProtectHighlights", "item_type": "sliderInt", "range": "Automatic"},
+  {"widget": "blendingOptionsShadowsSlider", "label": "blendingOptionsShadowsLabel", "stack_item": "blending_options",
+   "key": "BlendingOptionsProtectShadows", "item_type": "sliderInt", "range": "Automatic"},
+  {"widget": "blendingOptionsSkinSlider", "label": "blendingOptionsSkinLabel", "stack_item": "blending_options",
+   "key": "BlendingOptionsProtectSkin", "item_type": "sliderFloat", "range": "Automatic"}
+])";
+
+namespace {
+// The blend modes the renderer knows, by their four-character codes.
+struct BlendMode {
+  const char* name;
+  const char code[5];
+};
+const BlendMode kBlendModes[] = {{"Normal", "norm"},  {"Multiply", "mul "},   {"Screen", "scrn"},  {"Overlay", "over"},
+                                 {"Soft Light", "sLit"}, {"Darken", "dark"}, {"Lighten", "lite"}, {"Difference", "diff"}};
+int Code(const char* text) {
+  return int((unsigned(uchar(text[0])) << 24) | (unsigned(uchar(text[1])) << 16) | (unsigned(uchar(text[2])) << 8) |
+             unsigned(uchar(text[3])));
+}
+
+ZarvoHSliderEditWidget* Slider(QWidget* parent, QFormLayout* form, const QString& name, const QString& labelName,
+                               const QString& text, int minimum, int maximum, int value) {
+  auto* label = new ZarvoLabel(parent);
+  label->setObjectName(labelName);
+  label->setText(text);
+  auto* slider = new ZarvoHSliderEditWidget(parent);
+  slider->setObjectName(name);
+  slider->setRange(minimum, maximum);
+  slider->setValueAndBlockSignals(value);
+  form->addRow(label, slider);
+  return slider;
+}
+
+QToolButton* Button(QWidget* parent, QHBoxLayout* row, const QString& name, const QString& text) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(text);
+  row->addWidget(button);
+  return button;
+}
+}  // namespace
+
+const QStringList& QVCoreStackOptionsWidget::applyToNames() {
+  static const QStringList names = {tr("All"),      tr("Reds"),     tr("Yellows"), tr("Greens"),   tr("Cyans"),
+                                    tr("Blues"),    tr("Magentas"), tr("Skin Tones"), tr("Neutrals"), tr("Darks"),
+                                    tr("Midtones"), tr("Brights"),  tr("Sky")};
+  return names;
+}
+
+QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
+    : QWidget(parent), fBlending(new QWidget(this)), fMasking(new QWidget(this)) {
+  setObjectName(QStringLiteral("QVCoreStackOptionsWidget"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(fBlending);
+  layout->addWidget(fMasking);
+
+  auto* blending = new QFormLayout(fBlending);
+  blending->setContentsMargins(6, 2, 6, 2);
+  fOpacity = Slider(fBlending, blending, "blendingOptionsOpacitySlider", "blendingOptionsOpacityLabel", tr("Opacity"), 0, 100, 100);
+  fOpacityRow = fOpacity;
+  auto* modeLabel = new ZarvoLabel(fBlending);
+  modeLabel->setObjectName("blendingOptionsBlendingTypeLabel");
+  modeLabel->setText(tr("Blending"));
+  fBlendMode = new ZarvoComboBox(fBlending);
+  fBlendMode->setObjectName("blendingOptionsBlendingComboBox");
+  for (int i = 0; i < int(std::size(kBlendModes)); ++i) {
+    fBlendMode->addItem(tr(kBlendModes[i].name));
+    fBlendMode->setProperty(("MenuEntry" + QByteArray::number(i)).constData(), Code(kBlendModes[i].code));
+  }
+  blending->addRow(modeLabel, fBlendMode);
+  auto* applyLabel = new ZarvoLabel(fBlending);
+  applyLabel->setObjectName("blendingOptionsApplyToLabel");
+  applyLabel->setText(tr("Apply To"));
+  fApplyTo = new ZarvoComboBox(fBlending);
+  fApplyTo->setObjectName("blendingOptionsApplyToComboBox");
+  fApplyTo->addItems(applyToNames());
+  blending->addRow(applyLabel, fApplyTo);
+  fRangeRow = Slider(fBlending, blending, "blendingOptionsRangeSlider", "blendingOptionsRangeLabel", tr("Range"), 0, 100, 50);
+  fRangeRow->setEnabled(false);
+  Slider(fBlending, blending, "blendingOptionsHighlightsSlider", "blendingOptionsHighlightsLabel", tr("Protect Highlights"), 0, 100, 0);
+  Slider(fBlending, blending, "blendingOptionsShadowsSlider", "blendingOptionsShadowsLabel", tr("Protect Shadows"), 0, 100, 0);
+  Slider(fBlending, blending, "blendingOptionsSkinSlider", "blendingOptionsSkinLabel", tr("Protect Skin"), 0, 100, 0);
+  auto* blendButtons = new QHBoxLayout;
+  connect(Button(fBlending, blendButtons, "blendingOptionsResetButton", tr("Reset")), &QToolButton::clicked, this,
+          &QVCoreStackOptionsWidget::blendingOptionsResetButtonClicked);
+  blending->addRow(blendButtons);
+
+  auto* masking = new QFormLayout(fMasking);
+  masking->setContentsMargins(6, 2, 6, 2);
+  fThumbnail = new QLabel(fMasking);
+  fThumbnail->setObjectName("maskingOptionsThumbnail");
+  fThumbnail->setFixedSize(64, 64);
+  masking->addRow(fThumbnail);
+  fMask[kDensity] = Slider(fMasking, masking, "maskingOptionsDensitySlider", "maskingOptionsDensityLabel", tr("Density"), 0, 100, 100);
+  fMask[kFeather] = Slider(fMasking, masking, "maskingOptionsFeatherSlider", "maskingOptionsFeatherLabel", tr("Feather"), 0, 1000, 0);
+  fMask[kLevels] = Slider(fMasking, masking, "maskingOptionsLevelsSlider", "maskingOptionsLevelsLabel", tr("Levels"), 0, 100, 50);
+  fMask[kLevelsLower] = Slider(fMasking, masking, "maskingOptionsLevelsLowerSlider", "maskingOptionsLevelsLowerLabel", tr("Levels Low"), 0, 100, 0);
+  fMask[kLevelsUpper] = Slider(fMasking, masking, "maskingOptionsLevelsUpperSlider", "maskingOptionsLevelsUpperLabel", tr("Levels High"), 0, 100, 100);
+  fMask[kWindowLower] = Slider(fMasking, masking, "maskingOptionsWindowLowerSlider", "maskingOptionsWindowLowerLabel", tr("Window Low"), 0, 100, 0);
+  fMask[kWindowUpper] = Slider(fMasking, masking, "maskingOptionsWindowUpperSlider", "maskingOptionsWindowUpperLabel", tr("Window High"), 0, 100, 100);
+  fColorRange = new ZarvoCheckBox(fMasking);
+  fColorRange->setObjectName("maskingOptionsColorRangeCheckBox");
+  fColorRange->setText(tr("Color Range"));
+  fPicker = new QToolButton(fMasking);
+  fPicker->setObjectName("maskingOptionsColorRangePicker");
+  fPicker->setFixedSize(30, 20);
+  auto* rangeRow = new QHBoxLayout;
+  rangeRow->addWidget(fColorRange);
+  rangeRow->addWidget(fPicker);
+  masking->addRow(rangeRow);
+  fMask[kTolerance] = Slider(fMasking, masking, "maskingOptionsColorRangeSlider", "maskingOptionsColorRangeLabel", tr("Tolerance"), 1, 100, 40);
+  auto* buttons = new QHBoxLayout;
+  connect(Button(fMasking, buttons, "maskingOptionsInvertButton", tr("Invert")), &QToolButton::clicked, this,
+          &QVCoreStackOptionsWidget::maskingOptionsInvertButtonClicked);
+  connect(Button(fMasking, buttons, "maskingOptionsCopyButton", tr("Copy")), &QToolButton::clicked, this,
+          &QVCoreStackOptionsWidget::maskingOptionsCopyButtonClicked);
+  fPaste = Button(fMasking, buttons, "maskingOptionsPasteButton", tr("Paste"));
+  connect(fPaste, &QToolButton::clicked, this, &QVCoreStackOptionsWidget::maskingOptionsPasteButtonClicked);
+  connect(Button(fMasking, buttons, "maskingOptionsResetButton", tr("Reset")), &QToolButton::clicked, this,
+          &QVCoreStackOptionsWidget::maskingOptionsResetButtonClicked);
+  masking->addRow(buttons);
+  fBlending->hide();
+  fMasking->hide();
+  enableColorRangeControls(false);
+}
+
+QVCoreStackOptionsWidget::~QVCoreStackOptionsWidget() = default;
+
+void QVCoreStackOptionsWidget::updateItem(QVCoreStackPaneItemDesc* desc) {
+  if (!desc || desc->widget != fApplyTo) return;
+  if (fApplyTo->currentIndex() < 0 && fApplyTo->count() > int(applyToNames().size())) {
+    const QSignalBlocker blocker(fApplyTo);
+    fApplyTo->setCurrentIndex(int(applyToNames().size()));
+  }
+  fRangeRow->setEnabled(fApplyTo->currentIndex() != 0);
+}
+
+void QVCoreStackOptionsWidget::setBlendingOptionsVisible(bool visible) {
+  if (fBlending->isVisibleTo(this) != visible) fBlending->setVisible(visible);
+}
+void QVCoreStackOptionsWidget::setMaskingOptionsVisible(bool visible) {
+  if (fMasking->isVisibleTo(this) != visible) fMasking->setVisible(visible);
+}
+void QVCoreStackOptionsWidget::setBlendingOptionsOpacityVisible(bool visible) { fOpacityRow->setVisible(visible); }
+
+void QVCoreStackOptionsWidget::setApplyToColorCustomEnabled(bool enabled) {
+  const int custom = int(applyToNames().size());
+  if (enabled && fApplyTo->count() == custom) fApplyTo->addItem(tr("Custom"));
+  if (!enabled && fApplyTo->count() > custom) fApplyTo->removeItem(custom);
+}
+
+void QVCoreStackOptionsWidget::setPasteButtonEnabled(bool enabled) { fPaste->setEnabled(enabled); }
+void QVCoreStackOptionsWidget::setMaskDensitySliderValue(int value) { fMask[kDensity]->setValueAndBlockSignals(value); }
+void QVCoreStackOptionsWidget::setMaskFeatherSliderValue(int value) { fMask[kFeather]->setValueAndBlockSignals(value); }
+void QVCoreStackOptionsWidget::setMaskLevelsSliderValue(int value) { fMask[kLevels]->setValueAndBlockSignals(value); }
+void QVCoreStackOptionsWidget::setMaskLevelsLowerValue(int value) { fMask[kLevelsLower]->setValueAndBlockSignals(value); }
+void QVCoreStackOptionsWidget::setMaskLevelsUpperValue(int value) { fMask[kLevelsUpper]->setValueAndBlockSignals(value); }
+void QVCoreStackOptionsWidget::setMaskWindowLowerValue(int value) { fMask[kWindowLower]->setValueAndBlockSignals(value); }
+void QVCoreStackOptionsWidget::setMaskWindowUpperValue(int value) { fMask[kWindowUpper]->setValueAndBlockSignals(value); }
+void QVCoreStackOptionsWidget::setMaskColorRangeSliderValue(int value) { fMask[kTolerance]->setValueAndBlockSignals(value); }
+
+void QVCoreStackOptionsWidget::setMaskWindowSliderEnabled(bool enabled) {
+  fMask[kWindowLower]->setEnabled(enabled);
+  fMask[kWindowUpper]->setEnabled(enabled);
+}
+
+void QVCoreStackOptionsWidget::setMaskColorRangeCheckBox(bool checked) {
+  const QSignalBlocker blocker(fColorRange);
+  fColorRange->setChecked(checked);
+}
+
+void QVCoreStackOptionsWidget::enableColorRangeControls(bool enabled) {
+  fPicker->setEnabled(enabled);
+  fMask[kTolerance]->setEnabled(enabled);
+}
+
+void QVCoreStackOptionsWidget::setMaskColorRangePickerColor(int red, int green, int blue, int alpha) {
+  const QSignalBlocker blocker(fPicker);
+  const bool none = red > 255 || green > 255 || blue > 255 || alpha > 255;
+  fPicker->setStyleSheet(none ? QString() : QStringLiteral("background-color: rgb(%1, %2, %3);").arg(red).arg(green).arg(blue));
+}
+
+void QVCoreStackOptionsWidget::setMaskingOptionsThumbnail(const QPixmap& pixmap) { fThumbnail->setPixmap(pixmap); }
+QSize QVCoreStackOptionsWidget::maskingOptionsThumbnailSize() const { return fThumbnail->size(); }

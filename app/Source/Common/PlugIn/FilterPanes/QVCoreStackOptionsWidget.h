@@ -1,0 +1,84 @@
+// The masking and blending options of a filter pane: the blending half (opacity, blend mode,
+// apply-to, range, protect highlights, shadows and skin: bound through its control table to the
+// bundle's "blending_options" item) and the masking half (thumbnail, density, feather, levels,
+// window, colour range, invert, copy, paste, reset), which reports its changes to the pane.
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QToolButton;
+class QVCoreStackPaneItemDesc;
+class ZarvoComboBox;
+class ZarvoHSliderEditWidget;
+
+class QVCoreStackOptionsWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The blending controls' table: seven entries on the item "blending_options".
+  static const char* const kCtrlsR;
+  // The apply-to entries before "Custom".
+  static const QStringList& applyToNames();
+
+  explicit QVCoreStackOptionsWidget(QWidget* parent = nullptr);
+  ~QVCoreStackOptionsWidget() override;
+
+  // For the apply-to combo's binding: the range row follows a choice other than "All", the custom
+  // colour the "Custom" entry; with no entry current "Custom" becomes current. Others: nothing.
+  void updateItem(QVCoreStackPaneItemDesc* desc);
+  void setBlendingOptionsVisible(bool visible);
+  void setMaskingOptionsVisible(bool visible);
+  void setBlendingOptionsOpacityVisible(bool visible);
+  void setApplyToColorCustomEnabled(bool enabled);
+  void setPasteButtonEnabled(bool enabled);
+
+  // The masking half's values, set without signals.
+  void setMaskDensitySliderValue(int value);
+  void setMaskFeatherSliderValue(int value);
+  void setMaskLevelsSliderValue(int value);
+  void setMaskLevelsLowerValue(int value);
+  void setMaskLevelsUpperValue(int value);
+  void setMaskWindowLowerValue(int value);
+  void setMaskWindowUpperValue(int value);
+  void setMaskColorRangeSliderValue(int value);
+  void setMaskWindowSliderEnabled(bool enabled);
+  void setMaskColorRangeCheckBox(bool checked);
+  void enableColorRangeControls(bool enabled);
+  // A colour with a component of 256 or more shows as none.
+  void setMaskColorRangePickerColor(int red, int green, int blue, int alpha);
+  void setMaskingOptionsThumbnail(const QPixmap& pixmap);
+  QSize maskingOptionsThumbnailSize() const;
+
+  ZarvoHSliderEditWidget* blendingOptionsOpacitySlider() const { return fOpacity; }
+  ZarvoComboBox* blendingOptionsBlendingComboBox() const { return fBlendMode; }
+  ZarvoComboBox* blendingOptionsApplyToComboBox() const { return fApplyTo; }
+  QCheckBox* maskingOptionsColorRangeCheckBox() const { return fColorRange; }
+  // The masking sliders by what they edit (the pane connects their signals).
+  enum MaskControl { kDensity, kFeather, kLevels, kLevelsLower, kLevelsUpper, kWindowLower, kWindowUpper, kTolerance, kMaskControls };
+  ZarvoHSliderEditWidget* maskSlider(MaskControl control) const { return fMask[control]; }
+
+ signals:
+  void blendingOptionsResetButtonClicked();
+  void maskingOptionsInvertButtonClicked();
+  void maskingOptionsCopyButtonClicked();
+  void maskingOptionsPasteButtonClicked();
+  void maskingOptionsResetButtonClicked();
+
+ private:
+  QWidget* fBlending;
+  QWidget* fMasking;
+  QWidget* fOpacityRow;
+  ZarvoHSliderEditWidget* fOpacity;
+  ZarvoComboBox* fBlendMode;
+  ZarvoComboBox* fApplyTo;
+  QWidget* fRangeRow;
+  QLabel* fThumbnail;
+  QCheckBox* fColorRange;
+  QToolButton* fPicker;
+  QToolButton* fPaste;
+  ZarvoHSliderEditWidget* fMask[kMaskControls];
+};

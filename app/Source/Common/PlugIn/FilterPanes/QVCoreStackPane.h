@@ -1,0 +1,243 @@
+// The base of every filter pane: a collapsible pane of the edit module's column bound to one
+// bundle of the edit stack through a control table; live preview while a control moves and one
+// undo step when it settles; the header's rename, on/off, delete and reset.
+#pragma once
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QList>
+#include <QMap>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include "CBaseCore.h"
+#include "ZarvoPaneControlsWidget.h"
+
+class IQVModuleCtrlr;
+class KTZUndoStack;
+class QComboBox;
+class QJsonObject;
+class QVCoreStackBundle;
+class QVCoreStackCmdBundleChange;
+class QVCoreStackCtrlr;
+class QVCoreStackGroup;
+class QVCoreStackItem;
+class QVCoreStackOptionsWidget;
+class QVCoreStackPaneItemDesc;
+class QToolButton;
+class ZarvoHSliderEditWidgetBase;
+class ZarvoResetToolButton;
+class ZarvoSteppedHSliderDoubleEditWidgetBase;
+class ZarvoSteppedHSliderEditWidgetBase;
+class ZarvoToolButton;
+
+// The record with which the pane column initialises or rebinds a pane.
+struct _QVCoreStackPaneParams {
+  QVCoreStackBundle* bundle = nullptr;
+  QVCoreStackCtrlr* stackCtrlr = nullptr;
+  KTZUndoStack* undoStack = nullptr;
+  IQVModuleCtrlr* moduleCtrlr = nullptr;
+  bool liveRefreshAll = false;
+  int bundlePaneID = 0;
+  QString styleCategoryID;
+  QString styleCategoryName;
+  QString pluginID;
+  bool movable = false;
+};
+
+class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
+  Q_OBJECT
+
+ public:
+  explicit QVCoreStackPane(QWidget* parent = nullptr);
+  ~QVCoreStackPane() override;
+
+  // --- Life (the pane column drives it) ---
+  virtual int initialize(_QVCoreStackPaneParams& params);
+  // Rebinds a live pane to another bundle of its kind; the caller reloads it. 0.
+  virtual int reinitialize(_QVCoreStackPaneParams& params);
+  // Shows the bundle's values in the controls. 0.
+  virtual int reload();
+  // Unbinds the pane (the column keeps the panes of fixed bundles this way).
+  virtual void shutdown();
+  // The header's widgets (the frame takes them); null for none.
+  virtual QWidget* leftWidget();
+  virtual QWidget* rightWidget();
+  virtual bool containsBundle(QVCoreStackBundle* bundle) { return bundle && bundle == fBundle; }
+  virtual bool styleNameCompare(const QString& a, const QString& b, bool x, bool y) const;
+  // The mask's picture in the options and on the header's mask button (only with the edit
+  // module's "pane_thumbnails" switch on); the record's plain white mask until masks render.
+  virtual void updateMaskingOptionsThumbnail();
+  virtual QSize maskingOptionsThumbnailSize() const;
+  virtual bool hasThumbnail() const { return false; }
+  virtual bool hasBlendingOptionsButton() const { return true; }
+  virtual bool hasResetButton() const { return true; }
+  virtual bool hasDeleteButton() const { return true; }
+  virtual KTZUndoStack* undoStack() { return fUndoStack; }
+
+  void setBundle(QVCoreStackBundle* bundle);
+  int updateItemsBundle(QVCoreStackBundle* bundle);
+  // The document changed: the module controller, else the stack controller, renders again.
+  void docModelChanged(bool live);
+  // The mask record's values shown in the masking half.
+  void updateMaskingOptionsSliders();
+  QVCoreStackOptionsWidget* optionsWidget() const { return fOptionsWidget; }
+  void zoomFit();
+  bool isCurrentStyleModified() const { return fStyleModified; }
+
+  QVCoreStackBundle* bundle() const { return fBundle; }
+  QVCoreStackCtrlr* stackCtrlr() const { return fStackCtrlr; }
+  QVCoreStackGroup* group() const { return fGroup; }
+  int bundlePaneID() const { return fBundlePaneID; }
+  bool bundleFixed() const { return fBundleFixed; }
+  const QString& bundleClassID() const { return fBundleClassID; }
+  bool movable() const { return fMovable; }
+  bool inLiveUpdate() const { return fInLiveUpdate; }
+  void setUndoOnOffChanges(bool on) { fUndoOnOffChanges = on; }
+  // The header name follows the bundle (its user name where the kind allows one).
+  void updateHeaderName();
+  void setHeaderNameFromBundleInfo(const QString& displayName, bool namesEditable);
+
+  // --- The control table ---
+  int initCtrls(QVCoreStackBundle* bundle, const char* jsonText);
+  int initCtrls(QVCoreStackBundle* bundle, const QJsonDocument& doc);
+  int loadItemType(const QJsonObject& entry, QVCoreStackPaneItemDesc* desc);
+  int loadStackItem(const QJsonObject& entry, QVCoreStackBundle* bundle, QVCoreStackPaneItemDesc* desc);
+  int loadWidget(const QJsonObject& entry, QVCoreStackPaneItemDesc* desc);
+  static CFDictionaryRef findParamsForKey(CFDictionaryRef filterInfo, CFStringRef key);
+  void setupRegularSlider(QVCoreStackPaneItemDesc* desc, ZarvoHSliderEditWidgetBase* slider);
+  int appendMaskingAndBlendingOptions(QJsonArray& table);
+  static void populateSliderRange(ZarvoSteppedHSliderDoubleEditWidgetBase* slider, float min, float max, double step);
+  static void populateSteppedSliderRanges(ZarvoSteppedHSliderEditWidgetBase* slider, const QList<int>& stops,
+                                          int stepsPerSegment);
+  // The bindings in table order.
+  QList<QVCoreStackPaneItemDesc*> bindings() const { return fOrder; }
+
+  // --- Look-ups ---
+  QVCoreStackPaneItemDesc* itemForWidget(QWidget* widget) const;
+  QVCoreStackPaneItemDesc* itemForKey(const QString& objectName) const;
+  QVCoreStackPaneItemDesc* itemForStackItemAndKey(QVCoreStackItem* item, CFStringRef key) const;
+
+  // --- Combo values ---
+  int comboBoxIndexToValue(QComboBox* combo, int index) const;
+  // -1 when the combo carries value properties and none names the value (logged once).
+  int comboBoxValueToIndex(QComboBox* combo, int value) const;
+
+  // Test tooling: the number of parameter writes from controls so far (the trace's serial).
+  static quint64 inputSerial();
+
+ signals:
+  void modelChanged(QVCoreStackPaneItemDesc* desc);
+
+ public slots:
+  virtual void onLabelHoldReleased();
+  virtual void slider_valueChanged(int position);
+  virtual void slider_valueChanging(int position);
+  virtual void checkbox_StateChanged(int state);
+  virtual void onDeleteClicked();
+  virtual void onResetClicked();
+  virtual void onLabelDoubleClicked();
+  virtual void onOffChangedSlot(bool on);
+  // The header's mask and blend buttons show one half of the options at a time.
+  void onMaskingOrBlendingOptionsClicked();
+  void onLabelHoldPressed();
+  void slider_valueChangedDouble(double value);
+  void slider_valueChangingDouble(double value);
+  void comboBoxCurrentIndexChanged(int index);
+  void comboBoxHighlighted(int index);
+  void comboBoxHidePopup();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void onHeaderNameChanged(const QString& name) override;
+
+  // --- Value handlers' hooks ---
+  virtual void handleUndoRedo(QVCoreStackPaneItemDesc* desc);
+  virtual void itemDescSetupInfo(QVCoreStackPaneItemDesc* desc);
+  virtual void createInfoUndo(CFDictionaryRef& outInfo);
+  virtual void sliderValueChanging(QVCoreStackPaneItemDesc* desc) { Q_UNUSED(desc); }
+  virtual void itemDescChanged(QVCoreStackPaneItemDesc* desc) { Q_UNUSED(desc); }
+  virtual void comboBoxDidHighlight(QVCoreStackPaneItemDesc* desc, int value);
+  virtual void comboBoxDidHighlight(QVCoreStackPaneItemDesc* desc, const QString& text);
+  virtual void comboBoxChanging(QComboBox* combo, int value);
+  virtual void comboBoxChanged(QComboBox* combo);
+  virtual void comboBoxChanged(QVCoreStackPaneItemDesc* desc) { Q_UNUSED(desc); }
+  virtual void comboBoxDidHide() {}
+  virtual void checkBoxAboutToChange(QVCoreStackPaneItemDesc* desc, bool checked) {
+    Q_UNUSED(desc);
+    Q_UNUSED(checked);
+  }
+  // Creates the masking and blending options above the pane's controls and wires its masking half.
+  virtual void insertMaskingAndBlendingOptionsWidget();
+  virtual void beginLiveUpdate();
+  virtual bool endLiveUpdate();
+  bool slider_valueChangedImpl(QVCoreStackPaneItemDesc* desc, int position);
+  bool slider_valueChangedDoubleImpl(QVCoreStackPaneItemDesc* desc, double value);
+
+ private:
+  QVCoreStackPaneItemDesc* bindingOfSender() const;
+  // A slider's moving and settled steps, the write being its kind's.
+  void sliderMoving(const std::function<bool(QVCoreStackPaneItemDesc*)>& write);
+  void sliderSettled(const std::function<bool(QVCoreStackPaneItemDesc*)>& write);
+  QVCoreStackPaneItemDesc* bindingOfLabel(QObject* label) const;
+  void connectBinding(QVCoreStackPaneItemDesc* desc, QList<QWidget*>& focus);
+  // The trace's lines (test tooling, with the start-up trace only).
+  // The value is read from the model unless given (only with the trace on).
+  void traceInput(QVCoreStackPaneItemDesc* desc, bool live, const QString* value = nullptr) const;
+  void traceWidgets() const;
+  QVCoreStackCmdBundleChange* newCommand() const;
+  // Writes the value of a combo's item (its text for a "string" combo).
+  void writeComboChoice(QComboBox* combo, QVCoreStackPaneItemDesc* desc, int index);
+  // Pushes a finished command on the module's undo stack (dropped without one).
+  void pushOrDrop(QVCoreStackCmdBundleChange* command);
+  // A gesture's command is made: the snapshot goes, the hooks and modelChanged follow.
+  void finishGesture(QVCoreStackPaneItemDesc* desc);
+  // A masking slider's moving and settled value: live, then one step for the gesture.
+  void maskValueChanging(int control, int value);
+  void maskValueChanged(int control, int value);
+  bool writeMaskValue(int control, int value);
+  void pushMaskCommand(QVCoreStackCmdBundleChange* command, const QString& text);
+
+  bool fFirstShowPending = true;
+  QMap<QWidget*, QVCoreStackPaneItemDesc*> fBindings;  // owned
+  QList<QVCoreStackPaneItemDesc*> fOrder;              // the same, in table order
+  KTZUndoStack* fUndoStack = nullptr;
+  QVCoreStackCtrlr* fStackCtrlr = nullptr;
+  QVCoreStackBundle* fBundle = nullptr;  // retained
+  QVCoreStackGroup* fGroup = nullptr;
+  // The header's buttons belong to the frame's header once it took them.
+  QPointer<ZarvoResetToolButton> fResetButton;
+  bool fResetConnected = false;
+  QPointer<ZarvoToolButton> fDeleteButton;
+  bool fLiveRefreshAll = false;
+  int fBundlePaneID = 0;
+  QString fStyleCategoryID;
+  QString fStyleCategoryName;
+  bool fMovable = false;
+  bool fStyleModified = false;
+  bool fInLiveUpdate = false;
+  QString fPluginID;
+  IQVModuleCtrlr* fModuleCtrlr = nullptr;
+  QString fBundleClassID;
+  bool fBundleFixed = false;
+  bool fUndoOnOffChanges = true;
+  bool fNamesEditable = false;
+  QString fDisplayName;
+  QVCoreStackCmdBundleChange* fHoldCommand = nullptr;
+  QVCoreStackCmdBundleChange* fMaskCommand = nullptr;  // the mask gesture under way
+  QVCoreStackOptionsWidget* fOptionsWidget = nullptr;
+  QPointer<QToolButton> fMaskButton;
+  QPointer<QToolButton> fBlendButton;
+  mutable bool fComboMismatchLogged = false;
+};
+
+// The factory the pane column registers for a pane class.
+template <class T>
+QVCoreStackPane* createPaneInstance() {
+  return new T();
+}

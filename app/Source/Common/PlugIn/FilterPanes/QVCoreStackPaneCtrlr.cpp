@@ -1,0 +1,482 @@
+// The pane controller of one pane column.
+#include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneThread.h"
+
+#include <QCoreApplication>
+#include <QSignalBlocker>
+#include <QThread>
+#include <QTimer>
+
+#include <utility>
+
+#include "HMSettings.h"
+#include "IQVModuleCtrlr.h"
+#include "KTZUndoStack.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleInfo.h"
+#include "QVCoreStackCmdBundleDelete.h"
+#include "QVCoreStackCmdBundleInsert.h"
+#include "QVCoreStackCtrlr.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackPane.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "ZarvoPane.h"
+#include "ZarvoPanes.h"
+
+namespace {
+
+int IndexInParent(QVCoreStackBundle* bundle) {
+  QVCoreStackGroup* group = QVCoreStackGroupFromBundle(bundle);
+  return group ? group->indexOfBundle(bundle) : -1;
+}
+}  // namespace
+
+QVCoreStackPaneCtrlr::QVCoreStackPaneCtrlr() = default;
+
+QVCoreStackPaneCtrlr::~QVCoreStackPaneCtrlr() {
+  // The panes and entries are ended by destroyPanels; what is left is released here so that
+  // nothing outlives the controller.
+  for (QVCoreStackPane* pane : mPaneList) releasePane(pane);
+  mPaneList.clear();
+  endReleasedPanes();
+  qDeleteAll(mRegistry);
+}
+
+void QVCoreStackPaneCtrlr::setController(IQVModuleCtrlr* controller) {
+  if (mPanes) {
+    for (int i = 0; i < mPaneList.size(); ++i) {
+      if (!frameOf(mPaneList[i])) continue;
+      _QVCoreStackPaneParams params;
+      params.stackCtrlr = mStackCtrlr;
+      params.moduleCtrlr = controller;
+      mPaneList[i]->reinitialize(params);
+    }
+  }
+  mModuleCtrlr = controller;
+}
+
+QVCoreStackPaneInfo* QVCoreStackPaneCtrlr::registerPane(const QString& classID, QVCoreStackPaneInfo::Factory factory,
+                                                        bool movable, bool selectable) {
+  if (QVCoreStackPaneInfo* existing = mRegistry.value(classID, nullptr)) return existing;
+  auto* info = new QVCoreStackPaneInfo();
+  info->factory = std::move(factory);
+  info->classID = classID;
+  info->movable = movable;
+  info->selectable = selectable;
+  // A kind the model does not know in this group yet is recorded without its bundle info (the
+  // column then has no bundle of it to show).
+  if (mStackCtrlr) {
+    const QVCoreStackBundleInfo bundleInfo = mStackCtrlr->bundleInfoWithClassID(mGroupID, classID);
+    if (bundleInfo.valid) {
+      info->displayName = bundleInfo.displayName;
+      info->singleInstance = bundleInfo.singleInstance;
+      info->hidden = bundleInfo.hidden;
+    }
+  }
+  mRegistry.insert(classID, info);
+  return info;
+}
+
+const QVCoreStackPaneInfo* QVCoreStackPaneCtrlr::paneInfo(const QString& classID) const {
+  return mRegistry.value(classID, nullptr);
+}
+
+QList<const QVCoreStackPaneInfo*> QVCoreStackPaneCtrlr::registeredPanes() const {
+  QList<const QVCoreStackPaneInfo*> list;
+  for (QVCoreStackPaneInfo* info : mRegistry) list.append(info);
+  return list;
+}
+
+void QVCoreStackPaneCtrlr::fillParams(QVCoreStackBundle* bundle, const QVCoreStackPaneInfo* info,
+                                      _QVCoreStackPaneParams& params) const {
+  params.bundle = bundle;
+  params.stackCtrlr = mStackCtrlr;
+  params.undoStack = mUndoStack;
+  params.moduleCtrlr = mModuleCtrlr;
+  params.liveRefreshAll = false;
+  const QVCoreStackBundleInfo bundleInfo =
+      mStackCtrlr ? mStackCtrlr->bundleInfoWithClassID(mGroupID, bundle->classID()) : QVCoreStackBundleInfo();
+  params.bundlePaneID = bundleInfo.paneID;
+  params.styleCategoryID = bundleInfo.styleCategoryID;
+  params.styleCategoryName = bundleInfo.styleCategoryName;
+  params.pluginID = mPluginID;
+  params.movable = info ? info->movable : false;
+}
+
+ZarvoPane* QVCoreStackPaneCtrlr::frameOf(QVCoreStackPane* pane) const {
+  auto* frame = qobject_cast<ZarvoPane*>(pane ? pane->parentWidget() : nullptr);
+  return frame && mPanes && mPanes->panes().contains(frame) ? frame : nullptr;
+}
+
+ZarvoPane* QVCoreStackPaneCtrlr::frameFor(QVCoreStackPane* pane, const QVCoreStackPaneInfo* info) {
+  auto* frame = new ZarvoPane();
+  frame->setControlsWidget(pane);
+  if (QWidget* left = pane->leftWidget()) frame->setLeftWidget(left);
+  if (QWidget* right = pane->rightWidget()) frame->setRightWidget(right);
+  frame->setSelectable(info ? info->selectable : false);
+  frame->setMovable(info ? info->movable : false);
+  return frame;
+}
+
+void QVCoreStackPaneCtrlr::setHeaderName(QVCoreStackPane* pane) {
+  QVCoreStackBundle* bundle = pane->bundle();
+  if (!bundle || !mStackCtrlr) return;
+  const QVCoreStackBundleInfo info = mStackCtrlr->bundleInfoWithClassID(mGroupID, bundle->classID());
+  pane->setHeaderNameFromBundleInfo(info.valid ? info.displayName : bundle->displayName(), info.namesEditable);
+}
+
+int QVCoreStackPaneCtrlr::createPane(QVCoreStackBundle* bundle, int index, bool show) {
+  QVCoreStackPaneAssertMainThread();
+  if (!bundle) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const QVCoreStackBundleInfo bundleInfo =
+      mStackCtrlr ? mStackCtrlr->bundleInfoWithClassID(mGroupID, bundle->classID()) : QVCoreStackBundleInfo();
+  QVQtCF::Ref<CFStringRef> group(QVQtCF::createString(mGroupID));
+  QVQtCF::Ref<CFStringRef> kind(QVQtCF::createString(bundle->classID()));
+  if (!bundleInfo.valid) {
+    QVLogWithParams(1, CFSTR("QVCoreStackPaneCtrlr"), 1016, CFSTR("bundleInfo is NULL for group '%@' and bundle '%@'"),
+                    group.get(), kind.get());
+    QV_LOG_EVENT(1016);
+    return 1016;
+  }
+  if (bundleInfo.paneID == -1) return 0;
+  QVCoreStackPaneInfo* info = mRegistry.value(bundle->classID(), nullptr);
+  if (!info) {
+    QVLogWithParams(1, CFSTR("QVCoreStackPaneCtrlr"), 1016, CFSTR("paneInfo is NULL for group '%@' and bundle '%@'"),
+                    group.get(), kind.get());
+    QV_LOG_EVENT(1016);
+    return 1016;
+  }
+  QVCoreStackPane* pane = info->newInstance();
+  if (!pane) {
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  if (bundle->bundleName().isEmpty()) bundle->setBundleName(info->displayName.isEmpty() ? bundleInfo.displayName : info->displayName);
+  _QVCoreStackPaneParams params;
+  fillParams(bundle, info, params);
+  const int result = pane->initialize(params);
+  if (result != 0) {
+    // A pane whose table failed is never shown half-bound: released at once, so no connection
+    // of its bound widgets outlives it.
+    QV_LOG_EVENT(result);
+    pane->Release();
+    return result;
+  }
+  int position = 0;
+  if (mOrderByPaneID) {
+    int low = 0;
+    int high = int(mPaneList.size());
+    while (low < high) {
+      const int mid = (low + high) / 2;
+      if (mPaneList[mid]->bundlePaneID() < pane->bundlePaneID())
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    position = low;
+  } else {
+    position = index == -1 ? IndexInParent(bundle) : index;
+    position = qBound(0, position, int(mPaneList.size()));
+  }
+  mPaneList.insert(position, pane);
+  ++info->instanceCount;
+  if (!show || !mPanes) return 0;
+  ZarvoPane* frame = frameFor(pane, info);
+  mPanes->insertPane(frame, position, true);
+  setHeaderName(pane);
+  if (frame->movable()) connect(frame, &ZarvoPaneBase::paneMoved, this, &QVCoreStackPaneCtrlr::moveBundle);
+  mPanes->ensurePaneVisible(frame);
+  return 0;
+}
+
+void QVCoreStackPaneCtrlr::showPanels() {
+  QVCoreStackPaneAssertMainThread();
+  if (!mPanes) return;
+  ZarvoPane* first = nullptr;
+  for (QVCoreStackPane* pane : mPaneList) {
+    if (ZarvoPaneBase* known = mPanes->paneWithID(pane->widgetID())) {
+      if (!first) first = qobject_cast<ZarvoPane*>(known);
+      continue;
+    }
+    if (!pane->bundle()) continue;
+    const QVCoreStackPaneInfo* info = mRegistry.value(pane->bundle()->classID(), nullptr);
+    ZarvoPane* frame = frameFor(pane, info);
+    mPanes->addPane(frame);
+    setHeaderName(pane);
+    if (frame->movable()) connect(frame, &ZarvoPaneBase::paneMoved, this, &QVCoreStackPaneCtrlr::moveBundle);
+    if (HMSettings::sharedInstance()->developPanesFirstShow()) frame->setOpen(false);
+    if (!first) first = frame;
+  }
+  if (first) first->setOpen(true);
+}
+
+void QVCoreStackPaneCtrlr::hidePanels() {
+  QVCoreStackPaneAssertMainThread();
+  if (!mPanes) return;
+  for (QVCoreStackPane* pane : mPaneList) {
+    if (pane->bundleFixed()) continue;
+    ZarvoPane* frame = frameOf(pane);
+    if (!frame) continue;
+    if (frame->movable()) disconnect(frame, &ZarvoPaneBase::paneMoved, this, &QVCoreStackPaneCtrlr::moveBundle);
+    mPanes->removeControlsWidget(frame);
+  }
+}
+
+void QVCoreStackPaneCtrlr::releasePane(QVCoreStackPane* pane) {
+  ZarvoPane* frame = frameOf(pane);
+  if (frame) {
+    if (frame->movable()) disconnect(frame, &ZarvoPaneBase::paneMoved, this, &QVCoreStackPaneCtrlr::moveBundle);
+    mPanes->removeControlsWidget(frame);
+  } else if (!qobject_cast<ZarvoPane*>(pane->parentWidget())) {
+    pane->hide();
+  }
+  const bool first = mReleased.isEmpty();
+  mReleased.append({QPointer<QWidget>(frame ? static_cast<QWidget*>(frame) : pane->parentWidget()), pane});
+  if (first) QTimer::singleShot(0, this, &QVCoreStackPaneCtrlr::endReleasedPanes);
+}
+
+void QVCoreStackPaneCtrlr::endReleasedPanes() {
+  const auto released = std::exchange(mReleased, {});
+  for (const auto& [frame, pane] : released) {
+    // The frame holds the pane as its child: the pane leaves it before its reference goes.
+    if (pane->parentWidget()) pane->setParent(nullptr);
+    if (frame && qobject_cast<ZarvoPane*>(frame.data())) delete frame.data();
+    pane->Release();
+  }
+}
+
+void QVCoreStackPaneCtrlr::destroyPanels() {
+  QVCoreStackPaneAssertMainThread();
+  for (int i = 0; i < mPaneList.size();) {
+    QVCoreStackPane* pane = mPaneList[i];
+    if (pane->bundle() && pane->bundle()->fixed()) {
+      pane->shutdown();
+      ++i;
+      continue;
+    }
+    mPaneList.removeAt(i);
+    releasePane(pane);
+  }
+  qDeleteAll(mRegistry);
+  mRegistry.clear();
+}
+
+int QVCoreStackPaneCtrlr::destroyPane(QVCoreStackBundle* bundle) {
+  QVCoreStackPaneAssertMainThread();
+  if (!bundle) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QVCoreStackPane* pane = paneForBundle(bundle);
+  if (!pane) return 0;
+  mPaneList.removeOne(pane);
+  if (QVCoreStackPaneInfo* info = mRegistry.value(pane->bundleClassID(), nullptr)) --info->instanceCount;
+  releasePane(pane);
+  return 0;
+}
+
+int QVCoreStackPaneCtrlr::movePane(QVCoreStackBundle* bundle, int newIndex) {
+  QVCoreStackPaneAssertMainThread();
+  if (!bundle) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QVCoreStackPane* pane = paneForBundle(bundle);
+  if (!pane) {
+    QV_LOG_EVENT(1016);
+    return 1016;
+  }
+  const int p = int(mPaneList.indexOf(pane));
+  if (newIndex >= mPaneList.size()) {
+    mPaneList.removeAt(p);
+    mPaneList.append(pane);
+  } else if (p < newIndex) {
+    mPaneList.insert(newIndex, pane);
+    mPaneList.removeAt(p);
+  } else {
+    mPaneList.removeAt(p);
+    mPaneList.insert(qMax(0, newIndex), pane);
+  }
+  if (ZarvoPane* frame = frameOf(pane)) mPanes->movePane(frame, int(mPaneList.indexOf(pane)), true);
+  return 0;
+}
+
+void QVCoreStackPaneCtrlr::reloadPane(QVCoreStackBundle* bundle) {
+  for (QVCoreStackPane* pane : mPaneList)
+    if (pane->containsBundle(bundle)) pane->reload();
+}
+
+int QVCoreStackPaneCtrlr::reinitializePane(QVCoreStackPane* pane, QVCoreStackBundle* bundle) {
+  if (!pane || !bundle) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  if (!mStackCtrlr || !mStackCtrlr->bundleInfoWithClassID(mGroupID, bundle->classID()).valid) {
+    QV_LOG_EVENT(1016);
+    return 1016;
+  }
+  const QVCoreStackPaneInfo* info = mRegistry.value(bundle->classID(), nullptr);
+  if (!info) {
+    QV_LOG_EVENT(1016);
+    return 1016;
+  }
+  _QVCoreStackPaneParams params;
+  fillParams(bundle, info, params);
+  int result = pane->reinitialize(params);
+  if (result == 0) result = pane->reload();
+  QV_LOG_EVENT(result);
+  return result;
+}
+
+int QVCoreStackPaneCtrlr::reinitializePaneBundleAtIndex(int index, QVCoreStackBundle* bundle) {
+  Q_ASSERT(index >= 0 && index < mPaneList.size());
+  if (index < 0 || index >= mPaneList.size()) return 1026;
+  return reinitializePane(mPaneList[index], bundle);
+}
+
+int QVCoreStackPaneCtrlr::reinitializePanes() {
+  for (QVCoreStackPane* pane : mPaneList) {
+    const int result = reinitializePane(pane, pane->bundle());
+    if (result != 0) return result;
+  }
+  return 0;
+}
+
+int QVCoreStackPaneCtrlr::syncWithStack() {
+  QVCoreStackPaneAssertMainThread();
+  QVCoreStackGroup* group = mStackCtrlr ? mStackCtrlr->groupWithClassID(mGroupID) : nullptr;
+  QList<QVCoreStackBundle*> bundles;
+  for (int i = 0; group && i < group->numBundles(); ++i) bundles.append(group->bundleAtIndex(i));
+  // Panes of bundles that left the group (fixed panes shut down keep their place).
+  for (QVCoreStackPane* pane : QList<QVCoreStackPane*>(mPaneList))
+    if (pane->bundle() && !bundles.contains(pane->bundle())) destroyPane(pane->bundle());
+  int result = 0;
+  for (int i = 0; i < bundles.size(); ++i) {
+    QVCoreStackBundle* bundle = bundles[i];
+    QVCoreStackPane* pane = paneForBundle(bundle);
+    if (!pane) {
+      const QVCoreStackBundleInfo info = mStackCtrlr->bundleInfoWithClassID(mGroupID, bundle->classID());
+      if (info.valid && info.paneID == -1) continue;
+      const int created = createPane(bundle, mOrderByPaneID ? -1 : int(mPaneList.size()), true);
+      if (created != 0 && result == 0) result = created;
+      continue;
+    }
+    pane->reload();
+  }
+  if (!mOrderByPaneID) {
+    // The panes in the group's order.
+    int at = 0;
+    for (QVCoreStackBundle* bundle : bundles)
+      if (QVCoreStackPane* pane = paneForBundle(bundle)) {
+        if (mPaneList.indexOf(pane) != at) movePane(bundle, at);
+        ++at;
+      }
+  }
+  return result;
+}
+
+int QVCoreStackPaneCtrlr::insertBundle(const QString& classID, QVCoreStackGroup*, QVCoreStackBundle* bundle) {
+  if (classID.isEmpty() || !mStackCtrlr) return 1005;
+  const QVCoreStackBundleInfo bundleInfo = mStackCtrlr->bundleInfoWithClassID(mGroupID, classID);
+  QVCoreStackPaneInfo* info = mRegistry.value(classID, nullptr);
+  if (!bundleInfo.valid || !info) return 1005;
+  QVCoreStackBundle* target = mStackCtrlr->targetBundle();
+  QVCoreStackGroup* group = mStackCtrlr->groupWithClassID(mGroupID);
+  if (!group) return 1005;
+  int position = 0;
+  if (!mOrderByPaneID && target && QVCoreStackGroupFromBundle(target) == group) {
+    position = IndexInParent(target);
+    if (target->isPlaceholder()) {
+      if (bundleInfo.placeholder) return 0;
+      if (mUndoStack) mUndoStack->pushCommand(new QVCoreStackCmdBundleDelete(mStackCtrlr, group, target));
+    }
+  }
+  if (!info->canCreate()) return 0;
+  QVRef<QVCoreStackBundle> made;
+  if (!bundle) {
+    QVCoreStackBundle* created = nullptr;
+    if (mStackCtrlr->createBundleInstance(classID, created) != 0) return 1005;
+    made = QVRef<QVCoreStackBundle>(created);
+    bundle = created;
+  }
+  if (mUndoStack) mUndoStack->pushCommand(new QVCoreStackCmdBundleInsert(mStackCtrlr, group, bundle, position));
+  if (!mOrderByPaneID) mStackCtrlr->setTargetBundle(group->bundleAtIndex(position));
+  return 0;
+}
+
+int QVCoreStackPaneCtrlr::removeBundle(QVCoreStackBundle* bundle) {
+  QVCoreStackGroup* group = QVCoreStackGroupFromBundle(bundle);
+  if (group && mUndoStack) mUndoStack->pushCommand(new QVCoreStackCmdBundleDelete(mStackCtrlr, group, bundle));
+  return 0;
+}
+
+void QVCoreStackPaneCtrlr::moveBundle(int from, int to) {
+  if (mModuleCtrlr) mModuleCtrlr->moveBundle(mGroupID, from, to);
+}
+
+void QVCoreStackPaneCtrlr::setPaneSelection(QVCoreStackBundle* bundle, bool select) {
+  QVCoreStackPane* pane = paneForBundle(bundle);
+  if (!pane || !mPanes) return;
+  const QSignalBlocker blocker(mPanes);
+  ZarvoPane* frame = frameOf(pane);
+  if (select && frame) {
+    mPanes->selectPane(frame);
+    if (mForceOpen) frame->setOpen(true);
+  } else if (!select) {
+    mPanes->clearSelection();
+  }
+}
+
+void QVCoreStackPaneCtrlr::didChangeTargetBundle(QVCoreStackBundle* bundle) {
+  QVCoreStackPane* pane = paneForBundle(bundle);
+  if (!pane) return;
+  setPaneSelectionVisible(true);
+  setPaneSelection(bundle, true);
+}
+
+void QVCoreStackPaneCtrlr::setPaneSelectionVisible(bool visible) {
+  if (!mPanes) return;
+  if (auto* frame = qobject_cast<ZarvoPane*>(mPanes->selectedPane())) frame->setSelectionVisible(visible);
+}
+
+QVCoreStackPane* QVCoreStackPaneCtrlr::getSelectedPane() const {
+  if (!mPanes || !mPanes->selectedPane()) return nullptr;
+  return paneForID(mPanes->selectedPane()->paneID());
+}
+
+QVCoreStackPane* QVCoreStackPaneCtrlr::paneAtIndex(int index) const {
+  return index >= 0 && index < mPaneList.size() ? mPaneList[index] : nullptr;
+}
+
+QVCoreStackPane* QVCoreStackPaneCtrlr::paneForBundle(QVCoreStackBundle* bundle) const {
+  if (!bundle) return nullptr;
+  for (QVCoreStackPane* pane : mPaneList)
+    if (pane->bundle() == bundle) return pane;
+  return nullptr;
+}
+
+QVCoreStackPane* QVCoreStackPaneCtrlr::paneWithBundleClassID(const QString& classID) const {
+  for (QVCoreStackPane* pane : mPaneList)
+    if (pane->bundleClassID() == classID) return pane;
+  return nullptr;
+}
+
+QVCoreStackPane* QVCoreStackPaneCtrlr::paneForID(int widgetID) const {
+  for (QVCoreStackPane* pane : mPaneList)
+    if (pane->widgetID() == widgetID) return pane;
+  return nullptr;
+}
+
+bool QVCoreStackPaneCtrlr::panesCanMove() const { return mPanes && mPanes->panesMoveable(); }
+
+void QVCoreStackPaneCtrlr::ensurePaneVisible(ZarvoPaneBase* pane) {
+  if (mPanes) mPanes->ensurePaneVisible(pane);
+}
+
+void QVCoreStackPaneCtrlr::updateAllMaskingOptionsThumbnails() {
+  for (QVCoreStackPane* pane : mPaneList) pane->updateMaskingOptionsThumbnail();
+}

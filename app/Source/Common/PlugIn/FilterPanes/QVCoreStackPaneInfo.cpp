@@ -1,0 +1,4 @@
+// A pane column's registry entry.
+#include "QVCoreStackPaneInfo.h"
+
+QVCoreStackPaneInfo::~QVCoreStackPaneInfo() = default;

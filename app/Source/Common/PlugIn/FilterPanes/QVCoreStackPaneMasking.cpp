@@ -1,0 +1,164 @@
+// The filter pane's masking and blending options: the options widget above the controls, its
+// masking sliders editing the bundle's mask record (live, then one undo step), invert and reset.
+#include "QVCoreStackPane.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QToolButton>
+
+#include "KTZUndoStack.h"
+#include "PCConfig.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVCoreStackOptionsWidget.h"
+#include "QVCoreStackPaneThread.h"
+#include "ZarvoHSliderEditWidget.h"
+
+namespace {
+const char* const kMaskHistoryNames[] = {"Mask Density",     "Mask Feather",    "Mask Levels",     "Mask Levels Low",
+                                         "Mask Levels High", "Mask Window Low", "Mask Window High", "Mask Color Range Tolerance"};
+}  // namespace
+
+void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
+  fOptionsWidget = new QVCoreStackOptionsWidget(this);
+  // Above the pane's own controls.
+  if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+    box->insertWidget(0, fOptionsWidget);
+  else if (auto* form = qobject_cast<QFormLayout*>(layout()))
+    form->insertRow(0, fOptionsWidget);
+  for (int control = 0; control < QVCoreStackOptionsWidget::kMaskControls; ++control) {
+    ZarvoHSliderEditWidget* slider = fOptionsWidget->maskSlider(QVCoreStackOptionsWidget::MaskControl(control));
+    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanging, this, [this, control](int value) { maskValueChanging(control, value); });
+    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this, control](int value) { maskValueChanged(control, value); });
+  }
+  connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingOptionsInvertButtonClicked, this, [this] {
+    QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
+    if (!mask) return;
+    auto* command = newCommand();
+    command->loadOrigInfoFromBundle(fBundle);
+    mask->setInvert(!mask->invert());
+    pushMaskCommand(command, tr("Invert Mask"));
+  });
+  connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingOptionsResetButtonClicked, this, [this] {
+    QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
+    if (!mask || mask->isDefault()) return;
+    auto* command = newCommand();
+    command->loadOrigInfoFromBundle(fBundle);
+    mask->reset();
+    pushMaskCommand(command, tr("Reset Mask"));
+  });
+  // Copying and pasting masks waits for the module's mask clipboard.
+  if (auto* copy = fOptionsWidget->findChild<QToolButton*>("maskingOptionsCopyButton")) copy->hide();
+  if (auto* paste = fOptionsWidget->findChild<QToolButton*>("maskingOptionsPasteButton")) paste->hide();
+  updateMaskingOptionsSliders();
+}
+
+void QVCoreStackPane::updateMaskingOptionsSliders() {
+  QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
+  if (!mask || !fOptionsWidget) return;
+  fOptionsWidget->setMaskDensitySliderValue(mask->density());
+  fOptionsWidget->setMaskFeatherSliderValue(mask->feather());
+  fOptionsWidget->setMaskLevelsSliderValue(mask->levelsMid());
+  fOptionsWidget->setMaskLevelsUpperValue(mask->levelsHigh());
+  fOptionsWidget->setMaskLevelsLowerValue(mask->levelsLow());
+  fOptionsWidget->setMaskWindowUpperValue(mask->windowHigh());
+  fOptionsWidget->setMaskWindowLowerValue(mask->windowLow());
+  fOptionsWidget->setMaskWindowSliderEnabled(mask->hasColorRange());
+  fOptionsWidget->setMaskColorRangeSliderValue(mask->colorRangeTolerance());
+  fOptionsWidget->setMaskColorRangeCheckBox(mask->hasColorRange());
+  fOptionsWidget->enableColorRangeControls(mask->hasColorRange());
+  int red = 0, green = 0, blue = 0, alpha = 0;
+  mask->colorRangeColor(red, green, blue, alpha);
+  fOptionsWidget->setMaskColorRangePickerColor(red, green, blue, alpha);
+}
+
+bool QVCoreStackPane::writeMaskValue(int control, int value) {
+  QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
+  if (!mask) return false;
+  switch (control) {
+    case QVCoreStackOptionsWidget::kDensity:
+      return mask->setDensity(value);
+    case QVCoreStackOptionsWidget::kFeather:
+      return mask->setFeather(value);
+    case QVCoreStackOptionsWidget::kLevels:
+      return mask->setLevels(mask->levelsLow(), value, mask->levelsHigh());
+    case QVCoreStackOptionsWidget::kLevelsLower:
+      return mask->setLevels(value, mask->levelsMid(), mask->levelsHigh());
+    case QVCoreStackOptionsWidget::kLevelsUpper:
+      return mask->setLevels(mask->levelsLow(), mask->levelsMid(), value);
+    case QVCoreStackOptionsWidget::kWindowLower:
+      return mask->setWindow(value, mask->windowHigh());
+    case QVCoreStackOptionsWidget::kWindowUpper:
+      return mask->setWindow(mask->windowLow(), value);
+    case QVCoreStackOptionsWidget::kTolerance:
+      return mask->setColorRangeTolerance(value);
+    default:
+      return false;
+  }
+}
+
+void QVCoreStackPane::maskValueChanging(int control, int value) {
+  QVCoreStackPaneAssertMainThread();
+  if (!fBundle || !fBundle->maskGroup()) return;
+  beginLiveUpdate();
+  if (!fMaskCommand) {
+    fMaskCommand = newCommand();
+    fMaskCommand->loadOrigInfoFromBundle(fBundle);
+  }
+  if (writeMaskValue(control, value)) docModelChanged(fLiveRefreshAll);
+}
+
+void QVCoreStackPane::maskValueChanged(int control, int value) {
+  QVCoreStackPaneAssertMainThread();
+  if (!fBundle || !fBundle->maskGroup()) return;
+  QVCoreStackCmdBundleChange* command = fMaskCommand;
+  fMaskCommand = nullptr;
+  if (!command) {
+    command = newCommand();
+    command->loadOrigInfoFromBundle(fBundle);
+  }
+  endLiveUpdate();
+  writeMaskValue(control, value);
+  pushMaskCommand(command, QStringLiteral("%1 %2").arg(tr(kMaskHistoryNames[control])).arg(value));
+}
+
+void QVCoreStackPane::pushMaskCommand(QVCoreStackCmdBundleChange* command, const QString& text) {
+  // A gesture that leaves the record as it was is no step.
+  if (fBundle->compareInfo(command->origInfo()) || !fUndoStack) {
+    delete command;
+    docModelChanged(false);
+    return;
+  }
+  command->loadInfoFromBundle(fBundle);
+  command->setLabelText(text);
+  command->setAlreadyApplied(true);
+  fUndoStack->pushCommand(command);
+  updateMaskingOptionsSliders();
+  docModelChanged(false);
+}
+
+void QVCoreStackPane::onMaskingOrBlendingOptionsClicked() {
+  if (!fOptionsWidget) return;
+  setExpanded(true);
+  QObject* from = sender();
+  if (from == fMaskButton && fMaskButton && fMaskButton->isChecked() && fBlendButton) fBlendButton->setChecked(false);
+  if (from == fBlendButton && fBlendButton && fBlendButton->isChecked() && fMaskButton) fMaskButton->setChecked(false);
+  if (from != fMaskButton && from != fBlendButton) return;
+  fOptionsWidget->setBlendingOptionsVisible(fBlendButton && fBlendButton->isChecked());
+  fOptionsWidget->setMaskingOptionsVisible(fMaskButton && fMaskButton->isChecked());
+}
+
+QSize QVCoreStackPane::maskingOptionsThumbnailSize() const {
+  return fOptionsWidget ? fOptionsWidget->maskingOptionsThumbnailSize() : QSize();
+}
+
+void QVCoreStackPane::updateMaskingOptionsThumbnail() {
+  if (!PCConfig::sPaneThumbnails || !fOptionsWidget || !fBundle || !fBundle->maskGroup()) return;
+  const QSize size = maskingOptionsThumbnailSize();
+  if (size.isEmpty()) return;
+  QPixmap thumbnail(size);
+  thumbnail.fill(Qt::white);
+  fOptionsWidget->setMaskingOptionsThumbnail(thumbnail);
+  if (fMaskButton) fMaskButton->setIcon(QIcon(thumbnail.scaled(16, 16)));
+}

@@ -1,0 +1,81 @@
+// The pane registration table.
+#include "QVCoreStackPaneRegistrations.h"
+
+#include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneEmpty.h"
+#include "QVCoreStatics.h"
+
+namespace {
+struct Row {
+  QVCoreStackPaneRegistrations::Column column;
+  const char* classID;
+  QVCoreStackPaneInfo::Factory factory;
+  bool movable;
+  bool selectable;
+};
+
+// Until their own pane classes exist, every kind's factory is the empty pane.
+const QList<Row>& Rows() {
+  using namespace QVCoreStackPaneRegistrations;
+  static const QList<Row> rows = {
+      {kDevelop, "color_tone", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kDevelop, "transform", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kDevelop, "details", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kDevelop, "lens_correction", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kDenoise, "details", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kEffects, "glow", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "noise_reduction", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "sharpening", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "vignette", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "skin_retouching", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "split_tone", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "hdr_look", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "dynamic_contrast", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "sunshine", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "grunge", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "bleach_bypass", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "color_enhancer", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "tone_enhancer", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "textures", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "weather", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "borders", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "vintage", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "cross_process", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "antique", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "effects_black_and_white", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "film_grain", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "empty", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "lens_blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "lens_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "photo_filter", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "color_table", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "curves", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "color_adjustment", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "channel_mixer", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "color_balance", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "sun_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "replace_color", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kAdjustment, "adjustment", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kAdjustment, "adjustment_raw", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kAdjustment, "adjustment_new", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kPortrait, "portrait", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kSky, "sky", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+  };
+  return rows;
+}
+}  // namespace
+
+int QVCoreStackPaneRegistrations::registerPanes(QVCoreStackPaneCtrlr* ctrlr, Column column) {
+  if (!ctrlr) return 0;
+  ctrlr->mOrderByPaneID = column == kDevelop || column == kDenoise;
+  int count = 0;
+  for (const Row& row : Rows()) {
+    if (row.column != column) continue;
+    ctrlr->registerPane(QString::fromLatin1(row.classID), row.factory, row.movable, row.selectable);
+    ++count;
+  }
+  return count;
+}
+
+bool QVCoreStackPaneRegistrations::panesMoveable(Column column) { return column == kEffects || column == kAdjustment; }

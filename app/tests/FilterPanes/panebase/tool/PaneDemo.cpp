@@ -1,0 +1,245 @@
+// pane_demo (test tooling): a pane made from a control table over a real edit-stack document, in a
+// window with the viewer, a pane column and the module's undo stack (Ctrl+Z, Ctrl+Shift+Z):
+//   pane_demo --table T.json [--file PHOTO] [--set KEY=VALUE]... [--size WxH] [--shot S.png] [--json]
+// With ZELK_STARTUP_TRACE the pane prints its widgets, inputs and the undo stack's moves; --json
+// prints one line at exit: the table's result, the bindings, the bound keys' values read from the
+// model, the undo index and the history. --shot grabs the window once the photo is drawn and
+// exits. SIGTERM ends it with 0.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeySequence>
+#include <QPainter>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "HMUtils.h"
+#include "KTZUndoStack.h"
+#include "PaneTestSupport.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackListener.h"
+#include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneItemDesc.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVQtCF.h"
+#include "StackToolSettings.h"
+#include "ZarvoPanes.h"
+#include "ZelkRawEngineFiles.h"
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+void OnTerm(int) {
+  const char byte = 1;
+  [[maybe_unused]] ssize_t n = ::write(gSignalPipe[1], &byte, 1);
+}
+
+// The edit view's part here: each change message brings the column in step (undo, redo).
+class Follower : public QVCoreStackListener {
+ public:
+  explicit Follower(QVCoreStackPaneCtrlr* ctrlr, QVCoreView* view) : fCtrlr(ctrlr), fView(view) {}
+  void stackModelDidChange(QVCoreStackChangeMsg*) override {
+    fCtrlr->syncWithStack();
+    fView->setNeedsDisplay(true);
+  }
+  void stackDidChange(bool) override { fView->setNeedsDisplay(true); }
+
+ private:
+  QVCoreStackPaneCtrlr* fCtrlr;
+  QVCoreView* fView;
+};
+
+int Usage() {
+  std::fputs("usage: pane_demo --table T.json [--file PHOTO] [--set KEY=VALUE]... [--size WxH] [--shot S.png] [--json]\n",
+             stderr);
+  return 2;
+}
+
+// A flat grey photo with a soft gradient, when no file is given.
+QString MakeFlatImage(const QString& folder) {
+  QImage image(640, 426, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, 640, 0);
+  gradient.setColorAt(0, QColor(60, 70, 80));
+  gradient.setColorAt(1, QColor(200, 190, 170));
+  painter.fillRect(image.rect(), gradient);
+  painter.end();
+  const QString path = folder + "/flat.png";
+  image.save(path);
+  return path;
+}
+
+QJsonValue ModelValue(QVCoreStackItem* item, CFStringRef key) {
+  QVQtCF::Ref<CFTypeRef> value(item->createParamValue(key));
+  if (!value.get()) return QJsonValue();
+  const CFTypeID type = CFGetTypeID(value.get());
+  if (type == CFBooleanGetTypeID()) return QJsonValue(bool(CFBooleanGetValue(static_cast<CFBooleanRef>(value.get()))));
+  if (type == CFNumberGetTypeID()) {
+    double number = 0;
+    CFNumberGetValue(static_cast<CFNumberRef>(value.get()), kCFNumberDoubleType, &number);
+    return QJsonValue(number);
+  }
+  if (type == CFStringGetTypeID()) return QJsonValue(QVQtCF::toQString(value.get()));
+  return QJsonValue();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  if (qEnvironmentVariableIsEmpty("ZELK_HOME") && home.isValid()) qputenv("ZELK_HOME", home.path().toUtf8());
+  QApplication app(argc, argv);
+  zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
+  QStringList args = app.arguments().mid(1);
+  QString tablePath, file, shot;
+  QStringList sets;
+  QSize size(1100, 700);
+  bool json = false;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+    if (a == "--table") tablePath = next();
+    else if (a == "--file") file = next();
+    else if (a == "--set") sets << next();
+    else if (a == "--shot") shot = next();
+    else if (a == "--json") json = true;
+    else if (a == "--size") {
+      const QStringList wh = next().split('x');
+      if (wh.size() == 2) size = QSize(wh[0].toInt(), wh[1].toInt());
+    } else return Usage();
+  }
+  if (tablePath.isEmpty() || !size.isValid()) return Usage();
+  QFile tableFile(tablePath);
+  if (!tableFile.open(QIODevice::ReadOnly) || tableFile.size() > (1 << 20)) {
+    std::fprintf(stderr, "pane_demo: cannot read %s\n", qPrintable(tablePath));
+    return 1005;
+  }
+  const QByteArray table = tableFile.readAll();
+
+  QTemporaryDir scratch;
+  if (file.isEmpty()) file = MakeFlatImage(scratch.path());
+  PCStackDocCtrlr* opened = nullptr;
+  const int openResult = qvstack::OpenDocument(file, opened);
+  if (openResult != 0 || !opened) {
+    std::fprintf(stderr, "pane_demo: cannot open %s (%d)\n", qPrintable(file), openResult);
+    return openResult ? openResult : 1;
+  }
+  QVRef<PCStackDocCtrlr> doc(opened);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  for (const QString& set : sets) {
+    const int eq = int(set.indexOf('='));
+    QString error;
+    if (eq <= 0 || qvstack::SetKey(stack, set.left(eq), set.mid(eq + 1), &error) != 0) {
+      std::fprintf(stderr, "pane_demo: --set %s: %s\n", qPrintable(set), qPrintable(error));
+      return 1005;
+    }
+  }
+
+  QWidget window;
+  window.setWindowTitle("pane_demo");
+  auto* layout = new QHBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QVCoreView view;
+  QVCoreViewController viewCtrlr;
+  layout->addWidget(&view, 1);
+  auto* scroll = new QScrollArea(&window);
+  scroll->setWidgetResizable(true);
+  scroll->setFixedWidth(340);
+  auto* column = new ZarvoPanes();
+  scroll->setWidget(column);
+  layout->addWidget(scroll);
+  viewCtrlr.setView(&view);
+  viewCtrlr.setDataProvider(doc.get());
+
+  KTZUndoStack undo;
+  QObject::connect(&undo, &QUndoStack::indexChanged, [&undo, last = 0](int index) mutable {
+    if (HMUtils::startupTraceEnabled()) {
+      const int at = index > last ? index - 1 : index;
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("pane: undo %1 %2 %3").arg(index).arg(undo.count()).arg(at >= 0 && at < undo.count() ? undo.text(at) : QString()));
+    }
+    last = index;
+  });
+  auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &window);
+  undoKey->setContext(Qt::ApplicationShortcut);
+  QObject::connect(undoKey, &QShortcut::activated, &undo, &QUndoStack::undo);
+  auto* redoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &window);
+  redoKey->setContext(Qt::ApplicationShortcut);
+  QObject::connect(redoKey, &QShortcut::activated, &undo, &QUndoStack::redo);
+
+  QVRef<QVCoreStackPaneCtrlr> ctrlr(new QVCoreStackPaneCtrlr());
+  ctrlr->mStackCtrlr = stack;
+  ctrlr->mUndoStack = &undo;
+  ctrlr->mGroupID = QStringLiteral("develop");
+  ctrlr->mPanes = column;
+  ctrlr->mOrderByPaneID = true;
+  ctrlr->registerPane(QStringLiteral("color_tone"), [table] { return new panetest::TablePane(table); }, false, false);
+  const int result = ctrlr->createPane(stack->colorToneBundle(), -1, true);
+  Follower follower(ctrlr.get(), &view);
+  doc->addListener(&follower);
+
+  auto finish = [&]() {
+    undo.disconnect();  // the stack's own clearing at exit is no user's step
+    if (json) {
+      QJsonObject out;
+      out["result"] = result;
+      QJsonArray bindings;
+      QJsonObject model;
+      if (QVCoreStackPane* pane = ctrlr->paneAtIndex(0)) {
+        for (QVCoreStackPaneItemDesc* desc : pane->bindings()) {
+          QJsonObject binding;
+          binding["widget"] = desc->widget ? desc->widget->objectName() : QString();
+          binding["stack_item"] = desc->stackItemID;
+          binding["key"] = desc->key ? QVQtCF::toQString(desc->key) : QString();
+          binding["item_type"] = int(desc->itemType);
+          bindings.append(binding);
+          if (desc->key && desc->stackItem) model[QVQtCF::toQString(desc->key)] = ModelValue(desc->stackItem, desc->key);
+        }
+      }
+      out["bindings"] = bindings;
+      out["model"] = model;
+      out["undo_index"] = undo.index();
+      QJsonArray history;
+      for (int i = 0; i < undo.count(); ++i) history.append(undo.text(i));
+      out["history"] = history;
+      std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
+      std::fflush(stdout);
+    }
+    doc->removeListener(&follower);
+    ctrlr->destroyPanels();
+    viewCtrlr.clearDataProvider();
+  };
+
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) == 0) {
+    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] { app.quit(); });
+    std::signal(SIGTERM, OnTerm);
+  }
+  window.resize(size);
+  window.move(0, 0);
+  window.show();
+  if (!shot.isEmpty()) {
+    QTimer::singleShot(2000, &window, [&window, &shot, &app] {
+      window.grab().save(shot);
+      app.quit();
+    });
+  }
+  app.exec();
+  finish();
+  return 0;
+}

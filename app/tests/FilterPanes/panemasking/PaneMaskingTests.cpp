@@ -1,0 +1,214 @@
+// The masking and blending options of a pane: the bundle's mask record and blending item stored,
+// archived and copied; the blending controls bound through the options' table; each mask option a
+// live gesture and one undo step; invert and reset one step each.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
+
+#include "KTZUndoStack.h"
+#include "PCConfig.h"
+#include "PaneTestSupport.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVCoreStackOptionsWidget.h"
+#include "QVQtCF.h"
+
+using panetest::Key;
+
+namespace {
+
+class PaneMaskingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc = panetest::MakeDoc();
+    stack = doc->targetStackCtrlr();
+    ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+    ASSERT_EQ(stack->createBundleInstance("curves", curves), 0);
+    ASSERT_EQ(stack->insertBundleAtIndex(effects, curves, -1), 0);
+    curves->Release();
+    pane = QVRef<panetest::TablePane>(new panetest::TablePane(QByteArray("[]")));
+    _QVCoreStackPaneParams params;
+    params.bundle = curves;
+    params.stackCtrlr = stack;
+    params.undoStack = &undo;
+    ASSERT_EQ(pane->initialize(params), 0);
+    options = pane->optionsWidget();
+  }
+  QVCoreStackItem* Blending() const { return curves->stackItemWithClassID("blending_options"); }
+
+  QVRef<PCStackDocCtrlr> doc;
+  PCStackCtrlr* stack = nullptr;
+  QVCoreStackGroup* effects = nullptr;
+  QVCoreStackBundle* curves = nullptr;
+  KTZUndoStack undo;
+  QVRef<panetest::TablePane> pane;
+  QVCoreStackOptionsWidget* options = nullptr;
+};
+
+TEST_F(PaneMaskingTest, TheRecordAndTheBlendingItemAreStoredArchivedAndCopied) {
+  ASSERT_TRUE(curves->supportsMask());
+  ASSERT_TRUE(curves->hasBlendingOptions());
+  QVCoreStackMaskGroup* mask = curves->maskGroup();
+  EXPECT_EQ(mask->density(), 100);
+  EXPECT_EQ(mask->levelsMid(), 50);
+  EXPECT_EQ(mask->colorRangeTolerance(), 40);
+  EXPECT_FALSE(mask->hasColorRange());
+  mask->setDensity(60);
+  mask->setColorRangeColor(10, 20, 30, 255);
+  Blending()->setParamFloat(Key("BlendingOptionsOpacity"), 0.25f);
+  // Copied.
+  QVRef<QVCoreStackBundle> copy(curves->createCopy());
+  EXPECT_EQ(copy->maskGroup()->density(), 60);
+  EXPECT_TRUE(copy->maskGroup()->hasColorRange());
+  // Archived and read back.
+  CFDataRef archive = nullptr;
+  ASSERT_EQ(stack->createArchive(archive), 0);
+  mask->reset();
+  Blending()->reset();
+  ASSERT_EQ(stack->loadArchive(archive), 0);
+  CFRelease(archive);
+  QVCoreStackBundle* back = stack->effectsGroup()->bundleAtIndex(0);
+  EXPECT_EQ(back->maskGroup()->density(), 60);
+  int r = 0, g = 0, b = 0, a = 0;
+  back->maskGroup()->colorRangeColor(r, g, b, a);
+  EXPECT_EQ(g, 20);
+  EXPECT_EQ(a, 255);
+  EXPECT_FLOAT_EQ(back->stackItemWithClassID("blending_options")->paramFloat(Key("BlendingOptionsOpacity")), 0.25f);
+  // A dictionary without a mask keeps the defaults; the bundle's says it has one.
+  QVQtCF::Ref<CFDictionaryRef> info(back->createInfo());
+  EXPECT_TRUE(QVCoreStackBundle::infoHasMask(info.get()));
+}
+
+TEST_F(PaneMaskingTest, TheBlendingControlsAreBoundThroughTheOptionsTable) {
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(pane->bindings().size(), 7);
+  EXPECT_EQ(options->maskingOptionsThumbnailSize(), QSize(64, 64));
+  auto* opacity = options->blendingOptionsOpacitySlider();
+  EXPECT_EQ(opacity->maximum(), 100);
+  opacity->setValue(40);
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_FLOAT_EQ(Blending()->paramFloat(Key("BlendingOptionsOpacity")), 0.4f);
+  // The blend mode carries four-character codes.
+  QComboBox* mode = options->blendingOptionsBlendingComboBox();
+  mode->setCurrentIndex(1);
+  EXPECT_EQ(Blending()->paramInt(Key("BlendingOptionsBlendMode")), 0x6D756C20);  // 'mul '
+  undo.undo();
+  pane->reload();
+  EXPECT_EQ(mode->currentIndex(), 0);
+  // Apply-to: the range row follows a choice other than "All".
+  QComboBox* applyTo = options->blendingOptionsApplyToComboBox();
+  auto* range = options->findChild<QWidget*>("blendingOptionsRangeSlider");
+  EXPECT_FALSE(range->isEnabled());
+  applyTo->setCurrentIndex(3);
+  pane->reload();
+  EXPECT_TRUE(range->isEnabled());
+  options->setApplyToColorCustomEnabled(true);
+  EXPECT_EQ(applyTo->itemText(applyTo->count() - 1), "Custom");
+  options->setApplyToColorCustomEnabled(false);
+  EXPECT_NE(applyTo->itemText(applyTo->count() - 1), "Custom");
+}
+
+TEST_F(PaneMaskingTest, EachMaskOptionIsOneStep) {
+  struct Row {
+    QVCoreStackOptionsWidget::MaskControl control;
+    int value;
+    int (QVCoreStackMaskGroup::*read)() const;
+  };
+  const Row rows[] = {
+      {QVCoreStackOptionsWidget::kDensity, 30, &QVCoreStackMaskGroup::density},
+      {QVCoreStackOptionsWidget::kFeather, 12, &QVCoreStackMaskGroup::feather},
+      {QVCoreStackOptionsWidget::kLevels, 70, &QVCoreStackMaskGroup::levelsMid},
+      {QVCoreStackOptionsWidget::kLevelsLower, 10, &QVCoreStackMaskGroup::levelsLow},
+      {QVCoreStackOptionsWidget::kLevelsUpper, 90, &QVCoreStackMaskGroup::levelsHigh},
+      {QVCoreStackOptionsWidget::kWindowLower, 5, &QVCoreStackMaskGroup::windowLow},
+      {QVCoreStackOptionsWidget::kWindowUpper, 95, &QVCoreStackMaskGroup::windowHigh},
+      {QVCoreStackOptionsWidget::kTolerance, 55, &QVCoreStackMaskGroup::colorRangeTolerance},
+  };
+  QVCoreStackMaskGroup* mask = curves->maskGroup();
+  for (const Row& row : rows) {
+    const int before = (mask->*row.read)();
+    const int steps = undo.count();
+    QSlider* slider = options->maskSlider(row.control)->slider();
+    slider->setSliderDown(true);
+    slider->setValue(row.value - 1);
+    EXPECT_TRUE(stack->liveUpdate()) << row.control;
+    slider->setValue(row.value);
+    slider->setSliderDown(false);
+    EXPECT_FALSE(stack->liveUpdate());
+    EXPECT_EQ((mask->*row.read)(), row.value) << row.control;
+    ASSERT_EQ(undo.count(), steps + 1) << row.control;
+    undo.undo();
+    EXPECT_EQ((mask->*row.read)(), before) << row.control;
+    undo.redo();
+  }
+  EXPECT_EQ(undo.text(0), "Mask Density 30");
+}
+
+TEST_F(PaneMaskingTest, InvertAndResetAreOneStepEach) {
+  QVCoreStackMaskGroup* mask = curves->maskGroup();
+  options->findChild<QToolButton*>("maskingOptionsInvertButton")->click();
+  EXPECT_TRUE(mask->invert());
+  ASSERT_EQ(undo.count(), 1);
+  options->maskSlider(QVCoreStackOptionsWidget::kDensity)->setValue(20);
+  ASSERT_EQ(undo.count(), 2);
+  options->findChild<QToolButton*>("maskingOptionsResetButton")->click();
+  ASSERT_EQ(undo.count(), 3);
+  EXPECT_TRUE(mask->isDefault());
+  EXPECT_EQ(options->maskSlider(QVCoreStackOptionsWidget::kDensity)->value(), 100);
+  undo.undo();
+  EXPECT_EQ(mask->density(), 20);
+  EXPECT_TRUE(mask->invert());
+  // Reset of a record at its defaults leaves no step.
+  undo.undo();
+  undo.undo();
+  options->findChild<QToolButton*>("maskingOptionsResetButton")->click();
+  EXPECT_EQ(undo.index(), 0);
+}
+
+TEST_F(PaneMaskingTest, TheHeaderButtonsShowOneHalfAtATime) {
+  QWidget* left = pane->leftWidget();
+  QWidget* right = pane->rightWidget();
+  ASSERT_NE(left, nullptr);
+  auto* mask = left->findChild<QToolButton*>("paneMaskButton");
+  auto* blend = right->findChild<QToolButton*>("paneBlendButton");
+  ASSERT_NE(mask, nullptr);
+  ASSERT_NE(blend, nullptr);
+  auto* blending = options->blendingOptionsOpacitySlider()->parentWidget();
+  auto* masking = options->maskSlider(QVCoreStackOptionsWidget::kDensity)->parentWidget();
+  blend->click();
+  EXPECT_TRUE(blending->isVisibleTo(options));
+  EXPECT_FALSE(masking->isVisibleTo(options));
+  mask->click();
+  EXPECT_FALSE(blend->isChecked());
+  EXPECT_FALSE(blending->isVisibleTo(options));
+  EXPECT_TRUE(masking->isVisibleTo(options));
+  delete left;
+  delete right;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaneMaskingTest, TheMaskThumbnailIsMadeOnlyWithTheSwitchOn) {
+  auto* label = options->findChild<QLabel*>("maskingOptionsThumbnail");
+  ASSERT_NE(label, nullptr);
+  const bool was = PCConfig::sPaneThumbnails;
+  PCConfig::sPaneThumbnails = false;
+  label->setPixmap(QPixmap());
+  pane->updateMaskingOptionsThumbnail();
+  EXPECT_TRUE(label->pixmap().isNull());
+  PCConfig::sPaneThumbnails = true;
+  pane->updateMaskingOptionsThumbnail();
+  ASSERT_FALSE(label->pixmap().isNull());
+  EXPECT_EQ(label->pixmap().size(), options->maskingOptionsThumbnailSize());
+  EXPECT_EQ(label->pixmap().toImage().pixelColor(10, 10), QColor(Qt::white));
+  PCConfig::sPaneThumbnails = was;
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The widget set as the filter panes use it: sliders' moving and settled values, stepped sliders
+// reporting values, captions' double-click and press-and-hold, the pane header's name and on/off
+// switch, and panes found, moved and selected in their column.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
+#include "ZarvoLabel.h"
+#include "ZarvoPane.h"
+#include "ZarvoPaneControlsWidget.h"
+#include "ZarvoPanes.h"
+#include "ZarvoSteppedHSliderEditWidgetBase.h"
+
+namespace {
+
+TEST(PaneWidgets, ADragReportsItsStepsThenOneSettledValue) {
+  ZarvoHSliderEditWidget slider;
+  slider.setRange(-100, 100);
+  QSignalSpy changing(&slider, &ZarvoHSliderEditWidgetBase::valueChanging);
+  QSignalSpy changed(&slider, &ZarvoHSliderEditWidgetBase::valueChanged);
+  slider.slider()->setSliderDown(true);
+  for (int v = 10; v <= 50; v += 10) slider.slider()->setValue(v);
+  EXPECT_EQ(changing.count(), 5);
+  EXPECT_EQ(changed.count(), 0);
+  slider.slider()->setSliderDown(false);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toInt(), 50);
+  // A press and release without a move settles nothing.
+  slider.slider()->setSliderDown(true);
+  slider.slider()->setSliderDown(false);
+  EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(PaneWidgets, KeysTypedValuesAndQuietSetsSettleAsTheyShould) {
+  ZarvoHSliderEditWidget slider;
+  slider.setRange(0, 100);
+  slider.setKeyPressIncrement(5);
+  slider.show();
+  QSignalSpy changing(&slider, &ZarvoHSliderEditWidgetBase::valueChanging);
+  QSignalSpy changed(&slider, &ZarvoHSliderEditWidgetBase::valueChanged);
+  // One key press: one settled value.
+  QTest::keyClick(slider.slider(), Qt::Key_Right);
+  EXPECT_EQ(slider.value(), 5);
+  EXPECT_EQ(changed.count(), 1);
+  // A held key: moving steps, then one settled value at its release.
+  for (int i = 0; i < 3; ++i) {
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(slider.slider(), &repeat);
+  }
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(slider.slider(), &release);
+  EXPECT_EQ(changing.count(), 3);
+  EXPECT_EQ(changed.count(), 2);
+  EXPECT_EQ(slider.value(), 20);
+  // A typed value.
+  slider.lineEdit()->setText("42");
+  emit slider.lineEdit()->editingFinished();
+  EXPECT_EQ(slider.value(), 42);
+  EXPECT_EQ(changed.count(), 3);
+  // Set without signals.
+  slider.setValueAndBlockSignals(7);
+  EXPECT_EQ(slider.value(), 7);
+  EXPECT_EQ(slider.lineEdit()->text(), "7");
+  EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(PaneWidgets, DecimalsShowAndReadHundredths) {
+  ZarvoHSliderEditWidget slider;
+  slider.setRange(-500, 500);
+  slider.setDecimals(2);
+  slider.setValue(35);
+  EXPECT_EQ(slider.lineEdit()->text(), "0.35");
+  slider.lineEdit()->setText("-1.25");
+  emit slider.lineEdit()->editingFinished();
+  EXPECT_EQ(slider.value(), -125);
+}
+
+TEST(PaneWidgets, ASteppedSliderReportsValuesNotPositions) {
+  ZarvoSteppedHSliderEditWidgetBase slider;
+  slider.setSteppedValues({-50, -10, 0, 25, 100}, 2);
+  EXPECT_EQ(slider.value(), 0);
+  QSignalSpy changed(&slider, &ZarvoSteppedHSliderEditWidgetBase::valueChanged);
+  slider.positions()->setValue(3);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toInt(), 25);
+  slider.setValueAndBlockSignals(90);  // the nearest step
+  EXPECT_EQ(slider.value(), 100);
+  EXPECT_EQ(changed.count(), 1);
+  slider.initMinus100toPlus100SteppedValues();
+  EXPECT_EQ(slider.steppedValues().size(), 201);
+}
+
+TEST(PaneWidgets, ACaptionReportsDoubleClicksAndHolds) {
+  ZarvoLabel label;
+  label.setText("Exposure");
+  label.resize(100, 20);
+  label.show();
+  QSignalSpy doubled(&label, &ZarvoLabel::doubleClicked);
+  QSignalSpy held(&label, &ZarvoLabel::holdLabelPressed);
+  QSignalSpy released(&label, &ZarvoLabel::holdLabelReleased);
+  QTest::mouseDClick(&label, Qt::LeftButton);
+  EXPECT_EQ(doubled.count(), 1);
+  // Off by default: a long press is only a press.
+  QTest::mousePress(&label, Qt::LeftButton);
+  QTest::qWait(ZarvoLabel::kHoldMs + 150);
+  QTest::mouseRelease(&label, Qt::LeftButton);
+  EXPECT_EQ(held.count(), 0);
+  label.setPressHoldEnabled(true);
+  // A short press is no hold.
+  QTest::mousePress(&label, Qt::LeftButton);
+  QTest::mouseRelease(&label, Qt::LeftButton);
+  QTest::qWait(ZarvoLabel::kHoldMs + 150);
+  EXPECT_EQ(held.count(), 0);
+  QTest::mousePress(&label, Qt::LeftButton);
+  EXPECT_TRUE(held.wait(5000));
+  EXPECT_TRUE(label.isHeld());
+  EXPECT_EQ(released.count(), 0);
+  QTest::mouseRelease(&label, Qt::LeftButton);
+  EXPECT_EQ(released.count(), 1);
+}
+
+class NamedPanel : public ZarvoPaneControlsWidget {
+ public:
+  QStringList names;
+
+ protected:
+  void onHeaderNameChanged(const QString& name) override { names << name; }
+};
+
+TEST(PaneWidgets, TheHeaderSwitchAndName) {
+  ZarvoPanes column;
+  auto* panel = new NamedPanel;
+  panel->setWindowTitle("Vignette");
+  auto* frame = new ZarvoPane;
+  frame->setControlsWidget(panel);
+  column.addPane(frame);
+  column.show();
+  EXPECT_EQ(frame->heading(), "Vignette");
+  EXPECT_EQ(panel->pane(), frame);
+  EXPECT_FALSE(panel->onOffButton()->isVisible());
+  panel->setOnOffVisible(true);
+  EXPECT_TRUE(panel->onOffButton()->isVisible());
+  QSignalSpy switched(panel, &ZarvoPaneControlsWidget::onOffChanged);
+  panel->setOnOffCheckedAndBlockSignals(false);
+  EXPECT_EQ(switched.count(), 0);
+  EXPECT_FALSE(panel->onOffChecked());
+  QTest::mouseClick(panel->onOffButton(), Qt::LeftButton);
+  ASSERT_EQ(switched.count(), 1);
+  EXPECT_TRUE(switched.at(0).at(0).toBool());
+  // The name: read-only until editable; an edit reaches the panel once.
+  panel->setHeaderName("Vignette 2");
+  EXPECT_EQ(frame->heading(), "Vignette 2");
+  panel->headerNameEdit()->setText("Edge");
+  emit panel->headerNameEdit()->editingFinished();
+  EXPECT_TRUE(panel->names.isEmpty());
+  panel->setHeaderNameEditable(true);
+  panel->headerNameEdit()->setText("Edge");
+  emit panel->headerNameEdit()->editingFinished();
+  EXPECT_EQ(panel->names, QStringList{"Edge"});
+  // Collapsing through the frame tells the panel.
+  frame->setOpen(false);
+  EXPECT_FALSE(panel->isExpanded());
+}
+
+TEST(PaneWidgets, PanesAreFoundMovedAndSelectedInTheirColumn) {
+  ZarvoPanes column;
+  QList<ZarvoPane*> frames;
+  for (int i = 0; i < 4; ++i) {
+    auto* panel = new ZarvoPaneControlsWidget;
+    auto* frame = new ZarvoPane;
+    frame->setControlsWidget(panel);
+    column.addPane(frame);
+    frames.append(frame);
+  }
+  EXPECT_EQ(column.paneWithID(frames[2]->paneID()), frames[2]);
+  EXPECT_EQ(column.paneWithID(0), nullptr);
+  column.movePane(frames[0], 2, true);
+  EXPECT_EQ(column.panes().indexOf(frames[0]), 2);
+  column.movePane(frames[1], 99, true);
+  EXPECT_EQ(column.panes().last(), frames[1]);
+  QSignalSpy selected(&column, &ZarvoPanes::paneSelected);
+  column.selectPane(frames[3]);
+  EXPECT_EQ(column.selectedPane(), frames[3]);
+  EXPECT_TRUE(frames[3]->isSelected());
+  column.removePane(frames[3]);
+  EXPECT_EQ(column.selectedPane(), nullptr);
+  EXPECT_EQ(selected.count(), 2);
+  delete frames[3];
+}
+
+}  // namespace
