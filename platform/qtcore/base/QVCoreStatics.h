@@ -47,8 +47,6 @@ class PCModel {
   static const QString kBundleOverallSettings;  // the master opacity of a stack
   static const QString kBundleCrop;             // the crop record
   static const QString kBundleTransform;        // perspective and rotation
-  static const QString kBundleDetails;          // sharpening and noise (not made by this model yet)
-  static const QString kBundleLensCorrection;   // the lens profile corrections (not made by this model yet)
   static const QString kBundleCurves;           // the tone curves of the effects
   static const QString kBundleDetails;          // the develop group's sharpening and noise
   static const QString kBundleLensCorrection;   // the develop group's lens corrections
