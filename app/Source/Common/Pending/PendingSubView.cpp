@@ -2,7 +2,7 @@
 #include "PendingSubView.h"
 
 
-PendingOverallSettingsPane* PendingSubView::createOverallSettingsPane(PendingPaneRegistry* panes) {
+PendingOverallSettingsPane* PendingSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
   (void)panes;
   return newResettingOverallSettingsPane();
 }

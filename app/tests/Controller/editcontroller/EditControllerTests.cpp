@@ -19,7 +19,8 @@
 #include "PCToolController.h"
 #include "PCSubView.h"
 #include "PCView.h"
-#include "PendingPaneRegistry.h"
+#include "QVCoreStackPane.h"
+#include "QVCoreStackPaneCtrlr.h"
 #include "PendingPersonas.h"
 #include "QVCoreStackLayer.h"
 #include "QVQtCF.h"
@@ -195,7 +196,9 @@ TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   EXPECT_TRUE(controller->personaWithID(Develop())->isActive());
   EXPECT_FALSE(controller->uiUp());
   EXPECT_FALSE(developView->panelsShown());
-  EXPECT_EQ(developView->paneController()->panesCount(), 0);
+  // Only the fixed Tone & Color pane stays, let go of the photo's bundle, for the next photo.
+  ASSERT_EQ(developView->paneController()->panesCount(), 1);
+  EXPECT_EQ(developView->paneController()->paneAtIndex(0)->bundle(), nullptr);
   EXPECT_EQ(controller->pcDocCtrlr(), nullptr);
   EXPECT_EQ(controller->pcToolController()->deactivateCount, 0);
 

@@ -16,8 +16,8 @@
 #include "PCStackDocCtrlr.h"
 #include "PCSubView.h"
 #include "PCView.h"
-#include "PendingPaneRegistry.h"
-#include "PendingPlaceholderPane.h"
+#include "QVCoreStackPane.h"
+#include "QVCoreStackPaneCtrlr.h"
 #include "PCStackCtrlr.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStatics.h"
@@ -184,20 +184,20 @@ TEST_F(EditViewTest, ASecondActivationConnectsTheTabsOnce) {
 TEST_F(EditViewTest, ColumnsFollowTheStackAndTheTarget) {
   ASSERT_EQ(Activate(), 0);
   PCSubView* develop = View()->subViewWithPeronalityID(Develop());
-  PendingPaneRegistry* panes = develop->paneController();
+  QVCoreStackPaneCtrlr* panes = develop->paneController();
   // A transform bundle that enters takes the standing Transform pane; no second one is made.
   QVCoreStackBundle* transform = nullptr;
   ASSERT_EQ(controller->pcStackCtrlr()->makeTransformBundle(transform), 0);
   ASSERT_NE(transform, nullptr);
   EXPECT_EQ(panes->paneTitles(), QStringList({"Tone & Color", "Transform", "Details", "Lens Correction"}));
-  PendingPlaceholderPane* pane = panes->paneForBundle(transform);
+  QVCoreStackPane* pane = panes->paneForBundle(transform);
   ASSERT_NE(pane, nullptr);
-  EXPECT_EQ(pane->title(), "Transform");
+  EXPECT_EQ(pane->headerName(), "Transform");
   // Targeting the bundle makes its pane the current one.
   controller->setTargetBundle(transform);
-  EXPECT_TRUE(pane->targeted());
+  EXPECT_EQ(panes->getSelectedPane(), pane);
   controller->setTargetBundle(nullptr);
-  EXPECT_FALSE(pane->targeted());
+  EXPECT_EQ(panes->getSelectedPane(), nullptr);
   // A reset's undo loads the settings whole: the column is rebound, still four panes.
   controller->resetDevelop();
   stack.undo();

@@ -19,7 +19,8 @@
 #include "QVCoreStackBundleColorTone.h"
 #include "PCStackDocCtrlr.h"
 #include "PCView.h"
-#include "PendingPaneRegistry.h"
+#include "QVCoreStackPane.h"
+#include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStatics.h"
 #include "ZarvoPanes.h"
 
@@ -110,7 +111,9 @@ TEST_F(PersonasTest, DevelopSubViewGroupsAndItsPanesMadeOnce) {
   EXPECT_FALSE(develop->paneController()->panesCanMove());
   EXPECT_NE(develop->paneController()->paneForBundle(controller->pcStackCtrlr()->colorToneBundle()), nullptr);
   develop->destroyPanels();
-  EXPECT_EQ(develop->paneController()->panesCount(), 0);
+  // Only the fixed Tone & Color pane stays, let go of the photo's bundle, for the next photo.
+  ASSERT_EQ(develop->paneController()->panesCount(), 1);
+  EXPECT_EQ(develop->paneController()->paneAtIndex(0)->bundle(), nullptr);
   controller->deactivate(false);
   controller->cleanup(true);
 }

@@ -81,6 +81,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   virtual KTZUndoStack* undoStack() { return fUndoStack; }
 
   void setBundle(QVCoreStackBundle* bundle);
+  // The kind a pane stands for before a bundle binds it (the develop column's fixed panes).
+  void setBundleClassID(const QString& classID) { fBundleClassID = classID; }
   int updateItemsBundle(QVCoreStackBundle* bundle);
   // The document changed: the module controller, else the stack controller, renders again.
   void docModelChanged(bool live);

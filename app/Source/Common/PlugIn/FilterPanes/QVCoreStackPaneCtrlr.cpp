@@ -43,6 +43,13 @@ QVCoreStackPaneCtrlr::~QVCoreStackPaneCtrlr() {
   qDeleteAll(mRegistry);
 }
 
+QVCoreStackBundleInfo QVCoreStackPaneCtrlr::BundleInfo(const QString& classID) const {
+  if (!mStackCtrlr) return {};
+  QVCoreStackBundleInfo info = mStackCtrlr->bundleInfoWithClassID(mGroupID, classID);
+  for (int i = 0; !info.valid && i < mOtherGroupIDs.size(); ++i) info = mStackCtrlr->bundleInfoWithClassID(mOtherGroupIDs[i], classID);
+  return info;
+}
+
 void QVCoreStackPaneCtrlr::setController(IQVModuleCtrlr* controller) {
   if (mPanes) {
     for (int i = 0; i < mPaneList.size(); ++i) {
@@ -67,7 +74,7 @@ QVCoreStackPaneInfo* QVCoreStackPaneCtrlr::registerPane(const QString& classID, 
   // A kind the model does not know in this group yet is recorded without its bundle info (the
   // column then has no bundle of it to show).
   if (mStackCtrlr) {
-    const QVCoreStackBundleInfo bundleInfo = mStackCtrlr->bundleInfoWithClassID(mGroupID, classID);
+    const QVCoreStackBundleInfo bundleInfo = BundleInfo(classID);
     if (bundleInfo.valid) {
       info->displayName = bundleInfo.displayName;
       info->singleInstance = bundleInfo.singleInstance;
@@ -96,7 +103,7 @@ void QVCoreStackPaneCtrlr::fillParams(QVCoreStackBundle* bundle, const QVCoreSta
   params.moduleCtrlr = mModuleCtrlr;
   params.liveRefreshAll = false;
   const QVCoreStackBundleInfo bundleInfo =
-      mStackCtrlr ? mStackCtrlr->bundleInfoWithClassID(mGroupID, bundle->classID()) : QVCoreStackBundleInfo();
+      BundleInfo(bundle->classID());
   params.bundlePaneID = bundleInfo.paneID;
   params.styleCategoryID = bundleInfo.styleCategoryID;
   params.styleCategoryName = bundleInfo.styleCategoryName;
@@ -122,7 +129,7 @@ ZarvoPane* QVCoreStackPaneCtrlr::frameFor(QVCoreStackPane* pane, const QVCoreSta
 void QVCoreStackPaneCtrlr::setHeaderName(QVCoreStackPane* pane) {
   QVCoreStackBundle* bundle = pane->bundle();
   if (!bundle || !mStackCtrlr) return;
-  const QVCoreStackBundleInfo info = mStackCtrlr->bundleInfoWithClassID(mGroupID, bundle->classID());
+  const QVCoreStackBundleInfo info = BundleInfo(bundle->classID());
   pane->setHeaderNameFromBundleInfo(info.valid ? info.displayName : bundle->displayName(), info.namesEditable);
 }
 
@@ -133,7 +140,7 @@ int QVCoreStackPaneCtrlr::createPane(QVCoreStackBundle* bundle, int index, bool 
     return 1005;
   }
   const QVCoreStackBundleInfo bundleInfo =
-      mStackCtrlr ? mStackCtrlr->bundleInfoWithClassID(mGroupID, bundle->classID()) : QVCoreStackBundleInfo();
+      BundleInfo(bundle->classID());
   QVQtCF::Ref<CFStringRef> group(QVQtCF::createString(mGroupID));
   QVQtCF::Ref<CFStringRef> kind(QVQtCF::createString(bundle->classID()));
   if (!bundleInfo.valid) {
@@ -184,12 +191,29 @@ int QVCoreStackPaneCtrlr::createPane(QVCoreStackBundle* bundle, int index, bool 
   }
   mPaneList.insert(position, pane);
   ++info->instanceCount;
+  setHeaderName(pane);
   if (!show || !mPanes) return 0;
   ZarvoPane* frame = frameFor(pane, info);
   mPanes->insertPane(frame, position, true);
-  setHeaderName(pane);
   if (frame->movable()) connect(frame, &ZarvoPaneBase::paneMoved, this, &QVCoreStackPaneCtrlr::moveBundle);
   mPanes->ensurePaneVisible(frame);
+  return 0;
+}
+
+int QVCoreStackPaneCtrlr::createUnboundPane(const QString& classID, const QString& title, bool show) {
+  QVCoreStackPaneAssertMainThread();
+  QVCoreStackPaneInfo* info = mRegistry.value(classID, nullptr);
+  if (!info || paneWithBundleClassID(classID)) return 0;
+  QVCoreStackPane* pane = info->newInstance();
+  if (!pane) {
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  pane->setBundleClassID(classID);
+  pane->setHeaderNameFromBundleInfo(title, false);
+  mPaneList.append(pane);
+  if (!show || !mPanes) return 0;
+  mPanes->insertPane(frameFor(pane, info), int(mPaneList.size()) - 1, true);
   return 0;
 }
 
@@ -202,8 +226,8 @@ void QVCoreStackPaneCtrlr::showPanels() {
       if (!first) first = qobject_cast<ZarvoPane*>(known);
       continue;
     }
-    if (!pane->bundle()) continue;
-    const QVCoreStackPaneInfo* info = mRegistry.value(pane->bundle()->classID(), nullptr);
+    if (pane->bundleClassID().isEmpty()) continue;
+    const QVCoreStackPaneInfo* info = mRegistry.value(pane->bundleClassID(), nullptr);
     ZarvoPane* frame = frameFor(pane, info);
     mPanes->addPane(frame);
     setHeaderName(pane);
@@ -315,7 +339,7 @@ int QVCoreStackPaneCtrlr::reinitializePane(QVCoreStackPane* pane, QVCoreStackBun
     QV_LOG_EVENT(1026);
     return 1026;
   }
-  if (!mStackCtrlr || !mStackCtrlr->bundleInfoWithClassID(mGroupID, bundle->classID()).valid) {
+  if (!BundleInfo(bundle->classID()).valid) {
     QV_LOG_EVENT(1016);
     return 1016;
   }
@@ -340,6 +364,7 @@ int QVCoreStackPaneCtrlr::reinitializePaneBundleAtIndex(int index, QVCoreStackBu
 
 int QVCoreStackPaneCtrlr::reinitializePanes() {
   for (QVCoreStackPane* pane : mPaneList) {
+    if (!pane->bundle()) continue;  // standing unbound
     const int result = reinitializePane(pane, pane->bundle());
     if (result != 0) return result;
   }
@@ -359,7 +384,7 @@ int QVCoreStackPaneCtrlr::syncWithStack() {
     QVCoreStackBundle* bundle = bundles[i];
     QVCoreStackPane* pane = paneForBundle(bundle);
     if (!pane) {
-      const QVCoreStackBundleInfo info = mStackCtrlr->bundleInfoWithClassID(mGroupID, bundle->classID());
+      const QVCoreStackBundleInfo info = BundleInfo(bundle->classID());
       if (info.valid && info.paneID == -1) continue;
       const int created = createPane(bundle, mOrderByPaneID ? -1 : int(mPaneList.size()), true);
       if (created != 0 && result == 0) result = created;
@@ -381,7 +406,7 @@ int QVCoreStackPaneCtrlr::syncWithStack() {
 
 int QVCoreStackPaneCtrlr::insertBundle(const QString& classID, QVCoreStackGroup*, QVCoreStackBundle* bundle) {
   if (classID.isEmpty() || !mStackCtrlr) return 1005;
-  const QVCoreStackBundleInfo bundleInfo = mStackCtrlr->bundleInfoWithClassID(mGroupID, classID);
+  const QVCoreStackBundleInfo bundleInfo = BundleInfo(classID);
   QVCoreStackPaneInfo* info = mRegistry.value(classID, nullptr);
   if (!bundleInfo.valid || !info) return 1005;
   QVCoreStackBundle* target = mStackCtrlr->targetBundle();
@@ -432,6 +457,8 @@ void QVCoreStackPaneCtrlr::setPaneSelection(QVCoreStackBundle* bundle, bool sele
 }
 
 void QVCoreStackPaneCtrlr::didChangeTargetBundle(QVCoreStackBundle* bundle) {
+  // No target: no pane stays marked as the current one.
+  if (!bundle && mPanes) mPanes->clearSelection();
   QVCoreStackPane* pane = paneForBundle(bundle);
   if (!pane) return;
   setPaneSelectionVisible(true);
@@ -450,6 +477,12 @@ QVCoreStackPane* QVCoreStackPaneCtrlr::getSelectedPane() const {
 
 QVCoreStackPane* QVCoreStackPaneCtrlr::paneAtIndex(int index) const {
   return index >= 0 && index < mPaneList.size() ? mPaneList[index] : nullptr;
+}
+
+QStringList QVCoreStackPaneCtrlr::paneTitles() const {
+  QStringList titles;
+  for (QVCoreStackPane* pane : mPaneList) titles << pane->headerName();
+  return titles;
 }
 
 QVCoreStackPane* QVCoreStackPaneCtrlr::paneForBundle(QVCoreStackBundle* bundle) const {

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "CBaseCore.h"
 #include "QVCoreStackPaneInfo.h"
@@ -16,6 +17,7 @@
 class IQVModuleCtrlr;
 class KTZUndoStack;
 class QVCoreStackBundle;
+struct QVCoreStackBundleInfo;
 class QVCoreStackCtrlr;
 class QVCoreStackGroup;
 class QVCoreStackPane;
@@ -37,6 +39,7 @@ class QVCoreStackPaneCtrlr : public QObject, public CBaseCore {
   QVCoreStackCtrlr* mStackCtrlr = nullptr;
   KTZUndoStack* mUndoStack = nullptr;
   QString mGroupID;  // the group's class id ("develop", "effects" ...)
+  QStringList mOtherGroupIDs;  // further groups whose kinds the column shows (develop: transform)
   ZarvoPanes* mPanes = nullptr;
   bool mOrderByPaneID = false;
   QString mPluginID;
@@ -50,6 +53,9 @@ class QVCoreStackPaneCtrlr : public QObject, public CBaseCore {
   // --- Panes ---
   // Creates, initialises and places a bundle's pane (index -1: the bundle's own position).
   int createPane(QVCoreStackBundle* bundle, int index, bool show);
+  // The pane of a registered kind the photo holds no bundle of (or whose bundles the model cannot
+  // make yet), standing unbound under the title at the column's end; 0 when it stands already.
+  int createUnboundPane(const QString& classID, const QString& title, bool show);
   void showPanels();
   void hidePanels();
   void destroyPanels();
@@ -76,6 +82,8 @@ class QVCoreStackPaneCtrlr : public QObject, public CBaseCore {
   void setForceNewlyCreatedPanelOpen(bool force) { mForceOpen = force; }
 
   int panesCount() const { return int(mPaneList.size()); }
+  // The panes' header names in column order.
+  QStringList paneTitles() const;
   QVCoreStackPane* paneAtIndex(int index) const;
   QVCoreStackPane* paneForBundle(QVCoreStackBundle* bundle) const;
   QVCoreStackPane* paneWithBundleClassID(const QString& classID) const;
@@ -89,6 +97,8 @@ class QVCoreStackPaneCtrlr : public QObject, public CBaseCore {
   void moveBundle(int from, int to);
 
  private:
+  // The kind's info in the column's group, else in the first of its other groups that has it.
+  QVCoreStackBundleInfo BundleInfo(const QString& classID) const;
   void fillParams(QVCoreStackBundle* bundle, const QVCoreStackPaneInfo* info, _QVCoreStackPaneParams& params) const;
   ZarvoPane* frameFor(QVCoreStackPane* pane, const QVCoreStackPaneInfo* info);
   void setHeaderName(QVCoreStackPane* pane);

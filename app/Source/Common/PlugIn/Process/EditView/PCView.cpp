@@ -18,10 +18,10 @@
 #include "PCUpdateThumbnailMgr.h"
 #include "PendingOverallSettingsPane.h"
 #include "PendingOverallSettingsWidget.h"
-#include "PendingPaneRegistry.h"
-#include "PendingPlaceholderPane.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackChangeMsg.h"
+#include "QVCoreStackPane.h"
+#include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreViewController.h"
 #include "QVTheme.h"
 #include "ZarvoPanes.h"
@@ -379,9 +379,9 @@ void PCView::stackModelDidChange(QVCoreStackChangeMsg* message) {
 
 void PCView::didChangeTargetBundle(QVCoreStackBundle* bundle) {
   for (auto& entry : fSubViews) {
-    PendingPaneRegistry* panes = entry.second->paneController();
+    QVCoreStackPaneCtrlr* panes = entry.second->paneController();
     panes->didChangeTargetBundle(bundle);
-    PendingPlaceholderPane* pane = panes->paneForBundle(bundle);
+    QVCoreStackPane* pane = panes->paneForBundle(bundle);
     PendingOverallSettingsWidget* widget = WidgetOf(entry.second);
     if (pane && widget) widget->scrollArea()->ensureWidgetVisible(pane);
   }

@@ -8,10 +8,11 @@
 #include "PCEditDocsLog.h"
 #include "PCStackCtrlr.h"
 #include "PendingOverallSettingsPane.h"
-#include "PendingPaneRegistry.h"
-#include "PendingPlaceholderPane.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackPane.h"
+#include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStatics.h"
 #include "ZarvoPanes.h"
 
@@ -24,15 +25,24 @@ int DPSubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVMod
     PC_LOG_FAILURE(err);
     return err;
   }
-  paneController()->setPanesMoveable(false);
-  paneController()->setSortedPlacement(true);
-  auto title = [](const char* text) { return QCoreApplication::translate("DPSubView", text); };
-  paneController()->registerPane(PCModel::kBundleColorTone, title("Tone & Color"));
-  paneController()->registerPane(PCModel::kBundleTransform, title("Transform"));
-  paneController()->registerPane(PCModel::kBundleDetails, title("Details"));
-  paneController()->registerPane(PCModel::kBundleLensCorrection, title("Lens Correction"));
+  paneController()->mOtherGroupIDs = {PCModel::groupClassID(PCModel::kGroupTransform),
+                                       PCModel::groupClassID(PCModel::kGroupDenoiseAI)};
+  if (panes) panes->setPanesMoveable(QVCoreStackPaneRegistrations::panesMoveable(QVCoreStackPaneRegistrations::kDevelop));
   return 0;
 }
+
+namespace {
+// The develop column's kinds in their fixed order, with the titles their panes stand under
+// before a bundle binds them.
+struct Kind {
+  const QString& classID;
+  const char* title;
+};
+const Kind kKinds[] = {{PCModel::kBundleColorTone, QT_TRANSLATE_NOOP("DPSubView", "Tone & Color")},
+                       {PCModel::kBundleTransform, QT_TRANSLATE_NOOP("DPSubView", "Transform")},
+                       {PCModel::kBundleDetails, QT_TRANSLATE_NOOP("DPSubView", "Details")},
+                       {PCModel::kBundleLensCorrection, QT_TRANSLATE_NOOP("DPSubView", "Lens Correction")}};
+}  // namespace
 
 int DPSubView::createPanels(bool open) {
   auto* stack = controller() ? dynamic_cast<PCStackCtrlr*>(controller()->stackCtrlr()) : nullptr;
@@ -45,6 +55,8 @@ int DPSubView::createPanels(bool open) {
     return err;
   }
   if (fPanelsCreated) return 0;
+  // The registry goes with destroyPanels: the kinds are registered again each time.
+  QVCoreStackPaneRegistrations::registerPanes(paneController(), QVCoreStackPaneRegistrations::kDevelop);
   for (QVCoreStackGroup* group : {stack->developGroup(), stack->transformGroup()}) {
     if (const int err = createPanelsForGroup(group, open)) {
       PC_LOG_FAILURE(err);
@@ -53,7 +65,8 @@ int DPSubView::createPanels(bool open) {
   }
   // The develop column is fixed: a kind whose bundle the photo does not hold yet (or that this
   // stack model cannot make yet) stands in it unbound, so the order is always the same.
-  for (const QString& classID : paneController()->registeredClassIDs()) paneController()->createUnboundPane(classID, open);
+  for (const Kind& kind : kKinds)
+    paneController()->createUnboundPane(kind.classID, QCoreApplication::translate("DPSubView", kind.title), open);
   fPanelsCreated = true;
   if (overallSettingsPane()) overallSettingsPane()->enableDisableControls(paneController()->panesCount());
   return 0;
@@ -65,7 +78,7 @@ int DPSubView::createPanelsForGroup(QVCoreStackGroup* group, bool open) {
     QVCoreStackBundle* bundle = group->bundleAtIndex(i);
     if (!bundle || !bundle->visible()) continue;
     int err = 0;
-    if (PendingPlaceholderPane* pane = paneController()->paneWithBundleClassID(bundle->classID()))
+    if (QVCoreStackPane* pane = paneController()->paneWithBundleClassID(bundle->classID()))
       err = paneController()->reinitializePane(pane, bundle);
     else
       err = paneController()->createPane(bundle, -1, open);
@@ -79,13 +92,13 @@ int DPSubView::createPanelsForGroup(QVCoreStackGroup* group, bool open) {
 
 int DPSubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
   if (bundle)
-    if (PendingPlaceholderPane* pane = paneController()->paneWithBundleClassID(bundle->classID()))
+    if (QVCoreStackPane* pane = paneController()->paneWithBundleClassID(bundle->classID()))
       return paneController()->reinitializePane(pane, bundle);
   return PCSubView::createPane(bundle, index, open);
 }
 
 int DPSubView::destroyPane(QVCoreStackBundle* bundle) {
-  if (PendingPlaceholderPane* pane = paneController()->paneForBundle(bundle)) pane->setBundle(nullptr);
+  if (QVCoreStackPane* pane = paneController()->paneForBundle(bundle)) pane->shutdown();
   return 0;
 }
 
@@ -95,11 +108,11 @@ bool DPSubView::hasGroupID(const QString& groupID) const {
          groupID == PCModel::groupClassID(PCModel::kGroupDenoiseAI);
 }
 
-PendingOverallSettingsPane* DPSubView::createOverallSettingsPane(PendingPaneRegistry* panes) {
+PendingOverallSettingsPane* DPSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
   (void)panes;
   return newResettingOverallSettingsPane();
 }
 
-void DPSubView::reinitializeOverallSettingsPane(PendingPaneRegistry* panes) {
+void DPSubView::reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
   if (overallSettingsPane()) overallSettingsPane()->enableDisableControls(panes ? panes->panesCount() : 0);
 }

@@ -5,11 +5,11 @@
 #include "PCEditDocsLog.h"
 #include "PCStackCtrlr.h"
 #include "PendingOverallSettingsPane.h"
-#include "PendingPaneRegistry.h"
+#include "QVCoreStackPaneCtrlr.h"
 #include "ZarvoPanes.h"
 
 PCSubView::PCSubView(const QString& personalityID, const QString& groupID, KTZOverallSettingsPane kind)
-    : fPaneCtrlr(new PendingPaneRegistry()), fKind(kind), fPersonalityID(personalityID), fGroupID(groupID) {}
+    : fPaneCtrlr(new QVCoreStackPaneCtrlr()), fKind(kind), fPersonalityID(personalityID), fGroupID(groupID) {}
 
 PCSubView::~PCSubView() {
   fPaneCtrlr->Release();
@@ -21,12 +21,12 @@ int PCSubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVMod
   fOverallColumn = overallSettings;
   fPanes = panes;
   fController = controller;
+  fPaneCtrlr->mStackCtrlr = controller ? controller->stackCtrlr() : nullptr;
+  fPaneCtrlr->mUndoStack = controller ? controller->undoStack() : nullptr;
+  fPaneCtrlr->mGroupID = fGroupID;
+  fPaneCtrlr->mPanes = panes;
+  fPaneCtrlr->mPluginID = fPersonalityID;
   fPaneCtrlr->setController(controller);
-  fPaneCtrlr->setStackCtrlr(controller ? controller->stackCtrlr() : nullptr);
-  fPaneCtrlr->setUndoStack(controller ? controller->undoStack() : nullptr);
-  fPaneCtrlr->setGroupID(fGroupID);
-  fPaneCtrlr->setPanes(panes);
-  fPaneCtrlr->setPersonalityID(fPersonalityID);
   return 0;
 }
 
@@ -109,14 +109,14 @@ int PCSubView::destroyPane(QVCoreStackBundle* bundle) {
   return 0;
 }
 
+void PCSubView::reloadPane(QVCoreStackBundle* bundle) { fPaneCtrlr->reloadPane(bundle); }
+
 int PCSubView::movePane(QVCoreStackBundle* bundle, int index) {
-  (void)index;
   if (!bundle) {
     PC_LOG_FAILURE(1026);
     return 1026;
   }
-  // The placeholder column holds its panes in registration order: nothing moves yet.
-  return 0;
+  return fPaneCtrlr->movePane(bundle, index);
 }
 
 int PCSubView::deactivate() {

@@ -11,8 +11,8 @@
 
 class IQVModuleCtrlr;
 class PCStackCtrlr;
-class PendingPaneRegistry;
 class QVCoreStackBundle;
+class QVCoreStackPaneCtrlr;
 class ZarvoPanes;
 
 class PCSubView : public CBaseCore {
@@ -33,7 +33,7 @@ class PCSubView : public CBaseCore {
   virtual int reload(bool rebuild);
   virtual bool hasGroupID(const QString& groupID) const { return groupID == fGroupID; }
   virtual int destroyPane(QVCoreStackBundle* bundle);
-  virtual void reloadPane(QVCoreStackBundle* bundle) { (void)bundle; }
+  virtual void reloadPane(QVCoreStackBundle* bundle);
   virtual int createPane(QVCoreStackBundle* bundle, int index, bool open);
   virtual int movePane(QVCoreStackBundle* bundle, int index);
   virtual bool isLocalAdjustment() const { return false; }
@@ -46,17 +46,17 @@ class PCSubView : public CBaseCore {
   virtual int activate();
   virtual bool isOverallSettingsSelectable() const { return false; }
   // The personality's overall-settings pane; none in the base.
-  virtual PendingOverallSettingsPane* createOverallSettingsPane(PendingPaneRegistry* panes) {
+  virtual PendingOverallSettingsPane* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
     (void)panes;
     return nullptr;
   }
-  virtual void reinitializeOverallSettingsPane(PendingPaneRegistry* panes) { (void)panes; }
+  virtual void reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) { (void)panes; }
 
   void setSoloMode(bool solo);
   QString personalityID() const { return fPersonalityID; }
   QString groupID() const { return fGroupID; }
   KTZOverallSettingsPane overallSettingsPaneKind() const { return fKind; }
-  PendingPaneRegistry* paneController() const { return fPaneCtrlr; }
+  QVCoreStackPaneCtrlr* paneController() const { return fPaneCtrlr; }
   PendingOverallSettingsPane* overallSettingsPane() const { return fOverallPane; }
   ZarvoPanes* panes() const { return fPanes; }
   IQVModuleCtrlr* controller() const { return fController; }
@@ -69,7 +69,7 @@ class PCSubView : public CBaseCore {
   bool fPanelsCreated = false;
 
  private:
-  PendingPaneRegistry* fPaneCtrlr = nullptr;  // one reference
+  QVCoreStackPaneCtrlr* fPaneCtrlr = nullptr;  // one reference
   ZarvoPanes* fPanes = nullptr;
   ZarvoPanes* fOverallColumn = nullptr;
   KTZOverallSettingsPane fKind;
