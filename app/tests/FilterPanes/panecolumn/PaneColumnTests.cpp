@@ -161,6 +161,42 @@ TEST_F(PaneColumnTest, MovesFollowTheListsRule) {
   EXPECT_EQ(ctrlr->movePane(stack->colorToneBundle(), 0), 1016);
 }
 
+TEST_F(PaneColumnTest, AFixedColumnOverTwoGroupsWithPanesStandingUnbound) {
+  QVRef<QVCoreStackPaneCtrlr> develop(new QVCoreStackPaneCtrlr());
+  Wire(develop.get(), "develop");
+  QVCoreStackPaneRegistrations::registerPanes(develop.get(), QVCoreStackPaneRegistrations::kDevelop);
+  QVCoreStackBundle* transform = nullptr;
+  ASSERT_EQ(stack->makeTransformBundle(transform), 0);
+  ASSERT_NE(transform, nullptr);
+  // A kind of another group is refused until the column names that group.
+  EXPECT_EQ(develop->createPane(transform, -1, true), 1016);
+  develop->mOtherGroupIDs = {PCModel::groupClassID(PCModel::kGroupTransform)};
+  ASSERT_EQ(develop->createPane(stack->colorToneBundle(), -1, true), 0);
+  // The kinds without a bundle stand unbound under their titles, once each, after the bound ones.
+  for (const char* kind : {"transform", "details", "lens_correction", "details"})
+    EXPECT_EQ(develop->createUnboundPane(QString::fromLatin1(kind), QString::fromLatin1(kind).toUpper(), true), 0);
+  EXPECT_EQ(develop->createUnboundPane(QStringLiteral("curves"), QStringLiteral("Curves"), true), 0);  // not registered
+  EXPECT_EQ(develop->paneTitles(), QStringList({"Tone & Color", "TRANSFORM", "DETAILS", "LENS_CORRECTION"}));
+  EXPECT_EQ(column.panes().size(), 4);
+  QVCoreStackPane* standing = develop->paneWithBundleClassID(PCModel::kBundleTransform);
+  ASSERT_NE(standing, nullptr);
+  EXPECT_EQ(standing->bundle(), nullptr);
+  EXPECT_EQ(develop->reinitializePanes(), 0);  // the unbound ones are left as they are
+  // A bundle that arrives binds the standing pane of its kind.
+  ASSERT_EQ(develop->reinitializePane(standing, transform), 0);
+  EXPECT_EQ(develop->paneForBundle(transform), standing);
+  develop->didChangeTargetBundle(transform);
+  EXPECT_EQ(develop->getSelectedPane(), standing);
+  develop->didChangeTargetBundle(nullptr);  // no target: no pane marked
+  EXPECT_EQ(develop->getSelectedPane(), nullptr);
+  // Hidden and shown again, the unbound panes come back too.
+  develop->hidePanels();
+  develop->showPanels();
+  EXPECT_EQ(column.panes().size(), 4);
+  develop->destroyPanels();
+  EXPECT_EQ(develop->panesCount(), 1);  // the fixed tone pane
+}
+
 TEST_F(PaneColumnTest, HidingAndDestroyingKeepFixedPanes) {
   QVRef<QVCoreStackPaneCtrlr> develop(new QVCoreStackPaneCtrlr());
   Wire(develop.get(), "develop");
