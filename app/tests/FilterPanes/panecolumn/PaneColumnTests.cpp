@@ -181,10 +181,16 @@ TEST_F(PaneColumnTest, AFixedColumnOverTwoGroupsWithPanesStandingUnbound) {
   QVCoreStackPane* standing = develop->paneWithBundleClassID(PCModel::kBundleTransform);
   ASSERT_NE(standing, nullptr);
   EXPECT_EQ(standing->bundle(), nullptr);
+  auto deleteButton = [](QVCoreStackPane* pane) {
+    return pane->parentWidget()->findChild<QToolButton*>(QStringLiteral("paneDeleteButton"));
+  };
+  ASSERT_NE(deleteButton(standing), nullptr);
+  EXPECT_TRUE(deleteButton(standing)->isHidden()) << "nothing to delete while unbound";
   EXPECT_EQ(develop->reinitializePanes(), 0);  // the unbound ones are left as they are
   // A bundle that arrives binds the standing pane of its kind.
   ASSERT_EQ(develop->reinitializePane(standing, transform), 0);
   EXPECT_EQ(develop->paneForBundle(transform), standing);
+  EXPECT_EQ(deleteButton(standing)->isHidden(), transform->fixed());
   develop->didChangeTargetBundle(transform);
   EXPECT_EQ(develop->getSelectedPane(), standing);
   develop->didChangeTargetBundle(nullptr);  // no target: no pane marked

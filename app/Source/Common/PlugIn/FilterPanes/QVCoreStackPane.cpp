@@ -115,6 +115,8 @@ void QVCoreStackPane::setBundle(QVCoreStackBundle* bundle) {
   } else {
     fGroup = nullptr;
   }
+  // Once the header holds the delete button it follows the binding.
+  if (fDeleteButton && fDeleteButton->parentWidget() != this) fDeleteButton->setVisible(fBundle && !fBundleFixed);
 }
 
 int QVCoreStackPane::updateItemsBundle(QVCoreStackBundle* bundle) {

@@ -69,7 +69,8 @@ QWidget* QVCoreStackPane::rightWidget() {
   if (hasDeleteButton() && fDeleteButton) {
     fDeleteButton->setParent(container);
     layout->addWidget(fDeleteButton);
-    fDeleteButton->setVisible(!fBundleFixed);
+    // A pane standing unbound has nothing to delete.
+    fDeleteButton->setVisible(fBundle && !fBundleFixed);
   }
   return container;
 }
