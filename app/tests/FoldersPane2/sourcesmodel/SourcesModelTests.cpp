@@ -87,7 +87,12 @@ TEST_F(SourcesTest, ScansOfUnknownAndUnreachableFolders) {
   catalogue("Other");
   const QString trip = guidOf("Other/Trip");
   ASSERT_EQ(model->updateModelNode(trip), 0);
-  ASSERT_TRUE(QDir(path("Other/Trip")).removeRecursively());
+  // The catalogue now has the folder where nothing is mounted. (Deleting it on disk would not do:
+  // a folder gone from a watched root is the catalogue's to remove, and its watcher may see that
+  // before the scan runs.)
+  ASSERT_EQ(QVExploreService::sharedInstance()->updatePath(QVQtPath(path("Other/Trip"), true),
+                                                           QVQtPath(fDir->path() + "/unplugged/Trip", true), "test"),
+            0);
   const int scansBefore = model->scansDoneForTesting();
   model->requestScan(trip);
   ASSERT_TRUE(model->waitIdle(20000));

@@ -187,6 +187,9 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   void sliderMoving(const std::function<bool(QVCoreStackPaneItemDesc*)>& write);
   void sliderSettled(const std::function<bool(QVCoreStackPaneItemDesc*)>& write);
   QVCoreStackPaneItemDesc* bindingOfLabel(QObject* label) const;
+  // Puts the value bound to a caption back to its default and shows it: the binding, or null when
+  // the caption binds nothing or no bundle is shown.
+  QVCoreStackPaneItemDesc* resetValueOfLabel(QObject* label);
   void connectBinding(QVCoreStackPaneItemDesc* desc, QList<QWidget*>& focus);
   // The trace's lines (test tooling, with the start-up trace only).
   // The value is read from the model unless given (only with the trace on).

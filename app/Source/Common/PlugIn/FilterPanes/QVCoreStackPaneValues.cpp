@@ -336,13 +336,19 @@ void QVCoreStackPane::comboBoxChanged(QComboBox* combo) {
 
 // --- Labels ---
 
-void QVCoreStackPane::onLabelDoubleClicked() {
-  QVCoreStackPaneAssertMainThread();
-  QVCoreStackPaneItemDesc* desc = bindingOfLabel(sender());
-  if (!desc || !fBundle) return;
+QVCoreStackPaneItemDesc* QVCoreStackPane::resetValueOfLabel(QObject* label) {
+  QVCoreStackPaneItemDesc* desc = bindingOfLabel(label);
+  if (!desc || !fBundle) return nullptr;
   itemDescSetupInfo(desc);
   fBundle->resetStackItemKey(desc->stackItem, desc->key);
   reload();
+  return desc;
+}
+
+void QVCoreStackPane::onLabelDoubleClicked() {
+  QVCoreStackPaneAssertMainThread();
+  QVCoreStackPaneItemDesc* desc = resetValueOfLabel(sender());
+  if (!desc) return;
   traceInput(desc, false);
   docModelChanged(false);
   handleUndoRedo(desc);
@@ -350,11 +356,8 @@ void QVCoreStackPane::onLabelDoubleClicked() {
 
 void QVCoreStackPane::onLabelHoldPressed() {
   QVCoreStackPaneAssertMainThread();
-  QVCoreStackPaneItemDesc* desc = bindingOfLabel(sender());
-  if (!desc || !fBundle) return;
-  itemDescSetupInfo(desc);
-  fBundle->resetStackItemKey(desc->stackItem, desc->key);
-  reload();
+  QVCoreStackPaneItemDesc* desc = resetValueOfLabel(sender());
+  if (!desc) return;
   docModelChanged(false);
   delete fHoldCommand;
   fHoldCommand = newCommand();
