@@ -153,7 +153,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   int loadQVImageIntoPreviewer(const QVExploreKey& key, QVImageRef image, bool providerFlag, int shownType);
   int onPreparePreviewForGPU(const QVExploreKey& key);
   // Announces "fitReady" after the first frame drawn from an image the fit needs.
-  void watchFitReady(const QVExploreKey& key, QSize imageSize);
+  // attempt: how many times a later paint request has taken the place of this one's.
+  void watchFitReady(const QVExploreKey& key, QSize imageSize, int attempt = 0);
   void traceViewRect();
   void log(const QString& text) const;
   bool isCurrent(const QVExploreKey& key) const;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include "BRDetailViewController.h"
 #include "BRDetailViewPreflightController.h"
@@ -133,7 +134,7 @@ int BRDetailViewController::loadQVImageIntoPreviewer(const QVExploreKey& key, QV
   return 0;
 }
 
-void BRDetailViewController::watchFitReady(const QVExploreKey& key, QSize imageSize) {
+void BRDetailViewController::watchFitReady(const QVExploreKey& key, QSize imageSize, int attempt) {
   if (mFitReadyShown || !mViewController || mDocBounds.isEmpty()) return;
   // Sharp at the fit: the picture has at least the pixels the fitted photo takes on the screen.
   const float fit = mViewController->calcFitMag();
@@ -148,6 +149,14 @@ void BRDetailViewController::watchFitReady(const QVExploreKey& key, QSize imageS
     if (!self || self->mCurrentKey != key || self->mFitReadyShown) return;
     self->mFitReadyShown = true;
     if (BRDetailViewTrace::on()) BRDetailViewTrace::line(QStringLiteral("fitReady %1").arg(BRDetailViewTrace::pathOf(key)));
+  });
+  // A later paint request (the strip's selection, a resize) takes this one's place undrawn: wait
+  // for the frame after it instead, a bounded number of times (a deactivation drops them too).
+  info->setDropCB([self, key, imageSize, attempt](QVCoreViewUpdateInfo*) {
+    if (!self || self->mCurrentKey != key || self->mFitReadyShown || !self->mActive || attempt >= 8) return;
+    QTimer::singleShot(0, self, [self, key, imageSize, attempt] {
+      if (self && self->mCurrentKey == key && !self->mFitReadyShown) self->watchFitReady(key, imageSize, attempt + 1);
+    });
   });
   mViewController->setNeedsImage(info.get());
 }
