@@ -42,6 +42,21 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 wait_trace "browse: view-mode button 3 " 30
 shot 01_grid
 
+# settle TEXT: waits until a second passes with no new line holding TEXT (an animated zoom writes
+# one per step; a loaded machine may deliver the last wheel steps late), at most 20 s.
+settle() {
+  st_deadline=$(($(now_ms) + 20000))
+  st_count=$(count_lines "$1")
+  st_since=$(now_ms)
+  while [ $(($(now_ms) - st_since)) -lt 1000 ]; do
+    kill -0 "$P" 2>/dev/null || fail "the program ended"
+    [ "$(now_ms)" -lt "$st_deadline" ] || fail "\"$1\" lines did not settle"
+    sleep 0.05
+    st_now=$(count_lines "$1")
+    if [ "$st_now" != "$st_count" ]; then st_count=$st_now; st_since=$(now_ms); fi
+  done
+}
+
 # Four photos selected: a click, then Ctrl+clicks.
 i=0
 for c in blue gray green red; do
@@ -83,7 +98,7 @@ layer_centre 3
 n=$(count_lines "compare: layer 3 ")
 xdotool mousemove --sync "$X" "$Y" click 4 click 4 click 4 click 4 || fail "xdotool wheel"
 wait_more "$n" "compare: layer 3 " 20
-sleep 0.5
+settle "compare: layer 3 "
 m0=$(layer_mag 3)
 for i in 0 1 2; do
   mi=$(layer_mag $i)
@@ -98,7 +113,7 @@ for s in 1 2 3 4 5 6 7 8 9 10; do
   xdotool mousemove --sync $((X - s * 10)) $((Y - s * 6))
 done
 xdotool mouseup 1 || fail "xdotool release"
-sleep 0.5
+settle "compare: layer 3 "
 [ "$(layer_mag 3)" = "$m0" ] || fail "the drag changed the zoom"
 shot 05_panned
 
