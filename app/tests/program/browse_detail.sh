@@ -31,10 +31,17 @@ box = (x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4)
 print(int(ImageStat.Stat(shot.crop(box)).stddev[0]))
 PY
 }
+# textured NAME: a screenshot whose viewer middle shows the photo, taken again until it does (a
+# loaded machine paints a zoom's last frame late), at most 10 s.
 textured() {
-  SHOT=$(shot "$1") || exit 1
-  s=$(spread)
-  [ "$s" -gt 8 ] || fail "the viewer shows no photo in $1 (spread $s)"
+  tx_deadline=$(($(now_ms) + 10000))
+  while :; do
+    SHOT=$(shot "$1") || exit 1
+    s=$(spread)
+    [ "$s" -gt 8 ] && return 0
+    [ "$(now_ms)" -lt "$tx_deadline" ] || fail "the viewer shows no photo in $1 (spread $s)"
+    sleep 0.2
+  done
 }
 
 start
@@ -74,7 +81,6 @@ textured 02_detail_p4
 # Ctrl+1: 100 % from the full-size rendering; Ctrl+0: fit again.
 xdotool key ctrl+1 || fail "xdotool ctrl+1"
 wait_trace "detail: loadImagePreviewer type 5 1800x1200 $P0/p4.jpg" 60
-sleep 0.3  # the animated zoom's six steps take 100 ms; the screen after them
 textured 03_detail_p4_100
 xdotool key ctrl+0 || fail "xdotool ctrl+0"
 sleep 0.3
