@@ -37,7 +37,8 @@ struct QVPreviewSvcJob {
   // What makes two requests the same render.
   bool sameRender(const QVPreviewSvcParams& p) const {
     return p.fKey == key && p.fKinds == kinds && p.fSize == size && p.fSettingsUuid == settingsUuid &&
-           p.fDisplayProfile == displayProfile && p.fStateMachine == mode && p.largeRoad() == road;
+           p.fDisplayProfile == displayProfile && p.fStateMachine == mode && p.largeRoad() == road &&
+           p.fitsWhenRawFails() == fitsWhenRawFails;
   }
   // The highest priority of the requests still wanted.
   int32_t topPriority() const {
@@ -74,6 +75,8 @@ struct QVPreviewSvcJob {
   // The large road (QVPreviewSvcParams::largeRoad; 0: the grid's preview) and its threads.
   int32_t road = 0;
   int32_t renderThreads = 0;
+  // The raw proxy falls back to the fit road (QVPreviewSvcParams::fitsWhenRawFails).
+  bool fitsWhenRawFails = false;
 
   // How the worker came by the picture it announces (the worker's own, while it runs the job).
   bool fromDiskCache = false;

@@ -26,7 +26,9 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params, bool* joined) {
   const int32_t road = params->largeRoad();
   const bool sized = road != QVPreviewSvcParams::kFlagFullSize && road != QVPreviewSvcParams::kFlagRawProxy;
   if (sized && (params->fSize.width() <= 0 || params->fSize.height() <= 0)) return kErrBadParameter;
-  if (sized && !QVPreviewPicture::withinPixelLimit(params->fSize.width(), params->fSize.height())) return kErrTooLarge;
+  if ((sized || params->fitsWhenRawFails()) &&
+      !QVPreviewPicture::withinPixelLimit(params->fSize.width(), params->fSize.height()))
+    return kErrTooLarge;
   if (sShutdown.load()) return 1007;
   const QString mode = effectiveMode(params->fStateMachine);
   // The entry shows the job as queued at once.
@@ -70,6 +72,7 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params, bool* joined) {
     job->displayProfile = params->fDisplayProfile;
     job->mode = mode;
     job->road = road;
+    job->fitsWhenRawFails = params->fitsWhenRawFails();
     job->renderThreads = params->fRenderThreads;
     job->requests.push_back(request);
     fQueue.push(job);

@@ -42,8 +42,16 @@ class QVPreviewSvcParams : public CBaseCore {
   static constexpr int32_t kFlagRawProxy = 0x200;
   static constexpr int32_t kLargeRoads = kFlagFitPreview | kFlagFullSize | kFlagRawProxy;
   // The large road a request asks for: full size first, then the raw proxy, then the fit; 0 for none.
+  // Bits that name no road (the large views' 0x400, 0x800 and 0x1000 beside the raw proxy) change
+  // nothing: the request takes the road its known bits name.
   int32_t largeRoad() const {
     return (fFlags & kFlagFullSize) ? kFlagFullSize : (fFlags & kFlagRawProxy) ? kFlagRawProxy : fFlags & kFlagFitPreview;
+  }
+  // A raw proxy asked for with the fit and a size: when the raw engine cannot render the raw data
+  // (a camera it does not handle, data it cannot read), the fit road answers instead (the
+  // embedded preview fitted to the size), so the large view still becomes sharp.
+  bool fitsWhenRawFails() const {
+    return largeRoad() == kFlagRawProxy && (fFlags & kFlagFitPreview) && fSize.width() > 0 && fSize.height() > 0;
   }
 
   QVPreviewSvcParams() = default;

@@ -372,6 +372,12 @@ void QVPreviewSvc::runLargeRoad(const JobPtr& job, QVPreviewSvcEntry* entry, con
       job->road == QVPreviewSvcParams::kFlagFullSize   ? QVPreviewRenderLarge::fullSize(job->path.path(), threads, job->progress)
       : job->road == QVPreviewSvcParams::kFlagRawProxy ? QVPreviewRenderLarge::rawProxy(job->path.path(), threads, job->progress)
                                                        : QVPreviewRenderLarge::fit(job->path.path(), job->size, job->progress);
+  // A raw the engine cannot render still has its embedded previews: the fit road answers.
+  if (result.error && result.error != 1007 && job->fitsWhenRawFails && !cancelled()) {
+    QVLogUTF8("The raw proxy of a preview job failed with %d; its fit preview answers instead.\n", result.error);
+    if (result.doc) QVDocRelease(result.doc);
+    result = QVPreviewRenderLarge::fit(job->path.path(), job->size, job->progress);
+  }
   struct Held {
     QVDocRef doc;
     ~Held() {

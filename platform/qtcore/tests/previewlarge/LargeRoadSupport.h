@@ -1,6 +1,6 @@
 // Set-up of the large-road tests: the fixtures (a textured full-size JPEG, raws with and without
-// an embedded preview that covers the sensor, a damaged JPEG) made before any thread starts, a
-// service with workers of its own, and a listener that records what each job handed over.
+// an embedded preview that covers the sensor, a CR2 of previews only, a damaged JPEG) made before
+// any thread starts, a service with workers of its own, and a listener that records each job's.
 #pragma once
 
 #include <CoreFoundation/CFURL.h>
@@ -153,9 +153,14 @@ class Fixtures : public ::testing::Environment {
                                          "1620x1080", "--fill", "flat:0.1,0.2,0.16"}));
     ASSERT_TRUE(Run("/usr/bin/python3", {dng, "cfa", file("short.dng"), "--size", "2000x1334", "--preview-size",
                                          "1620x1080", "--fill", "flat:0.1,0.2,0.16"}));
+    // A CR2 of embedded previews only (1800 x 1200 and its thumbnail), no sensor data a decoder
+    // can read, as the program's tests make.
+    ASSERT_TRUE(Run("/usr/bin/python3", {QStringLiteral(ZELK_SOURCE_DIR "/tests/fixtures/rawgen.py"), file("cr2"),
+                                         "--bench", "1", "1800x1200", "cr2"}));
+    ASSERT_TRUE(QFile::rename(file("cr2/bench-000.cr2"), file("previews.cr2")));
     // The readers the roads load at run time are loaded now, before any worker starts: each
     // thread's storage of theirs is then laid out once, not resized under running threads.
-    LoadReaders({file("short.dng"), file("fit.jpg")});
+    LoadReaders({file("short.dng"), file("previews.cr2"), file("fit.jpg")});
     // A JPEG cut short: its reader fails.
     QFile whole(file("fit.jpg"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
