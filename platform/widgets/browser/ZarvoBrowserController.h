@@ -76,6 +76,9 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   bool isVisibleKey(const QVExploreKey& key) const;
   int indexOfKey(const QVExploreKey& key) const;
   QVExploreKey keyAt(int index) const;
+  // The key of the cell under point, in the view's viewport coordinates (unset over no cell or
+  // without a view): the item a context menu was opened on.
+  QVExploreKey getItemAtPosition(const QPoint& point) const;
   int count() const { return static_cast<int>(fKeys.size()); }
 
   // Takes a reference to scene (null: an empty grid), drops the previous one, reads its keys and
