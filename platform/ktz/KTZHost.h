@@ -118,6 +118,16 @@ class KTZFilmstrip : public CBaseCore {
   virtual void updatePhotoMetadata(const QVExploreKey& key) { (void)key; }
   virtual void handleLeftArrow() {}
   virtual void handleRightArrow() {}
+  // The selected photos in the strip's order.
+  virtual QList<QVExploreKey> sortedSelectionKeys() const { return {}; }
+  virtual void selectAll() {}
+  virtual void selectNone() {}
+  // With more than one photo selected the most selected one leaves the selection; a single one
+  // stays.
+  virtual void deselect() {}
+  // The active module turns the selected photos a quarter turn clockwise or anticlockwise.
+  virtual void rotate90CW() {}
+  virtual void rotate90CCW() {}
 };
 
 // The navigator pane's controller as modules see it, in the interface's order. A navigator

@@ -65,6 +65,10 @@ class KTZPluginInterface {
   virtual void syncPhotoSettings() {}
   virtual void syncAllPhotoSettings() {}
   virtual void pastePhotoSettingsFromPrevious() {}
+  // The strip's rotate commands: the module turns its selected photos a quarter turn clockwise or
+  // anticlockwise; a module that turns nothing ignores them.
+  virtual void rotate90CW() {}
+  virtual void rotate90CCW() {}
   // Sets the enabled state of each menu item of the map (by menu item id) the module knows.
   virtual void menuItemEnabledState(KTZMenuItemStateMap& items) { (void)items; }
   // Shows or hides the module's clipping view (the navigator's clipping switch).

@@ -175,6 +175,11 @@ QVExploreKey ZarvoBrowserController::keyAt(int index) const {
   return index >= 0 && index < fKeys.size() ? fKeys.at(index) : QVExploreKey();
 }
 
+QVExploreKey ZarvoBrowserController::getItemAtPosition(const QPoint& point) const {
+  if (!fView) return QVExploreKey();
+  return keyAt(fLayout.indexAt(fView->mapToScene(point)));
+}
+
 ZarvoBrowserModelItem* ZarvoBrowserController::modelItemAt(int index) const {
   if (!fScene) return nullptr;
   const auto& items = fScene->getFlatModel();

@@ -76,6 +76,9 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   bool isVisibleKey(const QVExploreKey& key) const;
   int indexOfKey(const QVExploreKey& key) const;
   QVExploreKey keyAt(int index) const;
+  // The key of the cell under point, in the view's viewport coordinates (unset over no cell or
+  // without a view): the item a context menu was opened on.
+  QVExploreKey getItemAtPosition(const QPoint& point) const;
   int count() const { return static_cast<int>(fKeys.size()); }
 
   // Takes a reference to scene (null: an empty grid), drops the previous one, reads its keys and
@@ -156,6 +159,14 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   // Selects the cell whose key has path; returns the number selected (0 when none has it).
   int setBrowserItemSelectedByPath(const QVQtPath& path);
   void clearSelection();
+  // Every cell selected; the most selected key stays so when there is one, else the first cell
+  // becomes it. False when the selection did not change (an empty grid, a refusing rule).
+  bool selectAll();
+  // With more than one key selected, the most selected one leaves the selection and the next
+  // selected key in display order (else the last before it) takes its place; false otherwise.
+  bool deselectMostSelected();
+  // The selected keys in display order.
+  QList<QVExploreKey> sortedSelectionKeys() const;
   // A rule that may refuse a change of the selection by n keys (n < 0: fewer); none allows all.
   void setSelectionChangePolicy(std::function<bool(int)> policy) { fSelectionPolicy = std::move(policy); }
   bool canChangeSelection(int n) const { return !fSelectionPolicy || fSelectionPolicy(n); }

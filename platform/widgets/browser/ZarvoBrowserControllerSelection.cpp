@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 #include <mutex>
 #include <shared_mutex>
@@ -94,6 +95,31 @@ int ZarvoBrowserController::setBrowserItemSelectedByPath(const QVQtPath& path) {
 void ZarvoBrowserController::clearSelection() {
   applySelection({}, -1);
   fAnchor = -1;
+}
+
+bool ZarvoBrowserController::selectAll() {
+  if (count() == 0) return false;
+  QList<int> all(count());
+  std::iota(all.begin(), all.end(), 0);
+  const int most = indexOfKey(mostSelectedKey());
+  return applySelection(all, most >= 0 ? most : 0);
+}
+
+bool ZarvoBrowserController::deselectMostSelected() {
+  QList<int> indexes = selectedIndexes();
+  const int most = indexOfKey(mostSelectedKey());
+  if (indexes.size() < 2 || most < 0) return false;
+  const auto at = std::find(indexes.begin(), indexes.end(), most);
+  if (at == indexes.end()) return false;
+  const auto next = indexes.erase(at);
+  const int newMost = next != indexes.end() ? *next : indexes.last();
+  return applySelection(indexes, newMost);
+}
+
+QList<QVExploreKey> ZarvoBrowserController::sortedSelectionKeys() const {
+  QList<QVExploreKey> keys;
+  for (int index : selectedIndexes()) keys.append(fKeys.at(index));
+  return keys;
 }
 
 void ZarvoBrowserController::selectByClick(int index, Qt::KeyboardModifiers modifiers) {

@@ -75,6 +75,23 @@ void HMFilmstrip::selectionKeys(QVExploreKey& primary, QList<QVExploreKey>& keys
     if (key != primary) keys.append(key);
 }
 
+QList<QVExploreKey> HMFilmstrip::sortedSelectionKeys() const {
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  return controller ? controller->sortedSelectionKeys() : QList<QVExploreKey>();
+}
+
+void HMFilmstrip::selectAll() {
+  if (ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr) controller->selectAll();
+}
+
+void HMFilmstrip::selectNone() {
+  if (ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr) controller->clearSelection();
+}
+
+void HMFilmstrip::deselect() {
+  if (ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr) controller->deselectMostSelected();
+}
+
 void HMFilmstrip::selectPhoto(const QVExploreKey& key) {
   ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
   if (!controller) return;

@@ -46,6 +46,13 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   void selectPhoto(const QVExploreKey& key) override;
   void handleLeftArrow() override;
   void handleRightArrow() override;
+  QList<QVExploreKey> sortedSelectionKeys() const override;
+  void selectAll() override;
+  void selectNone() override;
+  void deselect() override;
+  // The active module's rotate commands (nothing without one).
+  void rotate90CW() override;
+  void rotate90CCW() override;
   // A context with text keeps the selection from becoming empty; an empty one lifts that rule.
   void setContext(const QString& context) override;
   void setActivePlugin(QObject* module, KTZUndoStack* undoStack, CBaseCore* progressProvider) override;

@@ -132,6 +132,14 @@ BRController* StripBrowseController() {
 
 KTZPluginInterface* HMFilmstrip::activeModule() const { return dynamic_cast<KTZPluginInterface*>(fActivePlugin.data()); }
 
+void HMFilmstrip::rotate90CW() {
+  if (KTZPluginInterface* module = activeModule()) module->rotate90CW();
+}
+
+void HMFilmstrip::rotate90CCW() {
+  if (KTZPluginInterface* module = activeModule()) module->rotate90CCW();
+}
+
 QMenu* HMFilmstrip::createContextMenu() {
   ZarvoFilmstripController* strip = fStrip ? fStrip->controller() : nullptr;
   BRController* browse = StripBrowseController();

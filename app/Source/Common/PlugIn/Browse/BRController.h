@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWindow>
 #include <QString>
@@ -131,6 +132,11 @@ class BRController : public QObject,
   // The path form callers outside the module use (the first-run greeting passes false for both);
   // search and selection are not reset here yet: the folder opens as by the form above.
   int openPath(const QVQtPath& path, bool resetSearch, bool selectFirst);
+  // The grid's item under point (the grid view's viewport coordinates; a context menu's click)
+  // is shown in the local-drives pane: a folder's own row, a photo's folder's row, opened down to
+  // it; for a photo its folder is opened in the grid too, the photo selected again when it was
+  // the most selected one. Nothing happens over no item or without a catalogue.
+  void revealItemAtMouse(const QPoint& point);
   // One photo opened for a single-photo edit in the module manager's edit module.
   void editSingleImage(const QVQtPath& photo);
   // The settings' default photo location, else Pictures, else the Desktop.

@@ -12,6 +12,7 @@
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
 #include "BRSearchDlg.h"
+#include "BRSourcesPaneCtrlr.h"
 #include "BRViewLocation.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -324,3 +325,36 @@ void BRController::updateViewAfterFolderRename(const QString& viewPath, const QS
   openPath(QVQtPath(moved, true));
 }
 
+
+void BRController::revealItemAtMouse(const QPoint& point) {
+  if (!mExploreService || !mGridController) return;
+  const QVExploreKey key = mGridController->getItemAtPosition(point);
+  if (!key.isValid()) return;
+  const QVExploreKey mostSelected = mGridController->mostSelectedKey();
+  QList<QVExploreKey> toSelect;
+  if (key == mostSelected) toSelect.append(key);
+  QString guid;
+  BRNavigationLog(mExploreService->guidForKey(key, &guid), __FILE__, __LINE__);
+  QVQtPath photoPath;
+  if (mExploreService->isPhotoAnalog(key)) {
+    // A photo is shown by its folder's row: the pane has no rows for photos.
+    guid.clear();
+    int rc = mExploreService->makePhotoPath(key, 0x40, &photoPath);
+    BRNavigationLog(rc, __FILE__, __LINE__);
+    if (rc == 0) {
+      rc = mExploreService->guidFromPath(photoPath.pathOnly(), &guid);
+      BRNavigationLog(rc, __FILE__, __LINE__);
+      if (rc != 0) guid.clear();
+    } else {
+      photoPath = QVQtPath();
+    }
+  }
+  if (!guid.isEmpty() && mFoldersPane) BRNavigationLog(mFoldersPane->revealLocation(guid, true), __FILE__, __LINE__);
+  if (photoPath.isEmpty() || !mBrowseModel) return;
+  const QVExploreKey folderKey = mBrowseModel->getObjectIDByPath(photoPath.pathOnly());
+  if (!folderKey.isValid()) return;
+  if (openFolderImpl(folderKey, false, false, toSelect, mostSelected) == 0 && !toSelect.isEmpty()) {
+    mGridController->selectKeys({toSelect.first()}, toSelect.first());
+    mGridController->scrollToIndex(mGridController->indexOfKey(toSelect.first()));
+  }
+}

@@ -153,10 +153,7 @@ void BRController::setSelection(const QList<QVExploreKey>& keys, bool clearFirst
 void BRController::selectAll() {
   // The grid's selection, which an open filmstrip follows (the strip has no selection of its own
   // to extend yet).
-  if (!mGridController) return;
-  const QList<QVExploreKey> keys = mGridController->keys();
-  const QVExploreKey most = mGridController->mostSelectedKey();
-  mGridController->selectKeys(keys, most.isValid() ? most : (keys.isEmpty() ? QVExploreKey() : keys.first()));
+  if (mGridController) mGridController->selectAll();
 }
 
 void BRController::selectNone() {

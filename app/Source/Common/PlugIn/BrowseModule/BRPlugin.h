@@ -47,6 +47,9 @@ class BRPlugin : public KTZPluginBase {
   // The menu entries the browse module carries: the rating, colour-label and like menus (34, 35,
   // 36) while a browse controller runs.
   void menuItemEnabledState(KTZMenuItemStateMap& items) override;
+  // The strip's rotate commands turn the browse controller's selection.
+  void rotate90CW() override;
+  void rotate90CCW() override;
   BRController* controller() const { return mController; }
   BRController* browseController() const { return mController ? mController : testController; }
   KTZUndoStack* undoStack() { return &mUndoStack; }

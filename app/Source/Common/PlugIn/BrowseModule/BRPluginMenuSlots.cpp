@@ -22,6 +22,14 @@ void BRPlugin::onDeselectItem(BRController* controller) {
   if (controller) controller->selectNone();
 }
 
+void BRPlugin::rotate90CW() {
+  if (BRController* controller = browseController()) controller->rotateSelection(QVCoreRotateDirection(2));
+}
+
+void BRPlugin::rotate90CCW() {
+  if (BRController* controller = browseController()) controller->rotateSelection(QVCoreRotateDirection(3));
+}
+
 void BRPlugin::onAutoAdvanceChangedSlot() {
   HMSettings* settings = HMSettings::sharedInstance();
   settings->setBrowseDoAutoAdvance(!settings->browseDoAutoAdvance());

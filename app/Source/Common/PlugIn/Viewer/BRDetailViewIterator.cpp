@@ -156,16 +156,7 @@ bool BRDetailViewIterator::setCurrent(const QVExploreKey& key, bool signal) {
 QList<QVExploreKey> BRDetailViewIterator::gridKeys() const { return fGrid ? fGrid->sortedKeys() : QList<QVExploreKey>(); }
 
 QList<QVExploreKey> BRDetailViewIterator::sortedSelectionKeys() const {
-  // The selection in the grid's order (the grid keeps it unordered).
-  if (!fGrid) return {};
-  const QList<QVExploreKey> selected = fGrid->selectionKeys();
-  QList<std::pair<int, QVExploreKey>> placed;
-  for (const QVExploreKey& key : selected) placed.append({fGrid->indexOfKey(key), key});
-  std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  QList<QVExploreKey> out;
-  for (const auto& p : placed)
-    if (p.first >= 0) out.append(p.second);
-  return out;
+  return fGrid ? fGrid->sortedSelectionKeys() : QList<QVExploreKey>();
 }
 
 QVExploreKey BRDetailViewIterator::gridLocation() const {
