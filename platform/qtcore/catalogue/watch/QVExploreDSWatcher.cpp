@@ -359,7 +359,10 @@ void QVExploreDSWatcher::loop() {
         }
       } else {
         nextPoll = {};
-        fWake.wait(hold, ready);
+        // A folder that starts being looked at (out of kernel watches) ends this wait too: its
+        // looks need the wait with a time-out above.
+        fWake.wait(hold, [&] { return ready() || fPolledCount > 0; });
+        if (!ready()) continue;
       }
       if (fStop) return;
       fBusy = true;

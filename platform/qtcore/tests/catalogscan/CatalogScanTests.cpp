@@ -493,6 +493,9 @@ TEST_F(CatalogScan, AFolderWithoutAKernelWatchIsLookedAtInstead) {
   QVExploreDSWatcher* watcher = service->dataSourceWatcher();
   FileRecorder recorder;
   watcher->addObserver(&recorder);
+  // The watcher idle first, as it is when a folder is added to a quiet catalogue: its first look
+  // must not wait for some other change to wake it.
+  ASSERT_TRUE(watcher->waitIdle(3000));
   ASSERT_EQ(watcher->watch(QVQtPath(root, true), &recorder), 0);
   EXPECT_EQ(watcher->watchCount(QVQtPath(root, true)), 1);
   EXPECT_EQ(watcher->polledCount(), 1);
