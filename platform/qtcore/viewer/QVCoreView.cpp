@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMetaObject>
+#include <QScopeGuard>
 
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
@@ -107,6 +108,11 @@ void QVCoreView::providerImageReady() {
 
 void QVCoreView::issueRequest() {
   fRequestPosted = false;
+  // Paint requests end at a paint: one that came while this request was posted finds the frame
+  // not yet current, and a request that changes nothing on the screen paints nothing by itself.
+  const auto paintForWaitingUpdates = qScopeGuard([this] {
+    if (!fUpdates.empty()) update();
+  });
   const bool force = fForce;
   fForce = false;
   fProviderBusy = false;
