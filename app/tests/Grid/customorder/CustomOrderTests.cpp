@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QScopeGuard>
 
 #include "BRController.h"
 #include "BRGridController.h"
@@ -228,16 +229,14 @@ TEST_F(CustomOrder, GroupedJpegsStayWithTheirRaws) {
   ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(fRoot, true), QVQtPathFilter(), explore, nullptr, &root),
             0);
   HMSettings::sharedInstance()->setGroupRawPlusJpg(true);
+  const auto groupingOff = qScopeGuard([] { HMSettings::sharedInstance()->setGroupRawPlusJpg(false); });
   Browse browse;
   BRController& controller = *browse.controller;
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
   BRGridController* grid = controller.gridController();
   const QVExploreKey raw = keyOf(fRoot + "/pair.cr2");
   const QVExploreKey pairedJpeg = keyOf(fRoot + "/pair.jpg");
-  if (grid->groupedJpgKeyForRawKey(raw) != pairedJpeg) {
-    HMSettings::sharedInstance()->setGroupRawPlusJpg(false);
-    GTEST_SKIP() << "the catalogue does not pair these two files";
-  }
+  ASSERT_TRUE(grid->groupedJpgKeyForRawKey(raw) == pairedJpeg) << "the catalogue pairs a raw and a JPEG of one name";
   // A photo dropped after the raw goes after its JPEG.
   emit grid->browserItemOrderChange({photo(3)}, raw, false);
   QStringList stored = storedNames(controller);
@@ -249,7 +248,6 @@ TEST_F(CustomOrder, GroupedJpegsStayWithTheirRaws) {
   emit grid->browserItemOrderChange({raw}, photo(1), true);
   stored = storedNames(controller);
   EXPECT_EQ(stored.mid(0, 3), (QStringList{"pair", "pair", "p01"})) << stored.join(' ').toStdString();
-  HMSettings::sharedInstance()->setGroupRawPlusJpg(false);
 }
 
 }  // namespace
