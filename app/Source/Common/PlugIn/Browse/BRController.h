@@ -42,6 +42,7 @@ class QVExploreMetadataProperties;
 class BRBreadcrumbMgr;
 class BRCompareController;
 class BRControlsTrace;
+class BRViewSwitchTrace;
 class BRDateAlbumsPane;
 class BRDetailViewController;
 class BRDetailViewIterator;
@@ -590,6 +591,9 @@ class BRController : public QObject,
   // "<who>: cell <index> <x> <y> <w> <h> <path>" per visible cell of grid, in global coordinates.
   void traceVisibleCells(const char* who, const ZarvoBrowserController& grid) const;
   void traceViewMode(int mode);
+  // A switch between the views starts (its time and gaps traced until the new view has painted).
+  void beginViewSwitchTrace();
+  BRViewSwitchTrace* mSwitchTrace = nullptr;
   // The first screen of a listing (test tooling, with the start-up trace only): the clock and
   // the main thread's 10 ms tick start at the navigation, the lines come when it is complete.
   void startNavigationTrace();

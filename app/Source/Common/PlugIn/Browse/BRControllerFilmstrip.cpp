@@ -9,6 +9,7 @@
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
+#include "BRViewSwitchTrace.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "ZarvoFilmstripController.h"
@@ -124,4 +125,22 @@ void BRController::traceFilmstrip() {
 
 void BRController::traceViewMode(int mode) {
   trace(QStringLiteral("browse: view %1").arg(QLatin1String(FilmstripViewName(mode))));
+  if (!mSwitchTrace) return;
+  // What the view shows: the grid's cells, or the viewer with the strip beneath it.
+  QList<QWidget*> widgets;
+  if (mode == 0) {
+    if (mGridController && mGridController->view()) widgets << mGridController->view()->viewport();
+  } else {
+    if (mHost) widgets << mHost->getViewByIndex(mode == 3 ? kKTZViewCompare : mode == 4 ? kKTZViewMap : kKTZViewDetail);
+    BRFilmstripLeader* leader = mGridController ? mGridController->filmstripLeader() : nullptr;
+    auto* strip = leader ? dynamic_cast<ZarvoFilmstripController*>(leader->follower()) : nullptr;
+    if (strip && strip->view()) widgets << strip->view()->viewport();
+  }
+  mSwitchTrace->shown(QLatin1String(FilmstripViewName(mode)), widgets);
+}
+
+void BRController::beginViewSwitchTrace() {
+  if (!HMUtils::startupTraceEnabled()) return;
+  if (!mSwitchTrace) mSwitchTrace = new BRViewSwitchTrace(this, [this](const QString& line) { trace(line); });
+  mSwitchTrace->begin();
 }

@@ -128,6 +128,7 @@ void BRController::shutdownOptionsBar() {
 void BRController::openGridView() {
   const bool fromView = mDetailViewActive || mCompareViewActive || mMapViewActive;
   const bool fromCompare = mCompareViewActive;
+  if (fromView) beginViewSwitchTrace();
   if (mCompareController) mCompareController->deactivate();
   mDetailViewActive = false;
   mCompareViewActive = false;
@@ -153,6 +154,7 @@ void BRController::openGridView() {
 }
 
 int BRController::openDetailView() {
+  if (!mDetailViewActive) beginViewSwitchTrace();
   if (mCompareController) mCompareController->deactivate();
   if (mMapViewController) mMapViewController->deactivate();
   if (mGridController) mGridController->stopReorderTimer();
@@ -202,6 +204,7 @@ int BRController::openCompareView() {
     QVLogEvent(1003, __FILE__, __LINE__);
     return 1003;
   }
+  if (!mCompareViewActive) beginViewSwitchTrace();
   if (mDetailViewController) mDetailViewController->deactivate();
   if (mMapViewController) mMapViewController->deactivate();
   if (mGridController) mGridController->stopReorderTimer();
