@@ -4,7 +4,7 @@
 # server is stopped when the command ends. Exit status: the command's.
 #   scripts/with-xvfb.sh [--window-manager] CMD [ARG...]
 # --window-manager: openbox manages the windows, as on a desktop (placement, focus, frames); the
-# command starts once it has taken the screen.
+# command starts once it has taken the screen. XVFB_SCREEN sets the screen (default 1920x1080x24).
 set -u
 wm=
 if [ "${1:-}" = "--window-manager" ]; then
@@ -57,7 +57,7 @@ display_written() { grep -q '^[0-9][0-9]*$' "$dir/display" 2>/dev/null; }
 # A window manager that has taken the screen names its check window on the root window.
 screen_managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1920x1080x24}" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
 await Xvfb "$server" "$dir/xvfb.log" 10 display_written
 # Mesa's software GL driver is opened when a context is made and closed again with the display;

@@ -1,0 +1,387 @@
+#!/bin/bash
+# The browse views as a user drives them: the release Vintrel under a private X server with openbox,
+# pinned to each processor set of CORE_SETS (the X server is not pinned), keys and clicks from
+# xdotool, figures from the start-up trace's stamps ("<ms> <text>" lines). Parts (PARTS, default all):
+#   switch   a Pictures folder of N raws (rawgen --bench N 2048x1365, catalogued with qvcatalog add,
+#            name sort): SWITCHES times Return on the selected photo (grid -> single-photo view
+#            with its filmstrip), Escape back, Right to the next photo. Per switch from the trace:
+#            "browse: switch <view> painted <ms> ms" (from the switch's first step to the first
+#            paint of every widget of the new view), the sharp fit ("detail: fitReady") after it,
+#            and "browse: switch <view> longest main-thread gap <ms> ms: <cause>" (a 10 ms tick
+#            over the second after the switch). Peer: the grid's first screen of the same folder
+#            from the cache, a second launch on the same home ("browse: first screen complete").
+#   detail   STEPS textured 6000 x 4000 JPEGs (four pictures, copied): a double click on the first
+#            (switch to the first picture and to fitReady), the idle processor time 10 s after it
+#            (over 10 s), Right at 3 steps a second (keyRight -> fitReady of that photo), at 10 a
+#            second (photos passed over that got a fit job), and at 3 a second to the last photo;
+#            the process's RSS every 100 ms (after the first screen, at the 100th and the last
+#            photo). Peers on the same file: djpeg -scale 1/2 and vipsthumbnail -s 2560x1440.
+#   compare  the first four of those photos selected in the grid, the compare button clicked: the
+#            time from the switch to all four layers at quality >= 2 and >= 4, the idle processor
+#            time 10 s after; peer: the four decoded at 1/4 and at 1/2 through xargs -P 4.
+# usage: bench/views/run.sh BUILD [N]   (a release tree with Vintrel, qvcatalog, qvsettings, qvtool)
+#   CORE_SETS="0-7 0,1" SWITCHES=50 STEPS=200 SCREEN=2560x1440 bench/views/run.sh build/release 10000
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+  XVFB_SCREEN=${SCREEN:-2560x1440}x24 exec "$root/scripts/with-xvfb.sh" --window-manager bash "$0" "$@"
+fi
+. "$here/../lib.sh"
+bench_build "run.sh BUILD [N]" "${1:-}"
+n=${2:-10000}
+CORE_SETS=${CORE_SETS:-"0-7 0,1"}
+PARTS=${PARTS:-"switch detail compare"}
+switches=${SWITCHES:-50}
+steps=${STEPS:-200}
+vintrel="$build/app/Vintrel"
+qc="$build/tools/qvcatalog/qvcatalog"
+qs="$build/tools/qvsettings/qvsettings"
+for tool in "$vintrel" "$qc" "$qs"; do [ -x "$tool" ] || { echo "$tool is not built" >&2; exit 1; }; done
+bench_require "xdotool hyperfine libjpeg-turbo-progs libvips-tools" xdotool hyperfine djpeg vipsthumbnail
+bench_work
+bench_machine
+echo "screen: $(xdpyinfo 2>/dev/null | awk '/dimensions:/ { print $2 }')"
+unset QT_QPA_PLATFORM
+export DBUS_SESSION_BUS_ADDRESS=disabled: QT_XCB_GL_INTEGRATION=none XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+hz=$(getconf CLK_TCK)
+trace="$work/trace"
+pid=
+
+# ---- the program and its trace ----
+
+# home NAME: a fresh ZELK_HOME whose user has met the greeting, with an empty Pictures folder.
+home() {
+  export ZELK_HOME="$work/$1"
+  pictures="$ZELK_HOME/Pictures"
+  mkdir -p "$pictures"
+  "$qs" set ShowFirstRun/ShowFirstRunBrowse false --as bool >/dev/null
+  "$qs" set DidShowDoubleClickDlg true --as bool >/dev/null
+  "$qs" set BrowseSortType 4 --as int >/dev/null
+  "$qs" set LastBrowsedPathBM "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>v</key><integer>1</integer><key>path</key><string>$pictures</string><key>folder</key><true/></dict></plist>" --as bytes >/dev/null
+}
+# launch CORES: the program pinned to CORES, until its first screen is complete and its window active.
+launch() {
+  : >"$trace"
+  load_at_launch=$(bench_load)
+  ZELK_STARTUP_TRACE=1 taskset -c "$1" "$vintrel" >"$work/stdout" 2>"$trace" &
+  pid=$!
+  wait_count "browse: first screen complete" 1 300
+  local win
+  win=$(xdotool search --sync --onlyvisible --pid "$pid" --name '.' 2>/dev/null | head -n 1)
+  xdotool windowactivate --sync "$win" 2>/dev/null || true
+  sleep 1
+}
+quit() {
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+}
+count() { grep -cF -- "$1" "$trace" || true; }
+# wait_count TEXT N SECONDS: until the trace holds N lines with TEXT; 1 when SECONDS pass first.
+wait_count() {
+  local deadline=$(($(date +%s%N) / 1000000 + $3 * 1000))
+  while [ "$(count "$1")" -lt "$2" ]; do
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended before \"$1\"" >&2; tail -n 20 "$trace" >&2; exit 1; }
+    [ $(($(date +%s%N) / 1000000)) -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+}
+# cpu_ms: the program's user + system processor time so far.
+cpu_ms() { awk -v hz="$hz" '{ print int(($14 + $15) * 1000 / hz) }' "/proc/$pid/stat"; }
+rss_mb() { awk '/VmRSS/ { print int($2 / 1024) }' "/proc/$pid/status"; }
+# idle_cpu: the processor time over 10 s of nothing (ms).
+idle_cpu() {
+  local before
+  before=$(cpu_ms)
+  sleep 10
+  echo $(($(cpu_ms) - before))
+}
+# cell INDEX: X Y of the centre of the grid's cell INDEX (from the first screen's lines).
+cell() {
+  set -- $(grep -E " browse: cell $1 -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$trace" | tail -n 1 | awk '{ print $5, $6, $7, $8 }')
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+}
+
+# ---- the figures ----
+
+# The switch rows from a trace: p50, p99 (nearest rank) and max of each measure.
+switch_table() {
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import math, re, sys
+lines = [l.rstrip("\n").split(" ", 1) for l in open(sys.argv[1]) if l[:1].isdigit()]
+lines = [(int(ms), text) for ms, text in lines]
+rows = {"detail": [], "grid": []}
+gaps = {"detail": [], "grid": []}
+for i, (ms, text) in enumerate(lines):
+    m = re.match(r"browse: switch (\w+) painted (\d+) ms", text)
+    if m and m.group(1) in rows:
+        begin = ms - int(m.group(2))
+        sharp = None
+        if m.group(1) == "detail":
+            for ms2, text2 in lines[i:]:
+                if text2.startswith("browse: switch grid"):
+                    break
+                if text2.startswith("detail: fitReady "):
+                    sharp = ms2 - begin
+                    break
+        rows[m.group(1)].append((int(m.group(2)), sharp))
+    m = re.match(r"browse: switch (\w+) longest main-thread gap (\d+) ms: (.*)", text)
+    if m and m.group(1) in gaps:
+        gaps[m.group(1)].append((int(m.group(2)), m.group(3)))
+def stats(values):
+    values = sorted(v for v in values if v is not None)
+    if not values:
+        return "- | - | -"
+    rank = lambda q: values[max(0, math.ceil(q * len(values)) - 1)]
+    return f"{rank(0.5)} | {rank(0.99)} | {values[-1]}"
+cores = sys.argv[2]
+for view, label in (("detail", "grid -> single-photo view"), ("grid", "single-photo view -> grid")):
+    painted = [r[0] for r in rows[view]]
+    print(f"| {cores} | {label} | {len(painted)} | painted | {stats(painted)} | {stats(g for g, _ in gaps[view])} |")
+    if view == "detail":
+        sharp = [r[1] for r in rows[view]]
+        print(f"| {cores} | {label} | {sum(s is not None for s in sharp)} | sharp (fitReady) | {stats(sharp)} | |")
+for view in gaps:
+    if gaps[view]:
+        worst = max(gaps[view], key=lambda g: g[0])
+        print(f"\nlongest gap, switch to {view}, {cores}: {worst[0]} ms: {worst[1]}", file=sys.stderr)
+PY
+}
+
+part_switch() {
+  home switch
+  /usr/bin/python3 "$root/tests/fixtures/rawgen.py" "$pictures" --bench "$n" 2048x1365 >/dev/null
+  "$qc" add "$pictures" >/dev/null
+  local cores
+  echo
+  echo "### switch: $n raws of 2048 x 1365, $switches switches each way"
+  echo
+  echo "| processors | switch | switches | to | p50 ms | p99 ms | max ms | gap p50 ms | gap p99 ms | gap max ms |"
+  echo "|---|---|---:|---|---:|---:|---:|---:|---:|---:|"
+  for cores in $CORE_SETS; do
+    rm -rf "$ZELK_HOME/.local/share/Zelk/DovraBrowseCache" "$ZELK_HOME/.cache"
+    launch "$cores"
+    local first load_before i d g s
+    first=$(sed -n 's/.*browse: first screen complete \([0-9]*\) ms.*/\1/p' "$trace" | head -n 1)
+    load_before=$(bench_load)
+    cell 0
+    xdotool mousemove --sync "$X" "$Y" click 1
+    sleep 0.5
+    for i in $(seq 1 "$switches"); do
+      d=$(count "browse: switch detail longest")
+      g=$(count "browse: switch grid longest")
+      s=$(count "browse: selection ")
+      xdotool key Return
+      wait_count "browse: switch detail longest" $((d + 1)) 30 || echo "switch $i: no detail gap line" >&2
+      xdotool key Escape
+      wait_count "browse: switch grid longest" $((g + 1)) 30 || echo "switch $i: no grid gap line" >&2
+      xdotool key Right
+      wait_count "browse: selection " $((s + 1)) 10 || echo "switch $i: Right selected nothing" >&2
+    done
+    cp "$trace" "$work/switch-$cores.trace"
+    quit
+    switch_table "$work/switch-$cores.trace" "$cores" 2>"$work/switch-$cores.gaps"
+    # The peer: the same folder's first screen from the cache the first launch wrote.
+    launch "$cores"
+    peer=$(sed -n 's/.*browse: first screen complete \([0-9]*\) ms.*/\1/p' "$trace" | head -n 1)
+    quit
+    echo "| $cores | peer: the grid's first screen from the cache | 1 | complete | $peer | | | | | |"
+    echo "| $cores | (the first launch's first screen, not cached) | 1 | complete | $first | | | | | |"
+    echo "| $cores | load at the launch / after the switches | | | $load_at_launch / $load_before → $(bench_load) | | | | | |"
+    cat "$work/switch-$cores.gaps"
+    echo
+  done
+}
+
+# The detail and compare photos: four textured 6000 x 4000 pictures, copied to STEPS files p000...
+photos() {
+  home views
+  /usr/bin/python3 - "$pictures" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+h, w = 4000, 6000
+y, x = np.mgrid[0:h, 0:w].astype(np.float32)
+for k in range(4):
+    rng = np.random.default_rng(k + 1)
+    r = 128 + 100 * np.sin(x / (700 + 90 * k)) * np.cos(y / 500)
+    g = 128 + 90 * np.sin((x + y) / (900 - 70 * k))
+    b = 128 + 80 * np.cos(x / 300 - y / (800 + 50 * k))
+    img = np.stack([r, g, b], axis=2) + 6 * np.sin(x / 3)[..., None] * np.cos(y / 5)[..., None]
+    img += rng.normal(0, 4, img.shape)
+    Image.fromarray(np.clip(img, 0, 255).astype(np.uint8)).save(f"{sys.argv[1]}/p{k:03d}.jpg", quality=90)
+PY
+  local i
+  for i in $(seq 4 $((steps - 1))); do cp "$pictures/p$(printf %03d $((i % 4))).jpg" "$pictures/p$(printf %03d "$i").jpg"; done
+  "$qc" add "$pictures" >/dev/null
+}
+
+# step RATE COUNT: COUNT presses of Right, RATE a second.
+step() {
+  local i pause
+  pause=$(/usr/bin/python3 -c "print(1 / $1)")
+  for i in $(seq 1 "$2"); do
+    xdotool key Right
+    sleep "$pause"
+  done
+}
+
+# The stepping figures of a trace between two line numbers: keyRight -> fitReady of that photo.
+step_table() {
+  /usr/bin/python3 - "$@" <<'PY'
+import math, sys
+path, first, last, rate, cores = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+lines = [l.rstrip("\n").split(" ", 1) for l in open(path)][first:last]
+lines = [(int(a), b) for a, b in lines if a.isdigit()]
+keys = [(ms, t.split(" ", 2)[2]) for ms, t in lines if t.startswith("detail: keyRight ")]
+sharp, passed_jobs = [], 0
+for i, (ms, photo) in enumerate(keys):
+    nxt = keys[i + 1][0] if i + 1 < len(keys) else None
+    fit = next((m for m, t in lines if m >= ms and t == "detail: fitReady " + photo and (nxt is None or m <= nxt)), None)
+    if fit is not None:
+        sharp.append(fit - ms)
+    elif nxt is not None:
+        # Passed over: did it get a fit job before the next key?
+        passed_jobs += any(ms <= m <= nxt and t.startswith("detail: queueJobLoadFit " + photo + " ") for m, t in lines)
+values = sorted(sharp)
+rank = lambda q: values[max(0, math.ceil(q * len(values)) - 1)] if values else "-"
+print(f"| {cores} | Right at {rate}/s | {len(keys)} | {len(sharp)} | {rank(0.5)} | {rank(0.99)} | {values[-1] if values else '-'} | {passed_jobs} |")
+PY
+}
+
+part_detail() {
+  [ -f "$work/views/Pictures/p000.jpg" ] || photos
+  export ZELK_HOME="$work/views"
+  local cores
+  echo
+  echo "### single-photo view: $steps textured JPEGs of 6000 x 4000 (four pictures, copied)"
+  for cores in $CORE_SETS; do
+    rm -rf "$ZELK_HOME/.local/share/Zelk/DovraBrowseCache"
+    launch "$cores"
+    sleep 2
+    local rss0 t0 t1 t2 sw idle mark100 rss100 rssmax sampler f
+    rss0=$(rss_mb)
+    ( while kill -0 "$pid" 2>/dev/null; do echo "$(rss_mb)"; sleep 0.1; done ) >"$work/rss-$cores" 2>/dev/null &
+    sampler=$!
+    cell 0
+    xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1
+    wait_count "detail: fitReady " 1 60 || echo "no fitReady after the double click" >&2
+    sleep 0.5
+    sw=$(sed -n 's/.*browse: switch detail painted \([0-9]*\) ms.*/\1/p' "$trace" | head -n 1)
+    t0=$(awk '/ browse: switch detail painted /{ print $1 - $6; exit }' "$trace")
+    t1=$(awk '/ detail: loadImagePreviewer /{ print $1; exit }' "$trace")
+    t2=$(awk '/ detail: fitReady /{ print $1; exit }' "$trace")
+    sleep 10
+    idle=$(idle_cpu)
+    echo
+    echo "processors $cores: double click -> view painted ${sw} ms, first picture $((t1 - t0)) ms, sharp (fitReady) $((t2 - t0)) ms;" \
+      "idle 10 s after: ${idle} ms of processor per 10 s; RSS after the first screen ${rss0} MB"
+    echo
+    echo "| processors | stepping | keys | photos sharp | key -> sharp p50 ms | p99 ms | max ms | photos passed over with a fit job |"
+    echo "|---|---|---:|---:|---:|---:|---:|---:|"
+    local a b c
+    a=$(wc -l <"$trace")
+    step 3 60
+    sleep 2
+    b=$(wc -l <"$trace")
+    step 10 50
+    sleep 2
+    c=$(wc -l <"$trace")
+    mark100=$(($(wc -l <"$work/rss-$cores")))
+    rss100=$(rss_mb)
+    [ "$steps" -le 111 ] || step 3 $((steps - 111))
+    sleep 3
+    step_table "$trace" "$a" "$b" 3 "$cores"
+    step_table "$trace" "$b" "$c" 10 "$cores"
+    step_table "$trace" "$c" "$(wc -l <"$trace")" 3 "$cores"
+    rssmax=$(sort -n "$work/rss-$cores" | tail -n 1)
+    echo
+    echo "RSS: after the first screen ${rss0} MB, at the 111th photo ${rss100} MB, after $steps photos $(rss_mb) MB, highest $rssmax MB" \
+      "(load at the launch $load_at_launch, now $(bench_load))"
+    cp "$trace" "$work/detail-$cores.trace"
+    quit
+    kill "$sampler" 2>/dev/null || true
+  done
+  f="$pictures/p000.jpg"
+  echo
+  echo "peers on p000.jpg (one processor each):"
+  hyperfine -N --warmup 2 --runs 10 --export-json "$work/peer-detail.json" \
+    "djpeg -scale 1/2 -outfile /dev/null $f" "vipsthumbnail -s 2560x1440 -o $work/vt.jpg $f" >/dev/null
+  bench_cpu "$work/peer-detail.json"
+}
+
+part_compare() {
+  [ -f "$work/views/Pictures/p000.jpg" ] || photos
+  export ZELK_HOME="$work/views"
+  local cores
+  echo
+  echo "### compare view: four textured JPEGs of 6000 x 4000"
+  echo
+  echo "| processors | switch painted ms | all four quality >= 2 ms | all four quality >= 4 ms | idle ms per 10 s | load |"
+  echo "|---|---:|---:|---:|---:|---|"
+  for cores in $CORE_SETS; do
+    launch "$cores"
+    local i b
+    for i in 0 1 2 3; do
+      cell "$i"
+      if [ "$i" -eq 0 ]; then xdotool mousemove --sync "$X" "$Y" click 1; else xdotool mousemove --sync "$X" "$Y" keydown ctrl click 1 keyup ctrl; fi
+      sleep 0.2
+    done
+    set -- $(grep -F "browse: view-mode button 3 " "$trace" | tail -n 1 | awk '{ print $6, $7, $8, $9 }')
+    xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
+    wait_count "browse: switch compare painted" 1 30 || echo "no compare paint line" >&2
+    # Until every layer is at quality >= 4, at most 60 s.
+    for i in $(seq 1 600); do
+      b=$(/usr/bin/python3 - "$trace" <<'PY'
+import re, sys
+best = {}
+for l in open(sys.argv[1]):
+    m = re.search(r"compare: layer (\d+) .* quality (\d+) ", l)
+    if m: best[m.group(1)] = max(best.get(m.group(1), 0), int(m.group(2)))
+print(int(len(best) >= 4 and min(best.values()) >= 4))
+PY
+)
+      [ "$b" = 1 ] && break
+      sleep 0.1
+    done
+    sleep 10
+    local idle
+    idle=$(idle_cpu)
+    /usr/bin/python3 - "$trace" "$cores" "$idle" "$load_at_launch / $(bench_load)" <<'PY'
+import re, sys
+begin = painted = None
+reach = {2: {}, 4: {}}
+for l in open(sys.argv[1]):
+    ms, _, text = l.rstrip("\n").partition(" ")
+    if not ms.isdigit():
+        continue
+    ms = int(ms)
+    m = re.match(r"browse: switch compare painted (\d+) ms", text)
+    if m:
+        painted, begin = int(m.group(1)), ms - int(m.group(1))
+    m = re.match(r"compare: layer (\d+) .* quality (\d+) ", text)
+    if m and begin is not None:
+        for q in reach:
+            if int(m.group(2)) >= q:
+                reach[q].setdefault(m.group(1), ms - begin)
+at = lambda q: max(reach[q].values()) if len(reach[q]) >= 4 else "-"
+print(f"| {sys.argv[2]} | {painted} | {at(2)} | {at(4)} | {sys.argv[3]} | {sys.argv[4]} |")
+PY
+    cp "$trace" "$work/compare-$cores.trace"
+    quit
+  done
+  local files
+  files="$pictures/p000.jpg $pictures/p001.jpg $pictures/p002.jpg $pictures/p003.jpg"
+  echo
+  echo "peers: the four decoded through xargs -P 4"
+  hyperfine --warmup 1 --runs 10 --export-json "$work/peer-compare.json" \
+    "printf '%s\\n' $files | xargs -P 4 -I{} djpeg -scale 1/4 -outfile /dev/null {}" \
+    "printf '%s\\n' $files | xargs -P 4 -I{} djpeg -scale 1/2 -outfile /dev/null {}" >/dev/null
+  bench_cpu "$work/peer-compare.json"
+}
+
+for part in $PARTS; do "part_$part"; done
+if [ -n "${KEEP_TRACES:-}" ]; then mkdir -p "$KEEP_TRACES" && cp "$work"/*.trace "$KEEP_TRACES"/; fi
