@@ -31,7 +31,7 @@ fi
 bench_build "run.sh BUILD [N]" "${1:-}"
 n=${2:-10000}
 CORE_SETS=${CORE_SETS:-"0-7 0,1"}
-PARTS=${PARTS:-"switch detail compare"}
+PARTS=${PARTS:-"switch compare detail"}
 switches=${SWITCHES:-50}
 steps=${STEPS:-200}
 vintrel="$build/app/Vintrel"
@@ -78,6 +78,11 @@ quit() {
   wait "$pid" 2>/dev/null || true
   pid=
 }
+# keep NAME: the trace as $work/NAME.trace (and in KEEP_TRACES when set).
+keep() {
+  cp "$trace" "$work/$1.trace"
+  if [ -n "${KEEP_TRACES:-}" ]; then mkdir -p "$KEEP_TRACES" && cp "$trace" "$KEEP_TRACES/$1.trace"; fi
+}
 count() { grep -cF -- "$1" "$trace" || true; }
 # wait_count TEXT N SECONDS: until the trace holds N lines with TEXT; 1 when SECONDS pass first.
 wait_count() {
@@ -101,6 +106,7 @@ idle_cpu() {
 # cell INDEX: X Y of the centre of the grid's cell INDEX (from the first screen's lines).
 cell() {
   set -- $(grep -E " browse: cell $1 -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$trace" | tail -n 1 | awk '{ print $5, $6, $7, $8 }')
+  [ $# -eq 4 ] || { echo "no grid cell $1 in the trace" >&2; keep failed; exit 1; }
   X=$(($1 + $3 / 2))
   Y=$(($2 + $4 / 2))
 }
@@ -167,7 +173,8 @@ part_switch() {
     local first load_before i d g s
     first=$(sed -n 's/.*browse: first screen complete \([0-9]*\) ms.*/\1/p' "$trace" | head -n 1)
     load_before=$(bench_load)
-    cell 0
+    # A visible photo (the second launch on a home shows where the first one ended).
+    cell '[0-9]+'
     xdotool mousemove --sync "$X" "$Y" click 1
     sleep 0.5
     for i in $(seq 1 "$switches"); do
@@ -181,7 +188,7 @@ part_switch() {
       xdotool key Right
       wait_count "browse: selection " $((s + 1)) 10 || echo "switch $i: Right selected nothing" >&2
     done
-    cp "$trace" "$work/switch-$cores.trace"
+    keep switch-$cores
     quit
     switch_table "$work/switch-$cores.trace" "$cores" 2>"$work/switch-$cores.gaps"
     # The peer: the same folder's first screen from the cache the first launch wrote.
@@ -217,6 +224,18 @@ PY
   local i
   for i in $(seq 4 $((steps - 1))); do cp "$pictures/p$(printf %03d $((i % 4))).jpg" "$pictures/p$(printf %03d "$i").jpg"; done
   "$qc" add "$pictures" >/dev/null
+  # The catalogued home without its photos, to start each launch from it (a launch keeps the
+  # selection and the scrolled grid it ended on).
+  tar -C "$ZELK_HOME" --exclude ./Pictures -cf "$work/views-home.tar" .
+}
+
+# views_home: the catalogued home of the detail and compare photos as photos left it.
+views_home() {
+  [ -f "$work/views-home.tar" ] || photos
+  export ZELK_HOME="$work/views"
+  pictures="$ZELK_HOME/Pictures"
+  find "$ZELK_HOME" -mindepth 1 -maxdepth 1 ! -name Pictures -exec rm -rf {} +
+  tar -C "$ZELK_HOME" -xf "$work/views-home.tar"
 }
 
 # step RATE COUNT: COUNT presses of Right, RATE a second.
@@ -253,13 +272,11 @@ PY
 }
 
 part_detail() {
-  [ -f "$work/views/Pictures/p000.jpg" ] || photos
-  export ZELK_HOME="$work/views"
   local cores
   echo
   echo "### single-photo view: $steps textured JPEGs of 6000 x 4000 (four pictures, copied)"
   for cores in $CORE_SETS; do
-    rm -rf "$ZELK_HOME/.local/share/Zelk/DovraBrowseCache"
+    views_home
     launch "$cores"
     sleep 2
     local rss0 t0 t1 t2 sw idle mark100 rss100 rssmax sampler f
@@ -301,7 +318,10 @@ part_detail() {
     echo
     echo "RSS: after the first screen ${rss0} MB, at the 111th photo ${rss100} MB, after $steps photos $(rss_mb) MB, highest $rssmax MB" \
       "(load at the launch $load_at_launch, now $(bench_load))"
-    cp "$trace" "$work/detail-$cores.trace"
+    # Back to the grid, so that the next launch on this home opens on the grid.
+    xdotool key Escape
+    wait_count "browse: switch grid painted" 1 30 || echo "Escape did not return to the grid" >&2
+    keep detail-$cores
     quit
     kill "$sampler" 2>/dev/null || true
   done
@@ -314,8 +334,6 @@ part_detail() {
 }
 
 part_compare() {
-  [ -f "$work/views/Pictures/p000.jpg" ] || photos
-  export ZELK_HOME="$work/views"
   local cores
   echo
   echo "### compare view: four textured JPEGs of 6000 x 4000"
@@ -323,6 +341,7 @@ part_compare() {
   echo "| processors | switch painted ms | all four quality >= 2 ms | all four quality >= 4 ms | idle ms per 10 s | load |"
   echo "|---|---:|---:|---:|---:|---|"
   for cores in $CORE_SETS; do
+    views_home
     launch "$cores"
     local i b
     for i in 0 1 2 3; do
@@ -370,7 +389,7 @@ for l in open(sys.argv[1]):
 at = lambda q: max(reach[q].values()) if len(reach[q]) >= 4 else "-"
 print(f"| {sys.argv[2]} | {painted} | {at(2)} | {at(4)} | {sys.argv[3]} | {sys.argv[4]} |")
 PY
-    cp "$trace" "$work/compare-$cores.trace"
+    keep compare-$cores
     quit
   done
   local files
@@ -384,4 +403,3 @@ PY
 }
 
 for part in $PARTS; do "part_$part"; done
-if [ -n "${KEEP_TRACES:-}" ]; then mkdir -p "$KEEP_TRACES" && cp "$work"/*.trace "$KEEP_TRACES"/; fi
