@@ -21,6 +21,7 @@
 #            time 10 s after; peer: the four decoded at 1/4 and at 1/2 through xargs -P 4.
 # usage: bench/views/run.sh BUILD [N]   (a release tree with Vintrel, qvcatalog, qvsettings, qvtool)
 #   CORE_SETS="0-7 0,1" SWITCHES=50 STEPS=200 SCREEN=2560x1440 bench/views/run.sh build/release 10000
+#   DPR=2 SCREEN=3840x2160 PARTS="compare detail" bench/views/run.sh build/release   (1920 x 1080 points at dpr 2)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -44,6 +45,10 @@ bench_machine
 echo "screen: $(xdpyinfo 2>/dev/null | awk '/dimensions:/ { print $2 }')"
 unset QT_QPA_PLATFORM
 export DBUS_SESSION_BUS_ADDRESS=disabled: QT_XCB_GL_INTEGRATION=none XDG_RUNTIME_DIR="$work/runtime"
+# DPR=2 draws the window at two pixels a point (QT_SCALE_FACTOR), as on a high-density screen.
+dpr=${DPR:-1}
+export QT_SCALE_FACTOR=$dpr
+echo "device pixel ratio: $dpr"
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 hz=$(getconf CLK_TCK)
 trace="$work/trace"
@@ -107,8 +112,13 @@ idle_cpu() {
 cell() {
   set -- $(grep -E " browse: cell $1 -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$trace" | tail -n 1 | awk '{ print $5, $6, $7, $8 }')
   [ $# -eq 4 ] || { echo "no grid cell $1 in the trace" >&2; keep failed; exit 1; }
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
+  centre "$@"
+}
+# centre X Y W H: X Y of the box's centre on the screen (the trace's boxes are in the window
+# system's points, the screen's pixels are DPR of them).
+centre() {
+  X=$((($1 + $3 / 2) * dpr))
+  Y=$((($2 + $4 / 2) * dpr))
 }
 
 # ---- the figures ----
@@ -161,6 +171,7 @@ part_switch() {
   home switch
   /usr/bin/python3 "$root/tests/fixtures/rawgen.py" "$pictures" --bench "$n" 2048x1365 >/dev/null
   "$qc" add "$pictures" >/dev/null
+  home_save switch
   local cores
   echo
   echo "### switch: $n raws of 2048 x 1365, $switches switches each way"
@@ -168,13 +179,12 @@ part_switch() {
   echo "| processors | switch | switches | to | p50 ms | p99 ms | max ms | gap p50 ms | gap p99 ms | gap max ms |"
   echo "|---|---|---:|---|---:|---:|---:|---:|---:|---:|"
   for cores in $CORE_SETS; do
-    rm -rf "$ZELK_HOME/.local/share/Zelk/DovraBrowseCache" "$ZELK_HOME/.cache"
+    home_restore switch
     launch "$cores"
     local first load_before i d g s
     first=$(sed -n 's/.*browse: first screen complete \([0-9]*\) ms.*/\1/p' "$trace" | head -n 1)
     load_before=$(bench_load)
-    # A visible photo (the second launch on a home shows where the first one ended).
-    cell '[0-9]+'
+    cell 0
     xdotool mousemove --sync "$X" "$Y" click 1
     sleep 0.5
     for i in $(seq 1 "$switches"); do
@@ -224,18 +234,23 @@ PY
   local i
   for i in $(seq 4 $((steps - 1))); do cp "$pictures/p$(printf %03d $((i % 4))).jpg" "$pictures/p$(printf %03d "$i").jpg"; done
   "$qc" add "$pictures" >/dev/null
-  # The catalogued home without its photos, to start each launch from it (a launch keeps the
-  # selection and the scrolled grid it ended on).
-  tar -C "$ZELK_HOME" --exclude ./Pictures -cf "$work/views-home.tar" .
+  home_save views
 }
 
-# views_home: the catalogued home of the detail and compare photos as photos left it.
-views_home() {
-  [ -f "$work/views-home.tar" ] || photos
-  export ZELK_HOME="$work/views"
+# home_save NAME: the catalogued home without its photos, to start each launch from it (a launch
+# keeps the selection, the scrolled grid and the view it ended on). home_restore NAME: the home
+# as it was saved.
+home_save() { tar -C "$ZELK_HOME" --exclude ./Pictures -cf "$work/$1-home.tar" .; }
+home_restore() {
+  export ZELK_HOME="$work/$1"
   pictures="$ZELK_HOME/Pictures"
   find "$ZELK_HOME" -mindepth 1 -maxdepth 1 ! -name Pictures -exec rm -rf {} +
-  tar -C "$ZELK_HOME" -xf "$work/views-home.tar"
+  tar -C "$ZELK_HOME" -xf "$work/$1-home.tar"
+}
+# views_home: the home of the detail and compare photos, made on the first call.
+views_home() {
+  [ -f "$work/views-home.tar" ] || photos
+  home_restore views
 }
 
 # step RATE COUNT: COUNT presses of Right, RATE a second.
@@ -350,7 +365,8 @@ part_compare() {
       sleep 0.2
     done
     set -- $(grep -F "browse: view-mode button 3 " "$trace" | tail -n 1 | awk '{ print $6, $7, $8, $9 }')
-    xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
+    centre "$@"
+    xdotool mousemove --sync "$X" "$Y" click 1
     wait_count "browse: switch compare painted" 1 30 || echo "no compare paint line" >&2
     # Until every layer is at quality >= 4, at most 60 s.
     for i in $(seq 1 600); do
