@@ -16,9 +16,10 @@
 #            second (photos passed over that got a fit job), and at 3 a second to the last photo;
 #            the process's RSS every 100 ms (after the first screen, at the 100th and the last
 #            photo). Peers on the same file: djpeg -scale 1/2 and vipsthumbnail -s 2560x1440.
-#   compare  the first four of those photos selected in the grid, the compare button clicked: the
-#            time from the switch to all four layers at quality >= 2 and >= 4, the idle processor
-#            time 10 s after; peer: the four decoded at 1/4 and at 1/2 through xargs -P 4.
+#   compare  two raws with 45 MP textured previews and two of those JPEGs selected in the grid, the
+#            compare button clicked: the time from the switch to all four layers at quality >= 2 and
+#            >= 4, the idle processor time 10 s after; peer: the four decoded at 1/4 and at 1/2 through
+#            xargs -P 4 (a raw's preview extracted with exiftool first).
 # usage: bench/views/run.sh BUILD [N]   (a release tree with Vintrel, qvcatalog, qvsettings, qvtool)
 #   CORE_SETS="0-7 0,1" SWITCHES=50 STEPS=200 SCREEN=2560x1440 bench/views/run.sh build/release 10000
 #   DPR=2 SCREEN=3840x2160 PARTS="compare detail" bench/views/run.sh build/release   (1920 x 1080 points at dpr 2)
@@ -39,7 +40,7 @@ vintrel="$build/app/Vintrel"
 qc="$build/tools/qvcatalog/qvcatalog"
 qs="$build/tools/qvsettings/qvsettings"
 for tool in "$vintrel" "$qc" "$qs"; do [ -x "$tool" ] || { echo "$tool is not built" >&2; exit 1; }; done
-bench_require "xdotool hyperfine libjpeg-turbo-progs libvips-tools" xdotool hyperfine djpeg vipsthumbnail
+bench_require "xdotool hyperfine libjpeg-turbo-progs libvips-tools libimage-exiftool-perl" xdotool hyperfine djpeg vipsthumbnail exiftool
 bench_work
 bench_machine
 echo "screen: $(xdpyinfo 2>/dev/null | awk '/dimensions:/ { print $2 }')"
@@ -247,6 +248,31 @@ home_restore() {
   find "$ZELK_HOME" -mindepth 1 -maxdepth 1 ! -name Pictures -exec rm -rf {} +
   tar -C "$ZELK_HOME" -xf "$work/$1-home.tar"
 }
+# compare_home: the compare view's four photos in a home of their own, made on the first call:
+# a CR2 and a DNG (rawgen's writers) whose embedded previews are p000.jpg enlarged to 8256 x 5504
+# (45 MP, textured; a 160 x 120 thumbnail), then copies of p000.jpg and p001.jpg.
+compare_home() {
+  if [ ! -f "$work/compare-home.tar" ]; then
+    [ -f "$work/views-home.tar" ] || photos
+    local from=$work/views/Pictures
+    home compare
+    /usr/bin/python3 - "$root/tests/fixtures" "$from/p000.jpg" "$pictures" <<'PY'
+import io, sys
+sys.path.insert(0, sys.argv[1])
+from PIL import Image
+from rawgen import cr2, dng, write
+big = io.BytesIO()
+Image.open(sys.argv[2]).resize((8256, 5504), Image.BICUBIC).save(big, "JPEG", quality=90)
+write(f"{sys.argv[3]}/a0.cr2", cr2(preview=(8256, 5504), preview_data=big.getvalue()).build())
+write(f"{sys.argv[3]}/a1.dng", dng(preview=(8256, 5504), thumb=(160, 120), preview_data=big.getvalue()).build())
+PY
+    cp "$from/p000.jpg" "$pictures/b0.jpg"
+    cp "$from/p001.jpg" "$pictures/b1.jpg"
+    "$qc" add "$pictures" >/dev/null
+    home_save compare
+  fi
+  home_restore compare
+}
 # views_home: the home of the detail and compare photos, made on the first call.
 views_home() {
   [ -f "$work/views-home.tar" ] || photos
@@ -351,12 +377,12 @@ part_detail() {
 part_compare() {
   local cores
   echo
-  echo "### compare view: four textured JPEGs of 6000 x 4000"
+  echo "### compare view: a CR2 and a DNG with 8256 x 5504 previews, two JPEGs of 6000 x 4000"
   echo
   echo "| processors | switch painted ms | all four quality >= 2 ms | all four quality >= 4 ms | idle ms per 10 s | load |"
   echo "|---|---:|---:|---:|---:|---|"
   for cores in $CORE_SETS; do
-    views_home
+    compare_home
     launch "$cores"
     local i b
     for i in 0 1 2 3; do
@@ -368,18 +394,22 @@ part_compare() {
     centre "$@"
     xdotool mousemove --sync "$X" "$Y" click 1
     wait_count "browse: switch compare painted" 1 30 || echo "no compare paint line" >&2
-    # Until every layer is at quality >= 4, at most 60 s.
+    # Until every layer is at quality >= 4, or at >= 2 with no new layer line for 3 s (a raw
+    # without raw data to render stays at its embedded preview), at most 60 s.
+    local lines=0 still=0
     for i in $(seq 1 600); do
+      if [ "$(count "compare: layer ")" = "$lines" ]; then still=$((still + 1)); else lines=$(count "compare: layer "); still=0; fi
       b=$(/usr/bin/python3 - "$trace" <<'PY'
 import re, sys
 best = {}
 for l in open(sys.argv[1]):
     m = re.search(r"compare: layer (\d+) .* quality (\d+) ", l)
     if m: best[m.group(1)] = max(best.get(m.group(1), 0), int(m.group(2)))
-print(int(len(best) >= 4 and min(best.values()) >= 4))
+print(4 if len(best) >= 4 and min(best.values()) >= 4 else 2 if len(best) >= 4 and min(best.values()) >= 2 else 0)
 PY
 )
-      [ "$b" = 1 ] && break
+      [ "$b" = 4 ] && break
+      [ "$b" = 2 ] && [ "$still" -ge 30 ] && break
       sleep 0.1
     done
     sleep 10
@@ -408,13 +438,20 @@ PY
     keep compare-$cores
     quit
   done
+  # The peer: each raw's embedded preview extracted and decoded, each JPEG decoded, four at once.
+  cat >"$work/peer-one.sh" <<'SH'
+case $2 in
+  *.jpg) djpeg -scale "$1" -outfile /dev/null "$2" ;;
+  *) exiftool -b -PreviewImage "$2" | djpeg -scale "$1" -outfile /dev/null ;;
+esac
+SH
   local files
-  files="$pictures/p000.jpg $pictures/p001.jpg $pictures/p002.jpg $pictures/p003.jpg"
+  files="$pictures/a0.cr2 $pictures/a1.dng $pictures/b0.jpg $pictures/b1.jpg"
   echo
-  echo "peers: the four decoded through xargs -P 4"
+  echo "peers: the four through xargs -P 4 (a raw: exiftool -b -PreviewImage | djpeg; a JPEG: djpeg)"
   hyperfine --warmup 1 --runs 10 --export-json "$work/peer-compare.json" \
-    "printf '%s\\n' $files | xargs -P 4 -I{} djpeg -scale 1/4 -outfile /dev/null {}" \
-    "printf '%s\\n' $files | xargs -P 4 -I{} djpeg -scale 1/2 -outfile /dev/null {}" >/dev/null
+    "printf '%s\\n' $files | xargs -P 4 -I{} sh $work/peer-one.sh 1/4 {}" \
+    "printf '%s\\n' $files | xargs -P 4 -I{} sh $work/peer-one.sh 1/2 {}" >/dev/null
   bench_cpu "$work/peer-compare.json"
 }
 
