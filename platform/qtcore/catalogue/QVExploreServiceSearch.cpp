@@ -27,6 +27,30 @@
 
 namespace {
 
+// While it lives, db's reads of the main file go through the connection's page cache instead of
+// the file's map: in a fresh process each page first touched through the map costs a fault,
+// more than the read call copying it, for rows read once each from pages all over the file.
+// The map itself stays where a page of it is in use; the connection's setting comes back at the end.
+class SearchReadsUnmapped {
+ public:
+  explicit SearchReadsUnmapped(sqlite3* db) : fDb(db) {
+    QVCatalogStatement size(db, "PRAGMA mmap_size");
+    if (size.step() == SQLITE_ROW) fSize = size.int64(0);
+    if (fSize > 0) QVCatalogConnection::exec(db, "PRAGMA mmap_size=0;");
+  }
+  ~SearchReadsUnmapped() {
+    if (fSize <= 0) return;
+    const QByteArray restore = "PRAGMA mmap_size=" + QByteArray::number(qlonglong(fSize)) + ";";
+    QVCatalogConnection::exec(fDb, restore.constData());
+  }
+  SearchReadsUnmapped(const SearchReadsUnmapped&) = delete;
+  SearchReadsUnmapped& operator=(const SearchReadsUnmapped&) = delete;
+
+ private:
+  sqlite3* fDb;
+  int64_t fSize = 0;
+};
+
 struct SearchRow {
   int64_t id;
   int32_t type;
@@ -326,6 +350,8 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
       return SQLITE_MISMATCH;
     QByteArray text;
     {
+      // Their pages lie all over the file: read, not mapped.
+      const SearchReadsUnmapped unmapped(db);
       // In id order through one cursor (neighbouring rows share their pages).
       QVCatalogStatement s(db,
                            "SELECT i.id, i.name FROM json_each(?1) e CROSS JOIN item i ON i.id BETWEEN e.value / "
