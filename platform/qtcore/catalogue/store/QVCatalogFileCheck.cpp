@@ -62,6 +62,12 @@ void writeStamp(const QString& path) {
     removeStamp(path);
     return;
   }
+  // A process that changed nothing (a search, the counts) finds the stamp as it would write it:
+  // left alone, without the write and the sync of a new one.
+  {
+    QFile kept(CheckStampPath(path));
+    if (kept.open(QIODevice::ReadOnly) && kept.read(256) == stamp) return;
+  }
   QSaveFile file(CheckStampPath(path));
   if (!file.open(QIODevice::WriteOnly)) return;
   file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);

@@ -7,6 +7,7 @@
 // reads leaves the file as it found it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -185,6 +186,9 @@ TEST_F(CatalogProcesses, ASessionThatOnlyReadsLeavesTheFileAsItWas) {
   ASSERT_EQ(QVExploreService::shutdown(), 0);
   const QByteArray file = Bytes(Database()), closed = Bytes(stamp);
   ASSERT_FALSE(closed.isEmpty());
+  // The stamp is not written again either (a new one would be another file put in its place).
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(stamp).constData(), &before), 0);
 
   ASSERT_EQ(Start(), 0);
   QVExploreKey key;
@@ -197,6 +201,9 @@ TEST_F(CatalogProcesses, ASessionThatOnlyReadsLeavesTheFileAsItWas) {
   ASSERT_EQ(QVExploreService::shutdown(), 0);
   EXPECT_EQ(Bytes(Database()), file);
   EXPECT_EQ(Bytes(stamp), closed);
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(stamp).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(QFile(Database() + "-wal").size(), 0);
 
   ASSERT_EQ(Start(), 0);
