@@ -6,8 +6,8 @@
 # tool prints, and the whole command), beside the sqlite3 shell running the plain SQL of
 # plain_searches.sql on the same file (its statement's time and the whole command), the ids of
 # both compared in order first; a rating set by `qvcatalog set` beside the same UPDATE in the shell;
-# `qvcatalog info` beside the shell's counts. Each catalogue is made in a scratch folder ($TMPDIR)
-# and deleted after its size's rows.
+# `qvcatalog info` beside the shell's counts; the process start alone beside the shell's. Each
+# catalogue is made in a scratch folder ($TMPDIR) and deleted after its size's rows.
 # Usage: bench/catalogue/commands.sh BUILD-FOLDER [SIZES] [RUNS]   (a release tree with qvcatalog;
 #        SIZES default "10000 1000000", RUNS default 10; CPUS, default 0-7, the processors of gen)
 set -euo pipefail
@@ -103,5 +103,12 @@ for n in $sizes; do
   a=$(mean_ms "$work/info.json" 0)
   b=$(mean_ms "$work/info.json" 1)
   echo "| \`qvcatalog info\` / the shell's counts | $a ms | $b ms | $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }') | $at |"
+  # What every command pays before its work: the process start alone (the tool prints its usage,
+  # exit 2, before any catalogue is opened) beside the shell's.
+  at=$(load)
+  hyperfine -N -i --runs "$((runs * 2))" --warmup 2 --export-json "$work/start.json" "$qc" "sqlite3 -version" >/dev/null 2>&1
+  a=$(mean_ms "$work/start.json" 0)
+  b=$(mean_ms "$work/start.json" 1)
+  echo "| the process start alone: \`qvcatalog\` without a command / \`sqlite3 -version\` | $a ms | $b ms | $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }') | $at |"
   rm -rf "$work/n$n"
 done

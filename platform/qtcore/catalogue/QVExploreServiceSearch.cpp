@@ -27,6 +27,30 @@
 
 namespace {
 
+// While it lives, db's reads of the main file go through the connection's page cache instead of
+// the file's map: in a fresh process each page first touched through the map costs a fault,
+// more than the read call copying it, for rows read once each from pages all over the file.
+// The map itself stays where a page of it is in use; the connection's setting comes back at the end.
+class SearchReadsUnmapped {
+ public:
+  explicit SearchReadsUnmapped(sqlite3* db) : fDb(db) {
+    QVCatalogStatement size(db, "PRAGMA mmap_size");
+    if (size.step() == SQLITE_ROW) fSize = size.int64(0);
+    if (fSize > 0) QVCatalogConnection::exec(db, "PRAGMA mmap_size=0;");
+  }
+  ~SearchReadsUnmapped() {
+    if (fSize <= 0) return;
+    const QByteArray restore = "PRAGMA mmap_size=" + QByteArray::number(qlonglong(fSize)) + ";";
+    QVCatalogConnection::exec(fDb, restore.constData());
+  }
+  SearchReadsUnmapped(const SearchReadsUnmapped&) = delete;
+  SearchReadsUnmapped& operator=(const SearchReadsUnmapped&) = delete;
+
+ private:
+  sqlite3* fDb;
+  int64_t fSize = 0;
+};
+
 struct SearchRow {
   int64_t id;
   int32_t type;
@@ -180,7 +204,7 @@ QString SearchPhotoSortColumn(const QVExploreSortParams* sort) {
 // statement reads each hit's id and sort value, ordered here; only hits that tie on the value are read again for their
 // names (the sort's ties: by name as SearchOrder's NOCASE, then by id).
 struct SearchPhotoRows {
-  QByteArray sql;  // empty: the search is not of that form
+  QByteArray sql;  // the statement gathering the hits (qv_hits); empty: the search is not of that form
   QVCatalogBinds binds;
   int64_t types = 0;  // the item types listed (1 << type)
   bool ascending = true;
@@ -222,15 +246,16 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
   std::vector<SearchPhotoRow> rows;
   std::vector<SearchPhotoRow> nulls;
   {
-    // Every hit gathered by one step (qv_hits), then the items' types and flags tested here.
+    // Every hit gathered by a step per statement (qv_hits), then the items' types and flags tested here.
     QVCatalogHits::Scope hits;
-    const QByteArray sql = "SELECT qv_hits(hit, value) FROM (" + plan.sql + ")";
-    QVCatalogStatement s(db, sql.constData());
+    QVCatalogStatement s(db, plan.sql.constData());
     // The index the statement names is not there while a bulk load defers it: the whole statement.
     if (s.prepared() != SQLITE_OK) return SQLITE_MISMATCH;
     SearchBindAll(s, plan.binds);
-    const int rc = s.step();
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    int rc, gathered = 0;
+    while ((rc = s.step()) == SQLITE_ROW) ++gathered;
+    if (rc != SQLITE_DONE) return rc;
+    if (gathered == 0) return SQLITE_ERROR;
     s.reset();
     if (hits.otherValues) return SQLITE_MISMATCH;
     const auto unlisted = [&](const SearchPhotoRow& hit) { return !listed.listed(hit.id, plan.types); };
@@ -326,6 +351,8 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
       return SQLITE_MISMATCH;
     QByteArray text;
     {
+      // Their pages lie all over the file: read, not mapped.
+      const SearchReadsUnmapped unmapped(db);
       // In id order through one cursor (neighbouring rows share their pages).
       QVCatalogStatement s(db,
                            "SELECT i.id, i.name FROM json_each(?1) e CROSS JOIN item i ON i.id BETWEEN e.value / "
@@ -383,9 +410,15 @@ void SearchPhotoForm(const QVCatalogSearchPlan& plan, const QVExploreSortParams*
   *photo = SearchPhotoRows();
   const QString column = SearchPhotoSortColumn(sort);
   QVCatalogBinds binds;
-  const QString rows = column.isEmpty() ? QString() : plan.photoRows(column, &binds, &photo->types, &photo->repeats);
+  const QStringList rows =
+      column.isEmpty() ? QStringList() : plan.photoRows(column, &binds, &photo->types, &photo->repeats);
   if (rows.isEmpty()) return;
-  photo->sql = rows.toUtf8();
+  // Each statement's rows gathered by its own step (qv_hits): an aggregate over the statements'
+  // compound would take each row through a co-routine (a third more time in SQLite).
+  QStringList gather;
+  for (const QString& statement : rows)
+    gather.append(QStringLiteral("SELECT qv_hits(hit, value) FROM (%1)").arg(statement));
+  photo->sql = gather.join(QStringLiteral(" UNION ALL ")).toUtf8();
   photo->binds = binds;
   photo->ascending = sort ? sort->ascending() : true;
 }

@@ -1,10 +1,11 @@
 // The catalogue file's length check and its close stamp.
 #include "QVCatalogFileCheck.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdint>
 
@@ -62,11 +63,23 @@ void writeStamp(const QString& path) {
     removeStamp(path);
     return;
   }
-  QSaveFile file(CheckStampPath(path));
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-  file.write(stamp);
-  file.commit();
+  // A process that changed nothing (a search, the counts) finds the stamp as it would write it:
+  // left alone, without the write and the sync of a new one.
+  {
+    QFile kept(CheckStampPath(path));
+    if (kept.open(QIODevice::ReadOnly) && kept.read(256) == stamp) return;
+  }
+  // Written beside and renamed over, without a sync: what a crash can leave is the new stamp, no
+  // stamp or an empty or cut one, and only a whole stamp naming the file's size, change time and
+  // identity as they are skips the next start's check (a change after it moves the change time).
+  const QByteArray to = QFile::encodeName(CheckStampPath(path));
+  const QByteArray beside = to + ".new";
+  ::unlink(beside.constData());
+  const int fd = ::open(beside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const bool written = ::write(fd, stamp.constData(), size_t(stamp.size())) == ssize_t(stamp.size());
+  if (::close(fd) == 0 && written && ::rename(beside.constData(), to.constData()) == 0) return;
+  ::unlink(beside.constData());
 }
 
 bool matchesStamp(const QString& path) {

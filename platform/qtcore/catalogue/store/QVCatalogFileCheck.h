@@ -12,7 +12,8 @@ namespace QVCatalogFileCheck {
 bool wholeLength(const QString& path);
 
 // Writes the close stamp of the file at path (its size, change time and identity) beside it,
-// 0600; the file's log must be gone. Removes it when the file cannot be read.
+// 0600; the file's log must be gone. Removes it when the file cannot be read; a stamp that already
+// says so is left as it is.
 void writeStamp(const QString& path);
 // True when the stamp beside path names the file as it is now, with no log beside it.
 bool matchesStamp(const QString& path);

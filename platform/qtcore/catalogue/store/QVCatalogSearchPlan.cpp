@@ -324,17 +324,17 @@ bool PlanPhotoRows(const PlanNode* n, QList<const QVCatalogSearchTerm*>* tests,
 
 }  // namespace
 
-QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes,
-                                       bool* outRepeats) const {
-  if (fFolders || fGroup || !fRoot) return QString();
+QStringList QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes,
+                                           bool* outRepeats) const {
+  if (fFolders || fGroup || !fRoot) return {};
   QList<const QVCatalogSearchTerm*> tests, keywords;
   int64_t types = (int64_t(1) << 2) | (int64_t(1) << 6) | (int64_t(1) << 7);  // the candidate types of where()
-  if (!PlanPhotoRows(fRoot.get(), &tests, &keywords, &types) || tests.isEmpty()) return QString();
+  if (!PlanPhotoRows(fRoot.get(), &tests, &keywords, &types) || tests.isEmpty()) return {};
   // One keyword's links, each holding its photo's rating and capture date: the photo-index tests
   // (rating and capture ranges) on the links themselves, sorted by the capture date they hold.
   const QVCatalogSearchTerm* keyword = keywords.isEmpty() ? nullptr : keywords[0];
-  if (keywords.size() > 1) return QString();
-  if (keyword && column != QLatin1String("p.capture_date")) return QString();
+  if (keywords.size() > 1) return {};
+  if (keyword && column != QLatin1String("p.capture_date")) return {};
   // One rating test with capture ranges alone: the rating-capture index walked per stored rating
   // value with the dates as its bounds, instead of over the rating's range with each entry's date
   // tested (a tenth of a million hits at 1 M photos: a sixth less time in SQLite). The links'
@@ -349,7 +349,7 @@ QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* bi
     } else if (t->captureRange(&low, &high)) {
       ++captures;
     } else if (keyword) {
-      return QString();  // a test of a photo column the links do not hold
+      return {};  // a test of a photo column the links do not hold
     }
   }
   const QVCatalogSearchTerm anyRating = QVCatalogSearchTerm::anyRating();
@@ -359,7 +359,7 @@ QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* bi
                              .arg(column, keyword ? QStringLiteral("photo_keyword") : QStringLiteral("photo"));
   const QString index =
       keyword ? QStringLiteral("photo_keyword_rating_capture") : QStringLiteral("photo_rating_capture");
-  QString sql;
+  QStringList sql;
   if (rating && (keyword ? ratings <= 1 : ratings == 1 && captures == tests.size() - 1 && captures > 0)) {
     auto others = [&] {
       QStringList parts;
@@ -368,15 +368,13 @@ QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* bi
         if (t != rating) parts.append(t->photoRowSql(&own));
       return parts.join(QStringLiteral(" AND "));
     };
-    QStringList arms;
     for (const QString& arm : rating->ratingValuesSql(&own, others))
-      arms.append(select + QStringLiteral("INDEXED BY %1 WHERE ").arg(index) + arm);
-    sql = arms.join(QStringLiteral(" UNION ALL "));
+      sql.append(select + QStringLiteral("INDEXED BY %1 WHERE ").arg(index) + arm);
   } else {
     QStringList parts;
     if (keyword) parts.append(keyword->keywordLinkSql(&own));
     for (const QVCatalogSearchTerm* t : tests) parts.append(t->photoRowSql(&own));
-    sql = select + QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND "));
+    sql.append(select + QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND ")));
   }
   *binds = own;
   *outTypes = types;

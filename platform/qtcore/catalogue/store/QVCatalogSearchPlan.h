@@ -36,16 +36,17 @@ class QVCatalogSearchPlan {
   QStringList keywordLists() const;
   // The same condition over the photo table alone ("p"), for a search whose every node joins
   // with "all", restricts no source, and whose tests are photo-row tests or plain type tests
-  // (QVCatalogSearchTerm::photoRowSql, typeBits), at least one of the former: a statement of the
-  // photos that pass the tests, each photo's id and column as "hit" and "value" (one row each, in
-  // no given order), and
+  // (QVCatalogSearchTerm::photoRowSql, typeBits), at least one of the former: statements whose
+  // rows together are the photos that pass the tests, each photo's id and column as "hit" and
+  // "value" (one row each, in no given order; a statement each, so that a caller gathering the
+  // rows runs each without a compound's co-routine), and
   // in outTypes the item types it lists (a bit 1 << type each), which with the item's flags the
   // caller tests without reading its row (QVCatalogListedItems). With one keyword test besides
   // (QVCatalogSearchTerm::keywordLinkTest) whose other tests are rating and capture ranges, sorted
   // by capture date: the same over the keyword's links ("p" the photo_keyword table, whose rows
   // hold their photo's rating and capture date), where an item comes once per keyword it carries
   // below the one asked for (outRepeats). Empty when the search is of neither form.
-  QString photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes, bool* outRepeats) const;
+  QStringList photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes, bool* outRepeats) const;
   // The tree over an item's values (the candidate types and grouping included).
   bool match(const QVCatalogItemValues& item) const;
 

@@ -7,11 +7,13 @@
 // reads leaves the file as it found it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -170,9 +172,29 @@ TEST_F(CatalogProcesses, OnlyTheLastProcessToCloseLeavesTheCloseStamp) {
   ASSERT_EQ(Start(), 0);
   ASSERT_EQ(Rate("a.jpg", 3), 0);
   EXPECT_FALSE(QFile::exists(stamp));  // the file changes while it is open
+  // What an earlier close killed while writing the stamp left beside it, here a link to another
+  // file: replaced, never written through.
+  const QString elsewhere = dir.path() + "/elsewhere";
+  {
+    QFile other(elsewhere);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("kept");
+  }
+  ASSERT_TRUE(QFile::link(elsewhere, stamp + ".new"));
   ASSERT_EQ(QVExploreService::shutdown(), 0);
   EXPECT_TRUE(QFile::exists(stamp));
+  EXPECT_FALSE(QFileInfo(stamp).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(stamp + ".new"));
+  EXPECT_FALSE(QFileInfo(stamp + ".new").isSymLink());
+  EXPECT_EQ(Bytes(elsewhere), QByteArray("kept"));
+  EXPECT_TRUE(Bytes(stamp).startsWith("catalogue-close 1 "));
   EXPECT_EQ(QFile::permissions(stamp) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+  // The next start finds the file as the stamp names it: a start that did not would mark the
+  // file as being written.
+  const QByteArray file = Bytes(Database());
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  EXPECT_EQ(Bytes(Database()), file);
 }
 
 // A session that only reads writes nothing: the file, its clean-close mark and the stamp of the
@@ -185,6 +207,9 @@ TEST_F(CatalogProcesses, ASessionThatOnlyReadsLeavesTheFileAsItWas) {
   ASSERT_EQ(QVExploreService::shutdown(), 0);
   const QByteArray file = Bytes(Database()), closed = Bytes(stamp);
   ASSERT_FALSE(closed.isEmpty());
+  // The stamp is not written again either (a new one would be another file put in its place).
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(stamp).constData(), &before), 0);
 
   ASSERT_EQ(Start(), 0);
   QVExploreKey key;
@@ -197,6 +222,9 @@ TEST_F(CatalogProcesses, ASessionThatOnlyReadsLeavesTheFileAsItWas) {
   ASSERT_EQ(QVExploreService::shutdown(), 0);
   EXPECT_EQ(Bytes(Database()), file);
   EXPECT_EQ(Bytes(stamp), closed);
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(stamp).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(QFile(Database() + "-wal").size(), 0);
 
   ASSERT_EQ(Start(), 0);

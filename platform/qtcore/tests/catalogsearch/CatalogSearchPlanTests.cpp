@@ -103,7 +103,12 @@ TEST(CatalogSearchPlan, OneKeywordWithRatingsAndDatesIsReadFromItsLinks) {
     QVCatalogBinds binds;
     int64_t types = 0;
     bool repeats = !form.repeats;
-    const QString sql = plan->photoRows(form.column, &binds, &types, &repeats);
+    const QStringList statements = plan->photoRows(form.column, &binds, &types, &repeats);
+    const QString sql = statements.join(" UNION ALL ");
+    // Each statement of its own, for the caller to gather without a compound around them.
+    for (const QString& statement : statements)
+      EXPECT_TRUE(statement.startsWith("SELECT p.item_id AS hit, ") && !statement.contains("UNION"))
+          << statement.toStdString();
     if (!*form.table) {
       EXPECT_TRUE(sql.isEmpty()) << sql.toStdString();
       continue;
