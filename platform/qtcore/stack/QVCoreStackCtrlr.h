@@ -184,6 +184,10 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // The photo's facts the tone and colour bundle follows: whether it allows Kelvin values and
   // its as-shot white as a Kelvin temperature and tint.
   bool supportsKelvin() const { return fSupportsKelvin; }
+  // Whether the photo's pixels are decoded (a render can be asked for), and whether they are a
+  // raw photo's sensor data (false before they are).
+  bool hasPixels() const;
+  bool isRaw() const;
   float asShotKelvin() const { return fAsShotKelvin; }
   float asShotTint() const { return fAsShotTint; }
   void setPhotoWhite(bool supportsKelvin, float asShotKelvin, float asShotTint);

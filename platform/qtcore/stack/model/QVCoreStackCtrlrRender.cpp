@@ -96,7 +96,9 @@ void QVCoreStackCtrlr::cancelImageRequests() {
   if (fRenderer) fRenderer->cancelRequests();
 }
 
-bool QVCoreStackCtrlr::imageLoaded() { return fPixels && fPixels->source; }
+bool QVCoreStackCtrlr::imageLoaded() { return hasPixels(); }
+bool QVCoreStackCtrlr::hasPixels() const { return fPixels && fPixels->source; }
+bool QVCoreStackCtrlr::isRaw() const { return hasPixels() && fPixels->source->isRaw(); }
 
 void QVCoreStackCtrlr::invalidateCache() {
   fViewRoad.reset();

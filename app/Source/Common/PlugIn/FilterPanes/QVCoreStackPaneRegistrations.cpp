@@ -1,6 +1,7 @@
 // The pane registration table.
 #include "QVCoreStackPaneRegistrations.h"
 
+#include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStatics.h"
@@ -18,7 +19,7 @@ struct Row {
 const QList<Row>& Rows() {
   using namespace QVCoreStackPaneRegistrations;
   static const QList<Row> rows = {
-      {kDevelop, "color_tone", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kDevelop, "color_tone", createPaneInstance<QVCoreStackPaneColorTone>, false, false},
       {kDevelop, "transform", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
       {kDevelop, "details", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
       {kDevelop, "lens_correction", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
