@@ -11,6 +11,7 @@
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCtrlr.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
@@ -164,6 +165,10 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
     if (standard) QVColorProfileRelease(standard);
   }
   recipe.generation = stack.generation();
+  if (const QVCoreStackDocCtrlr* doc = stack.docCtrlr()) {
+    recipe.inputSerial = doc->inputSerial();
+    recipe.inputNs = doc->inputNs();
+  }
   if (int err = recipe.validate()) {
     QV_LOG_EVENT(err);
     return err;

@@ -112,6 +112,10 @@ struct QVStackRecipe {
 
   // Newer requests of one view carry higher generations; a result of an older one is dropped.
   uint64_t generation = 0;
+  // The newest control input the model held when the recipe was made (test tooling: the view's
+  // latency trace), with its steady-clock nanoseconds.
+  uint64_t inputSerial = 0;
+  int64_t inputNs = 0;
 
   // The shared holder of a profile (retained; released with the last recipe holding it).
   static std::shared_ptr<__QVColorProfile> holdProfile(QVColorProfileRef profile);

@@ -213,6 +213,7 @@ int QVStackRenderer::render(const QVStackRecipe& recipe, const QVStackRenderOpti
                                 QStringLiteral("static_image"));
   image->setScale(float(g.scale));
   image->setGeneration(recipe.generation);
+  image->setInput(recipe.inputSerial, recipe.inputNs);
   image->setColorProfile(output.profile());
   out = image;
   return 0;
@@ -269,6 +270,7 @@ void QVStackRenderer::State::Work(void* context) {
           QStringLiteral("static_image")));
       image->setScale(float(g.scale));
       image->setGeneration(generation);
+      image->setInput(job->plan.recipe.inputSerial, job->plan.recipe.inputNs);
       image->setColorProfile(output.profile());
     }
     // A result that a newer request overtook is dropped unseen.

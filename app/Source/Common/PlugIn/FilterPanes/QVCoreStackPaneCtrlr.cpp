@@ -363,9 +363,20 @@ int QVCoreStackPaneCtrlr::reinitializePaneBundleAtIndex(int index, QVCoreStackBu
 }
 
 int QVCoreStackPaneCtrlr::reinitializePanes() {
+  QVCoreStackGroup* group = mStackCtrlr ? mStackCtrlr->groupWithClassID(mGroupID) : nullptr;
   for (QVCoreStackPane* pane : mPaneList) {
-    if (!pane->bundle()) continue;  // standing unbound
-    const int result = reinitializePane(pane, pane->bundle());
+    QVCoreStackBundle* bundle = pane->bundle();
+    if (!bundle) continue;  // standing unbound
+    // After the stack was swapped (the placeholder's document for the photo's own), a pane binds
+    // the bundle of its kind in the stack now shown, never the one it showed before.
+    if (group && group->indexOfBundle(bundle) < 0) {
+      for (int i = 0; i < group->numBundles(); ++i)
+        if (group->bundleAtIndex(i)->classID() == bundle->classID()) {
+          bundle = group->bundleAtIndex(i);
+          break;
+        }
+    }
+    const int result = reinitializePane(pane, bundle);
     if (result != 0) return result;
   }
   return 0;
