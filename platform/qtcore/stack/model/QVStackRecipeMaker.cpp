@@ -86,6 +86,10 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   recipe.denoiseChromaRadius = Param(raw, "RAWDecodeDenoiseChromaRadiusKey");
   recipe.vibrance = Param(color, "ColorEnhancerVibrance");
   recipe.protectSkin = ParamBool(color, "ColorEnhancerProtectSkin");
+  recipe.structure = Param(raw, "ToneEnhancerClarity");
+  recipe.dehaze = Param(raw, "RAWDecodeDehaze");
+  recipe.purityHighlights = Param(color, "ColorEnhancerHilites");
+  recipe.purityShadows = Param(color, "ColorEnhancerShadows");
 
   // White balance.
   const bool picked = ParamBool(raw, "RAWDecodePickKey");

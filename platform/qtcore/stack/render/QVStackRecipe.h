@@ -60,10 +60,14 @@ struct QVStackRecipe {
   float denoiseLumaRadius = 0.5f;  // "RAWDecodeDenoiseLumaRadiusKey", 0..1
   float denoiseChroma = 0.0f;      // "RAWDecodeDenoiseChromaKey", 0..1
   float denoiseChromaRadius = 0.5f;  // "RAWDecodeDenoiseChromaRadiusKey", 0..1
+  float structure = 0.0f;  // "ToneEnhancerClarity", -1..1: local contrast of log luminance
+  float dehaze = 0.0f;     // "RAWDecodeDehaze", -1..1 (negative adds haze)
 
   // --- "QVCoreFilterColorEnhancer" ---
   float vibrance = 0.0f;     // "ColorEnhancerVibrance", -1..1
   bool protectSkin = false;  // "ColorEnhancerProtectSkin": vibrance spares skin hues
+  float purityHighlights = 0.0f;  // "ColorEnhancerHilites", -1..1 (1: the highlights' chroma halved)
+  float purityShadows = 0.0f;     // "ColorEnhancerShadows", -1..1 (1: the shadows' chroma halved)
 
   // --- white balance of the colour-tone bundle ---
   // The preset (QVStackWhiteBalance). Relative mode: the white of the preset (as shot; the
