@@ -3,6 +3,7 @@
 
 #include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneDetails.h"
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStatics.h"
 
@@ -21,7 +22,7 @@ const QList<Row>& Rows() {
   static const QList<Row> rows = {
       {kDevelop, "color_tone", createPaneInstance<QVCoreStackPaneColorTone>, false, false},
       {kDevelop, "transform", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
-      {kDevelop, "details", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kDevelop, "details", createPaneInstance<QVCoreStackPaneDetails>, false, false},
       {kDevelop, "lens_correction", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
       {kDenoise, "details", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
       {kEffects, "glow", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
