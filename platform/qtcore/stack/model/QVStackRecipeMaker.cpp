@@ -86,6 +86,7 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   recipe.denoiseChromaRadius = Param(raw, "RAWDecodeDenoiseChromaRadiusKey");
   recipe.vibrance = Param(color, "ColorEnhancerVibrance");
   recipe.protectSkin = ParamBool(color, "ColorEnhancerProtectSkin");
+  recipe.recoverHighlightHue = ParamBool(raw, "RAWDecodeHighlightRecoveryV2Key");
   recipe.structure = Param(raw, "ToneEnhancerClarity");
   recipe.dehaze = Param(raw, "RAWDecodeDehaze");
   recipe.purityHighlights = Param(color, "ColorEnhancerHilites");

@@ -40,7 +40,7 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
     float r = m[0] * sr + m[1] * sg + m[2] * sb;
     float g = m[3] * sr + m[4] * sg + m[5] * sb;
     float b = m[6] * sr + m[7] * sg + m[8] * sb;
-    const float clip = ClipWeight(std::max(sr, std::max(sg, sb)));
+    const float clip = ClipWeight(p.recoverHue ? std::min(sr, std::min(sg, sb)) : std::max(sr, std::max(sg, sb)));
     if (clip > 0.0f) {
       const float y = Luma(r, g, b);
       r += clip * (y - r);

@@ -1,6 +1,9 @@
 // The develop's per-pixel stage in float, linear light: white balance and camera matrix in one
 // 3 x 3 matrix with exposure, clipped pixels to neutral, haze, the tone table on luminance
 // (ratios kept), the channel curves, saturation, vibrance and purity.
+//   Clipped pixels blend to neutral by their largest channel's clip weight; with the hue
+//   recovered, only by the weight of their smallest channel (a pixel clipped in one or two
+//   channels keeps the hue its unclipped channels give it).
 //   Haze h > 0 (airlight A, per channel, the brightest dark channels of the mips' smallest level;
 //   haze floor f, the dark channel, in shares of A, that its darkest 1 % keep): the transmission
 //   t = max(0.1, 1 - 0.95 h f) and x' = (x - A) / t + A, so the darkest pixels lose their veil;

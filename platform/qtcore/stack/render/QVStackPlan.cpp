@@ -253,6 +253,7 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   d.purityHighlights = std::clamp(recipe.purityHighlights, -1.0f, 1.0f);
   d.purityShadows = std::clamp(recipe.purityShadows, -1.0f, 1.0f);
   d.dehaze = std::clamp(recipe.dehaze, -1.0f, 1.0f);
+  d.recoverHue = recipe.recoverHighlightHue;
   plan.hazeResolved = d.dehaze == 0.0f;
   // Structure's radius: a fixed share of the photo's short side, at the output's scale.
   const float structure = std::clamp(recipe.structure, -1.0f, 1.0f);

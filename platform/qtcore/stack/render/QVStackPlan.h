@@ -29,6 +29,7 @@ struct QVStackDevelopPlan {
   bool protectSkin = false;
   std::array<float, 9> toSRGB{};  // linear ProPhoto to linear sRGB, where skin hues are judged
   float purityHighlights = 0, purityShadows = 0;
+  bool recoverHue = false;  // pixels clipped in some channels only keep their hue
   // Haze: the amount and the airlight (linear ProPhoto), estimated once the source is decoded.
   float dehaze = 0;
   std::array<float, 3> airlight{1, 1, 1};

@@ -95,9 +95,9 @@ TEST(DevelopLocal, HazeRemovalBarelyTouchesAClearPhoto) {
 }
 
 TEST(DevelopLocal, PurityHalvesTheChromaOfItsTonesAndLeavesTheOthers) {
-  // A bright and a dark saturated colour, each a whole photo.
-  const Fixture& bright = MakeDng({"--size", "64x64", "--fill", "flat:0.95,0.75,0.35"});
-  const Fixture& dark = MakeDng({"--size", "64x64", "--fill", "flat:0.06,0.03,0.015"});
+  // A bright and a dark saturated colour, each a whole photo, unclipped under the as-shot white.
+  const Fixture& bright = MakeDng({"--size", "64x64", "--fill", "flat:0.4,0.6,0.2"});
+  const Fixture& dark = MakeDng({"--size", "64x64", "--fill", "flat:0.03,0.02,0.005"});
   const Patch whole{8, 8, 48, 48, {}};
   struct Case {
     const Fixture* fixture;
@@ -118,12 +118,34 @@ TEST(DevelopLocal, PurityHalvesTheChromaOfItsTonesAndLeavesTheOthers) {
     const Stats base = PatchStats(Render(recipe), whole);
     recipe.exposure = float(std::log2((c.fixture == &bright ? 0.8 : 0.02) / base.luma()));
     const Stats before = PatchStats(Render(recipe), whole);
+    ASSERT_GT(Chroma(before), 0.2 * before.luma());  // a saturated colour
     recipe.purityHighlights = c.highlights;
     recipe.purityShadows = c.shadows;
     const Stats after = PatchStats(Render(recipe), whole);
     EXPECT_NEAR(Chroma(after) / Chroma(before), c.ratio, c.tolerance);
     EXPECT_NEAR(after.luma(), before.luma(), 0.01 * before.luma());
   }
+}
+
+TEST(DevelopLocal, RecoveringTheHighlightHueKeepsAPatchClippedInOneChannelColoured) {
+  // Red clipped on the sensor (green and blue well below), and the same colour a stop darker.
+  const Fixture& clipped = MakeDng({"--size", "64x64", "--fill", "flat:1.0,0.6,0.3"});
+  const Fixture& unclipped = MakeDng({"--size", "64x64", "--fill", "flat:0.45,0.3,0.15"});
+  const Patch whole{8, 8, 48, 48, {}};
+  auto hue = [](const Stats& s) { return HueDegrees(Lab(s.mean)); };
+  const Stats reference = PatchStats(Render(RecipeFor(Shared(unclipped))), whole);
+  ASSERT_GT(Chroma(reference), 0.1 * reference.luma());
+  QVStackRecipe recipe = RecipeFor(Shared(clipped));
+  const Stats neutral = PatchStats(Render(recipe), whole);
+  recipe.recoverHighlightHue = true;
+  const Stats recovered = PatchStats(Render(recipe), whole);
+  // Blended to neutral the patch loses its colour; recovered it keeps a colour of the same family
+  // (its clipped red reads less red than the truth, so the hue moves toward yellow a little).
+  EXPECT_LT(Chroma(neutral), 0.01 * neutral.luma());
+  EXPECT_GT(Chroma(recovered), 0.1 * recovered.luma());
+  double delta = std::fabs(hue(recovered) - hue(reference));
+  if (delta > 180) delta = 360 - delta;
+  EXPECT_LT(delta, 30.0) << hue(recovered) << " " << hue(reference);
 }
 
 TEST(DevelopLocal, TheNewStagesGiveTheSameBytesForAnyThreadsAndBands) {
@@ -134,6 +156,7 @@ TEST(DevelopLocal, TheNewStagesGiveTheSameBytesForAnyThreadsAndBands) {
   recipe.purityHighlights = 0.5f;
   recipe.purityShadows = -0.5f;
   recipe.sharpness = 0.5f;
+  recipe.recoverHighlightHue = true;
   QVStackRenderOptions reference;
   reference.threads = 1;
   reference.bandHeight = 16;
