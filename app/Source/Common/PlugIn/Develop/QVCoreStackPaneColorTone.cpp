@@ -7,7 +7,12 @@
 
 #include <cmath>
 
+#include "IQVModuleCtrlr.h"
+#include "IQVModuleToolCtrlr.h"
 #include "KTZUndoStack.h"
+#include "PCEmitter.h"
+#include "PCStackCtrlr.h"
+#include "PCToolController.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCmdBundleChange.h"
@@ -106,14 +111,16 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   mUi->autoToneWidget->hide();
   mUi->autoToneFadeSlider->hide();
   mUi->line_1->hide();
-  // The grey dropper needs the edit module's centre-point tool, which the pane does not drive yet.
-  mUi->grayDropperButton->hide();
+  connect(mUi->grayDropperButton, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onGrayDropperClickedSlot);
   connect(mUi->btnKelvin, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onKelvinButtonClicked);
   connect(mUi->btnAutoColor, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onAutoColorButtonClicked);
   connect(mUi->whiteBalanceComboBox, &ZarvoComboBoxBase::aboutToShowPopup, this, &QVCoreStackPaneColorTone::aboutToShowWBPopup);
 }
 
-QVCoreStackPaneColorTone::~QVCoreStackPaneColorTone() { delete mUi; }
+QVCoreStackPaneColorTone::~QVCoreStackPaneColorTone() {
+  delete mLiveChange;
+  delete mUi;
+}
 
 int QVCoreStackPaneColorTone::initialize(_QVCoreStackPaneParams& params) {
   int result = QVCoreStackPane::initialize(params);
@@ -135,7 +142,8 @@ int QVCoreStackPaneColorTone::initialize(_QVCoreStackPaneParams& params) {
     item->historyName = tr("Purity Shadows");
   setupExposureDefaults();
   if (!mColorTone || !mColorTone->supportsKelvin()) mUi->btnKelvin->hide();
-  if (mColorTone && mColorTone->isHDRMergeBundle()) mUi->grayDropperButton->hide();
+  // A dropper needs the edit module's tools; the HDR merge's bundle has none.
+  mUi->grayDropperButton->setVisible(moduleCtrlr() && !(mColorTone && mColorTone->isHDRMergeBundle()));
   populateCameraProfilesCombo();
   showHideCameraProfile();
   result = reload();
@@ -247,6 +255,8 @@ void QVCoreStackPaneColorTone::initializeMembers() {
   mPopupCustomWB = false;
   mPopupTemperature = 0.0f;
   mPopupTint = 0.0f;
+  delete mLiveChange;
+  mLiveChange = nullptr;
 }
 
 // --- Camera profiles ---
@@ -400,4 +410,73 @@ void QVCoreStackPaneColorTone::onKelvinButtonClicked() {
     delete command;
   stackCtrlr()->stackChanged(false);
   reload();
+}
+
+// --- Grey dropper ---
+
+void QVCoreStackPaneColorTone::onGrayDropperClickedSlot() {
+  IQVModuleCtrlr* module = moduleCtrlr();
+  IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
+  PCEmitter* hub = module ? module->emitter() : nullptr;
+  if (!tools || !hub) {
+    mUi->grayDropperButton->setChecked(false);
+    return;
+  }
+  if (!mUi->grayDropperButton->isChecked()) {
+    tools->endOneShotToolSession();
+    return;
+  }
+  tools->beginOneShotToolSession(PCToolController::kToolCenterPoint);
+  connect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneColorTone::centerPointChanged, Qt::UniqueConnection);
+  connect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneColorTone::centerPointChanging, Qt::UniqueConnection);
+  connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneColorTone::oneShotToolSessionComplete,
+          Qt::UniqueConnection);
+}
+
+void QVCoreStackPaneColorTone::centerPointChanging(float x, float y) {
+  auto* stack = dynamic_cast<PCStackCtrlr*>(stackCtrlr());
+  // The tool's point is a share of the photo's sides: one outside the photo reads no pixel.
+  if (!mColorTone || !stack || !(x >= 0.0f && x <= 1.0f && y >= 0.0f && y <= 1.0f)) {
+    QV_LOG_EVENT(1026);
+    return;
+  }
+  const _QVRectF rect = stack->origImageRectAt100();
+  if (!mLiveChange) {
+    mLiveChange = new QVCoreStackCmdBundleChange(stack, group(), mColorTone);
+    mLiveChange->loadOrigInfoFromBundle(mColorTone);
+  }
+  if (const int err = stack->setCustomWB(_QVPointF{x * rect.width, y * rect.height})) {
+    QV_LOG_EVENT(err);
+    return;
+  }
+  docModelChanged(true);
+}
+
+void QVCoreStackPaneColorTone::centerPointChanged(float x, float y) {
+  Q_UNUSED(x);
+  Q_UNUSED(y);
+  if (QVCoreStackCmdBundleChange* command = mLiveChange) {
+    mLiveChange = nullptr;
+    command->loadInfoFromBundle(mColorTone);
+    command->setAlreadyApplied(true);
+    reload();
+    command->setLabelText(tr("%1 %2").arg(tr("WB"), mUi->whiteBalanceComboBox->currentText()));
+    if (undoStack())
+      undoStack()->pushCommand(command);
+    else
+      delete command;
+    docModelChanged(false);
+  }
+  IQVModuleCtrlr* module = moduleCtrlr();
+  if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr) tools->endOneShotToolSession();
+}
+
+void QVCoreStackPaneColorTone::oneShotToolSessionComplete() {
+  mUi->grayDropperButton->setChecked(false);
+  IQVModuleCtrlr* module = moduleCtrlr();
+  if (PCEmitter* hub = module ? module->emitter() : nullptr) {
+    disconnect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneColorTone::centerPointChanged);
+    disconnect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneColorTone::centerPointChanging);
+    disconnect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneColorTone::oneShotToolSessionComplete);
+  }
 }

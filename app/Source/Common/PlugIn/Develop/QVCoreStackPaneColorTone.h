@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QVCoreStackBundleColorTone;
+class QVCoreStackCmdBundleChange;
 class ZarvoButton;
 namespace Ui {
 class QVCoreStackPaneColorTone;
@@ -40,6 +41,12 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   void onAutoColorButtonClicked();
   void onKelvinButtonClicked();
   void aboutToShowWBPopup();
+  // The grey dropper: a one-use centre-point session of the edit module's tool controller; a
+  // press on the photo sets a custom white from that point (one step for the press).
+  void onGrayDropperClickedSlot();
+  void centerPointChanging(float x, float y);
+  void centerPointChanged(float x, float y);
+  void oneShotToolSessionComplete();
 
  protected:
   void itemDescSetupInfo(QVCoreStackPaneItemDesc* desc) override;
@@ -76,4 +83,5 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   float mPopupTint = 0.0f;
   QString mLinearRawText;
   QMap<bool, QString> mAutoColorTexts;
+  QVCoreStackCmdBundleChange* mLiveChange = nullptr;  // the grey point's press under way
 };

@@ -94,6 +94,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
 
   QVCoreStackBundle* bundle() const { return fBundle; }
   QVCoreStackCtrlr* stackCtrlr() const { return fStackCtrlr; }
+  // The edit module's controller the pane reports to (null in a pane shown without the module).
+  IQVModuleCtrlr* moduleCtrlr() const { return fModuleCtrlr; }
   QVCoreStackGroup* group() const { return fGroup; }
   int bundlePaneID() const { return fBundlePaneID; }
   bool bundleFixed() const { return fBundleFixed; }
