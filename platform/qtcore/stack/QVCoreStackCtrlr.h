@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -188,6 +189,10 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // raw photo's sensor data (false before they are).
   bool hasPixels() const;
   bool isRaw() const;
+  // Automatic tone for the photo as the stack's white balance shows it (blacks, whites, exposure,
+  // contrast, shadows, midtones, highlights, in model units). 0; 1026 before the pixels are
+  // decoded.
+  int computeAutoTone(std::array<float, 7>& values) const;
   float asShotKelvin() const { return fAsShotKelvin; }
   float asShotTint() const { return fAsShotTint; }
   void setPhotoWhite(bool supportsKelvin, float asShotKelvin, float asShotTint);

@@ -1,6 +1,7 @@
 // Structure, haze and purity: local contrast raised on texture and flat areas left alone, haze
 // taken away (or added) against the photo's airlight, the chroma of the highlights or shadows
 // reduced, and the same bytes for any thread count and band height.
+#include "QVStackAutoTone.h"
 #include "StackRenderTestSupport.h"
 
 using namespace stackrendertest;
@@ -168,6 +169,64 @@ TEST(DevelopLocal, TheNewStagesGiveTheSameBytesForAnyThreadsAndBands) {
       options.bandHeight = band;
       EXPECT_EQ(Render(recipe, options).values, expected.values) << threads << " threads, bands of " << band;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AutoTone, TheFormulasOverAHistogramTable) {
+  struct Case {
+    const char* name;
+    std::vector<float> luminance;  // sorted
+    float exposure, whites, blacks, highlights, shadows;
+  };
+  // 1000 values spread evenly between a low and a high luminance.
+  auto spread = [](float low, float high) {
+    std::vector<float> v(1000);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = low + (high - low) * float(i) / 999.0f;
+    return v;
+  };
+  // Half the photo at 0.1, a fifth at middle grey, the rest bright at 0.9.
+  std::vector<float> skewed(1000, 0.1f);
+  std::fill(skewed.begin() + 500, skewed.begin() + 700, 0.18f);
+  std::fill(skewed.begin() + 700, skewed.end(), 0.9f);
+  const Case cases[] = {
+      // Median 0.045: two stops up; the tails then at 0.0018 and 0.358 (whites opened).
+      {"dark", spread(0.0f, 0.09f), 2.0f, 0.6f, 0.01f, 0.0f, 0.0f},
+      // Median 0.18 already: no exposure; the same tails.
+      {"middle", spread(0.0f, 0.36f), 0.0f, 0.6f, 0.01f, 0.0f, 0.0f},
+      // Median 0.36: a stop down, the same tails again.
+      {"light", spread(0.0f, 0.72f), -1.0f, 0.6f, 0.01f, 0.0f, 0.0f},
+      // A bright upper quartile is held back, the whites stay; the raised floor pulls blacks down.
+      {"skewed", skewed, 0.0f, 0.0f, -1.0f, -1.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const stackautotone::ToneValues v = stackautotone::FromSortedLuminance(c.luminance.data(), c.luminance.size());
+    EXPECT_NEAR(v[stackautotone::kExposure], c.exposure, 0.05);
+    EXPECT_NEAR(v[stackautotone::kWhites], c.whites, 0.02);
+    EXPECT_NEAR(v[stackautotone::kBlacks], c.blacks, 0.02);
+    EXPECT_NEAR(v[stackautotone::kHighlights], c.highlights, 0.02);
+    EXPECT_NEAR(v[stackautotone::kShadows], c.shadows, 0.02);
+    EXPECT_EQ(v[stackautotone::kContrast], 0.0f);
+    EXPECT_EQ(v[stackautotone::kMidtones], 0.0f);
+  }
+  EXPECT_EQ(stackautotone::FromSortedLuminance(nullptr, 0), stackautotone::ToneValues{});
+}
+
+TEST(AutoTone, TheEstimatePutsAPhotosMedianAtMiddleGrey) {
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.exposure = 1.5f;  // not counted
+  stackautotone::ToneValues v{};
+  Render(recipe);  // the photo decoded, as the view has it before automatic tone is asked for
+  ASSERT_EQ(stackautotone::Estimate(recipe, v), 0);
+  // The chart lies mostly on its 0.18 background.
+  EXPECT_NEAR(v[stackautotone::kExposure], 0.0, 0.1);
+  stackautotone::ToneValues again{};
+  ASSERT_EQ(stackautotone::Estimate(recipe, again), 0);
+  EXPECT_EQ(again, v);
 }
 
 }  // namespace

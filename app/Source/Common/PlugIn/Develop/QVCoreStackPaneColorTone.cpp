@@ -107,10 +107,14 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   for (const Caption& caption : kCaptions)
     NameCaption(findChild<QWidget*>(QString::fromLatin1(caption.slider)), caption.label,
                 QCoreApplication::translate("QVCoreStackPaneColorTone", caption.text));
-  // Automatic tone ("AI Auto", "AI Match" and their fade) is not offered by this pane yet.
-  mUi->autoToneWidget->hide();
+  // "AI Match" needs a matching of the embedded preview and the fade a second estimate: neither
+  // is offered yet.
+  mUi->btnAIMatch->hide();
   mUi->autoToneFadeSlider->hide();
-  mUi->line_1->hide();
+  mUi->buttonGroupAutoTone->setId(mUi->btnManual, 0);
+  mUi->buttonGroupAutoTone->setId(mUi->btnAutoTone, 1);
+  mUi->buttonGroupAutoTone->setId(mUi->btnAIMatch, 2);
+  connect(mUi->buttonGroupAutoTone, &QButtonGroup::buttonClicked, this, &QVCoreStackPaneColorTone::onAutoToneSelected);
   connect(mUi->grayDropperButton, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onGrayDropperClickedSlot);
   connect(mUi->btnKelvin, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onKelvinButtonClicked);
   connect(mUi->btnAutoColor, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onAutoColorButtonClicked);
@@ -217,6 +221,10 @@ int QVCoreStackPaneColorTone::reload() {
   setupTintDefaults();
   const int result = QVCoreStackPane::reload();
   mUi->whiteBalanceComboBox->setCurrentIndex(qBound(0, mColorTone->whiteBalance(), 8));
+  if (QAbstractButton* mode = mUi->buttonGroupAutoTone->button(mColorTone->autoTone())) {
+    const QSignalBlocker block(mode);
+    mode->setChecked(true);
+  }
   const bool autoColor = mColorTone->autoColor();
   mUi->btnAutoColor->setChecked(autoColor);
   mUi->btnAutoColor->setText(mAutoColorTexts.value(autoColor));
@@ -241,6 +249,10 @@ int QVCoreStackPaneColorTone::reinitialize(_QVCoreStackPaneParams& params) {
   if (!params.bundle) return 0;
   initializeMembers();
   mColorTone = dynamic_cast<QVCoreStackBundleColorTone*>(bundle());
+  // Automatic tone is the next photo's own.
+  std::array<float, 7> values{};
+  if (mColorTone && mColorTone->autoTone() == 1 && stackCtrlr() && stackCtrlr()->computeAutoTone(values) == 0)
+    setToneValues(values);
   mUi->btnKelvin->setVisible(mColorTone && mColorTone->supportsKelvin());
   populateCameraProfilesCombo();
   showHideCameraProfile();
@@ -257,6 +269,7 @@ void QVCoreStackPaneColorTone::initializeMembers() {
   mPopupTint = 0.0f;
   delete mLiveChange;
   mLiveChange = nullptr;
+  mManualToneSaved = false;
 }
 
 // --- Camera profiles ---
@@ -299,6 +312,11 @@ void QVCoreStackPaneColorTone::itemDescSetupInfo(QVCoreStackPaneItemDesc* desc) 
       mColorTone->whiteBalance() != QVCoreStackBundleColorTone::kWhiteBalanceCustom)
     mColorTone->setWhiteBalance(QVCoreStackBundleColorTone::kWhiteBalanceCustom);
   // A white moved by hand is no longer the automatic one.
+  // A tone value moved by hand ends automatic tone, without bringing the values of before back.
+  if (!snapshotTaken && mColorTone && isToneSlider(desc) && mColorTone->autoTone() != 0) {
+    mColorTone->setAutoTone(0);
+    mManualToneSaved = false;
+  }
   if (!snapshotTaken && mColorTone && isWhiteBalanceSlider(desc) && mColorTone->autoColor()) {
     mColorTone->setAutoColor(false);
     mWhiteBalanceSaved = false;
@@ -479,4 +497,66 @@ void QVCoreStackPaneColorTone::oneShotToolSessionComplete() {
     disconnect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneColorTone::centerPointChanging);
     disconnect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneColorTone::oneShotToolSessionComplete);
   }
+}
+
+// --- Automatic tone ---
+
+bool QVCoreStackPaneColorTone::isToneSlider(const QVCoreStackPaneItemDesc* desc) const {
+  if (!desc) return false;
+  for (QWidget* slider : std::initializer_list<QWidget*>{mUi->exposureSlider, mUi->contrastSlider, mUi->highlightsSlider,
+                                                         mUi->midtonesSlider, mUi->shadowsSlider, mUi->whitesSlider,
+                                                         mUi->blacksSlider})
+    if (desc->widget == slider) return true;
+  return false;
+}
+
+std::array<float, 7> QVCoreStackPaneColorTone::toneValues() const {
+  if (!mColorTone) return {};
+  return {mColorTone->blacks(),  mColorTone->whites(),   mColorTone->exposure(), mColorTone->contrast(),
+          mColorTone->shadows(), mColorTone->midtones(), mColorTone->hilites()};
+}
+
+void QVCoreStackPaneColorTone::setToneValues(const std::array<float, 7>& v) {
+  if (!mColorTone) return;
+  mColorTone->setBlacks(v[0]);
+  mColorTone->setWhites(v[1]);
+  mColorTone->setExposure(v[2]);
+  mColorTone->setContrast(v[3]);
+  mColorTone->setShadows(v[4]);
+  mColorTone->setMidtones(v[5]);
+  mColorTone->setHilites(v[6]);
+}
+
+void QVCoreStackPaneColorTone::onAutoToneSelected(QAbstractButton* button) {
+  if (!mColorTone || !stackCtrlr()) return;
+  const int mode = mUi->buttonGroupAutoTone->id(button);
+  if (mode == mColorTone->autoTone() || (mode != 0 && mode != 1)) return;
+  std::array<float, 7> values{};
+  if (mode == 1) {
+    if (const int err = stackCtrlr()->computeAutoTone(values)) {
+      QV_LOG_EVENT(err);
+      reload();
+      return;
+    }
+  }
+  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), mColorTone);
+  command->loadOrigInfoFromBundle(mColorTone);
+  if (mode == 1) {
+    mManualTone = toneValues();
+    mManualToneSaved = true;
+    setToneValues(values);
+  } else if (mManualToneSaved) {
+    setToneValues(mManualTone);
+    mManualToneSaved = false;
+  }
+  mColorTone->setAutoTone(mode);
+  command->loadInfoFromBundle(mColorTone);
+  command->setAlreadyApplied(true);
+  command->setValueTextAutoTone(mode != 0);
+  if (undoStack())
+    undoStack()->pushCommand(command);
+  else
+    delete command;
+  docModelChanged(false);
+  reload();
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QMap>
+
+#include <array>
 #include <QString>
 
 #include "QVCoreStackPane.h"
@@ -47,6 +49,9 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   void centerPointChanging(float x, float y);
   void centerPointChanged(float x, float y);
   void oneShotToolSessionComplete();
+  // "Manual" and "AI Auto": automatic tone from the photo's histogram, one step a choice;
+  // "Manual" brings back the values of before.
+  void onAutoToneSelected(QAbstractButton* button);
 
  protected:
   void itemDescSetupInfo(QVCoreStackPaneItemDesc* desc) override;
@@ -84,4 +89,10 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   QString mLinearRawText;
   QMap<bool, QString> mAutoColorTexts;
   QVCoreStackCmdBundleChange* mLiveChange = nullptr;  // the grey point's press under way
+  bool mManualToneSaved = false;
+  std::array<float, 7> mManualTone{};  // blacks, whites, exposure, contrast, shadows, midtones, highlights
+  // Reads or writes the seven tone values in their order.
+  std::array<float, 7> toneValues() const;
+  void setToneValues(const std::array<float, 7>& values);
+  bool isToneSlider(const QVCoreStackPaneItemDesc* desc) const;
 };
