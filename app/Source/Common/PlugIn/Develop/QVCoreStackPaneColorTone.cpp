@@ -282,6 +282,7 @@ void QVCoreStackPaneColorTone::populateCameraProfilesCombo() {
   combo->addItem(tr("Zelk Standard"), QString());
   combo->insertSeparator(combo->count());
   combo->addItem(mLinearRawText, kLinearRawProfile);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void QVCoreStackPaneColorTone::showHideCameraProfile() {
