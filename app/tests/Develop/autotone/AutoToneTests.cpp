@@ -4,49 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <cmath>
 
-#include "KTZUndoStack.h"
-#include "PaneTestSupport.h"
+#include "DevelopPaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
-#include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackPaneColorTone.h"
 
 namespace {
 
-// A dark flat raw: its developed luminance lies far below middle grey.
-QString DarkRaw() {
-  static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-  const QString path = dir->path() + QStringLiteral("/dark.dng");
-  if (QFile::exists(path)) return path;
-  EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                              {QStringLiteral(DNG_FIXTURE_SCRIPT), QStringLiteral("cfa"), path, QStringLiteral("--size"),
-                               QStringLiteral("96x64"), QStringLiteral("--fill"), QStringLiteral("flat:0.02,0.045,0.036"),
-                               QStringLiteral("--neutral"), QStringLiteral("0.5,1,0.8")}),
-            0);
-  return path;
-}
-
 class AutoToneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVCoreStackDocBuilder builder;
-    ASSERT_EQ(builder.loadDoc(DarkRaw()), 0);
-    PCStackDocCtrlr* made = nullptr;
-    ASSERT_EQ(builder.createDocCtrlr(made), 0);
-    doc = QVRef<PCStackDocCtrlr>(made);
+    // A dark flat raw: its developed luminance lies far below middle grey.
+    doc = developtest::OpenForEditing(developtest::FlatRaw(QStringLiteral("dark"), QStringLiteral("flat:0.02,0.045,0.036")));
+    ASSERT_TRUE(doc);
     stack = doc->targetStackCtrlr();
-    ASSERT_EQ(stack->configureForEditing(nullptr, 0.25f), 0);
     tone = stack->colorToneBundle();
-    pane = QVRef<QVCoreStackPaneColorTone>(new QVCoreStackPaneColorTone());
-    _QVCoreStackPaneParams params;
-    params.bundle = tone;
-    params.stackCtrlr = stack;
-    params.undoStack = &undo;
-    ASSERT_EQ(pane->initialize(params), 0);
+    pane = developtest::BindPane<QVCoreStackPaneColorTone>(tone, stack, &undo);
     manual = pane->findChild<QAbstractButton*>("btnManual");
     automatic = pane->findChild<QAbstractButton*>("btnAutoTone");
   }

@@ -5,8 +5,7 @@
 
 #include <QComboBox>
 
-#include "KTZUndoStack.h"
-#include "PaneTestSupport.h"
+#include "DevelopPaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneDetails.h"
@@ -23,12 +22,7 @@ class DetailsPaneTest : public ::testing::Test {
     stack = doc->targetStackCtrlr();
     tone = stack->colorToneBundle();
     raw = tone->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2"));
-    pane = QVRef<QVCoreStackPaneDetails>(new QVCoreStackPaneDetails());
-    _QVCoreStackPaneParams params;
-    params.bundle = tone;
-    params.stackCtrlr = stack;
-    params.undoStack = &undo;
-    ASSERT_EQ(pane->initialize(params), 0);
+    pane = developtest::BindPane<QVCoreStackPaneDetails>(tone, stack, &undo);
   }
   ZarvoHSliderEditWidgetBase* Slider(const char* name) const {
     return pane->findChild<ZarvoHSliderEditWidgetBase*>(QString::fromLatin1(name));

@@ -6,8 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "KTZUndoStack.h"
-#include "PaneTestSupport.h"
+#include "DevelopPaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneColorTone.h"
@@ -32,12 +31,7 @@ class ToneColorPaneTest : public ::testing::Test {
   // The pane bound to the tone bundle (Kelvin allowed or not).
   void Bind(bool kelvin = false) {
     tone->setSupportsKelvin(kelvin);
-    pane = QVRef<QVCoreStackPaneColorTone>(new QVCoreStackPaneColorTone());
-    _QVCoreStackPaneParams params;
-    params.bundle = tone;
-    params.stackCtrlr = stack;
-    params.undoStack = &undo;
-    ASSERT_EQ(pane->initialize(params), 0);
+    pane = developtest::BindPane<QVCoreStackPaneColorTone>(tone, stack, &undo);
   }
   template <class T>
   T* Child(const char* name) const {

@@ -3,13 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QProcess>
-#include <QTemporaryDir>
 
-#include "KTZUndoStack.h"
-#include "PaneTestSupport.h"
+#include "DevelopPaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
-#include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneColorTone.h"
 
@@ -17,37 +13,15 @@ using panetest::Key;
 
 namespace {
 
-// A 96 x 64 raw of one flat colour under a green-heavy as-shot neutral.
-QString FlatRaw() {
-  static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-  const QString path = dir->path() + QStringLiteral("/flat.dng");
-  if (QFile::exists(path)) return path;
-  const int status = QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                                       {QStringLiteral(DNG_FIXTURE_SCRIPT), QStringLiteral("cfa"), path, QStringLiteral("--size"),
-                                        QStringLiteral("96x64"), QStringLiteral("--fill"), QStringLiteral("flat:0.2,0.3,0.25"),
-                                        QStringLiteral("--neutral"), QStringLiteral("0.5,1,0.8")});
-  EXPECT_EQ(status, 0);
-  return path;
-}
-
 class WhiteBalanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QVCoreStackDocBuilder builder;
-    ASSERT_EQ(builder.loadDoc(FlatRaw()), 0);
-    PCStackDocCtrlr* made = nullptr;
-    ASSERT_EQ(builder.createDocCtrlr(made), 0);
-    doc = QVRef<PCStackDocCtrlr>(made);
+    doc = developtest::OpenForEditing(developtest::FlatRaw(QStringLiteral("flat"), QStringLiteral("flat:0.2,0.3,0.25")));
+    ASSERT_TRUE(doc);
     stack = doc->targetStackCtrlr();
-    ASSERT_EQ(stack->configureForEditing(nullptr, 0.25f), 0);
     tone = stack->colorToneBundle();
     raw = tone->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2"));
-    pane = QVRef<QVCoreStackPaneColorTone>(new QVCoreStackPaneColorTone());
-    _QVCoreStackPaneParams params;
-    params.bundle = tone;
-    params.stackCtrlr = stack;
-    params.undoStack = &undo;
-    ASSERT_EQ(pane->initialize(params), 0);
+    pane = developtest::BindPane<QVCoreStackPaneColorTone>(tone, stack, &undo);
   }
 
   QVRef<PCStackDocCtrlr> doc;

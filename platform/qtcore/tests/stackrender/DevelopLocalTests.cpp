@@ -158,17 +158,7 @@ TEST(DevelopLocal, TheNewStagesGiveTheSameBytesForAnyThreadsAndBands) {
   recipe.purityShadows = -0.5f;
   recipe.sharpness = 0.5f;
   recipe.recoverHighlightHue = true;
-  QVStackRenderOptions reference;
-  reference.threads = 1;
-  reference.bandHeight = 16;
-  const Picture expected = Render(recipe, reference);
-  for (int threads : {1, 2, 8})
-    for (int band : {16, 256}) {
-      QVStackRenderOptions options;
-      options.threads = threads;
-      options.bandHeight = band;
-      EXPECT_EQ(Render(recipe, options).values, expected.values) << threads << " threads, bands of " << band;
-    }
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
 }
 
 }  // namespace

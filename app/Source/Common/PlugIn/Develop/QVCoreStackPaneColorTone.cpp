@@ -54,11 +54,7 @@ const char* const QVCoreStackPaneColorTone::kCtrlsR = R"([
 
 namespace {
 // The sliders' captions: the form names the sliders, the pane names and titles their captions.
-struct Caption {
-  const char* slider;
-  const char* label;
-  const char* text;
-};
+using QVCoreStackPaneTable::Caption;
 const Caption kCaptions[] = {
     {"autoToneFadeSlider", "labelAuto", QT_TRANSLATE_NOOP("QVCoreStackPaneColorTone", "Auto")},
     {"exposureSlider", "exposureLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneColorTone", "Exposure")},
@@ -78,14 +74,6 @@ const Caption kCaptions[] = {
     {"purityShadowsSlider", "purityShadowsLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneColorTone", "Shadows")},
 };
 
-void NameCaption(QWidget* slider, const char* label, const QString& text) {
-  ZarvoHSliderEditWidgetBase* base = qobject_cast<ZarvoHSliderEditWidgetBase*>(slider);
-  if (auto* frame = qobject_cast<ZarvoSteppedSliderFrame*>(slider)) base = frame->positions();
-  if (!base) return;
-  base->setLabelObjectName(QString::fromLatin1(label));
-  base->setLabelText(text);
-}
-
 // The key press of a regular slider, and of a stepped one in table positions.
 void SetKeyStep(QWidget* slider, int step) {
   if (auto* regular = qobject_cast<ZarvoHSliderEditWidgetBase*>(slider)) regular->setKeyPressIncrement(step);
@@ -104,9 +92,7 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   mLinearRawText = QCoreApplication::translate("QObject", "Linear Raw");
   mAutoColorTexts.insert(true, tr("Auto On"));
   mAutoColorTexts.insert(false, tr("Auto Off"));
-  for (const Caption& caption : kCaptions)
-    NameCaption(findChild<QWidget*>(QString::fromLatin1(caption.slider)), caption.label,
-                QCoreApplication::translate("QVCoreStackPaneColorTone", caption.text));
+  nameCaptions(kCaptions, std::size(kCaptions), "QVCoreStackPaneColorTone");
   // "AI Match" needs a matching of the embedded preview and the fade a second estimate: neither
   // is offered yet.
   mUi->btnAIMatch->hide();
@@ -397,17 +383,13 @@ void QVCoreStackPaneColorTone::doAutoColor(bool on) {
 
 void QVCoreStackPaneColorTone::onAutoColorButtonClicked() {
   if (!mColorTone || !stackCtrlr()) return;
-  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), mColorTone);
-  command->loadOrigInfoFromBundle(mColorTone);
   const bool on = mUi->btnAutoColor->isChecked();
-  doAutoColor(on);
-  command->loadInfoFromBundle(mColorTone);
-  command->setAlreadyApplied(true);
-  command->setValueTextAutoColor(on);
-  if (undoStack())
-    undoStack()->pushCommand(command);
-  else
-    delete command;
+  recordBundleStep(
+      [&] {
+        doAutoColor(on);
+        return true;
+      },
+      [&](QVCoreStackCmdBundleChange& command) { command.setValueTextAutoColor(on); });
   stackCtrlr()->stackChanged(false);
   reload();
 }
@@ -417,16 +399,12 @@ void QVCoreStackPaneColorTone::onKelvinButtonClicked() {
   const bool kelvin = !mColorTone->useKelvin();
   // Automatic colour goes off first, as a step of its own.
   if (mUi->btnAutoColor->isChecked()) mUi->btnAutoColor->click();
-  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), mColorTone);
-  command->loadOrigInfoFromBundle(mColorTone);
-  mColorTone->setUseKelvin(kelvin);
-  command->loadInfoFromBundle(mColorTone);
-  command->setAlreadyApplied(true);
-  command->setValueTextKelvin(kelvin);
-  if (undoStack())
-    undoStack()->pushCommand(command);
-  else
-    delete command;
+  recordBundleStep(
+      [&] {
+        mColorTone->setUseKelvin(kelvin);
+        return true;
+      },
+      [&](QVCoreStackCmdBundleChange& command) { command.setValueTextKelvin(kelvin); });
   stackCtrlr()->stackChanged(false);
   reload();
 }
@@ -540,24 +518,20 @@ void QVCoreStackPaneColorTone::onAutoToneSelected(QAbstractButton* button) {
       return;
     }
   }
-  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), mColorTone);
-  command->loadOrigInfoFromBundle(mColorTone);
-  if (mode == 1) {
-    mManualTone = toneValues();
-    mManualToneSaved = true;
-    setToneValues(values);
-  } else if (mManualToneSaved) {
-    setToneValues(mManualTone);
-    mManualToneSaved = false;
-  }
-  mColorTone->setAutoTone(mode);
-  command->loadInfoFromBundle(mColorTone);
-  command->setAlreadyApplied(true);
-  command->setValueTextAutoTone(mode != 0);
-  if (undoStack())
-    undoStack()->pushCommand(command);
-  else
-    delete command;
+  recordBundleStep(
+      [&] {
+        if (mode == 1) {
+          mManualTone = toneValues();
+          mManualToneSaved = true;
+          setToneValues(values);
+        } else if (mManualToneSaved) {
+          setToneValues(mManualTone);
+          mManualToneSaved = false;
+        }
+        mColorTone->setAutoTone(mode);
+        return true;
+      },
+      [&](QVCoreStackCmdBundleChange& command) { command.setValueTextAutoTone(mode != 0); });
   docModelChanged(false);
   reload();
 }

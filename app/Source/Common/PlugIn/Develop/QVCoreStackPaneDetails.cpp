@@ -26,11 +26,7 @@ const char* const QVCoreStackPaneDetails::kCtrlsR = R"([
 ])";
 
 namespace {
-struct Caption {
-  const char* slider;
-  const char* label;
-  const char* text;
-};
+using QVCoreStackPaneTable::Caption;
 const Caption kCaptions[] = {
     {"lumaNoiseSlider", "lumaNoiseLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Luminance")},
     {"lumaNoiseRadiusSlider", "lumaNoiseRadiusLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Detail")},
@@ -43,11 +39,7 @@ const Caption kCaptions[] = {
 
 QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent) : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneDetails) {
   mUi->setupUi(this);
-  for (const Caption& caption : kCaptions)
-    if (auto* slider = findChild<ZarvoHSliderEditWidgetBase*>(QString::fromLatin1(caption.slider))) {
-      slider->setLabelObjectName(QString::fromLatin1(caption.label));
-      slider->setLabelText(QCoreApplication::translate("QVCoreStackPaneDetails", caption.text));
-    }
+  nameCaptions(kCaptions, std::size(kCaptions), "QVCoreStackPaneDetails");
   // The denoise version renders with one filter and hot pixels are not removed yet: their rows
   // stay bound but out of sight until the renderer does them.
   mUi->versionWidget->hide();
@@ -90,24 +82,17 @@ void QVCoreStackPaneDetails::onResetClicked() {
   QVCoreStackBundle* tone = bundle();
   QVCoreStackItem* raw = tone ? tone->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2")) : nullptr;
   if (!raw || !stackCtrlr()) return;
-  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), tone);
-  command->loadOrigInfoFromBundle(tone);
-  bool changed = false;
-  for (const QString& name : QVCoreStackBundleColorTone::detailKeys()) {
-    QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(name));
-    changed |= tone->resetStackItemKey(raw, key.get());
-  }
-  if (!changed) {
-    delete command;
-    return;
-  }
-  command->loadInfoFromBundle(tone);
-  command->setAlreadyApplied(true);
-  command->setLabelText(tr("Reset %1").arg(tr("Details")));
-  if (undoStack())
-    undoStack()->pushCommand(command);
-  else
-    delete command;
+  const bool recorded = recordBundleStep(
+      [&] {
+        bool changed = false;
+        for (const QString& name : QVCoreStackBundleColorTone::detailKeys()) {
+          QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(name));
+          changed |= tone->resetStackItemKey(raw, key.get());
+        }
+        return changed;
+      },
+      [&](QVCoreStackCmdBundleChange& command) { command.setLabelText(tr("Reset %1").arg(tr("Details"))); });
+  if (!recorded) return;
   stackCtrlr()->stackChanged(false);
   reload();
 }

@@ -198,6 +198,22 @@ void QVCoreStackPane::pushOrDrop(QVCoreStackCmdBundleChange* command) {
     delete command;
 }
 
+bool QVCoreStackPane::recordBundleStep(const std::function<bool()>& change,
+                                       const std::function<void(QVCoreStackCmdBundleChange&)>& describe) {
+  if (!fBundle || !fStackCtrlr) return false;
+  QVCoreStackCmdBundleChange* command = newCommand();
+  command->loadOrigInfoFromBundle(fBundle);
+  if (!change()) {
+    delete command;
+    return false;
+  }
+  command->loadInfoFromBundle(fBundle);
+  command->setAlreadyApplied(true);
+  describe(*command);
+  pushOrDrop(command);
+  return true;
+}
+
 void QVCoreStackPane::finishGesture(QVCoreStackPaneItemDesc* desc) {
   desc->setInfo(nullptr);
   itemDescChanged(desc);
