@@ -77,6 +77,7 @@ TEST_F(DetailsPaneTest, TheEightDetailKeysAreBoundToTheToneBundlesRawDecode) {
   EXPECT_EQ(pane->windowTitle(), "Details");
   EXPECT_FALSE(pane->hasDeleteButton());
   EXPECT_FALSE(pane->containsBundle(tone));  // the tone pane stands for the bundle
+  EXPECT_FALSE(pane->onOffVisible());        // and holds its switch
 }
 
 TEST_F(DetailsPaneTest, TheRadiusSlidersCarryTheirOwnHistoryNames) {

@@ -93,6 +93,9 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   mAutoColorTexts.insert(true, tr("Auto On"));
   mAutoColorTexts.insert(false, tr("Auto Off"));
   nameCaptions(kCaptions, std::size(kCaptions), "QVCoreStackPaneColorTone");
+  // The rows' plain containers show the pane's own background.
+  for (QWidget* row : {mUi->widget_2, mUi->autoToneWidget, mUi->widget_3, mUi->autoColorWidget, mUi->widget})
+    row->setStyleSheet(QStringLiteral(".QWidget { background: transparent; }"));
   // "AI Match" needs a matching of the embedded preview and the fade a second estimate: neither
   // is offered yet.
   mUi->btnAIMatch->hide();

@@ -56,6 +56,8 @@ const QString kDetailsKind = QStringLiteral("details");
 int QVCoreStackPaneDetails::initialize(_QVCoreStackPaneParams& params) {
   int result = QVCoreStackPane::initialize(params);
   setBundleClassID(kDetailsKind);
+  // The switch of the bundle it views is the tone pane's: here it would turn the whole develop off.
+  setOnOffVisible(false);
   if (result == 0) result = initCtrls(bundle(), kCtrlsR);
   if (result != 0) {
     if (result != 1007) QV_LOG_EVENT(result);
