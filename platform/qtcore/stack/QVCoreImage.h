@@ -42,6 +42,13 @@ class QVCoreImage : public CBaseCore {
   // The generation of the render request that made the image (0 for images of no request).
   uint64_t generation() const { return fGeneration; }
   void setGeneration(uint64_t generation) { fGeneration = generation; }
+  // The newest control input the request contained (serial 0: none) and its steady-clock time.
+  uint64_t inputSerial() const { return fInputSerial; }
+  int64_t inputNs() const { return fInputNs; }
+  void setInput(uint64_t serial, int64_t ns) {
+    fInputSerial = serial;
+    fInputNs = ns;
+  }
   // The profile the pixels are encoded in (borrowed; retained by the image); null when the maker
   // did not say, which viewers read as sRGB.
   QVColorProfileRef colorProfile() const { return fProfile; }
@@ -56,5 +63,7 @@ class QVCoreImage : public CBaseCore {
   QString fName;
   float fScale = 1.0f;
   uint64_t fGeneration = 0;
+  uint64_t fInputSerial = 0;
+  int64_t fInputNs = 0;
   QVColorProfileRef fProfile = nullptr;
 };

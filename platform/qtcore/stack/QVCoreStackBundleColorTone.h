@@ -99,6 +99,14 @@ class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackB
   // The camera profile's name; empty for the standard rendering.
   QString cameraProfile() const;
   void setCameraProfile(CFStringRef profile);
+  // Automatic tone: 0 manual, 1 "AI Auto", 2 "AI Match" (clamped), with its fade amount 0..1.
+  int autoTone() const;
+  bool setAutoTone(int mode);
+  float autoToneFade() const;
+  bool setAutoToneFade(float fade);
+  // Automatic colour: the white balance follows the photo's grey-world estimate.
+  bool autoColor() const;
+  bool setAutoColor(bool on);
   // The mark of the bundles the HDR merge owns.
   bool isHDRMergeBundle() const;
   void setHDRMergeBundle(bool mark);

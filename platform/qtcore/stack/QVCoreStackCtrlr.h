@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -184,6 +185,14 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // The photo's facts the tone and colour bundle follows: whether it allows Kelvin values and
   // its as-shot white as a Kelvin temperature and tint.
   bool supportsKelvin() const { return fSupportsKelvin; }
+  // Whether the photo's pixels are decoded (a render can be asked for), and whether they are a
+  // raw photo's sensor data (false before they are).
+  bool hasPixels() const;
+  bool isRaw() const;
+  // Automatic tone for the photo as the stack's white balance shows it (blacks, whites, exposure,
+  // contrast, shadows, midtones, highlights, in model units). 0; 1026 before the pixels are
+  // decoded.
+  int computeAutoTone(std::array<float, 7>& values) const;
   float asShotKelvin() const { return fAsShotKelvin; }
   float asShotTint() const { return fAsShotTint; }
   void setPhotoWhite(bool supportsKelvin, float asShotKelvin, float asShotTint);

@@ -147,6 +147,14 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   void docChanged(bool final);
   // Grows with every change a render would show.
   uint64_t generation() const { return fGeneration.load(std::memory_order_acquire); }
+  // The newest control input that wrote the model (its serial and steady-clock nanoseconds):
+  // every render asked after it carries it, so a view can say which input a frame shows.
+  void noteInput(uint64_t serial, int64_t ns) {
+    fInputNs.store(ns, std::memory_order_relaxed);
+    fInputSerial.store(serial, std::memory_order_release);
+  }
+  uint64_t inputSerial() const { return fInputSerial.load(std::memory_order_acquire); }
+  int64_t inputNs() const { return fInputNs.load(std::memory_order_relaxed); }
 
  protected:
   ~QVCoreStackDocCtrlr() override;
@@ -180,6 +188,8 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   std::vector<QVCoreStackListener*> fListeners;
   bool fBroadcasting = true;
   std::atomic<uint64_t> fGeneration{1};
+  std::atomic<uint64_t> fInputSerial{0};
+  std::atomic<int64_t> fInputNs{0};
   CFMutableDictionaryRef fUnknown = nullptr;   // archive keys of a newer model
   CFMutableArrayRef fUnknownLayers = nullptr;  // archived stacks of layers this document has not
 };

@@ -116,11 +116,15 @@ void QVCoreView::paintLayers(QPainter& painter) {
 }
 
 void QVCoreView::traceFrame(const QVCoreViewFrame& frame, qint64 now) {
-  const double ms = frame.askedNs > 0 ? double(now - frame.askedNs) / 1e6 : 0.0;
+  // The newest control input the frame's render contained, timed from that input; else from
+  // the change the view asked for.
+  const uint64_t input = frame.source ? frame.source->inputSerial() : 0;
+  const qint64 from = input && frame.source->inputNs() > 0 ? frame.source->inputNs() : frame.askedNs;
+  const double ms = from > 0 ? double(now - from) / 1e6 : 0.0;
   const QRectF local = photoRect();
   const QPoint global = mapToGlobal(local.topLeft().toPoint());
   std::fprintf(stderr, "view: painted generation %llu input %llu %.1f ms rect %d %d %d %d\n",
-               static_cast<unsigned long long>(frame.generation), 0ULL, ms, global.x(), global.y(),
+               static_cast<unsigned long long>(frame.generation), static_cast<unsigned long long>(input), ms, global.x(), global.y(),
                int(std::lround(local.width())), int(std::lround(local.height())));
   std::fflush(stderr);
 }

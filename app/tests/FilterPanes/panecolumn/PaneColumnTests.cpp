@@ -203,6 +203,34 @@ TEST_F(PaneColumnTest, AFixedColumnOverTwoGroupsWithPanesStandingUnbound) {
   EXPECT_EQ(develop->panesCount(), 1);  // the fixed tone pane
 }
 
+TEST_F(PaneColumnTest, TheDevelopColumnRebindsToTheNextStackAndTheDetailsViewTheToneBundle) {
+  QVRef<QVCoreStackPaneCtrlr> develop(new QVCoreStackPaneCtrlr());
+  Wire(develop.get(), "develop");
+  QVCoreStackPaneRegistrations::registerPanes(develop.get(), QVCoreStackPaneRegistrations::kDevelop);
+  ASSERT_EQ(develop->createPane(stack->colorToneBundle(), -1, true), 0);
+  ASSERT_EQ(develop->createUnboundPane(PCModel::kBundleDetails, QStringLiteral("Details"), true), 0);
+  ASSERT_EQ(develop->bindViewPane(PCModel::kBundleDetails, stack->colorToneBundle()), 0);
+  QVCoreStackPane* tonePane = develop->paneForBundle(stack->colorToneBundle());
+  QVCoreStackPane* details = develop->paneWithBundleClassID(PCModel::kBundleDetails);
+  ASSERT_NE(details, nullptr);
+  ASSERT_NE(tonePane, details);
+  EXPECT_EQ(details->bundle(), stack->colorToneBundle());
+  EXPECT_EQ(develop->paneTitles(), QStringList({"Tone & Color", "Details"}));
+  // The next photo's stack: both panes bind its tone bundle, never the one shown before.
+  QVRef<PCStackDocCtrlr> next = panetest::MakeDoc();
+  PCStackCtrlr* nextStack = next->targetStackCtrlr();
+  develop->mStackCtrlr = nextStack;
+  ASSERT_EQ(develop->reinitializePanes(), 0);
+  EXPECT_EQ(tonePane->bundle(), nextStack->colorToneBundle());
+  EXPECT_EQ(details->bundle(), nextStack->colorToneBundle());
+  EXPECT_EQ(develop->paneWithBundleClassID(PCModel::kBundleDetails), details);
+  EXPECT_EQ(develop->paneTitles(), QStringList({"Tone & Color", "Details"}));
+  // Destroyed, only the tone pane stays for the photo after; the details are made again.
+  develop->destroyPanels();
+  EXPECT_EQ(develop->panesCount(), 1);
+  EXPECT_EQ(develop->paneAtIndex(0), tonePane);
+}
+
 TEST_F(PaneColumnTest, HidingAndDestroyingKeepFixedPanes) {
   QVRef<QVCoreStackPaneCtrlr> develop(new QVCoreStackPaneCtrlr());
   Wire(develop.get(), "develop");

@@ -215,6 +215,19 @@ void QVCoreStackBundleColorTone::setCameraProfile(CFStringRef profile) {
   if (stateItem()) stateItem()->setParamCFString(kColorToneCameraProfile, profile);
 }
 
+int QVCoreStackBundleColorTone::autoTone() const { return stateItem() ? stateItem()->paramInt(CFSTR("AutoTone")) : 0; }
+bool QVCoreStackBundleColorTone::setAutoTone(int mode) {
+  return stateItem() && stateItem()->setParamInt(CFSTR("AutoTone"), std::clamp(mode, 0, 2));
+}
+float QVCoreStackBundleColorTone::autoToneFade() const {
+  return stateItem() ? stateItem()->paramFloat(CFSTR("AutoToneFade")) : 1.0f;
+}
+bool QVCoreStackBundleColorTone::setAutoToneFade(float fade) {
+  return stateItem() && std::isfinite(fade) && stateItem()->setParamFloat(CFSTR("AutoToneFade"), std::clamp(fade, 0.0f, 1.0f));
+}
+bool QVCoreStackBundleColorTone::autoColor() const { return stateItem() && stateItem()->paramBool(CFSTR("AutoColor")); }
+bool QVCoreStackBundleColorTone::setAutoColor(bool on) { return stateItem() && stateItem()->setParamBool(CFSTR("AutoColor"), on); }
+
 bool QVCoreStackBundleColorTone::isHDRMergeBundle() const {
   return stateItem() && stateItem()->paramBool(kColorToneHDRMerge);
 }

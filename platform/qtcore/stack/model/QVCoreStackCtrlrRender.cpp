@@ -16,6 +16,7 @@
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackRecipeMaker.h"
 #include "model/QVStackViewRoad.h"
+#include "render/QVStackAutoTone.h"
 #include "render/QVStackColour.h"
 #include "render/QVStackRenderer.h"
 
@@ -96,7 +97,17 @@ void QVCoreStackCtrlr::cancelImageRequests() {
   if (fRenderer) fRenderer->cancelRequests();
 }
 
-bool QVCoreStackCtrlr::imageLoaded() { return fPixels && fPixels->source; }
+bool QVCoreStackCtrlr::imageLoaded() { return hasPixels(); }
+bool QVCoreStackCtrlr::hasPixels() const { return fPixels && fPixels->source; }
+bool QVCoreStackCtrlr::isRaw() const { return hasPixels() && fPixels->source->isRaw(); }
+
+int QVCoreStackCtrlr::computeAutoTone(std::array<float, 7>& values) const {
+  if (!hasPixels()) return 1026;
+  QVStackRecipe recipe;
+  QVCoreStackCreateImageParams params;
+  if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
+  return stackautotone::Estimate(recipe, values);
+}
 
 void QVCoreStackCtrlr::invalidateCache() {
   fViewRoad.reset();

@@ -11,6 +11,7 @@
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCtrlr.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
@@ -85,6 +86,11 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   recipe.denoiseChromaRadius = Param(raw, "RAWDecodeDenoiseChromaRadiusKey");
   recipe.vibrance = Param(color, "ColorEnhancerVibrance");
   recipe.protectSkin = ParamBool(color, "ColorEnhancerProtectSkin");
+  recipe.recoverHighlightHue = ParamBool(raw, "RAWDecodeHighlightRecoveryV2Key");
+  recipe.structure = Param(raw, "ToneEnhancerClarity");
+  recipe.dehaze = Param(raw, "RAWDecodeDehaze");
+  recipe.purityHighlights = Param(color, "ColorEnhancerHilites");
+  recipe.purityShadows = Param(color, "ColorEnhancerShadows");
 
   // White balance.
   const bool picked = ParamBool(raw, "RAWDecodePickKey");
@@ -164,6 +170,10 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
     if (standard) QVColorProfileRelease(standard);
   }
   recipe.generation = stack.generation();
+  if (const QVCoreStackDocCtrlr* doc = stack.docCtrlr()) {
+    recipe.inputSerial = doc->inputSerial();
+    recipe.inputNs = doc->inputNs();
+  }
   if (int err = recipe.validate()) {
     QV_LOG_EVENT(err);
     return err;

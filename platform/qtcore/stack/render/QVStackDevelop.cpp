@@ -2,6 +2,7 @@
 #include "QVStackDevelop.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "QVStackColour.h"
 
@@ -32,17 +33,30 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
   const float* m = p.matrix.data();
   const bool tone = !p.luminance.identity;
   const bool colour = p.saturation != 0.0f || p.vibrance != 0.0f;
+  const bool purity = p.purityHighlights != 0.0f || p.purityShadows != 0.0f;
+  const float* air = p.airlight.data();
   for (int32_t i = 0; i < n; ++i) {
     const float sr = in[3 * i], sg = in[3 * i + 1], sb = in[3 * i + 2];
     float r = m[0] * sr + m[1] * sg + m[2] * sb;
     float g = m[3] * sr + m[4] * sg + m[5] * sb;
     float b = m[6] * sr + m[7] * sg + m[8] * sb;
-    const float clip = ClipWeight(std::max(sr, std::max(sg, sb)));
+    const float clip = ClipWeight(p.recoverHue ? std::min(sr, std::min(sg, sb)) : std::max(sr, std::max(sg, sb)));
     if (clip > 0.0f) {
       const float y = Luma(r, g, b);
       r += clip * (y - r);
       g += clip * (y - g);
       b += clip * (y - b);
+    }
+    if (p.dehaze > 0.0f) {
+      const float t = std::max(0.1f, 1.0f - 0.95f * p.dehaze * p.hazeFloor);
+      r = (r - air[0]) / t + air[0];
+      g = (g - air[1]) / t + air[1];
+      b = (b - air[2]) / t + air[2];
+    } else if (p.dehaze < 0.0f) {
+      const float k = -0.5f * p.dehaze;
+      r += k * (air[0] - r);
+      g += k * (air[1] - g);
+      b += k * (air[2] - b);
     }
     if (tone) {
       const float gain = p.luminance.At(Luma(r, g, b));
@@ -65,6 +79,15 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
         if (p.protectSkin) v *= 1.0f - 0.7f * SkinWeight(p.toSRGB.data(), r, g, b);
         k *= 1.0f + v;
       }
+      r = y + k * (r - y);
+      g = y + k * (g - y);
+      b = y + k * (b - y);
+    }
+    if (purity) {
+      const float y = Luma(r, g, b);
+      const float l = std::sqrt(std::clamp(y, 0.0f, 1.0f));
+      const float k = (1.0f - 0.5f * p.purityHighlights * Smoothstep(0.5f, 0.85f, l)) *
+                      (1.0f - 0.5f * p.purityShadows * (1.0f - Smoothstep(0.2f, 0.5f, l)));
       r = y + k * (r - y);
       g = y + k * (g - y);
       b = y + k * (b - y);

@@ -1,6 +1,16 @@
 // The develop's per-pixel stage in float, linear light: white balance and camera matrix in one
-// 3 x 3 matrix with exposure, clipped pixels to neutral, the tone table on luminance (ratios
-// kept), the channel curves, saturation and vibrance.
+// 3 x 3 matrix with exposure, clipped pixels to neutral, haze, the tone table on luminance
+// (ratios kept), the channel curves, saturation, vibrance and purity.
+//   Clipped pixels blend to neutral by their largest channel's clip weight; with the hue
+//   recovered, only by the weight of their smallest channel (a pixel clipped in one or two
+//   channels keeps the hue its unclipped channels give it).
+//   Haze h > 0 (airlight A, per channel, the brightest dark channels of the mips' smallest level;
+//   haze floor f, the dark channel, in shares of A, that its darkest 1 % keep): the transmission
+//   t = max(0.1, 1 - 0.95 h f) and x' = (x - A) / t + A, so the darkest pixels lose their veil;
+//   h < 0 moves x toward A by -h / 2.
+//   Purity (luminance y, l = sqrt(y)): chroma times (1 - p_h w_h / 2) (1 - p_s w_s / 2), with
+//   w_h = smoothstep(0.5, 0.85, l) and w_s = 1 - smoothstep(0.2, 0.5, l): +1 halves the chroma of
+//   the brightest tones (of the darkest), tones between are left alone.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +24,12 @@ void DevelopRow(const QVStackDevelopPlan& plan, const float* in, float* out, int
 
 // Share of a pixel that counts as clipped, from its largest stage-1 channel: 0 below 98 % of
 // the clip level, rising to 1 at it.
+inline float Smoothstep(float a, float b, float x) {
+  const float t = (x - a) / (b - a);
+  const float u = t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : t);
+  return u * u * (3.0f - 2.0f * u);
+}
+
 inline float ClipWeight(float largest) {
   const float w = (largest - 0.98f) * 50.0f;
   return w <= 0.0f ? 0.0f : (w >= 1.0f ? 1.0f : w);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "QVImageLimits.h"
 #include "QVStackColour.h"
@@ -12,6 +13,12 @@ using stackcolour::Mat3;
 using stackcolour::Vec3;
 
 constexpr double kPi = 3.14159265358979323846;
+// Structure's blur radius as a share of the photo's short side.
+constexpr double kStructureRadiusShare = 0.01;
+// The share of the smallest level's pixels with the highest dark channel that is the airlight.
+constexpr double kAirlightShare = 0.001;
+// The share of the smallest level's pixels darker than the haze floor.
+constexpr double kHazeFloorShare = 0.01;
 // The temperature and tint a relative move starts from are held inside these bounds.
 constexpr double kMovedFromKelvinMin = 2600.0, kMovedFromKelvinMax = 12000.0, kMovedFromTint = 100.0;
 
@@ -181,6 +188,44 @@ void QVStackPlan::resolveWhite() {
   for (int i = 0; i < 9; ++i) develop.matrix[size_t(i)] = float(m[size_t(i)] * exposure);
 }
 
+void QVStackPlan::resolveHaze() {
+  hazeResolved = true;
+  QVRef<QVCoreStackMips> levels = recipe.source->mips();
+  QVImageRef top = nullptr;
+  if (!levels || levels->levelImage(levels->levelCount() - 1, top) != 0) return;
+  const _QVRect b = QVImageGetBounds(top);
+  std::vector<uint16_t> pixels(size_t(b.width) * size_t(b.height) * 3);
+  const int err = QVImageRead(top, b, 0, 2, pixels.data(), int64_t(b.width) * 6);
+  QVImageRelease(top);
+  if (err || pixels.empty()) return;
+  // Developed pixels (the matrix alone) ranked by their dark channel, the smallest of the three.
+  const float* m = develop.matrix.data();
+  const size_t n = pixels.size() / 3;
+  std::vector<std::pair<float, size_t>> dark(n);
+  std::vector<float> rgb(pixels.size());
+  for (size_t i = 0; i < n; ++i) {
+    const float s[3] = {pixels[3 * i] / 65535.0f, pixels[3 * i + 1] / 65535.0f, pixels[3 * i + 2] / 65535.0f};
+    for (int c = 0; c < 3; ++c) rgb[3 * i + size_t(c)] = m[3 * c] * s[0] + m[3 * c + 1] * s[1] + m[3 * c + 2] * s[2];
+    dark[i] = {std::min({rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]}), i};
+  }
+  const size_t count = std::max<size_t>(1, size_t(double(n) * kAirlightShare));
+  // Ties keep the pixels' order, so the estimate never depends on the sort's whims.
+  std::partial_sort(dark.begin(), dark.begin() + std::ptrdiff_t(count), dark.end(),
+                    [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  double sum[3] = {0, 0, 0};
+  for (size_t k = 0; k < count; ++k)
+    for (int c = 0; c < 3; ++c) sum[c] += rgb[3 * dark[k].second + size_t(c)];
+  for (int c = 0; c < 3; ++c) develop.airlight[size_t(c)] = float(std::max(1e-3, sum[c] / double(count)));
+  // The haze floor: the dark channel, in shares of the airlight, that the darkest pixels keep.
+  std::vector<float> floors(n);
+  const float* a = develop.airlight.data();
+  for (size_t i = 0; i < n; ++i)
+    floors[i] = std::clamp(std::min({rgb[3 * i] / a[0], rgb[3 * i + 1] / a[1], rgb[3 * i + 2] / a[2]}), 0.0f, 1.0f);
+  const size_t at = std::min(n - 1, size_t(double(n) * kHazeFloorShare));
+  std::nth_element(floors.begin(), floors.begin() + std::ptrdiff_t(at), floors.end());
+  develop.hazeFloor = floors[at];
+}
+
 int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   if (!recipe.source) return kQVResultBadParam;
   if (int err = recipe.validate()) return err;
@@ -205,6 +250,18 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   d.saturation = std::clamp(recipe.saturation, -1.0f, 1.0f);
   d.vibrance = std::clamp(recipe.vibrance, -1.0f, 1.0f);
   d.protectSkin = recipe.protectSkin;
+  d.purityHighlights = std::clamp(recipe.purityHighlights, -1.0f, 1.0f);
+  d.purityShadows = std::clamp(recipe.purityShadows, -1.0f, 1.0f);
+  d.dehaze = std::clamp(recipe.dehaze, -1.0f, 1.0f);
+  d.recoverHue = recipe.recoverHighlightHue;
+  plan.hazeResolved = d.dehaze == 0.0f;
+  // Structure's radius: a fixed share of the photo's short side, at the output's scale.
+  const float structure = std::clamp(recipe.structure, -1.0f, 1.0f);
+  if (structure != 0.0f) {
+    const double shortSide = std::min(source.fullSize().width, source.fullSize().height);
+    plan.structure.amount = structure;
+    plan.structure.radius = std::max(1, int32_t(std::lround(kStructureRadiusShare * shortSide * plan.geometry.scale)));
+  }
   if (d.protectSkin) {
     Mat3 srgbFromXYZ{};
     QVLumoraMatrix3Invert(stackcolour::kSRGBToXYZ, &srgbFromXYZ);

@@ -28,6 +28,21 @@ struct QVStackDevelopPlan {
   float saturation = 0, vibrance = 0;
   bool protectSkin = false;
   std::array<float, 9> toSRGB{};  // linear ProPhoto to linear sRGB, where skin hues are judged
+  float purityHighlights = 0, purityShadows = 0;
+  bool recoverHue = false;  // pixels clipped in some channels only keep their hue
+  // Haze: the amount and the airlight (linear ProPhoto), estimated once the source is decoded.
+  float dehaze = 0;
+  std::array<float, 3> airlight{1, 1, 1};
+  float hazeFloor = 0;  // the dark channel of the darkest pixels, in shares of the airlight
+};
+
+// Structure: the local contrast of log luminance, a box blur twice over of this radius (output
+// pixels) as the local mean.
+struct QVStackStructurePlan {
+  float amount = 0;
+  int32_t radius = 0;
+  bool active() const { return amount != 0 && radius > 0; }
+  int32_t halo() const { return active() ? 2 * radius : 0; }
 };
 
 struct QVStackDetailPlan {
@@ -47,7 +62,9 @@ struct QVStackPlan {
   QVStackGeometry geometry;
   QVStackDevelopPlan develop;
   QVStackDetailPlan detail;
+  QVStackStructurePlan structure;
   bool whiteResolved = false;  // false until the white of Auto or a grey point is known
+  bool hazeResolved = true;    // false until the airlight of a haze change is estimated
 
   // Everything the recipe alone decides (the main thread, microseconds): 0, 1005 for a recipe
   // that fails validation, has no source or crops to nothing, 1002 for an output beyond the pixel
@@ -55,6 +72,8 @@ struct QVStackPlan {
   static int make(const QVStackRecipe& recipe, QVStackPlan& plan);
   // The white balance once the source is decoded (Auto's estimate, a grey point's white).
   void resolveWhite();
+  // The airlight of a haze change from the mips' smallest level through the develop's matrix.
+  void resolveHaze();
   // The camera native white the recipe asks for (largest channel 1); as shot when it needs
   // pixels that are not decoded.
   static std::array<double, 3> whiteOf(const QVStackRecipe& recipe, bool& needsPixels);

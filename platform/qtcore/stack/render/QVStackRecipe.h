@@ -60,10 +60,15 @@ struct QVStackRecipe {
   float denoiseLumaRadius = 0.5f;  // "RAWDecodeDenoiseLumaRadiusKey", 0..1
   float denoiseChroma = 0.0f;      // "RAWDecodeDenoiseChromaKey", 0..1
   float denoiseChromaRadius = 0.5f;  // "RAWDecodeDenoiseChromaRadiusKey", 0..1
+  bool recoverHighlightHue = false;  // "RAWDecodeHighlightRecoveryV2Key": clipped channels keep the hue
+  float structure = 0.0f;  // "ToneEnhancerClarity", -1..1: local contrast of log luminance
+  float dehaze = 0.0f;     // "RAWDecodeDehaze", -1..1 (negative adds haze)
 
   // --- "QVCoreFilterColorEnhancer" ---
   float vibrance = 0.0f;     // "ColorEnhancerVibrance", -1..1
   bool protectSkin = false;  // "ColorEnhancerProtectSkin": vibrance spares skin hues
+  float purityHighlights = 0.0f;  // "ColorEnhancerHilites", -1..1 (1: the highlights' chroma halved)
+  float purityShadows = 0.0f;     // "ColorEnhancerShadows", -1..1 (1: the shadows' chroma halved)
 
   // --- white balance of the colour-tone bundle ---
   // The preset (QVStackWhiteBalance). Relative mode: the white of the preset (as shot; the
@@ -112,6 +117,10 @@ struct QVStackRecipe {
 
   // Newer requests of one view carry higher generations; a result of an older one is dropped.
   uint64_t generation = 0;
+  // The newest control input the model held when the recipe was made (test tooling: the view's
+  // latency trace), with its steady-clock nanoseconds.
+  uint64_t inputSerial = 0;
+  int64_t inputNs = 0;
 
   // The shared holder of a profile (retained; released with the last recipe holding it).
   static std::shared_ptr<__QVColorProfile> holdProfile(QVColorProfileRef profile);

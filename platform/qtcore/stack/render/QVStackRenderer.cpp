@@ -21,6 +21,7 @@
 #include "QVStackBands.h"
 #include "QVStackDetail.h"
 #include "QVStackDevelop.h"
+#include "QVStackStructure.h"
 #include "QVStackGeometrySampler.h"
 #include "QVStackOutput.h"
 #include "QVStackPlan.h"
@@ -94,6 +95,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   report.halfDecode = source.isRaw() && plan.decode == QVStackSource::Decode::kHalf &&
                       !source.hasDecode(QVStackSource::Decode::kFull);
   if (!plan.whiteResolved) plan.resolveWhite();
+  if (!plan.hazeResolved) plan.resolveHaze();
   if (stopped()) return kQVResultCancelled;
   // 2. The level that serves the scale.
   t = std::chrono::steady_clock::now();
@@ -117,7 +119,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   if (int err = sampler.prepare(g, level->image(), kx, ky)) return err;
   const int32_t bandRows = options.bandHeight > 0 ? options.bandHeight : kDefaultBandRows;
   const int64_t bands = (height + bandRows - 1) / bandRows;
-  const int32_t halo = plan.detail.halo();
+  const int32_t halo = plan.detail.halo() + plan.structure.halo();
   const int64_t rowFloats = int64_t(width) * 3;
 
   // 3. Geometry: a view keeps the whole region's; other renders sample each band with its halo.
@@ -168,6 +170,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     }
     lap(geometryMicros);
     stackdevelop::DevelopRow(plan.develop, work.data(), work.data(), width * (last - first));
+    stackstructure::ApplyStructure(plan.structure, width, height, first, last, work.data());
     std::vector<float> finished;
     float* result = work.data() + size_t(y0 - first) * size_t(rowFloats);
     if (plan.detail.active()) {
@@ -213,6 +216,7 @@ int QVStackRenderer::render(const QVStackRecipe& recipe, const QVStackRenderOpti
                                 QStringLiteral("static_image"));
   image->setScale(float(g.scale));
   image->setGeneration(recipe.generation);
+  image->setInput(recipe.inputSerial, recipe.inputNs);
   image->setColorProfile(output.profile());
   out = image;
   return 0;
@@ -269,6 +273,7 @@ void QVStackRenderer::State::Work(void* context) {
           QStringLiteral("static_image")));
       image->setScale(float(g.scale));
       image->setGeneration(generation);
+      image->setInput(job->plan.recipe.inputSerial, job->plan.recipe.inputNs);
       image->setColorProfile(output.profile());
     }
     // A result that a newer request overtook is dropped unseen.

@@ -39,17 +39,7 @@ QVStackRecipe Busy(const Fixture& chart) {
 TEST(RenderRequests, TheSameRecipeGivesTheSameBytesForAnyThreadsAndBands) {
   const Fixture& chart = Chart();
   const QVStackRecipe recipe = Busy(chart);
-  QVStackRenderOptions reference;
-  reference.threads = 1;
-  reference.bandHeight = 16;
-  const Picture expected = Render(recipe, reference);
-  for (int threads : {1, 2, 8})
-    for (int band : {16, 256}) {
-      QVStackRenderOptions options;
-      options.threads = threads;
-      options.bandHeight = band;
-      EXPECT_EQ(Render(recipe, options).values, expected.values) << threads << " threads, bands of " << band;
-    }
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
 }
 
 TEST(RenderRequests, AViewDeliversRisingGenerationsAndNeverAnOvertakenImage) {

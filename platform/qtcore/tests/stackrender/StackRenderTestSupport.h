@@ -136,6 +136,21 @@ inline Picture Render(const QVStackRecipe& recipe, const QVStackRenderOptions& o
   return p;
 }
 
+// The recipe renders to the same bytes for 1, 2 and 8 threads and bands of 16 and 256 rows.
+inline void ExpectSameBytesForAnyThreadsAndBands(const QVStackRecipe& recipe) {
+  QVStackRenderOptions reference;
+  reference.threads = 1;
+  reference.bandHeight = 16;
+  const Picture expected = Render(recipe, reference);
+  for (int threads : {1, 2, 8})
+    for (int band : {16, 256}) {
+      QVStackRenderOptions options;
+      options.threads = threads;
+      options.bandHeight = band;
+      EXPECT_EQ(Render(recipe, options).values, expected.values) << threads << " threads, bands of " << band;
+    }
+}
+
 // The mean and standard deviation of a patch (inset by a fifth of its smaller side), per channel.
 struct Stats {
   std::array<double, 3> mean{}, deviation{};

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "CBaseCore.h"
+#include "QVCoreStackPaneTable.h"
 #include "ZarvoPaneControlsWidget.h"
 
 class IQVModuleCtrlr;
@@ -94,6 +95,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
 
   QVCoreStackBundle* bundle() const { return fBundle; }
   QVCoreStackCtrlr* stackCtrlr() const { return fStackCtrlr; }
+  // The edit module's controller the pane reports to (null in a pane shown without the module).
+  IQVModuleCtrlr* moduleCtrlr() const { return fModuleCtrlr; }
   QVCoreStackGroup* group() const { return fGroup; }
   int bundlePaneID() const { return fBundlePaneID; }
   bool bundleFixed() const { return fBundleFixed; }
@@ -117,6 +120,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   static void populateSliderRange(ZarvoSteppedHSliderDoubleEditWidgetBase* slider, float min, float max, double step);
   static void populateSteppedSliderRanges(ZarvoSteppedHSliderEditWidgetBase* slider, const QList<int>& stops,
                                           int stepsPerSegment);
+  // Names and titles the captions of the form's sliders (a stepped slider's is its positions').
+  void nameCaptions(const QVCoreStackPaneTable::Caption* captions, size_t count, const char* context);
   // The bindings in table order.
   QList<QVCoreStackPaneItemDesc*> bindings() const { return fOrder; }
 
@@ -179,6 +184,11 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   virtual void beginLiveUpdate();
   virtual bool endLiveUpdate();
   bool slider_valueChangedImpl(QVCoreStackPaneItemDesc* desc, int position);
+  // One undo step over the pane's bundle that the pane drives itself (not a bound control): the
+  // settings before, the change (false: nothing changed, no step), the settings after, the
+  // command's text, the step pushed as already applied. True when a step was recorded.
+  bool recordBundleStep(const std::function<bool()>& change,
+                        const std::function<void(QVCoreStackCmdBundleChange&)>& describe);
   bool slider_valueChangedDoubleImpl(QVCoreStackPaneItemDesc* desc, double value);
 
  private:

@@ -129,6 +129,8 @@ ZarvoPane* QVCoreStackPaneCtrlr::frameFor(QVCoreStackPane* pane, const QVCoreSta
 void QVCoreStackPaneCtrlr::setHeaderName(QVCoreStackPane* pane) {
   QVCoreStackBundle* bundle = pane->bundle();
   if (!bundle || !mStackCtrlr) return;
+  // A pane viewing another kind's bundle keeps the title of its own kind.
+  if (pane->bundleClassID() != bundle->classID()) return;
   const QVCoreStackBundleInfo info = BundleInfo(bundle->classID());
   pane->setHeaderNameFromBundleInfo(info.valid ? info.displayName : bundle->displayName(), info.namesEditable);
 }
@@ -217,6 +219,20 @@ int QVCoreStackPaneCtrlr::createUnboundPane(const QString& classID, const QStrin
   return 0;
 }
 
+int QVCoreStackPaneCtrlr::bindViewPane(const QString& classID, QVCoreStackBundle* bundle) {
+  QVCoreStackPaneAssertMainThread();
+  QVCoreStackPane* pane = paneWithBundleClassID(classID);
+  if (!pane || !bundle) return 0;
+  _QVCoreStackPaneParams params;
+  fillParams(bundle, mRegistry.value(classID, nullptr), params);
+  const bool bound = pane->bundle() != nullptr;
+  int result = bound ? pane->reinitialize(params) : pane->initialize(params);
+  if (result == 0 && bound) result = pane->reload();
+  pane->setBundleClassID(classID);
+  QV_LOG_EVENT(result);
+  return result;
+}
+
 void QVCoreStackPaneCtrlr::showPanels() {
   QVCoreStackPaneAssertMainThread();
   if (!mPanes) return;
@@ -277,7 +293,9 @@ void QVCoreStackPaneCtrlr::destroyPanels() {
   QVCoreStackPaneAssertMainThread();
   for (int i = 0; i < mPaneList.size();) {
     QVCoreStackPane* pane = mPaneList[i];
-    if (pane->bundle() && pane->bundle()->fixed()) {
+    // Fixed panes of their own bundle stay for the next photo; panes viewing another kind's
+    // bundle go with the others and are made again.
+    if (pane->bundle() && pane->bundle()->fixed() && pane->bundleClassID() == pane->bundle()->classID()) {
       pane->shutdown();
       ++i;
       continue;
@@ -363,9 +381,20 @@ int QVCoreStackPaneCtrlr::reinitializePaneBundleAtIndex(int index, QVCoreStackBu
 }
 
 int QVCoreStackPaneCtrlr::reinitializePanes() {
+  QVCoreStackGroup* group = mStackCtrlr ? mStackCtrlr->groupWithClassID(mGroupID) : nullptr;
   for (QVCoreStackPane* pane : mPaneList) {
-    if (!pane->bundle()) continue;  // standing unbound
-    const int result = reinitializePane(pane, pane->bundle());
+    QVCoreStackBundle* bundle = pane->bundle();
+    if (!bundle) continue;  // standing unbound
+    // After the stack was swapped (the placeholder's document for the photo's own), a pane binds
+    // the bundle of its kind in the stack now shown, never the one it showed before.
+    if (group && group->indexOfBundle(bundle) < 0) {
+      for (int i = 0; i < group->numBundles(); ++i)
+        if (group->bundleAtIndex(i)->classID() == bundle->classID()) {
+          bundle = group->bundleAtIndex(i);
+          break;
+        }
+    }
+    const int result = reinitializePane(pane, bundle);
     if (result != 0) return result;
   }
   return 0;

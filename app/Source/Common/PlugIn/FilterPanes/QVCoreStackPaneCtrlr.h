@@ -56,6 +56,10 @@ class QVCoreStackPaneCtrlr : public QObject, public CBaseCore {
   // The pane of a registered kind the photo holds no bundle of (or whose bundles the model cannot
   // make yet), standing unbound under the title at the column's end; 0 when it stands already.
   int createUnboundPane(const QString& classID, const QString& title, bool show);
+  // Binds the pane of a kind that has no bundle of its own to the bundle whose values it views
+  // (the details of the tone and colour bundle): initialised once, rebound after; it keeps its
+  // kind, so the column still finds it by it. 0, or the pane's code.
+  int bindViewPane(const QString& classID, QVCoreStackBundle* bundle);
   void showPanels();
   void hidePanels();
   void destroyPanels();

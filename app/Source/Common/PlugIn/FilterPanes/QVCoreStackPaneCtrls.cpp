@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -221,6 +222,17 @@ int QVCoreStackPane::loadWidget(const QJsonObject& entry, QVCoreStackPaneItemDes
     }
   }
   return 0;
+}
+
+void QVCoreStackPane::nameCaptions(const Caption* captions, size_t count, const char* context) {
+  for (size_t i = 0; i < count; ++i) {
+    QWidget* widget = findChild<QWidget*>(QString::fromLatin1(captions[i].slider));
+    auto* slider = qobject_cast<ZarvoHSliderEditWidgetBase*>(widget);
+    if (auto* frame = qobject_cast<ZarvoSteppedSliderFrame*>(widget)) slider = frame->positions();
+    if (!slider) continue;
+    slider->setLabelObjectName(QString::fromLatin1(captions[i].label));
+    slider->setLabelText(QCoreApplication::translate(context, captions[i].text));
+  }
 }
 
 CFDictionaryRef QVCoreStackPane::findParamsForKey(CFDictionaryRef filterInfo, CFStringRef key) {

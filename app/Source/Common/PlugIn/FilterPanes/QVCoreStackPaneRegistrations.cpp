@@ -1,7 +1,9 @@
 // The pane registration table.
 #include "QVCoreStackPaneRegistrations.h"
 
+#include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneDetails.h"
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStatics.h"
 
@@ -18,9 +20,9 @@ struct Row {
 const QList<Row>& Rows() {
   using namespace QVCoreStackPaneRegistrations;
   static const QList<Row> rows = {
-      {kDevelop, "color_tone", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kDevelop, "color_tone", createPaneInstance<QVCoreStackPaneColorTone>, false, false},
       {kDevelop, "transform", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
-      {kDevelop, "details", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kDevelop, "details", createPaneInstance<QVCoreStackPaneDetails>, false, false},
       {kDevelop, "lens_correction", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
       {kDenoise, "details", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
       {kEffects, "glow", createPaneInstance<QVCoreStackPaneEmpty>, true, true},

@@ -42,6 +42,14 @@ inline constexpr const char* kAutomatic = "Automatic";
 inline constexpr const char* kMinus150ToPlus150 = "minus150ToPlus150";
 inline constexpr const char* kPlus2000ToPlus50000 = "plus2000ToPlus50000";
 
+// A slider of a pane's form and its caption: the caption's object name (the table's "label") and
+// its text, translated in the context the pane names.
+struct Caption {
+  const char* slider;
+  const char* label;
+  const char* text;
+};
+
 // A combo item's parameter value: the dynamic property "MenuEntry<index>".
 inline constexpr const char* kMenuEntryKey = "MenuEntry";
 }  // namespace QVCoreStackPaneTable

@@ -10,12 +10,14 @@
 #include <QVariant>
 
 #include <atomic>
+#include <chrono>
 
 #include "HMUtils.h"
 #include "KTZUndoStack.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPaneTable.h"
@@ -59,6 +61,10 @@ QVCoreStackCmdBundleChange* QVCoreStackPane::newCommand() const {
 
 void QVCoreStackPane::traceInput(QVCoreStackPaneItemDesc* desc, bool live, const QString* given) const {
   const quint64 serial = ++sInputSerial;
+  // Every render asked from now on carries this input (the view's latency trace).
+  if (QVCoreStackDocCtrlr* doc = fStackCtrlr ? fStackCtrlr->docCtrlr() : nullptr)
+    doc->noteInput(serial, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch()).count());
   if (!HMUtils::startupTraceEnabled()) return;
   const QString value = given ? *given : ModelValueText(desc->stackItem, desc->key, desc->itemType);
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: input %1 %2 %3 %4 %5")
@@ -190,6 +196,22 @@ void QVCoreStackPane::pushOrDrop(QVCoreStackCmdBundleChange* command) {
     fUndoStack->pushCommand(command);
   else
     delete command;
+}
+
+bool QVCoreStackPane::recordBundleStep(const std::function<bool()>& change,
+                                       const std::function<void(QVCoreStackCmdBundleChange&)>& describe) {
+  if (!fBundle || !fStackCtrlr) return false;
+  QVCoreStackCmdBundleChange* command = newCommand();
+  command->loadOrigInfoFromBundle(fBundle);
+  if (!change()) {
+    delete command;
+    return false;
+  }
+  command->loadInfoFromBundle(fBundle);
+  command->setAlreadyApplied(true);
+  describe(*command);
+  pushOrDrop(command);
+  return true;
 }
 
 void QVCoreStackPane::finishGesture(QVCoreStackPaneItemDesc* desc) {

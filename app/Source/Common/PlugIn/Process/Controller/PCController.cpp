@@ -264,4 +264,6 @@ bool PCController::isFilmStripShortCut(QKeyEvent* event) const {
 
 void PCController::docDidChange(bool final) {
   if (final) ++fDocChangeCount;
+  // A pane's write (live or settled) reaches the model this way: the preview draws it.
+  stackDidChange(final);
 }

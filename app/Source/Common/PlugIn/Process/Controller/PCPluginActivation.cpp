@@ -3,7 +3,10 @@
 #include "PCPlugin.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -223,8 +226,14 @@ bool PCPlugin::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     PCToolController* tools = fController->pcToolController();
     const bool nudges = tools && tools->toolSupportsNudge(tools->currentTool());
-    if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) && window && window->isActiveWindow() &&
-        !nudges && !qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    // The arrows step the filmstrip unless a control with a value of its own has the focus (a
+    // pane's slider, a number field, a menu button); the strip's own key, sent to its view by the
+    // step, is never taken again (it would step once more, for ever).
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusTakesArrows = qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSlider*>(focus) ||
+                                  qobject_cast<QAbstractSpinBox*>(focus) || qobject_cast<QComboBox*>(focus);
+    if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) && event->spontaneous() && window &&
+        window->isActiveWindow() && !nudges && !focusTakesArrows) {
       KTZFilmstrip* strip = host->filmstrip();
       if (type == QEvent::KeyPress && strip) {
         if (key->key() == Qt::Key_Left)

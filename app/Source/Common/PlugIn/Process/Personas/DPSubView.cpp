@@ -9,6 +9,7 @@
 #include "PCStackCtrlr.h"
 #include "PendingOverallSettingsPane.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCtrlr.h"
@@ -67,6 +68,8 @@ int DPSubView::createPanels(bool open) {
   // stack model cannot make yet) stands in it unbound, so the order is always the same.
   for (const Kind& kind : kKinds)
     paneController()->createUnboundPane(kind.classID, QCoreApplication::translate("DPSubView", kind.title), open);
+  // The details are the tone and colour bundle's raw decode keys: their pane views that bundle.
+  if (const int err = paneController()->bindViewPane(PCModel::kBundleDetails, stack->colorToneBundle())) PC_LOG_FAILURE(err);
   fPanelsCreated = true;
   if (overallSettingsPane()) overallSettingsPane()->enableDisableControls(paneController()->panesCount());
   return 0;

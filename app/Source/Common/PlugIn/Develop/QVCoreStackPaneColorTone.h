@@ -1,0 +1,98 @@
+// The develop column's "Tone & Color" pane: exposure and the tone ranges, structure, haze, white
+// balance (presets, relative or Kelvin temperature and tint, automatic colour), saturation,
+// vibrance, purity and the camera profile of the photo's tone and colour bundle.
+#pragma once
+
+#include <QMap>
+
+#include <array>
+#include <QString>
+
+#include "QVCoreStackPane.h"
+
+class QAbstractButton;
+class QVCoreStackBundleColorTone;
+class QVCoreStackCmdBundleChange;
+class ZarvoButton;
+namespace Ui {
+class QVCoreStackPaneColorTone;
+}
+
+// The camera-profile name of the scene-linear rendering.
+extern const QString kLinearRawProfile;
+
+class QVCoreStackPaneColorTone : public QVCoreStackPane {
+  Q_OBJECT
+
+ public:
+  // The control table: 19 entries, bound in this order.
+  static const char* const kCtrlsR;
+
+  explicit QVCoreStackPaneColorTone(QWidget* parent = nullptr);
+  ~QVCoreStackPaneColorTone() override;
+
+  int initialize(_QVCoreStackPaneParams& params) override;
+  int reinitialize(_QVCoreStackPaneParams& params) override;
+  int reload() override;
+  bool hasBlendingOptionsButton() const override { return false; }
+  bool hasDeleteButton() const override { return false; }
+
+  QVCoreStackBundleColorTone* colorTone() const { return mColorTone; }
+
+ public slots:
+  void onAutoColorButtonClicked();
+  void onKelvinButtonClicked();
+  void aboutToShowWBPopup();
+  // The grey dropper: a one-use centre-point session of the edit module's tool controller; a
+  // press on the photo sets a custom white from that point (one step for the press).
+  void onGrayDropperClickedSlot();
+  void centerPointChanging(float x, float y);
+  void centerPointChanged(float x, float y);
+  void oneShotToolSessionComplete();
+  // "Manual" and "AI Auto": automatic tone from the photo's histogram, one step a choice;
+  // "Manual" brings back the values of before.
+  void onAutoToneSelected(QAbstractButton* button);
+
+ protected:
+  void itemDescSetupInfo(QVCoreStackPaneItemDesc* desc) override;
+  void itemDescChanged(QVCoreStackPaneItemDesc* desc) override;
+  void comboBoxDidHighlight(QVCoreStackPaneItemDesc* desc, int value) override;
+  void comboBoxChanged(QVCoreStackPaneItemDesc* desc) override;
+  using QVCoreStackPane::comboBoxChanged;
+  using QVCoreStackPane::comboBoxDidHighlight;
+
+ private:
+  void initializeSliders();
+  void setupExposureDefaults();
+  // The temperature and tint sliders' key, scale and stops for the bundle's white-balance mode.
+  void setupTemperatureDefaults();
+  void setupTintDefaults();
+  void initializeMembers();
+  void populateCameraProfilesCombo();
+  void showHideCameraProfile();
+  // Automatic colour on: the white balance before it is saved and the grey-world preset chosen;
+  // off: the saved white balance back.
+  void doAutoColor(bool on);
+  // Whether the white balance has left its preset (a grey point was picked).
+  bool whiteBalanceIsCustom() const;
+  bool isWhiteBalanceSlider(const QVCoreStackPaneItemDesc* desc) const;
+
+  Ui::QVCoreStackPaneColorTone* mUi = nullptr;
+  QVCoreStackBundleColorTone* mColorTone = nullptr;
+  bool mWhiteBalanceSaved = false;
+  int mSavedWhiteBalance = 0;
+  float mSavedTemperature = 0.0f;
+  float mSavedTint = 0.0f;
+  bool mPopupCustomWB = false;
+  float mPopupTemperature = 0.0f;
+  float mPopupTint = 0.0f;
+  QString mLinearRawText;
+  QMap<bool, QString> mAutoColorTexts;
+  QVCoreStackCmdBundleChange* mLiveChange = nullptr;  // the grey point's press under way
+  bool mManualToneSaved = false;
+  std::array<float, 7> mManualTone{};  // blacks, whites, exposure, contrast, shadows, midtones, highlights
+  // Reads or writes the seven tone values in their order.
+  std::array<float, 7> toneValues() const;
+  void setToneValues(const std::array<float, 7>& values);
+  bool isToneSlider(const QVCoreStackPaneItemDesc* desc) const;
+};

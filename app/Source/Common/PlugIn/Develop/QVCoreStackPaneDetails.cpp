@@ -1,0 +1,100 @@
+// The details pane: its form, control table and reset.
+#include "QVCoreStackPaneDetails.h"
+
+#include <QCoreApplication>
+
+#include "KTZUndoStack.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCtrlr.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackPaneItemDesc.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "ZarvoHSliderEditWidgetBase.h"
+#include "ui_QVCoreStackPaneDetails.h"
+
+const char* const QVCoreStackPaneDetails::kCtrlsR = R"([
+{"widget":"sharpnessSlider","label":"sharpnessLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeSharpnessKey","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"thresholdSlider","label":"thresholdLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeMaskingKey","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"versionComboBox","label":"versionLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeDenoiseVersionKey","item_type":"combo"},
+{"widget":"lumaNoiseSlider","label":"lumaNoiseLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeDenoiseLuminanceKey","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"lumaNoiseRadiusSlider","label":"lumaNoiseRadiusLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeDenoiseLumaRadiusKey","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"chromaNoiseSlider","label":"chromaNoiseLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeDenoiseChromaKey","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"chromaNoiseRadiusSlider","label":"chromaNoiseRadiusLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeDenoiseChromaRadiusKey","item_type":"sliderFloat","range":"Automatic"},
+{"widget":"cbRemoveHotPixels","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeRemoveHotPixelsKey","item_type":"checkbox"}
+])";
+
+namespace {
+using QVCoreStackPaneTable::Caption;
+const Caption kCaptions[] = {
+    {"lumaNoiseSlider", "lumaNoiseLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Luminance")},
+    {"lumaNoiseRadiusSlider", "lumaNoiseRadiusLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Detail")},
+    {"chromaNoiseSlider", "chromaNoiseLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Color")},
+    {"chromaNoiseRadiusSlider", "chromaNoiseRadiusLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Detail")},
+    {"sharpnessSlider", "sharpnessLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Amount")},
+    {"thresholdSlider", "thresholdLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Threshold")},
+};
+}  // namespace
+
+QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent) : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneDetails) {
+  mUi->setupUi(this);
+  nameCaptions(kCaptions, std::size(kCaptions), "QVCoreStackPaneDetails");
+  // The denoise version renders with one filter and hot pixels are not removed yet: their rows
+  // stay bound but out of sight until the renderer does them.
+  mUi->versionWidget->hide();
+  mUi->cbRemoveHotPixels->hide();
+}
+
+QVCoreStackPaneDetails::~QVCoreStackPaneDetails() { delete mUi; }
+
+namespace {
+// The pane's own kind: the bundle it views is the tone and colour bundle.
+const QString kDetailsKind = QStringLiteral("details");
+}  // namespace
+
+int QVCoreStackPaneDetails::initialize(_QVCoreStackPaneParams& params) {
+  int result = QVCoreStackPane::initialize(params);
+  setBundleClassID(kDetailsKind);
+  // The switch of the bundle it views is the tone pane's: here it would turn the whole develop off.
+  setOnOffVisible(false);
+  if (result == 0) result = initCtrls(bundle(), kCtrlsR);
+  if (result != 0) {
+    if (result != 1007) QV_LOG_EVENT(result);
+    return result;
+  }
+  // Both radius sliders read "Detail": their history names tell them apart.
+  if (QVCoreStackPaneItemDesc* luma = itemForKey(QStringLiteral("lumaNoiseRadiusSlider")))
+    luma->historyName = tr("Lumniance Detail");
+  if (QVCoreStackPaneItemDesc* chroma = itemForKey(QStringLiteral("chromaNoiseRadiusSlider")))
+    chroma->historyName = tr("Color Detail");
+  result = reload();
+  if (result != 0 && result != 1007) QV_LOG_EVENT(result);
+  return result;
+}
+
+int QVCoreStackPaneDetails::reinitialize(_QVCoreStackPaneParams& params) {
+  const int result = QVCoreStackPane::reinitialize(params);
+  setBundleClassID(kDetailsKind);
+  if (result != 0 && result != 1007) QV_LOG_EVENT(result);
+  return result;
+}
+
+void QVCoreStackPaneDetails::onResetClicked() {
+  QVCoreStackBundle* tone = bundle();
+  QVCoreStackItem* raw = tone ? tone->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2")) : nullptr;
+  if (!raw || !stackCtrlr()) return;
+  const bool recorded = recordBundleStep(
+      [&] {
+        bool changed = false;
+        for (const QString& name : QVCoreStackBundleColorTone::detailKeys()) {
+          QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(name));
+          changed |= tone->resetStackItemKey(raw, key.get());
+        }
+        return changed;
+      },
+      [&](QVCoreStackCmdBundleChange& command) { command.setLabelText(tr("Reset %1").arg(tr("Details"))); });
+  if (!recorded) return;
+  stackCtrlr()->stackChanged(false);
+  reload();
+}

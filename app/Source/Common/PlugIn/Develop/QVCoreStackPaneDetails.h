@@ -1,0 +1,38 @@
+// The develop column's "Details" pane: raw sharpening (amount and threshold) and classic noise
+// reduction (luminance and colour, each with its detail radius) of the photo's raw decode, which
+// the tone and colour bundle holds; its reset puts back those keys alone.
+#pragma once
+
+#include "QVCoreStackPane.h"
+
+class QVCoreStackBundleColorTone;
+namespace Ui {
+class QVCoreStackPaneDetails;
+}
+
+class QVCoreStackPaneDetails : public QVCoreStackPane {
+  Q_OBJECT
+
+ public:
+  // The classic control table: the eight keys of the tone bundle's details.
+  static const char* const kCtrlsR;
+
+  explicit QVCoreStackPaneDetails(QWidget* parent = nullptr);
+  ~QVCoreStackPaneDetails() override;
+
+  int initialize(_QVCoreStackPaneParams& params) override;
+  int reinitialize(_QVCoreStackPaneParams& params) override;
+  bool hasBlendingOptionsButton() const override { return false; }
+  bool hasDeleteButton() const override { return false; }
+  // The tone pane stands for the bundle: this pane only views its details.
+  bool containsBundle(QVCoreStackBundle* bundle) override {
+    Q_UNUSED(bundle);
+    return false;
+  }
+
+ public slots:
+  void onResetClicked() override;
+
+ private:
+  Ui::QVCoreStackPaneDetails* mUi = nullptr;
+};

@@ -1,0 +1,55 @@
+#!/bin/sh
+# Under an X server: a raw opened in the edit module shows the "Tone & Color" pane's exposure
+# slider; typing 1 into its number field develops the photo one stop brighter: the view's newest
+# painted frame carries that input, and the photo's mean linear brightness on the screen doubles
+# (within the clipping of the chart's brightest patches); then the arrow keys on the focused slider
+# step it by 0.1 each, never the filmstrip. Screens: <build>/screenshots/
+# develop_exposure_{before,after}.png.
+. "$(dirname "$0")/lib.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+F="$T/chart.dng"
+/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 1500x1000 --fill chart >/dev/null || fail "dnggen"
+start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+wait_trace "edit: document shown" 180
+wait_trace "pane: edit exposureSlider " 60
+wait_trace "view: painted generation" 60
+# The photo's frame once the view has settled on it.
+sleep 1
+rect=$(last_line "view: painted generation" | sed 's/.* rect //')
+[ -n "$rect" ] || fail "no photo rectangle in the view's trace"
+before=$(screenshot develop_exposure_before)
+painted=$(count_lines "view: painted generation")
+box_centre "$(last_line "pane: edit exposureSlider ")" 5
+xdotool mousemove "$X" "$Y" click --repeat 3 1 || fail "xdotool"
+xdotool key ctrl+a type 1 || fail "xdotool"
+xdotool key Return || fail "xdotool"
+wait_trace "ToneEnhancerExposure 1 settled" 20
+serial=$(grep -a "pane: input .* ToneEnhancerExposure 1 settled" "$T/trace" | tail -n 1 | awk '{ for (i = 1; i <= NF; ++i) if ($i == "input") { print $(i + 1); exit } }')
+[ -n "$serial" ] || fail "no input serial of the exposure"
+# The view paints a frame that contains the input.
+deadline=$(($(now_ms) + 30000))
+while ! grep -aqE "view: painted generation [0-9]+ input ([0-9]+) " "$T/trace" ||
+      [ "$(grep -aoE "view: painted generation [0-9]+ input [0-9]+" "$T/trace" | awk '{ print $NF }' | sort -n | tail -n 1)" -lt "$serial" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "no painted frame with input $serial"
+  kill -0 "$P" 2>/dev/null || fail "the program ended"
+  sleep 0.05
+done
+sleep 0.5
+after=$(screenshot develop_exposure_after)
+grep -a "view: painted generation" "$T/trace" | tail -n 1
+/usr/bin/python3 "$(dirname "$0")/brightness_ratio.py" "$before" "$after" $rect || fail "the photo is not one stop brighter"
+# The arrow keys on the focused slider move it (one key step of 0.1 each), not the filmstrip.
+line=$(last_line "pane: handle exposureSlider ")
+set -- $line
+xdotool mousemove "$5" "$6" click 1 || fail "xdotool"
+settled=$(count_lines "ToneEnhancerExposure")
+xdotool key Right || fail "xdotool"
+wait_more "$settled" "ToneEnhancerExposure" 20
+xdotool key Right || fail "xdotool"
+wait_trace "ToneEnhancerExposure 1.2 settled" 20
+kill -0 "$P" || fail "the program ended on the arrow keys"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -1,0 +1,20 @@
+// The develop's structure stage: local contrast of log luminance over a band with a halo.
+//   L = log2(max(y, 1e-4)); B = L blurred by a box of the plan's radius applied twice in each
+//   direction (rows beyond the image repeat its edge); each pixel is multiplied by
+//   2^clamp(0.75 a (L - B), -2, 2) for the amount a, so flat areas stay as they are.
+#pragma once
+
+#include <cstdint>
+
+#include "QVStackPlan.h"
+
+namespace stackstructure {
+
+// rows holds the developed rows [first, last) of an image `height` rows high and `width` pixels
+// wide (three floats a pixel, packed); changes them in place. Rows [first + halo, last - halo)
+// (or to the image's edge) come out as a render of the whole image gives them; the sums run in
+// the same order whatever the band, so the bytes never depend on it.
+void ApplyStructure(const QVStackStructurePlan& plan, int32_t width, int32_t height, int32_t first, int32_t last,
+                    float* rows);
+
+}  // namespace stackstructure

@@ -1,0 +1,222 @@
+// Structure, haze and purity: local contrast raised on texture and flat areas left alone, haze
+// taken away (or added) against the photo's airlight, the chroma of the highlights or shadows
+// reduced, and the same bytes for any thread count and band height.
+#include "QVStackAutoTone.h"
+#include "StackRenderTestSupport.h"
+
+using namespace stackrendertest;
+
+namespace {
+
+double Luma(const double* v) { return 0.2880402 * v[0] + 0.7118741 * v[1] + 0.0000857 * v[2]; }
+
+// The standard deviation of luminance over a patch's inner part.
+double LumaDeviation(const Picture& p, const Patch& patch) {
+  const int m = std::min(patch.w, patch.h) / 5;
+  double sum = 0, squares = 0;
+  int n = 0;
+  for (int y = patch.y + m; y < patch.y + patch.h - m; ++y)
+    for (int x = patch.x + m; x < patch.x + patch.w - m; ++x, ++n) {
+      const double l = Luma(p.at(x, y));
+      sum += l, squares += l * l;
+    }
+  return std::sqrt(squares / n - (sum / n) * (sum / n));
+}
+
+double Chroma(const Stats& s) {
+  return *std::max_element(s.mean.begin(), s.mean.end()) - *std::min_element(s.mean.begin(), s.mean.end());
+}
+
+TEST(DevelopLocal, StructureRaisesLocalContrastOfTextureAndLeavesFlatPatches) {
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.structure = 1.0f;  // the slider at 100
+  const Picture structured = Render(recipe);
+  EXPECT_GT(LumaDeviation(structured, chart.patches["noise"]), 1.2 * LumaDeviation(plain, chart.patches["noise"]));
+  for (const char* name : {"grey18", "grey40", "grey05", "green"}) {
+    const Stats a = PatchStats(plain, chart.patches[name]), b = PatchStats(structured, chart.patches[name]);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b.mean[size_t(c)], a.mean[size_t(c)], 0.005 * a.mean[size_t(c)] + 1e-6) << name;
+  }
+  // Negative structure softens the texture.
+  recipe.structure = -1.0f;
+  EXPECT_LT(LumaDeviation(Render(recipe), chart.patches["noise"]), LumaDeviation(plain, chart.patches["noise"]));
+}
+
+// A hazy photo: a dark, a middle and a light patch over a white sky, all blended half way with a
+// light grey veil (sRGB values, 16 bits).
+QVRef<QVStackSource> HazySource() {
+  const int w = 96, h = 64;
+  std::vector<uint16_t> pixels(size_t(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double level = 1.0;  // the sky
+      if (y >= 16) level = x < 32 ? 0.02 : (x < 64 ? 0.2 : 0.6);
+      const double hazy = 0.5 * level + 0.5 * 0.8;
+      const double encoded = hazy <= 0.0031308 ? 12.92 * hazy : 1.055 * std::pow(hazy, 1 / 2.4) - 0.055;
+      for (int c = 0; c < 3; ++c) pixels[(size_t(y) * w + size_t(x)) * 3 + size_t(c)] = uint16_t(std::lround(encoded * 65535));
+    }
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateMemory({0, 0, w, h}, 16, 3, kQVColorSpaceRGB, 0, pixels.data(), &image), 0);
+  QVStackSource* made = nullptr;
+  EXPECT_EQ(QVStackSource::createFromImage(image, nullptr, made), 0);
+  QVImageRelease(image);
+  return QVRef<QVStackSource>(made);
+}
+
+TEST(DevelopLocal, HazeRemovalLiftsTheVeilAndRaisesContrast) {
+  const QVRef<QVStackSource> source = HazySource();
+  const Patch darkPatch{4, 24, 24, 36, {}}, lightPatch{68, 24, 24, 36, {}};
+  auto render = [&](float haze) {
+    QVStackRecipe recipe = RecipeFor(source);
+    recipe.dehaze = haze;
+    const Picture p = Render(recipe);
+    return std::make_pair(PatchStats(p, darkPatch).luma(), PatchStats(p, lightPatch).luma());
+  };
+  const auto plain = render(0.0f), clear = render(1.0f), hazy = render(-1.0f);
+  // The veil's floor goes: the dark patch much darker, the light one less so; contrast rises.
+  EXPECT_LT(clear.first, 0.5 * plain.first);
+  auto contrast = [](const std::pair<double, double>& v) { return (v.second - v.first) / (v.second + v.first); };
+  EXPECT_GT(contrast(clear), 1.3 * contrast(plain));
+  EXPECT_LT(contrast(hazy), 0.8 * contrast(plain));
+  EXPECT_GT(hazy.first, plain.first);
+}
+
+TEST(DevelopLocal, HazeRemovalBarelyTouchesAClearPhoto) {
+  // The chart holds true blacks: no veil to remove.
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.dehaze = 1.0f;
+  const Picture clear = Render(recipe);
+  for (const char* name : {"grey18", "grey40"}) {
+    const double a = PatchStats(plain, chart.patches[name]).luma(), b = PatchStats(clear, chart.patches[name]).luma();
+    EXPECT_NEAR(b, a, 0.05 * a) << name;
+  }
+}
+
+TEST(DevelopLocal, PurityHalvesTheChromaOfItsTonesAndLeavesTheOthers) {
+  // A bright and a dark saturated colour, each a whole photo, unclipped under the as-shot white.
+  const Fixture& bright = MakeDng({"--size", "64x64", "--fill", "flat:0.4,0.6,0.2"});
+  const Fixture& dark = MakeDng({"--size", "64x64", "--fill", "flat:0.03,0.02,0.005"});
+  const Patch whole{8, 8, 48, 48, {}};
+  struct Case {
+    const Fixture* fixture;
+    float highlights, shadows;
+    double ratio, tolerance;  // the chroma after over before
+  };
+  const Case cases[] = {
+      {&bright, 1.0f, 0.0f, 0.5, 0.05},   // the highlights' chroma halved
+      {&dark, 1.0f, 0.0f, 1.0, 0.01},     // dark tones untouched by the highlights' purity
+      {&dark, 0.0f, 1.0f, 0.5, 0.05},     // the shadows' chroma halved
+      {&bright, 0.0f, 1.0f, 1.0, 0.01},   // bright tones untouched by the shadows' purity
+      {&bright, -1.0f, 0.0f, 1.5, 0.05},  // negative purity enriches
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fixture->path.toStdString() << " " << c.highlights << " " << c.shadows);
+    QVStackRecipe recipe = RecipeFor(Shared(*c.fixture));
+    // Exposure puts the bright photo's luminance near 0.8 and the dark one's near 0.02.
+    const Stats base = PatchStats(Render(recipe), whole);
+    recipe.exposure = float(std::log2((c.fixture == &bright ? 0.8 : 0.02) / base.luma()));
+    const Stats before = PatchStats(Render(recipe), whole);
+    ASSERT_GT(Chroma(before), 0.2 * before.luma());  // a saturated colour
+    recipe.purityHighlights = c.highlights;
+    recipe.purityShadows = c.shadows;
+    const Stats after = PatchStats(Render(recipe), whole);
+    EXPECT_NEAR(Chroma(after) / Chroma(before), c.ratio, c.tolerance);
+    EXPECT_NEAR(after.luma(), before.luma(), 0.01 * before.luma());
+  }
+}
+
+TEST(DevelopLocal, RecoveringTheHighlightHueKeepsAPatchClippedInOneChannelColoured) {
+  // Red clipped on the sensor (green and blue well below), and the same colour a stop darker.
+  const Fixture& clipped = MakeDng({"--size", "64x64", "--fill", "flat:1.0,0.6,0.3"});
+  const Fixture& unclipped = MakeDng({"--size", "64x64", "--fill", "flat:0.45,0.3,0.15"});
+  const Patch whole{8, 8, 48, 48, {}};
+  auto hue = [](const Stats& s) { return HueDegrees(Lab(s.mean)); };
+  const Stats reference = PatchStats(Render(RecipeFor(Shared(unclipped))), whole);
+  ASSERT_GT(Chroma(reference), 0.1 * reference.luma());
+  QVStackRecipe recipe = RecipeFor(Shared(clipped));
+  const Stats neutral = PatchStats(Render(recipe), whole);
+  recipe.recoverHighlightHue = true;
+  const Stats recovered = PatchStats(Render(recipe), whole);
+  // Blended to neutral the patch loses its colour; recovered it keeps a colour of the same family
+  // (its clipped red reads less red than the truth, so the hue moves toward yellow a little).
+  EXPECT_LT(Chroma(neutral), 0.01 * neutral.luma());
+  EXPECT_GT(Chroma(recovered), 0.1 * recovered.luma());
+  double delta = std::fabs(hue(recovered) - hue(reference));
+  if (delta > 180) delta = 360 - delta;
+  EXPECT_LT(delta, 30.0) << hue(recovered) << " " << hue(reference);
+}
+
+TEST(DevelopLocal, TheNewStagesGiveTheSameBytesForAnyThreadsAndBands) {
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.structure = 0.8f;
+  recipe.dehaze = 0.6f;
+  recipe.purityHighlights = 0.5f;
+  recipe.purityShadows = -0.5f;
+  recipe.sharpness = 0.5f;
+  recipe.recoverHighlightHue = true;
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AutoTone, TheFormulasOverAHistogramTable) {
+  struct Case {
+    const char* name;
+    std::vector<float> luminance;  // sorted
+    float exposure, whites, blacks, highlights, shadows;
+  };
+  // 1000 values spread evenly between a low and a high luminance.
+  auto spread = [](float low, float high) {
+    std::vector<float> v(1000);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = low + (high - low) * float(i) / 999.0f;
+    return v;
+  };
+  // Half the photo at 0.1, a fifth at middle grey, the rest bright at 0.9.
+  std::vector<float> skewed(1000, 0.1f);
+  std::fill(skewed.begin() + 500, skewed.begin() + 700, 0.18f);
+  std::fill(skewed.begin() + 700, skewed.end(), 0.9f);
+  const Case cases[] = {
+      // Median 0.045: two stops up; the tails then at 0.0018 and 0.358 (whites opened).
+      {"dark", spread(0.0f, 0.09f), 2.0f, 0.6f, 0.01f, 0.0f, 0.0f},
+      // Median 0.18 already: no exposure; the same tails.
+      {"middle", spread(0.0f, 0.36f), 0.0f, 0.6f, 0.01f, 0.0f, 0.0f},
+      // Median 0.36: a stop down, the same tails again.
+      {"light", spread(0.0f, 0.72f), -1.0f, 0.6f, 0.01f, 0.0f, 0.0f},
+      // A bright upper quartile is held back, the whites stay; the raised floor pulls blacks down.
+      {"skewed", skewed, 0.0f, 0.0f, -1.0f, -1.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const stackautotone::ToneValues v = stackautotone::FromSortedLuminance(c.luminance.data(), c.luminance.size());
+    EXPECT_NEAR(v[stackautotone::kExposure], c.exposure, 0.05);
+    EXPECT_NEAR(v[stackautotone::kWhites], c.whites, 0.02);
+    EXPECT_NEAR(v[stackautotone::kBlacks], c.blacks, 0.02);
+    EXPECT_NEAR(v[stackautotone::kHighlights], c.highlights, 0.02);
+    EXPECT_NEAR(v[stackautotone::kShadows], c.shadows, 0.02);
+    EXPECT_EQ(v[stackautotone::kContrast], 0.0f);
+    EXPECT_EQ(v[stackautotone::kMidtones], 0.0f);
+  }
+  EXPECT_EQ(stackautotone::FromSortedLuminance(nullptr, 0), stackautotone::ToneValues{});
+}
+
+TEST(AutoTone, TheEstimatePutsAPhotosMedianAtMiddleGrey) {
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.exposure = 1.5f;  // not counted
+  stackautotone::ToneValues v{};
+  Render(recipe);  // the photo decoded, as the view has it before automatic tone is asked for
+  ASSERT_EQ(stackautotone::Estimate(recipe, v), 0);
+  // The chart lies mostly on its 0.18 background.
+  EXPECT_NEAR(v[stackautotone::kExposure], 0.0, 0.1);
+  stackautotone::ToneValues again{};
+  ASSERT_EQ(stackautotone::Estimate(recipe, again), 0);
+  EXPECT_EQ(again, v);
+}
+
+}  // namespace
