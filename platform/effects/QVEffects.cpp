@@ -1,7 +1,8 @@
-// The normal-mode blend of two images.
+// The blend of two images in the rendered modes, the colour fill.
 #include "QVEffects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -38,11 +39,47 @@ struct Sample {
   }
 };
 
+// The separable blend functions of the rendered modes over a backdrop sample cb and a source
+// sample cs (0 to 1): what the source's colour becomes where the backdrop is opaque.
+struct BlendNormal {
+  static float Mix(float, float cs) { return cs; }
+};
+struct BlendMultiply {
+  static float Mix(float cb, float cs) { return cb * cs; }
+};
+struct BlendScreen {
+  static float Mix(float cb, float cs) { return cb + cs - cb * cs; }
+};
+struct BlendOverlay {
+  static float Mix(float cb, float cs) {
+    return cb <= 0.5f ? 2.0f * cb * cs : 1.0f - 2.0f * (1.0f - cb) * (1.0f - cs);
+  }
+};
+struct BlendSoftLight {
+  static float Mix(float cb, float cs) {
+    if (cs <= 0.5f) return cb - (1.0f - 2.0f * cs) * cb * (1.0f - cb);
+    const float d = cb <= 0.25f ? ((16.0f * cb - 12.0f) * cb + 4.0f) * cb : std::sqrt(cb);
+    return cb + (2.0f * cs - 1.0f) * (d - cb);
+  }
+};
+struct BlendDarken {
+  static float Mix(float cb, float cs) { return std::min(cb, cs); }
+};
+struct BlendLighten {
+  static float Mix(float cb, float cs) { return std::max(cb, cs); }
+};
+struct BlendDifference {
+  static float Mix(float cb, float cs) { return std::fabs(cb - cs); }
+};
+
 // Straight-alpha "over" of every pixel of top onto bottom, written into out; the top's alpha
-// is scaled by its mask's sample (0 to 1) when there is one.
-template <class T>
+// is scaled by its mask's sample (0 to 1) when there is one. Outside the normal mode the top's
+// colour is first mixed with the bottom's by the mode, as far as the bottom is opaque:
+// cs' = (1 - ab) cs + ab B(cb, cs).
+template <class T, class Mode>
 void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels, int planes, bool alpha,
           float topOpacity, float bottomOpacity, const float* mask) {
+  constexpr bool kNormal = std::is_same_v<Mode, BlendNormal>;
   const size_t stride = size_t(planes) * sizeof(T);
   const int colours = alpha ? planes - 1 : planes;
   for (size_t i = 0; i < pixels; ++i) {
@@ -51,7 +88,7 @@ void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels
     uint8_t* o = out + i * stride;
     float at = (alpha ? Sample<T>::Load(t + colours * sizeof(T)) : 1.0f) * topOpacity;
     if (mask) at *= mask[i];
-    if constexpr (!std::is_floating_point_v<T>) {
+    if constexpr (kNormal && !std::is_floating_point_v<T>) {
       // An opaque top covers the bottom: the blend below gives the top's samples exactly.
       if (at >= 1.0f) {
         std::memcpy(o, t, stride);
@@ -63,10 +100,44 @@ void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels
     float ao = at + ab * (1.0f - at);
     for (int c = 0; c < colours; ++c) {
       float ct = Sample<T>::Load(t + c * sizeof(T)), cb = Sample<T>::Load(b + c * sizeof(T));
+      if constexpr (!kNormal) ct = (1.0f - ab) * ct + ab * std::clamp(Mode::Mix(cb, ct), 0.0f, 1.0f);
       float value = ao > 0.0f ? (ct * at + cb * ab * (1.0f - at)) / ao : 0.0f;
       Sample<T>::Store(o + c * sizeof(T), value);
     }
     if (alpha) Sample<T>::Store(o + colours * sizeof(T), ao);
+  }
+}
+
+template <class T>
+bool OverInMode(uint32_t mode, const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels, int planes,
+                bool alpha, float topOpacity, float bottomOpacity, const float* mask) {
+  switch (mode) {
+    case kQVEffectsBlendNormal:
+      Over<T, BlendNormal>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+      return true;
+    case kQVEffectsBlendMultiply:
+      Over<T, BlendMultiply>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+      return true;
+    case kQVEffectsBlendScreen:
+      Over<T, BlendScreen>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+      return true;
+    case kQVEffectsBlendOverlay:
+      Over<T, BlendOverlay>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+      return true;
+    case kQVEffectsBlendSoftLight:
+      Over<T, BlendSoftLight>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+      return true;
+    case kQVEffectsBlendDarken:
+      Over<T, BlendDarken>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+      return true;
+    case kQVEffectsBlendLighten:
+      Over<T, BlendLighten>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+      return true;
+    case kQVEffectsBlendDifference:
+      Over<T, BlendDifference>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -83,7 +154,7 @@ int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom,
   if (int forced = QVStandInResults::forced(QStringLiteral("QVEffectsBlendImagesWithOpacitiesAndMasks")))
     return Fail(forced);
   if (!top || !bottom || !destination) return Fail(kQVResultBadParam);
-  if (mode != kQVEffectsBlendNormal || bottomMask) return Fail(kQVResultUnsupported);
+  if (!QVEffectsBlendModeIsRendered(mode) || bottomMask) return Fail(kQVResultUnsupported);
   if (!Alike(top, bottom) || !Alike(top, destination)) return Fail(kQVResultBadParam);
   if (topMask) {
     const _QVRect rm = QVImageGetBounds(topMask), rt = QVImageGetBounds(top);
@@ -127,12 +198,28 @@ int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom,
   }
   const float* mask = topMask ? m.data() : nullptr;
   if (depth == 8)
-    Over<uint8_t>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+    OverInMode<uint8_t>(mode, t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity, mask);
   else if (depth == 16)
-    Over<uint16_t>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+    OverInMode<uint16_t>(mode, t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity, mask);
   else
-    Over<float>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+    OverInMode<float>(mode, t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity, mask);
   return QVImageWrite(destination, QVImageGetBounds(destination), 0, -1, o.data(), 0);
+}
+
+bool QVEffectsBlendModeIsRendered(uint32_t mode) {
+  switch (mode) {
+    case kQVEffectsBlendNormal:
+    case kQVEffectsBlendMultiply:
+    case kQVEffectsBlendScreen:
+    case kQVEffectsBlendOverlay:
+    case kQVEffectsBlendSoftLight:
+    case kQVEffectsBlendDarken:
+    case kQVEffectsBlendLighten:
+    case kQVEffectsBlendDifference:
+      return true;
+    default:
+      return false;
+  }
 }
 
 int QVEffectsFillColor(QVImageRef image, _QVRect rect, const float color[4]) {

@@ -1,5 +1,5 @@
 // The compositor of the stack's documents: bands of rows, each layer blended onto the band by
-// the effects blend.
+// the effects blend in its mode.
 #include "QVCoreImageUtils.h"
 
 #include <algorithm>
@@ -31,6 +31,7 @@ struct CompositeLayer {
   QVImageRef image = nullptr;
   _QVRect bounds{};  // where the layer's image lies in the document
   float opacity = 1.0f;
+  uint32_t mode = kQVEffectsBlendNormal;  // a rendered mode
   QVImageRef layerMask = nullptr;  // enabled layer mask, or null
   _QVRect maskBounds{};
   int32_t maskDefault = 255;
@@ -75,15 +76,16 @@ bool CompositeAllOpaque(const std::vector<uint8_t>& pixels, int32_t planes, int3
   return true;
 }
 
-// The lowest layer of a band that shows: the topmost one that covers the whole band opaquely (full
-// opacity, no masks, no transparent pixel) hides every layer beneath it, since an opaque pixel
-// blended over anything gives exactly its own samples. 0 when none covers it so.
+// The lowest layer of a band that shows: the topmost normal one that covers the whole band
+// opaquely (full opacity, no masks, no transparent pixel) hides every layer beneath it, since an
+// opaque pixel blended normally over anything gives exactly its own samples (in another mode it
+// mixes with them). 0 when none covers it so.
 size_t CompositeFirstShownLayer(const std::vector<CompositeLayer>& layers, const _QVRect& docBounds,
                                 const _QVRect& block, int32_t colours, std::vector<uint8_t>& buffer) {
   const _QVRect band = QVRectMake(docBounds.x + block.x, docBounds.y + block.y, block.width, block.height);
   for (size_t i = layers.size(); i-- > 1;) {
     const CompositeLayer& layer = layers[i];
-    if (layer.opacity < 1.0f || layer.layerMask || layer.extraMask) continue;
+    if (layer.mode != kQVEffectsBlendNormal || layer.opacity < 1.0f || layer.layerMask || layer.extraMask) continue;
     const _QVRect area = QVRectIntersect(layer.bounds, band);
     if (area.width != band.width || area.height != band.height) continue;
     const int32_t planes = QVImageGetNumPlanes(layer.image);
@@ -186,8 +188,8 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
       }
       err = QVImageWrite(top, bandRect, 0, -1, topPixels.data(), 0);
       if (err == 0)
-        err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, kQVEffectsBlendNormal, layer.opacity, 1.0f,
-                                                        nullptr, nullptr);
+        err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, layer.mode, layer.opacity, 1.0f, nullptr,
+                                                        nullptr);
       continue;
     }
     maskPixels.assign(size_t(width) * rows * bytes, 0);
@@ -209,8 +211,7 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
     err = QVImageWrite(top, bandRect, 0, -1, topPixels.data(), 0);
     if (err == 0) err = QVImageWrite(mask, bandRect, 0, -1, maskPixels.data(), 0);
     if (err == 0)
-      err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, kQVEffectsBlendNormal, layer.opacity, 1.0f, mask,
-                                                      nullptr);
+      err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, layer.mode, layer.opacity, 1.0f, mask, nullptr);
   }
   if (err == 0) {
     std::vector<uint8_t>& pixels = scratch.pixels;
@@ -248,11 +249,14 @@ int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVPro
     if (!core || !QVLayerGetVisible(core) || QVLayerGetOpacity(core) <= 0) continue;
     QVImageRef image = QVLayerGetImage(core);
     if (!image) continue;
-    if (QVLayerGetBlend(core) != kQVEffectsBlendNormal && !otherModeLogged) {
+    CompositeLayer layer;
+    const uint32_t mode = QVLayerGetBlend(core);
+    if (QVEffectsBlendModeIsRendered(mode)) {
+      layer.mode = mode;
+    } else if (!otherModeLogged) {
       otherModeLogged = true;
       QVLogWithParams(1, CFSTR("QVCoreImageUtils"), 1025, CFSTR("blend mode composited as normal"));
     }
-    CompositeLayer layer;
     layer.image = image;
     layer.bounds = QVLayerGetBounds(core);
     if (layer.bounds.width <= 0 || layer.bounds.height <= 0) {
