@@ -1,10 +1,12 @@
 // qvstack compose: a layered document made from picture files (each a pixel layer at the
 // origin, with its blend mode, opacity, mask and the mask's density and feather, or hidden),
-// composited by the document compositor, optionally shown through a mask view of one layer.
+// composited by the document compositor, optionally shown through a mask view of one layer;
+// with --drag-opacity the second layer's opacity dragged from 0 to 100 %, timed per step.
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -161,7 +163,7 @@ int ComposeCommand(const QStringList& args) {
   std::vector<LayerSpec> specs;
   QString out, sizeText, error;
   uint32_t view = kQVEffectsMaskViewNone;
-  int target = -1, threads = QThread::idealThreadCount();
+  int target = -1, threads = QThread::idealThreadCount(), repeat = 0;
   long depth = 8;
   bool json = false, ok = true;
   for (int i = 0; i < args.size() && ok; ++i) {
@@ -192,6 +194,9 @@ int ComposeCommand(const QStringList& args) {
         view = kQVEffectsMaskViewOverlay;
       else
         ok = false;
+    } else if (a == QLatin1String("--drag-opacity") && more) {
+      repeat = args[++i].toInt(&ok);
+      ok = ok && repeat >= 2 && repeat <= 10000;
     } else if (a == QLatin1String("--json")) {
       json = true;
     } else {
@@ -202,7 +207,7 @@ int ComposeCommand(const QStringList& args) {
   const int32_t width = size.size() == 2 ? size[0].toInt() : 0, height = size.size() == 2 ? size[1].toInt() : 0;
   const char* usage =
       "compose --size WxH --layer FILE[:mode=NAME][:opacity=P][:mask=FILE][:density=D][:feather=R][:hidden] ... "
-      "[--mask-view cmSN|cmSG|cmSO --target N] [--threads N] --depth 8|16 [--json] --out OUT";
+      "[--mask-view cmSN|cmSG|cmSO --target N] [--threads N] [--drag-opacity STEPS] --depth 8|16 [--json] --out OUT";
   if (!ok || out.isEmpty() || specs.empty() || (depth != 8 && depth != 16) || width < 1 || height < 1)
     return Fail(QString::fromLatin1(usage), 2);
   if (int64_t(width) * height > QVImageGetPixelLimit()) return Fail(QStringLiteral("canvas beyond the pixel limit"), 1005);
@@ -281,6 +286,19 @@ int ComposeCommand(const QStringList& args) {
   QVImageRef composite = nullptr;
   err = QVCoreImageUtils::createCompositePixels(doc, threads, nullptr, &composite);
   const double composeMs = double(clock.elapsed()) - buildMs;
+  // A drag of the second layer's opacity from 0 to 100 % in steps, the document composited anew
+  // at each: the times of each step.
+  std::vector<double> steps;
+  QVLayerRef dragged = specs.size() >= 2 ? QVDocGetLayerAtIndex(doc, int32_t(specs.size()) - 2) : nullptr;
+  for (int step = 0; err == 0 && dragged && step < repeat; ++step) {
+    QVLayerSetOpacity(dragged, int32_t(std::lround(255.0 * step / (repeat - 1))));
+    QElapsedTimer stepClock;
+    stepClock.start();
+    QVImageRef again = nullptr;
+    err = QVCoreImageUtils::createCompositePixels(doc, threads, nullptr, &again);
+    steps.push_back(double(stepClock.nsecsElapsed()) / 1e6);
+    if (again) QVImageRelease(again);
+  }
   QVDocRelease(doc);
   if (err == 0 && view != kQVEffectsMaskViewNone) {
     // The target's mask over the canvas: white where the layer has none or does not reach.
@@ -308,11 +326,15 @@ int ComposeCommand(const QStringList& args) {
   err = WriteImage(composite, nullptr, out);
   QVImageRelease(composite);
   if (err != 0) return Fail(QStringLiteral("cannot write ") + out, err);
-  if (json)
-    Print(QJsonObject{{"width", width},
-                      {"height", height},
-                      {"layers", described},
-                      {"ms", QJsonObject{{"build", buildMs}, {"composite", composeMs}, {"total", double(clock.elapsed())}}}});
+  if (json) {
+    QJsonObject ms{{"build", buildMs}, {"composite", composeMs}, {"total", double(clock.elapsed())}};
+    if (!steps.empty()) {
+      std::sort(steps.begin(), steps.end());
+      const auto at = [&](double q) { return steps[std::min(steps.size() - 1, size_t(q * double(steps.size())))]; };
+      ms.insert("drag", QJsonObject{{"steps", int(steps.size())}, {"p50", at(0.5)}, {"p99", at(0.99)}, {"max", steps.back()}});
+    }
+    Print(QJsonObject{{"width", width}, {"height", height}, {"layers", described}, {"ms", ms}});
+  }
   return 0;
 }
 

@@ -23,7 +23,8 @@ int Usage() {
       "          --out S.plist\n"
       "  dump S.plist\n"
       "  compose --size WxH --layer FILE[:mode=NAME][:opacity=P][:mask=FILE][:density=D][:feather=R][:hidden]...\n"
-      "          [--mask-view cmSN|cmSG|cmSO --target N] [--threads N] --depth 8|16 [--json] --out OUT.(tif|png)\n"
+      "          [--mask-view cmSN|cmSG|cmSO --target N] [--threads N] [--drag-opacity STEPS]\n"
+      "          --depth 8|16 [--json] --out OUT.(tif|png)\n"
       "          (NAME: normal, multiply, screen, overlay, softlight, darken, lighten, difference)\n",
       stderr);
   return 2;
