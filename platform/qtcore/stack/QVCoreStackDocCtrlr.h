@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "QVColorProfile.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreViewDataProvider.h"
 #include "QVDocumentTypes.h"
@@ -38,8 +39,13 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   bool imageLoaded() override;
   void invalidateCache() override;
 
+  // (createImage) One shown layer at full opacity: its own render. Several: each shown layer's
+  // render with the request's settings (8 or 16 bits; 1025 for float), at its origin, composited
+  // bottom-up in its blend mode and opacity over transparency (an RGBA image); a viewer's request
+  // (ready set) of several layers answers 1025.
   // The composite rendered on the thread pool, the newest request winning (the stack
-  // controller's requestImage of the layer shown); 0 or the recipe's code.
+  // controller's requestImage of the layer shown; 1025 for several shown layers); 0 or the
+  // recipe's code.
   int requestImage(QVCoreStackCreateImageParams& params,
                    std::function<void(int result, QVCoreImage* image, uint64_t generation)> delivery);
   void cancelImageRequests();
@@ -149,6 +155,11 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   uint64_t generation() const { return fGeneration.load(std::memory_order_acquire); }
 
  protected:
+  // A core document of the layers' renders (the shown ones, or all) as layers of their names,
+  // modes, opacities, visibility and origins over the bottom layer's render (one reference for
+  // the caller), and the renders' profile (borrowed: the document holds it). 0; 1026 without a
+  // layer; 1025 for renders that are not of one depth of 8 or 16 bits; the renders' codes.
+  int layersDoc(QVCoreStackCreateImageParams& params, bool shownOnly, QVDocRef& outDoc, QVColorProfileRef& outProfile);
   ~QVCoreStackDocCtrlr() override;
   // A copy of this controller's state into a new one (the copy's own class made by the caller).
   int copyStateInto(QVCoreStackDocCtrlr* copy) const;
@@ -161,6 +172,7 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
  private:
   friend class QVCoreStackCtrlr;
   bool mayAnnounce() const;
+  int compositeLayers(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage);
   void attach(QVCoreStackLayer* layer);
   void detach(QVCoreStackLayer* layer);
   int mergeInto(int layerIndex, CFDataRef archive, bool merge);

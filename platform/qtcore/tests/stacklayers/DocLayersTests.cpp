@@ -1,0 +1,208 @@
+// The edit-stack document of several layers: each layer's develop render composited in its mode
+// and opacity (a hidden layer changing nothing, one layer rendering its own bytes), the layers'
+// properties taken from a layered file (opacity byte, mode code kept, visibility, origin), and
+// the native document of the edit holding every layer with them, through a PSD and back.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <vector>
+
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackLayer.h"
+#include "QVDoc.h"
+#include "QVEffects.h"
+#include "QVGeometry.h"
+#include "QVImage.h"
+#include "QVImageFormat.h"
+#include "QVLayer.h"
+
+namespace {
+
+constexpr int kW = 96, kH = 64;
+
+struct FileLayer {
+  float r, g, b;  // a horizontal ramp from black to this colour
+  uint32_t mode;
+  int opacity;
+  bool visible;
+};
+
+// A core document of the layers, bottom first (the document's index 0 is the top).
+QVDocRef MakeFileDoc(const std::vector<FileLayer>& layers) {
+  QVDocRef doc = QVDocCreateWithParams(QVRectMake(0, 0, kW, kH), kQVColorSpaceRGB, 8, 4, 0, 72.0, 72.0);
+  for (const FileLayer& spec : layers) {
+    QVLayerRef layer = QVLayerCreateWithParams(CFSTR("file layer"), kQVColorSpaceRGB, 8, QVRectMake(0, 0, kW, kH), 1, 0);
+    if (!QVLayerGetImage(layer)) EXPECT_EQ(QVLayerCreateImage(layer), 0);
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const float t = float(x) / (kW - 1);
+        for (float v : {spec.r * t, spec.g * t, spec.b * t, 1.0f}) bytes.push_back(uint8_t(std::lround(v * 255)));
+      }
+    EXPECT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, 0, kW, kH), 0, -1, bytes.data(), 0), 0);
+    QVLayerSetBlend(layer, spec.mode);
+    QVLayerSetOpacity(layer, spec.opacity);
+    QVLayerSetVisible(layer, spec.visible ? 1 : 0);
+    QVDocAddLayer(doc, layer, 0, 0);
+    QVLayerRelease(layer);
+  }
+  return doc;
+}
+
+// The model's document of every layer of the file, bottom first.
+QVRef<PCStackDocCtrlr> ModelOf(QVDocRef file) {
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(_QVRectF{0, 0, float(kW), float(kH)});
+  QVCoreStackDocBuilder builder;
+  builder.setDoc(file);
+  for (int i = QVDocGetLayerCount(file) - 1; i >= 0; --i) {
+    QVCoreStackLayer* layer = nullptr;
+    EXPECT_EQ(builder.createLayer(i, layer), 0);
+    if (!layer) continue;
+    EXPECT_EQ(doc->addLayer(layer, -1), 0);
+    layer->Release();
+  }
+  return doc;
+}
+
+QVCoreStackCreateImageParams Params() {
+  QVCoreStackCreateImageParams params(QStringLiteral("layers test"), 1.0f);
+  params.outputDepth = 8;
+  params.threads = 2;
+  return params;
+}
+
+// Every sample of an 8-bit image (its own planes).
+std::vector<int> Samples(QVImageRef image) {
+  const _QVRect r = QVImageGetBounds(image);
+  std::vector<uint8_t> bytes(size_t(r.width) * r.height * QVImageGetNumPlanes(image));
+  EXPECT_EQ(QVImageRead(image, r, 0, -1, bytes.data(), 0), 0);
+  return std::vector<int>(bytes.begin(), bytes.end());
+}
+
+std::vector<int> Render(QVCoreStackDocCtrlr* doc) {
+  QVCoreStackCreateImageParams params = Params();
+  QVCoreImage* image = nullptr;
+  EXPECT_EQ(doc->createImage(params, image), 0);
+  if (!image) return {};
+  std::vector<int> samples = Samples(image->image());
+  image->Release();
+  return samples;
+}
+
+// One layer's own develop render (RGB), through its stack.
+std::vector<int> LayerRender(PCStackCtrlr* stack) {
+  QVCoreStackCreateImageParams params = Params();
+  QVCoreImage* image = nullptr;
+  EXPECT_EQ(stack->createImage(params, image), 0);
+  if (!image) return {};
+  EXPECT_EQ(QVImageGetNumPlanes(image->image()), 3);
+  std::vector<int> samples = Samples(image->image());
+  image->Release();
+  return samples;
+}
+
+TEST(DocLayers, ShownLayersCompositeInTheirModesOverTheirRenders) {
+  // Bottom: a grey ramp, normal; multiply at 50 %; screen hidden.
+  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true},
+                               {1, 0.5f, 0.2f, kQVEffectsBlendMultiply, 128, true},
+                               {0.2f, 0.3f, 1, kQVEffectsBlendScreen, 255, false}});
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  ASSERT_EQ(doc->numLayers(), 3);
+  const std::vector<int> bottom = LayerRender(doc->localImageStackCtrlr(0)),
+                         middle = LayerRender(doc->localImageStackCtrlr(1));
+  const std::vector<int> got = Render(doc.get());
+  ASSERT_EQ(got.size(), size_t(kW) * kH * 4);
+  ASSERT_EQ(bottom.size(), size_t(kW) * kH * 3);
+  for (size_t p = 0; p < size_t(kW) * kH; ++p) {
+    for (int c = 0; c < 3; ++c) {
+      const double cb = bottom[p * 3 + c] / 255.0, cs = middle[p * 3 + c] / 255.0, a = 128 / 255.0;
+      const double want = (1 - a) * cb + a * cb * cs;
+      ASSERT_NEAR(got[p * 4 + c], want * 255, 1.0) << "pixel " << p << " sample " << c;
+    }
+    ASSERT_EQ(got[p * 4 + 3], 255);
+  }
+  // Hiding the middle layer leaves the bottom's render; showing the screen layer changes it.
+  doc->layerAtIndex(1)->setVisible(false);
+  const std::vector<int> alone = LayerRender(doc->localImageStackCtrlr(0));
+  QVCoreStackCreateImageParams params = Params();
+  QVCoreImage* image = nullptr;
+  ASSERT_EQ(doc->createImage(params, image), 0);
+  EXPECT_EQ(Samples(image->image()), alone) << "one shown layer renders its own bytes";
+  image->Release();
+  doc->layerAtIndex(2)->setVisible(true);
+  EXPECT_NE(Render(doc.get()), got);
+  // Opacity 0 on the top leaves what lies below.
+  doc->layerAtIndex(1)->setVisible(true);
+  doc->layerAtIndex(2)->setOpacity(0.0f);
+  EXPECT_EQ(Render(doc.get()), got);
+  QVDocRelease(file);
+}
+
+TEST(DocLayers, AViewersRequestOfSeveralLayersIsRefused) {
+  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true}, {1, 0, 0, kQVEffectsBlendNormal, 255, true}});
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  QVCoreStackCreateImageParams params = Params();
+  params.ready = [] {};
+  QVCoreImage* image = nullptr;
+  EXPECT_EQ(doc->createImage(params, image), 1025);
+  EXPECT_EQ(image, nullptr);
+  QVDocRelease(file);
+}
+
+TEST(DocLayers, PropertiesFromTheFileAndTheNativeDocumentThroughAPSD) {
+  const uint32_t unknown = 0x78787878;  // 'xxxx'
+  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true},
+                               {1, 0.5f, 0.2f, kQVEffectsBlendMultiply, 128, true},
+                               {0.2f, 0.3f, 1, unknown, 77, false}});
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  ASSERT_EQ(doc->numLayers(), 3);
+  EXPECT_FLOAT_EQ(doc->layerAtIndex(1)->opacity(), 128 / 255.0f);
+  EXPECT_EQ(uint32_t(doc->layerAtIndex(1)->blendMode()), kQVEffectsBlendMultiply);
+  EXPECT_EQ(uint32_t(doc->layerAtIndex(2)->blendMode()), unknown);
+  EXPECT_FALSE(doc->layerAtIndex(2)->visible());
+
+  QVDocRef native = nullptr;
+  ASSERT_EQ(doc->createNativeDoc(native), 0);
+  ASSERT_EQ(QVDocGetLayerCount(native), 3);
+  const struct {
+    uint32_t mode;
+    int opacity;
+    bool visible;
+  } want[] = {{unknown, 77, false}, {kQVEffectsBlendMultiply, 128, true}, {kQVEffectsBlendNormal, 255, true}};
+  for (int i = 0; i < 3; ++i) {
+    QVLayerRef layer = QVDocGetLayerAtIndex(native, i);  // index 0 is the top
+    EXPECT_EQ(QVLayerGetBlend(layer), want[i].mode) << i;
+    EXPECT_EQ(QVLayerGetOpacity(layer), want[i].opacity) << i;
+    EXPECT_EQ(QVLayerGetVisible(layer) != 0, want[i].visible) << i;
+  }
+  // Through a PSD (its known modes) and back: the same layers and the same composite.
+  QVLayerSetBlend(QVDocGetLayerAtIndex(native, 0), kQVEffectsBlendScreen);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray path = QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("edit.psd")));
+  CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
+                                                         path.size(), false);
+  ASSERT_EQ(QVImageFormatSaveDoc(url, kQVImageFormatPSD, nullptr, native, nullptr), 0);
+  QVDocRef read = nullptr;
+  ASSERT_EQ(QVImageFormatCreateDocFromFile(url, nullptr, nullptr, &read), 0);
+  CFRelease(url);
+  ASSERT_EQ(QVDocGetLayerCount(read), 3);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(QVLayerGetBlend(QVDocGetLayerAtIndex(read, i)), want[i].mode) << i;
+    EXPECT_EQ(QVLayerGetOpacity(QVDocGetLayerAtIndex(read, i)), want[i].opacity) << i;
+  }
+  EXPECT_EQ(QVLayerGetVisible(QVDocGetLayerAtIndex(read, 0)), 0);
+  QVDocRelease(read);
+  QVDocRelease(native);
+  QVDocRelease(file);
+}
+
+}  // namespace
