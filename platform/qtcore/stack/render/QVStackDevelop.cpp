@@ -1,7 +1,8 @@
-// The per-pixel develop: one matrix, neutral clipped pixels, tone and colour.
+// The per-pixel develop: one matrix, neutral clipped pixels, tone, the blended curves and colour.
 #include "QVStackDevelop.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "QVStackColour.h"
 
@@ -14,18 +15,49 @@ using stackcolour::kLumaR;
 
 inline float Luma(float r, float g, float b) { return kLumaR * r + kLumaG * g + kLumaB * b; }
 
-// How much a colour (linear sRGB) is a skin hue (red above green above blue, green a third or
-// so of the way from blue to red): 1 at the middle of the band, 0 outside it.
-inline float SkinWeight(const float* m, float pr, float pg, float pb) {
-  const float r = m[0] * pr + m[1] * pg + m[2] * pb, g = m[3] * pr + m[4] * pg + m[5] * pb,
-              b = m[6] * pr + m[7] * pg + m[8] * pb;
-  if (!(r > g && g >= b) || r <= 0.0f) return 0.0f;
-  const float h = (g - b) / (r - b);
-  const float t = (h - 0.35f) / 0.3f;
-  if (t <= -1.0f || t >= 1.0f) return 0.0f;
-  const float u = 1.0f - t * t;
-  return u * u;
+// A blend mode's function of the input cb and the curves' result cs, on samples clipped to 0..1
+// (the effects blend's separable modes; the normal mode, and any other code, is cs).
+inline float Mix(uint32_t mode, float cb, float cs) {
+  switch (mode) {
+    case 0x6d756c20: return cb * cs;                                                  // 'mul '
+    case 0x7363726e: return cb + cs - cb * cs;                                        // 'scrn'
+    case 0x6f766572: return cb <= 0.5f ? 2 * cb * cs : 1 - 2 * (1 - cb) * (1 - cs);  // 'over'
+    case 0x734c6974: {                                                                // 'sLit'
+      if (cs <= 0.5f) return cb - (1 - 2 * cs) * cb * (1 - cb);
+      const float d = cb <= 0.25f ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
+      return cb + (2 * cs - 1) * (d - cb);
+    }
+    case 0x6461726b: return std::min(cb, cs);   // 'dark'
+    case 0x6c697465: return std::max(cb, cs);   // 'lite'
+    case 0x64696666: return std::fabs(cb - cs);  // 'diff'
+    default: return cs;
+  }
 }
+
+// The blended curves bundle: its result (r, g, b) over its input (the tables below it applied to
+// the pixel before the tone, tr, tg, tb), by the mode, the opacity and the pixel's weight.
+inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float tb, float& r, float& g, float& b) {
+  float br = tr, bg = tg, bb = tb;
+  if (!p.luminanceBelow.identity) {
+    const float gain = p.luminanceBelow.At(Luma(br, bg, bb));
+    br *= gain;
+    bg *= gain;
+    bb *= gain;
+  }
+  if (br > 0.0f && !p.channelsBelow[0].identity) br *= p.channelsBelow[0].At(br);
+  if (bg > 0.0f && !p.channelsBelow[1].identity) bg *= p.channelsBelow[1].At(bg);
+  if (bb > 0.0f && !p.channelsBelow[2].identity) bb *= p.channelsBelow[2].At(bb);
+  const float w = p.blendOpacity * stackblend::Weight(p.weight, br, bg, bb);
+  const bool normal = p.blendMode == 0x6e6f726d;
+  auto one = [&](float below, float result) {
+    const float top = normal ? result : Mix(p.blendMode, std::clamp(below, 0.0f, 1.0f), std::clamp(result, 0.0f, 1.0f));
+    return below + w * (top - below);
+  };
+  r = one(br, r);
+  g = one(bg, g);
+  b = one(bb, b);
+}
+
 }  // namespace
 
 void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_t n) {
@@ -44,6 +76,7 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
       g += clip * (y - g);
       b += clip * (y - b);
     }
+    const float tr = r, tg = g, tb = b;
     if (tone) {
       const float gain = p.luminance.At(Luma(r, g, b));
       r *= gain;
@@ -55,6 +88,7 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
       if (g > 0.0f) g *= p.channels[1].At(g);
       if (b > 0.0f) b *= p.channels[2].At(b);
     }
+    if (p.blend) BlendCurves(p, tr, tg, tb, r, g, b);
     if (colour) {
       const float y = Luma(r, g, b);
       float k = 1.0f + p.saturation;

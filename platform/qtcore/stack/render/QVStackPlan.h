@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "QVStackBlendWeight.h"
 #include "QVStackRecipe.h"
 #include "QVCoreStackMips.h"
 #include "QVStackSource.h"
@@ -28,6 +29,14 @@ struct QVStackDevelopPlan {
   float saturation = 0, vibrance = 0;
   bool protectSkin = false;
   std::array<float, 9> toSRGB{};  // linear ProPhoto to linear sRGB, where skin hues are judged
+  // The blended curves bundle (recipe.blending active): the input its curves are blended over
+  // (the tables of the curves below it), the weight, the opacity and the mode.
+  bool blend = false;
+  stacktone::GainTable luminanceBelow;
+  std::array<stacktone::GainTable, 3> channelsBelow;
+  stackblend::WeightPlan weight;
+  float blendOpacity = 1.0f;
+  uint32_t blendMode = 0x6e6f726d;
 };
 
 struct QVStackDetailPlan {
