@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "QVGeometry.h"
@@ -18,6 +20,15 @@ bool Alike(QVImageRef a, QVImageRef b) {
          QVImageGetNumPlanes(a) == QVImageGetNumPlanes(b) && QVImageGetColorSpaceType(a) == QVImageGetColorSpaceType(b);
 }
 
+// Bytes as samples 0 to 1: the same values as the division, looked up.
+struct ByteSamples {
+  float value[256];
+  ByteSamples() {
+    for (int v = 0; v < 256; ++v) value[v] = float(v) / float(std::numeric_limits<uint8_t>::max());
+  }
+};
+const ByteSamples kByteSamples;
+
 template <class T>
 struct Sample {
   static float Load(const uint8_t* p) {
@@ -25,6 +36,8 @@ struct Sample {
     std::memcpy(&v, p, sizeof v);
     if constexpr (std::is_floating_point_v<T>)
       return v;
+    else if constexpr (std::is_same_v<T, uint8_t>)
+      return kByteSamples.value[v];
     else
       return float(v) / float(std::numeric_limits<T>::max());
   }
@@ -76,10 +89,13 @@ struct BlendDifference {
 // is scaled by its mask's sample (0 to 1) when there is one. Outside the normal mode the top's
 // colour is first mixed with the bottom's by the mode, as far as the bottom is opaque:
 // cs' = (1 - ab) cs + ab B(cb, cs).
-template <class T, class Mode>
-void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels, int planes, bool alpha,
-          float topOpacity, float bottomOpacity, const float* mask) {
+template <class T, class Mode, int kRGBA = 0>
+void OverPixels(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels, int dynamicPlanes,
+                bool dynamicAlpha, float topOpacity, float bottomOpacity, const float* mask) {
   constexpr bool kNormal = std::is_same_v<Mode, BlendNormal>;
+  // RGBA (kRGBA) is known when compiled: the compiler unrolls the samples of a pixel.
+  const int planes = kRGBA ? 4 : dynamicPlanes;
+  const bool alpha = kRGBA ? true : dynamicAlpha;
   const size_t stride = size_t(planes) * sizeof(T);
   const int colours = alpha ? planes - 1 : planes;
   for (size_t i = 0; i < pixels; ++i) {
@@ -98,14 +114,33 @@ void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels
     }
     float ab = (alpha ? Sample<T>::Load(b + colours * sizeof(T)) : 1.0f) * bottomOpacity;
     float ao = at + ab * (1.0f - at);
-    for (int c = 0; c < colours; ++c) {
-      float ct = Sample<T>::Load(t + c * sizeof(T)), cb = Sample<T>::Load(b + c * sizeof(T));
-      if constexpr (!kNormal) ct = (1.0f - ab) * ct + ab * std::clamp(Mode::Mix(cb, ct), 0.0f, 1.0f);
-      float value = ao > 0.0f ? (ct * at + cb * ab * (1.0f - at)) / ao : 0.0f;
-      Sample<T>::Store(o + c * sizeof(T), value);
+    if constexpr (kNormal) {
+      for (int c = 0; c < colours; ++c) {
+        float ct = Sample<T>::Load(t + c * sizeof(T)), cb = Sample<T>::Load(b + c * sizeof(T));
+        float value = ao > 0.0f ? (ct * at + cb * ab * (1.0f - at)) / ao : 0.0f;
+        Sample<T>::Store(o + c * sizeof(T), value);
+      }
+    } else {
+      // The weights of the mixed source and of the backdrop, once per pixel.
+      const float inverse = ao > 0.0f ? 1.0f / ao : 0.0f;
+      const float ws = at * inverse, wb = ab * (1.0f - at) * inverse;
+      for (int c = 0; c < colours; ++c) {
+        float ct = Sample<T>::Load(t + c * sizeof(T)), cb = Sample<T>::Load(b + c * sizeof(T));
+        ct = (1.0f - ab) * ct + ab * std::clamp(Mode::Mix(cb, ct), 0.0f, 1.0f);
+        Sample<T>::Store(o + c * sizeof(T), ct * ws + cb * wb);
+      }
     }
     if (alpha) Sample<T>::Store(o + colours * sizeof(T), ao);
   }
+}
+
+template <class T, class Mode>
+void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels, int planes, bool alpha,
+          float topOpacity, float bottomOpacity, const float* mask) {
+  if (planes == 4 && alpha)
+    OverPixels<T, Mode, 1>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+  else
+    OverPixels<T, Mode>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
 }
 
 template <class T>

@@ -233,10 +233,19 @@ int ComposeCommand(const QStringList& args) {
     const _QVRect pb = QVImageGetBounds(picture);
     const _QVRect bounds = QVRectMake(0, 0, pb.width, pb.height);
     QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QStringLiteral("Layer %1").arg(index + 1)));
-    QVLayerRef layer = QVLayerCreateWithParams(name.get(), kQVColorSpaceRGB, int32_t(depth), bounds, 1, 0);
+    // An RGB picture of the document's depth is the layer's image as it is; any other is
+    // converted to RGBA.
+    const bool asItIs = QVImageGetDepth(picture) == depth && QVImageGetColorSpaceType(picture) == kQVColorSpaceRGB &&
+                        (QVImageGetNumPlanes(picture) == 3 ||
+                         (QVImageGetNumPlanes(picture) == 4 && QVImageGetTransparency(picture) != 0));
+    QVLayerRef layer = QVLayerCreateWithParams(name.get(), kQVColorSpaceRGB, int32_t(depth), bounds, asItIs ? 0 : 1, 0);
     if (!layer) err = kQVResultNotCreated;
-    if (err == 0 && !QVLayerGetImage(layer)) err = QVLayerCreateImage(layer);
-    if (err == 0) err = FillLayer(picture, QVLayerGetImage(layer));
+    if (err == 0 && asItIs) {
+      QVLayerSetImage(layer, picture);
+    } else if (err == 0) {
+      if (!QVLayerGetImage(layer)) err = QVLayerCreateImage(layer);
+      if (err == 0) err = FillLayer(picture, QVLayerGetImage(layer));
+    }
     QVImageRelease(picture);
     if (err == 0 && !spec.maskFile.isEmpty()) {
       QVImageRef maskPicture = nullptr, mask = nullptr, adjusted = nullptr;
@@ -249,7 +258,11 @@ int ComposeCommand(const QStringList& args) {
           err = kQVResultBadParam;
           error = QStringLiteral("the mask %1 is not the size of its layer").arg(spec.maskFile);
         }
-        if (err == 0) err = MakeMask(maskPicture, mask);
+        if (err == 0 && QVImageGetNumPlanes(maskPicture) == 1 &&
+            (QVImageGetDepth(maskPicture) == 8 || QVImageGetDepth(maskPicture) == 16))
+          mask = QVImageRetain(maskPicture);
+        else if (err == 0)
+          err = MakeMask(maskPicture, mask);
         QVEffectsMaskSettings settings;
         settings.density = float(spec.density / 100.0);
         settings.featherRadius = float(spec.feather);
