@@ -1,7 +1,8 @@
 // qvstack compose: a layered document made from picture files (each a pixel layer at the
 // origin, with its blend mode, opacity, mask and the mask's density and feather, or hidden),
 // composited by the document compositor, optionally shown through a mask view of one layer;
-// with --drag-opacity the second layer's opacity dragged from 0 to 100 %, timed per step.
+// with --drag-opacity the second layer's opacity dragged from 0 to 100 %, timed per step. A
+// layered output (.psd, .psb, .qvphoto) holds the layers and the composite.
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -311,6 +312,20 @@ int ComposeCommand(const QStringList& args) {
     err = QVCoreImageUtils::createCompositePixels(doc, threads, nullptr, &again);
     steps.push_back(double(stepClock.nsecsElapsed()) / 1e6);
     if (again) QVImageRelease(again);
+  }
+  // A layered file keeps the layers, their modes, opacities and masks, with the composite.
+  const bool layered = out.endsWith(QLatin1String(".psd"), Qt::CaseInsensitive) ||
+                       out.endsWith(QLatin1String(".psb"), Qt::CaseInsensitive) ||
+                       out.endsWith(QLatin1String(".qvphoto"), Qt::CaseInsensitive);
+  if (err == 0 && layered && view == kQVEffectsMaskViewNone) {
+    QVDocSetCompositeImage(doc, composite);
+    err = WriteDoc(doc, out);
+    QVDocRelease(doc);
+    QVImageRelease(composite);
+    if (targetMask) QVImageRelease(targetMask);
+    if (err != 0) return Fail(QStringLiteral("cannot write ") + out, err);
+    if (json) Print(QJsonObject{{"width", width}, {"height", height}, {"layers", described}});
+    return 0;
   }
   QVDocRelease(doc);
   if (err == 0 && view != kQVEffectsMaskViewNone) {
