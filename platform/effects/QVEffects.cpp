@@ -257,6 +257,21 @@ bool QVEffectsBlendModeIsRendered(uint32_t mode) {
   }
 }
 
+float QVEffectsBlendSample(uint32_t mode, float cb, float cs) {
+  float mixed = cs;
+  switch (mode) {
+    case kQVEffectsBlendMultiply: mixed = BlendMultiply::Mix(cb, cs); break;
+    case kQVEffectsBlendScreen: mixed = BlendScreen::Mix(cb, cs); break;
+    case kQVEffectsBlendOverlay: mixed = BlendOverlay::Mix(cb, cs); break;
+    case kQVEffectsBlendSoftLight: mixed = BlendSoftLight::Mix(cb, cs); break;
+    case kQVEffectsBlendDarken: mixed = BlendDarken::Mix(cb, cs); break;
+    case kQVEffectsBlendLighten: mixed = BlendLighten::Mix(cb, cs); break;
+    case kQVEffectsBlendDifference: mixed = BlendDifference::Mix(cb, cs); break;
+    default: break;
+  }
+  return std::clamp(mixed, 0.0f, 1.0f);
+}
+
 int QVEffectsFillColor(QVImageRef image, _QVRect rect, const float color[4]) {
   if (!image || !color) {
     QV_LOG_EVENT(1005);

@@ -21,6 +21,11 @@ constexpr uint32_t kQVEffectsBlendDifference = 0x64696666;  // 'diff'
 // Whether the blend renders the mode (one of the eight above).
 bool QVEffectsBlendModeIsRendered(uint32_t mode);
 
+// The mode's blend function of a backdrop sample cb and a source sample cs (both 0 to 1): what
+// the source becomes over an opaque backdrop, clamped to 0 to 1 (the blend below uses the same
+// functions). A mode not rendered gives cs, as the normal mode does.
+float QVEffectsBlendSample(uint32_t mode, float cb, float cs);
+
 // Blends top over bottom into destination: the three images have the same width, height,
 // depth (8, 16 or 32 bits per sample), planes and colour space; when they have a transparency
 // plane it is their last plane, read as straight (not premultiplied) alpha, else every pixel is

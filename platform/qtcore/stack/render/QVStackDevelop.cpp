@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QVEffects.h"
 #include "QVStackColour.h"
 
 namespace stackdevelop {
@@ -14,25 +15,6 @@ using stackcolour::kLumaG;
 using stackcolour::kLumaR;
 
 inline float Luma(float r, float g, float b) { return kLumaR * r + kLumaG * g + kLumaB * b; }
-
-// A blend mode's function of the input cb and the curves' result cs, on samples clipped to 0..1
-// (the effects blend's separable modes; the normal mode, and any other code, is cs).
-inline float Mix(uint32_t mode, float cb, float cs) {
-  switch (mode) {
-    case 0x6d756c20: return cb * cs;                                                  // 'mul '
-    case 0x7363726e: return cb + cs - cb * cs;                                        // 'scrn'
-    case 0x6f766572: return cb <= 0.5f ? 2 * cb * cs : 1 - 2 * (1 - cb) * (1 - cs);  // 'over'
-    case 0x734c6974: {                                                                // 'sLit'
-      if (cs <= 0.5f) return cb - (1 - 2 * cs) * cb * (1 - cb);
-      const float d = cb <= 0.25f ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
-      return cb + (2 * cs - 1) * (d - cb);
-    }
-    case 0x6461726b: return std::min(cb, cs);   // 'dark'
-    case 0x6c697465: return std::max(cb, cs);   // 'lite'
-    case 0x64696666: return std::fabs(cb - cs);  // 'diff'
-    default: return cs;
-  }
-}
 
 // The blended curves bundle: its result (r, g, b) over its input (the tables below it applied to
 // the pixel before the tone, tr, tg, tb), by the mode, the opacity and the pixel's weight.
@@ -50,7 +32,8 @@ inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float t
   const float w = p.blendOpacity * stackblend::Weight(p.weight, br, bg, bb);
   const bool normal = p.blendMode == 0x6e6f726d;
   auto one = [&](float below, float result) {
-    const float top = normal ? result : Mix(p.blendMode, std::clamp(below, 0.0f, 1.0f), std::clamp(result, 0.0f, 1.0f));
+    const float top =
+        normal ? result : QVEffectsBlendSample(p.blendMode, std::clamp(below, 0.0f, 1.0f), std::clamp(result, 0.0f, 1.0f));
     return below + w * (top - below);
   };
   r = one(br, r);

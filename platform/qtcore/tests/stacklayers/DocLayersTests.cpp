@@ -4,8 +4,6 @@
 // the native document of the edit holding every layer with them, through a PSD and back.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 #include <vector>
@@ -20,8 +18,8 @@
 #include "QVEffects.h"
 #include "QVGeometry.h"
 #include "QVImage.h"
-#include "QVImageFormat.h"
 #include "QVLayer.h"
+#include "StackLayersTestSupport.h"
 
 namespace {
 
@@ -187,13 +185,8 @@ TEST(DocLayers, PropertiesFromTheFileAndTheNativeDocumentThroughAPSD) {
   QVLayerSetBlend(QVDocGetLayerAtIndex(native, 0), kQVEffectsBlendScreen);
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QByteArray path = QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("edit.psd")));
-  CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                         path.size(), false);
-  ASSERT_EQ(QVImageFormatSaveDoc(url, kQVImageFormatPSD, nullptr, native, nullptr), 0);
-  QVDocRef read = nullptr;
-  ASSERT_EQ(QVImageFormatCreateDocFromFile(url, nullptr, nullptr, &read), 0);
-  CFRelease(url);
+  QVDocRef read = stacklayerstest::WrittenAndRead(native, dir.path(), QStringLiteral("edit.psd"));
+  ASSERT_NE(read, nullptr);
   ASSERT_EQ(QVDocGetLayerCount(read), 3);
   for (int i = 1; i < 3; ++i) {
     EXPECT_EQ(QVLayerGetBlend(QVDocGetLayerAtIndex(read, i)), want[i].mode) << i;

@@ -5,8 +5,6 @@
 // modes and opacities read back from a written PSD compositing the same.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -19,8 +17,8 @@
 #include "QVEffects.h"
 #include "QVGeometry.h"
 #include "QVImage.h"
-#include "QVImageFormat.h"
 #include "QVLayer.h"
+#include "StackLayersTestSupport.h"
 
 namespace {
 
@@ -244,13 +242,8 @@ TEST(LayerComposite, AWrittenLayeredFileKeepsItsModesAndCompositesTheSame) {
                                          {patch, kQVEffectsBlendScreen, 60}};
   QVDocRef doc = MakeDoc(layers);
   const std::vector<uint8_t> before = Composite(doc, 4);
-  const QByteArray path = QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("layers.psd")));
-  CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                         path.size(), false);
-  ASSERT_EQ(QVImageFormatSaveDoc(url, kQVImageFormatPSD, nullptr, doc, nullptr), 0);
-  QVDocRef read = nullptr;
-  ASSERT_EQ(QVImageFormatCreateDocFromFile(url, nullptr, nullptr, &read), 0);
-  CFRelease(url);
+  QVDocRef read = stacklayerstest::WrittenAndRead(doc, dir.path(), QStringLiteral("layers.psd"));
+  ASSERT_NE(read, nullptr);
   ASSERT_EQ(QVDocGetLayerCount(read), 4);
   // Index 0 is the top.
   const uint32_t want[] = {kQVEffectsBlendScreen, kQVEffectsBlendSoftLight, kQVEffectsBlendMultiply, kQVEffectsBlendNormal};
