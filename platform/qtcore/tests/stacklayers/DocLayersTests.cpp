@@ -1,7 +1,8 @@
 // The edit-stack document of several layers: each layer's develop render composited in its mode
-// and opacity (a hidden layer changing nothing, one layer rendering its own bytes), the layers'
-// properties taken from a layered file (opacity byte, mode code kept, visibility, origin), and
-// the native document of the edit holding every layer with them, through a PSD and back.
+// and opacity (a hidden layer changing nothing, one layer rendering its own bytes; the same bytes
+// on any number of threads and bands), the layers' properties taken from a layered file (opacity
+// byte, mode code kept, visibility), and the native document of the edit holding every layer
+// with them, through a PSD and back.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -141,6 +142,29 @@ TEST(DocLayers, ShownLayersCompositeInTheirModesOverTheirRenders) {
   doc->layerAtIndex(1)->setVisible(true);
   doc->layerAtIndex(2)->setOpacity(0.0f);
   EXPECT_EQ(Render(doc.get()), got);
+  QVDocRelease(file);
+}
+
+TEST(DocLayers, TheSameBytesOnAnyThreadsAndBands) {
+  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true},
+                               {1, 0.5f, 0.2f, kQVEffectsBlendOverlay, 200, true},
+                               {0.2f, 0.3f, 1, kQVEffectsBlendDifference, 90, true}});
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  std::vector<int> first;
+  for (const int threads : {1, 2, 8})
+    for (const int band : {16, 256}) {
+      QVCoreStackCreateImageParams params = Params();
+      params.threads = threads;
+      params.bandHeight = band;
+      QVCoreImage* image = nullptr;
+      ASSERT_EQ(doc->createImage(params, image), 0);
+      const std::vector<int> samples = Samples(image->image());
+      image->Release();
+      if (first.empty())
+        first = samples;
+      else
+        EXPECT_EQ(samples, first) << threads << " threads, bands of " << band;
+    }
   QVDocRelease(file);
 }
 
