@@ -24,52 +24,11 @@
 
 namespace {
 
-constexpr int kW = 96, kH = 64;
-
-struct FileLayer {
-  float r, g, b;  // a horizontal ramp from black to this colour
-  uint32_t mode;
-  int opacity;
-  bool visible;
-};
-
-// A core document of the layers, bottom first (the document's index 0 is the top).
-QVDocRef MakeFileDoc(const std::vector<FileLayer>& layers) {
-  QVDocRef doc = QVDocCreateWithParams(QVRectMake(0, 0, kW, kH), kQVColorSpaceRGB, 8, 4, 0, 72.0, 72.0);
-  for (const FileLayer& spec : layers) {
-    QVLayerRef layer = QVLayerCreateWithParams(CFSTR("file layer"), kQVColorSpaceRGB, 8, QVRectMake(0, 0, kW, kH), 1, 0);
-    if (!QVLayerGetImage(layer)) EXPECT_EQ(QVLayerCreateImage(layer), 0);
-    std::vector<uint8_t> bytes;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const float t = float(x) / (kW - 1);
-        for (float v : {spec.r * t, spec.g * t, spec.b * t, 1.0f}) bytes.push_back(uint8_t(std::lround(v * 255)));
-      }
-    EXPECT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, 0, kW, kH), 0, -1, bytes.data(), 0), 0);
-    QVLayerSetBlend(layer, spec.mode);
-    QVLayerSetOpacity(layer, spec.opacity);
-    QVLayerSetVisible(layer, spec.visible ? 1 : 0);
-    QVDocAddLayer(doc, layer, 0, 0);
-    QVLayerRelease(layer);
-  }
-  return doc;
-}
-
-// The model's document of every layer of the file, bottom first.
-QVRef<PCStackDocCtrlr> ModelOf(QVDocRef file) {
-  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
-  doc->setCanvasRect100(_QVRectF{0, 0, float(kW), float(kH)});
-  QVCoreStackDocBuilder builder;
-  builder.setDoc(file);
-  for (int i = QVDocGetLayerCount(file) - 1; i >= 0; --i) {
-    QVCoreStackLayer* layer = nullptr;
-    EXPECT_EQ(builder.createLayer(i, layer), 0);
-    if (!layer) continue;
-    EXPECT_EQ(doc->addLayer(layer, -1), 0);
-    layer->Release();
-  }
-  return doc;
-}
+using stacklayerstest::FileLayer;
+using stacklayerstest::kH;
+using stacklayerstest::kW;
+using stacklayerstest::MakeFileDoc;
+using stacklayerstest::ModelOf;
 
 QVCoreStackCreateImageParams Params() {
   QVCoreStackCreateImageParams params(QStringLiteral("layers test"), 1.0f);
