@@ -10,27 +10,27 @@
 
 namespace {
 
-int Fail(int code) {
+int MaskFail(int code) {
   QV_LOG_EVENT(code);
   return code;
 }
 
-bool SameSize(QVImageRef a, QVImageRef b) {
+bool MaskSameSize(QVImageRef a, QVImageRef b) {
   const _QVRect ra = QVImageGetBounds(a), rb = QVImageGetBounds(b);
   return ra.width == rb.width && ra.height == rb.height;
 }
 
-float Full(int32_t depth) { return depth == 16 ? 65535.0f : 255.0f; }
+float MaskFull(int32_t depth) { return depth == 16 ? 65535.0f : 255.0f; }
 
 // Every sample of a one-or-more-plane image of 8 or 16 bits, 0 to 1, planes interleaved.
-int ReadSamples(QVImageRef image, std::vector<float>& out) {
+int MaskReadSamples(QVImageRef image, std::vector<float>& out) {
   const _QVRect bounds = QVImageGetBounds(image);
   const int32_t depth = QVImageGetDepth(image);
   const size_t count = size_t(bounds.width) * size_t(bounds.height) * size_t(QVImageGetNumPlanes(image));
   std::vector<uint8_t> raw(count * size_t(depth / 8));
   if (int err = QVImageRead(image, bounds, 0, -1, raw.data(), 0)) return err;
   out.resize(count);
-  const float full = Full(depth);
+  const float full = MaskFull(depth);
   for (size_t i = 0; i < count; ++i) {
     if (depth == 16) {
       uint16_t v;
@@ -43,9 +43,9 @@ int ReadSamples(QVImageRef image, std::vector<float>& out) {
   return 0;
 }
 
-int WriteSamples(QVImageRef image, const std::vector<float>& samples) {
+int MaskWriteSamples(QVImageRef image, const std::vector<float>& samples) {
   const int32_t depth = QVImageGetDepth(image);
-  const float full = Full(depth);
+  const float full = MaskFull(depth);
   std::vector<uint8_t> raw(samples.size() * size_t(depth / 8));
   for (size_t i = 0; i < samples.size(); ++i) {
     const float v = std::clamp(samples[i], 0.0f, 1.0f) * full + 0.5f;
@@ -61,7 +61,7 @@ int WriteSamples(QVImageRef image, const std::vector<float>& samples) {
 
 // One pass of a Gaussian of standard deviation sigma along rows (step 1) or columns (step
 // width) of a width x height plane; the samples past an edge repeat the edge's.
-void GaussPass(std::vector<float>& plane, int32_t width, int32_t height, float sigma, bool columns) {
+void MaskGaussPass(std::vector<float>& plane, int32_t width, int32_t height, float sigma, bool columns) {
   const int32_t radius = std::max(1, int32_t(std::ceil(3.5f * sigma)));
   std::vector<float> kernel(static_cast<size_t>(2 * radius + 1));
   double sum = 0;
@@ -87,7 +87,7 @@ void GaussPass(std::vector<float>& plane, int32_t width, int32_t height, float s
 
 // The weight of a luminance in the window [low, high]: 1 inside, falling smoothly to 0 over a
 // soft edge outside each bound that is not at the end of the range.
-float WindowWeight(float luminance, float low, float high) {
+float MaskWindowWeight(float luminance, float low, float high) {
   constexpr float kEdge = 0.05f;
   auto fall = [](float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -98,7 +98,7 @@ float WindowWeight(float luminance, float low, float high) {
   return 1.0f;
 }
 
-bool InUnit(float v) { return v >= 0.0f && v <= 1.0f; }
+bool MaskInUnit(float v) { return v >= 0.0f && v <= 1.0f; }
 
 }  // namespace
 
@@ -109,20 +109,20 @@ bool QVEffectsMaskSettingsAreIdentity(const QVEffectsMaskSettings& s) {
 
 int QVEffectsAdjustMask(QVImageRef mask, const QVEffectsMaskSettings& settings, QVImageRef below,
                         QVImageRef* outMask) {
-  if (!outMask) return Fail(kQVResultBadParam);
+  if (!outMask) return MaskFail(kQVResultBadParam);
   *outMask = nullptr;
-  if (!mask || QVImageGetNumPlanes(mask) != 1) return Fail(kQVResultBadParam);
+  if (!mask || QVImageGetNumPlanes(mask) != 1) return MaskFail(kQVResultBadParam);
   const QVEffectsMaskSettings& s = settings;
-  if (!InUnit(s.density) || !InUnit(s.levelsLow) || !InUnit(s.levelsHigh) || !(s.levelsLow < s.levelsHigh) ||
-      !(s.levelsMid > 0.0f && s.levelsMid < 1.0f) || !InUnit(s.windowLow) || !InUnit(s.windowHigh) ||
+  if (!MaskInUnit(s.density) || !MaskInUnit(s.levelsLow) || !MaskInUnit(s.levelsHigh) || !(s.levelsLow < s.levelsHigh) ||
+      !(s.levelsMid > 0.0f && s.levelsMid < 1.0f) || !MaskInUnit(s.windowLow) || !MaskInUnit(s.windowHigh) ||
       !(s.windowLow <= s.windowHigh) || !(s.featherRadius >= 0.0f && s.featherRadius <= 10000.0f))
-    return Fail(kQVResultBadParam);
+    return MaskFail(kQVResultBadParam);
   const int32_t depth = QVImageGetDepth(mask);
-  if (depth != 8 && depth != 16) return Fail(kQVResultUnsupported);
+  if (depth != 8 && depth != 16) return MaskFail(kQVResultUnsupported);
   const bool window = below && (s.windowLow > 0.0f || s.windowHigh < 1.0f);
   if (window) {
-    if (!SameSize(mask, below)) return Fail(kQVResultBadParam);
-    if (QVImageGetDepth(below) != 8 && QVImageGetDepth(below) != 16) return Fail(kQVResultUnsupported);
+    if (!MaskSameSize(mask, below)) return MaskFail(kQVResultBadParam);
+    if (QVImageGetDepth(below) != 8 && QVImageGetDepth(below) != 16) return MaskFail(kQVResultUnsupported);
   }
   if (QVEffectsMaskSettingsAreIdentity(s)) {
     *outMask = QVImageRetain(mask);
@@ -130,12 +130,12 @@ int QVEffectsAdjustMask(QVImageRef mask, const QVEffectsMaskSettings& settings, 
   }
   const _QVRect bounds = QVImageGetBounds(mask);
   std::vector<float> m;
-  if (int err = ReadSamples(mask, m)) return err;
+  if (int err = MaskReadSamples(mask, m)) return err;
   if (s.invert)
     for (float& v : m) v = 1.0f - v;
   if (s.featherRadius > 0.0f && bounds.width > 0 && bounds.height > 0) {
-    GaussPass(m, bounds.width, bounds.height, s.featherRadius, false);
-    GaussPass(m, bounds.width, bounds.height, s.featherRadius, true);
+    MaskGaussPass(m, bounds.width, bounds.height, s.featherRadius, false);
+    MaskGaussPass(m, bounds.width, bounds.height, s.featherRadius, true);
   }
   if (s.levelsLow > 0.0f || s.levelsHigh < 1.0f || s.levelsMid != 0.5f) {
     // The middle handle sets where the half-way sample lands: an exponent of log(mid) / log(1/2),
@@ -149,20 +149,20 @@ int QVEffectsAdjustMask(QVImageRef mask, const QVEffectsMaskSettings& settings, 
   }
   if (window) {
     std::vector<float> pixels;
-    if (int err = ReadSamples(below, pixels)) return err;
+    if (int err = MaskReadSamples(below, pixels)) return err;
     const size_t planes = size_t(QVImageGetNumPlanes(below));
     const bool rgb = planes >= 3;
     for (size_t i = 0; i < m.size(); ++i) {
       const float* p = pixels.data() + i * planes;
       const float luminance = rgb ? 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2] : p[0];
-      m[i] *= WindowWeight(luminance, s.windowLow, s.windowHigh);
+      m[i] *= MaskWindowWeight(luminance, s.windowLow, s.windowHigh);
     }
   }
   if (s.density < 1.0f)
     for (float& v : m) v = 1.0f - s.density * (1.0f - v);
   QVImageRef out = nullptr;
   int err = QVImageCreateWithParams2(bounds, depth, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &out);
-  if (err == 0) err = WriteSamples(out, m);
+  if (err == 0) err = MaskWriteSamples(out, m);
   if (err != 0) {
     if (out) QVImageRelease(out);
     return err;
@@ -172,18 +172,18 @@ int QVEffectsAdjustMask(QVImageRef mask, const QVEffectsMaskSettings& settings, 
 }
 
 int QVEffectsMaskView(QVImageRef picture, QVImageRef mask, uint32_t view, QVImageRef destination) {
-  if (!picture || !mask || !destination || QVImageGetNumPlanes(mask) != 1 || !SameSize(picture, mask) ||
-      !SameSize(picture, destination) || QVImageGetNumPlanes(picture) != QVImageGetNumPlanes(destination) ||
+  if (!picture || !mask || !destination || QVImageGetNumPlanes(mask) != 1 || !MaskSameSize(picture, mask) ||
+      !MaskSameSize(picture, destination) || QVImageGetNumPlanes(picture) != QVImageGetNumPlanes(destination) ||
       QVImageGetDepth(picture) != QVImageGetDepth(destination))
-    return Fail(kQVResultBadParam);
+    return MaskFail(kQVResultBadParam);
   if (view != kQVEffectsMaskViewNone && view != kQVEffectsMaskViewGrey && view != kQVEffectsMaskViewOverlay)
-    return Fail(kQVResultUnsupported);
+    return MaskFail(kQVResultUnsupported);
   const int32_t depth = QVImageGetDepth(picture), maskDepth = QVImageGetDepth(mask);
-  if ((depth != 8 && depth != 16) || (maskDepth != 8 && maskDepth != 16)) return Fail(kQVResultUnsupported);
+  if ((depth != 8 && depth != 16) || (maskDepth != 8 && maskDepth != 16)) return MaskFail(kQVResultUnsupported);
   std::vector<float> pixels, m;
-  if (int err = ReadSamples(picture, pixels)) return err;
+  if (int err = MaskReadSamples(picture, pixels)) return err;
   if (view != kQVEffectsMaskViewNone) {
-    if (int err = ReadSamples(mask, m)) return err;
+    if (int err = MaskReadSamples(mask, m)) return err;
     const size_t planes = size_t(QVImageGetNumPlanes(picture));
     const bool alpha = QVImageGetTransparency(picture) != 0 && planes > 1;
     const size_t colours = alpha ? planes - 1 : planes;
@@ -200,5 +200,5 @@ int QVEffectsMaskView(QVImageRef picture, QVImageRef mask, uint32_t view, QVImag
       }
     }
   }
-  return WriteSamples(destination, pixels);
+  return MaskWriteSamples(destination, pixels);
 }

@@ -26,7 +26,7 @@ using Pixel = std::array<double, 4>;  // straight RGBA, 0 to 1
 using Picture = std::function<Pixel(int x, int y)>;
 
 // 600 x 300: more than one compositor block across, several bands down.
-constexpr int kW = 600, kH = 300;
+constexpr int kCanvasW = 600, kCanvasH = 300;
 
 // The blend functions as the W3C compositing formulas define them.
 double Mix(uint32_t mode, double cb, double cs) {
@@ -73,31 +73,31 @@ struct LayerSpec {
 
 // A document of the layers, bottom first (the document's index 0 is the top).
 QVDocRef MakeDoc(const std::vector<LayerSpec>& layers, int depth = 8) {
-  QVDocRef doc = QVDocCreateWithParams(QVRectMake(0, 0, kW, kH), kQVColorSpaceRGB, depth, 4, 0, 72.0, 72.0);
+  QVDocRef doc = QVDocCreateWithParams(QVRectMake(0, 0, kCanvasW, kCanvasH), kQVColorSpaceRGB, depth, 4, 0, 72.0, 72.0);
   EXPECT_NE(doc, nullptr);
   const double full = depth == 8 ? 255 : 65535;
   for (const LayerSpec& spec : layers) {
-    QVLayerRef layer = QVLayerCreateWithParams(CFSTR("layer"), kQVColorSpaceRGB, depth, QVRectMake(0, 0, kW, kH), 1, 0);
+    QVLayerRef layer = QVLayerCreateWithParams(CFSTR("layer"), kQVColorSpaceRGB, depth, QVRectMake(0, 0, kCanvasW, kCanvasH), 1, 0);
     if (!QVLayerGetImage(layer)) EXPECT_EQ(QVLayerCreateImage(layer), 0);
     std::vector<uint16_t> wide;
     std::vector<uint8_t> narrow;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
+    for (int y = 0; y < kCanvasH; ++y)
+      for (int x = 0; x < kCanvasW; ++x)
         for (double v : spec.picture(x, y)) {
           wide.push_back(uint16_t(std::lround(v * full)));
           narrow.push_back(uint8_t(std::lround(v * full)));
         }
     const void* data = depth == 8 ? static_cast<const void*>(narrow.data()) : static_cast<const void*>(wide.data());
-    EXPECT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, 0, kW, kH), 0, -1, data, 0), 0);
+    EXPECT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, 0, kCanvasW, kCanvasH), 0, -1, data, 0), 0);
     if (spec.mask) {
       QVImageRef mask = nullptr;
-      EXPECT_EQ(QVImageCreateWithParams2(QVRectMake(0, 0, kW, kH), 8, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory,
+      EXPECT_EQ(QVImageCreateWithParams2(QVRectMake(0, 0, kCanvasW, kCanvasH), 8, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory,
                                          &mask),
                 0);
       std::vector<uint8_t> m;
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) m.push_back(uint8_t(std::lround(spec.mask(x, y) * 255)));
-      EXPECT_EQ(QVImageWrite(mask, QVRectMake(0, 0, kW, kH), 0, -1, m.data(), 0), 0);
+      for (int y = 0; y < kCanvasH; ++y)
+        for (int x = 0; x < kCanvasW; ++x) m.push_back(uint8_t(std::lround(spec.mask(x, y) * 255)));
+      EXPECT_EQ(QVImageWrite(mask, QVRectMake(0, 0, kCanvasW, kCanvasH), 0, -1, m.data(), 0), 0);
       EXPECT_EQ(QVLayerCreateLayerMask2(layer, mask), 0);
       QVImageRelease(mask);
     }
@@ -113,9 +113,9 @@ QVDocRef MakeDoc(const std::vector<LayerSpec>& layers, int depth = 8) {
 std::vector<uint8_t> Composite(QVDocRef doc, int threads) {
   QVImageRef image = nullptr;
   EXPECT_EQ(QVCoreImageUtils::createCompositePixels(doc, threads, nullptr, &image), 0);
-  std::vector<uint8_t> bytes(size_t(kW) * kH * 4 * (QVDocGetDepth(doc) / 8));
+  std::vector<uint8_t> bytes(size_t(kCanvasW) * kCanvasH * 4 * (QVDocGetDepth(doc) / 8));
   if (image) {
-    EXPECT_EQ(QVImageRead(image, QVRectMake(0, 0, kW, kH), 0, -1, bytes.data(), 0), 0);
+    EXPECT_EQ(QVImageRead(image, QVRectMake(0, 0, kCanvasW, kCanvasH), 0, -1, bytes.data(), 0), 0);
     QVImageRelease(image);
   }
   return bytes;
@@ -136,11 +136,11 @@ Pixel Reference(const std::vector<LayerSpec>& layers, int x, int y) {
 
 void ExpectReference(const std::vector<LayerSpec>& layers, const std::vector<uint8_t>& got, const char* what) {
   int misses = 0;
-  for (int y = 0; y < kH; y += 7)
-    for (int x = 0; x < kW; ++x) {
+  for (int y = 0; y < kCanvasH; y += 7)
+    for (int x = 0; x < kCanvasW; ++x) {
       const Pixel want = Reference(layers, x, y);
       for (int c = 0; c < 4; ++c) {
-        const double g = got[(size_t(y) * kW + x) * 4 + c];
+        const double g = got[(size_t(y) * kCanvasW + x) * 4 + c];
         if (std::fabs(g - want[size_t(c)] * 255) > 1.0 && misses++ < 5)
           ADD_FAILURE() << what << " at " << x << "," << y << " sample " << c << ": " << g << " want "
                         << want[size_t(c)] * 255;
@@ -150,18 +150,18 @@ void ExpectReference(const std::vector<LayerSpec>& layers, const std::vector<uin
 }
 
 const Picture kGreyRamp = [](int x, int) {
-  const double v = x / double(kW - 1);
+  const double v = x / double(kCanvasW - 1);
   return Pixel{v, v, v, 1};
 };
 const Picture kColourRamp = [](int x, int y) {
-  return Pixel{y / double(kH - 1), 1 - x / double(kW - 1), 0.5 + 0.5 * std::sin(x * 0.05), 1};
+  return Pixel{y / double(kCanvasH - 1), 1 - x / double(kCanvasW - 1), 0.5 + 0.5 * std::sin(x * 0.05), 1};
 };
 
 TEST(LayerComposite, ThreeLayerFixtureIsTheFormulaOnAnyNumberOfThreads) {
   const std::vector<LayerSpec> layers = {
       {kColourRamp},
       {[](int, int y) { return Pixel{0.9, 0.3, 0.6, y < 20 ? 0.5 : 1.0}; }, kQVEffectsBlendMultiply, 128, true,
-       [](int x, int) { return x / double(kW - 1); }},
+       [](int x, int) { return x / double(kCanvasW - 1); }},
       {[](int, int) { return Pixel{0.1, 0.2, 0.9, 1}; }, kQVEffectsBlendScreen, 255, false},
   };
   QVDocRef doc = MakeDoc(layers);
@@ -178,7 +178,7 @@ TEST(LayerComposite, EachModeAloneOverAGreyRampAndAColourRamp) {
                             kQVEffectsBlendLighten,   kQVEffectsBlendDifference};
   // The source: a vertical ramp, so every backdrop meets every source value.
   const Picture source = [](int, int y) {
-    const double v = y / double(kH - 1);
+    const double v = y / double(kCanvasH - 1);
     return Pixel{v, 1 - v, 0.5, 1};
   };
   for (const Picture& backdrop : {kGreyRamp, kColourRamp})
@@ -216,18 +216,18 @@ TEST(LayerComposite, OpacityZeroHiddenLayersAndUnknownModes) {
 TEST(LayerComposite, SixteenBitLayersBlendInSixteenBits) {
   // Multiply of two ramps whose product falls between 8-bit steps.
   const std::vector<LayerSpec> layers = {{kGreyRamp}, {[](int, int y) {
-                                                         const double v = 0.25 + 0.5 * y / double(kH - 1);
+                                                         const double v = 0.25 + 0.5 * y / double(kCanvasH - 1);
                                                          return Pixel{v, v, v, 1};
                                                        },
                                                        kQVEffectsBlendMultiply}};
   QVDocRef doc = MakeDoc(layers, 16);
   const std::vector<uint8_t> bytes = Composite(doc, 3);
   const uint16_t* samples = reinterpret_cast<const uint16_t*>(bytes.data());
-  for (int y = 0; y < kH; y += 13)
-    for (int x = 0; x < kW; x += 3) {
-      const double cb = std::round(x / double(kW - 1) * 65535) / 65535;
-      const double cs = std::round((0.25 + 0.5 * y / double(kH - 1)) * 65535) / 65535;
-      EXPECT_NEAR(samples[(size_t(y) * kW + x) * 4], cb * cs * 65535, 1.0) << x << "," << y;
+  for (int y = 0; y < kCanvasH; y += 13)
+    for (int x = 0; x < kCanvasW; x += 3) {
+      const double cb = std::round(x / double(kCanvasW - 1) * 65535) / 65535;
+      const double cs = std::round((0.25 + 0.5 * y / double(kCanvasH - 1)) * 65535) / 65535;
+      EXPECT_NEAR(samples[(size_t(y) * kCanvasW + x) * 4], cb * cs * 65535, 1.0) << x << "," << y;
     }
   QVDocRelease(doc);
 }
