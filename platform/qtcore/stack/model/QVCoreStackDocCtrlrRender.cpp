@@ -19,6 +19,8 @@
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "model/QVStackCtrlrPixels.h"
+#include "model/QVStackLayerRenders.h"
+#include "model/QVStackLayersRoad.h"
 #include "model/QVStackRecipeMaker.h"
 #include "render/QVStackRenderer.h"
 
@@ -38,7 +40,7 @@ bool SingleLayer(const QVCoreStackDocCtrlr& doc, const std::vector<int>& shown) 
 }
 
 // The one layer a render shows: the visible layer when there is one; several visible layers are
-// composited (compositeLayers), which a viewer's request does not do (1025).
+// composited (createImage), which a request on the pool does not do (1025).
 int RenderedLayer(const QVCoreStackDocCtrlr& doc, PCStackCtrlr*& outStack) {
   outStack = nullptr;
   const std::vector<int> shown = ShownLayers(doc);
@@ -54,10 +56,10 @@ uint32_t LayerMode(const QVCoreStackLayer* layer) {
 }
 }  // namespace
 
-int QVCoreStackDocCtrlr::layersDoc(QVCoreStackCreateImageParams& params, bool shownOnly, QVDocRef& outDoc,
-                                   QVColorProfileRef& outProfile) {
-  outDoc = nullptr;
-  outProfile = nullptr;
+int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool shownOnly,
+                                      std::vector<QVStackLayerRender>& outRenders, float& outScale) {
+  outRenders.clear();
+  outScale = 1.0f;
   std::vector<int> layers;
   for (int i = 0; i < numLayers(); ++i)
     if (localImageStackCtrlr(i) && (!shownOnly || layerAtIndex(i)->visible())) layers.push_back(i);
@@ -65,80 +67,42 @@ int QVCoreStackDocCtrlr::layersDoc(QVCoreStackCreateImageParams& params, bool sh
     QV_LOG_EVENT(1026);
     return 1026;
   }
-  std::vector<QVRef<QVCoreImage>> renders;
+  int waiting = 0;
   for (int index : layers) {
+    // A viewer's request takes each layer's newest image from its own road (-128 while one has
+    // none; every layer is asked, so all their renders start); any other renders each layer now.
     QVCoreImage* image = nullptr;
-    QVCoreStackCreateImageParams layerParams = params;
-    layerParams.ready = nullptr;
-    if (int err = localImageStackCtrlr(index)->createImage(layerParams, image)) return err;
-    renders.emplace_back(image);
-    // The compositor blends 8- and 16-bit samples of one depth.
-    const int32_t depth = image->image() ? QVImageGetDepth(image->image()) : 0;
-    if ((depth != 8 && depth != 16) || depth != QVImageGetDepth(renders.front()->image())) {
-      QV_LOG_EVENT(1025);
-      return 1025;
+    if (int err = localImageStackCtrlr(index)->createImage(params, image)) {
+      if (err != kQVResultInUse) return err;
+      waiting = err;
+      continue;
     }
+    const QVCoreStackLayer* layer = layerAtIndex(index);
+    QVStackLayerRender render;
+    render.image = QVRef<QVCoreImage>(image);
+    render.name = layer->name();
+    render.mode = LayerMode(layer);
+    render.opacity = layer->opacity();
+    render.visible = layer->visible();
+    render.origin = layer->origin();
+    outRenders.push_back(render);
   }
+  if (waiting) return waiting;
   // The canvas at the render's scale: the bottom layer's render over its size at 100 %.
-  PCStackCtrlr* bottom = localImageStackCtrlr(layers.front());
-  const _QVRectF bottomRect = bottom->filteredImageRectAt100();
-  const QVImageRef bottomImage = renders.front()->image();
-  const float scale = bottomRect.width > 0 ? float(QVImageGetWidth(bottomImage)) / bottomRect.width : 1.0f;
-  const _QVRect canvas = QVRectMake(0, 0, QVImageGetWidth(bottomImage), QVImageGetHeight(bottomImage));
-  const int32_t depth = QVImageGetDepth(bottomImage);
-  QVDocRef doc = QVDocCreateWithParams(canvas, kQVColorSpaceRGB, depth, 4, 0, 72.0, 72.0);
-  if (!doc) {
-    QV_LOG_EVENT(1003);
-    return 1003;
-  }
-  for (size_t n = 0; n < layers.size(); ++n) {
-    const QVCoreStackLayer* layer = layerAtIndex(layers[n]);
-    QVImageRef image = renders[n]->image();
-    const _QVPointF origin = layer->origin();
-    const _QVRect rect = QVRectMake(int32_t(std::lround(origin.x * scale)), int32_t(std::lround(origin.y * scale)),
-                                    QVImageGetWidth(image), QVImageGetHeight(image));
-    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(layer->name()));
-    QVLayerRef core = QVLayerCreateWithParams(name.get(), kQVColorSpaceRGB, depth, rect, 0, 0);
-    if (!core) {
-      QVDocRelease(doc);
-      QV_LOG_EVENT(1003);
-      return 1003;
-    }
-    QVLayerSetImage(core, image);
-    QVLayerSetBounds(core, rect);
-    QVLayerSetBlend(core, LayerMode(layer));
-    QVLayerSetOpacity(core, int32_t(std::lround(std::clamp(layer->opacity(), 0.0f, 1.0f) * 255.0f)));
-    QVLayerSetVisible(core, layer->visible() ? 1 : 0);
-    // The document's index 0 is the top: each layer goes over the ones before it.
-    QVDocAddLayer(doc, core, 0, 0);
-    QVLayerRelease(core);
-  }
-  outProfile = renders.front()->colorProfile();
-  if (outProfile) QVDocSetColorProfile(doc, outProfile);
-  outDoc = doc;
+  const _QVRectF bottomRect = localImageStackCtrlr(layers.front())->filteredImageRectAt100();
+  const QVCoreImage* bottom = outRenders.front().image.get();
+  outScale = bottomRect.width > 0 && bottom ? float(bottom->width()) / bottomRect.width : 1.0f;
   return 0;
 }
 
-int QVCoreStackDocCtrlr::compositeLayers(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
-  outImage = nullptr;
-  QVDocRef doc = nullptr;
-  QVColorProfileRef profile = nullptr;
-  if (int err = layersDoc(params, true, doc, profile)) return err;
-  QVImageRef pixels = nullptr;
-  const int err = QVCoreImageUtils::createCompositePixels(doc, params.threads > 0 ? params.threads : QThread::idealThreadCount(),
-                                                          params.progress, &pixels);
-  QVDocRelease(doc);
-  if (err) {
-    QV_LOG_EVENT(err);
-    return err;
-  }
-  auto* image = new QVCoreImage(pixels);
-  QVImageRelease(pixels);
-  image->setName(params.name().isEmpty() ? params.imageType() : params.name());
-  if (profile) image->setColorProfile(profile);
-  image->setGeneration(fGeneration.load());
-  outImage = image;
-  return 0;
+int QVCoreStackDocCtrlr::layersDoc(QVCoreStackCreateImageParams& params, bool shownOnly, QVDocRef& outDoc) {
+  outDoc = nullptr;
+  QVCoreStackCreateImageParams now = params;
+  now.ready = nullptr;
+  std::vector<QVStackLayerRender> renders;
+  float scale = 1.0f;
+  if (int err = layerRenders(now, shownOnly, renders, scale)) return err;
+  return QVStackLayersDoc(renders, scale, outDoc);
 }
 
 int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
@@ -148,13 +112,22 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
     return 1026;
   }
   if (SingleLayer(*this, shown)) return localImageStackCtrlr(shown[0])->createImage(params, outImage);
-  // A viewer's request is answered at once by one layer's road; the composite is rendered only
-  // when the caller waits for it.
+  std::vector<QVStackLayerRender> renders;
+  float scale = 1.0f;
+  if (int err = layerRenders(params, true, renders, scale)) return err;
+  const QString name = params.name().isEmpty() ? params.imageType() : params.name();
+  QVCoreImage* image = nullptr;
   if (params.ready) {
-    QV_LOG_EVENT(1025);
-    return 1025;
+    // A viewer's request: the newest composite at once, the next one made off this thread.
+    if (!fLayersRoad) fLayersRoad = std::make_shared<QVStackLayersRoad>();
+    if (int err = fLayersRoad->serve(renders, scale, params.threads, params.ready, image)) return err;
+  } else if (int err = QVStackCompositeLayers(renders, scale, params.threads, params.progress, image)) {
+    return err;
   }
-  return compositeLayers(params, outImage);
+  image->setName(name);
+  if (!params.ready) image->setGeneration(fGeneration.load());
+  outImage = image;
+  return 0;
 }
 
 int QVCoreStackDocCtrlr::requestImage(
@@ -170,6 +143,7 @@ int QVCoreStackDocCtrlr::requestImage(
 
 void QVCoreStackDocCtrlr::cancelImageRequests() {
   for (int i = 0; i < numLayers(); ++i) localImageStackCtrlr(i)->cancelImageRequests();
+  if (fLayersRoad) fLayersRoad->wait();
 }
 
 _QVRectF QVCoreStackDocCtrlr::origImageRectAt100() {
@@ -189,6 +163,7 @@ bool QVCoreStackDocCtrlr::imageLoaded() {
 
 void QVCoreStackDocCtrlr::invalidateCache() {
   for (int i = 0; i < numLayers(); ++i) localImageStackCtrlr(i)->invalidateCache();
+  fLayersRoad.reset();
 }
 
 int PCStackDocCtrlr::createNativeDoc(QVDocRef& outDoc) {
@@ -203,8 +178,7 @@ int PCStackDocCtrlr::createNativeDoc(QVDocRef& outDoc) {
   // A layered edit: every layer (hidden ones too) with its name, mode, opacity and visibility.
   if (numLayers() > 1 || shown != 0) {
     QVDocRef doc = nullptr;
-    QVColorProfileRef profile = nullptr;
-    if (int err = layersDoc(params, false, doc, profile)) return err;
+    if (int err = layersDoc(params, false, doc)) return err;
     if (metaData()) QVDocSetMetaData(doc, metaData());
     outDoc = doc;
     return 0;

@@ -1,12 +1,16 @@
 // The edit-stack document of several layers: each layer's develop render composited in its mode
 // and opacity (a hidden layer changing nothing, one layer rendering its own bytes; the same bytes
-// on any number of threads and bands), the layers' properties taken from a layered file (opacity
+// on any number of threads and bands; a viewer's request answered at once and composited off its
+// thread), the layers' properties taken from a layered file (opacity
 // byte, mode code kept, visibility), and the native document of the edit holding every layer
 // with them, through a PSD and back.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "PCStackCtrlr.h"
@@ -127,14 +131,46 @@ TEST(DocLayers, TheSameBytesOnAnyThreadsAndBands) {
   QVDocRelease(file);
 }
 
-TEST(DocLayers, AViewersRequestOfSeveralLayersIsRefused) {
-  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true}, {1, 0, 0, kQVEffectsBlendNormal, 255, true}});
+TEST(DocLayers, AViewersRequestIsAnsweredAtOnceAndCompositedOffItsThread) {
+  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true},
+                               {1, 0.5f, 0.2f, kQVEffectsBlendMultiply, 128, true}});
   QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  const std::vector<int> waited = Render(doc.get());
+  std::mutex lock;
+  std::condition_variable changed;
+  int calls = 0;
   QVCoreStackCreateImageParams params = Params();
-  params.ready = [] {};
+  params.ready = [&] {
+    std::lock_guard<std::mutex> guard(lock);
+    ++calls;
+    changed.notify_all();
+  };
+  // The viewer asks, and asks again after each ready call, until the composite is there.
+  int result = 0;
   QVCoreImage* image = nullptr;
-  EXPECT_EQ(doc->createImage(params, image), 1025);
-  EXPECT_EQ(image, nullptr);
+  const auto count = [&] {
+    std::lock_guard<std::mutex> guard(lock);
+    return calls;
+  };
+  for (int asks = 0; asks < 20; ++asks) {
+    const int before = count();
+    result = doc->createImage(params, image);
+    if (result == 0) break;
+    ASSERT_EQ(result, -128) << "nothing finished yet";
+    std::unique_lock<std::mutex> guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return calls > before; }));
+  }
+  ASSERT_EQ(result, 0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(Samples(image->image()), waited) << "the viewer's composite is the waited one";
+  image->Release();
+  // Asked again with nothing changed: the same composite, nothing started.
+  doc->cancelImageRequests();
+  const int before = count();
+  ASSERT_EQ(doc->createImage(params, image), 0);
+  image->Release();
+  doc->cancelImageRequests();
+  EXPECT_EQ(count(), before);
   QVDocRelease(file);
 }
 
