@@ -143,37 +143,28 @@ void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels
     OverPixels<T, Mode>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
 }
 
+// Calls f with the blend function of a rendered mode; false for another mode.
+template <class F>
+bool WithMode(uint32_t mode, F&& f) {
+  switch (mode) {
+    case kQVEffectsBlendNormal: f(BlendNormal{}); return true;
+    case kQVEffectsBlendMultiply: f(BlendMultiply{}); return true;
+    case kQVEffectsBlendScreen: f(BlendScreen{}); return true;
+    case kQVEffectsBlendOverlay: f(BlendOverlay{}); return true;
+    case kQVEffectsBlendSoftLight: f(BlendSoftLight{}); return true;
+    case kQVEffectsBlendDarken: f(BlendDarken{}); return true;
+    case kQVEffectsBlendLighten: f(BlendLighten{}); return true;
+    case kQVEffectsBlendDifference: f(BlendDifference{}); return true;
+    default: return false;
+  }
+}
+
 template <class T>
 bool OverInMode(uint32_t mode, const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels, int planes,
                 bool alpha, float topOpacity, float bottomOpacity, const float* mask) {
-  switch (mode) {
-    case kQVEffectsBlendNormal:
-      Over<T, BlendNormal>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
-      return true;
-    case kQVEffectsBlendMultiply:
-      Over<T, BlendMultiply>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
-      return true;
-    case kQVEffectsBlendScreen:
-      Over<T, BlendScreen>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
-      return true;
-    case kQVEffectsBlendOverlay:
-      Over<T, BlendOverlay>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
-      return true;
-    case kQVEffectsBlendSoftLight:
-      Over<T, BlendSoftLight>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
-      return true;
-    case kQVEffectsBlendDarken:
-      Over<T, BlendDarken>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
-      return true;
-    case kQVEffectsBlendLighten:
-      Over<T, BlendLighten>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
-      return true;
-    case kQVEffectsBlendDifference:
-      Over<T, BlendDifference>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
-      return true;
-    default:
-      return false;
-  }
+  return WithMode(mode, [&](auto blend) {
+    Over<T, decltype(blend)>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+  });
 }
 
 int Fail(int code) {
@@ -242,33 +233,12 @@ int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom,
 }
 
 bool QVEffectsBlendModeIsRendered(uint32_t mode) {
-  switch (mode) {
-    case kQVEffectsBlendNormal:
-    case kQVEffectsBlendMultiply:
-    case kQVEffectsBlendScreen:
-    case kQVEffectsBlendOverlay:
-    case kQVEffectsBlendSoftLight:
-    case kQVEffectsBlendDarken:
-    case kQVEffectsBlendLighten:
-    case kQVEffectsBlendDifference:
-      return true;
-    default:
-      return false;
-  }
+  return WithMode(mode, [](auto) {});
 }
 
 float QVEffectsBlendSample(uint32_t mode, float cb, float cs) {
   float mixed = cs;
-  switch (mode) {
-    case kQVEffectsBlendMultiply: mixed = BlendMultiply::Mix(cb, cs); break;
-    case kQVEffectsBlendScreen: mixed = BlendScreen::Mix(cb, cs); break;
-    case kQVEffectsBlendOverlay: mixed = BlendOverlay::Mix(cb, cs); break;
-    case kQVEffectsBlendSoftLight: mixed = BlendSoftLight::Mix(cb, cs); break;
-    case kQVEffectsBlendDarken: mixed = BlendDarken::Mix(cb, cs); break;
-    case kQVEffectsBlendLighten: mixed = BlendLighten::Mix(cb, cs); break;
-    case kQVEffectsBlendDifference: mixed = BlendDifference::Mix(cb, cs); break;
-    default: break;
-  }
+  WithMode(mode, [&](auto blend) { mixed = decltype(blend)::Mix(cb, cs); });
   return std::clamp(mixed, 0.0f, 1.0f);
 }
 
