@@ -10,5 +10,6 @@ int CompareCommand(const QStringList& args);
 int BenchCommand(const QStringList& args);
 int ArchiveCommand(const QStringList& args);
 int DumpCommand(const QStringList& args);
+int ComposeCommand(const QStringList& args);
 
 }  // namespace qvstack

@@ -21,7 +21,11 @@ int Usage() {
       "  bench FILE --export OUT [settings options] --json\n"
       "  archive FILE [--settings S.plist] [--set KEY=VALUE]... [--wb 0-8] [--kelvin] [--crop X,Y,W,H[,ANGLE]]\n"
       "          --out S.plist\n"
-      "  dump S.plist\n",
+      "  dump S.plist\n"
+      "  compose --size WxH --layer FILE[:mode=NAME][:opacity=P][:mask=FILE][:density=D][:feather=R][:hidden]...\n"
+      "          [--mask-view cmSN|cmSG|cmSO --target N] [--threads N] [--drag-opacity STEPS]\n"
+      "          --depth 8|16 [--json] --out OUT.(tif|png)\n"
+      "          (NAME: normal, multiply, screen, overlay, softlight, darken, lighten, difference)\n",
       stderr);
   return 2;
 }
@@ -45,6 +49,8 @@ int main(int argc, char** argv) {
     rc = qvstack::BenchCommand(args);
   else if (command == QLatin1String("archive"))
     rc = qvstack::ArchiveCommand(args);
+  else if (command == QLatin1String("compose"))
+    rc = qvstack::ComposeCommand(args);
   else if (command == QLatin1String("dump"))
     rc = qvstack::DumpCommand(args);
   else

@@ -29,8 +29,9 @@ class QVCoreImageUtils {
 
   // (QVCoreImageUtilsComposite.cpp) A new image of the document's bounds (origin 0, 0), depth
   // and colour space with an alpha plane: the visible layers from the bottom of the stack up,
-  // each blended normally ('norm'; another key is logged once per document and blended as
-  // normal) with its opacity (0-255), its enabled layer mask and, when given, the extra mask of
+  // each blended in its mode (the effects blend's rendered modes: 'norm', 'mul ', 'scrn',
+  // 'over', 'sLit', 'dark', 'lite', 'diff'; another key is logged once per document and blended
+  // as normal) with its opacity (0-255), its enabled layer mask and, when given, the extra mask of
   // its index (one plane over the layer's image, such as a bug mask) multiplied in, over
   // transparency. Blocks of the result's tiles are split over threads, as many as half the image
   // budget holds a tile of every layer for (QVImageGetCacheMem; one thread at the least). 0; 1005 without a document or out-parameter;

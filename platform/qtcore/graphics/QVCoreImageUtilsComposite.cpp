@@ -1,10 +1,11 @@
 // The compositor of the stack's documents: bands of rows, each layer blended onto the band by
-// the effects blend.
+// the effects blend in its mode.
 #include "QVCoreImageUtils.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include "QVDoc.h"
@@ -31,6 +32,7 @@ struct CompositeLayer {
   QVImageRef image = nullptr;
   _QVRect bounds{};  // where the layer's image lies in the document
   float opacity = 1.0f;
+  uint32_t mode = kQVEffectsBlendNormal;  // a rendered mode
   QVImageRef layerMask = nullptr;  // enabled layer mask, or null
   _QVRect maskBounds{};
   int32_t maskDefault = 255;
@@ -57,15 +59,6 @@ uint32_t CompositeLoad(const uint8_t* p, int32_t depth) {
   return *p;
 }
 
-void CompositeStore(uint8_t* p, int32_t depth, uint32_t v) {
-  if (depth == 16) {
-    const uint16_t s = uint16_t(v);
-    std::memcpy(p, &s, 2);
-  } else {
-    *p = uint8_t(v);
-  }
-}
-
 // Whether every pixel of a read is opaque: its last plane at the full sample value.
 bool CompositeAllOpaque(const std::vector<uint8_t>& pixels, int32_t planes, int32_t depth) {
   const size_t bytes = size_t(depth / 8), stride = size_t(planes) * bytes;
@@ -75,15 +68,16 @@ bool CompositeAllOpaque(const std::vector<uint8_t>& pixels, int32_t planes, int3
   return true;
 }
 
-// The lowest layer of a band that shows: the topmost one that covers the whole band opaquely (full
-// opacity, no masks, no transparent pixel) hides every layer beneath it, since an opaque pixel
-// blended over anything gives exactly its own samples. 0 when none covers it so.
+// The lowest layer of a band that shows: the topmost normal one that covers the whole band
+// opaquely (full opacity, no masks, no transparent pixel) hides every layer beneath it, since an
+// opaque pixel blended normally over anything gives exactly its own samples (in another mode it
+// mixes with them). 0 when none covers it so.
 size_t CompositeFirstShownLayer(const std::vector<CompositeLayer>& layers, const _QVRect& docBounds,
                                 const _QVRect& block, int32_t colours, std::vector<uint8_t>& buffer) {
   const _QVRect band = QVRectMake(docBounds.x + block.x, docBounds.y + block.y, block.width, block.height);
   for (size_t i = layers.size(); i-- > 1;) {
     const CompositeLayer& layer = layers[i];
-    if (layer.opacity < 1.0f || layer.layerMask || layer.extraMask) continue;
+    if (layer.mode != kQVEffectsBlendNormal || layer.opacity < 1.0f || layer.layerMask || layer.extraMask) continue;
     const _QVRect area = QVRectIntersect(layer.bounds, band);
     if (area.width != band.width || area.height != band.height) continue;
     const int32_t planes = QVImageGetNumPlanes(layer.image);
@@ -99,6 +93,57 @@ size_t CompositeFirstShownLayer(const std::vector<CompositeLayer>& layers, const
     return i;
   }
   return 0;
+}
+
+// What the masked rows are made from: the layer's read (its planes, whether the last is alpha),
+// its 8-bit layer mask and extra mask (null: none) over the read's area.
+struct CompositeRowsIn {
+  const uint8_t* source;
+  int32_t planes;
+  bool alpha;
+  const uint8_t* layerMask;
+  const uint8_t* extra;
+  int32_t extraDepth;
+};
+// Where they go: the band's RGBA (colours + 1 planes) and one-plane mask of the band's depth,
+// the area's corner in the band.
+struct CompositeRowsOut {
+  uint8_t* pixels;
+  uint8_t* mask;
+  int32_t bandWidth, x0, y0, colours;
+};
+
+// The area's pixels into the band with an alpha plane (opaque where the layer has none) and
+// their mask: the layer mask's 8-bit sample times the extra mask's, at the band's depth.
+template <class T>
+void CompositeMaskedRows(const CompositeRowsIn& in, const CompositeRowsOut& out, int32_t width, int32_t height) {
+  constexpr uint32_t kFull = std::numeric_limits<T>::max();
+  const int32_t colours = out.colours, planes = colours + 1;
+  const T* source = reinterpret_cast<const T*>(in.source);
+  T* pixels = reinterpret_cast<T*>(out.pixels);
+  T* mask = reinterpret_cast<T*>(out.mask);
+  const double extraFull = double(CompositeSampleMax(in.extraDepth));
+  for (int32_t y = 0; y < height; ++y) {
+    const size_t row = size_t(y) * size_t(width);
+    const size_t to = size_t(out.y0 + y) * size_t(out.bandWidth) + size_t(out.x0);
+    for (int32_t x = 0; x < width; ++x) {
+      const size_t s = row + size_t(x);
+      const T* p = source + s * size_t(in.planes);
+      T* o = pixels + (to + size_t(x)) * size_t(planes);
+      for (int32_t c = 0; c < colours; ++c) o[c] = p[std::min(c, in.planes - 1)];
+      o[colours] = in.alpha ? p[colours] : T(kFull);
+      if (in.layerMask && !in.extra) {
+        // A layer mask alone: v, or v x 257 at 16 bits, what the product below gives for it.
+        const uint32_t v = in.layerMask[s];
+        mask[to + size_t(x)] = T(kFull == 65535u ? v * 257u : v);
+        continue;
+      }
+      double m = 1.0;
+      if (in.layerMask) m *= in.layerMask[s] / 255.0;
+      if (in.extra) m *= double(CompositeLoad(in.extra + s * size_t(in.extraDepth / 8), in.extraDepth)) / extraFull;
+      mask[to + size_t(x)] = T(uint32_t(m * kFull + 0.5));
+    }
+  }
 }
 
 // The buffers of one worker, kept from band to band.
@@ -118,7 +163,6 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
   int err = QVImageCreateWithParams2(bandRect, depth, planes, space, 1, kQVImageDataSourceMemory, &acc);
   if (err == 0) err = QVImageCreateWithParams2(bandRect, depth, planes, space, 1, kQVImageDataSourceMemory, &top);
   if (err == 0) err = QVImageCreateWithParams2(bandRect, depth, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &mask);
-  const uint32_t maxValue = CompositeSampleMax(depth);
   std::vector<uint8_t>& topPixels = scratch.topPixels;
   std::vector<uint8_t>& maskPixels = scratch.maskPixels;
   std::vector<uint8_t>& source = scratch.source;
@@ -186,31 +230,22 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
       }
       err = QVImageWrite(top, bandRect, 0, -1, topPixels.data(), 0);
       if (err == 0)
-        err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, kQVEffectsBlendNormal, layer.opacity, 1.0f,
-                                                        nullptr, nullptr);
+        err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, layer.mode, layer.opacity, 1.0f, nullptr,
+                                                        nullptr);
       continue;
     }
     maskPixels.assign(size_t(width) * rows * bytes, 0);
-    for (int32_t y = 0; y < area.height; ++y) {
-      for (int32_t x = 0; x < area.width; ++x) {
-        const size_t s = (size_t(y) * area.width + x);
-        const uint8_t* in = source.data() + s * srcPlanes * bytes;
-        const int32_t bx = area.x - band.x + x, by = area.y - band.y + y;
-        uint8_t* out = topPixels.data() + (size_t(by) * width + bx) * planes * bytes;
-        for (int32_t c = 0; c < colours; ++c) std::memcpy(out + c * bytes, in + std::min(c, srcPlanes - 1) * bytes, bytes);
-        CompositeStore(out + colours * bytes, depth, srcAlpha ? CompositeLoad(in + colours * bytes, depth) : maxValue);
-        double m = 1.0;
-        if (haveLayerMask) m *= layerMaskPixels[s] / 255.0;
-        if (haveExtra) m *= double(CompositeLoad(extraPixels.data() + s * (extraDepth / 8), extraDepth)) /
-                            double(CompositeSampleMax(extraDepth));
-        CompositeStore(maskPixels.data() + (size_t(by) * width + bx) * bytes, depth, uint32_t(m * maxValue + 0.5));
-      }
-    }
+    const CompositeRowsIn in{source.data(), srcPlanes, srcAlpha, haveLayerMask ? layerMaskPixels.data() : nullptr,
+                             haveExtra ? extraPixels.data() : nullptr, extraDepth};
+    const CompositeRowsOut out{topPixels.data(), maskPixels.data(), width, area.x - band.x, area.y - band.y, colours};
+    if (depth == 16)
+      CompositeMaskedRows<uint16_t>(in, out, area.width, area.height);
+    else
+      CompositeMaskedRows<uint8_t>(in, out, area.width, area.height);
     err = QVImageWrite(top, bandRect, 0, -1, topPixels.data(), 0);
     if (err == 0) err = QVImageWrite(mask, bandRect, 0, -1, maskPixels.data(), 0);
     if (err == 0)
-      err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, kQVEffectsBlendNormal, layer.opacity, 1.0f, mask,
-                                                      nullptr);
+      err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, layer.mode, layer.opacity, 1.0f, mask, nullptr);
   }
   if (err == 0) {
     std::vector<uint8_t>& pixels = scratch.pixels;
@@ -248,11 +283,14 @@ int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVPro
     if (!core || !QVLayerGetVisible(core) || QVLayerGetOpacity(core) <= 0) continue;
     QVImageRef image = QVLayerGetImage(core);
     if (!image) continue;
-    if (QVLayerGetBlend(core) != kQVEffectsBlendNormal && !otherModeLogged) {
+    CompositeLayer layer;
+    const uint32_t mode = QVLayerGetBlend(core);
+    if (QVEffectsBlendModeIsRendered(mode)) {
+      layer.mode = mode;
+    } else if (!otherModeLogged) {
       otherModeLogged = true;
       QVLogWithParams(1, CFSTR("QVCoreImageUtils"), 1025, CFSTR("blend mode composited as normal"));
     }
-    CompositeLayer layer;
     layer.image = image;
     layer.bounds = QVLayerGetBounds(core);
     if (layer.bounds.width <= 0 || layer.bounds.height <= 0) {

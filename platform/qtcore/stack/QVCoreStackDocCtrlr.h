@@ -12,8 +12,10 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "QVColorProfile.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreViewDataProvider.h"
 #include "QVDocumentTypes.h"
@@ -24,6 +26,8 @@ class QVCoreStackBundle;
 class QVCoreStackChangeMsg;
 class QVCoreStackCtrlr;
 class QVCoreStackListener;
+class QVStackLayersRoad;
+struct QVStackLayerRender;
 
 class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
  public:
@@ -38,8 +42,14 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   bool imageLoaded() override;
   void invalidateCache() override;
 
+  // (createImage) One shown layer at full opacity: its own render. Several: each shown layer's
+  // render with the request's settings (8 or 16 bits; 1025 for float), at its origin, composited
+  // bottom-up in its blend mode and opacity over transparency (an RGBA image); a viewer's request
+  // (ready set) of several layers answers the newest composite at once (-128 while there is
+  // none), each layer's from its own road, the composite made on a thread of the document's.
   // The composite rendered on the thread pool, the newest request winning (the stack
-  // controller's requestImage of the layer shown); 0 or the recipe's code.
+  // controller's requestImage of the layer shown; 1025 for several shown layers); 0 or the
+  // recipe's code.
   int requestImage(QVCoreStackCreateImageParams& params,
                    std::function<void(int result, QVCoreImage* image, uint64_t generation)> delivery);
   void cancelImageRequests();
@@ -157,6 +167,11 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   int64_t inputNs() const { return fInputNs.load(std::memory_order_relaxed); }
 
  protected:
+  // A core document of the layers' renders (the shown ones, or all) as layers of their names,
+  // modes, opacities, visibility and origins over the bottom layer's render, in its profile (one
+  // reference for the caller). 0; 1026 without a layer; 1025 for renders that are not of one
+  // depth of 8 or 16 bits; the renders' codes.
+  int layersDoc(QVCoreStackCreateImageParams& params, bool shownOnly, QVDocRef& outDoc);
   ~QVCoreStackDocCtrlr() override;
   // A copy of this controller's state into a new one (the copy's own class made by the caller).
   int copyStateInto(QVCoreStackDocCtrlr* copy) const;
@@ -169,6 +184,10 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
  private:
   friend class QVCoreStackCtrlr;
   bool mayAnnounce() const;
+  // Each layer's render (the shown ones, or all) with how it is laid, bottom first, and the
+  // renders' scale of the canvas at 100 %.
+  int layerRenders(QVCoreStackCreateImageParams& params, bool shownOnly, std::vector<QVStackLayerRender>& outRenders,
+                   float& outScale);
   void attach(QVCoreStackLayer* layer);
   void detach(QVCoreStackLayer* layer);
   int mergeInto(int layerIndex, CFDataRef archive, bool merge);
@@ -181,6 +200,7 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   QString fGlobalID;
   QVMetaDataRef fMetaData = nullptr;
   QVCoreStackLayerList fLayers;  // one reference each
+  std::shared_ptr<QVStackLayersRoad> fLayersRoad;  // a viewer's composites of several layers
   int fTargetLayer = -1;
   _QVRectF fCanvasRect100{0, 0, 0, 0};
   double fDensity = 300.0;

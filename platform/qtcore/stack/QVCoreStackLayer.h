@@ -29,6 +29,8 @@ class QVCoreStackLayer : public CBaseCore {
   // 0-1.
   float opacity() const { return fOpacity; }
   void setOpacity(float opacity);
+  // A four-character code ('norm' = 0x6E6F726D, the bytes from the most significant), as
+  // layered files store it; codes the compositor does not render are kept as they are.
   int blendMode() const { return fBlendMode; }
   void setBlendMode(int mode) { fBlendMode = mode; }
   // Where the layer's top-left corner lies on the canvas at 100 %.
@@ -51,7 +53,7 @@ class QVCoreStackLayer : public CBaseCore {
   QString fName;
   bool fVisible = true;
   float fOpacity = 1.0f;
-  int fBlendMode = 0;
+  int fBlendMode = 0x6e6f726d;  // 'norm'
   _QVPointF fOrigin{0.0f, 0.0f};
   bool fStandsForComposite = true;
 };

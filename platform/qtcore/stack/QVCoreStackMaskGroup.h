@@ -4,6 +4,7 @@
 #pragma once
 
 #include "QVCoreFilter.h"
+#include "QVEffects.h"
 
 class QVCoreStackMaskGroup : public QVCoreFilter {
  public:
@@ -26,6 +27,11 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   // The colour range's colour (red, green, blue 0-255 and alpha); in force while alpha < 256.
   void colorRangeColor(int& red, int& green, int& blue, int& alpha) const;
   bool hasColorRange() const;
+  // The record as the effects' mask settings: density and levels as fractions (the middle
+  // handle kept inside 1 to 99), the feather's radius at 100 % times the view's scale, the
+  // window only where it applies (a mask colour in force or a luminosity mask: windowApplies).
+  // At the record's defaults the settings leave a mask as it is.
+  QVEffectsMaskSettings effectsSettings(float viewScale, bool windowApplies) const;
   // Each setter answers whether the value changed (kept inside its range).
   bool setDensity(int value);
   bool setFeather(int value);

@@ -1,5 +1,5 @@
 // The normal-mode blend: straight-alpha "over" of two same-size images at 8 and 16 bits, the
-// opacities, and the refused cases (other modes, masks, unlike images, a forced result).
+// opacities, and the refused cases (unknown modes, masks, unlike images, a forced result).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -108,7 +108,7 @@ TEST(EffectsBlend, RefusedCases) {
   QVImageRef a = Make(8, {1, 0, 0, 1}), b = Make(8, {0, 1, 0, 1}), grey16 = Make(16, {0, 0, 0, 1});
   QVImageRef wide = nullptr;
   ASSERT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, 3, 1}, 8, 4, 2, 1, 1, &wide), 0);
-  const uint32_t multiply = 0x6d756c20;  // 'mul '
+  const uint32_t unknown = 0x78787878;  // 'xxxx': not a rendered mode
   struct Row {
     QVImageRef top, bottom;
     uint32_t mode;
@@ -117,7 +117,7 @@ TEST(EffectsBlend, RefusedCases) {
     int want;
   };
   const Row rows[] = {
-      {a, b, multiply, 1, nullptr, 1025},
+      {a, b, unknown, 1, nullptr, 1025},
       {a, b, kQVEffectsBlendNormal, 1, b, 1005},  // a top mask of four planes
       {a, wide, kQVEffectsBlendNormal, 1, nullptr, 1005},
       {a, grey16, kQVEffectsBlendNormal, 1, nullptr, 1005},

@@ -1,6 +1,7 @@
 // The edit-stack document builder: documents loaded, controllers built and filled.
 #include "QVCoreStackDocBuilder.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <QByteArray>
@@ -139,8 +140,18 @@ int QVCoreStackDocBuilder::createLayer(int layerIndex, QVCoreStackLayer*& outLay
   if (int err = stack->configureImage(fDoc, layerIndex)) return err;
   stack->didConfigure();
   auto* layer = new QVCoreStackLayer(stack.get());
-  if (QVLayerRef docLayer = QVDocGetLayerAtIndex(fDoc, layerIndex))
+  if (QVLayerRef docLayer = QVDocGetLayerAtIndex(fDoc, layerIndex)) {
     layer->setName(QVQtCF::toQString(QVLayerGetName(docLayer)));
+    // The file's layer: its opacity byte 0-255 as 0-1 (written back rounded, so a load and a
+    // save keep it), its mode's code as it is (a mode not rendered is kept and composited as
+    // normal), its visibility and where it lies on the canvas.
+    layer->setOpacity(float(std::clamp(QVLayerGetOpacity(docLayer), 0, 255)) / 255.0f);
+    if (const uint32_t mode = QVLayerGetBlend(docLayer)) layer->setBlendMode(int(mode));
+    layer->setVisible(QVLayerGetVisible(docLayer) != 0);
+    const _QVRect bounds = QVLayerGetBounds(docLayer), canvas = QVDocGetBounds(fDoc);
+    if (bounds.width > 0 && bounds.height > 0)
+      layer->setOrigin(_QVPointF{float(bounds.x - canvas.x), float(bounds.y - canvas.y)});
+  }
   outLayer = layer;
   return 0;
 }
@@ -158,6 +169,11 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
   if (ctrlr->numLayers() == 0) {
     QVCoreStackLayer* layer = nullptr;
     if (int err = createLayer(0, layer)) return err;
+    // The one layer stands for the whole picture: shown, at full opacity, normal, at the origin.
+    layer->setVisible(true);
+    layer->setOpacity(1.0f);
+    layer->setBlendMode(int(0x6e6f726d));  // 'norm'
+    layer->setOrigin(_QVPointF{0.0f, 0.0f});
     ctrlr->addLayer(layer, -1);
     layer->Release();
   } else {

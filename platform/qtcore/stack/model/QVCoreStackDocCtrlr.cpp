@@ -12,6 +12,7 @@
 #include "QVCoreStackListener.h"
 #include "QVDoc.h"
 #include "QVLog.h"
+#include "model/QVStackLayersRoad.h"
 #include "QVMetaData.h"
 #include "model/QVStackThread.h"
 

@@ -1,39 +1,133 @@
-// The document controller's renders: its composite (the data provider's image) and the layered
+// The document controller's renders: its composite (the data provider's image: one layer's own
+// render, or the shown layers' renders composited in their modes and opacities) and the layered
 // core document of the edit.
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
+#include "QVCoreImageUtils.h"
+#include "QVEffects.h"
+#include "QVGeometry.h"
+#include "QVLayer.h"
+#include "QVQtCF.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVDoc.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "model/QVStackCtrlrPixels.h"
+#include "model/QVStackLayerRenders.h"
+#include "model/QVStackLayersRoad.h"
 #include "model/QVStackRecipeMaker.h"
 #include "render/QVStackRenderer.h"
 
 namespace {
-// The one layer a render shows: the visible layer when there is one; layered documents with
-// several visible layers are composited by the layers' blending, which this model has not yet.
+// The layers a render shows, from the bottom up.
+std::vector<int> ShownLayers(const QVCoreStackDocCtrlr& doc) {
+  std::vector<int> shown;
+  for (int i = 0; i < doc.numLayers(); ++i)
+    if (doc.layerAtIndex(i)->visible() && doc.localImageStackCtrlr(i)) shown.push_back(i);
+  return shown;
+}
+
+// Whether a render is the one layer's own: a single shown layer at full opacity (whatever its
+// mode, over transparency it shows as it is), so a one-layer photo renders the bytes it always did.
+bool SingleLayer(const QVCoreStackDocCtrlr& doc, const std::vector<int>& shown) {
+  return shown.size() == 1 && doc.layerAtIndex(shown[0])->opacity() >= 1.0f;
+}
+
+// The one layer a render shows: the visible layer when there is one; several visible layers are
+// composited (createImage), which a request on the pool does not do (1025).
 int RenderedLayer(const QVCoreStackDocCtrlr& doc, PCStackCtrlr*& outStack) {
   outStack = nullptr;
-  int visible = 0;
-  for (int i = 0; i < doc.numLayers(); ++i)
-    if (doc.layerAtIndex(i)->visible()) {
-      if (!outStack) outStack = doc.localImageStackCtrlr(i);
-      ++visible;
-    }
-  if (!outStack) return 1026;
-  return visible > 1 ? 1025 : 0;
+  const std::vector<int> shown = ShownLayers(doc);
+  if (shown.empty()) return 1026;
+  outStack = doc.localImageStackCtrlr(shown[0]);
+  return SingleLayer(doc, shown) ? 0 : 1025;
+}
+
+// The layer's blend mode as the compositor takes it (the model's 0, never set, is normal).
+uint32_t LayerMode(const QVCoreStackLayer* layer) {
+  const uint32_t mode = uint32_t(layer->blendMode());
+  return mode == 0 ? kQVEffectsBlendNormal : mode;
 }
 }  // namespace
 
+int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool shownOnly,
+                                      std::vector<QVStackLayerRender>& outRenders, float& outScale) {
+  outRenders.clear();
+  outScale = 1.0f;
+  std::vector<int> layers;
+  for (int i = 0; i < numLayers(); ++i)
+    if (localImageStackCtrlr(i) && (!shownOnly || layerAtIndex(i)->visible())) layers.push_back(i);
+  if (layers.empty()) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  int waiting = 0;
+  for (int index : layers) {
+    // A viewer's request takes each layer's newest image from its own road (-128 while one has
+    // none; every layer is asked, so all their renders start); any other renders each layer now.
+    QVCoreImage* image = nullptr;
+    if (int err = localImageStackCtrlr(index)->createImage(params, image)) {
+      if (err != kQVResultInUse) return err;
+      waiting = err;
+      continue;
+    }
+    const QVCoreStackLayer* layer = layerAtIndex(index);
+    QVStackLayerRender render;
+    render.image = QVRef<QVCoreImage>(image);
+    render.name = layer->name();
+    render.mode = LayerMode(layer);
+    render.opacity = layer->opacity();
+    render.visible = layer->visible();
+    render.origin = layer->origin();
+    outRenders.push_back(render);
+  }
+  if (waiting) return waiting;
+  // The canvas at the render's scale: the bottom layer's render over its size at 100 %.
+  const _QVRectF bottomRect = localImageStackCtrlr(layers.front())->filteredImageRectAt100();
+  const QVCoreImage* bottom = outRenders.front().image.get();
+  outScale = bottomRect.width > 0 && bottom ? float(bottom->width()) / bottomRect.width : 1.0f;
+  return 0;
+}
+
+int QVCoreStackDocCtrlr::layersDoc(QVCoreStackCreateImageParams& params, bool shownOnly, QVDocRef& outDoc) {
+  outDoc = nullptr;
+  QVCoreStackCreateImageParams now = params;
+  now.ready = nullptr;
+  std::vector<QVStackLayerRender> renders;
+  float scale = 1.0f;
+  if (int err = layerRenders(now, shownOnly, renders, scale)) return err;
+  return QVStackLayersDoc(renders, scale, outDoc);
+}
+
 int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
-  PCStackCtrlr* stack = nullptr;
-  if (int err = RenderedLayer(*this, stack)) {
-    QV_LOG_EVENT(err);
+  const std::vector<int> shown = ShownLayers(*this);
+  if (shown.empty()) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  if (SingleLayer(*this, shown)) return localImageStackCtrlr(shown[0])->createImage(params, outImage);
+  std::vector<QVStackLayerRender> renders;
+  float scale = 1.0f;
+  if (int err = layerRenders(params, true, renders, scale)) return err;
+  const QString name = params.name().isEmpty() ? params.imageType() : params.name();
+  QVCoreImage* image = nullptr;
+  if (params.ready) {
+    // A viewer's request: the newest composite at once, the next one made off this thread.
+    if (!fLayersRoad) fLayersRoad = std::make_shared<QVStackLayersRoad>();
+    if (int err = fLayersRoad->serve(renders, scale, params.threads, params.ready, image)) return err;
+  } else if (int err = QVStackCompositeLayers(renders, scale, params.threads, params.progress, image)) {
     return err;
   }
-  return stack->createImage(params, outImage);
+  image->setName(name);
+  if (!params.ready) image->setGeneration(fGeneration.load());
+  outImage = image;
+  return 0;
 }
 
 int QVCoreStackDocCtrlr::requestImage(
@@ -49,6 +143,7 @@ int QVCoreStackDocCtrlr::requestImage(
 
 void QVCoreStackDocCtrlr::cancelImageRequests() {
   for (int i = 0; i < numLayers(); ++i) localImageStackCtrlr(i)->cancelImageRequests();
+  if (fLayersRoad) fLayersRoad->wait();
 }
 
 _QVRectF QVCoreStackDocCtrlr::origImageRectAt100() {
@@ -68,16 +163,26 @@ bool QVCoreStackDocCtrlr::imageLoaded() {
 
 void QVCoreStackDocCtrlr::invalidateCache() {
   for (int i = 0; i < numLayers(); ++i) localImageStackCtrlr(i)->invalidateCache();
+  fLayersRoad.reset();
 }
 
 int PCStackDocCtrlr::createNativeDoc(QVDocRef& outDoc) {
   outDoc = nullptr;
-  PCStackCtrlr* stack = nullptr;
-  if (int err = RenderedLayer(*this, stack)) {
-    QV_LOG_EVENT(err);
-    return err;
-  }
   QVCoreStackCreateImageParams params(QStringLiteral("createNativeDoc"), 1.0f);
+  PCStackCtrlr* stack = nullptr;
+  const int shown = RenderedLayer(*this, stack);
+  if (shown == 1026) {
+    QV_LOG_EVENT(shown);
+    return shown;
+  }
+  // A layered edit: every layer (hidden ones too) with its name, mode, opacity and visibility.
+  if (numLayers() > 1 || shown != 0) {
+    QVDocRef doc = nullptr;
+    if (int err = layersDoc(params, false, doc)) return err;
+    if (metaData()) QVDocSetMetaData(doc, metaData());
+    outDoc = doc;
+    return 0;
+  }
   QVStackRecipe recipe;
   if (int err = QVStackRecipeMaker::fill(*stack, params, recipe)) return err;
   QVRef<QVStackRenderer> renderer(new QVStackRenderer());

@@ -1,6 +1,9 @@
 // A bundle's mask record.
 #include "QVCoreStackMaskGroup.h"
 
+#include <algorithm>
+#include <cmath>
+
 QVCoreStackMaskGroup::QVCoreStackMaskGroup(const QVCoreFilterDesc* desc) : QVCoreFilter(desc) {}
 QVCoreStackMaskGroup::~QVCoreStackMaskGroup() = default;
 QVCoreStackItem* QVCoreStackMaskGroup::createCopy() const { return new QVCoreStackMaskGroup(*this); }
@@ -23,6 +26,29 @@ void QVCoreStackMaskGroup::colorRangeColor(int& red, int& green, int& blue, int&
 }
 
 bool QVCoreStackMaskGroup::hasColorRange() const { return paramInt(CFSTR("MaskColorAlpha")) < 256; }
+
+QVEffectsMaskSettings QVCoreStackMaskGroup::effectsSettings(float viewScale, bool windowApplies) const {
+  QVEffectsMaskSettings out;
+  out.invert = invert();
+  out.density = float(std::clamp(density(), 0, 100)) / 100.0f;
+  const float scale = std::isfinite(viewScale) && viewScale > 0.0f ? viewScale : 1.0f;
+  out.featherRadius = std::min(10000.0f, float(std::max(feather(), 0)) * scale);
+  int low = std::clamp(levelsLow(), 0, 100), high = std::clamp(levelsHigh(), 0, 100);
+  if (low >= high) {
+    // Crossed points keep the mask as it is rather than inverting it.
+    low = 0;
+    high = 100;
+  }
+  out.levelsLow = float(low) / 100.0f;
+  out.levelsHigh = float(high) / 100.0f;
+  out.levelsMid = float(std::clamp(levelsMid(), 1, 99)) / 100.0f;
+  if (windowApplies) {
+    const int wl = std::clamp(windowLow(), 0, 100), wh = std::clamp(windowHigh(), 0, 100);
+    out.windowLow = float(std::min(wl, wh)) / 100.0f;
+    out.windowHigh = float(std::max(wl, wh)) / 100.0f;
+  }
+  return out;
+}
 
 bool QVCoreStackMaskGroup::setDensity(int value) { return setParamInt(CFSTR("MaskDensity"), value); }
 bool QVCoreStackMaskGroup::setFeather(int value) { return setParamInt(CFSTR("MaskFeather"), value); }

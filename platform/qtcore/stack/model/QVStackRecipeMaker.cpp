@@ -29,10 +29,33 @@ const QVCoreStackBundleColorTone* RenderedColorTone(const QVCoreStackCtrlr& stac
   return (tone && tone->enabled()) ? tone : nullptr;
 }
 
+int ParamInt(const QVCoreStackItem* item, const char* key) {
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  return item ? item->paramInt(name.get()) : 0;
+}
+
+// The "blending_options" item's values (model units).
+void FillBlending(const QVCoreStackItem* item, QVStackRecipe::Blending& out) {
+  QVQtCF::Ref<CFStringRef> opacity(QVQtCF::createString(QStringLiteral("BlendingOptionsOpacity")));
+  QVQtCF::Ref<CFStringRef> range(QVQtCF::createString(QStringLiteral("BlendingOptionsApplyRange")));
+  QVQtCF::Ref<CFStringRef> skin(QVQtCF::createString(QStringLiteral("BlendingOptionsProtectSkin")));
+  out.opacity = item->paramFloat(opacity.get());
+  out.mode = uint32_t(ParamInt(item, "BlendingOptionsBlendMode"));
+  out.applyType = ParamInt(item, "BlendingOptionsApplyType");
+  out.applyRange = item->paramFloat(range.get());
+  out.protectHighlights = ParamInt(item, "BlendingOptionsProtectHighlights");
+  out.protectShadows = ParamInt(item, "BlendingOptionsProtectShadows");
+  out.protectSkin = item->paramFloat(skin.get());
+  QVQtCF::Ref<CFStringRef> colour(QVQtCF::createString(QStringLiteral("BlendingOptionsApplyColor")));
+  const _QVVec3F c = item->paramQVVec3F(colour.get());
+  out.applyColor = {c.x, c.y, c.z};
+}
+
 // The curves that render: the tone and colour bundle's, then those of an enabled curves bundle of
 // the effects; when both hold curves, the second applied to the first's output.
 void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) {
   const QVCoreStackBundleCurvesData* sets[2] = {nullptr, nullptr};
+  const QVCoreStackItem* blending = nullptr;
   if (tone && !tone->curvesAreIdentity()) sets[0] = tone;
   if (QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects)); effects && effects->enabled())
     for (int i = 0; i < effects->numBundles(); ++i) {
@@ -40,21 +63,28 @@ void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone*
       if (bundle->classID() != PCModel::kBundleCurves || !bundle->enabled()) continue;
       if (const QVCoreStackBundleCurvesData* data = bundle->curvesData(); data && !data->curvesAreIdentity()) {
         sets[1] = data;
+        blending = bundle->stackItemWithClassID(QStringLiteral("blending_options"));
         break;
       }
     }
   if (!sets[0] && !sets[1]) return;
-  for (int type = 0; type < QVCoreStackBundleCurvesData::kCurveCount; ++type) {
-    std::vector<QVStackCurvePoint>& points = recipe.curves[size_t(type)];
-    points.resize(QVStackRecipeMaker::kCurveSamples);
-    for (int i = 0; i < QVStackRecipeMaker::kCurveSamples; ++i) {
-      const float x = float(i) / float(QVStackRecipeMaker::kCurveSamples - 1);
-      float y = x;
-      for (const QVCoreStackBundleCurvesData* set : sets)
-        if (set) y = set->curveValue(type, y);
-      points[size_t(i)] = {x, y};
+  const auto sample = [&](int count, std::array<std::vector<QVStackCurvePoint>, 4>& out) {
+    for (int type = 0; type < QVCoreStackBundleCurvesData::kCurveCount; ++type) {
+      std::vector<QVStackCurvePoint>& points = out[size_t(type)];
+      points.resize(QVStackRecipeMaker::kCurveSamples);
+      for (int i = 0; i < QVStackRecipeMaker::kCurveSamples; ++i) {
+        const float x = float(i) / float(QVStackRecipeMaker::kCurveSamples - 1);
+        float y = x;
+        for (int s = 0; s < count; ++s)
+          if (sets[s]) y = sets[s]->curveValue(type, y);
+        points[size_t(i)] = {x, y};
+      }
     }
-  }
+  };
+  sample(2, recipe.curves);
+  if (blending) FillBlending(blending, recipe.blending);
+  // Blended, the effects curves need their input: the tone and colour bundle's curves alone.
+  if (recipe.blending.active() && sets[0]) sample(1, recipe.curvesBelow);
 }
 
 float Param(const QVCoreStackItem* item, const char* key) {

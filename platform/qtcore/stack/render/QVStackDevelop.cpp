@@ -1,9 +1,10 @@
-// The per-pixel develop: one matrix, neutral clipped pixels, tone and colour.
+// The per-pixel develop: one matrix, neutral clipped pixels, tone, the blended curves and colour.
 #include "QVStackDevelop.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "QVEffects.h"
 #include "QVStackColour.h"
 
 namespace stackdevelop {
@@ -15,18 +16,31 @@ using stackcolour::kLumaR;
 
 inline float Luma(float r, float g, float b) { return kLumaR * r + kLumaG * g + kLumaB * b; }
 
-// How much a colour (linear sRGB) is a skin hue (red above green above blue, green a third or
-// so of the way from blue to red): 1 at the middle of the band, 0 outside it.
-inline float SkinWeight(const float* m, float pr, float pg, float pb) {
-  const float r = m[0] * pr + m[1] * pg + m[2] * pb, g = m[3] * pr + m[4] * pg + m[5] * pb,
-              b = m[6] * pr + m[7] * pg + m[8] * pb;
-  if (!(r > g && g >= b) || r <= 0.0f) return 0.0f;
-  const float h = (g - b) / (r - b);
-  const float t = (h - 0.35f) / 0.3f;
-  if (t <= -1.0f || t >= 1.0f) return 0.0f;
-  const float u = 1.0f - t * t;
-  return u * u;
+// The blended curves bundle: its result (r, g, b) over its input (the tables below it applied to
+// the pixel before the tone, tr, tg, tb), by the mode, the opacity and the pixel's weight.
+inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float tb, float& r, float& g, float& b) {
+  float br = tr, bg = tg, bb = tb;
+  if (!p.luminanceBelow.identity) {
+    const float gain = p.luminanceBelow.At(Luma(br, bg, bb));
+    br *= gain;
+    bg *= gain;
+    bb *= gain;
+  }
+  if (br > 0.0f && !p.channelsBelow[0].identity) br *= p.channelsBelow[0].At(br);
+  if (bg > 0.0f && !p.channelsBelow[1].identity) bg *= p.channelsBelow[1].At(bg);
+  if (bb > 0.0f && !p.channelsBelow[2].identity) bb *= p.channelsBelow[2].At(bb);
+  const float w = p.blendOpacity * stackblend::Weight(p.weight, br, bg, bb);
+  const bool normal = p.blendMode == 0x6e6f726d;
+  auto one = [&](float below, float result) {
+    const float top =
+        normal ? result : QVEffectsBlendSample(p.blendMode, std::clamp(below, 0.0f, 1.0f), std::clamp(result, 0.0f, 1.0f));
+    return below + w * (top - below);
+  };
+  r = one(br, r);
+  g = one(bg, g);
+  b = one(bb, b);
 }
+
 }  // namespace
 
 void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_t n) {
@@ -58,6 +72,7 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
       g += k * (air[1] - g);
       b += k * (air[2] - b);
     }
+    const float tr = r, tg = g, tb = b;
     if (tone) {
       const float gain = p.luminance.At(Luma(r, g, b));
       r *= gain;
@@ -69,6 +84,7 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
       if (g > 0.0f) g *= p.channels[1].At(g);
       if (b > 0.0f) b *= p.channels[2].At(b);
     }
+    if (p.blend) BlendCurves(p, tr, tg, tb, r, g, b);
     if (colour) {
       const float y = Luma(r, g, b);
       float k = 1.0f + p.saturation;

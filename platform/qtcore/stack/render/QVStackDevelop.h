@@ -1,6 +1,7 @@
 // The develop's per-pixel stage in float, linear light: white balance and camera matrix in one
 // 3 x 3 matrix with exposure, clipped pixels to neutral, haze, the tone table on luminance
-// (ratios kept), the channel curves, saturation, vibrance and purity.
+// (ratios kept), the channel curves, the effects curves blended over their input, saturation,
+// vibrance and purity.
 //   Clipped pixels blend to neutral by their largest channel's clip weight; with the hue
 //   recovered, only by the weight of their smallest channel (a pixel clipped in one or two
 //   channels keeps the hue its unclipped channels give it).
@@ -33,6 +34,20 @@ inline float Smoothstep(float a, float b, float x) {
 inline float ClipWeight(float largest) {
   const float w = (largest - 0.98f) * 50.0f;
   return w <= 0.0f ? 0.0f : (w >= 1.0f ? 1.0f : w);
+}
+
+// How much a colour (linear ProPhoto, judged in linear sRGB through the matrix m) is a skin hue
+// (red above green above blue, green a third or so of the way from blue to red): 1 at the
+// middle of the band, 0 outside it.
+inline float SkinWeight(const float* m, float pr, float pg, float pb) {
+  const float r = m[0] * pr + m[1] * pg + m[2] * pb, g = m[3] * pr + m[4] * pg + m[5] * pb,
+              b = m[6] * pr + m[7] * pg + m[8] * pb;
+  if (!(r > g && g >= b) || r <= 0.0f) return 0.0f;
+  const float h = (g - b) / (r - b);
+  const float t = (h - 0.35f) / 0.3f;
+  if (t <= -1.0f || t >= 1.0f) return 0.0f;
+  const float u = 1.0f - t * t;
+  return u * u;
 }
 
 }  // namespace stackdevelop

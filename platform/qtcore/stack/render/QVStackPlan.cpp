@@ -247,6 +247,18 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     d.channels[size_t(c)] = stacktone::MakeChannelTable(recipe.curves[size_t(c) + 1]);
     d.channelCurves = d.channelCurves || !d.channels[size_t(c)].identity;
   }
+  if (recipe.blending.active()) {
+    const QVStackRecipe::Blending& b = recipe.blending;
+    QVStackRecipe below = recipe;
+    below.curves = recipe.curvesBelow;
+    d.blend = true;
+    d.luminanceBelow = stacktone::MakeLuminanceTable(below);
+    for (int c = 0; c < 3; ++c) d.channelsBelow[size_t(c)] = stacktone::MakeChannelTable(below.curves[size_t(c) + 1]);
+    d.weight = stackblend::MakeWeightPlan(b.applyType, b.applyRange, b.protectHighlights, b.protectShadows,
+                                          b.protectSkin, b.applyColor);
+    d.blendOpacity = std::clamp(b.opacity, 0.0f, 1.0f);
+    d.blendMode = b.mode;
+  }
   d.saturation = std::clamp(recipe.saturation, -1.0f, 1.0f);
   d.vibrance = std::clamp(recipe.vibrance, -1.0f, 1.0f);
   d.protectSkin = recipe.protectSkin;

@@ -15,12 +15,15 @@ int QVStackRecipe::validate() const {
                           kelvinTint,        saturation,        sharpness,          masking,       denoiseLuminance,
                           denoiseLumaRadius, denoiseChroma,     denoiseChromaRadius, vibrance,     presetTemperature,
                           presetTint,        customGreyPoint.x, customGreyPoint.y,  crop.angle,    crop.rect.x,
-                          crop.rect.y,       crop.rect.width,   crop.rect.height,   scale};
+                          crop.rect.y,       crop.rect.width,   crop.rect.height,   scale,
+                          blending.opacity,  blending.applyRange, blending.protectSkin, blending.applyColor[0],
+                          blending.applyColor[1], blending.applyColor[2]};
   for (float v : values)
     if (!std::isfinite(v)) return kQVResultBadParam;
-  for (const auto& curve : curves)
-    for (const QVStackCurvePoint& p : curve)
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return kQVResultBadParam;
+  for (const auto* set : {&curves, &curvesBelow})
+    for (const auto& curve : *set)
+      for (const QVStackCurvePoint& p : curve)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return kQVResultBadParam;
   if (depth != 8 && depth != 16 && depth != 32) return kQVResultBadParam;
   if (depth == 32 && profile) return kQVResultBadParam;
   if (!(scale > 0.0f) || scale > 16.0f) return kQVResultBadParam;

@@ -86,6 +86,29 @@ struct QVStackRecipe {
   // --- curves data: composite (on luminance), red, green, blue; empty: the identity ---
   std::array<std::vector<QVStackCurvePoint>, 4> curves;
 
+  // --- the effects curves bundle's "blending_options" ---
+  // How that bundle's curves meet what lies under them: their result mixed over their input in
+  // the mode (a four-character code, the effects blend's modes; others as normal), at the opacity,
+  // weighted per pixel by the Apply To range and the protections (stackblend::Weight). At its
+  // defaults the curves apply whole, the same bytes as without the item.
+  struct Blending {
+    float opacity = 1.0f;                  // "BlendingOptionsOpacity", 0..1
+    uint32_t mode = 0x6e6f726d;            // "BlendingOptionsBlendMode", 'norm'
+    int32_t applyType = 0;                 // "BlendingOptionsApplyType", 0..13
+    float applyRange = 0.5f;               // "BlendingOptionsApplyRange", 0..1
+    int32_t protectHighlights = 0;         // "BlendingOptionsProtectHighlights", 0..100
+    int32_t protectShadows = 0;            // "BlendingOptionsProtectShadows", 0..100
+    float protectSkin = 0.0f;              // "BlendingOptionsProtectSkin", 0..1
+    std::array<float, 3> applyColor{};     // "BlendingOptionsApplyColor", sRGB 0..1
+    bool active() const {
+      return opacity < 1.0f || mode != 0x6e6f726d || applyType != 0 || protectHighlights > 0 || protectShadows > 0 ||
+             protectSkin > 0.0f;
+    }
+  } blending;
+  // While blending is active: the curves under that bundle's (the tone and colour bundle's
+  // alone; empty: the identity), the input it is blended over.
+  std::array<std::vector<QVStackCurvePoint>, 4> curvesBelow;
+
   // --- geometry ---
   // The crop record: applied flag, angle in degrees, the rectangle in pixels of the oriented
   // original at 100 %. Applied: the output frame is the rectangle's size (sides swapped for an

@@ -124,7 +124,8 @@ int QVStackSource::createFromImage(QVImageRef image, QVColorProfileRef profile, 
   const int32_t depth = QVImageGetDepth(image), planes = QVImageGetNumPlanes(image);
   const bool grey = QVImageGetColorSpaceType(image) == kQVColorSpaceGray || planes < 3;
   if ((depth != 8 && depth != 16) || planes < 1) return kQVResultUnsupportedFormat;
-  QVColorProfileRef from = profile ? profile : nullptr;
+  // A document without a profile of its own may carry an empty one: the picture is then sRGB.
+  QVColorProfileRef from = profile && QVColorProfileIsValid(profile) ? profile : nullptr;
   QVColorProfileRef srgb = nullptr;
   if (!from || grey) from = srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
   QVColorProfileRef linear = QVColorProfileCreateLinearProPhoto();

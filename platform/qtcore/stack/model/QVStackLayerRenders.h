@@ -1,0 +1,35 @@
+// The renders of a document's layers and what the compositor makes of them: a core document of
+// the renders as layers in their modes and opacities, and their composite.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "CBaseCore.h"
+#include "QVCoreTypes.h"
+#include "QVDocumentTypes.h"
+#include "QVProgress.h"
+
+class QVCoreImage;
+
+// One layer's render and how it is laid over the ones below.
+struct QVStackLayerRender {
+  QVRef<QVCoreImage> image;
+  QString name;
+  uint32_t mode = 0x6e6f726d;  // a four-character code; 'norm'
+  float opacity = 1.0f;        // 0..1
+  bool visible = true;
+  _QVPointF origin{0.0f, 0.0f};  // on the canvas at 100 %
+};
+
+// A core document over the first render's size, the renders (bottom first; 8 or 16 bits of one
+// depth) as its layers at their origins times scale, with their names, modes, opacities and
+// visibility, in the first render's profile (one reference for the caller). 0; 1026 without a
+// render; 1025 for renders of another depth; 1003 when a document or layer cannot be made.
+int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale, QVDocRef& outDoc);
+// The composite of the renders (an RGBA image of the first render's size and profile, one
+// reference for the caller), on the threads (0: the processors). Codes as QVStackLayersDoc, the
+// compositor's.
+int QVStackCompositeLayers(const std::vector<QVStackLayerRender>& renders, float scale, int32_t threads,
+                           QVProgressRef progress, QVCoreImage*& outImage);

@@ -1,0 +1,90 @@
+// The viewer's road of a document of several layers: the newest composite kept, one composite
+// at a time, the ready call.
+#include "model/QVStackLayersRoad.h"
+
+#include <mutex>
+
+#include "QVCoreImage.h"
+#include "QVLog.h"
+
+namespace {
+// What makes two composites the same: the renders' images and how each is laid.
+struct LayersKey {
+  std::vector<const void*> images;
+  std::vector<uint32_t> modes;
+  std::vector<float> values;  // opacity, origin x, origin y per layer, then the scale
+  std::vector<bool> visible;
+  bool operator==(const LayersKey& o) const {
+    return images == o.images && modes == o.modes && values == o.values && visible == o.visible;
+  }
+};
+
+LayersKey KeyOf(const std::vector<QVStackLayerRender>& renders, float scale) {
+  LayersKey key;
+  for (const QVStackLayerRender& r : renders) {
+    key.images.push_back(r.image.get());
+    key.modes.push_back(r.mode);
+    key.values.insert(key.values.end(), {r.opacity, r.origin.x, r.origin.y});
+    key.visible.push_back(r.visible);
+  }
+  key.values.push_back(scale);
+  return key;
+}
+}  // namespace
+
+struct QVStackLayersRoad::State {
+  std::mutex lock;
+  QVRef<QVCoreImage> newest;
+  LayersKey newestKey;
+  bool running = false;
+};
+
+QVStackLayersRoad::QVStackLayersRoad() : fState(std::make_shared<State>()) {}
+
+QVStackLayersRoad::~QVStackLayersRoad() { wait(); }
+
+void QVStackLayersRoad::wait() {
+  if (!fWorker.joinable()) return;
+  // A ready call that asks again from the road's own thread cannot wait for itself.
+  if (fWorker.get_id() == std::this_thread::get_id())
+    fWorker.detach();
+  else
+    fWorker.join();
+}
+
+int QVStackLayersRoad::serve(const std::vector<QVStackLayerRender>& renders, float scale, int32_t threads,
+                             std::function<void()> ready, QVCoreImage*& outImage) {
+  outImage = nullptr;
+  LayersKey key = KeyOf(renders, scale);
+  QVRef<QVCoreImage> newest;
+  bool start = false;
+  {
+    std::lock_guard<std::mutex> guard(fState->lock);
+    newest = fState->newest;
+    start = !(newest && fState->newestKey == key) && !fState->running;
+    if (start) fState->running = true;
+  }
+  if (start) {
+    // The last composite's thread has ended (running was clear): joined before the next.
+    wait();
+    std::shared_ptr<State> state = fState;
+    fWorker = std::thread([state, renders, scale, threads, ready = std::move(ready), key = std::move(key)]() {
+      QVCoreImage* image = nullptr;
+      const int err = QVStackCompositeLayers(renders, scale, threads, nullptr, image);
+      {
+        std::lock_guard<std::mutex> guard(state->lock);
+        state->running = false;
+        if (err == 0 && image) {
+          state->newest = QVRef<QVCoreImage>(image);
+          state->newestKey = key;
+        } else if (image) {
+          image->Release();
+        }
+      }
+      if (ready) ready();
+    });
+  }
+  if (!newest) return kQVResultInUse;
+  outImage = newest.Detach();
+  return 0;
+}

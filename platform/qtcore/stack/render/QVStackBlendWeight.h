@@ -1,0 +1,59 @@
+// The blending options of a filter rendered as a weight per pixel on its result: the Apply To
+// range (tones, colour families, skin, vivid and neutral colours, a custom colour) and the
+// protections of highlights, shadows and skin, judged on the filter's input.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace stackblend {
+
+// The Apply To entries in the options widget's order; 13 is the custom colour.
+enum ApplyType : int32_t {
+  kApplyAll = 0,
+  kApplyHighlights = 1,
+  kApplyMidtones = 2,
+  kApplyShadows = 3,
+  kApplyReds = 4,
+  kApplyGreens = 5,
+  kApplyBlues = 6,
+  kApplyMagentas = 7,
+  kApplyCyans = 8,
+  kApplyYellows = 9,
+  kApplyFleshColors = 10,
+  kApplyVividColors = 11,
+  kApplyNeutrals = 12,
+  kApplyCustomColor = 13,
+};
+
+// What the weight is made from (the "blending_options" item in model units).
+struct WeightPlan {
+  int32_t applyType = kApplyAll;
+  float range = 0.5f;                 // 0..1: widens the chosen band
+  float protectHighlights = 0.0f;     // 0..1 (the item's 0..100 / 100)
+  float protectShadows = 0.0f;        // 0..1
+  float protectSkin = 0.0f;           // 0..1
+  std::array<float, 3> customLab{};   // the custom colour as CIE Lab (D50)
+  std::array<float, 9> toSRGB{};      // linear ProPhoto to linear sRGB, where skin hues are judged
+  // Whether every pixel weighs 1 ("All" and no protection).
+  bool whole() const;
+};
+
+// A plan of the item's values; the custom colour is display-encoded sRGB 0..1.
+WeightPlan MakeWeightPlan(int32_t applyType, float range, int32_t protectHighlights, int32_t protectShadows,
+                          float protectSkin, const std::array<float, 3>& customSRGB);
+
+// The weight (0..1) of a pixel of the filter's input, linear ProPhoto:
+//  - tones on display luminance (the luminance to the power 1/2.2): shadows below 0.25,
+//    midtones around 0.5, highlights above 0.75, each band's soft edge widened by the range;
+//  - colour families on CIE LCh (D50): the hues nearer the family's centre (the hue of the sRGB
+//    primary or secondary) than the neighbours', with a soft edge, times a chroma weight, so
+//    greys belong to none; flesh colours the skin-hue band of the develop's vibrance protection
+//    times chroma; vivid colours high chroma, neutrals low chroma, each threshold moved by the
+//    range; the custom colour a band of CIE76 distance around it, widened by the range;
+//  - protect highlights and shadows fade the weight out over the bright (display luminance
+//    above 0.6) and dark (below 0.4) tones by their amount; protect skin lowers it in the skin
+//    band by its amount.
+float Weight(const WeightPlan& plan, float r, float g, float b);
+
+}  // namespace stackblend

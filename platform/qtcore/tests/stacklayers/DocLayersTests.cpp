@@ -1,0 +1,220 @@
+// The edit-stack document of several layers: each layer's develop render composited in its mode
+// and opacity (a hidden layer changing nothing, one layer rendering its own bytes; the same bytes
+// on any number of threads and bands; a viewer's request answered at once and composited off its
+// thread), the layers' properties taken from a layered file (opacity
+// byte, mode code kept, visibility), and the native document of the edit holding every layer
+// with them, through a PSD and back.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackLayer.h"
+#include "QVDoc.h"
+#include "QVEffects.h"
+#include "QVGeometry.h"
+#include "QVImage.h"
+#include "QVLayer.h"
+#include "StackLayersTestSupport.h"
+
+namespace {
+
+using stacklayerstest::FileLayer;
+using stacklayerstest::kH;
+using stacklayerstest::kW;
+using stacklayerstest::MakeFileDoc;
+using stacklayerstest::ModelOf;
+
+QVCoreStackCreateImageParams Params() {
+  QVCoreStackCreateImageParams params(QStringLiteral("layers test"), 1.0f);
+  params.outputDepth = 8;
+  params.threads = 2;
+  return params;
+}
+
+// Every sample of an 8-bit image (its own planes).
+std::vector<int> Samples(QVImageRef image) {
+  const _QVRect r = QVImageGetBounds(image);
+  std::vector<uint8_t> bytes(size_t(r.width) * r.height * QVImageGetNumPlanes(image));
+  EXPECT_EQ(QVImageRead(image, r, 0, -1, bytes.data(), 0), 0);
+  return std::vector<int>(bytes.begin(), bytes.end());
+}
+
+std::vector<int> Render(QVCoreStackDocCtrlr* doc) {
+  QVCoreStackCreateImageParams params = Params();
+  QVCoreImage* image = nullptr;
+  EXPECT_EQ(doc->createImage(params, image), 0);
+  if (!image) return {};
+  std::vector<int> samples = Samples(image->image());
+  image->Release();
+  return samples;
+}
+
+// One layer's own develop render (RGB), through its stack.
+std::vector<int> LayerRender(PCStackCtrlr* stack) {
+  QVCoreStackCreateImageParams params = Params();
+  QVCoreImage* image = nullptr;
+  EXPECT_EQ(stack->createImage(params, image), 0);
+  if (!image) return {};
+  EXPECT_EQ(QVImageGetNumPlanes(image->image()), 3);
+  std::vector<int> samples = Samples(image->image());
+  image->Release();
+  return samples;
+}
+
+TEST(DocLayers, ShownLayersCompositeInTheirModesOverTheirRenders) {
+  // Bottom: a grey ramp, normal; multiply at 50 %; screen hidden.
+  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true},
+                               {1, 0.5f, 0.2f, kQVEffectsBlendMultiply, 128, true},
+                               {0.2f, 0.3f, 1, kQVEffectsBlendScreen, 255, false}});
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  ASSERT_EQ(doc->numLayers(), 3);
+  const std::vector<int> bottom = LayerRender(doc->localImageStackCtrlr(0)),
+                         middle = LayerRender(doc->localImageStackCtrlr(1));
+  const std::vector<int> got = Render(doc.get());
+  ASSERT_EQ(got.size(), size_t(kW) * kH * 4);
+  ASSERT_EQ(bottom.size(), size_t(kW) * kH * 3);
+  for (size_t p = 0; p < size_t(kW) * kH; ++p) {
+    for (int c = 0; c < 3; ++c) {
+      const double cb = bottom[p * 3 + c] / 255.0, cs = middle[p * 3 + c] / 255.0, a = 128 / 255.0;
+      const double want = (1 - a) * cb + a * cb * cs;
+      ASSERT_NEAR(got[p * 4 + c], want * 255, 1.0) << "pixel " << p << " sample " << c;
+    }
+    ASSERT_EQ(got[p * 4 + 3], 255);
+  }
+  // Hiding the middle layer leaves the bottom's render; showing the screen layer changes it.
+  doc->layerAtIndex(1)->setVisible(false);
+  const std::vector<int> alone = LayerRender(doc->localImageStackCtrlr(0));
+  QVCoreStackCreateImageParams params = Params();
+  QVCoreImage* image = nullptr;
+  ASSERT_EQ(doc->createImage(params, image), 0);
+  EXPECT_EQ(Samples(image->image()), alone) << "one shown layer renders its own bytes";
+  image->Release();
+  doc->layerAtIndex(2)->setVisible(true);
+  EXPECT_NE(Render(doc.get()), got);
+  // Opacity 0 on the top leaves what lies below.
+  doc->layerAtIndex(1)->setVisible(true);
+  doc->layerAtIndex(2)->setOpacity(0.0f);
+  EXPECT_EQ(Render(doc.get()), got);
+  QVDocRelease(file);
+}
+
+TEST(DocLayers, TheSameBytesOnAnyThreadsAndBands) {
+  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true},
+                               {1, 0.5f, 0.2f, kQVEffectsBlendOverlay, 200, true},
+                               {0.2f, 0.3f, 1, kQVEffectsBlendDifference, 90, true}});
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  std::vector<int> first;
+  for (const int threads : {1, 2, 8})
+    for (const int band : {16, 256}) {
+      QVCoreStackCreateImageParams params = Params();
+      params.threads = threads;
+      params.bandHeight = band;
+      QVCoreImage* image = nullptr;
+      ASSERT_EQ(doc->createImage(params, image), 0);
+      const std::vector<int> samples = Samples(image->image());
+      image->Release();
+      if (first.empty())
+        first = samples;
+      else
+        EXPECT_EQ(samples, first) << threads << " threads, bands of " << band;
+    }
+  QVDocRelease(file);
+}
+
+TEST(DocLayers, AViewersRequestIsAnsweredAtOnceAndCompositedOffItsThread) {
+  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true},
+                               {1, 0.5f, 0.2f, kQVEffectsBlendMultiply, 128, true}});
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  const std::vector<int> waited = Render(doc.get());
+  std::mutex lock;
+  std::condition_variable changed;
+  int calls = 0;
+  QVCoreStackCreateImageParams params = Params();
+  params.ready = [&] {
+    std::lock_guard<std::mutex> guard(lock);
+    ++calls;
+    changed.notify_all();
+  };
+  // The viewer asks, and asks again after each ready call, until the composite is there.
+  int result = 0;
+  QVCoreImage* image = nullptr;
+  const auto count = [&] {
+    std::lock_guard<std::mutex> guard(lock);
+    return calls;
+  };
+  for (int asks = 0; asks < 20; ++asks) {
+    const int before = count();
+    result = doc->createImage(params, image);
+    if (result == 0) break;
+    ASSERT_EQ(result, -128) << "nothing finished yet";
+    std::unique_lock<std::mutex> guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return calls > before; }));
+  }
+  ASSERT_EQ(result, 0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(Samples(image->image()), waited) << "the viewer's composite is the waited one";
+  image->Release();
+  // Asked again with nothing changed: the same composite, nothing started.
+  doc->cancelImageRequests();
+  const int before = count();
+  ASSERT_EQ(doc->createImage(params, image), 0);
+  image->Release();
+  doc->cancelImageRequests();
+  EXPECT_EQ(count(), before);
+  QVDocRelease(file);
+}
+
+TEST(DocLayers, PropertiesFromTheFileAndTheNativeDocumentThroughAPSD) {
+  const uint32_t unknown = 0x78787878;  // 'xxxx'
+  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true},
+                               {1, 0.5f, 0.2f, kQVEffectsBlendMultiply, 128, true},
+                               {0.2f, 0.3f, 1, unknown, 77, false}});
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  ASSERT_EQ(doc->numLayers(), 3);
+  EXPECT_FLOAT_EQ(doc->layerAtIndex(1)->opacity(), 128 / 255.0f);
+  EXPECT_EQ(uint32_t(doc->layerAtIndex(1)->blendMode()), kQVEffectsBlendMultiply);
+  EXPECT_EQ(uint32_t(doc->layerAtIndex(2)->blendMode()), unknown);
+  EXPECT_FALSE(doc->layerAtIndex(2)->visible());
+
+  QVDocRef native = nullptr;
+  ASSERT_EQ(doc->createNativeDoc(native), 0);
+  ASSERT_EQ(QVDocGetLayerCount(native), 3);
+  const struct {
+    uint32_t mode;
+    int opacity;
+    bool visible;
+  } want[] = {{unknown, 77, false}, {kQVEffectsBlendMultiply, 128, true}, {kQVEffectsBlendNormal, 255, true}};
+  for (int i = 0; i < 3; ++i) {
+    QVLayerRef layer = QVDocGetLayerAtIndex(native, i);  // index 0 is the top
+    EXPECT_EQ(QVLayerGetBlend(layer), want[i].mode) << i;
+    EXPECT_EQ(QVLayerGetOpacity(layer), want[i].opacity) << i;
+    EXPECT_EQ(QVLayerGetVisible(layer) != 0, want[i].visible) << i;
+  }
+  // Through a PSD (its known modes) and back: the same layers and the same composite.
+  QVLayerSetBlend(QVDocGetLayerAtIndex(native, 0), kQVEffectsBlendScreen);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QVDocRef read = stacklayerstest::WrittenAndRead(native, dir.path(), QStringLiteral("edit.psd"));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(QVDocGetLayerCount(read), 3);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(QVLayerGetBlend(QVDocGetLayerAtIndex(read, i)), want[i].mode) << i;
+    EXPECT_EQ(QVLayerGetOpacity(QVDocGetLayerAtIndex(read, i)), want[i].opacity) << i;
+  }
+  EXPECT_EQ(QVLayerGetVisible(QVDocGetLayerAtIndex(read, 0)), 0);
+  QVDocRelease(read);
+  QVDocRelease(native);
+  QVDocRelease(file);
+}
+
+}  // namespace

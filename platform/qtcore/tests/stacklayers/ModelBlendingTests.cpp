@@ -1,0 +1,137 @@
+// The curves bundle's "blending_options" item and mask record as the model holds them reaching
+// the render: defaults the same bytes as the curves alone, opacity 0 the bytes without them,
+// another mode another render, protect highlights keeping the bright end; the mask record's
+// defaults leaving a mask as it is and its values in the effects' units.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVBezierCurve.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleCurvesData.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVEffects.h"
+#include "QVQtCF.h"
+#include "StackLayersTestSupport.h"
+
+namespace {
+
+using stacklayerstest::kH;
+using stacklayerstest::kW;
+
+CFStringRef Key(const char* key) { return __CFStringMakeConstantString(key); }
+
+class ModelBlending : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file = stacklayerstest::MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true}});
+    doc = stacklayerstest::ModelOf(file);
+    ASSERT_EQ(doc->numLayers(), 1);
+    stack = doc->localImageStackCtrlr(0);
+    none = Render();
+    QVCoreStackGroup* effects = nullptr;
+    ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+    ASSERT_EQ(stack->createBundleInstance("curves", curves), 0);
+    ASSERT_EQ(stack->insertBundleAtIndex(effects, curves, -1), 0);
+    curves->Release();
+    // A strong S on the composite curve: it moves every level but the ends.
+    auto* curve = new QVBezierCurve(0, 210, 11);
+    curve->reset();
+    curve->setControlPoints(
+        {{0, 1}, {0.3f, 0.85f}, {0.7f, 0.15f}, {1, 0}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}});
+    curve->calculateCurve();
+    ASSERT_EQ(curves->curvesData()->setCurve(0, curve), 0);
+    blending = curves->stackItemWithClassID("blending_options");
+    ASSERT_NE(blending, nullptr);
+    curved = Render();
+    ASSERT_NE(curved, none);
+  }
+  void TearDown() override { QVDocRelease(file); }
+
+  std::vector<int> Render() {
+    QVCoreStackCreateImageParams params(QStringLiteral("blending test"), 1.0f);
+    params.outputDepth = 8;
+    QVCoreImage* image = nullptr;
+    EXPECT_EQ(doc->createImage(params, image), 0);
+    if (!image) return {};
+    const _QVRect r = QVImageGetBounds(image->image());
+    std::vector<uint8_t> bytes(size_t(r.width) * r.height * QVImageGetNumPlanes(image->image()));
+    EXPECT_EQ(QVImageRead(image->image(), r, 0, -1, bytes.data(), 0), 0);
+    image->Release();
+    return std::vector<int>(bytes.begin(), bytes.end());
+  }
+
+  QVDocRef file = nullptr;
+  QVRef<PCStackDocCtrlr> doc;
+  PCStackCtrlr* stack = nullptr;
+  QVCoreStackBundle* curves = nullptr;
+  QVCoreStackItem* blending = nullptr;
+  std::vector<int> none, curved;
+};
+
+TEST_F(ModelBlending, TheItemsValuesReachTheRender) {
+  // "All" at full opacity, normal: the curves alone, byte for byte.
+  ASSERT_EQ(blending->paramInt(Key("BlendingOptionsApplyType")), 0);
+  EXPECT_EQ(Render(), curved);
+  // Opacity 0: the render without the curves.
+  blending->setParamFloat(Key("BlendingOptionsOpacity"), 0.0f);
+  EXPECT_EQ(Render(), none);
+  // Half: every sample between the two, within a step.
+  blending->setParamFloat(Key("BlendingOptionsOpacity"), 0.5f);
+  const std::vector<int> half = Render();
+  ASSERT_EQ(half.size(), curved.size());
+  for (size_t i = 0; i < half.size(); ++i) {
+    EXPECT_LE(half[i], std::max(none[i], curved[i]) + 1) << i;
+    EXPECT_GE(half[i], std::min(none[i], curved[i]) - 1) << i;
+  }
+  // Multiply ('mul ' as the item stores it): another render than the normal mode's.
+  blending->setParamFloat(Key("BlendingOptionsOpacity"), 1.0f);
+  blending->setParamInt(Key("BlendingOptionsBlendMode"), int(kQVEffectsBlendMultiply));
+  const std::vector<int> multiplied = Render();
+  EXPECT_NE(multiplied, curved);
+  EXPECT_NE(multiplied, none);
+  // Protect highlights 100 in the normal mode: the bright end of the ramp keeps its bytes
+  // without the curves, within a step, while the middle still takes them.
+  blending->setParamInt(Key("BlendingOptionsBlendMode"), int(kQVEffectsBlendNormal));
+  blending->setParamInt(Key("BlendingOptionsProtectHighlights"), 100);
+  const std::vector<int> protectedHighlights = Render();
+  const int planes = int(protectedHighlights.size() / (size_t(kW) * kH));
+  for (int y = 0; y < kH; y += 9) {
+    const size_t bright = (size_t(y) * kW + (kW - 1)) * planes, middle = (size_t(y) * kW + kW / 3) * planes;
+    EXPECT_NEAR(protectedHighlights[bright], none[bright], 1) << y;
+    EXPECT_NEAR(protectedHighlights[middle], curved[middle], 3) << y;
+  }
+}
+
+TEST_F(ModelBlending, TheMaskRecordInTheEffectsUnits) {
+  QVCoreStackMaskGroup* mask = curves->maskGroup();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_TRUE(QVEffectsMaskSettingsAreIdentity(mask->effectsSettings(1.0f, true)));
+  EXPECT_TRUE(QVEffectsMaskSettingsAreIdentity(mask->effectsSettings(0.25f, false)));
+  mask->setDensity(40);
+  mask->setFeather(12);
+  mask->setLevels(20, 75, 80);
+  mask->setWindow(10, 60);
+  mask->setInvert(true);
+  const QVEffectsMaskSettings at100 = mask->effectsSettings(1.0f, true), atQuarter = mask->effectsSettings(0.25f, false);
+  EXPECT_FLOAT_EQ(at100.density, 0.4f);
+  EXPECT_FLOAT_EQ(at100.featherRadius, 12.0f);
+  EXPECT_FLOAT_EQ(atQuarter.featherRadius, 3.0f);  // scaled with the view
+  EXPECT_FLOAT_EQ(at100.levelsLow, 0.2f);
+  EXPECT_FLOAT_EQ(at100.levelsMid, 0.75f);
+  EXPECT_FLOAT_EQ(at100.levelsHigh, 0.8f);
+  EXPECT_FLOAT_EQ(at100.windowLow, 0.1f);
+  EXPECT_FLOAT_EQ(at100.windowHigh, 0.6f);
+  EXPECT_TRUE(at100.invert);
+  // Without a mask colour or a luminosity mask the window does not apply.
+  EXPECT_FLOAT_EQ(atQuarter.windowLow, 0.0f);
+  EXPECT_FLOAT_EQ(atQuarter.windowHigh, 1.0f);
+}
+
+}  // namespace
