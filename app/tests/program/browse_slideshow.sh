@@ -89,15 +89,32 @@ wait_more "$(count_lines "slideshow: slide ")" "slideshow: slide " 30
 xdotool key Escape
 wait_trace "slideshow: stop" 30
 wait_trace "fullscreen: off" 30
-SHOT=$(shot 05_back)
-set -- $(xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
-[ "$1" -lt "$sw" ] || [ "$2" -lt "$sh" ] || echo "note: the window is as large as the screen again ($1x$2)"
+# The window back as it was: smaller than the screen again, the screen settled (two equal shots).
+deadline=$(($(now_ms) + 20000))
+while :; do
+  set -- $(xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+  if [ "$1" -lt "$sw" ] || [ "$2" -lt "$sh" ]; then
+    a=$(shot 05_back)
+    b=$(shot 05_back_again)
+    cmp -s "$a" "$b" && break
+  fi
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the window did not come back from full screen ($1x$2)"
+  sleep 0.2
+done
+rm -f "$SHOTS/05_back_again.png"
 
-# Full-screen preview alone: the selected photo on the whole screen, Escape leaves.
+# Full-screen preview alone: the photo on the whole screen, Escape leaves.
+ons=$(count_lines "fullscreen: on 0 0 $sw $sh")
 offs=$(count_lines "fullscreen: off")
 xdotool key ctrl+shift+f || fail "xdotool ctrl+shift+f"
-wait_trace "fullscreen: on 0 0 $sw $sh" 30
-SHOT=$(shot 06_preview)
+wait_more "$ons" "fullscreen: on 0 0 $sw $sh" 30
+deadline=$(($(now_ms) + 10000))
+until SHOT=$(shot 06_preview) && is_colour "$SHOT" yellow; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "full-screen preview does not show the photo: $(colour "$SHOT")"
+  sleep 0.2
+done
+xdotool key Escape
+wait_more "$offs" "fullscreen: off" 30
 stop TERM
 [ "$STATUS" = 0 ] || fail "the program ended with $STATUS"
 echo "browse_slideshow: ok"
