@@ -151,6 +151,17 @@ TEST_F(Slideshow, APausedSlideshowWaitsAndResumesFromTheOldSlideStart) {
   fullscreen()->pauseUnpauseSlideshow();
   tick(start + 10050);
   EXPECT_EQ(iterator->current(), order[1]) << "the duration counted from the old start has passed";
+  // The fade runs on the ticks (the test's clock moves with them) and the photo arrives sharp.
+  for (int i = 0; i < 400 && !(detail()->currentKey() == order[1] &&
+                               detail()->imageState() >= BRDetailViewController::kStateFit &&
+                               detail()->queuedCommandCount() == 0 &&
+                               fullscreen()->getSlideshowRunningTransitionEffectState() == kTransitionIdle);
+       ++i) {
+    tick(gNow + 51);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_TRUE(showsAtFit(order[1]));
+  EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionIdle);
 }
 
 TEST_F(Slideshow, OverAWholeViewTheLastPhotoStays) {
@@ -165,6 +176,7 @@ TEST_F(Slideshow, OverAWholeViewTheLastPhotoStays) {
   tick(gNow + 3001);
   EXPECT_EQ(iterator->current(), last);
   EXPECT_TRUE(fullscreen()->slideshowRunning()) << "the slideshow has no end of its own";
+  EXPECT_TRUE(showsAtFit(last));
 }
 
 // A preview reaches a slide when it is the slide's photo and the first or a larger one.
