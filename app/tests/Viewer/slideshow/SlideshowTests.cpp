@@ -222,25 +222,29 @@ TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
   settings(1, 1);
   open({photos[0], photos[1]});
   fullscreen()->startSlideshow();
+  // The test's ticks alone drive it.
+  fullscreen()->timer()->stop();
   EXPECT_EQ(fullscreen()->transitionType(), kSlideshowTransitionFade);
   tick(gNow + 1001);
   EXPECT_EQ(controller().detailViewIterator()->current(), order[1]);
   EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
   EXPECT_TRUE(fullscreen()->isLayerInstalled()) << "the photo left holds the screen";
-  QList<float> frames;
+  // Each frame's mix amount, read as the frame count grows.
+  QList<float> amounts;
   bool doubleAsk = false;
-  for (int i = 0; i < 100 && fullscreen()->getSlideshowRunningTransitionEffectState() != kTransitionIdle; ++i) {
+  for (int i = 0; i < 200 && fullscreen()->getSlideshowRunningTransitionEffectState() != kTransitionIdle; ++i) {
     const bool pendingBefore = fullscreen()->isFramePending();
-    const float before = fullscreen()->transitionProgress();
+    const int framesBefore = fullscreen()->fadeFrameCount();
     tick(gNow + 51);
-    if (pendingBefore && fullscreen()->transitionProgress() != before) doubleAsk = true;
-    apptest::WaitFor([&] { return !fullscreen()->isFramePending(); }, 500);
-    if (fullscreen()->transitionProgress() > before + 0.05f) frames.append(fullscreen()->transitionProgress());
+    if (pendingBefore && fullscreen()->fadeFrameCount() != framesBefore) doubleAsk = true;
+    apptest::WaitFor([&] { return !fullscreen()->isFramePending(); }, 2000);
+    if (fullscreen()->fadeFrameCount() == framesBefore + 1) amounts.append(fullscreen()->transitionProgress());
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
-  EXPECT_FALSE(doubleAsk);
-  ASSERT_EQ(frames.size(), 10) << "ten mixed frames";
-  for (int i = 0; i < 10; ++i) EXPECT_NEAR(frames[i], 0.1f * float(i + 1), 0.001f) << i;
+  EXPECT_FALSE(doubleAsk) << "a tick while a frame is pending asks for none";
+  EXPECT_EQ(fullscreen()->fadeFrameCount(), 10) << "ten mixed frames";
+  ASSERT_EQ(amounts.size(), 10) << ::testing::PrintToString(std::vector<float>(amounts.begin(), amounts.end()));
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(amounts[i], 0.1f * float(i + 1), 0.001f) << i;
   EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionIdle);
   EXPECT_FALSE(fullscreen()->isLayerInstalled());
   EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));

@@ -114,6 +114,8 @@ class BRFullscreenPreviewController : public QObject {
   float transitionProgress() const { return mProgress; }
   bool isLayerInstalled() const { return mLayerInstalled; }
   bool isFramePending() const { return mFramePending; }
+  // The fade frames mixed since the slide changed.
+  int fadeFrameCount() const { return mFrameIndex; }
   QVCoreViewLayer* crossDissolveLayer() const { return mCrossDissolveLayer; }
   // The layer's image callback (the viewer runs it as it composes the layer).
   void onUpdateOverlayImage(QVCoreImage* under);
