@@ -196,6 +196,16 @@ static void giveBack(BRFullscreenPreview* window, QWidget* widget, QWidget* pare
   }
 }
 
+void BRFullscreenPreviewController::giveBackPreviewer() {
+  QWidget* previewer = mPreviewer;
+  giveBack(mWindow, previewer, mPreviewerParent, true);
+  delete mWindow;
+  mWindow = nullptr;
+  previewer->show();
+  previewer->setGeometry(mPreviewerGeometry);
+  previewer->updateGeometry();
+}
+
 void BRFullscreenPreviewController::stopFullScreenPreviewBrowse() {
   if (!mPreviewer) return;
   if (mSlideshowRunning) {
@@ -205,13 +215,7 @@ void BRFullscreenPreviewController::stopFullScreenPreviewBrowse() {
   }
   qApp->removeEventFilter(this);
   setFullscreenPreviewFullscreen(false);
-  QWidget* previewer = mPreviewer;
-  giveBack(mWindow, previewer, mPreviewerParent, true);
-  delete mWindow;
-  mWindow = nullptr;
-  previewer->show();
-  previewer->setGeometry(mPreviewerGeometry);
-  previewer->updateGeometry();
+  giveBackPreviewer();
   mPreviewer = nullptr;
   traceFullScreen(false);
   openActiveWindowDetailView();
@@ -229,13 +233,7 @@ void BRFullscreenPreviewController::stopFullScreenPreviewEdit() {
     }
     toolbar->setGeometry(mToolbarGeometry);
   }
-  QWidget* previewer = mPreviewer;
-  giveBack(mWindow, previewer, mPreviewerParent, true);
-  delete mWindow;
-  mWindow = nullptr;
-  previewer->show();
-  previewer->setGeometry(mPreviewerGeometry);
-  previewer->updateGeometry();
+  giveBackPreviewer();
   if (HMMainWindow::sInstance)
     if (QVCoreViewController* view = HMMainWindow::sInstance->coreViewController()) view->clear();
   mPreviewer = nullptr;

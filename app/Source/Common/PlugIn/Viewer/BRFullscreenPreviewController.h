@@ -133,6 +133,8 @@ class BRFullscreenPreviewController : public QObject {
   void reset();
   void stopFullScreenPreviewBrowse();
   void stopFullScreenPreviewEdit();
+  // The previewer back in its parent's layout at its old place, the window deleted.
+  void giveBackPreviewer();
   void cleanupSlideshow();
   void openActiveWindowDetailView();
   void setFullscreenPreviewFullscreen(bool fullScreen);
@@ -151,6 +153,9 @@ class BRFullscreenPreviewController : public QObject {
   void holdPhotoOnScreen();
   // The layer off the viewer at once (the photo beneath is the incoming one), state idle.
   void takeDownLayerNow();
+  // The photo faded from and incoming (may be null) mixed by amount over the background colour,
+  // each fitted in the view (device pixels); a new image for the caller, null without a view.
+  QVCoreImage* mixFrame(QVCoreImage* incoming, double amount);
   void setFadeFrom(QVCoreImage* image);
 
   // Full screen.

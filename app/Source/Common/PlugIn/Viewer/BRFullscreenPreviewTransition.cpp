@@ -158,6 +158,29 @@ QVCoreImage* placeFitted(QVCoreFilterAffineTransform& transform, QVCoreImage* im
 }
 }  // namespace
 
+QVCoreImage* BRFullscreenPreviewController::mixFrame(QVCoreImage* incoming, double amount) {
+  QVCoreViewController* view = detailViewController();
+  QVCoreView* widget = view ? view->view() : nullptr;
+  if (!widget) return nullptr;
+  const qreal dpr = widget->devicePixelRatioF();
+  const QSizeF canvas(widget->width() * dpr, widget->height() * dpr);
+  QVCoreImage* from = placeFitted(*mAffineTransform, mFadeFrom, canvas);
+  QVCoreImage* to = placeFitted(*mAffineTransform, incoming, canvas);
+  QVCoreFilterMix mix;
+  mix.setTextureWrapMode(QVCoreFilterMix::kClampToBorder);
+  QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
+  border.setAlphaF(1.0);
+  mix.setOpenGLTextureBorderColor(border);
+  mix.setOutputSize(canvas.toSize());
+  mix.setInputImage0(from);
+  mix.setInputImage1(to);
+  mix.setValue(QLatin1String(QVCoreFilterMix::kMixAmountKey), amount);
+  QVCoreImage* frame = mix.outputImage();
+  if (from) from->Release();
+  if (to) to->Release();
+  return frame;
+}
+
 void BRFullscreenPreviewController::onUpdateOverlayImage(QVCoreImage* /*under*/) {
   QVCoreImage* current = copyCurrentPhotoInTransitionEffect();
   QVCoreViewController* view = detailViewController();
@@ -195,23 +218,7 @@ void BRFullscreenPreviewController::onUpdateOverlayImage(QVCoreImage* /*under*/)
     finish();
     return;
   }
-  QVCoreView* widget = view->view();
-  const qreal dpr = widget->devicePixelRatioF();
-  const QSizeF canvas(widget->width() * dpr, widget->height() * dpr);
-  QVCoreImage* from = placeFitted(*mAffineTransform, mFadeFrom, canvas);
-  QVCoreImage* to = placeFitted(*mAffineTransform, current, canvas);
-  QVCoreFilterMix mix;
-  mix.setTextureWrapMode(QVCoreFilterMix::kClampToBorder);
-  QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
-  border.setAlphaF(1.0);
-  mix.setOpenGLTextureBorderColor(border);
-  mix.setOutputSize(canvas.toSize());
-  mix.setInputImage0(from);
-  mix.setInputImage1(to);
-  mix.setValue(QLatin1String(QVCoreFilterMix::kMixAmountKey), double(mProgress));
-  QVCoreImage* frame = mix.outputImage();
-  if (from) from->Release();
-  if (to) to->Release();
+  QVCoreImage* frame = mixFrame(current, double(mProgress));
   if (frame) {
     mCrossDissolveLayer->setOverlayImage(frame);
     if (mLastOverlay) mLastOverlay->Release();
@@ -254,18 +261,7 @@ void BRFullscreenPreviewController::holdPhotoOnScreen() {
   setFadeFrom(shown);
   if (shown) shown->Release();
   if (mTransitionType != kSlideshowTransitionFade || !view || !view->view() || !mFadeFrom) return;
-  QVCoreView* widget = view->view();
-  const qreal dpr = widget->devicePixelRatioF();
-  const QSizeF canvas(widget->width() * dpr, widget->height() * dpr);
-  QVCoreImage* from = placeFitted(*mAffineTransform, mFadeFrom, canvas);
-  QVCoreFilterMix mix;
-  QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
-  border.setAlphaF(1.0);
-  mix.setOpenGLTextureBorderColor(border);
-  mix.setOutputSize(canvas.toSize());
-  mix.setInputImage0(from);
-  QVCoreImage* frame = mix.outputImage();
-  if (from) from->Release();
+  QVCoreImage* frame = mixFrame(nullptr, 0.0);
   if (!frame) return;
   mCrossDissolveLayer->setOverlayImage(frame);
   if (mLastOverlay) mLastOverlay->Release();
