@@ -79,6 +79,10 @@ assert amounts == want, amounts
 gaps = [int(rows[i][0]) - int(rows[i - 1][0]) for i in range(len(rows)) if i % 10]
 print('fade frame gaps: max %d ms, median %d ms' % (max(gaps), sorted(gaps)[len(gaps) // 2]))
 PY
+# The figures: full screen reached after the start, and the time between slide changes (1 s due).
+t0=$(trace_ms "slideshow: start")
+t1=$(trace_ms "fullscreen: on 0 0 $sw $sh")
+echo "full screen $((t1 - t0)) ms after the start; slide changes at $(grep -F "slideshow: slide " "$T/trace" | awk '{ print $1 }' | tr '\n' ' ')ms"
 # Space pauses: no slide for two slide times; Space again resumes.
 xdotool key space
 paused=$(count_lines "slideshow: slide ")
