@@ -58,6 +58,8 @@ BRFullscreenPreviewController::~BRFullscreenPreviewController() {
   delete mAffineTransform;
   setCurrentPhotoInTransitionEffect(nullptr);
   setFadeFrom(nullptr);
+  clearCanvas(mFromCanvas);
+  clearCanvas(mIncomingCanvas);
   if (mLastOverlay) mLastOverlay->Release();
   mLastOverlay = nullptr;
   if (gShared == this) gShared = nullptr;

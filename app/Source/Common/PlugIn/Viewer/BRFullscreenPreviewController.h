@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 
 #include <cstdint>
 #include <functional>
@@ -156,6 +157,14 @@ class BRFullscreenPreviewController : public QObject {
   // The photo faded from and incoming (may be null) mixed by amount over the background colour,
   // each fitted in the view (device pixels); a new image for the caller, null without a view.
   QVCoreImage* mixFrame(QVCoreImage* incoming, double amount);
+  // A photo fitted over the background at the view's size, made once per photo and size.
+  struct FittedCanvas {
+    QVCoreImage* source = nullptr;  // retained, so that a new photo never passes for it
+    QSize size;
+    QVCoreImage* picture = nullptr;
+  };
+  QVCoreImage* fittedCanvas(QVCoreImage* image, QSize canvas, FittedCanvas& cache);
+  static void clearCanvas(FittedCanvas& cache);
   void setFadeFrom(QVCoreImage* image);
 
   // Full screen.
@@ -196,6 +205,8 @@ class BRFullscreenPreviewController : public QObject {
   // The photo faded from (what was on screen when the slide changed).
   QVCoreImage* mFadeFrom = nullptr;
   QVCoreImage* mLastOverlay = nullptr;
+  FittedCanvas mFromCanvas;
+  FittedCanvas mIncomingCanvas;
   int mFrameIndex = 0;
   mutable QMutex mMutex;
 };

@@ -95,6 +95,8 @@ void BRFullscreenPreviewController::cleanupSlideshow() {
   if (mLastOverlay) mLastOverlay->Release();
   mLastOverlay = nullptr;
   setFadeFrom(nullptr);
+  clearCanvas(mFromCanvas);
+  clearCanvas(mIncomingCanvas);
   mTimer = nullptr;
   mSlideStart = 0;
   mPaused = false;

@@ -30,7 +30,9 @@ bool BRFullscreenPreviewController::shouldDoTransitionEffectStep() const {
 }
 
 bool BRFullscreenPreviewController::isTimeToDoTransitionEffectStep() const {
-  return now() - mLastStepTime > kTransitionStepIntervalMs;
+  // A whole interval since the last step: the 50 ms timer's next tick is one (strictly more would
+  // skip every other tick of a precise timer and halve the fade's pace).
+  return now() - mLastStepTime >= kTransitionStepIntervalMs;
 }
 
 void BRFullscreenPreviewController::setTransitionEffectToWaitingToRun() {
@@ -158,27 +160,49 @@ QVCoreImage* placeFitted(QVCoreFilterAffineTransform& transform, QVCoreImage* im
 }
 }  // namespace
 
+QVCoreImage* BRFullscreenPreviewController::fittedCanvas(QVCoreImage* image, QSize canvas, FittedCanvas& cache) {
+  if (!image) return nullptr;
+  if (cache.source != image || cache.size != canvas || !cache.picture) {
+    // The photo fitted over the background once per photo and view size; the frames blend these.
+    QVCoreImage* placed = placeFitted(*mAffineTransform, image, QSizeF(canvas));
+    QVCoreFilterMix fit;
+    QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
+    fit.setOpenGLTextureBorderColor(border);
+    fit.setOutputSize(canvas);
+    fit.setInputImage0(placed);
+    QVCoreImage* made = fit.outputImage();
+    if (placed) placed->Release();
+    clearCanvas(cache);
+    cache.picture = made;
+    image->AddRef();
+    cache.source = image;
+    cache.size = canvas;
+  }
+  return cache.picture;
+}
+
+void BRFullscreenPreviewController::clearCanvas(FittedCanvas& cache) {
+  if (cache.picture) cache.picture->Release();
+  if (cache.source) cache.source->Release();
+  cache = FittedCanvas();
+}
+
 QVCoreImage* BRFullscreenPreviewController::mixFrame(QVCoreImage* incoming, double amount) {
   QVCoreViewController* view = detailViewController();
   QVCoreView* widget = view ? view->view() : nullptr;
   if (!widget) return nullptr;
   const qreal dpr = widget->devicePixelRatioF();
-  const QSizeF canvas(widget->width() * dpr, widget->height() * dpr);
-  QVCoreImage* from = placeFitted(*mAffineTransform, mFadeFrom, canvas);
-  QVCoreImage* to = placeFitted(*mAffineTransform, incoming, canvas);
+  const QSize canvas = QSizeF(widget->width() * dpr, widget->height() * dpr).toSize();
   QVCoreFilterMix mix;
   mix.setTextureWrapMode(QVCoreFilterMix::kClampToBorder);
   QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
   border.setAlphaF(1.0);
   mix.setOpenGLTextureBorderColor(border);
-  mix.setOutputSize(canvas.toSize());
-  mix.setInputImage0(from);
-  mix.setInputImage1(to);
+  mix.setOutputSize(canvas);
+  mix.setInputImage0(fittedCanvas(mFadeFrom, canvas, mFromCanvas));
+  mix.setInputImage1(fittedCanvas(incoming, canvas, mIncomingCanvas));
   mix.setValue(QLatin1String(QVCoreFilterMix::kMixAmountKey), amount);
-  QVCoreImage* frame = mix.outputImage();
-  if (from) from->Release();
-  if (to) to->Release();
-  return frame;
+  return mix.outputImage();
 }
 
 void BRFullscreenPreviewController::onUpdateOverlayImage(QVCoreImage* /*under*/) {
