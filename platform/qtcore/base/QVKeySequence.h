@@ -50,4 +50,23 @@ inline QKeySequence kRemoveFromAlbumDelete() { return QKeySequence(Qt::CTRL | Qt
 inline QKeySequence kZoomFit() { return QKeySequence(Qt::CTRL | Qt::Key_0); }
 inline QKeySequence kActualPixels() { return QKeySequence(Qt::CTRL | Qt::Key_1); }
 inline QKeySequence kActualPixelsSecond() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0); }
+// Full-screen preview and the quick slideshow: the photo alone on the screen, the slideshow
+// started and stopped, a running slideshow paused.
+inline QKeySequence kFullScreenPreview() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F); }
+inline QKeySequence kQuickSlideshowStart() { return QKeySequence(Qt::Key_F5); }
+inline QKeySequence kSlideshowPause() { return QKeySequence(Qt::Key_Space); }
+// The Window menu: the second display, the browse panes (2 folders ... 9 keyword list) and the
+// side panels.
+inline QKeySequence kDualModeShow() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D); }
+inline QKeySequence kDualModeFullScreenMode() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F); }
+inline QKeySequence kTogglePane2() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_2); }
+inline QKeySequence kTogglePane3() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_3); }
+inline QKeySequence kTogglePane5() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_5); }
+inline QKeySequence kTogglePane6() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_6); }
+inline QKeySequence kTogglePane7() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_7); }
+inline QKeySequence kTogglePane8() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_8); }
+inline QKeySequence kTogglePane9() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_9); }
+inline QKeySequence kTogglePanelLeft() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft); }
+inline QKeySequence kTogglePanelRight() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight); }
+inline QKeySequence kTogglePanelLeftAndRight() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backslash); }
 }  // namespace QVKeySequence

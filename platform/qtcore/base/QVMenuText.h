@@ -88,7 +88,39 @@ class IQVHostConfig;
   X(kFileMenuCreatePanorama, "Create Panorama...")                       \
   X(kFileMenuCreateHDR, "Create HDR...")                                 \
   X(kFileMenuCreateFocusStack, "Create Focus Stack...")                  \
-  X(kFileMenuCreateTimelapse, "Create Timelapse...")
+  X(kFileMenuCreateTimelapse, "Create Timelapse...")                     \
+  QV_MENU_TEXTS_WINDOW(X)
+
+// The Window menu's texts.
+#define QV_MENU_TEXTS_WINDOW(X)                                          \
+  X(kWindowMenu, "Window")                                               \
+  X(kWindowMenuMinimize, "Minimize")                                     \
+  X(kWindowMenuZoom, "Zoom")                                             \
+  X(kWindowMenuMaximize, "Maximize")                                     \
+  X(kWindowMenuFullScreen, "Full Screen")                                \
+  X(kDualModeMenu, "Dual Mode")                                          \
+  X(kDualModeMenuShow, "Show Second Display")                            \
+  X(kDualModeMenuFullScreenMode, "Second Display Full Screen")           \
+  X(kWindowMenuFullScreenPreview, "Full Screen Preview")                 \
+  X(kQuickSlideshowMenu, "Quick Slideshow")                              \
+  X(kQuickSlideshowMenuStartSlideshow, "Start Slideshow")                \
+  X(kQuickSlideshowMenu3Seconds, "3 Seconds")                            \
+  X(kQuickSlideshowMenu5Seconds, "5 Seconds")                            \
+  X(kQuickSlideshowMenu10Seconds, "10 Seconds")                          \
+  X(kQuickSlideshowMenuManual, "Manual")                                 \
+  X(kQuickSlideshowMenuTransitionNone, "No Transition")                  \
+  X(kQuickSlideshowMenuTransitionFade, "Fade")                           \
+  X(kWindowMenuFolders, "Folders")                                       \
+  X(kWindowMenuAlbums, "Albums")                                         \
+  X(kWindowMenuTetheredShooting, "Tethered Shooting")                    \
+  X(kWindowMenuRecent, "Recent")                                         \
+  X(kWindowMenuInfo, "Info")                                             \
+  X(kWindowMenuMetadata, "Metadata")                                     \
+  X(kWindowMenuKeywordList, "Keyword List")                              \
+  X(kWindowMenuShowBumperLabels, "Show Bumper Labels")                   \
+  X(kWindowMenuShowBrowserPanel, "Show Browser Panel")                   \
+  X(kWindowMenuShowPhotoPanel, "Show Photo Panel")                       \
+  X(kWindowMenuHidePanels, "Hide Panels")
 
 class QVMenuText {
  public:

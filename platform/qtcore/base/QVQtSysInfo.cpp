@@ -66,6 +66,9 @@ bool QVQtSysInfo::isMacPlatform() {
 
 bool QVQtSysInfo::isWinPlatform() { return false; }
 
+QKeySequence QVQtSysInfo::fullScreenKeySequence() { return QKeySequence(Qt::Key_F11); }
+QKeySequence QVQtSysInfo::minimizeScreenKeySequence() { return QKeySequence(Qt::CTRL | Qt::Key_M); }
+
 void QVQtSysInfo::forceDebugBuild(int state) { sDebug.store(state); }
 void QVQtSysInfo::forceMacPlatform(int state) { sMac.store(state); }
 

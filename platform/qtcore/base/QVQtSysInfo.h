@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QKeySequence>
 #include <QString>
 
 namespace QVQtSysInfo {
@@ -11,6 +12,9 @@ bool isDebugBuild();
 bool isReleaseBuild();  // the opposite of isDebugBuild()
 bool isMacPlatform();
 bool isWinPlatform();  // always false
+// The window's own full screen (F11) and minimising it (Ctrl+M), as Linux desktops bind them.
+QKeySequence fullScreenKeySequence();
+QKeySequence minimizeScreenKeySequence();
 // Forces the answers for tests: -1 back to the build's own answer, 0 false, 1 true.
 void forceDebugBuild(int state);
 void forceMacPlatform(int state);

@@ -10,6 +10,7 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZTypes.h"
+#include "BRFullscreenPreviewController.h"
 #include "PendingWindowStubs.h"
 #include "QVQtUpdatesBlocker.h"
 #include "HMFilmstrip.h"
@@ -158,8 +159,9 @@ void HMMainWindow::toggleMinimizeScreen() { showMinimized(); }
 void HMMainWindow::toggleZoomScreen() { showMaximized(); }
 
 void HMMainWindow::toggleFullScreen() {
-  if (BRFullscreenPreviewController::isShowingFullScreenPreview()) {
-    BRFullscreenPreviewController::stopFullScreenPreview();
+  if (BRFullscreenPreviewController::exists() &&
+      BRFullscreenPreviewController::sharedInstance()->isShowingFullScreenPreview()) {
+    BRFullscreenPreviewController::sharedInstance()->stopFullScreenPreview();
     return;
   }
   ZarvoMainWindow::toggleFullScreen();

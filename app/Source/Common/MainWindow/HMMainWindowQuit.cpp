@@ -21,6 +21,7 @@
 #include "HMToolbox.h"
 #include "KTZPluginInfo.h"
 #include "PendingStartupStubs.h"
+#include "BRFullscreenPreviewController.h"
 #include "PendingWindowStubs.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVDevivIzuvara.h"
@@ -149,7 +150,7 @@ void HMMainWindow::onAboutToQuit() {
   // Every quit road passes here, also those that never closed the window: nothing is routed
   // into services that are stopping.
   mClosing = true;
-  BRFullscreenPreviewController::stopFullScreenPreview();
+  if (BRFullscreenPreviewController::exists()) BRFullscreenPreviewController::sharedInstance()->stopFullScreenPreview();
   if (mCloudControlCenter) {
     mCloudControlCenter->release();
     mCloudControlCenter = nullptr;

@@ -65,25 +65,6 @@ class PCStackTester {
 
 // The learning hub is built: HMLearningHub.h (kept here for the includes of its callers).
 
-// The full-screen preview: whether one is showing (tests set it) and how often it was stopped.
-// No full-screen controller exists yet: the single-photo view loads its previews freely, no
-// slideshow runs and the space key pauses none.
-class BRFullscreenPreviewController {
- public:
-  static BRFullscreenPreviewController* sharedInstance() { return nullptr; }
-  bool doLoadOtherPreviews() const { return true; }
-  bool slideshowRunning() const { return false; }
-  bool loadImageForSlideshow() const { return false; }
-  static void pauseUnpauseSlideshow() {}
-  static void stopFullScreenPreview() {
-    sShowing = false;
-    ++sStopCount;
-  }
-  static bool isShowingFullScreenPreview() { return sShowing; }
-  static inline bool sShowing = false;
-  static inline int sStopCount = 0;
-};
-
 // The preset manager: presets are listed in the order its sort callback gives.
 class QVPresetManager {
  public:

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include "BRFullscreenPreviewController.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
@@ -137,17 +138,24 @@ TEST_F(HostPanels, FilmstripStepsSeenThroughTheKeys) {
   EXPECT_GT(ui()->mVertSplitter->sizes().value(1), 0);
 }
 
+// The window's own full-screen command while full-screen preview is on only leaves the preview
+// (the previewer back in its place, the window as it was); then it toggles full screen.
 TEST_F(HostPanels, WindowModes) {
-  BRFullscreenPreviewController::sShowing = true;
-  const int stops = BRFullscreenPreviewController::sStopCount;
+  BRFullscreenPreviewController* fullscreen = BRFullscreenPreviewController::sharedInstance();
+  QWidget* previewer = window().preview2();
+  QWidget* home = previewer->parentWidget();
+  fullscreen->startFullScreenPreview();
+  ASSERT_TRUE(fullscreen->isShowingFullScreenPreview());
+  EXPECT_TRUE(window().isFullScreen());
+  EXPECT_NE(previewer->parentWidget(), home);
   window().toggleFullScreen();
-  EXPECT_EQ(BRFullscreenPreviewController::sStopCount, stops + 1);
+  EXPECT_FALSE(fullscreen->isShowingFullScreenPreview());
+  EXPECT_EQ(previewer->parentWidget(), home);
   EXPECT_FALSE(window().isFullScreen());
   window().toggleFullScreen();
   EXPECT_TRUE(window().isFullScreen());
   window().toggleFullScreen();
   EXPECT_FALSE(window().isFullScreen());
-  EXPECT_EQ(BRFullscreenPreviewController::sStopCount, stops + 1);
 }
 
 TEST_F(HostPanels, PanesAndPanels) {

@@ -1046,6 +1046,29 @@ class BRController : public QObject,
   QElapsedTimer mEditClock;
   int mPushedEdits = 0;
 
+  // ---- full-screen preview and the quick slideshow (BRControllerSlideshow.cpp) ----
+ public:
+  // Starts the slideshow, or stops the one running.
+  void startStopSlideshow();
+  // The active module's record permits the quick slideshow.
+  bool isSlideshowFeatureAvailable() const;
+  // The feature is available and the grid has a photo selected.
+  bool canDoSlideshow();
+  // Stored for the next slideshow: seconds a slide (-1 manual), 0 none or 1 fade.
+  void setSlideshowSlideDuration(int seconds);
+  void setSlideshowTransition(int transition);
+  // The Window menu's pane toggles of the panes still to come (PendingBrowse/BRControllerPaneToggles.cpp).
+  void toggleAlbumsPane();
+  void toggleTetheredShootingPane();
+  void toggleRecentPane();
+  void toggleMetaDataPane();
+  void toggleKeywordListPane();
+
+ private:
+  // The full-screen controller learns this controller at start-up and forgets it at shutdown.
+  void startupSlideshow();
+  void shutdownSlideshow();
+
   // ---- command availability (BRControllerAvailability.cpp) ----
  public:
   // What the menus' validations read of the grid's selection.

@@ -6,6 +6,7 @@
 #include "BRController.h"
 #include "BRDetailViewController.h"
 #include "BRDetailViewIterator.h"
+#include "BRFullscreenPreviewController.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 
@@ -46,9 +47,11 @@ void BRController::handleRightArrow() {
 
 void BRController::onDetailViewImageChanged(const QVExploreKey& key) {
   if (!mDetailViewActive || !mDetailViewController || !key.isValid()) return;
+  if (BRFullscreenPreviewController::exists()) BRFullscreenPreviewController::sharedInstance()->onDetailViewImageChanging(key);
   mDetailViewController->load(key, false, false);
 }
 
 void BRController::onDetailViewSelectionEmpty() {
+  if (BRFullscreenPreviewController::exists()) BRFullscreenPreviewController::sharedInstance()->stopFullScreenPreview();
   if (mDetailViewActive) openGridView();
 }

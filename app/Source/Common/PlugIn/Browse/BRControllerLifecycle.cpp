@@ -43,6 +43,7 @@ int BRController::startup(BRGridView* view) {
   startupFilterAndSort();
   connectSearchDialogToPreview();
   connect(this, &BRController::selectDefaultPathSignal, this, &BRController::openDefaultPath, Qt::QueuedConnection);
+  startupSlideshow();
   mStarted = true;
   trace(QStringLiteral("browse: startup end"));
   return 0;
@@ -100,6 +101,7 @@ int BRController::deactivate() {
 int BRController::shutdown() {
   if (mShutdown) return 0;
   mShutdown = true;
+  shutdownSlideshow();
   mRefreshViewTimer.stop();
   if (mActive) deactivate();
   shutdownPanes();

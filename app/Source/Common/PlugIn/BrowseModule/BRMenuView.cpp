@@ -23,11 +23,12 @@ BRMenuView::BRMenuView(BRMenuController* menuController, BRController* controlle
 BRMenuView::~BRMenuView() { destroyMenus(); }
 
 int BRMenuView::initializeMenus() {
-  // The File, View, Cloud, Window and Help menus take their places in the bar's order when built.
+  // The File, View, Cloud and Help menus take their places in the bar's order when built.
   buildEditMenu();
   buildPhotoMenu();
   buildAlbumMenu();
   buildSettingsMenu();
+  buildWindowMenu();
   QList<QAction*> all;
   for (const auto& entry : fActions)
     if (entry.second) all.append(entry.second);

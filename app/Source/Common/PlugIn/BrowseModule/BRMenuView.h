@@ -69,6 +69,33 @@ class BRMenuView : public QObject {
     kPhotoSaveMetadataPreset = 58,
     kPhotoDeleteMetadataPreset = 59,
     kPhotoRefreshPreview = 60,
+    // Window
+    kWindowMinimize = 130,
+    kWindowZoom = 131,
+    kWindowFullScreen = 132,
+    kWindowDualModeMenu = 133,
+    kWindowDualModeShow = 134,
+    kWindowDualModeFullScreen = 135,
+    kWindowFullScreenPreview = 136,
+    kWindowQuickSlideshowMenu = 137,
+    kWindowSlideshowStart = 138,
+    kWindowSlideshow3Seconds = 139,
+    kWindowSlideshow5Seconds = 140,
+    kWindowSlideshow10Seconds = 141,
+    kWindowSlideshowManual = 142,
+    kWindowSlideshowTransitionNone = 143,
+    kWindowSlideshowTransitionFade = 144,
+    kWindowFolders = 145,
+    kWindowAlbums = 146,
+    kWindowTetheredShooting = 148,
+    kWindowRecent = 149,
+    kWindowInfo = 150,
+    kWindowMetadata = 151,
+    kWindowKeywordList = 152,
+    kWindowShowBumperLabels = 153,
+    kWindowShowBrowserPanel = 154,
+    kWindowShowPhotoPanel = 155,
+    kWindowHidePanels = 156,
   };
   // The first Edit-in id is one above this.
   static constexpr int kEditInBase = 600;
@@ -111,6 +138,12 @@ class BRMenuView : public QObject {
   int buildSettingsMenu();
   void validatePhotoMenu();
   void validateAlbumMenu();
+
+  // ---- Window (BRMenuViewWindow.cpp) ----
+  int buildWindowMenu();
+  void validateWindowMenu();
+  // "Stop Slideshow" while a slideshow runs, else "Start Slideshow".
+  void setSlideshowMenuText();
 
  private:
   // Creates a top-level menu under key, validated by validate as it opens.

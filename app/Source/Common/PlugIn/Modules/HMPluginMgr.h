@@ -92,6 +92,7 @@ class HMPluginMgr : public QObject {
   bool editSingleImage() const { return fEditSingleImage; }
   // Tests: as if a single-photo edit were running.
   void setEditSingleImageForTesting(bool on) { fEditSingleImage = on; }
+  void setCurPluginForTesting(HMPlugin* plugin) { fCurPlugin = plugin; }
   bool saveIntermediateFiles() const { return fSaveIntermediateFiles; }
   HMPlugin* curPlugin() const { return fCurPlugin; }
   HMPlugin* prevPlugin() const { return fPrevPlugin; }

@@ -13,6 +13,7 @@
 #include "BRDetailViewLoader.h"
 #include "BRDetailViewPreflightController.h"
 #include "BRDetailViewTrace.h"
+#include "BRFullscreenPreviewController.h"
 #include "HMImageDataProvider.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -22,7 +23,6 @@
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVKeySequence.h"
-#include "PendingWindowStubs.h"
 #include "QVLog.h"
 
 BRDetailViewController::BRDetailViewController(BRController* controller, KTZHost* host)
@@ -198,7 +198,8 @@ void BRDetailViewController::dispatchCommands() {
   // A tick during an installation (a progress window's loop turns the event loop) waits for the
   // next one: the commands stay queued, in order.
   if (mInstalling) return;
-  BRFullscreenPreviewController* fullscreen = BRFullscreenPreviewController::sharedInstance();
+  BRFullscreenPreviewController* fullscreen =
+      BRFullscreenPreviewController::exists() ? BRFullscreenPreviewController::sharedInstance() : nullptr;
   const bool mayLoad = !fullscreen || fullscreen->doLoadOtherPreviews();
   QList<BRDetailViewCmdRec> copy, heldBack;
   {
@@ -260,7 +261,7 @@ void BRDetailViewController::onKeyPress(QKeyEvent* event) {
   }
   switch (event->key()) {
     case Qt::Key_Space:
-      BRFullscreenPreviewController::pauseUnpauseSlideshow();
+      if (BRFullscreenPreviewController::exists()) BRFullscreenPreviewController::sharedInstance()->pauseUnpauseSlideshow();
       break;
     case Qt::Key_Left:
     case Qt::Key_Right: {

@@ -106,6 +106,12 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   bool loadedActualPixels() const { return mLoadedActualPixels; }
   BRDetailViewLoader* loader() const { return mLoader; }
   int queuedCommandCount() const;
+  // A preview from the command queue is being installed (the slideshow waits for it).
+  bool isLoadingPreview() const { return mLoadingPreview; }
+  // The slideshow took over the view, and gave it back (the pan-and-zoom tool, when the view
+  // has one attached, comes off and back).
+  void slideshowStarted() {}
+  void slideshowStopped() {}
   bool commandTimerRunning() const { return mCommandQueueTimer.isActive(); }
   void setResizeIntervalForTesting(int ms) { mResizeViewportTimer.setInterval(ms); }
 

@@ -8,6 +8,8 @@
 #include "BRDetailViewController.h"
 #include "BRDetailViewPreflightController.h"
 #include "BRDetailViewTrace.h"
+#include "BRFullscreenPreviewController.h"
+#include "HMSlideshowImageDataProvider.h"
 #include "HMImageDataProvider.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -113,13 +115,27 @@ int BRDetailViewController::loadQVImageIntoPreviewer(const QVExploreKey& key, QV
   if (mViewController) {
     // A better picture of the photo shown keeps the zoom and the place; a new photo starts at the
     // fit, or at 100 % while stepping at 100 %.
-    const int rc = mViewController->setDataProvider(provider, !samePhoto && !mKeepActualPixels);
+    // With the full-screen controller the viewer draws through the slideshow's provider, which
+    // keeps the picture drawn for the slideshow's fades.
+    BRFullscreenPreviewController* fullscreen =
+        BRFullscreenPreviewController::exists() ? BRFullscreenPreviewController::sharedInstance() : nullptr;
+    QVRef<QVCoreViewDataProvider> shown = QVRef<QVCoreViewDataProvider>::Retain(provider);
+    if (fullscreen)
+      shown = QVRef<QVCoreViewDataProvider>(fullscreen->createDataImageProvider(provider));
+    const int rc = mViewController->setDataProvider(shown.get(), !samePhoto && !mKeepActualPixels);
     if (rc != 0) {
       QVLogEvent(rc, __FILE__, __LINE__);
       return rc;
     }
     if (!samePhoto && mKeepActualPixels) mViewController->setMagnification(1.0f);
     mViewController->activate(false);
+    // A slideshow's fade renders the incoming photo (a dry run) and holds the screen meanwhile.
+    if (fullscreen) fullscreen->loadImageForSlideshow();
+    if (fullscreen && shown.get() != provider) {
+      auto* slideshow = static_cast<HMSlideshowImageDataProvider*>(shown.get());
+      fullscreen->onNewPreviewLoadedFromDetailView(key, slideshow->createdImage(),
+                                                   _QVSize{mShownImageSize.width(), mShownImageSize.height()});
+    }
   }
   if (mViewControllerNav) mViewControllerNav->setDataProvider(provider, !samePhoto);
   if (mView && mActive) mView->setFocus(Qt::OtherFocusReason);

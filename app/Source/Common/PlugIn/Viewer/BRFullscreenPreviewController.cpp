@@ -1,0 +1,288 @@
+// The full-screen preview: the previewer borrowed from the main window into a full-screen window
+// and given back as it was, the keys that leave it, the browse and the edit module's paths.
+#include "BRFullscreenPreviewController.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QTimer>
+
+#include "BRController.h"
+#include "BRDetailViewController.h"
+#include "BRFullscreenPreview.h"
+#include "BRSlideshowScreenSaverInhibitor.h"
+#include "HMConduitMgr.h"
+#include "HMMainWindow.h"
+#include "HMPlugin.h"
+#include "HMPluginMgr.h"
+#include "HMSlideshowImageDataProvider.h"
+#include "HMUtils.h"
+#include "KTZRunInfo.h"
+#include "QVCoreFilterAffineTransform.h"
+#include "QVCoreImage.h"
+#include "QVCoreViewController.h"
+#include "QVCoreViewLayer.h"
+
+namespace {
+BRFullscreenPreviewController* gShared = nullptr;
+BRFullscreenPreviewController::Clock gClock;
+}  // namespace
+
+BRFullscreenPreviewController* BRFullscreenPreviewController::sharedInstance() {
+  if (!gShared) gShared = new BRFullscreenPreviewController();
+  return gShared;
+}
+
+bool BRFullscreenPreviewController::exists() { return gShared != nullptr; }
+
+void BRFullscreenPreviewController::setClockForTesting(Clock clock) { gClock = std::move(clock); }
+
+int64_t BRFullscreenPreviewController::now() {
+  return gClock ? gClock() : int64_t(QDateTime::currentMSecsSinceEpoch());
+}
+
+BRFullscreenPreviewController::BRFullscreenPreviewController() : QObject(nullptr) {
+  mCrossDissolveLayer = new QVCoreViewLayer();
+  mAffineTransform = new QVCoreFilterAffineTransform();
+  mAffineTransform->setClampToBorder(true);
+  mAffineTransform->setBorderColor(float(mBackgroundColor.redF()), float(mBackgroundColor.greenF()),
+                                   float(mBackgroundColor.blueF()), 1.0f);
+  mCrossDissolveLayer->setUpdateOverlayImageCB([this](QVCoreImage* under) { onUpdateOverlayImage(under); });
+  mInhibitor = new BRSlideshowScreenSaverInhibitor(this);
+}
+
+BRFullscreenPreviewController::~BRFullscreenPreviewController() {
+  cleanupSlideshow();
+  if (mCrossDissolveLayer) mCrossDissolveLayer->Release();
+  delete mAffineTransform;
+  setCurrentPhotoInTransitionEffect(nullptr);
+  setFadeFrom(nullptr);
+  clearCanvas(mFromCanvas);
+  clearCanvas(mIncomingCanvas);
+  if (mLastOverlay) mLastOverlay->Release();
+  mLastOverlay = nullptr;
+  if (gShared == this) gShared = nullptr;
+}
+
+void BRFullscreenPreviewController::initialize(BRController* controller) { mBrowseController = controller; }
+
+void BRFullscreenPreviewController::reset() {
+  mBrowse = false;
+  mSlideshowRunning = false;
+  mPaused = false;
+  mTransitionEffectState = kTransitionIdle;
+  mPreviewer = nullptr;
+  mPreviewerParent = nullptr;
+  mToolbar = nullptr;
+  mToolbarParent = nullptr;
+  delete mWindow;
+  mWindow = nullptr;
+}
+
+bool BRFullscreenPreviewController::isRunningFromConduit() const {
+  if (HMConduitMgr* conduit = HMConduitMgr::sharedInstance(); conduit && conduit->hostIsLightroom()) return true;
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  HMPlugin* active = manager ? manager->curPlugin() : nullptr;
+  return active && KTZRunInfo::isPhotoshopStyleHost(active->runInfo().conduitHost);
+}
+
+bool BRFullscreenPreviewController::canToggleFullScreenPreview() {
+  if (mBrowse && !mBrowseController) return false;
+  if (isRunningFromConduit()) return true;
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  HMPlugin* active = manager ? manager->curPlugin() : nullptr;
+  if (!active || !active->isBrowse()) return true;
+  if (!mBrowseController) return false;
+  BRController::MenuSelectionContext context;
+  mBrowseController->createMenuContext(context, {});
+  return context.supportedCount > 0;
+}
+
+QWidget* BRFullscreenPreviewController::getActiveWidgetToReplaceForFullscreenPreview() const {
+  return HMMainWindow::sInstance ? HMMainWindow::sInstance->centralWidget() : nullptr;
+}
+
+QWidget* BRFullscreenPreviewController::getActiveWindowPreviewer() const {
+  return HMMainWindow::sInstance ? static_cast<QWidget*>(HMMainWindow::sInstance->preview2()) : nullptr;
+}
+
+QWidget* BRFullscreenPreviewController::getActiveWindowToolbar() const {
+  return HMMainWindow::sInstance ? HMMainWindow::sInstance->getNdeToolbarWidget() : nullptr;
+}
+
+void BRFullscreenPreviewController::openActiveWindowDetailView() {
+  if (mBrowseController) mBrowseController->openDetailView();
+}
+
+void BRFullscreenPreviewController::setFullscreenPreviewFullscreen(bool fullScreen) {
+  HMMainWindow* main = HMMainWindow::sInstance;
+  if (!main || main->isFullScreen() == fullScreen) return;
+  // Only the photo fills the screen: the menu bar goes while full-screen preview is on (its
+  // shortcuts stay, the window holds them).
+  if (QWidget* bar = main->menuWidget()) {
+    if (fullScreen) {
+      mMenuBarWasVisible = bar->isVisible();
+      bar->hide();
+    } else if (mMenuBarWasVisible) {
+      bar->show();
+    }
+  }
+  main->toggleFullScreenPreview();
+}
+
+void BRFullscreenPreviewController::startFullScreenPreview() {
+  reset();
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  HMPlugin* active = manager ? manager->curPlugin() : nullptr;
+  mBrowse = active && active->isBrowse();
+  if ((mBrowse && !mBrowseController) || mWindow || !canToggleFullScreenPreview()) return;
+  QWidget* central = getActiveWidgetToReplaceForFullscreenPreview();
+  QWidget* previewer = central ? getActiveWindowPreviewer() : nullptr;
+  QWidget* parent = previewer ? previewer->parentWidget() : nullptr;
+  if (!central || !previewer || !parent) return;
+  mPreviewer = previewer;
+  mPreviewerParent = parent;
+  mPreviewerGeometry = previewer->geometry();
+  QWidget* toolbar = mBrowse ? nullptr : getActiveWindowToolbar();
+  if (toolbar) {
+    mToolbar = toolbar;
+    mToolbarParent = toolbar->parentWidget();
+    mToolbarGeometry = toolbar->geometry();
+  }
+  setFullscreenPreviewFullscreen(true);
+  previewer->hide();
+  if (mBrowse) openActiveWindowDetailView();
+  mWindow = new BRFullscreenPreview(central);
+  mWindow->setToolbarVisible(false);
+  mWindow->setPreviewer(previewer);
+  if (toolbar) {
+    mWindow->setToolbarContents(toolbar);
+    mWindow->setToolbarVisible(true);
+    toolbar->show();
+  }
+  connect(mWindow, &BRFullscreenPreview::placed, this, [this] { traceFullScreen(true); });
+  mWindow->show();
+  previewer->show();
+  qApp->installEventFilter(this);
+  traceFullScreen(true);
+}
+
+void BRFullscreenPreviewController::stopFullScreenPreview() {
+  if (!mWindow) return;
+  if (mBrowse)
+    stopFullScreenPreviewBrowse();
+  else
+    stopFullScreenPreviewEdit();
+}
+
+void BRFullscreenPreviewController::toggleFullScreenPreview() {
+  if (mWindow)
+    stopFullScreenPreview();
+  else
+    startFullScreenPreview();
+}
+
+// Gives the previewer back to its parent's layout where it was, and deletes the window.
+static void giveBack(BRFullscreenPreview* window, QWidget* widget, QWidget* parent, bool previewer) {
+  if (!widget) return;
+  if (window) {
+    if (previewer)
+      window->removePreviewer(widget);
+    else
+      window->removeToolbarContents(widget);
+  }
+  if (parent) {
+    widget->setParent(parent);
+    if (QLayout* layout = parent->layout()) layout->addWidget(widget);
+  }
+}
+
+void BRFullscreenPreviewController::giveBackPreviewer() {
+  QWidget* previewer = mPreviewer;
+  giveBack(mWindow, previewer, mPreviewerParent, true);
+  delete mWindow;
+  mWindow = nullptr;
+  previewer->show();
+  previewer->setGeometry(mPreviewerGeometry);
+  previewer->updateGeometry();
+}
+
+void BRFullscreenPreviewController::stopFullScreenPreviewBrowse() {
+  if (!mPreviewer) return;
+  if (mSlideshowRunning) {
+    if (BRDetailViewController* detail = mBrowseController ? mBrowseController->detailViewController() : nullptr)
+      detail->slideshowStopped();
+    cleanupSlideshow();
+  }
+  qApp->removeEventFilter(this);
+  setFullscreenPreviewFullscreen(false);
+  giveBackPreviewer();
+  mPreviewer = nullptr;
+  traceFullScreen(false);
+  openActiveWindowDetailView();
+}
+
+void BRFullscreenPreviewController::stopFullScreenPreviewEdit() {
+  if (!mPreviewer) return;
+  qApp->removeEventFilter(this);
+  setFullscreenPreviewFullscreen(false);
+  if (QWidget* toolbar = mToolbar) {
+    if (mWindow) mWindow->removeToolbarContents(toolbar);
+    if (mToolbarParent) {
+      giveBack(nullptr, toolbar, mToolbarParent, false);
+      if (HMMainWindow::sInstance) HMMainWindow::sInstance->restoreNdeToolbarWidget();
+    }
+    toolbar->setGeometry(mToolbarGeometry);
+  }
+  giveBackPreviewer();
+  if (HMMainWindow::sInstance)
+    if (QVCoreViewController* view = HMMainWindow::sInstance->coreViewController()) view->clear();
+  mPreviewer = nullptr;
+  mToolbar = nullptr;
+  mToolbarParent = nullptr;
+  traceFullScreen(false);
+}
+
+bool BRFullscreenPreviewController::eventFilter(QObject* watched, QEvent* event) {
+  if (!mWindow) return QObject::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const bool escape = key == Qt::Key_Escape;
+  if (mBrowse) {
+    if (escape) {
+      event->setAccepted(false);
+      stopFullScreenPreview();
+      return true;
+    }
+    if (type == QEvent::ShortcutOverride &&
+        (key == Qt::Key_A || key == Qt::Key_D || key == Qt::Key_G || key == Qt::Key_I || key == Qt::Key_S ||
+         key == Qt::Key_Y))
+      stopFullScreenPreview();
+    return QObject::eventFilter(watched, event);
+  }
+  if (escape || (type == QEvent::ShortcutOverride && key == Qt::Key_Y)) stopFullScreenPreview();
+  return QObject::eventFilter(watched, event);
+}
+
+QVCoreViewController* BRFullscreenPreviewController::detailViewController() const {
+  BRDetailViewController* detail = mBrowseController ? mBrowseController->detailViewController() : nullptr;
+  return detail ? detail->viewController() : nullptr;
+}
+
+bool BRFullscreenPreviewController::detailViewBusy() const {
+  BRDetailViewController* detail = mBrowseController ? mBrowseController->detailViewController() : nullptr;
+  return detail && detail->isLoadingPreview();
+}
+
+void BRFullscreenPreviewController::traceFullScreen(bool on) const {
+  if (!HMUtils::startupTraceEnabled()) return;
+  if (!on) {
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("fullscreen: off"));
+    return;
+  }
+  const QRect box = mWindow ? QRect(mWindow->mapToGlobal(QPoint(0, 0)), mWindow->size()) : QRect();
+  HMUtils::extraLoggingForStartupCrash(
+      QStringLiteral("fullscreen: on %1 %2 %3 %4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()));
+}

@@ -1,0 +1,212 @@
+// The one full-screen preview and quick slideshow of the application: the main window's previewer
+// borrowed into a full-screen window, the slideshow's timer and slides, and the cross-fade.
+#pragma once
+
+#include <QColor>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+
+#include "BRSlideshowSlideData.h"
+#include "QVCoreTypes.h"
+#include "QVExploreKey.h"
+
+class BRController;
+class BRFullscreenPreview;
+class BRSlideshowScreenSaverInhibitor;
+class QTimer;
+class QVCoreFilterAffineTransform;
+class QVCoreImage;
+class QVCoreViewController;
+class QVCoreViewDataProvider;
+class QVCoreViewLayer;
+
+enum ESlideshowTransitionType : int { kSlideshowTransitionNone = 0, kSlideshowTransitionFade = 1 };
+
+enum ETransitionEffectState : int {
+  kTransitionInitial = 0,
+  kTransitionWaitingToRun = 1,
+  kTransitionRunning = 2,
+  kTransitionWaitingToCleanUp = 3,
+  kTransitionIdle = 4
+};
+
+class BRFullscreenPreviewController : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTimerIntervalMs = 50;
+  static constexpr int64_t kTransitionStepIntervalMs = 50;
+  static constexpr int64_t kTransitionMaxWaitMs = 3000;
+  static constexpr const char* kCrossDissolveLayerName = "Slideshow Cross Dissolve Layer";
+  // Milliseconds since the epoch; tests put a clock of their own.
+  using Clock = std::function<int64_t()>;
+
+  static BRFullscreenPreviewController* sharedInstance();
+  // Whether the shared controller was made (callers that must not make it ask first).
+  static bool exists();
+  static void setClockForTesting(Clock clock);
+  static int64_t now();
+
+  void initialize(BRController* controller);
+  BRController* browseController() const { return mBrowseController; }
+
+  // ---- full screen (BRFullscreenPreviewController.cpp) ----
+  void startFullScreenPreview();
+  void stopFullScreenPreview();
+  void toggleFullScreenPreview();
+  bool canToggleFullScreenPreview();
+  bool isShowingFullScreenPreview() const { return mWindow != nullptr; }
+  BRFullscreenPreview* window() const { return mWindow; }
+  bool isBrowsePath() const { return mBrowse; }
+  bool isRunningFromConduit() const;
+
+  // ---- slideshow (BRFullscreenPreviewSlideshow.cpp) ----
+  void startSlideshow();
+  void stopSlideshow();
+  void startStopSlideshow();
+  void pauseUnpauseSlideshow();
+  void setIsSlideshowPaused(bool paused) { mPaused = paused; }
+  bool isSlideshowPaused() const { return mPaused; }
+  bool slideshowRunning() const { return mSlideshowRunning; }
+  int slideDuration() const { return mSlideDuration; }
+  QTimer* timer() const { return mTimer; }
+  void onDetailViewImageChanging(const QVExploreKey& key);
+  void onNewPreviewLoadedFromDetailView(const QVExploreKey& key, QVCoreImage* image, const _QVSize& size);
+  // A new slideshow provider wrapping provider; the caller owns its one reference.
+  QVCoreViewDataProvider* createDataImageProvider(QVCoreViewDataProvider* provider);
+  // Offers a preview to a slide: true when it took it (a valid key of the slide's, and no
+  // picture yet or one larger in width or height).
+  static bool updateSlideData(BRSlideshowSlideData& slide, const QVExploreKey& key, QVCoreImage* image,
+                              const _QVSize& size);
+  static void setSlideData(BRSlideshowSlideData& slide, const QVExploreKey& key, QVCoreImage* image,
+                           const _QVSize& size) {
+    slide.setSlideData(key, image, size);
+  }
+  const BRSlideshowSlideData& currentPhoto() const { return mCurrentPhoto; }
+  const BRSlideshowSlideData& incomingSlide() const { return mIncomingSlide; }
+  const BRSlideshowSlideData& outgoingSlide() const { return mOutgoingSlide; }
+  // Whether the next slide of a timed slideshow may start.
+  bool canStartNextSlideTimed() const;
+
+  // ---- transition (BRFullscreenPreviewTransition.cpp) ----
+  void setSlideshowRunningTransitionEffectState(ETransitionEffectState state) { mTransitionEffectState = state; }
+  ETransitionEffectState getSlideshowRunningTransitionEffectState() const { return mTransitionEffectState; }
+  bool isSlideshowRunningTransitionEffect() const;
+  bool shouldDoTransitionEffectStep() const;
+  bool isTimeToDoTransitionEffectStep() const;
+  void setTransitionEffectToWaitingToRun();
+  void stopTransitionEffect();
+  void clearTransitionEffect();
+  bool checkAndSetIfTransitionEffectIsReady();
+  void startTransitionEffect();
+  void doTransitionEffectStep();
+  void setCurrentPhotoInTransitionEffect(QVCoreImage* image);
+  QVCoreImage* copyCurrentPhotoInTransitionEffect();
+  void removeTransitionEffectOverlay();
+  bool loadImageForSlideshow();
+  bool doLoadOtherPreviews() const;
+  ESlideshowTransitionType transitionType() const { return mTransitionType; }
+  float transitionProgress() const { return mProgress; }
+  bool isLayerInstalled() const { return mLayerInstalled; }
+  bool isFramePending() const { return mFramePending; }
+  // The fade frames mixed since the slide changed.
+  int fadeFrameCount() const { return mFrameIndex; }
+  QVCoreViewLayer* crossDissolveLayer() const { return mCrossDissolveLayer; }
+  // The layer's image callback (the viewer runs it as it composes the layer).
+  void onUpdateOverlayImage(QVCoreImage* under);
+
+ public slots:
+  void nextSlideInSlideshowAutoAdvance();
+  void nextSlideInSlideshowManualAdvance();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  BRFullscreenPreviewController();
+  ~BRFullscreenPreviewController() override;
+  void reset();
+  void stopFullScreenPreviewBrowse();
+  void stopFullScreenPreviewEdit();
+  // The previewer back in its parent's layout at its old place, the window deleted.
+  void giveBackPreviewer();
+  void cleanupSlideshow();
+  void openActiveWindowDetailView();
+  void setFullscreenPreviewFullscreen(bool fullScreen);
+  QWidget* getActiveWidgetToReplaceForFullscreenPreview() const;
+  QWidget* getActiveWindowPreviewer() const;
+  QWidget* getActiveWindowToolbar() const;
+  QVCoreViewController* detailViewController() const;
+  bool detailViewBusy() const;
+  void traceFullScreen(bool on) const;
+  // The picture on screen now (the viewer's provider rendered at the view's magnification), the
+  // fade's starting point; null when there is none.
+  QVCoreImage* capturePhotoOnScreen() const;
+  // A dry-run render of the detail view's provider: the slideshow provider keeps its picture.
+  void dryRunLoad();
+  // Puts what is on screen now over the viewer (the fade's first frame) before it changes photo.
+  void holdPhotoOnScreen();
+  // The layer off the viewer at once (the photo beneath is the incoming one), state idle.
+  void takeDownLayerNow();
+  // The photo faded from and incoming (may be null) mixed by amount over the background colour,
+  // each fitted in the view (device pixels); a new image for the caller, null without a view.
+  QVCoreImage* mixFrame(QVCoreImage* incoming, double amount);
+  // A photo fitted over the background at the view's size, made once per photo and size.
+  struct FittedCanvas {
+    QVCoreImage* source = nullptr;  // retained, so that a new photo never passes for it
+    QSize size;
+    QVCoreImage* picture = nullptr;
+  };
+  QVCoreImage* fittedCanvas(QVCoreImage* image, QSize canvas, FittedCanvas& cache);
+  static void clearCanvas(FittedCanvas& cache);
+  void setFadeFrom(QVCoreImage* image);
+
+  // Full screen.
+  BRController* mBrowseController = nullptr;
+  BRFullscreenPreview* mWindow = nullptr;
+  QPointer<QWidget> mPreviewer;
+  QPointer<QWidget> mPreviewerParent;
+  QRect mPreviewerGeometry;
+  QPointer<QWidget> mToolbar;
+  QPointer<QWidget> mToolbarParent;
+  QRect mToolbarGeometry;
+  bool mBrowse = false;
+  bool mMenuBarWasVisible = false;
+
+  // Slideshow.
+  QTimer* mTimer = nullptr;
+  bool mSlideshowRunning = false;
+  uint32_t mSlideStart = 0;
+  int mSlideDuration = 3000;
+  bool mPaused = false;
+  BRSlideshowSlideData mCurrentPhoto;
+  BRSlideshowSlideData mIncomingSlide;
+  BRSlideshowSlideData mOutgoingSlide;
+  BRSlideshowScreenSaverInhibitor* mInhibitor = nullptr;
+
+  // Transition.
+  ESlideshowTransitionType mTransitionType = kSlideshowTransitionFade;
+  float mProgress = -1.0f;
+  int64_t mLastStepTime = 0;
+  int64_t mWaitStart = 0;
+  ETransitionEffectState mTransitionEffectState = kTransitionInitial;
+  bool mFramePending = false;
+  QColor mBackgroundColor;
+  QVCoreViewLayer* mCrossDissolveLayer = nullptr;
+  bool mLayerInstalled = false;
+  QVCoreFilterAffineTransform* mAffineTransform = nullptr;
+  QVCoreImage* mCurrentPhotoInTransition = nullptr;
+  // The photo faded from (what was on screen when the slide changed).
+  QVCoreImage* mFadeFrom = nullptr;
+  QVCoreImage* mLastOverlay = nullptr;
+  FittedCanvas mFromCanvas;
+  FittedCanvas mIncomingCanvas;
+  int mFrameIndex = 0;
+  mutable QMutex mMutex;
+};

@@ -1,0 +1,343 @@
+// The slideshow's cross-fade: an overlay layer over the detail view that mixes the photo faded
+// from with the incoming one in ten frames (0.1 ... 1.0), one frame asked per tick at most, and
+// the detail view's hooks that hold its display and its other loads while a fade is prepared.
+#include "BRFullscreenPreviewController.h"
+
+#include <QMatrix4x4>
+#include <QMutexLocker>
+#include <QPointer>
+
+#include "BRController.h"
+#include "BRDetailViewController.h"
+#include "HMUtils.h"
+#include "QVCoreFilterAffineTransform.h"
+#include "QVCoreFilterMix.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVCoreViewDataProvider.h"
+#include "QVCoreViewLayer.h"
+#include "QVCoreViewUpdateInfo.h"
+
+bool BRFullscreenPreviewController::isSlideshowRunningTransitionEffect() const {
+  return mTransitionEffectState == kTransitionWaitingToRun || mTransitionEffectState == kTransitionRunning;
+}
+
+bool BRFullscreenPreviewController::shouldDoTransitionEffectStep() const {
+  return mTransitionType == kSlideshowTransitionFade && mProgress <= 1.01f && mCrossDissolveLayer &&
+         isSlideshowRunningTransitionEffect();
+}
+
+bool BRFullscreenPreviewController::isTimeToDoTransitionEffectStep() const {
+  // A whole interval since the last step: the 50 ms timer's next tick is one (strictly more would
+  // skip every other tick of a precise timer and halve the fade's pace).
+  return now() - mLastStepTime >= kTransitionStepIntervalMs;
+}
+
+void BRFullscreenPreviewController::setTransitionEffectToWaitingToRun() {
+  if (mTransitionType == kSlideshowTransitionNone) return;
+  mLastStepTime = 0;
+  mWaitStart = now();
+  mFramePending = false;
+  if (mTransitionEffectState != kTransitionWaitingToCleanUp) mTransitionEffectState = kTransitionWaitingToRun;
+  mProgress = 0.0f;
+  mFrameIndex = 0;
+}
+
+void BRFullscreenPreviewController::stopTransitionEffect() {
+  mLastStepTime = 0;
+  switch (mTransitionEffectState) {
+    case kTransitionInitial:
+    case kTransitionWaitingToRun:
+      mTransitionEffectState = kTransitionIdle;
+      break;
+    case kTransitionRunning:
+      mTransitionEffectState = mLayerInstalled ? kTransitionWaitingToCleanUp : kTransitionIdle;
+      break;
+    default:
+      break;
+  }
+}
+
+void BRFullscreenPreviewController::clearTransitionEffect() {
+  mProgress = 0.0f;
+  mWaitStart = 0;
+  mTransitionEffectState = kTransitionIdle;
+  mTransitionType = kSlideshowTransitionNone;
+  setCurrentPhotoInTransitionEffect(nullptr);
+}
+
+bool BRFullscreenPreviewController::checkAndSetIfTransitionEffectIsReady() {
+  if (mTransitionEffectState != kTransitionWaitingToRun) return true;
+  BRDetailViewController* detail = mBrowseController ? mBrowseController->detailViewController() : nullptr;
+  if (mIncomingSlide.image() && detail && !detail->isLoadingPreview()) {
+    startTransitionEffect();
+    return true;
+  }
+  if (now() - mWaitStart > kTransitionMaxWaitMs) {
+    // No fade for this slide; a held frame of the photo left comes down.
+    stopTransitionEffect();
+    if (mLayerInstalled) takeDownLayerNow();
+  }
+  return false;
+}
+
+void BRFullscreenPreviewController::startTransitionEffect() {
+  QVCoreViewController* view = detailViewController();
+  if (!view) return;
+  QVCoreImage* incoming = mIncomingSlide.image();
+  setCurrentPhotoInTransitionEffect(incoming);
+  mCrossDissolveLayer->setVisible(true);
+  mCrossDissolveLayer->setEnabled(true);
+  if (!mLayerInstalled) view->addToolLayer(mCrossDissolveLayer, kCrossDissolveLayerName);
+  mLayerInstalled = true;
+  mTransitionEffectState = kTransitionRunning;
+}
+
+void BRFullscreenPreviewController::doTransitionEffectStep() {
+  if (mProgress > 1.0f) {
+    // The fade is complete and the viewer has drawn the incoming photo beneath the last frame
+    // (it holds that photo since the slide changed): the layer comes down now.
+    stopTransitionEffect();
+    if (mTransitionEffectState == kTransitionWaitingToCleanUp) takeDownLayerNow();
+    return;
+  }
+  if (!shouldDoTransitionEffectStep() || !checkAndSetIfTransitionEffectIsReady()) return;
+  QVCoreViewController* view = detailViewController();
+  if (!view || mFramePending) return;
+  mFramePending = true;
+  if (QVCoreView* widget = view->view()) widget->update();
+  mLastStepTime = now();
+}
+
+void BRFullscreenPreviewController::setCurrentPhotoInTransitionEffect(QVCoreImage* image) {
+  QMutexLocker hold(&mMutex);
+  if (image == mCurrentPhotoInTransition) return;
+  if (image) image->AddRef();
+  if (mCurrentPhotoInTransition) mCurrentPhotoInTransition->Release();
+  mCurrentPhotoInTransition = image;
+}
+
+QVCoreImage* BRFullscreenPreviewController::copyCurrentPhotoInTransitionEffect() {
+  QMutexLocker hold(&mMutex);
+  if (mCurrentPhotoInTransition) mCurrentPhotoInTransition->AddRef();
+  return mCurrentPhotoInTransition;
+}
+
+void BRFullscreenPreviewController::setFadeFrom(QVCoreImage* image) {
+  if (image == mFadeFrom) return;
+  if (image) image->AddRef();
+  if (mFadeFrom) mFadeFrom->Release();
+  mFadeFrom = image;
+}
+
+QVCoreImage* BRFullscreenPreviewController::capturePhotoOnScreen() const {
+  QVCoreViewController* view = detailViewController();
+  QVCoreViewDataProvider* provider = view ? view->dataProvider() : nullptr;
+  if (!provider) return nullptr;
+  QVCoreStackCreateImageParams params(QStringLiteral("slideshow"), view->effectiveMag());
+  params.setRenderID(QStringLiteral("slideshow"));
+  QVCoreImage* image = nullptr;
+  if (provider->createImage(params, image) != 0) return nullptr;
+  return image;
+}
+
+namespace {
+// The image placed fitted and centred in a canvas of size (device pixels), by the transform.
+QVCoreImage* placeFitted(QVCoreFilterAffineTransform& transform, QVCoreImage* image, QSizeF size) {
+  if (!image || image->isEmpty() || image->width() <= 0 || image->height() <= 0) return nullptr;
+  const double scale = std::min(size.width() / image->width(), size.height() / image->height());
+  const double w = image->width() * scale, h = image->height() * scale;
+  QMatrix4x4 matrix;
+  matrix.translate(float((size.width() - w) / 2), float((size.height() - h) / 2));
+  matrix.scale(float(scale), float(scale));
+  transform.setTransform(matrix);
+  transform.setInputImage(image);
+  QVCoreImage* out = transform.outputImage();
+  transform.setInputImage(nullptr);
+  return out;
+}
+}  // namespace
+
+QVCoreImage* BRFullscreenPreviewController::fittedCanvas(QVCoreImage* image, QSize canvas, FittedCanvas& cache) {
+  if (!image) return nullptr;
+  if (cache.source != image || cache.size != canvas || !cache.picture) {
+    // The photo fitted over the background once per photo and view size; the frames blend these.
+    QVCoreImage* placed = placeFitted(*mAffineTransform, image, QSizeF(canvas));
+    QVCoreFilterMix fit;
+    QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
+    fit.setOpenGLTextureBorderColor(border);
+    fit.setOutputSize(canvas);
+    fit.setInputImage0(placed);
+    QVCoreImage* made = fit.outputImage();
+    if (placed) placed->Release();
+    clearCanvas(cache);
+    cache.picture = made;
+    image->AddRef();
+    cache.source = image;
+    cache.size = canvas;
+  }
+  return cache.picture;
+}
+
+void BRFullscreenPreviewController::clearCanvas(FittedCanvas& cache) {
+  if (cache.picture) cache.picture->Release();
+  if (cache.source) cache.source->Release();
+  cache = FittedCanvas();
+}
+
+QVCoreImage* BRFullscreenPreviewController::mixFrame(QVCoreImage* incoming, double amount) {
+  QVCoreViewController* view = detailViewController();
+  QVCoreView* widget = view ? view->view() : nullptr;
+  if (!widget) return nullptr;
+  const qreal dpr = widget->devicePixelRatioF();
+  const QSize canvas = QSizeF(widget->width() * dpr, widget->height() * dpr).toSize();
+  QVCoreFilterMix mix;
+  mix.setTextureWrapMode(QVCoreFilterMix::kClampToBorder);
+  QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
+  border.setAlphaF(1.0);
+  mix.setOpenGLTextureBorderColor(border);
+  mix.setOutputSize(canvas);
+  mix.setInputImage0(fittedCanvas(mFadeFrom, canvas, mFromCanvas));
+  mix.setInputImage1(fittedCanvas(incoming, canvas, mIncomingCanvas));
+  mix.setValue(QLatin1String(QVCoreFilterMix::kMixAmountKey), amount);
+  return mix.outputImage();
+}
+
+void BRFullscreenPreviewController::onUpdateOverlayImage(QVCoreImage* /*under*/) {
+  QVCoreImage* current = copyCurrentPhotoInTransitionEffect();
+  QVCoreViewController* view = detailViewController();
+  auto finish = [&] {
+    if (current) current->Release();
+    mFramePending = false;
+  };
+  auto keepLast = [&] {
+    if (mLastOverlay) mCrossDissolveLayer->setOverlayImage(mLastOverlay);
+  };
+  if (!mLayerInstalled) {
+    keepLast();
+    finish();
+    return;
+  }
+  if (!current || !view || !view->view()) {
+    finish();
+    return;
+  }
+  if (!mFramePending) {
+    // A paint the viewer made for itself (not a step's frame): the last frame stays.
+    keepLast();
+    finish();
+    return;
+  }
+  mProgress += 0.1f;
+  if (mProgress > 1.01f) {
+    stopTransitionEffect();
+    keepLast();
+    finish();
+    return;
+  }
+  if (mTransitionEffectState != kTransitionRunning) {
+    keepLast();
+    finish();
+    return;
+  }
+  QVCoreImage* frame = mixFrame(current, double(mProgress));
+  if (frame) {
+    mCrossDissolveLayer->setOverlayImage(frame);
+    if (mLastOverlay) mLastOverlay->Release();
+    mLastOverlay = frame;  // the mix's reference
+    ++mFrameIndex;
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("slideshow: fade %1 %2").arg(mFrameIndex).arg(double(mProgress), 0, 'f', 1));
+  }
+  finish();
+}
+
+void BRFullscreenPreviewController::removeTransitionEffectOverlay() {
+  QVCoreViewController* view = detailViewController();
+  if (!mLayerInstalled || !view) return;
+  QPointer<BRFullscreenPreviewController> self(this);
+  QPointer<QVCoreViewController> target(view);
+  auto takeDown = [self, target](QVCoreViewUpdateInfo*) {
+    if (!self) return;
+    QVCoreViewLayer* layer = self->mCrossDissolveLayer;
+    if (layer->visible() && target) {
+      layer->setEnabled(false);
+      layer->setVisible(false);
+      target->removeToolLayer(layer);
+    }
+    self->mTransitionEffectState = kTransitionIdle;
+  };
+  QVRef<QVCoreViewUpdateInfo> info(new QVCoreViewUpdateInfo());
+  info->setCompletionCB(takeDown);
+  info->setDropCB(takeDown);
+  mLayerInstalled = false;
+  view->setNeedsImage(info.get());
+  // The request ends with a frame painted: one is asked for, also when the picture is unchanged.
+  if (QVCoreView* widget = view->view()) widget->update();
+}
+
+void BRFullscreenPreviewController::holdPhotoOnScreen() {
+  QVCoreViewController* view = detailViewController();
+  QVCoreImage* shown = capturePhotoOnScreen();
+  setFadeFrom(shown);
+  if (shown) shown->Release();
+  if (mTransitionType != kSlideshowTransitionFade || !view || !view->view() || !mFadeFrom) return;
+  QVCoreImage* frame = mixFrame(nullptr, 0.0);
+  if (!frame) return;
+  mCrossDissolveLayer->setOverlayImage(frame);
+  if (mLastOverlay) mLastOverlay->Release();
+  mLastOverlay = frame;
+  mCrossDissolveLayer->setVisible(true);
+  mCrossDissolveLayer->setEnabled(true);
+  if (!mLayerInstalled) view->addToolLayer(mCrossDissolveLayer, kCrossDissolveLayerName);
+  mLayerInstalled = true;
+}
+
+void BRFullscreenPreviewController::takeDownLayerNow() {
+  QVCoreViewController* view = detailViewController();
+  if (mLayerInstalled && view) {
+    mCrossDissolveLayer->setEnabled(false);
+    mCrossDissolveLayer->setVisible(false);
+    view->removeToolLayer(mCrossDissolveLayer);
+    mLayerInstalled = false;
+    if (QVCoreView* widget = view->view()) widget->update();
+  }
+  mTransitionEffectState = kTransitionIdle;
+}
+
+void BRFullscreenPreviewController::dryRunLoad() {
+  QVCoreViewController* view = detailViewController();
+  if (!view) return;
+  QVRef<QVCoreViewUpdateInfo> info(new QVCoreViewUpdateInfo());
+  info->setDryRun(true);
+  info->setRenderAnew(false);
+  view->setNeedsImage(info.get());
+}
+
+bool BRFullscreenPreviewController::loadImageForSlideshow() {
+  if (!mSlideshowRunning || mTransitionType == kSlideshowTransitionNone) return false;
+  if (mLayerInstalled) {
+    // The layer holds the photo left (waiting) or mixes (running): the incoming one stays beneath.
+    if (mTransitionEffectState == kTransitionWaitingToRun || mTransitionEffectState == kTransitionRunning)
+      dryRunLoad();
+    else
+      removeTransitionEffectOverlay();
+    return true;
+  }
+  if (mTransitionEffectState == kTransitionWaitingToRun || mTransitionEffectState == kTransitionRunning ||
+      mTransitionEffectState == kTransitionWaitingToCleanUp) {
+    dryRunLoad();
+    // The fade takes over the screen before the viewer draws the incoming photo.
+    return true;
+  }
+  return false;
+}
+
+bool BRFullscreenPreviewController::doLoadOtherPreviews() const {
+  if (!mBrowseController) return true;
+  if (isSlideshowRunningTransitionEffect()) return mIncomingSlide.image() == nullptr;
+  return true;
+}

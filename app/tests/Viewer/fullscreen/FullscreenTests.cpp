@@ -1,0 +1,178 @@
+// Full-screen preview on the real main window: the window laid over its parent, the previewer
+// borrowed and given back where it was, the edit module's toolbar, the keys that leave it on the
+// browse and the edit paths (and whether the key goes on), and when it can be toggled.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+
+#include "BRController.h"
+#include "BRFullscreenPreview.h"
+#include "BRFullscreenPreviewController.h"
+#include "BrowseFixtures.h"
+#include "HMConstants.h"
+#include "HMMainWindow.h"
+#include "HostWindowHarness.h"
+
+namespace {
+
+// Counts the key events that reach it.
+class KeyCounter : public QWidget {
+ public:
+  int seen = 0;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride) ++seen;
+    return QWidget::event(e);
+  }
+};
+
+// Sends the key as a shortcut override or a release; whether it reached the widget.
+bool Reaches(QWidget* widget, QEvent::Type type, int key) {
+  auto* counter = static_cast<KeyCounter*>(widget);
+  const int before = counter->seen;
+  QKeyEvent event(type, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+  return counter->seen > before;
+}
+
+TEST(FullscreenWindow, CoversItsParentAndHoldsThePreviewer) {
+  for (const QSize size : {QSize(1440, 900), QSize(800, 600)}) {
+    QWidget parent;
+    parent.resize(size);
+    auto* window = new BRFullscreenPreview(&parent);
+    EXPECT_EQ(window->geometry(), QRect(QPoint(0, 0), size));
+    EXPECT_EQ(window->sizeHint(), size);
+    EXPECT_EQ(window->objectName(), QStringLiteral("BRFullscreenPreview"));
+    EXPECT_EQ(window->toolbarArea()->objectName(), QStringLiteral("mToolbar"));
+    EXPECT_EQ(window->contentsArea()->objectName(), QStringLiteral("mFullscreenPreviewContents"));
+    parent.show();
+    EXPECT_TRUE(window->toolbarArea()->isVisible()) << "visible unless hidden";
+    window->setToolbarVisible(false);
+    EXPECT_FALSE(window->toolbarArea()->isVisible());
+    // The parent grows (the main window reaching full screen): the window follows.
+    parent.resize(size + QSize(100, 50));
+    EXPECT_EQ(window->geometry(), QRect(QPoint(0, 0), size + QSize(100, 50)));
+    QWidget previewer;
+    window->setPreviewer(&previewer);
+    EXPECT_EQ(previewer.parentWidget(), window->contentsArea());
+    EXPECT_EQ(window->contentsArea()->layout()->count(), 1);
+    window->removePreviewer(&previewer);
+    EXPECT_EQ(window->contentsArea()->layout()->count(), 0);
+    EXPECT_EQ(previewer.parentWidget(), window->contentsArea()) << "the caller gives it its next parent";
+    previewer.setParent(nullptr);
+  }
+}
+
+class Fullscreen : public browsetest::ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    harness = std::make_unique<moduletest::HostWindowHarness>();
+    ASSERT_TRUE(harness->started());
+    window()->resize(1200, 800);
+    window()->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    fullscreen()->stopFullScreenPreview();
+    browse.reset();
+    harness.reset();
+    ServicesTest::TearDown();
+  }
+  HMMainWindow* window() { return harness->window(); }
+  static BRFullscreenPreviewController* fullscreen() { return BRFullscreenPreviewController::sharedInstance(); }
+  // The previewer swapped for a key counter in its place (the keys are sent to it).
+  std::unique_ptr<moduletest::HostWindowHarness> harness;
+  std::unique_ptr<browsetest::FooterBrowse> browse;
+};
+
+// The edit path: the previewer and the toolbar borrowed and given back; Y and Escape leave, other
+// letters do nothing, and every key goes on.
+TEST_F(Fullscreen, TheEditPathBorrowsAndGivesBack) {
+  ASSERT_TRUE(harness->activate(HMConstants::kQVKTZPluginIDProcess));
+  QWidget* previewer = window()->preview2();
+  QWidget* home = previewer->parentWidget();
+  const QRect place = previewer->geometry();
+  QWidget* toolbar = window()->getNdeToolbarWidget();
+  QWidget* toolbarHome = toolbar ? toolbar->parentWidget() : nullptr;
+  EXPECT_TRUE(fullscreen()->canToggleFullScreenPreview()) << "outside browse it always can";
+  KeyCounter keys;
+  keys.show();
+  const struct {
+    const char* what;
+    QEvent::Type type;
+    int key;
+    bool leaves;
+  } rows[] = {{"G", QEvent::ShortcutOverride, Qt::Key_G, false},
+              {"Y", QEvent::ShortcutOverride, Qt::Key_Y, true},
+              {"Escape released", QEvent::KeyRelease, Qt::Key_Escape, true},
+              {"Escape override", QEvent::ShortcutOverride, Qt::Key_Escape, true}};
+  for (const auto& r : rows) {
+    fullscreen()->startFullScreenPreview();
+    ASSERT_TRUE(fullscreen()->isShowingFullScreenPreview()) << r.what;
+    EXPECT_FALSE(fullscreen()->isBrowsePath());
+    BRFullscreenPreview* full = fullscreen()->window();
+    EXPECT_EQ(full->parentWidget(), window()->centralWidget());
+    EXPECT_EQ(full->geometry(), QRect(QPoint(0, 0), window()->centralWidget()->size()));
+    EXPECT_EQ(previewer->parentWidget(), full->contentsArea());
+    if (toolbar) {
+      EXPECT_EQ(toolbar->parentWidget(), full->toolbarArea());
+      EXPECT_FALSE(full->toolbarArea()->isHidden());
+    }
+    EXPECT_TRUE(window()->isFullScreen());
+    EXPECT_TRUE(Reaches(&keys, r.type, r.key)) << r.what << ": the key goes on";
+    EXPECT_EQ(fullscreen()->isShowingFullScreenPreview(), !r.leaves) << r.what;
+    fullscreen()->stopFullScreenPreview();
+    EXPECT_EQ(previewer->parentWidget(), home) << r.what;
+    EXPECT_EQ(previewer->geometry(), place) << r.what;
+    if (toolbar) EXPECT_EQ(toolbar->parentWidget(), toolbarHome) << r.what;
+    EXPECT_FALSE(window()->isFullScreen()) << r.what;
+  }
+}
+
+// The browse path: nothing selected cannot toggle; Escape leaves and is consumed, A D G I S Y
+// leave and go on, other keys do nothing.
+TEST_F(Fullscreen, TheBrowsePathKeys) {
+  ASSERT_TRUE(harness->activate(HMConstants::kQVKTZPluginIDBrowse));
+  browse = std::make_unique<browsetest::FooterBrowse>();
+  BRController& controller = *browse->controller;
+  ASSERT_EQ(fullscreen()->browseController(), &controller);
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  ASSERT_GE(photos.size(), 2);
+  controller.setSelection({}, true);
+  EXPECT_FALSE(fullscreen()->canToggleFullScreenPreview());
+  fullscreen()->toggleFullScreenPreview();
+  EXPECT_FALSE(fullscreen()->isShowingFullScreenPreview()) << "nothing selected: refused";
+  EXPECT_FALSE(controller.canDoSlideshow());
+  controller.setSelection({photos[0]}, true);
+  EXPECT_TRUE(fullscreen()->canToggleFullScreenPreview());
+  KeyCounter keys;
+  keys.show();
+  const struct {
+    const char* what;
+    QEvent::Type type;
+    int key;
+    bool leaves, reaches;
+  } rows[] = {{"Escape released", QEvent::KeyRelease, Qt::Key_Escape, true, false},
+              {"Escape override", QEvent::ShortcutOverride, Qt::Key_Escape, true, false},
+              {"G override", QEvent::ShortcutOverride, Qt::Key_G, true, true},
+              {"A override", QEvent::ShortcutOverride, Qt::Key_A, true, true},
+              {"Y override", QEvent::ShortcutOverride, Qt::Key_Y, true, true},
+              {"B override", QEvent::ShortcutOverride, Qt::Key_B, false, true},
+              {"G released", QEvent::KeyRelease, Qt::Key_G, false, true}};
+  for (const auto& r : rows) {
+    fullscreen()->toggleFullScreenPreview();
+    ASSERT_TRUE(fullscreen()->isShowingFullScreenPreview()) << r.what;
+    EXPECT_TRUE(fullscreen()->isBrowsePath());
+    EXPECT_TRUE(controller.isDetailView()) << "the photo shows in the detail view";
+    EXPECT_EQ(Reaches(&keys, r.type, r.key), r.reaches) << r.what;
+    EXPECT_EQ(fullscreen()->isShowingFullScreenPreview(), !r.leaves) << r.what;
+    fullscreen()->stopFullScreenPreview();
+  }
+}
+
+}  // namespace

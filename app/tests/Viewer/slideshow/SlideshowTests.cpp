@@ -1,0 +1,305 @@
+// The quick slideshow over a started browse with a real viewer, catalogue and previews, its time
+// taken from a test clock: when a timed slide advances, pausing, wrapping over a selection and
+// staying on the last photo of a whole view, the slide records' rule for a better preview, the
+// fade's ten frames, its wait for the incoming photo, and the detail view's hooks.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "BRController.h"
+#include "BRDetailViewController.h"
+#include "BRDetailViewIterator.h"
+#include "BRFullscreenPreviewController.h"
+#include "BRGridController.h"
+#include "BrowseFixtures.h"
+#include "EventWaits.h"
+#include "HMSettings.h"
+#include "QVCoreImage.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVCoreViewLayer.h"
+
+namespace {
+
+int64_t gNow = 1'000'000;
+
+// A host whose previewer is a real viewer.
+class ViewerHost : public browsetest::FooterHost {
+ public:
+  ViewerHost() {
+    view.resize(900, 600);
+    view.show();
+    viewController.setView(&view);
+  }
+  QVCoreViewController* coreViewController() override { return &viewController; }
+  QVCoreView view;
+  QVCoreViewController viewController;
+};
+
+class ViewerBrowse : public browsetest::HostHolder<ViewerHost>, public browsetest::StartedBrowse {
+ public:
+  ViewerBrowse() : StartedBrowse(&host) {}
+};
+
+class Slideshow : public browsetest::ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    HMSettings::sharedInstance()->setBrowseSortType(4);
+    HMSettings::sharedInstance()->setBrowseSortAscending(true);
+    BRFullscreenPreviewController::setClockForTesting([] { return gNow; });
+    browse = std::make_unique<ViewerBrowse>();
+    ASSERT_EQ(controller().openPath(QVQtPath(fRoot, true)), 0);
+    photos = browsetest::PhotoKeys(controller());
+    ASSERT_GE(photos.size(), 5);
+  }
+  void TearDown() override {
+    fullscreen()->stopSlideshow();
+    browse.reset();
+    BRFullscreenPreviewController::setClockForTesting({});
+    ServicesTest::TearDown();
+  }
+  BRController& controller() { return *browse->controller; }
+  BRDetailViewController* detail() { return controller().detailViewController(); }
+  static BRFullscreenPreviewController* fullscreen() { return BRFullscreenPreviewController::sharedInstance(); }
+  void settings(int seconds, int transition) {
+    HMSettings::sharedInstance()->setSlideshowDurationInSeconds(seconds);
+    HMSettings::sharedInstance()->setSlideshowTransition(transition);
+  }
+  // The detail view shows key at the fit and is idle.
+  bool showsAtFit(const QVExploreKey& key) {
+    return apptest::WaitFor(
+        [&] {
+          return detail()->currentKey() == key && detail()->imageState() >= BRDetailViewController::kStateFit &&
+                 !detail()->isLoadingPreview() && detail()->queuedCommandCount() == 0;
+        },
+        20000);
+  }
+  // Opens the detail view over the selection given on its first photo in grid order; the order
+  // the slideshow steps in (the iterator's).
+  void open(const QList<QVExploreKey>& selection) {
+    controller().setSelection(selection, true);
+    ASSERT_EQ(controller().openDetailView(), 0);
+    BRDetailViewIterator* iterator = controller().detailViewIterator();
+    order = iterator->keys();
+    ASSERT_FALSE(order.isEmpty());
+    ASSERT_TRUE(apptest::WaitFor([&] { return detail()->currentKey() == iterator->current(); }, 20000));
+    // Over several photos the iterator wraps: it is stepped to the first; one photo is shown as it is.
+    if (selection.size() > 1)
+      for (int i = 0; i < order.size() && iterator->current() != order.first(); ++i) iterator->next(true);
+    ASSERT_TRUE(showsAtFit(selection.size() > 1 ? order.first() : selection.first()));
+  }
+  QList<QVExploreKey> order;
+  // One tick at the clock's time.
+  void tick(int64_t at) {
+    gNow = at;
+    fullscreen()->nextSlideInSlideshowAutoAdvance();
+  }
+  std::unique_ptr<ViewerBrowse> browse;
+  QList<QVExploreKey> photos;
+};
+
+TEST_F(Slideshow, ATimedSlideAdvancesOnTheFirstTickPastItsDuration) {
+  settings(3, 0);
+  open({photos[1], photos[2], photos[3]});
+  fullscreen()->startSlideshow();
+  ASSERT_TRUE(fullscreen()->slideshowRunning());
+  QTimer* timer = fullscreen()->timer();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->objectName(), QStringLiteral("QuickSlideshowTimer"));
+  EXPECT_EQ(timer->interval(), 50);
+  EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(fullscreen()->slideDuration(), 3000);
+  const int64_t start = gNow;
+  BRDetailViewIterator* iterator = controller().detailViewIterator();
+  ASSERT_EQ(order.size(), 3);
+  tick(start + 3000);
+  EXPECT_EQ(iterator->current(), order[0]) << "3000 ms is not past the duration";
+  tick(start + 3001);
+  EXPECT_EQ(iterator->current(), order[1]);
+  ASSERT_TRUE(showsAtFit(order[1]));
+  // Over a selection the photo after the last is the first.
+  int64_t slideStart = start + 3001;
+  for (const QVExploreKey& expected : {order[2], order[0]}) {
+    tick(slideStart + 3001);
+    EXPECT_EQ(iterator->current(), expected);
+    ASSERT_TRUE(showsAtFit(expected));
+    slideStart += 3001;
+  }
+  // Starting again while it runs restarts it with a new timer.
+  fullscreen()->startSlideshow();
+  EXPECT_TRUE(fullscreen()->slideshowRunning());
+  ASSERT_NE(fullscreen()->timer(), nullptr);
+  EXPECT_TRUE(fullscreen()->timer()->isActive());
+  fullscreen()->stopSlideshow();
+  EXPECT_FALSE(fullscreen()->slideshowRunning());
+  EXPECT_EQ(fullscreen()->timer(), nullptr);
+}
+
+TEST_F(Slideshow, APausedSlideshowWaitsAndResumesFromTheOldSlideStart) {
+  settings(3, 1);
+  open({photos[0], photos[1]});
+  fullscreen()->startSlideshow();
+  const int64_t start = gNow;
+  BRDetailViewIterator* iterator = controller().detailViewIterator();
+  fullscreen()->pauseUnpauseSlideshow();
+  ASSERT_TRUE(fullscreen()->isSlideshowPaused());
+  tick(start + 10000);
+  EXPECT_EQ(iterator->current(), order[0]) << "paused: no advance";
+  EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionIdle) << "paused: no fade step";
+  fullscreen()->pauseUnpauseSlideshow();
+  tick(start + 10050);
+  EXPECT_EQ(iterator->current(), order[1]) << "the duration counted from the old start has passed";
+  // The fade runs on the ticks (the test's clock moves with them) and the photo arrives sharp.
+  for (int i = 0; i < 400 && !(detail()->currentKey() == order[1] &&
+                               detail()->imageState() >= BRDetailViewController::kStateFit &&
+                               detail()->queuedCommandCount() == 0 &&
+                               fullscreen()->getSlideshowRunningTransitionEffectState() == kTransitionIdle);
+       ++i) {
+    tick(gNow + 51);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_TRUE(showsAtFit(order[1]));
+  EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionIdle);
+}
+
+TEST_F(Slideshow, OverAWholeViewTheLastPhotoStays) {
+  settings(3, 0);
+  const QVExploreKey last = photos.last();
+  open({last});
+  fullscreen()->startSlideshow();
+  BRDetailViewIterator* iterator = controller().detailViewIterator();
+  tick(gNow + 3001);
+  EXPECT_EQ(iterator->current(), last);
+  ASSERT_TRUE(showsAtFit(last));
+  tick(gNow + 3001);
+  EXPECT_EQ(iterator->current(), last);
+  EXPECT_TRUE(fullscreen()->slideshowRunning()) << "the slideshow has no end of its own";
+  EXPECT_TRUE(showsAtFit(last));
+}
+
+// A preview reaches a slide when it is the slide's photo and the first or a larger one.
+TEST_F(Slideshow, ASlideTakesOnlyABetterPreviewOfItsOwnPhoto) {
+  auto image = [](int w, int h) {
+    QVImageRef pixels = nullptr;
+    EXPECT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, w, h}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory,
+                                       &pixels),
+              0);
+    auto* made = new QVCoreImage(pixels);
+    QVImageRelease(pixels);
+    return made;
+  };
+  QVCoreImage* held = image(100, 80);
+  QVCoreImage* offered = image(120, 80);
+  const struct {
+    const char* what;
+    QVExploreKey key;
+    bool slideHasImage;
+    _QVSize size;
+    bool taken;
+  } rows[] = {
+      {"the first preview", photos[0], false, {100, 80}, true},
+      {"the same size", photos[0], true, {100, 80}, false},
+      {"wider only", photos[0], true, {101, 80}, true},
+      {"taller only", photos[0], true, {100, 81}, true},
+      {"smaller", photos[0], true, {50, 40}, false},
+      {"another photo", photos[1], true, {400, 300}, false},
+      {"no key", QVExploreKey(), false, {400, 300}, false},
+  };
+  for (const auto& r : rows) {
+    BRSlideshowSlideData slide(photos[0], r.slideHasImage ? held : nullptr, _QVSize{100, 80});
+    EXPECT_EQ(BRFullscreenPreviewController::updateSlideData(slide, r.key, offered, r.size), r.taken) << r.what;
+    EXPECT_EQ(slide.image() == offered, r.taken) << r.what;
+  }
+  held->Release();
+  offered->Release();
+}
+
+// The fade of a timed slideshow: the photo left held at once, ten mixed frames 0.1 ... 1.0 as
+// the viewer draws them (never a second request while one is pending), the layer taken down.
+TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
+  settings(1, 1);
+  open({photos[0], photos[1]});
+  fullscreen()->startSlideshow();
+  // The test's ticks alone drive it.
+  fullscreen()->timer()->stop();
+  EXPECT_EQ(fullscreen()->transitionType(), kSlideshowTransitionFade);
+  tick(gNow + 1001);
+  EXPECT_EQ(controller().detailViewIterator()->current(), order[1]);
+  EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
+  EXPECT_TRUE(fullscreen()->isLayerInstalled()) << "the photo left holds the screen";
+  // Each frame's mix amount, read as the frame count grows.
+  QList<float> amounts;
+  bool doubleAsk = false;
+  for (int i = 0; i < 200 && fullscreen()->getSlideshowRunningTransitionEffectState() != kTransitionIdle; ++i) {
+    const bool pendingBefore = fullscreen()->isFramePending();
+    const int framesBefore = fullscreen()->fadeFrameCount();
+    tick(gNow + 51);
+    if (pendingBefore && fullscreen()->fadeFrameCount() != framesBefore) doubleAsk = true;
+    apptest::WaitFor([&] { return !fullscreen()->isFramePending(); }, 2000);
+    if (fullscreen()->fadeFrameCount() == framesBefore + 1) amounts.append(fullscreen()->transitionProgress());
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_FALSE(doubleAsk) << "a tick while a frame is pending asks for none";
+  EXPECT_EQ(fullscreen()->fadeFrameCount(), 10) << "ten mixed frames";
+  ASSERT_EQ(amounts.size(), 10) << ::testing::PrintToString(std::vector<float>(amounts.begin(), amounts.end()));
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(amounts[i], 0.1f * float(i + 1), 0.001f) << i;
+  EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionIdle);
+  EXPECT_FALSE(fullscreen()->isLayerInstalled());
+  EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));
+}
+
+// Waiting for the incoming photo: its picture at 2000 ms starts the fade, none by 3100 ms gives
+// this slide no fade; the detail view holds its other loads only while the picture is there.
+TEST_F(Slideshow, TheFadeWaitsAtMostThreeSecondsForTheIncomingPhoto) {
+  settings(-1, 1);
+  open({photos[0], photos[1], photos[2]});
+  fullscreen()->startSlideshow();
+  EXPECT_EQ(fullscreen()->slideDuration(), -1);
+  const int64_t t0 = gNow;
+  fullscreen()->onDetailViewImageChanging(photos[1]);
+  EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
+  EXPECT_TRUE(fullscreen()->doLoadOtherPreviews()) << "no incoming picture yet";
+  gNow = t0 + 3100;
+  EXPECT_FALSE(fullscreen()->checkAndSetIfTransitionEffectIsReady());
+  EXPECT_NE(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun) << "no fade";
+  EXPECT_NE(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionRunning);
+  ASSERT_TRUE(apptest::WaitFor(
+      [&] { return fullscreen()->getSlideshowRunningTransitionEffectState() == kTransitionIdle; }, 5000));
+
+  // The next manual step: the incoming picture reported at 2000 ms.
+  gNow = t0 + 10000;
+  fullscreen()->onDetailViewImageChanging(photos[2]);
+  QVImageRef pixels = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, 60, 40}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &pixels),
+            0);
+  auto* picture = new QVCoreImage(pixels);
+  QVImageRelease(pixels);
+  fullscreen()->onNewPreviewLoadedFromDetailView(photos[2], picture, _QVSize{60, 40});
+  EXPECT_EQ(fullscreen()->incomingSlide().image(), picture);
+  EXPECT_FALSE(fullscreen()->doLoadOtherPreviews()) << "the fade is prepared: other loads wait";
+  // A late preview of the photo just left goes to the outgoing slide, never the incoming one.
+  fullscreen()->onNewPreviewLoadedFromDetailView(photos[1], picture, _QVSize{60, 40});
+  EXPECT_EQ(fullscreen()->incomingSlide().key(), photos[2]);
+  gNow = t0 + 12000;
+  EXPECT_TRUE(fullscreen()->checkAndSetIfTransitionEffectIsReady());
+  EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionRunning);
+  EXPECT_TRUE(fullscreen()->isLayerInstalled());
+  picture->Release();
+}
+
+// Without a transition no layer is put up and the detail view switches photos itself.
+TEST_F(Slideshow, WithoutATransitionNoLayerIsUsed) {
+  settings(1, 0);
+  open({photos[0], photos[1]});
+  fullscreen()->startSlideshow();
+  EXPECT_FALSE(fullscreen()->loadImageForSlideshow());
+  tick(gNow + 1001);
+  ASSERT_TRUE(showsAtFit(order[1]));
+  EXPECT_FALSE(fullscreen()->isLayerInstalled());
+  EXPECT_TRUE(fullscreen()->doLoadOtherPreviews());
+  EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));
+}
+
+}  // namespace
