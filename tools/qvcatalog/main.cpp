@@ -107,6 +107,7 @@ QJsonObject Describe(QVExploreService* service, QVExploreBaseItem* item) {
     object.insert("flags", media->userFlags());
     object.insert("width", media->width());
     object.insert("height", media->height());
+    object.insert("orientation", media->orientation());
     object.insert("capture", media->captureDate().isValid()
                                  ? QJsonValue(media->captureDate().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")))
                                  : QJsonValue());
