@@ -69,6 +69,12 @@ class BRMenuView : public QObject {
     kPhotoSaveMetadataPreset = 58,
     kPhotoDeleteMetadataPreset = 59,
     kPhotoRefreshPreview = 60,
+    // Settings
+    kSettingsCopy = 61,
+    kSettingsPaste = 62,
+    kSettingsSync = 63,
+    kSettingsSyncAll = 64,
+    kSettingsResetAll = 65,
   };
   // The first Edit-in id is one above this.
   static constexpr int kEditInBase = 600;
@@ -111,6 +117,7 @@ class BRMenuView : public QObject {
   int buildSettingsMenu();
   void validatePhotoMenu();
   void validateAlbumMenu();
+  void validateSettingsMenu();
 
  private:
   // Creates a top-level menu under key, validated by validate as it opens.
