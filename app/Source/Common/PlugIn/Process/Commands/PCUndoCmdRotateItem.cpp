@@ -44,7 +44,9 @@ int PCUndoCmdRotateItem::updateOrientation(QVMetaDataOrientation current, int32_
   oldOrientation = current ? current : 1;
   width = newWidth = currentWidth;
   height = newHeight = currentHeight;
-  newOrientation = QVMetaDataCalculateOrientation(oldOrientation, direction);
+  // A mirrored photo (2, 4, 5, 7) has no quarter-turn step of its own: it ends upright (1).
+  const bool mirrored = oldOrientation == 2 || oldOrientation == 4 || oldOrientation == 5 || oldOrientation == 7;
+  newOrientation = mirrored ? 0 : QVMetaDataCalculateOrientation(oldOrientation, direction);
   if (!newOrientation) newOrientation = 1;
   // The stored size is the photo as shown: it swaps when the turn moves between the upright
   // orientations (1-4) and the transposed ones (5-8), never for a mirrored code brought to 1.
