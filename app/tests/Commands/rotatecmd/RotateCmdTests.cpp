@@ -176,15 +176,34 @@ TEST_F(RotateCmd, AFailingPhotoPutsTheRunBackAndUndoTurnsOnlyWhatWasTurned) {
   EXPECT_EQ(StoredSettings(GuidOf(keys[1])), secondSettings);
 }
 
+// A flat 8-bit RGB layered file of the image editor's format, w x h, one grey.
+void WriteFlatPsd(const QString& path, int width, int height) {
+  QByteArray bytes("8BPS", 4);
+  auto be16 = [&](int v) { bytes.append(char(v >> 8)).append(char(v)); };
+  auto be32 = [&](int v) { be16(v >> 16), be16(v & 0xffff); };
+  be16(1);
+  bytes.append(QByteArray(6, 0));
+  be16(3);  // channels
+  be32(height);
+  be32(width);
+  be16(8);  // bits
+  be16(3);  // RGB
+  be32(0);  // colour mode data
+  be32(0);  // image resources
+  be32(0);  // layers and masks
+  be16(0);  // raw image data
+  bytes.append(QByteArray(3 * width * height, char(128)));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 TEST_F(RotateCmd, OnlyImageEditorDocumentsMakeNoCommand) {
   const QString path = photos + "/layers.psd";
-  // The command knows the layered file by its name: any file the catalogue takes under it does.
-  const QVExploreKey jpeg = Photo("plain.jpg");
-  QImage(8, 8, QImage::Format_RGB32).save(photos + "/layers.tif", "TIFF");
-  QFile::rename(photos + "/layers.tif", path);
+  WriteFlatPsd(path, 16, 12);
   QVExploreKey psd;
-  if (QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &psd) != 0 || !psd.isValid())
-    GTEST_SKIP() << "the catalogue does not take the stand-in layered file";
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &psd), 0);
+  const QVExploreKey jpeg = Photo("plain.jpg");
   PCUndoCmdRotate only;
   EXPECT_EQ(only.initialize(nullptr, {psd}, 2), 1056);
   PCUndoCmdRotate mixed;
