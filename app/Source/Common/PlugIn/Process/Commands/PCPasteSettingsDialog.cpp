@@ -29,6 +29,8 @@ QString PCPasteSettingsDialog::partName(int32_t flag) {
 PCPasteSettingsDialog::PCPasteSettingsDialog(int32_t available, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("pasteSettingsDialog"));
   setWindowTitle(tr("Paste Settings"));
+  // Wide enough for its title.
+  setMinimumWidth(320);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(tr("Choose the settings to paste:"), this));
   for (int32_t part : kParts) {
