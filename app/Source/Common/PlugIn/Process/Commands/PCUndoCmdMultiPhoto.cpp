@@ -47,16 +47,19 @@ void PCUndoCmdMultiPhoto::undo() {
 
 int PCUndoCmdMultiPhoto::execute() {
   fProgress = fProvider ? fProvider->makeProgress(progressTitle(), !fUndoing) : nullptr;
+  { std::lock_guard<std::mutex> publish(fPassLock); }
   start(QThread::InheritPriority);
   if (fProvider) {
     fProvider->runProgress();
     fProvider->endProgress();
   }
   wait();
+  std::lock_guard<std::mutex> done(fPassLock);
   return fResult;
 }
 
 void PCUndoCmdMultiPhoto::run() {
+  std::lock_guard<std::mutex> pass(fPassLock);
   PCProgressEnd end{fProvider};
   int result = 0;
   if (!fUndoing) {

@@ -10,6 +10,7 @@
 #include <QUndoCommand>
 
 #include <functional>
+#include <mutex>
 
 #include "IQVNDProgressProvider.h"
 
@@ -57,6 +58,10 @@ class PCUndoCmdMultiPhoto : public QUndoCommand, public QThread {
   void setSettingsLoaded(bool loaded) { fSettingsLoaded = loaded; }
 
  private:
+  // Held by the thread for its whole pass and taken by the caller before the start and after the
+  // wait: everything either side wrote is seen by the other (Qt's own start and wait are not
+  // visible to the thread checker).
+  std::mutex fPassLock;
   IQVNDProgressProvider* fProvider = nullptr;  // one reference
   int fResult = 0;
   bool fUndoing = false;

@@ -125,12 +125,14 @@ int PCUndoCmdRotate::execute() {
   progress->setTitle(QCoreApplication::translate("PCUndoCmdRotate", "Rotating Photos"));
   const int handle = progress->beginProgress(QApplication::activeWindow(), 0);
   progress->setCancelEnabled(false);
+  { std::lock_guard<std::mutex> publish(fRunLock); }
   start(QThread::InheritPriority);
   progress->runProgressIndeterminate(QCoreApplication::translate("PCUndoCmdRotate", "Rotate Photos"), handle);
   progress->endProgress(handle);
   progress->setDelay(2000);
   wait();
   disconnect(connection);
+  std::lock_guard<std::mutex> done(fRunLock);
   return fResult;
 }
 
@@ -140,6 +142,7 @@ void PCUndoCmdRotate::run() {
   struct End {
     ~End() { ZarvoProgressMgr::sharedInstance()->endProgress(0); }
   } end;
+  std::lock_guard<std::mutex> run(fRunLock);
   fResult = doPersistedPhotos();
 }
 
@@ -193,6 +196,10 @@ int PCUndoCmdRotate::doPersistedPhotos() {
     fTurned.clear();
   }
   if (fViews) {
+    {
+      std::lock_guard<std::mutex> hand(fViewLock);
+      fViewItems = fItems;
+    }
     emit updateView();
     fViews->setPauseFSWatcher(false);
   }
@@ -300,5 +307,10 @@ int PCUndoCmdRotate::rotateCaches(const QVExploreKey& key, bool clockwise, int s
 }
 
 void PCUndoCmdRotate::onUpdateView() {
-  if (fViews) fViews->updateOrientation(fItems);
+  QList<PCUndoCmdRotateItem> items;
+  {
+    std::lock_guard<std::mutex> hand(fViewLock);
+    items = fViewItems;
+  }
+  if (fViews) fViews->updateOrientation(items);
 }

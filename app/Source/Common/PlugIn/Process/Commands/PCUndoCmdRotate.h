@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <QThread>
 #include <QUndoCommand>
 
@@ -74,6 +75,9 @@ class PCUndoCmdRotate : public QThread, public QUndoCommand {
   QVCoreRotateDirection passDirection() const;
   void report(int code);
 
+  // Held by the thread for its run, taken by the caller before the start and after the wait (Qt's
+  // own start and wait are not visible to the thread checker).
+  std::mutex fRunLock;
   QStringList fGuids;
   QVCoreRotateDirection fDirection = 2;
   PCStackDocCtrlr* fDocCtrlr = nullptr;  // one reference
@@ -84,5 +88,8 @@ class PCUndoCmdRotate : public QThread, public QUndoCommand {
   std::unique_ptr<IPCRotateViewDelegate> fViews;
   QList<QVExploreKey> fDetailViewKeys;
   int fResult = 0;
+  // The items handed to the views while the thread waits on their update.
+  std::mutex fViewLock;
+  QList<PCUndoCmdRotateItem> fViewItems;  // guarded by fViewLock
   QString fFailedPath;  // the photo the last run stopped at
 };
