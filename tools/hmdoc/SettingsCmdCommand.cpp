@@ -1,17 +1,22 @@
 // hmdoc settings-cmd: one settings command over catalogued photos as the browse module runs it
 // (paste or sync from a photo, a reset of one part, a quarter turn), then the undo and redo steps
 // asked, with each photo's stored settings, orientation and size printed after every step.
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 #include <cstdio>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "Commands.h"
 #include "HMConstants.h"
 #include "HmdocSupport.h"
 #include "KTZUndoStack.h"
+#include "PCNDProgressProvider.h"
 #include "PCScratchDoc.h"
 #include "PCStackCtrlr.h"
 #include "PCUndoCmdPaste.h"
@@ -120,6 +125,10 @@ int FindPhoto(const QString& file, Photo* out) {
 // The command the words ask for (null with a failure line and the code in *err).
 QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringList files, const QList<Photo>& photos,
                           int* err) {
+  // --progress: the passes run under the progress window, as the browse module runs them.
+  auto provider = [&args]() -> IQVNDProgressProvider* {
+    return args.flag(QStringLiteral("--progress")) ? new PCNDProgressProvider(nullptr) : nullptr;
+  };
   QStringList guids;
   QList<QVExploreKey> keys;
   for (const Photo& photo : photos) {
@@ -146,7 +155,7 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
     QVRef<QVNDPresetWrapper> held(record);
     // No settings to copy: the paste is made with none (it changes nothing and says so).
     QVQtCF::Ref<CFDataRef> archive(record ? QVQtCF::createData(record->data()) : nullptr);
-    return new PCUndoCmdPaste(archive.get(), !args.flag(QStringLiteral("--sync")), mask, nullptr, 0, guids, nullptr, {});
+    return new PCUndoCmdPaste(archive.get(), !args.flag(QStringLiteral("--sync")), mask, nullptr, 0, guids, provider(), {});
   }
   if (name == QLatin1String("reset")) {
     PCUndoCmdResetPhotoSettingsType kind = kPCResetAll;
@@ -157,7 +166,7 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
            *err);
       return nullptr;
     }
-    return new PCUndoCmdResetPhotoSettings(kind, nullptr, guids, nullptr, {});
+    return new PCUndoCmdResetPhotoSettings(kind, nullptr, guids, provider(), {});
   }
   if (name == QLatin1String("rotate")) {
     const QString way = files.value(0);
@@ -226,17 +235,35 @@ int SettingsCmd(const QStringList& words) {
     if (status == 0 && !command) status = 1;
     if (command) {
       KTZUndoStack history;
-      history.pushCommand(command);
-      int result = CommandResult(command);
-      PrintPhotos(photos, QStringLiteral("do"), result, defaults);
-      for (const QString& step : steps) {
-        if (step == QLatin1String("undo"))
-          history.undo();
-        else
-          history.redo();
-        result = CommandResult(command);
+      // Each step timed, and the longest the user-interface thread went without handling a
+      // 2 ms timer meanwhile (the modal progress run keeps it turning).
+      QElapsedTimer clock, tick;
+      qint64 longestGap = 0;
+      QTimer beat;
+      beat.setInterval(2);
+      QObject::connect(&beat, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, tick.restart());
+      });
+      auto timed = [&](const QString& step, const std::function<void()>& run) {
+        longestGap = 0;
+        clock.start();
+        tick.start();
+        beat.start();
+        run();
+        beat.stop();
+        longestGap = std::max(longestGap, tick.elapsed());
+        const qint64 ms = clock.elapsed();
+        const int result = CommandResult(command);
         PrintPhotos(photos, step, result, defaults);
-      }
+        std::printf("%s\n", QJsonDocument(QJsonObject{{"step", step}, {"ms", double(ms)}, {"mainGapMs", double(longestGap)},
+                                                      {"photos", int(photos.size())}, {"result", result}})
+                                .toJson(QJsonDocument::Compact)
+                                .constData());
+        return result;
+      };
+      int result = timed(QStringLiteral("do"), [&] { history.pushCommand(command); });
+      for (const QString& step : steps)
+        result = timed(step, [&] { step == QLatin1String("undo") ? history.undo() : history.redo(); });
       if (result != 0) status = Fail(QStringLiteral("the command failed"), result);
     }
   }

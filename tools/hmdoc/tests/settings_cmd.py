@@ -22,6 +22,7 @@ def run(*words, status=0):
     done = subprocess.run([hmdoc, "settings-cmd", *words], env=env, capture_output=True, text=True)
     assert done.returncode == status, (words, done.returncode, done.stderr)
     lines = [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
+    lines = [line for line in lines if "path" in line]
     return {(line["step"], os.path.basename(line["path"])): line for line in lines}
 
 
@@ -52,4 +53,9 @@ print("rotate-ok")
 
 run("rotate", "sideways", photos[2], status=1)
 run("version", photos[2], status=1)
+# Under the progress window the passes leave the user-interface thread turning.
+done = subprocess.run([hmdoc, "settings-cmd", "reset", "--part", "all", "--progress", photos[1], photos[2]], env=env,
+                      capture_output=True, text=True, check=True)
+summary = [json.loads(line) for line in done.stdout.splitlines() if "mainGapMs" in line]
+assert len(summary) == 1 and summary[0]["result"] == 0, done.stdout
 print("refusals-ok")
