@@ -3,6 +3,7 @@
 // asked, with each photo's stored settings, orientation and size printed after every step.
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 #include "Commands.h"
 #include "HMConstants.h"
+#include "HMUndoCmdCreateVersion.h"
 #include "HmdocSupport.h"
 #include "KTZUndoStack.h"
 #include "PCNDProgressProvider.h"
@@ -25,6 +27,7 @@
 #include "QVCoreStackSettingsFlags.h"
 #include "QVExploreItemLocker.h"
 #include "QVExplorePhoto.h"
+#include "QVExploreVersion.h"
 #include "QVExploreService.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
@@ -182,8 +185,18 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
     }
     return command.release();
   }
+  if (name == QLatin1String("version")) {
+    auto command = std::make_unique<HMUndoCmdCreateVersion>(keys, QList<CFDataRef>(), QVExploreKey(), provider(),
+                                                            std::function<void()>());
+    if (!command->preflight(nullptr)) {
+      *err = 1005;
+      Fail(QStringLiteral("no photo to make a version of"), *err);
+      return nullptr;
+    }
+    return command.release();
+  }
   *err = 1025;
-  Fail(QStringLiteral("settings-cmd takes paste, reset or rotate; '%1' is not built").arg(name), *err);
+  Fail(QStringLiteral("settings-cmd takes paste, reset, rotate or version; '%1' is not built").arg(name), *err);
   return nullptr;
 }
 
@@ -191,6 +204,28 @@ int CommandResult(QUndoCommand* command) {
   if (auto* multi = dynamic_cast<PCUndoCmdMultiPhoto*>(command)) return multi->result();
   if (auto* rotate = dynamic_cast<PCUndoCmdRotate*>(command)) return rotate->result();
   return 0;
+}
+
+// The versions a create-versions step made: name, original and stored settings of each.
+QJsonArray MadeVersions(QUndoCommand* command, const QJsonObject& defaults) {
+  QJsonArray made;
+  auto* versions = dynamic_cast<HMUndoCmdCreateVersion*>(command);
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  for (const QVExploreKey& key : versions ? versions->createdKeys() : QList<QVExploreKey>()) {
+    QString guid;
+    catalogue->guidForKey(key, &guid);
+    QVExploreBaseItem* read = nullptr;
+    catalogue->readCopy(key, 0, &read);
+    QVRef<QVExploreBaseItem> held(read);
+    QJsonObject line{{"key", key.show()}, {"settings", StoredSettings(guid, defaults)}};
+    if (auto* version = dynamic_cast<QVExploreVersion*>(read)) {
+      QVExploreItemLocker lock(version);
+      line.insert("name", version->name());
+      line.insert("original", version->original());
+    }
+    made.append(line);
+  }
+  return made;
 }
 
 }  // namespace
@@ -255,8 +290,10 @@ int SettingsCmd(const QStringList& words) {
         const qint64 ms = clock.elapsed();
         const int result = CommandResult(command);
         PrintPhotos(photos, step, result, defaults);
-        std::printf("%s\n", QJsonDocument(QJsonObject{{"step", step}, {"ms", double(ms)}, {"mainGapMs", double(longestGap)},
-                                                      {"photos", int(photos.size())}, {"result", result}})
+        QJsonObject summary{{"step", step}, {"ms", double(ms)}, {"mainGapMs", double(longestGap)},
+                            {"photos", int(photos.size())}, {"result", result}};
+        if (dynamic_cast<HMUndoCmdCreateVersion*>(command)) summary.insert("versions", MadeVersions(command, defaults));
+        std::printf("%s\n", QJsonDocument(summary)
                                 .toJson(QJsonDocument::Compact)
                                 .constData());
         return result;
