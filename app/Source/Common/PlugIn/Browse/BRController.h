@@ -1051,6 +1051,8 @@ class BRController : public QObject,
   void pastePhotoSettings();
   // The most-selected photo's settings onto the other selected photos (all: every part, no question).
   void syncPhotoSettingsImpl(bool all);
+  // A version of each selected photo (multi-layer documents left out), one step of the history.
+  void createPhotoVersionFromBrowse();
   // Resets a part of the selected photos' settings (all: asked first; type 10 with Alt held).
   void resetPhotoSettings(int type);
   // Resets every setting of the photos (asked first), their processing errors cleared.

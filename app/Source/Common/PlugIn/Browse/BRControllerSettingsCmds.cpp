@@ -10,6 +10,7 @@
 #include "BRRotateViews.h"
 #include "HMConstants.h"
 #include "HMCopyPasteBuffer.h"
+#include "HMUndoCmdCreateVersion.h"
 #include "HMUtils.h"
 #include "KTZUndoStack.h"
 #include "PCNDProgressProvider.h"
@@ -181,5 +182,21 @@ void BRController::resetPreset(const QStringList& guids) {
   auto* command = new PCUndoCmdResetPhotoSettings(kPCResetRemoveAll, nullptr, guids, NewProgressProvider(),
                                                   settingsCompletion(guids));
   resetProcessingErrors(guids);
+  BRPlugin::sharedInstance()->pushUndoAction(command);
+}
+
+void BRController::createPhotoVersionFromBrowse() {
+  const QList<QVExploreKey> keys = getSelectedKeysForView(false, false);
+  if (keys.isEmpty()) return;
+  // The versions join their photos' folders; the album shown is not passed yet (the view
+  // location names no album key in this build).
+  QPointer<BRController> self(this);
+  auto* command = new HMUndoCmdCreateVersion(keys, {}, QVExploreKey(), NewProgressProvider(), [self] {
+    if (self) QMetaObject::invokeMethod(self.data(), "onNeedsRefreshView", Qt::QueuedConnection);
+  });
+  if (!command->preflight(QApplication::activeWindow())) {
+    delete command;
+    return;
+  }
   BRPlugin::sharedInstance()->pushUndoAction(command);
 }

@@ -75,6 +75,7 @@ class BRMenuView : public QObject {
     kSettingsSync = 63,
     kSettingsSyncAll = 64,
     kSettingsResetAll = 65,
+    kSettingsCreateVersion = 66,
   };
   // The first Edit-in id is one above this.
   static constexpr int kEditInBase = 600;

@@ -131,6 +131,9 @@ int BRMenuView::buildSettingsMenu() {
           [controller] { controller->syncPhotoSettingsImpl(false); });
   addItem(menu, kSettingsSyncAll, QVMenuText::kSettingsMenuSyncAllSettings, QKeySequence(),
           [controller] { controller->syncPhotoSettingsImpl(true); });
+  menu->addSeparator();
+  addItem(menu, kSettingsCreateVersion, QVMenuText::kSettingsMenuCreateVersion, QKeySequence(),
+          [controller] { controller->createPhotoVersionFromBrowse(); });
   return 0;
 }
 
@@ -140,7 +143,8 @@ void BRMenuView::validateSettingsMenu() {
   fController->createMenuContext(context, {});
   const bool photos = context.photoCount > 0 && context.noContainers && !typing();
   const bool idle = fController->canDoFileOp();
-  if (QAction* item = action(kSettingsResetAll)) item->setEnabled(photos && idle);
+  for (int id : {kSettingsResetAll, kSettingsCreateVersion})
+    if (QAction* item = action(id)) item->setEnabled(photos && idle);
   if (QAction* item = action(kSettingsCopy)) item->setEnabled(photos && context.selectionCount >= 1);
   if (QAction* item = action(kSettingsPaste)) item->setEnabled(photos && idle && fController->canPastePhotoSettings());
   for (int id : {kSettingsSync, kSettingsSyncAll})
