@@ -52,10 +52,23 @@ assert exposure(got[("do", "p3.dng")]) == 0.8, got
 print("rotate-ok")
 
 run("rotate", "sideways", photos[2], status=1)
-run("version", photos[2], status=1)
+run("sideways", photos[2], status=1)
 # Under the progress window the passes leave the user-interface thread turning.
 done = subprocess.run([hmdoc, "settings-cmd", "reset", "--part", "all", "--progress", photos[1], photos[2]], env=env,
                       capture_output=True, text=True, check=True)
 summary = [json.loads(line) for line in done.stdout.splitlines() if "mainGapMs" in line]
 assert len(summary) == 1 and summary[0]["result"] == 0, done.stdout
 print("refusals-ok")
+
+done = subprocess.run([hmdoc, "settings-cmd", "version", photos[0], "--then-undo", "--then-redo"], env=env,
+                      capture_output=True, text=True, check=True)
+steps = {s["step"]: s for s in (json.loads(line) for line in done.stdout.splitlines() if "versions" in line)}
+made = steps["do"]["versions"]
+assert [v["name"] for v in made] == ["p1v1.dng"], made
+assert made[0]["settings"]["ToneEnhancerExposure"] == 0.8, made
+assert steps["undo"]["versions"] == [], steps
+assert [v["name"] for v in steps["redo"]["versions"]] == ["p1v1.dng"], steps
+listed = subprocess.run([qvcatalog, "list", work], env=env, capture_output=True, text=True, check=True).stdout
+names = [json.loads(line).get("name") for line in listed.splitlines() if line.startswith("{")]
+assert "p1v1.dng" in names, listed
+print("version-ok")

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "KTZUndoStack.h"
+#include "PCUndoCmdDeleteBundle.h"
 #include "PCUndoCmdPaste.h"
 #include "PCUndoCmdResetPhotoSettings.h"
 #include "QVCoreStackSettingsFlags.h"
@@ -377,6 +378,43 @@ TEST_F(SettingsCmds, TheFilteredMergeTakesOnlyTheMaskedParts) {
   QVRef<PCStackDocCtrlr> held;
   ASSERT_EQ(PCMakeScratchDoc(_QVRectF{0, 0, 64, 48}, sourceSettings, held), 0);
   EXPECT_EQ(held->availableSettings(0), kQVSettingsDevelop | kQVSettingsEffects | kQVSettingsCrop);
+}
+
+TEST_F(SettingsCmds, DeletingAFilterFromTheOpenLayerAndFromCataloguedPhotos) {
+  // Two photos with a curves filter, one without.
+  const QStringList targets = Targets(3, {false, true, false});
+  for (const QString& guid : {targets[0], targets[2]}) StoreSettings(guid, sourceSettings);
+  const QMap<QString, QByteArray> before = DumpRecords(targets);
+  QVRef<PCStackDocCtrlr> open;
+  ASSERT_EQ(PCMakeScratchDoc(_QVRectF{0, 0, 64, 48}, sourceSettings, open), 0);
+  PCStackCtrlr* stack = open->localImageStackCtrlr(0);
+  QVCoreStackGroup* effects = stack->effectsGroup();
+  ASSERT_NE(Curves(stack), nullptr);
+  const int position = effects->indexOfBundle(Curves(stack));
+  KTZUndoStack history;
+  auto* command = new PCUndoCmdDeleteBundle(QStringLiteral("effects"), PCModel::kBundleCurves, QStringLiteral("Curves"),
+                                            stack, targets, nullptr, {});
+  history.pushCommand(command);
+  EXPECT_EQ(command->result(), 0);
+  EXPECT_EQ(history.undoText(), QStringLiteral("Deleting Curves"));
+  EXPECT_EQ(Curves(stack), nullptr);
+  for (const QString& guid : {targets[0], targets[2]}) {
+    const Edits got = ReadSettings(StoredSettings(guid));
+    EXPECT_FLOAT_EQ(got.curveOpacity, 0);
+    EXPECT_FLOAT_EQ(got.vibrance, 0.5f);  // the rest stays
+  }
+  // The photo without the filter is left as it was.
+  EXPECT_EQ(StoredSettings(targets[1]), before.value(targets[1] + "/" + HMConstants::currentNDESettingsKey()));
+  history.undo();
+  EXPECT_EQ(DumpRecords(targets), before);
+  ASSERT_NE(Curves(stack), nullptr);
+  EXPECT_EQ(effects->indexOfBundle(Curves(stack)), position);
+  // A redo finds the filter again by its class ids.
+  history.redo();
+  EXPECT_EQ(Curves(stack), nullptr);
+  EXPECT_FLOAT_EQ(ReadSettings(StoredSettings(targets[0])).curveOpacity, 0);
+  history.undo();
+  EXPECT_EQ(DumpRecords(targets), before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "HMConstants.h"
 #include "PCEditDocsLog.h"
 #include "QVLocale.h"
+#include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVQtCF.h"
 
@@ -87,4 +88,75 @@ int PCUndoCmdMultiPhoto::updateStage(int value) {
 int PCUndoCmdMultiPhoto::storeSettings(const QString& guid, const QString& key, QVNDPresetWrapper* record) {
   QVNDService* service = QVNDService::sharedInstance();
   return service ? service->setSettingForPhoto(guid, key, record, false, true, QString()) : 1016;
+}
+
+int PCUndoCmdMultiPhoto::readCurrentSettings(QList<PCUndoCmdResetPhotoSettingsItem>& outItems) {
+  QVNDService* service = QVNDService::sharedInstance();
+  if (!service) return 1016;
+  countSettingsRead();
+  QList<PCUndoCmdResetPhotoSettingsItem> items;
+  for (const QString& guid : fPhotos) {
+    QVNDPresetWrapper* record = nullptr;
+    const int err = service->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), true, record);
+    if (err != 0) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+    if (!record) continue;
+    PCUndoCmdResetPhotoSettingsItem item;
+    item.guid = guid;
+    item.origData = record->data();
+    item.record = QVRef<QVNDPresetWrapper>(record);
+    items.append(item);
+  }
+  outItems = items;
+  fSettingsLoaded = true;
+  return 0;
+}
+
+int PCUndoCmdMultiPhoto::storeNewSettings(QList<PCUndoCmdResetPhotoSettingsItem>& items, const char* stage,
+                                          const std::function<int(PCUndoCmdResetPhotoSettingsItem&)>& make) {
+  beginStage(stage, int(items.size()));
+  int done = 0;
+  for (PCUndoCmdResetPhotoSettingsItem& item : items) {
+    if (item.newData.isEmpty()) {
+      if (int err = make(item)) {
+        PC_LOG_FAILURE(err);
+        return err;
+      }
+    }
+    if (item.newData.isEmpty()) continue;
+    item.record->setData(item.newData);
+    if (int err = storeSettings(item.guid, HMConstants::currentNDESettingsKey(), item.record.get())) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+    updateStage(++done);
+  }
+  return 0;
+}
+
+int PCUndoCmdMultiPhoto::storeOriginalSettings(QList<PCUndoCmdResetPhotoSettingsItem>& items, const char* stage,
+                                               bool goOn) {
+  if (!fSettingsLoaded) {
+    PC_LOG_FAILURE(1003);
+    return 1003;
+  }
+  int err = beginStage(stage, int(items.size()));
+  if (err != 0 && err != 1007) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  int done = 0;
+  for (PCUndoCmdResetPhotoSettingsItem& item : items) {
+    item.record->setData(item.origData);
+    err = storeSettings(item.guid, HMConstants::currentNDESettingsKey(), item.record.get());
+    if (err != 0) {
+      PC_LOG_FAILURE(err);
+      if (!goOn) return err;
+    }
+    err = updateStage(++done);
+    if (goOn && err != 0 && err != 1007) return err;
+  }
+  return 0;
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "IQVNDProgressProvider.h"
+#include "PCUndoCmdResetPhotoSettingsItem.h"
 
 class QVNDPresetWrapper;
 
@@ -35,6 +36,8 @@ class PCUndoCmdMultiPhoto : public QUndoCommand, public QThread {
   bool undoing() const { return fUndoing; }
   const QStringList& photos() const { return fPhotos; }
   bool settingsLoaded() const { return fSettingsLoaded; }
+  // Tests: how many times the photos' settings were read from the service.
+  int settingsReads() const { return fSettingsReads; }
 
   // The one write of a photo's settings every pass makes (flags false, true, an empty context).
   static int storeSettings(const QString& guid, const QString& key, QVNDPresetWrapper* record);
@@ -56,6 +59,17 @@ class PCUndoCmdMultiPhoto : public QUndoCommand, public QThread {
   int beginStage(const char* name, int total);
   int updateStage(int value);
   void setSettingsLoaded(bool loaded) { fSettingsLoaded = loaded; }
+  void countSettingsRead() { ++fSettingsReads; }
+  // The current settings of the photos that have some, a record each (the others are left out):
+  // 0 (settings loaded from then on) or the first failure.
+  int readCurrentSettings(QList<PCUndoCmdResetPhotoSettingsItem>& outItems);
+  // Each record's new archive (made once by make; none leaves the photo as it is) stored under a
+  // stage; the first failure ends the pass.
+  int storeNewSettings(QList<PCUndoCmdResetPhotoSettingsItem>& items, const char* stage,
+                       const std::function<int(PCUndoCmdResetPhotoSettingsItem&)>& make);
+  // Each record's archive as read stored again under a stage; 1003 before the settings were read.
+  // With goOn a photo that fails is logged and the next one follows.
+  int storeOriginalSettings(QList<PCUndoCmdResetPhotoSettingsItem>& items, const char* stage, bool goOn);
 
  private:
   // Held by the thread for its whole pass and taken by the caller before the start and after the
@@ -69,4 +83,5 @@ class PCUndoCmdMultiPhoto : public QUndoCommand, public QThread {
   std::function<void()> fCallback;
   QStringList fPhotos;
   bool fSettingsLoaded = false;
+  int fSettingsReads = 0;
 };

@@ -134,31 +134,6 @@ int PCUndoCmdResetPhotoSettings::undoInMemoryPhoto() {
   return 0;
 }
 
-int PCUndoCmdResetPhotoSettings::loadPresets() {
-  QVNDService* service = QVNDService::sharedInstance();
-  if (!service) return 1016;
-  ++fSettingsReads;
-  QList<PCUndoCmdResetPhotoSettingsItem> items;
-  for (const QString& guid : photos()) {
-    QVNDPresetWrapper* record = nullptr;
-    const int err = service->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), true, record);
-    if (err != 0) {
-      PC_LOG_FAILURE(err);
-      return err;
-    }
-    // A photo without settings has nothing to reset and nothing to restore.
-    if (!record) continue;
-    PCUndoCmdResetPhotoSettingsItem item;
-    item.guid = guid;
-    item.origData = record->data();
-    item.record = QVRef<QVNDPresetWrapper>(record);
-    items.append(item);
-  }
-  fItems = items;
-  setSettingsLoaded(true);
-  return 0;
-}
-
 int PCUndoCmdResetPhotoSettings::doRedoPersistedPhotos() {
   QVNDService* service = QVNDService::sharedInstance();
   if (!service) {
@@ -166,67 +141,36 @@ int PCUndoCmdResetPhotoSettings::doRedoPersistedPhotos() {
     return 1016;
   }
   if (!settingsLoaded())
-    if (int err = loadPresets()) return err;
-  const bool removal = fKind == kPCResetRemoveAll;
-  int err = beginStage(removal ? "Resetting Photos" : "Updating Settings", int(fItems.size()));
-  if (err != 0) return err;
-  int index = 0;
-  for (PCUndoCmdResetPhotoSettingsItem& item : fItems) {
-    if (removal) {
-      // Every setting goes; each photo's failure is only logged.
-      PC_LOG_FAILURE(service->removeSettingForPhoto(item.guid, HMConstants::currentNDESettingsKey(), QString()));
-      QVExploreKey key;
-      QVPreviewSvc* previews = QVPreviewSvc::sharedInstance();
-      if (previews && QVExploreService::sharedInstance()->keyForGuid(item.guid, &key) == 0 && key.isValid())
-        previews->invalidatePreview(key);
-      if ((err = updateStage(++index))) return err;
-      continue;
-    }
-    if (item.newData.isEmpty()) {
+    if (int err = readCurrentSettings(fItems)) return err;
+  if (fKind != kPCResetRemoveAll) {
+    return storeNewSettings(fItems, "Updating Settings", [this](PCUndoCmdResetPhotoSettingsItem& item) {
       _QVRectF frame{0, 0, 0, 0};
       QVMetaDataOrientation orientation = 1;
       PCCataloguedPhotoFrame(item.guid, frame, orientation);
       QVRef<PCStackDocCtrlr> scratch;
-      err = PCMakeScratchDoc(frame, item.origData, scratch);
+      int err = PCMakeScratchDoc(frame, item.origData, scratch);
       if (err == 0) err = resetStack(scratch->localImageStackCtrlr(0), fKind);
       if (err == 0) err = PCScratchDocBytes(scratch.get(), item.newData);
-      if (err != 0) {
-        PC_LOG_FAILURE(err);
-        return err;
-      }
-    }
-    item.record->setData(item.newData);
-    if ((err = storeSettings(item.guid, HMConstants::currentNDESettingsKey(), item.record.get())) != 0) {
-      PC_LOG_FAILURE(err);
       return err;
-    }
-    updateStage(++index);
+    });
+  }
+  // Every setting goes; each photo's failure is only logged, a cancel ends the pass.
+  int err = beginStage("Resetting Photos", int(fItems.size()));
+  if (err != 0) return err;
+  int index = 0;
+  for (PCUndoCmdResetPhotoSettingsItem& item : fItems) {
+    PC_LOG_FAILURE(service->removeSettingForPhoto(item.guid, HMConstants::currentNDESettingsKey(), QString()));
+    QVExploreKey key;
+    QVPreviewSvc* previews = QVPreviewSvc::sharedInstance();
+    if (previews && QVExploreService::sharedInstance()->keyForGuid(item.guid, &key) == 0 && key.isValid())
+      previews->invalidatePreview(key);
+    if ((err = updateStage(++index))) return err;
   }
   return 0;
 }
 
 int PCUndoCmdResetPhotoSettings::doUndoPersistedPhotos() {
-  if (!settingsLoaded()) {
-    PC_LOG_FAILURE(1003);
-    return 1003;
-  }
+  // The full removal's undo goes on after a photo it could not restore.
   const bool removal = fKind == kPCResetRemoveAll;
-  int err = beginStage(removal ? "Undo" : "Updating Settings", int(fItems.size()));
-  if (err != 0 && err != 1007) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
-  int index = 0;
-  for (PCUndoCmdResetPhotoSettingsItem& item : fItems) {
-    item.record->setData(item.origData);
-    err = storeSettings(item.guid, HMConstants::currentNDESettingsKey(), item.record.get());
-    if (err != 0) {
-      PC_LOG_FAILURE(err);
-      // The full removal's undo goes on after a photo it could not restore.
-      if (!removal) return err;
-    }
-    err = updateStage(++index);
-    if (removal && err != 0 && err != 1007) return err;
-  }
-  return 0;
+  return storeOriginalSettings(fItems, removal ? "Undo" : "Updating Settings", removal);
 }

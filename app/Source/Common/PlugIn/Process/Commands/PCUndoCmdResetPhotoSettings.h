@@ -31,16 +31,6 @@ enum PCUndoCmdResetPhotoSettingsType : int {
   kPCResetLiquify = 12
 };
 
-class QVNDPresetWrapper;
-
-// The record of one catalogued photo's settings: as read, and as the reset makes them.
-struct PCUndoCmdResetPhotoSettingsItem {
-  QString guid;
-  QVRef<QVNDPresetWrapper> record;  // the settings as the service gave them
-  QByteArray origData;
-  QByteArray newData;  // empty until the first do pass computed it
-};
-
 class PCUndoCmdResetPhotoSettings : public PCUndoCmdMultiPhoto {
  public:
   // Retains the document; the reset applies to its target layer.
@@ -58,9 +48,6 @@ class PCUndoCmdResetPhotoSettings : public PCUndoCmdMultiPhoto {
   // Resets the part in one stack (what the first redo does on the target layer). 0 or a code.
   static int resetStack(PCStackCtrlr* stack, PCUndoCmdResetPhotoSettingsType kind);
 
-  // Tests: how many times the photos' settings were read from the service.
-  int settingsReads() const { return fSettingsReads; }
-
  protected:
   QString progressTitle() const override;
   int redoInMemoryPhoto() override;
@@ -69,11 +56,9 @@ class PCUndoCmdResetPhotoSettings : public PCUndoCmdMultiPhoto {
   int doUndoPersistedPhotos() override;
 
  private:
-  int loadPresets();
   PCUndoCmdResetPhotoSettingsType fKind;
   PCStackDocCtrlr* fDoc = nullptr;  // one reference
   CFDataRef fBefore = nullptr;      // owned
   CFDataRef fAfter = nullptr;       // owned
   QList<PCUndoCmdResetPhotoSettingsItem> fItems;
-  int fSettingsReads = 0;
 };
