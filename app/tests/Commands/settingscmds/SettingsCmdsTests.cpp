@@ -7,7 +7,9 @@
 
 #include <atomic>
 
+#include "HMToggleLensCorrectionCmd.h"
 #include "KTZUndoStack.h"
+#include "QVPreviewSvcEntry.h"
 #include "PCUndoCmdDeleteBundle.h"
 #include "PCUndoCmdPaste.h"
 #include "PCUndoCmdResetPhotoSettings.h"
@@ -415,6 +417,20 @@ TEST_F(SettingsCmds, DeletingAFilterFromTheOpenLayerAndFromCataloguedPhotos) {
   EXPECT_FLOAT_EQ(ReadSettings(StoredSettings(targets[0])).curveOpacity, 0);
   history.undo();
   EXPECT_EQ(DumpRecords(targets), before);
+}
+
+// The lens-correction switch forgets the previews of raw photos only: a JPEG's cached entry stays.
+TEST_F(SettingsCmds, TheLensCorrectionSwitchLeavesPhotosThatAreNoRawAlone) {
+  const QVExploreKey jpeg = Photo("plain.jpg");
+  QVPreviewSvc* previews = QVPreviewSvc::sharedInstance();
+  QVRef<QVPreviewSvcEntry> entry(previews->makeCacheCopy(QVQtPath(photos + "/plain.jpg"), jpeg));
+  ASSERT_TRUE(entry);
+  HMToggleLensCorrectionCmd command;
+  EXPECT_EQ(command.toggle(true), 0);
+  EXPECT_EQ(command.droppedForTesting(), 0);
+  QVRef<QVPreviewSvcEntry> after(previews->checkCacheCopy(jpeg));
+  EXPECT_TRUE(after);
+  EXPECT_EQ(HMToggleLensCorrectionCmd::sToggles.back(), true);
 }
 
 }  // namespace
