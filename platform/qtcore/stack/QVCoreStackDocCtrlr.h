@@ -170,7 +170,8 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   bool mayAnnounce() const;
   void attach(QVCoreStackLayer* layer);
   void detach(QVCoreStackLayer* layer);
-  int mergeInto(int layerIndex, CFDataRef archive, bool merge);
+  // A merge (only the parts of *mask when given) or a sync of the archive into a layer.
+  int mergeInto(int layerIndex, CFDataRef archive, bool merge, const int32_t* mask);
 
   QVDocRef fDoc = nullptr;
   QByteArray fSettings;

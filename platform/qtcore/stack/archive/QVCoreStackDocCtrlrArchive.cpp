@@ -170,7 +170,7 @@ int QVCoreStackDocCtrlr::loadArchiveWithUsage(CFDataRef archive, int usage) {
   return 1025;
 }
 
-int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge) {
+int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge, const int32_t* mask) {
   PCStackCtrlr* stack = localImageStackCtrlr(layerIndex);
   if (!stack) {
     QV_LOG_EVENT(1005);
@@ -179,6 +179,10 @@ int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge
   CFDictionaryRef root = nullptr, form = nullptr;
   if (int err = PCStackArchive::readStack(archive, root, form)) return err;
   QVQtCF::Ref<CFDictionaryRef> keep(root);
+  if (merge && mask) {
+    QVQtCF::Ref<CFMutableDictionaryRef> filtered(CreateFilteredForm(form, *mask));
+    return stack->loadInfo(filtered.get(), true);
+  }
   if (merge) return stack->loadInfo(form, true);
   // Sync: the groups the archive holds are brought to it, the other groups left as they are.
   QVCoreStackCtrlr* copy = nullptr;
@@ -209,25 +213,16 @@ int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge
 }
 
 int QVCoreStackDocCtrlr::mergeArchive(int layerIndex, CFDataRef archive) {
-  return mergeInto(layerIndex, archive, true);
+  return mergeInto(layerIndex, archive, true, nullptr);
 }
 
 int QVCoreStackDocCtrlr::syncArchive(int layerIndex, CFDataRef archive) {
-  return mergeInto(layerIndex, archive, false);
+  return mergeInto(layerIndex, archive, false, nullptr);
 }
 
 int QVCoreStackDocCtrlr::mergeArchiveFiltered(int layerIndex, int32_t mask, CFDataRef archive) {
   if ((mask & kQVSettingsAll) == 0) return 0;
-  PCStackCtrlr* stack = localImageStackCtrlr(layerIndex);
-  if (!stack) {
-    QV_LOG_EVENT(1005);
-    return 1005;
-  }
-  CFDictionaryRef root = nullptr, form = nullptr;
-  if (int err = PCStackArchive::readStack(archive, root, form)) return err;
-  QVQtCF::Ref<CFDictionaryRef> keep(root);
-  QVQtCF::Ref<CFMutableDictionaryRef> filtered(CreateFilteredForm(form, mask));
-  return stack->loadInfo(filtered.get(), true);
+  return mergeInto(layerIndex, archive, true, &mask);
 }
 
 int32_t QVCoreStackDocCtrlr::availableSettings(int layerIndex) const {

@@ -32,9 +32,7 @@ std::function<int(int)> BRController::sPasteDialogHook;
 namespace {
 // The parts the user chose of those a copy holds; -1 when cancelled.
 int AskParts(int32_t available) {
-  if (BRController::sPasteDialogHook) return BRController::sPasteDialogHook(available);
-  PCPasteSettingsDialog dialog(available, QApplication::activeWindow());
-  return dialog.exec() == QDialog::Accepted ? dialog.settingsFlags() : -1;
+  return PCPasteSettingsDialog::askParts(available, QApplication::activeWindow(), BRController::sPasteDialogHook);
 }
 
 // The parts of an archive that hold edits (a scratch document of it).
@@ -120,16 +118,8 @@ int BRController::updateOnUpdatePhotoSettings(const QStringList& guids) {
 }
 
 void BRController::pastePhotoSettings() {
-  QVRef<HMCopyPasteBuffer> buffer(HMCopyPasteBuffer::sharedInstanceAddRef());
-  if (!buffer) {
-    QV_LOG_EVENT(1002);
-    return;
-  }
-  QVQtCF::Ref<CFDataRef> copy(buffer->getCopyOfSettings());
-  if (!copy) {
-    QV_LOG_EVENT(1016);
-    return;
-  }
+  QVQtCF::Ref<CFDataRef> copy(HMCopyPasteBuffer::copyOfSharedSettings(nullptr));
+  if (!copy) return;
   const QStringList targets = getSelectedPhotoGuids();
   if (targets.isEmpty()) return;
   const int parts = AskParts(ArchiveParts(copy.get()));

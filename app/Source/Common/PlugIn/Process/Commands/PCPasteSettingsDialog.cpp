@@ -59,3 +59,9 @@ int32_t PCPasteSettingsDialog::settingsFlags() const {
     if (row.second->isChecked()) flags |= row.first;
   return flags;
 }
+
+int PCPasteSettingsDialog::askParts(int32_t available, QWidget* parent, const std::function<int(int)>& hook) {
+  if (hook) return hook(available);
+  PCPasteSettingsDialog dialog(available, parent);
+  return dialog.exec() == QDialog::Accepted ? dialog.settingsFlags() : -1;
+}

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class PCPasteSettingsDialog : public QDialog {
   Q_OBJECT
 
@@ -14,6 +16,9 @@ class PCPasteSettingsDialog : public QDialog {
   // disabled, so the list always reads the same).
   explicit PCPasteSettingsDialog(int32_t available, QWidget* parent = nullptr);
   int32_t settingsFlags() const;
+  // The parts chosen in a dialog over parent, -1 when it was cancelled; a test's hook, when set,
+  // answers instead.
+  static int askParts(int32_t available, QWidget* parent, const std::function<int(int)>& hook = {});
   // The part names in the order shown.
   static QString partName(int32_t flag);
 

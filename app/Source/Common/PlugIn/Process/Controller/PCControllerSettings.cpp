@@ -31,6 +31,7 @@ QStringList SelectedGuids(KTZHost* host) {
   PC_LOG_FAILURE(err);
   return guids;
 }
+QWidget* PasteParent(KTZHost* host) { return host ? host->hostWindow() : QApplication::activeWindow(); }
 }  // namespace
 
 bool PCController::canPastePhotoSettings() const {
@@ -57,16 +58,8 @@ void PCController::copyPhotoSettings() {
 }
 
 void PCController::pastePhotoSettings() {
-  QVRef<HMCopyPasteBuffer> buffer(HMCopyPasteBuffer::sharedInstanceAddRef());
-  if (!buffer) {
-    PC_LOG_FAILURE(1002);
-    return;
-  }
-  QVQtCF::Ref<CFDataRef> copy(buffer->getCopyOfSettings());
-  if (!copy) {
-    PC_LOG_FAILURE(1016);
-    return;
-  }
+  QVQtCF::Ref<CFDataRef> copy(HMCopyPasteBuffer::copyOfSharedSettings(nullptr));
+  if (!copy) return;
   if (!fDocCtrlr) return;
   QVRef<PCStackDocCtrlr> scratch;
   if (int err = PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, QVQtCF::toByteArray(copy.get()), scratch)) {
@@ -74,19 +67,13 @@ void PCController::pastePhotoSettings() {
     return;
   }
   const int32_t available = scratch->availableSettings(0);
-  int parts = -1;
-  if (askPasteParts) {
-    parts = askPasteParts(available);
-  } else {
-    PCPasteSettingsDialog dialog(available, fHost ? fHost->hostWindow() : QApplication::activeWindow());
-    if (dialog.exec() == QDialog::Accepted) parts = dialog.settingsFlags();
-  }
+  const int parts = PCPasteSettingsDialog::askParts(available, PasteParent(fHost), askPasteParts);
   if (parts <= 0) return;
   const int layer = fDocCtrlr->targetLayerIndex() < 0 ? 0 : fDocCtrlr->targetLayerIndex();
   // The open photo, when it is among them, is changed in memory and in its stored settings.
   const QStringList photos = SelectedGuids(fHost);
   undoStack()->pushCommand(new PCUndoCmdPaste(copy.get(), true, parts, fDocCtrlr, layer, photos,
-                                              new PCNDProgressProvider(fHost ? fHost->hostWindow() : nullptr), {}));
+                                              new PCNDProgressProvider(PasteParent(fHost)), {}));
 }
 
 void PCController::syncPhotoSettingsImpl(bool all) {
@@ -99,13 +86,7 @@ void PCController::syncPhotoSettingsImpl(bool all) {
   }
   int parts = kQVSettingsAll;
   if (!all) {
-    const int32_t available = fDocCtrlr->availableSettings(layer);
-    if (askPasteParts) {
-      parts = askPasteParts(available);
-    } else {
-      PCPasteSettingsDialog dialog(available, fHost ? fHost->hostWindow() : QApplication::activeWindow());
-      parts = dialog.exec() == QDialog::Accepted ? dialog.settingsFlags() : -1;
-    }
+    parts = PCPasteSettingsDialog::askParts(fDocCtrlr->availableSettings(layer), PasteParent(fHost), askPasteParts);
     if (parts <= 0) return;
   }
   CFDataRef blob = nullptr;
@@ -117,7 +98,7 @@ void PCController::syncPhotoSettingsImpl(bool all) {
   }
   // Sync all sends every part in sync mode, as one step, without asking.
   undoStack()->pushCommand(new PCUndoCmdPaste(blob, !all, parts, nullptr, 0, photos,
-                                              new PCNDProgressProvider(fHost ? fHost->hostWindow() : nullptr), {}));
+                                              new PCNDProgressProvider(PasteParent(fHost)), {}));
 }
 
 void PCController::rotate90CW() {
