@@ -17,5 +17,8 @@ int New(const QStringList& words);
 int Args(const QStringList& words);
 // edit-session FILE [--set KEY=VALUE]... [--crop X,Y,W,H[,A]] [--save settings|file] [--print-settings] [--render OUT]
 int EditSession(const QStringList& words);
+// settings-cmd paste --from A [--parts P,...] [--sync] | reset --part P | rotate cw|ccw PHOTO...
+//              [--then-undo] [--then-redo]...
+int SettingsCmd(const QStringList& words);
 
 }  // namespace hmdoc

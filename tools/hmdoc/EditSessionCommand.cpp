@@ -61,29 +61,6 @@ class EditSessionHost : public KTZHostTestBase {
   QVRef<QVBackgroundTaskMgr> fTasks;
 };
 
-// The scalar values of every stack item of the stack, flat by key (the first holder's), with the
-// crop as [x, y, w, h, angle] when one is applied.
-QJsonObject StackValues(PCStackCtrlr* stack) {
-  QJsonObject values;
-  for (int g = 0; g < stack->numGroups(); ++g) {
-    QVCoreStackGroup* group = stack->groupAtIndex(g);
-    for (int b = 0; b < group->numBundles(); ++b) {
-      QVCoreStackBundle* bundle = group->bundleAtIndex(b);
-      if (bundle->isOpaque()) continue;
-      for (int i = 0; i < bundle->numStackItems(); ++i) {
-        QVQtCF::Ref<CFDictionaryRef> info(bundle->stackItemAtIndex(i)->createInfo());
-        const QJsonObject item = qvstack::JSONValue(info.get()).toObject();
-        for (auto it = item.begin(); it != item.end(); ++it)
-          if ((it.value().isDouble() || it.value().isBool()) && !values.contains(it.key())) values.insert(it.key(), it.value());
-      }
-    }
-  }
-  QVCoreStackCropInfo crop;
-  if (stack->cropInfo(crop) == 0 && crop.applied)
-    values.insert(QStringLiteral("crop"), QJsonArray{crop.rect.x, crop.rect.y, crop.rect.width, crop.rect.height, crop.angle});
-  return values;
-}
-
 // The photo's stored record, read from the settings database into a fresh stack. 0; 1016 when
 // the photo has no record; the reader's code.
 int PrintStoredSettings(const QString& guid) {

@@ -1,5 +1,15 @@
 // hmdoc's shared steps: failures, arguments, the paging budget, loading a file and printing a
 // document.
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "PCStackCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackCropInfo.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVQtCF.h"
+#include "StackToolIO.h"
 #include "HmdocSupport.h"
 
 #include <CoreFoundation/CFURL.h>
@@ -143,6 +153,29 @@ void PrintDocument(HMDoc* doc, int status, const QString& file) {
   const QByteArray text = QJsonDocument(out).toJson(QJsonDocument::Compact);
   std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
   std::fputc('\n', stdout);
+}
+
+// The scalar values of every stack item of the stack, flat by key (the first holder's), with the
+// crop as [x, y, w, h, angle] when one is applied.
+QJsonObject StackValues(PCStackCtrlr* stack) {
+  QJsonObject values;
+  for (int g = 0; g < stack->numGroups(); ++g) {
+    QVCoreStackGroup* group = stack->groupAtIndex(g);
+    for (int b = 0; b < group->numBundles(); ++b) {
+      QVCoreStackBundle* bundle = group->bundleAtIndex(b);
+      if (bundle->isOpaque()) continue;
+      for (int i = 0; i < bundle->numStackItems(); ++i) {
+        QVQtCF::Ref<CFDictionaryRef> info(bundle->stackItemAtIndex(i)->createInfo());
+        const QJsonObject item = qvstack::JSONValue(info.get()).toObject();
+        for (auto it = item.begin(); it != item.end(); ++it)
+          if ((it.value().isDouble() || it.value().isBool()) && !values.contains(it.key())) values.insert(it.key(), it.value());
+      }
+    }
+  }
+  QVCoreStackCropInfo crop;
+  if (stack->cropInfo(crop) == 0 && crop.applied)
+    values.insert(QStringLiteral("crop"), QJsonArray{crop.rect.x, crop.rect.y, crop.rect.width, crop.rect.height, crop.angle});
+  return values;
 }
 
 }  // namespace hmdoc

@@ -2,12 +2,15 @@
 // the format framework and loaded into a new layered document.
 #pragma once
 
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include "CBaseCore.h"
 #include "HMDoc.h"
+
+class PCStackCtrlr;
 
 namespace hmdoc {
 
@@ -47,5 +50,9 @@ int LoadDocument(const QString& path, QVRef<HMDoc>& doc, int* status = nullptr);
 // Prints the document as one line of JSON (what info --json prints); a non-empty file adds it as
 // "file" (info's line for one of several files).
 void PrintDocument(HMDoc* doc, int status, const QString& file = QString());
+
+// The scalar values of every stack item of the stack, flat by key (the first holder's), with the
+// crop as [x, y, w, h, angle] when one is applied.
+QJsonObject StackValues(PCStackCtrlr* stack);
 
 }  // namespace hmdoc

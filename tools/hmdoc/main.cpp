@@ -26,6 +26,9 @@ const char kUsage[] =
     "       hmdoc edit-session FILE [--set KEY=VALUE]... [--crop X,Y,W,H[,A]] [--save settings|file]\n"
     "                  [--print-settings] [--render OUT] [--repeat-save N]\n"
     "                  [--reset PART]... [--add-layer FILE]... [--undo N] [--redo N] [--leave]\n"
+    "       hmdoc settings-cmd paste --from PHOTO [--parts all|develop,effects,crop,...] [--sync] PHOTO...\n"
+    "       hmdoc settings-cmd reset --part PART PHOTO... | rotate cw|ccw PHOTO... | version PHOTO...\n"
+    "                  [--then-undo] [--then-redo]...\n"
     "       hmdoc mip FILE (--layer INDEX | --all-layers) --level N [--mask KIND] --out OUT.pam [--cache-mb M]\n"
     "info loads each FILE into a layered document and prints it as a line of JSON (with its \"file\"\n"
     "when there are several; only the \"file\" and \"code\" of one that fails); mip writes level N\n"
@@ -37,7 +40,10 @@ const char kUsage[] =
     "start-up arguments make; edit-session opens FILE as the edit module does (catalogued when it is\n"
     "not), renders it as opened to OUT (--render: a 16-bit ProPhoto TIFF unless the extension says\n"
     "otherwise), applies the settings, saves them as the photo's settings record or as a layered file\n"
-    "beside it, and prints the stored record's values as JSON (--print-settings).\n";
+    "beside it, and prints the stored record's values as JSON (--print-settings); settings-cmd runs\n"
+    "one settings command over catalogued photos, then the undo and redo steps in the order given,\n"
+    "and after each step prints a line per photo: path, step, result, the stored settings that\n"
+    "differ from the defaults (null without settings), orientation, width and height.\n";
 
 }  // namespace
 
@@ -83,6 +89,8 @@ int main(int argc, char** argv) {
     status = hmdoc::Args(words);
   else if (command == QStringLiteral("edit-session"))
     status = hmdoc::EditSession(words);
+  else if (command == QStringLiteral("settings-cmd"))
+    status = hmdoc::SettingsCmd(words);
   else
     status = hmdoc::Fail(QStringLiteral("unknown command '%1'").arg(command), 1005);
   if (std::fflush(stdout) != 0 && status == 0) status = hmdoc::Fail(QStringLiteral("cannot write the output"), 1009);

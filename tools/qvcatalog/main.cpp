@@ -107,6 +107,11 @@ QJsonObject Describe(QVExploreService* service, QVExploreBaseItem* item) {
     object.insert("flags", media->userFlags());
     object.insert("width", media->width());
     object.insert("height", media->height());
+    object.insert("orientation", media->orientation());
+    if (auto* version = dynamic_cast<QVExploreVersion*>(item)) {
+      object.insert("name", version->name());
+      object.insert("original", version->original());
+    }
     object.insert("capture", media->captureDate().isValid()
                                  ? QJsonValue(media->captureDate().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")))
                                  : QJsonValue());
@@ -144,6 +149,14 @@ int Collect(QVExploreService* service, const QList<QVExploreKey>& folders, QList
         item->Release();
       } else {
         items->append(item);
+        // A photo's versions follow it.
+        QList<QVExploreKey> versions;
+        if (item->type() == kExploreItemPhoto && service->getChildren(child, &versions) == 0) {
+          for (const QVExploreKey& key : versions) {
+            QVExploreBaseItem* version = nullptr;
+            if (service->readCopy(key, 0, &version) == 0 && version) items->append(version);
+          }
+        }
       }
     }
   }
@@ -470,7 +483,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     QList<QVExploreBaseItem*> items;
     rc = Collect(service, folders, &items);
     if (rc != 0) return Fail(rc);
-    std::sort(items.begin(), items.end(),
+    std::stable_sort(items.begin(), items.end(),
               [](QVExploreBaseItem* a, QVExploreBaseItem* b) { return a->path().path() < b->path().path(); });
     for (QVExploreBaseItem* item : items) {
       Print(Describe(service, item));

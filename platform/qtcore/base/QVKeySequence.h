@@ -45,6 +45,8 @@ inline QKeySequence kDelete() { return kDeleteBackspace(); }
 inline QKeySequence kPreferences() { return QKeySequence(Qt::CTRL | Qt::Key_Comma); }
 inline QKeySequence kRotate90DegreesCW() { return QKeySequence(Qt::CTRL | Qt::Key_BracketRight); }
 inline QKeySequence kRotate90DegreesCCW() { return QKeySequence(Qt::CTRL | Qt::Key_BracketLeft); }
+inline QKeySequence kCopySettings() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C); }
+inline QKeySequence kPasteSettings() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V); }
 inline QKeySequence kRemoveFromAlbumDelete() { return QKeySequence(Qt::CTRL | Qt::Key_Delete); }
 // The single-photo view's zoom: the photo fitted to the window, and at 100 % (two keys).
 inline QKeySequence kZoomFit() { return QKeySequence(Qt::CTRL | Qt::Key_0); }

@@ -231,7 +231,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
             QVCatalogStatement s(db,
                                  "INSERT INTO item (id, type, guid, parent_id, name, added_at, changed_at) "
                                  "VALUES (?1, 6, randomblob(16), ?2, ?3, ?4, ?4)");
-            s.bind(1, id).bind(2, originalId).bind(3, originalName).bind(4, QDateTime::currentSecsSinceEpoch());
+            // Its own name when it brings one ("IMG_0001v1.CR3"), else its original's.
+            s.bind(1, id).bind(2, originalId).bind(3, wanted.name.isEmpty() ? originalName : wanted.name)
+                .bind(4, QDateTime::currentSecsSinceEpoch());
             result = s.run();
             made = true;
           } else if (isKeyAlbumType(wanted.type)) {

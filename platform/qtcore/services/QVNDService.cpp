@@ -99,6 +99,10 @@ int QVNDService::setSettingForPhoto(const QString& guid, const QString& key, QVN
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
+  if (const int forced = QVStandInResults::forced(QStringLiteral("QVNDService::setSettingForPhoto:") + guid)) {
+    QV_LOG_EVENT(forced);
+    return forced;
+  }
   const std::shared_ptr<QVNDSettingsStore> held = store();
   if (!held) return 1003;
   if (const int err = held->write(guid, key, NDServiceRow(*record))) return err;
@@ -128,6 +132,17 @@ int QVNDService::removeSettingForPhoto(const QString& guid, const QString& key, 
   if (const int err = held->remove(guid, key, &removed)) return err;
   if (removed) postMessage(208, guid, key, context);
   return 0;
+}
+
+int QVNDService::getSettingTypesForPhoto(const QString& guid, QStringList& outKeys) {
+  outKeys.clear();
+  if (guid.isEmpty()) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  return held->keys(guid, &outKeys);
 }
 
 bool QVNDService::hasPhotoSettings(const QString& guid, const QString& key) {

@@ -89,11 +89,15 @@ class QVNDService : public CBaseCore {
   // a change message (203, the photo, the key, the context) goes to the listeners. With
   // canWriteSidecar (and the parameters' sidecar switch) the sidecar would be written too:
   // sidecars are not written yet (logged once, 1025, not the call's result). 0; 1005 for an empty
-  // identifier or key or a record without data; the store's code.
+  // identifier or key or a record without data; the store's code. Tests make one photo's writes
+  // fail by forcing "QVNDService::setSettingForPhoto:<guid>".
   int setSettingForPhoto(const QString& guid, const QString& key, QVNDPresetWrapper* record, bool notify,
                          bool canWriteSidecar, const QString& context);
   // Removes it (message 208 when there was one). 0; 1005 for an empty identifier or key.
   int removeSettingForPhoto(const QString& guid, const QString& key, const QString& context);
+  // The keys the photo has records under (empty when none): 0; 1005 for an empty identifier; the
+  // store's code.
+  int getSettingTypesForPhoto(const QString& guid, QStringList& outKeys);
   // Whether the photo has a record under the key.
   bool hasPhotoSettings(const QString& guid, const QString& key);
   // A copy of the single-filter preset or style of that uuid, or null: 0 with or without one.

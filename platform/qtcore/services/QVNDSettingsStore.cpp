@@ -163,6 +163,15 @@ int QVNDSettingsStore::read(const QString& guid, const QString& key, Row* out, b
   return 0;
 }
 
+int QVNDSettingsStore::keys(const QString& guid, QStringList* out) const {
+  out->clear();
+  NDSettingsStatement select(fDb, "SELECT key FROM photo_settings WHERE photo_guid = ?1 ORDER BY key");
+  select.bind(1, guid);
+  int rc = SQLITE_ROW;
+  while ((rc = select.step()) == SQLITE_ROW) out->append(select.text(0));
+  return rc == SQLITE_DONE ? 0 : NDSettingsFail(fDb, rc);
+}
+
 int QVNDSettingsStore::findByUuid(const QString& uuid, int usage, Row* out, QString* guid, bool* found) const {
   *found = false;
   NDSettingsStatement select(fDb,

@@ -46,6 +46,8 @@ class QVNDSettingsStore {
 
   // The record of a photo under a key: 0 with found set or cleared.
   int read(const QString& guid, const QString& key, Row* out, bool* found) const;
+  // The keys a photo has records under, in key order.
+  int keys(const QString& guid, QStringList* out) const;
   // The first record of a usage with that uuid (and its photo's identifier).
   int findByUuid(const QString& uuid, int usage, Row* out, QString* guid, bool* found) const;
   // Stores a photo's record under a key (replacing the one there; modified set now when null).

@@ -144,6 +144,13 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   // the archive's groups (the groups it holds replaced, others left).
   int mergeArchive(int layerIndex, CFDataRef archive);
   int syncArchive(int layerIndex, CFDataRef archive);
+  // The parts of an archive that a mask of QVCoreStackSettingsFlag bits names, merged over a
+  // layer's stack (bundles of the kinds the stack holds loaded, others added, nothing removed).
+  // Mask 0 changes nothing (0). Codes as mergeArchive.
+  int mergeArchiveFiltered(int layerIndex, int32_t mask, CFDataRef archive);
+  // The QVCoreStackSettingsFlag parts a layer's stack holds edits of (bundles away from their
+  // defaults); 0 for a layer the document has not.
+  int32_t availableSettings(int layerIndex) const;
   // A layer's stack as a preset archive.
   int createPresetArchive(int layerIndex, CFDataRef& outArchive) const;
 
@@ -190,7 +197,8 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
                    float& outScale);
   void attach(QVCoreStackLayer* layer);
   void detach(QVCoreStackLayer* layer);
-  int mergeInto(int layerIndex, CFDataRef archive, bool merge);
+  // A merge (only the parts of *mask when given) or a sync of the archive into a layer.
+  int mergeInto(int layerIndex, CFDataRef archive, bool merge, const int32_t* mask);
 
   QVDocRef fDoc = nullptr;
   QByteArray fSettings;

@@ -19,6 +19,20 @@ class QVNDPresetWrapper : public CBaseCore {
 
   QVNDPresetWrapper(const QByteArray& data, const QString& guid) : fData(data), fGuid(guid) {}
 
+  // A new record with every field of this one (one reference for the caller).
+  QVNDPresetWrapper* shallowCopy() const {
+    auto* copy = new QVNDPresetWrapper(fData, fGuid);
+    copy->fUuid = fUuid;
+    copy->fUsage = fUsage;
+    copy->fPluginIDs = fPluginIDs;
+    copy->fName = fName;
+    copy->fCreated = fCreated;
+    copy->fModified = fModified;
+    copy->fMachine = fMachine;
+    copy->fAuthor = fAuthor;
+    return copy;
+  }
+
   const QByteArray& data() const { return fData; }
   void setData(const QByteArray& data) { fData = data; }
   const QString& guid() const { return fGuid; }

@@ -3,6 +3,8 @@
 
 #include <QMutexLocker>
 
+#include "QVLog.h"
+
 std::atomic<HMCopyPasteBuffer*> HMCopyPasteBuffer::sHMCopyPasteBuffer{nullptr};
 QMutex HMCopyPasteBuffer::sHMCopyPasteMutex;
 
@@ -50,4 +52,13 @@ void HMCopyPasteBuffer::setCopyOfSettings(CFDataRef settings) {
 CFDataRef HMCopyPasteBuffer::getCopyOfSettings() const {
   if (fSettings) CFRetain(fSettings);
   return fSettings;
+}
+
+CFDataRef HMCopyPasteBuffer::copyOfSharedSettings(int* outCode) {
+  QVRef<HMCopyPasteBuffer> buffer(sharedInstanceAddRef());
+  CFDataRef copy = buffer ? buffer->getCopyOfSettings() : nullptr;
+  const int code = !buffer ? 1002 : copy ? 0 : 1016;
+  if (code) QV_LOG_EVENT(code);
+  if (outCode) *outCode = code;
+  return copy;
 }

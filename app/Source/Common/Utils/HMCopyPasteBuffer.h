@@ -26,6 +26,9 @@ class HMCopyPasteBuffer : public CBaseCore {
   // The held archive retained for the caller, or null.
   CFDataRef getCopyOfSettings() const;
   bool hasCopy() const { return fSettings != nullptr; }
+  // What a paste takes: the instance's archive retained for the caller; null with 1002 in
+  // *outCode when there is no buffer, 1016 when it holds nothing (logged either way).
+  static CFDataRef copyOfSharedSettings(int* outCode);
 
  protected:
   ~HMCopyPasteBuffer() override;

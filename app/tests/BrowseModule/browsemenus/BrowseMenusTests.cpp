@@ -9,6 +9,10 @@
 
 #include "BRUtils.h"
 #include "BrowseEditSupport.h"
+#include "QVCoreStackSettingsFlags.h"
+#include "QVExploreItemLocker.h"
+#include "QVExplorePhoto.h"
+#include "SettingsCmdsSupport.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVKeySequence.h"
 #include "QVMenuText.h"
@@ -72,11 +76,11 @@ TEST_F(BrowseMenus, TheEditAndPhotoMenusMatchTheirTables) {
       {BRMenuView::kPhotoRotateCW,
        QVMenuText::kPhotoMenuRotate90DegreesCW,
        QVKeySequence::kRotate90DegreesCW(),
-       {false, false, false}},
+       {false, true, true}},
       {BRMenuView::kPhotoRotateCCW,
        QVMenuText::kPhotoMenuRotate90DegreesCCW,
        QVKeySequence::kRotate90DegreesCCW(),
-       {false, false, false}},
+       {false, true, true}},
       {BRMenuView::kPhotoEditCaptureDate, QVMenuText::kPhotoMenuEditCaptureDate, QKeySequence(), {false, false, false}},
       {BRMenuView::kPhotoSetLocationFromGPS,
        QVMenuText::kPhotoMenuSetLocationFromGPSCoordinates,
@@ -164,6 +168,70 @@ TEST_F(BrowseMenus, UndoFollowsTheHistory) {
   EXPECT_EQ(CatalogueMarks(photo(4)).rating, before);
   EXPECT_FALSE(enabled(BRMenuView::kEditUndo));
   EXPECT_TRUE(enabled(BRMenuView::kEditRedo));
+}
+
+// The Settings menu: copy with a photo, paste once a copy is held, sync with two or more; the
+// copy of one photo's settings pasted onto others and undone; the Photo menu's turn and its undo.
+TEST_F(BrowseMenus, SettingsCommandsActOnTheSelection) {
+  struct Row {
+    int id;
+    QString text;
+    bool enabled[3];
+  } rows[] = {{BRMenuView::kSettingsResetAll, QVMenuText::kSettingsMenuResetAllSettings, {false, true, true}},
+              {BRMenuView::kSettingsCopy, QVMenuText::kSettingsMenuCopySettings, {false, true, true}},
+              {BRMenuView::kSettingsPaste, QVMenuText::kSettingsMenuPasteSettings, {false, false, false}},
+              {BRMenuView::kSettingsSync, QVMenuText::kSettingsMenuSyncSettings, {false, false, true}},
+              {BRMenuView::kSettingsSyncAll, QVMenuText::kSettingsMenuSyncAllSettings, {false, false, true}},
+              {BRMenuView::kSettingsCreateVersion, QVMenuText::kSettingsMenuCreateVersion, {false, true, true}}};
+  const QList<int> selections[] = {{}, {2}, {2, 3, 4}};
+  for (int s = kNone; s <= kSeveral; ++s) {
+    select(selections[s]);
+    validate(BRMenuView::kSettings);
+    for (const Row& row : rows) {
+      ASSERT_NE(menus()->action(row.id), nullptr) << row.id;
+      EXPECT_EQ(menus()->action(row.id)->text(), row.text);
+      EXPECT_EQ(enabled(row.id), row.enabled[s]) << "Settings item " << row.id << " selection " << s;
+    }
+  }
+  const QString source = settingscmdstest::GuidOf(photo(2));
+  settingscmdstest::StoreSettings(source, settingscmdstest::MakeSettings({0.5f, 0.25f, false}));
+  select({2});
+  menus()->action(BRMenuView::kSettingsCopy)->trigger();
+  select({3, 4});
+  validate(BRMenuView::kSettings);
+  ASSERT_TRUE(enabled(BRMenuView::kSettingsPaste));
+  int offered = 0;
+  BRController::sPasteDialogHook = [&offered](int available) {
+    offered = available;
+    return int(kQVSettingsDevelop);
+  };
+  menus()->action(BRMenuView::kSettingsPaste)->trigger();
+  BRController::sPasteDialogHook = nullptr;
+  EXPECT_EQ(offered, kQVSettingsDevelop | kQVSettingsEffects);
+  for (int i : {3, 4}) {
+    const settingscmdstest::Edits got = settingscmdstest::ReadSettings(settingscmdstest::StoredSettings(settingscmdstest::GuidOf(photo(i))));
+    EXPECT_FLOAT_EQ(got.vibrance, 0.5f);
+    EXPECT_FLOAT_EQ(got.curveOpacity, 0);
+  }
+  menus()->action(BRMenuView::kEditUndo)->trigger();
+  for (int i : {3, 4}) EXPECT_TRUE(settingscmdstest::StoredSettings(settingscmdstest::GuidOf(photo(i))).isEmpty());
+
+  auto orientation = [&](int i) {
+    QVExploreBaseItem* read = nullptr;
+    QVExploreService::sharedInstance()->readCopy(photo(i), 0, &read);
+    QVRef<QVExploreBaseItem> held(read);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(read);
+    if (!media) return 0;
+    QVExploreItemLocker lock(media);
+    return int(media->orientation());
+  };
+  select({3});
+  validate(BRMenuView::kPhoto);
+  menus()->action(BRMenuView::kPhotoRotateCW)->trigger();
+  EXPECT_EQ(orientation(3), 6);
+  EXPECT_EQ(orientation(4), 1);
+  menus()->action(BRMenuView::kEditUndo)->trigger();
+  EXPECT_EQ(orientation(3), 1);
 }
 
 // The remappable keys of the quick edits: ids 181-195, their default keys, no key two entries share.

@@ -1,6 +1,8 @@
 // A memory-cache entry: its state, picture and serial under its own lock.
 #include "QVPreviewSvcEntry.h"
 
+#include <QTransform>
+
 #include "QVPreviewRenderLarge.h"
 
 #include <QMutexLocker>
@@ -184,6 +186,18 @@ void QVPreviewSvcEntry::setPreview(const QImage& picture, const QString& setting
   fError = 0;
   fState = kStateDone;
   fSerial = NextPreviewSerial();
+}
+
+bool QVPreviewSvcEntry::rotate90(bool clockwise, int32_t requestSerial) {
+  QTransform turn;
+  turn.rotate(clockwise ? 90 : -90);
+  QMutexLocker hold(&fLock);
+  if (fPicture.isNull()) return true;
+  fPicture = fPicture.transformed(turn);
+  for (Thumbnail& thumbnail : fThumbnailsHQ) thumbnail.image = thumbnail.image.transformed(turn);
+  if (requestSerial >= 0) fRequestSerial = requestSerial;
+  fSerial = NextPreviewSerial();
+  return false;
 }
 
 void QVPreviewSvcEntry::setError(int32_t error) {

@@ -104,6 +104,10 @@ class QVPreviewSvcEntry : public CBaseCore {
   void setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile, int32_t fsmState,
                   int32_t requestSerial = 0);
   void setError(int32_t error);
+  // The held pictures turned a quarter (clockwise or not) after a rotate of the photo, with a new
+  // serial and the caller's request serial when it gives one (not negative). True when there
+  // was no picture to turn (the entry is to be made again).
+  bool rotate90(bool clockwise, int32_t requestSerial);
   // Drops the pictures (the high-quality thumbnails too) and the error mark: state 0; the
   // state-machine mementos go back to before their first state.
   void clear();

@@ -4,7 +4,11 @@
 
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackDocCtrlr.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackSettingsFlags.h"
+#include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "model/QVStackDictionary.h"
@@ -12,6 +16,58 @@
 namespace {
 const CFStringRef kDocArchiveTargetLayer = CFSTR("targetLayer");
 const CFStringRef kDocArchiveID = CFSTR("archiveID");
+
+// The settings part a group's bundle belongs to: the transform group holds the crop (a part of
+// its own) beside develop's geometry.
+int32_t SettingsFlagOfBundle(int group, const QString& bundleID) {
+  switch (group) {
+    case PCModel::kGroupDevelop:
+    case PCModel::kGroupDenoise:
+    case PCModel::kGroupDenoiseAI: return kQVSettingsDevelop;
+    case PCModel::kGroupTransform: return bundleID == PCModel::kBundleCrop ? kQVSettingsCrop : kQVSettingsDevelop;
+    case PCModel::kGroupEffects: return kQVSettingsEffects;
+    case PCModel::kGroupRetouch:
+    case PCModel::kGroupHealingBrush: return kQVSettingsRetouch;
+    case PCModel::kGroupAdjustment: return kQVSettingsLocal;
+    case PCModel::kGroupPortrait: return kQVSettingsPortrait;
+    case PCModel::kGroupSky: return kQVSettingsSky;
+    default: return 0;  // the overall settings and groups of a newer model are never pasted
+  }
+}
+
+// A stack's settings form with only the bundles of the masked parts (groups left empty dropped).
+CFMutableDictionaryRef CreateFilteredForm(CFDictionaryRef form, int32_t mask) {
+  CFMutableDictionaryRef filtered = CFDictionaryCreateMutableCopy(nullptr, 0, form);
+  bool wrong = false;
+  CFArrayRef groups = QVStackDictionary::array(form, CFSTR("groups"), &wrong);
+  CFMutableArrayRef kept = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+  for (CFIndex g = 0; groups && g < CFArrayGetCount(groups); ++g) {
+    CFTypeRef value = CFArrayGetValueAtIndex(groups, g);
+    if (!value || CFGetTypeID(value) != CFDictionaryGetTypeID()) continue;
+    auto group = static_cast<CFDictionaryRef>(value);
+    const int groupKind = PCModel::groupWithClassID(QVStackDictionary::string(group, CFSTR("classID")));
+    CFArrayRef bundles = QVStackDictionary::array(group, CFSTR("bundles"), &wrong);
+    CFMutableArrayRef keptBundles = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    for (CFIndex b = 0; bundles && b < CFArrayGetCount(bundles); ++b) {
+      CFTypeRef bundle = CFArrayGetValueAtIndex(bundles, b);
+      if (!bundle || CFGetTypeID(bundle) != CFDictionaryGetTypeID()) continue;
+      const QString bundleID = QVStackDictionary::string(static_cast<CFDictionaryRef>(bundle), CFSTR("classID"));
+      if (SettingsFlagOfBundle(groupKind, bundleID) & mask) CFArrayAppendValue(keptBundles, bundle);
+    }
+    if (CFArrayGetCount(keptBundles) > 0) {
+      CFMutableDictionaryRef copy = CFDictionaryCreateMutableCopy(nullptr, 0, group);
+      CFDictionarySetValue(copy, CFSTR("bundles"), keptBundles);
+      CFArrayAppendValue(kept, copy);
+      CFRelease(copy);
+    }
+    CFRelease(keptBundles);
+  }
+  CFDictionarySetValue(filtered, CFSTR("groups"), kept);
+  CFRelease(kept);
+  // A merge never turns the photo: the orientation is the photo's own.
+  CFDictionaryRemoveValue(filtered, CFSTR("orientation"));
+  return filtered;
+}
 
 bool IsDocArchiveKey(CFTypeRef key) {
   for (CFStringRef known :
@@ -114,7 +170,7 @@ int QVCoreStackDocCtrlr::loadArchiveWithUsage(CFDataRef archive, int usage) {
   return 1025;
 }
 
-int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge) {
+int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge, const int32_t* mask) {
   PCStackCtrlr* stack = localImageStackCtrlr(layerIndex);
   if (!stack) {
     QV_LOG_EVENT(1005);
@@ -123,6 +179,10 @@ int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge
   CFDictionaryRef root = nullptr, form = nullptr;
   if (int err = PCStackArchive::readStack(archive, root, form)) return err;
   QVQtCF::Ref<CFDictionaryRef> keep(root);
+  if (merge && mask) {
+    QVQtCF::Ref<CFMutableDictionaryRef> filtered(CreateFilteredForm(form, *mask));
+    return stack->loadInfo(filtered.get(), true);
+  }
   if (merge) return stack->loadInfo(form, true);
   // Sync: the groups the archive holds are brought to it, the other groups left as they are.
   QVCoreStackCtrlr* copy = nullptr;
@@ -153,11 +213,30 @@ int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge
 }
 
 int QVCoreStackDocCtrlr::mergeArchive(int layerIndex, CFDataRef archive) {
-  return mergeInto(layerIndex, archive, true);
+  return mergeInto(layerIndex, archive, true, nullptr);
 }
 
 int QVCoreStackDocCtrlr::syncArchive(int layerIndex, CFDataRef archive) {
-  return mergeInto(layerIndex, archive, false);
+  return mergeInto(layerIndex, archive, false, nullptr);
+}
+
+int QVCoreStackDocCtrlr::mergeArchiveFiltered(int layerIndex, int32_t mask, CFDataRef archive) {
+  if ((mask & kQVSettingsAll) == 0) return 0;
+  return mergeInto(layerIndex, archive, true, &mask);
+}
+
+int32_t QVCoreStackDocCtrlr::availableSettings(int layerIndex) const {
+  PCStackCtrlr* stack = localImageStackCtrlr(layerIndex);
+  int32_t parts = 0;
+  for (int g = 0; stack && g < stack->numGroups(); ++g) {
+    QVCoreStackGroup* group = stack->groupAtIndex(g);
+    const int kind = PCModel::groupWithClassID(group->classID());
+    for (int b = 0; b < group->numBundles(); ++b) {
+      QVCoreStackBundle* bundle = group->bundleAtIndex(b);
+      if (bundle && !bundle->isDefault()) parts |= SettingsFlagOfBundle(kind, bundle->classID());
+    }
+  }
+  return parts;
 }
 
 int QVCoreStackDocCtrlr::createPresetArchive(int layerIndex, CFDataRef& outArchive) const {

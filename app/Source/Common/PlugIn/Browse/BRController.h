@@ -181,7 +181,8 @@ class BRController : public QObject,
   int refreshView(const ZarvoBrowserOpenParams_t& request) override;
   BRModelAdaptor* browseModel() const override { return mBrowseModel; }
   void reprioritizeProcessingForViewChange(const QList<QVExploreKey>& keys) override;
-  int rotate(const QList<QVExploreKey>&, QVCoreRotateDirection) override { return 0; }
+  // Turns the photos a quarter turn as one step of the browse history (BRControllerSettingsCmds.cpp).
+  int rotate(const QList<QVExploreKey>& keys, QVCoreRotateDirection direction) override;
   bool photoHasSettings(const QVExploreKey&) override { return false; }
   bool photoHasStelvoSettings(const QVExploreKey&) override { return false; }
   int viewPhotosCount() override;
@@ -1068,6 +1069,28 @@ class BRController : public QObject,
   // The full-screen controller learns this controller at start-up and forgets it at shutdown.
   void startupSlideshow();
   void shutdownSlideshow();
+  // ---- photo-settings commands (BRControllerSettingsCmds.cpp) ----
+ public:
+  // The most-selected photo's settings into the application's copy buffer: 0 or a code.
+  int copyPhotoSettings();
+  // The copied settings onto the selected photos, the parts asked for first.
+  void pastePhotoSettings();
+  // The most-selected photo's settings onto the other selected photos (all: every part, no question).
+  void syncPhotoSettingsImpl(bool all);
+  // A version of each selected photo (multi-layer documents left out), one step of the history.
+  void createPhotoVersionFromBrowse();
+  // Resets a part of the selected photos' settings (all: asked first; type 10 with Alt held).
+  void resetPhotoSettings(int type);
+  // Resets every setting of the photos (asked first), their processing errors cleared.
+  void resetPreset(const QStringList& guids);
+  // The cells of the photos whose settings changed: 0; 1063 without the catalogue.
+  Q_INVOKABLE int updateOnUpdatePhotoSettings(const QStringList& guids);
+  // Whether the copy buffer holds settings to paste.
+  bool canPastePhotoSettings() const;
+  // The completion of a settings command over the photos: their cells refreshed after each pass.
+  std::function<void()> settingsCompletion(const QStringList& guids);
+  // Tests: the part chooser's answer (the parts mask, -1 cancels); empty shows the dialog.
+  static std::function<int(int available)> sPasteDialogHook;
 
   // ---- command availability (BRControllerAvailability.cpp) ----
  public:

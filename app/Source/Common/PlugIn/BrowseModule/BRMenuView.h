@@ -96,6 +96,13 @@ class BRMenuView : public QObject {
     kWindowShowBrowserPanel = 154,
     kWindowShowPhotoPanel = 155,
     kWindowHidePanels = 156,
+    // Settings
+    kSettingsCopy = 61,
+    kSettingsPaste = 62,
+    kSettingsSync = 63,
+    kSettingsSyncAll = 64,
+    kSettingsResetAll = 65,
+    kSettingsCreateVersion = 66,
   };
   // The first Edit-in id is one above this.
   static constexpr int kEditInBase = 600;
@@ -138,6 +145,7 @@ class BRMenuView : public QObject {
   int buildSettingsMenu();
   void validatePhotoMenu();
   void validateAlbumMenu();
+  void validateSettingsMenu();
 
   // ---- Window (BRMenuViewWindow.cpp) ----
   int buildWindowMenu();

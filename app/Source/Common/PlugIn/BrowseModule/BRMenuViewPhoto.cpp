@@ -1,5 +1,5 @@
-// The browse Photo and Album menus (the Settings menu comes with the edit-settings service's
-// menu factory): rating, colour label and flag of the selection with their keys, auto-advance,
+// The browse Photo, Album and Settings menus: rating, colour label and flag of the selection with
+// their keys, auto-advance, the quarter turns, the copy, paste, sync and reset of photo settings,
 // and the photo and album commands, each enabled only where it can act.
 #include <QAction>
 
@@ -11,6 +11,7 @@
 #include "BRPlugin.h"
 #include "BRUtils.h"
 #include "HMSettings.h"
+#include "PCUndoCmdResetPhotoSettings.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVKeySequence.h"
@@ -52,11 +53,12 @@ int BRMenuView::buildPhotoMenu() {
   advance->setCheckable(true);
   advance->setChecked(HMSettings::sharedInstance()->browseDoAutoAdvance());
   menu->addSeparator();
-  // Rotation, capture dates, locations, embedding and presets come with their commands: shown,
-  // disabled until then.
-  addItem(menu, kPhotoRotateCW, QVMenuText::kPhotoMenuRotate90DegreesCW, QVKeySequence::kRotate90DegreesCW(), nullptr);
+  addItem(menu, kPhotoRotateCW, QVMenuText::kPhotoMenuRotate90DegreesCW, QVKeySequence::kRotate90DegreesCW(),
+          [controller] { controller->rotateSelection(QVCoreRotateDirection(2)); });
   addItem(menu, kPhotoRotateCCW, QVMenuText::kPhotoMenuRotate90DegreesCCW, QVKeySequence::kRotate90DegreesCCW(),
-          nullptr);
+          [controller] { controller->rotateSelection(QVCoreRotateDirection(3)); });
+  // Capture dates, locations, embedding and presets come with their commands: shown, disabled
+  // until then.
   menu->addSeparator();
   addItem(menu, kPhotoEditCaptureDate, QVMenuText::kPhotoMenuEditCaptureDate, QKeySequence(), nullptr);
   menu->addSeparator();
@@ -95,6 +97,8 @@ void BRMenuView::validatePhotoMenu() {
     if (QAction* item = action(id)) item->setEnabled(canRate);
   if (QAction* advance = action(kPhotoAutoAdvance))
     advance->setChecked(HMSettings::sharedInstance()->browseDoAutoAdvance());
+  for (int id : {kPhotoRotateCW, kPhotoRotateCCW})
+    if (QAction* item = action(id)) item->setEnabled(canRate && context.photoCount > 0);
   if (QAction* refresh = action(kPhotoRefreshPreview))
     refresh->setEnabled(context.supportedCount > 0 && !fController->isDetailView() && !fController->isCompareView());
 }
@@ -114,7 +118,35 @@ int BRMenuView::buildAlbumMenu() {
 void BRMenuView::validateAlbumMenu() {}
 
 int BRMenuView::buildSettingsMenu() {
-  // The edit-settings service builds this menu around the browse menu context; until its menu
-  // factory exists the bar keeps the Settings menu's place empty.
+  QMenu* menu = makeMenu(kSettings, QVMenuText::kSettingsMenu, &BRMenuView::validateSettingsMenu);
+  BRController* controller = fController;
+  addItem(menu, kSettingsResetAll, QVMenuText::kSettingsMenuResetAllSettings, QKeySequence(),
+          [controller] { controller->resetPhotoSettings(kPCResetAll); });
+  menu->addSeparator();
+  addItem(menu, kSettingsCopy, QVMenuText::kSettingsMenuCopySettings, QVKeySequence::kCopySettings(),
+          [controller] { controller->copyPhotoSettings(); });
+  addItem(menu, kSettingsPaste, QVMenuText::kSettingsMenuPasteSettings, QVKeySequence::kPasteSettings(),
+          [controller] { controller->pastePhotoSettings(); });
+  addItem(menu, kSettingsSync, QVMenuText::kSettingsMenuSyncSettings, QKeySequence(),
+          [controller] { controller->syncPhotoSettingsImpl(false); });
+  addItem(menu, kSettingsSyncAll, QVMenuText::kSettingsMenuSyncAllSettings, QKeySequence(),
+          [controller] { controller->syncPhotoSettingsImpl(true); });
+  menu->addSeparator();
+  addItem(menu, kSettingsCreateVersion, QVMenuText::kSettingsMenuCreateVersion, QKeySequence(),
+          [controller] { controller->createPhotoVersionFromBrowse(); });
   return 0;
+}
+
+void BRMenuView::validateSettingsMenu() {
+  if (!menu(kSettings)) return;
+  BRController::MenuSelectionContext context;
+  fController->createMenuContext(context, {});
+  const bool photos = context.photoCount > 0 && context.noContainers && !typing();
+  const bool idle = fController->canDoFileOp();
+  for (int id : {kSettingsResetAll, kSettingsCreateVersion})
+    if (QAction* item = action(id)) item->setEnabled(photos && idle);
+  if (QAction* item = action(kSettingsCopy)) item->setEnabled(photos && context.selectionCount >= 1);
+  if (QAction* item = action(kSettingsPaste)) item->setEnabled(photos && idle && fController->canPastePhotoSettings());
+  for (int id : {kSettingsSync, kSettingsSyncAll})
+    if (QAction* item = action(id)) item->setEnabled(photos && idle && context.photoCount >= 2);
 }

@@ -5,13 +5,19 @@
 
 #include <QCoreApplication>
 
+#include "HMConstants.h"
 #include "PCEditDocsLog.h"
+#include "PCScratchDoc.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreStatics.h"
+#include "QVExploreService.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVPreviewSvc.h"
 
 namespace {
 // Puts a group back to nothing: its removable bundles go, the permanent ones take their defaults.
@@ -36,11 +42,18 @@ int ResetCrop(PCStackCtrlr* stack) {
 }  // namespace
 
 PCUndoCmdResetPhotoSettings::PCUndoCmdResetPhotoSettings(PCUndoCmdResetPhotoSettingsType kind, PCStackDocCtrlr* doc)
-    : fKind(kind) {
+    : PCUndoCmdResetPhotoSettings(kind, doc, {}, nullptr, {}) {}
+
+PCUndoCmdResetPhotoSettings::PCUndoCmdResetPhotoSettings(PCUndoCmdResetPhotoSettingsType kind, PCStackDocCtrlr* doc,
+                                                         const QStringList& photos, IQVNDProgressProvider* provider,
+                                                         std::function<void()> callback)
+    : PCUndoCmdMultiPhoto(photos, provider, std::move(callback)), fKind(kind) {
+  setObjectName(QStringLiteral("PCUndoCmdResetPhotoSettings"));
   PCHoldInSlot(fDoc, doc);
 }
 
 PCUndoCmdResetPhotoSettings::~PCUndoCmdResetPhotoSettings() {
+  wait();
   if (fBefore) CFRelease(fBefore);
   if (fAfter) CFRelease(fAfter);
   if (fDoc) fDoc->Release();
@@ -58,6 +71,7 @@ QString PCUndoCmdResetPhotoSettings::partName(PCUndoCmdResetPhotoSettingsType ki
     case kPCResetCrop: name = "Crop"; break;
     case kPCResetText: name = "Text"; break;
     case kPCResetLayer: name = "Layer"; break;
+    case kPCResetRemoveAll: name = "All Settings"; break;
     case kPCResetSky: name = "Sky Settings"; break;
     case kPCResetLiquify: name = "Liquify Tool"; break;
   }
@@ -69,6 +83,7 @@ int PCUndoCmdResetPhotoSettings::resetStack(PCStackCtrlr* stack, PCUndoCmdResetP
   int err = 0;
   switch (kind) {
     case kPCResetAll:
+    case kPCResetRemoveAll:
     case kPCResetLayer:
       for (int group : {int(PCModel::kGroupDevelop), int(PCModel::kGroupTransform), int(PCModel::kGroupEffects),
                         int(PCModel::kGroupAdjustment), int(PCModel::kGroupPortrait), int(PCModel::kGroupSky),
@@ -95,19 +110,67 @@ int PCUndoCmdResetPhotoSettings::resetStack(PCStackCtrlr* stack, PCUndoCmdResetP
   return 0;
 }
 
-void PCUndoCmdResetPhotoSettings::redo() {
-  if (!fDoc) return;
+QString PCUndoCmdResetPhotoSettings::progressTitle() const {
+  return QCoreApplication::translate("PCUndoCmdResetPhotoSettings", "Updating settings");
+}
+
+int PCUndoCmdResetPhotoSettings::redoInMemoryPhoto() {
+  if (!fDoc) return 0;
   if (text().isEmpty()) setText(QCoreApplication::translate("PCUndoCmdResetPhotoSettings", "Reset %1").arg(partName(fKind)));
+  // A failed in-memory step is logged; the catalogued photos are reset all the same.
   if (fAfter) {
     PC_LOG_FAILURE(fDoc->loadArchive(fAfter));
-    return;
+    return 0;
   }
-  if (!fBefore && fDoc->createArchive(fBefore) != 0) return;
+  if (!fBefore && fDoc->createArchive(fBefore) != 0) return 0;
   QVCoreStackLayer* layer = fDoc->targetLayer();
   PC_LOG_FAILURE(resetStack(layer ? layer->stackCtrlr() : nullptr, fKind));
   fDoc->createArchive(fAfter);
+  return 0;
 }
 
-void PCUndoCmdResetPhotoSettings::undo() {
+int PCUndoCmdResetPhotoSettings::undoInMemoryPhoto() {
   if (fDoc && fBefore) PC_LOG_FAILURE(fDoc->loadArchive(fBefore));
+  return 0;
+}
+
+int PCUndoCmdResetPhotoSettings::doRedoPersistedPhotos() {
+  QVNDService* service = QVNDService::sharedInstance();
+  if (!service) {
+    PC_LOG_FAILURE(1016);
+    return 1016;
+  }
+  if (!settingsLoaded())
+    if (int err = readCurrentSettings(fItems)) return err;
+  if (fKind != kPCResetRemoveAll) {
+    return storeNewSettings(fItems, "Updating Settings", [this](PCUndoCmdResetPhotoSettingsItem& item) {
+      _QVRectF frame{0, 0, 0, 0};
+      QVMetaDataOrientation orientation = 1;
+      PCCataloguedPhotoFrame(item.guid, frame, orientation);
+      QVRef<PCStackDocCtrlr> scratch;
+      int err = PCMakeScratchDoc(frame, item.origData, scratch);
+      if (err == 0) err = resetStack(scratch->localImageStackCtrlr(0), fKind);
+      if (err == 0) err = PCScratchDocBytes(scratch.get(), item.newData);
+      return err;
+    });
+  }
+  // Every setting goes; each photo's failure is only logged, a cancel ends the pass.
+  int err = beginStage("Resetting Photos", int(fItems.size()));
+  if (err != 0) return err;
+  int index = 0;
+  for (PCUndoCmdResetPhotoSettingsItem& item : fItems) {
+    PC_LOG_FAILURE(service->removeSettingForPhoto(item.guid, HMConstants::currentNDESettingsKey(), QString()));
+    QVExploreKey key;
+    QVPreviewSvc* previews = QVPreviewSvc::sharedInstance();
+    if (previews && QVExploreService::sharedInstance()->keyForGuid(item.guid, &key) == 0 && key.isValid())
+      previews->invalidatePreview(key);
+    if ((err = updateStage(++index))) return err;
+  }
+  return 0;
+}
+
+int PCUndoCmdResetPhotoSettings::doUndoPersistedPhotos() {
+  // The full removal's undo goes on after a photo it could not restore.
+  const bool removal = fKind == kPCResetRemoveAll;
+  return storeOriginalSettings(fItems, removal ? "Undo" : "Updating Settings", removal);
 }

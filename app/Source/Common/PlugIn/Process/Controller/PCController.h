@@ -234,9 +234,23 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void resetText() override;
   void updateNavInfo() override;
   void setCurrentToolPanZoom() override;
-  void rotate90CW() override {}
-  void rotate90CCW() override {}
+  // The open photo turned a quarter in memory, one undo step "Rotate" (PCControllerSettings.cpp).
+  void rotate90CW() override;
+  void rotate90CCW() override;
   void setToggleShowMaskEnabled(bool enabled) override;
+
+  // ---- copy, paste and sync of photo settings (PCControllerSettings.cpp) ----
+  // Every part of the target layer's settings into the application's copy buffer.
+  void copyPhotoSettings();
+  // The copied parts chosen onto the open photo and the filmstrip's selection ("Apply Settings").
+  void pastePhotoSettings();
+  // The open photo's settings onto the filmstrip's selection: the parts asked for, or (all) every
+  // part in sync mode without asking.
+  void syncPhotoSettingsImpl(bool all);
+  bool canCopyPhotoSettings() const { return true; }
+  bool canPastePhotoSettings() const;
+  // Tests: the part chooser's answer (the mask, -1 cancels); empty shows the dialog.
+  std::function<int(int available)> askPasteParts;
 
   // ---- the stack listener ----
   void docDidChange(bool final) override;

@@ -1,0 +1,52 @@
+// The scratch document of the settings commands.
+#include "PCScratchDoc.h"
+
+#include "PCEditDocsLog.h"
+#include "QVExploreItemLocker.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVQtCF.h"
+
+int PCMakeScratchDoc(const _QVRectF& rect, const QByteArray& settings, QVRef<PCStackDocCtrlr>& outDoc) {
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(rect);
+  if (int err = doc->initializeWithEmptyLayer()) return err;
+  if (!settings.isEmpty()) {
+    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(settings));
+    if (int err = doc->loadArchive(data.get())) return err;
+  }
+  outDoc = doc;
+  return 0;
+}
+
+int PCScratchDocBytes(PCStackDocCtrlr* doc, QByteArray& outBytes, CFDataRef* outArchive) {
+  CFDataRef archive = nullptr;
+  if (int err = doc->createArchive(archive)) return err;
+  outBytes = QVQtCF::toByteArray(archive);
+  if (outArchive)
+    *outArchive = archive;
+  else
+    CFRelease(archive);
+  return 0;
+}
+
+int PCCataloguedPhotoFrame(const QString& guid, _QVRectF& outRect, QVMetaDataOrientation& outOrientation) {
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!catalogue) return 1063;
+  QVExploreBaseItem* item = nullptr;
+  int err = catalogue->readCopy(guid, QVExploreService::kReadMetadata, &item);
+  QVRef<QVExploreBaseItem> held(item);
+  if (err != 0) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  auto* photo = dynamic_cast<QVExploreMediaItem*>(item);
+  if (!photo) return 1002;
+  if (!photo->hasMetadata()) return 1016;
+  QVExploreItemLocker lock(photo);
+  // The catalogue's own columns hold the photo's size and orientation as shown.
+  outRect = _QVRectF{0, 0, float(photo->width()), float(photo->height())};
+  outOrientation = photo->orientation() ? photo->orientation() : 1;
+  return 0;
+}
+

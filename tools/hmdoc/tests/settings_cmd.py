@@ -1,0 +1,74 @@
+#!/usr/bin/python3
+# The settings commands in one process each, as a person runs them from the command line: one raw's
+# exposure pasted onto two others (undone, redone), a reset of the develop part, and a quarter
+# turn undone; every step's lines read back from the catalogue and the settings records.
+# usage: settings_cmd.py HMDOC QVCATALOG SOURCE_DIR
+import json, os, subprocess, sys, tempfile
+
+hmdoc, qvcatalog, src = sys.argv[1:4]
+work = tempfile.mkdtemp()
+env = dict(os.environ, ZELK_HOME=os.path.join(work, "home"), QT_QPA_PLATFORM="offscreen")
+os.makedirs(env["ZELK_HOME"], mode=0o700)
+photos = [os.path.join(work, "p%d.dng" % i) for i in (1, 2, 3)]
+for p in photos:
+    subprocess.run(["/usr/bin/python3", os.path.join(src, "tests/fixtures/dnggen.py"), "cfa", p, "--size", "600x400"],
+                   check=True, stdout=subprocess.DEVNULL)
+subprocess.run([qvcatalog, "add", work], check=True, env=env, stdout=subprocess.DEVNULL)
+subprocess.run([hmdoc, "edit-session", photos[0], "--set", "ToneEnhancerExposure=0.8", "--leave"], check=True, env=env,
+               stdout=subprocess.DEVNULL)
+
+
+def run(*words, status=0):
+    done = subprocess.run([hmdoc, "settings-cmd", *words], env=env, capture_output=True, text=True)
+    assert done.returncode == status, (words, done.returncode, done.stderr)
+    lines = [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
+    lines = [line for line in lines if "path" in line]
+    return {(line["step"], os.path.basename(line["path"])): line for line in lines}
+
+
+def exposure(line):
+    return None if line["settings"] is None else line["settings"].get("ToneEnhancerExposure")
+
+
+got = run("paste", "--from", photos[0], photos[1], photos[2], "--then-undo", "--then-redo")
+for name in ("p2.dng", "p3.dng"):
+    assert exposure(got[("do", name)]) == 0.8, got
+    assert got[("undo", name)]["settings"] is None, got
+    assert exposure(got[("redo", name)]) == 0.8, got
+print("paste-undo-redo-ok")
+
+got = run("paste", "--from", photos[0], "--parts", "effects", photos[2])
+assert exposure(got[("do", "p3.dng")]) == 0.8, got  # the develop part pasted before stays
+got = run("reset", "--part", "develop", photos[1], "--then-undo")
+assert exposure(got[("do", "p2.dng")]) is None, got
+assert exposure(got[("undo", "p2.dng")]) == 0.8, got
+print("reset-ok")
+
+got = run("rotate", "cw", photos[2], "--then-undo", "--then-redo", "--then-undo")
+frames = [(got[(step, "p3.dng")]["orientation"], got[(step, "p3.dng")]["width"], got[(step, "p3.dng")]["height"])
+          for step in ("do", "undo", "redo")]
+assert frames == [(6, 400, 600), (1, 600, 400), (6, 400, 600)], frames
+assert exposure(got[("do", "p3.dng")]) == 0.8, got
+print("rotate-ok")
+
+run("rotate", "sideways", photos[2], status=1)
+run("sideways", photos[2], status=1)
+# Under the progress window the passes leave the user-interface thread turning.
+done = subprocess.run([hmdoc, "settings-cmd", "reset", "--part", "all", "--progress", photos[1], photos[2]], env=env,
+                      capture_output=True, text=True, check=True)
+summary = [json.loads(line) for line in done.stdout.splitlines() if "mainGapMs" in line]
+assert len(summary) == 1 and summary[0]["result"] == 0, done.stdout
+print("refusals-ok")
+
+done = subprocess.run([hmdoc, "settings-cmd", "version", photos[0], "--then-undo", "--then-redo"], env=env,
+                      capture_output=True, text=True, check=True)
+steps = {s["step"]: s for s in (json.loads(line) for line in done.stdout.splitlines() if "versions" in line)}
+made = steps["do"]["versions"]
+assert [v["name"] for v in made] == ["p1v1.dng"], made
+assert made[0]["settings"]["ToneEnhancerExposure"] == 0.8, made
+assert steps["undo"]["versions"] == [], steps
+assert [v["name"] for v in steps["redo"]["versions"]] == ["p1v1.dng"], steps
+listed = subprocess.run([qvcatalog, "list", work], env=env, capture_output=True, text=True, check=True).stdout
+names = [json.loads(line).get("name") for line in listed.splitlines() if line.startswith("{")]
+assert "p1v1.dng" in names, listed
+print("version-ok")
