@@ -23,7 +23,7 @@ double LumaDeviation(const Picture& p, const Patch& patch) {
   return std::sqrt(squares / n - (sum / n) * (sum / n));
 }
 
-double Chroma(const Stats& s) {
+double ChannelSpread(const Stats& s) {
   return *std::max_element(s.mean.begin(), s.mean.end()) - *std::min_element(s.mean.begin(), s.mean.end());
 }
 
@@ -119,11 +119,11 @@ TEST(DevelopLocal, PurityHalvesTheChromaOfItsTonesAndLeavesTheOthers) {
     const Stats base = PatchStats(Render(recipe), whole);
     recipe.exposure = float(std::log2((c.fixture == &bright ? 0.8 : 0.02) / base.luma()));
     const Stats before = PatchStats(Render(recipe), whole);
-    ASSERT_GT(Chroma(before), 0.2 * before.luma());  // a saturated colour
+    ASSERT_GT(ChannelSpread(before), 0.2 * before.luma());  // a saturated colour
     recipe.purityHighlights = c.highlights;
     recipe.purityShadows = c.shadows;
     const Stats after = PatchStats(Render(recipe), whole);
-    EXPECT_NEAR(Chroma(after) / Chroma(before), c.ratio, c.tolerance);
+    EXPECT_NEAR(ChannelSpread(after) / ChannelSpread(before), c.ratio, c.tolerance);
     EXPECT_NEAR(after.luma(), before.luma(), 0.01 * before.luma());
   }
 }
@@ -135,15 +135,15 @@ TEST(DevelopLocal, RecoveringTheHighlightHueKeepsAPatchClippedInOneChannelColour
   const Patch whole{8, 8, 48, 48, {}};
   auto hue = [](const Stats& s) { return HueDegrees(Lab(s.mean)); };
   const Stats reference = PatchStats(Render(RecipeFor(Shared(unclipped))), whole);
-  ASSERT_GT(Chroma(reference), 0.1 * reference.luma());
+  ASSERT_GT(ChannelSpread(reference), 0.1 * reference.luma());
   QVStackRecipe recipe = RecipeFor(Shared(clipped));
   const Stats neutral = PatchStats(Render(recipe), whole);
   recipe.recoverHighlightHue = true;
   const Stats recovered = PatchStats(Render(recipe), whole);
   // Blended to neutral the patch loses its colour; recovered it keeps a colour of the same family
   // (its clipped red reads less red than the truth, so the hue moves toward yellow a little).
-  EXPECT_LT(Chroma(neutral), 0.01 * neutral.luma());
-  EXPECT_GT(Chroma(recovered), 0.1 * recovered.luma());
+  EXPECT_LT(ChannelSpread(neutral), 0.01 * neutral.luma());
+  EXPECT_GT(ChannelSpread(recovered), 0.1 * recovered.luma());
   double delta = std::fabs(hue(recovered) - hue(reference));
   if (delta > 180) delta = 360 - delta;
   EXPECT_LT(delta, 30.0) << hue(recovered) << " " << hue(reference);
