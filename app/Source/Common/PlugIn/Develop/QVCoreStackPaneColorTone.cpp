@@ -55,7 +55,7 @@ const char* const QVCoreStackPaneColorTone::kCtrlsR = R"([
 namespace {
 // The sliders' captions: the form names the sliders, the pane names and titles their captions.
 using QVCoreStackPaneTable::Caption;
-const Caption kCaptions[] = {
+const Caption kColorToneCaptions[] = {
     {"autoToneFadeSlider", "labelAuto", QT_TRANSLATE_NOOP("QVCoreStackPaneColorTone", "Auto")},
     {"exposureSlider", "exposureLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneColorTone", "Exposure")},
     {"contrastSlider", "contrastLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneColorTone", "Contrast")},
@@ -92,7 +92,7 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   mLinearRawText = QCoreApplication::translate("QObject", "Linear Raw");
   mAutoColorTexts.insert(true, tr("Auto On"));
   mAutoColorTexts.insert(false, tr("Auto Off"));
-  nameCaptions(kCaptions, std::size(kCaptions), "QVCoreStackPaneColorTone");
+  nameCaptions(kColorToneCaptions, std::size(kColorToneCaptions), "QVCoreStackPaneColorTone");
   // The rows' plain containers show the pane's own background.
   for (QWidget* row : {mUi->widget_2, mUi->autoToneWidget, mUi->widget_3, mUi->autoColorWidget, mUi->widget})
     row->setStyleSheet(QStringLiteral(".QWidget { background: transparent; }"));

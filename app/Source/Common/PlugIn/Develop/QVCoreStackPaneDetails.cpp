@@ -27,7 +27,7 @@ const char* const QVCoreStackPaneDetails::kCtrlsR = R"([
 
 namespace {
 using QVCoreStackPaneTable::Caption;
-const Caption kCaptions[] = {
+const Caption kDetailsCaptions[] = {
     {"lumaNoiseSlider", "lumaNoiseLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Luminance")},
     {"lumaNoiseRadiusSlider", "lumaNoiseRadiusLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Detail")},
     {"chromaNoiseSlider", "chromaNoiseLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneDetails", "Color")},
@@ -39,7 +39,7 @@ const Caption kCaptions[] = {
 
 QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent) : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneDetails) {
   mUi->setupUi(this);
-  nameCaptions(kCaptions, std::size(kCaptions), "QVCoreStackPaneDetails");
+  nameCaptions(kDetailsCaptions, std::size(kDetailsCaptions), "QVCoreStackPaneDetails");
   // The denoise version renders with one filter and hot pixels are not removed yet: their rows
   // stay bound but out of sight until the renderer does them.
   mUi->versionWidget->hide();
