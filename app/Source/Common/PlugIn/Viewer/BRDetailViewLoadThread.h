@@ -1,0 +1,84 @@
+// The single-photo view's build thread: turns a photo's cached document and its stored edit
+// settings into an edit-stack document controller, one build at a time, off the main thread.
+#pragma once
+
+#include <CoreFoundation/CFData.h>
+
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "QVCoreTypes.h"
+#include "QVDocumentTypes.h"
+#include "QVExploreKey.h"
+#include "QVImageFormatOptions.h"
+#include "QVProgress.h"
+
+class PCStackDocCtrlr;
+class ZarvoProgressMgr;
+
+class BRDetailViewLoadThread : public QThread {
+  Q_OBJECT
+
+ public:
+  // One build request. A waiting caller keeps it on its stack; a request with whenBuilt set is
+  // the thread's own (handed over with new, deleted after whenBuilt ran).
+  struct LoadParams {
+    QVDocRef document = nullptr;  // borrowed (retained by the thread's own requests)
+    CFDataRef settings = nullptr;  // the settings archive, or null (borrowed; retained likewise)
+    bool fullSize = false;
+    ZarvoProgressMgr* progress = nullptr;  // the run the worker ends, or null
+    _QVSize size{0, 0};
+    QVImageFormatLensDataRef lensData = nullptr;
+    bool done = false;  // the controller was built
+    int progressID = 0;
+    QVExploreKey key;
+    // Set by the worker when the build is over, successful or not (under the done lock).
+    bool ended = false;
+    // A build nobody waits for: called on the worker with the result and the controller (one
+    // reference moves to the callee; null on failure).
+    std::function<void(int result, PCStackDocCtrlr* ctrlr)> whenBuilt;
+    // The cancel flag of this build (the command's shutdown sets it).
+    QVProgressRef cancel = nullptr;
+  };
+  // The build itself, replaced by tests (it may block, fail or record): 0 with a controller in
+  // out (one reference), or a code with none. Null restores the edit-stack builder.
+  using Builder = std::function<int(const LoadParams& params, PCStackDocCtrlr*& out)>;
+  static void setBuilderForTesting(Builder builder);
+  // The edit-stack builder's build of a request.
+  static int buildWithStackBuilder(const LoadParams& params, PCStackDocCtrlr*& out);
+
+  BRDetailViewLoadThread(QObject* parent, std::mutex* doneLock, std::condition_variable* doneCondition);
+  ~BRDetailViewLoadThread() override;
+
+  // Hands a job over and wakes the worker; false when one is already waiting or it stopped.
+  bool setJob(LoadParams* job);
+  // Ends the loop (after the build running) and cancels that build.
+  void shutdown();
+  // Takes the controller of the last successful build (one reference), or null.
+  PCStackDocCtrlr* takeBuilt();
+  int result() const { return fResult.load(); }
+
+ public slots:
+  void onLoad(void* job);
+
+ protected:
+  void run() override;
+
+ private:
+  // Tells the request's caller the build is over (or hands a background build its result).
+  void finish(LoadParams* job);
+
+  std::atomic<bool> fStop{false};
+  std::atomic<int> fResult{0};
+  PCStackDocCtrlr* fBuilt = nullptr;  // under fJobLock
+  std::mutex* fDoneLock;
+  std::condition_variable* fDoneCondition;
+  LoadParams* fJob = nullptr;
+  LoadParams* fRunning = nullptr;
+  std::condition_variable fJobCondition;
+  std::mutex fJobLock;
+};
