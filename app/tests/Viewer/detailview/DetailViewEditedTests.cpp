@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -295,7 +296,11 @@ TEST_F(DetailViewEdited, NeighboursAreBuiltInTheBackgroundUnderTheirOwnKeys) {
   EXPECT_GE(clock.elapsed(), 600) << "three builds of 200 ms ran";
   EXPECT_LE(longest, 50) << "the main thread never waited for a build";
   std::lock_guard<std::mutex> hold(journal->lock);
-  EXPECT_EQ(journal->keys, neighbours) << "each neighbour built under its own key";
+  // A neighbour that found the command busy is prepared on a later tick: any order.
+  QList<QVExploreKey> built = journal->keys;
+  std::sort(built.begin(), built.end());
+  std::sort(neighbours.begin(), neighbours.end());
+  EXPECT_EQ(built, neighbours) << "each neighbour built once, under its own key";
   EXPECT_FALSE(journal->onMainThread);
 }
 

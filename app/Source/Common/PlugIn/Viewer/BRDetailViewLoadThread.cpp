@@ -62,7 +62,8 @@ bool BRDetailViewLoadThread::setJob(LoadParams* job) {
 void BRDetailViewLoadThread::shutdown() {
   std::lock_guard<std::mutex> hold(fJobLock);
   fStop.store(true);
-  if (fRunning && fRunning->cancel) QVProgressSetCancel(fRunning->cancel, true);
+  // The build running, or the one handed over and not yet started.
+  if (fJob && fJob->cancel) QVProgressSetCancel(fJob->cancel, true);
   fJobCondition.notify_all();
 }
 
@@ -82,13 +83,11 @@ void BRDetailViewLoadThread::run() {
       // A job handed over before the stop is still answered (its caller waits for it).
       if (!fJob) return;
       job = fJob;
-      fRunning = job;
     }
     onLoad(job);
     {
       // The request is forgotten before its caller hears of the end (it may leave at once).
       std::lock_guard<std::mutex> lock(fJobLock);
-      fRunning = nullptr;
       fJob = nullptr;
     }
     finish(job);

@@ -78,7 +78,6 @@ class BRDetailViewLoadThread : public QThread {
   std::mutex* fDoneLock;
   std::condition_variable* fDoneCondition;
   LoadParams* fJob = nullptr;
-  LoadParams* fRunning = nullptr;
   std::condition_variable fJobCondition;
   std::mutex fJobLock;
 };
