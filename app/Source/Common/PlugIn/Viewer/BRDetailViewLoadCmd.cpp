@@ -74,7 +74,7 @@ int BRDetailViewLoadCmd::checkDocument(QVDocRef doc, bool& nothingToBuild) {
 
 int BRDetailViewLoadCmd::load(QVDocRef doc, bool fullSize, CFDataRef settings, const _QVSize& size,
                               QVImageFormatLensDataRef lensData, bool showProgress, const QVExploreKey& key,
-                              PCStackDocCtrlr*& ctrlr) {
+                              PCStackDocCtrlr*& ctrlr, const QString& path) {
   ctrlr = nullptr;
   bool nothing = false;
   if (const int rc = checkDocument(doc, nothing)) return rc;
@@ -105,6 +105,7 @@ int BRDetailViewLoadCmd::load(QVDocRef doc, bool fullSize, CFDataRef settings, c
   job.lensData = lensData;
   job.progressID = progressID;
   job.key = key;
+  job.path = path;
   job.cancel = QVProgressCreate();
   if (!fWorker->setJob(&job)) {
     // Stopped (a shutdown ran inside the progress window's loop): nothing was built.
@@ -128,7 +129,8 @@ int BRDetailViewLoadCmd::load(QVDocRef doc, bool fullSize, CFDataRef settings, c
 
 int BRDetailViewLoadCmd::loadInBackground(QVDocRef doc, bool fullSize, CFDataRef settings, const _QVSize& size,
                                           QVImageFormatLensDataRef lensData, const QVExploreKey& key,
-                                          std::function<void(int result, PCStackDocCtrlr* ctrlr)> whenBuilt) {
+                                          std::function<void(int result, PCStackDocCtrlr* ctrlr)> whenBuilt,
+                                          const QString& path) {
   bool nothing = false;
   if (const int rc = checkDocument(doc, nothing)) return rc;
   if (nothing) return 0;
@@ -144,6 +146,7 @@ int BRDetailViewLoadCmd::loadInBackground(QVDocRef doc, bool fullSize, CFDataRef
   job->size = size;
   job->lensData = lensData;
   job->key = key;
+  job->path = path;
   job->cancel = QVProgressCreate();
   // The busy state ends with the build, on the worker, after the callee had the result.
   job->whenBuilt = [busy = fBusy, whenBuilt = std::move(whenBuilt)](int result, PCStackDocCtrlr* built) {

@@ -5,6 +5,7 @@
 #include <CoreFoundation/CFData.h>
 
 #include <QObject>
+#include <QString>
 
 #include <condition_variable>
 #include <functional>
@@ -33,19 +34,20 @@ class BRDetailViewLoadCmd : public QObject {
 
   // Starts the worker. 0.
   int initialize();
-  // Builds the photo's controller into ctrlr (one reference, or null) and returns when it is
+  // Builds the photo's controller (over its file when the document is smaller than size) into ctrlr (one reference, or null) and returns when it is
   // built: under the progress window ("Loading Photo") with showProgress, else waiting. 1005
   // without a document; 1066 while another build runs or (with showProgress) another progress
   // window; 0 otherwise, also for a failed build (no controller) and for a document with neither
   // raw data nor a preview (nothing to build, no window).
   int load(QVDocRef doc, bool fullSize, CFDataRef settings, const _QVSize& size, QVImageFormatLensDataRef lensData,
-           bool showProgress, const QVExploreKey& key, PCStackDocCtrlr*& ctrlr);
+           bool showProgress, const QVExploreKey& key, PCStackDocCtrlr*& ctrlr, const QString& path = QString());
   // The same build without waiting: whenBuilt runs on the worker once it is over, with the
   // result and the controller (one reference for the callee, null on failure). Codes as load;
   // whenBuilt is called only after 0 with a build started.
   int loadInBackground(QVDocRef doc, bool fullSize, CFDataRef settings, const _QVSize& size,
                        QVImageFormatLensDataRef lensData, const QVExploreKey& key,
-                       std::function<void(int result, PCStackDocCtrlr* ctrlr)> whenBuilt);
+                       std::function<void(int result, PCStackDocCtrlr* ctrlr)> whenBuilt,
+                       const QString& path = QString());
   // Stops the worker: the build running is cancelled and waited for at most kShutdownWaitMs,
   // then left behind (logged once). A second call does nothing.
   void shutdown();

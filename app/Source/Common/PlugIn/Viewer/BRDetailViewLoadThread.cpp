@@ -26,7 +26,11 @@ int BRDetailViewLoadThread::buildWithStackBuilder(const LoadParams& params, PCSt
   out = nullptr;
   QVCoreStackDocBuilder builder(nullptr);
   builder.setCancelProgress(params.cancel);
-  builder.setDoc(params.document);
+  // A reduced document (a fit preview) would be rendered at its own size: the photo's file
+  // gives the stack the photo's pixels (a raw photo's are decoded when a render needs them).
+  const _QVRect bounds = params.document ? QVDocGetBounds(params.document) : _QVRect{0, 0, 0, 0};
+  const bool reduced = bounds.width < params.size.width || bounds.height < params.size.height;
+  if (!reduced || params.path.isEmpty() || builder.loadDoc(params.path) != 0) builder.setDoc(params.document);
   builder.setCanvasRect100(QVRectMake(0, 0, params.size.width, params.size.height));
   builder.setRenderThreads(QVProcessGetNumProcessors());
   builder.setLensData(params.lensData);

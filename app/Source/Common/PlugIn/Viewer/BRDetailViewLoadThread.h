@@ -4,6 +4,7 @@
 
 #include <CoreFoundation/CFData.h>
 
+#include <QString>
 #include <QThread>
 
 #include <atomic>
@@ -36,6 +37,9 @@ class BRDetailViewLoadThread : public QThread {
     bool done = false;  // the controller was built
     int progressID = 0;
     QVExploreKey key;
+    // The photo's file: a document smaller than the photo is built over it instead (a stack
+    // renders its source's own pixels as the photo at 100 %).
+    QString path;
     // Set by the worker when the build is over, successful or not (under the done lock).
     bool ended = false;
     // A build nobody waits for: called on the worker with the result and the controller (one

@@ -106,7 +106,8 @@ int BRDetailViewController::onPreparePreviewForGPU(const QVExploreKey& key) {
         QMetaObject::invokeMethod(target, [self, key, held = std::move(held)]() mutable {
           if (self) self->onNeighbourBuilt(key, held.get());
         }, Qt::QueuedConnection);
-      });
+      },
+      pathOf(key).path());
   if (rc == 1066) {
     // A build runs: the neighbour is prepared on a later tick.
     queueCommand(kCmdPreparePreviewForGPU, key, false, false);

@@ -134,7 +134,7 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
   if (!mLoadCmd) return 1026;
   PCStackDocCtrlr* built = nullptr;
   rc = mLoadCmd->load(doc, full, settingsBurned ? nullptr : settings, _QVSize{mDocBounds.width(), mDocBounds.height()},
-                      nullptr, true, mCurrentKey, built);
+                      nullptr, true, mCurrentKey, built, pathOf(key).path());
   QVRef<PCStackDocCtrlr> builtHold(built);
   if (rc == 1066) {
     QVLogEvent(rc, __FILE__, __LINE__);
