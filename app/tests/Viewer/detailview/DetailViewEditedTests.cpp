@@ -24,7 +24,9 @@
 #include "BRDetailViewLoadThread.h"
 #include "BrowseFixtures.h"
 #include "HMConstants.h"
+#include "HMDoc.h"
 #include "HMPanZoomToolCtrlr.h"
+#include "HMToolManager.h"
 #include "HMUtils.h"
 #include "PCDocItem.h"
 #include "PCStackCtrlr.h"
@@ -94,13 +96,15 @@ class DetailViewEdited : public browsetest::ServicesTest {
     view->show();
     viewController = new QVCoreViewController();
     viewController->setView(view);
-    detail = new BRDetailViewController(nullptr, nullptr, view, viewController, nullptr);
+    nav = new QVCoreViewControllerNav();
+    detail = new BRDetailViewController(nullptr, nullptr, view, viewController, nav);
     ASSERT_EQ(detail->activate(), 0);
   }
   void TearDown() override {
     QVPreviewSvc::setDecoderHookForTesting(nullptr);
     delete detail;
     BRDetailViewLoadThread::setBuilderForTesting(nullptr);
+    delete nav;
     delete viewController;
     delete view;
     BRDetailViewCache::sharedInstance()->clear();
@@ -149,6 +153,7 @@ class DetailViewEdited : public browsetest::ServicesTest {
   }
   QVCoreView* view = nullptr;
   QVCoreViewController* viewController = nullptr;
+  QVCoreViewControllerNav* nav = nullptr;
   BRDetailViewController* detail = nullptr;
 };
 
@@ -157,6 +162,7 @@ TEST_F(DetailViewEdited, APhotoWithAnExposureOfPlusOneIsShownBrighterThanAsShot)
   ASSERT_EQ(detail->load(plain, false, false), 0);
   const double asShot = shownGrey(plain);
   EXPECT_EQ(detail->docCtrlr(), nullptr) << "a photo without settings is shown as a plain picture";
+  EXPECT_EQ(nav->dataProvider(), viewController->dataProvider()) << "the navigator shows what the viewer shows";
   // Copies of the same pixels under other names, with settings of no change and of +1.
   const struct {
     int photo;
@@ -171,6 +177,7 @@ TEST_F(DetailViewEdited, APhotoWithAnExposureOfPlusOneIsShownBrighterThanAsShot)
     ASSERT_EQ(detail->load(edited, false, false), 0);
     ASSERT_TRUE(waitFor([&] { return detail->docCtrlr() != nullptr; })) << "exposure " << r.exposure;
     EXPECT_EQ(viewController->dataProvider(), static_cast<QVCoreViewDataProvider*>(detail->docCtrlr()));
+    EXPECT_EQ(nav->dataProvider(), viewController->dataProvider());
     EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateFit);
     // The controller's render reaches the screen a moment after it was installed.
     double shown = 0;
@@ -191,6 +198,33 @@ TEST_F(DetailViewEdited, APhotoWithAnExposureOfPlusOneIsShownBrighterThanAsShot)
     if (doc) QVDocRelease(doc);
     if (cached) cached->Release();
   }
+  // Leaving the view clears both.
+  ASSERT_EQ(detail->deactivate(), 0);
+  EXPECT_EQ(viewController->dataProvider(), nullptr);
+  EXPECT_EQ(nav->dataProvider(), nullptr);
+  EXPECT_EQ(detail->docCtrlr(), nullptr);
+}
+
+// Each shown photo has its document with the pan-and-zoom tool over the viewer: at rest at the
+// fit, current at 100 %, gone with the photo.
+TEST_F(DetailViewEdited, TheShownPhotosPanAndZoomToolFollowsTheZoom) {
+  const QVExploreKey key = keyOf(jpeg(2));
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  ASSERT_TRUE(waitFor([&] { return detail->imageState() == BRDetailViewController::kStateFit; }));
+  ASSERT_TRUE(detail->doc());
+  HMPanZoomToolCtrlr* tool = detail->panZoomTool();
+  ASSERT_TRUE(tool);
+  EXPECT_TRUE(tool->enabled());
+  EXPECT_EQ(tool->zoomPanState(), 0);
+  EXPECT_EQ(detail->doc()->toolManager()->currentTool(), KTZPreviewerToolName(HMFourCC("PTun")));
+  EXPECT_EQ(tool->viewController(), viewController);
+  detail->zoomActualPixels();
+  ASSERT_TRUE(waitFor([&] { return detail->imageType() == Type::kFullSize; }));
+  EXPECT_EQ(detail->doc()->toolManager()->currentTool(), KTZPreviewerToolName(HMFourCC("PTpz")));
+  EXPECT_EQ(tool->zoomPanState(), 2);
+  ASSERT_EQ(detail->deactivate(), 0);
+  EXPECT_EQ(detail->doc(), nullptr);
+  EXPECT_EQ(detail->panZoomTool(), nullptr);
 }
 
 TEST_F(DetailViewEdited, ACachedControllerIsReusedAndAReloadBuildsItAgainWithTheThumbnailSavedOnce) {
