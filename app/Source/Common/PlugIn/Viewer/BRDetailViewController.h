@@ -175,7 +175,7 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   void detachPanZoomTool(HMPanZoomToolCtrlr* tool);
   void setCurrentTool(bool panZoom);
   // The high-quality thumbnail of the preview service's entry, once per entry: the picture as it
-  // is, or the controller's render (on a pool thread when called on the main thread).
+  // is, or the controller's render (on the load command's thread).
   int saveToThumbnailHQ(const QVExploreKey& key, int serial, const std::string& settingsID,
                         const QString& displayProfile, QVImageRef image);
   int saveToThumbnailHQ(const QVExploreKey& key, int serial, PCStackDocCtrlr* ctrlr);

@@ -167,6 +167,24 @@ int BRDetailViewLoadCmd::loadInBackground(QVDocRef doc, bool fullSize, CFDataRef
   return 0;
 }
 
+int BRDetailViewLoadCmd::runInBackground(std::function<void()> task) {
+  if (!task) return 0;
+  if (!tryTakeBusy()) return 1066;
+  if (!fWorker) {
+    releaseBusy();
+    return 1026;
+  }
+  auto* job = new BRDetailViewLoadThread::LoadParams();
+  job->task = std::move(task);
+  job->whenBuilt = [busy = fBusy](int, PCStackDocCtrlr*) { busy->release(); };
+  if (!fWorker->setJob(job)) {
+    delete job;
+    releaseBusy();
+    return 1026;
+  }
+  return 0;
+}
+
 int BRDetailViewLoadCmd::blockUntilReady() {
   std::unique_lock<std::mutex> hold(fBusy->lock);
   fBusy->condition.wait(hold, [this] { return !fBusy->busy; });
@@ -182,7 +200,7 @@ void BRDetailViewLoadCmd::shutdown() {
   }
   if (worker) {
     worker->shutdown();
-    if (worker->wait(kShutdownWaitMs)) {
+    if (worker->waitFinished(kShutdownWaitMs)) {
       delete worker;
     } else {
       // A build that does not end keeps its objects: the thread is left to finish by itself.

@@ -48,6 +48,9 @@ class BRDetailViewLoadCmd : public QObject {
                        QVImageFormatLensDataRef lensData, const QVExploreKey& key,
                        std::function<void(int result, PCStackDocCtrlr* ctrlr)> whenBuilt,
                        const QString& path = QString());
+  // Runs task on the worker when no build is under way (the command is busy meanwhile): 0, or
+  // 1066 while a build runs (the task is dropped), 1026 after shutdown.
+  int runInBackground(std::function<void()> task);
   // Stops the worker: the build running is cancelled and waited for at most kShutdownWaitMs,
   // then left behind (logged once). A second call does nothing.
   void shutdown();

@@ -4,6 +4,8 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <chrono>
+
 #include "PCStackDocCtrlr.h"
 #include "QVDoc.h"
 #include "QVGeometry.h"
@@ -78,7 +80,24 @@ PCStackDocCtrlr* BRDetailViewLoadThread::takeBuilt() {
   return built;
 }
 
+bool BRDetailViewLoadThread::waitFinished(int ms) {
+  {
+    // The standard wait: the thread checker sees the end through it (not through QThread's).
+    std::unique_lock<std::mutex> lock(fJobLock);
+    if (!fJobCondition.wait_for(lock, std::chrono::milliseconds(ms), [this] { return fFinished; })) return false;
+  }
+  wait();
+  return true;
+}
+
 void BRDetailViewLoadThread::run() {
+  loop();
+  std::lock_guard<std::mutex> lock(fJobLock);
+  fFinished = true;
+  fJobCondition.notify_all();
+}
+
+void BRDetailViewLoadThread::loop() {
   for (;;) {
     LoadParams* job = nullptr;
     {
@@ -103,7 +122,9 @@ void BRDetailViewLoadThread::onLoad(void* opaque) {
   auto* job = static_cast<LoadParams*>(opaque);
   PCStackDocCtrlr* built = nullptr;
   int result = 0;
-  if (!job || !job->document) {
+  if (job && job->task) {
+    job->task();
+  } else if (!job || !job->document) {
     result = 1026;
     QVLogEvent(result, __FILE__, __LINE__);
   } else {

@@ -47,6 +47,8 @@ class BRDetailViewLoadThread : public QThread {
     std::function<void(int result, PCStackDocCtrlr* ctrlr)> whenBuilt;
     // The cancel flag of this build (the command's shutdown sets it).
     QVProgressRef cancel = nullptr;
+    // Work of the thread's own instead of a build (run on the worker, then whenBuilt).
+    std::function<void()> task;
   };
   // The build itself, replaced by tests (it may block, fail or record): 0 with a controller in
   // out (one reference), or a code with none. Null restores the edit-stack builder.
@@ -62,6 +64,8 @@ class BRDetailViewLoadThread : public QThread {
   bool setJob(LoadParams* job);
   // Ends the loop (after the build running) and cancels that build.
   void shutdown();
+  // Waits at most ms for the loop to have ended (then joins the thread); false when it has not.
+  bool waitFinished(int ms);
   // Takes the controller of the last successful build (one reference), or null.
   PCStackDocCtrlr* takeBuilt();
   int result() const { return fResult.load(); }
@@ -76,7 +80,11 @@ class BRDetailViewLoadThread : public QThread {
   // Tells the request's caller the build is over (or hands a background build its result).
   void finish(LoadParams* job);
 
+  // The loop's body (run() marks the end under the job lock).
+  void loop();
+
   std::atomic<bool> fStop{false};
+  bool fFinished = false;  // under fJobLock
   std::atomic<int> fResult{0};
   PCStackDocCtrlr* fBuilt = nullptr;  // under fJobLock
   std::mutex* fDoneLock;

@@ -3,8 +3,9 @@
 // service's entries so that the grid and later visits get a good picture at once.
 #include <QCryptographicHash>
 #include <QPointer>
+
+#include <memory>
 #include <QThread>
-#include <QThreadPool>
 
 #include "BRDetailViewController.h"
 #include "BRDetailViewLoadCmd.h"
@@ -148,14 +149,21 @@ int BRDetailViewController::saveToThumbnailHQ(const QVExploreKey& key, int seria
 
 int BRDetailViewController::saveToThumbnailHQ(const QVExploreKey& key, int serial, PCStackDocCtrlr* ctrlr) {
   if (!ctrlr) return 0;
-  // The render is not shown: it runs on a pool thread, the main thread goes on.
-  QVRef<PCStackDocCtrlr> held(ctrlr);
-  ctrlr->AddRef();
+  if (!mLoadCmd) return 0;
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  QVRef<QVPreviewSvcEntry> entry(service ? service->checkCacheCopy(key) : nullptr);
+  if (!entry || entry->countThumbnailHQ() != 0) return 0;
+  // The render is not shown: it runs on the load command's thread over a copy of the controller
+  // (the viewer renders the shown one meanwhile); a build under way there drops it.
+  PCStackDocCtrlr* copy = nullptr;
+  if (const int rc = ctrlr->createCopyPC(copy)) {
+    QVLogEvent(rc, __FILE__, __LINE__);
+    return 0;
+  }
+  auto held = std::make_shared<QVRef<PCStackDocCtrlr>>(copy);
   const QString profile = mDisplayProfileName;
   const QSize box = getFitSize();
-  QThreadPool::globalInstance()->start([key, serial, held = std::move(held), profile, box]() {
-    renderThumbnailHQ(key, serial, held.get(), profile, box);
-  });
+  mLoadCmd->runInBackground([key, serial, held, profile, box]() { renderThumbnailHQ(key, serial, held->get(), profile, box); });
   return 0;
 }
 
