@@ -2,9 +2,9 @@
 # Under an X server with a window manager: the single-photo view shows a photo's stored edit.
 # Two copies of one textured JPEG in Pictures, sorted by name: p1 as shot, p2 with an exposure
 # of +1 that an edit session stored as its settings. A double click on p1's cell shows it large;
-# Right steps to p2, which is built with its settings ("detail: loadCachedEntryIntoPreviewer"
-# for p2) and shown brighter (by 30 % at least) in the viewer's middle than p1; Left returns to p1
-# as shot.
+# Right steps to p2, which is built with its settings ("detail: loadCachedEntryIntoPreviewer" for
+# p2) and shown brighter (by 30 % at least) in the viewer's middle than p1; Left returns to p1 as
+# shot.
 # The screens are kept in <build>/screenshots/browse_detail_edited/.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -22,7 +22,8 @@ catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
 "$HMDOC" edit-session "$P0/p2.jpg" --set ToneEnhancerExposure=1 --save settings >/dev/null || fail "edit-session"
-# The mean grey level of the viewer's middle.
+# The mean grey level of the viewer's middle and its spread (a textured photo: large; the empty
+# page: ~0).
 grey() {
   set -- $(last_line "detail: view " | awk '{ print $4, $5, $6, $7 }')
   /usr/bin/python3 - "$SHOT" "$@" <<'PY'
@@ -30,21 +31,24 @@ import sys
 from PIL import Image, ImageStat
 shot = Image.open(sys.argv[1]).convert('L')
 x, y, w, h = (int(v) for v in sys.argv[2:6])
-print(int(ImageStat.Stat(shot.crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))).mean[0]))
+stat = ImageStat.Stat(shot.crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4)))
+print(int(stat.mean[0]), int(stat.stddev[0]))
 PY
 }
-# until NAME TEST: screenshots until the viewer's grey level passes the test (a render reaches
-# the screen a moment after its controller is installed), at most 30 s; prints the level.
+# until NAME TEST: screenshots until the viewer shows a photo whose grey level g passes the test
+# (a render reaches the screen a moment after its controller is installed), at most 30 s;
+# prints the level.
 until_grey() {
   ug_deadline=$(($(now_ms) + 30000))
   while :; do
     SHOT=$(shot "$1") || exit 1
-    g=$(grey)
-    if /usr/bin/python3 -c "import sys; g=$g; sys.exit(0 if ($2) else 1)"; then
+    set -- "$1" "$2" $(grey)
+    g=$3
+    if /usr/bin/python3 -c "import sys; g, s = $3, $4; sys.exit(0 if s > 8 and ($2) else 1)"; then
       echo "$g"
       return 0
     fi
-    [ "$(now_ms)" -lt "$ug_deadline" ] || fail "$1: the viewer's grey $g does not pass: $2"
+    [ "$(now_ms)" -lt "$ug_deadline" ] || fail "$1: the viewer's grey $g (spread $4) does not pass: $2"
     sleep 0.3
   done
 }
@@ -56,7 +60,7 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 grid_cell p1.jpg
 xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool double click"
 wait_trace "browse: view detail" 30
-wait_trace "detail: fitReady $P0/p1.jpg" 60
+wait_trace "detail: loadCachedEntryIntoPreviewer $P0/p1.jpg" 60
 asshot=$(until_grey 01_as_shot "g > 5") || exit 1
 xdotool key Right || fail "xdotool Right"
 wait_trace "detail: loadCachedEntryIntoPreviewer $P0/p2.jpg" 60
