@@ -52,6 +52,13 @@ bool BRDetailViewLoadCmd::tryTakeBusy() {
 
 void BRDetailViewLoadCmd::releaseBusy() { fBusy->release(); }
 
+int BRDetailViewLoadCmd::takeBusyWithWorker() {
+  if (!tryTakeBusy()) return 1066;
+  if (fWorker) return 0;
+  releaseBusy();
+  return 1026;
+}
+
 bool BRDetailViewLoadCmd::busy() const {
   std::lock_guard<std::mutex> hold(fBusy->lock);
   return fBusy->busy;
@@ -79,11 +86,7 @@ int BRDetailViewLoadCmd::load(QVDocRef doc, bool fullSize, CFDataRef settings, c
   bool nothing = false;
   if (const int rc = checkDocument(doc, nothing)) return rc;
   if (nothing) return 0;
-  if (!tryTakeBusy()) return 1066;
-  if (!fWorker) {
-    releaseBusy();
-    return 1026;
-  }
+  if (const int rc = takeBusyWithWorker()) return rc;
   ZarvoProgressMgr* manager = showProgress ? ZarvoProgressMgr::sharedInstance() : nullptr;
   int progressID = 0;
   if (manager) {
@@ -134,11 +137,7 @@ int BRDetailViewLoadCmd::loadInBackground(QVDocRef doc, bool fullSize, CFDataRef
   bool nothing = false;
   if (const int rc = checkDocument(doc, nothing)) return rc;
   if (nothing) return 0;
-  if (!tryTakeBusy()) return 1066;
-  if (!fWorker) {
-    releaseBusy();
-    return 1026;
-  }
+  if (const int rc = takeBusyWithWorker()) return rc;
   auto* job = new BRDetailViewLoadThread::LoadParams();
   job->document = QVDocRetain(doc);
   job->settings = settings ? CFDataRef(CFRetain(settings)) : nullptr;
@@ -169,11 +168,7 @@ int BRDetailViewLoadCmd::loadInBackground(QVDocRef doc, bool fullSize, CFDataRef
 
 int BRDetailViewLoadCmd::runInBackground(std::function<void()> task) {
   if (!task) return 0;
-  if (!tryTakeBusy()) return 1066;
-  if (!fWorker) {
-    releaseBusy();
-    return 1026;
-  }
+  if (const int rc = takeBusyWithWorker()) return rc;
   auto* job = new BRDetailViewLoadThread::LoadParams();
   job->task = std::move(task);
   job->whenBuilt = [busy = fBusy](int, PCStackDocCtrlr*) { busy->release(); };

@@ -66,6 +66,9 @@ class BRDetailViewLoadCmd : public QObject {
   // Takes the busy state within 1 ms; false when another build holds it.
   bool tryTakeBusy();
   void releaseBusy();
+  // The busy state with a worker to hand to: 0, 1066 while another build runs, 1026 after
+  // shutdown (busy left free).
+  int takeBusyWithWorker();
   static int checkDocument(QVDocRef doc, bool& nothingToBuild);
 
   // Shared with the background builds, which end it on the worker (also after a shutdown left

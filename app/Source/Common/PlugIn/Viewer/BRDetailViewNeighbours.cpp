@@ -51,23 +51,13 @@ int BRDetailViewController::onPreparePreviewForGPU(const QVExploreKey& key) {
   Q_ASSERT(QThread::currentThread() == thread());
   log(QStringLiteral(")::onPreparePreviewForGPU(%1)").arg(key.show()));
   if (!mCache || !mLoadCmd || !key.isValid()) return 0;
-  QVDocRef doc = nullptr;
-  bool settingsBurned = false, displayApplied = false;
-  int serial = 0;
-  PCStackDocCtrlr* cached = nullptr;
-  BRDetailViewCache::ImageType type = BRDetailViewCache::kNone;
-  mCache->get(key, doc, settingsBurned, serial, cached, type, displayApplied);
-  struct DocHold {
-    QVDocRef doc;
-    ~DocHold() {
-      if (doc) QVDocRelease(doc);
-    }
-  } docHold{doc};
-  if (cached) {  // the work is done
-    cached->Release();
-    return 0;
-  }
-  if (!doc) return 0;
+  BRDetailViewCache::EntryCopy entry;
+  mCache->get(key, entry);
+  if (entry.docCtrlr || !entry.doc) return 0;  // the work is done, or nothing to build from
+  QVDocRef doc = entry.doc;
+  const bool settingsBurned = entry.settingsBurned;
+  const int serial = entry.stamp;
+  const BRDetailViewCache::ImageType type = entry.type;
   QString writer;
   CFDataRef settings = nullptr;
   int rc = HMUtils::getPhotoSettings(key, writer, settings);
@@ -121,18 +111,12 @@ int BRDetailViewController::onPreparePreviewForGPU(const QVExploreKey& key) {
 void BRDetailViewController::onNeighbourBuilt(const QVExploreKey& key, PCStackDocCtrlr* ctrlr) {
   Q_ASSERT(QThread::currentThread() == thread());
   if (!ctrlr || !mCache) return;
-  QVDocRef doc = nullptr;
-  bool settingsBurned = false, displayApplied = false;
-  int serial = 0;
-  PCStackDocCtrlr* cached = nullptr;
-  BRDetailViewCache::ImageType type = BRDetailViewCache::kNone;
-  mCache->get(key, doc, settingsBurned, serial, cached, type, displayApplied);
-  if (cached) cached->Release();
-  if (doc) {
-    log(QStringLiteral(")::onPreparePreviewForGPU(%1) Storing result in cache.").arg(key.show()));
-    mCache->store(key, doc, settingsBurned, type, serial, ctrlr, type == BRDetailViewCache::kFullSize, displayApplied);
-    QVDocRelease(doc);
-  }
+  BRDetailViewCache::EntryCopy entry;
+  mCache->get(key, entry);
+  if (!entry.doc) return;
+  log(QStringLiteral(")::onPreparePreviewForGPU(%1) Storing result in cache.").arg(key.show()));
+  mCache->store(key, entry.doc, entry.settingsBurned, entry.type, entry.stamp, ctrlr,
+                entry.type == BRDetailViewCache::kFullSize, entry.displayProfileApplied);
 }
 
 int BRDetailViewController::saveToThumbnailHQ(const QVExploreKey& key, int serial, const std::string& settingsID,

@@ -57,19 +57,13 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
   log(QStringLiteral(">>> ::loadCachedEntryIntoPreviewer(%1, %2, %3)").arg(key.show()).arg(first).arg(rebuild));
   QElapsedTimer clock;
   clock.start();
-  QVDocRef doc = nullptr;
-  bool settingsBurned = false, displayApplied = false;
-  int serial = 0;
-  PCStackDocCtrlr* cached = nullptr;
-  BRDetailViewCache::ImageType type = BRDetailViewCache::kNone;
-  mCache->get(key, doc, settingsBurned, serial, cached, type, displayApplied);
-  QVRef<PCStackDocCtrlr> cachedCtrlr(cached);
-  struct DocHold {
-    QVDocRef doc;
-    ~DocHold() {
-      if (doc) QVDocRelease(doc);
-    }
-  } docHold{doc};
+  BRDetailViewCache::EntryCopy entry;
+  mCache->get(key, entry);
+  QVDocRef doc = entry.doc;
+  const bool settingsBurned = entry.settingsBurned, displayApplied = entry.displayProfileApplied;
+  const int serial = entry.stamp;
+  const BRDetailViewCache::ImageType type = entry.type;
+  const QVRef<PCStackDocCtrlr>& cachedCtrlr = entry.docCtrlr;
   const bool full = type == BRDetailViewCache::kFullSize;
   log(full ? QStringLiteral(")::loadCachedEntryIntoPreviewer() Loading 100%.")
            : QStringLiteral(")::loadCachedEntryIntoPreviewer() Loading proxy."));
