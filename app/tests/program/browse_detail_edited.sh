@@ -65,6 +65,10 @@ asshot=$(until_grey 01_as_shot "g > 5") || exit 1
 xdotool key Right || fail "xdotool Right"
 wait_trace "detail: loadCachedEntryIntoPreviewer $P0/p2.jpg" 60
 edited=$(until_grey 02_edited "g > 1.3 * $asshot") || exit 1
+# The edited photo's figure: from its key to its controller installed (trace ms).
+tk=$(grep -F "detail: keyRight $P0/p2.jpg" "$T/trace" | head -n 1 | awk '{ print $1 }')
+ti=$(grep -F "detail: loadCachedEntryIntoPreviewer $P0/p2.jpg" "$T/trace" | head -n 1 | awk '{ print $1 }')
+echo "edited: built and installed $((ti - tk)) ms after the key"
 xdotool key Left || fail "xdotool Left"
 wait_trace "detail: keyLeft $P0/p1.jpg" 30
 back=$(until_grey 03_as_shot_again "abs(g - $asshot) <= 3") || exit 1
