@@ -144,7 +144,14 @@ QVDocRef QVPreviewRenderLarge::createDocOfPicture(const QImage& source) {
     }
   }
   QVDocRef doc = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 8, 3, 1, 72.0, 72.0);
-  if (doc) QVDocSetCompositeImage(doc, image);
+  if (doc) {
+    QVDocSetCompositeImage(doc, image);
+    // The previews' pixels are sRGB: an edit stack built over the document converts from it.
+    if (QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB)) {
+      QVDocSetColorProfile(doc, srgb);
+      QVColorProfileRelease(srgb);
+    }
+  }
   QVImageRelease(image);
   return doc;
 }

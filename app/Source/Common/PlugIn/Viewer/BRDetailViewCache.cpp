@@ -116,6 +116,16 @@ void BRDetailViewCache::get(const QVExploreKey& key, QVDocRef& doc, bool& settin
   fullSize = type == kFullSize;
 }
 
+BRDetailViewCache::EntryCopy::~EntryCopy() {
+  if (doc) QVDocRelease(doc);
+}
+
+void BRDetailViewCache::get(const QVExploreKey& key, EntryCopy& out) {
+  PCStackDocCtrlr* ctrlr = nullptr;
+  get(key, out.doc, out.settingsBurned, out.stamp, ctrlr, out.type, out.displayProfileApplied);
+  out.docCtrlr = QVRef<PCStackDocCtrlr>(ctrlr);
+}
+
 bool BRDetailViewCache::getMetadata(const QVExploreKey& key, bool& settingsBurned, bool& fullSize) {
   settingsBurned = fullSize = false;
   std::shared_lock<std::shared_mutex> hold(fLock);

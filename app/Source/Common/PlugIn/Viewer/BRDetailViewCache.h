@@ -50,6 +50,20 @@ class BRDetailViewCache : public QObject, public CBaseCore {
            ImageType& type, bool& displayProfileApplied);
   void get(const QVExploreKey& key, QVDocRef& doc, bool& settingsBurned, int& stamp, PCStackDocCtrlr*& docCtrlr,
            bool& fullSize);
+  // An entry as get hands it out, its references released with it.
+  struct EntryCopy {
+    EntryCopy() = default;
+    ~EntryCopy();
+    EntryCopy(const EntryCopy&) = delete;
+    EntryCopy& operator=(const EntryCopy&) = delete;
+    QVDocRef doc = nullptr;
+    bool settingsBurned = false;
+    int stamp = 0;
+    QVRef<PCStackDocCtrlr> docCtrlr;
+    ImageType type = kNone;
+    bool displayProfileApplied = false;
+  };
+  void get(const QVExploreKey& key, EntryCopy& out);
   bool getMetadata(const QVExploreKey& key, bool& settingsBurned, bool& fullSize);
   bool contains(const QVExploreKey& key);
   bool contains(const QVExploreKey& key, ImageType& type);

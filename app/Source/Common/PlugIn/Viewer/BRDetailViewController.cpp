@@ -10,6 +10,7 @@
 
 #include "BRController.h"
 #include "BRDetailViewIterator.h"
+#include "BRDetailViewLoadCmd.h"
 #include "BRDetailViewLoader.h"
 #include "BRDetailViewPreflightController.h"
 #include "BRDetailViewTrace.h"
@@ -18,7 +19,10 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
+#include "HMDoc.h"
+#include "HMPanZoomToolCtrlr.h"
 #include "PCDocItem.h"
+#include "PCStackDocCtrlr.h"
 #include "QVConfig.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -34,6 +38,8 @@ BRDetailViewController::BRDetailViewController(BRController* controller, KTZHost
     : mController(controller), mHost(host), mViewController(viewController), mViewControllerNav(nav) {
   mView = view ? view : (viewController ? viewController->view() : nullptr);
   if (HMSettings* settings = HMSettings::sharedInstance()) mPreviewMode = settings->browsePreviewMode() == 1 ? 1 : 2;
+  mLoadCmd = new BRDetailViewLoadCmd();
+  mLoadCmd->initialize();
   mLoader = new BRDetailViewLoader([this] { return isFastPreviewMode(); });
   mLoader->setListener(this);
   mPreflight = new BRDetailViewPreflightController();
@@ -122,6 +128,11 @@ int BRDetailViewController::activate() {
   }
   mActive = true;
   mPhotoCount = 0;
+  if (mDoc) {
+    mDoc->setViewController(mViewController);
+    setCurrentTool(mImageState == kStateActualPixels);
+    if (mPanZoomTool) mPanZoomTool->SetEnabled(true);
+  }
   if (mPreflight) mPreflight->clearHints();
   traceViewRect();
   return 0;
@@ -159,6 +170,13 @@ void BRDetailViewController::shutdown() {
   mPreflight = nullptr;
   delete mLoader;  // its loop ends within one pass; the service forgets it as a listener
   mLoader = nullptr;
+  // A build that does not end is left behind after a bounded wait.
+  if (mLoadCmd) mLoadCmd->shutdown();
+  delete mLoadCmd;
+  mLoadCmd = nullptr;
+  releaseDoc();
+  if (mDocCtrlr) mDocCtrlr->Release();
+  mDocCtrlr = nullptr;
   if (mImageProvider) mImageProvider->Release();
   mImageProvider = nullptr;
   if (mCache) mCache->Release();

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <mutex>
 #include <cstdint>
+#include <string>
 
 #include "BRDetailViewCache.h"
 #include "IDetailViewLoaderListener.h"
@@ -22,10 +23,14 @@
 #include "QVQtPath.h"
 
 class BRController;
+class BRDetailViewLoadCmd;
 class BRDetailViewLoader;
 class BRDetailViewPreflightController;
 class BRDetailViewIterator;
+class HMDoc;
 class HMImageDataProvider;
+class HMPanZoomToolCtrlr;
+class PCStackDocCtrlr;
 class KTZHost;
 class QKeyEvent;
 class QMouseEvent;
@@ -105,6 +110,12 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   int photoCount() const { return mPhotoCount; }
   bool loadedActualPixels() const { return mLoadedActualPixels; }
   BRDetailViewLoader* loader() const { return mLoader; }
+  BRDetailViewLoadCmd* loadCmd() const { return mLoadCmd; }
+  // The edit-stack controller the viewer draws the photo from (null: a plain picture).
+  PCStackDocCtrlr* docCtrlr() const { return mDocCtrlr; }
+  // The shown photo's document and the pan-and-zoom tool attached over it (null: none).
+  HMDoc* doc() const { return mDoc; }
+  HMPanZoomToolCtrlr* panZoomTool() const { return mPanZoomTool; }
   int queuedCommandCount() const;
   // A preview from the command queue is being installed (the slideshow waits for it).
   bool isLoadingPreview() const { return mLoadingPreview; }
@@ -158,6 +169,24 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   int loadCachedEntryIntoPreviewer(const QVExploreKey& key, bool first, bool rebuild);
   int loadQVImageIntoPreviewer(const QVExploreKey& key, QVImageRef image, bool providerFlag, int shownType);
   int onPreparePreviewForGPU(const QVExploreKey& key);
+  // A neighbour's controller built in the background, back on the main thread.
+  void onNeighbourBuilt(const QVExploreKey& key, PCStackDocCtrlr* ctrlr);
+  int installDocCtrlr(const QVExploreKey& key, PCStackDocCtrlr* ctrlr, BRDetailViewCache::ImageType type,
+                      bool settingsBurned, const QElapsedTimer& clock);
+  void afterInstall(const QVExploreKey& key, bool full, bool settingsBurned, const QElapsedTimer& clock);
+  // The shown photo's document with its pan-and-zoom tool (made at each load, gone at unload).
+  void makeDoc();
+  void releaseDoc();
+  void attachPanZoomTool(HMPanZoomToolCtrlr* tool);
+  void detachPanZoomTool(HMPanZoomToolCtrlr* tool);
+  void setCurrentTool(bool panZoom);
+  // The high-quality thumbnail of the preview service's entry, once per entry: the picture as it
+  // is, or the controller's render (on the load command's thread).
+  int saveToThumbnailHQ(const QVExploreKey& key, int serial, const std::string& settingsID,
+                        const QString& displayProfile, QVImageRef image);
+  int saveToThumbnailHQ(const QVExploreKey& key, int serial, PCStackDocCtrlr* ctrlr);
+  static int renderThumbnailHQ(const QVExploreKey& key, int serial, PCStackDocCtrlr* ctrlr, const QString& displayProfile,
+                               QSize box);
   // Announces "fitReady" after the first frame drawn from an image the fit needs.
   // attempt: how many times a later paint request has taken the place of this one's.
   void watchFitReady(const QVExploreKey& key, QSize imageSize, int attempt = 0);
@@ -174,6 +203,10 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   QVCoreViewControllerNav* mViewControllerNav = nullptr;
   BRDetailViewIterator* mIterator = nullptr;
   BRDetailViewLoader* mLoader = nullptr;
+  BRDetailViewLoadCmd* mLoadCmd = nullptr;
+  PCStackDocCtrlr* mDocCtrlr = nullptr;
+  HMDoc* mDoc = nullptr;
+  HMPanZoomToolCtrlr* mPanZoomTool = nullptr;
   BRDetailViewPreflightController* mPreflight = nullptr;
   BRDetailViewCache* mCache = nullptr;
   HMImageDataProvider* mImageProvider = nullptr;

@@ -13,6 +13,7 @@
 #include "HMBadFileTracker.h"
 #include "HMImageDataProvider.h"
 #include "PCDocItem.h"
+#include "PCStackDocCtrlr.h"
 #include "QVCoreViewController.h"
 #include "QVExploreMediaItem.h"
 #include "QVExploreService.h"
@@ -73,6 +74,7 @@ int BRDetailViewController::load(const QVExploreKey& key, bool force, bool provi
     mSnapshotKey = key;
   }
   mFitReadyShown = false;
+  makeDoc();
   // At 100 % the next photo is shown at 100 % too (also when stepping on before it arrived).
   mKeepActualPixels = previousState == kStateActualPixels || (previousState == kStateNone && mKeepActualPixels);
   // A file gone since the listing, or one that crashed the application before: the unavailable
@@ -281,6 +283,9 @@ void BRDetailViewController::unload(bool providerFlag) {
   }
   if (mImageProvider) mImageProvider->Release();
   mImageProvider = nullptr;
+  releaseDoc();
+  if (mDocCtrlr) mDocCtrlr->Release();
+  mDocCtrlr = nullptr;
   mCurrentKey = QVExploreKey();
   {
     std::lock_guard<std::mutex> hold(mSnapshotMutex);

@@ -15,7 +15,11 @@
 #include "QVCoreViewController.h"
 #include "QVCoreViewUpdateInfo.h"
 #include "QVLog.h"
+#include "BRDetailViewLoadCmd.h"
+#include "HMUtils.h"
 #include "PCStackDocCtrlr.h"
+#include "QVDocRawData.h"
+#include "QVQtCF.h"
 
 int BRDetailViewController::onLoadPreview(const QVExploreKey& key, bool first, bool rebuild) {
   if (!mActive) return 0;
@@ -30,12 +34,22 @@ int BRDetailViewController::onLoadPreview(const QVExploreKey& key, bool first, b
   return rc;
 }
 
+bool needToUseQVPhotoLayers(QVDocRef doc, bool fast) {
+  return doc && QVDocGetQVPhoto(doc) && (!fast || !QVDocGetCompositeImage(doc));
+}
+
 int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key, bool first, bool rebuild) {
   Q_ASSERT(QThread::currentThread() == thread());
   if (key != mCurrentKey) return 0;  // an entry of another photo is never installed
-  if (!key.isValid()) return 1005;
-  if (!mCache) return 1026;
-  // Main-thread state only: a nested tick (a progress window's loop) finds it set and waits.
+  if (!key.isValid()) {
+    QVLogEvent(1005, __FILE__, __LINE__);
+    return 1005;
+  }
+  if (!mCache) {
+    QVLogEvent(1026, __FILE__, __LINE__);
+    return 1026;
+  }
+  // Main-thread state only: a nested tick (the progress window's loop) finds it set and waits.
   if (mInstalling) return 1066;
   mInstalling = true;
   struct Done {
@@ -45,35 +59,142 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
   log(QStringLiteral(">>> ::loadCachedEntryIntoPreviewer(%1, %2, %3)").arg(key.show()).arg(first).arg(rebuild));
   QElapsedTimer clock;
   clock.start();
-  QVDocRef doc = nullptr;
-  bool settingsBurned = false, displayApplied = false;
-  int serial = 0;
-  PCStackDocCtrlr* docCtrlr = nullptr;
-  BRDetailViewCache::ImageType type = BRDetailViewCache::kNone;
-  mCache->get(key, doc, settingsBurned, serial, docCtrlr, type, displayApplied);
-  if (docCtrlr) docCtrlr->Release();  // the view draws the document's preview
-  if (!doc) {
+  BRDetailViewCache::EntryCopy entry;
+  mCache->get(key, entry);
+  QVDocRef doc = entry.doc;
+  const bool settingsBurned = entry.settingsBurned, displayApplied = entry.displayProfileApplied;
+  const int serial = entry.stamp;
+  const BRDetailViewCache::ImageType type = entry.type;
+  const QVRef<PCStackDocCtrlr>& cachedCtrlr = entry.docCtrlr;
+  const bool full = type == BRDetailViewCache::kFullSize;
+  log(full ? QStringLiteral(")::loadCachedEntryIntoPreviewer() Loading 100%.")
+           : QStringLiteral(")::loadCachedEntryIntoPreviewer() Loading proxy."));
+  if (!doc && !cachedCtrlr) {
     log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) Cached stack controller not found.").arg(key.show()));
     return 0;
   }
-  QVImageRef best = QVDocGetBestPreview(doc);
-  if (!best) {
-    QVDocRelease(doc);
+  QVImageRef best = doc ? QVDocGetBestPreview(doc) : nullptr;
+  if (best) {
+    const QSize bounds(QVImageGetWidth(best), QVImageGetHeight(best));
+    // A full-size document tells the photo's real size (the decoders hand it upright); a guessed
+    // size (the thumbnail's) gives way to a larger document.
+    if (full || mDocBounds.isEmpty() || (bounds.width() > mDocBounds.width() && bounds.height() > mDocBounds.height()))
+      mDocBounds = bounds;
+  }
+  const BRDetailViewCache::ImageType shownType = type == BRDetailViewCache::kNone ? BRDetailViewCache::kDownsizedComposite : type;
+
+  if (cachedCtrlr && !rebuild)
+    return installDocCtrlr(key, cachedCtrlr.get(), shownType, settingsBurned, clock);
+
+  // The photo's stored edit settings: a photo the catalogue does not know has none.
+  QString writer;
+  CFDataRef settings = nullptr;
+  int rc = HMUtils::getPhotoSettings(key, writer, settings);
+  if (rc == kQVResultMissingEntry || rc == 1063) rc = 0;
+  QVQtCF::Ref<CFDataRef> settingsHold(settings);
+  if (rc != 0) return rc;
+  QVDocRawDataRef raw = nullptr;
+  if (doc && (rc = QVDocGetRawData(doc, &raw)) != 0) return rc;
+
+  // A plain picture needs no edit stack: no proxy, nothing to apply, no layers.
+  if (doc && best && !QVDocGetScaledProxy(doc) && (settingsBurned || !settings) &&
+      !needToUseQVPhotoLayers(doc, isFastPreviewMode())) {
+    mImageType = shownType;
+    mSnapshotType.store(mImageType);
+    rc = loadQVImageIntoPreviewer(key, best, mImageState == kStateNone, mImageType);
+    if (rc != 0) return rc;
+    saveToThumbnailHQ(key, serial, std::string(), mDisplayProfileName, best);
+    afterInstall(key, full, settingsBurned, clock);
     return 0;
   }
-  const bool full = type == BRDetailViewCache::kFullSize;
-  const QSize bounds(QVImageGetWidth(best), QVImageGetHeight(best));
-  // A full-size document tells the photo's real size (the decoders hand it upright); a guessed
-  // size (the thumbnail's) gives way to a larger document.
-  if (full || mDocBounds.isEmpty() || (bounds.width() > mDocBounds.width() && bounds.height() > mDocBounds.height()))
-    mDocBounds = bounds;
-  QVImageRetain(best);
-  QVDocRelease(doc);
-  mImageType = type == BRDetailViewCache::kNone ? BRDetailViewCache::kDownsizedComposite : type;
+  if (!doc) return 0;
+
+  // The document road: an edit-stack controller shows the photo with its settings.
+  if (raw) {
+    _QVRect rect{0, 0, 0, 0};
+    if (QVDocRawDataCalcRawOrigImageRectAt100(raw, &rect) == 0 && rect.width > 0 && rect.height > 0 &&
+        mDocBounds.isEmpty()) {
+      log(QStringLiteral("): Set mDocBounds from QVDocRawDataCalcRawOrigImageRectAt100 for %1").arg(key.show()));
+      mDocBounds = QSize(rect.width, rect.height);
+    }
+  }
+  if (mDocBounds.isEmpty()) {
+    onLoadUnavailable(false);
+    return 0;
+  }
+  log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) blockUntilReady took: %2").arg(key.show()).arg(clock.elapsed()));
+  log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) bounds: %2x%3")
+          .arg(key.show())
+          .arg(mDocBounds.width())
+          .arg(mDocBounds.height()));
+  if (!mLoadCmd) return 1026;
+  PCStackDocCtrlr* built = nullptr;
+  rc = mLoadCmd->load(doc, full, settingsBurned ? nullptr : settings, _QVSize{mDocBounds.width(), mDocBounds.height()},
+                      nullptr, true, mCurrentKey, built, pathOf(key).path());
+  QVRef<PCStackDocCtrlr> builtHold(built);
+  if (rc == 1066) {
+    QVLogEvent(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  if (rc == 1007) return 0;
+  if (rc != 0) {
+    QVLogEvent(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) blockUntilReady took: %2").arg(key.show()).arg(clock.elapsed()));
+  if (!built) return 0;  // logged by the build
+  mCache->store(key, doc, settingsBurned, type, serial, built, full, displayApplied);
+  saveToThumbnailHQ(key, serial, built);
+  // The progress window's loop let the user step on or leave: the build stays in the cache.
+  if (key != mCurrentKey || !mActive) return 0;
+  const BRDetailViewCache::ImageType builtType =
+      full ? BRDetailViewCache::kFullSize
+           : (type != BRDetailViewCache::kNone ? type
+                                               : (raw ? BRDetailViewCache::kRawProxy : BRDetailViewCache::kEmbeddedJpeg));
+  log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) LOADER took: %2 ms").arg(key.show()).arg(clock.elapsed()));
+  return installDocCtrlr(key, built, builtType, settingsBurned, clock);
+}
+
+int BRDetailViewController::installDocCtrlr(const QVExploreKey& key, PCStackDocCtrlr* ctrlr,
+                                            BRDetailViewCache::ImageType type, bool settingsBurned,
+                                            const QElapsedTimer& clock) {
+  if (!mActive || mDocBounds.isEmpty() || !ctrlr) return 0;
+  const bool samePhoto = (mImageProvider && mImageProvider->key == key) || (mDocCtrlr && mDocCtrlr->key() == key);
+  const bool nothingShown = mImageType == BRDetailViewCache::kNone;
+  ctrlr->updateOrigImageRectAt100(_QVRectF{0, 0, float(mDocBounds.width()), float(mDocBounds.height())});
+  ctrlr->AddRef();
+  if (mDocCtrlr) mDocCtrlr->Release();
+  mDocCtrlr = ctrlr;
+  if (mImageProvider) mImageProvider->Release();
+  mImageProvider = nullptr;
+  mImageType = type;
   mSnapshotType.store(mImageType);
-  const int rc = loadQVImageIntoPreviewer(key, best, mImageState == kStateNone, mImageType);
-  QVImageRelease(best);
-  if (rc != 0) return rc;
+  if (mViewController) {
+    const int rc = mViewController->setDataProvider(ctrlr, !samePhoto && !mKeepActualPixels);
+    if (rc != 0) {
+      QVLogEvent(rc, __FILE__, __LINE__);
+      return rc;
+    }
+    if (!samePhoto && mKeepActualPixels) mViewController->setMagnification(1.0f);
+    log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) calling viewController()->activate().").arg(key.show()));
+    mViewController->activate(false);
+  }
+  if (mViewControllerNav) {
+    mViewControllerNav->setDataProvider(ctrlr, nothingShown || !samePhoto);
+    mViewControllerNav->activate(false);
+  }
+  if (mView) mView->setFocus(Qt::OtherFocusReason);
+  // The controller renders what the view needs: the fit is sharp once drawn.
+  mShownImageSize = mDocBounds;
+  const bool full = type == BRDetailViewCache::kFullSize;
+  afterInstall(key, full, settingsBurned, clock);
+  mShowingImageOnly = false;
+  watchFitReady(key, mDocBounds);
+  return 0;
+}
+
+void BRDetailViewController::afterInstall(const QVExploreKey& key, bool full, bool settingsBurned,
+                                          const QElapsedTimer& clock) {
   mShowingImageOnly = false;
   mPreviewHasSettings = settingsBurned;
   mLoadedActualPixels = full;
@@ -83,6 +204,7 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
   } else {
     mImageState = kStateFit;
   }
+  setCurrentTool(mImageState == kStateActualPixels || mImageType == BRDetailViewCache::kFullSize);
   if (mPreflight) {
     if (full)
       mPreflight->fullLoaded();
@@ -92,7 +214,6 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
   if (BRDetailViewTrace::on())
     BRDetailViewTrace::line(QStringLiteral("loadCachedEntryIntoPreviewer %1").arg(BRDetailViewTrace::pathOf(key)));
   log(QStringLiteral("<<< ::loadCachedEntryIntoPreviewer(%1) time took: %2 ms").arg(key.show()).arg(clock.elapsed()));
-  return 0;
 }
 
 int BRDetailViewController::loadQVImageIntoPreviewer(const QVExploreKey& key, QVImageRef image, bool providerFlag,
@@ -102,13 +223,16 @@ int BRDetailViewController::loadQVImageIntoPreviewer(const QVExploreKey& key, QV
   if (mDocBounds.isEmpty()) return 0;
   QElapsedTimer clock;
   clock.start();
-  const bool samePhoto = mImageProvider && key.isValid() && mImageProvider->key == key;
+  const bool samePhoto =
+      key.isValid() && ((mImageProvider && mImageProvider->key == key) || (mDocCtrlr && mDocCtrlr->key() == key));
   auto* provider = new HMImageDataProvider();
   provider->setImage(image);
   provider->key = key;
   provider->setOriginalRect(_QVRectF{0, 0, float(mDocBounds.width()), float(mDocBounds.height())});
   if (mImageProvider) mImageProvider->Release();
   mImageProvider = provider;  // the one reference made above
+  if (mDocCtrlr) mDocCtrlr->Release();
+  mDocCtrlr = nullptr;
   mShowingImageOnly = true;
   mLoadedActualPixels = false;
   mShownImageSize = QSize(QVImageGetWidth(image), QVImageGetHeight(image));
@@ -177,8 +301,3 @@ void BRDetailViewController::watchFitReady(const QVExploreKey& key, QSize imageS
   mViewController->setNeedsImage(info.get());
 }
 
-int BRDetailViewController::onPreparePreviewForGPU(const QVExploreKey& key) {
-  // The neighbour's document waits in the cache; the view draws its preview when it is shown.
-  log(QStringLiteral(")::onPreparePreviewForGPU(%1)").arg(key.show()));
-  return 0;
-}

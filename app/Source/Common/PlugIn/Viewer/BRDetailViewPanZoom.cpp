@@ -1,0 +1,53 @@
+// The single-photo view's document of the shown photo and the pan-and-zoom tool over the
+// viewer: made at each load, attached while no slideshow runs, current at 100 % only.
+#include <QThread>
+
+#include "BRDetailViewController.h"
+#include "HMDoc.h"
+#include "HMPanZoomToolCtrlr.h"
+#include "HMToolManager.h"
+#include "PendingWindowStubs.h"
+
+void BRDetailViewController::makeDoc() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  releaseDoc();
+  if (mShutdown) return;
+  mDoc = new HMDoc();
+  mDoc->init(mView);
+  mDoc->setViewController(mViewController);
+  BRFullscreenPreviewController* fullscreen = BRFullscreenPreviewController::sharedInstance();
+  if (fullscreen && fullscreen->slideshowRunning()) return;
+  if (HMToolManager* tools = mDoc->toolManager()) {
+    mPanZoomTool = tools->GetTool(KTZPreviewerToolName(HMFourCC("PTpz")));
+    attachPanZoomTool(mPanZoomTool);
+  }
+}
+
+void BRDetailViewController::releaseDoc() {
+  if (!mDoc) return;
+  detachPanZoomTool(mPanZoomTool);
+  mPanZoomTool = nullptr;
+  mDoc->setViewController(nullptr);
+  mDoc->Release();
+  mDoc = nullptr;
+}
+
+void BRDetailViewController::attachPanZoomTool(HMPanZoomToolCtrlr*) {
+  if (!mPanZoomTool) return;
+  connect(mPanZoomTool, &HMPanZoomToolCtrlr::didZoomToMagSignal, this, &BRDetailViewController::onZoomChanged,
+          Qt::UniqueConnection);
+  mPanZoomTool->setZoomPanState(mImageState == kStateNone || mImageState == kStateFit ? 0 : 2);
+  mPanZoomTool->SetEnabled(mActive);
+}
+
+void BRDetailViewController::detachPanZoomTool(HMPanZoomToolCtrlr*) {
+  if (!mPanZoomTool) return;
+  mPanZoomTool->SetEnabled(false);
+  disconnect(mPanZoomTool, &HMPanZoomToolCtrlr::didZoomToMagSignal, this, &BRDetailViewController::onZoomChanged);
+}
+
+void BRDetailViewController::setCurrentTool(bool panZoom) {
+  if (HMToolManager* tools = mDoc ? mDoc->toolManager() : nullptr)
+    tools->SetCurrentTool(KTZPreviewerToolName(HMFourCC(panZoom ? "PTpz" : "PTun")), 0);
+  if (mPanZoomTool) mPanZoomTool->setZoomPanState(panZoom ? 2 : 0);
+}
