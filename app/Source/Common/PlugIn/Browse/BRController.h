@@ -463,6 +463,8 @@ class BRController : public QObject,
   void needsRefreshView();
   void rebuildBreadcrumbsSignal();
   void viewModeChanged(int mode);
+  // A listing filled the grid and put its selection back (its generation).
+  void gridFilled(quint64 generation);
   // Drives or devices changed (forwarded from the application object).
   void deviceConfigChanged();
   // The catalogue's metadata or keywords changed (service messages; queued to the keywords pane).
@@ -610,6 +612,8 @@ class BRController : public QObject,
   void traceOptionsBar();
   bool navigationEnds(int& previous, int& next) const;
   int mPushedViewMode = -1;
+  // The breadcrumb row as last traced.
+  QString mTracedCrumbs;
   bool mSavedFilmstripExpanded = true;
   bool mDetailViewActive = false;
   bool mCompareViewActive = false;

@@ -47,6 +47,7 @@ void BRController::handleRightArrow() {
 void BRController::onDetailViewImageChanged(const QVExploreKey& key) {
   if (!mDetailViewActive || !mDetailViewController || !key.isValid()) return;
   mDetailViewController->load(key, false, false);
+  rebuildBreadcrumbs();
 }
 
 void BRController::onDetailViewSelectionEmpty() {

@@ -18,6 +18,7 @@
 #include "BRBrowseOptionsBar.h"
 #include "BRCompareController.h"
 #include "BRDetailViewController.h"
+#include "BRDetailViewIterator.h"
 #include "BRController.h"
 #include "BRControlsTrace.h"
 #include "BRGridController.h"
@@ -106,6 +107,20 @@ void BRController::startupOptionsBar() {
   connect(mBrowseOptionsBar, &QObject::destroyed, this, [this] { mBrowseOptionsBar = nullptr; });
   if (mHost) mHost->setToolOptionsBar(mBrowseOptionsBar);
   mBreadcrumbMgr = new BRBreadcrumbMgr(this, mBrowseOptionsBar);
+  // The photo the detail or compare view shows ends the row.
+  mBreadcrumbMgr->setDetailViewFunc([this](QVExploreKey& key, QString& text) {
+    if (!mDetailViewActive) return false;
+    key = mDetailViewIterator ? mDetailViewIterator->current() : QVExploreKey();
+    if (!key.isValid() && mDetailViewController) key = mDetailViewController->currentKey();
+    text.clear();
+    return key.isValid();
+  });
+  mBreadcrumbMgr->setCompareViewFunc([this](QVExploreKey& key, QString& text) {
+    if (!mCompareViewActive || !mCompareController) return false;
+    key = mCompareController->currentPhoto();
+    text.clear();
+    return true;
+  });
   connect(mBrowseOptionsBar, &BRBrowseOptionsBar::breadcrumbClicked, this, &BRController::jumpToDirSlot);
   connect(mBrowseOptionsBar, &BRBrowseOptionsBar::leftButtonClicked, this, &BRController::onLeftArrowClicked);
   connect(mBrowseOptionsBar, &BRBrowseOptionsBar::rightButtonClicked, this, &BRController::onRightArrowClicked);
@@ -191,6 +206,7 @@ int BRController::openDetailView() {
   focusFilmstrip();
   updateNavigationButtonStates();
   emit viewModeChanged(kBRViewModeDetail + (filmstrip && filmstrip->isExpanded() ? 1 : 0));
+  rebuildBreadcrumbs();
   return 0;
 }
 
@@ -287,9 +303,19 @@ void BRController::rebuildBreadcrumbs() {
   // The current strategy builds the row, or has the manager build the generic one for its type;
   // without a strategy there is no row to build.
   if (!getCurrentViewStrategy() || !mBreadcrumbMgr) return;
-  if (strategyBuildsBreadcrumbs(mBreadcrumbMgr)) return;
-  mBreadcrumbMgr->buildBreadcrumbs(currentStrategyType(), mLocation ? mLocation->key() : QVExploreKey());
-  if (mHost) mHost->updateWindowTitle();
+  if (!strategyBuildsBreadcrumbs(mBreadcrumbMgr)) {
+    mBreadcrumbMgr->buildBreadcrumbs(currentStrategyType(), mLocation ? mLocation->key() : QVExploreKey());
+    if (mHost) mHost->updateWindowTitle();
+  }
+  if (mDetailViewActive)
+    mBreadcrumbMgr->buildDetailViewComponent();
+  else if (mCompareViewActive)
+    mBreadcrumbMgr->buildCompareViewComponent();
+  const QString row = mBreadcrumbMgr->rowText();
+  if (row != mTracedCrumbs) {
+    mTracedCrumbs = row;
+    trace(QStringLiteral("browse: crumbs %1").arg(row));
+  }
 }
 
 void BRController::jumpToParentDir() {

@@ -128,9 +128,18 @@ class BRPlugin : public KTZPluginBase {
   void updateBrowseStateFromApp();
   // The controller's location, source, selection, filter and flags stored as "BrowseState".
   int saveBrowseState();
-  // Opens the record's location with its selection (nothing in search mode), else the default
-  // photo folder; 1005 without a record.
+  // Puts back the record's tab, filter, location with its selection (none in search mode; the
+  // default photo folder without one) and view (once the location's listing is in); 1005
+  // without a record.
   int applyBrowseState();
+  // The window mode the record's view comes back in: the detail view only while its photo's
+  // file is there, the compare view only with photos selected, else the grid.
+  int browseStateViewMode() const;
+  // Shows the view of a window mode (1 grid, 2 detail, 3 detail with the strip, 4 compare, 5 map).
+  int applyBrowseStateViewMode(int mode);
+  // A folder opened from outside becomes the stored state's location (source: local drives,
+  // nothing selected); nothing without a stored state or for a path that is not a folder.
+  static void setupOpenExternalLocationFolder(const QVQtPath& path);
   // The record's location by its kind, selecting the stored photos after the listing (a
   // most-selected photo whose file is gone is left out); -1 for a kind not opened here.
   int applyBrowseStateLocation();
@@ -143,6 +152,7 @@ class BRPlugin : public KTZPluginBase {
   void ensureState();
   void releaseState();
   BRPluginState* mState = nullptr;
+  QMetaObject::Connection mPendingViewConnection;
 
   // ---- preference signals and marks of an activation (BRPluginActivation.cpp) ----
  public:
