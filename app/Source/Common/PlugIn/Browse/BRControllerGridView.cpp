@@ -297,6 +297,14 @@ void BRController::returnToView() {
   if (KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr) filmstrip->setExpanded(mSavedFilmstripExpanded);
 }
 
+int BRController::addLocationsToAlbum(const QVExploreKey&, const QList<QVPhotoLocation*>&, bool) {
+  ++mAddLocationsToAlbumCalls;
+  static bool logged = false;
+  if (!logged) QVLogEvent(1025, __FILE__, __LINE__);
+  logged = true;
+  return 1025;
+}
+
 // ---- breadcrumbs and the navigation buttons ----
 
 void BRController::rebuildBreadcrumbs() {

@@ -98,6 +98,18 @@ class BRPlugin : public KTZPluginBase {
   void onViewModeCompareView();
   void onViewModeMapView();
 
+  // ---- commands (BRPluginCommands.cpp) ----
+  // The selected items of the view to the paste buffer (nothing with none).
+  void onCopyMenuSlot();
+  // In an album view the clipboard's photos join the album (no undo step); else the clipboard's
+  // local files are copied into the one selected folder or the folder shown, one undo step on
+  // success. The service's or the album's code (1007: nothing to paste).
+  int onPasteMenuSlot();
+  // One step on the browse history that forwards undo and redo to the file-operation service.
+  void addFileOpServiceUndoProxy();
+  // "Show in File Manager": the selected items, else the folder shown.
+  void onShowInFileManager();
+
   // Without a started controller: the selection and the controller a test sets (the test
   // keeps and releases the locations).
   QList<QVPhotoLocation*> testSelection;
@@ -143,6 +155,8 @@ class BRPlugin : public KTZPluginBase {
   // The record's location by its kind, selecting the stored photos after the listing (a
   // most-selected photo whose file is gone is left out); -1 for a kind not opened here.
   int applyBrowseStateLocation();
+  // The record's location by its kind, without the fall-back (-1 for a kind without a handler).
+  int openBrowseStateLocation();
   // The record's selection given to the grid as it is now.
   void applyBrowseStateSelection();
   // The record's most-selected photo while its file is there (an empty key otherwise).

@@ -208,7 +208,9 @@ int BRPlugin::applyBrowseStateViewMode(int mode) {
       rc = mController->openMapView();
       break;
     default:
-      mController->openGridView();
+      // The grid is what shows unless another view covers it.
+      if (mController->isDetailView() || mController->isCompareView() || mController->mapViewActive())
+        mController->openGridView();
       break;
   }
   BRStateLog(rc, __FILE__, __LINE__);
@@ -254,12 +256,21 @@ void BRPlugin::applyBrowseStateSelection() {
 }
 
 int BRPlugin::applyBrowseStateLocation() {
-  BRViewLocation* location = mState ? mState->location() : nullptr;
   if (!mController) return 1005;
-  if (!location) {
-    QVLogEvent(1005, __FILE__, __LINE__);
-    return mController->openDefaultPath();
+  if (!mState || !mState->location()) QVLogEvent(1005, __FILE__, __LINE__);
+  int rc = openBrowseStateLocation();
+  if (rc != 0) {
+    // Gone, not selectable, or a kind without a handler: the default photo folder.
+    BRStateLog(rc, __FILE__, __LINE__);
+    rc = mController->openDefaultPath();
+    BRStateLog(rc, __FILE__, __LINE__);
   }
+  return rc;
+}
+
+int BRPlugin::openBrowseStateLocation() {
+  BRViewLocation* location = mState ? mState->location() : nullptr;
+  if (!location) return 1005;
   const QList<QVExploreKey> selected = mState->selection(kQVSelectionStateSelected);
   const QVExploreKey most = browseStateMostSelected();
   mController->setLocationSource(BRLocationSource(mState->locationSource));
