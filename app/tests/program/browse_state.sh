@@ -2,8 +2,8 @@
 # Under an X server with a window manager: the browser comes back where the user left it. Eight
 # textured JPEGs and a folder "sub" in Pictures; a double click on p5's cell shows it in the
 # detail view, the breadcrumbs end with the photo; the program quits (SIGTERM, status 0) and the
-# stored "BrowseState" holds the detail view on p5. The next start puts the detail view back on p5
-# ("browse: state applied mode 2", p5's fitReady, the crumbs "Home > Pictures > p5.jpg"); Escape
+# stored "BrowseState" holds the detail view (with its strip) on p5. The next start puts the detail view back on p5
+# ("browse: state applied mode 3" with the strip open, p5's fitReady, the crumbs "Home > Pictures > p5.jpg"); Escape
 # returns to the grid; the Edit menu's Copy (Ctrl+C) on p1 and Paste (Ctrl+V) with "sub" selected
 # copy the file into sub. The screens are kept in <build>/screenshots/browse_state/.
 . "$(dirname "$0")/lib.sh"
@@ -38,12 +38,16 @@ shot 01_detail_p5
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "the first run ended with $STATUS"
 state=$("$QS" get BrowseState) || fail "qvsettings get BrowseState"
-echo "$state" | grep -q '"primary_window_mode": 2' || fail "the stored state is not the detail view: $state"
+# Stored as bytes (base64 in the tool's answer) unless the tool shows the text itself.
+decoded=$(echo "$state" | base64 -d 2>/dev/null) && case $decoded in *primary_window_mode*) state=$decoded ;; esac
+# The detail view: 2, or 3 with the strip beneath it open (as a double click opens it).
+echo "$state" | grep -Eq '"primary_window_mode": [23]' || fail "the stored state is not the detail view: $state"
+mode=$(echo "$state" | sed -n 's/.*"primary_window_mode": \([0-9]\).*/\1/p')
 echo "$state" | grep -q '"dv_current"' || fail "the stored state names no detail photo: $state"
 
 # The second run: back in the detail view on p5.
 start
-wait_trace "browse: state applied mode 2" 120
+wait_trace "browse: state applied mode $mode" 120
 wait_trace "detail: fitReady $P0/p5.jpg" 60
 wait_trace "browse: crumbs Home > Pictures > p5.jpg" 30
 activate
