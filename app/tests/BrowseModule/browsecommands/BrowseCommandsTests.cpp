@@ -22,6 +22,7 @@
 #include "BRPlugin.h"
 #include "BrowseFixtures.h"
 #include "BrowseModuleHost.h"
+#include "EventWaits.h"
 #include "HMSettings.h"
 #include "KTZRunInfo.h"
 #include "PendingStartupStubs.h"
@@ -30,12 +31,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+bool WaitFor(const std::function<bool()>& done) { return apptest::WaitFor(done, 30000); }
 
 void ClipboardUrls(const QList<QUrl>& urls) {
   auto* data = new QMimeData();

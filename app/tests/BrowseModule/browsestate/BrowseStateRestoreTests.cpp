@@ -19,6 +19,7 @@
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "BrowseModuleHost.h"
+#include "EventWaits.h"
 #include "HMSettings.h"
 #include "KTZRunInfo.h"
 #include "QVExploreSearchNode.h"
@@ -28,12 +29,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+bool WaitFor(const std::function<bool()>& done) { return apptest::WaitFor(done, 30000); }
 
 TEST(BrowseStateModes, WindowModesAndViewModesAreOneTable) {
   struct Row {

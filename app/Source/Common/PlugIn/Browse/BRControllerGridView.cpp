@@ -329,6 +329,14 @@ void BRController::rebuildBreadcrumbs() {
 void BRController::jumpToParentDir() {
   // The bar steps back when it shows the location's levels; else the catalogue's parent opens.
   if (mBreadcrumbMgr && mBrowseOptionsBar && mBrowseOptionsBar->breadcrumbs().size() >= 2) {
+    // Over the detail or compare view the row ends with the photo's item: the parent is the
+    // level before the folder shown.
+    const auto crumbs = mBrowseOptionsBar->breadcrumbs();
+    if ((mDetailViewActive || mCompareViewActive) && !crumbs.last().second.isValid()) {
+      if (crumbs.size() >= 3 && crumbs.at(crumbs.size() - 3).second.isValid())
+        jumpToDirSlot(crumbs.at(crumbs.size() - 3).second);
+      return;
+    }
     mBreadcrumbMgr->backOne();
     return;
   }
