@@ -2,13 +2,17 @@
 // controller and the browse undo stack, starts the grid over the window's page and restores the location.
 #pragma once
 
+#include <QImage>
 #include <QList>
+#include <QSize>
 #include <QMap>
 #include <QStringList>
 
 #include "KTZPluginBase.h"
 #include "KTZUndoStack.h"
 #include "QVExploreKey.h"
+#include "QVColorProfile.h"
+#include "QVImage.h"
 #include "QVQtPath.h"
 
 typedef struct __QVHttpMessage* QVHttpMessageRef;
@@ -98,6 +102,31 @@ class BRPlugin : public KTZPluginBase {
   void onViewModeCompareView();
   void onViewModeMapView();
 
+  // ---- photos changed elsewhere (BRPluginPhotoChanged.cpp) ----
+  // The pictures made of a new render: the 160 x 120 thumbnail, the large thumbnail fitted into
+  // thumbnailSize, and the preview (the render itself while it is narrower and lower than
+  // largestSize, else fitted into it).
+  struct ChangedPictures {
+    QImage thumbnail;
+    QImage largeThumbnail;
+    QImage preview;
+  };
+  static ChangedPictures changedPictures(const QImage& picture, const QSize& thumbnailSize, const QSize& largestSize);
+  // Another module's new render of the photo at path photo: one set of thumbnails and preview per
+  // display profile written to the photo's browse caches, the grid's cell and the single-photo
+  // view showing it at once. 1005 (logged) without an image or a path; 0 without the catalogue,
+  // a controller or a catalogued photo.
+  int photoChanged(const QString& photo, QVImageRef image, QVColorProfileRef profile, const _QVRect& rect);
+  // A document saved by some module: its preview dropped, a new file catalogued, the grid
+  // refreshed at the next activation when its folder is shown, the single-photo view loading it
+  // again, and the file added to the album it was opened from.
+  void docDidSave(const KTZDocSaveMsg& message) override;
+  // The selected photos and, under the first one's path, the view they were opened from (its key
+  // and strategy type); no keys and no map with nothing selected.
+  int filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& contexts) override;
+  int changedPictureSets() const { return mChangedPictureSets; }
+  int savedToAlbumCount() const { return mSavedToAlbumCount; }
+
   // ---- commands (BRPluginCommands.cpp) ----
   // The selected items of the view to the paste buffer (nothing with none).
   void onCopyMenuSlot();
@@ -120,6 +149,8 @@ class BRPlugin : public KTZPluginBase {
   void createShortcuts();
   void destroyShortcuts();
   void removeFileOpDelegate();
+  int mChangedPictureSets = 0;
+  int mSavedToAlbumCount = 0;
   BRFileOpServiceDelegate* mFileOpDelegate = nullptr;
   bool mFileOpDelegateAdded = false;
 
