@@ -52,6 +52,10 @@ wait_trace "detail: fitReady $P0/p5.jpg" 60
 wait_trace "browse: crumbs Home > Pictures > p5.jpg" 30
 activate
 grep -F "browse: crumbs" "$T/trace" | tail -n 1
+# The restore's figures (trace ms): the state applied, and the photo sharp in the detail view.
+t0=$(grep -F "browse: state applied" "$T/trace" | head -n 1 | awk '{ print $1 }')
+t1=$(grep -F "detail: fitReady $P0/p5.jpg" "$T/trace" | head -n 1 | awk '{ print $1 }')
+echo "restore: state applied at $t0 ms, p5 sharp in the detail view $((t1 - t0)) ms later"
 shot 02_restored_p5
 
 # Escape: the grid, its crumbs without the photo.
