@@ -21,8 +21,7 @@
 #include "BRGridController.h"
 #include "BRPlugin.h"
 #include "BrowseFixtures.h"
-#include "BrowseModuleHost.h"
-#include "EventWaits.h"
+#include "BrowseModuleTest.h"
 #include "HMSettings.h"
 #include "KTZRunInfo.h"
 #include "PendingStartupStubs.h"
@@ -31,58 +30,36 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done) { return apptest::WaitFor(done, 30000); }
-
 void ClipboardUrls(const QList<QUrl>& urls) {
   auto* data = new QMimeData();
   data->setUrls(urls);
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
-class BrowseCommands : public browsetest::ServicesTest {
+class BrowseCommands : public browsetest::ModuleTest {
  protected:
   void SetUp() override {
-    apptest::ConfigureEdition();
-    ServicesTest::SetUp();
     fShown = qEnvironmentVariable("ZELK_HOME") + "/Shown";
     fSource = qEnvironmentVariable("ZELK_HOME") + "/Source";
     for (const QString& folder : {fShown + "/a", fShown + "/b", fSource}) ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(browsetest::RunProgram("/usr/bin/convert", {"-size", "32x24", "xc:teal", fSource + "/x.jpg"}));
     ASSERT_TRUE(browsetest::RunProgram("/usr/bin/convert", {"-size", "32x24", "xc:navy", fShown + "/y.jpg"}));
-    HMSettings::sharedInstance()->setDefaultPhotoLocation(QVQtPath(fShown, true));
-    HMSettings::sharedInstance()->setBrowseState(QJsonObject());
-    fHost = std::make_unique<browsetest::WindowHost>();
-    fModule = std::make_unique<BRPlugin>();
-    ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+    setUpModule(fShown);
     BRPlugin::sTestInstance = fModule.get();
-    ASSERT_EQ(fModule->activate(fRun), 0);
-    ASSERT_TRUE(WaitFor([&] { return grid()->count() == 3; })) << grid()->count();
+    activate();
+    ASSERT_EQ(grid()->count(), 3);
   }
   void TearDown() override {
-    fModule->deactivate(fRun, kKTZExitModeNone);
+    ModuleTest::TearDown();
     BRPlugin::sTestInstance = nullptr;
-    fModule->shutdown();
-    fModule.reset();
-    fHost.reset();
-    ServicesTest::TearDown();
-  }
-  BRController* controller() const { return fModule->controller(); }
-  BRGridController* grid() const { return controller()->gridController(); }
-  QVExploreKey key(const QString& path) const {
-    QVExploreKey k;
-    EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(path, true), &k), 0);
-    return k;
   }
 
   QString fShown, fSource;
-  KTZRunInfo fRun;
-  std::unique_ptr<browsetest::WindowHost> fHost;
-  std::unique_ptr<BRPlugin> fModule;
 };
 
 TEST_F(BrowseCommands, PasteGoesIntoTheOneSelectedFolderElseTheFolderShown) {
   HMFileOpService* service = HMFileOpService::sharedInstance();
-  const QVExploreKey a = key(fShown + "/a"), b = key(fShown + "/b");
+  const QVExploreKey a = key(fShown + "/a", true), b = key(fShown + "/b", true);
   struct Row {
     QList<QVExploreKey> selected;
     QString target;

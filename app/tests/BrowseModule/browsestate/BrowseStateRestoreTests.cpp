@@ -18,8 +18,7 @@
 #include "BRPluginState.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
-#include "BrowseModuleHost.h"
-#include "EventWaits.h"
+#include "BrowseModuleTest.h"
 #include "HMSettings.h"
 #include "KTZRunInfo.h"
 #include "QVExploreSearchNode.h"
@@ -48,47 +47,16 @@ TEST(BrowseStateModes, WindowModesAndViewModesAreOneTable) {
   for (const int unknown : {-1, 5, 42}) EXPECT_EQ(BRPluginState::windowModeForViewMode(unknown), 1) << unknown;
 }
 
-class BrowseStateRestore : public browsetest::ServicesTest {
+class BrowseStateRestore : public browsetest::ModuleTest {
  protected:
   void SetUp() override {
-    apptest::ConfigureEdition();
-    ServicesTest::SetUp();
     fPictures = qEnvironmentVariable("ZELK_HOME") + "/Pictures";
     ASSERT_TRUE(QDir().mkpath(fPictures));
     ASSERT_TRUE(browsetest::RunProgram("/usr/bin/convert", {"-size", "64x48", "xc:teal", fPictures + "/teal.jpg"}));
-    HMSettings::sharedInstance()->setDefaultPhotoLocation(QVQtPath(fPictures, true));
-    HMSettings::sharedInstance()->setBrowseState(QJsonObject());
-    startModule();
+    setUpModule(fPictures);
   }
-  void TearDown() override {
-    stopModule();
-    ServicesTest::TearDown();
-  }
-  void startModule() {
-    fHost = std::make_unique<browsetest::WindowHost>();
-    fModule = std::make_unique<BRPlugin>();
-    ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
-  }
-  void stopModule() {
-    if (fModule) fModule->shutdown();
-    fModule.reset();
-    fHost.reset();
-  }
-  BRController* controller() const { return fModule->controller(); }
-  BRGridController* grid() const { return controller()->gridController(); }
-  // Activates and waits until the grid holds the listing of the location shown.
-  void activate() {
-    ASSERT_EQ(fModule->activate(fRun), 0);
-    ASSERT_TRUE(WaitFor([&] { return controller()->filledGeneration() == controller()->gridGeneration(); }));
-    QCoreApplication::processEvents();
-  }
-  void deactivate() { ASSERT_EQ(fModule->deactivate(fRun, kKTZExitModeNone), 0); }
-  // The fixture folder's photo at index i of the grid (after a listing of fRoot).
-  QVExploreKey photo(const QString& name) const {
-    QVExploreKey key;
-    EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fRoot + "/" + name), &key), 0);
-    return key;
-  }
+  // The fixture folder's photo of that name.
+  QVExploreKey photo(const QString& name) const { return key(fRoot + "/" + name); }
   // A stored state of the fixture folder in the window mode, with the photos selected (the
   // first most selected).
   void storeState(int mode, const QList<QVExploreKey>& selected, BRViewLocation::Type type = BRViewLocation::kFolder,
@@ -114,9 +82,6 @@ class BrowseStateRestore : public browsetest::ServicesTest {
   }
 
   QString fPictures;
-  KTZRunInfo fRun;
-  std::unique_ptr<browsetest::WindowHost> fHost;
-  std::unique_ptr<BRPlugin> fModule;
 };
 
 // The user leaves the browser in the detail view on a photo; a fresh module (the next launch)

@@ -17,8 +17,7 @@
 #include "BRPlugin.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
-#include "BrowseModuleHost.h"
-#include "EventWaits.h"
+#include "BrowseModuleTest.h"
 #include "HMSettings.h"
 #include "KTZRunInfo.h"
 #include "QVExploreService.h"
@@ -26,36 +25,15 @@
 
 namespace {
 
-class FileOpDelegate : public browsetest::ServicesTest {
+class FileOpDelegate : public browsetest::ModuleTest {
  protected:
   void SetUp() override {
-    apptest::ConfigureEdition();
-    ServicesTest::SetUp();
-    fShown = fRoot + "/sub";
-    HMSettings::sharedInstance()->setDefaultPhotoLocation(QVQtPath(fShown, true));
-    HMSettings::sharedInstance()->setBrowseState(QJsonObject());
-    fHost = std::make_unique<browsetest::WindowHost>();
-    fModule = std::make_unique<BRPlugin>();
-    ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
-    ASSERT_EQ(fModule->activate(fRun), 0);
+    fShown = qEnvironmentVariable("ZELK_HOME") + "/photos/sub";
+    setUpModule(fShown);
+    activate();
     ASSERT_EQ(controller()->location()->path(), fShown);
-    ASSERT_TRUE(apptest::WaitFor([&] { return controller()->filledGeneration() == controller()->gridGeneration(); }, 30000));
-    QCoreApplication::processEvents();
   }
-  void TearDown() override {
-    fModule->deactivate(fRun, kKTZExitModeNone);
-    fModule->shutdown();
-    fModule.reset();
-    fHost.reset();
-    ServicesTest::TearDown();
-  }
-  BRController* controller() const { return fModule->controller(); }
   BRFileOpServiceDelegate* delegate() const { return fModule->fileOpServiceDelegate(); }
-  QVExploreKey key(const QString& path, bool folder) const {
-    QVExploreKey k;
-    EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(path, folder), &k), 0);
-    return k;
-  }
   HMFileOpMsg message(int command, const QString& path, const QVExploreKey& k, bool folder, int collision = 0) const {
     HMFileOpMsg msg;
     msg.command = command;
@@ -73,9 +51,6 @@ class FileOpDelegate : public browsetest::ServicesTest {
   }
 
   QString fShown;
-  KTZRunInfo fRun;
-  std::unique_ptr<browsetest::WindowHost> fHost;
-  std::unique_ptr<BRPlugin> fModule;
 };
 
 TEST_F(FileOpDelegate, TrashingTheFolderOnScreenOpensItsParent) {

@@ -14,8 +14,7 @@
 #include "BRGridController.h"
 #include "BRPlugin.h"
 #include "BrowseFixtures.h"
-#include "BrowseModuleHost.h"
-#include "EventWaits.h"
+#include "BrowseModuleTest.h"
 #include "HMImageDataProvider.h"
 #include "HMSettings.h"
 #include "KTZDoc.h"
@@ -51,36 +50,13 @@ TEST(PhotoChangedPictures, ThePreviewIsTheRenderWhileItFitsElseScaledProportiona
   }
 }
 
-class PhotoChanged : public browsetest::ServicesTest {
+class PhotoChanged : public browsetest::ModuleTest {
  protected:
   void SetUp() override {
-    apptest::ConfigureEdition();
-    ServicesTest::SetUp();
-    HMSettings::sharedInstance()->setDefaultPhotoLocation(QVQtPath(fRoot, true));
-    HMSettings::sharedInstance()->setBrowseState(QJsonObject());
-    fHost = std::make_unique<browsetest::WindowHost>();
-    fModule = std::make_unique<BRPlugin>();
-    ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
-    ASSERT_EQ(fModule->activate(fRun), 0);
-    ASSERT_TRUE(apptest::WaitFor([&] { return grid()->count() >= browsetest::Fixtures::kJpegs; }, 30000));
+    setUpModule(qEnvironmentVariable("ZELK_HOME") + "/photos");
+    activate();
+    ASSERT_GE(grid()->count(), browsetest::Fixtures::kJpegs);
   }
-  void TearDown() override {
-    fModule->deactivate(fRun, kKTZExitModeNone);
-    fModule->shutdown();
-    fModule.reset();
-    fHost.reset();
-    ServicesTest::TearDown();
-  }
-  BRController* controller() const { return fModule->controller(); }
-  BRGridController* grid() const { return controller()->gridController(); }
-  QVExploreKey key(const QString& path) const {
-    QVExploreKey k;
-    EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(path), &k), 0);
-    return k;
-  }
-  KTZRunInfo fRun;
-  std::unique_ptr<browsetest::WindowHost> fHost;
-  std::unique_ptr<BRPlugin> fModule;
 };
 
 TEST_F(PhotoChanged, ARenderHandedInBecomesThePhotosPictures) {
