@@ -178,6 +178,17 @@ wait_more() {
   done
 }
 last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
+# wait_strip_traced N [SECONDS]: waits until the strip, centred on its selection after a switch to
+# the single-photo view, has traced its cells anew (more than N "filmstrip: cell " lines) and the
+# selection line that follows them. A selection change alone also writes "filmstrip: selected ".
+wait_strip_traced() {
+  ws_deadline=$(($(now_ms) + ${2:-60} * 1000))
+  while ! awk -v n="$1" '/ filmstrip: cell /{ c++ } / filmstrip: selected / && c > n { f = 1 } END { exit !f }' "$T/trace"; do
+    kill -0 "$P" 2>/dev/null || fail "the program ended before the strip traced its cells"
+    [ "$(now_ms)" -lt "$ws_deadline" ] || fail "the strip traced no cells in time"
+    sleep 0.05
+  done
+}
 # source_row PANE PATH: sets X Y (the centre of the last traced row of PATH in the sources pane).
 source_row() {
   sr_line=$(grep -F "sources: row $1 " "$T/trace" | grep -F " $2" | tail -n 1)

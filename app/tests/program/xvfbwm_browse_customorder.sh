@@ -42,10 +42,10 @@ shot 01_grid
 
 # The single-photo view on p3; a right click on its strip cell; the rating sub-menu's three stars.
 grid_cell p3.jpg
-n=$(count_lines "filmstrip: selected ")
+c=$(count_lines "filmstrip: cell ")
 xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool double click"
 wait_trace "browse: view detail" 30
-wait_more "$n" "filmstrip: selected "
+wait_strip_traced "$c"
 s_line=$(grep -F "filmstrip: cell " "$T/trace" | grep -F "/p3.jpg" | tail -n 1)
 [ -n "$s_line" ] || fail "no strip cell of p3"
 set -- $(echo "$s_line" | awk '{ print $5, $6, $7, $8 }')

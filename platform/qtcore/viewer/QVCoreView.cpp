@@ -151,7 +151,10 @@ void QVCoreView::issueRequest() {
     fProviderBusy = true;  // rendering: its ready call brings the image
     return;
   }
-  if (err) return;                    // the provider logged it; the frame drawn stays
+  if (err) {  // the provider logged it; the frame drawn stays
+    endUnansweredUpdates();
+    return;
+  }
   QVRef<QVCoreImage> image(answered);
   if (!image || image->isEmpty() || image->width() <= 0 || image->height() <= 0) {
     // Nothing to show: the background.
@@ -162,6 +165,7 @@ void QVCoreView::issueRequest() {
   }
   if (!QVPreviewPicture::withinPixelLimit(image->width(), image->height())) {
     QV_LOG_EVENT(kQVResultNotCreated);
+    endUnansweredUpdates();
     return;
   }
   QVCoreViewFrameJob job;
@@ -199,19 +203,38 @@ int QVCoreView::askProvider(QVCoreViewDataProvider* provider, QVCoreStackCreateI
 }
 
 void QVCoreView::frameReady() {
-  bool changed = false;
+  bool changed = false, failed = false;
   for (QVCoreViewFrameQueue::Result& result : fQueue->take()) {
     // A frame of an older provider, or one a newer request overtook, is never drawn.
     if (!fController || result.epoch != fController->providerEpoch() || result.serial != fSerial) continue;
     fAskedJob.reset();
-    if (!result.frame) continue;  // failed: the frame drawn stays
+    if (!result.frame) {  // failed: the frame drawn stays
+      failed = true;
+      continue;
+    }
     if (fFrame && fFrame->epoch == result.frame->epoch && result.frame->generation < fFrame->generation) continue;
     // Drawn one to one at this ratio; another ratio draws it scaled until the next frame.
     result.frame->image.setDevicePixelRatio(fController->placement().dpr);
     fFrame = std::move(result.frame);
     changed = true;
   }
-  if (changed) update();
+  if (changed) {
+    update();
+  } else if (failed) {
+    endUnansweredUpdates();
+  } else {
+    // Nothing new to draw (an overtaken frame, the last one of a busy queue): requests the frame
+    // on the screen answers end now, for no paint may come to end them.
+    finishUpdates();
+  }
+}
+
+void QVCoreView::endUnansweredUpdates() {
+  // The frame asked for will not come: what the screen shows answers the requests or they drop.
+  if (drawnIsCurrent())
+    finishUpdates();
+  else if (!fRequestPosted && !fAskedJob)
+    dropUpdates();
 }
 
 bool QVCoreView::frameIsCurrent() const {

@@ -160,6 +160,8 @@ class QVCoreView : public QWidget {
   void queueUpdate(QVCoreViewUpdateInfo* info);
   void dropUpdates();
   void finishUpdates();
+  // The frame a request waits for will not come (a failed render): it ends on what is drawn.
+  void endUnansweredUpdates();
   // Whether what is drawn is what the view's state asks for, with nothing asked or in the making.
   bool drawnIsCurrent() const;
   // The provider's answer to a request, asked on this thread as a cheap call, with the ready

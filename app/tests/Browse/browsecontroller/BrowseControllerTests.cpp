@@ -518,6 +518,14 @@ TEST_F(BrowseNavigation, GridJobRows) {
     EXPECT_EQ(job->openParams().containerKey, row.withRequest ? request.containerKey : QVExploreKey()) << row.what;
     job->Release();
   }
+  // A record no job is made of (the view's open failed first) frees its copy of the request with
+  // it: the sanitizer trees' leak check fails this test otherwise.
+  ZarvoBrowserOpenParams_t request;
+  request.containerKey = fRootKey;
+  auto* unused = new BRInitGridJobParams(grid, controller.browseModel(), nullptr, nullptr, &request);
+  ASSERT_NE(unused->openParams, nullptr);
+  EXPECT_EQ(unused->openParams->containerKey, fRootKey);
+  unused->Release();
 }
 
 // A grid that records where its sort and its update ran.

@@ -2,6 +2,8 @@
 // the frame that answers it was painted, or when a later request or a deactivation comes first.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QThread>
 
 #include "QVCoreViewUpdateInfo.h"
@@ -118,6 +120,58 @@ TEST(ViewUpdates, AnEmptyViewCompletesAfterItsNextPaint) {
   rig.controller.setNeedsImage(endings.make().get());
   ASSERT_TRUE(QTest::qWaitFor([&] { return endings.completed == 1; }, 10000));
   EXPECT_EQ(endings.dropped, 0);
+}
+
+TEST(ViewUpdates, ARequestEndsWhenTheFrameItOvertookFinishesAfterItsOwnWasPainted) {
+  Endings endings;  // outlives the view, which drops what still waits when it goes
+  ViewRig rig;
+  ASSERT_TRUE(rig.show({600, 400}, 1));
+  QVRef<MipsProvider> provider(new MipsProvider(3000, 2000));
+  ASSERT_EQ(rig.controller.setDataProvider(provider.get()), 0);
+  ASSERT_TRUE(rig.settle());
+  // The first frame asked for from here is held on its worker; later ones are made at once.
+  std::atomic<uint64_t> held{0};
+  std::atomic<bool> release{false};
+  rig.view.setRenderHook([&](uint64_t, uint64_t serial) {
+    uint64_t none = 0;
+    if (held.compare_exchange_strong(none, serial) || held.load() == serial)
+      while (!release.load()) QThread::msleep(1);
+    return 0;
+  });
+  rig.controller.zoomToMag(0.5f, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held.load() != 0; }, 10000));
+  const int renders = rig.view.renderCount();
+  rig.controller.setNeedsImage(endings.make().get());
+  // The request's own frame is made by the other worker and painted while the first is held.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.view.renderCount() == renders + 1; }, 10000));
+  QTest::qWait(100);
+  EXPECT_EQ(endings.completed + endings.dropped, 0);
+  // The overtaken frame comes last and is never drawn: the request ends all the same.
+  release = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return endings.completed == 1; }, 10000));
+  EXPECT_EQ(endings.dropped, 0);
+  EXPECT_EQ(rig.view.pendingUpdateCount(), 0);
+  rig.view.setRenderHook(nullptr);
+}
+
+TEST(ViewUpdates, ARequestWhoseFrameFailsIsDroppedNotLeftWaiting) {
+  Endings endings;  // outlives the view, which drops what still waits when it goes
+  ViewRig rig;
+  ASSERT_TRUE(rig.show({600, 400}, 1));
+  QVRef<MipsProvider> provider(new MipsProvider(3000, 2000));
+  ASSERT_EQ(rig.controller.setDataProvider(provider.get()), 0);
+  ASSERT_TRUE(rig.settle());
+  rig.view.setRenderHook([](uint64_t, uint64_t) { return int(kQVResultNoMemory); });
+  // At another magnification the frame drawn does not answer the request.
+  rig.controller.zoomToMag(0.5f, false);
+  rig.controller.setNeedsImage(endings.make().get());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return endings.dropped == 1; }, 10000));
+  EXPECT_EQ(endings.completed, 0);
+  EXPECT_EQ(rig.view.pendingUpdateCount(), 0);
+  // Once frames are made again a request completes.
+  rig.view.setRenderHook(nullptr);
+  rig.controller.setNeedsImage(endings.make().get());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return endings.completed == 1; }, 10000));
 }
 
 }  // namespace

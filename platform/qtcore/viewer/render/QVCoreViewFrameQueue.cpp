@@ -48,19 +48,16 @@ void QVCoreViewFrameQueue::Work(void* context) {
 }
 
 void QVCoreViewFrameQueue::run() {
+  std::unique_lock<std::mutex> lock(fLock);
   for (;;) {
-    QVCoreViewFrameJob job;
-    Hook hook;
-    {
-      std::lock_guard<std::mutex> guard(fLock);
-      if (!fWaiting) {
-        --fRunning;
-        return;
-      }
-      job = std::move(*fWaiting);
-      fWaiting.reset();
-      hook = fHook;
+    if (!fWaiting) {  // another worker took the job this one was started for
+      --fRunning;
+      return;
     }
+    QVCoreViewFrameJob job = std::move(*fWaiting);
+    fWaiting.reset();
+    const Hook hook = fHook;
+    lock.unlock();
     Result result;
     result.epoch = job.epoch;
     result.serial = job.serial;
@@ -71,10 +68,15 @@ void QVCoreViewFrameQueue::run() {
       result.code = QVCoreViewFrame::prepare(job, *frame);
       if (!result.code) result.frame = std::move(frame);
     }
-    std::lock_guard<std::mutex> guard(fLock);
+    lock.lock();
     if (result.frame) ++fPrepared;
     fResults.push_back(std::move(result));
+    // A worker with nothing more to make leaves with its result: the view that takes the result
+    // finds the queue idle, and can end the paint requests the result answers.
+    const bool last = !fWaiting;
+    if (last) --fRunning;
     postLocked("frameReady", fResultsPosted);
+    if (last) return;
   }
 }
 

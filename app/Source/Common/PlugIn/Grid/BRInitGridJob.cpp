@@ -19,6 +19,7 @@ BRInitGridJobParams::BRInitGridJobParams(BRGridController* grid, BRModelAdaptor*
 }
 
 BRInitGridJobParams::~BRInitGridJobParams() {
+  delete openParams;
   if (searchNode) searchNode->Release();
   if (filterNode) filterNode->Release();
 }
@@ -31,11 +32,7 @@ BRInitGridJob::BRInitGridJob(BRInitGridJobParams* params, quint64 generation)
 }
 
 BRInitGridJob::~BRInitGridJob() {
-  if (fParams) {
-    delete fParams->openParams;
-    fParams->openParams = nullptr;
-    fParams->Release();
-  }
+  if (fParams) fParams->Release();
   if (fResultView) fResultView->Release();
 }
 

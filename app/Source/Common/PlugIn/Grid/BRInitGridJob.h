@@ -28,7 +28,8 @@ class BRInitGridJobParams : public CBaseCore {
   QVExploreSearchNode* filterNode = nullptr;
   BRGridController* gridController = nullptr;
   BRModelAdaptor* browseModel = nullptr;
-  // A heap copy of the open request; null for a plain refresh. The job owns it.
+  // A heap copy of the open request, owned by the record (also when no job is made of it, as when
+  // the open before it fails); null for a plain refresh.
   ZarvoBrowserOpenParams_t* openParams = nullptr;
 };
 
