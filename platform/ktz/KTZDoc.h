@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <deque>
 
+#include <QVariant>
+
+#include <utility>
+
 #include "CBaseCore.h"
 #include "QVAffineTransform.h"
 #include "QVColorProfile.h"
@@ -38,10 +42,13 @@ struct KTZDrawMsg {
 
 Q_DECLARE_METATYPE(KTZDrawMsg)
 
-// What the module framework hands over with a document; counted, it carries nothing here.
+// What the module framework hands over with a document and back with its save message: the
+// values the module that opened it put there (counted).
 class KTZDocContext : public CBaseCore {
  public:
   KTZDocContext() = default;
+  explicit KTZDocContext(QVariantList values) : values(std::move(values)) {}
+  QVariantList values;
 };
 
 // The photo's camera and lens as lens correction needs them.

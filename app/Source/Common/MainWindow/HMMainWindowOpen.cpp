@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "BLCtrlr.h"
+#include "BRPlugin.h"
 #include "HMConstants.h"
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
@@ -62,6 +63,8 @@ void HMMainWindow::fileOpenImpl(const QStringList& list) {
       }
       if (!singleEdit && !config->effectsStandalone()) modules->switchToDefaultPlugin();
     } else if (!info.folderPaths.isEmpty() && config->browseModuleIncluded()) {
+      // The browser comes back on the folder named, keeping the rest of its stored state.
+      BRPlugin::setupOpenExternalLocationFolder(QVQtPath(info.folderPaths.first().path(), true));
       info.pluginID = HMConstants::kQVKTZPluginIDBrowse;
       info.extraPaths.append(info.folderPaths);
       info.folderPaths.clear();

@@ -72,4 +72,9 @@ QList<std::pair<QString, int>> colorShortcutIds(bool editing);
 // unchanged.
 QString trFilterPanePresetDisplayName(const QString& name);
 
+// The catalogue's colour-label number as the cells' label name (0 and numbers past 5: none).
+QString labelNameFromNumber(int32_t label);
+// A video's length as the cells show it: "m:ss", or "h:mm:ss" from an hour on.
+QString formatVideoDuration(int64_t ms);
+
 }  // namespace BRUtils

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "HMUtils.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
@@ -236,6 +237,13 @@ int HMFileOpService::moveSelection(const QStringList& paths, const QString& dest
   for (const QString& path : paths)
     if (const int rc = FileOpTransfer(path, destination, false, outReason); rc != 0) return rc;
   return 0;
+}
+
+int HMFileOpService::pasteToTarget(const QString& target, QString* outReason) {
+  QStringList paths;
+  for (const QVQtPath& path : HMUtils::clipboardPaths()) paths.append(path.path());
+  if (paths.isEmpty() || target.isEmpty()) return 1007;
+  return copySelection(paths, target, outReason);
 }
 
 int HMFileOpService::copySelection(const QStringList& paths, const QString& destination, QString* outReason) {

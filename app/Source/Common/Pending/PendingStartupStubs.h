@@ -75,6 +75,14 @@ class HMFileOpService {
   // source only after the whole copy succeeded.
   int moveSelection(const QStringList& paths, const QString& destination, QString* outReason);
   int copySelection(const QStringList& paths, const QString& destination, QString* outReason);
+  // Pastes the clipboard's local files and folders into the folder target (copies; anything
+  // not a local file is ignored): 0, 1007 with nothing to paste, else the copy's code.
+  int pasteToTarget(const QString& target, QString* outReason = nullptr);
+  // The service's own history of operations: nothing kept yet, so nothing to act on (counted).
+  int undo() { ++undoCount; return 1007; }
+  int redo() { ++redoCount; return 1007; }
+  int undoCount = 0;
+  int redoCount = 0;
   // Why a name cannot be a folder's (empty when it can).
   static QString nameProblem(const QString& name);
   // The rename dialog's answer, for tests (null: the dialog): given the current name, the new

@@ -209,7 +209,8 @@ TEST_F(BrowseGridView, BreadcrumbsOfADeepFolder) {
   crumbs->buildBreadcrumbs(2, deep);
   const QList<QPair<QString, QVExploreKey>> row = bar->breadcrumbs();
   ASSERT_GE(row.size(), 5);
-  EXPECT_EQ(row.first().first, QStringLiteral("/"));
+  // The folder lies in the home folder: the row starts there.
+  EXPECT_EQ(row.first().first, QStringLiteral("Home"));
   const QStringList names{QFileInfo(fRoot).fileName(), "l1", "l2", "l3"};
   const QStringList paths{fRoot, fRoot + "/l1", fRoot + "/l1/l2", deepPath};
   for (int i = 0; i < 4; ++i) {

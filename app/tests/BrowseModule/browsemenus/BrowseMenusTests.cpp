@@ -50,7 +50,7 @@ TEST_F(BrowseMenus, TheEditAndPhotoMenusMatchTheirTables) {
       {BRMenuView::kEditSelectAll, QVMenuText::kEditMenuSelectAll, QVKeySequence::kSelectAll(), {true, true, true}},
       {BRMenuView::kEditSelectNone, QVMenuText::kEditMenuSelectNone, QKeySequence(), {true, true, true}},
       {BRMenuView::kEditDeselect, QVMenuText::kEditMenuDeselect, QVKeySequence::kDeselect(), {false, true, true}},
-      {BRMenuView::kEditCopy, QVMenuText::kEditMenuCopy, QVKeySequence::kCopy(), {false, false, false}},
+      {BRMenuView::kEditCopy, QVMenuText::kEditMenuCopy, QVKeySequence::kCopy(), {false, true, true}},
       {BRMenuView::kEditPaste, QVMenuText::kEditMenuPaste, QVKeySequence::kPaste(), {false, false, false}},
       {BRMenuView::kEditDuplicate, QVMenuText::kEditMenuDuplicate, QKeySequence(), {false, false, false}},
       {BRMenuView::kEditRename, QStringLiteral("Rename..."), QKeySequence(), {false, false, false}},

@@ -25,6 +25,7 @@
 #include "BRViewLocation.h"
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
+#include "BrowseModuleHost.h"
 #include "HMConstants.h"
 #include "HMEmitter.h"
 #include "HMSettings.h"
@@ -44,46 +45,7 @@
 
 namespace {
 
-// A host with a window, the grid page as view 0 and a task manager of two workers.
-class WindowHost : public KTZHostTestBase {
- public:
-  WindowHost() : view(new BRGridView(&window)), tasks(new QVBackgroundTaskMgr()) {
-    tasks->setThreads(2);
-    window.resize(1200, 800);
-    view->resize(1200, 800);
-    window.show();
-  }
-  ~WindowHost() override {
-    tasks->shutdown();
-    tasks->Release();
-  }
-  QWidget* hostWindow() override { return &window; }
-  QWidget* getViewByIndex(KTZViewIndex index) override { return index == kKTZViewGrid ? view : nullptr; }
-  QVBackgroundTaskMgr* taskMgr() const override { return tasks; }
-  void setViewByIndex(KTZViewIndex index, bool) override { shownViews.append(int(index)); }
-  void doShowStartupGreeting(EKTZStartupGreeting kind, KTZStartupGreetingContext context, bool force) override {
-    greetings.append(QStringLiteral("%1 %2 %3 %4").arg(int(kind)).arg(context.text).arg(context.flag).arg(force));
-  }
-  QStringList greetings;
-  void trackFeature(const __CFString* feature) override { features.append(QVQtCF::toQString(feature)); }
-  void setLeftTabWidgetVisible(const QString& name, bool visible) override {
-    tabs.append(QStringLiteral("%1 %2").arg(name, visible ? "shown" : "hidden"));
-  }
-  void selectLeftTabWidget(const QString& name) override { tabs.append(name + " selected"); }
-  // Browsing needs no document: the window's wells and bars follow this switch (its own test is
-  // over the real window).
-  void setToolWellAlwaysOn(bool on) override { toolWellsAlwaysOn.append(on); }
-  QList<bool> toolWellsAlwaysOn;
-  ZarvoSmallBigSliderWidget* smallBigSliderWidget() const override { return &sizeSlider; }
-  mutable ZarvoSmallBigSliderWidget sizeSlider;
-  QStringList features;
-  QStringList tabs;
-
-  QWidget window;
-  BRGridView* view;
-  QVBackgroundTaskMgr* tasks;
-  QList<int> shownViews;
-};
+using browsetest::WindowHost;
 
 class Counted : public QUndoCommand {
  public:

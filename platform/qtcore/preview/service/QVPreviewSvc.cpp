@@ -1,5 +1,6 @@
 // The preview service's life, configuration, listeners, entries and state machines.
 #include "QVPreviewSvc.h"
+#include "QVPreviewPicture.h"
 
 #include <QMutexLocker>
 
@@ -263,3 +264,5 @@ bool QVPreviewSvc::configLoaded() const {
   QMutexLocker hold(&fLock);
   return fConfigLoaded;
 }
+
+int QVPreviewSvc::pictureOfImage(QVImageRef image, QImage* out) { return QVPreviewPicture::fromImage(image, out); }

@@ -91,6 +91,9 @@ class QVPreviewSvc : public CBaseCore {
   // cancelled, the workers joined for at most 2 s (one stuck in a decoder is left behind with
   // the service's objects, logged once). 0, or the result forced for "QVPreviewSvc::shutdown".
   static int shutdown();
+  // A rendered image as the 8-bit RGB picture the caches keep: 0 and the picture, 1002 past the
+  // pixel limit, 1005 for no image.
+  static int pictureOfImage(QVImageRef image, QImage* out);
 
   // Written by the launch: the largest preview and the memory cache (units of 1024 bytes).
   QSize fMaxPreviewSize;

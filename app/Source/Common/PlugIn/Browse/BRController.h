@@ -36,6 +36,7 @@
 #include "QVQtPath.h"
 #include "ZarvoBrowseFilter.h"
 
+class QVPhotoLocation;
 class BRAlbumsPane;
 class BREditMetaDataMsg;
 class QVExploreMetadataProperties;
@@ -276,6 +277,10 @@ class BRController : public QObject,
   void startupOptionsBar();
   void shutdownOptionsBar();
   QVExploreKey currentViewKey() const;
+  // Adds the photo locations to the album (asking first when confirm is set): not built yet,
+  // 1025 (logged once).
+  int addLocationsToAlbum(const QVExploreKey& album, const QList<QVPhotoLocation*>& locations, bool confirm);
+  int addLocationsToAlbumCalls() const { return mAddLocationsToAlbumCalls; }
   QVQtPath currentFolder() const;
   void getCurrentFolder(QString& text) const;
   bool isPathVisible(const QVQtPath& path) const;
@@ -465,6 +470,8 @@ class BRController : public QObject,
   void needsRefreshView();
   void rebuildBreadcrumbsSignal();
   void viewModeChanged(int mode);
+  // A listing filled the grid and put its selection back (its generation).
+  void gridFilled(quint64 generation);
   // Drives or devices changed (forwarded from the application object).
   void deviceConfigChanged();
   // The catalogue's metadata or keywords changed (service messages; queued to the keywords pane).
@@ -615,6 +622,9 @@ class BRController : public QObject,
   void traceOptionsBar();
   bool navigationEnds(int& previous, int& next) const;
   int mPushedViewMode = -1;
+  int mAddLocationsToAlbumCalls = 0;
+  // The breadcrumb row as last traced.
+  QString mTracedCrumbs;
   bool mSavedFilmstripExpanded = true;
   bool mDetailViewActive = false;
   bool mCompareViewActive = false;

@@ -49,6 +49,7 @@ void BRController::onDetailViewImageChanged(const QVExploreKey& key) {
   if (!mDetailViewActive || !mDetailViewController || !key.isValid()) return;
   if (BRFullscreenPreviewController::exists()) BRFullscreenPreviewController::sharedInstance()->onDetailViewImageChanging(key);
   mDetailViewController->load(key, false, false);
+  rebuildBreadcrumbs();
 }
 
 void BRController::onDetailViewSelectionEmpty() {

@@ -18,6 +18,7 @@
 #include "BRBrowseOptionsBar.h"
 #include "BRCompareController.h"
 #include "BRDetailViewController.h"
+#include "BRDetailViewIterator.h"
 #include "BRController.h"
 #include "BRControlsTrace.h"
 #include "BRGridController.h"
@@ -106,6 +107,20 @@ void BRController::startupOptionsBar() {
   connect(mBrowseOptionsBar, &QObject::destroyed, this, [this] { mBrowseOptionsBar = nullptr; });
   if (mHost) mHost->setToolOptionsBar(mBrowseOptionsBar);
   mBreadcrumbMgr = new BRBreadcrumbMgr(this, mBrowseOptionsBar);
+  // The photo the detail or compare view shows ends the row.
+  mBreadcrumbMgr->setDetailViewFunc([this](QVExploreKey& key, QString& text) {
+    if (!mDetailViewActive) return false;
+    key = mDetailViewIterator ? mDetailViewIterator->current() : QVExploreKey();
+    if (!key.isValid() && mDetailViewController) key = mDetailViewController->currentKey();
+    text.clear();
+    return key.isValid();
+  });
+  mBreadcrumbMgr->setCompareViewFunc([this](QVExploreKey& key, QString& text) {
+    if (!mCompareViewActive || !mCompareController) return false;
+    key = mCompareController->currentPhoto();
+    text.clear();
+    return true;
+  });
   connect(mBrowseOptionsBar, &BRBrowseOptionsBar::breadcrumbClicked, this, &BRController::jumpToDirSlot);
   connect(mBrowseOptionsBar, &BRBrowseOptionsBar::leftButtonClicked, this, &BRController::onLeftArrowClicked);
   connect(mBrowseOptionsBar, &BRBrowseOptionsBar::rightButtonClicked, this, &BRController::onRightArrowClicked);
@@ -193,6 +208,7 @@ int BRController::openDetailView() {
   focusFilmstrip();
   updateNavigationButtonStates();
   emit viewModeChanged(kBRViewModeDetail + (filmstrip && filmstrip->isExpanded() ? 1 : 0));
+  rebuildBreadcrumbs();
   return 0;
 }
 
@@ -284,20 +300,46 @@ void BRController::returnToView() {
   if (KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr) filmstrip->setExpanded(mSavedFilmstripExpanded);
 }
 
+int BRController::addLocationsToAlbum(const QVExploreKey&, const QList<QVPhotoLocation*>&, bool) {
+  ++mAddLocationsToAlbumCalls;
+  static bool logged = false;
+  if (!logged) QVLogEvent(1025, __FILE__, __LINE__);
+  logged = true;
+  return 1025;
+}
+
 // ---- breadcrumbs and the navigation buttons ----
 
 void BRController::rebuildBreadcrumbs() {
   // The current strategy builds the row, or has the manager build the generic one for its type;
   // without a strategy there is no row to build.
   if (!getCurrentViewStrategy() || !mBreadcrumbMgr) return;
-  if (strategyBuildsBreadcrumbs(mBreadcrumbMgr)) return;
-  mBreadcrumbMgr->buildBreadcrumbs(currentStrategyType(), mLocation ? mLocation->key() : QVExploreKey());
-  if (mHost) mHost->updateWindowTitle();
+  if (!strategyBuildsBreadcrumbs(mBreadcrumbMgr)) {
+    mBreadcrumbMgr->buildBreadcrumbs(currentStrategyType(), mLocation ? mLocation->key() : QVExploreKey());
+    if (mHost) mHost->updateWindowTitle();
+  }
+  if (mDetailViewActive)
+    mBreadcrumbMgr->buildDetailViewComponent();
+  else if (mCompareViewActive)
+    mBreadcrumbMgr->buildCompareViewComponent();
+  const QString row = mBreadcrumbMgr->rowText();
+  if (row != mTracedCrumbs) {
+    mTracedCrumbs = row;
+    trace(QStringLiteral("browse: crumbs %1").arg(row));
+  }
 }
 
 void BRController::jumpToParentDir() {
   // The bar steps back when it shows the location's levels; else the catalogue's parent opens.
   if (mBreadcrumbMgr && mBrowseOptionsBar && mBrowseOptionsBar->breadcrumbs().size() >= 2) {
+    // Over the detail or compare view the row ends with the photo's item: the parent is the
+    // level before the folder shown.
+    const auto crumbs = mBrowseOptionsBar->breadcrumbs();
+    if ((mDetailViewActive || mCompareViewActive) && !crumbs.last().second.isValid()) {
+      if (crumbs.size() >= 3 && crumbs.at(crumbs.size() - 3).second.isValid())
+        jumpToDirSlot(crumbs.at(crumbs.size() - 3).second);
+      return;
+    }
     mBreadcrumbMgr->backOne();
     return;
   }

@@ -338,6 +338,7 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   mFilledGeneration = job->generation();
   trace(QStringLiteral("browse: grid filled %1").arg(seen));
   traceOptionsBar();
+  emit gridFilled(job->generation());
   traceFirstScreenComplete(mGridGeneration.load());
   job->Release();
 }

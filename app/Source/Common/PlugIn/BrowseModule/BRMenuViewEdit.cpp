@@ -5,6 +5,7 @@
 #include "BRController.h"
 #include "BRMenuView.h"
 #include "BRPlugin.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVKeySequence.h"
 #include "QVMenuText.h"
@@ -24,9 +25,11 @@ int BRMenuView::buildEditMenu() {
           [controller] { controller->selectNone(); });
   addItem(menu, kEditDeselect, QVMenuText::kEditMenuDeselect, QVKeySequence::kDeselect(),
           [controller] { BRPlugin::sharedInstance()->onDeselectItem(controller); });
-  // The file and copy commands come with the file operations: shown, disabled until then.
-  addItem(menu, kEditCopy, QVMenuText::kEditMenuCopy, QVKeySequence::kCopy(), nullptr);
-  addItem(menu, kEditPaste, QVMenuText::kEditMenuPaste, QVKeySequence::kPaste(), nullptr);
+  addItem(menu, kEditCopy, QVMenuText::kEditMenuCopy, QVKeySequence::kCopy(),
+          [] { BRPlugin::sharedInstance()->onCopyMenuSlot(); });
+  addItem(menu, kEditPaste, QVMenuText::kEditMenuPaste, QVKeySequence::kPaste(),
+          [] { BRPlugin::sharedInstance()->onPasteMenuSlot(); });
+  // The other file commands come with the file operations: shown, disabled until then.
   QVShortcutManager::instance()->attachShortcutKey(
       addItem(menu, kEditDuplicate, QVMenuText::kEditMenuDuplicate, QKeySequence(), nullptr), 102);
   QVShortcutManager::instance()->attachShortcutKey(addItem(menu, kEditRename, tr("Rename..."), QKeySequence(), nullptr),
@@ -57,6 +60,8 @@ void BRMenuView::validateEditMenu() {
   set(kEditRedo, history->canRedo());
   set(kEditSelectAll, !editing);
   set(kEditDeselect, fController->canDeselect() && !editing);
-  // Not built yet: Copy, Paste, Duplicate, Rename, Delete and New Subfolder stay disabled.
-  for (int id : {kEditCopy, kEditPaste, kEditDuplicate, kEditRename, kEditDelete, kEditAddSubfolder}) set(id, false);
+  set(kEditCopy, !editing && !fController->getSelectedKeys(false).isEmpty());
+  set(kEditPaste, !editing && HMUtils::hasPasteItems());
+  // Not built yet: Duplicate, Rename, Delete and New Subfolder stay disabled.
+  for (int id : {kEditDuplicate, kEditRename, kEditDelete, kEditAddSubfolder}) set(id, false);
 }

@@ -203,6 +203,8 @@ void BRPlugin::destroyShortcuts() {
 
 void BRPlugin::onViewModeGridView() {
   viewModes << QStringLiteral("grid");
+  // In the detail view a view pushed before it (the compare view) comes back instead.
+  if (mController && mController->isDetailView() && mController->popActiveView()) return;
   if (mController)
     mController->openGridView();
   else if (host())

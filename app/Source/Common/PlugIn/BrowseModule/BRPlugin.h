@@ -2,13 +2,17 @@
 // controller and the browse undo stack, starts the grid over the window's page and restores the location.
 #pragma once
 
+#include <QImage>
 #include <QList>
+#include <QSize>
 #include <QMap>
 #include <QStringList>
 
 #include "KTZPluginBase.h"
 #include "KTZUndoStack.h"
 #include "QVExploreKey.h"
+#include "QVColorProfile.h"
+#include "QVImage.h"
 #include "QVQtPath.h"
 
 typedef struct __QVHttpMessage* QVHttpMessageRef;
@@ -98,6 +102,43 @@ class BRPlugin : public KTZPluginBase {
   void onViewModeCompareView();
   void onViewModeMapView();
 
+  // ---- photos changed elsewhere (BRPluginPhotoChanged.cpp) ----
+  // The pictures made of a new render: the 160 x 120 thumbnail, the large thumbnail fitted into
+  // thumbnailSize, and the preview (the render itself while it is narrower and lower than
+  // largestSize, else fitted into it).
+  struct ChangedPictures {
+    QImage thumbnail;
+    QImage largeThumbnail;
+    QImage preview;
+  };
+  static ChangedPictures changedPictures(const QImage& picture, const QSize& thumbnailSize, const QSize& largestSize);
+  // Another module's new render of the photo at path photo: one set of thumbnails and preview per
+  // display profile written to the photo's browse caches, the grid's cell and the single-photo
+  // view showing it at once. 1005 (logged) without an image or a path; 0 without the catalogue,
+  // a controller or a catalogued photo.
+  int photoChanged(const QString& photo, QVImageRef image, QVColorProfileRef profile, const _QVRect& rect);
+  // A document saved by some module: its preview dropped, a new file catalogued, the grid
+  // refreshed at the next activation when its folder is shown, the single-photo view loading it
+  // again, and the file added to the album it was opened from.
+  void docDidSave(const KTZDocSaveMsg& message) override;
+  // The selected photos and, under the first one's path, the view they were opened from (its key
+  // and strategy type); no keys and no map with nothing selected.
+  int filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& contexts) override;
+  int changedPictureSets() const { return mChangedPictureSets; }
+  int savedToAlbumCount() const { return mSavedToAlbumCount; }
+
+  // ---- commands (BRPluginCommands.cpp) ----
+  // The selected items of the view to the paste buffer (nothing with none).
+  void onCopyMenuSlot();
+  // In an album view the clipboard's photos join the album (no undo step); else the clipboard's
+  // local files are copied into the one selected folder or the folder shown, one undo step on
+  // success. The service's or the album's code (1007: nothing to paste).
+  int onPasteMenuSlot();
+  // One step on the browse history that forwards undo and redo to the file-operation service.
+  void addFileOpServiceUndoProxy();
+  // "Show in File Manager": the selected items, else the folder shown.
+  void onShowInFileManager();
+
   // Without a started controller: the selection and the controller a test sets (the test
   // keeps and releases the locations).
   QList<QVPhotoLocation*> testSelection;
@@ -108,6 +149,8 @@ class BRPlugin : public KTZPluginBase {
   void createShortcuts();
   void destroyShortcuts();
   void removeFileOpDelegate();
+  int mChangedPictureSets = 0;
+  int mSavedToAlbumCount = 0;
   BRFileOpServiceDelegate* mFileOpDelegate = nullptr;
   bool mFileOpDelegateAdded = false;
 
@@ -128,12 +171,23 @@ class BRPlugin : public KTZPluginBase {
   void updateBrowseStateFromApp();
   // The controller's location, source, selection, filter and flags stored as "BrowseState".
   int saveBrowseState();
-  // Opens the record's location with its selection (nothing in search mode), else the default
-  // photo folder; 1005 without a record.
+  // Puts back the record's tab, filter, location with its selection (none in search mode; the
+  // default photo folder without one) and view (once the location's listing is in); 1005
+  // without a record.
   int applyBrowseState();
+  // The window mode the record's view comes back in: the detail view only while its photo's
+  // file is there, the compare view only with photos selected, else the grid.
+  int browseStateViewMode() const;
+  // Shows the view of a window mode (1 grid, 2 detail, 3 detail with the strip, 4 compare, 5 map).
+  int applyBrowseStateViewMode(int mode);
+  // A folder opened from outside becomes the stored state's location (source: local drives,
+  // nothing selected); nothing without a stored state or for a path that is not a folder.
+  static void setupOpenExternalLocationFolder(const QVQtPath& path);
   // The record's location by its kind, selecting the stored photos after the listing (a
   // most-selected photo whose file is gone is left out); -1 for a kind not opened here.
   int applyBrowseStateLocation();
+  // The record's location by its kind, without the fall-back (-1 for a kind without a handler).
+  int openBrowseStateLocation();
   // The record's selection given to the grid as it is now.
   void applyBrowseStateSelection();
   // The record's most-selected photo while its file is there (an empty key otherwise).
@@ -143,6 +197,7 @@ class BRPlugin : public KTZPluginBase {
   void ensureState();
   void releaseState();
   BRPluginState* mState = nullptr;
+  QMetaObject::Connection mPendingViewConnection;
 
   // ---- preference signals and marks of an activation (BRPluginActivation.cpp) ----
  public:

@@ -126,3 +126,26 @@ int BRPluginState::fromJson(const QJsonObject& object) {
   }
   return 0;
 }
+
+namespace {
+struct BRWindowViewModeRow {
+  int windowMode;
+  int viewMode;
+};
+constexpr BRWindowViewModeRow kBRWindowViewModes[] = {
+    {BRPluginState::kModeGrid, 0},    {BRPluginState::kModeDetail, 1}, {BRPluginState::kModeFilmstrip, 2},
+    {BRPluginState::kModeCompare, 3}, {BRPluginState::kModeMap, 4},
+};
+}  // namespace
+
+int BRPluginState::viewModeForWindowMode(int windowMode) {
+  for (const BRWindowViewModeRow& row : kBRWindowViewModes)
+    if (row.windowMode == windowMode) return row.viewMode;
+  return 0;
+}
+
+int BRPluginState::windowModeForViewMode(int viewMode) {
+  for (const BRWindowViewModeRow& row : kBRWindowViewModes)
+    if (row.viewMode == viewMode) return row.windowMode;
+  return kModeGrid;
+}

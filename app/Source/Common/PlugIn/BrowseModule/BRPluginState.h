@@ -22,6 +22,12 @@ class BRPluginState : public CBaseCore {
 
   BRPluginState() = default;
 
+  // The window modes (0 not set, 1 grid, 2 detail, 3 detail with the strip, 4 compare, 5 map)
+  // and the view-mode widget's modes (0 grid, 1 detail, 2 detail with the strip, 3 compare,
+  // 4 map) are two numberings of one table: a mode of neither is the grid.
+  static int viewModeForWindowMode(int windowMode);
+  static int windowModeForViewMode(int viewMode);
+
   int32_t primaryWindowMode = 0;
   int32_t secondaryWindowMode = 0;
   bool searchMode = false;

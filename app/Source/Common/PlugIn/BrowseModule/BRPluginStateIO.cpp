@@ -1,10 +1,12 @@
 // The browse module's state across its visits: read at each activation from "BrowseState" (or,
-// before one was stored, from the older single settings), applied by opening its location, and
-// taken from the controller and stored at each deactivation.
+// before one was stored, from the older single settings), applied by opening its location, its
+// selection and its view, and taken from the controller and stored at each deactivation.
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include "BRCompareController.h"
 #include "BRController.h"
+#include "BRDetailViewIterator.h"
 #include "BRGridController.h"
 #include "BRPlugin.h"
 #include "BRPluginState.h"
@@ -12,11 +14,13 @@
 #include "HMConstants.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVSelection.h"
+#include "ZarvoViewModeWidget.h"
 
 namespace {
 void BRStateLog(int rc, const char* file, int line) {
@@ -76,8 +80,13 @@ int BRPlugin::saveBrowseState() {
   QVExploreSearchNode* filter = mController->filterNodeAddRef();
   mState->setFilter(filter);
   if (filter) filter->Release();
-  // The detail, compare and map views are not part of the module yet: the grid is shown.
-  mState->primaryWindowMode = BRPluginState::kModeGrid;
+  mState->primaryWindowMode = mController->primaryWindowMode();
+  if (mState->primaryWindowMode == BRPluginState::kModeDetail || mState->primaryWindowMode == BRPluginState::kModeFilmstrip) {
+    if (BRDetailViewIterator* iterator = mController->detailViewIterator()) mState->dvCurrent = iterator->current();
+    if (!mState->dvCurrent.isValid()) mState->dvCurrent = mController->mostSelectedKey();
+  } else if (mState->primaryWindowMode == BRPluginState::kModeCompare) {
+    if (BRCompareController* compare = mController->compareController()) mState->cvCurrent = compare->currentPhoto();
+  }
   mState->showSubfolders = mController->showSubFolders();
   BRViewLocation* location = mController->location();
   mState->setLocation(location && !location->isEmpty() ? location : nullptr);
@@ -99,22 +108,130 @@ int BRPlugin::applyBrowseState() {
     QVLogEvent(1005, __FILE__, __LINE__);
     return 1005;
   }
+  disconnect(mPendingViewConnection);
+  // Tab.
+  const QString tab = mState->tabName.isEmpty() ? HMConstants::kBrowseTabName : mState->tabName;
+  mController->setBrowseTabSelection(tab);
+  // Filter: one with criteria of the user's is put back.
+  if (mState->hasFilter()) {
+    QVExploreSearchNode* filter = mState->filterCopy();
+    if (filter && !filter->userCriteriaEmpty()) mController->setFilter(filter, false);
+    if (filter) filter->Release();
+  }
+  // Location: a search opens none; without one the default photo folder opens.
   BRViewLocation* location = mState->location();
-  if (location && mState->searchMode) return 0;
-  int rc = -1;
-  if (location) {
+  int rc = 0;
+  const quint64 before = mController->gridGeneration();
+  if (location && !mState->searchMode) {
+    if (mState->showSubfolders) mController->setShowSubFolders(true, false);
     rc = applyBrowseStateLocation();
     BRStateLog(rc, __FILE__, __LINE__);
     // The location already shown is not listed again: its stored selection is put back at
     // once (a new listing puts the same selection back when it ends).
     if (rc == 0) applyBrowseStateSelection();
-  }
-  // No location, its folder gone, or a kind not opened here yet: the default photo folder.
-  if (rc != 0) {
+  } else if (!location) {
     rc = mController->openDefaultPath();
     BRStateLog(rc, __FILE__, __LINE__);
+  } else {
+    applyBrowseStateSelection();
   }
+  // The view: at once when nothing is being listed, else once the listing has put the selection
+  // back (the detail and compare views start on it).
+  const int mode = browseStateViewMode();
+  const bool listing = mController->gridGeneration() != before && mController->filledGeneration() != mController->gridGeneration();
+  if (listing && mode != BRPluginState::kModeGrid) {
+    const quint64 generation = mController->gridGeneration();
+    mPendingViewConnection = connect(mController, &BRController::gridFilled, this, [this, generation, mode](quint64 filled) {
+      if (filled < generation) return;
+      disconnect(mPendingViewConnection);
+      if (filled == generation) applyBrowseStateViewMode(mode);
+    });
+  } else {
+    const int viewRc = applyBrowseStateViewMode(mode);
+    if (mode != BRPluginState::kModeGrid) rc = viewRc;
+  }
+  BRViewLocation* shown = mController->location();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: state applied mode %1 location %2 %3")
+                            .arg(mState->primaryWindowMode)
+                            .arg(shown ? int(shown->type()) : 0)
+                            .arg(shown ? shown->path() : QString()));
   return rc;
+}
+
+int BRPlugin::browseStateViewMode() const {
+  if (!mState) return BRPluginState::kModeGrid;
+  switch (mState->primaryWindowMode) {
+    case BRPluginState::kModeDetail:
+    case BRPluginState::kModeFilmstrip: {
+      // The detail view on a photo whose file is gone: the grid.
+      const QVExploreKey most = mState->dvCurrent.isValid() ? mState->dvCurrent : browseStateMostSelected();
+      QVQtPath path;
+      QVExploreService* catalogue = QVExploreService::sharedInstance();
+      const bool present = most.isValid() && catalogue && catalogue->pathFromKey(most, &path) == 0 && !path.isEmpty() &&
+                           QFileInfo::exists(path.path());
+      return present ? mState->primaryWindowMode : int(BRPluginState::kModeGrid);
+    }
+    case BRPluginState::kModeCompare:
+      return mState->selectionKeys().isEmpty() ? int(BRPluginState::kModeGrid) : int(BRPluginState::kModeCompare);
+    case BRPluginState::kModeMap:
+      return BRPluginState::kModeMap;
+    default:
+      return BRPluginState::kModeGrid;
+  }
+}
+
+int BRPlugin::applyBrowseStateViewMode(int mode) {
+  if (!mController) return 0;
+  int rc = 0;
+  const int viewMode = BRPluginState::viewModeForWindowMode(mode);
+  switch (viewMode) {
+    case ZarvoViewModeWidget::DetailMode:
+    case ZarvoViewModeWidget::FilmstripMode: {
+      // The photo the view showed is the one it opens on.
+      BRGridController* grid = mController->gridController();
+      const QVExploreKey current = mState ? mState->dvCurrent : QVExploreKey();
+      if (grid && current.isValid() && grid->indexOfKey(current) >= 0 && grid->mostSelectedKey() != current) {
+        QList<QVExploreKey> keys = grid->selectionKeys();
+        if (!keys.contains(current)) keys = {current};
+        grid->selectKeys(keys, current);
+      }
+      mController->setDetailFilmstripShown(viewMode == ZarvoViewModeWidget::FilmstripMode);
+      rc = mController->openDetailView();
+      break;
+    }
+    case ZarvoViewModeWidget::CompareMode:
+      rc = mController->openCompareView();
+      if (rc == 0 && host() && host()->filmstrip()) host()->filmstrip()->setExpanded(true);
+      break;
+    case ZarvoViewModeWidget::MapMode:
+      rc = mController->openMapView();
+      break;
+    default:
+      // The grid is what shows unless another view covers it.
+      if (mController->isDetailView() || mController->isCompareView() || mController->mapViewActive())
+        mController->openGridView();
+      break;
+  }
+  BRStateLog(rc, __FILE__, __LINE__);
+  return rc;
+}
+
+void BRPlugin::setupOpenExternalLocationFolder(const QVQtPath& path) {
+  if (path.isEmpty() || !path.isFolder()) return;
+  QJsonObject stored;
+  HMSettings::sharedInstance()->getBrowseState(stored);
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (stored.isEmpty() || !catalogue) return;
+  QVRef<BRPluginState> state(new BRPluginState());
+  if (state->fromJson(stored) != 0) return;
+  QVExploreKey key;
+  if (catalogue->keyFromPath(path, &key) != 0 || !key.isValid()) return;
+  QVRef<BRViewLocation> location(new BRViewLocation(BRViewLocation::kFolder, key, path.path()));
+  state->setLocation(location.get());
+  state->locationSource = kLocSourceLocalDrives;
+  state->setSelection({});
+  HMSettings::sharedInstance()->setBrowseState(state->toJson());
 }
 
 QVExploreKey BRPlugin::browseStateMostSelected() const {
@@ -139,8 +256,21 @@ void BRPlugin::applyBrowseStateSelection() {
 }
 
 int BRPlugin::applyBrowseStateLocation() {
+  if (!mController) return 1005;
+  if (!mState || !mState->location()) QVLogEvent(1005, __FILE__, __LINE__);
+  int rc = openBrowseStateLocation();
+  if (rc != 0) {
+    // Gone, not selectable, or a kind without a handler: the default photo folder.
+    BRStateLog(rc, __FILE__, __LINE__);
+    rc = mController->openDefaultPath();
+    BRStateLog(rc, __FILE__, __LINE__);
+  }
+  return rc;
+}
+
+int BRPlugin::openBrowseStateLocation() {
   BRViewLocation* location = mState ? mState->location() : nullptr;
-  if (!mController || !location) return 1005;
+  if (!location) return 1005;
   const QList<QVExploreKey> selected = mState->selection(kQVSelectionStateSelected);
   const QVExploreKey most = browseStateMostSelected();
   mController->setLocationSource(BRLocationSource(mState->locationSource));
@@ -164,8 +294,11 @@ int BRPlugin::applyBrowseStateLocation() {
       return mController->openDrivesOverview(false);
     case BRViewLocation::kCloudSources:
       return mController->openCloudSourcesOverview(false);
+    case BRViewLocation::kDevivIzuvara:
+      // The sync service's items open through its overview.
+      return mController->openDevivIzuvaraOverview(false);
     default:
-      // The sync service's containers are not opened here yet.
+      // Type 8 and kinds of no handler: the default folder.
       return -1;
   }
 }

@@ -89,3 +89,15 @@ BrowserItem::LabelVocabulary BRUtils::makeLabelPopupCallback() {
     }
   };
 }
+
+QString BRUtils::labelNameFromNumber(int32_t label) {
+  static const char* const kNames[] = {"", "Red", "Yellow", "Green", "Blue", "Purple"};
+  return label >= 0 && label <= 5 ? QString::fromLatin1(kNames[label]) : QString();
+}
+
+QString BRUtils::formatVideoDuration(int64_t ms) {
+  const int64_t seconds = std::max<int64_t>(0, ms) / 1000;
+  const int64_t h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
+  if (h > 0) return QString::asprintf("%lld:%02lld:%02lld", (long long)h, (long long)m, (long long)s);
+  return QString::asprintf("%lld:%02lld", (long long)m, (long long)s);
+}

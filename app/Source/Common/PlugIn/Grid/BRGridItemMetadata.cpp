@@ -30,20 +30,6 @@ void GridItemMetadataLog(int rc, const char* file, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
 }
 
-// A video's length as the cells show it: "m:ss", or "h:mm:ss" from an hour on.
-QString GridItemMetadataDuration(int64_t ms) {
-  const int64_t seconds = std::max<int64_t>(0, ms) / 1000;
-  const int64_t h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
-  if (h > 0) return QString::asprintf("%lld:%02lld:%02lld", (long long)h, (long long)m, (long long)s);
-  return QString::asprintf("%lld:%02lld", (long long)m, (long long)s);
-}
-
-// The catalogue's label numbers as names (0: none).
-QString GridItemMetadataLabelName(int32_t label) {
-  static const char* const kNames[] = {"", "Red", "Yellow", "Green", "Blue", "Purple"};
-  return label >= 0 && label <= 5 ? QString::fromLatin1(kNames[label]) : QString();
-}
-
 }  // namespace
 
 void BRGridControllerBase::loadMetadataOptions() {
@@ -174,7 +160,7 @@ int BRGridControllerBase::getMetadataParams(const QVExploreKey& key, BItemMetada
   if (params.video) {
     if (read == 0 && item && item->type() == kExploreItemVideo) {
       QVExploreItemLocker lock(item);
-      params.duration = GridItemMetadataDuration(static_cast<QVExploreVideo*>(item)->durationMs());
+      params.duration = BRUtils::formatVideoDuration(static_cast<QVExploreVideo*>(item)->durationMs());
     }
   } else {
     params.hasSettings = mController && mController->photoHasSettings(key) ? 1 : 0;
@@ -190,7 +176,7 @@ int BRGridControllerBase::getMetadataParams(const QVExploreKey& key, BItemMetada
       QVExploreItemLocker lock(item);
       params.rating = mediaItem->rating();
       params.userFlag = BRUtils::convertUserFlag(mediaItem->userFlags() & 6);
-      params.label = QVariant(GridItemMetadataLabelName(mediaItem->label()));
+      params.label = QVariant(BRUtils::labelNameFromNumber(mediaItem->label()));
     } else {
       QVExploreMetadataLocker lock(record);
       params.rating = record->hasRating() ? record->rating() : 0;

@@ -12,6 +12,7 @@
 #include "QVExploreItemLocker.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVQtPathUtils.h"
 
 namespace {
 
@@ -34,7 +35,16 @@ BRBreadcrumbMgr::~BRBreadcrumbMgr() = default;
 
 void BRBreadcrumbMgr::reset() {
   fItems.clear();
+  fAppended.clear();
   if (fBar) fBar->reset();
+}
+
+QString BRBreadcrumbMgr::rowText() const {
+  QStringList texts;
+  for (const Item& item : fItems) texts.append(item.text);
+  for (const QString& text : fAppended)
+    if (!text.isEmpty()) texts.append(text);
+  return texts.join(QStringLiteral(" > "));
 }
 
 void BRBreadcrumbMgr::backOne() {
@@ -49,10 +59,12 @@ void BRBreadcrumbMgr::addJumpItemSlot(bool resetFirst, const QVExploreKey& key, 
 }
 
 void BRBreadcrumbMgr::appendDetailViewBreadcrumbText(const QString& text) {
+  fAppended.append(text);
   if (fBar) fBar->appendText(text);
 }
 
 void BRBreadcrumbMgr::appendCompareViewBreadcrumbText(const QString& text) {
+  fAppended.append(text);
   if (fBar) fBar->appendText(text);
 }
 
@@ -109,25 +121,69 @@ QString BRBreadcrumbMgr::componentText(const QString& component, const QVQtPath&
   return text.isEmpty() ? component : text;
 }
 
+bool BRBreadcrumbMgr::volumeStart(const QString& path, QString& root, QString& name) const {
+  if (!fController) return false;
+  // The deepest of the home folder and the mounted volumes that holds the path; "/" is none.
+  for (const QVQtPath& volume : QVQtPathUtils::getVolumes()) {
+    const QString top = QDir::cleanPath(volume.path());
+    if (top == QLatin1String("/") || top.isEmpty()) continue;
+    if (path != top && !path.startsWith(top + QLatin1Char('/'))) continue;
+    if (top.size() > root.size()) root = top;
+  }
+  if (root.isEmpty()) return false;
+  name = QVQtPathUtils::getPrettyVolumeName(QVQtPath(root, true), false);
+  return true;
+}
+
 void BRBreadcrumbMgr::buildFolderBreadcrumbs(const QVQtPath& path) {
   QVExploreService* service = QVExploreService::sharedInstanceAddRef();
   QVRef<QVExploreService> held(service);
   const QString clean = QDir::cleanPath(path.path());
-  QStringList components = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  if (clean.startsWith(QLatin1Char('/'))) components.prepend(QStringLiteral("/"));
-  reset();
-  QString running;
-  for (int i = 0; i < components.size(); ++i) {
-    const QString& component = components.at(i);
-    if (component.isEmpty()) continue;
-    if (component == QLatin1String("/"))
-      running = component;
-    else
-      running = running.isEmpty() || running.endsWith(QLatin1Char('/')) ? running + component
-                                                                        : running + QLatin1Char('/') + component;
+  if (clean.isEmpty() || clean == QLatin1String(".")) return;
+  auto keyOf = [service](const QString& folder) {
     QVExploreKey key;
-    if (service) service->keyFromPath(QVQtPath(running, true), &key);
-    addJumpItemSlot(false, key, componentText(component, path));
+    if (service) service->keyFromPath(QVQtPath(folder, true), &key);
+    return key;
+  };
+  reset();
+  // The row starts at the home folder ("Home") or the volume's name when the path lies in one,
+  // else at the root "/".
+  QString running, volumeName;
+  if (volumeStart(clean, running, volumeName)) {
+    addJumpItemSlot(false, keyOf(running), volumeName);
+  } else {
+    if (!clean.startsWith(QLatin1Char('/'))) return;
+    running = QStringLiteral("/");
+    addJumpItemSlot(false, keyOf(running), running);
+  }
+  const QStringList components = clean.mid(running.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  for (const QString& component : components) {
+    running = running.endsWith(QLatin1Char('/')) ? running + component : running + QLatin1Char('/') + component;
+    addJumpItemSlot(false, keyOf(running), componentText(component, path));
+  }
+}
+
+void BRBreadcrumbMgr::buildViewComponent(const ViewFunc& func, bool appendEmpty) {
+  QVExploreKey key;
+  QString text;
+  if (!func || !func(key, text)) return;
+  if (key.isValid()) {
+    QVExploreService* service = QVExploreService::sharedInstanceAddRef();
+    QVRef<QVExploreService> held(service);
+    QVExploreBaseItem* item = nullptr;
+    if (service && service->readCopy(key, 0, &item) == 0 && item) {
+      QVRef<QVExploreBaseItem> heldItem(item);
+      QString name;
+      {
+        QVExploreItemLocker lock(item);
+        name = item->name();
+      }
+      addJumpItemSlot(false, QVExploreKey(), name);
+    }
+  }
+  if (appendEmpty || !text.isEmpty()) {
+    if (fBar) fBar->appendText(text);
+    fAppended.append(text);
   }
 }
 

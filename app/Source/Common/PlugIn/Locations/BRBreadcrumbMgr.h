@@ -1,10 +1,14 @@
 // Fills the breadcrumb row of a browse options bar: one item per level of the shown folder,
-// album or smart album (each leading to its key), a single item for searches.
+// album or smart album (each leading to its key), a single item for searches, and the photo of the
+// detail or compare view after them.
 #pragma once
+
+#include <functional>
 
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
@@ -29,6 +33,10 @@ class BRBreadcrumbMgr : public QObject {
 
   // The row as built last.
   QList<Item> items() const { return fItems; }
+  // The texts appended after the row since it was last reset, in order.
+  QStringList appendedTexts() const { return fAppended; }
+  // "A > B > C" of the row (and its appended text), as traced.
+  QString rowText() const;
   // Adds an item without clearing the row.
   void addJumpItem(const QVExploreKey& key, const QString& text) { addJumpItemSlot(false, key, text); }
 
@@ -46,6 +54,17 @@ class BRBreadcrumbMgr : public QObject {
   void buildSearchBreadcrumbs(const QVExploreKey& key);
   // One item with the text that leads nowhere.
   void setBreadcrumbs(const QString& text);
+  // One item with the text that leads nowhere (no caller in the application yet).
+  void buildSmartAlbumBreadcrumbs(const QString& text) { setBreadcrumbs(text); }
+
+  // What the detail (compare) view shows: fills the photo's key and a text, true when it shows one.
+  using ViewFunc = std::function<bool(QVExploreKey&, QString&)>;
+  void setDetailViewFunc(ViewFunc func) { fDetailFunc = std::move(func); }
+  void setCompareViewFunc(ViewFunc func) { fCompareFunc = std::move(func); }
+  // After the location's row: the shown photo's name (leading nowhere) and the view's text. The
+  // detail view's empty text is not appended, the compare view's is.
+  void buildDetailViewComponent() { buildViewComponent(fDetailFunc, false); }
+  void buildCompareViewComponent() { buildViewComponent(fCompareFunc, true); }
 
  public slots:
   // Adds an item (after clearing the row when asked); an empty text adds nothing.
@@ -57,8 +76,16 @@ class BRBreadcrumbMgr : public QObject {
   // The chain of an album or smart album from the outermost parent down.
   void buildChain(const QVExploreKey& key);
   QString componentText(const QString& component, const QVQtPath& shown) const;
+  void buildViewComponent(const ViewFunc& func, bool appendEmpty);
+  // With a controller: the home folder or mounted volume path lies in (its root and name), else
+  // false ("/" is then the root).
+  bool volumeStart(const QString& path, QString& root, QString& name) const;
+
+  ViewFunc fDetailFunc;
+  ViewFunc fCompareFunc;
 
   BRController* fController;
   BRBrowseOptionsBar* fBar;
   QList<Item> fItems;
+  QStringList fAppended;
 };

@@ -1,0 +1,40 @@
+// Stand-in of the file-operation service's message until the file operations are built: the
+// command, its status, the context it was started from and the result groups of its items.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "QVExploreKey.h"
+
+// One file of an operation: its role (1 the photo itself, else a companion), its paths before and
+// after, its catalogue key before and after, and whether it is a folder.
+struct HMFileOpItem {
+  int role = 1;
+  QString sourcePath;
+  QString finalPath;
+  QVExploreKey exploreKey;
+  QVExploreKey finalKey;
+  bool folder = false;
+};
+
+// The files that move together (a photo and its companions); the answer to a name collision
+// (1 keep both, 2 replace).
+struct HMFileOpItemGroup {
+  QList<HMFileOpItem> items;
+  int collision = 0;
+  const HMFileOpItem* primary() const {
+    for (const HMFileOpItem& item : items)
+      if (item.role == 1) return &item;
+    return nullptr;
+  }
+};
+
+// Commands: 1 copy, 2 move, 3 move to trash, 4 restore from trash, 5 delete, 6 new folder,
+// 7 rename, 8 duplicate. context 1: started from the sources pane.
+struct HMFileOpMsg {
+  int command = 0;
+  int status = 0;
+  int context = 0;
+  QList<HMFileOpItemGroup> groups;
+};
