@@ -4,8 +4,10 @@
 // box, a click and a double click on a layer, stale preview errors, and the cache limit.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTest>
 
+#include <atomic>
 #include <vector>
 
 #include "BRCompareController.h"
@@ -21,7 +23,10 @@
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
 #include "QVCoreView.h"
+#include "QVPreviewSvc.h"
+#include "QVPreviewSvcEntry.h"
 #include "QVPreviewSvcInfo.h"
+#include "QVPreviewSvcParams.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoMessageBox.h"
 
@@ -192,23 +197,97 @@ TEST_F(CompareController, TheLimitNothingSelectedAndStaleErrors) {
   info.jobNumber = 987654;
   compare.previewError(info);
   EXPECT_EQ(compare.queuedCommandCount(), 0);
-  // The pending request's error: the unavailable picture.
+  // The pending request's error once a picture is shown: the picture stays.
   int64_t pending = 0;
+  int shownQuality = 0;
   {
     std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
     pending = compare.items()->find(photos[0])->previewJobID;
+    shownQuality = compare.items()->find(photos[0])->loadedQuality;
   }
   ASSERT_NE(pending, 0);
   info.jobNumber = pending;
   compare.previewError(info);
   EXPECT_EQ(compare.queuedCommandCount(), 1);
-  EXPECT_TRUE(apptest::WaitFor(
-      [&] {
-        std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
-        return !compare.items()->find(photos[0])->exists;
-      },
-      5000));
+  ASSERT_TRUE(apptest::WaitFor([&] { return compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning(); }, 5000));
+  {
+    std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+    EXPECT_TRUE(compare.items()->find(photos[0])->exists);
+    EXPECT_EQ(compare.items()->find(photos[0])->loadedQuality, shownQuality);
+  }
   controller.openGridView();
+}
+
+// A better render that fails never replaces the picture a photo shows: with its half render
+// failing, a photo keeps its thumbnail at its fit (not the unavailable picture); the same photo
+// without the failure climbs to its half render.
+TEST_F(CompareController, AFailedBetterRenderKeepsThePictureShown) {
+  struct Case {
+    const char* file;
+    bool failHalf;
+    int quality;
+  } cases[] = {
+      {"p02.jpg", true, BRCompareViewItem::kQualityThumbnail},
+      {"p03.jpg", false, BRCompareViewItem::kQualityHalf},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.failHalf ? " failing" : ""));
+    const QString file = fRoot + QLatin1Char('/') + QString::fromUtf8(c.file);
+    const QVExploreKey key = keyOf(file);
+    std::atomic<bool> halfRan{false};
+    // The compare view's half job of a JPEG: the fit of half its size (its only job).
+    QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams& params) {
+      if (params.fKey != key || params.fUserRequestID != QStringLiteral("CV1") ||
+          params.fFlags != QVPreviewSvcParams::kFlagFitPreview)
+        return 0;
+      halfRan = true;
+      return c.failHalf ? 1005 : 0;
+    });
+    // The hook goes before what it refers to, also when an assertion leaves the row.
+    struct HookReset {
+      ~HookReset() { QVPreviewSvc::setDecoderHookForTesting(nullptr); }
+    } hookReset;
+    // The grid's thumbnail is in the service before the compare view opens.
+    QVRef<QVPreviewSvcParams> thumbnail(new QVPreviewSvcParams(QVQtPath(file)));
+    thumbnail->fKey = key;
+    thumbnail->fSize = QSize(160, 120);
+    thumbnail->fClientID = 1;
+    std::atomic<int> thumbnailResult{-99};
+    thumbnail->fCompletion = [&](const QVPreviewSvcInfo& info) { thumbnailResult = info.result; };
+    ASSERT_EQ(QVPreviewSvc::sharedInstance()->queueJob(thumbnail.get()), 0);
+    ASSERT_TRUE(apptest::WaitFor([&] { return thumbnailResult.load() != -99; }, 20000));
+    ASSERT_EQ(thumbnailResult.load(), 0);
+    CompareBrowse browse;
+    BRController& controller = *browse.controller;
+    ASSERT_EQ(controller.openPath(QVQtPath(QFileInfo(file).path(), true)), 0);
+    controller.gridController()->selectKeys({key}, key);
+    ASSERT_EQ(controller.openCompareView(), 0);
+    BRCompareController& compare = *controller.compareController();
+    // The half job has run and its answer (a picture or the failure) has reached the item.
+    ASSERT_TRUE(apptest::WaitFor(
+        [&] {
+          if (!halfRan.load()) return false;
+          QVRef<QVPreviewSvcEntry> entry(QVPreviewSvc::sharedInstance()->checkCacheCopy(key));
+          if (entry && entry->isRunning()) return false;
+          std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+          BRCompareViewItem* item = compare.items()->find(key);
+          const bool answered = c.failHalf ? item && item->previewJobID == 0 : item && item->loadedQuality == c.quality;
+          return answered && compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning();
+        },
+        30000));
+    {
+      std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+      BRCompareViewItem* item = compare.items()->find(key);
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->loadedQuality, c.quality);
+      EXPECT_TRUE(item->exists) << "not the unavailable picture";
+      EXPECT_NE(item->docCtrlr(), nullptr);
+    }
+    BRCompareViewLayer* layer = compare.viewController()->mostSelectedLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(layer->dataProvider(), nullptr);
+    controller.openGridView();
+  }
 }
 
 TEST_F(CompareController, SixteenPhotosShowTheBoxAndTheViewStaysClosed) {
@@ -282,7 +361,7 @@ TEST(CompareLadder, TheShapesOfTheJobsAndTheThumbnailStates) {
     bool raw;
     int width, height;
     int jobWidth, jobHeight, flags;
-  } cases[] = {{false, 6000, 4000, 3000, 2000, 0x4}, {false, 0, 0, 0, 0, 0x80}, {true, 6000, 4000, 0, 0, 0x204}};
+  } cases[] = {{false, 6000, 4000, 3000, 2000, 0x4}, {false, 0, 0, 0, 0, 0x80}, {true, 6000, 4000, 3000, 2000, 0x204}, {true, 0, 0, 0, 0, 0x204}};
   for (const Case& c : cases) {
     int w = -1, h = -1, flags = -1;
     BRCompareController::halfJobShape(c.raw, c.width, c.height, w, h, flags);
@@ -290,6 +369,14 @@ TEST(CompareLadder, TheShapesOfTheJobsAndTheThumbnailStates) {
     EXPECT_EQ(h, c.jobHeight) << c.raw << " " << c.width;
     EXPECT_EQ(flags, c.flags) << c.raw << " " << c.width;
   }
+  // A half job's answer counts by how much of the photo it covers.
+  struct Answer {
+    int asked, width, height, docWidth, docHeight, quality;
+  } answers[] = {{4, 600, 400, 6080, 4032, 2}, {4, 3040, 2016, 6080, 4032, 4}, {4, 400, 600, 600, 400, 4},
+                 {4, 600, 400, 0, 0, 4}, {2, 600, 400, 6080, 4032, 2}, {5, 600, 400, 6080, 4032, 5}};
+  for (const Answer& a : answers)
+    EXPECT_EQ(BRCompareController::renderQuality(a.asked, a.width, a.height, a.docWidth, a.docHeight), a.quality)
+        << a.asked << " " << a.width << "x" << a.height;
   EXPECT_EQ(BRCompareController::thumbnailStateFor(160, 120, false), 1);
   EXPECT_EQ(BRCompareController::thumbnailStateFor(161, 120, true), 2);
   EXPECT_EQ(BRCompareController::thumbnailStateFor(161, 120, false), 4);

@@ -271,7 +271,7 @@ void BRCompareController::dispatchCommands() {
     ++handled;
     switch (rec.command) {
       case kCmdUnavailable:
-        onLoadUnavailableItem(item);
+        onLoadUnavailableItem(item, rec.second);
         break;
       case kCmdLoadPreview:
         onLoadPreview(item, rec.first, rec.second);

@@ -138,12 +138,20 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   int load50PercentOrBetterItem(BRCompareViewItem* item);
   int loadActualPixels(BRCompareViewItem* item);
   int cancelItemLoad(BRCompareViewItem* item);
-  // The half-size job of a photo: its size (empty: full size) and flags.
+  // The half-size job of a photo: its size (empty: full size) and flags. A raw's half-size render
+  // carries the fit bit and half the photo's size when that is known, so that a raw the engine
+  // cannot render is answered by its embedded preview fitted to that size.
   static void halfJobShape(bool raw, int width, int height, int& outWidth, int& outHeight, int& outFlags);
   // A proxy of at most 160 x 120 is a small thumbnail (1), a larger one 2 for a raw photo, else 4.
   static int thumbnailStateFor(int width, int height, bool raw) { return width < 161 && height < 121 ? 1 : (raw ? 2 : 4); }
   void onLoadPreview(BRCompareViewItem* item, bool first, bool rebuild);
-  void onLoadUnavailableItem(BRCompareViewItem* item);
+  // The quality a render asked as `quality` holds: a half-size answer whose picture covers less
+  // than nearly half the photo (a raw's embedded preview standing in for its render) is of the
+  // embedded stage.
+  static int renderQuality(int quality, int pictureWidth, int pictureHeight, int docWidth, int docHeight);
+  // The unavailable picture; with keepBest, a photo already showing a picture keeps it (a failed
+  // better render never replaces what is shown).
+  void onLoadUnavailableItem(BRCompareViewItem* item, bool keepBest);
   // A photo zoomed past what its picture holds asks for its actual pixels.
   void requestSharperWhereNeeded();
 

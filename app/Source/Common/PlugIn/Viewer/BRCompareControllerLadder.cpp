@@ -17,6 +17,7 @@
 #include "BRCompareViewLoadCmdJob.h"
 #include "HMImageDataProvider.h"
 #include "HMSettings.h"
+#include "QVDoc.h"
 #include "QVExploreMediaItem.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
@@ -48,8 +49,13 @@ HMImageDataProvider* ProviderForPicture(const QImage& picture, int width, int he
 void BRCompareController::halfJobShape(bool raw, int width, int height, int& outWidth, int& outHeight, int& outFlags) {
   outWidth = outHeight = 0;
   if (raw) {
-    // A raw photo's half-size render.
+    // A raw photo's half-size render; with the photo's size, its embedded preview fitted to half
+    // that size when the raw engine cannot render the raw.
     outFlags = QVPreviewSvcParams::kFlagRawProxy | QVPreviewSvcParams::kFlagFitPreview;
+    if (width > 0 && height > 0) {
+      outWidth = std::max(1, width / 2);
+      outHeight = std::max(1, height / 2);
+    }
     return;
   }
   if (width > 0 && height > 0) {
@@ -59,6 +65,15 @@ void BRCompareController::halfJobShape(bool raw, int width, int height, int& out
     return;
   }
   outFlags = QVPreviewSvcParams::kFlagFullSize;
+}
+
+int BRCompareController::renderQuality(int quality, int pictureWidth, int pictureHeight, int docWidth, int docHeight) {
+  if (quality != BRCompareViewItem::kQualityHalf || docWidth <= 0 || docHeight <= 0 || pictureWidth <= 0 ||
+      pictureHeight <= 0)
+    return quality;
+  // Long side against long side: the picture may be turned against the photo's recorded size.
+  const int picture = std::max(pictureWidth, pictureHeight), doc = std::max(docWidth, docHeight);
+  return double(picture) < 0.45 * double(doc) ? BRCompareViewItem::kQualityEmbedded : quality;
 }
 
 int BRCompareController::loadItem(BRCompareViewItem* item, bool load) {
@@ -83,7 +98,7 @@ int BRCompareController::loadItem(BRCompareViewItem* item, bool load) {
   if (item->bestQuality) return loadActualPixels(item);
   if (int rc = loadMetadataItem(item)) return rc;
   if (!item->exists) {
-    queueCommand(kCmdUnavailable, item->key, false, true);
+    queueCommand(kCmdUnavailable, item->key, false, false);
     return 0;
   }
   bool loaded = false;
@@ -257,15 +272,18 @@ void BRCompareController::requestSharperWhereNeeded() {
 // ---- results ----
 
 void BRCompareController::renderLoaded(const QVPreviewSvcInfo& info, int32_t token, int quality) {
-  if (info.result != 0 || !info.runnable || !info.runnable->document()) return;
   if (info.userRequestID != QStringLiteral("CV1") && !info.userRequestID.isEmpty()) return;
   std::lock_guard<std::recursive_mutex> lock(fItemsLock);
+  // A finished embedded request, failed or not, lets the photo ask again.
   if (quality == BRCompareViewItem::kQualityEmbedded) {
     std::lock_guard<std::mutex> jobs(fEmbeddedJobsMutex);
     fEmbeddedJobs.erase(info.key);
   }
+  if (info.result != 0 || !info.runnable || !info.runnable->document()) return;
   BRCompareViewItem* item = fItems ? fItems->find(info.key) : nullptr;
   if (!item || !fLoadCmd) return;
+  const _QVRect bounds = QVDocGetBounds(info.runnable->document());
+  quality = renderQuality(quality, bounds.width, bounds.height, item->docWidth, item->docHeight);
   if (quality < item->loadedQuality) return;  // a better picture came first
   QVRef<BRCompareViewLoadCmdJob> job(new BRCompareViewLoadCmdJob());
   job->setDoc(info.runnable->document());
@@ -299,8 +317,13 @@ void BRCompareController::onLoadPreview(BRCompareViewItem* item, bool, bool) {
   if (fViewController) fViewController->setNeedsDisplay(false);
 }
 
-void BRCompareController::onLoadUnavailableItem(BRCompareViewItem* item) {
+void BRCompareController::onLoadUnavailableItem(BRCompareViewItem* item, bool keepBest) {
   if (!item) return;
+  if (keepBest && item->docCtrlr() && item->loadedQuality > BRCompareViewItem::kQualityNone) {
+    QVLogUTF8("compare: a render of %s failed; its picture of quality %d stays.\n", qUtf8Printable(item->path),
+              int(item->loadedQuality));
+    return;
+  }
   const QSize size(item->docWidth > 0 ? item->docWidth : 640, item->docHeight > 0 ? item->docHeight : 480);
   const QImage picture = ZarvoImageUnavailable::image(QSize(640, 640 * size.height() / std::max(1, size.width())));
   if (HMImageDataProvider* provider = ProviderForPicture(picture, 0, 0)) {

@@ -222,6 +222,7 @@ void BRCompareController::previewError(const QVPreviewSvcInfo& info) {
   BRCompareViewItem* item = fItems ? fItems->find(info.key) : nullptr;
   // Only the photo's pending request: an older one of the same photo changes nothing.
   if (!item || item->previewJobID == 0 || item->previewJobID != info.jobNumber) return;
+  // A picture already shown stays when its better render fails (decided when the command runs).
   queueCommand(kCmdUnavailable, item->key, false, true);
   item->previewJobID = 0;
 }
