@@ -26,6 +26,7 @@
 #include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMPanZoomToolCtrlr.h"
+#include "HMSlideshowImageDataProvider.h"
 #include "HMToolManager.h"
 #include "HMUtils.h"
 #include "PCDocItem.h"
@@ -151,6 +152,13 @@ class DetailViewEdited : public browsetest::ServicesTest {
     });
     return grey;
   }
+  // What the viewer draws: its provider, or the one the slideshow's wrapper draws through (the
+  // full-screen controller wraps plain pictures for its fades).
+  QVCoreViewDataProvider* shownProvider() const {
+    QVCoreViewDataProvider* shown = viewController->dataProvider();
+    if (auto* wrapper = dynamic_cast<HMSlideshowImageDataProvider*>(shown)) return wrapper->baseImageProvider();
+    return shown;
+  }
   QVCoreView* view = nullptr;
   QVCoreViewController* viewController = nullptr;
   QVCoreViewControllerNav* nav = nullptr;
@@ -162,7 +170,7 @@ TEST_F(DetailViewEdited, APhotoWithAnExposureOfPlusOneIsShownBrighterThanAsShot)
   ASSERT_EQ(detail->load(plain, false, false), 0);
   const double asShot = shownGrey(plain);
   EXPECT_EQ(detail->docCtrlr(), nullptr) << "a photo without settings is shown as a plain picture";
-  EXPECT_EQ(nav->dataProvider(), viewController->dataProvider()) << "the navigator shows what the viewer shows";
+  EXPECT_EQ(nav->dataProvider(), shownProvider()) << "the navigator shows what the viewer shows";
   // Copies of the same pixels under other names, with settings of no change and of +1.
   const struct {
     int photo;
@@ -176,8 +184,8 @@ TEST_F(DetailViewEdited, APhotoWithAnExposureOfPlusOneIsShownBrighterThanAsShot)
     storeExposure(edited, jpeg(r.photo), r.exposure);
     ASSERT_EQ(detail->load(edited, false, false), 0);
     ASSERT_TRUE(waitFor([&] { return detail->docCtrlr() != nullptr; })) << "exposure " << r.exposure;
-    EXPECT_EQ(viewController->dataProvider(), static_cast<QVCoreViewDataProvider*>(detail->docCtrlr()));
-    EXPECT_EQ(nav->dataProvider(), viewController->dataProvider());
+    EXPECT_EQ(shownProvider(), static_cast<QVCoreViewDataProvider*>(detail->docCtrlr()));
+    EXPECT_EQ(nav->dataProvider(), shownProvider());
     EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateFit);
     // The controller's render reaches the screen a moment after it was installed.
     double shown = 0;

@@ -48,6 +48,7 @@ QVQtPath BRDetailViewController::pathOf(const QVExploreKey& key) const {
 
 int BRDetailViewController::load(const QVExploreKey& key, bool force, bool providerFlag) {
   Q_ASSERT(QThread::currentThread() == thread());
+  if (mShutdown) return 0;  // a change delivered after the shutdown installs nothing
   if (!key.isValid()) {
     if (mViewController) mViewController->clearDataProvider();
     unload(true);

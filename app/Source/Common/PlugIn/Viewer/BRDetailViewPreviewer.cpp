@@ -220,6 +220,7 @@ int BRDetailViewController::loadQVImageIntoPreviewer(const QVExploreKey& key, QV
                                                      int shownType) {
   (void)providerFlag;
   if (!image) return 1005;
+  if (mShutdown) return 1063;  // the provider made now would outlive the controller's release of it
   if (mDocBounds.isEmpty()) return 0;
   QElapsedTimer clock;
   clock.start();
