@@ -6,9 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include "EffectsTestSamples.h"
 #include "QVEffects.h"
 
 namespace {
+
+using effectstest::Samples;
 
 // A width x 1 RGBA image whose pixel i is (v[i], v[i], v[i], alpha).
 QVImageRef Row(int depth, const std::vector<float>& v, float alpha = 1.0f) {
@@ -28,19 +31,6 @@ QVImageRef Row(int depth, const std::vector<float>& v, float alpha = 1.0f) {
   const void* data = depth == 8 ? static_cast<const void*>(narrow.data()) : static_cast<const void*>(wide.data());
   EXPECT_EQ(QVImageWrite(image, QVImageGetBounds(image), 0, -1, data, 0), 0);
   return image;
-}
-
-// Every sample of the image, 0 to 1.
-std::vector<float> Samples(QVImageRef image) {
-  const _QVRect r = QVImageGetBounds(image);
-  const int depth = QVImageGetDepth(image);
-  const size_t n = size_t(r.width) * r.height * QVImageGetNumPlanes(image);
-  std::vector<uint8_t> bytes(n * (depth / 8));
-  EXPECT_EQ(QVImageRead(image, r, 0, -1, bytes.data(), 0), 0);
-  std::vector<float> out;
-  for (size_t i = 0; i < n; ++i)
-    out.push_back(depth == 8 ? bytes[i] / 255.0f : reinterpret_cast<const uint16_t*>(bytes.data())[i] / 65535.0f);
-  return out;
 }
 
 TEST(EffectsBlendModes, EachModeOnKnownSamples) {

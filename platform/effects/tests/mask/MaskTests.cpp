@@ -7,9 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "EffectsTestSamples.h"
 #include "QVEffects.h"
 
 namespace {
+
+using effectstest::Samples;
 
 // A one-plane width x height mask of the depth whose sample (x, y) is value(x, y) (0 to 1).
 template <class Value>
@@ -30,18 +33,6 @@ QVImageRef Mask(int depth, int width, int height, Value value) {
   const void* data = depth == 8 ? static_cast<const void*>(narrow.data()) : static_cast<const void*>(wide.data());
   EXPECT_EQ(QVImageWrite(image, QVImageGetBounds(image), 0, -1, data, 0), 0);
   return image;
-}
-
-std::vector<float> Samples(QVImageRef image) {
-  const _QVRect r = QVImageGetBounds(image);
-  const int depth = QVImageGetDepth(image);
-  const size_t n = size_t(r.width) * r.height * QVImageGetNumPlanes(image);
-  std::vector<uint8_t> bytes(n * (depth / 8));
-  EXPECT_EQ(QVImageRead(image, r, 0, -1, bytes.data(), 0), 0);
-  std::vector<float> out;
-  for (size_t i = 0; i < n; ++i)
-    out.push_back(depth == 8 ? bytes[i] / 255.0f : reinterpret_cast<const uint16_t*>(bytes.data())[i] / 65535.0f);
-  return out;
 }
 
 std::vector<float> Adjusted(QVImageRef mask, const QVEffectsMaskSettings& settings, QVImageRef below = nullptr) {

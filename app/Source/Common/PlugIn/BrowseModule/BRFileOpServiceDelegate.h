@@ -49,7 +49,7 @@ class BRFileOpServiceDelegate : public HMGridControllerFileOpDelegate {
 
  private:
   class Listener;
-  BRPlugin* fPlugin;
+  [[maybe_unused]] BRPlugin* fPlugin;  // the module it serves (its steps reach it through the controller)
   BRController* fController;
   bool fActive = false;
   Listener* fListener = nullptr;
