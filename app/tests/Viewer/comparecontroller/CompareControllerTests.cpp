@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "BRCompareController.h"
@@ -234,14 +235,16 @@ TEST_F(CompareController, AFailedBetterRenderKeepsThePictureShown) {
     SCOPED_TRACE(std::string(c.file) + (c.failHalf ? " failing" : ""));
     const QString file = fRoot + QLatin1Char('/') + QString::fromUtf8(c.file);
     const QVExploreKey key = keyOf(file);
-    std::atomic<bool> halfRan{false};
-    // The compare view's half job of a JPEG: the fit of half its size (its only job).
-    QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams& params) {
+    // The compare view's half job of a JPEG: the fit of half its size (its only job). The hook
+    // holds its own copies: a worker may still be in it after this row has gone.
+    auto halfRanFlag = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<bool>& halfRan = *halfRanFlag;
+    QVPreviewSvc::setDecoderHookForTesting([key, halfRanFlag, failHalf = c.failHalf](const QVPreviewSvcParams& params) {
       if (params.fKey != key || params.fUserRequestID != QStringLiteral("CV1") ||
           params.fFlags != QVPreviewSvcParams::kFlagFitPreview)
         return 0;
-      halfRan = true;
-      return c.failHalf ? 1005 : 0;
+      *halfRanFlag = true;
+      return failHalf ? 1005 : 0;
     });
     // The hook goes before what it refers to, also when an assertion leaves the row.
     struct HookReset {
