@@ -85,9 +85,10 @@ void CChannelGroup::SetImage(QVImageRef image) {
   if (image) QVImageRetain(image);
   if (fImage) QVImageRelease(fImage);
   fImage = image;
+  // An image shared with other owners (a render a viewer reads) is written only where it differs.
   if (image) {
-    QVImageSetColorSpaceType(image, fColorSpace);
-    if (HasTransparency()) QVImageSetTransparency(image, 1);
+    if (QVImageGetColorSpaceType(image) != fColorSpace) QVImageSetColorSpaceType(image, fColorSpace);
+    if (HasTransparency() && QVImageGetTransparency(image) != 1) QVImageSetTransparency(image, 1);
   }
 }
 

@@ -49,8 +49,25 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
       QV_LOG_EVENT(1003);
       return 1003;
     }
+    // A render's image is shared with its owner, which may read it meanwhile (a viewer's road
+    // composites off the viewer's thread): it is never moved in place. A layer placed elsewhere than
+    // the image lies takes a copy to move.
+    const _QVRect lies = QVImageGetBounds(image);
+    const bool moved =
+        lies.x != rect.x || lies.y != rect.y || lies.width != rect.width || lies.height != rect.height;
+    QVImageRef placed = nullptr;
+    if (moved) {
+      if (const int err = QVImageCreateCopy(image, &placed)) {
+        QVLayerRelease(core);
+        QVDocRelease(doc);
+        QV_LOG_EVENT(err);
+        return err;
+      }
+      image = placed;
+    }
     QVLayerSetImage(core, image);
-    QVLayerSetBounds(core, rect);
+    if (moved) QVLayerSetBounds(core, rect);
+    if (placed) QVImageRelease(placed);
     QVLayerSetBlend(core, render.mode == 0 ? kQVEffectsBlendNormal : render.mode);
     QVLayerSetOpacity(core, int32_t(std::lround(std::clamp(render.opacity, 0.0f, 1.0f) * 255.0f)));
     QVLayerSetVisible(core, render.visible ? 1 : 0);
