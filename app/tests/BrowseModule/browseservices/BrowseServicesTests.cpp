@@ -15,6 +15,7 @@
 #include "BrowseFixtures.h"
 #include "HMBrowseMetadataDelegate.h"
 #include "HMBrowseServices.h"
+#include "HMSettings.h"
 #include "IBrowseMetadataInfo.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
@@ -93,6 +94,8 @@ TEST(BrowseServices, CachedImagesAndSidecarSettings) {
   }
   BRPlugin::sTestInstance = nullptr;
   services->release();
+  // The settings file is written on the settings' own thread: done before the next test's home.
+  HMSettings::sharedInstance()->waitForFileWrites();
 }
 
 class MetadataDelegate : public browsetest::ServicesTest {};
