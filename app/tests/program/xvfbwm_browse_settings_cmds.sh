@@ -49,7 +49,8 @@ import sys; sys.exit(0 if ($3) else 1)"; then
 }
 close() { /usr/bin/python3 -c "import sys; sys.exit(0 if abs($1 - $2) <= $3 else 1)"; }
 
-# As shot: the edited raw is brighter than the two others; all lie 3:2.
+# As shot: the edited raw is brighter than the two others; all lie 3:2. A cell renewing its picture
+# shows a grey stand-in of another shape, so every state below also asks for the photos' own shape.
 until_shown settings_cmds_start 60 "a_mean > b_mean + 15 and abs(b_mean - c_mean) < 5 and min(a_aspect, b_aspect, c_aspect) > 1.4"
 PLAIN_MEAN=$B_MEAN
 EDITED_MEAN=$A_MEAN
@@ -62,13 +63,13 @@ xdotool key ctrl+shift+v || fail "cannot paste"
 wait_window 30 --onlyvisible --pid "$P" --name '^Paste Settings$' >/dev/null || fail "no part chooser"
 screenshot settings_cmds_chooser >/dev/null
 xdotool key Return || fail "cannot accept the part chooser"
-until_shown settings_cmds_pasted 90 "abs(b_mean - a_mean) < 8 and abs(c_mean - a_mean) < 8"
+until_shown settings_cmds_pasted 90 "min(a_aspect, b_aspect, c_aspect) > 1.4 and abs(b_mean - a_mean) < 8 and abs(c_mean - a_mean) < 8"
 close "$A_MEAN" "$EDITED_MEAN" 8 || fail "the edited photo changed by the paste: $MEASURED"
 
 xdotool key ctrl+z || fail "cannot undo the paste"
 until_shown settings_cmds_undo_paste 90 "abs(b_mean - $PLAIN_MEAN) < 8 and abs(c_mean - $PLAIN_MEAN) < 8 and a_mean > b_mean + 15"
 xdotool key ctrl+shift+z || fail "cannot redo the paste"
-until_shown settings_cmds_redo_paste 90 "abs(b_mean - a_mean) < 8 and abs(c_mean - a_mean) < 8"
+until_shown settings_cmds_redo_paste 90 "min(a_aspect, b_aspect, c_aspect) > 1.4 and abs(b_mean - a_mean) < 8 and abs(c_mean - a_mean) < 8"
 
 xdotool key ctrl+bracketright || fail "cannot rotate"
 until_shown settings_cmds_rotated 60 "max(a_aspect, b_aspect, c_aspect) < 0.75"
