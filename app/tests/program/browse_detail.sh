@@ -48,9 +48,7 @@ start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
 xdotool windowactivate --sync "$win" 2>/dev/null
-grid_cell p1.jpg
-xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool double click"
-wait_trace "browse: view detail" 30
+open_detail p1.jpg
 wait_trace "detail: fitReady $P0/p1.jpg" 60
 textured 01_detail_p1
 # The open's figures: from the view switch to the first picture and to the sharp fit (trace ms).

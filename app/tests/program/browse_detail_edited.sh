@@ -57,9 +57,7 @@ start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
 xdotool windowactivate --sync "$win" 2>/dev/null
-grid_cell p1.jpg
-xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool double click"
-wait_trace "browse: view detail" 30
+open_detail p1.jpg
 wait_trace "detail: loadCachedEntryIntoPreviewer $P0/p1.jpg" 60
 asshot=$(until_grey 01_as_shot "g > 5") || exit 1
 xdotool key Right || fail "xdotool Right"

@@ -36,9 +36,7 @@ start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
 xdotool windowactivate --sync "$win" 2>/dev/null
-grid_cell layers.psd
-xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool double click"
-wait_trace "browse: view detail" 30
+open_detail layers.psd
 wait_trace "detail: fitReady $P0/layers.psd" 60
 # The fit's last frame may be painted late on a loaded machine: looked at again for up to 10 s.
 deadline=$(($(now_ms) + 10000))

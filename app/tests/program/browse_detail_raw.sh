@@ -20,9 +20,7 @@ start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
 xdotool windowactivate --sync "$win" 2>/dev/null
-grid_cell r1.cr2
-xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool double click"
-wait_trace "browse: view detail" 30
+open_detail r1.cr2
 wait_trace "detail: fitReady $P0/r1.cr2" 60
 import -window root "$SHOTS/01_detail_r1.png" || fail "no screenshot"
 echo "$SHOTS/01_detail_r1.png"

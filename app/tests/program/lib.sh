@@ -178,6 +178,12 @@ wait_more() {
   done
 }
 last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
+# open_detail NAME: a double click on NAME's grid cell, then waits for the single-photo view.
+open_detail() {
+  grid_cell "$1"
+  xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool double click"
+  wait_trace "browse: view detail" 30
+}
 # wait_strip_traced N [SECONDS]: waits until the strip, centred on its selection after a switch to
 # the single-photo view, has traced its cells anew (more than N "filmstrip: cell " lines) and the
 # selection line that follows them. A selection change alone also writes "filmstrip: selected ".

@@ -41,10 +41,8 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 shot 01_grid
 
 # The single-photo view on p3; a right click on its strip cell; the rating sub-menu's three stars.
-grid_cell p3.jpg
 c=$(count_lines "filmstrip: cell ")
-xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool double click"
-wait_trace "browse: view detail" 30
+open_detail p3.jpg
 wait_strip_traced "$c"
 s_line=$(grep -F "filmstrip: cell " "$T/trace" | grep -F "/p3.jpg" | tail -n 1)
 [ -n "$s_line" ] || fail "no strip cell of p3"

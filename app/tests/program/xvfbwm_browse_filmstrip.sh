@@ -25,9 +25,7 @@ shot 01_grid
 
 # A double click on p3: the single-photo view, the strip beneath it in grid order, p3 selected.
 c=$(count_lines "filmstrip: cell ")
-grid_cell p3.jpg
-xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool double click"
-wait_trace "browse: view detail" 30
+open_detail p3.jpg
 wait_strip_traced "$c"
 selected_is p3.jpg
 strip=$(grep -F "filmstrip: cell " "$T/trace" | awk '{ print $NF }' | sed 's|.*/||' | tr '\n' ' ')

@@ -4,19 +4,7 @@
 #include "QVExplorePhoto.h"
 #include "QVMetaData.h"
 
-PCUndoCmdRotateItem::PCUndoCmdRotateItem(const PCUndoCmdRotateItem& other)
-    : guid(other.guid),
-      key(other.key),
-      width(other.width),
-      height(other.height),
-      oldOrientation(other.oldOrientation),
-      newWidth(other.newWidth),
-      newHeight(other.newHeight),
-      newOrientation(other.newOrientation),
-      turned(other.turned) {
-  setSettings(other.fSettings);
-  setPhoto(other.fPhoto);
-}
+PCUndoCmdRotateItem::PCUndoCmdRotateItem(const PCUndoCmdRotateItem& other) { *this = other; }
 
 PCUndoCmdRotateItem& PCUndoCmdRotateItem::operator=(const PCUndoCmdRotateItem& other) {
   if (this == &other) return *this;
