@@ -332,18 +332,22 @@ TEST_F(ViewSwitch, TheWindowIsLaidOutWhenTheSwitchReturns) {
   QApplication::processEvents();
   SplitterHost& host = browse.host;
   const int fullHeight = host.top->height();
-  for (bool toDetail : {true, false, true, false}) {
-    SCOPED_TRACE(toDetail ? "to the single-photo view" : "to the grid");
-    if (toDetail)
+  enum To { kDetail, kGrid, kMap };
+  for (To to : {kDetail, kGrid, kDetail, kGrid, kMap, kGrid}) {
+    SCOPED_TRACE(to == kDetail ? "to the single-photo view" : to == kMap ? "to the map" : "to the grid");
+    if (to == kDetail)
       ASSERT_EQ(controller.openDetailView(), 0);
+    else if (to == kMap)
+      ASSERT_EQ(controller.openMapView(), 0);
     else
       controller.openGridView();
     // No event has been delivered since the switch began.
+    const bool paneShown = to != kGrid;
     const bool handleShown = host.splitter.handle(1)->isVisible();
     const QRect topNow = host.top->geometry();
-    EXPECT_EQ(handleShown, toDetail);
-    EXPECT_EQ(host.pane->isVisible(), toDetail);
-    EXPECT_EQ(topNow.height() < fullHeight, toDetail);
+    EXPECT_EQ(handleShown, paneShown);
+    EXPECT_EQ(host.pane->isVisible(), paneShown);
+    EXPECT_EQ(topNow.height() < fullHeight, paneShown);
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(host.splitter.handle(1)->isVisible(), handleShown) << "changed after the switch";

@@ -249,6 +249,7 @@ int BRController::openCompareView() {
   }
   updateNavigationButtonStates();
   emit viewModeChanged(kBRViewModeCompare);
+  BRGridViewLayOutNow();
   return 0;
 }
 
@@ -274,6 +275,7 @@ int BRController::openMapView() {
   syncFilmstripSelection();
   updateNavigationButtonStates();
   emit viewModeChanged(kBRViewModeMap);
+  BRGridViewLayOutNow();
   return 0;
 }
 
