@@ -114,6 +114,7 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   recipe.denoiseLumaRadius = Param(raw, "RAWDecodeDenoiseLumaRadiusKey");
   recipe.denoiseChroma = Param(raw, "RAWDecodeDenoiseChromaKey");
   recipe.denoiseChromaRadius = Param(raw, "RAWDecodeDenoiseChromaRadiusKey");
+  recipe.denoiseVersion = int32_t(std::lround(Param(raw, "RAWDecodeDenoiseVersionKey")));
   recipe.vibrance = Param(color, "ColorEnhancerVibrance");
   recipe.protectSkin = ParamBool(color, "ColorEnhancerProtectSkin");
   recipe.recoverHighlightHue = ParamBool(raw, "RAWDecodeHighlightRecoveryV2Key");

@@ -108,6 +108,47 @@ void BoxMean(const Plane& in, Plane& out, int32_t r, int32_t y0, int32_t y1) {
     for (int32_t x = 0; x < w; ++x) dst[x] *= scale;
   }
 }
+// A bilateral filter of rows [y0, y1) of in into out, mixed over in by mix: a square window of
+// radius r with spatial sigma r / 2, range weights from a table over |difference| / rangeSigma
+// (none past four sigmas), sums in a fixed order so every band gives the same bytes.
+void Bilateral(const Plane& in, Plane& out, int32_t r, float rangeSigma, float mix, int32_t y0, int32_t y1) {
+  constexpr int32_t kRangeSteps = 256;
+  constexpr float kRangeReach = 4.0f;
+  float range[kRangeSteps + 1];
+  for (int32_t i = 0; i <= kRangeSteps; ++i) {
+    const float u = kRangeReach * float(i) / kRangeSteps;
+    range[i] = i == kRangeSteps ? 0.0f : std::exp(-0.5f * u * u);
+  }
+  const float sigma = std::max(0.5f, 0.5f * float(r));
+  std::vector<float> spatial(size_t(2 * r + 1) * size_t(2 * r + 1));
+  for (int32_t dy = -r; dy <= r; ++dy)
+    for (int32_t dx = -r; dx <= r; ++dx)
+      spatial[size_t(dy + r) * size_t(2 * r + 1) + size_t(dx + r)] = std::exp(-0.5f * float(dx * dx + dy * dy) / (sigma * sigma));
+  const float toStep = rangeSigma > 0 ? kRangeSteps / (kRangeReach * rangeSigma) : 0.0f;
+  const int32_t w = in.width;
+  std::vector<const float*> rows(size_t(2 * r + 1));
+  for (int32_t y = y0; y < y1; ++y) {
+    for (int32_t k = -r; k <= r; ++k) rows[size_t(k + r)] = in.Clamped(y + k);
+    const float* centre = rows[size_t(r)];
+    float* dst = out.Row(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const float v = centre[x];
+      float sum = 0.0f, weights = 0.0f;
+      for (int32_t dy = 0; dy <= 2 * r; ++dy) {
+        const float* row = rows[size_t(dy)];
+        const float* taps = spatial.data() + size_t(dy) * size_t(2 * r + 1);
+        for (int32_t dx = -r; dx <= r; ++dx) {
+          const float n = row[std::clamp(x + dx, 0, w - 1)];
+          const float step = std::min(float(kRangeSteps), std::fabs(n - v) * toStep);
+          const float weight = taps[dx + r] * range[int32_t(step)];
+          sum += weight * n;
+          weights += weight;
+        }
+      }
+      dst[x] = v + mix * (sum / weights - v);
+    }
+  }
+}
 }  // namespace
 
 void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, int32_t first, int32_t last,
@@ -149,7 +190,9 @@ void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, i
   const int32_t sharpenReach = plan.sharpenAmount > 0 ? plan.sharpenHalo : 0;
   const int32_t l0 = std::max(first, y0 - sharpenReach), l1 = std::min(last, y1 + sharpenReach);
   Plane smooth(w, height, l0, l1);
-  if (plan.lumaAmount > 0) {
+  if (plan.lumaAmount > 0 && plan.lumaBilateral) {
+    Bilateral(s, smooth, plan.lumaRadius, plan.lumaRangeSigma, std::min(1.0f, 1.5f * plan.lumaAmount), l0, l1);
+  } else if (plan.lumaAmount > 0) {
     const int32_t r = plan.lumaRadius;
     const int32_t m0 = std::max(first, l0 - r), m1 = std::min(last, l1 + r);
     Plane squares(w, height, first, last), mean(w, height, m0, m1), meanSquares(w, height, m0, m1);

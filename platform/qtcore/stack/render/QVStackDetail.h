@@ -1,6 +1,6 @@
-// The develop's neighbourhood stage: chroma noise reduction (a Gaussian of the opponent
-// channels), luminance noise reduction (a guided filter of the square root of luminance) and
-// sharpening (an unsharp mask of the same, masked in flat areas), over a band with a halo.
+// The develop's neighbourhood stage: chroma noise reduction (a Gaussian of the opponent channels),
+// luminance noise reduction (a guided filter of the square root of luminance; "2017": a bilateral
+// one) and sharpening (an unsharp mask of the same, masked in flat areas), over a band with a halo.
 #pragma once
 
 #include <cstdint>

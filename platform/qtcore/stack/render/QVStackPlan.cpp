@@ -299,6 +299,8 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     n.lumaAmount = luma;
     const float e = 0.045f * luma;
     n.lumaEpsilon = e * e;
+    n.lumaBilateral = recipe.denoiseVersion == 0;
+    n.lumaRangeSigma = 1.5f * e;
   }
   const float sharp = std::clamp(recipe.sharpness, 0.0f, 1.0f);
   if (sharp > 0) {

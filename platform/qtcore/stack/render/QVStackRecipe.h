@@ -60,6 +60,9 @@ struct QVStackRecipe {
   float denoiseLumaRadius = 0.5f;  // "RAWDecodeDenoiseLumaRadiusKey", 0..1
   float denoiseChroma = 0.0f;      // "RAWDecodeDenoiseChromaKey", 0..1
   float denoiseChromaRadius = 0.5f;  // "RAWDecodeDenoiseChromaRadiusKey", 0..1
+  // "RAWDecodeDenoiseVersionKey": the luminance filter, 0 "2017" (a bilateral filter), any
+  // other value "2020" (the edge-preserving guided filter).
+  int32_t denoiseVersion = 0;
   bool recoverHighlightHue = false;  // "RAWDecodeHighlightRecoveryV2Key": clipped channels keep the hue
   float structure = 0.0f;  // "ToneEnhancerClarity", -1..1: local contrast of log luminance
   float dehaze = 0.0f;     // "RAWDecodeDehaze", -1..1 (negative adds haze)
