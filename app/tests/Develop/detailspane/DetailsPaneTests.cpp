@@ -3,6 +3,7 @@
 // and the reset that puts back the details alone as one step.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 
 #include "DevelopPaneTestSupport.h"
@@ -103,6 +104,47 @@ TEST_F(DetailsPaneTest, SlidersWriteModelUnits) {
     EXPECT_NEAR(raw->paramFloat(Key(c.key)), c.written, 1e-6);
   }
   EXPECT_EQ(undo.count(), 4);
+}
+
+// The version row chooses the luminance filter: "2017" is the stored 0, "2020" the 1; one step.
+TEST_F(DetailsPaneTest, TheVersionComboChoosesTheLuminanceFilter) {
+  auto* combo = pane->findChild<QComboBox*>("versionComboBox");
+  ASSERT_TRUE(combo);
+  EXPECT_FALSE(combo->isHidden());
+  EXPECT_FALSE(pane->findChild<QWidget*>("versionWidget")->isHidden());
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_EQ(combo->itemText(0), "2017");
+  EXPECT_EQ(combo->itemText(1), "2020");
+  EXPECT_EQ(combo->currentIndex(), 0);
+  combo->setCurrentIndex(1);
+  EXPECT_EQ(raw->paramInt(Key("RAWDecodeDenoiseVersionKey")), 1);
+  EXPECT_EQ(undo.count(), 1);
+  undo.undo();
+  EXPECT_EQ(raw->paramInt(Key("RAWDecodeDenoiseVersionKey")), 0);
+}
+
+// "Remove Hot Pixels" is offered for a raw only (the stack controller can mend its mosaic);
+// checking it is one step and the photo's decodes follow the setting.
+TEST_F(DetailsPaneTest, RemoveHotPixelsIsOfferedForARawAndReachesItsDecodes) {
+  EXPECT_FALSE(stack->isRaw());
+  EXPECT_TRUE(pane->findChild<QAbstractButton*>("cbRemoveHotPixels")->isHidden());
+  QVRef<PCStackDocCtrlr> rawDoc =
+      developtest::OpenForEditing(developtest::FlatRaw(QStringLiteral("grey"), QStringLiteral("flat:0.2,0.2,0.2")));
+  ASSERT_TRUE(rawDoc);
+  PCStackCtrlr* rawStack = rawDoc->targetStackCtrlr();
+  ASSERT_TRUE(rawStack->isRaw());
+  KTZUndoStack rawUndo;
+  QVRef<QVCoreStackPaneDetails> rawPane = developtest::BindPane<QVCoreStackPaneDetails>(rawStack->colorToneBundle(), rawStack, &rawUndo);
+  auto* box = rawPane->findChild<QAbstractButton*>("cbRemoveHotPixels");
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->isHidden());
+  QVCoreStackItem* rawFilter = rawStack->colorToneBundle()->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2"));
+  box->click();
+  EXPECT_TRUE(rawFilter->paramBool(Key("RAWDecodeRemoveHotPixelsKey")));
+  EXPECT_EQ(rawUndo.count(), 1);
+  EXPECT_TRUE(rawStack->removesHotPixels());
+  rawUndo.undo();
+  EXPECT_FALSE(rawFilter->paramBool(Key("RAWDecodeRemoveHotPixelsKey")));
 }
 
 TEST_F(DetailsPaneTest, ResetPutsBackTheDetailsAloneAsOneStep) {

@@ -118,6 +118,7 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   recipe.vibrance = Param(color, "ColorEnhancerVibrance");
   recipe.protectSkin = ParamBool(color, "ColorEnhancerProtectSkin");
   recipe.recoverHighlightHue = ParamBool(raw, "RAWDecodeHighlightRecoveryV2Key");
+  if (recipe.source) recipe.source->setRemoveHotPixels(ParamBool(raw, "RAWDecodeRemoveHotPixelsKey"));
   recipe.structure = Param(raw, "ToneEnhancerClarity");
   recipe.dehaze = Param(raw, "RAWDecodeDehaze");
   recipe.purityHighlights = Param(color, "ColorEnhancerHilites");

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 
 #include "KTZUndoStack.h"
+#include "PCStackConfig.h"
+#include "PCStackCtrlr.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
@@ -40,10 +42,6 @@ const Caption kDetailsCaptions[] = {
 QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent) : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneDetails) {
   mUi->setupUi(this);
   nameCaptions(kDetailsCaptions, std::size(kDetailsCaptions), "QVCoreStackPaneDetails");
-  // The denoise version renders with one filter and hot pixels are not removed yet: their rows
-  // stay bound but out of sight until the renderer does them.
-  mUi->versionWidget->hide();
-  mUi->cbRemoveHotPixels->hide();
 }
 
 QVCoreStackPaneDetails::~QVCoreStackPaneDetails() { delete mUi; }
@@ -68,6 +66,7 @@ int QVCoreStackPaneDetails::initialize(_QVCoreStackPaneParams& params) {
     luma->historyName = tr("Lumniance Detail");
   if (QVCoreStackPaneItemDesc* chroma = itemForKey(QStringLiteral("chromaNoiseRadiusSlider")))
     chroma->historyName = tr("Color Detail");
+  showHotPixels();
   result = reload();
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
   return result;
@@ -77,7 +76,23 @@ int QVCoreStackPaneDetails::reinitialize(_QVCoreStackPaneParams& params) {
   const int result = QVCoreStackPane::reinitialize(params);
   setBundleClassID(kDetailsKind);
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
+  if (result == 0) showHotPixels();
   return result;
+}
+
+void QVCoreStackPaneDetails::showHotPixels() {
+  auto* stack = dynamic_cast<PCStackCtrlr*>(stackCtrlr());
+  mUi->cbRemoveHotPixels->setVisible(stack && stack->hotPixelFlag());
+}
+
+void QVCoreStackPaneDetails::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
+  QVCoreStackPane::itemDescChanged(desc);
+  if (!desc || desc->widget != mUi->cbRemoveHotPixels) return;
+  if (auto* stack = dynamic_cast<PCStackCtrlr*>(stackCtrlr())) {
+    auto* config = new PCStackConfig();
+    stack->hotPixelsChanged(config);
+    config->deleteLater();
+  }
 }
 
 void QVCoreStackPaneDetails::onResetClicked() {

@@ -33,6 +33,13 @@ class QVCoreStackPaneDetails : public QVCoreStackPane {
  public slots:
   void onResetClicked() override;
 
+ protected:
+  // "Remove Hot Pixels" changed: the stack controller decodes the photo the new way.
+  void itemDescChanged(QVCoreStackPaneItemDesc* desc) override;
+
  private:
+  // "Remove Hot Pixels" is offered where the stack controller can mend hot photosites (raws).
+  void showHotPixels();
+
   Ui::QVCoreStackPaneDetails* mUi = nullptr;
 };
