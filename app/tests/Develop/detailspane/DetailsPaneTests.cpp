@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QTest>
 
 #include "DevelopPaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
@@ -145,6 +147,38 @@ TEST_F(DetailsPaneTest, RemoveHotPixelsIsOfferedForARawAndReachesItsDecodes) {
   EXPECT_TRUE(rawStack->removesHotPixels());
   rawUndo.undo();
   EXPECT_FALSE(rawFilter->paramBool(Key("RAWDecodeRemoveHotPixelsKey")));
+}
+
+// Alt held while a slider moves previews what it works on (one preview at a time); without Alt
+// none; letting the slider go ends the preview.
+TEST_F(DetailsPaneTest, AltWhileASliderMovesPreviewsWhatItWorksOn) {
+  pane->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+  using Shown = bool (QVCoreStackBundleColorTone::*)() const;
+  struct Case {
+    const char* slider;
+    Shown shown;
+  };
+  const Case cases[] = {{"sharpnessSlider", &QVCoreStackBundleColorTone::showLumaOnly},
+                        {"lumaNoiseRadiusSlider", &QVCoreStackBundleColorTone::showLumaOnly},
+                        {"chromaNoiseSlider", &QVCoreStackBundleColorTone::showChromaOnly},
+                        {"thresholdSlider", &QVCoreStackBundleColorTone::showEdgesOnly}};
+  auto anyShown = [&] { return tone->showLumaOnly() || tone->showChromaOnly() || tone->showEdgesOnly(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slider);
+    ZarvoHSliderEditWidgetBase* slider = Slider(c.slider);
+    emit slider->valueChanging(30);
+    EXPECT_FALSE(anyShown());
+    QTest::keyPress(pane->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
+    emit slider->valueChanging(40);
+    EXPECT_TRUE((tone->*c.shown)());
+    QTest::keyRelease(pane->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+    emit slider->sliderReleased();
+    EXPECT_FALSE(anyShown());
+    emit slider->valueChanged(40);
+  }
+  pane->hide();
 }
 
 TEST_F(DetailsPaneTest, ResetPutsBackTheDetailsAloneAsOneStep) {

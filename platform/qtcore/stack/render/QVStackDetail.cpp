@@ -187,7 +187,10 @@ void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, i
     }
   }
   // Luminance: the self-guided filter, its rows as far as sharpening reads them.
-  const int32_t sharpenReach = plan.sharpenAmount > 0 ? plan.sharpenHalo : 0;
+  using Preview = QVStackRecipe::DetailPreview;
+  const bool edges = plan.preview == Preview::kEdges;
+  const bool sharpen = plan.sharpenAmount > 0 || edges;
+  const int32_t sharpenReach = sharpen ? plan.sharpenHalo : 0;
   const int32_t l0 = std::max(first, y0 - sharpenReach), l1 = std::min(last, y1 + sharpenReach);
   Plane smooth(w, height, l0, l1);
   if (plan.lumaAmount > 0 && plan.lumaBilateral) {
@@ -227,7 +230,9 @@ void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, i
   }
   // Sharpening: the unsharp mask of the smoothed square root, masked by its local gradient.
   Plane sharp(w, height, y0, y1);
-  if (plan.sharpenAmount > 0) {
+  std::unique_ptr<Plane> edgeMask;
+  if (edges) edgeMask = std::make_unique<Plane>(w, height, y0, y1);
+  if (sharpen) {
     Plane blur(w, height, std::max(l0, y0 - 1), std::min(l1, y1 + 1));
     Gaussian(smooth, blur, plan.sharpenSigma, blur.first, blur.last);
     for (int32_t y = y0; y < y1; ++y) {
@@ -242,15 +247,27 @@ void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, i
           mask = t <= 0 ? 0.0f : (t >= 1 ? 1.0f : t * t * (3 - 2 * t));
         }
         dst[x] = src[x] + plan.sharpenAmount * mask * (src[x] - bl[x]);
+        if (edgeMask) edgeMask->Row(y)[x] = mask;
       }
     }
   } else {
     for (int32_t y = y0; y < y1; ++y) std::copy_n(smooth.Clamped(y), w, sharp.Row(y));
   }
-  // Back to RGB: the new luminance with the new opponent channels.
+  // Back to RGB: the new luminance with the new opponent channels (a preview: one grey of them).
   for (int32_t y = y0; y < y1; ++y) {
     const float *ps = sharp.Row(y), *p1 = c1.Row(y), *p2 = c2.Row(y);
     float* o = out + size_t(y - y0) * size_t(w) * 3;
+    if (plan.preview != Preview::kNone) {
+      const float* m = edgeMask ? edgeMask->Row(y) : nullptr;
+      for (int32_t x = 0; x < w; ++x) {
+        const float v = std::max(0.0f, ps[x]);
+        float grey = v * v;
+        if (plan.preview == Preview::kChroma) grey = std::min(1.0f, 2.0f * std::sqrt(p1[x] * p1[x] + p2[x] * p2[x]));
+        if (m) grey = m[x];
+        o[3 * x] = o[3 * x + 1] = o[3 * x + 2] = grey;
+      }
+      continue;
+    }
     for (int32_t x = 0; x < w; ++x) {
       const float v = std::max(0.0f, ps[x]);
       const float luma = v * v;

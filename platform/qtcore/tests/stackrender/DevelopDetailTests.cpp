@@ -79,6 +79,41 @@ TEST(DevelopDetail, SharpeningRaisesTheOvershootAndLeavesFlatAreas) {
   }
 }
 
+// The Alt previews: every pixel one grey; luminance keeps a grey patch's level, the chroma mask is
+// dark on greys and bright on a saturated patch, the edge mask is black on flat patches and white on
+// the edge's step at the highest threshold.
+TEST(DevelopDetail, ThePreviewsShowLuminanceChromaOrTheEdgeMask) {
+  using Preview = QVStackRecipe::DetailPreview;
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  auto preview = [&](Preview which) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.detailPreview = which;
+    recipe.masking = 1.0f;
+    const Picture p = Render(recipe);
+    for (size_t i = 0; i < p.values.size(); i += 3) {
+      EXPECT_EQ(p.values[i], p.values[i + 1]);
+      EXPECT_EQ(p.values[i], p.values[i + 2]);
+    }
+    return p;
+  };
+  const Patch& grey = chart.patches["grey40"];
+  const Patch& edge = chart.patches["edge"];
+  const Picture luminance = preview(Preview::kLuminance);
+  EXPECT_NEAR(PatchStats(luminance, grey).mean[0], PatchStats(plain, grey).mean[1], 0.02 * PatchStats(plain, grey).mean[1]);
+  const Picture chroma = preview(Preview::kChroma);
+  EXPECT_LT(PatchStats(chroma, grey).mean[0], 0.02);
+  double saturated = 0;
+  for (const Patch& patch : chart.patches) saturated = std::max(saturated, PatchStats(chroma, patch).mean[0]);
+  EXPECT_GT(saturated, 0.2);
+  const Picture mask = preview(Preview::kEdges);
+  EXPECT_EQ(PatchStats(mask, grey).mean[0], 0.0);
+  const int y = edge.y + edge.h / 2, mid = edge.x + edge.w / 2;
+  double step = 0;
+  for (int x = mid - 3; x <= mid + 3; ++x) step = std::max(step, mask.at(x, y)[0]);
+  EXPECT_EQ(step, 1.0);
+}
+
 TEST(DevelopDetail, BandsAndThreadsNeverShow) {
   const Fixture& chart = Chart();
   QVStackRecipe recipe = RecipeFor(Shared(chart));

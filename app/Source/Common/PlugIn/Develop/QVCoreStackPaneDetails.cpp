@@ -2,6 +2,7 @@
 #include "QVCoreStackPaneDetails.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "KTZUndoStack.h"
 #include "PCStackConfig.h"
@@ -42,6 +43,9 @@ const Caption kDetailsCaptions[] = {
 QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent) : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneDetails) {
   mUi->setupUi(this);
   nameCaptions(kDetailsCaptions, std::size(kDetailsCaptions), "QVCoreStackPaneDetails");
+  for (ZarvoHSliderEditWidgetBase* slider : {mUi->sharpnessSlider, mUi->thresholdSlider, mUi->lumaNoiseSlider, mUi->lumaNoiseRadiusSlider,
+                                             mUi->chromaNoiseSlider, mUi->chromaNoiseRadiusSlider})
+    connect(slider, &ZarvoHSliderEditWidgetBase::sliderReleased, this, &QVCoreStackPaneDetails::onSliderReleased);
 }
 
 QVCoreStackPaneDetails::~QVCoreStackPaneDetails() { delete mUi; }
@@ -112,4 +116,25 @@ void QVCoreStackPaneDetails::onResetClicked() {
   if (!recorded) return;
   stackCtrlr()->stackChanged(false);
   reload();
+}
+
+void QVCoreStackPaneDetails::sliderValueChanging(QVCoreStackPaneItemDesc* desc) {
+  auto* tone = dynamic_cast<QVCoreStackBundleColorTone*>(bundle());
+  if (!desc || !tone) return;
+  const bool alt = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+  bool changed = false;
+  if (desc->widget == mUi->sharpnessSlider || desc->widget == mUi->lumaNoiseSlider || desc->widget == mUi->lumaNoiseRadiusSlider)
+    changed = tone->setShowLumaOnly(alt);
+  else if (desc->widget == mUi->chromaNoiseSlider || desc->widget == mUi->chromaNoiseRadiusSlider)
+    changed = tone->setShowChromaOnly(alt);
+  else if (desc->widget == mUi->thresholdSlider)
+    changed = tone->setShowEdgesOnly(alt);
+  if (changed) docModelChanged(true);
+}
+
+void QVCoreStackPaneDetails::onSliderReleased() {
+  auto* tone = dynamic_cast<QVCoreStackBundleColorTone*>(bundle());
+  if (!tone) return;
+  const bool changed = tone->setShowLumaOnly(false) || tone->setShowChromaOnly(false) || tone->setShowEdgesOnly(false);
+  if (changed && stackCtrlr()) stackCtrlr()->stackChanged(false);
 }
