@@ -5,10 +5,10 @@
 #include <QGuiApplication>
 
 #include "KTZUndoStack.h"
+#include "PCStackCmdResetDetails.h"
 #include "PCStackConfig.h"
 #include "PCStackCtrlr.h"
 #include "QVCoreStackBundleColorTone.h"
-#include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
@@ -102,19 +102,20 @@ void QVCoreStackPaneDetails::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
 void QVCoreStackPaneDetails::onResetClicked() {
   QVCoreStackBundle* tone = bundle();
   QVCoreStackItem* raw = tone ? tone->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2")) : nullptr;
-  if (!raw || !stackCtrlr()) return;
-  const bool recorded = recordBundleStep(
-      [&] {
-        bool changed = false;
-        for (const QString& name : QVCoreStackBundleColorTone::detailKeys()) {
-          QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(name));
-          changed |= tone->resetStackItemKey(raw, key.get());
-        }
-        return changed;
-      },
-      [&](QVCoreStackCmdBundleChange& command) { command.setLabelText(tr("Reset %1").arg(tr("Details"))); });
-  if (!recorded) return;
-  stackCtrlr()->stackChanged(false);
+  if (!raw || !stackCtrlr() || !undoStack()) return;
+  // Nothing to put back (tried on a copy of the filter): no step.
+  QVCoreStackItem* probe = raw->createCopy();
+  bool changes = false;
+  for (const QString& name : QVCoreStackBundleColorTone::detailKeys()) {
+    QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(name));
+    changes |= probe->resetKey(key.get());
+  }
+  probe->Release();
+  if (!changes) return;
+  // No noise-reduction bundle of a learned model in this stack: the details alone.
+  auto* command = new PCStackCmdResetDetails(stackCtrlr(), tone, nullptr);
+  command->setDetailsName(tone->bundleName());
+  undoStack()->pushCommand(command);
   reload();
 }
 
