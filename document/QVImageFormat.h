@@ -110,12 +110,14 @@ QV_EXPORT int QVImageFormatBuildRawProxyFromData(QVDocRawDataRef rawData, int32_
                                                  QVImageRef* outImage);
 /* The raw engine's scene-referred decode for the develop renderer (QVLumora.h: any file the
    engine's raw library reads, camera-linear 16-bit RGB, as-shot white balance, never turned) and
-   the header's frame and camera colour. Only a container that holds together is handed on; 1005
-   for a missing argument; failures are logged (not 1007 and 1068). */
+   the header's frame and camera colour; removeHotPixels mends a Bayer mosaic's isolated hot sites
+   before the demosaic. Only a container that holds together is handed on; 1005 for a missing
+   argument; failures are logged (not 1007 and 1068). */
 struct _QVLumoraSceneInfo;
 QV_EXPORT int QVImageFormatGetRawSceneInfo(CFURLRef url, struct _QVLumoraSceneInfo* outInfo);
-QV_EXPORT int QVImageFormatDecodeRawScene(CFURLRef url, bool halfSize, int32_t threadCount, QVProgressRef progress,
-                                          QVImageRef* outImage, struct _QVLumoraSceneInfo* outInfo);
+QV_EXPORT int QVImageFormatDecodeRawScene(CFURLRef url, bool halfSize, bool removeHotPixels, int32_t threadCount,
+                                          QVProgressRef progress, QVImageRef* outImage,
+                                          struct _QVLumoraSceneInfo* outInfo);
 /* Whether a layered photo document (".qvphoto", compared without case) was saved as a scaled
    proxy; false for other files (not read), a missing URL and any failure to read. */
 QV_EXPORT bool QVImageFormatIsProxyFile(CFURLRef url);

@@ -222,9 +222,10 @@ int QVImageFormatGetRawSceneInfo(CFURLRef url, struct _QVLumoraSceneInfo* outInf
   return QVGuard([&] { return CImageFormatLumora::GetSceneInfo(url, outInfo); });
 }
 
-int QVImageFormatDecodeRawScene(CFURLRef url, bool halfSize, int32_t threadCount, QVProgressRef progress,
-                                QVImageRef* outImage, struct _QVLumoraSceneInfo* outInfo) {
+int QVImageFormatDecodeRawScene(CFURLRef url, bool halfSize, bool removeHotPixels, int32_t threadCount,
+                                QVProgressRef progress, QVImageRef* outImage, struct _QVLumoraSceneInfo* outInfo) {
   if (outImage) *outImage = nullptr;
-  return QVGuard(
-      [&] { return CImageFormatLumora::DecodeScene(url, halfSize, threadCount, progress, outImage, outInfo); });
+  return QVGuard([&] {
+    return CImageFormatLumora::DecodeScene(url, halfSize, removeHotPixels, threadCount, progress, outImage, outInfo);
+  });
 }

@@ -150,8 +150,8 @@ int CImageFormatLumora::GetSceneInfo(CFURLRef url, QVLumoraSceneInfo* outInfo) {
   return EngineResult(LumoraCall([&] { return info(url, outInfo); }));
 }
 
-int CImageFormatLumora::DecodeScene(CFURLRef url, bool halfSize, int32_t threadCount, QVProgressRef progress,
-                                    QVImageRef* outImage, QVLumoraSceneInfo* outInfo) {
+int CImageFormatLumora::DecodeScene(CFURLRef url, bool halfSize, bool removeHotPixels, int32_t threadCount,
+                                    QVProgressRef progress, QVImageRef* outImage, QVLumoraSceneInfo* outInfo) {
   if (outImage) *outImage = nullptr;
   if (!url || !outImage || !outInfo) {
     QV_LOG_EVENT(kQVResultBadParam);
@@ -160,7 +160,10 @@ int CImageFormatLumora::DecodeScene(CFURLRef url, bool halfSize, int32_t threadC
   if (int result = RawContainerCheck::CheckFile(url)) return result;
   decltype(&QVLumoraDecodeScene) decode = nullptr;
   if (int result = EngineFunction(CFSTR("QVLumoraDecodeScene"), &decode)) return result;
-  const int result = LumoraCall([&] { return decode(url, halfSize, threadCount, progress, outImage, outInfo); });
+  const int result = LumoraCall([&] {
+    return decode(url, halfSize, removeHotPixels ? uint32_t(kQVLumoraSceneRemoveHotPixels) : 0u, threadCount, progress,
+                  outImage, outInfo);
+  });
   return result == kQVResultCancelled ? result : EngineResult(result);
 }
 

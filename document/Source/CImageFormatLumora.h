@@ -56,7 +56,7 @@ class CImageFormatLumora : public CImageFormat {
   // The engine's scene-referred decode and its header query (they need no camera description,
   // only the engine's library); 1058 with an engine that lacks them.
   static int GetSceneInfo(CFURLRef url, QVLumoraSceneInfo* outInfo);
-  static int DecodeScene(CFURLRef url, bool halfSize, int32_t threadCount, QVProgressRef progress,
+  static int DecodeScene(CFURLRef url, bool halfSize, bool removeHotPixels, int32_t threadCount, QVProgressRef progress,
                          QVImageRef* outImage, QVLumoraSceneInfo* outInfo);
 
   // The engine's functions as they stand after the set-up, and its result.

@@ -3,8 +3,8 @@
 # slider; typing 1 into its number field develops the photo one stop brighter: the view's newest
 # painted frame carries that input, and the photo's mean linear brightness on the screen doubles
 # (within the clipping of the chart's brightest patches); then the arrow keys on the focused slider
-# step it by 0.1 each, never the filmstrip. Screens: <build>/screenshots/
-# develop_exposure_{before,after}.png.
+# step it by 0.1 each, never the filmstrip; Alt+Shift+C gives the Contrast slider the arrow keys.
+# Screens: <build>/screenshots/develop_exposure_{before,after}.png, develop_contrast_shortcut.png.
 . "$(dirname "$0")/lib.sh"
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
@@ -51,5 +51,13 @@ wait_more "$settled" "ToneEnhancerExposure" 20
 xdotool key Right || fail "xdotool"
 wait_trace "ToneEnhancerExposure 1.2 settled" 20
 kill -0 "$P" || fail "the program ended on the arrow keys"
+# Alt+Shift+C hands the Contrast slider the keyboard ("Contrast Activated" over the photo): Right
+# steps it by 5, and Escape gives the keys back.
+xdotool key alt+shift+c || fail "xdotool"
+sleep 0.3
+screenshot develop_contrast_shortcut >/dev/null
+xdotool key Right || fail "xdotool"
+wait_trace "ToneEnhancerContrast 0.05 settled" 20
+xdotool key Escape || fail "xdotool"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

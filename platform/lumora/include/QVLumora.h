@@ -196,8 +196,11 @@ typedef struct _QVLumoraSceneInfo {
    serialised as everywhere in the engine; the demosaic runs outside that lock. 1005 for a
    missing argument, 1007 when cancelled, LibRaw's failure as the engine's code. */
 QV_EXPORT int QVLumoraGetSceneInfo(CFURLRef file, QVLumoraSceneInfo* outInfo);
-QV_EXPORT int QVLumoraDecodeScene(CFURLRef file, bool halfSize, int32_t threadCount, QVProgressRef progress,
-                                  QVImageRef* outImage, QVLumoraSceneInfo* outInfo);
+/* Options of the scene decode, or-ed: kQVLumoraSceneRemoveHotPixels mends isolated hot sites of
+   a Bayer mosaic (far above all eight same-colour neighbours) before the demosaic. */
+enum { kQVLumoraSceneRemoveHotPixels = 1 };
+QV_EXPORT int QVLumoraDecodeScene(CFURLRef file, bool halfSize, uint32_t options, int32_t threadCount,
+                                  QVProgressRef progress, QVImageRef* outImage, QVLumoraSceneInfo* outInfo);
 
 /* An independent copy: the same values, each object retained once more. 1005 for a
    missing argument, 1002 without memory. */

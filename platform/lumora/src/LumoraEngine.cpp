@@ -274,15 +274,15 @@ int QVLumoraGetSceneInfo(CFURLRef file, QVLumoraSceneInfo* outInfo) {
   });
 }
 
-int QVLumoraDecodeScene(CFURLRef file, bool halfSize, int32_t, QVProgressRef progress, QVImageRef* outImage,
-                        QVLumoraSceneInfo* outInfo) {
+int QVLumoraDecodeScene(CFURLRef file, bool halfSize, uint32_t options, int32_t, QVProgressRef progress,
+                        QVImageRef* outImage, QVLumoraSceneInfo* outInfo) {
   Clear(outImage);
   if (!file || !outImage || !outInfo) return kQVResultBadParam;
   std::memset(outInfo, 0, sizeof *outInfo);
   return LumoraGuarded([&]() -> int {
     LumoraRawSession session(progress);
     if (int err = session.OpenFileForScene(PathOf(file))) return err;
-    return session.RenderScene(halfSize, outImage, outInfo);
+    return session.RenderScene(halfSize, (options & kQVLumoraSceneRemoveHotPixels) != 0, outImage, outInfo);
   });
 }
 

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "LumoraCameras.h"
+#include "LumoraHotPixels.h"
 #include "LumoraWork.h"
 #include "QVImageLimits.h"
 #include "QVLumora.h"
@@ -274,7 +275,7 @@ void LumoraRawSession::SceneInfo(QVLumoraSceneInfo* info) const {
   info->hasCameraMatrix = matrix ? 1 : 0;
 }
 
-int LumoraRawSession::RenderScene(bool halfSize, QVImageRef* outImage, QVLumoraSceneInfo* info) {
+int LumoraRawSession::RenderScene(bool halfSize, bool removeHotPixels, QVImageRef* outImage, QVLumoraSceneInfo* info) {
   SceneInfo(info);
   const libraw_image_sizes_t& s = data_->sizes;
   const int64_t limit = QVImageGetPixelLimit();
@@ -298,6 +299,15 @@ int LumoraRawSession::RenderScene(bool halfSize, QVImageRef* outImage, QVLumoraS
     for (int c = 0; c < 4; ++c) out.user_mul[c] = c == 3 ? info->multipliers[1] : info->multipliers[c];
   if (int err = Unpack()) return err;
   if (int err = CheckBounds(halfSize)) return err;
+  // A Bayer mosaic (one plane, neither X-Trans nor a Leaf pattern) only.
+  const libraw_rawdata_t& raw = data_->rawdata;
+  if (removeHotPixels && raw.raw_image && data_->idata.filters > 9 && raw.sizes.raw_pitch >= 2) {
+    int32_t black = int32_t(data_->color.black);
+    black += int32_t(*std::min_element(data_->color.cblack, data_->color.cblack + 4));
+    LumoraRemoveHotPixels(raw.raw_image, int32_t(raw.sizes.raw_pitch / 2), int32_t(raw.sizes.raw_height),
+                          int32_t(raw.sizes.left_margin), int32_t(raw.sizes.top_margin), int32_t(raw.sizes.width),
+                          int32_t(raw.sizes.height), black, int32_t(data_->color.maximum));
+  }
   if (int err = LumoraLibRawCall([&] { return libraw_dcraw_process(data_); })) return err;
   const int32_t width = s.iwidth, height = s.iheight;
   const ushort(*pixels)[4] = data_->image;

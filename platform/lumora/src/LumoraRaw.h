@@ -58,8 +58,9 @@ class LumoraRawSession {
   // channel ends), no highlight recovery, no brightening, no colour matrix, no curve, never
   // turned; AHD at full size or LibRaw's half size. A new 16-bit three-channel paged image,
   // and the frame and camera colour in info. 1002 when the frame passes the pixel limit
-  // (checked before anything is unpacked).
-  int RenderScene(bool halfSize, QVImageRef* outImage, QVLumoraSceneInfo* info);
+  // (checked before anything is unpacked). removeHotPixels: a Bayer mosaic's hot sites are
+  // mended first (LumoraHotPixels.h).
+  int RenderScene(bool halfSize, bool removeHotPixels, QVImageRef* outImage, QVLumoraSceneInfo* info);
   // The frame, orientation and camera colour the header gives (the multipliers as the decode
   // will apply them).
   void SceneInfo(QVLumoraSceneInfo* info) const;

@@ -71,4 +71,16 @@ inline QKeySequence kTogglePane9() { return QKeySequence(Qt::CTRL | Qt::SHIFT | 
 inline QKeySequence kTogglePanelLeft() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft); }
 inline QKeySequence kTogglePanelRight() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight); }
 inline QKeySequence kTogglePanelLeftAndRight() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backslash); }
+// The edit module's develop sliders, each called up for the keyboard by its shortcut.
+inline QKeySequence kDevelopSliderExposure() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_E); }
+inline QKeySequence kDevelopSliderContrast() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_C); }
+inline QKeySequence kDevelopSliderHighlights() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_H); }
+inline QKeySequence kDevelopSliderMidtones() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_M); }
+inline QKeySequence kDevelopSliderShadows() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_S); }
+inline QKeySequence kDevelopSliderWhites() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_W); }
+inline QKeySequence kDevelopSliderBlacks() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_B); }
+inline QKeySequence kDevelopSliderTemperature() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_T); }
+inline QKeySequence kDevelopSliderTint() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_N); }
+inline QKeySequence kDevelopSliderSaturation() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_A); }
+inline QKeySequence kDevelopSliderVibrance() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_V); }
 }  // namespace QVKeySequence

@@ -34,6 +34,19 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // Makes the stack ready to edit at a scale (its base pixels decoded); the configuration of the
   // edit module may be null. 0 or the decode's code.
   int configureForEditing(QVCoreStackConfig* config, float scale);
+  // Whether the photo's hot photosites can be mended (a raw's mosaic): the details pane offers
+  // "Remove Hot Pixels" only then.
+  bool hotPixelFlag() const { return isRaw(); }
+  // "RAWDecodeRemoveHotPixelsKey" of the tone and colour bundle changed: the photo's decodes
+  // follow it and the stack is announced changed (the configuration may be null). 0; 1026
+  // without pixels.
+  int hotPixelsChanged(QVCoreStackConfig* config);
+  // Whether the photo's decodes mend its hot photosites now.
+  bool removesHotPixels() const;
+
+ private:
+  // The decoded source takes the tone and colour bundle's hot-pixel setting.
+  void syncHotPixels();
 
  protected:
   PCStackCtrlr(const PCStackCtrlr& other) = default;

@@ -107,6 +107,15 @@ class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackB
   // Automatic colour: the white balance follows the photo's grey-world estimate.
   bool autoColor() const;
   bool setAutoColor(bool on);
+  // The details' previews while a slider is dragged with Alt held (never saved, at most one on):
+  // the view shows luminance alone, the chroma mask or the sharpening's edge mask. Each setter
+  // answers whether the flag changed.
+  bool setShowLumaOnly(bool on) { return setPreview(kShowLuma, on); }
+  bool setShowChromaOnly(bool on) { return setPreview(kShowChroma, on); }
+  bool setShowEdgesOnly(bool on) { return setPreview(kShowEdges, on); }
+  bool showLumaOnly() const { return fPreview == kShowLuma; }
+  bool showChromaOnly() const { return fPreview == kShowChroma; }
+  bool showEdgesOnly() const { return fPreview == kShowEdges; }
   // The mark of the bundles the HDR merge owns.
   bool isHDRMergeBundle() const;
   void setHDRMergeBundle(bool mark);
@@ -116,6 +125,9 @@ class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackB
   ~QVCoreStackBundleColorTone() override;
 
  private:
+  enum Preview { kShowNothing = 0, kShowLuma = 1, kShowChroma = 2, kShowEdges = 3 };
+  bool setPreview(Preview which, bool on);
+  Preview fPreview = kShowNothing;
   bool fSupportsKelvin = false;
   float fAsShotKelvin = 5500.0f;
   float fAsShotTint = 0.0f;

@@ -1,6 +1,8 @@
 // The notification pop-up and its event type.
 #include "QVNotifyPopupWidget.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 QVNotifyPopupWidget::QVNotifyPopupWidget(QWidget* parent) : QLabel(parent, Qt::ToolTip | Qt::FramelessWindowHint) {
@@ -14,6 +16,13 @@ QVNotifyPopupWidget* QVNotifyPopupWidget::showMessage(QWidget* parent, const QSt
   auto* popup = new QVNotifyPopupWidget(parent);
   popup->setText(message);
   popup->adjustSize();
+  // Centred near the top of the widget it belongs over (of the screen without one).
+  QRect area;
+  if (parent && parent->isVisible())
+    area = QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
+  if (area.isValid()) popup->move(area.x() + (area.width() - popup->width()) / 2, area.y() + area.height() / 8);
   popup->show();
   QTimer::singleShot(kShowMs, popup, &QWidget::close);
   return popup;

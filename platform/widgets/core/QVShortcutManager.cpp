@@ -82,6 +82,22 @@ ZarvoToolButton* QVShortcutManager::buttonForShortcutKey(int key) const {
   return nullptr;
 }
 
+void QVShortcutManager::registerShortcuts(const QList<QShortcut*>& shortcuts) {
+  for (QShortcut* shortcut : shortcuts)
+    if (shortcut && !registeredShortcuts().contains(shortcut)) fShortcuts.append(shortcut);
+}
+
+void QVShortcutManager::unregisterShortcuts(const QList<QShortcut*>& shortcuts) {
+  fShortcuts.removeIf([&](const QPointer<QShortcut>& held) { return !held || shortcuts.contains(held.data()); });
+}
+
+QList<QShortcut*> QVShortcutManager::registeredShortcuts() const {
+  QList<QShortcut*> list;
+  for (const QPointer<QShortcut>& held : fShortcuts)
+    if (held) list.append(held.data());
+  return list;
+}
+
 QList<QMenu*> QVShortcutManager::registeredMenus() const {
   QList<QMenu*> menus;
   for (const QPointer<QMenu>& held : fMenus)

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QShortcut>
 
 class IQVHostConfig;
 class IQVShortcutSettings;
@@ -68,12 +69,19 @@ class QVShortcutManager : public QObject {
   // The live attached actions, in the order they were attached.
   QList<QAction*> attachedActions() const;
 
+  // The modules' window-wide shortcuts while they live: registering twice keeps one entry, a
+  // destroyed shortcut leaves the register.
+  void registerShortcuts(const QList<QShortcut*>& shortcuts);
+  void unregisterShortcuts(const QList<QShortcut*>& shortcuts);
+  QList<QShortcut*> registeredShortcuts() const;
+
  private:
   QVShortcutManager() = default;
 
   QList<QPointer<ZarvoToolButton>> fButtons;
   QList<QPointer<QMenu>> fMenus;
   QList<QPointer<QAction>> fActions;
+  QList<QPointer<QShortcut>> fShortcuts;
   QSet<QString> fCollisionsReported;
   QList<QPointer<QObject>> fListeners;
   IQVShortcutSettings* fSettings = nullptr;

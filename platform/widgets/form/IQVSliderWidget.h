@@ -14,4 +14,5 @@ class IQVSliderWidget {
   virtual QList<QColor> gradientColors() const = 0;
   virtual void setActivated(bool activated) = 0;
   virtual void setSliderLabelText(const QString& text) = 0;
+  virtual QString sliderLabelText() const = 0;
 };

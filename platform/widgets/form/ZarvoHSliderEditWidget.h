@@ -16,6 +16,7 @@ class ZarvoHSliderEditWidget : public ZarvoHSliderEditWidgetBase, public IQVSlid
   QList<QColor> gradientColors() const override { return fColors; }
   void setActivated(bool activated) override;
   void setSliderLabelText(const QString& text) override { setLabelText(text); }
+  QString sliderLabelText() const override { return labelText(); }
 
  private:
   QList<QColor> fColors;

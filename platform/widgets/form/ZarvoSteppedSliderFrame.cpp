@@ -39,3 +39,4 @@ void ZarvoSteppedSliderFrame::setGradientColors(const QList<QColor>& colors) {
 }
 void ZarvoSteppedSliderFrame::setActivated(bool activated) { fSlider->slider()->setEnabled(activated); }
 void ZarvoSteppedSliderFrame::setSliderLabelText(const QString& text) { fSlider->setLabelText(text); }
+QString ZarvoSteppedSliderFrame::sliderLabelText() const { return fSlider->labelText(); }

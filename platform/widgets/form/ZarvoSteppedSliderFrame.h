@@ -27,6 +27,7 @@ class ZarvoSteppedSliderFrame : public QWidget, public IQVSliderWidget {
   QList<QColor> gradientColors() const override { return fColors; }
   void setActivated(bool activated) override;
   void setSliderLabelText(const QString& text) override;
+  QString sliderLabelText() const override;
 
  signals:
   void labelDoubleClicked();

@@ -1,8 +1,9 @@
 // The edit controller: its personas and their order, the personality switch, the modal states
 // and the export button, usage tracking, activation and the two kinds of deactivation, the
-// module controller's defaults, and the signal hub.
+// module controller's defaults, the develop sliders' shortcuts, and the signal hub.
 #include <gtest/gtest.h>
 
+#include <QShortcut>
 #include <QSignalSpy>
 
 #include "HMConstants.h"
@@ -23,6 +24,8 @@
 #include "QVCoreStackPaneCtrlr.h"
 #include "PendingPersonas.h"
 #include "QVCoreStackLayer.h"
+#include "QVKeySequence.h"
+#include "QVShortcutManager.h"
 #include "QVQtCF.h"
 
 namespace {
@@ -39,6 +42,8 @@ class RecordingHost : public KTZHostTestBase {
     leftTabs << (visible ? "show " : "hide ") + name;
   }
   void selectLeftTabWidget(const QString& name) override { leftTabs << "select " + name; }
+  QWidget* hostWindow() override { return &window; }
+  QWidget window;
   QStringList tracked;
   QStringList leftTabs;
   int syncUpdates = 0;
@@ -211,6 +216,36 @@ TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   EXPECT_FALSE(menus->added);
   EXPECT_FALSE(controller->personaWithID(Develop())->isActive());
   EXPECT_EQ(controller->pcToolController()->deactivateCount, 1);
+}
+
+// The develop sliders' eleven shortcuts live on the host window while the module is active, are
+// registered with the shortcut manager once a visit, carry themselves in their hub signal, and are
+// all gone after each deactivation.
+TEST_F(EditControllerTest, DevelopSliderShortcutsLiveWhileTheModuleIs) {
+  ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsDevelopSliders());
+  ASSERT_EQ(controller->setupPersonas({Develop()}), 0);
+  ASSERT_EQ(controller->setupUI(&host), 0);
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    ASSERT_EQ(Activate(), 0);
+    ASSERT_EQ(controller->shortcutKeys().size(), 11u);
+    EXPECT_EQ(controller->shortcutKeys().begin()->first, 41);
+    EXPECT_EQ(controller->shortcutKeys().rbegin()->first, 51);
+    EXPECT_EQ(QVShortcutManager::instance()->registeredShortcuts().size(), 11);
+    QShortcut* vibrance = controller->shortcutKeys().at(51);
+    EXPECT_EQ(vibrance->parent(), &host.window);
+    EXPECT_EQ(vibrance->key(), QVKeySequence::kDevelopSliderVibrance());
+    QSignalSpy fired(controller->emitter(), &PCEmitter::activateDevelopSliderVibrance);
+    QSignalSpy other(controller->emitter(), &PCEmitter::activateDevelopSliderExposure);
+    emit vibrance->activated();
+    ASSERT_EQ(fired.count(), 1);
+    EXPECT_EQ(fired.at(0).at(0).value<QShortcut*>(), vibrance);
+    EXPECT_EQ(other.count(), 0);
+    EXPECT_EQ(controller->deactivate(false), 0);
+    EXPECT_TRUE(controller->shortcutKeys().empty());
+    EXPECT_TRUE(QVShortcutManager::instance()->registeredShortcuts().isEmpty());
+    EXPECT_TRUE(host.window.findChildren<QShortcut*>().isEmpty());
+  }
 }
 
 TEST_F(EditControllerTest, ALayeredPhotosOnlyUnnamedLayerIsKept) {

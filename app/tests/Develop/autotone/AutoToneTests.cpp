@@ -1,6 +1,6 @@
 // Automatic tone in the tone and colour pane over a real raw: "AI Auto" sets the tone values from
 // the photo's histogram as one step, "Manual" brings back the values of before, a tone slider
-// moved by hand ends automatic tone without restoring anything.
+// moved by hand ends automatic tone without restoring anything, the fade applies a share of it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,6 +10,7 @@
 #include "DevelopPaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackPaneColorTone.h"
+#include "ZarvoHSliderEditWidgetBase.h"
 
 namespace {
 
@@ -75,6 +76,40 @@ TEST_F(AutoToneTest, MovingExposureAfterAIAutoSwitchesToManualWithoutRestoring) 
   // Choosing "Manual" now changes nothing: the mode is manual already.
   manual->click();
   EXPECT_EQ(undo.count(), 2);
+}
+
+// The "Auto" fade: disabled in manual mode, a drag from 100 to 40 is one step that applies 40 % of
+// the estimate, undo brings the whole estimate back, a double click on its label returns to 100
+// as one step and does nothing at 100.
+TEST_F(AutoToneTest, TheFadeAppliesAShareOfTheAutomaticToneAsOneStep) {
+  auto* fade = pane->findChild<ZarvoHSliderEditWidgetBase*>("autoToneFadeSlider");
+  ASSERT_TRUE(fade);
+  EXPECT_FALSE(fade->isEnabled());
+  EXPECT_EQ(fade->value(), 100);
+  std::array<float, 7> estimate{};
+  ASSERT_EQ(stack->computeAutoTone(estimate), 0);
+  automatic->click();
+  EXPECT_TRUE(fade->isEnabled());
+  ASSERT_EQ(undo.count(), 1);
+  for (int v : {90, 70, 40}) emit fade->valueChanging(v);
+  emit fade->valueChanged(40);
+  ASSERT_EQ(undo.count(), 2);
+  EXPECT_EQ(undo.text(1), "Auto Tone - Fade 40");
+  EXPECT_EQ(fade->value(), 40);
+  EXPECT_FLOAT_EQ(tone->autoToneFade(), 0.4f);
+  EXPECT_NEAR(tone->exposure(), 0.4f * estimate[2], 1e-5f);
+  EXPECT_EQ(tone->autoTone(), 1);
+  undo.undo();
+  EXPECT_FLOAT_EQ(tone->autoToneFade(), 1.0f);
+  EXPECT_FLOAT_EQ(tone->exposure(), estimate[2]);
+  undo.redo();
+  EXPECT_NEAR(tone->exposure(), 0.4f * estimate[2], 1e-5f);
+  emit fade->labelDoubleClicked();
+  ASSERT_EQ(undo.count(), 3);
+  EXPECT_FLOAT_EQ(tone->autoToneFade(), 1.0f);
+  EXPECT_FLOAT_EQ(tone->exposure(), estimate[2]);
+  emit fade->labelDoubleClicked();
+  EXPECT_EQ(undo.count(), 3);
 }
 
 TEST_F(AutoToneTest, AIMatchIsNotOfferedWithoutAMatching) {

@@ -3,7 +3,10 @@
 // and the reset that puts back the details alone as one step.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QTest>
 
 #include "DevelopPaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
@@ -103,6 +106,79 @@ TEST_F(DetailsPaneTest, SlidersWriteModelUnits) {
     EXPECT_NEAR(raw->paramFloat(Key(c.key)), c.written, 1e-6);
   }
   EXPECT_EQ(undo.count(), 4);
+}
+
+// The version row chooses the luminance filter: "2017" is the stored 0, "2020" the 1; one step.
+TEST_F(DetailsPaneTest, TheVersionComboChoosesTheLuminanceFilter) {
+  auto* combo = pane->findChild<QComboBox*>("versionComboBox");
+  ASSERT_TRUE(combo);
+  EXPECT_FALSE(combo->isHidden());
+  EXPECT_FALSE(pane->findChild<QWidget*>("versionWidget")->isHidden());
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_EQ(combo->itemText(0), "2017");
+  EXPECT_EQ(combo->itemText(1), "2020");
+  EXPECT_EQ(combo->currentIndex(), 0);
+  combo->setCurrentIndex(1);
+  EXPECT_EQ(raw->paramInt(Key("RAWDecodeDenoiseVersionKey")), 1);
+  EXPECT_EQ(undo.count(), 1);
+  undo.undo();
+  EXPECT_EQ(raw->paramInt(Key("RAWDecodeDenoiseVersionKey")), 0);
+}
+
+// "Remove Hot Pixels" is offered for a raw only (the stack controller can mend its mosaic);
+// checking it is one step and the photo's decodes follow the setting.
+TEST_F(DetailsPaneTest, RemoveHotPixelsIsOfferedForARawAndReachesItsDecodes) {
+  EXPECT_FALSE(stack->isRaw());
+  EXPECT_TRUE(pane->findChild<QAbstractButton*>("cbRemoveHotPixels")->isHidden());
+  QVRef<PCStackDocCtrlr> rawDoc =
+      developtest::OpenForEditing(developtest::FlatRaw(QStringLiteral("grey"), QStringLiteral("flat:0.2,0.2,0.2")));
+  ASSERT_TRUE(rawDoc);
+  PCStackCtrlr* rawStack = rawDoc->targetStackCtrlr();
+  ASSERT_TRUE(rawStack->isRaw());
+  KTZUndoStack rawUndo;
+  QVRef<QVCoreStackPaneDetails> rawPane = developtest::BindPane<QVCoreStackPaneDetails>(rawStack->colorToneBundle(), rawStack, &rawUndo);
+  auto* box = rawPane->findChild<QAbstractButton*>("cbRemoveHotPixels");
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->isHidden());
+  QVCoreStackItem* rawFilter = rawStack->colorToneBundle()->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2"));
+  box->click();
+  EXPECT_TRUE(rawFilter->paramBool(Key("RAWDecodeRemoveHotPixelsKey")));
+  EXPECT_EQ(rawUndo.count(), 1);
+  EXPECT_TRUE(rawStack->removesHotPixels());
+  rawUndo.undo();
+  EXPECT_FALSE(rawFilter->paramBool(Key("RAWDecodeRemoveHotPixelsKey")));
+}
+
+// Alt held while a slider moves previews what it works on (one preview at a time); without Alt
+// none; letting the slider go ends the preview.
+TEST_F(DetailsPaneTest, AltWhileASliderMovesPreviewsWhatItWorksOn) {
+  pane->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+  using Shown = bool (QVCoreStackBundleColorTone::*)() const;
+  struct Case {
+    const char* slider;
+    Shown shown;
+  };
+  const Case cases[] = {{"sharpnessSlider", &QVCoreStackBundleColorTone::showLumaOnly},
+                        {"lumaNoiseRadiusSlider", &QVCoreStackBundleColorTone::showLumaOnly},
+                        {"chromaNoiseSlider", &QVCoreStackBundleColorTone::showChromaOnly},
+                        {"thresholdSlider", &QVCoreStackBundleColorTone::showEdgesOnly}};
+  auto anyShown = [&] { return tone->showLumaOnly() || tone->showChromaOnly() || tone->showEdgesOnly(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slider);
+    ZarvoHSliderEditWidgetBase* slider = Slider(c.slider);
+    emit slider->valueChanging(30);
+    EXPECT_FALSE(anyShown());
+    QTest::keyPress(pane->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
+    emit slider->valueChanging(40);
+    EXPECT_TRUE((tone->*c.shown)());
+    QTest::keyRelease(pane->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+    emit slider->sliderReleased();
+    EXPECT_FALSE(anyShown());
+    emit slider->valueChanged(40);
+  }
+  pane->hide();
 }
 
 TEST_F(DetailsPaneTest, ResetPutsBackTheDetailsAloneAsOneStep) {

@@ -1,10 +1,12 @@
 // The tone and colour pane over a real edit stack: its bindings and the ranges the user sees,
-// history names, key steps, the white-balance preset rule, Kelvin mode and automatic colour.
+// history names, key steps, slider shortcuts, the white-balance preset rule, Kelvin mode and
+// automatic colour.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 #include "DevelopPaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
@@ -13,6 +15,7 @@
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPaneTable.h"
 #include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
+#include "ZarvoHSliderEditWidget.h"
 #include "ZarvoSteppedHSliderEditWidgetBase.h"
 
 using panetest::Key;
@@ -145,6 +148,32 @@ TEST_F(ToneColorPaneTest, OneKeyStepWritesTheModelUnitsOfItsSlider) {
     EXPECT_NEAR(item->paramFloat(Key(c.key)), c.written, 1e-5);
     EXPECT_EQ(undo.count(), count + 1);
   }
+}
+
+// A slider shortcut hands the slider the keyboard: its arrow keys step it (one undo step each)
+// until Escape gives the keys back; a second shortcut moves them to its own slider.
+TEST_F(ToneColorPaneTest, ASliderShortcutHandsTheSliderTheKeys) {
+  Bind();
+  pane->show();
+  pane->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+  auto* contrast = Child<ZarvoHSliderEditWidget>("contrastSlider");
+  auto* exposure = Child<ZarvoSteppedSliderFrame>("exposureSlider");
+  ASSERT_TRUE(contrast && exposure);
+  pane->notifyAndActivateSlider(exposure, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exposure->positions()->slider()->hasFocus(); }, 2000));
+  pane->notifyAndActivateSlider(contrast, nullptr);
+  QSlider* track = contrast->slider();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return track->hasFocus(); }, 2000));
+  QTest::keyClick(track, Qt::Key_Right);
+  QTest::keyClick(track, Qt::Key_Right);
+  EXPECT_NEAR(raw->paramFloat(Key("ToneEnhancerContrast")), 0.1f, 1e-5);
+  EXPECT_FLOAT_EQ(raw->paramFloat(Key("ToneEnhancerExposure")), 0.0f);
+  EXPECT_EQ(undo.count(), 2);
+  QTest::keyClick(track, Qt::Key_Escape);
+  EXPECT_FALSE(track->hasFocus());
+  // A pane lives inside the window's column; shown here as a window of its own, it closes first.
+  pane->hide();
 }
 
 TEST_F(ToneColorPaneTest, TintMovedAfterAPresetShowsCustomAndUndoBringsThePresetBack) {

@@ -8,8 +8,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -248,7 +250,7 @@ TEST_F(WindowEvents, CloseRefusedDuringProgress) {
   EXPECT_FALSE(window().isClosing());
 }
 
-// The notification event shows its text in a pop-up over the widget it names, or on its own.
+// The notification event shows its text in a pop-up over the widget it names, or over the screen.
 TEST_F(WindowEvents, NotificationPopup) {
   QWidget* over = window().centralWidget();
   for (QWidget* parent : {over, static_cast<QWidget*>(nullptr)}) {
@@ -260,6 +262,10 @@ TEST_F(WindowEvents, NotificationPopup) {
         if (popup->parentWidget() == parent && popup->isVisible()) shown = popup;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), "Hello");
+    // It lies over the widget it names (over the screen without one), not in a corner.
+    const QRect area = parent ? QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size())
+                              : QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(shown->geometry().center())) << "over the widget it names";
     shown->close();
   }
 }

@@ -184,7 +184,7 @@ QVPreviewLargeResult QVPreviewRenderLarge::rawRender(const QString& path, bool h
     return result;
   }
   QVImageRef image = nullptr;
-  result.error = QVImageFormatDecodeRawScene(url.url, halfSize, std::max(1, threads), progress, &image, &info);
+  result.error = QVImageFormatDecodeRawScene(url.url, halfSize, false, std::max(1, threads), progress, &image, &info);
   if (result.error) return result;
   QImage picture;
   result.error = SceneToPicture(image, info, &picture);

@@ -228,6 +228,13 @@ bool QVCoreStackBundleColorTone::setAutoToneFade(float fade) {
 bool QVCoreStackBundleColorTone::autoColor() const { return stateItem() && stateItem()->paramBool(CFSTR("AutoColor")); }
 bool QVCoreStackBundleColorTone::setAutoColor(bool on) { return stateItem() && stateItem()->setParamBool(CFSTR("AutoColor"), on); }
 
+bool QVCoreStackBundleColorTone::setPreview(Preview which, bool on) {
+  const Preview next = on ? which : (fPreview == which ? kShowNothing : fPreview);
+  if (next == fPreview) return false;
+  fPreview = next;
+  return true;
+}
+
 bool QVCoreStackBundleColorTone::isHDRMergeBundle() const {
   return stateItem() && stateItem()->paramBool(kColorToneHDRMerge);
 }

@@ -5,8 +5,10 @@
 #include "PCStackCtrlr.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackBundleColorTone.h"
+#include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCtrlr.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStackMips.h"
 #include "QVCoreStackRenderStats.h"
 #include "QVDoc.h"
@@ -219,7 +221,27 @@ int PCStackCtrlr::configureForEditing(QVCoreStackConfig* /*config*/, float scale
     return 1026;
   }
   const QVStackSource::Decode which = scale <= 0.5f ? QVStackSource::Decode::kHalf : QVStackSource::Decode::kFull;
+  syncHotPixels();
   const int err = pixels()->source->decode(which, nullptr);
   QV_LOG_EVENT(err);
   return err;
 }
+
+void PCStackCtrlr::syncHotPixels() {
+  if (!hasPixels()) return;
+  const QVCoreStackBundleColorTone* tone = colorToneBundle();
+  const QVCoreStackItem* raw = tone ? tone->stackItemWithClassID(QVCoreFilterRAWDecodeStage2::kFilterID) : nullptr;
+  pixels()->source->setRemoveHotPixels(raw && raw->paramBool(CFSTR("RAWDecodeRemoveHotPixelsKey")));
+}
+
+int PCStackCtrlr::hotPixelsChanged(QVCoreStackConfig* /*config*/) {
+  if (!hasPixels()) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  syncHotPixels();
+  stackChanged(false);
+  return 0;
+}
+
+bool PCStackCtrlr::removesHotPixels() const { return hasPixels() && pixels()->source->removesHotPixels(); }

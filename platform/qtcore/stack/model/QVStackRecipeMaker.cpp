@@ -114,9 +114,16 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   recipe.denoiseLumaRadius = Param(raw, "RAWDecodeDenoiseLumaRadiusKey");
   recipe.denoiseChroma = Param(raw, "RAWDecodeDenoiseChromaKey");
   recipe.denoiseChromaRadius = Param(raw, "RAWDecodeDenoiseChromaRadiusKey");
+  recipe.denoiseVersion = int32_t(std::lround(Param(raw, "RAWDecodeDenoiseVersionKey")));
   recipe.vibrance = Param(color, "ColorEnhancerVibrance");
   recipe.protectSkin = ParamBool(color, "ColorEnhancerProtectSkin");
   recipe.recoverHighlightHue = ParamBool(raw, "RAWDecodeHighlightRecoveryV2Key");
+  if (recipe.source) recipe.source->setRemoveHotPixels(ParamBool(raw, "RAWDecodeRemoveHotPixelsKey"));
+  using Preview = QVStackRecipe::DetailPreview;
+  recipe.detailPreview = tone->showLumaOnly()     ? Preview::kLuminance
+                         : tone->showChromaOnly() ? Preview::kChroma
+                         : tone->showEdgesOnly()  ? Preview::kEdges
+                                                  : Preview::kNone;
   recipe.structure = Param(raw, "ToneEnhancerClarity");
   recipe.dehaze = Param(raw, "RAWDecodeDehaze");
   recipe.purityHighlights = Param(color, "ColorEnhancerHilites");

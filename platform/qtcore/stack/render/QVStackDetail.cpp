@@ -108,6 +108,47 @@ void BoxMean(const Plane& in, Plane& out, int32_t r, int32_t y0, int32_t y1) {
     for (int32_t x = 0; x < w; ++x) dst[x] *= scale;
   }
 }
+// A bilateral filter of rows [y0, y1) of in into out, mixed over in by mix: a square window of
+// radius r with spatial sigma r / 2, range weights from a table over |difference| / rangeSigma
+// (none past four sigmas), sums in a fixed order so every band gives the same bytes.
+void Bilateral(const Plane& in, Plane& out, int32_t r, float rangeSigma, float mix, int32_t y0, int32_t y1) {
+  constexpr int32_t kRangeSteps = 256;
+  constexpr float kRangeReach = 4.0f;
+  float range[kRangeSteps + 1];
+  for (int32_t i = 0; i <= kRangeSteps; ++i) {
+    const float u = kRangeReach * float(i) / kRangeSteps;
+    range[i] = i == kRangeSteps ? 0.0f : std::exp(-0.5f * u * u);
+  }
+  const float sigma = std::max(0.5f, 0.5f * float(r));
+  std::vector<float> spatial(size_t(2 * r + 1) * size_t(2 * r + 1));
+  for (int32_t dy = -r; dy <= r; ++dy)
+    for (int32_t dx = -r; dx <= r; ++dx)
+      spatial[size_t(dy + r) * size_t(2 * r + 1) + size_t(dx + r)] = std::exp(-0.5f * float(dx * dx + dy * dy) / (sigma * sigma));
+  const float toStep = rangeSigma > 0 ? kRangeSteps / (kRangeReach * rangeSigma) : 0.0f;
+  const int32_t w = in.width;
+  std::vector<const float*> rows(size_t(2 * r + 1));
+  for (int32_t y = y0; y < y1; ++y) {
+    for (int32_t k = -r; k <= r; ++k) rows[size_t(k + r)] = in.Clamped(y + k);
+    const float* centre = rows[size_t(r)];
+    float* dst = out.Row(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const float v = centre[x];
+      float sum = 0.0f, weights = 0.0f;
+      for (int32_t dy = 0; dy <= 2 * r; ++dy) {
+        const float* row = rows[size_t(dy)];
+        const float* taps = spatial.data() + size_t(dy) * size_t(2 * r + 1);
+        for (int32_t dx = -r; dx <= r; ++dx) {
+          const float n = row[std::clamp(x + dx, 0, w - 1)];
+          const float step = std::min(float(kRangeSteps), std::fabs(n - v) * toStep);
+          const float weight = taps[dx + r] * range[int32_t(step)];
+          sum += weight * n;
+          weights += weight;
+        }
+      }
+      dst[x] = v + mix * (sum / weights - v);
+    }
+  }
+}
 }  // namespace
 
 void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, int32_t first, int32_t last,
@@ -146,10 +187,15 @@ void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, i
     }
   }
   // Luminance: the self-guided filter, its rows as far as sharpening reads them.
-  const int32_t sharpenReach = plan.sharpenAmount > 0 ? plan.sharpenHalo : 0;
+  using Preview = QVStackRecipe::DetailPreview;
+  const bool edges = plan.preview == Preview::kEdges;
+  const bool sharpen = plan.sharpenAmount > 0 || edges;
+  const int32_t sharpenReach = sharpen ? plan.sharpenHalo : 0;
   const int32_t l0 = std::max(first, y0 - sharpenReach), l1 = std::min(last, y1 + sharpenReach);
   Plane smooth(w, height, l0, l1);
-  if (plan.lumaAmount > 0) {
+  if (plan.lumaAmount > 0 && plan.lumaBilateral) {
+    Bilateral(s, smooth, plan.lumaRadius, plan.lumaRangeSigma, std::min(1.0f, 1.5f * plan.lumaAmount), l0, l1);
+  } else if (plan.lumaAmount > 0) {
     const int32_t r = plan.lumaRadius;
     const int32_t m0 = std::max(first, l0 - r), m1 = std::min(last, l1 + r);
     Plane squares(w, height, first, last), mean(w, height, m0, m1), meanSquares(w, height, m0, m1);
@@ -184,7 +230,9 @@ void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, i
   }
   // Sharpening: the unsharp mask of the smoothed square root, masked by its local gradient.
   Plane sharp(w, height, y0, y1);
-  if (plan.sharpenAmount > 0) {
+  std::unique_ptr<Plane> edgeMask;
+  if (edges) edgeMask = std::make_unique<Plane>(w, height, y0, y1);
+  if (sharpen) {
     Plane blur(w, height, std::max(l0, y0 - 1), std::min(l1, y1 + 1));
     Gaussian(smooth, blur, plan.sharpenSigma, blur.first, blur.last);
     for (int32_t y = y0; y < y1; ++y) {
@@ -199,15 +247,27 @@ void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, i
           mask = t <= 0 ? 0.0f : (t >= 1 ? 1.0f : t * t * (3 - 2 * t));
         }
         dst[x] = src[x] + plan.sharpenAmount * mask * (src[x] - bl[x]);
+        if (edgeMask) edgeMask->Row(y)[x] = mask;
       }
     }
   } else {
     for (int32_t y = y0; y < y1; ++y) std::copy_n(smooth.Clamped(y), w, sharp.Row(y));
   }
-  // Back to RGB: the new luminance with the new opponent channels.
+  // Back to RGB: the new luminance with the new opponent channels (a preview: one grey of them).
   for (int32_t y = y0; y < y1; ++y) {
     const float *ps = sharp.Row(y), *p1 = c1.Row(y), *p2 = c2.Row(y);
     float* o = out + size_t(y - y0) * size_t(w) * 3;
+    if (plan.preview != Preview::kNone) {
+      const float* m = edgeMask ? edgeMask->Row(y) : nullptr;
+      for (int32_t x = 0; x < w; ++x) {
+        const float v = std::max(0.0f, ps[x]);
+        float grey = v * v;
+        if (plan.preview == Preview::kChroma) grey = std::min(1.0f, 2.0f * std::sqrt(p1[x] * p1[x] + p2[x] * p2[x]));
+        if (m) grey = m[x];
+        o[3 * x] = o[3 * x + 1] = o[3 * x + 2] = grey;
+      }
+      continue;
+    }
     for (int32_t x = 0; x < w; ++x) {
       const float v = std::max(0.0f, ps[x]);
       const float luma = v * v;

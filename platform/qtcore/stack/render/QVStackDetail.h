@@ -1,6 +1,7 @@
-// The develop's neighbourhood stage: chroma noise reduction (a Gaussian of the opponent
-// channels), luminance noise reduction (a guided filter of the square root of luminance) and
-// sharpening (an unsharp mask of the same, masked in flat areas), over a band with a halo.
+// The develop's neighbourhood stage: chroma noise reduction (a Gaussian of the opponent channels),
+// luminance noise reduction (a guided filter of the square root of luminance; "2017": a bilateral
+// one) and sharpening (an unsharp mask of the same, masked in flat areas), over a band with a halo;
+// or its previews, a grey of the luminance, of the chroma or of the sharpening's edge mask.
 #pragma once
 
 #include <cstdint>

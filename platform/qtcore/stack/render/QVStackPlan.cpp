@@ -299,9 +299,12 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     n.lumaAmount = luma;
     const float e = 0.045f * luma;
     n.lumaEpsilon = e * e;
+    n.lumaBilateral = recipe.denoiseVersion == 0;
+    n.lumaRangeSigma = 1.5f * e;
   }
+  n.preview = recipe.detailPreview;
   const float sharp = std::clamp(recipe.sharpness, 0.0f, 1.0f);
-  if (sharp > 0) {
+  if (sharp > 0 || n.preview == QVStackRecipe::DetailPreview::kEdges) {
     n.sharpenAmount = 2.0f * sharp;
     n.sharpenSigma = float(std::max(0.5, 1.0 * s));
     n.sharpenHalo = int32_t(std::ceil(3.0 * n.sharpenSigma)) + 1;

@@ -58,9 +58,14 @@ struct QVStackDetailPlan {
   float chromaAmount = 0, chromaSigma = 0;  // Gaussian of the opponent channels
   float lumaAmount = 0, lumaEpsilon = 0;    // guided filter of the square root of luminance
   int32_t lumaRadius = 0;
+  bool lumaBilateral = false;  // the "2017" filter: a bilateral of the same plane instead
+  float lumaRangeSigma = 0;    // its range sigma, in the square root of luminance
   float sharpenAmount = 0, sharpenSigma = 0, maskThreshold = 0;  // unsharp mask
   int32_t chromaHalo = 0, sharpenHalo = 0;
-  bool active() const { return chromaAmount > 0 || lumaAmount > 0 || sharpenAmount > 0; }
+  QVStackRecipe::DetailPreview preview = QVStackRecipe::DetailPreview::kNone;
+  bool active() const {
+    return chromaAmount > 0 || lumaAmount > 0 || sharpenAmount > 0 || preview != QVStackRecipe::DetailPreview::kNone;
+  }
   // Rows of input a band needs on each side.
   int32_t halo() const { return active() ? chromaHalo + 2 * lumaRadius + sharpenHalo + 1 : 0; }
 };

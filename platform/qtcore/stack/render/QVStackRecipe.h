@@ -60,6 +60,13 @@ struct QVStackRecipe {
   float denoiseLumaRadius = 0.5f;  // "RAWDecodeDenoiseLumaRadiusKey", 0..1
   float denoiseChroma = 0.0f;      // "RAWDecodeDenoiseChromaKey", 0..1
   float denoiseChromaRadius = 0.5f;  // "RAWDecodeDenoiseChromaRadiusKey", 0..1
+  // "RAWDecodeDenoiseVersionKey": the luminance filter, 0 "2017" (a bilateral filter), any
+  // other value "2020" (the edge-preserving guided filter).
+  int32_t denoiseVersion = 0;
+  // The details' preview while a slider is dragged with Alt: the photo as grey of its luminance,
+  // of its chroma (the opponent channels' size) or of the sharpening's edge mask.
+  enum class DetailPreview : int32_t { kNone = 0, kLuminance = 1, kChroma = 2, kEdges = 3 };
+  DetailPreview detailPreview = DetailPreview::kNone;
   bool recoverHighlightHue = false;  // "RAWDecodeHighlightRecoveryV2Key": clipped channels keep the hue
   float structure = 0.0f;  // "ToneEnhancerClarity", -1..1: local contrast of log luminance
   float dehaze = 0.0f;     // "RAWDecodeDehaze", -1..1 (negative adds haze)

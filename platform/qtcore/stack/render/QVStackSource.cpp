@@ -200,12 +200,12 @@ _QVSize QVStackSource::halfSize() const {
   return {QVCoreStackMips::levelSide(fFullSize.width, 1), QVCoreStackMips::levelSide(fFullSize.height, 1)};
 }
 
-int QVStackSource::decodeRaw(Decode which, QVProgressRef progress, QVImageRef& image) {
+int QVStackSource::decodeRaw(Decode which, bool removeHotPixels, QVProgressRef progress, QVImageRef& image) {
   image = nullptr;
   CFURLRef url = URLOf(fPath);
   if (!url) return kQVResultNotCreated;
   QVLumoraSceneInfo info{};
-  const int err = QVImageFormatDecodeRawScene(url, which == Decode::kHalf, 0, progress, &image, &info);
+  const int err = QVImageFormatDecodeRawScene(url, which == Decode::kHalf, removeHotPixels, 0, progress, &image, &info);
   CFRelease(url);
   if (err) return err;
   for (int c = 0; c < 3; ++c) fReferenceMul[size_t(c)] = info.multipliers[c];
@@ -217,35 +217,43 @@ int QVStackSource::decode(Decode which, QVProgressRef progress) {
   if (hasDecode(which) || hasDecode(Decode::kFull)) return 0;
   if (!fRaw) return kQVResultInvalidRequest;
   QVCoreViewDataProvider::noteHeavyWork("a raw decode");
+  const bool removeHotPixels = fRemoveHotPixels.load();
   QVImageRef image = nullptr;
-  if (int err = decodeRaw(which, progress, image)) {
+  if (int err = decodeRaw(which, removeHotPixels, progress, image)) {
     if (err != kQVResultCancelled) QV_LOG_EVENT(err);
     return err;
   }
   fDecodeCounts[int(which)].fetch_add(1);
   auto* mips = new QVCoreStackMips();
   mips->loadLazily(image);
-  QVImageRef dropped = nullptr;
+  QVImageRef dropped[2] = {nullptr, nullptr};
   {
     std::lock_guard<std::mutex> guard(fDecodeLock);
+    // Decodes made with the other hot-pixel setting go, whatever their size.
+    const bool otherWay = fDecodedRemovingHotPixels != removeHotPixels;
+    if (otherWay)
+      for (int d = 0; d < 2; ++d) std::swap(dropped[d], fStageOne[d]);
+    fDecodedRemovingHotPixels = removeHotPixels;
+    std::swap(dropped[int(which)], fStageOne[int(which)]);
     fStageOne[int(which)] = image;
     // The full decode serves every magnification the half one does, and better: the half one's
     // pixels go (renders holding its levels keep them until they end).
-    if (which == Decode::kFull || !fMips) {
+    if (which == Decode::kFull || !fMips || otherWay) {
       if (fMips) fMips->Release();
       fMips = mips;
     } else {
       mips->Release();
     }
-    if (which == Decode::kFull) std::swap(dropped, fStageOne[int(Decode::kHalf)]);
+    if (which == Decode::kFull && !dropped[int(Decode::kHalf)]) std::swap(dropped[int(Decode::kHalf)], fStageOne[int(Decode::kHalf)]);
   }
-  if (dropped) QVImageRelease(dropped);
+  for (QVImageRef d : dropped)
+    if (d) QVImageRelease(d);
   return 0;
 }
 
 bool QVStackSource::hasDecode(Decode which) const {
   std::lock_guard<std::mutex> guard(fDecodeLock);
-  return fStageOne[static_cast<int>(which)] != nullptr;
+  return fStageOne[static_cast<int>(which)] != nullptr && fDecodedRemovingHotPixels == fRemoveHotPixels.load();
 }
 
 QVImageRef QVStackSource::stageOne(Decode which) const {

@@ -48,7 +48,13 @@ class QVStackSource : public CBaseCore {
   // Never called on the main thread. 0, 1007 when the progress was cancelled (nothing kept, a
   // later call decodes again), or the decoder's code.
   int decode(Decode which, QVProgressRef progress);
+  // Whether that decode is there, made with the hot-pixel setting in force.
   bool hasDecode(Decode which) const;
+  // "RAWDecodeRemoveHotPixelsKey": whether a raw's decodes mend its hot photosites first. A
+  // change lets the decodes made the other way go (renders holding their levels keep them): the
+  // next decode is made the new way. Any thread.
+  void setRemoveHotPixels(bool remove) { fRemoveHotPixels.store(remove); }
+  bool removesHotPixels() const { return fRemoveHotPixels.load(); }
   // How often each decode ran (tests: the preview path runs the half decode only).
   int32_t decodeCount(Decode which) const { return fDecodeCounts[static_cast<int>(which)].load(); }
   // Stage 1 of a decode (borrowed; null until decoded): 16-bit linear camera RGB, white
@@ -85,7 +91,7 @@ class QVStackSource : public CBaseCore {
 
  private:
   QVStackSource() = default;
-  int decodeRaw(Decode which, QVProgressRef progress, QVImageRef& image);
+  int decodeRaw(Decode which, bool removeHotPixels, QVProgressRef progress, QVImageRef& image);
   std::array<double, 3> greyWorldOf(QVCoreStackMips* levels) const;
 
   QString fPath;
@@ -100,6 +106,8 @@ class QVStackSource : public CBaseCore {
   std::mutex fDecodeRun;            // one decode at a time
   mutable std::mutex fDecodeLock;   // the decoded state
   QVImageRef fStageOne[2] = {nullptr, nullptr};
+  bool fDecodedRemovingHotPixels = false;  // how the decodes there were made
+  std::atomic<bool> fRemoveHotPixels{false};
   QVCoreStackMips* fMips = nullptr;
   std::atomic<int32_t> fDecodeCounts[2] = {0, 0};
   // The grey-world white, kept for the mips it was taken from.

@@ -23,18 +23,38 @@ std::array<double, 3> Deviations(const Picture& p, const Patch& patch) {
   return out;
 }
 
+// Both luminance filters ("2017" the bilateral, "2020" the guided one) calm the noisy grey,
+// keep its mean and keep the step of the edge patch.
 TEST(DevelopDetail, NoiseReductionCalmsNoiseAndKeepsTheMean) {
   const Fixture& chart = Chart();
   const Patch& noise = chart.patches["noise"];
+  const Patch& edge = chart.patches["edge"];
   const Picture before = Render(RecipeFor(Shared(chart)));
-  QVStackRecipe recipe = RecipeFor(Shared(chart));
-  recipe.denoiseLuminance = 0.8f;
-  recipe.denoiseChroma = 0.8f;
-  const Picture after = Render(recipe);
-  const auto a = Deviations(before, noise), b = Deviations(after, noise);
-  for (int c = 0; c < 3; ++c) EXPECT_LE(b[size_t(c)], a[size_t(c)] * 2.0 / 3.0) << "channel " << c;
-  const Stats sa = PatchStats(before, noise), sb = PatchStats(after, noise);
-  for (int c = 0; c < 3; ++c) EXPECT_NEAR(sb.mean[size_t(c)], sa.mean[size_t(c)], 0.01 * sa.mean[size_t(c)]);
+  auto step = [&](const Picture& p) {
+    const int y = edge.y + edge.h / 2, mid = edge.x + edge.w / 2;
+    return p.at(mid + edge.w / 4, y)[1] - p.at(mid - edge.w / 4, y)[1];
+  };
+  std::array<Picture, 2> versions;
+  for (int version : {0, 1}) {
+    SCOPED_TRACE(version == 0 ? "2017" : "2020");
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.denoiseLuminance = 0.8f;
+    recipe.denoiseChroma = 0.8f;
+    recipe.denoiseVersion = version;
+    const Picture after = Render(recipe);
+    const auto a = Deviations(before, noise), b = Deviations(after, noise);
+    for (int c = 0; c < 3; ++c) EXPECT_LE(b[size_t(c)], a[size_t(c)] * 2.0 / 3.0) << "channel " << c;
+    const Stats sa = PatchStats(before, noise), sb = PatchStats(after, noise);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(sb.mean[size_t(c)], sa.mean[size_t(c)], 0.01 * sa.mean[size_t(c)]);
+    EXPECT_NEAR(step(after), step(before), 0.02 * std::fabs(step(before)));
+    versions[size_t(version)] = after;
+  }
+  // They are two filters, not one.
+  double difference = 0;
+  for (int y = noise.y; y < noise.y + noise.h; ++y)
+    for (int x = noise.x; x < noise.x + noise.w; ++x)
+      difference = std::max(difference, std::fabs(versions[0].at(x, y)[1] - versions[1].at(x, y)[1]));
+  EXPECT_GT(difference, 1e-4);
 }
 
 TEST(DevelopDetail, SharpeningRaisesTheOvershootAndLeavesFlatAreas) {
@@ -59,17 +79,58 @@ TEST(DevelopDetail, SharpeningRaisesTheOvershootAndLeavesFlatAreas) {
   }
 }
 
-TEST(DevelopDetail, BandHeightNeverShows) {
+// The Alt previews: every pixel one grey; luminance keeps a grey patch's level, the chroma mask is
+// dark on greys and bright on a saturated patch, the edge mask is black on flat patches and white on
+// the edge's step at the highest threshold.
+TEST(DevelopDetail, ThePreviewsShowLuminanceChromaOrTheEdgeMask) {
+  using Preview = QVStackRecipe::DetailPreview;
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  auto preview = [&](Preview which) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.detailPreview = which;
+    recipe.masking = 1.0f;
+    const Picture p = Render(recipe);
+    for (size_t i = 0; i < p.values.size(); i += 3) {
+      EXPECT_EQ(p.values[i], p.values[i + 1]);
+      EXPECT_EQ(p.values[i], p.values[i + 2]);
+    }
+    return p;
+  };
+  const Patch& grey = chart.patches["grey40"];
+  const Patch& edge = chart.patches["edge"];
+  const Picture luminance = preview(Preview::kLuminance);
+  EXPECT_NEAR(PatchStats(luminance, grey).mean[0], PatchStats(plain, grey).mean[1], 0.02 * PatchStats(plain, grey).mean[1]);
+  const Picture chroma = preview(Preview::kChroma);
+  EXPECT_LT(PatchStats(chroma, grey).mean[0], 0.02);
+  double saturated = 0;
+  for (const Patch& patch : chart.patches) saturated = std::max(saturated, PatchStats(chroma, patch).mean[0]);
+  EXPECT_GT(saturated, 0.2);
+  const Picture mask = preview(Preview::kEdges);
+  EXPECT_EQ(PatchStats(mask, grey).mean[0], 0.0);
+  const int y = edge.y + edge.h / 2, mid = edge.x + edge.w / 2;
+  double step = 0;
+  for (int x = mid - 3; x <= mid + 3; ++x) step = std::max(step, mask.at(x, y)[0]);
+  EXPECT_EQ(step, 1.0);
+}
+
+TEST(DevelopDetail, BandsAndThreadsNeverShow) {
   const Fixture& chart = Chart();
   QVStackRecipe recipe = RecipeFor(Shared(chart));
   recipe.denoiseLuminance = 0.6f;
   recipe.denoiseChroma = 0.7f;
   recipe.sharpness = 0.8f;
   recipe.masking = 0.3f;
+  // One thread in small bands against eight in large ones, for each luminance filter.
   QVStackRenderOptions small, large;
+  small.threads = 1;
   small.bandHeight = 16;
+  large.threads = 8;
   large.bandHeight = 256;
-  EXPECT_EQ(Render(recipe, small).values, Render(recipe, large).values);
+  for (int version : {0, 1}) {
+    recipe.denoiseVersion = version;
+    EXPECT_EQ(Render(recipe, small).values, Render(recipe, large).values) << (version == 0 ? "2017" : "2020");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The decoded source and bad input: a truncated raw answers the decoder's code, an unusable
 // as-shot white falls back to the camera's, sizes beyond the pixel limit are refused before
-// anything is allocated, values that are not numbers are refused, and a non-raw image renders
-// back to itself.
+// anything is allocated, values that are not numbers are refused, a non-raw image renders back to
+// itself, and hot photosites are mended when asked.
 #include <QFile>
 
 #include "QVColorProfile.h"
@@ -99,6 +99,53 @@ TEST(Source, ANonRawImageRendersBackToItself) {
     worst = std::max(worst, std::fabs(p.values[i] * 255 - pixels[i]));
   }
   EXPECT_LE(worst, 1.0);
+}
+
+// "Remove Hot Pixels": five isolated hot photosites (one of each colour of the mosaic and a second
+// red, bright but below the clip, which would turn them neutral) render at the flat grey around them, the pixels away from them keep their bytes, and
+// switching the setting back decodes the photo as it was.
+TEST(Source, HotPhotositesTakeTheirNeighboursLevelAndNothingElseChanges) {
+  const int hot[][2] = {{20, 20}, {41, 20}, {60, 31}, {21, 45}, {80, 50}};
+  QString sites;
+  for (const auto& h : hot) sites += QStringLiteral("%1%2,%3").arg(sites.isEmpty() ? "" : ";").arg(h[0]).arg(h[1]);
+  const Fixture& f = MakeDng({QStringLiteral("--size"), QStringLiteral("96x64"), QStringLiteral("--fill"),
+                              QStringLiteral("flat:0.2,0.2,0.2"), QStringLiteral("--hot"), sites,
+                              QStringLiteral("--hot-level"), QStringLiteral("0.45")});
+  const QVRef<QVStackSource> source = Open(f.path);
+  ASSERT_TRUE(source);
+  const Picture plain = Render(RecipeFor(source));
+  source->setRemoveHotPixels(true);
+  EXPECT_FALSE(source->hasDecode(QVStackSource::Decode::kFull));
+  const Picture mended = Render(RecipeFor(source));
+  const double* flat = plain.at(5, 5);
+  // The largest share by which a pixel's channels stand off the flat grey's.
+  auto off = [&](const double* v) {
+    double most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::fabs(v[c] - flat[c]) / flat[c]);
+    return most;
+  };
+  auto near = [&](int x, int y, int reach) {
+    for (const auto& h : hot)
+      if (std::abs(x - h[0]) <= reach && std::abs(y - h[1]) <= reach) return true;
+    return false;
+  };
+  for (const auto& h : hot) {
+    SCOPED_TRACE(testing::Message() << h[0] << "," << h[1]);
+    double hottest = 0, mendedMost = 0;
+    for (int y = h[1] - 2; y <= h[1] + 2; ++y)
+      for (int x = h[0] - 2; x <= h[0] + 2; ++x) {
+        hottest = std::max(hottest, off(plain.at(x, y)));
+        mendedMost = std::max(mendedMost, off(mended.at(x, y)));
+      }
+    EXPECT_GT(hottest, 0.3) << "the fixture's site is hot";
+    EXPECT_LT(mendedMost, 0.02);
+  }
+  for (int y = 0; y < plain.height; ++y)
+    for (int x = 0; x < plain.width; ++x)
+      if (!near(x, y, 6))
+        for (int c = 0; c < 3; ++c) ASSERT_EQ(mended.at(x, y)[c], plain.at(x, y)[c]) << x << "," << y;
+  source->setRemoveHotPixels(false);
+  EXPECT_EQ(Render(RecipeFor(source)).values, plain.values);
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QShortcut>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 #include "IQVModuleCtrlr.h"
+#include "IQVSliderWidget.h"
+#include "KTZHost.h"
 #include "IQVModuleToolCtrlr.h"
 #include "KTZUndoStack.h"
 #include "PCEmitter.h"
@@ -20,9 +24,13 @@
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVLog.h"
+#include "QVCoreView.h"
+#include "QVNotifyPopupWidget.h"
 #include "QVQtCF.h"
+#include "QVShortcutSliderEventFilter.h"
 #include "QVUtilsDictionary.h"
 #include "ZarvoComboBoxBase.h"
+#include "ZarvoLabel.h"
 #include "ZarvoHSliderEditWidgetBase.h"
 #include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
 #include "ZarvoSteppedHSliderEditWidgetBase.h"
@@ -96,10 +104,15 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   // The rows' plain containers show the pane's own background.
   for (QWidget* row : {mUi->widget_2, mUi->autoToneWidget, mUi->widget_3, mUi->autoColorWidget, mUi->widget})
     row->setStyleSheet(QStringLiteral(".QWidget { background: transparent; }"));
-  // "AI Match" needs a matching of the embedded preview and the fade a second estimate: neither
-  // is offered yet.
+  // "AI Match" needs a matching of the embedded preview: not offered yet.
   mUi->btnAIMatch->hide();
-  mUi->autoToneFadeSlider->hide();
+  mUi->autoToneFadeSlider->setRange(0, 100);
+  connect(mUi->autoToneFadeSlider, &ZarvoHSliderEditWidgetBase::valueChanging, this,
+          &QVCoreStackPaneColorTone::onAutoToneFadeSliderChanging);
+  connect(mUi->autoToneFadeSlider, &ZarvoHSliderEditWidgetBase::valueChanged, this,
+          &QVCoreStackPaneColorTone::onAutoToneFadeSliderChanged);
+  connect(mUi->autoToneFadeSlider, &ZarvoHSliderEditWidgetBase::labelDoubleClicked, this,
+          &QVCoreStackPaneColorTone::onAutoToneFadeSliderDoubleClicked);
   mUi->buttonGroupAutoTone->setId(mUi->btnManual, 0);
   mUi->buttonGroupAutoTone->setId(mUi->btnAutoTone, 1);
   mUi->buttonGroupAutoTone->setId(mUi->btnAIMatch, 2);
@@ -139,6 +152,7 @@ int QVCoreStackPaneColorTone::initialize(_QVCoreStackPaneParams& params) {
   mUi->grayDropperButton->setVisible(moduleCtrlr() && !(mColorTone && mColorTone->isHDRMergeBundle()));
   populateCameraProfilesCombo();
   showHideCameraProfile();
+  connectSliderShortcuts();
   result = reload();
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
   return result;
@@ -206,6 +220,7 @@ int QVCoreStackPaneColorTone::reload() {
   const QSignalBlocker wbBlock(mUi->whiteBalanceComboBox);
   const QSignalBlocker kelvinBlock(mUi->btnKelvin);
   const QSignalBlocker profileBlock(mUi->cameraProfileComboBox);
+  const QSignalBlocker fadeBlock(mUi->autoToneFadeSlider);
   setupTemperatureDefaults();
   setupTintDefaults();
   const int result = QVCoreStackPane::reload();
@@ -214,6 +229,8 @@ int QVCoreStackPaneColorTone::reload() {
     const QSignalBlocker block(mode);
     mode->setChecked(true);
   }
+  mUi->autoToneFadeSlider->setEnabled(mColorTone->autoTone() != 0);
+  mUi->autoToneFadeSlider->setValue(int(std::lround(mColorTone->autoToneFade() * 100.0f)));
   const bool autoColor = mColorTone->autoColor();
   mUi->btnAutoColor->setChecked(autoColor);
   mUi->btnAutoColor->setText(mAutoColorTexts.value(autoColor));
@@ -240,8 +257,7 @@ int QVCoreStackPaneColorTone::reinitialize(_QVCoreStackPaneParams& params) {
   mColorTone = dynamic_cast<QVCoreStackBundleColorTone*>(bundle());
   // Automatic tone is the next photo's own.
   std::array<float, 7> values{};
-  if (mColorTone && mColorTone->autoTone() == 1 && stackCtrlr() && stackCtrlr()->computeAutoTone(values) == 0)
-    setToneValues(values);
+  if (mColorTone && mColorTone->autoTone() == 1 && fadedAutoTone(values) == 0) setToneValues(values);
   mUi->btnKelvin->setVisible(mColorTone && mColorTone->supportsKelvin());
   populateCameraProfilesCombo();
   showHideCameraProfile();
@@ -515,7 +531,7 @@ void QVCoreStackPaneColorTone::onAutoToneSelected(QAbstractButton* button) {
   if (mode == mColorTone->autoTone() || (mode != 0 && mode != 1)) return;
   std::array<float, 7> values{};
   if (mode == 1) {
-    if (const int err = stackCtrlr()->computeAutoTone(values)) {
+    if (const int err = fadedAutoTone(values)) {
       QV_LOG_EVENT(err);
       reload();
       return;
@@ -537,4 +553,98 @@ void QVCoreStackPaneColorTone::onAutoToneSelected(QAbstractButton* button) {
       [&](QVCoreStackCmdBundleChange& command) { command.setValueTextAutoTone(mode != 0); });
   docModelChanged(false);
   reload();
+}
+
+int QVCoreStackPaneColorTone::fadedAutoTone(std::array<float, 7>& values) const {
+  if (!mColorTone || !stackCtrlr()) return kQVResultInvalidRequest;
+  if (const int err = stackCtrlr()->computeAutoTone(values)) return err;
+  const float fade = std::clamp(mColorTone->autoToneFade(), 0.0f, 1.0f);
+  for (float& v : values) v *= fade;
+  return 0;
+}
+
+void QVCoreStackPaneColorTone::onAutoToneFadeSliderChanging(int value) {
+  if (!mColorTone || !stackCtrlr()) return;
+  if (!mLiveChange) {
+    mLiveChange = new QVCoreStackCmdBundleChange(stackCtrlr(), group(), mColorTone);
+    mLiveChange->loadOrigInfoFromBundle(mColorTone);
+  }
+  mColorTone->setAutoToneFade(float(std::clamp(value, 0, 100)) / 100.0f);
+  std::array<float, 7> values{};
+  if (mColorTone->autoTone() == 1) {
+    if (const int err = fadedAutoTone(values))
+      QV_LOG_EVENT(err);
+    else
+      setToneValues(values);
+  }
+  docModelChanged(true);
+  reload();
+}
+
+void QVCoreStackPaneColorTone::onAutoToneFadeSliderChanged(int value) {
+  if (!mColorTone || !stackCtrlr()) return;
+  if (!mLiveChange) onAutoToneFadeSliderChanging(value);
+  QVCoreStackCmdBundleChange* command = mLiveChange;
+  mLiveChange = nullptr;
+  if (!command) return;
+  command->setValueText(tr("Auto Tone - Fade"), QString::number(value));
+  command->loadInfoFromBundle(mColorTone);
+  command->setAlreadyApplied(true);
+  if (undoStack())
+    undoStack()->pushCommand(command);
+  else
+    delete command;
+  docModelChanged(false);
+}
+
+void QVCoreStackPaneColorTone::onAutoToneFadeSliderDoubleClicked() {
+  if (!mColorTone || mColorTone->autoToneFade() == 1.0f) return;
+  onAutoToneFadeSliderChanging(100);
+  onAutoToneFadeSliderChanged(100);
+}
+
+// --- Slider shortcuts ---
+
+void QVCoreStackPaneColorTone::connectSliderShortcuts() {
+  IQVModuleCtrlr* module = moduleCtrlr();
+  PCEmitter* hub = module ? module->emitter() : nullptr;
+  if (!hub || hub == mShortcutHub) return;
+  mShortcutHub = hub;
+  using Signal = void (PCEmitter::*)(QShortcut*);
+  const std::pair<Signal, QWidget*> rows[] = {
+      {&PCEmitter::activateDevelopSliderExposure, mUi->exposureSlider},
+      {&PCEmitter::activateDevelopSliderContrast, mUi->contrastSlider},
+      {&PCEmitter::activateDevelopSliderHighlights, mUi->highlightsSlider},
+      {&PCEmitter::activateDevelopSliderMidtones, mUi->midtonesSlider},
+      {&PCEmitter::activateDevelopSliderShadows, mUi->shadowsSlider},
+      {&PCEmitter::activateDevelopSliderWhites, mUi->whitesSlider},
+      {&PCEmitter::activateDevelopSliderBlacks, mUi->blacksSlider},
+      {&PCEmitter::activateDevelopSliderTemperature, mUi->temperatureSlider},
+      {&PCEmitter::activateDevelopSliderTint, mUi->tintSlider},
+      {&PCEmitter::activateDevelopSliderSaturation, mUi->saturationSlider},
+      {&PCEmitter::activateDevelopSliderVibrance, mUi->vibranceSlider},
+  };
+  for (const auto& [signal, slider] : rows) {
+    QWidget* target = slider;
+    connect(hub, signal, this,
+            [this, target](QShortcut* shortcut) { notifyAndActivateSlider(dynamic_cast<IQVSliderWidget*>(target), shortcut); });
+  }
+}
+
+void QVCoreStackPaneColorTone::notifyAndActivateSlider(IQVSliderWidget* slider, QShortcut* shortcut) {
+  auto* widget = dynamic_cast<QWidget*>(slider);
+  if (!slider || !widget) return;
+  slider->setActivated(true);
+  // The caption of the slider, or of its row's label when the slider shows none of its own.
+  QString caption = slider->sliderLabelText();
+  if (caption.isEmpty())
+    if (QVCoreStackPaneItemDesc* desc = itemForKey(widget->objectName()); desc && desc->label) caption = desc->label->text();
+  const QString text = tr("%1 Activated").arg(caption);
+  IQVModuleCtrlr* module = moduleCtrlr();
+  KTZHost* host = module ? module->host() : nullptr;
+  if (QWidget* window = host ? host->hostWindow() : nullptr)
+    QCoreApplication::postEvent(window, new QVNotifyPopupEvent(module->coreView(), text));
+  delete mSliderFilter.data();
+  mSliderFilter = new QVShortcutSliderEventFilter(widget, shortcut, this);
+  mSliderFilter->setFlag(true);
 }

@@ -4,13 +4,18 @@
 #pragma once
 
 #include <QMap>
+#include <QPointer>
 
 #include <array>
 #include <QString>
 
 #include "QVCoreStackPane.h"
 
+class IQVSliderWidget;
+class PCEmitter;
 class QAbstractButton;
+class QShortcut;
+class QVShortcutSliderEventFilter;
 class QVCoreStackBundleColorTone;
 class QVCoreStackCmdBundleChange;
 class ZarvoButton;
@@ -52,6 +57,14 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   // "Manual" and "AI Auto": automatic tone from the photo's histogram, one step a choice;
   // "Manual" brings back the values of before.
   void onAutoToneSelected(QAbstractButton* button);
+  // The "Auto" fade: how much of the automatic tone is applied (0-100 %); a drag is one step
+  // ("Auto Tone - Fade"), a double click on its label brings 100 back as one step.
+  void onAutoToneFadeSliderChanging(int value);
+  void onAutoToneFadeSliderChanged(int value);
+  void onAutoToneFadeSliderDoubleClicked();
+  // A develop-slider shortcut fired: the slider takes the keyboard ("%1 Activated" is shown over
+  // the photo) until Escape, Return or the focus moving elsewhere.
+  void notifyAndActivateSlider(IQVSliderWidget* slider, QShortcut* shortcut);
 
  protected:
   void itemDescSetupInfo(QVCoreStackPaneItemDesc* desc) override;
@@ -88,11 +101,19 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   float mPopupTint = 0.0f;
   QString mLinearRawText;
   QMap<bool, QString> mAutoColorTexts;
-  QVCoreStackCmdBundleChange* mLiveChange = nullptr;  // the grey point's press under way
+  // The live change under way (the grey point's press, a fade drag) until its commit.
+  QVCoreStackCmdBundleChange* mLiveChange = nullptr;
   bool mManualToneSaved = false;
   std::array<float, 7> mManualTone{};  // blacks, whites, exposure, contrast, shadows, midtones, highlights
   // Reads or writes the seven tone values in their order.
   std::array<float, 7> toneValues() const;
   void setToneValues(const std::array<float, 7>& values);
+  // The photo's automatic tone at the bundle's fade: each of the seven values times the fade
+  // (0 leaves the tone neutral, 1 is the whole estimate). 0 or the estimate's code.
+  int fadedAutoTone(std::array<float, 7>& values) const;
   bool isToneSlider(const QVCoreStackPaneItemDesc* desc) const;
+  // The edit module's eleven slider shortcuts, connected once per signal hub.
+  void connectSliderShortcuts();
+  QPointer<PCEmitter> mShortcutHub;
+  QPointer<QVShortcutSliderEventFilter> mSliderFilter;  // owned while a slider has the keyboard
 };

@@ -2,10 +2,13 @@
 #include "QVCoreStackPaneDetails.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "KTZUndoStack.h"
+#include "PCStackCmdResetDetails.h"
+#include "PCStackConfig.h"
+#include "PCStackCtrlr.h"
 #include "QVCoreStackBundleColorTone.h"
-#include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
@@ -40,10 +43,9 @@ const Caption kDetailsCaptions[] = {
 QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent) : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneDetails) {
   mUi->setupUi(this);
   nameCaptions(kDetailsCaptions, std::size(kDetailsCaptions), "QVCoreStackPaneDetails");
-  // The denoise version renders with one filter and hot pixels are not removed yet: their rows
-  // stay bound but out of sight until the renderer does them.
-  mUi->versionWidget->hide();
-  mUi->cbRemoveHotPixels->hide();
+  for (ZarvoHSliderEditWidgetBase* slider : {mUi->sharpnessSlider, mUi->thresholdSlider, mUi->lumaNoiseSlider, mUi->lumaNoiseRadiusSlider,
+                                             mUi->chromaNoiseSlider, mUi->chromaNoiseRadiusSlider})
+    connect(slider, &ZarvoHSliderEditWidgetBase::sliderReleased, this, &QVCoreStackPaneDetails::onSliderReleased);
 }
 
 QVCoreStackPaneDetails::~QVCoreStackPaneDetails() { delete mUi; }
@@ -68,6 +70,7 @@ int QVCoreStackPaneDetails::initialize(_QVCoreStackPaneParams& params) {
     luma->historyName = tr("Lumniance Detail");
   if (QVCoreStackPaneItemDesc* chroma = itemForKey(QStringLiteral("chromaNoiseRadiusSlider")))
     chroma->historyName = tr("Color Detail");
+  showHotPixels();
   result = reload();
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
   return result;
@@ -77,24 +80,62 @@ int QVCoreStackPaneDetails::reinitialize(_QVCoreStackPaneParams& params) {
   const int result = QVCoreStackPane::reinitialize(params);
   setBundleClassID(kDetailsKind);
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
+  if (result == 0) showHotPixels();
   return result;
+}
+
+void QVCoreStackPaneDetails::showHotPixels() {
+  auto* stack = dynamic_cast<PCStackCtrlr*>(stackCtrlr());
+  mUi->cbRemoveHotPixels->setVisible(stack && stack->hotPixelFlag());
+}
+
+void QVCoreStackPaneDetails::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
+  QVCoreStackPane::itemDescChanged(desc);
+  if (!desc || desc->widget != mUi->cbRemoveHotPixels) return;
+  if (auto* stack = dynamic_cast<PCStackCtrlr*>(stackCtrlr())) {
+    auto* config = new PCStackConfig();
+    stack->hotPixelsChanged(config);
+    config->deleteLater();
+  }
 }
 
 void QVCoreStackPaneDetails::onResetClicked() {
   QVCoreStackBundle* tone = bundle();
   QVCoreStackItem* raw = tone ? tone->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2")) : nullptr;
-  if (!raw || !stackCtrlr()) return;
-  const bool recorded = recordBundleStep(
-      [&] {
-        bool changed = false;
-        for (const QString& name : QVCoreStackBundleColorTone::detailKeys()) {
-          QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(name));
-          changed |= tone->resetStackItemKey(raw, key.get());
-        }
-        return changed;
-      },
-      [&](QVCoreStackCmdBundleChange& command) { command.setLabelText(tr("Reset %1").arg(tr("Details"))); });
-  if (!recorded) return;
-  stackCtrlr()->stackChanged(false);
+  if (!raw || !stackCtrlr() || !undoStack()) return;
+  // Nothing to put back (tried on a copy of the filter): no step.
+  QVCoreStackItem* probe = raw->createCopy();
+  bool changes = false;
+  for (const QString& name : QVCoreStackBundleColorTone::detailKeys()) {
+    QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(name));
+    changes |= probe->resetKey(key.get());
+  }
+  probe->Release();
+  if (!changes) return;
+  // No noise-reduction bundle of a learned model in this stack: the details alone.
+  auto* command = new PCStackCmdResetDetails(stackCtrlr(), tone, nullptr);
+  command->setDetailsName(tone->bundleName());
+  undoStack()->pushCommand(command);
   reload();
+}
+
+void QVCoreStackPaneDetails::sliderValueChanging(QVCoreStackPaneItemDesc* desc) {
+  auto* tone = dynamic_cast<QVCoreStackBundleColorTone*>(bundle());
+  if (!desc || !tone) return;
+  const bool alt = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+  bool changed = false;
+  if (desc->widget == mUi->sharpnessSlider || desc->widget == mUi->lumaNoiseSlider || desc->widget == mUi->lumaNoiseRadiusSlider)
+    changed = tone->setShowLumaOnly(alt);
+  else if (desc->widget == mUi->chromaNoiseSlider || desc->widget == mUi->chromaNoiseRadiusSlider)
+    changed = tone->setShowChromaOnly(alt);
+  else if (desc->widget == mUi->thresholdSlider)
+    changed = tone->setShowEdgesOnly(alt);
+  if (changed) docModelChanged(true);
+}
+
+void QVCoreStackPaneDetails::onSliderReleased() {
+  auto* tone = dynamic_cast<QVCoreStackBundleColorTone*>(bundle());
+  if (!tone) return;
+  const bool changed = tone->setShowLumaOnly(false) || tone->setShowChromaOnly(false) || tone->setShowEdgesOnly(false);
+  if (changed && stackCtrlr()) stackCtrlr()->stackChanged(false);
 }

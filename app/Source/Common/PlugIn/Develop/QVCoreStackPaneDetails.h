@@ -32,7 +32,20 @@ class QVCoreStackPaneDetails : public QVCoreStackPane {
 
  public slots:
   void onResetClicked() override;
+  // A slider let go: a preview of the details (Alt held while it moved) ends and the photo is
+  // drawn again without it.
+  void onSliderReleased();
+
+ protected:
+  // "Remove Hot Pixels" changed: the stack controller decodes the photo the new way.
+  void itemDescChanged(QVCoreStackPaneItemDesc* desc) override;
+  // While a slider moves with Alt held the view shows what it works on: luminance (sharpening and
+  // luminance noise), the chroma (colour noise) or the edge mask (threshold).
+  void sliderValueChanging(QVCoreStackPaneItemDesc* desc) override;
 
  private:
+  // "Remove Hot Pixels" is offered where the stack controller can mend hot photosites (raws).
+  void showHotPixels();
+
   Ui::QVCoreStackPaneDetails* mUi = nullptr;
 };

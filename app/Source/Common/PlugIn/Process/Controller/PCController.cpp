@@ -32,6 +32,7 @@ PCController::PCController(KTZUndoStack& undoStack)
       fEmitter(new PCEmitter(nullptr)) {}
 
 PCController::~PCController() {
+  destroyShortcutKeys();
   if (fMenuController) {
     fMenuController->destroyMenus();
     fMenuController->Release();

@@ -8,6 +8,7 @@
 #include <CoreFoundation/CFString.h>
 
 #include <QMap>
+#include <QShortcut>
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QString>
@@ -277,7 +278,16 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void showRedOverlayMask(bool show = true) override { (void)show; }
   void showRedOverlayMaskWhileBrushing(bool show = true) override { (void)show; }
 
+  // The module's window-wide shortcuts on the host window: the develop sliders' when the edition
+  // has them (their hub signals carry the shortcut). Made by activation, gone at deactivation;
+  // registered with the shortcut manager while they live. Always 0.
+  int createShortcutKeys();
+  void destroyShortcutKeys();
+  // The live shortcuts by their table number (41 to 51: the develop sliders).
+  const std::map<int, QShortcut*>& shortcutKeys() const { return fShortcutKeys; }
+
  private:
+  std::map<int, QShortcut*> fShortcutKeys;
   KTZUndoStack& fUndoStack;
   KTZUndoStack* fOverrideUndoStack = nullptr;
   QString fPersonalityID;

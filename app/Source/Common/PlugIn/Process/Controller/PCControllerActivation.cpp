@@ -62,6 +62,7 @@ int PCController::activate(KTZHost* host, KTZRunInfo& run, KTZDoc* doc, bool dis
   // 9-11.
   fDocChangeCount = 0;
   fLayerMaskChangeCount = 0;
+  createShortcutKeys();
   if (const int err = Step(fView->activate(fPersonalityID))) return err;
   if (!documentSwap) fToolController->activate();
   // 13-16.
@@ -224,6 +225,7 @@ int PCController::deactivate(bool documentOnly) {
     }
   }
   // 5. Always.
+  destroyShortcutKeys();
   fDocFullyLoaded = false;
   fQvPhotoWarningAnswered = false;
   return result;
