@@ -135,6 +135,7 @@ class BRCompareViewController : public QObject, public CBaseCore {
   void updateCursorForMag(float mag);
   void updateCursorForLayer(BRCompareViewLayer* layer);
   void finishSmoothZoom(BRCompareViewLayer* layer);
+  void zoomLinkedLayersToStop(bool in, bool smooth);
   QPointF pointToPix(QPointF point) const;
 
   QPointer<BRCompareController> fController;

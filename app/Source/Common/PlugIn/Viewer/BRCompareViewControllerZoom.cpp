@@ -130,13 +130,21 @@ std::vector<BRCompareViewLayer*> BRCompareViewController::getCompareLayers(Qt::K
   return layers;
 }
 
-void BRCompareViewController::zoomInSelectedLayer(bool smooth) {
-  for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers())) zoomIn(layer, smooth);
+// Linked photos show the same pixel scale (as a drag, a click and the match button leave them): the
+// most-selected photo's next stop is every linked photo's, and one it would shrink below its fit fits.
+void BRCompareViewController::zoomLinkedLayersToStop(bool in, bool smooth) {
+  BRCompareViewLayer* most = mostSelectedLayer();
+  if (!most) return;
+  QVCoreViewZoomStopMgr* stops = QVCoreViewZoomStopMgr::sharedInstance();
+  const float from = screenMagForLayer(most);
+  const float next = in ? stops->nextZoomInMag(from, kMaxMag) : stops->nextZoomOutMag(from);
+  for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers()))
+    zoomToMag(layer, next <= calcFitMagForLayer(layer) ? 0 : next, smooth);
 }
 
-void BRCompareViewController::zoomOutSelectedLayer(bool smooth) {
-  for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers())) zoomOut(layer, smooth);
-}
+void BRCompareViewController::zoomInSelectedLayer(bool smooth) { zoomLinkedLayersToStop(true, smooth); }
+
+void BRCompareViewController::zoomOutSelectedLayer(bool smooth) { zoomLinkedLayersToStop(false, smooth); }
 
 void BRCompareViewController::zoomToFitSelectedLayer(bool smooth) {
   for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers())) zoomToFit(layer, smooth);
@@ -192,22 +200,24 @@ void BRCompareViewController::smoothZoomBegin(bool fromSlider) {
 }
 
 void BRCompareViewController::smoothZoomChangedScale(float scale) {
+  // The scale is of the most-selected photo's start (else the first zooming one's); the linked
+  // photos take the magnification it gives, each within its own bounds.
+  BRCompareViewLayer* most = mostSelectedLayer();
+  const BRCompareViewLayer* reference = most && most->smoothZoom.zooming() ? most : nullptr;
+  for (const auto& [index, layer] : fLayerByIndex)
+    if (!reference && layer->smoothZoom.zooming()) reference = layer;
+  if (!reference) return;
+  smoothZoomChangedMag(reference->smoothZoom.startMag * scale);
+}
+
+void BRCompareViewController::smoothZoomChangedMag(float mag) {
   for (const auto& [index, layer] : fLayerByIndex) {
     if (!layer->smoothZoom.zooming()) continue;
-    layer->smoothZoom.zoomUpdateScale(scale);
+    layer->smoothZoom.zoomUpdateMag(mag);
     layer->mag = layer->smoothZoom.currentMag;
     requestImage(layer);
   }
   setNeedsDisplay(false);
-}
-
-void BRCompareViewController::smoothZoomChangedMag(float mag) {
-  // The same step for each layer, as a scale of its own start.
-  for (const auto& [index, layer] : fLayerByIndex)
-    if (layer->smoothZoom.zooming() && layer->smoothZoom.startMag > 0) {
-      smoothZoomChangedScale(mag / layer->smoothZoom.startMag);
-      return;
-    }
 }
 
 void BRCompareViewController::finishSmoothZoom(BRCompareViewLayer* layer) {
@@ -441,9 +451,15 @@ bool BRCompareViewController::wheelEvent(QWheelEvent* event) {
   // A wheel without pixel deltas steps by its angle.
   const int pixel = event->pixelDelta().isNull() ? event->angleDelta().y() : event->pixelDelta().y();
   const float step = pixel > 1 ? kWheelStep : (pixel == 1 ? 0.0f : -kWheelStep);
+  // The step is the most-selected photo's; linked photos take its magnification (the same pixel
+  // scale, whatever their sizes), each within its own bounds.
+  auto floorOf = [this](const BRCompareViewLayer* layer) {
+    return std::min(layer->dataProvider() ? calcFitMagForLayer(layer) : 1.0f, 0.25f);
+  };
+  const float target = std::clamp(screenMagForLayer(most) + step, floorOf(most), kMaxMag);
   for (BRCompareViewLayer* layer : getCompareLayers(event->modifiers())) {
     const float fit = layer->dataProvider() ? calcFitMagForLayer(layer) : 1.0f;
-    const float next = std::clamp(screenMagForLayer(layer) + step, std::min(fit, 0.25f), kMaxMag);
+    const float next = std::clamp(target, floorOf(layer), kMaxMag);
     zoomToMagUpdate(layer, std::fabs(next - fit) < 1e-6f ? 0.0f : next, false);
   }
   setNeedsDisplay(false);
