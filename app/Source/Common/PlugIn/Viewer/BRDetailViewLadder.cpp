@@ -15,7 +15,9 @@
 #include "PCDocItem.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreViewController.h"
+#include "HMSettings.h"
 #include "QVExploreMediaItem.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
@@ -135,6 +137,29 @@ int BRDetailViewController::loadMetadata(const QVExploreKey& key) {
   if (item) item->Release();
   if (mDocBounds.isEmpty()) mDocBounds = previewSvcDocumentSize(key);
   return rc == 1016 ? 0 : rc;
+}
+
+int BRDetailViewController::loadLensCorrectionData(const QVExploreKey& key, QVImageFormatLensDataRef& data) {
+  data = nullptr;
+  if (!HMSettings::sharedInstance()->applyLensCorrectionToRaw()) return 0;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return 1063;
+  QVExploreBaseItem* item = nullptr;
+  int rc = service->readCopy(key, 16, &item);
+  if (rc == 0)
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item))
+      if (QVExploreMetadataProperties* metadata = media->metadataCopy()) {
+        rc = metadata->createLensCorrectionData(data);
+        metadata->Release();
+      }
+  if (item) item->Release();
+  return rc == 1016 ? 0 : rc;
+}
+
+BRDetailViewController::LensHold BRDetailViewController::lensForBuild(const QVExploreKey& key) {
+  QVImageFormatLensDataRef lens = nullptr;
+  if (const int rc = loadLensCorrectionData(key, lens); rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  return LensHold(lens);
 }
 
 QSize BRDetailViewController::previewSvcDocumentSize(const QVExploreKey& key) const {
