@@ -246,9 +246,16 @@ TEST(CompareViewZoom, LinkedZoomKeepsPhotosOfDifferentSizesAtOnePixelScale) {
       expectOneScale(rig, fit + 0.5f, "ten wheel steps up");
       for (int i = 0; i < 4; ++i) wheel(*rig.controller.get(), -10);
       expectOneScale(rig, fit + 0.3f, "four back");
+      // A zoom-in command: the most-selected photo's next stop for all, a photo it would leave
+      // below its own fit fitted.
       rig.controller->zoomInSelectedLayer(false);
-      expectOneScale(rig, rig.controller->screenMagForLayer(most), "a zoom-in command");
-      EXPECT_GT(rig.controller->screenMagForLayer(most), fit + 0.3f);
+      const float stop = rig.controller->screenMagForLayer(most);
+      EXPECT_GT(stop, fit + 0.3f);
+      for (size_t i = 0; i < c.sizes.size(); ++i) {
+        const float own = rig.controller->calcFitMagForLayer(rig.layer(int(i)));
+        EXPECT_NEAR(rig.controller->screenMagForLayer(rig.layer(int(i))), stop <= own ? own : stop, 1e-4)
+            << "a zoom-in command: photo " << c.sizes[i].width() << "x" << c.sizes[i].height();
+      }
       // Down to the floor: each photo stops at its own, never below min(fit, 0.25).
       for (int i = 0; i < 200; ++i) wheel(*rig.controller.get(), -10);
       for (size_t i = 0; i < c.sizes.size(); ++i) {

@@ -199,15 +199,19 @@ void BRCompareViewController::smoothZoomBegin(bool fromSlider) {
   if (fView) fView->setAllowSleep(false);
 }
 
-void BRCompareViewController::smoothZoomChangedScale(float scale) {
-  // The scale is of the most-selected photo's start (else the first zooming one's); the linked
-  // photos take the magnification it gives, each within its own bounds.
+const BRCompareViewLayer* BRCompareViewController::smoothZoomReference() const {
   BRCompareViewLayer* most = mostSelectedLayer();
-  const BRCompareViewLayer* reference = most && most->smoothZoom.zooming() ? most : nullptr;
+  if (most && most->smoothZoom.zooming()) return most;
   for (const auto& [index, layer] : fLayerByIndex)
-    if (!reference && layer->smoothZoom.zooming()) reference = layer;
-  if (!reference) return;
-  smoothZoomChangedMag(reference->smoothZoom.startMag * scale);
+    if (layer->smoothZoom.zooming()) return layer;
+  return nullptr;
+}
+
+void BRCompareViewController::smoothZoomChangedScale(float scale) {
+  // The scale is of the reference photo's start; the linked photos take the magnification it
+  // gives, each within its own bounds.
+  if (const BRCompareViewLayer* reference = smoothZoomReference())
+    smoothZoomChangedMag(reference->smoothZoom.startMag * scale);
 }
 
 void BRCompareViewController::smoothZoomChangedMag(float mag) {
@@ -472,12 +476,10 @@ bool BRCompareViewController::nativeGestureEvent(QNativeGestureEvent* event) {
     smoothZoomBegin(false);
   } else if (event->gestureType() == Qt::ZoomNativeGesture) {
     if (!fGestureZoom) smoothZoomBegin(false);
-    float scale = 1.0f;
-    for (const auto& [index, layer] : fLayerByIndex)
-      if (layer->smoothZoom.zooming() && layer->smoothZoom.startMag > 0) {
-        scale = layer->smoothZoom.currentMag / layer->smoothZoom.startMag;
-        break;
-      }
+    const BRCompareViewLayer* reference = smoothZoomReference();
+    const float scale = reference && reference->smoothZoom.startMag > 0
+                            ? reference->smoothZoom.currentMag / reference->smoothZoom.startMag
+                            : 1.0f;
     smoothZoomChangedScale(scale * float(1.0 + event->value()));
   } else if (event->gestureType() == Qt::EndNativeGesture) {
     smoothZoomEnd();
