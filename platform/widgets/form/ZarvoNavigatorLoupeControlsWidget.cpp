@@ -64,11 +64,12 @@ void ZarvoNavigatorLoupeControlsWidget::init(QVCoreViewController* viewControlle
     if (auto* page = qobject_cast<QVBoxLayout*>(fNavigator->layout())) page->insertWidget(0, fOverview, 1);
     navigatorController->setView(fOverview);
   }
+  // The buttons follow the controller given last.
+  disconnect(fZoomIn, &QToolButton::clicked, nullptr, nullptr);
+  disconnect(fZoomOut, &QToolButton::clicked, nullptr, nullptr);
   if (viewController) {
-    connect(fZoomIn, &QToolButton::clicked, viewController, [viewController] { viewController->zoomIn(true); },
-            Qt::UniqueConnection);
-    connect(fZoomOut, &QToolButton::clicked, viewController, [viewController] { viewController->zoomOut(true); },
-            Qt::UniqueConnection);
+    connect(fZoomIn, &QToolButton::clicked, viewController, [viewController] { viewController->zoomIn(true); });
+    connect(fZoomOut, &QToolButton::clicked, viewController, [viewController] { viewController->zoomOut(true); });
   }
 }
 

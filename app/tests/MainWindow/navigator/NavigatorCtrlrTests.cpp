@@ -252,13 +252,14 @@ TEST_F(NavigatorCtrlr, TheNavigatorPageShowsThePhotoAndItsButtonsZoomThePreview)
   QVCoreView* overview = nav->view();
   ASSERT_NE(overview, nullptr) << "the navigator's controller has a view";
   EXPECT_TRUE(controller->navigator()->isAncestorOf(overview)) << "inside the navigator pane";
-  QImage picture(400, 300, QImage::Format_RGB32);
+  // Larger than the preview, so that its fit is below 100 % and a zoom in has somewhere to go.
+  QImage picture(2400, 1800, QImage::Format_RGB32);
   picture.fill(QColor(200, 30, 30));
   QVRef<HMImageDataProvider> provider(new HMImageDataProvider());
   QVImageRef image = PCDocItem::createImageFromPicture(picture);
   ASSERT_TRUE(image);
   provider->setImage(image);
-  provider->setOriginalRect(_QVRectF{0, 0, 400, 300});
+  provider->setOriginalRect(_QVRectF{0, 0, 2400, 1800});
   QVImageRelease(image);
   controller->navigator()->currentControl()->onNavigatorSelected();
   controller->navigator()->setExpanded(true);
@@ -272,13 +273,16 @@ TEST_F(NavigatorCtrlr, TheNavigatorPageShowsThePhotoAndItsButtonsZoomThePreview)
   }, 10000)) << "the photo in the overview";
   QVCoreViewController* preview = window->coreViewController();
   preview->setDataProvider(provider.get(), true);
-  preview->zoomToFit(false);
+  preview->setMagnification(0.25f);
   const float fitted = preview->magnification();
+  ASSERT_FLOAT_EQ(fitted, 0.25f);
   QToolButton* zoomIn = nullptr;
   for (QToolButton* button : controller->navigator()->currentControl()->findChildren<QToolButton*>())
     if (button->text() == QStringLiteral("+")) zoomIn = button;
   ASSERT_NE(zoomIn, nullptr);
-  zoomIn->setEnabled(true);
+  controller->setNavigatorEnabled(true);
+  controller->setNavigatorZoomButtonsEnabled(true);
+  ASSERT_TRUE(zoomIn->isEnabled());
   zoomIn->click();
   EXPECT_TRUE(QTest::qWaitFor([&] { return preview->magnification() > fitted; }, 5000))
       << fitted << " -> " << preview->magnification();
