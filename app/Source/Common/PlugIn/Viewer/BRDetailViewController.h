@@ -109,6 +109,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   int imageState() const { return mImageState; }
   int imageType() const { return mImageType; }
   QSize shownImageSize() const { return mShownImageSize; }
+  // Whether the shown photo was drawn sharp at its fit ("fitReady").
+  bool fitReadyShown() const { return mFitReadyShown; }
   QSize docBounds() const { return mDocBounds; }
   int photoCount() const { return mPhotoCount; }
   bool loadedActualPixels() const { return mLoadedActualPixels; }

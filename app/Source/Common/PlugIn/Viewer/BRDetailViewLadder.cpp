@@ -19,6 +19,7 @@
 #include "QVExploreMediaItem.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
+#include "QVImageColorTransform.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcEntry.h"
@@ -184,8 +185,14 @@ int BRDetailViewController::loadThumbnail(const QVExploreKey& key, bool logIt, b
       return 0;
     }
     int32_t serial = -1;
-    if (!entry->getPreviewCopy(picture, QString(), mDisplayProfileName, serial) && !mDisplayProfileName.isEmpty())
-      entry->getPreviewCopy(picture, QString(), QString(), serial);
+    if (!entry->getPreviewCopy(picture, QString(), mDisplayProfileName, serial) && !mDisplayProfileName.isEmpty() &&
+        entry->getPreviewCopy(picture, QString(), QString(), serial)) {
+      // The photo's own colours: converted for the display here.
+      if (QVColorProfileRef display = QVImageColorTransform::createProfileNamed(mDisplayProfileName)) {
+        if (const int rc = QVImageColorTransform::convert(nullptr, display, &picture)) QVLogEvent(rc, __FILE__, __LINE__);
+        QVColorProfileRelease(display);
+      }
+    }
   }
   // The grid's own picture of the photo when the service holds none.
   if (picture.isNull() && mController) mController->getCachedImage(key, 1, 1, QString(), picture);
