@@ -312,17 +312,19 @@ TEST_F(DetailView, ThePhotoIsShownInTheDisplaysColours) {
 }
 
 // A raw smaller than twice the view is fitted at more than half its size: its raw proxy is the
-// whole frame, so the fit is reached sharp (a half-size proxy never would be).
+// whole frame, so the fit is reached sharp (a half-size proxy never would be). A DNG of sensor
+// data (600 x 400) and no preview, in a view of 900 x 600.
 TEST_F(DetailView, ASmallRawReachesItsFitSharp) {
-  QString file;
-  for (const QString& name : QDir(browsetest::Fixtures::path() + "/raw").entryList({"*.cr2"}))
-    if (file.isEmpty()) file = fRoot + "/raw/" + name;
-  ASSERT_FALSE(file.isEmpty());
+  const QString folder = fRoot + "/sensor";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = folder + "/small.dng";
+  ASSERT_TRUE(browsetest::RunProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/dnggen.py", "cfa", file,
+                                                          "--size", "600x400"}));
   QVExploreService::ExploreParams explore;
   explore.catalogTree = true;
-  QVExploreKey folder;
-  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(fRoot + "/raw", true), QVQtPathFilter(), explore,
-                                                        nullptr, &folder),
+  QVExploreKey folderKey;
+  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(folder, true), QVQtPathFilter(), explore, nullptr,
+                                                        &folderKey),
             0);
   const QVExploreKey key = keyOf(file);
   ASSERT_EQ(detail->load(key, false, false), 0);
