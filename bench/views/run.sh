@@ -20,6 +20,9 @@
 #            compare button clicked: the time from the switch to all four layers at quality >= 2 and
 #            >= 4, the idle processor time 10 s after; peer: the four decoded at 1/4 and at 1/2 through
 #            xargs -P 4 (a raw's preview extracted with exiftool first).
+#   compare15 fourteen of those JPEGs compared (the button's most): RSS from the bare window to every layer at quality
+#            >= 4 and 10 s after, beside the private cache's limit + the preview budget + 256 MiB.
+#   The locked zoom and pan of four layers is bench_views' (CompareZoomBench.cpp), in-process.
 # usage: bench/views/run.sh BUILD [N]   (a release tree with Vintrel, qvcatalog, qvsettings, qvtool)
 #   CORE_SETS="0-7 0,1" SWITCHES=50 STEPS=200 SCREEN=2560x1440 bench/views/run.sh build/release 10000
 #   DPR=2 SCREEN=3840x2160 PARTS="compare detail" bench/views/run.sh build/release   (1920 x 1080 points at dpr 2)
@@ -33,7 +36,7 @@ fi
 bench_build "run.sh BUILD [N]" "${1:-}"
 n=${2:-10000}
 CORE_SETS=${CORE_SETS:-"0-7 0,1"}
-PARTS=${PARTS:-"switch compare detail"}
+PARTS=${PARTS:-"switch compare compare15 detail"}
 switches=${SWITCHES:-50}
 steps=${STEPS:-200}
 vintrel="$build/app/Vintrel"
@@ -113,6 +116,20 @@ idle_cpu() {
 cell() {
   set -- $(grep -E " browse: cell $1 -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$trace" | tail -n 1 | awk '{ print $5, $6, $7, $8 }')
   [ $# -eq 4 ] || { echo "no grid cell $1 in the trace" >&2; keep failed; exit 1; }
+  centre "$@"
+}
+# select_cells N: a click on the grid's cell 0, Ctrl+clicks on cells 1 to N-1.
+select_cells() {
+  local i
+  for i in $(seq 0 $(($1 - 1))); do
+    cell "$i"
+    if [ "$i" -eq 0 ]; then xdotool mousemove --sync "$X" "$Y" click 1; else xdotool mousemove --sync "$X" "$Y" keydown ctrl click 1 keyup ctrl; fi
+    sleep 0.2
+  done
+}
+# compare_button: X Y of the options bar's compare button.
+compare_button() {
+  set -- $(grep -F "browse: view-mode button 3 " "$trace" | tail -n 1 | awk '{ print $6, $7, $8, $9 }')
   centre "$@"
 }
 # centre X Y W H: X Y of the box's centre on the screen (the trace's boxes are in the window
@@ -385,13 +402,8 @@ part_compare() {
     compare_home
     launch "$cores"
     local i b
-    for i in 0 1 2 3; do
-      cell "$i"
-      if [ "$i" -eq 0 ]; then xdotool mousemove --sync "$X" "$Y" click 1; else xdotool mousemove --sync "$X" "$Y" keydown ctrl click 1 keyup ctrl; fi
-      sleep 0.2
-    done
-    set -- $(grep -F "browse: view-mode button 3 " "$trace" | tail -n 1 | awk '{ print $6, $7, $8, $9 }')
-    centre "$@"
+    select_cells 4
+    compare_button
     xdotool mousemove --sync "$X" "$Y" click 1
     wait_count "browse: switch compare painted" 1 30 || echo "no compare paint line" >&2
     # Until every layer is at quality >= 4, or at >= 2 with no new layer line for 3 s (a raw
@@ -453,6 +465,63 @@ SH
     "printf '%s\\n' $files | xargs -P 4 -I{} sh $work/peer-one.sh 1/4 {}" \
     "printf '%s\\n' $files | xargs -P 4 -I{} sh $work/peer-one.sh 1/2 {}" >/dev/null
   bench_cpu "$work/peer-compare.json"
+}
+
+# compare15: fourteen of the detail part's 24 MP JPEGs selected in the grid (a click and
+# Ctrl+clicks; the compare button's most) and compared: RSS every 100 ms from the bare window (the grid's first screen) until every layer
+# is at quality >= 4 (or no layer line for 3 s), and 10 s after; beside the bound, the private
+# cache's limit ("QVImageCacheMemoryPercent" of the memory, the cgroup's limit when lower, 2 GiB
+# at least) plus the preview service's memory budget (its log line) plus 256 MiB.
+part_compare15() {
+  local cores
+  [ "$steps" -ge 15 ] || { echo "compare15 needs STEPS >= 15" >&2; return 1; }
+  echo
+  echo "### compare view: fourteen textured JPEGs of 6000 x 4000 (the compare button's most)"
+  echo
+  echo "| processors | photos | bare window MB | highest MB | 10 s after MB | highest - bare MB | bound MB | all at quality >= 4 ms | load |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|---|"
+  for cores in $CORE_SETS; do
+    views_home
+    launch "$cores"
+    sleep 2
+    local bare i high=0 r begin reached=- lines=0 still=0
+    bare=$(rss_mb)
+    # The compare button takes one to fourteen photos (the fifteenth joins from the compare
+    # view's filmstrip, which this part does not drive): fourteen.
+    select_cells 14
+    compare_button
+    begin=$(date +%s%N)
+    xdotool mousemove --sync "$X" "$Y" click 1
+    local shown=14
+    wait_count "compare: layout 14 " 1 30 || echo "no layout of fourteen" >&2
+    for i in $(seq 1 1200); do
+      r=$(rss_mb); [ "$r" -gt "$high" ] && high=$r
+      if [ "$(count "compare: layer ")" = "$lines" ]; then still=$((still + 1)); else lines=$(count "compare: layer "); still=0; fi
+      if /usr/bin/python3 - "$trace" "$shown" <<'PY'
+import re, sys
+best = {}
+for l in open(sys.argv[1]):
+    m = re.search(r"compare: layer (\d+) .* quality (\d+) ", l)
+    if m: best[m.group(1)] = max(best.get(m.group(1), 0), int(m.group(2)))
+sys.exit(0 if len(best) >= int(sys.argv[2]) and min(best.values()) >= 4 else 1)
+PY
+      then reached=$((($(date +%s%N) - begin) / 1000000)); break; fi
+      [ "$still" -ge 30 ] && break
+      sleep 0.1
+    done
+    for i in $(seq 1 100); do r=$(rss_mb); [ "$r" -gt "$high" ] && high=$r; sleep 0.1; done
+    local after mem limit budget
+    after=$(rss_mb)
+    mem=$(awk '/MemTotal/ { print int($2 / 1024) }' /proc/meminfo)
+    if [ -r /sys/fs/cgroup/memory.max ] && [ "$(cat /sys/fs/cgroup/memory.max)" != max ]; then
+      limit=$(($(cat /sys/fs/cgroup/memory.max) / 1048576)); [ "$limit" -lt "$mem" ] && mem=$limit
+    fi
+    limit=$(/usr/bin/python3 -c "print(max(2048, int($mem * 0.8)))")
+    budget=$(grep -ho "Setting memory cache size to [0-9]*" "$work/stdout" "$trace" "$ZELK_HOME" -r 2>/dev/null | head -n 1 | awk '{ print int($6 / 1024) }')
+    echo "| $cores | $shown | $bare | $high | $after | $((high - bare)) | $limit + ${budget:-?} + 256 | $reached | $load_at_launch / $(bench_load) |"
+    keep compare15-$cores
+    quit
+  done
 }
 
 for part in $PARTS; do "part_$part"; done

@@ -41,6 +41,7 @@
 #include "QVExploreParams.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVImageFormat.h"
 #include "QVPreviewSvc.h"
 #include "QVExploreSmartAlbum2.h"
 #include "QVQtPathFilter.h"
@@ -100,6 +101,20 @@ inline bool WriteText(const QString& path, const QByteArray& text) {
 inline QByteArray ReadText(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The raw engine's camera descriptions, which raw files' previews and metadata need.
+inline void SetGridRawEngineFiles() {
+  const QString folder = QStringLiteral(ZELK_SOURCE_DIR "/platform/lumora/data/");
+  CFURLRef urls[3] = {};
+  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray path = QFile::encodeName(folder + QLatin1String(names[i]));
+    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
+                                                      path.size(), false);
+  }
+  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
+  for (CFURLRef url : urls) CFRelease(url);
 }
 
 // Runs a program; true when it exits 0.
@@ -186,6 +201,7 @@ class ServicesTest : public ::testing::Test {
   }
   // The preview service with two workers (again after a shutdown: a new run's service).
   static void StartPreviewService() {
+    SetGridRawEngineFiles();
     ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
     QVPreviewSvc* preview = QVPreviewSvc::sharedInstance();
     preview->fMaxPreviewSize = QSize(1024, 1024);

@@ -31,20 +31,6 @@
 
 namespace browsetest {
 
-// The raw engine's camera descriptions, which raw files' previews and metadata need.
-inline void SetGridRawEngineFiles() {
-  const QString folder = QStringLiteral(ZELK_SOURCE_DIR "/platform/lumora/data/");
-  CFURLRef urls[3] = {};
-  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
-  for (int i = 0; i < 3; ++i) {
-    const QByteArray path = QFile::encodeName(folder + QLatin1String(names[i]));
-    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                      path.size(), false);
-  }
-  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
-  for (CFURLRef url : urls) CFRelease(url);
-}
-
 // Every call the grid makes of it comes on the main thread.
 class GridBrowseController : public IBRController {
  public:

@@ -1,9 +1,9 @@
 #!/bin/sh
-# Under an X server with a window manager: the compare view. Five flat photos of 3000 x 2000 in
-# Pictures; a click on the cell of the first and Ctrl+clicks on the next three select four, the
+# Under an X server with a window manager: the compare view. Five flat photos in Pictures, four of
+# 3000 x 2000 and a grey one of 6000 x 4000 (it fits at half their scale); a click on the cell of the first and Ctrl+clicks on the next three select four, the
 # options bar's compare button shows them side by side ("compare: layout 4 columns 2"), each
 # layer climbing to at least its embedded quality; with "Lock Pan & Zoom" on, the wheel over the
-# most-selected layer zooms every layer alike past its fit; a drag pans them all; Escape returns
+# most-selected layer zooms every layer to one magnification past its own fit; a drag pans them all; Escape returns
 # to the grid. The screens are kept in <build>/screenshots/browse_compare/.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -13,7 +13,9 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; }
 for c in red green blue yellow gray; do
-  /usr/bin/convert -size 3000x2000 "xc:$c" "$P0/$c.jpg" || fail "no convert"
+  size=3000x2000
+  [ "$c" = gray ] && size=6000x4000
+  /usr/bin/convert -size $size "xc:$c" "$P0/$c.jpg" || fail "no convert"
 done
 "$QS" set BrowseCompareViewLockPanZoom true --as bool >/dev/null || fail "cannot set the lock"
 "$QS" set ScrollingControls 1 --as int >/dev/null || fail "cannot set the wheel to zoom"
@@ -91,9 +93,12 @@ sleep 0.5
 shot 03_compare4
 grep -F "compare: layer" "$T/trace" | tail -n 4
 
-# The wheel over the most-selected layer (red, the last one selected): every layer alike, past
-# its fit.
+# The wheel over the most-selected layer (red, the last one selected): every layer at one
+# magnification (the grey photo at its 6000 pixels too), each past its own fit.
+fits=""
+for i in 0 1 2 3; do fits="$fits $(layer_mag $i)"; done
 fit=$(layer_mag 3)
+[ "$(echo $fits | tr ' ' '\n' | sort -u | wc -l)" -ge 2 ] || fail "the grey photo fits at the scale of the others:$fits"
 layer_centre 3
 n=$(count_lines "compare: layer 3 ")
 xdotool mousemove --sync "$X" "$Y" click 4 click 4 click 4 click 4 || fail "xdotool wheel"
@@ -104,7 +109,9 @@ for i in 0 1 2; do
   mi=$(layer_mag $i)
   [ "$mi" = "$m0" ] || fail "layer $i at $mi, the most-selected at $m0"
 done
-awk -v m="$m0" -v f="$fit" 'BEGIN { exit !(m > f) }' || fail "the wheel did not zoom past the fit ($fit -> $m0)"
+for f in $fits; do
+  awk -v m="$m0" -v f="$f" 'BEGIN { exit !(m > f) }' || fail "the wheel did not zoom past a fit ($f -> $m0)"
+done
 shot 04_wheel_zoomed
 
 # A drag on the most-selected layer pans them all.

@@ -115,8 +115,15 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
   if (askProvider(provider, params, answered) != 0 || !answered) return;  // rendering, or nothing: the background
   QVRef<QVCoreImage> image(answered);
   if (image->isEmpty() || image->width() <= 0 || image->height() <= 0) return;
-  if (layer->fPicture.isNull() || layer->fPictureSource != image->image() ||
-      layer->fPictureGeneration != image->generation()) {
+  // A level of 8-bit RGB rows is drawn where it lies (locked for the draw); any other is drawn
+  // from a picture converted once per level (a whole level: at 100 % that is the photo).
+  QImage direct;
+  const bool viewed = QVPreviewPicture::view(image->image(), &direct);
+  if (viewed) {
+    layer->fPicture = QImage();
+    layer->fPictureSource = nullptr;
+  } else if (layer->fPicture.isNull() || layer->fPictureSource != image->image() ||
+             layer->fPictureGeneration != image->generation()) {
     QImage picture;
     if (QVPreviewPicture::fromImage(image->image(), &picture) != 0) return;
     layer->fPicture = picture;
@@ -139,6 +146,7 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
   painter.save();
   painter.setClipRect(frame.intersected(QRectF(origin / dpr, size / dpr)));
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRectF(target.topLeft() / dpr, target.size() / dpr), layer->fPicture);
+  painter.drawImage(QRectF(target.topLeft() / dpr, target.size() / dpr), viewed ? direct : layer->fPicture);
   painter.restore();
+  if (viewed) QVImageUnlockBuffer(image->image());
 }

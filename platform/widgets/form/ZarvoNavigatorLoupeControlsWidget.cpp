@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include "QVCoreStackPath.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
 #include "ZarvoHistoryView.h"
 #include "ZarvoInfoNavigator.h"
 #include "ZarvoSnapshotsView.h"
@@ -25,8 +27,12 @@ ZarvoNavigatorLoupeControlsWidget::ZarvoNavigatorLoupeControlsWidget(QWidget* pa
                         static_cast<QWidget*>(fSnapshots)})
     fPages->addWidget(page);
   layout->addWidget(fPages);
-  // The navigator page's zoom buttons and the clipping switch.
-  auto* tools = new QHBoxLayout(fNavigator);
+  // The navigator page: the overview of the photo (made by init), below it the zoom buttons and
+  // the clipping switch.
+  auto* page = new QVBoxLayout(fNavigator);
+  page->setContentsMargins(0, 0, 0, 0);
+  auto* tools = new QHBoxLayout();
+  page->addLayout(tools);
   fZoomOut = new QToolButton(fNavigator);
   fZoomOut->setText(QStringLiteral("-"));
   fZoomIn = new QToolButton(fNavigator);
@@ -50,6 +56,21 @@ void ZarvoNavigatorLoupeControlsWidget::init(QVCoreViewController* viewControlle
                                              QVCoreViewControllerNav* navigatorController) {
   fViewController = viewController;
   fNavigatorController = navigatorController;
+  // The overview draws through the navigator's controller; a controller that has a view keeps it.
+  if (navigatorController && !navigatorController->view() && !fOverview) {
+    fOverview = new QVCoreView(fNavigator);
+    fOverview->setObjectName(QStringLiteral("navigator_view"));
+    fOverview->setMinimumHeight(kOverviewHeight);
+    if (auto* page = qobject_cast<QVBoxLayout*>(fNavigator->layout())) page->insertWidget(0, fOverview, 1);
+    navigatorController->setView(fOverview);
+  }
+  // The buttons follow the controller given last.
+  disconnect(fZoomIn, &QToolButton::clicked, nullptr, nullptr);
+  disconnect(fZoomOut, &QToolButton::clicked, nullptr, nullptr);
+  if (viewController) {
+    connect(fZoomIn, &QToolButton::clicked, viewController, [viewController] { viewController->zoomIn(true); });
+    connect(fZoomOut, &QToolButton::clicked, viewController, [viewController] { viewController->zoomOut(true); });
+  }
 }
 
 void ZarvoNavigatorLoupeControlsWidget::setZoomButtonsEnabled(bool enabled) {

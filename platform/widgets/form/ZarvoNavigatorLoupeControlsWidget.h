@@ -8,6 +8,7 @@
 
 class QStackedWidget;
 class QToolButton;
+class QVCoreView;
 class QVCoreViewController;
 class QVCoreViewControllerNav;
 class ZarvoHistoryView;
@@ -23,7 +24,8 @@ class ZarvoNavigatorLoupeControlsWidget : public QWidget {
   // Nothing of the body outlives the application object: nothing to shut down at quit.
   static void shutdownAppQuit() {}
 
-  // The preview's two view controllers the navigator page follows (not owned).
+  // The preview's two view controllers the navigator page follows (not owned): the overview is
+  // given to the navigator's controller when it has no view, the zoom buttons zoom the preview.
   void init(QVCoreViewController* viewController, QVCoreViewControllerNav* navigatorController);
   QVCoreViewController* viewController() const { return fViewController; }
   QVCoreViewControllerNav* navigatorController() const { return fNavigatorController; }
@@ -61,6 +63,8 @@ class ZarvoNavigatorLoupeControlsWidget : public QWidget {
   ZarvoInfoNavigator* fInfo = nullptr;
   ZarvoHistoryView* fHistory = nullptr;
   ZarvoSnapshotsView* fSnapshots = nullptr;
+  static constexpr int kOverviewHeight = 160;
+  QVCoreView* fOverview = nullptr;  // the navigator page's overview, made by init
   QToolButton* fZoomIn = nullptr;
   QToolButton* fZoomOut = nullptr;
   QToolButton* fClipping = nullptr;

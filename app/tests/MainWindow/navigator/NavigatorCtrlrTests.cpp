@@ -7,10 +7,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
+#include <QToolButton>
 #include <QUndoCommand>
 
 #include "HMConstants.h"
 #include "HMHostConfig.h"
+#include "HMImageDataProvider.h"
 #include "HMDocMgr.h"
 #include "HMMainWindow.h"
 #include "HMNavigator.h"
@@ -20,6 +23,8 @@
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
 #include "KTZUndoStack.h"
+#include "PCDocItem.h"
+#include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVDoc.h"
 #include "QVExploreKey.h"
@@ -236,6 +241,53 @@ TEST(NavigatorEdition, WithoutSnapshotsOrUserMetadata) {
   controller->loadInfoNavigator(QVQtPath(), doc, nullptr);
   EXPECT_FALSE(info->userMetadataWidgetsShown());
   QVDocRelease(doc);
+}
+
+// The navigator page shows the photo through the window's navigator controller, whose view it
+// gives; its zoom buttons zoom the preview.
+TEST_F(NavigatorCtrlr, TheNavigatorPageShowsThePhotoAndItsButtonsZoomThePreview) {
+  HMMainWindow* window = harness->window();
+  QVCoreViewControllerNav* nav = window->coreViewControllerNav();
+  ASSERT_NE(nav, nullptr);
+  QVCoreView* overview = nav->view();
+  ASSERT_NE(overview, nullptr) << "the navigator's controller has a view";
+  EXPECT_TRUE(controller->navigator()->isAncestorOf(overview)) << "inside the navigator pane";
+  // Larger than the preview, so that its fit is below 100 % and a zoom in has somewhere to go.
+  QImage picture(2400, 1800, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 30));
+  QVRef<HMImageDataProvider> provider(new HMImageDataProvider());
+  QVImageRef image = PCDocItem::createImageFromPicture(picture);
+  ASSERT_TRUE(image);
+  provider->setImage(image);
+  provider->setOriginalRect(_QVRectF{0, 0, 2400, 1800});
+  QVImageRelease(image);
+  controller->navigator()->currentControl()->onNavigatorSelected();
+  controller->navigator()->setExpanded(true);
+  window->show();
+  nav->setDataProvider(provider.get(), true);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    if (overview->width() <= 0 || overview->height() <= 0) return false;
+    const QImage shown = overview->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    return middle.red() > 150 && middle.green() < 80;
+  }, 10000)) << "the photo in the overview";
+  QVCoreViewController* preview = window->coreViewController();
+  preview->setDataProvider(provider.get(), true);
+  preview->setMagnification(0.25f);
+  const float fitted = preview->magnification();
+  ASSERT_FLOAT_EQ(fitted, 0.25f);
+  QToolButton* zoomIn = nullptr;
+  for (QToolButton* button : controller->navigator()->currentControl()->findChildren<QToolButton*>())
+    if (button->text() == QStringLiteral("+")) zoomIn = button;
+  ASSERT_NE(zoomIn, nullptr);
+  controller->setNavigatorEnabled(true);
+  controller->setNavigatorZoomButtonsEnabled(true);
+  ASSERT_TRUE(zoomIn->isEnabled());
+  zoomIn->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return preview->magnification() > fitted; }, 5000))
+      << fitted << " -> " << preview->magnification();
+  preview->setDataProvider(nullptr, true);
+  nav->setDataProvider(nullptr, true);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QMap>
 #include <QTest>
 
 #include <atomic>
@@ -138,6 +139,55 @@ TEST_F(CompareController, FourPhotosClimbToSharpAndGoIdle) {
   controller.openGridView();
   EXPECT_FALSE(compare.active());
   EXPECT_EQ(compare.items()->count(), 0);
+}
+
+// Raws climb like JPEGs: from the grid's thumbnail to their embedded preview, and the CR2s (600 x
+// 400, a raw proxy of half their size covers half their size) on to their half-size render; the
+// DNGs (6080 x 4032 whose raw data the engine cannot render) stay at their embedded 600 x 400.
+TEST_F(CompareController, RawsClimbFromTheirThumbnailToTheirBestPicture) {
+  CompareBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot + "/raw", true)), 0);
+  QList<QVExploreKey> raws;
+  QMap<QVExploreKey, QString> names;
+  for (const QVExploreKey& key : browsetest::PhotoKeys(controller)) {
+    QVQtPath path;
+    ASSERT_EQ(QVExploreService::sharedInstance()->makePhotoPath(key, 64, &path), 0);
+    if (!path.isRawPhoto()) continue;
+    raws << key;
+    names[key] = QFileInfo(path.path()).fileName();
+  }
+  ASSERT_EQ(raws.size(), browsetest::Fixtures::kRaws);
+  controller.gridController()->selectKeys(raws, raws[0]);
+  ASSERT_EQ(controller.openCompareView(), 0);
+  BRCompareController& compare = *controller.compareController();
+  ASSERT_TRUE(apptest::WaitFor([&] { return Compared(compare).size() == raws.size(); }, 10000));
+  auto best = [&](const QVExploreKey& key) {
+    return names[key].endsWith(QStringLiteral(".cr2")) ? BRCompareViewItem::kQualityHalf
+                                                        : BRCompareViewItem::kQualityEmbedded;
+  };
+  ASSERT_TRUE(apptest::WaitFor(
+      [&] {
+        std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+        for (const QVExploreKey& key : raws) {
+          BRCompareViewItem* item = compare.items()->find(key);
+          if (!item || item->loadedQuality < best(key)) return false;
+        }
+        return compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning();
+      },
+      60000))
+      << "each raw reaches its best picture";
+  std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+  for (const QVExploreKey& key : raws) {
+    BRCompareViewItem* item = compare.items()->find(key);
+    EXPECT_EQ(item->loadedQuality, best(key)) << names[key].toStdString();
+    EXPECT_TRUE(item->raw) << names[key].toStdString();
+    EXPECT_TRUE(item->exists) << names[key].toStdString();
+    EXPECT_NE(item->docCtrlr(), nullptr) << names[key].toStdString();
+    BRCompareViewLayer* layer = compare.viewController()->layerForExploreKey(key);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(layer->dataProvider(), nullptr) << names[key].toStdString();
+  }
 }
 
 TEST_F(CompareController, ReselectingKeepsPhotosAndTheirPictures) {

@@ -51,14 +51,15 @@ struct Rig {
     controller->setView(&view);
     controller->activate();
   }
-  // Photos 1..n (3000 x 2000 each), the first most selected.
-  void show(const std::vector<int>& photos, int most) {
+  // Photos 1..n (3000 x 2000 each unless sizes are given), the first most selected.
+  void show(const std::vector<int>& photos, int most, const std::vector<QSize>& sizes = {}) {
     items->clear();
     int index = 0;
     for (int n : photos) {
       QVRef<BRCompareViewItem> item(new BRCompareViewItem(Key(n)));
+      const QSize size = size_t(index) < sizes.size() ? sizes[size_t(index)] : QSize(3000, 2000);
       item->index = index++;
-      QVRef<HMImageDataProvider> provider(Provider(3000, 2000));
+      QVRef<HMImageDataProvider> provider(Provider(size.width(), size.height()));
       item->setDocCtrlr(provider.get());
       items->add(item.get());
     }
@@ -208,6 +209,80 @@ TEST(CompareViewZoom, TheWheelsBoundsAndADeltaOfOne) {
   EXPECT_FLOAT_EQ(most->mag, 4.0f);
   for (int i = 0; i < 200; ++i) wheel(-10, -120);
   EXPECT_NEAR(rig.controller->screenMagForLayer(most), std::min(fit, 0.25f), 1e-5);
+  HMSettings::sharedInstance()->setScrollingControlsOption(kHMScrollingNone);
+}
+
+// Linked photos of different sizes fit at different pixel scales; every linked zoom leaves them at
+// one pixel scale (a drag, a click and the match button do so by taking the most-selected photo's).
+TEST(CompareViewZoom, LinkedZoomKeepsPhotosOfDifferentSizesAtOnePixelScale) {
+  HMSettings::sharedInstance()->setScrollingControlsOption(kHMScrollingPreviewZoom);
+  struct Case {
+    std::vector<QSize> sizes;
+    int most;
+  } cases[] = {{{{6080, 4032}, {3000, 2000}}, 1},
+               {{{6080, 4032}, {3000, 2000}}, 2},
+               {{{3000, 2000}, {6080, 4032}, {1600, 1200}, {8256, 5504}}, 3},
+               {{{800, 600}, {6000, 4000}, {4000, 6000}, {3000, 2000}}, 2}};
+  auto wheel = [](BRCompareViewController& c, int pixel) {
+    QWheelEvent event(QPointF(400, 450), QPointF(400, 450), QPoint(0, pixel), QPoint(0, pixel * 12), Qt::NoButton,
+                      Qt::NoModifier, Qt::ScrollUpdate, false);
+    c.wheelEvent(&event);
+  };
+  for (const Case& c : cases) {
+    std::vector<int> photos;
+    for (size_t i = 1; i <= c.sizes.size(); ++i) photos.push_back(int(i));
+    auto expectOneScale = [&](Rig& rig, float expected, const char* what) {
+      for (size_t i = 0; i < c.sizes.size(); ++i)
+        EXPECT_NEAR(rig.controller->screenMagForLayer(rig.layer(int(i))), expected, 1e-4)
+            << what << ": photo " << c.sizes[i].width() << "x" << c.sizes[i].height() << " of case most " << c.most;
+    };
+    {
+      Rig rig;
+      rig.controller->onLockPanZoomCheckBox(true);
+      rig.show(photos, c.most, c.sizes);
+      BRCompareViewLayer* most = rig.controller->mostSelectedLayer();
+      const float fit = rig.controller->calcFitMagForLayer(most);
+      for (int i = 0; i < 10; ++i) wheel(*rig.controller.get(), 10);
+      expectOneScale(rig, fit + 0.5f, "ten wheel steps up");
+      for (int i = 0; i < 4; ++i) wheel(*rig.controller.get(), -10);
+      expectOneScale(rig, fit + 0.3f, "four back");
+      // A zoom-in command: the most-selected photo's next stop for all, a photo it would leave
+      // below its own fit fitted.
+      rig.controller->zoomInSelectedLayer(false);
+      const float stop = rig.controller->screenMagForLayer(most);
+      EXPECT_GT(stop, fit + 0.3f);
+      for (size_t i = 0; i < c.sizes.size(); ++i) {
+        const float own = rig.controller->calcFitMagForLayer(rig.layer(int(i)));
+        EXPECT_NEAR(rig.controller->screenMagForLayer(rig.layer(int(i))), stop <= own ? own : stop, 1e-4)
+            << "a zoom-in command: photo " << c.sizes[i].width() << "x" << c.sizes[i].height();
+      }
+      // Down to the floor: each photo stops at its own, never below min(fit, 0.25).
+      for (int i = 0; i < 200; ++i) wheel(*rig.controller.get(), -10);
+      for (size_t i = 0; i < c.sizes.size(); ++i) {
+        BRCompareViewLayer* layer = rig.layer(int(i));
+        const float floor = std::min(rig.controller->calcFitMagForLayer(layer), 0.25f);
+        EXPECT_NEAR(rig.controller->screenMagForLayer(layer), std::max(floor, std::min(fit, 0.25f)), 1e-4) << i;
+      }
+    }
+    {
+      Rig rig;
+      rig.controller->onLockPanZoomCheckBox(true);
+      rig.show(photos, c.most, c.sizes);
+      BRCompareViewLayer* most = rig.controller->mostSelectedLayer();
+      const float fit = rig.controller->calcFitMagForLayer(most);
+      auto gesture = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(400, 450),
+                                  QPointF(400, 450), QPointF(400, 450), value, QPointF());
+        rig.controller->nativeGestureEvent(&event);
+      };
+      gesture(Qt::BeginNativeGesture, 0);
+      for (int i = 0; i < 4; ++i) gesture(Qt::ZoomNativeGesture, 0.5);
+      const float pinched = fit * 5.0625f;
+      expectOneScale(rig, pinched, "a pinch");
+      gesture(Qt::EndNativeGesture, 0);
+      expectOneScale(rig, pinched, "the pinch's end");
+    }
+  }
   HMSettings::sharedInstance()->setScrollingControlsOption(kHMScrollingNone);
 }
 

@@ -25,7 +25,10 @@
 #include "BrowseFixtures.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
+#include "HMDocMgr.h"
+#include "HMEmitter.h"
 #include "HMPanZoomToolCtrlr.h"
+#include "HMSettings.h"
 #include "HMSlideshowImageDataProvider.h"
 #include "HMToolManager.h"
 #include "HMUtils.h"
@@ -370,6 +373,89 @@ TEST_F(DetailViewEdited, QuittingWhileABuildNeverEndsTakesAtMostTheBoundedWait) 
   // The thread left behind ends once its build does.
   release->store(true);
   QTest::qWait(50);
+}
+
+// The build of an edited photo is given the lens it was taken with, from the catalogue's
+// metadata, while lens correction is on; none when it is off or the photo names no lens.
+TEST_F(DetailViewEdited, TheBuildIsGivenThePhotosLens) {
+  struct Seen {
+    std::mutex lock;
+    bool any = false;
+    QString camera, lens;
+    float fNumber = 0, focal = 0;
+  };
+  auto seen = std::make_shared<Seen>();
+  BRDetailViewLoadThread::setBuilderForTesting([seen](const BRDetailViewLoadThread::LoadParams& p, PCStackDocCtrlr*& out) {
+    {
+      std::lock_guard<std::mutex> hold(seen->lock);
+      seen->any = p.lensData != nullptr;
+      if (p.lensData) {
+        CFStringRef model = nullptr, lens = nullptr;
+        EXPECT_EQ(QVImageFormatGetLensCorrectionData2(p.lensData, nullptr, &model, nullptr, &lens, &seen->fNumber,
+                                                      &seen->focal, nullptr),
+                  0);
+        seen->camera = QVQtCF::toQString(model);
+        seen->lens = QVQtCF::toQString(lens);
+      }
+    }
+    return BRDetailViewLoadThread::buildWithStackBuilder(p, out);
+  });
+  const struct {
+    const char* name;
+    bool withLens, correction;
+  } rows[] = {{"lens-on.jpg", true, true}, {"lens-off.jpg", true, false}, {"nolens.jpg", false, true}};
+  for (const auto& r : rows) {
+    const QString file = fRoot + "/" + r.name;
+    ASSERT_TRUE(QFile::copy(jpeg(3), file));
+    QStringList tags{"-q", "-overwrite_original", "-Make=Testcam", "-Model=T1"};
+    if (r.withLens) tags << "-LensModel=Test 50mm F1.8" << "-FNumber=2.8" << "-FocalLength=50";
+    ASSERT_TRUE(browsetest::RunProgram("exiftool", tags << file));
+    QVExploreKey key;
+    ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(file), &key), 0);
+    storeExposure(key, file, 0.3f);
+    HMSettings::sharedInstance()->setApplyLensCorrectionToRaw(r.correction);
+    ASSERT_EQ(detail->load(key, false, false), 0);
+    ASSERT_TRUE(waitFor([&] { return detail->currentKey() == key && detail->docCtrlr() != nullptr; })) << r.name;
+    std::lock_guard<std::mutex> hold(seen->lock);
+    EXPECT_EQ(seen->any, r.withLens && r.correction) << r.name;
+    if (r.withLens && r.correction) {
+      EXPECT_EQ(seen->camera, QStringLiteral("T1"));
+      EXPECT_EQ(seen->lens, QStringLiteral("Test 50mm F1.8"));
+      EXPECT_FLOAT_EQ(seen->fNumber, 2.8f);
+      EXPECT_FLOAT_EQ(seen->focal, 50.0f);
+    }
+  }
+  HMSettings::sharedInstance()->setApplyLensCorrectionToRaw(true);
+}
+
+// Each shown photo's document is closed through the document manager when the photo goes: the
+// manager's own current document comes back unannounced; one it lists leaves its list.
+TEST_F(DetailViewEdited, TheShownPhotosDocumentIsClosedThroughTheDocumentManager) {
+  HMDocMgr* manager = HMDocMgr::sharedInstance();
+  QVRef<HMDoc> a(new HMDoc()), b(new HMDoc());
+  ASSERT_EQ(manager->insertDoc(a.get(), -1), 0);
+  ASSERT_EQ(manager->insertDoc(b.get(), -1), 0);
+  manager->setCurrent(b.get(), false);
+  int announced = 0;
+  QObject::connect(HMEmitter::getSharedInstance(), &HMEmitter::targetDocumentChanged, view, [&](HMDoc*) { ++announced; });
+  const QList<QVExploreKey> keys{keyOf(jpeg(2)), keyOf(jpeg(3)), keyOf(jpeg(4))};
+  ASSERT_EQ(detail->load(keys[0], false, false), 0);
+  ASSERT_TRUE(waitFor([&] { return detail->doc() != nullptr; }));
+  ASSERT_EQ(detail->load(keys[1], false, false), 0);
+  ASSERT_TRUE(waitFor([&] { return detail->currentKey() == keys[1] && detail->doc() != nullptr; }));
+  EXPECT_EQ(manager->current(), b.get()) << "the manager's current document is back";
+  EXPECT_EQ(manager->count(), 2);
+  EXPECT_EQ(announced, 0) << "no other document was made current on the way";
+  // A shown photo's document the manager lists is closed by it and leaves the list.
+  QVRef<HMDoc> listed = QVRef<HMDoc>::Retain(detail->doc());
+  ASSERT_EQ(manager->insertDoc(listed.get(), -1), 0);
+  manager->setCurrent(a.get(), false);
+  ASSERT_EQ(detail->load(keys[2], false, false), 0);
+  ASSERT_TRUE(waitFor([&] { return detail->currentKey() == keys[2] && detail->doc() != nullptr; }));
+  EXPECT_EQ(manager->indexForDoc(listed.get()), -1);
+  EXPECT_EQ(manager->current(), a.get());
+  EXPECT_NE(manager->current(), detail->doc());
+  manager->removeAllDocs();
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 // the service's workers finishing jobs while the main thread steps.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 #include "BRDetailViewCache.h"
@@ -16,6 +18,9 @@
 #include "BRDetailViewLoader.h"
 #include "BrowseFixtures.h"
 #include "HMBadFileTracker.h"
+#include "QVColorProfile.h"
+#include "QVImageColorTransform.h"
+#include "QVQtCF.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVPreviewSvc.h"
@@ -265,6 +270,67 @@ TEST_F(DetailView, WorkersFinishJobsWhileTheMainThreadSteps) {
   }
   const QVExploreKey last = keys[199 % keys.size()];
   ASSERT_TRUE(shows(last, Type::kDownsizedComposite, 60000));
+}
+
+// With a display profile the photo is shown in the display's colours: its fit converted from the
+// photo's own (sRGB) to that profile; without one as it is (a copy of the same file both times).
+TEST_F(DetailView, ThePhotoIsShownInTheDisplaysColours) {
+  const QString name = QStringLiteral("Test Wide Display");
+  QVColorProfileRef wide = QVColorProfileCreateStandard(kQVColorProfileStandardAdobeRGB1998);
+  ASSERT_TRUE(wide);
+  QVQtCF::Ref<CFStringRef> cfName(QVQtCF::createString(name));
+  ASSERT_EQ(QVColorRegisterProfile(cfName.get(), wide), 0);
+  // What the fixture's flat colour of p10.jpg is in that profile.
+  const QColor flat(10 * 19 % 255, 90, 140);
+  QImage expected(4, 4, QImage::Format_RGB888);
+  expected.fill(flat);
+  ASSERT_EQ(QVImageColorTransform::convert(nullptr, wide, &expected), 0);
+  QVColorProfileRelease(wide);
+  const QColor converted = expected.pixelColor(1, 1);
+  ASSERT_GT(std::abs(converted.red() - flat.red()) + std::abs(converted.blue() - flat.blue()), 6)
+      << "the profiles differ here";
+  const struct {
+    int photo;
+    QString profile;
+    QColor shown;
+  } rows[] = {{10, QString(), flat}, {9, name, converted}};
+  for (const auto& r : rows) {
+    if (r.photo == 9) ASSERT_TRUE(QFile::remove(jpeg(9)) && QFile::copy(jpeg(10), jpeg(9)));
+    detail->setDisplayProfile(r.profile);
+    const QVExploreKey key = keyOf(jpeg(r.photo));
+    ASSERT_EQ(detail->load(key, false, false), 0);
+    ASSERT_TRUE(shows(key, Type::kDownsizedComposite)) << r.photo;
+    QColor middle;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const QImage shown = view->grab().toImage();
+      middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+      return std::abs(middle.red() - r.shown.red()) <= 3 && std::abs(middle.green() - r.shown.green()) <= 3 &&
+             std::abs(middle.blue() - r.shown.blue()) <= 3;
+    }, 10000)) << r.photo << ": " << middle.name().toStdString() << " for " << r.shown.name().toStdString();
+  }
+  detail->setDisplayProfile(QString());
+}
+
+// A raw smaller than twice the view is fitted at more than half its size: its raw proxy is the
+// whole frame, so the fit is reached sharp (a half-size proxy never would be). A DNG of sensor
+// data (600 x 400) and no preview, in a view of 900 x 600.
+TEST_F(DetailView, ASmallRawReachesItsFitSharp) {
+  const QString folder = fRoot + "/sensor";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = folder + "/small.dng";
+  ASSERT_TRUE(browsetest::RunProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/dnggen.py", "cfa", file,
+                                                          "--size", "600x400"}));
+  QVExploreService::ExploreParams explore;
+  explore.catalogTree = true;
+  QVExploreKey folderKey;
+  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(folder, true), QVQtPathFilter(), explore, nullptr,
+                                                        &folderKey),
+            0);
+  const QVExploreKey key = keyOf(file);
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  ASSERT_TRUE(shows(key, Type::kRawProxy, 30000));
+  EXPECT_EQ(detail->shownImageSize(), QSize(600, 400)) << "the whole frame, not a half";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return detail->fitReadyShown(); }, 10000)) << "sharp at the fit";
 }
 
 }  // namespace

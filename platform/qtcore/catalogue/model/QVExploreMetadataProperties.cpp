@@ -118,6 +118,18 @@ QString QVExploreMetadataProperties::camera() const {
   return (make + QLatin1Char(' ') + model).trimmed();
 }
 
+int QVExploreMetadataProperties::createLensCorrectionData(QVImageFormatLensDataRef& out) const {
+  out = nullptr;
+  const QString lens = fHasLens ? fLens.trimmed() : QString();
+  const double fNumber = fHasAperture ? fAperture : 0, focal = fHasFocalLength ? fFocalLength : 0;
+  if (lens.isEmpty() || !(fNumber > 0) || !(focal > 0) || !std::isfinite(fNumber) || !std::isfinite(focal)) return 0;
+  QVQtCF::Ref<CFStringRef> make(fHasMake ? QVQtCF::createString(fMake.trimmed()) : nullptr);
+  QVQtCF::Ref<CFStringRef> model(fHasModel ? QVQtCF::createString(fModel.trimmed()) : nullptr);
+  QVQtCF::Ref<CFStringRef> lensModel(QVQtCF::createString(lens));
+  return QVImageFormatCreateLensCorrectionData2(make.get(), model.get(), nullptr, lensModel.get(), &out, float(fNumber),
+                                                float(focal), float(focal));
+}
+
 QJsonObject QVExploreMetadataProperties::toJson(bool) const {
   QJsonObject object = fOther;
 #define QV_EXPLORE_METADATA_TO_JSON(Type, name, Name, key) \

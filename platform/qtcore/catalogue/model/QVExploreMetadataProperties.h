@@ -12,6 +12,7 @@
 
 #include "CBaseCore.h"
 #include "QVDocumentTypes.h"
+#include "QVImageFormatOptions.h"
 
 // Each field: type, getter name, setter suffix, JSON key.
 #define QV_EXPLORE_METADATA_FIELDS(X)                          \
@@ -64,6 +65,11 @@ class QVExploreMetadataProperties : public CBaseCore {
   void setLabelToNull() { setLabel(QString(), false); }
   // "make model" (the model alone when it starts with the make); empty when neither is present.
   QString camera() const;
+  // The lens-correction record of the photo (one reference for the caller): camera make and
+  // model, the lens, and the F-number, focal length and 35 mm equivalent (the focal length
+  // itself: the record keeps no crop factor). 0 and no record without a lens, an aperture or a
+  // focal length; an error of the record's making otherwise (logged there).
+  int createLensCorrectionData(QVImageFormatLensDataRef& out) const;
 
   // The present fields as JSON (the capture and edit dates as "yyyy-MM-ddTHH:mm:ss", wall clock),
   // with the fields of other kinds this record was read with kept as they came. forStorage: the

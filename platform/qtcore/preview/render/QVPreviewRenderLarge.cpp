@@ -166,9 +166,8 @@ bool QVPreviewRenderLarge::isDrawable(QVDocRef doc) {
 }
 
 QVPreviewLargeResult QVPreviewRenderLarge::rawRender(const QString& path, bool halfSize, int threads,
-                                                     QVProgressRef progress) {
+                                                     QVProgressRef progress, QSize fitSize) {
   QVPreviewLargeResult result;
-  result.road = QString::fromLatin1(halfSize ? "raw-proxy" : "raw-render");
   LargeURL url(path);
   if (!url.url) {
     result.error = 1005;
@@ -176,6 +175,13 @@ QVPreviewLargeResult QVPreviewRenderLarge::rawRender(const QString& path, bool h
   }
   QVLumoraSceneInfo info{};
   if ((result.error = QVImageFormatGetRawSceneInfo(url.url, &info))) return result;
+  // The scale the fit takes the frame to (never above 1): above one half, a half is too small.
+  if (halfSize && fitSize.width() > 0 && fitSize.height() > 0 && info.fullWidth > 0 && info.fullHeight > 0) {
+    const double fit = std::min({double(fitSize.width()) / double(info.fullWidth),
+                                 double(fitSize.height()) / double(info.fullHeight), 1.0});
+    if (fit > 0.5) halfSize = false;
+  }
+  result.road = QString::fromLatin1(halfSize ? "raw-proxy" : "raw-render");
   const int64_t w = halfSize ? (info.fullWidth + 1) / 2 : info.fullWidth;
   const int64_t h = halfSize ? (info.fullHeight + 1) / 2 : info.fullHeight;
   // What the file says of its size is bounded before anything is decoded.
@@ -265,14 +271,15 @@ QVPreviewLargeResult QVPreviewRenderLarge::fullSize(const QString& path, int thr
   return result;
 }
 
-QVPreviewLargeResult QVPreviewRenderLarge::rawProxy(const QString& path, int threads, QVProgressRef progress) {
+QVPreviewLargeResult QVPreviewRenderLarge::rawProxy(const QString& path, int threads, QVProgressRef progress,
+                                                    QSize fitSize) {
   if (!QVPreviewRender::isRaw(path)) {
     QVPreviewLargeResult result;
     result.road = QStringLiteral("raw-proxy");
     result.error = 1026;
     return result;
   }
-  return rawRender(path, true, threads, progress);
+  return rawRender(path, true, threads, progress, fitSize);
 }
 
 QVPreviewLargeResult QVPreviewRenderLarge::fit(const QString& path, QSize size, QVProgressRef progress) {

@@ -31,7 +31,10 @@ class QVPreviewRenderLarge {
   // the decode where the size is known), the readers' codes, 1007 when cancelled.
   static QVPreviewLargeResult fullSize(const QString& path, int threads, QVProgressRef progress);
   // A raw file's half-size render (one pixel per 2 x 2 sites), upright; 1026 for other files.
-  static QVPreviewLargeResult rawProxy(const QString& path, int threads, QVProgressRef progress);
+  // With a fit size (the box the photo is fitted to): the whole frame when half of it would not
+  // cover the fit (a small raw fitted at more than half its size is never sharp from a half).
+  static QVPreviewLargeResult rawProxy(const QString& path, int threads, QVProgressRef progress,
+                                       QSize fitSize = QSize());
   // The first state's picture of the preview road fitted to size, and a document of it.
   static QVPreviewLargeResult fit(const QString& path, QSize size, QVProgressRef progress);
 
@@ -45,5 +48,6 @@ class QVPreviewRenderLarge {
   static bool isDrawable(QVDocRef doc);
 
  private:
-  static QVPreviewLargeResult rawRender(const QString& path, bool halfSize, int threads, QVProgressRef progress);
+  static QVPreviewLargeResult rawRender(const QString& path, bool halfSize, int threads, QVProgressRef progress,
+                                       QSize fitSize = QSize());
 };

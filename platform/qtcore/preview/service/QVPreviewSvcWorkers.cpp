@@ -370,7 +370,7 @@ void QVPreviewSvc::runLargeRoad(const JobPtr& job, QVPreviewSvcEntry* entry, con
   const int threads = std::max(1, job->renderThreads);
   QVPreviewLargeResult result =
       job->road == QVPreviewSvcParams::kFlagFullSize   ? QVPreviewRenderLarge::fullSize(job->path.path(), threads, job->progress)
-      : job->road == QVPreviewSvcParams::kFlagRawProxy ? QVPreviewRenderLarge::rawProxy(job->path.path(), threads, job->progress)
+      : job->road == QVPreviewSvcParams::kFlagRawProxy ? QVPreviewRenderLarge::rawProxy(job->path.path(), threads, job->progress, job->size)
                                                        : QVPreviewRenderLarge::fit(job->path.path(), job->size, job->progress);
   // A raw the engine cannot render still has its embedded previews: the fit road answers.
   if (result.error && result.error != 1007 && job->fitsWhenRawFails && !cancelled()) {

@@ -31,6 +31,11 @@ TEST_F(LargeTest, EachRoadHandsOverTheDocumentItMade) {
       // 1620 / 2000 is short: the raw engine renders the whole frame.
       {"short.dng", Flags::kFlagFullSize, {}, {2000, 1334}, {}},
       {"short.dng", Flags::kFlagRawProxy, {}, {1000, 667}, {}},
+      // Asked with the fit's box: a half serves a fit of at most one half; past it (a small raw
+      // on a large screen) the whole frame does.
+      {"short.dng", Flags::kFlagRawProxy | Flags::kFlagFitPreview, {800, 600}, {1000, 667}, {}},
+      {"short.dng", Flags::kFlagRawProxy | Flags::kFlagFitPreview, {1000, 700}, {1000, 667}, {}},
+      {"short.dng", Flags::kFlagRawProxy | Flags::kFlagFitPreview, {1920, 1080}, {2000, 1334}, {}},
       {"fit.jpg", Flags::kFlagFitPreview, {600, 600}, {600, 400}, {600, 400}},
       // Several flags: full size wins.
       {"fit.jpg", Flags::kFlagFullSize | Flags::kFlagFitPreview, {600, 600}, {3000, 2000}, {}},

@@ -135,6 +135,9 @@ class BRCompareViewController : public QObject, public CBaseCore {
   void updateCursorForMag(float mag);
   void updateCursorForLayer(BRCompareViewLayer* layer);
   void finishSmoothZoom(BRCompareViewLayer* layer);
+  void zoomLinkedLayersToStop(bool in, bool smooth);
+  // The layer a gesture's scale is of: the most-selected one while it zooms, else the first.
+  const BRCompareViewLayer* smoothZoomReference() const;
   QPointF pointToPix(QPointF point) const;
 
   QPointer<BRCompareController> fController;

@@ -130,13 +130,21 @@ std::vector<BRCompareViewLayer*> BRCompareViewController::getCompareLayers(Qt::K
   return layers;
 }
 
-void BRCompareViewController::zoomInSelectedLayer(bool smooth) {
-  for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers())) zoomIn(layer, smooth);
+// Linked photos show the same pixel scale (as a drag, a click and the match button leave them): the
+// most-selected photo's next stop is every linked photo's, and one it would shrink below its fit fits.
+void BRCompareViewController::zoomLinkedLayersToStop(bool in, bool smooth) {
+  BRCompareViewLayer* most = mostSelectedLayer();
+  if (!most) return;
+  QVCoreViewZoomStopMgr* stops = QVCoreViewZoomStopMgr::sharedInstance();
+  const float from = screenMagForLayer(most);
+  const float next = in ? stops->nextZoomInMag(from, kMaxMag) : stops->nextZoomOutMag(from);
+  for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers()))
+    zoomToMag(layer, next <= calcFitMagForLayer(layer) ? 0 : next, smooth);
 }
 
-void BRCompareViewController::zoomOutSelectedLayer(bool smooth) {
-  for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers())) zoomOut(layer, smooth);
-}
+void BRCompareViewController::zoomInSelectedLayer(bool smooth) { zoomLinkedLayersToStop(true, smooth); }
+
+void BRCompareViewController::zoomOutSelectedLayer(bool smooth) { zoomLinkedLayersToStop(false, smooth); }
 
 void BRCompareViewController::zoomToFitSelectedLayer(bool smooth) {
   for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers())) zoomToFit(layer, smooth);
@@ -191,23 +199,29 @@ void BRCompareViewController::smoothZoomBegin(bool fromSlider) {
   if (fView) fView->setAllowSleep(false);
 }
 
+const BRCompareViewLayer* BRCompareViewController::smoothZoomReference() const {
+  BRCompareViewLayer* most = mostSelectedLayer();
+  if (most && most->smoothZoom.zooming()) return most;
+  for (const auto& [index, layer] : fLayerByIndex)
+    if (layer->smoothZoom.zooming()) return layer;
+  return nullptr;
+}
+
 void BRCompareViewController::smoothZoomChangedScale(float scale) {
+  // The scale is of the reference photo's start; the linked photos take the magnification it
+  // gives, each within its own bounds.
+  if (const BRCompareViewLayer* reference = smoothZoomReference())
+    smoothZoomChangedMag(reference->smoothZoom.startMag * scale);
+}
+
+void BRCompareViewController::smoothZoomChangedMag(float mag) {
   for (const auto& [index, layer] : fLayerByIndex) {
     if (!layer->smoothZoom.zooming()) continue;
-    layer->smoothZoom.zoomUpdateScale(scale);
+    layer->smoothZoom.zoomUpdateMag(mag);
     layer->mag = layer->smoothZoom.currentMag;
     requestImage(layer);
   }
   setNeedsDisplay(false);
-}
-
-void BRCompareViewController::smoothZoomChangedMag(float mag) {
-  // The same step for each layer, as a scale of its own start.
-  for (const auto& [index, layer] : fLayerByIndex)
-    if (layer->smoothZoom.zooming() && layer->smoothZoom.startMag > 0) {
-      smoothZoomChangedScale(mag / layer->smoothZoom.startMag);
-      return;
-    }
 }
 
 void BRCompareViewController::finishSmoothZoom(BRCompareViewLayer* layer) {
@@ -441,9 +455,15 @@ bool BRCompareViewController::wheelEvent(QWheelEvent* event) {
   // A wheel without pixel deltas steps by its angle.
   const int pixel = event->pixelDelta().isNull() ? event->angleDelta().y() : event->pixelDelta().y();
   const float step = pixel > 1 ? kWheelStep : (pixel == 1 ? 0.0f : -kWheelStep);
+  // The step is the most-selected photo's; linked photos take its magnification (the same pixel
+  // scale, whatever their sizes), each within its own bounds.
+  auto floorOf = [this](const BRCompareViewLayer* layer) {
+    return std::min(layer->dataProvider() ? calcFitMagForLayer(layer) : 1.0f, 0.25f);
+  };
+  const float target = std::clamp(screenMagForLayer(most) + step, floorOf(most), kMaxMag);
   for (BRCompareViewLayer* layer : getCompareLayers(event->modifiers())) {
     const float fit = layer->dataProvider() ? calcFitMagForLayer(layer) : 1.0f;
-    const float next = std::clamp(screenMagForLayer(layer) + step, std::min(fit, 0.25f), kMaxMag);
+    const float next = std::clamp(target, floorOf(layer), kMaxMag);
     zoomToMagUpdate(layer, std::fabs(next - fit) < 1e-6f ? 0.0f : next, false);
   }
   setNeedsDisplay(false);
@@ -456,12 +476,10 @@ bool BRCompareViewController::nativeGestureEvent(QNativeGestureEvent* event) {
     smoothZoomBegin(false);
   } else if (event->gestureType() == Qt::ZoomNativeGesture) {
     if (!fGestureZoom) smoothZoomBegin(false);
-    float scale = 1.0f;
-    for (const auto& [index, layer] : fLayerByIndex)
-      if (layer->smoothZoom.zooming() && layer->smoothZoom.startMag > 0) {
-        scale = layer->smoothZoom.currentMag / layer->smoothZoom.startMag;
-        break;
-      }
+    const BRCompareViewLayer* reference = smoothZoomReference();
+    const float scale = reference && reference->smoothZoom.startMag > 0
+                            ? reference->smoothZoom.currentMag / reference->smoothZoom.startMag
+                            : 1.0f;
     smoothZoomChangedScale(scale * float(1.0 + event->value()));
   } else if (event->gestureType() == Qt::EndNativeGesture) {
     smoothZoomEnd();

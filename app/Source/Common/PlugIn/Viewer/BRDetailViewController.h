@@ -12,13 +12,16 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <type_traits>
 #include <cstdint>
 #include <string>
 
 #include "BRDetailViewCache.h"
 #include "IDetailViewLoaderListener.h"
 #include "QVExploreKey.h"
+#include "QVImageFormatOptions.h"
 #include "QVImage.h"
 #include "QVQtPath.h"
 
@@ -106,6 +109,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   int imageState() const { return mImageState; }
   int imageType() const { return mImageType; }
   QSize shownImageSize() const { return mShownImageSize; }
+  // Whether the shown photo was drawn sharp at its fit ("fitReady").
+  bool fitReadyShown() const { return mFitReadyShown; }
   QSize docBounds() const { return mDocBounds; }
   int photoCount() const { return mPhotoCount; }
   bool loadedActualPixels() const { return mLoadedActualPixels; }
@@ -160,6 +165,15 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   int loadActualPixels(const QVExploreKey& key);
   bool cacheJob(QVPreviewSvcRunnable* job);
   int loadMetadata(const QVExploreKey& key);
+  // The lens-correction record of the photo from its catalogue metadata (one reference for the
+  // caller), null when lens correction is off ("ApplyLensCorrectionToRaw") or nothing is known.
+  int loadLensCorrectionData(const QVExploreKey& key, QVImageFormatLensDataRef& data);
+  struct LensRelease {
+    void operator()(QVImageFormatLensDataRef lens) const { QVImageFormatReleaseLensCorrectionData(lens); }
+  };
+  using LensHold = std::unique_ptr<std::remove_pointer_t<QVImageFormatLensDataRef>, LensRelease>;
+  // The lens record a build is given (errors other than 1007 logged; null then).
+  LensHold lensForBuild(const QVExploreKey& key);
   void unload(bool providerFlag);
   void onLoadUnavailable(bool keepBest);
   QSize previewSvcDocumentSize(const QVExploreKey& key) const;
@@ -168,6 +182,9 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   int onLoadPreview(const QVExploreKey& key, bool first, bool rebuild);
   int loadCachedEntryIntoPreviewer(const QVExploreKey& key, bool first, bool rebuild);
   int loadQVImageIntoPreviewer(const QVExploreKey& key, QVImageRef image, bool providerFlag, int shownType);
+  // Replaces image by a copy converted from one colour profile (null: sRGB) to another; on a
+  // failure (logged and returned) the image stays.
+  static int transformImage(QVColorProfileRef from, QVColorProfileRef to, QVImageRef& image);
   int onPreparePreviewForGPU(const QVExploreKey& key);
   // A neighbour's controller built in the background, back on the main thread.
   void onNeighbourBuilt(const QVExploreKey& key, PCStackDocCtrlr* ctrlr);

@@ -15,8 +15,11 @@
 #include "PCDocItem.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreViewController.h"
+#include "HMSettings.h"
 #include "QVExploreMediaItem.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
+#include "QVImageColorTransform.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcEntry.h"
@@ -137,6 +140,29 @@ int BRDetailViewController::loadMetadata(const QVExploreKey& key) {
   return rc == 1016 ? 0 : rc;
 }
 
+int BRDetailViewController::loadLensCorrectionData(const QVExploreKey& key, QVImageFormatLensDataRef& data) {
+  data = nullptr;
+  if (!HMSettings::sharedInstance()->applyLensCorrectionToRaw()) return 0;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return 1063;
+  QVExploreBaseItem* item = nullptr;
+  int rc = service->readCopy(key, 16, &item);
+  if (rc == 0)
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item))
+      if (QVExploreMetadataProperties* metadata = media->metadataCopy()) {
+        rc = metadata->createLensCorrectionData(data);
+        metadata->Release();
+      }
+  if (item) item->Release();
+  return rc == 1016 ? 0 : rc;
+}
+
+BRDetailViewController::LensHold BRDetailViewController::lensForBuild(const QVExploreKey& key) {
+  QVImageFormatLensDataRef lens = nullptr;
+  if (const int rc = loadLensCorrectionData(key, lens); rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  return LensHold(lens);
+}
+
 QSize BRDetailViewController::previewSvcDocumentSize(const QVExploreKey& key) const {
   QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
   QVRef<QVPreviewSvcEntry> entry(service ? service->checkCacheCopy(key) : nullptr);
@@ -159,8 +185,14 @@ int BRDetailViewController::loadThumbnail(const QVExploreKey& key, bool logIt, b
       return 0;
     }
     int32_t serial = -1;
-    if (!entry->getPreviewCopy(picture, QString(), mDisplayProfileName, serial) && !mDisplayProfileName.isEmpty())
-      entry->getPreviewCopy(picture, QString(), QString(), serial);
+    if (!entry->getPreviewCopy(picture, QString(), mDisplayProfileName, serial) && !mDisplayProfileName.isEmpty() &&
+        entry->getPreviewCopy(picture, QString(), QString(), serial)) {
+      // The photo's own colours: converted for the display here.
+      if (QVColorProfileRef display = QVImageColorTransform::createProfileNamed(mDisplayProfileName)) {
+        if (const int rc = QVImageColorTransform::convert(nullptr, display, &picture)) QVLogEvent(rc, __FILE__, __LINE__);
+        QVColorProfileRelease(display);
+      }
+    }
   }
   // The grid's own picture of the photo when the service holds none.
   if (picture.isNull() && mController) mController->getCachedImage(key, 1, 1, QString(), picture);

@@ -144,6 +144,7 @@ int BRDetailViewLoadCmd::loadInBackground(QVDocRef doc, bool fullSize, CFDataRef
   job->fullSize = fullSize;
   job->size = size;
   job->lensData = lensData;
+  QVImageFormatRetainLensCorrectionData(lensData);
   job->key = key;
   job->path = path;
   job->cancel = QVProgressCreate();
@@ -158,6 +159,7 @@ int BRDetailViewLoadCmd::loadInBackground(QVDocRef doc, bool fullSize, CFDataRef
   if (!fWorker->setJob(job)) {
     QVDocRelease(job->document);
     if (job->settings) CFRelease(job->settings);
+    QVImageFormatReleaseLensCorrectionData(job->lensData);
     QVProgressRelease(job->cancel);
     delete job;
     releaseBusy();

@@ -154,6 +154,7 @@ void BRDetailViewLoadThread::finish(LoadParams* job) {
     job->whenBuilt(fResult.load(), takeBuilt());
     if (job->document) QVDocRelease(job->document);
     if (job->settings) CFRelease(job->settings);
+    QVImageFormatReleaseLensCorrectionData(job->lensData);
     if (job->cancel) QVProgressRelease(job->cancel);
     delete job;
     return;

@@ -33,7 +33,7 @@ class BRDetailViewLoadThread : public QThread {
     bool fullSize = false;
     ZarvoProgressMgr* progress = nullptr;  // the run the worker ends, or null
     _QVSize size{0, 0};
-    QVImageFormatLensDataRef lensData = nullptr;
+    QVImageFormatLensDataRef lensData = nullptr;  // the lens, or null (borrowed; retained likewise)
     bool done = false;  // the controller was built
     int progressID = 0;
     QVExploreKey key;

@@ -86,9 +86,11 @@ int BRDetailViewController::onPreparePreviewForGPU(const QVExploreKey& key) {
   QPointer<BRDetailViewController> self(this);
   // Built on the load command's worker, never waited for: the controller comes back to the main
   // thread to be cached; its thumbnail is rendered on the worker first.
+  // The build's request holds its own reference.
+  const LensHold lens = lensForBuild(key);
   rc = mLoadCmd->loadInBackground(
       doc, type == BRDetailViewCache::kFullSize, settingsBurned ? nullptr : settings, _QVSize{size.width(), size.height()},
-      nullptr, key, [self, key, serial, profile, box](int, PCStackDocCtrlr* built) {
+      lens.get(), key, [self, key, serial, profile, box](int, PCStackDocCtrlr* built) {
         if (!built) return;
         renderThumbnailHQ(key, serial, built, profile, box);
         // The controller's reference travels with the call; a controller gone drops it.

@@ -1,13 +1,15 @@
 // The single-photo view's document of the shown photo and the pan-and-zoom tool over the
-// viewer: made at each load, attached while no slideshow runs, current at 100 % only.
+// viewer: made at each load, attached while no slideshow runs, current at 100 % only, closed
+// through the document manager when the photo goes.
 #include <QThread>
 
 #include "BRDetailViewController.h"
 #include "BRFullscreenPreviewController.h"
 #include "HMDoc.h"
+#include "HMDocMgr.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMToolManager.h"
-#include "PendingWindowStubs.h"
+#include "BRFullscreenPreviewController.h"
 
 void BRDetailViewController::makeDoc() {
   Q_ASSERT(QThread::currentThread() == thread());
@@ -26,6 +28,17 @@ void BRDetailViewController::makeDoc() {
 
 void BRDetailViewController::releaseDoc() {
   if (!mDoc) return;
+  // The document manager closes the photo's document as its current one, then has its own
+  // current document back. A document it does not list is not closed through it: its close
+  // would make another listed document current and announce that.
+  HMDocMgr* manager = HMDocMgr::sharedInstance();
+  HMDoc* previous = manager->current();
+  manager->setCurrent(mDoc, false);
+  if (manager->indexForDoc(mDoc) >= 0) manager->unloadCurrentDocFromAnyThread();
+  if (previous != mDoc)
+    manager->setCurrent(previous, false);
+  else if (manager->current() == mDoc)
+    manager->setCurrent(nullptr, false);
   detachPanZoomTool(mPanZoomTool);
   mPanZoomTool = nullptr;
   mDoc->setViewController(nullptr);

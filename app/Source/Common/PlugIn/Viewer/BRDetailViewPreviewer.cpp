@@ -18,7 +18,9 @@
 #include "BRDetailViewLoadCmd.h"
 #include "HMUtils.h"
 #include "PCStackDocCtrlr.h"
+#include "QVColorProfile.h"
 #include "QVDocRawData.h"
+#include "QVProcess.h"
 #include "QVQtCF.h"
 
 int BRDetailViewController::onLoadPreview(const QVExploreKey& key, bool first, bool rebuild) {
@@ -32,6 +34,37 @@ int BRDetailViewController::onLoadPreview(const QVExploreKey& key, bool first, b
   if (rc != 0 && rc != 1007 && rc != 1066) QVLogEvent(rc, __FILE__, __LINE__);
   log(QStringLiteral(")::onLoadPreview(%1) took %2 ms").arg(key.show()).arg(clock.elapsed()));
   return rc;
+}
+
+int BRDetailViewController::transformImage(QVColorProfileRef from, QVColorProfileRef to, QVImageRef& image) {
+  if (!image || !to) {
+    QVLogEvent(1005, __FILE__, __LINE__);
+    return 1005;
+  }
+  _QVImageCreateParams params{};
+  int rc = QVImageGetCreateParams(image, &params);
+  if (rc != 0) {
+    QVLogEvent(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  QVImageRef converted = nullptr;
+  if ((rc = QVImageCreateWithParams3(&params, &converted)) != 0) {
+    QVLogEvent(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  // Without a profile of its own the picture is taken as sRGB (what the previews are).
+  QVColorProfileRef srgb = from ? nullptr : QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  rc = QVColorProfileConvertProfile2(from ? from : srgb, to, image, converted, QVImageGetBounds(image),
+                                     QVProcessGetNumProcessors(), kQVColorProfileRenderIntentRelative);
+  if (srgb) QVColorProfileRelease(srgb);
+  if (rc != 0) {
+    QVLogEvent(rc, __FILE__, __LINE__);
+    QVImageRelease(converted);
+    return rc;
+  }
+  QVImageRelease(image);
+  image = converted;
+  return 0;
 }
 
 bool needToUseQVPhotoLayers(QVDocRef doc, bool fast) {
@@ -101,7 +134,19 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
       !needToUseQVPhotoLayers(doc, isFastPreviewMode())) {
     mImageType = shownType;
     mSnapshotType.store(mImageType);
-    rc = loadQVImageIntoPreviewer(key, best, mImageState == kStateNone, mImageType);
+    // The picture in the display's colours: a copy converted from the document's profile,
+    // unless the service converted it already or no display profile is known.
+    QVImageRef shown = best;
+    QVImageRetain(shown);
+    if (!displayApplied && !mDisplayProfileName.isEmpty()) {
+      QVColorProfileRef device = QVColorProfileCreateDeviceNamed(QVQtCF::Ref<CFStringRef>(QVQtCF::createString(mDisplayProfileName)).get());
+      if (device) {
+        transformImage(QVDocGetColorProfile(doc), device, shown);
+        QVColorProfileRelease(device);
+      }
+    }
+    rc = loadQVImageIntoPreviewer(key, shown, mImageState == kStateNone, mImageType);
+    QVImageRelease(shown);
     if (rc != 0) return rc;
     saveToThumbnailHQ(key, serial, std::string(), mDisplayProfileName, best);
     afterInstall(key, full, settingsBurned, clock);
@@ -128,9 +173,10 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
           .arg(mDocBounds.width())
           .arg(mDocBounds.height()));
   if (!mLoadCmd) return 1026;
+  const LensHold lens = lensForBuild(key);
   PCStackDocCtrlr* built = nullptr;
   rc = mLoadCmd->load(doc, full, settingsBurned ? nullptr : settings, _QVSize{mDocBounds.width(), mDocBounds.height()},
-                      nullptr, true, mCurrentKey, built, pathOf(key).path());
+                      lens.get(), true, mCurrentKey, built, pathOf(key).path());
   QVRef<PCStackDocCtrlr> builtHold(built);
   if (rc == 1066) {
     QVLogEvent(rc, __FILE__, __LINE__);
