@@ -9,7 +9,6 @@
 #include "HMDocMgr.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMToolManager.h"
-#include "BRFullscreenPreviewController.h"
 
 void BRDetailViewController::makeDoc() {
   Q_ASSERT(QThread::currentThread() == thread());
