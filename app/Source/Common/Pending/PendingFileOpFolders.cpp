@@ -251,3 +251,23 @@ int HMFileOpService::copySelection(const QStringList& paths, const QString& dest
     if (const int rc = FileOpTransfer(path, destination, true, outReason); rc != 0) return rc;
   return 0;
 }
+
+bool HMFileOpService::getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text) {
+  text = keys.size() > 1 ? FileOpText("Rename %1 Items...").arg(keys.size()) : FileOpText("Rename...");
+  return true;
+}
+
+int HMFileOpService::renameItems(const QStringList& paths, const QString& newName) {
+  recordedCalls << QStringLiteral("renameItems %1|%2").arg(paths.join(QLatin1Char('|')), newName);
+  return 0;
+}
+
+int HMFileOpService::recycleSelection(const QStringList& paths) {
+  recordedCalls << QStringLiteral("recycleSelection %1").arg(paths.join(QLatin1Char('|')));
+  return 0;
+}
+
+int HMFileOpService::duplicateSelection(const QStringList& paths) {
+  recordedCalls << QStringLiteral("duplicateSelection %1").arg(paths.join(QLatin1Char('|')));
+  return 0;
+}
