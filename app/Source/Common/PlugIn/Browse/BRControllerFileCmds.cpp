@@ -91,6 +91,9 @@ void BRController::onAddCatalog() {
   QList<QVQtPath> folders;
   for (const QVQtPath& path : getSelectedPathsForView(true, false))
     if (path.isFolder() || QFileInfo(path.path()).isDir()) folders << QVQtPath(path.path(), true);
+  // Test tooling: with the start-up trace, ZELK_TEST_CATALOG_FOLDER names the folder instead.
+  const QString forced = qEnvironmentVariable("ZELK_TEST_CATALOG_FOLDER");
+  if (!forced.isEmpty() && HMUtils::startupTraceEnabled()) folders = {QVQtPath(forced, true)};
   if (!folders.isEmpty()) addCatalogFolders(folders, CreateCatalogParams());
 }
 
