@@ -102,13 +102,19 @@ TEST_F(ContextMenu, RowsFollowTheSelection) {
     QStringList selection;
     // rating, rotate, copy, duplicate, rename, delete, make catalogued, reveal, show in file manager
     bool rating, rotate, copy, duplicate, rename, trash, catalog, reveal, shell;
+    // HDR, focus stack, quick export, add to favourites, capture date
+    bool hdr, focus, quickExport, favorite, captureDate;
   };
   const Row table[] = {
-      {"none", {}, false, false, false, false, false, false, false, false, false},
-      {"one photo", {"p1.jpg"}, true, true, true, true, true, true, false, true, true},
-      {"two photos", {"p1.jpg", "p2.jpg"}, true, true, true, true, true, true, false, false, false},
-      {"one folder", {"a"}, false, false, true, true, true, true, true, true, true},
-      {"a folder and a photo", {"a", "p1.jpg"}, true, true, true, true, true, true, true, true, true},
+      {"none", {}, false, false, false, false, false, false, false, false, false, false, false, false, false, false},
+      {"one photo", {"p1.jpg"}, true, true, true, true, true, true, false, true, true, false, false, true, false, true},
+      {"two photos",
+       {"p1.jpg", "p2.jpg"},
+       true, true, true, true, true, true, false, false, false, true, true, false, false, true},
+      {"one folder", {"a"}, false, false, true, true, true, true, true, true, true, true, false, false, true, false},
+      {"a folder and a photo",
+       {"a", "p1.jpg"},
+       true, true, true, true, true, true, true, true, true, true, false, false, true, false},
   };
   for (const Row& row : table) {
     select(row.selection);
@@ -125,7 +131,11 @@ TEST_F(ContextMenu, RowsFollowTheSelection) {
     EXPECT_EQ(r[38].second, row.shell) << row.what;
     EXPECT_FALSE(r[28].first) << row.what << ": \"Add Album\" only in an album";
     EXPECT_FALSE(r[26].first) << row.what << ": no sync rows while signed out";
-    EXPECT_FALSE(r[31].second) << row.what;
+    EXPECT_EQ(r[33].second, row.hdr) << row.what;
+    EXPECT_EQ(r[34].second, row.focus) << row.what;
+    EXPECT_EQ(r[31].second, row.quickExport) << row.what;
+    EXPECT_EQ(r[21].second, row.favorite) << row.what;
+    EXPECT_EQ(r[13].second, row.captureDate) << row.what;
   }
 }
 

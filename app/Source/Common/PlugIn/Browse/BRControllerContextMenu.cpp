@@ -9,6 +9,7 @@
 #include "BRGridView.h"
 #include "BRMenuController.h"
 #include "BRMenuView.h"
+#include "BRMergeCmds.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
 #include "BRUtils.h"
@@ -32,6 +33,7 @@
 #include "QVQtNetwork.h"
 #include "QVShortcutManager.h"
 #include "QVWidgets.h"
+#include "ZarvoMessageBox.h"
 #include "ZarvoModuleButton.h"
 
 std::function<void(QMenu*)> BRController::sContextMenuRunner;
@@ -94,10 +96,10 @@ BRContextMenuEntry SubMenu(int id, const QString& text, bool shown, bool enabled
   return entry;
 }
 
-// Commands whose subsystem is not part of this build: one log line each, nothing else.
-void NotAvailable(const char* what) {
-  QVLogUTF8("%s: not available in this build.", what);
-  QV_LOG_EVENT(1025);
+// Commands whose subsystem is not part of this build: a log line and a box that says so.
+void NotAvailable(QWidget* parent, const QString& what) {
+  QVLogUTF8("%s: not available in this version.", what.toUtf8().constData());
+  ZarvoMessageBox::information(parent, what, MenuText("%1 is not available in this version.").arg(what));
 }
 
 void TraceMenu(QMenu* menu) {
@@ -170,8 +172,9 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
     if (r) r->Release();
   });
 
-  rows << Row(0, MenuText("Thumbnail View Options..."), true, false, [] { NotAvailable("Thumbnail view options"); },
-              true);
+  QWidget* window = hostWindow();
+  const auto unavailable = [window](const QString& what) { return [window, what] { NotAvailable(window, what); }; };
+  rows << Row(0, MenuText("Thumbnail View Options..."), true, true, unavailable(MenuText("Thumbnail View Options")), true);
   rows << Separator();
   rows << SubMenu(2, MenuText("Rating"), true, t.selection > 0 && t.photos > 0, [this, held](QMenu* menu) {
     BRUtils::populateRatingMenu(menu, this, SLOT(onMenuRatingChanged()), held.get(), true, true);
@@ -219,7 +222,8 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
     rows << subfolders;
   }
   rows << Separator();
-  rows << Row(13, QVMenuText::kPhotoMenuEditCaptureDate, true, false, [] { NotAvailable("Edit capture date"); });
+  rows << Row(13, QVMenuText::kPhotoMenuEditCaptureDate, true, t.photos > 0 && t.folders <= 0,
+              unavailable(MenuText("Edit Capture Date")));
   rows << Separator();
   const bool settingsShown = !resizeOnly;
   const bool settingsPhotos = t.photos > 0 && t.noContainers;
@@ -231,7 +235,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   rows << Row(8, QVMenuText::kSettingsMenuPasteSettings, settingsShown,
               fileOps && settingsPhotos && canPastePhotoSettings(), [this] { pastePhotoSettings(); }, true);
   rows << Row(9, QVMenuText::kSettingsMenuPasteSettingsFromPreviousEdit, settingsShown, false,
-              [] { NotAvailable("Paste settings from previous edit"); }, true);
+              unavailable(QVMenuText::kSettingsMenuPasteSettingsFromPreviousEdit), true);
   rows << Row(10, QVMenuText::kSettingsMenuSyncSettings, settingsShown, settingsPhotos && t.photos >= 2,
               [this] { syncPhotoSettingsImpl(false); }, true);
   rows << Row(11, QVMenuText::kSettingsMenuSyncAllSettings, settingsShown, settingsPhotos && t.photos >= 2,
@@ -262,33 +266,32 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   rows << Row(27, MenuText("Add Subfolder"), true,
               fileOps && can(&IBRViewStrategy::canAddSubfolder) && sources->canAddSubfolder(keys),
               [this] { onAddSubfolderClicked(); });
-  rows << Row(28, MenuText("Add Album"), locationType == 2, true, [] { NotAvailable("Add album"); });
+  rows << Row(28, MenuText("Add Album"), locationType == 2, true, unavailable(MenuText("Add Album")));
   {
     QList<QVExploreKey> roots;
     if (catalogue) service->getRootCatalogedFolders(&roots);
     rows << Row(22, MenuText("Copy to my Catalogs..."), true, t.photosOrFolders() && !roots.isEmpty(),
-                [] { NotAvailable("Copy to my catalogs"); });
+                unavailable(MenuText("Copy to my Catalogs")));
   }
   rows << Row(20, MenuText("Make Cataloged Folder"), true,
               can(&IBRViewStrategy::canAddFavorite) && t.selection > 0 && t.folders > 0 && sources->canAddFavorite(keys),
               [this] { onAddCatalog(); });
-  rows << Row(21, MenuText("Add to Favorites"), true, false, [] { NotAvailable("Add to favorites"); });
+  rows << Row(21, MenuText("Add to Favorites"), true, t.folders > 0, unavailable(MenuText("Add to Favorites")));
   // The sync block: absent while the sync service cannot be used (signed out).
   const bool syncBlock = HMDevivIzuvaraConfig::sharedInstance() && HMDevivIzuvaraConfig::sharedInstance()->canBeUsed();
   const QString syncName = QString::fromLatin1(QVDevivIzuvara::kMarketingName);
   const bool reachable = syncBlock && QVQtNetwork::isReachable();
   rows << Row(21, MenuText("Unpublish from %1").arg(syncName), syncBlock && t.published > 0, sources->canAddFavorite(keys),
-              [] { NotAvailable("Unpublish"); });
+              unavailable(MenuText("Unpublish")));
   rows << Row(21, MenuText("Publish to %1").arg(syncName), syncBlock && t.published == 0, t.catalogedFolders == 1,
-              [] { NotAvailable("Publish"); });
+              unavailable(MenuText("Publish")));
   rows << Row(26, MenuText("Download Original..."), syncBlock, t.photos > 0 && reachable && t.syncProxies > 0,
-              [] { NotAvailable("Download original"); });
+              unavailable(MenuText("Download Original")));
   {
     QString previewText;
     if (locationType == 1) previewText = MenuText("Set Directory Preview");
     if (locationType == 2) previewText = MenuText("Set Album Preview");
-    rows << Row(40, previewText, t.photosOrVideos() && canShowSetPreviewCmd(), false,
-                [] { NotAvailable("Set folder preview"); });
+    rows << Row(40, previewText, t.photosOrVideos() && canShowSetPreviewCmd(), true, unavailable(previewText));
   }
   const bool one = t.photos == 1 || t.folders == 1 || t.videos == 1;
   rows << Row(39, MenuText("Reveal in Folders"), can(&IBRViewStrategy::canReveal), one && can(&IBRViewStrategy::canReveal),
@@ -307,7 +310,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
         Row(30, MenuText("Remove from Album"), can(&IBRViewStrategy::canRemoveFromAlbum),
             t.selection > 0 && t.photosOrVideos() &&
                 (strategyType == kBRViewStrategyAlbum || strategyType == kBRViewStrategyDevivIzuvaraAlbum),
-            [] { NotAvailable("Remove from album"); });
+            unavailable(MenuText("Remove from Album")));
     remove.shortcut = QVKeySequence::kRemoveFromAlbumDelete();
     rows << remove;
   }
@@ -322,16 +325,28 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
       rows << editIn;
     }
   }
-  rows << Row(19, MenuText("Open As Layers"), true, false, [] { NotAvailable("Open as layers"); });
+  rows << Row(19, MenuText("Open As Layers"), true, t.photos >= 2, unavailable(MenuText("Open As Layers")));
   rows << Separator(!resizeOnly);
-  rows << Row(33, MenuText("Create HDR..."), !resizeOnly, false, [] { NotAvailable("Create HDR"); });
-  rows << Row(34, MenuText("Create Focus Stack..."), !resizeOnly, false, [] { NotAvailable("Create focus stack"); });
-  rows << Row(35, MenuText("Create Time-Lapse..."), !resizeOnly, false, [] { NotAvailable("Create time-lapse"); });
+  const bool merge = t.noContainers && t.selection >= 2;
+  rows << Row(33, MenuText("Create HDR..."), !resizeOnly, t.folders != 0 || merge, [this] { BRMergeCmds::createHDR(*this); });
+  rows << Row(34, MenuText("Create Focus Stack..."), !resizeOnly, merge, unavailable(MenuText("Create Focus Stack")));
+  rows << Row(35, MenuText("Create Time-Lapse..."), !resizeOnly, merge, unavailable(MenuText("Create Time-Lapse")));
   rows << Separator();
+  // No outside editor is listed here (the send-to entries have no editors to offer).
+  rows << Row(37, MenuText("Publish to SmugMug..."), true, t.photosOrVideos(), [this, keys, window] {
+    if (BRPublishController::publish(keys, window) == 1025) NotAvailable(window, MenuText("Publishing"));
+  });
   rows << Separator();
-  rows << Row(31, MenuText("Quick Export..."), can(&IBRViewStrategy::canSaveAs), false,
-              [] { NotAvailable("Quick export"); });
-  rows << Row(32, MenuText("Export..."), true, false, [] { NotAvailable("Export"); });
+  rows << Row(31, MenuText("Quick Export..."), can(&IBRViewStrategy::canSaveAs),
+              fileOps && t.photos > 0 && t.selection == 1 && !t.singleContainer, unavailable(MenuText("Quick Export")));
+  const bool exporting = HMHostConfig::sharedInstance() && HMHostConfig::sharedInstance()->supportsExport();
+  rows << Row(32, MenuText("Export..."), exporting,
+              fileOps && t.selection > 0 && t.photosOrFolders() && can(&IBRViewStrategy::canExport),
+              unavailable(MenuText("Export")));
+  const bool printing = HMHostConfig::sharedInstance() && HMHostConfig::sharedInstance()->supportsPrinting();
+  rows << Row(36, MenuText("Print..."), can(&IBRViewStrategy::canPrint) && printing,
+              fileOps && t.photos > 0 && t.noContainers && t.selection > 0 && can(&IBRViewStrategy::canPrint),
+              unavailable(MenuText("Print")));
   return rows;
 }
 
