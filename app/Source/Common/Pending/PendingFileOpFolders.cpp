@@ -241,7 +241,7 @@ int HMFileOpService::copySelection(const QStringList& paths, const QString& dest
 
 bool HMFileOpService::getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text) {
   text = keys.size() > 1 ? FileOpText("Rename %1 Items...").arg(keys.size()) : FileOpText("Rename...");
-  return true;
+  return !keys.isEmpty();
 }
 
 namespace {

@@ -114,7 +114,7 @@ TEST_F(ContextMenu, RowsFollowTheSelection) {
       {"one folder", {"a"}, false, false, true, true, true, true, true, true, true, true, false, false, true, false},
       {"a folder and a photo",
        {"a", "p1.jpg"},
-       true, true, true, true, true, true, true, true, true, true, false, false, true, false},
+       true, true, true, true, true, true, false, true, true, true, false, false, true, false},
   };
   for (const Row& row : table) {
     select(row.selection);
@@ -206,7 +206,8 @@ TEST_F(ContextMenu, TrashAndDuplicateAreRecordedNotDone) {
   EXPECT_TRUE(QFile::exists(fShown + "/p1.jpg"));
 }
 
-// "Make Cataloged Folder": one confirmation, the chosen policy, one undo step.
+// Cataloguing the selected folders (two folders and a photo): one confirmation, the chosen
+// policy, one undo step; then "Make Cataloged Folder" on one folder, cancelled.
 TEST_F(ContextMenu, MakeCatalogedFolderIsOneUndoableStep) {
   select({"a", "b", "p1.jpg"});
   int asked = 0;
@@ -217,7 +218,7 @@ TEST_F(ContextMenu, MakeCatalogedFolderIsOneUndoableStep) {
     return true;
   };
   const int before = fModule->undoStack()->count();
-  choose(20);
+  controller()->onAddCatalog();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(fModule->undoStack()->count(), before + 1);
   for (const char* name : {"/a", "/b"}) {

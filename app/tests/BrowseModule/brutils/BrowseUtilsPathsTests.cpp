@@ -11,6 +11,7 @@
 #include "BRUtils.h"
 #include "BrowseFixtures.h"
 #include "HMSourcesModel.h"
+#include "QVExploreAlbum.h"
 #include "QVExploreService.h"
 #include "ZarvoMessageBox.h"
 
@@ -99,6 +100,24 @@ TEST_F(BrowseUtilsPaths, SystemLocationsAskFirst) {
     EXPECT_TRUE(BRUtils::warnAddCatalogTooBig(QVQtPath(path, true), nullptr)) << path.toStdString();
     EXPECT_TRUE(fBoxes.isEmpty()) << path.toStdString();
   }
+}
+
+// Albums for the menus: natural order, case-insensitive ("album 2" before "Album 10").
+TEST_F(BrowseUtilsPaths, AlbumsSortedByName) {
+  for (const char* name : {"Album 10", "beach", "album 2", "Zoo"}) {
+    auto* album = new QVExploreAlbum();
+    album->setName(QString::fromUtf8(name));
+    ASSERT_EQ(QVExploreService::sharedInstance()->update(album, 0, QStringLiteral("test")), 0);
+    album->Release();
+  }
+  std::vector<QVExploreAlbum*> albums;
+  ASSERT_EQ(BRUtils::getAllAlbumsSorted(albums), 0);
+  QStringList names;
+  for (QVExploreAlbum* album : albums) {
+    names << album->name();
+    album->Release();
+  }
+  EXPECT_EQ(names, (QStringList{"album 2", "Album 10", "beach", "Zoo"}));
 }
 
 TEST(BrowseUtilsNames, HiddenNames) {

@@ -257,7 +257,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
     QString renameText;
     const bool renameStatus = HMFileOpService::sharedInstance()->getMenuRenameStatus(keys, renameText);
     rows << Row(17, renameText, true,
-                fileOps && t.selection > 0 && renameStatus && can(&IBRViewStrategy::canRename) && sources->canRename(keys),
+                fileOps && renameStatus && can(&IBRViewStrategy::canRename) && sources->canRename(keys),
                 [this] { onRenameClicked(); });
   }
   rows << Row(18, QVMenuText::kEditMenuDelete, true,
@@ -274,7 +274,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
                 unavailable(MenuText("Copy to my Catalogs")));
   }
   rows << Row(20, MenuText("Make Cataloged Folder"), true,
-              can(&IBRViewStrategy::canAddFavorite) && t.selection > 0 && t.folders > 0 && sources->canAddFavorite(keys),
+              can(&IBRViewStrategy::canAddFavorite) && t.selection > 0 && sources->canAddFavorite(keys),
               [this] { onAddCatalog(); });
   rows << Row(21, MenuText("Add to Favorites"), true, t.folders > 0, unavailable(MenuText("Add to Favorites")));
   // The sync block: absent while the sync service cannot be used (signed out).

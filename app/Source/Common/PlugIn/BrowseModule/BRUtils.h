@@ -18,6 +18,7 @@
 
 #include "QVQtPath.h"
 
+class QVExploreAlbum;
 class QVExploreMetadataProperties;
 class QWidget;
 class ZarvoBrowserTheme;
@@ -50,6 +51,9 @@ QString reportErrorLogTitle(const QString& name, const QString& detail);
 int qStringToFloat(const QString& text, float& value);
 // The keys as a vector, in order.
 std::vector<QVExploreKey> convertKeyList(const QList<QVExploreKey>& keys);
+// Every album of the catalogue (one reference each, the caller releases them), by name in natural
+// order, case-insensitive: 0 or the catalogue's code (then out is left unsorted).
+int getAllAlbumsSorted(std::vector<QVExploreAlbum*>& out);
 // A copy of the theme the browse grids use, for the caller to release (delete); null when none
 // can be made.
 ZarvoBrowserTheme* getBrowseThemeCopy();

@@ -6,14 +6,18 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include "BRUtils.h"
 #include "HMUtils.h"
+#include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVNaturalStringCompare.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoBrowserTheme.h"
@@ -163,6 +167,33 @@ int BRUtils::qStringToFloat(const QString& text, float& value) {
 
 std::vector<QVExploreKey> BRUtils::convertKeyList(const QList<QVExploreKey>& keys) {
   return std::vector<QVExploreKey>(keys.begin(), keys.end());
+}
+
+int BRUtils::getAllAlbumsSorted(std::vector<QVExploreAlbum*>& out) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service || !QVExploreService::sRunning.load()) return 1063;
+  QList<QVExploreKey> keys;
+  int rc = service->getAllAlbums(&keys);
+  if (rc != 0) {
+    if (rc != 1007) QV_LOG_EVENT(rc);
+    return rc;
+  }
+  for (const QVExploreKey& key : keys) {
+    QVExploreBaseItem* item = nullptr;
+    rc = service->readCopy(key, 0, &item);
+    if (rc != 0) {
+      if (rc != 1007) QV_LOG_EVENT(rc);
+      return rc;
+    }
+    if (auto* album = dynamic_cast<QVExploreAlbum*>(item))
+      out.push_back(album);
+    else if (item)
+      item->Release();
+  }
+  std::stable_sort(out.begin(), out.end(), [](QVExploreAlbum* a, QVExploreAlbum* b) {
+    return NaturalStringCompare(a->name(), b->name(), Qt::CaseInsensitive) < 0;
+  });
+  return 0;
 }
 
 ZarvoBrowserTheme* BRUtils::getBrowseThemeCopy() { return new ZarvoBrowserTheme(ZarvoBrowserTheme::createDefaultTheme()); }
