@@ -18,6 +18,7 @@
 #include "BRPlugin.h"
 #include "BrowseFixtures.h"
 #include "BrowseModuleTest.h"
+#include "FakeOpenerSupport.h"
 #include "HMSourcesModel.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreFolder.h"
@@ -279,24 +280,11 @@ TEST_F(ContextMenu, ShowInFileManagerOpensTheHoldingFolder) {
   qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   QTemporaryDir bin;
   ASSERT_TRUE(bin.isValid());
-  const QString record = bin.filePath("argv");
-  QFile stub(bin.filePath("xdg-open"));
-  ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
-  stub.write(QStringLiteral("#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$@\"; } > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\n")
-                 .arg(record)
-                 .toUtf8());
-  stub.close();
-  stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+  testsupport::FakeOpener opener(bin.path());
   select({"p1.jpg"});
   choose(38);
-  const bool written = QTest::qWaitFor([&] { return QFile::exists(record); }, 60000);
-  qputenv("PATH", path);
-  ASSERT_TRUE(written);
-  QFile argv(record);
-  ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
-  const QList<QByteArray> lines = argv.readAll().split('\n');
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(opener.record()); }, 60000));
+  const QList<QByteArray> lines = opener.lines();
   ASSERT_GE(lines.size(), 2);
   EXPECT_EQ(lines[0], "1");
   EXPECT_EQ(QDir::cleanPath(QUrl(QString::fromUtf8(lines[1])).toLocalFile()), QDir::cleanPath(fShown));

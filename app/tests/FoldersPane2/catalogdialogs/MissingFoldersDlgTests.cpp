@@ -97,13 +97,15 @@ TEST_F(MissingFolders, AfterARestoreDoneWaitsForEveryRow) {
   };
   const QString file = fHome + "/moved/One/x.jpg";
   ASSERT_TRUE(QFile::link(fHome + "/moved/One", fHome + "/link"));
+  // Rows in path order: One, Three, Two. Three's photos are found in "Elsewhere".
+  ASSERT_TRUE(QDir().rename(fHome + "/moved/Three", fHome + "/Elsewhere"));
   const Step steps[] = {
       {"cancelled chooser", 0, "", "Yes", false, {}},
       {"a file", 0, file, "Yes", false, {"Missing Folders"}},
       {"through a link", 0, fHome + "/link", "Yes", false, {"Missing Folders"}},
       {"another name, No", 0, fHome + "/moved/Two", "No", false, {"Names do not Match"}},
       {"the folder", 0, fHome + "/moved/One", "Yes", true, {}},
-      {"another name, Yes", 1, fHome + "/moved", "Yes", true, {"Names do not Match"}},
+      {"another name, Yes", 1, fHome + "/Elsewhere", "Yes", true, {"Names do not Match"}},
   };
   for (const Step& step : steps) {
     fBoxes.clear();
@@ -120,7 +122,7 @@ TEST_F(MissingFolders, AfterARestoreDoneWaitsForEveryRow) {
   EXPECT_FALSE(dialog.doneButton()->isEnabled());
   dialog.onDone();
   EXPECT_NE(dialog.result(), QDialog::Accepted) << "two of three handled";
-  // The third row removed: its folder leaves the catalogue.
+  // The third row (Two) removed: its folder leaves the catalogue.
   emit button(dialog, 2, 0)->pressed();
   EXPECT_EQ(button(dialog, 2, 0)->text(), "");
   EXPECT_TRUE(dialog.doneButton()->isEnabled());
