@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "CBaseCore.h"
 #include "HMMissingFoldersDlg.h"
 #include "HMRestore.h"
 #include "HMThreadedProgressCmd.h"
@@ -15,7 +16,6 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
-#include "QVRef.h"
 
 int BRCatalogMaintenance::onResolveMissingFolders(QVExploreService* service, QWidget* parent) {
   QList<QVExploreFolder*> missing;

@@ -333,7 +333,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   rows << Row(35, MenuText("Create Time-Lapse..."), !resizeOnly, merge, unavailable(MenuText("Create Time-Lapse")));
   rows << Separator();
   // No outside editor is listed here (the send-to entries have no editors to offer).
-  rows << Row(37, MenuText("Publish to SmugMug..."), true, t.photosOrVideos(), [this, keys, window] {
+  rows << Row(37, MenuText("Publish to SmugMug..."), true, t.photosOrVideos(), [keys, window] {
     if (BRPublishController::publish(keys, window) == 1025) NotAvailable(window, MenuText("Publishing"));
   });
   rows << Separator();
