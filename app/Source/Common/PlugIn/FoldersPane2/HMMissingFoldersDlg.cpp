@@ -15,6 +15,7 @@
 
 #include "HMRestore.h"
 #include "HMThreadedProgressCmd.h"
+#include "HMUtils.h"
 #include "QVExploreFolder.h"
 #include "QVLog.h"
 #include "ZarvoButton.h"
@@ -112,6 +113,10 @@ void HMMissingFoldersDlg::fill(QVExploreService* service, bool allowEarlyDone, c
 
 void HMMissingFoldersDlg::run(QVExploreService* service, bool allowEarlyDone, const QList<QVExploreFolder*>& folders) {
   fill(service, allowEarlyDone, folders);
+  if (HMUtils::startupTraceEnabled())
+    QMetaObject::invokeMethod(
+        this, [] { HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown HMMissingFoldersDlg")); },
+        Qt::QueuedConnection);
   exec();
 }
 
