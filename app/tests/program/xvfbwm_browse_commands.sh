@@ -9,7 +9,7 @@
 browse_fresh
 seen_greeting
 catalogue_tool
-mkdir -p "$P0/Trip" || fail "cannot make Trip"
+mkdir -p "$P0/Trip/Day" || fail "cannot make Trip"
 coloured_photos "$P0" 2 160x120
 coloured_photos "$P0/Trip" 1 160x120
 start
@@ -40,15 +40,15 @@ wait_trace "dialog: shown BRCatalogedFolderConfirmDialog" 30
 wait_window 30 --onlyvisible --pid "$P" --name 'Make Cataloged Folder' >/dev/null || fail "no confirmation dialog"
 sleep 0.3
 screenshot browse_commands_dialog >/dev/null
+# Return accepts: the folder is catalogued and opened, its photo a cell.
+cells=$(count_lines "/Trip/p1.jpg")
 xdotool key Return
-n=0
-while xdotool search --onlyvisible --pid "$P" --name 'Make Cataloged Folder' >/dev/null 2>&1 && [ $n -lt 100 ]; do
-  sleep 0.05
-  n=$((n + 1))
-done
+wait_trace "browse: location 1 $P0/Trip" 30
+wait_more "$cells" "/Trip/p1.jpg" 60
+sleep 0.5
 
 # A photo's cell: Rename... asks for the name; the typed one goes to the file-operation service.
-grid_cell p1.jpg
+grid_cell Trip/p1.jpg
 n=$(count_lines "menu: item 17 ")
 xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click on p1.jpg"
 wait_more "$n" "menu: item 17 " 30
@@ -62,8 +62,8 @@ sleep 0.3
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "sunset.jpg"
 xdotool key Return
-wait_trace "file operation: renameItems $P0/p1.jpg|sunset.jpg" 30
-[ -f "$P0/p1.jpg" ] || fail "p1.jpg was renamed on disk"
+wait_trace "file operation: renameItems $P0/Trip/p1.jpg|sunset.jpg" 30
+[ -f "$P0/Trip/p1.jpg" ] || fail "p1.jpg was renamed on disk"
 
 # Nothing selected (Ctrl+Shift+A deselects): the photo entries are disabled.
 xdotool key --clearmodifiers ctrl+shift+a
@@ -95,11 +95,14 @@ wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 wait_trace "browse: cell " 60
 sleep 0.5
-grid_cell Trip
+# The browse opens Trip again, where it was left: its folder Day's cell.
+wait_trace "browse: cell " 60
+grid_cell Trip/Day
 n=$(count_lines "menu: item 20 ")
-xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click on Trip"
+xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click on Day"
 wait_more "$n" "menu: item 20 " 30
 menu_item 20
+[ "$ENABLED" = 1 ] || fail "Make Cataloged Folder is disabled on Day: $mi_line"
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Make Cataloged Folder"
 wait_trace "dialog: shown BRCatalogedFolderConfirmDialog" 30
 wait_window 30 --onlyvisible --pid "$P" --name 'Make Cataloged Folder' >/dev/null || fail "no confirmation dialog"

@@ -32,7 +32,9 @@ void BRUndoCmdAddCatalogFolder::redo() {
     QVExploreService* service = QVExploreService::sharedInstance();
     if (service && service->keyFromPath(QVQtPath(mFolders.last().path(), true), &key) == 0 && key.isValid()) {
       mController->setBrowseTabSelection(HMConstants::kCatalogTabName);
-      mController->openFolder(key, true);
+      // Opened as a folder the user picks is: its listing read from the disk, not only from the
+      // catalogue that is still reading it.
+      mController->openPath(QVQtPath(mFolders.last().path(), true));
     }
   }
   // Publishing needs the sync service, which is signed out here: nothing to publish to.
