@@ -16,6 +16,7 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRPlugin.h"
+#include "BRUndoCmdSetFavorite.h"
 #include "BrowseFixtures.h"
 #include "BrowseModuleTest.h"
 #include "FakeOpenerSupport.h"
@@ -256,6 +257,22 @@ TEST_F(ContextMenu, AnAlreadyCataloguedFolderStopsTheStep) {
   fModule->undoStack()->undo();
   EXPECT_FALSE(isCatalogRoot(fShown + "/a"));
   EXPECT_TRUE(isCatalogRoot(fShown + "/b"));
+}
+
+// "Add to Favorites" on two folders: one step marking both, undone as one.
+TEST_F(ContextMenu, AddToFavoritesIsOneStepOfTheJournal) {
+  BRUndoCmdSetFavorite::journal().clear();
+  select({"a", "b"});
+  choose(21);
+  QString a, b;
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(key(fShown + "/a", true), &a), 0);
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(key(fShown + "/b", true), &b), 0);
+  EXPECT_EQ(BRUndoCmdSetFavorite::journal(), (QStringList{"favorite " + a, "favorite " + b}));
+  fModule->undoStack()->undo();
+  EXPECT_EQ(BRUndoCmdSetFavorite::journal().mid(2), (QStringList{"unfavorite " + a, "unfavorite " + b}));
+  // Photos only: the entry is disabled.
+  select({"p1.jpg"});
+  EXPECT_FALSE(rows()[21].second);
 }
 
 // A request from another program adds without a dialog and without a step.

@@ -12,6 +12,7 @@
 #include "BRMergeCmds.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
+#include "BRUndoCmdSetFavorite.h"
 #include "BRUtils.h"
 #include "BRViewLocation.h"
 #include "HMHostConfig.h"
@@ -100,6 +101,23 @@ BRContextMenuEntry SubMenu(int id, const QString& text, bool shown, bool enabled
 void NotAvailable(QWidget* parent, const QString& what) {
   QVLogUTF8("%s: not available in this version.", what.toUtf8().constData());
   ZarvoMessageBox::information(parent, what, MenuText("%1 is not available in this version.").arg(what));
+}
+
+// The selected folders marked as favourites, one step of the browse history.
+void AddFavorites(BRController* controller, const QList<QVExploreKey>& keys) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QStringList guids;
+  for (const QVExploreKey& key : keys) {
+    QString guid;
+    if (service && service->isFolder(key) && service->guidForKey(key, &guid) == 0 && !guid.isEmpty()) guids << guid;
+  }
+  auto* command = new BRUndoCmdSetFavorite(controller, controller->favoritesPane(), true, guids);
+  BRPlugin* plugin = BRPlugin::sharedInstance();
+  if (!plugin || !command->preflight(controller->hostWindow())) {
+    delete command;
+    return;
+  }
+  plugin->pushUndoAction(command);
 }
 
 void TraceMenu(QMenu* menu) {
@@ -276,7 +294,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   rows << Row(20, MenuText("Make Cataloged Folder"), true,
               can(&IBRViewStrategy::canAddFavorite) && t.selection > 0 && sources->canAddFavorite(keys),
               [this] { onAddCatalog(); });
-  rows << Row(21, MenuText("Add to Favorites"), true, t.folders > 0, unavailable(MenuText("Add to Favorites")));
+  rows << Row(21, MenuText("Add to Favorites"), true, t.folders > 0, [this, keys] { AddFavorites(this, keys); });
   // The sync block: absent while the sync service cannot be used (signed out).
   const bool syncBlock = HMDevivIzuvaraConfig::sharedInstance() && HMDevivIzuvaraConfig::sharedInstance()->canBeUsed();
   const QString syncName = QString::fromLatin1(QVDevivIzuvara::kMarketingName);
