@@ -21,6 +21,7 @@
 #include "BrowseModuleTest.h"
 #include "FakeOpenerSupport.h"
 #include "HMSourcesModel.h"
+#include "PendingPresetCloudStubs.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreFolder.h"
 #include "QVExploreService.h"
@@ -273,6 +274,34 @@ TEST_F(ContextMenu, AddToFavoritesIsOneStepOfTheJournal) {
   // Photos only: the entry is disabled.
   select({"p1.jpg"});
   EXPECT_FALSE(rows()[21].second);
+}
+
+// The sync rows: absent while the sync service cannot be used; with it, "Publish to" is there and
+// enabled for exactly one catalogued folder.
+TEST_F(ContextMenu, SyncRowsFollowTheSyncService) {
+  ASSERT_TRUE(HMSourcesModel::instance()->addCatalog(QVQtPath(fShown + "/a", true), EQVExploreCatalogPreviewPolicy(3)));
+  struct Case {
+    bool usable;
+    QStringList selection;
+    bool shown, enabled;
+  };
+  const Case cases[] = {{false, {"a"}, false, false}, {true, {"a"}, true, true}, {true, {"b"}, true, false},
+                        {true, {"p1.jpg"}, true, false}};
+  for (const Case& c : cases) {
+    HMDevivIzuvaraConfig::sharedInstance()->setUsableForTesting(c.usable);
+    select(c.selection);
+    bool shown = false, enabled = false;
+    for (const BRContextMenuEntry& row : controller()->contextMenuEntries(QPoint(5, 5))) {
+      if (row.text.startsWith("Publish to Zelk Cloud Sync")) {
+        shown = row.shown;
+        enabled = row.enabled;
+      }
+      if (row.id >= 23 && row.id <= 26) EXPECT_EQ(row.shown, row.id == 26 && c.usable) << row.id;
+    }
+    EXPECT_EQ(shown, c.shown) << c.selection.join(",").toStdString();
+    EXPECT_EQ(shown && enabled, c.enabled) << c.selection.join(",").toStdString();
+  }
+  HMDevivIzuvaraConfig::sharedInstance()->setUsableForTesting(false);
 }
 
 // A request from another program adds without a dialog and without a step.

@@ -303,6 +303,14 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
               unavailable(MenuText("Unpublish")));
   rows << Row(21, MenuText("Publish to %1").arg(syncName), syncBlock && t.published == 0, t.catalogedFolders == 1,
               unavailable(MenuText("Publish")));
+  // The sync service's debug rows: shown only with its debug configuration, which this build has not.
+  const bool syncDebug = false;
+  rows << Row(23, MenuText("Refresh Sync with %1").arg(syncName), syncBlock && syncDebug, t.published > 0,
+              unavailable(MenuText("Refresh Sync")));
+  rows << Row(24, MenuText("Upload Original to %1").arg(syncName), syncBlock && syncDebug,
+              t.published > 0 && reachable, unavailable(MenuText("Upload Original")));
+  rows << Row(25, MenuText("%1 Debug Dialog...").arg(syncName), syncBlock && syncDebug, t.published == 1,
+              unavailable(MenuText("Debug Dialog")));
   rows << Row(26, MenuText("Download Original..."), syncBlock, t.photos > 0 && reachable && t.syncProxies > 0,
               unavailable(MenuText("Download Original")));
   {
