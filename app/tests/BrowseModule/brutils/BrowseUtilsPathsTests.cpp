@@ -79,6 +79,17 @@ TEST_F(BrowseUtilsPaths, WhichFoldersMayBeCatalogued) {
   }
 }
 
+// The folders that are whole volumes (never catalogued, never trashed).
+TEST_F(BrowseUtilsPaths, VolumeRoots) {
+  const std::pair<QString, bool> rows[] = {{"/", true},
+                                           {"/mnt", true},
+                                           {QDir::homePath(), false},
+                                           {qEnvironmentVariable("ZELK_HOME"), false},
+                                           {fRoot, false},
+                                           {"", false}};
+  for (const auto& [path, volume] : rows) EXPECT_EQ(BRUtils::isVolumeRoot(QVQtPath(path, true)), volume) << path.toStdString();
+}
+
 TEST_F(BrowseUtilsPaths, SystemLocationsAskFirst) {
   const QString user = qEnvironmentVariable("USER");
   QStringList asking{"/", "/home", "/usr", "/var", "/opt", "/etc", "/mnt", QDir::homePath(), "/home/"};

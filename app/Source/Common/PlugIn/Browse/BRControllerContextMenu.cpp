@@ -58,6 +58,8 @@ struct Tallies {
   bool inExtras = false;
   int published = 0;
   int syncProxies = 0;
+  // A selected folder is "/", a mount root or a mounted volume's root (never trashed).
+  bool volume = false;
   bool photosOrVideos() const { return photos > 0 || videos > 0; }
   bool photosOrFolders() const { return photos > 0 || folders > 0; }
 };
@@ -165,6 +167,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
           if (type == kExploreItemFolder) {
             ++t.folders;
             if (static_cast<QVExploreFolder*>(item)->catalogCount() > 0) ++t.catalogedFolders;
+            if (BRUtils::isVolumeRoot(QVQtPath(path, true))) t.volume = true;
           }
           if (type == kExploreItemAlbum || type == kExploreItemSmartAlbum) ++t.albums;
           if (IsLayeredPath(path)) ++t.layered;
@@ -279,7 +282,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
                 [this] { onRenameClicked(); });
   }
   rows << Row(18, QVMenuText::kEditMenuDelete, true,
-              fileOps && can(&IBRViewStrategy::canDelete) && t.selection > 0 && sources->canDelete(keys),
+              fileOps && can(&IBRViewStrategy::canDelete) && t.selection > 0 && !t.volume && sources->canDelete(keys),
               [this] { onDeleteSelectionClicked(); });
   rows << Row(27, MenuText("Add Subfolder"), true,
               fileOps && can(&IBRViewStrategy::canAddSubfolder) && sources->canAddSubfolder(keys),

@@ -164,10 +164,7 @@ void BRController::onDeleteSelectionClicked() {
   QStringList paths;
   for (const QVQtPath& path : getSelectedPathsForView(true, true)) {
     // A volume or mount root is never trashed.
-    const QString text = QDir::cleanPath(path.path());
-    if (text == QLatin1String("/") || BRUtils::mountRoots().contains(text) ||
-        (text != QDir::cleanPath(QVQtPathUtils::homeFolder()) && QVQtPathUtils::isVolume(QVQtPath(text, true))))
-      return;
+    if (BRUtils::isVolumeRoot(path)) return;
     paths << path.path();
   }
   if (paths.isEmpty()) return;

@@ -37,6 +37,8 @@ bool warnAddCatalogTooBig(const QVQtPath& path, QWidget* parent);
 // The places warnAddCatalogTooBig asks about, and those isValidCatalogPath refuses as roots.
 QStringList systemCatalogLocations();
 QStringList mountRoots();
+// Whether path is "/", a mount root or a mounted volume's own root (the home folder is none).
+bool isVolumeRoot(const QVQtPath& path);
 // Hidden from folder listings: ".", "..", dot names, package suffixes, the booth library.
 bool isVisible(const QString& name);
 bool isVisible(const QVQtPath& path);

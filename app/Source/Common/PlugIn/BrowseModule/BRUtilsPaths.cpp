@@ -80,6 +80,16 @@ QStringList BRUtils::systemCatalogLocations() {
   return places;
 }
 
+bool BRUtils::isVolumeRoot(const QVQtPath& path) {
+  // The root and the mount roots hold whole volumes, and so does a mounted volume's own root (the
+  // home folder, which the volume list starts with, is a folder like any other here).
+  const QString text = Clean(path.path());
+  if (text.isEmpty()) return false;
+  if (text == QLatin1String("/") || mountRoots().contains(text)) return true;
+  const bool home = text == Clean(QVQtPathUtils::homeFolder()) || text == Clean(QDir::homePath());
+  return !home && QVQtPathUtils::isVolume(QVQtPath(text, true));
+}
+
 bool BRUtils::isValidCatalogPath(QWidget* parent, const QVQtPath& path, bool skipCatalogCheck, bool showMessages) {
   if (!parent || path.isEmpty()) return false;
   const QString text = Clean(path.path());
@@ -90,13 +100,9 @@ bool BRUtils::isValidCatalogPath(QWidget* parent, const QVQtPath& path, bool ski
                                 UtilsText("%1 cannot be added because it is not a folder.").arg(path.filename()));
     return false;
   }
-  // The root and the mount roots hold whole volumes, and so does a mounted volume's own root (the
-  // home folder, which the volume list starts with, is a folder like any other here).
   const QVQtPath folder(text, true);
-  const bool home = text == Clean(QVQtPathUtils::homeFolder()) || text == Clean(QDir::homePath());
-  const bool mountRoot = text == QLatin1String("/") || mountRoots().contains(text);
-  const bool volume = !home && !mountRoot && QVQtPathUtils::isVolume(folder);
-  if (mountRoot || volume) {
+  if (isVolumeRoot(folder)) {
+    const bool volume = text != QLatin1String("/") && !mountRoots().contains(text);
     if (showMessages)
       ZarvoMessageBox::critical(parent, UtilsText("Cannot Index Folder"),
                                 UtilsText("%1 cannot be added because it is a root volume.")
