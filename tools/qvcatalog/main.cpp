@@ -69,7 +69,7 @@ void SetRawEngineFiles(const QString& folder) {
 int Usage() {
   std::fputs(
       "usage: qvcatalog [--datastore DIR] [--engine-data DIR] COMMAND\n"
-      "  info | verify | add [--policy N] FOLDER... | list [FOLDER] | get PATH|KEY\n"
+      "  info | verify | add [--policy N] FOLDER... | list [FOLDER] | roots | get PATH|KEY\n"
       "  set [--rating N] [--label N] [--flag N] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n"
       "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files] [--albums A] [--part P]\n"
@@ -488,6 +488,22 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     for (QVExploreBaseItem* item : items) {
       Print(Describe(service, item));
       item->Release();
+    }
+    return 0;
+  }
+  if (command == "roots") {
+    // Each catalogued folder with the preview size its photos keep.
+    QList<QVExploreKey> roots;
+    int rc = service->getRootCatalogedFolders(&roots);
+    if (rc != 0) return Fail(rc);
+    for (const QVExploreKey& key : roots) {
+      QVExploreBaseItem* item = nullptr;
+      rc = service->readFolderCopy(key, &item);
+      if (rc != 0) return Fail(rc);
+      auto* folder = dynamic_cast<QVExploreFolder*>(item);
+      if (folder)
+        Print(QJsonObject{{"path", folder->path().path()}, {"policy", int(folder->userPreviewSizePolicy())}});
+      if (item) item->Release();
     }
     return 0;
   }

@@ -1,11 +1,11 @@
-// The file-operation service's folder operations until the service itself exists: new, renamed,
-// moved and copied folders on disk, never overwriting anything, with the catalogue following.
+// The file-operation service until the service itself exists: folders made, renamed, moved and
+// copied on disk through the core's file operations (nothing overwritten, the catalogue following),
+// and the photo commands of the browse menus recorded, not done.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <stdio.h>
 
@@ -15,7 +15,9 @@
 #include "HMUtils.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreService.h"
+#include "QVFileMgr.h"
 #include "QVLog.h"
+#include "QVQtPathUtils.h"
 
 namespace {
 
@@ -57,43 +59,38 @@ void FileOpCatalogueFollows(const QVExploreKey& key, const QString& to, bool fol
   if (rc != 0 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
 }
 
-// A rename that never replaces what lies at to: 0, or errno.
-int FileOpRenameNoReplace(const QString& from, const QString& to) {
-  const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
-  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return 0;
-  return errno;
+// Whether the tree at path holds only files, folders and links: the core's copier leaves pipes,
+// sockets and devices out, so a copy of a tree holding one would be incomplete (and a move across
+// file systems would lose it).
+bool FileOpCopyable(const QString& path) {
+  struct stat st;
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) return true;
+  if (!S_ISDIR(st.st_mode)) return false;
+  const QFileInfoList entries =
+      QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entry : entries)
+    if (!FileOpCopyable(entry.filePath())) return false;
+  return true;
 }
 
-// Copies from (a file, a link as a link, or a folder with everything in it) to the new path to;
-// false at the first failure, with what it wrote left for the caller to remove.
-bool FileOpCopyTree(const QString& from, const QString& to, QString* outReason) {
-  const QFileInfo info(from);
-  if (info.isSymLink()) {
-    if (QFile::link(info.symLinkTarget(), to)) return true;
-  } else if (info.isDir()) {
-    if (QDir().mkdir(to)) {
-      const QDir source(from);
-      const QFileInfoList entries =
-          source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-      for (const QFileInfo& entry : entries)
-        if (!FileOpCopyTree(entry.filePath(), to + QLatin1Char('/') + entry.fileName(), outReason)) return false;
-      return true;
-    }
-  } else if (info.isFile() && QFile::copy(from, to)) {
-    // Only regular files: a pipe or a socket would be read for ever (or mean nothing copied).
-    return true;
-  }
-  *outReason = FileOpText("\"%1\" could not be copied.").arg(QDir::toNativeSeparators(from));
-  return false;
+// Whether two existing paths lie on one file system.
+bool FileOpSameFileSystem(const QString& a, const QString& b) {
+  struct stat sa, sb;
+  return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev;
 }
 
-// Removes a copy that did not complete (the tree at path, links not followed).
-void FileOpRemoveTree(const QString& path) {
-  const QFileInfo info(path);
-  if (info.isDir() && !info.isSymLink())
-    QDir(path).removeRecursively();
-  else
-    QFile::remove(path);
+// The core's move (one rename that never replaces, else copy then removal of the source) or
+// copy (nothing replaced; a partial copy removed): 0 or the system error number.
+int FileOpCoreTransfer(const QString& from, const QString& to, bool copy) {
+  if (copy) return QVQtPathUtils::copyFile(QVQtPath(from), QVQtPath(to));
+  CFURLRef source = QVQtPathUtils::createURL(QVQtPath(from));
+  CFURLRef target = QVQtPathUtils::createURL(QVQtPath(to));
+  const int err = source && target ? QVFileMgrMoveFile(source, target) : ENOENT;
+  if (source) CFRelease(source);
+  if (target) CFRelease(target);
+  return err;
 }
 
 // One item moved (copy false) or copied into destination.
@@ -116,32 +113,21 @@ int FileOpTransfer(const QString& given, const QString& destination, bool copy, 
                       FileOpText("An item named \"%1\" already exists in \"%2\".")
                           .arg(source.fileName(), QDir::toNativeSeparators(into)),
                       outReason, __FILE__, __LINE__);
+  // A move inside one file system is a rename; anything the core would copy is looked at first.
+  if ((copy || !FileOpSameFileSystem(from, into)) && !FileOpCopyable(from))
+    return FileOpFail(1003, FileOpText("\"%1\" could not be copied.").arg(QDir::toNativeSeparators(from)), outReason,
+                      __FILE__, __LINE__);
   const QVExploreKey known = copy ? QVExploreKey() : FileOpCatalogueKey(from, source.isDir());
-  if (!copy) {
-    const int err = FileOpRenameNoReplace(from, to);
-    if (err == 0) {
-      FileOpCatalogueFollows(known, to, source.isDir());
-      return 0;
-    }
-    if (err == EEXIST || err == ENOTEMPTY)
-      return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(source.fileName()), outReason,
-                        __FILE__, __LINE__);
-    if (err != EXDEV)
-      return FileOpFail(1003,
-                        FileOpText("\"%1\" could not be moved: %2")
-                            .arg(QDir::toNativeSeparators(from), QString::fromLocal8Bit(std::strerror(err))),
-                        outReason, __FILE__, __LINE__);
-  }
-  // A copy, or a move to another file system: the source goes only once its copy is whole.
-  QString reason;
-  if (!FileOpCopyTree(from, to, &reason)) {
-    FileOpRemoveTree(to);
-    return FileOpFail(1003, reason, outReason, __FILE__, __LINE__);
-  }
-  if (!copy) {
-    FileOpRemoveTree(from);
-    FileOpCatalogueFollows(known, to, source.isDir());
-  }
+  const int err = FileOpCoreTransfer(from, to, copy);
+  if (err == EEXIST || err == ENOTEMPTY)
+    return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(source.fileName()), outReason,
+                      __FILE__, __LINE__);
+  if (err != 0)
+    return FileOpFail(1003,
+                      (copy ? FileOpText("\"%1\" could not be copied: %2") : FileOpText("\"%1\" could not be moved: %2"))
+                          .arg(QDir::toNativeSeparators(from), QString::fromLocal8Bit(std::strerror(err))),
+                      outReason, __FILE__, __LINE__);
+  if (!copy) FileOpCatalogueFollows(known, to, source.isDir());
   return 0;
 }
 
@@ -219,7 +205,8 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
     return FileOpFail(1006, problem, outReason, __FILE__, __LINE__);
   const QString to = source.absolutePath() + QLatin1Char('/') + name;
   const QVExploreKey known = FileOpCatalogueKey(from, source.isDir());
-  const int err = FileOpRenameNoReplace(from, to);
+  // Inside one folder the core's move is one rename that never replaces what lies at to.
+  const int err = FileOpCoreTransfer(from, to, false);
   if (err == EEXIST || err == ENOTEMPTY)
     return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(name), outReason, __FILE__,
                       __LINE__);
@@ -250,4 +237,32 @@ int HMFileOpService::copySelection(const QStringList& paths, const QString& dest
   for (const QString& path : paths)
     if (const int rc = FileOpTransfer(path, destination, true, outReason); rc != 0) return rc;
   return 0;
+}
+
+bool HMFileOpService::getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text) {
+  text = keys.size() > 1 ? FileOpText("Rename %1 Items...").arg(keys.size()) : FileOpText("Rename...");
+  return !keys.isEmpty();
+}
+
+namespace {
+
+// Kept for tests and, with the start-up trace, written as "file operation: <call>".
+int FileOpRecord(QStringList& calls, const QString& call) {
+  calls << call;
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("file operation: ") + call);
+  return 0;
+}
+
+}  // namespace
+
+int HMFileOpService::renameItems(const QStringList& paths, const QString& newName) {
+  return FileOpRecord(recordedCalls, QStringLiteral("renameItems %1|%2").arg(paths.join(QLatin1Char('|')), newName));
+}
+
+int HMFileOpService::recycleSelection(const QStringList& paths) {
+  return FileOpRecord(recordedCalls, QStringLiteral("recycleSelection %1").arg(paths.join(QLatin1Char('|'))));
+}
+
+int HMFileOpService::duplicateSelection(const QStringList& paths) {
+  return FileOpRecord(recordedCalls, QStringLiteral("duplicateSelection %1").arg(paths.join(QLatin1Char('|'))));
 }

@@ -85,6 +85,16 @@ class HMFileOpService {
   int redoCount = 0;
   // Why a name cannot be a folder's (empty when it can).
   static QString nameProblem(const QString& name);
+
+  // The photo commands of the browse context menu, until the service does them: each call is
+  // recorded (what was asked, in order) and answers success; nothing on disk changes.
+  // The rename entry's text and whether renaming the keys is possible.
+  bool getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text);
+  int renameItems(const QStringList& paths, const QString& newName);
+  int recycleSelection(const QStringList& paths);
+  int duplicateSelection(const QStringList& paths);
+  // "<call> <argument>|<argument>..." per recorded call.
+  QStringList recordedCalls;
   // The rename dialog's answer, for tests (null: the dialog): given the current name, the new
   // one (empty: cancelled).
   using NameAsker = std::function<QString(const QString&)>;

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "FakeOpenerSupport.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
@@ -100,25 +101,13 @@ TEST(HandOffs, FileManagerOnThePrivateBus) {
 TEST(HandOffs, FolderThroughXdgOpen) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
-  const QString record = root.filePath(QStringLiteral("argv"));
   QDir().mkpath(root.filePath(QStringLiteral("bin")));
-  QFile stub(root.filePath(QStringLiteral("bin/xdg-open")));
-  ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
-  stub.write(QStringLiteral("#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$@\"; } > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\n")
-                 .arg(record)
-                 .toUtf8());
-  stub.close();
-  stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", QFile::encodeName(root.filePath(QStringLiteral("bin"))) + ":" + path);
+  testsupport::FakeOpener opener(root.filePath(QStringLiteral("bin")));
   const QString file = AwkwardFiles(root.path()).at(2);
   HMUtils::showInFileBrowser({QVQtPath(file, false)});
   // The fake file manager writes its record when it runs: waited for, up to a minute on a busy machine.
-  ASSERT_TRUE(QTest::qWaitFor([&record] { return QFile::exists(record); }, 60000));
-  qputenv("PATH", path);
-  QFile argv(record);
-  ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
-  const QList<QByteArray> lines = argv.readAll().split('\n');
+  ASSERT_TRUE(QTest::qWaitFor([&opener] { return QFile::exists(opener.record()); }, 60000));
+  const QList<QByteArray> lines = opener.lines();
   ASSERT_GE(lines.size(), 2);
   EXPECT_EQ(lines[0], "1");
   EXPECT_EQ(QDir::cleanPath(QUrl(QString::fromUtf8(lines[1])).toLocalFile()),

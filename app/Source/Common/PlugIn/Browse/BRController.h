@@ -22,6 +22,7 @@
 #include <string>
 
 #include "BRAutoAdvanceRules.h"
+#include "BRContextMenuEntry.h"
 #include "BRLocationSource.h"
 #include "BRMainThreadSteps.h"
 #include "BRNavigationLock.h"
@@ -36,6 +37,8 @@
 #include "QVQtPath.h"
 #include "ZarvoBrowseFilter.h"
 
+class QMenu;
+class QWidget;
 class QVPhotoLocation;
 class BRAlbumsPane;
 class BREditMetaDataMsg;
@@ -1144,4 +1147,51 @@ class BRController : public QObject,
   bool canCreateHDR();
   bool canCreateFocusStack() const;
   bool canCreateTimelapse() const;
+
+  // ---- the grid's and single-photo view's context menu (BRControllerContextMenu.cpp) ----
+ public:
+  // The menu's rows in order, built from one count of the selection (BRContextMenuEntry.h);
+  // point is the click in the grid widget's coordinates.
+  QList<BRContextMenuEntry> contextMenuEntries(const QPoint& point);
+  // Builds the menu from contextMenuEntries, runs it at point (grid coordinates) and throws it away.
+  void onGridAndDetailContextMenu(QPoint point);
+  // Tests: called with the built menu instead of running it (null: run it).
+  static std::function<void(QMenu*)> sContextMenuRunner;
+
+  // ---- file, folder and catalogued-folder commands of the context menu (BRControllerFileCmds.cpp) ----
+ public:
+  // The parameters of a catalogue addition: interactive ones confirm with the user and are undoable.
+  struct CreateCatalogParams {
+    bool interactive = true;
+    int previewPolicy = 3;
+    int syncPolicy = 0;
+  };
+  // Catalogues the folders (interactive: one confirmation, the size warning per folder, one undo
+  // step): false when the user cancelled.
+  bool addCatalogFolders(const QList<QVQtPath>& paths, CreateCatalogParams params);
+  // The confirmation dialog for the first path; the policies it chose: true when accepted.
+  bool confirmAddCatalogedFolder(const QList<QVQtPath>& paths, int& previewPolicy, int& syncPolicy);
+  // The selected folders catalogued (interactive).
+  void onAddCatalog();
+  // A folder chosen in the folder chooser catalogued (interactive).
+  void onAddCatalogSourceClicked();
+  // Tests: the confirmation's answer (accepted, preview policy, sync policy) and the chooser's
+  // answer; empty shows the dialogs.
+  static std::function<bool(int& previewPolicy, int& syncPolicy)> sConfirmCatalogHook;
+  static std::function<QString()> sChooseCatalogFolderHook;
+  // The entries' commands.
+  void onCopySelectionClicked();
+  void onPasteClicked();
+  void onDuplicate();
+  void onRenameClicked();
+  void onDeleteSelectionClicked();
+  void onAddSubfolderClicked();
+  void onShowSelectionInFileBrowser();
+  // Why a name typed for a file or folder cannot be used (empty when it can): "", ".", "..", a
+  // "/" or a NUL.
+  static QString typedNameProblem(const QString& name);
+  // The window the browse shows in, the owner of the commands' dialogs (null before start-up).
+  QWidget* hostWindow() const;
+  // Tests: the rename's answer (empty: cancelled); empty shows the input dialog.
+  static std::function<QString(const QString& current)> sRenameAskHook;
 };

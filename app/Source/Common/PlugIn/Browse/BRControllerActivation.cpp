@@ -12,6 +12,7 @@
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
+#include "BRGridView.h"
 #include "QVExploreService.h"
 #include "QVPhotoLocation.h"
 #include "QVPhotoLocationFactory.h"
@@ -20,6 +21,10 @@
 void BRController::connectGridActivation() {
   if (!mGridController) return;
   connect(mGridController, &ZarvoBrowserController::itemDoubleClicked, this, &BRController::onGridItemActivated);
+  // The grid reports a right click in global coordinates; the menu takes the grid widget's.
+  connect(mGridController, &ZarvoBrowserController::rightClicked, this, [this](QPoint global) {
+    onGridAndDetailContextMenu(mGridView ? mGridView->mapFromGlobal(global) : global);
+  });
 }
 
 void BRController::onGridItemActivated(const QVExploreKey& key) {

@@ -264,15 +264,13 @@ QList<QVPhotoLocation*> BRPlugin::selectedFileLocations() const {
 }
 
 void BRPlugin::addCatalogFolders(const QStringList& folders, bool confirm, int previewPolicy, int syncPolicy) {
-  (void)confirm;
-  (void)previewPolicy;
-  (void)syncPolicy;
-  if (!browseController()) return;
-  QVExploreService* catalogue = QVExploreService::sharedInstance();
-  for (const QString& folder : folders) {
-    QVExploreBaseItem* item = nullptr;
-    const int result = catalogue->discoverFolder(QVQtPath(folder, true), &item);
-    if (result != 0) QV_LOG_EVENT(result);
-    if (item) item->Release();
-  }
+  BRController* controller = browseController();
+  if (!controller) return;
+  QList<QVQtPath> paths;
+  for (const QString& folder : folders) paths << QVQtPath(folder, true);
+  BRController::CreateCatalogParams params;
+  params.interactive = confirm;
+  params.previewPolicy = previewPolicy;
+  params.syncPolicy = syncPolicy;
+  controller->addCatalogFolders(paths, params);
 }

@@ -1,5 +1,5 @@
-// Browse utilities the settings and the window need: the name of the browse disk-cache folder and
-// a copy of the browse theme.
+// Browse utilities: catalogued-folder checks, hidden names, the browse disk-cache folder's name,
+// the error box, number parsing, the grid's theme, and the grid cells' labels and marks menus.
 #pragma once
 
 #include <QColor>
@@ -14,12 +14,48 @@
 #include "QVExploreKey.h"
 #include "ZarvoBrowserTypes.h"
 
+#include <vector>
+
+#include "QVQtPath.h"
+
+class QVExploreAlbum;
 class QVExploreMetadataProperties;
+class QWidget;
 class ZarvoBrowserTheme;
 
 namespace BRUtils {
 
+// ---- catalogued folders, folder listings, errors, parsing (BRUtilsPaths.cpp) ----
+// Whether path may become a catalogued folder: no parent or an empty path false (silently); not a
+// folder false; "/" and every mount root or mounted volume false ("root volume"); skipCatalogCheck
+// true; else false when the catalogue holds it as a catalogued folder already. Boxes only with
+// showMessages.
+bool isValidCatalogPath(QWidget* parent, const QVQtPath& path, bool skipCatalogCheck, bool showMessages);
+// Whether to go on adding path: asks (No the default) for "/", "/home", the home folder, "/usr",
+// "/var", "/opt", "/etc" and the mount roots; any other path true without asking.
+bool warnAddCatalogTooBig(const QVQtPath& path, QWidget* parent);
+// The places warnAddCatalogTooBig asks about, and those isValidCatalogPath refuses as roots.
+QStringList systemCatalogLocations();
+QStringList mountRoots();
+// Whether path is "/", a mount root or a mounted volume's own root (the home folder is none).
+bool isVolumeRoot(const QVQtPath& path);
+// Hidden from folder listings: ".", "..", dot names, package suffixes, the booth library.
+bool isVisible(const QString& name);
+bool isVisible(const QVQtPath& path);
 QString getBrowseDiskCacheFolderName();
+// Shows the error box for code (0 and 1007: nothing): title name, buttons "Close" and "Show Log"
+// (which opens the log); the error is logged under reportErrorLogTitle(name, detail).
+void reportError(int code, const QString& name, const QString& detail);
+// "Photo Error", then " <name>" and " (<detail>)" for those not empty.
+QString reportErrorLogTitle(const QString& name, const QString& detail);
+// The first number of text ("-0,7 EV" -0.7; an exponent only after a fraction) into value, 0 when
+// there is none; always 0.
+int qStringToFloat(const QString& text, float& value);
+// The keys as a vector, in order.
+std::vector<QVExploreKey> convertKeyList(const QList<QVExploreKey>& keys);
+// Every album of the catalogue (one reference each, the caller releases them), by name in natural
+// order, case-insensitive: 0 or the catalogue's code (then out is left unsorted).
+int getAllAlbumsSorted(std::vector<QVExploreAlbum*>& out);
 // A copy of the theme the browse grids use, for the caller to release (delete); null when none
 // can be made.
 ZarvoBrowserTheme* getBrowseThemeCopy();

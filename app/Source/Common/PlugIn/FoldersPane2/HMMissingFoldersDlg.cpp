@@ -1,0 +1,201 @@
+// The missing folders dialog: its form, its rows, and what locating or removing a row does.
+#include "HMMissingFoldersDlg.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+#include "HMRestore.h"
+#include "HMThreadedProgressCmd.h"
+#include "HMUtils.h"
+#include "QVExploreFolder.h"
+#include "QVLog.h"
+#include "ZarvoButton.h"
+#include "ZarvoLabel.h"
+#include "ZarvoMessageBox.h"
+#include "ZarvoToolButton.h"
+
+std::function<QString()> HMMissingFoldersDlg::sChooseHook;
+
+namespace {
+
+const QString kCheckMark = QStringLiteral("\u2705");
+const QString kRemoveMark = QStringLiteral("\u274C");
+
+void LogUnlessCancelled(int rc) {
+  if (rc != 0 && rc != 1007) QV_LOG_EVENT(rc);
+}
+
+}  // namespace
+
+HMMissingFoldersDlg::HMMissingFoldersDlg(QWidget* parent)
+    : QDialog(parent, (Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("HMMissingFoldersDlg"));
+  resize(641, 301);
+  setWindowTitle(tr("Missing Folders"));
+  auto* verticalLayout = new QVBoxLayout(this);
+  verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+  QMargins margins = verticalLayout->contentsMargins();
+  margins.setTop(12);
+  verticalLayout->setContentsMargins(margins);
+  auto* topPane = new QWidget(this);
+  topPane->setObjectName(QStringLiteral("topPane"));
+  auto* verticalLayout2 = new QVBoxLayout(topPane);
+  auto* label = new ZarvoLabel(topPane);
+  label->setObjectName(QStringLiteral("mLabel"));
+  label->setWordWrap(true);
+  label->setText(tr("Some folders could not be found automatically. Please find their locations below."));
+  auto* line = new QFrame(topPane);
+  line->setObjectName(QStringLiteral("line"));
+  line->setFrameShape(QFrame::HLine);
+  line->setMinimumHeight(18);
+  mMissingTable = new QTableWidget(topPane);
+  mMissingTable->setObjectName(QStringLiteral("mMissingTable"));
+  verticalLayout2->addWidget(label);
+  verticalLayout2->addWidget(line);
+  verticalLayout2->addWidget(mMissingTable);
+  verticalLayout->addWidget(topPane);
+  auto* footer = new QWidget(this);
+  footer->setObjectName(QStringLiteral("widget_3"));
+  footer->setMaximumHeight(30);
+  auto* horizontalLayout = new QHBoxLayout(footer);
+  horizontalLayout->setContentsMargins(0, 0, 0, 0);
+  horizontalLayout->addStretch();
+  mDone = new ZarvoButton(footer);
+  mDone->setObjectName(QStringLiteral("mDone"));
+  mDone->setMinimumWidth(50);
+  mDone->setText(tr("Done"));
+  horizontalLayout->addWidget(mDone);
+  verticalLayout->addWidget(footer);
+  connect(mDone, &QAbstractButton::pressed, this, &HMMissingFoldersDlg::onDone);
+  mMissingTable->setColumnCount(3);
+  mMissingTable->setHorizontalHeaderLabels({QString(), tr("Path"), QString()});
+  mMissingTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+  mMissingTable->setSelectionMode(QAbstractItemView::SingleSelection);
+  mMissingTable->verticalHeader()->hide();
+}
+
+void HMMissingFoldersDlg::fill(QVExploreService* service, bool allowEarlyDone, const QList<QVExploreFolder*>& folders) {
+  mService = service;
+  mAllowEarlyDone = allowEarlyDone;
+  mFolders = folders;
+  mHandled = 0;
+  mDone->setEnabled(folders.isEmpty() || allowEarlyDone);
+  mMissingTable->setRowCount(int(folders.size()));
+  mMissingTable->horizontalHeader()->setHighlightSections(false);
+  for (int row = 0; row < folders.size(); ++row) {
+    QVExploreFolder* folder = folders.at(row);
+    auto* mark = new ZarvoToolButton(mMissingTable);
+    mark->setText(kRemoveMark);
+    mark->setCheckable(false);
+    auto* item = new QTableWidgetItem(QDir::toNativeSeparators(folder->path().path()));
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* locateButton = new ZarvoButton(mMissingTable);
+    locateButton->setText(tr("Locate..."));
+    mMissingTable->setCellWidget(row, 0, mark);
+    mMissingTable->setItem(row, 1, item);
+    mMissingTable->setCellWidget(row, 2, locateButton);
+    connect(locateButton, &QAbstractButton::pressed, this,
+            [this, row, locateButton, mark, folder] { locate(row, locateButton, mark, folder); });
+    connect(mark, &QAbstractButton::pressed, this,
+            [this, row, locateButton, mark, folder] { remove(row, locateButton, mark, folder); });
+  }
+  mMissingTable->resizeColumnsToContents();
+}
+
+void HMMissingFoldersDlg::run(QVExploreService* service, bool allowEarlyDone, const QList<QVExploreFolder*>& folders) {
+  fill(service, allowEarlyDone, folders);
+  if (HMUtils::startupTraceEnabled())
+    QMetaObject::invokeMethod(
+        this, [] { HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown HMMissingFoldersDlg")); },
+        Qt::QueuedConnection);
+  exec();
+}
+
+QString HMMissingFoldersDlg::locationProblem(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isDir()) return tr("\"%1\" is not a folder.").arg(QDir::toNativeSeparators(path));
+  // A link chosen as the place, or a place whose real path lies elsewhere, leads out of the tree.
+  const QString clean = QDir::cleanPath(info.absoluteFilePath());
+  if (info.isSymLink() || info.canonicalFilePath() != clean)
+    return tr("\"%1\" leads to another place through a link.").arg(QDir::toNativeSeparators(path));
+  if (::access(QFile::encodeName(clean).constData(), R_OK | X_OK) != 0)
+    return tr("\"%1\" cannot be read.").arg(QDir::toNativeSeparators(path));
+  return QString();
+}
+
+void HMMissingFoldersDlg::locate(int row, QAbstractButton* locateButton, QAbstractButton* mark, QVExploreFolder* folder) {
+  (void)row;
+  if (!mark->isEnabled()) return;
+  const QString chosen =
+      sChooseHook ? sChooseHook()
+                  : QFileDialog::getExistingDirectory(this, tr("Choose a folder  "), QString(),
+                                                      QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+  if (chosen.isEmpty()) return;
+  const QVQtPath path(chosen, true);
+  if (const QString problem = locationProblem(chosen); !problem.isEmpty()) {
+    ZarvoMessageBox::warning(this, tr("Missing Folders"), problem);
+    return;
+  }
+  if (path.filename() != folder->path().filename() &&
+      ZarvoMessageBox::question(this, tr("Names do not Match"),
+                                tr("The name of the folder you have chosen does not match. Do you want to continue?"),
+                                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return;
+  QVExploreService* service = mService;
+  const QString title = tr("Updating Folders");
+  HMThreadedProgressCmd command;
+  command.execute(title, true,
+                  [service, folder, path](__QVProgress* progress) {
+                    const int rc = HMRestore::remapFolder(service, folder, path, progress);
+                    LogUnlessCancelled(rc);
+                    return rc;
+                  },
+                  this);
+  handled(locateButton, mark, kCheckMark);
+}
+
+void HMMissingFoldersDlg::remove(int row, QAbstractButton* locateButton, QAbstractButton* mark, QVExploreFolder* folder) {
+  (void)row;
+  if (!mark->isEnabled()) return;
+  QVExploreService* service = mService;
+  const QString title = tr("Removing Folders");
+  HMThreadedProgressCmd command;
+  command.execute(title, true,
+                  [service, folder](__QVProgress* progress) {
+                    LogUnlessCancelled(HMRestore::removeFolder(service, folder, progress));
+                    const int rc = HMRestore::updateSyncObjects(service, progress);
+                    LogUnlessCancelled(rc);
+                    return rc;
+                  },
+                  this);
+  handled(locateButton, mark, QString());
+}
+
+void HMMissingFoldersDlg::handled(QAbstractButton* locateButton, QAbstractButton* mark, const QString& markText) {
+  ++mHandled;
+  if (mHandled >= mFolders.size()) mDone->setEnabled(true);
+  locateButton->hide();
+  mark->setText(markText);
+  mark->setEnabled(false);
+}
+
+void HMMissingFoldersDlg::onDone() {
+  if (mFolders.isEmpty() || mAllowEarlyDone || mHandled >= mFolders.size()) accept();
+}
+
+void HMMissingFoldersDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
