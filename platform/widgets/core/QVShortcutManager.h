@@ -14,6 +14,7 @@
 
 class IQVHostConfig;
 class IQVShortcutSettings;
+class QShortcut;
 class QVStylesMgr;
 class ZarvoToolButton;
 
@@ -68,12 +69,20 @@ class QVShortcutManager : public QObject {
   // The live attached actions, in the order they were attached.
   QList<QAction*> attachedActions() const;
 
+  // A window's own shortcuts while it shows: one whose property names an id takes the key
+  // sequence the user gave that id (that of the action attached under it), the others keep
+  // theirs. Registering twice keeps one entry; a destroyed shortcut leaves the register.
+  void registerShortcuts(const QList<QShortcut*>& shortcuts);
+  void unregisterShortcuts(const QList<QShortcut*>& shortcuts);
+  bool isRegistered(QShortcut* shortcut) const;
+
  private:
   QVShortcutManager() = default;
 
   QList<QPointer<ZarvoToolButton>> fButtons;
   QList<QPointer<QMenu>> fMenus;
   QList<QPointer<QAction>> fActions;
+  QList<QPointer<QShortcut>> fShortcuts;
   QSet<QString> fCollisionsReported;
   QList<QPointer<QObject>> fListeners;
   IQVShortcutSettings* fSettings = nullptr;
