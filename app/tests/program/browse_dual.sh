@@ -23,23 +23,12 @@ catalogue_tool
 # A normal window: centred on the one screen (the maximised default would cover the main one).
 "$QS" set SecondaryDisplayWindowState 0 --as int >/dev/null || fail "qvsettings SecondaryDisplayWindowState"
 
-# The spread of grey levels in the middle of the box x y w h of the last screenshot.
-spread() {
-  /usr/bin/python3 - "$SHOT" "$@" <<'PY'
-import sys
-from PIL import Image, ImageStat
-shot = Image.open(sys.argv[1]).convert('L')
-x, y, w, h = (int(v) for v in sys.argv[2:6])
-box = (x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4)
-print(int(ImageStat.Stat(shot.crop(box)).stddev[0]))
-PY
-}
 # textured NAME: a screenshot whose second window's middle shows a photo, at most 10 s.
 textured() {
   tx_deadline=$(($(now_ms) + 10000))
   while :; do
     SHOT=$(shot "$1") || exit 1
-    s=$(spread $SX $SY $SW $SH)
+    s=$(box_spread "$SHOT" $SX $SY $SW $SH)
     [ "$s" -gt 8 ] && return 0
     [ "$(now_ms)" -lt "$tx_deadline" ] || fail "the second window shows no photo in $1 (spread $s)"
     sleep 0.2
@@ -77,6 +66,14 @@ n=$(count_lines "detail: fitReady $P0/p2.jpg")
 xdotool key Right || fail "xdotool Right"
 wait_more "$n" "detail: fitReady $P0/p2.jpg" 60
 textured 02_secondary_p2
+# Idle with both windows shown: the processor time of ten quiet seconds (reported, not checked: the
+# machine's load decides it here).
+ticks() { awk '{ print $14 + $15 }' "/proc/$P/stat"; }
+sleep 2
+c0=$(ticks)
+sleep 10
+c1=$(ticks)
+echo "idle with both windows: $(((c1 - c0) * 1000 / $(getconf CLK_TCK))) ms processor in 10 s"
 
 # Space: the main single-photo view; the second window turns to its grid.
 n=$(count_lines "secondary: page 0")

@@ -159,6 +159,19 @@ grid_cell() {
   box_centre "$c_line" 5
 }
 
+# box_spread SHOT X Y W H: the spread of grey levels in the middle half of the box of the screenshot
+# SHOT (a textured photo: large; an empty page: about 0).
+box_spread() {
+  /usr/bin/python3 - "$@" <<'PY'
+import sys
+from PIL import Image, ImageStat
+shot = Image.open(sys.argv[1]).convert('L')
+x, y, w, h = (int(v) for v in sys.argv[2:6])
+box = (x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4)
+print(int(ImageStat.Stat(shot.crop(box)).stddev[0]))
+PY
+}
+
 # box_centre LINE FIELD: sets X Y to the centre of the box "x y w h" at fields FIELD..FIELD+3 of LINE.
 box_centre() {
   set -- $(echo "$1" | awk -v f="$2" '{ print $f, $(f + 1), $(f + 2), $(f + 3) }')

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -393,7 +394,8 @@ TEST_F(SecondaryBrowse, FollowsTheMainWindow) {
   }
   ASSERT_EQ(secondary.viewMode(), C::kModeDetail);
   EXPECT_TRUE(window->isDetailView());
-  EXPECT_EQ(secondary.detailController()->currentKey(), photos[1]) << "the most selected photo";
+  EXPECT_TRUE(browsetest::WaitFor([&] { return secondary.detailController()->currentKey() == photos[1]; }, 5000))
+      << "the most selected photo";
   controller.setSelection({photos[3]}, true);
   EXPECT_TRUE(browsetest::WaitFor([&] { return secondary.detailController()->currentKey() == photos[3]; }, 5000));
 
@@ -474,7 +476,7 @@ TEST_F(SecondaryBrowse, PageKeys) {
   auto press = [&](int index) { emit window->shortcuts().at(index)->activated(); };
   ZarvoSmallBigSliderWidget* grid = window->gridViewZoomSlider();
   const int columns = grid->value();
-  press(10);  // zoom in on the grid page
+  press(10);  // zoom out on the grid page
   EXPECT_EQ(secondary.viewMode(), C::kModeGrid);
   EXPECT_EQ(grid->value(), columns);
   press(7);  // smaller thumbnails: one more column
