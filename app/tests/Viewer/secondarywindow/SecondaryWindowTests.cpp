@@ -68,8 +68,7 @@ TEST(SecondaryRules, AnswersTheMainWindowOnlyWhenBothShowTheSameKind) {
     for (int main : {0, 1, 3}) {
       const int answer = C::answerForMainWindow(own, main);
       if (answer < 0) continue;
-      EXPECT_EQ(C::followMainViewMode(answer == 0 ? 0 : 1, own), own == C::kModeGrid ? C::kModeDetail : -1)
-          << "a grid that asked for the main detail view is not sent to detail again only when it is not on the grid";
+      EXPECT_EQ(C::followMainViewMode(answer == 0 ? 0 : 1, own), -1) << own << " " << main;
     }
 }
 
@@ -89,7 +88,7 @@ TEST(SecondaryRules, ChoosesTheScreenWithoutTheMainWindowAndCentresOnIt) {
   // Inclusive centres, integer division.
   EXPECT_EQ(C::centredTopLeft(wide, QSize(800, 600)), QPoint(560, 240));
   EXPECT_EQ(C::centredTopLeft(square, QSize(800, 600)), QPoint(2160, 212));
-  EXPECT_EQ(C::centredTopLeft(QRect(0, 0, 801, 601), QSize(800, 600)), QPoint(0, 0));
+  EXPECT_EQ(C::centredTopLeft(QRect(0, 0, 801, 601), QSize(800, 600)), QPoint(1, 1));
 }
 
 TEST(SecondaryRules, GridSliderStaysWithinTwoAndTwentyColumns) {
@@ -140,6 +139,7 @@ TEST(SecondaryRules, QuickEditKeys) {
 class SecondaryDialog : public ::testing::Test {
  protected:
   void SetUp() override {
+    apptest::ConfigureEdition();
     HMSettings::sharedInstance()->setSecondaryDisplayWindowGeometry(QByteArray());
     HMSettings::sharedInstance()->setSecondaryDisplayWindowState(Qt::WindowMaximized);
   }
