@@ -34,6 +34,7 @@
 #include "QVShortcutManager.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoLikeDislikeWidget.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoSmallBigSliderWidget.h"
 #include "ZarvoStackedWidget.h"
@@ -132,6 +133,14 @@ TEST(SecondaryRules, QuickEditKeys) {
   }
   EXPECT_EQ(int(kBrowserItemUserFlagLike), 2);
   EXPECT_EQ(int(kBrowserItemUserFlagReject), 1);
+  // The photo page's like control counts 1 liked, 2 disliked; the catalogue 4 liked, 2 disliked.
+  const struct {
+    int control, flag, catalogue;
+  } likes[] = {{0, kBrowserItemUserFlagNone, 0}, {1, kBrowserItemUserFlagLike, 4}, {2, kBrowserItemUserFlagReject, 2}};
+  for (const auto& r : likes) {
+    EXPECT_EQ(C::userFlagOfLikeControl(r.control), r.flag) << r.control;
+    EXPECT_EQ(C::likeControlOfCatalogueFlag(r.catalogue), r.control) << r.catalogue;
+  }
 }
 
 // ---- the window alone ----
@@ -450,6 +459,11 @@ TEST_F(SecondaryBrowse, QuickEditsReachTheCatalogue) {
   EXPECT_TRUE(browsetest::WaitFor([&] { return marksOf(photos[0]).flag == 2; }, 5000)) << "dislike is 2";
   secondary.handleMetadataShortcuts(QVKeySequence::kRed());
   EXPECT_TRUE(browsetest::WaitFor([&] { return marksOf(photos[0]).label == QStringLiteral("Red"); }, 5000));
+  // The photo page's like control: its own numbering (1 liked, 2 disliked) at both ends.
+  ZarvoLikeDislikeWidget* like = secondary.window()->detailViewLikeDislikeWidget();
+  EXPECT_TRUE(browsetest::WaitFor([&] { return like->flag() == 2; }, 5000)) << "disliked shows as the control's 2";
+  like->setFlag(1);
+  EXPECT_TRUE(browsetest::WaitFor([&] { return marksOf(photos[0]).flag == 4; }, 5000)) << "the control's like is 4";
 
   secondary.openGridView();
   controller.setSelection({photos[1], photos[2]}, true);

@@ -102,6 +102,7 @@ BRSecondaryWindowController::BRSecondaryWindowController(BRController* controlle
   HMUtils::GetWidgetColorProfileName(mWindow, profile);
   buildPageControllers(profile);
   connectZoomSliders();
+  connectFooterControls();
   if (hostWindow) {
     mWindow->setWindowTitle(hostWindow->windowTitle());
     mConnections << connect(hostWindow, &QWidget::windowTitleChanged, mWindow.data(), &QWidget::setWindowTitle);
@@ -332,6 +333,7 @@ void BRSecondaryWindowController::onViewModeChanged(int mode) {
   mViewMode = mode;
   activatePage(mode);
   if (mViewMode == kModeNone) return;
+  updateFooterControls();
   rebuildBreadcrumbs();
   if (mWindow && mWindow->isVisible()) trace(QStringLiteral("page %1").arg(mViewMode));
   emit viewModeChanged(mViewMode);
@@ -606,7 +608,7 @@ void BRSecondaryWindowController::updateNumberOfItems() {
 void BRSecondaryWindowController::updateMetadata() {
   // The pages' rating, label and like controls follow the shown photo's record once the detail
   // and compare views carry them; the grid's cells redraw their badges themselves.
-  if (mViewMode == kModeDetail && mDetailController && mDetailController->isActive()) mDetailController->onReload();
+  updateFooterControls();
 }
 
 void BRSecondaryWindowController::reloadSettings(const QVExploreKey& key) {
@@ -644,9 +646,11 @@ void BRSecondaryWindowController::onSelectionChanged() {
       mDetailController->load(current, false, false);
     else
       mDetailController->clear();
+    updateFooterControls();
     rebuildBreadcrumbs();
   } else if (mViewMode == kModeCompare && mCompareController) {
     mCompareController->selectionDidChange();
+    updateFooterControls();
     rebuildBreadcrumbs();
   } else {
     updateNumberOfItems();

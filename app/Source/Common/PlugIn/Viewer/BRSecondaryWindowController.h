@@ -118,6 +118,12 @@ class BRSecondaryWindowController : public QObject {
   void setMetadataRating(int stars);
   void setMetadataUserFlag(BrowserItemUserFlag flag);
   QList<QVExploreKey> getSelectedKeysForView(bool selection = true, bool addGroupedJpgs = true) const;
+  // The photo page's rating, like and colour controls show the shown photo's marks; a change made
+  // on them is saved like the keys' (BRSecondaryWindowMenu.cpp).
+  void updateFooterControls();
+  // The like control's numbering (1 liked, 2 disliked) and the grid's flag.
+  static BrowserItemUserFlag userFlagOfLikeControl(int control);
+  static int likeControlOfCatalogueFlag(int catalogueFlag);
 
  signals:
   void viewModeChanged(int mode);
@@ -155,6 +161,7 @@ class BRSecondaryWindowController : public QObject {
   void updateContextMenuItemActionsEnabledStates(const QVExploreKey& key, QVExploreMetadataProperties* record,
                                                  QMap<int, QAction*>& actions);
   QVExploreKey contextMenuKey() const;
+  void connectFooterControls();
 
   std::function<void(bool)> mVisibilityCB;
   int mViewMode = kModeGrid;

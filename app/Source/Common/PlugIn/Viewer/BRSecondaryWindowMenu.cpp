@@ -1,29 +1,37 @@
 // The second display's context menu and quick edits: the module's photo commands, the capture
-// date, colour-label, rating and like entries, the rotate entries, and the rating, label and like
-// keys, each saved through the browse controller for the photos the window's page shows.
+// date, colour-label, rating and like entries, the rotate entries, the rating, label and like
+// keys and the photo pages' controls, each saved through the browse controller for the photos the
+// window's page shows.
 #include <QAction>
 #include <QApplication>
 #include <QHash>
 #include <QMenu>
 #include <QShortcut>
+#include <QSignalBlocker>
 
 #include "BRAutoAdvanceRules.h"
 #include "BRController.h"
 #include "BRDetailViewIterator.h"
+#include "BREditMetaDataMsg.h"
 #include "BRModelAdaptor.h"
 #include "BRSecondaryDetailController.h"
 #include "BRSecondaryGridController.h"
+#include "BRSecondaryWindow.h"
 #include "BRSecondaryWindowController.h"
 #include "BRUtils.h"
 #include "HMHostConfig.h"
 #include "KTZPluginInterface.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
 #include "QVKeySequence.h"
 #include "QVLog.h"
 #include "QVMenuText.h"
 #include "QVShortcutManager.h"
 #include "QVWidgets.h"
+#include "ZarvoColorButton.h"
+#include "ZarvoLikeDislikeWidget.h"
+#include "ZarvoRatingWidget.h"
 
 namespace {
 
@@ -143,6 +151,7 @@ void BRSecondaryWindowController::setMetadataColor(const QString& label) {
   BRAutoAdvanceRulesEnabled inAction(mController->autoAdvanceRules());
   const QList<QVExploreKey> keys = getSelectedKeysForView(true, true);
   if (!keys.isEmpty()) QV_LOG_EVENT(mController->saveLabel(keys, label));
+  updateFooterControls();
 }
 
 void BRSecondaryWindowController::setMetadataRating(int stars) {
@@ -150,6 +159,7 @@ void BRSecondaryWindowController::setMetadataRating(int stars) {
   BRAutoAdvanceRulesEnabled inAction(mController->autoAdvanceRules());
   const QList<QVExploreKey> keys = getSelectedKeysForView(true, true);
   if (!keys.isEmpty()) QV_LOG_EVENT(mController->saveRating(keys, stars));
+  updateFooterControls();
 }
 
 void BRSecondaryWindowController::setMetadataUserFlag(BrowserItemUserFlag flag) {
@@ -157,6 +167,7 @@ void BRSecondaryWindowController::setMetadataUserFlag(BrowserItemUserFlag flag) 
   BRAutoAdvanceRulesEnabled inAction(mController->autoAdvanceRules());
   const QList<QVExploreKey> keys = getSelectedKeysForView(true, true);
   if (!keys.isEmpty()) QV_LOG_EVENT(mController->saveUserFlag(keys, flag));
+  updateFooterControls();
 }
 
 void BRSecondaryWindowController::onMenuColorChanged() {
@@ -189,6 +200,56 @@ void BRSecondaryWindowController::onMenuUserFlagChanged() {
   else if (auto* shortcut = qobject_cast<QShortcut*>(sender()))
     flag = byKey.value(shortcut->key(), -1);
   if (flag >= 0) setMetadataUserFlag(BrowserItemUserFlag(flag));
+}
+
+// ---- the photo pages' rating, like and colour controls ----
+
+BrowserItemUserFlag BRSecondaryWindowController::userFlagOfLikeControl(int control) {
+  return control == 1 ? kBrowserItemUserFlagLike : control == 2 ? kBrowserItemUserFlagReject : kBrowserItemUserFlagNone;
+}
+
+int BRSecondaryWindowController::likeControlOfCatalogueFlag(int catalogueFlag) {
+  return catalogueFlag == 4 ? 1 : catalogueFlag == 2 ? 2 : 0;
+}
+
+void BRSecondaryWindowController::connectFooterControls() {
+  if (!mWindow) return;
+  for (ZarvoRatingWidget* rating : {mWindow->detailViewRatingsWidget(), mWindow->compareViewRatingsWidget()})
+    mConnections << connect(rating, &ZarvoRatingWidget::ratingChanged, this, &BRSecondaryWindowController::setMetadataRating);
+  for (ZarvoLikeDislikeWidget* like : {mWindow->detailViewLikeDislikeWidget(), mWindow->compareViewLikeDislikeWidget()})
+    mConnections << connect(like, &ZarvoLikeDislikeWidget::flagChanged, this,
+                            [this](int control) { setMetadataUserFlag(userFlagOfLikeControl(control)); });
+  for (ZarvoColorButton* color : {mWindow->detailViewColorButton(), mWindow->compareViewColorButton()})
+    mConnections << connect(color, &ZarvoColorButton::colorLabelChanged, this,
+                            &BRSecondaryWindowController::setMetadataColor);
+}
+
+void BRSecondaryWindowController::updateFooterControls() {
+  if (!mWindow || (mViewMode != kModeDetail && mViewMode != kModeCompare)) return;
+  const bool detail = mViewMode == kModeDetail;
+  ZarvoRatingWidget* rating = detail ? mWindow->detailViewRatingsWidget() : mWindow->compareViewRatingsWidget();
+  ZarvoLikeDislikeWidget* like = detail ? mWindow->detailViewLikeDislikeWidget() : mWindow->compareViewLikeDislikeWidget();
+  ZarvoColorButton* color = detail ? mWindow->detailViewColorButton() : mWindow->compareViewColorButton();
+  const QVExploreKey key = getSelectedKeysForView(true, false).value(0);
+  // The catalogue's own record: a save made a moment ago is in it.
+  int rc = 0;
+  QVExploreMetadataProperties* record =
+      key.isValid() ? BREditMetaDataMsg::itemRecordCopy(QVExploreService::sharedInstance(), key, &rc) : nullptr;
+  int stars = 0, flag = 0;
+  QString label;
+  if (record) {
+    QVExploreMetadataLocker lock(record);
+    stars = record->hasRating() ? record->rating() : 0;
+    flag = record->hasUserFlag() ? record->userFlag() : 0;
+    label = record->hasLabel() ? record->label() : QString();
+  }
+  if (record) record->Release();
+  const QSignalBlocker ratingBlocker(rating), likeBlocker(like), colorBlocker(color);
+  rating->setRating(stars);
+  like->setFlag(likeControlOfCatalogueFlag(flag));
+  color->setColorLabel(label);
+  for (QWidget* control : {static_cast<QWidget*>(rating), static_cast<QWidget*>(like), static_cast<QWidget*>(color)})
+    control->setEnabled(record != nullptr);
 }
 
 // ---- the menu ----
