@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -31,6 +32,7 @@
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVKeySequence.h"
+#include "QVMenuText.h"
 #include "QVShortcutManager.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoComboBox.h"
@@ -509,6 +511,78 @@ TEST_F(SecondaryBrowse, PageKeys) {
   EXPECT_TRUE(window->isCompareView());
   press(0);
   EXPECT_EQ(secondary.viewMode(), C::kModeGrid);
+  secondary.hide();
+}
+
+// The menu as data: the module's entries in order, the metadata entries enabled for a photo and
+// not for a folder, rotate only with a module; the like entry checked from the catalogue's 4.
+TEST_F(SecondaryBrowse, ContextMenuAsData) {
+  browsetest::FooterBrowse browse;
+  BRController& controller = *browse.controller;
+  BRPlugin::sharedInstance()->testController = &controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  QVExploreKey folder;
+  for (const QVExploreKey& key : controller.gridController()->keys())
+    if (controller.browseModel()->isContainer(key)) folder = key;
+  ASSERT_TRUE(folder.isValid());
+  controller.setSelection({photos[0]}, true);
+  C secondary(&controller, nullptr);
+  secondary.show();
+  secondary.handleMetadataShortcuts(QVKeySequence::kLike());
+  ASSERT_TRUE(browsetest::WaitFor([&] { return marksOf(photos[0]).flag == 4; }, 5000));
+  auto build = [&](QMap<int, QAction*>& actions) {
+    QVExploreMetadataProperties* record = nullptr;
+    std::unique_ptr<QMenu> menu(secondary.buildContextMenu(actions, record));
+    if (record) record->Release();
+    return menu;
+  };
+  {
+    QMap<int, QAction*> actions;
+    auto menu = build(actions);
+    EXPECT_FALSE(actions.contains(27)) << "no rotate entries without a module";
+    EXPECT_FALSE(actions[20]->isEnabled()) << "no metadata without a module";
+  }
+  secondary.setModuleInterfaceForTesting(BRPlugin::sharedInstance());
+  const struct {
+    int id;
+    const QString* text;
+  } texts[] = {{1, &QVMenuText::kSettingsMenuResetAllSettings}, {11, &QVMenuText::kSettingsMenuCopySettings},
+               {18, &QVMenuText::kFileMenuCreatePanorama},      {26, &QVMenuText::kPhotoMenuEditCaptureDate},
+               {20, &QVMenuText::kColorMenu},                   {21, &QVMenuText::kRatingMenu},
+               {22, &QVMenuText::kLikeMenu},                    {23, &QVMenuText::kLikeMenuLike}};
+  const struct {
+    const char* what;
+    QList<QVExploreKey> selection;
+    bool metadata;
+  } rows[] = {{"a photo", {photos[0]}, true}, {"a folder", {folder}, false}};
+  for (const auto& r : rows) {
+    controller.setSelection(r.selection, true);
+    QMap<int, QAction*> actions;
+    auto menu = build(actions);
+    for (const auto& t : texts) {
+      ASSERT_TRUE(actions.contains(t.id)) << r.what << " " << t.id;
+      EXPECT_EQ(actions[t.id]->text(), *t.text) << t.id;
+    }
+    for (int id : {20, 21, 22, 23, 24}) EXPECT_EQ(actions[id]->isEnabled(), r.metadata) << r.what << " " << id;
+    for (int id : {27, 28, 29}) {
+      ASSERT_TRUE(actions.contains(id)) << r.what;
+      EXPECT_EQ(actions[id]->isEnabled(), r.metadata) << r.what << " " << id;
+    }
+    EXPECT_TRUE(actions[25]->isEnabled()) << "clearing the flag stays enabled";
+    EXPECT_FALSE(actions[26]->isEnabled()) << "no command edits the capture date";
+    if (r.metadata) {
+      // The browse model's record follows the catalogue's change a moment later.
+      EXPECT_TRUE(browsetest::WaitFor(
+          [&] {
+            QMap<int, QAction*> again;
+            auto fresh = build(again);
+            return again[23]->isChecked() && !again[24]->isChecked();
+          },
+          5000))
+          << "liked (4) checks Like";
+    }
+  }
   secondary.hide();
 }
 

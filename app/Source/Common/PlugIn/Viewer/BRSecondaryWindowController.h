@@ -88,6 +88,8 @@ class BRSecondaryWindowController : public QObject {
   int viewMode() const { return mViewMode; }
   int savedViewMode() const { return mSavedViewMode; }
   KTZPluginInterface* moduleInterface() const { return mModuleInterface; }
+  // Tests: the module the menu's commands go to, as a module switch would set it.
+  void setModuleInterfaceForTesting(KTZPluginInterface* module) { mModuleInterface = module; }
   int totalItems() const { return mTotalItems; }
 
   // The window's calls.

@@ -380,8 +380,9 @@ QMenu* BRSecondaryWindowController::buildContextMenu(QMap<int, QAction*>& action
   QMenu* menu = QVWidgetsCreateStyledMenu(QVMenuText::kDualModeMenu, nullptr);
   addContextMenuItemActions(menu, actions);
   const QVExploreKey key = contextMenuKey();
-  if (key.isValid() && mController && mController->browseModel())
-    if (mController->browseModel()->getMetaData(key, record) != 0) record = nullptr;
+  // The catalogue's own record: the browse model's copy lags a quick edit made a moment ago.
+  int rc = 0;
+  if (key.isValid()) record = BREditMetaDataMsg::itemRecordCopy(QVExploreService::sharedInstance(), key, &rc);
   addContextMenuItemMetadataActions(record, menu, actions);
   addContextMenuItemRotateActions(menu, actions);
   updateContextMenuItemActionsEnabledStates(key, record, actions);
