@@ -586,4 +586,21 @@ TEST_F(SecondaryBrowse, ContextMenuAsData) {
   secondary.hide();
 }
 
+// "Accurate" chosen in the window is the user's choice: the browser stores and spreads it; the
+// browser's own change reaches the window's box without the user's handling.
+TEST_F(SecondaryBrowse, PreviewQualityBothWays) {
+  browsetest::FooterBrowse browse;
+  BRController& controller = *browse.controller;
+  HMSettings* settings = HMSettings::sharedInstance();
+  controller.setPreviewQuality(1);
+  C secondary(&controller, nullptr);
+  ZarvoComboBox* box = secondary.window()->previewModeComboBox();
+  EXPECT_EQ(box->currentIndex(), 0) << "Fast";
+  box->setCurrentIndex(1);
+  EXPECT_EQ(settings->browsePreviewMode(), 2) << "Accurate is the user's: stored";
+  controller.setPreviewQuality(1);
+  EXPECT_EQ(box->currentIndex(), 0) << "the browser's change shows in the window";
+  EXPECT_EQ(settings->browsePreviewMode(), 1);
+}
+
 }  // namespace
