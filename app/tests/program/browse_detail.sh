@@ -13,9 +13,7 @@ SHOTS=$SCREENSHOTS/browse_detail
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
-for i in 1 2 3 4 5 6; do
-  /usr/bin/convert -size 1800x1200 plasma:fractal -seed "$i" +noise Gaussian "$P0/p$i.jpg" || fail "no convert"
-done
+textured_photos "$P0" 6 1800x1200
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"

@@ -105,6 +105,15 @@ coloured_photos() {
   done
 }
 
+# textured_photos DIR COUNT WxH: the JPEGs DIR/p1.jpg ... DIR/pCOUNT.jpg, each a texture of its own.
+textured_photos() {
+  i=1
+  while [ "$i" -le "$2" ]; do
+    /usr/bin/convert -size "$3" plasma:fractal -seed "$i" +noise Gaussian "$1/p$i.jpg" || fail "no convert"
+    i=$((i + 1))
+  done
+}
+
 # catalogue_tool: sets QC to the catalogue tool built beside the program (or the one $QVCATALOG names).
 catalogue_tool() {
   QC=${QVCATALOG:-$(dirname "$VINTREL")/../tools/qvcatalog/qvcatalog}
