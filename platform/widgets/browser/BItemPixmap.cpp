@@ -52,6 +52,19 @@ void BItemPixmap::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     painter->drawImage(target.topLeft().toPoint(), picture);
     return;
   }
-  painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-  painter->drawImage(target, picture);
+  // Scaled once into the cell, on whole device pixels, and drawn from that copy until the model
+  // answers another picture or the cell changes size (the filmstrip's cells, for one, are given
+  // the preview service's large pictures).
+  const qreal outDpr = std::max<qreal>(1, painter->device() ? painter->device()->devicePixelRatio() : 1);
+  const QSize device(std::max(1, int(std::lround(target.width() * outDpr))),
+                     std::max(1, int(std::lround(target.height() * outDpr))));
+  if (fScaled.isNull() || fScaledFrom != picture.cacheKey() || fScaledFor != device) {
+    fScaled = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    fScaled.setDevicePixelRatio(outDpr);
+    fScaledFrom = picture.cacheKey();
+    fScaledFor = device;
+  }
+  const QSizeF drawn = QSizeF(fScaled.size()) / outDpr;
+  const QPointF at = area.center() - QPointF(drawn.width() / 2, drawn.height() / 2);
+  painter->drawImage(QPointF(std::round(at.x() * outDpr) / outDpr, std::round(at.y() * outDpr) / outDpr), fScaled);
 }

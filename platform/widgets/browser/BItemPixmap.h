@@ -1,8 +1,11 @@
 // The picture part of a grid cell: draws the picture the grid's model answers for the cell,
 // centred with its aspect kept, or the theme's placeholder; the model is asked only here.
+// A picture of another size is scaled once and its copy drawn while the model answers the same
+// picture at the same cell size.
 #pragma once
 
 #include <QGraphicsWidget>
+#include <QImage>
 
 class BrowserItem;
 
@@ -21,4 +24,9 @@ class BItemPixmap : public QGraphicsWidget {
 
  private:
   BrowserItem* fItem;
+  // The last picture scaled into the cell: the model's picture it came from (QImage::cacheKey),
+  // the cell's size in device pixels, and the copy.
+  qint64 fScaledFrom = 0;
+  QSize fScaledFor;
+  QImage fScaled;
 };

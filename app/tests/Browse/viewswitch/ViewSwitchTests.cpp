@@ -2,13 +2,15 @@
 // preview service, with the main window's filmstrip beneath: the switching table (active view,
 // stored mode, selection, strip shown), the strip holding the grid's keys in the grid's order and
 // following the grid's selection, the arrows stepping along it with the grid following, its cells
-// carrying the grid photos' pictures, and the strip centring its selection and keeping it under a
-// context.
+// carrying the grid photos' pictures, the strip centring its selection and keeping it under a
+// context, and the window laid out in its new shape by the time a switch returns.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -290,6 +292,67 @@ TEST_F(ViewSwitch, SpaceReturnsToTheSinglePhotoView) {
   EXPECT_EQ(grid->mostSelectedKey(), photos[2]);
   controller.openGridView();
   EXPECT_FALSE(controller.detailViewActive());
+}
+
+// A host whose views other than the grid show a pane beneath a splitter's top widget, as the main
+// window shows its strip beneath the panels.
+class SplitterHost : public StripHost {
+ public:
+  SplitterHost() {
+    splitter.setOrientation(Qt::Vertical);
+    splitter.addWidget(top);
+    splitter.addWidget(pane);
+    pane->hide();
+    splitter.resize(800, 600);
+    splitter.show();
+    QApplication::processEvents();
+  }
+  void setViewByIndex(KTZViewIndex index, bool allowed) override {
+    StripHost::setViewByIndex(index, allowed);
+    pane->setVisible(index != kKTZViewGrid);
+  }
+  QSplitter splitter;
+  QWidget* top = new QWidget();
+  QWidget* pane = new QWidget();
+};
+
+class SplitterBrowse : public browsetest::HostHolder<SplitterHost>, public browsetest::StartedBrowse {
+ public:
+  SplitterBrowse() : StartedBrowse(&host) {}
+};
+
+// The layouts a switch causes have run when it returns, before the window's next paint: the
+// splitter's handle and the widgets' sizes are those of the new view (a paint then draws the
+// window once, in its final shape).
+TEST_F(ViewSwitch, TheWindowIsLaidOutWhenTheSwitchReturns) {
+  SplitterBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  controller.selectKey(Photos(controller)[1]);
+  QApplication::processEvents();
+  SplitterHost& host = browse.host;
+  const int fullHeight = host.top->height();
+  enum To { kDetail, kGrid, kMap };
+  for (To to : {kDetail, kGrid, kDetail, kGrid, kMap, kGrid}) {
+    SCOPED_TRACE(to == kDetail ? "to the single-photo view" : to == kMap ? "to the map" : "to the grid");
+    if (to == kDetail)
+      ASSERT_EQ(controller.openDetailView(), 0);
+    else if (to == kMap)
+      ASSERT_EQ(controller.openMapView(), 0);
+    else
+      controller.openGridView();
+    // No event has been delivered since the switch began.
+    const bool paneShown = to != kGrid;
+    const bool handleShown = host.splitter.handle(1)->isVisible();
+    const QRect topNow = host.top->geometry();
+    EXPECT_EQ(handleShown, paneShown);
+    EXPECT_EQ(host.pane->isVisible(), paneShown);
+    EXPECT_EQ(topNow.height() < fullHeight, paneShown);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(host.splitter.handle(1)->isVisible(), handleShown) << "changed after the switch";
+    EXPECT_EQ(host.top->geometry(), topNow) << "laid out again after the switch";
+  }
 }
 
 }  // namespace

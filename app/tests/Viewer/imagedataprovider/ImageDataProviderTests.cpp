@@ -1,17 +1,21 @@
 // The image data provider: the magnification it asks of its mip levels, the original rectangle
 // kept in the image's orientation, quarter turns, the extra scale, failures and their log lines,
-// the references it holds; and the slideshow provider over it.
+// the references it holds, levels built on a pool thread; and the slideshow provider over it.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QThreadPool>
 #include <QString>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "CoordImage.h"
@@ -330,6 +334,102 @@ TEST(ImageDataProvider, ServingOnTheMainThreadIsAPickUnderAMillisecond) {
 #else
   EXPECT_LT(slowest, 50.0) << "instrumented build";
 #endif
+}
+
+// Polls until done() holds, for at most ten seconds.
+template <class F>
+bool WaitUntil(F done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+TEST(ImageDataProvider, LevelsBuiltInTheBackgroundServeTheImageUntilTheyAreIn) {
+  // Each magnification against a provider that built its levels at once.
+  for (float scale : {0.05f, 0.25f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(scale);
+    QVImageRef image = MakeCoordImage(3000, 2000);
+    auto background = Make<HMImageDataProvider>();
+    auto atOnce = Make<HMImageDataProvider>();
+    atOnce->setImage(image);
+    const int heavyBefore = QVCoreViewDataProvider::heavyWorkCount();
+    std::atomic<int> readyCalls{0};
+    background->setImageLevelsInBackground(image);
+    QVImageRelease(image);
+    QVCoreStackCreateImageParams params(QStringLiteral("view"), scale);
+    params.ready = [&readyCalls] { ++readyCalls; };
+    QVCoreImage* out = nullptr;
+    {
+      // The viewer's call while the levels are being built builds nothing itself.
+      QVCoreViewDataProvider::CheapCall cheap;
+      ASSERT_EQ(background->createImage(params, out), 0);
+    }
+    EXPECT_EQ(QVCoreViewDataProvider::heavyWorkCount(), heavyBefore);
+    QVRef<QVCoreImage> first(out);
+    ASSERT_TRUE(WaitUntil([&] { return background->levelsReady(); }));
+    if (first->width() == 3000) {
+      // Served from the image itself, placed as the image: the view is asked to come again.
+      EXPECT_FLOAT_EQ(first->scale(), 1.0f);
+      ASSERT_TRUE(WaitUntil([&] { return readyCalls.load() > 0; }));
+      EXPECT_EQ(readyCalls.load(), 1);
+    }
+    // The task's reference goes back once its levels are in.
+    ASSERT_TRUE(WaitUntil([&] { return background->RefCount() == 1; }));
+    QVCoreStackCreateImageParams again(QStringLiteral("view"), scale);
+    QVCoreImage* late = nullptr;
+    QVCoreImage* expected = nullptr;
+    ASSERT_EQ(background->createImage(again, late), 0);
+    ASSERT_EQ(atOnce->createImage(again, expected), 0);
+    QVRef<QVCoreImage> lateHeld(late), expectedHeld(expected);
+    EXPECT_EQ(late->width(), expected->width());
+    EXPECT_EQ(late->height(), expected->height());
+    EXPECT_FLOAT_EQ(late->scale(), expected->scale());
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{late->width() / 2, late->height() / 3},
+                               std::pair{late->width() - 1, late->height() - 1}})
+      EXPECT_EQ(PixelAt(late->image(), x, y), PixelAt(expected->image(), x, y)) << x << "," << y;
+  }
+}
+
+TEST(ImageDataProvider, ANewerImageWinsOverLevelsStillBeingBuilt) {
+  struct Case {
+    const char* what;
+    bool secondInBackground;
+    bool releaseEarly;  // the provider's last outside reference dropped while the task runs
+  } cases[] = {
+      {"a second image in the background", true, false},
+      {"a second image built at once", false, false},
+      {"the provider released while building", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto provider = Make<HMImageDataProvider>();
+    QVImageRef big = MakeCoordImage(3000, 2000);
+    QVImageRef small = MakeCoordImage(1000, 800);
+    provider->setImageLevelsInBackground(big);
+    if (c.secondInBackground)
+      provider->setImageLevelsInBackground(small);
+    else
+      provider->setImage(small);
+    QVImageRelease(big);
+    QVImageRelease(small);
+    if (c.releaseEarly) {
+      provider = QVRef<HMImageDataProvider>();
+      continue;  // nothing left to ask: the tasks end on their own (ASan and TSan watch them)
+    }
+    ASSERT_TRUE(WaitUntil([&] { return provider->levelsReady() && provider->RefCount() == 1; }));
+    EXPECT_EQ(provider->image(), small);
+    QVCoreStackCreateImageParams params(QStringLiteral("view"), 0.5f);
+    QVCoreImage* out = nullptr;
+    ASSERT_EQ(provider->createImage(params, out), 0);
+    QVRef<QVCoreImage> served(out);
+    EXPECT_EQ(served->width(), 500) << "the second image's half level";
+    EXPECT_EQ(served->height(), 400);
+  }
+  // Whatever tasks are left finish before the next test.
+  QThreadPool::globalInstance()->waitForDone();
 }
 
 // A provider that answers what the test asks of it and counts the calls forwarded to it.

@@ -1,5 +1,6 @@
 // A cell's picture: one the cache fitted to the cell is copied pixel for pixel (no resampling
-// on every paint); one of another size is scaled into the cell with its aspect kept.
+// on every paint); one of another size is scaled into the cell with its aspect kept, and the
+// scaled copy it keeps follows the model's picture and the cell's size.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -64,6 +65,89 @@ TEST(BrowserKitCellPicture, AFittedPictureIsCopiedPixelForPixel) {
       for (int x = cell.center().x() - 10; x < cell.center().x() + 10; ++x) colours.insert(shot.pixel(x, y));
     EXPECT_EQ(colours.size() == 2, c.onlyTwoColours) << colours.size() << " colours";
     controller->Release();
+  }
+}
+
+// Answers one picture, shared: the same picture until the test sets another.
+class OnePictureModel : public CountingModel {
+ public:
+  QImage picture;
+  QImage imageForItem(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
+                      bool quick) override {
+    CountingModel::imageForItem(key, context, size, quick);
+    return picture;
+  }
+};
+
+QImage Solid(QColor colour, const QSize& size = QSize(97, 61)) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
+// A grid of four cells over model at cell size, shown; the caller releases the controller.
+ZarvoBrowserController* ShowGrid(ZarvoGraphicsView& view, OnePictureModel& model, const QSize& cell) {
+  auto* controller =
+      new ZarvoBrowserController(ZarvoBrowserController::kGraphicsViewMode, 0, &view, &model, nullptr, false);
+  model.controller = controller;
+  controller->setCellSize(cell);
+  view.resize(600, 400);
+  view.show();
+  ZarvoBrowserControllerScene* scene = browserkittest::MakeScene(4);
+  controller->setScene(scene);
+  scene->Release();
+  Grid::settle();
+  return controller;
+}
+
+// The first cell as the view shows it now.
+QImage FirstCell(ZarvoGraphicsView& view, ZarvoBrowserController* controller) {
+  return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(controller->cellRect(0));
+}
+
+TEST(BrowserKitCellPicture, TheScaledCopyFollowsThePictureAndTheCellSize) {
+  // Each change to a grid painted before it, against a grid painted first in the changed state.
+  struct Case {
+    const char* what;
+    QColor before, after;
+    QSize cellBefore, cellAfter;
+    QSize pictureAfter;
+  };
+  const Case cases[] = {
+      {"another picture", Qt::red, Qt::blue, {150, 150}, {150, 150}, {97, 61}},
+      {"a larger cell", Qt::red, Qt::red, {150, 150}, {220, 220}, {97, 61}},
+      {"a smaller cell", Qt::red, Qt::red, {220, 220}, {120, 120}, {97, 61}},
+      {"another shape", Qt::red, Qt::green, {150, 150}, {150, 150}, {40, 90}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnePictureModel model;
+    model.picture = Solid(c.before);
+    ZarvoGraphicsView view;
+    ZarvoBrowserController* controller = ShowGrid(view, model, c.cellBefore);
+    const QImage first = FirstCell(view, controller);
+    // Painted again with nothing changed: the same pixels.
+    controller->updateView();
+    view.viewport()->repaint();
+    Grid::settle();
+    EXPECT_EQ(FirstCell(view, controller), first);
+    model.picture = Solid(c.after, c.pictureAfter);
+    controller->setCellSize(c.cellAfter);
+    controller->updateView();
+    view.viewport()->update();
+    Grid::settle();
+    const QImage changed = FirstCell(view, controller);
+    controller->Release();
+
+    OnePictureModel fresh;
+    fresh.picture = Solid(c.after, c.pictureAfter);
+    ZarvoGraphicsView freshView;
+    ZarvoBrowserController* freshController = ShowGrid(freshView, fresh, c.cellAfter);
+    const QImage expected = FirstCell(freshView, freshController);
+    freshController->Release();
+    EXPECT_EQ(changed.size(), expected.size());
+    EXPECT_EQ(changed, expected);
+    EXPECT_NE(changed, first);
   }
 }
 

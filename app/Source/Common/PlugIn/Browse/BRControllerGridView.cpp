@@ -1,7 +1,9 @@
 // The browse controller's grid view: back from the detail, compare and map views, the small
 // stack of the active view, breadcrumbs and the previous and next buttons, questions about the
 // current location, and the first-screen trace of each listing (test tooling).
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGraphicsView>
 #include <QRect>
 #include <QStringList>
@@ -83,6 +85,11 @@ QList<BRControlsTrace::Control> BRGridViewControls(QWidget* window) {
   if (auto* overlay = window->findChild<BRResultsOverlay*>()) control("results-close", overlay->closeButton());
   return controls;
 }
+
+// A switch shows, hides and resizes much of the window; the layouts it made due run now, before
+// the window's next paint, so the window is painted once in its new shape (otherwise the paint
+// already queued runs first and the late layouts, such as the strip's splitter handle, repaint it).
+void BRGridViewLayOutNow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
 
 QString BRGridViewOptionsBarTrace(const BRBrowseOptionsBar& bar) {
   const QRect frame(bar.mapToGlobal(QPoint(0, 0)), bar.size());
@@ -166,6 +173,7 @@ void BRController::openGridView() {
     if (fromView && mGridController->view()) mGridController->view()->setFocus(Qt::OtherFocusReason);
   }
   emit viewModeChanged(0);
+  BRGridViewLayOutNow();
 }
 
 int BRController::openDetailView() {
@@ -209,6 +217,7 @@ int BRController::openDetailView() {
   updateNavigationButtonStates();
   emit viewModeChanged(kBRViewModeDetail + (filmstrip && filmstrip->isExpanded() ? 1 : 0));
   rebuildBreadcrumbs();
+  BRGridViewLayOutNow();
   return 0;
 }
 
@@ -240,6 +249,7 @@ int BRController::openCompareView() {
   }
   updateNavigationButtonStates();
   emit viewModeChanged(kBRViewModeCompare);
+  BRGridViewLayOutNow();
   return 0;
 }
 
@@ -265,6 +275,7 @@ int BRController::openMapView() {
   syncFilmstripSelection();
   updateNavigationButtonStates();
   emit viewModeChanged(kBRViewModeMap);
+  BRGridViewLayOutNow();
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <QThread>
+#include <QThreadPool>
 
 #include "BRDetailViewController.h"
 #include "BRDetailViewLoadCmd.h"
@@ -124,9 +125,19 @@ int BRDetailViewController::saveToThumbnailHQ(const QVExploreKey& key, int seria
   QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
   QVRef<QVPreviewSvcEntry> entry(service && image ? service->checkCacheCopy(key) : nullptr);
   if (!entry || entry->countThumbnailHQ() != 0) return 0;
-  const QImage picture = PictureOf(image);
-  if (picture.isNull()) return 0;
-  entry->addThumbnailHQ(picture, QString::fromStdString(settingsID), serial, displayProfile);
+  // The copy of a photo's picture takes tens of milliseconds: a pool thread makes it, so the
+  // view's first picture leaves the main thread free for the paint.
+  QVImageRetain(image);
+  auto held = std::make_shared<QVRef<QVPreviewSvcEntry>>(std::move(entry));
+  const QString settings = QString::fromStdString(settingsID);
+  QThreadPool::globalInstance()->start([held, image, settings, serial, displayProfile] {
+    QVPreviewSvcEntry* target = held->get();
+    if (target->countThumbnailHQ() == 0) {
+      const QImage picture = PictureOf(image);
+      if (!picture.isNull()) target->addThumbnailHQ(picture, settings, serial, displayProfile);
+    }
+    QVImageRelease(image);
+  });
   log(QStringLiteral(")::saveToThumbnailHQ(%1)").arg(key.show()));
   return 0;
 }

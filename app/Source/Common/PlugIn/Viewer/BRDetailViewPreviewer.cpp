@@ -227,7 +227,9 @@ int BRDetailViewController::loadQVImageIntoPreviewer(const QVExploreKey& key, QV
   const bool samePhoto =
       key.isValid() && ((mImageProvider && mImageProvider->key == key) || (mDocCtrlr && mDocCtrlr->key() == key));
   auto* provider = new HMImageDataProvider();
-  provider->setImage(image);
+  // The levels of a photo's picture take the main thread tens of milliseconds: a pool thread
+  // builds them while the view draws the picture itself.
+  provider->setImageLevelsInBackground(image);
   provider->key = key;
   provider->setOriginalRect(_QVRectF{0, 0, float(mDocBounds.width()), float(mDocBounds.height())});
   if (mImageProvider) mImageProvider->Release();

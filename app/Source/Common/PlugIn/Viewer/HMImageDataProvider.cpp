@@ -2,6 +2,9 @@
 // rectangle kept in the image's orientation, quarter turns.
 #include "HMImageDataProvider.h"
 
+#include <QThreadPool>
+
+#include <algorithm>
 #include <cmath>
 
 #include "QVCoreFilterBilinearScaleTransform.h"
@@ -15,29 +18,95 @@ HMImageDataProvider::HMImageDataProvider() = default;
 
 HMImageDataProvider::~HMImageDataProvider() { setImage(nullptr); }
 
-void HMImageDataProvider::setImage(QVImageRef image) {
+void HMImageDataProvider::install(QVImageRef image, bool lazily) {
   if (image) QVImageRetain(image);
   if (fImage) QVImageRelease(fImage);
   fImage = image;
-  if (!image) {
-    fMips.clear();
-    return;
+  QVRef<QVCoreStackMips> stack;
+  if (image) {
+    stack = QVRef<QVCoreStackMips>(new QVCoreStackMips());
+    stack->useGPU = true;
+    QV_LOG_EVENT(lazily ? stack->loadLazily(image) : stack->load(image));
   }
-  fMips.useGPU = true;
-  QV_LOG_EVENT(fMips.load(image));
+  std::vector<std::function<void()>> waiting;
+  {
+    const std::lock_guard<std::mutex> guard(fMipsLock);
+    std::swap(fMips, stack);
+    ++fImageSerial;
+    fLevelsPending = image && lazily;
+    // Requests that waited for the levels of the image before: asked again, they find this one.
+    if (!fLevelsPending) waiting.swap(fWaiting);
+  }
+  for (const std::function<void()>& ready : waiting) ready();
+}
+
+void HMImageDataProvider::setImage(QVImageRef image) { install(image, false); }
+
+void HMImageDataProvider::setImageLevelsInBackground(QVImageRef image) {
+  install(image, true);
+  if (!image) return;
+  uint64_t serial = 0;
+  {
+    const std::lock_guard<std::mutex> guard(fMipsLock);
+    serial = fImageSerial;
+  }
+  // The task holds the provider and the image; a newer image makes its stack unwanted.
+  AddRef();
+  QVImageRetain(image);
+  QThreadPool::globalInstance()->start([this, image, serial] {
+    QVRef<QVCoreStackMips> built(new QVCoreStackMips());
+    built->useGPU = true;
+    const int err = built->load(image);
+    if (err) QV_LOG_EVENT(err);
+    std::vector<std::function<void()>> waiting;
+    {
+      const std::lock_guard<std::mutex> guard(fMipsLock);
+      if (serial == fImageSerial) {
+        // A failed build leaves the image alone serving every request, as the pending stack did.
+        if (!err) std::swap(fMips, built);
+        fLevelsPending = false;
+        waiting.swap(fWaiting);
+      }
+    }
+    for (const std::function<void()>& ready : waiting) ready();
+    built = QVRef<QVCoreStackMips>();
+    QVImageRelease(image);
+    Release();
+  });
+}
+
+bool HMImageDataProvider::levelsReady() const {
+  const std::lock_guard<std::mutex> guard(fMipsLock);
+  return !fLevelsPending;
+}
+
+QVRef<QVCoreStackMips> HMImageDataProvider::currentMips(bool* pending) const {
+  const std::lock_guard<std::mutex> guard(fMipsLock);
+  if (pending) *pending = fLevelsPending;
+  return fMips;
 }
 
 int HMImageDataProvider::levelForMag(const QString& renderID, float magnification, QVCoreImage*& image) {
+  bool pending = false;
+  const QVRef<QVCoreStackMips> mips = currentMips(&pending);
+  if (!mips) return kQVResultInvalidRequest;
   bool built = false;
-  return fMips.imageForMag(renderID, magnification, image, built);
+  // While the levels are being built the image itself serves (its scale tells the viewer so).
+  return mips->imageForMag(renderID, pending ? std::max(magnification, 1.0f) : magnification, image, built);
 }
 
 int HMImageDataProvider::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
   const float scale = params.completeScaleFactor();
+  // Asked while the levels are being built: the view asks again once they are in.
+  if (params.ready) {
+    const std::lock_guard<std::mutex> guard(fMipsLock);
+    if (fLevelsPending) fWaiting.push_back(params.ready);
+  }
+  const QVRef<QVCoreStackMips> mips = currentMips();
   // The loaded image against the photo's full size: a preview smaller than the photo serves a
   // request for the photo at a larger magnification of the preview.
   float fit = 1.0f;
-  if (QVCoreImage* base = fMips.baseImage(); base && fOriginal.width > 0 && fOriginal.height > 0) {
+  if (QVCoreImage* base = mips ? mips->baseImage() : nullptr; base && fOriginal.width > 0 && fOriginal.height > 0) {
     const _QVRect b = QVImageGetBounds(base->image());
     fit = QVRectFCalcScaleFactor(fOriginal, QVRectFMake(0, 0, float(b.width), float(b.height)));
     if (!(fit > 0)) fit = 1.0f;
@@ -76,7 +145,8 @@ void HMImageDataProvider::invalidateCache() {}
 
 void HMImageDataProvider::setOriginalRect(const _QVRectF& rect) {
   fOriginal = rect;
-  QVCoreImage* base = fMips.baseImage();
+  const QVRef<QVCoreStackMips> mips = currentMips();
+  QVCoreImage* base = mips ? mips->baseImage() : nullptr;
   if (!base || !(rect.height > 0)) return;
   const _QVRect b = QVImageGetBounds(base->image());
   if (b.width <= 0 || b.height <= 0) return;
@@ -93,7 +163,8 @@ int HMImageDataProvider::createRotatedImage(QVImageRef image, QVCoreRotateDirect
 int HMImageDataProvider::rotate(QVMetaDataOrientation oldOrientation, QVMetaDataOrientation newOrientation,
                                 _QVSize newSize) {
   const QVCoreRotateDirection direction = QVMetaDataCalcRotateDirection(oldOrientation, newOrientation);
-  QVCoreImage* base = fMips.baseImage();
+  const QVRef<QVCoreStackMips> mips = currentMips();
+  QVCoreImage* base = mips ? mips->baseImage() : nullptr;
   QVImageRef turned = nullptr;
   const int err = createRotatedImage(base ? base->image() : nullptr, direction, &turned);
   if (err) {

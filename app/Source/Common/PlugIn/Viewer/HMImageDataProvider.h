@@ -4,6 +4,11 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
 #include "QVCoreStackMips.h"
 #include "QVCoreTypes.h"
 #include "QVCoreViewDataProvider.h"
@@ -36,6 +41,12 @@ class HMImageDataProvider : public QVCoreViewDataProvider {
   // The image shown (a reference of its own taken before the old one goes; the same image again is
   // safe): its levels are built here, on the calling thread. Null empties the provider.
   void setImage(QVImageRef image);
+  // As setImage, but the levels below the image are built on a pool thread (the view's first
+  // picture leaves the main thread free): until they are in, every request is served from the
+  // image itself, and a request's ready callback runs once they are in (from that thread).
+  void setImageLevelsInBackground(QVImageRef image);
+  // Whether the levels of the image shown are all in (true with no image).
+  bool levelsReady() const;
   QVImageRef image() const { return fImage; }
   // Turns the image from one orientation to another; on success the original rectangle becomes
   // (0, 0, the new size) and the levels are built anew. 0, or the turn's code (logged unless
@@ -57,7 +68,16 @@ class HMImageDataProvider : public QVCoreViewDataProvider {
   virtual int createRotatedImage(QVImageRef image, QVCoreRotateDirection direction, QVImageRef* outImage);
 
  private:
+  // The stack serving requests now (one reference for the caller) and whether its levels are
+  // still being built.
+  QVRef<QVCoreStackMips> currentMips(bool* pending = nullptr) const;
+  void install(QVImageRef image, bool lazily);
   QVImageRef fImage = nullptr;
   _QVRectF fOriginal{0, 0, 0, 0};
-  QVCoreStackMips fMips;
+  // Guards the stack's pointer, the image's serial, the pending flag and the waiting callbacks.
+  mutable std::mutex fMipsLock;
+  QVRef<QVCoreStackMips> fMips;
+  uint64_t fImageSerial = 0;
+  bool fLevelsPending = false;
+  std::vector<std::function<void()>> fWaiting;
 };
