@@ -9,12 +9,14 @@
 #include <QTest>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 #include "BRDetailViewCache.h"
 #include "BRDetailViewController.h"
 #include "BRDetailViewLoader.h"
 #include "BrowseFixtures.h"
+#include "EventWaits.h"
 #include "HMBadFileTracker.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -96,10 +98,12 @@ TEST_F(DetailView, AJpegClimbsFromItsFitPreviewToOneHundredPercent) {
   EXPECT_TRUE(detail->loadedActualPixels());
   EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateActualPixels);
   EXPECT_EQ(detail->shownImageSize(), QSize(640, 480));
-  QTRY_COMPARE_WITH_TIMEOUT(viewController->magnification(), 1.0f, 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return std::abs(viewController->magnification() - 1.0f) < 1e-4f; }, 5000))
+      << viewController->magnification();
   // Fit returns.
   detail->zoomFit();
-  QTRY_COMPARE_WITH_TIMEOUT(viewController->magnification(), 0.0f, 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return std::abs(viewController->magnification()) < 1e-4f; }, 5000))
+      << viewController->magnification();
 }
 
 // A layered PSD shows its composite (4) and ends at its full size (5) on "Actual Pixels".
@@ -143,7 +147,8 @@ TEST_F(DetailView, SteppingAtOneHundredPercentAsksForTheNextPhotosFullRenderingA
   EXPECT_NE(detail->loader()->currentCompositeJob(), 0) << "the new photo's 100 % job is queued at once";
   ASSERT_TRUE(shows(second, Type::kFullSize));
   EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateActualPixels);
-  QTRY_COMPARE_WITH_TIMEOUT(viewController->magnification(), 1.0f, 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return std::abs(viewController->magnification() - 1.0f) < 1e-4f; }, 5000))
+      << viewController->magnification();
 }
 
 TEST_F(DetailView, AGridThumbnailIsShownAtThePhotosShape) {
@@ -166,7 +171,7 @@ TEST_F(DetailView, AFileGoneOrOnTheBadFileListShowsTheUnavailablePicture) {
   const QVExploreKey gone = keyOf(jpeg(4));
   ASSERT_TRUE(QFile::remove(jpeg(4)));
   ASSERT_EQ(detail->load(gone, false, false), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(!detail->shownImageSize().isEmpty(), 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return !detail->shownImageSize().isEmpty(); }, 5000));
   EXPECT_EQ(detail->currentKey(), gone);
   EXPECT_EQ(detail->imageType(), Type::kNone);
   // A photo that crashed the application before is never opened.
@@ -178,7 +183,7 @@ TEST_F(DetailView, AFileGoneOrOnTheBadFileListShowsTheUnavailablePicture) {
   HMBadFileTracker::sharedInstance()->addBadFile(QVQtPath(jpeg(5)));
   const QVExploreKey bad = keyOf(jpeg(5));
   ASSERT_EQ(detail->load(bad, false, false), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(!detail->shownImageSize().isEmpty(), 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return !detail->shownImageSize().isEmpty(); }, 5000));
   EXPECT_EQ(detail->imageType(), Type::kNone);
   QTest::qWait(300);  // any job would have started by now
   EXPECT_EQ(decodes->load(), 0);
@@ -206,14 +211,14 @@ TEST_F(DetailView, FastToAccurateEmptiesTheCacheAndAccurateToFastKeepsIt) {
   EXPECT_TRUE(cache->contains(key)) << "accurate to fast keeps what was cached";
   detail->onPreviewModeChanged(2);
   EXPECT_FALSE(cache->contains(key)) << "fast to accurate empties the cache";
-  QTRY_VERIFY_WITH_TIMEOUT(cache->contains(key), 20000);  // and loads the photo again
+  ASSERT_TRUE(apptest::WaitFor([&] { return cache->contains(key); }, 20000));  // and loads the photo again
 }
 
 TEST_F(DetailView, DeactivationEmptiesTheQueueAndAnIdleViewRunsNoTimer) {
   const QVExploreKey key = keyOf(jpeg(7));
   ASSERT_EQ(detail->load(key, false, false), 0);
   ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
-  QTRY_VERIFY_WITH_TIMEOUT(!detail->commandTimerRunning(), 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return !detail->commandTimerRunning(); }, 5000));
   EXPECT_EQ(detail->queuedCommandCount(), 0);
   // A result arriving after deactivation is cached, never shown.
   auto open = std::make_shared<std::atomic<bool>>(false);
@@ -225,7 +230,7 @@ TEST_F(DetailView, DeactivationEmptiesTheQueueAndAnIdleViewRunsNoTimer) {
   ASSERT_EQ(detail->load(next, false, false), 0);
   ASSERT_EQ(detail->deactivate(), 0);
   open->store(true);
-  QTRY_VERIFY_WITH_TIMEOUT(BRDetailViewCache::sharedInstance()->contains(next), 20000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return BRDetailViewCache::sharedInstance()->contains(next); }, 20000));
   QTest::qWait(100);
   EXPECT_EQ(detail->queuedCommandCount(), 0);
   EXPECT_FALSE(detail->currentKey().isValid());
@@ -242,7 +247,8 @@ TEST_F(DetailView, ShrinkingNeverReloadsAndGrowingReloadsOnceAfterTheLastResize)
   const QVExploreKey key = keyOf(jpeg(9));
   ASSERT_EQ(detail->load(key, false, false), 0);
   ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
-  QTRY_COMPARE_WITH_TIMEOUT(detail->loader()->fitJobCount(), 0, 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return detail->loader()->fitJobCount() == 0; }, 5000))
+      << detail->loader()->fitJobCount();
   const int before = decodes->load();
   view->resize(700, 500);
   QTest::qWait(600);  // past the interval and the loader's delay: nothing may come
@@ -251,7 +257,7 @@ TEST_F(DetailView, ShrinkingNeverReloadsAndGrowingReloadsOnceAfterTheLastResize)
     view->resize(w, 650);
     QCoreApplication::processEvents();
   }
-  QTRY_VERIFY_WITH_TIMEOUT(decodes->load() > before, 10000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return decodes->load() > before; }, 10000));
   QTest::qWait(600);
   EXPECT_EQ(decodes->load(), before + 1) << "one reload after the last resize";
 }
