@@ -115,9 +115,13 @@ TEST_F(DetailLoader, TheDeliberateOpenIsDueAtOnceAndQuickStepsWait) {
   EXPECT_EQ(listener.all().front().flags, 0x4);
   // Quick steps: the first step after a pause is due at once, the photos passed over within the
   // delay after it get no job, the last one gets its job once the delay passed.
-  loader->setFitDelayForTesting(300);
-  QTest::qWait(350);  // the pause before the steps
-  for (int i = 2; i <= 5; ++i) ASSERT_EQ(loader->loadFit(keyOf(jpeg(i)), kFit, true, true, corrupt), 0);
+  // The loader's thread takes the first step's request before the next step (a person's steps
+  // are that far apart): a request still waiting is dropped by the next step of the shown photo.
+  loader->setFitDelayForTesting(2000);
+  QTest::qWait(2100);  // the pause before the steps
+  ASSERT_EQ(loader->loadFit(keyOf(jpeg(2)), kFit, true, true, corrupt), 0);
+  ASSERT_TRUE(apptest::WaitFor([&] { return loader->pendingCount() == 0; }, 1500)) << "due at once, not after the delay";
+  for (int i = 3; i <= 5; ++i) ASSERT_EQ(loader->loadFit(keyOf(jpeg(i)), kFit, true, true, corrupt), 0);
   ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") == 3; }, 20000));
   QList<QVExploreKey> ready;
   for (const Recording::Heard& h : listener.all()) ready << h.key;
@@ -248,6 +252,23 @@ TEST_F(DetailLoader, TheShownPhotoGoesBeforeQueuedJobsOfTheSamePriority) {
   std::lock_guard<std::mutex> hold(gate->lock);
   ASSERT_GE(gate->order.size(), 3);
   EXPECT_TRUE(gate->order.mid(2, 2).contains(QFileInfo(jpeg(12)).fileName())) << gate->order.join(' ').toStdString();
+}
+
+// A photo asked for again after its answer gets a new job each time: an answer that comes before
+// the service has handed back the job's number (the memory cache answers that quickly) leaves no
+// job entered for the photo, which would stand for a job that no longer runs.
+TEST_F(DetailLoader, EachAnswerLeavesNoJobEnteredForItsPhoto) {
+  loader->setFitDelayForTesting(0);
+  loader->activate();
+  const QVExploreKey key = keyOf(jpeg(3));
+  for (int round = 1; round <= 30; ++round) {
+    bool corrupt = false;
+    ASSERT_EQ(loader->loadFit(key, kFit, true, true, corrupt), 0) << round;
+    ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") == round; }, 20000))
+        << "round " << round << ": " << listener.count("ready") << " answers";
+    ASSERT_TRUE(apptest::WaitFor([&] { return loader->fitJobCount() == 0; }, 5000))
+        << "round " << round << ": job " << loader->fitJobOf(key) << " still entered";
+  }
 }
 
 TEST_F(DetailLoader, TheLoopSleepsWhileNothingIsDue) {
