@@ -214,6 +214,39 @@ TEST_F(DetailView, FastToAccurateEmptiesTheCacheAndAccurateToFastKeepsIt) {
   ASSERT_TRUE(apptest::WaitFor([&] { return cache->contains(key); }, 20000));  // and loads the photo again
 }
 
+// A photo found in the cache is shown from it on the next tick; an entry that gave way meanwhile
+// (the cache made room for another photo's) has the photo loaded again, at the fit.
+TEST_F(DetailView, APhotoWhoseCacheEntryGivesWayBeforeItIsShownIsLoadedAgain) {
+  const struct {
+    const char* what;
+    bool fullSize;
+  } rows[] = {{"a fit entry", false}, {"a 100 % entry", true}};
+  BRDetailViewCache* cache = BRDetailViewCache::sharedInstance();
+  int photo = 1;
+  for (const auto& r : rows) {
+    const QVExploreKey shown = keyOf(jpeg(photo++)), other = keyOf(jpeg(photo++));
+    ASSERT_EQ(detail->load(shown, false, false), 0) << r.what;
+    ASSERT_TRUE(shows(shown, Type::kDownsizedComposite)) << r.what;
+    if (r.fullSize) {
+      detail->zoomActualPixels();
+      ASSERT_TRUE(shows(shown, Type::kFullSize)) << r.what;
+      detail->zoomFit();
+    }
+    ASSERT_EQ(detail->load(other, false, false), 0) << r.what;
+    ASSERT_TRUE(shows(other, Type::kDownsizedComposite)) << r.what;
+    ASSERT_TRUE(cache->contains(shown)) << r.what;
+    ASSERT_EQ(detail->load(shown, false, false), 0) << r.what;
+    cache->remove(shown);  // before the tick that would show it
+    EXPECT_TRUE(apptest::WaitFor(
+        [&] {
+          return detail->currentKey() == shown && detail->imageState() == BRDetailViewController::kStateFit &&
+                 detail->imageType() >= Type::kDownsizedComposite;
+        },
+        20000))
+        << r.what << ": state " << detail->imageState() << ", type " << detail->imageType();
+  }
+}
+
 TEST_F(DetailView, DeactivationEmptiesTheQueueAndAnIdleViewRunsNoTimer) {
   const QVExploreKey key = keyOf(jpeg(7));
   ASSERT_EQ(detail->load(key, false, false), 0);
