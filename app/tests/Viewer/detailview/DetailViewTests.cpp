@@ -253,18 +253,25 @@ TEST_F(DetailView, DeactivationEmptiesTheQueueAndAnIdleViewRunsNoTimer) {
   ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
   ASSERT_TRUE(apptest::WaitFor([&] { return !detail->commandTimerRunning(); }, 5000));
   EXPECT_EQ(detail->queuedCommandCount(), 0);
-  // A result arriving after deactivation is cached, never shown.
+  // A decode under way at deactivation: the loader lets its job go (the service drops the view's
+  // requests), so its picture is neither shown nor cached when the decode ends.
+  auto started = std::make_shared<std::atomic<bool>>(false);
   auto open = std::make_shared<std::atomic<bool>>(false);
-  QVPreviewSvc::setDecoderHookForTesting([open](const QVPreviewSvcParams&) {
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  QVPreviewSvc::setDecoderHookForTesting([started, open, ended](const QVPreviewSvcParams&) {
+    started->store(true);
     for (int i = 0; i < 4000 && !open->load(); ++i) QThread::msleep(5);
+    ended->store(true);
     return 0;
   });
   const QVExploreKey next = keyOf(jpeg(8));
   ASSERT_EQ(detail->load(next, false, false), 0);
+  ASSERT_TRUE(apptest::WaitFor([&] { return started->load(); }, 20000)) << "the next photo's decode began";
   ASSERT_EQ(detail->deactivate(), 0);
   open->store(true);
-  ASSERT_TRUE(apptest::WaitFor([&] { return BRDetailViewCache::sharedInstance()->contains(next); }, 20000));
-  QTest::qWait(100);
+  ASSERT_TRUE(apptest::WaitFor([&] { return ended->load(); }, 20000));
+  QTest::qWait(100);  // the service's report, had there been one, would have come by now
+  EXPECT_FALSE(BRDetailViewCache::sharedInstance()->contains(next));
   EXPECT_EQ(detail->queuedCommandCount(), 0);
   EXPECT_FALSE(detail->currentKey().isValid());
   EXPECT_EQ(viewController->dataProvider(), nullptr);
