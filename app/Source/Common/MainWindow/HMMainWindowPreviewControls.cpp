@@ -89,7 +89,8 @@ int32_t HMMainWindow::afterDisplayFacet() const {
 
 void HMMainWindow::addPreviewButton(const QObject* receiver, const char* slot) {
   delete mPreviewOffOverlay.data();
-  mPreviewOffOverlay = new HMPreviewOffOverlay(this, PreviewControlsDocController());
+  QVCoreViewController* viewer = PreviewControlsDocController();
+  mPreviewOffOverlay = new HMPreviewOffOverlay(this, viewer ? viewer : mPreviewCtrlr);
   disconnect(mPreviewToggleConnection);
   mPreviewToggleConnection =
       connect(ui->mPreviewButton, &ZarvoPreviewOriginalButton::clicked, this, &HMMainWindow::togglePreviewButton);
@@ -112,7 +113,7 @@ void HMMainWindow::setPreviewButtonState(bool showPreview, bool updateOverlay) {
 
 void HMMainWindow::showPreviewOffOverlay(bool show) {
   if (!mPreviewOffOverlay) return;
-  mPreviewOffOverlay->updateDisplayMode(mDisplayMode);
+  mPreviewOffOverlay->updateDisplayMode(QVPreviewDisplayMode(mDisplayMode));
   mPreviewOffOverlay->setVisible(show);
 }
 
