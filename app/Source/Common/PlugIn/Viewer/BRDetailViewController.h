@@ -20,6 +20,7 @@
 #include "IDetailViewLoaderListener.h"
 #include "QVExploreKey.h"
 #include "QVImage.h"
+#include "ZarvoBrowserTypes.h"
 #include "QVQtPath.h"
 
 class BRController;
@@ -32,13 +33,18 @@ class HMImageDataProvider;
 class HMPanZoomToolCtrlr;
 class PCStackDocCtrlr;
 class KTZHost;
+class QAbstractButton;
 class QKeyEvent;
 class QMouseEvent;
 class QVConfig;
 class QVCoreView;
 class QVCoreViewController;
 class QVCoreViewControllerNav;
+class QVExploreMetadataProperties;
 class QVPreviewSvcRunnable;
+class ZarvoColorButton;
+class ZarvoLikeDislikeWidget;
+class ZarvoRatingWidget;
 
 class BRDetailViewController : public QObject, public IDetailViewLoaderListener {
   Q_OBJECT
@@ -59,7 +65,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
 
   BRDetailViewController(BRController* controller, KTZHost* host);
   BRDetailViewController(BRController* controller, KTZHost* host, QVCoreView* view, QVCoreViewController* viewController,
-                         QVCoreViewControllerNav* nav);
+                         QVCoreViewControllerNav* nav, ZarvoRatingWidget* rating = nullptr,
+                         ZarvoLikeDislikeWidget* likeDislike = nullptr, ZarvoColorButton* colorButton = nullptr);
   ~BRDetailViewController() override;
 
   void loadConfig(QVConfig* config, const QString& name);
@@ -70,7 +77,7 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   QVCoreViewControllerNav* viewControllerNav() const { return mViewControllerNav; }
   QString windowTitleSuffix() const { return {}; }
   // The iterator the view steps through (the browse controller's; null: the grid's selection).
-  void setIterator(BRDetailViewIterator* iterator) { mIterator = iterator; }
+  void setIterator(BRDetailViewIterator* iterator);
 
   // Life cycle (main thread).
   int activate();
@@ -90,6 +97,22 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   bool isFastPreviewMode() const { return mPreviewMode == 1; }
   // The pixel size a fit preview needs: the largest size the viewer takes on its screen.
   QSize getFitSize() const;
+  // A photo's size as shown (quarter turns swap the sides; empty: unknown), from the catalogue.
+  QSize photoBounds(const QVExploreKey& key) const;
+  bool isRaw(const QVExploreKey& key) const;
+  // The cache holds a fit preview of the photo (or better).
+  bool hasCachedFitSize(const QVExploreKey& key) const;
+  // Preloads the shown photo's neighbours on both sides (the view just opened).
+  void initialPreflight();
+  BRDetailViewPreflightController* preflight() const { return mPreflight; }
+
+  // The shown photo's stars, like flag and colour label in the shared controls (BRDetailViewOverlays.cpp).
+  void updateMetadata();
+  void updateRatingWidget(int rating);
+  void updateLikeDislikeWidget(int metadataFlag);
+  void updateColorButton(const QString& label);
+  // The fit and 100 % buttons by the zoom slider (the host's; tests hand their own).
+  void setZoomButtons(QAbstractButton* fit, QAbstractButton* actualPixels);
 
   // Any thread: the command reaches the main thread's next tick.
   void queueCommand(BRDetailViewCmd command, const QVExploreKey& key, bool first, bool second);
@@ -143,6 +166,13 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   void onViewportResized();
   void onReloadPreviewsBecauseViewportChanged();
   void onReload();
+  void enableClippingMask(bool on);
+  void enableFocusPeakingMask(bool on);
+  void onRatingChanged(int rating);
+  void onLikeDislikeStateChanged(BrowserItemUserFlag flag);
+  void onColorButtonPressed();
+  void onColorChanged();
+  void onZoomSliderChanged(int percent);
 
  signals:
   void zoomMagChanged(float magnification);
@@ -160,6 +190,10 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   int loadActualPixels(const QVExploreKey& key);
   bool cacheJob(QVPreviewSvcRunnable* job);
   int loadMetadata(const QVExploreKey& key);
+  // The shared controls and the zoom slider, connected while the view is active.
+  void connectControls();
+  void updateZoomSlider(float magnification);
+  void enableMask(bool clipping, bool on);
   void unload(bool providerFlag);
   void onLoadUnavailable(bool keepBest);
   QSize previewSvcDocumentSize(const QVExploreKey& key) const;
@@ -208,6 +242,12 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   HMDoc* mDoc = nullptr;
   HMPanZoomToolCtrlr* mPanZoomTool = nullptr;
   BRDetailViewPreflightController* mPreflight = nullptr;
+  QVExploreMetadataProperties* mMetadata = nullptr;
+  QPointer<ZarvoRatingWidget> mRatingWidget;
+  QPointer<ZarvoLikeDislikeWidget> mLikeDislikeWidget;
+  QPointer<ZarvoColorButton> mColorButton;
+  QPointer<QAbstractButton> mZoomFitButton;
+  QPointer<QAbstractButton> mZoomActualPixelsButton;
   BRDetailViewCache* mCache = nullptr;
   HMImageDataProvider* mImageProvider = nullptr;
   QVImageRef mUnavailableImage = nullptr;

@@ -1,0 +1,244 @@
+// The single-photo view's controls around the photo: the catalogue's stars, like flag and colour
+// label in the window's shared controls and the user's changes written back through the browse
+// controller, the zoom slider and the fit and 100 % buttons, and the clipping and focus masks.
+#include <QAbstractButton>
+#include <QCursor>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+#include "BRController.h"
+#include "BRDetailViewCache.h"
+#include "BRDetailViewController.h"
+#include "BRDetailViewPreflightController.h"
+#include "BRUtils.h"
+#include "HMDoc.h"
+#include "HMDocMgr.h"
+#include "KTZHost.h"
+#include "QVCoreViewController.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVShortcutManager.h"
+#include "QVWidgets.h"
+#include "ZarvoColorButton.h"
+#include "ZarvoLikeDislikeWidget.h"
+#include "ZarvoRatingWidget.h"
+#include "ZarvoSmallBigSliderWidget.h"
+
+namespace {
+
+// The catalogue's record of a photo and its size as shown; rc: the look-up's answer.
+QVExploreMetadataProperties* ReadMetadata(const QVExploreKey& key, QSize& bounds, int& rc) {
+  bounds = QSize();
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) {
+    rc = 1063;
+    return nullptr;
+  }
+  QVExploreBaseItem* item = nullptr;
+  rc = service->readCopy(key, 16, &item);
+  QVExploreMetadataProperties* record = nullptr;
+  if (rc == 0 && item) {
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item); media && media->hasMetadata()) {
+      const QJsonObject meta = media->metadata();
+      const int w = meta.value(QStringLiteral("width")).toInt(), h = meta.value(QStringLiteral("height")).toInt();
+      const int orientation = meta.value(QStringLiteral("orientation")).toInt();
+      // Quarter turns swap the sides.
+      if (w > 0 && h > 0) bounds = orientation >= 5 && orientation <= 8 ? QSize(h, w) : QSize(w, h);
+      record = media->metadataCopy();
+    }
+  }
+  if (item) item->Release();
+  if (rc == 1016) rc = 0;
+  return record;
+}
+
+}  // namespace
+
+// ---- the catalogue's record ----
+
+int BRDetailViewController::loadMetadata(const QVExploreKey& key) {
+  if (mMetadata) mMetadata->Release();
+  mMetadata = nullptr;
+  QSize bounds;
+  int rc = 0;
+  mMetadata = ReadMetadata(key, bounds, rc);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  if (!bounds.isEmpty()) {
+    mDocBounds = bounds;
+    log(QStringLiteral("): Set mDocBounds from ES for %1  %2x%3").arg(key.show()).arg(bounds.width()).arg(bounds.height()));
+  }
+  if (mDocBounds.isEmpty()) mDocBounds = previewSvcDocumentSize(key);
+  if (mMetadata) {
+    updateRatingWidget(mMetadata->hasRating() ? mMetadata->rating() : 0);
+    updateLikeDislikeWidget(mMetadata->hasUserFlag() ? mMetadata->userFlag() : 0);
+    updateColorButton(mMetadata->label());
+  } else {
+    updateRatingWidget(0);
+    updateLikeDislikeWidget(0);
+    updateColorButton(QString());
+  }
+  return rc;
+}
+
+void BRDetailViewController::updateMetadata() {
+  if (mCurrentKey.isValid()) loadMetadata(mCurrentKey);
+}
+
+QSize BRDetailViewController::photoBounds(const QVExploreKey& key) const {
+  QSize bounds;
+  int rc = 0;
+  if (QVExploreMetadataProperties* record = ReadMetadata(key, bounds, rc)) record->Release();
+  return bounds;
+}
+
+bool BRDetailViewController::isRaw(const QVExploreKey& key) const {
+  return key.origin() != QVExploreKey::kOriginSync && pathOf(key).isRawPhoto();
+}
+
+bool BRDetailViewController::hasCachedFitSize(const QVExploreKey& key) const {
+  BRDetailViewCache::ImageType kind = BRDetailViewCache::kNone;
+  return mCache && mCache->contains(key, kind) && kind >= BRDetailViewCache::kRawProxy;
+}
+
+void BRDetailViewController::initialPreflight() {
+  if (mPreflight && mActive) mPreflight->initialPreflight();
+}
+
+// ---- the shared controls ----
+
+void BRDetailViewController::updateRatingWidget(int rating) {
+  if (!mRatingWidget) return;
+  const QSignalBlocker quiet(mRatingWidget.data());
+  mRatingWidget->setRating(rating);
+}
+
+void BRDetailViewController::updateLikeDislikeWidget(int metadataFlag) {
+  if (!mLikeDislikeWidget) return;
+  const QSignalBlocker quiet(mLikeDislikeWidget.data());
+  mLikeDislikeWidget->setFlag(BRUtils::metadataUserFlagToWidgetFlag(metadataFlag));
+}
+
+void BRDetailViewController::updateColorButton(const QString& label) {
+  if (!mColorButton) return;
+  const QSignalBlocker quiet(mColorButton.data());
+  // "None" (and an empty label) show no colour.
+  mColorButton->setColorLabel(label == QLatin1String("None") ? QString() : label);
+  const QColor color = label.isEmpty() || label == QLatin1String("None") ? QColor() : BRUtils::getMetadataColorFromLabel(label);
+  mColorButton->setColor(color);
+  mColorButton->update();
+}
+
+void BRDetailViewController::onRatingChanged(int rating) {
+  if (!mController || !mCurrentKey.isValid()) return;
+  // The browse controller answers 1 for an edit made, 0 for none.
+  if (mController->saveRatingForMostSelected(mCurrentKey, rating) != 0) {
+    loadMetadata(mCurrentKey);
+  } else if (mMetadata) {
+    updateRatingWidget(mMetadata->hasRating() ? mMetadata->rating() : 0);
+  }
+}
+
+void BRDetailViewController::onLikeDislikeStateChanged(BrowserItemUserFlag flag) {
+  if (!mController || !mCurrentKey.isValid()) return;
+  if (mController->saveUserFlagForMostSelected(mCurrentKey, flag) != 0) {
+    loadMetadata(mCurrentKey);
+  } else if (mMetadata) {
+    updateLikeDislikeWidget(mMetadata->hasUserFlag() ? mMetadata->userFlag() : 0);
+  }
+}
+
+void BRDetailViewController::onColorButtonPressed() {
+  QMenu* menu = QVWidgetsCreateStyledMenu(tr("Color"), mColorButton);
+  BRUtils::populateColorMenu(menu, this, SLOT(onColorChanged()), mMetadata, true, true);
+  QVShortcutManager* shortcuts = QVShortcutManager::instance();
+  if (shortcuts) shortcuts->registerMenu(menu);
+  menu->exec(QCursor::pos());
+  if (shortcuts) shortcuts->unregisterMenu(menu);
+  menu->deleteLater();
+}
+
+void BRDetailViewController::onColorChanged() {
+  auto* action = qobject_cast<QAction*>(sender());
+  if (!action || !mController || !mCurrentKey.isValid()) return;
+  const QString label = action->property(BRUtils::kLabelPropertyName).toString();
+  if (mController->saveLabelForMostSelected(mCurrentKey, label) == 0) return;
+  updateColorButton(label);
+  loadMetadata(mCurrentKey);
+}
+
+void BRDetailViewController::setZoomButtons(QAbstractButton* fit, QAbstractButton* actualPixels) {
+  mZoomFitButton = fit;
+  mZoomActualPixelsButton = actualPixels;
+}
+
+void BRDetailViewController::connectControls() {
+  if (mRatingWidget)
+    mConnections << connect(mRatingWidget.data(), &ZarvoRatingWidget::ratingChanged, this,
+                            &BRDetailViewController::onRatingChanged);
+  if (mLikeDislikeWidget)
+    mConnections << connect(mLikeDislikeWidget.data(), &ZarvoLikeDislikeWidget::flagChanged, this,
+                            [this](int flag) { onLikeDislikeStateChanged(BrowserItemUserFlag(flag)); });
+  if (mColorButton)
+    mConnections << connect(mColorButton.data(), &QAbstractButton::pressed, this,
+                            &BRDetailViewController::onColorButtonPressed);
+  if (mZoomFitButton) {
+    mConnections << connect(mZoomFitButton.data(), &QAbstractButton::clicked, this, &BRDetailViewController::zoomFit);
+    mZoomFitButton->show();
+  }
+  if (mZoomActualPixelsButton) {
+    mConnections << connect(mZoomActualPixelsButton.data(), &QAbstractButton::clicked, this,
+                            &BRDetailViewController::zoomActualPixels);
+    mZoomActualPixelsButton->show();
+  }
+  if (ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smoothZoomSliderWidget() : nullptr) {
+    mConnections << connect(slider, &QAbstractSlider::valueChanged, this, &BRDetailViewController::onZoomSliderChanged);
+    updateZoomSlider(mViewController ? mViewController->magnification() : 0.0f);
+  }
+}
+
+// ---- zoom slider ----
+
+void BRDetailViewController::updateZoomSlider(float magnification) {
+  ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smoothZoomSliderWidget() : nullptr;
+  if (!slider || !mViewController || !mActive) return;
+  const QSignalBlocker quiet(slider);
+  // From the fit to 100 %, in percent (the view goes no further in).
+  const float fit = mViewController->calcFitMag();
+  const int minimum = std::clamp(int(fit * 100.0f), 1, 100);
+  if (slider->minimum() != minimum || slider->maximum() != 100) slider->setRange(minimum, 100);
+  slider->setInvertedAppearance(false);
+  slider->setValue(magnification <= 0.0f ? minimum : int(std::lround(magnification * 100.0f)));
+}
+
+void BRDetailViewController::onZoomSliderChanged(int percent) {
+  if (!mActive || !mViewController) return;
+  const float fit = mViewController->calcFitMag();
+  if (percent <= int(fit * 100.0f))
+    zoomFit();
+  else
+    zoomMag(float(percent) / 100.0f);
+}
+
+// ---- masks ----
+
+void BRDetailViewController::enableMask(bool clipping, bool on) {
+  if (!mDoc || !mHost) return;
+  HMDocMgr* docs = HMDocMgr::sharedInstance();
+  HMDoc* previous = docs->current();
+  docs->setCurrent(mDoc, false);
+  if (clipping)
+    mHost->enableClippingMask(on);
+  else
+    mHost->enableFocusPeakingMask(on);
+  docs->setCurrent(previous, false);
+}
+
+void BRDetailViewController::enableClippingMask(bool on) { enableMask(true, on); }
+
+void BRDetailViewController::enableFocusPeakingMask(bool on) { enableMask(false, on); }
