@@ -26,6 +26,13 @@ void ZarvoRatingWidget::setRating(int rating) {
   if (changed) emit ratingChanged(fRating);
 }
 
+QRect ZarvoRatingWidget::starRect(int n) const {
+  const QRect stars(fStars->geometry().topLeft(), QSize(fStars->sizeHint().width(), fStars->height()));
+  if (n < 1 || n > 5 || stars.width() <= 0) return QRect();
+  const int left = stars.left() + (n - 1) * stars.width() / 5, right = stars.left() + n * stars.width() / 5;
+  return QRect(left, stars.top(), right - left, stars.height());
+}
+
 int ZarvoRatingWidget::starAt(int x) const {
   const int left = fStars->geometry().left(), width = fStars->sizeHint().width();
   if (width <= 0 || x < left) return 0;

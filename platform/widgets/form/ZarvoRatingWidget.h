@@ -2,6 +2,7 @@
 // and the rating the user picks by clicking a star.
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 class QLabel;
@@ -16,8 +17,9 @@ class ZarvoRatingWidget : public QWidget {
   // Clamped to 0..5.
   void setRating(int rating);
   int rating() const { return fRating; }
-  // The star under a point of the widget (1..5; 0: left of the first).
+  // The star under a point of the widget (1..5; 0: left of the first), and star n's box.
   int starAt(int x) const;
+  QRect starRect(int n) const;
 
  signals:
   void ratingChanged(int rating);

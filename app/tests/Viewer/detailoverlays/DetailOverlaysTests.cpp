@@ -88,13 +88,7 @@ class DetailOverlays : public browsetest::BrowseEditsTest {
     ASSERT_EQ(detail->load(photo(i), true, false), 0);
     QCoreApplication::processEvents();
   }
-  // The left edge of star n of the rating control, found by its own hit test.
-  QPoint starPoint(int n) {
-    for (int x = 0; x < rating->width(); ++x)
-      if (rating->starAt(x) == n) return QPoint(x + 2, rating->height() / 2);
-    ADD_FAILURE() << "no star " << n;
-    return QPoint();
-  }
+  QPoint starPoint(int n) { return rating->starRect(n).center(); }
   OverlayHost host;
   QWidget bar;
   ZarvoRatingWidget* rating = nullptr;

@@ -35,6 +35,7 @@ class PCStackDocCtrlr;
 class KTZHost;
 class QAbstractButton;
 class QKeyEvent;
+class QKeySequence;
 class QMouseEvent;
 class QVConfig;
 class QVCoreView;
@@ -111,6 +112,10 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   void updateRatingWidget(int rating);
   void updateLikeDislikeWidget(int metadataFlag);
   void updateColorButton(const QString& label);
+  // A star, colour-label or like key (as the user has them bound) applied to the shown photo;
+  // false for any other key (the full-screen window, where the window's menus do not reach).
+  bool handleMetadataShortcut(const QKeySequence& keys);
+  bool isMetadataShortcut(const QKeySequence& keys) const;
   // The fit and 100 % buttons by the zoom slider (the host's; tests hand their own).
   void setZoomButtons(QAbstractButton* fit, QAbstractButton* actualPixels);
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "BRDetailViewCache.h"
 #include "BRDetailViewController.h"
 #include "BRDetailViewPreflightController.h"
+#include "BRDetailViewTrace.h"
 #include "BRUtils.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
@@ -22,6 +24,7 @@
 #include "QVExploreMediaItem.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
+#include "QVKeySequence.h"
 #include "QVLog.h"
 #include "QVShortcutManager.h"
 #include "QVWidgets.h"
@@ -74,6 +77,12 @@ int BRDetailViewController::loadMetadata(const QVExploreKey& key) {
     log(QStringLiteral("): Set mDocBounds from ES for %1  %2x%3").arg(key.show()).arg(bounds.width()).arg(bounds.height()));
   }
   if (mDocBounds.isEmpty()) mDocBounds = previewSvcDocumentSize(key);
+  if (BRDetailViewTrace::on() && mMetadata)
+    BRDetailViewTrace::line(QStringLiteral("marks %1 rating %2 label %3 flag %4")
+                                .arg(BRDetailViewTrace::pathOf(key))
+                                .arg(mMetadata->hasRating() ? mMetadata->rating() : 0)
+                                .arg(mMetadata->label().isEmpty() ? QStringLiteral("None") : mMetadata->label())
+                                .arg(mMetadata->hasUserFlag() ? mMetadata->userFlag() : 0));
   if (mMetadata) {
     updateRatingWidget(mMetadata->hasRating() ? mMetadata->rating() : 0);
     updateLikeDislikeWidget(mMetadata->hasUserFlag() ? mMetadata->userFlag() : 0);
@@ -158,6 +167,20 @@ void BRDetailViewController::onColorButtonPressed() {
   BRUtils::populateColorMenu(menu, this, SLOT(onColorChanged()), mMetadata, true, true);
   QVShortcutManager* shortcuts = QVShortcutManager::instance();
   if (shortcuts) shortcuts->registerMenu(menu);
+  if (BRDetailViewTrace::on())
+    connect(menu, &QMenu::aboutToShow, menu, [menu] {
+      // Where each label's item is once the menu is up (the program tests pick one).
+      QTimer::singleShot(0, menu, [menu] {
+        QStringList parts;
+        for (QAction* action : menu->actions()) {
+          const QString label = action->property(BRUtils::kLabelPropertyName).toString();
+          if (label.isEmpty()) continue;
+          const QRect box = menu->actionGeometry(action).translated(menu->mapToGlobal(QPoint(0, 0)));
+          parts << QStringLiteral("%1 %2 %3 %4 %5").arg(label).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+        }
+        BRDetailViewTrace::line(QStringLiteral("color menu ") + parts.join(QStringLiteral(" ")));
+      });
+    });
   menu->exec(QCursor::pos());
   if (shortcuts) shortcuts->unregisterMenu(menu);
   menu->deleteLater();
@@ -196,15 +219,99 @@ void BRDetailViewController::connectControls() {
                             &BRDetailViewController::zoomActualPixels);
     mZoomActualPixelsButton->show();
   }
-  if (ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smoothZoomSliderWidget() : nullptr) {
+  ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smoothZoomSliderWidget() : nullptr;
+  if (slider) {
     mConnections << connect(slider, &QAbstractSlider::valueChanged, this, &BRDetailViewController::onZoomSliderChanged);
     updateZoomSlider(mViewController ? mViewController->magnification() : 0.0f);
   }
+  if (BRDetailViewTrace::on()) {
+    // Where each control is on the screen, once laid out (the program tests click them).
+    QTimer::singleShot(0, this, [this] {
+      ZarvoSmallBigSliderWidget* zoom = mHost ? mHost->smoothZoomSliderWidget() : nullptr;
+      const std::pair<const char*, QWidget*> controls[] = {
+          {"rating", mRatingWidget.data()},
+          {"like", mLikeDislikeWidget ? mLikeDislikeWidget->likeButton() : nullptr},
+          {"dislike", mLikeDislikeWidget ? mLikeDislikeWidget->dislikeButton() : nullptr},
+          {"color", mColorButton.data()},
+          {"fit", mZoomFitButton.data()},
+          {"actual", mZoomActualPixelsButton.data()},
+          {"slider", zoom}};
+      QStringList parts;
+      for (const auto& [name, widget] : controls) {
+        if (!widget || !widget->isVisible()) continue;
+        const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+        parts << QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(name)).arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+      }
+      if (mRatingWidget && mRatingWidget->isVisible())
+        for (int n = 1; n <= 5; ++n) {
+          const QRect star = mRatingWidget->starRect(n).translated(mRatingWidget->mapToGlobal(QPoint(0, 0)));
+          parts << QStringLiteral("star%1 %2 %3 %4 %5").arg(n).arg(star.x()).arg(star.y()).arg(star.width()).arg(star.height());
+        }
+      BRDetailViewTrace::line(QStringLiteral("controls ") + parts.join(QStringLiteral(" ")));
+    });
+  }
+}
+
+// ---- the star, colour and like keys ----
+
+namespace {
+
+// The quick-edit keys with their shortcut ids (the user may have given them other keys).
+struct MetadataKey {
+  int id;
+  QKeySequence (*defaultKeys)();
+  int stars;       // -1: not a rating
+  const char* label;  // null: not a label
+  int flag;        // -1: not a like flag
+};
+const MetadataKey kMetadataKeys[] = {
+    {181, QVKeySequence::kClearStars, 0, nullptr, -1}, {182, QVKeySequence::kStars1, 1, nullptr, -1},
+    {183, QVKeySequence::kStars2, 2, nullptr, -1},     {184, QVKeySequence::kStars3, 3, nullptr, -1},
+    {185, QVKeySequence::kStars4, 4, nullptr, -1}, {186, QVKeySequence::kStars5, 5, nullptr, -1},
+    {188, QVKeySequence::kRed, -1, "Red", -1},          {189, QVKeySequence::kYellow, -1, "Yellow", -1},
+    {190, QVKeySequence::kGreen, -1, "Green", -1},      {191, QVKeySequence::kBlue, -1, "Blue", -1},
+    {192, QVKeySequence::kPurple, -1, "Purple", -1},    {193, QVKeySequence::kLike, -1, nullptr, kBrowserItemUserFlagLike},
+    {194, QVKeySequence::kDislike, -1, nullptr, kBrowserItemUserFlagReject},
+    {195, QVKeySequence::kClearLikeDislike, -1, nullptr, kBrowserItemUserFlagNone},
+};
+
+// The row whose key (as the user has it bound) is keys; null for none.
+const MetadataKey* FindMetadataKey(const QKeySequence& keys) {
+  if (keys.isEmpty()) return nullptr;
+  QVShortcutManager* shortcuts = QVShortcutManager::instance();
+  for (const MetadataKey& row : kMetadataKeys) {
+    QKeySequence bound = shortcuts ? shortcuts->keySequenceForKey(row.id) : QKeySequence();
+    if (bound.isEmpty()) bound = row.defaultKeys();
+    if (!bound.isEmpty() && bound == keys) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool BRDetailViewController::isMetadataShortcut(const QKeySequence& keys) const {
+  return FindMetadataKey(keys) != nullptr;
+}
+
+bool BRDetailViewController::handleMetadataShortcut(const QKeySequence& keys) {
+  const MetadataKey* row = FindMetadataKey(keys);
+  if (!row) return false;
+  if (!mController || !mCurrentKey.isValid()) return true;
+  int made = 0;
+  if (row->stars >= 0)
+    made = mController->saveRatingForMostSelected(mCurrentKey, row->stars);
+  else if (row->label)
+    made = mController->saveLabelForMostSelected(mCurrentKey, QString::fromLatin1(row->label));
+  else
+    made = mController->saveUserFlagForMostSelected(mCurrentKey, BrowserItemUserFlag(row->flag));
+  if (made != 0) loadMetadata(mCurrentKey);
+  return true;
 }
 
 // ---- zoom slider ----
 
 void BRDetailViewController::updateZoomSlider(float magnification) {
+  BRDetailViewTrace::line(QStringLiteral("zoom %1").arg(double(magnification), 0, 'f', 3));
   ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smoothZoomSliderWidget() : nullptr;
   if (!slider || !mViewController || !mActive) return;
   const QSignalBlocker quiet(slider);
