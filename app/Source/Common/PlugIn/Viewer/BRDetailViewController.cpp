@@ -422,6 +422,7 @@ void BRDetailViewController::onZoomChanged(float magnification) {
   }
   updateZoomSlider(magnification);
   emit zoomMagChanged(magnification);
+  emit titleChanged(aspectSuffix());
 }
 
 // ---- reload and viewport ----

@@ -76,7 +76,9 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   const QString& displayProfile() const { return mDisplayProfileName; }
   QVCoreViewController* viewController() const { return mViewController; }
   QVCoreViewControllerNav* viewControllerNav() const { return mViewControllerNav; }
-  QString windowTitleSuffix() const { return {}; }
+  // The shown photo's name and zoom for the window's title ("p1.jpg@25%"), and the zoom alone.
+  QString windowTitleSuffix() const;
+  QString aspectSuffix() const;
   // The iterator the view steps through (the browse controller's; null: the grid's selection).
   void setIterator(BRDetailViewIterator* iterator);
 

@@ -13,6 +13,7 @@
 
 #include "BRController.h"
 #include "BRDetailViewCache.h"
+#include "BRDetailViewIterator.h"
 #include "BRDetailViewController.h"
 #include "BRDetailViewPreflightController.h"
 #include "BRDetailViewTrace.h"
@@ -330,6 +331,29 @@ void BRDetailViewController::onZoomSliderChanged(int percent) {
     zoomFit();
   else
     zoomMag(float(percent) / 100.0f);
+}
+
+// ---- titles ----
+
+QString BRDetailViewController::aspectSuffix() const {
+  const bool shown = mImageState != kStateNone && !mShowingImageOnly && !mDocBounds.isEmpty();
+  if (!mLoadedActualPixels && !shown) return {};
+  if (!mViewController) return {};
+  float magnification = mViewController->magnification();
+  if (magnification == 0.0f) magnification = mViewController->calcFitMag();
+  return tr("@") + QString::number(double(magnification) * 100.0, 'f', 0) + tr("%");
+}
+
+QString BRDetailViewController::windowTitleSuffix() const {
+  if (!mController || !mIterator) return {};
+  const QVExploreKey key = mIterator->current();
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!key.isValid() || !service) return {};
+  QVExploreBaseItem* item = nullptr;
+  if (service->readCopy(key, 0, &item) != 0 || !item) return {};
+  const QString name = item->name().isEmpty() ? item->path().filename() : item->name();
+  item->Release();
+  return name + aspectSuffix();
 }
 
 // ---- masks ----
