@@ -11,6 +11,7 @@
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMPreviewOffOverlay.h"
+#include "HMUtils.h"
 #include "HMSettings.h"
 #include "KTZPluginInterface.h"
 #include "QVCoreViewController.h"
@@ -115,6 +116,16 @@ void HMMainWindow::showPreviewOffOverlay(bool show) {
   if (!mPreviewOffOverlay) return;
   mPreviewOffOverlay->updateDisplayMode(QVPreviewDisplayMode(mDisplayMode));
   mPreviewOffOverlay->setVisible(show);
+  if (HMUtils::startupTraceEnabled()) {
+    // Where the pill and the button are on the screen (the program tests look and click).
+    const auto box = [](QWidget* widget) {
+      const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+      return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+    };
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("window: preview off %1 pill %2 button %3")
+                                             .arg(show ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                                                  box(mPreviewOffOverlay.data()), box(ui->mPreviewButton)));
+  }
 }
 
 void HMMainWindow::setPreviewButtonEnabled(bool enabled) { ui->mPreviewButton->setEnabled(enabled); }
