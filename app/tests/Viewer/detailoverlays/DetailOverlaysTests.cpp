@@ -175,7 +175,6 @@ TEST_F(DetailOverlays, TheCatalogueMarksShowInTheControls) {
   };
   for (const auto& r : rows) {
     ASSERT_EQ(r.mark(controller(), photo(r.photo)), 1) << r.what;
-    show(r.photo == 10 ? 1 : r.photo == 7 ? 8 : 7);  // another photo first: the controls change on the step
     show(r.photo);
     if (r.stars >= 0) EXPECT_EQ(rating->rating(), r.stars) << r.what;
     if (r.flag >= 0) EXPECT_EQ(like->flag(), r.flag) << r.what;

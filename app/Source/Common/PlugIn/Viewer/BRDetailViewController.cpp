@@ -416,8 +416,11 @@ void BRDetailViewController::onZoomChanged(float magnification) {
   log(QStringLiteral("BRDetailViewController:onZoomChanged(): mag: %1 state: %2").arg(double(magnification), 0, 'g', -1).arg(mImageState));
   if (magnification == 0.0f) {
     if (mImageState == kStateActualPixels) mImageState = kStateFit;
-  } else if (magnification >= 1.0f && !mLoadedActualPixels && mCurrentKey.isValid()) {
+  } else if (magnification >= 1.0f && !mLoadedActualPixels && mImageState != kStateActualPixels &&
+             mCurrentKey.isValid()) {
+    // Zoomed to 100 % some other way than the view's own command (which asks itself).
     log(QStringLiteral("):onZoomChanged()"));
+    mImageState = kStateActualPixels;
     loadActualPixels(mCurrentKey);
   }
   updateZoomSlider(magnification);
