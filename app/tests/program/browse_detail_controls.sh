@@ -21,6 +21,8 @@ done
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+# The navigator pane on its Info tab, where the photo's stars, like and label controls are.
+"$QS" set NavigatorModeType 4 --as int >/dev/null || fail "qvsettings NavigatorModeType"
 # The mean colour of the viewer's middle as "R G B".
 middle() {
   set -- "$1" $(last_line "detail: view " | awk '{ print $4, $5, $6, $7 }')

@@ -3,10 +3,10 @@
 #include <QThread>
 
 #include "BRDetailViewController.h"
+#include "BRFullscreenPreviewController.h"
 #include "HMDoc.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMToolManager.h"
-#include "PendingWindowStubs.h"
 
 void BRDetailViewController::makeDoc() {
   Q_ASSERT(QThread::currentThread() == thread());
