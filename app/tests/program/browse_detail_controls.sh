@@ -57,6 +57,23 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 open_detail p2.jpg
 wait_trace "detail: fitReady $P0/p2.jpg" 60
 wait_trace "detail: controls " 30
+# The Info tab of the navigator pane holds the stars, like and label controls.
+wait_trace "navigator: tabs " 30
+t_line=$(last_line "navigator: tabs ")
+t_at=$(echo "$t_line" | awk '{ for (i = 4; i <= NF; i += 5) if ($i == "4") { print i + 1; exit } }')
+[ -n "$t_at" ] || fail "no Info tab: $t_line"
+box_centre "$t_line" "$t_at"
+click_at "$X" "$Y"
+sleep 0.5
+# The controls' places again, now that the Info tab shows them: a step away and back.
+for name in p3 p2; do
+  n=$(count_lines "detail: fitReady ")
+  [ "$name" = p3 ] && key=Right || key=Left
+  xdotool key "$key" || fail "xdotool $key"
+  wait_more "$n" "detail: fitReady " 60
+done
+last_line "detail: fitReady " | grep -q "/p2.jpg\$" || fail "back on p2: $(last_line 'detail: fitReady ')"
+sleep 0.5
 shot 01_detail_p2 >/dev/null
 ed_n=$(count_lines "browse: edited ")
 

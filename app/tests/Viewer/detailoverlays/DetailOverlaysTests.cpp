@@ -51,7 +51,7 @@ class OverlayHost : public KTZHostTestBase {
 };
 
 class DetailOverlays : public browsetest::BrowseEditsTest {
- protected:
+ public:  // the rows of a table reach the controls
   void SetUp() override {
     browsetest::BrowseEditsTest::SetUp();
     if (HasFatalFailure()) return;
@@ -207,6 +207,9 @@ TEST_F(DetailOverlays, HoldingJShowsAMaskUntilItsReleaseAndAutoRepeatsChangeNoth
 }
 
 TEST_F(DetailOverlays, FitAndActualPixelsButtonsAndTheSliderZoomTheView) {
+  // The 640 x 480 photo fits at half its size: the slider runs from 50 to 100.
+  view->resize(320, 240);
+  QApplication::processEvents();
   show(1);
   ASSERT_TRUE(apptest::WaitFor([&] { return detail->imageState() == BRDetailViewController::kStateFit; }, 20000));
   EXPECT_TRUE(fit->isVisible() && actual->isVisible()) << "shown while the view is active";

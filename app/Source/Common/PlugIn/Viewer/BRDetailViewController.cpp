@@ -35,11 +35,9 @@
 
 BRDetailViewController::BRDetailViewController(BRController* controller, KTZHost* host)
     : BRDetailViewController(controller, host, nullptr, host ? host->coreViewController() : nullptr,
-                             host ? host->coreViewControllerNav() : nullptr,
-                             host ? qobject_cast<ZarvoRatingWidget*>(host->ratingWidget()) : nullptr,
-                             host ? qobject_cast<ZarvoLikeDislikeWidget*>(host->likeDislikeWidget()) : nullptr,
-                             host ? qobject_cast<ZarvoColorButton*>(host->colorButton()) : nullptr) {
-  if (host) setZoomButtons(host->zoomFitButton(), host->zoomActualPixelsButton());
+                             host ? host->coreViewControllerNav() : nullptr) {
+  mControlsFromHost = true;
+  takeHostControls();
 }
 
 BRDetailViewController::BRDetailViewController(BRController* controller, KTZHost* host, QVCoreView* view,

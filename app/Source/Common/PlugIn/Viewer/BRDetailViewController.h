@@ -199,7 +199,10 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   int loadMetadata(const QVExploreKey& key);
   // The shared controls and the zoom slider, connected while the view is active.
   void connectControls();
+  void takeHostControls();
   void updateZoomSlider(float magnification);
+  // With the start-up trace: "detail: controls NAME X Y W H ..." once laid out.
+  void traceControls();
   void enableMask(bool clipping, bool on);
   void unload(bool providerFlag);
   void onLoadUnavailable(bool keepBest);
@@ -255,6 +258,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   QPointer<ZarvoColorButton> mColorButton;
   QPointer<QAbstractButton> mZoomFitButton;
   QPointer<QAbstractButton> mZoomActualPixelsButton;
+  // Made with the host alone: its controls are the window's.
+  bool mControlsFromHost = false;
   BRDetailViewCache* mCache = nullptr;
   HMImageDataProvider* mImageProvider = nullptr;
   QVImageRef mUnavailableImage = nullptr;

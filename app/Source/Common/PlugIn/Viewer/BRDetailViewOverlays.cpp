@@ -25,6 +25,7 @@
 #include "QVExploreMediaItem.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
+#include "QVQtBrowseUtils.h"
 #include "QVKeySequence.h"
 #include "QVLog.h"
 #include "QVShortcutManager.h"
@@ -54,7 +55,18 @@ QVExploreMetadataProperties* ReadMetadata(const QVExploreKey& key, QSize& bounds
       const int orientation = meta.value(QStringLiteral("orientation")).toInt();
       // Quarter turns swap the sides.
       if (w > 0 && h > 0) bounds = orientation >= 5 && orientation <= 8 ? QSize(h, w) : QSize(w, h);
-      record = media->metadataCopy();
+    }
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
+      record = media->hasMetadata() ? media->metadataCopy() : new QVExploreMetadataProperties();
+      // The marks as the catalogue's edits keep them: the item's own, not the file's record.
+      record->setRating(media->rating());
+      const QList<std::pair<QString, QString>> colors = QVQtBrowseUtils::supportedColorList();
+      const int label = media->label();
+      if (label >= 1 && label <= int(colors.size()))
+        record->setLabel(colors.at(label - 1).first);
+      else
+        record->setLabelToNull();
+      record->setUserFlag(media->userFlags() & 6);
     }
   }
   if (item) item->Release();
@@ -84,6 +96,7 @@ int BRDetailViewController::loadMetadata(const QVExploreKey& key) {
                                 .arg(mMetadata->hasRating() ? mMetadata->rating() : 0)
                                 .arg(mMetadata->label().isEmpty() ? QStringLiteral("None") : mMetadata->label())
                                 .arg(mMetadata->hasUserFlag() ? mMetadata->userFlag() : 0));
+  traceControls();
   if (mMetadata) {
     updateRatingWidget(mMetadata->hasRating() ? mMetadata->rating() : 0);
     updateLikeDislikeWidget(mMetadata->hasUserFlag() ? mMetadata->userFlag() : 0);
@@ -201,7 +214,18 @@ void BRDetailViewController::setZoomButtons(QAbstractButton* fit, QAbstractButto
   mZoomActualPixelsButton = actualPixels;
 }
 
+void BRDetailViewController::takeHostControls() {
+  if (!mControlsFromHost || !mHost) return;
+  // The window makes its controls after the browse views: asked again at each activation.
+  if (!mRatingWidget) mRatingWidget = qobject_cast<ZarvoRatingWidget*>(mHost->ratingWidget());
+  if (!mLikeDislikeWidget) mLikeDislikeWidget = qobject_cast<ZarvoLikeDislikeWidget*>(mHost->likeDislikeWidget());
+  if (!mColorButton) mColorButton = qobject_cast<ZarvoColorButton*>(mHost->colorButton());
+  if (!mZoomFitButton) mZoomFitButton = mHost->zoomFitButton();
+  if (!mZoomActualPixelsButton) mZoomActualPixelsButton = mHost->zoomActualPixelsButton();
+}
+
 void BRDetailViewController::connectControls() {
+  takeHostControls();
   if (mRatingWidget)
     mConnections << connect(mRatingWidget.data(), &ZarvoRatingWidget::ratingChanged, this,
                             &BRDetailViewController::onRatingChanged);
@@ -225,32 +249,7 @@ void BRDetailViewController::connectControls() {
     mConnections << connect(slider, &QAbstractSlider::valueChanged, this, &BRDetailViewController::onZoomSliderChanged);
     updateZoomSlider(mViewController ? mViewController->magnification() : 0.0f);
   }
-  if (BRDetailViewTrace::on()) {
-    // Where each control is on the screen, once laid out (the program tests click them).
-    QTimer::singleShot(0, this, [this] {
-      ZarvoSmallBigSliderWidget* zoom = mHost ? mHost->smoothZoomSliderWidget() : nullptr;
-      const std::pair<const char*, QWidget*> controls[] = {
-          {"rating", mRatingWidget.data()},
-          {"like", mLikeDislikeWidget ? mLikeDislikeWidget->likeButton() : nullptr},
-          {"dislike", mLikeDislikeWidget ? mLikeDislikeWidget->dislikeButton() : nullptr},
-          {"color", mColorButton.data()},
-          {"fit", mZoomFitButton.data()},
-          {"actual", mZoomActualPixelsButton.data()},
-          {"slider", zoom}};
-      QStringList parts;
-      for (const auto& [name, widget] : controls) {
-        if (!widget || !widget->isVisible()) continue;
-        const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-        parts << QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(name)).arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
-      }
-      if (mRatingWidget && mRatingWidget->isVisible())
-        for (int n = 1; n <= 5; ++n) {
-          const QRect star = mRatingWidget->starRect(n).translated(mRatingWidget->mapToGlobal(QPoint(0, 0)));
-          parts << QStringLiteral("star%1 %2 %3 %4 %5").arg(n).arg(star.x()).arg(star.y()).arg(star.width()).arg(star.height());
-        }
-      BRDetailViewTrace::line(QStringLiteral("controls ") + parts.join(QStringLiteral(" ")));
-    });
-  }
+  traceControls();
 }
 
 // ---- the star, colour and like keys ----
@@ -307,6 +306,34 @@ bool BRDetailViewController::handleMetadataShortcut(const QKeySequence& keys) {
     made = mController->saveUserFlagForMostSelected(mCurrentKey, BrowserItemUserFlag(row->flag));
   if (made != 0) loadMetadata(mCurrentKey);
   return true;
+}
+
+void BRDetailViewController::traceControls() {
+  if (!BRDetailViewTrace::on()) return;
+  // Where each control is on the screen, once laid out (the program tests click them).
+  QTimer::singleShot(0, this, [this] {
+    ZarvoSmallBigSliderWidget* zoom = mHost ? mHost->smoothZoomSliderWidget() : nullptr;
+    const std::pair<const char*, QWidget*> controls[] = {
+        {"rating", mRatingWidget.data()},
+        {"like", mLikeDislikeWidget ? mLikeDislikeWidget->likeButton() : nullptr},
+        {"dislike", mLikeDislikeWidget ? mLikeDislikeWidget->dislikeButton() : nullptr},
+        {"color", mColorButton.data()},
+        {"fit", mZoomFitButton.data()},
+        {"actual", mZoomActualPixelsButton.data()},
+        {"slider", zoom}};
+    QStringList parts;
+    for (const auto& [name, widget] : controls) {
+      if (!widget || !widget->isVisible()) continue;
+      const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+      parts << QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(name)).arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+    }
+    if (mRatingWidget && mRatingWidget->isVisible())
+      for (int n = 1; n <= 5; ++n) {
+        const QRect star = mRatingWidget->starRect(n).translated(mRatingWidget->mapToGlobal(QPoint(0, 0)));
+        parts << QStringLiteral("star%1 %2 %3 %4 %5").arg(n).arg(star.x()).arg(star.y()).arg(star.width()).arg(star.height());
+      }
+    BRDetailViewTrace::line(QStringLiteral("controls ") + parts.join(QStringLiteral(" ")));
+  });
 }
 
 // ---- zoom slider ----
