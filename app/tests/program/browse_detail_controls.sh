@@ -1,7 +1,7 @@
 #!/bin/sh
 # Under an X server with a window manager: the single-photo view's own controls. Three textured
 # JPEGs and one white one in Pictures; p2 opened large: a click on its fourth star, on like and
-# on Green in the colour menu each reach the grid's cell ("browse: edited ... rating 4", "flag 4",
+# on Green in the colour menu each reach the grid's cell ("browse: edited ... rating 4", "flag 2" (liked),
 # "label Green") and the catalogue (qvcatalog prints them after the program ends); 100 % and Fit
 # beside the zoom slider zoom the view ("detail: zoom 1.000", "0.000") and a click on the slider
 # zooms between; on the white p4, J held paints the clipped highlights over the photo and its
@@ -83,7 +83,7 @@ click_at "$X" "$Y"
 edited rating 4
 control like
 click_at "$X" "$Y"
-edited flag 4
+edited flag 2
 control color
 n=$(count_lines "detail: color menu ")
 click_at "$X" "$Y"
@@ -98,24 +98,36 @@ edited label Green
 shot 03_marked >/dev/null
 
 # 100 %, fit, and the slider between.
+# zoom_at WHAT: waits until the last "detail: zoom MAG fit FIT" line has MAG at WHAT (1, fit, or
+# between the two), at most 10 s.
+zoom_at() {
+  za_deadline=$(($(now_ms) + 10000))
+  while :; do
+    set -- "$1" $(last_line "detail: zoom " | awk '{ print $4, $6 }')
+    case $1 in
+      1) [ "$2" = 1.000 ] && return 0 ;;
+      fit) [ "$2" = "$3" ] && return 0 ;;
+      between) /usr/bin/python3 -c "import sys; sys.exit(0 if $3 < $2 < 1.0 else 1)" && return 0 ;;
+    esac
+    [ "$(now_ms)" -lt "$za_deadline" ] || fail "the zoom should be at $1: $(last_line 'detail: zoom ')"
+    sleep 0.1
+  done
+}
 control actual
-n=$(count_lines "detail: zoom 1.000")
 click_at "$X" "$Y"
-wait_more "$n" "detail: zoom 1.000" 30
+zoom_at 1
 shot 04_actual >/dev/null
 control fit
-n=$(count_lines "detail: zoom 0.000")
 click_at "$X" "$Y"
-wait_more "$n" "detail: zoom 0.000" 30
+zoom_at fit
 control slider
-n=$(count_lines "detail: zoom ")
 click_at "$X" "$Y"
-wait_more "$n" "detail: zoom " 30
-z=$(last_line "detail: zoom " | awk '{ print $NF }')
-/usr/bin/python3 -c "import sys; sys.exit(0 if 0.0 < float('$z') < 1.0 else 1)" || fail "the slider's click should zoom between fit and 100 %: $z"
+zoom_at between
+echo "the slider's click zoomed to $(last_line 'detail: zoom ')"
 shot 05_slider >/dev/null
 control fit
 click_at "$X" "$Y"
+zoom_at fit
 
 # J held on the white photo: the clipped highlights show over it, and go with the release.
 for name in p3 p4; do

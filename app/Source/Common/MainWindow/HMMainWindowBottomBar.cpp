@@ -68,6 +68,8 @@ void HMMainWindow::ConnectBottomBar() {
   }
   mZoomFitButton = fit;
   mZoomActualPixelsButton = actual;
+  // A click on the zoom slider leaves the keys to the photo (the arrows step through the photos).
+  ui->mSmoothZoomSlider->setFocusPolicy(Qt::NoFocus);
 }
 
 void HMMainWindow::OnSaveButtonSlot() {

@@ -310,8 +310,9 @@ bool BRDetailViewController::handleMetadataShortcut(const QKeySequence& keys) {
 
 void BRDetailViewController::traceControls() {
   if (!BRDetailViewTrace::on()) return;
-  // Where each control is on the screen, once laid out (the program tests click them).
-  QTimer::singleShot(0, this, [this] {
+  // Where each control is on the screen, once laid out and the info pane has shown the photo's
+  // (the program tests click them).
+  QTimer::singleShot(300, this, [this] {
     ZarvoSmallBigSliderWidget* zoom = mHost ? mHost->smoothZoomSliderWidget() : nullptr;
     const std::pair<const char*, QWidget*> controls[] = {
         {"rating", mRatingWidget.data()},
@@ -323,7 +324,14 @@ void BRDetailViewController::traceControls() {
         {"slider", zoom}};
     QStringList parts;
     for (const auto& [name, widget] : controls) {
-      if (!widget || !widget->isVisible()) continue;
+      if (!widget) continue;
+      if (!widget->isVisible()) {
+        QStringList chain;
+        for (QWidget* up = widget; up; up = up->parentWidget())
+          if (up->isHidden()) chain << (up->objectName().isEmpty() ? QString::fromLatin1(up->metaObject()->className()) : up->objectName());
+        parts << QStringLiteral("%1 hidden(%2)").arg(QLatin1String(name), chain.join(QLatin1Char('<')));
+        continue;
+      }
       const QPoint at = widget->mapToGlobal(QPoint(0, 0));
       parts << QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(name)).arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
     }
@@ -339,8 +347,11 @@ void BRDetailViewController::traceControls() {
 // ---- zoom slider ----
 
 void BRDetailViewController::updateZoomSlider(float magnification) {
-  BRDetailViewTrace::line(QStringLiteral("zoom %1").arg(double(magnification), 0, 'f', 3));
   ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smoothZoomSliderWidget() : nullptr;
+  if (mViewController && BRDetailViewTrace::on())
+    BRDetailViewTrace::line(QStringLiteral("zoom %1 fit %2")
+                                .arg(double(magnification), 0, 'f', 3)
+                                .arg(double(mViewController->calcFitMag()), 0, 'f', 3));
   if (!slider || !mViewController || !mActive) return;
   const QSignalBlocker quiet(slider);
   // From the fit to 100 %, in percent (the view goes no further in).
