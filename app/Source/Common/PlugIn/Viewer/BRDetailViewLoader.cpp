@@ -492,6 +492,13 @@ int BRDetailViewLoader::pendingCount() const {
   return int(fPending.size());
 }
 
+QList<QPair<QVExploreKey, bool>> BRDetailViewLoader::pendingForTesting() const {
+  std::unique_lock<std::mutex> hold(fQueueLock);
+  QList<QPair<QVExploreKey, bool>> out;
+  for (const _PhotoLoad& load : fPending) out.append({load.key, load.current});
+  return out;
+}
+
 int BRDetailViewLoader::fitJobCount() const {
   std::unique_lock<std::mutex> hold(fFitLock);
   return int(fFitJobs.size());
