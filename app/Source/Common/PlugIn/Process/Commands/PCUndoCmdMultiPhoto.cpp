@@ -47,6 +47,11 @@ void PCUndoCmdMultiPhoto::undo() {
 }
 
 int PCUndoCmdMultiPhoto::execute() {
+  if (runsOnCallingThread()) {
+    fProgress = nullptr;
+    run();
+    return fResult;
+  }
   fProgress = fProvider ? fProvider->makeProgress(progressTitle(), !fUndoing) : nullptr;
   { std::lock_guard<std::mutex> publish(fPassLock); }
   start(QThread::InheritPriority);
