@@ -1,5 +1,5 @@
 // The apply-preset command over catalogued photos: the preset merged into each photo's settings
-// (a photo without settings gets them on an empty layer of its own frame), one photo at once on
+// (a photo without settings gets a new record of one layer), one photo at once on
 // the caller's thread and several on the command's thread under the progress window; undo gives
 // back every record byte for byte, also after a second redo; a refused preset, a failing photo
 // and a cancel leave every photo as it was; the check before the push.
@@ -14,10 +14,11 @@
 #include "QVExplorePhoto.h"
 #include "QVProgress.h"
 #include "QVStandInResults.h"
-#include "SettingsCmdsSupport.h"
+#include "PresetTestSupport.h"
 #include "ZarvoMessageBox.h"
 
 using namespace settingscmdstest;
+using namespace presettest;
 
 namespace {
 
@@ -53,23 +54,13 @@ class NotingProvider : public IQVNDProgressProvider {
 const Edits kPresetEdits{0.7f, 0.4f, false};
 const Edits kOwnEdits{-0.3f, 0, true};  // what photos with settings hold before
 
+
 class ApplyPreset : public editdocstest::ServicesTest {
  protected:
   void TearDown() override {
     QVStandInResults::clear();
     ZarvoMessageBox::setResponder({});
     ServicesTest::TearDown();
-  }
-  // A preset stored as the preset service keeps one: usage 3, its uuid and the modules it is for.
-  static void StorePreset(const QString& uuid, const QStringList& pluginIDs, const QByteArray& data) {
-    QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(data, QStringLiteral("presets")));
-    preset->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
-    preset->setUuid(uuid);
-    preset->setName(QStringLiteral("Preset ") + uuid);
-    preset->setPluginIDs(pluginIDs);
-    ASSERT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(QStringLiteral("presets"), uuid, preset.get(), false,
-                                                                false, QString()),
-              0);
   }
   // n catalogued photos; the flagged ones hold settings of their own (and a second record under
   // another key, which the command must leave as it was).
@@ -85,7 +76,7 @@ class ApplyPreset : public editdocstest::ServicesTest {
     return guids;
   }
   QString PresetID() {
-    StorePreset(QStringLiteral("P1"), {HMConstants::currentNDESettingsKey()}, MakeSettings(kPresetEdits));
+    StorePreset(QStringLiteral("P1"), QStringLiteral("P1"), {HMConstants::currentNDESettingsKey()}, MakePreset(kPresetEdits));
     return QStringLiteral("P1");
   }
 };
@@ -136,8 +127,8 @@ TEST_F(ApplyPreset, ApplyUndoAndRedoOverOneAndThreePhotos) {
         const Edits got = ReadSettings(StoredSettings(guids[i]));
         EXPECT_FLOAT_EQ(got.vibrance, kPresetEdits.vibrance) << i;
         EXPECT_FLOAT_EQ(got.curveOpacity, kPresetEdits.curveOpacity) << i;
-        // What the preset does not hold stays as the photo had it.
-        EXPECT_EQ(got.cropped, c.withSettings.value(i)) << i;
+        // The preset holds every part of a stack: the photo's own crop gives way to its.
+        EXPECT_FALSE(got.cropped) << i;
         EXPECT_EQ(StoredSettings(guids[i], QStringLiteral("resize")),
                   c.withSettings.value(i) ? QByteArray("other module") : QByteArray());
       }
@@ -154,7 +145,7 @@ TEST_F(ApplyPreset, ApplyUndoAndRedoOverOneAndThreePhotos) {
   }
 }
 
-TEST_F(ApplyPreset, APhotoWithoutSettingsGetsThemOverItsOwnFrame) {
+TEST_F(ApplyPreset, APhotoWithoutSettingsGetsANewRecordThatUndoRemoves) {
   const QString guid = GuidOf(Photo(QStringLiteral("wide.jpg"), 120, 40));
   KTZUndoStack history;
   history.pushCommand(new BRUndoCmdApplyPreset(PresetID().toStdString(), {guid}, nullptr, {}));
@@ -162,8 +153,7 @@ TEST_F(ApplyPreset, APhotoWithoutSettingsGetsThemOverItsOwnFrame) {
   ASSERT_FALSE(stored.isEmpty());
   QVRef<PCStackDocCtrlr> doc;
   ASSERT_EQ(PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, stored, doc), 0);
-  EXPECT_FLOAT_EQ(doc->canvasRect100().width, 120);
-  EXPECT_FLOAT_EQ(doc->canvasRect100().height, 40);
+  EXPECT_EQ(doc->numLayers(), 1);
   QVNDPresetWrapper* record = nullptr;
   ASSERT_EQ(QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false,
                                                                   record),
@@ -198,7 +188,7 @@ TEST_F(ApplyPreset, RefusedPresetsAndFailuresLeaveEveryPhotoAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString uuid = QStringLiteral("R%1").arg(round++);
-    if (c.pluginIDs != QStringList{QStringLiteral("missing")}) StorePreset(uuid, c.pluginIDs, MakeSettings(kPresetEdits));
+    if (c.pluginIDs != QStringList{QStringLiteral("missing")}) StorePreset(uuid, uuid, c.pluginIDs, MakePreset(kPresetEdits));
     QStringList guids;
     for (int i = 0; i < 4; ++i) {
       guids.append(GuidOf(Photo(QStringLiteral("f%1_%2.jpg").arg(uuid).arg(i))));

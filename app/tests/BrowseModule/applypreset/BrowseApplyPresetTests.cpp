@@ -6,15 +6,17 @@
 
 #include "BrowseEditSupport.h"
 #include "QVExplorePhoto.h"
-#include "SettingsCmdsSupport.h"
+#include "PresetTestSupport.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
 
 using namespace settingscmdstest;
+using namespace presettest;
 
 const Edits kPreset{0.6f, 0.3f, false};
 const Edits kOwn{-0.2f, 0, true};
+
 
 class BrowseApplyPreset : public browsetest::BrowseEditsTest {
  protected:
@@ -23,23 +25,13 @@ class BrowseApplyPreset : public browsetest::BrowseEditsTest {
     if (HasFatalFailure()) return;
     QVNDService::clearStoredSettingsForTesting();
     // Two presets, stored under names that sort the other way round from their ids.
-    StorePreset(QStringLiteral("B-id"), QStringLiteral("Bright"), MakeSettings(kPreset));
-    StorePreset(QStringLiteral("A-id"), QStringLiteral("Warm"), MakeSettings({0.1f, 0, false}));
+    StorePreset(QStringLiteral("B-id"), QStringLiteral("Bright"), {HMConstants::currentNDESettingsKey()}, MakePreset(kPreset));
+    StorePreset(QStringLiteral("A-id"), QStringLiteral("Warm"), {HMConstants::currentNDESettingsKey()}, MakePreset({0.1f, 0, false}));
   }
   void TearDown() override {
     ZarvoMessageBox::setResponder({});
     QVNDService::clearStoredSettingsForTesting();
     BrowseEditsTest::TearDown();
-  }
-  static void StorePreset(const QString& uuid, const QString& name, const QByteArray& data) {
-    QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(data, QStringLiteral("presets")));
-    preset->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
-    preset->setUuid(uuid);
-    preset->setName(name);
-    preset->setPluginIDs({HMConstants::currentNDESettingsKey()});
-    ASSERT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(QStringLiteral("presets"), uuid, preset.get(), false,
-                                                                false, QString()),
-              0);
   }
   // The submenu as the user opens it: Settings first (its validation), then Apply Preset.
   QMenu* openPresets() {
@@ -80,7 +72,6 @@ TEST_F(BrowseApplyPreset, ThePresetOfTheMenuAppliesToTheSelectionAndUndoTakesItB
     EXPECT_FLOAT_EQ(got.vibrance, kPreset.vibrance);
     EXPECT_FLOAT_EQ(got.curveOpacity, kPreset.curveOpacity);
   }
-  EXPECT_TRUE(ReadSettings(StoredSettings(guid(3))).cropped) << "the photo's own crop stays";
   EXPECT_TRUE(StoredSettings(guid(4)).isEmpty()) << "a photo not selected is not touched";
   menus()->action(BRMenuView::kEditUndo)->trigger();
   EXPECT_EQ(DumpRecords(targets), before);
@@ -135,7 +126,8 @@ TEST_F(BrowseApplyPreset, ResetSettingsAsksThenClearsSettingsAndProcessingErrors
   openPresets();
   menus()->action(BRMenuView::kSettingsResetPreset)->trigger();
   EXPECT_EQ(asked.size(), 2);
-  EXPECT_TRUE(DumpRecords(targets).isEmpty()) << "every setting of both photos is gone";
+  // Every edit setting of both photos is gone; another module's record stays.
+  EXPECT_EQ(DumpRecords(targets), (QMap<QString, QByteArray>{{guid(3) + "/resize", QByteArray("other module")}}));
   EXPECT_EQ(processing(2), std::make_pair(0, 0));
   menus()->action(BRMenuView::kEditUndo)->trigger();
   EXPECT_EQ(DumpRecords(targets), before);
