@@ -2,6 +2,7 @@
 // remembered value, the Extras and Folders sides, and the local loop the caller waits in.
 #include "HMBrowseChooser.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -203,17 +204,19 @@ void HMBrowseChooser::openExtras() {
 bool HMBrowseChooser::runDialog(const QVExploreKey& start, QList<QVPhotoLocation*>& outLocations) {
   fStartKey = start;
   if (!fFolderKey.isValid()) fFolderKey = start;
+  // An answer may come while the grid is filled, before the loop runs: it ends the run then.
+  fCancelled = false;
+  fAnswered = false;
+  fRunning = true;
   const QVExploreKey key = lastLocation().isValid() ? lastLocation() : start;
   updateButtonStates(key);
   if (key == topLevelExtras() && key.isValid())
     openExtras();
   else
     openKey(key);
-  fCancelled = false;
-  fRunning = true;
   setModal(true);
   show();
-  fLoop.exec();
+  if (!fAnswered) fLoop.exec();
   fRunning = false;
   hide();
   if (fCancelled) return false;
@@ -222,12 +225,21 @@ bool HMBrowseChooser::runDialog(const QVExploreKey& start, QList<QVPhotoLocation
 }
 
 void HMBrowseChooser::onAddLayer() {
-  if (fRunning) fLoop.quit();
+  if (!fRunning) return;
+  fAnswered = true;
+  fLoop.quit();
 }
 
 void HMBrowseChooser::onCancel() {
+  if (!fRunning) return;
   fCancelled = true;
-  if (fRunning) fLoop.quit();
+  fAnswered = true;
+  fLoop.quit();
+}
+
+void HMBrowseChooser::closeEvent(QCloseEvent* event) {
+  onCancel();
+  QDialog::closeEvent(event);
 }
 
 void HMBrowseChooser::onExtrasClicked() {

@@ -54,7 +54,9 @@ class HMBrowseChooser : public QDialog {
   void onZoomSliderValueChanged(int columns);
 
  protected:
+  // The window's close button and Escape cancel.
   void reject() override { onCancel(); }
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void initExtras();
@@ -74,6 +76,7 @@ class HMBrowseChooser : public QDialog {
   QEventLoop fLoop;
   bool fCancelled = false;
   bool fRunning = false;
+  bool fAnswered = false;
   QVExploreKey fStartKey;
   QVExploreKey fFolderKey;
 };

@@ -8,6 +8,7 @@
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "HMAssetMgr.h"
+#include "HMUtils.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
@@ -62,15 +63,9 @@ void HMBrowseChooserController::setSortParams(const QVExploreSortParams& params,
 }
 
 bool HMBrowseChooserController::isExtrasPath(const QVQtPath& path, bool* inUser) {
-  HMAssetMgr* assets = HMAssetMgr::sharedInstance();
-  const QString text = path.path();
-  auto under = [&text](const QVQtPath& root) {
-    const QString base = root.path();
-    return !base.isEmpty() && (text == base || text.startsWith(base.endsWith('/') ? base : base + '/'));
-  };
-  const bool user = assets && under(assets->extrasPath(true));
+  const bool user = HMUtils::isExtrasPath(path, true);
   if (inUser) *inUser = user;
-  return user || (assets && under(assets->extrasPath(false)));
+  return user || HMUtils::isExtrasPath(path, false);
 }
 
 void HMBrowseChooserController::checkForDefaultFolders() {
@@ -105,6 +100,10 @@ int HMBrowseChooserController::open(const QVExploreKey& key, bool extras) {
   ZarvoBrowserOpenParams_t request;
   request.containerKey = key;
   request.asynchronous = false;
+  // A folder whose entries the catalogue has not read yet is read by the open first.
+  bool catalogued = true;
+  if (!path.isEmpty()) catalogue->isFolderCataloged(QVQtPath(path.path(), true), &catalogued);
+  request.exploreFirst = !catalogued;
   err = fGrid->openContainer(request);
   if (err != 0) {
     ChooserLog(err);
@@ -145,7 +144,8 @@ void HMBrowseChooserController::updateBreadcrumbs() {
 QVExploreSearchNode* HMBrowseChooserController::createSearchParams() {
   auto* node = new QVExploreSearchNode();
   node->setParent(fCurrentKey);
-  node->leftParams().setTypes({kExploreItemPhoto, kExploreItemVersion, kExploreItemFolder}, kSearchOpIs);
+  // A parent's listing holds its photos, versions and folders (the catalogue's kinds criterion
+  // covers media only, so it is not set).
   if (fExtrasMode) {
     // The extras' small-preview and colour-table folders stay out of the grid.
     node->setOperation(QVExploreSearchNode::kOpAll);
