@@ -55,30 +55,6 @@ bool BRUndoCmdApplyPreset::preflight(QWidget* parent) {
   return !kept.isEmpty();
 }
 
-int BRUndoCmdApplyPreset::loadPhotoSettings() {
-  QVNDService* service = QVNDService::sharedInstance();
-  if (!service) return 1016;
-  countSettingsRead();
-  QMap<QString, QMap<QString, QVRef<QVNDPresetWrapper>>> previous;
-  for (const QString& guid : photos()) {
-    QStringList keys;
-    int err = service->getSettingTypesForPhoto(guid, keys);
-    for (const QString& key : keys) {
-      if (err != 0) break;
-      QVNDPresetWrapper* record = nullptr;
-      err = service->getSettingForPhotoCopy(guid, key, false, record);
-      if (record) previous[guid].insert(key, QVRef<QVNDPresetWrapper>(record));
-    }
-    if (err != 0) {
-      PC_LOG_FAILURE(err);
-      return err;
-    }
-  }
-  fPrevious = previous;
-  setSettingsLoaded(true);
-  return 0;
-}
-
 int BRUndoCmdApplyPreset::presetRecord(const QString& guid, const QByteArray& presetArchive,
                                        QVNDPresetWrapper*& outRecord) {
   outRecord = nullptr;
@@ -137,7 +113,7 @@ int BRUndoCmdApplyPreset::doRedoPersistedPhotos() {
   }
   fPresetPluginID = preset->pluginIDs().first();
   if (!settingsLoaded())
-    if ((err = loadPhotoSettings())) return err;
+    if ((err = readEverySetting(fPrevious))) return err;
   if ((err = beginStage("Updating Settings", int(photos().size())))) return err;
   const QString currentKey = HMConstants::currentNDESettingsKey();
   int index = 0;

@@ -41,12 +41,10 @@ class BRUndoCmdApplyPreset : public PCUndoCmdMultiPhoto {
   int doUndoPersistedPhotos() override;
 
  private:
-  // Every setting of every photo, read once before the first change.
-  int loadPhotoSettings();
   // The photo's current settings with the preset's archive merged in, in a new record.
   int presetRecord(const QString& guid, const QByteArray& presetArchive, QVNDPresetWrapper*& outRecord);
 
   std::string fPresetGuid;
   QString fPresetPluginID;
-  QMap<QString, QMap<QString, QVRef<QVNDPresetWrapper>>> fPrevious;  // per photo, per settings key
+  SettingsByPhoto fPrevious;  // every setting of every photo before the first change
 };

@@ -119,6 +119,30 @@ int PCUndoCmdMultiPhoto::readCurrentSettings(QList<PCUndoCmdResetPhotoSettingsIt
   return 0;
 }
 
+int PCUndoCmdMultiPhoto::readEverySetting(SettingsByPhoto& outRecords) {
+  QVNDService* service = QVNDService::sharedInstance();
+  if (!service) return 1016;
+  countSettingsRead();
+  SettingsByPhoto recorded;
+  for (const QString& guid : fPhotos) {
+    QStringList keys;
+    int err = service->getSettingTypesForPhoto(guid, keys);
+    for (const QString& key : keys) {
+      if (err != 0) break;
+      QVNDPresetWrapper* record = nullptr;
+      err = service->getSettingForPhotoCopy(guid, key, false, record);
+      if (record) recorded[guid].insert(key, QVRef<QVNDPresetWrapper>(record));
+    }
+    if (err != 0) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+  }
+  outRecords = recorded;
+  fSettingsLoaded = true;
+  return 0;
+}
+
 int PCUndoCmdMultiPhoto::storeNewSettings(QList<PCUndoCmdResetPhotoSettingsItem>& items, const char* stage,
                                           const std::function<int(PCUndoCmdResetPhotoSettingsItem&)>& make) {
   beginStage(stage, int(items.size()));

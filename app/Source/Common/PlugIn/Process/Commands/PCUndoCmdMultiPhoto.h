@@ -4,6 +4,7 @@
 // pass that fails is rolled back whole within the same step.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <mutex>
 
+#include "CBaseCore.h"
 #include "IQVNDProgressProvider.h"
 #include "PCUndoCmdResetPhotoSettingsItem.h"
 
@@ -68,6 +70,10 @@ class PCUndoCmdMultiPhoto : public QUndoCommand, public QThread {
   // The current settings of the photos that have some, a record each (the others are left out):
   // 0 (settings loaded from then on) or the first failure.
   int readCurrentSettings(QList<PCUndoCmdResetPhotoSettingsItem>& outItems);
+  // Every record of every photo, by photo and settings key, read once before the first change:
+  // 0 (settings loaded from then on) or the first failure (nothing kept).
+  using SettingsByPhoto = QMap<QString, QMap<QString, QVRef<QVNDPresetWrapper>>>;
+  int readEverySetting(SettingsByPhoto& outRecords);
   // Each record's new archive (made once by make; none leaves the photo as it is) stored under a
   // stage; the first failure ends the pass.
   int storeNewSettings(QList<PCUndoCmdResetPhotoSettingsItem>& items, const char* stage,
