@@ -22,34 +22,6 @@ using namespace presettest;
 
 namespace {
 
-// A progress provider without a window: its object says "cancelled" once the stage reaches
-// cancelAt (0: never); it notes the titles and the thread each pass's completion ran on.
-class NotingProvider : public IQVNDProgressProvider {
- public:
-  explicit NotingProvider(int cancelAt) : fCancelAt(cancelAt) {
-    fProgress = QVProgressCreate();
-    QVProgressSetCB(fProgress, &NotingProvider::Callback, this);
-  }
-  QVProgressRef makeProgress(const QString& title, bool) override {
-    titles.append(title);
-    return fProgress;
-  }
-  void runProgress() override {}
-  void endProgress() override {}
-  QStringList titles;
-
- protected:
-  ~NotingProvider() override { QVProgressRelease(fProgress); }
-
- private:
-  static int Callback(QVProgressRef progress, QVProgressCmdType) {
-    auto* self = static_cast<NotingProvider*>(QVProgressGetContext(progress));
-    return self->fCancelAt > 0 && QVProgressGetStageValue(progress) >= self->fCancelAt ? 1007 : 0;
-  }
-  QVProgressRef fProgress = nullptr;
-  int fCancelAt;
-};
-
 // The preset's archive: a develop vibrance and an effects curve, no crop.
 const Edits kPresetEdits{0.7f, 0.4f, false};
 const Edits kOwnEdits{-0.3f, 0, true};  // what photos with settings hold before
@@ -107,7 +79,7 @@ TEST_F(ApplyPreset, ApplyUndoAndRedoOverOneAndThreePhotos) {
     }
     ++round;
     const QMap<QString, QByteArray> before = DumpRecords(guids);
-    auto* provider = new NotingProvider(0);
+    auto* provider = new CountingProvider(0);
     provider->AddRef();
     std::atomic<int> completions{0};
     std::atomic<QThread*> completedOn{nullptr};
@@ -196,7 +168,7 @@ TEST_F(ApplyPreset, RefusedPresetsAndFailuresLeaveEveryPhotoAsItWas) {
     }
     const QMap<QString, QByteArray> before = DumpRecords(guids);
     if (c.failAt >= 0) QVStandInResults::force(QStringLiteral("QVNDService::setSettingForPhoto:") + guids[c.failAt], 1003);
-    auto* provider = new NotingProvider(c.cancelAt);
+    auto* provider = new CountingProvider(c.cancelAt);
     int completions = 0;
     BRUndoCmdApplyPreset command(uuid.toStdString(), guids, provider, [&completions] { ++completions; });
     command.redo();
