@@ -140,6 +140,19 @@ TEST_F(ApplyPreset, APhotoWithoutSettingsGetsANewRecordThatUndoRemoves) {
   EXPECT_TRUE(keys.isEmpty()) << "undo takes the new settings away again";
 }
 
+TEST_F(ApplyPreset, APresetOfAnotherModuleIsUndoneWhereThePhotoHadNothing) {
+  StorePreset(QStringLiteral("M1"), QStringLiteral("M1"), {QStringLiteral("module.other")}, MakePreset(kPresetEdits));
+  const QString bare = GuidOf(Photo(QStringLiteral("bare.jpg")));
+  const QString other = GuidOf(Photo(QStringLiteral("other.jpg")));
+  StoreSettings(other, QByteArray("its own"), QStringLiteral("module.other"));
+  KTZUndoStack history;
+  history.pushCommand(new BRUndoCmdApplyPreset("M1", {bare, other}, nullptr, {}));
+  EXPECT_FLOAT_EQ(ReadSettings(StoredSettings(bare)).vibrance, kPresetEdits.vibrance);
+  history.undo();
+  EXPECT_TRUE(DumpRecords({bare}).isEmpty());
+  EXPECT_EQ(DumpRecords({other}), (QMap<QString, QByteArray>{{other + "/module.other", QByteArray("its own")}}));
+}
+
 TEST_F(ApplyPreset, RefusedPresetsAndFailuresLeaveEveryPhotoAsItWas) {
   struct Case {
     const char* name;

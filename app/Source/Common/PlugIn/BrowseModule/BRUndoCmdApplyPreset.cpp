@@ -154,11 +154,12 @@ int BRUndoCmdApplyPreset::doUndoPersistedPhotos() {
     }
     // What the do pass wrote goes where the photo had nothing before: its current settings, and
     // the preset's own key when that differs.
-    for (const QString& key : QStringList{currentKey, fPresetPluginID}) {
-      if (key.isEmpty() || records.contains(key)) continue;
+    QStringList written{currentKey};
+    if (!fPresetPluginID.isEmpty() && fPresetPluginID != currentKey) written.append(fPresetPluginID);
+    for (const QString& key : written) {
+      if (records.contains(key)) continue;
       err = service->removeSettingForPhoto(guid, key, QString());
       PC_LOG_FAILURE(err);
-      if (key == fPresetPluginID) break;
     }
     updateStage(index++);  // an undo does not stop for Cancel
   }
