@@ -28,6 +28,7 @@ const char kUsage[] =
     "                  [--reset PART]... [--add-layer FILE]... [--undo N] [--redo N] [--leave]\n"
     "       hmdoc settings-cmd paste --from PHOTO [--parts all|develop,effects,crop,...] [--sync] PHOTO...\n"
     "       hmdoc settings-cmd reset --part PART PHOTO... | rotate cw|ccw PHOTO... | version PHOTO...\n"
+    "       hmdoc settings-cmd preset --from PHOTO PHOTO... (PHOTO's settings as a preset, applied)\n"
     "                  [--then-undo] [--then-redo]...\n"
     "       hmdoc mip FILE (--layer INDEX | --all-layers) --level N [--mask KIND] --out OUT.pam [--cache-mb M]\n"
     "info loads each FILE into a layered document and prints it as a line of JSON (with its \"file\"\n"

@@ -1115,6 +1115,10 @@ class BRController : public QObject,
   void resetPhotoSettings(int type);
   // Resets every setting of the photos (asked first), their processing errors cleared.
   void resetPreset(const QStringList& guids);
+  // Applies the preset to the photos the view works on (the photo shown in the detail, compare
+  // or map view, else the selected photos) as one step of the browse history; nothing is pushed
+  // when none of them can take a preset (the warning says why). Whether a step was pushed.
+  bool applyPreset(const QString& presetId);
   // The cells of the photos whose settings changed: 0; 1063 without the catalogue.
   Q_INVOKABLE int updateOnUpdatePhotoSettings(const QStringList& guids);
   // Whether the copy buffer holds settings to paste.
