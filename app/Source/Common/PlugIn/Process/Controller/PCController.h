@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -34,6 +35,7 @@ class PCToolController;
 class PCView;
 class QKeyEvent;
 class QVCoreStackLayer;
+class QUndoCommand;
 class QVCoreViewControllerNav;
 class QVDropTargetEventFilter;
 class QWidget;
@@ -252,6 +254,48 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   // Tests: the part chooser's answer (the mask, -1 cancels); empty shows the dialog.
   std::function<int(int available)> askPasteParts;
 
+  // ---- layers (PCControllerLayers.cpp; each change one step on the module's undo stack) ----
+  // Whether the edition and the document kind allow layer operations, and the layer tests the
+  // layers panel, its buttons and menu enable their entries with.
+  bool supportLayerOperations() const;
+  bool canReorderLayers() const { return true; }
+  bool canAddNewLayer() const;
+  bool canDuplicateLayer() const;
+  bool canDeleteLayer() const;
+  bool canUseBlendingOptions() const;
+  bool canResetLayerProperties() const;
+  // The photos chosen ("Add Layers") become layers above the target layer.
+  void insertLayer();
+  // Every layer of each file, bottom first, from index upward (-1: above the target layer), as one
+  // step "Add Layers"; a file that does not open is named in one box and the others still come
+  // in. 0, 1007 when the layered-photo warning is declined, 1026 without a document, or the code
+  // of the first file that failed.
+  int insertLayerFiles(int index, const QStringList& paths);
+  // A copy of the target layer, uniquely named, above it.
+  void duplicateLayer();
+  // Takes the layer out (the last layer stays).
+  void deleteLayer(QVCoreStackLayer* layer);
+  // The layer at from goes to to (model indexes, 0 at the bottom).
+  void moveLayer(int from, int to);
+  // The target layer back to shown, full opacity, normal.
+  void resetLayerProperties();
+  // A layer's opacity (0-1) or blend mode shown live while a control moves (no undo step), then
+  // set as one step named text; the live steps' origin is what undo restores.
+  void previewLayerOpacity(QVCoreStackLayer* layer, float opacity);
+  void setLayerOpacity(QVCoreStackLayer* layer, float opacity);
+  void previewLayerBlendMode(QVCoreStackLayer* layer, int mode);
+  void setLayerBlendMode(QVCoreStackLayer* layer, int mode);
+  // A live change given up: the layer back to its properties before it, no undo step.
+  void cancelLayerPreview(QVCoreStackLayer* layer);
+  void setLayerVisible(QVCoreStackLayer* layer, bool visible);
+  void renameLayer(QVCoreStackLayer* layer, const QString& name);
+  // A name no layer of the document has: the name itself, else "NAME 2", "NAME 3", ...
+  QString createUniqueLayerName(const QString& name) const;
+  // A layer command pushed on the module's own stack (never an override one), its text traced.
+  void pushLayerCommand(QUndoCommand* command);
+  // Tests: the files "Add Layers" chooses (empty shows the file dialog).
+  std::function<QStringList()> askLayerFiles;
+
   // ---- the stack listener ----
   void docDidChange(bool final) override;
   // Bundles entered, left or changed: the panes of the columns that show their groups follow.
@@ -260,6 +304,10 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void didChangeTargetBundle(QVCoreStackBundle* bundle) override;
   // The stack is to render again: the preview and the navigator draw it anew.
   void stackDidChange(bool final) override;
+  // Layers added, removed, moved or changed, another target layer (PCControllerLayers.cpp): the
+  // panes follow the target layer's stack, the layers section and the preview the document.
+  void docModelDidChange(QVCoreStackChangeMsg* message) override;
+  void didChangeTargetLayer(QVCoreStackLayer* layer) override;
 
   // ---- the navigator's snapshots ----
   int snapshotCount() const override { return 0; }
@@ -278,6 +326,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void showRedOverlayMaskWhileBrushing(bool show = true) override { (void)show; }
 
  private:
+  // The controller's stack becomes the target layer's; the view's panes follow it.
+  void followTargetLayer();
   KTZUndoStack& fUndoStack;
   KTZUndoStack* fOverrideUndoStack = nullptr;
   QString fPersonalityID;
@@ -328,6 +378,12 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   bool fQvPhotoWarningAnswered = false;
   bool fQvPhotoWarningShown = false;
   SaveKind fLastSave = SaveKind::kNone;
+  // The layer a live property change is under way on, with its properties before it began.
+  QVCoreStackLayer* fLiveLayer = nullptr;  // borrowed; only compared
+  QString fLiveLayerName;
+  float fLiveOpacity = 1.0f;
+  int fLiveBlendMode = 0;
+  bool fLiveVisible = true;
   QString fLastSavePath;
   // Where this visit wrote the photo as a layered photo; empty until then.
   QString fSavedAsPath;
