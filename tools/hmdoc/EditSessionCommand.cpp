@@ -155,6 +155,17 @@ int RunLayerStep(PCController* edit, const LayerStep& step) {
     edit->duplicateLayer();
     return 0;
   }
+  if (step.option == QLatin1String("--merge")) {
+    if (step.value == QLatin1String("down"))
+      edit->mergeLayer();
+    else if (step.value == QLatin1String("visible"))
+      edit->mergeVisible();
+    else if (step.value == QLatin1String("stamp"))
+      edit->newStampedLayer();
+    else
+      return 1005;
+    return 0;
+  }
   if (!layer) return 1005;
   if (step.option == QLatin1String("--delete-layer")) {
     edit->deleteLayer(layer);
@@ -219,7 +230,7 @@ int EditSession(const QStringList& words) {
         if (option == QLatin1String("--reset") && qvstack::TakeValue(a, i, &value, e)) return (resets << value), true;
         if (option == QLatin1String("--add-layer") && qvstack::TakeValue(a, i, &value, e))
           return (addLayers << value), true;
-        for (const char* name : {"--layer-opacity", "--layer-mode", "--delete-layer", "--move-layer"})
+        for (const char* name : {"--layer-opacity", "--layer-mode", "--delete-layer", "--move-layer", "--merge"})
           if (option == QLatin1String(name) && qvstack::TakeValue(a, i, &value, e))
             return layerSteps.push_back({option, value}), true;
         if (option == QLatin1String("--duplicate-layer")) {

@@ -232,7 +232,11 @@ TEST_F(LayersPanel, TheHeaderMenuOffersTheBuiltEntriesEnabledByTheController) {
   QStringList texts;
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) texts << action->text() + (action->isEnabled() ? "" : " (off)");
-  EXPECT_EQ(texts, (QStringList{"Add Layer from File...", "Duplicate Layer", "Delete Layer", "Reset Layer Properties"}));
+  QStringList expected;
+  if (HMHostConfig::sharedInstance()->supportsAddLayers()) expected << "Add Layer from File...";
+  expected << "Duplicate Layer" << "Delete Layer" << "Reset Layer Properties";
+  if (HMHostConfig::sharedInstance()->supportsMergeLayers()) expected << "Merge Layer" << "Merge Visible" << "New Stamped Layer";
+  EXPECT_EQ(texts, expected);
   // Run on the target layer, whichever pane asked.
   doc->setTargetLayer(doc->layerAtIndex(0));
   for (QAction* action : menu->actions())

@@ -38,6 +38,7 @@ QVCoreStackPaneLayerButtonsWidget::QVCoreStackPaneLayerButtonsWidget(QWidget* pa
   fAdd = Button(this, row, "addLayerButton", QStringLiteral("+"), Tr("Add layer"));
   fDuplicate = Button(this, row, "duplicateLayerButton", Tr("Copy"), Tr("Duplicate layer"));
   fDelete = Button(this, row, "deleteLayerButton", QStringLiteral("\u2212"), Tr("Delete layer (delete)"));
+  fMerge = Button(this, row, "mergeLayersButton", Tr("Merge"), Tr("Merge layer"));
   fBlending = Button(this, row, "blendingOptionsButton", Tr("Mode"), Tr("Blending Options"));
   row->addStretch();
   fMenu->setObjectName(QStringLiteral("blendModeMenu"));
@@ -65,6 +66,14 @@ QVCoreStackPaneLayerButtonsWidget::QVCoreStackPaneLayerButtonsWidget(QWidget* pa
     row->removeWidget(fAdd);
     fAdd->hide();
   }
+  if (HMHostConfig::sharedInstance()->supportsMergeLayers()) {
+    connect(fMerge, &QToolButton::clicked, this, [this] {
+      if (PCController* edit = controller()) edit->mergeLayer();
+    });
+  } else {
+    row->removeWidget(fMerge);
+    fMerge->hide();
+  }
   connect(fDuplicate, &QToolButton::clicked, this, [this] {
     if (PCController* edit = controller()) edit->duplicateLayer();
   });
@@ -85,6 +94,7 @@ void QVCoreStackPaneLayerButtonsWidget::updateControls() {
   fDuplicate->setEnabled(edit && edit->canDuplicateLayer());
   fDelete->setEnabled(edit && edit->canDeleteLayer());
   if (HMHostConfig::sharedInstance()->supportsAddLayers()) fAdd->setEnabled(edit && edit->canAddNewLayer());
+  if (HMHostConfig::sharedInstance()->supportsMergeLayers()) fMerge->setEnabled(edit && edit->canMergeLayer());
   fBlending->setEnabled(edit && edit->canUseBlendingOptions());
 }
 

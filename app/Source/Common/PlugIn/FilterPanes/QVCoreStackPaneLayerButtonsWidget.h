@@ -1,5 +1,5 @@
-// The row of layer buttons under the layers panel: add layers from files, duplicate, delete, and
-// a blend-mode menu for the selected layer; each runs the layers panel's edit controller.
+// The row of layer buttons under the layers panel: add layers from files, duplicate, delete, merge
+// down, and a blend-mode menu for the selected layer; each runs the layers panel's edit controller.
 #pragma once
 
 #include <QWidget>
@@ -27,6 +27,7 @@ class QVCoreStackPaneLayerButtonsWidget : public QWidget {
   ZarvoToolButton* addButton() const { return fAdd; }
   ZarvoToolButton* duplicateButton() const { return fDuplicate; }
   ZarvoToolButton* deleteButton() const { return fDelete; }
+  ZarvoToolButton* mergeButton() const { return fMerge; }
   ZarvoToolButton* blendingButton() const { return fBlending; }
   QMenu* blendModeMenu() const { return fMenu; }
 
@@ -34,6 +35,7 @@ class QVCoreStackPaneLayerButtonsWidget : public QWidget {
   ZarvoToolButton* fAdd;
   ZarvoToolButton* fDuplicate;
   ZarvoToolButton* fDelete;
+  ZarvoToolButton* fMerge;
   ZarvoToolButton* fBlending;
   QMenu* fMenu;
 };

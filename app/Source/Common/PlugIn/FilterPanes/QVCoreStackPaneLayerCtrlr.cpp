@@ -269,6 +269,12 @@ QMenu* QVCoreStackPaneLayerCtrlr::createLayersMenu(QWidget* parent) {
   add("Delete Layer", edit && edit->canDeleteLayer(), [](PCController* c) { c->deleteLayer(c->targetLayer()); });
   add("Reset Layer Properties", edit && edit->canResetLayerProperties(),
       [](PCController* c) { c->resetLayerProperties(); });
+  if (edition->supportsMergeLayers()) {
+    menu->addSeparator();
+    add("Merge Layer", edit && edit->canMergeLayer(), [](PCController* c) { c->mergeLayer(); });
+    add("Merge Visible", edit && edit->canMergeAllLayers(), [](PCController* c) { c->mergeVisible(); });
+    add("New Stamped Layer", edit && edit->canStampLayer(), [](PCController* c) { c->newStampedLayer(); });
+  }
   return menu;
 }
 

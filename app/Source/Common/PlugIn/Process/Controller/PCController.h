@@ -277,6 +277,14 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void deleteLayer(QVCoreStackLayer* layer);
   // The layer at from goes to to (model indexes, 0 at the bottom).
   void moveLayer(int from, int to);
+  // Merges as one step each ("Merge Layers %1", "Stamp Layers %1"): the target layer with the
+  // one below it, every shown layer, or every shown layer into a new layer above the target.
+  bool canMergeLayer() const;
+  bool canMergeAllLayers() const;
+  bool canStampLayer() const;
+  void mergeLayer();
+  void mergeVisible();
+  void newStampedLayer();
   // The target layer back to shown, full opacity, normal.
   void resetLayerProperties();
   // A layer's opacity (0-1) or blend mode shown live while a control moves (no undo step), then

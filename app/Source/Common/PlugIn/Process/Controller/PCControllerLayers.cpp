@@ -17,6 +17,7 @@
 #include "PCEditDocsLog.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "PCUndoCmdMergeLayers.h"
 #include "PCView.h"
 #include "QVCoreStackChangeMsg.h"
 #include "QVCoreStackDocBuilder.h"
@@ -70,9 +71,11 @@ void CentreOnCanvas(QVCoreStackLayer* layer, const _QVRectF& canvas) {
 }  // namespace
 
 void PCController::pushLayerCommand(QUndoCommand* command) {
-  const QString text = command->text();
+  const int before = fUndoStack.index();
   fUndoStack.push(command);
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + text);
+  // A command whose first redo failed leaves the stack as it was.
+  if (HMUtils::startupTraceEnabled() && fUndoStack.index() > before)
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + fUndoStack.text(fUndoStack.index() - 1));
 }
 
 bool PCController::supportLayerOperations() const { return fDocKind != 2 && fDocKind != 4 && fDocKind != 5; }
@@ -181,6 +184,54 @@ void PCController::moveLayer(int from, int to) {
   if (!fDocCtrlr || from == to || from < 0 || to < 0 || from >= fDocCtrlr->numLayers() || to >= fDocCtrlr->numLayers())
     return;
   pushLayerCommand(new QVCoreStackUndoCmdLayerMove(fDocCtrlr, from, to));
+}
+
+namespace {
+// The shown layers, bottom first.
+QVCoreStackLayerList ShownLayers(const PCStackDocCtrlr* doc) {
+  QVCoreStackLayerList shown;
+  for (int i = 0; doc && i < doc->numLayers(); ++i)
+    if (doc->layerAtIndex(i)->visible()) shown.push_back(doc->layerAtIndex(i));
+  return shown;
+}
+}  // namespace
+
+bool PCController::canMergeLayer() const {
+  return fDocCtrlr && fMenusEnabled && supportLayerOperations() && fDocCtrlr->targetLayerIndex() >= 1 &&
+         fDocCtrlr->targetLayer()->visible() && fDocCtrlr->layerAtIndex(fDocCtrlr->targetLayerIndex() - 1)->visible();
+}
+
+bool PCController::canMergeAllLayers() const {
+  return fDocCtrlr && fMenusEnabled && supportLayerOperations() && ShownLayers(fDocCtrlr).size() >= 2;
+}
+
+bool PCController::canStampLayer() const {
+  return canMergeAllLayers() && fDocCtrlr->targetLayer() && fDocCtrlr->targetLayer()->visible();
+}
+
+void PCController::mergeLayer() {
+  if (!canMergeLayer() || !showQvPhotoCreationWarning(true)) return;
+  const int target = fDocCtrlr->targetLayerIndex();
+  const QVCoreStackLayerList layers{fDocCtrlr->layerAtIndex(target), fDocCtrlr->layerAtIndex(target - 1)};
+  pushLayerCommand(new PCUndoCmdMergeLayers(fDocCtrlr, layers, true, target - 1, fHost ? fHost->hostWindow() : nullptr, false));
+}
+
+void PCController::mergeVisible() {
+  if (!canMergeAllLayers() || !showQvPhotoCreationWarning(true)) return;
+  QVCoreStackLayerList layers = ShownLayers(fDocCtrlr);
+  // The target first when it is among them: it is the target again after an undo.
+  auto at = std::find(layers.begin(), layers.end(), fDocCtrlr->targetLayer());
+  if (at != layers.end()) std::rotate(layers.begin(), at, at + 1);
+  pushLayerCommand(new PCUndoCmdMergeLayers(fDocCtrlr, layers, true, 0, fHost ? fHost->hostWindow() : nullptr, false));
+}
+
+void PCController::newStampedLayer() {
+  if (!canStampLayer() || !showQvPhotoCreationWarning(true)) return;
+  QVCoreStackLayerList layers = ShownLayers(fDocCtrlr);
+  auto at = std::find(layers.begin(), layers.end(), fDocCtrlr->targetLayer());
+  if (at != layers.end()) std::rotate(layers.begin(), at, at + 1);
+  pushLayerCommand(new PCUndoCmdMergeLayers(fDocCtrlr, layers, false, fDocCtrlr->targetLayerIndex() + 1,
+                                            fHost ? fHost->hostWindow() : nullptr, true));
 }
 
 namespace {
