@@ -348,6 +348,8 @@ int EditSession(const QStringList& words) {
         if (other->docCtrlr()->layerAtIndex(index)->createCopy(copy) != 0 || !copy) continue;
         copy->setName(QFileInfo(file).completeBaseName());
         controller->addLayer(copy, -1);
+        // The layer added last is the one edited next, as in the module.
+        controller->setTargetLayer(copy);
         copy->Release();
       }
     }
