@@ -96,33 +96,6 @@ bool Reset(PCController* controller, const QString& part) {
   return false;
 }
 
-// Opens a file's document through the manager (catalogued first when it is not). 0 or a code.
-int LoadThroughManager(PCDocMgr& manager, const QVQtPath& path, QVRef<PCDocItem>& outItem) {
-  QVExploreService* catalogue = QVExploreService::sharedInstance();
-  QVExploreKey key;
-  if (catalogue->keyFromPath(path, &key) != 0)
-    if (int err = catalogue->catalogFileSync(path, &key)) return err;
-  QEventLoop loop;
-  PCDocMsg ready;
-  QMetaObject::Connection connection = QObject::connect(&manager, &PCDocMgr::docReady, &loop, [&](const PCDocMsg& message) {
-    ready = message;
-    loop.quit();
-  });
-  QVRef<QVPhotoLocation> location(new QVPhotoLocation(key, path, false));
-  PCDocItem* made = nullptr;
-  int err = manager.addItemCopy(location.get(), made);
-  outItem = QVRef<PCDocItem>(made);
-  if (err == 0) err = manager.scheduleLoad(outItem.get(), true);
-  if (err == 0) {
-    QTimer::singleShot(600000, &loop, [&] { loop.exit(1); });
-    if (loop.exec() != 0) err = 1008;
-  }
-  QObject::disconnect(connection);
-  if (err == 0) err = ready.status;
-  if (err == 0 && !outItem->docCtrlr()) err = 1026;
-  return err;
-}
-
 // A layer operation of the session: what it is and its value as given.
 struct LayerStep {
   QString option;
@@ -333,25 +306,12 @@ int EditSession(const QStringList& words) {
       if (err != 0) status = Fail(QStringLiteral("the edit module does not take the photo"), err);
     }
     if (status == 0 && (err = settings.apply(controller, &problem))) status = Fail(problem, err);
-    // The layers' photos open through a manager of their own (the same photo may be one of them).
-    PCDocMgr layerManager;
-    if (!addLayers.isEmpty()) layerManager.startup(&host);
-    for (const QString& file : addLayers) {
-      if (status != 0) break;
-      QVRef<PCDocItem> other;
-      if ((err = LoadThroughManager(layerManager, QVQtPath(QFileInfo(file).absoluteFilePath()), other))) {
-        status = Fail(QStringLiteral("cannot open the layer's photo ") + file, err);
-        break;
-      }
-      for (int index = 0; index < other->docCtrlr()->numLayers(); ++index) {
-        QVCoreStackLayer* copy = nullptr;
-        if (other->docCtrlr()->layerAtIndex(index)->createCopy(copy) != 0 || !copy) continue;
-        copy->setName(QFileInfo(file).completeBaseName());
-        controller->addLayer(copy, -1);
-        // The layer added last is the one edited next, as in the module.
-        controller->setTargetLayer(copy);
-        copy->Release();
-      }
+    // The layers' photos come in as the module adds them: each file's layers, one step.
+    if (status == 0 && !addLayers.isEmpty()) {
+      QStringList files;
+      for (const QString& file : addLayers) files << QFileInfo(file).absoluteFilePath();
+      if ((err = edit->insertLayerFiles(-1, files)))
+        status = Fail(QStringLiteral("cannot add the layers' photos ") + addLayers.join(QLatin1Char(' ')), err);
     }
     for (const QString& part : resets)
       if (status == 0 && !Reset(edit.get(), part)) status = Fail(QStringLiteral("--reset takes all, develop, effects, retouch, local, portrait, crop, text, sky or liquify"), 1005);
@@ -377,7 +337,6 @@ int EditSession(const QStringList& words) {
                                 .constData());
       }
     }
-    if (!addLayers.isEmpty()) layerManager.shutdown();
     if (edit) {
       edit->deactivate(false);
       edit->cleanup(false);

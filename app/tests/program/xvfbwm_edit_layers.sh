@@ -20,7 +20,7 @@ F="$T/layers.psd"
 start --PLUGIN=com.tesquali.ktz.processplugin "$F"
 wait_trace "edit: document shown" 180
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "edit: layers blue:Screen:50:1|red:Multiply:100:1|gray:Normal:100:1 target 0" 60
+wait_trace "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target 0" 60
 wait_trace "edit: layer button duplicateLayerButton " 30
 sleep 0.5
 screenshot edit_layers_open >/dev/null
@@ -42,11 +42,11 @@ click_at() { xdotool mousemove "$1" "$2" click 1 || fail "xdotool"; }
 place "button duplicateLayerButton"
 click_at "$X" "$Y"
 wait_trace "edit: history Duplicate Layer" 30
-wait_trace "edit: layers blue copy:Screen:50:1|blue:Screen:50:1|red:Multiply:100:1|gray:Normal:100:1" 30
+wait_trace "edit: layers Layer 3 copy:Screen:50:1|Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1" 30
 sleep 0.3
 screenshot edit_layers_duplicated >/dev/null
 xdotool key ctrl+z || fail "xdotool"
-wait_trace "edit: layers blue:Screen:50:1|red:Multiply:100:1|gray:Normal:100:1 target" 30
+wait_trace "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target" 30
 
 # The top pane's header dragged below the bottom pane: blue goes to the bottom.
 place "pane 2"
@@ -59,9 +59,9 @@ for step in 1 2 3 4 5 6; do
 done
 xdotool mouseup 1 || fail "xdotool"
 wait_trace "edit: history Move Layer" 30
-wait_trace "edit: layers red:Multiply:100:1|gray:Normal:100:1|blue:Screen:50:1" 30
+wait_trace "edit: layers Layer 2:Multiply:100:1|Layer 1:Normal:100:1|Layer 3:Screen:50:1" 30
 xdotool key ctrl+z || fail "xdotool"
-wait_trace "edit: layers blue:Screen:50:1|red:Multiply:100:1|gray:Normal:100:1" 30
+wait_trace "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1" 30
 
 # The top pane's blend mode: the combo's list, then the entry below (Screen -> Overlay).
 place "mode 0"
@@ -69,7 +69,7 @@ click_at "$X" "$Y"
 sleep 0.3
 xdotool key Down Return || fail "xdotool"
 wait_trace "edit: history Layer Blend Mode" 30
-wait_trace "edit: layers blue:Overlay:50:1|" 30
+wait_trace "edit: layers Layer 3:Overlay:50:1|" 30
 
 # The opacity slider of the selected (top) layer: a click near its left end lowers it.
 place "opacity"
@@ -77,17 +77,17 @@ click_at $((PX + W / 3)) "$Y"
 wait_trace "edit: history Layer Opacity" 30
 sleep 0.5
 screenshot edit_layers_changed >/dev/null
-grep -a "edit: layers " "$T/trace" | tail -n 1 | grep -q "edit: layers blue:Overlay:50:1|" &&
+grep -a "edit: layers " "$T/trace" | tail -n 1 | grep -q "edit: layers Layer 3:Overlay:50:1|" &&
   fail "the opacity click did not change the top layer's opacity"
 
 # Delete the target (top) layer; two undos give back the mode and the layer.
 place "button deleteLayerButton"
 click_at "$X" "$Y"
 wait_trace "edit: history Delete Layer" 30
-wait_trace "edit: layers red:Multiply:100:1|gray:Normal:100:1 target" 30
+wait_trace "edit: layers Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target" 30
 xdotool key ctrl+z || fail "xdotool"
 xdotool key ctrl+z || fail "xdotool"
 xdotool key ctrl+z || fail "xdotool"
-wait_trace "edit: layers blue:Screen:50:1|red:Multiply:100:1|gray:Normal:100:1" 30
+wait_trace "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1" 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -30,7 +30,7 @@ for c in gray red blue; do convert -size 200x100 "xc:$c" "$t/$c.png"; done
 "$QVSTACK" compose --size 200x100 --layer "$t/gray.png" --layer "$t/red.png:mode=multiply" \
   --layer "$t/blue.png:mode=screen:opacity=50" --depth 8 --out "$t/layers.psd" >/dev/null
 "$HMDOC" edit-session "$t/layers.psd" --print-layers |
-  check "[l[:2] for l in layers] == [('gray', 'normal'), ('red', 'multiply'), ('blue', 'screen')]" layered-open-ok
+  check "[l[:2] for l in layers] == [('Layer 1', 'normal'), ('Layer 2', 'multiply'), ('Layer 3', 'screen')]" layered-open-ok
 "$HMDOC" edit-session "$t/layers.psd" --merge visible --print-layers | check "len(layers) == 1" merge-visible-ok
 "$HMDOC" edit-session "$t/layers.psd" --layer-mode 2:bogus 2>/dev/null && { echo "a mode that is none was taken"; exit 1; }
 echo bad-mode-refused

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
@@ -21,6 +23,8 @@
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackLayer.h"
 #include "QVDoc.h"
+#include "QVGeometry.h"
+#include "QVImage.h"
 #include "QVImageFormat.h"
 #include "QVLayer.h"
 #include "QVQtCF.h"
@@ -170,10 +174,10 @@ TEST_F(LayerOps, PropertyChangesAreOneStepAndUndoExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int count = stack.count();
+    const int count = stack.index();
     c.change();
     EXPECT_TRUE(c.changed());
-    ASSERT_EQ(stack.count(), count + 1);
+    ASSERT_EQ(stack.index(), count + 1);
     stack.undo();
     EXPECT_FALSE(c.changed());
     EXPECT_EQ(layer->opacity(), 1.0f);

@@ -6,8 +6,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
+
+#include <memory>
 
 #include "HMConstants.h"
 #include "HMHostConfig.h"
@@ -228,6 +231,8 @@ TEST_F(LayersPanel, WithoutALayersControllerTheButtonsDoNothing) {
 }
 
 TEST_F(LayersPanel, TheHeaderMenuOffersTheBuiltEntriesEnabledByTheController) {
+  // The bottom layer targeted: nothing below it to merge with.
+  doc->setTargetLayer(doc->layerAtIndex(0));
   std::unique_ptr<QMenu> menu(Panel()->createLayersMenu(nullptr));
   QStringList texts;
   for (QAction* action : menu->actions())
@@ -235,10 +240,10 @@ TEST_F(LayersPanel, TheHeaderMenuOffersTheBuiltEntriesEnabledByTheController) {
   QStringList expected;
   if (HMHostConfig::sharedInstance()->supportsAddLayers()) expected << "Add Layer from File...";
   expected << "Duplicate Layer" << "Delete Layer" << "Reset Layer Properties";
-  if (HMHostConfig::sharedInstance()->supportsMergeLayers()) expected << "Merge Layer" << "Merge Visible" << "New Stamped Layer";
+  if (HMHostConfig::sharedInstance()->supportsMergeLayers())
+    expected << "Merge Layer (off)" << "Merge Visible" << "New Stamped Layer";
   EXPECT_EQ(texts, expected);
   // Run on the target layer, whichever pane asked.
-  doc->setTargetLayer(doc->layerAtIndex(0));
   for (QAction* action : menu->actions())
     if (action->text() == "Delete Layer") action->trigger();
   EXPECT_EQ(doc->layerAtIndex(0)->name(), "L1");

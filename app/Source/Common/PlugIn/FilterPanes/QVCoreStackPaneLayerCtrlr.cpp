@@ -14,6 +14,7 @@
 #include "QVCoreStackPaneLayer.h"
 #include "QVLog.h"
 #include "ZarvoPane.h"
+#include "ZarvoPaneBase.h"
 #include "ZarvoPanes.h"
 
 namespace {
@@ -127,11 +128,13 @@ void QVCoreStackPaneLayerCtrlr::hidePanels() {
 }
 
 void QVCoreStackPaneLayerCtrlr::destroyPanels() {
-  for (Entry& entry : fPanes) {
+  // Out of the list first: taking a selected pane out of the column announces the selection.
+  std::vector<Entry> panes;
+  panes.swap(fPanes);
+  for (Entry& entry : panes) {
     unwrap(entry);
     delete entry.pane;
   }
-  fPanes.clear();
 }
 
 int QVCoreStackPaneLayerCtrlr::destroyPane(QVCoreStackLayer* layer) {
@@ -238,7 +241,7 @@ void QVCoreStackPaneLayerCtrlr::onPaneSelected(ZarvoPaneBase* pane) {
   for (const Entry& entry : fPanes) {
     if (auto* wrapper = qobject_cast<ZarvoPane*>(entry.wrapper)) wrapper->setSelected(entry.wrapper == pane);
   }
-  if (fSelecting || !fDocCtrlr) return;
+  if (fSelecting || !fDocCtrlr || !pane) return;
   for (const Entry& entry : fPanes)
     if (entry.wrapper == pane && entry.pane->layer() && fDocCtrlr->targetLayer() != entry.pane->layer())
       fDocCtrlr->setTargetLayer(entry.pane->layer());

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "BRDetailViewController.h"
+#include "BRFullscreenPreviewController.h"
 #include "HMDoc.h"
 #include "HMPanZoomToolCtrlr.h"
 #include "HMToolManager.h"

@@ -163,6 +163,8 @@ int PCView::initialize(PCController* controller, QObject* parent) {
   return 0;
 }
 
+PCViewLayers* PCView::layersView() const { return fLayersView.data(); }
+
 void PCView::layersDidChange() {
   if (fLayersView) fLayersView->layersDidChange();
 }

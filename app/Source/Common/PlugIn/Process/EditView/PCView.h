@@ -76,7 +76,7 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   void didChangeTargetBundle(QVCoreStackBundle* bundle);
   // The document's layers or target layer changed: the layers section follows.
   void layersDidChange();
-  PCViewLayers* layersView() const { return fLayersView; }
+  PCViewLayers* layersView() const;
   void setModal(KTZModalState state);
   void setSoloMode(bool solo);
 

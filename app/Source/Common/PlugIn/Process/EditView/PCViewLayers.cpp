@@ -18,6 +18,7 @@
 #include "QVCoreStackPaneLayerOptionsWidget.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoPaneBase.h"
 #include "ZarvoPanes.h"
 
 PCViewLayers::PCViewLayers(QWidget* parent)
