@@ -2,11 +2,11 @@
 # Under an X server with a window manager: a layered file opened in the edit module lists its
 # three layers in the layers panel, top first (qvstack compose writes layers.psd: a grey base, a
 # red layer in multiply, a blue layer in screen at 50 %). The duplicate button adds a fourth
-# layer as one "Duplicate Layer" step and Ctrl+Z takes it away; a drag of the top pane's header
+# layer as one "Duplicate Layer" step and the history list's first row takes it away; a drag of the top pane's header
 # to the bottom moves its layer ("Move Layer"); the top pane's blend combo sets the mode with one
 # step, a click on the opacity slider sets the selected layer's opacity with one step, the delete
-# button removes the target layer; undo brings each back. The screens are kept as
-# <build>/screenshots/edit_layers_{open,duplicated,changed}.png.
+# button removes the target layer; going back in the history brings each back. The screens are kept as
+# <build>/screenshots/edit_layers_{open,warning,duplicated,history,changed}.png.
 . "$(dirname "$0")/lib.sh"
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
@@ -37,15 +37,27 @@ place() {
   PY=$2
 }
 click_at() { xdotool mousemove "$1" "$2" click 1 || fail "xdotool"; }
+# undo_all: a click on the history list's first row (the screen is 1920 x 1080, the window
+# maximised by the window manager, the list under the navigator's History tab).
+undo_all() { xdotool mousemove 1516 86 click 1 || fail "xdotool"; }
 
 # Duplicate, then undo with the keyboard.
 place "button duplicateLayerButton"
 click_at "$X" "$Y"
+# A Photoshop file becomes a layered photo of its own: the one-time warning is answered with
+# "Add Layer" (its default button).
+sleep 1
+screenshot edit_layers_warning >/dev/null
+xdotool key Return || fail "xdotool"
 wait_trace "edit: history Duplicate Layer" 30
 wait_trace "edit: layers Layer 3 copy:Screen:50:1|Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1" 30
 sleep 0.3
 screenshot edit_layers_duplicated >/dev/null
-xdotool key ctrl+z || fail "xdotool"
+# Undo through the history list beside the navigator: its first row is the state before any step.
+xdotool mousemove 1656 62 click 1 || fail "xdotool"
+sleep 0.5
+screenshot edit_layers_history >/dev/null
+undo_all
 wait_trace "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target" 30
 
 # The top pane's header dragged below the bottom pane: blue goes to the bottom.
@@ -60,7 +72,7 @@ done
 xdotool mouseup 1 || fail "xdotool"
 wait_trace "edit: history Move Layer" 30
 wait_trace "edit: layers Layer 2:Multiply:100:1|Layer 1:Normal:100:1|Layer 3:Screen:50:1" 30
-xdotool key ctrl+z || fail "xdotool"
+undo_all
 wait_trace "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1" 30
 
 # The top pane's blend mode: the combo's list, then the entry below (Screen -> Overlay).
@@ -85,9 +97,7 @@ place "button deleteLayerButton"
 click_at "$X" "$Y"
 wait_trace "edit: history Delete Layer" 30
 wait_trace "edit: layers Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target" 30
-xdotool key ctrl+z || fail "xdotool"
-xdotool key ctrl+z || fail "xdotool"
-xdotool key ctrl+z || fail "xdotool"
+undo_all
 wait_trace "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1" 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

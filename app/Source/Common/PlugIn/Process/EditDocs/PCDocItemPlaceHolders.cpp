@@ -77,6 +77,9 @@ int PCDocItem::fakeDocAddPlaceHolderLayers(PCStackDocCtrlr* controller, const QV
           if (CFDataRef data = QVLayerSmartItemGetData(item)) layer->stackCtrlr()->loadArchive(data);
         }
       }
+      // The top layer is the one edited first.
+      if (err == 0 && controller->numLayers() > 1)
+        controller->setTargetLayer(controller->layerAtIndex(controller->numLayers() - 1));
       QVDocRelease(read);
       return err;
     }

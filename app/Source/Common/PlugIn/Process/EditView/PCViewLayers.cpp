@@ -96,6 +96,8 @@ void PCViewLayers::trace() {
   HMUtils::extraLoggingForStartupCrash(
       QStringLiteral("edit: layers %1 target %2").arg(layers.join(QLatin1Char('|'))).arg(fLayers->positionOfLayer(target)));
   QTimer::singleShot(0, this, [this] {
+    // The places once the layouts the change asked for are done.
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     auto place = [](const QString& what, QWidget* widget) {
       if (!widget || !widget->isVisible()) return;
       const QPoint at = widget->mapToGlobal(QPoint(0, 0));
