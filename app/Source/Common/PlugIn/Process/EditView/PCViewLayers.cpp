@@ -74,6 +74,11 @@ void PCViewLayers::layersDidChange() {
     fLayers->setDocCtrlr(doc);
   }
   fLayers->syncWithDoc();
+  // A photo of one layer shows only the buttons that add layers; the options row and the panes
+  // come with a second layer.
+  const bool layered = doc && doc->numLayers() > 1;
+  fOptions->setVisible(layered);
+  fPanes->setVisible(layered);
   fLayers->alwaysEnsureSelection();
   fOptions->updateControls();
   fButtons->updateControls();
