@@ -15,6 +15,7 @@
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
+#include "LayerOpsSupport.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -39,16 +40,8 @@ class LayerOps : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
-    HMSettings::sharedInstance()->setShowQvPhotoCreationWarning(false);
-    controller = QVRef<PCController>(new PCController(stack));
-    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
-    doc = QVRef<PCStackDocCtrlr>(new PCStackDocCtrlr());
-    doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
-    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
-    ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
-    ASSERT_EQ(doc->numLayers(), 1);
-    doc->layerAtIndex(0)->setName(QStringLiteral("Base"));
+    edit.start(QStringLiteral("Base"));
+    if (HasFatalFailure()) return;
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& box) {
       boxes << box.title + QLatin1Char('|') + box.text;
       return box.buttons.value(0);
@@ -56,8 +49,7 @@ class LayerOps : public ::testing::Test {
   }
   void TearDown() override {
     ZarvoMessageBox::setResponder({});
-    controller->deactivate(false);
-    controller->cleanup(true);
+    edit.stop();
   }
   QString Picture(const QString& name, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -72,11 +64,10 @@ class LayerOps : public ::testing::Test {
     return names;
   }
   QTemporaryDir dir;
-  KTZUndoStack stack;
-  KTZHostTestBase host;
-  KTZRunInfo run;
-  QVRef<PCController> controller;
-  QVRef<PCStackDocCtrlr> doc;
+  layeropssupport::EditOverOneLayer edit;
+  KTZUndoStack& stack = edit.stack;
+  QVRef<PCController>& controller = edit.controller;
+  QVRef<PCStackDocCtrlr>& doc = edit.doc;
   QStringList boxes;
 };
 

@@ -16,6 +16,7 @@
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
+#include "LayerOpsSupport.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -38,15 +39,8 @@ constexpr int kMultiply = 0x6d756c20;
 class LayersPanel : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
-    HMSettings::sharedInstance()->setShowQvPhotoCreationWarning(false);
-    controller = QVRef<PCController>(new PCController(stack));
-    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
-    doc = QVRef<PCStackDocCtrlr>(new PCStackDocCtrlr());
-    doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
-    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
-    ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
-    doc->layerAtIndex(0)->setName(QStringLiteral("L0"));
+    edit.start(QStringLiteral("L0"));
+    if (HasFatalFailure()) return;
     // Four layers L0 (bottom) .. L3 (top).
     for (int i = 1; i < 4; ++i) {
       QVCoreStackLayer* copy = nullptr;
@@ -61,8 +55,7 @@ class LayersPanel : public ::testing::Test {
   }
   void TearDown() override {
     view.reset();
-    controller->deactivate(false);
-    controller->cleanup(true);
+    edit.stop();
   }
   QVCoreStackPaneLayerCtrlr* Panel() { return view->layersCtrlr(); }
   QStringList PaneNames() {
@@ -76,11 +69,10 @@ class LayersPanel : public ::testing::Test {
       if (auto* pane = wrapper->findChild<QVCoreStackPaneLayer*>()) names << pane->nameEdit()->text();
     return names;
   }
-  KTZUndoStack stack;
-  KTZHostTestBase host;
-  KTZRunInfo run;
-  QVRef<PCController> controller;
-  QVRef<PCStackDocCtrlr> doc;
+  layeropssupport::EditOverOneLayer edit;
+  KTZUndoStack& stack = edit.stack;
+  QVRef<PCController>& controller = edit.controller;
+  QVRef<PCStackDocCtrlr>& doc = edit.doc;
   std::unique_ptr<PCViewLayers> view;
 };
 
