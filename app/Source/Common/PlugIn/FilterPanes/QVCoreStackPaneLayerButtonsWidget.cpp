@@ -14,9 +14,9 @@
 #include "ZarvoToolButton.h"
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("QVCoreStackPaneLayerButtonsWidget", text); }
+QString ButtonsTr(const char* text) { return QCoreApplication::translate("QVCoreStackPaneLayerButtonsWidget", text); }
 
-ZarvoToolButton* Button(QWidget* parent, QHBoxLayout* row, const char* name, const QString& text, const QString& tip) {
+ZarvoToolButton* LayerButton(QWidget* parent, QHBoxLayout* row, const char* name, const QString& text, const QString& tip) {
   auto* button = new ZarvoToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setText(text);
@@ -30,16 +30,16 @@ ZarvoToolButton* Button(QWidget* parent, QHBoxLayout* row, const char* name, con
 QVCoreStackPaneLayerButtonsWidget::QVCoreStackPaneLayerButtonsWidget(QWidget* parent)
     : QWidget(parent), fMenu(new QMenu(this)) {
   setObjectName(QStringLiteral("QVCoreStackPaneLayerButtonsWidget"));
-  setWindowTitle(Tr("Form"));
+  setWindowTitle(ButtonsTr("Form"));
   auto* row = new QHBoxLayout(this);
   row->setObjectName(QStringLiteral("buttonsWidgetLayout"));
   row->setContentsMargins(0, 4, 0, 4);
   row->addStretch();
-  fAdd = Button(this, row, "addLayerButton", QStringLiteral("+"), Tr("Add layer"));
-  fDuplicate = Button(this, row, "duplicateLayerButton", Tr("Copy"), Tr("Duplicate layer"));
-  fDelete = Button(this, row, "deleteLayerButton", QStringLiteral("\u2212"), Tr("Delete layer (delete)"));
-  fMerge = Button(this, row, "mergeLayersButton", Tr("Merge"), Tr("Merge layer"));
-  fBlending = Button(this, row, "blendingOptionsButton", Tr("Mode"), Tr("Blending Options"));
+  fAdd = LayerButton(this, row, "addLayerButton", QStringLiteral("+"), ButtonsTr("Add layer"));
+  fDuplicate = LayerButton(this, row, "duplicateLayerButton", ButtonsTr("Copy"), ButtonsTr("Duplicate layer"));
+  fDelete = LayerButton(this, row, "deleteLayerButton", QStringLiteral("\u2212"), ButtonsTr("Delete layer (delete)"));
+  fMerge = LayerButton(this, row, "mergeLayersButton", ButtonsTr("Merge"), ButtonsTr("Merge layer"));
+  fBlending = LayerButton(this, row, "blendingOptionsButton", ButtonsTr("Mode"), ButtonsTr("Blending Options"));
   row->addStretch();
   fMenu->setObjectName(QStringLiteral("blendModeMenu"));
   auto* modes = new QActionGroup(fMenu);

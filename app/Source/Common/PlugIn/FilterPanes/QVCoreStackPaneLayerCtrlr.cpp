@@ -18,7 +18,7 @@
 #include "ZarvoPanes.h"
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("QVCoreStackPaneLayerCtrlr", text); }
+QString PanelTr(const char* text) { return QCoreApplication::translate("QVCoreStackPaneLayerCtrlr", text); }
 }  // namespace
 
 QVCoreStackPaneLayerCtrlr::QVCoreStackPaneLayerCtrlr() = default;
@@ -259,7 +259,7 @@ QMenu* QVCoreStackPaneLayerCtrlr::createLayersMenu(QWidget* parent) {
   PCController* edit = fController;
   const HMHostConfig* edition = HMHostConfig::sharedInstance();
   auto add = [menu, edit](const char* text, bool enabled, auto run) {
-    QAction* action = menu->addAction(Tr(text));
+    QAction* action = menu->addAction(PanelTr(text));
     action->setEnabled(edit && enabled);
     QObject::connect(action, &QAction::triggered, menu, [edit, run] {
       if (edit) run(edit);

@@ -30,7 +30,7 @@
 #include "ZarvoMessageBox.h"
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("PCController", text); }
+QString LayersTr(const char* text) { return QCoreApplication::translate("PCController", text); }
 
 // The layers of a file, bottom first, each a new reference; the file's code when it does not open.
 int LayersOfFile(const QString& path, std::vector<QVCoreStackLayer*>& outLayers) {
@@ -110,7 +110,7 @@ void PCController::insertLayer() {
   if (askLayerFiles) {
     paths = askLayerFiles();
   } else {
-    paths = QFileDialog::getOpenFileNames(fHost ? fHost->hostWindow() : nullptr, Tr("Add Layers"),
+    paths = QFileDialog::getOpenFileNames(fHost ? fHost->hostWindow() : nullptr, LayersTr("Add Layers"),
                                           QFileInfo(documentPath().path()).absolutePath());
   }
   if (paths.isEmpty()) return;
@@ -125,7 +125,7 @@ int PCController::insertLayerFiles(int index, const QStringList& paths) {
   }
   if (!showQvPhotoCreationWarning(true)) return 1007;
   if (index < 0) index = fDocCtrlr->targetLayerIndex() + 1;
-  auto command = std::make_unique<QUndoCommand>(Tr("Add Layers"));
+  auto command = std::make_unique<QUndoCommand>(LayersTr("Add Layers"));
   QStringList failed;
   int first = 0;
   for (const QString& path : paths) {
@@ -147,8 +147,8 @@ int PCController::insertLayerFiles(int index, const QStringList& paths) {
     if (QVCoreStackLayer* top = fDocCtrlr->layerAtIndex(index - 1)) fDocCtrlr->setTargetLayer(top);
   }
   if (!failed.isEmpty())
-    ZarvoMessageBox::warning(fHost ? fHost->hostWindow() : nullptr, Tr("Add Layers"),
-                             Tr("These files could not be added as layers:\n%1").arg(failed.join(QLatin1Char('\n'))));
+    ZarvoMessageBox::warning(fHost ? fHost->hostWindow() : nullptr, LayersTr("Add Layers"),
+                             LayersTr("These files could not be added as layers:\n%1").arg(failed.join(QLatin1Char('\n'))));
   return first;
 }
 
@@ -162,7 +162,7 @@ void PCController::duplicateLayer() {
   }
   copy->setName(createUniqueLayerName(copy->name()));
   auto* command = new QVCoreStackUndoCmdLayerInsert(fDocCtrlr, copy, fDocCtrlr->targetLayerIndex() + 1);
-  command->setText(Tr("Duplicate Layer"));
+  command->setText(LayersTr("Duplicate Layer"));
   pushLayerCommand(command);
   fDocCtrlr->setTargetLayer(copy);
   copy->Release();
@@ -176,7 +176,7 @@ void PCController::deleteLayer(QVCoreStackLayer* layer) {
     return;
   }
   auto* command = new QVCoreStackUndoCmdLayerDelete(fDocCtrlr, index);
-  command->setText(Tr("Delete Layer"));
+  command->setText(LayersTr("Delete Layer"));
   pushLayerCommand(command);
 }
 
@@ -293,7 +293,7 @@ void PCController::setLayerOpacity(QVCoreStackLayer* layer, float opacity) {
   QVCoreStackLayerProperties after = QVCoreStackLayerProperties::of(layer);
   after.opacity = std::clamp(opacity, 0.0f, 1.0f);
   PushProperties(this, fDocCtrlr, layer, before, after,
-                 Tr("Layer Opacity %1").arg(int(std::lround(after.opacity * 100))));
+                 LayersTr("Layer Opacity %1").arg(int(std::lround(after.opacity * 100))));
 }
 
 void PCController::setLayerBlendMode(QVCoreStackLayer* layer, int mode) {
@@ -302,7 +302,7 @@ void PCController::setLayerBlendMode(QVCoreStackLayer* layer, int mode) {
       Origin(fLiveLayer, layer, fLiveLayerName, fLiveVisible, fLiveOpacity, fLiveBlendMode);
   QVCoreStackLayerProperties after = QVCoreStackLayerProperties::of(layer);
   after.blendMode = mode;
-  PushProperties(this, fDocCtrlr, layer, before, after, Tr("Layer Blend Mode"));
+  PushProperties(this, fDocCtrlr, layer, before, after, LayersTr("Layer Blend Mode"));
 }
 
 void PCController::cancelLayerPreview(QVCoreStackLayer* layer) {
@@ -317,7 +317,7 @@ void PCController::setLayerVisible(QVCoreStackLayer* layer, bool visible) {
   const QVCoreStackLayerProperties before = QVCoreStackLayerProperties::of(layer);
   QVCoreStackLayerProperties after = before;
   after.visible = visible;
-  PushProperties(this, fDocCtrlr, layer, before, after, visible ? Tr("Show Layer") : Tr("Hide Layer"));
+  PushProperties(this, fDocCtrlr, layer, before, after, visible ? LayersTr("Show Layer") : LayersTr("Hide Layer"));
 }
 
 void PCController::renameLayer(QVCoreStackLayer* layer, const QString& name) {
@@ -325,14 +325,14 @@ void PCController::renameLayer(QVCoreStackLayer* layer, const QString& name) {
   const QVCoreStackLayerProperties before = QVCoreStackLayerProperties::of(layer);
   QVCoreStackLayerProperties after = before;
   after.name = name;
-  PushProperties(this, fDocCtrlr, layer, before, after, Tr("Rename Layer"));
+  PushProperties(this, fDocCtrlr, layer, before, after, LayersTr("Rename Layer"));
 }
 
 void PCController::resetLayerProperties() {
   if (!canResetLayerProperties() || !fDocCtrlr || !fDocCtrlr->targetLayer()) return;
   QVCoreStackLayer* layer = fDocCtrlr->targetLayer();
   const QVCoreStackLayerProperties before = QVCoreStackLayerProperties::of(layer);
-  PushProperties(this, fDocCtrlr, layer, before, before.reset(), Tr("Reset Layer Properties"));
+  PushProperties(this, fDocCtrlr, layer, before, before.reset(), LayersTr("Reset Layer Properties"));
 }
 
 namespace {
