@@ -2,8 +2,8 @@
 # Under an X server: a raw opened in the edit module shows the "Tone & Color" pane's exposure
 # slider; typing 1 into its number field develops the photo one stop brighter: the view's newest
 # painted frame carries that input, and the photo's mean linear brightness on the screen doubles
-# (within the clipping of the chart's brightest patches); then the arrow keys on the focused slider
-# step it by 0.1 each, never the filmstrip; Alt+Shift+C gives the Contrast slider the arrow keys.
+# (within the clipping of the chart's brightest patches); then the arrow keys on the slider focused
+# by Alt+Shift+E step it by 0.1 each, never the filmstrip; Alt+Shift+C gives Contrast the keys.
 # Screens: <build>/screenshots/develop_exposure_{before,after}.png, develop_contrast_shortcut.png.
 . "$(dirname "$0")/lib.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -42,10 +42,11 @@ sleep 0.5
 after=$(screenshot develop_exposure_after)
 grep -a "view: painted generation" "$T/trace" | tail -n 1
 /usr/bin/python3 "$(dirname "$0")/brightness_ratio.py" "$before" "$after" $rect || fail "the photo is not one stop brighter"
-# The arrow keys on the focused slider move it (one key step of 0.1 each), not the filmstrip.
-line=$(last_line "pane: handle exposureSlider ")
-set -- $line
-xdotool mousemove "$5" "$6" click 1 || fail "xdotool"
+# The arrow keys on the focused slider move it (one key step of 0.1 each), not the filmstrip. The
+# slider takes the focus from its shortcut (Alt+Shift+E); its handle has moved from where the
+# first show traced it, so a click there would land on the track.
+xdotool key alt+shift+e || fail "xdotool"
+sleep 0.3
 settled=$(count_lines "ToneEnhancerExposure")
 xdotool key Right || fail "xdotool"
 wait_more "$settled" "ToneEnhancerExposure" 20
