@@ -1,8 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager: a double click on a raw's cell in the browse grid
-# opens it in the edit module, its cached preview first and then its developed render; the quit
-# that leaves the module stores the photo's settings record. The screens are kept as
-# <build>/screenshots/browse_to_edit_{grid,edit}.png.
+# opens it in the edit module, its cached preview first (unless the render is ready before the
+# view's first paint) and then its developed render; the quit that leaves the module stores the
+# photo's settings record. The screens are kept as <build>/screenshots/browse_to_edit_{grid,edit}.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SRC=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -24,8 +24,13 @@ x=$(($5 + $7 / 2))
 y=$(($6 + $8 / 2))
 screenshot browse_to_edit_grid >/dev/null
 xdotool mousemove "$x" "$y" click --repeat 2 --delay 80 1 || fail "xdotool"
-wait_trace "edit: placeholder shown" 120
+# The placeholder is drawn while the photo loads; a document ready before the view's first paint
+# (a loaded machine building the edit panels) is drawn at once instead.
 wait_trace "edit: document shown" 180
+if grep -aq "edit: placeholder shown" "$T/trace"; then
+  [ "$(trace_ms "edit: placeholder shown")" -le "$(trace_ms "edit: document shown")" ] ||
+    fail "the placeholder was drawn after the document"
+fi
 sleep 0.5
 shot=$(screenshot browse_to_edit_edit)
 /usr/bin/python3 "$(dirname "$0")/chart_shown.py" "$shot" || fail "the edit module's preview does not show the chart"
