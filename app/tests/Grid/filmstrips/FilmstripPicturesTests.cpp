@@ -1,9 +1,12 @@
 // The pictures the strip's leader gives its cells from the preview service's entry of a photo:
 // the current picture whichever display profile it was made under, a high-quality thumbnail when
-// it is current, nothing when every held picture is older than the photo's serial.
+// it is current, nothing while every held picture is older than the photo's serial, and then a
+// request that brings a current one.
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <cstdlib>
 
 #include "BRFilmstripLeader.h"
 #include "BRModelAdaptor.h"
@@ -89,6 +92,43 @@ TEST_F(FilmstripPictures, TheCellGetsTheCurrentPictureWhateverProfileItWasMadeUn
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.pixelColor(10, 10), row.shown);
   }
+}
+
+// A cell whose entry holds only pictures older than the photo asks for a current one: the photo is
+// rendered again and the cell gets the new picture (its file's colours, not the old one's).
+TEST_F(FilmstripPictures, ACellWithOnlyAnOlderPictureAsksForACurrentOne) {
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  ASSERT_NE(service, nullptr);
+  const QString file = jpeg(3);
+  const QVExploreKey key = keyOf(file);
+  const QString guid = fAdaptor->getObjectGuidByID(key);
+  while (fAdaptor->serial(guid) < 5) fAdaptor->makeSerial(guid);
+  const int photo = fAdaptor->serial(guid);
+  QVRef<QVPreviewSvcEntry> entry(service->makeCacheCopy(QVQtPath(file), key));
+  ASSERT_TRUE(entry);
+  const QColor old(250, 0, 250);
+  // A cell without a display transform: the photo's new picture keeps the file's colours.
+  fContext.displayProfile = QString();
+  entry->setPreview(filled(old), QString(), QString(), 1, photo - 1);
+  entry->addThumbnailHQ(filled(old), QString(), photo - 2, QString());
+  bool available = false;
+  int serial = -1;
+  EXPECT_TRUE(fLeader->image(key, fContext.pixelSize(), &fContext, false, available, serial).isNull());
+  QImage picture;
+  ASSERT_TRUE(browsetest::WaitFor(
+      [&] {
+        picture = fLeader->image(key, fContext.pixelSize(), &fContext, false, available, serial);
+        return !picture.isNull();
+      },
+      60000))
+      << "no current picture came";
+  const QImage shot(file);
+  ASSERT_FALSE(shot.isNull());
+  const QColor want = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+  const QColor got = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+  EXPECT_NE(got, old);
+  EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) + std::abs(got.blue() - want.blue()),
+            30);
 }
 
 }  // namespace

@@ -336,11 +336,12 @@ QImage BRModelAdaptor::getPhotoImage(const QVExploreKey& key, const QSize& size,
       return false;
     };
     if (!current(displayProfile) && !displayProfile.isEmpty()) current(QString());
-    if (!alwaysQueue) {
-      entry->Release();
-      return image;
-    }
+    // Held pictures all older than the photo: the strip asks for a current one, or its cell would
+    // wait for a request nobody makes; not again after the service's last job for it failed (a
+    // changed file clears that), so a failing photo is not rendered at every paint.
+    const bool failed = entry->error() != 0;
     entry->Release();
+    if (!alwaysQueue && (!image.isNull() || failed)) return image;
   }
   mPreviewThread->queueJob(key, size, QSet<QString>(), context, false, QString(), false);
   return image;
