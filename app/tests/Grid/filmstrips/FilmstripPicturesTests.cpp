@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <memory>
 
 #include "BRFilmstripLeader.h"
 #include "BRModelAdaptor.h"
