@@ -544,6 +544,9 @@ class KTZHost {
   virtual KTZNavigatorCtrlr* navigatorCtrlr() = 0;
   // MSmoothZoomSlider.
   virtual ZarvoSmallBigSliderWidget* smoothZoomSliderWidget() const = 0;
+  // The fit and 100 % buttons beside it (hidden until a view that zooms shows them; null: none).
+  virtual QAbstractButton* zoomFitButton() const { return nullptr; }
+  virtual QAbstractButton* zoomActualPixelsButton() const { return nullptr; }
   // Which left group buttons show.
   virtual void setLeftGroupButtons(QFlags<ZarvoGroupButtonsWidget::GroupButton> buttons) = 0;
   // One of them.

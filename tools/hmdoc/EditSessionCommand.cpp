@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
 #include "Commands.h"
@@ -35,6 +36,7 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVPhotoLocation.h"
+#include "QVCoreStackBlendModes.h"
 #include "QVCoreStackLayer.h"
 #include "QVQtCF.h"
 #include "ZarvoMessageBox.h"
@@ -94,31 +96,87 @@ bool Reset(PCController* controller, const QString& part) {
   return false;
 }
 
-// Opens a file's document through the manager (catalogued first when it is not). 0 or a code.
-int LoadThroughManager(PCDocMgr& manager, const QVQtPath& path, QVRef<PCDocItem>& outItem) {
-  QVExploreService* catalogue = QVExploreService::sharedInstance();
-  QVExploreKey key;
-  if (catalogue->keyFromPath(path, &key) != 0)
-    if (int err = catalogue->catalogFileSync(path, &key)) return err;
-  QEventLoop loop;
-  PCDocMsg ready;
-  QMetaObject::Connection connection = QObject::connect(&manager, &PCDocMgr::docReady, &loop, [&](const PCDocMsg& message) {
-    ready = message;
-    loop.quit();
-  });
-  QVRef<QVPhotoLocation> location(new QVPhotoLocation(key, path, false));
-  PCDocItem* made = nullptr;
-  int err = manager.addItemCopy(location.get(), made);
-  outItem = QVRef<PCDocItem>(made);
-  if (err == 0) err = manager.scheduleLoad(outItem.get(), true);
-  if (err == 0) {
-    QTimer::singleShot(600000, &loop, [&] { loop.exit(1); });
-    if (loop.exec() != 0) err = 1008;
+// A layer operation of the session: what it is and its value as given.
+struct LayerStep {
+  QString option;
+  QString value;
+};
+
+// The blend mode's code of a name ("normal", "multiply", "soft-light", ...); -1 for none.
+int BlendModeOfName(const QString& name) {
+  for (int i = 0; i < QVCoreStackBlendModes::count(); ++i)
+    if (QString::fromLatin1(QVCoreStackBlendModes::name(i)).toLower().replace(QLatin1Char(' '), QLatin1Char('-')) ==
+        name.toLower())
+      return QVCoreStackBlendModes::code(i);
+  return -1;
+}
+
+QString BlendModeName(int code) {
+  const int index = QVCoreStackBlendModes::indexOfCode(code);
+  if (index < 0) return QString::number(code);
+  return QString::fromLatin1(QVCoreStackBlendModes::name(index)).toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+}
+
+// Runs one layer step through the edit controller: 0, or 1005 for a value that does not read.
+int RunLayerStep(PCController* edit, const LayerStep& step) {
+  PCStackDocCtrlr* doc = edit->pcDocCtrlr();
+  const QStringList parts = step.value.split(QLatin1Char(':'));
+  bool read = true;
+  const int index = parts.value(0).toInt(&read);
+  QVCoreStackLayer* layer = read ? doc->layerAtIndex(index) : nullptr;
+  if (step.option == QLatin1String("--duplicate-layer")) {
+    edit->duplicateLayer();
+    return 0;
   }
-  QObject::disconnect(connection);
-  if (err == 0) err = ready.status;
-  if (err == 0 && !outItem->docCtrlr()) err = 1026;
-  return err;
+  if (step.option == QLatin1String("--merge")) {
+    if (step.value == QLatin1String("down"))
+      edit->mergeLayer();
+    else if (step.value == QLatin1String("visible"))
+      edit->mergeVisible();
+    else if (step.value == QLatin1String("stamp"))
+      edit->newStampedLayer();
+    else
+      return 1005;
+    return 0;
+  }
+  if (!layer) return 1005;
+  if (step.option == QLatin1String("--delete-layer")) {
+    edit->deleteLayer(layer);
+    return 0;
+  }
+  if (parts.size() != 2) return 1005;
+  if (step.option == QLatin1String("--layer-opacity")) {
+    const double percent = parts[1].toDouble(&read);
+    if (!read || percent < 0 || percent > 100) return 1005;
+    edit->setLayerOpacity(layer, float(percent / 100.0));
+  } else if (step.option == QLatin1String("--layer-mode")) {
+    const int mode = BlendModeOfName(parts[1]);
+    if (mode == -1) return 1005;
+    edit->setLayerBlendMode(layer, mode);
+  } else if (step.option == QLatin1String("--move-layer")) {
+    const int to = parts[1].toInt(&read);
+    if (!read || to < 0 || to >= doc->numLayers()) return 1005;
+    edit->moveLayer(index, to);
+  }
+  return 0;
+}
+
+// The document's layers, bottom first, as one line of JSON.
+void PrintLayers(PCStackDocCtrlr* doc) {
+  QJsonArray layers;
+  for (int i = 0; i < doc->numLayers(); ++i) {
+    QVCoreStackLayer* layer = doc->layerAtIndex(i);
+    const _QVRectF size = layer->stackCtrlr() ? layer->stackCtrlr()->origImageRectAt100() : _QVRectF{0, 0, 0, 0};
+    layers.append(QJsonObject{{"name", layer->name()},
+                              {"origin", QJsonArray{layer->origin().x, layer->origin().y}},
+                              {"bounds", QJsonArray{layer->origin().x, layer->origin().y, size.width, size.height}},
+                              {"opacity", std::round(layer->opacity() * 1000.0) / 1000.0},
+                              {"mode", BlendModeName(layer->blendMode())},
+                              {"visible", layer->visible()}});
+  }
+  std::printf("%s\n", QJsonDocument(QJsonObject{{"layers", layers}, {"target", doc->targetLayerIndex()}})
+                          .toJson(QJsonDocument::Compact)
+                          .constData());
 }
 
 }  // namespace
@@ -131,6 +189,8 @@ int EditSession(const QStringList& words) {
   QStringList resets, addLayers;
   QString undoText, redoText;
   bool leave = false;
+  std::vector<LayerStep> layerSteps;
+  bool printLayers = false;
   QString input, problem;
   const std::vector<qvstack::OptionTaker> takers = {
       [&](const QStringList& a, int* i, QString* e) { return settings.take(a, i, e); },
@@ -143,6 +203,19 @@ int EditSession(const QStringList& words) {
         if (option == QLatin1String("--reset") && qvstack::TakeValue(a, i, &value, e)) return (resets << value), true;
         if (option == QLatin1String("--add-layer") && qvstack::TakeValue(a, i, &value, e))
           return (addLayers << value), true;
+        for (const char* name : {"--layer-opacity", "--layer-mode", "--delete-layer", "--move-layer", "--merge"})
+          if (option == QLatin1String(name) && qvstack::TakeValue(a, i, &value, e))
+            return layerSteps.push_back({option, value}), true;
+        if (option == QLatin1String("--duplicate-layer")) {
+          layerSteps.push_back({option, QString()});
+          ++*i;
+          return true;
+        }
+        if (option == QLatin1String("--print-layers")) {
+          printLayers = true;
+          ++*i;
+          return true;
+        }
         if (option == QLatin1String("--undo")) return qvstack::TakeValue(a, i, &undoText, e);
         if (option == QLatin1String("--redo")) return qvstack::TakeValue(a, i, &redoText, e);
         if (option == QLatin1String("--leave")) {
@@ -212,7 +285,8 @@ int EditSession(const QStringList& words) {
     }
     // The edit controller's road (resets, layers, history, leaving): the module's controller over
     // the document, so the settings set here are this visit's changes.
-    const bool controllerRoad = leave || !resets.isEmpty() || !addLayers.isEmpty() || !undoText.isEmpty() || !redoText.isEmpty();
+    const bool controllerRoad = leave || !resets.isEmpty() || !addLayers.isEmpty() || !undoText.isEmpty() ||
+                                !redoText.isEmpty() || !layerSteps.empty();
     KTZUndoStack history;
     QVRef<PCController> edit;
     bool warned = false;
@@ -232,29 +306,22 @@ int EditSession(const QStringList& words) {
       if (err != 0) status = Fail(QStringLiteral("the edit module does not take the photo"), err);
     }
     if (status == 0 && (err = settings.apply(controller, &problem))) status = Fail(problem, err);
-    // The layers' photos open through a manager of their own (the same photo may be one of them).
-    PCDocMgr layerManager;
-    if (!addLayers.isEmpty()) layerManager.startup(&host);
-    for (const QString& file : addLayers) {
-      if (status != 0) break;
-      QVRef<PCDocItem> other;
-      if ((err = LoadThroughManager(layerManager, QVQtPath(QFileInfo(file).absoluteFilePath()), other))) {
-        status = Fail(QStringLiteral("cannot open the layer's photo ") + file, err);
-        break;
-      }
-      for (int index = 0; index < other->docCtrlr()->numLayers(); ++index) {
-        QVCoreStackLayer* copy = nullptr;
-        if (other->docCtrlr()->layerAtIndex(index)->createCopy(copy) != 0 || !copy) continue;
-        copy->setName(QFileInfo(file).completeBaseName());
-        controller->addLayer(copy, -1);
-        copy->Release();
-      }
+    // The layers' photos come in as the module adds them: each file's layers, one step.
+    if (status == 0 && !addLayers.isEmpty()) {
+      QStringList files;
+      for (const QString& file : addLayers) files << QFileInfo(file).absoluteFilePath();
+      if ((err = edit->insertLayerFiles(-1, files)))
+        status = Fail(QStringLiteral("cannot add the layers' photos ") + addLayers.join(QLatin1Char(' ')), err);
     }
     for (const QString& part : resets)
       if (status == 0 && !Reset(edit.get(), part)) status = Fail(QStringLiteral("--reset takes all, develop, effects, retouch, local, portrait, crop, text, sky or liquify"), 1005);
+    for (const LayerStep& step : layerSteps)
+      if (status == 0 && (err = RunLayerStep(edit.get(), step)))
+        status = Fail(step.option + QStringLiteral(" takes INDEX or INDEX:VALUE of a layer the photo has"), err);
     const int undos = undoText.toInt(), redos = redoText.toInt();
     for (int n = 0; status == 0 && n < undos && history.canUndo(); ++n) history.undo();
     for (int n = 0; status == 0 && n < redos && history.canRedo(); ++n) history.redo();
+    if (status == 0 && printLayers) PrintLayers(controller);
     if (status == 0 && leave) {
       QJsonArray texts;
       for (int n = 0; n < history.index(); ++n) texts.append(history.text(n));
@@ -270,7 +337,6 @@ int EditSession(const QStringList& words) {
                                 .constData());
       }
     }
-    if (!addLayers.isEmpty()) layerManager.shutdown();
     if (edit) {
       edit->deactivate(false);
       edit->cleanup(false);

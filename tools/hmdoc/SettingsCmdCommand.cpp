@@ -1,6 +1,7 @@
 // hmdoc settings-cmd: one settings command over catalogued photos as the browse module runs it
-// (paste or sync from a photo, a reset of one part, a quarter turn), then the undo and redo steps
-// asked, with each photo's stored settings, orientation and size printed after every step.
+// (paste or sync from a photo, a preset made of a photo's settings applied, a reset of one part,
+// a quarter turn), then the undo and redo steps asked, with each photo's stored settings,
+// orientation and size printed after every step.
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,7 +20,6 @@
 #include "HmdocSupport.h"
 #include "KTZUndoStack.h"
 #include "PCNDProgressProvider.h"
-#include "PCScratchDoc.h"
 #include "PCStackCtrlr.h"
 #include "PCUndoCmdPaste.h"
 #include "PCUndoCmdResetPhotoSettings.h"
@@ -29,6 +29,8 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreVersion.h"
 #include "QVExploreService.h"
+#include "BRUndoCmdApplyPreset.h"
+#include "PCScratchDoc.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVQtCF.h"
@@ -125,6 +127,31 @@ int FindPhoto(const QString& file, Photo* out) {
   return catalogue->guidForKey(out->key, &out->guid);
 }
 
+// The preset the preset step applies.
+const char* const kToolPresetID = "hmdoc-preset";
+
+// The photo's current settings as the stack preset of the preset store (usage 3, for the edit
+// settings): 0 or the code (1016: the photo has none).
+int StorePresetFrom(const QString& guid) {
+  QVNDService* service = QVNDService::sharedInstance();
+  QVNDPresetWrapper* record = nullptr;
+  service->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, record);
+  QVRef<QVNDPresetWrapper> held(record);
+  if (!record) return 1016;
+  QVRef<PCStackDocCtrlr> doc;
+  if (int err = PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, record->data(), doc)) return err;
+  CFDataRef archive = nullptr;
+  if (int err = doc->createPresetArchive(0, archive)) return err;
+  QVQtCF::Ref<CFDataRef> heldArchive(archive);
+  QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(QVQtCF::toByteArray(archive), QStringLiteral("presets")));
+  preset->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+  preset->setUuid(QString::fromLatin1(kToolPresetID));
+  preset->setName(QStringLiteral("hmdoc"));
+  preset->setPluginIDs({HMConstants::currentNDESettingsKey()});
+  return service->setSettingForPhoto(QStringLiteral("presets"), QString::fromLatin1(kToolPresetID), preset.get(), false,
+                                     false, QString());
+}
+
 // The command the words ask for (null with a failure line and the code in *err).
 QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringList files, const QList<Photo>& photos,
                           int* err) {
@@ -159,6 +186,20 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
     // No settings to copy: the paste is made with none (it changes nothing and says so).
     QVQtCF::Ref<CFDataRef> archive(record ? QVQtCF::createData(record->data()) : nullptr);
     return new PCUndoCmdPaste(archive.get(), !args.flag(QStringLiteral("--sync")), mask, nullptr, 0, guids, provider(), {});
+  }
+  if (name == QLatin1String("preset")) {
+    // The settings of --from kept as a preset of the preset store, then applied to the photos.
+    Photo from;
+    if (!args.has(QStringLiteral("--from")) || (*err = FindPhoto(args.value(QStringLiteral("--from")), &from))) {
+      if (!*err) *err = 1005;
+      Fail(QStringLiteral("preset needs --from PHOTO"), *err);
+      return nullptr;
+    }
+    if ((*err = StorePresetFrom(from.guid))) {
+      Fail(QStringLiteral("the photo's settings do not make a preset"), *err);
+      return nullptr;
+    }
+    return new BRUndoCmdApplyPreset(kToolPresetID, guids, provider(), {});
   }
   if (name == QLatin1String("reset")) {
     PCUndoCmdResetPhotoSettingsType kind = kPCResetAll;
@@ -196,7 +237,7 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
     return command.release();
   }
   *err = 1025;
-  Fail(QStringLiteral("settings-cmd takes paste, reset, rotate or version; '%1' is not built").arg(name), *err);
+  Fail(QStringLiteral("settings-cmd takes paste, preset, reset, rotate or version; '%1' is not built").arg(name), *err);
   return nullptr;
 }
 

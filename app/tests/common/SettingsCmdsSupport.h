@@ -1,5 +1,6 @@
 // The settings commands' tests: settings archives made through the model (a develop vibrance, an
-// effects curve's opacity, a crop), read back, and the photos' stored records dumped whole.
+// effects curve's opacity, a crop), read back, the photos' stored records dumped whole, and a
+// progress provider without a window that cancels where asked.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <QMap>
+#include <QStringList>
+
+#include <atomic>
 
 #include "EditDocsSupport.h"
 #include "HMConstants.h"
@@ -20,6 +24,8 @@
 #include "QVCoreStatics.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
+#include "QVProgress.h"
+#include "IQVNDProgressProvider.h"
 #include "QVQtCF.h"
 
 namespace settingscmdstest {
@@ -119,6 +125,38 @@ inline QMap<QString, QByteArray> DumpRecords(const QStringList& guids) {
   }
   return dump;
 }
+
+// A progress provider without a window: its object says "cancelled" once the stage reaches
+// cancelAt (0: never); it counts the runs.
+class CountingProvider : public IQVNDProgressProvider {
+ public:
+  explicit CountingProvider(int cancelAt) : fCancelAt(cancelAt) {
+    fProgress = QVProgressCreate();
+    QVProgressSetCB(fProgress, &CountingProvider::Callback, this);
+  }
+  QVProgressRef makeProgress(const QString& title, bool cancelEnabled) override {
+    titles.append(title);
+    cancelOffered.append(cancelEnabled);
+    return fProgress;
+  }
+  void runProgress() override { ++runs; }
+  void endProgress() override { ends.fetch_add(1); }
+  QStringList titles;
+  QList<bool> cancelOffered;
+  int runs = 0;
+  std::atomic<int> ends{0};
+
+ protected:
+  ~CountingProvider() override { QVProgressRelease(fProgress); }
+
+ private:
+  static int Callback(QVProgressRef progress, QVProgressCmdType) {
+    auto* self = static_cast<CountingProvider*>(QVProgressGetContext(progress));
+    return self->fCancelAt > 0 && QVProgressGetStageValue(progress) >= self->fCancelAt ? 1007 : 0;
+  }
+  QVProgressRef fProgress = nullptr;
+  int fCancelAt;
+};
 
 inline QString GuidOf(const QVExploreKey& key) {
   QString guid;

@@ -13,23 +13,14 @@ SHOTS=$SCREENSHOTS/browse_detail
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
-for i in 1 2 3 4 5 6; do
-  /usr/bin/convert -size 1800x1200 plasma:fractal -seed "$i" +noise Gaussian "$P0/p$i.jpg" || fail "no convert"
-done
+textured_photos "$P0" 6 1800x1200
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
 # The spread of grey levels in the viewer's middle (a textured photo: large; the empty page: ~0).
 spread() {
   set -- $(last_line "detail: view " | awk '{ print $4, $5, $6, $7 }')
-  /usr/bin/python3 - "$SHOT" "$@" <<'PY'
-import sys
-from PIL import Image, ImageStat
-shot = Image.open(sys.argv[1]).convert('L')
-x, y, w, h = (int(v) for v in sys.argv[2:6])
-box = (x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4)
-print(int(ImageStat.Stat(shot.crop(box)).stddev[0]))
-PY
+  box_spread "$SHOT" "$@"
 }
 # textured NAME: a screenshot whose viewer middle shows the photo, taken again until it does (a
 # loaded machine paints a zoom's last frame late), at most 10 s.

@@ -7,17 +7,7 @@
 # stops the slideshow and gives the window back ("fullscreen: off"). Ctrl+Shift+F then shows the
 # selected photo full screen alone, Escape leaves again. Screens in <build>/screenshots/browse_slideshow/.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SHOTS=$SCREENSHOTS/browse_slideshow
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
-for c in red green blue yellow; do /usr/bin/convert -size 1600x1067 "xc:$c" "$P0/$c.jpg" || fail "no convert"; done
-catalogue_tool
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-"$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
-"$QS" set Slideshow/SlideshowDurationInSeconds 1 --as int >/dev/null || fail "qvsettings duration"
-"$QS" set Slideshow/SlideshowTransition 1 --as int >/dev/null || fail "qvsettings transition"
+slideshow_fresh browse_slideshow
 # colour SHOT: the mean colour of the screen's middle as "R G B".
 colour() {
   /usr/bin/python3 - "$1" <<'PY'

@@ -105,6 +105,32 @@ coloured_photos() {
   done
 }
 
+# textured_photos DIR COUNT WxH: the JPEGs DIR/p1.jpg ... DIR/pCOUNT.jpg, each a texture of its own.
+textured_photos() {
+  i=1
+  while [ "$i" -le "$2" ]; do
+    /usr/bin/convert -size "$3" plasma:fractal -seed "$i" +noise Gaussian "$1/p$i.jpg" || fail "no convert"
+    i=$((i + 1))
+  done
+}
+
+# slideshow_fresh NAME: browse_fresh with four JPEGs of one colour each (red, green, blue, yellow;
+# 1600x1067) catalogued, sorted by name, one-second slides with fades; SHOTS=<screenshots>/NAME
+# emptied, and shot SHOT writing SHOTS/SHOT.png and printing its path.
+slideshow_fresh() {
+  browse_fresh
+  SHOTS=$SCREENSHOTS/$1
+  rm -rf "$SHOTS"
+  mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+  for c in red green blue yellow; do /usr/bin/convert -size 1600x1067 "xc:$c" "$P0/$c.jpg" || fail "no convert"; done
+  catalogue_tool
+  "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+  "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+  "$QS" set Slideshow/SlideshowDurationInSeconds 1 --as int >/dev/null || fail "qvsettings duration"
+  "$QS" set Slideshow/SlideshowTransition 1 --as int >/dev/null || fail "qvsettings transition"
+}
+shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
+
 # catalogue_tool: sets QC to the catalogue tool built beside the program (or the one $QVCATALOG names).
 catalogue_tool() {
   QC=${QVCATALOG:-$(dirname "$VINTREL")/../tools/qvcatalog/qvcatalog}
@@ -157,6 +183,19 @@ grid_cell() {
   c_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$1" | tail -n 1)
   [ -n "$c_line" ] || fail "no cell of $1 in the trace"
   box_centre "$c_line" 5
+}
+
+# box_spread SHOT X Y W H: the spread of grey levels in the middle half of the box of the screenshot
+# SHOT (a textured photo: large; an empty page: about 0).
+box_spread() {
+  /usr/bin/python3 - "$@" <<'PY'
+import sys
+from PIL import Image, ImageStat
+shot = Image.open(sys.argv[1]).convert('L')
+x, y, w, h = (int(v) for v in sys.argv[2:6])
+box = (x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4)
+print(int(ImageStat.Stat(shot.crop(box)).stddev[0]))
+PY
 }
 
 # box_centre LINE FIELD: sets X Y to the centre of the box "x y w h" at fields FIELD..FIELD+3 of LINE.

@@ -18,7 +18,8 @@ wait_trace "pane: edit exposureSlider " 60
 wait_trace "view: painted generation" 60
 # The photo's frame once the view has settled on it.
 sleep 1
-rect=$(last_line "view: painted generation" | sed 's/.* rect //')
+# The largest painted rectangle is the photo's (the navigator's overview paints too).
+rect=$(grep -a "view: painted generation" "$T/trace" | sed 's/.* rect //' | awk '{ print $3 * $4, $0 }' | sort -n | tail -n 1 | cut -d' ' -f2-)
 [ -n "$rect" ] || fail "no photo rectangle in the view's trace"
 before=$(screenshot develop_exposure_before)
 painted=$(count_lines "view: painted generation")

@@ -4,7 +4,7 @@
 foreach(_folder hostviews hostpanels previewcontrols toolwells bottombar share events geometry browsers bumpers menus
     takein openfiles titles save switchchecks printexport
     commands handoffs
-    closedoc infonav navigator panes fullscreen)
+    closedoc infonav navigator panes fullscreen detailoverlays)
   if(TARGET app_${_folder}_tests)
     target_link_libraries(app_${_folder}_tests PRIVATE VintrelModuleTestSupport)
   endif()

@@ -52,6 +52,19 @@ inline QKeySequence kRemoveFromAlbumDelete() { return QKeySequence(Qt::CTRL | Qt
 inline QKeySequence kZoomFit() { return QKeySequence(Qt::CTRL | Qt::Key_0); }
 inline QKeySequence kActualPixels() { return QKeySequence(Qt::CTRL | Qt::Key_1); }
 inline QKeySequence kActualPixelsSecond() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0); }
+// The second display's own keys: its pages (grid, photo, compare), the thumbnails' size on its
+// grid, and the zoom of its photo and compare pages.
+inline QKeySequence kViewModeThumbnail() { return QKeySequence(Qt::Key_G); }
+inline QKeySequence kViewModePhoto() { return QKeySequence(Qt::Key_E); }
+inline QKeySequence kViewModeCompare() { return QKeySequence(Qt::Key_C); }
+inline QKeySequence kThumbnailsBiggerPlus() { return QKeySequence(Qt::Key_Plus); }
+inline QKeySequence kThumbnailsBiggerEqual() { return QKeySequence(Qt::Key_Equal); }
+inline QKeySequence kThumbnailsSmaller() { return QKeySequence(Qt::Key_Minus); }
+inline QKeySequence kZoomInPlus() { return QKeySequence(Qt::CTRL | Qt::Key_Plus); }
+inline QKeySequence kZoomInEqual() { return QKeySequence(Qt::CTRL | Qt::Key_Equal); }
+inline QKeySequence kZoomOut() { return QKeySequence(Qt::CTRL | Qt::Key_Minus); }
+inline QKeySequence kZoomFitToScreen() { return kZoomFit(); }
+inline QKeySequence kZoomActualPixels() { return kActualPixels(); }
 // Full-screen preview and the quick slideshow: the photo alone on the screen, the slideshow
 // started and stopped, a running slideshow paused.
 inline QKeySequence kFullScreenPreview() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F); }
@@ -59,8 +72,8 @@ inline QKeySequence kQuickSlideshowStart() { return QKeySequence(Qt::Key_F5); }
 inline QKeySequence kSlideshowPause() { return QKeySequence(Qt::Key_Space); }
 // The Window menu: the second display, the browse panes (2 folders ... 9 keyword list) and the
 // side panels.
-inline QKeySequence kDualModeShow() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D); }
-inline QKeySequence kDualModeFullScreenMode() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F); }
+inline QKeySequence kDualModeShow() { return QKeySequence(Qt::Key_F12); }
+inline QKeySequence kDualModeFullScreenMode() { return QKeySequence(Qt::SHIFT | Qt::Key_F12); }
 inline QKeySequence kTogglePane2() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_2); }
 inline QKeySequence kTogglePane3() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_3); }
 inline QKeySequence kTogglePane5() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_5); }

@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QList>
 
 #include <atomic>
@@ -68,6 +69,11 @@ bool QVQtSysInfo::isWinPlatform() { return false; }
 
 QKeySequence QVQtSysInfo::fullScreenKeySequence() { return QKeySequence(Qt::Key_F11); }
 QKeySequence QVQtSysInfo::minimizeScreenKeySequence() { return QKeySequence(Qt::CTRL | Qt::Key_M); }
+
+bool QVQtSysInfo::windowOpacitySupported() {
+  const QString platform = QGuiApplication::platformName();
+  return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
 
 void QVQtSysInfo::forceDebugBuild(int state) { sDebug.store(state); }
 void QVQtSysInfo::forceMacPlatform(int state) { sMac.store(state); }

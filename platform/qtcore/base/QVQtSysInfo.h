@@ -15,6 +15,9 @@ bool isWinPlatform();  // always false
 // The window's own full screen (F11) and minimising it (Ctrl+M), as Linux desktops bind them.
 QKeySequence fullScreenKeySequence();
 QKeySequence minimizeScreenKeySequence();
+// Whether widgets can be drawn over others with see-through parts (not on the offscreen or
+// minimal platforms, which draw no windows).
+bool windowOpacitySupported();
 // Forces the answers for tests: -1 back to the build's own answer, 0 false, 1 true.
 void forceDebugBuild(int state);
 void forceMacPlatform(int state);

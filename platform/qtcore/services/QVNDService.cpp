@@ -166,6 +166,17 @@ int QVNDService::getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outP
   return 0;
 }
 
+int QVNDService::getPresetsCopy(QList<QVNDPresetWrapper*>& outPresets) {
+  outPresets.clear();
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  QList<QVNDSettingsStore::Row> rows;
+  QStringList guids;
+  if (const int err = held->findAll(QVNDPresetWrapper::kUsageFilterPreset, &rows, &guids)) return err;
+  for (int i = 0; i < rows.size(); ++i) outPresets.append(NDServiceRecord(rows[i], guids[i]));
+  return 0;
+}
+
 int QVNDService::getNewerTypeExistsForPhoto(const QString& /*guid*/, bool& outExists) {
   outExists = false;
   return 0;

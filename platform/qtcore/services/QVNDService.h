@@ -102,6 +102,9 @@ class QVNDService : public CBaseCore {
   bool hasPhotoSettings(const QString& guid, const QString& key);
   // A copy of the single-filter preset or style of that uuid, or null: 0 with or without one.
   int getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outPreset);
+  // Copies of every single-filter preset and style, in name order (one reference each for the
+  // caller): 0; the store's code.
+  int getPresetsCopy(QList<QVNDPresetWrapper*>& outPresets);
   // Whether the photo's sidecar holds settings of a newer kind than this version reads: no
   // sidecar is read yet, so false. 0.
   int getNewerTypeExistsForPhoto(const QString& guid, bool& outExists);

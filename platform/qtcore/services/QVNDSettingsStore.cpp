@@ -188,6 +188,23 @@ int QVNDSettingsStore::findByUuid(const QString& uuid, int usage, Row* out, QStr
   return 0;
 }
 
+int QVNDSettingsStore::findAll(int usage, QList<Row>* out, QStringList* guids) const {
+  out->clear();
+  guids->clear();
+  NDSettingsStatement select(fDb,
+                             "SELECT photo_guid, data, usage, uuid, name, plugin_ids, modified FROM photo_settings "
+                             "WHERE usage = ?1 ORDER BY name, rowid");
+  select.bind(1, int64_t(usage));
+  int rc = SQLITE_ROW;
+  while ((rc = select.step()) == SQLITE_ROW) {
+    Row row;
+    select.row(1, &row);
+    guids->append(select.text(0));
+    out->append(row);
+  }
+  return rc == SQLITE_DONE ? 0 : NDSettingsFail(fDb, rc);
+}
+
 int QVNDSettingsStore::write(const QString& guid, const QString& key, const Row& row) {
   return onWriter([&] {
     NDSettingsStatement insert(fDb,

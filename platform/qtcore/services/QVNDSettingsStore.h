@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,8 @@ class QVNDSettingsStore {
   int keys(const QString& guid, QStringList* out) const;
   // The first record of a usage with that uuid (and its photo's identifier).
   int findByUuid(const QString& uuid, int usage, Row* out, QString* guid, bool* found) const;
+  // Every record of a usage with its photo's identifier, in name order.
+  int findAll(int usage, QList<Row>* out, QStringList* guids) const;
   // Stores a photo's record under a key (replacing the one there; modified set now when null).
   // Runs on the writer and returns once it is written.
   int write(const QString& guid, const QString& key, const Row& row);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "QVCoreStackBundleInfo.h"
@@ -233,5 +234,7 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   float fAsShotTint = 0.0f;
   CFMutableDictionaryRef fUnknown = nullptr;  // archive keys of a newer model
   QVStackRenderer* fRenderer = nullptr;       // this stack's own (its caches follow its view)
-  std::unique_ptr<QVStackViewRoad> fViewRoad;  // a viewer's requests (createImage with ready)
+  // The viewers' requests (createImage with ready), a road for each requester's name (each view
+  // names itself), the most recently asked first; a few are kept.
+  std::vector<std::pair<QString, std::unique_ptr<QVStackViewRoad>>> fViewRoads;
 };

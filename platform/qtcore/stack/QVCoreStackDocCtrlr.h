@@ -102,6 +102,10 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   int addLayer(QVCoreStackLayer* layer, int index);
   int removeLayer(int index);
   int moveLayer(int from, int to);
+  // A layer's own properties (name, visibility, opacity, blend mode) were set: the listeners hear
+  // a layer-settings change and, with final or not, that the document is to render again. 1005
+  // for a layer of another document.
+  int layerPropertiesChanged(QVCoreStackLayer* layer, bool final);
   // A new layer over the document's canvas with an empty stack (one layer for an empty document).
   int initializeWithEmptyLayer();
   QVCoreStackBundle* targetBundle() const;

@@ -8,7 +8,8 @@ class QVCoreStackDocCtrlr;
 
 class QVCoreStackUndoCmdLayer : public QUndoCommand {
  public:
-  explicit QVCoreStackUndoCmdLayer(QVCoreStackDocCtrlr* docCtrlr);
+  // A child of parent when one is given (the parent's redo and undo run it).
+  explicit QVCoreStackUndoCmdLayer(QVCoreStackDocCtrlr* docCtrlr, QUndoCommand* parent = nullptr);
   ~QVCoreStackUndoCmdLayer() override;
   QVCoreStackUndoCmdLayer(const QVCoreStackUndoCmdLayer&) = delete;
   QVCoreStackUndoCmdLayer& operator=(const QVCoreStackUndoCmdLayer&) = delete;

@@ -7,8 +7,9 @@ class QVCoreStackLayer;
 
 class QVCoreStackUndoCmdLayerInsert : public QVCoreStackUndoCmdLayer {
  public:
-  // Retains the layer; index -1 puts it on top.
-  QVCoreStackUndoCmdLayerInsert(QVCoreStackDocCtrlr* docCtrlr, QVCoreStackLayer* layer, int index);
+  // Retains the layer; index -1 puts it on top; a child of parent when one is given.
+  QVCoreStackUndoCmdLayerInsert(QVCoreStackDocCtrlr* docCtrlr, QVCoreStackLayer* layer, int index,
+                                QUndoCommand* parent = nullptr);
   ~QVCoreStackUndoCmdLayerInsert() override;
   void undo() override;
   void redo() override;

@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QScopeGuard>
 
+#include <atomic>
+
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackSoftProof.h"
@@ -20,7 +22,15 @@
 
 bool QVPreviewIsIntelVideo() { return false; }
 
-QVCoreView::QVCoreView(QWidget* parent) : QWidget(parent), fQueue(std::make_shared<QVCoreViewFrameQueue>(this)) {
+namespace {
+QString NextRequestName() {
+  static std::atomic<uint64_t> views{0};
+  return QStringLiteral("view %1").arg(++views);
+}
+}  // namespace
+
+QVCoreView::QVCoreView(QWidget* parent)
+    : QWidget(parent), fQueue(std::make_shared<QVCoreViewFrameQueue>(this)), fRequestName(NextRequestName()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(16, 16);
   setFocusPolicy(Qt::StrongFocus);
@@ -135,7 +145,9 @@ void QVCoreView::issueRequest() {
     color.simulatePaperAndInk = proof->simulatePaperAndInk();
     color.gamutCheck = proof->gamutCheck();
   }
-  QVCoreStackCreateImageParams params(QStringLiteral("view"), p.mag);
+  // The request names its view (a provider keeps each view's renders apart); the render id,
+  // which caches key on, stays the same for every view.
+  QVCoreStackCreateImageParams params(fRequestName, p.mag);
   params.setRenderID(QStringLiteral("view"));
   if (visible != whole) params.region = {visible.x(), visible.y(), visible.width(), visible.height()};
   if (color.proof.isEmpty()) {

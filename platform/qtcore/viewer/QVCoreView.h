@@ -197,6 +197,7 @@ class QVCoreView : public QWidget {
   bool fRequestPosted = false;
   bool fForce = false;
   uint64_t fSerial = 0;  // of the newest request
+  QString fRequestName;  // "view N", this view's own
   uint64_t fPaintedGeneration = 0;
   uint64_t fTracedGeneration = 0;
   bool fTraced = false;  // a frame of the provider was traced

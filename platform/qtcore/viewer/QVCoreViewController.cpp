@@ -94,8 +94,9 @@ int QVCoreViewController::setDataProvider(QVCoreViewDataProvider* provider, bool
     QV_LOG_EVENT(err);
     return err;
   }
-  // A zoom running toward the old photo's magnification ends where it is.
-  stopZoomAnimation();
+  // A zoom running toward the old photo's magnification ends where it is; one over a better
+  // picture of the same photo (the view kept) goes on to its target.
+  if (resetView) stopZoomAnimation();
   fProvider = QVRef<QVCoreViewDataProvider>::Retain(provider);
   fPhotoSize = QSizeF(rect.width, rect.height);
   if (resetView) {

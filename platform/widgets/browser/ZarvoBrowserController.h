@@ -151,6 +151,9 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   void setSelection(QVSelection* selection);
   QVSelection* selection() const { return fSelection; }
   QList<QVExploreKey> selectionKeys() const;
+  // The shown cells take the selection's state again without announcing a change (a selection
+  // shared with another grid changed there).
+  void refreshSelectionLook();
   QVExploreKey mostSelectedKey() const;
   QList<int> selectedIndexes() const;
   // Selects keys (those in the grid; most, when in the grid, becomes the most selected, else the

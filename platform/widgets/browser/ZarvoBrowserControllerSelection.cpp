@@ -62,11 +62,13 @@ bool ZarvoBrowserController::applySelection(const QList<int>& indexes, int most)
   return true;
 }
 
+void ZarvoBrowserController::refreshSelectionLook() {
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
+  for (BrowserItem* item : std::as_const(fBound)) item->onSelectionChanged();
+}
+
 void ZarvoBrowserController::notifySelectionChanged() {
-  {
-    std::shared_lock<std::shared_mutex> locker(fItemMapLock);
-    for (BrowserItem* item : std::as_const(fBound)) item->onSelectionChanged();
-  }
+  refreshSelectionLook();
   emit browseItemSelectionChanged();
 }
 

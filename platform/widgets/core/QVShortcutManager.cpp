@@ -2,6 +2,7 @@
 #include "QVShortcutManager.h"
 
 #include <QMenu>
+#include <QShortcut>
 #include <QVariant>
 
 #include "QVStandInJournal.h"
@@ -82,15 +83,6 @@ ZarvoToolButton* QVShortcutManager::buttonForShortcutKey(int key) const {
   return nullptr;
 }
 
-void QVShortcutManager::registerShortcuts(const QList<QShortcut*>& shortcuts) {
-  for (QShortcut* shortcut : shortcuts)
-    if (shortcut && !registeredShortcuts().contains(shortcut)) fShortcuts.append(shortcut);
-}
-
-void QVShortcutManager::unregisterShortcuts(const QList<QShortcut*>& shortcuts) {
-  fShortcuts.removeIf([&](const QPointer<QShortcut>& held) { return !held || shortcuts.contains(held.data()); });
-}
-
 QList<QShortcut*> QVShortcutManager::registeredShortcuts() const {
   QList<QShortcut*> list;
   for (const QPointer<QShortcut>& held : fShortcuts)
@@ -148,4 +140,27 @@ QList<QAction*> QVShortcutManager::attachedActions() const {
   for (const QPointer<QAction>& action : fActions)
     if (action) live.append(action);
   return live;
+}
+
+void QVShortcutManager::registerShortcuts(const QList<QShortcut*>& shortcuts) {
+  for (QShortcut* shortcut : shortcuts) {
+    if (!shortcut) continue;
+    const int key = shortcut->property(kShortcutManagerShortcutKeyProperty).toInt();
+    if (key > 0) {
+      const QKeySequence users = keySequenceForKey(key);
+      if (!users.isEmpty()) shortcut->setKey(users);
+    }
+    if (!isRegistered(shortcut)) fShortcuts.append(shortcut);
+  }
+}
+
+void QVShortcutManager::unregisterShortcuts(const QList<QShortcut*>& shortcuts) {
+  for (QShortcut* shortcut : shortcuts) fShortcuts.removeAll(QPointer<QShortcut>(shortcut));
+  fShortcuts.removeAll(QPointer<QShortcut>());
+}
+
+bool QVShortcutManager::isRegistered(QShortcut* shortcut) const {
+  for (const QPointer<QShortcut>& held : fShortcuts)
+    if (held && held == shortcut) return true;
+  return false;
 }

@@ -15,6 +15,7 @@
 
 class IQVHostConfig;
 class IQVShortcutSettings;
+class QShortcut;
 class QVStylesMgr;
 class ZarvoToolButton;
 
@@ -69,10 +70,13 @@ class QVShortcutManager : public QObject {
   // The live attached actions, in the order they were attached.
   QList<QAction*> attachedActions() const;
 
-  // The modules' window-wide shortcuts while they live: registering twice keeps one entry, a
-  // destroyed shortcut leaves the register.
+  // A window's own shortcuts while it shows: one whose property names an id takes the key
+  // sequence the user gave that id (that of the action attached under it), the others keep
+  // theirs. Registering twice keeps one entry; a destroyed shortcut leaves the register.
   void registerShortcuts(const QList<QShortcut*>& shortcuts);
   void unregisterShortcuts(const QList<QShortcut*>& shortcuts);
+  bool isRegistered(QShortcut* shortcut) const;
+  // The live registered shortcuts, in registration order.
   QList<QShortcut*> registeredShortcuts() const;
 
  private:

@@ -34,3 +34,9 @@ void ZarvoFont::unloadApplicationFonts() {
 }
 
 QFont ZarvoFont::mainFont() { return QApplication::font(); }
+
+QFont ZarvoFont::extraLargeFont() {
+  QFont font = mainFont();
+  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() + 6.0);
+  return font;
+}

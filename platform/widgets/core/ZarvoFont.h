@@ -16,4 +16,6 @@ class ZarvoFont {
   static void unloadApplicationFonts();
   // The widget set's main font: the application's font as loaded (needs the application object).
   static QFont mainFont();
+  // The main font enlarged for notices laid over the photo viewer.
+  static QFont extraLargeFont();
 };

@@ -2,14 +2,31 @@
 // a maximising.
 #include "ZarvoMainWindow.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QPointer>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
 namespace {
 QPointer<ZarvoMainWindow> gZarvoActiveMainWindow;
+QPointer<QWidget> gZarvoActiveParentWindow;
+
+// The enabled action bound to sequence among actions and their menus', depth first.
+QAction* ZarvoFindAction(const QList<QAction*>& actions, const QKeySequence& sequence) {
+  for (QAction* action : actions) {
+    if (!action || !action->isEnabled()) continue;
+    if (action->menu()) {
+      if (QAction* inner = ZarvoFindAction(action->menu()->actions(), sequence)) return inner;
+      continue;
+    }
+    if (action->shortcuts().contains(sequence)) return action;
+  }
+  return nullptr;
 }
+}  // namespace
 
 ZarvoMainWindow::ZarvoMainWindow(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {}
 
@@ -61,4 +78,30 @@ bool ZarvoMainWindow::isAboutToTriggerShortcutRegistered(QMenu* menu) const {
   for (const QPointer<QMenu>& held : fShortcutMenus)
     if (held && held == menu) return true;
   return false;
+}
+
+bool ZarvoMainWindow::triggerActionOrShortcut(const QKeySequence& sequence) {
+  if (sequence.isEmpty()) return false;
+  QList<QAction*> actions = this->actions();
+  if (QMenuBar* bar = menuBar()) actions += bar->actions();
+  if (QAction* action = ZarvoFindAction(actions, sequence)) {
+    action->trigger();
+    return true;
+  }
+  const QList<QShortcut*> shortcuts = findChildren<QShortcut*>();
+  for (QShortcut* shortcut : shortcuts)
+    if (shortcut->isEnabled() && shortcut->key() == sequence) {
+      emit shortcut->activated();
+      return true;
+    }
+  return false;
+}
+
+void ZarvoMainWindow::emitAboutToTriggerShortcut(const QKeySequence& sequence) { emit aboutToTriggerShortcut(sequence); }
+
+void ZarvoMainWindow::setActiveWindow(QWidget* window) { gZarvoActiveParentWindow = window; }
+
+QWidget* ZarvoMainWindow::activeParentWindow() {
+  if (gZarvoActiveParentWindow) return gZarvoActiveParentWindow.data();
+  return gZarvoActiveMainWindow.data();
 }

@@ -28,6 +28,18 @@ class ZarvoMainWindow : public QMainWindow {
   void registerAboutToTriggerShortcut(QMenu* menu);
   void unregisterAboutToTriggerShortcut(QMenu* menu);
   bool isAboutToTriggerShortcutRegistered(QMenu* menu) const;
+  // A key pressed in another top-level window of the application: the enabled action of this
+  // window (its menus included) or its shortcut bound to the sequence runs. False when none is.
+  bool triggerActionOrShortcut(const QKeySequence& sequence);
+  // Announces a sequence that is about to trigger (the menus watching it get ready first).
+  void emitAboutToTriggerShortcut(const QKeySequence& sequence);
+  // The top-level window dialogs and progress take as parent: the one set last that still
+  // exists, else the active main window.
+  static void setActiveWindow(QWidget* window);
+  static QWidget* activeParentWindow();
+
+ signals:
+  void aboutToTriggerShortcut(const QKeySequence& sequence);
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -14,8 +14,12 @@ ZarvoLikeDislikeWidget::ZarvoLikeDislikeWidget(QWidget* parent)
     button->setCheckable(true);
     layout->addWidget(button);
   }
-  connect(fLike, &QToolButton::clicked, this, [this](bool on) { setFlag(on ? 1 : 0); });
-  connect(fDislike, &QToolButton::clicked, this, [this](bool on) { setFlag(on ? 2 : 0); });
+  fLike->setObjectName(QStringLiteral("likeButton"));
+  fDislike->setObjectName(QStringLiteral("dislikeButton"));
+  fLike->setToolTip(tr("Like"));
+  fDislike->setToolTip(tr("Dislike"));
+  connect(fLike, &QToolButton::clicked, this, [this](bool on) { setFlag(on ? 2 : 0); });
+  connect(fDislike, &QToolButton::clicked, this, [this](bool on) { setFlag(on ? 1 : 0); });
 }
 
 ZarvoLikeDislikeWidget::~ZarvoLikeDislikeWidget() = default;
@@ -24,7 +28,7 @@ void ZarvoLikeDislikeWidget::setFlag(int flag) {
   const int value = (flag == 1 || flag == 2) ? flag : 0;
   const bool changed = value != fFlag;
   fFlag = value;
-  fLike->setChecked(fFlag == 1);
-  fDislike->setChecked(fFlag == 2);
+  fLike->setChecked(fFlag == 2);
+  fDislike->setChecked(fFlag == 1);
   if (changed) emit flagChanged(fFlag);
 }

@@ -1,5 +1,5 @@
-// The widget set's like and dislike marks of a photo in the info tab: 0 none, 1 liked,
-// 2 disliked.
+// The widget set's like and dislike marks of a photo in the info tab, in the browser's flag
+// values: 0 none, 1 disliked (rejected), 2 liked.
 #pragma once
 
 #include <QWidget>
@@ -23,4 +23,8 @@ class ZarvoLikeDislikeWidget : public QWidget {
   QToolButton* fLike = nullptr;
   QToolButton* fDislike = nullptr;
   int fFlag = 0;
+
+ public:
+  QToolButton* likeButton() const { return fLike; }
+  QToolButton* dislikeButton() const { return fDislike; }
 };

@@ -2,13 +2,16 @@
 #include "ZarvoPane.h"
 
 #include <QEvent>
+#include <cmath>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ZarvoPaneControlsWidget.h"
+#include "ZarvoPanes.h"
 
 ZarvoPane::ZarvoPane(QWidget* parent)
     : ZarvoPaneBase(parent),
@@ -32,6 +35,7 @@ ZarvoPane::ZarvoPane(QWidget* parent)
   fHeaderLayout->addWidget(fExpand);
   fLayout->addWidget(fHeader);
   connect(fExpand, &QToolButton::clicked, this, [this] { setOpen(!isOpen()); });
+  fHeader->installEventFilter(this);
 }
 
 ZarvoPane::~ZarvoPane() = default;
@@ -120,5 +124,40 @@ void ZarvoPane::refreshFrame() {
 
 bool ZarvoPane::eventFilter(QObject* watched, QEvent* event) {
   if (watched == fControls && event->type() == QEvent::WindowTitleChange) refreshHeader();
+  if (watched == fHeader) headerMouse(event);
   return ZarvoPaneBase::eventFilter(watched, event);
+}
+
+void ZarvoPane::headerMouse(QEvent* event) {
+  auto* container = qobject_cast<ZarvoPanes*>(parentWidget());
+  if (!container) return;
+  if (event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return;
+    fPressY = mouse->globalPosition().y();
+    fDragging = false;
+    if (fSelectable && container->selectedPane() != this) container->selectPane(this);
+  } else if (event->type() == QEvent::MouseMove && fPressY >= 0) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (fMovable && std::abs(mouse->globalPosition().y() - fPressY) >= 6) fDragging = true;
+  } else if (event->type() == QEvent::MouseButtonRelease && fPressY >= 0) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool dragged = fDragging;
+    fPressY = -1;
+    fDragging = false;
+    if (!dragged) return;
+    // The position dropped on: the first pane whose middle lies below the pointer.
+    const QList<QWidget*> panes = container->panes();
+    const int from = int(panes.indexOf(this));
+    const int y = container->mapFromGlobal(mouse->globalPosition().toPoint()).y();
+    int to = int(panes.size()) - 1;
+    for (int i = 0; i < panes.size(); ++i) {
+      const QRect box = panes[i]->geometry();
+      if (y < box.center().y()) {
+        to = i > from ? i - 1 : i;
+        break;
+      }
+    }
+    if (from >= 0 && to != from) emit paneMoved(from, to);
+  }
 }

@@ -51,6 +51,8 @@ class ZarvoPane : public ZarvoPaneBase {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A press on the header selects the pane; a drag of a movable pane announces paneMoved.
+  void headerMouse(QEvent* event);
   void refreshHeader();
   void refreshFrame();
 
@@ -68,4 +70,6 @@ class ZarvoPane : public ZarvoPaneBase {
   bool fHeaderButtons = true;
   bool fSelected = false;
   bool fSelectionVisible = true;
+  qreal fPressY = -1;
+  bool fDragging = false;
 };

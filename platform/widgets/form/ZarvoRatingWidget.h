@@ -1,10 +1,12 @@
 // The widget set's star rating of a photo (0 to 5 stars) in the info tab: the rating shown
-// and the rating the user picks.
+// and the rating the user picks by clicking a star.
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 class QLabel;
+class QMouseEvent;
 
 class ZarvoRatingWidget : public QWidget {
   Q_OBJECT
@@ -15,9 +17,16 @@ class ZarvoRatingWidget : public QWidget {
   // Clamped to 0..5.
   void setRating(int rating);
   int rating() const { return fRating; }
+  // The star under a point of the widget (1..5; 0: left of the first), and star n's box.
+  int starAt(int x) const;
+  QRect starRect(int n) const;
 
  signals:
   void ratingChanged(int rating);
+
+ protected:
+  // A click on star n gives n stars; a click on the highest star lit clears the rating.
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   QLabel* fStars = nullptr;

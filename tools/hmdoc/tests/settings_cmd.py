@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # The settings commands in one process each, as a person runs them from the command line: one raw's
-# exposure pasted onto two others (undone, redone), a reset of the develop part, and a quarter
-# turn undone; every step's lines read back from the catalogue and the settings records.
+# settings kept as a preset and applied to two others (undone, redone), its exposure pasted onto
+# them (undone, redone), a reset of the develop part, and a quarter turn undone; every step's lines
+# read back from the catalogue and the settings records.
 # usage: settings_cmd.py HMDOC QVCATALOG SOURCE_DIR
 import json, os, subprocess, sys, tempfile
 
@@ -30,12 +31,21 @@ def exposure(line):
     return None if line["settings"] is None else line["settings"].get("ToneEnhancerExposure")
 
 
+got = run("preset", "--from", photos[0], photos[1], photos[2], "--then-undo", "--then-redo", "--then-undo")
+for name in ("p2.dng", "p3.dng"):
+    assert exposure(got[("do", name)]) == 0.8, got
+    assert got[("undo", name)]["settings"] is None, got  # photos that had none have none again
+    assert exposure(got[("redo", name)]) == 0.8, got
+run("preset", photos[1], status=1)  # no --from: no preset
+print("preset-undo-redo-ok")
+
 got = run("paste", "--from", photos[0], photos[1], photos[2], "--then-undo", "--then-redo")
 for name in ("p2.dng", "p3.dng"):
     assert exposure(got[("do", name)]) == 0.8, got
     assert got[("undo", name)]["settings"] is None, got
     assert exposure(got[("redo", name)]) == 0.8, got
 print("paste-undo-redo-ok")
+
 
 got = run("paste", "--from", photos[0], "--parts", "effects", photos[2])
 assert exposure(got[("do", "p3.dng")]) == 0.8, got  # the develop part pasted before stays

@@ -185,6 +185,10 @@ void HMMainWindow::SetUpStyle() {
   ui->mDualModeToolButton->setIcon(
       QVWidgetsLoadIcon(QStringLiteral(":/QVWidgets/ViewModes/DualMode.png"), QColor(), QColor(), QVWidgetsDisabledColor()));
   ui->mDualModeToolButton->setIconSize(QSize(16, 16));
+  // The button shows and hides the second display's window (which checks it as it shows).
+  ui->mDualModeToolButton->setCheckable(true);
+  connect(ui->mDualModeToolButton, &QAbstractButton::clicked, this,
+          [this](bool checked) { setSecondaryDisplayVisible(checked); });
 }
 
 void HMMainWindow::SetUpLeftTabs() {

@@ -33,6 +33,7 @@
 #include "ZarvoMainWindow.h"
 
 class BRCommonMetadataController;
+class QAbstractButton;
 class BRSecondaryWindowController;
 class HMDevivIzuvaraControlCenter;
 class HMDoc;
@@ -398,6 +399,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   void setNDEModal(KTZModalState state) override;
   KTZNavigatorCtrlr* navigatorCtrlr() override;
   ZarvoSmallBigSliderWidget* smoothZoomSliderWidget() const override;
+  QAbstractButton* zoomFitButton() const override { return mZoomFitButton; }
+  QAbstractButton* zoomActualPixelsButton() const override { return mZoomActualPixelsButton; }
   void setLeftGroupButtons(QFlags<ZarvoGroupButtonsWidget::GroupButton> buttons) override;
   QAbstractButton* leftGroupButton(ZarvoGroupButtonsWidget::GroupButton which) override;
   void selectLeftGroupButton(ZarvoGroupButtonsWidget::GroupButton which) override;
@@ -634,6 +637,9 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
 
   bool mToolWellAlwaysOn = false;
   QPointer<HMPreviewOffOverlay> mPreviewOffOverlay;
+  // Beside the zoom slider; the single-photo view shows and drives them (HMMainWindowBottomBar.cpp).
+  QAbstractButton* mZoomFitButton = nullptr;
+  QAbstractButton* mZoomActualPixelsButton = nullptr;
   QPointer<HMEditingUnavailableNotice> mEditingUnavailableNotice;
   QMetaObject::Connection mDisplayModeActivatedConnection;
   QMetaObject::Connection mDisplayModeChangedConnection;

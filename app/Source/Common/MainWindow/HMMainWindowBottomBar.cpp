@@ -53,6 +53,23 @@ void HMMainWindow::ConnectBottomBar() {
           &HMMainWindow::onViewModeButtonClicked);
   HMEmitter* hub = HMEmitter::getSharedInstance();
   connect(hub, &HMEmitter::browseSelectionChanged, this, &HMMainWindow::OnUpdateSyncButtonSlot);
+  // Fit and 100 % beside the zoom slider: hidden until a view that drives them shows them.
+  auto* fit = new ZarvoToolButton(ui->mSmoothZoomSliderPage);
+  fit->setObjectName(QStringLiteral("mZoomFitButton"));
+  fit->setText(tr("Fit"));
+  fit->setToolTip(tr("Fit the photo in the window"));
+  auto* actual = new ZarvoToolButton(ui->mSmoothZoomSliderPage);
+  actual->setObjectName(QStringLiteral("mZoomActualPixelsButton"));
+  actual->setText(tr("100%"));
+  actual->setToolTip(tr("Show the photo at its actual pixels"));
+  for (ZarvoToolButton* button : {fit, actual}) {
+    button->hide();
+    ui->mSmoothZoomPage->addWidget(button);
+  }
+  mZoomFitButton = fit;
+  mZoomActualPixelsButton = actual;
+  // A click on the zoom slider leaves the keys to the photo (the arrows step through the photos).
+  ui->mSmoothZoomSlider->setFocusPolicy(Qt::NoFocus);
 }
 
 void HMMainWindow::OnSaveButtonSlot() {

@@ -114,19 +114,19 @@ void HMMainWindow::setSecondaryDisplayVisible(bool visible) {
 }
 
 bool HMMainWindow::secondaryDisplayVisible() const {
-  return mSecondaryWindowCtrlr && mSecondaryWindowCtrlr->isVisible();
+  return mSecondaryWindowCtrlr && mSecondaryWindowCtrlr->secondaryDisplayVisible();
 }
 
 void HMMainWindow::setSecondaryDisplayFullScreen(bool fullScreen) {
-  if (mSecondaryWindowCtrlr) mSecondaryWindowCtrlr->setFullScreen(fullScreen);
+  if (mSecondaryWindowCtrlr) mSecondaryWindowCtrlr->setSecondaryDisplayFullScreen(fullScreen);
 }
 
 bool HMMainWindow::secondaryDisplayFullScreen() const {
-  return mSecondaryWindowCtrlr && mSecondaryWindowCtrlr->isFullScreen();
+  return mSecondaryWindowCtrlr && mSecondaryWindowCtrlr->secondaryDisplayFullScreen();
 }
 
 void HMMainWindow::setSecondaryWindowVisibilityChangedCB(std::function<void(bool)> callback) {
-  if (mSecondaryWindowCtrlr) mSecondaryWindowCtrlr->setVisibilityChangedCB(callback);
+  if (mSecondaryWindowCtrlr) mSecondaryWindowCtrlr->setSecondaryWindowVisibilityChangedCB(callback);
 }
 
 KTZBrowseServices* HMMainWindow::getBrowseServices() { return mBrowseServices; }

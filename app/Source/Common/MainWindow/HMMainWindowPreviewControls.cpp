@@ -2,6 +2,7 @@
 // button with its "Preview Off" overlay, the mask, clipping and focus-peaking display, the
 // preview background colour and the document's mask queries.
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "HMDoc.h"
 #include "HMDocMgr.h"
@@ -11,6 +12,7 @@
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMPreviewOffOverlay.h"
+#include "HMUtils.h"
 #include "HMSettings.h"
 #include "KTZPluginInterface.h"
 #include "QVCoreViewController.h"
@@ -27,6 +29,19 @@ constexpr uint32_t kPreviewControlsSingle = HMFourCC("dSin");
 QVCoreViewController* PreviewControlsDocController() {
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
   return doc ? doc->viewController() : nullptr;
+}
+
+// With the start-up trace: where the pill and the button are on the screen (the program tests
+// look and click).
+void TracePreviewOff(bool shown, QWidget* pill, QWidget* button) {
+  if (!HMUtils::startupTraceEnabled() || !pill || !button) return;
+  const auto box = [](QWidget* widget) {
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+  };
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("window: preview off %1 pill %2 button %3")
+                                           .arg(shown ? QStringLiteral("shown") : QStringLiteral("hidden"), box(pill),
+                                                box(button)));
 }
 
 }  // namespace
@@ -89,11 +104,16 @@ int32_t HMMainWindow::afterDisplayFacet() const {
 
 void HMMainWindow::addPreviewButton(const QObject* receiver, const char* slot) {
   delete mPreviewOffOverlay.data();
-  mPreviewOffOverlay = new HMPreviewOffOverlay(this, PreviewControlsDocController());
+  QVCoreViewController* viewer = PreviewControlsDocController();
+  mPreviewOffOverlay = new HMPreviewOffOverlay(this, viewer ? viewer : mPreviewCtrlr);
   disconnect(mPreviewToggleConnection);
   mPreviewToggleConnection =
       connect(ui->mPreviewButton, &ZarvoPreviewOriginalButton::clicked, this, &HMMainWindow::togglePreviewButton);
   if (receiver && slot) connect(ui->mPreviewButton, SIGNAL(clicked()), receiver, slot);
+  if (HMUtils::startupTraceEnabled())
+    QTimer::singleShot(500, mPreviewOffOverlay.data(), [this] {
+      if (mPreviewOffOverlay) TracePreviewOff(mPreviewOffOverlay->isVisible(), mPreviewOffOverlay.data(), ui->mPreviewButton);
+    });
 }
 
 void HMMainWindow::togglePreviewButton() { setShowPreviewEnabled(!isShowPreviewEnabled()); }
@@ -112,8 +132,9 @@ void HMMainWindow::setPreviewButtonState(bool showPreview, bool updateOverlay) {
 
 void HMMainWindow::showPreviewOffOverlay(bool show) {
   if (!mPreviewOffOverlay) return;
-  mPreviewOffOverlay->updateDisplayMode(mDisplayMode);
+  mPreviewOffOverlay->updateDisplayMode(QVPreviewDisplayMode(mDisplayMode));
   mPreviewOffOverlay->setVisible(show);
+  TracePreviewOff(show, mPreviewOffOverlay.data(), ui->mPreviewButton);
 }
 
 void HMMainWindow::setPreviewButtonEnabled(bool enabled) { ui->mPreviewButton->setEnabled(enabled); }

@@ -1,6 +1,9 @@
 // The navigator pane's controller.
 #include "HMNavigatorCtrlr.h"
 
+#include <QTimer>
+#include <QToolButton>
+
 #include "HMApplication.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
@@ -60,6 +63,7 @@ int HMNavigatorCtrlr::initialize(ZarvoPanes* panes, QVCoreViewController* viewCo
   if (HMConstants::isPhotoshopStyleHost(HMApplication::launchedFromHost())) fPane->header()->hideInfoPaneButton(true);
   if (!HMHostConfig::sharedInstance()->supportsUserSnapshot()) fPane->header()->hideSnapshotsPaneButton(true);
   fNavigator->init(viewController, navigatorController);
+  traceTabs();
   return 0;
 }
 
@@ -114,6 +118,7 @@ void HMNavigatorCtrlr::selectNavigatorView(int context) {
   const int stored = HMSettings::sharedInstance()->navigatorModeType(context);
   if (!HMHostConfig::sharedInstance()->supportsChangingMetadataFromInfoPane()) showUserMetadataWidgets(false);
   if (stored != 0) fPane->header()->selectTab(stored);
+  traceTabs();
 }
 
 void HMNavigatorCtrlr::setupInfoNavigatorBrowse(bool infoOnly) {
@@ -134,6 +139,22 @@ void HMNavigatorCtrlr::setupInfoNavigatorBrowse(bool infoOnly) {
     header->selectTab(HMNavigator::kModeInfo);
     settings->setNavigatorModeType(HMNavigator::kContextOther, stored);
   }
+}
+
+void HMNavigatorCtrlr::traceTabs() {
+  if (!HMUtils::startupTraceEnabled() || !fPane) return;
+  // Where the tabs are once laid out and shown (the program tests pick one).
+  QTimer::singleShot(500, this, [this] {
+    if (!fPane) return;
+    QStringList parts;
+    for (const int mode : {HMNavigator::kModeNavigator, HMNavigator::kModeHistogram, HMNavigator::kModeInfo}) {
+      QToolButton* button = fPane->header()->tabButton(mode);
+      if (!button || !button->isVisible()) continue;
+      const QPoint at = button->mapToGlobal(QPoint(0, 0));
+      parts << QStringLiteral("%1 %2 %3 %4 %5").arg(mode).arg(at.x()).arg(at.y()).arg(button->width()).arg(button->height());
+    }
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("navigator: tabs ") + parts.join(QLatin1Char(' ')));
+  });
 }
 
 void HMNavigatorCtrlr::deactivateInfoNavigatorBrowse() {

@@ -52,6 +52,8 @@ class HMNavigatorCtrlr : public QObject, public KTZNavigatorCtrlr {
   ZarvoPanes* panes() const { return fPanes; }
 
  private:
+  // With the start-up trace: "navigator: tabs MODE X Y W H ..." once the tabs are laid out.
+  void traceTabs();
   HMNavigator* fNavigator = nullptr;
   ZarvoPanes* fPanes = nullptr;
   ZarvoNavigatorLoupePane* fPane = nullptr;

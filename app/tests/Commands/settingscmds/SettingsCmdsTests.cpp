@@ -22,38 +22,6 @@ using namespace settingscmdstest;
 
 namespace {
 
-// A progress provider without a window: its object says "cancelled" once the stage reaches
-// cancelAt (0: never); it counts the runs.
-class CountingProvider : public IQVNDProgressProvider {
- public:
-  explicit CountingProvider(int cancelAt) : fCancelAt(cancelAt) {
-    fProgress = QVProgressCreate();
-    QVProgressSetCB(fProgress, &CountingProvider::Callback, this);
-  }
-  QVProgressRef makeProgress(const QString& title, bool cancelEnabled) override {
-    titles.append(title);
-    cancelOffered.append(cancelEnabled);
-    return fProgress;
-  }
-  void runProgress() override { ++runs; }
-  void endProgress() override { ends.fetch_add(1); }
-  QStringList titles;
-  QList<bool> cancelOffered;
-  int runs = 0;
-  std::atomic<int> ends{0};
-
- protected:
-  ~CountingProvider() override { QVProgressRelease(fProgress); }
-
- private:
-  static int Callback(QVProgressRef progress, QVProgressCmdType) {
-    auto* self = static_cast<CountingProvider*>(QVProgressGetContext(progress));
-    return self->fCancelAt > 0 && QVProgressGetStageValue(progress) >= self->fCancelAt ? 1007 : 0;
-  }
-  QVProgressRef fProgress = nullptr;
-  int fCancelAt;
-};
-
 // A pass that only notes the thread it ran on.
 class ThreadNoting : public PCUndoCmdMultiPhoto {
  public:

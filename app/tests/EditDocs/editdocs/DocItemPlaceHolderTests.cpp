@@ -1,5 +1,5 @@
-// The placeholder layers of a photo shown while it loads: one per layer of a layered file, in
-// file order with the file layer's name, blend mode, opacity and origin; one named after the file
+// The placeholder layers of a photo shown while it loads: one per layer of a layered file, bottom
+// layer first (the file lists them from the top), with the file layer's name, blend mode, opacity and origin; one named after the file
 // otherwise; none for a synced photo whose file is not here.
 #include <gtest/gtest.h>
 
@@ -85,14 +85,16 @@ TEST_F(DocItemPlaceHolders, ALayeredFileGivesOneLayerPerFileLayerInOrder) {
   ASSERT_EQ(code, 0);
   ASSERT_EQ(controller->numLayers(), 3);
   const float opacities[] = {1.0f, 128.0f / 255.0f, 0.0f};
+  // The file's index 0 is its top layer, the model's its bottom one.
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
+    const int file = 2 - i;
     const QVCoreStackLayer* layer = controller->layerAtIndex(i);
-    EXPECT_EQ(layer->name(), QString::fromUtf8(kLayers[i].name));
-    EXPECT_NEAR(layer->opacity(), opacities[i], 1e-3);
-    EXPECT_EQ(uint32_t(layer->blendMode()), kLayers[i].blend);
-    EXPECT_FLOAT_EQ(layer->origin().x, float(kLayers[i].bounds.x));
-    EXPECT_FLOAT_EQ(layer->origin().y, float(kLayers[i].bounds.y));
+    EXPECT_EQ(layer->name(), QString::fromUtf8(kLayers[file].name));
+    EXPECT_NEAR(layer->opacity(), opacities[file], 1e-3);
+    EXPECT_EQ(uint32_t(layer->blendMode()), kLayers[file].blend);
+    EXPECT_FLOAT_EQ(layer->origin().x, float(kLayers[file].bounds.x));
+    EXPECT_FLOAT_EQ(layer->origin().y, float(kLayers[file].bounds.y));
     // Placeholders: the full load gives them their pixels.
     ASSERT_NE(layer->stackCtrlr(), nullptr);
   }

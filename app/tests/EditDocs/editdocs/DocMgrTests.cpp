@@ -8,6 +8,7 @@
 
 #include "EditDocsSupport.h"
 #include "HMConstants.h"
+#include "HMDocMgr.h"
 #include "PCBackupMgr.h"
 #include "PCDocItem.h"
 #include "PCStackDocCtrlr.h"
@@ -201,6 +202,28 @@ TEST_F(DocMgrTest, LoadsCancelledByALaterOneStillAnnounceThemselves) {
   for (const QVRef<PCDocItem>& item : items) EXPECT_EQ(item->jobID, -1);
   EXPECT_NE(items.last()->docCtrlr(), nullptr);
   EXPECT_EQ(host.tasks->runningClientJobs(manager.clientID()), 0);
+}
+
+// A placeholder's controller is let go only once no load fills it: finishing the loads filling it
+// cancels them and returns when they have ended.
+TEST_F(DocMgrTest, FinishingTheLoadsFillingAPlaceholderReturnsWhenTheyHaveEnded) {
+  const QVExploreKey key = Photo("f.jpg", 2400, 1600);
+  QVRef<PCDocItem> item;
+  ASSERT_EQ(Add(key, item), 0);
+  KTZRunInfo run;
+  ASSERT_EQ(item->makeFakeDoc(run), 0);
+  PCStackDocCtrlr* placeholder = item->fakeDocCtrlr();
+  ASSERT_NE(placeholder, nullptr);
+  Messages messages(manager);
+  manager.finishLoadsFilling(nullptr);
+  manager.finishLoadsFilling(placeholder);  // nothing loading: returns at once
+  ASSERT_EQ(manager.scheduleLoad(item.get(), false), 0);
+  manager.finishLoadsFilling(placeholder);
+  EXPECT_FALSE(manager.docIsLoading(key)) << "the placeholder's load has ended";
+  EXPECT_EQ(item->jobID, -1);
+  EXPECT_EQ(host.tasks->runningClientJobs(manager.clientID()), 0);
+  ASSERT_TRUE(messages.waitFor(1)) << "the ended load still announces itself";
+  if (HMDoc* opened = item->fakeHMDoc()) HMDocMgr::sharedInstance()->removeDoc(opened, false);
 }
 
 TEST_F(DocMgrTest, PurgeKeepsLoadingItemsAndItemsWithAnApplicationDocument) {

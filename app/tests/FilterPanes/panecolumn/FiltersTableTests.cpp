@@ -6,7 +6,8 @@
 #include <QSlider>
 
 #include "PaneTestSupport.h"
-#include "PendingLayerPanes.h"
+#include "QVCoreStackPaneLayer.h"
+#include "QVCoreStackPaneLayerCtrlr.h"
 #include "QVCoreStackFiltersTableModel.h"
 #include "QVCoreStackFiltersTableView.h"
 #include "QVCoreStackPaneCtrlr.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BRDetailViewCache.h"
+#include "EventWaits.h"
 #include "PCDocItem.h"
 #include "QVImage.h"
 
@@ -148,7 +149,7 @@ TEST_F(DetailCache, TheClearTimerRemovesPurgeableEntriesUnlessCancelled) {
   while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(cache.count(), 2) << "cancelled: nothing removed";
   cache.startClearTimer();
-  QTRY_VERIFY_WITH_TIMEOUT(!cache.contains(Key(1)), 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return !cache.contains(Key(1)); }, 5000));
   EXPECT_TRUE(cache.contains(Key(2))) << "an entry marked not purgeable stays";
 }
 

@@ -11,6 +11,7 @@
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
+#include "EventWaits.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(DetailIteratorGrid, FoldersAreSkippedAndStepsSelectInTheGrid) {
   BRController& controller = *browse.controller;
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
   BRGridController* grid = controller.gridController();
-  QTRY_VERIFY_WITH_TIMEOUT(grid->count() >= browsetest::Fixtures::kJpegs, 20000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return grid->count() >= browsetest::Fixtures::kJpegs; }, 20000));
   BRDetailViewIterator* it = controller.detailViewIterator();
   ASSERT_NE(it, nullptr);
   QList<QVExploreKey> photos;

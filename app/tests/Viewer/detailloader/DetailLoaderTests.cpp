@@ -16,6 +16,7 @@
 
 #include "BRDetailViewLoader.h"
 #include "BrowseFixtures.h"
+#include "EventWaits.h"
 #include "IDetailViewLoaderListener.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcRunnable.h"
@@ -108,16 +109,20 @@ TEST_F(DetailLoader, TheDeliberateOpenIsDueAtOnceAndQuickStepsWait) {
   // Right after activation the shown photo's request becomes a job at once.
   ASSERT_EQ(loader->loadFit(keyOf(jpeg(1)), kFit, true, true, corrupt), 0);
   EXPECT_FALSE(corrupt);
-  QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") == 1, 20000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") == 1; }, 20000));
   EXPECT_LT(clock.elapsed(), 5000);
   EXPECT_EQ(listener.all().front().priority, 120);
   EXPECT_EQ(listener.all().front().flags, 0x4);
   // Quick steps: the first step after a pause is due at once, the photos passed over within the
   // delay after it get no job, the last one gets its job once the delay passed.
-  loader->setFitDelayForTesting(300);
-  QTest::qWait(350);  // the pause before the steps
-  for (int i = 2; i <= 5; ++i) ASSERT_EQ(loader->loadFit(keyOf(jpeg(i)), kFit, true, true, corrupt), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") == 3, 20000);
+  // The loader's thread takes the first step's request before the next step (a person's steps
+  // are that far apart): a request still waiting is dropped by the next step of the shown photo.
+  loader->setFitDelayForTesting(2000);
+  QTest::qWait(2100);  // the pause before the steps
+  ASSERT_EQ(loader->loadFit(keyOf(jpeg(2)), kFit, true, true, corrupt), 0);
+  ASSERT_TRUE(apptest::WaitFor([&] { return loader->pendingCount() == 0; }, 1500)) << "due at once, not after the delay";
+  for (int i = 3; i <= 5; ++i) ASSERT_EQ(loader->loadFit(keyOf(jpeg(i)), kFit, true, true, corrupt), 0);
+  ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") == 3; }, 20000));
   QList<QVExploreKey> ready;
   for (const Recording::Heard& h : listener.all()) ready << h.key;
   EXPECT_TRUE(ready.contains(keyOf(jpeg(2))));
@@ -135,7 +140,7 @@ TEST_F(DetailLoader, TwoRequestsOfOnePhotoMakeOneJobAndTheShownPhotoDropsWaiting
   const QVExploreKey shown = keyOf(jpeg(6));
   // The first shown request after activation is due at once: make it, then ask neighbours.
   ASSERT_EQ(loader->loadFit(shown, kFit, true, true, corrupt), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") == 1, 20000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") == 1; }, 20000));
   loader->setFitDelayForTesting(2000);
   ASSERT_EQ(loader->loadFit(keyOf(jpeg(7)), kFit, true, false, corrupt), 0);
   ASSERT_EQ(loader->loadFit(keyOf(jpeg(7)), kFit, true, false, corrupt), 0);
@@ -143,7 +148,7 @@ TEST_F(DetailLoader, TwoRequestsOfOnePhotoMakeOneJobAndTheShownPhotoDropsWaiting
   EXPECT_EQ(loader->pendingCount(), 2) << "the same photo waits once";
   ASSERT_EQ(loader->loadFit(keyOf(jpeg(9)), kFit, true, true, corrupt), 0);
   EXPECT_LE(loader->pendingCount(), 1) << "the newly shown photo drops the waiting neighbours";
-  QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") == 2, 20000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") == 2; }, 20000));
   EXPECT_EQ(listener.all().back().key, keyOf(jpeg(9)));
   EXPECT_EQ(decoded().count(QFileInfo(jpeg(7)).fileName()), 0);
   EXPECT_EQ(decoded().count(QFileInfo(jpeg(8)).fileName()), 0);
@@ -167,19 +172,19 @@ TEST_F(DetailLoader, OneActualPixelsJobAtATimeWithRisingPriorities) {
   ASSERT_EQ(loader->loadActualPixels(b, corrupt), 0);
   EXPECT_NE(loader->currentCompositeJob(), first) << "another photo: the first job cancelled";
   open->store(true);
-  QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") >= 1, 20000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") >= 1; }, 20000));
   const Recording::Heard last = listener.all().back();
   EXPECT_EQ(last.key, b);
   EXPECT_EQ(last.flags, 0x80);
   EXPECT_EQ(last.priority, 122);
-  QTRY_VERIFY_WITH_TIMEOUT(loader->currentCompositeJob() == 0, 20000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return loader->currentCompositeJob() == 0; }, 20000));
   // Deactivation forgets everything; the 100 % priority starts again at 121.
   loader->deactivate();
   EXPECT_EQ(loader->pendingCount(), 0);
   EXPECT_EQ(loader->fitJobCount(), 0);
   loader->activate();
   ASSERT_EQ(loader->loadActualPixels(a, corrupt), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") >= 2, 20000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") >= 2; }, 20000));
   EXPECT_EQ(listener.all().back().priority, 121);
 }
 
@@ -189,7 +194,7 @@ TEST_F(DetailLoader, AFailedJobReachesErrorAndItsFitJobStaysUntilDeactivation) {
   bool corrupt = false;
   const QVExploreKey key = keyOf(jpeg(3));
   ASSERT_EQ(loader->loadFit(key, kFit, true, true, corrupt), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(listener.count("error") == 1, 20000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("error") == 1; }, 20000));
   EXPECT_EQ(listener.all().front().key, key);
   EXPECT_NE(loader->fitJobOf(key), 0) << "no retry storm on a broken file";
   loader->deactivate();
@@ -237,24 +242,41 @@ TEST_F(DetailLoader, TheShownPhotoGoesBeforeQueuedJobsOfTheSamePriority) {
   bool corrupt = false;
   const QVExploreKey shown = keyOf(jpeg(12));
   ASSERT_EQ(loader->loadFit(shown, kFit, true, true, corrupt), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(loader->fitJobOf(shown) != 0, 10000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return loader->fitJobOf(shown) != 0; }, 10000));
   {
     std::lock_guard<std::mutex> hold(gate->lock);
     gate->open = true;
     gate->changed.notify_all();
   }
-  QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") == 1, 30000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") == 1; }, 30000));
   std::lock_guard<std::mutex> hold(gate->lock);
   ASSERT_GE(gate->order.size(), 3);
   EXPECT_TRUE(gate->order.mid(2, 2).contains(QFileInfo(jpeg(12)).fileName())) << gate->order.join(' ').toStdString();
+}
+
+// A photo asked for again after its answer gets a new job each time: an answer that comes before
+// the service has handed back the job's number (the memory cache answers that quickly) leaves no
+// job entered for the photo, which would stand for a job that no longer runs.
+TEST_F(DetailLoader, EachAnswerLeavesNoJobEnteredForItsPhoto) {
+  loader->setFitDelayForTesting(0);
+  loader->activate();
+  const QVExploreKey key = keyOf(jpeg(3));
+  for (int round = 1; round <= 30; ++round) {
+    bool corrupt = false;
+    ASSERT_EQ(loader->loadFit(key, kFit, true, true, corrupt), 0) << round;
+    ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") == round; }, 20000))
+        << "round " << round << ": " << listener.count("ready") << " answers";
+    ASSERT_TRUE(apptest::WaitFor([&] { return loader->fitJobCount() == 0; }, 5000))
+        << "round " << round << ": job " << loader->fitJobOf(key) << " still entered";
+  }
 }
 
 TEST_F(DetailLoader, TheLoopSleepsWhileNothingIsDue) {
   loader->activate();
   bool corrupt = false;
   ASSERT_EQ(loader->loadFit(keyOf(jpeg(4)), kFit, true, true, corrupt), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(listener.count("ready") == 1, 20000);
-  QTRY_VERIFY_WITH_TIMEOUT(loader->pendingCount() == 0, 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") == 1; }, 20000));
+  ASSERT_TRUE(apptest::WaitFor([&] { return loader->pendingCount() == 0; }, 5000));
   const int before = loader->wakeCount();
   QTest::qWait(1500);  // the idle span measured, not a wait for an event
   EXPECT_LE(loader->wakeCount() - before, 1) << "an idle loader does not wake";

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "BRDetailViewController.h"
 #include "BRDetailViewLoader.h"
 #include "BrowseFixtures.h"
+#include "EventWaits.h"
 #include "HMBadFileTracker.h"
 #include "QVColorProfile.h"
 #include "QVImageColorTransform.h"
@@ -101,10 +103,12 @@ TEST_F(DetailView, AJpegClimbsFromItsFitPreviewToOneHundredPercent) {
   EXPECT_TRUE(detail->loadedActualPixels());
   EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateActualPixels);
   EXPECT_EQ(detail->shownImageSize(), QSize(640, 480));
-  QTRY_COMPARE_WITH_TIMEOUT(viewController->magnification(), 1.0f, 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return std::abs(viewController->magnification() - 1.0f) < 1e-4f; }, 5000))
+      << viewController->magnification();
   // Fit returns.
   detail->zoomFit();
-  QTRY_COMPARE_WITH_TIMEOUT(viewController->magnification(), 0.0f, 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return std::abs(viewController->magnification()) < 1e-4f; }, 5000))
+      << viewController->magnification();
 }
 
 // A layered PSD shows its composite (4) and ends at its full size (5) on "Actual Pixels".
@@ -148,7 +152,8 @@ TEST_F(DetailView, SteppingAtOneHundredPercentAsksForTheNextPhotosFullRenderingA
   EXPECT_NE(detail->loader()->currentCompositeJob(), 0) << "the new photo's 100 % job is queued at once";
   ASSERT_TRUE(shows(second, Type::kFullSize));
   EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateActualPixels);
-  QTRY_COMPARE_WITH_TIMEOUT(viewController->magnification(), 1.0f, 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return std::abs(viewController->magnification() - 1.0f) < 1e-4f; }, 5000))
+      << viewController->magnification();
 }
 
 TEST_F(DetailView, AGridThumbnailIsShownAtThePhotosShape) {
@@ -171,7 +176,7 @@ TEST_F(DetailView, AFileGoneOrOnTheBadFileListShowsTheUnavailablePicture) {
   const QVExploreKey gone = keyOf(jpeg(4));
   ASSERT_TRUE(QFile::remove(jpeg(4)));
   ASSERT_EQ(detail->load(gone, false, false), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(!detail->shownImageSize().isEmpty(), 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return !detail->shownImageSize().isEmpty(); }, 5000));
   EXPECT_EQ(detail->currentKey(), gone);
   EXPECT_EQ(detail->imageType(), Type::kNone);
   // A photo that crashed the application before is never opened.
@@ -183,7 +188,7 @@ TEST_F(DetailView, AFileGoneOrOnTheBadFileListShowsTheUnavailablePicture) {
   HMBadFileTracker::sharedInstance()->addBadFile(QVQtPath(jpeg(5)));
   const QVExploreKey bad = keyOf(jpeg(5));
   ASSERT_EQ(detail->load(bad, false, false), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(!detail->shownImageSize().isEmpty(), 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return !detail->shownImageSize().isEmpty(); }, 5000));
   EXPECT_EQ(detail->imageType(), Type::kNone);
   QTest::qWait(300);  // any job would have started by now
   EXPECT_EQ(decodes->load(), 0);
@@ -211,27 +216,67 @@ TEST_F(DetailView, FastToAccurateEmptiesTheCacheAndAccurateToFastKeepsIt) {
   EXPECT_TRUE(cache->contains(key)) << "accurate to fast keeps what was cached";
   detail->onPreviewModeChanged(2);
   EXPECT_FALSE(cache->contains(key)) << "fast to accurate empties the cache";
-  QTRY_VERIFY_WITH_TIMEOUT(cache->contains(key), 20000);  // and loads the photo again
+  ASSERT_TRUE(apptest::WaitFor([&] { return cache->contains(key); }, 20000));  // and loads the photo again
+}
+
+// A photo found in the cache is shown from it on the next tick; an entry that gave way meanwhile
+// (the cache made room for another photo's) has the photo loaded again, at the fit.
+TEST_F(DetailView, APhotoWhoseCacheEntryGivesWayBeforeItIsShownIsLoadedAgain) {
+  const struct {
+    const char* what;
+    bool fullSize;
+  } rows[] = {{"a fit entry", false}, {"a 100 % entry", true}};
+  BRDetailViewCache* cache = BRDetailViewCache::sharedInstance();
+  int photo = 1;
+  for (const auto& r : rows) {
+    const QVExploreKey shown = keyOf(jpeg(photo++)), other = keyOf(jpeg(photo++));
+    ASSERT_EQ(detail->load(shown, false, false), 0) << r.what;
+    ASSERT_TRUE(shows(shown, Type::kDownsizedComposite)) << r.what;
+    if (r.fullSize) {
+      detail->zoomActualPixels();
+      ASSERT_TRUE(shows(shown, Type::kFullSize)) << r.what;
+      detail->zoomFit();
+    }
+    ASSERT_EQ(detail->load(other, false, false), 0) << r.what;
+    ASSERT_TRUE(shows(other, Type::kDownsizedComposite)) << r.what;
+    ASSERT_TRUE(cache->contains(shown)) << r.what;
+    ASSERT_EQ(detail->load(shown, false, false), 0) << r.what;
+    cache->remove(shown);  // before the tick that would show it
+    EXPECT_TRUE(apptest::WaitFor(
+        [&] {
+          return detail->currentKey() == shown && detail->imageState() == BRDetailViewController::kStateFit &&
+                 detail->imageType() >= Type::kDownsizedComposite;
+        },
+        20000))
+        << r.what << ": state " << detail->imageState() << ", type " << detail->imageType();
+  }
 }
 
 TEST_F(DetailView, DeactivationEmptiesTheQueueAndAnIdleViewRunsNoTimer) {
   const QVExploreKey key = keyOf(jpeg(7));
   ASSERT_EQ(detail->load(key, false, false), 0);
   ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
-  QTRY_VERIFY_WITH_TIMEOUT(!detail->commandTimerRunning(), 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return !detail->commandTimerRunning(); }, 5000));
   EXPECT_EQ(detail->queuedCommandCount(), 0);
-  // A result arriving after deactivation is cached, never shown.
+  // A decode under way at deactivation: the loader lets its job go (the service drops the view's
+  // requests), so its picture is neither shown nor cached when the decode ends.
+  auto started = std::make_shared<std::atomic<bool>>(false);
   auto open = std::make_shared<std::atomic<bool>>(false);
-  QVPreviewSvc::setDecoderHookForTesting([open](const QVPreviewSvcParams&) {
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  QVPreviewSvc::setDecoderHookForTesting([started, open, ended](const QVPreviewSvcParams&) {
+    started->store(true);
     for (int i = 0; i < 4000 && !open->load(); ++i) QThread::msleep(5);
+    ended->store(true);
     return 0;
   });
   const QVExploreKey next = keyOf(jpeg(8));
   ASSERT_EQ(detail->load(next, false, false), 0);
+  ASSERT_TRUE(apptest::WaitFor([&] { return started->load(); }, 20000)) << "the next photo's decode began";
   ASSERT_EQ(detail->deactivate(), 0);
   open->store(true);
-  QTRY_VERIFY_WITH_TIMEOUT(BRDetailViewCache::sharedInstance()->contains(next), 20000);
-  QTest::qWait(100);
+  ASSERT_TRUE(apptest::WaitFor([&] { return ended->load(); }, 20000));
+  QTest::qWait(100);  // the service's report, had there been one, would have come by now
+  EXPECT_FALSE(BRDetailViewCache::sharedInstance()->contains(next));
   EXPECT_EQ(detail->queuedCommandCount(), 0);
   EXPECT_FALSE(detail->currentKey().isValid());
   EXPECT_EQ(viewController->dataProvider(), nullptr);
@@ -247,7 +292,8 @@ TEST_F(DetailView, ShrinkingNeverReloadsAndGrowingReloadsOnceAfterTheLastResize)
   const QVExploreKey key = keyOf(jpeg(9));
   ASSERT_EQ(detail->load(key, false, false), 0);
   ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
-  QTRY_COMPARE_WITH_TIMEOUT(detail->loader()->fitJobCount(), 0, 5000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return detail->loader()->fitJobCount() == 0; }, 5000))
+      << detail->loader()->fitJobCount();
   const int before = decodes->load();
   view->resize(700, 500);
   QTest::qWait(600);  // past the interval and the loader's delay: nothing may come
@@ -256,7 +302,7 @@ TEST_F(DetailView, ShrinkingNeverReloadsAndGrowingReloadsOnceAfterTheLastResize)
     view->resize(w, 650);
     QCoreApplication::processEvents();
   }
-  QTRY_VERIFY_WITH_TIMEOUT(decodes->load() > before, 10000);
+  ASSERT_TRUE(apptest::WaitFor([&] { return decodes->load() > before; }, 10000));
   QTest::qWait(600);
   EXPECT_EQ(decodes->load(), before + 1) << "one reload after the last resize";
 }

@@ -4,6 +4,7 @@
 // fade's ten frames, its wait for the incoming photo, and the detail view's hooks.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "BRController.h"
@@ -151,15 +152,18 @@ TEST_F(Slideshow, APausedSlideshowWaitsAndResumesFromTheOldSlideStart) {
   fullscreen()->pauseUnpauseSlideshow();
   tick(start + 10050);
   EXPECT_EQ(iterator->current(), order[1]) << "the duration counted from the old start has passed";
-  // The fade runs on the ticks (the test's clock moves with them) and the photo arrives sharp.
-  for (int i = 0; i < 400 && !(detail()->currentKey() == order[1] &&
-                               detail()->imageState() >= BRDetailViewController::kStateFit &&
-                               detail()->queuedCommandCount() == 0 &&
-                               fullscreen()->getSlideshowRunningTransitionEffectState() == kTransitionIdle);
-       ++i) {
-    tick(gNow + 51);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
+  // The fade runs on the ticks (the test's clock moves with them) while the loads run in real
+  // time: the ticks go on until the photo arrives sharp and the fade is over.
+  EXPECT_TRUE(apptest::WaitFor(
+      [&] {
+        if (detail()->currentKey() == order[1] && detail()->imageState() >= BRDetailViewController::kStateFit &&
+            detail()->queuedCommandCount() == 0 &&
+            fullscreen()->getSlideshowRunningTransitionEffectState() == kTransitionIdle)
+          return true;
+        tick(gNow + 51);
+        return false;
+      },
+      20000));
   EXPECT_TRUE(showsAtFit(order[1]));
   EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionIdle);
 }
@@ -232,7 +236,10 @@ TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
   // Each frame's mix amount, read as the frame count grows.
   QList<float> amounts;
   bool doubleAsk = false;
-  for (int i = 0; i < 200 && fullscreen()->getSlideshowRunningTransitionEffectState() != kTransitionIdle; ++i) {
+  // The ticks go on while the incoming photo loads in real time (20 s at most).
+  QElapsedTimer clock;
+  clock.start();
+  while (fullscreen()->getSlideshowRunningTransitionEffectState() != kTransitionIdle && clock.elapsed() < 20000) {
     const bool pendingBefore = fullscreen()->isFramePending();
     const int framesBefore = fullscreen()->fadeFrameCount();
     tick(gNow + 51);
@@ -250,23 +257,8 @@ TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
   EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));
 }
 
-// Without a transition no layer is put up and the detail view switches photos itself.
-TEST_F(Slideshow, WithoutATransitionNoLayerIsUsed) {
-  settings(1, 0);
-  open({photos[0], photos[1]});
-  fullscreen()->startSlideshow();
-  EXPECT_FALSE(fullscreen()->loadImageForSlideshow());
-  tick(gNow + 1001);
-  ASSERT_TRUE(showsAtFit(order[1]));
-  EXPECT_FALSE(fullscreen()->isLayerInstalled());
-  EXPECT_TRUE(fullscreen()->doLoadOtherPreviews());
-  EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));
-}
-
 // Waiting for the incoming photo: its picture at 2000 ms starts the fade, none by 3100 ms gives
 // this slide no fade; the detail view holds its other loads only while the picture is there.
-// Runs last: a detail view made after a slideshow stopped in the middle of this fade did not load
-// its fit in the release tree (the cause is still to be found).
 TEST_F(Slideshow, TheFadeWaitsAtMostThreeSecondsForTheIncomingPhoto) {
   settings(-1, 1);
   open({photos[0], photos[1], photos[2]});
@@ -302,6 +294,19 @@ TEST_F(Slideshow, TheFadeWaitsAtMostThreeSecondsForTheIncomingPhoto) {
   EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionRunning);
   EXPECT_TRUE(fullscreen()->isLayerInstalled());
   picture->Release();
+}
+
+// Without a transition no layer is put up and the detail view switches photos itself.
+TEST_F(Slideshow, WithoutATransitionNoLayerIsUsed) {
+  settings(1, 0);
+  open({photos[0], photos[1]});
+  fullscreen()->startSlideshow();
+  EXPECT_FALSE(fullscreen()->loadImageForSlideshow());
+  tick(gNow + 1001);
+  ASSERT_TRUE(showsAtFit(order[1]));
+  EXPECT_FALSE(fullscreen()->isLayerInstalled());
+  EXPECT_TRUE(fullscreen()->doLoadOtherPreviews());
+  EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));
 }
 
 }  // namespace

@@ -166,7 +166,22 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
   ctrlr->setKey(fKey);
   ctrlr->setPath(fPath);
   ctrlr->setMetaData(QVDocGetMetaData(fDoc));
-  if (ctrlr->numLayers() == 0) {
+  const int fileLayers = QVDocGetLayerCount(fDoc);
+  if (ctrlr->numLayers() == 0 && loadAllLayers && fileLayers > 1 && !QVDocIsRaw(fDoc)) {
+    // A layered file opens with every layer: the file's last layer is the bottom one.
+    for (int i = fileLayers - 1; i >= 0; --i) {
+      if (cancelled()) return 1007;
+      QVCoreStackLayer* layer = nullptr;
+      if (int err = createLayer(i, layer)) return err;
+      layer->setStandsForComposite(false);
+      ctrlr->addLayer(layer, -1);
+      layer->Release();
+    }
+    // The top layer is the one edited first.
+    ctrlr->setTargetLayer(ctrlr->layerAtIndex(ctrlr->numLayers() - 1));
+    const _QVRect bounds = QVDocGetBounds(fDoc);
+    ctrlr->setCanvasRect100(_QVRectF{0, 0, float(bounds.width), float(bounds.height)});
+  } else if (ctrlr->numLayers() == 0) {
     QVCoreStackLayer* layer = nullptr;
     if (int err = createLayer(0, layer)) return err;
     // The one layer stands for the whole picture: shown, at full opacity, normal, at the origin.
@@ -177,13 +192,15 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
     ctrlr->addLayer(layer, -1);
     layer->Release();
   } else {
-    // A placeholder's layers get their pixels: layer i over the document's layer i (the whole
-    // document for one without layers, a raw photo's); their settings stay.
-    const int docLayers = QVDocGetLayerCount(fDoc);
+    // A placeholder's layers get their pixels: the model counts from the bottom, the file from
+    // the top, so layer i lies over the document's layer (count - 1 - i) (the whole document for
+    // one without layers, a raw photo's); their settings stay.
+    const int docLayers = fileLayers;
     for (int i = 0; i < ctrlr->numLayers() && i < (docLayers > 0 ? docLayers : 1); ++i) {
       PCStackCtrlr* stack = ctrlr->localImageStackCtrlr(i);
       if (!stack || stack->imageLoaded()) continue;
-      if (int err = stack->configureImage(fDoc, i)) return err;
+      const int fileIndex = ctrlr->numLayers() == docLayers ? docLayers - 1 - i : i;
+      if (int err = stack->configureImage(fDoc, fileIndex)) return err;
       stack->didConfigure();
     }
   }

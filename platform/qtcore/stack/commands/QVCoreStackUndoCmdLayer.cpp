@@ -3,7 +3,8 @@
 
 #include "QVCoreStackDocCtrlr.h"
 
-QVCoreStackUndoCmdLayer::QVCoreStackUndoCmdLayer(QVCoreStackDocCtrlr* docCtrlr) : fDocCtrlr(docCtrlr) {
+QVCoreStackUndoCmdLayer::QVCoreStackUndoCmdLayer(QVCoreStackDocCtrlr* docCtrlr, QUndoCommand* parent)
+    : QUndoCommand(parent), fDocCtrlr(docCtrlr) {
   if (fDocCtrlr) fDocCtrlr->AddRef();
 }
 

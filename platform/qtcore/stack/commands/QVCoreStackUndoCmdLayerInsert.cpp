@@ -13,8 +13,8 @@ QString QVCoreStackUndoCmdLayerInsertTr(const char* text) {
 }  // namespace
 
 QVCoreStackUndoCmdLayerInsert::QVCoreStackUndoCmdLayerInsert(QVCoreStackDocCtrlr* docCtrlr, QVCoreStackLayer* layer,
-                                                             int index)
-    : QVCoreStackUndoCmdLayer(docCtrlr), fLayer(layer), fIndex(index) {
+                                                             int index, QUndoCommand* parent)
+    : QVCoreStackUndoCmdLayer(docCtrlr, parent), fLayer(layer), fIndex(index) {
   if (fLayer) fLayer->AddRef();
   setText(QVCoreStackUndoCmdLayerInsertTr("New Layer"));
 }

@@ -2,6 +2,8 @@
 // recipe, the base image's mips and the grey point of the white balance.
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "PCStackCtrlr.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackBundleColorTone.h"
@@ -52,9 +54,18 @@ int QVCoreStackCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreIm
 int QVCoreStackCtrlr::createNamedImage(const QString& name, QVCoreStackCreateImageParams& params,
                                        QVCoreImage*& outImage) {
   // A viewer's request is answered at once; its render runs on the pool.
+  // Each view has a road of its own: one view's render never replaces another's (a navigator's
+  // overview beside the main view's fit).
   if (params.ready) {
-    if (!fViewRoad) fViewRoad = std::make_unique<QVStackViewRoad>();
-    return fViewRoad->serve(*this, name, params, outImage);
+    constexpr size_t kRoadsKept = 4;
+    auto it = std::find_if(fViewRoads.begin(), fViewRoads.end(), [&](const auto& road) { return road.first == name; });
+    if (it == fViewRoads.end()) {
+      if (fViewRoads.size() >= kRoadsKept) fViewRoads.pop_back();
+      fViewRoads.emplace(fViewRoads.begin(), name, std::make_unique<QVStackViewRoad>());
+    } else if (it != fViewRoads.begin()) {
+      std::rotate(fViewRoads.begin(), it, it + 1);
+    }
+    return fViewRoads.front().second->serve(*this, name, params, outImage);
   }
   QVStackRecipe recipe;
   if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
@@ -112,7 +123,7 @@ int QVCoreStackCtrlr::computeAutoTone(std::array<float, 7>& values) const {
 }
 
 void QVCoreStackCtrlr::invalidateCache() {
-  fViewRoad.reset();
+  fViewRoads.clear();
   if (!fRenderer) return;
   fRenderer->cancelRequests();
   fRenderer->Release();

@@ -178,6 +178,21 @@ int QVCoreStackDocCtrlr::moveLayer(int from, int to) {
   return 0;
 }
 
+int QVCoreStackDocCtrlr::layerPropertiesChanged(QVCoreStackLayer* layer, bool final) {
+  const int index = indexOfLayer(layer);
+  if (index < 0) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  if (final) {
+    QVRef<QVCoreStackChangeMsg> message(new QVCoreStackChangeMsg());
+    message->addLayerChange(kQVCoreStackChangeLayerSettings, layer, index);
+    sendDocMessage(message.get());
+  }
+  docChanged(final);
+  return 0;
+}
+
 int QVCoreStackDocCtrlr::setTargetLayer(QVCoreStackLayer* layer) {
   const int index = indexOfLayer(layer);
   if (index < 0) {

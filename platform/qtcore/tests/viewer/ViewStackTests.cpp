@@ -1,6 +1,7 @@
-// The view over an edit-stack document: a developed raw drawn from the renders on the pool, a
-// slider's steps drawn in rising generations and never stale, the start-up trace of each new
-// generation, and the check that catches a provider working on the viewer's thread.
+// The view over an edit-stack document: a developed raw drawn from the renders on the pool, two
+// views of one photo each at their own size, a slider's steps drawn in rising generations and
+// never stale, the start-up trace of each new generation, and the check that catches a provider
+// working on the viewer's thread.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -90,6 +91,35 @@ TEST(ViewStack, ADevelopedRawIsDrawnFromTheRendersOnThePool) {
       },
       30000));
   EXPECT_EQ(rig.view.lastLevelSize(), QSize(300, 200));
+}
+
+// Two views over one photo (the single-photo view and the navigator's overview) each get their own
+// renders at their own size: neither's requests replace the other's, before and after an edit.
+TEST(ViewStack, TwoViewsOfOnePhotoEachReachTheirOwnSharpFrame) {
+  QVRef<PCStackDocCtrlr> doc = OpenChart();
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  ViewRig large, small;
+  ASSERT_TRUE(large.show({300, 200}, 1));
+  ASSERT_TRUE(small.show({120, 80}, 1));
+  ASSERT_EQ(large.controller.setDataProvider(doc.get()), 0);
+  ASSERT_EQ(small.controller.setDataProvider(doc.get()), 0);
+  auto bothCurrent = [&] {
+    large.grab();
+    small.grab();
+    return large.view.frameIsCurrent() && small.view.frameIsCurrent() &&
+           large.view.paintedGeneration() == stack->generation() && small.view.paintedGeneration() == stack->generation();
+  };
+  ASSERT_TRUE(QTest::qWaitFor(bothCurrent, 30000));
+  EXPECT_EQ(large.view.lastLevelSize(), QSize(300, 200));
+  EXPECT_EQ(small.view.lastLevelSize(), QSize(120, 80));
+  stack->colorToneBundle()->setExposure(1.0f);
+  stack->stackChanged(false);
+  large.view.setNeedsDisplay(true);
+  small.view.setNeedsDisplay(true);
+  ASSERT_TRUE(QTest::qWaitFor(bothCurrent, 30000));
+  EXPECT_EQ(large.view.lastLevelSize(), QSize(300, 200));
+  EXPECT_EQ(small.view.lastLevelSize(), QSize(120, 80));
 }
 
 TEST(ViewStack, ASlidersStepsAreDrawnInRisingGenerationsAndNeverStale) {

@@ -203,7 +203,8 @@ TEST(BrowserKitLayout, AFirstScreenBindsItsVisibleCellsFirstAndCountsTheScrollBa
   // The whole pool comes without any further scroll or resize.
   const int pool = grid.controller->layout().poolRange({0, 0}).count();
   EXPECT_GT(pool, visible.count());
-  QTRY_COMPARE_WITH_TIMEOUT(grid.controller->boundItemCount(), pool, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.controller->boundItemCount() == pool; }, 5000))
+      << grid.controller->boundItemCount();
   EXPECT_TRUE(grid.view->verticalScrollBar()->isVisible());
   EXPECT_LT(grid.view->viewport()->width(), 1000);
   EXPECT_EQ(grid.controller->numColumns(), grid.view->viewport()->width() / 100);

@@ -45,6 +45,7 @@ class BREditMetaDataMsg;
 class QVExploreMetadataProperties;
 class BRBreadcrumbMgr;
 class BRCompareController;
+class BRSecondaryWindowController;
 class BRControlsTrace;
 class BRViewSwitchTrace;
 class BRDateAlbumsPane;
@@ -926,10 +927,28 @@ class BRController : public QObject,
   void onDetailViewSelectionEmpty();
   BRCompareController* compareController() const { return mCompareController; }
   BRMapViewController* mapViewController() const { return mMapViewController; }
+  // Second-display windows that follow this controller (not owned; BRControllerSecondary.cpp):
+  // they hear the view messages, breadcrumbs, counts, metadata, settings reloads and the
+  // preview quality.
+  void addSecondaryWindow(BRSecondaryWindowController* window);
+  void removeSecondaryWindow(BRSecondaryWindowController* window);
+  QList<BRSecondaryWindowController*> secondaryWindows() const { return mSecondaryWindows; }
+  // A second window's breadcrumbs of the shown location (by the current view strategy).
+  void buildSecondaryBreadcrumbs(BRBreadcrumbMgr* manager);
+  void notifySecondaryWindowsOfMessage(const QString& text);
+  void notifySecondaryWindowsOfBreadcrumbs();
+  void notifySecondaryWindowsOfCounts();
+  void notifySecondaryWindowsOfMetadata();
+  void notifySecondaryWindowsOfReload(const QVExploreKey& key);
+  void notifySecondaryWindowsOfPreviewQuality(int mode);
+  // The grid's column range.
+  static constexpr int kMinGridViewColsNum = 2;
+  static constexpr int kMaxGridViewColsNum = 20;
   BRPreviewWatcher* previewWatcher() const { return mPreviewWatcher; }
   BRPreviewGeneratorBridge* previewBridge() const { return mPreviewBridge; }
 
  private:
+  QList<BRSecondaryWindowController*> mSecondaryWindows;
   QString hostDisplayProfile() const;
   // Start-up: the browse preview, the detail, compare and map view controllers, the watcher.
   void startupViews();
@@ -1096,6 +1115,10 @@ class BRController : public QObject,
   void resetPhotoSettings(int type);
   // Resets every setting of the photos (asked first), their processing errors cleared.
   void resetPreset(const QStringList& guids);
+  // Applies the preset to the photos the view works on (the photo shown in the detail, compare
+  // or map view, else the selected photos) as one step of the browse history; nothing is pushed
+  // when none of them can take a preset (the warning says why). Whether a step was pushed.
+  bool applyPreset(const QString& presetId);
   // The cells of the photos whose settings changed: 0; 1063 without the catalogue.
   Q_INVOKABLE int updateOnUpdatePhotoSettings(const QStringList& guids);
   // Whether the copy buffer holds settings to paste.

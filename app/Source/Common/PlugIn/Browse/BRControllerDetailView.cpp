@@ -12,11 +12,14 @@
 
 void BRController::activateDetailView() {
   if (!mDetailViewController || mShutdown) return;
-  if (!mDetailViewController->isActive()) {
+  const bool opening = !mDetailViewController->isActive();
+  if (opening) {
     if (mDetailViewIterator) mDetailViewIterator->reset(false);
     mDetailViewController->activate();
   }
   showDetailPhoto();
+  // The photos around the one opened, on both sides.
+  if (opening) mDetailViewController->initialPreflight();
 }
 
 void BRController::deactivateDetailView(bool clearViewer) {

@@ -75,8 +75,8 @@ void BRController::setPreviewQuality(int mode) {
       previews->changeFSM(QStringLiteral("accurate"), QStringLiteral("fast"));
     }
   }
-  // The detail and compare views and the second-display windows are not part of the module yet.
   if (mGridController) mGridController->onPreviewModeChanged(mode);
+  notifySecondaryWindowsOfPreviewQuality(mode);
 }
 
 void BRController::updateDisplayProfiles() {

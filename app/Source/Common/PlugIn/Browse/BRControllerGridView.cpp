@@ -333,6 +333,7 @@ void BRController::rebuildBreadcrumbs() {
     mBreadcrumbMgr->buildDetailViewComponent();
   else if (mCompareViewActive)
     mBreadcrumbMgr->buildCompareViewComponent();
+  notifySecondaryWindowsOfBreadcrumbs();
   const QString row = mBreadcrumbMgr->rowText();
   if (row != mTracedCrumbs) {
     mTracedCrumbs = row;

@@ -20,6 +20,7 @@
 #include "QVImageCache.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
+#include "BRSecondaryWindowController.h"
 
 int BRController::startup(BRGridView* view) {
   if (mStarted || mShutdown) return 0;
@@ -102,6 +103,9 @@ int BRController::shutdown() {
   if (mShutdown) return 0;
   mShutdown = true;
   shutdownSlideshow();
+  // The second windows let go of the grid, model and views before they go.
+  for (BRSecondaryWindowController* window : QList<BRSecondaryWindowController*>(mSecondaryWindows))
+    window->onBrowseShutdown();
   mRefreshViewTimer.stop();
   if (mActive) deactivate();
   shutdownPanes();

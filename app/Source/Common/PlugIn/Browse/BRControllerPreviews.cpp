@@ -289,6 +289,7 @@ void BRController::addToReprocessList(const QString& guid) {
   QVExploreKey key;
   const int rc = mExploreService->keyForGuid(guid, &key);
   QV_LOG_EVENT(rc);
+  notifySecondaryWindowsOfReload(key);
   // The view that shows the photo drops what it loaded. The detail view has no current photo yet,
   // so its cache entry goes; a photo the compare view shows is loaded again.
   if (mDetailViewActive) {

@@ -403,6 +403,7 @@ void BRController::updateViewMessages() {
   if (!mGridController) return;
   if (mGridController->count() > 0) {
     mGridController->hideMessage();
+    notifySecondaryWindowsOfMessage(QString());
     return;
   }
   QString text;
@@ -413,6 +414,7 @@ void BRController::updateViewMessages() {
   else
     text = tr("No Photos Found");
   mGridController->setMessage(text);
+  notifySecondaryWindowsOfMessage(text);
 }
 
 QString BRController::numberOfItemsText(const ItemCounts& counts) {
@@ -440,6 +442,7 @@ void BRController::updateNumberOfItems() {
   counts.selected = counts.selection;
   counts.total = mGridController->count();
   if (mBrowseOptionsBar) mBrowseOptionsBar->setNumberOfItemsText(numberOfItemsText(counts));
+  notifySecondaryWindowsOfCounts();
 }
 
 void BRController::updateResultsOverlay() {

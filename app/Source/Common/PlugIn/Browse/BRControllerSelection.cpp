@@ -216,6 +216,7 @@ void BRController::updateMetadataEditPane() {
 }
 
 void BRController::updateMetadataEditPane(const QList<QVExploreKey>& keys) {
+  notifySecondaryWindowsOfMetadata();
   // The merge reads each photo's record on this thread: the first photos of a large selection
   // only (a pane shows mixed values alike for ten or ten thousand photos).
   static constexpr int kMergedPhotos = 10;

@@ -103,6 +103,8 @@ class BRMenuView : public QObject {
     kSettingsSyncAll = 64,
     kSettingsResetAll = 65,
     kSettingsCreateVersion = 66,
+    kSettingsApplyPresetMenu = 67,
+    kSettingsResetPreset = 68,
   };
   // The first Edit-in id is one above this.
   static constexpr int kEditInBase = 600;
@@ -146,6 +148,9 @@ class BRMenuView : public QObject {
   void validatePhotoMenu();
   void validateAlbumMenu();
   void validateSettingsMenu();
+  // The Apply Preset submenu, made again as it opens (BRMenuViewPresets.cpp): one item per
+  // stored preset, then the reset of the photos' settings.
+  void fillPresetMenu(QMenu* menu);
 
   // ---- Window (BRMenuViewWindow.cpp) ----
   int buildWindowMenu();

@@ -134,6 +134,10 @@ int BRMenuView::buildSettingsMenu() {
   menu->addSeparator();
   addItem(menu, kSettingsCreateVersion, QVMenuText::kSettingsMenuCreateVersion, QKeySequence(),
           [controller] { controller->createPhotoVersionFromBrowse(); });
+  menu->addSeparator();
+  QMenu* presets = menu->addMenu(tr("Apply Preset"));
+  fSubMenus[kSettingsApplyPresetMenu] = presets;
+  connect(presets, &QMenu::aboutToShow, this, [this, presets] { fillPresetMenu(presets); });
   return 0;
 }
 
@@ -145,6 +149,7 @@ void BRMenuView::validateSettingsMenu() {
   const bool idle = fController->canDoFileOp();
   for (int id : {kSettingsResetAll, kSettingsCreateVersion})
     if (QAction* item = action(id)) item->setEnabled(photos && idle);
+  if (QMenu* presets = subMenu(kSettingsApplyPresetMenu)) presets->setEnabled(photos && idle);
   if (QAction* item = action(kSettingsCopy)) item->setEnabled(photos && context.selectionCount >= 1);
   if (QAction* item = action(kSettingsPaste)) item->setEnabled(photos && idle && fController->canPastePhotoSettings());
   for (int id : {kSettingsSync, kSettingsSyncAll})

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "QVCoreStackBlendModes.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
@@ -33,18 +34,6 @@ const char* const QVCoreStackOptionsWidget::kCtrlsR = R"([
 ])";
 
 namespace {
-// The blend modes the renderer knows, by their four-character codes.
-struct BlendMode {
-  const char* name;
-  const char code[5];
-};
-const BlendMode kBlendModes[] = {{"Normal", "norm"},  {"Multiply", "mul "},   {"Screen", "scrn"},  {"Overlay", "over"},
-                                 {"Soft Light", "sLit"}, {"Darken", "dark"}, {"Lighten", "lite"}, {"Difference", "diff"}};
-int Code(const char* text) {
-  return int((unsigned(uchar(text[0])) << 24) | (unsigned(uchar(text[1])) << 16) | (unsigned(uchar(text[2])) << 8) |
-             unsigned(uchar(text[3])));
-}
-
 ZarvoHSliderEditWidget* Slider(QWidget* parent, QFormLayout* form, const QString& name, const QString& labelName,
                                const QString& text, int minimum, int maximum, int value) {
   auto* label = new ZarvoLabel(parent);
@@ -91,9 +80,9 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   modeLabel->setText(tr("Blending"));
   fBlendMode = new ZarvoComboBox(fBlending);
   fBlendMode->setObjectName("blendingOptionsBlendingComboBox");
-  for (int i = 0; i < int(std::size(kBlendModes)); ++i) {
-    fBlendMode->addItem(tr(kBlendModes[i].name));
-    fBlendMode->setProperty(("MenuEntry" + QByteArray::number(i)).constData(), Code(kBlendModes[i].code));
+  for (int i = 0; i < QVCoreStackBlendModes::count(); ++i) {
+    fBlendMode->addItem(tr(QVCoreStackBlendModes::name(i)));
+    fBlendMode->setProperty(("MenuEntry" + QByteArray::number(i)).constData(), QVCoreStackBlendModes::code(i));
   }
   blending->addRow(modeLabel, fBlendMode);
   auto* applyLabel = new ZarvoLabel(fBlending);

@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "PendingLayerPanes.h"
+#include "QVCoreStackPaneLayer.h"
+#include "QVCoreStackPaneLayerCtrlr.h"
 #include "QVCoreStackLayer.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"

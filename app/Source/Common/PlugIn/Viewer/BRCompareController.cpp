@@ -53,7 +53,14 @@ BRCompareController::BRCompareController(BRController* controller, QVCoreView* v
   construct(view);
 }
 
-void BRCompareController::construct(QVCoreView* view) {
+BRCompareController::BRCompareController(BRController* controller, QVCoreView* view, ZarvoCheckBox* lockPanZoom,
+                                         ZarvoButton* matchAll)
+    : IPreviewSvcListener(QStringLiteral("BRCompareController")), fBrowse(controller) {
+  construct(view, lockPanZoom, matchAll, true);
+}
+
+void BRCompareController::construct(QVCoreView* view, ZarvoCheckBox* givenLock, ZarvoButton* givenMatch,
+                                    bool controlsGiven) {
   fView = view;
   fItems = new BRCompareViewItems();
   fPreviewMode = HMSettings::sharedInstance()->browsePreviewMode();
@@ -65,8 +72,9 @@ void BRCompareController::construct(QVCoreView* view) {
   fReleaseTimer.setInterval(kReleaseIntervalMs);
   connect(&fReleaseTimer, &QTimer::timeout, this, &BRCompareController::releaseStackControllers);
   KTZHost* host = fBrowse ? fBrowse->host() : nullptr;
-  ZarvoCheckBox* lock = host && view == host->compareCoreView() ? host->compareViewLockPanZoomCheckBox() : nullptr;
-  ZarvoButton* match = host && view == host->compareCoreView() ? host->compareViewSyncButton() : nullptr;
+  const bool hostView = !controlsGiven && host && view == host->compareCoreView();
+  ZarvoCheckBox* lock = controlsGiven ? givenLock : hostView ? host->compareViewLockPanZoomCheckBox() : nullptr;
+  ZarvoButton* match = controlsGiven ? givenMatch : hostView ? host->compareViewSyncButton() : nullptr;
   fViewController = new BRCompareViewController(this, lock, match);
   fViewController->setView(view);
   fViewController->setBackgroundColor(QColor(38, 38, 38));

@@ -37,6 +37,8 @@ class QVCoreView;
 class QVCoreViewDataProvider;
 class QVPreviewSvc;
 class QVPreviewSvcRunnable;
+class ZarvoButton;
+class ZarvoCheckBox;
 
 class BRCompareController : public QObject, public IPreviewSvcListener, public IQVSelection {
   Q_OBJECT
@@ -60,6 +62,8 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   explicit BRCompareController(BRController* controller);
   // A compare view over a view of the caller's (null controls skipped).
   BRCompareController(BRController* controller, QVCoreView* view);
+  // A compare view over a view and lock and match controls of the caller's (a second window's).
+  BRCompareController(BRController* controller, QVCoreView* view, ZarvoCheckBox* lockPanZoom, ZarvoButton* matchAll);
   ~BRCompareController() override;
 
   // --- life (BRCompareController.cpp) ---
@@ -186,7 +190,8 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   void startReloadTimerSignal();
 
  private:
-  void construct(QVCoreView* view);
+  void construct(QVCoreView* view, ZarvoCheckBox* lockPanZoom = nullptr, ZarvoButton* matchAll = nullptr,
+                 bool controlsGiven = false);
   void updateZoomSliderByMag(float mag);
   // A zoom of the view controller's on the most-selected layer (all while linked), the slider after.
   void zoomSelected(void (BRCompareViewController::*zoom)(bool), bool animate);

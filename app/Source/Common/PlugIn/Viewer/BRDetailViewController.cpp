@@ -2,6 +2,7 @@
 // queue that brings the loader's results to the main thread, keys, gestures and the timers.
 #include "BRDetailViewController.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,23 +29,37 @@
 #include "QVCoreViewController.h"
 #include "QVKeySequence.h"
 #include "QVLog.h"
+#include "ZarvoColorButton.h"
+#include "ZarvoLikeDislikeWidget.h"
+#include "ZarvoRatingWidget.h"
 
 BRDetailViewController::BRDetailViewController(BRController* controller, KTZHost* host)
     : BRDetailViewController(controller, host, nullptr, host ? host->coreViewController() : nullptr,
-                             host ? host->coreViewControllerNav() : nullptr) {}
+                             host ? host->coreViewControllerNav() : nullptr) {
+  mControlsFromHost = true;
+  takeHostControls();
+}
 
 BRDetailViewController::BRDetailViewController(BRController* controller, KTZHost* host, QVCoreView* view,
-                                               QVCoreViewController* viewController, QVCoreViewControllerNav* nav)
-    : mController(controller), mHost(host), mViewController(viewController), mViewControllerNav(nav) {
+                                               QVCoreViewController* viewController, QVCoreViewControllerNav* nav,
+                                               ZarvoRatingWidget* rating, ZarvoLikeDislikeWidget* likeDislike,
+                                               ZarvoColorButton* colorButton)
+    : mController(controller),
+      mHost(host),
+      mViewController(viewController),
+      mViewControllerNav(nav),
+      mRatingWidget(rating),
+      mLikeDislikeWidget(likeDislike),
+      mColorButton(colorButton) {
   mView = view ? view : (viewController ? viewController->view() : nullptr);
   if (HMSettings* settings = HMSettings::sharedInstance()) mPreviewMode = settings->browsePreviewMode() == 1 ? 1 : 2;
   mLoadCmd = new BRDetailViewLoadCmd();
   mLoadCmd->initialize();
   mLoader = new BRDetailViewLoader([this] { return isFastPreviewMode(); });
   mLoader->setListener(this);
-  mPreflight = new BRDetailViewPreflightController();
   mCache = BRDetailViewCache::sharedInstance();
   mCache->AddRef();
+  mPreflight = new BRDetailViewPreflightController(this, mLoader, mCache, mIterator);
   QImage unavailable(QStringLiteral(":/QVWidgets/ZarvoImageUnavailable"));
   if (unavailable.isNull()) {
     unavailable = QImage(480, 320, QImage::Format_RGB888);
@@ -83,6 +98,11 @@ void BRDetailViewController::loadConfig(QVConfig* config, const QString& name) {
     mLoader->setName(name);
     mLoader->setLogging(mLogging);
   }
+}
+
+void BRDetailViewController::setIterator(BRDetailViewIterator* iterator) {
+  mIterator = iterator;
+  if (mPreflight) mPreflight->setIterator(iterator);
 }
 
 bool BRDetailViewController::isCurrent(const QVExploreKey& key) const {
@@ -128,6 +148,7 @@ int BRDetailViewController::activate() {
   }
   mActive = true;
   mPhotoCount = 0;
+  connectControls();
   if (mDoc) {
     mDoc->setViewController(mViewController);
     setCurrentTool(mImageState == kStateActualPixels);
@@ -154,6 +175,8 @@ int BRDetailViewController::deactivate(bool clearViewer) {
   mReloadTimer.stop();
   for (const QMetaObject::Connection& c : mConnections) disconnect(c);
   mConnections.clear();
+  for (QAbstractButton* button : {mZoomFitButton.data(), mZoomActualPixelsButton.data()})
+    if (button) button->hide();
   if (mViewController) mViewController->setMaxMagnification(4.0f);
   // The next visit shows the photo anew (a cached document makes that quick).
   unload(false);
@@ -181,6 +204,8 @@ void BRDetailViewController::shutdown() {
   mImageProvider = nullptr;
   if (mCache) mCache->Release();
   mCache = nullptr;
+  if (mMetadata) mMetadata->Release();
+  mMetadata = nullptr;
   if (mUnavailableImage) QVImageRelease(mUnavailableImage);
   mUnavailableImage = nullptr;
 }
@@ -277,7 +302,16 @@ void BRDetailViewController::onKeyPress(QKeyEvent* event) {
     event->accept();
     return;
   }
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   switch (event->key()) {
+    case Qt::Key_J:
+      // Held down, J repeats: only the first press turns the mask on.
+      if (event->isAutoRepeat()) break;
+      if (modifiers == Qt::NoModifier)
+        enableClippingMask(true);
+      else if (modifiers == Qt::ShiftModifier)
+        enableFocusPeakingMask(true);
+      break;
     case Qt::Key_Space:
       if (BRFullscreenPreviewController::exists()) BRFullscreenPreviewController::sharedInstance()->pauseUnpauseSlideshow();
       break;
@@ -314,7 +348,14 @@ void BRDetailViewController::onKeyPress(QKeyEvent* event) {
   }
 }
 
-void BRDetailViewController::onKeyRelease(QKeyEvent*) {}
+void BRDetailViewController::onKeyRelease(QKeyEvent* event) {
+  if (!event || !mActive || event->key() != Qt::Key_J || event->isAutoRepeat()) return;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::NoModifier)
+    enableClippingMask(false);
+  else if (modifiers == Qt::ShiftModifier)
+    enableFocusPeakingMask(false);
+}
 
 void BRDetailViewController::onSwipe(QPoint direction) {
   // A swipe while zoomed in pans, never steps.
@@ -369,7 +410,21 @@ void BRDetailViewController::zoomMag(float magnification) {
   if (magnification >= 1.0f) zoomActualPixels();
 }
 
-void BRDetailViewController::onZoomChanged(float magnification) { emit zoomMagChanged(magnification); }
+void BRDetailViewController::onZoomChanged(float magnification) {
+  log(QStringLiteral("BRDetailViewController:onZoomChanged(): mag: %1 state: %2").arg(double(magnification), 0, 'g', -1).arg(mImageState));
+  if (magnification == 0.0f) {
+    if (mImageState == kStateActualPixels) mImageState = kStateFit;
+  } else if (magnification >= 1.0f && !mLoadedActualPixels && mImageState != kStateActualPixels &&
+             mCurrentKey.isValid()) {
+    // Zoomed to 100 % some other way than the view's own command (which asks itself).
+    log(QStringLiteral("):onZoomChanged()"));
+    mImageState = kStateActualPixels;
+    loadActualPixels(mCurrentKey);
+  }
+  updateZoomSlider(magnification);
+  emit zoomMagChanged(magnification);
+  emit titleChanged(aspectSuffix());
+}
 
 // ---- reload and viewport ----
 

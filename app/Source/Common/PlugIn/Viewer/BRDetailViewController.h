@@ -23,6 +23,7 @@
 #include "QVExploreKey.h"
 #include "QVImageFormatOptions.h"
 #include "QVImage.h"
+#include "ZarvoBrowserTypes.h"
 #include "QVQtPath.h"
 
 class BRController;
@@ -35,13 +36,19 @@ class HMImageDataProvider;
 class HMPanZoomToolCtrlr;
 class PCStackDocCtrlr;
 class KTZHost;
+class QAbstractButton;
 class QKeyEvent;
+class QKeySequence;
 class QMouseEvent;
 class QVConfig;
 class QVCoreView;
 class QVCoreViewController;
 class QVCoreViewControllerNav;
+class QVExploreMetadataProperties;
 class QVPreviewSvcRunnable;
+class ZarvoColorButton;
+class ZarvoLikeDislikeWidget;
+class ZarvoRatingWidget;
 
 class BRDetailViewController : public QObject, public IDetailViewLoaderListener {
   Q_OBJECT
@@ -62,7 +69,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
 
   BRDetailViewController(BRController* controller, KTZHost* host);
   BRDetailViewController(BRController* controller, KTZHost* host, QVCoreView* view, QVCoreViewController* viewController,
-                         QVCoreViewControllerNav* nav);
+                         QVCoreViewControllerNav* nav, ZarvoRatingWidget* rating = nullptr,
+                         ZarvoLikeDislikeWidget* likeDislike = nullptr, ZarvoColorButton* colorButton = nullptr);
   ~BRDetailViewController() override;
 
   void loadConfig(QVConfig* config, const QString& name);
@@ -71,9 +79,11 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   const QString& displayProfile() const { return mDisplayProfileName; }
   QVCoreViewController* viewController() const { return mViewController; }
   QVCoreViewControllerNav* viewControllerNav() const { return mViewControllerNav; }
-  QString windowTitleSuffix() const { return {}; }
+  // The shown photo's name and zoom for the window's title ("p1.jpg@25%"), and the zoom alone.
+  QString windowTitleSuffix() const;
+  QString aspectSuffix() const;
   // The iterator the view steps through (the browse controller's; null: the grid's selection).
-  void setIterator(BRDetailViewIterator* iterator) { mIterator = iterator; }
+  void setIterator(BRDetailViewIterator* iterator);
 
   // Life cycle (main thread).
   int activate();
@@ -93,6 +103,26 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   bool isFastPreviewMode() const { return mPreviewMode == 1; }
   // The pixel size a fit preview needs: the largest size the viewer takes on its screen.
   QSize getFitSize() const;
+  // A photo's size as shown (quarter turns swap the sides; empty: unknown), from the catalogue.
+  QSize photoBounds(const QVExploreKey& key) const;
+  bool isRaw(const QVExploreKey& key) const;
+  // The cache holds a fit preview of the photo (or better).
+  bool hasCachedFitSize(const QVExploreKey& key) const;
+  // Preloads the shown photo's neighbours on both sides (the view just opened).
+  void initialPreflight();
+  BRDetailViewPreflightController* preflight() const { return mPreflight; }
+
+  // The shown photo's stars, like flag and colour label in the shared controls (BRDetailViewOverlays.cpp).
+  void updateMetadata();
+  void updateRatingWidget(int rating);
+  void updateLikeDislikeWidget(int metadataFlag);
+  void updateColorButton(const QString& label);
+  // A star, colour-label or like key (as the user has them bound) applied to the shown photo;
+  // false for any other key (the full-screen window, where the window's menus do not reach).
+  bool handleMetadataShortcut(const QKeySequence& keys);
+  bool isMetadataShortcut(const QKeySequence& keys) const;
+  // The fit and 100 % buttons by the zoom slider (the host's; tests hand their own).
+  void setZoomButtons(QAbstractButton* fit, QAbstractButton* actualPixels);
 
   // Any thread: the command reaches the main thread's next tick.
   void queueCommand(BRDetailViewCmd command, const QVExploreKey& key, bool first, bool second);
@@ -148,6 +178,13 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   void onViewportResized();
   void onReloadPreviewsBecauseViewportChanged();
   void onReload();
+  void enableClippingMask(bool on);
+  void enableFocusPeakingMask(bool on);
+  void onRatingChanged(int rating);
+  void onLikeDislikeStateChanged(BrowserItemUserFlag flag);
+  void onColorButtonPressed();
+  void onColorChanged();
+  void onZoomSliderChanged(int percent);
 
  signals:
   void zoomMagChanged(float magnification);
@@ -174,6 +211,13 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   using LensHold = std::unique_ptr<std::remove_pointer_t<QVImageFormatLensDataRef>, LensRelease>;
   // The lens record a build is given (errors other than 1007 logged; null then).
   LensHold lensForBuild(const QVExploreKey& key);
+  // The shared controls and the zoom slider, connected while the view is active.
+  void connectControls();
+  void takeHostControls();
+  void updateZoomSlider(float magnification);
+  // With the start-up trace: "detail: controls NAME X Y W H ..." once laid out.
+  void traceControls();
+  void enableMask(bool clipping, bool on);
   void unload(bool providerFlag);
   void onLoadUnavailable(bool keepBest);
   QSize previewSvcDocumentSize(const QVExploreKey& key) const;
@@ -225,6 +269,14 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   HMDoc* mDoc = nullptr;
   HMPanZoomToolCtrlr* mPanZoomTool = nullptr;
   BRDetailViewPreflightController* mPreflight = nullptr;
+  QVExploreMetadataProperties* mMetadata = nullptr;
+  QPointer<ZarvoRatingWidget> mRatingWidget;
+  QPointer<ZarvoLikeDislikeWidget> mLikeDislikeWidget;
+  QPointer<ZarvoColorButton> mColorButton;
+  QPointer<QAbstractButton> mZoomFitButton;
+  QPointer<QAbstractButton> mZoomActualPixelsButton;
+  // Made with the host alone: its controls are the window's.
+  bool mControlsFromHost = false;
   BRDetailViewCache* mCache = nullptr;
   HMImageDataProvider* mImageProvider = nullptr;
   QVImageRef mUnavailableImage = nullptr;

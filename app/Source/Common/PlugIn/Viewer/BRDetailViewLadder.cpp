@@ -121,25 +121,6 @@ void BRDetailViewController::clear() {
   unload(true);
 }
 
-int BRDetailViewController::loadMetadata(const QVExploreKey& key) {
-  QVExploreService* service = QVExploreService::sharedInstance();
-  if (!service) return 1063;
-  QVExploreBaseItem* item = nullptr;
-  const int rc = service->readCopy(key, 16, &item);
-  if (rc == 0 && item) {
-    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item); media && media->hasMetadata()) {
-      const QJsonObject meta = media->metadata();
-      const int w = meta.value(QStringLiteral("width")).toInt(), h = meta.value(QStringLiteral("height")).toInt();
-      const int orientation = meta.value(QStringLiteral("orientation")).toInt();
-      // The photo as it is shown: quarter turns swap the sides.
-      if (w > 0 && h > 0) mDocBounds = orientation >= 5 && orientation <= 8 ? QSize(h, w) : QSize(w, h);
-    }
-  }
-  if (item) item->Release();
-  if (mDocBounds.isEmpty()) mDocBounds = previewSvcDocumentSize(key);
-  return rc == 1016 ? 0 : rc;
-}
-
 int BRDetailViewController::loadLensCorrectionData(const QVExploreKey& key, QVImageFormatLensDataRef& data) {
   data = nullptr;
   if (!HMSettings::sharedInstance()->applyLensCorrectionToRaw()) return 0;

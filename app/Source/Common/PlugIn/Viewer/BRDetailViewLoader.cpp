@@ -20,6 +20,35 @@ const QString BRDetailViewLoader::kDetailView2ID = QStringLiteral("DV2");
 namespace {
 int64_t NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 bool IsSync(const QVExploreKey& key) { return key.origin() == QVExploreKey::kOriginSync; }
+
+// A job is entered in its table before it is queued, as queueing: a job that ends before the
+// service hands back its number (a quick photo, an answer from the cache) removes its entry on a
+// service thread, and an entry made after that would stand for a job that no longer runs and
+// keep every later request of the photo from queueing one.
+constexpr int64_t kJobQueueing = -1;
+
+// The queued job's number in place of its key's queueing entry; false, and the entry gone, when
+// the job was not queued (job 0) or has ended or been cancelled meanwhile.
+bool EnterQueuedJob(std::mutex& lock, QMap<QVExploreKey, int64_t>& table, const QVExploreKey& key, int64_t job) {
+  std::unique_lock<std::mutex> hold(lock);
+  auto it = table.find(key);
+  if (it == table.end() || it.value() != kJobQueueing) return false;
+  if (job > 0) {
+    it.value() = job;
+    return true;
+  }
+  table.erase(it);
+  return false;
+}
+
+// Whether a result ends the 100 % job: its number, or while it is queued a full-size result of
+// its photo.
+bool EndsComposite(int64_t composite, const QVExploreKey& compositeKey, const QVPreviewSvcInfo& info) {
+  if (composite == 0) return false;
+  if (composite == kJobQueueing)
+    return info.key == compositeKey && info.params && (info.params->fFlags & BRDetailViewLoader::kFlagsFullSize);
+  return info.jobNumber == composite;
+}
 }  // namespace
 
 BRDetailViewLoader::BRDetailViewLoader(std::function<bool()> fastMode)
@@ -208,6 +237,7 @@ int BRDetailViewLoader::loadFitImpl(const QVExploreKey& key, QSize size, bool cu
     std::unique_lock<std::mutex> hold(fFitLock);
     auto it = fFitJobs.constFind(key);
     if (it != fFitJobs.constEnd()) {
+      if (it.value() == kJobQueueing) return 0;
       const int rc = fPreviewSvc->setJobPriority(it.value(), priority);
       log(QStringLiteral("BRDetailViewLoader(%1)::loadFitImpl(%2) job ID: %3 change priority to %4")
               .arg(fName, key.show())
@@ -233,15 +263,16 @@ int BRDetailViewLoader::loadFitImpl(const QVExploreKey& key, QSize size, bool cu
   params->fSerial = fRequestSerial.fetch_add(1) + 1;
   params->fSize = size;
   params->fFlags = raw && rawQuality ? kFlagsRawProxyFit : kFlagsFit;
+  {
+    std::unique_lock<std::mutex> hold(fFitLock);
+    fFitJobs.insert(key, kJobQueueing);
+  }
   const int rc = fPreviewSvc->queueJob(params.get());
+  const bool entered = EnterQueuedJob(fFitLock, fFitJobs, key, rc == 0 ? params->fJobNumber : 0);
   if (rc == 0 && params->fJobNumber != 0) {
     // The shown photo goes before the grid's queued jobs of the same priority (its preflight);
     // the grid keeps its client running, since the filmstrip's pictures come through it too.
-    if (current) fPreviewSvc->reorderJobsByKey({key});
-    {
-      std::unique_lock<std::mutex> hold(fFitLock);
-      fFitJobs.insert(key, params->fJobNumber);
-    }
+    if (current && entered) fPreviewSvc->reorderJobsByKey({key});
     log(QStringLiteral("BRDetailViewLoader(%1)::loadFitImpl(%2) job ID: %3 current: %4 file: %5")
             .arg(fName, key.show())
             .arg(params->fJobNumber)
@@ -283,11 +314,19 @@ int BRDetailViewLoader::loadActualPixels(const QVExploreKey& key, bool& corrupt)
   params->setPriority(kActualPixelsBase + fActualPixelsCounter.fetch_add(1) + 1);
   params->fSerial = fRequestSerial.fetch_add(1) + 1;
   params->fFlags = kFlagsFullSize;
+  {
+    std::unique_lock<std::mutex> hold(fCompositeLock);
+    fCompositeJob = kJobQueueing;
+    fCompositeKey = key;
+  }
   const int rc = fPreviewSvc->queueJob(params.get());
   {
     std::unique_lock<std::mutex> hold(fCompositeLock);
-    fCompositeJob = params->fJobNumber;
-    fCompositeKey = key;
+    // Still queueing: the job runs (it did not end or give way meanwhile).
+    if (fCompositeJob == kJobQueueing && fCompositeKey == key) {
+      fCompositeJob = rc == 0 && params->fJobNumber > 0 ? params->fJobNumber : 0;
+      if (fCompositeJob == 0) fCompositeKey = QVExploreKey();
+    }
   }
   if (rc != 0) {
     if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
@@ -314,6 +353,7 @@ int BRDetailViewLoader::loadEmbeddedJpeg(const QVExploreKey& key, QSize size, bo
   {
     std::unique_lock<std::mutex> hold(fEmbeddedLock);
     if (fEmbeddedJobs.contains(key)) return 0;
+    fEmbeddedJobs.insert(key, kJobQueueing);
   }
   QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(path));
   params->fKey = key;
@@ -324,15 +364,12 @@ int BRDetailViewLoader::loadEmbeddedJpeg(const QVExploreKey& key, QSize size, bo
   params->fSize = size;
   params->fFlags = kFlagsFit;
   const int rc = fPreviewSvc->queueJob(entry.get(), params.get(), serviceFlag);
+  EnterQueuedJob(fEmbeddedLock, fEmbeddedJobs, key, rc == 0 ? params->fJobNumber : 0);
   if (rc != 0) {
     if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
     return rc;
   }
   BRDetailViewTrace::line(QStringLiteral("queueJobLoadEmbeddedJpeg %1").arg(path.path()));
-  if (params->fJobNumber != 0) {
-    std::unique_lock<std::mutex> hold(fEmbeddedLock);
-    fEmbeddedJobs.insert(key, params->fJobNumber);
-  }
   log(QStringLiteral("BRDetailViewLoader(%1)::loadEmbeddedJpeg(%2) job: %3").arg(fName, path.path()).arg(params->fJobNumber));
   return 0;
 }
@@ -348,7 +385,8 @@ int CancelAllBut(QVPreviewSvc* service, std::mutex& lock, QMap<QVExploreKey, int
         ++it;
         continue;
       }
-      jobs.append(it.value());
+      // A job still being queued is not known to the service yet: it is let run.
+      if (it.value() != kJobQueueing) jobs.append(it.value());
       it = table.erase(it);
     }
   }
@@ -374,6 +412,12 @@ int BRDetailViewLoader::cancelCurrentCompositeJob() {
   {
     std::unique_lock<std::mutex> hold(fCompositeLock);
     if (fCompositeJob == 0) return 0;
+    // A job still being queued is not known to the service yet: it is let run.
+    if (fCompositeJob == kJobQueueing) {
+      fCompositeJob = 0;
+      fCompositeKey = QVExploreKey();
+      return 0;
+    }
     job = fCompositeJob;
     key = fCompositeKey;
     fCompositeJob = 0;
@@ -427,7 +471,7 @@ void BRDetailViewLoader::previewReady(const QVPreviewSvcInfo& info) {
     fFitJobs.remove(key);
   }
   std::unique_lock<std::mutex> hold(fCompositeLock);
-  if (fCompositeJob != 0 && info.jobNumber == fCompositeJob) {
+  if (EndsComposite(fCompositeJob, fCompositeKey, info)) {
     fCompositeJob = 0;
     fCompositeKey = QVExploreKey();
   }
@@ -437,7 +481,7 @@ void BRDetailViewLoader::previewError(const QVPreviewSvcInfo& info) {
   log(QStringLiteral("BRDetailViewLoader(%1)::previewError() key: %2").arg(fName, info.key.show()));
   if (fListener) fListener->error(info.key);
   std::unique_lock<std::mutex> hold(fCompositeLock);
-  if (fCompositeJob != 0 && info.jobNumber == fCompositeJob) {
+  if (EndsComposite(fCompositeJob, fCompositeKey, info)) {
     fCompositeJob = 0;
     fCompositeKey = QVExploreKey();
   }
@@ -446,6 +490,13 @@ void BRDetailViewLoader::previewError(const QVPreviewSvcInfo& info) {
 int BRDetailViewLoader::pendingCount() const {
   std::unique_lock<std::mutex> hold(fQueueLock);
   return int(fPending.size());
+}
+
+QList<QPair<QVExploreKey, bool>> BRDetailViewLoader::pendingForTesting() const {
+  std::unique_lock<std::mutex> hold(fQueueLock);
+  QList<QPair<QVExploreKey, bool>> out;
+  for (const _PhotoLoad& load : fPending) out.append({load.key, load.current});
+  return out;
 }
 
 int BRDetailViewLoader::fitJobCount() const {

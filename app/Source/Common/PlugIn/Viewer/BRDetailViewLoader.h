@@ -80,6 +80,8 @@ class BRDetailViewLoader : public IPreviewSvcListener {
   // Tests: the delay, the queue and tables, the loop's wake-ups, how a key becomes a path.
   void setFitDelayForTesting(int ms) { fFitDelay = ms; }
   int pendingCount() const;
+  // The waiting fit requests in queue order, with whether each is the shown photo's.
+  QList<QPair<QVExploreKey, bool>> pendingForTesting() const;
   int fitJobCount() const;
   int64_t fitJobOf(const QVExploreKey& key) const;
   int64_t currentCompositeJob() const;

@@ -16,6 +16,8 @@ void BRDetailViewController::makeDoc() {
   if (mShutdown) return;
   mDoc = new HMDoc();
   mDoc->init(mView);
+  // Shown in the window's own previewer: the window's masks act on it.
+  mDoc->setPreviewType(kKTZPreviewerMain);
   mDoc->setViewController(mViewController);
   BRFullscreenPreviewController* fullscreen = BRFullscreenPreviewController::sharedInstance();
   if (fullscreen && fullscreen->slideshowRunning()) return;

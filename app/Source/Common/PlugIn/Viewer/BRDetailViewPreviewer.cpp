@@ -103,8 +103,12 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
   log(full ? QStringLiteral(")::loadCachedEntryIntoPreviewer() Loading 100%.")
            : QStringLiteral(")::loadCachedEntryIntoPreviewer() Loading proxy."));
   if (!doc && !cachedCtrlr) {
+    // The entry the load found has given way since (the cache made room for another photo's):
+    // the photo is loaded again instead of staying at what it shows.
     log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) Cached stack controller not found.").arg(key.show()));
-    return 0;
+    if (mKeepActualPixels) return loadActualPixels(key);
+    if (mImageType == BRDetailViewCache::kFullSize) mImageType = BRDetailViewCache::kNone;
+    return loadFit(key, !isFastPreviewMode());
   }
   QVImageRef best = doc ? QVDocGetBestPreview(doc) : nullptr;
   if (best) {

@@ -260,10 +260,20 @@ bool BRFullscreenPreviewController::eventFilter(QObject* watched, QEvent* event)
         (key == Qt::Key_A || key == Qt::Key_D || key == Qt::Key_G || key == Qt::Key_I || key == Qt::Key_S ||
          key == Qt::Key_Y))
       stopFullScreenPreview();
+    // The star, colour and like keys rate the photo on the screen, once per press.
+    if (type == QEvent::ShortcutOverride && forwardMetadataKey(static_cast<QKeyEvent*>(event))) return true;
     return QObject::eventFilter(watched, event);
   }
   if (escape || (type == QEvent::ShortcutOverride && key == Qt::Key_Y)) stopFullScreenPreview();
   return QObject::eventFilter(watched, event);
+}
+
+bool BRFullscreenPreviewController::forwardMetadataKey(QKeyEvent* event) {
+  BRDetailViewController* detail = mBrowseController ? mBrowseController->detailViewController() : nullptr;
+  if (!detail || !detail->isActive()) return false;
+  const QKeySequence keys(event->keyCombination());
+  if (event->isAutoRepeat()) return detail->isMetadataShortcut(keys);
+  return detail->handleMetadataShortcut(keys);
 }
 
 QVCoreViewController* BRFullscreenPreviewController::detailViewController() const {

@@ -19,6 +19,7 @@
 class BRController;
 class BRFullscreenPreview;
 class BRSlideshowScreenSaverInhibitor;
+class QKeyEvent;
 class QTimer;
 class QVCoreFilterAffineTransform;
 class QVCoreImage;
@@ -143,6 +144,8 @@ class BRFullscreenPreviewController : public QObject {
   QWidget* getActiveWindowPreviewer() const;
   QWidget* getActiveWindowToolbar() const;
   QVCoreViewController* detailViewController() const;
+  // A star, colour or like key pressed over the full-screen photo: applied to it (true: consumed).
+  bool forwardMetadataKey(QKeyEvent* event);
   bool detailViewBusy() const;
   void traceFullScreen(bool on) const;
   // The picture on screen now (the viewer's provider rendered at the view's magnification), the

@@ -47,6 +47,11 @@ void PCUndoCmdMultiPhoto::undo() {
 }
 
 int PCUndoCmdMultiPhoto::execute() {
+  if (runsOnCallingThread()) {
+    fProgress = nullptr;
+    run();
+    return fResult;
+  }
   fProgress = fProvider ? fProvider->makeProgress(progressTitle(), !fUndoing) : nullptr;
   { std::lock_guard<std::mutex> publish(fPassLock); }
   start(QThread::InheritPriority);
@@ -110,6 +115,30 @@ int PCUndoCmdMultiPhoto::readCurrentSettings(QList<PCUndoCmdResetPhotoSettingsIt
     items.append(item);
   }
   outItems = items;
+  fSettingsLoaded = true;
+  return 0;
+}
+
+int PCUndoCmdMultiPhoto::readEverySetting(SettingsByPhoto& outRecords) {
+  QVNDService* service = QVNDService::sharedInstance();
+  if (!service) return 1016;
+  countSettingsRead();
+  SettingsByPhoto recorded;
+  for (const QString& guid : fPhotos) {
+    QStringList keys;
+    int err = service->getSettingTypesForPhoto(guid, keys);
+    for (const QString& key : keys) {
+      if (err != 0) break;
+      QVNDPresetWrapper* record = nullptr;
+      err = service->getSettingForPhotoCopy(guid, key, false, record);
+      if (record) recorded[guid].insert(key, QVRef<QVNDPresetWrapper>(record));
+    }
+    if (err != 0) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+  }
+  outRecords = recorded;
   fSettingsLoaded = true;
   return 0;
 }

@@ -4,6 +4,7 @@
 // pass that fails is rolled back whole within the same step.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <mutex>
 
+#include "CBaseCore.h"
 #include "IQVNDProgressProvider.h"
 #include "PCUndoCmdResetPhotoSettingsItem.h"
 
@@ -46,6 +48,9 @@ class PCUndoCmdMultiPhoto : public QUndoCommand, public QThread {
   void run() override;
   // The window's title ("Pasting settings" ...), translated by the caller.
   virtual QString progressTitle() const = 0;
+  // Whether the step's pass runs at once on the calling thread, without a progress window (a
+  // command over a single photo); by default it runs on the thread.
+  virtual bool runsOnCallingThread() const { return false; }
   // The open photo's change and its undo, on the calling thread: 0 or a code (a failing redo
   // step runs no pass).
   virtual int redoInMemoryPhoto() { return 0; }
@@ -59,10 +64,16 @@ class PCUndoCmdMultiPhoto : public QUndoCommand, public QThread {
   int beginStage(const char* name, int total);
   int updateStage(int value);
   void setSettingsLoaded(bool loaded) { fSettingsLoaded = loaded; }
+  // The photos a check before the first step kept (never while a pass runs).
+  void setPhotos(const QStringList& photos) { fPhotos = photos; }
   void countSettingsRead() { ++fSettingsReads; }
   // The current settings of the photos that have some, a record each (the others are left out):
   // 0 (settings loaded from then on) or the first failure.
   int readCurrentSettings(QList<PCUndoCmdResetPhotoSettingsItem>& outItems);
+  // Every record of every photo, by photo and settings key, read once before the first change:
+  // 0 (settings loaded from then on) or the first failure (nothing kept).
+  using SettingsByPhoto = QMap<QString, QMap<QString, QVRef<QVNDPresetWrapper>>>;
+  int readEverySetting(SettingsByPhoto& outRecords);
   // Each record's new archive (made once by make; none leaves the photo as it is) stored under a
   // stage; the first failure ends the pass.
   int storeNewSettings(QList<PCUndoCmdResetPhotoSettingsItem>& items, const char* stage,

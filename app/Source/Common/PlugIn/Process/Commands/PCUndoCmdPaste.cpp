@@ -71,30 +71,6 @@ int PCUndoCmdPaste::undoInMemoryPhoto() {
   return 0;
 }
 
-int PCUndoCmdPaste::loadPresetsForDestPhotos() {
-  QVNDService* service = QVNDService::sharedInstance();
-  if (!service) return 1016;
-  ++fSettingsReads;
-  QMap<QString, QMap<QString, QVRef<QVNDPresetWrapper>>> recorded;
-  for (const QString& guid : photos()) {
-    QStringList keys;
-    int err = service->getSettingTypesForPhoto(guid, keys);
-    for (const QString& key : keys) {
-      if (err != 0) break;
-      QVNDPresetWrapper* record = nullptr;
-      err = service->getSettingForPhotoCopy(guid, key, false, record);
-      if (record) recorded[guid].insert(key, QVRef<QVNDPresetWrapper>(record));
-    }
-    if (err != 0) {
-      PC_LOG_FAILURE(err);
-      return err;
-    }
-  }
-  fRecorded = recorded;
-  setSettingsLoaded(true);
-  return 0;
-}
-
 int PCUndoCmdPaste::metaDataForPaste(const QString& guid, _QVRectF& outRect, QVMetaDataOrientation& outOrientation) {
   return PCCataloguedPhotoFrame(guid, outRect, outOrientation);
 }
@@ -135,7 +111,7 @@ int PCUndoCmdPaste::doRedoPersistedPhotos() {
     return 0;
   }
   if (!settingsLoaded())
-    if (int err = loadPresetsForDestPhotos()) return err;
+    if (int err = readEverySetting(fRecorded)) return err;
   if (int err = beginStage("Apply Settings", int(photos().size()))) return err;
   fPasted.clear();
   const QString currentKey = HMConstants::currentNDESettingsKey();

@@ -26,8 +26,6 @@ class PCUndoCmdPaste : public PCUndoCmdMultiPhoto {
   void redo() override;
   // Whether the last do pass changed the photo.
   bool pasted(const QString& guid) const { return fPasted.value(guid, false); }
-  // Tests: how many times the photos' settings were read from the service.
-  int settingsReads() const { return fSettingsReads; }
 
   // A catalogued photo's upright rectangle and orientation: 0; 1002 not catalogued; 1016 no metadata.
   static int metaDataForPaste(const QString& guid, _QVRectF& outRect, QVMetaDataOrientation& outOrientation);
@@ -40,7 +38,6 @@ class PCUndoCmdPaste : public PCUndoCmdMultiPhoto {
   int doUndoPersistedPhotos() override;
 
  private:
-  int loadPresetsForDestPhotos();
   // The settings of one photo with the paste applied, in a new record (one reference).
   int pastedRecord(const QString& guid, QVNDPresetWrapper* current, QVNDPresetWrapper*& outRecord);
 
@@ -52,5 +49,4 @@ class PCUndoCmdPaste : public PCUndoCmdMultiPhoto {
   QMap<QString, QMap<QString, QVRef<QVNDPresetWrapper>>> fRecorded;  // every setting before the first paste
   QMap<QString, bool> fPasted;
   PCStackDocSnapShot* fSnapShot = nullptr;  // one reference
-  int fSettingsReads = 0;
 };

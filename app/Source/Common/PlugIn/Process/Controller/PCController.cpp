@@ -234,6 +234,8 @@ void PCController::setMenusEnabled(bool enabled) {
   fMenusEnabled = enabled;
   fMenuController->setMenusEnabled(enabled);
   if (fHost) fHost->updateSyncButtonStatus();
+  // The layer buttons follow the menus.
+  if (fUIUp && fView) fView->layersDidChange();
 }
 
 void PCController::setLoadingDoc(bool loading) {

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -35,6 +36,7 @@ class PCToolController;
 class PCView;
 class QKeyEvent;
 class QVCoreStackLayer;
+class QUndoCommand;
 class QVCoreViewControllerNav;
 class QVDropTargetEventFilter;
 class QWidget;
@@ -253,6 +255,56 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   // Tests: the part chooser's answer (the mask, -1 cancels); empty shows the dialog.
   std::function<int(int available)> askPasteParts;
 
+  // ---- layers (PCControllerLayers.cpp; each change one step on the module's undo stack) ----
+  // Whether the edition and the document kind allow layer operations, and the layer tests the
+  // layers panel, its buttons and menu enable their entries with.
+  bool supportLayerOperations() const;
+  bool canReorderLayers() const { return true; }
+  bool canAddNewLayer() const;
+  bool canDuplicateLayer() const;
+  bool canDeleteLayer() const;
+  bool canUseBlendingOptions() const;
+  bool canResetLayerProperties() const;
+  // The photos chosen ("Add Layers") become layers above the target layer.
+  void insertLayer();
+  // Every layer of each file, bottom first, from index upward (-1: above the target layer), as one
+  // step "Add Layers"; a file that does not open is named in one box and the others still come
+  // in. 0, 1007 when the layered-photo warning is declined, 1026 without a document, or the code
+  // of the first file that failed.
+  int insertLayerFiles(int index, const QStringList& paths);
+  // A copy of the target layer, uniquely named, above it.
+  void duplicateLayer();
+  // Takes the layer out (the last layer stays).
+  void deleteLayer(QVCoreStackLayer* layer);
+  // The layer at from goes to to (model indexes, 0 at the bottom).
+  void moveLayer(int from, int to);
+  // Merges as one step each ("Merge Layers %1", "Stamp Layers %1"): the target layer with the
+  // one below it, every shown layer, or every shown layer into a new layer above the target.
+  bool canMergeLayer() const;
+  bool canMergeAllLayers() const;
+  bool canStampLayer() const;
+  void mergeLayer();
+  void mergeVisible();
+  void newStampedLayer();
+  // The target layer back to shown, full opacity, normal.
+  void resetLayerProperties();
+  // A layer's opacity (0-1) or blend mode shown live while a control moves (no undo step), then
+  // set as one step named text; the live steps' origin is what undo restores.
+  void previewLayerOpacity(QVCoreStackLayer* layer, float opacity);
+  void setLayerOpacity(QVCoreStackLayer* layer, float opacity);
+  void previewLayerBlendMode(QVCoreStackLayer* layer, int mode);
+  void setLayerBlendMode(QVCoreStackLayer* layer, int mode);
+  // A live change given up: the layer back to its properties before it, no undo step.
+  void cancelLayerPreview(QVCoreStackLayer* layer);
+  void setLayerVisible(QVCoreStackLayer* layer, bool visible);
+  void renameLayer(QVCoreStackLayer* layer, const QString& name);
+  // A name no layer of the document has: the name itself, else "NAME 2", "NAME 3", ...
+  QString createUniqueLayerName(const QString& name) const;
+  // A layer command pushed on the module's own stack (never an override one), its text traced.
+  void pushLayerCommand(QUndoCommand* command);
+  // Tests: the files "Add Layers" chooses (empty shows the file dialog).
+  std::function<QStringList()> askLayerFiles;
+
   // ---- the stack listener ----
   void docDidChange(bool final) override;
   // Bundles entered, left or changed: the panes of the columns that show their groups follow.
@@ -261,6 +313,10 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void didChangeTargetBundle(QVCoreStackBundle* bundle) override;
   // The stack is to render again: the preview and the navigator draw it anew.
   void stackDidChange(bool final) override;
+  // Layers added, removed, moved or changed, another target layer (PCControllerLayers.cpp): the
+  // panes follow the target layer's stack, the layers section and the preview the document.
+  void docModelDidChange(QVCoreStackChangeMsg* message) override;
+  void didChangeTargetLayer(QVCoreStackLayer* layer) override;
 
   // ---- the navigator's snapshots ----
   int snapshotCount() const override { return 0; }
@@ -287,6 +343,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   const std::map<int, QShortcut*>& shortcutKeys() const { return fShortcutKeys; }
 
  private:
+  // The controller's stack becomes the target layer's; the view's panes follow it.
+  void followTargetLayer();
   std::map<int, QShortcut*> fShortcutKeys;
   KTZUndoStack& fUndoStack;
   KTZUndoStack* fOverrideUndoStack = nullptr;
@@ -338,6 +396,12 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   bool fQvPhotoWarningAnswered = false;
   bool fQvPhotoWarningShown = false;
   SaveKind fLastSave = SaveKind::kNone;
+  // The layer a live property change is under way on, with its properties before it began.
+  QVCoreStackLayer* fLiveLayer = nullptr;  // borrowed; only compared
+  QString fLiveLayerName;
+  float fLiveOpacity = 1.0f;
+  int fLiveBlendMode = 0;
+  bool fLiveVisible = true;
   QString fLastSavePath;
   // Where this visit wrote the photo as a layered photo; empty until then.
   QString fSavedAsPath;

@@ -414,6 +414,9 @@ int PCPlugin::clearDoc(HMDoc* doc) {
   HMDocMgr* documents = HMDocMgr::sharedInstance();
   documents->setCurrent(doc, false);
   fUndoStack.clear();
+  // A load still filling the placeholder's controller (one the user has moved on from) ends
+  // before the controller lets it go.
+  if (fDocMgr) fDocMgr->finishLoadsFilling(fController->docCtrlr());
   const int err = fController->deactivate(true);
   if (err != 0) PC_LOG_FAILURE(err);
   if (host() && host()->filmstrip()) {

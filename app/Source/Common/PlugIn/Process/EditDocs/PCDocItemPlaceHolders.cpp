@@ -60,9 +60,10 @@ int PCDocItem::fakeDocAddPlaceHolderLayers(PCStackDocCtrlr* controller, const QV
                                : HMLrMigrationCacheMgr::sharedInstance()->LrDataExists(filePath);
     if (filePath.isQVPhoto()) singleName = QString();
     if (!migrating && fileLayers > 0) {
-      for (int i = 0; i < fileLayers && err == 0; ++i) {
+      // The file lists its layers from the top, the model from the bottom: stack layer i is
+      // file layer (count - 1 - i); unnamed file layers stay unnamed.
+      for (int i = fileLayers - 1; i >= 0 && err == 0; --i) {
         QVLayerRef fileLayer = QVDocGetLayerAtIndex(read, i);
-        // Unnamed file layers stay unnamed, so stack layer i is always file layer i.
         QVCoreStackLayer* layer = AddPlaceHolderLayer(controller, QVQtCF::toQString(QVLayerGetName(fileLayer)), err);
         if (!layer) break;
         layer->setBlendMode(int(QVLayerGetBlend(fileLayer)));
@@ -76,6 +77,9 @@ int PCDocItem::fakeDocAddPlaceHolderLayers(PCStackDocCtrlr* controller, const QV
           if (CFDataRef data = QVLayerSmartItemGetData(item)) layer->stackCtrlr()->loadArchive(data);
         }
       }
+      // The top layer is the one edited first.
+      if (err == 0 && controller->numLayers() > 1)
+        controller->setTargetLayer(controller->layerAtIndex(controller->numLayers() - 1));
       QVDocRelease(read);
       return err;
     }

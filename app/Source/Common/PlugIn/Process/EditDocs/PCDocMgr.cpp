@@ -106,6 +106,22 @@ void PCDocMgr::cancelAllJobs() {
     if (item->isLoading()) fTaskMgr->cancelJob(item->jobID);
 }
 
+void PCDocMgr::finishLoadsFilling(const QVCoreStackDocCtrlr* controller) {
+  if (!controller) return;
+  std::vector<int> filling;
+  QVBackgroundTaskMgr* tasks = nullptr;
+  {
+    // A job's placeholder is set before it is queued and never changed by it: read here safely.
+    std::lock_guard<std::recursive_mutex> lock(fMutex);
+    for (const auto& [job, jobID] : fJobs)
+      if (job->fakeDocCtrlr() && static_cast<const QVCoreStackDocCtrlr*>(job->fakeDocCtrlr()) == controller)
+        filling.push_back(jobID);
+    tasks = fTaskMgr;
+  }
+  if (tasks)
+    for (int jobID : filling) tasks->cancelAndBlock(jobID);
+}
+
 int PCDocMgr::addItemCopy(QVPhotoLocation* location, PCDocItem*& outItem) {
   std::lock_guard<std::recursive_mutex> lock(fMutex);
   outItem = nullptr;

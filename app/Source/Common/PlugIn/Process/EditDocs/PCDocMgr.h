@@ -17,6 +17,7 @@ class PCDocItem;
 class PCDocLoadJob;
 class PCDocViewInfos;
 class QVBackgroundTaskMgr;
+class QVCoreStackDocCtrlr;
 class QVNDService;
 class QVPhotoLocation;
 class QVPreviewSvc;
@@ -42,6 +43,10 @@ class PCDocMgr : public QObject {
   bool isStarted() const;
   // Cancels the loads of every item that is loading (the items stay).
   void cancelAllJobs();
+  // Cancels the loads filling controller (a placeholder's) and waits for them to end, so that no
+  // worker touches it while the main thread changes it. Called without the manager's lock (a
+  // completion takes it).
+  void finishLoadsFilling(const QVCoreStackDocCtrlr* controller);
 
   // The item of a photo location, loaded from the catalogue, its backup asked about ("Use
   // Backup?": Cancel deletes it, OK makes its settings the item's), its picture and settings

@@ -15,6 +15,7 @@
 #include "PCController.h"
 #include "PCEditDocsLog.h"
 #include "PCSubView.h"
+#include "PCViewLayers.h"
 #include "PCUpdateThumbnailMgr.h"
 #include "PendingOverallSettingsPane.h"
 #include "PendingOverallSettingsWidget.h"
@@ -94,6 +95,9 @@ int PCView::setupUI(KTZHost* host) {
       QStringLiteral(".QWidget { background-color: %1; }").arg(QVTheme::toString(QVTheme::BACKGROUND_COLOR)));
   setupUIStack(stackHolder);
   layout->addWidget(stackHolder, 100);
+  fLayersView = new PCViewLayers(fContainer);
+  layout->addWidget(fLayersView, 0);
+  if (fController) fLayersView->setController(fController);
   PCUpdateThumbnailMgr::sharedInstance()->setPCView(this);
   if (panel) {
     if (!panel->layout()) {
@@ -155,11 +159,19 @@ int PCView::initialize(PCController* controller, QObject* parent) {
     if (!widget) continue;
     entry.second->initialize(widget->overallSettingsPanes(), widget->panes(), controller);
   }
+  if (fLayersView) fLayersView->setController(controller);
   return 0;
+}
+
+PCViewLayers* PCView::layersView() const { return fLayersView.data(); }
+
+void PCView::layersDidChange() {
+  if (fLayersView) fLayersView->layersDidChange();
 }
 
 int PCView::activate(const QString& personalityID) {
   fPersonalityID = personalityID;
+  if (fLayersView && fController) fLayersView->setController(fController);
   if (fHost) {
     fHost->addDisplayModeButton(nullptr);
     fHost->addPreviewButton(nullptr, nullptr);
@@ -185,6 +197,8 @@ int PCView::activate(const QString& personalityID) {
 }
 
 int PCView::deactivate() {
+  // The document may go with the visit: the layers section lets its layers go first.
+  if (fLayersView) fLayersView->setController(nullptr);
   PCUpdateThumbnailMgr::sharedInstance()->clear();
   HMHostConfig* config = HMHostConfig::sharedInstance();
   QVCoreViewController* viewController = ViewController();
@@ -211,6 +225,7 @@ int PCView::deactivate() {
 
 void PCView::cleanup(bool final) {
   (void)final;
+  if (fLayersView) fLayersView->setController(nullptr);
   fController = nullptr;
   fTools = nullptr;
   fEmitter = nullptr;
@@ -278,6 +293,7 @@ void PCView::stackTabSelected(const QString& tabID) {
 }
 
 int PCView::reload(bool rebuild) {
+  if (fLayersView && fController) fLayersView->setController(fController);
   for (auto& entry : fSubViews) {
     if (const int err = entry.second->reload(rebuild)) {
       PC_LOG_FAILURE(err);

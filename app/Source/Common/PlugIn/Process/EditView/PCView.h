@@ -22,6 +22,7 @@ class PCController;
 class PCEmitter;
 class PCStackCtrlr;
 class PCSubView;
+class PCViewLayers;
 class PendingOverallSettingsWidget;
 class IQVModuleToolCtrlr;
 class QVCoreStackBundle;
@@ -73,6 +74,9 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   void stackModelDidChange(QVCoreStackChangeMsg* message);
   // The pane of the new target bundle becomes the current one and is scrolled to.
   void didChangeTargetBundle(QVCoreStackBundle* bundle);
+  // The document's layers or target layer changed: the layers section follows.
+  void layersDidChange();
+  PCViewLayers* layersView() const;
   void setModal(KTZModalState state);
   void setSoloMode(bool solo);
 
@@ -136,5 +140,6 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   QPointer<ZarvoTabbedWidget> fTabs;
   QMap<int, PendingOverallSettingsWidget*> fOverallWidgets;
   QPointer<QWidget> fContainer;
+  QPointer<PCViewLayers> fLayersView;  // in the container
   QMetaObject::Connection fTabConnection;
 };

@@ -1,0 +1,90 @@
+// The layer pane.
+#include "QVCoreStackPaneLayer.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "PCController.h"
+#include "QVCoreStackBlendModes.h"
+#include "QVCoreStackLayer.h"
+#include "ZarvoComboBox.h"
+
+QVCoreStackPaneLayer::QVCoreStackPaneLayer(QWidget* parent)
+    : QWidget(parent), fVisible(new QCheckBox(this)), fName(new QLineEdit(this)), fMode(new ZarvoComboBox(this)) {
+  setObjectName(QStringLiteral("QVCoreStackPaneLayer"));
+  setWindowTitle(QCoreApplication::translate("QVCoreStackPaneLayer", "Layer"));
+  auto* row = new QHBoxLayout(this);
+  row->setObjectName(QStringLiteral("formLayout"));
+  row->setContentsMargins(6, 2, 6, 2);
+  row->setSpacing(4);
+  fVisible->setObjectName(QStringLiteral("layerVisibleCheckBox"));
+  fVisible->setToolTip(QCoreApplication::translate("QVCoreStackPaneLayer", "Show or hide the layer"));
+  fName->setObjectName(QStringLiteral("layerNameEdit"));
+  fMode->setObjectName(QStringLiteral("layerBlendModeComboBox"));
+  for (int i = 0; i < QVCoreStackBlendModes::count(); ++i)
+    fMode->addItem(QCoreApplication::translate("QVCoreStackOptionsWidget", QVCoreStackBlendModes::name(i)),
+                   QVCoreStackBlendModes::code(i));
+  row->addWidget(fVisible);
+  row->addWidget(fName, 1);
+  row->addWidget(fMode);
+  connect(fVisible, &QCheckBox::toggled, this, [this](bool on) {
+    if (fController && fLayer) fController->setLayerVisible(fLayer, on);
+  });
+  connect(fName, &QLineEdit::editingFinished, this, [this] {
+    if (fController && fLayer && fName->text() != fLayer->name()) fController->renameLayer(fLayer, fName->text());
+  });
+  connect(fMode, QOverload<int>::of(&QComboBox::activated), this,
+          [this](int index) { setBlendModeChanged(fMode->itemData(index).toInt()); });
+}
+
+QVCoreStackPaneLayer::~QVCoreStackPaneLayer() = default;
+
+int QVCoreStackPaneLayer::reload() {
+  if (!fLayer) return 1026;
+  const QSignalBlocker visible(fVisible), name(fName), mode(fMode);
+  fVisible->setChecked(fLayer->visible());
+  if (!fName->hasFocus()) fName->setText(fLayer->name());
+  // The wrapper's header shows the layer's name.
+  setWindowTitle(fLayer->name().isEmpty() ? QCoreApplication::translate("QVCoreStackPaneLayer", "Layer") : fLayer->name());
+  const int index = QVCoreStackBlendModes::indexOfCode(fLayer->blendMode());
+  // A mode the renderer does not draw is kept in the layer and shows no entry.
+  fMode->setCurrentIndex(index);
+  return 0;
+}
+
+int QVCoreStackPaneLayer::blendMode() const {
+  return fMode->currentIndex() >= 0 ? fMode->currentData().toInt() : (fLayer ? fLayer->blendMode() : 0);
+}
+
+void QVCoreStackPaneLayer::setBlendModeChanging(int mode) {
+  if (fController && fLayer) fController->previewLayerBlendMode(fLayer, mode);
+}
+
+void QVCoreStackPaneLayer::setBlendModeChanged(int mode) {
+  if (fController && fLayer) fController->setLayerBlendMode(fLayer, mode);
+  reload();
+}
+
+void QVCoreStackPaneLayer::setBlendingOpacityChanging(int value) {
+  if (fController && fLayer) fController->previewLayerOpacity(fLayer, float(value) / 100.0f);
+}
+
+void QVCoreStackPaneLayer::setBlendingOpacityChanged(int value) {
+  if (fController && fLayer) fController->setLayerOpacity(fLayer, float(value) / 100.0f);
+  reload();
+}
+
+void QVCoreStackPaneLayer::onLayersOpacityLabelHoldPressed() {
+  if (!fController || !fLayer) return;
+  fHolding = true;
+  fController->previewLayerOpacity(fLayer, 1.0f);
+}
+
+void QVCoreStackPaneLayer::onLayersOpacityLabelHoldReleased() {
+  if (!fController || !fLayer || !fHolding) return;
+  fHolding = false;
+  fController->cancelLayerPreview(fLayer);
+}

@@ -1,0 +1,124 @@
+// The edit view's layers section.
+#include "PCViewLayers.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "PCController.h"
+#include "HMUtils.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackBlendModes.h"
+#include "QVCoreStackLayer.h"
+#include "QVCoreStackPaneLayer.h"
+#include "QVCoreStackPaneLayerButtonsWidget.h"
+#include "QVCoreStackPaneLayerCtrlr.h"
+#include "QVCoreStackPaneLayerOptionsWidget.h"
+#include "ZarvoComboBox.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoPaneBase.h"
+#include "ZarvoPanes.h"
+
+PCViewLayers::PCViewLayers(QWidget* parent)
+    : QWidget(parent),
+      fLayers(new QVCoreStackPaneLayerCtrlr()),
+      fOptions(new QVCoreStackPaneLayerOptionsWidget(this)),
+      fPanes(new ZarvoPanes(this)),
+      fButtons(new QVCoreStackPaneLayerButtonsWidget(this)) {
+  setObjectName(QStringLiteral("PCViewLayers"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 4, 0, 0);
+  layout->setSpacing(0);
+  auto* title = new QLabel(QCoreApplication::translate("PCViewLayers", "Layers"), this);
+  title->setObjectName(QStringLiteral("layersTitle"));
+  title->setContentsMargins(6, 2, 6, 2);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  layout->addWidget(title);
+  layout->addWidget(fOptions);
+  fPanes->setObjectName(QStringLiteral("layersPanes"));
+  layout->addWidget(fPanes);
+  layout->addWidget(fButtons);
+  fLayers->setAlwaysSelect(true);
+  fLayers->setPanesView(fPanes);
+  fOptions->setLayerCtrlr(fLayers);
+  fButtons->layersCtrlr = fLayers;
+  // A pane picked in the panel: the row and the buttons show its layer.
+  connect(fPanes, &ZarvoPanes::paneSelected, this, [this] {
+    fOptions->updateControls();
+    fButtons->updateControls();
+  });
+  fOptions->updateControls();
+  fButtons->updateControls();
+}
+
+PCViewLayers::~PCViewLayers() {
+  fLayers->destroyPanels();
+  delete fLayers;
+}
+
+void PCViewLayers::setController(PCController* controller) {
+  if (controller != fController) fLayers->destroyPanels();
+  fController = controller;
+  fLayers->setController(controller);
+  layersDidChange();
+}
+
+void PCViewLayers::layersDidChange() {
+  PCStackDocCtrlr* doc = fController ? fController->pcDocCtrlr() : nullptr;
+  if (fLayers->docCtrlr() != doc) {
+    fLayers->destroyPanels();
+    fLayers->setDocCtrlr(doc);
+  }
+  fLayers->syncWithDoc();
+  // A photo of one layer shows only the buttons that add layers; the options row and the panes
+  // come with a second layer.
+  const bool layered = doc && doc->numLayers() > 1;
+  fOptions->setVisible(layered);
+  fPanes->setVisible(layered);
+  fLayers->alwaysEnsureSelection();
+  fOptions->updateControls();
+  fButtons->updateControls();
+  if (HMUtils::startupTraceEnabled()) trace();
+}
+
+void PCViewLayers::trace() {
+  // The layers top first (name, mode, opacity %, shown), the target's position; once laid out,
+  // where each pane and button lies on the screen, for the program's scripts.
+  QStringList layers;
+  for (int i = 0; i < fLayers->panesCount(); ++i) {
+    const QVCoreStackLayer* layer = fLayers->paneAt(i)->layer();
+    const int mode = QVCoreStackBlendModes::indexOfCode(layer->blendMode());
+    layers << QStringLiteral("%1:%2:%3:%4")
+                  .arg(layer->name(), mode >= 0 ? QString::fromLatin1(QVCoreStackBlendModes::name(mode)) : QStringLiteral("?"))
+                  .arg(int(layer->opacity() * 100.0f + 0.5f))
+                  .arg(layer->visible() ? 1 : 0);
+  }
+  const QVCoreStackLayer* target = fLayers->docCtrlr() ? fLayers->docCtrlr()->targetLayer() : nullptr;
+  HMUtils::extraLoggingForStartupCrash(
+      QStringLiteral("edit: layers %1 target %2").arg(layers.join(QLatin1Char('|'))).arg(fLayers->positionOfLayer(target)));
+  QTimer::singleShot(0, this, [this] {
+    // The places once the layouts the change asked for are done.
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto place = [](const QString& what, QWidget* widget) {
+      if (!widget || !widget->isVisible()) return;
+      const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: layer %1 %2 %3 %4 %5")
+                                               .arg(what)
+                                               .arg(at.x())
+                                               .arg(at.y())
+                                               .arg(widget->width())
+                                               .arg(widget->height()));
+    };
+    for (int i = 0; i < fLayers->panesCount(); ++i) {
+      QVCoreStackPaneLayer* pane = fLayers->paneAt(i);
+      place(QStringLiteral("pane %1").arg(i), pane->parentWidget());
+      place(QStringLiteral("mode %1").arg(i), pane->blendModeComboBox());
+    }
+    for (QToolButton* button : fButtons->findChildren<QToolButton*>()) place(QStringLiteral("button ") + button->objectName(), button);
+    place(QStringLiteral("opacity"), fOptions->opacitySlider());
+  });
+}

@@ -1,0 +1,40 @@
+// The edit view's layers section: the layer options row (the selected layer's opacity), the
+// layers panel (one pane per layer, top first) and the layer buttons, kept in step with the open
+// document's layers and target layer.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class PCController;
+class QVCoreStackPaneLayerButtonsWidget;
+class QVCoreStackPaneLayerCtrlr;
+class QVCoreStackPaneLayerOptionsWidget;
+class ZarvoPanes;
+
+class PCViewLayers : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PCViewLayers(QWidget* parent = nullptr);
+  ~PCViewLayers() override;
+
+  // The edit controller whose document the section shows (null: none; the panes go).
+  void setController(PCController* controller);
+  // The document's layers, their properties or its target layer changed: the panes follow.
+  void layersDidChange();
+
+  QVCoreStackPaneLayerCtrlr* layersCtrlr() const { return fLayers; }
+  QVCoreStackPaneLayerOptionsWidget* optionsRow() const { return fOptions; }
+  QVCoreStackPaneLayerButtonsWidget* buttons() const { return fButtons; }
+  ZarvoPanes* panes() const { return fPanes; }
+
+ private:
+  // With the start-up trace on: the layers and the places of the panes and buttons.
+  void trace();
+  PCController* fController = nullptr;
+  QVCoreStackPaneLayerCtrlr* fLayers;  // owned
+  QVCoreStackPaneLayerOptionsWidget* fOptions;
+  ZarvoPanes* fPanes;
+  QVCoreStackPaneLayerButtonsWidget* fButtons;
+};

@@ -1,0 +1,159 @@
+// Merging layers: merge down and merge visible replace the listed layers by one layer that looks
+// as they did together (the document's composite unchanged), undo gives them back with the first
+// of them the target, redo puts the same merged layer back without a render; stamping adds one
+// layer named like the target and keeps the others; the merged layer's corner is the bottom
+// listed layer's rounded down to whole pixels; a merge that cannot start leaves the stack alone.
+#include <gtest/gtest.h>
+
+#include <QUndoStack>
+
+#include <cmath>
+#include <vector>
+
+#include "PCMergeLayers.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "PCUndoCmdMergeLayers.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackLayer.h"
+#include "QVImage.h"
+#include "StackLayersTestSupport.h"
+
+namespace {
+
+using stacklayerstest::FileLayer;
+using stacklayerstest::MakeFileDoc;
+using stacklayerstest::ModelOf;
+
+constexpr uint32_t kNorm = 'norm', kMultiply = 'mul ', kScreen = 'scrn';
+
+// A grey base, a red multiply layer and a blue screen layer at half opacity, bottom first.
+QVRef<PCStackDocCtrlr> ThreeLayers() {
+  QVDocRef file = MakeFileDoc({{0.6f, 0.6f, 0.6f, kNorm, 255, true},
+                               {1.0f, 0.2f, 0.1f, kMultiply, 255, true},
+                               {0.1f, 0.3f, 1.0f, kScreen, 128, true}});
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  QVDocRelease(file);
+  const char* names[] = {"grey", "red", "blue"};
+  for (int i = 0; i < doc->numLayers(); ++i) doc->layerAtIndex(i)->setName(QString::fromLatin1(names[i]));
+  return doc;
+}
+
+// The document's composite as 8-bit samples.
+std::vector<int> Render(QVCoreStackDocCtrlr* doc) {
+  QVCoreStackCreateImageParams params(QStringLiteral("merge test"), 1.0f);
+  params.outputDepth = 8;
+  params.threads = 2;
+  QVCoreImage* image = nullptr;
+  EXPECT_EQ(doc->createImage(params, image), 0);
+  if (!image) return {};
+  QVImageRef pixels = image->image();
+  const _QVRect r = QVImageGetBounds(pixels);
+  std::vector<uint8_t> bytes(size_t(r.width) * r.height * QVImageGetNumPlanes(pixels));
+  EXPECT_EQ(QVImageRead(pixels, r, 0, -1, bytes.data(), 0), 0);
+  image->Release();
+  return std::vector<int>(bytes.begin(), bytes.end());
+}
+
+// The largest difference of two renders' colour samples (RGB of RGB or RGBA); 999 when their
+// sizes differ.
+int MaxDifference(const std::vector<int>& a, const std::vector<int>& b, int planesA, int planesB) {
+  if (a.size() / planesA != b.size() / planesB) return 999;
+  int worst = 0;
+  for (size_t p = 0; p < a.size() / planesA; ++p)
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[p * planesA + c] - b[p * planesB + c]));
+  return worst;
+}
+
+QStringList Names(const QVCoreStackDocCtrlr* doc) {
+  QStringList names;
+  for (int i = 0; i < doc->numLayers(); ++i) names << doc->layerAtIndex(i)->name();
+  return names;
+}
+
+TEST(MergeLayers, MergeDownThenUndoGivesBothLayersBackWithTheTarget) {
+  QVRef<PCStackDocCtrlr> doc = ThreeLayers();
+  doc->setTargetLayer(doc->layerAtIndex(2));
+  QVCoreStackLayer* blue = doc->layerAtIndex(2);
+  QVCoreStackLayer* red = doc->layerAtIndex(1);
+  QUndoStack stack;
+  auto* command = new PCUndoCmdMergeLayers(doc.get(), {blue, red}, true, 1, nullptr, false);
+  stack.push(command);
+  ASSERT_EQ(command->mergeResult(), 0);
+  EXPECT_EQ(Names(doc.get()), (QStringList{"grey", "blue"}));
+  EXPECT_EQ(doc->targetLayer(), command->mergeLayer());
+  EXPECT_EQ(command->text(), "Merge Layers blue, red");
+  stack.undo();
+  EXPECT_EQ(Names(doc.get()), (QStringList{"grey", "red", "blue"}));
+  EXPECT_EQ(doc->targetLayer(), blue);
+  EXPECT_EQ(doc->layerAtIndex(1), red);
+  QVCoreStackLayer* merged = command->mergeLayer();
+  stack.redo();
+  EXPECT_EQ(command->mergeLayer(), merged);
+  EXPECT_EQ(command->renders(), 1);
+  EXPECT_EQ(Names(doc.get()), (QStringList{"grey", "blue"}));
+}
+
+TEST(MergeLayers, MergingTheVisibleLayersKeepsWhatTheDocumentShows) {
+  QVRef<PCStackDocCtrlr> doc = ThreeLayers();
+  const std::vector<int> before = Render(doc.get());
+  QUndoStack stack;
+  QVCoreStackLayerList all;
+  for (int i = 2; i >= 0; --i) all.push_back(doc->layerAtIndex(i));
+  auto* command = new PCUndoCmdMergeLayers(doc.get(), all, true, 0, nullptr, false);
+  stack.push(command);
+  ASSERT_EQ(command->mergeResult(), 0);
+  ASSERT_EQ(doc->numLayers(), 1);
+  const std::vector<int> after = Render(doc.get());
+  // Composites of several layers are RGBA, one layer's own render RGB.
+  const int planesBefore = int(before.size() / (stacklayerstest::kW * stacklayerstest::kH));
+  const int planesAfter = int(after.size() / (stacklayerstest::kW * stacklayerstest::kH));
+  EXPECT_LE(MaxDifference(before, after, planesBefore, planesAfter), 2);
+  stack.undo();
+  EXPECT_EQ(Names(doc.get()), (QStringList{"grey", "red", "blue"}));
+  EXPECT_EQ(Render(doc.get()), before);
+}
+
+TEST(MergeLayers, StampingAddsOneLayerNamedLikeTheTarget) {
+  QVRef<PCStackDocCtrlr> doc = ThreeLayers();
+  doc->setTargetLayer(doc->layerAtIndex(1));
+  QVCoreStackLayerList shown{doc->layerAtIndex(1), doc->layerAtIndex(0), doc->layerAtIndex(2)};
+  QUndoStack stack;
+  auto* command = new PCUndoCmdMergeLayers(doc.get(), shown, false, 2, nullptr, true);
+  stack.push(command);
+  ASSERT_EQ(command->mergeResult(), 0);
+  EXPECT_EQ(Names(doc.get()), (QStringList{"grey", "red", "red", "blue"}));
+  EXPECT_EQ(doc->layerAtIndex(2), command->mergeLayer());
+  EXPECT_TRUE(command->text().startsWith("Stamp Layers "));
+  stack.undo();
+  EXPECT_EQ(Names(doc.get()), (QStringList{"grey", "red", "blue"}));
+  EXPECT_EQ(doc->targetLayer(), shown.front());
+}
+
+TEST(MergeLayers, TheMergedCornerIsRoundedDown) {
+  QVRef<PCStackDocCtrlr> doc = ThreeLayers();
+  doc->layerAtIndex(0)->setOrigin(_QVPointF{2.7f, 3.2f});
+  QVCoreStackLayer* merged = nullptr;
+  ASSERT_EQ(PCMergeLayers::merge(doc.get(), {doc->layerAtIndex(1), doc->layerAtIndex(0)}, "m", nullptr, merged), 0);
+  EXPECT_EQ(merged->origin().x, 2.0f);
+  EXPECT_EQ(merged->origin().y, 3.0f);
+  EXPECT_EQ(merged->name(), "m");
+  EXPECT_EQ(merged->opacity(), 1.0f);
+  merged->Release();
+}
+
+TEST(MergeLayers, AMergeThatCannotStartLeavesTheStackAlone) {
+  QVRef<PCStackDocCtrlr> doc = ThreeLayers();
+  QVRef<PCStackDocCtrlr> other = ThreeLayers();
+  QUndoStack stack;
+  // A layer of another document is no layer of this one.
+  stack.push(new PCUndoCmdMergeLayers(doc.get(), {other->layerAtIndex(1), doc->layerAtIndex(0)}, true, 0, nullptr, false));
+  EXPECT_EQ(stack.count(), 0);
+  EXPECT_EQ(Names(doc.get()), (QStringList{"grey", "red", "blue"}));
+  QVCoreStackLayer* none = nullptr;
+  EXPECT_EQ(PCMergeLayers::merge(nullptr, {}, "x", nullptr, none), 1026);
+  EXPECT_EQ(none, nullptr);
+}
+
+}  // namespace

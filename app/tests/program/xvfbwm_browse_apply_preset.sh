@@ -1,0 +1,99 @@
+#!/bin/sh
+# Under an X server with a window manager: two plain raws in the browse grid and a preset
+# "Bright" in the preset store (the settings of a third raw brightened by an edit, kept as a
+# preset). Every photo is selected (Ctrl+A) and the preset picked from Settings > Apply Preset,
+# reached with the keyboard from the menu bar: both cells brighten; undo (Ctrl+Z) gives both
+# their plain look back, redo (Ctrl+Shift+Z) the preset's. Settings > Apply Preset > Reset
+# Settings, confirmed, takes the settings away again. Each step's screen is kept in
+# <build>/screenshots/apply_preset_*.png.
+. "$(dirname "$0")/lib.sh"
+browse_fresh
+SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
+catalogue_tool
+[ -x "$HMDOC" ] || fail "no $HMDOC (build hmdoc)"
+command -v sqlite3 >/dev/null 2>&1 || fail "no sqlite3 (package sqlite3)"
+mkdir -p "$T/source" || fail "cannot make the source folder"
+/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$T/source/bright.dng" --size 600x400 --fill chart >/dev/null ||
+  fail "dnggen bright"
+for name in b_plain c_plain; do
+  /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$P0/$name.dng" --size 600x400 --fill chart >/dev/null ||
+    fail "dnggen $name"
+done
+"$QC" add "$T/source" >/dev/null || fail "qvcatalog add source"
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+"$HMDOC" edit-session "$T/source/bright.dng" --set ToneEnhancerExposure=1.5 --save settings >/dev/null ||
+  fail "edit-session"
+# The edited photo's settings become the preset "Bright" (usage 3) of the preset store.
+DB=$(find "$ZELK_HOME" -name Settings.db -type f | head -n 1)
+[ -n "$DB" ] || fail "no settings database under $ZELK_HOME"
+sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, name, plugin_ids, modified)
+  SELECT 'presets', 'bright-preset', data, 3, 'bright-preset', 'Bright', key, modified FROM photo_settings
+  WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
+[ "$(sqlite3 "$DB" "SELECT count(*) FROM photo_settings WHERE usage = 3")" = 1 ] || fail "the preset is not stored"
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+cells=$(grep 'browse: cell ' "$T/trace")
+
+# measure NAME: sets B_ASPECT B_MEAN C_ASPECT C_MEAN from a screenshot NAME.
+measure() {
+  m_shot=$(screenshot "$1")
+  m_out=$(echo "$cells" | /usr/bin/python3 "$(dirname "$0")/cell_pictures.py" "$m_shot" b_plain.dng c_plain.dng) ||
+    fail "cannot measure the cells: $m_out"
+  set -- $m_out
+  B_ASPECT=$1 B_MEAN=$2 C_ASPECT=$3 C_MEAN=$4
+  MEASURED="b $1 $2, c $3 $4"
+}
+# until_shown NAME SECONDS CONDITION: measures until the python CONDITION (over b_aspect, b_mean,
+# c_aspect, c_mean) holds; fails with the last measures when SECONDS pass.
+until_shown() {
+  us_deadline=$(($(now_ms) + $2 * 1000))
+  while :; do
+    measure "$1"
+    if /usr/bin/python3 -c "
+b_aspect, b_mean, c_aspect, c_mean = $B_ASPECT, $B_MEAN, $C_ASPECT, $C_MEAN
+import sys; sys.exit(0 if ($3) else 1)"; then
+      return 0
+    fi
+    [ "$(now_ms)" -lt "$us_deadline" ] || fail "$1: not shown in time ($MEASURED)"
+    sleep 0.5
+  done
+}
+# open_presets: the Settings menu's Apply Preset submenu, with the keyboard at a typist's pace: Alt
+# puts the focus on the menu bar's first menu (Edit), Right walks to Settings (Edit, Album, Photo,
+# Settings), Down opens it, Up goes round to its last entry (the submenu) and Right opens that.
+open_presets() {
+  xdotool key --delay 150 alt Right Right Right Down || fail "cannot open the Settings menu"
+  screenshot apply_preset_settings_menu >/dev/null
+  xdotool key --delay 150 Up Right || fail "cannot open Apply Preset"
+  screenshot "$1" >/dev/null
+}
+
+until_shown apply_preset_start 60 "min(b_aspect, c_aspect) > 1.4 and abs(b_mean - c_mean) < 5"
+PLAIN_MEAN=$B_MEAN
+
+grid_cell b_plain.dng
+xdotool mousemove "$X" "$Y" click 1 || fail "cannot click a cell"
+xdotool key ctrl+a || fail "cannot select all"
+open_presets apply_preset_menu
+# The submenu's first entry is the preset.
+xdotool key Return || fail "cannot pick the preset"
+until_shown apply_preset_applied 90 "min(b_aspect, c_aspect) > 1.4 and b_mean > $PLAIN_MEAN + 15 and c_mean > $PLAIN_MEAN + 15"
+BRIGHT_MEAN=$B_MEAN
+
+xdotool key ctrl+z || fail "cannot undo"
+until_shown apply_preset_undo 90 "min(b_aspect, c_aspect) > 1.4 and abs(b_mean - $PLAIN_MEAN) < 8 and abs(c_mean - $PLAIN_MEAN) < 8"
+xdotool key ctrl+shift+z || fail "cannot redo"
+until_shown apply_preset_redo 90 "min(b_aspect, c_aspect) > 1.4 and abs(b_mean - $BRIGHT_MEAN) < 8 and abs(c_mean - $BRIGHT_MEAN) < 8"
+
+# Reset Settings, the submenu's last entry, asks first.
+open_presets apply_preset_menu_reset
+xdotool key Up Return || fail "cannot pick Reset Settings"
+wait_window 30 --onlyvisible --pid "$P" --name '^Reset All$' >/dev/null || fail "no question before the reset"
+screenshot apply_preset_reset_question >/dev/null
+xdotool key Return || fail "cannot confirm the reset"
+until_shown apply_preset_reset 90 "min(b_aspect, c_aspect) > 1.4 and abs(b_mean - $PLAIN_MEAN) < 8 and abs(c_mean - $PLAIN_MEAN) < 8"
+
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -1,0 +1,103 @@
+#!/bin/sh
+# Under an X server with a window manager: a layered file opened in the edit module lists its
+# three layers in the layers panel, top first (qvstack compose writes layers.psd: a grey base, a
+# red layer in multiply, a blue layer in screen at 50 %). The duplicate button adds a fourth
+# layer as one "Duplicate Layer" step and the history list's first row takes it away; a drag of the top pane's header
+# to the bottom moves its layer ("Move Layer"); the top pane's blend combo sets the mode with one
+# step, a click on the opacity slider sets the selected layer's opacity with one step, the delete
+# button removes the target layer; going back in the history brings each back. The screens are kept as
+# <build>/screenshots/edit_layers_{open,warning,duplicated,history,changed}.png.
+. "$(dirname "$0")/lib.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+QV=$(dirname "$VINTREL")/../tools/qvstack/qvstack
+[ -x "$QV" ] || fail "no $QV (build qvstack)"
+for c in gray red blue; do /usr/bin/convert -size 600x400 "xc:$c" "$T/$c.png" || fail "no convert"; done
+F="$T/layers.psd"
+"$QV" compose --size 600x400 --layer "$T/gray.png" --layer "$T/red.png:mode=multiply" \
+  --layer "$T/blue.png:mode=screen:opacity=50" --depth 8 --out "$F" >/dev/null || fail "qvstack compose"
+start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+wait_trace "edit: document shown" 180
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target 0" 60
+wait_trace "edit: layer button duplicateLayerButton " 30
+sleep 0.5
+screenshot edit_layers_open >/dev/null
+
+# place WHAT: sets X Y to the middle of the traced place "edit: layer WHAT x y w h" (the newest).
+place() {
+  line=$(grep -a "edit: layer $1 " "$T/trace" | tail -n 1)
+  [ -n "$line" ] || fail "no place of $1 in the trace"
+  set -- $(echo "$line" | sed "s/.*edit: layer $1 //")
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+  W=$3
+  PX=$1
+  PY=$2
+}
+click_at() { xdotool mousemove "$1" "$2" click 1 || fail "xdotool"; }
+# undo_all: a click on the history list's first row (the screen is 1920 x 1080, the window
+# maximised by the window manager, the list under the navigator's History tab).
+undo_all() { xdotool mousemove 1516 86 click 1 || fail "xdotool"; }
+
+# Duplicate, then undo with the keyboard.
+place "button duplicateLayerButton"
+click_at "$X" "$Y"
+# A Photoshop file becomes a layered photo of its own: the one-time warning is answered with
+# "Add Layer" (its default button).
+sleep 1
+screenshot edit_layers_warning >/dev/null
+xdotool key Return || fail "xdotool"
+wait_trace "edit: history Duplicate Layer" 30
+wait_trace "edit: layers Layer 3 copy:Screen:50:1|Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1" 30
+sleep 0.3
+screenshot edit_layers_duplicated >/dev/null
+# Undo through the history list beside the navigator: its first row is the state before any step.
+xdotool mousemove 1656 62 click 1 || fail "xdotool"
+sleep 0.5
+screenshot edit_layers_history >/dev/null
+undo_all
+wait_trace "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target" 30
+
+# The top pane's header dragged below the bottom pane: blue goes to the bottom.
+place "pane 2"
+bottom=$((PY + $(echo "$line" | awk '{ print $NF }') - 2))
+place "pane 0"
+xdotool mousemove $((PX + 8)) $((PY + 8)) mousedown 1 || fail "xdotool"
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove $((PX + 8)) $((PY + 8 + (bottom - PY) * step / 6)) || fail "xdotool"
+  sleep 0.05
+done
+xdotool mouseup 1 || fail "xdotool"
+wait_trace "edit: history Move Layer" 30
+wait_trace "edit: layers Layer 2:Multiply:100:1|Layer 1:Normal:100:1|Layer 3:Screen:50:1" 30
+undo_all
+wait_trace "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1" 30
+
+# The top pane's blend mode: the combo's list, then the entry below (Screen -> Overlay).
+place "mode 0"
+click_at "$X" "$Y"
+sleep 0.3
+xdotool key Down Return || fail "xdotool"
+wait_trace "edit: history Layer Blend Mode" 30
+wait_trace "edit: layers Layer 3:Overlay:50:1|" 30
+
+# The opacity slider of the selected (top) layer: a click near its left end lowers it.
+place "opacity"
+click_at $((PX + W / 3)) "$Y"
+wait_trace "edit: history Layer Opacity" 30
+sleep 0.5
+screenshot edit_layers_changed >/dev/null
+grep -a "edit: layers " "$T/trace" | tail -n 1 | grep -q "edit: layers Layer 3:Overlay:50:1|" &&
+  fail "the opacity click did not change the top layer's opacity"
+
+# Delete the target (top) layer; two undos give back the mode and the layer.
+place "button deleteLayerButton"
+click_at "$X" "$Y"
+wait_trace "edit: history Delete Layer" 30
+wait_trace "edit: layers Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target" 30
+undo_all
+wait_trace "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1" 30
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -1,0 +1,36 @@
+#!/bin/sh
+# The edit module's layer operations from the command line: a photo with a second photo added as
+# a layer merges down into one layer; a layer duplicated, set to 40 % in multiply and moved lists
+# as set; a layered file opens with its three layers bottom first and merge visible leaves one.
+# usage: layer_session.sh HMDOC QVSTACK
+set -eu
+HMDOC=$1 QVSTACK=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ZELK_HOME="$work/home"
+mkdir -p "$ZELK_HOME" && chmod 700 "$ZELK_HOME"
+t="$work/photos" && mkdir -p "$t"
+convert -size 320x240 plasma:fractal -seed 7 "$t/a.png"
+convert "$t/a.png" -distort SRT '1 2 7,-3' "$t/b.png"
+check() {
+  tail -1 | /usr/bin/python3 -c "
+import json, sys
+d = json.loads(sys.stdin.read())
+layers = [(l['name'], l['mode'], l['opacity']) for l in d['layers']]
+assert $1, layers
+print('$2')"
+}
+"$HMDOC" edit-session "$t/a.png" --add-layer "$t/b.png" --merge down --print-layers |
+  check "len(layers) == 1 and layers[0][0] == 'b'" merge-down-ok
+"$HMDOC" edit-session "$t/a.png" --duplicate-layer --layer-opacity 1:40 --layer-mode 1:multiply --move-layer 1:0 \
+  --print-layers | check "layers == [('a copy', 'multiply', 0.4), ('a', 'normal', 1.0)]" duplicate-ok
+"$HMDOC" edit-session "$t/a.png" --duplicate-layer --layer-opacity 1:40 --undo 1 --print-layers |
+  check "layers == [('a', 'normal', 1.0), ('a copy', 'normal', 1.0)]" undo-ok
+for c in gray red blue; do convert -size 200x100 "xc:$c" "$t/$c.png"; done
+"$QVSTACK" compose --size 200x100 --layer "$t/gray.png" --layer "$t/red.png:mode=multiply" \
+  --layer "$t/blue.png:mode=screen:opacity=50" --depth 8 --out "$t/layers.psd" >/dev/null
+"$HMDOC" edit-session "$t/layers.psd" --print-layers |
+  check "[l[:2] for l in layers] == [('Layer 1', 'normal'), ('Layer 2', 'multiply'), ('Layer 3', 'screen')]" layered-open-ok
+"$HMDOC" edit-session "$t/layers.psd" --merge visible --print-layers | check "len(layers) == 1" merge-visible-ok
+"$HMDOC" edit-session "$t/layers.psd" --layer-mode 2:bogus 2>/dev/null && { echo "a mode that is none was taken"; exit 1; }
+echo bad-mode-refused
