@@ -234,6 +234,45 @@ wait_strip_traced() {
     sleep 0.05
   done
 }
+# strip_pictured SHOT [SECONDS]: waits until every strip cell last traced ("filmstrip: cell INDEX X
+# Y W H PATH", the last line of each index) shows its own photo, and keeps that screen in SHOT: the
+# middle of the cell (a grey placeholder there is a cell without a picture) matches the middle of
+# the photo's file within 40 per channel. Fails naming the cells that never did.
+strip_pictured() {
+  sp_deadline=$(($(now_ms) + ${2:-20} * 1000))
+  while :; do
+    import -window root "$1" || fail "no screenshot $1"
+    sp_bad=$(/usr/bin/python3 - "$1" "$T/trace" <<'PY'
+import sys
+from PIL import Image
+screen = Image.open(sys.argv[1]).convert("RGB")
+cells = {}
+for line in open(sys.argv[2], errors="replace"):
+    if " filmstrip: cell " not in line:
+        continue
+    f = line.split()
+    i = f.index("cell")
+    cells[f[i + 1]] = (int(f[i + 2]), int(f[i + 3]), int(f[i + 4]), int(f[i + 5]), " ".join(f[i + 6:]))
+def middle(image, x, y):
+    px = sorted(image.getpixel((x + dx, y + dy)) for dx in range(-3, 4) for dy in range(-3, 4))
+    return px[len(px) // 2]
+bad = []
+for index, (x, y, w, h, path) in sorted(cells.items(), key=lambda c: int(c[0])):
+    photo = Image.open(path).convert("RGB")
+    want = middle(photo, photo.width // 2, photo.height // 2)
+    got = middle(screen, x + w // 2, y + h // 2)
+    if max(abs(a - b) for a, b in zip(want, got)) > 40:
+        bad.append("cell %s (%s) shows %s, its photo %s" % (index, path.rsplit("/", 1)[-1], got, want))
+if not cells:
+    bad.append("no strip cells traced")
+print("; ".join(bad))
+PY
+) || fail "cannot sample the strip's cells in $1"
+    [ -n "$sp_bad" ] || return 0
+    [ "$(now_ms)" -lt "$sp_deadline" ] || fail "strip cells without their pictures: $sp_bad"
+    sleep 0.2
+  done
+}
 # source_row PANE PATH: sets X Y (the centre of the last traced row of PATH in the sources pane).
 source_row() {
   sr_line=$(grep -F "sources: row $1 " "$T/trace" | grep -F " $2" | tail -n 1)

@@ -3,7 +3,8 @@
 # A generated folder of eight photos in Pictures; a double click on the cell of p3 switches to the
 # single-photo view ("browse: view detail") with the strip beneath it holding the folder's photos
 # in grid order and p3 selected; Right selects p4; Escape returns to the grid ("browse: view
-# grid"); Return on the selected photo switches again with p4 selected. The screens are kept in
+# grid"); Return on the selected photo switches again with p4 selected. In the single-photo view
+# every strip cell shows its own photo (p3's too, the one viewed first). The screens are kept in
 # <build>/screenshots/browse_filmstrip/.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -33,14 +34,14 @@ echo "strip: $strip"
 grid=$(grep -E " browse: cell [0-9]+ -?[0-9]+ " "$T/trace" | awk '{ print $NF }' | sed 's|.*/||' | tr '\n' ' ')
 [ -n "$strip" ] || fail "no filmstrip cells"
 case "$grid" in "$strip"*) ;; *) fail "the strip is not in grid order: strip $strip, grid $grid" ;; esac
-shot 02_detail_p3
+strip_pictured "$SHOTS/02_detail_p3.png"
 
 # Right: p4.
 n=$(count_lines "filmstrip: selected ")
 xdotool key Right || fail "xdotool Right"
 wait_more "$n" "filmstrip: selected "
 selected_is p4.jpg
-shot 03_detail_p4
+strip_pictured "$SHOTS/03_detail_p4.png"
 
 # Escape: the grid.
 n=$(count_lines "browse: view grid")
@@ -55,7 +56,7 @@ xdotool key Return || fail "xdotool Return"
 wait_more "$n" "browse: view detail"
 wait_more "$m" "filmstrip: selected "
 selected_is p4.jpg
-shot 05_detail_again
+strip_pictured "$SHOTS/05_detail_again.png"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"

@@ -4,7 +4,8 @@
 # switch to the single-photo view: "browse: switch detail painted <ms> ms" follows the switch's
 # "browse: view detail" line and its time reaches back to before it (it counts from the switch's
 # first step), then "browse: switch detail longest main-thread gap <ms> ms: <cause>"; Escape
-# writes the grid's pair the same way. The screens are kept in <build>/screenshots/browse_switch/.
+# writes the grid's pair the same way. In the single-photo view every strip cell shows its own
+# photo, p3's too. The screens are kept in <build>/screenshots/browse_switch/.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 seen_greeting
@@ -41,8 +42,10 @@ xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click"
 wait_more "$n" "browse: selection "
 [ "$(count_lines "browse: switch ")" -eq 0 ] || fail "switch lines before any switch"
 
+c=$(count_lines "filmstrip: cell ")
 switched detail Return
-shot 01_detail
+wait_strip_traced "$c"
+strip_pictured "$SHOTS/01_detail.png"
 switched grid Escape
 shot 02_grid
 grep -F "browse: switch " "$T/trace" | sed 's/^[0-9]* //' | cut -d' ' -f1-4

@@ -175,7 +175,8 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   QImage getPhotoImage(QVExploreBaseItem* item, const QString& ref, ZarvoBrowserRenderContext* context,
                        const QSize& size, bool quick, bool forContainer, bool useCache);
   // The service's newest preview of a photo for a filmstrip cell (null when none or older than
-  // the photo's serial); queues a job when none, or with alwaysQueue.
+  // the photo's serial); queues a job when none is current (unless the service's last job for the
+  // photo failed), or with alwaysQueue.
   QImage getPhotoImage(const QVExploreKey& key, const QSize& size, ZarvoBrowserRenderContext* context,
                        bool alwaysQueue, bool unused, bool& available, int& serial);
   QImage getDefaultFolderImage(const QSize& size);

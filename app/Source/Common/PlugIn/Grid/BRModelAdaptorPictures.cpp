@@ -322,17 +322,26 @@ QImage BRModelAdaptor::getPhotoImage(const QVExploreKey& key, const QSize& size,
   QImage image;
   QVPreviewSvcEntry* entry = mPreviewSvc ? mPreviewSvc->checkCacheCopy(key) : nullptr;
   if (entry) {
-    int32_t imageSerial = -1;
+    // Only a picture made for the photo's serial or later is current. The entry can hold an older
+    // one under the strip's display profile beside a current one without a profile: the
+    // single-photo view's high-quality thumbnail carries the view's own request serial, not the
+    // photo's. The current picture is looked for under either profile, so an older one under
+    // the first never hides it.
     const QString settingsId = context && context->wantsPhotoSettings ? photoSettingsUuid(guid) : QString();
-    if (entry->getPreviewCopy(image, settingsId, context ? context->displayProfile : QString(), imageSerial) ||
-        entry->getPreviewCopy(image, settingsId, QString(), imageSerial)) {
-      if (imageSerial < serialOut) image = QImage();
-    }
-    if (!alwaysQueue) {
-      entry->Release();
-      return image;
-    }
+    const QString displayProfile = context ? context->displayProfile : QString();
+    auto current = [&](const QString& profile) {
+      int32_t imageSerial = -1;
+      if (entry->getPreviewCopy(image, settingsId, profile, imageSerial) && imageSerial >= serialOut) return true;
+      image = QImage();
+      return false;
+    };
+    if (!current(displayProfile) && !displayProfile.isEmpty()) current(QString());
+    // Held pictures all older than the photo: the strip asks for a current one, or its cell would
+    // wait for a request nobody makes; not again after the service's last job for it failed (a
+    // changed file clears that), so a failing photo is not rendered at every paint.
+    const bool failed = entry->error() != 0;
     entry->Release();
+    if (!alwaysQueue && (!image.isNull() || failed)) return image;
   }
   mPreviewThread->queueJob(key, size, QSet<QString>(), context, false, QString(), false);
   return image;
