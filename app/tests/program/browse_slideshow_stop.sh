@@ -3,8 +3,8 @@
 # single-photo view loading as before. Four JPEGs of one colour each, one-second slides with
 # fades: F5 in the single-photo view, Escape at the third frame of the first fade ("slideshow:
 # stop", "fullscreen: off", the grid back with the incoming photo selected), then the photo after
-# it (Right, Return) opens in the single-photo view drawn from its fit preview ("detail: fitReady")
-# and shows its colour. Screens in <build>/screenshots/browse_slideshow_stop/.
+# it (Right, Return) opens in the single-photo view drawn from its fit preview or, preloaded, its
+# whole picture ("detail: fitReady") and shows its colour. Screens in <build>/screenshots/browse_slideshow_stop/.
 . "$(dirname "$0")/lib.sh"
 slideshow_fresh browse_slideshow_stop
 
@@ -32,7 +32,7 @@ xdotool key Return || fail "xdotool Return"
 wait_more "$views" "browse: view detail" 30
 deadline=$(($(now_ms) + 30000))
 until grep -F "detail: fitReady " "$T/trace" | tail -n +$((ready + 1)) | grep -q "/red.jpg\$" &&
-  grep -F "detail: loadImagePreviewer type 4 " "$T/trace" | grep -q "/red.jpg\$"; do
+  grep -E "detail: loadImagePreviewer type [45] " "$T/trace" | grep -q "/red.jpg\$"; do
   kill -0 "$P" 2>/dev/null || fail "the program ended before the next photo was drawn"
   [ "$(now_ms)" -lt "$deadline" ] || fail "the next photo was not drawn from its fit preview: $(last_line 'detail: ')"
   sleep 0.1
