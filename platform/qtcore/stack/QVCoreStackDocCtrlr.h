@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "QVColorProfile.h"
@@ -212,7 +213,9 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   QString fGlobalID;
   QVMetaDataRef fMetaData = nullptr;
   QVCoreStackLayerList fLayers;  // one reference each
-  std::shared_ptr<QVStackLayersRoad> fLayersRoad;  // a viewer's composites of several layers
+  // The viewers' composites of several layers, a road for each requester's name (each view names
+  // itself), the most recently asked first; a few are kept.
+  std::vector<std::pair<QString, std::shared_ptr<QVStackLayersRoad>>> fLayersRoads;
   int fTargetLayer = -1;
   _QVRectF fCanvasRect100{0, 0, 0, 0};
   double fDensity = 300.0;

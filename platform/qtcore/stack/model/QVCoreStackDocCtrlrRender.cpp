@@ -118,9 +118,18 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
   const QString name = params.name().isEmpty() ? params.imageType() : params.name();
   QVCoreImage* image = nullptr;
   if (params.ready) {
-    // A viewer's request: the newest composite at once, the next one made off this thread.
-    if (!fLayersRoad) fLayersRoad = std::make_shared<QVStackLayersRoad>();
-    if (int err = fLayersRoad->serve(renders, scale, params.threads, params.ready, image)) return err;
+    // A viewer's request: the newest composite at once, the next one made off this thread; each
+    // view on a road of its own, so one view's composite never replaces another's.
+    constexpr size_t kRoadsKept = 4;
+    const QString& viewer = params.name();
+    auto it = std::find_if(fLayersRoads.begin(), fLayersRoads.end(), [&](const auto& road) { return road.first == viewer; });
+    if (it == fLayersRoads.end()) {
+      if (fLayersRoads.size() >= kRoadsKept) fLayersRoads.pop_back();
+      fLayersRoads.emplace(fLayersRoads.begin(), viewer, std::make_shared<QVStackLayersRoad>());
+    } else if (it != fLayersRoads.begin()) {
+      std::rotate(fLayersRoads.begin(), it, it + 1);
+    }
+    if (int err = fLayersRoads.front().second->serve(renders, scale, params.threads, params.ready, image)) return err;
   } else if (int err = QVStackCompositeLayers(renders, scale, params.threads, params.progress, image)) {
     return err;
   }
@@ -143,7 +152,7 @@ int QVCoreStackDocCtrlr::requestImage(
 
 void QVCoreStackDocCtrlr::cancelImageRequests() {
   for (int i = 0; i < numLayers(); ++i) localImageStackCtrlr(i)->cancelImageRequests();
-  if (fLayersRoad) fLayersRoad->wait();
+  for (const auto& road : fLayersRoads) road.second->wait();
 }
 
 _QVRectF QVCoreStackDocCtrlr::origImageRectAt100() {
@@ -163,7 +172,7 @@ bool QVCoreStackDocCtrlr::imageLoaded() {
 
 void QVCoreStackDocCtrlr::invalidateCache() {
   for (int i = 0; i < numLayers(); ++i) localImageStackCtrlr(i)->invalidateCache();
-  fLayersRoad.reset();
+  fLayersRoads.clear();
 }
 
 int PCStackDocCtrlr::createNativeDoc(QVDocRef& outDoc) {
