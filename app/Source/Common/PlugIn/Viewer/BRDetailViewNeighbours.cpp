@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <QThread>
-#include <QThreadPool>
 
 #include "BRDetailViewController.h"
 #include "BRDetailViewLoadCmd.h"
@@ -23,6 +22,7 @@
 #include "QVPreviewSvcEntry.h"
 #include "QVProcess.h"
 #include "QVQtCF.h"
+#include "QVRunOnPool.h"
 
 namespace {
 // An 8-bit RGB image as a picture; null for any other kind (no thumbnail is saved then).
@@ -132,7 +132,7 @@ int BRDetailViewController::saveToThumbnailHQ(const QVExploreKey& key, int seria
   QVImageRetain(image);
   auto held = std::make_shared<QVRef<QVPreviewSvcEntry>>(std::move(entry));
   const QString settings = QString::fromStdString(settingsID);
-  QThreadPool::globalInstance()->start([held, image, settings, serial, displayProfile] {
+  QVRunOnPool([held, image, settings, serial, displayProfile] {
     QVPreviewSvcEntry* target = held->get();
     if (target->countThumbnailHQ() == 0) {
       const QImage picture = PictureOf(image);

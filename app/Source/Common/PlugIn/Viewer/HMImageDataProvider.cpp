@@ -2,8 +2,6 @@
 // rectangle kept in the image's orientation, quarter turns.
 #include "HMImageDataProvider.h"
 
-#include <QThreadPool>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +11,7 @@
 #include "QVGeometry.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
+#include "QVRunOnPool.h"
 
 HMImageDataProvider::HMImageDataProvider() = default;
 
@@ -53,7 +52,7 @@ void HMImageDataProvider::setImageLevelsInBackground(QVImageRef image) {
   // The task holds the provider and the image; a newer image makes its stack unwanted.
   AddRef();
   QVImageRetain(image);
-  QThreadPool::globalInstance()->start([this, image, serial] {
+  QVRunOnPool([this, image, serial] {
     QVRef<QVCoreStackMips> built(new QVCoreStackMips());
     built->useGPU = true;
     const int err = built->load(image);
