@@ -208,7 +208,10 @@ int QVStackSource::decodeRaw(Decode which, bool removeHotPixels, QVProgressRef p
   const int err = QVImageFormatDecodeRawScene(url, which == Decode::kHalf, removeHotPixels, 0, progress, &image, &info);
   CFRelease(url);
   if (err) return err;
-  for (int c = 0; c < 3; ++c) fReferenceMul[size_t(c)] = info.multipliers[c];
+  // The header gave these when the source was opened, and renders read them on other threads: they
+  // are written again only where the decode applied others.
+  for (int c = 0; c < 3; ++c)
+    if (fReferenceMul[size_t(c)] != info.multipliers[c]) fReferenceMul[size_t(c)] = info.multipliers[c];
   return 0;
 }
 
