@@ -1,7 +1,8 @@
 // The single-photo view's controls over a started browse and the real catalogue: a click on a
 // star, the like and dislike buttons and a colour of the label menu reach the catalogue and the
 // grid's cell and one undo gives the old value back; the catalogue's marks shown in the
-// controls; J and Shift+J held; the fit and 100 % buttons and the zoom slider.
+// controls; J and Shift+J held; the fit and 100 % buttons and the zoom slider; a photo that fits
+// at 100 % stays fitted.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -204,6 +205,21 @@ TEST_F(DetailOverlays, HoldingJShowsAMaskUntilItsReleaseAndAutoRepeatsChangeNoth
     EXPECT_EQ(host.calls, QStringList({r.mask + " on", r.mask + " off"})) << r.what;
     EXPECT_EQ(HMDocMgr::sharedInstance()->current(), before) << r.what << ": the window's document is current again";
   }
+}
+
+// A photo smaller than the view (as in full screen) fits at 100 %: a zoom of 1 is its fit, not the
+// 100 % mode, so nothing asks for its full rendering and the next photo is fitted too.
+TEST_F(DetailOverlays, APhotoThatFitsAtOneHundredPercentStaysFitted) {
+  view->resize(1280, 960);
+  QApplication::processEvents();
+  show(1);
+  ASSERT_TRUE(apptest::WaitFor([&] { return detail->imageState() == BRDetailViewController::kStateFit; }, 20000));
+  ASSERT_EQ(viewController->calcFitMag(), 1.0f);
+  detail->onZoomChanged(1.0f);
+  EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateFit);
+  show(2);
+  ASSERT_TRUE(apptest::WaitFor([&] { return detail->imageState() != BRDetailViewController::kStateNone; }, 20000));
+  EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateFit) << "the next photo is fitted";
 }
 
 TEST_F(DetailOverlays, FitAndActualPixelsButtonsAndTheSliderZoomTheView) {

@@ -415,8 +415,10 @@ void BRDetailViewController::onZoomChanged(float magnification) {
   if (magnification == 0.0f) {
     if (mImageState == kStateActualPixels) mImageState = kStateFit;
   } else if (magnification >= 1.0f && !mLoadedActualPixels && mImageState != kStateActualPixels &&
-             mCurrentKey.isValid()) {
-    // Zoomed to 100 % some other way than the view's own command (which asks itself).
+             mCurrentKey.isValid() && mViewController && mViewController->calcFitMag() < 1.0f) {
+    // Zoomed to 100 % some other way than the view's own command (which asks itself). A photo
+    // that fits at 100 % (smaller than the view, as in full screen) is fitted, not at 100 %: the
+    // next photo is fitted too.
     log(QStringLiteral("):onZoomChanged()"));
     mImageState = kStateActualPixels;
     loadActualPixels(mCurrentKey);
