@@ -218,7 +218,8 @@ TEST_F(DetailOverlays, APhotoThatFitsAtOneHundredPercentStaysFitted) {
   detail->onZoomChanged(1.0f);
   EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateFit);
   show(2);
-  ASSERT_TRUE(apptest::WaitFor([&] { return detail->imageState() != BRDetailViewController::kStateNone; }, 20000));
+  // Past its thumbnail: fitted, or (the fault) in the 100 % mode.
+  ASSERT_TRUE(apptest::WaitFor([&] { return detail->imageState() >= BRDetailViewController::kStateFit; }, 20000));
   EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateFit) << "the next photo is fitted";
 }
 
