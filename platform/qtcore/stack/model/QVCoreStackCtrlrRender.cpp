@@ -19,6 +19,7 @@
 #include "QVQtPathUtils.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackRecipeMaker.h"
+#include "model/QVStackRoadsByView.h"
 #include "model/QVStackViewRoad.h"
 #include "render/QVStackAutoTone.h"
 #include "render/QVStackColour.h"
@@ -56,17 +57,9 @@ int QVCoreStackCtrlr::createNamedImage(const QString& name, QVCoreStackCreateIma
   // A viewer's request is answered at once; its render runs on the pool.
   // Each view has a road of its own: one view's render never replaces another's (a navigator's
   // overview beside the main view's fit).
-  if (params.ready) {
-    constexpr size_t kRoadsKept = 4;
-    auto it = std::find_if(fViewRoads.begin(), fViewRoads.end(), [&](const auto& road) { return road.first == name; });
-    if (it == fViewRoads.end()) {
-      if (fViewRoads.size() >= kRoadsKept) fViewRoads.pop_back();
-      fViewRoads.emplace(fViewRoads.begin(), name, std::make_unique<QVStackViewRoad>());
-    } else if (it != fViewRoads.begin()) {
-      std::rotate(fViewRoads.begin(), it, it + 1);
-    }
-    return fViewRoads.front().second->serve(*this, name, params, outImage);
-  }
+  if (params.ready)
+    return QVStackRoadForView(fViewRoads, name, [] { return std::make_unique<QVStackViewRoad>(); })
+        .serve(*this, name, params, outImage);
   QVStackRecipe recipe;
   if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
   if (!fRenderer) fRenderer = new QVStackRenderer();

@@ -22,6 +22,7 @@
 #include "model/QVStackLayerRenders.h"
 #include "model/QVStackLayersRoad.h"
 #include "model/QVStackRecipeMaker.h"
+#include "model/QVStackRoadsByView.h"
 #include "render/QVStackRenderer.h"
 
 namespace {
@@ -120,16 +121,9 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
   if (params.ready) {
     // A viewer's request: the newest composite at once, the next one made off this thread; each
     // view on a road of its own, so one view's composite never replaces another's.
-    constexpr size_t kRoadsKept = 4;
-    const QString& viewer = params.name();
-    auto it = std::find_if(fLayersRoads.begin(), fLayersRoads.end(), [&](const auto& road) { return road.first == viewer; });
-    if (it == fLayersRoads.end()) {
-      if (fLayersRoads.size() >= kRoadsKept) fLayersRoads.pop_back();
-      fLayersRoads.emplace(fLayersRoads.begin(), viewer, std::make_shared<QVStackLayersRoad>());
-    } else if (it != fLayersRoads.begin()) {
-      std::rotate(fLayersRoads.begin(), it, it + 1);
-    }
-    if (int err = fLayersRoads.front().second->serve(renders, scale, params.threads, params.ready, image)) return err;
+    QVStackLayersRoad& road =
+        QVStackRoadForView(fLayersRoads, params.name(), [] { return std::make_shared<QVStackLayersRoad>(); });
+    if (int err = road.serve(renders, scale, params.threads, params.ready, image)) return err;
   } else if (int err = QVStackCompositeLayers(renders, scale, params.threads, params.progress, image)) {
     return err;
   }
