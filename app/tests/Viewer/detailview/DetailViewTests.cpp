@@ -147,9 +147,16 @@ TEST_F(DetailView, SteppingAtOneHundredPercentAsksForTheNextPhotosFullRenderingA
   ASSERT_TRUE(shows(first, Type::kDownsizedComposite));
   detail->zoomActualPixels();
   ASSERT_TRUE(shows(first, Type::kFullSize));
+  // The second photo's decode is held, so its job is still the loader's when it is looked at.
+  auto open = std::make_shared<std::atomic<bool>>(false);
+  QVPreviewSvc::setDecoderHookForTesting([open, second](const QVPreviewSvcParams& p) {
+    for (int i = 0; i < 4000 && p.fKey == second && !open->load(); ++i) QThread::msleep(5);
+    return 0;
+  });
   ASSERT_EQ(detail->load(second, false, false), 0);
   EXPECT_EQ(detail->imageType(), Type::kNone) << "no thumbnail before the full rendering";
   EXPECT_NE(detail->loader()->currentCompositeJob(), 0) << "the new photo's 100 % job is queued at once";
+  open->store(true);
   ASSERT_TRUE(shows(second, Type::kFullSize));
   EXPECT_EQ(detail->imageState(), BRDetailViewController::kStateActualPixels);
   ASSERT_TRUE(apptest::WaitFor([&] { return std::abs(viewController->magnification() - 1.0f) < 1e-4f; }, 5000))
