@@ -126,6 +126,7 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
                                                   : Preview::kNone;
   recipe.structure = Param(raw, "ToneEnhancerClarity");
   recipe.dehaze = Param(raw, "RAWDecodeDehaze");
+  recipe.distortion = Param(raw, "RAWDecodeDistortionKey");
   recipe.purityHighlights = Param(color, "ColorEnhancerHilites");
   recipe.purityShadows = Param(color, "ColorEnhancerShadows");
 

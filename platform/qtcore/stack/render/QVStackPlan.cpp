@@ -111,9 +111,22 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   g.tx = m[0] * u0 + m[1] * u1 + t[0];
   g.ty = m[2] * u0 + m[3] * u1 + t[1];
   g.axisAligned = rest == 0;
+  g.frameWidth = sensor.width;
+  g.frameHeight = sensor.height;
+  g.distortion = std::clamp(r.distortion, -1.0f, 1.0f);  // a stored value past the slider is its end
   return 0;
 }
 }  // namespace
+
+void QVStackGeometry::correctLens(double& sx, double& sy) const {
+  if (distortion == 0) return;
+  const double cx = frameWidth * 0.5, cy = frameHeight * 0.5;
+  const double dx = sx - cx, dy = sy - cy;
+  const double r2 = (dx * dx + dy * dy) / (cx * cx + cy * cy);
+  const double f = 1.0 - 0.1 * double(distortion) * r2;
+  sx = cx + dx * f;
+  sy = cy + dy * f;
+}
 
 std::array<double, 3> QVStackPlan::whiteOf(const QVStackRecipe& r, bool& needsPixels) {
   needsPixels = false;

@@ -19,6 +19,13 @@ struct QVStackGeometry {
   // sx = a x + b y + tx, sy = c x + d y + ty.
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   bool axisAligned = true;  // no rotation but quarter turns and mirrors
+  // The lens corrections between the map and the source, in the sensor frame (its size).
+  int32_t frameWidth = 0, frameHeight = 0;
+  float distortion = 0;  // the recipe's, -1..1
+  // Whether the map bends lines (the lens corrections): each pixel is sampled where it lands.
+  bool bent() const { return distortion != 0; }
+  // The sensor-frame point (sx, sy) moved by the lens corrections: where it was recorded.
+  void correctLens(double& sx, double& sy) const;
 };
 
 struct QVStackDevelopPlan {

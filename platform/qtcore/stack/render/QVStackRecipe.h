@@ -117,6 +117,10 @@ struct QVStackRecipe {
   std::array<std::vector<QVStackCurvePoint>, 4> curvesBelow;
 
   // --- geometry ---
+  // "RAWDecodeDistortionKey", -1..1: the lens's barrel (positive) or pincushion (negative)
+  // corrected by hand. A point of the corrected sensor frame at radius r (1 at the corners)
+  // comes from radius r (1 - 0.1 d r^2) of the recorded one.
+  float distortion = 0.0f;
   // The crop record: applied flag, angle in degrees, the rectangle in pixels of the oriented
   // original at 100 %. Applied: the output frame is the rectangle's size (sides swapped for an
   // odd number of quarter turns in the angle), centred on the rectangle's centre and turned by

@@ -160,3 +160,64 @@ TEST(Geometry, RequestsUpToHalfTheSensorRunTheHalfDecodeOnly) {
 }
 
 }  // namespace
+
+namespace {
+// The red marker's centre of mass in a render: pixels near it whose red is over three times their
+// green.
+std::array<double, 2> MarkerCentre(const Picture& p, const Patch& marker) {
+  constexpr int kNear = 40;
+  double sx = 0, sy = 0, n = 0;
+  for (int y = std::max(0, marker.y - kNear); y < std::min(p.height, marker.y + marker.h + kNear); ++y)
+    for (int x = std::max(0, marker.x - kNear); x < std::min(p.width, marker.x + marker.w + kNear); ++x) {
+      const double* v = p.at(x, y);
+      if (v[0] > 3 * v[1] && v[0] > 0.05) sx += x + 0.5, sy += y + 0.5, n += 1;
+    }
+  return {n ? sx / n : -1, n ? sy / n : -1};
+}
+}  // namespace
+
+TEST(Geometry, TheDistortionSliderMovesPointsAlongTheirRadiusAsItsFormulaSays) {
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  const Patch marker = chart.patches["marker"];
+  const std::array<double, 2> before = MarkerCentre(plain, marker);
+  ASSERT_GT(before[0], 0) << "the chart's marker";
+  const double cx = 300, cy = 200, corner2 = cx * cx + cy * cy;
+  const struct {
+    const char* what;
+    float d;
+    bool outward;
+  } rows[] = {{"barrel corrected", 0.2f, true}, {"pincushion corrected", -1.0f, false}, {"a little pincushion", -0.3f, false}};
+  for (const auto& r : rows) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.distortion = r.d;
+    const Picture bent = Render(recipe);
+    ASSERT_EQ(bent.width, 600) << r.what;
+    const std::array<double, 2> after = MarkerCentre(bent, marker);
+    // Where the formula puts the marker: the output point p whose source p (1 - 0.1 d r^2) is it.
+    double px = before[0], py = before[1];
+    for (int i = 0; i < 50; ++i) {
+      const double f = 1.0 - 0.1 * r.d * ((px - cx) * (px - cx) + (py - cy) * (py - cy)) / corner2;
+      px = cx + (before[0] - cx) / f;
+      py = cy + (before[1] - cy) / f;
+    }
+    EXPECT_NEAR(after[0], px, 0.75) << r.what;
+    EXPECT_NEAR(after[1], py, 0.75) << r.what;
+    const double r0 = std::hypot(before[0] - cx, before[1] - cy), r1 = std::hypot(after[0] - cx, after[1] - cy);
+    EXPECT_EQ(r1 > r0, r.outward) << r.what << ": " << r0 << " -> " << r1;
+    // The centre does not move.
+    const Patch centre{295, 195, 10, 10, {}};
+    const Stats a = PatchStats(plain, centre, 1.0, 0), b = PatchStats(bent, centre, 1.0, 0);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b.mean[c], a.mean[c], 0.02 * a.mean[c] + 1e-4) << r.what;
+  }
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.distortion = 0.5f;
+  recipe.crop = {true, 2.0f, {40, 30, 500, 340}};
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+  recipe.distortion = 7.0f;
+  Picture clamped, end;
+  ASSERT_EQ(RenderPicture(recipe, clamped), 0) << "a stored value past the slider is its end";
+  recipe.distortion = 1.0f;
+  ASSERT_EQ(RenderPicture(recipe, end), 0);
+  EXPECT_EQ(clamped.values, end.values);
+}
