@@ -127,6 +127,8 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   recipe.structure = Param(raw, "ToneEnhancerClarity");
   recipe.dehaze = Param(raw, "RAWDecodeDehaze");
   recipe.distortion = Param(raw, "RAWDecodeDistortionKey");
+  recipe.vignette = Param(raw, "RAWDecodeVignetteKey");
+  recipe.vignetteMidpoint = Param(raw, "RAWDecodeVignetteMidPointKey");
   recipe.purityHighlights = Param(color, "ColorEnhancerHilites");
   recipe.purityShadows = Param(color, "ColorEnhancerShadows");
 

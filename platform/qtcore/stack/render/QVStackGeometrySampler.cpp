@@ -70,8 +70,11 @@ int QVStackGeometrySampler::prepare(const QVStackGeometry& g, QVImageRef level, 
 
 int QVStackGeometrySampler::sampleRows(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
   if (y1 <= y0) return 0;
-  if (fMethod == Method::kBent) return sampleBent(y0, y1, out, rowFloats);
-  return fMethod == Method::kBicubic ? sampleWarp(y0, y1, out, rowFloats) : sampleAxisAligned(y0, y1, out, rowFloats);
+  const int err = fMethod == Method::kBent      ? sampleBent(y0, y1, out, rowFloats)
+                  : fMethod == Method::kBicubic ? sampleWarp(y0, y1, out, rowFloats)
+                                                : sampleAxisAligned(y0, y1, out, rowFloats);
+  if (err == 0 && fGeometry.vignette != 0) applyVignette(y0, y1, out, rowFloats);
+  return err;
 }
 
 int QVStackGeometrySampler::sampleAxisAligned(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
@@ -237,4 +240,19 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
     }
   }
   return 0;
+}
+
+void QVStackGeometrySampler::applyVignette(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
+  const _QVRect& region = fGeometry.region;
+  const QVStackGeometry& g = fGeometry;
+  for (int32_t y = y0; y < y1; ++y) {
+    float* row = out + int64_t(y - y0) * rowFloats;
+    for (int32_t x = 0; x < region.width; ++x) {
+      const double px = region.x + x + 0.5, py = y + 0.5;
+      double sx = g.a * px + g.b * py + g.tx, sy = g.c * px + g.d * py + g.ty;
+      g.correctLens(sx, sy);
+      const float gain = float(g.vignetteGain(sx, sy));
+      for (int c = 0; c < 3; ++c) row[x * 3 + c] *= gain;
+    }
+  }
 }

@@ -30,6 +30,8 @@ class QVStackGeometrySampler {
   int sampleAxisAligned(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
   int sampleWarp(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
   int sampleBent(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
+  // The fall-off gain over sampled rows, by where each pixel was recorded.
+  void applyVignette(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
 
   QVStackGeometry fGeometry;
   QVImageRef fLevel = nullptr;

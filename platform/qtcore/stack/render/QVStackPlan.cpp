@@ -114,6 +114,8 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   g.frameWidth = sensor.width;
   g.frameHeight = sensor.height;
   g.distortion = std::clamp(r.distortion, -1.0f, 1.0f);  // a stored value past the slider is its end
+  g.vignette = std::clamp(r.vignette, -1.0f, 1.0f);
+  g.vignetteMidpoint = std::clamp(r.vignetteMidpoint, -1.0f, 1.0f);
   return 0;
 }
 }  // namespace
@@ -126,6 +128,16 @@ void QVStackGeometry::correctLens(double& sx, double& sy) const {
   const double f = 1.0 - 0.1 * double(distortion) * r2;
   sx = cx + dx * f;
   sy = cy + dy * f;
+}
+
+double QVStackGeometry::vignetteGain(double sx, double sy) const {
+  if (vignette == 0) return 1.0;
+  const double cx = frameWidth * 0.5, cy = frameHeight * 0.5;
+  const double r = std::sqrt(((sx - cx) * (sx - cx) + (sy - cy) * (sy - cy)) / (cx * cx + cy * cy));
+  // The fall-off starts at r0 and grows with the square of the way to the corners.
+  const double r0 = (1.0 - double(vignetteMidpoint)) / 3.0;
+  const double t = r > r0 ? std::min(1.0, (r - r0) / (1.0 - r0)) : 0.0;
+  return std::exp2(double(vignette) * t * t);
 }
 
 std::array<double, 3> QVStackPlan::whiteOf(const QVStackRecipe& r, bool& needsPixels) {

@@ -22,10 +22,13 @@ struct QVStackGeometry {
   // The lens corrections between the map and the source, in the sensor frame (its size).
   int32_t frameWidth = 0, frameHeight = 0;
   float distortion = 0;  // the recipe's, -1..1
+  float vignette = 0, vignetteMidpoint = 0;  // the recipe's, -1..1
   // Whether the map bends lines (the lens corrections): each pixel is sampled where it lands.
   bool bent() const { return distortion != 0; }
   // The sensor-frame point (sx, sy) moved by the lens corrections: where it was recorded.
   void correctLens(double& sx, double& sy) const;
+  // The fall-off gain (linear) of a recorded sensor-frame point; 1 without a vignette amount.
+  double vignetteGain(double sx, double sy) const;
 };
 
 struct QVStackDevelopPlan {

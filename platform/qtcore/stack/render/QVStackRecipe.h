@@ -121,6 +121,11 @@ struct QVStackRecipe {
   // corrected by hand. A point of the corrected sensor frame at radius r (1 at the corners)
   // comes from radius r (1 - 0.1 d r^2) of the recorded one.
   float distortion = 0.0f;
+  // "RAWDecodeVignetteKey", -1..1: the lens's fall-off removed (positive brightens towards the
+  // corners, up to one stop there) or added; "RAWDecodeVignetteMidPointKey", -1..1: where it starts,
+  // from two thirds of the way out (-1) to the centre (1).
+  float vignette = 0.0f;
+  float vignetteMidpoint = 0.0f;
   // The crop record: applied flag, angle in degrees, the rectangle in pixels of the oriented
   // original at 100 %. Applied: the output frame is the rectangle's size (sides swapped for an
   // odd number of quarter turns in the angle), centred on the rectangle's centre and turned by

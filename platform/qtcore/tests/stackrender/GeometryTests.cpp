@@ -221,3 +221,37 @@ TEST(Geometry, TheDistortionSliderMovesPointsAlongTheirRadiusAsItsFormulaSays) {
   ASSERT_EQ(RenderPicture(recipe, end), 0);
   EXPECT_EQ(clamped.values, end.values);
 }
+
+TEST(Geometry, TheVignetteAmountIsARadialGainInLinearLightFromItsMidpoint) {
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  const struct {
+    const char* what;
+    float amount, midpoint;
+  } rows[] = {{"removed", 1.0f, 0.0f}, {"added", -0.6f, 0.0f}, {"from near the centre", 0.5f, 0.8f},
+              {"from far out", 1.0f, -1.0f}};
+  for (const auto& r : rows) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.vignette = r.amount;
+    recipe.vignetteMidpoint = r.midpoint;
+    const Picture p = Render(recipe);
+    ASSERT_EQ(p.width, plain.width) << r.what;
+    const double r0 = (1.0 - r.midpoint) / 3.0;
+    int checked = 0, same = 0;
+    for (int y = 5; y < 400; y += 30)
+      for (int x = 5; x < 600; x += 30) {
+        const double rr = std::hypot(x + 0.5 - 300, y + 0.5 - 200) / std::hypot(300.0, 200.0);
+        const double t = rr > r0 ? (rr - r0) / (1 - r0) : 0;
+        const double gain = std::exp2(r.amount * t * t);
+        for (int c = 0; c < 3; ++c) {
+          const double before = plain.at(x, y)[c], after = p.at(x, y)[c];
+          if (t == 0) same += after == before;
+          if (before < 0.01) continue;
+          EXPECT_NEAR(after / before, gain, 2e-3) << r.what << " at " << x << "," << y;
+          ++checked;
+        }
+      }
+    EXPECT_GT(checked, 100) << r.what;
+    if (r0 > 0.2) EXPECT_GT(same, 0) << r.what << ": inside the midpoint nothing changes";
+  }
+}
