@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LumoraLensDb.h"
+#include "LumoraLensModel.h"
 #include "LumoraText.h"
 #include "LumoraWork.h"
 #include "QVLog.h"
@@ -16,7 +17,7 @@
 
 struct _QVLumoraLensProfile {
   std::shared_ptr<const LumoraLensDb> db;  // keeps the lens record alive
-  std::unique_ptr<lfModifier> modifier;
+  LumoraLensModel model;
   CFStringRef lensModel = nullptr;
   int32_t width = 0, height = 0;
   ~_QVLumoraLensProfile() {
@@ -117,10 +118,8 @@ int QVLumoraCreateLensProfile(const QVLumoraLensProfileQuery* query, QVLumoraLen
     profile->db = db;
     profile->width = query->width;
     profile->height = query->height;
-    profile->modifier = std::make_unique<lfModifier>(lens, crop, query->width, query->height);
-    const int applied = profile->modifier->Initialize(lens, LF_PF_F32, query->focalLength, 8.0f, 1000.0f, 1.0f,
-                                                      lens->Type, LF_MODIFY_DISTORTION | LF_MODIFY_TCA, false);
-    if (!(applied & (LF_MODIFY_DISTORTION | LF_MODIFY_TCA))) return 0;  // nothing calibrated at this focal length
+    if (!profile->model.set(*lens, crop, query->focalLength, query->width, query->height))
+      return 0;  // nothing calibrated at this focal length
     profile->lensModel = NewStringOf(LensText(lens->Model));
     if (!KeepsRadiiInOrder(*profile)) {
       QVLog(CFSTR("Lens profile refused: the distortion of \"%s\" at %.1f mm folds the frame"),
@@ -134,17 +133,8 @@ int QVLumoraCreateLensProfile(const QVLumoraLensProfileQuery* query, QVLumoraLen
 
 int QVLumoraLensProfileMapRow(QVLumoraLensProfileRef profile, float x, float y, int32_t count, float* out) {
   if (!profile || !out || count <= 0 || !std::isfinite(x) || !std::isfinite(y)) return kQVResultBadParam;
-  return LumoraGuarded([&] {
-    // lensfun counts pixels from 0 at their centres; ours lie at +0.5.
-    if (!profile->modifier->ApplySubpixelGeometryDistortion(x - 0.5f, y - 0.5f, count, 1, out))
-      for (int32_t i = 0; i < count; ++i)
-        for (int c = 0; c < 3; ++c) {
-          out[6 * i + 2 * c] = x + float(i) - 0.5f;
-          out[6 * i + 2 * c + 1] = y - 0.5f;
-        }
-    for (int32_t i = 0; i < 6 * count; ++i) out[i] += 0.5f;
-    return 0;
-  });
+  for (int32_t i = 0; i < count; ++i) profile->model.map(double(x) + i, double(y), out + 6 * size_t(i));
+  return 0;
 }
 
 CFStringRef QVLumoraLensProfileGetLensModel(QVLumoraLensProfileRef profile) {

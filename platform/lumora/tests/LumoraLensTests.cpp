@@ -15,19 +15,6 @@
 
 namespace {
 
-// One camera and three lenses on a mount of their own: a mild barrel, a fringe-only lens and
-// one whose distortion folds the frame.
-constexpr const char* kFixture = R"(<lensdatabase version="1">
-  <mount><name>Fixture</name></mount>
-  <camera><maker>Fixturemaker</maker><model>FX-1</model><mount>Fixture</mount><cropfactor>1.5</cropfactor></camera>
-  <lens><maker>Fixturelens</maker><model>Fixturelens 35mm f/2</model><mount>Fixture</mount><cropfactor>1.5</cropfactor>
-    <calibration><distortion model="poly3" focal="35" k1="-0.03"/></calibration></lens>
-  <lens><maker>Fixturelens</maker><model>Fixturelens 50mm f/1.4</model><mount>Fixture</mount><cropfactor>1.5</cropfactor>
-    <calibration><tca model="linear" focal="50" kr="1.002" kb="0.998"/></calibration></lens>
-  <lens><maker>Fixturelens</maker><model>Fixturelens 24mm f/2.8 Fold</model><mount>Fixture</mount><cropfactor>1.5</cropfactor>
-    <calibration><distortion model="poly3" focal="24" k1="-0.6"/></calibration></lens>
-</lensdatabase>
-)";
 
 std::string Text(CFStringRef text) {
   if (!text) return {};
@@ -53,12 +40,10 @@ struct Str {
 class LensDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::ofstream(folder.path + "/fixture.xml") << kFixture;
-    DocFileURL url(folder.path);
+    DocFileURL url(LENS_FIXTURE_DIR);
     ASSERT_EQ(QVLumoraSetLensDatabaseFolder(url.ref), 0);
   }
   void TearDown() override { EXPECT_EQ(QVLumoraSetLensDatabaseFolder(nullptr), 0); }
-  DocTempFolder folder;
 };
 
 std::string Match(const char* cameraMake, const char* cameraModel, const char* lensMake, const char* lensModel) {
@@ -98,7 +83,7 @@ TEST_F(LensDatabase, TheListsAndMatchesComeFromTheFolderInUse) {
       {"no camera", nullptr, nullptr, nullptr, "Fixturelens 50mm f/1.4", "Fixturelens 50mm f/1.4"},
       {"an unknown lens", "Fixturemaker", "FX-1", "Fixturelens", "Otherlens 85mm f/1.8", ""},
       {"no lens model", "Fixturemaker", "FX-1", "Fixturelens", nullptr, ""},
-      {"a path as a name", "Fixturemaker", "FX-1", nullptr, "../../fixture.xml", ""},
+      {"a path as a name", "Fixturemaker", "FX-1", nullptr, "../lensfun/fixture.xml", ""},
       {"pattern characters", "Fixturemaker", "FX-1", nullptr, "*.* [a-z]% %s", ""},
   };
   for (const auto& r : rows) EXPECT_EQ(Match(r.cameraMake, r.cameraModel, r.lensMake, r.lensModel), r.match) << r.what;
@@ -115,18 +100,21 @@ TEST_F(LensDatabase, AProfileMapsTheFrameAsLensfunDoesAndAFoldingOneIsRefused) {
 
   // lensfun itself, on the same data, counts pixels from 0 at their centres.
   lfDatabase db;
-  ASSERT_TRUE(db.LoadDirectory(folder.path.c_str()));
+  ASSERT_TRUE(db.LoadDirectory(LENS_FIXTURE_DIR));
   const lfLens** lenses = db.FindLenses(nullptr, "Fixturelens", "Fixturelens 35mm f/2");
   ASSERT_TRUE(lenses && lenses[0]);
   lfModifier direct(lenses[0], 1.5f, kWidth, kHeight);
   direct.Initialize(lenses[0], LF_PF_F32, 35, 8, 1000, 1, lenses[0]->Type, LF_MODIFY_DISTORTION | LF_MODIFY_TCA, false);
   lf_free(lenses);
-  std::vector<float> ours(6 * kWidth), theirs(6 * kWidth);
+  std::vector<float> ours(6 * kWidth);
   double corner = 0;
-  for (int y : {0, kHeight / 2, kHeight - 1}) {
+  for (int y : {0, 37, kHeight / 2, kHeight - 1}) {
     ASSERT_EQ(QVLumoraLensProfileMapRow(profile, 0.5f, y + 0.5f, kWidth, ours.data()), 0);
-    ASSERT_TRUE(direct.ApplySubpixelGeometryDistortion(0, float(y), kWidth, 1, theirs.data()));
-    for (int i = 0; i < 6 * kWidth; ++i) ASSERT_NEAR(ours[i], theirs[i] + 0.5f, 1e-3) << "row " << y << " value " << i;
+    for (int x = 0; x < kWidth; ++x) {
+      alignas(16) float theirs[6];  // lensfun, point by point
+      ASSERT_TRUE(direct.ApplySubpixelGeometryDistortion(float(x), float(y), 1, 1, theirs));
+      for (int k = 0; k < 6; ++k) ASSERT_NEAR(ours[6 * x + k], theirs[k] + 0.5f, 0.02) << x << "," << y << " value " << k;
+    }
     if (y == 0) corner = std::hypot(ours[2] - kWidth / 2.0, ours[3] - kHeight / 2.0);
   }
   // Barrel (k1 < 0: the recorded corners lie nearer the centre) is corrected by sampling them

@@ -183,21 +183,22 @@ void CubicWeights(double t, double w[4]) {
 int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
   const _QVRect& region = fGeometry.region;
   const int32_t width = region.width, rows = y1 - y0;
-  // Where each output pixel lands in the level (continuous, pixel centres at +0.5).
-  std::vector<double> where(size_t(width) * size_t(rows) * 2);
+  // Where each output pixel's channels land in the level (continuous, pixel centres at +0.5).
+  std::vector<double> where(size_t(width) * size_t(rows) * 6);
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
   const QVStackGeometry& g = fGeometry;
   for (int32_t y = 0; y < rows; ++y)
     for (int32_t x = 0; x < width; ++x) {
       const double px = region.x + x + 0.5, py = y0 + y + 0.5;
-      double sx = g.a * px + g.b * py + g.tx, sy = g.c * px + g.d * py + g.ty;
-      g.correctLens(sx, sy);
-      const double lx = sx * fKX, ly = sy * fKY;
-      double* w = where.data() + (size_t(y) * size_t(width) + size_t(x)) * 2;
-      w[0] = lx;
-      w[1] = ly;
-      minX = std::min(minX, lx), maxX = std::max(maxX, lx);
-      minY = std::min(minY, ly), maxY = std::max(maxY, ly);
+      double* w = where.data() + (size_t(y) * size_t(width) + size_t(x)) * 6;
+      g.recorded(g.a * px + g.b * py + g.tx, g.c * px + g.d * py + g.ty, w);
+      for (int c = 0; c < 3; ++c) {
+        const double lx = w[2 * c] * fKX, ly = w[2 * c + 1] * fKY;
+        w[2 * c] = lx;
+        w[2 * c + 1] = ly;
+        minX = std::min(minX, lx), maxX = std::max(maxX, lx);
+        minY = std::min(minY, ly), maxY = std::max(maxY, ly);
+      }
     }
   if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
     return kQVResultBadParam;
@@ -216,27 +217,34 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
   for (int32_t y = 0; y < rows; ++y) {
     float* row = out + int64_t(y) * rowFloats;
     for (int32_t x = 0; x < width; ++x) {
-      const double* w = where.data() + (size_t(y) * size_t(width) + size_t(x)) * 2;
-      const double fx = w[0] - 0.5, fy = w[1] - 0.5;
-      const double ix = std::floor(fx), iy = std::floor(fy);
-      double wx[4], wy[4];
-      CubicWeights(fx - ix, wx);
-      CubicWeights(fy - iy, wy);
-      size_t cols[4];
-      for (int k = 0; k < 4; ++k) cols[k] = size_t(clampX(ix - 1 + k) - wx0) * size_t(planes);
-      double sum[3] = {0, 0, 0};
-      for (int j = 0; j < 4; ++j) {
-        const uint16_t* line = window.data() + size_t(clampY(iy - 1 + j) - wy0) * stride;
-        for (int k = 0; k < 4; ++k) {
-          const double weight = wy[j] * wx[k];
-          const uint16_t* p = line + cols[k];
-          sum[0] += weight * p[0];
-          sum[1] += weight * p[1];
-          sum[2] += weight * p[2];
-        }
-      }
+      const double* w = where.data() + (size_t(y) * size_t(width) + size_t(x)) * 6;
       float* o = row + int64_t(x) * 3;
-      for (int c = 0; c < 3; ++c) o[c] = std::clamp(float(sum[c]) * kToUnit, 0.0f, 1.0f);
+      // One set of weights serves every channel recorded at the same place (no fringe profile).
+      const bool together = w[0] == w[2] && w[1] == w[3] && w[4] == w[2] && w[5] == w[3];
+      for (int c = together ? 1 : 0; c < (together ? 2 : 3); ++c) {
+        const double fx = w[2 * c] - 0.5, fy = w[2 * c + 1] - 0.5;
+        const double ix = std::floor(fx), iy = std::floor(fy);
+        double wx[4], wy[4];
+        CubicWeights(fx - ix, wx);
+        CubicWeights(fy - iy, wy);
+        size_t cols[4];
+        for (int k = 0; k < 4; ++k) cols[k] = size_t(clampX(ix - 1 + k) - wx0) * size_t(planes);
+        double sum[3] = {0, 0, 0};
+        for (int j = 0; j < 4; ++j) {
+          const uint16_t* line = window.data() + size_t(clampY(iy - 1 + j) - wy0) * stride;
+          for (int k = 0; k < 4; ++k) {
+            const double weight = wy[j] * wx[k];
+            const uint16_t* p = line + cols[k];
+            sum[0] += weight * p[0];
+            sum[1] += weight * p[1];
+            sum[2] += weight * p[2];
+          }
+        }
+        if (together)
+          for (int k = 0; k < 3; ++k) o[k] = std::clamp(float(sum[k]) * kToUnit, 0.0f, 1.0f);
+        else
+          o[c] = std::clamp(float(sum[c]) * kToUnit, 0.0f, 1.0f);
+      }
     }
   }
   return 0;
@@ -249,9 +257,9 @@ void QVStackGeometrySampler::applyVignette(int32_t y0, int32_t y1, float* out, i
     float* row = out + int64_t(y - y0) * rowFloats;
     for (int32_t x = 0; x < region.width; ++x) {
       const double px = region.x + x + 0.5, py = y + 0.5;
-      double sx = g.a * px + g.b * py + g.tx, sy = g.c * px + g.d * py + g.ty;
-      g.correctLens(sx, sy);
-      const float gain = float(g.vignetteGain(sx, sy));
+      double at[6];
+      g.recorded(g.a * px + g.b * py + g.tx, g.c * px + g.d * py + g.ty, at);
+      const float gain = float(g.vignetteGain(at[2], at[3]));
       for (int c = 0; c < 3; ++c) row[x * 3 + c] *= gain;
     }
   }

@@ -116,18 +116,27 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   g.distortion = std::clamp(r.distortion, -1.0f, 1.0f);  // a stored value past the slider is its end
   g.vignette = std::clamp(r.vignette, -1.0f, 1.0f);
   g.vignetteMidpoint = std::clamp(r.vignetteMidpoint, -1.0f, 1.0f);
+  // A profile made for another frame (another decode of the file) does not apply.
+  if (r.lensProfile && r.lensProfile->width() == sensor.width && r.lensProfile->height() == sensor.height)
+    g.lens = r.lensProfile;
   return 0;
 }
 }  // namespace
 
-void QVStackGeometry::correctLens(double& sx, double& sy) const {
-  if (distortion == 0) return;
-  const double cx = frameWidth * 0.5, cy = frameHeight * 0.5;
-  const double dx = sx - cx, dy = sy - cy;
-  const double r2 = (dx * dx + dy * dy) / (cx * cx + cy * cy);
-  const double f = 1.0 - 0.1 * double(distortion) * r2;
-  sx = cx + dx * f;
-  sy = cy + dy * f;
+void QVStackGeometry::recorded(double sx, double sy, double out[6]) const {
+  if (distortion != 0) {
+    const double cx = frameWidth * 0.5, cy = frameHeight * 0.5;
+    const double dx = sx - cx, dy = sy - cy;
+    const double r2 = (dx * dx + dy * dy) / (cx * cx + cy * cy);
+    const double f = 1.0 - 0.1 * double(distortion) * r2;
+    sx = cx + dx * f;
+    sy = cy + dy * f;
+  }
+  if (lens) {
+    lens->map(sx, sy, out);
+    return;
+  }
+  for (int c = 0; c < 3; ++c) out[2 * c] = sx, out[2 * c + 1] = sy;
 }
 
 double QVStackGeometry::vignetteGain(double sx, double sy) const {

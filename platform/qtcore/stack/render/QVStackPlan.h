@@ -23,10 +23,12 @@ struct QVStackGeometry {
   int32_t frameWidth = 0, frameHeight = 0;
   float distortion = 0;  // the recipe's, -1..1
   float vignette = 0, vignetteMidpoint = 0;  // the recipe's, -1..1
+  std::shared_ptr<const QVStackLensProfile> lens;  // the recipe's, for this frame
   // Whether the map bends lines (the lens corrections): each pixel is sampled where it lands.
-  bool bent() const { return distortion != 0; }
-  // The sensor-frame point (sx, sy) moved by the lens corrections: where it was recorded.
-  void correctLens(double& sx, double& sy) const;
+  bool bent() const { return distortion != 0 || lens; }
+  // Where the corrected sensor-frame point (sx, sy) was recorded, per channel (red, green, blue:
+  // x then y of each): the Distortion slider, then the lens profile nearest the sensor.
+  void recorded(double sx, double sy, double out[6]) const;
   // The fall-off gain (linear) of a recorded sensor-frame point; 1 without a vignette amount.
   double vignetteGain(double sx, double sy) const;
 };

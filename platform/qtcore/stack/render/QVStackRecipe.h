@@ -10,6 +10,7 @@
 #include "CBaseCore.h"
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
+#include "QVStackLensProfile.h"
 #include "QVStackSource.h"
 
 // A point of a tone curve: input level and output level, both 0..1.
@@ -126,6 +127,9 @@ struct QVStackRecipe {
   // from two thirds of the way out (-1) to the centre (1).
   float vignette = 0.0f;
   float vignetteMidpoint = 0.0f;
+  // The lens profile that corrects the photo's lens (its distortion and colour fringes), made
+  // for the source's sensor frame; none: no profile applies. Shared, read-only.
+  std::shared_ptr<const QVStackLensProfile> lensProfile;
   // The crop record: applied flag, angle in degrees, the rectangle in pixels of the oriented
   // original at 100 %. Applied: the output frame is the rectangle's size (sides swapped for an
   // odd number of quarter turns in the angle), centred on the rectangle's centre and turned by

@@ -1,8 +1,15 @@
 // The geometry stage: a crop is an exact copy of the uncropped render, quarter turns swap the
 // sides without resampling, the file's orientation turns the output, a straightened crop keeps its
-// size inside the source, a reduced render matches the full one reduced, and small requests are
-// served by the half-size decode alone.
+// size inside the source, a reduced render matches the full one reduced, small requests are
+// served by the half-size decode alone, and the lens corrections (the Distortion slider, the
+// fall-off, a lens profile) move pixels where the lens recorded them.
+#include <cstring>
+
 #include "QVBlitter.h"
+#include "QVImageFormat.h"
+#include "QVQtCF.h"
+#include "QVStackGeometrySampler.h"
+#include "QVStackLensProfile.h"
 #include "QVStackPlan.h"
 #include "StackRenderTestSupport.h"
 
@@ -254,4 +261,123 @@ TEST(Geometry, TheVignetteAmountIsARadialGainInLinearLightFromItsMidpoint) {
     EXPECT_GT(checked, 100) << r.what;
     if (r0 > 0.2) EXPECT_GT(same, 0) << r.what << ": inside the midpoint nothing changes";
   }
+}
+
+namespace {
+// The tests' own lens database for a test's length.
+struct FixtureLenses {
+  FixtureLenses() {
+    QVQtCF::Ref<CFURLRef> folder(CFURLCreateFromFileSystemRepresentation(
+        nullptr, reinterpret_cast<const UInt8*>(LENS_FIXTURE_DIR), CFIndex(strlen(LENS_FIXTURE_DIR)), true));
+    EXPECT_EQ(QVImageFormatSetLensDatabaseFolder(folder.get()), 0);
+  }
+  ~FixtureLenses() { EXPECT_EQ(QVImageFormatSetLensDatabaseFolder(nullptr), 0); }
+};
+
+std::shared_ptr<const QVStackLensProfile> FixtureProfile(const char* model, float focal, int width, int height) {
+  QVQtCF::Ref<CFStringRef> maker(QVQtCF::createString(QStringLiteral("Fixturelens")));
+  QVQtCF::Ref<CFStringRef> lens(QVQtCF::createString(QString::fromUtf8(model)));
+  const QVLumoraLensProfileQuery query{nullptr, nullptr, maker.get(), lens.get(), 1.5f, focal, width, height};
+  std::shared_ptr<const QVStackLensProfile> profile;
+  EXPECT_EQ(QVStackLensProfile::make(query, profile), 0);
+  return profile;
+}
+}  // namespace
+
+TEST(Geometry, ALensProfileMovesEachChannelWhereTheLensRecordedIt) {
+  FixtureLenses lenses;
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  const Patch marker = chart.patches["marker"];
+  const std::array<double, 2> before = MarkerCentre(plain, marker);
+  const std::shared_ptr<const QVStackLensProfile> profile = FixtureProfile("Fixturelens 35mm f/2", 35, 600, 400);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->lensModel(), QStringLiteral("Fixturelens 35mm f/2"));
+
+  // The grid's lookup against the engine's own map, point by point.
+  {
+    QVQtCF::Ref<CFStringRef> maker(QVQtCF::createString(QStringLiteral("Fixturelens")));
+    QVQtCF::Ref<CFStringRef> lens(QVQtCF::createString(QStringLiteral("Fixturelens 35mm f/2")));
+    const QVLumoraLensProfileQuery query{nullptr, nullptr, maker.get(), lens.get(), 1.5f, 35, 600, 400};
+    QVLumoraLensProfileRef engine = nullptr;
+    ASSERT_EQ(QVImageFormatCreateLensProfile(&query, &engine), 0);
+    ASSERT_TRUE(engine);
+    double worst = 0;
+    for (double y : {0.5, 13.5, 200.5, 399.5})
+      for (double x : {0.5, 7.25, 301.5, 599.5}) {
+        float direct[6];
+        double ours[6];
+        ASSERT_EQ(QVImageFormatLensProfileMapRow(engine, float(x), float(y), 1, direct), 0);
+        profile->map(x, y, ours);
+        for (int k = 0; k < 6; ++k) worst = std::max(worst, std::fabs(ours[k] - direct[k]));
+      }
+    QVImageFormatLensProfileRelease(engine);
+    EXPECT_LT(worst, 0.01) << "the grid lookup against the engine's map, pixels";
+  }
+
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.lensProfile = profile;
+  const Picture corrected = Render(recipe);
+  const std::array<double, 2> after = MarkerCentre(corrected, marker);
+  // The output point whose recorded (green) position is the marker's.
+  double p[2] = {before[0], before[1]}, at[6];
+  for (int i = 0; i < 50; ++i) {
+    profile->map(p[0], p[1], at);
+    p[0] += before[0] - at[2];
+    p[1] += before[1] - at[3];
+  }
+  EXPECT_NEAR(after[0], p[0], 0.75);
+  EXPECT_NEAR(after[1], p[1], 0.75);
+  EXPECT_GT(std::hypot(after[0] - 300, after[1] - 200), std::hypot(before[0] - 300, before[1] - 200))
+      << "barrel corrected: points move out";
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+
+  // A fringe profile moves red out and blue in where the lens recorded them, green stays: the
+  // sampler's own floats (stage 1, before the develop mixes the channels), of a level with one dot.
+  {
+    const std::shared_ptr<const QVStackLensProfile> fringe = FixtureProfile("Fixturelens 50mm f/1.4", 50, 600, 400);
+    ASSERT_TRUE(fringe);
+    std::vector<uint16_t> pixels(600 * 400 * 3, 0);
+    for (int y = 48; y < 53; ++y)
+      for (int x = 48; x < 53; ++x)
+        for (int c = 0; c < 3; ++c) pixels[(size_t(y) * 600 + x) * 3 + c] = 65535;
+    QVImageRef level = nullptr;
+    ASSERT_EQ(QVImageCreateMemory({0, 0, 600, 400}, 16, 3, kQVColorSpaceRGB, 0, pixels.data(), &level), 0);
+    QVStackGeometry g;
+    g.outWidth = 600, g.outHeight = 400, g.region = {0, 0, 600, 400};
+    g.frameWidth = 600, g.frameHeight = 400;
+    g.axisAligned = true;
+    g.lens = fringe;
+    QVStackGeometrySampler sampler;
+    ASSERT_EQ(sampler.prepare(g, level, 1.0, 1.0), 0);
+    EXPECT_EQ(sampler.method(), QVStackGeometrySampler::Method::kBent);
+    std::vector<float> rows(size_t(600) * 400 * 3);
+    ASSERT_EQ(sampler.sampleRows(0, 400, rows.data(), 600 * 3), 0);
+    QVImageRelease(level);
+    for (int c = 0; c < 3; ++c) {
+      double sx = 0, sy = 0, n = 0;
+      for (int y = 30; y < 70; ++y)
+        for (int x = 30; x < 70; ++x) {
+          const double v = std::max(0.0f, rows[(size_t(y) * 600 + x) * 3 + c]);
+          sx += v * (x + 0.5), sy += v * (y + 0.5), n += v;
+        }
+      // Where the dot's centre (50.5, 50.5) shows in this channel: the point the lens recorded there.
+      double p[2] = {50.5, 50.5}, at[6];
+      for (int i = 0; i < 50; ++i) {
+        fringe->map(p[0], p[1], at);
+        p[0] += 50.5 - at[2 * c];
+        p[1] += 50.5 - at[2 * c + 1];
+      }
+      EXPECT_NEAR(sx / n, p[0], 0.05) << "channel " << c;
+      EXPECT_NEAR(sy / n, p[1], 0.05) << "channel " << c;
+      if (c == 1) EXPECT_NEAR(sx / n, 50.5, 1e-3) << "green stays";
+    }
+  }
+
+  // A profile made for another frame does not apply.
+  recipe.lensProfile = FixtureProfile("Fixturelens 35mm f/2", 35, 640, 400);
+  ASSERT_TRUE(recipe.lensProfile);
+  QVStackPlan plan;
+  ASSERT_EQ(QVStackPlan::make(recipe, plan), 0);
+  EXPECT_FALSE(plan.geometry.bent());
 }
