@@ -225,6 +225,14 @@ typedef struct _QVLumoraSceneInfo {
   float cameraFromXYZ[9];   /* XYZ to camera RGB (LibRaw's cam_xyz; for DNG files the colour
                                matrix LibRaw's rgb_cam was made from), row by row */
   float rgbFromCamera[9];   /* balanced camera RGB to linear sRGB (LibRaw's rgb_cam) */
+  /* The camera and lens as the file names them (UTF-8, NUL-terminated, empty when unknown),
+     the focal length in mm and the f-number (0 when unknown). */
+  char cameraMake[64];
+  char cameraModel[64];
+  char lensMake[64];
+  char lensModel[128];
+  float focalLength;
+  float fNumber;
 } QVLumoraSceneInfo;
 /* QVLumoraGetSceneInfo: the header only (the multipliers as the decode applies them).
    QVLumoraDecodeScene: unpacked and demosaiced (AHD; with halfSize LibRaw's half-size decode,
