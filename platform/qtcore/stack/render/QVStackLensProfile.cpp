@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "QVImageFormat.h"
+#include "QVLumora.h"
 #include "QVQtCF.h"
 
-int QVStackLensProfile::make(const QVLumoraLensProfileQuery& query, std::shared_ptr<const QVStackLensProfile>& out) {
+int QVStackLensProfile::make(const _QVLumoraLensProfileQuery& query, std::shared_ptr<const QVStackLensProfile>& out) {
   out.reset();
   QVLumoraLensProfileRef engine = nullptr;
   if (int err = QVImageFormatCreateLensProfile(&query, &engine)) return err;

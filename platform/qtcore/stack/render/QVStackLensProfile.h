@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "QVLumora.h"
+struct _QVLumoraLensProfileQuery;
 
 class QVStackLensProfile {
  public:
@@ -19,7 +19,7 @@ class QVStackLensProfile {
   // 0 and a profile for the query's lens, focal length and frame; 0 and null when the database
   // has no such lens or nothing is calibrated for it; the engine's code otherwise (1005 for a
   // lens whose distortion would fold the frame).
-  static int make(const QVLumoraLensProfileQuery& query, std::shared_ptr<const QVStackLensProfile>& out);
+  static int make(const _QVLumoraLensProfileQuery& query, std::shared_ptr<const QVStackLensProfile>& out);
 
   // Where the point (x, y) of the corrected sensor frame (pixel centres at +0.5) was recorded,
   // for red, green and blue: x then y of each.

@@ -8,6 +8,7 @@
 #include "QVStackBlendWeight.h"
 #include "QVStackRecipe.h"
 #include "QVCoreStackMips.h"
+#include "QVStackLensProfile.h"
 #include "QVStackSource.h"
 #include "QVStackTone.h"
 

@@ -10,8 +10,9 @@
 #include "CBaseCore.h"
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
-#include "QVStackLensProfile.h"
 #include "QVStackSource.h"
+
+class QVStackLensProfile;
 
 // A point of a tone curve: input level and output level, both 0..1.
 struct QVStackCurvePoint {

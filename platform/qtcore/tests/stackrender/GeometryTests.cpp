@@ -7,6 +7,7 @@
 
 #include "QVBlitter.h"
 #include "QVImageFormat.h"
+#include "QVLumora.h"
 #include "QVQtCF.h"
 #include "QVStackGeometrySampler.h"
 #include "QVStackLensProfile.h"
