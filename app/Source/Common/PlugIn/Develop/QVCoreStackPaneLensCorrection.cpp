@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QShowEvent>
+#include <QTimer>
 
+#include "HMUtils.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
@@ -129,6 +131,26 @@ int QVCoreStackPaneLensCorrection::reload() {
   return 0;
 }
 
+void QVCoreStackPaneLensCorrection::paintEvent(QPaintEvent* event) {
+  QVCoreStackPane::paintEvent(event);
+  // Where its own buttons are on the screen, each time that changes (the column scrolls): the
+  // program's trace.
+  if (!HMUtils::startupTraceEnabled()) return;
+  const QPoint at = mUi->autoButton->mapToGlobal(QPoint(0, 0));
+  const QPoint manualAt = mUi->distortionSlider->mapToGlobal(QPoint(0, mUi->manualWidget->isVisible() ? 0 : -1));
+  if (at == mTracedAt && manualAt == mTracedManualAt) return;
+  mTracedAt = at;
+  mTracedManualAt = manualAt;
+  for (QWidget* w : {static_cast<QWidget*>(mUi->autoButton), static_cast<QWidget*>(mUi->makeComboBox),
+                     static_cast<QWidget*>(mUi->lensComboBox), static_cast<QWidget*>(mUi->manualAdvWidget)}) {
+    const QPoint p = w->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("pane: button %1 %2 %3 %4 %5").arg(w->objectName()).arg(p.x()).arg(p.y()).arg(w->width()).arg(w->height()));
+  }
+  // The bound controls' places too.
+  traceWidgets();
+}
+
 void QVCoreStackPaneLensCorrection::showEvent(QShowEvent* event) {
   QVCoreStackPane::showEvent(event);
   mUi->manualWidget->setVisible(mUi->manualAdvWidget->isExpanded());
@@ -140,7 +162,7 @@ void QVCoreStackPaneLensCorrection::showEvent(QShowEvent* event) {
   }
 }
 
-QString QVCoreStackPaneLensCorrection::lensInfoText() const { return mUi->lensInfoLineEdit->text(); }
+QString QVCoreStackPaneLensCorrection::lensInfoText() const { return mLensInfo; }
 
 void QVCoreStackPaneLensCorrection::initializeLensInfo() {
   QVCoreStackCtrlr::LensData lens;
@@ -157,7 +179,9 @@ void QVCoreStackPaneLensCorrection::initializeLensInfo() {
     info = QCoreApplication::translate(kContext, "No Info");
     mPlaceholder.clear();
   }
-  mUi->lensInfoLineEdit->setText(info);
+  mLensInfo = info;
+  mUi->lensInfoLineEdit->setElidedText(info, Qt::ElideRight);
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: lens info ") + info);
   mUi->makeComboBox->setPlaceholderText(mPlaceholder);
   mUi->lensComboBox->setPlaceholderText(mPlaceholder);
   mUi->makeComboBox->setEnabled(enable);
@@ -219,6 +243,8 @@ void QVCoreStackPaneLensCorrection::writeLens(const QString& maker, const QStrin
       },
       [&](QVCoreStackCmdBundleChange& command) { command.setValueText(text, model.isEmpty() ? maker : model); });
   if (!recorded) return;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: lens profile %1 %2").arg(maker, model));
   stackCtrlr()->stackChanged(false);
   reload();
 }

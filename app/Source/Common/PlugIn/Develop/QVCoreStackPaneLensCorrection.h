@@ -45,6 +45,7 @@ class QVCoreStackPaneLensCorrection : public QVCoreStackPane {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void initializeLensDataControls();
@@ -61,5 +62,7 @@ class QVCoreStackPaneLensCorrection : public QVCoreStackPane {
 
   Ui::QVCoreStackPaneLensCorrection* mUi = nullptr;
   QString mPlaceholder;
+  QString mLensInfo;  // the whole text the label shows shortened
   bool mLensRefreshPending = true;
+  QPoint mTracedAt{-1, -1}, mTracedManualAt{-1, -1};  // where the trace last saw the Auto button, the sliders
 };
