@@ -91,6 +91,22 @@ QV_EXPORT int QVImageFormatIsTier1(CFStringRef make, CFStringRef model, bool* ou
    matcher). 1005 for a missing out-parameter; the engine's load failure. */
 QV_EXPORT int QVImageFormatGetLensMatch(CFStringRef cameraMake, CFStringRef cameraModel, CFStringRef lensMake,
                                         CFStringRef lensModel, float scaleFactor35mm, CFStringRef* outLensID);
+/* The raw engine's lens database (QVLumora.h): the makers, the models of one maker (new arrays;
+   empty ones when the engine cannot be reached), and lens profiles. A profile is the engine's,
+   used through these calls only; 1058 with an engine that has no lens database. */
+struct _QVLumoraLensProfileQuery;
+struct _QVLumoraLensProfile;
+QV_EXPORT CFArrayRef QVImageFormatCreateLensMakersList(void);
+QV_EXPORT CFArrayRef QVImageFormatCreateLensModelsList(CFStringRef maker);
+QV_EXPORT int QVImageFormatCreateLensProfile(const struct _QVLumoraLensProfileQuery* query,
+                                             struct _QVLumoraLensProfile** outProfile);
+QV_EXPORT int QVImageFormatLensProfileMapRow(struct _QVLumoraLensProfile* profile, float x, float y, int32_t count,
+                                             float* out);
+QV_EXPORT CFStringRef QVImageFormatLensProfileGetLensModel(struct _QVLumoraLensProfile* profile);
+QV_EXPORT void QVImageFormatLensProfileRelease(struct _QVLumoraLensProfile* profile);
+/* Tests and tools: the lens database read from one folder of XML files instead of the system's
+   (NULL: the system's again). 0, 1002 for a folder without lens data, 1058. */
+QV_EXPORT int QVImageFormatSetLensDatabaseFolder(CFURLRef folder);
 QV_EXPORT int QVImageFormatLookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outValue);
 /* LibRaw's camera list (new array); -1 while LibRaw cannot be bound. */
 QV_EXPORT int QVImageFormatGetRawCameraListCopy(CFArrayRef* outList);

@@ -1,6 +1,7 @@
 // Loading the raw engine once per process and binding the function tables of its readers.
 #include "LumoraBinding.h"
 
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -67,6 +68,35 @@ int LumoraLayeredFunctions::Bind(void* library) {
       {CFSTR("QVLumoraConvertCFAToChroma"), Slot(&convertCFAToChroma)},
   };
   return LumoraBindSlots(library, slots, std::size(slots));
+}
+
+int LumoraLensFunctions::Bind(void* library) {
+  const LumoraSlot slots[] = {
+      {CFSTR("QVLumoraCreateLensMakersList"), Slot(&createMakersList)},
+      {CFSTR("QVLumoraCreateLensModelsList"), Slot(&createModelsList)},
+      {CFSTR("QVLumoraCreateLensProfile"), Slot(&createProfile)},
+      {CFSTR("QVLumoraLensProfileMapRow"), Slot(&mapRow)},
+      {CFSTR("QVLumoraLensProfileGetLensModel"), Slot(&lensModel)},
+      {CFSTR("QVLumoraLensProfileRelease"), Slot(&release)},
+      {CFSTR("QVLumoraSetLensDatabaseFolder"), Slot(&setFolder)},
+  };
+  return LumoraBindSlots(library, slots, std::size(slots));
+}
+
+const LumoraLensFunctions* LumoraLensFunctions::Get() {
+  static std::mutex lock;
+  static LumoraLensFunctions table;
+  static std::atomic<const LumoraLensFunctions*> bound{nullptr};  // set once, read by every row of a render
+  if (const LumoraLensFunctions* ready = bound.load(std::memory_order_acquire)) return ready;
+  std::lock_guard<std::mutex> hold(lock);
+  if (const LumoraLensFunctions* ready = bound.load(std::memory_order_relaxed)) return ready;
+  void* library = nullptr;
+  if (LumoraLoadEngine(&library) != 0) return nullptr;  // logged by the loader; the next call tries again
+  LumoraLensFunctions functions;
+  if (functions.Bind(library) != 0) return nullptr;
+  table = functions;
+  bound.store(&table, std::memory_order_release);
+  return &table;
 }
 
 int LumoraDNGFunctions::Bind(void* library) {

@@ -42,6 +42,22 @@ struct LumoraReaderFunctions {
   int Bind(void* library);
 };
 
+// The engine's lens database: bound together once per process (LumoraLensFunctions::Get).
+struct LumoraLensFunctions {
+  decltype(&QVLumoraCreateLensMakersList) createMakersList = nullptr;
+  decltype(&QVLumoraCreateLensModelsList) createModelsList = nullptr;
+  decltype(&QVLumoraCreateLensProfile) createProfile = nullptr;
+  decltype(&QVLumoraLensProfileMapRow) mapRow = nullptr;
+  decltype(&QVLumoraLensProfileGetLensModel) lensModel = nullptr;
+  decltype(&QVLumoraLensProfileRelease) release = nullptr;
+  decltype(&QVLumoraSetLensDatabaseFolder) setFolder = nullptr;
+
+  int Bind(void* library);
+  // The bound table, or null with an engine that cannot be loaded or lacks them (logged once a
+  // call).
+  static const LumoraLensFunctions* Get();
+};
+
 // The functions of the layered photo reader, in the order it looks them up.
 struct LumoraLayeredFunctions {
   decltype(&QVLumoraGetVersion) getVersion = nullptr;

@@ -11,5 +11,6 @@ int BenchCommand(const QStringList& args);
 int ArchiveCommand(const QStringList& args);
 int DumpCommand(const QStringList& args);
 int ComposeCommand(const QStringList& args);
+int LensCommand(const QStringList& args);
 
 }  // namespace qvstack

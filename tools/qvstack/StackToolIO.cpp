@@ -14,13 +14,11 @@
 
 namespace qvstack {
 
-namespace {
 CFURLRef URLOf(const QString& path) {
   const QByteArray bytes = QFile::encodeName(path);
   return CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()),
                                                  bytes.size(), false);
 }
-}  // namespace
 
 void Print(const QJsonObject& object) {
   std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <CoreFoundation/CFBase.h>
+#include <CoreFoundation/CFURL.h>
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -14,6 +15,8 @@
 
 namespace qvstack {
 
+// A new file URL of a path (the caller releases it).
+CFURLRef URLOf(const QString& path);
 void Print(const QJsonObject& object);
 // A property-list value as JSON (data as "<data>").
 QJsonValue JSONValue(CFTypeRef value);

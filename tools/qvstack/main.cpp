@@ -25,7 +25,8 @@ int Usage() {
       "  compose --size WxH --layer FILE[:mode=NAME][:opacity=P][:mask=FILE][:density=D][:feather=R][:hidden]...\n"
       "          [--mask-view cmSN|cmSG|cmSO --target N] [--threads N] [--drag-opacity STEPS]\n"
       "          --depth 8|16 [--json] --out OUT.(tif|png)\n"
-      "          (NAME: normal, multiply, screen, overlay, softlight, darken, lighten, difference)\n",
+      "          (NAME: normal, multiply, screen, overlay, softlight, darken, lighten, difference)\n"
+      "  lens makers | lens models MAKER | lens match FILE\n",
       stderr);
   return 2;
 }
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     rc = qvstack::ComposeCommand(args);
   else if (command == QLatin1String("dump"))
     rc = qvstack::DumpCommand(args);
+  else if (command == QLatin1String("lens"))
+    rc = qvstack::LensCommand(args);
   else
     return Usage();
   QVImageShutdown();

@@ -124,13 +124,20 @@ TEST_F(LumoraRecords, CameraDataAndSupportThroughTheReader) {
   EXPECT_EQ(CImageFormatLumora::DisableMatchReference(true), 0);
 }
 
-// The lens matcher through the framework: the engine has no lens database, so a query matches
-// nothing; a missing out-parameter is refused.
+// The lens matcher and the lens lists through the framework: the installed database matches a
+// lens it holds and lists its makers; an empty query matches nothing; a missing out-parameter is
+// refused.
 TEST_F(LumoraRecords, LensMatchThroughTheFramework) {
   CFStringRef lens = CFSTR("stale");
-  EXPECT_EQ(QVImageFormatGetLensMatch(CFSTR("Nikon"), CFSTR("D70"), CFSTR("Nikon"), CFSTR("AF-S DX 18-70mm"), 1.5f, &lens),
+  EXPECT_EQ(QVImageFormatGetLensMatch(CFSTR("Nikon Corporation"), CFSTR("Nikon D70"), CFSTR("Nikon"),
+                                      CFSTR("AF-S DX 18-70mm"), 1.5f, &lens),
             0);
-  EXPECT_EQ(lens, nullptr);
+  ASSERT_NE(lens, nullptr);
+  CFRelease(lens);
+  CFArrayRef makers = QVImageFormatCreateLensMakersList();
+  ASSERT_NE(makers, nullptr);
+  EXPECT_GT(CFArrayGetCount(makers), 10);
+  CFRelease(makers);
   lens = CFSTR("stale");
   EXPECT_EQ(QVImageFormatGetLensMatch(nullptr, nullptr, nullptr, nullptr, 0.0f, &lens), 0);
   EXPECT_EQ(lens, nullptr);

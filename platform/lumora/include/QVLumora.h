@@ -3,6 +3,7 @@
 #ifndef QVLUMORA_QVLUMORA_H
 #define QVLUMORA_QVLUMORA_H
 
+#include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
 #include <stdbool.h>
@@ -133,10 +134,50 @@ typedef struct _QVLumoraLensMatch {
   CFStringRef lensModel;
   float scaleFactor35mm;
 } QVLumoraLensMatch;
-/* The engine's name of the lens that best matches the query, as a new string in *outLensID
-   (NULL first). This engine carries no lens database, so nothing matches: 0 and NULL. 1005
-   for a missing argument. */
+/* The lens database is the system's lensfun data (its installed folder only: nothing is
+   downloaded and no user folder is read), loaded once on first use. */
+/* The lens model of the database that best matches the query (the camera found by its make
+   and model narrows the lenses by mount and crop factor; lensfun's scoring), as a new string in
+   *outLensID (NULL first): 0 and NULL when nothing matches or the query has no lens model. 1005
+   for a missing argument. The strings are matched as data, never as paths or patterns. */
 QV_EXPORT int QVLumoraGetLensMatch2(const QVLumoraLensMatch* query, CFStringRef* outLensID);
+/* New arrays of new strings: every lens maker of the database, and the lens models of one maker
+   (compared without regard to case), each sorted and without duplicates; empty arrays without a
+   database or for a missing maker. */
+QV_EXPORT CFArrayRef QVLumoraCreateLensMakersList(void);
+QV_EXPORT CFArrayRef QVLumoraCreateLensModelsList(CFStringRef maker);
+/* Whether lens-correction logging is on (off at start). */
+QV_EXPORT bool QVLumoraGetLensCorrectionLogging(void);
+QV_EXPORT void QVLumoraSetLensCorrectionLogging(bool on);
+/* Replaces the database by the XML files of one folder (tests and tools: a database of their
+   own); NULL goes back to the system's. 0, or 1002 when the folder holds no lens data. */
+QV_EXPORT int QVLumoraSetLensDatabaseFolder(CFURLRef folder);
+
+/* A lens profile: the database's corrections of one lens at one focal length for a frame of one
+   size, as a map from the corrected frame to the recorded one. */
+typedef struct _QVLumoraLensProfile* QVLumoraLensProfileRef;
+typedef struct _QVLumoraLensProfileQuery {
+  CFStringRef cameraMake;  /* may be NULL */
+  CFStringRef cameraModel; /* may be NULL */
+  CFStringRef lensMaker;   /* may be NULL */
+  CFStringRef lensModel;
+  float cropFactor;        /* the camera's 35 mm factor; 0: the camera's in the database, else the lens's */
+  float focalLength;       /* mm */
+  int32_t width, height;   /* the frame the profile maps, in pixels */
+} QVLumoraLensProfileQuery;
+/* 0 and a new profile in *outProfile (NULL first), or 0 and NULL when the database has no such
+   lens or no distortion or fringe calibration for it. 1005 for a missing argument or a frame of
+   nothing, and for a lens whose distortion would fold the frame (a radius mapped inward past a
+   smaller one; logged): such a profile is never applied. */
+QV_EXPORT int QVLumoraCreateLensProfile(const QVLumoraLensProfileQuery* query, QVLumoraLensProfileRef* outProfile);
+/* The recorded positions of count points of one row of the corrected frame, starting at the
+   pixel centre (x, y) (pixel centres lie at +0.5) and one pixel apart: six floats a point, the
+   red, green and blue positions (x then y) in the same coordinates. 0, or 1005. Safe from
+   several threads at once. */
+QV_EXPORT int QVLumoraLensProfileMapRow(QVLumoraLensProfileRef profile, float x, float y, int32_t count, float* out);
+/* The lens model the profile corrects (not retained; lives as long as the profile). */
+QV_EXPORT CFStringRef QVLumoraLensProfileGetLensModel(QVLumoraLensProfileRef profile);
+QV_EXPORT void QVLumoraLensProfileRelease(QVLumoraLensProfileRef profile);
 /* Fills the output size and 35 mm factor of a camera listed in the camera sizes; any
    other camera gets zeros. Both answer 0. */
 QV_EXPORT int QVLumoraLookupCameraData(CFStringRef make, CFStringRef model, _QVLumoraCameraData* record);
@@ -184,6 +225,14 @@ typedef struct _QVLumoraSceneInfo {
   float cameraFromXYZ[9];   /* XYZ to camera RGB (LibRaw's cam_xyz; for DNG files the colour
                                matrix LibRaw's rgb_cam was made from), row by row */
   float rgbFromCamera[9];   /* balanced camera RGB to linear sRGB (LibRaw's rgb_cam) */
+  /* The camera and lens as the file names them (UTF-8, NUL-terminated, empty when unknown),
+     the focal length in mm and the f-number (0 when unknown). */
+  char cameraMake[64];
+  char cameraModel[64];
+  char lensMake[64];
+  char lensModel[128];
+  float focalLength;
+  float fNumber;
 } QVLumoraSceneInfo;
 /* QVLumoraGetSceneInfo: the header only (the multipliers as the decode applies them).
    QVLumoraDecodeScene: unpacked and demosaiced (AHD; with halfSize LibRaw's half-size decode,

@@ -20,6 +20,7 @@
 
 #include "LumoraCameras.h"
 #include "LumoraRaw.h"
+#include "LumoraText.h"
 #include "LumoraWork.h"
 #include "QVFileMgr.h"
 #include "QVLumora.h"
@@ -30,24 +31,6 @@ constexpr int32_t kEngineVersion = 1;
 constexpr int kEngineIOError = 13;
 
 std::atomic<bool> gMatchReferenceDisabled{false};
-
-// The file-system path of a file URL, empty when it has none.
-std::string PathOf(CFURLRef url) {
-  char* path = QVFileMgrGetFileSystemRepresentationUTF8Copy(url);
-  if (!path) return {};
-  std::string result(path);
-  std::free(path);
-  return result;
-}
-
-std::string TextOf(CFStringRef text) {
-  CFIndex length = CFStringGetLength(text);
-  CFIndex size = CFStringGetMaximumSizeForEncoding(length, kCFStringEncodingUTF8) + 1;
-  std::string result(static_cast<size_t>(size), '\0');
-  if (!CFStringGetCString(text, result.data(), size, kCFStringEncodingUTF8)) return {};
-  result.resize(std::strlen(result.c_str()));
-  return result;
-}
 
 template <class T>
 void Clear(T* out) {

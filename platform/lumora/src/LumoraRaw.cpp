@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -273,6 +274,28 @@ void LumoraRawSession::SceneInfo(QVLumoraSceneInfo* info) const {
     matrix = true;
   }
   info->hasCameraMatrix = matrix ? 1 : 0;
+  // The camera and lens, bounded by our fields whatever the file holds.
+  auto copy = [](char* to, size_t size, const char* from) {
+    std::snprintf(to, size, "%s", from ? from : "");
+  };
+  copy(info->cameraMake, sizeof info->cameraMake, data_->idata.make);
+  copy(info->cameraModel, sizeof info->cameraModel, data_->idata.model);
+  copy(info->lensMake, sizeof info->lensMake, data_->lens.LensMake);
+  const libraw_lensinfo_t& lens = data_->lens;
+  copy(info->lensModel, sizeof info->lensModel, lens.Lens[0] ? lens.Lens : lens.makernotes.Lens);
+  if (!info->lensModel[0]) {
+    // Without a name, the focal range the maker's notes give describes the lens ("18-70mm").
+    const float lo = lens.MinFocal > 0 ? lens.MinFocal : lens.makernotes.MinFocal;
+    const float hi = lens.MaxFocal > 0 ? lens.MaxFocal : lens.makernotes.MaxFocal;
+    if (std::isfinite(lo) && std::isfinite(hi) && lo > 0 && hi >= lo && hi < 100000) {
+      if (hi > lo)
+        std::snprintf(info->lensModel, sizeof info->lensModel, "%g-%gmm", double(lo), double(hi));
+      else
+        std::snprintf(info->lensModel, sizeof info->lensModel, "%gmm", double(lo));
+    }
+  }
+  info->focalLength = std::isfinite(data_->other.focal_len) && data_->other.focal_len > 0 ? data_->other.focal_len : 0.0f;
+  info->fNumber = std::isfinite(data_->other.aperture) && data_->other.aperture > 0 ? data_->other.aperture : 0.0f;
 }
 
 int LumoraRawSession::RenderScene(bool halfSize, bool removeHotPixels, QVImageRef* outImage, QVLumoraSceneInfo* info) {

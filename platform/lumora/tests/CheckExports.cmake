@@ -7,7 +7,10 @@ set(expected
   QVLumoraBuildProxy4 QVLumoraBuildProxyFromData QVLumoraCreateCopy QVLumoraRelease QVLumoraBuildProxy3
   QVLumoraDecodeLinearRGB QVLumoraDecodeForGPULinearRGB QVLumoraFillChromaWithCFA QVLumoraConvertCFAToChroma
   QVLumoraPopulateCameraData QVLumoraPopulateLinearImageInfo QVLumoraReleaseCameraData
-  QVLumoratCreateLinearizationTable QVLumoraGetLensMatch2 QVLumoraGetSceneInfo QVLumoraDecodeScene)
+  QVLumoratCreateLinearizationTable QVLumoraGetLensMatch2 QVLumoraGetSceneInfo QVLumoraDecodeScene
+  QVLumoraCreateLensMakersList QVLumoraCreateLensModelsList QVLumoraGetLensCorrectionLogging
+  QVLumoraSetLensCorrectionLogging QVLumoraSetLensDatabaseFolder QVLumoraCreateLensProfile QVLumoraLensProfileMapRow
+  QVLumoraLensProfileGetLensModel QVLumoraLensProfileRelease)
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")

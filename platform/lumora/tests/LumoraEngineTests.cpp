@@ -301,12 +301,17 @@ TEST(LumoraEngine, QueriesFromSeveralThreadsAtOnce) {
 
 }  // namespace
 
-// No lens database: a full query and an empty one both match nothing; missing arguments are refused.
-TEST(LumoraLens, NothingMatches) {
-  QVLumoraLensMatch query{CFSTR("Nikon"), CFSTR("D70"), CFSTR("Nikon"), CFSTR("AF-S DX 18-70mm"), 1.5f};
+// The installed lens database: a photo's lens matches its entry, an empty query nothing; missing
+// arguments are refused.
+TEST(LumoraLens, APhotosLensMatchesTheInstalledDatabase) {
+  QVLumoraLensMatch query{CFSTR("Nikon Corporation"), CFSTR("Nikon D70"), CFSTR("Nikon"), CFSTR("AF-S DX 18-70mm"), 1.5f};
   CFStringRef lens = CFSTR("stale");
   EXPECT_EQ(QVLumoraGetLensMatch2(&query, &lens), 0);
-  EXPECT_EQ(lens, nullptr);
+  ASSERT_NE(lens, nullptr);
+  char name[256] = {};
+  CFStringGetCString(lens, name, sizeof name, kCFStringEncodingUTF8);
+  EXPECT_NE(std::string(name).find("18-70"), std::string::npos) << name;
+  CFRelease(lens);
   QVLumoraLensMatch empty{};
   lens = CFSTR("stale");
   EXPECT_EQ(QVLumoraGetLensMatch2(&empty, &lens), 0);

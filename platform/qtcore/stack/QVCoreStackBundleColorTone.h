@@ -99,6 +99,11 @@ class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackB
   // The camera profile's name; empty for the standard rendering.
   QString cameraProfile() const;
   void setCameraProfile(CFStringRef profile);
+  // The lens profile of the raw engine's lens database that corrects the photo: its maker and
+  // model (empty: none applies). setLensData answers whether anything changed.
+  QString lensMaker() const;
+  QString lensModel() const;
+  bool setLensData(const QString& maker, const QString& model);
   // Automatic tone: 0 manual, 1 "AI Auto", 2 "AI Match" (clamped), with its fade amount 0..1.
   int autoTone() const;
   bool setAutoTone(int mode);

@@ -190,6 +190,15 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // raw photo's sensor data (false before they are).
   bool hasPixels() const;
   bool isRaw() const;
+  // The photo's camera and lens as its file names them, and the focal length (mm): 0 when the
+  // record was filled; 1026 before the pixels are decoded or for a photo that is not raw.
+  struct LensData {
+    QString cameraMake, cameraModel, lensMake, lensModel;
+    float focalLength = 0;
+  };
+  int originalLensData(LensData& out) const;
+  // The lens of the raw engine's database that best matches the photo's own (empty: none).
+  QString matchedLensModel() const;
   // Automatic tone for the photo as the stack's white balance shows it (blacks, whites, exposure,
   // contrast, shadows, midtones, highlights, in model units). 0; 1026 before the pixels are
   // decoded.

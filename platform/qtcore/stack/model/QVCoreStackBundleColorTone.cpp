@@ -215,6 +215,20 @@ void QVCoreStackBundleColorTone::setCameraProfile(CFStringRef profile) {
   if (stateItem()) stateItem()->setParamCFString(kColorToneCameraProfile, profile);
 }
 
+QString QVCoreStackBundleColorTone::lensMaker() const {
+  return stateItem() ? QVQtCF::toQString(stateItem()->paramCFString(CFSTR("LensMaker"))) : QString();
+}
+QString QVCoreStackBundleColorTone::lensModel() const {
+  return stateItem() ? QVQtCF::toQString(stateItem()->paramCFString(CFSTR("LensModel"))) : QString();
+}
+bool QVCoreStackBundleColorTone::setLensData(const QString& maker, const QString& model) {
+  if (!stateItem() || (maker == lensMaker() && model == lensModel())) return false;
+  QVQtCF::Ref<CFStringRef> makerText(QVQtCF::createString(maker)), modelText(QVQtCF::createString(model));
+  stateItem()->setParamCFString(CFSTR("LensMaker"), makerText.get());
+  stateItem()->setParamCFString(CFSTR("LensModel"), modelText.get());
+  return true;
+}
+
 int QVCoreStackBundleColorTone::autoTone() const { return stateItem() ? stateItem()->paramInt(CFSTR("AutoTone")) : 0; }
 bool QVCoreStackBundleColorTone::setAutoTone(int mode) {
   return stateItem() && stateItem()->setParamInt(CFSTR("AutoTone"), std::clamp(mode, 0, 2));

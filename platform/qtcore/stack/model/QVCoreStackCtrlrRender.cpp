@@ -14,8 +14,10 @@
 #include "QVCoreStackMips.h"
 #include "QVCoreStackRenderStats.h"
 #include "QVDoc.h"
+#include "QVImageFormat.h"
 #include "QVLayer.h"
 #include "QVLog.h"
+#include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackRecipeMaker.h"
@@ -106,6 +108,30 @@ void QVCoreStackCtrlr::cancelImageRequests() {
 bool QVCoreStackCtrlr::imageLoaded() { return hasPixels(); }
 bool QVCoreStackCtrlr::hasPixels() const { return fPixels && fPixels->source; }
 bool QVCoreStackCtrlr::isRaw() const { return hasPixels() && fPixels->source->isRaw(); }
+
+int QVCoreStackCtrlr::originalLensData(LensData& out) const {
+  out = LensData();
+  if (!isRaw()) return 1026;
+  const QVStackSource::LensInfo& lens = fPixels->source->lensInfo();
+  out = {lens.cameraMake, lens.cameraModel, lens.lensMake, lens.lensModel, lens.focalLength};
+  return 0;
+}
+
+QString QVCoreStackCtrlr::matchedLensModel() const {
+  LensData lens;
+  if (originalLensData(lens) != 0 || lens.lensModel.isEmpty()) return QString();
+  QVQtCF::Ref<CFStringRef> cameraMake(QVQtCF::createString(lens.cameraMake));
+  QVQtCF::Ref<CFStringRef> cameraModel(QVQtCF::createString(lens.cameraModel));
+  QVQtCF::Ref<CFStringRef> lensMake(QVQtCF::createString(lens.lensMake)), lensModel(QVQtCF::createString(lens.lensModel));
+  CFStringRef match = nullptr;
+  if (int err = QVImageFormatGetLensMatch(cameraMake.get(), cameraModel.get(), lensMake.get(), lensModel.get(), 0.0f, &match)) {
+    QV_LOG_EVENT(err);
+    return QString();
+  }
+  const QString model = match ? QVQtCF::toQString(match) : QString();
+  if (match) CFRelease(match);
+  return model;
+}
 
 int QVCoreStackCtrlr::computeAutoTone(std::array<float, 7>& values) const {
   if (!hasPixels()) return 1026;

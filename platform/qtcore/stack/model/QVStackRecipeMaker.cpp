@@ -126,6 +126,11 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
                                                   : Preview::kNone;
   recipe.structure = Param(raw, "ToneEnhancerClarity");
   recipe.dehaze = Param(raw, "RAWDecodeDehaze");
+  recipe.distortion = Param(raw, "RAWDecodeDistortionKey");
+  recipe.vignette = Param(raw, "RAWDecodeVignetteKey");
+  recipe.vignetteMidpoint = Param(raw, "RAWDecodeVignetteMidPointKey");
+  if (recipe.source && !tone->lensModel().isEmpty())
+    recipe.lensProfile = recipe.source->lensProfile(tone->lensMaker(), tone->lensModel());
   recipe.purityHighlights = Param(color, "ColorEnhancerHilites");
   recipe.purityShadows = Param(color, "ColorEnhancerShadows");
 

@@ -26,7 +26,12 @@ int QVStackGeometrySampler::prepare(const QVStackGeometry& g, QVImageRef level, 
   fLevel = QVImageRetain(level);
   fA = g.a * kx, fB = g.b * kx, fTX = g.tx * kx;
   fC = g.c * ky, fD = g.d * ky, fTY = g.ty * ky;
+  fKX = kx, fKY = ky;
   const _QVRect bounds = QVImageGetBounds(level);
+  if (g.bent()) {
+    fMethod = Method::kBent;
+    return 0;
+  }
   if (!g.axisAligned) {
     fMethod = Method::kBicubic;
     return 0;
@@ -65,7 +70,11 @@ int QVStackGeometrySampler::prepare(const QVStackGeometry& g, QVImageRef level, 
 
 int QVStackGeometrySampler::sampleRows(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
   if (y1 <= y0) return 0;
-  return fMethod == Method::kBicubic ? sampleWarp(y0, y1, out, rowFloats) : sampleAxisAligned(y0, y1, out, rowFloats);
+  const int err = fMethod == Method::kBent      ? sampleBent(y0, y1, out, rowFloats)
+                  : fMethod == Method::kBicubic ? sampleWarp(y0, y1, out, rowFloats)
+                                                : sampleAxisAligned(y0, y1, out, rowFloats);
+  if (err == 0 && fGeometry.vignette != 0) applyVignette(y0, y1, out, rowFloats);
+  return err;
 }
 
 int QVStackGeometrySampler::sampleAxisAligned(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
@@ -158,4 +167,100 @@ int QVStackGeometrySampler::sampleWarp(int32_t y0, int32_t y1, float* out, int64
                     rows + int64_t(r) * rowFloats);
   }
   return 0;
+}
+
+namespace {
+// Catmull-Rom weights of the four pixels around a position t (0..1) past the second.
+void CubicWeights(double t, double w[4]) {
+  const double t2 = t * t, t3 = t2 * t;
+  w[0] = -0.5 * t3 + t2 - 0.5 * t;
+  w[1] = 1.5 * t3 - 2.5 * t2 + 1.0;
+  w[2] = -1.5 * t3 + 2.0 * t2 + 0.5 * t;
+  w[3] = 0.5 * t3 - 0.5 * t2;
+}
+}  // namespace
+
+int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
+  const _QVRect& region = fGeometry.region;
+  const int32_t width = region.width, rows = y1 - y0;
+  // Where each output pixel's channels land in the level (continuous, pixel centres at +0.5).
+  std::vector<double> where(size_t(width) * size_t(rows) * 6);
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  const QVStackGeometry& g = fGeometry;
+  for (int32_t y = 0; y < rows; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const double px = region.x + x + 0.5, py = y0 + y + 0.5;
+      double* w = where.data() + (size_t(y) * size_t(width) + size_t(x)) * 6;
+      g.recorded(g.a * px + g.b * py + g.tx, g.c * px + g.d * py + g.ty, w);
+      for (int c = 0; c < 3; ++c) {
+        const double lx = w[2 * c] * fKX, ly = w[2 * c + 1] * fKY;
+        w[2 * c] = lx;
+        w[2 * c + 1] = ly;
+        minX = std::min(minX, lx), maxX = std::max(maxX, lx);
+        minY = std::min(minY, ly), maxY = std::max(maxY, ly);
+      }
+    }
+  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
+    return kQVResultBadParam;
+  // The level window the samples need, edges replicated: clamped to the level.
+  const _QVRect bounds = QVImageGetBounds(fLevel);
+  const int32_t bx1 = bounds.x + bounds.width - 1, by1 = bounds.y + bounds.height - 1;
+  auto clampX = [&](double v) { return int32_t(std::clamp<double>(v, bounds.x, bx1)); };
+  auto clampY = [&](double v) { return int32_t(std::clamp<double>(v, bounds.y, by1)); };
+  const int32_t wx0 = clampX(std::floor(minX - 0.5) - 1), wx1 = clampX(std::floor(maxX - 0.5) + 2);
+  const int32_t wy0 = clampY(std::floor(minY - 0.5) - 1), wy1 = clampY(std::floor(maxY - 0.5) + 2);
+  const int32_t ww = wx1 - wx0 + 1, wh = wy1 - wy0 + 1;
+  const int32_t planes = QVImageGetNumPlanes(fLevel);
+  std::vector<uint16_t> window(size_t(ww) * size_t(wh) * size_t(planes));
+  if (int err = QVImageRead(fLevel, {wx0, wy0, ww, wh}, 0, -1, window.data(), int64_t(ww) * planes * 2)) return err;
+  const size_t stride = size_t(ww) * size_t(planes);
+  for (int32_t y = 0; y < rows; ++y) {
+    float* row = out + int64_t(y) * rowFloats;
+    for (int32_t x = 0; x < width; ++x) {
+      const double* w = where.data() + (size_t(y) * size_t(width) + size_t(x)) * 6;
+      float* o = row + int64_t(x) * 3;
+      // One set of weights serves every channel recorded at the same place (no fringe profile).
+      const bool together = w[0] == w[2] && w[1] == w[3] && w[4] == w[2] && w[5] == w[3];
+      for (int c = together ? 1 : 0; c < (together ? 2 : 3); ++c) {
+        const double fx = w[2 * c] - 0.5, fy = w[2 * c + 1] - 0.5;
+        const double ix = std::floor(fx), iy = std::floor(fy);
+        double wx[4], wy[4];
+        CubicWeights(fx - ix, wx);
+        CubicWeights(fy - iy, wy);
+        size_t cols[4];
+        for (int k = 0; k < 4; ++k) cols[k] = size_t(clampX(ix - 1 + k) - wx0) * size_t(planes);
+        double sum[3] = {0, 0, 0};
+        for (int j = 0; j < 4; ++j) {
+          const uint16_t* line = window.data() + size_t(clampY(iy - 1 + j) - wy0) * stride;
+          for (int k = 0; k < 4; ++k) {
+            const double weight = wy[j] * wx[k];
+            const uint16_t* p = line + cols[k];
+            sum[0] += weight * p[0];
+            sum[1] += weight * p[1];
+            sum[2] += weight * p[2];
+          }
+        }
+        if (together)
+          for (int k = 0; k < 3; ++k) o[k] = std::clamp(float(sum[k]) * kToUnit, 0.0f, 1.0f);
+        else
+          o[c] = std::clamp(float(sum[c]) * kToUnit, 0.0f, 1.0f);
+      }
+    }
+  }
+  return 0;
+}
+
+void QVStackGeometrySampler::applyVignette(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
+  const _QVRect& region = fGeometry.region;
+  const QVStackGeometry& g = fGeometry;
+  for (int32_t y = y0; y < y1; ++y) {
+    float* row = out + int64_t(y - y0) * rowFloats;
+    for (int32_t x = 0; x < region.width; ++x) {
+      const double px = region.x + x + 0.5, py = y + 0.5;
+      double at[6];
+      g.recorded(g.a * px + g.b * py + g.tx, g.c * px + g.d * py + g.ty, at);
+      const float gain = float(g.vignetteGain(at[2], at[3]));
+      for (int c = 0; c < 3; ++c) row[x * 3 + c] *= gain;
+    }
+  }
 }

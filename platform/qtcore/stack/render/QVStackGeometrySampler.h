@@ -1,6 +1,7 @@
 // The geometry stage: output rows sampled once from a level of stage 1 through the plan's
-// affine map, as floats of stage 1 (0..1): an exact copy where the map is a whole-pixel
-// placement, Lanczos-3 for an axis-aligned reduction, the bicubic warp otherwise.
+// map, as floats of stage 1 (0..1): an exact copy where the map is a whole-pixel placement,
+// Lanczos-3 for an axis-aligned reduction, the bicubic warp for other affine maps, and bicubic
+// samples pixel by pixel where the lens corrections bend the map.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 class QVStackGeometrySampler {
  public:
-  enum class Method { kCopy, kLanczos, kBicubic };
+  enum class Method { kCopy, kLanczos, kBicubic, kBent };
 
   // level: the mip level that serves the plan's scale (retained); levelScaleX/Y its width and
   // height over the full frame's. 0, or the blitter's code.
@@ -28,12 +29,16 @@ class QVStackGeometrySampler {
  private:
   int sampleAxisAligned(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
   int sampleWarp(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
+  int sampleBent(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
+  // The fall-off gain over sampled rows, by where each pixel was recorded.
+  void applyVignette(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
 
   QVStackGeometry fGeometry;
   QVImageRef fLevel = nullptr;
   Method fMethod = Method::kBicubic;
   // Output to level coordinates (continuous).
   double fA = 1, fB = 0, fC = 0, fD = 1, fTX = 0, fTY = 0;
+  double fKX = 1, fKY = 1;  // level pixels per sensor-frame pixel
   // Axis-aligned: whether output x drives level x, the flips, the level window and the size of
   // the whole output in the level's orientation.
   bool fTransposed = false, fFlipX = false, fFlipY = false;

@@ -111,9 +111,43 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   g.tx = m[0] * u0 + m[1] * u1 + t[0];
   g.ty = m[2] * u0 + m[3] * u1 + t[1];
   g.axisAligned = rest == 0;
+  g.frameWidth = sensor.width;
+  g.frameHeight = sensor.height;
+  g.distortion = std::clamp(r.distortion, -1.0f, 1.0f);  // a stored value past the slider is its end
+  g.vignette = std::clamp(r.vignette, -1.0f, 1.0f);
+  g.vignetteMidpoint = std::clamp(r.vignetteMidpoint, -1.0f, 1.0f);
+  // A profile made for another frame (another decode of the file) does not apply.
+  if (r.lensProfile && r.lensProfile->width() == sensor.width && r.lensProfile->height() == sensor.height)
+    g.lens = r.lensProfile;
   return 0;
 }
 }  // namespace
+
+void QVStackGeometry::recorded(double sx, double sy, double out[6]) const {
+  if (distortion != 0) {
+    const double cx = frameWidth * 0.5, cy = frameHeight * 0.5;
+    const double dx = sx - cx, dy = sy - cy;
+    const double r2 = (dx * dx + dy * dy) / (cx * cx + cy * cy);
+    const double f = 1.0 - 0.1 * double(distortion) * r2;
+    sx = cx + dx * f;
+    sy = cy + dy * f;
+  }
+  if (lens) {
+    lens->map(sx, sy, out);
+    return;
+  }
+  for (int c = 0; c < 3; ++c) out[2 * c] = sx, out[2 * c + 1] = sy;
+}
+
+double QVStackGeometry::vignetteGain(double sx, double sy) const {
+  if (vignette == 0) return 1.0;
+  const double cx = frameWidth * 0.5, cy = frameHeight * 0.5;
+  const double r = std::sqrt(((sx - cx) * (sx - cx) + (sy - cy) * (sy - cy)) / (cx * cx + cy * cy));
+  // The fall-off starts at r0 and grows with the square of the way to the corners.
+  const double r0 = (1.0 - double(vignetteMidpoint)) / 3.0;
+  const double t = r > r0 ? std::min(1.0, (r - r0) / (1.0 - r0)) : 0.0;
+  return std::exp2(double(vignette) * t * t);
+}
 
 std::array<double, 3> QVStackPlan::whiteOf(const QVStackRecipe& r, bool& needsPixels) {
   needsPixels = false;

@@ -8,6 +8,7 @@
 #include "QVStackBlendWeight.h"
 #include "QVStackRecipe.h"
 #include "QVCoreStackMips.h"
+#include "QVStackLensProfile.h"
 #include "QVStackSource.h"
 #include "QVStackTone.h"
 
@@ -19,6 +20,18 @@ struct QVStackGeometry {
   // sx = a x + b y + tx, sy = c x + d y + ty.
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   bool axisAligned = true;  // no rotation but quarter turns and mirrors
+  // The lens corrections between the map and the source, in the sensor frame (its size).
+  int32_t frameWidth = 0, frameHeight = 0;
+  float distortion = 0;  // the recipe's, -1..1
+  float vignette = 0, vignetteMidpoint = 0;  // the recipe's, -1..1
+  std::shared_ptr<const QVStackLensProfile> lens;  // the recipe's, for this frame
+  // Whether the map bends lines (the lens corrections): each pixel is sampled where it lands.
+  bool bent() const { return distortion != 0 || lens; }
+  // Where the corrected sensor-frame point (sx, sy) was recorded, per channel (red, green, blue:
+  // x then y of each): the Distortion slider, then the lens profile nearest the sensor.
+  void recorded(double sx, double sy, double out[6]) const;
+  // The fall-off gain (linear) of a recorded sensor-frame point; 1 without a vignette amount.
+  double vignetteGain(double sx, double sy) const;
 };
 
 struct QVStackDevelopPlan {

@@ -12,6 +12,8 @@
 #include "QVCoreTypes.h"
 #include "QVStackSource.h"
 
+class QVStackLensProfile;
+
 // A point of a tone curve: input level and output level, both 0..1.
 struct QVStackCurvePoint {
   float x = 0.0f;
@@ -117,6 +119,18 @@ struct QVStackRecipe {
   std::array<std::vector<QVStackCurvePoint>, 4> curvesBelow;
 
   // --- geometry ---
+  // "RAWDecodeDistortionKey", -1..1: the lens's barrel (positive) or pincushion (negative)
+  // corrected by hand. A point of the corrected sensor frame at radius r (1 at the corners)
+  // comes from radius r (1 - 0.1 d r^2) of the recorded one.
+  float distortion = 0.0f;
+  // "RAWDecodeVignetteKey", -1..1: the lens's fall-off removed (positive brightens towards the
+  // corners, up to one stop there) or added; "RAWDecodeVignetteMidPointKey", -1..1: where it starts,
+  // from two thirds of the way out (-1) to the centre (1).
+  float vignette = 0.0f;
+  float vignetteMidpoint = 0.0f;
+  // The lens profile that corrects the photo's lens (its distortion and colour fringes), made
+  // for the source's sensor frame; none: no profile applies. Shared, read-only.
+  std::shared_ptr<const QVStackLensProfile> lensProfile;
   // The crop record: applied flag, angle in degrees, the rectangle in pixels of the oriented
   // original at 100 %. Applied: the output frame is the rectangle's size (sides swapped for an
   // odd number of quarter turns in the angle), centred on the rectangle's centre and turned by

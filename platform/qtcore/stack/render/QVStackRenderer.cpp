@@ -45,7 +45,8 @@ struct GeometryKey {
     return source == o.source && level == o.level && a.outWidth == b.outWidth && a.outHeight == b.outHeight &&
            a.region.x == b.region.x && a.region.y == b.region.y && a.region.width == b.region.width &&
            a.region.height == b.region.height && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d &&
-           a.tx == b.tx && a.ty == b.ty;
+           a.tx == b.tx && a.ty == b.ty && a.distortion == b.distortion &&
+           a.vignette == b.vignette && a.vignetteMidpoint == b.vignetteMidpoint && a.lens == b.lens;
   }
 };
 }  // namespace

@@ -18,6 +18,8 @@
 #include "QVLog.h"
 #include "QVLumora.h"
 #include "QVStackColour.h"
+#include "QVQtCF.h"
+#include "QVStackLensProfile.h"
 
 namespace {
 using stackcolour::Mat3;
@@ -74,6 +76,9 @@ int QVStackSource::open(const QString& path, QVStackSource*& out) {
     source->fRaw = true;
     source->fFullSize = {info.fullWidth, info.fullHeight};
     source->fOrientation = info.orientation >= 1 && info.orientation <= 8 ? info.orientation : 1;
+    source->fLens = {QString::fromUtf8(info.cameraMake), QString::fromUtf8(info.cameraModel),
+                     QString::fromUtf8(info.lensMake), QString::fromUtf8(info.lensModel),
+                     std::isfinite(info.focalLength) && info.focalLength > 0 ? info.focalLength : 0.0f};
     for (int c = 0; c < 3; ++c) source->fReferenceMul[size_t(c)] = info.multipliers[c];
     if (!info.asShotValid) QVLog(CFSTR("develop: %@ has no usable as-shot white; the camera's own is used"), url);
     Mat3 cameraFromXYZ{}, rgbFromCamera{};
@@ -351,4 +356,21 @@ std::array<double, 3> QVStackSource::greyWorldOf(QVCoreStackMips* levels) const 
   const double largest = std::max({sum[0], sum[1], sum[2]});
   if (!(largest > 0) || std::min({sum[0], sum[1], sum[2]}) <= 0) return asShotWhite();
   return {sum[0] / largest, sum[1] / largest, sum[2] / largest};
+}
+
+std::shared_ptr<const QVStackLensProfile> QVStackSource::lensProfile(const QString& maker, const QString& model) const {
+  if (!fRaw || model.isEmpty() || !(fLens.focalLength > 0)) return nullptr;
+  const QString key = maker + QLatin1Char('\n') + model;
+  std::lock_guard<std::mutex> hold(fLensLock);
+  if (key == fLensProfileKey) return fLensProfile;
+  QVQtCF::Ref<CFStringRef> cameraMake(QVQtCF::createString(fLens.cameraMake));
+  QVQtCF::Ref<CFStringRef> cameraModel(QVQtCF::createString(fLens.cameraModel));
+  QVQtCF::Ref<CFStringRef> lensMaker(QVQtCF::createString(maker)), lensModel(QVQtCF::createString(model));
+  const QVLumoraLensProfileQuery query{cameraMake.get(), cameraModel.get(), lensMaker.get(), lensModel.get(), 0.0f,
+                                       fLens.focalLength,  fFullSize.width,   fFullSize.height};
+  std::shared_ptr<const QVStackLensProfile> profile;
+  if (int err = QVStackLensProfile::make(query, profile)) QV_LOG_EVENT(err);  // none applies
+  fLensProfileKey = key;
+  fLensProfile = profile;
+  return profile;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "CBaseCore.h"
@@ -16,6 +17,8 @@
 #include "QVProgress.h"
 
 #include "QVCoreStackMips.h"
+
+class QVStackLensProfile;
 
 class QVStackSource : public CBaseCore {
  public:
@@ -65,6 +68,18 @@ class QVStackSource : public CBaseCore {
   // decode. scaleOut: level 0's width over the full frame's.
   QVRef<QVCoreStackMips> mips(double* scaleOut = nullptr) const;
 
+  // --- the lens ---
+  // The camera and lens as the file names them, and the focal length (mm, 0 unknown): empty for
+  // non-raw sources.
+  struct LensInfo {
+    QString cameraMake, cameraModel, lensMake, lensModel;
+    float focalLength = 0;
+  };
+  const LensInfo& lensInfo() const { return fLens; }
+  // The profile of a lens of the database for this sensor frame at the photo's focal length, made
+  // once per lens and kept (null: none for this lens, or not a raw). Any thread.
+  std::shared_ptr<const QVStackLensProfile> lensProfile(const QString& maker, const QString& model) const;
+
   // --- colour of the camera ---
   // The multipliers stage 1 carries (as-shot, the smallest 1; 1, 1, 1 for non-raw sources).
   const std::array<float, 3>& referenceMultipliers() const { return fReferenceMul; }
@@ -96,6 +111,10 @@ class QVStackSource : public CBaseCore {
 
   QString fPath;
   bool fRaw = false;
+  LensInfo fLens;
+  mutable std::mutex fLensLock;
+  mutable QString fLensProfileKey;  // maker and model of the profile kept
+  mutable std::shared_ptr<const QVStackLensProfile> fLensProfile;
   _QVSize fFullSize{0, 0};
   int32_t fOrientation = 1;
   std::array<float, 3> fReferenceMul{1, 1, 1};

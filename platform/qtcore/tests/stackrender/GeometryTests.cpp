@@ -1,8 +1,16 @@
 // The geometry stage: a crop is an exact copy of the uncropped render, quarter turns swap the
 // sides without resampling, the file's orientation turns the output, a straightened crop keeps its
-// size inside the source, a reduced render matches the full one reduced, and small requests are
-// served by the half-size decode alone.
+// size inside the source, a reduced render matches the full one reduced, small requests are
+// served by the half-size decode alone, and the lens corrections (the Distortion slider, the
+// fall-off, a lens profile) move pixels where the lens recorded them.
+#include <cstring>
+
 #include "QVBlitter.h"
+#include "QVImageFormat.h"
+#include "QVLumora.h"
+#include "QVQtCF.h"
+#include "QVStackGeometrySampler.h"
+#include "QVStackLensProfile.h"
 #include "QVStackPlan.h"
 #include "StackRenderTestSupport.h"
 
@@ -160,3 +168,217 @@ TEST(Geometry, RequestsUpToHalfTheSensorRunTheHalfDecodeOnly) {
 }
 
 }  // namespace
+
+namespace {
+// The red marker's centre of mass in a render: pixels near it whose red is over three times their
+// green.
+std::array<double, 2> MarkerCentre(const Picture& p, const Patch& marker) {
+  constexpr int kNear = 40;
+  double sx = 0, sy = 0, n = 0;
+  for (int y = std::max(0, marker.y - kNear); y < std::min(p.height, marker.y + marker.h + kNear); ++y)
+    for (int x = std::max(0, marker.x - kNear); x < std::min(p.width, marker.x + marker.w + kNear); ++x) {
+      const double* v = p.at(x, y);
+      if (v[0] > 3 * v[1] && v[0] > 0.05) sx += x + 0.5, sy += y + 0.5, n += 1;
+    }
+  return {n ? sx / n : -1, n ? sy / n : -1};
+}
+}  // namespace
+
+TEST(Geometry, TheDistortionSliderMovesPointsAlongTheirRadiusAsItsFormulaSays) {
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  const Patch marker = chart.patches["marker"];
+  const std::array<double, 2> before = MarkerCentre(plain, marker);
+  ASSERT_GT(before[0], 0) << "the chart's marker";
+  const double cx = 300, cy = 200, corner2 = cx * cx + cy * cy;
+  const struct {
+    const char* what;
+    float d;
+    bool outward;
+  } rows[] = {{"barrel corrected", 0.2f, true}, {"pincushion corrected", -1.0f, false}, {"a little pincushion", -0.3f, false}};
+  for (const auto& r : rows) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.distortion = r.d;
+    const Picture bent = Render(recipe);
+    ASSERT_EQ(bent.width, 600) << r.what;
+    const std::array<double, 2> after = MarkerCentre(bent, marker);
+    // Where the formula puts the marker: the output point p whose source p (1 - 0.1 d r^2) is it.
+    double px = before[0], py = before[1];
+    for (int i = 0; i < 50; ++i) {
+      const double f = 1.0 - 0.1 * r.d * ((px - cx) * (px - cx) + (py - cy) * (py - cy)) / corner2;
+      px = cx + (before[0] - cx) / f;
+      py = cy + (before[1] - cy) / f;
+    }
+    EXPECT_NEAR(after[0], px, 0.75) << r.what;
+    EXPECT_NEAR(after[1], py, 0.75) << r.what;
+    const double r0 = std::hypot(before[0] - cx, before[1] - cy), r1 = std::hypot(after[0] - cx, after[1] - cy);
+    EXPECT_EQ(r1 > r0, r.outward) << r.what << ": " << r0 << " -> " << r1;
+    // The centre does not move.
+    const Patch centre{295, 195, 10, 10, {}};
+    const Stats a = PatchStats(plain, centre, 1.0, 0), b = PatchStats(bent, centre, 1.0, 0);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b.mean[c], a.mean[c], 0.02 * a.mean[c] + 1e-4) << r.what;
+  }
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.distortion = 0.5f;
+  recipe.crop = {true, 2.0f, {40, 30, 500, 340}};
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+  recipe.distortion = 7.0f;
+  Picture clamped, end;
+  ASSERT_EQ(RenderPicture(recipe, clamped), 0) << "a stored value past the slider is its end";
+  recipe.distortion = 1.0f;
+  ASSERT_EQ(RenderPicture(recipe, end), 0);
+  EXPECT_EQ(clamped.values, end.values);
+}
+
+TEST(Geometry, TheVignetteAmountIsARadialGainInLinearLightFromItsMidpoint) {
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  const struct {
+    const char* what;
+    float amount, midpoint;
+  } rows[] = {{"removed", 1.0f, 0.0f}, {"added", -0.6f, 0.0f}, {"from near the centre", 0.5f, 0.8f},
+              {"from far out", 1.0f, -1.0f}};
+  for (const auto& r : rows) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.vignette = r.amount;
+    recipe.vignetteMidpoint = r.midpoint;
+    const Picture p = Render(recipe);
+    ASSERT_EQ(p.width, plain.width) << r.what;
+    const double r0 = (1.0 - r.midpoint) / 3.0;
+    int checked = 0, same = 0;
+    for (int y = 5; y < 400; y += 30)
+      for (int x = 5; x < 600; x += 30) {
+        const double rr = std::hypot(x + 0.5 - 300, y + 0.5 - 200) / std::hypot(300.0, 200.0);
+        const double t = rr > r0 ? (rr - r0) / (1 - r0) : 0;
+        const double gain = std::exp2(r.amount * t * t);
+        for (int c = 0; c < 3; ++c) {
+          const double before = plain.at(x, y)[c], after = p.at(x, y)[c];
+          if (t == 0) same += after == before;
+          if (before < 0.01) continue;
+          EXPECT_NEAR(after / before, gain, 2e-3) << r.what << " at " << x << "," << y;
+          ++checked;
+        }
+      }
+    EXPECT_GT(checked, 100) << r.what;
+    if (r0 > 0.2) EXPECT_GT(same, 0) << r.what << ": inside the midpoint nothing changes";
+  }
+}
+
+namespace {
+// The tests' own lens database for a test's length.
+struct FixtureLenses {
+  FixtureLenses() {
+    QVQtCF::Ref<CFURLRef> folder(CFURLCreateFromFileSystemRepresentation(
+        nullptr, reinterpret_cast<const UInt8*>(LENS_FIXTURE_DIR), CFIndex(strlen(LENS_FIXTURE_DIR)), true));
+    EXPECT_EQ(QVImageFormatSetLensDatabaseFolder(folder.get()), 0);
+  }
+  ~FixtureLenses() { EXPECT_EQ(QVImageFormatSetLensDatabaseFolder(nullptr), 0); }
+};
+
+std::shared_ptr<const QVStackLensProfile> FixtureProfile(const char* model, float focal, int width, int height) {
+  QVQtCF::Ref<CFStringRef> maker(QVQtCF::createString(QStringLiteral("Fixturelens")));
+  QVQtCF::Ref<CFStringRef> lens(QVQtCF::createString(QString::fromUtf8(model)));
+  const QVLumoraLensProfileQuery query{nullptr, nullptr, maker.get(), lens.get(), 1.5f, focal, width, height};
+  std::shared_ptr<const QVStackLensProfile> profile;
+  EXPECT_EQ(QVStackLensProfile::make(query, profile), 0);
+  return profile;
+}
+}  // namespace
+
+TEST(Geometry, ALensProfileMovesEachChannelWhereTheLensRecordedIt) {
+  FixtureLenses lenses;
+  const Fixture& chart = Chart();
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  const Patch marker = chart.patches["marker"];
+  const std::array<double, 2> before = MarkerCentre(plain, marker);
+  const std::shared_ptr<const QVStackLensProfile> profile = FixtureProfile("Fixturelens 35mm f/2", 35, 600, 400);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->lensModel(), QStringLiteral("Fixturelens 35mm f/2"));
+
+  // The grid's lookup against the engine's own map, point by point.
+  {
+    QVQtCF::Ref<CFStringRef> maker(QVQtCF::createString(QStringLiteral("Fixturelens")));
+    QVQtCF::Ref<CFStringRef> lens(QVQtCF::createString(QStringLiteral("Fixturelens 35mm f/2")));
+    const QVLumoraLensProfileQuery query{nullptr, nullptr, maker.get(), lens.get(), 1.5f, 35, 600, 400};
+    QVLumoraLensProfileRef engine = nullptr;
+    ASSERT_EQ(QVImageFormatCreateLensProfile(&query, &engine), 0);
+    ASSERT_TRUE(engine);
+    double worst = 0;
+    for (double y : {0.5, 13.5, 200.5, 399.5})
+      for (double x : {0.5, 7.25, 301.5, 599.5}) {
+        float direct[6];
+        double ours[6];
+        ASSERT_EQ(QVImageFormatLensProfileMapRow(engine, float(x), float(y), 1, direct), 0);
+        profile->map(x, y, ours);
+        for (int k = 0; k < 6; ++k) worst = std::max(worst, std::fabs(ours[k] - direct[k]));
+      }
+    QVImageFormatLensProfileRelease(engine);
+    EXPECT_LT(worst, 0.01) << "the grid lookup against the engine's map, pixels";
+  }
+
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.lensProfile = profile;
+  const Picture corrected = Render(recipe);
+  const std::array<double, 2> after = MarkerCentre(corrected, marker);
+  // The output point whose recorded (green) position is the marker's.
+  double p[2] = {before[0], before[1]}, at[6];
+  for (int i = 0; i < 50; ++i) {
+    profile->map(p[0], p[1], at);
+    p[0] += before[0] - at[2];
+    p[1] += before[1] - at[3];
+  }
+  EXPECT_NEAR(after[0], p[0], 0.75);
+  EXPECT_NEAR(after[1], p[1], 0.75);
+  EXPECT_GT(std::hypot(after[0] - 300, after[1] - 200), std::hypot(before[0] - 300, before[1] - 200))
+      << "barrel corrected: points move out";
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+
+  // A fringe profile moves red out and blue in where the lens recorded them, green stays: the
+  // sampler's own floats (stage 1, before the develop mixes the channels), of a level with one dot.
+  {
+    const std::shared_ptr<const QVStackLensProfile> fringe = FixtureProfile("Fixturelens 50mm f/1.4", 50, 600, 400);
+    ASSERT_TRUE(fringe);
+    std::vector<uint16_t> pixels(600 * 400 * 3, 0);
+    for (int y = 48; y < 53; ++y)
+      for (int x = 48; x < 53; ++x)
+        for (int c = 0; c < 3; ++c) pixels[(size_t(y) * 600 + x) * 3 + c] = 65535;
+    QVImageRef level = nullptr;
+    ASSERT_EQ(QVImageCreateMemory({0, 0, 600, 400}, 16, 3, kQVColorSpaceRGB, 0, pixels.data(), &level), 0);
+    QVStackGeometry g;
+    g.outWidth = 600, g.outHeight = 400, g.region = {0, 0, 600, 400};
+    g.frameWidth = 600, g.frameHeight = 400;
+    g.axisAligned = true;
+    g.lens = fringe;
+    QVStackGeometrySampler sampler;
+    ASSERT_EQ(sampler.prepare(g, level, 1.0, 1.0), 0);
+    EXPECT_EQ(sampler.method(), QVStackGeometrySampler::Method::kBent);
+    std::vector<float> rows(size_t(600) * 400 * 3);
+    ASSERT_EQ(sampler.sampleRows(0, 400, rows.data(), 600 * 3), 0);
+    QVImageRelease(level);
+    for (int c = 0; c < 3; ++c) {
+      double sx = 0, sy = 0, n = 0;
+      for (int y = 30; y < 70; ++y)
+        for (int x = 30; x < 70; ++x) {
+          const double v = std::max(0.0f, rows[(size_t(y) * 600 + x) * 3 + c]);
+          sx += v * (x + 0.5), sy += v * (y + 0.5), n += v;
+        }
+      // Where the dot's centre (50.5, 50.5) shows in this channel: the point the lens recorded there.
+      double p[2] = {50.5, 50.5}, at[6];
+      for (int i = 0; i < 50; ++i) {
+        fringe->map(p[0], p[1], at);
+        p[0] += 50.5 - at[2 * c];
+        p[1] += 50.5 - at[2 * c + 1];
+      }
+      EXPECT_NEAR(sx / n, p[0], 0.05) << "channel " << c;
+      EXPECT_NEAR(sy / n, p[1], 0.05) << "channel " << c;
+      if (c == 1) EXPECT_NEAR(sx / n, 50.5, 1e-3) << "green stays";
+    }
+  }
+
+  // A profile made for another frame does not apply.
+  recipe.lensProfile = FixtureProfile("Fixturelens 35mm f/2", 35, 640, 400);
+  ASSERT_TRUE(recipe.lensProfile);
+  QVStackPlan plan;
+  ASSERT_EQ(QVStackPlan::make(recipe, plan), 0);
+  EXPECT_FALSE(plan.geometry.bent());
+}

@@ -5,6 +5,7 @@
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDetails.h"
 #include "QVCoreStackPaneEmpty.h"
+#include "QVCoreStackPaneLensCorrection.h"
 #include "QVCoreStatics.h"
 
 namespace {
@@ -23,7 +24,7 @@ const QList<Row>& Rows() {
       {kDevelop, "color_tone", createPaneInstance<QVCoreStackPaneColorTone>, false, false},
       {kDevelop, "transform", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
       {kDevelop, "details", createPaneInstance<QVCoreStackPaneDetails>, false, false},
-      {kDevelop, "lens_correction", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kDevelop, "lens_correction", createPaneInstance<QVCoreStackPaneLensCorrection>, false, false},
       {kDenoise, "details", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
       {kEffects, "glow", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "noise_reduction", createPaneInstance<QVCoreStackPaneEmpty>, true, true},

@@ -70,6 +70,9 @@ int DPSubView::createPanels(bool open) {
     paneController()->createUnboundPane(kind.classID, QCoreApplication::translate("DPSubView", kind.title), open);
   // The details are the tone and colour bundle's raw decode keys: their pane views that bundle.
   if (const int err = paneController()->bindViewPane(PCModel::kBundleDetails, stack->colorToneBundle())) PC_LOG_FAILURE(err);
+  // So are the lens corrections, with the lens profile the bundle's state names.
+  if (const int err = paneController()->bindViewPane(PCModel::kBundleLensCorrection, stack->colorToneBundle()))
+    PC_LOG_FAILURE(err);
   fPanelsCreated = true;
   if (overallSettingsPane()) overallSettingsPane()->enableDisableControls(paneController()->panesCount());
   return 0;

@@ -1,0 +1,68 @@
+// The develop column's "Lens Correction" pane: the lens profile of the raw engine's lens database
+// that corrects the photo (the photo's own lens found with Auto, or a maker and lens chosen), and
+// the manual corrections of the raw decode (distortion, fall-off amount and midpoint). It views the
+// tone and colour bundle, which holds both.
+#pragma once
+
+#include "QVCoreStackPane.h"
+
+class QVCoreStackBundleColorTone;
+namespace Ui {
+class QVCoreStackPaneLensCorrection;
+}
+
+class QVCoreStackPaneLensCorrection : public QVCoreStackPane {
+  Q_OBJECT
+
+ public:
+  // The manual corrections: three keys of the raw decode.
+  static const char* const kCtrlsR;
+
+  explicit QVCoreStackPaneLensCorrection(QWidget* parent = nullptr);
+  ~QVCoreStackPaneLensCorrection() override;
+
+  int initialize(_QVCoreStackPaneParams& params) override;
+  int reinitialize(_QVCoreStackPaneParams& params) override;
+  int reload() override;
+  bool hasBlendingOptionsButton() const override { return false; }
+  bool hasDeleteButton() const override { return false; }
+  // The tone pane stands for the bundle: this pane only views part of it.
+  bool containsBundle(QVCoreStackBundle* bundle) override {
+    Q_UNUSED(bundle);
+    return false;
+  }
+
+  // What the pane shows of the photo's lens ("No Info" without one) and the makers it offers.
+  QString lensInfoText() const;
+
+ public slots:
+  // Auto, and the header's reset: the photo's own lens profile and no manual corrections, one step.
+  void onResetClicked() override;
+  void onLensMakerChanged(int index);
+  void onLensModelChanged(int index);
+  void onManualAdvWidgetExpanded(bool expanded);
+  void onMatchLensButtonClicked();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void initializeLensDataControls();
+  // The photo's lens: the information label, the combos' placeholder and what is enabled.
+  void initializeLensInfo();
+  // The combos show the profile the bundle holds.
+  void updateLensDataControls();
+  void loadLensModels(const QString& maker);
+  // The manual section is open while manual corrections are set or no profile is chosen.
+  void updateManualAdvShowHideState();
+  // One step writing the profile (and, for Auto, the manual corrections back to none).
+  void writeLens(const QString& maker, const QString& model, bool clearManual, const QString& text);
+  QVCoreStackBundleColorTone* tone() const;
+
+  Ui::QVCoreStackPaneLensCorrection* mUi = nullptr;
+  QString mPlaceholder;
+  QString mLensInfo;  // the whole text the label shows shortened
+  bool mLensRefreshPending = true;
+  QPoint mTracedAt{-1, -1}, mTracedManualAt{-1, -1};  // where the trace last saw the Auto button, the sliders
+};
