@@ -153,7 +153,18 @@ now_ms() {
 # wait_trace TEXT [SECONDS] [FILE]: waits until FILE (default $T/trace) holds TEXT; fails when the
 # program ends first or SECONDS (default 60) pass. The shell reads the file itself, on from where
 # the last look stopped (a grep every 20 ms cost more processor time than the program it waited on).
-wait_trace() {
+wait_trace() { wait_trace_after 0 "$@"; }
+
+# trace_mark: sets MARK to the number of whole lines the trace holds now. Taken before an action
+# whose answer is a line the trace may already hold (a state an undo goes back to), it lets
+# wait_trace_after MARK TEXT [SECONDS] [FILE] wait for TEXT in the lines after the first MARK only.
+trace_mark() {
+  MARK=$(wc -l <"$T/trace") || fail "cannot count the trace's lines"
+  MARK=$((MARK + 0))
+}
+wait_trace_after() {
+  wt_skip=$1
+  shift
   wt_file=${3:-$T/trace}
   uptime_ms
   wt_deadline=$((UPTIME_MS + ${2:-60} * 1000))
@@ -163,12 +174,19 @@ wait_trace() {
     if [ -z "$wt_open" ] && [ -f "$wt_file" ] && exec 8<"$wt_file"; then wt_open=1; fi
     if [ -n "$wt_open" ]; then
       while IFS= read -r wt_line <&8; do
+        if [ "$wt_skip" -gt 0 ]; then
+          wt_skip=$((wt_skip - 1))
+          wt_part=
+          continue
+        fi
         case $wt_part$wt_line in *"$1"*) exec 8<&-; return 0 ;; esac
         wt_part=
       done
       # A line still being written: kept, and read on at the next look.
       wt_part=$wt_part$wt_line
-      case $wt_part in *"$1"*) exec 8<&-; return 0 ;; esac
+      if [ "$wt_skip" -eq 0 ]; then
+        case $wt_part in *"$1"*) exec 8<&-; return 0 ;; esac
+      fi
     fi
     if [ -n "${P:-}" ] && ! kill -0 "$P" 2>/dev/null; then fail "the program ended before \"$1\""; fi
     uptime_ms
