@@ -155,6 +155,18 @@ now_ms() {
 # the last look stopped (a grep every 20 ms cost more processor time than the program it waited on).
 wait_trace() { wait_trace_after 0 "$@"; }
 
+# windows_shown: the number of the program's windows shown now; wait_windows_more N [SECONDS]:
+# waits until more than N are (a popup list, a dialog: each is a window of its own).
+windows_shown() { windows --onlyvisible --pid "$P" --name '' | wc -l; }
+wait_windows_more() {
+  ww_deadline=$(($(now_ms) + ${2:-30} * 1000))
+  until [ "$(windows_shown)" -gt "$1" ]; do
+    kill -0 "$P" 2>/dev/null || fail "the program ended before it showed another window"
+    [ "$(now_ms)" -lt "$ww_deadline" ] || fail "no new window of the program in time"
+    sleep 0.05
+  done
+}
+
 # trace_mark: sets MARK to the number of whole lines the trace holds now. Taken before an action
 # whose answer is a line the trace may already hold (a state an undo goes back to), it lets
 # wait_trace_after MARK TEXT [SECONDS] [FILE] wait for TEXT in the lines after the first MARK only.

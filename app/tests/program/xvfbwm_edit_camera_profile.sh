@@ -61,13 +61,9 @@ BEFORE=$(reds_blues "$before") || fail "cannot measure the photo"
 # The list: its popup once shown, then the entry below the standard one ("Import...").
 combo=$(last_line "pane: widget cameraProfileComboBox ")
 box_centre "$combo" 5
-shown=$(windows --onlyvisible --pid "$P" --name '' | wc -l)
+shown=$(windows_shown)
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
-deadline=$(($(now_ms) + 30000))
-until [ "$(windows --onlyvisible --pid "$P" --name '' | wc -l)" -gt "$shown" ]; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the camera-profile list did not open"
-  sleep 0.05
-done
+wait_windows_more "$shown"
 screenshot camera_profile_list >/dev/null
 xdotool key Down Return || fail "xdotool"
 # The file dialog, titled as the entry, in the program's folder; the file's name typed into its

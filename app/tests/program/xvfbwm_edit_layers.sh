@@ -50,8 +50,6 @@ place() {
   PY=$2
 }
 click_at() { xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool"; }
-# popups: the number of the program's windows shown now (a combo's list is one of its own).
-popups() { windows --onlyvisible --pid "$P" --name '' | wc -l; }
 # undo_all: a click on the history list's first row (the screen is 1920 x 1080, the window
 # maximised by the window manager, the list under the navigator's History tab), then a wait for
 # the layers of the photo as it was opened: a new line of them, not the one of the first show.
@@ -99,13 +97,9 @@ undo_all
 # The top pane's blend mode: the combo's list, once shown, then the entry below (Screen -> Overlay).
 wait_places
 place "mode 0"
-shown=$(popups)
+shown=$(windows_shown)
 click_at "$X" "$Y"
-wait_deadline=$(($(now_ms) + 30000))
-until [ "$(popups)" -gt "$shown" ]; do
-  [ "$(now_ms)" -lt "$wait_deadline" ] || fail "the blend mode's list did not open"
-  sleep 0.05
-done
+wait_windows_more "$shown"
 xdotool key Down Return || fail "xdotool"
 wait_trace "edit: history Layer Blend Mode" 30
 wait_trace "edit: layers Layer 3:Overlay:50:1|" 30
