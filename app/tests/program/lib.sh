@@ -208,10 +208,16 @@ wait_trace_after() {
 }
 
 # grid_cell NAME: sets X Y (the centre of the grid cell of the photo NAME) from the trace's geometry
-# lines (not the "cell renewed/added/removed" lines of a changed listing).
+# lines (not the "cell renewed/added/removed" lines of a changed listing), the newest; the cells
+# are traced as each is laid out, so it waits up to 30 seconds for the first.
 grid_cell() {
-  c_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$1" | tail -n 1)
-  [ -n "$c_line" ] || fail "no cell of $1 in the trace"
+  gc_deadline=$(($(now_ms) + 30000))
+  while :; do
+    c_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$1" | tail -n 1)
+    [ -z "$c_line" ] || break
+    [ "$(now_ms)" -lt "$gc_deadline" ] || fail "no cell of $1 in the trace"
+    sleep 0.05
+  done
   box_centre "$c_line" 5
 }
 
