@@ -25,6 +25,16 @@ using namespace stackmodeltest;
 
 namespace {
 
+// The bytes of a profile, which is closed.
+QByteArray Saved(cmsHPROFILE profile) {
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  QByteArray bytes(qsizetype(size), '\0');
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  return bytes;
+}
+
 // An RGB profile of the given primaries (CIE xy) under D50 with linear curves, of one class.
 QByteArray RGBProfile(const double xy[6], cmsProfileClassSignature kind) {
   cmsCIExyY white{0.3457, 0.3585, 1.0};
@@ -34,12 +44,7 @@ QByteArray RGBProfile(const double xy[6], cmsProfileClassSignature kind) {
   cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
   cmsFreeToneCurve(linear);
   cmsSetDeviceClass(profile, kind);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  QByteArray bytes(qsizetype(size), '\0');
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
-  cmsCloseProfile(profile);
-  return bytes;
+  return Saved(profile);
 }
 const double kRomm[6] = {0.7347, 0.2653, 0.1596, 0.8404, 0.0366, 0.0001};
 const double kSRGB[6] = {0.64, 0.33, 0.30, 0.60, 0.15, 0.06};
@@ -48,12 +53,7 @@ QByteArray GreyProfile() {
   cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
   cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), linear);
   cmsFreeToneCurve(linear);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  QByteArray bytes(qsizetype(size), '\0');
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
-  cmsCloseProfile(profile);
-  return bytes;
+  return Saved(profile);
 }
 
 bool Write(const QString& path, const QByteArray& bytes) {
