@@ -153,7 +153,30 @@ now_ms() {
 # wait_trace TEXT [SECONDS] [FILE]: waits until FILE (default $T/trace) holds TEXT; fails when the
 # program ends first or SECONDS (default 60) pass. The shell reads the file itself, on from where
 # the last look stopped (a grep every 20 ms cost more processor time than the program it waited on).
-wait_trace() {
+wait_trace() { wait_trace_after 0 "$@"; }
+
+# windows_shown: the number of the program's windows shown now; wait_windows_more N [SECONDS]:
+# waits until more than N are (a popup list, a dialog: each is a window of its own).
+windows_shown() { windows --onlyvisible --pid "$P" --name '' | wc -l; }
+wait_windows_more() {
+  ww_deadline=$(($(now_ms) + ${2:-30} * 1000))
+  until [ "$(windows_shown)" -gt "$1" ]; do
+    kill -0 "$P" 2>/dev/null || fail "the program ended before it showed another window"
+    [ "$(now_ms)" -lt "$ww_deadline" ] || fail "no new window of the program in time"
+    sleep 0.05
+  done
+}
+
+# trace_mark: sets MARK to the number of whole lines the trace holds now. Taken before an action
+# whose answer is a line the trace may already hold (a state an undo goes back to), it lets
+# wait_trace_after MARK TEXT [SECONDS] [FILE] wait for TEXT in the lines after the first MARK only.
+trace_mark() {
+  MARK=$(wc -l <"$T/trace") || fail "cannot count the trace's lines"
+  MARK=$((MARK + 0))
+}
+wait_trace_after() {
+  wt_skip=$1
+  shift
   wt_file=${3:-$T/trace}
   uptime_ms
   wt_deadline=$((UPTIME_MS + ${2:-60} * 1000))
@@ -163,12 +186,19 @@ wait_trace() {
     if [ -z "$wt_open" ] && [ -f "$wt_file" ] && exec 8<"$wt_file"; then wt_open=1; fi
     if [ -n "$wt_open" ]; then
       while IFS= read -r wt_line <&8; do
+        if [ "$wt_skip" -gt 0 ]; then
+          wt_skip=$((wt_skip - 1))
+          wt_part=
+          continue
+        fi
         case $wt_part$wt_line in *"$1"*) exec 8<&-; return 0 ;; esac
         wt_part=
       done
       # A line still being written: kept, and read on at the next look.
       wt_part=$wt_part$wt_line
-      case $wt_part in *"$1"*) exec 8<&-; return 0 ;; esac
+      if [ "$wt_skip" -eq 0 ]; then
+        case $wt_part in *"$1"*) exec 8<&-; return 0 ;; esac
+      fi
     fi
     if [ -n "${P:-}" ] && ! kill -0 "$P" 2>/dev/null; then fail "the program ended before \"$1\""; fi
     uptime_ms
@@ -178,10 +208,16 @@ wait_trace() {
 }
 
 # grid_cell NAME: sets X Y (the centre of the grid cell of the photo NAME) from the trace's geometry
-# lines (not the "cell renewed/added/removed" lines of a changed listing).
+# lines (not the "cell renewed/added/removed" lines of a changed listing), the newest; the cells
+# are traced as each is laid out, so it waits up to 30 seconds for the first.
 grid_cell() {
-  c_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$1" | tail -n 1)
-  [ -n "$c_line" ] || fail "no cell of $1 in the trace"
+  gc_deadline=$(($(now_ms) + 30000))
+  while :; do
+    c_line=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace" | grep -F "/$1" | tail -n 1)
+    [ -z "$c_line" ] || break
+    [ "$(now_ms)" -lt "$gc_deadline" ] || fail "no cell of $1 in the trace"
+    sleep 0.05
+  done
   box_centre "$c_line" 5
 }
 

@@ -34,10 +34,17 @@ sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, na
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-cells=$(grep 'browse: cell ' "$T/trace")
+# The cells' places are traced just after the first screen (each as it is laid out): both are
+# waited for, and each measure reads the newest.
+cells_deadline=$(($(now_ms) + 60000))
+until [ "$(grep -cE " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ .*/[bc]_plain\.dng$" "$T/trace")" -ge 2 ]; do
+  [ "$(now_ms)" -lt "$cells_deadline" ] || fail "the two cells were not traced in time"
+  sleep 0.05
+done
 
 # measure NAME: sets B_ASPECT B_MEAN C_ASPECT C_MEAN from a screenshot NAME.
 measure() {
+  cells=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ " "$T/trace")
   m_shot=$(screenshot "$1")
   m_out=$(echo "$cells" | /usr/bin/python3 "$(dirname "$0")/cell_pictures.py" "$m_shot" b_plain.dng c_plain.dng) ||
     fail "cannot measure the cells: $m_out"

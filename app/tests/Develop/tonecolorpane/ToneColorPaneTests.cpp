@@ -4,11 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
 #include "DevelopPaneTestSupport.h"
+#include "HMChooser.h"
+#include "QVCameraProfileFiles.h"
+#include "QVColorProfile.h"
+#include "QVQtCF.h"
+#include "ZarvoMessageBox.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneColorTone.h"
@@ -279,10 +287,15 @@ TEST_F(ToneColorPaneTest, AutomaticColourOnThenOffRestoresTheWhiteBalance) {
 TEST_F(ToneColorPaneTest, CameraProfileListChoosesTheLinearRendering) {
   Bind();
   auto* combo = Child<QComboBox>("cameraProfileComboBox");
-  ASSERT_EQ(combo->count(), 3);
+  // No generic, matching or imported profiles: standard, a separator, "Import...", a separator
+  // and the linear rendering.
+  ASSERT_EQ(combo->count(), 5);
   EXPECT_EQ(combo->itemText(0), "Zelk Standard");
-  EXPECT_EQ(combo->itemText(2), "Linear Raw");
-  combo->setCurrentIndex(2);
+  EXPECT_TRUE(combo->itemText(1).isEmpty());
+  EXPECT_EQ(combo->itemText(2), "Import...");
+  EXPECT_TRUE(combo->itemText(3).isEmpty());
+  EXPECT_EQ(combo->itemText(4), "Linear Raw");
+  combo->setCurrentIndex(4);
   EXPECT_EQ(tone->cameraProfile(), kLinearRawProfile);
   ASSERT_EQ(undo.count(), 1);
   EXPECT_EQ(undo.text(0), "Camera Profile Linear Raw");
@@ -293,6 +306,122 @@ TEST_F(ToneColorPaneTest, CameraProfileListChoosesTheLinearRendering) {
   pane->reload();
   EXPECT_EQ(combo->currentIndex(), 0);
   EXPECT_EQ(tone->cameraProfile(), "Some Camera Look");
+}
+
+
+// The built-in sRGB's ICC bytes (a display profile) with its class, colour space or length changed.
+QByteArray ProfileBytes(const char* kind = "mntr", const char* space = "RGB ", int keep = -1) {
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  CFDataRef data = QVColorProfileCreateICCData(srgb);
+  QByteArray bytes = QVQtCF::toByteArray(data);
+  CFRelease(data);
+  QVColorProfileRelease(srgb);
+  bytes.replace(12, 4, kind);
+  bytes.replace(16, 4, space);
+  return keep < 0 ? bytes : bytes.left(keep);
+}
+
+// The pane with a folder of imported profiles of its own, files to choose from, the chooser
+// answering with chosen and every box recorded (and answered "OK").
+class CameraProfileImportTest : public ToneColorPaneTest {
+ protected:
+  void SetUp() override {
+    ToneColorPaneTest::SetUp();
+    QVCameraProfileFiles::setFolder(dir.path() + QStringLiteral("/CameraProfiles"));
+    QDir().mkpath(dir.path() + QStringLiteral("/chosen"));
+    HMChooser::setFunctions({[](QWidget*, const QString&, const QString&, const QString& filter) {
+                               sFilter = filter;
+                               return sChosen;
+                             },
+                             nullptr, nullptr});
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& box) {
+      boxes << box.title + QStringLiteral(": ") + box.text;
+      return QStringLiteral("OK");
+    });
+    Bind();
+    combo = Child<QComboBox>("cameraProfileComboBox");
+  }
+  void TearDown() override {
+    ZarvoMessageBox::setResponder({});
+    HMChooser::resetFunctions();
+    QVCameraProfileFiles::setFolder(QString());
+    sChosen.clear();
+  }
+  QString Offer(const QString& name, const QByteArray& bytes) {
+    const QString path = dir.path() + QStringLiteral("/chosen/") + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    return path;
+  }
+  // "Import..." chosen as the user does: the popup shown, the entry highlighted, then taken.
+  void ChooseImport() {
+    QMetaObject::invokeMethod(pane.get(), "aboutToShowCameraProfilePopup");
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Import...")));
+  }
+  static inline QString sChosen;
+  static inline QString sFilter;
+  QTemporaryDir dir;
+  QStringList boxes;
+  QComboBox* combo = nullptr;
+};
+
+TEST_F(CameraProfileImportTest, AnImportedProfileIsListedChosenAndOneStep) {
+  sChosen = Offer(QStringLiteral("My Camera.icc"), ProfileBytes("scnr"));
+  ChooseImport();
+  EXPECT_EQ(sFilter, "Color Profiles (*.icc *.icm)");
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+  EXPECT_EQ(tone->cameraProfile(), "My Camera.icc");
+  EXPECT_EQ(combo->currentText(), "My Camera.icc");
+  // Standard, separator, the imported profile, "Import...", separator, "Linear Raw".
+  ASSERT_EQ(combo->count(), 6);
+  EXPECT_EQ(combo->itemText(2), "My Camera.icc");
+  EXPECT_EQ(combo->itemText(3), "Import...");
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.text(0), "Camera Profile My Camera.icc");
+  undo.undo();
+  EXPECT_TRUE(tone->cameraProfile().isEmpty());
+  undo.redo();
+  EXPECT_EQ(tone->cameraProfile(), "My Camera.icc");
+}
+
+TEST_F(CameraProfileImportTest, ACancelledOrRefusedImportLeavesTheProfileInForceAndNoStep) {
+  // The profile in force: the linear rendering, chosen first (one step).
+  combo->setCurrentIndex(combo->findText(QStringLiteral("Linear Raw")));
+  ASSERT_EQ(undo.count(), 1);
+  sChosen = Offer(QStringLiteral("taken.icc"), ProfileBytes("scnr"));
+  ChooseImport();
+  ASSERT_EQ(undo.count(), 2);
+  undo.undo();
+  ASSERT_EQ(tone->cameraProfile(), kLinearRawProfile);
+  QDir().mkpath(dir.path() + QStringLiteral("/chosen/again"));
+  const QString again = dir.path() + QStringLiteral("/chosen/again/taken.icc");
+  QFile::copy(sChosen, again);
+  struct Case {
+    const char* what;
+    QString chosen;
+    const char* box;  // empty: none
+  } cases[] = {
+      {"cancelled", QString(), ""},
+      {"a printer profile", Offer(QStringLiteral("printer.icc"), ProfileBytes("prtr")),
+       "Import...: The color profile is not for input or display."},
+      {"a CMYK profile", Offer(QStringLiteral("cmyk.icc"), ProfileBytes("scnr", "CMYK")),
+       "Import...: The color profile is not valid (it is not in an RGB color space, or it is damaged)."},
+      {"a damaged profile", Offer(QStringLiteral("cut.icc"), ProfileBytes("scnr", "RGB ", 200)),
+       "Import...: The color profile is not valid (it is not in an RGB color space, or it is damaged)."},
+      {"a name already imported", again, "Import...: The error 17 occurred while importing the color profile."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    sChosen = c.chosen;
+    ChooseImport();
+    EXPECT_EQ(boxes.join('\n'), QString::fromLatin1(c.box));
+    EXPECT_EQ(tone->cameraProfile(), kLinearRawProfile);
+    EXPECT_EQ(combo->currentText(), "Linear Raw");
+    EXPECT_EQ(undo.count(), 2);
+    EXPECT_EQ(undo.index(), 1);
+  }
+  EXPECT_EQ(QDir(dir.path() + QStringLiteral("/CameraProfiles")).entryList(QDir::Files), QStringList({"taken.icc"}));
 }
 
 }  // namespace

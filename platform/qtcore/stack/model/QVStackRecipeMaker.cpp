@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "QVCameraProfileFiles.h"
 #include "QVCoreFilterColorEnhancer.h"
 #include "QVCoreFilterMgr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
@@ -157,6 +158,10 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
     QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QStringLiteral("RAWDecodePickPointKey")));
     recipe.customGreyPoint = raw->paramQVPointF(key.get());
   }
+  // An imported profile (a name the folder of imported profiles holds); any other name, the
+  // linear rendering's among them, renders as the standard one.
+  if (const QString profile = tone->cameraProfile(); !profile.isEmpty())
+    recipe.cameraProfile = QVCameraProfileFiles::cameraToXYZ(profile, recipe.cameraProfileToXYZ);
   if (const QVCoreWhiteBalancePreset* fixed = QVCoreFilterMgr::sharedInstance()->whiteBalancePreset(preset);
       fixed && fixed->fixed) {
     recipe.presetTemperature = fixed->kelvin;

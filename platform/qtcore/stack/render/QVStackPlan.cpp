@@ -214,10 +214,14 @@ void QVStackPlan::resolveWhite() {
   const double largest = std::max({white[0], white[1], white[2]});
   Vec3 gains{};
   for (int c = 0; c < 3; ++c) gains[size_t(c)] = largest / white[size_t(c)] / source.referenceMultipliers()[size_t(c)];
-  const Mat3 toD50 = stackcolour::Bradford(source.balanceWhite(), stackcolour::kD50);
+  // Balanced camera RGB to XYZ under D50: the source's matrix adapted from its balance white, or
+  // an imported profile's (whose connection space is D50 already).
+  const Mat3 xyzD50FromBalanced =
+      recipe.cameraProfile ? recipe.cameraProfileToXYZ
+                           : QVLumoraMatrix3Multiply(stackcolour::Bradford(source.balanceWhite(), stackcolour::kD50),
+                                                     source.xyzFromBalanced());
   Mat3 m = QVLumoraMatrix3Multiply(stackcolour::kXYZToProPhoto,
-                                   QVLumoraMatrix3Multiply(toD50, QVLumoraMatrix3Multiply(source.xyzFromBalanced(),
-                                                                                           stackcolour::Diagonal(gains))));
+                                   QVLumoraMatrix3Multiply(xyzD50FromBalanced, stackcolour::Diagonal(gains)));
   const double exposure = std::exp2(double(recipe.exposure));
   for (int i = 0; i < 9; ++i) develop.matrix[size_t(i)] = float(m[size_t(i)] * exposure);
 }

@@ -92,6 +92,13 @@ struct QVStackRecipe {
   // Preset 8: the grey point at 100 % in the oriented original (x, y < 0: none, as shot).
   _QVPointF customGreyPoint{-1.0f, -1.0f};
 
+  // --- camera profile of the colour-tone bundle ---
+  // An imported ICC input profile in force: its matrix (row-major) from white-balanced camera RGB
+  // to XYZ under D50 takes the place of the source's camera matrix and its adaptation. Off: the
+  // standard rendering (and "Linear Raw", which renders alike).
+  bool cameraProfile = false;
+  std::array<double, 9> cameraProfileToXYZ{1, 0, 0, 0, 1, 0, 0, 0, 1};
+
   // --- curves data: composite (on luminance), red, green, blue; empty: the identity ---
   std::array<std::vector<QVStackCurvePoint>, 4> curves;
 

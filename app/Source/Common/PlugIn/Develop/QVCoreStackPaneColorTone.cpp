@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QFile>
 #include <QShortcut>
 #include <QSignalBlocker>
 
@@ -17,7 +18,10 @@
 #include "PCEmitter.h"
 #include "PCStackCtrlr.h"
 #include "PCToolController.h"
+#include "HMChooser.h"
+#include "QVCameraProfileFiles.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
+#include "ZarvoMessageBox.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
@@ -98,6 +102,7 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
     : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneColorTone) {
   mUi->setupUi(this);
   mLinearRawText = QCoreApplication::translate("QObject", "Linear Raw");
+  mImportText = QCoreApplication::translate("QObject", "Import...");
   mAutoColorTexts.insert(true, tr("Auto On"));
   mAutoColorTexts.insert(false, tr("Auto Off"));
   nameCaptions(kColorToneCaptions, std::size(kColorToneCaptions), "QVCoreStackPaneColorTone");
@@ -121,6 +126,8 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   connect(mUi->btnKelvin, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onKelvinButtonClicked);
   connect(mUi->btnAutoColor, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onAutoColorButtonClicked);
   connect(mUi->whiteBalanceComboBox, &ZarvoComboBoxBase::aboutToShowPopup, this, &QVCoreStackPaneColorTone::aboutToShowWBPopup);
+  if (auto* profiles = qobject_cast<ZarvoComboBoxBase*>(mUi->cameraProfileComboBox))
+    connect(profiles, &ZarvoComboBoxBase::aboutToShowPopup, this, &QVCoreStackPaneColorTone::aboutToShowCameraProfilePopup);
 }
 
 QVCoreStackPaneColorTone::~QVCoreStackPaneColorTone() {
@@ -241,6 +248,7 @@ int QVCoreStackPaneColorTone::reload() {
   }
   mUi->cbHighlightRecoveryV2->setEnabled(stackCtrlr() && stackCtrlr()->isRaw() && mColorTone->enabled());
   const QString profile = mColorTone->cameraProfile();
+  mProfileInForce = profile;
   int index = profile.isEmpty() ? 0 : mUi->cameraProfileComboBox->findData(profile, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
   mUi->cameraProfileComboBox->setCurrentIndex(index < 0 ? 0 : index);
   return result;
@@ -285,9 +293,82 @@ void QVCoreStackPaneColorTone::populateCameraProfilesCombo() {
   combo->clear();
   // No camera-profile database ships: the standard rendering and the scene-linear one.
   combo->addItem(tr("Zelk Standard"), QString());
+  // The generic and matching lists are empty in this build (no camera-profile database ships).
+  const auto* raw = mColorTone ? dynamic_cast<const QVCoreFilterRAWDecodeStage2*>(mColorTone->rawFilter()) : nullptr;
+  if (raw) {
+    for (const QString& name : raw->genericCameraProfiles()) combo->addItem(name, name);
+    const QStringList matching = raw->matchingCameraProfiles();
+    if (!matching.isEmpty()) combo->insertSeparator(combo->count());
+    for (const QString& name : matching) combo->addItem(tr("Camera ") + name, name);
+  }
+  combo->insertSeparator(combo->count());
+  if (raw)
+    for (const QString& name : raw->customCameraProfiles()) combo->addItem(name, name);
+  combo->addItem(mImportText);
   combo->insertSeparator(combo->count());
   combo->addItem(mLinearRawText, kLinearRawProfile);
+  combo->setMaxVisibleItems(combo->count());
   combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+void QVCoreStackPaneColorTone::aboutToShowCameraProfilePopup() {
+  // Highlighting "Import..." previews the profile in force, so passing over it changes nothing.
+  // The popup opens over a settled choice: the profile a cancelled import goes back to.
+  QComboBox* combo = mUi->cameraProfileComboBox;
+  if (mColorTone) mProfileInForce = mColorTone->cameraProfile();
+  const int import = combo->findText(mImportText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (import >= 0 && mColorTone) combo->setItemData(import, mProfileInForce);
+}
+
+QString QVCoreStackPaneColorTone::importCustomProfile() {
+  QWidget* parent = window();
+  const QString path = HMChooser::getOpenFileName(parent, mImportText, QString(),
+                                                  QCoreApplication::translate("QObject", "Color Profiles (*.icc *.icm)"));
+  if (path.isEmpty()) return QString();
+  QString name;
+  const int err = QVCameraProfileFiles::importFile(path, name);
+  if (err == 0) return name;
+  QString text;
+  if (err == QVCameraProfileFiles::kNotInputOrDisplay)
+    text = QCoreApplication::translate("QObject", "The color profile is not for input or display.");
+  else if (err == QVCameraProfileFiles::kNotValid)
+    text = QCoreApplication::translate("QObject",
+                                       "The color profile is not valid (it is not in an RGB color space, or it is damaged).");
+  else
+    text = QCoreApplication::translate("QObject", "The error %1 occurred while importing the color profile.").arg(err);
+  QVLogUTF8("pane: camera profile import of %s refused (%d)", QFile::encodeName(path).constData(), err);
+  ZarvoMessageBox::critical(parent, mImportText, text, QMessageBox::Ok, QMessageBox::NoButton);
+  return QString();
+}
+
+void QVCoreStackPaneColorTone::comboBoxChanged(QComboBox* combo) {
+  // The popup's loan ends: "Import..." carries no profile again, so a reload never selects it.
+  if (combo == mUi->cameraProfileComboBox) {
+    const int import = combo->findText(mImportText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (import >= 0) combo->setItemData(import, QVariant());
+  }
+  if (combo != mUi->cameraProfileComboBox || combo->currentText() != mImportText || !mColorTone) {
+    QVCoreStackPane::comboBoxChanged(combo);
+    return;
+  }
+  QVCoreStackPaneItemDesc* desc = itemForKey(QStringLiteral("cameraProfileComboBox"));
+  const QString file = importCustomProfile();
+  const QString profile = file.isEmpty() ? QString() : QVCoreFilterRAWDecodeStage2::loadCustomCameraProfiles(file);
+  if (profile.isEmpty()) {
+    // Cancelled or refused: the profile in force again, and no step.
+    QVQtCF::Ref<CFStringRef> before(QVQtCF::createString(mProfileInForce));
+    mColorTone->setCameraProfile(before.get());
+    if (desc) desc->setInfo(nullptr);  // the snapshot of before the popup goes
+    reload();
+    docModelChanged(false);
+    return;
+  }
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(profile));
+  mColorTone->setCameraProfile(name.get());
+  populateCameraProfilesCombo();
+  reload();
+  // One step from the settings before the popup to these, named by the new entry.
+  QVCoreStackPane::comboBoxChanged(combo);
 }
 
 void QVCoreStackPaneColorTone::showHideCameraProfile() {

@@ -48,6 +48,8 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   void onAutoColorButtonClicked();
   void onKelvinButtonClicked();
   void aboutToShowWBPopup();
+  // The camera-profile list's popup: "Import..." carries the profile in force.
+  void aboutToShowCameraProfilePopup();
   // The grey dropper: a one-use centre-point session of the edit module's tool controller; a
   // press on the photo sets a custom white from that point (one step for the press).
   void onGrayDropperClickedSlot();
@@ -71,6 +73,9 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   void itemDescChanged(QVCoreStackPaneItemDesc* desc) override;
   void comboBoxDidHighlight(QVCoreStackPaneItemDesc* desc, int value) override;
   void comboBoxChanged(QVCoreStackPaneItemDesc* desc) override;
+  // "Import..." chosen in the camera-profile list: the import, then one step for the new
+  // profile, or none (and the profile in force again) when it is cancelled or refused.
+  void comboBoxChanged(QComboBox* combo) override;
   using QVCoreStackPane::comboBoxChanged;
   using QVCoreStackPane::comboBoxDidHighlight;
 
@@ -82,6 +87,9 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   void setupTintDefaults();
   void initializeMembers();
   void populateCameraProfilesCombo();
+  // Asks for an ICC file and copies it into the folder of imported profiles: its file name, or
+  // empty when cancelled or refused (the refusal shown in a box).
+  QString importCustomProfile();
   void showHideCameraProfile();
   // Automatic colour on: the white balance before it is saved and the grey-world preset chosen;
   // off: the saved white balance back.
@@ -100,6 +108,8 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   float mPopupTemperature = 0.0f;
   float mPopupTint = 0.0f;
   QString mLinearRawText;
+  QString mImportText;
+  QString mProfileInForce;  // the bundle's camera profile at the last reload or popup
   QMap<bool, QString> mAutoColorTexts;
   // The live change under way (the grey point's press, a fade drag) until its commit.
   QVCoreStackCmdBundleChange* mLiveChange = nullptr;

@@ -87,7 +87,7 @@ void PCViewLayers::layersDidChange() {
 
 void PCViewLayers::trace() {
   // The layers top first (name, mode, opacity %, shown), the target's position; once laid out,
-  // where each pane and button lies on the screen, for the program's scripts.
+  // where each pane and button lies on the screen, for the program's scripts, and a closing line.
   QStringList layers;
   for (int i = 0; i < fLayers->panesCount(); ++i) {
     const QVCoreStackLayer* layer = fLayers->paneAt(i)->layer();
@@ -120,5 +120,7 @@ void PCViewLayers::trace() {
     }
     for (QToolButton* button : fButtons->findChildren<QToolButton*>()) place(QStringLiteral("button ") + button->objectName(), button);
     place(QStringLiteral("opacity"), fOptions->opacitySlider());
+    // The places above belong to the layers line before them: a script waits for this one.
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: layer places end"));
   });
 }

@@ -1,0 +1,220 @@
+// The user's imported camera profiles: folder, names, checked copy and colour matrix.
+#include "QVCameraProfileFiles.h"
+
+#include <fcntl.h>
+#include <lcms2.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "QVProduct.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+std::mutex& FolderLock() {
+  static std::mutex lock;
+  return lock;
+}
+QString& FolderOverride() {
+  static QString folder;
+  return folder;
+}
+
+// A file name the folder may hold: its own last component (no separator, not "." or "..", no
+// leading dot, no control character) ending in ".icc" or ".icm" in either case.
+bool LegalName(const QString& name) {
+  if (name.isEmpty() || name.size() > 255 || name.startsWith(QLatin1Char('.'))) return false;
+  for (const QChar c : name)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+  return name.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive) ||
+         name.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive);
+}
+
+// Reads a regular file (never through a link, never a FIFO or device) of at most the cap: 0, or
+// the errno code, or kNotValid for one too large.
+int ReadCapped(const QString& path, QByteArray& out, struct stat* outStat = nullptr) {
+  out.clear();
+  const QByteArray native = QFile::encodeName(path);
+  const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int err = 0;
+  if (::fstat(fd, &st) != 0)
+    err = errno;
+  else if (!S_ISREG(st.st_mode))
+    err = EINVAL;
+  else if (st.st_size > QVCameraProfileFiles::kMaxProfileBytes)
+    err = QVCameraProfileFiles::kNotValid;
+  if (err == 0) {
+    out.resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    while (done < out.size()) {
+      const ssize_t n = ::read(fd, out.data() + done, size_t(out.size() - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        err = n < 0 ? errno : EIO;
+        break;
+      }
+      done += n;
+    }
+  }
+  ::close(fd);
+  if (err != 0) out.clear();
+  if (outStat) *outStat = st;
+  return err;
+}
+
+// Little CMS without its messages (a damaged file is an answer here, not a log line).
+cmsContext QuietContext() {
+  static cmsContext context = [] {
+    cmsContext made = cmsCreateContext(nullptr, nullptr);
+    cmsSetLogErrorHandlerTHR(made, [](cmsContext, cmsUInt32Number, const char*) {});
+    return made;
+  }();
+  return context;
+}
+
+// An open profile of the bytes when they are a whole RGB profile, else null.
+cmsHPROFILE OpenRGB(const QByteArray& bytes) {
+  // The header's own size must be what was read: a truncated or padded file is damaged.
+  if (bytes.size() < 132) return nullptr;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const uint32_t declared = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+  if (declared != uint32_t(bytes.size())) return nullptr;
+  cmsHPROFILE profile = cmsOpenProfileFromMemTHR(QuietContext(), bytes.constData(), cmsUInt32Number(bytes.size()));
+  if (!profile) return nullptr;
+  if (cmsGetColorSpace(profile) != cmsSigRgbData ||
+      (cmsGetPCS(profile) != cmsSigXYZData && cmsGetPCS(profile) != cmsSigLabData)) {
+    cmsCloseProfile(profile);
+    return nullptr;
+  }
+  return profile;
+}
+
+}  // namespace
+
+QString QVCameraProfileFiles::folder() {
+  {
+    std::lock_guard<std::mutex> lock(FolderLock());
+    if (!FolderOverride().isEmpty()) return FolderOverride();
+  }
+  const QString data = QVQtPathUtils::getUserAppDataPathForProduct(QVProductGetProductByID(1, nullptr)).path();
+  if (data.isEmpty()) return QString();
+  return QDir(data).filePath(QStringLiteral("CameraProfiles"));
+}
+
+void QVCameraProfileFiles::setFolder(const QString& path) {
+  std::lock_guard<std::mutex> lock(FolderLock());
+  FolderOverride() = path;
+}
+
+QStringList QVCameraProfileFiles::names() {
+  const QString where = folder();
+  if (where.isEmpty()) return {};
+  QStringList out;
+  const QFileInfoList entries = QDir(where).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+  for (const QFileInfo& entry : entries)
+    if (LegalName(entry.fileName())) out << entry.fileName();
+  return out;
+}
+
+int QVCameraProfileFiles::checkProfile(const QByteArray& bytes) {
+  cmsHPROFILE profile = OpenRGB(bytes);
+  if (!profile) return kNotValid;
+  const cmsProfileClassSignature kind = cmsGetDeviceClass(profile);
+  cmsCloseProfile(profile);
+  return kind == cmsSigInputClass || kind == cmsSigDisplayClass ? 0 : kNotInputOrDisplay;
+}
+
+int QVCameraProfileFiles::importFile(const QString& path, QString& outName) {
+  outName.clear();
+  const QString name = QFileInfo(path).fileName();
+  if (!LegalName(name)) return kNotInputOrDisplay;
+  QByteArray bytes;
+  if (const int err = ReadCapped(path, bytes)) return err;
+  if (const int err = checkProfile(bytes)) return err;
+
+  const QString where = folder();
+  if (where.isEmpty()) return ENOENT;
+  if (!QDir().mkpath(where)) return errno ? errno : EACCES;
+  const QByteArray dir = QFile::encodeName(where);
+  struct stat st {};
+  if (::lstat(dir.constData(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (::chmod(dir.constData(), 0700) != 0) return errno;
+
+  // Written whole under a temporary name, then linked under its own: a name the folder holds is
+  // never replaced, and no half-written profile is ever listed.
+  QByteArray temporary = dir + "/.import-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return errno;
+  int err = ::fchmod(fd, 0600) != 0 ? errno : 0;
+  for (qsizetype done = 0; err == 0 && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) err = n < 0 ? errno : EIO;
+    else done += n;
+  }
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  const QByteArray target = dir + '/' + QFile::encodeName(name);
+  if (err == 0 && ::link(temporary.constData(), target.constData()) != 0) err = errno;
+  ::unlink(temporary.constData());
+  if (err == 0) outName = name;
+  return err;
+}
+
+bool QVCameraProfileFiles::cameraToXYZ(const QString& name, std::array<double, 9>& outMatrix) {
+  if (!LegalName(name)) return false;
+  const QString path = QDir(folder()).filePath(name);
+  // The same file (its change time and size) gives the same matrix: a render reads the file once.
+  static std::mutex cacheLock;
+  static std::map<QString, std::tuple<int64_t, int64_t, std::array<double, 9>>> cache;
+  QByteArray bytes;
+  struct stat st {};
+  {
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) != 0) return false;
+    std::lock_guard<std::mutex> lock(cacheLock);
+    auto hit = cache.find(path);
+    if (hit != cache.end() && std::get<0>(hit->second) == int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec &&
+        std::get<1>(hit->second) == int64_t(st.st_size)) {
+      outMatrix = std::get<2>(hit->second);
+      return true;
+    }
+  }
+  if (ReadCapped(path, bytes, &st) != 0 || checkProfile(bytes) != 0) return false;
+  cmsHPROFILE camera = OpenRGB(bytes);
+  cmsHPROFILE xyz = cmsCreateXYZProfileTHR(QuietContext());
+  cmsHTRANSFORM transform = camera && xyz ? cmsCreateTransformTHR(QuietContext(), camera, TYPE_RGB_DBL, xyz, TYPE_XYZ_DBL,
+                                                                 INTENT_RELATIVE_COLORIMETRIC,
+                                                                 cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE)
+                                          : nullptr;
+  bool made = false;
+  if (transform) {
+    const double primaries[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double columns[9] = {};
+    cmsDoTransform(transform, primaries, columns, 3);
+    // Column c of the matrix is what primary c gives.
+    for (int row = 0; row < 3; ++row)
+      for (int c = 0; c < 3; ++c) outMatrix[size_t(row * 3 + c)] = columns[c * 3 + row];
+    made = true;
+    cmsDeleteTransform(transform);
+  }
+  if (xyz) cmsCloseProfile(xyz);
+  if (camera) cmsCloseProfile(camera);
+  if (made) {
+    std::lock_guard<std::mutex> lock(cacheLock);
+    cache[path] = {int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, int64_t(st.st_size), outMatrix};
+  }
+  return made;
+}
