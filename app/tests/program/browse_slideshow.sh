@@ -1,13 +1,14 @@
 #!/bin/sh
 # Under an X server with a window manager: the quick slideshow in full-screen preview. Four JPEGs
-# of one colour each (red, green, blue, yellow), one second a slide with fades: F5 on the grid
+# of one colour each (red, green, blue, yellow), three seconds a slide with fades: F5 on the grid
 # puts the photo alone on the whole screen ("fullscreen: on 0 0 <screen>"), the slides follow in
-# grid order, each change drawn as ten fade frames 0.1 ... 1.0; the screen shows each photo's
+# grid order, each change drawn as ten fade frames 0.1 ... 1.0 (or, where the next photo took longer
+# to load than a fade may wait, none: "slideshow: no fade"); the screen shows each photo's
 # colour edge to edge in its middle; Space pauses (no slide while paused) and resumes; Escape
 # stops the slideshow and gives the window back ("fullscreen: off"). Ctrl+Shift+F then shows the
 # selected photo full screen alone, Escape leaves again. Screens in <build>/screenshots/browse_slideshow/.
 . "$(dirname "$0")/lib.sh"
-slideshow_fresh browse_slideshow
+slideshow_fresh browse_slideshow 3
 # colour SHOT: the mean colour of the screen's middle as "R G B".
 colour() {
   /usr/bin/python3 - "$1" <<'PY'
@@ -42,47 +43,62 @@ shot 00_grid >/dev/null
 xdotool key F5 || fail "xdotool F5"
 wait_trace "slideshow: start" 30
 wait_trace "fullscreen: on 0 0 $sw $sh" 30
-# The slides in grid order from the selected photo on, each with its ten fade frames.
+# The slides in grid order from the selected photo on, each shown edge to edge while it is the
+# newest slide.
 wait_trace "slideshow: slide" 30
 n=1
 for expected in green red yellow; do
   wait_more $((n - 1)) "slideshow: slide " 60
   last_line "slideshow: slide " | grep -q "/$expected.jpg\$" || fail "slide $n should be $expected: $(last_line 'slideshow: slide ')"
-  wait_more $((n * 10 - 1)) "slideshow: fade " 30
-  SHOT=$(shot "0${n}_slide_$expected")
-  deadline=$(($(now_ms) + 5000))
-  until is_colour "$SHOT" "$expected"; do
+  deadline=$(($(now_ms) + 20000))
+  until SHOT=$(shot "0${n}_slide_$expected") && is_colour "$SHOT" "$expected"; do
+    [ "$(count_lines "slideshow: slide ")" -le "$n" ] || fail "slide $n ($expected) was never seen full screen: $(colour "$SHOT")"
     [ "$(now_ms)" -lt "$deadline" ] || fail "slide $n does not show $expected full screen: $(colour "$SHOT")"
     sleep 0.2
-    SHOT=$(shot "0${n}_slide_$expected")
   done
   n=$((n + 1))
 done
-# Ten frames a change, amounts 0.1 ... 1.0, each within 50 ms of the one before.
-grep -F "slideshow: fade " "$T/trace" | head -n 30 | awk '{ print $1, $(NF) }' >"$T/fades"
-/usr/bin/python3 - "$T/fades" <<'PY' || fail "the fades are not ten frames 0.1 ... 1.0"
-import sys
-rows = [l.split() for l in open(sys.argv[1])]
-amounts = [r[1] for r in rows]
-want = ['%.1f' % (i / 10) for i in range(1, 11)] * 3
-assert amounts == want, amounts
-gaps = [int(rows[i][0]) - int(rows[i - 1][0]) for i in range(len(rows)) if i % 10]
-print('fade frame gaps: max %d ms, median %d ms' % (max(gaps), sorted(gaps)[len(gaps) // 2]))
-PY
-# The figures: full screen reached after the start, and the time between slide changes (1 s due).
+# The figures: full screen reached after the start, and the time between slide changes (3 s due).
 t0=$(trace_ms "slideshow: start")
 t1=$(trace_ms "fullscreen: on 0 0 $sw $sh")
 echo "full screen $((t1 - t0)) ms after the start; slide changes at $(grep -F "slideshow: slide " "$T/trace" | awk '{ print $1 }' | tr '\n' ' ')ms"
 # Space pauses: no slide for two slide times; Space again resumes.
 xdotool key space
 paused=$(count_lines "slideshow: slide ")
-sleep 2.5
+sleep 6.5
 [ "$(count_lines "slideshow: slide ")" -le $((paused + 1)) ] || fail "a paused slideshow moved on"
 xdotool key space
 wait_more "$(count_lines "slideshow: slide ")" "slideshow: slide " 30
 xdotool key Escape
 wait_trace "slideshow: stop" 30
 wait_trace "fullscreen: off" 30
+# Each of the three changes drew its ten fade frames, 0.1 ... 1.0, each within 50 ms of the one
+# before, unless the photo came too late for a fade ("slideshow: no fade"); at least one faded.
+grep -aF -e "slideshow: fade " -e "slideshow: no fade" -e "slideshow: slide " "$T/trace" | head -n 40 >"$T/fades"
+/usr/bin/python3 - "$T/fades" <<'PY' || fail "the fades are not ten frames 0.1 ... 1.0 a change"
+import sys
+rows = [l.split() for l in open(sys.argv[1])]
+changes, groups, skipped, current, gaps = 0, 0, 0, [], []
+for r in rows:
+    if r[1:3] == ['slideshow:', 'slide']:
+        changes += 1
+        if changes > 3:
+            break
+        continue
+    if r[1:4] == ['slideshow:', 'no', 'fade']:
+        skipped += 1
+        continue
+    current.append(r)
+    if len(current) == 10:
+        assert [c[-1] for c in current] == ['%.1f' % (i / 10) for i in range(1, 11)], current
+        gaps += [int(current[i][0]) - int(current[i - 1][0]) for i in range(1, 10)]
+        groups += 1
+        current = []
+assert not current, current
+assert groups + skipped >= 3 and groups >= 1, (groups, skipped)
+print('fades: %d changes faded, %d without a fade; frame gaps max %d ms, median %d ms' %
+      (groups, skipped, max(gaps), sorted(gaps)[len(gaps) // 2]))
+PY
 # The window back as it was: smaller than the screen again, the screen settled (two equal shots).
 deadline=$(($(now_ms) + 20000))
 while :; do

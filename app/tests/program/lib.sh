@@ -114,9 +114,9 @@ textured_photos() {
   done
 }
 
-# slideshow_fresh NAME: browse_fresh with four JPEGs of one colour each (red, green, blue, yellow;
-# 1600x1067) catalogued, sorted by name, one-second slides with fades; SHOTS=<screenshots>/NAME
-# emptied, and shot SHOT writing SHOTS/SHOT.png and printing its path.
+# slideshow_fresh NAME [SECONDS]: browse_fresh with four JPEGs of one colour each (red, green, blue,
+# yellow; 1600x1067) catalogued, sorted by name, slides of SECONDS (1) with fades;
+# SHOTS=<screenshots>/NAME emptied, and shot SHOT writing SHOTS/SHOT.png and printing its path.
 slideshow_fresh() {
   browse_fresh
   SHOTS=$SCREENSHOTS/$1
@@ -126,7 +126,7 @@ slideshow_fresh() {
   catalogue_tool
   "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
   "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
-  "$QS" set Slideshow/SlideshowDurationInSeconds 1 --as int >/dev/null || fail "qvsettings duration"
+  "$QS" set Slideshow/SlideshowDurationInSeconds "${2:-1}" --as int >/dev/null || fail "qvsettings duration"
   "$QS" set Slideshow/SlideshowTransition 1 --as int >/dev/null || fail "qvsettings transition"
 }
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }

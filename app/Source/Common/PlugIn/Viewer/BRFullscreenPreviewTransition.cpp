@@ -77,6 +77,7 @@ bool BRFullscreenPreviewController::checkAndSetIfTransitionEffectIsReady() {
   }
   if (now() - mWaitStart > kTransitionMaxWaitMs) {
     // No fade for this slide; a held frame of the photo left comes down.
+    if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("slideshow: no fade"));
     stopTransitionEffect();
     if (mLayerInstalled) takeDownLayerNow();
   }
