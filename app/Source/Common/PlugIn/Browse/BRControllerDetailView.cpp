@@ -29,7 +29,11 @@ void BRController::deactivateDetailView(bool clearViewer) {
 void BRController::showDetailPhoto() {
   if (!mDetailViewActive || !mDetailViewController || !mDetailViewController->isActive() || !mGridController) return;
   const QVExploreKey most = mGridController->mostSelectedKey();
-  if (!most.isValid() || (mBrowseModel && mBrowseModel->isContainer(most))) return;
+  if (!most.isValid() || (mBrowseModel && mBrowseModel->isContainer(most))) {
+    // Nothing to show: the view empties and says why.
+    mDetailViewController->load(QVExploreKey(), false, false);
+    return;
+  }
   if (mDetailViewIterator) mDetailViewIterator->setCurrent(most, false);
   mDetailViewController->load(most, false, false);
 }

@@ -1,0 +1,107 @@
+// The single-photo view's viewer as a whole: the message over it when there is no photo to show,
+// emptying it, the display's colour profile, drawing it again, and following a photo's rotation.
+#include <QThread>
+
+#include "BRController.h"
+#include "BRDetailViewCache.h"
+#include "BRDetailViewController.h"
+#include "BRDetailViewTrace.h"
+#include "BRViewMessage.h"
+#include "HMImageDataProvider.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVLog.h"
+
+// ---- the message ----
+
+void BRDetailViewController::updateMessage() { updateMessage(mCurrentKey); }
+
+void BRDetailViewController::updateMessage(const QVExploreKey& key) {
+  if (key.isValid()) {
+    hideMessage();
+    return;
+  }
+  showMessage(BRViewMessage::emptyText(mController ? mController->viewPhotosCount() : 0,
+                                       mController && mController->searchOrFilterActive()));
+}
+
+void BRDetailViewController::showMessage(const QString& text) {
+  if (!mActive || !mView) return;
+  if (!mMessage) mMessage = std::make_unique<BRViewMessage>();
+  const bool changed = mMessage->text() != text;
+  mMessage->show(mView, text);
+  if (changed && BRDetailViewTrace::on()) BRDetailViewTrace::line(QStringLiteral("message ") + text);
+}
+
+void BRDetailViewController::hideMessage() {
+  if (!mMessage) return;
+  const bool shown = !mMessage->text().isEmpty();
+  mMessage->hide();
+  if (shown && BRDetailViewTrace::on()) BRDetailViewTrace::line(QStringLiteral("message hidden"));
+}
+
+QString BRDetailViewController::messageText() const { return mMessage ? mMessage->text() : QString(); }
+
+// ---- the viewer ----
+
+int BRDetailViewController::clear() {
+  if (mViewController) mViewController->clear();
+  if (mViewControllerNav) mViewControllerNav->clear();
+  unload(true);
+  return 0;
+}
+
+void BRDetailViewController::setDisplayProfile(const QString& name) {
+  mDisplayProfileName = name;
+  if (mViewController) mViewController->setDisplayProfileName(name);
+  if (mViewControllerNav) mViewControllerNav->setDisplayProfileName(name);
+}
+
+int BRDetailViewController::updatePreviews() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (mViewController) {
+    // The provider's rectangle may have changed (a turn): read again, then the same zoom.
+    mViewController->refreshPhotoSize();
+    mViewController->zoomToMag(mViewController->magnification(), false);
+  }
+  if (mViewControllerNav) {
+    mViewControllerNav->refreshPhotoSize();
+    mViewControllerNav->zoomToFit(false);
+    mViewControllerNav->setNeedsImage(nullptr);
+    if (mViewController) mViewControllerNav->onROIChangedRI(mViewController->viewROI());
+  }
+  return 0;
+}
+
+int BRDetailViewController::updateOrientation(const QVExploreKey& key, int from, int to) {
+  Q_ASSERT(QThread::currentThread() == thread());
+  // A photo not on the screen is built anew, turned, when it is shown next.
+  if (!mActive || !key.isValid() || key != mCurrentKey) {
+    removeCacheEntry(key);
+    return 0;
+  }
+  int rc = loadMetadata(key);
+  if (rc != 0) return rc;
+  BRDetailViewCache::EntryCopy cached;
+  if (mCache) mCache->get(key, cached);
+  PCStackDocCtrlr* ctrlr = mDocCtrlr ? mDocCtrlr : cached.docCtrlr.get();
+  if (ctrlr) {
+    // The edit stack turns its layers; the cached entry holds the same controller.
+    rc = ctrlr->rotate(to, false, true);
+    if (rc != 0) {
+      QVLogEvent(rc, __FILE__, __LINE__);
+      return rc;
+    }
+    return updatePreviews();
+  }
+  // A cached preview without a controller is in the old orientation: built anew next time.
+  if (cached.doc) removeCacheEntry(key);
+  if (mImageProvider && !mDocBounds.isEmpty()) {
+    rc = mImageProvider->rotate(from, to, _QVSize{mDocBounds.width(), mDocBounds.height()});
+    if (rc != 0) return rc;  // logged by the provider
+    return updatePreviews();
+  }
+  // Nothing turnable on the screen (a document still building): shown again from the start.
+  return load(key, true, false);
+}
