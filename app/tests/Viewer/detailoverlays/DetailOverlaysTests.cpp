@@ -3,7 +3,7 @@
 // grid's cell and one undo gives the old value back; the catalogue's marks shown in the
 // controls; J and Shift+J held; the fit and 100 % buttons and the zoom slider; a photo that fits
 // at 100 % stays fitted; the message over an empty view; a turn of a photo not on the screen;
-// the display profile and the emptying handed to the viewer and the navigator.
+// the display profile kept by the navigator, and the emptying of the viewer and the navigator.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -333,12 +333,14 @@ TEST_F(DetailOverlays, TurningAPhotoNotOnTheScreenOnlyDropsItsCachedEntry) {
   EXPECT_EQ(viewController->photoSize(), size) << "the shown photo is not turned";
 }
 
-TEST_F(DetailOverlays, TheDisplayProfileAndTheEmptyingReachTheViewerAndTheNavigator) {
+TEST_F(DetailOverlays, TheNavigatorKeepsTheDisplayProfileAndTheEmptyingReachesBothViews) {
   QVCoreViewControllerNav nav;
   BRDetailViewController withNav(&controller(), &host, view, viewController, &nav);
   withNav.setDisplayProfile(QStringLiteral("Display P3"));
-  EXPECT_EQ(viewController->displayProfileName(), QStringLiteral("Display P3"));
+  EXPECT_EQ(withNav.displayProfile(), QStringLiteral("Display P3"));
   EXPECT_EQ(nav.displayProfileName(), QStringLiteral("Display P3"));
+  // The view's pictures come converted: the viewer itself converts nothing.
+  EXPECT_TRUE(viewController->displayProfileName().isEmpty());
   show(1);
   ASSERT_TRUE(apptest::WaitFor([&] { return viewController->dataProvider() != nullptr; }, 20000));
   viewController->zoomToMag(1.0f, false);

@@ -76,7 +76,7 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
 
   void loadConfig(QVConfig* config, const QString& name);
   const QString& configName() const { return mName; }
-  // The display's colour profile, handed to the viewer and the navigator too.
+  // The display's colour profile the view converts its pictures to; the navigator keeps it too.
   void setDisplayProfile(const QString& name);
   const QString& displayProfile() const { return mDisplayProfileName; }
   QVCoreViewController* viewController() const { return mViewController; }

@@ -54,7 +54,9 @@ int BRDetailViewController::clear() {
 
 void BRDetailViewController::setDisplayProfile(const QString& name) {
   mDisplayProfileName = name;
-  if (mViewController) mViewController->setDisplayProfileName(name);
+  // The pictures the viewer is given are converted to the display's colours here (the image road
+  // and the stack's renders): the viewer is not told to convert them a second time. The
+  // navigator keeps the name for the screen it is drawn on.
   if (mViewControllerNav) mViewControllerNav->setDisplayProfileName(name);
 }
 
