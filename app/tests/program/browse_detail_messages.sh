@@ -14,7 +14,6 @@ seen_greeting
 SHOTS=$SCREENSHOTS/browse_detail_messages
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" "$P0/empty" || fail "cannot make $SHOTS"
-shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
 textured_photos "$P0" 3 1800x1200
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
@@ -102,32 +101,36 @@ open_detail p1.jpg
 wait_trace "detail: fitReady $P0/p1.jpg" 60
 last_line "detail: message " | grep -q "detail: message hidden" || fail "a photo shown hides the message: $(last_line 'detail: message ')"
 
-# title_click: a double click on the window's title bar (the window manager maximises or
-# restores the window).
-title_click() {
-  set -- $(geometry)
-  xdotool mousemove --sync $(($1 + 300)) $(($2 - 8)) click --repeat 2 --delay 80 1 || fail "xdotool title bar"
-}
-# A normal window comes back from full-screen preview and the slideshow at its place and size.
-if maximised; then
-  title_click
-  deadline=$(($(now_ms) + 10000))
-  while maximised; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "the window did not leave its maximised state"
+# maximise yes|no: a double click on the window's title bar until the window manager has the
+# window maximised (yes) or not (no), at most 10 s.
+maximise() {
+  set -- "$1" $(geometry)
+  xdotool mousemove --sync $(($2 + 300)) $(($3 - 8)) click --repeat 2 --delay 80 1 || fail "xdotool title bar"
+  mx_deadline=$(($(now_ms) + 10000))
+  while :; do
+    if maximised; then [ "$1" = yes ] && break; else [ "$1" = no ] && break; fi
+    [ "$(now_ms)" -lt "$mx_deadline" ] || fail "the window should be maximised: $1"
     sleep 0.2
   done
-fi
+}
+# preview_round_trip SHOT: full-screen preview on (SHOT: its screenshot) and off again; prints the
+# window's geometry once settled.
+preview_round_trip() {
+  pr_n=$(count_lines "fullscreen: off")
+  xdotool key ctrl+shift+f || fail "xdotool ctrl+shift+f"
+  wait_trace "fullscreen: on " 30
+  sleep 0.5
+  shot "$1" >/dev/null
+  xdotool key Escape || fail "xdotool Escape"
+  wait_more "$pr_n" "fullscreen: off" 30
+  settled
+}
+# A normal window comes back from full-screen preview and the slideshow at its place and size.
+maximised && maximise no
 xdotool windowsize --sync "$win" 1500 900 windowmove --sync "$win" 120 80 || fail "xdotool windowsize"
 before=$(settled)
 echo "window before: $before"
-n=$(count_lines "fullscreen: off")
-xdotool key ctrl+shift+f || fail "xdotool ctrl+shift+f"
-wait_trace "fullscreen: on " 30
-sleep 0.5
-shot 05_fullscreen >/dev/null
-xdotool key Escape || fail "xdotool Escape"
-wait_more "$n" "fullscreen: off" 30
-after=$(settled)
+after=$(preview_round_trip 05_fullscreen)
 shot 06_back_normal >/dev/null
 echo "window after full-screen preview: $after"
 [ "$after" = "$before" ] || fail "the window should come back at $before, not $after"
@@ -142,22 +145,11 @@ echo "window after the slideshow: $after"
 [ "$after" = "$before" ] || fail "the slideshow should give the window back at $before, not $after"
 
 # Maximised (a double click on the title bar) stays maximised.
-title_click
-deadline=$(($(now_ms) + 10000))
-until maximised; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the window did not maximise"
-  sleep 0.2
-done
+maximise yes
 before=$(settled)
 echo "maximised: $before"
-n=$(count_lines "fullscreen: off")
-xdotool key ctrl+shift+f || fail "xdotool ctrl+shift+f"
-wait_trace "fullscreen: on " 30
-sleep 0.5
-xdotool key Escape || fail "xdotool Escape"
-wait_more "$n" "fullscreen: off" 30
-after=$(settled)
-shot 07_back_maximised >/dev/null
+after=$(preview_round_trip 07_fullscreen_from_maximised)
+shot 08_back_maximised >/dev/null
 echo "maximised after full-screen preview: $after"
 maximised || fail "the window should be maximised again: $(xprop -id "$win" _NET_WM_STATE)"
 [ "$after" = "$before" ] || fail "the maximised window should come back at $before, not $after"
@@ -178,7 +170,7 @@ sleep 0.5
 detail_button
 message "No Photos Found"
 sleep 0.5
-shot 08_no_photos >/dev/null
+shot 09_no_photos >/dev/null
 stop TERM
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"
 
