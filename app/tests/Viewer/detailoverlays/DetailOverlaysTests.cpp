@@ -333,6 +333,26 @@ TEST_F(DetailOverlays, TurningAPhotoNotOnTheScreenOnlyDropsItsCachedEntry) {
   EXPECT_EQ(viewController->photoSize(), size) << "the shown photo is not turned";
 }
 
+// The photo on the screen turns there at once: a quarter turn swaps the sides the viewer draws,
+// a half turn keeps them; the picture stays the one shown.
+TEST_F(DetailOverlays, TurningThePhotoOnTheScreenTurnsItInTheViewer) {
+  const struct {
+    const char* what;
+    int from, to;
+    bool swapped;
+  } rows[] = {{"a quarter turn", 1, 6, true}, {"back", 6, 1, true}, {"a half turn", 1, 3, false}};
+  show(1);
+  ASSERT_TRUE(apptest::WaitFor([&] { return detail->imageState() >= BRDetailViewController::kStateFit; }, 20000));
+  ASSERT_EQ(detail->docCtrlr(), nullptr) << "a plain picture on the screen";
+  for (const auto& r : rows) {
+    const QSizeF before = viewController->photoSize();
+    ASSERT_FALSE(before.isEmpty()) << r.what;
+    EXPECT_EQ(detail->updateOrientation(photo(1), r.from, r.to), 0) << r.what;
+    EXPECT_EQ(viewController->photoSize(), r.swapped ? before.transposed() : before) << r.what;
+    EXPECT_EQ(detail->currentKey(), photo(1)) << r.what;
+  }
+}
+
 TEST_F(DetailOverlays, TheNavigatorKeepsTheDisplayProfileAndTheEmptyingReachesBothViews) {
   QVCoreViewControllerNav nav;
   BRDetailViewController withNav(&controller(), &host, view, viewController, &nav);

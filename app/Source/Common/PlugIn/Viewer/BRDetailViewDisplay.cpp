@@ -99,9 +99,16 @@ int BRDetailViewController::updateOrientation(const QVExploreKey& key, int from,
   }
   // A cached preview without a controller is in the old orientation: built anew next time.
   if (cached.doc) removeCacheEntry(key);
-  if (mImageProvider && !mDocBounds.isEmpty()) {
-    rc = mImageProvider->rotate(from, to, _QVSize{mDocBounds.width(), mDocBounds.height()});
+  const QSizeF shown = mViewController ? mViewController->photoSize() : QSizeF();
+  if (mImageProvider && !shown.isEmpty()) {
+    // The picture's own sides turn with it (a quarter turn between the upright and the
+    // transposed orientations swaps them).
+    const auto transposed = [](int orientation) { return orientation >= 5 && orientation <= 8; };
+    QSize turned = shown.toSize();
+    if (transposed(from) != transposed(to)) turned.transpose();
+    rc = mImageProvider->rotate(from, to, _QVSize{turned.width(), turned.height()});
     if (rc != 0) return rc;  // logged by the provider
+    mDocBounds = turned;
     return updatePreviews();
   }
   // Nothing turnable on the screen (a document still building): shown again from the start.
