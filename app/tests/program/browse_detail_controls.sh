@@ -57,8 +57,14 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 open_detail p2.jpg
 wait_trace "detail: fitReady $P0/p2.jpg" 60
 wait_trace "detail: controls " 30
-# The Info tab of the navigator pane holds the stars, like and label controls.
-wait_trace "navigator: tabs " 30
+# The Info tab of the navigator pane holds the stars, like and label controls; the tabs' places
+# as the single-photo view lays them out (its pane shows more tabs than the grid's).
+tabs_after=$(last_line "browse: view detail" | awk '{ print $1 }')
+deadline=$(($(now_ms) + 30000))
+until [ "$(last_line "navigator: tabs " | awk '{ print $1 }')" -ge "$tabs_after" ] 2>/dev/null; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "no navigator tabs traced after the switch: $(last_line 'navigator: tabs ')"
+  sleep 0.1
+done
 t_line=$(last_line "navigator: tabs ")
 t_at=$(echo "$t_line" | awk '{ for (i = 4; i <= NF; i += 5) if ($i == "4") { print i + 1; exit } }')
 [ -n "$t_at" ] || fail "no Info tab: $t_line"

@@ -1,5 +1,5 @@
 // The main window base: remembers the last activated main window for activeWindow() and follows
-// a maximising.
+// a maximising, and full screen with the way back to the state and place before.
 #include "ZarvoMainWindow.h"
 
 #include <QAction>
@@ -47,10 +47,22 @@ void ZarvoMainWindow::bringToFront() {
 }
 
 void ZarvoMainWindow::toggleFullScreen() {
-  if (isFullScreen())
-    showNormal();
-  else
+  if (!isFullScreen()) {
+    // Qt's way back from full screen is the normal state at its normal geometry: a maximised
+    // window would come back smaller. The state and place before are kept for the way back.
+    fStateBeforeFullScreen = windowState() & Qt::WindowMaximized;
+    fGeometryBeforeFullScreen = geometry();
     showFullScreen();
+    return;
+  }
+  fLeavingFullScreen = true;
+  if (fStateBeforeFullScreen & Qt::WindowMaximized) {
+    showMaximized();
+  } else {
+    showNormal();
+    if (fGeometryBeforeFullScreen.isValid()) setGeometry(fGeometryBeforeFullScreen);
+  }
+  QTimer::singleShot(0, this, [this] { fLeavingFullScreen = false; });
 }
 
 void ZarvoMainWindow::changeEvent(QEvent* event) {

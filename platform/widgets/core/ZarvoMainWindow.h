@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QRect>
 
 class ZarvoMainWindow : public QMainWindow {
   Q_OBJECT
@@ -18,8 +19,13 @@ class ZarvoMainWindow : public QMainWindow {
   static ZarvoMainWindow* activeWindow();
   // Shows the window (restored when minimised), raises it and gives it the keyboard focus.
   void bringToFront();
-  // Full screen when the window is not, else back to its normal state.
+  // Full screen when the window is not, else back to the state it had before (maximised stays
+  // maximised, a normal window comes back at its exact geometry).
   void toggleFullScreen();
+  // From leaving full screen until the event loop has turned: the geometry is still on its way
+  // back; the one it goes back to (the window's before full screen).
+  bool isLeavingFullScreen() const { return fLeavingFullScreen; }
+  QRect geometryBeforeFullScreen() const { return fGeometryBeforeFullScreen; }
   // Whether the window is on its way to the maximised state: from the state change until the
   // event loop has laid it out at its new size.
   bool isMaximizingWindow() const { return fMaximizing; }
@@ -46,5 +52,8 @@ class ZarvoMainWindow : public QMainWindow {
 
  private:
   bool fMaximizing = false;
+  bool fLeavingFullScreen = false;
+  Qt::WindowStates fStateBeforeFullScreen;
+  QRect fGeometryBeforeFullScreen;
   QList<QPointer<QMenu>> fShortcutMenus;
 };

@@ -104,10 +104,13 @@ void HMMainWindow::restoreWindowStatePositionAndSize() {
 void HMMainWindow::saveWindowStatePositionAndSize() {
   if (!mLaunched) return;
   HMSettings* settings = HMSettings::sharedInstance();
+  // Full screen is not a place of the window's own: what is kept is the place before it.
+  if (windowState() & Qt::WindowFullScreen) return;
   const uint state = uint(windowState() & Qt::WindowMaximized);
   if (!isMaximizingWindow() && state == 0) {
-    settings->setMainWindowPosition(geometry().topLeft());
-    settings->setMainWindowSize(geometry().size());
+    const QRect box = isLeavingFullScreen() ? geometryBeforeFullScreen() : geometry();
+    settings->setMainWindowPosition(box.topLeft());
+    settings->setMainWindowSize(box.size());
   }
   settings->setMainWindowState(state);
   settings->writeWindowSettings();

@@ -1,8 +1,12 @@
 // The browse controller's info navigator and the metadata pane's file name: the deferred refresh
 // reaches the host's navigator only while the module is active (and again when the photo's picture
 // changes), a folder is never the navigator's
-// photo, the file name's cases as a table, the local-drives pane's toggle, a recent entry's click.
+// photo, the single-photo view's navigator on the user's browse tab, the file name's cases as a table, the local-drives pane's toggle, a recent entry's click.
 #include <QCoreApplication>
+#include <QStringList>
+
+#include <functional>
+
 #include <QFile>
 #include <QImage>
 #include <QListWidgetItem>
@@ -25,8 +29,12 @@ class Navigator : public KTZNavigatorCtrlr {
   void setNavigatorEnabled(bool on) override { enabled = on; }
   void toggleNavigatorPane() override { ++toggles; }
   void deactivateInfoNavigatorBrowse() override { ++teardowns; }
-  void selectNavigatorView(int) override {}
+  void selectNavigatorView(int context) override { steps << QStringLiteral("select %1").arg(context); }
+  void setupInfoNavigatorBrowse(bool infoOnly) override {
+    steps << QStringLiteral("set up %1").arg(infoOnly ? "info only" : "all tabs");
+  }
   QList<QVExploreKey> loaded;
+  QStringList steps;
   bool enabled = false;
   int toggles = 0, teardowns = 0;
 };
@@ -88,6 +96,32 @@ TEST_F(InfoNavigator, TheDeferredRefreshShowsThePhotoWhileActive) {
   emit controller.scheduleMetadataUpdate({photo});
   QCoreApplication::processEvents();
   EXPECT_EQ(navigator.loaded.size(), before + 1) << "connected once again, not twice";
+}
+
+// The single-photo view shows the navigator pane with all its browse tabs and selects the tab the
+// user keeps for browse (the stored "NavigatorModeType"): opened from the grid it sets the pane up
+// and selects the tab; opened again while shown it only selects the tab.
+TEST_F(InfoNavigator, TheSinglePhotoViewSelectsTheUsersBrowseTab) {
+  apptest::ConfigureEdition();
+  NavigatorHost host;
+  browsetest::StartedBrowse browse(&host);
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  ASSERT_TRUE(apptest::WaitFor([&] { return controller.gridController()->count() > 0; }, 20000));
+  Navigator& navigator = host.navigator;
+  const struct {
+    const char* what;
+    std::function<int()> open;
+    QStringList steps;
+  } rows[] = {
+      {"from the grid", [&] { return controller.openDetailView(); }, {"set up all tabs", "select 1"}},
+      {"again while shown", [&] { return controller.openDetailView(); }, {"select 1"}},
+  };
+  for (const auto& r : rows) {
+    navigator.steps.clear();
+    ASSERT_EQ(r.open(), 0) << r.what;
+    EXPECT_EQ(navigator.steps, r.steps) << r.what;
+  }
 }
 
 TEST_F(InfoNavigator, TheFileNameOfTheMetadataPane) {

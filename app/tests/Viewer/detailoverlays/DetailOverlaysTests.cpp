@@ -2,12 +2,15 @@
 // star, the like and dislike buttons and a colour of the label menu reach the catalogue and the
 // grid's cell and one undo gives the old value back; the catalogue's marks shown in the
 // controls; J and Shift+J held; the fit and 100 % buttons and the zoom slider; a photo that fits
-// at 100 % stays fitted.
+// at 100 % stays fitted; the message over an empty view; a turn of a photo not on the screen;
+// the display profile kept by the navigator, and the emptying of the viewer and the navigator.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +29,8 @@
 #include "KTZUndoStack.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "QVExploreSearchNode.h"
+#include "QVQtPath.h"
 #include "ZarvoColorButton.h"
 #include "ZarvoLikeDislikeWidget.h"
 #include "ZarvoRatingWidget.h"
@@ -249,6 +254,119 @@ TEST_F(DetailOverlays, FitAndActualPixelsButtonsAndTheSliderZoomTheView) {
   const float magnification = viewController->magnification();
   host.slider->setValue(100);
   EXPECT_EQ(viewController->magnification(), magnification) << "an inactive view takes nothing from the slider";
+}
+
+// The text over the viewer follows what the browse holds: a photo shown says nothing, photos
+// without one selected "No Photo Selected", a filter that leaves nothing "No Results Found", an
+// empty folder "No Photos Found". The rows run in order over the same browse.
+TEST_F(DetailOverlays, TheMessageOverAnEmptyViewSaysWhyThereIsNoPhoto) {
+  const QString root = QFileInfo(jpeg(1)).absolutePath();
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    int gridCount;  // -1: some
+    const char* message;
+  } rows[] = {
+      {"a photo shown", [this] { show(1); }, -1, ""},
+      {"photos, none selected",
+       [this] {
+         grid()->clearSelection();
+         ASSERT_EQ(detail->load(QVExploreKey(), false, false), 0);
+       },
+       -1, "No Photo Selected"},
+      {"a filter that leaves nothing",
+       [this, root] {
+         ASSERT_EQ(controller().openPath(QVQtPath(root + "/sub", true)), 0);
+         ASSERT_TRUE(apptest::WaitFor([&] { return grid()->count() == 2; }, 20000));
+         auto* filter = new QVExploreSearchNode();
+         filter->leftParams().setRating({5}, kSearchOpGreaterThanOrEqual);
+         controller().setFilterNode(filter);
+         filter->Release();
+         ASSERT_EQ(controller().refreshView(), 0);
+         ASSERT_TRUE(apptest::WaitFor([&] { return grid()->count() == 0; }, 20000));
+         ASSERT_EQ(detail->load(QVExploreKey(), false, false), 0);
+       },
+       0, "No Results Found"},
+      {"an empty folder",
+       [this, root] {
+         ASSERT_EQ(controller().openPath(QVQtPath(root + "/empty", true)), 0);
+         ASSERT_TRUE(apptest::WaitFor([&] { return !controller().searchOrFilterActive(); }, 20000));
+         ASSERT_TRUE(apptest::WaitFor([&] { return grid()->count() == 0; }, 20000));
+         ASSERT_EQ(detail->load(QVExploreKey(), false, false), 0);
+       },
+       0, "No Photos Found"},
+  };
+  for (const auto& r : rows) {
+    r.step();
+    ASSERT_FALSE(HasFatalFailure()) << r.what;
+    if (r.gridCount >= 0) EXPECT_EQ(grid()->count(), r.gridCount) << r.what;
+    EXPECT_EQ(detail->messageText(), QString::fromUtf8(r.message)) << r.what;
+  }
+  // Centred over the viewer, and gone with the view: the next module's viewer shows no message.
+  auto* label = view->findChild<QLabel*>(QStringLiteral("viewMessage"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_LE(std::abs(label->geometry().center().x() - view->rect().center().x()), 2);
+  EXPECT_LE(std::abs(label->geometry().center().y() - view->rect().center().y()), 2);
+  detail->deactivate();
+  EXPECT_FALSE(label->isVisible());
+  detail->updateMessage();
+  EXPECT_TRUE(detail->messageText().isEmpty()) << "an inactive view shows no message";
+}
+
+// A photo turned while another is on the screen only loses its cached picture; the one shown
+// and its cached entry stay.
+TEST_F(DetailOverlays, TurningAPhotoNotOnTheScreenOnlyDropsItsCachedEntry) {
+  BRDetailViewCache* cache = BRDetailViewCache::sharedInstance();
+  show(1);
+  ASSERT_TRUE(apptest::WaitFor([&] { return detail->imageState() >= BRDetailViewController::kStateFit; }, 20000));
+  cache->storePurgeable(photo(2), false);
+  BRDetailViewCache::ImageType type = BRDetailViewCache::kNone;
+  ASSERT_TRUE(cache->contains(photo(2), type));
+  ASSERT_TRUE(cache->contains(photo(1), type));
+  QVCoreViewDataProvider* shown = viewController->dataProvider();
+  const QSizeF size = viewController->photoSize();
+  EXPECT_EQ(detail->updateOrientation(photo(2), 1, 6), 0);
+  EXPECT_FALSE(cache->contains(photo(2), type)) << "the turned photo's entry is gone";
+  EXPECT_TRUE(cache->contains(photo(1), type)) << "the shown photo's stays";
+  EXPECT_EQ(viewController->dataProvider(), shown);
+  EXPECT_EQ(viewController->photoSize(), size) << "the shown photo is not turned";
+}
+
+// The photo on the screen turns there at once: a quarter turn swaps the sides the viewer draws,
+// a half turn keeps them; the picture stays the one shown.
+TEST_F(DetailOverlays, TurningThePhotoOnTheScreenTurnsItInTheViewer) {
+  const struct {
+    const char* what;
+    int from, to;
+    bool swapped;
+  } rows[] = {{"a quarter turn", 1, 6, true}, {"back", 6, 1, true}, {"a half turn", 1, 3, false}};
+  show(1);
+  ASSERT_TRUE(apptest::WaitFor([&] { return detail->imageState() >= BRDetailViewController::kStateFit; }, 20000));
+  ASSERT_EQ(detail->docCtrlr(), nullptr) << "a plain picture on the screen";
+  for (const auto& r : rows) {
+    const QSizeF before = viewController->photoSize();
+    ASSERT_FALSE(before.isEmpty()) << r.what;
+    EXPECT_EQ(detail->updateOrientation(photo(1), r.from, r.to), 0) << r.what;
+    EXPECT_EQ(viewController->photoSize(), r.swapped ? before.transposed() : before) << r.what;
+    EXPECT_EQ(detail->currentKey(), photo(1)) << r.what;
+  }
+}
+
+TEST_F(DetailOverlays, TheNavigatorKeepsTheDisplayProfileAndTheEmptyingReachesBothViews) {
+  QVCoreViewControllerNav nav;
+  BRDetailViewController withNav(&controller(), &host, view, viewController, &nav);
+  withNav.setDisplayProfile(QStringLiteral("Display P3"));
+  EXPECT_EQ(withNav.displayProfile(), QStringLiteral("Display P3"));
+  EXPECT_EQ(nav.displayProfileName(), QStringLiteral("Display P3"));
+  // The view's pictures come converted: the viewer itself converts nothing.
+  EXPECT_TRUE(viewController->displayProfileName().isEmpty());
+  show(1);
+  ASSERT_TRUE(apptest::WaitFor([&] { return viewController->dataProvider() != nullptr; }, 20000));
+  viewController->zoomToMag(1.0f, false);
+  EXPECT_EQ(withNav.clear(), 0);
+  EXPECT_EQ(viewController->dataProvider(), nullptr);
+  EXPECT_EQ(viewController->magnification(), 0.0f) << "back at the fit";
 }
 
 }  // namespace

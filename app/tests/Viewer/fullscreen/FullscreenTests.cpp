@@ -1,6 +1,7 @@
 // Full-screen preview on the real main window: the window laid over its parent, the previewer
 // borrowed and given back where it was, the edit module's toolbar, the keys that leave it on the
-// browse and the edit paths (and whether the key goes on), and when it can be toggled.
+// browse and the edit paths (and whether the key goes on), when it can be toggled, and the
+// window given back in the state and at the place it had.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -172,6 +173,44 @@ TEST_F(Fullscreen, TheBrowsePathKeys) {
     EXPECT_EQ(Reaches(&keys, r.type, r.key), r.reaches) << r.what;
     EXPECT_EQ(fullscreen()->isShowingFullScreenPreview(), !r.leaves) << r.what;
     fullscreen()->stopFullScreenPreview();
+  }
+}
+
+// Leaving full screen gives the window back as it was: a maximised window stays maximised, a
+// normal one comes back at its exact place and size; the same through the window's own full
+// screen and through full-screen preview.
+TEST_F(Fullscreen, TheWindowComesBackInItsStateAndPlace) {
+  ASSERT_TRUE(harness->activate(HMConstants::kQVKTZPluginIDProcess));
+  const struct {
+    const char* what;
+    bool maximised;
+    bool preview;  // full-screen preview, else the window's own full screen
+  } rows[] = {{"normal, preview", false, true},
+              {"maximised, preview", true, true},
+              {"normal, window", false, false},
+              {"maximised, window", true, false}};
+  for (const auto& r : rows) {
+    window()->showNormal();
+    window()->setGeometry(QRect(30, 40, 1100, 700));
+    QApplication::processEvents();
+    if (r.maximised) window()->showMaximized();
+    QApplication::processEvents();
+    const QRect before = window()->geometry();
+    const Qt::WindowStates state = window()->windowState();
+    ASSERT_EQ(bool(state & Qt::WindowMaximized), r.maximised) << r.what;
+    if (r.preview)
+      fullscreen()->startFullScreenPreview();
+    else
+      window()->toggleFullScreen();
+    QApplication::processEvents();
+    ASSERT_TRUE(window()->isFullScreen()) << r.what;
+    if (r.preview)
+      fullscreen()->stopFullScreenPreview();
+    else
+      window()->toggleFullScreen();
+    QApplication::processEvents();
+    EXPECT_EQ(window()->windowState(), state) << r.what;
+    EXPECT_EQ(window()->geometry(), before) << r.what;
   }
 }
 

@@ -29,7 +29,12 @@ void BRController::deactivateDetailView(bool clearViewer) {
 void BRController::showDetailPhoto() {
   if (!mDetailViewActive || !mDetailViewController || !mDetailViewController->isActive() || !mGridController) return;
   const QVExploreKey most = mGridController->mostSelectedKey();
-  if (!most.isValid() || (mBrowseModel && mBrowseModel->isContainer(most))) return;
+  if (!most.isValid() || (mBrowseModel && mBrowseModel->isContainer(most))) {
+    // Nothing to show in an empty view: it says why. A photo on the screen stays through a
+    // passing selection of nothing (a step replaces the selection) or of a folder.
+    if (!mDetailViewController->currentKey().isValid()) mDetailViewController->load(QVExploreKey(), false, false);
+    return;
+  }
   if (mDetailViewIterator) mDetailViewIterator->setCurrent(most, false);
   mDetailViewController->load(most, false, false);
 }

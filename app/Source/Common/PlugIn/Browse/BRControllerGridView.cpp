@@ -206,6 +206,9 @@ int BRController::openDetailView() {
         QVLogEvent(1003, __FILE__, __LINE__);
     }
   }
+  // The navigator pane with all its browse tabs, on the one the user keeps for browse.
+  KTZNavigatorCtrlr* navigator = mHost ? mHost->navigatorCtrlr() : nullptr;
+  if (navigator && !mDetailViewActive) navigator->setupInfoNavigatorBrowse(false);
   mDetailViewActive = true;
   mCompareViewActive = false;
   mMapViewActive = false;
@@ -215,6 +218,7 @@ int BRController::openDetailView() {
   centreFilmstripSoon();
   focusFilmstrip();
   updateNavigationButtonStates();
+  if (navigator) navigator->selectNavigatorView(1);
   emit viewModeChanged(kBRViewModeDetail + (filmstrip && filmstrip->isExpanded() ? 1 : 0));
   rebuildBreadcrumbs();
   BRGridViewLayOutNow();

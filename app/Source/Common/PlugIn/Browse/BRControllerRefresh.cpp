@@ -11,7 +11,9 @@
 #include <QSet>
 
 #include "BRBrowseOptionsBar.h"
+#include "BRCompareController.h"
 #include "BRController.h"
+#include "BRDetailViewController.h"
 #include "BRResultsOverlay.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
@@ -19,6 +21,7 @@
 #include "BRModelAdaptor.h"
 #include "BRSearchDlg.h"
 #include "BRViewLocation.h"
+#include "BRViewMessage.h"
 #include "HMMainWindow.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
@@ -404,17 +407,13 @@ void BRController::updateViewMessages() {
   if (mGridController->count() > 0) {
     mGridController->hideMessage();
     notifySecondaryWindowsOfMessage(QString());
-    return;
+  } else {
+    const QString text = BRViewMessage::emptyText(viewPhotosCount(), searchOrFilterActive());
+    mGridController->setMessage(text);
+    notifySecondaryWindowsOfMessage(text);
   }
-  QString text;
-  if (viewPhotosCount() != 0)
-    text = tr("No Photo Selected");
-  else if (searchOrFilterActive())
-    text = tr("No Results Found");
-  else
-    text = tr("No Photos Found");
-  mGridController->setMessage(text);
-  notifySecondaryWindowsOfMessage(text);
+  if (mDetailViewController) mDetailViewController->updateMessage();
+  if (mCompareController) mCompareController->updateMessage();
 }
 
 QString BRController::numberOfItemsText(const ItemCounts& counts) {

@@ -2,6 +2,7 @@
 #include "BRRotateViews.h"
 
 #include "BRController.h"
+#include "BRDetailViewController.h"
 #include "BRGridControllerBase.h"
 #include "BRModelAdaptor.h"
 #include "PCUndoCmdRotateItem.h"
@@ -26,5 +27,10 @@ void BRRotateViews::invalidatePreview(const QVExploreKey& key) {
 
 void BRRotateViews::updateOrientation(const QList<PCUndoCmdRotateItem>& items) {
   if (!fController) return;
-  for (const PCUndoCmdRotateItem& item : items) fController->invalidatePreviewImpl(item.key, false, false, true);
+  BRDetailViewController* detail = fController->detailViewController();
+  for (const PCUndoCmdRotateItem& item : items) {
+    fController->invalidatePreviewImpl(item.key, false, false, true);
+    // The photo on the single-photo view's screen turns there at once; another drops its cached picture.
+    if (detail) detail->updateOrientation(item.key, item.oldOrientation, item.newOrientation);
+  }
 }

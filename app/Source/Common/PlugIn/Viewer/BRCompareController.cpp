@@ -4,9 +4,7 @@
 #include "BRCompareController.h"
 
 #include <QFile>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -31,7 +29,6 @@
 #include "QVCoreViewDataProvider.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
-#include "QVTheme.h"
 #include "ZarvoProgressMgr.h"
 #include "ZarvoSmallBigSliderWidget.h"
 #include "ZarvoViewModeWidget.h"
@@ -86,20 +83,11 @@ void BRCompareController::construct(QVCoreView* view, ZarvoCheckBox* givenLock, 
   fCoalescer.callback = [this] { selectionChange(); };
   connect(this, &BRCompareController::startReloadTimerSignal, &fReloadTimer, qOverload<>(&QTimer::start),
           Qt::QueuedConnection);
-  fMessageLabel = new QLabel();
-  fMessageLabel->setScaledContents(true);
-  fMessageLabel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-  fMessageLabel->setStyleSheet(QStringLiteral("font: 18pt;"));
-  QPalette palette = fMessageLabel->palette();
-  palette.setBrush(QPalette::WindowText, QVTheme::color(QVTheme::TEXT_COLOR));
-  fMessageLabel->setPalette(palette);
-  fMessageLabel->hide();
 }
 
 BRCompareController::~BRCompareController() {
   shutdown();
   setFilmstrip(nullptr);
-  if (fMessageLabel && !fMessageLabel->parent()) delete fMessageLabel;
 }
 
 void BRCompareController::shutdown() {

@@ -18,6 +18,7 @@
 
 #include "BRCompareViewIterator.h"
 #include "BRPeriodicChange.h"
+#include "BRViewMessage.h"
 #include "IPreviewSvcListener.h"
 #include "IQVSelection.h"
 #include "QVExploreKey.h"
@@ -30,7 +31,6 @@ class BRCompareViewLoadCmd;
 class BRCompareViewLoadCmdJob;
 class KTZFilmstrip;
 class QKeyEvent;
-class QLabel;
 class QMouseEvent;
 class QVConfig;
 class QVCoreView;
@@ -217,7 +217,7 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   BRCompareViewLoadCmd* fLoadCmd = nullptr;
   QTimer fReloadTimer;
   KTZFilmstrip* fFilmstrip = nullptr;
-  QLabel* fMessageLabel = nullptr;
+  BRViewMessage fMessage;
   int fPreviewMode = 2;
   int fLogLevel = 0;
   std::mutex fPendingReleaseMutex;

@@ -1,8 +1,6 @@
 // The compare controller's selection side: which photos are compared (at most fifteen, the box
 // beyond), the policy that keeps the grid within that limit, the item set rebuilt from the grid's
 // selection, the selection the iterator moves, preview errors, messages and the title's suffix.
-#include <QHBoxLayout>
-#include <QLabel>
 
 #include <algorithm>
 #include <mutex>
@@ -236,34 +234,17 @@ void BRCompareController::updateMessage() {
     hideMessage();
     return;
   }
-  QString text;
-  if (fBrowse && fBrowse->viewPhotosCount() != 0)
-    text = tr("No Photo Selected");
-  else if (fBrowse && fBrowse->searchOrFilterActive())
-    text = tr("No Results Found");
-  else
-    text = tr("No Photos Found");
-  showMessage(text);
+  showMessage(BRViewMessage::emptyText(fBrowse ? fBrowse->viewPhotosCount() : 0,
+                                       fBrowse && fBrowse->searchOrFilterActive()));
 }
 
 void BRCompareController::showMessage(const QString& text) {
-  if (!fActive || !fMessageLabel) return;
-  if (fView && !fView->layout()) {
-    auto* layout = new QHBoxLayout(fView);
-    layout->addWidget(fMessageLabel, 0, Qt::AlignCenter);
-  }
-  fMessageLabel->setText(text);
-  fMessageLabel->show();
-  fMessageLabel->repaint();
+  if (fActive) fMessage.show(fView, text);
 }
 
-void BRCompareController::hideMessage() {
-  if (fMessageLabel) fMessageLabel->hide();
-}
+void BRCompareController::hideMessage() { fMessage.hide(); }
 
-QString BRCompareController::messageText() const {
-  return fMessageLabel && fMessageLabel->isVisibleTo(fMessageLabel->parentWidget()) ? fMessageLabel->text() : QString();
-}
+QString BRCompareController::messageText() const { return fMessage.text(); }
 
 QString BRCompareController::windowTitleSuffix() {
   const QVExploreKey key = currentPhoto();

@@ -16,6 +16,7 @@
 #include "BRDetailViewPreflightController.h"
 #include "BRDetailViewTrace.h"
 #include "BRFullscreenPreviewController.h"
+#include "BRViewMessage.h"
 #include "HMImageDataProvider.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -162,6 +163,8 @@ int BRDetailViewController::activate() {
 int BRDetailViewController::deactivate(bool clearViewer) {
   Q_ASSERT(QThread::currentThread() == thread());
   if (!mActive) return 0;
+  // The viewer is the window's: the next module shows no message of this view.
+  hideMessage();
   if (clearViewer && mViewController) mViewController->clearDataProvider();
   if (clearViewer && mViewControllerNav) mViewControllerNav->clearDataProvider();
   mActive = false;

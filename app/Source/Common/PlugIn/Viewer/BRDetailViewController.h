@@ -31,6 +31,7 @@ class BRDetailViewLoadCmd;
 class BRDetailViewLoader;
 class BRDetailViewPreflightController;
 class BRDetailViewIterator;
+class BRViewMessage;
 class HMDoc;
 class HMImageDataProvider;
 class HMPanZoomToolCtrlr;
@@ -75,7 +76,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
 
   void loadConfig(QVConfig* config, const QString& name);
   const QString& configName() const { return mName; }
-  void setDisplayProfile(const QString& name) { mDisplayProfileName = name; }
+  // The display's colour profile the view converts its pictures to; the navigator keeps it too.
+  void setDisplayProfile(const QString& name);
   const QString& displayProfile() const { return mDisplayProfileName; }
   QVCoreViewController* viewController() const { return mViewController; }
   QVCoreViewControllerNav* viewControllerNav() const { return mViewControllerNav; }
@@ -95,7 +97,22 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
 
   // Shows the photo: a quick picture at once, the sharp one from the loader (the ladder).
   int load(const QVExploreKey& key, bool force, bool providerFlag);
-  void clear();
+  // The viewer and the navigator back to empty (BRDetailViewOverlays.cpp).
+  int clear();
+  // The viewer drawn again at its magnification, the navigator fitted with the view's region.
+  int updatePreviews();
+  // A photo turned from one orientation to another: the shown one follows at once, another
+  // only loses its cached entry.
+  int updateOrientation(const QVExploreKey& key, int from, int to);
+  // The text over the viewer when there is no photo to show: "No Photo Selected" when the view
+  // holds photos, "No Results Found" under a search or filter, else "No Photos Found"; a valid
+  // key hides it. Shown only while the view is active.
+  void updateMessage();
+  void updateMessage(const QVExploreKey& key);
+  void showMessage(const QString& text);
+  void hideMessage();
+  // The message shown (empty: none).
+  QString messageText() const;
   int reloadSettings();
   void removeCacheEntry(const QVExploreKey& key);
   void removeCacheStackCtrlr(const QVExploreKey& key);
@@ -156,8 +173,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   bool isLoadingPreview() const { return mLoadingPreview; }
   // The slideshow took over the view, and gave it back (the pan-and-zoom tool, when the view
   // has one attached, comes off and back).
-  void slideshowStarted() {}
-  void slideshowStopped() {}
+  void slideshowStarted();
+  void slideshowStopped();
   bool commandTimerRunning() const { return mCommandQueueTimer.isActive(); }
   void setResizeIntervalForTesting(int ms) { mResizeViewportTimer.setInterval(ms); }
 
@@ -275,6 +292,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   QPointer<ZarvoColorButton> mColorButton;
   QPointer<QAbstractButton> mZoomFitButton;
   QPointer<QAbstractButton> mZoomActualPixelsButton;
+  // Made on the first message.
+  std::unique_ptr<BRViewMessage> mMessage;
   // Made with the host alone: its controls are the window's.
   bool mControlsFromHost = false;
   BRDetailViewCache* mCache = nullptr;

@@ -52,6 +52,7 @@ QVQtPath BRDetailViewController::pathOf(const QVExploreKey& key) const {
 int BRDetailViewController::load(const QVExploreKey& key, bool force, bool providerFlag) {
   Q_ASSERT(QThread::currentThread() == thread());
   if (mShutdown) return 0;  // a change delivered after the shutdown installs nothing
+  updateMessage(key);
   if (!key.isValid()) {
     if (mViewController) mViewController->clearDataProvider();
     unload(true);
@@ -113,12 +114,6 @@ int BRDetailViewController::load(const QVExploreKey& key, bool force, bool provi
     if (loadFit(key, !isFastPreviewMode()) == 0 && mPreflight) mPreflight->proxyLoaded();
   }
   return 0;
-}
-
-void BRDetailViewController::clear() {
-  if (mViewController) mViewController->clearDataProvider();
-  if (mViewControllerNav) mViewControllerNav->clearDataProvider();
-  unload(true);
 }
 
 int BRDetailViewController::loadLensCorrectionData(const QVExploreKey& key, QVImageFormatLensDataRef& data) {

@@ -21,6 +21,17 @@ void BRDetailViewController::makeDoc() {
   mDoc->setViewController(mViewController);
   BRFullscreenPreviewController* fullscreen = BRFullscreenPreviewController::sharedInstance();
   if (fullscreen && fullscreen->slideshowRunning()) return;
+  slideshowStopped();  // looks the tool up and attaches it
+}
+
+void BRDetailViewController::slideshowStarted() {
+  // The slideshow changes slides itself: no zooming or panning over them.
+  detachPanZoomTool(mPanZoomTool);
+  mPanZoomTool = nullptr;
+}
+
+void BRDetailViewController::slideshowStopped() {
+  if (mPanZoomTool || !mDoc) return;
   if (HMToolManager* tools = mDoc->toolManager()) {
     mPanZoomTool = tools->GetTool(KTZPreviewerToolName(HMFourCC("PTpz")));
     attachPanZoomTool(mPanZoomTool);
