@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "BRDetailViewCache.h"
 #include "BRDetailViewController.h"
@@ -287,6 +288,28 @@ TEST_F(DetailView, DeactivationEmptiesTheQueueAndAnIdleViewRunsNoTimer) {
   EXPECT_EQ(detail->queuedCommandCount(), 0);
   EXPECT_FALSE(detail->currentKey().isValid());
   EXPECT_EQ(viewController->dataProvider(), nullptr);
+}
+
+TEST_F(DetailView, ACommandToAnIdleQueueRunsWithoutWaitingForTheTimer) {
+  const QVExploreKey key = keyOf(jpeg(7));
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
+  ASSERT_TRUE(apptest::WaitFor([&] { return !detail->commandTimerRunning() && detail->queuedCommandCount() == 0; }, 5000));
+  // From the service's side (another thread) and from the main thread: the command runs at the
+  // event loop's next turn, before any timer could fire, and leaves no timer running.
+  for (bool worker : {true, false}) {
+    const QVExploreKey other = keyOf(jpeg(worker ? 8 : 9));  // not shown: the command changes nothing
+    if (worker) {
+      std::thread([&] { detail->queueCommand(BRDetailViewController::kCmdLoadThumbnail, other, true, false); }).join();
+    } else {
+      detail->queueCommand(BRDetailViewController::kCmdLoadThumbnail, other, true, false);
+    }
+    EXPECT_EQ(detail->queuedCommandCount(), 1) << worker;
+    QCoreApplication::sendPostedEvents();  // posted events only: no timer's interval passes here
+    EXPECT_EQ(detail->queuedCommandCount(), 0) << worker;
+    EXPECT_FALSE(detail->commandTimerRunning()) << worker;
+    EXPECT_EQ(detail->currentKey(), key) << worker;
+  }
 }
 
 TEST_F(DetailView, ShrinkingNeverReloadsAndGrowingReloadsOnceAfterTheLastResize) {

@@ -124,7 +124,8 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   // The fit and 100 % buttons by the zoom slider (the host's; tests hand their own).
   void setZoomButtons(QAbstractButton* fit, QAbstractButton* actualPixels);
 
-  // Any thread: the command reaches the main thread's next tick.
+  // Any thread: the command runs on the main thread at its next turn when the queue was idle,
+  // else at the next tick.
   void queueCommand(BRDetailViewCmd command, const QVExploreKey& key, bool first, bool second);
   void dispatchCommands();
 
@@ -192,7 +193,7 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   void titleChangedZoom(const QString& title);
   void rightClick(QPoint position);
   void reload();
-  // Internal: starts the command timer on the main thread.
+  // Internal: runs the first command of an idle queue, then the command timer, on the main thread.
   void commandQueued();
 
  private:
