@@ -124,6 +124,10 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   // The fit and 100 % buttons by the zoom slider (the host's; tests hand their own).
   void setZoomButtons(QAbstractButton* fit, QAbstractButton* actualPixels);
 
+  // Replaces image by a copy converted from one colour profile (null: sRGB) to another; on a
+  // failure (logged and returned) the image stays, as it does between profiles of the same colours.
+  static int transformImage(QVColorProfileRef from, QVColorProfileRef to, QVImageRef& image);
+
   // Any thread: the command runs on the main thread at its next turn when the queue was idle,
   // else at the next tick.
   void queueCommand(BRDetailViewCmd command, const QVExploreKey& key, bool first, bool second);
@@ -227,9 +231,6 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   int onLoadPreview(const QVExploreKey& key, bool first, bool rebuild);
   int loadCachedEntryIntoPreviewer(const QVExploreKey& key, bool first, bool rebuild);
   int loadQVImageIntoPreviewer(const QVExploreKey& key, QVImageRef image, bool providerFlag, int shownType);
-  // Replaces image by a copy converted from one colour profile (null: sRGB) to another; on a
-  // failure (logged and returned) the image stays.
-  static int transformImage(QVColorProfileRef from, QVColorProfileRef to, QVImageRef& image);
   int onPreparePreviewForGPU(const QVExploreKey& key);
   // A neighbour's controller built in the background, back on the main thread.
   void onNeighbourBuilt(const QVExploreKey& key, PCStackDocCtrlr* ctrlr);
