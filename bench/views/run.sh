@@ -22,6 +22,9 @@
 #            xargs -P 4 (a raw's preview extracted with exiftool first).
 #   compare15 fourteen of those JPEGs compared (the button's most): RSS from the bare window to every layer at quality
 #            >= 4 and 10 s after, beside the private cache's limit + the preview budget + 256 MiB.
+#   open     OPENS launches (default 10), each a double click on the first of those JPEGs: the view
+#            painted, the first picture and the sharp fit, p50 / p99 / max over the launches;
+#            OTHER_VINTREL=PROGRAM alternates the launches with another build's program.
 #   The locked zoom and pan of four layers is bench_views' (CompareZoomBench.cpp), in-process.
 # usage: bench/views/run.sh BUILD [N]   (a release tree with Vintrel, qvcatalog, qvsettings, qvtool)
 #   CORE_SETS="0-7 0,1" SWITCHES=50 STEPS=200 SCREEN=2560x1440 bench/views/run.sh build/release 10000
@@ -329,6 +332,19 @@ print(f"| {cores} | Right at {rate}/s | {len(keys)} | {len(sharp)} | {rank(0.5)}
 PY
 }
 
+# open_first PAUSE: a double click on the grid's first photo, until it is sharp, then PAUSE seconds;
+# sw the switch's paint (ms), t0 its start, t1 the first picture and t2 the sharp fit (trace stamps).
+open_first() {
+  cell 0
+  xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1
+  wait_count "detail: fitReady " 1 60 || echo "no fitReady after the double click" >&2
+  sleep "$1"
+  sw=$(sed -n 's/.*browse: switch detail painted \([0-9]*\) ms.*/\1/p' "$trace" | head -n 1)
+  t0=$(awk '/ browse: switch detail painted /{ print $1 - $6; exit }' "$trace")
+  t1=$(awk '/ detail: loadImagePreviewer /{ print $1; exit }' "$trace")
+  t2=$(awk '/ detail: fitReady /{ print $1; exit }' "$trace")
+}
+
 part_detail() {
   local cores
   echo
@@ -341,14 +357,7 @@ part_detail() {
     rss0=$(rss_mb)
     ( while kill -0 "$pid" 2>/dev/null; do echo "$(rss_mb)"; sleep 0.1; done ) >"$work/rss-$cores" 2>/dev/null &
     sampler=$!
-    cell 0
-    xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1
-    wait_count "detail: fitReady " 1 60 || echo "no fitReady after the double click" >&2
-    sleep 0.5
-    sw=$(sed -n 's/.*browse: switch detail painted \([0-9]*\) ms.*/\1/p' "$trace" | head -n 1)
-    t0=$(awk '/ browse: switch detail painted /{ print $1 - $6; exit }' "$trace")
-    t1=$(awk '/ detail: loadImagePreviewer /{ print $1; exit }' "$trace")
-    t2=$(awk '/ detail: fitReady /{ print $1; exit }' "$trace")
+    open_first 0.5
     sleep 10
     idle=$(idle_cpu)
     echo
@@ -521,6 +530,51 @@ PY
     echo "| $cores | $shown | $bare | $high | $after | $((high - bare)) | $limit + ${budget:-?} + 256 | $reached | $load_at_launch / $(bench_load) |"
     keep compare15-$cores
     quit
+  done
+}
+
+# open: OPENS launches on the detail part's photos, each a double click on the first photo (its file
+# warm in the page cache after the first launch): the view painted, the first picture and the
+# sharp fit from the switch's start, as p50 / p99 / max over the launches, with the load.
+# With OTHER_VINTREL set, the launches alternate between the two programs (a row each), so that
+# the shared machine's load falls on both alike.
+part_open() {
+  local cores i sw t0 t1 t2 loads program programs=("$vintrel") which own=$vintrel
+  [ -z "${OTHER_VINTREL:-}" ] || programs+=("$OTHER_VINTREL")
+  echo
+  echo "### single-photo view: the open of a textured 6000 x 4000 JPEG, ${OPENS:-10} launches"
+  echo
+  echo "| program | processors | opens | view painted p50 / p99 / max | first picture | sharp (fitReady) | load at the launches |"
+  echo "|---|---|---:|---|---|---|---|"
+  for cores in $CORE_SETS; do
+    for which in "${!programs[@]}"; do : >"$work/open-$cores-$which"; : >"$work/open-loads-$cores-$which"; done
+    for i in $(seq 1 "${OPENS:-10}"); do
+     for which in "${!programs[@]}"; do
+      vintrel=${programs[$which]}
+      views_home
+      launch "$cores"
+      sleep 2
+      open_first 0.3
+      echo "$sw $((t1 - t0)) $((t2 - t0))" >>"$work/open-$cores-$which"
+      echo "$load_at_launch" >>"$work/open-loads-$cores-$which"
+      keep open-$cores-$which-$i
+      xdotool key Escape
+      wait_count "browse: switch grid painted" 1 30 || true
+      quit
+     done
+    done
+    vintrel=$own
+    for which in "${!programs[@]}"; do
+      /usr/bin/python3 - "$work/open-$cores-$which" "$cores" "$(cat "$work/open-loads-$cores-$which")" "${programs[$which]}" <<'PY'
+import math, sys
+rows = [list(map(int, l.split())) for l in open(sys.argv[1]) if l.strip()]
+def stats(i):
+    v = sorted(r[i] for r in rows)
+    return f"{v[max(0, math.ceil(0.5 * len(v)) - 1)]} / {v[max(0, math.ceil(0.99 * len(v)) - 1)]} / {v[-1]}"
+loads = sorted(sys.argv[3].split(), key=float)
+print(f"| {sys.argv[4]} | {sys.argv[2]} | {len(rows)} | {stats(0)} | {stats(1)} | {stats(2)} | {loads[0]} to {loads[-1]} |")
+PY
+    done
   done
 }
 

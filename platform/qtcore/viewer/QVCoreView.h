@@ -80,6 +80,8 @@ class QVCoreView : public QWidget {
   // last answer, with nothing asked or in the making since (a provider still rendering a finer
   // image calls back, and the view asks again).
   bool frameIsCurrent() const;
+  // Whether an image layer draws from its level's 32-bit picture (none is being made).
+  bool layerPictureReady(const QVCoreViewLayer* layer) const;
   // Where the photo is drawn, in view points.
   QRectF photoRect() const;
   // Called after each paint with its duration in milliseconds.
@@ -169,6 +171,8 @@ class QVCoreView : public QWidget {
   int askProvider(QVCoreViewDataProvider* provider, QVCoreStackCreateImageParams& params, QVCoreImage*& answered);
   void paintImageLayers(QPainter& painter);
   void paintImageLayer(QPainter& painter, QVCoreViewLayer* layer);
+  // Starts the level's 32-bit picture for the layer on a pool thread, once per level.
+  void prepareLayerPicture(QVCoreViewLayer* layer, const QVRef<QVCoreImage>& image);
   void paintMask(QPainter& painter);
   Q_INVOKABLE void maskReady();
   // The controller's state changed (magnification, centre, provider): draw and ask anew.

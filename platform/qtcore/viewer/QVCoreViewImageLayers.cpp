@@ -1,5 +1,6 @@
 // Image layers: the controller keeps them, the view draws each one's photo into its frame from the
 // level its provider already holds (the provider is asked on the main thread, cheaply).
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "QVCoreViewLayer.h"
 #include "QVCoreViewZoomStopMgr.h"
 #include "QVPreviewPicture.h"
+#include "QVRunOnPool.h"
 
 namespace {
 // The photo of a layer at 100 %; empty when it has none to draw.
@@ -29,6 +31,7 @@ void QVCoreViewLayer::setDataProvider(QVCoreViewDataProvider* provider) {
   fProvider = QVRef<QVCoreViewDataProvider>::Retain(provider);
   fPicture = QImage();
   fPictureSource = nullptr;
+  fPendingSource = nullptr;
   fLevelSize = QSize();
   redraw();
 }
@@ -115,15 +118,17 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
   if (askProvider(provider, params, answered) != 0 || !answered) return;  // rendering, or nothing: the background
   QVRef<QVCoreImage> image(answered);
   if (image->isEmpty() || image->width() <= 0 || image->height() <= 0) return;
-  // A level of 8-bit RGB rows is drawn where it lies (locked for the draw); any other is drawn
-  // from a picture converted once per level (a whole level: at 100 % that is the photo).
+  // A level's 32-bit picture is what the painter scales fastest (24-bit rows take its generic
+  // road, at several times the cost a paint): a pool thread makes it once per level, and the
+  // level's own 8-bit RGB rows are drawn where they lie (locked for the draw) until it is in.
+  // Any other level is drawn from a picture converted once, here.
   QImage direct;
-  const bool viewed = QVPreviewPicture::view(image->image(), &direct);
+  const bool made = !layer->fPicture.isNull() && layer->fPictureSource == image->image() &&
+                    layer->fPictureGeneration == image->generation();
+  const bool viewed = !made && QVPreviewPicture::view(image->image(), &direct);
   if (viewed) {
-    layer->fPicture = QImage();
-    layer->fPictureSource = nullptr;
-  } else if (layer->fPicture.isNull() || layer->fPictureSource != image->image() ||
-             layer->fPictureGeneration != image->generation()) {
+    prepareLayerPicture(layer, image);
+  } else if (!made) {
     QImage picture;
     if (QVPreviewPicture::fromImage(image->image(), &picture) != 0) return;
     layer->fPicture = picture;
@@ -149,4 +154,40 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
   painter.drawImage(QRectF(target.topLeft() / dpr, target.size() / dpr), viewed ? direct : layer->fPicture);
   painter.restore();
   if (viewed) QVImageUnlockBuffer(image->image());
+}
+
+bool QVCoreView::layerPictureReady(const QVCoreViewLayer* layer) const {
+  return layer && !layer->fPendingSource && !layer->fPicture.isNull();
+}
+
+void QVCoreView::prepareLayerPicture(QVCoreViewLayer* layer, const QVRef<QVCoreImage>& image) {
+  if (layer->fPendingSource == image->image() && layer->fPendingGeneration == image->generation()) return;
+  layer->fPendingSource = image->image();
+  layer->fPendingGeneration = image->generation();
+  // The task holds the level and the layer; both are let go on the main thread, which alone
+  // touches the layer's pictures.
+  QPointer<QVCoreView> view(this);
+  QVRef<QVCoreViewLayer> held = QVRef<QVCoreViewLayer>::Retain(layer);
+  QVRef<QVCoreImage> level = image;
+  QVRunOnPool([view, held, level] {
+    QImage picture, rows;
+    if (QVPreviewPicture::view(level->image(), &rows)) {
+      picture = rows.convertToFormat(QImage::Format_RGB32);
+      rows = QImage();
+      QVImageUnlockBuffer(level->image());
+    }
+    QMetaObject::invokeMethod(
+        qApp,
+        [view, held, level, picture] {
+          QVCoreViewLayer* layer = held.get();
+          if (layer->fPendingSource != level->image() || layer->fPendingGeneration != level->generation()) return;
+          layer->fPendingSource = nullptr;
+          if (picture.isNull()) return;  // the rows are drawn as they are
+          layer->fPicture = picture;
+          layer->fPictureSource = level->image();
+          layer->fPictureGeneration = level->generation();
+          if (view) view->update();
+        },
+        Qt::QueuedConnection);
+  });
 }

@@ -116,6 +116,9 @@ class QVCoreViewLayer : public CBaseCore {
   QImage fPicture;
   const void* fPictureSource = nullptr;
   uint64_t fPictureGeneration = 0;
+  // The level whose picture a pool thread is making (drawn from its own rows meanwhile).
+  const void* fPendingSource = nullptr;
+  uint64_t fPendingGeneration = 0;
   QSize fLevelSize;
   bool fVisible = true;
   bool fEnabled = true;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "BRDetailViewCache.h"
 #include "BRDetailViewController.h"
@@ -289,6 +290,28 @@ TEST_F(DetailView, DeactivationEmptiesTheQueueAndAnIdleViewRunsNoTimer) {
   EXPECT_EQ(viewController->dataProvider(), nullptr);
 }
 
+TEST_F(DetailView, ACommandToAnIdleQueueRunsWithoutWaitingForTheTimer) {
+  const QVExploreKey key = keyOf(jpeg(7));
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
+  ASSERT_TRUE(apptest::WaitFor([&] { return !detail->commandTimerRunning() && detail->queuedCommandCount() == 0; }, 5000));
+  // From the service's side (another thread) and from the main thread: the command runs at the
+  // event loop's next turn, before any timer could fire, and leaves no timer running.
+  for (bool worker : {true, false}) {
+    const QVExploreKey other = keyOf(jpeg(worker ? 8 : 9));  // not shown: the command changes nothing
+    if (worker) {
+      std::thread([&] { detail->queueCommand(BRDetailViewController::kCmdLoadThumbnail, other, true, false); }).join();
+    } else {
+      detail->queueCommand(BRDetailViewController::kCmdLoadThumbnail, other, true, false);
+    }
+    EXPECT_EQ(detail->queuedCommandCount(), 1) << worker;
+    QCoreApplication::sendPostedEvents();  // posted events only: no timer's interval passes here
+    EXPECT_EQ(detail->queuedCommandCount(), 0) << worker;
+    EXPECT_FALSE(detail->commandTimerRunning()) << worker;
+    EXPECT_EQ(detail->currentKey(), key) << worker;
+  }
+}
+
 TEST_F(DetailView, ShrinkingNeverReloadsAndGrowingReloadsOnceAfterTheLastResize) {
   auto decodes = std::make_shared<std::atomic<int>>(0);
   QVPreviewSvc::setDecoderHookForTesting([decodes](const QVPreviewSvcParams& p) {
@@ -327,6 +350,47 @@ TEST_F(DetailView, WorkersFinishJobsWhileTheMainThreadSteps) {
 
 // With a display profile the photo is shown in the display's colours: its fit converted from the
 // photo's own (sRGB) to that profile; without one as it is (a copy of the same file both times).
+// A display of the picture's own colours takes the picture as it is; another display a converted
+// copy. The display as the window names it when the screen has no profile ("sRGB IEC61966-2.1"),
+// a registered wide display, and a photo in that wide profile shown on it.
+TEST(DetailViewColours, APictureIsConvertedOnlyForADisplayOfOtherColours) {
+  QVColorProfileRef wide = QVColorProfileCreateStandard(kQVColorProfileStandardAdobeRGB1998);
+  ASSERT_TRUE(wide);
+  const QString wideName = QStringLiteral("Test Wide Display Two");
+  ASSERT_EQ(QVColorRegisterProfile(QVQtCF::Ref<CFStringRef>(QVQtCF::createString(wideName)).get(), wide), 0);
+  const struct {
+    QVColorProfileRef from;
+    QString display;
+    bool converted;
+  } rows[] = {{nullptr, QStringLiteral("sRGB IEC61966-2.1"), false},
+              {nullptr, wideName, true},
+              {wide, wideName, false},
+              {wide, QStringLiteral("sRGB IEC61966-2.1"), true}};
+  for (const auto& r : rows) {
+    QVImageRef image = nullptr;
+    ASSERT_EQ(QVImageCreateWithParams2({0, 0, 8, 8}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image), 0);
+    const float colour[3] = {0.08f, 0.55f, 0.35f};
+    QVImageFillColor(image, colour, 0, 2);
+    uint8_t before[3] = {}, after[3] = {};
+    ASSERT_EQ(QVImageRead(image, {3, 3, 1, 1}, 0, 2, before, 3), 0);
+    QVColorProfileRef display =
+        QVColorProfileCreateDeviceNamed(QVQtCF::Ref<CFStringRef>(QVQtCF::createString(r.display)).get());
+    ASSERT_TRUE(display) << r.display.toStdString();
+    const QVImageRef original = image;
+    EXPECT_EQ(BRDetailViewController::transformImage(r.from, display, image), 0);
+    QVColorProfileRelease(display);
+    ASSERT_EQ(QVImageRead(image, {3, 3, 1, 1}, 0, 2, after, 3), 0);
+    EXPECT_EQ(image != original, r.converted) << r.display.toStdString();
+    const int moved = std::abs(after[0] - before[0]) + std::abs(after[1] - before[1]) + std::abs(after[2] - before[2]);
+    if (r.converted)
+      EXPECT_GT(moved, 6) << r.display.toStdString();
+    else
+      EXPECT_EQ(moved, 0) << r.display.toStdString();
+    QVImageRelease(image);
+  }
+  QVColorProfileRelease(wide);
+}
+
 TEST_F(DetailView, ThePhotoIsShownInTheDisplaysColours) {
   const QString name = QStringLiteral("Test Wide Display");
   QVColorProfileRef wide = QVColorProfileCreateStandard(kQVColorProfileStandardAdobeRGB1998);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "QVImage.h"
@@ -44,6 +45,7 @@ int QVCoreViewFrame::prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out
   if (covered.isEmpty()) return kQVResultBadParam;
   QImage picture;
   std::vector<uint8_t> rows;
+  const std::shared_ptr<const QVCoreViewDisplayCube> cube = QVCoreViewDisplayCube::cubeFor(image->colorProfile(), job.color);
   // The image is the region itself at the frame's magnification: taken as it is.
   const bool exact = Near(k, 1.0f) && Near(e.x * k, float(job.region.x())) && Near(e.y * k, float(job.region.y())) &&
                      image->width() == job.region.width() && image->height() == job.region.height();
@@ -60,10 +62,17 @@ int QVCoreViewFrame::prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out
     const int32_t w = job.region.width(), h = job.region.height();
     const int32_t planes = QVImageGetNumPlanes(image->image());
     const bool rgb = planes == 3 && QVImageGetColorSpaceType(image->image()) != kQVColorSpaceGray;
+    // Without a display cube to apply to its 8-bit RGB rows, an RGB frame is warped straight
+    // into four-byte pixels (the fourth made opaque), which the 32-bit picture takes in place.
+    const bool rgbx = rgb && QVImageGetPlaneBytes(image->image()) == 1 && !cube;
     QVImageRef target = nullptr;
     const _QVRect bounds{0, 0, w, h};
     int err = 0;
-    if (rgb) {
+    if (rgbx) {
+      picture = QImage(w, h, QImage::Format_RGBX8888);
+      if (picture.isNull() || picture.bytesPerLine() != qsizetype(w) * 4) return kQVResultNoMemory;
+      err = QVImageCreateMemory(bounds, 8, 4, kQVColorSpaceRGB, 1, picture.bits(), &target);
+    } else if (rgb) {
       // Straight into the rows the picture wraps.
       rows.resize(size_t(w) * size_t(h) * 3);
       err = QVImageCreateMemory(bounds, 8, 3, kQVColorSpaceRGB, 0, rows.data(), &target);
@@ -79,10 +88,15 @@ int QVCoreViewFrame::prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out
     if (!err && !rgb) err = QVPreviewPicture::fromImage(target, &picture);
     QVImageRelease(target);
     if (err) return err;
-    if (rgb) picture = QImage(rows.data(), w, h, qsizetype(w) * 3, QImage::Format_RGB888);
+    if (rgb && !rgbx) picture = QImage(rows.data(), w, h, qsizetype(w) * 3, QImage::Format_RGB888);
   }
-  if (auto cube = QVCoreViewDisplayCube::cubeFor(image->colorProfile(), job.color)) cube->apply(picture);
-  out.image = picture.convertToFormat(QImage::Format_RGB32);
+  if (cube) cube->apply(picture);
+  if (picture.format() == QImage::Format_RGBX8888) {
+    picture.convertTo(QImage::Format_RGB32);
+    out.image = std::move(picture);
+  } else {
+    out.image = picture.convertToFormat(QImage::Format_RGB32);
+  }
   if (out.image.isNull()) return kQVResultNotCreated;
   out.mag = job.mag;
   out.region = job.region;

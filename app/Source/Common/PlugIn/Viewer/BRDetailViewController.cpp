@@ -80,9 +80,12 @@ BRDetailViewController::BRDetailViewController(BRController* controller, KTZHost
   mCommandQueueTimer.setObjectName(QStringLiteral("mCommandQueueTimer"));
   mCommandQueueTimer.setInterval(kCommandQueueIntervalMs);
   connect(&mCommandQueueTimer, &QTimer::timeout, this, &BRDetailViewController::dispatchCommands);
-  // Commands queued on other threads start the timer on this one; it stops once the queue drains.
+  // The first command to an idle queue runs at the next turn of the event loop (a photo's
+  // preview waits no timer interval); the timer runs the rest and stops once the queue drains.
   connect(this, &BRDetailViewController::commandQueued, this, [this] {
-    if (mActive && !mCommandQueueTimer.isActive()) mCommandQueueTimer.start();
+    if (!mActive || mCommandQueueTimer.isActive()) return;
+    dispatchCommands();
+    if (mActive && queuedCommandCount() > 0 && !mCommandQueueTimer.isActive()) mCommandQueueTimer.start();
   }, Qt::QueuedConnection);
 }
 
@@ -227,11 +230,7 @@ void BRDetailViewController::queueCommand(BRDetailViewCmd command, const QVExplo
     std::lock_guard<std::mutex> hold(mCommandMutex);
     mCommands.append({command, key, first, second});
   }
-  if (QThread::currentThread() == thread()) {
-    if (mActive && !mCommandQueueTimer.isActive()) mCommandQueueTimer.start();
-  } else {
-    emit commandQueued();
-  }
+  emit commandQueued();
 }
 
 int BRDetailViewController::queuedCommandCount() const {

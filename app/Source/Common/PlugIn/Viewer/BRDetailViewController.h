@@ -141,7 +141,12 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   // The fit and 100 % buttons by the zoom slider (the host's; tests hand their own).
   void setZoomButtons(QAbstractButton* fit, QAbstractButton* actualPixels);
 
-  // Any thread: the command reaches the main thread's next tick.
+  // Replaces image by a copy converted from one colour profile (null: sRGB) to another; on a
+  // failure (logged and returned) the image stays, as it does between profiles of the same colours.
+  static int transformImage(QVColorProfileRef from, QVColorProfileRef to, QVImageRef& image);
+
+  // Any thread: the command runs on the main thread at its next turn when the queue was idle,
+  // else at the next tick.
   void queueCommand(BRDetailViewCmd command, const QVExploreKey& key, bool first, bool second);
   void dispatchCommands();
 
@@ -209,7 +214,7 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   void titleChangedZoom(const QString& title);
   void rightClick(QPoint position);
   void reload();
-  // Internal: starts the command timer on the main thread.
+  // Internal: runs the first command of an idle queue, then the command timer, on the main thread.
   void commandQueued();
 
  private:
@@ -243,9 +248,6 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   int onLoadPreview(const QVExploreKey& key, bool first, bool rebuild);
   int loadCachedEntryIntoPreviewer(const QVExploreKey& key, bool first, bool rebuild);
   int loadQVImageIntoPreviewer(const QVExploreKey& key, QVImageRef image, bool providerFlag, int shownType);
-  // Replaces image by a copy converted from one colour profile (null: sRGB) to another; on a
-  // failure (logged and returned) the image stays.
-  static int transformImage(QVColorProfileRef from, QVColorProfileRef to, QVImageRef& image);
   int onPreparePreviewForGPU(const QVExploreKey& key);
   // A neighbour's controller built in the background, back on the main thread.
   void onNeighbourBuilt(const QVExploreKey& key, PCStackDocCtrlr* ctrlr);

@@ -36,10 +36,30 @@ int BRDetailViewController::onLoadPreview(const QVExploreKey& key, bool first, b
   return rc;
 }
 
+namespace {
+// Whether two profiles describe the same colours: the same ICC data, or (where either has none)
+// the same standard profile.
+bool SameColours(QVColorProfileRef a, QVColorProfileRef b) {
+  if (a == b) return true;
+  const QVQtCF::Ref<CFDataRef> da(QVColorProfileCreateICCData(a)), db(QVColorProfileCreateICCData(b));
+  if (da.get() && db.get()) return CFEqual(da.get(), db.get());
+  const QVColorProfileStandardProfile sa = QVColorProfileGetStandard(a);
+  return sa > 1 && sa == QVColorProfileGetStandard(b);
+}
+}  // namespace
+
 int BRDetailViewController::transformImage(QVColorProfileRef from, QVColorProfileRef to, QVImageRef& image) {
   if (!image || !to) {
     QVLogEvent(1005, __FILE__, __LINE__);
     return 1005;
+  }
+  // A display of the picture's own colours (most often sRGB both): the picture as it is, without
+  // a pass over its pixels on the way to the screen.
+  {
+    QVColorProfileRef srgb = from ? nullptr : QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+    const bool same = SameColours(from ? from : srgb, to);
+    if (srgb) QVColorProfileRelease(srgb);
+    if (same) return 0;
   }
   _QVImageCreateParams params{};
   int rc = QVImageGetCreateParams(image, &params);
