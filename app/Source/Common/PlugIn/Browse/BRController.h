@@ -232,6 +232,8 @@ class BRController : public QObject,
   void setShowSubFolder(bool show) { setShowSubFolders(show, true); }
   void hideShowShowfoldersContents();
   bool showSubFolders() const;
+  // The choice setShowSubFolder stored, whatever the location allows.
+  bool showSubFoldersStored() const { return mShowSubFolders; }
   bool canShowSubFolders() const;
   bool subFolderControlApplicable() const { return mSubFolderControlApplicable; }
   void shouldSubFolderViewBeActive(const QVExploreKey& key, bool force, bool& applicable, bool& active,
@@ -245,7 +247,8 @@ class BRController : public QObject,
   void setFilterRatingOperator(int op);
   void setFilterLabel(bool add, const QString& label);
   void onFilterTextSlot();
-  void onResetFilter() {}
+  // The filter bar's text, rating, labels and flags cleared.
+  void onResetFilter();
   void toggleAdvancedSearch();
   bool requiresResort(const BItemMetadataParams& change, const QVExploreSortParams& params) const;
   bool requiresReinit(BREditMetaDataType type, QVExploreSearchNode* node) const;
@@ -751,6 +754,9 @@ class BRController : public QObject,
   void onBiggerGridViewThumbnails() { stepGridColumns(-1); }
   void onSmallerGridViewThumbnails() { stepGridColumns(1); }
   void stepGridColumns(int delta);
+  // Whether the grid can take one column fewer (bigger cells) or one more.
+  bool biggerGridViewThumbnailsPossible() const;
+  bool smallerGridViewThumbnailsPossible() const;
   // Range, steps, value and tool tip of the thumbnail-size slider (signals blocked).
   void updateGridViewZoomSliderWidget(int value, int minimum, int maximum, const QString& toolTip);
  private:
@@ -1217,4 +1223,13 @@ class BRController : public QObject,
   QWidget* hostWindow() const;
   // Tests: the rename's answer (empty: cancelled); empty shows the input dialog.
   static std::function<QString(const QString& current)> sRenameAskHook;
+
+  // ---- the debug overlay (BRControllerDiagnostics.cpp) ----
+ public:
+  // The performance overlay's HTML shown over the grid's top-left corner (empty hides it).
+  void setPerformanceData(const QString& html);
+  QString performanceData() const;
+
+ private:
+  QPointer<QWidget> mPerformanceOverlay;
 };
