@@ -231,6 +231,8 @@ class BRPlugin : public KTZPluginBase {
   // The first selected photo's metadata in a box, or saved to a text file the user chooses.
   void onShowMetaData();
   void onDumpMetaData();
+  // The performance timer's tick: the grid's statistics and the memory over the browser.
+  void onUpdatePerformanceStats();
 
  private:
   void registerConfig();
@@ -238,7 +240,6 @@ class BRPlugin : public KTZPluginBase {
   void disconnectPreferences();
   void startPerformanceTimer();
   void stopPerformanceTimer();
-  void onUpdatePerformanceStats();
   bool mGeneralLogging = false;
   QTimer* mPerformanceTimer = nullptr;
 };
