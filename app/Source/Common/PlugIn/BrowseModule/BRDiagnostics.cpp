@@ -33,10 +33,10 @@ std::optional<MemoryStats> readMemoryStats(const QString& meminfoPath) {
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
   qint64 totalKiB = -1;
   qint64 availableKiB = -1;
-  // The file is a few dozen short lines; a longer one is not meminfo.
-  for (int lines = 0; lines < 256 && !file.atEnd(); ++lines) {
-    const QByteArray line = file.readLine(256).simplified();
-    const QList<QByteArray> parts = line.split(' ');
+  // The file is a few dozen short lines; /proc reports no size, so it is read to its end (bounded).
+  const QByteArray text = file.read(64 * 1024);
+  for (const QByteArray& raw : text.split('\n')) {
+    const QList<QByteArray> parts = raw.simplified().split(' ');
     if (parts.size() < 2) continue;
     bool ok = false;
     const qint64 value = parts.at(1).toLongLong(&ok);
