@@ -65,13 +65,14 @@ int BRMenuView::addMenus() {
     QStringList titles;
     for (const auto& entry : fMenus) titles << entry.second->title().remove(QLatin1Char('&'));
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: menus ") + titles.join(QLatin1Char('|')));
-    // Where each title sits on the bar, once the bar has laid the titles out.
-    QTimer::singleShot(0, this, &BRMenuView::traceMenuTitles);
+    // Where each title sits on the bar, once the bar shows and has laid the titles out.
+    QTimer::singleShot(0, this, [this] { traceMenuTitles(50); });
   }
   return 0;
 }
 
-void BRMenuView::traceMenuTitles() {
+void BRMenuView::traceMenuTitles(int attempts) {
+  bool traced = false;
   for (const auto& entry : fMenus) {
     QAction* title = entry.second->menuAction();
     for (QObject* owner : title->associatedObjects()) {
@@ -86,8 +87,10 @@ void BRMenuView::traceMenuTitles() {
                                                .arg(at.y())
                                                .arg(rect.width())
                                                .arg(rect.height()));
+      traced = true;
     }
   }
+  if (!traced && attempts > 1) QTimer::singleShot(100, this, [this, attempts] { traceMenuTitles(attempts - 1); });
 }
 
 int BRMenuView::removeMenus() {

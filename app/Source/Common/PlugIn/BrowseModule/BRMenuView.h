@@ -255,8 +255,9 @@ class BRMenuView : public QObject {
                    std::function<void()> handler);
   // Runs a menu's validation as it opens, timed; the trace tells its items and the time.
   void runValidation(QMenu* menu, void (BRMenuView::*validate)());
-  // The trace of where each menu's title sits on the bar.
-  void traceMenuTitles();
+  // The trace of where each menu's title sits on the bar; tried again later (attempts in all)
+  // while the bar is not shown yet.
+  void traceMenuTitles(int attempts);
   // Whether the focus is in a text field.
   static bool typing();
 
