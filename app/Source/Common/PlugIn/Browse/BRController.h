@@ -30,6 +30,7 @@
 #include "IBRController.h"
 #include "IPreviewSvcDiskCacheProvider.h"
 #include "IPreviewSvcListener.h"
+#include "KTZPluginInterface.h"
 #include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
 #include "QVNativeGestureMgr.h"
@@ -80,6 +81,8 @@ class QWindow;
 class BRInitGridJobParams;
 class QVExploreBaseItem;
 class BRGridView;
+class BRNDMenuContext;
+class BRPresetBrowserContextMenuContext;
 class BRInitGridJob;
 class QScreen;
 class QVBackgroundTaskMgr;
@@ -1232,4 +1235,24 @@ class BRController : public QObject,
 
  private:
   QPointer<QWidget> mPerformanceOverlay;
+
+  // ---- the settings menus' contexts and rules (BRControllerMenuContexts.cpp) ----
+ public:
+  // The state of each edit-settings item the map holds (QVNDMenuItemId keys) for the selection.
+  void ndeMenuItemEnabledState(KTZMenuItemStateMap& items);
+  // Whether the grid's most selected photo has settings of the current edition stored.
+  bool mostSelectedPhotoHasSettings() const;
+  // The name of the preset the preset browser shows selected (empty: none).
+  QString selectedPresetName() const;
+  // Whether the focus is in a text field (the grid's selection commands step aside then).
+  static bool typingInTextField();
+  BRNDMenuContext* ndMenuContext() const { return mNDMenuContext; }
+  BRPresetBrowserContextMenuContext* presetBrowserMenuContext() const { return mPresetBrowserMenuContext; }
+
+ private:
+  // Made by the constructor, released by the destructor.
+  void createMenuContexts();
+  void releaseMenuContexts();
+  BRNDMenuContext* mNDMenuContext = nullptr;
+  BRPresetBrowserContextMenuContext* mPresetBrowserMenuContext = nullptr;
 };

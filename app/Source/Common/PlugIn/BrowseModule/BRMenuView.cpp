@@ -201,4 +201,4 @@ void BRMenuView::runValidation(QMenu* menu, void (BRMenuView::*validate)()) {
                                            .arg(micros));
 }
 
-bool BRMenuView::typing() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }
+bool BRMenuView::typing() { return BRController::typingInTextField(); }
