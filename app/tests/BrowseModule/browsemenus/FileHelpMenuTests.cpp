@@ -65,8 +65,11 @@ TEST_F(FileHelpMenus, TheFileMenuMatchesItsTable) {
       EXPECT_EQ(item(row.id)->shortcut(), row.key) << row.id;
       EXPECT_EQ(item(row.id)->isEnabled(), row.enabled[s]) << "File item " << row.id << " selection " << s;
     }
-    // HDR asks the controller's own rule.
-    if (QAction* hdr = item(BRMenuView::kFileCreateHDR)) EXPECT_EQ(hdr->isEnabled(), controller().canCreateHDR()) << s;
+    // HDR: two to thirteen photos (or a folder), as the controller's own rule says.
+    if (QAction* hdr = item(BRMenuView::kFileCreateHDR)) {
+      EXPECT_EQ(hdr->isEnabled(), s == 2) << s;
+      EXPECT_EQ(hdr->isEnabled(), controller().canCreateHDR()) << s;
+    }
   }
   // Nothing this build cannot do is offered: no import, export, print, back-up or merges but HDR.
   for (int absent : {0, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 19, 20, 21, 22, 23, 24, 25})

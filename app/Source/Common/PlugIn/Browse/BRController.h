@@ -1177,6 +1177,8 @@ class BRController : public QObject,
   bool canShowSetPreviewCmd() const;
   bool canCreatePano();
   bool canCreateHDR();
+  // The same rule over counts already made (a menu's one count of the selection).
+  static bool canCreateHDR(int photos, int folders);
   bool canCreateFocusStack() const;
   bool canCreateTimelapse() const;
 

@@ -78,7 +78,9 @@ void BRMenuView::validateFileMenu() {
   if (!fController) return;
   BRController::MenuSelectionContext context;
   fController->createMenuContext(context, {});
-  if (QAction* hdr = action(kFileCreateHDR)) hdr->setEnabled(fController->canCreateHDR());
+  // The selection is counted once for the whole menu.
+  if (QAction* hdr = action(kFileCreateHDR))
+    hdr->setEnabled(BRController::canCreateHDR(context.photoCount, context.containerCount));
   if (QAction* group = action(kFileGroupRawPlusJpg)) group->setChecked(HMSettings::sharedInstance()->groupRawPlusJpg());
   for (int id : actionIds())
     if (isEditInMenuAction(id)) action(id)->setEnabled(context.photoCount > 0 && context.supportedCount > 0);
