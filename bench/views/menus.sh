@@ -37,14 +37,10 @@ titles=$(last_line "browse: menus " | sed 's/.*browse: menus //' | tr '|' ' ')
 # measure LABEL: each menu opened five times; prints the median and largest validation per menu.
 measure() {
   for m in $titles; do
-    set -- $(grep -F "browse: menu title $m " "$T/trace" | tail -n 1 | sed 's/.*browse: menu title [^ ]* //')
-    x=$(($1 + $3 / 2)) y=$(($2 + $4 / 2))
     before=$(count_lines "browse: menu shown $m ")
     i=0
     while [ "$i" -lt 5 ]; do
-      n=$(count_lines "browse: menu shown $m ")
-      xdotool mousemove --sync "$x" "$y" click 1
-      wait_more "$n" "browse: menu shown $m "
+      open_menu "$m"
       xdotool key Escape
       i=$((i + 1))
     done

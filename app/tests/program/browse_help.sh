@@ -40,10 +40,7 @@ wait_visible() {
 # by Escape, 2 when it shows one closed by a click in its middle (the About box).
 help_item() {
   base=$(visible)
-  n=$(count_lines "browse: menu shown Help ")
-  set -- "$1" "$2" "$3" $(grep -F "browse: menu title Help " "$T/trace" | tail -n 1 | sed 's/.*browse: menu title Help //')
-  xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool click on Help"
-  wait_more "$n" "browse: menu shown Help "
+  open_menu Help
   keys=
   i=0
   while [ "$i" -lt "$1" ]; do keys="$keys Down"; i=$((i + 1)); done

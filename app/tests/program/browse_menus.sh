@@ -5,7 +5,8 @@
 # ("browse: menu shown View N items E enabled US us"); its first item, Bigger Thumbnails, taken
 # from the keyboard makes the grid one column narrower ("browse: grid columns"); the File menu
 # opens too; "D" from the View menu's Photo View opens the photo view, whose View menu has the
-# zoom items enabled. Screens in <build>/screenshots/browse_menus/ (view_menu.png for review).
+# zoom items enabled; Ctrl+R, which File's Edit in Develop shows, still opens the edit module.
+# Screens in <build>/screenshots/browse_menus/ (view_menu.png for review).
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SHOTS=$SCREENSHOTS/browse_menus
@@ -21,22 +22,6 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 wait_trace "browse: menu title View "
 last_line "browse: menus " | grep -q "browse: menus File|Edit|Album|Photo|Settings|View|Window|Help$" ||
   fail "the bar's menus: $(last_line 'browse: menus ')"
-
-# menu_title NAME: sets X Y to the centre of the menu's title on the bar.
-menu_title() {
-  mt_line=$(grep -F "browse: menu title $1 " "$T/trace" | tail -n 1)
-  [ -n "$mt_line" ] || fail "no title of $1 on the bar"
-  set -- $(echo "$mt_line" | sed 's/.*browse: menu title [^ ]* //')
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
-}
-# open_menu NAME: clicks the title and waits for the menu's validation.
-open_menu() {
-  n=$(count_lines "browse: menu shown $1 ")
-  menu_title "$1"
-  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on $1"
-  wait_more "$n" "browse: menu shown $1 "
-}
 
 open_menu View
 line=$(last_line "browse: menu shown View ")
@@ -71,6 +56,11 @@ echo "in the photo view: $line"
 sleep 0.3
 shot view_menu_photo_view >/dev/null
 xdotool key Escape
+# The File menu shows Edit in Develop with the module button's Ctrl+R; the key still reaches the button.
+n=$(count_lines "edit: placeholder shown")
+xdotool key ctrl+r || fail "xdotool ctrl+r"
+wait_more "$n" "edit: placeholder shown" 120
+shot edit_from_key >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"

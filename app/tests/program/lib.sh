@@ -185,6 +185,21 @@ grid_cell() {
   box_centre "$c_line" 5
 }
 
+# menu_title NAME: sets X Y to the centre of the browse menu's title on the bar (the trace's
+# "browse: menu title NAME x y w h"); open_menu NAME clicks it and waits for the menu's
+# validation ("browse: menu shown NAME ...").
+menu_title() {
+  mt_line=$(grep -F "browse: menu title $1 " "$T/trace" | tail -n 1)
+  [ -n "$mt_line" ] || fail "no title of the $1 menu in the trace"
+  box_centre "$mt_line" 6
+}
+open_menu() {
+  om_n=$(count_lines "browse: menu shown $1 ")
+  menu_title "$1"
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the $1 menu"
+  wait_more "$om_n" "browse: menu shown $1 "
+}
+
 # box_spread SHOT X Y W H: the spread of grey levels in the middle half of the box of the screenshot
 # SHOT (a textured photo: large; an empty page: about 0).
 box_spread() {

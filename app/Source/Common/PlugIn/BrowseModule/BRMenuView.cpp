@@ -130,6 +130,8 @@ void BRMenuView::buildEditInMenuItems(QMenu* menu) {
     QAction* item = addItem(menu, id, tr("Edit in %1").arg(button->text()), button->shortcut(), [target] {
       if (target) target->click();
     });
+    // The button keeps its own key: a second binding on the window would leave both unused.
+    item->setShortcutContext(Qt::WidgetShortcut);
     item->setEnabled(false);
   }
 }
