@@ -39,6 +39,7 @@ wait_visible() {
 # help_item N NAME OPENS: the N-th item of the Help menu; OPENS 1 when it shows a window closed
 # by Escape, 2 when it shows one closed by a click in its middle (the About box).
 help_item() {
+  hi_start=$(now_ms)
   base=$(visible)
   open_menu Help
   keys=
@@ -57,7 +58,7 @@ help_item() {
     wait_visible -le "$base"
   fi
   kill -0 "$P" 2>/dev/null || fail "the program ended after $2"
-  echo "$2: done"
+  echo "$2: done in $(($(now_ms) - hi_start)) ms"
 }
 help_item 1 getting_started 1
 help_item 2 show_log 0

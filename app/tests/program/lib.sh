@@ -189,14 +189,20 @@ grid_cell() {
 # "browse: menu title NAME x y w h"); open_menu NAME clicks it and waits for the menu's
 # validation ("browse: menu shown NAME ...").
 menu_title() {
-  mt_line=$(grep -F "browse: menu title $1 " "$T/trace" | tail -n 1)
+  # From the text itself: another thread's line may have begun the same line of the file.
+  mt_line=$(grep -F "browse: menu title $1 " "$T/trace" | tail -n 1 | sed "s/.*browse: menu title $1 //")
   [ -n "$mt_line" ] || fail "no title of the $1 menu in the trace"
-  box_centre "$mt_line" 6
+  box_centre "$mt_line" 1
 }
 open_menu() {
   om_n=$(count_lines "browse: menu shown $1 ")
   menu_title "$1"
-  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the $1 menu"
+  # A move with --sync to where the pointer already is waits for a motion that never comes.
+  if [ "$(xdotool getmouselocation | awk '{ print $1, $2 }')" = "x:$X y:$Y" ]; then
+    xdotool click 1 || fail "xdotool click on the $1 menu"
+  else
+    xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the $1 menu"
+  fi
   wait_more "$om_n" "browse: menu shown $1 "
 }
 
