@@ -72,7 +72,11 @@ int BRMenuView::buildHelpMenu() {
 }
 
 void BRMenuView::validateHelpMenu() {
-  const int selected = fController ? int(fController->getSelectedKeys(true).size()) : 0;
+  // The menu's one count of the selection (asking the grid for its supported keys took 0.1 s
+  // with 10,000 photos selected).
+  BRController::MenuSelectionContext context;
+  if (fController) fController->createMenuContext(context, {});
+  const int selected = context.supportedCount;
   for (int id : {kHelpShowMetadata, kHelpDumpMetadata})
     if (QAction* item = action(id)) item->setEnabled(selected == 1);
   if (QAction* about = action(kHelpAbout)) about->setEnabled(QApplication::activeModalWidget() == nullptr);
