@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <CoreFoundation/CFURL.h>
 
@@ -171,6 +173,14 @@ void KTZSettings::FlushLoop() {
 
 void KTZSettings::BeforeSync() {
   fFile.RefuseAll();
+  // A store written for the first time starts as an empty private file: QSettings' atomic save
+  // keeps the permissions of the file it replaces, so the keys are never readable by others,
+  // not even between its rename and our check.
+  if (fWritten) {
+    QByteArray native = QFile::encodeName(QSettings::fileName());
+    int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  }
   if (fWritten) fFile.KeepUnreadAside();
   fWritten = false;
 }

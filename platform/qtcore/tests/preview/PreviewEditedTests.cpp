@@ -91,14 +91,30 @@ TEST_F(PreviewEditedTest, AccurateShowsTheEditFastAndUneditedPhotosShowTheFile) 
 TEST_F(PreviewEditedTest, CancellingAKeyStopsItsJobsAndWaitsForTheirCallbacks) {
   const QString first = makeJpeg("first.jpg", 300, 200);
   const QString second = makeJpeg("second.jpg", 300, 200);
-  std::mutex gateLock;
-  std::condition_variable gate;
-  bool open = false;
-  std::atomic<int> decodes{0};
-  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
-    ++decodes;
-    std::unique_lock<std::mutex> hold(gateLock);
-    gate.wait(hold, [&] { return open; });
+  // The hook's state outlives the test: a worker may still be inside the hook when the body ends.
+  struct Gate {
+    std::mutex lock;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<int> decodes{0};
+    void set(bool value) {
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        open = value;
+      }
+      cv.notify_all();
+    }
+  };
+  auto gate = std::make_shared<Gate>();
+  struct OpenAtEnd {
+    std::shared_ptr<Gate> gate;
+    ~OpenAtEnd() { gate->set(true); }
+  } openAtEnd{gate};
+  std::atomic<int>& decodes = gate->decodes;
+  QVPreviewSvc::setDecoderHookForTesting([gate](const QVPreviewSvcParams&) {
+    ++gate->decodes;
+    std::unique_lock<std::mutex> hold(gate->lock);
+    gate->cv.wait(hold, [&] { return gate->open; });
     return 0;
   });
   Recorder running, queued, other;
@@ -117,21 +133,14 @@ TEST_F(PreviewEditedTest, CancellingAKeyStopsItsJobsAndWaitsForTheirCallbacks) {
 
   // Queued only: the running job of the key goes on.
   EXPECT_EQ(fService->cancelJobByKey(a1->fKey, true, true), 0);
-  {
-    std::lock_guard<std::mutex> hold(gateLock);
-    open = true;
-  }
-  gate.notify_all();
+  gate->set(true);
   ASSERT_TRUE(running.waitFor(1));
   ASSERT_TRUE(other.waitFor(1));
   waitIdle({a1->fKey, b->fKey});
   EXPECT_TRUE(queued.calls().empty());
 
   // Everything of the key: a job under way hears nothing, another key's job is untouched.
-  {
-    std::lock_guard<std::mutex> hold(gateLock);
-    open = false;
-  }
+  gate->set(false);
   fService->invalidatePreview(a1->fKey);
   fService->invalidatePreview(b->fKey);
   Recorder cancelled, kept;
@@ -144,11 +153,7 @@ TEST_F(PreviewEditedTest, CancellingAKeyStopsItsJobsAndWaitsForTheirCallbacks) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(decodes.load(), 2);
   EXPECT_EQ(fService->cancelJobByKey(again->fKey, false, true), 0);
-  {
-    std::lock_guard<std::mutex> hold(gateLock);
-    open = true;
-  }
-  gate.notify_all();
+  gate->set(true);
   ASSERT_TRUE(kept.waitFor(1));
   waitIdle({again->fKey, otherAgain->fKey});
   EXPECT_TRUE(cancelled.calls().empty());
