@@ -22,8 +22,6 @@
 #include "QVShortcutManager.h"
 
 namespace {
-HMMainWindow* mainWindow() { return HMMainWindow::sInstance; }
-
 // The sort items and the catalogue's sort type each sets (9 and 10 only set the direction).
 struct SortRow {
   int id;
@@ -198,7 +196,7 @@ int BRMenuView::buildViewMenu() {
     item->setEnabled(true);
     auto apply = row.apply;
     connect(item, &QAction::triggered, this, [apply](bool checked) {
-      if (HMMainWindow* main = mainWindow()) (main->*apply)(checked);
+      if (HMMainWindow* main = HMMainWindow::sInstance) (main->*apply)(checked);
     });
   }
   menu->addSeparator();
@@ -248,7 +246,7 @@ int BRMenuView::buildViewMenu() {
   for (const BackgroundRow& row : kBackgroundRows) {
     auto apply = row.apply;
     addItem(background, row.id, *row.text, QKeySequence(), [apply] {
-      if (HMMainWindow* main = mainWindow()) (main->*apply)();
+      if (HMMainWindow* main = HMMainWindow::sInstance) (main->*apply)();
     })->setCheckable(true);
   }
   return 0;
@@ -280,7 +278,7 @@ void BRMenuView::validateViewMenu() {
   set(kViewZoomOut, photoView && context.photoCount > 0);
   set(kViewZoomFit, photoView);
   set(kViewZoomActualPixels, photoView);
-  HMMainWindow* main = mainWindow();
+  HMMainWindow* main = HMMainWindow::sInstance;
   const bool masks = photoView && context.photoCount > 0;
   if (QAction* clipping = action(kViewShowClipping)) {
     clipping->setVisible(masks);
