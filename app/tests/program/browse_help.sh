@@ -7,18 +7,10 @@
 # and the catalogue keeps its folder. Run it under strace -f -e trace=connect to see that no item
 # reaches the network. Screens in <build>/screenshots/browse_help/.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SHOTS=$SCREENSHOTS/browse_help
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-coloured_photos "$P0" 3 320x240
+menus_fresh browse_help 3
 "$QS" set ShowDebug 1 --as int >/dev/null || fail "qvsettings ShowDebug"
 
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "browse: menu title Help "
+menus_start
 grid_cell p2.jpg
 n=$(count_lines "browse: selection ")
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p2"

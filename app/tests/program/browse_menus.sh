@@ -8,18 +8,10 @@
 # zoom items enabled; Ctrl+R, which File's Edit in Develop shows, still opens the edit module.
 # Screens in <build>/screenshots/browse_menus/ (view_menu.png for review).
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SHOTS=$SCREENSHOTS/browse_menus
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-coloured_photos "$P0" 8 320x240
+menus_fresh browse_menus 8
 "$QS" set LastBrowseGridSetting 5 --as int >/dev/null || fail "qvsettings LastBrowseGridSetting"
 
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "browse: menu title View "
+menus_start
 last_line "browse: menus " | grep -q "browse: menus File|Edit|Album|Photo|Settings|View|Window|Help$" ||
   fail "the bar's menus: $(last_line 'browse: menus ')"
 

@@ -185,6 +185,24 @@ grid_cell() {
   box_centre "$c_line" 5
 }
 
+# menus_fresh NAME COUNT: browse_fresh with COUNT photos of one colour each in Pictures and
+# SHOTS=<screenshots>/NAME emptied; menus_start: the program started on them, its window ($win)
+# active, the bar's titles traced.
+menus_fresh() {
+  browse_fresh
+  SHOTS=$SCREENSHOTS/$1
+  rm -rf "$SHOTS"
+  mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+  coloured_photos "$P0" "$2" 320x240
+}
+menus_start() {
+  start
+  wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+  win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  wait_trace "browse: menu title Help "
+}
+
 # menu_title NAME: sets X Y to the centre of the browse menu's title on the bar (the trace's
 # "browse: menu title NAME x y w h"); open_menu NAME clicks it and waits for the menu's
 # validation ("browse: menu shown NAME ...").
