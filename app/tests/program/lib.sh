@@ -221,6 +221,45 @@ grid_cell() {
   box_centre "$c_line" 5
 }
 
+# menus_fresh NAME COUNT: browse_fresh with COUNT photos of one colour each in Pictures and
+# SHOTS=<screenshots>/NAME emptied; menus_start: the program started on them, its window ($win)
+# active, the bar's titles traced.
+menus_fresh() {
+  browse_fresh
+  SHOTS=$SCREENSHOTS/$1
+  rm -rf "$SHOTS"
+  mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+  coloured_photos "$P0" "$2" 320x240
+}
+menus_start() {
+  start
+  wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+  win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  wait_trace "browse: menu title Help "
+}
+
+# menu_title NAME: sets X Y to the centre of the browse menu's title on the bar (the trace's
+# "browse: menu title NAME x y w h"); open_menu NAME clicks it and waits for the menu's
+# validation ("browse: menu shown NAME ...").
+menu_title() {
+  # From the text itself: another thread's line may have begun the same line of the file.
+  mt_line=$(grep -F "browse: menu title $1 " "$T/trace" | tail -n 1 | sed "s/.*browse: menu title $1 //")
+  [ -n "$mt_line" ] || fail "no title of the $1 menu in the trace"
+  box_centre "$mt_line" 1
+}
+open_menu() {
+  om_n=$(count_lines "browse: menu shown $1 ")
+  menu_title "$1"
+  # A move with --sync to where the pointer already is waits for a motion that never comes.
+  if [ "$(xdotool getmouselocation | awk '{ print $1, $2 }')" = "x:$X y:$Y" ]; then
+    xdotool click 1 || fail "xdotool click on the $1 menu"
+  else
+    xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the $1 menu"
+  fi
+  wait_more "$om_n" "browse: menu shown $1 "
+}
+
 # box_spread SHOT X Y W H: the spread of grey levels in the middle half of the box of the screenshot
 # SHOT (a textured photo: large; an empty page: about 0).
 box_spread() {

@@ -68,10 +68,10 @@ import sys; sys.exit(0 if ($3) else 1)"; then
   done
 }
 # open_presets: the Settings menu's Apply Preset submenu, with the keyboard at a typist's pace: Alt
-# puts the focus on the menu bar's first menu (Edit), Right walks to Settings (Edit, Album, Photo,
-# Settings), Down opens it, Up goes round to its last entry (the submenu) and Right opens that.
+# puts the focus on the menu bar's first menu (File), Right walks to Settings (File, Edit, Album,
+# Photo, Settings), Down opens it, Up goes round to its last entry (the submenu) and Right opens that.
 open_presets() {
-  xdotool key --delay 150 alt Right Right Right Down || fail "cannot open the Settings menu"
+  xdotool key --delay 150 alt Right Right Right Right Down || fail "cannot open the Settings menu"
   screenshot apply_preset_settings_menu >/dev/null
   xdotool key --delay 150 Up Right || fail "cannot open Apply Preset"
   screenshot "$1" >/dev/null

@@ -105,8 +105,10 @@ bool BRController::canCreateHDR() {
   int layered = 0;
   int extras = 0;
   mGridController->countKeyCollectionByAttribute(mGridController->selectionKeys(), photos, folders, layered, extras);
-  return folders > 0 || (photos >= 2 && photos <= 13);
+  return canCreateHDR(photos, folders);
 }
+
+bool BRController::canCreateHDR(int photos, int folders) { return folders > 0 || (photos >= 2 && photos <= 13); }
 
 bool BRController::canCreateFocusStack() const {
   const int n = int(getSelectedKeys(false).size());

@@ -1,0 +1,58 @@
+#!/bin/sh
+# Under an X server with a window manager: the browse menu bar. Eight photos in Pictures; the
+# bar reads File, Edit, Album, Photo, Settings, View, Window, Help ("browse: menus ..."); a click
+# on the View title ("browse: menu title View X Y W H") opens the menu, validated in under 5 ms
+# ("browse: menu shown View N items E enabled US us"); its first item, Bigger Thumbnails, taken
+# from the keyboard makes the grid one column narrower ("browse: grid columns"); the File menu
+# opens too; "D" from the View menu's Photo View opens the photo view, whose View menu has the
+# zoom items enabled; Ctrl+R, which File's Edit in Develop shows, still opens the edit module.
+# Screens in <build>/screenshots/browse_menus/ (view_menu.png for review).
+. "$(dirname "$0")/lib.sh"
+menus_fresh browse_menus 8
+"$QS" set LastBrowseGridSetting 5 --as int >/dev/null || fail "qvsettings LastBrowseGridSetting"
+
+menus_start
+last_line "browse: menus " | grep -q "browse: menus File|Edit|Album|Photo|Settings|View|Window|Help$" ||
+  fail "the bar's menus: $(last_line 'browse: menus ')"
+
+open_menu View
+line=$(last_line "browse: menu shown View ")
+us=$(echo "$line" | awk '{ print $(NF - 1) }')
+echo "View menu validated in $us us: $line"
+[ "$us" -lt 5000 ] || fail "the View menu took $us us to validate"
+sleep 0.3
+shot view_menu >/dev/null
+cp "$SHOTS/view_menu.png" "$SCREENSHOTS/view_menu.png" 2>/dev/null
+
+# Bigger Thumbnails, the first item, from the keyboard: one column fewer.
+n=$(count_lines "browse: grid columns ")
+xdotool key Down Return || fail "xdotool Down Return"
+wait_more "$n" "browse: grid columns "
+last_line "browse: grid columns " | grep -q "grid columns 4," || fail "bigger thumbnails: $(last_line 'browse: grid columns ')"
+shot bigger_thumbnails >/dev/null
+
+open_menu File
+sleep 0.3
+shot file_menu >/dev/null
+xdotool key Escape
+
+# Photo View's key opens the photo view; the View menu then offers the zoom items.
+grid_cell p2.jpg
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p2"
+n=$(count_lines "detail: fitReady ")
+xdotool key d || fail "xdotool key d"
+wait_more "$n" "detail: fitReady "
+open_menu View
+line=$(last_line "browse: menu shown View ")
+echo "in the photo view: $line"
+sleep 0.3
+shot view_menu_photo_view >/dev/null
+xdotool key Escape
+# The File menu shows Edit in Develop with the module button's Ctrl+R; the key still reaches the button.
+n=$(count_lines "edit: placeholder shown")
+xdotool key ctrl+r || fail "xdotool ctrl+r"
+wait_more "$n" "edit: placeholder shown" 120
+shot edit_from_key >/dev/null
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+echo "ok"
