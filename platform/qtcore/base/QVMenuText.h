@@ -89,7 +89,8 @@ class IQVHostConfig;
   X(kFileMenuCreateHDR, "Create HDR...")                                 \
   X(kFileMenuCreateFocusStack, "Create Focus Stack...")                  \
   X(kFileMenuCreateTimelapse, "Create Timelapse...")                     \
-  QV_MENU_TEXTS_WINDOW(X)
+  QV_MENU_TEXTS_WINDOW(X)                                                \
+  QV_MENU_TEXTS_EDIT_MODULE(X)
 
 // The Window menu's texts.
 #define QV_MENU_TEXTS_WINDOW(X)                                          \
@@ -121,6 +122,42 @@ class IQVHostConfig;
   X(kWindowMenuShowBrowserPanel, "Show Browser Panel")                   \
   X(kWindowMenuShowPhotoPanel, "Show Photo Panel")                       \
   X(kWindowMenuHidePanels, "Hide Panels")
+
+// The edit module's menus: their own entries beside the shared ones above.
+#define QV_MENU_TEXTS_EDIT_MODULE(X)                                     \
+  X(kFileMenuPrint, "Print...")                                          \
+  X(kFileMenuExit, "Quit")                                               \
+  X(kEditMenuCut, "Cut")                                                 \
+  X(kEditMenuRevert, "Revert")                                           \
+  X(kLayerMenuAddLayerFromFile, "Add Layer from File...")                \
+  X(kLayerMenuDelete, "Delete Layer")                                    \
+  X(kLayerMenuDuplicate, "Duplicate Layer")                              \
+  X(kLayerMenuResetLayerProperties, "Reset Layer Properties")            \
+  X(kLayerMenuMergeLayer, "Merge Down")                                  \
+  X(kLayerMenuMergeVisible, "Merge Visible")                             \
+  X(kLayerMenuNewStampedLayer, "New Stamped Layer")                      \
+  X(kSettingsMenuSaveSettings, "Save Settings")                          \
+  X(kEditViewMenu, "View")                                               \
+  X(kViewMenuZoomIn, "Zoom In")                                          \
+  X(kViewMenuZoomOut, "Zoom Out")                                        \
+  X(kViewMenuZoomFitToScreen, "Fit to Screen")                           \
+  X(kViewMenuZoomActualPixels, "Actual Pixels")                          \
+  X(kViewMenuShowClipping, "Show Clipping")                              \
+  X(kViewMenuShowFocusMask, "Show Focus Mask")                           \
+  X(kViewMenuShowPreview, "Show Preview")                                \
+  X(kViewMenuCompare, "Compare")                                         \
+  X(kPreviewBackgroundColorMenu, "Preview Background")                   \
+  X(kPreviewBackgroundColorMenuBlack, "Black")                           \
+  X(kPreviewBackgroundColorMenuDarkGray, "Dark Gray")                    \
+  X(kPreviewBackgroundColorMenuLightGray, "Light Gray")                  \
+  X(kPreviewBackgroundColorMenuWhite, "White")                           \
+  X(kViewMenuEnableSoftProofing, "Enable Soft Proofing")                 \
+  X(kViewMenuGamutWarning, "Gamut Warning")                              \
+  X(kViewMenuSimulatePaperAndInk, "Simulate Paper and Ink")              \
+  X(kIntentMenuPerceptual, "Perceptual")                                 \
+  X(kIntentMenuRelative, "Relative")                                     \
+  X(kWindowMenuSoloMode, "Solo Mode")                                    \
+  X(kWindowMenuShowControlPanel, "Show Control Panel")
 
 class QVMenuText {
  public:
