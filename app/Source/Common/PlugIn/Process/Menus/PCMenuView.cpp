@@ -3,9 +3,13 @@
 #include "PCMenuView.h"
 
 #include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
 #include <QUndoCommand>
 
 #include "HMHostConfig.h"
+#include "HMUtils.h"
 #include "IQVPlugin.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
@@ -70,6 +74,7 @@ int PCMenuView::addMenus() {
   if (!host) return 1016;
   for (QMenu* m : menusInBarOrder()) host->addMenu(m);
   connectMenus();
+  traceMenus(host);
   return 0;
 }
 
@@ -78,7 +83,58 @@ int PCMenuView::removeMenus() {
   KTZHost* host = fController ? fController->host() : nullptr;
   if (!host) return 1016;
   for (QMenu* m : menusInBarOrder()) host->removeMenu(m);
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: menus taken back"));
   return 0;
+}
+
+void PCMenuView::traceMenus(KTZHost* host) {
+  if (!HMUtils::startupTraceEnabled()) return;
+  QStringList titles;
+  for (QMenu* m : menusInBarOrder()) titles << m->title();
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: menus ") + titles.join(QLatin1Char('|')));
+  // Where each title lies on the bar, once the window has laid it out.
+  auto* window = qobject_cast<QMainWindow*>(host->hostWindow());
+  QPointer<QMenuBar> bar = window ? window->menuBar() : nullptr;
+  const QList<QMenu*> menus = menusInBarOrder();
+  QTimer::singleShot(0, this, [bar, menus] {
+    if (!bar) return;
+    for (QMenu* m : menus) {
+      const QRect r = bar->actionGeometry(m->menuAction());
+      const QPoint at = bar->mapToGlobal(r.topLeft());
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: menu title %1 %2 %3 %4 %5")
+                                               .arg(m->title())
+                                               .arg(at.x())
+                                               .arg(at.y())
+                                               .arg(r.width())
+                                               .arg(r.height()));
+    }
+  });
+  if (fTracing) return;
+  fTracing = true;
+  // Every menu and submenu, as it shows: its entries where they lie, with their state.
+  for (QMenu* top : menus) {
+    QList<QMenu*> all = top->findChildren<QMenu*>();
+    all.prepend(top);
+    for (QMenu* m : all)
+      connect(m, &QMenu::aboutToShow, this, [this, m] { QTimer::singleShot(0, this, [m] { traceShownMenu(m); }); });
+  }
+}
+
+void PCMenuView::traceShownMenu(QMenu* menu) {
+  if (!menu || !menu->isVisible()) return;
+  for (QAction* entry : menu->actions()) {
+    if (entry->isSeparator()) continue;
+    const QRect r = menu->actionGeometry(entry);
+    const QPoint at = menu->mapToGlobal(r.topLeft());
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: menu item %1|%2 %3 %4 %5 %6 %7 %8")
+                                             .arg(menu->title(), entry->text())
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(r.width())
+                                             .arg(r.height())
+                                             .arg(entry->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
+                                             .arg(entry->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked")));
+  }
 }
 
 void PCMenuView::validateOnShow(int key, void (PCMenuView::*validator)()) {

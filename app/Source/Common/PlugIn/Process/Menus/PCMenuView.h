@@ -13,6 +13,7 @@
 #include <functional>
 
 class PCController;
+class KTZHost;
 class PCMenuController;
 class QUndoCommand;
 
@@ -168,6 +169,10 @@ class PCMenuView : public QObject {
   void fillIntentMenu(QMenu* menu);
   void connectMenus();
   void disconnectMenus();
+  // With the start-up trace: the bar's titles and where they lie, and each menu's entries as it
+  // shows (test tooling).
+  void traceMenus(KTZHost* host);
+  static void traceShownMenu(QMenu* menu);
   // A top-level menu under key, or a submenu of parent under key.
   QMenu* makeMenu(int key, const QString& title);
   QMenu* makeSubMenu(QMenu* parent, int key, const QString& title);
@@ -189,4 +194,5 @@ class PCMenuView : public QObject {
   QMap<int, QPointer<QAction>> fActions;
   QList<QMetaObject::Connection> fConnections;
   bool fToolWellLabelsEntry = false;
+  bool fTracing = false;
 };

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Under an X server with a window manager: a raw opened in the edit module puts the edit menus on
+# the window's bar (File, Edit, Layer, Photo, Settings, View, Window, Help); the Layer menu opens
+# with its entries as the one-layer photo allows them, and View > Preview Background > White
+# turns the preview's background white on the screen. The screens are kept as
+# <build>/screenshots/edit_menus_layer.png and edit_menus_white.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+F="$T/c.dng"
+/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 600x400 >/dev/null || fail "dnggen"
+# item MENU TEXT: sets X Y to the middle of the entry TEXT of the shown menu MENU.
+item() {
+  wait_trace "edit: menu item $1|$2 " 30
+  set -- $(grep -F -- "edit: menu item $1|$2 " "$T/trace" | tail -n 1 | sed "s/.*edit: menu item $1|$2 //")
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+}
+# title TEXT: sets X Y to the middle of the bar's title TEXT.
+title() {
+  wait_trace "edit: menu title $1 " 30
+  set -- $(grep -F -- "edit: menu title $1 " "$T/trace" | tail -n 1 | sed "s/.*edit: menu title $1 //")
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+}
+# white SHOT: the share of the screen's pixels that are pure white, in per mille.
+white() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+px = im.getdata()
+print(sum(1 for p in px if p == (255, 255, 255)) * 1000 // len(px))' "$1"
+}
+start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+wait_trace "edit: document shown" 180
+wait_trace "edit: menus File|Edit|Layer|Photo|Settings|View|Window|Help" 30
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+before=$(white "$(screenshot edit_menus_before)")
+
+title Layer
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+item Layer "Duplicate Layer"
+grep -qF "edit: menu item Layer|Duplicate Layer " "$T/trace" || fail "no Duplicate Layer entry"
+grep -F "edit: menu item Layer|Merge Down " "$T/trace" | tail -n 1 | grep -q " disabled " ||
+  fail "Merge Down is enabled on a photo of one layer"
+grep -F "edit: menu item Layer|Duplicate Layer " "$T/trace" | tail -n 1 | grep -q " enabled " ||
+  fail "Duplicate Layer is disabled"
+screenshot edit_menus_layer >/dev/null
+xdotool key Escape || fail "xdotool"
+
+title View
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+item View "Preview Background"
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+item "Preview Background" White
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+# The preview repaints on its background: wait for the screen to change, generously bounded.
+deadline=$(($(now_ms) + 20000))
+while :; do
+  after=$(white "$(screenshot edit_menus_white)")
+  [ "$after" -gt $((before + 100)) ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the background did not turn white ($before -> $after per mille white)"
+  sleep 0.2
+done
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
