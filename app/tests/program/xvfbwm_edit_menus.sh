@@ -1,7 +1,7 @@
 #!/bin/sh
 # Under an X server with a window manager: a raw opened in the edit module puts the edit menus on
 # the window's bar (File, Edit, Layer, Photo, Settings, View, Window, Help); the Layer menu opens
-# with its entries as the one-layer photo allows them, and View > Preview Background > White
+# with its entries as the one-layer photo allows them, and View > Preview Background Color > White
 # turns the preview's background white on the screen. The screens are kept as
 # <build>/screenshots/edit_menus_layer.png and edit_menus_white.png.
 . "$(dirname "$0")/lib.sh"
@@ -53,9 +53,9 @@ xdotool key Escape || fail "xdotool"
 
 title View
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-item View "Preview Background"
+item View "Preview Background Color"
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-item "Preview Background" White
+item "Preview Background Color" White
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 # The preview repaints on its background: wait for the screen to change, generously bounded.
 deadline=$(($(now_ms) + 20000))

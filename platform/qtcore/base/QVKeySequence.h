@@ -96,10 +96,9 @@ inline QKeySequence kDevelopSliderTemperature() { return QKeySequence(Qt::ALT | 
 inline QKeySequence kDevelopSliderTint() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_N); }
 inline QKeySequence kDevelopSliderSaturation() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_A); }
 inline QKeySequence kDevelopSliderVibrance() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_V); }
-// The edit module's menus: print and quit, cut, the layers, the settings saved, the preview's
+// The edit module's menus: print, cut, the layers, the settings saved, the preview's
 // overlays and its before-and-after, soft proofing.
 inline QKeySequence kPrint() { return QKeySequence(Qt::CTRL | Qt::Key_P); }
-inline QKeySequence kExit() { return QKeySequence(Qt::CTRL | Qt::Key_Q); }
 inline QKeySequence kCut() { return QKeySequence(Qt::CTRL | Qt::Key_X); }
 inline QKeySequence kAddLayerFromFile() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O); }
 inline QKeySequence kDuplicateLayer() { return QKeySequence(Qt::CTRL | Qt::Key_J); }

@@ -126,7 +126,6 @@ class IQVHostConfig;
 // The edit module's menus: their own entries beside the shared ones above.
 #define QV_MENU_TEXTS_EDIT_MODULE(X)                                     \
   X(kFileMenuPrint, "Print...")                                          \
-  X(kFileMenuExit, "Quit")                                               \
   X(kEditMenuCut, "Cut")                                                 \
   X(kEditMenuRevert, "Revert")                                           \
   X(kLayerMenuAddLayerFromFile, "Add Layer from File...")                \
@@ -137,20 +136,8 @@ class IQVHostConfig;
   X(kLayerMenuMergeVisible, "Merge Visible")                             \
   X(kLayerMenuNewStampedLayer, "New Stamped Layer")                      \
   X(kSettingsMenuSaveSettings, "Save Settings")                          \
-  X(kEditViewMenu, "View")                                               \
-  X(kViewMenuZoomIn, "Zoom In")                                          \
-  X(kViewMenuZoomOut, "Zoom Out")                                        \
-  X(kViewMenuZoomFitToScreen, "Fit to Screen")                           \
-  X(kViewMenuZoomActualPixels, "Actual Pixels")                          \
-  X(kViewMenuShowClipping, "Show Clipping")                              \
-  X(kViewMenuShowFocusMask, "Show Focus Mask")                           \
   X(kViewMenuShowPreview, "Show Preview")                                \
   X(kViewMenuCompare, "Compare")                                         \
-  X(kPreviewBackgroundColorMenu, "Preview Background")                   \
-  X(kPreviewBackgroundColorMenuBlack, "Black")                           \
-  X(kPreviewBackgroundColorMenuDarkGray, "Dark Gray")                    \
-  X(kPreviewBackgroundColorMenuLightGray, "Light Gray")                  \
-  X(kPreviewBackgroundColorMenuWhite, "White")                           \
   X(kViewMenuEnableSoftProofing, "Enable Soft Proofing")                 \
   X(kViewMenuGamutWarning, "Gamut Warning")                              \
   X(kViewMenuSimulatePaperAndInk, "Simulate Paper and Ink")              \

@@ -3,6 +3,7 @@
 #include "PCMenuView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
@@ -234,6 +235,8 @@ QAction* PCMenuView::addCheckItem(QMenu* menu, int key, const QString& text, con
   fActions[key] = item;
   return item;
 }
+
+QString PCMenuView::Shared(const char* english) { return QCoreApplication::translate("QVMenuText", english); }
 
 bool PCMenuView::documentOpen() const { return fController && fController->uiUp() && fController->docCtrlr(); }
 

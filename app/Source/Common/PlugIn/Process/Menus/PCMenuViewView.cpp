@@ -36,27 +36,27 @@ int ProfileNames(int (*copyList)(CFArrayRef*), QStringList& names) {
 
 void PCMenuView::buildViewMenu() {
   HMHostConfig* config = HMHostConfig::sharedInstance();
-  QMenu* view = makeMenu(kViewMenu, QVMenuText::kEditViewMenu);
+  QMenu* view = makeMenu(kViewMenu, Shared("View"));
   PCController* c = fController;
-  QAction* zoomIn = addItem(view, kViewZoomIn, QVMenuText::kViewMenuZoomIn, QKeySequence(), [c] {
+  QAction* zoomIn = addItem(view, kViewZoomIn, Shared("Zoom In"), QKeySequence(), [c] {
     if (IQVModuleView* v = c->view()) v->zoomInSlot();
   });
   zoomIn->setShortcuts({QVKeySequence::kZoomInEqual(), QVKeySequence::kZoomInPlus()});
-  addItem(view, kViewZoomOut, QVMenuText::kViewMenuZoomOut, QVKeySequence::kZoomOut(), [c] {
+  addItem(view, kViewZoomOut, Shared("Zoom Out"), QVKeySequence::kZoomOut(), [c] {
     if (IQVModuleView* v = c->view()) v->zoomOutSlot();
   });
-  addItem(view, kViewZoomFit, QVMenuText::kViewMenuZoomFitToScreen, QVKeySequence::kZoomFitToScreen(), [c] {
+  addItem(view, kViewZoomFit, Shared("Fit to Screen"), QVKeySequence::kZoomFitToScreen(), [c] {
     if (IQVModuleView* v = c->view()) v->zoomFitSlot();
   });
-  addItem(view, kViewZoomActual, QVMenuText::kViewMenuZoomActualPixels, QVKeySequence::kZoomActualPixels(), [c] {
+  addItem(view, kViewZoomActual, Shared("Actual Pixels"), QVKeySequence::kZoomActualPixels(), [c] {
     if (IQVModuleView* v = c->view()) v->zoomActualSizeSlot();
   });
   view->addSeparator();
-  addCheckItem(view, kViewShowClipping, QVMenuText::kViewMenuShowClipping, QVKeySequence::kEditShowClipping(),
+  addCheckItem(view, kViewShowClipping, Shared("Show Clipping"), QVKeySequence::kEditShowClipping(),
                [c](bool on) {
                  if (KTZHost* host = c->host()) host->setShowClippingEnabled(on);
                });
-  addCheckItem(view, kViewShowFocusMask, QVMenuText::kViewMenuShowFocusMask, QVKeySequence::kEditShowFocusMask(),
+  addCheckItem(view, kViewShowFocusMask, Shared("Show Focus Mask"), QVKeySequence::kEditShowFocusMask(),
                [c](bool on) {
                  if (KTZHost* host = c->host()) host->setShowFocusPeakingEnabled(on);
                });
@@ -66,19 +66,19 @@ void PCMenuView::buildViewMenu() {
                  if (KTZHost* host = c->host()) host->setShowPreviewEnabled(on);
                });
   view->addSeparator();
-  QMenu* background = makeSubMenu(view, kBackgroundMenu, QVMenuText::kPreviewBackgroundColorMenu);
+  QMenu* background = makeSubMenu(view, kBackgroundMenu, Shared("Preview Background Color"));
   struct Colour {
     int key;
     const QString& text;
     void (KTZHost::*pick)();
   };
   const Colour colours[] = {
-      {kViewBackgroundBlack, QVMenuText::kPreviewBackgroundColorMenuBlack, &KTZHost::previewBackgroundColorBlack},
-      {kViewBackgroundDarkGray, QVMenuText::kPreviewBackgroundColorMenuDarkGray,
+      {kViewBackgroundBlack, Shared("Black"), &KTZHost::previewBackgroundColorBlack},
+      {kViewBackgroundDarkGray, Shared("Dark Gray"),
        &KTZHost::previewBackgroundColorDarkGray},
-      {kViewBackgroundLightGray, QVMenuText::kPreviewBackgroundColorMenuLightGray,
+      {kViewBackgroundLightGray, Shared("Light Gray"),
        &KTZHost::previewBackgroundColorLightGray},
-      {kViewBackgroundWhite, QVMenuText::kPreviewBackgroundColorMenuWhite, &KTZHost::previewBackgroundColorWhite},
+      {kViewBackgroundWhite, Shared("White"), &KTZHost::previewBackgroundColorWhite},
   };
   for (const Colour& colour : colours) {
     auto pick = colour.pick;
