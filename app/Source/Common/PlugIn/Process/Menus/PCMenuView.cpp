@@ -4,6 +4,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
@@ -84,8 +88,55 @@ int PCMenuView::removeMenus() {
   KTZHost* host = fController ? fController->host() : nullptr;
   if (!host) return 1016;
   for (QMenu* m : menusInBarOrder()) host->removeMenu(m);
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: menus taken back"));
+  if (HMUtils::startupTraceEnabled()) {
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: menus taken back"));
+    traceMenuBar(host);
+  }
   return 0;
+}
+
+namespace {
+
+// A menu's entries as a person finds them once it has opened (its validation and refills run
+// first, for every submenu too).
+QJsonArray MenuEntries(QMenu* menu) {
+  emit menu->aboutToShow();
+  QJsonArray entries;
+  for (QAction* entry : menu->actions()) {
+    if (entry->isSeparator()) continue;
+    QJsonObject row{{"text", entry->text()}, {"enabled", entry->isEnabled()}, {"checked", entry->isChecked()}};
+    if (QMenu* sub = entry->menu()) row.insert("submenu", MenuEntries(sub));
+    entries.append(row);
+  }
+  return entries;
+}
+
+}  // namespace
+
+void PCMenuView::traceMenuBar(KTZHost* host) {
+  // Only for the menus' demo: opening every menu runs every module's validation.
+  if (!HMUtils::startupTraceEnabled() || qEnvironmentVariableIsEmpty("ZELK_TRACE_MENU_BAR")) return;
+  auto* window = qobject_cast<QMainWindow*>(host->hostWindow());
+  QPointer<QMenuBar> bar = window ? window->menuBar() : nullptr;
+  // While the edit menus are in the bar, the bar is shown once the photo is in place.
+  const bool inside = !fConnections.isEmpty();
+  auto* poll = new QTimer(this);
+  poll->setInterval(20);
+  QElapsedTimer clock;
+  clock.start();
+  connect(poll, &QTimer::timeout, this, [this, bar, poll, clock, inside] {
+    const bool ready = !inside || (documentOpen() && !fController->loadingDoc() && fController->menusEnabled());
+    if (!ready && clock.elapsed() < 120000) return;
+    poll->stop();
+    poll->deleteLater();
+    if (!bar) return;
+    QJsonArray menus;
+    for (QAction* title : bar->actions())
+      if (QMenu* m = title->menu()) menus.append(QJsonObject{{"title", m->title()}, {"entries", MenuEntries(m)}});
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: menu bar ") +
+                                         QString::fromUtf8(QJsonDocument(menus).toJson(QJsonDocument::Compact)));
+  });
+  poll->start();
 }
 
 void PCMenuView::traceMenus(KTZHost* host) {
@@ -93,6 +144,7 @@ void PCMenuView::traceMenus(KTZHost* host) {
   QStringList titles;
   for (QMenu* m : menusInBarOrder()) titles << m->title();
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: menus ") + titles.join(QLatin1Char('|')));
+  traceMenuBar(host);
   // Where each title lies on the bar, once the window has laid it out.
   auto* window = qobject_cast<QMainWindow*>(host->hostWindow());
   QPointer<QMenuBar> bar = window ? window->menuBar() : nullptr;

@@ -173,6 +173,8 @@ class PCMenuView : public QObject {
   // shows (test tooling).
   void traceMenus(KTZHost* host);
   static void traceShownMenu(QMenu* menu);
+  // With ZELK_TRACE_MENU_BAR too: the window's whole bar as JSON, every menu opened first.
+  void traceMenuBar(KTZHost* host);
   // A top-level menu under key, or a submenu of parent under key.
   QMenu* makeMenu(int key, const QString& title);
   QMenu* makeSubMenu(QMenu* parent, int key, const QString& title);
