@@ -2,7 +2,8 @@
 # Under an X server with a window manager: a raw opened in the edit module puts the edit menus on
 # the window's bar (File, Edit, Layer, Photo, Settings, View, Window, Help); the Layer menu opens
 # with its entries as the one-layer photo allows them, and View > Preview Background Color > White
-# turns the preview's background white on the screen. The screens are kept as
+# turns the preview's background white on the screen; Ctrl+J duplicates the layer and Ctrl+Z takes
+# the copy back. The screens are kept as
 # <build>/screenshots/edit_menus_layer.png and edit_menus_white.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
@@ -64,6 +65,25 @@ while :; do
   [ "$after" -gt $((before + 100)) ] && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "the background did not turn white ($before -> $after per mille white)"
   sleep 0.2
+done
+# The menus' keys: Ctrl+J duplicates the layer (Layer menu), Ctrl+Z takes it back (Edit menu).
+layers() { grep -F "edit: layers " "$T/trace" | tail -n 1 | sed 's/.*edit: layers //; s/ target.*//' | awk -F'|' '{ print NF }'; }
+one=$(layers)
+xdotool key ctrl+j || fail "xdotool"
+# A raw becomes a layered photo: the warning is answered with its default, Add Layer.
+wait_window 30 --onlyvisible --name "Creating Layered Photo" >/dev/null || fail "no layered-photo warning"
+xdotool key Return || fail "xdotool"
+deadline=$(($(now_ms) + 30000))
+until [ "$(layers)" = $((one + 1)) ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "Ctrl+J did not duplicate the layer ($(layers) layers)"
+  sleep 0.05
+done
+screenshot edit_menus_duplicated >/dev/null
+xdotool key ctrl+z || fail "xdotool"
+deadline=$(($(now_ms) + 30000))
+until [ "$(layers)" = "$one" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "Ctrl+Z did not undo the duplicate ($(layers) layers)"
+  sleep 0.05
 done
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
