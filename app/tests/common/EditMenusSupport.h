@@ -21,8 +21,31 @@
 
 namespace editmenustest {
 
+// A filmstrip that only keeps whether it is expanded.
+class Strip : public KTZFilmstrip {
+ public:
+  void setCellStyle(const ZarvoBrowserTheme*) override {}
+  const ZarvoBrowserTheme* getCellStyle() const override { return nullptr; }
+  void setExpanded(bool on) override { expanded = on; }
+  bool isExpanded() const override { return expanded; }
+  void horizontallyCenterSelection() override {}
+  void setDisplayProfile(const QString&) override {}
+  bool expanded = false;
+};
+
+// A navigator that counts the toggles of its pane.
+class Navigator : public KTZNavigatorCtrlr {
+ public:
+  void toggleNavigatorPane() override { ++toggles; }
+  void selectNavigatorView(int) override {}
+  int toggles = 0;
+};
+
 class RecordingHost : public KTZHostTestBase {
  public:
+  ~RecordingHost() override { strip->Release(); }
+  KTZFilmstrip* filmstrip() override { return strip; }
+  KTZNavigatorCtrlr* navigatorCtrlr() override { return &navigator; }
   void addMenu(QMenu* menu) override { added << menu; }
   void removeMenu(QMenu* menu) override { removed << menu; }
   QString productName() const override { return QStringLiteral("Zelk Test"); }
@@ -53,6 +76,8 @@ class RecordingHost : public KTZHostTestBase {
   bool secondaryDisplayVisible() const override { return secondary; }
   void setSecondaryDisplayVisible(bool on) override { secondary = on; }
 
+  Strip* strip = new Strip();
+  Navigator navigator;
   QList<QMenu*> added, removed;
   QStringList calls;
   bool softProof = false, paper = false, gamut = false, clipping = false, preview = true;

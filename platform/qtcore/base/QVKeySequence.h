@@ -110,5 +110,6 @@ inline QKeySequence kEditShowClipping() { return QKeySequence(Qt::ALT | Qt::Key_
 inline QKeySequence kEditShowFocusMask() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_J); }
 inline QKeySequence kPreviewShowToggle() { return QKeySequence(Qt::CTRL | Qt::Key_Backslash); }
 inline QKeySequence kPreviewCompare() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y); }
+inline QKeySequence kTogglePane1() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1); }
 inline QKeySequence kSoftProofingEnable() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y); }
 }  // namespace QVKeySequence

@@ -144,6 +144,7 @@ class IQVHostConfig;
   X(kIntentMenuPerceptual, "Perceptual")                                 \
   X(kIntentMenuRelative, "Relative")                                     \
   X(kWindowMenuSoloMode, "Solo Mode")                                    \
+  X(kWindowMenuNavigator, "Navigator")                                   \
   X(kWindowMenuShowControlPanel, "Show Control Panel")
 
 class QVMenuText {

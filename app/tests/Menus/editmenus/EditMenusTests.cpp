@@ -289,6 +289,8 @@ TEST_F(EditMenusTest, TheEntriesReachTheHost) {
       {PCMenuView::kViewBackgroundWhite, [this] { return host.background == Qt::white; }, "white background"},
       {PCMenuView::kWindowHidePanels, [this] { return !host.left && !host.right; }, "panels hidden"},
       {PCMenuView::kEditKeyboardShortcuts, [this] { return host.calls.contains("shortcuts"); }, "shortcuts dialog"},
+      {PCMenuView::kViewModeFilmstrip, [this] { return host.strip->expanded; }, "filmstrip expanded"},
+      {PCMenuView::kWindowNavigator, [this] { return host.navigator.toggles == 1; }, "navigator toggled"},
   };
   for (const Case& c : cases) {
     ASSERT_NE(Item(c.key), nullptr) << c.what;
@@ -296,6 +298,17 @@ TEST_F(EditMenusTest, TheEntriesReachTheHost) {
     Item(c.key)->trigger();
     EXPECT_TRUE(c.done()) << c.what;
   }
+  // The view mode submenu checks the filmstrip's state as it opens.
+  auto* modes = qobject_cast<QMenu*>(Item(PCMenuView::kViewModePhoto)->parent());
+  ASSERT_NE(modes, nullptr);
+  for (bool expanded : {true, false}) {
+    host.strip->expanded = expanded;
+    Open(modes);
+    EXPECT_EQ(Item(PCMenuView::kViewModeFilmstrip)->isChecked(), expanded);
+    EXPECT_EQ(Item(PCMenuView::kViewModePhoto)->isChecked(), !expanded);
+  }
+  Item(PCMenuView::kViewModePhoto)->trigger();
+  EXPECT_FALSE(host.strip->expanded);
   // The background submenu checks the host's colour as it opens.
   Open(Menu(PCMenuView::kBackgroundMenu));
   EXPECT_TRUE(Item(PCMenuView::kViewBackgroundWhite)->isChecked());

@@ -14,8 +14,13 @@
 #include "QVMenuText.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "QVShortcutManager.h"
 
 namespace {
+
+// The user's assignments for the two view modes.
+constexpr int kViewModePhotoShortcut = 161;
+constexpr int kViewModeFilmstripShortcut = 162;
 
 // The display names of a profile list of the colour library; 0 or its code.
 int ProfileNames(int (*copyList)(CFArrayRef*), QStringList& names) {
@@ -66,6 +71,29 @@ void PCMenuView::buildViewMenu() {
                  if (KTZHost* host = c->host()) host->setShowPreviewEnabled(on);
                });
   view->addSeparator();
+  if (config->supportsFilmstrip()) {
+    // The photo alone, or with the filmstrip expanded under it.
+    QMenu* modes = view->addMenu(Shared("View Mode"));
+    const auto expand = [c](bool expanded) {
+      if (KTZFilmstrip* strip = c->host() ? c->host()->filmstrip() : nullptr) strip->setExpanded(expanded);
+    };
+    QAction* photo = addCheckItem(modes, kViewModePhoto, Shared("Photo View"), QVKeySequence::kViewModePhoto(),
+                                  [expand](bool) { expand(false); });
+    QAction* strip =
+        addCheckItem(modes, kViewModeFilmstrip, Shared("Filmstrip View"), QKeySequence(), [expand](bool) { expand(true); });
+    QVShortcutManager::instance()->attachShortcutKey(photo, kViewModePhotoShortcut);
+    QVShortcutManager::instance()->attachShortcutKey(strip, kViewModeFilmstripShortcut);
+    connect(modes, &QMenu::aboutToShow, this, [this] {
+      KTZFilmstrip* filmstrip = fController->host() ? fController->host()->filmstrip() : nullptr;
+      const bool expanded = filmstrip && filmstrip->isExpanded();
+      if (QAction* p = action(kViewModePhoto)) p->setChecked(!expanded);
+      if (QAction* f = action(kViewModeFilmstrip)) {
+        f->setChecked(expanded);
+        f->setEnabled(filmstrip != nullptr && fController->menusEnabled());
+      }
+    });
+    view->addSeparator();
+  }
   QMenu* background = makeSubMenu(view, kBackgroundMenu, Shared("Preview Background Color"));
   struct Colour {
     int key;

@@ -40,6 +40,11 @@ void PCMenuView::buildWindowMenu() {
                  });
   }
   window->addSeparator();
+  addItem(window, kWindowNavigator, QVMenuText::kWindowMenuNavigator, QVKeySequence::kTogglePane1(), [c] {
+    if (KTZNavigatorCtrlr* navigator = c->host() ? c->host()->navigatorCtrlr() : nullptr)
+      navigator->toggleNavigatorPane();
+  });
+  window->addSeparator();
   addCheckItem(window, kWindowSoloMode, QVMenuText::kWindowMenuSoloMode, QKeySequence(),
                [c](bool on) { c->setSoloMode(on); });
   window->addSeparator();
