@@ -2,7 +2,8 @@
 # Under an X server with a window manager: a raw opened in the edit module puts the edit menus on
 # the window's bar (File, Edit, Layer, Photo, Settings, View, Window, Help); the Layer menu opens
 # with its entries as the one-layer photo allows them, and View > Preview Background Color > White
-# turns the preview's background white on the screen; Ctrl+J duplicates the layer and Ctrl+Z takes
+# turns the preview's background white on the screen; soft proofing with a printer's profile
+# picked from View changes the photo and its key turns it back; Ctrl+J duplicates the layer and Ctrl+Z takes
 # the copy back. The screens are kept as
 # <build>/screenshots/edit_menus_layer.png and edit_menus_white.png.
 . "$(dirname "$0")/lib.sh"
@@ -66,6 +67,48 @@ while :; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "the background did not turn white ($before -> $after per mille white)"
   sleep 0.2
 done
+# Soft proofing from View: a printer's profile chosen in Profiles, then Enable Soft Proofing,
+# changes the photo on the screen; its key turns it off and the photo is as it was.
+# changed A B: per mille of the photo's pixels that differ by more than 2 between two screens.
+changed() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image, ImageChops
+x, y, w, h = map(int, sys.argv[3:7])
+box = (x + 4, y + 4, x + w - 4, y + h - 4)
+a = Image.open(sys.argv[1]).convert("RGB").crop(box)
+b = Image.open(sys.argv[2]).convert("RGB").crop(box)
+d = ImageChops.difference(a, b).getdata()
+print(sum(1 for p in d if max(p) > 2) * 1000 // len(d))' "$1" "$2" $rect
+}
+rect=$(grep -a "view: painted generation" "$T/trace" | sed 's/.* rect //' | awk '{ print $3 * $4, $0 }' | sort -n | tail -n 1 | cut -d' ' -f2-)
+[ -n "$rect" ] || fail "no photo rectangle in the view's trace"
+plain=$(screenshot edit_menus_unproofed)
+title View
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+item View Profiles
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+item Profiles "Artifex CMYK SWOP Profile"
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+title View
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+item View "Enable Soft Proofing"
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+deadline=$(($(now_ms) + 20000))
+while :; do
+  proofed=$(screenshot edit_menus_proofed)
+  [ "$(changed "$plain" "$proofed")" -gt 200 ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "soft proofing did not change the photo ($(changed "$plain" "$proofed") per mille)"
+  sleep 0.2
+done
+xdotool key ctrl+shift+y || fail "xdotool"
+deadline=$(($(now_ms) + 20000))
+while :; do
+  back=$(screenshot edit_menus_proof_off)
+  [ "$(changed "$plain" "$back")" -eq 0 ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the photo is not as before once soft proofing is off ($(changed "$plain" "$back") per mille)"
+  sleep 0.2
+done
+
 # The menus' keys: Ctrl+J duplicates the layer (Layer menu), Ctrl+Z takes it back (Edit menu).
 layers() { grep -F "edit: layers " "$T/trace" | tail -n 1 | sed 's/.*edit: layers //; s/ target.*//' | awk -F'|' '{ print NF }'; }
 one=$(layers)
