@@ -50,6 +50,7 @@ class RecordingHost : public KTZHostTestBase {
   void removeMenu(QMenu* menu) override { removed << menu; }
   QString productName() const override { return QStringLiteral("Zelk Test"); }
   void doEditShortcuts() override { calls << QStringLiteral("shortcuts"); }
+  void setToolWellButtonLabelsVisible(bool on) override { calls << (on ? QStringLiteral("labels on") : QStringLiteral("labels off")); }
   void toggleSoftProof() override { softProof = !softProof; }
   bool isSoftProofEnabled() override { return softProof; }
   void setSoftProofProfileName(const QString& name) override { profile = name; }

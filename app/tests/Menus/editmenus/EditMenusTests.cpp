@@ -7,6 +7,7 @@
 #include <QUndoCommand>
 
 #include "EditMenusSupport.h"
+#include "HMCopyPasteBuffer.h"
 #include "PCConfig.h"
 #include "PCPhotoshopPluginMgr.h"
 #include "QVKeySequence.h"
@@ -355,6 +356,75 @@ TEST_F(EditMenusTest, AboutWaitsForAModalDialog) {
   dialog.hide();
   Open(help);
   EXPECT_TRUE(Item(PCMenuView::kHelpAbout)->isEnabled());
+}
+
+TEST_F(EditMenusTest, SettingsEntriesFollowTheCopyBufferAndTheFilmstrip) {
+  ASSERT_EQ(HMCopyPasteBuffer::initialize(), 0);
+  Activate();
+  QMenu* settings = Menu(PCMenuView::kSettingsMenu);
+  struct Case {
+    const char* after;
+    std::function<void()> act;
+    bool paste, sync;
+  } cases[] = {
+      {"activation", [] {}, false, false},
+      {"copy", [this] { Item(PCMenuView::kSettingsCopy)->trigger(); }, true, false},
+      {"several photos", [this] { controller->setMoreThanOnePhoto(true); }, true, true},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    Open(settings);
+    EXPECT_TRUE(Item(PCMenuView::kSettingsCopy)->isEnabled()) << c.after;
+    EXPECT_EQ(Item(PCMenuView::kSettingsPaste)->isEnabled(), c.paste) << c.after;
+    EXPECT_EQ(Item(PCMenuView::kSettingsSync)->isEnabled(), c.sync) << c.after;
+    EXPECT_EQ(Item(PCMenuView::kSettingsSyncAll)->isEnabled(), c.sync) << c.after;
+  }
+  // A reset is one step on the module's history.
+  const int steps = stack.count();
+  Item(PCMenuView::kSettingsResetDevelop)->trigger();
+  EXPECT_EQ(stack.count(), steps + 1);
+  // Without a photo nothing of the menu acts.
+  controller->deactivate(true);
+  Open(settings);
+  for (int key : {PCMenuView::kSettingsCopy, PCMenuView::kSettingsPaste, PCMenuView::kSettingsResetAll})
+    EXPECT_FALSE(Item(key)->isEnabled()) << key;
+  active = false;
+  controller->deactivate(false);
+  HMCopyPasteBuffer::shutdown();
+}
+
+TEST_F(EditMenusTest, AutoAdvanceKeepsItsCheckInStepWithTheSetting) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setBrowseDoAutoAdvance(false);
+  Activate();
+  QAction* advance = Item(PCMenuView::kPhotoAutoAdvance);
+  ASSERT_NE(advance, nullptr);
+  for (bool on : {true, false}) {
+    settings->setBrowseDoAutoAdvance(on);
+    Open(Menu(PCMenuView::kPhotoMenu));
+    EXPECT_EQ(advance->isChecked(), on);
+  }
+  advance->trigger();
+  EXPECT_TRUE(settings->browseDoAutoAdvance());
+  settings->setBrowseDoAutoAdvance(false);
+}
+
+TEST_F(EditMenusTest, BumperLabelsAreOfferedInEnglishOnly) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  const QLocale::Language was = settings->language();
+  for (QLocale::Language language : {QLocale::English, QLocale::German}) {
+    settings->setLanguage(language, true);
+    controller = QVRef<PCController>(new PCController(stack));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+    host.calls.clear();
+    Activate();
+    EXPECT_EQ(Item(PCMenuView::kWindowShowBumperLabels) != nullptr, language == QLocale::English) << language;
+    EXPECT_EQ(host.calls.contains("labels off"), language != QLocale::English) << "the labels hidden in " << language;
+    Deactivate();
+    controller->cleanup(true);
+  }
+  settings->setLanguage(was, true);
+  controller = QVRef<PCController>(new PCController(stack));
 }
 
 }  // namespace
