@@ -93,21 +93,22 @@ title View
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 item View "Enable Soft Proofing"
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-deadline=$(($(now_ms) + 20000))
-while :; do
-  proofed=$(screenshot edit_menus_proofed)
-  [ "$(changed "$plain" "$proofed")" -gt 200 ] && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "soft proofing did not change the photo ($(changed "$plain" "$proofed") per mille)"
-  sleep 0.2
-done
+# screen_until NAME TEST...: screenshots NAME until the photo compared with the unproofed one
+# passes TEST (on $CHANGED, the per mille changed), generously bounded.
+screen_until() {
+  su_name=$1
+  shift
+  su_deadline=$(($(now_ms) + 20000))
+  while :; do
+    CHANGED=$(changed "$plain" "$(screenshot "$su_name")")
+    [ "$CHANGED" "$@" ] && return 0
+    [ "$(now_ms)" -lt "$su_deadline" ] || return 1
+    sleep 0.2
+  done
+}
+screen_until edit_menus_proofed -gt 200 || fail "soft proofing did not change the photo ($CHANGED per mille)"
 xdotool key ctrl+shift+y || fail "xdotool"
-deadline=$(($(now_ms) + 20000))
-while :; do
-  back=$(screenshot edit_menus_proof_off)
-  [ "$(changed "$plain" "$back")" -eq 0 ] && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the photo is not as before once soft proofing is off ($(changed "$plain" "$back") per mille)"
-  sleep 0.2
-done
+screen_until edit_menus_proof_off -eq 0 || fail "the photo is not as before once soft proofing is off ($CHANGED per mille)"
 
 # The menus' keys: Ctrl+J duplicates the layer (Layer menu), Ctrl+Z takes it back (Edit menu).
 layers() { grep -F "edit: layers " "$T/trace" | tail -n 1 | sed 's/.*edit: layers //; s/ target.*//' | awk -F'|' '{ print NF }'; }
