@@ -52,10 +52,12 @@ inline QKeySequence kRemoveFromAlbumDelete() { return QKeySequence(Qt::CTRL | Qt
 inline QKeySequence kZoomFit() { return QKeySequence(Qt::CTRL | Qt::Key_0); }
 inline QKeySequence kActualPixels() { return QKeySequence(Qt::CTRL | Qt::Key_1); }
 inline QKeySequence kActualPixelsSecond() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0); }
-// The second display's own keys: its pages (grid, photo, compare), the thumbnails' size on its
-// grid, and the zoom of its photo and compare pages.
+// The view modes (grid, photo, filmstrip, compare, map; the second display uses the grid, photo
+// and compare keys for its pages), the thumbnails' size on the grid, and the zoom of the photo views.
 inline QKeySequence kViewModeThumbnail() { return QKeySequence(Qt::Key_G); }
-inline QKeySequence kViewModePhoto() { return QKeySequence(Qt::Key_E); }
+inline QKeySequence kViewModePhoto() { return QKeySequence(Qt::Key_D); }
+inline QKeySequence kViewModeFilmstrip() { return QKeySequence(Qt::Key_F); }
+inline QKeySequence kViewModeMap() { return QKeySequence(Qt::Key_M); }
 inline QKeySequence kViewModeCompare() { return QKeySequence(Qt::Key_C); }
 inline QKeySequence kThumbnailsBiggerPlus() { return QKeySequence(Qt::Key_Plus); }
 inline QKeySequence kThumbnailsBiggerEqual() { return QKeySequence(Qt::Key_Equal); }
@@ -65,6 +67,15 @@ inline QKeySequence kZoomInEqual() { return QKeySequence(Qt::CTRL | Qt::Key_Equa
 inline QKeySequence kZoomOut() { return QKeySequence(Qt::CTRL | Qt::Key_Minus); }
 inline QKeySequence kZoomFitToScreen() { return kZoomFit(); }
 inline QKeySequence kZoomActualPixels() { return kActualPixels(); }
+// The browse File menu: a folder chosen to browse, and quitting.
+inline QKeySequence kBrowseFolder() { return QKeySequence(Qt::CTRL | Qt::Key_O); }
+inline QKeySequence kExit() { return QKeySequence(Qt::CTRL | Qt::Key_Q); }
+// The browse View menu's filter: the text field focused, the filter reset.
+inline QKeySequence kFilterText() { return QKeySequence(Qt::CTRL | Qt::Key_F); }
+inline QKeySequence kFilterReset() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L); }
+// The single-photo view's masks, held down: clipping, and the focus mask.
+inline QKeySequence kMaskShowClipping() { return QKeySequence(Qt::Key_J); }
+inline QKeySequence kMaskShowFocusMask() { return QKeySequence(Qt::SHIFT | Qt::Key_J); }
 // Full-screen preview and the quick slideshow: the photo alone on the screen, the slideshow
 // started and stopped, a running slideshow paused.
 inline QKeySequence kFullScreenPreview() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F); }

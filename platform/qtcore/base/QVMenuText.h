@@ -89,8 +89,69 @@ class IQVHostConfig;
   X(kFileMenuCreateHDR, "Create HDR...")                                 \
   X(kFileMenuCreateFocusStack, "Create Focus Stack...")                  \
   X(kFileMenuCreateTimelapse, "Create Timelapse...")                     \
+  QV_MENU_TEXTS_FILE(X)                                                  \
+  QV_MENU_TEXTS_VIEW(X)                                                  \
   QV_MENU_TEXTS_WINDOW(X)                                                \
   QV_MENU_TEXTS_EDIT_MODULE(X)
+
+// The File menu's texts.
+#define QV_MENU_TEXTS_FILE(X)                                            \
+  X(kFileMenuBrowseFolder, "Browse Folder...")                           \
+  X(kFileMenuBrowseHome, "Browse Home")                                  \
+  X(kFileMenuBrowseDesktop, "Browse Desktop")                            \
+  X(kFileMenuAddCatalogedFolder, "Add Cataloged Folder...")              \
+  X(kFileMenuGroupRAWPlusJPG, "Group RAW+JPEG")                          \
+  X(kFileMenuExit, "Quit")
+
+// The View menu's texts.
+#define QV_MENU_TEXTS_VIEW(X)                                            \
+  X(kViewMenu, "View")                                                   \
+  X(kViewMenuBiggerThumbnails, "Bigger Thumbnails")                      \
+  X(kViewMenuThumbnailsSmaller, "Smaller Thumbnails")                    \
+  X(kViewMenuZoomIn, "Zoom In")                                          \
+  X(kViewMenuZoomOut, "Zoom Out")                                        \
+  X(kViewMenuZoomFitToScreen, "Fit to Screen")                           \
+  X(kViewMenuZoomActualPixels, "Actual Pixels")                          \
+  X(kViewMenuFilterText, "Filter by Text")                               \
+  X(kFilterByRatingMenu, "Filter by Rating")                             \
+  X(kFilterByRatingMenuEqual, "Equal To")                                \
+  X(kFilterByRatingMenuGreaterThanOrEqualTo, "Greater Than or Equal To") \
+  X(kFilterByRatingMenuLessThanOrEqualTo, "Less Than or Equal To")       \
+  X(kFilterByLabelMenu, "Filter by Label")                               \
+  X(kFilterByLikesMenu, "Filter by Likes")                               \
+  X(kFilterByLikesMenuLiked, "Liked")                                    \
+  X(kFilterByLikesMenuDisliked, "Disliked")                              \
+  X(kFilterByLikesMenuNotSet, "Not Set")                                 \
+  X(kViewMenuResetFilter, "Reset Filter")                                \
+  X(kSortMenu, "Sort")                                                   \
+  X(kSortMenuColor, "Color Label")                                       \
+  X(kSortMenuDateCaptured, "Date Captured")                              \
+  X(kSortMenuDateModified, "Date Modified")                              \
+  X(kSortMenuFileName, "File Name")                                      \
+  X(kSortMenuFileType, "File Type")                                      \
+  X(kSortMenuFileSize, "File Size")                                      \
+  X(kSortMenuRating, "Rating")                                           \
+  X(kSortMenuCustom, "Custom")                                           \
+  X(kSortMenuAscending, "Ascending")                                     \
+  X(kSortMenuDescending, "Descending")                                   \
+  X(kViewMenuSortSubfoldersAtTheTop, "Sort Subfolders at the Top")       \
+  X(kViewMenuShowSubfolderContents, "Show Subfolder Contents")           \
+  X(kViewMenuShowClipping, "Show Clipping")                              \
+  X(kViewMenuShowFocusMask, "Show Focus Mask")                           \
+  X(kViewModeMenu, "View Mode")                                          \
+  X(kViewModeMenuThumbnailView, "Thumbnail View")                        \
+  X(kViewModeMenuPhotoView, "Photo View")                                \
+  X(kViewModeMenuFilmstripView, "Filmstrip View")                        \
+  X(kViewModeMenuCompareView, "Compare View")                            \
+  X(kViewModeMenuMapView, "Map View")                                    \
+  X(kPreviewQualityMenu, "Preview Quality")                              \
+  X(kPreviewQualityFast, "Fast")                                         \
+  X(kPreviewQualityAccurate, "Accurate")                                 \
+  X(kPreviewBackgroundColorMenu, "Preview Background Color")             \
+  X(kPreviewBackgroundColorMenuBlack, "Black")                           \
+  X(kPreviewBackgroundColorMenuDarkGray, "Dark Gray")                    \
+  X(kPreviewBackgroundColorMenuLightGray, "Light Gray")                  \
+  X(kPreviewBackgroundColorMenuWhite, "White")
 
 // The Window menu's texts.
 #define QV_MENU_TEXTS_WINDOW(X)                                          \

@@ -11,6 +11,8 @@
 #include "ZarvoBrowserModel.h"
 #include "ZarvoPresetBrowserController.h"
 
+class IQVPresetBrowserMenuContext;
+
 class ZarvoGraphicsView;
 
 class ZarvoPresetBrowser : public QWidget {
@@ -60,6 +62,15 @@ class ZarvoPresetBrowser : public QWidget {
   void leaveCategory();
   QVExploreKey currentCategory() const { return fCategory; }
   int currentCategoryKind() const { return fCategoryKind; }
+  // The module's context of the browser's own context menu: the menu made ready, then the
+  // context installed (borrowed); taken away again by the context that was installed.
+  void prepareMenuContext() { ++fMenuContextPreparations; }
+  void setMenuContext(IQVPresetBrowserMenuContext* context) { fMenuContext = context; }
+  void removeMenuContext(IQVPresetBrowserMenuContext* context) {
+    if (fMenuContext == context) fMenuContext = nullptr;
+  }
+  IQVPresetBrowserMenuContext* menuContext() const { return fMenuContext; }
+  int menuContextPreparations() const { return fMenuContextPreparations; }
 
  signals:
   void categoryChanged(const QVExploreKey& key);
@@ -73,4 +84,6 @@ class ZarvoPresetBrowser : public QWidget {
   int fViewMode = kThumbnailView;
   QVExploreKey fCategory;
   int fCategoryKind = 0;
+  IQVPresetBrowserMenuContext* fMenuContext = nullptr;
+  int fMenuContextPreparations = 0;
 };

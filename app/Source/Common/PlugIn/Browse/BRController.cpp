@@ -69,10 +69,12 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
   connect(&mScheduledRefreshTimer, &QTimer::timeout, this, [this] {
     if (!mShutdown) refreshView();
   });
+  createMenuContexts();
 }
 
 BRController::~BRController() {
   if (!mShutdown) shutdown();
+  releaseMenuContexts();
   // The browse history's edits name this controller and its grid.
   if (BRPlugin* plugin = BRPlugin::existingInstance()) plugin->clearUndoStack();
   setSelectedMetaDataProperties(nullptr);

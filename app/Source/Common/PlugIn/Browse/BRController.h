@@ -30,6 +30,7 @@
 #include "IBRController.h"
 #include "IPreviewSvcDiskCacheProvider.h"
 #include "IPreviewSvcListener.h"
+#include "KTZPluginInterface.h"
 #include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
 #include "QVNativeGestureMgr.h"
@@ -80,6 +81,8 @@ class QWindow;
 class BRInitGridJobParams;
 class QVExploreBaseItem;
 class BRGridView;
+class BRNDMenuContext;
+class BRPresetBrowserContextMenuContext;
 class BRInitGridJob;
 class QScreen;
 class QVBackgroundTaskMgr;
@@ -232,6 +235,8 @@ class BRController : public QObject,
   void setShowSubFolder(bool show) { setShowSubFolders(show, true); }
   void hideShowShowfoldersContents();
   bool showSubFolders() const;
+  // The choice setShowSubFolder stored, whatever the location allows.
+  bool showSubFoldersStored() const { return mShowSubFolders; }
   bool canShowSubFolders() const;
   bool subFolderControlApplicable() const { return mSubFolderControlApplicable; }
   void shouldSubFolderViewBeActive(const QVExploreKey& key, bool force, bool& applicable, bool& active,
@@ -245,7 +250,8 @@ class BRController : public QObject,
   void setFilterRatingOperator(int op);
   void setFilterLabel(bool add, const QString& label);
   void onFilterTextSlot();
-  void onResetFilter() {}
+  // The filter bar's text, rating, labels and flags cleared.
+  void onResetFilter();
   void toggleAdvancedSearch();
   bool requiresResort(const BItemMetadataParams& change, const QVExploreSortParams& params) const;
   bool requiresReinit(BREditMetaDataType type, QVExploreSearchNode* node) const;
@@ -751,6 +757,9 @@ class BRController : public QObject,
   void onBiggerGridViewThumbnails() { stepGridColumns(-1); }
   void onSmallerGridViewThumbnails() { stepGridColumns(1); }
   void stepGridColumns(int delta);
+  // Whether the grid can take one column fewer (bigger cells) or one more.
+  bool biggerGridViewThumbnailsPossible() const;
+  bool smallerGridViewThumbnailsPossible() const;
   // Range, steps, value and tool tip of the thumbnail-size slider (signals blocked).
   void updateGridViewZoomSliderWidget(int value, int minimum, int maximum, const QString& toolTip);
  private:
@@ -1217,4 +1226,33 @@ class BRController : public QObject,
   QWidget* hostWindow() const;
   // Tests: the rename's answer (empty: cancelled); empty shows the input dialog.
   static std::function<QString(const QString& current)> sRenameAskHook;
+
+  // ---- the debug overlay (BRControllerDiagnostics.cpp) ----
+ public:
+  // The performance overlay's HTML shown over the grid's top-left corner (empty hides it).
+  void setPerformanceData(const QString& html);
+  QString performanceData() const;
+
+ private:
+  QPointer<QWidget> mPerformanceOverlay;
+
+  // ---- the settings menus' contexts and rules (BRControllerMenuContexts.cpp) ----
+ public:
+  // The state of each edit-settings item the map holds (QVNDMenuItemId keys) for the selection.
+  void ndeMenuItemEnabledState(KTZMenuItemStateMap& items);
+  // Whether the grid's most selected photo has settings of the current edition stored.
+  bool mostSelectedPhotoHasSettings() const;
+  // The name of the preset the preset browser shows selected (empty: none).
+  QString selectedPresetName() const;
+  // Whether the focus is in a text field (the grid's selection commands step aside then).
+  static bool typingInTextField();
+  BRNDMenuContext* ndMenuContext() const { return mNDMenuContext; }
+  BRPresetBrowserContextMenuContext* presetBrowserMenuContext() const { return mPresetBrowserMenuContext; }
+
+ private:
+  // Made by the constructor, released by the destructor.
+  void createMenuContexts();
+  void releaseMenuContexts();
+  BRNDMenuContext* mNDMenuContext = nullptr;
+  BRPresetBrowserContextMenuContext* mPresetBrowserMenuContext = nullptr;
 };

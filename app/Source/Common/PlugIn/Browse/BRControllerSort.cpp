@@ -460,6 +460,10 @@ void BRController::onFilterTextSlot() {
   if (mBrowseFilter) mBrowseFilter->focusFilterText();
 }
 
+void BRController::onResetFilter() {
+  if (mBrowseFilter) mBrowseFilter->reset(true);
+}
+
 void BRController::toggleAdvancedSearch() {
   if (BRSearchDlg* dialog = BRSearchDlg::sharedInstance()) dialog->toggleSearchWindow();
 }

@@ -74,6 +74,14 @@ void BRController::updateGridViewZoomSliderWidget(int value, int minimum, int ma
   if (!toolTip.isEmpty()) slider->setToolTip(toolTip);
 }
 
+bool BRController::biggerGridViewThumbnailsPossible() const {
+  return mGridController && HMSettings::sharedInstance()->lastBrowseGridSetting() > kGridSliderMinimum;
+}
+
+bool BRController::smallerGridViewThumbnailsPossible() const {
+  return mGridController && HMSettings::sharedInstance()->lastBrowseGridSetting() < kGridSliderMaximum;
+}
+
 void BRController::stepGridColumns(int delta) {
   if (mDetailViewActive || mCompareViewActive || mMapViewActive || !mGridController) return;
   const int columns = std::clamp(HMSettings::sharedInstance()->lastBrowseGridSetting() + delta, kGridSliderMinimum,

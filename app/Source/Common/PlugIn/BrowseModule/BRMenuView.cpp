@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -12,6 +15,7 @@
 #include "BRMenuController.h"
 #include "BRPlugin.h"
 #include "HMPlugin.h"
+#include "HMUtils.h"
 #include "HMPluginMgr.h"
 #include "KTZHost.h"
 #include "QVShortcutManager.h"
@@ -23,12 +27,16 @@ BRMenuView::BRMenuView(BRMenuController* menuController, BRController* controlle
 BRMenuView::~BRMenuView() { destroyMenus(); }
 
 int BRMenuView::initializeMenus() {
-  // The File, View, Cloud and Help menus take their places in the bar's order when built.
+  // The menu table's order is the bar's, whatever the order of building. The sync service's
+  // menu is not built: its settings dialog and developer tools have no engine behind them here.
+  buildFileMenu();
   buildEditMenu();
   buildPhotoMenu();
+  buildViewMenu();
   buildAlbumMenu();
   buildSettingsMenu();
   buildWindowMenu();
+  buildHelpMenu();
   QList<QAction*> all;
   for (const auto& entry : fActions)
     if (entry.second) all.append(entry.second);
@@ -53,10 +61,40 @@ int BRMenuView::destroyMenus() {
 
 int BRMenuView::addMenus() {
   for (const auto& entry : fMenus) addMenu(entry.second);
+  if (HMUtils::startupTraceEnabled()) {
+    QStringList titles;
+    for (const auto& entry : fMenus) titles << entry.second->title().remove(QLatin1Char('&'));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: menus ") + titles.join(QLatin1Char('|')));
+    // Where each title sits on the bar, once the bar shows and has laid the titles out.
+    QTimer::singleShot(0, this, [this] { traceMenuTitles(50); });
+  }
   return 0;
 }
 
+void BRMenuView::traceMenuTitles(int attempts) {
+  bool traced = false;
+  for (const auto& entry : fMenus) {
+    QAction* title = entry.second->menuAction();
+    for (QObject* owner : title->associatedObjects()) {
+      auto* bar = qobject_cast<QMenuBar*>(owner);
+      if (!bar || !bar->isVisible()) continue;
+      const QRect rect = bar->actionGeometry(title);
+      if (rect.isEmpty()) continue;
+      const QPoint at = bar->mapToGlobal(rect.topLeft());
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: menu title %1 %2 %3 %4 %5")
+                                               .arg(entry.second->title().remove(QLatin1Char('&')))
+                                               .arg(at.x())
+                                               .arg(at.y())
+                                               .arg(rect.width())
+                                               .arg(rect.height()));
+      traced = true;
+    }
+  }
+  if (!traced && attempts > 1) QTimer::singleShot(100, this, [this, attempts] { traceMenuTitles(attempts - 1); });
+}
+
 int BRMenuView::removeMenus() {
+  swapInThumbViewMenuItems();
   for (const auto& entry : fMenus) removeMenu(entry.second);
   return 0;
 }
@@ -127,7 +165,7 @@ QList<int> BRMenuView::actionIds() const {
 QMenu* BRMenuView::makeMenu(Menu key, const QString& title, void (BRMenuView::*validate)()) {
   auto* menu = new QMenu(title);
   fMenus[key] = menu;
-  if (validate) connect(menu, &QMenu::aboutToShow, this, validate);
+  if (validate) connect(menu, &QMenu::aboutToShow, this, [this, menu, validate] { runValidation(menu, validate); });
   return menu;
 }
 
@@ -143,4 +181,24 @@ QAction* BRMenuView::addItem(QMenu* menu, int id, const QString& text, const QKe
   return item;
 }
 
-bool BRMenuView::typing() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }
+void BRMenuView::runValidation(QMenu* menu, void (BRMenuView::*validate)()) {
+  QElapsedTimer clock;
+  clock.start();
+  (this->*validate)();
+  const qint64 micros = clock.nsecsElapsed() / 1000;
+  if (!HMUtils::startupTraceEnabled()) return;
+  int items = 0;
+  int enabled = 0;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    ++items;
+    if (action->isEnabled()) ++enabled;
+  }
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: menu shown %1 %2 items %3 enabled %4 us")
+                                           .arg(menu->title().remove(QLatin1Char('&')))
+                                           .arg(items)
+                                           .arg(enabled)
+                                           .arg(micros));
+}
+
+bool BRMenuView::typing() { return BRController::typingInTextField(); }

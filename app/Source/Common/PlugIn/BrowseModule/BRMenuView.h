@@ -33,6 +33,14 @@ class BRMenuView : public QObject {
   };
   // Items and submenus, one number space across every browse menu.
   enum MenuAction : int {
+    // File
+    kFileBrowseFolder = 1,
+    kFileBrowseHome = 2,
+    kFileBrowseDesktop = 3,
+    kFileAddCatalogedFolder = 6,
+    kFileGroupRawPlusJpg = 15,
+    kFileCreateHDR = 17,
+    kFileExit = 26,
     // Edit
     kEditUndo = 27,
     kEditRedo = 28,
@@ -96,15 +104,71 @@ class BRMenuView : public QObject {
     kWindowShowBrowserPanel = 154,
     kWindowShowPhotoPanel = 155,
     kWindowHidePanels = 156,
-    // Settings
-    kSettingsCopy = 61,
-    kSettingsPaste = 62,
-    kSettingsSync = 63,
-    kSettingsSyncAll = 64,
-    kSettingsResetAll = 65,
-    kSettingsCreateVersion = 66,
-    kSettingsApplyPresetMenu = 67,
-    kSettingsResetPreset = 68,
+    // View
+    kViewBiggerThumbnails = 61,
+    kViewSmallerThumbnails = 62,
+    kViewZoomIn = 63,
+    kViewZoomOut = 64,
+    kViewZoomFit = 65,
+    kViewZoomActualPixels = 66,
+    kViewFilterText = 70,
+    kViewFilterByLabelMenu = 71,
+    kViewFilterByRatingMenu = 72,
+    kViewFilterRatingEqual = 73,
+    kViewFilterRatingAtLeast = 74,
+    kViewFilterRatingAtMost = 75,
+    kViewFilterByLikesMenu = 76,
+    kViewFilterLiked = 77,
+    kViewFilterDisliked = 78,
+    kViewFilterLikeNotSet = 79,
+    kViewResetFilter = 80,
+    kViewSortMenu = 81,
+    kViewSortColor = 82,
+    kViewSortDateCaptured = 83,
+    kViewSortDateModified = 84,
+    kViewSortFileName = 85,
+    kViewSortFileType = 86,
+    kViewSortFileSize = 87,
+    kViewSortRating = 88,
+    kViewSortCustom = 89,
+    kViewSortAscending = 90,
+    kViewSortDescending = 91,
+    kViewSortSubfoldersAtTop = 92,
+    kViewShowClipping = 93,
+    kViewShowFocusMask = 94,
+    kViewModeMenu = 95,
+    kViewModeThumbnail = 96,
+    kViewModePhoto = 97,
+    kViewModeFilmstrip = 98,
+    kViewModeCompare = 99,
+    kViewModeMap = 100,
+    kViewBackgroundMenu = 101,
+    kViewBackgroundBlack = 102,
+    kViewBackgroundDarkGray = 103,
+    kViewBackgroundLightGray = 104,
+    kViewBackgroundWhite = 105,
+    kViewPreviewQualityMenu = 112,
+    kViewPreviewFast = 113,
+    kViewPreviewAccurate = 114,
+    kViewShowSubfolderContents = 115,
+    // Help
+    kHelpGettingStarted = 160,
+    kHelpShowLog = 165,
+    kHelpAbout = 166,
+    kHelpResolveMissingFolders = 170,
+    kHelpShowMetadata = 171,
+    kHelpDumpMetadata = 172,
+    kHelpTestUIButtons = 177,
+    kHelpResolveDuplicateFolders = 184,
+    // Settings (the service's own menu; ids above every other menu's)
+    kSettingsCopy = 200,
+    kSettingsPaste = 201,
+    kSettingsSync = 202,
+    kSettingsSyncAll = 203,
+    kSettingsResetAll = 204,
+    kSettingsCreateVersion = 205,
+    kSettingsApplyPresetMenu = 206,
+    kSettingsResetPreset = 207,
   };
   // The first Edit-in id is one above this.
   static constexpr int kEditInBase = 600;
@@ -152,6 +216,31 @@ class BRMenuView : public QObject {
   // stored preset, then the reset of the photos' settings.
   void fillPresetMenu(QMenu* menu);
 
+  // ---- File (BRMenuViewFile.cpp) ----
+  int buildFileMenu();
+  void validateFileMenu();
+  // Tests: the folder the Browse Folder item's chooser answers (empty: cancelled); empty shows it.
+  static std::function<QString()> sChooseFolderHook;
+
+  // ---- View (BRMenuViewView.cpp) ----
+  int buildViewMenu();
+  void validateViewMenu();
+  void validateViewFilterRatingSubMenu();
+  void validateViewFilterLikedSubMenu();
+  void validateViewColorLabeSubMenu();
+  void validateViewSortSubMenu();
+  void validateViewBackgroundColorMenuEntries();
+  // Keep the current view's group in the menu: the thumbnail sizes or the four zoom items.
+  void swapInThumbViewMenuItems();
+  void swapInDetailViewMenuItems();
+  void swapInCompareViewMenuItems() { swapInDetailViewMenuItems(); }
+
+  // ---- Help (BRMenuViewHelp.cpp) ----
+  int buildHelpMenu();
+  void validateHelpMenu();
+  // Tests: the answer of the repairs' confirmation (empty: the box asks).
+  static std::function<bool(const QString& question)> sConfirmRepairHook;
+
   // ---- Window (BRMenuViewWindow.cpp) ----
   int buildWindowMenu();
   void validateWindowMenu();
@@ -164,6 +253,11 @@ class BRMenuView : public QObject {
   // Adds an item to menu under id with its shortcut and handler (none: the item stays disabled).
   QAction* addItem(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut,
                    std::function<void()> handler);
+  // Runs a menu's validation as it opens, timed; the trace tells its items and the time.
+  void runValidation(QMenu* menu, void (BRMenuView::*validate)());
+  // The trace of where each menu's title sits on the bar; tried again later (attempts in all)
+  // while the bar is not shown yet.
+  void traceMenuTitles(int attempts);
   // Whether the focus is in a text field.
   static bool typing();
 

@@ -11,6 +11,8 @@
 #include "BRPlugin.h"
 #include "BRUtils.h"
 #include "HMSettings.h"
+#include "IQVNDPluginMenuContext.h"
+#include "KTZPluginInterface.h"
 #include "PCUndoCmdResetPhotoSettings.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
@@ -143,15 +145,23 @@ int BRMenuView::buildSettingsMenu() {
 
 void BRMenuView::validateSettingsMenu() {
   if (!menu(kSettings)) return;
-  BRController::MenuSelectionContext context;
-  fController->createMenuContext(context, {});
-  const bool photos = context.photoCount > 0 && context.noContainers && !typing();
-  const bool idle = fController->canDoFileOp();
-  for (int id : {kSettingsResetAll, kSettingsCreateVersion})
-    if (QAction* item = action(id)) item->setEnabled(photos && idle);
-  if (QMenu* presets = subMenu(kSettingsApplyPresetMenu)) presets->setEnabled(photos && idle);
-  if (QAction* item = action(kSettingsCopy)) item->setEnabled(photos && context.selectionCount >= 1);
-  if (QAction* item = action(kSettingsPaste)) item->setEnabled(photos && idle && fController->canPastePhotoSettings());
-  for (int id : {kSettingsSync, kSettingsSyncAll})
-    if (QAction* item = action(id)) item->setEnabled(photos && idle && context.photoCount >= 2);
+  // The controller's rules for the edit-settings items serve this menu's items too.
+  const std::pair<int, int> items[] = {{kSettingsResetAll, kQVNDMenuItemResetAll},
+                                       {kSettingsCopy, kQVNDMenuItemCopySettings},
+                                       {kSettingsPaste, kQVNDMenuItemPasteSettings},
+                                       {kSettingsSync, kQVNDMenuItemSyncSettings},
+                                       {kSettingsSyncAll, kQVNDMenuItemSyncAllSettings},
+                                       {kSettingsCreateVersion, kQVNDMenuItemCreateVersion},
+                                       {kSettingsApplyPresetMenu, kQVNDMenuItemApplyPreset}};
+  KTZMenuItemStateMap states;
+  for (const auto& [id, item] : items) states.insert(item, new KTZMenuItemStatus());
+  fController->ndeMenuItemEnabledState(states);
+  for (const auto& [id, item] : items) {
+    const bool enabled = states.value(item)->enabled;
+    if (QMenu* sub = subMenu(id))
+      sub->setEnabled(enabled);
+    else if (QAction* entry = action(id))
+      entry->setEnabled(enabled);
+  }
+  qDeleteAll(states);
 }

@@ -227,13 +227,19 @@ class BRPlugin : public KTZPluginBase {
   // "GroupRawPlusJpg" changed: the shown search groups pairs or not, and the grid is redrawn in 100 ms.
   void onGroupRawPlusJpgChanged();
 
+  // ---- diagnostics (BRDiagnostics.cpp) ----
+  // The first selected photo's metadata in a box, or saved to a text file the user chooses.
+  void onShowMetaData();
+  void onDumpMetaData();
+  // The performance timer's tick: the grid's statistics and the memory over the browser.
+  void onUpdatePerformanceStats();
+
  private:
   void registerConfig();
   void connectPreferences();
   void disconnectPreferences();
   void startPerformanceTimer();
   void stopPerformanceTimer();
-  void onUpdatePerformanceStats() {}
   bool mGeneralLogging = false;
   QTimer* mPerformanceTimer = nullptr;
 };

@@ -66,6 +66,7 @@ void BRPlugin::startPerformanceTimer() {
 
 void BRPlugin::stopPerformanceTimer() {
   if (!mPerformanceTimer) return;
+  if (BRController* controller = browseController()) controller->setPerformanceData(QString());
   mPerformanceTimer->stop();
   mPerformanceTimer->deleteLater();
   mPerformanceTimer = nullptr;

@@ -288,8 +288,6 @@ QAction* PCMenuView::addCheckItem(QMenu* menu, int key, const QString& text, con
   return item;
 }
 
-QString PCMenuView::Shared(const char* english) { return QCoreApplication::translate("QVMenuText", english); }
-
 bool PCMenuView::documentOpen() const { return fController && fController->uiUp() && fController->docCtrlr(); }
 
 bool PCMenuView::canRotate() const {

@@ -188,8 +188,6 @@ class PCMenuView : public QObject {
                         std::function<void(bool)> handler);
   // Connects a validator to a menu's opening, cut again when the menus are taken back.
   void validateOnShow(int key, void (PCMenuView::*validator)());
-  // A text of the shared menu-text table, translated as its rows are (context "QVMenuText").
-  static QString Shared(const char* english);
   // Whether a photo is open in the module with the user interface up.
   bool documentOpen() const;
   // A quarter turn and the other menus' commands reach the module object through this.

@@ -22,7 +22,7 @@ void PCMenuView::buildFileMenu() {
             [c] { c->saveSettingsToFile(); });
     file->addSeparator();
   }
-  addItem(file, kFileExit, Shared("Quit"), QKeySequence(QKeySequence::Quit), [c] { c->onQuit(); });
+  addItem(file, kFileExit, QVMenuText::kFileMenuExit, QVKeySequence::kExit(), [c] { c->onQuit(); });
 }
 
 void PCMenuView::validateFileMenu() {

@@ -41,27 +41,27 @@ int ProfileNames(int (*copyList)(CFArrayRef*), QStringList& names) {
 
 void PCMenuView::buildViewMenu() {
   HMHostConfig* config = HMHostConfig::sharedInstance();
-  QMenu* view = makeMenu(kViewMenu, Shared("View"));
+  QMenu* view = makeMenu(kViewMenu, QVMenuText::kViewMenu);
   PCController* c = fController;
-  QAction* zoomIn = addItem(view, kViewZoomIn, Shared("Zoom In"), QKeySequence(), [c] {
+  QAction* zoomIn = addItem(view, kViewZoomIn, QVMenuText::kViewMenuZoomIn, QKeySequence(), [c] {
     if (IQVModuleView* v = c->view()) v->zoomInSlot();
   });
   zoomIn->setShortcuts({QVKeySequence::kZoomInEqual(), QVKeySequence::kZoomInPlus()});
-  addItem(view, kViewZoomOut, Shared("Zoom Out"), QVKeySequence::kZoomOut(), [c] {
+  addItem(view, kViewZoomOut, QVMenuText::kViewMenuZoomOut, QVKeySequence::kZoomOut(), [c] {
     if (IQVModuleView* v = c->view()) v->zoomOutSlot();
   });
-  addItem(view, kViewZoomFit, Shared("Fit to Screen"), QVKeySequence::kZoomFitToScreen(), [c] {
+  addItem(view, kViewZoomFit, QVMenuText::kViewMenuZoomFitToScreen, QVKeySequence::kZoomFitToScreen(), [c] {
     if (IQVModuleView* v = c->view()) v->zoomFitSlot();
   });
-  addItem(view, kViewZoomActual, Shared("Actual Pixels"), QVKeySequence::kZoomActualPixels(), [c] {
+  addItem(view, kViewZoomActual, QVMenuText::kViewMenuZoomActualPixels, QVKeySequence::kZoomActualPixels(), [c] {
     if (IQVModuleView* v = c->view()) v->zoomActualSizeSlot();
   });
   view->addSeparator();
-  addCheckItem(view, kViewShowClipping, Shared("Show Clipping"), QVKeySequence::kEditShowClipping(),
+  addCheckItem(view, kViewShowClipping, QVMenuText::kViewMenuShowClipping, QVKeySequence::kEditShowClipping(),
                [c](bool on) {
                  if (KTZHost* host = c->host()) host->setShowClippingEnabled(on);
                });
-  addCheckItem(view, kViewShowFocusMask, Shared("Show Focus Mask"), QVKeySequence::kEditShowFocusMask(),
+  addCheckItem(view, kViewShowFocusMask, QVMenuText::kViewMenuShowFocusMask, QVKeySequence::kEditShowFocusMask(),
                [c](bool on) {
                  if (KTZHost* host = c->host()) host->setShowFocusPeakingEnabled(on);
                });
@@ -73,14 +73,14 @@ void PCMenuView::buildViewMenu() {
   view->addSeparator();
   if (config->supportsFilmstrip()) {
     // The photo alone, or with the filmstrip expanded under it.
-    QMenu* modes = view->addMenu(Shared("View Mode"));
+    QMenu* modes = view->addMenu(QVMenuText::kViewModeMenu);
     const auto expand = [c](bool expanded) {
       if (KTZFilmstrip* strip = c->host() ? c->host()->filmstrip() : nullptr) strip->setExpanded(expanded);
     };
-    QAction* photo = addCheckItem(modes, kViewModePhoto, Shared("Photo View"), QVKeySequence::kViewModePhoto(),
+    QAction* photo = addCheckItem(modes, kViewModePhoto, QVMenuText::kViewModeMenuPhotoView, QVKeySequence::kViewModePhoto(),
                                   [expand](bool) { expand(false); });
     QAction* strip =
-        addCheckItem(modes, kViewModeFilmstrip, Shared("Filmstrip View"), QKeySequence(), [expand](bool) { expand(true); });
+        addCheckItem(modes, kViewModeFilmstrip, QVMenuText::kViewModeMenuFilmstripView, QVKeySequence::kViewModeFilmstrip(), [expand](bool) { expand(true); });
     QVShortcutManager::instance()->attachShortcutKey(photo, kViewModePhotoShortcut);
     QVShortcutManager::instance()->attachShortcutKey(strip, kViewModeFilmstripShortcut);
     connect(modes, &QMenu::aboutToShow, this, [this] {
@@ -94,19 +94,19 @@ void PCMenuView::buildViewMenu() {
     });
     view->addSeparator();
   }
-  QMenu* background = makeSubMenu(view, kBackgroundMenu, Shared("Preview Background Color"));
+  QMenu* background = makeSubMenu(view, kBackgroundMenu, QVMenuText::kPreviewBackgroundColorMenu);
   struct Colour {
     int key;
     const QString& text;
     void (KTZHost::*pick)();
   };
   const Colour colours[] = {
-      {kViewBackgroundBlack, Shared("Black"), &KTZHost::previewBackgroundColorBlack},
-      {kViewBackgroundDarkGray, Shared("Dark Gray"),
+      {kViewBackgroundBlack, QVMenuText::kPreviewBackgroundColorMenuBlack, &KTZHost::previewBackgroundColorBlack},
+      {kViewBackgroundDarkGray, QVMenuText::kPreviewBackgroundColorMenuDarkGray,
        &KTZHost::previewBackgroundColorDarkGray},
-      {kViewBackgroundLightGray, Shared("Light Gray"),
+      {kViewBackgroundLightGray, QVMenuText::kPreviewBackgroundColorMenuLightGray,
        &KTZHost::previewBackgroundColorLightGray},
-      {kViewBackgroundWhite, Shared("White"), &KTZHost::previewBackgroundColorWhite},
+      {kViewBackgroundWhite, QVMenuText::kPreviewBackgroundColorMenuWhite, &KTZHost::previewBackgroundColorWhite},
   };
   for (const Colour& colour : colours) {
     auto pick = colour.pick;

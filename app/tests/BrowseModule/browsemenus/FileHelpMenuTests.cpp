@@ -1,0 +1,236 @@
+// The browse File and Help menus over the real catalogue and grid: their items as tables (id,
+// text, key, enabled per selection), what the File items do (a chosen folder browsed, RAW+JPEG
+// grouping stored before the module hears of it), the Help menu without any network item, its
+// debug group behind "ShowDebug", About disabled under a modal dialog, the repairs asked first,
+// and one photo's metadata shown and saved privately.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include "BRDiagnostics.h"
+#include "BrowseEditSupport.h"
+#include "HMSettings.h"
+#include "QVKeySequence.h"
+#include "QVMenuText.h"
+
+namespace {
+
+class FileHelpMenus : public browsetest::BrowseEditsTest {
+ protected:
+  void TearDown() override {
+    BRMenuView::sChooseFolderHook = nullptr;
+    BRMenuView::sConfirmRepairHook = nullptr;
+    BRDiagnostics::sSaveFileHook = nullptr;
+    BRDiagnostics::sShowTextHook = nullptr;
+    BRPlugin::sharedInstance()->testController = nullptr;
+    BrowseEditsTest::TearDown();
+  }
+  void validate(BRMenuView::Menu key) { emit menus()->menu(key)->aboutToShow(); }
+  QAction* item(int id) { return menus()->action(id); }
+  // The menus built again as the next activation of a new browse would build them.
+  void rebuildMenus() {
+    BRMenuController* menuController = controller().menuController();
+    menuController->destroyMenus();
+    menuController->initializeMenus();
+    menuController->addMenus();
+  }
+};
+
+TEST_F(FileHelpMenus, TheFileMenuMatchesItsTable) {
+  const struct {
+    int id;
+    QString text;
+    QKeySequence key;
+    bool enabled[3];  // nothing, one photo, three photos
+  } rows[] = {
+      {BRMenuView::kFileBrowseFolder, QVMenuText::kFileMenuBrowseFolder, QVKeySequence::kBrowseFolder(), {true, true, true}},
+      {BRMenuView::kFileBrowseHome, QVMenuText::kFileMenuBrowseHome, QKeySequence(), {true, true, true}},
+      {BRMenuView::kFileBrowseDesktop, QVMenuText::kFileMenuBrowseDesktop, QKeySequence(), {true, true, true}},
+      {BRMenuView::kFileAddCatalogedFolder, QVMenuText::kFileMenuAddCatalogedFolder, QKeySequence(), {true, true, true}},
+      {BRMenuView::kFileGroupRawPlusJpg, QVMenuText::kFileMenuGroupRAWPlusJPG, QKeySequence(), {true, true, true}},
+      {BRMenuView::kFileExit, QVMenuText::kFileMenuExit, QKeySequence(Qt::CTRL | Qt::Key_Q), {true, true, true}},
+  };
+  const QList<int> selections[] = {{}, {2}, {2, 3, 4}};
+  for (int s = 0; s < 3; ++s) {
+    select(selections[s]);
+    validate(BRMenuView::kFile);
+    for (const auto& row : rows) {
+      ASSERT_NE(item(row.id), nullptr) << row.id;
+      EXPECT_EQ(item(row.id)->text(), row.text) << row.id;
+      EXPECT_EQ(item(row.id)->shortcut(), row.key) << row.id;
+      EXPECT_EQ(item(row.id)->isEnabled(), row.enabled[s]) << "File item " << row.id << " selection " << s;
+    }
+    // HDR asks the controller's own rule.
+    if (QAction* hdr = item(BRMenuView::kFileCreateHDR)) EXPECT_EQ(hdr->isEnabled(), controller().canCreateHDR()) << s;
+  }
+  // Nothing this build cannot do is offered: no import, export, print, back-up or merges but HDR.
+  for (int absent : {0, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 19, 20, 21, 22, 23, 24, 25})
+    EXPECT_EQ(item(absent), nullptr) << absent;
+  EXPECT_EQ(item(BRMenuView::kFileExit)->menuRole(), QAction::QuitRole);
+}
+
+TEST_F(FileHelpMenus, FileItemsAct) {
+  // Browse Folder opens the chosen folder in the grid; a cancelled choice changes nothing.
+  const QString other = fRoot + QStringLiteral("/chosen");
+  ASSERT_TRUE(QDir().mkpath(other));
+  ASSERT_TRUE(QFile::copy(jpeg(2), other + QStringLiteral("/one.jpg")));
+  BRMenuView::sChooseFolderHook = [] { return QString(); };
+  const QString before = controller().currentViewPath();
+  item(BRMenuView::kFileBrowseFolder)->trigger();
+  EXPECT_EQ(controller().currentViewPath(), before);
+  BRMenuView::sChooseFolderHook = [other] { return other; };
+  item(BRMenuView::kFileBrowseFolder)->trigger();
+  EXPECT_TRUE(browsetest::WaitFor([&] { return QDir(controller().currentViewPath()) == QDir(other); }, 20000))
+      << controller().currentViewPath().toStdString();
+
+  // Grouping is stored, then followed by the menu's check mark.
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setGroupRawPlusJpg(false);
+  validate(BRMenuView::kFile);
+  QAction* group = item(BRMenuView::kFileGroupRawPlusJpg);
+  EXPECT_FALSE(group->isChecked());
+  group->trigger();
+  EXPECT_TRUE(settings->groupRawPlusJpg());
+  settings->setGroupRawPlusJpg(false);
+  validate(BRMenuView::kFile);
+  EXPECT_FALSE(group->isChecked());
+}
+
+TEST_F(FileHelpMenus, TheHelpMenuHasNoNetworkItemAndItsDebugGroupFollowsShowDebug) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  const struct {
+    int showDebug;
+    QList<int> present;
+  } rows[] = {
+      {0, {BRMenuView::kHelpGettingStarted, BRMenuView::kHelpShowLog, BRMenuView::kHelpAbout}},
+      {1,
+       {BRMenuView::kHelpGettingStarted, BRMenuView::kHelpShowLog, BRMenuView::kHelpAbout,
+        BRMenuView::kHelpResolveMissingFolders, BRMenuView::kHelpResolveDuplicateFolders, BRMenuView::kHelpShowMetadata,
+        BRMenuView::kHelpDumpMetadata, BRMenuView::kHelpTestUIButtons}},
+  };
+  for (const auto& row : rows) {
+    settings->setShowDebug(row.showDebug);
+    rebuildMenus();
+    QList<int> help;
+    for (int id : menus()->actionIds())
+      if (id >= 157 && id <= 184) help << id;
+    EXPECT_EQ(help, [&] {
+      QList<int> sorted = row.present;
+      std::sort(sorted.begin(), sorted.end());
+      return sorted;
+    }()) << "ShowDebug " << row.showDebug;
+    QList<QAction*> actions = menus()->menu(BRMenuView::kHelp)->actions();
+    while (!actions.isEmpty() && actions.last()->isSeparator()) actions.removeLast();
+    if (row.showDebug == 0) EXPECT_EQ(actions.last(), item(BRMenuView::kHelpAbout)) << "the menu ends with About";
+  }
+  EXPECT_EQ(item(BRMenuView::kHelpAbout)->text(), QStringLiteral("About %1").arg(BRPlugin::sharedInstance()->productName()));
+  EXPECT_EQ(item(BRMenuView::kHelpAbout)->menuRole(), QAction::AboutRole);
+
+  // The metadata items need exactly one selected item.
+  for (const auto& [selection, enabled] : {std::pair{QList<int>{}, false}, std::pair{QList<int>{2}, true},
+                                           std::pair{QList<int>{2, 3}, false}}) {
+    select(selection);
+    validate(BRMenuView::kHelp);
+    EXPECT_EQ(item(BRMenuView::kHelpShowMetadata)->isEnabled(), enabled) << selection.size();
+    EXPECT_EQ(item(BRMenuView::kHelpDumpMetadata)->isEnabled(), enabled) << selection.size();
+    EXPECT_TRUE(item(BRMenuView::kHelpResolveMissingFolders)->isEnabled());
+  }
+  // About waits for a modal dialog to close.
+  EXPECT_TRUE(item(BRMenuView::kHelpAbout)->isEnabled());
+  QDialog modal;
+  modal.setModal(true);
+  modal.show();
+  QApplication::processEvents();
+  validate(BRMenuView::kHelp);
+  EXPECT_FALSE(item(BRMenuView::kHelpAbout)->isEnabled());
+  modal.hide();
+  validate(BRMenuView::kHelp);
+  EXPECT_TRUE(item(BRMenuView::kHelpAbout)->isEnabled());
+}
+
+TEST_F(FileHelpMenus, RepairsAskFirstAndDecliningChangesNothing) {
+  HMSettings::sharedInstance()->setShowDebug(1);
+  rebuildMenus();
+  QStringList asked;
+  BRMenuView::sConfirmRepairHook = [&asked](const QString& question) {
+    asked << question;
+    return false;
+  };
+  QList<QVExploreKey> roots;
+  ASSERT_EQ(QVExploreService::sharedInstance()->getRootCatalogedFolders(&roots), 0);
+  const QList<QVExploreKey> before = roots;
+  item(BRMenuView::kHelpResolveMissingFolders)->trigger();
+  item(BRMenuView::kHelpResolveDuplicateFolders)->trigger();
+  EXPECT_EQ(asked.size(), 2);
+  roots.clear();
+  ASSERT_EQ(QVExploreService::sharedInstance()->getRootCatalogedFolders(&roots), 0);
+  EXPECT_EQ(roots, before);
+}
+
+TEST_F(FileHelpMenus, MetadataIsShownAndSavedPrivately) {
+  HMSettings::sharedInstance()->setShowDebug(1);
+  rebuildMenus();
+  BRPlugin::sharedInstance()->testController = &controller();
+  QString title;
+  QString shown;
+  BRDiagnostics::sShowTextHook = [&](const QString& t, const QString& text) {
+    title = t;
+    shown = text;
+  };
+  select({2});
+  validate(BRMenuView::kHelp);
+  item(BRMenuView::kHelpShowMetadata)->trigger();
+  EXPECT_EQ(title, QStringLiteral("MetaData for p02.jpg"));
+  EXPECT_EQ(shown, BRDiagnostics::prepareMetaDataDump(QVQtPath(jpeg(2))));
+  EXPECT_FALSE(shown.isEmpty());
+
+  const QString target = fRoot + QStringLiteral("/dump.txt");
+  QFile existing(target);
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("an older and much longer text that the dump replaces entirely\n");
+  existing.close();
+  QString caption;
+  QString proposed;
+  BRDiagnostics::sSaveFileHook = [&](const QString& c, const QString& p) {
+    caption = c;
+    proposed = p;
+    return target;
+  };
+  item(BRMenuView::kHelpDumpMetadata)->trigger();
+  EXPECT_EQ(caption, QStringLiteral("Save MetaData Dump..."));
+  EXPECT_EQ(proposed, QStringLiteral("metadata.txt"));
+  QFile saved(target);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(saved.readAll()), shown);
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  // Nothing selected: neither item does anything.
+  select({});
+  title.clear();
+  caption.clear();
+  item(BRMenuView::kHelpShowMetadata)->trigger();
+  item(BRMenuView::kHelpDumpMetadata)->trigger();
+  EXPECT_TRUE(title.isEmpty());
+  EXPECT_TRUE(caption.isEmpty());
+}
+
+// The debug overlay: the module's timer text shown over the grid, and taken away.
+TEST_F(FileHelpMenus, ThePerformanceOverlayShowsOverTheGrid) {
+  BRPlugin::sharedInstance()->testController = &controller();
+  BRPlugin::sharedInstance()->onUpdatePerformanceStats();
+  const QString text = controller().performanceData();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("<span style=\"color: white; font-size: 9pt;\">Cache Size: ")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Total Job Time: ")));
+  controller().setPerformanceData(QString());
+  EXPECT_TRUE(controller().performanceData().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#!/bin/sh
+# Under an X server with a window manager: every item of the browse Help menu, with the debug
+# group on ("ShowDebug" 1) and one photo selected. Each item is taken from the keyboard after a
+# click on the Help title ("browse: menu title Help X Y W H"); those that open a window (the
+# greeting, About, the repairs' confirmations, the metadata box, its save dialog, the button
+# test) are seen, kept as a screen and closed with Escape; the program keeps running throughout
+# and the catalogue keeps its folder. Run it under strace -f -e trace=connect to see that no item
+# reaches the network. Screens in <build>/screenshots/browse_help/.
+. "$(dirname "$0")/lib.sh"
+browse_fresh
+SHOTS=$SCREENSHOTS/browse_help
+rm -rf "$SHOTS"
+mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+coloured_photos "$P0" 3 320x240
+"$QS" set ShowDebug 1 --as int >/dev/null || fail "qvsettings ShowDebug"
+
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+xdotool windowactivate --sync "$win" 2>/dev/null
+wait_trace "browse: menu title Help "
+grid_cell p2.jpg
+n=$(count_lines "browse: selection ")
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p2"
+wait_more "$n" "browse: selection "
+
+visible() { windows --onlyvisible --pid "$P" --name '.' | wc -l; }
+# wait_visible COUNT: until the program shows more (or, with -le, at most) COUNT windows.
+wait_visible() {
+  wv_deadline=$(($(now_ms) + 30000))
+  while :; do
+    c=$(visible)
+    if [ "$1" = "-le" ]; then [ "$c" -le "$2" ] && return 0; else [ "$c" -gt "$1" ] && return 0; fi
+    kill -0 "$P" 2>/dev/null || fail "the program ended"
+    [ "$(now_ms)" -lt "$wv_deadline" ] || fail "the windows did not come or go ($c shown, $*)"
+    sleep 0.05
+  done
+}
+# help_item N NAME OPENS: the N-th item of the Help menu; OPENS 1 when it shows a window closed
+# by Escape, 2 when it shows one closed by a click in its middle (the About box).
+help_item() {
+  base=$(visible)
+  n=$(count_lines "browse: menu shown Help ")
+  set -- "$1" "$2" "$3" $(grep -F "browse: menu title Help " "$T/trace" | tail -n 1 | sed 's/.*browse: menu title Help //')
+  xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool click on Help"
+  wait_more "$n" "browse: menu shown Help "
+  keys=
+  i=0
+  while [ "$i" -lt "$1" ]; do keys="$keys Down"; i=$((i + 1)); done
+  xdotool key $keys Return || fail "xdotool keys for $2"
+  if [ "$3" -ge 1 ]; then
+    wait_visible "$base"
+    shot "$2" >/dev/null
+    if [ "$3" -eq 2 ]; then
+      eval "$(xdotool getwindowgeometry --shell "$win")"
+      xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+    else
+      xdotool key Escape
+    fi
+    wait_visible -le "$base"
+  fi
+  kill -0 "$P" 2>/dev/null || fail "the program ended after $2"
+  echo "$2: done"
+}
+help_item 1 getting_started 1
+help_item 2 show_log 0
+help_item 3 about 2
+help_item 4 resolve_missing_folders 1
+help_item 5 resolve_duplicate_folders 1
+help_item 6 show_metadata 1
+help_item 7 dump_metadata 1
+help_item 8 test_ui_buttons 1
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+echo "ok"
