@@ -8,6 +8,7 @@
 
 #include "EditMenusSupport.h"
 #include "HMCopyPasteBuffer.h"
+#include "IQVNDPluginMenuContext.h"
 #include "PCConfig.h"
 #include "PCPhotoshopPluginMgr.h"
 #include "QVKeySequence.h"
@@ -368,26 +369,26 @@ TEST_F(EditMenusTest, SettingsEntriesFollowTheCopyBufferAndTheFilmstrip) {
     bool paste, sync;
   } cases[] = {
       {"activation", [] {}, false, false},
-      {"copy", [this] { Item(PCMenuView::kSettingsCopy)->trigger(); }, true, false},
+      {"copy", [this] { view()->settingsItem(kQVNDMenuItemCopySettings)->trigger(); }, true, false},
       {"several photos", [this] { controller->setMoreThanOnePhoto(true); }, true, true},
   };
   for (const Case& c : cases) {
     c.act();
     Open(settings);
-    EXPECT_TRUE(Item(PCMenuView::kSettingsCopy)->isEnabled()) << c.after;
-    EXPECT_EQ(Item(PCMenuView::kSettingsPaste)->isEnabled(), c.paste) << c.after;
-    EXPECT_EQ(Item(PCMenuView::kSettingsSync)->isEnabled(), c.sync) << c.after;
-    EXPECT_EQ(Item(PCMenuView::kSettingsSyncAll)->isEnabled(), c.sync) << c.after;
+    EXPECT_TRUE(view()->settingsItem(kQVNDMenuItemCopySettings)->isEnabled()) << c.after;
+    EXPECT_EQ(view()->settingsItem(kQVNDMenuItemPasteSettings)->isEnabled(), c.paste) << c.after;
+    EXPECT_EQ(view()->settingsItem(kQVNDMenuItemSyncSettings)->isEnabled(), c.sync) << c.after;
+    EXPECT_EQ(view()->settingsItem(kQVNDMenuItemSyncAllSettings)->isEnabled(), c.sync) << c.after;
   }
   // A reset is one step on the module's history.
   const int steps = stack.count();
-  Item(PCMenuView::kSettingsResetDevelop)->trigger();
+  view()->settingsItem(kQVNDMenuItemResetDevelop)->trigger();
   EXPECT_EQ(stack.count(), steps + 1);
   // Without a photo nothing of the menu acts.
   controller->deactivate(true);
   Open(settings);
-  for (int key : {PCMenuView::kSettingsCopy, PCMenuView::kSettingsPaste, PCMenuView::kSettingsResetAll})
-    EXPECT_FALSE(Item(key)->isEnabled()) << key;
+  for (int key : {kQVNDMenuItemCopySettings, kQVNDMenuItemPasteSettings, kQVNDMenuItemResetAll})
+    EXPECT_FALSE(view()->settingsItem(key)->isEnabled()) << key;
   active = false;
   controller->deactivate(false);
   HMCopyPasteBuffer::shutdown();

@@ -2,13 +2,15 @@
 #include "PCMenuController.h"
 
 #include "PCMenuView.h"
+#include "PCNDMenuContext.h"
 
 PCMenuController::PCMenuController(PCController* controller)
-    : fController(controller), fView(new PCMenuView(this, controller)) {}
+    : fController(controller), fContext(new PCNDMenuContext(this)), fView(new PCMenuView(this, controller)) {}
 
 PCMenuController::~PCMenuController() {
   destroyMenus();
   delete fView;
+  fContext->Release();
 }
 
 void PCMenuController::initializeMenus() {

@@ -8,6 +8,7 @@
 
 class PCController;
 class PCMenuView;
+class PCNDMenuContext;
 class QMenu;
 
 class PCMenuController : public QObject, public CBaseCore {
@@ -24,6 +25,8 @@ class PCMenuController : public QObject, public CBaseCore {
   virtual QMenu* getMaskMenu() const;
   virtual void validateEditMenu();
   virtual void setMenusEnabled(bool enabled);
+  // The context the shared Settings menu asks (owned, lives as long as this).
+  virtual PCNDMenuContext* ndMenuContext() const { return fContext; }
 
   bool initialized() const { return fInitialized; }
   bool menusAdded() const { return fAdded; }
@@ -37,6 +40,7 @@ class PCMenuController : public QObject, public CBaseCore {
 
  private:
   PCController* fController;
+  PCNDMenuContext* fContext;
   PCMenuView* fView;
   bool fInitialized = false;
   bool fAdded = false;

@@ -209,7 +209,6 @@ void PCMenuView::connectMenus() {
     fConnections << connect(stack, &QUndoStack::indexChanged, this, &PCMenuView::validateEditMenu);
   validateOnShow(kPhotoMenu, &PCMenuView::validatePhotoMenu);
   validateOnShow(kLayerMenu, &PCMenuView::validateLayerMenu);
-  validateOnShow(kSettingsMenu, &PCMenuView::validateSettingsMenu);
   validateOnShow(kViewMenu, &PCMenuView::validateViewMenu);
   validateOnShow(kBackgroundMenu, &PCMenuView::validateBackgroundMenu);
   validateOnShow(kWindowMenu, &PCMenuView::validateWindowMenu);

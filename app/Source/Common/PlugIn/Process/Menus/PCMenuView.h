@@ -97,20 +97,6 @@ class PCMenuView : public QObject {
     kHelpAbout = 109,
     kHelpDebugUndoView = 111,
     kHelpDebugOverrideUndoView = 112,
-    // The Settings menu's copy, paste, sync and resets (above the keys the bulk enabling walks;
-    // the menu itself follows it).
-    kSettingsCopy = 200,
-    kSettingsPaste = 201,
-    kSettingsSync = 202,
-    kSettingsSyncAll = 203,
-    kSettingsResetAll = 204,
-    kSettingsResetDevelop = 205,
-    kSettingsResetEffects = 206,
-    kSettingsResetPortrait = 207,
-    kSettingsResetSky = 208,
-    kSettingsResetLocal = 209,
-    kSettingsResetRetouch = 210,
-    kSettingsResetCrop = 211,
   };
 
   PCMenuView(PCMenuController* menuController, PCController* controller);
@@ -133,6 +119,8 @@ class PCMenuView : public QObject {
   // The tables (lent; null when not built).
   QMenu* menu(int key) const { return fMenus.value(key, nullptr); }
   QAction* action(int key) const { return fActions.value(key, nullptr).data(); }
+  // The Settings menu's entry of a shared settings item (null when not offered).
+  QAction* settingsItem(int item) const;
   QList<int> menuKeys() const { return fMenus.keys(); }
   QList<int> actionKeys() const;
   // The top-level menus in the bar's order.
@@ -150,7 +138,6 @@ class PCMenuView : public QObject {
   void validateEditMenu();
   void validatePhotoMenu();
   void validateLayerMenu();
-  void validateSettingsMenu();
   void validateViewMenu();
   void validateBackgroundMenu();
   void validateWindowMenu();
