@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr char kItemProperty[] = "ndMenuItem";
+constexpr char kSettingsMenuItemProperty[] = "ndMenuItem";
 
-struct Row {
+struct SettingsMenuRow {
   QVNDMenuItemId item;  // 0: a separator
   const QString* text;
   IQVNDPluginMenuContext::Callback (IQVNDPluginMenuContext::*callback)();
@@ -23,7 +23,7 @@ QMenu* HMSettingsMenu::create(IQVNDPluginMenuContext* context) {
   auto* menu = new QMenu(QVMenuText::kSettingsMenu);
   if (!context) return menu;
   using C = IQVNDPluginMenuContext;
-  const Row rows[] = {
+  const SettingsMenuRow rows[] = {
       {kQVNDMenuItemCopySettings, &QVMenuText::kSettingsMenuCopySettings, &C::copySettingsCallback},
       {kQVNDMenuItemPasteSettings, &QVMenuText::kSettingsMenuPasteSettings, &C::pasteSettingsCallback},
       {kQVNDMenuItemPastePrevious, &QVMenuText::kSettingsMenuPasteSettingsFromPreviousEdit,
@@ -52,7 +52,7 @@ QMenu* HMSettingsMenu::create(IQVNDPluginMenuContext* context) {
     if (rows[i].item) visible.insert(rows[i].item, &records[i]);
   context->menuItemVisibleState(visible);
   bool separatorDue = false;
-  for (const Row& row : rows) {
+  for (const SettingsMenuRow& row : rows) {
     if (!row.item) {
       separatorDue = !menu->isEmpty();
       continue;
@@ -62,7 +62,7 @@ QMenu* HMSettingsMenu::create(IQVNDPluginMenuContext* context) {
     if (separatorDue) menu->addSeparator();
     separatorDue = false;
     QAction* entry = menu->addAction(*row.text);
-    entry->setProperty(kItemProperty, int(row.item));
+    entry->setProperty(kSettingsMenuItemProperty, int(row.item));
     QObject::connect(entry, &QAction::triggered, menu, [context, run] { run(context); });
   }
   QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, context] {
@@ -71,14 +71,14 @@ QMenu* HMSettingsMenu::create(IQVNDPluginMenuContext* context) {
     const QList<QAction*> entries = menu->actions();
     stored.reserve(entries.size());
     for (QAction* entry : entries) {
-      const QVariant item = entry->property(kItemProperty);
+      const QVariant item = entry->property(kSettingsMenuItemProperty);
       if (!item.isValid()) continue;
       stored.append(NDMenuItemStatus());
       states.insert(item.toInt(), &stored.last());
     }
     context->menuItemEnabledState(states);
     for (QAction* entry : entries) {
-      const QVariant item = entry->property(kItemProperty);
+      const QVariant item = entry->property(kSettingsMenuItemProperty);
       if (item.isValid()) entry->setEnabled(states.value(item.toInt())->state != 0);
     }
   });
@@ -88,6 +88,6 @@ QMenu* HMSettingsMenu::create(IQVNDPluginMenuContext* context) {
 QAction* HMSettingsMenu::entry(QMenu* menu, QVNDMenuItemId item) {
   if (!menu) return nullptr;
   for (QAction* entry : menu->actions())
-    if (entry->property(kItemProperty).toInt() == int(item)) return entry;
+    if (entry->property(kSettingsMenuItemProperty).toInt() == int(item)) return entry;
   return nullptr;
 }

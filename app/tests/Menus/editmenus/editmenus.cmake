@@ -10,5 +10,5 @@ if(TARGET Vintrel AND TARGET app_editmenus_tests AND NOT ZELK_SANITIZE STREQUAL 
                    ${CMAKE_BINARY_DIR}/app/tests/editmenus/menus_demo ${CMAKE_BINARY_DIR}/screenshots/editmenus
                    ${PROJECT_SOURCE_DIR})
   set_tests_properties(editmenus_demo PROPERTIES LABELS "app;editmenus;xvfb" TIMEOUT 240
-                       ENVIRONMENT "SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+                       ENVIRONMENT "SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots;QT_QPA_PLATFORM=xcb")
 endif()
