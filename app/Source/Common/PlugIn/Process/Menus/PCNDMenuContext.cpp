@@ -41,33 +41,30 @@ QList<QString> PCNDMenuContext::guidsOf(const QList<QVExploreKey>& keys) {
   return guids;
 }
 
-QList<QString> PCNDMenuContext::photos() {
+bool PCNDMenuContext::selection(QVExploreKey& current, QList<QVExploreKey>& selected) const {
   PCController* c = controller();
   KTZFilmstrip* strip = c && c->host() ? c->host()->filmstrip() : nullptr;
   if (!strip) {
     QV_LOG_EVENT(1016);
-    return {};
+    return false;
   }
+  strip->selectionKeys(current, selected);
+  return current.isValid();
+}
+
+QList<QString> PCNDMenuContext::photos() {
   QVExploreKey current;
   QList<QVExploreKey> selected;
-  strip->selectionKeys(current, selected);
-  if (!current.isValid()) return {};
+  if (!selection(current, selected)) return {};
   // The open photo first, then the selection in its order (the open photo may stand twice).
   selected.prepend(current);
   return guidsOf(selected);
 }
 
 QString PCNDMenuContext::mostSelectedPhoto() {
-  PCController* c = controller();
-  KTZFilmstrip* strip = c && c->host() ? c->host()->filmstrip() : nullptr;
-  if (!strip) {
-    QV_LOG_EVENT(1016);
-    return {};
-  }
   QVExploreKey current;
   QList<QVExploreKey> selected;
-  strip->selectionKeys(current, selected);
-  if (!current.isValid()) return {};
+  if (!selection(current, selected)) return {};
   const QList<QString> guid = guidsOf({current});
   return guid.isEmpty() ? QString() : guid.first();
 }

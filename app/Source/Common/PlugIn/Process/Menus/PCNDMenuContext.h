@@ -46,6 +46,8 @@ class PCNDMenuContext : public IQVNDPluginMenuContext {
 
  private:
   PCController* controller() const;
+  // The filmstrip's current photo and selection; false without a strip (logged) or a current one.
+  bool selection(QVExploreKey& current, QList<QVExploreKey>& selected) const;
   // The catalogue ids of the keys, in order; a failing lookup ends the list (logged unless 1007).
   static QList<QString> guidsOf(const QList<QVExploreKey>& keys);
   PCMenuController* fMenuController;
