@@ -5,13 +5,14 @@
 #   start   runs the program with the start-up trace into $T/trace (pid in $P) until the launch
 #           has finished ("did finish launching end>"); arguments go to the program
 #   log     the path of the program's log
-# Window look-ups under an X server (windows, wait_window) come from scripts/xwindows.sh.
+# Window look-ups under an X server (windows, wait_window) come from scripts/xwindows.sh (found
+# from ZELK_SOURCE_DIR when a tool outside this folder sources this file).
 # Tests wait on trace lines (wait_trace), never for fixed times, and end the program with SIGTERM.
 
 set -u
 
 : "${VINTREL:?VINTREL names the program}"
-. "$(dirname "$0")/../../../scripts/xwindows.sh"
+. "${ZELK_SOURCE_DIR:-$(dirname "$0")/../../..}/scripts/xwindows.sh"
 
 fail() {
   echo "FAIL: $*" >&2

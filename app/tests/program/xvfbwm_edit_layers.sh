@@ -50,12 +50,19 @@ place() {
   PY=$2
 }
 click_at() { xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool"; }
-# undo_all: a click on the history list's first row (the screen is 1920 x 1080, the window
-# maximised by the window manager, the list under the navigator's History tab), then a wait for
-# the layers of the photo as it was opened: a new line of them, not the one of the first show.
+# The navigator's tabs row as traced (the edit module's menu bar above it moves it down): the
+# History tab and the list's first row lie at fixed distances from it (the screen is 1920 x 1080,
+# the window maximised by the window manager; measured with the row's middle at y 62).
+wait_trace "navigator: tabs " 30
+tabs_y=$(last_line "navigator: tabs " | awk '{ for (i = 1; i <= NF; ++i) if ($i == "navigator:") { print $(i + 4) + int($(i + 6) / 2); exit } }')
+[ -n "$tabs_y" ] || fail "no navigator tabs in the trace"
+DY=$((tabs_y - 62))
+# undo_all: a click on the history list's first row (under the navigator's History tab), then a
+# wait for the layers of the photo as it was opened: a new line of them, not the one of the first
+# show.
 undo_all() {
   trace_mark
-  xdotool mousemove --sync 1516 86 click 1 || fail "xdotool"
+  xdotool mousemove --sync 1516 $((86 + DY)) click 1 || fail "xdotool"
   wait_trace_after "$MARK" "edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target" 30
 }
 
@@ -72,7 +79,7 @@ wait_trace "edit: layers Layer 3 copy:Screen:50:1|Layer 3:Screen:50:1|Layer 2:Mu
 sleep 0.3
 screenshot edit_layers_duplicated >/dev/null
 # Undo through the history list beside the navigator: its first row is the state before any step.
-xdotool mousemove 1656 62 click 1 || fail "xdotool"
+xdotool mousemove 1656 $((62 + DY)) click 1 || fail "xdotool"
 sleep 0.5
 screenshot edit_layers_history >/dev/null
 undo_all

@@ -107,4 +107,20 @@ inline QKeySequence kDevelopSliderTemperature() { return QKeySequence(Qt::ALT | 
 inline QKeySequence kDevelopSliderTint() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_N); }
 inline QKeySequence kDevelopSliderSaturation() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_A); }
 inline QKeySequence kDevelopSliderVibrance() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_V); }
+// The edit module's menus: print, cut, the layers, the settings saved, the preview's
+// overlays and its before-and-after, soft proofing.
+inline QKeySequence kPrint() { return QKeySequence(Qt::CTRL | Qt::Key_P); }
+inline QKeySequence kCut() { return QKeySequence(Qt::CTRL | Qt::Key_X); }
+inline QKeySequence kAddLayerFromFile() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O); }
+inline QKeySequence kDuplicateLayer() { return QKeySequence(Qt::CTRL | Qt::Key_J); }
+inline QKeySequence kMergeLayer() { return QKeySequence(Qt::CTRL | Qt::Key_E); }
+inline QKeySequence kMergeVisibleLayers() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E); }
+inline QKeySequence kNewStampedLayer() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_E); }
+inline QKeySequence kSaveSettings() { return QKeySequence(Qt::CTRL | Qt::Key_S); }
+inline QKeySequence kEditShowClipping() { return QKeySequence(Qt::ALT | Qt::Key_J); }
+inline QKeySequence kEditShowFocusMask() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_J); }
+inline QKeySequence kPreviewShowToggle() { return QKeySequence(Qt::CTRL | Qt::Key_Backslash); }
+inline QKeySequence kPreviewCompare() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y); }
+inline QKeySequence kTogglePane1() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1); }
+inline QKeySequence kSoftProofingEnable() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y); }
 }  // namespace QVKeySequence

@@ -91,7 +91,8 @@ class IQVHostConfig;
   X(kFileMenuCreateTimelapse, "Create Timelapse...")                     \
   QV_MENU_TEXTS_FILE(X)                                                  \
   QV_MENU_TEXTS_VIEW(X)                                                  \
-  QV_MENU_TEXTS_WINDOW(X)
+  QV_MENU_TEXTS_WINDOW(X)                                                \
+  QV_MENU_TEXTS_EDIT_MODULE(X)
 
 // The File menu's texts.
 #define QV_MENU_TEXTS_FILE(X)                                            \
@@ -182,6 +183,30 @@ class IQVHostConfig;
   X(kWindowMenuShowBrowserPanel, "Show Browser Panel")                   \
   X(kWindowMenuShowPhotoPanel, "Show Photo Panel")                       \
   X(kWindowMenuHidePanels, "Hide Panels")
+
+// The edit module's menus: their own entries beside the shared ones above.
+#define QV_MENU_TEXTS_EDIT_MODULE(X)                                     \
+  X(kFileMenuPrint, "Print...")                                          \
+  X(kEditMenuCut, "Cut")                                                 \
+  X(kEditMenuRevert, "Revert")                                           \
+  X(kLayerMenuAddLayerFromFile, "Add Layer from File...")                \
+  X(kLayerMenuDelete, "Delete Layer")                                    \
+  X(kLayerMenuDuplicate, "Duplicate Layer")                              \
+  X(kLayerMenuResetLayerProperties, "Reset Layer Properties")            \
+  X(kLayerMenuMergeLayer, "Merge Down")                                  \
+  X(kLayerMenuMergeVisible, "Merge Visible")                             \
+  X(kLayerMenuNewStampedLayer, "New Stamped Layer")                      \
+  X(kSettingsMenuSaveSettings, "Save Settings")                          \
+  X(kViewMenuShowPreview, "Show Preview")                                \
+  X(kViewMenuCompare, "Compare")                                         \
+  X(kViewMenuEnableSoftProofing, "Enable Soft Proofing")                 \
+  X(kViewMenuGamutWarning, "Gamut Warning")                              \
+  X(kViewMenuSimulatePaperAndInk, "Simulate Paper and Ink")              \
+  X(kIntentMenuPerceptual, "Perceptual")                                 \
+  X(kIntentMenuRelative, "Relative")                                     \
+  X(kWindowMenuSoloMode, "Solo Mode")                                    \
+  X(kWindowMenuNavigator, "Navigator")                                   \
+  X(kWindowMenuShowControlPanel, "Show Control Panel")
 
 class QVMenuText {
  public:

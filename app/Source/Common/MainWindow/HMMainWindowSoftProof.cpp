@@ -76,6 +76,8 @@ void HMMainWindow::softProofUpdate() {
   // 1.
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
   QVCoreViewController* controller = doc ? doc->viewController() : nullptr;
+  // The edit module's photo is drawn by the window's own preview controller.
+  if (!controller) controller = mPreviewCtrlr;
   if (!controller) return;
   // 2.
   CopyMaskFlags(controller);

@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QString>
 
+#include <QStringList>
+
 #include <atomic>
+#include <map>
+#include <utility>
 
 #include "HMHostConfig.h"
 #include "QVHttpMessage.h"
@@ -33,6 +37,20 @@ class PCPhotoshopPluginMgr {
   QString photoshopPluginsFolder() const { return QDir::homePath() + QStringLiteral("/Plug-ins"); }
   int openDefaultFolderCount = 0;
 
+  // The installed filter plug-ins: none until plug-ins land (tests give some). By category name,
+  // ascending, the names of its plug-ins in list order; a plug-in without a category stands under
+  // its own name with no members. A run answers 1025 (no plug-in host here) and is recorded.
+  void initialize() { ++initializeCount; }
+  bool hasPlugins() const { return !fCategories.empty(); }
+  std::map<QString, QStringList> createCategoryNameMap() const { return fCategories; }
+  void setCategoriesForTests(std::map<QString, QStringList> categories) { fCategories = std::move(categories); }
+  int runPlugin(const QString& name) {
+    runs << name;
+    return kQVResultUnsupported;
+  }
+  int initializeCount = 0;
+  QStringList runs;
+
   // The folder of filter plug-ins in the product's per-user data folder ("PhotoshopPlugins"),
   // made private when missing. 0; 1016 without a data folder; the folder maker's code.
   int makePhotoshopPluginsDir() {
@@ -41,4 +59,7 @@ class PCPhotoshopPluginMgr {
     folder.append(QStringLiteral("PhotoshopPlugins"), true);
     return QVPrivateFolder::make(folder.path());
   }
+
+ private:
+  std::map<QString, QStringList> fCategories;
 };

@@ -16,6 +16,7 @@
 #include "PCController.h"
 #include "PCEmitter.h"
 #include "PCMenuController.h"
+#include "PCMenuView.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "PCSubView.h"
@@ -160,7 +161,7 @@ TEST_F(EditControllerTest, ModalStatesMenusAndExport) {
   for (const Case& c : cases) {
     controller->setModal(c.state);
     EXPECT_EQ(controller->menusEnabled(), c.menus) << int(c.state);
-    EXPECT_EQ(controller->menuController()->enabled, c.menus) << int(c.state);
+    EXPECT_EQ(controller->menuController()->menuView()->menu(PCMenuView::kEditMenu)->isEnabled(), c.menus) << int(c.state);
     EXPECT_EQ(controller->exportButtonVisible(), exportSupported) << int(c.state);
     EXPECT_EQ(controller->exportButtonEnabled(), exportSupported && c.state == kKTZModalNone) << int(c.state);
   }
@@ -187,7 +188,7 @@ TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   EXPECT_EQ(docCtrlr->numLayers(), 1) << "a document without layers gets one";
   PCMenuController* menus = controller->menuController();
   ASSERT_NE(menus, nullptr);
-  EXPECT_TRUE(menus->added);
+  EXPECT_TRUE(menus->menusAdded());
   EXPECT_TRUE(controller->uiUp());
   EXPECT_EQ(controller->pcToolController()->activateCount, 1);
 
@@ -197,7 +198,7 @@ TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   EXPECT_TRUE(developView->panelsShown());
   EXPECT_EQ(developView->paneController()->panesCount(), 4);
   EXPECT_EQ(controller->deactivate(true), 0);
-  EXPECT_TRUE(menus->added);
+  EXPECT_TRUE(menus->menusAdded());
   EXPECT_TRUE(controller->personaWithID(Develop())->isActive());
   EXPECT_FALSE(controller->uiUp());
   EXPECT_FALSE(developView->panelsShown());
@@ -213,7 +214,7 @@ TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   ASSERT_EQ(controller->activate(&host, run, nullptr, true, next.get(), true), 0);
   EXPECT_EQ(controller->pcToolController()->activateCount, 1);
   EXPECT_EQ(controller->deactivate(false), 0);
-  EXPECT_FALSE(menus->added);
+  EXPECT_FALSE(menus->menusAdded());
   EXPECT_FALSE(controller->personaWithID(Develop())->isActive());
   EXPECT_EQ(controller->pcToolController()->deactivateCount, 1);
 }

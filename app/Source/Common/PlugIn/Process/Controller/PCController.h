@@ -204,6 +204,17 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void onPreferences();
   bool analyticsEnabled() const;
 
+  // ---- developer dumps and filter plug-ins (PCControllerDumps.cpp) ----
+  // The open document's settings archive written as a property list to the file chosen in "Save
+  // Settings" (replaced whole, never half-written). 0; 1007 when cancelled, 1026 without a
+  // document, or the archive's or the write's code (logged).
+  int saveSettingsToFile();
+  // Tests: the file "Save Settings" chooses from the proposed one (empty shows the dialog).
+  std::function<QString(const QString& proposed)> askSettingsFile;
+  // A filter plug-in of another maker run on the open photo by its name; the plug-ins' manager's
+  // answer (1025 while no plug-in host exists).
+  int runPSPluginWithName(const QString& name);
+
   // ---- KTZModuleCtrlrBase and IQVModuleCtrlr ----
   KTZUndoStack* undoStack() override;
   KTZUndoStack* overrideUndoStack() override { return fOverrideUndoStack; }

@@ -1,0 +1,70 @@
+// The edit module's Edit and Photo menus: undo and redo of the module's history, revert, the
+// keyboard shortcuts and preferences; auto advance and the quarter turns.
+#include <QAction>
+
+#include "HMHostConfig.h"
+#include "KTZHost.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCMenuView.h"
+#include "QVKeySequence.h"
+#include "QVMenuText.h"
+
+void PCMenuView::buildEditMenu() {
+  QMenu* edit = makeMenu(kEditMenu, QVMenuText::kEditMenu);
+  PCController* c = fController;
+  addItem(edit, kEditUndo, QVMenuText::kEditMenuUndo, QVKeySequence::kUndo(), [c] {
+    if (KTZUndoStack* stack = c->undoStack(); stack && stack->canUndo()) stack->undo();
+  });
+  addItem(edit, kEditRedo, QVMenuText::kEditMenuRedo, QVKeySequence::kRedo(), [c] {
+    if (KTZUndoStack* stack = c->undoStack(); stack && stack->canRedo()) stack->redo();
+  });
+  edit->addSeparator();
+  // The clipboard's entries serve text fields; on a photo they stay disabled.
+  addItem(edit, kEditCut, QVMenuText::kEditMenuCut, QVKeySequence::kCut(), nullptr);
+  addItem(edit, kEditCopy, QVMenuText::kEditMenuCopy, QVKeySequence::kCopy(), nullptr);
+  addItem(edit, kEditPaste, QVMenuText::kEditMenuPaste, QVKeySequence::kPaste(), nullptr);
+  edit->addSeparator();
+  addItem(edit, kEditRevert, QVMenuText::kEditMenuRevert, QKeySequence(), [c] { c->onRevert(); });
+  edit->addSeparator();
+  addItem(edit, kEditKeyboardShortcuts, QVMenuText::kEditMenuKeyboardShortcuts, QKeySequence(), [c] {
+    if (KTZHost* host = c->host()) host->doEditShortcuts();
+  });
+  edit->addSeparator();
+  addItem(edit, kEditPreferences, QVMenuText::kEditMenuPreferences, QVKeySequence::kPreferences(),
+          [c] { c->onPreferences(); });
+}
+
+void PCMenuView::validateEditMenu() {
+  if (!menu(kEditMenu)) return;
+  KTZUndoStack* stack = fController->undoStack();
+  const bool u = stack && stack->canUndo(), r = stack && stack->canRedo();
+  for (int key : {kEditCut, kEditCopy, kEditPaste})
+    if (QAction* entry = action(key)) entry->setEnabled(false);
+  if (u || r) menu(kEditMenu)->setEnabled(true);
+  if (QAction* undo = action(kEditUndo)) undo->setEnabled(u);
+  if (QAction* redo = action(kEditRedo)) redo->setEnabled(r);
+  if (QAction* revert = action(kEditRevert)) revert->setEnabled(u);
+}
+
+void PCMenuView::buildPhotoMenu() {
+  QMenu* photo = makeMenu(kPhotoMenu, QVMenuText::kPhotoMenu);
+  PCController* c = fController;
+  if (HMHostConfig::sharedInstance()->supportsAutoAdvance()) {
+    QAction* advance = addCheckItem(photo, kPhotoAutoAdvance, QVMenuText::kPhotoMenuAutoAdvance, QKeySequence(),
+                                    [c](bool) { c->onAutoAdvanceChanged(); });
+    advance->setEnabled(false);
+    photo->addSeparator();
+  }
+  addItem(photo, kPhotoRotateCW, QVMenuText::kPhotoMenuRotate90DegreesCW, QVKeySequence::kRotate90DegreesCW(),
+          [c] { c->rotate90CW(); });
+  addItem(photo, kPhotoRotateCCW, QVMenuText::kPhotoMenuRotate90DegreesCCW, QVKeySequence::kRotate90DegreesCCW(),
+          [c] { c->rotate90CCW(); });
+}
+
+void PCMenuView::validatePhotoMenu() {
+  const bool rotate = canRotate();
+  if (QAction* advance = action(kPhotoAutoAdvance)) advance->setChecked(fController->isAutoAdvanceEnabled());
+  for (int key : {kPhotoRotateCW, kPhotoRotateCCW})
+    if (QAction* entry = action(key)) entry->setEnabled(rotate);
+}

@@ -1,0 +1,51 @@
+// The edit module's File and Settings menus: print, quit and the developer's dumps; the shared
+// settings menu over the module's context and the save of the photo's settings.
+#include <QAction>
+
+#include "HMHostConfig.h"
+#include "HMSettingsMenu.h"
+#include "PCConfig.h"
+#include "PCController.h"
+#include "PCMenuController.h"
+#include "PCNDMenuContext.h"
+#include "PCMenuView.h"
+#include "QVKeySequence.h"
+#include "QVMenuText.h"
+
+void PCMenuView::buildFileMenu() {
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  QMenu* file = makeMenu(kFileMenu, QVMenuText::kFileMenu);
+  PCController* c = fController;
+  if (config->supportsPrinting()) {
+    addItem(file, kFilePrint, QVMenuText::kFileMenuPrint, QVKeySequence::kPrint(), [c] { c->onPrint(); });
+    file->addSeparator();
+  }
+  if (PCConfig::sDebugUI) {
+    addItem(file, kFileSaveSettingsToFile, tr("Save Settings to file..."), QKeySequence(),
+            [c] { c->saveSettingsToFile(); });
+    file->addSeparator();
+  }
+  addItem(file, kFileExit, QVMenuText::kFileMenuExit, QVKeySequence::kExit(), [c] { c->onQuit(); });
+}
+
+void PCMenuView::validateFileMenu() {
+  setAllActionsEnabled(menu(kFileMenu), fController->menusEnabled());
+  // The dump needs a document to take the settings of.
+  if (QAction* dump = action(kFileSaveSettingsToFile)) dump->setEnabled(documentOpen());
+}
+
+void PCMenuView::buildSettingsMenu() {
+  // The shared settings menu over the module's context, then the edit module's own entry.
+  QMenu* settings = HMSettingsMenu::create(fMenuController->ndMenuContext());
+  fMenus[kSettingsMenu] = settings;
+  if (HMHostConfig::sharedInstance()->supportsSaveSettings()) {
+    PCController* c = fController;
+    settings->addSeparator();
+    addItem(settings, kSettingsSave, QVMenuText::kSettingsMenuSaveSettings, QVKeySequence::kSaveSettings(),
+            [c] { c->saveBackup(); });
+  }
+}
+
+QAction* PCMenuView::settingsItem(int item) const {
+  return HMSettingsMenu::entry(menu(kSettingsMenu), QVNDMenuItemId(item));
+}

@@ -1,0 +1,171 @@
+// The edit module's context of the shared settings menus: what it answers and the commands it
+// runs on the open photo.
+#include "PCNDMenuContext.h"
+
+#include <QUndoCommand>
+
+#include "HMHostConfig.h"
+#include "HMSettingsWrapper.h"
+#include "KTZHost.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCMenuController.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+
+PCController* PCNDMenuContext::getPCController(IQVNDPluginMenuContext* context) {
+  auto* mine = dynamic_cast<PCNDMenuContext*>(context);
+  return mine ? mine->controller() : nullptr;
+}
+
+PCController* PCNDMenuContext::controller() const { return fMenuController ? fMenuController->controller() : nullptr; }
+
+QList<QString> PCNDMenuContext::guidsOf(const QList<QVExploreKey>& keys) {
+  QList<QString> guids;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) {
+    QV_LOG_EVENT(1016);
+    return guids;
+  }
+  for (const QVExploreKey& key : keys) {
+    QVQtPath path;
+    QString guid;
+    int rc = service->pathFromKey(key, &path);
+    if (rc == 0) rc = service->guidFromPath(path, &guid);
+    if (rc != 0) {
+      if (rc != 1007) QV_LOG_EVENT(rc);
+      break;
+    }
+    guids << guid;
+  }
+  return guids;
+}
+
+bool PCNDMenuContext::selection(QVExploreKey& current, QList<QVExploreKey>& selected) const {
+  PCController* c = controller();
+  KTZFilmstrip* strip = c && c->host() ? c->host()->filmstrip() : nullptr;
+  if (!strip) {
+    QV_LOG_EVENT(1016);
+    return false;
+  }
+  strip->selectionKeys(current, selected);
+  return current.isValid();
+}
+
+QList<QString> PCNDMenuContext::photos() {
+  QVExploreKey current;
+  QList<QVExploreKey> selected;
+  if (!selection(current, selected)) return {};
+  // The open photo first, then the selection in its order (the open photo may stand twice).
+  selected.prepend(current);
+  return guidsOf(selected);
+}
+
+QString PCNDMenuContext::mostSelectedPhoto() {
+  QVExploreKey current;
+  QList<QVExploreKey> selected;
+  if (!selection(current, selected)) return {};
+  const QList<QString> guid = guidsOf({current});
+  return guid.isEmpty() ? QString() : guid.first();
+}
+
+QWidget* PCNDMenuContext::parent() {
+  PCController* c = controller();
+  return c && c->host() ? c->host()->hostWindow() : nullptr;
+}
+
+void PCNDMenuContext::pushUndoCommand(QUndoCommand* command) {
+  PCController* c = controller();
+  if (KTZUndoStack* stack = c ? c->undoStack() : nullptr)
+    stack->push(command);
+  else
+    delete command;
+}
+
+// The settings store's shared adapter: the caller's Release leaves it in place.
+IQVPreferences* PCNDMenuContext::makePreferences() { return HMSettingsWrapper::sharedInstance(); }
+
+void PCNDMenuContext::menuItemEnabledState(NDMenuItemStatusMap& items) {
+  PCController* c = controller();
+  const bool open = c && c->uiUp() && c->docCtrlr() && c->menusEnabled();
+  for (auto it = items.begin(); it != items.end(); ++it) {
+    if (!it.value()) continue;
+    bool enabled = open;
+    switch (it.key()) {
+      case kQVNDMenuItemPasteSettings: enabled = open && c->canPastePhotoSettings(); break;
+      // Sync carries the open photo's settings to the filmstrip's other photos.
+      case kQVNDMenuItemSyncSettings:
+      case kQVNDMenuItemSyncAllSettings: enabled = open && c->moreThanOnePhoto(); break;
+      default: break;
+    }
+    it.value()->state = enabled ? 1 : 0;
+  }
+}
+
+void PCNDMenuContext::menuItemVisibleState(NDMenuItemStatusMap& items) {
+  const HMHostConfig* config = HMHostConfig::sharedInstance();
+  for (auto it = items.begin(); it != items.end(); ++it) {
+    if (!it.value()) continue;
+    bool shown = true;
+    switch (it.key()) {
+      case kQVNDMenuItemResetDevelop: shown = config->supportsDevelopMenu(); break;
+      case kQVNDMenuItemResetPortrait: shown = config->supportsPortraitMenu(); break;
+      case kQVNDMenuItemResetText: shown = config->supportsTextMenu(); break;
+      default: break;
+    }
+    it.value()->state = shown ? 1 : 0;
+  }
+}
+
+namespace {
+// A callback running one edit controller command when the context has a controller.
+template <typename Command>
+IQVNDPluginMenuContext::Callback OnController(Command command) {
+  return [command](IQVNDPluginMenuContext* context) {
+    if (PCController* c = PCNDMenuContext::getPCController(context)) command(*c);
+  };
+}
+}  // namespace
+
+IQVNDPluginMenuContext::Callback PCNDMenuContext::resetAllCallback() {
+  return OnController([](PCController& c) { c.resetAll(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::resetDevelopCallback() {
+  return OnController([](PCController& c) { c.resetDevelop(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::resetEffectsCallback() {
+  return OnController([](PCController& c) { c.resetEffects(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::resetSkyCallback() {
+  return OnController([](PCController& c) { c.resetSky(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::resetPortraitCallback() {
+  return OnController([](PCController& c) { c.resetPortrait(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::resetRetouchCallback() {
+  return OnController([](PCController& c) { c.resetRetouch(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::resetLocalAdjustmentsCallback() {
+  return OnController([](PCController& c) { c.resetLocalAdjustments(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::resetLiquifyCallback() {
+  return OnController([](PCController& c) { c.resetLiquify(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::resetCropCallback() {
+  return OnController([](PCController& c) { c.resetCrop(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::resetTextCallback() {
+  return OnController([](PCController& c) { c.resetText(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::copySettingsCallback() {
+  return OnController([](PCController& c) { c.copyPhotoSettings(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::pasteSettingsCallback() {
+  return OnController([](PCController& c) { c.pastePhotoSettings(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::syncSettingsCallback() {
+  return OnController([](PCController& c) { c.syncPhotoSettingsImpl(false); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::syncAllSettingsCallback() {
+  return OnController([](PCController& c) { c.syncPhotoSettingsImpl(true); });
+}

@@ -1,0 +1,431 @@
+// The edit module's menu bar: built once in the bar's order as the edition allows and handed over
+// once per visit; the enabling of many menus at once; each menu's entries enabled and checked
+// from the open document and the host as it opens; the entries reaching the commands they name.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QUndoCommand>
+
+#include "EditMenusSupport.h"
+#include "HMCopyPasteBuffer.h"
+#include "IQVNDPluginMenuContext.h"
+#include "PCConfig.h"
+#include "PCPhotoshopPluginMgr.h"
+#include "QVKeySequence.h"
+#include "QVQtCF.h"
+
+namespace {
+
+using editmenustest::EditMenusTest;
+using editmenustest::Open;
+
+QStringList Titles(const QList<QMenu*>& menus) {
+  QStringList titles;
+  for (QMenu* m : menus) titles << m->title();
+  return titles;
+}
+
+QStringList Texts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) texts << a->text();
+  return texts;
+}
+
+// A step on the module's history that changes nothing.
+class Step : public QUndoCommand {
+ public:
+  Step() : QUndoCommand(QStringLiteral("Step")) {}
+};
+
+TEST_F(EditMenusTest, BuiltOnceAndHandedOverOncePerVisitInTheBarsOrder) {
+  Activate();
+  const QList<QMenu*> first = host.added;
+  EXPECT_EQ(Titles(first), QStringList({"File", "Edit", "Layer", "Photo", "Settings", "View", "Window", "Help"}));
+  // A second hand-over while the menus are in the bar changes nothing.
+  EXPECT_EQ(controller->menuController()->addMenus(), 0);
+  EXPECT_EQ(host.added.size(), first.size());
+  Deactivate();
+  EXPECT_EQ(host.removed, first);
+  host.added.clear();
+  Activate();
+  EXPECT_EQ(host.added, first) << "the second visit hands the same menus over";
+  EXPECT_EQ(controller->menuController()->buildCount(), 1);
+  EXPECT_EQ(controller->getMaskMenu(), nullptr);
+}
+
+TEST_F(EditMenusTest, AnEditionWithoutLayersHasNoLayerMenu) {
+  QVQtCF::Ref<CFStringRef> resize(QVQtCF::createString("<------,20,03,00,------>"));
+  ASSERT_EQ(HMHostConfig::sharedInstance()->initializeWithDescriptor(resize.get()), 0);
+  ASSERT_FALSE(HMHostConfig::sharedInstance()->supportsLayerMenu());
+  Activate();
+  EXPECT_FALSE(Titles(host.added).contains("Layer"));
+  EXPECT_EQ(Menu(PCMenuView::kLayerMenu), nullptr);
+  for (int key : {PCMenuView::kLayerDelete, PCMenuView::kLayerMerge, PCMenuView::kLayerDuplicate})
+    EXPECT_EQ(Item(key), nullptr) << key;
+}
+
+TEST_F(EditMenusTest, DisabledMenusKeepHelpAndWithTheDeveloperFlagFile) {
+  for (bool developer : {false, true}) {
+    PCConfig::sDebugUI = developer;
+    controller = QVRef<PCController>(new PCController(stack));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+    Activate();
+    controller->setMenusEnabled(false);
+    for (QMenu* m : host.added) {
+      const bool kept = m->title() == "Help" || (developer && m->title() == "File");
+      EXPECT_EQ(m->isEnabled(), kept) << m->title().toStdString() << " developer " << developer;
+    }
+    controller->setMenusEnabled(true);
+    Deactivate();
+    controller->cleanup(true);
+    host.added.clear();
+  }
+  PCConfig::sDebugUI = false;
+  controller = QVRef<PCController>(new PCController(stack));
+}
+
+TEST_F(EditMenusTest, BulkEnablingLeavesFileAndTheFirstEntriesAlone) {
+  Activate();
+  view()->enableMenusAndActions(false);
+  EXPECT_TRUE(Menu(PCMenuView::kFileMenu)->isEnabled());
+  for (int key : {PCMenuView::kEditUndo, PCMenuView::kEditRedo, PCMenuView::kEditRevert, PCMenuView::kFileExit})
+    EXPECT_TRUE(Item(key)->isEnabled()) << key;
+  for (int key : {PCMenuView::kEditPreferences, PCMenuView::kPhotoRotateCW, PCMenuView::kViewZoomOut,
+                  PCMenuView::kWindowMinimize, PCMenuView::kHelpAbout})
+    EXPECT_FALSE(Item(key)->isEnabled()) << key;
+  for (int key : {PCMenuView::kEditMenu, PCMenuView::kViewMenu, PCMenuView::kHelpMenu, PCMenuView::kLayerMenu})
+    EXPECT_FALSE(Menu(key)->isEnabled()) << key;
+  // Taking the menus back disables them the same way; handing them over enables them again.
+  view()->enableMenusAndActions(true);
+  Deactivate();
+  EXPECT_FALSE(Item(PCMenuView::kEditPreferences)->isEnabled());
+  Activate();
+  EXPECT_TRUE(Item(PCMenuView::kEditPreferences)->isEnabled());
+}
+
+TEST_F(EditMenusTest, TheEditMenuFollowsTheHistoryEvenWhileClosed) {
+  Activate();
+  struct Case {
+    const char* after;
+    std::function<void()> act;
+    bool undo, redo, revert;
+  } cases[] = {
+      {"activation", [] {}, false, false, false},
+      {"one change", [this] { stack.push(new Step()); }, true, false, true},
+      {"undo", [this] { Item(PCMenuView::kEditUndo)->trigger(); }, false, true, false},
+      {"redo", [this] { Item(PCMenuView::kEditRedo)->trigger(); }, true, false, true},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    if (std::string(c.after) == "activation") Open(Menu(PCMenuView::kEditMenu));
+    EXPECT_EQ(Item(PCMenuView::kEditUndo)->isEnabled(), c.undo) << c.after;
+    EXPECT_EQ(Item(PCMenuView::kEditRedo)->isEnabled(), c.redo) << c.after;
+    EXPECT_EQ(Item(PCMenuView::kEditRevert)->isEnabled(), c.revert) << c.after;
+    for (int key : {PCMenuView::kEditCut, PCMenuView::kEditCopy, PCMenuView::kEditPaste})
+      EXPECT_FALSE(Item(key)->isEnabled()) << c.after << " " << key;
+  }
+  // Revert goes back to the photo as it was opened.
+  stack.push(new Step());
+  Item(PCMenuView::kEditRevert)->trigger();
+  EXPECT_EQ(stack.index(), 0);
+}
+
+TEST_F(EditMenusTest, LayerEntriesFollowTheLayerCount) {
+  Activate();
+  struct Case {
+    int layers;
+    bool merge, mergeVisible, remove, duplicate;
+  } cases[] = {{1, false, false, false, true}, {3, true, true, true, true}};
+  for (const Case& c : cases) {
+    while (doc->numLayers() < c.layers) Item(PCMenuView::kLayerDuplicate)->trigger();
+    ASSERT_EQ(doc->numLayers(), c.layers);
+    Open(Menu(PCMenuView::kLayerMenu));
+    EXPECT_EQ(Item(PCMenuView::kLayerMerge)->isEnabled(), c.merge) << c.layers;
+    EXPECT_EQ(Item(PCMenuView::kLayerMergeVisible)->isEnabled(), c.mergeVisible) << c.layers;
+    EXPECT_EQ(Item(PCMenuView::kLayerDelete)->isEnabled(), c.remove) << c.layers;
+    EXPECT_EQ(Item(PCMenuView::kLayerDuplicate)->isEnabled(), c.duplicate) << c.layers;
+  }
+  // Delete takes the target layer out; it has no fixed key of its own.
+  EXPECT_TRUE(Item(PCMenuView::kLayerDelete)->shortcut().isEmpty());
+  Item(PCMenuView::kLayerDelete)->trigger();
+  EXPECT_EQ(doc->numLayers(), 2);
+}
+
+TEST_F(EditMenusTest, ModalStatesDisableTheCommandsOfTheOpenMenus) {
+  Activate();
+  struct Case {
+    KTZModalState state;
+    bool enabled;
+  } cases[] = {
+      {kKTZModalNone, true},     {kKTZModalTool, false},         {kKTZModalDialog, true},
+      {kKTZModalFooters, false}, {kKTZModalFootersOther, false}, {kKTZModalRightPageOff, false},
+  };
+  for (const Case& c : cases) {
+    controller->setModal(c.state);
+    Open(Menu(PCMenuView::kFileMenu));
+    Open(Menu(PCMenuView::kPhotoMenu));
+    EXPECT_EQ(Item(PCMenuView::kFileExit)->isEnabled(), c.enabled) << int(c.state);
+    EXPECT_EQ(Item(PCMenuView::kPhotoRotateCW)->isEnabled(), c.enabled && controller->plugin() != nullptr)
+        << int(c.state);
+    EXPECT_EQ(Menu(PCMenuView::kViewMenu)->isEnabled(), c.enabled) << int(c.state);
+    EXPECT_TRUE(Menu(PCMenuView::kHelpMenu)->isEnabled()) << int(c.state);
+  }
+  controller->setModal(kKTZModalNone);
+}
+
+TEST_F(EditMenusTest, TheFiltersSubmenuListsThePlugInsByCategory) {
+  PCPhotoshopPluginMgr* plugins = PCPhotoshopPluginMgr::sharedInstance();
+  Activate();
+  QMenu* filters = Menu(PCMenuView::kFiltersMenu);
+  ASSERT_NE(filters, nullptr);
+  plugins->setCategoriesForTests({});
+  Open(filters);
+  ASSERT_EQ(Texts(filters), QStringList({"No Filters Found"}));
+  EXPECT_FALSE(filters->actions().first()->isEnabled());
+
+  plugins->setCategoriesForTests({{"Stylize", {"Oil Paint", "Chalk"}}, {"Blur", {"Soft Focus"}}, {"Zoom Lens", {}}});
+  Open(filters);
+  EXPECT_EQ(Texts(filters), QStringList({"Blur", "Stylize", "Zoom Lens"}));
+  QMenu* stylize = filters->actions().at(1)->menu();
+  ASSERT_NE(stylize, nullptr);
+  EXPECT_EQ(Texts(stylize), QStringList({"Oil Paint", "Chalk"}));
+  EXPECT_EQ(filters->actions().at(2)->menu(), nullptr) << "a plug-in without a category is an entry";
+  plugins->runs.clear();
+  stylize->actions().at(1)->trigger();
+  filters->actions().at(2)->trigger();
+  EXPECT_EQ(plugins->runs, QStringList({"Chalk", "Zoom Lens"}));
+  // Opened again it lists them afresh, once.
+  Open(filters);
+  EXPECT_EQ(Texts(filters).size(), 3);
+  plugins->setCategoriesForTests({});
+}
+
+TEST_F(EditMenusTest, WithoutADocumentTheViewMenuIsDisabledAndItsChecksStay) {
+  Activate();
+  host.clipping = true;
+  Deactivate();
+  Activate();
+  controller->deactivate(true);  // the document goes, the menus stay
+  Open(Menu(PCMenuView::kViewMenu));
+  EXPECT_FALSE(Menu(PCMenuView::kViewMenu)->isEnabled());
+  EXPECT_FALSE(Item(PCMenuView::kViewShowClipping)->isChecked()) << "not refreshed without a document";
+  active = false;
+  controller->deactivate(false);
+}
+
+TEST_F(EditMenusTest, ViewChecksFollowTheHost) {
+  Activate();
+  QAction* zoomIn = Item(PCMenuView::kViewZoomIn);
+  EXPECT_EQ(zoomIn->shortcuts(), QList<QKeySequence>({QVKeySequence::kZoomInEqual(), QVKeySequence::kZoomInPlus()}));
+  struct Case {
+    bool clipping, preview, proof, paper, gamut;
+  } cases[] = {{true, false, true, true, false}, {false, true, false, false, true}};
+  for (const Case& c : cases) {
+    host.clipping = c.clipping;
+    host.preview = c.preview;
+    host.softProof = c.proof;
+    host.paper = c.paper;
+    host.gamut = c.gamut;
+    Open(Menu(PCMenuView::kViewMenu));
+    EXPECT_TRUE(Menu(PCMenuView::kViewMenu)->isEnabled());
+    EXPECT_EQ(Item(PCMenuView::kViewShowClipping)->isChecked(), c.clipping);
+    EXPECT_EQ(Item(PCMenuView::kViewShowPreview)->isChecked(), c.preview);
+    EXPECT_EQ(Item(PCMenuView::kViewSoftProof)->isChecked(), c.proof);
+    EXPECT_EQ(Item(PCMenuView::kViewSimulatePaper)->isChecked(), c.paper);
+    EXPECT_EQ(Item(PCMenuView::kViewGamutWarning)->isChecked(), c.gamut);
+    EXPECT_EQ(Menu(PCMenuView::kIntentMenu)->isEnabled(), !c.paper) << "paper simulation fixes the intent";
+  }
+}
+
+TEST_F(EditMenusTest, TheIntentSubmenuChecksPerceptualOnlyForOne) {
+  Activate();
+  QMenu* intent = Menu(PCMenuView::kIntentMenu);
+  for (const auto& [value, checked] : std::vector<std::pair<int, QString>>{{1, "Perceptual"}, {2, "Relative"}, {5, "Relative"}}) {
+    host.intent = value;
+    Open(intent);
+    ASSERT_EQ(Texts(intent), QStringList({"Perceptual", "Relative"}));
+    QStringList on;
+    for (QAction* a : intent->actions())
+      if (a->isChecked()) on << a->text();
+    EXPECT_EQ(on, QStringList({checked})) << value;
+  }
+  intent->actions().at(1)->trigger();
+  EXPECT_EQ(host.intent, 2);
+  intent->actions().at(0)->trigger();
+  EXPECT_EQ(host.intent, 1);
+}
+
+TEST_F(EditMenusTest, AProfileInBothGroupsIsCheckedOnlyAmongTheInstalledOnes) {
+  Activate();
+  view()->profileSource = [](QStringList& icc, QStringList& printer) {
+    icc = {"sRGB", "Glossy Paper"};
+    printer = {"Glossy Paper", "Matte Paper"};
+  };
+  host.profile = "Glossy Paper";
+  QMenu* profiles = Menu(PCMenuView::kProfilesMenu);
+  Open(profiles);
+  const QList<QAction*> entries = profiles->actions();
+  QStringList texts;
+  QList<int> checked;
+  for (int i = 0; i < entries.size(); ++i) {
+    texts << (entries[i]->isSeparator() ? QString("-") : entries[i]->text());
+    if (entries[i]->isChecked()) checked << i;
+  }
+  EXPECT_EQ(texts.mid(0, 5), QStringList({"sRGB", "Glossy Paper", "-", "Glossy Paper", "Matte Paper"}));
+  EXPECT_EQ(checked, QList<int>({1}));
+  entries[4]->trigger();
+  EXPECT_EQ(host.profile, "Matte Paper");
+}
+
+TEST_F(EditMenusTest, TheEntriesReachTheHost) {
+  Activate();
+  struct Case {
+    int key;
+    std::function<bool()> done;
+    const char* what;
+  } cases[] = {
+      {PCMenuView::kViewSoftProof, [this] { return host.softProof; }, "soft proof on"},
+      {PCMenuView::kViewGamutWarning, [this] { return host.gamut; }, "gamut warning on"},
+      {PCMenuView::kViewSimulatePaper, [this] { return host.paper; }, "paper simulated"},
+      {PCMenuView::kViewBackgroundWhite, [this] { return host.background == Qt::white; }, "white background"},
+      {PCMenuView::kWindowHidePanels, [this] { return !host.left && !host.right; }, "panels hidden"},
+      {PCMenuView::kEditKeyboardShortcuts, [this] { return host.calls.contains("shortcuts"); }, "shortcuts dialog"},
+      {PCMenuView::kViewModeFilmstrip, [this] { return host.strip->expanded; }, "filmstrip expanded"},
+      {PCMenuView::kWindowNavigator, [this] { return host.navigator.toggles == 1; }, "navigator toggled"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(Item(c.key), nullptr) << c.what;
+    EXPECT_FALSE(c.done()) << c.what;
+    Item(c.key)->trigger();
+    EXPECT_TRUE(c.done()) << c.what;
+  }
+  // The view mode submenu checks the filmstrip's state as it opens.
+  auto* modes = qobject_cast<QMenu*>(Item(PCMenuView::kViewModePhoto)->parent());
+  ASSERT_NE(modes, nullptr);
+  for (bool expanded : {true, false}) {
+    host.strip->expanded = expanded;
+    Open(modes);
+    EXPECT_EQ(Item(PCMenuView::kViewModeFilmstrip)->isChecked(), expanded);
+    EXPECT_EQ(Item(PCMenuView::kViewModePhoto)->isChecked(), !expanded);
+  }
+  Item(PCMenuView::kViewModePhoto)->trigger();
+  EXPECT_FALSE(host.strip->expanded);
+  // The background submenu checks the host's colour as it opens.
+  Open(Menu(PCMenuView::kBackgroundMenu));
+  EXPECT_TRUE(Item(PCMenuView::kViewBackgroundWhite)->isChecked());
+  EXPECT_FALSE(Item(PCMenuView::kViewBackgroundDarkGray)->isChecked());
+}
+
+TEST_F(EditMenusTest, WindowChecksFollowThePanelsAndThePhoto) {
+  Activate();
+  EXPECT_EQ(Item(PCMenuView::kWindowPhotoName)->text(), "Photo Name goes here");
+  struct Case {
+    bool left, right, hidden;
+  } cases[] = {{true, true, false}, {true, false, false}, {false, true, false}, {false, false, true}};
+  for (const Case& c : cases) {
+    host.left = c.left;
+    host.right = c.right;
+    Open(Menu(PCMenuView::kWindowMenu));
+    EXPECT_EQ(Item(PCMenuView::kWindowHidePanels)->isChecked(), c.hidden) << c.left << c.right;
+    EXPECT_EQ(Item(PCMenuView::kWindowShowControlPanel)->isChecked(), c.right) << c.left << c.right;
+  }
+  EXPECT_NE(Item(PCMenuView::kWindowPhotoName)->text(), "Photo Name goes here");
+  if (QMenu* dual = Menu(PCMenuView::kDualModeMenu)) {
+    for (bool single : {false, true}) {
+      controller->setEditSingleImage(single);
+      Open(Menu(PCMenuView::kWindowMenu));
+      EXPECT_EQ(dual->isEnabled(), !single) << single;
+    }
+    controller->setEditSingleImage(false);
+  }
+}
+
+TEST_F(EditMenusTest, AboutWaitsForAModalDialog) {
+  Activate();
+  QMenu* help = Menu(PCMenuView::kHelpMenu);
+  Open(help);
+  EXPECT_EQ(Item(PCMenuView::kHelpAbout)->text(), "About ");
+  EXPECT_TRUE(Item(PCMenuView::kHelpAbout)->isEnabled());
+  QDialog dialog;
+  dialog.setModal(true);
+  dialog.show();
+  ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+  Open(help);
+  EXPECT_FALSE(Item(PCMenuView::kHelpAbout)->isEnabled());
+  EXPECT_TRUE(Item(PCMenuView::kHelpLearningHub)->isEnabled());
+  dialog.hide();
+  Open(help);
+  EXPECT_TRUE(Item(PCMenuView::kHelpAbout)->isEnabled());
+}
+
+TEST_F(EditMenusTest, SettingsEntriesFollowTheCopyBufferAndTheFilmstrip) {
+  ASSERT_EQ(HMCopyPasteBuffer::initialize(), 0);
+  Activate();
+  QMenu* settings = Menu(PCMenuView::kSettingsMenu);
+  struct Case {
+    const char* after;
+    std::function<void()> act;
+    bool paste, sync;
+  } cases[] = {
+      {"activation", [] {}, false, false},
+      {"copy", [this] { view()->settingsItem(kQVNDMenuItemCopySettings)->trigger(); }, true, false},
+      {"several photos", [this] { controller->setMoreThanOnePhoto(true); }, true, true},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    Open(settings);
+    EXPECT_TRUE(view()->settingsItem(kQVNDMenuItemCopySettings)->isEnabled()) << c.after;
+    EXPECT_EQ(view()->settingsItem(kQVNDMenuItemPasteSettings)->isEnabled(), c.paste) << c.after;
+    EXPECT_EQ(view()->settingsItem(kQVNDMenuItemSyncSettings)->isEnabled(), c.sync) << c.after;
+    EXPECT_EQ(view()->settingsItem(kQVNDMenuItemSyncAllSettings)->isEnabled(), c.sync) << c.after;
+  }
+  // A reset is one step on the module's history.
+  const int steps = stack.count();
+  view()->settingsItem(kQVNDMenuItemResetDevelop)->trigger();
+  EXPECT_EQ(stack.count(), steps + 1);
+  // Without a photo nothing of the menu acts.
+  controller->deactivate(true);
+  Open(settings);
+  for (int key : {kQVNDMenuItemCopySettings, kQVNDMenuItemPasteSettings, kQVNDMenuItemResetAll})
+    EXPECT_FALSE(view()->settingsItem(key)->isEnabled()) << key;
+  active = false;
+  controller->deactivate(false);
+  HMCopyPasteBuffer::shutdown();
+}
+
+TEST_F(EditMenusTest, AutoAdvanceKeepsItsCheckInStepWithTheSetting) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setBrowseDoAutoAdvance(false);
+  Activate();
+  QAction* advance = Item(PCMenuView::kPhotoAutoAdvance);
+  ASSERT_NE(advance, nullptr);
+  for (bool on : {true, false}) {
+    settings->setBrowseDoAutoAdvance(on);
+    Open(Menu(PCMenuView::kPhotoMenu));
+    EXPECT_EQ(advance->isChecked(), on);
+  }
+  advance->trigger();
+  EXPECT_TRUE(settings->browseDoAutoAdvance());
+  settings->setBrowseDoAutoAdvance(false);
+}
+
+TEST_F(EditMenusTest, BumperLabelsAreOfferedInEnglishOnly) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  const QLocale::Language was = settings->language();
+  for (QLocale::Language language : {QLocale::English, QLocale::German}) {
+    settings->setLanguage(language, true);
+    controller = QVRef<PCController>(new PCController(stack));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+    host.calls.clear();
+    Activate();
+    EXPECT_EQ(Item(PCMenuView::kWindowShowBumperLabels) != nullptr, language == QLocale::English) << language;
+    EXPECT_EQ(host.calls.contains("labels off"), language != QLocale::English) << "the labels hidden in " << language;
+    Deactivate();
+    controller->cleanup(true);
+  }
+  settings->setLanguage(was, true);
+  controller = QVRef<PCController>(new PCController(stack));
+}
+
+}  // namespace

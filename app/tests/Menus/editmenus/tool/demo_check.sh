@@ -1,0 +1,30 @@
+#!/bin/sh
+# Runs the edit menus' demo on a small raw with the Layer menu open and leaving the module, and
+# checks its two menu bars: the edit menus in the bar's order with the Layer menu's entries as a
+# one-layer photo allows them, the Filters submenu refilled, then none of the edit menus.
+# Arguments: the demo, the screenshot folder, the source tree.
+set -eu
+DEMO=$1 SHOTS=$2 SRC=$3
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+mkdir -p "$SHOTS"
+/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$t/c.dng" --size 600x400 >/dev/null
+"$DEMO" --file "$t/c.dng" --open-menu Layer --leave --shot "$SHOTS/layer_menu.png" --json >"$t/out.json"
+/usr/bin/python3 - "$t/out.json" <<'PY'
+import json, sys
+lines = [l for l in open(sys.argv[1]) if l.startswith("[")]
+assert len(lines) == 2, "two menu bars, not %d" % len(lines)
+inside, after = (json.loads(l) for l in lines)
+titles = [m["title"] for m in inside]
+assert titles == ["File", "Edit", "Layer", "Photo", "Settings", "View", "Window", "Help"], titles
+layer = {e["text"]: e for e in inside[2]["entries"]}
+assert layer["Duplicate Layer"]["enabled"] and not layer["Merge Down"]["enabled"], layer
+assert [e["text"] for e in layer["Filters"]["submenu"]] == ["No Filters Found"], layer["Filters"]
+assert not layer["Filters"]["submenu"][0]["enabled"]
+edit = {e["text"]: e for e in inside[1]["entries"]}
+assert not edit["Undo"]["enabled"] and not edit["Cut"]["enabled"], edit
+left = [m["title"] for m in after]
+assert "Layer" not in left, left
+assert [m for m in after if m["title"] == "Window" and any(e["text"] == "Solo Mode" for e in m["entries"])] == [], left
+print("menus_demo: %s, then %s" % ("|".join(titles), "|".join(left)))
+PY

@@ -1,0 +1,133 @@
+// The edit menus' tests: a host that records the menus handed to it and keeps the preview and
+// window state the menus read and set, and an edit controller activated over one document.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QList>
+#include <QMenu>
+
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "HMSettings.h"
+#include "KTZHostTestBase.h"
+#include "KTZRunInfo.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCMenuController.h"
+#include "PCMenuView.h"
+#include "PCStackDocCtrlr.h"
+
+namespace editmenustest {
+
+// A filmstrip that only keeps whether it is expanded.
+class Strip : public KTZFilmstrip {
+ public:
+  void setCellStyle(const ZarvoBrowserTheme*) override {}
+  const ZarvoBrowserTheme* getCellStyle() const override { return nullptr; }
+  void setExpanded(bool on) override { expanded = on; }
+  bool isExpanded() const override { return expanded; }
+  void horizontallyCenterSelection() override {}
+  void setDisplayProfile(const QString&) override {}
+  bool expanded = false;
+};
+
+// A navigator that counts the toggles of its pane.
+class Navigator : public KTZNavigatorCtrlr {
+ public:
+  void toggleNavigatorPane() override { ++toggles; }
+  void selectNavigatorView(int) override {}
+  int toggles = 0;
+};
+
+class RecordingHost : public KTZHostTestBase {
+ public:
+  ~RecordingHost() override { strip->Release(); }
+  KTZFilmstrip* filmstrip() override { return strip; }
+  KTZNavigatorCtrlr* navigatorCtrlr() override { return &navigator; }
+  void addMenu(QMenu* menu) override { added << menu; }
+  void removeMenu(QMenu* menu) override { removed << menu; }
+  QString productName() const override { return QStringLiteral("Zelk Test"); }
+  void doEditShortcuts() override { calls << QStringLiteral("shortcuts"); }
+  void setToolWellButtonLabelsVisible(bool on) override { calls << (on ? QStringLiteral("labels on") : QStringLiteral("labels off")); }
+  void toggleSoftProof() override { softProof = !softProof; }
+  bool isSoftProofEnabled() override { return softProof; }
+  void setSoftProofProfileName(const QString& name) override { profile = name; }
+  QString softProofProfileName() override { return profile; }
+  void setSoftProofIntent(QVColorProfileRenderIntent value) override { intent = value; }
+  QVColorProfileRenderIntent softProofIntent() override { return intent; }
+  void setSoftProofSimulatePaperAndInk(bool on) override { paper = on; }
+  bool softProofSimulatePaperAndInk() override { return paper; }
+  void setSoftProofGamutCheck(bool on) override { gamut = on; }
+  bool softProofGamutCheck() override { return gamut; }
+  void setShowClippingEnabled(bool on) override { clipping = on; }
+  bool isShowClippingEnabled() override { return clipping; }
+  void setShowPreviewEnabled(bool on) override { preview = on; }
+  bool isShowPreviewEnabled() override { return preview; }
+  QColor previewBackgroundColor() override { return background; }
+  void previewBackgroundColorBlack() override { background = Qt::black; }
+  void previewBackgroundColorWhite() override { background = Qt::white; }
+  void previewBackgroundColorLightGray() override { background = QColor(128, 128, 128); }
+  void previewBackgroundColorDarkGray() override { background = QColor(20, 20, 20); }
+  bool isLeftSidePanelExpanded() const override { return left; }
+  bool isRightSidePanelExpanded() const override { return right; }
+  void setLeftAndRightPanelExpanded(bool on) override { left = right = on; }
+  void setRightSidePanelExpanded(bool on) override { right = on; }
+  bool secondaryDisplayVisible() const override { return secondary; }
+  void setSecondaryDisplayVisible(bool on) override { secondary = on; }
+
+  Strip* strip = new Strip();
+  Navigator navigator;
+  QList<QMenu*> added, removed;
+  QStringList calls;
+  bool softProof = false, paper = false, gamut = false, clipping = false, preview = true;
+  bool left = true, right = true, secondary = false;
+  QString profile;
+  QVColorProfileRenderIntent intent = 1;
+  QColor background = QColor(20, 20, 20);
+};
+
+// The menus as a person sees them when a menu opens: its validation run first.
+inline void Open(QMenu* menu) {
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+}
+
+class EditMenusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+    HMSettings::sharedInstance()->setShowQvPhotoCreationWarning(false);
+    controller = QVRef<PCController>(new PCController(stack));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+  }
+  void TearDown() override {
+    if (active) controller->deactivate(false);
+    controller->cleanup(true);
+  }
+  // The controller over a new document of one layer.
+  void Activate() {
+    doc = QVRef<PCStackDocCtrlr>(new PCStackDocCtrlr());
+    doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
+    ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+    active = true;
+  }
+  void Deactivate() {
+    ASSERT_EQ(controller->deactivate(false), 0);
+    active = false;
+  }
+  PCMenuView* view() const { return controller->menuController()->menuView(); }
+  QAction* Item(int key) const { return view()->action(key); }
+  QMenu* Menu(int key) const { return view()->menu(key); }
+
+  KTZUndoStack stack;
+  RecordingHost host;
+  KTZRunInfo run;
+  QVRef<PCController> controller;
+  QVRef<PCStackDocCtrlr> doc;
+  bool active = false;
+};
+
+}  // namespace editmenustest
