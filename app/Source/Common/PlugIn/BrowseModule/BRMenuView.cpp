@@ -14,6 +14,7 @@
 #include "BRController.h"
 #include "BRMenuController.h"
 #include "BRPlugin.h"
+#include "HMMenuItem.h"
 #include "HMPlugin.h"
 #include "HMUtils.h"
 #include "HMPluginMgr.h"
@@ -173,12 +174,7 @@ QMenu* BRMenuView::makeMenu(Menu key, const QString& title, void (BRMenuView::*v
 
 QAction* BRMenuView::addItem(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut,
                              std::function<void()> handler) {
-  QAction* item = menu->addAction(text);
-  item->setShortcut(shortcut);
-  if (handler)
-    connect(item, &QAction::triggered, this, [handler] { handler(); });
-  else
-    item->setEnabled(false);
+  QAction* item = HMMenuItem::add(menu, this, text, shortcut, std::move(handler));
   fActions[id] = item;
   return item;
 }

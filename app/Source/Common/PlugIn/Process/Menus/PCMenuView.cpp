@@ -14,6 +14,7 @@
 #include <QUndoCommand>
 
 #include "HMHostConfig.h"
+#include "HMMenuItem.h"
 #include "HMUtils.h"
 #include "IQVPlugin.h"
 #include "KTZHost.h"
@@ -267,12 +268,7 @@ QMenu* PCMenuView::makeSubMenu(QMenu* parent, int key, const QString& title) {
 
 QAction* PCMenuView::addItem(QMenu* menu, int key, const QString& text, const QKeySequence& shortcut,
                              std::function<void()> handler) {
-  QAction* item = menu->addAction(text);
-  item->setShortcut(shortcut);
-  if (handler)
-    connect(item, &QAction::triggered, this, [handler] { handler(); });
-  else
-    item->setEnabled(false);
+  QAction* item = HMMenuItem::add(menu, this, text, shortcut, std::move(handler));
   fActions[key] = item;
   return item;
 }
