@@ -259,6 +259,13 @@ class BRController : public QObject,
   void applyStoredSort(const QVExploreKey& key);
   void connectSortComboBox();
 
+  // ---- the cells' look (BRControllerCellStyle.cpp) ----
+  // Runs the thumbnail view options and applies the theme it hands back to the grid and the
+  // filmstrip.
+  void thumbViewOptionsDlg();
+  // The saved style (else the default look) on the grid, at start-up.
+  void applySavedCellStyle();
+
   // ---- grid view, active view, breadcrumbs and location queries (BRControllerGridView.cpp) ----
   void openGridView();
   // The single-photo view over the grid, its photo selected in the expanded strip beneath it
