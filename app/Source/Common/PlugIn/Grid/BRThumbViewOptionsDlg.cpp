@@ -252,6 +252,10 @@ bool BRThumbViewOptionsDlg::runThumbViewOptionsDialog(IBRController* controller,
     current = std::make_unique<ZarvoBrowserTheme>(ZarvoBrowserThemeFactory::createTheme(QString()));
   }
   dialog.setParams(*current);
+  if (HMUtils::startupTraceEnabled())
+    QTimer::singleShot(0, &dialog, [] {
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown BRThumbViewOptionsDlg"));
+    });
   if (TestDriver()) {
     Driver driver = TestDriver();
     QTimer::singleShot(0, &dialog, [&dialog, driver] { driver(&dialog); });
