@@ -80,6 +80,7 @@ class QWindow;
 class BRInitGridJobParams;
 class QVExploreBaseItem;
 class BRGridView;
+class BRDebugInfoWindow;
 class BRInitGridJob;
 class QScreen;
 class QVBackgroundTaskMgr;
@@ -258,6 +259,13 @@ class BRController : public QObject,
   // The order a container stores, given to the model and the sort box (not stored back).
   void applyStoredSort(const QVExploreKey& key);
   void connectSortComboBox();
+
+  // ---- the debug window of an item (BRControllerDebugInfo.cpp) ----
+  // Builds the item's debug page and opens a new window (it deletes itself on close); null
+  // without the catalogue or an item for the key.
+  BRDebugInfoWindow* showDebugInfo(const QVExploreKey& key);
+  // The debug window of the most-selected item, else of the location shown.
+  void onDevivIzuvaraShowInfo();
 
   // ---- the cells' look (BRControllerCellStyle.cpp) ----
   // Runs the thumbnail view options and applies the theme it hands back to the grid and the
