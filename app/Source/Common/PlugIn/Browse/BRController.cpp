@@ -69,6 +69,7 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
   connect(&mScheduledRefreshTimer, &QTimer::timeout, this, [this] {
     if (!mShutdown) refreshView();
   });
+  logCatalogFolders();
 }
 
 BRController::~BRController() {

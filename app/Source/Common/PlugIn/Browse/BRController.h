@@ -81,6 +81,7 @@ class BRInitGridJobParams;
 class QVExploreBaseItem;
 class BRGridView;
 class BRDebugInfoWindow;
+class QLabel;
 class BRInitGridJob;
 class QScreen;
 class QVBackgroundTaskMgr;
@@ -266,6 +267,32 @@ class BRController : public QObject,
   BRDebugInfoWindow* showDebugInfo(const QVExploreKey& key);
   // The debug window of the most-selected item, else of the location shown.
   void onDevivIzuvaraShowInfo();
+
+  // ---- developer aids (BRControllerDiagnostics.cpp) ----
+  // The performance pane over the grid view (made or deleted); its figures (rich text; dropped
+  // while the pane is off); its text as one log entry.
+  void configurePerformancePane(bool show);
+  bool performancePaneShown() const { return mPerformancePaneShown; }
+  QLabel* performanceLabel() const { return mPerformanceLabel; }
+  void setPerformanceData(const QString& text);
+  void onLogPerformance();
+  // The log entry of the pane's text: the title block, the figures a line each without markup,
+  // two line breaks; empty for an empty text.
+  static QString performanceLogText(const QString& paneText);
+  // The preview disk caches' dumps ("fastbrowse.db", "catalog.db") into the chosen folder.
+  void onDumpDiskCacheDatabase();
+  // The same into folder, each file 0600: the number written.
+  int dumpDiskCacheDatabases(const QString& folder);
+  // Tests: the folder the dump's chooser answers (null: the chooser).
+  static inline std::function<QString()> sChooseDumpFolderHook;
+  // Logs each catalogue root and the counts of roots and catalogued folders; the two counts.
+  std::pair<int, int> logCatalogFolders();
+  // The most-selected photo's blurhash (6 x 6 components) logged with its time; its picture at
+  // 160 x 120 saved as "blurhash.TIFF" in the folder of the name the user picks. The hash, or
+  // empty when nothing is selected or the photo has no picture.
+  QString testBlurhash();
+  // Tests: the file name the blurhash test's save dialog answers (null: the dialog).
+  static inline std::function<QString()> sBlurhashSaveHook;
 
   // ---- the cells' look (BRControllerCellStyle.cpp) ----
   // Runs the thumbnail view options and applies the theme it hands back to the grid and the
@@ -546,6 +573,8 @@ class BRController : public QObject,
   KTZHost* mHost = nullptr;
   BRGridController* mGridController = nullptr;
   BRModelAdaptor* mBrowseModel = nullptr;
+  bool mPerformancePaneShown = false;
+  QLabel* mPerformanceLabel = nullptr;
   BRViewLocation* mLocation = nullptr;
   QVPreviewSvc* mPreviewSvc = nullptr;
   QVExploreService* mExploreService = nullptr;

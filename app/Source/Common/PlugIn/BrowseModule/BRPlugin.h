@@ -233,7 +233,11 @@ class BRPlugin : public KTZPluginBase {
   void disconnectPreferences();
   void startPerformanceTimer();
   void stopPerformanceTimer();
-  void onUpdatePerformanceStats() {}
+  // Each second while "BrowseDebug" is on: the performance pane shows the browse figures; once it
+  // is off again the pane goes and the timer stops.
+  void onUpdatePerformanceStats();
+  // The pane's figures: the grid's keys, visible keys, cells and selection, a line each.
+  QString performanceFigures() const;
   bool mGeneralLogging = false;
   QTimer* mPerformanceTimer = nullptr;
 };

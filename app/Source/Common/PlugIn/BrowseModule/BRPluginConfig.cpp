@@ -71,6 +71,27 @@ void BRPlugin::stopPerformanceTimer() {
   mPerformanceTimer = nullptr;
 }
 
+void BRPlugin::onUpdatePerformanceStats() {
+  if (!mController) return;
+  if (HMSettings::sharedInstance()->browseDebug() == 0) {
+    mController->configurePerformancePane(false);
+    stopPerformanceTimer();
+    return;
+  }
+  mController->configurePerformancePane(true);
+  mController->setPerformanceData(performanceFigures());
+}
+
+QString BRPlugin::performanceFigures() const {
+  BRGridController* grid = mController ? mController->gridController() : nullptr;
+  if (!grid) return {};
+  QStringList lines{QStringLiteral("<b>Browse</b>"), QStringLiteral("Keys: %1").arg(grid->count()),
+                    QStringLiteral("Visible: %1").arg(grid->visibleKeys().size()),
+                    QStringLiteral("Cells: %1 bound, %2 made").arg(grid->boundItemCount()).arg(grid->itemsCreated()),
+                    QStringLiteral("Selected: %1").arg(grid->selectionCount())};
+  return lines.join(QStringLiteral("<br/>"));
+}
+
 void BRPlugin::connectPreferences() {
   connect(HMEmitter::getSharedInstance(), &HMEmitter::groupRawPlusJpgPreferenceChangedSignal, this,
           &BRPlugin::onGroupRawPlusJpgChanged, Qt::UniqueConnection);
