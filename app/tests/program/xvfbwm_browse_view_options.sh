@@ -2,7 +2,8 @@
 # Under an X server with a window manager: the grid's context menu opens "Thumbnail View Options";
 # choosing "Fill" and the "Light" theme there shows at once on the grid (a cell's margin turns
 # light while the dialog is open), and OK keeps it (traced as the cell style) and remembers it for
-# the next start. Screens: <build>/screenshots/browse_view_options*.png.
+# the next start; Ctrl+Alt+Shift+I then shows the selected photo's debug page in a window of its
+# own. Screens: <build>/screenshots/browse_view_options*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 seen_greeting
@@ -49,6 +50,14 @@ wait_trace "browse: cell style Light size 0 fitting 1 " 30
 sleep 0.5
 after=$(cell_margin "$(screenshot browse_view_options_after)") || fail "cannot sample the cell"
 [ "$after" -gt 180 ] || fail "the light cells did not stay after OK: $after"
+
+# Ctrl+Alt+Shift+I: the debug page of the selected photo in a window of its own.
+xdotool key --clearmodifiers ctrl+alt+shift+i || fail "xdotool ctrl+alt+shift+i"
+wait_trace "dialog: shown BRDebugInfoWindow " 30
+wait_window 30 --onlyvisible --pid "$P" --name '^Debug Info for p1.jpg$' >/dev/null || fail "no debug window of p1.jpg"
+sleep 0.5
+screenshot browse_view_options_debug >/dev/null
+sleep 0.3
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 style=$("$QS" get ThumbViewThemeLastStyle 2>/dev/null) || fail "qvsettings get"

@@ -86,6 +86,7 @@ TEST_F(DebugPage, ANameWithMarkupIsShownAsTextAndLoadsNothing) {
   EXPECT_LE(window.copyButton()->maximumWidth(), 100);
   EXPECT_GE(window.minimumWidth(), 400);
   EXPECT_GE(window.minimumHeight(), 600);
+  EXPECT_FALSE(window.testAttribute(Qt::WA_QuitOnClose)) << "an open debug window must not keep the program from quitting";
 }
 
 TEST_F(DebugPage, OnlyLinksToCatalogueItemsOpenAnotherWindow) {

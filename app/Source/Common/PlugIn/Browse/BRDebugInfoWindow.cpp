@@ -30,6 +30,8 @@ BRDebugInfoWindow::BRDebugInfoWindow(const QString& name, const QString& page,
                                      std::function<void(const QVExploreKey&)> open)
     : QWidget(nullptr), fName(name), fOpen(std::move(open)) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // An open debug window never keeps the program from quitting.
+  setAttribute(Qt::WA_QuitOnClose, false);
   setObjectName(QStringLiteral("BRDebugInfoWindow"));
   setWindowTitle(QStringLiteral("Debug Info for %1").arg(name));
   setMinimumSize(400, 600);
@@ -47,7 +49,7 @@ BRDebugInfoWindow::BRDebugInfoWindow(const QString& name, const QString& page,
   fBrowser = new BRDebugPageBrowser(this);
   fBrowser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   fBrowser->setHtml(page);
-  layout->addWidget(fBrowser, 1, Qt::AlignTop | Qt::AlignLeft);
+  layout->addWidget(fBrowser, 1);
   connect(fBrowser, &QTextBrowser::anchorClicked, this, &BRDebugInfoWindow::followLink);
   connect(fSave, &QPushButton::clicked, this, &BRDebugInfoWindow::save);
   connect(fCopy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(plainText()); });
