@@ -20,10 +20,6 @@
 
 namespace {
 
-void GridFileOpLog(int rc, const char* file, int line) {
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
-}
-
 // The catalogue keys of the photos (role 1) of the operation, in order.
 QList<QVExploreKey> PrimaryKeys(const HMFileOpMsg& msg) {
   QList<QVExploreKey> keys;
@@ -57,7 +53,7 @@ void HMGridControllerFileOpDelegate::onBrowserDropSignal(const ZarvoFileOpMsg& m
   const HMOpenInfo sorted(paths);
   if (!sorted.presetPackagePaths.isEmpty()) {
     // Packages go unopened to the installer; nothing else of the drop is used.
-    GridFileOpLog(HMPresetPkgMgr::sharedInstance()->scheduleInstall(sorted.presetPackagePaths), __FILE__, __LINE__);
+    QV_LOG_EVENT(HMPresetPkgMgr::sharedInstance()->scheduleInstall(sorted.presetPackagePaths));
     return;
   }
   if (!sorted.presetPaths.isEmpty()) {
@@ -73,12 +69,12 @@ void HMGridControllerFileOpDelegate::onBrowserDropSignal(const ZarvoFileOpMsg& m
     QVExploreKey key;
     bool held = false;
     if (catalogue) {
-      GridFileOpLog(catalogue->keyFromPath(path, &key), __FILE__, __LINE__);
-      if (key.isValid()) GridFileOpLog(catalogue->exists(key, &held), __FILE__, __LINE__);
+      QV_LOG_EVENT(catalogue->keyFromPath(path, &key));
+      if (key.isValid()) QV_LOG_EVENT(catalogue->exists(key, &held));
     }
     const int rc = held ? QVPhotoLocationFactory::initialize(key, &location)
                         : QVPhotoLocationFactory::initialize(path, &location);
-    GridFileOpLog(rc, __FILE__, __LINE__);
+    QV_LOG_EVENT(rc);
     if (!location) continue;
     sources.append(location->path().path());
     location->Release();
@@ -99,7 +95,7 @@ void HMGridControllerFileOpDelegate::onBrowserDropSignal(const ZarvoFileOpMsg& m
   else
     return;
   if (rc == 0 || rc == 1007) return;
-  GridFileOpLog(rc, __FILE__, __LINE__);
+  QV_LOG_EVENT(rc);
   if (!reason.isEmpty())
     ZarvoMessageBox::warning(mController ? mController->view() : nullptr,
                              message.operation == ZarvoFileOpMsg::kCopy ? tr("Copy") : tr("Move"), reason);
@@ -162,7 +158,7 @@ int HMGridControllerFileOpDelegate::fileOperationCompleteCopyMove(HMFileOpMsg& m
   ZarvoBrowserOpenParams_t params;
   if (msg.command == 2) {
     for (const HMFileOpItemGroup& group : std::as_const(msg.groups))
-      for (const HMFileOpItem& item : group.items) GridFileOpLog(updatePath(item, false), __FILE__, __LINE__);
+      for (const HMFileOpItem& item : group.items) QV_LOG_EVENT(updatePath(item, false));
     if (mNextKey.isValid()) {
       params.keysToSelect = {mNextKey};
       params.mostSelectedKey = mNextKey;

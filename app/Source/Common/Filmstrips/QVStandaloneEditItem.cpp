@@ -9,14 +9,6 @@
 #include "QVPhotoLocation.h"
 #include "QVPhotoLocationFactory.h"
 
-namespace {
-
-void StandaloneItemLog(int rc, const char* file, int line) {
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
-}
-
-}  // namespace
-
 QVStandaloneEditItem::QVStandaloneEditItem(const QVStandaloneEditItem& other) : fKey(other.fKey), fPath(other.fPath) {
   setLocation(other.fLocation);
   setPhoto(other.fPhoto);
@@ -56,12 +48,12 @@ int QVStandaloneEditItem::load(const QVExploreKey& key) {
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   QVExploreBaseItem* item = nullptr;
   int rc = catalogue->readCopy(key, QVExploreService::kReadMetadata, &item);
-  StandaloneItemLog(rc, __FILE__, __LINE__);
+  QV_LOG_EVENT(rc);
   if (rc != 0) return rc;
   if (!item) return 1016;
   QVQtPath path;
   rc = catalogue->makePhotoPath(key, QVExploreService::kReadNoDisk, &path);
-  StandaloneItemLog(rc, __FILE__, __LINE__);
+  QV_LOG_EVENT(rc);
   if (rc == 0) fPath = path;
   const int32_t type = item->type();
   if (rc == 0 && type != kExploreItemPhoto && type != kExploreItemVersion) rc = 1005;
@@ -69,7 +61,7 @@ int QVStandaloneEditItem::load(const QVExploreKey& key) {
     setPhoto(static_cast<QVExplorePhoto*>(item));
     QVPhotoLocation* location = nullptr;
     rc = QVPhotoLocationFactory::initialize(key, &location);
-    StandaloneItemLog(rc, __FILE__, __LINE__);
+    QV_LOG_EVENT(rc);
     if (rc == 0 && location) {
       setLocation(location);
       location->Release();

@@ -20,10 +20,6 @@
 
 namespace {
 
-void DebugPageLog(int rc, const char* file, int line) {
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
-}
-
 QString YesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
 QString Date(const QDateTime& when) { return when.toLocalTime().toString(Qt::TextDate); }
@@ -56,7 +52,7 @@ using BRDebugPage::text;
 void GeneralLines(QString& page, QVExploreBaseItem* item, const QVExploreKey& key, BRModelAdaptor* model) {
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   bool exists = false;
-  DebugPageLog(catalogue->exists(key, &exists), __FILE__, __LINE__);
+  QV_LOG_EVENT(catalogue->exists(key, &exists));
   page += QStringLiteral("Name: %1<br/>").arg(text(item->name()));
   page += QStringLiteral("Type: %1<br/>").arg(typeToStr(item));
   page += QStringLiteral("Path: %1<br/>").arg(text(item->path().path()));
@@ -83,7 +79,7 @@ void ParentLines(QString& page, QVExploreBaseItem* item) {
   if (parentKey.isValid()) {
     QVExploreBaseItem* parent = nullptr;
     const int rc = catalogue->readCopy(parentKey, 0, &parent);
-    DebugPageLog(rc, __FILE__, __LINE__);
+    QV_LOG_EVENT(rc);
     if (parent) {
       page += QStringLiteral("Parent: %1 %2<br/>").arg(text(parentKey.show()), guidLink(parent->guid()));
       parent->Release();
@@ -94,7 +90,7 @@ void ParentLines(QString& page, QVExploreBaseItem* item) {
   if (item->type() == kExploreItemVersion) {
     const QString original = static_cast<QVExploreVersion*>(item)->original();
     QVExploreKey originalKey;
-    if (!original.isEmpty()) DebugPageLog(catalogue->keyForGuid(original, &originalKey), __FILE__, __LINE__);
+    if (!original.isEmpty()) QV_LOG_EVENT(catalogue->keyForGuid(original, &originalKey));
     page += QStringLiteral("Original GUID: %1 %2<br/>").arg(text(originalKey.show()), guidLink(original));
   }
 }
@@ -112,7 +108,7 @@ void ContainerLines(QString& page, QVExploreBaseItem* item) {
   if (type != kExploreItemPhoto && type != kExploreItemVersion && type != kExploreItemVideo) return;
   QVExploreBaseItem* parent = nullptr;
   if (!item->parentKey().isValid()) return;
-  DebugPageLog(QVExploreService::sharedInstance()->readCopy(item->parentKey(), 0, &parent), __FILE__, __LINE__);
+  QV_LOG_EVENT(QVExploreService::sharedInstance()->readCopy(item->parentKey(), 0, &parent));
   if (!parent) return;
   if (parent->type() == kExploreItemFolder)
     page += QStringLiteral("Cataloged: %1<br/>").arg(YesNo(static_cast<QVExploreFolder*>(parent)->isCataloged()));
@@ -169,7 +165,7 @@ void ChildLines(QString& page, QVExploreBaseItem* item, const QVExploreKey& key)
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   if (item->type() != kExploreItemFolder && item->type() != kExploreItemAlbum) return;
   QList<QVExploreKey> children;
-  DebugPageLog(catalogue->getChildren(key, &children), __FILE__, __LINE__);
+  QV_LOG_EVENT(catalogue->getChildren(key, &children));
   if (children.isEmpty()) return;
   page += QStringLiteral("<h3>Children:</h3><br/>");
   page += QStringLiteral("%1 children<br/>").arg(children.size());
@@ -178,7 +174,7 @@ void ChildLines(QString& page, QVExploreBaseItem* item, const QVExploreKey& key)
   int order = 0;
   for (const QVExploreKey& childKey : std::as_const(children)) {
     QVExploreBaseItem* child = nullptr;
-    DebugPageLog(catalogue->readCopy(childKey, 64, &child), __FILE__, __LINE__);
+    QV_LOG_EVENT(catalogue->readCopy(childKey, 64, &child));
     if (!child) {
       page += QStringLiteral("<tr><td>Missing</td><td></td><td></td><td></td><td>%1</td></tr>").arg(text(childKey.show()));
       continue;
@@ -261,7 +257,7 @@ int build(const QVExploreKey& key, BRModelAdaptor* model, QString* outHtml, QStr
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   QVExploreBaseItem* item = nullptr;
   const int rc = catalogue->readCopy(key, 0, &item);
-  DebugPageLog(rc, __FILE__, __LINE__);
+  QV_LOG_EVENT(rc);
   if (!item) return rc != 0 ? rc : 1016;
   QString page = QStringLiteral("<h1>Debug Data:</h1><br/>");
   {
