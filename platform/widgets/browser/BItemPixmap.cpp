@@ -36,7 +36,10 @@ void BItemPixmap::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
   ZarvoBrowserController* controller = fItem->controller();
   const QRectF area = rect();
   QImage picture;
-  if (controller && controller->model() && fItem->key().isValid()) {
+  // Without folder previews a folder's cell shows its placeholder, not the photos it holds.
+  const bool folderHidden =
+      controller && !controller->theme().showFolderPreviews && controller->isContainer(fItem->key());
+  if (controller && controller->model() && fItem->key().isValid() && !folderHidden) {
     controller->setPaintingCell(true);
     picture = controller->model()->imageForItem(fItem->key(), controller->renderContext(), area.size().toSize(), false);
     controller->setPaintingCell(false);
