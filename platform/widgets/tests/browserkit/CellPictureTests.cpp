@@ -1,6 +1,7 @@
 // A cell's picture: one the cache fitted to the cell is copied pixel for pixel (no resampling
 // on every paint); one of another size is scaled into the cell with its aspect kept, and the
-// scaled copy it keeps follows the model's picture and the cell's size.
+// scaled copy it keeps follows the model's picture and the cell's size; fill and fit rectangles;
+// a folder's cell without folder previews.
 #include <gtest/gtest.h>
 
 #include <QImage>
