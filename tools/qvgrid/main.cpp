@@ -14,7 +14,7 @@
 // road's exploration and listing ended, ms since the start or -1), grabs the window to
 // --shot and exits 0; with --stay it stays open until SIGTERM, and once the catalogue's loader has
 // nothing left to read prints {"ms_to_catalogue_idle","cpu_ms"} and is idle from then on. Exit 1 on
-// a failure or when the first screen does not come in 120 s.
+// a failure or when the first screen does not come in 120 s. qvgrid debugpage PATH: DebugPageCommand.h.
 #include <CoreFoundation/CFURL.h>
 
 #include <QApplication>
@@ -43,6 +43,7 @@
 #include "BRInitGridJob.h"
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
+#include "DebugPageCommand.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreParams.h"
 #include "QVExploreResultView.h"
@@ -76,7 +77,7 @@ double CpuMs() {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: qvgrid show --folder DIR [--sync] [--cell WxH] [--shot FILE] [--stay]\n");
+  std::fprintf(stderr, "usage: qvgrid show --folder DIR [--sync] [--cell WxH] [--shot FILE] [--stay] | debugpage PATH\n");
   return 2;
 }
 
@@ -85,6 +86,7 @@ int Usage() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
+  if (!args.isEmpty() && args.first() == QLatin1String("debugpage")) return RunDebugPageCommand(args.mid(1));
   if (args.isEmpty() || args.takeFirst() != QLatin1String("show")) return Usage();
   QString folder, shot;
   QSize cell(160, 120);

@@ -24,12 +24,22 @@ QRectF BItemPixmap::fittedRect(const QSizeF& picture, const QRectF& area) {
   return QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
+QRectF BItemPixmap::filledRect(const QSizeF& picture, const QRectF& area) {
+  if (picture.isEmpty() || area.isEmpty()) return {};
+  const qreal scale = std::max(area.width() / picture.width(), area.height() / picture.height());
+  const QSizeF size = picture * scale;
+  return QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
 void BItemPixmap::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
   if (!fItem) return;
   ZarvoBrowserController* controller = fItem->controller();
   const QRectF area = rect();
   QImage picture;
-  if (controller && controller->model() && fItem->key().isValid()) {
+  // Without folder previews a folder's cell shows its placeholder, not the photos it holds.
+  const bool folderHidden =
+      controller && !controller->theme().showFolderPreviews && controller->isContainer(fItem->key());
+  if (controller && controller->model() && fItem->key().isValid() && !folderHidden) {
     controller->setPaintingCell(true);
     picture = controller->model()->imageForItem(fItem->key(), controller->renderContext(), area.size().toSize(), false);
     controller->setPaintingCell(false);
@@ -45,6 +55,15 @@ void BItemPixmap::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
   }
   const qreal dpr = std::max<qreal>(1, picture.devicePixelRatio());
   const QSizeF logical = QSizeF(picture.size()) / dpr;
+  if (controller && controller->theme().fitting == 1) {
+    // Fill: the picture covers the whole area, its overhang clipped.
+    painter->save();
+    painter->setClipRect(area);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(filledRect(logical, area), picture);
+    painter->restore();
+    return;
+  }
   const QRectF target = fittedRect(logical, area);
   if (std::abs(target.width() - logical.width()) < 0.5 && std::abs(target.height() - logical.height()) < 0.5) {
     // A picture the cache already fitted to the cell: copied as it is, on whole pixels, with no

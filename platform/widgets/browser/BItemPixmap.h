@@ -21,6 +21,8 @@ class BItemPixmap : public QGraphicsWidget {
 
   // The rectangle picture takes inside area, aspect kept, centred.
   static QRectF fittedRect(const QSizeF& picture, const QRectF& area);
+  // The rectangle that covers area with the picture's proportions (centred; the overhang clipped).
+  static QRectF filledRect(const QSizeF& picture, const QRectF& area);
 
  private:
   BrowserItem* fItem;

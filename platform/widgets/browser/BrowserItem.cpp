@@ -9,6 +9,7 @@
 #include "ZarvoBrowserController.h"
 #include "ZarvoBrowserItemEditHandler.h"
 #include "ZarvoBrowserModel.h"
+#include "ZarvoBrowserTheme.h"
 
 BrowserItem::BrowserItem(ZarvoBrowserController* controller, QGraphicsItem* parent)
     : QGraphicsObject(parent), fController(controller) {
@@ -61,11 +62,36 @@ void BrowserItem::setMetadata(const BItemMetadataParams& params) {
   update();
 }
 
-void BrowserItem::setLabelOptions(int top, int bottom, int tooltip) {
+void BrowserItem::setLabelOptions(int top, int bottom, int tooltip, int right) {
   fLabelTypes[kZarvoLabelPlaceTop] = top;
   fLabelTypes[kZarvoLabelPlaceBottom] = bottom;
   fLabelTypes[kZarvoLabelPlaceTooltip] = tooltip;
+  fLabelTypes[kZarvoLabelPlaceRight] = right;
   if (fPixmap) fPixmap->setGeometry(pictureArea());
+}
+
+void BrowserItem::setLabelVisibility(int top, int bottom, int right) {
+  fLabelShow[kZarvoLabelPlaceTop] = top;
+  fLabelShow[kZarvoLabelPlaceBottom] = bottom;
+  fLabelShow[kZarvoLabelPlaceRight] = right;
+  // Hover is followed only while some label waits for the mouse.
+  setAcceptHoverEvents(top == ZarvoBrowserTheme::kShowMouseOver || bottom == ZarvoBrowserTheme::kShowMouseOver ||
+                       right == ZarvoBrowserTheme::kShowMouseOver);
+  update();
+}
+
+bool BrowserItem::labelShown(ZarvoBrowserLabelPlace place) const {
+  return !fLabels[place].isEmpty() && (fLabelShow[place] != ZarvoBrowserTheme::kShowMouseOver || fHovered);
+}
+
+void BrowserItem::hoverEnterEvent(QGraphicsSceneHoverEvent*) {
+  fHovered = true;
+  update();
+}
+
+void BrowserItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
+  fHovered = false;
+  update();
 }
 
 void BrowserItem::updateText(bool force) {
@@ -74,7 +100,7 @@ void BrowserItem::updateText(bool force) {
     for (QString& label : fLabels) label.clear();
     return;
   }
-  for (int place = 0; place < 3; ++place) {
+  for (int place = 0; place < kZarvoLabelPlaceCount; ++place) {
     if (fLabelTypes[place] < 0) {
       fLabels[place].clear();
     } else if (force || fLabels[place].isEmpty()) {
@@ -100,7 +126,7 @@ QRectF BrowserItem::pictureArea() const {
   const int margin = fController ? fController->theme().cellMargin : 8;
   const int line = fController ? fController->theme().labelHeight : 16;
   qreal top = margin, bottom = margin + BrowserItemBadges::kStripHeight;
-  if (fLabelTypes[kZarvoLabelPlaceTop] >= 0) top += line;
+  if (fLabelTypes[kZarvoLabelPlaceTop] >= 0 || fLabelTypes[kZarvoLabelPlaceRight] >= 0) top += line;
   if (fLabelTypes[kZarvoLabelPlaceBottom] >= 0) bottom += line;
   const QRectF area(margin, top, fSize.width() - 2 * margin, fSize.height() - top - bottom);
   return area.isValid() ? area : QRectF();
@@ -133,15 +159,25 @@ void BrowserItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
   const int line = theme.labelHeight;
   painter->setPen(theme.text);
   painter->setFont(theme.font);
-  if (!fLabels[kZarvoLabelPlaceTop].isEmpty()) {
-    painter->drawText(QRectF(cell.left() + 4, cell.top() + 2, cell.width() - 8, line), Qt::AlignCenter,
+  // The top line: the top label centred, or left and right halves when the right one shows.
+  const bool topShown = labelShown(kZarvoLabelPlaceTop);
+  const bool rightShown = labelShown(kZarvoLabelPlaceRight);
+  const qreal half = rightShown && topShown ? (cell.width() - 8) / 2 : cell.width() - 8;
+  if (topShown) {
+    painter->drawText(QRectF(cell.left() + 4, cell.top() + 2, half, line),
+                      rightShown ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter,
                       painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceTop], Qt::ElideMiddle,
-                                                        static_cast<int>(cell.width() - 8)));
+                                                        static_cast<int>(half)));
+  }
+  if (rightShown) {
+    painter->drawText(QRectF(cell.right() - 4 - half, cell.top() + 2, half, line), Qt::AlignRight | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceRight], Qt::ElideMiddle,
+                                                        static_cast<int>(half)));
   }
   qreal badgeBottom = cell.bottom();
   if (fLabelTypes[kZarvoLabelPlaceBottom] >= 0) {
     badgeBottom -= line;
-    if (!fLabels[kZarvoLabelPlaceBottom].isEmpty()) {
+    if (labelShown(kZarvoLabelPlaceBottom)) {
       painter->drawText(QRectF(cell.left() + 4, badgeBottom, cell.width() - 8, line), Qt::AlignCenter,
                         painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceBottom], Qt::ElideMiddle,
                                                           static_cast<int>(cell.width() - 8)));

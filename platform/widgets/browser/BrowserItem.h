@@ -48,7 +48,10 @@ class BrowserItem : public QGraphicsObject {
   // Merges params into the cell's record: fields at -1 or empty leave what was there.
   void setMetadata(const BItemMetadataParams& params);
   const BItemMetadataParams& metadata() const { return fMetadata; }
-  void setLabelOptions(int top, int bottom, int tooltip);
+  void setLabelOptions(int top, int bottom, int tooltip, int right = -1);
+  // ZarvoBrowserTheme::kShowAlways or kShowMouseOver for the top, bottom and right labels.
+  void setLabelVisibility(int top, int bottom, int right);
+  bool labelShown(ZarvoBrowserLabelPlace place) const;
   void setEditHandler(ZarvoBrowserItemEditHandler* handler) { fEditHandler = handler; }
   ZarvoBrowserItemEditHandler* editHandler() const { return fEditHandler; }
   // Reads the label texts from the model; with force also when the key did not change.
@@ -88,6 +91,10 @@ class BrowserItem : public QGraphicsObject {
  public slots:
   void onSelectionChanged();
 
+ protected:
+  void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+  void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+
  private:
   QRectF pictureArea() const;
 
@@ -97,8 +104,10 @@ class BrowserItem : public QGraphicsObject {
   QVExploreKey fKey;
   QSizeF fSize;
   BItemMetadataParams fMetadata;
-  int fLabelTypes[3] = {-1, -1, -1};
-  QString fLabels[3];
+  int fLabelTypes[kZarvoLabelPlaceCount] = {-1, -1, -1, -1};
+  int fLabelShow[kZarvoLabelPlaceCount] = {4, 4, 4, 4};
+  bool fHovered = false;
+  QString fLabels[kZarvoLabelPlaceCount];
   ZarvoBrowserItemEditHandler* fEditHandler = nullptr;
   EQVSelectionState fState = kQVSelectionStateNone;
   bool fShowRotate = false;

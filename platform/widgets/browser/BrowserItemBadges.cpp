@@ -94,10 +94,10 @@ void BrowserItemBadges::paint(QPainter* painter, const QRectF& cell, const BItem
     painter->drawRect(QRectF(r.left(), r.top() + 2, 4, 5));
     painter->drawRect(QRectF(r.left() + 5, r.top() + 2, 4, 5));
   }
-  if (p.hasSettings > 0) {  // a disc
+  if (p.hasSettings > 0 && theme.showEditBadges) {  // a disc
     painter->drawEllipse(BadgeMark(cell, slot++));
   }
-  if (p.stelvoSettings) {  // a ring
+  if (p.stelvoSettings && theme.showEditBadges) {  // a ring
     painter->setPen(QPen(theme.badge, 1.5));
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(BadgeMark(cell, slot++).adjusted(1, 1, -1, -1));

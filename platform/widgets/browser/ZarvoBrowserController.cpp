@@ -270,15 +270,24 @@ void ZarvoBrowserController::setEditHandler(ZarvoBrowserItemEditHandler* handler
   for (BrowserItem* item : fFree) item->setEditHandler(handler);
 }
 
-void ZarvoBrowserController::setLabelOptions(int top, int bottom, int tooltip) {
+void ZarvoBrowserController::setLabelOptions(int top, int bottom, int tooltip, int right) {
   fLabelOptions[kZarvoLabelPlaceTop] = top;
   fLabelOptions[kZarvoLabelPlaceBottom] = bottom;
   fLabelOptions[kZarvoLabelPlaceTooltip] = tooltip;
+  fLabelOptions[kZarvoLabelPlaceRight] = right;
   std::shared_lock<std::shared_mutex> locker(fItemMapLock);
   for (BrowserItem* item : std::as_const(fBound)) {
-    item->setLabelOptions(top, bottom, tooltip);
+    item->setLabelOptions(top, bottom, tooltip, right);
     if (fCellTextEnabled) item->updateText(true);
   }
+}
+
+void ZarvoBrowserController::setLabelVisibility(int top, int bottom, int right) {
+  fLabelShow[kZarvoLabelPlaceTop] = top;
+  fLabelShow[kZarvoLabelPlaceBottom] = bottom;
+  fLabelShow[kZarvoLabelPlaceRight] = right;
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
+  for (BrowserItem* item : std::as_const(fBound)) item->setLabelVisibility(top, bottom, right);
 }
 
 void ZarvoBrowserController::rememberVisibleChild(const QVExploreKey& container, const QVExploreKey& child) {
@@ -333,7 +342,8 @@ void ZarvoBrowserController::setBrowserItemMetaData(BrowserItem* item, bool sche
 
 void ZarvoBrowserController::configureBrowserItem(BrowserItem* item, ZarvoBrowserModelItem*) {
   item->setEditHandler(fEditHandler);
-  item->setLabelOptions(fLabelOptions[0], fLabelOptions[1], fLabelOptions[2]);
+  item->setLabelOptions(fLabelOptions[0], fLabelOptions[1], fLabelOptions[2], fLabelOptions[3]);
+  item->setLabelVisibility(fLabelShow[0], fLabelShow[1], fLabelShow[3]);
   if (fCellTextEnabled) item->updateText(false);
   setBrowserItemMetaData(item, false);
 }

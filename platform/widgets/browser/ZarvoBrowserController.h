@@ -129,8 +129,11 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   // Whether cells show their label texts.
   void setCellTextEnabled(bool enabled) { fCellTextEnabled = enabled; }
   bool cellTextEnabled() const { return fCellTextEnabled; }
-  // Label types of the cells' three label places (-1 none).
-  void setLabelOptions(int top, int bottom, int tooltip);
+  // Label types of the cells' label places (-1 none).
+  void setLabelOptions(int top, int bottom, int tooltip, int right = -1);
+  // When the top, bottom and right labels show: ZarvoBrowserTheme::kShowAlways or kShowMouseOver.
+  void setLabelVisibility(int top, int bottom, int right);
+  int labelVisibility(ZarvoBrowserLabelPlace place) const { return fLabelShow[place]; }
   int labelOption(ZarvoBrowserLabelPlace place) const { return fLabelOptions[place]; }
 
   // Keep-visible: with it on, the grid remembers per container the child last shown first and
@@ -329,7 +332,8 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   bool fReorderEnabled = true;
   bool fCellTextEnabled = true;
   bool fShowCheckmarks = false;
-  int fLabelOptions[3] = {-1, 3, -1};
+  int fLabelOptions[kZarvoLabelPlaceCount] = {-1, 3, -1, -1};
+  int fLabelShow[kZarvoLabelPlaceCount] = {4, 4, 4, 4};
   bool fKeepVisible = false;
   QHash<QVExploreKey, QVExploreKey> fRememberedChildren;
   QVExploreKey fContainerKey;

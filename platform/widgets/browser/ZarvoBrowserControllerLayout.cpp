@@ -144,7 +144,8 @@ bool ZarvoBrowserController::bindRange(const ZarvoBrowserLayout::Range& pool, co
     b.item->bind(b.index, fKeys.at(b.index), fLayout.cellRect(b.index));
     if (b.fresh) {
       // The label places first: a new cell's picture is sized once, for the places it shows.
-      b.item->setLabelOptions(fLabelOptions[0], fLabelOptions[1], fLabelOptions[2]);
+      b.item->setLabelOptions(fLabelOptions[0], fLabelOptions[1], fLabelOptions[2], fLabelOptions[3]);
+      b.item->setLabelVisibility(fLabelShow[0], fLabelShow[1], fLabelShow[3]);
       finishItemInit(b.item, modelItem);
     }
     configureBrowserItem(b.item, modelItem);

@@ -32,6 +32,29 @@ class ZarvoBrowserTheme {
   // Colour label names and their colours.
   QMap<QString, QColor> labelColors;
 
+  // The cell style the user chooses (the thumbnail view options): the colour theme's name; the
+  // size (0 normal, 1 small) with the label font that goes with it; how the picture takes the
+  // cell (0 fit, 1 fill) and the second fitting value that follows it; the label field of the
+  // left, right and bottom place (0 none, else a model label type) and when each shows (4 always,
+  // 8 under the mouse); the rotate arrows, edit badges, folder previews and the debug marks.
+  static constexpr int kShowAlways = 4;
+  static constexpr int kShowMouseOver = 8;
+  QString name;
+  int size = 0;
+  int fitting = 0;
+  int fitting2 = 0;
+  QFont labelFont;
+  int leftLabel = 0;
+  int rightLabel = 0;
+  int bottomLabel = 3;
+  int leftShow = kShowAlways;
+  int rightShow = kShowAlways;
+  int bottomShow = kShowAlways;
+  bool showRotateArrows = true;
+  bool showEditBadges = true;
+  bool showFolderPreviews = true;
+  bool debug = false;
+
   // The photo grid's colours from the theme.
   static ZarvoBrowserTheme createDefaultTheme();
   // The preset browser's: the same colours on a lighter background with narrower margins.

@@ -25,5 +25,12 @@ enum BrowserItemUserFlag : int {
 // The kind of a cell's label text the model answers (the values of the thumbnail options).
 using ZarvoBrowserLabelType = int;
 
-// The three places of a cell's labels.
-enum ZarvoBrowserLabelPlace : int { kZarvoLabelPlaceTop = 0, kZarvoLabelPlaceBottom = 1, kZarvoLabelPlaceTooltip = 2 };
+// The places of a cell's labels.
+// The top place is the top line's left (centred when the right place shows nothing).
+enum ZarvoBrowserLabelPlace : int {
+  kZarvoLabelPlaceTop = 0,
+  kZarvoLabelPlaceBottom = 1,
+  kZarvoLabelPlaceTooltip = 2,
+  kZarvoLabelPlaceRight = 3
+};
+inline constexpr int kZarvoLabelPlaceCount = 4;

@@ -52,7 +52,6 @@ int QVRecentItemControler::load(const QList<QVExploreKey>& keys) {
   fItems.clear();
   int first = 0;
   for (const QVExploreKey& key : keys) {
-    if (fItems.size() >= kMaxItems) break;
     bool listed = false;
     for (const Item& item : std::as_const(fItems)) listed = listed || item.key == key;
     if (listed) continue;
@@ -63,11 +62,41 @@ int QVRecentItemControler::load(const QList<QVExploreKey>& keys) {
       if (first == 0) first = result;
       continue;
     }
+    // Past ten, each further key takes the last place; the place goes before the file is looked
+    // at, so a key whose file is gone still pushes the last item out.
+    if (fItems.size() >= kMaxItems) removeAt(static_cast<int>(fItems.size()) - 1);
+    if (!QFileInfo::exists(item.path)) continue;
     fItems.append(item);
     watch(item);
   }
   rebuild();
   return first;
+}
+
+bool QVRecentItemControler::followPath(const QVExploreKey& key) {
+  for (int i = 0; i < fItems.size(); ++i) {
+    if (fItems[i].key != key) continue;
+    Item moved;
+    if (loadItem(key, moved) != 0 || moved.path == fItems[i].path || !QFileInfo::exists(moved.path)) return false;
+    unwatch(fItems[i]);
+    fItems[i].path = moved.path;
+    watch(fItems[i]);
+    return true;
+  }
+  return false;
+}
+
+bool QVRecentItemControler::rekey(const QVExploreKey& from, const QVExploreKey& to) {
+  for (int i = 0; i < fItems.size(); ++i) {
+    if (fItems[i].key != from) continue;
+    unwatch(fItems[i]);
+    fItems[i].key = to;
+    watch(fItems[i]);
+    followPath(to);
+    rebuild();
+    return true;
+  }
+  return false;
 }
 
 int QVRecentItemControler::update(const QVExploreKey& key, bool& changed) {
@@ -106,9 +135,10 @@ void QVRecentItemControler::removeItem(const QVExploreKey& key) {
   for (int i = 0; i < fItems.size(); ++i)
     if (fItems[i].key == key) {
       removeAt(i);
-      rebuild();
-      return;
+      break;
     }
+  // The view is made again even when no item had the key.
+  rebuild();
 }
 
 bool QVRecentItemControler::updateItems() {

@@ -24,14 +24,22 @@ class QVRecentItemControler {
   QVRecentItemControler(const QVRecentItemControler&) = delete;
   QVRecentItemControler& operator=(const QVRecentItemControler&) = delete;
 
-  // Replaces the items with one per key, in order (keys past ten, keys listed twice and keys the
-  // catalogue cannot name left out); 0, or the first load failure's code (logged unless 1007).
+  // Replaces the items with one per key, in order (keys listed twice and keys the catalogue cannot
+  // name left out). Past ten items each further key first drops the last item, then takes its
+  // place when its file exists (a key whose file is gone drops the last item all the same).
+  // 0, or the first load failure's code (logged unless 1007).
   int load(const QList<QVExploreKey>& keys);
+  // The item of key takes the path the catalogue now gives it (a photo renamed or moved), its
+  // file watched there; true when its path changed.
+  bool followPath(const QVExploreKey& key);
+  // The item of from takes the key to (and its path); true when an item had from.
+  bool rekey(const QVExploreKey& from, const QVExploreKey& to);
   // A key not listed yet is loaded and put in front, after the last item is dropped when ten are
   // held, and changed is set; a listed key changes nothing. 0, or the load's code (logged
   // unless 1007; changed stays false).
   int update(const QVExploreKey& key, bool& changed);
-  // Removes the first item whose stored path equals path (case-sensitive) or with key.
+  // Removes the first item whose stored path equals path (case-sensitive) or with key; the key
+  // form makes the result view again even when no item has the key.
   void removeItem(const QString& path);
   void removeItem(const QVExploreKey& key);
   // Removes every item whose file no longer exists; true when one was removed.

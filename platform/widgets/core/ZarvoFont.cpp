@@ -35,6 +35,12 @@ void ZarvoFont::unloadApplicationFonts() {
 
 QFont ZarvoFont::mainFont() { return QApplication::font(); }
 
+QFont ZarvoFont::extraSmallFont() {
+  QFont font = mainFont();
+  if (font.pointSizeF() > 0) font.setPointSizeF(std::max(6.0, font.pointSizeF() - 2.0));
+  return font;
+}
+
 QFont ZarvoFont::extraLargeFont() {
   QFont font = mainFont();
   if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() + 6.0);

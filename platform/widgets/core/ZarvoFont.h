@@ -18,4 +18,6 @@ class ZarvoFont {
   static QFont mainFont();
   // The main font enlarged for notices laid over the photo viewer.
   static QFont extraLargeFont();
+  // The main font 2 points smaller (never under 6 points).
+  static QFont extraSmallFont();
 };

@@ -227,6 +227,7 @@ TEST_F(FileHelpMenus, MetadataIsShownAndSavedPrivately) {
 // The debug overlay: the module's timer text shown over the grid, and taken away.
 TEST_F(FileHelpMenus, ThePerformanceOverlayShowsOverTheGrid) {
   BRPlugin::sharedInstance()->testController = &controller();
+  HMSettings::sharedInstance()->setBrowseDebug(1);
   BRPlugin::sharedInstance()->onUpdatePerformanceStats();
   const QString text = controller().performanceData();
   EXPECT_TRUE(text.startsWith(QStringLiteral("<span style=\"color: white; font-size: 9pt;\">Cache Size: ")))
@@ -234,6 +235,9 @@ TEST_F(FileHelpMenus, ThePerformanceOverlayShowsOverTheGrid) {
   EXPECT_TRUE(text.contains(QStringLiteral("Total Job Time: ")));
   controller().setPerformanceData(QString());
   EXPECT_TRUE(controller().performanceData().isEmpty());
+  HMSettings::sharedInstance()->setBrowseDebug(0);
+  BRPlugin::sharedInstance()->onUpdatePerformanceStats();
+  EXPECT_FALSE(controller().performancePaneShown()) << "the pane goes with the setting";
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class FileOpDelegate : public browsetest::ModuleTest {
 TEST_F(FileOpDelegate, TrashingTheFolderOnScreenOpensItsParent) {
   EXPECT_EQ(delegate()->order(), 2);
   HMFileOpMsg trash = message(3, fShown, controller()->currentViewKey(), true);
-  ASSERT_EQ(delegate()->fileOperationBegin(trash), 1007) << "the grid's step has nothing to act on yet";
+  ASSERT_EQ(delegate()->fileOperationBegin(trash), 0);
   EXPECT_EQ(delegate()->fileOperationComplete(trash), 0);
   EXPECT_EQ(controller()->location()->key(), fRootKey) << "the parent is shown";
 }

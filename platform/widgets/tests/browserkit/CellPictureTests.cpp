@@ -1,11 +1,13 @@
 // A cell's picture: one the cache fitted to the cell is copied pixel for pixel (no resampling
 // on every paint); one of another size is scaled into the cell with its aspect kept, and the
-// scaled copy it keeps follows the model's picture and the cell's size.
+// scaled copy it keeps follows the model's picture and the cell's size; fill and fit rectangles;
+// a folder's cell without folder previews.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QSet>
 
+#include "BItemPixmap.h"
 #include "BrowserKitTestSupport.h"
 #include "ZarvoBrowserResizer.h"
 
@@ -152,3 +154,48 @@ TEST(BrowserKitCellPicture, TheScaledCopyFollowsThePictureAndTheCellSize) {
 }
 
 }  // namespace
+
+// Without folder previews a folder's cell shows its placeholder; photos keep their pictures.
+TEST(BrowserKitCellPicture, FolderPreviewsOffLeaveFoldersTheirPlaceholder) {
+  browserkittest::Grid grid({600, 200}, {140, 140});
+  grid.setKeys(3);  // the first key is a folder
+  auto middle = [&](int index) {
+    const QImage shot = grid.view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return QColor(shot.pixel(grid.controller->cellRect(index).center()));
+  };
+  const QColor folderShown = middle(0), photoShown = middle(1);
+  ZarvoBrowserTheme theme = grid.controller->theme();
+  theme.showFolderPreviews = false;
+  grid.controller->setTheme(theme);
+  browserkittest::Grid::settle();
+  EXPECT_NE(middle(0), folderShown) << "the folder's picture is gone";
+  EXPECT_EQ(middle(0), theme.placeholder);
+  EXPECT_EQ(middle(1), photoShown) << "a photo keeps its picture";
+}
+
+// Fill covers the whole area with the picture's proportions, centred; fit stays inside it.
+TEST(BrowserKitCellPicture, FillCoversTheAreaAndFitStaysInside) {
+  struct Case {
+    QSizeF picture;
+    QRectF area;
+    QRectF filled;
+    QRectF fitted;
+  };
+  const Case cases[] = {
+      {{64, 48}, {0, 0, 100, 100}, {-(400.0 / 3 - 100) / 2, 0, 400.0 / 3, 100}, {0, 12.5, 100, 75}},
+      {{48, 64}, {10, 10, 100, 50}, {10, 35 - 200.0 / 3, 100, 400.0 / 3}, {60 - 18.75, 10, 37.5, 50}},
+      {{50, 50}, {0, 0, 80, 80}, {0, 0, 80, 80}, {0, 0, 80, 80}},
+  };
+  for (const Case& c : cases) {
+    const QRectF filled = BItemPixmap::filledRect(c.picture, c.area);
+    const QRectF fitted = BItemPixmap::fittedRect(c.picture, c.area);
+    for (auto [got, want] : {std::pair{filled, c.filled}, std::pair{fitted, c.fitted}}) {
+      EXPECT_NEAR(got.x(), want.x(), 1e-9);
+      EXPECT_NEAR(got.y(), want.y(), 1e-9);
+      EXPECT_NEAR(got.width(), want.width(), 1e-9);
+      EXPECT_NEAR(got.height(), want.height(), 1e-9);
+    }
+    EXPECT_TRUE(filled.contains(c.area) || filled == c.area);
+  }
+  EXPECT_TRUE(BItemPixmap::filledRect({}, {0, 0, 10, 10}).isNull());
+}

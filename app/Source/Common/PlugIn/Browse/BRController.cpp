@@ -70,6 +70,7 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
     if (!mShutdown) refreshView();
   });
   createMenuContexts();
+  logCatalogFolders();
 }
 
 BRController::~BRController() {

@@ -83,6 +83,8 @@ class QVExploreBaseItem;
 class BRGridView;
 class BRNDMenuContext;
 class BRPresetBrowserContextMenuContext;
+class BRDebugInfoWindow;
+class QLabel;
 class BRInitGridJob;
 class QScreen;
 class QVBackgroundTaskMgr;
@@ -264,6 +266,47 @@ class BRController : public QObject,
   // The order a container stores, given to the model and the sort box (not stored back).
   void applyStoredSort(const QVExploreKey& key);
   void connectSortComboBox();
+
+  // ---- the debug window of an item (BRControllerDebugInfo.cpp) ----
+  // Builds the item's debug page and opens a new window (it deletes itself on close); null
+  // without the catalogue or an item for the key.
+  BRDebugInfoWindow* showDebugInfo(const QVExploreKey& key);
+  // The debug window of the most-selected item, else of the location shown.
+  void onDevivIzuvaraShowInfo();
+
+  // ---- developer aids (BRControllerDiagnostics.cpp) ----
+  // The performance pane over the grid view (made or deleted); its figures (rich text; dropped
+  // while the pane is off); its text as one log entry.
+  void configurePerformancePane(bool show);
+  bool performancePaneShown() const { return mPerformancePaneShown; }
+  QLabel* performanceLabel() const { return mPerformanceLabel; }
+  void setPerformanceData(const QString& text);
+  QString performanceData() const;
+  void onLogPerformance();
+  // The log entry of the pane's text: the title block, the figures a line each without markup,
+  // two line breaks; empty for an empty text.
+  static QString performanceLogText(const QString& paneText);
+  // The preview disk caches' dumps ("fastbrowse.db", "catalog.db") into the chosen folder.
+  void onDumpDiskCacheDatabase();
+  // The same into folder, each file 0600: the number written.
+  int dumpDiskCacheDatabases(const QString& folder);
+  // Tests: the folder the dump's chooser answers (null: the chooser).
+  static inline std::function<QString()> sChooseDumpFolderHook;
+  // Logs each catalogue root and the counts of roots and catalogued folders; the two counts.
+  std::pair<int, int> logCatalogFolders();
+  // The most-selected photo's blurhash (6 x 6 components) logged with its time; its picture at
+  // 160 x 120 saved as "blurhash.TIFF" in the folder of the name the user picks. The hash, or
+  // empty when nothing is selected or the photo has no picture.
+  QString testBlurhash();
+  // Tests: the file name the blurhash test's save dialog answers (null: the dialog).
+  static inline std::function<QString()> sBlurhashSaveHook;
+
+  // ---- the cells' look (BRControllerCellStyle.cpp) ----
+  // Runs the thumbnail view options and applies the theme it hands back to the grid and the
+  // filmstrip.
+  void thumbViewOptionsDlg();
+  // The saved style (else the default look) on the grid, at start-up.
+  void applySavedCellStyle();
 
   // ---- grid view, active view, breadcrumbs and location queries (BRControllerGridView.cpp) ----
   void openGridView();
@@ -537,6 +580,8 @@ class BRController : public QObject,
   KTZHost* mHost = nullptr;
   BRGridController* mGridController = nullptr;
   BRModelAdaptor* mBrowseModel = nullptr;
+  bool mPerformancePaneShown = false;
+  QLabel* mPerformanceLabel = nullptr;
   BRViewLocation* mLocation = nullptr;
   QVPreviewSvc* mPreviewSvc = nullptr;
   QVExploreService* mExploreService = nullptr;
@@ -1228,15 +1273,6 @@ class BRController : public QObject,
   QWidget* hostWindow() const;
   // Tests: the rename's answer (empty: cancelled); empty shows the input dialog.
   static std::function<QString(const QString& current)> sRenameAskHook;
-
-  // ---- the debug overlay (BRControllerDiagnostics.cpp) ----
- public:
-  // The performance overlay's HTML shown over the grid's top-left corner (empty hides it).
-  void setPerformanceData(const QString& html);
-  QString performanceData() const;
-
- private:
-  QPointer<QWidget> mPerformanceOverlay;
 
   // ---- the settings menus' contexts and rules (BRControllerMenuContexts.cpp) ----
  public:

@@ -195,7 +195,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
 
   QWidget* window = hostWindow();
   const auto unavailable = [window](const QString& what) { return [window, what] { NotAvailable(window, what); }; };
-  rows << Row(0, MenuText("Thumbnail View Options..."), true, true, unavailable(MenuText("Thumbnail View Options")), true);
+  rows << Row(0, MenuText("Thumbnail View Options..."), true, true, [this] { thumbViewOptionsDlg(); }, true);
   rows << Separator();
   rows << SubMenu(2, MenuText("Rating"), true, t.selection > 0 && t.photos > 0, [this, held](QMenu* menu) {
     BRUtils::populateRatingMenu(menu, this, SLOT(onMenuRatingChanged()), held.get(), true, true);

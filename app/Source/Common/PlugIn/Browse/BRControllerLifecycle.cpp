@@ -32,6 +32,7 @@ int BRController::startup(BRGridView* view) {
     mGridController = new BRGridController(this, 0, view, mBrowseModel);
     view->startup(this, mGridController);
     mGridController->gridControllerSetup(false);
+    applySavedCellStyle();
     connect(mGridController, &ZarvoBrowserController::browseItemSelectionChanged, this,
             &BRController::onSelectionChanged);
     connectGridActivation();

@@ -20,6 +20,7 @@
 #include "BRController.h"
 #include "BRPlugin.h"
 #include "HMMainWindow.h"
+#include "HMSettings.h"
 #include "QVExploreMediaItem.h"
 #include "QVExploreService.h"
 #include "QVQtPath.h"
@@ -130,8 +131,15 @@ bool writePrivately(const QString& path, const QByteArray& data) {
 
 void BRPlugin::onUpdatePerformanceStats() {
   BRController* controller = browseController();
-  BRGridController* grid = controller ? controller->gridController() : nullptr;
+  if (!controller) return;
+  if (HMSettings::sharedInstance()->browseDebug() == 0) {
+    controller->configurePerformancePane(false);
+    stopPerformanceTimer();
+    return;
+  }
+  BRGridController* grid = controller->gridController();
   if (!grid) return;
+  controller->configurePerformancePane(true);
   BRGridController::_BrowsePerformanceStats stats;
   grid->generatePerformanceStats(stats);
   controller->setPerformanceData(BRDiagnostics::performanceText(stats, BRDiagnostics::readMemoryStats()));

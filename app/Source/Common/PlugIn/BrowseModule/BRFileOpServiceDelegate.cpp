@@ -34,7 +34,7 @@ class BRFileOpServiceDelegate::Listener : public QVExploreService::IListener {
 };
 
 BRFileOpServiceDelegate::BRFileOpServiceDelegate(BRPlugin* plugin, BRController* controller)
-    : HMGridControllerFileOpDelegate(controller ? controller->gridController() : nullptr),
+    : HMGridControllerFileOpDelegate(controller ? controller->gridController() : nullptr, controller),
       fPlugin(plugin),
       fController(controller) {
   QVStandInJournal::started(QStringLiteral("BRFileOpServiceDelegate"), QStringLiteral("BRFileOpServiceDelegate"));

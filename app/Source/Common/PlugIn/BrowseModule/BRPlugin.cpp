@@ -187,6 +187,10 @@ void BRPlugin::createShortcuts() {
     auto* shortcut = new QShortcut(row.keys, window);
     shortcut->setContext(Qt::WindowShortcut);
     if (row.id == kShortcutGridView) connect(shortcut, &QShortcut::activated, this, &BRPlugin::onViewModeGridView);
+    if (row.id == kShortcutSyncInfo)
+      connect(shortcut, &QShortcut::activated, this, [this] {
+        if (mController) mController->onDevivIzuvaraShowInfo();
+      });
     mShortcuts.insert(row.id, shortcut);
     mShortcutOrder.append(row.id);
   }

@@ -231,7 +231,9 @@ class BRPlugin : public KTZPluginBase {
   // The first selected photo's metadata in a box, or saved to a text file the user chooses.
   void onShowMetaData();
   void onDumpMetaData();
-  // The performance timer's tick: the grid's statistics and the memory over the browser.
+  // The performance timer's tick, each second while "BrowseDebug" is on: the performance pane
+  // shows the grid's statistics and the memory; once it is off again the pane goes and the timer
+  // stops.
   void onUpdatePerformanceStats();
 
  private:

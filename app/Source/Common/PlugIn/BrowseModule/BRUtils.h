@@ -59,6 +59,8 @@ int getAllAlbumsSorted(std::vector<QVExploreAlbum*>& out);
 // A copy of the theme the browse grids use, for the caller to release (delete); null when none
 // can be made.
 ZarvoBrowserTheme* getBrowseThemeCopy();
+// The private folder the user's thumbnail styles are saved in.
+QString thumbnailStyleFolder();
 
 // ---- colour labels and flags of the grid cells (BRUtilsLabels.cpp) ----
 // The cell's flag of a catalogue like/dislike flag: 4 (like) gives 2, 2 (dislike) gives 1,

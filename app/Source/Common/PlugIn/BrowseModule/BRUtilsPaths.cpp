@@ -12,15 +12,18 @@
 #include <unistd.h>
 
 #include "BRUtils.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVNaturalStringCompare.h"
+#include "QVFileMgr.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoBrowserTheme.h"
+#include "ZarvoBrowserThemeFactory.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
 
@@ -202,4 +205,20 @@ int BRUtils::getAllAlbumsSorted(std::vector<QVExploreAlbum*>& out) {
   return 0;
 }
 
-ZarvoBrowserTheme* BRUtils::getBrowseThemeCopy() { return new ZarvoBrowserTheme(ZarvoBrowserTheme::createDefaultTheme()); }
+QString BRUtils::thumbnailStyleFolder() {
+  return QVQtPathUtils::getFolderPath(kQVFolderConfigHome).path() + QStringLiteral("/tesquali.com/ThumbnailStyles");
+}
+
+ZarvoBrowserTheme* BRUtils::getBrowseThemeCopy() {
+  if (ZarvoBrowserThemeFactory::storageFolder().isEmpty())
+    ZarvoBrowserThemeFactory::setStorageFolder(thumbnailStyleFolder());
+  // The user's last style when it loads; else the default look (no style chosen yet).
+  const QString last = QString::fromStdString(HMSettings::sharedInstance()->thumbViewThemeLastStyle());
+  auto* theme = new ZarvoBrowserTheme(ZarvoBrowserTheme::createDefaultTheme());
+  theme->name = ZarvoBrowserThemeFactory::kDefaultTheme;
+  if (!last.isEmpty()) {
+    const int rc = ZarvoBrowserThemeFactory::loadTheme(last, theme);
+    if (rc != 0 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
+  }
+  return theme;
+}

@@ -4,6 +4,7 @@
 // the preview mode, the performance overlay's statistics, and the previews dropped before a file operation.
 #include <shared_mutex>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QMutexLocker>
 #include <QScrollBar>
@@ -107,8 +108,18 @@ void BRGridController::setScene(ZarvoBrowserControllerScene* scene, bool resetSc
 }
 
 void BRGridController::setCellStyle(const ZarvoBrowserTheme& theme) {
-  setTheme(theme);
-  for (BRGridControllerBase* follower : followers()) follower->setTheme(theme);
+  ZarvoBrowserTheme applied = theme;
+  if (theme.labelFont != QFont()) {
+    applied.font = theme.labelFont;
+    applied.labelHeight = std::max(16, QFontMetrics(theme.labelFont).height() + 2);
+  }
+  setTheme(applied);
+  // The chosen label fields: 0 (none) is the kit's -1; the left field takes the top line's left.
+  auto place = [](int field) { return field > 0 ? field : -1; };
+  setLabelOptions(place(theme.leftLabel), place(theme.bottomLabel), labelOption(kZarvoLabelPlaceTooltip),
+                  place(theme.rightLabel));
+  setLabelVisibility(theme.leftShow, theme.bottomShow, theme.rightShow);
+  for (BRGridControllerBase* follower : followers()) follower->setTheme(applied);
 }
 
 void BRGridController::refreshDisplayProfile() {

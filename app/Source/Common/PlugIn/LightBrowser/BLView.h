@@ -42,6 +42,8 @@ class BLView : public QWidget {
   QMenu* createRecentContextMenu();
   void onDoubleClickRecentPhoto(const QVExploreKey& key);
   QVRecentItemControler* recentItems() const { return fRecentItems; }
+  // The listed photos follow the catalogue: a changed key, a photo renamed or moved.
+  void followRecentChanges(const QList<QPair<QVExploreKey, QVExploreKey>>& rekeyed, const QList<QVExploreKey>& moved);
   QVRecentFilmstrip* recentFilmstrip() const { return fRecentFilmstrip; }
   QVRecentFilmstripLeader* recentLeader() const { return fRecentLeader; }
   QMenu* recentContextMenu() const { return fRecentMenu; }
@@ -91,4 +93,7 @@ class BLView : public QWidget {
   QMenu* fRecentMenu = nullptr;
   QList<QAction*> fRecentActions;
   QVExploreKey fRecentContextKey;
+  // The catalogue's changes of the listed photos (one reference; null without the catalogue).
+  class RecentCatalogueListener;
+  RecentCatalogueListener* fRecentListener = nullptr;
 };

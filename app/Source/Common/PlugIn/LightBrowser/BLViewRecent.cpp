@@ -27,6 +27,42 @@
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
 
+// The catalogue's changes of listed photos, on its bus thread: a key that changed and a photo
+// renamed or moved, handed to the view's thread.
+class BLView::RecentCatalogueListener : public QVExploreService::IListener {
+ public:
+  explicit RecentCatalogueListener(BLView* view) : fView(view) {}
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    QList<QPair<QVExploreKey, QVExploreKey>> rekeyed;
+    QList<QVExploreKey> moved;
+    for (const _QVExploreServiceChange& change : changes) {
+      if (change.kind != _QVExploreServiceChange::kChanged || change.keys.isEmpty()) continue;
+      if (change.keys.size() >= 2 && change.keys.at(0).isValid() && change.keys.at(0) != change.keys.at(1))
+        rekeyed.append({change.keys.at(0), change.keys.at(1)});
+      else if (change.hints & _QVExploreServiceChange::kHintPath)
+        moved.append(change.keys.at(0));
+    }
+    if (rekeyed.isEmpty() && moved.isEmpty()) return;
+    BLView* view = fView;
+    QMetaObject::invokeMethod(view, [view, rekeyed, moved] { view->followRecentChanges(rekeyed, moved); },
+                              Qt::QueuedConnection);
+  }
+
+ private:
+  BLView* fView;
+};
+
+void BLView::followRecentChanges(const QList<QPair<QVExploreKey, QVExploreKey>>& rekeyed,
+                                 const QList<QVExploreKey>& moved) {
+  if (!fRecentItems) return;
+  bool changed = false;
+  for (const auto& [from, to] : rekeyed) changed = fRecentItems->rekey(from, to) || changed;
+  for (const QVExploreKey& key : moved) changed = fRecentItems->followPath(key) || changed;
+  if (!changed) return;
+  fRecentLeader->setDatasetView(fRecentItems->resultView());
+  updateRecentThumbnails();
+}
+
 void BLView::initializeRecentFilmstrip() {
   BLCtrlr* ctrl = controller();
   fRecentWatcher = new QFileSystemWatcher(this);
@@ -50,6 +86,9 @@ void BLView::initializeRecentFilmstrip() {
 
   connect(fRecentWatcher, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
     if (QFileInfo::exists(path)) return;
+    // A photo the catalogue has followed to its new name stays; a gone one leaves the strip.
+    for (const QVExploreKey& key : fRecentItems->keys())
+      if (fRecentItems->itemPath(key) == path && fRecentItems->followPath(key)) return;
     fRecentItems->removeItem(path);
     fRecentLeader->setDatasetView(fRecentItems->resultView());
     updateRecentThumbnails();
@@ -62,9 +101,18 @@ void BLView::initializeRecentFilmstrip() {
   // The strip takes focus: arrows move the current photo, Enter opens it, the Menu key opens
   // its context menu.
   fForm->graphicsView->installEventFilter(this);
+  if (QVExploreService::sRunning) {
+    fRecentListener = new RecentCatalogueListener(this);
+    QVExploreService::sharedInstance()->addListener(fRecentListener, 100);
+  }
 }
 
 BLView::~BLView() {
+  if (fRecentListener) {
+    QVExploreService::sharedInstance()->removeListener(fRecentListener);
+    fRecentListener->Release();
+    fRecentListener = nullptr;
+  }
   if (fRecentFilmstrip) {
     disconnect(controller(), &BLCtrlr::updateRecentFileSignal, this, &BLView::updateRecentFileSlot);
     disconnect(controller(), &BLCtrlr::updateRecentFileLaterSignal, this, &BLView::updateRecentFileLaterSlot);

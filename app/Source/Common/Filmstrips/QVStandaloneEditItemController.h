@@ -1,6 +1,6 @@
-// Stand-in for the browse grid's list of photos opened for a single edit in the resize and noise
-// reduction editions: the keys it was loaded with, as a result view, over a browse model adaptor
-// of its own (browser mode, the editions' preview cache). The browse grid makes it real.
+// The list of the photos opened for editing in the resize and noise-reduction editions: one
+// record per photo, as a result view over a browse model adaptor of its own (browser mode, the
+// editions' preview cache).
 #pragma once
 
 #include <QList>
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "QVExploreKey.h"
+#include "QVStandaloneEditItem.h"
 
 class BRModelAdaptor;
 class QVExploreResultView;
@@ -22,10 +23,12 @@ class QVStandaloneEditItemController {
 
   // Forgets every item; the result view is rebuilt empty.
   void clearItems();
-  // One item per key whose photo the catalogue can name, in order (a key twice counts once);
-  // the result view is rebuilt. 0, or the first failure (logged; the other keys still load).
+  // One record per key that the catalogue holds as a photo, in order (a key twice counts once);
+  // the result view is rebuilt. 0, or the first failure (1005 for an item that is no photo; the
+  // other keys still load).
   int load(const QList<QVExploreKey>& keys);
   const QList<QVExploreKey>& keys() const { return fKeys; }
+  const QList<QVStandaloneEditItem>& items() const { return fItems; }
 
   BRModelAdaptor* modelAdaptor() const { return fAdaptor.get(); }
   // The items as a result view (lent; a new one after every change).
@@ -39,5 +42,6 @@ class QVStandaloneEditItemController {
   std::unique_ptr<BRModelAdaptor> fAdaptor;
   QVExploreResultView* fResultView = nullptr;
   QList<QVExploreKey> fKeys;
+  QList<QVStandaloneEditItem> fItems;
   QStringList fCalls;
 };

@@ -1,12 +1,18 @@
-// The stand-in data source of the stand-alone edit filmstrip.
+// The data source of the stand-alone edit filmstrip.
 #include "QVStandaloneEditFilmstripLeader.h"
 
-#include <QFileInfo>
 
 #include "BRModelAdaptor.h"
 #include "IFilmstripFollower.h"
+#include "HMConstants.h"
+#include "HMPluginMgr.h"
+#include "HMPluginSwitchInfo.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
 #include "QVExploreResultView.h"
 #include "QVExploreService.h"
+#include "QVLog.h"
 
 QVStandaloneEditFilmstripLeader::~QVStandaloneEditFilmstripLeader() {
   if (fView) fView->Release();
@@ -40,8 +46,54 @@ QImage QVStandaloneEditFilmstripLeader::image(const QVExploreKey& key, const QSi
   return fAdaptor->getPhotoImage(key, size, context, false, false, available, serial);
 }
 
-QString QVStandaloneEditFilmstripLeader::label(const QVExploreKey& key, ZarvoBrowserLabelType) {
-  return QFileInfo(getObjectPathByID(key).path()).fileName();
+QString QVStandaloneEditFilmstripLeader::label(const QVExploreKey& key, ZarvoBrowserLabelType type) {
+  if (!fView || !fView->contains(key) || !QVExploreService::sRunning) return {};
+  QVExploreBaseItem* item = nullptr;
+  if (QVExploreService::sharedInstance()->readCopy(key, QVExploreService::kReadNoDisk, &item) != 0 || !item) return {};
+  QString text;
+  {
+    QVExploreItemLocker lock(item);
+    const int32_t itemType = item->type();
+    if (type == 23 && (itemType == kExploreItemPhoto || itemType == kExploreItemVersion || itemType == kExploreItemVideo)) {
+      auto* media = static_cast<QVExploreMediaItem*>(item);
+      text = QStringLiteral("%1x%2").arg(media->width()).arg(media->height());
+    } else {
+      text = item->name().isEmpty() ? item->path().filename() : item->name();
+    }
+  }
+  item->Release();
+  return text;
+}
+
+void QVStandaloneEditFilmstripLeader::selectionChanged(const QVExploreKey& key) {
+  if (key.isValid()) openDocFromFilmStrip(key);
+}
+
+void QVStandaloneEditFilmstripLeader::doubleClick(const QVExploreKey& key) {
+  if (fDoubleClick) fDoubleClick(key);
+}
+
+int QVStandaloneEditFilmstripLeader::openDocFromFilmStrip(const QVExploreKey& key) {
+  // An open runs event loops: a selection made meanwhile (the same thread) is dropped.
+  if (fOpening.exchange(true)) return 0;
+  struct Done {
+    std::atomic<bool>& flag;
+    ~Done() { flag = false; }
+  } done{fOpening};
+  fCalls.append(QStringLiteral("open %1").arg(key.show()));
+  int rc = 0;
+  if (openForTesting) {
+    rc = openForTesting(key);
+  } else if (HMPluginMgr* plugins = HMPluginMgr::sharedInstance()) {
+    if (key.isValid()) {
+      rc = plugins->openDoc(key);
+    } else {
+      HMPluginSwitchInfo info(HMConstants::kQVKTZPluginIDBrowse);
+      plugins->switchToPluginID(info);
+    }
+  }
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  return rc;
 }
 
 QVQtPath QVStandaloneEditFilmstripLeader::getObjectPathByID(const QVExploreKey& key) {

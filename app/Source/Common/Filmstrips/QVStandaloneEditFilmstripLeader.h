@@ -1,9 +1,12 @@
-// Stand-in for the browse grid's data source of the stand-alone edit filmstrip (counted): the
-// item list's result view as its data set, each cell's picture through the browse model adaptor,
-// and a record of the refreshes asked of it. The browse grid makes it real.
+// The data source of the stand-alone edit filmstrip (counted): the item list's result view as its
+// data set, each cell's picture through the browse model adaptor, the photo's pixel size as
+// label 23, and a selected photo opened for editing (one open at a time).
 #pragma once
 
 #include <QStringList>
+
+#include <atomic>
+#include <functional>
 
 #include "IFilmstripLeader.h"
 
@@ -38,8 +41,15 @@ class QVStandaloneEditFilmstripLeader : public IFilmstripLeader {
   QVExploreKey getObjectIDByPath(const QVQtPath& path) override;
   int serial(const QVExploreKey& key) override;
   void setFollower(IFilmstripFollower* follower) override { fFollower = follower; }
-  void selectionChanged(const QVExploreKey&) override {}
-  void doubleClick(const QVExploreKey&) override {}
+  // A valid key: its photo opened for editing.
+  void selectionChanged(const QVExploreKey& key) override;
+  void doubleClick(const QVExploreKey& key) override;
+  // Opens the photo (the module manager's open; an invalid key switches to the browse module);
+  // nothing while an open is running. The open's code (0 when dropped).
+  int openDocFromFilmStrip(const QVExploreKey& key);
+  void setDoubleClickCallback(std::function<void(const QVExploreKey&)> callback) { fDoubleClick = std::move(callback); }
+  // Tests: called instead of the module manager's open (null: the manager).
+  std::function<int(const QVExploreKey&)> openForTesting;
   ZarvoBrowserItemEditHandler* editHandler() override { return nullptr; }
   QObject* metadataDelegate() override { return nullptr; }
   void setCacheHints(const QList<QVExploreKey>&) override {}
@@ -53,4 +63,6 @@ class QVStandaloneEditFilmstripLeader : public IFilmstripLeader {
   IFilmstripFollower* fFollower = nullptr;
   QVExploreResultView* fView = nullptr;
   QStringList fCalls;
+  std::atomic<bool> fOpening{false};
+  std::function<void(const QVExploreKey&)> fDoubleClick;
 };

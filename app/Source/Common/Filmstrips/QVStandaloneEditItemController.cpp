@@ -1,12 +1,10 @@
-// The stand-in list of the photos of a single edit.
+// The list of the photos opened for editing, a record each.
 #include "QVStandaloneEditItemController.h"
 
 #include "BLCtrlr.h"
 #include "BRModelAdaptor.h"
 #include "QVExploreResultView.h"
-#include "QVExploreService.h"
 #include "QVImageCacheParams.h"
-#include "QVLog.h"
 
 QVStandaloneEditItemController::QVStandaloneEditItemController()
     : fAdaptor(std::make_unique<BRModelAdaptor>()), fResultView(new QVExploreResultView()) {
@@ -23,26 +21,24 @@ QVStandaloneEditItemController::~QVStandaloneEditItemController() {
 void QVStandaloneEditItemController::clearItems() {
   fCalls.append(QStringLiteral("clearItems"));
   fKeys.clear();
+  fItems.clear();
   rebuild();
 }
 
 int QVStandaloneEditItemController::load(const QList<QVExploreKey>& keys) {
   fCalls.append(QStringLiteral("load %1").arg(keys.size()));
-  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
   int first = 0;
   for (const QVExploreKey& key : keys) {
-    int result = key.isValid() ? 0 : 1005;
-    QVQtPath path;
-    if (result == 0) result = service ? service->pathFromKey(key, &path) : 1036;
-    if (result == 0 && path.isEmpty()) result = 1016;
-    if (result != 0) {
-      QV_LOG_EVENT(result);
-      if (first == 0) first = result;
+    if (fKeys.contains(key)) continue;
+    QVStandaloneEditItem item;
+    const int result = key.isValid() ? item.load(key) : 1005;
+    if (result != 0 || !item.isValid()) {
+      if (first == 0) first = result != 0 ? result : 1016;
       continue;
     }
-    if (!fKeys.contains(key)) fKeys.append(key);
+    fKeys.append(key);
+    fItems.append(item);
   }
-  if (service) service->Release();
   rebuild();
   return first;
 }

@@ -1,0 +1,285 @@
+// The debug page: general, photo, parent, container, file, preview-service, children, sync and
+// metadata sections in that order, each line a fixed template filled with escaped values.
+#include "BRDebugPage.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QLocale>
+
+#include "BRModelAdaptor.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreFolder.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVExploreVersion.h"
+#include "QVLog.h"
+#include "QVPreviewSvc.h"
+#include "QVPreviewSvcEntry.h"
+
+namespace {
+
+QString YesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+QString Date(const QDateTime& when) { return when.toLocalTime().toString(Qt::TextDate); }
+
+QString Word(int value, std::initializer_list<std::pair<int, const char*>> words, const char* otherwise) {
+  for (const auto& [v, w] : words)
+    if (v == value) return QString::fromLatin1(w);
+  return otherwise ? QString::fromLatin1(otherwise) : QString::number(value);
+}
+
+QString EntryState(int state) {
+  return Word(state,
+              {{1, "kPreviewEntryEmpty"}, {2, "kPreviewEntryGood"}, {3, "kPreviewEntryLoading"},
+               {4, "kPreviewEntryNoMoreProcessing"}, {5, "kPreviewEntryFileNotValid"}, {6, "kPreviewEntryOneShot"},
+               {7, "kPreviewEntryCompositeTooSmall"}, {8, "kPreviewEntryDeleted"}},
+              "kPreviewEntryEmpty");
+}
+
+QString Orientation(int value) {
+  return Word(value,
+              {{0, "Unknown (0)"}, {1, "Normal (1)"}, {2, "Flip Horizontal (2)"}, {3, "180 (3)"}, {6, "90 CW (6)"},
+               {8, "90 CCW (8)"}},
+              nullptr);
+}
+
+using BRDebugPage::guidLink;
+using BRDebugPage::text;
+
+// The general lines of every item.
+void GeneralLines(QString& page, QVExploreBaseItem* item, const QVExploreKey& key, BRModelAdaptor* model) {
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  bool exists = false;
+  QV_LOG_EVENT(catalogue->exists(key, &exists));
+  page += QStringLiteral("Name: %1<br/>").arg(text(item->name()));
+  page += QStringLiteral("Type: %1<br/>").arg(typeToStr(item));
+  page += QStringLiteral("Path: %1<br/>").arg(text(item->path().path()));
+  page += QStringLiteral("GUID: %1<br/>").arg(text(item->guid()));
+  page += QStringLiteral("GUID Locked: %1<br/>").arg(QStringLiteral("No"));
+  page += QStringLiteral("Explore Key: %1<br/>").arg(text(key.show()));
+  page += QStringLiteral("Virtual: %1<br/>").arg(YesNo(item->isVirtual()));
+  page += QStringLiteral("Exists: %1<br/>").arg(YesNo(exists));
+  page += QStringLiteral("Model SN: %1   (this is transient)<br/>").arg(model ? model->serial(key) : 0);
+}
+
+void PhotoLines(QString& page, QVExplorePhoto* photo) {
+  const bool raw = photo->path().isRawPhoto();
+  const int photoType = photo->path().isEmpty() ? 0 : raw ? 2 : 1;
+  page += QStringLiteral("Photo Type: %1<br/>")
+              .arg(Word(photoType, {{0, "Unknown"}, {1, "Non-RAW"}, {2, "RAW"}, {3, "Smart Photo PSD"}}, nullptr));
+  page += QStringLiteral("Layer Count: %1<br/>").arg(photo->layerCount());
+  if (raw) page += QStringLiteral("RAW Tier: %1<br/>").arg(Word(photo->rawTier(), {{0, "Unknown"}, {1, "Tier 1"}, {2, "Tier 2"}}, nullptr));
+}
+
+void ParentLines(QString& page, QVExploreBaseItem* item) {
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  const QVExploreKey parentKey = item->parentKey();
+  if (parentKey.isValid()) {
+    QVExploreBaseItem* parent = nullptr;
+    const int rc = catalogue->readCopy(parentKey, 0, &parent);
+    QV_LOG_EVENT(rc);
+    if (parent) {
+      page += QStringLiteral("Parent: %1 %2<br/>").arg(text(parentKey.show()), guidLink(parent->guid()));
+      parent->Release();
+    } else {
+      page += QStringLiteral("Parent: %1 Missing!<br/>").arg(text(parentKey.show()));
+    }
+  }
+  if (item->type() == kExploreItemVersion) {
+    const QString original = static_cast<QVExploreVersion*>(item)->original();
+    QVExploreKey originalKey;
+    if (!original.isEmpty()) QV_LOG_EVENT(catalogue->keyForGuid(original, &originalKey));
+    page += QStringLiteral("Original GUID: %1 %2<br/>").arg(text(originalKey.show()), guidLink(original));
+  }
+}
+
+void ContainerLines(QString& page, QVExploreBaseItem* item) {
+  if (item->type() == kExploreItemFolder) {
+    auto* folder = static_cast<QVExploreFolder*>(item);
+    if (folder->sortType() != 0) page += QStringLiteral("Sort Order: %1<br/>").arg(folder->sortType());
+    page += QStringLiteral("Cataloged: %1<br/>").arg(YesNo(folder->isCataloged()));
+    page += QStringLiteral("Cataloged Root: %1<br/>").arg(YesNo(folder->isCatalogRoot()));
+    page += QStringLiteral("Favorite: %1<br/>").arg(YesNo(folder->isFavorite()));
+    return;
+  }
+  const int32_t type = item->type();
+  if (type != kExploreItemPhoto && type != kExploreItemVersion && type != kExploreItemVideo) return;
+  QVExploreBaseItem* parent = nullptr;
+  if (!item->parentKey().isValid()) return;
+  QV_LOG_EVENT(QVExploreService::sharedInstance()->readCopy(item->parentKey(), 0, &parent));
+  if (!parent) return;
+  if (parent->type() == kExploreItemFolder)
+    page += QStringLiteral("Cataloged: %1<br/>").arg(YesNo(static_cast<QVExploreFolder*>(parent)->isCataloged()));
+  parent->Release();
+}
+
+void FileLines(QString& page, QVExploreBaseItem* item) {
+  const int32_t type = item->type();
+  const bool media = type == kExploreItemPhoto || type == kExploreItemVersion || type == kExploreItemVideo;
+  auto* mediaItem = media ? static_cast<QVExploreMediaItem*>(item) : nullptr;
+  if (mediaItem && mediaItem->fileSize() != 0) page += QStringLiteral("Size: %1 kb<br/>").arg(mediaItem->fileSize() / 1024);
+  page += QStringLiteral("<br/>");
+  if (item->addedAt().isValid()) page += QStringLiteral("Creation Date: %1<br/>").arg(Date(item->addedAt()));
+  if (item->changedAt().isValid()) page += QStringLiteral("Mod Date: %1<br/>").arg(Date(item->changedAt()));
+  if (mediaItem && mediaItem->modifiedTime() > 0)
+    page += QStringLiteral("File Mod Date: %1<br/>").arg(Date(QDateTime::fromSecsSinceEpoch(mediaItem->modifiedTime())));
+  page += QStringLiteral("<br/>");
+  if (type == kExploreItemPhoto || type == kExploreItemVersion) {
+    auto* photo = static_cast<QVExplorePhoto*>(item);
+    page += QStringLiteral("Supported: %1<br/>").arg(YesNo(!photo->isBadFile()));
+    page += QStringLiteral("Corrupt: %1<br/>")
+                .arg(Word(photo->corruptState(),
+                          {{0, "No"}, {1, "Yes"}, {2, "Zelk Sidecar Conflict"}, {3, "Errors During Processing"}}, nullptr));
+    page += QStringLiteral("Render Attempts: %1<br/>").arg(photo->processingErrors());
+    if (photo->lastProcessedTime() > 0)
+      page += QStringLiteral("Last Date Processed: %1<br/>")
+                  .arg(Date(QDateTime::fromSecsSinceEpoch(photo->lastProcessedTime())));
+    page += QStringLiteral("<br/>");
+  }
+}
+
+void PreviewLines(QString& page, const QVExploreKey& key) {
+  QVPreviewSvc* previews = QVPreviewSvc::sharedInstance();
+  QVPreviewSvcEntry* entry = previews ? previews->checkCacheCopy(key) : nullptr;
+  if (!entry) return;
+  entry->lock();
+  page += QStringLiteral("PS Cache Priority: %1<br/>").arg(entry->cachePriority());
+  page += QStringLiteral("PS Memory: %1 KB<br/>").arg(entry->memoryUse() / 1024);
+  page += QStringLiteral("PS Errors: %1<br/>").arg(entry->error());
+  page += QStringLiteral("PS State: %1<br/>").arg(EntryState(entry->state()));
+  const QImage preview = entry->previewCopy();
+  if (!preview.isNull())
+    page += QStringLiteral("PS Preview: %1x%2  sn: %3  Origin: %4 Display: %5 NDE: %6 <br/>")
+                .arg(preview.width())
+                .arg(preview.height())
+                .arg(text(entry->serial()), QStringLiteral("kQVImageCacheOriginAny"), text(entry->displayProfile()),
+                     text(entry->settingsUuid()));
+  page += QStringLiteral("<br/>");
+  entry->unlock();
+  entry->Release();
+}
+
+void ChildLines(QString& page, QVExploreBaseItem* item, const QVExploreKey& key) {
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (item->type() != kExploreItemFolder && item->type() != kExploreItemAlbum) return;
+  QList<QVExploreKey> children;
+  QV_LOG_EVENT(catalogue->getChildren(key, &children));
+  if (children.isEmpty()) return;
+  page += QStringLiteral("<h3>Children:</h3><br/>");
+  page += QStringLiteral("%1 children<br/>").arg(children.size());
+  page += QStringLiteral("<br/><table border=\"1\">");
+  page += QStringLiteral("<tr><th>Name</th><th>Type</th><th>Display Order</th><th>Key</th><th>Guid</th></tr>");
+  int order = 0;
+  for (const QVExploreKey& childKey : std::as_const(children)) {
+    QVExploreBaseItem* child = nullptr;
+    QV_LOG_EVENT(catalogue->readCopy(childKey, 64, &child));
+    if (!child) {
+      page += QStringLiteral("<tr><td>Missing</td><td></td><td></td><td></td><td>%1</td></tr>").arg(text(childKey.show()));
+      continue;
+    }
+    page += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td> %5</td></tr>")
+                .arg(text(child->name()), typeToStr(child), QString::number(order++), text(childKey.show()),
+                     guidLink(child->guid()));
+    child->Release();
+  }
+  page += QStringLiteral("</table>");
+}
+
+void SyncLines(QString& page, QVExploreBaseItem* item) {
+  page += QStringLiteral("<h3>DevivIzuvara:</h3>");
+  const int32_t state = item->syncState();
+  page += QStringLiteral("DevivIzuvara: %1<br/>").arg(state == 4 ? QStringLiteral("Yes") : state == 0 ? QStringLiteral("No") : QString::number(state));
+  // Items of this catalogue are local: it keeps no sync objects of other installations.
+  page += QStringLiteral("Local Photo: %1<br/>").arg(YesNo(true));
+  if (item->type() == kExploreItemFolder || item->type() == kExploreItemAlbum)
+    page += QStringLiteral("DevivIzuvara Policy: %1<br/>")
+                .arg(Word(item->syncPolicy(),
+                          {{0, "kSyncPolicy_None"}, {1, "kSyncPolicy_EditableProxy"}, {2, "kSyncPolicy_Originals"},
+                           {3, "kSyncPolicy_Mobile"}},
+                          "unknown value"));
+  page += QStringLiteral("<br/>");
+}
+
+void MetadataLines(QString& page, QVExploreBaseItem* item) {
+  const int32_t type = item->type();
+  if (type != kExploreItemPhoto && type != kExploreItemVersion && type != kExploreItemVideo) return;
+  auto* media = static_cast<QVExploreMediaItem*>(item);
+  page += QStringLiteral("<h3>Metadata:</h3>");
+  page += QStringLiteral("Lens: %1<br/>").arg(text(media->lens()));
+  if (media->editDate().isValid()) page += QStringLiteral("Mod Date: %1<br/>").arg(Date(media->editDate()));
+  if (media->captureDate().isValid()) {
+    page += QStringLiteral("Capture Date: %1<br/>").arg(Date(media->captureDate()));
+    page += QStringLiteral("Capture Date Tz Offset: %1<br/>").arg(media->captureDate().offsetFromUtc());
+  } else {
+    page += QStringLiteral("Capture Date: <br/>");
+  }
+  page += QStringLiteral("Rating: %1<br/>").arg(media->rating());
+  page += QStringLiteral("Label Text: %1<br/>").arg(media->label());
+  const int like = media->userFlags() & 6;
+  page += QStringLiteral("Like: %1<br/>").arg(Word(like, {{0, "Not Set"}, {2, "Dislike"}, {4, "Like"}}, nullptr));
+  page += QStringLiteral("Orientation: %1<br/>").arg(Orientation(media->orientation()));
+  if (type == kExploreItemPhoto || type == kExploreItemVersion) {
+    auto* photo = static_cast<QVExplorePhoto*>(item);
+    page += QStringLiteral("Post-Crop Dimensions: %1x%2<br/>").arg(photo->postCropWidth()).arg(photo->postCropHeight());
+  }
+  page += QStringLiteral("Dimensions: %1x%2<br/>").arg(media->width()).arg(media->height());
+  if (media->hasMetadata()) {
+    const QString searchable = QString::fromUtf8(QJsonDocument(media->metadata()).toJson(QJsonDocument::Compact));
+    page += QStringLiteral("<p>Searchable Text: \"%1\"</p><br/>").arg(text(searchable));
+  }
+}
+
+}  // namespace
+
+QString typeToStr(const QVExploreBaseItem* item) {
+  if (!item) return QStringLiteral("Unknown");
+  return Word(item->type(),
+              {{1, "Folder"}, {2, "Photo"}, {3, "Album"}, {4, "File"}, {6, "Version"}, {7, "Video"}, {8, "Smart Album 2"}},
+              "Unknown");
+}
+
+namespace BRDebugPage {
+
+QString text(const QString& value) {
+  if (value.size() <= kMaxValueChars) return value.toHtmlEscaped();
+  return (value.left(kMaxValueChars) + QChar(0x2026)).toHtmlEscaped();
+}
+
+QString guidLink(const QString& guid) {
+  const QString shown = text(guid);
+  return QStringLiteral("<a href=\"guid=%1\">%1</a>").arg(shown);
+}
+
+int build(const QVExploreKey& key, BRModelAdaptor* model, QString* outHtml, QString* outName) {
+  if (!QVExploreService::sRunning) return 1036;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QVExploreBaseItem* item = nullptr;
+  const int rc = catalogue->readCopy(key, 0, &item);
+  QV_LOG_EVENT(rc);
+  if (!item) return rc != 0 ? rc : 1016;
+  QString page = QStringLiteral("<h1>Debug Data:</h1><br/>");
+  {
+    QVExploreItemLocker lock(item);
+    GeneralLines(page, item, key, model);
+    if (item->type() == kExploreItemPhoto || item->type() == kExploreItemVersion)
+      PhotoLines(page, static_cast<QVExplorePhoto*>(item));
+    ParentLines(page, item);
+    ContainerLines(page, item);
+    FileLines(page, item);
+  }
+  PreviewLines(page, key);
+  ChildLines(page, item, key);
+  {
+    QVExploreItemLocker lock(item);
+    SyncLines(page, item);
+    MetadataLines(page, item);
+  }
+  if (outName) *outName = item->name();
+  item->Release();
+  if (outHtml) *outHtml = page;
+  return 0;
+}
+
+}  // namespace BRDebugPage

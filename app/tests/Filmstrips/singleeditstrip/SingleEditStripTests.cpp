@@ -1,0 +1,127 @@
+// The stand-alone edit filmstrip over the fixture catalogue: a photo's record loads and its copies
+// hold their own references, a folder is refused; the list keeps photos only; the leader opens a
+// selected photo (one open at a time) and labels a photo with its pixel size; the strip's
+// selection never becomes empty.
+#include <gtest/gtest.h>
+
+#include "BrowseFixtures.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreResultView.h"
+#include "QVExploreService.h"
+#include "QVPhotoLocation.h"
+#include "QVSelection.h"
+#include "QVStandaloneEditFilmstripController.h"
+#include "QVStandaloneEditFilmstripLeader.h"
+#include "QVStandaloneEditItem.h"
+#include "QVStandaloneEditItemController.h"
+#include "SettingsTestSupport.h"
+#include "ZarvoFilmstripModel.h"
+#include "ZarvoGraphicsView.h"
+
+namespace {
+
+using browsetest::ServicesTest;
+
+class SingleEditStrip : public ServicesTest {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();
+    ServicesTest::SetUp();
+  }
+};
+
+TEST_F(SingleEditStrip, ARecordHoldsItsPhotoAndLocationOncePerCopy) {
+  QVStandaloneEditItem empty;
+  EXPECT_FALSE(empty.isValid());
+  QVStandaloneEditItem item;
+  ASSERT_EQ(item.load(keyOf(jpeg(2))), 0);
+  ASSERT_TRUE(item.isValid());
+  EXPECT_EQ(item.path().path(), jpeg(2));
+  QVExplorePhoto* photo = item.photo();
+  photo->AddRef();  // ours, to watch the count
+  const int held = photo->RefCount();
+  {
+    QVStandaloneEditItem copy(item);
+    QVStandaloneEditItem assigned;
+    assigned = copy;
+    EXPECT_EQ(photo->RefCount(), held + 2);
+    EXPECT_EQ(assigned.location(), item.location());
+    EXPECT_EQ(assigned.key(), item.key());
+  }
+  EXPECT_EQ(photo->RefCount(), held) << "each copy released what it held";
+  photo->Release();
+  QVStandaloneEditItem folder;
+  QVExploreKey folderKey;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fRoot + "/sub", true), &folderKey), 0);
+  EXPECT_EQ(folder.load(folderKey), 1005);
+  EXPECT_FALSE(folder.isValid());
+}
+
+TEST_F(SingleEditStrip, TheListKeepsPhotosOnlyAndTheLeaderOpensOneAtATime) {
+  QVStandaloneEditItemController list;
+  QVExploreKey folderKey;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fRoot + "/sub", true), &folderKey), 0);
+  EXPECT_EQ(list.load({keyOf(jpeg(1)), folderKey, keyOf(jpeg(4)), keyOf(jpeg(1))}), 1005);
+  EXPECT_EQ(list.keys(), (QList<QVExploreKey>{keyOf(jpeg(1)), keyOf(jpeg(4))}));
+  EXPECT_EQ(list.items().size(), 2);
+  EXPECT_EQ(list.resultView()->count(), 2);
+
+  auto* leader = new QVStandaloneEditFilmstripLeader();
+  leader->setModelAdaptor(list.modelAdaptor());
+  leader->setDatasetView(list.resultView());
+  EXPECT_EQ(leader->label(keyOf(jpeg(4)), 23), "480x640");
+  EXPECT_EQ(leader->label(keyOf(jpeg(4)), 3), "p04.jpg");
+  EXPECT_EQ(leader->label(keyOf(jpeg(7)), 23), "") << "not in the strip";
+  QList<QVExploreKey> opened;
+  leader->openForTesting = [&](const QVExploreKey& key) {
+    opened << key;
+    leader->selectionChanged(keyOf(jpeg(1)));  // selected again while the open runs: dropped
+    return 0;
+  };
+  leader->selectionChanged(keyOf(jpeg(4)));
+  leader->selectionChanged(QVExploreKey());  // no key: nothing
+  leader->selectionChanged(keyOf(jpeg(1)));
+  EXPECT_EQ(opened, (QList<QVExploreKey>{keyOf(jpeg(4)), keyOf(jpeg(1))}));
+  QVExploreKey doubled;
+  leader->setDoubleClickCallback([&](const QVExploreKey& key) { doubled = key; });
+  leader->doubleClick(keyOf(jpeg(1)));
+  EXPECT_EQ(doubled, keyOf(jpeg(1)));
+  leader->Release();
+}
+
+TEST_F(SingleEditStrip, TheStripsSelectionNeverBecomesEmpty) {
+  ZarvoGraphicsView view;
+  view.resize(800, 160);
+  ZarvoFilmstripModel model;
+  QVStandaloneEditFilmstripController strip(&view, &model, nullptr);
+  QVSelection selection;
+  strip.setSelection(&selection);
+  struct Case {
+    const char* what;
+    int selected;  // keys selected before
+    int change;    // keys more (or fewer) selected
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"the last one deselected", 1, -1, false}, {"one of two deselected", 2, -1, true},
+      {"all of three deselected", 3, -3, false}, {"one more", 1, 1, true},
+      {"the first one selected", 0, 1, true},    {"nothing to nothing", 0, 0, false},
+  };
+  const QList<QVExploreKey> keys{keyOf(jpeg(1)), keyOf(jpeg(2)), keyOf(jpeg(3))};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QList<QVSelectionKeyStatePair> pairs;
+    for (int i = 0; i < c.selected; ++i)
+      pairs.append({keys.at(i), i == 0 ? kQVSelectionStateMostSelected : kQVSelectionStateSelected});
+    selection.setSelection(pairs);
+    ASSERT_EQ(strip.selectionCount(), c.selected);
+    EXPECT_EQ(strip.canChangeSelection(c.change), c.allowed);
+  }
+  // Through the strip's own clearing: the one selected photo stays selected.
+  selection.setSelection({{keys.at(1), kQVSelectionStateMostSelected}});
+  strip.clearSelection();
+  EXPECT_EQ(selection.count(), 1);
+  strip.setSelection(nullptr);
+}
+
+}  // namespace
