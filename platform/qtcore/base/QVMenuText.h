@@ -123,6 +123,7 @@ class IQVHostConfig;
   X(kFilterByLikesMenuDisliked, "Disliked")                              \
   X(kFilterByLikesMenuNotSet, "Not Set")                                 \
   X(kViewMenuResetFilter, "Reset Filter")                                \
+  X(kViewMenuThumbnailViewOptions, "Thumbnail View Options...")          \
   X(kSortMenu, "Sort")                                                   \
   X(kSortMenuColor, "Color Label")                                       \
   X(kSortMenuDateCaptured, "Date Captured")                              \

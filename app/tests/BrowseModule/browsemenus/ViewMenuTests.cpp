@@ -48,6 +48,7 @@ TEST_F(ViewMenu, ItsItemsCarryTheirTextsAndKeys) {
       {BRMenuView::kViewZoomOut, QVMenuText::kViewMenuZoomOut, {QVKeySequence::kZoomOut()}, Qt::WindowShortcut},
       {BRMenuView::kViewZoomFit, QVMenuText::kViewMenuZoomFitToScreen, {QKeySequence(Qt::CTRL | Qt::Key_0)}, Qt::WidgetShortcut},
       {BRMenuView::kViewZoomActualPixels, QVMenuText::kViewMenuZoomActualPixels, {QKeySequence(Qt::CTRL | Qt::Key_1)}, Qt::WidgetShortcut},
+      {BRMenuView::kViewThumbnailViewOptions, QVMenuText::kViewMenuThumbnailViewOptions, {}, Qt::WindowShortcut},
       {BRMenuView::kViewFilterText, QVMenuText::kViewMenuFilterText, {QKeySequence(Qt::CTRL | Qt::Key_F)}, Qt::WindowShortcut},
       {BRMenuView::kViewResetFilter, QVMenuText::kViewMenuResetFilter, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)}, Qt::WindowShortcut},
       {BRMenuView::kViewShowClipping, QVMenuText::kViewMenuShowClipping, {QKeySequence(Qt::Key_J)}, Qt::WidgetShortcut},
@@ -112,7 +113,7 @@ TEST_F(ViewMenu, ItsStatesFollowTheViewAndTheSelection) {
        {{BRMenuView::kViewModePhoto, 0, -1, -1}, {BRMenuView::kViewModeFilmstrip, 0, -1, -1},
         {BRMenuView::kViewModeCompare, 0, -1, -1}, {BRMenuView::kViewModeThumbnail, 1, -1, 1},
         {BRMenuView::kViewModeMap, 1, -1, 0}, {BRMenuView::kViewFilterText, 1, -1, -1},
-        {BRMenuView::kViewResetFilter, 1, -1, -1}}},
+        {BRMenuView::kViewResetFilter, 1, -1, -1}, {BRMenuView::kViewThumbnailViewOptions, 1, -1, -1}}},
   };
   for (const auto& context : contexts) {
     select(context.selection);

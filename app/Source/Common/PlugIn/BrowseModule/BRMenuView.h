@@ -111,6 +111,7 @@ class BRMenuView : public QObject {
     kViewZoomOut = 64,
     kViewZoomFit = 65,
     kViewZoomActualPixels = 66,
+    kViewThumbnailViewOptions = 68,
     kViewFilterText = 70,
     kViewFilterByLabelMenu = 71,
     kViewFilterByRatingMenu = 72,

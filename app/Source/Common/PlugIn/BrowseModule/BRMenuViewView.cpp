@@ -124,6 +124,10 @@ int BRMenuView::buildViewMenu() {
   for (QAction* item : {fit, actual}) item->setShortcutContext(Qt::WidgetShortcut);
   for (QAction* item : {zoomIn, zoomOut, fit, actual}) item->setEnabled(false);
   menu->addSeparator();
+  addItem(menu, kViewThumbnailViewOptions, QVMenuText::kViewMenuThumbnailViewOptions, QKeySequence(),
+          [controller] { controller->thumbViewOptionsDlg(); })
+      ->setMenuRole(QAction::NoRole);
+  menu->addSeparator();
 
   addItem(menu, kViewFilterText, QVMenuText::kViewMenuFilterText, QVKeySequence::kFilterText(),
           [controller] { controller->onFilterTextSlot(); });
