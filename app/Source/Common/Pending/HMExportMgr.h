@@ -91,11 +91,38 @@ class HMExportMgr {
     }
     return fExportResult;
   }
+  // The export presets used last and whether that export ran in the background: false when no
+  // export with presets ran yet.
+  bool previousSettings(std::vector<std::string>& presetIDs, bool& background) const {
+    presetIDs = fPreviousPresets;
+    background = fPreviousBackground;
+    return !fPreviousPresets.empty();
+  }
+  // Runs the jobs over the photos with the presets (their references stay the caller's), without
+  // the dialog: recorded; the presets become the previous ones. The answer a test set.
+  int runExportPhotos(const std::vector<HMExportPhoto*>& photos, const std::vector<std::string>& presetIDs,
+                      bool background, bool lastPresets, QWidget* parent) {
+    (void)lastPresets;
+    (void)parent;
+    ExportCall call;
+    call.background = background;
+    call.presetIDs = presetIDs;
+    for (HMExportPhoto* photo : photos) call.photos.push_back(QVRef<HMExportPhoto>::Retain(photo));
+    fCalls.push_back(std::move(call));
+    fPreviousPresets = presetIDs;
+    fPreviousBackground = background;
+    return fExportResult;
+  }
   // Tests: the calls so far (the photos held as they were handed over), and the answer.
   struct ExportCall {
     std::vector<QVRef<HMExportPhoto>> photos;
     bool background = false;
+    std::vector<std::string> presetIDs;
   };
+  void setPreviousSettingsForTesting(std::vector<std::string> presetIDs, bool background) {
+    fPreviousPresets = std::move(presetIDs);
+    fPreviousBackground = background;
+  }
   const std::vector<ExportCall>& exportCalls() const { return fCalls; }
   void setExportResultForTesting(int code) { fExportResult = code; }
   void clearExportCallsForTesting() { fCalls.clear(); }
@@ -111,6 +138,8 @@ class HMExportMgr {
  private:
   std::vector<Preset> fPresets;
   std::vector<ExportCall> fCalls;
+  std::vector<std::string> fPreviousPresets;
+  bool fPreviousBackground = false;
   int fExportResult = 1025;
   int fCode = 0;
   size_t fFailAt = size_t(-1);

@@ -122,6 +122,42 @@ int QVCoreStackDocSave::saveFile(KTZHost* host, const QVQtPath& path, QVCoreStac
   return saveImplUnderProgress(destination, archive);
 }
 
+int QVCoreStackDocSave::exportFile(KTZHost* host, const QVQtPath& destination, QVCoreStackDocCtrlr* controller,
+                                   bool replace, QVProgressRef progress) {
+  if (!controller) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  if (destination.isEmpty()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  fHost = host;
+  fExactProfile = true;
+  if (const int err = takeCopy(controller)) return err;
+  CFDataRef archive = nullptr;
+  if (const int err = fDocCtrlr->createArchive(archive)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  QVQtCF::Ref<CFDataRef> heldArchive(archive);
+  const QFileInfo asked(destination.path());
+  QString target = asked.absoluteFilePath();
+  if (!replace && asked.exists()) target = StackDocSaveUniqueName(asked.absolutePath(), asked.fileName());
+  if (target.isEmpty()) {
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  fFileSavePath = QVQtPath(target);
+  if (progress) {
+    fProgress = progress;
+    const int err = saveImpl(progress, fFileSavePath, archive);
+    fProgress = nullptr;
+    return err;
+  }
+  return saveImplUnderProgress(fFileSavePath, archive);
+}
+
 int QVCoreStackDocSave::saveFileProxy(KTZHost* host, QVCoreStackDocCtrlr* controller, QVProgressRef /*progress*/) {
   if (!controller) {
     QV_LOG_EVENT(1026);
