@@ -1,0 +1,216 @@
+// The edit controller's exports: the open photo handed to the export dialog from its open
+// document, alone while the filmstrip is collapsed and once however the selection holds it; the
+// preset exports' photos and presets, nothing without presets used before, the foreground for an
+// edition without background exports; and the saver's export of the developed pixels to a named
+// file that never replaces one already there.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "HMConstants.h"
+#include "HMExportMgr.h"
+#include "HMHostConfig.h"
+#include "HMSettings.h"
+#include "KTZHost.h"
+#include "KTZHostTestBase.h"
+#include "KTZRunInfo.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackDocSave.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
+#include "StackToolSettings.h"
+
+namespace {
+
+// A filmstrip that is expanded or not, with a selection.
+class Strip : public KTZFilmstrip {
+ public:
+  void setCellStyle(const ZarvoBrowserTheme*) override {}
+  const ZarvoBrowserTheme* getCellStyle() const override { return nullptr; }
+  void setExpanded(bool on) override { expanded = on; }
+  bool isExpanded() const override { return expanded; }
+  void horizontallyCenterSelection() override {}
+  void setDisplayProfile(const QString&) override {}
+  void selectionKeys(QVExploreKey& primary, QList<QVExploreKey>& keys) const override {
+    primary = selection.value(0);
+    keys = selection;
+  }
+  QList<QVExploreKey> sortedSelectionKeys() const override { return selection; }
+  bool expanded = false;
+  QList<QVExploreKey> selection;
+};
+
+class ExportHost : public KTZHostTestBase {
+ public:
+  KTZFilmstrip* filmstrip() override { return strip.get(); }
+  int exportDocs(const std::vector<KTZHost::ExportEntry>& entries, bool copyStack, bool background) override {
+    calls.push_back(entries);
+    copied = copyStack;
+    inBackground = background;
+    return 0;
+  }
+  QVRef<Strip> strip{new Strip()};
+  std::vector<std::vector<KTZHost::ExportEntry>> calls;
+  bool copied = false, inBackground = false;
+};
+
+class EditExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+    QImage picture(48, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 48; ++x) picture.setPixel(x, y, qRgb(x * 5, y * 7, 90));
+    source = dir.filePath("photo.png");
+    ASSERT_TRUE(picture.save(source, "PNG"));
+    PCStackDocCtrlr* opened = nullptr;
+    ASSERT_EQ(qvstack::OpenDocument(source, opened), 0);
+    doc = QVRef<PCStackDocCtrlr>(opened);
+    doc->setKey(kOpen);
+    controller = QVRef<PCController>(new PCController(history));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+    HMExportMgr::sharedInstance()->clearExportCallsForTesting();
+    HMExportMgr::sharedInstance()->setExportResultForTesting(0);
+    HMExportMgr::sharedInstance()->setPreviousSettingsForTesting({}, false);
+  }
+  void TearDown() override {
+    controller->deactivate(false);
+    controller->cleanup(true);
+    HMExportMgr::sharedInstance()->clearExportCallsForTesting();
+    HMExportMgr::sharedInstance()->setExportResultForTesting(1025);
+  }
+  const QVExploreKey kOpen{1, 11}, kOther{1, 12}, kThird{1, 13};
+  QTemporaryDir dir;
+  QString source;
+  KTZUndoStack history;
+  ExportHost host;
+  KTZRunInfo run;
+  QVRef<PCController> controller;
+  QVRef<PCStackDocCtrlr> doc;
+};
+
+TEST_F(EditExport, TheDialogGetsTheOpenPhotoOnceAndTheExpandedStripsOthers) {
+  struct Row {
+    bool expanded;
+    QList<QVExploreKey> selection;
+    std::vector<QVExploreKey> handed;
+  };
+  const Row rows[] = {{false, {kOpen, kOther}, {kOpen}},
+                      {true, {kOther, kOpen, kThird}, {kOpen, kOther, kThird}},
+                      {true, {kOpen}, {kOpen}}};
+  for (const Row& row : rows) {
+    host.calls.clear();
+    host.strip->expanded = row.expanded;
+    host.strip->selection = row.selection;
+    controller->onExport();
+    ASSERT_EQ(host.calls.size(), 1u);
+    const auto& entries = host.calls[0];
+    ASSERT_EQ(entries.size(), row.handed.size()) << "expanded " << row.expanded;
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].key, row.handed[i]) << i;
+    // The open photo goes from its open document, the others with the edit module's settings key.
+    EXPECT_EQ(entries[0].stackDocCtrlr, doc.get());
+    for (size_t i = 1; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].stackDocCtrlr, nullptr);
+      EXPECT_EQ(entries[i].settingsKey, HMConstants::kQVKTZPluginIDProcess);
+    }
+    EXPECT_TRUE(host.copied);
+    EXPECT_TRUE(host.inBackground);
+  }
+}
+
+TEST_F(EditExport, PresetExportsHandTheSelectionAndACopyOfTheOpenDocument) {
+  HMExportMgr* exports = HMExportMgr::sharedInstance();
+  // No export with presets ran before: nothing.
+  controller->onExportWithPreviousSlot();
+  EXPECT_TRUE(exports->exportCalls().empty());
+
+  host.strip->selection = {kOther, kOpen};
+  exports->setPreviousSettingsForTesting({"p1", "p2"}, true);
+  controller->onExportWithPreviousSlot();
+  ASSERT_EQ(exports->exportCalls().size(), 1u);
+  const auto& previous = exports->exportCalls()[0];
+  EXPECT_EQ(previous.presetIDs, (std::vector<std::string>{"p1", "p2"}));
+  EXPECT_TRUE(previous.background);
+  ASSERT_EQ(previous.photos.size(), 2u);
+  EXPECT_EQ(previous.photos[0]->exploreKey(), kOther);
+  EXPECT_EQ(previous.photos[1]->exploreKey(), kOpen);
+  ASSERT_NE(previous.photos[1]->stackDocCtrlr(), nullptr);
+  EXPECT_NE(previous.photos[1]->stackDocCtrlr(), doc.get());
+  EXPECT_NE(previous.photos[1]->ndeSettings(), nullptr);
+  EXPECT_NE(previous.photos[1]->nativeDoc(), nullptr);
+}
+
+TEST_F(EditExport, APresetExportRunsInTheForegroundWithoutBackgroundExports) {
+  HMExportMgr* exports = HMExportMgr::sharedInstance();
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  QVQtCF::Ref<CFStringRef> product(CFStringCreateCopy(nullptr, config->productKey()));
+  struct Row {
+    CFStringRef product;
+    bool setting, background;
+  };
+  const Row rows[] = {{kQVProductDovraPhotoPellora, true, true},
+                      {kQVProductDovraPhotoPellora, false, false},
+                      {kQVProductDovraEffects, true, false}};
+  for (const Row& row : rows) {
+    exports->clearExportCallsForTesting();
+    config->setProductKey(row.product);
+    HMSettings::sharedInstance()->setExportInBackground(row.setting);
+    controller->onExportWithPreset("preset");
+    ASSERT_EQ(exports->exportCalls().size(), 1u);
+    EXPECT_EQ(exports->exportCalls()[0].presetIDs, (std::vector<std::string>{"preset"}));
+    EXPECT_EQ(exports->exportCalls()[0].background, row.background) << row.setting;
+  }
+  config->setProductKey(product.get());
+  HMSettings::sharedInstance()->setExportInBackground(true);
+}
+
+TEST_F(EditExport, AnExportWritesTheDevelopedPixelsAndNeverReplacesAFile) {
+  QVCoreStackCropInfo crop;
+  crop.applied = true;
+  crop.rect = {8, 4, 30, 20};
+  ASSERT_EQ(controller->applyCrop(crop), 0);
+  const QString target = dir.filePath("out.png");
+  QFile kept(target);
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  kept.write("the person's own file");
+  kept.close();
+  QVCoreStackDocSave saver;
+  saver.setFileFormat(8);
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  saver.setSaveColorProfile(srgb);
+  QVColorProfileRelease(srgb);
+  ASSERT_EQ(saver.exportFile(&host, QVQtPath(target), doc.get(), false, nullptr), 0);
+  const QString written = saver.writtenPath().path();
+  EXPECT_NE(written, target);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("the person's own file"));
+  kept.close();
+  const QImage exported(written);
+  ASSERT_FALSE(exported.isNull()) << written.toStdString();
+  EXPECT_EQ(exported.size(), QSize(30, 20));
+  // The crop's corner is the photo's pixel (8, 4), its far corner (37, 23), within a few levels
+  // of the round trip through the render's profile.
+  const QColor corner = exported.pixelColor(0, 0), far = exported.pixelColor(29, 19);
+  EXPECT_NEAR(corner.red(), 40, 4);
+  EXPECT_NEAR(corner.green(), 28, 4);
+  EXPECT_NEAR(far.red(), 185, 4);
+  EXPECT_NEAR(far.green(), 161, 4);
+  // With the person's word the file is replaced; nothing else is left beside it.
+  QVCoreStackDocSave replacing;
+  replacing.setFileFormat(8);
+  ASSERT_EQ(replacing.exportFile(&host, QVQtPath(target), doc.get(), true, nullptr), 0);
+  EXPECT_EQ(replacing.writtenPath().path(), target);
+  EXPECT_EQ(QImage(target).size(), QSize(30, 20));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+}  // namespace
