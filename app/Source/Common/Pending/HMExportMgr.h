@@ -15,6 +15,7 @@ class QVConfig;
 class QWidget;
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,8 +90,13 @@ class HMExportMgr {
       QVLogEvent(1005, __FILE__, __LINE__);
       return 1005;
     }
+    if (dialog && fExporter) return fExporter(photos, parent);
     return fExportResult;
   }
+  // What the dialog road runs in the program until the export engine exists (the edit module's
+  // export of its open photo to a named file); none answers as a test set.
+  using Exporter = std::function<int(const std::vector<HMExportPhoto*>& photos, QWidget* parent)>;
+  void setExporter(Exporter exporter) { fExporter = std::move(exporter); }
   // The export presets used last and whether that export ran in the background: false when no
   // export with presets ran yet.
   bool previousSettings(std::vector<std::string>& presetIDs, bool& background) const {
@@ -138,6 +144,7 @@ class HMExportMgr {
  private:
   std::vector<Preset> fPresets;
   std::vector<ExportCall> fCalls;
+  Exporter fExporter;
   std::vector<std::string> fPreviousPresets;
   bool fPreviousBackground = false;
   int fExportResult = 1025;

@@ -33,6 +33,9 @@ PCController::PCController(KTZUndoStack& undoStack)
 
 PCController::~PCController() {
   destroyShortcutKeys();
+  // A button still in a well leaves it as it goes (the host may be gone already).
+  delete fExportButton;
+  fExportButton = nullptr;
   if (fMenuController) {
     fMenuController->destroyMenus();
     fMenuController->Release();

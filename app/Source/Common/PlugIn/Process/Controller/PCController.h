@@ -41,6 +41,7 @@ class QUndoCommand;
 class QVCoreViewControllerNav;
 class QVDropTargetEventFilter;
 class QWidget;
+class ZarvoToolButton;
 struct KTZPluginInfo;
 
 class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public IUserSnapshotCtrlr {
@@ -336,6 +337,11 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void onExportWithPreviousSlot();
   void onExportWithPreset(const std::string& presetId);
   void onQuickExport();
+  // The export button in the host's utility well 2 (made once per activation; taken away at
+  // deactivation), and the button while it lives.
+  void setupUtilityToolWellButtons();
+  void tearDownUtilityToolWellButtons();
+  ZarvoToolButton* exportButton() const { return fExportButton; }
 
   // ---- the stack listener ----
   void docDidChange(bool final) override;
@@ -378,6 +384,7 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   // The controller's stack becomes the target layer's; the view's panes follow it.
   void followTargetLayer();
   std::map<int, QShortcut*> fShortcutKeys;
+  ZarvoToolButton* fExportButton = nullptr;  // owned
   KTZUndoStack& fUndoStack;
   KTZUndoStack* fOverrideUndoStack = nullptr;
   QString fPersonalityID;

@@ -32,6 +32,8 @@ struct PresetRun {
 }  // namespace
 
 void PCController::onExport() {
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: export asked%1").arg(fDocCtrlr ? "" : " without a document"));
   if (!fHost || !fDocCtrlr) return;
   const QVExploreKey current = fDocCtrlr->key();
   std::vector<KTZHost::ExportEntry> entries;
@@ -50,7 +52,10 @@ void PCController::onExport() {
       entries.push_back(entry);
     }
   }
-  LogUnlessCancelled(fHost->exportDocs(entries, true, true));
+  const int err = fHost->exportDocs(entries, true, true);
+  LogUnlessCancelled(err);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: export of %1 photos: %2").arg(entries.size()).arg(err));
   for (const KTZHost::ExportEntry& entry : entries)
     if (entry.settingsData) CFRelease(entry.settingsData);
 }
