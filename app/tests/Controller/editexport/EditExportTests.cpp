@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <map>
 
 #include "HMConstants.h"
 #include "HMExportMgr.h"
@@ -19,12 +23,14 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCExportToFile.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "StackToolSettings.h"
+#include "ZarvoToolButton.h"
 
 namespace {
 
@@ -55,7 +61,13 @@ class ExportHost : public KTZHostTestBase {
     inBackground = background;
     return 0;
   }
+  void addUtilityTool(ZarvoToolButton* button, KTZUtilityToolWell well) override { wells[well].push_back(button); }
+  void removeUtilityTool(ZarvoToolButton* button, KTZUtilityToolWell well) override {
+    auto& buttons = wells[well];
+    buttons.erase(std::remove(buttons.begin(), buttons.end(), button), buttons.end());
+  }
   QVRef<Strip> strip{new Strip()};
+  std::map<int, std::vector<ZarvoToolButton*>> wells;
   std::vector<std::vector<KTZHost::ExportEntry>> calls;
   bool copied = false, inBackground = false;
 };
@@ -211,6 +223,69 @@ TEST_F(EditExport, AnExportWritesTheDevelopedPixelsAndNeverReplacesAFile) {
   EXPECT_EQ(replacing.writtenPath().path(), target);
   EXPECT_EQ(QImage(target).size(), QSize(30, 20));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(EditExport, EachActivationHasOneExportButtonInUtilityWellTwo) {
+  // Active since SetUp: one button, the one the controller names; a click exports.
+  ASSERT_EQ(host.wells[kKTZUtilityToolWellRightBottom].size(), 1u);
+  ZarvoToolButton* button = host.wells[kKTZUtilityToolWellRightBottom][0];
+  EXPECT_EQ(button, controller->exportButton());
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Export..."));
+  button->click();
+  EXPECT_EQ(host.calls.size(), 1u);
+  for (int round = 0; round < 2; ++round) {
+    controller->deactivate(false);
+    EXPECT_TRUE(host.wells[kKTZUtilityToolWellRightBottom].empty()) << round;
+    EXPECT_EQ(controller->exportButton(), nullptr);
+    ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+    EXPECT_EQ(host.wells[kKTZUtilityToolWellRightBottom].size(), 1u) << round;
+  }
+  // A photo swapped in while the module is up keeps the one button.
+  ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), true), 0);
+  EXPECT_EQ(host.wells[kKTZUtilityToolWellRightBottom].size(), 1u);
+}
+
+TEST_F(EditExport, TheExportToANamedFileTakesTheNamesFormat) {
+  QVCoreStackDocCtrlr* copy = nullptr;
+  ASSERT_EQ(doc->createCopy(true, &copy), 0);
+  QVRef<HMExportPhoto> photo(new HMExportPhoto());
+  photo->setStackDocCtrlr(copy);
+  copy->Release();
+  QVRef<HMExportPhoto> bare(new HMExportPhoto());
+  struct Row {
+    QString answer, written;
+    int result;
+  };
+  const Row rows[] = {{"", "", 1007},
+                      {"a.tif", "a.tif", 0},
+                      {"b.png", "b.png", 0},
+                      {"c", "c.jpg", 0}};
+  for (const Row& row : rows) {
+    QString started;
+    PCExportToFile::setAskForTesting([&](const QString& start) {
+      started = start;
+      return row.answer.isEmpty() ? QString() : dir.filePath(row.answer);
+    });
+    // The photo without an open document is left out; the dialog starts beside the photo.
+    EXPECT_EQ(PCExportToFile::run({bare.get(), photo.get()}, nullptr), row.result) << row.answer.toStdString();
+    EXPECT_EQ(started, dir.filePath("photo.jpg"));
+    if (row.written.isEmpty()) continue;
+    QFile file(dir.filePath(row.written));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << row.written.toStdString();
+    const QByteArray head = file.read(4);
+    if (row.written.endsWith(".tif")) {
+      // Qt reads no TIFF here: the file's byte order mark and magic number say what it is.
+      EXPECT_TRUE(head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4)) << head.toHex().constData();
+      continue;
+    }
+    const QImage written(dir.filePath(row.written));
+    EXPECT_EQ(written.size(), QSize(48, 32)) << row.written.toStdString();
+    EXPECT_EQ(QString::fromLatin1(QImageReader::imageFormat(dir.filePath(row.written))),
+              row.written.endsWith(".png") ? QStringLiteral("png") : QStringLiteral("jpeg"));
+  }
+  PCExportToFile::setAskForTesting({});
+  // Nothing but the photo and the three exports lies in the folder.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 }  // namespace
