@@ -21,6 +21,8 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCExportToFile.h"
+#include "HMSettings.h"
 #include "PCDocItem.h"
 #include "PCDocMgr.h"
 #include "PCStackArchive.h"
@@ -221,7 +223,7 @@ int EditSession(const QStringList& words) {
   bool leave = false;
   std::vector<LayerStep> layerSteps;
   bool printLayers = false;
-  QString canvasText, exportPath, exportFormat, exportProfile;
+  QString canvasText, exportPath, exportFormat, exportProfile, quickExportDir;
   bool printHistory = false;
   QString input, problem;
   const std::vector<qvstack::OptionTaker> takers = {
@@ -250,6 +252,7 @@ int EditSession(const QStringList& words) {
         }
         if (option == QLatin1String("--canvas")) return qvstack::TakeValue(a, i, &canvasText, e);
         if (option == QLatin1String("--export")) return qvstack::TakeValue(a, i, &exportPath, e);
+        if (option == QLatin1String("--quick-export")) return qvstack::TakeValue(a, i, &quickExportDir, e);
         if (option == QLatin1String("--format")) return qvstack::TakeValue(a, i, &exportFormat, e);
         if (option == QLatin1String("--profile")) return qvstack::TakeValue(a, i, &exportProfile, e);
         if (option == QLatin1String("--print-history")) {
@@ -331,7 +334,7 @@ int EditSession(const QStringList& words) {
     // the document, so the settings set here are this visit's changes.
     const bool controllerRoad = leave || !resets.isEmpty() || !addLayers.isEmpty() || !undoText.isEmpty() ||
                                 !redoText.isEmpty() || !layerSteps.empty() || !canvasText.isEmpty() ||
-                                !exportPath.isEmpty() || printHistory;
+                                !exportPath.isEmpty() || printHistory || !quickExportDir.isEmpty();
     // On the controller's road a crop is the crop step of the module, one undo step.
     const bool cropStep = controllerRoad && settings.hasCrop;
     const QVCoreStackCropInfo crop = settings.crop;
@@ -420,6 +423,15 @@ int EditSession(const QStringList& words) {
                                 .toJson(QJsonDocument::Compact)
                                 .constData());
       }
+    }
+    // Quick export: the stored quick-export settings with the folder given.
+    if (status == 0 && !quickExportDir.isEmpty()) {
+      HMSettings::sharedInstance()->setLastQuickExportDir(QFileInfo(quickExportDir).absoluteFilePath());
+      QString written;
+      if ((err = PCExportToFile::quickExport(controller, &written)))
+        status = Fail(QStringLiteral("the quick export failed"), err);
+      else
+        std::printf("%s\n", QJsonDocument(QJsonObject{{"exported", written}}).toJson(QJsonDocument::Compact).constData());
     }
     if (edit) {
       edit->deactivate(false);

@@ -3,7 +3,8 @@
 # written as PNG and JPEG matches the stack tool's render of the same settings, a canvas change
 # is the history's "Resize Canvas" step with the photo's pixels in the middle and the border
 # filled (never black), a second export to the same name keeps the first file and takes a free
-# name, and a bad format or canvas fails without writing.
+# name, quick export into a folder never replaces a file, and a bad format or canvas fails
+# without writing.
 # usage: export_session.py HMDOC QVSTACK SOURCE_DIR
 import json, os, subprocess, sys, tempfile
 
@@ -80,6 +81,13 @@ assert abs(border.mean() - edge.mean()) < 12 and border.min() > 20, (border.mean
 window = os.path.join(work, "window.png")
 session("--canvas", "300x200", "--export", window)
 assert numpy.abs(pixels(window) - inner[:200, :300]).max() <= 1
+
+# Quick export into a folder: the photo's name, then a free name beside it.
+folder = os.path.join(work, "quick")
+os.mkdir(folder)
+names = [os.path.basename(session(*settings, "--quick-export", folder)["exported"]) for _ in range(2)]
+assert names == ["c.jpg", "c 1.jpg"], names
+assert pixels(os.path.join(folder, "c.jpg")).shape == want.shape
 
 # Refused asks write nothing.
 for words in (["--export", os.path.join(work, "bad.gif"), "--format", "gif"],

@@ -288,4 +288,31 @@ TEST_F(EditExport, TheExportToANamedFileTakesTheNamesFormat) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
+TEST_F(EditExport, QuickExportUsesTheStoredSettingsAndKeepsFilesThere) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  QTemporaryDir into;
+  ASSERT_TRUE(into.isValid());
+  settings->setLastQuickExportDir(into.path());
+  struct Row {
+    int type;
+    QString first, second, format;
+  };
+  const Row rows[] = {{8, "photo.png", "photo 1.png", "png"}, {0, "photo.jpg", "photo 1.jpg", "jpeg"}};
+  for (const Row& row : rows) {
+    settings->setLastQuickExportFileType(row.type);
+    QString first, second;
+    ASSERT_EQ(PCExportToFile::quickExport(doc.get(), &first), 0);
+    ASSERT_EQ(PCExportToFile::quickExport(doc.get(), &second), 0);
+    EXPECT_EQ(first, into.filePath(row.first));
+    EXPECT_EQ(second, into.filePath(row.second));
+    for (const QString& path : {first, second}) {
+      EXPECT_EQ(QString::fromLatin1(QImageReader::imageFormat(path)), row.format) << path.toStdString();
+      EXPECT_EQ(QImage(path).size(), QSize(48, 32));
+    }
+  }
+  EXPECT_EQ(PCExportToFile::quickExport(nullptr, nullptr), 1026);
+  settings->setLastQuickExportDir(QString());
+  settings->setLastQuickExportFileType(0);
+}
+
 }  // namespace

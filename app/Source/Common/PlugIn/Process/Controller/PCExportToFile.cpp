@@ -5,9 +5,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <mutex>
 
 #include "HMExportPhoto.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "PCEditDocsLog.h"
 #include "QVColorProfile.h"
@@ -79,5 +81,33 @@ int PCExportToFile::run(const std::vector<HMExportPhoto*>& photos, QWidget* pare
     if (HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: exported ") + saver.writtenPath().path());
   }
+  return 0;
+}
+
+int PCExportToFile::quickExport(QVCoreStackDocCtrlr* doc, QString* written) {
+  if (!doc) {
+    PC_LOG_FAILURE(1026);
+    return 1026;
+  }
+  HMSettings* settings = HMSettings::sharedInstance();
+  QString folder = settings->lastQuickExportDir();
+  if (folder.isEmpty()) folder = QFileInfo(doc->path()).absolutePath();
+  const int stored = settings->lastQuickExportFileType();
+  const int format = stored == 3 || stored == 8 ? stored : 2;
+  const QString extension = format == 3 ? QStringLiteral("tif") : format == 8 ? QStringLiteral("png") : QStringLiteral("jpg");
+  QVCoreStackDocSave saver;
+  saver.setFileFormat(format);
+  saver.setSaveQuality(std::clamp(settings->lastQuickExportJpegQuality(), 0, 100));
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  saver.setSaveColorProfile(srgb);
+  if (srgb) QVColorProfileRelease(srgb);
+  const QString destination = folder + QLatin1Char('/') + QFileInfo(doc->path()).completeBaseName() + QLatin1Char('.') + extension;
+  if (int err = saver.exportFile(nullptr, QVQtPath(destination), doc, false, nullptr)) {
+    if (err != 1007) PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (written) *written = saver.writtenPath().path();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: exported ") + saver.writtenPath().path());
   return 0;
 }

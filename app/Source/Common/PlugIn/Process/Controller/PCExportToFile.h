@@ -8,6 +8,7 @@
 #include <vector>
 
 class HMExportPhoto;
+class QVCoreStackDocCtrlr;
 class QWidget;
 
 class PCExportToFile {
@@ -18,6 +19,12 @@ class PCExportToFile {
   // asked before a file is replaced. Photos without an open document are left out (logged). 0;
   // 1007 when the dialog is cancelled; the saver's code.
   static int run(const std::vector<HMExportPhoto*>& photos, QWidget* parent);
+  // Quick export: the open document written without a dialog with the stored quick-export
+  // settings: into "LastQuickExportDir" (the photo's folder when none), as "LastQuickExportFileType"
+  // (the writer's type: 3 TIFF, 8 PNG, anything else JPEG at "LastQuickExportJpegQuality"), under
+  // the photo's name, a free name when that is taken (a file there is never replaced). 0; 1026
+  // without a document; the saver's code. The written path in written.
+  static int quickExport(QVCoreStackDocCtrlr* doc, QString* written);
   // Tests: answers the dialog (an empty answer cancels) with the name it starts from.
   static void setAskForTesting(std::function<QString(const QString& start)> ask);
 };

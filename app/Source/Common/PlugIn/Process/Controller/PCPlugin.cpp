@@ -2,6 +2,8 @@
 // what it answers its controller.
 #include "PCPlugin.h"
 
+#include <QCoreApplication>
+
 #include "HMBuiltInModules.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
@@ -21,6 +23,7 @@
 #include "QVCoreViewController.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
+#include "ZarvoMessageBox.h"
 
 const QString PCPlugin::kPluginID = QStringLiteral("com.tesquali.ktz.processplugin");
 
@@ -241,4 +244,13 @@ void PCPlugin::onLastUpdateTimeout() {
   }
   if ((fRetouchPending || fThumbnailPending) && !mUpdatePresetsTimer.isActive())
     mUpdatePresetsTimer.start(fPresetUpdateDelay);
+}
+
+void PCPlugin::quickExport() {
+  PCStackDocCtrlr* doc = fController ? fController->pcDocCtrlr() : nullptr;
+  if (!doc) return;
+  const int err = PCExportToFile::quickExport(doc, nullptr);
+  if (err != 0 && err != 1007)
+    ZarvoMessageBox::critical(host() ? host()->hostWindow() : nullptr, QCoreApplication::translate("PCPlugin", "Export Error"),
+                              QCoreApplication::translate("PCPlugin", "Export failed. Error: %1.").arg(err), QMessageBox::Ok);
 }
