@@ -402,10 +402,14 @@ int EditSession(const QStringList& words) {
           exportProfile == QLatin1String("pp22") ? kQVColorProfileStandardProPhoto22 : kQVColorProfileStandardSRGB);
       saver.setSaveColorProfile(profile);
       if (profile) QVColorProfileRelease(profile);
-      if ((err = saver.exportFile(&host, QVQtPath(QFileInfo(exportPath).absoluteFilePath()), controller, false, nullptr)))
+      QElapsedTimer timer;
+      timer.start();
+      err = saver.exportFile(&host, QVQtPath(QFileInfo(exportPath).absoluteFilePath()), controller, false, nullptr);
+      const double exportMs = double(timer.nsecsElapsed()) / 1e6;
+      if (err)
         status = Fail(QStringLiteral("the export failed"), err);
       else
-        std::printf("%s\n", QJsonDocument(QJsonObject{{"exported", saver.writtenPath().path()}})
+        std::printf("%s\n", QJsonDocument(QJsonObject{{"exported", saver.writtenPath().path()}, {"exportMs", exportMs}})
                                  .toJson(QJsonDocument::Compact)
                                  .constData());
     }
