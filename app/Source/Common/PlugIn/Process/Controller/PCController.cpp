@@ -24,6 +24,7 @@
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "ZarvoToolButton.h"
 
 PCController::PCController(KTZUndoStack& undoStack)
     : fUndoStack(undoStack),
@@ -181,6 +182,11 @@ void PCController::setTargetBundle(QVCoreStackBundle* bundle) {
 
 void PCController::docModelChanged(bool final) {
   if (fDocCtrlr) fDocCtrlr->docChanged(final);
+}
+
+void PCController::roiDidStablize() {
+  ++fRoiSettlings;
+  updateNavInfo();
 }
 
 void PCController::updateNavInfo() {

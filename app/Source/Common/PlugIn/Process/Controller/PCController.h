@@ -31,6 +31,8 @@ class KTZUndoStack;
 class PCBackupMgr;
 class PCMenuController;
 class PCPersona;
+class PCStackCmdBundleCrop;
+class QVCoreStackBundle;
 class PCStackCtrlr;
 class PCStackDocCtrlr;
 class PCToolController;
@@ -342,6 +344,12 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void setupUtilityToolWellButtons();
   void tearDownUtilityToolWellButtons();
   ZarvoToolButton* exportButton() const { return fExportButton; }
+  // The preview's visible region changed, and (500 ms after the last change) settled: the
+  // navigator then shows the photo's size anew. Counted for the tests.
+  void roiDidChange() { ++fRoiChanges; }
+  void roiDidStablize();
+  int roiChanges() const { return fRoiChanges; }
+  int roiSettlings() const { return fRoiSettlings; }
 
   // ---- the stack listener ----
   void docDidChange(bool final) override;
@@ -381,10 +389,15 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   const std::map<int, QShortcut*>& shortcutKeys() const { return fShortcutKeys; }
 
  private:
+  // The crop and canvas steps' shared start (PCControllerCanvas.cpp).
+  int cropStepBundle(PCStackCtrlr*& outStack, QVCoreStackBundle*& outBundle);
+  void beginCropStep(PCStackCmdBundleCrop& command, PCStackCtrlr* stack, QVCoreStackBundle* bundle);
   // The controller's stack becomes the target layer's; the view's panes follow it.
   void followTargetLayer();
   std::map<int, QShortcut*> fShortcutKeys;
   ZarvoToolButton* fExportButton = nullptr;  // owned
+  int fRoiChanges = 0;
+  int fRoiSettlings = 0;
   KTZUndoStack& fUndoStack;
   KTZUndoStack* fOverrideUndoStack = nullptr;
   QString fPersonalityID;

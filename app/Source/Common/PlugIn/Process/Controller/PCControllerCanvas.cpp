@@ -29,22 +29,36 @@ constexpr _QVRectF kQVRectFInfinite{-500000.0f, -500000.0f, 1000000.0f, 1000000.
 double StoredDensity(double density, int unit) { return unit == 2 ? density / 2.54 : density / 1.0; }
 }  // namespace
 
-int PCController::applyCrop(const QVCoreStackCropInfo& crop) {
-  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
-  if (!stack) {
+// The crop bundle of the target layer's stack, made on demand, once no background job works on
+// the document: 0; 1026 without a document; the bundle's code.
+int PCController::cropStepBundle(PCStackCtrlr*& outStack, QVCoreStackBundle*& outBundle) {
+  outStack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  outBundle = nullptr;
+  if (!outStack) {
     PC_LOG_FAILURE(1026);
     return 1026;
   }
   waitBackgroundJobs();
-  QVCoreStackBundle* bundle = nullptr;
-  if (int err = stack->makeCropBundle(bundle)) {
+  if (int err = outStack->makeCropBundle(outBundle)) {
     PC_LOG_FAILURE(err);
     return err;
   }
+  return 0;
+}
+
+// A crop command's state before: the orientation, the bundle's settings and the document.
+void PCController::beginCropStep(PCStackCmdBundleCrop& command, PCStackCtrlr* stack, QVCoreStackBundle* bundle) {
+  command.mOrientationBefore = stack->orientation();
+  command.loadOrigInfoFromBundle(bundle);
+  command.setDocCtrlr(fDocCtrlr);
+}
+
+int PCController::applyCrop(const QVCoreStackCropInfo& crop) {
+  PCStackCtrlr* stack = nullptr;
+  QVCoreStackBundle* bundle = nullptr;
+  if (int err = cropStepBundle(stack, bundle)) return err;
   auto command = std::make_unique<PCStackCmdBundleCrop>(stack, bundle->group(), bundle);
-  command->mOrientationBefore = stack->orientation();
-  command->loadOrigInfoFromBundle(bundle);
-  command->setDocCtrlr(fDocCtrlr);
+  beginCropStep(*command, stack, bundle);
   if (int err = stack->setCropInfo(crop)) return err;
   command->mOrientationAfter = stack->orientation();
   command->loadInfoFromBundle(bundle);
@@ -56,25 +70,15 @@ int PCController::applyCrop(const QVCoreStackCropInfo& crop) {
 
 int PCController::resizeCanvasStep(const _QVRectF& after, double densityBefore, int unitsBefore, double densityAfter,
                                    int unitsAfter) {
-  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
-  if (!stack) {
-    PC_LOG_FAILURE(1026);
-    return 1026;
-  }
   if (!(after.width >= 1.0f) || !(after.height >= 1.0f)) {
     PC_LOG_FAILURE(1005);
     return 1005;
   }
-  waitBackgroundJobs();
+  PCStackCtrlr* stack = nullptr;
   QVCoreStackBundle* bundle = nullptr;
-  if (int err = stack->makeCropBundle(bundle)) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
+  if (int err = cropStepBundle(stack, bundle)) return err;
   auto command = std::make_unique<PCStackCmdBundleCanvasSize>(stack, bundle->group(), bundle);
-  command->mOrientationBefore = stack->orientation();
-  command->loadOrigInfoFromBundle(bundle);
-  command->setDocCtrlr(fDocCtrlr);
+  beginCropStep(*command, stack, bundle);
   QVQtCF::Ref<CFDictionaryRef> saved(bundle->createInfo());
   fDocCtrlr->setCanvasChanged(true);
   command->setCanvasRects(fDocCtrlr->canvasRect100(), after);

@@ -140,6 +140,10 @@ class QVCoreStackDocSave : public QObject {
  private:
   // An export writes the profile asked for, ProPhoto 2.2 too (a save takes that for the photo's own).
   bool fExactProfile = false;
+  // The file saves' shared road: the copy and its archive, the destination destinationOf names
+  // (0 or its code), the write on this thread with a progress object, else under "Saving".
+  int saveFileTo(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller, QVProgressRef progress,
+                 const std::function<int(QVQtPath&)>& destinationOf);
   int saveImpl(QVProgressRef progress, const QVQtPath& path, CFDataRef settingsArchive);
   // saveImpl on a worker under the "Saving" window (main thread).
   int saveImplUnderProgress(const QVQtPath& path, CFDataRef settingsArchive);
