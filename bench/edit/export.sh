@@ -22,7 +22,7 @@ edit="--set ToneEnhancerExposure=0.5 --wb 2 --set ToneEnhancerContrast=20 --set 
 exportms=$(for r in $(seq "$RUNS"); do rm -f "$t/out"*.jpg; $on8 "$H" edit-session "$t/in.dng" $edit --export "$t/out.jpg" |
   /usr/bin/python3 -c 'import json, sys; print(round([json.loads(l) for l in sys.stdin if "exportMs" in l][0]["exportMs"]))'; done | median)
 whole=$(for r in $(seq "$RUNS"); do rm -f "$t/out"*.jpg; ms $on8 "$H" edit-session "$t/in.dng" $edit --export "$t/out.jpg"; done | median)
-peer=$(for r in $(seq "$RUNS"); do rm -f "$t/in.tiff" "$t/peer.jpg"; ms sh -c "$on8 dcraw_emu -w -6 -T '$t/in.dng' && $on8 vips copy '$t/in.tiff' '$t/peer.jpg[Q=90]'"; done | median)
+peer=$(for r in $(seq "$RUNS"); do rm -f "$t/in.dng.tiff" "$t/peer.jpg"; ms sh -c "$on8 dcraw_emu -w -6 -T '$t/in.dng' && $on8 vips copy '$t/in.dng.tiff' '$t/peer.jpg[Q=90]'"; done | median)
 echo "export 24 MP to JPEG q90 sRGB, 8 procs: from the open document $exportms ms; whole command from the cold file $whole ms; peer dcraw_emu + vips copy $peer ms; load $(cut -d' ' -f1 /proc/loadavg)"
 if command -v rawtherapee-cli >/dev/null; then
   mkdir -p "$t/rt"
