@@ -1,6 +1,8 @@
 // The edit controller: construction, personas, the module description, state and accessors.
 #include "PCController.h"
 
+#include <QKeyEvent>
+
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMPluginMgr.h"
@@ -270,8 +272,17 @@ void PCController::setCurrentToolPanZoom() {
 }
 
 bool PCController::isFilmStripShortCut(QKeyEvent* event) const {
-  (void)event;
-  return false;
+  if (!event) return false;
+  // The strip's own keys (stars, like, dislike, clear, stepping) with no modifier but the keypad's.
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return false;
+  switch (event->key()) {
+    case Qt::Key_1: case Qt::Key_2: case Qt::Key_3: case Qt::Key_4: case Qt::Key_5:
+    case Qt::Key_P: case Qt::Key_U: case Qt::Key_X: case Qt::Key_Left: case Qt::Key_Right:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void PCController::docDidChange(bool final) {
