@@ -76,6 +76,20 @@ void PCView::connectPreviewControls() {
   fPreviewConnections << connect(slider, &QSlider::sliderMoved, this, &PCView::onZoomSliderMoved);
   fPreviewConnections << connect(slider, &QSlider::sliderReleased, this, &PCView::onZoomSliderReleased);
   if (viewController) updateZoomControlsByMag(viewController->magnification());
+  if (!HMUtils::startupTraceEnabled()) return;
+  // Once laid out: where the slider lies and its range, for the program's scripts.
+  QTimer::singleShot(200, slider, [slider] {
+    if (!slider->isVisible()) return;
+    const QPoint at = slider->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: zoom slider %1 %2 %3 %4 range %5 %6 value %7")
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(slider->width())
+                                             .arg(slider->height())
+                                             .arg(slider->minimum())
+                                             .arg(slider->maximum())
+                                             .arg(slider->value()));
+  });
 }
 
 void PCView::disconnectPreviewControls() {
@@ -99,6 +113,10 @@ void PCView::onZoomSliderReleased() {
   if (!viewController) return;
   if (slider) viewController->smoothZoomChangedMag(float(slider->value()) / 100.0f);
   viewController->smoothZoomEnd();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: zoom slider released at %1 magnification %2")
+                                             .arg(slider ? slider->value() : -1)
+                                             .arg(double(viewController->magnification()), 0, 'f', 3));
 }
 
 void PCView::updateZoomControlsByMag(float magnification) {
