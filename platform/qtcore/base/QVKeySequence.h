@@ -96,4 +96,27 @@ inline QKeySequence kDevelopSliderTemperature() { return QKeySequence(Qt::ALT | 
 inline QKeySequence kDevelopSliderTint() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_N); }
 inline QKeySequence kDevelopSliderSaturation() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_A); }
 inline QKeySequence kDevelopSliderVibrance() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_V); }
+// The edit module's brush keys: size, feather (with Shift), opacity a step at a time, the paint
+// or erase mode and the mask overlay. The fixed opacities and the angle have no key of their own
+// until the user gives them one.
+inline QKeySequence kBrushSizeIncrement() { return QKeySequence(Qt::Key_BracketRight); }
+inline QKeySequence kBrushSizeDecrement() { return QKeySequence(Qt::Key_BracketLeft); }
+inline QKeySequence kBrushFeatherIncrement() { return QKeySequence(Qt::Key_BraceRight); }
+inline QKeySequence kBrushFeatherDecrement() { return QKeySequence(Qt::Key_BraceLeft); }
+inline QKeySequence kBrushOpacity10Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity20Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity30Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity40Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity50Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity60Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity70Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity80Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity90Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity100Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacityIncrement() { return QKeySequence(Qt::Key_Period); }
+inline QKeySequence kBrushOpacityDecrement() { return QKeySequence(Qt::Key_Comma); }
+inline QKeySequence kBrushAngleIncrement() { return QKeySequence(); }
+inline QKeySequence kBrushAngleDecrement() { return QKeySequence(); }
+inline QKeySequence kBrushModeToggle() { return QKeySequence(Qt::Key_Slash); }
+inline QKeySequence kMaskShowToggle() { return QKeySequence(Qt::Key_O); }
 }  // namespace QVKeySequence
