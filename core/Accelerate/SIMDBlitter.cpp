@@ -360,6 +360,11 @@ int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64
     bands = std::clamp<int64_t>((3 * threads + strips - 1) / strips, 1, std::max<int64_t>(1, h / minBand));
   }
   const int64_t items = strips * bands;
+  // The blitter's own scratch serves one caller at a time: another thread blitting with the same
+  // blitter at once takes a scratch of its own for the call.
+  std::unique_lock<std::mutex> owned(this->fScratchLock, std::try_to_lock);
+  BlitScratch<T> borrowed;
+  BlitScratch<T>& callerScratch = owned.owns_lock() ? this->fScratch : borrowed;
   auto run = [&](int64_t item, BlitScratch<T>& scratch) {
     const int64_t strip = item % strips, band = item / strips;
     const int64_t x0 = x + strip * stripWidth, y0 = y + h * band / bands, y1 = y + h * (band + 1) / bands;
@@ -367,7 +372,7 @@ int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64
     if (x1 > x0 && y1 > y0) resize(target, x0, y0, x1 - x0, y1 - y0, scratch);
   };
   if (threads <= 1 || items <= 1) {
-    for (int64_t i = 0; i < items; ++i) run(i, this->fScratch);
+    for (int64_t i = 0; i < items; ++i) run(i, callerScratch);
     return 0;
   }
   // Values do not depend on the split: every output sample is computed from
@@ -377,7 +382,7 @@ int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64
     // Worker threads keep their scratch for the life of the thread, so
     // repeated blits do not allocate and fault in fresh pages each time.
     thread_local BlitScratch<T> workerScratch;
-    BlitScratch<T>& scratch = slot == 0 ? this->fScratch : workerScratch;
+    BlitScratch<T>& scratch = slot == 0 ? callerScratch : workerScratch;
     try {
       run(item, scratch);
     } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 // interleaved pixels of one to four channels, horizontal pass then vertical.
 #pragma once
 
+#include <mutex>
 #include <cstdint>
 #include <vector>
 
@@ -62,7 +63,10 @@ class BlitFilter {
                      const BlitHorizontalArgs<T>& args);
 
  protected:
-  BlitScratch<T> fScratch;  // the calling thread's scratch
+  // The calling thread's scratch while fScratchLock is held; a caller that finds it held (the
+  // same blitter used on another thread at once) works on a scratch of its own.
+  BlitScratch<T> fScratch;
+  std::mutex fScratchLock;
 };
 
 // Weight and index tables of one direction, and what the vector loops run from.

@@ -72,6 +72,8 @@ class KTZToolManager {
   virtual ~KTZToolManager() = default;
   // The object that sets the preview's cursor for the current tool; none by default.
   virtual KTZCursorChanger* CursorChanger() { return nullptr; }
+  // The current tool's four-character code; 0 (none) by default.
+  virtual uint32_t CurrentToolName() const { return 0; }
 };
 
 // The filmstrip as modules see it: reference counted; the operations the application's

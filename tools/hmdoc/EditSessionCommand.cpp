@@ -21,6 +21,8 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCExportToFile.h"
+#include "HMSettings.h"
 #include "PCDocItem.h"
 #include "PCDocMgr.h"
 #include "PCStackArchive.h"
@@ -179,6 +181,36 @@ void PrintLayers(PCStackDocCtrlr* doc) {
                           .constData());
 }
 
+// "WxH[:anchor]": the canvas at 100 % in the photo's pixels, the photo placed by the anchor
+// (top-left when none is named) in it. False for a size or anchor that does not read.
+bool ParseCanvas(const QString& text, const _QVRectF& photo, _QVRectF& out) {
+  const QStringList parts = text.split(QLatin1Char(':'));
+  int width = 0, height = 0;
+  if (parts.size() > 2 || !qvstack::ParseSize(parts[0], width, height)) return false;
+  const std::pair<const char*, std::pair<float, float>> anchors[] = {
+      {"top-left", {0, 0}},   {"top", {0.5f, 0}},      {"top-right", {1, 0}},      {"left", {0, 0.5f}},
+      {"center", {0.5f, 0.5f}}, {"right", {1, 0.5f}},   {"bottom-left", {0, 1}},    {"bottom", {0.5f, 1}},
+      {"bottom-right", {1, 1}}};
+  const QString anchor = parts.value(1, QStringLiteral("top-left"));
+  for (const auto& named : anchors)
+    if (anchor == QLatin1String(named.first)) {
+      out = {std::round((photo.width - float(width)) * named.second.first),
+             std::round((photo.height - float(height)) * named.second.second), float(width), float(height)};
+      return true;
+    }
+  return false;
+}
+
+// The export's format by name (the destination's extension when none is named): the writer's
+// type, or -1.
+int ExportFormat(const QString& name) {
+  if (name.isEmpty()) return 0;
+  if (name == QLatin1String("jpeg")) return 2;
+  if (name == QLatin1String("tiff")) return 3;
+  if (name == QLatin1String("png")) return 8;
+  return -1;
+}
+
 }  // namespace
 
 int EditSession(const QStringList& words) {
@@ -191,6 +223,8 @@ int EditSession(const QStringList& words) {
   bool leave = false;
   std::vector<LayerStep> layerSteps;
   bool printLayers = false;
+  QString canvasText, exportPath, exportFormat, exportProfile, quickExportDir;
+  bool printHistory = false;
   QString input, problem;
   const std::vector<qvstack::OptionTaker> takers = {
       [&](const QStringList& a, int* i, QString* e) { return settings.take(a, i, e); },
@@ -216,6 +250,16 @@ int EditSession(const QStringList& words) {
           ++*i;
           return true;
         }
+        if (option == QLatin1String("--canvas")) return qvstack::TakeValue(a, i, &canvasText, e);
+        if (option == QLatin1String("--export")) return qvstack::TakeValue(a, i, &exportPath, e);
+        if (option == QLatin1String("--quick-export")) return qvstack::TakeValue(a, i, &quickExportDir, e);
+        if (option == QLatin1String("--format")) return qvstack::TakeValue(a, i, &exportFormat, e);
+        if (option == QLatin1String("--profile")) return qvstack::TakeValue(a, i, &exportProfile, e);
+        if (option == QLatin1String("--print-history")) {
+          printHistory = true;
+          ++*i;
+          return true;
+        }
         if (option == QLatin1String("--undo")) return qvstack::TakeValue(a, i, &undoText, e);
         if (option == QLatin1String("--redo")) return qvstack::TakeValue(a, i, &redoText, e);
         if (option == QLatin1String("--leave")) {
@@ -232,6 +276,9 @@ int EditSession(const QStringList& words) {
   if (input.isEmpty()) return Fail(QStringLiteral("edit-session FILE"), 1006);
   if (!saveRoad.isEmpty() && saveRoad != QLatin1String("settings") && saveRoad != QLatin1String("file"))
     return Fail(QStringLiteral("--save takes settings or file"), 1005);
+  if (ExportFormat(exportFormat) < 0) return Fail(QStringLiteral("--format takes jpeg, tiff or png"), 1005);
+  if (!exportProfile.isEmpty() && exportProfile != QLatin1String("srgb") && exportProfile != QLatin1String("pp22"))
+    return Fail(QStringLiteral("--profile takes srgb or pp22"), 1005);
   bool repeatRead = true;
   const int repeats = repeatText.isEmpty() ? 1 : repeatText.toInt(&repeatRead);
   if (!repeatRead || repeats < 1 || repeats > 1000) return Fail(QStringLiteral("--repeat-save takes 1 to 1000"), 1005);
@@ -286,7 +333,12 @@ int EditSession(const QStringList& words) {
     // The edit controller's road (resets, layers, history, leaving): the module's controller over
     // the document, so the settings set here are this visit's changes.
     const bool controllerRoad = leave || !resets.isEmpty() || !addLayers.isEmpty() || !undoText.isEmpty() ||
-                                !redoText.isEmpty() || !layerSteps.empty();
+                                !redoText.isEmpty() || !layerSteps.empty() || !canvasText.isEmpty() ||
+                                !exportPath.isEmpty() || printHistory || !quickExportDir.isEmpty();
+    // On the controller's road a crop is the crop step of the module, one undo step.
+    const bool cropStep = controllerRoad && settings.hasCrop;
+    const QVCoreStackCropInfo crop = settings.crop;
+    if (cropStep) settings.hasCrop = false;
     KTZUndoStack history;
     QVRef<PCController> edit;
     bool warned = false;
@@ -306,6 +358,19 @@ int EditSession(const QStringList& words) {
       if (err != 0) status = Fail(QStringLiteral("the edit module does not take the photo"), err);
     }
     if (status == 0 && (err = settings.apply(controller, &problem))) status = Fail(problem, err);
+    if (status == 0 && cropStep && (err = edit->applyCrop(crop)))
+      status = Fail(QStringLiteral("the crop is empty inside the picture"), err);
+    if (status == 0 && !canvasText.isEmpty()) {
+      const _QVRectF photo = controller->canvasRect100();
+      _QVRectF canvas{0, 0, 0, 0};
+      if (!ParseCanvas(canvasText, photo, canvas))
+        status = Fail(QStringLiteral("--canvas takes WxH[:ANCHOR], the anchor one of top-left, top, top-right, left, "
+                                     "center, right, bottom-left, bottom, bottom-right"),
+                      1005);
+      else if ((err = edit->resizeCanvasStep(canvas, controller->docResolutionX(), controller->docDensityUnits(),
+                                             controller->docResolutionX(), controller->docDensityUnits())))
+        status = Fail(QStringLiteral("the canvas does not change"), err);
+    }
     // The layers' photos come in as the module adds them: each file's layers, one step.
     if (status == 0 && !addLayers.isEmpty()) {
       QStringList files;
@@ -322,6 +387,32 @@ int EditSession(const QStringList& words) {
     for (int n = 0; status == 0 && n < undos && history.canUndo(); ++n) history.undo();
     for (int n = 0; status == 0 && n < redos && history.canRedo(); ++n) history.redo();
     if (status == 0 && printLayers) PrintLayers(controller);
+    if (status == 0 && printHistory) {
+      QJsonArray texts;
+      for (int n = 0; n < history.index(); ++n) texts.append(history.text(n));
+      std::printf("%s\n", QJsonDocument(QJsonObject{{"history", texts}}).toJson(QJsonDocument::Compact).constData());
+    }
+    // The developed photo as the module holds it, written where asked (a file already there is
+    // kept: the export takes a free name beside it).
+    if (status == 0 && !exportPath.isEmpty()) {
+      QVCoreStackDocSave saver;
+      saver.setFileFormat(ExportFormat(exportFormat));
+      saver.setBitDepth(8);
+      QVColorProfileRef profile = QVColorProfileCreateStandard(
+          exportProfile == QLatin1String("pp22") ? kQVColorProfileStandardProPhoto22 : kQVColorProfileStandardSRGB);
+      saver.setSaveColorProfile(profile);
+      if (profile) QVColorProfileRelease(profile);
+      QElapsedTimer timer;
+      timer.start();
+      err = saver.exportFile(&host, QVQtPath(QFileInfo(exportPath).absoluteFilePath()), controller, false, nullptr);
+      const double exportMs = double(timer.nsecsElapsed()) / 1e6;
+      if (err)
+        status = Fail(QStringLiteral("the export failed"), err);
+      else
+        std::printf("%s\n", QJsonDocument(QJsonObject{{"exported", saver.writtenPath().path()}, {"exportMs", exportMs}})
+                                 .toJson(QJsonDocument::Compact)
+                                 .constData());
+    }
     if (status == 0 && leave) {
       QJsonArray texts;
       for (int n = 0; n < history.index(); ++n) texts.append(history.text(n));
@@ -336,6 +427,15 @@ int EditSession(const QStringList& words) {
                                 .toJson(QJsonDocument::Compact)
                                 .constData());
       }
+    }
+    // Quick export: the stored quick-export settings with the folder given.
+    if (status == 0 && !quickExportDir.isEmpty()) {
+      HMSettings::sharedInstance()->setLastQuickExportDir(QFileInfo(quickExportDir).absoluteFilePath());
+      QString written;
+      if ((err = PCExportToFile::quickExport(controller, &written)))
+        status = Fail(QStringLiteral("the quick export failed"), err);
+      else
+        std::printf("%s\n", QJsonDocument(QJsonObject{{"exported", written}}).toJson(QJsonDocument::Compact).constData());
     }
     if (edit) {
       edit->deactivate(false);

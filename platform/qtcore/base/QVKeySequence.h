@@ -123,4 +123,27 @@ inline QKeySequence kPreviewShowToggle() { return QKeySequence(Qt::CTRL | Qt::Ke
 inline QKeySequence kPreviewCompare() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y); }
 inline QKeySequence kTogglePane1() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1); }
 inline QKeySequence kSoftProofingEnable() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y); }
+// The edit module's brush keys: size, feather (with Shift), opacity a step at a time, the paint
+// or erase mode and the mask overlay. The fixed opacities and the angle have no key of their own
+// until the user gives them one.
+inline QKeySequence kBrushSizeIncrement() { return QKeySequence(Qt::Key_BracketRight); }
+inline QKeySequence kBrushSizeDecrement() { return QKeySequence(Qt::Key_BracketLeft); }
+inline QKeySequence kBrushFeatherIncrement() { return QKeySequence(Qt::Key_BraceRight); }
+inline QKeySequence kBrushFeatherDecrement() { return QKeySequence(Qt::Key_BraceLeft); }
+inline QKeySequence kBrushOpacity10Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity20Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity30Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity40Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity50Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity60Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity70Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity80Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity90Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacity100Percent() { return QKeySequence(); }
+inline QKeySequence kBrushOpacityIncrement() { return QKeySequence(Qt::Key_Period); }
+inline QKeySequence kBrushOpacityDecrement() { return QKeySequence(Qt::Key_Comma); }
+inline QKeySequence kBrushAngleIncrement() { return QKeySequence(); }
+inline QKeySequence kBrushAngleDecrement() { return QKeySequence(); }
+inline QKeySequence kBrushModeToggle() { return QKeySequence(Qt::Key_Slash); }
+inline QKeySequence kMaskShowToggle() { return QKeySequence(Qt::Key_O); }
 }  // namespace QVKeySequence

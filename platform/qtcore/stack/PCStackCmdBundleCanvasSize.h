@@ -2,6 +2,8 @@
 // density before and after.
 #pragma once
 
+#include <functional>
+
 #include "PCStackCmdBundleCrop.h"
 #include "QVCoreTypes.h"
 
@@ -10,7 +12,9 @@ class PCStackCmdBundleCanvasSize : public PCStackCmdBundleCrop {
   PCStackCmdBundleCanvasSize(QVCoreStackCtrlr* ctrlr, QVCoreStackGroup* group, QVCoreStackBundle* bundle);
   void setCanvasRects(const _QVRectF& before, const _QVRectF& after);
   void setDensities(double densityBefore, int unitsBefore, double densityAfter, int unitsAfter);
-  // Resizes the document controller's canvas (announced): 0 or its code.
+  // What the edit controller refreshes after each resize (its navigator's picture of the canvas).
+  void setNavRefresh(std::function<void()> refresh) { fNavRefresh = std::move(refresh); }
+  // Resizes the document controller's canvas (announced) and refreshes the navigator: 0 or its code.
   int resizeCanvas(const _QVRectF& rect, double density, int units);
   void undo() override;
   void redo() override;
@@ -22,4 +26,5 @@ class PCStackCmdBundleCanvasSize : public PCStackCmdBundleCrop {
   double fDensityAfter = 300.0;
   int fUnitsBefore = 1;
   int fUnitsAfter = 1;
+  std::function<void()> fNavRefresh;
 };

@@ -122,6 +122,9 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   // The canvas becomes the rectangle at a density and its units (1 inches, 2 centimetres),
   // announced when sendMessage is set: 0; 1005 for an empty rectangle or a density not positive.
   int resizeCanvas(_QVRectF rect, double density, int densityUnits, bool sendMessage);
+  // The canvas was changed by the canvas size command (the document keeps another format).
+  bool canvasChanged() const { return fCanvasChanged; }
+  void setCanvasChanged(bool changed) { fCanvasChanged = changed; }
   double docResolutionX() const { return fDensity; }
   double docResolutionY() const { return fDensity; }
   int docDensityUnits() const { return fDensityUnits; }
@@ -184,6 +187,9 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   // reference for the caller). 0; 1026 without a layer; 1025 for renders that are not of one
   // depth of 8 or 16 bits; the renders' codes.
   int layersDoc(QVCoreStackCreateImageParams& params, bool shownOnly, QVDocRef& outDoc);
+  // A one-layer core document of the stack's render laid on the canvas when the canvas is not
+  // the photo's own (the layer, composite and bounds replaced). 0 or the placement's code.
+  int placeOnCanvas(PCStackCtrlr& stack, QVDocRef doc) const;
   ~QVCoreStackDocCtrlr() override;
   // A copy of this controller's state into a new one (the copy's own class made by the caller).
   int copyStateInto(QVCoreStackDocCtrlr* copy) const;
@@ -218,6 +224,7 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   std::vector<std::pair<QString, std::shared_ptr<QVStackLayersRoad>>> fLayersRoads;
   int fTargetLayer = -1;
   _QVRectF fCanvasRect100{0, 0, 0, 0};
+  bool fCanvasChanged = false;
   double fDensity = 300.0;
   int fDensityUnits = 1;
   std::vector<QVCoreStackListener*> fListeners;

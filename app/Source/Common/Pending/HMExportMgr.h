@@ -15,6 +15,7 @@ class QVConfig;
 class QWidget;
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,13 +90,45 @@ class HMExportMgr {
       QVLogEvent(1005, __FILE__, __LINE__);
       return 1005;
     }
+    if (dialog && fExporter) return fExporter(photos, parent);
+    return fExportResult;
+  }
+  // What the dialog road runs in the program until the export engine exists (the edit module's
+  // export of its open photo to a named file); none answers as a test set.
+  using Exporter = std::function<int(const std::vector<HMExportPhoto*>& photos, QWidget* parent)>;
+  void setExporter(Exporter exporter) { fExporter = std::move(exporter); }
+  // The export presets used last and whether that export ran in the background: false when no
+  // export with presets ran yet.
+  bool previousSettings(std::vector<std::string>& presetIDs, bool& background) const {
+    presetIDs = fPreviousPresets;
+    background = fPreviousBackground;
+    return !fPreviousPresets.empty();
+  }
+  // Runs the jobs over the photos with the presets (their references stay the caller's), without
+  // the dialog: recorded; the presets become the previous ones. The answer a test set.
+  int runExportPhotos(const std::vector<HMExportPhoto*>& photos, const std::vector<std::string>& presetIDs,
+                      bool background, bool lastPresets, QWidget* parent) {
+    (void)lastPresets;
+    (void)parent;
+    ExportCall call;
+    call.background = background;
+    call.presetIDs = presetIDs;
+    for (HMExportPhoto* photo : photos) call.photos.push_back(QVRef<HMExportPhoto>::Retain(photo));
+    fCalls.push_back(std::move(call));
+    fPreviousPresets = presetIDs;
+    fPreviousBackground = background;
     return fExportResult;
   }
   // Tests: the calls so far (the photos held as they were handed over), and the answer.
   struct ExportCall {
     std::vector<QVRef<HMExportPhoto>> photos;
     bool background = false;
+    std::vector<std::string> presetIDs;
   };
+  void setPreviousSettingsForTesting(std::vector<std::string> presetIDs, bool background) {
+    fPreviousPresets = std::move(presetIDs);
+    fPreviousBackground = background;
+  }
   const std::vector<ExportCall>& exportCalls() const { return fCalls; }
   void setExportResultForTesting(int code) { fExportResult = code; }
   void clearExportCallsForTesting() { fCalls.clear(); }
@@ -111,6 +144,9 @@ class HMExportMgr {
  private:
   std::vector<Preset> fPresets;
   std::vector<ExportCall> fCalls;
+  Exporter fExporter;
+  std::vector<std::string> fPreviousPresets;
+  bool fPreviousBackground = false;
   int fExportResult = 1025;
   int fCode = 0;
   size_t fFailAt = size_t(-1);

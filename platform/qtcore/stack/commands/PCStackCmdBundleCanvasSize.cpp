@@ -23,7 +23,9 @@ void PCStackCmdBundleCanvasSize::setDensities(double densityBefore, int unitsBef
 }
 
 int PCStackCmdBundleCanvasSize::resizeCanvas(const _QVRectF& rect, double density, int units) {
-  return docCtrlr() ? docCtrlr()->resizeCanvas(rect, density, units, true) : 1026;
+  const int err = docCtrlr() ? docCtrlr()->resizeCanvas(rect, density, units, true) : 1026;
+  if (fNavRefresh) fNavRefresh();
+  return err;
 }
 
 void PCStackCmdBundleCanvasSize::redo() {

@@ -56,6 +56,7 @@ int QVCoreStackDocCtrlr::copyStateInto(QVCoreStackDocCtrlr* copy) const {
   copy->fGlobalID = fGlobalID;
   copy->setMetaData(fMetaData);
   copy->fCanvasRect100 = fCanvasRect100;
+  copy->fCanvasChanged = fCanvasChanged;
   copy->fDensity = fDensity;
   copy->fDensityUnits = fDensityUnits;
   copy->fGeneration.store(generation());

@@ -18,6 +18,7 @@
 #include "QVDoc.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
+#include "model/QVStackCanvas.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackLayerRenders.h"
 #include "model/QVStackLayersRoad.h"
@@ -196,7 +197,29 @@ int PCStackDocCtrlr::createNativeDoc(QVDocRef& outDoc) {
     QV_LOG_EVENT(err);
     return err;
   }
+  if (int err = placeOnCanvas(*stack, doc)) {
+    QVDocRelease(doc);
+    return err;
+  }
   if (metaData()) QVDocSetMetaData(doc, metaData());
   outDoc = doc;
+  return 0;
+}
+
+int QVCoreStackDocCtrlr::placeOnCanvas(PCStackCtrlr& stack, QVDocRef doc) const {
+  // The canvas is in the photo's frame as shot upright; the render is of the photo as cropped.
+  const _QVRectF photo = stack.filteredImageRectAt100();
+  QVLayerRef layer = QVDocGetLayerCount(doc) == 1 ? QVDocGetLayerAtIndex(doc, 0) : nullptr;
+  QVImageRef rendered = layer ? QVLayerGetImage(layer) : nullptr;
+  if (!rendered || !(photo.width > 0) || !QVStackCanvasDiffers(fCanvasRect100, stack.origImageRectAt100())) return 0;
+  QVImageRef placed = nullptr;
+  if (int err = QVStackPlaceOnCanvas(rendered, fCanvasRect100, float(QVImageGetWidth(rendered)) / photo.width, &placed))
+    return err;
+  const _QVRect bounds = QVImageGetBounds(placed);
+  QVLayerSetImage(layer, placed);
+  QVLayerSetBounds(layer, bounds);
+  if (QVDocGetCompositeImage(doc)) QVDocSetCompositeImage(doc, placed);
+  QVDocSetBounds(doc, bounds);
+  QVImageRelease(placed);
   return 0;
 }

@@ -1,6 +1,8 @@
 // The edit controller: construction, personas, the module description, state and accessors.
 #include "PCController.h"
 
+#include <QKeyEvent>
+
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMPluginMgr.h"
@@ -24,6 +26,7 @@
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "ZarvoToolButton.h"
 
 PCController::PCController(KTZUndoStack& undoStack)
     : fUndoStack(undoStack),
@@ -33,6 +36,9 @@ PCController::PCController(KTZUndoStack& undoStack)
 
 PCController::~PCController() {
   destroyShortcutKeys();
+  // A button still in a well leaves it as it goes (the host may be gone already).
+  delete fExportButton;
+  fExportButton = nullptr;
   if (fMenuController) {
     fMenuController->destroyMenus();
     fMenuController->Release();
@@ -180,6 +186,11 @@ void PCController::docModelChanged(bool final) {
   if (fDocCtrlr) fDocCtrlr->docChanged(final);
 }
 
+void PCController::roiDidStablize() {
+  ++fRoiSettlings;
+  updateNavInfo();
+}
+
 void PCController::updateNavInfo() {
   if (QVCoreViewController* controller = coreViewController()) controller->refreshPhotoSize();
 }
@@ -261,8 +272,17 @@ void PCController::setCurrentToolPanZoom() {
 }
 
 bool PCController::isFilmStripShortCut(QKeyEvent* event) const {
-  (void)event;
-  return false;
+  if (!event) return false;
+  // The strip's own keys (stars, like, dislike, clear, stepping) with no modifier but the keypad's.
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return false;
+  switch (event->key()) {
+    case Qt::Key_1: case Qt::Key_2: case Qt::Key_3: case Qt::Key_4: case Qt::Key_5:
+    case Qt::Key_P: case Qt::Key_U: case Qt::Key_X: case Qt::Key_Left: case Qt::Key_Right:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void PCController::docDidChange(bool final) {

@@ -20,6 +20,7 @@
 #include "IQVModuleCtrlr.h"
 #include "IUserSnapshotCtrlr.h"
 #include "KTZHostTypes.h"
+#include "QVCoreStackCropInfo.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackPath.h"
 #include "QVQtPath.h"
@@ -30,6 +31,8 @@ class KTZUndoStack;
 class PCBackupMgr;
 class PCMenuController;
 class PCPersona;
+class PCStackCmdBundleCrop;
+class QVCoreStackBundle;
 class PCStackCtrlr;
 class PCStackDocCtrlr;
 class PCToolController;
@@ -40,6 +43,7 @@ class QUndoCommand;
 class QVCoreViewControllerNav;
 class QVDropTargetEventFilter;
 class QWidget;
+class ZarvoToolButton;
 struct KTZPluginInfo;
 
 class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public IUserSnapshotCtrlr {
@@ -316,6 +320,48 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
   std::function<QStringList()> askLayerFiles;
 
+  // ---- crop, canvas and export (PCControllerCanvas.cpp, PCControllerExport.cpp) ----
+  // A committed crop of the target layer as one undo step "Crop" (the crop bundle made on
+  // demand): 0; 1026 without a document; the crop's code (nothing pushed).
+  int applyCrop(const QVCoreStackCropInfo& crop);
+  // The canvas size dialog, then the new size as one undo step "Resize Canvas".
+  void onCanvasSize();
+  // The canvas becomes after (pixels at 100 %, its corner relative to the photo's) at the
+  // densities given with their units (2 per centimetre: the stored resolution is the figure
+  // divided by 2.54), one undo step "Resize Canvas" whose push resizes. 0; 1026 without a
+  // document; 1005 for an empty canvas; the crop bundle's code.
+  int resizeCanvasStep(const _QVRectF& after, double densityBefore, int unitsBefore, double densityAfter,
+                       int unitsAfter);
+  // What the canvas size dialog answers; tests answer it (empty runs the dialog).
+  struct CanvasSizeAnswer {
+    bool accepted = false;
+    int width = 0, height = 0;
+    double resolutionBefore = 300, resolutionAfter = 300;
+    int unitBefore = 1, unitAfter = 1;
+  };
+  std::function<CanvasSizeAnswer(const _QVRectF& canvas)> askCanvasSize;
+  // The new-canvas dialog, then its location opened in the module manager.
+  void onNewCanvas();
+  // The open photo (from its open document) and the other photos selected in the expanded
+  // filmstrip (with their stored settings) to the host's export dialog.
+  void onExport();
+  // The selected photos and the open photo exported with the presets used last (nothing when
+  // none was), or with one preset.
+  void onExportWithPreviousSlot();
+  void onExportWithPreset(const std::string& presetId);
+  void onQuickExport();
+  // The export button in the host's utility well 2 (made once per activation; taken away at
+  // deactivation), and the button while it lives.
+  void setupUtilityToolWellButtons();
+  void tearDownUtilityToolWellButtons();
+  ZarvoToolButton* exportButton() const { return fExportButton; }
+  // The preview's visible region changed, and (500 ms after the last change) settled: the
+  // navigator then shows the photo's size anew. Counted for the tests.
+  void roiDidChange() { ++fRoiChanges; }
+  void roiDidStablize();
+  int roiChanges() const { return fRoiChanges; }
+  int roiSettlings() const { return fRoiSettlings; }
+
   // ---- the stack listener ----
   void docDidChange(bool final) override;
   // Bundles entered, left or changed: the panes of the columns that show their groups follow.
@@ -354,9 +400,15 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   const std::map<int, QShortcut*>& shortcutKeys() const { return fShortcutKeys; }
 
  private:
+  // The crop and canvas steps' shared start (PCControllerCanvas.cpp).
+  int cropStepBundle(PCStackCtrlr*& outStack, QVCoreStackBundle*& outBundle);
+  void beginCropStep(PCStackCmdBundleCrop& command, PCStackCtrlr* stack, QVCoreStackBundle* bundle);
   // The controller's stack becomes the target layer's; the view's panes follow it.
   void followTargetLayer();
   std::map<int, QShortcut*> fShortcutKeys;
+  ZarvoToolButton* fExportButton = nullptr;  // owned
+  int fRoiChanges = 0;
+  int fRoiSettlings = 0;
   KTZUndoStack& fUndoStack;
   KTZUndoStack* fOverrideUndoStack = nullptr;
   QString fPersonalityID;

@@ -63,6 +63,7 @@ int PCController::activate(KTZHost* host, KTZRunInfo& run, KTZDoc* doc, bool dis
   fDocChangeCount = 0;
   fLayerMaskChangeCount = 0;
   createShortcutKeys();
+  setupUtilityToolWellButtons();
   if (const int err = Step(fView->activate(fPersonalityID))) return err;
   if (!documentSwap) fToolController->activate();
   // 13-16.
@@ -201,6 +202,7 @@ int PCController::deactivate(bool documentOnly) {
     }
     fView->hidePanels(fHost);
     fView->destroyPanels();
+    tearDownUtilityToolWellButtons();
     fUIUp = false;
     if (fHost && fHost->isShowMaskEnabled()) fHost->setShowMaskEnabled(false);
     result = Step(fView->deactivate());

@@ -1,4 +1,5 @@
-// The edit controller's window-wide shortcuts: the develop sliders called up for the keyboard.
+// The edit controller's window-wide shortcuts: the brush keys and the mask overlay, and the
+// develop sliders called up for the keyboard.
 #include <QShortcut>
 
 #include "HMHostConfig.h"
@@ -28,15 +29,59 @@ const SliderShortcut kSliderShortcuts[] = {
     {50, QVKeySequence::kDevelopSliderSaturation, &PCEmitter::activateDevelopSliderSaturation},
     {51, QVKeySequence::kDevelopSliderVibrance, &PCEmitter::activateDevelopSliderVibrance},
 };
+using BrushEmit = void (PCEmitter::*)();
+struct BrushShortcut {
+  int number;
+  QKeySequence (*sequence)();
+  BrushEmit signal;
+};
+// The brush keys, in the order they are made (the mask overlay's, 19, comes first).
+const BrushShortcut kBrushShortcuts[] = {
+    {0, QVKeySequence::kBrushSizeIncrement, &PCEmitter::brushSizeLarger},
+    {1, QVKeySequence::kBrushSizeDecrement, &PCEmitter::brushSizeSmaller},
+    {2, QVKeySequence::kBrushFeatherIncrement, &PCEmitter::brushFeatherSofter},
+    {3, QVKeySequence::kBrushFeatherDecrement, &PCEmitter::brushFeatherHarder},
+    {4, QVKeySequence::kBrushOpacity10Percent, &PCEmitter::brushOpacity10},
+    {5, QVKeySequence::kBrushOpacity20Percent, &PCEmitter::brushOpacity20},
+    {6, QVKeySequence::kBrushOpacity30Percent, &PCEmitter::brushOpacity30},
+    {7, QVKeySequence::kBrushOpacity40Percent, &PCEmitter::brushOpacity40},
+    {8, QVKeySequence::kBrushOpacity50Percent, &PCEmitter::brushOpacity50},
+    {9, QVKeySequence::kBrushOpacity60Percent, &PCEmitter::brushOpacity60},
+    {10, QVKeySequence::kBrushOpacity70Percent, &PCEmitter::brushOpacity70},
+    {11, QVKeySequence::kBrushOpacity80Percent, &PCEmitter::brushOpacity80},
+    {12, QVKeySequence::kBrushOpacity90Percent, &PCEmitter::brushOpacity90},
+    {13, QVKeySequence::kBrushOpacity100Percent, &PCEmitter::brushOpacity100},
+    {14, QVKeySequence::kBrushOpacityIncrement, &PCEmitter::brushOpacityHarder},
+    {15, QVKeySequence::kBrushOpacityDecrement, &PCEmitter::brushOpacitySofter},
+    {16, QVKeySequence::kBrushAngleIncrement, &PCEmitter::brushAngleIncrement},
+    {17, QVKeySequence::kBrushAngleDecrement, &PCEmitter::brushAngleDecrement},
+    {18, QVKeySequence::kBrushModeToggle, &PCEmitter::toggleBrushMode},
+};
+
+QShortcut* WindowShortcut(const QKeySequence& sequence, QWidget* window) {
+  auto* shortcut = new QShortcut(sequence, window);
+  shortcut->setContext(Qt::WindowShortcut);
+  return shortcut;
+}
 }  // namespace
 
 int PCController::createShortcutKeys() {
   QWidget* window = fHost ? fHost->hostWindow() : nullptr;
   if (!window || !fShortcutKeys.empty()) return 0;
+  QShortcut* mask = WindowShortcut(QVKeySequence::kMaskShowToggle(), window);
+  QObject::connect(mask, &QShortcut::activated, this, [this] { toggleShowMask(); });
+  fShortcutKeys[19] = mask;
+  for (const BrushShortcut& entry : kBrushShortcuts) {
+    QShortcut* shortcut = WindowShortcut(entry.sequence(), window);
+    const BrushEmit signal = entry.signal;
+    QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, signal] {
+      if (PCEmitter* hub = emitter()) emit(hub->*signal)();
+    });
+    fShortcutKeys[entry.number] = shortcut;
+  }
   if (HMHostConfig::sharedInstance()->supportsDevelopSliders()) {
     for (const SliderShortcut& entry : kSliderShortcuts) {
-      auto* shortcut = new QShortcut(entry.sequence(), window);
-      shortcut->setContext(Qt::WindowShortcut);
+      QShortcut* shortcut = WindowShortcut(entry.sequence(), window);
       const Emit signal = entry.signal;
       QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, shortcut, signal] {
         if (PCEmitter* hub = emitter()) emit(hub->*signal)(shortcut);

@@ -2,9 +2,12 @@
 // what it answers its controller.
 #include "PCPlugin.h"
 
+#include <QCoreApplication>
+
 #include "HMBuiltInModules.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
+#include "HMExportMgr.h"
 #include "HMHostConfig.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
@@ -13,12 +16,14 @@
 #include "PCController.h"
 #include "PCDocMgr.h"
 #include "PCEditDocsLog.h"
+#include "PCExportToFile.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "QVCoreViewController.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
+#include "ZarvoMessageBox.h"
 
 const QString PCPlugin::kPluginID = QStringLiteral("com.tesquali.ktz.processplugin");
 
@@ -89,12 +94,15 @@ int PCPlugin::info(KTZPluginInfo& info) {
 int PCPlugin::startup(KTZHost* host, KTZSettings* settings) {
   int err = KTZPluginBase::startup(host, settings);
   if (err == 0) err = fController->setupUI(host);
+  // The export dialog's road writes the open photo to a named file until the export engine exists.
+  if (err == 0) HMExportMgr::sharedInstance()->setExporter(&PCExportToFile::run);
   if (err != 0) PC_LOG_FAILURE(err);
   return err;
 }
 
 int PCPlugin::shutdown() {
   removeEventFilterFromApplication();
+  HMExportMgr::sharedInstance()->setExporter({});
   if (fDocMgr->isStarted()) fDocMgr->shutdown();
   return 0;
 }
@@ -236,4 +244,13 @@ void PCPlugin::onLastUpdateTimeout() {
   }
   if ((fRetouchPending || fThumbnailPending) && !mUpdatePresetsTimer.isActive())
     mUpdatePresetsTimer.start(fPresetUpdateDelay);
+}
+
+void PCPlugin::quickExport() {
+  PCStackDocCtrlr* doc = fController ? fController->pcDocCtrlr() : nullptr;
+  if (!doc) return;
+  const int err = PCExportToFile::quickExport(doc, nullptr);
+  if (err != 0 && err != 1007)
+    ZarvoMessageBox::critical(host() ? host()->hostWindow() : nullptr, QCoreApplication::translate("PCPlugin", "Export Error"),
+                              QCoreApplication::translate("PCPlugin", "Export failed. Error: %1.").arg(err), QMessageBox::Ok);
 }

@@ -72,7 +72,9 @@ class PCPlugin : public IQVPlugin {
   bool runningFromConduit() const override { return fRunMode == 2; }
   void updateCurrentPhotoMetadata() override;
   void updatePresetBrowserThumbnail(bool retouch, bool immediate) override;
-  void quickExport() override {}
+  // The open photo written with the stored quick-export settings (PCExportToFile::quickExport); a
+  // failure is logged and shown.
+  void quickExport() override;
   bool canRotate() override { return fDocCtrlr != nullptr; }
   void targetLayerChanged() override;
   QString exploreGlobalID() override;

@@ -88,6 +88,14 @@ class QVCoreStackDocSave : public QObject {
   // file keeps the destination's permissions (a destination this save made is removed again,
   // one that was there stays as it was before the swap).
   int saveFile(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller, QVProgressRef progress);
+  // An export of the developed document to the destination itself in saveFormat (0: its
+  // extension says), through the temporary name and the swap of saveFile: a file already there
+  // is replaced only with replace set (the person said so), otherwise the export takes a free
+  // name beside it (writtenPath says which). With a progress object the work runs on the calling
+  // thread, else under the "Saving" window. 0; 1026 without a controller; 1005 for an empty
+  // path; the render's or writer's code, nothing of this export left behind.
+  int exportFile(KTZHost* host, const QVQtPath& destination, QVCoreStackDocCtrlr* controller, bool replace,
+                 QVProgressRef progress);
   // Asks for a destination in the "Save QVPhoto" dialog and writes there: 1007 when cancelled.
   int saveFileProxy(KTZHost* host, QVCoreStackDocCtrlr* controller, QVProgressRef progress);
   // The settings road: the stack's archive becomes the photo's current settings record (under
@@ -130,6 +138,12 @@ class QVCoreStackDocSave : public QObject {
   static void setSaveDialogForTesting(std::function<QString()> dialog);
 
  private:
+  // An export writes the profile asked for, ProPhoto 2.2 too (a save takes that for the photo's own).
+  bool fExactProfile = false;
+  // The file saves' shared road: the copy and its archive, the destination destinationOf names
+  // (0 or its code), the write on this thread with a progress object, else under "Saving".
+  int saveFileTo(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller, QVProgressRef progress,
+                 const std::function<int(QVQtPath&)>& destinationOf);
   int saveImpl(QVProgressRef progress, const QVQtPath& path, CFDataRef settingsArchive);
   // saveImpl on a worker under the "Saving" window (main thread).
   int saveImplUnderProgress(const QVQtPath& path, CFDataRef settingsArchive);

@@ -91,6 +91,29 @@ void StackDocSaveUpright(QVDocRef doc) {
 
 int QVCoreStackDocSave::saveFile(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller,
                                  QVProgressRef progress) {
+  return saveFileTo(host, path, controller, progress, [&](QVQtPath& destination) {
+    return createSavePath(QVQtPath(QFileInfo(path.path()).absoluteFilePath()), controller->key(), destination);
+  });
+}
+
+int QVCoreStackDocSave::exportFile(KTZHost* host, const QVQtPath& destination, QVCoreStackDocCtrlr* controller,
+                                   bool replace, QVProgressRef progress) {
+  fExactProfile = true;
+  return saveFileTo(host, destination, controller, progress, [&](QVQtPath& target) {
+    const QFileInfo asked(destination.path());
+    const QString name = !replace && asked.exists() ? StackDocSaveUniqueName(asked.absolutePath(), asked.fileName())
+                                                    : asked.absoluteFilePath();
+    if (name.isEmpty()) {
+      QV_LOG_EVENT(1002);
+      return 1002;
+    }
+    target = QVQtPath(name);
+    return 0;
+  });
+}
+
+int QVCoreStackDocSave::saveFileTo(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller,
+                                   QVProgressRef progress, const std::function<int(QVQtPath&)>& destinationOf) {
   if (!controller) {
     QV_LOG_EVENT(1026);
     return 1026;
@@ -109,8 +132,7 @@ int QVCoreStackDocSave::saveFile(KTZHost* host, const QVQtPath& path, QVCoreStac
   }
   QVQtCF::Ref<CFDataRef> heldArchive(archive);
   QVQtPath destination;
-  err = createSavePath(QVQtPath(QFileInfo(path.path()).absoluteFilePath()), controller->key(), destination);
-  if (err != 0) return err;
+  if ((err = destinationOf(destination)) != 0) return err;
   fFileSavePath = destination;
   if (progress) {
     fWriteSidecars = HMSettings::sharedInstance()->writeNonDestructiveSidecars();

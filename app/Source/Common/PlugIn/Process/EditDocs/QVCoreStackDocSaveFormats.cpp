@@ -47,7 +47,7 @@ QVColorProfileRef QVCoreStackDocSave::createExportColorProfile() {
   QVMetaDataRef metaData = fDocCtrlr ? fDocCtrlr->metaData() : nullptr;
   if (fSaveColorProfile) {
     // ProPhoto 2.2 asked for: the photo's own colour space decides.
-    if (QVColorProfileGetStandard(fSaveColorProfile) == kQVColorProfileStandardProPhoto22) {
+    if (QVColorProfileGetStandard(fSaveColorProfile) == kQVColorProfileStandardProPhoto22 && !fExactProfile) {
       int32_t space = 0;
       if (metaData && QVMetaDataGetColorSpace(metaData, &space)) profile = StackDocSaveStandardProfile(space);
     } else {

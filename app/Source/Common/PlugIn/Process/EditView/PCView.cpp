@@ -191,6 +191,7 @@ int PCView::activate(const QString& personalityID) {
     const float magnification = stored > 0.0f && stored <= 1600.0f ? stored / 100.0f : 0.0f;
     viewController->setMagnification(magnification);
   }
+  connectPreviewControls();
   for (auto& entry : fSubViews) entry.second->activate();
   if (fTabs) fTabs->setEnabled(true);
   return 0;
@@ -210,6 +211,7 @@ int PCView::deactivate() {
   }
   if (fTabConnection) disconnect(fTabConnection);
   fTabConnection = {};
+  disconnectPreviewControls();
   if (fHost) {
     fHost->removeDisplayModeButton(nullptr);
     fHost->removePreviewButton();
@@ -441,18 +443,3 @@ void PCView::selectPortraitTab() {
   if (fTabs && fTabs->hasTab(kPortraitTab)) fTabs->selectTab(kPortraitTab);
 }
 
-void PCView::zoomFitSlot() {
-  if (QVCoreViewController* viewController = ViewController()) viewController->zoomToFit(false);
-}
-
-void PCView::zoomInSlot() {
-  if (QVCoreViewController* viewController = ViewController()) viewController->zoomIn(false);
-}
-
-void PCView::zoomOutSlot() {
-  if (QVCoreViewController* viewController = ViewController()) viewController->zoomOut(false);
-}
-
-void PCView::zoomActualSizeSlot() {
-  if (QVCoreViewController* viewController = ViewController()) viewController->zoomToMag(1.0f, false);
-}

@@ -28,6 +28,8 @@ class IQVModuleToolCtrlr;
 class QVCoreStackBundle;
 class QVCoreStackChangeMsg;
 class QVCoreViewController;
+class QKeyEvent;
+class QTimer;
 
 class PCView : public IQVModuleView, public IPCThumbnailView {
   Q_OBJECT
@@ -97,25 +99,59 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
  public slots:
   void stackTabSelected(const QString& tabID);
   void zoomFitSlot() override;
-  void setPreviewZoomSlot(QVPreviewZoomStop) override {}
-  void applySlot() override {}
-  void cancelSlot() override {}
+  void setPreviewZoomSlot(QVPreviewZoomStop stop) override;
+  void applySlot() override;
+  void cancelSlot() override;
   void zoomInSlot() override;
   void zoomOutSlot() override;
   void zoomActualSizeSlot() override;
-  void onPreviewToggle() override {}
-  void onTogglePreviewCompareMode() override {}
-  void onTogglePreviewMapMode() override {}
-  void onBlackBackgroundSlot() override {}
-  void onDarkGrayBackgroundSlot() override {}
-  void onLightGrayBackgroundSlot() override {}
-  void onWhiteBackgroundSlot() override {}
+  void onPreviewToggle() override;
+  void onTogglePreviewCompareMode() override;
+  void onTogglePreviewMapMode() override;
+  void onBlackBackgroundSlot() override;
+  void onDarkGrayBackgroundSlot() override;
+  void onLightGrayBackgroundSlot() override;
+  void onWhiteBackgroundSlot() override;
   void selectLocalAdjustmentsTab() override;
   void selectPortraitTab() override;
-  void setPreviewEnabled(bool, bool) override {}
+  void setPreviewEnabled(bool enabled, bool showOverlay) override;
   void onDocLoaded() override {}
   void debugCreateUndoDockWidget() override {}
   void debugCreateOverrideUndoDockWidget() override {}
+
+  // ---- the preview's controls (PCViewPreviewControls.cpp) ----
+  // The host's zoom slider: pressed begins a smooth zoom, moves change the magnification (value
+  // / 100), release applies the final value and ends it.
+  void onZoomSliderPressed();
+  void onZoomSliderMoved(int value);
+  void onZoomSliderReleased();
+  // The slider's range (the fit percentage ... 400) and value (signals blocked) for a
+  // magnification, and the window title.
+  void updateZoomControlsByMag(float magnification);
+  // J alone (no modifier, no auto-repeat) shows the clipping mask while it is held.
+  void onKeyPressedEvent(QKeyEvent* event);
+  void onKeyReleaseEvent(QKeyEvent* event);
+  // The visible region changed: the controller hears it, and 500 ms after the last change the
+  // region has settled.
+  void onROIChangedRI();
+  void onViewWillResize(int width, int height);
+  void onViewDidResize(int width, int height);
+  void onPreviewButtonSlot();
+  void onPreviewModeSingle();
+  void onPreviewModeLeftRight();
+  void onPreviewModeLeftRightSplit();
+  void onPreviewModeTopBottom();
+  void onPreviewModeTopBottomSplit();
+  void onToggleSoloModeSlot();
+  // The settle timer's end: the zoom controls follow unless a mouse button is held; the
+  // controller hears that the region settled. True when no button was held.
+  bool settleRegion();
+  bool resizing() const { return fResizing; }
+  // The magnification a zoom stop asks for: 'zAct' and 'z100' 1, 'z50p' 0.5, 'z25p' 0.25, any
+  // other code (the fit 'zFit' too) 0, the fit.
+  static float zoomStopMagnification(QVPreviewZoomStop stop);
+  // The preview widget's resizes count as region changes (never consumed).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct TabRow {
@@ -127,6 +163,9 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   PendingOverallSettingsWidget* WidgetOf(const PCSubView* subView) const;
   // With the start-up trace on: the tab buttons' places on the screen, once laid out.
   void TraceTabs() const;
+  // The preview's controls connected for a visit (activate) and let go (deactivate).
+  void connectPreviewControls();
+  void disconnectPreviewControls();
   // The preview's view controller: the controller's, else the host's.
   QVCoreViewController* ViewController() const;
 
@@ -138,6 +177,9 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   QString fPersonalityID;
   std::map<QString, PCSubView*> fSubViews;  // one reference each
   QPointer<ZarvoTabbedWidget> fTabs;
+  bool fResizing = false;
+  QTimer* fSettleTimer = nullptr;  // child of the view
+  QList<QMetaObject::Connection> fPreviewConnections;
   QMap<int, PendingOverallSettingsWidget*> fOverallWidgets;
   QPointer<QWidget> fContainer;
   QPointer<PCViewLayers> fLayersView;  // in the container

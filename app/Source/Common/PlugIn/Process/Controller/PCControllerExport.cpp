@@ -1,0 +1,129 @@
+// The edit controller's exports: the open photo from its open document and the filmstrip's
+// selection through the host's export dialog, with the presets used last or with one preset
+// through the export manager, and quick export through the module object.
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <vector>
+
+#include "HMConstants.h"
+#include "HMExportMgr.h"
+#include "HMExportPhoto.h"
+#include "HMHostConfig.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
+#include "IQVPlugin.h"
+#include "KTZHost.h"
+#include "PCController.h"
+#include "PCEditDocsLog.h"
+#include "PCStackDocCtrlr.h"
+#include "QVDoc.h"
+#include "QVQtCF.h"
+
+namespace {
+void LogUnlessCancelled(int err) {
+  if (err != 0 && err != 1007) PC_LOG_FAILURE(err);
+}
+
+// Which presets and where a preset-based export runs.
+struct PresetRun {
+  std::vector<std::string> presetIDs;
+  bool background = false;
+};
+}  // namespace
+
+void PCController::onExport() {
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: export asked%1").arg(fDocCtrlr ? "" : " without a document"));
+  if (!fHost || !fDocCtrlr) return;
+  const QVExploreKey current = fDocCtrlr->key();
+  std::vector<KTZHost::ExportEntry> entries;
+  entries.emplace_back(current, fDocCtrlr);
+  KTZFilmstrip* filmstrip = fHost->filmstrip();
+  if (filmstrip && filmstrip->isExpanded()) {
+    for (const QVExploreKey& key : filmstrip->sortedSelectionKeys()) {
+      if (key == current) continue;
+      KTZHost::ExportEntry entry(key, nullptr);
+      QString writer;
+      const __CFData* settings = nullptr;
+      // A photo whose settings do not read is still exported, with the catalogue's.
+      LogUnlessCancelled(HMUtils::getPhotoSettings(key, writer, settings));
+      entry.settingsData = settings;
+      entry.settingsKey = HMConstants::kQVKTZPluginIDProcess;
+      entries.push_back(entry);
+    }
+  }
+  const int err = fHost->exportDocs(entries, true, true);
+  LogUnlessCancelled(err);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: export of %1 photos: %2").arg(entries.size()).arg(err));
+  for (const KTZHost::ExportEntry& entry : entries)
+    if (entry.settingsData) CFRelease(entry.settingsData);
+}
+
+namespace {
+// The preset-based exports' shared steps: the selected photos by key, then the open photo with
+// its native document, its current settings and a copy of its open document.
+void ExportWithPresets(KTZHost* host, PCStackDocCtrlr* docCtrlr, const PresetRun& run) {
+  std::vector<QVRef<HMExportPhoto>> photos;
+  QVExploreKey primary;
+  QList<QVExploreKey> selected;
+  if (KTZFilmstrip* filmstrip = host->filmstrip()) filmstrip->selectionKeys(primary, selected);
+  for (const QVExploreKey& key : selected) {
+    if (key == docCtrlr->key()) continue;
+    QVRef<HMExportPhoto> photo(new HMExportPhoto());
+    photo->setExploreKey(key);
+    photos.push_back(photo);
+  }
+  QVRef<HMExportPhoto> open(new HMExportPhoto());
+  open->setExploreKey(docCtrlr->key());
+  QVDocRef native = nullptr;
+  int err = docCtrlr->createNativeDoc(native);
+  if (err != 0 && err != 1025) {
+    LogUnlessCancelled(err);
+    return;
+  }
+  if (native) {
+    open->setNativeDoc(native);
+    QVDocRelease(native);
+  }
+  CFDataRef settings = nullptr;
+  if ((err = docCtrlr->createArchive(settings)) != 0) {
+    PC_LOG_FAILURE(err);
+    return;
+  }
+  QVQtCF::Ref<CFDataRef> heldSettings(settings);
+  if (settings) open->setNDESettings(HMConstants::kQVKTZPluginIDProcess, settings);
+  QVCoreStackDocCtrlr* copy = nullptr;
+  if ((err = docCtrlr->createCopy(true, &copy)) != 0 || !copy) {
+    PC_LOG_FAILURE(err ? err : 1026);
+    return;
+  }
+  open->setStackDocCtrlr(copy);
+  copy->Release();
+  photos.push_back(open);
+  std::vector<HMExportPhoto*> handed;
+  for (const QVRef<HMExportPhoto>& photo : photos) handed.push_back(photo.get());
+  LogUnlessCancelled(HMExportMgr::sharedInstance()->runExportPhotos(handed, run.presetIDs, run.background, true,
+                                                                     host->hostWindow()));
+}
+}  // namespace
+
+void PCController::onExportWithPreviousSlot() {
+  if (!fHost || !fDocCtrlr) return;
+  PresetRun run;
+  if (!HMExportMgr::sharedInstance()->previousSettings(run.presetIDs, run.background)) return;
+  ExportWithPresets(fHost, fDocCtrlr, run);
+}
+
+void PCController::onExportWithPreset(const std::string& presetId) {
+  if (!fHost || !fDocCtrlr) return;
+  PresetRun run;
+  run.presetIDs = {presetId};
+  run.background =
+      HMHostConfig::sharedInstance()->supportsBackgroundExport() && HMSettings::sharedInstance()->exportInBackground();
+  ExportWithPresets(fHost, fDocCtrlr, run);
+}
+
+void PCController::onQuickExport() {
+  if (fPlugin) fPlugin->quickExport();
+}

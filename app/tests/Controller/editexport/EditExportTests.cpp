@@ -1,0 +1,318 @@
+// The edit controller's exports: the open photo handed to the export dialog from its open
+// document, alone while the filmstrip is collapsed and once however the selection holds it; the
+// preset exports' photos and presets, nothing without presets used before, the foreground for an
+// edition without background exports; and the saver's export of the developed pixels to a named
+// file that never replaces one already there.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <map>
+
+#include "HMConstants.h"
+#include "HMExportMgr.h"
+#include "HMHostConfig.h"
+#include "HMSettings.h"
+#include "KTZHost.h"
+#include "KTZHostTestBase.h"
+#include "KTZRunInfo.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCExportToFile.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackDocSave.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
+#include "StackToolSettings.h"
+#include "ZarvoToolButton.h"
+
+namespace {
+
+// A filmstrip that is expanded or not, with a selection.
+class Strip : public KTZFilmstrip {
+ public:
+  void setCellStyle(const ZarvoBrowserTheme*) override {}
+  const ZarvoBrowserTheme* getCellStyle() const override { return nullptr; }
+  void setExpanded(bool on) override { expanded = on; }
+  bool isExpanded() const override { return expanded; }
+  void horizontallyCenterSelection() override {}
+  void setDisplayProfile(const QString&) override {}
+  void selectionKeys(QVExploreKey& primary, QList<QVExploreKey>& keys) const override {
+    primary = selection.value(0);
+    keys = selection;
+  }
+  QList<QVExploreKey> sortedSelectionKeys() const override { return selection; }
+  bool expanded = false;
+  QList<QVExploreKey> selection;
+};
+
+class ExportHost : public KTZHostTestBase {
+ public:
+  KTZFilmstrip* filmstrip() override { return strip.get(); }
+  int exportDocs(const std::vector<KTZHost::ExportEntry>& entries, bool copyStack, bool background) override {
+    calls.push_back(entries);
+    copied = copyStack;
+    inBackground = background;
+    return 0;
+  }
+  void addUtilityTool(ZarvoToolButton* button, KTZUtilityToolWell well) override { wells[well].push_back(button); }
+  void removeUtilityTool(ZarvoToolButton* button, KTZUtilityToolWell well) override {
+    auto& buttons = wells[well];
+    buttons.erase(std::remove(buttons.begin(), buttons.end(), button), buttons.end());
+  }
+  QVRef<Strip> strip{new Strip()};
+  std::map<int, std::vector<ZarvoToolButton*>> wells;
+  std::vector<std::vector<KTZHost::ExportEntry>> calls;
+  bool copied = false, inBackground = false;
+};
+
+class EditExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+    QImage picture(48, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 48; ++x) picture.setPixel(x, y, qRgb(x * 5, y * 7, 90));
+    source = dir.filePath("photo.png");
+    ASSERT_TRUE(picture.save(source, "PNG"));
+    PCStackDocCtrlr* opened = nullptr;
+    ASSERT_EQ(qvstack::OpenDocument(source, opened), 0);
+    doc = QVRef<PCStackDocCtrlr>(opened);
+    doc->setKey(kOpen);
+    controller = QVRef<PCController>(new PCController(history));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+    HMExportMgr::sharedInstance()->clearExportCallsForTesting();
+    HMExportMgr::sharedInstance()->setExportResultForTesting(0);
+    HMExportMgr::sharedInstance()->setPreviousSettingsForTesting({}, false);
+  }
+  void TearDown() override {
+    controller->deactivate(false);
+    controller->cleanup(true);
+    HMExportMgr::sharedInstance()->clearExportCallsForTesting();
+    HMExportMgr::sharedInstance()->setExportResultForTesting(1025);
+  }
+  const QVExploreKey kOpen{1, 11}, kOther{1, 12}, kThird{1, 13};
+  QTemporaryDir dir;
+  QString source;
+  KTZUndoStack history;
+  ExportHost host;
+  KTZRunInfo run;
+  QVRef<PCController> controller;
+  QVRef<PCStackDocCtrlr> doc;
+};
+
+TEST_F(EditExport, TheDialogGetsTheOpenPhotoOnceAndTheExpandedStripsOthers) {
+  struct Row {
+    bool expanded;
+    QList<QVExploreKey> selection;
+    std::vector<QVExploreKey> handed;
+  };
+  const Row rows[] = {{false, {kOpen, kOther}, {kOpen}},
+                      {true, {kOther, kOpen, kThird}, {kOpen, kOther, kThird}},
+                      {true, {kOpen}, {kOpen}}};
+  for (const Row& row : rows) {
+    host.calls.clear();
+    host.strip->expanded = row.expanded;
+    host.strip->selection = row.selection;
+    controller->onExport();
+    ASSERT_EQ(host.calls.size(), 1u);
+    const auto& entries = host.calls[0];
+    ASSERT_EQ(entries.size(), row.handed.size()) << "expanded " << row.expanded;
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].key, row.handed[i]) << i;
+    // The open photo goes from its open document, the others with the edit module's settings key.
+    EXPECT_EQ(entries[0].stackDocCtrlr, doc.get());
+    for (size_t i = 1; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].stackDocCtrlr, nullptr);
+      EXPECT_EQ(entries[i].settingsKey, HMConstants::kQVKTZPluginIDProcess);
+    }
+    EXPECT_TRUE(host.copied);
+    EXPECT_TRUE(host.inBackground);
+  }
+}
+
+TEST_F(EditExport, PresetExportsHandTheSelectionAndACopyOfTheOpenDocument) {
+  HMExportMgr* exports = HMExportMgr::sharedInstance();
+  // No export with presets ran before: nothing.
+  controller->onExportWithPreviousSlot();
+  EXPECT_TRUE(exports->exportCalls().empty());
+
+  host.strip->selection = {kOther, kOpen};
+  exports->setPreviousSettingsForTesting({"p1", "p2"}, true);
+  controller->onExportWithPreviousSlot();
+  ASSERT_EQ(exports->exportCalls().size(), 1u);
+  const auto& previous = exports->exportCalls()[0];
+  EXPECT_EQ(previous.presetIDs, (std::vector<std::string>{"p1", "p2"}));
+  EXPECT_TRUE(previous.background);
+  ASSERT_EQ(previous.photos.size(), 2u);
+  EXPECT_EQ(previous.photos[0]->exploreKey(), kOther);
+  EXPECT_EQ(previous.photos[1]->exploreKey(), kOpen);
+  ASSERT_NE(previous.photos[1]->stackDocCtrlr(), nullptr);
+  EXPECT_NE(previous.photos[1]->stackDocCtrlr(), doc.get());
+  EXPECT_NE(previous.photos[1]->ndeSettings(), nullptr);
+  EXPECT_NE(previous.photos[1]->nativeDoc(), nullptr);
+}
+
+TEST_F(EditExport, APresetExportRunsInTheForegroundWithoutBackgroundExports) {
+  HMExportMgr* exports = HMExportMgr::sharedInstance();
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  QVQtCF::Ref<CFStringRef> product(CFStringCreateCopy(nullptr, config->productKey()));
+  struct Row {
+    CFStringRef product;
+    bool setting, background;
+  };
+  const Row rows[] = {{kQVProductDovraPhotoPellora, true, true},
+                      {kQVProductDovraPhotoPellora, false, false},
+                      {kQVProductDovraEffects, true, false}};
+  for (const Row& row : rows) {
+    exports->clearExportCallsForTesting();
+    config->setProductKey(row.product);
+    HMSettings::sharedInstance()->setExportInBackground(row.setting);
+    controller->onExportWithPreset("preset");
+    ASSERT_EQ(exports->exportCalls().size(), 1u);
+    EXPECT_EQ(exports->exportCalls()[0].presetIDs, (std::vector<std::string>{"preset"}));
+    EXPECT_EQ(exports->exportCalls()[0].background, row.background) << row.setting;
+  }
+  config->setProductKey(product.get());
+  HMSettings::sharedInstance()->setExportInBackground(true);
+}
+
+TEST_F(EditExport, AnExportWritesTheDevelopedPixelsAndNeverReplacesAFile) {
+  QVCoreStackCropInfo crop;
+  crop.applied = true;
+  crop.rect = {8, 4, 30, 20};
+  ASSERT_EQ(controller->applyCrop(crop), 0);
+  const QString target = dir.filePath("out.png");
+  QFile kept(target);
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  kept.write("the person's own file");
+  kept.close();
+  QVCoreStackDocSave saver;
+  saver.setFileFormat(8);
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  saver.setSaveColorProfile(srgb);
+  QVColorProfileRelease(srgb);
+  ASSERT_EQ(saver.exportFile(&host, QVQtPath(target), doc.get(), false, nullptr), 0);
+  const QString written = saver.writtenPath().path();
+  EXPECT_NE(written, target);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("the person's own file"));
+  kept.close();
+  const QImage exported(written);
+  ASSERT_FALSE(exported.isNull()) << written.toStdString();
+  EXPECT_EQ(exported.size(), QSize(30, 20));
+  // The crop's corner is the photo's pixel (8, 4), its far corner (37, 23), within a few levels
+  // of the round trip through the render's profile.
+  const QColor corner = exported.pixelColor(0, 0), far = exported.pixelColor(29, 19);
+  EXPECT_NEAR(corner.red(), 40, 4);
+  EXPECT_NEAR(corner.green(), 28, 4);
+  EXPECT_NEAR(far.red(), 185, 4);
+  EXPECT_NEAR(far.green(), 161, 4);
+  // With the person's word the file is replaced; nothing else is left beside it.
+  QVCoreStackDocSave replacing;
+  replacing.setFileFormat(8);
+  ASSERT_EQ(replacing.exportFile(&host, QVQtPath(target), doc.get(), true, nullptr), 0);
+  EXPECT_EQ(replacing.writtenPath().path(), target);
+  EXPECT_EQ(QImage(target).size(), QSize(30, 20));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(EditExport, EachActivationHasOneExportButtonInUtilityWellTwo) {
+  // Active since SetUp: one button, the one the controller names; a click exports.
+  ASSERT_EQ(host.wells[kKTZUtilityToolWellRightBottom].size(), 1u);
+  ZarvoToolButton* button = host.wells[kKTZUtilityToolWellRightBottom][0];
+  EXPECT_EQ(button, controller->exportButton());
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Export..."));
+  button->click();
+  EXPECT_EQ(host.calls.size(), 1u);
+  for (int round = 0; round < 2; ++round) {
+    controller->deactivate(false);
+    EXPECT_TRUE(host.wells[kKTZUtilityToolWellRightBottom].empty()) << round;
+    EXPECT_EQ(controller->exportButton(), nullptr);
+    ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+    EXPECT_EQ(host.wells[kKTZUtilityToolWellRightBottom].size(), 1u) << round;
+  }
+  // A photo swapped in while the module is up keeps the one button.
+  ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), true), 0);
+  EXPECT_EQ(host.wells[kKTZUtilityToolWellRightBottom].size(), 1u);
+}
+
+TEST_F(EditExport, TheExportToANamedFileTakesTheNamesFormat) {
+  QVCoreStackDocCtrlr* copy = nullptr;
+  ASSERT_EQ(doc->createCopy(true, &copy), 0);
+  QVRef<HMExportPhoto> photo(new HMExportPhoto());
+  photo->setStackDocCtrlr(copy);
+  copy->Release();
+  QVRef<HMExportPhoto> bare(new HMExportPhoto());
+  struct Row {
+    QString answer, written;
+    int result;
+  };
+  const Row rows[] = {{"", "", 1007},
+                      {"a.tif", "a.tif", 0},
+                      {"b.png", "b.png", 0},
+                      {"c", "c.jpg", 0}};
+  for (const Row& row : rows) {
+    QString started;
+    PCExportToFile::setAskForTesting([&](const QString& start) {
+      started = start;
+      return row.answer.isEmpty() ? QString() : dir.filePath(row.answer);
+    });
+    // The photo without an open document is left out; the dialog starts beside the photo.
+    EXPECT_EQ(PCExportToFile::run({bare.get(), photo.get()}, nullptr), row.result) << row.answer.toStdString();
+    EXPECT_EQ(started, dir.filePath("photo.jpg"));
+    if (row.written.isEmpty()) continue;
+    QFile file(dir.filePath(row.written));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << row.written.toStdString();
+    const QByteArray head = file.read(4);
+    if (row.written.endsWith(".tif")) {
+      // Qt reads no TIFF here: the file's byte order mark and magic number say what it is.
+      EXPECT_TRUE(head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4)) << head.toHex().constData();
+      continue;
+    }
+    const QImage written(dir.filePath(row.written));
+    EXPECT_EQ(written.size(), QSize(48, 32)) << row.written.toStdString();
+    EXPECT_EQ(QString::fromLatin1(QImageReader::imageFormat(dir.filePath(row.written))),
+              row.written.endsWith(".png") ? QStringLiteral("png") : QStringLiteral("jpeg"));
+  }
+  PCExportToFile::setAskForTesting({});
+  // Nothing but the photo and the three exports lies in the folder.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(EditExport, QuickExportUsesTheStoredSettingsAndKeepsFilesThere) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  QTemporaryDir into;
+  ASSERT_TRUE(into.isValid());
+  settings->setLastQuickExportDir(into.path());
+  struct Row {
+    int type;
+    QString first, second, format;
+  };
+  const Row rows[] = {{8, "photo.png", "photo 1.png", "png"}, {0, "photo.jpg", "photo 1.jpg", "jpeg"}};
+  for (const Row& row : rows) {
+    settings->setLastQuickExportFileType(row.type);
+    QString first, second;
+    ASSERT_EQ(PCExportToFile::quickExport(doc.get(), &first), 0);
+    ASSERT_EQ(PCExportToFile::quickExport(doc.get(), &second), 0);
+    EXPECT_EQ(first, into.filePath(row.first));
+    EXPECT_EQ(second, into.filePath(row.second));
+    for (const QString& path : {first, second}) {
+      EXPECT_EQ(QString::fromLatin1(QImageReader::imageFormat(path)), row.format) << path.toStdString();
+      EXPECT_EQ(QImage(path).size(), QSize(48, 32));
+    }
+  }
+  EXPECT_EQ(PCExportToFile::quickExport(nullptr, nullptr), 1026);
+  settings->setLastQuickExportDir(QString());
+  settings->setLastQuickExportFileType(0);
+}
+
+}  // namespace

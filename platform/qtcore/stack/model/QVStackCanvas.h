@@ -1,0 +1,16 @@
+// A rendered photo placed on a canvas of another size (the canvas size command): the photo's
+// pixels where the canvas covers it, the uncovered area filled from the photo's edges.
+#pragma once
+
+#include "QVCoreTypes.h"
+#include "QVImage.h"
+
+// Whether a canvas (at 100 %, in the photo's pixels, its corner relative to the photo's) is
+// other than the photo of that size: an offset or another size of more than 0.1 pixel.
+bool QVStackCanvasDiffers(const _QVRectF& canvas, const _QVRectF& photo);
+
+// The image on the canvas at scale (render pixels per pixel at 100 %), one new reference in
+// outImage: the same depth, channels and colour space, the covered part copied, the rest filled
+// by Telea inpainting of each channel (an alpha channel is opaque there). 0; 1005 for an empty
+// canvas or one larger than 65535 pixels a side; 1003 when the pixels cannot be had.
+int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, QVImageRef* outImage);
