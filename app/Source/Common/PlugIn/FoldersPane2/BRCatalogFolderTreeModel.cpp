@@ -15,10 +15,6 @@
 
 namespace {
 
-void LogUnlessCancelled(int rc) {
-  if (rc != 0 && rc != 1007) QV_LOG_EVENT(rc);
-}
-
 QVExploreService* RunningCatalogue() {
   QVExploreService* service = QVExploreService::sharedInstance();
   return service && QVExploreService::sRunning.load() ? service : nullptr;
@@ -46,14 +42,14 @@ int BRCatalogFolderTreeModel::getRootNodes(QList<BRCatalogFolderTreeNode*>& out)
   QList<QVExploreKey> roots;
   int rc = service->getRootCatalogedFolders(&roots);
   if (rc != 0) {
-    LogUnlessCancelled(rc);
+    QV_LOG_EVENT(rc);
     return rc;
   }
   for (const QVExploreKey& key : roots) {
     QVExploreBaseItem* item = nullptr;
     rc = service->readFolderCopy(key, &item);
     if (rc != 0) {
-      LogUnlessCancelled(rc);
+      QV_LOG_EVENT(rc);
       return rc;
     }
     auto* folder = dynamic_cast<QVExploreFolder*>(item);
@@ -83,7 +79,7 @@ int BRCatalogFolderTreeModel::refreshModel() {
   QList<BRCatalogFolderTreeNode*> queue;
   int rc = getRootNodes(queue);
   if (rc != 0) {
-    LogUnlessCancelled(rc);
+    QV_LOG_EVENT(rc);
     mResetting = false;
     endResetModel();
     return rc;
@@ -101,7 +97,7 @@ int BRCatalogFolderTreeModel::refreshModel() {
       if (!service->isFolder(key)) continue;
       QVExploreBaseItem* item = nullptr;
       rc = service->readCopy(key, 0, &item);
-      LogUnlessCancelled(rc);
+      QV_LOG_EVENT(rc);
       auto* folder = dynamic_cast<QVExploreFolder*>(item);
       if (folder) {
         auto child = std::make_unique<BRCatalogFolderTreeNode>(this, node);

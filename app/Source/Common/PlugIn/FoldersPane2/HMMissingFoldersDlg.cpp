@@ -30,10 +30,6 @@ namespace {
 const QString kCheckMark = QStringLiteral("\u2705");
 const QString kRemoveMark = QStringLiteral("\u274C");
 
-void LogUnlessCancelled(int rc) {
-  if (rc != 0 && rc != 1007) QV_LOG_EVENT(rc);
-}
-
 }  // namespace
 
 HMMissingFoldersDlg::HMMissingFoldersDlg(QWidget* parent)
@@ -156,7 +152,7 @@ void HMMissingFoldersDlg::locate(int row, QAbstractButton* locateButton, QAbstra
   command.execute(title, true,
                   [service, folder, path](__QVProgress* progress) {
                     const int rc = HMRestore::remapFolder(service, folder, path, progress);
-                    LogUnlessCancelled(rc);
+                    QV_LOG_EVENT(rc);
                     return rc;
                   },
                   this);
@@ -171,9 +167,9 @@ void HMMissingFoldersDlg::remove(int row, QAbstractButton* locateButton, QAbstra
   HMThreadedProgressCmd command;
   command.execute(title, true,
                   [service, folder](__QVProgress* progress) {
-                    LogUnlessCancelled(HMRestore::removeFolder(service, folder, progress));
+                    QV_LOG_EVENT(HMRestore::removeFolder(service, folder, progress));
                     const int rc = HMRestore::updateSyncObjects(service, progress);
-                    LogUnlessCancelled(rc);
+                    QV_LOG_EVENT(rc);
                     return rc;
                   },
                   this);
