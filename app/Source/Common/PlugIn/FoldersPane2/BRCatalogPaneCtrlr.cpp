@@ -5,9 +5,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "BRController.h"
+#include "BRPlugin.h"
 #include "BRSourcesPane.h"
+#include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeViewModel.h"
 #include "HMSourcesModel.h"
+#include "BRUndoCmdRemoveCatalogFolder.h"
+#include "QVLog.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
 
@@ -46,4 +51,24 @@ int BRCatalogPaneCtrlr::addCatalogedFolders(const QStringList& paths) {
                                  .arg(refused.join(QLatin1Char('\n'))),
                              ZarvoMessageBox::Ok);
   return added;
+}
+
+void BRCatalogPaneCtrlr::removeCatalog(const QString& guid) {
+  BRSourcesSharedModel* shared = viewModel() ? viewModel()->sharedModel() : nullptr;
+  BRSourcesSharedModel::t_SourceData data;
+  if (!shared || guid.isEmpty() || !shared->getData(guid, true, data)) return;
+  QWidget* parent = controller() ? controller()->hostWindow() : (pane() ? pane()->window() : nullptr);
+  const auto answer = ZarvoMessageBox::question(
+      parent, tr("Remove Cataloged Folder?"), tr("Are you sure you want to remove the Cataloged Folder '%1'?").arg(data.name),
+      ZarvoMessageBox::StandardButtons(ZarvoMessageBox::Yes | ZarvoMessageBox::No), ZarvoMessageBox::No);
+  if (answer != ZarvoMessageBox::Yes) return;
+  BRPlugin* plugin = BRPlugin::sharedInstance();
+  if (!plugin) return;
+  plugin->pushUndoAction(new BRUndoCmdRemoveCatalogFolder(controller(), this, data.path));
+}
+
+void BRCatalogPaneCtrlr::previewSizePolicyChanged(const QVQtPath& path, EQVExploreCatalogPreviewPolicy policy) {
+  if (policy == kQVExploreCatalogPreviewPolicyNone) policy = kQVExploreCatalogPreviewPolicyStandard;
+  const int rc = HMSourcesModel::instance()->setPreviewPolicyOfRootCatalogPath(path, policy);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
 }

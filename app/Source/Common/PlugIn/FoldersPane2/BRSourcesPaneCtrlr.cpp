@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "BRController.h"
 #include "BRSourcesPane.h"
 #include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeView.h"
@@ -138,6 +139,10 @@ void BRSourcesPaneCtrlr::emitSourceChangedSignal(const QString& guid) {
   fEmitting = false;
 }
 
+void BRSourcesPaneCtrlr::refresh() {
+  if (fModel) fModel->refreshRootNodes();
+}
+
 void BRSourcesPaneCtrlr::onSourcesChangedSlot() {
   ++fSourcesChanges;
   if (fModel) fModel->refreshRootNodes();
@@ -178,6 +183,19 @@ int BRSourcesPaneCtrlr::addSubfolder(const QString& path, QString* outPath) {
   sayFailure(tr("Add Subfolder"), rc, reason);
   if (rc == 0 && outPath) *outPath = made;
   return rc;
+}
+
+int BRSourcesPaneCtrlr::deletePath(const QString& path) {
+  if (path.isEmpty()) return 0;
+  const int rc = HMFileOpService::sharedInstance()->recycleSelection({path});
+  sayFailure(tr("Delete"), rc, QString());
+  return rc;
+}
+
+void BRSourcesPaneCtrlr::showSubfolder(const QVQtPath& path, bool show) {
+  if (!fController || path.isEmpty()) return;
+  if (fController->currentFolder().path() != path.path()) fController->openPath(QVQtPath(path.path(), true));
+  fController->setShowSubFolders(show, true);
 }
 
 int BRSourcesPaneCtrlr::dropEvent(const QString& targetGuid, const QStringList& paths, bool copy) {
