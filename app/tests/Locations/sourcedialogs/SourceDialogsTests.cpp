@@ -16,6 +16,7 @@
 #include "BRLocateFolder.h"
 #include "BRNoFoldersFoundDialog.h"
 #include "HMSourcesModel.h"
+#include "QVQtPathUtils.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(SourceDialogs, TheForms) {
 TEST_F(SourceDialogs, WhereThePickerStarts) {
   QTemporaryDir dir(qEnvironmentVariable("ZELK_HOME") + "/dialogs-XXXXXX");
   ASSERT_TRUE(QDir(dir.path()).mkpath("Shoots/June"));
-  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const QString pictures = QVQtPathUtils::picturesPath().path();
   struct Case {
     QString lookedFor;
     QString start;

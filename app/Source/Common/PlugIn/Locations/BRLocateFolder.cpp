@@ -3,7 +3,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
+
+#include "QVQtPathUtils.h"
 
 namespace {
 BRLocateFolder::Chooser gChooser;
@@ -14,7 +15,7 @@ QString BRLocateFolder::startFolder(const QVQtPath& lookedFor) {
     const QString parent = lookedFor.pathOnly().path();
     if (!parent.isEmpty() && QFileInfo(parent).isDir()) return parent;
   }
-  return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return QVQtPathUtils::picturesPath().path();
 }
 
 QString BRLocateFolder::ask(QWidget* parent, const QString& caption, const QVQtPath& lookedFor) {

@@ -3,11 +3,11 @@
 #include "HMVolMgr.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
+#include "QVQtPathUtils.h"
 #include "QVStorageVolumes.h"
 
-HMVolMgr::HMVolMgr() : fPicturesFolder(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)) {}
+HMVolMgr::HMVolMgr() : fPicturesFolder(QVQtPathUtils::picturesPath().path()) {}
 
 HMVolMgr* HMVolMgr::sharedInstance() {
   static HMVolMgr* instance = new HMVolMgr();
