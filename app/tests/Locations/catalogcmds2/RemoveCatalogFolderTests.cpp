@@ -5,11 +5,19 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include <algorithm>
 
 #include "BRCatalogPaneCtrlr.h"
+#include "BRFavoriteSourceDialog.h"
+#include "BRLocateFolder.h"
 #include "BRPlugin.h"
 #include "BRSourcesTreeView.h"
 #include "BRSourcesTreeViewModel.h"
@@ -165,6 +173,53 @@ TEST_F(RemoveCatalogFolder, AFailedRemovalIsNotKept) {
       new BRUndoCmdRemoveCatalogFolder(nullptr, &pane, QVQtPath(path("Never/Catalogued"), true)));
   EXPECT_TRUE(WaitFor([] { return undo()->count() == 0; }));
   EXPECT_TRUE(rootState("Shoots").first) << "nothing else changed";
+}
+
+// A catalogued folder moved away on disk: choosing its row offers Locate or Delete, never a
+// silent drop; Locate makes the folder where it went the catalogued folder, Delete removes it
+// undoably, Cancel leaves it.
+TEST_F(RemoveCatalogFolder, AMissingFolderOffersLocateOrDelete) {
+  ASSERT_TRUE(QDir().rename(path("Shoots"), path("Moved")));
+  BRLocateFolder::setChooserForTesting([this](const QString&, const QString&) { return path("Moved"); });
+  QStringList labels;
+  auto press = [&labels](const char* which) {
+    QTimer::singleShot(0, [&labels, which] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<BRFavoriteSourceDialog*>(top);
+        if (!dialog || !dialog->isVisible()) continue;
+        labels << dialog->locateFavoriteLabel()->text();
+        const QString button = QString::fromLatin1(which);
+        if (button == "locate") dialog->locateFavoriteButton()->click();
+        else if (button == "delete") dialog->deleteButton()->click();
+        else dialog->reject();
+      }
+    });
+  };
+  QSignalSpy chosen(&pane, &BRSourcesPaneCtrlr::locationChanged);
+  press("cancel");
+  emit pane.treeView()->locationChanged(shoots);
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_TRUE(labels.first().contains("<p> Shoots not found.")) << labels.first().toStdString();
+  EXPECT_EQ(chosen.count(), 0) << "the missing folder is not opened";
+  EXPECT_TRUE(rootState("Shoots").first) << "Cancel leaves it";
+
+  press("delete");
+  emit pane.treeView()->locationChanged(shoots);
+  EXPECT_EQ(undo()->count(), 1);
+  EXPECT_FALSE(rootState("Shoots").first);
+  undo()->undo();
+  EXPECT_TRUE(rootState("Shoots").first) << "the deletion undoes";
+
+  press("locate");
+  emit pane.treeView()->locationChanged(shoots);
+  EXPECT_EQ(labels.size(), 3);
+  EXPECT_TRUE(rootState("Moved").first) << "the folder where it went is the catalogued folder now";
+  EXPECT_TRUE(QFileInfo::exists(path("Moved/2024/June/a.jpg")));
+  BRLocateFolder::setChooserForTesting({});
+  // A folder that is there opens as usual.
+  const int before = chosen.count();
+  emit pane.treeView()->locationChanged(guidOf("Moved"));
+  EXPECT_EQ(chosen.count(), before + 1);
 }
 
 }  // namespace

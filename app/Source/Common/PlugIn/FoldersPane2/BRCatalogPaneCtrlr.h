@@ -29,6 +29,10 @@ class BRCatalogPaneCtrlr : public BRSourcesPaneCtrlr {
   // Asks "Remove Cataloged Folder?" and on Yes pushes the undoable removal of the catalogued
   // folder of guid (its files stay on disk). An unknown GUID does nothing.
   void removeCatalog(const QString& guid);
+  // A catalogued folder whose folder is gone from disk: the missing-source dialog offers to
+  // locate where it went (the catalogued folder follows it) or to remove it (undoable). True when
+  // the folder was missing.
+  bool offerMissingFolder(const QString& guid);
   // Sets a catalogued folder's preview size (0 stores 3); no undo entry.
   void previewSizePolicyChanged(const QVQtPath& path, EQVExploreCatalogPreviewPolicy policy);
 
@@ -45,4 +49,5 @@ class BRCatalogPaneCtrlr : public BRSourcesPaneCtrlr {
     BRSourcesContextMenu::exec(this, index, true, at);
   }
   void dropTargetEventSlot(const QStringList& paths) override { addCatalogedFolders(paths); }
+  bool handleChosen(const QString& guid) override { return offerMissingFolder(guid); }
 };

@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include "BRCatalogPaneCtrlr.h"
 #include "BRController.h"
@@ -232,6 +233,22 @@ void BRSourcesContextMenu::exec(BRSourcesPaneCtrlr* pane, const QModelIndex& ind
                                 const QPoint& at) {
   QMenu* menu = build(pane, index, catalogPane, pane ? pane->treeView() : nullptr);
   if (!menu) return;
+  if (HMUtils::startupTraceEnabled()) {
+    // Test tooling: each entry's box on the screen once the menu shows.
+    QTimer::singleShot(0, menu, [menu] {
+      for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        const QRect box(menu->mapToGlobal(menu->actionGeometry(action).topLeft()), menu->actionGeometry(action).size());
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: menu entry %1 %2 %3 %4 %5 %6")
+                                                 .arg(QString(action->text()).replace(QLatin1Char(' '), QLatin1Char('_')))
+                                                 .arg(box.x())
+                                                 .arg(box.y())
+                                                 .arg(box.width())
+                                                 .arg(box.height())
+                                                 .arg(action->isEnabled() ? "enabled" : "disabled"));
+      }
+    });
+  }
   menu->exec(at);
   delete menu;
 }

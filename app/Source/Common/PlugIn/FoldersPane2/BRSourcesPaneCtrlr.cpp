@@ -48,7 +48,9 @@ int BRSourcesPaneCtrlr::initialize(BRController* controller, bool flag) {
           [this](const QPoint& at, const QModelIndex& index) { showContextMenu(at, index); });
   fPane->hide();
   connect(fPane->treeView(), &BRSourcesTreeView::locationChanged, this,
-          [this](const QString& guid) { emitSourceChangedSignal(guid); });
+          [this](const QString& guid) {
+            if (!handleChosen(guid)) emitSourceChangedSignal(guid);
+          });
   connect(fPane->treeView(), &BRSourcesTreeView::dropOnFolder, this, &BRSourcesPaneCtrlr::onDrop);
   connect(fPane, &ZarvoPaneControlsWidget::expandedChanged, this, [this](bool open) {
     fExpanded = open;

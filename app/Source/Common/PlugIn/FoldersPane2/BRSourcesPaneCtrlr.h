@@ -99,6 +99,9 @@ class BRSourcesPaneCtrlr : public QObject {
   virtual void onAddSourceClicked() {}
   virtual void dropTargetEventSlot(const QStringList&) {}
   virtual void showContextMenu(const QPoint&, const QModelIndex&) {}
+  // A folder the user chose in the pane's tree, before it is reported: true when the flavour
+  // took care of it (then it is not reported).
+  virtual bool handleChosen(const QString&) { return false; }
   // Handles a drop onto a folder of the pane: announced, then carried out by dropEvent.
   virtual void onDrop(const QString& targetGuid, const QStringList& paths, bool copy);
   // Tells the user why an operation failed.

@@ -10,6 +10,7 @@
 #include "BRPreviewGeneratorBridge.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "HMSourcesModel.h"
+#include "HMUtils.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "ZarvoMainWindow.h"
@@ -74,6 +75,9 @@ int BRUndoCmdRemoveCatalogFolder::execute() {
     std::lock_guard<std::mutex> hold(mStepLock);
     mResult = result;
   }
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: catalogued folder %1 %2 %3")
+                                           .arg(mIsRedo ? "removed" : "restored", mPath.path())
+                                           .arg(result));
   if (result != 0) {
     // The stack deletes an obsolete command as soon as this call returns to it; the clear runs
     // after that, from the event loop.
