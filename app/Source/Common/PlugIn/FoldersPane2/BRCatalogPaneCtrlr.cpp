@@ -59,8 +59,12 @@ int BRCatalogPaneCtrlr::addCatalogedFolders(const QStringList& paths) {
 void BRCatalogPaneCtrlr::removeCatalog(const QString& guid) {
   BRSourcesSharedModel* shared = viewModel() ? viewModel()->sharedModel() : nullptr;
   BRSourcesSharedModel::t_SourceData data;
-  if (!shared || guid.isEmpty() || !shared->getData(guid, true, data)) return;
+  if (!shared || guid.isEmpty() || !shared->getData(guid, true, data)) {
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: remove catalogued folder unknown %1").arg(guid));
+    return;
+  }
   QWidget* parent = controller() ? controller()->hostWindow() : (pane() ? pane()->window() : nullptr);
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: remove catalogued folder asked %1").arg(data.path.path()));
   const auto answer = ZarvoMessageBox::question(
       parent, tr("Remove Cataloged Folder?"), tr("Are you sure you want to remove the Cataloged Folder '%1'?").arg(data.name),
       ZarvoMessageBox::StandardButtons(ZarvoMessageBox::Yes | ZarvoMessageBox::No), ZarvoMessageBox::No);
