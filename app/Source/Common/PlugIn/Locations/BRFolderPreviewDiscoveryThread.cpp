@@ -82,7 +82,13 @@ int BRFolderPreviewDiscoveryThread::discover(const QList<QVExploreKey>& keys) {
     fKeys = std::move(kept);
     fPending = true;
   }
-  if (!isRunning() && !fStop.load()) start(QThread::InheritPriority);
+  bool startNow = false;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    startNow = !fStarted && !fStop.load();
+    if (startNow) fStarted = true;
+  }
+  if (startNow) start(QThread::InheritPriority);
   fWake.notify_one();
   return 0;
 }
@@ -106,6 +112,10 @@ int BRFolderPreviewDiscoveryThread::shutdown() {
       self->fStop.store(true);
     }
     self->fWake.notify_one();
+    {
+      std::unique_lock<std::mutex> hold(self->fLock);
+      self->fFinishedWake.wait(hold, [self] { return !self->fStarted || self->fFinished; });
+    }
     self->wait();
     delete self;
     gInstance = nullptr;
@@ -131,6 +141,9 @@ void BRFolderPreviewDiscoveryThread::run() {
     }
     fPasses.fetch_add(1);
   }
+  std::lock_guard<std::mutex> hold(fLock);
+  fFinished = true;
+  fFinishedWake.notify_all();
 }
 
 QString BRFolderPreviewDiscoveryThread::firstPhotoIn(const QString& folder) {

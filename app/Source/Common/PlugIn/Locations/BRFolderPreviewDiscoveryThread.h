@@ -67,6 +67,10 @@ class BRFolderPreviewDiscoveryThread : public QThread {
   mutable std::mutex fLock;       // guards everything below
   std::condition_variable fWake;
   bool fPending = false;
+  bool fStarted = false;   // the worker was started
+  bool fFinished = false;  // the worker has left its loop (told under the lock, so that the
+                           // stop's wait orders everything the worker did before it)
+  std::condition_variable fFinishedWake;
   QList<QVExploreKey> fKeys;
   IBRController* fController = nullptr;
   PreviewCallback fCallback;
