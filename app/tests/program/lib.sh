@@ -369,6 +369,19 @@ catalogued_shoots() {
   "$QS" set ShowLegacyBrowseTab true --as bool >/dev/null || fail "qvsettings ShowLegacyBrowseTab"
 }
 
+# start_shoots: catalogued_shoots, then the program started and shown with both folders as rows
+# of the catalog pane and the grid filled.
+start_shoots() {
+  catalogued_shoots
+  start
+  wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+  wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+  # The folder the browse module opened at start may join them.
+  wait_row catalog "$A"
+  wait_row catalog "$B"
+  wait_trace "browse: grid filled" 60
+}
+
 # wait_row PANE PATH [SECONDS]: waits until the pane's rows traced hold one of PATH.
 wait_row() {
   wr_deadline=$(($(now_ms) + ${3:-60} * 1000))

@@ -10,14 +10,7 @@ catalogue_tool
 QVSOURCES=${QVSOURCES:-$(dirname "$VINTREL")/../tools/qvsources/qvsources}
 [ -x "$QVSOURCES" ] || fail "no $QVSOURCES (build qvsources)"
 # The combined left tab: the catalogued folders' pane is shown beside the local drives at start.
-catalogued_shoots
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-# The two catalogued folders are rows (the folder the browse module opened at start may join them).
-wait_row catalog "$A"
-wait_row catalog "$B"
-wait_trace "browse: grid filled" 60
+start_shoots
 source_row catalog "$B"
 x=$X
 y=$Y

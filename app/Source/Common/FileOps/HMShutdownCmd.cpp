@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
+#include "BRFolderPreviewDiscoveryThread.h"
 #include "BRHDRMgr.h"
 #include "BRShutdownStandIns.h"
 #include "BRSourcesSharedModel.h"

@@ -49,7 +49,7 @@ namespace {
 // shared sources model and the sources panes are real and checked below).
 const QStringList kStartOrder = {"BRMapViewController", "BRAlbumsPane",
                                  "BRSmartAlbumsPane",   "BRDateAlbumsPane",      "BRTetheredShootingPane",
-                                 "BRRecentPane",        "BRMetaDataPane",        "BRKeywordsPane"};
+                                 "BRMetaDataPane",      "BRKeywordsPane"};
 
 // The entries of a journal that name one of the given companions, in order.
 QStringList Only(const QStringList& journal, const QStringList& names) {

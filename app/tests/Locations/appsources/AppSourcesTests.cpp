@@ -3,11 +3,14 @@
 // volume list through the local-drives rule.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <memory>
 
+#include "BRNoFoldersFoundDialog.h"
 #include "HMSettings.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
@@ -103,6 +106,12 @@ TEST_F(AppSources, TheEdgeCases) {
   EXPECT_FALSE(sources->checkoutPath(at("Outer"), nullptr)) << "a reachable path opens nothing";
   EXPECT_TRUE(sources->checkoutUserDefinedSource(at("Outer")));
   EXPECT_FALSE(sources->checkoutCloudSource("Dropbox"));
+  // The user closes the dialog without picking a folder.
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<BRNoFoldersFoundDialog*>(top))
+        if (dialog->isVisible()) dialog->reject();
+  });
   EXPECT_TRUE(sources->noFolderFoundPromptUser(at("Gone")).isEmpty());
 
   QVExploreService* service = QVExploreService::sharedInstance();

@@ -5,6 +5,7 @@
 #include "BRBrowseOptionsBar.h"
 #include "BRComputeQueue.h"
 #include "BRController.h"
+#include "BRFolderPreviewDiscoveryThread.h"
 #include "BRControllerESListener.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
@@ -62,6 +63,11 @@ int BRController::activate() {
     setupToolWellShortcuts();
     setupUtilityToolWellButtons();
     activatePanes();
+    // The folder cells without a picture get their first photo's, found in the background.
+    BRFolderPreviewDiscoveryThread::initialize(this, [this](QVExploreBaseItem* photo) {
+      BRModelAdaptor* model = mBrowseModel;
+      return model ? model->queueJobForSubFolderPreview(photo, {}, nullptr) : 0;
+    });
     if (mGridController) mGridController->activate();
     attachFilmstrip();
     if (mPreviewWatcher) mPreviewWatcher->resume();
@@ -103,6 +109,7 @@ int BRController::deactivate() {
 int BRController::shutdown() {
   if (mShutdown) return 0;
   mShutdown = true;
+  BRFolderPreviewDiscoveryThread::forgetController(this);
   shutdownSlideshow();
   // The second windows let go of the grid, model and views before they go.
   for (BRSecondaryWindowController* window : QList<BRSecondaryWindowController*>(mSecondaryWindows))

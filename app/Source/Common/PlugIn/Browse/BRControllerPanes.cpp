@@ -3,6 +3,7 @@
 // left, shut down and deleted at shut-down. A pane without a widget is placed nowhere.
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QListWidget>
 
 #include "BRAlbumsPane.h"
 #include "BRCatalogPaneCtrlr.h"
@@ -120,6 +121,7 @@ void BRController::startupPanes() {
           [this](const QVQtPath& path) { openPath(path, true, true); });
   connect(mRecentPane, &BRRecentPane::clearRecents, mRecentPane, &BRRecentPane::onClearRecentClicked);
   connect(this, &BRController::folderBrowsed, mRecentPane, &BRRecentPane::onFolderBrowsed);
+  connect(mRecentPane->recentList(), &QListWidget::itemPressed, this, &BRController::onRecentItemClicked);
   mMetaDataPane = new BRMetaDataPane(this, nullptr);
   BRPanesLog(mMetaDataPane->initialize(this), __FILE__, __LINE__);
   mKeywordsPane = new BRKeywordsPane(this, nullptr);
@@ -159,6 +161,7 @@ void BRController::activatePanes() {
   mSmartAlbumsPane->setExpanded(settings->browseSmartAlbumsPaneExpanded());
   mDateAlbumsPane->setExpanded(settings->browseDateAlbumsPaneExpanded());
   mDateAlbumsPane->restoreState(Stored(&HMSettings::getDateAlbumPaneState));
+  if (container) container->addPane(mRecentPane);
   mRecentPane->setExpanded(settings->browseRecentPaneExpanded());
   mRecentPane->loadRecentItems();
   if (mTetheredShootingPane) mTetheredShootingPane->setExpanded(settings->browseTetheredShootingPaneExpanded());
@@ -184,12 +187,14 @@ void BRController::deactivatePanes() {
   for (BRSourcesPaneCtrlr* pane : sourcesPanes()) pane->deactivate();
   if (mTetheredShootingPane) mTetheredShootingPane->deactivatePane();
   mKeywordsPane->deactivatePane();
-  if (ZarvoPanes* container = mHost ? mHost->browsePanes() : nullptr)
+  if (ZarvoPanes* container = mHost ? mHost->browsePanes() : nullptr) {
     for (BRSourcesPaneCtrlr* pane : sourcesPanes())
       if (pane->widget()) {
         container->removePane(pane->widget());
         pane->setVisible(false);
       }
+    if (mRecentPane) container->removePane(mRecentPane);
+  }
 }
 
 void BRController::shutdownPanes() {

@@ -14,6 +14,7 @@
 #include "BRCompareController.h"
 #include "BRController.h"
 #include "BRDetailViewController.h"
+#include "BRFolderPreviewDiscoveryThread.h"
 #include "BRResultsOverlay.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
@@ -340,6 +341,9 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   onGridViewItemsInitialzied(seen);
   mFilledGeneration = job->generation();
   trace(QStringLiteral("browse: grid filled %1").arg(seen));
+  if (IBRViewStrategy* strategy = getCurrentViewStrategy())
+    if (strategy->canDiscoverFolderPreviews())
+      BRFolderPreviewDiscoveryThread::sharedInstance()->discover(mGridController->sortedKeys());
   traceOptionsBar();
   emit gridFilled(job->generation());
   traceFirstScreenComplete(mGridGeneration.load());

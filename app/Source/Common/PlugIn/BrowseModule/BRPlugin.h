@@ -58,7 +58,7 @@ class BRPlugin : public KTZPluginBase {
   BRController* browseController() const { return mController ? mController : testController; }
   KTZUndoStack* undoStack() { return &mUndoStack; }
   void pushUndoAction(QUndoCommand* command) { mUndoStack.pushCommand(command); }
-  void clearUndoStack() { mUndoStack.clear(); }
+  Q_INVOKABLE void clearUndoStack() { mUndoStack.clear(); }
   // The menus' slots (BRPluginMenuSlots.cpp): the history's undo and redo, deselecting, and
   // turning auto-advance on or off.
   void onUndoMenuSlot();

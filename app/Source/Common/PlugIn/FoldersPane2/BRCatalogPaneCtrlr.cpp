@@ -4,10 +4,18 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 
+#include "BRController.h"
+#include "BRFavoriteSourceDialog.h"
+#include "BRPlugin.h"
 #include "BRSourcesPane.h"
+#include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeViewModel.h"
 #include "HMSourcesModel.h"
+#include "HMUtils.h"
+#include "BRUndoCmdRemoveCatalogFolder.h"
+#include "QVLog.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
 
@@ -46,4 +54,57 @@ int BRCatalogPaneCtrlr::addCatalogedFolders(const QStringList& paths) {
                                  .arg(refused.join(QLatin1Char('\n'))),
                              ZarvoMessageBox::Ok);
   return added;
+}
+
+void BRCatalogPaneCtrlr::removeCatalog(const QString& guid) {
+  BRSourcesSharedModel* shared = viewModel() ? viewModel()->sharedModel() : nullptr;
+  BRSourcesSharedModel::t_SourceData data;
+  if (!shared || guid.isEmpty() || !shared->getData(guid, true, data)) {
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: remove catalogued folder unknown %1").arg(guid));
+    return;
+  }
+  QWidget* parent = controller() ? controller()->hostWindow() : (pane() ? pane()->window() : nullptr);
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: remove catalogued folder asked %1").arg(data.path.path()));
+  const auto answer = ZarvoMessageBox::question(
+      parent, tr("Remove Cataloged Folder?"), tr("Are you sure you want to remove the Cataloged Folder '%1'?").arg(data.name),
+      ZarvoMessageBox::StandardButtons(ZarvoMessageBox::Yes | ZarvoMessageBox::No), ZarvoMessageBox::No);
+  if (answer != ZarvoMessageBox::Yes) return;
+  BRPlugin* plugin = BRPlugin::sharedInstance();
+  if (!plugin) return;
+  plugin->pushUndoAction(new BRUndoCmdRemoveCatalogFolder(controller(), this, data.path));
+}
+
+void BRCatalogPaneCtrlr::previewSizePolicyChanged(const QVQtPath& path, EQVExploreCatalogPreviewPolicy policy) {
+  if (policy == kQVExploreCatalogPreviewPolicyNone) policy = kQVExploreCatalogPreviewPolicyStandard;
+  const int rc = HMSourcesModel::instance()->setPreviewPolicyOfRootCatalogPath(path, policy);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+}
+
+bool BRCatalogPaneCtrlr::offerMissingFolder(const QString& guid) {
+  BRSourcesSharedModel* shared = viewModel() ? viewModel()->sharedModel() : nullptr;
+  BRSourcesSharedModel::t_SourceData data;
+  if (!shared || guid.isEmpty() || !shared->getData(guid, false, data)) return false;
+  if (!data.catalogRoot || data.path.isEmpty() || QFileInfo(data.path.path()).isDir()) return false;
+  // A folder whose parent is gone too lies on a volume that is not mounted (or the whole tree
+  // went): its row stays dimmed until it is back.
+  if (!QFileInfo(data.path.pathOnly().path()).isDir()) return false;
+  QWidget* parent = controller() ? controller()->hostWindow() : (pane() ? pane()->window() : nullptr);
+  BRFavoriteSourceDialog dialog(parent, data.path);
+  dialog.locateFavoriteLabel()->setText(
+      dialog.locateFavoriteLabel()->text().replace(QLatin1String("FAVORITE_SOURCE_NAME"), data.name.toHtmlEscaped()));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: missing folder dialog %1").arg(data.path.path()));
+  if (dialog.exec() != 1) return true;
+  if (dialog.wasDeletePressed()) {
+    if (BRPlugin* plugin = BRPlugin::sharedInstance())
+      plugin->pushUndoAction(new BRUndoCmdRemoveCatalogFolder(controller(), this, data.path));
+    return true;
+  }
+  const QVQtPath found(dialog.favoriteSource().path(), true);
+  if (!HMSourcesModel::instance()->renameCatalog(data.path, found))
+    ZarvoMessageBox::warning(parent, tr("Locate Cataloged Folder"),
+                             tr("'%1' could not become the Cataloged Folder '%2'.")
+                                 .arg(QDir::toNativeSeparators(found.path()), data.name),
+                             ZarvoMessageBox::Ok);
+  refresh();
+  return true;
 }

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "BRCatalogTreeViewModel.h"
+#include "BRSourcesContextMenu.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "HMSettings.h"
+#include "QVExploreFolder.h"
+#include "QVQtPath.h"
 
 #include <functional>
 
@@ -23,6 +26,16 @@ class BRCatalogPaneCtrlr : public BRSourcesPaneCtrlr {
   using FolderChooser = std::function<QString()>;
   static void setFolderChooserForTesting(FolderChooser chooser);
 
+  // Asks "Remove Cataloged Folder?" and on Yes pushes the undoable removal of the catalogued
+  // folder of guid (its files stay on disk). An unknown GUID does nothing.
+  void removeCatalog(const QString& guid);
+  // A catalogued folder whose folder is gone from disk: the missing-source dialog offers to
+  // locate where it went (the catalogued folder follows it) or to remove it (undoable). True when
+  // the folder was missing.
+  bool offerMissingFolder(const QString& guid);
+  // Sets a catalogued folder's preview size (0 stores 3); no undo entry.
+  void previewSizePolicyChanged(const QVQtPath& path, EQVExploreCatalogPreviewPolicy policy);
+
  protected:
   BRSourcesTreeViewModel* createViewModel(BRSourcesSharedModel* shared) override {
     return new BRCatalogTreeViewModel(shared);
@@ -32,5 +45,9 @@ class BRCatalogPaneCtrlr : public BRSourcesPaneCtrlr {
   void saveExpanded(bool open) override { HMSettings::sharedInstance()->setBrowseCatalogPaneExpanded(open); }
   bool hasAddButton() const override { return true; }
   void onAddSourceClicked() override;
+  void showContextMenu(const QPoint& at, const QModelIndex& index) override {
+    BRSourcesContextMenu::exec(this, index, true, at);
+  }
   void dropTargetEventSlot(const QStringList& paths) override { addCatalogedFolders(paths); }
+  bool handleChosen(const QString& guid) override { return offerMissingFolder(guid); }
 };

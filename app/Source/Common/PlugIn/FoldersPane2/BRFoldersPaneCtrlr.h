@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BRLocalDrivesTreeViewModel.h"
+#include "BRSourcesContextMenu.h"
 #include "BRSourcesPaneCtrlr.h"
 
 class BRFoldersPaneCtrlr : public BRSourcesPaneCtrlr {
@@ -21,5 +22,8 @@ class BRFoldersPaneCtrlr : public BRSourcesPaneCtrlr {
   QString title() const override { return tr("Folders"); }
   QString traceName() const override { return QStringLiteral("folders"); }
   void saveExpanded(bool open) override;
+  void showContextMenu(const QPoint& at, const QModelIndex& index) override {
+    BRSourcesContextMenu::exec(this, index, false, at);
+  }
   void onDrop(const QString& targetGuid, const QStringList& paths, bool copy) override;
 };

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "BRController.h"
 #include "BRSourcesPane.h"
 #include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeView.h"
@@ -47,7 +48,9 @@ int BRSourcesPaneCtrlr::initialize(BRController* controller, bool flag) {
           [this](const QPoint& at, const QModelIndex& index) { showContextMenu(at, index); });
   fPane->hide();
   connect(fPane->treeView(), &BRSourcesTreeView::locationChanged, this,
-          [this](const QString& guid) { emitSourceChangedSignal(guid); });
+          [this](const QString& guid) {
+            if (!handleChosen(guid)) emitSourceChangedSignal(guid);
+          });
   connect(fPane->treeView(), &BRSourcesTreeView::dropOnFolder, this, &BRSourcesPaneCtrlr::onDrop);
   connect(fPane, &ZarvoPaneControlsWidget::expandedChanged, this, [this](bool open) {
     fExpanded = open;
@@ -138,6 +141,10 @@ void BRSourcesPaneCtrlr::emitSourceChangedSignal(const QString& guid) {
   fEmitting = false;
 }
 
+void BRSourcesPaneCtrlr::refresh() {
+  if (fModel) fModel->refreshRootNodes();
+}
+
 void BRSourcesPaneCtrlr::onSourcesChangedSlot() {
   ++fSourcesChanges;
   if (fModel) fModel->refreshRootNodes();
@@ -178,6 +185,19 @@ int BRSourcesPaneCtrlr::addSubfolder(const QString& path, QString* outPath) {
   sayFailure(tr("Add Subfolder"), rc, reason);
   if (rc == 0 && outPath) *outPath = made;
   return rc;
+}
+
+int BRSourcesPaneCtrlr::deletePath(const QString& path) {
+  if (path.isEmpty()) return 0;
+  const int rc = HMFileOpService::sharedInstance()->recycleSelection({path});
+  sayFailure(tr("Delete"), rc, QString());
+  return rc;
+}
+
+void BRSourcesPaneCtrlr::showSubfolder(const QVQtPath& path, bool show) {
+  if (!fController || path.isEmpty()) return;
+  if (fController->currentFolder().path() != path.path()) fController->openPath(QVQtPath(path.path(), true));
+  fController->setShowSubFolders(show, true);
 }
 
 int BRSourcesPaneCtrlr::dropEvent(const QString& targetGuid, const QStringList& paths, bool copy) {

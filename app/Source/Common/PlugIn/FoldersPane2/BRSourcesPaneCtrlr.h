@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "QVQtPath.h"
+
 class BRController;
 class BRSourcesPane;
 class BRSourcesSharedModel;
@@ -45,6 +47,8 @@ class BRSourcesPaneCtrlr : public QObject {
   // Selects the rows of guid (expand: opens the folders above it; scroll: brings it into view);
   // emitSignals: then reports it as chosen (locationChanged). 1005 for an empty GUID.
   int selectLocation(const QString& guid, bool expand, bool emitSignals, bool scroll);
+  // Reads the tree's roots again (after a catalogued folder was added or removed).
+  void refresh();
   // Opens the folders above guid so that its row shows.
   int revealLocation(const QString& guid, bool scroll);
   // Reports guid as chosen, unless a report is running already (a slot of locationChanged that
@@ -60,6 +64,11 @@ class BRSourcesPaneCtrlr : public QObject {
   int renamePath(const QString& path);
   // A new folder in path, with the service's default name; its path in *outPath.
   int addSubfolder(const QString& path, QString* outPath = nullptr);
+  // Moves the folder to the trash through the file-operation service.
+  int deletePath(const QString& path);
+  // Shows the folder with (or without) the photos of its subfolders: opens it when another
+  // place is shown, then sets the browse controller's show-subfolders flag.
+  void showSubfolder(const QVQtPath& path, bool show);
   // Paths dropped on the folder of targetGuid: moved, or copied when copy is asked (a copy
   // modifier, another application's drop) or the first path lies on another file system.
   int dropEvent(const QString& targetGuid, const QStringList& paths, bool copy);
@@ -90,6 +99,9 @@ class BRSourcesPaneCtrlr : public QObject {
   virtual void onAddSourceClicked() {}
   virtual void dropTargetEventSlot(const QStringList&) {}
   virtual void showContextMenu(const QPoint&, const QModelIndex&) {}
+  // A folder the user chose in the pane's tree, before it is reported: true when the flavour
+  // took care of it (then it is not reported).
+  virtual bool handleChosen(const QString&) { return false; }
   // Handles a drop onto a folder of the pane: announced, then carried out by dropEvent.
   virtual void onDrop(const QString& targetGuid, const QStringList& paths, bool copy);
   // Tells the user why an operation failed.

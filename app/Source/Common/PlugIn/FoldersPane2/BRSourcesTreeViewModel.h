@@ -54,6 +54,7 @@ class BRSourcesTreeViewModel : public QAbstractItemModel {
 
   // ---- look-ups ----
   BRSourcesTreeViewNode* rootNode() const { return fRoot; }
+  BRSourcesSharedModel* sharedModel() const { return fShared; }
   BRSourcesTreeViewNode* nodeFromIndex(const QModelIndex& index) const;
   QModelIndex indexOfNode(BRSourcesTreeViewNode* node) const;
   // Every node of guid, one per top-level subtree that holds it, in row order.

@@ -364,7 +364,7 @@ QVQtPath HMSourcesModel::noFolderFoundPromptUser(const QVQtPath& path) {
   QWidget* parent = nullptr;
   if (BRPlugin* plugin = BRPlugin::sharedInstance())
     if (KTZHost* host = plugin->host()) parent = host->hostWindow();
-  BRNoFoldersFoundDialog dialog(path, parent);
+  BRNoFoldersFoundDialog dialog(parent, path);
   return dialog.exec() == 1 ? dialog.folderPath() : QVQtPath();
 }
 

@@ -1,2 +1,0 @@
-// The stand-in's meta-object (its signals and slots).
-#include "BRRecentPane.h"

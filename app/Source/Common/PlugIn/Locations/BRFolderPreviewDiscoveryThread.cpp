@@ -1,0 +1,220 @@
+// Folder picture discovery: the hand-over of key lists to the worker, its passes over them, the
+// first photo of a folder, and the stop.
+#include "BRFolderPreviewDiscoveryThread.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include "BRModelAdaptor.h"
+#include "HMUtils.h"
+#include "IBRController.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVNaturalStringCompare.h"
+#include "QVQtPathFilter.h"
+#include "QVStandInJournal.h"
+#include "QVStandInResults.h"
+
+namespace {
+
+std::mutex gInstanceLock;
+BRFolderPreviewDiscoveryThread* gInstance = nullptr;  // guarded by gInstanceLock
+
+void LogFailure(int rc, int line) {
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, line);
+}
+
+}  // namespace
+
+BRFolderPreviewDiscoveryThread::BRFolderPreviewDiscoveryThread() {
+  setObjectName(QStringLiteral("BRFolderPreviewDiscoveryThread"));
+}
+
+BRFolderPreviewDiscoveryThread::~BRFolderPreviewDiscoveryThread() = default;
+
+BRFolderPreviewDiscoveryThread* BRFolderPreviewDiscoveryThread::sharedInstance() {
+  std::lock_guard<std::mutex> hold(gInstanceLock);
+  if (!gInstance) gInstance = new BRFolderPreviewDiscoveryThread();
+  return gInstance;
+}
+
+int BRFolderPreviewDiscoveryThread::initialize(IBRController* controller, const PreviewCallback& callback) {
+  BRFolderPreviewDiscoveryThread* self = sharedInstance();
+  std::lock_guard<std::mutex> hold(self->fLock);
+  self->fController = controller;
+  self->fCallback = callback;
+  return 0;
+}
+
+void BRFolderPreviewDiscoveryThread::forgetController(IBRController* controller) {
+  std::lock_guard<std::mutex> instance(gInstanceLock);
+  BRFolderPreviewDiscoveryThread* self = gInstance;
+  if (!self) return;
+  {
+    std::lock_guard<std::mutex> hold(self->fLock);
+    if (self->fController != controller) return;
+    self->fController = nullptr;
+    self->fCallback = nullptr;
+    self->fKeys.clear();
+    self->fPending = false;
+  }
+  self->fCancel.store(true);
+  std::lock_guard<std::mutex> pass(self->fPassLock);
+}
+
+int BRFolderPreviewDiscoveryThread::discover(const QList<QVExploreKey>& keys) {
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (!fController) {
+      QVLogEvent(1026, __FILE__, __LINE__);
+      return 1026;
+    }
+  }
+  QList<QVExploreKey> kept;
+  for (const QVExploreKey& key : keys)
+    if (key.isValid() && key.origin() != QVExploreKey::kOriginSync) kept << key;
+  if (kept.isEmpty()) return 0;
+  fCancel.store(true);
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    fKeys = std::move(kept);
+    fPending = true;
+  }
+  bool startNow = false;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    startNow = !fStarted && !fStop.load();
+    if (startNow) fStarted = true;
+  }
+  if (startNow) start(QThread::InheritPriority);
+  fWake.notify_one();
+  return 0;
+}
+
+int BRFolderPreviewDiscoveryThread::cancel() {
+  fCancel.store(true);
+  return 0;
+}
+
+int BRFolderPreviewDiscoveryThread::callback() const { return fStop.load() || fCancel.load() ? 1007 : 0; }
+
+int BRFolderPreviewDiscoveryThread::shutdown() {
+  std::lock_guard<std::mutex> instance(gInstanceLock);
+  QVStandInJournal::stopped("BRFolderPreviewDiscoveryThread");
+  if (gInstance) {
+    BRFolderPreviewDiscoveryThread* self = gInstance;
+    self->fCancel.store(true);
+    {
+      std::lock_guard<std::mutex> hold(self->fLock);
+      self->fController = nullptr;
+      self->fStop.store(true);
+    }
+    self->fWake.notify_one();
+    {
+      std::unique_lock<std::mutex> hold(self->fLock);
+      self->fFinishedWake.wait(hold, [self] { return !self->fStarted || self->fFinished; });
+    }
+    self->wait();
+    delete self;
+    gInstance = nullptr;
+  }
+  return QVStandInResults::forced("BRFolderPreviewDiscoveryThread::shutdown");
+}
+
+void BRFolderPreviewDiscoveryThread::run() {
+  while (!fStop.load()) {
+    QList<QVExploreKey> keys;
+    {
+      std::unique_lock<std::mutex> hold(fLock);
+      fWake.wait(hold, [this] { return fPending || fStop.load(); });
+      if (fStop.load()) break;
+      fCancel.store(false);
+      keys = std::move(fKeys);
+      fKeys.clear();
+      fPending = false;
+    }
+    {
+      std::lock_guard<std::mutex> pass(fPassLock);
+      process(keys);
+    }
+    fPasses.fetch_add(1);
+  }
+  std::lock_guard<std::mutex> hold(fLock);
+  fFinished = true;
+  fFinishedWake.notify_all();
+}
+
+QString BRFolderPreviewDiscoveryThread::firstPhotoIn(const QString& folder) {
+  static const QVQtPathFilter filter;
+  QStringList photos;
+  QDirIterator entries(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+  for (int read = 0; read < kMaxEntries && entries.hasNext(); ++read) {
+    entries.next();
+    const QFileInfo info = entries.fileInfo();
+    // The catalogue's scan rules: no links (they may lead out of the folder or onto another
+    // volume), no pipes, sockets or devices, no subfolders here.
+    if (info.isSymLink() || !info.isFile() || info.isHidden()) continue;
+    if (filter.isSupported(info.suffix())) photos << info.fileName();
+  }
+  if (photos.isEmpty()) return {};
+  NaturalStringSort(photos, Qt::CaseInsensitive);
+  return QDir(folder).filePath(photos.first());
+}
+
+int BRFolderPreviewDiscoveryThread::process(const QList<QVExploreKey>& keys) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return 1063;
+  int rc = 0;
+  int pictured = 0;
+  for (const QVExploreKey& key : keys) {
+    if (callback() != 0) return 1007;
+    QVExploreBaseItem* item = nullptr;
+    rc = service->readCopy(key, 0x40, &item);
+    if (rc != 0) break;
+    if (!item) continue;
+    const int type = item->type();
+    const QString folder = item->path().path();
+    item->Release();
+    // Albums are not explored; only folders get a picture found here.
+    if (type != kExploreItemFolder || folder.isEmpty()) continue;
+    BRModelAdaptor* model = nullptr;
+    PreviewCallback preview;
+    {
+      std::lock_guard<std::mutex> hold(fLock);
+      model = fController ? fController->browseModel() : nullptr;
+      preview = fCallback;
+    }
+    if (model && model->containerPreviewKey(key).isValid()) continue;
+    const QString photoPath = firstPhotoIn(folder);
+    if (callback() != 0) return 1007;
+    if (photoPath.isEmpty()) continue;
+    QVExploreKey photoKey;
+    QVExploreBaseItem* photo = nullptr;
+    rc = service->keyFromPath(QVQtPath(photoPath), &photoKey);
+    if (rc == 0 && photoKey.isValid()) rc = service->readCopy(photoKey, 0x40, &photo);
+    if (rc == 0 && (!photo || !QVExploreService::isPhotoAnalog(photo->type()))) {
+      // Not catalogued yet: that one file is, and read again.
+      if (photo) photo->Release();
+      photo = nullptr;
+      rc = service->catalogFileSync(QVQtPath(photoPath), &photoKey);
+      if (rc == 0 && photoKey.isValid()) rc = service->readCopy(photoKey, 0x40, &photo);
+    }
+    if (rc != 0) break;
+    if (!photo) continue;
+    if (model) {
+      model->setContainerPreviewKey(key, photoKey);
+      model->setAdditionalVisibleKeys(key, photoKey);
+    }
+    ++pictured;
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: folder preview %1 %2").arg(folder, photoPath));
+    if (preview) rc = preview(photo);
+    photo->Release();
+    if (rc != 0) break;
+  }
+  LogFailure(rc, __LINE__);
+  if (rc == 0)
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: discovery done %1 folders").arg(pictured));
+  return rc;
+}
