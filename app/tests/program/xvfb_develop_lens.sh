@@ -32,7 +32,7 @@ scroll_to() {
   same=0
   n=0
   while :; do
-    y=$(last_line "$1" | awk '{ print $6 + 0 }')
+    y=$(last_line "$1" | awk '{ y = $6 } END { print y + 0 }')
     [ "$y" -gt 0 ] && [ "$y" -lt $((screen_h * 3 / 5)) ] && return 0
     if [ "$y" -gt 0 ] && [ "$y" = "$last" ]; then same=$((same + 1)); else same=0; fi
     [ "$same" -ge 2 ] && return 0
@@ -43,14 +43,7 @@ scroll_to() {
     sleep 0.25
   done
 }
-expand_y() { last_line "pane: expand lens_correction " | awk '{ print $6 + 0 }'; }
-n=0
-until [ "$(expand_y)" -gt 0 ] && [ "$(expand_y)" -lt $((screen_h - 60)) ]; do
-  n=$((n + 1))
-  [ "$n" -le 80 ] || fail "the lens pane never scrolled into view: $(last_line "pane: expand lens_correction ")"
-  xdotool mousemove "$wx" "$wy" click 5 || fail "xdotool wheel"
-  sleep 0.2
-done
+scroll_to "pane: expand lens_correction "
 # Open the pane, and scroll on until its Auto button is well inside the screen.
 box_centre "$(last_line "pane: expand lens_correction ")" 5
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"

@@ -76,8 +76,9 @@ void HMMainWindow::softProofUpdate() {
   // 1.
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
   QVCoreViewController* controller = doc ? doc->viewController() : nullptr;
-  // The edit module's photo is drawn by the window's own preview controller.
-  if (!controller) controller = mPreviewCtrlr;
+  // The edit module's photo is drawn by the window's own preview controller; with no photo there
+  // no view is touched.
+  if (!controller && mPreviewCtrlr && mPreviewCtrlr->dataProvider()) controller = mPreviewCtrlr;
   if (!controller) return;
   // 2.
   CopyMaskFlags(controller);

@@ -125,7 +125,7 @@ TEST(BrowseCompanions, TheMenusFollowTheModuleAndAreBuiltOnce) {
   const QList<QMenu*> first = host.shown;
   QStringList titles;
   for (QMenu* menu : first) titles << menu->title();
-  EXPECT_EQ(titles, (QStringList{"Edit", "Album", "Photo", "Settings", "Window"})) << "the bar's order; the other menus come later";
+  EXPECT_EQ(titles, (QStringList{"File", "Edit", "Album", "Photo", "Settings", "View", "Window", "Help"})) << "the bar's order";
   for (int round = 0; round < 2; ++round) {
     ASSERT_EQ(controller.deactivate(), 0);
     EXPECT_FALSE(menus->menusAdded());

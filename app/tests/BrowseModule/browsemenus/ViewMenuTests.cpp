@@ -142,7 +142,8 @@ TEST_F(ViewMenu, TheViewsGroupStandsBeforeTheViewSeparator) {
   auto texts = [&] {
     QStringList list;
     for (QAction* a : menu->actions()) {
-      if (a->text() == QVMenuText::kViewMenuFilterText) break;
+      // The groups end where the options item follows them.
+      if (a->text() == QVMenuText::kViewMenuThumbnailViewOptions) break;
       if (!a->isSeparator()) list << a->text();
     }
     return list;

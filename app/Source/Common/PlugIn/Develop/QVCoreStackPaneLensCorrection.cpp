@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QShowEvent>
-#include <QTimer>
 
+#include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCmdBundleChange.h"
@@ -61,6 +61,12 @@ QVCoreStackPaneLensCorrection::QVCoreStackPaneLensCorrection(QWidget* parent)
     : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneLensCorrection) {
   mUi->setupUi(this);
   nameCaptions(kLensCaptions, std::size(kLensCaptions), kContext);
+  // Where its buttons and the Distortion field are on the screen, each time that changes (the
+  // column scrolls): the program's trace.
+  for (QWidget* w : {static_cast<QWidget*>(mUi->autoButton), static_cast<QWidget*>(mUi->makeComboBox),
+                     static_cast<QWidget*>(mUi->lensComboBox), static_cast<QWidget*>(mUi->manualAdvWidget)})
+    HMPlaceTrace::watch(w, QStringLiteral("pane: button ") + w->objectName());
+  HMPlaceTrace::watch(mUi->distortionSlider->lineEdit(), QStringLiteral("pane: edit distortionSlider"));
   // The lens data goes to the log only where the engine's lens logging is on (a developer's switch).
   mUi->matchLensButton->hide();
   connect(mUi->autoButton, &QPushButton::clicked, this, &QVCoreStackPaneLensCorrection::onResetClicked);
@@ -129,26 +135,6 @@ int QVCoreStackPaneLensCorrection::reload() {
   }
   updateLensDataControls();
   return 0;
-}
-
-void QVCoreStackPaneLensCorrection::paintEvent(QPaintEvent* event) {
-  QVCoreStackPane::paintEvent(event);
-  // Where its own buttons are on the screen, each time that changes (the column scrolls): the
-  // program's trace.
-  if (!HMUtils::startupTraceEnabled()) return;
-  const QPoint at = mUi->autoButton->mapToGlobal(QPoint(0, 0));
-  const QPoint manualAt = mUi->distortionSlider->mapToGlobal(QPoint(0, mUi->manualWidget->isVisible() ? 0 : -1));
-  if (at == mTracedAt && manualAt == mTracedManualAt) return;
-  mTracedAt = at;
-  mTracedManualAt = manualAt;
-  for (QWidget* w : {static_cast<QWidget*>(mUi->autoButton), static_cast<QWidget*>(mUi->makeComboBox),
-                     static_cast<QWidget*>(mUi->lensComboBox), static_cast<QWidget*>(mUi->manualAdvWidget)}) {
-    const QPoint p = w->mapToGlobal(QPoint(0, 0));
-    HMUtils::extraLoggingForStartupCrash(
-        QStringLiteral("pane: button %1 %2 %3 %4 %5").arg(w->objectName()).arg(p.x()).arg(p.y()).arg(w->width()).arg(w->height()));
-  }
-  // The bound controls' places too.
-  traceWidgets();
 }
 
 void QVCoreStackPaneLensCorrection::showEvent(QShowEvent* event) {

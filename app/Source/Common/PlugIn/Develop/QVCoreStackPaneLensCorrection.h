@@ -45,7 +45,6 @@ class QVCoreStackPaneLensCorrection : public QVCoreStackPane {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void initializeLensDataControls();
@@ -64,5 +63,4 @@ class QVCoreStackPaneLensCorrection : public QVCoreStackPane {
   QString mPlaceholder;
   QString mLensInfo;  // the whole text the label shows shortened
   bool mLensRefreshPending = true;
-  QPoint mTracedAt{-1, -1}, mTracedManualAt{-1, -1};  // where the trace last saw the Auto button, the sliders
 };

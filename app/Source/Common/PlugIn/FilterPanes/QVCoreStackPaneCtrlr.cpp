@@ -3,7 +3,6 @@
 #include "QVCoreStackPaneThread.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QPointer>
 #include <QToolButton>
 #include <QSignalBlocker>
@@ -13,7 +12,7 @@
 #include <utility>
 
 #include "HMSettings.h"
-#include "HMUtils.h"
+#include "HMPlaceTrace.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZUndoStack.h"
 #include "QVCoreStackBundle.h"
@@ -237,36 +236,6 @@ int QVCoreStackPaneCtrlr::bindViewPane(const QString& classID, QVCoreStackBundle
   return result;
 }
 
-namespace {
-// The start-up trace's line of a pane's expand button each time its place on the screen changes
-// (the column scrolls, a pane above opens): test tooling.
-class ExpandButtonTrace : public QObject {
- public:
-  ExpandButtonTrace(QToolButton* button, QString kind) : QObject(button), fButton(button), fKind(std::move(kind)) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && fButton) {
-      const QPoint at = fButton->mapToGlobal(QPoint(0, 0));
-      if (at != fAt) {
-        fAt = at;
-        HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: expand %1 %2 %3 %4 %5 %6")
-                                                 .arg(fKind)
-                                                 .arg(at.x())
-                                                 .arg(at.y())
-                                                 .arg(fButton->width())
-                                                 .arg(fButton->height())
-                                                 .arg(fButton->arrowType() == Qt::DownArrow ? "open" : "closed"));
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QPointer<QToolButton> fButton;
-  QString fKind;
-  QPoint fAt{-1, -1};
-};
-}  // namespace
-
 void QVCoreStackPaneCtrlr::showPanels() {
   QVCoreStackPaneAssertMainThread();
   if (!mPanes) return;
@@ -284,9 +253,11 @@ void QVCoreStackPaneCtrlr::showPanels() {
     if (frame->movable()) connect(frame, &ZarvoPaneBase::paneMoved, this, &QVCoreStackPaneCtrlr::moveBundle);
     if (HMSettings::sharedInstance()->developPanesFirstShow()) frame->setOpen(false);
     if (!first) first = frame;
-    if (HMUtils::startupTraceEnabled())
-      if (auto* expand = frame->findChild<QToolButton*>(QStringLiteral("paneExpandButton")))
-        expand->installEventFilter(new ExpandButtonTrace(expand, pane->bundleClassID()));
+    // Where each pane's expand button is on the screen, and whether the pane is open (test tooling).
+    if (auto* expand = frame->findChild<QToolButton*>(QStringLiteral("paneExpandButton")))
+      HMPlaceTrace::watch(expand, QStringLiteral("pane: expand ") + pane->bundleClassID(), [expand] {
+        return expand->arrowType() == Qt::DownArrow ? QStringLiteral("open") : QStringLiteral("closed");
+      });
   }
   if (first) first->setOpen(true);
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleToolCtrlr.h"
 #include "KTZHost.h"
@@ -76,20 +77,14 @@ void PCView::connectPreviewControls() {
   fPreviewConnections << connect(slider, &QSlider::sliderMoved, this, &PCView::onZoomSliderMoved);
   fPreviewConnections << connect(slider, &QSlider::sliderReleased, this, &PCView::onZoomSliderReleased);
   if (viewController) updateZoomControlsByMag(viewController->magnification());
-  if (!HMUtils::startupTraceEnabled()) return;
-  // Once laid out: where the slider lies and its range, for the program's scripts.
-  QTimer::singleShot(200, slider, [slider] {
-    if (!slider->isVisible()) return;
-    const QPoint at = slider->mapToGlobal(QPoint(0, 0));
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: zoom slider %1 %2 %3 %4 range %5 %6 value %7")
-                                             .arg(at.x())
-                                             .arg(at.y())
-                                             .arg(slider->width())
-                                             .arg(slider->height())
-                                             .arg(slider->minimum())
-                                             .arg(slider->maximum())
-                                             .arg(slider->value()));
-  });
+  // Where the slider lies and its range, each time it is drawn at a new place, for the program's
+  // scripts (one watch per slider).
+  if (!slider->property("zoomSliderTraced").toBool()) {
+    slider->setProperty("zoomSliderTraced", true);
+    HMPlaceTrace::watch(slider, QStringLiteral("edit: zoom slider"), [slider] {
+      return QStringLiteral("range %1 %2 value %3").arg(slider->minimum()).arg(slider->maximum()).arg(slider->value());
+    });
+  }
 }
 
 void PCView::disconnectPreviewControls() {

@@ -1,0 +1,47 @@
+// Watching a control's place through its paint events.
+#include "HMPlaceTrace.h"
+
+#include <QEvent>
+#include <QPoint>
+#include <QWidget>
+
+#include <utility>
+
+#include "HMUtils.h"
+
+namespace {
+class PlaceWatch : public QObject {
+ public:
+  PlaceWatch(QWidget* widget, QString prefix, std::function<QString()> suffix)
+      : QObject(widget), fWidget(widget), fPrefix(std::move(prefix)), fSuffix(std::move(suffix)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == fWidget && event->type() == QEvent::Paint) {
+      const QPoint at = fWidget->mapToGlobal(QPoint(0, 0));
+      const QString suffix = fSuffix ? fSuffix() : QString();
+      if (at != fAt || fWidget->size() != fSize || suffix != fLastSuffix) {
+        fAt = at;
+        fSize = fWidget->size();
+        fLastSuffix = suffix;
+        QString line = QStringLiteral("%1 %2 %3 %4 %5").arg(fPrefix).arg(at.x()).arg(at.y()).arg(fSize.width()).arg(fSize.height());
+        if (!suffix.isEmpty()) line += QLatin1Char(' ') + suffix;
+        HMUtils::extraLoggingForStartupCrash(line);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* fWidget;
+  QString fPrefix;
+  std::function<QString()> fSuffix;
+  QPoint fAt{-1, -1};
+  QSize fSize;
+  QString fLastSuffix;
+};
+}  // namespace
+
+void HMPlaceTrace::watch(QWidget* widget, const QString& prefix, std::function<QString()> suffix) {
+  if (!widget || !HMUtils::startupTraceEnabled()) return;
+  widget->installEventFilter(new PlaceWatch(widget, prefix, std::move(suffix)));
+}

@@ -1,0 +1,15 @@
+// The start-up trace's line of a control's place on the screen, written each time the control is
+// painted at a new place (the window laid out again, a column scrolled): test tooling.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace HMPlaceTrace {
+// From now on, while the start-up trace is on: "PREFIX X Y W H[ SUFFIX]" with the suffix's text
+// at that moment. The watch ends with the widget.
+void watch(QWidget* widget, const QString& prefix, std::function<QString()> suffix = {});
+}  // namespace HMPlaceTrace
