@@ -3,6 +3,7 @@
 #include "QVCoreStackPaneLensCorrection.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QShowEvent>
 
 #include "HMPlaceTrace.h"

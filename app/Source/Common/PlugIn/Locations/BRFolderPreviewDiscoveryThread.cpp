@@ -22,10 +22,6 @@ namespace {
 std::mutex gInstanceLock;
 BRFolderPreviewDiscoveryThread* gInstance = nullptr;  // guarded by gInstanceLock
 
-void LogFailure(int rc, int line) {
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, line);
-}
-
 }  // namespace
 
 BRFolderPreviewDiscoveryThread::BRFolderPreviewDiscoveryThread() {
@@ -213,7 +209,7 @@ int BRFolderPreviewDiscoveryThread::process(const QList<QVExploreKey>& keys) {
     photo->Release();
     if (rc != 0) break;
   }
-  LogFailure(rc, __LINE__);
+  QV_LOG_EVENT(rc);
   if (rc == 0)
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: discovery done %1 folders").arg(pictured));
   return rc;

@@ -16,14 +16,6 @@
 #include "ZarvoMainWindow.h"
 #include "ZarvoProgressMgr.h"
 
-namespace {
-
-void LogFailure(int rc, int line) {
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, line);
-}
-
-}  // namespace
-
 BRUndoCmdRemoveCatalogFolder::BRUndoCmdRemoveCatalogFolder(BRController* controller, BRSourcesPaneCtrlr* pane,
                                                            const QVQtPath& path)
     : mController(controller), mPane(pane), mPath(path.path(), true) {
@@ -64,10 +56,10 @@ int BRUndoCmdRemoveCatalogFolder::execute() {
     QVExploreService* service = QVExploreService::sharedInstance();
     int rc = service ? service->guidFromPath(mPath, &guid) : 1063;
     if (rc == 1007) rc = 0;
-    LogFailure(rc, __LINE__);
+    QV_LOG_EVENT(rc);
     if (rc == 0) {
       rc = mPane->selectLocation(guid, true, true, true);
-      LogFailure(rc, __LINE__);
+      QV_LOG_EVENT(rc);
     }
     result = rc;
   }
@@ -100,7 +92,7 @@ void BRUndoCmdRemoveCatalogFolder::run() {
         result = onMainThread(kRemove);
         if (result == 0 && mController)
           if (BRPreviewGeneratorBridge* bridge = mController->previewBridge())
-            LogFailure(bridge->stopPreviewProcessing(mPath.path(), true), __LINE__);
+            QV_LOG_EVENT(bridge->stopPreviewProcessing(mPath.path(), true));
       }
     } else if (onMainThread(kAdd) != 0) {
       result = -1;
@@ -130,7 +122,7 @@ void BRUndoCmdRemoveCatalogFolder::runStep(int step) {
   // The policy is learnt once: a second redo after an undo keeps it.
   if (step == kReadPolicy && mPreviewPolicy == kQVExploreCatalogPreviewPolicyNone) {
     EQVExploreCatalogPreviewPolicy policy = kQVExploreCatalogPreviewPolicyNone;
-    LogFailure(sources->getPreviewPolicyOfRootCatalogPath(mPath, policy), __LINE__);
+    QV_LOG_EVENT(sources->getPreviewPolicyOfRootCatalogPath(mPath, policy));
     mPreviewPolicy = policy;
   } else if (step == kRemove) {
     rc = sources->removeCatalog(mPath);
