@@ -176,8 +176,17 @@ void QVPreviewSvcEntry::setState(int32_t state) {
 
 void QVPreviewSvcEntry::setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile,
                                    int32_t fsmState, int32_t requestSerial) {
+  setPreviewIfCurrent(fGeneration.load(), picture, settingsUuid, displayProfile, fsmState, requestSerial);
+}
+
+bool QVPreviewSvcEntry::setPreviewIfCurrent(uint64_t generation, const QImage& picture, const QString& settingsUuid,
+                                            const QString& displayProfile, int32_t fsmState, int32_t requestSerial) {
+  if (fGeneration.load() != generation) return false;
   const QImage owned = QVPreviewPicturePages::own(picture);  // copied outside the lock
   QMutexLocker hold(&fLock);
+  // The invalidation bumps the count before it takes the lock to clear: one that came while the
+  // picture was copied is seen here.
+  if (fGeneration.load() != generation) return false;
   fPicture = owned;
   fRequestSerial = requestSerial;
   fSettingsUuid = settingsUuid;
@@ -186,6 +195,7 @@ void QVPreviewSvcEntry::setPreview(const QImage& picture, const QString& setting
   fError = 0;
   fState = kStateDone;
   fSerial = NextPreviewSerial();
+  return true;
 }
 
 bool QVPreviewSvcEntry::rotate90(bool clockwise, int32_t requestSerial) {
