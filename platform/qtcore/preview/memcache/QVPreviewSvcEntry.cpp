@@ -179,6 +179,11 @@ void QVPreviewSvcEntry::setPreview(const QImage& picture, const QString& setting
   setPreviewIfCurrent(fGeneration.load(), picture, settingsUuid, displayProfile, fsmState, requestSerial);
 }
 
+bool QVPreviewSvcEntry::pictureOutdated() const {
+  QMutexLocker hold(&fLock);
+  return !fPicture.isNull() && fPictureGeneration != fGeneration.load();
+}
+
 bool QVPreviewSvcEntry::setPreviewIfCurrent(uint64_t generation, const QImage& picture, const QString& settingsUuid,
                                             const QString& displayProfile, int32_t fsmState, int32_t requestSerial) {
   if (fGeneration.load() != generation) return false;
@@ -188,6 +193,7 @@ bool QVPreviewSvcEntry::setPreviewIfCurrent(uint64_t generation, const QImage& p
   // picture was copied is seen here.
   if (fGeneration.load() != generation) return false;
   fPicture = owned;
+  fPictureGeneration = generation;
   fRequestSerial = requestSerial;
   fSettingsUuid = settingsUuid;
   fDisplayProfile = displayProfile;

@@ -108,6 +108,8 @@ class QVPreviewSvcEntry : public CBaseCore {
   // setPreview, only while the generation is still the one given (checked under the entry's
   // lock, so an invalidation cannot slip in between): false, nothing kept, when the photo
   // changed since the run read it.
+  // Whether the entry holds a picture made before the photo's latest change.
+  bool pictureOutdated() const;
   bool setPreviewIfCurrent(uint64_t generation, const QImage& picture, const QString& settingsUuid,
                            const QString& displayProfile, int32_t fsmState, int32_t requestSerial = 0);
   void setError(int32_t error);
@@ -156,6 +158,7 @@ class QVPreviewSvcEntry : public CBaseCore {
   std::atomic<int32_t> fLocks{0};
   std::atomic<int32_t> fRunningJobs{0};
   std::atomic<uint64_t> fGeneration{0};
+  uint64_t fPictureGeneration = 0;  // guarded by fLock: the generation fPicture was made in
   std::atomic<bool> fCannotBeShown{false};
   std::atomic<int32_t> fCachePriority{0};
   std::atomic<uint64_t> fLastUse{0};

@@ -248,9 +248,11 @@ class QVPreviewSvc : public CBaseCore {
   int prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first, bool& writeBack);
   // The edited photo's road of runJob: its render through the settings renderer, announced as
   // the machine's last state.
-  // Whether the photo changed since the job's run read its generation (entry: the job's entry,
-  // null to look it up); a run that found its picture refused counts as changed.
+  // Whether the photo changed since the job's run read its entry's generation; a run that found
+  // its picture refused counts as changed.
   bool outdated(const JobPtr& job, QVPreviewSvcEntry* entry);
+  // Clears the job's entry when its picture was made before the photo's latest change.
+  void dropOutdatedPicture(const JobPtr& job);
   // A run whose picture came too late: nothing of it is kept or announced; the worker runs the
   // job again.
   void outdatedRun(const JobPtr& job, QVPreviewSvcEntry* entry);

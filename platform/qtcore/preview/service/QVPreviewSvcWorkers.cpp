@@ -151,18 +151,23 @@ void QVPreviewSvc::workerLoop(size_t index) {
       fRunningForClient[job->ownerClient()] += 1;
     }
     runJob(job, index);
-    // The photo changed while the job ran (its settings, its file): what it rendered was read
-    // before, so it runs again for the requests it holds (and those that join it meanwhile).
-    while (outdated(job, nullptr)) {
+    // The photo changed before the run could keep its picture (its settings, its file): what it
+    // rendered was read before, so it runs again for the requests it holds (and those that
+    // joined it meanwhile).
+    while (job->stale) {
       {
         std::lock_guard<std::mutex> hold(fJobLock);
         if (job->cancelled || fStopping) break;
         job->announced = false;
       }
+      job->stale = false;
       job->fromDiskCache = false;
       job->settingsApplied = false;
       runJob(job, index);
     }
+    // A change that came after the picture was kept found the entry running and left it: the
+    // picture is dropped now, so the next request renders the photo as it is.
+    dropOutdatedPicture(job);
     {
       std::lock_guard<std::mutex> hold(fJobLock);
       job->running = false;
@@ -256,10 +261,11 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
     return job->cancelled || fStopping;
   };
   auto fail = [&](int code) {
-    if (cancelled() || outdated(job, entry.get())) {
+    if (cancelled()) {
       entry->settle();
       return;
     }
+    if (outdated(job, entry.get())) return outdatedRun(job, entry.get());
     entry->setError(code);
     recordFSM(job, entry.get(), nullptr, 0, true);
     announce(job, entry.get(), code, 1);
@@ -350,13 +356,14 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
 }
 
 bool QVPreviewSvc::outdated(const JobPtr& job, QVPreviewSvcEntry* entry) {
-  if (job->stale) return true;
-  if (entry) return entry->generation() != job->generation;
-  QVPreviewSvcEntry* found = fMemCache.findCopy(job->key);
-  if (!found) return false;
-  const bool changed = found->generation() != job->generation;
-  found->Release();
-  return changed;
+  return job->stale || entry->generation() != job->generation;
+}
+
+void QVPreviewSvc::dropOutdatedPicture(const JobPtr& job) {
+  QVPreviewSvcEntry* entry = fMemCache.findCopy(job->key);
+  if (!entry) return;
+  if (entry->pictureOutdated()) entry->clear();
+  entry->Release();
 }
 
 void QVPreviewSvc::outdatedRun(const JobPtr& job, QVPreviewSvcEntry* entry) {
