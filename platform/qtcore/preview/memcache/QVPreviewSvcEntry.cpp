@@ -179,9 +179,18 @@ void QVPreviewSvcEntry::setPreview(const QImage& picture, const QString& setting
   setPreviewIfCurrent(fGeneration.load(), picture, settingsUuid, displayProfile, fsmState, requestSerial);
 }
 
-bool QVPreviewSvcEntry::pictureOutdated() const {
+void QVPreviewSvcEntry::dropOutdatedPicture() {
+  QImage dropped;  // freed after the lock
   QMutexLocker hold(&fLock);
-  return !fPicture.isNull() && fPictureGeneration != fGeneration.load();
+  if (fPicture.isNull() || fPictureGeneration == fGeneration.load()) return;
+  dropped.swap(fPicture);
+  fSettingsUuid.clear();
+  fDisplayProfile.clear();
+  fRequestSerial = 0;
+  fFsmState = 0;
+  if (fState == kStateDone) fState = kStateNone;
+  fSerial = NextPreviewSerial();
+  hold.unlock();
 }
 
 bool QVPreviewSvcEntry::setPreviewIfCurrent(uint64_t generation, const QImage& picture, const QString& settingsUuid,

@@ -108,8 +108,9 @@ class QVPreviewSvcEntry : public CBaseCore {
   // setPreview, only while the generation is still the one given (checked under the entry's
   // lock, so an invalidation cannot slip in between): false, nothing kept, when the photo
   // changed since the run read it.
-  // Whether the entry holds a picture made before the photo's latest change.
-  bool pictureOutdated() const;
+  // Drops the picture when it was made before the photo's latest change (the error mark, the
+  // high-quality thumbnails and whether the file can be shown stay).
+  void dropOutdatedPicture();
   bool setPreviewIfCurrent(uint64_t generation, const QImage& picture, const QString& settingsUuid,
                            const QString& displayProfile, int32_t fsmState, int32_t requestSerial = 0);
   void setError(int32_t error);

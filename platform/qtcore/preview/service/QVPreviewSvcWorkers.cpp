@@ -362,7 +362,7 @@ bool QVPreviewSvc::outdated(const JobPtr& job, QVPreviewSvcEntry* entry) {
 void QVPreviewSvc::dropOutdatedPicture(const JobPtr& job) {
   QVPreviewSvcEntry* entry = fMemCache.findCopy(job->key);
   if (!entry) return;
-  if (entry->pictureOutdated()) entry->clear();
+  entry->dropOutdatedPicture();
   entry->Release();
 }
 
