@@ -176,9 +176,33 @@ void QVPreviewSvcEntry::setState(int32_t state) {
 
 void QVPreviewSvcEntry::setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile,
                                    int32_t fsmState, int32_t requestSerial) {
+  setPreviewIfCurrent(fGeneration.load(), picture, settingsUuid, displayProfile, fsmState, requestSerial);
+}
+
+void QVPreviewSvcEntry::dropOutdatedPicture() {
+  QImage dropped;  // freed after the lock
+  QMutexLocker hold(&fLock);
+  if (fPicture.isNull() || fPictureGeneration == fGeneration.load()) return;
+  dropped.swap(fPicture);
+  fSettingsUuid.clear();
+  fDisplayProfile.clear();
+  fRequestSerial = 0;
+  fFsmState = 0;
+  if (fState == kStateDone) fState = kStateNone;
+  fSerial = NextPreviewSerial();
+  hold.unlock();
+}
+
+bool QVPreviewSvcEntry::setPreviewIfCurrent(uint64_t generation, const QImage& picture, const QString& settingsUuid,
+                                            const QString& displayProfile, int32_t fsmState, int32_t requestSerial) {
+  if (fGeneration.load() != generation) return false;
   const QImage owned = QVPreviewPicturePages::own(picture);  // copied outside the lock
   QMutexLocker hold(&fLock);
+  // The invalidation bumps the count before it takes the lock to clear: one that came while the
+  // picture was copied is seen here.
+  if (fGeneration.load() != generation) return false;
   fPicture = owned;
+  fPictureGeneration = generation;
   fRequestSerial = requestSerial;
   fSettingsUuid = settingsUuid;
   fDisplayProfile = displayProfile;
@@ -186,6 +210,7 @@ void QVPreviewSvcEntry::setPreview(const QImage& picture, const QString& setting
   fError = 0;
   fState = kStateDone;
   fSerial = NextPreviewSerial();
+  return true;
 }
 
 bool QVPreviewSvcEntry::rotate90(bool clockwise, int32_t requestSerial) {

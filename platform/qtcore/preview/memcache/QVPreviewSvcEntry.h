@@ -63,8 +63,7 @@ class QVPreviewSvcEntry : public CBaseCore {
 
   // The newest picture (the preview or a high-quality thumbnail) made for settingsUuid and
   // displayProfile, with its request serial; false (a null image, serial -1) when none.
-  bool getPreviewCopy(QImage& image, const QString& settingsUuid, const QString& displayProfile,
-                      int32_t& serial) const;
+  bool getPreviewCopy(QImage& image, const QString& settingsUuid, const QString& displayProfile, int32_t& serial) const;
   // The same, but only a picture made for serial or a newer one; profile receives the colour
   // profile its pixels are in (sRGB without a display profile; the caller releases it, null
   // when there is no picture).
@@ -78,8 +77,7 @@ class QVPreviewSvcEntry : public CBaseCore {
 
   // High-quality thumbnails (rendered with the photo's settings by the editors): one per
   // settings uuid and display profile, a newer one replacing it. A null image is ignored.
-  void addThumbnailHQ(const QImage& image, const QString& settingsUuid, int32_t serial,
-                      const QString& displayProfile);
+  void addThumbnailHQ(const QImage& image, const QString& settingsUuid, int32_t serial, const QString& displayProfile);
   bool hasThumbnailHQ() const;
   int countThumbnailHQ() const;
 
@@ -103,6 +101,18 @@ class QVPreviewSvcEntry : public CBaseCore {
   // A new picture: state 3 and a new, higher serial.
   void setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile, int32_t fsmState,
                   int32_t requestSerial = 0);
+  // The photo's changes (its settings, its file) as a count: every invalidation moves it on. A
+  // run reads it before it reads the settings or pixels it renders from.
+  uint64_t generation() const { return fGeneration.load(); }
+  void nextGeneration() { fGeneration.fetch_add(1); }
+  // setPreview, only while the generation is still the one given (checked under the entry's
+  // lock, so an invalidation cannot slip in between): false, nothing kept, when the photo
+  // changed since the run read it.
+  // Drops the picture when it was made before the photo's latest change (the error mark, the
+  // high-quality thumbnails and whether the file can be shown stay).
+  void dropOutdatedPicture();
+  bool setPreviewIfCurrent(uint64_t generation, const QImage& picture, const QString& settingsUuid,
+                           const QString& displayProfile, int32_t fsmState, int32_t requestSerial = 0);
   void setError(int32_t error);
   // The held pictures turned a quarter (clockwise or not) after a rotate of the photo, with a new
   // serial and the caller's request serial when it gives one (not negative). True when there
@@ -139,15 +149,17 @@ class QVPreviewSvcEntry : public CBaseCore {
     int32_t serial = 0;
     QString displayProfile;
   };
-  std::vector<Thumbnail> fThumbnailsHQ;  // guarded by fLock
-  std::vector<int32_t> fClients;         // guarded by fLock
+  std::vector<Thumbnail> fThumbnailsHQ;                            // guarded by fLock
+  std::vector<int32_t> fClients;                                   // guarded by fLock
   std::vector<std::unique_ptr<QVPreviewSvcFSMMemento>> fMementos;  // guarded by fLock
   // The newest matching picture with at least minSerial, under fLock.
   bool bestLocked(const QString& settingsUuid, const QString& displayProfile, int32_t minSerial, QImage& image,
                   int32_t& serial, QString& profileName) const;
-  QSize fDocumentSize;                   // guarded by fLock
+  QSize fDocumentSize;  // guarded by fLock
   std::atomic<int32_t> fLocks{0};
   std::atomic<int32_t> fRunningJobs{0};
+  std::atomic<uint64_t> fGeneration{0};
+  uint64_t fPictureGeneration = 0;  // guarded by fLock: the generation fPicture was made in
   std::atomic<bool> fCannotBeShown{false};
   std::atomic<int32_t> fCachePriority{0};
   std::atomic<uint64_t> fLastUse{0};

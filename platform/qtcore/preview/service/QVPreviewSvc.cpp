@@ -177,6 +177,8 @@ void QVPreviewSvc::invalidatePreview(const QVExploreKey& key) {
     fInvalidated.append(key);
   }
   if (QVPreviewSvcEntry* entry = fMemCache.findCopy(key)) {
+    // A run under way read the photo as it was: its picture is refused and it runs again.
+    entry->nextGeneration();
     const int32_t state = entry->state();
     if (state != QVPreviewSvcEntry::kStateQueued && state != QVPreviewSvcEntry::kStateRunning) entry->clear();
     entry->Release();

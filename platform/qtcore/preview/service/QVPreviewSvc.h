@@ -128,8 +128,8 @@ class QVPreviewSvc : public CBaseCore {
 
   // ---- jobs ----
   // Queues a job (or joins the same render already queued or running) and writes its number
-  // into params (0 when a request that follows the memento finds its picture current). 0; 1005 for an empty path, an invalid key or an empty size; 1002 for a size
-  // past the pixel limit; 1007 after shutdown began.
+  // into params (0 when a request that follows the memento finds its picture current). 0; 1005 for an empty path, an
+  // invalid key or an empty size; 1002 for a size past the pixel limit; 1007 after shutdown began.
   int queueJob(QVPreviewSvcParams* params);
   // The same for a photo's entry (its path and key fill a request without them); joined says
   // whether the request joined a render already queued or running.
@@ -234,20 +234,28 @@ class QVPreviewSvc : public CBaseCore {
   void runJob(const JobPtr& job, size_t worker);
   // Announces the entry's state to every request still wanted.
   // doc and picture: a large road's document and picture (the entry's picture otherwise).
-  void announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState,
-                QVDocRef doc = nullptr, const QImage* picture = nullptr);
+  void announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState, QVDocRef doc = nullptr,
+                const QImage* picture = nullptr);
   // The entry's run through mode is over and holds a picture for the request's settings,
   // display profile and serial.
   static bool finishedFor(QVPreviewSvcEntry* entry, const QVPreviewSvcParams& params, const QString& mode);
   // Records in the entry's mementos the state the job reached (0: none) and whether its run is over.
-  void recordFSM(const JobPtr& job, QVPreviewSvcEntry* entry, const QVPreviewSvcStateMachine* machine,
-                 int32_t state, bool final);
+  void recordFSM(const JobPtr& job, QVPreviewSvcEntry* entry, const QVPreviewSvcStateMachine* machine, int32_t state,
+                 bool final);
   void cancelRequestLocked(const JobPtr& job, QVPreviewSvcRequest& request);
   void waitForCallbacks(const JobPtr& job);
   bool isExcluded(const QVQtPath& path) const;
   int prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first, bool& writeBack);
   // The edited photo's road of runJob: its render through the settings renderer, announced as
   // the machine's last state.
+  // Whether the photo changed since the job's run read its entry's generation; a run that found
+  // its picture refused counts as changed.
+  bool outdated(const JobPtr& job, QVPreviewSvcEntry* entry);
+  // Clears the job's entry when its picture was made before the photo's latest change.
+  void dropOutdatedPicture(const JobPtr& job);
+  // A run whose picture came too late: nothing of it is kept or announced; the worker runs the
+  // job again.
+  void outdatedRun(const JobPtr& job, QVPreviewSvcEntry* entry);
   void runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry, IQVPreviewSvcSettingsRenderer* renderer,
                          const QByteArray& settings, const std::function<void(int)>& fail,
                          const std::function<bool()>& cancelled);

@@ -81,6 +81,10 @@ struct QVPreviewSvcJob {
   // How the worker came by the picture it announces (the worker's own, while it runs the job).
   bool fromDiskCache = false;
   bool settingsApplied = false;
+  // The entry's generation when the run began, and whether the run found its picture refused
+  // as out of date (the worker's own).
+  uint64_t generation = 0;
+  bool stale = false;
 
   // Cancels the render in the document framework's readers.
   QVProgressRef progress;

@@ -151,6 +151,23 @@ void QVPreviewSvc::workerLoop(size_t index) {
       fRunningForClient[job->ownerClient()] += 1;
     }
     runJob(job, index);
+    // The photo changed before the run could keep its picture (its settings, its file): what it
+    // rendered was read before, so it runs again for the requests it holds (and those that
+    // joined it meanwhile).
+    while (job->stale) {
+      {
+        std::lock_guard<std::mutex> hold(fJobLock);
+        if (job->cancelled || fStopping) break;
+        job->announced = false;
+      }
+      job->stale = false;
+      job->fromDiskCache = false;
+      job->settingsApplied = false;
+      runJob(job, index);
+    }
+    // A change that came after the picture was kept found the entry running and left it: the
+    // picture is dropped now, so the next request renders the photo as it is.
+    dropOutdatedPicture(job);
     {
       std::lock_guard<std::mutex> hold(fJobLock);
       job->running = false;
@@ -191,8 +208,7 @@ void QVPreviewSvc::runComputeSteps(const JobPtr& job, const QImage& picture, boo
     std::vector<QVPreviewSvcParams::ComputeStepEntry> steps;
     for (const auto& step : params->computeSteps())
       if (QVPreviewSvcParams::runsBeforeRender(step.when) == beforeRender) steps.push_back(step);
-    std::stable_sort(steps.begin(), steps.end(),
-                     [](const auto& a, const auto& b) { return a.when < b.when; });
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.when < b.when; });
     QVPreviewSvcRunnable runnable(params.get(), picture, doc);
     runnable.setFromDiskCache(job->fromDiskCache);
     runnable.setSettingsApplied(job->settingsApplied);
@@ -230,6 +246,10 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   QVRef<QVPreviewSvcParams> first = firstWanted(job);
   if (!first) return;
   QVRef<QVPreviewSvcEntry> entry(fMemCache.findOrMakeCopy(job->key, job->path));
+  // Read before anything of the photo is: a change after this point makes what the run renders
+  // out of date, and the worker runs the job again.
+  job->generation = entry->generation();
+  job->stale = false;
   entry->setJobState(QVPreviewSvcEntry::kStateRunning);
   entry->jobStarted();
   struct Running {
@@ -245,6 +265,7 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
       entry->settle();
       return;
     }
+    if (outdated(job, entry.get())) return outdatedRun(job, entry.get());
     entry->setError(code);
     recordFSM(job, entry.get(), nullptr, 0, true);
     announce(job, entry.get(), code, 1);
@@ -285,7 +306,9 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
       job->fromDiskCache = true;
       runComputeSteps(job, cached, false);
       if (cancelled()) return entry->settle();
-      entry->setPreview(cached, job->settingsUuid, job->displayProfile, 1, requestSerialOf(job));
+      if (!entry->setPreviewIfCurrent(job->generation, cached, job->settingsUuid, job->displayProfile, 1,
+                                      requestSerialOf(job)))
+        return outdatedRun(job, entry.get());
       recordFSM(job, entry.get(), getStateMachine(job->path.suffix(), job->mode), 1, true);
       announce(job, entry.get(), 0, 1);
       fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
@@ -305,7 +328,9 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   if (const int code = QVPreviewDisplayTransform::apply(job->displayProfile, &result.picture)) return fail(code);
   runComputeSteps(job, result.picture, false);
   if (cancelled()) return entry->settle();
-  entry->setPreview(result.picture, job->settingsUuid, job->displayProfile, 1, requestSerialOf(job));
+  if (!entry->setPreviewIfCurrent(job->generation, result.picture, job->settingsUuid, job->displayProfile, 1,
+                                  requestSerialOf(job)))
+    return outdatedRun(job, entry.get());
   if (collection && !diskKey.isEmpty() && writeBack)
     collection->write(diskKey, job->kinds, result.picture, job->displayProfile);
   fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
@@ -322,10 +347,28 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   // When the decode fails the first state's picture stays, with no error, and the run is over.
   if (cancelled() || second.error || QVPreviewDisplayTransform::apply(job->displayProfile, &second.picture) != 0)
     return recordFSM(job, entry.get(), machine, 1, true);
-  entry->setPreview(second.picture, job->settingsUuid, job->displayProfile, 2, requestSerialOf(job));
+  if (!entry->setPreviewIfCurrent(job->generation, second.picture, job->settingsUuid, job->displayProfile, 2,
+                                  requestSerialOf(job)))
+    return outdatedRun(job, entry.get());
   fMemCache.added(entry->memoryUse());
   recordFSM(job, entry.get(), machine, 2, true);
   announce(job, entry.get(), 0, 2);
+}
+
+bool QVPreviewSvc::outdated(const JobPtr& job, QVPreviewSvcEntry* entry) {
+  return job->stale || entry->generation() != job->generation;
+}
+
+void QVPreviewSvc::dropOutdatedPicture(const JobPtr& job) {
+  QVPreviewSvcEntry* entry = fMemCache.findCopy(job->key);
+  if (!entry) return;
+  entry->dropOutdatedPicture();
+  entry->Release();
+}
+
+void QVPreviewSvc::outdatedRun(const JobPtr& job, QVPreviewSvcEntry* entry) {
+  job->stale = true;
+  entry->settle();
 }
 
 void QVPreviewSvc::runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry,
@@ -342,7 +385,9 @@ void QVPreviewSvc::runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry
   job->settingsApplied = true;
   runComputeSteps(job, picture, false);
   if (cancelled()) return entry->settle();
-  entry->setPreview(picture, job->settingsUuid, job->displayProfile, last, requestSerialOf(job));
+  if (!entry->setPreviewIfCurrent(job->generation, picture, job->settingsUuid, job->displayProfile, last,
+                                  requestSerialOf(job)))
+    return outdatedRun(job, entry);
   fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
   fMemCache.added(entry->memoryUse());
   recordFSM(job, entry, machine, last, true);
@@ -369,9 +414,11 @@ void QVPreviewSvc::runLargeRoad(const JobPtr& job, QVPreviewSvcEntry* entry, con
   if (const int code = PreviewSvcRunHook(*first.get())) return fail(code);
   const int threads = std::max(1, job->renderThreads);
   QVPreviewLargeResult result =
-      job->road == QVPreviewSvcParams::kFlagFullSize   ? QVPreviewRenderLarge::fullSize(job->path.path(), threads, job->progress)
-      : job->road == QVPreviewSvcParams::kFlagRawProxy ? QVPreviewRenderLarge::rawProxy(job->path.path(), threads, job->progress, job->size)
-                                                       : QVPreviewRenderLarge::fit(job->path.path(), job->size, job->progress);
+      job->road == QVPreviewSvcParams::kFlagFullSize
+          ? QVPreviewRenderLarge::fullSize(job->path.path(), threads, job->progress)
+      : job->road == QVPreviewSvcParams::kFlagRawProxy
+          ? QVPreviewRenderLarge::rawProxy(job->path.path(), threads, job->progress, job->size)
+          : QVPreviewRenderLarge::fit(job->path.path(), job->size, job->progress);
   // A raw the engine cannot render still has its embedded previews: the fit road answers.
   if (result.error && result.error != 1007 && job->fitsWhenRawFails && !cancelled()) {
     QVLogUTF8("The raw proxy of a preview job failed with %d; its fit preview answers instead.\n", result.error);
@@ -420,8 +467,8 @@ void QVPreviewSvc::recordFSM(const JobPtr& job, QVPreviewSvcEntry* entry, const 
   }
 }
 
-void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState,
-                            QVDocRef doc, const QImage* pictureGiven) {
+void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState, QVDocRef doc,
+                            const QImage* pictureGiven) {
   if (sShutdown.load()) return;
   std::lock_guard<std::mutex> callbacks(job->callbackLock);
   job->callbackThread.store(std::this_thread::get_id());
@@ -435,7 +482,8 @@ void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t
   // What the job made: the picture, or the document of a large road.
   QSize made = picture.size();
   if (made.isEmpty() && doc) {
-    if (QVImageRef image = QVDocGetCompositeOrFirstLayerImage(doc)) made = QSize(QVImageGetWidth(image), QVImageGetHeight(image));
+    if (QVImageRef image = QVDocGetCompositeOrFirstLayerImage(doc))
+      made = QSize(QVImageGetWidth(image), QVImageGetHeight(image));
   }
   std::unique_ptr<QVPreviewSvcInfo> first;  // what the added clients hear: the first request's
   std::unique_ptr<QVPreviewSvcRunnable> firstRunnable;

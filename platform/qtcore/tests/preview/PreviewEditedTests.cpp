@@ -4,6 +4,8 @@
 #include <QColor>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "PreviewServiceTestSupport.h"
@@ -158,6 +160,122 @@ TEST_F(PreviewEditedTest, CancellingAKeyStopsItsJobsAndWaitsForTheirCallbacks) {
   waitIdle({again->fKey, otherAgain->fKey});
   EXPECT_TRUE(cancelled.calls().empty());
   EXPECT_EQ(kept.calls().front().result, 0);
+}
+
+// Renders "red" and "green" settings as solid pictures of those colours; the photo's settings
+// can change at any time, and a render can be held until the test lets it go.
+class ChangingSettingsRenderer : public IQVPreviewSvcSettingsRenderer {
+ public:
+  QByteArray settingsFor(const QVPreviewSvcParams&) override {
+    std::lock_guard<std::mutex> hold(lock);
+    return settings;
+  }
+  int render(const QVQtPath&, const QByteArray& used, const QSize& size, QVProgressRef, QImage& out) override {
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      ++started;
+      changed.notify_all();
+      changed.wait(hold, [&] { return !holding; });
+    }
+    out = QImage(size, QImage::Format_RGB888);
+    out.fill(used == "red" ? QColor(255, 0, 0) : QColor(0, 255, 0));
+    return 0;
+  }
+  void set(const QByteArray& next) {
+    std::lock_guard<std::mutex> hold(lock);
+    settings = next;
+  }
+  void hold(bool on) {
+    std::lock_guard<std::mutex> held(lock);
+    holding = on;
+    changed.notify_all();
+  }
+  bool waitStarted(int n) {
+    std::unique_lock<std::mutex> hold(lock);
+    return changed.wait_for(hold, std::chrono::seconds(180), [&] { return started >= n; });
+  }
+  std::mutex lock;
+  std::condition_variable changed;
+  QByteArray settings;
+  bool holding = false;
+  int started = 0;
+};
+
+TEST_F(PreviewEditedTest, APhotoChangedWhileItsPictureIsMadeEndsWithTheNewLook) {
+  // The photo's settings change (and the photo is invalidated, as the settings commands do)
+  // while a picture made from the old ones is under way; the picture that stays, and the last
+  // one a request hears, are the new settings' (a photo as shot is neither red nor green).
+  struct Case {
+    const char* name;
+    QByteArray before, after;
+  } cases[] = {{"edited, then edited otherwise", "red", "green"},
+               {"as shot, then edited", "", "green"},
+               {"edited, then reset", "red", ""}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto renderer = std::make_shared<ChangingSettingsRenderer>();
+    QVPreviewSvc::setSettingsRenderer(renderer);
+    const QString file = makeJpeg(QStringLiteral("changed%1.jpg").arg(n++), 300, 200);
+    // The photo as shot is held in the decoder, an edited one in the settings renderer.
+    std::mutex gateLock;
+    std::condition_variable gate;
+    bool open = false;
+    int decodes = 0;
+    QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+      std::unique_lock<std::mutex> hold(gateLock);
+      ++decodes;
+      gate.notify_all();
+      gate.wait(hold, [&] { return open; });
+      return 0;
+    });
+    renderer->set(c.before);
+    renderer->hold(true);
+    Recorder early, late;
+    auto first = request(file, QSize(150, 100), early, 10, 1, "accurate");
+    ASSERT_EQ(fService->queueJob(first.get()), 0);
+    if (c.before.isEmpty()) {
+      std::unique_lock<std::mutex> hold(gateLock);
+      ASSERT_TRUE(gate.wait_for(hold, std::chrono::seconds(180), [&] { return decodes >= 1; }));
+    } else {
+      ASSERT_TRUE(renderer->waitStarted(1));
+    }
+
+    renderer->set(c.after);
+    fService->invalidatePreview(first->fKey);
+    auto second = request(file, QSize(150, 100), late, 10, 1, "accurate");
+    ASSERT_EQ(fService->queueJob(second.get()), 0);
+    {
+      std::lock_guard<std::mutex> hold(gateLock);
+      open = true;
+    }
+    gate.notify_all();
+    renderer->hold(false);
+    ASSERT_TRUE(late.waitFor(1));
+    waitIdle({first->fKey});
+
+    auto colourOf = [](const QImage& picture) { return picture.pixelColor(picture.width() / 2, picture.height() / 2); };
+    auto isNew = [&](const QImage& picture) {
+      if (picture.isNull()) return false;
+      const QColor centre = colourOf(picture);
+      if (c.after == "green") return centre == QColor(0, 255, 0);
+      return centre != QColor(255, 0, 0) && centre != QColor(0, 255, 0);
+    };
+    QVPreviewSvcEntry* entry = fService->checkCacheCopy(first->fKey);
+    ASSERT_NE(entry, nullptr);
+    QImage kept;
+    int32_t serial = -1;
+    EXPECT_TRUE(entry->getPreviewCopy(kept, QString(), QString(), serial));
+    entry->Release();
+    EXPECT_TRUE(isNew(kept)) << "the entry keeps " << colourOf(kept).name().toStdString();
+    const std::vector<Call> heard = late.calls();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().result, 0);
+    EXPECT_TRUE(isNew(heard.back().picture))
+        << "the request last heard " << colourOf(heard.back().picture).name().toStdString();
+    QVPreviewSvc::setDecoderHookForTesting(nullptr);
+    QVPreviewSvc::setSettingsRenderer(nullptr);
+  }
 }
 
 }  // namespace
