@@ -114,7 +114,8 @@ void BRDetailViewLoadThread::loop() {
       fJob = nullptr;
     }
     finish(job);
-    if (fStop.load()) return;
+    // A stop returns at the next turn of the wait, after a job handed over meanwhile has run: one
+    // set between the forgetting above and the stop would otherwise never run nor be freed.
   }
 }
 
