@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -217,6 +218,33 @@ TEST_F(DetailLoadCmd, AShutdownWhileABuildNeverEndsReturnsAfterTheBoundedWaitAnd
   cmd.reset();  // the command goes; the thread left behind still ends its build safely
   release->store(true);
   QTest::qWait(50);
+}
+
+// A job handed over in the moment between one job's end and a stop still runs before the thread
+// ends (the loop once returned at the stop and left it neither run nor freed).
+TEST(DetailLoadThread, AJobHandedOverJustBeforeAStopStillRuns) {
+  std::mutex doneLock;
+  std::condition_variable doneCondition;
+  BRDetailViewLoadThread thread(nullptr, &doneLock, &doneCondition);
+  auto secondRan = std::make_shared<std::atomic<bool>>(false);
+  auto* second = new Params();
+  second->task = [secondRan] { secondRan->store(true); };
+  second->whenBuilt = [](int, PCStackDocCtrlr* built) {
+    if (built) built->Release();
+  };
+  auto* first = new Params();
+  first->task = [] {};
+  // The first job's end, on the worker after it forgot the job: the next is handed over, then the
+  // stop comes.
+  first->whenBuilt = [&thread, second](int, PCStackDocCtrlr* built) {
+    if (built) built->Release();
+    EXPECT_TRUE(thread.setJob(second));
+    thread.shutdown();
+  };
+  thread.start();
+  ASSERT_TRUE(thread.setJob(first));
+  ASSERT_TRUE(thread.waitFinished(5000));
+  EXPECT_TRUE(secondRan->load()) << "the job handed over before the stop ran (and was freed)";
 }
 
 }  // namespace
