@@ -19,6 +19,7 @@
 #include "BRFavoriteSourceDialog.h"
 #include "BRLocateFolder.h"
 #include "BRPlugin.h"
+#include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeView.h"
 #include "BRSourcesTreeViewModel.h"
 #include "BRUndoCmdRemoveCatalogFolder.h"
@@ -216,7 +217,16 @@ TEST_F(RemoveCatalogFolder, AMissingFolderOffersLocateOrDelete) {
   EXPECT_TRUE(rootState("Moved").first) << "the folder where it went is the catalogued folder now";
   EXPECT_TRUE(QFileInfo::exists(path("Moved/2024/June/a.jpg")));
   BRLocateFolder::setChooserForTesting({});
-  // A folder that is there opens as usual.
+  // A folder that is there opens as usual, once the pane's model has heard of its new place (the
+  // catalogue's change reaches it queued; chosen before, the row still names the missing folder).
+  ASSERT_TRUE(apptest::WaitFor(
+      [&] {
+        BRSourcesSharedModel::t_SourceData data;
+        BRSourcesSharedModel* shared = pane.viewModel() ? pane.viewModel()->sharedModel() : nullptr;
+        return shared && shared->getData(guidOf("Moved"), false, data) && QFileInfo(data.path.path()).isDir();
+      },
+      20000))
+      << "the pane's model follows the located folder";
   const int before = chosen.count();
   emit pane.treeView()->locationChanged(guidOf("Moved"));
   EXPECT_EQ(chosen.count(), before + 1);
