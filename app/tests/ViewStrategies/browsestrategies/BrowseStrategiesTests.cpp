@@ -392,9 +392,11 @@ TEST_F(BrowseStrategies, PhotosAddedWhileTheSearchViewIsShownJoinWhenTheyMatch) 
   change.keys = added;
   search->exploreMessage(change);
   search->processAddSet();
-  const QList<QVExploreKey> shown = controller.gridController()->keys();
-  EXPECT_TRUE(shown.contains(added.at(0))) << "rated 4: matches";
-  EXPECT_FALSE(shown.contains(added.at(1))) << "rated 1: does not";
+  // The grid takes the matching photo in once the search has judged it (it may reach the grid a
+  // turn of the event loop later).
+  EXPECT_TRUE(apptest::WaitFor([&] { return controller.gridController()->keys().contains(added.at(0)); }, 10000))
+      << "rated 4: matches";
+  EXPECT_FALSE(controller.gridController()->keys().contains(added.at(1))) << "rated 1: does not";
 }
 
 }  // namespace
