@@ -187,8 +187,6 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // One undo step over the pane's bundle that the pane drives itself (not a bound control): the
   // settings before, the change (false: nothing changed, no step), the settings after, the
   // command's text, the step pushed as already applied. True when a step was recorded.
-  // The bound controls' places on the screen (the start-up trace's lines: test tooling).
-  void traceWidgets() const;
   bool recordBundleStep(const std::function<bool()>& change,
                         const std::function<void(QVCoreStackCmdBundleChange&)>& describe);
   bool slider_valueChangedDoubleImpl(QVCoreStackPaneItemDesc* desc, double value);
@@ -206,6 +204,7 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // The trace's lines (test tooling, with the start-up trace only).
   // The value is read from the model unless given (only with the trace on).
   void traceInput(QVCoreStackPaneItemDesc* desc, bool live, const QString* value = nullptr) const;
+  void traceWidgets() const;
   QVCoreStackCmdBundleChange* newCommand() const;
   // Writes the value of a combo's item (its text for a "string" combo).
   void writeComboChoice(QComboBox* combo, QVCoreStackPaneItemDesc* desc, int index);
