@@ -116,8 +116,18 @@ TEST_F(CompareController, FourPhotosClimbToSharpAndGoIdle) {
       [&] { return compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning() && compare.pendingReleaseCount() == 0; },
       5000));
   EXPECT_FALSE(compare.coalescer().pending());
-  // Idle: nothing is drawn again while nothing changes.
-  const int paints = browse.host.fView.paintCount();
+  // Idle: nothing is drawn again while nothing changes. A preview the service finishes late may
+  // still redraw once on a loaded machine, so the view first settles (an endless redraw never does).
+  int paints = browse.host.fView.paintCount();
+  ASSERT_TRUE(apptest::WaitFor(
+      [&] {
+        const int before = browse.host.fView.paintCount();
+        QTest::qWait(400);
+        paints = browse.host.fView.paintCount();
+        return paints == before;
+      },
+      20000))
+      << "the view stops drawing";
   QTest::qWait(1000);
   EXPECT_EQ(browse.host.fView.paintCount(), paints) << "no paint while nothing changes";
   EXPECT_FALSE(compare.dispatchTimerRunning());

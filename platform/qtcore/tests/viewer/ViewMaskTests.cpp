@@ -83,7 +83,8 @@ TEST(ViewMasks, TheWorkerKeepsTheNewestPictureAskedAndCachesItsMask) {
   EXPECT_FALSE(worker.maskFor(last, QVCoreViewMaskWorker::Kind::kClipping).isNull());
   EXPECT_TRUE(worker.maskFor(last, QVCoreViewMaskWorker::Kind::kFocusPeaking).isNull());
   ASSERT_TRUE(QTest::qWaitFor([&] { return worker.computed() == made + 1; }, 10000));
-  EXPECT_GE(receiver.ready, 1);
+  // The ready call is queued to the receiver's thread after the count rises.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return receiver.ready >= 1; }, 10000));
 }
 
 TEST(ViewMasks, TheViewDrawsTheClippingMaskOfTheFrameItShows) {
