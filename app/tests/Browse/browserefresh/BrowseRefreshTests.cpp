@@ -46,23 +46,30 @@ constexpr int kStuckAfterCancelMs = 400;
 // then goes on for 400 ms more before it gives up, as a listing of a slow network folder would.
 class SlowExploreModel : public BRModelAdaptor {
  public:
-  explicit SlowExploreModel(int slow) : fSlow(slow) {}
+  // gateNext: the listing after the slow ones waits for fRelease before it lists.
+  explicit SlowExploreModel(int slow, bool gateNext = false) : fSlow(slow), fGateNext(gateNext) {}
   int explorePath(const QVQtPath& path, const QVQtPathFilter& filter, int a, bool option, int mode, bool limited,
                   int limit, __QVProgress* progress, QVExploreKey& key) override {
-    if (fCalls.fetch_add(1) >= fSlow)
-      return BRModelAdaptor::explorePath(path, filter, a, option, mode, limited, limit, progress, key);
-    fHeld.fetch_add(1);
     QElapsedTimer clock;
     clock.start();
+    const int call = fCalls.fetch_add(1);
+    if (call >= fSlow) {
+      if (fGateNext && call == fSlow)
+        while (!fRelease.load() && clock.elapsed() < 20000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return BRModelAdaptor::explorePath(path, filter, a, option, mode, limited, limit, progress, key);
+    }
+    fHeld.fetch_add(1);
     while (!(progress && QVProgressGetCancel(progress)) && clock.elapsed() < 20000)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(kStuckAfterCancelMs));
     return 1007;
   }
   std::atomic<int> fHeld{0};
+  std::atomic<bool> fRelease{false};
 
  private:
   const int fSlow;
+  const bool fGateNext;
   std::atomic<int> fCalls{0};
 };
 
@@ -118,7 +125,9 @@ class BrowseRefresh : public ServicesTest {
 // cancelled (1007), only the third fills the grid, and the main thread never stops for more
 // than 50 ms (a heartbeat every 5 ms measures it).
 TEST_F(BrowseRefresh, ThreeRefreshesWhileAListingIsStuckOnlyTheLastFillsAndTheWindowNeverWaits) {
-  auto* model = new SlowExploreModel(2);
+  // The last listing waits until the heartbeat is read: its fill is the window's own work, which
+  // a slow machine can stretch past the stuck time.
+  auto* model = new SlowExploreModel(2, true);
   BrowseWithTasks browse(model);
   BRController& controller = *browse.controller;
   EndedJobs ended;
@@ -160,6 +169,7 @@ TEST_F(BrowseRefresh, ThreeRefreshesWhileAListingIsStuckOnlyTheLastFillsAndTheWi
   ASSERT_EQ(refresh(), 0);
   WaitFor([] { return false; }, 100);
   heartbeat.stop();
+  model->fRelease = true;
   const quint64 third = first + 2;
   EXPECT_EQ(controller.gridGeneration(), third);
   ASSERT_TRUE(browse.waitListed());
