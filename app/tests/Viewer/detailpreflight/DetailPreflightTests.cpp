@@ -16,6 +16,7 @@
 #include "BRDetailViewLoader.h"
 #include "BRDetailViewPreflightController.h"
 #include "BrowseFixtures.h"
+#include "DetailViewSupport.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVPreviewSvc.h"
@@ -25,28 +26,11 @@ namespace {
 
 using Type = BRDetailViewCache::ImageType;
 
-class DetailPreflight : public browsetest::ServicesTest {
+class DetailPreflight : public browsetest::DetailViewTest {
  protected:
   void SetUp() override {
-    browsetest::ServicesTest::SetUp();
-    BRDetailViewCache::sharedInstance()->setLimit(2048ll * 1048576);
-    BRDetailViewCache::sharedInstance()->clear();
-    view = new QVCoreView();
-    view->resize(900, 600);
-    view->show();
-    viewController = new QVCoreViewController();
-    viewController->setView(view);
-    detail = new BRDetailViewController(nullptr, nullptr, view, viewController, nullptr);
-    ASSERT_EQ(detail->activate(), 0);
+    browsetest::DetailViewTest::SetUp();
     for (int i = 1; i <= 12; ++i) photos << keyOf(jpeg(i));
-  }
-  void TearDown() override {
-    QVPreviewSvc::setDecoderHookForTesting(nullptr);
-    delete detail;
-    delete viewController;
-    delete view;
-    BRDetailViewCache::sharedInstance()->clear();
-    browsetest::ServicesTest::TearDown();
   }
   // Shows p<i> until its fit preview is in the cache (no iterator yet: nothing else preloads).
   void cacheFit(int i) {
@@ -82,9 +66,6 @@ class DetailPreflight : public browsetest::ServicesTest {
   }
   QList<QVExploreKey> photos;
   BRDetailViewIterator iterator{nullptr, nullptr};
-  QVCoreView* view = nullptr;
-  QVCoreViewController* viewController = nullptr;
-  BRDetailViewController* detail = nullptr;
 };
 
 // p03 is cached at fit quality throughout: every preload passes over it.

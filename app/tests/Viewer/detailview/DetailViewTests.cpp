@@ -19,6 +19,7 @@
 #include "BRDetailViewController.h"
 #include "BRDetailViewLoader.h"
 #include "BrowseFixtures.h"
+#include "DetailViewSupport.h"
 #include "EventWaits.h"
 #include "HMBadFileTracker.h"
 #include "QVColorProfile.h"
@@ -33,29 +34,8 @@ namespace {
 
 using Type = BRDetailViewCache::ImageType;
 
-class DetailView : public browsetest::ServicesTest {
+class DetailView : public browsetest::DetailViewTest {
  protected:
-  void SetUp() override {
-    browsetest::ServicesTest::SetUp();
-    BRDetailViewCache::sharedInstance()->setLimit(2048ll * 1048576);
-    BRDetailViewCache::sharedInstance()->clear();
-    view = new QVCoreView();
-    view->resize(900, 600);
-    view->show();
-    viewController = new QVCoreViewController();
-    viewController->setView(view);
-    detail = new BRDetailViewController(nullptr, nullptr, view, viewController, nullptr);
-    ASSERT_EQ(detail->activate(), 0);
-  }
-  void TearDown() override {
-    // No decoder hook of a test outlives it (the hooks share their state with the workers).
-    QVPreviewSvc::setDecoderHookForTesting(nullptr);
-    delete detail;
-    delete viewController;
-    delete view;
-    BRDetailViewCache::sharedInstance()->clear();
-    browsetest::ServicesTest::TearDown();
-  }
   // Waits until the view shows the photo at least at the quality given.
   bool shows(const QVExploreKey& key, int type, int ms = 20000) {
     QElapsedTimer clock;
@@ -83,9 +63,6 @@ class DetailView : public browsetest::ServicesTest {
               0);
     return keyOf(file);
   }
-  QVCoreView* view = nullptr;
-  QVCoreViewController* viewController = nullptr;
-  BRDetailViewController* detail = nullptr;
 };
 
 TEST_F(DetailView, AJpegClimbsFromItsFitPreviewToOneHundredPercent) {
