@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "CatalogueSuite.h"
 #include "HMHostConfig.h"
 #include "HMInfoNavigator.h"
 #include "QVExploreParams.h"
@@ -20,23 +21,8 @@
 
 namespace {
 
-class InfoNavCatalog : public ::testing::Test {
+class InfoNavCatalog : public apptest::CatalogueSuite {
  protected:
-  static void SetUpTestSuite() {
-    sDir = new QTemporaryDir();
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation,
-               QVariant::fromValue(QVQtPath(sDir->path() + "/ExploreService", true)));
-    bool upgrade = false;
-    sStarted = QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade) == 0;
-    QVExploreService::sRunning = true;
-  }
-  static void TearDownTestSuite() {
-    QVExploreService::shutdown();
-    QVExploreService::sRunning = false;
-    delete sDir;
-    sDir = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(sStarted);
     ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
@@ -55,8 +41,6 @@ class InfoNavCatalog : public ::testing::Test {
     return item->key();
   }
 
-  static inline QTemporaryDir* sDir = nullptr;
-  static inline bool sStarted = false;
 };
 
 const QJsonObject kInfoNavMetadata{{"make", "SONY"},       {"model", "ILCE-7M3"}, {"lens", "FE 50mm F1.8"},

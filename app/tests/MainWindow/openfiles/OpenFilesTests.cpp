@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "CatalogueSuite.h"
 #include "DocMgrTestSupport.h"
 #include "HMConstants.h"
 #include "HMDocMgr.h"
@@ -45,25 +46,10 @@ int EditionOf(CFStringRef product) {
   return 0;
 }
 
-class OpenFiles : public ::testing::Test {
+class OpenFiles : public apptest::CatalogueSuite {
  protected:
-  static void SetUpTestSuite() {
-    sCatalogueDir = new QTemporaryDir();
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation,
-               QVariant::fromValue(QVQtPath(sCatalogueDir->path() + "/ExploreService", true)));
-    bool upgrade = false;
-    sCatalogue = QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade) == 0;
-    QVExploreService::sRunning = true;
-  }
-  static void TearDownTestSuite() {
-    QVExploreService::shutdown();
-    QVExploreService::sRunning = false;
-    delete sCatalogueDir;
-    sCatalogueDir = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(sCatalogue);
+    ASSERT_TRUE(sStarted);
     ASSERT_TRUE(folder.isValid());
     ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord&) { return QStringLiteral("OK"); });
     PendingOpenHandOffs::clear();
@@ -88,8 +74,6 @@ class OpenFiles : public ::testing::Test {
     return ids;
   }
 
-  static inline QTemporaryDir* sCatalogueDir = nullptr;
-  static inline bool sCatalogue = false;
   QTemporaryDir folder;
 };
 

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "CatalogueSuite.h"
 #include "DocMgrTestSupport.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
@@ -25,25 +26,10 @@
 
 namespace {
 
-class TakeIn : public ::testing::Test {
+class TakeIn : public apptest::CatalogueSuite {
  protected:
-  static void SetUpTestSuite() {
-    sDir = new QTemporaryDir();
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation,
-               QVariant::fromValue(QVQtPath(sDir->path() + "/ExploreService", true)));
-    bool upgrade = false;
-    sCatalogue = QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade) == 0;
-    QVExploreService::sRunning = true;
-  }
-  static void TearDownTestSuite() {
-    QVExploreService::shutdown();
-    QVExploreService::sRunning = false;
-    delete sDir;
-    sDir = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(sCatalogue);
+    ASSERT_TRUE(sStarted);
     ASSERT_TRUE(harness.started());
     ASSERT_TRUE(folder.isValid());
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
@@ -73,8 +59,6 @@ class TakeIn : public ::testing::Test {
   }
   HMDoc* Last() const { return manager->count() ? manager->docAtIndex(manager->count() - 1) : nullptr; }
 
-  static inline QTemporaryDir* sDir = nullptr;
-  static inline bool sCatalogue = false;
   moduletest::HostWindowHarness harness;
   QTemporaryDir folder;
   HMDocMgr* manager = HMDocMgr::sharedInstance();

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "CatalogueSuite.h"
 #include "HMConstants.h"
 #include "HMUtils.h"
 #include "QVExploreItemLocker.h"
@@ -29,23 +30,8 @@ struct Stored {
   QString guid;
 };
 
-class CatalogItems : public ::testing::Test {
+class CatalogItems : public apptest::CatalogueSuite {
  protected:
-  static void SetUpTestSuite() {
-    sDir = new QTemporaryDir();
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation,
-               QVariant::fromValue(QVQtPath(sDir->path() + "/ExploreService", true)));
-    bool upgrade = false;
-    sStarted = QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade) == 0;
-    QVExploreService::sRunning = true;
-  }
-  static void TearDownTestSuite() {
-    QVExploreService::shutdown();
-    QVExploreService::sRunning = false;
-    delete sDir;
-    sDir = nullptr;
-  }
   void SetUp() override { ASSERT_TRUE(sStarted); }
   void TearDown() override {
     QVNDService::clearStoredSettingsForTesting();
@@ -71,8 +57,6 @@ class CatalogItems : public ::testing::Test {
     return stored;
   }
 
-  static inline QTemporaryDir* sDir = nullptr;
-  static inline bool sStarted = false;
 };
 
 // A proxy is not on this device: no sidecar beside it, nor beside a version of it; everything else,
