@@ -60,6 +60,23 @@ bool BRSortStoredOn(int32_t type) {
   return type == kExploreItemFolder || type == kExploreItemAlbum || type == kExploreItemSmartAlbum;
 }
 
+// The catalogue's item of a location, for its stored sort order: 0 with the item held, else the
+// read's code (logged).
+int BRSortReadItem(QVExploreService* service, const QVExploreKey& key, QVRef<QVExploreBaseItem>& held) {
+  QVExploreBaseItem* item = nullptr;
+  const int rc = service->readCopy(key, QVExploreService::kReadNoDisk, &item);
+  if (rc != 0) {
+    BRSortLog(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  if (!item) {
+    QVLogEvent(1016, __FILE__, __LINE__);
+    return 1016;
+  }
+  held = QVRef<QVExploreBaseItem>(item);
+  return 0;
+}
+
 }  // namespace
 
 // ---- the sort ----
@@ -114,17 +131,10 @@ void BRController::setSortParams(const QVExploreSortParams& params, bool save) {
 int BRController::saveSort(const QVExploreSortParams& params) {
   if (!mExploreService || !QVExploreService::sRunning.load()) return 1063;
   if (!mLocation || !mLocation->key().isValid()) return 0;
-  QVExploreBaseItem* item = nullptr;
-  int rc = mExploreService->readCopy(mLocation->key(), QVExploreService::kReadNoDisk, &item);
-  if (rc != 0) {
-    BRSortLog(rc, __FILE__, __LINE__);
-    return rc;
-  }
-  if (!item) {
-    QVLogEvent(1016, __FILE__, __LINE__);
-    return 1016;
-  }
-  QVRef<QVExploreBaseItem> held(item);
+  QVRef<QVExploreBaseItem> held;
+  int rc = BRSortReadItem(mExploreService, mLocation->key(), held);
+  if (rc != 0) return rc;
+  QVExploreBaseItem* item = held.get();
   if (!BRSortStoredOn(item->type())) return 0;
   {
     QVExploreItemLocker lock(item);
@@ -140,17 +150,10 @@ int BRController::saveSort(const QVExploreSortParams& params) {
 int BRController::loadSortOrder(const QVExploreKey& key, QVExploreSortParams& params, bool& found) {
   found = false;
   if (!mExploreService || !QVExploreService::sRunning.load()) return 1063;
-  QVExploreBaseItem* item = nullptr;
-  const int rc = mExploreService->readCopy(key, QVExploreService::kReadNoDisk, &item);
-  if (rc != 0) {
-    BRSortLog(rc, __FILE__, __LINE__);
-    return rc;
-  }
-  if (!item) {
-    QVLogEvent(1016, __FILE__, __LINE__);
-    return 1016;
-  }
-  QVRef<QVExploreBaseItem> held(item);
+  QVRef<QVExploreBaseItem> held;
+  const int rc = BRSortReadItem(mExploreService, key, held);
+  if (rc != 0) return rc;
+  QVExploreBaseItem* item = held.get();
   if (!BRSortStoredOn(item->type())) return 0;
   QVExploreItemLocker lock(item);
   const int type = browseTypeFromStoredCode(item->sortType());
