@@ -186,6 +186,7 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   }
   // Creates the masking and blending options above the pane's controls and wires its masking half.
   virtual void insertMaskingAndBlendingOptionsWidget();
+  void fillPlainContainers();
   virtual void beginLiveUpdate();
   virtual bool endLiveUpdate();
   bool slider_valueChangedImpl(QVCoreStackPaneItemDesc* desc, int position);
