@@ -1,7 +1,7 @@
 // bench_panes: the develop column's four panes (generated tables of 20 sliders each) made and
-// bound to a document, then rebound to the next document (reinitialize and reload); a slider step
-// from the widget's moving value to the return of the pane's handler, beside a plain QSlider whose
-// valueChanged sets the parameter and tells the stack directly (the floor). JSON lines out.
+// bound to a document, then rebound to the next document (reinitialize and reload); a slider step,
+// whole and from the widget's moving value to the return of the pane's handler, beside a plain
+// QSlider whose valueChanged sets the parameter and tells the stack directly (the floor). JSON lines out.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -119,6 +119,11 @@ int main(int argc, char** argv) {
   KTZUndoStack undo;
   QVRef<panetest::TablePane> pane(new panetest::TablePane(QByteArray(
       R"([{"widget":"s","label":"l","stack_item":"QVCoreFilterRAWDecodeStage2","key":"ToneEnhancerExposure","item_type":"sliderFloat","range":"Automatic"}])")));
+  // Connected before the pane binds the slider, so it runs first: the pane's share of a step
+  // starts where the widget hands the moving value on (after it showed the value in its field).
+  QElapsedTimer handOver;
+  QObject::connect(pane->findChild<ZarvoHSliderEditWidgetBase*>("s"), &ZarvoHSliderEditWidgetBase::valueChanging,
+                   [&handOver](int) { handOver.start(); });
   _QVCoreStackPaneParams params;
   params.bundle = stack->colorToneBundle();
   params.stackCtrlr = stack;
@@ -131,8 +136,9 @@ int main(int argc, char** argv) {
   QObject::connect(&peer, &QSlider::valueChanged, [raw, stack, key](int position) {
     if (raw->setParamFloat(key, float(position) / 100.0f)) stack->stackChanged(false);
   });
-  std::vector<double> ours, floor;
+  std::vector<double> ours, handler, floor;
   ours.reserve(steps);
+  handler.reserve(steps);
   floor.reserve(steps);
   slider->slider()->setSliderDown(true);
   peer.setSliderDown(true);
@@ -142,6 +148,7 @@ int main(int argc, char** argv) {
     timer.start();
     slider->slider()->setValue(position);
     ours.push_back(Ms(timer.nsecsElapsed()));
+    handler.push_back(Ms(handOver.nsecsElapsed()));
     timer.start();
     peer.setValue(position);
     floor.push_back(Ms(timer.nsecsElapsed()));
@@ -149,7 +156,12 @@ int main(int argc, char** argv) {
   slider->slider()->setSliderDown(false);
   const double p50 = zelktools::Percentile(ours, 0.5), p99 = zelktools::Percentile(ours, 0.99);
   const double f50 = zelktools::Percentile(floor, 0.5), f99 = zelktools::Percentile(floor, 0.99);
-  Print({{"bench", "slider_step"}, {"steps", steps}, {"pane_p50_ms", p50}, {"pane_p99_ms", p99},
-         {"peer_p50_ms", f50}, {"peer_p99_ms", f99}, {"p99_ratio", f99 > 0 ? p99 / f99 : 0.0}, {"undo_steps", undo.count()}});
+  const double h50 = zelktools::Percentile(handler, 0.5), h99 = zelktools::Percentile(handler, 0.99);
+  // step_*: the whole step, the widget's number field included; pane_*: from valueChanging to
+  // the return of the pane's handler (the goal's span); peer_*: the plain slider writing the model.
+  Print({{"bench", "slider_step"}, {"steps", steps}, {"step_p50_ms", p50}, {"step_p99_ms", p99},
+         {"pane_p50_ms", h50}, {"pane_p99_ms", h99}, {"peer_p50_ms", f50}, {"peer_p99_ms", f99},
+         {"p99_ratio", f99 > 0 ? h99 / f99 : 0.0}, {"step_p99_ratio", f99 > 0 ? p99 / f99 : 0.0},
+         {"undo_steps", undo.count()}});
   return 0;
 }

@@ -13,7 +13,9 @@
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVQtCF.h"
+#include "QVTheme.h"
 #include "ZarvoIntLineEditBase.h"
+#include "ZarvoLabel.h"
 
 using panetest::Key;
 using panetest::TablePane;
@@ -293,6 +295,32 @@ TEST_F(PaneBaseTest, ADisabledBundleShowsItsValuesOnDisabledControls) {
   EXPECT_FALSE(slider->isEnabled());
   EXPECT_FALSE(pane->onOffChecked());
   EXPECT_EQ(switched.count(), 0);
+}
+
+// The pane colours its form's plain containers itself, without a style sheet over the controls.
+TEST_F(PaneBaseTest, PlainContainersTakeThePaneColourWithoutAStyleSheet) {
+  QVRef<TablePane> pane(new TablePane(QByteArray("[]")));
+  auto* container = new QWidget(pane.get());
+  auto* inner = new QWidget(container);
+  auto* label = new ZarvoLabel(container);
+  auto* own = new QWidget(pane.get());  // a container that fills itself keeps its colour
+  own->setAutoFillBackground(true);
+  QPalette red = own->palette();
+  red.setColor(QPalette::Window, Qt::red);
+  own->setPalette(red);
+  _QVCoreStackPaneParams params;
+  params.bundle = tone;
+  params.stackCtrlr = stack;
+  params.undoStack = &undo;
+  ASSERT_EQ(pane->initialize(params), 0);
+  const QColor colour = QVTheme::color(QVTheme::PANE_BACKGROUND_COLOR);
+  for (QWidget* plain : {container, inner}) {
+    EXPECT_TRUE(plain->autoFillBackground());
+    EXPECT_EQ(plain->palette().color(QPalette::Window), colour);
+  }
+  EXPECT_FALSE(label->autoFillBackground());
+  EXPECT_EQ(own->palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_TRUE(pane->styleSheet().isEmpty());
 }
 
 TEST_F(PaneBaseTest, RebindingKeepsABindingWhoseFilterTheNewBundleLacks) {

@@ -86,6 +86,27 @@ TEST_F(PaneUndoTest, ADragIsLivePreviewsAndOneUndoStep) {
   EXPECT_FLOAT_EQ(Exposure(), 1.5f);
 }
 
+// Each write from a control is one input: its serial and time reach the document controller, from
+// which every render asked afterwards takes them (the view's latency trace names that input).
+TEST_F(PaneUndoTest, EachWriteHandsItsInputSerialToTheDocument) {
+  const uint64_t before = QVCoreStackPane::inputSerial();
+  int64_t lastNs = doc->inputNs();
+  exposure->slider()->setSliderDown(true);
+  for (int step = 1; step <= 3; ++step) {
+    exposure->slider()->setValue(step * 10);
+    EXPECT_EQ(QVCoreStackPane::inputSerial(), before + step);
+    EXPECT_EQ(doc->inputSerial(), before + step);
+    EXPECT_GE(doc->inputNs(), lastNs);
+    lastNs = doc->inputNs();
+  }
+  exposure->slider()->setSliderDown(false);  // the settled write is an input of its own
+  EXPECT_EQ(doc->inputSerial(), before + 4);
+  exposure->slider()->setSliderDown(true);
+  exposure->slider()->setValue(30);  // no change of value: nothing written, no input
+  EXPECT_EQ(doc->inputSerial(), before + 4);
+  exposure->slider()->setSliderDown(false);
+}
+
 TEST_F(PaneUndoTest, TheStepIsNamedAfterTheControlAndItsShownValue) {
   exposure->setValue(35);
   ASSERT_EQ(undo.count(), 1);

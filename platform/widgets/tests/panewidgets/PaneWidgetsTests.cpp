@@ -3,6 +3,7 @@
 // switch, and panes found, moved and selected in their column.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoLabel.h"
@@ -194,6 +196,26 @@ TEST(PaneWidgets, PanesAreFoundMovedAndSelectedInTheirColumn) {
   EXPECT_EQ(column.selectedPane(), nullptr);
   EXPECT_EQ(selected.count(), 2);
   delete frames[3];
+}
+
+// The drop-down list widens to the longest entry, its icon included, and never below the box.
+TEST(PaneWidgets, TheComboListWidensToItsLongestEntry) {
+  ZarvoComboBox combo;
+  combo.resize(60, 24);
+  combo.setIconSize(QSize(16, 16));
+  const QString longest = QStringLiteral("Antique Lavender Cream with a longer name");
+  QPixmap swatch(16, 16);
+  swatch.fill(Qt::red);
+  combo.addItem(QStringLiteral("A"));
+  combo.addItem(QIcon(swatch), longest);
+  combo.adjustMinimumViewWidth();
+  const int text = QFontMetrics(combo.view()->font()).horizontalAdvance(longest);
+  EXPECT_GE(combo.view()->minimumWidth(), text + 16);
+  ZarvoComboBox shortOnes;
+  shortOnes.resize(300, 24);
+  shortOnes.addItem(QStringLiteral("A"));
+  shortOnes.adjustMinimumViewWidth();
+  EXPECT_EQ(shortOnes.view()->minimumWidth(), 300);
 }
 
 }  // namespace

@@ -39,7 +39,6 @@
 #include "ZarvoToolButton.h"
 
 QVCoreStackPane::QVCoreStackPane(QWidget* parent) : ZarvoPaneControlsWidget(parent) {
-  setStyleSheet(QStringLiteral(".QWidget { background-color: %1; }").arg(QVTheme::toString(QVTheme::PANE_BACKGROUND_COLOR)));
   fDeleteButton = new ZarvoToolButton(this);
   fDeleteButton->setObjectName(QStringLiteral("paneDeleteButton"));
   const QPixmap remove = QPixmap::fromImage(QVWidgetsLoadImage(QStringLiteral(":/QVWidgets/ToolButtons/Remove.png")));
@@ -91,7 +90,22 @@ int QVCoreStackPane::initialize(_QVCoreStackPaneParams& params) {
   }
   connect(this, &ZarvoPaneControlsWidget::onOffChanged, this, &QVCoreStackPane::onOffChangedSlot, Qt::UniqueConnection);
   if (fBundle && fBundle->hasBlendingOptions() && !fOptionsWidget) insertMaskingAndBlendingOptionsWidget();
+  fillPlainContainers();
   return 0;
+}
+
+void QVCoreStackPane::fillPlainContainers() {
+  // The form's plain containers (widgets of the class QWidget itself) take the pane colour through
+  // their palettes. A style sheet on the pane would do the same but put every control of the form
+  // under style-sheet styling, whose rule matching was most of the time a column took to build.
+  const QColor colour = QVTheme::color(QVTheme::PANE_BACKGROUND_COLOR);
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (child->metaObject() != &QWidget::staticMetaObject || child->autoFillBackground()) continue;
+    QPalette palette = child->palette();
+    palette.setColor(QPalette::Window, colour);
+    child->setPalette(palette);
+    child->setAutoFillBackground(true);
+  }
 }
 
 int QVCoreStackPane::reinitialize(_QVCoreStackPaneParams& params) {

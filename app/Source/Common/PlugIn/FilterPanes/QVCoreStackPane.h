@@ -120,6 +120,11 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   static void populateSliderRange(ZarvoSteppedHSliderDoubleEditWidgetBase* slider, float min, float max, double step);
   static void populateSteppedSliderRanges(ZarvoSteppedHSliderEditWidgetBase* slider, const QList<int>& stops,
                                           int stepsPerSegment);
+  // A control table from a template whose entries may name the placeholder filter
+  // "QVCoreFilter_NeedToSet": those take firstClassID when useFirst, else secondClassID; other
+  // entries stay as they are. A template that does not parse gives an empty table.
+  static void createControlInfo(bool useFirst, const char* jsonText, const QString& firstClassID,
+                                const QString& secondClassID, QJsonDocument& outDoc);
   // Names and titles the captions of the form's sliders (a stepped slider's is its positions').
   void nameCaptions(const QVCoreStackPaneTable::Caption* captions, size_t count, const char* context);
   // The bindings in table order.
@@ -181,6 +186,7 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   }
   // Creates the masking and blending options above the pane's controls and wires its masking half.
   virtual void insertMaskingAndBlendingOptionsWidget();
+  void fillPlainContainers();
   virtual void beginLiveUpdate();
   virtual bool endLiveUpdate();
   bool slider_valueChangedImpl(QVCoreStackPaneItemDesc* desc, int position);
