@@ -130,6 +130,7 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   recipe.distortion = Param(raw, "RAWDecodeDistortionKey");
   recipe.vignette = Param(raw, "RAWDecodeVignetteKey");
   recipe.vignetteMidpoint = Param(raw, "RAWDecodeVignetteMidPointKey");
+  recipe.defringe = Param(raw, "RAWDecodeDefringeExStrengthKey");
   if (recipe.source && !tone->lensModel().isEmpty())
     recipe.lensProfile = recipe.source->lensProfile(tone->lensMaker(), tone->lensModel());
   recipe.purityHighlights = Param(color, "ColorEnhancerHilites");

@@ -38,6 +38,8 @@ void OrientationMap(int32_t orientation, double w, double h, double m[4], double
   }
 }
 
+// How far from an edge (sensor pixels) a fringe is looked for.
+constexpr double kFringeReach = 3.0;
 // The perspective's tilt at an amount of 1: the denominator of the plane's map changes by this
 // much from the centre to the top (or left) edge.
 constexpr double kTiltAtFull = 0.5;
@@ -286,6 +288,16 @@ void QVStackPlan::resolveWhite() {
                                    QVLumoraMatrix3Multiply(xyzD50FromBalanced, stackcolour::Diagonal(gains)));
   const double exposure = std::exp2(double(recipe.exposure));
   for (int i = 0; i < 9; ++i) develop.matrix[size_t(i)] = float(m[size_t(i)] * exposure);
+  // Fringes are judged in the balanced colours; a matrix without an inverse judges nothing.
+  Mat3 back{};
+  defringe.strength = 0;
+  if (const float strength = std::clamp(recipe.defringe, 0.0f, 1.0f); strength > 0 && QVLumoraMatrix3Invert(m, &back)) {
+    defringe.strength = strength;
+    for (int i = 0; i < 9; ++i) {
+      defringe.matrix[size_t(i)] = float(m[size_t(i)]);
+      defringe.inverse[size_t(i)] = float(back[size_t(i)]);
+    }
+  }
 }
 
 void QVStackPlan::resolveHaze() {
@@ -367,6 +379,8 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   d.dehaze = std::clamp(recipe.dehaze, -1.0f, 1.0f);
   d.recoverHue = recipe.recoverHighlightHue;
   plan.hazeResolved = d.dehaze == 0.0f;
+  // Fringes lie within a few sensor pixels of their edge.
+  plan.defringe.radius = std::max(1, int32_t(std::lround(kFringeReach * plan.geometry.scale)));
   // Structure's radius: a fixed share of the photo's short side, at the output's scale.
   const float structure = std::clamp(recipe.structure, -1.0f, 1.0f);
   if (structure != 0.0f) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "QVStackBlendWeight.h"
+#include "QVStackDefringe.h"
 #include "QVStackRecipe.h"
 #include "QVCoreStackMips.h"
 #include "QVStackLensProfile.h"
@@ -99,6 +100,7 @@ struct QVStackPlan {
   QVStackDevelopPlan develop;
   QVStackDetailPlan detail;
   QVStackStructurePlan structure;
+  QVStackDefringePlan defringe;  // its matrices with the white
   bool whiteResolved = false;  // false until the white of Auto or a grey point is known
   bool hazeResolved = true;    // false until the airlight of a haze change is estimated
 

@@ -135,6 +135,9 @@ struct QVStackRecipe {
   // from two thirds of the way out (-1) to the centre (1).
   float vignette = 0.0f;
   float vignetteMidpoint = 0.0f;
+  // "RAWDecodeDefringeExStrengthKey", 0..1: the chroma of purple and green fringes next to
+  // high-contrast edges pulled toward neutral (QVStackDefringe.h).
+  float defringe = 0.0f;
   // The lens profile that corrects the photo's lens (its distortion and colour fringes), made
   // for the source's sensor frame; none: no profile applies. Shared, read-only.
   std::shared_ptr<const QVStackLensProfile> lensProfile;

@@ -1,11 +1,16 @@
 // The transform bundle in the geometry pass: each transform puts the chart's marker where the
 // forward map of its definition sends it, a whole-pixel move is an exact copy with black where
-// the picture left the frame, and the vertical perspective at its end makes the converging
-// verticals of a tilted grid parallel.
+// the picture left the frame, a view's kept geometry follows it, and the vertical perspective at
+// its end makes the converging verticals of a tilted grid parallel.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
+#include "QVCoreImage.h"
 #include "QVStackPlan.h"
+#include "QVStackRenderer.h"
 #include "StackRenderTestSupport.h"
 
 using namespace stackrendertest;
@@ -189,4 +194,33 @@ TEST(Transform, TheVerticalPerspectiveAtItsEndMakesConvergingVerticalsParallel) 
   const double tiltedTop = MedianSpacing(LineCentres(tilted, 60, ground));
   const double tiltedBottom = MedianSpacing(LineCentres(tilted, 350, ground));
   EXPECT_LT(tiltedTop, 0.8 * tiltedBottom);
+}
+
+TEST(Transform, AViewsKeptGeometryFollowsTheTransform) {
+  const Fixture& chart = Chart();
+  QVRef<QVStackRenderer> renderer(new QVStackRenderer());
+  std::mutex lock;
+  std::condition_variable arrived;
+  Picture got;
+  uint64_t done = 0;
+  auto viewRender = [&](const QVStackRecipe& recipe) {
+    renderer->request(recipe, {}, [&](int result, QVCoreImage* image, uint64_t generation, const QVStackRenderReport&) {
+      std::lock_guard<std::mutex> guard(lock);
+      if (result == 0 && image) got = Pixels(image->image());
+      done = generation;
+      arrived.notify_all();
+    });
+    std::unique_lock<std::mutex> guard(lock);
+    EXPECT_TRUE(arrived.wait_for(guard, std::chrono::seconds(60), [&] { return done == recipe.generation; }));
+    return got;
+  };
+  // The view's second request differs only in the transform: its rows are not the first's.
+  const float verticals[] = {0.0f, -0.5f, 0.25f};
+  for (size_t i = 0; i < std::size(verticals); ++i) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.transform.vertical = verticals[i];
+    recipe.generation = i + 1;
+    const Picture view = viewRender(recipe);
+    EXPECT_EQ(view.values, Render(recipe).values) << verticals[i];
+  }
 }
