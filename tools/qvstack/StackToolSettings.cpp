@@ -57,6 +57,9 @@ CFTypeRef CreateValue(const QString& type, const QString& text) {
 int SetKey(PCStackCtrlr* stack, const QString& name, const QString& text, QString* error) {
   QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(name));
   QVCoreStackItem* item = ItemWithKey(stack, key.get());
+  // The transform's keys are a bundle's that a fresh stack does not hold yet.
+  QVCoreStackBundle* transform = nullptr;
+  if (!item && stack->makeTransformBundle(transform) == 0) item = ItemWithKey(stack, key.get());
   if (!item) {
     *error = QStringLiteral("no stack item holds the key ") + name;
     return 1016;

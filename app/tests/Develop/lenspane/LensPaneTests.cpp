@@ -62,6 +62,7 @@ TEST_F(LensPaneTest, TheManualCorrectionsAreBoundToTheToneBundlesRawDecode) {
   const struct {
     const char *widget, *key, *caption;
   } rows[] = {{"distortionSlider", "RAWDecodeDistortionKey", "Distortion"},
+              {"defringeExSlider", "RAWDecodeDefringeExStrengthKey", "Strength"},
               {"amountSlider", "RAWDecodeVignetteKey", "Amount"},
               {"midpointSlider", "RAWDecodeVignetteMidPointKey", "Midpoint"}};
   const QList<QVCoreStackPaneItemDesc*> bindings = pane->bindings();
@@ -75,6 +76,15 @@ TEST_F(LensPaneTest, TheManualCorrectionsAreBoundToTheToneBundlesRawDecode) {
     EXPECT_EQ(desc->label ? desc->label->text() : QString(), rows[i].caption);
   }
   EXPECT_EQ(pane->windowTitle(), "Lens Correction");
+  // The colour-fringe slider covers the strength 0..1 as 0..100: its end writes 1, one step.
+  auto* defringe = Child<ZarvoHSliderEditWidgetBase>("defringeExSlider");
+  ASSERT_NE(defringe, nullptr);
+  EXPECT_EQ(defringe->minimum(), 0);
+  EXPECT_EQ(defringe->maximum(), 100);
+  emit defringe->valueChanging(60);
+  emit defringe->valueChanged(100);
+  EXPECT_FLOAT_EQ(raw->paramFloat(CFSTR("RAWDecodeDefringeExStrengthKey")), 1.0f);
+  EXPECT_EQ(undo.count(), 1);
 }
 
 TEST_F(LensPaneTest, AutoFindsThePhotosLensInTheDatabaseAsOneStep) {

@@ -21,13 +21,15 @@
 
 const char* const QVCoreStackPaneLensCorrection::kCtrlsR = R"([
 {"widget":"distortionSlider","label":"distortionLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeDistortionKey","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
+{"widget":"defringeExSlider","label":"defringeExLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeDefringeExStrengthKey","item_type":"sliderFloat","range":"Automatic"},
 {"widget":"amountSlider","label":"amountLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeVignetteKey","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
 {"widget":"midpointSlider","label":"midpointLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeVignetteMidPointKey","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"}
 ])";
 
 namespace {
 const QString kLensCorrectionKind = QStringLiteral("lens_correction");
-const char* const kManualKeys[] = {"RAWDecodeDistortionKey", "RAWDecodeVignetteKey", "RAWDecodeVignetteMidPointKey"};
+const char* const kManualKeys[] = {"RAWDecodeDistortionKey", "RAWDecodeDefringeExStrengthKey", "RAWDecodeVignetteKey",
+                                   "RAWDecodeVignetteMidPointKey"};
 
 QStringList TextsOf(CFArrayRef array) {
   QStringList texts;
@@ -53,6 +55,7 @@ const char* const kContext = "QVCoreStackPaneLensCorrection";
 using QVCoreStackPaneTable::Caption;
 const Caption kLensCaptions[] = {
     {"distortionSlider", "distortionLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensCorrection", "Distortion")},
+    {"defringeExSlider", "defringeExLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensCorrection", "Strength")},
     {"amountSlider", "amountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensCorrection", "Amount")},
     {"midpointSlider", "midpointLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensCorrection", "Midpoint")},
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HMPlaceTrace.h"
 #include "HMSettings.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZUndoStack.h"
@@ -92,6 +93,10 @@ QVCoreStackPaneTransform::QVCoreStackPaneTransform(QWidget* parent)
     b->setCheckable(true);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   }
+  // Where the perspective and scale fields are on the screen, each time that changes: the
+  // program's trace.
+  HMPlaceTrace::watch(mUi->verticalSlider->lineEdit(), QStringLiteral("pane: edit verticalSlider"));
+  HMPlaceTrace::watch(mUi->scaleSlider->lineEdit(), QStringLiteral("pane: edit scaleSlider"));
   populateSliderRange(mUi->rotationSlider, -45.0f, 45.0f, 0.1);
   mUi->scaleSlider->setRange(0, 100);
   mUi->aspectSlider->setRange(-100, 100);
