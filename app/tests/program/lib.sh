@@ -444,3 +444,31 @@ unprivileged() {
     "$@"
   fi
 }
+
+# The edit module's develop column: column_wheel_place sets wx wy to its margin left of the
+# sliders (a wheel over a slider would move it) and screen_h to the screen's height;
+# scroll_to TEXT then steps the wheel there until the traced control holding TEXT lies in the
+# upper three fifths of the screen, or the column can scroll no further (its place stays the same
+# over two steps).
+column_wheel_place() {
+  screen_h=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2] }')
+  set -- $(last_line "pane: widget exposureSlider ")
+  wx=$(($5 - 4))
+  wy=$(($6 + 11))
+}
+scroll_to() {
+  last=-1
+  same=0
+  n=0
+  while :; do
+    y=$(last_line "$1" | awk '{ y = $6 } END { print y + 0 }')
+    [ "$y" -gt 0 ] && [ "$y" -lt $((screen_h * 3 / 5)) ] && return 0
+    if [ "$y" -gt 0 ] && [ "$y" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    [ "$same" -ge 2 ] && return 0
+    last=$y
+    n=$((n + 1))
+    [ "$n" -le 60 ] || fail "$1never scrolled into view"
+    xdotool mousemove "$wx" "$wy" click 5 || fail "xdotool wheel"
+    sleep 0.25
+  done
+}

@@ -17,6 +17,7 @@
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
+#include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
@@ -154,6 +155,7 @@ void QVCoreStackPaneTransform::setTabFocusList(const QList<QWidget*>& given) {
 
 int QVCoreStackPaneTransform::initialize(_QVCoreStackPaneParams& params) {
   int result = QVCoreStackPane::initialize(params);
+  setBundleClassID(PCModel::kBundleTransform);
   mTransform = dynamic_cast<QVCoreStackBundleTransform*>(bundle());
   if (result == 0) result = initCtrls(bundle(), kCtrlsR);
   if (result == 0) result = reload();

@@ -266,15 +266,14 @@ int main(int argc, char** argv) {
           lens["match"] = stack->matchedLensModel();
           QVQtCF::Ref<CFArrayRef> makers(QVImageFormatCreateLensMakersList());
           lens["makers"] = int(makers.get() ? CFArrayGetCount(makers.get()) : 0);
-          // The models of the chosen maker, else of the photo's lens maker.
+          // The models of the maker whose list holds the match.
           int models = 0;
-          QString makerName = stack->colorToneBundle() ? stack->colorToneBundle()->lensMaker() : QString();
-          QVCoreStackCtrlr::LensData photoLens;
-          if (makerName.isEmpty() && stack->originalLensData(photoLens) == 0) makerName = photoLens.lensMake;
-          if (!makerName.isEmpty()) {
-            QVQtCF::Ref<CFStringRef> maker(QVQtCF::createString(makerName));
-            QVQtCF::Ref<CFArrayRef> list(QVImageFormatCreateLensModelsList(maker.get()));
-            models = int(list.get() ? CFArrayGetCount(list.get()) : 0);
+          const QString match = stack->matchedLensModel();
+          for (CFIndex i = 0; makers.get() && !match.isEmpty() && i < CFArrayGetCount(makers.get()) && !models; ++i) {
+            auto maker = static_cast<CFStringRef>(CFArrayGetValueAtIndex(makers.get(), i));
+            QVQtCF::Ref<CFArrayRef> list(QVImageFormatCreateLensModelsList(maker));
+            for (CFIndex j = 0; list.get() && j < CFArrayGetCount(list.get()); ++j)
+              if (QVQtCF::toQString(CFArrayGetValueAtIndex(list.get(), j)) == match) models = int(CFArrayGetCount(list.get()));
           }
           lens["models"] = models;
           out["lens"] = lens;
