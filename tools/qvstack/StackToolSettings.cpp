@@ -22,9 +22,12 @@ namespace {
 
 // The stack item that holds a key: the tone and colour bundle's first, then every bundle's.
 QVCoreStackItem* ItemWithKey(PCStackCtrlr* stack, CFStringRef key) {
-  if (QVCoreStackBundleColorTone* tone = stack->colorToneBundle())
+  if (QVCoreStackBundleColorTone* tone = stack->colorToneBundle()) {
     for (int i = 0; i < tone->numStackItems(); ++i)
       if (tone->stackItemAtIndex(i)->hasParam(key)) return tone->stackItemAtIndex(i);
+    // Its state's keys too (the lens profile's "LensMaker" and "LensModel").
+    if (tone->stateItem() && tone->stateItem()->hasParam(key)) return tone->stateItem();
+  }
   for (int g = 0; g < stack->numGroups(); ++g) {
     QVCoreStackGroup* group = stack->groupAtIndex(g);
     for (int b = 0; b < group->numBundles(); ++b)
