@@ -8,6 +8,10 @@
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
 fresh
+# The photo opens uncorrected (with "ApplyLensCorrectionToRaw" on, the default, it would open with
+# its lens profile already applied), so Auto's change shows.
+"$(dirname "$VINTREL")/../tools/qvsettings/qvsettings" set ApplyLensCorrectionToRaw false --as bool >/dev/null ||
+  fail "qvsettings ApplyLensCorrectionToRaw"
 SRC=$(cd "$(dirname "$0")/../../.." && pwd)
 F="$T/lens.dng"
 /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 1500x1000 --fill chart --make Nikon --model D70 \

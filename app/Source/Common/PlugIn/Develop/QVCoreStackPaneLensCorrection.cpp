@@ -253,14 +253,9 @@ void QVCoreStackPaneLensCorrection::onLensModelChanged(int index) {
 
 void QVCoreStackPaneLensCorrection::onResetClicked() {
   // The photo's own lens as the database knows it, and no manual corrections.
-  const QString model = stackCtrlr() ? stackCtrlr()->matchedLensModel() : QString();
-  QString maker;
-  if (!model.isEmpty())
-    for (int i = 0; i < mUi->makeComboBox->count() && maker.isEmpty(); ++i) {
-      QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(mUi->makeComboBox->itemText(i)));
-      if (TextsOf(QVImageFormatCreateLensModelsList(name.get())).contains(model)) maker = mUi->makeComboBox->itemText(i);
-    }
-  writeLens(maker, model, true, QCoreApplication::translate(kContext, "Auto Lens Correction"));
+  QString maker, model;
+  if (stackCtrlr()) stackCtrlr()->matchedLensProfile(maker, model);
+  writeLens(Capitalised(maker), model, true, QCoreApplication::translate(kContext, "Auto Lens Correction"));
   updateManualAdvShowHideState();
 }
 
