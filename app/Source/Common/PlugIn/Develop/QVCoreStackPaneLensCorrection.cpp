@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "HMPlaceTrace.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCmdBundleChange.h"
@@ -72,7 +73,7 @@ QVCoreStackPaneLensCorrection::QVCoreStackPaneLensCorrection(QWidget* parent)
     HMPlaceTrace::watch(w, QStringLiteral("pane: button ") + w->objectName());
   HMPlaceTrace::watch(mUi->distortionSlider->lineEdit(), QStringLiteral("pane: edit distortionSlider"));
   // The lens data goes to the log only where the engine's lens logging is on (a developer's switch).
-  mUi->matchLensButton->hide();
+  mUi->matchLensButton->setVisible(QVImageFormatGetLensCorrectionLogging());
   connect(mUi->autoButton, &QPushButton::clicked, this, &QVCoreStackPaneLensCorrection::onResetClicked);
   connect(mUi->manualAdvWidget, &ZarvoAdvancedWidget::expandedChanged, this,
           &QVCoreStackPaneLensCorrection::onManualAdvWidgetExpanded);
@@ -261,10 +262,20 @@ void QVCoreStackPaneLensCorrection::onResetClicked() {
 
 void QVCoreStackPaneLensCorrection::onMatchLensButtonClicked() {
   QVCoreStackCtrlr::LensData lens;
-  if (!stackCtrlr() || stackCtrlr()->originalLensData(lens) != 0) return;
-  QVLog(CFSTR("LensCorrection: Lens Info: %s"), lensInfoText().toUtf8().constData());
-  QVLog(CFSTR("LensCorrection: Lens Make: %s"), mUi->makeComboBox->currentText().toUtf8().constData());
-  QVLog(CFSTR("LensCorrection: Lens Model: %s"), mUi->lensComboBox->currentText().toUtf8().constData());
-  QVLog(CFSTR("LensCorrection: Photo lens: %s / %s at %.1f mm"), lens.lensMake.toUtf8().constData(),
-        lens.lensModel.toUtf8().constData(), double(lens.focalLength));
+  if (!stackCtrlr() || stackCtrlr()->originalLensData(lens) != 0 || !QVImageFormatGetLensCorrectionLogging()) return;
+  const auto line = [](const char* format, const QString& value) {
+    QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(value));
+    QVQtCF::Ref<CFStringRef> shape(QVQtCF::createString(QString::fromLatin1(format)));
+    QVLogWithParams(3, CFSTR("LensCorrection"), 0, shape.get(), text.get());
+  };
+  const auto yesNo = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+  line("Lens Info: %@", lensInfoText());
+  line("Lens Make: %@", mUi->makeComboBox->currentText());
+  line("Lens Model: %@", mUi->lensComboBox->currentText());
+  line("HMSettings applyLensCorrectionToRaw: %@", yesNo(HMSettings::sharedInstance()->applyLensCorrectionToRaw()));
+  // The photo's lens record as the engine reads it (names as data).
+  QVQtCF::Ref<CFStringRef> cameraMake(QVQtCF::createString(lens.cameraMake)), cameraModel(QVQtCF::createString(lens.cameraModel));
+  QVQtCF::Ref<CFStringRef> lensMake(QVQtCF::createString(lens.lensMake)), lensModel(QVQtCF::createString(lens.lensModel));
+  QVImageFormatDumpLensData(cameraMake.get(), cameraModel.get(), lensMake.get(), lensModel.get(), lens.focalLength,
+                            tone() && !tone()->lensModel().isEmpty(), CFSTR("QVCoreStackPaneLensCorrection"));
 }
