@@ -52,19 +52,21 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 ms_of() { /usr/bin/python3 -c 'import json, sys; d = json.loads(sys.stdin.readline())["ms"]; print(d[sys.argv[1]])' "$1"; }
 for cpus in 0-7 0,1; do
   echo "cpus $cpus, load $(bench_load)"
-  : >plain.txt; : >bent.txt; : >geom.txt; : >peer.txt
+  : >plain.txt; : >bent.txt; : >geom.txt; : >peer.txt; : >peerwall.txt
   for _ in $(seq "$runs"); do
     taskset -c "$cpus" "$Q" render chart.dng "${plain[@]}" --profile srgb --depth 8 --json --out plain.tif | ms_of render >>plain.txt
     taskset -c "$cpus" "$Q" render chart.dng "${bent[@]}" --profile srgb --depth 8 --json --out bent.tif >bent.json
     ms_of render <bent.json >>bent.txt
     ms_of geometry <bent.json >>geom.txt
-    start=$(date +%s%N)
-    taskset -c "$cpus" vips mapim decoded.v mapped.v map.v --interpolate bicubic
-    echo $((($(date +%s%N) - start) / 1000000)) >>peer.txt
+    # The peer's processor time (user + system): our stage's figure is its bands' time summed
+    # over the threads, so the two compare as processor time.
+    /usr/bin/time -f "%e %U %S" -o peer.time taskset -c "$cpus" vips mapim decoded.v mapped.v map.v --interpolate bicubic
+    awk '{ printf "%d\n", ($2 + $3) * 1000 }' peer.time >>peer.txt
+    awk '{ printf "%d\n", $1 * 1000 }' peer.time >>peerwall.txt
   done
-  p=$(median <plain.txt) b=$(median <bent.txt) g=$(median <geom.txt) v=$(median <peer.txt)
+  p=$(median <plain.txt) b=$(median <bent.txt) g=$(median <geom.txt) v=$(median <peer.txt) vw=$(median <peerwall.txt)
   echo "  render, crop and angle only:               $p ms"
   echo "  render, profile + distortion + 20 + 1.5°:  $b ms  (ratio $(awk -v a="$b" -v b="$p" 'BEGIN { printf "%.2f", a / b }'))"
-  echo "  our geometry stage:                        $g ms"
-  echo "  vips mapim of the same map:                $v ms  (ours / peer $(awk -v a="$g" -v b="$v" 'BEGIN { printf "%.2f", a / b }'))"
+  echo "  our geometry stage (bands' time summed):   $g ms"
+  echo "  vips mapim of the same map:                $v ms processor, $vw ms wall  (ours / peer $(awk -v a="$g" -v b="$v" 'BEGIN { printf "%.2f", a / b }'))"
 done
