@@ -472,3 +472,25 @@ scroll_to() {
     sleep 0.25
   done
 }
+
+# The edit view's frames: photo_rect sets rect to the photo's rectangle on the screen ("x y w h",
+# the largest painted one: the navigator's overview paints too); input_serial TEXT prints the
+# serial of the last "pane: input SERIAL ... TEXT" line; wait_input_painted SERIAL waits until the
+# view has painted the photo's rectangle in a frame that carries that input or a newer one.
+photo_rect() {
+  rect=$(grep -a "view: painted generation" "$T/trace" | sed 's/.* rect //' | awk '{ print $3 * $4, $0 }' | sort -n | tail -n 1 | cut -d' ' -f2-)
+  [ -n "$rect" ] || fail "no photo rectangle in the view's trace"
+}
+input_serial() {
+  grep -a "pane: input .* $1" "$T/trace" | tail -n 1 | awk '{ for (i = 1; i <= NF; ++i) if ($i == "input") { print $(i + 1); exit } }'
+}
+wait_input_painted() {
+  wip_deadline=$(($(now_ms) + 30000))
+  while [ "$(grep -aE "view: painted generation [0-9]+ input [0-9]+ .* rect $rect\$" "$T/trace" |
+            grep -aoE "input [0-9]+" | awk '{ print $2 }' | sort -n | tail -n 1)" -lt "$1" ] 2>/dev/null ||
+        ! grep -aqE "view: painted generation [0-9]+ input [0-9]+ .* rect $rect\$" "$T/trace"; do
+    [ "$(now_ms)" -lt "$wip_deadline" ] || fail "no painted frame with input $1"
+    kill -0 "$P" 2>/dev/null || fail "the program ended"
+    sleep 0.05
+  done
+}

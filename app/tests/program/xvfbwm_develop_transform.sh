@@ -17,8 +17,7 @@ wait_trace "edit: document shown" 180
 wait_trace "pane: widget exposureSlider " 60
 wait_trace "view: painted generation" 60
 sleep 1
-rect=$(grep -a "view: painted generation" "$T/trace" | sed 's/.* rect //' | awk '{ print $3 * $4, $0 }' | sort -n | tail -n 1 | cut -d' ' -f2-)
-[ -n "$rect" ] || fail "no photo rectangle in the view's trace"
+photo_rect
 column_wheel_place
 scroll_to "pane: expand transform "
 # Open the pane when the column shows it closed.
@@ -35,20 +34,8 @@ xdotool mousemove "$X" "$Y" click --repeat 3 1 || fail "xdotool"
 xdotool key ctrl+a type 100 || fail "xdotool"
 xdotool key Return || fail "xdotool"
 wait_trace "PerspectiveTransformVerticalAmount 1 settled" 20
-serial=$(grep -a "pane: input .* PerspectiveTransformVerticalAmount 1 settled" "$T/trace" | tail -n 1 |
-  awk '{ for (i = 1; i <= NF; ++i) if ($i == "input") { print $(i + 1); exit } }')
+serial=$(input_serial "PerspectiveTransformVerticalAmount 1 settled")
 [ -n "$serial" ] || fail "no input serial of the vertical perspective"
-# The view's frame (the photo's rectangle, not the navigator's) that carries the input.
-wait_input_painted() {
-  deadline=$(($(now_ms) + 30000))
-  while [ "$(grep -aE "view: painted generation [0-9]+ input [0-9]+ .* rect $rect\$" "$T/trace" |
-            grep -aoE "input [0-9]+" | awk '{ print $2 }' | sort -n | tail -n 1)" -lt "$1" ] 2>/dev/null ||
-        ! grep -aqE "view: painted generation [0-9]+ input [0-9]+ .* rect $rect\$" "$T/trace"; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "no painted frame with input $1"
-    kill -0 "$P" 2>/dev/null || fail "the program ended"
-    sleep 0.05
-  done
-}
 wait_input_painted "$serial"
 sleep 0.5
 after=$(screenshot develop_transform_vertical)

@@ -303,41 +303,19 @@ void QVCoreStackPaneTransform::resetHand(Hand hand) {
   }
 }
 
-void QVCoreStackPaneTransform::onScaleLabelDoubleClicked() {
+void QVCoreStackPaneTransform::handLabelDoubleClicked(Hand hand) {
   if (!mTransform) return;
-  QVCoreStackCmdBundleChange* command = takePending(handText(Hand::kScale));
-  resetHand(Hand::kScale);
+  QVCoreStackCmdBundleChange* command = takePending(handText(hand));
+  resetHand(hand);
   push(command);
   reload();
   docModelChanged(false);
 }
 
-void QVCoreStackPaneTransform::onAspectLabelDoubleClicked() {
-  if (!mTransform) return;
-  QVCoreStackCmdBundleChange* command = takePending(handText(Hand::kAspect));
-  resetHand(Hand::kAspect);
-  push(command);
-  reload();
-  docModelChanged(false);
-}
-
-void QVCoreStackPaneTransform::onShiftLabelDoubleClicked() {
-  if (!mTransform) return;
-  QVCoreStackCmdBundleChange* command = takePending(handText(Hand::kShift));
-  resetHand(Hand::kShift);
-  push(command);
-  reload();
-  docModelChanged(false);
-}
-
-void QVCoreStackPaneTransform::onRiseLabelDoubleClicked() {
-  if (!mTransform) return;
-  QVCoreStackCmdBundleChange* command = takePending(handText(Hand::kRise));
-  resetHand(Hand::kRise);
-  push(command);
-  reload();
-  docModelChanged(false);
-}
+void QVCoreStackPaneTransform::onScaleLabelDoubleClicked() { handLabelDoubleClicked(Hand::kScale); }
+void QVCoreStackPaneTransform::onAspectLabelDoubleClicked() { handLabelDoubleClicked(Hand::kAspect); }
+void QVCoreStackPaneTransform::onShiftLabelDoubleClicked() { handLabelDoubleClicked(Hand::kShift); }
+void QVCoreStackPaneTransform::onRiseLabelDoubleClicked() { handLabelDoubleClicked(Hand::kRise); }
 
 void QVCoreStackPaneTransform::onHoldLabelPressed() {
   if (!mTransform || !stackCtrlr()) return;

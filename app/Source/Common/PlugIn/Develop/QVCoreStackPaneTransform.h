@@ -84,6 +84,8 @@ class QVCoreStackPaneTransform : public QVCoreStackPane {
   void writeHand(Hand hand, int value);
   // The double-click and press-and-hold value of a hand-wired caption written into the bundle.
   void resetHand(Hand hand);
+  // A caption's double-click: that value reset as one step.
+  void handLabelDoubleClicked(Hand hand);
   static QString handText(Hand hand);
   QVCoreStackCmdBundleChange* takePending(const QString& text);
   void push(QVCoreStackCmdBundleChange* command);
