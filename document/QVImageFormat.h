@@ -107,6 +107,12 @@ QV_EXPORT void QVImageFormatLensProfileRelease(struct _QVLumoraLensProfile* prof
 /* Tests and tools: the lens database read from one folder of XML files instead of the system's
    (NULL: the system's again). 0, 1002 for a folder without lens data, 1058. */
 QV_EXPORT int QVImageFormatSetLensDatabaseFolder(CFURLRef folder);
+/* The raw engine's lens-correction logging switch (false when the engine cannot be reached),
+   and its dump of a photo's lens-data record to the log under a tag (QVLumoraDumpQVRAWLENSPARAMS;
+   any name may be NULL). */
+QV_EXPORT bool QVImageFormatGetLensCorrectionLogging(void);
+QV_EXPORT int QVImageFormatDumpLensData(CFStringRef cameraMake, CFStringRef cameraModel, CFStringRef lensMake,
+                                        CFStringRef lensModel, float focalLength, bool applied, CFStringRef tag);
 QV_EXPORT int QVImageFormatLookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outValue);
 /* LibRaw's camera list (new array); -1 while LibRaw cannot be bound. */
 QV_EXPORT int QVImageFormatGetRawCameraListCopy(CFArrayRef* outList);

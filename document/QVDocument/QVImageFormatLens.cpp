@@ -71,3 +71,25 @@ int QVImageFormatSetLensDatabaseFolder(CFURLRef folder) {
   }
   return LumoraCall([&] { return engine->setFolder(folder); });
 }
+
+bool QVImageFormatGetLensCorrectionLogging(void) {
+  const LumoraLensFunctions* engine = LumoraLensFunctions::Get();
+  return engine && engine->logging();
+}
+
+int QVImageFormatDumpLensData(CFStringRef cameraMake, CFStringRef cameraModel, CFStringRef lensMake,
+                              CFStringRef lensModel, float focalLength, bool applied, CFStringRef tag) {
+  const LumoraLensFunctions* engine = LumoraLensFunctions::Get();
+  if (!engine) {
+    QV_LOG_EVENT(kEngineFunctionMissing);
+    return kEngineFunctionMissing;
+  }
+  _QVLumoraLensData record{};
+  record.cameraMake = cameraMake;
+  record.cameraModel = cameraModel;
+  record.lensMake = lensMake;
+  record.lensModel = lensModel;
+  record.focalLength = focalLength;
+  record.lensCorrectionApplied = applied ? 1 : 0;
+  return LumoraCall([&] { return engine->dump(&record, tag); });
+}

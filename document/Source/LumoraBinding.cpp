@@ -79,6 +79,8 @@ int LumoraLensFunctions::Bind(void* library) {
       {CFSTR("QVLumoraLensProfileGetLensModel"), Slot(&lensModel)},
       {CFSTR("QVLumoraLensProfileRelease"), Slot(&release)},
       {CFSTR("QVLumoraSetLensDatabaseFolder"), Slot(&setFolder)},
+      {CFSTR("QVLumoraGetLensCorrectionLogging"), Slot(&logging)},
+      {CFSTR("QVLumoraDumpQVRAWLENSPARAMS"), Slot(&dump)},
   };
   return LumoraBindSlots(library, slots, std::size(slots));
 }

@@ -51,6 +51,8 @@ struct LumoraLensFunctions {
   decltype(&QVLumoraLensProfileGetLensModel) lensModel = nullptr;
   decltype(&QVLumoraLensProfileRelease) release = nullptr;
   decltype(&QVLumoraSetLensDatabaseFolder) setFolder = nullptr;
+  decltype(&QVLumoraGetLensCorrectionLogging) logging = nullptr;
+  decltype(&QVLumoraDumpQVRAWLENSPARAMS) dump = nullptr;
 
   int Bind(void* library);
   // The bound table, or null with an engine that cannot be loaded or lacks them (logged once a

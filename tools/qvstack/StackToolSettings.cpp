@@ -22,9 +22,12 @@ namespace {
 
 // The stack item that holds a key: the tone and colour bundle's first, then every bundle's.
 QVCoreStackItem* ItemWithKey(PCStackCtrlr* stack, CFStringRef key) {
-  if (QVCoreStackBundleColorTone* tone = stack->colorToneBundle())
+  if (QVCoreStackBundleColorTone* tone = stack->colorToneBundle()) {
     for (int i = 0; i < tone->numStackItems(); ++i)
       if (tone->stackItemAtIndex(i)->hasParam(key)) return tone->stackItemAtIndex(i);
+    // Its state's keys too (the lens profile's "LensMaker" and "LensModel").
+    if (tone->stateItem() && tone->stateItem()->hasParam(key)) return tone->stateItem();
+  }
   for (int g = 0; g < stack->numGroups(); ++g) {
     QVCoreStackGroup* group = stack->groupAtIndex(g);
     for (int b = 0; b < group->numBundles(); ++b)
@@ -57,6 +60,9 @@ CFTypeRef CreateValue(const QString& type, const QString& text) {
 int SetKey(PCStackCtrlr* stack, const QString& name, const QString& text, QString* error) {
   QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(name));
   QVCoreStackItem* item = ItemWithKey(stack, key.get());
+  // The transform's keys are a bundle's that a fresh stack does not hold yet.
+  QVCoreStackBundle* transform = nullptr;
+  if (!item && stack->makeTransformBundle(transform) == 0) item = ItemWithKey(stack, key.get());
   if (!item) {
     *error = QStringLiteral("no stack item holds the key ") + name;
     return 1016;

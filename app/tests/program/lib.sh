@@ -444,3 +444,53 @@ unprivileged() {
     "$@"
   fi
 }
+
+# The edit module's develop column: column_wheel_place sets wx wy to its margin left of the
+# sliders (a wheel over a slider would move it) and screen_h to the screen's height;
+# scroll_to TEXT then steps the wheel there until the traced control holding TEXT lies in the
+# upper three fifths of the screen, or the column can scroll no further (its place stays the same
+# over two steps).
+column_wheel_place() {
+  screen_h=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2] }')
+  set -- $(last_line "pane: widget exposureSlider ")
+  wx=$(($5 - 4))
+  wy=$(($6 + 11))
+}
+scroll_to() {
+  last=-1
+  same=0
+  n=0
+  while :; do
+    y=$(last_line "$1" | awk '{ y = $6 } END { print y + 0 }')
+    [ "$y" -gt 0 ] && [ "$y" -lt $((screen_h * 3 / 5)) ] && return 0
+    if [ "$y" -gt 0 ] && [ "$y" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    [ "$same" -ge 2 ] && return 0
+    last=$y
+    n=$((n + 1))
+    [ "$n" -le 60 ] || fail "$1never scrolled into view"
+    xdotool mousemove "$wx" "$wy" click 5 || fail "xdotool wheel"
+    sleep 0.25
+  done
+}
+
+# The edit view's frames: photo_rect sets rect to the photo's rectangle on the screen ("x y w h",
+# the largest painted one: the navigator's overview paints too); input_serial TEXT prints the
+# serial of the last "pane: input SERIAL ... TEXT" line; wait_input_painted SERIAL waits until the
+# view has painted the photo's rectangle in a frame that carries that input or a newer one.
+photo_rect() {
+  rect=$(grep -a "view: painted generation" "$T/trace" | sed 's/.* rect //' | awk '{ print $3 * $4, $0 }' | sort -n | tail -n 1 | cut -d' ' -f2-)
+  [ -n "$rect" ] || fail "no photo rectangle in the view's trace"
+}
+input_serial() {
+  grep -a "pane: input .* $1" "$T/trace" | tail -n 1 | awk '{ for (i = 1; i <= NF; ++i) if ($i == "input") { print $(i + 1); exit } }'
+}
+wait_input_painted() {
+  wip_deadline=$(($(now_ms) + 30000))
+  while [ "$(grep -aE "view: painted generation [0-9]+ input [0-9]+ .* rect $rect\$" "$T/trace" |
+            grep -aoE "input [0-9]+" | awk '{ print $2 }' | sort -n | tail -n 1)" -lt "$1" ] 2>/dev/null ||
+        ! grep -aqE "view: painted generation [0-9]+ input [0-9]+ .* rect $rect\$" "$T/trace"; do
+    [ "$(now_ms)" -lt "$wip_deadline" ] || fail "no painted frame with input $1"
+    kill -0 "$P" 2>/dev/null || fail "the program ended"
+    sleep 0.05
+  done
+}

@@ -8,6 +8,10 @@
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
 fresh
+# The photo opens uncorrected (with "ApplyLensCorrectionToRaw" on, the default, it would open with
+# its lens profile already applied), so Auto's change shows.
+"$(dirname "$VINTREL")/../tools/qvsettings/qvsettings" set ApplyLensCorrectionToRaw false --as bool >/dev/null ||
+  fail "qvsettings ApplyLensCorrectionToRaw"
 SRC=$(cd "$(dirname "$0")/../../.." && pwd)
 F="$T/lens.dng"
 /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 1500x1000 --fill chart --make Nikon --model D70 \
@@ -20,29 +24,7 @@ wait_trace "view: painted generation" 60
 sleep 1
 # The pane lies below the others: the wheel over the column scrolls it into view (its buttons'
 # places are traced each time they change on the screen).
-screen_h=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2] }')
-# The wheel goes to the column's margin left of the sliders (over a slider it would move it).
-set -- $(last_line "pane: widget exposureSlider ")
-wx=$(($5 - 4))
-wy=$(($6 + 11))
-# Wheel steps over the column until the traced control lies in the upper three fifths of the
-# screen, or the column can scroll no further (its place stays the same over two steps).
-scroll_to() {
-  last=-1
-  same=0
-  n=0
-  while :; do
-    y=$(last_line "$1" | awk '{ y = $6 } END { print y + 0 }')
-    [ "$y" -gt 0 ] && [ "$y" -lt $((screen_h * 3 / 5)) ] && return 0
-    if [ "$y" -gt 0 ] && [ "$y" = "$last" ]; then same=$((same + 1)); else same=0; fi
-    [ "$same" -ge 2 ] && return 0
-    last=$y
-    n=$((n + 1))
-    [ "$n" -le 60 ] || fail "$1never scrolled into view"
-    xdotool mousemove "$wx" "$wy" click 5 || fail "xdotool wheel"
-    sleep 0.25
-  done
-}
+column_wheel_place
 scroll_to "pane: expand lens_correction "
 # Open the pane, and scroll on until its Auto button is well inside the screen.
 box_centre "$(last_line "pane: expand lens_correction ")" 5

@@ -19,8 +19,7 @@ wait_trace "view: painted generation" 60
 # The photo's frame once the view has settled on it.
 sleep 1
 # The largest painted rectangle is the photo's (the navigator's overview paints too).
-rect=$(grep -a "view: painted generation" "$T/trace" | sed 's/.* rect //' | awk '{ print $3 * $4, $0 }' | sort -n | tail -n 1 | cut -d' ' -f2-)
-[ -n "$rect" ] || fail "no photo rectangle in the view's trace"
+photo_rect
 before=$(screenshot develop_exposure_before)
 painted=$(count_lines "view: painted generation")
 box_centre "$(last_line "pane: edit exposureSlider ")" 5
@@ -28,16 +27,10 @@ xdotool mousemove "$X" "$Y" click --repeat 3 1 || fail "xdotool"
 xdotool key ctrl+a type 1 || fail "xdotool"
 xdotool key Return || fail "xdotool"
 wait_trace "ToneEnhancerExposure 1 settled" 20
-serial=$(grep -a "pane: input .* ToneEnhancerExposure 1 settled" "$T/trace" | tail -n 1 | awk '{ for (i = 1; i <= NF; ++i) if ($i == "input") { print $(i + 1); exit } }')
+serial=$(input_serial "ToneEnhancerExposure 1 settled")
 [ -n "$serial" ] || fail "no input serial of the exposure"
 # The view paints a frame that contains the input.
-deadline=$(($(now_ms) + 30000))
-while ! grep -aqE "view: painted generation [0-9]+ input ([0-9]+) " "$T/trace" ||
-      [ "$(grep -aoE "view: painted generation [0-9]+ input [0-9]+" "$T/trace" | awk '{ print $NF }' | sort -n | tail -n 1)" -lt "$serial" ]; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "no painted frame with input $serial"
-  kill -0 "$P" 2>/dev/null || fail "the program ended"
-  sleep 0.05
-done
+wait_input_painted "$serial"
 sleep 0.5
 after=$(screenshot develop_exposure_after)
 grep -a "view: painted generation" "$T/trace" | tail -n 1

@@ -149,6 +149,11 @@ QV_EXPORT CFArrayRef QVLumoraCreateLensModelsList(CFStringRef maker);
 /* Whether lens-correction logging is on (off at start). */
 QV_EXPORT bool QVLumoraGetLensCorrectionLogging(void);
 QV_EXPORT void QVLumoraSetLensCorrectionLogging(bool on);
+/* Writes a lens-data record to the log, one line a field, each beginning with the tag ("tag:
+   camera MAKE MODEL", "tag: lens MAKE MODEL", "tag: f-number N", "tag: focal length F mm (35 mm:
+   G mm)", "tag: lens correction applied 0|1"); names are written as data, cut at 255 bytes.
+   0, or 1005 for a missing record. */
+QV_EXPORT int QVLumoraDumpQVRAWLENSPARAMS(const _QVLumoraLensData* params, CFStringRef tag);
 /* Replaces the database by the XML files of one folder (tests and tools: a database of their
    own); NULL goes back to the system's. 0, or 1002 when the folder holds no lens data. */
 QV_EXPORT int QVLumoraSetLensDatabaseFolder(CFURLRef folder);

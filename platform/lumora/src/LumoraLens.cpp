@@ -90,6 +90,26 @@ CFArrayRef QVLumoraCreateLensModelsList(CFStringRef maker) {
   return result;
 }
 
+int QVLumoraDumpQVRAWLENSPARAMS(const _QVLumoraLensData* params, CFStringRef tag) {
+  if (!params) return int(kQVResultBadParam);
+  return LumoraGuarded([&] {
+    // Names from a file are data: their bytes go to the log bounded, never as a format.
+    auto text = [](CFStringRef value) {
+      std::string out = value ? TextOf(value) : std::string();
+      if (out.size() > 255) out.resize(255);
+      return out;
+    };
+    const std::string name = tag ? text(tag) : std::string("lens data");
+    QVLogUTF8("%s: camera %s %s", name.c_str(), text(params->cameraMake).c_str(), text(params->cameraModel).c_str());
+    QVLogUTF8("%s: lens %s %s", name.c_str(), text(params->lensMake).c_str(), text(params->lensModel).c_str());
+    QVLogUTF8("%s: f-number %.1f", name.c_str(), double(params->fNumber));
+    QVLogUTF8("%s: focal length %.1f mm (35 mm: %.1f mm)", name.c_str(), double(params->focalLength),
+              double(params->focalLength35mm));
+    QVLogUTF8("%s: lens correction applied %d", name.c_str(), params->lensCorrectionApplied ? 1 : 0);
+    return 0;
+  });
+}
+
 bool QVLumoraGetLensCorrectionLogging(void) { return gLensLogging.load(); }
 void QVLumoraSetLensCorrectionLogging(bool on) { gLensLogging.store(on); }
 

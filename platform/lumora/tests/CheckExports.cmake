@@ -10,7 +10,7 @@ set(expected
   QVLumoratCreateLinearizationTable QVLumoraGetLensMatch2 QVLumoraGetSceneInfo QVLumoraDecodeScene
   QVLumoraCreateLensMakersList QVLumoraCreateLensModelsList QVLumoraGetLensCorrectionLogging
   QVLumoraSetLensCorrectionLogging QVLumoraSetLensDatabaseFolder QVLumoraCreateLensProfile QVLumoraLensProfileMapRow
-  QVLumoraLensProfileGetLensModel QVLumoraLensProfileRelease)
+  QVLumoraLensProfileGetLensModel QVLumoraLensProfileRelease QVLumoraDumpQVRAWLENSPARAMS)
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")

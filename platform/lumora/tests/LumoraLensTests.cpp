@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DocTestFiles.h"
+#include "QVLog.h"
 #include "QVLumora.h"
 
 namespace {
@@ -146,4 +147,56 @@ TEST_F(LensDatabase, AProfileMapsTheFrameAsLensfunDoesAndAFoldingOneIsRefused) {
   query.lensModel = model.ref;
   query.width = 0;
   EXPECT_EQ(QVLumoraCreateLensProfile(&query, &profile), 1005) << "a frame of nothing";
+}
+
+namespace {
+// The core log's lines written while it lives.
+struct LogLines {
+  std::vector<std::string> lines;
+  QVLoggerRef sink = QVLoggerCreate();
+  LogLines() {
+    static const QVLoggerProcs procs{&LogLines::OnLog, nullptr, nullptr};
+    QVLoggerSetProcs(sink, &procs, this);
+    QVLogAddLogger(sink);
+  }
+  ~LogLines() {
+    QVLogRemoveLogger(sink);
+    QVLoggerRelease(sink);
+  }
+  static void OnLog(void* context, CFStringRef line) {
+    char buffer[2048] = {};
+    CFStringGetCString(line, buffer, sizeof buffer, kCFStringEncodingUTF8);
+    static_cast<LogLines*>(context)->lines.emplace_back(buffer);
+  }
+  bool has(const std::string& text) const {
+    for (const std::string& l : lines)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+}  // namespace
+
+TEST(LensDump, TheRecordGoesToTheLogFieldByFieldWithItsNamesAsData) {
+  const std::string longName(400, 'x');
+  CFStringRef make = CFSTR("Nikon"), lens = CFStringCreateWithCString(nullptr, ("%s%n" + longName).c_str(), kCFStringEncodingUTF8);
+  _QVLumoraLensData record{};
+  record.cameraMake = make;
+  record.cameraModel = CFSTR("D70");
+  record.lensMake = make;
+  record.lensModel = lens;
+  record.fNumber = 4.5f;
+  record.focalLength = 35.0f;
+  record.focalLength35mm = 52.5f;
+  {
+    LogLines log;
+    ASSERT_EQ(QVLumoraDumpQVRAWLENSPARAMS(&record, CFSTR("QVCoreStackPaneLensCorrection")), 0);
+    EXPECT_TRUE(log.has("QVCoreStackPaneLensCorrection: camera Nikon D70"));
+    EXPECT_TRUE(log.has("QVCoreStackPaneLensCorrection: lens Nikon %s%n" + longName.substr(0, 251))) << "cut, as data";
+    EXPECT_FALSE(log.has(longName.substr(0, 252)));
+    EXPECT_TRUE(log.has("QVCoreStackPaneLensCorrection: f-number 4.5"));
+    EXPECT_TRUE(log.has("QVCoreStackPaneLensCorrection: focal length 35.0 mm (35 mm: 52.5 mm)"));
+    EXPECT_TRUE(log.has("QVCoreStackPaneLensCorrection: lens correction applied 0"));
+  }
+  EXPECT_EQ(QVLumoraDumpQVRAWLENSPARAMS(nullptr, CFSTR("t")), 1005);
+  CFRelease(lens);
 }

@@ -199,6 +199,11 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   int originalLensData(LensData& out) const;
   // The lens of the raw engine's database that best matches the photo's own (empty: none).
   QString matchedLensModel() const;
+  // That lens and the database's maker whose list holds it; false when there is none.
+  bool matchedLensProfile(QString& maker, QString& model) const;
+  // The photo's own lens profile written into the tone and colour bundle (no undo step) when the
+  // bundle names none, for a raw photo that is not a merge: true when one was written.
+  bool applyMatchedLensProfile();
   // Automatic tone for the photo as the stack's white balance shows it (blacks, whites, exposure,
   // contrast, shadows, midtones, highlights, in model units). 0; 1026 before the pixels are
   // decoded.

@@ -62,6 +62,7 @@ TEST_F(LensPaneTest, TheManualCorrectionsAreBoundToTheToneBundlesRawDecode) {
   const struct {
     const char *widget, *key, *caption;
   } rows[] = {{"distortionSlider", "RAWDecodeDistortionKey", "Distortion"},
+              {"defringeExSlider", "RAWDecodeDefringeExStrengthKey", "Strength"},
               {"amountSlider", "RAWDecodeVignetteKey", "Amount"},
               {"midpointSlider", "RAWDecodeVignetteMidPointKey", "Midpoint"}};
   const QList<QVCoreStackPaneItemDesc*> bindings = pane->bindings();
@@ -75,6 +76,15 @@ TEST_F(LensPaneTest, TheManualCorrectionsAreBoundToTheToneBundlesRawDecode) {
     EXPECT_EQ(desc->label ? desc->label->text() : QString(), rows[i].caption);
   }
   EXPECT_EQ(pane->windowTitle(), "Lens Correction");
+  // The colour-fringe slider covers the strength 0..1 as 0..100: its end writes 1, one step.
+  auto* defringe = Child<ZarvoHSliderEditWidgetBase>("defringeExSlider");
+  ASSERT_NE(defringe, nullptr);
+  EXPECT_EQ(defringe->minimum(), 0);
+  EXPECT_EQ(defringe->maximum(), 100);
+  emit defringe->valueChanging(60);
+  emit defringe->valueChanged(100);
+  EXPECT_FLOAT_EQ(raw->paramFloat(CFSTR("RAWDecodeDefringeExStrengthKey")), 1.0f);
+  EXPECT_EQ(undo.count(), 1);
 }
 
 TEST_F(LensPaneTest, AutoFindsThePhotosLensInTheDatabaseAsOneStep) {
@@ -141,3 +151,47 @@ TEST_F(LensPaneTest, APhotoThatNamesNoLensShowsNoInfoAndOffersNoAuto) {
 }
 
 }  // namespace
+
+namespace {
+// The raw built as the edit module builds it: with or without "ApplyLensCorrectionToRaw", with
+// or without settings of its own; the tone bundle's lens profile afterwards.
+QString LensOnOpen(const QString& path, bool apply, CFDataRef settings) {
+  QVCoreStackDocBuilder builder;
+  EXPECT_EQ(builder.loadDoc(path), 0);
+  builder.applyLensCorrection = apply;
+  if (settings) builder.setPhotoSettings(settings);
+  PCStackDocCtrlr* made = nullptr;
+  EXPECT_EQ(builder.createDocCtrlr(made), 0);
+  QVRef<PCStackDocCtrlr> doc(made);
+  return doc ? doc->targetStackCtrlr()->colorToneBundle()->lensMaker() + QLatin1Char('|') +
+                   doc->targetStackCtrlr()->colorToneBundle()->lensModel()
+             : QString();
+}
+}  // namespace
+
+TEST(LensOnOpen, ARawWithoutSettingsOpensCorrectedForItsLensWhenTheSettingSaysSo) {
+  const QString lens = RawWithLens(QStringLiteral("lens"), QStringLiteral("AF-S DX 18-70mm"));
+  const QString none = RawWithLens(QStringLiteral("nolens"), QString());
+  // Settings of the photo's own, made without a profile: they keep choosing none.
+  QVCoreStackDocBuilder builder;
+  ASSERT_EQ(builder.loadDoc(lens), 0);
+  PCStackDocCtrlr* made = nullptr;
+  ASSERT_EQ(builder.createDocCtrlr(made), 0);
+  QVRef<PCStackDocCtrlr> plain(made);
+  CFDataRef stored = nullptr;
+  ASSERT_EQ(plain->createArchive(stored), 0);
+  const struct {
+    const char* what;
+    QString path;
+    bool apply;
+    CFDataRef settings;
+    QString profile;
+  } rows[] = {
+      {"the setting on", lens, true, nullptr, QStringLiteral("Nikon|") + kMatched},
+      {"the setting off", lens, false, nullptr, QStringLiteral("|")},
+      {"stored settings", lens, true, stored, QStringLiteral("|")},
+      {"no lens named", none, true, nullptr, QStringLiteral("|")},
+  };
+  for (const auto& r : rows) EXPECT_EQ(LensOnOpen(r.path, r.apply, r.settings), r.profile) << r.what;
+  CFRelease(stored);
+}

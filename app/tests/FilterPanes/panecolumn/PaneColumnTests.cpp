@@ -190,7 +190,9 @@ TEST_F(PaneColumnTest, AFixedColumnOverTwoGroupsWithPanesStandingUnbound) {
   // A bundle that arrives binds the standing pane of its kind.
   ASSERT_EQ(develop->reinitializePane(standing, transform), 0);
   EXPECT_EQ(develop->paneForBundle(transform), standing);
-  EXPECT_EQ(deleteButton(standing)->isHidden(), transform->fixed());
+  // Bound, the button shows where the pane offers one (the transform pane does not) and the
+  // bundle is not fixed.
+  EXPECT_EQ(deleteButton(standing)->isHidden(), transform->fixed() || !standing->hasDeleteButton());
   develop->didChangeTargetBundle(transform);
   EXPECT_EQ(develop->getSelectedPane(), standing);
   develop->didChangeTargetBundle(nullptr);  // no target: no pane marked

@@ -215,6 +215,11 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
     ctrlr->setSettings(QVQtCF::toByteArray(fSettings));
     if (int err = ctrlr->loadArchive(fSettings))
       QVLogUTF8("QVCoreStackDocBuilder: the photo's settings do not load (%d); it opens with its defaults", err);
+  } else if (applyLensCorrection) {
+    // A raw photo without settings of its own opens corrected for its lens when the database
+    // knows it ("ApplyLensCorrectionToRaw"); stored settings keep whatever they chose.
+    for (int i = 0; i < ctrlr->numLayers(); ++i)
+      if (PCStackCtrlr* stack = ctrlr->localImageStackCtrlr(i); stack && stack->hasPixels()) stack->applyMatchedLensProfile();
   }
   return cancelled() ? 1007 : 0;
 }

@@ -5,6 +5,7 @@
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundleToneEnhancer.h"
+#include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackMaskGroup.h"
@@ -53,6 +54,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (!desc) return nullptr;
   if (classID == PCModel::kBundleColorTone) return new QVCoreStackBundleColorTone(desc);
   if (classID == PCModel::kBundleCurves) return new QVCoreStackBundleToneEnhancer(desc);
+  if (classID == PCModel::kBundleTransform) return new QVCoreStackBundleTransform(desc);
   return new QVCoreStackBundle(classID, desc);
 }
 

@@ -133,6 +133,32 @@ QString QVCoreStackCtrlr::matchedLensModel() const {
   return model;
 }
 
+bool QVCoreStackCtrlr::matchedLensProfile(QString& maker, QString& model) const {
+  maker.clear();
+  model = matchedLensModel();
+  if (model.isEmpty()) return false;
+  QVQtCF::Ref<CFArrayRef> makers(QVImageFormatCreateLensMakersList());
+  for (CFIndex i = 0; makers.get() && i < CFArrayGetCount(makers.get()); ++i) {
+    auto name = static_cast<CFStringRef>(CFArrayGetValueAtIndex(makers.get(), i));
+    QVQtCF::Ref<CFArrayRef> models(QVImageFormatCreateLensModelsList(name));
+    for (CFIndex j = 0; models.get() && j < CFArrayGetCount(models.get()); ++j)
+      if (QVQtCF::toQString(CFArrayGetValueAtIndex(models.get(), j)) == model) {
+        maker = QVQtCF::toQString(name);
+        return true;
+      }
+  }
+  model.clear();
+  return false;
+}
+
+bool QVCoreStackCtrlr::applyMatchedLensProfile() {
+  auto* stack = dynamic_cast<PCStackCtrlr*>(this);
+  QVCoreStackBundleColorTone* tone = stack ? stack->colorToneBundle() : nullptr;
+  if (!tone || !isRaw() || tone->isHDRMergeBundle() || !tone->lensModel().isEmpty()) return false;
+  QString maker, model;
+  return matchedLensProfile(maker, model) && tone->setLensData(maker, model);
+}
+
 int QVCoreStackCtrlr::computeAutoTone(std::array<float, 7>& values) const {
   if (!hasPixels()) return 1026;
   QVStackRecipe recipe;

@@ -130,6 +130,7 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   recipe.distortion = Param(raw, "RAWDecodeDistortionKey");
   recipe.vignette = Param(raw, "RAWDecodeVignetteKey");
   recipe.vignetteMidpoint = Param(raw, "RAWDecodeVignetteMidPointKey");
+  recipe.defringe = Param(raw, "RAWDecodeDefringeExStrengthKey");
   if (recipe.source && !tone->lensModel().isEmpty())
     recipe.lensProfile = recipe.source->lensProfile(tone->lensMaker(), tone->lensModel());
   recipe.purityHighlights = Param(color, "ColorEnhancerHilites");
@@ -169,6 +170,22 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   }
 }
 
+// The transform bundle's keys (model units) when its group and the bundle are switched on.
+void FillTransform(const QVCoreStackCtrlr& stack, QVStackRecipe::Transform& out) {
+  QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupTransform));
+  QVCoreStackBundle* bundle = group && group->enabled() ? group->bundleWithClassID(PCModel::kBundleTransform) : nullptr;
+  if (!bundle || !bundle->enabled()) return;
+  const QVCoreStackItem* perspective = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterPerspectiveTransform"));
+  const QVCoreStackItem* rotation = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterRotationTransform"));
+  out.vertical = Param(perspective, "PerspectiveTransformVerticalAmount");
+  out.horizontal = Param(perspective, "PerspectiveTransformHorizontalAmount");
+  out.scale = Param(perspective, "PerspectiveTransformScale");
+  out.aspect = Param(perspective, "PerspectiveTransformAspect");
+  out.shift = Param(perspective, "PerspectiveTransformShift");
+  out.rise = Param(perspective, "PerspectiveTransformRise");
+  out.rotation = Param(rotation, "RotationAngle");
+}
+
 }  // namespace
 
 int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params,
@@ -183,6 +200,8 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   const QVCoreStackBundleColorTone* tone = RenderedColorTone(stack);
   FillDevelop(tone, recipe);
   FillCurves(stack, tone, recipe);
+
+  FillTransform(stack, recipe.transform);
 
   QVCoreStackCropInfo crop;
   stack.cropInfo(crop);

@@ -184,14 +184,22 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
   const _QVRect& region = fGeometry.region;
   const int32_t width = region.width, rows = y1 - y0;
   // Where each output pixel's channels land in the level (continuous, pixel centres at +0.5).
+  // Pixels the transform puts nothing into are black (kept apart, their place unused).
   std::vector<double> where(size_t(width) * size_t(rows) * 6);
+  std::vector<uint8_t> empty(size_t(width) * size_t(rows), 0);
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
   const QVStackGeometry& g = fGeometry;
   for (int32_t y = 0; y < rows; ++y)
     for (int32_t x = 0; x < width; ++x) {
       const double px = region.x + x + 0.5, py = y0 + y + 0.5;
       double* w = where.data() + (size_t(y) * size_t(width) + size_t(x)) * 6;
-      g.recorded(g.a * px + g.b * py + g.tx, g.c * px + g.d * py + g.ty, w);
+      double sx = 0, sy = 0;
+      if (!g.sensorOf(px, py, sx, sy)) {
+        empty[size_t(y) * size_t(width) + size_t(x)] = 1;
+        std::fill_n(w, 6, 0.0);
+        continue;
+      }
+      g.recorded(sx, sy, w);
       for (int c = 0; c < 3; ++c) {
         const double lx = w[2 * c] * fKX, ly = w[2 * c + 1] * fKY;
         w[2 * c] = lx;
@@ -200,6 +208,10 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
         minY = std::min(minY, ly), maxY = std::max(maxY, ly);
       }
     }
+  if (minX > maxX) {  // nothing of the photo in these rows
+    for (int32_t y = 0; y < rows; ++y) std::fill_n(out + int64_t(y) * rowFloats, size_t(width) * 3, 0.0f);
+    return 0;
+  }
   if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
     return kQVResultBadParam;
   // The level window the samples need, edges replicated: clamped to the level.
@@ -219,6 +231,10 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
     for (int32_t x = 0; x < width; ++x) {
       const double* w = where.data() + (size_t(y) * size_t(width) + size_t(x)) * 6;
       float* o = row + int64_t(x) * 3;
+      if (empty[size_t(y) * size_t(width) + size_t(x)]) {
+        o[0] = o[1] = o[2] = 0.0f;
+        continue;
+      }
       // One set of weights serves every channel recorded at the same place (no fringe profile).
       const bool together = w[0] == w[2] && w[1] == w[3] && w[4] == w[2] && w[5] == w[3];
       for (int c = together ? 1 : 0; c < (together ? 2 : 3); ++c) {
@@ -257,8 +273,9 @@ void QVStackGeometrySampler::applyVignette(int32_t y0, int32_t y1, float* out, i
     float* row = out + int64_t(y - y0) * rowFloats;
     for (int32_t x = 0; x < region.width; ++x) {
       const double px = region.x + x + 0.5, py = y + 0.5;
-      double at[6];
-      g.recorded(g.a * px + g.b * py + g.tx, g.c * px + g.d * py + g.ty, at);
+      double at[6], sx = 0, sy = 0;
+      if (!g.sensorOf(px, py, sx, sy)) continue;
+      g.recorded(sx, sy, at);
       const float gain = float(g.vignetteGain(at[2], at[3]));
       for (int c = 0; c < 3; ++c) row[x * 3 + c] *= gain;
     }

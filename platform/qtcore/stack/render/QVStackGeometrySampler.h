@@ -1,7 +1,7 @@
 // The geometry stage: output rows sampled once from a level of stage 1 through the plan's
 // map, as floats of stage 1 (0..1): an exact copy where the map is a whole-pixel placement,
 // Lanczos-3 for an axis-aligned reduction, the bicubic warp for other affine maps, and bicubic
-// samples pixel by pixel where the lens corrections bend the map.
+// samples pixel by pixel where the lens corrections or the transform bend the map.
 #pragma once
 
 #include <cstdint>

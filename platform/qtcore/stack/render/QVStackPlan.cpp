@@ -38,6 +38,44 @@ void OrientationMap(int32_t orientation, double w, double h, double m[4], double
   }
 }
 
+// How far from an edge (sensor pixels) a fringe is looked for.
+constexpr double kFringeReach = 3.0;
+// The perspective's tilt at an amount of 1: the denominator of the plane's map changes by this
+// much from the centre to the top (or left) edge.
+constexpr double kTiltAtFull = 0.5;
+
+using Mat33 = std::array<double, 9>;
+
+Mat33 Mul(const Mat33& l, const Mat33& r) {
+  Mat33 o{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) o[3 * i + j] = l[3 * i] * r[j] + l[3 * i + 1] * r[3 + j] + l[3 * i + 2] * r[6 + j];
+  return o;
+}
+
+// The transform's inverse over the oriented photo (ow x oh): a point of the transformed picture
+// to the point of the photo it shows. The forward map, about the centre c with n = (x - cx) /
+// (ow / 2), (y - cy) / (oh / 2): the tilt q / (1 + kh nx + kv ny), the turn, the aspect's
+// stretch, the zoom, then the move; undone here in the opposite order.
+Mat33 TransformInverse(const QVStackRecipe::Transform& t, double ow, double oh) {
+  const double hw = ow / 2, hh = oh / 2;
+  const double kv = kTiltAtFull * std::clamp(double(t.vertical), -1.0, 1.0);
+  const double kh = kTiltAtFull * std::clamp(double(t.horizontal), -1.0, 1.0);
+  const double angle = std::clamp(double(t.rotation), -45.0, 45.0) * kPi / 180.0;
+  const double s = std::clamp(double(t.scale), -1.0, 1.0), a = std::clamp(double(t.aspect), -1.0, 1.0);
+  const double zoom = s >= 0 ? 1.0 + s : 1.0 / (1.0 - s);
+  const double stretchX = a < 0 ? 1.0 - a : 1.0, stretchY = a > 0 ? 1.0 + a : 1.0;
+  const double moveX = std::clamp(double(t.shift), -1.0, 1.0) * ow, moveY = -std::clamp(double(t.rise), -1.0, 1.0) * oh;
+  const double cr = std::cos(angle), sr = std::sin(angle);
+  const Mat33 toCentre{1, 0, -hw, 0, 1, -hh, 0, 0, 1}, fromCentre{1, 0, hw, 0, 1, hh, 0, 0, 1};
+  const Mat33 unmove{1, 0, -moveX, 0, 1, -moveY, 0, 0, 1};
+  const Mat33 unzoom{1 / (zoom * stretchX), 0, 0, 0, 1 / (zoom * stretchY), 0, 0, 0, 1};
+  // The forward turn is Rot(-angle) (y down: counter-clockwise on the screen); undone by Rot(angle).
+  const Mat33 unturn{cr, -sr, 0, sr, cr, 0, 0, 0, 1};
+  const Mat33 untilt{1, 0, 0, 0, 1, 0, -kh / hw, -kv / hh, 1};
+  return Mul(fromCentre, Mul(untilt, Mul(unturn, Mul(unzoom, Mul(unmove, toCentre)))));
+}
+
 Vec3 Normalised(Vec3 w) {
   const double largest = std::max({w[0], w[1], w[2]});
   if (!(largest > 0) || !(std::min({w[0], w[1], w[2]}) > 0)) return {1, 1, 1};
@@ -111,6 +149,18 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   g.tx = m[0] * u0 + m[1] * u1 + t[0];
   g.ty = m[2] * u0 + m[3] * u1 + t[1];
   g.axisAligned = rest == 0;
+  if (!r.transform.identity()) {
+    // output -> oriented transformed picture (A, u) -> the photo it shows -> sensor.
+    const Mat33 toOriented{a00, a01, u0, a10, a11, u1, 0, 0, 1};
+    const Mat33 toSensor{m[0], m[1], t[0], m[2], m[3], t[1], 0, 0, 1};
+    const Mat33 h = Mul(toSensor, Mul(TransformInverse(r.transform, ow, oh), toOriented));
+    for (int i = 0; i < 9; ++i) {
+      if (!std::isfinite(h[i])) return kQVResultBadParam;
+      g.h[i] = h[i];
+    }
+    g.projective = true;
+    g.axisAligned = false;
+  }
   g.frameWidth = sensor.width;
   g.frameHeight = sensor.height;
   g.distortion = std::clamp(r.distortion, -1.0f, 1.0f);  // a stored value past the slider is its end
@@ -122,6 +172,20 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   return 0;
 }
 }  // namespace
+
+bool QVStackGeometry::sensorOf(double x, double y, double& sx, double& sy) const {
+  if (!projective) {
+    sx = a * x + b * y + tx;
+    sy = c * x + d * y + ty;
+    return true;
+  }
+  const double w = h[6] * x + h[7] * y + h[8];
+  if (!(w > 1e-9)) return false;
+  sx = (h[0] * x + h[1] * y + h[2]) / w;
+  sy = (h[3] * x + h[4] * y + h[5]) / w;
+  // Up to the frame's edge (half a pixel past the outer pixels' centres) the edge's value.
+  return sx >= 0 && sy >= 0 && sx <= frameWidth && sy <= frameHeight;
+}
 
 void QVStackGeometry::recorded(double sx, double sy, double out[6]) const {
   if (distortion != 0) {
@@ -224,6 +288,16 @@ void QVStackPlan::resolveWhite() {
                                    QVLumoraMatrix3Multiply(xyzD50FromBalanced, stackcolour::Diagonal(gains)));
   const double exposure = std::exp2(double(recipe.exposure));
   for (int i = 0; i < 9; ++i) develop.matrix[size_t(i)] = float(m[size_t(i)] * exposure);
+  // Fringes are judged in the balanced colours; a matrix without an inverse judges nothing.
+  Mat3 back{};
+  defringe.strength = 0;
+  if (const float strength = std::clamp(recipe.defringe, 0.0f, 1.0f); strength > 0 && QVLumoraMatrix3Invert(m, &back)) {
+    defringe.strength = strength;
+    for (int i = 0; i < 9; ++i) {
+      defringe.matrix[size_t(i)] = float(m[size_t(i)]);
+      defringe.inverse[size_t(i)] = float(back[size_t(i)]);
+    }
+  }
 }
 
 void QVStackPlan::resolveHaze() {
@@ -305,6 +379,8 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   d.dehaze = std::clamp(recipe.dehaze, -1.0f, 1.0f);
   d.recoverHue = recipe.recoverHighlightHue;
   plan.hazeResolved = d.dehaze == 0.0f;
+  // Fringes lie within a few sensor pixels of their edge.
+  plan.defringe.radius = std::max(1, int32_t(std::lround(kFringeReach * plan.geometry.scale)));
   // Structure's radius: a fixed share of the photo's short side, at the output's scale.
   const float structure = std::clamp(recipe.structure, -1.0f, 1.0f);
   if (structure != 0.0f) {

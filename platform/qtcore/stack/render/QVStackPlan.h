@@ -1,4 +1,4 @@
-// A recipe made ready to render: the decode it needs, the one affine map of its geometry, the
+// A recipe made ready to render: the decode it needs, the one map of its geometry, the
 // develop's matrix and tables and the detail filters' sizes at the output's scale.
 #pragma once
 
@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "QVStackBlendWeight.h"
+#include "QVStackDefringe.h"
 #include "QVStackRecipe.h"
 #include "QVCoreStackMips.h"
 #include "QVStackLensProfile.h"
@@ -20,13 +21,22 @@ struct QVStackGeometry {
   // sx = a x + b y + tx, sy = c x + d y + ty.
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   bool axisAligned = true;  // no rotation but quarter turns and mirrors
+  // The transform bundle's map instead (not the identity): output position to the sensor frame as
+  // one homography, row-major, (sx, sy, w) = h (x, y, 1); positions it sends outside the frame
+  // are black.
+  bool projective = false;
+  double h[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  // Where the output position (x, y) lies in the sensor frame; false where the transform puts
+  // nothing (outside the frame, or past the horizon of a tilt).
+  bool sensorOf(double x, double y, double& sx, double& sy) const;
   // The lens corrections between the map and the source, in the sensor frame (its size).
   int32_t frameWidth = 0, frameHeight = 0;
   float distortion = 0;  // the recipe's, -1..1
   float vignette = 0, vignetteMidpoint = 0;  // the recipe's, -1..1
   std::shared_ptr<const QVStackLensProfile> lens;  // the recipe's, for this frame
-  // Whether the map bends lines (the lens corrections): each pixel is sampled where it lands.
-  bool bent() const { return distortion != 0 || lens; }
+  // Whether the map is not affine (the lens corrections, the transform): each pixel is sampled
+  // where it lands.
+  bool bent() const { return distortion != 0 || lens || projective; }
   // Where the corrected sensor-frame point (sx, sy) was recorded, per channel (red, green, blue:
   // x then y of each): the Distortion slider, then the lens profile nearest the sensor.
   void recorded(double sx, double sy, double out[6]) const;
@@ -90,6 +100,7 @@ struct QVStackPlan {
   QVStackDevelopPlan develop;
   QVStackDetailPlan detail;
   QVStackStructurePlan structure;
+  QVStackDefringePlan defringe;  // its matrices with the white
   bool whiteResolved = false;  // false until the white of Auto or a grey point is known
   bool hazeResolved = true;    // false until the airlight of a haze change is estimated
 

@@ -17,7 +17,9 @@ int QVStackRecipe::validate() const {
                           presetTint,        customGreyPoint.x, customGreyPoint.y,  crop.angle,    crop.rect.x,
                           crop.rect.y,       crop.rect.width,   crop.rect.height,   scale,
                           blending.opacity,  blending.applyRange, blending.protectSkin, blending.applyColor[0],
-                          blending.applyColor[1], blending.applyColor[2], distortion, vignette, vignetteMidpoint};
+                          blending.applyColor[1], blending.applyColor[2], distortion, vignette, vignetteMidpoint, defringe,
+                          transform.vertical, transform.horizontal, transform.rotation, transform.scale,
+                          transform.aspect, transform.shift, transform.rise};
   for (float v : values)
     if (!std::isfinite(v)) return kQVResultBadParam;
   for (const auto* set : {&curves, &curvesBelow})

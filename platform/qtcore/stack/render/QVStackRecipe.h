@@ -135,9 +135,27 @@ struct QVStackRecipe {
   // from two thirds of the way out (-1) to the centre (1).
   float vignette = 0.0f;
   float vignetteMidpoint = 0.0f;
+  // "RAWDecodeDefringeExStrengthKey", 0..1: the chroma of purple and green fringes next to
+  // high-contrast edges pulled toward neutral (QVStackDefringe.h).
+  float defringe = 0.0f;
   // The lens profile that corrects the photo's lens (its distortion and colour fringes), made
   // for the source's sensor frame; none: no profile applies. Shared, read-only.
   std::shared_ptr<const QVStackLensProfile> lensProfile;
+  // The transform bundle, in model units, applied to the oriented photo about its centre before
+  // the crop: the perspective ("PerspectiveTransformVerticalAmount", "…HorizontalAmount", -1..1:
+  // the plane tilted so that positive values widen the top, or the left, which straightens lines
+  // that converge there), "RotationAngle" (degrees, positive turns the picture counter-clockwise),
+  // "PerspectiveTransformScale" (-1..1: a zoom of 1 + s, 1 / (1 - s) below 0), "…Aspect" (-1..1: a
+  // vertical stretch of 1 + a above 0, a horizontal one of 1 - a below), "…Shift" and "…Rise"
+  // (the picture moved right and up by that share of its width and height). Where the moved
+  // picture leaves the frame the output is black.
+  struct Transform {
+    float vertical = 0.0f, horizontal = 0.0f, rotation = 0.0f;
+    float scale = 0.0f, aspect = 0.0f, shift = 0.0f, rise = 0.0f;
+    bool identity() const {
+      return vertical == 0 && horizontal == 0 && rotation == 0 && scale == 0 && aspect == 0 && shift == 0 && rise == 0;
+    }
+  } transform;
   // The crop record: applied flag, angle in degrees, the rectangle in pixels of the oriented
   // original at 100 %. Applied: the output frame is the rectangle's size (sides swapped for an
   // odd number of quarter turns in the angle), centred on the rectangle's centre and turned by

@@ -19,6 +19,7 @@
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVStackBands.h"
+#include "QVStackDefringe.h"
 #include "QVStackDetail.h"
 #include "QVStackDevelop.h"
 #include "QVStackStructure.h"
@@ -46,7 +47,8 @@ struct GeometryKey {
            a.region.x == b.region.x && a.region.y == b.region.y && a.region.width == b.region.width &&
            a.region.height == b.region.height && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d &&
            a.tx == b.tx && a.ty == b.ty && a.distortion == b.distortion &&
-           a.vignette == b.vignette && a.vignetteMidpoint == b.vignetteMidpoint && a.lens == b.lens;
+           a.vignette == b.vignette && a.vignetteMidpoint == b.vignetteMidpoint && a.lens == b.lens &&
+           a.projective == b.projective && std::equal(std::begin(a.h), std::end(a.h), std::begin(b.h));
   }
 };
 }  // namespace
@@ -120,7 +122,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   if (int err = sampler.prepare(g, level->image(), kx, ky)) return err;
   const int32_t bandRows = options.bandHeight > 0 ? options.bandHeight : kDefaultBandRows;
   const int64_t bands = (height + bandRows - 1) / bandRows;
-  const int32_t halo = plan.detail.halo() + plan.structure.halo();
+  const int32_t halo = plan.detail.halo() + plan.structure.halo() + plan.defringe.halo();
   const int64_t rowFloats = int64_t(width) * 3;
 
   // 3. Geometry: a view keeps the whole region's; other renders sample each band with its halo.
@@ -170,6 +172,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       return e;
     }
     lap(geometryMicros);
+    stackdefringe::Apply(plan.defringe, width, height, first, last, work.data());
     stackdevelop::DevelopRow(plan.develop, work.data(), work.data(), width * (last - first));
     stackstructure::ApplyStructure(plan.structure, width, height, first, last, work.data());
     std::vector<float> finished;

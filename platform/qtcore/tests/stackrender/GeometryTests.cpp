@@ -382,3 +382,42 @@ TEST(Geometry, ALensProfileMovesEachChannelWhereTheLensRecordedIt) {
   ASSERT_EQ(QVStackPlan::make(recipe, plan), 0);
   EXPECT_FALSE(plan.geometry.bent());
 }
+
+namespace {
+// The row (continuous) where the dark line nearest `near` crosses column x: the darkness-weighted
+// mean of the rows within 12 of it.
+double LineRowAt(const Picture& p, int x, int near) {
+  double ground = 0;
+  for (int y = 0; y < p.height; ++y) ground = std::max(ground, p.at(x, y)[1]);
+  double s = 0, n = 0;
+  for (int y = std::max(0, near - 12); y < std::min(p.height, near + 12); ++y) {
+    const double w = std::max(0.0, ground * 0.75 - p.at(x, y)[1]);
+    s += w * (y + 0.5), n += w;
+  }
+  return n > 0 ? s / n : -1;
+}
+}  // namespace
+
+TEST(Geometry, TheDistortionSliderStraightensTheFixturesBarrelAtTenTimesItsCoefficient) {
+  // The grid's pixels at radius r show the grid at r (1 + K r^2): the slider's d = 10 K undoes it
+  // to the first order, so a line near the top edge runs straight again.
+  const Fixture& grid = MakeDng({QStringLiteral("--size"), QStringLiteral("600x400"), QStringLiteral("--fill"),
+                                 QStringLiteral("grid"), QStringLiteral("--barrel"), QStringLiteral("0.04")});
+  const struct {
+    float d;
+    double most;  // how far the line may bow between the middle and the sides
+    double least;
+  } rows[] = {{0.0f, 99, 2.0}, {0.4f, 0.6, 0}, {0.8f, 99, 2.0}};
+  for (const auto& r : rows) {
+    QVStackRecipe recipe = RecipeFor(Shared(grid));
+    recipe.distortion = r.d;
+    const Picture p = Render(recipe);
+    // The grid's line four cells above the centre (a cell is 400 / 12 pixels).
+    const int near = int(200 - 4 * 400.0 / 12);
+    const double middle = LineRowAt(p, 316, near), side = LineRowAt(p, 50, near);  // mid-cell columns
+    ASSERT_GT(middle, 0) << r.d;
+    ASSERT_GT(side, 0) << r.d;
+    EXPECT_LE(std::fabs(middle - side), r.most) << "d " << r.d << ": " << middle << " vs " << side;
+    EXPECT_GE(std::fabs(middle - side), r.least) << "d " << r.d << ": " << middle << " vs " << side;
+  }
+}

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "HMPlaceTrace.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCmdBundleChange.h"
@@ -21,13 +22,15 @@
 
 const char* const QVCoreStackPaneLensCorrection::kCtrlsR = R"([
 {"widget":"distortionSlider","label":"distortionLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeDistortionKey","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
+{"widget":"defringeExSlider","label":"defringeExLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeDefringeExStrengthKey","item_type":"sliderFloat","range":"Automatic"},
 {"widget":"amountSlider","label":"amountLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeVignetteKey","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"},
 {"widget":"midpointSlider","label":"midpointLabel","stack_item":"QVCoreFilterRAWDecodeStage2","key":"RAWDecodeVignetteMidPointKey","item_type":"sliderSteppedFloat","range":"minus100ToPlus100"}
 ])";
 
 namespace {
 const QString kLensCorrectionKind = QStringLiteral("lens_correction");
-const char* const kManualKeys[] = {"RAWDecodeDistortionKey", "RAWDecodeVignetteKey", "RAWDecodeVignetteMidPointKey"};
+const char* const kManualKeys[] = {"RAWDecodeDistortionKey", "RAWDecodeDefringeExStrengthKey", "RAWDecodeVignetteKey",
+                                   "RAWDecodeVignetteMidPointKey"};
 
 QStringList TextsOf(CFArrayRef array) {
   QStringList texts;
@@ -53,6 +56,7 @@ const char* const kContext = "QVCoreStackPaneLensCorrection";
 using QVCoreStackPaneTable::Caption;
 const Caption kLensCaptions[] = {
     {"distortionSlider", "distortionLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensCorrection", "Distortion")},
+    {"defringeExSlider", "defringeExLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensCorrection", "Strength")},
     {"amountSlider", "amountLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensCorrection", "Amount")},
     {"midpointSlider", "midpointLabel", QT_TRANSLATE_NOOP("QVCoreStackPaneLensCorrection", "Midpoint")},
 };
@@ -69,7 +73,7 @@ QVCoreStackPaneLensCorrection::QVCoreStackPaneLensCorrection(QWidget* parent)
     HMPlaceTrace::watch(w, QStringLiteral("pane: button ") + w->objectName());
   HMPlaceTrace::watch(mUi->distortionSlider->lineEdit(), QStringLiteral("pane: edit distortionSlider"));
   // The lens data goes to the log only where the engine's lens logging is on (a developer's switch).
-  mUi->matchLensButton->hide();
+  mUi->matchLensButton->setVisible(QVImageFormatGetLensCorrectionLogging());
   connect(mUi->autoButton, &QPushButton::clicked, this, &QVCoreStackPaneLensCorrection::onResetClicked);
   connect(mUi->manualAdvWidget, &ZarvoAdvancedWidget::expandedChanged, this,
           &QVCoreStackPaneLensCorrection::onManualAdvWidgetExpanded);
@@ -250,23 +254,28 @@ void QVCoreStackPaneLensCorrection::onLensModelChanged(int index) {
 
 void QVCoreStackPaneLensCorrection::onResetClicked() {
   // The photo's own lens as the database knows it, and no manual corrections.
-  const QString model = stackCtrlr() ? stackCtrlr()->matchedLensModel() : QString();
-  QString maker;
-  if (!model.isEmpty())
-    for (int i = 0; i < mUi->makeComboBox->count() && maker.isEmpty(); ++i) {
-      QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(mUi->makeComboBox->itemText(i)));
-      if (TextsOf(QVImageFormatCreateLensModelsList(name.get())).contains(model)) maker = mUi->makeComboBox->itemText(i);
-    }
-  writeLens(maker, model, true, QCoreApplication::translate(kContext, "Auto Lens Correction"));
+  QString maker, model;
+  if (stackCtrlr()) stackCtrlr()->matchedLensProfile(maker, model);
+  writeLens(Capitalised(maker), model, true, QCoreApplication::translate(kContext, "Auto Lens Correction"));
   updateManualAdvShowHideState();
 }
 
 void QVCoreStackPaneLensCorrection::onMatchLensButtonClicked() {
   QVCoreStackCtrlr::LensData lens;
-  if (!stackCtrlr() || stackCtrlr()->originalLensData(lens) != 0) return;
-  QVLog(CFSTR("LensCorrection: Lens Info: %s"), lensInfoText().toUtf8().constData());
-  QVLog(CFSTR("LensCorrection: Lens Make: %s"), mUi->makeComboBox->currentText().toUtf8().constData());
-  QVLog(CFSTR("LensCorrection: Lens Model: %s"), mUi->lensComboBox->currentText().toUtf8().constData());
-  QVLog(CFSTR("LensCorrection: Photo lens: %s / %s at %.1f mm"), lens.lensMake.toUtf8().constData(),
-        lens.lensModel.toUtf8().constData(), double(lens.focalLength));
+  if (!stackCtrlr() || stackCtrlr()->originalLensData(lens) != 0 || !QVImageFormatGetLensCorrectionLogging()) return;
+  const auto line = [](const char* format, const QString& value) {
+    QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(value));
+    QVQtCF::Ref<CFStringRef> shape(QVQtCF::createString(QString::fromLatin1(format)));
+    QVLogWithParams(3, CFSTR("LensCorrection"), 0, shape.get(), text.get());
+  };
+  const auto yesNo = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+  line("Lens Info: %@", lensInfoText());
+  line("Lens Make: %@", mUi->makeComboBox->currentText());
+  line("Lens Model: %@", mUi->lensComboBox->currentText());
+  line("HMSettings applyLensCorrectionToRaw: %@", yesNo(HMSettings::sharedInstance()->applyLensCorrectionToRaw()));
+  // The photo's lens record as the engine reads it (names as data).
+  QVQtCF::Ref<CFStringRef> cameraMake(QVQtCF::createString(lens.cameraMake)), cameraModel(QVQtCF::createString(lens.cameraModel));
+  QVQtCF::Ref<CFStringRef> lensMake(QVQtCF::createString(lens.lensMake)), lensModel(QVQtCF::createString(lens.lensModel));
+  QVImageFormatDumpLensData(cameraMake.get(), cameraModel.get(), lensMake.get(), lensModel.get(), lens.focalLength,
+                            tone() && !tone()->lensModel().isEmpty(), CFSTR("QVCoreStackPaneLensCorrection"));
 }

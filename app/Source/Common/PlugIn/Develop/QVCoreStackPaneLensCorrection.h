@@ -1,6 +1,6 @@
 // The develop column's "Lens Correction" pane: the lens profile of the raw engine's lens database
 // that corrects the photo (the photo's own lens found with Auto, or a maker and lens chosen), and
-// the manual corrections of the raw decode (distortion, fall-off amount and midpoint). It views the
+// the manual corrections of the raw decode (distortion, colour fringes, fall-off amount and midpoint). It views the
 // tone and colour bundle, which holds both.
 #pragma once
 
@@ -15,7 +15,7 @@ class QVCoreStackPaneLensCorrection : public QVCoreStackPane {
   Q_OBJECT
 
  public:
-  // The manual corrections: three keys of the raw decode.
+  // The manual corrections: four keys of the raw decode.
   static const char* const kCtrlsR;
 
   explicit QVCoreStackPaneLensCorrection(QWidget* parent = nullptr);

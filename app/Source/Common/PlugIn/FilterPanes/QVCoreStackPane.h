@@ -196,6 +196,9 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   bool recordBundleStep(const std::function<bool()>& change,
                         const std::function<void(QVCoreStackCmdBundleChange&)>& describe);
   bool slider_valueChangedDoubleImpl(QVCoreStackPaneItemDesc* desc, double value);
+  // A press-and-hold of a caption the pane wires itself: the command (already applied) that
+  // onLabelHoldReleased() undoes and discards; the pane owns it from here.
+  void setHoldCommand(QVCoreStackCmdBundleChange* command);
 
  private:
   QVCoreStackPaneItemDesc* bindingOfSender() const;

@@ -199,7 +199,8 @@ int QVCoreStackPaneCtrlr::createPane(QVCoreStackBundle* bundle, int index, bool 
   setHeaderName(pane);
   if (!show || !mPanes) return 0;
   ZarvoPane* frame = frameFor(pane, info);
-  mPanes->insertPane(frame, position, true);
+  mPanes->insertPane(frame, framedBefore(position), true);
+  watchExpand(frame, pane);
   if (frame->movable()) connect(frame, &ZarvoPaneBase::paneMoved, this, &QVCoreStackPaneCtrlr::moveBundle);
   mPanes->ensurePaneVisible(frame);
   return 0;
@@ -236,6 +237,21 @@ int QVCoreStackPaneCtrlr::bindViewPane(const QString& classID, QVCoreStackBundle
   return result;
 }
 
+int QVCoreStackPaneCtrlr::framedBefore(int index) const {
+  int framed = 0;
+  for (int i = 0; i < index && i < int(mPaneList.size()); ++i)
+    if (mPanes && mPanes->paneWithID(mPaneList[i]->widgetID())) ++framed;
+  return framed;
+}
+
+void QVCoreStackPaneCtrlr::watchExpand(ZarvoPane* frame, QVCoreStackPane* pane) {
+  // Where each pane's expand button is on the screen, and whether the pane is open (test tooling).
+  if (auto* expand = frame->findChild<QToolButton*>(QStringLiteral("paneExpandButton")))
+    HMPlaceTrace::watch(expand, QStringLiteral("pane: expand ") + pane->bundleClassID(), [expand] {
+      return expand->arrowType() == Qt::DownArrow ? QStringLiteral("open") : QStringLiteral("closed");
+    });
+}
+
 void QVCoreStackPaneCtrlr::showPanels() {
   QVCoreStackPaneAssertMainThread();
   if (!mPanes) return;
@@ -248,16 +264,13 @@ void QVCoreStackPaneCtrlr::showPanels() {
     if (pane->bundleClassID().isEmpty()) continue;
     const QVCoreStackPaneInfo* info = mRegistry.value(pane->bundleClassID(), nullptr);
     ZarvoPane* frame = frameFor(pane, info);
-    mPanes->addPane(frame);
+    // In the list's order, also among frames a pane made since the last show already has.
+    mPanes->insertPane(frame, framedBefore(int(mPaneList.indexOf(pane))), true);
     setHeaderName(pane);
     if (frame->movable()) connect(frame, &ZarvoPaneBase::paneMoved, this, &QVCoreStackPaneCtrlr::moveBundle);
     if (HMSettings::sharedInstance()->developPanesFirstShow()) frame->setOpen(false);
     if (!first) first = frame;
-    // Where each pane's expand button is on the screen, and whether the pane is open (test tooling).
-    if (auto* expand = frame->findChild<QToolButton*>(QStringLiteral("paneExpandButton")))
-      HMPlaceTrace::watch(expand, QStringLiteral("pane: expand ") + pane->bundleClassID(), [expand] {
-        return expand->arrowType() == Qt::DownArrow ? QStringLiteral("open") : QStringLiteral("closed");
-      });
+    watchExpand(frame, pane);
   }
   if (first) first->setOpen(true);
 }

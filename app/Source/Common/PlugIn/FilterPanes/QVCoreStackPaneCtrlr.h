@@ -105,6 +105,10 @@ class QVCoreStackPaneCtrlr : public QObject, public CBaseCore {
   QVCoreStackBundleInfo BundleInfo(const QString& classID) const;
   void fillParams(QVCoreStackBundle* bundle, const QVCoreStackPaneInfo* info, _QVCoreStackPaneParams& params) const;
   ZarvoPane* frameFor(QVCoreStackPane* pane, const QVCoreStackPaneInfo* info);
+  // How many of the list's panes before index have a frame in the column (where a new frame goes).
+  int framedBefore(int index) const;
+  // The expand button's place and state in the program's trace.
+  void watchExpand(ZarvoPane* frame, QVCoreStackPane* pane);
   void setHeaderName(QVCoreStackPane* pane);
   // Takes a pane out of the column at once and ends it (and its frame) once control is back in
   // the event loop: a pane often goes while one of its own handlers or buttons is still running

@@ -6,6 +6,7 @@
 #include "QVCoreStackPaneDetails.h"
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStackPaneLensCorrection.h"
+#include "QVCoreStackPaneTransform.h"
 #include "QVCoreStatics.h"
 
 namespace {
@@ -22,7 +23,7 @@ const QList<Row>& Rows() {
   using namespace QVCoreStackPaneRegistrations;
   static const QList<Row> rows = {
       {kDevelop, "color_tone", createPaneInstance<QVCoreStackPaneColorTone>, false, false},
-      {kDevelop, "transform", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kDevelop, "transform", createPaneInstance<QVCoreStackPaneTransform>, false, false},
       {kDevelop, "details", createPaneInstance<QVCoreStackPaneDetails>, false, false},
       {kDevelop, "lens_correction", createPaneInstance<QVCoreStackPaneLensCorrection>, false, false},
       {kDenoise, "details", createPaneInstance<QVCoreStackPaneEmpty>, false, false},

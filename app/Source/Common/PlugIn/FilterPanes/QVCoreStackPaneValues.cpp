@@ -393,6 +393,11 @@ void QVCoreStackPane::onLabelHoldPressed() {
   finishGesture(desc);
 }
 
+void QVCoreStackPane::setHoldCommand(QVCoreStackCmdBundleChange* command) {
+  delete fHoldCommand;
+  fHoldCommand = command;
+}
+
 void QVCoreStackPane::onLabelHoldReleased() {
   QVCoreStackPaneAssertMainThread();
   QVCoreStackCmdBundleChange* command = fHoldCommand;

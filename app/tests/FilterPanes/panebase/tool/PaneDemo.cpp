@@ -1,6 +1,10 @@
 // pane_demo (test tooling): a pane made from a control table over a real edit-stack document, in a
 // window with the viewer, a pane column and the module's undo stack (Ctrl+Z, Ctrl+Shift+Z):
 //   pane_demo --table T.json [--file PHOTO] [--set KEY=VALUE]... [--size WxH] [--shot S.png] [--json]
+//   pane_demo --pane NAME [--file PHOTO] ... : instead of a table, the develop column's pane NAME
+//   (color_tone, transform, details, lens) as the program registers it; a kind this build has no
+//   pane for exits 1016. --json then adds "pane", "notice" (the pane's not-available line, empty
+//   when it has none) and for the lens pane "lens" (the photo's match and the lists' lengths).
 // With ZELK_STARTUP_TRACE the pane prints its widgets, inputs and the undo stack's moves; --json
 // prints one line at exit: the table's result, the bindings, the bound keys' values read from the
 // model, the undo index and the history. --shot grabs the window once the photo is drawn and
@@ -14,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
+#include <QMap>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShortcut>
@@ -33,6 +38,9 @@
 #include "QVCoreStackItem.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneRegistrations.h"
+#include "QVCoreStatics.h"
+#include "QVImageFormat.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -65,7 +73,8 @@ class Follower : public QVCoreStackListener {
 };
 
 int Usage() {
-  std::fputs("usage: pane_demo --table T.json [--file PHOTO] [--set KEY=VALUE]... [--size WxH] [--shot S.png] [--json]\n",
+  std::fputs("usage: pane_demo --table T.json|--pane NAME [--file PHOTO] [--set KEY=VALUE]... [--size WxH] [--shot S.png]"
+             " [--json]\n",
              stderr);
   return 2;
 }
@@ -106,7 +115,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
   QStringList args = app.arguments().mid(1);
-  QString tablePath, file, shot;
+  QString tablePath, file, shot, paneName;
   QStringList sets;
   QSize size(1100, 700);
   bool json = false;
@@ -114,6 +123,7 @@ int main(int argc, char** argv) {
     const QString& a = args[i];
     auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
     if (a == "--table") tablePath = next();
+    else if (a == "--pane") paneName = next();
     else if (a == "--file") file = next();
     else if (a == "--set") sets << next();
     else if (a == "--shot") shot = next();
@@ -123,13 +133,25 @@ int main(int argc, char** argv) {
       if (wh.size() == 2) size = QSize(wh[0].toInt(), wh[1].toInt());
     } else return Usage();
   }
-  if (tablePath.isEmpty() || !size.isValid()) return Usage();
-  QFile tableFile(tablePath);
-  if (!tableFile.open(QIODevice::ReadOnly) || tableFile.size() > (1 << 20)) {
-    std::fprintf(stderr, "pane_demo: cannot read %s\n", qPrintable(tablePath));
-    return 1005;
+  if (tablePath.isEmpty() == paneName.isEmpty() || !size.isValid()) return Usage();
+  // The develop column's kinds by the names the tool takes.
+  const QMap<QString, QString> kinds{{"color_tone", PCModel::kBundleColorTone},
+                                     {"transform", PCModel::kBundleTransform},
+                                     {"details", PCModel::kBundleDetails},
+                                     {"lens", PCModel::kBundleLensCorrection}};
+  if (!paneName.isEmpty() && !kinds.contains(paneName)) {
+    std::fprintf(stderr, "pane_demo: no %s pane in this build\n", qPrintable(paneName));
+    return 1016;
   }
-  const QByteArray table = tableFile.readAll();
+  QByteArray table;
+  if (!tablePath.isEmpty()) {
+    QFile tableFile(tablePath);
+    if (!tableFile.open(QIODevice::ReadOnly) || tableFile.size() > (1 << 20)) {
+      std::fprintf(stderr, "pane_demo: cannot read %s\n", qPrintable(tablePath));
+      return 1005;
+    }
+    table = tableFile.readAll();
+  }
 
   QTemporaryDir scratch;
   if (file.isEmpty()) file = MakeFlatImage(scratch.path());
@@ -188,8 +210,27 @@ int main(int argc, char** argv) {
   ctrlr->mGroupID = QStringLiteral("develop");
   ctrlr->mPanes = column;
   ctrlr->mOrderByPaneID = true;
-  ctrlr->registerPane(QStringLiteral("color_tone"), [table] { return new panetest::TablePane(table); }, false, false);
-  const int result = ctrlr->createPane(stack->colorToneBundle(), -1, true);
+  int result = 0;
+  if (paneName.isEmpty()) {
+    ctrlr->registerPane(QStringLiteral("color_tone"), [table] { return new panetest::TablePane(table); }, false, false);
+    result = ctrlr->createPane(stack->colorToneBundle(), -1, true);
+  } else {
+    // As the develop column binds it: its own bundle, the transform's made when missing, the
+    // details and lens corrections viewing the tone and colour bundle.
+    QVCoreStackPaneRegistrations::registerPanes(ctrlr.get(), QVCoreStackPaneRegistrations::kDevelop);
+    ctrlr->mOtherGroupIDs = {PCModel::groupClassID(PCModel::kGroupTransform)};
+    const QString kind = kinds.value(paneName);
+    if (kind == PCModel::kBundleColorTone) {
+      result = ctrlr->createPane(stack->colorToneBundle(), -1, true);
+    } else if (kind == PCModel::kBundleTransform) {
+      QVCoreStackBundle* transform = nullptr;
+      result = stack->makeTransformBundle(transform);
+      if (result == 0) result = ctrlr->createPane(transform, -1, true);
+    } else {
+      result = ctrlr->createUnboundPane(kind, paneName, true);
+      if (result == 0) result = ctrlr->bindViewPane(kind, stack->colorToneBundle());
+    }
+  }
   Follower follower(ctrlr.get(), &view);
   doc->addListener(&follower);
 
@@ -217,6 +258,27 @@ int main(int argc, char** argv) {
       QJsonArray history;
       for (int i = 0; i < undo.count(); ++i) history.append(undo.text(i));
       out["history"] = history;
+      if (!paneName.isEmpty()) {
+        out["pane"] = paneName;
+        out["notice"] = QString();  // the develop column's panes all work in this build
+        if (paneName == "lens") {
+          QJsonObject lens;
+          lens["match"] = stack->matchedLensModel();
+          QVQtCF::Ref<CFArrayRef> makers(QVImageFormatCreateLensMakersList());
+          lens["makers"] = int(makers.get() ? CFArrayGetCount(makers.get()) : 0);
+          // The models of the maker whose list holds the match.
+          int models = 0;
+          const QString match = stack->matchedLensModel();
+          for (CFIndex i = 0; makers.get() && !match.isEmpty() && i < CFArrayGetCount(makers.get()) && !models; ++i) {
+            auto maker = static_cast<CFStringRef>(CFArrayGetValueAtIndex(makers.get(), i));
+            QVQtCF::Ref<CFArrayRef> list(QVImageFormatCreateLensModelsList(maker));
+            for (CFIndex j = 0; list.get() && j < CFArrayGetCount(list.get()); ++j)
+              if (QVQtCF::toQString(CFArrayGetValueAtIndex(list.get(), j)) == match) models = int(CFArrayGetCount(list.get()));
+          }
+          lens["models"] = models;
+          out["lens"] = lens;
+        }
+      }
       std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
       std::fflush(stdout);
     }

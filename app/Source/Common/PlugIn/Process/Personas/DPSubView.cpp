@@ -58,6 +58,10 @@ int DPSubView::createPanels(bool open) {
   if (fPanelsCreated) return 0;
   // The registry goes with destroyPanels: the kinds are registered again each time.
   QVCoreStackPaneRegistrations::registerPanes(paneController(), QVCoreStackPaneRegistrations::kDevelop);
+  // The transform pane edits the photo's transform bundle: one at its defaults (the identity) is
+  // made for a photo that has none, so the pane's controls have something to change.
+  QVCoreStackBundle* transform = nullptr;
+  if (const int err = stack->makeTransformBundle(transform)) PC_LOG_FAILURE(err);
   for (QVCoreStackGroup* group : {stack->developGroup(), stack->transformGroup()}) {
     if (const int err = createPanelsForGroup(group, open)) {
       PC_LOG_FAILURE(err);
