@@ -108,10 +108,11 @@ void NotAvailable(QWidget* parent, const QString& what) {
 // The selected folders marked as favourites, one step of the browse history.
 void AddFavorites(BRController* controller, const QList<QVExploreKey>& keys) {
   QVExploreService* service = QVExploreService::sharedInstance();
-  QStringList guids;
+  std::vector<QString> guids;
   for (const QVExploreKey& key : keys) {
     QString guid;
-    if (service && service->isFolder(key) && service->guidForKey(key, &guid) == 0 && !guid.isEmpty()) guids << guid;
+    if (service && service->isFolder(key) && service->guidForKey(key, &guid) == 0 && !guid.isEmpty())
+      guids.push_back(guid);
   }
   auto* command = new BRUndoCmdSetFavorite(controller, controller->favoritesPane(), true, guids);
   BRPlugin* plugin = BRPlugin::sharedInstance();
