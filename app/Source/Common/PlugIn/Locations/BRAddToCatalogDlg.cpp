@@ -16,12 +16,15 @@
 #include "BRController.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "HMConstants.h"
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVQtPathFilter.h"
 #include "QVTheme.h"
 #include "ZarvoButton.h"
 #include "ZarvoCheckBox.h"
@@ -117,6 +120,9 @@ BRAddToCatalogDlg::BRAddToCatalogDlg(BRController* controller, QWidget* parent)
   setWindowTitle(QStringLiteral("Copy to My Catalogs"));
   setMaximumSize(1080, 980);
 
+  mTree->setFocus();
+  // Test tooling: the dialog's place once painted.
+  HMPlaceTrace::watch(mOk, QStringLiteral("sources: copy dialog okBtn"), [this] { return mOk->text(); });
   connect(mOk, &QPushButton::clicked, this, &BRAddToCatalogDlg::onOK);
   connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(mTree, &QTreeView::clicked, this, &BRAddToCatalogDlg::onTreeClicked);
@@ -240,9 +246,10 @@ int BRAddToCatalogDlg::startCopyJob(_Params& params) {
     LogUnlessCancelled(rc, __FILE__, __LINE__);
     if (rc == 0 || rc == 1007) {
       // The catalogue learns the new photos now: the folder opened next lists them.
-      QVExploreBaseItem* folder = nullptr;
-      LogUnlessCancelled(service->discoverFolder(QVQtPath(target, true), &folder), __FILE__, __LINE__);
-      if (folder) folder->Release();
+      QVExploreKey folder;
+      LogUnlessCancelled(service->explore(QVQtPath(target, true), QVQtPathFilter(), QVExploreService::ExploreParams(),
+                                          nullptr, &folder),
+                         __FILE__, __LINE__);
     }
   }
   params.targetFolder = QVQtPath(target, true);
@@ -317,6 +324,8 @@ int BRAddToCatalogDlg::run(BRController* controller, QWidget* parent, bool moveA
     settings->setLastAddToCatalogCopy(params.copy);
   }
   const int rc = dialog.startCopyJob(params);
+  HMUtils::extraLoggingForStartupCrash(
+      QStringLiteral("sources: copied to catalogue %1 %2 %3").arg(params.copy ? "copy" : "move").arg(rc).arg(params.targetFolder.path()));
   if (rc != 0 && rc != 1007) {
     if (!dialog.failureReason().isEmpty())
       ZarvoMessageBox::warning(controller ? controller->hostWindow() : parent, tr("Copy to My Catalogs"),
