@@ -31,6 +31,8 @@ class AddToCatalog : public sourcestest::SourcesTest {
   void SetUp() override {
     apptest::ConfigureEdition();
     SourcesTest::SetUp();
+    // Each test starts from a copy (the settings outlive a test).
+    HMSettings::sharedInstance()->setLastAddToCatalogCopy(true);
     for (const char* photo : {"Other/Trip/a.jpg", "Other/Trip/b.jpg"}) {
       QImage image(32, 24, QImage::Format_RGB32);
       image.fill(Qt::darkGreen);
