@@ -5,13 +5,6 @@
 # catalogued folder Alpha copies the photo there (the original stays) and opens Alpha.
 # Screens in <build>/screenshots/browse_sources3_*.png.
 . "$(dirname "$0")/lib.sh"
-# menu_item ID: sets X Y to the centre of the last traced menu entry of that id, and ENABLED.
-menu_item() {
-  mi_line=$(grep -F "menu: item $1 " "$T/trace" | tail -n 1)
-  [ -n "$mi_line" ] || fail "no menu entry $1 in the trace"
-  box_centre "$mi_line" 5
-  ENABLED=$(echo "$mi_line" | awk '{ print $9 }')
-}
 # favourite_rows_after N: the last "rows shown favorites" count traced after line N.
 favourite_rows_after() {
   tail -n +"$1" "$T/trace" | grep -F "sources: rows shown favorites " | tail -n 1 | awk '{ print $NF }'
@@ -39,13 +32,7 @@ set -- $(last_line "sources: recent pane " | awk '{ print $5, $6, $7, $8 }')
 screenshot browse_sources3_start >/dev/null
 
 # A favourite, then undone.
-grid_cell Trip
-n=$(count_lines "menu: item 21 ")
-xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click on Trip"
-wait_more "$n" "menu: item 21 " 30
-menu_item 21
-[ "$ENABLED" = 1 ] || fail "Add to Favorites is disabled on a folder: $mi_line"
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Add to Favorites"
+cell_menu_choose Trip 21   # Add to Favorites
 wait_row favorites "$P0/Trip" 30
 sleep 0.5
 screenshot browse_sources3_favourite >/dev/null
@@ -60,13 +47,7 @@ sleep 0.5
 screenshot browse_sources3_undone >/dev/null
 
 # Copy to my Catalogs: the dialog, Alpha chosen by typing its first letter, Return copies.
-grid_cell p1.jpg
-n=$(count_lines "menu: item 22 ")
-xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click on p1.jpg"
-wait_more "$n" "menu: item 22 " 30
-menu_item 22
-[ "$ENABLED" = 1 ] || fail "Copy to my Catalogs is disabled on a photo: $mi_line"
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Copy to my Catalogs"
+cell_menu_choose p1.jpg 22   # Copy to my Catalogs...
 wait_trace "sources: copy dialog okBtn " 30
 wait_window 30 --onlyvisible --all --pid "$P" --name 'Copy to My Catalogs' >/dev/null || fail "no copy dialog"
 sleep 0.5
