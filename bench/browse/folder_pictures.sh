@@ -9,7 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/with-xvfb.sh" bash "$0" "$@"; fi
+if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/with-xvfb.sh" --window-manager bash "$0" "$@"; fi
 . "$here/../lib.sh"
 bench_build "folder_pictures.sh BUILD [FOLDERS] [PHOTOS]" "${1:-}"
 folders=${2:-2000}
@@ -17,7 +17,8 @@ photos=${3:-10}
 cores=${CORES:-2-3}
 vintrel="$build/app/Vintrel"
 qc="$build/tools/qvcatalog/qvcatalog"
-for tool in "$vintrel" "$qc"; do [ -x "$tool" ] || { echo "$tool is not built" >&2; exit 1; }; done
+qs="$build/tools/qvsettings/qvsettings"
+for tool in "$vintrel" "$qc" "$qs"; do [ -x "$tool" ] || { echo "$tool is not built" >&2; exit 1; }; done
 bench_require "xdotool" xdotool
 bench_work
 bench_machine
@@ -42,27 +43,32 @@ for f in range(folders):
             out.write(data)
 PY
 "$qc" add "$tree" >/dev/null
+# A user who has met the greeting and last browsed Pictures, where the tree's cell is opened.
+"$qs" set DidShowDoubleClickDlg true --as bool >/dev/null
+"$qs" set ShowFirstRun/ShowFirstRunBrowse false --as bool >/dev/null
+"$qs" set LastBrowsedPathBM "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>v</key><integer>1</integer><key>path</key><string>$ZELK_HOME/Pictures</string><key>folder</key><true/></dict></plist>" --as bytes >/dev/null
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-wait_line() {
-  local deadline=$(($(now_ms) + $2 * 1000))
-  until grep -qF -- "$1" "$work/trace"; do
-    [ "$(now_ms)" -lt "$deadline" ] || { echo "no \"$1\" in time" >&2; exit 1; }
-    sleep 0.05
-  done
-}
 
 load_before=$(bench_load)
 ZELK_STARTUP_TRACE=1 taskset -c "$cores" nice -n 10 "$vintrel" >"$work/stdout" 2>"$work/trace" &
 pid=$!
-wait_line "browse: first screen complete" 300
-# Pictures is shown: the tree's cell opened with a double click.
+deadline=$(($(now_ms) + 900000))
+# Pictures shown (its cells traced again as the window settles): the tree's cell double-clicked.
+until grep -qF "browse: first screen complete" "$work/trace"; do
+  [ "$(now_ms)" -lt "$deadline" ] || { echo "no first screen" >&2; exit 1; }
+  sleep 0.1
+done
+sleep 2
 cell=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ .*/Pictures/tree$" "$work/trace" | tail -n 1)
 [ -n "$cell" ] || { echo "no cell of the tree" >&2; exit 1; }
 read -r x y w h < <(echo "$cell" | awk '{ print $5, $6, $7, $8 }')
-mark=$(wc -l <"$work/trace")
 xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
+until grep -qF "browse: location 1 $tree" "$work/trace"; do
+  [ "$(now_ms)" -lt "$deadline" ] || { echo "the tree was not opened" >&2; exit 1; }
+  sleep 0.1
+done
+mark=$(grep -nF "browse: location 1 $tree" "$work/trace" | head -n 1 | cut -d: -f1)
 after() { tail -n +"$mark" "$work/trace"; }
-deadline=$(($(now_ms) + 900000))
 until after | grep -qF "sources: discovery done"; do
   [ "$(now_ms)" -lt "$deadline" ] || { echo "no discovery in time" >&2; exit 1; }
   sleep 0.1
