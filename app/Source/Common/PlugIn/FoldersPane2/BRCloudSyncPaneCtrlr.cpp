@@ -28,7 +28,7 @@ std::function<bool()>& NetworkForTesting() {
   return reachable;
 }
 
-void LogUnlessCancelled(int rc, int line) {
+void SyncPaneLog(int rc, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, line);
 }
 
@@ -73,7 +73,7 @@ void BRCloudSyncPaneCtrlr::onSelectLocationTimer() {
     fSelectTimer.start();
     return;
   }
-  LogUnlessCancelled(BRSourcesPaneCtrlr::selectLocation(fPendingGuid, fPendingExpand, fPendingEmit, fPendingScroll),
+  SyncPaneLog(BRSourcesPaneCtrlr::selectLocation(fPendingGuid, fPendingExpand, fPendingEmit, fPendingScroll),
                      __LINE__);
   fPendingGuid.clear();
   fPendingExpand = fPendingEmit = fPendingScroll = false;
@@ -102,7 +102,7 @@ void BRCloudSyncPaneCtrlr::showContextMenu(const QPoint& at, const QModelIndex& 
     QVExploreKey guidKey;
     int rc = service->keyForGuid(node->guid(), &guidKey);
     if (rc == 0) rc = service->readFolderCopy(guidKey, &record);
-    LogUnlessCancelled(rc, __LINE__);
+    SyncPaneLog(rc, __LINE__);
     if (record) {
       key = record->key();
       record->Release();
@@ -115,7 +115,7 @@ void BRCloudSyncPaneCtrlr::showContextMenu(const QPoint& at, const QModelIndex& 
   BRUtils::populateColorMenu(
       colors, key,
       [browse](const QVExploreKey& picked, const QString& label) {
-        if (browse) LogUnlessCancelled(browse->saveLabel({picked}, label), __LINE__);
+        if (browse) SyncPaneLog(browse->saveLabel({picked}, label), __LINE__);
       },
       nullptr, true, true);
   menu->addSeparator();
@@ -153,5 +153,5 @@ void BRCloudSyncPaneCtrlr::removeSyncDevice(BRSourcesTreeViewNode* node) {
     return;
   node->enabled = false;
   if (viewModel()) viewModel()->layoutChanged();
-  LogUnlessCancelled(QVDevivIzuvara::sharedInstance()->removeClient(node->guid(), true), __LINE__);
+  SyncPaneLog(QVDevivIzuvara::sharedInstance()->removeClient(node->guid(), true), __LINE__);
 }

@@ -34,7 +34,7 @@
 
 namespace {
 
-void LogUnlessCancelled(int rc, const char* file, int line) {
+void CopyDialogLog(int rc, const char* file, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
 }
 
@@ -161,7 +161,7 @@ void BRAddToCatalogDlg::setMoveEnabled(bool enabled) {
 int BRAddToCatalogDlg::buildTree() {
   mTree->setUpdatesEnabled(false);
   const int rc = mModel->refreshModel();
-  LogUnlessCancelled(rc, __FILE__, __LINE__);
+  CopyDialogLog(rc, __FILE__, __LINE__);
   mTree->setUpdatesEnabled(true);
   return rc;
 }
@@ -216,7 +216,7 @@ int BRAddToCatalogDlg::startCopyJob(_Params& params) {
     QString made;
     int rc = fileOps->createDir(target, params.subfolderName, &made, &mFailure);
     if (rc != 0) {
-      LogUnlessCancelled(rc, __FILE__, __LINE__);
+      CopyDialogLog(rc, __FILE__, __LINE__);
       return rc;
     }
     target = made;
@@ -224,7 +224,7 @@ int BRAddToCatalogDlg::startCopyJob(_Params& params) {
     rc = service->discoverFolder(QVQtPath(target, true), &folder);
     if (folder) folder->Release();
     if (rc != 0) {
-      LogUnlessCancelled(rc, __FILE__, __LINE__);
+      CopyDialogLog(rc, __FILE__, __LINE__);
       return rc;
     }
   }
@@ -234,7 +234,7 @@ int BRAddToCatalogDlg::startCopyJob(_Params& params) {
     QVQtPath photo;
     const int found = service->makePhotoPath(key, 0x40, &photo);
     if (found != 0) {
-      LogUnlessCancelled(found, __FILE__, __LINE__);
+      CopyDialogLog(found, __FILE__, __LINE__);
       rc = found;
       continue;
     }
@@ -243,11 +243,11 @@ int BRAddToCatalogDlg::startCopyJob(_Params& params) {
   if (!paths.isEmpty()) {
     rc = params.copy ? fileOps->copySelection(paths, target, &mFailure)
                      : fileOps->moveSelection(paths, target, &mFailure);
-    LogUnlessCancelled(rc, __FILE__, __LINE__);
+    CopyDialogLog(rc, __FILE__, __LINE__);
     if (rc == 0 || rc == 1007) {
       // The catalogue learns the new photos now: the folder opened next lists them.
       QVExploreKey folder;
-      LogUnlessCancelled(service->explore(QVQtPath(target, true), QVQtPathFilter(), QVExploreService::ExploreParams(),
+      CopyDialogLog(service->explore(QVQtPath(target, true), QVQtPathFilter(), QVExploreService::ExploreParams(),
                                           nullptr, &folder),
                          __FILE__, __LINE__);
     }
@@ -309,7 +309,7 @@ int BRAddToCatalogDlg::run(BRController* controller, QWidget* parent, bool moveA
   if (service && !keys.isEmpty()) {
     QVQtPath first;
     const int rc = service->makePhotoPath(keys.first(), 0x40, &first);
-    LogUnlessCancelled(rc, __FILE__, __LINE__);
+    CopyDialogLog(rc, __FILE__, __LINE__);
     if (rc == 0) dialog.setSourcePath(first.path());
   }
   const int built = dialog.buildTree();
@@ -335,7 +335,7 @@ int BRAddToCatalogDlg::run(BRController* controller, QWidget* parent, bool moveA
   QVExploreKey key;
   if (!service || service->keyFromPath(params.targetFolder, &key) != 0 || !key.isValid() || !controller) return rc;
   const int opened = controller->openFolder(key, true, {}, QVExploreKey());
-  LogUnlessCancelled(opened, __FILE__, __LINE__);
+  CopyDialogLog(opened, __FILE__, __LINE__);
   if (KTZHost* host = controller->host()) host->selectLeftTabWidgetUsingPolicy(HMConstants::kCatalogTabName);
   return opened;
 }

@@ -17,7 +17,7 @@ BRCloudSourceDialog::Opener& TestOpener() {
   return opener;
 }
 
-QString Named(const char* text, const QString& name) {
+QString CloudNamed(const char* text, const QString& name) {
   return BRCloudSourceDialog::tr(text).replace(QLatin1String("CLOUD_SOURCE_NAME"), name, Qt::CaseSensitive);
 }
 
@@ -26,11 +26,11 @@ QString Named(const char* text, const QString& name) {
 BRCloudSourceDialog::BRCloudSourceDialog(const QString& name, const QString& infoAddress, QWidget* parent)
     : ZarvoMessageBox(name, QString(), parent), mSourceName(name), mInfoAddress(infoAddress) {
   setObjectName(QStringLiteral("BRCloudSourceDialog"));
-  setText(Named("CLOUD_SOURCE_NAME cannot be found. Would you like to locate your CLOUD_SOURCE_NAME folder?", name));
-  setInformativeText(Named("CLOUD_SOURCE_NAME does not appear to be installed or is not using the default "
+  setText(CloudNamed("CLOUD_SOURCE_NAME cannot be found. Would you like to locate your CLOUD_SOURCE_NAME folder?", name));
+  setInformativeText(CloudNamed("CLOUD_SOURCE_NAME does not appear to be installed or is not using the default "
                            "configuration. Press Locate to choose your CLOUD_SOURCE_NAME location.",
                            name));
-  mInfoButton = addButton(Named("CLOUD_SOURCE_NAME Info", name), QMessageBox::AcceptRole);
+  mInfoButton = addButton(CloudNamed("CLOUD_SOURCE_NAME Info", name), QMessageBox::AcceptRole);
   mLocateButton = addButton(tr("Locate"), QMessageBox::AcceptRole);
   mHideButton = addButton(tr("Hide"), QMessageBox::AcceptRole);
   mCancelButton = addButton(tr("Cancel"), QMessageBox::RejectRole);

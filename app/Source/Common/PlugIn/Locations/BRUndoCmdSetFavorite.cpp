@@ -14,7 +14,7 @@
 namespace {
 
 // The folder of a GUID with one reference, or null (a failed read is logged; 1007 is quiet).
-QVExploreFolder* ReadFolder(QVExploreService* service, const QString& guid) {
+QVExploreFolder* ReadFavoriteFolder(QVExploreService* service, const QString& guid) {
   QVExploreBaseItem* item = nullptr;
   int rc = service->readCopy(guid, 0x40, &item);
   if (rc == 1007) rc = 0;
@@ -34,7 +34,7 @@ bool BRUndoCmdSetFavorite::preflight(QWidget* parent) const {
   QVExploreService* service = QVExploreService::sharedInstance();
   if (!service) return true;
   for (const QString& guid : mGuids) {
-    QVExploreFolder* folder = ReadFolder(service, guid);
+    QVExploreFolder* folder = ReadFavoriteFolder(service, guid);
     if (!folder) continue;
     bool favorite = false;
     QString name;
@@ -64,7 +64,7 @@ void BRUndoCmdSetFavorite::apply(bool restore) {
   QVExploreService* service = QVExploreService::sharedInstance();
   if (service) {
     for (const QString& guid : mGuids) {
-      QVExploreFolder* folder = ReadFolder(service, guid);
+      QVExploreFolder* folder = ReadFavoriteFolder(service, guid);
       if (!folder) continue;
       {
         QVExploreItemLocker lock(folder);
