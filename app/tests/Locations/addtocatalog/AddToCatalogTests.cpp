@@ -53,6 +53,13 @@ class AddToCatalog : public sourcestest::SourcesTest {
     dialog.setPath(QVQtPath(path(destination), true));
     ASSERT_EQ(dialog.getPath().path(), path(destination));
   }
+  // The parameters the dialog gives for the selected photos as it stands.
+  BRAddToCatalogDlg::_Params paramsOf(const BRAddToCatalogDlg& dialog) const {
+    BRAddToCatalogDlg::_Params params;
+    params.keys = keys;
+    dialog.createParams(params);
+    return params;
+  }
   static QByteArray contents(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -151,9 +158,7 @@ TEST_F(AddToCatalog, CopiesNeverReplaceWhatIsThere) {
   BRAddToCatalogDlg dialog(nullptr, nullptr);
   prepare(dialog, "Shoots/2025");
   dialog.subfolderBox()->setChecked(true);
-  BRAddToCatalogDlg::_Params params;
-  params.keys = keys;
-  dialog.createParams(params);
+  BRAddToCatalogDlg::_Params params = paramsOf(dialog);
   EXPECT_EQ(params.subfolderName, "untitled");
   EXPECT_TRUE(params.copy);
   const QByteArray original = contents(path("Other/Trip/a.jpg"));
@@ -173,9 +178,7 @@ TEST_F(AddToCatalog, CopiesNeverReplaceWhatIsThere) {
   mine.close();
   dialog.subfolderBox()->setChecked(false);
   dialog.setPath(QVQtPath(path("Shoots/2024"), true));
-  BRAddToCatalogDlg::_Params again;
-  again.keys = keys;
-  dialog.createParams(again);
+  BRAddToCatalogDlg::_Params again = paramsOf(dialog);
   EXPECT_NE(dialog.startCopyJob(again), 0);
   EXPECT_TRUE(dialog.failureReason().contains("already exists")) << dialog.failureReason().toStdString();
   EXPECT_EQ(contents(path("Shoots/2024/a.jpg")), QByteArray("the user's own file"));
@@ -187,9 +190,7 @@ TEST_F(AddToCatalog, AMoveTakesThePhotosAlong) {
   BRAddToCatalogDlg dialog(nullptr, nullptr);
   prepare(dialog, "Shoots/2024/July");
   dialog.moveBox()->setChecked(true);
-  BRAddToCatalogDlg::_Params params;
-  params.keys = keys;
-  dialog.createParams(params);
+  BRAddToCatalogDlg::_Params params = paramsOf(dialog);
   ASSERT_FALSE(params.copy);
   const QByteArray original = contents(path("Other/Trip/b.jpg"));
   ASSERT_EQ(dialog.startCopyJob(params), 0) << dialog.failureReason().toStdString();
