@@ -349,6 +349,26 @@ PY
     sleep 0.2
   done
 }
+# menu_item ID: sets X Y to the centre of the last traced menu entry of that id, and ENABLED.
+menu_item() {
+  mi_line=$(grep -F "menu: item $1 " "$T/trace" | tail -n 1)
+  [ -n "$mi_line" ] || fail "no menu entry $1 in the trace"
+  box_centre "$mi_line" 5
+  ENABLED=$(echo "$mi_line" | awk '{ print $9 }')
+}
+
+# cell_menu_choose NAME ID: a right click on NAME's grid cell opens the browse menu; its entry ID,
+# which must be enabled, is clicked.
+cell_menu_choose() {
+  grid_cell "$1"
+  cm_count=$(count_lines "menu: item $2 ")
+  xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click on $1"
+  wait_more "$cm_count" "menu: item $2 " 30
+  menu_item "$2"
+  [ "$ENABLED" = 1 ] || fail "menu entry $2 is disabled on $1: $mi_line"
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on menu entry $2"
+}
+
 # source_row PANE PATH: sets X Y (the centre of the last traced row of PATH in the sources pane).
 source_row() {
   sr_line=$(grep -F "sources: row $1 " "$T/trace" | grep -F " $2" | tail -n 1)

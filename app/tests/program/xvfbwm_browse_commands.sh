@@ -18,13 +18,6 @@ wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visibl
 wait_trace "browse: cell " 60
 sleep 0.5
 
-# menu_item ID: sets X Y to the centre of the last traced menu entry of that id, and ENABLED.
-menu_item() {
-  mi_line=$(grep -F "menu: item $1 " "$T/trace" | tail -n 1)
-  [ -n "$mi_line" ] || fail "no menu entry $1 in the trace"
-  box_centre "$mi_line" 5
-  ENABLED=$(echo "$mi_line" | awk '{ print $9 }')
-}
 
 # The folder's cell: a right click selects it and opens the menu.
 grid_cell Trip

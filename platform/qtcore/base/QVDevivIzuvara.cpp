@@ -73,6 +73,14 @@ void QVDevivIzuvara::loginAsync() {}
 
 bool QVDevivIzuvara::isSyncActive() const { return false; }
 
+bool QVDevivIzuvara::canPublish() const { return isEnabled() && isSyncActive(); }
+
+int QVDevivIzuvara::removeClient(const QString& guid, bool) {
+  Q_UNUSED(guid);
+  if (int forced = QVStandInResults::forced(QStringLiteral("QVDevivIzuvara::removeClient"))) return forced;
+  return 1025;
+}
+
 void QVDevivIzuvara::hintShutdown() {}
 
 void QVDevivIzuvara::shutdown() {

@@ -130,6 +130,13 @@ class QVDevivIzuvara {
   void loginAsync();
   // Whether the sync service runs: false.
   bool isSyncActive() const;
+  // Whether this computer may publish to the account (and so manage its devices): only while
+  // the service is enabled and running, never here.
+  bool canPublish() const;
+  // Removes a device (by its GUID) from the account, with its published originals when
+  // withOriginals: 1025 here (no account to remove it from), or the result a test forced for
+  // "QVDevivIzuvara::removeClient".
+  int removeClient(const QString& guid, bool withOriginals);
   // The stop, announced and then made (journalled as one stop).
   void hintShutdown();
   void shutdown();

@@ -17,6 +17,7 @@
 #include "QVExploreService.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
+#include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 
 namespace {
@@ -81,10 +82,34 @@ bool FileOpSameFileSystem(const QString& a, const QString& b) {
          sa.st_dev == sb.st_dev;
 }
 
+// A copy made under a temporary name in the core's private folder on the destination's volume,
+// then renamed into place by a rename that never replaces: the destination never shows a half
+// written item, and what lies there already is never touched. 0 or the system error number.
+int FileOpCopyThenRename(const QString& from, const QString& to) {
+  CFURLRef onVolume = QVQtPathUtils::createURL(QVQtPath(QFileInfo(to).absolutePath(), true));
+  CFStringRef name = QVQtCF::createString(QFileInfo(to).fileName());
+  CFURLRef temp = nullptr;
+  int err = onVolume && name ? QVFileMgrCreateUniqueFileNameTemp(onVolume, name, nullptr, &temp) : ENOENT;
+  if (onVolume) CFRelease(onVolume);
+  if (name) CFRelease(name);
+  if (err != 0 || !temp) return err ? err : ENOENT;
+  CFURLRef source = QVQtPathUtils::createURL(QVQtPath(from));
+  CFURLRef target = QVQtPathUtils::createURL(QVQtPath(to));
+  err = source && target ? QVFileMgrCopyFile(source, temp) : ENOENT;
+  if (err == 0) err = QVFileMgrMoveFile(temp, target);
+  // Only the temporary copy is ever removed (with its private folder).
+  if (err != 0) QVFileMgrDeleteFile(temp);
+  CFRelease(temp);
+  if (source) CFRelease(source);
+  if (target) CFRelease(target);
+  return err;
+}
+
 // The core's move (one rename that never replaces, else copy then removal of the source) or
-// copy (nothing replaced; a partial copy removed): 0 or the system error number.
+// copy (nothing replaced; made under a temporary name, then renamed): 0 or the system error
+// number.
 int FileOpCoreTransfer(const QString& from, const QString& to, bool copy) {
-  if (copy) return QVQtPathUtils::copyFile(QVQtPath(from), QVQtPath(to));
+  if (copy) return FileOpCopyThenRename(from, to);
   CFURLRef source = QVQtPathUtils::createURL(QVQtPath(from));
   CFURLRef target = QVQtPathUtils::createURL(QVQtPath(to));
   const int err = source && target ? QVFileMgrMoveFile(source, target) : ENOENT;

@@ -16,7 +16,6 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRPlugin.h"
-#include "BRUndoCmdSetFavorite.h"
 #include "BrowseFixtures.h"
 #include "BrowseModuleTest.h"
 #include "FakeOpenerSupport.h"
@@ -92,6 +91,15 @@ class ContextMenu : public browsetest::ModuleTest {
     const bool root = item && static_cast<QVExploreFolder*>(item)->isCatalogRoot();
     if (item) item->Release();
     return root;
+  }
+  bool isFavorite(const QString& path) {
+    QVExploreKey k;
+    if (QVExploreService::sharedInstance()->keyFromPath(QVQtPath(path, true), &k) != 0) return false;
+    QVExploreBaseItem* item = nullptr;
+    QVExploreService::sharedInstance()->readFolderCopy(k, &item);
+    const bool favorite = item && static_cast<QVExploreFolder*>(item)->isFavorite();
+    if (item) item->Release();
+    return favorite;
   }
   QString fShown;
   QStringList fBoxes;
@@ -260,17 +268,22 @@ TEST_F(ContextMenu, AnAlreadyCataloguedFolderStopsTheStep) {
   EXPECT_TRUE(isCatalogRoot(fShown + "/b"));
 }
 
-// "Add to Favorites" on two folders: one step marking both, undone as one.
-TEST_F(ContextMenu, AddToFavoritesIsOneStepOfTheJournal) {
-  BRUndoCmdSetFavorite::journal().clear();
+// "Add to Favorites" on two folders: one step marking both in the catalogue, undone as one; a
+// second try on a folder that is a favourite already is refused with its name and pushes nothing.
+TEST_F(ContextMenu, AddToFavoritesIsOneUndoableStep) {
   select({"a", "b"});
+  const int count = fModule->undoStack()->count();
   choose(21);
-  QString a, b;
-  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(key(fShown + "/a", true), &a), 0);
-  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(key(fShown + "/b", true), &b), 0);
-  EXPECT_EQ(BRUndoCmdSetFavorite::journal(), (QStringList{"favorite " + a, "favorite " + b}));
+  EXPECT_EQ(fModule->undoStack()->count(), count + 1);
+  EXPECT_TRUE(isFavorite(fShown + "/a"));
+  EXPECT_TRUE(isFavorite(fShown + "/b"));
+  select({"b"});
+  choose(21);
+  EXPECT_EQ(fBoxes, QStringList{"Favorites Error: The folder b is already a favorite."});
+  EXPECT_EQ(fModule->undoStack()->count(), count + 1);
   fModule->undoStack()->undo();
-  EXPECT_EQ(BRUndoCmdSetFavorite::journal().mid(2), (QStringList{"unfavorite " + a, "unfavorite " + b}));
+  EXPECT_FALSE(isFavorite(fShown + "/a"));
+  EXPECT_FALSE(isFavorite(fShown + "/b"));
   // Photos only: the entry is disabled.
   select({"p1.jpg"});
   EXPECT_FALSE(rows()[21].second);

@@ -40,12 +40,12 @@ TEST_F(SidePanes, TheLayoutsOfTheLeftTab) {
   struct Row {
     bool legacy;
     const char* tab;
-    QStringList panes;  // the panes that have a widget, in the layout's order
+    QStringList panes;  // the panes that have a widget, in the layout's order (the recent pane last)
   } rows[] = {
-      {false, "Browse", {"Favorites", "Folders"}},
-      {false, "Catalog", {"Catalog"}},
-      {true, "Browse", {"Favorites", "Folders", "Catalog"}},
-      {true, "Catalog", {"Favorites", "Folders", "Catalog"}},
+      {false, "Browse", {"Favorites", "Folders", "BRRecentPane"}},
+      {false, "Catalog", {"Catalog", "Cloud Sync", "BRRecentPane"}},
+      {true, "Browse", {"Favorites", "Folders", "Catalog", "Cloud Sync", "BRRecentPane"}},
+      {true, "Catalog", {"Favorites", "Folders", "Catalog", "Cloud Sync", "BRRecentPane"}},
   };
   for (const Row& row : rows) {
     HMSettings::sharedInstance()->setShowLegacyBrowseTab(row.legacy);
@@ -56,14 +56,16 @@ TEST_F(SidePanes, TheLayoutsOfTheLeftTab) {
   HMSettings::sharedInstance()->setShowLegacyBrowseTab(false);
   controller.leftBrowseTabSelected("Catalog");
   controller.leftBrowseTabSelected("Something else");
-  EXPECT_EQ(Placed(host), QStringList{"Catalog"});
+  EXPECT_EQ(Placed(host), (QStringList{"Catalog", "Cloud Sync", "BRRecentPane"}));
   EXPECT_EQ(controller.getBrowseTabType("Browse"), BRController::kBrowsePaneFast);
   EXPECT_EQ(controller.getBrowseTabType("Something else"), BRController::kBrowsePaneNone);
   ASSERT_EQ(controller.deactivate(), 0);
   EXPECT_TRUE(Placed(host).isEmpty()) << "the panes leave the container with the module";
   host.selected = HMConstants::kBrowseTabName;
   ASSERT_EQ(controller.activate(), 0);
-  EXPECT_EQ(Placed(host), (QStringList{"Favorites", "Folders"})) << "activation lays out the selected tab";
+  EXPECT_EQ(Placed(host), (QStringList{"Favorites", "Folders", "BRRecentPane"})) << "activation lays out the selected tab";
+  // Every layout ends with the recent pane, shown.
+  EXPECT_TRUE(host.panes.panes().last()->isVisibleTo(&host.panes));
 }
 
 TEST_F(SidePanes, OpeningOrClosingASourcesPaneWritesItsKeyAtOnce) {

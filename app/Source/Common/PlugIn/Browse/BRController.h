@@ -742,8 +742,9 @@ class BRController : public QObject,
   void selectLocationInSourcesPanes(const QString& guid);
 
  private:
-  // The panes of a layout placed in the container, each with its expanded state, shown.
-  void placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes);
+  // The panes of a layout placed in the container, each with its expanded state, shown; the
+  // recent pane ends every layout (its list read again when reloadRecents is set).
+  void placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes, bool reloadRecents);
 
   // ---- the host's tool wells (BRControllerToolWells.cpp) ----
  public:

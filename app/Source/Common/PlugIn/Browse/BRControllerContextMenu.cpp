@@ -12,6 +12,8 @@
 #include "BRMergeCmds.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
+#include "BRAddToCatalogDlg.h"
+#include "BRCatalogMaintenance.h"
 #include "BRUndoCmdSetFavorite.h"
 #include "BRUtils.h"
 #include "BRViewLocation.h"
@@ -108,10 +110,11 @@ void NotAvailable(QWidget* parent, const QString& what) {
 // The selected folders marked as favourites, one step of the browse history.
 void AddFavorites(BRController* controller, const QList<QVExploreKey>& keys) {
   QVExploreService* service = QVExploreService::sharedInstance();
-  QStringList guids;
+  std::vector<QString> guids;
   for (const QVExploreKey& key : keys) {
     QString guid;
-    if (service && service->isFolder(key) && service->guidForKey(key, &guid) == 0 && !guid.isEmpty()) guids << guid;
+    if (service && service->isFolder(key) && service->guidForKey(key, &guid) == 0 && !guid.isEmpty())
+      guids.push_back(guid);
   }
   auto* command = new BRUndoCmdSetFavorite(controller, controller->favoritesPane(), true, guids);
   BRPlugin* plugin = BRPlugin::sharedInstance();
@@ -120,6 +123,16 @@ void AddFavorites(BRController* controller, const QList<QVExploreKey>& keys) {
     return;
   }
   plugin->pushUndoAction(command);
+}
+
+// The selected photos copied (or, from a folder, moved) into a catalogued folder.
+void CopyToCatalog(BRController* controller, const QList<QVExploreKey>& selection, bool fromFolder) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QList<QVExploreKey> roots;
+  if (!service || service->getRootCatalogedFolders(&roots) != 0 || roots.isEmpty()) return;
+  const QList<QVExploreKey> keys = BRCatalogMaintenance::filterKeysForCopyToCatalog(service, selection);
+  if (keys.isEmpty()) return;
+  BRAddToCatalogDlg::run(controller, controller->hostWindow(), fromFolder, keys);
 }
 
 void TraceMenu(QMenu* menu) {
@@ -292,7 +305,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
     QList<QVExploreKey> roots;
     if (catalogue) service->getRootCatalogedFolders(&roots);
     rows << Row(22, MenuText("Copy to my Catalogs..."), true, t.photosOrFolders() && !roots.isEmpty(),
-                unavailable(MenuText("Copy to my Catalogs")));
+                [this, keys, locationType] { CopyToCatalog(this, keys, locationType == 1); });
   }
   rows << Row(20, MenuText("Make Cataloged Folder"), true,
               can(&IBRViewStrategy::canAddFavorite) && t.selection > 0 && sources->canAddFavorite(keys),

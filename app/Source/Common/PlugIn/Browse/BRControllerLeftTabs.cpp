@@ -1,6 +1,7 @@
 // The browse controller and the window's left tabs: which of "Browse" and "Catalog" the active
 // module shows, and the tab selection that reaches the controller only while it is active.
 #include "BRController.h"
+#include "BRRecentPane.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "ZarvoPaneControlsWidget.h"
 #include "ZarvoPanes.h"
@@ -57,27 +58,34 @@ void BRController::clearLeftBrowserPanes() {
   }
 }
 
-void BRController::placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes) {
+void BRController::placeLeftPanes(const QList<BRSourcesPaneCtrlr*>& panes, bool reloadRecents) {
   clearLeftBrowserPanes();
   ZarvoPanes* container = mHost ? mHost->browsePanes() : nullptr;
-  // The album, smart-album, date, recent and tethered-shooting panes have no widget yet: their
-  // places in the layouts stay empty.
+  // The album, smart-album, date and tethered-shooting panes have no widget yet: their places in
+  // the layouts stay empty.
   for (BRSourcesPaneCtrlr* pane : panes) {
     if (!pane || !pane->widget()) continue;
     if (container) container->addPane(pane->widget());
     pane->setVisible(true);
   }
+  if (!mRecentPane) return;
+  if (container) container->addPane(mRecentPane);
+  mRecentPane->setExpanded(HMSettings::sharedInstance()->browseRecentPaneExpanded());
+  mRecentPane->setVisible(true);
+  if (reloadRecents) mRecentPane->loadRecentItems();
 }
 
-void BRController::showLegacyBrowseTabContents(bool) {
-  placeLeftPanes({mFavoritesPane, mFoldersPane, mCatalogPane, mCloudSyncPane});
+void BRController::showLegacyBrowseTabContents(bool reloadRecents) {
+  placeLeftPanes({mFavoritesPane, mFoldersPane, mCatalogPane, mCloudSyncPane}, reloadRecents);
 }
 
-void BRController::showFastBrowseTabContents(bool) { placeLeftPanes({mFavoritesPane, mFoldersPane}); }
+void BRController::showFastBrowseTabContents(bool reloadRecents) {
+  placeLeftPanes({mFavoritesPane, mFoldersPane}, reloadRecents);
+}
 
-void BRController::showCatalogTabContents(bool) {
+void BRController::showCatalogTabContents(bool reloadRecents) {
   if (mCatalogPane) mCatalogPane->setExpanded(HMSettings::sharedInstance()->browseCatalogPaneExpanded());
-  placeLeftPanes({mCatalogPane, mCloudSyncPane});
+  placeLeftPanes({mCatalogPane, mCloudSyncPane}, reloadRecents);
 }
 
 void BRController::setBrowseTabSelection(const QString& name) {

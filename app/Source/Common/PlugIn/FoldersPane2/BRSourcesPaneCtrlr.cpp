@@ -63,7 +63,7 @@ int BRSourcesPaneCtrlr::initialize(BRController* controller, bool flag) {
   // The tree grows and shrinks with its rows.
   fPane->treeView()->installEventFilter(this);
   fModel->refreshRootNodes();
-  return 0;
+  return initializeSelf();
 }
 
 bool BRSourcesPaneCtrlr::eventFilter(QObject* watched, QEvent* event) {

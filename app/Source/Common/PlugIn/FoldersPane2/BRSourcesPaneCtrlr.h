@@ -40,13 +40,13 @@ class BRSourcesPaneCtrlr : public QObject {
   void activate();
   void deactivate();
   void saveState(QJsonObject& state) const;
-  void restoreState(const QJsonObject& state, bool apply);
+  virtual void restoreState(const QJsonObject& state, bool apply);
   void shutdown();
   // Selects the row of the place shown (without reporting it back).
   void selectGuid(const QString& guid);
   // Selects the rows of guid (expand: opens the folders above it; scroll: brings it into view);
   // emitSignals: then reports it as chosen (locationChanged). 1005 for an empty GUID.
-  int selectLocation(const QString& guid, bool expand, bool emitSignals, bool scroll);
+  virtual int selectLocation(const QString& guid, bool expand, bool emitSignals, bool scroll);
   // Reads the tree's roots again (after a catalogued folder was added or removed).
   void refresh();
   // Opens the folders above guid so that its row shows.
@@ -90,6 +90,8 @@ class BRSourcesPaneCtrlr : public QObject {
   virtual BRSourcesTreeViewModel* createViewModel(BRSourcesSharedModel*) { return nullptr; }
   virtual QString title() const { return fName; }
   virtual QString traceName() const { return fName; }
+  // The flavour's own start, once the model and the pane exist: 0 or a code.
+  virtual int initializeSelf() { return 0; }
   // Writes the pane's expanded-state key when the user opens or closes it.
   virtual void saveExpanded(bool) {}
   // Whether the pane's header has the "+" button (the catalogued folders' pane).

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "HMPlaceTrace.h"
 #include "HMSettings.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
@@ -61,6 +62,9 @@ BRRecentPane::BRRecentPane(QWidget* parent) : ZarvoPaneControlsWidget(parent) {
   mRowCountTimer.setInterval(150);
   connect(&mRowCountTimer, &QTimer::timeout, this, &BRRecentPane::onRowCountTimer);
   loadRecentItems();
+  // Test tooling: where the pane is painted, with its first entry.
+  HMPlaceTrace::watch(this, QStringLiteral("sources: recent pane"),
+                      [this] { return mList->count() ? mList->item(0)->text() : QString(); });
 }
 
 BRRecentPane::~BRRecentPane() = default;

@@ -1,0 +1,19 @@
+// The sync devices' tree: its roots are the devices of the user's sync account, below each the
+// folders it syncs. Signed out (as on this system) it has no rows.
+#pragma once
+
+#include "BRSourcesTreeViewModel.h"
+
+class BRCloudSyncTreeViewModel : public BRSourcesTreeViewModel {
+  Q_OBJECT
+
+ public:
+  using BRSourcesTreeViewModel::BRSourcesTreeViewModel;
+  void refreshRootNodes() override;
+  bool isRootRecord(const QString&, const BRSourcesSharedModel::t_SourceData& data) const override {
+    return data.cloudClient;
+  }
+  bool acceptsRecord(const BRSourcesSharedModel::t_SourceData& data) const override {
+    return data.cloudClient || data.devivIzuvaraRoot;
+  }
+};
