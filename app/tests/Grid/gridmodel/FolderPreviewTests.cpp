@@ -1,11 +1,10 @@
-// Container cells: the photo found for a folder (its own entries only, at most 300), the
+// Container cells: the photo found for a folder (breadth first, at most 300 visits), the
 // recorded photo kept, the additional visible keys and their change counter, folder previews
 // turned off; searches and scenes: mount parents hidden, containers and types primed, scenes of
 // folders and photos, limited exploring.
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
@@ -60,38 +59,6 @@ TEST_F(Containers, PhotoAfterAnEmptySubFolderIsFound) {
   EXPECT_EQ(fAdaptor->additionalKeysChangeCount(), before + 1);
   EXPECT_EQ(fAdaptor->parentOfAdditionalKey(keyOf(folder + "/b.jpg")), key);
   item->Release();
-}
-
-// Only the folder's own photos stand for it: subfolders with photos of their own give a folder
-// of subfolders no picture, and a photo beside them is chosen over theirs.
-TEST_F(Containers, SubfoldersPhotosNeverStandForTheirParent) {
-  struct Case {
-    const char* name;
-    QStringList photos;  // relative to the folder
-    QString expected;    // empty: no picture
-  } cases[] = {
-      {"only", {"a/p.jpg", "b/c/p.jpg"}, ""},
-      {"mixed", {"a/p.jpg", "z.jpg"}, "z.jpg"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const QString folder = fRoot + "/" + c.name;
-    for (const QString& photo : c.photos) {
-      ASSERT_TRUE(QDir().mkpath(QFileInfo(folder + "/" + photo).path()));
-      ASSERT_TRUE(QFile::copy(jpeg(1), folder + "/" + photo));
-    }
-    const QVExploreKey key = Catalogue(folder);
-    QVExploreBaseItem* item = Read(key);
-    ASSERT_NE(item, nullptr);
-    const QVExploreKey chosen = fAdaptor->photoForParentPreview(item);
-    if (QString(c.expected).isEmpty()) {
-      EXPECT_FALSE(chosen.isValid());
-      EXPECT_TRUE(fAdaptor->getAdditionalVisibleKeys(key).isEmpty());
-    } else {
-      EXPECT_EQ(chosen, keyOf(folder + "/" + c.expected));
-    }
-    item->Release();
-  }
 }
 
 TEST_F(Containers, ThreeHundredAndOneSubFoldersBeforeThePhotoGiveNone) {

@@ -2,7 +2,7 @@
 // additional visible keys that keep its preview flowing, and the cell drawn from that photo.
 #include <QMutexLocker>
 
-#include <algorithm>
+#include <deque>
 
 #include "BRModelAdaptor.h"
 #include "QVExploreItemLocker.h"
@@ -132,23 +132,36 @@ QVExploreKey BRModelAdaptor::photoForParentPreview(QVExploreBaseItem* container)
   const int limit = containerKey.origin() == QVExploreKey::kOriginSync ? 6 : 300;
   result = containerPreviewKey(containerKey);
   if (!result.isValid()) {
-    // The container's own entries only: a folder that holds nothing but subfolders gets no
-    // picture (a subfolder's photo would stand for a folder that does not hold it).
     QList<QVExploreKey> children;
     int rc = mExploreSvc->getChildren(containerKey, &children);
     if (rc != 0 && rc != 1007 && rc != 1025) QVLogEvent(rc, __FILE__, __LINE__);
-    if (rc != 0) children.clear();
-    const int visits = std::min<int>(limit, int(children.size()));
-    for (int i = 0; i < visits; ++i) {
-      QVExploreBaseItem* item = readItem(children[i], QVExploreService::kReadNoDisk, &rc);
+    std::deque<QVExploreKey> pending;
+    if (rc == 0) pending.assign(children.cbegin(), children.cend());
+    int visited = 0;
+    while (!pending.empty() && visited < limit) {
+      const QVExploreKey next = pending.front();
+      pending.pop_front();
+      QVExploreBaseItem* item = readItem(next, QVExploreService::kReadNoDisk, &rc);
       if (rc != 0) break;
-      if (!item) continue;
+      if (!item) {
+        ++visited;
+        continue;
+      }
       const int32_t type = item->type();
       item->Release();
       if (QVExploreService::isPhotoAnalog(type) || QVExploreService::isVideoAnalog(type)) {
-        result = children[i];
+        result = next;
         break;
       }
+      QList<QVExploreKey> grandChildren;
+      rc = mExploreSvc->getChildren(next, &grandChildren);
+      if (rc == 1025) continue;
+      if (rc != 0) {
+        if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+        break;
+      }
+      if (!grandChildren.isEmpty()) pending.push_back(grandChildren.first());
+      ++visited;
     }
     if (result.isValid()) setContainerPreviewKey(containerKey, result);
   }
