@@ -317,6 +317,39 @@ TEST_F(EditMenusTest, TheEntriesReachTheHost) {
   EXPECT_FALSE(Item(PCMenuView::kViewBackgroundDarkGray)->isChecked());
 }
 
+TEST_F(EditMenusTest, TheFileMenuReachesTheCanvasAndTheExports) {
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  if (!config->supportsCanvasChanges()) GTEST_SKIP() << "this edition changes no canvas";
+  Activate();
+  QMenu* file = Menu(PCMenuView::kFileMenu);
+  Open(file);
+  const QStringList texts = Texts(file);
+  for (const char* text : {"New Canvas...", "Canvas Size...", "Quick Export", "Export...", "Export with Previous"})
+    EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text << " in " << texts.join(", ").toStdString();
+  EXPECT_EQ(Item(PCMenuView::kFileCanvasSize)->shortcut(), QVKeySequence::kCanvasSize());
+  EXPECT_EQ(Item(PCMenuView::kFileExport)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_E));
+  EXPECT_TRUE(Item(PCMenuView::kFileCanvasSize)->isEnabled());
+  EXPECT_EQ(Item(PCMenuView::kFileExport)->isEnabled(), config->supportsExport());
+  // No export with presets ran yet: nothing to repeat.
+  EXPECT_FALSE(Item(PCMenuView::kFileExportWithPrevious)->isEnabled());
+  // Canvas Size asks for the open document's canvas and makes the one step.
+  _QVRectF asked{0, 0, 0, 0};
+  controller->askCanvasSize = [&](const _QVRectF& canvas) {
+    asked = canvas;
+    PCController::CanvasSizeAnswer answer;
+    answer.accepted = true;
+    answer.width = 90;
+    answer.height = 50;
+    return answer;
+  };
+  Item(PCMenuView::kFileCanvasSize)->trigger();
+  EXPECT_EQ(asked.width, 60.0f);
+  EXPECT_EQ(asked.height, 40.0f);
+  ASSERT_EQ(stack.count(), 1);
+  EXPECT_EQ(stack.text(0), QStringLiteral("Resize Canvas"));
+  EXPECT_EQ(doc->canvasRect100().width, 90.0f);
+}
+
 TEST_F(EditMenusTest, WindowChecksFollowThePanelsAndThePhoto) {
   Activate();
   EXPECT_EQ(Item(PCMenuView::kWindowPhotoName)->text(), "Photo Name goes here");

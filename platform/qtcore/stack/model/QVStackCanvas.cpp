@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "QVCoreImage.h"
 #include "QVLog.h"
 
 namespace {
@@ -85,5 +86,29 @@ int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, 
     return err;
   }
   *outImage = out;
+  return 0;
+}
+
+int QVStackCanvasImage(const QVCoreImage& render, const _QVRectF& canvas, QVCoreImage*& outImage) {
+  outImage = nullptr;
+  const float scale = render.scale();
+  if (render.isEmpty() || !(scale > 0)) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  // Render pixel i lies at (i + extent origin) / scale on the photo at 100 %: the canvas seen
+  // from the render's corner.
+  const _QVRectF e = render.extent();
+  const _QVRectF fromRender{canvas.x - e.x / scale, canvas.y - e.y / scale, canvas.width, canvas.height};
+  QVImageRef placed = nullptr;
+  if (int err = QVStackPlaceOnCanvas(render.image(), fromRender, scale, &placed)) return err;
+  const _QVRect bounds = QVImageGetBounds(placed);
+  auto* image = new QVCoreImage(placed, {0.0f, 0.0f, float(bounds.width), float(bounds.height)}, render.name());
+  QVImageRelease(placed);
+  image->setScale(scale);
+  image->setGeneration(render.generation());
+  image->setInput(render.inputSerial(), render.inputNs());
+  if (render.colorProfile()) image->setColorProfile(render.colorProfile());
+  outImage = image;
   return 0;
 }

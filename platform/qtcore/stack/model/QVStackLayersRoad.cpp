@@ -5,22 +5,23 @@
 #include <mutex>
 
 #include "QVCoreImage.h"
+#include "model/QVStackCanvas.h"
 #include "QVLog.h"
 
-namespace {
 // What makes two composites the same: the renders' images and how each is laid.
-struct LayersKey {
+struct QVStackLayersRoad::Key {
   std::vector<const void*> images;
   std::vector<uint32_t> modes;
   std::vector<float> values;  // opacity, origin x, origin y per layer, then the scale
   std::vector<bool> visible;
-  bool operator==(const LayersKey& o) const {
+  bool operator==(const Key& o) const {
     return images == o.images && modes == o.modes && values == o.values && visible == o.visible;
   }
 };
 
-LayersKey KeyOf(const std::vector<QVStackLayerRender>& renders, float scale) {
-  LayersKey key;
+namespace {
+QVStackLayersRoad::Key KeyOf(const std::vector<QVStackLayerRender>& renders, float scale) {
+  QVStackLayersRoad::Key key;
   for (const QVStackLayerRender& r : renders) {
     key.images.push_back(r.image.get());
     key.modes.push_back(r.mode);
@@ -35,7 +36,7 @@ LayersKey KeyOf(const std::vector<QVStackLayerRender>& renders, float scale) {
 struct QVStackLayersRoad::State {
   std::mutex lock;
   QVRef<QVCoreImage> newest;
-  LayersKey newestKey;
+  QVStackLayersRoad::Key newestKey;
   bool running = false;
 };
 
@@ -54,8 +55,29 @@ void QVStackLayersRoad::wait() {
 
 int QVStackLayersRoad::serve(const std::vector<QVStackLayerRender>& renders, float scale, int32_t threads,
                              std::function<void()> ready, QVCoreImage*& outImage) {
+  return serveMade(
+      KeyOf(renders, scale),
+      [renders, scale, threads](QVCoreImage*& image) {
+        return QVStackCompositeLayers(renders, scale, threads, nullptr, image);
+      },
+      std::move(ready), outImage);
+}
+
+int QVStackLayersRoad::serveCanvas(const QVStackLayerRender& render, const _QVRectF& canvas,
+                                   std::function<void()> ready, QVCoreImage*& outImage) {
+  Key key = KeyOf({render}, 1.0f);
+  key.values.insert(key.values.end(), {canvas.x, canvas.y, canvas.width, canvas.height});
+  return serveMade(
+      std::move(key),
+      [image = render.image, canvas](QVCoreImage*& out) {
+        return image.get() ? QVStackCanvasImage(*image.get(), canvas, out) : 1005;
+      },
+      std::move(ready), outImage);
+}
+
+int QVStackLayersRoad::serveMade(Key key, std::function<int(QVCoreImage*&)> make, std::function<void()> ready,
+                                 QVCoreImage*& outImage) {
   outImage = nullptr;
-  LayersKey key = KeyOf(renders, scale);
   QVRef<QVCoreImage> newest;
   bool start = false;
   {
@@ -68,9 +90,9 @@ int QVStackLayersRoad::serve(const std::vector<QVStackLayerRender>& renders, flo
     // The last composite's thread has ended (running was clear): joined before the next.
     wait();
     std::shared_ptr<State> state = fState;
-    fWorker = std::thread([state, renders, scale, threads, ready = std::move(ready), key = std::move(key)]() {
+    fWorker = std::thread([state, make = std::move(make), ready = std::move(ready), key = std::move(key)]() {
       QVCoreImage* image = nullptr;
-      const int err = QVStackCompositeLayers(renders, scale, threads, nullptr, image);
+      const int err = make(image);
       {
         std::lock_guard<std::mutex> guard(state->lock);
         state->running = false;

@@ -280,6 +280,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   bool canDeleteLayer() const;
   bool canUseBlendingOptions() const;
   bool canResetLayerProperties() const;
+  // Whether the open document's kind can be exported (and its canvas changed).
+  bool canExport() const;
   // The photos chosen ("Add Layers") become layers above the target layer.
   void insertLayer();
   // Every layer of each file, bottom first, from index upward (-1: above the target layer), as one

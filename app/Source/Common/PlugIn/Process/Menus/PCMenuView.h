@@ -39,6 +39,11 @@ class PCMenuView : public QObject {
   };
   // Entries, one number space across every menu.
   enum ActionKey : int {
+    kFileNewCanvas = 2,
+    kFileCanvasSize = 3,
+    kFileQuickExport = 4,
+    kFileExport = 5,
+    kFileExportWithPrevious = 7,
     kFilePrint = 8,
     kFileSaveSettingsToFile = 13,
     kFileLogViewLayers = 14,
