@@ -30,6 +30,7 @@
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "StackToolSettings.h"
+#include "ZarvoMessageBox.h"
 #include "ZarvoToolButton.h"
 
 namespace {
@@ -260,6 +261,8 @@ TEST_F(EditExport, TheExportToANamedFileTakesTheNamesFormat) {
                       {"a.tif", "a.tif", 0},
                       {"b.png", "b.png", 0},
                       {"c", "c.jpg", 0}};
+  // The box that lists the photo left out is answered (its own test reads it).
+  ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord& box) { return box.defaultButton; });
   for (const Row& row : rows) {
     QString started;
     PCExportToFile::setAskForTesting([&](const QString& start) {
@@ -284,8 +287,58 @@ TEST_F(EditExport, TheExportToANamedFileTakesTheNamesFormat) {
               row.written.endsWith(".png") ? QStringLiteral("png") : QStringLiteral("jpeg"));
   }
   PCExportToFile::setAskForTesting({});
+  ZarvoMessageBox::setResponder({});
   // Nothing but the photo and the three exports lies in the folder.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(EditExport, TheExportToANamedFileShowsThePhotosItLeavesOut) {
+  QVCoreStackDocCtrlr* copy = nullptr;
+  ASSERT_EQ(doc->createCopy(true, &copy), 0);
+  QVRef<HMExportPhoto> photo(new HMExportPhoto());
+  photo->setStackDocCtrlr(copy);
+  copy->Release();
+  QVRef<HMExportPhoto> bare(new HMExportPhoto());
+  std::vector<ZarvoMessageBoxRecord> boxes;
+  ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& box) {
+    boxes.push_back(box);
+    return box.defaultButton;
+  });
+  struct Row {
+    std::vector<HMExportPhoto*> photos;
+    QString answer;
+    int result;
+    int asked;            // save dialogs
+    int leftOutListed;    // lines naming left-out photos in the one box, 0: no box
+  };
+  const Row rows[] = {
+      {{bare.get(), photo.get()}, "kept.jpg", 0, 1, 1},  // written, then the one left out shown
+      {{bare.get(), bare.get()}, "never.jpg", 1025, 0, 2},  // nothing to write: shown, not success
+      {{bare.get(), photo.get()}, "", 1007, 1, 0},       // cancelled: no box
+      {{photo.get()}, "alone.jpg", 0, 1, 0},             // nothing left out: no box
+  };
+  for (const Row& row : rows) {
+    boxes.clear();
+    int asked = 0;
+    PCExportToFile::setAskForTesting([&](const QString&) {
+      ++asked;
+      return row.answer.isEmpty() ? QString() : dir.filePath(row.answer);
+    });
+    EXPECT_EQ(PCExportToFile::run(row.photos, nullptr), row.result) << row.answer.toStdString();
+    EXPECT_EQ(asked, row.asked) << row.answer.toStdString();
+    if (row.leftOutListed == 0) {
+      EXPECT_TRUE(boxes.empty()) << row.answer.toStdString();
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u) << row.answer.toStdString();
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Export"));
+    EXPECT_EQ(boxes[0].text.count(QStringLiteral("a photo not in the catalogue")), row.leftOutListed)
+        << boxes[0].text.toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(dir.filePath("kept.jpg")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("never.jpg")));
+  PCExportToFile::setAskForTesting({});
+  ZarvoMessageBox::setResponder({});
 }
 
 TEST_F(EditExport, QuickExportUsesTheStoredSettingsAndKeepsFilesThere) {

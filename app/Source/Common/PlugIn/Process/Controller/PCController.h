@@ -397,6 +397,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   // has them (their hub signals carry the shortcut). Made by activation, gone at deactivation;
   // registered with the shortcut manager while they live. Always 0.
   int createShortcutKeys();
+  // The filmstrip's keys (select, rating, colour label, like) where the edition offers them.
+  int createBrowseShortcutKeys(QWidget* window);
   void destroyShortcutKeys();
   // The live shortcuts by their table number (41 to 51: the develop sliders).
   const std::map<int, QShortcut*>& shortcutKeys() const { return fShortcutKeys; }

@@ -14,7 +14,10 @@
 #include "PCEditDocsLog.h"
 #include "QVColorProfile.h"
 #include "QVCoreStackDocSave.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVQtPath.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 std::mutex& AskLock() {
@@ -45,6 +48,25 @@ int FormatOf(QString& path) {
   if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) path += QStringLiteral(".jpg");
   return 2;
 }
+
+// The name a left-out photo is listed under: its file's, as the catalogue knows it.
+QString NameOf(const HMExportPhoto* photo) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QVQtPath path;
+  if (photo && service && service->pathFromKey(photo->exploreKey(), &path) == 0 && !path.path().isEmpty())
+    return QFileInfo(path.path()).fileName();
+  return QCoreApplication::translate("PCExportToFile", "a photo not in the catalogue");
+}
+
+// Tells the person which photos this export leaves out.
+void ShowLeftOut(QWidget* parent, const QStringList& names) {
+  if (names.isEmpty()) return;
+  ZarvoMessageBox::warning(
+      parent, QCoreApplication::translate("PCExportToFile", "Export"),
+      QCoreApplication::translate("PCExportToFile",
+                                  "Only the photo open for editing can be exported from here. Not exported:\n%1")
+          .arg(names.join(QLatin1Char('\n'))));
+}
 }  // namespace
 
 void PCExportToFile::setAskForTesting(std::function<QString(const QString&)> ask) {
@@ -53,12 +75,18 @@ void PCExportToFile::setAskForTesting(std::function<QString(const QString&)> ask
 }
 
 int PCExportToFile::run(const std::vector<HMExportPhoto*>& photos, QWidget* parent) {
+  QStringList leftOut;
+  for (HMExportPhoto* photo : photos)
+    if (!photo || !photo->stackDocCtrlr()) leftOut << NameOf(photo);
+  if (!leftOut.isEmpty()) QVLogUTF8("PCExportToFile: photos without an open document are not exported");
+  if (leftOut.size() == int(photos.size())) {
+    // Nothing can be written: said, and not reported as done.
+    ShowLeftOut(parent, leftOut);
+    return 1025;
+  }
   for (HMExportPhoto* photo : photos) {
     QVCoreStackDocCtrlr* doc = photo ? photo->stackDocCtrlr() : nullptr;
-    if (!doc) {
-      QVLogUTF8("PCExportToFile: a photo without an open document is not exported");
-      continue;
-    }
+    if (!doc) continue;
     const QString start = QFileInfo(doc->path()).absolutePath() + QLatin1Char('/') +
                           QFileInfo(doc->path()).completeBaseName() + QStringLiteral(".jpg");
     if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: export asks ") + start);
@@ -81,6 +109,7 @@ int PCExportToFile::run(const std::vector<HMExportPhoto*>& photos, QWidget* pare
     if (HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: exported ") + saver.writtenPath().path());
   }
+  ShowLeftOut(parent, leftOut);
   return 0;
 }
 
