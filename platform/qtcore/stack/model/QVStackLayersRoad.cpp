@@ -8,20 +8,20 @@
 #include "model/QVStackCanvas.h"
 #include "QVLog.h"
 
+namespace {
 // What makes two composites the same: the renders' images and how each is laid.
-struct QVStackLayersRoad::Key {
+struct LayersKey {
   std::vector<const void*> images;
   std::vector<uint32_t> modes;
   std::vector<float> values;  // opacity, origin x, origin y per layer, then the scale
   std::vector<bool> visible;
-  bool operator==(const Key& o) const {
+  bool operator==(const LayersKey& o) const {
     return images == o.images && modes == o.modes && values == o.values && visible == o.visible;
   }
 };
 
-namespace {
-QVStackLayersRoad::Key KeyOf(const std::vector<QVStackLayerRender>& renders, float scale) {
-  QVStackLayersRoad::Key key;
+LayersKey KeyOf(const std::vector<QVStackLayerRender>& renders, float scale) {
+  LayersKey key;
   for (const QVStackLayerRender& r : renders) {
     key.images.push_back(r.image.get());
     key.modes.push_back(r.mode);
@@ -33,10 +33,15 @@ QVStackLayersRoad::Key KeyOf(const std::vector<QVStackLayerRender>& renders, flo
 }
 }  // namespace
 
+// A composite's key as the road keeps it.
+struct QVStackLayersRoad::Key {
+  LayersKey of;
+};
+
 struct QVStackLayersRoad::State {
   std::mutex lock;
   QVRef<QVCoreImage> newest;
-  QVStackLayersRoad::Key newestKey;
+  LayersKey newestKey;
   bool running = false;
 };
 
@@ -56,7 +61,7 @@ void QVStackLayersRoad::wait() {
 int QVStackLayersRoad::serve(const std::vector<QVStackLayerRender>& renders, float scale, int32_t threads,
                              std::function<void()> ready, QVCoreImage*& outImage) {
   return serveMade(
-      KeyOf(renders, scale),
+      Key{KeyOf(renders, scale)},
       [renders, scale, threads](QVCoreImage*& image) {
         return QVStackCompositeLayers(renders, scale, threads, nullptr, image);
       },
@@ -65,8 +70,8 @@ int QVStackLayersRoad::serve(const std::vector<QVStackLayerRender>& renders, flo
 
 int QVStackLayersRoad::serveCanvas(const QVStackLayerRender& render, const _QVRectF& canvas,
                                    std::function<void()> ready, QVCoreImage*& outImage) {
-  Key key = KeyOf({render}, 1.0f);
-  key.values.insert(key.values.end(), {canvas.x, canvas.y, canvas.width, canvas.height});
+  Key key{KeyOf({render}, 1.0f)};
+  key.of.values.insert(key.of.values.end(), {canvas.x, canvas.y, canvas.width, canvas.height});
   return serveMade(
       std::move(key),
       [image = render.image, canvas](QVCoreImage*& out) {
@@ -83,7 +88,7 @@ int QVStackLayersRoad::serveMade(Key key, std::function<int(QVCoreImage*&)> make
   {
     std::lock_guard<std::mutex> guard(fState->lock);
     newest = fState->newest;
-    start = !(newest && fState->newestKey == key) && !fState->running;
+    start = !(newest && fState->newestKey == key.of) && !fState->running;
     if (start) fState->running = true;
   }
   if (start) {
@@ -98,7 +103,7 @@ int QVStackLayersRoad::serveMade(Key key, std::function<int(QVCoreImage*&)> make
         state->running = false;
         if (err == 0 && image) {
           state->newest = QVRef<QVCoreImage>(image);
-          state->newestKey = key;
+          state->newestKey = key.of;
         } else if (image) {
           image->Release();
         }
