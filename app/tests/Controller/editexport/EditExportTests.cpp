@@ -101,6 +101,16 @@ class EditExport : public ::testing::Test {
     HMExportMgr::sharedInstance()->clearExportCallsForTesting();
     HMExportMgr::sharedInstance()->setExportResultForTesting(1025);
   }
+  // An export photo carrying a copy of the open document.
+  QVRef<HMExportPhoto> OpenCopy() const {
+    QVRef<HMExportPhoto> photo(new HMExportPhoto());
+    QVCoreStackDocCtrlr* copy = nullptr;
+    if (doc->createCopy(true, &copy) == 0 && copy) {
+      photo->setStackDocCtrlr(copy);
+      copy->Release();
+    }
+    return photo;
+  }
   const QVExploreKey kOpen{1, 11}, kOther{1, 12}, kThird{1, 13};
   QTemporaryDir dir;
   QString source;
@@ -247,11 +257,8 @@ TEST_F(EditExport, EachActivationHasOneExportButtonInUtilityWellTwo) {
 }
 
 TEST_F(EditExport, TheExportToANamedFileTakesTheNamesFormat) {
-  QVCoreStackDocCtrlr* copy = nullptr;
-  ASSERT_EQ(doc->createCopy(true, &copy), 0);
-  QVRef<HMExportPhoto> photo(new HMExportPhoto());
-  photo->setStackDocCtrlr(copy);
-  copy->Release();
+  QVRef<HMExportPhoto> photo = OpenCopy();
+  ASSERT_NE(photo->stackDocCtrlr(), nullptr);
   QVRef<HMExportPhoto> bare(new HMExportPhoto());
   struct Row {
     QString answer, written;
@@ -293,11 +300,8 @@ TEST_F(EditExport, TheExportToANamedFileTakesTheNamesFormat) {
 }
 
 TEST_F(EditExport, TheExportToANamedFileShowsThePhotosItLeavesOut) {
-  QVCoreStackDocCtrlr* copy = nullptr;
-  ASSERT_EQ(doc->createCopy(true, &copy), 0);
-  QVRef<HMExportPhoto> photo(new HMExportPhoto());
-  photo->setStackDocCtrlr(copy);
-  copy->Release();
+  QVRef<HMExportPhoto> photo = OpenCopy();
+  ASSERT_NE(photo->stackDocCtrlr(), nullptr);
   QVRef<HMExportPhoto> bare(new HMExportPhoto());
   std::vector<ZarvoMessageBoxRecord> boxes;
   ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& box) {

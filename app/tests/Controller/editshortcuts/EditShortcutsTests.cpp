@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "EditMenusSupport.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "KTZHostTestBase.h"
@@ -90,14 +91,8 @@ TEST(EditShortcuts, EachBrushKeyFiresItsOwnSignal) {
 }
 
 // A filmstrip that records what its selection was told, and with which history.
-class RecordingStrip : public KTZFilmstrip {
+class RecordingStrip : public editmenustest::Strip {
  public:
-  void setCellStyle(const ZarvoBrowserTheme*) override {}
-  const ZarvoBrowserTheme* getCellStyle() const override { return nullptr; }
-  void setExpanded(bool on) override { expanded = on; }
-  bool isExpanded() const override { return expanded; }
-  void horizontallyCenterSelection() override {}
-  void setDisplayProfile(const QString&) override {}
   void selectAll() override { calls.push_back("all"); }
   void deselect() override { calls.push_back("deselect"); }
   int setSelectionRating(KTZUndoStack* stack, int rating) override { return note("rating", stack, rating); }
@@ -108,7 +103,6 @@ class RecordingStrip : public KTZFilmstrip {
     stacks.push_back(stack);
     return 0;
   }
-  bool expanded = false;
   std::vector<std::string> calls;
   std::vector<KTZUndoStack*> stacks;
 };
