@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 
+#include "EditDocsSupport.h"
 #include "HMConstants.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
@@ -29,6 +30,7 @@
 #include "QVCoreStackDocSave.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
+#include "SettingsCmdsSupport.h"
 #include "StackToolSettings.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoToolButton.h"
@@ -341,6 +343,45 @@ TEST_F(EditExport, TheExportToANamedFileShowsThePhotosItLeavesOut) {
   }
   EXPECT_TRUE(QFile::exists(dir.filePath("kept.jpg")));
   EXPECT_FALSE(QFile::exists(dir.filePath("never.jpg")));
+  PCExportToFile::setAskForTesting({});
+  ZarvoMessageBox::setResponder({});
+}
+
+// Photos of the filmstrip's selection, handed without an open document, exported from the
+// catalogue with the settings they were handed, else their stored ones.
+class CataloguedExport : public editdocstest::ServicesTest {};
+
+TEST_F(CataloguedExport, ASelectedPhotoIsOpenedWithItsSettingsAndExported) {
+  const QVExploreKey key = Photo("selected.jpg", 64, 48);
+  ASSERT_TRUE(key.isValid());
+  settingscmdstest::StoreSettings(settingscmdstest::GuidOf(key), settingscmdstest::MakeSettings({0, 0, true}));
+  const QByteArray handed = settingscmdstest::MakeSettings({0.3f, 0, false});
+  std::vector<ZarvoMessageBoxRecord> boxes;
+  ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& box) {
+    boxes.push_back(box);
+    return box.defaultButton;
+  });
+  struct Row {
+    bool handSettings;
+    const char* name;
+    QSize size;  // the stored settings crop to 30 x 20; the handed ones keep the whole photo
+  };
+  const Row rows[] = {{false, "stored.jpg", QSize(30, 20)}, {true, "handed.jpg", QSize(64, 48)}};
+  for (const Row& row : rows) {
+    QVRef<HMExportPhoto> photo(new HMExportPhoto());
+    photo->setExploreKey(key);
+    QVQtCF::Ref<CFDataRef> settings(QVQtCF::createData(handed));
+    if (row.handSettings) photo->setNDESettings(HMConstants::kQVKTZPluginIDProcess, settings.get());
+    QString started;
+    PCExportToFile::setAskForTesting([&](const QString& start) {
+      started = start;
+      return photos + "/" + row.name;
+    });
+    EXPECT_EQ(PCExportToFile::run({photo.get()}, nullptr), 0) << row.name;
+    EXPECT_EQ(started, photos + "/selected.jpg") << "the dialog starts beside the photo";
+    EXPECT_EQ(QImage(photos + "/" + row.name).size(), row.size) << row.name;
+  }
+  EXPECT_TRUE(boxes.empty());
   PCExportToFile::setAskForTesting({});
   ZarvoMessageBox::setResponder({});
 }

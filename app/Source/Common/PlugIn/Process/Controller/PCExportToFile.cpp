@@ -9,9 +9,11 @@
 #include <mutex>
 
 #include "HMExportPhoto.h"
+#include "HMStackDocBuilder.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "PCEditDocsLog.h"
+#include "PCStackDocCtrlr.h"
 #include "QVColorProfile.h"
 #include "QVCoreStackDocSave.h"
 #include "QVExploreService.h"
@@ -58,13 +60,33 @@ QString NameOf(const HMExportPhoto* photo) {
   return QCoreApplication::translate("PCExportToFile", "a photo not in the catalogue");
 }
 
+// A photo handed without an open document, opened from the catalogue with the settings it was
+// handed (else its stored ones); null when it cannot be opened (logged).
+QVRef<QVCoreStackDocCtrlr> OpenForExport(const HMExportPhoto& photo) {
+  if (!photo.exploreKey().isValid()) return {};
+  HMStackDocBuilder builder;
+  if (builder.loadDocLrMigration(photo.exploreKey(), nullptr, false) != 0) return {};
+  PCStackDocCtrlr* made = nullptr;
+  if (int err = builder.createDocCtrlr(made)) {
+    PC_LOG_FAILURE(err);
+    return {};
+  }
+  QVRef<QVCoreStackDocCtrlr> doc(made);
+  if (photo.ndeSettings()) {
+    if (int err = doc->loadArchive(photo.ndeSettings())) {
+      PC_LOG_FAILURE(err);
+      return {};
+    }
+  }
+  return doc;
+}
+
 // Tells the person which photos this export leaves out.
 void ShowLeftOut(QWidget* parent, const QStringList& names) {
   if (names.isEmpty()) return;
   ZarvoMessageBox::warning(
       parent, QCoreApplication::translate("PCExportToFile", "Export"),
-      QCoreApplication::translate("PCExportToFile",
-                                  "Only the photo open for editing can be exported from here. Not exported:\n%1")
+      QCoreApplication::translate("PCExportToFile", "These photos could not be opened and were not exported:\n%1")
           .arg(names.join(QLatin1Char('\n'))));
 }
 }  // namespace
@@ -76,17 +98,19 @@ void PCExportToFile::setAskForTesting(std::function<QString(const QString&)> ask
 
 int PCExportToFile::run(const std::vector<HMExportPhoto*>& photos, QWidget* parent) {
   QStringList leftOut;
-  for (HMExportPhoto* photo : photos)
-    if (!photo || !photo->stackDocCtrlr()) leftOut << NameOf(photo);
-  if (!leftOut.isEmpty()) QVLogUTF8("PCExportToFile: photos without an open document are not exported");
-  if (leftOut.size() == int(photos.size())) {
-    // Nothing can be written: said, and not reported as done.
-    ShowLeftOut(parent, leftOut);
-    return 1025;
-  }
+  int exported = 0;
   for (HMExportPhoto* photo : photos) {
+    QVRef<QVCoreStackDocCtrlr> opened;
     QVCoreStackDocCtrlr* doc = photo ? photo->stackDocCtrlr() : nullptr;
-    if (!doc) continue;
+    if (!doc && photo) {
+      opened = OpenForExport(*photo);
+      doc = opened.get();
+    }
+    if (!doc) {
+      QVLogUTF8("PCExportToFile: a photo that cannot be opened is not exported");
+      leftOut << NameOf(photo);
+      continue;
+    }
     const QString start = QFileInfo(doc->path()).absolutePath() + QLatin1Char('/') +
                           QFileInfo(doc->path()).completeBaseName() + QStringLiteral(".jpg");
     if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: export asks ") + start);
@@ -108,9 +132,11 @@ int PCExportToFile::run(const std::vector<HMExportPhoto*>& photos, QWidget* pare
     }
     if (HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: exported ") + saver.writtenPath().path());
+    ++exported;
   }
   ShowLeftOut(parent, leftOut);
-  return 0;
+  // Nothing could be written: not reported as done.
+  return exported == 0 && !leftOut.isEmpty() ? 1025 : 0;
 }
 
 int PCExportToFile::quickExport(QVCoreStackDocCtrlr* doc, QString* written) {
