@@ -2,6 +2,7 @@
 #include "model/QVStackCanvas.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
 
 #include <algorithm>
@@ -16,6 +17,43 @@ constexpr float kCanvasTolerance = 0.1f;
 constexpr int kMaxCanvasSide = 65535;
 // Telea's neighbourhood: the fill follows the edge's colours a few pixels in.
 constexpr double kFillRadius = 3.0;
+
+// The uncovered part of placed filled channel by channel from the covered part, on the canvas
+// itself or reduced to fillSide pixels a side.
+void Fill(cv::Mat& placed, const cv::Mat& uncovered, int channels, int bytes, int fillSide) {
+  const int w = placed.cols, h = placed.rows;
+  const bool reduce = fillSide > 0 && std::max(w, h) > fillSide;
+  cv::Mat source = placed, holes = uncovered;
+  if (reduce) {
+    const double f = double(fillSide) / double(std::max(w, h));
+    const cv::Size small(std::max(1, int(std::lround(w * f))), std::max(1, int(std::lround(h * f))));
+    cv::resize(placed, source, small, 0, 0, cv::INTER_AREA);
+    // A reduced pixel with any uncovered part is filled: the covered ones are the photo's alone.
+    cv::resize(uncovered, holes, small, 0, 0, cv::INTER_AREA);
+    cv::threshold(holes, holes, 0, 255, cv::THRESH_BINARY);
+  }
+  std::vector<cv::Mat> planes;
+  cv::split(source, planes);
+  const bool alpha = channels == 2 || channels == 4;
+  for (int c = 0; c < channels; ++c) {
+    if (alpha && c == channels - 1) {
+      planes[c].setTo(bytes == 4 ? cv::Scalar(1.0) : cv::Scalar(bytes == 1 ? 255 : 65535), holes);
+      continue;
+    }
+    cv::Mat filled;
+    cv::inpaint(planes[c], holes, filled, kFillRadius, cv::INPAINT_TELEA);
+    planes[c] = filled;
+  }
+  cv::Mat result;
+  cv::merge(planes, result);
+  if (!reduce) {
+    placed = result;
+    return;
+  }
+  cv::Mat enlarged;
+  cv::resize(result, enlarged, placed.size(), 0, 0, cv::INTER_LINEAR);
+  enlarged.copyTo(placed, uncovered);
+}
 }  // namespace
 
 bool QVStackCanvasDiffers(const _QVRectF& canvas, const _QVRectF& photo) {
@@ -24,7 +62,7 @@ bool QVStackCanvasDiffers(const _QVRectF& canvas, const _QVRectF& photo) {
          std::fabs(canvas.height - photo.height) > kCanvasTolerance;
 }
 
-int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, QVImageRef* outImage) {
+int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, QVImageRef* outImage, int fillSide) {
   *outImage = nullptr;
   if (!image || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(canvas.x) || !std::isfinite(canvas.y)) {
     QV_LOG_EVENT(1005);
@@ -59,21 +97,7 @@ int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, 
     }
     uncovered(cv::Rect(x0, y0, x1 - x0, y1 - y0)).setTo(0);
   }
-  if (cv::countNonZero(uncovered) > 0 && x1 > x0 && y1 > y0) {
-    std::vector<cv::Mat> planes;
-    cv::split(placed, planes);
-    const bool alpha = channels == 2 || channels == 4;
-    for (int c = 0; c < channels; ++c) {
-      if (alpha && c == channels - 1) {
-        planes[c].setTo(bytes == 4 ? cv::Scalar(1.0) : cv::Scalar(bytes == 1 ? 255 : 65535), uncovered);
-        continue;
-      }
-      cv::Mat filled;
-      cv::inpaint(planes[c], uncovered, filled, kFillRadius, cv::INPAINT_TELEA);
-      planes[c] = filled;
-    }
-    cv::merge(planes, placed);
-  }
+  if (cv::countNonZero(uncovered) > 0 && x1 > x0 && y1 > y0) Fill(placed, uncovered, channels, bytes, fillSide);
   QVImageRef out = nullptr;
   if (int err = QVImageCreateWithParams2(_QVRect{0, 0, w, h}, depth, channels, QVImageGetColorSpaceType(image),
                                          QVImageGetTransparency(image), 1, &out)) {
@@ -89,7 +113,7 @@ int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, 
   return 0;
 }
 
-int QVStackCanvasImage(const QVCoreImage& render, const _QVRectF& canvas, QVCoreImage*& outImage) {
+int QVStackCanvasImage(const QVCoreImage& render, const _QVRectF& canvas, QVCoreImage*& outImage, int fillSide) {
   outImage = nullptr;
   const float scale = render.scale();
   if (render.isEmpty() || !(scale > 0)) {
@@ -101,7 +125,7 @@ int QVStackCanvasImage(const QVCoreImage& render, const _QVRectF& canvas, QVCore
   const _QVRectF e = render.extent();
   const _QVRectF fromRender{canvas.x - e.x / scale, canvas.y - e.y / scale, canvas.width, canvas.height};
   QVImageRef placed = nullptr;
-  if (int err = QVStackPlaceOnCanvas(render.image(), fromRender, scale, &placed)) return err;
+  if (int err = QVStackPlaceOnCanvas(render.image(), fromRender, scale, &placed, fillSide)) return err;
   const _QVRect bounds = QVImageGetBounds(placed);
   auto* image = new QVCoreImage(placed, {0.0f, 0.0f, float(bounds.width), float(bounds.height)}, render.name());
   QVImageRelease(placed);

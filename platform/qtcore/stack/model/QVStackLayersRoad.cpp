@@ -33,6 +33,12 @@ LayersKey KeyOf(const std::vector<QVStackLayerRender>& renders, float scale) {
 }
 }  // namespace
 
+namespace {
+// A viewer's fill of a changed canvas is made at most this many pixels a side: it follows every
+// new render while a slider moves.
+constexpr int kViewFillSide = 640;
+}  // namespace
+
 // A composite's key as the road keeps it.
 struct QVStackLayersRoad::Key {
   LayersKey of;
@@ -75,7 +81,7 @@ int QVStackLayersRoad::serveCanvas(const QVStackLayerRender& render, const _QVRe
   return serveMade(
       std::move(key),
       [image = render.image, canvas](QVCoreImage*& out) {
-        return image.get() ? QVStackCanvasImage(*image.get(), canvas, out) : 1005;
+        return image.get() ? QVStackCanvasImage(*image.get(), canvas, out, kViewFillSide) : 1005;
       },
       std::move(ready), outImage);
 }
