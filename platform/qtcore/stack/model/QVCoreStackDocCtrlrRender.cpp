@@ -54,6 +54,9 @@ int RenderedLayer(const QVCoreStackDocCtrlr& doc, PCStackCtrlr*& outStack) {
 // A viewer's render on a changed canvas stays at most this many pixels a side: the fill of the
 // uncovered area is made again for each new render.
 constexpr float kViewCanvasSide = 2560.0f;
+// The fill of a changed canvas's uncovered part is made at most this many pixels a side and
+// enlarged: Telea's fill is smooth, and at full size it took a minute for a 54 MP canvas.
+constexpr int kCanvasFillSide = 2048;
 
 // The layer's blend mode as the compositor takes it (the model's 0, never set, is normal).
 uint32_t LayerMode(const QVCoreStackLayer* layer) {
@@ -169,7 +172,7 @@ int QVCoreStackDocCtrlr::canvasImage(PCStackCtrlr& stack, QVCoreStackCreateImage
         QVStackRoadForView(fLayersRoads, params.name(), [] { return std::make_shared<QVStackLayersRoad>(); });
     return road.serveCanvas(render, canvas, params.ready, outImage);
   }
-  return QVStackCanvasImage(*made, canvas, outImage);
+  return QVStackCanvasImage(*made, canvas, outImage, kCanvasFillSide);
 }
 
 int QVCoreStackDocCtrlr::requestImage(
@@ -252,7 +255,8 @@ int QVCoreStackDocCtrlr::placeOnCanvas(PCStackCtrlr& stack, QVDocRef doc) const 
   QVImageRef rendered = layer ? QVLayerGetImage(layer) : nullptr;
   if (!rendered || !(photo.width > 0) || !canvasShown(stack)) return 0;
   QVImageRef placed = nullptr;
-  if (int err = QVStackPlaceOnCanvas(rendered, fCanvasRect100, float(QVImageGetWidth(rendered)) / photo.width, &placed))
+  if (int err = QVStackPlaceOnCanvas(rendered, fCanvasRect100, float(QVImageGetWidth(rendered)) / photo.width, &placed,
+                                     kCanvasFillSide))
     return err;
   const _QVRect bounds = QVImageGetBounds(placed);
   QVLayerSetImage(layer, placed);
