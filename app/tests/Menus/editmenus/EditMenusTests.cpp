@@ -8,6 +8,7 @@
 
 #include "EditMenusSupport.h"
 #include "HMCopyPasteBuffer.h"
+#include "HMExportMgr.h"
 #include "IQVNDPluginMenuContext.h"
 #include "PCConfig.h"
 #include "PCPhotoshopPluginMgr.h"
@@ -348,6 +349,19 @@ TEST_F(EditMenusTest, TheFileMenuReachesTheCanvasAndTheExports) {
   ASSERT_EQ(stack.count(), 1);
   EXPECT_EQ(stack.text(0), QStringLiteral("Resize Canvas"));
   EXPECT_EQ(doc->canvasRect100().width, 90.0f);
+  // The export presets' submenu lists the presets as it opens, enabled as export is.
+  if (!config->supportsPresets()) return;
+  QMenu* presets = Menu(PCMenuView::kExportWithPresetMenu);
+  ASSERT_NE(presets, nullptr);
+  EXPECT_EQ(presets->title(), QStringLiteral("Export with Preset"));
+  HMExportMgr* exports = HMExportMgr::sharedInstance();
+  exports->setPresetsForTesting({{"Web", "id-web"}});
+  Open(presets);
+  ASSERT_EQ(presets->actions().size(), 1);
+  EXPECT_EQ(presets->actions()[0]->text(), QStringLiteral("Web"));
+  EXPECT_EQ(presets->actions()[0]->isEnabled(), config->supportsExport());
+  EXPECT_EQ(presets->menuAction()->isEnabled(), config->supportsExport());
+  exports->setPresetsForTesting({});
 }
 
 TEST_F(EditMenusTest, WindowChecksFollowThePanelsAndThePhoto) {

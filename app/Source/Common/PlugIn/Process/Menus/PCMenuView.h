@@ -32,6 +32,7 @@ class PCMenuView : public QObject {
     kDualModeMenu = 7,
     kHelpMenu = 8,
     kLayerMenu = 11,
+    kExportWithPresetMenu = 13,
     kFiltersMenu = 45,
     kBackgroundMenu = 68,
     kProfilesMenu = 75,
@@ -140,6 +141,8 @@ class PCMenuView : public QObject {
 
  public slots:
   void validateFileMenu();
+  // The export presets' submenu and its entries follow whether the document can be exported.
+  void validateFileExportWithPresetSubMenu();
   void validateEditMenu();
   void validatePhotoMenu();
   void validateLayerMenu();

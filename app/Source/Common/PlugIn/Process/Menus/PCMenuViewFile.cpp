@@ -1,9 +1,14 @@
 // The edit module's File and Settings menus: the canvas, export, print, quit and the developer's
 // dumps; the shared settings menu over the module's context and the save of the photo's settings.
 #include <QAction>
+#include <QMenu>
+
+#include <string>
+#include <vector>
 
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
+#include "HMUtils.h"
 #include "HMSettingsMenu.h"
 #include "PCConfig.h"
 #include "PCController.h"
@@ -27,6 +32,9 @@ void PCMenuView::buildFileMenu() {
   addItem(file, kFileQuickExport, QVMenuText::kFileMenuQuickExport, QVKeySequence::kQuickExport(),
           [c] { c->onQuickExport(); });
   addItem(file, kFileExport, QVMenuText::kFileMenuExport, QVKeySequence::kExport(), [c] { c->onExport(); });
+  if (config->supportsPresets())
+    fMenus[kExportWithPresetMenu] = HMUtils::createExportWithPresetMenu(
+        file, false, [c](const std::string& presetID) { c->onExportWithPreset(presetID); });
   addItem(file, kFileExportWithPrevious, QVMenuText::kFileMenuExportWithPrevious, QKeySequence(),
           [c] { c->onExportWithPreviousSlot(); });
   file->addSeparator();
@@ -52,10 +60,20 @@ void PCMenuView::validateFileMenu() {
     if (QAction* entry = action(key)) entry->setEnabled(canExport);
   for (int key : {kFileNewCanvas, kFileCanvasSize})
     if (QAction* entry = action(key)) entry->setEnabled(fController->canExport());
+  validateFileExportWithPresetSubMenu();
   std::vector<std::string> presets;
   bool background = false;
   if (QAction* previous = action(kFileExportWithPrevious))
     previous->setEnabled(canExport && HMExportMgr::sharedInstance()->previousSettings(presets, background));
+}
+
+void PCMenuView::validateFileExportWithPresetSubMenu() {
+  QMenu* presets = menu(kExportWithPresetMenu);
+  if (!presets || !HMHostConfig::sharedInstance()->supportsPresets()) return;
+  const bool enabled = HMHostConfig::sharedInstance()->supportsExport() && fController->canExport();
+  presets->setEnabled(enabled);
+  presets->menuAction()->setEnabled(enabled);
+  for (QAction* entry : presets->actions()) entry->setEnabled(enabled);
 }
 
 void PCMenuView::buildSettingsMenu() {
