@@ -1,10 +1,11 @@
 #!/bin/sh
-# Under an X server with a window manager: a raw opened in the edit module, Canvas Size asked by
-# its key Ctrl+Alt+C, the width typed as 900 with the proportions locked
+# Under an X server with a window manager: a raw opened in the edit module, Canvas Size chosen in
+# the File menu (enabled, beside New Canvas and the exports), the width typed as 900 with the
+# proportions locked
 # (so 900 x 600 at the top left): the history holds "Resize Canvas" and the preview shows the new
 # canvas, the photo at its left two thirds and the uncovered third filled from the photo's right
 # edge (smooth rows where the chart's patches stood). The screens are kept as
-# <build>/screenshots/edit_canvas_{before,dialog,after}.png.
+# <build>/screenshots/edit_canvas_{before,file_menu,dialog,after}.png.
 . "$(dirname "$0")/lib.sh"
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
@@ -18,7 +19,25 @@ window=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible
 sleep 1.5
 before=$(screenshot edit_canvas_before)
 xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key --clearmodifiers ctrl+alt+c || fail "xdotool key"
+# entry NAME: sets X Y to the middle of NAME's line in the trace ("edit: menu title File x y w h",
+# "edit: menu item File|Canvas Size... x y w h enabled ...").
+entry() {
+  wait_trace "edit: menu $1 " 30
+  set -- $(grep -aF -- "edit: menu $1 " "$T/trace" | tail -n 1 | sed "s/.*edit: menu $1 //")
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+  STATE=${5:-}
+}
+entry "title File"
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on File"
+for name in "New Canvas..." "Canvas Size..." "Quick Export" "Export..." "Export with Previous"; do
+  wait_trace "edit: menu item File|$name " 30
+done
+entry "item File|Canvas Size..."
+[ "$STATE" = enabled ] || fail "Canvas Size is $STATE"
+sleep 0.5
+screenshot edit_canvas_file_menu >/dev/null
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Canvas Size"
 dialog=$(wait_window 30 --onlyvisible --pid "$P" --name '^Canvas Size$') || fail "no Canvas Size dialog"
 sleep 0.5
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
