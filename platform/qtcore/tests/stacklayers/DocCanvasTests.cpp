@@ -4,10 +4,7 @@
 // thread with the same picture.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 #include "PCStackCtrlr.h"
@@ -130,32 +127,13 @@ TEST_F(DocCanvas, AViewersRequestIsTheCanvasMadeOffItsThread) {
   const Picture expected = Read(waited->image());
   waited->Release();
 
-  std::mutex lock;
-  std::condition_variable changed;
-  int calls = 0;
-  const auto count = [&] {
-    std::lock_guard<std::mutex> guard(lock);
-    return calls;
-  };
   QVCoreStackCreateImageParams params = Params(1.0f);
   params.region = {20, 10, 40, 30};  // a viewer's part of the canvas: the placed canvas covers it
-  params.ready = [&] {
-    std::lock_guard<std::mutex> guard(lock);
-    ++calls;
-    changed.notify_all();
-  };
-  int result = 0;
-  QVCoreImage* image = nullptr;
-  // The viewer asks again after each ready call until the canvas of the newest render is there.
-  for (int asks = 0; asks < 20; ++asks) {
-    const int before = count();
-    result = doc->createImage(params, image);
-    if (result == 0 && image->width() == expected.width) break;
-    if (result == 0) image->Release();
-    std::unique_lock<std::mutex> guard(lock);
-    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return calls > before; }));
-  }
-  ASSERT_EQ(result, 0);
+  stacklayerstest::Viewer viewer(doc.get(), params);
+  // Asked until the canvas of the newest render is there.
+  QVCoreImage* image =
+      viewer.askUntil([&](QVCoreImage* answer) { return answer->width() == expected.width; });
+  ASSERT_NE(image, nullptr);
   QVRef<QVCoreImage> held(image);
   EXPECT_EQ(image->extent().width, float(expected.width));
   EXPECT_EQ(image->scale(), 1.0f);
