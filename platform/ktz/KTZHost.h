@@ -130,6 +130,23 @@ class KTZFilmstrip : public CBaseCore {
   // The active module turns the selected photos a quarter turn clockwise or anticlockwise.
   virtual void rotate90CW() {}
   virtual void rotate90CCW() {}
+  // The selection's rating (0-5), colour label (a position in the label list: red 0 ... purple 4)
+  // and like flag (4 like, 2 dislike, 0 none), one step pushed onto stack. 0, or a code.
+  virtual int setSelectionRating(KTZUndoStack* stack, int rating) {
+    (void)stack;
+    (void)rating;
+    return 0;
+  }
+  virtual int setSelectionColor(KTZUndoStack* stack, int color) {
+    (void)stack;
+    (void)color;
+    return 0;
+  }
+  virtual int setUserFlag(KTZUndoStack* stack, int flag) {
+    (void)stack;
+    (void)flag;
+    return 0;
+  }
 };
 
 // The navigator pane's controller as modules see it, in the interface's order. A navigator

@@ -110,6 +110,10 @@ inline QKeySequence kDevelopSliderVibrance() { return QKeySequence(Qt::ALT | Qt:
 // The edit module's menus: print, cut, the layers, the settings saved, the preview's
 // overlays and its before-and-after, soft proofing.
 inline QKeySequence kPrint() { return QKeySequence(Qt::CTRL | Qt::Key_P); }
+inline QKeySequence kNewCanvas() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N); }
+inline QKeySequence kCanvasSize() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C); }
+inline QKeySequence kQuickExport() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E); }
+inline QKeySequence kExport() { return QKeySequence(Qt::SHIFT | Qt::Key_E); }
 inline QKeySequence kCut() { return QKeySequence(Qt::CTRL | Qt::Key_X); }
 inline QKeySequence kAddLayerFromFile() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O); }
 inline QKeySequence kDuplicateLayer() { return QKeySequence(Qt::CTRL | Qt::Key_J); }

@@ -188,6 +188,11 @@ class IQVHostConfig;
 // The edit module's menus: their own entries beside the shared ones above.
 #define QV_MENU_TEXTS_EDIT_MODULE(X)                                     \
   X(kFileMenuPrint, "Print...")                                          \
+  X(kFileMenuNewCanvas, "New Canvas...")                                 \
+  X(kFileMenuCanvasSize, "Canvas Size...")                               \
+  X(kFileMenuQuickExport, "Quick Export")                                \
+  X(kFileMenuExport, "Export...")                                        \
+  X(kFileMenuExportWithPrevious, "Export with Previous")                 \
   X(kEditMenuCut, "Cut")                                                 \
   X(kEditMenuRevert, "Revert")                                           \
   X(kLayerMenuAddLayerFromFile, "Add Layer from File...")                \

@@ -190,6 +190,11 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   // A one-layer core document of the stack's render laid on the canvas when the canvas is not
   // the photo's own (the layer, composite and bounds replaced). 0 or the placement's code.
   int placeOnCanvas(PCStackCtrlr& stack, QVDocRef doc) const;
+  // Whether renders of the stack are laid on a canvas of their own: one layer, a canvas other
+  // than its photo.
+  bool canvasShown(PCStackCtrlr& stack) const;
+  // The stack's render laid on the canvas, for a request of the canvas (scale, box, a viewer's).
+  int canvasImage(PCStackCtrlr& stack, QVCoreStackCreateImageParams& params, QVCoreImage*& outImage);
   ~QVCoreStackDocCtrlr() override;
   // A copy of this controller's state into a new one (the copy's own class made by the caller).
   int copyStateInto(QVCoreStackDocCtrlr* copy) const;

@@ -96,9 +96,9 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   // with the strip shown and auto-advance on, the selection moves on after it and back on undo.
   // 0 (also when there is no browse controller or nothing selected), 1005 for a colour outside
   // the list, 1003 when the command's preflight refuses.
-  int setSelectionRating(KTZUndoStack* stack, int rating);
-  int setSelectionColor(KTZUndoStack* stack, int color);
-  int setUserFlag(KTZUndoStack* stack, int flag);
+  int setSelectionRating(KTZUndoStack* stack, int rating) override;
+  int setSelectionColor(KTZUndoStack* stack, int color) override;
+  int setUserFlag(KTZUndoStack* stack, int flag) override;
   // Whether metadata actions reach every selected photo (else the most selected one only).
   void setMetadataChangesActOnMultiselect(bool on) { fActOnMultiselect = on; }
   // The keys a metadata action reaches: the others selected (when it acts on all), then the

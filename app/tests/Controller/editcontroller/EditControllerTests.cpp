@@ -219,9 +219,10 @@ TEST_F(EditControllerTest, DeactivationOfTheDocumentAndOfTheVisit) {
   EXPECT_EQ(controller->pcToolController()->deactivateCount, 1);
 }
 
-// The develop sliders' eleven shortcuts (beside the twenty brush and mask keys, 0 to 19) live on
-// the host window while the module is active, are registered with the shortcut manager once a
-// visit, carry themselves in their hub signal, and are all gone after each deactivation.
+// The develop sliders' eleven shortcuts (beside the twenty brush and mask keys, 0 to 19, and the
+// filmstrip's sixteen of this edition, 22 to 40) live on the host window while the module is
+// active, are registered with the shortcut manager once a visit, carry themselves in their hub
+// signal, and are all gone after each deactivation.
 TEST_F(EditControllerTest, DevelopSliderShortcutsLiveWhileTheModuleIs) {
   ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsDevelopSliders());
   ASSERT_EQ(controller->setupPersonas({Develop()}), 0);
@@ -229,10 +230,11 @@ TEST_F(EditControllerTest, DevelopSliderShortcutsLiveWhileTheModuleIs) {
   for (int visit = 0; visit < 2; ++visit) {
     SCOPED_TRACE(visit);
     ASSERT_EQ(Activate(), 0);
-    ASSERT_EQ(controller->shortcutKeys().size(), 31u);
+    ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsMetadataShortcutsInEdit());
+    ASSERT_EQ(controller->shortcutKeys().size(), 47u);
     for (int number = 41; number <= 51; ++number) EXPECT_EQ(controller->shortcutKeys().count(number), 1u) << number;
     EXPECT_EQ(controller->shortcutKeys().rbegin()->first, 51);
-    EXPECT_EQ(QVShortcutManager::instance()->registeredShortcuts().size(), 31);
+    EXPECT_EQ(QVShortcutManager::instance()->registeredShortcuts().size(), 47);
     QShortcut* vibrance = controller->shortcutKeys().at(51);
     EXPECT_EQ(vibrance->parent(), &host.window);
     EXPECT_EQ(vibrance->key(), QVKeySequence::kDevelopSliderVibrance());

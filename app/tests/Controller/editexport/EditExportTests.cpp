@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 
+#include "EditDocsSupport.h"
 #include "HMConstants.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
@@ -29,7 +30,9 @@
 #include "QVCoreStackDocSave.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
+#include "SettingsCmdsSupport.h"
 #include "StackToolSettings.h"
+#include "ZarvoMessageBox.h"
 #include "ZarvoToolButton.h"
 
 namespace {
@@ -99,6 +102,16 @@ class EditExport : public ::testing::Test {
     controller->cleanup(true);
     HMExportMgr::sharedInstance()->clearExportCallsForTesting();
     HMExportMgr::sharedInstance()->setExportResultForTesting(1025);
+  }
+  // An export photo carrying a copy of the open document.
+  QVRef<HMExportPhoto> OpenCopy() const {
+    QVRef<HMExportPhoto> photo(new HMExportPhoto());
+    QVCoreStackDocCtrlr* copy = nullptr;
+    if (doc->createCopy(true, &copy) == 0 && copy) {
+      photo->setStackDocCtrlr(copy);
+      copy->Release();
+    }
+    return photo;
   }
   const QVExploreKey kOpen{1, 11}, kOther{1, 12}, kThird{1, 13};
   QTemporaryDir dir;
@@ -246,11 +259,8 @@ TEST_F(EditExport, EachActivationHasOneExportButtonInUtilityWellTwo) {
 }
 
 TEST_F(EditExport, TheExportToANamedFileTakesTheNamesFormat) {
-  QVCoreStackDocCtrlr* copy = nullptr;
-  ASSERT_EQ(doc->createCopy(true, &copy), 0);
-  QVRef<HMExportPhoto> photo(new HMExportPhoto());
-  photo->setStackDocCtrlr(copy);
-  copy->Release();
+  QVRef<HMExportPhoto> photo = OpenCopy();
+  ASSERT_NE(photo->stackDocCtrlr(), nullptr);
   QVRef<HMExportPhoto> bare(new HMExportPhoto());
   struct Row {
     QString answer, written;
@@ -260,6 +270,8 @@ TEST_F(EditExport, TheExportToANamedFileTakesTheNamesFormat) {
                       {"a.tif", "a.tif", 0},
                       {"b.png", "b.png", 0},
                       {"c", "c.jpg", 0}};
+  // The box that lists the photo left out is answered (its own test reads it).
+  ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord& box) { return box.defaultButton; });
   for (const Row& row : rows) {
     QString started;
     PCExportToFile::setAskForTesting([&](const QString& start) {
@@ -284,8 +296,94 @@ TEST_F(EditExport, TheExportToANamedFileTakesTheNamesFormat) {
               row.written.endsWith(".png") ? QStringLiteral("png") : QStringLiteral("jpeg"));
   }
   PCExportToFile::setAskForTesting({});
+  ZarvoMessageBox::setResponder({});
   // Nothing but the photo and the three exports lies in the folder.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(EditExport, TheExportToANamedFileShowsThePhotosItLeavesOut) {
+  QVRef<HMExportPhoto> photo = OpenCopy();
+  ASSERT_NE(photo->stackDocCtrlr(), nullptr);
+  QVRef<HMExportPhoto> bare(new HMExportPhoto());
+  std::vector<ZarvoMessageBoxRecord> boxes;
+  ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& box) {
+    boxes.push_back(box);
+    return box.defaultButton;
+  });
+  struct Row {
+    std::vector<HMExportPhoto*> photos;
+    QString answer;
+    int result;
+    int asked;            // save dialogs
+    int leftOutListed;    // lines naming left-out photos in the one box, 0: no box
+  };
+  const Row rows[] = {
+      {{bare.get(), photo.get()}, "kept.jpg", 0, 1, 1},  // written, then the one left out shown
+      {{bare.get(), bare.get()}, "never.jpg", 1025, 0, 2},  // nothing to write: shown, not success
+      {{bare.get(), photo.get()}, "", 1007, 1, 0},       // cancelled: no box
+      {{photo.get()}, "alone.jpg", 0, 1, 0},             // nothing left out: no box
+  };
+  for (const Row& row : rows) {
+    boxes.clear();
+    int asked = 0;
+    PCExportToFile::setAskForTesting([&](const QString&) {
+      ++asked;
+      return row.answer.isEmpty() ? QString() : dir.filePath(row.answer);
+    });
+    EXPECT_EQ(PCExportToFile::run(row.photos, nullptr), row.result) << row.answer.toStdString();
+    EXPECT_EQ(asked, row.asked) << row.answer.toStdString();
+    if (row.leftOutListed == 0) {
+      EXPECT_TRUE(boxes.empty()) << row.answer.toStdString();
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u) << row.answer.toStdString();
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Export"));
+    EXPECT_EQ(boxes[0].text.count(QStringLiteral("a photo not in the catalogue")), row.leftOutListed)
+        << boxes[0].text.toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(dir.filePath("kept.jpg")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("never.jpg")));
+  PCExportToFile::setAskForTesting({});
+  ZarvoMessageBox::setResponder({});
+}
+
+// Photos of the filmstrip's selection, handed without an open document, exported from the
+// catalogue with the settings they were handed, else their stored ones.
+class CataloguedExport : public editdocstest::ServicesTest {};
+
+TEST_F(CataloguedExport, ASelectedPhotoIsOpenedWithItsSettingsAndExported) {
+  const QVExploreKey key = Photo("selected.jpg", 64, 48);
+  ASSERT_TRUE(key.isValid());
+  settingscmdstest::StoreSettings(settingscmdstest::GuidOf(key), settingscmdstest::MakeSettings({0, 0, true}));
+  const QByteArray handed = settingscmdstest::MakeSettings({0.3f, 0, false});
+  std::vector<ZarvoMessageBoxRecord> boxes;
+  ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& box) {
+    boxes.push_back(box);
+    return box.defaultButton;
+  });
+  struct Row {
+    bool handSettings;
+    const char* name;
+    QSize size;  // the stored settings crop to 30 x 20; the handed ones keep the whole photo
+  };
+  const Row rows[] = {{false, "stored.jpg", QSize(30, 20)}, {true, "handed.jpg", QSize(64, 48)}};
+  for (const Row& row : rows) {
+    QVRef<HMExportPhoto> photo(new HMExportPhoto());
+    photo->setExploreKey(key);
+    QVQtCF::Ref<CFDataRef> settings(QVQtCF::createData(handed));
+    if (row.handSettings) photo->setNDESettings(HMConstants::kQVKTZPluginIDProcess, settings.get());
+    QString started;
+    PCExportToFile::setAskForTesting([&](const QString& start) {
+      started = start;
+      return photos + "/" + row.name;
+    });
+    EXPECT_EQ(PCExportToFile::run({photo.get()}, nullptr), 0) << row.name;
+    EXPECT_EQ(started, photos + "/selected.jpg") << "the dialog starts beside the photo";
+    EXPECT_EQ(QImage(photos + "/" + row.name).size(), row.size) << row.name;
+  }
+  EXPECT_TRUE(boxes.empty());
+  PCExportToFile::setAskForTesting({});
+  ZarvoMessageBox::setResponder({});
 }
 
 TEST_F(EditExport, QuickExportUsesTheStoredSettingsAndKeepsFilesThere) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "EditMenusSupport.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "KTZHostTestBase.h"
@@ -20,6 +21,8 @@
 #include "PCEmitter.h"
 #include "PCStackDocCtrlr.h"
 #include "QVKeySequence.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
 #include "QVShortcutManager.h"
 #include "PCController.h"
 
@@ -85,6 +88,88 @@ TEST(EditShortcuts, EachBrushKeyFiresItsOwnSignal) {
     EXPECT_TRUE(host.window.findChildren<QShortcut*>().isEmpty());
   }
   controller->cleanup(true);
+}
+
+// A filmstrip that records what its selection was told, and with which history.
+class RecordingStrip : public editmenustest::Strip {
+ public:
+  void selectAll() override { calls.push_back("all"); }
+  void deselect() override { calls.push_back("deselect"); }
+  int setSelectionRating(KTZUndoStack* stack, int rating) override { return note("rating", stack, rating); }
+  int setSelectionColor(KTZUndoStack* stack, int color) override { return note("colour", stack, color); }
+  int setUserFlag(KTZUndoStack* stack, int flag) override { return note("flag", stack, flag); }
+  int note(const char* what, KTZUndoStack* stack, int value) {
+    calls.push_back(std::string(what) + " " + std::to_string(value));
+    stacks.push_back(stack);
+    return 0;
+  }
+  std::vector<std::string> calls;
+  std::vector<KTZUndoStack*> stacks;
+};
+
+class StripHost : public WindowHost {
+ public:
+  KTZFilmstrip* filmstrip() override { return strip.get(); }
+  QVRef<RecordingStrip> strip{new RecordingStrip()};
+};
+
+TEST(EditShortcuts, FilmstripKeysReachTheStripsSelectionWithTheModulesHistory) {
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  ASSERT_EQ(config->initialize(), 0);
+  QVQtCF::Ref<CFStringRef> product(CFStringCreateCopy(nullptr, config->productKey()));
+  config->setProductKey(kQVProductDovraPhotoPellora);
+  ASSERT_TRUE(config->supportsMetadataShortcutsInEdit());
+  StripHost host;
+  KTZUndoStack stack;
+  QVRef<PCController> controller(new PCController(stack));
+  ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
+  KTZRunInfo run;
+  run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+  struct Row {
+    int number;
+    QKeySequence key;
+    const char* call;  // what the strip is told; empty: nothing
+  };
+  const Row rows[] = {
+      {22, QVKeySequence::kSelectAll(), "all"},  {24, QVKeySequence::kDeselect(), ""},
+      {27, QVKeySequence::kStars1(), "rating 1"}, {28, QVKeySequence::kStars2(), "rating 2"},
+      {29, QVKeySequence::kStars3(), "rating 3"}, {30, QVKeySequence::kStars4(), "rating 4"},
+      {31, QVKeySequence::kStars5(), "rating 5"}, {40, QVKeySequence::kClearStars(), "rating 0"},
+      {32, QVKeySequence::kRed(), "colour 0"},    {33, QVKeySequence::kYellow(), "colour 1"},
+      {34, QVKeySequence::kGreen(), "colour 2"},  {35, QVKeySequence::kBlue(), "colour 3"},
+      {36, QVKeySequence::kPurple(), "colour 4"}, {37, QVKeySequence::kLike(), "flag 4"},
+      {38, QVKeySequence::kDislike(), "flag 2"},  {39, QVKeySequence::kClearLikeDislike(), "flag 0"},
+  };
+  ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+  const auto& keys = controller->shortcutKeys();
+  for (const Row& row : rows) {
+    ASSERT_EQ(keys.count(row.number), 1u) << row.number;
+    EXPECT_EQ(keys.at(row.number)->key(), row.key) << row.number;
+    host.strip->calls.clear();
+    emit keys.at(row.number)->activated();
+    const std::vector<std::string> expected = *row.call ? std::vector<std::string>{row.call} : std::vector<std::string>{};
+    EXPECT_EQ(host.strip->calls, expected) << row.number;
+  }
+  for (KTZUndoStack* used : host.strip->stacks) EXPECT_EQ(used, &stack);
+  // Deselect reaches the strip only while it is expanded.
+  host.strip->expanded = true;
+  host.strip->calls.clear();
+  emit keys.at(24)->activated();
+  EXPECT_EQ(host.strip->calls, std::vector<std::string>{"deselect"});
+  EXPECT_EQ(QVShortcutManager::instance()->registeredShortcuts().size(), int(keys.size()));
+  controller->deactivate(false);
+  EXPECT_TRUE(host.window.findChildren<QShortcut*>().isEmpty());
+  // An edition without metadata keys in the edit module has none of them; the brush keys stay.
+  config->setProductKey(kQVProductDovraEffects);
+  ASSERT_FALSE(config->supportsMetadataShortcutsInEdit());
+  ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+  for (int number = 20; number <= 40; ++number) EXPECT_EQ(controller->shortcutKeys().count(number), 0u) << number;
+  for (int number = 0; number <= 19; ++number) EXPECT_EQ(controller->shortcutKeys().count(number), 1u) << number;
+  controller->deactivate(false);
+  controller->cleanup(true);
+  config->setProductKey(product.get());
 }
 
 TEST(EditShortcuts, FilmstripKeysAreThoseWithoutModifiersButTheKeypads) {

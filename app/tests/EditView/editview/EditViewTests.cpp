@@ -3,6 +3,8 @@
 // tabs, the zoom kept between visits, and the tab connection made once per activation.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+#include <QUndoView>
 #include <QVBoxLayout>
 
 #include "HMConstants.h"
@@ -51,7 +53,7 @@ class PanelHost : public KTZHostTestBase {
     selected = name;
     leftTabs << "select " + name;
   }
-  QWidget window;
+  QMainWindow window;
   QWidget* panel = nullptr;
   QVCoreView* view = nullptr;
   QVCoreViewController viewController;
@@ -147,6 +149,41 @@ TEST_F(EditViewTest, TabSelectionSwitchesAndSetsTheResetToolTip) {
   // An id without a sub-view is refused and nothing moves.
   EXPECT_EQ(View()->switchPersonality("no.such.persona"), 1016);
   EXPECT_EQ(tabs->selectedTab(), "Local");
+}
+
+TEST_F(EditViewTest, UndoDocksListTheirStacksInTheWindowsRightArea) {
+  ASSERT_EQ(Activate(), 0);
+  const auto stackOf = [](QDockWidget* dock) {
+    auto* view = dock ? qobject_cast<QUndoView*>(dock->widget()) : nullptr;
+    return view ? view->stack() : nullptr;
+  };
+  View()->debugCreateUndoDockWidget();
+  QPointer<QDockWidget> first = View()->undoDock();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("UndoStack"));
+  EXPECT_EQ(host.window.dockWidgetArea(first), Qt::RightDockWidgetArea);
+  EXPECT_EQ(stackOf(first), &stack);
+  // Asked again: the earlier dock goes, one new dock lists the stack.
+  View()->debugCreateUndoDockWidget();
+  EXPECT_TRUE(first.isNull());
+  ASSERT_NE(View()->undoDock(), nullptr);
+  EXPECT_EQ(host.window.findChildren<QDockWidget*>().size(), 1);
+  // Without an override stack the override dock is not made.
+  View()->debugCreateOverrideUndoDockWidget();
+  EXPECT_EQ(View()->overrideUndoDock(), nullptr);
+  // While an override stack is in force: the module's dock is removed and none made; the
+  // override dock lists the override stack.
+  KTZUndoStack override;
+  controller->setOverrideUndoStack(&override);
+  QPointer<QDockWidget> second = View()->undoDock();
+  View()->debugCreateUndoDockWidget();
+  EXPECT_TRUE(second.isNull());
+  EXPECT_EQ(View()->undoDock(), nullptr);
+  View()->debugCreateOverrideUndoDockWidget();
+  ASSERT_NE(View()->overrideUndoDock(), nullptr);
+  EXPECT_EQ(View()->overrideUndoDock()->windowTitle(), QStringLiteral("Override UndoStack"));
+  EXPECT_EQ(stackOf(View()->overrideUndoDock()), &override);
+  controller->setOverrideUndoStack(nullptr);
 }
 
 TEST_F(EditViewTest, ZoomIsKeptBetweenVisits) {

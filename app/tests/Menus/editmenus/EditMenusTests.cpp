@@ -8,6 +8,7 @@
 
 #include "EditMenusSupport.h"
 #include "HMCopyPasteBuffer.h"
+#include "HMExportMgr.h"
 #include "IQVNDPluginMenuContext.h"
 #include "PCConfig.h"
 #include "PCPhotoshopPluginMgr.h"
@@ -315,6 +316,52 @@ TEST_F(EditMenusTest, TheEntriesReachTheHost) {
   Open(Menu(PCMenuView::kBackgroundMenu));
   EXPECT_TRUE(Item(PCMenuView::kViewBackgroundWhite)->isChecked());
   EXPECT_FALSE(Item(PCMenuView::kViewBackgroundDarkGray)->isChecked());
+}
+
+TEST_F(EditMenusTest, TheFileMenuReachesTheCanvasAndTheExports) {
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  if (!config->supportsCanvasChanges()) GTEST_SKIP() << "this edition changes no canvas";
+  Activate();
+  QMenu* file = Menu(PCMenuView::kFileMenu);
+  Open(file);
+  const QStringList texts = Texts(file);
+  for (const char* text : {"New Canvas...", "Canvas Size...", "Quick Export", "Export...", "Export with Previous"})
+    EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text << " in " << texts.join(", ").toStdString();
+  EXPECT_EQ(Item(PCMenuView::kFileCanvasSize)->shortcut(), QVKeySequence::kCanvasSize());
+  EXPECT_EQ(Item(PCMenuView::kFileExport)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_E));
+  EXPECT_TRUE(Item(PCMenuView::kFileCanvasSize)->isEnabled());
+  EXPECT_EQ(Item(PCMenuView::kFileExport)->isEnabled(), config->supportsExport());
+  // No export with presets ran yet: nothing to repeat.
+  EXPECT_FALSE(Item(PCMenuView::kFileExportWithPrevious)->isEnabled());
+  // Canvas Size asks for the open document's canvas and makes the one step.
+  _QVRectF asked{0, 0, 0, 0};
+  controller->askCanvasSize = [&](const _QVRectF& canvas) {
+    asked = canvas;
+    PCController::CanvasSizeAnswer answer;
+    answer.accepted = true;
+    answer.width = 90;
+    answer.height = 50;
+    return answer;
+  };
+  Item(PCMenuView::kFileCanvasSize)->trigger();
+  EXPECT_EQ(asked.width, 60.0f);
+  EXPECT_EQ(asked.height, 40.0f);
+  ASSERT_EQ(stack.count(), 1);
+  EXPECT_EQ(stack.text(0), QStringLiteral("Resize Canvas"));
+  EXPECT_EQ(doc->canvasRect100().width, 90.0f);
+  // The export presets' submenu lists the presets as it opens, enabled as export is.
+  if (!config->supportsPresets()) return;
+  QMenu* presets = Menu(PCMenuView::kExportWithPresetMenu);
+  ASSERT_NE(presets, nullptr);
+  EXPECT_EQ(presets->title(), QStringLiteral("Export with Preset"));
+  HMExportMgr* exports = HMExportMgr::sharedInstance();
+  exports->setPresetsForTesting({{"Web", "id-web"}});
+  Open(presets);
+  ASSERT_EQ(presets->actions().size(), 1);
+  EXPECT_EQ(presets->actions()[0]->text(), QStringLiteral("Web"));
+  EXPECT_EQ(presets->actions()[0]->isEnabled(), config->supportsExport());
+  EXPECT_EQ(presets->menuAction()->isEnabled(), config->supportsExport());
+  exports->setPresetsForTesting({});
 }
 
 TEST_F(EditMenusTest, WindowChecksFollowThePanelsAndThePhoto) {

@@ -51,6 +51,13 @@ int RenderedLayer(const QVCoreStackDocCtrlr& doc, PCStackCtrlr*& outStack) {
   return SingleLayer(doc, shown) ? 0 : 1025;
 }
 
+// A viewer's render on a changed canvas stays at most this many pixels a side: the fill of the
+// uncovered area is made again for each new render.
+constexpr float kViewCanvasSide = 2560.0f;
+// The fill of a changed canvas's uncovered part is made at most this many pixels a side and
+// enlarged: Telea's fill is smooth, and at full size it took a minute for a 54 MP canvas.
+constexpr int kCanvasFillSide = 2048;
+
 // The layer's blend mode as the compositor takes it (the model's 0, never set, is normal).
 uint32_t LayerMode(const QVCoreStackLayer* layer) {
   const uint32_t mode = uint32_t(layer->blendMode());
@@ -113,7 +120,11 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
     QV_LOG_EVENT(1026);
     return 1026;
   }
-  if (SingleLayer(*this, shown)) return localImageStackCtrlr(shown[0])->createImage(params, outImage);
+  if (SingleLayer(*this, shown)) {
+    PCStackCtrlr* stack = localImageStackCtrlr(shown[0]);
+    if (canvasShown(*stack)) return canvasImage(*stack, params, outImage);
+    return stack->createImage(params, outImage);
+  }
   std::vector<QVStackLayerRender> renders;
   float scale = 1.0f;
   if (int err = layerRenders(params, true, renders, scale)) return err;
@@ -132,6 +143,36 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
   if (!params.ready) image->setGeneration(fGeneration.load());
   outImage = image;
   return 0;
+}
+
+bool QVCoreStackDocCtrlr::canvasShown(PCStackCtrlr& stack) const {
+  return numLayers() == 1 && QVStackCanvasDiffers(fCanvasRect100, stack.origImageRectAt100());
+}
+
+int QVCoreStackDocCtrlr::canvasImage(PCStackCtrlr& stack, QVCoreStackCreateImageParams& params,
+                                     QVCoreImage*& outImage) {
+  const _QVRectF canvas = fCanvasRect100;
+  // The photo is rendered whole at the scale the canvas is wanted at (a box the canvas fits);
+  // the request's region is of the canvas, which the placed image covers whole.
+  QVCoreStackCreateImageParams photo = params;
+  photo.region = {0, 0, 0, 0};
+  float scale = params.scale();
+  if (params.fitBox.width > 0 && params.fitBox.height > 0) {
+    scale = std::min({1.0f, float(params.fitBox.width) / canvas.width, float(params.fitBox.height) / canvas.height});
+    photo.fitBox = {0, 0};
+  }
+  if (params.ready) scale = std::min(scale, kViewCanvasSide / std::max(canvas.width, canvas.height));
+  photo.setScale(scale);
+  QVCoreImage* made = nullptr;
+  if (int err = stack.createImage(photo, made)) return err;
+  QVStackLayerRender render;
+  render.image = QVRef<QVCoreImage>(made);
+  if (params.ready) {
+    QVStackLayersRoad& road =
+        QVStackRoadForView(fLayersRoads, params.name(), [] { return std::make_shared<QVStackLayersRoad>(); });
+    return road.serveCanvas(render, canvas, params.ready, outImage);
+  }
+  return QVStackCanvasImage(*made, canvas, outImage, kCanvasFillSide);
 }
 
 int QVCoreStackDocCtrlr::requestImage(
@@ -157,6 +198,7 @@ _QVRectF QVCoreStackDocCtrlr::origImageRectAt100() {
 
 _QVRectF QVCoreStackDocCtrlr::filteredImageRectAt100() {
   PCStackCtrlr* stack = localImageStackCtrlr(0);
+  if (stack && canvasShown(*stack)) return _QVRectF{0, 0, fCanvasRect100.width, fCanvasRect100.height};
   return stack ? stack->filteredImageRectAt100() : origImageRectAt100();
 }
 
@@ -211,9 +253,10 @@ int QVCoreStackDocCtrlr::placeOnCanvas(PCStackCtrlr& stack, QVDocRef doc) const 
   const _QVRectF photo = stack.filteredImageRectAt100();
   QVLayerRef layer = QVDocGetLayerCount(doc) == 1 ? QVDocGetLayerAtIndex(doc, 0) : nullptr;
   QVImageRef rendered = layer ? QVLayerGetImage(layer) : nullptr;
-  if (!rendered || !(photo.width > 0) || !QVStackCanvasDiffers(fCanvasRect100, stack.origImageRectAt100())) return 0;
+  if (!rendered || !(photo.width > 0) || !canvasShown(stack)) return 0;
   QVImageRef placed = nullptr;
-  if (int err = QVStackPlaceOnCanvas(rendered, fCanvasRect100, float(QVImageGetWidth(rendered)) / photo.width, &placed))
+  if (int err = QVStackPlaceOnCanvas(rendered, fCanvasRect100, float(QVImageGetWidth(rendered)) / photo.width, &placed,
+                                     kCanvasFillSide))
     return err;
   const _QVRect bounds = QVImageGetBounds(placed);
   QVLayerSetImage(layer, placed);

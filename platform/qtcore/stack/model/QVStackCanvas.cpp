@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
+#include "QVCoreImage.h"
 #include "QVLog.h"
 
 namespace {
@@ -15,6 +19,95 @@ constexpr float kCanvasTolerance = 0.1f;
 constexpr int kMaxCanvasSide = 65535;
 // Telea's neighbourhood: the fill follows the edge's colours a few pixels in.
 constexpr double kFillRadius = 3.0;
+
+// The canvas reduced k times: each block's centre pixel (a block whose pixels are all covered
+// gives a covered pixel). Serial, as every step of the fill: it runs on a render's own worker.
+template <class T>
+cv::Mat Reduced(const cv::Mat& plane, int k) {
+  cv::Mat small((plane.rows + k - 1) / k, (plane.cols + k - 1) / k, plane.type());
+  for (int y = 0; y < small.rows; ++y)
+    for (int x = 0; x < small.cols; ++x)
+      small.at<T>(y, x) = plane.at<T>(std::min(plane.rows - 1, y * k + k / 2), std::min(plane.cols - 1, x * k + k / 2));
+  return small;
+}
+
+// The reduced canvas's holes: a block with any uncovered pixel.
+cv::Mat ReducedHoles(const cv::Mat& uncovered, int k) {
+  cv::Mat holes((uncovered.rows + k - 1) / k, (uncovered.cols + k - 1) / k, CV_8UC1, cv::Scalar(0));
+  for (int y = 0; y < uncovered.rows; ++y) {
+    const uint8_t* row = uncovered.ptr<uint8_t>(y);
+    uint8_t* to = holes.ptr<uint8_t>(y / k);
+    for (int x = 0; x < uncovered.cols; ++x)
+      if (row[x]) to[x / k] = 255;
+  }
+  return holes;
+}
+
+// The reduced fill enlarged (bilinear) into the uncovered pixels of plane.
+template <class T>
+void Enlarge(const cv::Mat& small, const cv::Mat& uncovered, cv::Mat& plane, int k) {
+  const auto at = [&](float v, int size, int& i0, int& i1, float& a) {
+    v = std::clamp(v, 0.0f, float(size - 1));
+    i0 = int(v);
+    i1 = std::min(i0 + 1, size - 1);
+    a = v - float(i0);
+  };
+  for (int y = 0; y < plane.rows; ++y) {
+    const uint8_t* holes = uncovered.ptr<uint8_t>(y);
+    int y0, y1;
+    float ay;
+    at((float(y) + 0.5f) / float(k) - 0.5f, small.rows, y0, y1, ay);
+    for (int x = 0; x < plane.cols; ++x) {
+      if (!holes[x]) continue;
+      int x0, x1;
+      float ax;
+      at((float(x) + 0.5f) / float(k) - 0.5f, small.cols, x0, x1, ax);
+      const float top = float(small.at<T>(y0, x0)) * (1 - ax) + float(small.at<T>(y0, x1)) * ax;
+      const float bottom = float(small.at<T>(y1, x0)) * (1 - ax) + float(small.at<T>(y1, x1)) * ax;
+      const float v = top * (1 - ay) + bottom * ay;
+      if constexpr (std::is_floating_point_v<T>)
+        plane.at<T>(y, x) = v;
+      else
+        plane.at<T>(y, x) = T(std::clamp(std::lround(v), 0L, long(std::numeric_limits<T>::max())));
+    }
+  }
+}
+
+// One plane's uncovered part filled by Telea's inpainting, on the canvas or reduced k times.
+template <class T>
+void FillPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k) {
+  cv::Mat filled;
+  if (k == 1) {
+    cv::inpaint(plane, uncovered, filled, kFillRadius, cv::INPAINT_TELEA);
+    plane = filled;
+    return;
+  }
+  cv::inpaint(Reduced<T>(plane, k), holes, filled, kFillRadius, cv::INPAINT_TELEA);
+  Enlarge<T>(filled, uncovered, plane, k);
+}
+
+// The uncovered part of placed filled channel by channel from the covered part, on the canvas
+// itself or reduced to at most fillSide pixels a side (an alpha channel made opaque there).
+void Fill(cv::Mat& placed, const cv::Mat& uncovered, int channels, int bytes, int fillSide) {
+  const int side = std::max(placed.cols, placed.rows);
+  const int k = fillSide > 0 && side > fillSide ? (side + fillSide - 1) / fillSide : 1;
+  const cv::Mat holes = k == 1 ? uncovered : ReducedHoles(uncovered, k);
+  std::vector<cv::Mat> planes;
+  cv::split(placed, planes);
+  const bool alpha = channels == 2 || channels == 4;
+  for (int c = 0; c < channels; ++c) {
+    if (alpha && c == channels - 1) {
+      planes[c].setTo(bytes == 4 ? cv::Scalar(1.0) : cv::Scalar(bytes == 1 ? 255 : 65535), uncovered);
+    } else if (bytes == 1) {
+      FillPlane<uint8_t>(planes[c], uncovered, holes, k);
+    } else if (bytes == 2) {
+      FillPlane<uint16_t>(planes[c], uncovered, holes, k);
+    } else {
+      FillPlane<float>(planes[c], uncovered, holes, k);
+    }
+  }
+  cv::merge(planes, placed);
+}
 }  // namespace
 
 bool QVStackCanvasDiffers(const _QVRectF& canvas, const _QVRectF& photo) {
@@ -23,7 +116,7 @@ bool QVStackCanvasDiffers(const _QVRectF& canvas, const _QVRectF& photo) {
          std::fabs(canvas.height - photo.height) > kCanvasTolerance;
 }
 
-int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, QVImageRef* outImage) {
+int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, QVImageRef* outImage, int fillSide) {
   *outImage = nullptr;
   if (!image || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(canvas.x) || !std::isfinite(canvas.y)) {
     QV_LOG_EVENT(1005);
@@ -58,21 +151,7 @@ int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, 
     }
     uncovered(cv::Rect(x0, y0, x1 - x0, y1 - y0)).setTo(0);
   }
-  if (cv::countNonZero(uncovered) > 0 && x1 > x0 && y1 > y0) {
-    std::vector<cv::Mat> planes;
-    cv::split(placed, planes);
-    const bool alpha = channels == 2 || channels == 4;
-    for (int c = 0; c < channels; ++c) {
-      if (alpha && c == channels - 1) {
-        planes[c].setTo(bytes == 4 ? cv::Scalar(1.0) : cv::Scalar(bytes == 1 ? 255 : 65535), uncovered);
-        continue;
-      }
-      cv::Mat filled;
-      cv::inpaint(planes[c], uncovered, filled, kFillRadius, cv::INPAINT_TELEA);
-      planes[c] = filled;
-    }
-    cv::merge(planes, placed);
-  }
+  if (cv::countNonZero(uncovered) > 0 && x1 > x0 && y1 > y0) Fill(placed, uncovered, channels, bytes, fillSide);
   QVImageRef out = nullptr;
   if (int err = QVImageCreateWithParams2(_QVRect{0, 0, w, h}, depth, channels, QVImageGetColorSpaceType(image),
                                          QVImageGetTransparency(image), 1, &out)) {
@@ -85,5 +164,29 @@ int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, 
     return err;
   }
   *outImage = out;
+  return 0;
+}
+
+int QVStackCanvasImage(const QVCoreImage& render, const _QVRectF& canvas, QVCoreImage*& outImage, int fillSide) {
+  outImage = nullptr;
+  const float scale = render.scale();
+  if (render.isEmpty() || !(scale > 0)) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  // Render pixel i lies at (i + extent origin) / scale on the photo at 100 %: the canvas seen
+  // from the render's corner.
+  const _QVRectF e = render.extent();
+  const _QVRectF fromRender{canvas.x - e.x / scale, canvas.y - e.y / scale, canvas.width, canvas.height};
+  QVImageRef placed = nullptr;
+  if (int err = QVStackPlaceOnCanvas(render.image(), fromRender, scale, &placed, fillSide)) return err;
+  const _QVRect bounds = QVImageGetBounds(placed);
+  auto* image = new QVCoreImage(placed, {0.0f, 0.0f, float(bounds.width), float(bounds.height)}, render.name());
+  QVImageRelease(placed);
+  image->setScale(scale);
+  image->setGeneration(render.generation());
+  image->setInput(render.inputSerial(), render.inputNs());
+  if (render.colorProfile()) image->setColorProfile(render.colorProfile());
+  outImage = image;
   return 0;
 }

@@ -5,12 +5,24 @@
 #include "QVCoreTypes.h"
 #include "QVImage.h"
 
+class QVCoreImage;
+
 // Whether a canvas (at 100 %, in the photo's pixels, its corner relative to the photo's) is
 // other than the photo of that size: an offset or another size of more than 0.1 pixel.
 bool QVStackCanvasDiffers(const _QVRectF& canvas, const _QVRectF& photo);
 
 // The image on the canvas at scale (render pixels per pixel at 100 %), one new reference in
 // outImage: the same depth, channels and colour space, the covered part copied, the rest filled
-// by Telea inpainting of each channel (an alpha channel is opaque there). 0; 1005 for an empty
-// canvas or one larger than 65535 pixels a side; 1003 when the pixels cannot be had.
-int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, QVImageRef* outImage);
+// by Telea inpainting of each channel (an alpha channel is opaque there). With fillSide above 0
+// and a larger canvas the fill is made on the canvas reduced to that many pixels a side and
+// enlarged into the uncovered part (the covered part stays exact): a screen's fill at a fraction
+// of the work. 0; 1005 for an empty canvas or one larger than 65535 pixels a side; 1003 when the
+// pixels cannot be had.
+int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, QVImageRef* outImage,
+                         int fillSide = 0);
+
+// A render of the photo (its pixels where its extent and scale put them) laid on the canvas: a
+// new image of the whole canvas at the render's scale, in its profile and of its generation, one
+// reference in outImage; fillSide as QVStackPlaceOnCanvas's. Codes as QVStackPlaceOnCanvas; 1005
+// for an empty render.
+int QVStackCanvasImage(const QVCoreImage& render, const _QVRectF& canvas, QVCoreImage*& outImage, int fillSide = 0);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "QVCoreImage.h"
+#include "model/QVStackCanvas.h"
 #include "QVLog.h"
 
 namespace {
@@ -32,6 +33,17 @@ LayersKey KeyOf(const std::vector<QVStackLayerRender>& renders, float scale) {
 }
 }  // namespace
 
+namespace {
+// A viewer's fill of a changed canvas is made at most this many pixels a side: it follows every
+// new render while a slider moves.
+constexpr int kViewFillSide = 640;
+}  // namespace
+
+// A composite's key as the road keeps it.
+struct QVStackLayersRoad::Key {
+  LayersKey of;
+};
+
 struct QVStackLayersRoad::State {
   std::mutex lock;
   QVRef<QVCoreImage> newest;
@@ -54,29 +66,50 @@ void QVStackLayersRoad::wait() {
 
 int QVStackLayersRoad::serve(const std::vector<QVStackLayerRender>& renders, float scale, int32_t threads,
                              std::function<void()> ready, QVCoreImage*& outImage) {
+  return serveMade(
+      Key{KeyOf(renders, scale)},
+      [renders, scale, threads](QVCoreImage*& image) {
+        return QVStackCompositeLayers(renders, scale, threads, nullptr, image);
+      },
+      std::move(ready), outImage);
+}
+
+int QVStackLayersRoad::serveCanvas(const QVStackLayerRender& render, const _QVRectF& canvas,
+                                   std::function<void()> ready, QVCoreImage*& outImage) {
+  Key key{KeyOf({render}, 1.0f)};
+  key.of.values.insert(key.of.values.end(), {canvas.x, canvas.y, canvas.width, canvas.height});
+  return serveMade(
+      std::move(key),
+      [image = render.image, canvas](QVCoreImage*& out) {
+        return image.get() ? QVStackCanvasImage(*image.get(), canvas, out, kViewFillSide) : 1005;
+      },
+      std::move(ready), outImage);
+}
+
+int QVStackLayersRoad::serveMade(Key key, std::function<int(QVCoreImage*&)> make, std::function<void()> ready,
+                                 QVCoreImage*& outImage) {
   outImage = nullptr;
-  LayersKey key = KeyOf(renders, scale);
   QVRef<QVCoreImage> newest;
   bool start = false;
   {
     std::lock_guard<std::mutex> guard(fState->lock);
     newest = fState->newest;
-    start = !(newest && fState->newestKey == key) && !fState->running;
+    start = !(newest && fState->newestKey == key.of) && !fState->running;
     if (start) fState->running = true;
   }
   if (start) {
     // The last composite's thread has ended (running was clear): joined before the next.
     wait();
     std::shared_ptr<State> state = fState;
-    fWorker = std::thread([state, renders, scale, threads, ready = std::move(ready), key = std::move(key)]() {
+    fWorker = std::thread([state, make = std::move(make), ready = std::move(ready), key = std::move(key)]() {
       QVCoreImage* image = nullptr;
-      const int err = QVStackCompositeLayers(renders, scale, threads, nullptr, image);
+      const int err = make(image);
       {
         std::lock_guard<std::mutex> guard(state->lock);
         state->running = false;
         if (err == 0 && image) {
           state->newest = QVRef<QVCoreImage>(image);
-          state->newestKey = key;
+          state->newestKey = key.of;
         } else if (image) {
           image->Release();
         }

@@ -1,6 +1,6 @@
-// A document's road for a viewer's requests of several layers: the newest composite answered at
-// once, and at most one composite of the layers' newest renders made on a thread of its own,
-// the ready call once it is there.
+// A document's road for a viewer's requests of several layers, or of one layer laid on a changed
+// canvas: the newest composite answered at once, and at most one composite of the layers' newest
+// renders made on a thread of its own, the ready call once it is there.
 #pragma once
 
 #include <functional>
@@ -23,12 +23,18 @@ class QVStackLayersRoad {
   // is not theirs and none runs; ready is called on the road's thread when it is done.
   int serve(const std::vector<QVStackLayerRender>& renders, float scale, int32_t threads, std::function<void()> ready,
             QVCoreImage*& outImage);
+  // The same for one layer's render laid on the canvas (at 100 %, relative to the photo).
+  int serveCanvas(const QVStackLayerRender& render, const _QVRectF& canvas, std::function<void()> ready,
+                  QVCoreImage*& outImage);
   // Waits until no composite runs.
   void wait();
 
   struct State;
+  struct Key;
 
  private:
+  int serveMade(Key key, std::function<int(QVCoreImage*&)> make, std::function<void()> ready, QVCoreImage*& outImage);
+
   std::shared_ptr<State> fState;
   std::thread fWorker;
 };

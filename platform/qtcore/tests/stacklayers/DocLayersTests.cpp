@@ -7,10 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 #include "PCStackCtrlr.h"
@@ -136,41 +133,20 @@ TEST(DocLayers, AViewersRequestIsAnsweredAtOnceAndCompositedOffItsThread) {
                                {1, 0.5f, 0.2f, kQVEffectsBlendMultiply, 128, true}});
   QVRef<PCStackDocCtrlr> doc = ModelOf(file);
   const std::vector<int> waited = Render(doc.get());
-  std::mutex lock;
-  std::condition_variable changed;
-  int calls = 0;
   QVCoreStackCreateImageParams params = Params();
-  params.ready = [&] {
-    std::lock_guard<std::mutex> guard(lock);
-    ++calls;
-    changed.notify_all();
-  };
+  stacklayerstest::Viewer viewer(doc.get(), params);
   // The viewer asks, and asks again after each ready call, until the composite is there.
-  int result = 0;
-  QVCoreImage* image = nullptr;
-  const auto count = [&] {
-    std::lock_guard<std::mutex> guard(lock);
-    return calls;
-  };
-  for (int asks = 0; asks < 20; ++asks) {
-    const int before = count();
-    result = doc->createImage(params, image);
-    if (result == 0) break;
-    ASSERT_EQ(result, -128) << "nothing finished yet";
-    std::unique_lock<std::mutex> guard(lock);
-    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return calls > before; }));
-  }
-  ASSERT_EQ(result, 0);
+  QVCoreImage* image = viewer.askUntil([](QVCoreImage*) { return true; });
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(Samples(image->image()), waited) << "the viewer's composite is the waited one";
   image->Release();
   // Asked again with nothing changed: the same composite, nothing started.
   doc->cancelImageRequests();
-  const int before = count();
+  const int before = viewer.calls();
   ASSERT_EQ(doc->createImage(params, image), 0);
   image->Release();
   doc->cancelImageRequests();
-  EXPECT_EQ(count(), before);
+  EXPECT_EQ(viewer.calls(), before);
   QVDocRelease(file);
 }
 

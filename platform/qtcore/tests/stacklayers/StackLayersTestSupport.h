@@ -1,15 +1,21 @@
 // The layers tests' helpers: a layered core document of ramps in given modes, the model's
-// document of its layers, and a core document written as a PSD and read back.
+// document of its layers, a core document written as a PSD and read back, and a viewer's asking.
 #pragma once
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 #include "PCStackDocCtrlr.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackLayer.h"
 #include "QVDoc.h"
@@ -81,5 +87,48 @@ inline QVDocRef WrittenAndRead(QVDocRef doc, const QString& dir, const QString& 
   CFRelease(url);
   return read;
 }
+
+// A viewer of a document: its request carries a ready call that the document makes from its
+// workers; the ready calls are counted. Gone, it lets no request of the document run on.
+class Viewer {
+ public:
+  Viewer(QVCoreStackDocCtrlr* doc, QVCoreStackCreateImageParams& params) : fDoc(doc), fParams(params) {
+    params.ready = [this] {
+      std::lock_guard<std::mutex> guard(fLock);
+      ++fCalls;
+      fChanged.notify_all();
+    };
+  }
+  ~Viewer() { fDoc->cancelImageRequests(); }
+  Viewer(const Viewer&) = delete;
+  Viewer& operator=(const Viewer&) = delete;
+  int calls() {
+    std::lock_guard<std::mutex> guard(fLock);
+    return fCalls;
+  }
+  // Asks, and asks again after each ready call, until done accepts the answer: that image (one
+  // reference for the caller), or null when 20 asks or a minute's wait for a call did not bring it.
+  QVCoreImage* askUntil(const std::function<bool(QVCoreImage*)>& done) {
+    for (int asks = 0; asks < 20; ++asks) {
+      const int before = calls();
+      QVCoreImage* image = nullptr;
+      const int result = fDoc->createImage(fParams, image);
+      if (result == 0 && done(image)) return image;
+      if (result == 0) image->Release();
+      EXPECT_TRUE(result == 0 || result == -128) << "nothing finished yet is the only other answer: " << result;
+      std::unique_lock<std::mutex> guard(fLock);
+      if (!fChanged.wait_for(guard, std::chrono::seconds(60), [&] { return fCalls > before; })) break;
+    }
+    ADD_FAILURE() << "the viewer's image did not come";
+    return nullptr;
+  }
+
+ private:
+  QVCoreStackDocCtrlr* fDoc;
+  QVCoreStackCreateImageParams& fParams;
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  int fCalls = 0;
+};
 
 }  // namespace stacklayerstest

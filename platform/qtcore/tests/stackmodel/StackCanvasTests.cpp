@@ -92,6 +92,49 @@ TEST(StackCanvas, TheUncoveredPartFollowsThePhotosEdges) {
   QVImageRelease(photo);
 }
 
+TEST(StackCanvas, AReducedFillKeepsThePhotoExactAndFollowsTheFullFill) {
+  // A 16-bit picture whose red rises along x and green along y.
+  constexpr int kW = 300, kH = 200;
+  QVImageRef photo = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, kW, kH}, 16, 3, 0, 0, 1, &photo), 0);
+  std::vector<uint16_t> pixels(size_t(kW) * kH * 3);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      uint16_t* p = &pixels[(size_t(y) * kW + x) * 3];
+      p[0] = uint16_t(x * 200);
+      p[1] = uint16_t(y * 300);
+      p[2] = 30000;
+    }
+  ASSERT_EQ(QVImageWrite(photo, _QVRect{0, 0, kW, kH}, 0, -1, pixels.data(), 0), 0);
+  const _QVRectF canvas{-60, -40, 450, 300};
+  QVImageRef full = nullptr, reduced = nullptr;
+  ASSERT_EQ(QVStackPlaceOnCanvas(photo, canvas, 1, &full), 0);
+  ASSERT_EQ(QVStackPlaceOnCanvas(photo, canvas, 1, &reduced, 90), 0);
+  ASSERT_EQ(QVImageGetWidth(reduced), 450);
+  ASSERT_EQ(QVImageGetHeight(reduced), 300);
+  const std::vector<uint16_t> a = Pixels(full), b = Pixels(reduced);
+  double difference = 0;
+  int uncovered = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 450; ++x) {
+      const bool covered = x >= 60 && x < 60 + kW && y >= 40 && y < 40 + kH;
+      for (int c = 0; c < 3; ++c) {
+        const size_t i = (size_t(y) * 450 + x) * 3 + c;
+        if (covered) {
+          ASSERT_EQ(b[i], pixels[(size_t(y - 40) * kW + (x - 60)) * 3 + c]) << x << "," << y;
+        } else {
+          difference += std::abs(int(a[i]) - int(b[i]));
+          ++uncovered;
+        }
+      }
+    }
+  // The fill made small follows the full one: a few percent of the range on average.
+  EXPECT_LT(difference / uncovered, 0.04 * 65535) << difference / uncovered;
+  QVImageRelease(full);
+  QVImageRelease(reduced);
+  QVImageRelease(photo);
+}
+
 TEST(StackCanvas, RefusedCanvasesAndTheTolerance) {
   QVImageRef photo = Ramp(8, 8);
   QVImageRef placed = nullptr;

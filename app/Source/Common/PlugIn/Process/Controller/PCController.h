@@ -280,6 +280,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   bool canDeleteLayer() const;
   bool canUseBlendingOptions() const;
   bool canResetLayerProperties() const;
+  // Whether the open document's kind can be exported (and its canvas changed).
+  bool canExport() const;
   // The photos chosen ("Add Layers") become layers above the target layer.
   void insertLayer();
   // Every layer of each file, bottom first, from index upward (-1: above the target layer), as one
@@ -395,6 +397,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   // has them (their hub signals carry the shortcut). Made by activation, gone at deactivation;
   // registered with the shortcut manager while they live. Always 0.
   int createShortcutKeys();
+  // The filmstrip's keys (select, rating, colour label, like) where the edition offers them.
+  int createBrowseShortcutKeys(QWidget* window);
   void destroyShortcutKeys();
   // The live shortcuts by their table number (41 to 51: the develop sliders).
   const std::map<int, QShortcut*>& shortcutKeys() const { return fShortcutKeys; }

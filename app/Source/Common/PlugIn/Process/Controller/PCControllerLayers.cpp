@@ -94,6 +94,8 @@ bool PCController::canUseBlendingOptions() const {
 
 bool PCController::canResetLayerProperties() const { return supportLayerOperations(); }
 
+bool PCController::canExport() const { return fDocKind != 2 && fDocKind != 3 && fDocKind != 4 && fDocKind != 5; }
+
 QString PCController::createUniqueLayerName(const QString& name) const {
   QSet<QString> taken;
   for (int i = 0; fDocCtrlr && i < fDocCtrlr->numLayers(); ++i) taken.insert(fDocCtrlr->layerAtIndex(i)->name());

@@ -1,9 +1,13 @@
-// The edit controller's window-wide shortcuts: the brush keys and the mask overlay, and the
-// develop sliders called up for the keyboard.
+// The edit controller's window-wide shortcuts: the brush keys and the mask overlay, the
+// filmstrip's selection and metadata keys, and the develop sliders called up for the keyboard.
 #include <QShortcut>
+
+#include <functional>
+#include <vector>
 
 #include "HMHostConfig.h"
 #include "KTZHost.h"
+#include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCEmitter.h"
 #include "QVKeySequence.h"
@@ -58,6 +62,40 @@ const BrushShortcut kBrushShortcuts[] = {
     {18, QVKeySequence::kBrushModeToggle, &PCEmitter::toggleBrushMode},
 };
 
+// The filmstrip's keys, in the order they are made: what each does to the strip's selection, one
+// step on the module's history for the metadata.
+struct StripShortcut {
+  int number;
+  QKeySequence (*sequence)();
+  std::function<void(KTZFilmstrip&, KTZUndoStack&)> apply;
+};
+const std::vector<StripShortcut>& StripShortcuts() {
+  using S = KTZFilmstrip;
+  using U = KTZUndoStack;
+  static const std::vector<StripShortcut> rows = {
+      {22, QVKeySequence::kSelectAll, [](S& s, U&) { s.selectAll(); }},
+      {24, QVKeySequence::kDeselect, [](S& s, U&) {
+         if (s.isExpanded()) s.deselect();
+       }},
+      {27, QVKeySequence::kStars1, [](S& s, U& u) { s.setSelectionRating(&u, 1); }},
+      {28, QVKeySequence::kStars2, [](S& s, U& u) { s.setSelectionRating(&u, 2); }},
+      {29, QVKeySequence::kStars3, [](S& s, U& u) { s.setSelectionRating(&u, 3); }},
+      {30, QVKeySequence::kStars4, [](S& s, U& u) { s.setSelectionRating(&u, 4); }},
+      {31, QVKeySequence::kStars5, [](S& s, U& u) { s.setSelectionRating(&u, 5); }},
+      {40, QVKeySequence::kClearStars, [](S& s, U& u) { s.setSelectionRating(&u, 0); }},
+      // Labels red to purple are the label list's positions 0 to 4.
+      {32, QVKeySequence::kRed, [](S& s, U& u) { s.setSelectionColor(&u, 0); }},
+      {33, QVKeySequence::kYellow, [](S& s, U& u) { s.setSelectionColor(&u, 1); }},
+      {34, QVKeySequence::kGreen, [](S& s, U& u) { s.setSelectionColor(&u, 2); }},
+      {35, QVKeySequence::kBlue, [](S& s, U& u) { s.setSelectionColor(&u, 3); }},
+      {36, QVKeySequence::kPurple, [](S& s, U& u) { s.setSelectionColor(&u, 4); }},
+      {37, QVKeySequence::kLike, [](S& s, U& u) { s.setUserFlag(&u, 4); }},
+      {38, QVKeySequence::kDislike, [](S& s, U& u) { s.setUserFlag(&u, 2); }},
+      {39, QVKeySequence::kClearLikeDislike, [](S& s, U& u) { s.setUserFlag(&u, 0); }},
+  };
+  return rows;
+}
+
 QShortcut* WindowShortcut(const QKeySequence& sequence, QWidget* window) {
   auto* shortcut = new QShortcut(sequence, window);
   shortcut->setContext(Qt::WindowShortcut);
@@ -79,6 +117,7 @@ int PCController::createShortcutKeys() {
     });
     fShortcutKeys[entry.number] = shortcut;
   }
+  createBrowseShortcutKeys(window);
   if (HMHostConfig::sharedInstance()->supportsDevelopSliders()) {
     for (const SliderShortcut& entry : kSliderShortcuts) {
       QShortcut* shortcut = WindowShortcut(entry.sequence(), window);
@@ -92,6 +131,20 @@ int PCController::createShortcutKeys() {
   QList<QShortcut*> list;
   for (const auto& [number, shortcut] : fShortcutKeys) list.append(shortcut);
   QVShortcutManager::instance()->registerShortcuts(list);
+  return 0;
+}
+
+int PCController::createBrowseShortcutKeys(QWidget* window) {
+  if (!HMHostConfig::sharedInstance()->supportsMetadataShortcutsInEdit()) return 0;
+  for (const StripShortcut& entry : StripShortcuts()) {
+    QShortcut* shortcut = WindowShortcut(entry.sequence(), window);
+    const auto* apply = &entry.apply;
+    // The host's filmstrip as it is when the key is pressed.
+    QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, apply] {
+      if (KTZFilmstrip* strip = fHost ? fHost->filmstrip() : nullptr) (*apply)(*strip, fUndoStack);
+    });
+    fShortcutKeys[entry.number] = shortcut;
+  }
   return 0;
 }
 

@@ -9,12 +9,17 @@
 #include <mutex>
 
 #include "HMExportPhoto.h"
+#include "HMStackDocBuilder.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "PCEditDocsLog.h"
+#include "PCStackDocCtrlr.h"
 #include "QVColorProfile.h"
 #include "QVCoreStackDocSave.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVQtPath.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 std::mutex& AskLock() {
@@ -45,6 +50,45 @@ int FormatOf(QString& path) {
   if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) path += QStringLiteral(".jpg");
   return 2;
 }
+
+// The name a left-out photo is listed under: its file's, as the catalogue knows it.
+QString NameOf(const HMExportPhoto* photo) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QVQtPath path;
+  if (photo && service && service->pathFromKey(photo->exploreKey(), &path) == 0 && !path.path().isEmpty())
+    return QFileInfo(path.path()).fileName();
+  return QCoreApplication::translate("PCExportToFile", "a photo not in the catalogue");
+}
+
+// A photo handed without an open document, opened from the catalogue with the settings it was
+// handed (else its stored ones); null when it cannot be opened (logged).
+QVRef<QVCoreStackDocCtrlr> OpenForExport(const HMExportPhoto& photo) {
+  if (!photo.exploreKey().isValid()) return {};
+  HMStackDocBuilder builder;
+  if (builder.loadDocLrMigration(photo.exploreKey(), nullptr, false) != 0) return {};
+  PCStackDocCtrlr* made = nullptr;
+  if (int err = builder.createDocCtrlr(made)) {
+    PC_LOG_FAILURE(err);
+    return {};
+  }
+  QVRef<QVCoreStackDocCtrlr> doc(made);
+  if (photo.ndeSettings()) {
+    if (int err = doc->loadArchive(photo.ndeSettings())) {
+      PC_LOG_FAILURE(err);
+      return {};
+    }
+  }
+  return doc;
+}
+
+// Tells the person which photos this export leaves out.
+void ShowLeftOut(QWidget* parent, const QStringList& names) {
+  if (names.isEmpty()) return;
+  ZarvoMessageBox::warning(
+      parent, QCoreApplication::translate("PCExportToFile", "Export"),
+      QCoreApplication::translate("PCExportToFile", "These photos could not be opened and were not exported:\n%1")
+          .arg(names.join(QLatin1Char('\n'))));
+}
 }  // namespace
 
 void PCExportToFile::setAskForTesting(std::function<QString(const QString&)> ask) {
@@ -53,10 +97,18 @@ void PCExportToFile::setAskForTesting(std::function<QString(const QString&)> ask
 }
 
 int PCExportToFile::run(const std::vector<HMExportPhoto*>& photos, QWidget* parent) {
+  QStringList leftOut;
+  int exported = 0;
   for (HMExportPhoto* photo : photos) {
+    QVRef<QVCoreStackDocCtrlr> opened;
     QVCoreStackDocCtrlr* doc = photo ? photo->stackDocCtrlr() : nullptr;
+    if (!doc && photo) {
+      opened = OpenForExport(*photo);
+      doc = opened.get();
+    }
     if (!doc) {
-      QVLogUTF8("PCExportToFile: a photo without an open document is not exported");
+      QVLogUTF8("PCExportToFile: a photo that cannot be opened is not exported");
+      leftOut << NameOf(photo);
       continue;
     }
     const QString start = QFileInfo(doc->path()).absolutePath() + QLatin1Char('/') +
@@ -80,8 +132,11 @@ int PCExportToFile::run(const std::vector<HMExportPhoto*>& photos, QWidget* pare
     }
     if (HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: exported ") + saver.writtenPath().path());
+    ++exported;
   }
-  return 0;
+  ShowLeftOut(parent, leftOut);
+  // Nothing could be written: not reported as done.
+  return exported == 0 && !leftOut.isEmpty() ? 1025 : 0;
 }
 
 int PCExportToFile::quickExport(QVCoreStackDocCtrlr* doc, QString* written) {

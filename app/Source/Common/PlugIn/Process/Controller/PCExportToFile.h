@@ -13,11 +13,13 @@ class QWidget;
 
 class PCExportToFile {
  public:
-  // For each photo handed with its open document: the save dialog "Export" asks where (the
+  // For each photo, from its open document or, without one, opened from the catalogue with the
+  // settings it was handed (else its stored ones): the save dialog "Export" asks where (the
   // format by the name's extension: JPEG, TIFF or PNG), and the developed photo is written there
   // in sRGB (JPEG at quality 90) through the saver's temporary name and swap; the dialog has
-  // asked before a file is replaced. Photos without an open document are left out (logged). 0;
-  // 1007 when the dialog is cancelled; the saver's code.
+  // asked before a file is replaced. Photos that cannot be opened are left out: a box lists them
+  // by file name once the others are written. 0; 1025 when every photo was left out; 1007 when
+  // the dialog is cancelled (no box); the saver's code.
   static int run(const std::vector<HMExportPhoto*>& photos, QWidget* parent);
   // Quick export: the open document written without a dialog with the stored quick-export
   // settings: into "LastQuickExportDir" (the photo's folder when none), as "LastQuickExportFileType"

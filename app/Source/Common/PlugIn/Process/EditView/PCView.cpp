@@ -227,6 +227,8 @@ int PCView::deactivate() {
 
 void PCView::cleanup(bool final) {
   (void)final;
+  delete fUndoDock.data();
+  delete fOverrideUndoDock.data();
   if (fLayersView) fLayersView->setController(nullptr);
   fController = nullptr;
   fTools = nullptr;

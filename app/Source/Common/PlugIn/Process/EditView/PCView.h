@@ -3,6 +3,8 @@
 // the sub-views' pane sets, and the preview's zoom kept between visits.
 #pragma once
 
+#include <QDockWidget>
+
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -116,8 +118,13 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   void selectPortraitTab() override;
   void setPreviewEnabled(bool enabled, bool showOverlay) override;
   void onDocLoaded() override {}
-  void debugCreateUndoDockWidget() override {}
-  void debugCreateOverrideUndoDockWidget() override {}
+  // Developer views: the module's undo stack (none while an override stack is in force) and the
+  // override stack, each in a dock of the host window's right area ("UndoStack", "Override
+  // UndoStack"); a dock made before is removed first (PCViewUndoDocks.cpp).
+  void debugCreateUndoDockWidget() override;
+  void debugCreateOverrideUndoDockWidget() override;
+  QDockWidget* undoDock() const { return fUndoDock.data(); }
+  QDockWidget* overrideUndoDock() const { return fOverrideUndoDock.data(); }
 
   // ---- the preview's controls (PCViewPreviewControls.cpp) ----
   // The host's zoom slider: pressed begins a smooth zoom, moves change the magnification (value
@@ -184,4 +191,6 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   QPointer<QWidget> fContainer;
   QPointer<PCViewLayers> fLayersView;  // in the container
   QMetaObject::Connection fTabConnection;
+  QPointer<QDockWidget> fUndoDock;
+  QPointer<QDockWidget> fOverrideUndoDock;
 };

@@ -200,6 +200,7 @@ void PCMenuView::connectMenus() {
   enableMenusAndActions(true);
   if (QAction* zoomIn = action(kViewZoomIn)) zoomIn->setEnabled(true);
   validateOnShow(kFileMenu, &PCMenuView::validateFileMenu);
+  validateOnShow(kExportWithPresetMenu, &PCMenuView::validateFileExportWithPresetSubMenu);
   validateOnShow(kEditMenu, &PCMenuView::validateEditMenu);
   if (PCEmitter* emitter = fController->emitter())
     fConnections << connect(emitter, &PCEmitter::validateEditMenu, this, &PCMenuView::validateEditMenu);

@@ -32,6 +32,7 @@ class PCMenuView : public QObject {
     kDualModeMenu = 7,
     kHelpMenu = 8,
     kLayerMenu = 11,
+    kExportWithPresetMenu = 13,
     kFiltersMenu = 45,
     kBackgroundMenu = 68,
     kProfilesMenu = 75,
@@ -39,6 +40,11 @@ class PCMenuView : public QObject {
   };
   // Entries, one number space across every menu.
   enum ActionKey : int {
+    kFileNewCanvas = 2,
+    kFileCanvasSize = 3,
+    kFileQuickExport = 4,
+    kFileExport = 5,
+    kFileExportWithPrevious = 7,
     kFilePrint = 8,
     kFileSaveSettingsToFile = 13,
     kFileLogViewLayers = 14,
@@ -135,6 +141,8 @@ class PCMenuView : public QObject {
 
  public slots:
   void validateFileMenu();
+  // The export presets' submenu and its entries follow whether the document can be exported.
+  void validateFileExportWithPresetSubMenu();
   void validateEditMenu();
   void validatePhotoMenu();
   void validateLayerMenu();

@@ -1,8 +1,14 @@
-// The edit module's File and Settings menus: print, quit and the developer's dumps; the shared
-// settings menu over the module's context and the save of the photo's settings.
+// The edit module's File and Settings menus: the canvas, export, print, quit and the developer's
+// dumps; the shared settings menu over the module's context and the save of the photo's settings.
 #include <QAction>
+#include <QMenu>
 
+#include <string>
+#include <vector>
+
+#include "HMExportMgr.h"
 #include "HMHostConfig.h"
+#include "HMUtils.h"
 #include "HMSettingsMenu.h"
 #include "PCConfig.h"
 #include "PCController.h"
@@ -16,6 +22,22 @@ void PCMenuView::buildFileMenu() {
   HMHostConfig* config = HMHostConfig::sharedInstance();
   QMenu* file = makeMenu(kFileMenu, QVMenuText::kFileMenu);
   PCController* c = fController;
+  if (config->supportsCanvasChanges()) {
+    addItem(file, kFileNewCanvas, QVMenuText::kFileMenuNewCanvas, QVKeySequence::kNewCanvas(),
+            [c] { c->onNewCanvas(); });
+    addItem(file, kFileCanvasSize, QVMenuText::kFileMenuCanvasSize, QVKeySequence::kCanvasSize(),
+            [c] { c->onCanvasSize(); });
+    file->addSeparator();
+  }
+  addItem(file, kFileQuickExport, QVMenuText::kFileMenuQuickExport, QVKeySequence::kQuickExport(),
+          [c] { c->onQuickExport(); });
+  addItem(file, kFileExport, QVMenuText::kFileMenuExport, QVKeySequence::kExport(), [c] { c->onExport(); });
+  if (config->supportsPresets())
+    fMenus[kExportWithPresetMenu] = HMUtils::createExportWithPresetMenu(
+        file, false, [c](const std::string& presetID) { c->onExportWithPreset(presetID); });
+  addItem(file, kFileExportWithPrevious, QVMenuText::kFileMenuExportWithPrevious, QKeySequence(),
+          [c] { c->onExportWithPreviousSlot(); });
+  file->addSeparator();
   if (config->supportsPrinting()) {
     addItem(file, kFilePrint, QVMenuText::kFileMenuPrint, QVKeySequence::kPrint(), [c] { c->onPrint(); });
     file->addSeparator();
@@ -32,6 +54,26 @@ void PCMenuView::validateFileMenu() {
   setAllActionsEnabled(menu(kFileMenu), fController->menusEnabled());
   // The dump needs a document to take the settings of.
   if (QAction* dump = action(kFileSaveSettingsToFile)) dump->setEnabled(documentOpen());
+  // Export and the canvas follow the document, whatever the bulk state.
+  const bool canExport = HMHostConfig::sharedInstance()->supportsExport() && fController->canExport();
+  for (int key : {kFileExport, kFileQuickExport})
+    if (QAction* entry = action(key)) entry->setEnabled(canExport);
+  for (int key : {kFileNewCanvas, kFileCanvasSize})
+    if (QAction* entry = action(key)) entry->setEnabled(fController->canExport());
+  validateFileExportWithPresetSubMenu();
+  std::vector<std::string> presets;
+  bool background = false;
+  if (QAction* previous = action(kFileExportWithPrevious))
+    previous->setEnabled(canExport && HMExportMgr::sharedInstance()->previousSettings(presets, background));
+}
+
+void PCMenuView::validateFileExportWithPresetSubMenu() {
+  QMenu* presets = menu(kExportWithPresetMenu);
+  if (!presets || !HMHostConfig::sharedInstance()->supportsPresets()) return;
+  const bool enabled = HMHostConfig::sharedInstance()->supportsExport() && fController->canExport();
+  presets->setEnabled(enabled);
+  presets->menuAction()->setEnabled(enabled);
+  for (QAction* entry : presets->actions()) entry->setEnabled(enabled);
 }
 
 void PCMenuView::buildSettingsMenu() {

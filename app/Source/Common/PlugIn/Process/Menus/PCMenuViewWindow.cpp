@@ -4,11 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLocale>
-#include <QUndoView>
 
 #include "HMDoc.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "IQVModuleView.h"
 #include "IQVPlugin.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
@@ -112,18 +112,12 @@ void PCMenuView::buildHelpMenu() {
   if (doc && doc->showDebugMenu()) {
     help->addSeparator();
     // The developer's views of the module's history and of an override history while one is set.
-    const auto showHistory = [c](bool override) {
-      KTZUndoStack* stack = override ? c->overrideUndoStack() : c->undoStack();
-      if (!stack) return;
-      auto* view = new QUndoView(stack);
-      view->setAttribute(Qt::WA_DeleteOnClose);
-      view->setWindowTitle(override ? QStringLiteral("Override UndoView") : QStringLiteral("UndoView"));
-      view->show();
-    };
-    addItem(help, kHelpDebugUndoView, QStringLiteral("Debug UndoView..."), QKeySequence(),
-            [showHistory] { showHistory(false); });
-    addItem(help, kHelpDebugOverrideUndoView, QStringLiteral("Debug Override UndoView..."), QKeySequence(),
-            [showHistory] { showHistory(true); });
+    addItem(help, kHelpDebugUndoView, QStringLiteral("Debug UndoView..."), QKeySequence(), [c] {
+      if (IQVModuleView* view = c->view()) view->debugCreateUndoDockWidget();
+    });
+    addItem(help, kHelpDebugOverrideUndoView, QStringLiteral("Debug Override UndoView..."), QKeySequence(), [c] {
+      if (IQVModuleView* view = c->view()) view->debugCreateOverrideUndoDockWidget();
+    });
   }
 }
 
