@@ -15,6 +15,8 @@ class ZarvoComboBoxBase : public QComboBox {
   // 0 the plain look, 1 the pane look (kept for the forms that set it).
   void setComboBoxStyle(int style) { fStyle = style; }
   int comboBoxStyle() const { return fStyle; }
+  // Widens the popup list to its widest entry (icon and text), never narrower than the box.
+  void adjustMinimumViewWidth();
   void showPopup() override;
   void hidePopup() override;
 
