@@ -51,6 +51,7 @@ class PCModel {
   static const QString kBundleDetails;          // the develop group's sharpening and noise
   static const QString kBundleLensCorrection;   // the develop group's lens corrections
   static const QString kBundleEmpty;            // the effects' empty placeholder
+  static const QString kBundleAntique;          // the effects' aged look (the add-filter picker's default)
 };
 
 class QVCoreContext {

@@ -82,6 +82,10 @@ QVCoreStackPaneInfo* QVCoreStackPaneCtrlr::registerPane(const QString& classID, 
       info->displayName = bundleInfo.displayName;
       info->singleInstance = bundleInfo.singleInstance;
       info->hidden = bundleInfo.hidden;
+      info->infoText = bundleInfo.infoText;
+      info->detailsText = bundleInfo.detailsText;
+      info->keywords = bundleInfo.keywords;
+      info->excluded = bundleInfo.excluded;
     }
   }
   mRegistry.insert(classID, info);
