@@ -9,6 +9,17 @@ PendingOverallSettingsPane::PendingOverallSettingsPane(QWidget* parent) : QWidge
   setObjectName(QStringLiteral("overallSettingsPane"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(8, 4, 8, 4);
+  fFiltersButton = new QToolButton(this);
+  fFiltersButton->setObjectName(QStringLiteral("filtersButton"));
+  fFiltersButton->setText(QCoreApplication::translate("QVCoreStackPaneOverallSettings", "Filters"));
+  fFiltersButton->hide();
+  layout->addWidget(fFiltersButton);
+  connect(fFiltersButton, &QToolButton::clicked, this, [this] {
+    if (!fFilters || fFiltersOpen) return;
+    fFiltersOpen = true;
+    fFilters();
+    fFiltersOpen = false;
+  });
   layout->addStretch(1);
   fResetButton = new QToolButton(this);
   fResetButton->setObjectName(QStringLiteral("resetButton"));
@@ -22,6 +33,11 @@ PendingOverallSettingsPane::PendingOverallSettingsPane(QWidget* parent) : QWidge
 void PendingOverallSettingsPane::setResetButtonTooltip(const QString& text) {
   // The word stays untranslated: the button reads "Reset " and the part.
   fResetButton->setToolTip(QStringLiteral("Reset ") + text);
+}
+
+void PendingOverallSettingsPane::setFiltersAction(std::function<void()> action) {
+  fFilters = std::move(action);
+  fFiltersButton->setVisible(bool(fFilters));
 }
 
 QString PendingOverallSettingsPane::resetButtonTooltip() const { return fResetButton->toolTip(); }

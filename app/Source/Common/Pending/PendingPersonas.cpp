@@ -81,10 +81,5 @@ LAPersona::LAPersona()
 WYPersona::WYPersona()
     : PendingPersona(HMConstants::kQVKTZPluginIDDovraPortrait, Text(kQVProductDovraPortrait),
                      Text(kQVModuleButtonNamePortrait), 2.0f) {}
-TWPersona::TWPersona()
-    : PendingPersona(HMConstants::kQVKTZPluginIDDovraEffects, Text(kQVProductDovraEffects),
-                     Text(kQVModuleButtonNameEffects), 1.0f) {}
-XKPersona::XKPersona()
-    : PendingPersona(HMConstants::kQVKTZPluginIDStelvo, Text(kQVProductStelvo), Text(kQVModuleButtonNameStelvo), 2.0f) {}
 JXPersona::JXPersona()
     : PendingPersona(HMConstants::kQVKTZPluginIDZandrel, Text(kQVProductZandrel), Text(kQVModuleButtonNameZandrel), 1.5f) {}

@@ -24,7 +24,7 @@ class PendingPersona : public PCPersona {
   float fOrder;
 };
 
-// The five personas, made by the personality id they answer.
+// The three personas, made by the personality id they answer.
 class LAPersona : public PendingPersona {
  public:
   LAPersona();
@@ -32,14 +32,6 @@ class LAPersona : public PendingPersona {
 class WYPersona : public PendingPersona {
  public:
   WYPersona();
-};
-class TWPersona : public PendingPersona {
- public:
-  TWPersona();
-};
-class XKPersona : public PendingPersona {
- public:
-  XKPersona();
 };
 class JXPersona : public PendingPersona {
  public:

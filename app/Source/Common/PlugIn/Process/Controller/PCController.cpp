@@ -23,6 +23,8 @@
 #include "DPPersona.h"
 #include "PCSubView.h"
 #include "PendingPersonas.h"
+#include "TWPersona.h"
+#include "XKPersona.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"

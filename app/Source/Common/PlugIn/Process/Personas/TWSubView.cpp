@@ -1,0 +1,130 @@
+// The effects sub-view.
+#include "TWSubView.h"
+
+#include "HMConstants.h"
+#include "PCController.h"
+#include "PCEditDocsLog.h"
+#include "PCModalFilters.h"
+#include "PCStackCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleInfo.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneRegistrations.h"
+#include "QVCoreStatics.h"
+#include "ZarvoPanes.h"
+
+namespace {
+void LogUnlessCancelled(int code) {
+  if (code != 1007) PC_LOG_FAILURE(code);
+}
+}  // namespace
+
+TWSubView::TWSubView()
+    : PCSubView(HMConstants::kQVKTZPluginIDDovraEffects, PCModel::groupClassID(PCModel::kGroupEffects),
+                kKTZOverallSettingsPaneEffects) {}
+
+int TWSubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVModuleCtrlr* controller) {
+  if (const int err = PCSubView::initialize(overallSettings, panes, controller)) {
+    LogUnlessCancelled(err);
+    return err;
+  }
+  if (panes) panes->setPanesMoveable(true);
+  QVCoreStackPaneRegistrations::registerPanes(paneController(), QVCoreStackPaneRegistrations::kEffects);
+  // New panes go where they are asked to go.
+  paneController()->mOrderByPaneID = false;
+  return 0;
+}
+
+int TWSubView::createPanels(bool open) {
+  if (const int err = PCSubView::createPanels(open)) {
+    LogUnlessCancelled(err);
+    return err;
+  }
+  auto* controller = dynamic_cast<PCController*>(this->controller());
+  if (!controller) {
+    PC_LOG_FAILURE(1003);
+    return 0;
+  }
+  if (fPanelsCreated) return 0;
+  PCStackCtrlr* stack = controller->pcStackCtrlr();
+  if (!stack) {
+    PC_LOG_FAILURE(1003);
+    return 0;
+  }
+  // The registry goes with destroyPanels: the kinds are registered again (kept when present).
+  QVCoreStackPaneRegistrations::registerPanes(paneController(), QVCoreStackPaneRegistrations::kEffects);
+  paneController()->mOrderByPaneID = false;
+  QVCoreStackGroup* group = nullptr;
+  if (const int err = stack->makeEffectsGroup(group)) {
+    LogUnlessCancelled(err);
+    return err;
+  }
+  for (int i = 0; group && i < group->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = group->bundleAtIndex(i);
+    // After a partial filling the bundles that have their pane keep it: one pane per bundle.
+    if (!bundle || paneController()->paneForBundle(bundle)) continue;
+    if (const int err = paneController()->createPane(bundle, -1, open)) {
+      LogUnlessCancelled(err);
+      return err;
+    }
+  }
+  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls(paneController()->panesCount());
+  fPanelsCreated = true;
+  return 0;
+}
+
+int TWSubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
+  auto* controller = dynamic_cast<PCController*>(this->controller());
+  if (!controller) {
+    PC_LOG_FAILURE(1026);
+    return 0;
+  }
+  if (const int err = PCSubView::createPane(bundle, index, open)) {
+    LogUnlessCancelled(err);
+    return err;
+  }
+  if (!paneController()) return 0;
+  if (bundle->isPlaceholder()) {
+    controller->showFilterCategories();
+  } else if (QVCoreStackCtrlr* stack = controller->stackCtrlr()) {
+    const QVCoreStackBundleInfo info = stack->bundleInfoWithClassID(groupID(), bundle->classID());
+    if (info.valid) controller->showFilterCategory(info.styleCategoryName);
+  }
+  return 0;
+}
+
+PendingOverallSettingsPane* TWSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
+  (void)panes;
+  if (!dynamic_cast<PCController*>(controller())) {
+    PC_LOG_FAILURE(1003);
+    return nullptr;
+  }
+  PendingOverallSettingsPane* pane = newResettingOverallSettingsPane();
+  // The sub-view lives as long as the controller, longer than its panes.
+  pane->setFiltersAction([this] { runAddFilterPicker(); });
+  return pane;
+}
+
+void TWSubView::reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
+  if (!dynamic_cast<PCController*>(controller())) {
+    PC_LOG_FAILURE(1003);
+    return;
+  }
+  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls(panes ? panes->panesCount() : 0);
+}
+
+void TWSubView::runAddFilterPicker() {
+  auto* controller = dynamic_cast<PCController*>(this->controller());
+  if (!controller || !paneController()) return;
+  // The effects group takes the new filter: it is made when the photo has none yet.
+  if (PCStackCtrlr* stack = controller->pcStackCtrlr()) {
+    QVCoreStackGroup* group = nullptr;
+    if (const int err = stack->makeEffectsGroup(group)) {
+      LogUnlessCancelled(err);
+      return;
+    }
+  }
+  PCModalFilters picker(overallSettingsPane());
+  picker.runDialog(paneController());
+}
