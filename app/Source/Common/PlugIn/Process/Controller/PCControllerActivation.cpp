@@ -146,8 +146,13 @@ int PCController::switchPersonality(const QString& personalityID, bool force) {
     }
     return 0;
   }
-  if (const int err = Step(fView->switchPersonality(personalityID))) return err;
+  // The persona that is left notes its state (the effects persona its left tab) before the view
+  // changes the left panel for the next one.
   if (old) old->deactivate();
+  if (const int err = Step(fView->switchPersonality(personalityID))) {
+    if (old) old->activate();
+    return err;
+  }
   fPersonalityID = personalityID;
   if (next) {
     next->updatePresetTabs();

@@ -279,12 +279,9 @@ void PCView::stackTabSelected(const QString& tabID) {
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("edit: tab selected %1 panes %2 reset %3").arg(tabID, currentPaneTitles().join(QLatin1Char('|')), this->resetToolTip()));
   if (fHost) {
-    if (tabID == kEffectsTab) {
-      fHost->setLeftTabWidgetVisible(HMConstants::kFiltersTabName, true);
-      fHost->setLeftTabWidgetVisible(HMConstants::kPreviewToggleTabName, true);
-      fHost->selectLeftTabWidget(HMConstants::kFiltersTabName);
-      fHost->selectLeftTabWidget(HMConstants::kPresetsTabName);
-    } else {
+    // The effects persona shows its left tabs and selects the one it remembers (its preset tabs
+    // and activation); selecting them here again would lose that.
+    if (tabID != kEffectsTab) {
       if (fHost->isLeftTabWidgetSelected(HMConstants::kFiltersTabName))
         fHost->selectLeftTabWidget(HMConstants::kPresetsTabName);
       fHost->setLeftTabWidgetVisible(HMConstants::kFiltersTabName, false);
