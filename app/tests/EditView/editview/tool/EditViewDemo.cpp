@@ -1,9 +1,14 @@
-// edit_view_demo: the edit view beside the developed photo in a plain window, over the module's
-// controller: --file F [--persona develop|effects|local] [--click-reset] [--shot S.png] [--json]
+// edit_view_demo: the edit view beside the developed photo in a main window, over the module's
+// controller: --file F [--persona develop|effects|local|nr] [--select-tab NAME] [--click-reset]
+// [--add-filter-search TEXT [--picker-shot P.png]] [--shot S.png] [--json]
 // [--bench reset [--rounds N]] (each round an edit, then the develop reset and its undo, each
 // timed from the command to the frame that shows it).
-// The persona is chosen by clicking its tab; one JSON line gives the tab texts in order, the pane
-// titles of the current column, the reset tool tip and the undo history.
+// The persona is chosen by clicking its tab (nr: the stand-alone noise-reduction edition, its one
+// persona). --select-tab: the user opens that left tab, switches to Develop and back: the JSON's
+// "effects_tab" is the tab selected then. --add-filter-search: the Filters button opens the
+// add-filter picker, TEXT is typed, the list settles ("picker": the names it lists) and Enter adds
+// the selected filter. One JSON line gives the tab texts in order, the pane titles of the current
+// column, the reset tool tip and the undo history.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -11,12 +16,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "HMConstants.h"
 #include "HMHostConfig.h"
+#include "HMSettingsWrapper.h"
+#include "PCModalFilters.h"
+#include "ZarvoMainWindow.h"
+#include "ZarvoSearchEdit.h"
 #include "KTZHostTestBase.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
@@ -42,12 +54,13 @@ class DemoHost : public KTZHostTestBase {
  public:
   DemoHost() {
     window.resize(1200, 760);
-    auto* row = new QHBoxLayout(&window);
+    window.setCentralWidget(new QWidget(&window));
+    auto* row = new QHBoxLayout(window.centralWidget());
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    view = new QVCoreView(&window);
+    view = new QVCoreView(window.centralWidget());
     row->addWidget(view, 1);
-    panel = new QWidget(&window);
+    panel = new QWidget(window.centralWidget());
     panel->setObjectName(QStringLiteral("rightPanel"));
     panel->setFixedWidth(320);
     new QVBoxLayout(panel);
@@ -57,11 +70,21 @@ class DemoHost : public KTZHostTestBase {
   QWidget* hostWindow() override { return &window; }
   QWidget* rightWidgetNDE() override { return panel; }
   QVCoreViewController* coreViewController() override { return &controller; }
-  QWidget window;
+  // The left panel's tabs as the effects persona asks for them; the settings as its memory.
+  void selectLeftTabWidget(const QString& name) override { selectedLeftTab = name; }
+  bool isLeftTabWidgetSelected(const QString& name) const override { return selectedLeftTab == name; }
+  IQVPreferences* getSharedPreferences() override { return HMSettingsWrapper::sharedInstance(); }
+  ZarvoMainWindow window;
   QVCoreView* view = nullptr;
   QWidget* panel = nullptr;
   QVCoreViewController controller;
+  QString selectedLeftTab;
 };
+
+void ClickTab(PCView* view, const QString& text) {
+  for (QToolButton* button : view->tabStrip()->findChildren<QToolButton*>())
+    if (button->text() == text) button->click();
+}
 
 int Fail(const QString& text, int code) {
   std::fprintf(stderr, "edit_view_demo: %s (%d)\n", text.toUtf8().constData(), code);
@@ -92,7 +115,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QString file, persona = QStringLiteral("develop"), shot;
   bool json = false, clickReset = false;
-  QString bench;
+  QString bench, selectTab, pickerSearch, pickerShot;
+  bool addFilter = false;
   int rounds = 20;
   const QStringList args = QCoreApplication::arguments();
   for (int i = 1; i < args.size(); ++i) {
@@ -102,13 +126,21 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--shot") && i + 1 < args.size()) shot = args[++i];
     else if (a == QLatin1String("--json")) json = true;
     else if (a == QLatin1String("--click-reset")) clickReset = true;
+    else if (a == QLatin1String("--select-tab") && i + 1 < args.size()) selectTab = args[++i];
+    else if (a == QLatin1String("--add-filter-search") && i + 1 < args.size()) {
+      pickerSearch = args[++i];
+      addFilter = true;
+    } else if (a == QLatin1String("--picker-shot") && i + 1 < args.size()) pickerShot = args[++i];
     else if (a == QLatin1String("--bench") && i + 1 < args.size()) bench = args[++i];
     else if (a == QLatin1String("--rounds") && i + 1 < args.size()) rounds = qBound(1, args[++i].toInt(), 1000);
     else return Fail(QStringLiteral("unknown argument ") + a, 1005);
   }
   if (file.isEmpty()) return Fail(QStringLiteral("--file F"), 1006);
-  const QMap<QString, QString> tabs{{"develop", "Develop"}, {"effects", "Effects"}, {"local", "Local"}};
-  if (!tabs.contains(persona)) return Fail(QStringLiteral("--persona takes develop, effects or local"), 1005);
+  const QMap<QString, QString> tabs{{"develop", "Develop"}, {"effects", "Effects"}, {"local", "Local"}, {"nr", ""}};
+  if (!tabs.contains(persona)) return Fail(QStringLiteral("--persona takes develop, effects, local or nr"), 1005);
+  const bool noiseReduction = persona == QLatin1String("nr");
+  // The stand-alone noise-reduction edition (edition 18) for its persona.
+  if (noiseReduction) setenv("ZELK_TEST_HOSTCONFIG", "<------,18,03,00,------>", 1);
   if (int err = HMHostConfig::sharedInstance()->initialize()) return Fail(QStringLiteral("edition"), err);
   zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
   PCStackDocCtrlr* opened = nullptr;
@@ -121,19 +153,58 @@ int main(int argc, char** argv) {
     DemoHost host;
     KTZUndoStack history;
     QVRef<PCController> controller(new PCController(history));
-    controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraEffects,
-                               HMConstants::kQVKTZPluginIDLocalAdjustments});
+    // The stand-alone noise-reduction edition has its one persona; the others the usual set.
+    if (noiseReduction)
+      controller->setupPersonas({HMConstants::kQVKTZPluginIDStelvo});
+    else
+      controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraEffects,
+                                 HMConstants::kQVKTZPluginIDLocalAdjustments});
     controller->setupUI(&host);
     KTZRunInfo run;
-    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    run.personalityID = noiseReduction ? HMConstants::kQVKTZPluginIDStelvo : HMConstants::kQVKTZPluginIDDevelop;
     if ((status = controller->activate(&host, run, nullptr, true, doc.get(), false)) == 0) status = controller->reload(false);
     if (status != 0) return Fail(QStringLiteral("the edit module does not take the photo"), status);
     host.controller.setDataProvider(doc.get());
     host.window.show();
+    host.window.activateWindow();
     PCView* view = controller->pcView();
     // The persona is chosen as a person does: a click on its tab.
-    for (QToolButton* button : view->tabStrip()->findChildren<QToolButton*>())
-      if (button->text() == tabs.value(persona)) button->click();
+    if (!noiseReduction) ClickTab(view, tabs.value(persona));
+    QCoreApplication::processEvents();
+    if (!selectTab.isEmpty()) {
+      // The user opens a left tab, goes to Develop and comes back.
+      host.selectedLeftTab = selectTab;
+      ClickTab(view, QStringLiteral("Develop"));
+      ClickTab(view, tabs.value(persona));
+    }
+    QStringList pickerNames;
+    if (addFilter) {
+      PCSubView* current = view->currentSubView();
+      if (!current || !current->overallSettingsPane() || current->overallSettingsPane()->filtersButton()->isHidden())
+        return Fail(QStringLiteral("no Filters button in this persona"), 1016);
+      // The picker runs its own loop: it is driven from a timer once it is on the screen.
+      QTimer::singleShot(0, [&] {
+        QElapsedTimer until;
+        until.start();
+        PCModalFilters* picker = nullptr;
+        while (until.elapsed() < 30000) {
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PCModalFilters*>(w); p && p->isVisible()) picker = p;
+          if (picker || until.elapsed() > 30000) break;
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        if (!picker) return;
+        picker->searchBox()->setFocus();
+        QTest::keyClicks(picker->searchBox(), pickerSearch, Qt::NoModifier, 20);
+        while (picker->searchTimer()->isActive() && until.elapsed() < 30000)
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Wait(200);
+        pickerNames = picker->listedNames();
+        if (!pickerShot.isEmpty()) picker->grab().save(pickerShot);
+        QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+      });
+      current->overallSettingsPane()->filtersButton()->click();
+    }
     if (clickReset)
       if (PCSubView* current = view->currentSubView(); current && current->overallSettingsPane())
         current->overallSettingsPane()->resetButton()->click();
@@ -177,11 +248,13 @@ int main(int argc, char** argv) {
       QJsonArray history_texts;
       for (int n = 0; n < history.index(); ++n) history_texts.append(history.text(n));
       QJsonObject out{{"tabs", QJsonArray::fromStringList(view->tabTitles())},
-                      {"selected", view->tabStrip()->selectedTab()},
+                      {"selected", view->tabStrip() ? view->tabStrip()->selectedTab() : QString()},
                       {"persona", controller->currentPersonalityID()},
                       {"panes", QJsonArray::fromStringList(view->currentPaneTitles())},
                       {"reset_tooltip", view->resetToolTip()},
                       {"history", history_texts},
+                      {"effects_tab", host.selectedLeftTab},
+                      {"picker", QJsonArray::fromStringList(pickerNames)},
                       {"painted", host.view->paintedGeneration() == doc->targetStackCtrlr()->generation()}};
       std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
     }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # edit_view_demo under an X server: a generated raw chart in the edit view; the develop column's
 # four panes in order and the tabs, the effects tab chosen by a click, the develop reset button
-# pressed making one "Reset Develop Settings" step. Usage: screenshots.sh DEMO OUTDIR SOURCE_DIR
+# pressed making one "Reset Develop Settings" step; a filter searched and added through the
+# effects persona's picker, its remembered left tab, and the noise-reduction edition's column. Usage: screenshots.sh DEMO OUTDIR SOURCE_DIR
 set -eu
 DEMO=$1 OUT=$2 SRC=$3
 mkdir -p "$OUT"
@@ -24,6 +25,22 @@ check "$j" 'j["selected"] == "Effects"'
 check "$j" 'j["reset_tooltip"] == "Reset Effects" and j["panes"] == []'
 j=$("$DEMO" --file "$T/c.dng" --persona develop --click-reset --json | tail -1)
 check "$j" 'j["history"] == ["Reset Develop Settings"]'
+# The effects persona: the Filters button opens the add-filter picker, a search narrows it, Enter
+# adds the highlighted filter as one step and its pane appears.
+j=$("$DEMO" --file "$T/c.dng" --persona effects --add-filter-search "grain sepia" --picker-shot "$OUT/picker.png" \
+      --shot "$OUT/effects_added.png" --json | tail -1)
+check "$j" 'j["picker"] == ["Antique", "Film Grain", "Noise Reduction", "Textures"]'
+check "$j" 'j["history"] == ["Add Antique"] and j["panes"] == ["Antique"]'
+j=$("$DEMO" --file "$T/c.dng" --persona effects --add-filter-search "vignette" --json | tail -1)
+check "$j" 'j["picker"] == ["Vignette"] and j["history"] == ["Add Vignette"] and j["panes"] == ["Vignette"]'
+# The left tab the user had open in the effects persona comes back after Develop.
+j=$("$DEMO" --file "$T/c.dng" --persona effects --select-tab Filters --json | tail -1)
+check "$j" 'j["effects_tab"] == "Filters"'
+j=$("$DEMO" --file "$T/c.dng" --persona effects --select-tab Presets --json | tail -1)
+check "$j" 'j["effects_tab"] == "Presets"'
+# The stand-alone noise-reduction edition: one details pane and nothing else.
+j=$("$DEMO" --file "$T/c.dng" --persona nr --shot "$OUT/nr.png" --json | tail -1)
+check "$j" 'j["panes"] == ["Details"] and j["tabs"] == []'
 /usr/bin/python3 - "$OUT/develop.png" <<'PY'
 import sys
 from PIL import Image

@@ -13,6 +13,9 @@
 
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "KTZUndoStack.h"
 #include "IQVModuleCtrlr.h"
 #include "PCAIQuickMaskCategoryViewCtrlr.h"
 #include "PCEditDocsLog.h"
@@ -38,8 +41,10 @@ const char* const kStyleSheetModalFilters =
     "#columnQuickMask, #columnLeft { border-radius: 0px; border-bottom-left-radius: 2px;"
     " border-right: 1px solid THEME_POPUP_BACKGROUND_COLOR; background: THEME_HEADER_BACKGROUND_COLOR; }"
     "#columnRight { border-bottom-right-radius: 2px; background: THEME_HEADER_BACKGROUND_COLOR; }"
-    "ZarvoButton { text-align: left; padding-left: 6px; border: none; }"
-    "ZarvoButton[buttonStyle=\"11\"] { background: THEME_POPUP_BACKGROUND_COLOR; }";
+    "QLabel, QRadioButton { color: THEME_TEXT_COLOR; }"
+    "ZarvoButton { text-align: left; padding-left: 6px; border: none; background: transparent;"
+    " color: THEME_TEXT_COLOR; }"
+    "ZarvoButton[buttonStyle=\"11\"] { background: THEME_ACCENT_COLOR; color: #ffffff; border-radius: 2px; }";
 
 QVBoxLayout* vbox(QWidget* widget, int spacing, int l, int t, int r, int b) {
   auto* layout = new QVBoxLayout(widget);
@@ -210,7 +215,12 @@ void PCModalFilters::runDialog(QVCoreStackPaneCtrlr* panes) {
   QTimer::singleShot(200, this, [this] {
     if (fClosed) return;
     positionOnScreen();
-    if (!fClosed) showAndFadeIn(true);
+    if (fClosed) return;
+    showAndFadeIn(true);
+    if (HMUtils::startupTraceEnabled()) {
+      HMPlaceTrace::watch(fSearchBox, QStringLiteral("edit: picker search"));
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: picker shown %1").arg(fButtons.size()));
+    }
   });
   if (!fClosed) fEventLoop.exec();
   if (fQuickMask) fQuickMask->endQuickMaskCtrls();
@@ -319,6 +329,8 @@ void PCModalFilters::runSearch() {
   fSearchWords = searchWords(fSearchBox->text());
   clearVectors();
   initializeFiltersTable();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: picker listed %1 %2").arg(fButtons.size()).arg(listedNames().join(QLatin1Char('|'))));
 }
 
 void PCModalFilters::addSelected() {
@@ -342,8 +354,17 @@ void PCModalFilters::onAddFilter(const QString& classID) {
     const int result = fQuickMask ? fQuickMask->createBundle(fPanes->mGroupID, classID, bundle) : 1005;
     if (result == 0) {
       fPanes->setForceNewlyCreatedPanelOpen(true);
-      if (const int err = fPanes->insertBundle(classID, group, bundle)) PC_LOG_FAILURE(err);
-      else fAddedClassID = classID;
+      if (const int err = fPanes->insertBundle(classID, group, bundle)) {
+        PC_LOG_FAILURE(err);
+      } else {
+        fAddedClassID = classID;
+        if (HMUtils::startupTraceEnabled()) {
+          HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: picker added ") + classID);
+          if (fPanes->mUndoStack && fPanes->mUndoStack->index() > 0)
+            HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") +
+                                                 fPanes->mUndoStack->text(fPanes->mUndoStack->index() - 1));
+        }
+      }
       fPanes->setForceNewlyCreatedPanelOpen(false);
     } else if (result != 1007) {
       PC_LOG_FAILURE(result);
@@ -356,6 +377,7 @@ void PCModalFilters::onAddFilter(const QString& classID) {
 void PCModalFilters::onModalClosed() { endDialog(); }
 
 void PCModalFilters::endDialog() {
+  if (!fClosed && HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: picker closed"));
   fClosed = true;
   fSearchTimer.stop();
   fEventLoop.quit();

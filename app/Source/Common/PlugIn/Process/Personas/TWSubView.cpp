@@ -1,7 +1,11 @@
 // The effects sub-view.
 #include "TWSubView.h"
 
+#include <QToolButton>
+
 #include "HMConstants.h"
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
 #include "PCModalFilters.h"
@@ -103,6 +107,7 @@ PendingOverallSettingsPane* TWSubView::createOverallSettingsPane(QVCoreStackPane
   PendingOverallSettingsPane* pane = newResettingOverallSettingsPane();
   // The sub-view lives as long as the controller, longer than its panes.
   pane->setFiltersAction([this] { runAddFilterPicker(); });
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(pane->filtersButton(), QStringLiteral("edit: filters button"));
   return pane;
 }
 
