@@ -1,7 +1,6 @@
 // Values of the outside edit-stack model.
 #include "QVCoreStatics.h"
 
-#include "QVStandInJournal.h"
 
 namespace {
 std::atomic<IQVHostConfig*> sUnsupportedSource{nullptr};
@@ -29,6 +28,7 @@ const QString PCModel::kBundleDetails = QStringLiteral("details");
 const QString PCModel::kBundleLensCorrection = QStringLiteral("lens_correction");
 const QString PCModel::kBundleEmpty = QStringLiteral("empty");
 const QString PCModel::kBundleAntique = QStringLiteral("antique");
+const QString PCModel::kBundlePortrait = QStringLiteral("portrait");
 
 namespace {
 // The class ids by group value (index = PCModel::Group); archives keep these texts.
@@ -51,9 +51,5 @@ int PCModel::groupWithClassID(const QString& classID) {
 
 std::atomic<bool> QVCoreContext::sShowGpuPreferences{false};
 std::atomic<bool> QVCoreContext::sGPUCompatibilityMode{false};
-std::atomic<int> QVCoreStackBundlePortrait::sDefaultStyle{0};
 std::atomic<int> QVCoreStackBundleDenoiseAI::sDefaultStyle{0};
 
-void QVCoreStackBundlePortrait::loadDefaultStyleMap() {
-  QVStandInJournal::started("QVCoreStackBundlePortrait", "QVCoreStackBundlePortrait::loadDefaultStyleMap");
-}

@@ -3,6 +3,7 @@
 
 #include "QVCoreFilterMgr.h"
 #include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundleToneEnhancer.h"
 #include "QVCoreStackGroup.h"
@@ -53,6 +54,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (!desc) return nullptr;
   if (classID == PCModel::kBundleColorTone) return new QVCoreStackBundleColorTone(desc);
   if (classID == PCModel::kBundleCurves) return new QVCoreStackBundleToneEnhancer(desc);
+  if (classID == PCModel::kBundlePortrait) return new QVCoreStackBundlePortrait(desc);
   return new QVCoreStackBundle(classID, desc);
 }
 
