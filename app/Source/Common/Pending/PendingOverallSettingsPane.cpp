@@ -4,10 +4,16 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 PendingOverallSettingsPane::PendingOverallSettingsPane(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("overallSettingsPane"));
-  auto* layout = new QHBoxLayout(this);
+  // A row of buttons, and under it the persona's extra widget when it has one.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* layout = new QHBoxLayout();
+  column->addLayout(layout);
   layout->setContentsMargins(8, 4, 8, 4);
   fFiltersButton = new QToolButton(this);
   fFiltersButton->setObjectName(QStringLiteral("filtersButton"));
@@ -33,6 +39,13 @@ PendingOverallSettingsPane::PendingOverallSettingsPane(QWidget* parent) : QWidge
 void PendingOverallSettingsPane::setResetButtonTooltip(const QString& text) {
   // The word stays untranslated: the button reads "Reset " and the part.
   fResetButton->setToolTip(QStringLiteral("Reset ") + text);
+}
+
+void PendingOverallSettingsPane::setExtraWidget(QWidget* widget) {
+  if (!widget) return;
+  widget->setParent(this);
+  layout()->addWidget(widget);
+  widget->show();
 }
 
 void PendingOverallSettingsPane::setFiltersAction(std::function<void()> action) {

@@ -22,6 +22,9 @@ class PendingOverallSettingsPane : public QWidget {
   // The "Filters" button (shown once an action is set) opens the add-filter picker; a second
   // press while the picker runs does nothing.
   void setFiltersAction(std::function<void()> action);
+  // A widget of the persona's shown under the pane's row (the portrait's faces toolbar); the pane
+  // takes it as its child.
+  void setExtraWidget(QWidget* widget);
   QToolButton* filtersButton() const { return fFiltersButton; }
   QString resetButtonTooltip() const;
   QToolButton* resetButton() const { return fResetButton; }

@@ -24,14 +24,10 @@ class PendingPersona : public PCPersona {
   float fOrder;
 };
 
-// The three personas, made by the personality id they answer.
+// The two personas, made by the personality id they answer.
 class LAPersona : public PendingPersona {
  public:
   LAPersona();
-};
-class WYPersona : public PendingPersona {
- public:
-  WYPersona();
 };
 class JXPersona : public PendingPersona {
  public:

@@ -1,5 +1,6 @@
 // edit_view_demo: the edit view beside the developed photo in a main window, over the module's
-// controller: --file F [--persona develop|effects|local|nr] [--select-tab NAME] [--click-reset]
+// controller: --file F [--persona develop|effects|local|portrait|nr] [--select-tab NAME] [--click-reset]
+// [--delete-face I]
 // [--add-filter-search TEXT [--picker-shot P.png]] [--shot S.png] [--json]
 // [--bench reset [--rounds N]] (each round an edit, then the develop reset and its undo, each
 // timed from the command to the frame that shows it).
@@ -7,7 +8,9 @@
 // persona). --select-tab: the user opens that left tab, switches to Develop and back: the JSON's
 // "effects_tab" is the tab selected then. --add-filter-search: the Filters button opens the
 // add-filter picker, TEXT is typed, the list settles ("picker": the names it lists) and Enter adds
-// the selected filter. One JSON line gives the tab texts in order, the pane titles of the current
+// the selected filter. --delete-face: the portrait toolbar's face button I (from 0) is deleted
+// through its "Delete Face" action ("faces_before" and "faces": index and checked state of each
+// face button before and after). One JSON line gives the tab texts in order, the pane titles of the current
 // column, the reset tool tip and the undo history.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,7 +31,9 @@
 #include "HMSettingsWrapper.h"
 #include "PCModalFilters.h"
 #include "ZarvoMainWindow.h"
+#include "WYSubView.h"
 #include "ZarvoSearchEdit.h"
+#include "ZarvoToolButton.h"
 #include "KTZHostTestBase.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
@@ -117,6 +122,7 @@ int main(int argc, char** argv) {
   bool json = false, clickReset = false;
   QString bench, selectTab, pickerSearch, pickerShot;
   bool addFilter = false;
+  int deleteFace = -1;
   int rounds = 20;
   const QStringList args = QCoreApplication::arguments();
   for (int i = 1; i < args.size(); ++i) {
@@ -127,6 +133,7 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--json")) json = true;
     else if (a == QLatin1String("--click-reset")) clickReset = true;
     else if (a == QLatin1String("--select-tab") && i + 1 < args.size()) selectTab = args[++i];
+    else if (a == QLatin1String("--delete-face") && i + 1 < args.size()) deleteFace = args[++i].toInt();
     else if (a == QLatin1String("--add-filter-search") && i + 1 < args.size()) {
       pickerSearch = args[++i];
       addFilter = true;
@@ -136,8 +143,8 @@ int main(int argc, char** argv) {
     else return Fail(QStringLiteral("unknown argument ") + a, 1005);
   }
   if (file.isEmpty()) return Fail(QStringLiteral("--file F"), 1006);
-  const QMap<QString, QString> tabs{{"develop", "Develop"}, {"effects", "Effects"}, {"local", "Local"}, {"nr", ""}};
-  if (!tabs.contains(persona)) return Fail(QStringLiteral("--persona takes develop, effects, local or nr"), 1005);
+  const QMap<QString, QString> tabs{{"develop", "Develop"}, {"effects", "Effects"}, {"local", "Local"}, {"portrait", "Portrait"}, {"nr", ""}};
+  if (!tabs.contains(persona)) return Fail(QStringLiteral("--persona takes develop, effects, local, portrait or nr"), 1005);
   const bool noiseReduction = persona == QLatin1String("nr");
   // The stand-alone noise-reduction edition (edition 18) for its persona.
   if (noiseReduction) setenv("ZELK_TEST_HOSTCONFIG", "<------,18,03,00,------>", 1);
@@ -158,7 +165,7 @@ int main(int argc, char** argv) {
       controller->setupPersonas({HMConstants::kQVKTZPluginIDStelvo});
     else
       controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraEffects,
-                                 HMConstants::kQVKTZPluginIDLocalAdjustments});
+                                 HMConstants::kQVKTZPluginIDDovraPortrait, HMConstants::kQVKTZPluginIDLocalAdjustments});
     controller->setupUI(&host);
     KTZRunInfo run;
     run.personalityID = noiseReduction ? HMConstants::kQVKTZPluginIDStelvo : HMConstants::kQVKTZPluginIDDevelop;
@@ -178,6 +185,21 @@ int main(int argc, char** argv) {
       ClickTab(view, tabs.value(persona));
     }
     QStringList pickerNames;
+    auto* portrait = dynamic_cast<WYSubView*>(view->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraPortrait));
+    const auto faces = [portrait] {
+      QJsonArray out;
+      if (!portrait) return out;
+      const QList<ZarvoToolButton*> buttons = portrait->faceButtons();
+      for (int i = 0; i < buttons.size(); ++i) out.append(QJsonObject{{"index", i}, {"checked", buttons[i]->isChecked()}});
+      return out;
+    };
+    const QJsonArray facesBefore = faces();
+    if (deleteFace >= 0) {
+      if (!portrait || deleteFace >= portrait->faceButtons().size())
+        return Fail(QStringLiteral("no face button %1").arg(deleteFace), 1005);
+      portrait->deleteFace(portrait->faceButtons()[deleteFace]);
+      QCoreApplication::processEvents();
+    }
     if (addFilter) {
       PCSubView* current = view->currentSubView();
       if (!current || !current->overallSettingsPane() || current->overallSettingsPane()->filtersButton()->isHidden())
@@ -254,6 +276,8 @@ int main(int argc, char** argv) {
                       {"reset_tooltip", view->resetToolTip()},
                       {"history", history_texts},
                       {"effects_tab", host.selectedLeftTab},
+                      {"faces_before", facesBefore},
+                      {"faces", faces()},
                       {"picker", QJsonArray::fromStringList(pickerNames)},
                       {"painted", host.view->paintedGeneration() == doc->targetStackCtrlr()->generation()}};
       std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());

@@ -24,6 +24,7 @@
 #include "PCSubView.h"
 #include "PendingPersonas.h"
 #include "TWPersona.h"
+#include "WYPersona.h"
 #include "XKPersona.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"

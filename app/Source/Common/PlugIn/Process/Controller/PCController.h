@@ -135,6 +135,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void showFilterCategories();
   void showFilterCategory(const QString& categoryName);
   QString shownFilterCategory() const { return fShownFilterCategory; }
+  // Whether the open document has been loaded in full (after the first reload).
+  bool isDocFullyLoaded() const { return fDocFullyLoaded; }
   void resetLiquify();
   void resetTextWithTextForHistory(const QString& text) override;
   // The question Reset All asks; tests answer it.

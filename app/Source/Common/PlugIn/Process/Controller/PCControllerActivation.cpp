@@ -174,6 +174,7 @@ int PCController::reload(bool migrated) {
   fDocFullyLoaded = true;
   fLayerCount = fDocCtrlr ? fDocCtrlr->numLayers() : 0;
   fOrientation = fDocCtrlr ? int(fDocCtrlr->orientation()) : 1;
+  fView->initializeFacesIfNecessary();
   return 0;
 }
 
@@ -181,6 +182,7 @@ void PCController::onDocLoaded(const QVCoreStackPath& path) {
   (void)path;
   fDocFullyLoaded = true;
   fView->onDocLoaded();
+  fView->initializeFacesIfNecessary();
 }
 
 void PCController::willCancel() {}
