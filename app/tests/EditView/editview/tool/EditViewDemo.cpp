@@ -2,8 +2,9 @@
 // controller: --file F [--persona develop|effects|local|portrait|nr] [--select-tab NAME] [--click-reset]
 // [--delete-face I]
 // [--add-filter-search TEXT [--picker-shot P.png]] [--shot S.png] [--json]
-// [--bench reset [--rounds N]] (each round an edit, then the develop reset and its undo, each
-// timed from the command to the frame that shows it).
+// [--bench reset|picker|previews [--rounds N]] (reset: each round an edit, then the develop reset
+// and its undo, each timed from the command to the frame that shows it; picker: one search of the
+// add-filter picker per round; previews: twenty style pictures of the open photo per round).
 // The persona is chosen by clicking its tab (nr: the stand-alone noise-reduction edition, its one
 // persona). --select-tab: the user opens that left tab, switches to Develop and back: the JSON's
 // "effects_tab" is the tab selected then. --add-filter-search: the Filters button opens the
@@ -31,7 +32,11 @@
 #include "HMSettingsWrapper.h"
 #include "PCModalFilters.h"
 #include "ZarvoMainWindow.h"
+#include "TWStylePreviewCtrlr.h"
+#include "TWStylePreviewRenderer.h"
+#include "QVCoreStatics.h"
 #include "WYSubView.h"
+#include "ZarvoFilterBrowser.h"
 #include "ZarvoSearchEdit.h"
 #include "ZarvoToolButton.h"
 #include "KTZHostTestBase.h"
@@ -238,6 +243,69 @@ int main(int argc, char** argv) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     Wait(200);
     if (!shot.isEmpty() && !host.window.grab().save(shot)) status = Fail(QStringLiteral("cannot write ") + shot, 1026);
+    if (bench == QLatin1String("picker")) {
+      // The add-filter picker's search over every offered filter: one keystroke batch each.
+      PCSubView* effects = view->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraEffects);
+      PCModalFilters picker(nullptr);
+      picker.prepare(effects ? effects->paneController() : nullptr);
+      const QStringList texts{"w", "wa", "warm", "warm gr", "warm grain", "b & w", "vig", "sepia tone", "zzz", ""};
+      std::vector<double> searchMs;
+      for (int round = 0; round < rounds; ++round) {
+        picker.searchBox()->setText(texts[round % texts.size()]);
+        QElapsedTimer timer;
+        timer.start();
+        picker.runSearch();
+        searchMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+      }
+      std::printf("%s\n", QJsonDocument(QJsonObject{{"bench", "picker"},
+                                                    {"filters", PCModalFilters::offeredFilterIDs().size()},
+                                                    {"rounds", int(searchMs.size())},
+                                                    {"search_p50_ms", zelktools::Percentile(searchMs, 0.5)},
+                                                    {"search_p99_ms", zelktools::Percentile(searchMs, 0.99)}})
+                              .toJson(QJsonDocument::Compact)
+                              .constData());
+    }
+    if (bench == QLatin1String("previews")) {
+      // Twenty style pictures of one effect from the open photo's fit: until all are in, with the
+      // longest stretch the main thread went without turning its event loop.
+      ZarvoFilterBrowser browser(nullptr, 0, false);
+      TWStylePreviewCtrlr previews(&browser, 30, PCModel::kEffectsFilterList);
+      previews.initializePreviewData();
+      const QImage photo = host.view->grab().toImage();
+      std::vector<double> fillMs, gapMs;
+      for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        previews.setSourceImage(photo);
+        ZarvoFilterStylePreview::Options options;
+        options.name = QStringLiteral("Glow");
+        for (int i = 0; i < 20; ++i) options.styleNames << QStringLiteral("Style %1").arg(i + 1);
+        bool done = false;
+        QMetaObject::Connection c = QObject::connect(previews.renderer(), &TWStylePreviewRenderer::requestDone,
+                                                     [&done](int) { done = true; });
+        emit browser.showStylePreview(options);
+        double gap = 0, last = double(timer.nsecsElapsed()) / 1e6;
+        gap = last;
+        while (!done && timer.elapsed() < 60000) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+          const double now = double(timer.nsecsElapsed()) / 1e6;
+          gap = std::max(gap, now - last);
+          last = now;
+        }
+        QObject::disconnect(c);
+        fillMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        gapMs.push_back(gap);
+        emit browser.closeStylePreview();
+      }
+      std::printf("%s\n", QJsonDocument(QJsonObject{{"bench", "previews"},
+                                                    {"source", QStringLiteral("%1x%2").arg(photo.width()).arg(photo.height())},
+                                                    {"rounds", int(fillMs.size())},
+                                                    {"fill_p50_ms", zelktools::Percentile(fillMs, 0.5)},
+                                                    {"fill_p99_ms", zelktools::Percentile(fillMs, 0.99)},
+                                                    {"main_gap_max_ms", *std::max_element(gapMs.begin(), gapMs.end())}})
+                              .toJson(QJsonDocument::Compact)
+                              .constData());
+    }
     if (bench == QLatin1String("reset")) {
       PCStackCtrlr* stack = doc->targetStackCtrlr();
       QVCoreStackItem* item = stack->colorToneBundle()->stackItemWithClassID("QVCoreFilterColorEnhancer");
