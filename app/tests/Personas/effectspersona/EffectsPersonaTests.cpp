@@ -9,8 +9,7 @@
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
-#include "HMSettingsWrapper.h"
-#include "KTZHostTestBase.h"
+#include "PersonaTabsHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZPluginPersonality.h"
 #include "KTZRunInfo.h"
@@ -29,24 +28,6 @@
 
 namespace {
 
-// A host whose left tabs can be selected, with the application's settings as its preferences.
-class TabsHost : public KTZHostTestBase {
- public:
-  void setLeftTabWidgetVisible(const QString& name, bool visible) override {
-    calls << (visible ? "show " : "hide ") + name;
-  }
-  void selectLeftTabWidget(const QString& name) override {
-    calls << "select " + name;
-    selected = name;
-  }
-  bool isLeftTabWidgetSelected(const QString& name) const override { return selected == name; }
-  void setLeftPanelVisible(bool visible) override { calls << QStringLiteral("left panel %1").arg(visible); }
-  IQVPreferences* getSharedPreferences() override { return withPrefs ? HMSettingsWrapper::sharedInstance() : nullptr; }
-  QStringList calls;
-  QString selected;
-  bool withPrefs = true;
-};
-
 QString storedTab() { return HMSettings::sharedInstance()->effectsModuleTabNameSelected(); }
 
 // A pane whose binding fails, standing for any pane that cannot be made.
@@ -60,8 +41,9 @@ class EffectsPersonaTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
     HMSettings::sharedInstance()->setEffectsModuleTabNameSelected(QString());
+    host.withPrefs = true;
   }
-  TabsHost host;
+  PersonaTabsHost host;
 };
 
 }  // namespace

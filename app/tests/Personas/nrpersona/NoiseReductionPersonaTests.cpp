@@ -5,7 +5,7 @@
 
 #include "HMConstants.h"
 #include "HMHostConfig.h"
-#include "KTZHostTestBase.h"
+#include "PersonaTabsHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZPluginPersonality.h"
 #include "KTZRunInfo.h"
@@ -23,16 +23,6 @@
 #include "ZarvoPanes.h"
 
 namespace {
-
-class TabsHost : public KTZHostTestBase {
- public:
-  void setLeftTabWidgetVisible(const QString& name, bool visible) override {
-    calls << (visible ? "show " : "hide ") + name;
-  }
-  void selectLeftTabWidget(const QString& name) override { calls << "select " + name; }
-  void setLeftPanelVisible(bool visible) override { calls << QStringLiteral("left panel %1").arg(visible); }
-  QStringList calls;
-};
 
 class NoiseReductionTest : public ::testing::Test {
  protected:
@@ -55,7 +45,7 @@ class NoiseReductionTest : public ::testing::Test {
     controller->cleanup(true);
   }
   KTZUndoStack undo;
-  TabsHost host;
+  PersonaTabsHost host;
   QVRef<PCController> controller;
   QVRef<PCStackDocCtrlr> doc;
   XKSubView* view = nullptr;

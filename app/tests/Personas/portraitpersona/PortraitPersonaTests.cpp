@@ -9,7 +9,7 @@
 
 #include "HMConstants.h"
 #include "HMHostConfig.h"
-#include "KTZHostTestBase.h"
+#include "PersonaTabsHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZPluginPersonality.h"
 #include "KTZRunInfo.h"
@@ -29,16 +29,6 @@
 #include "ZarvoToolButton.h"
 
 namespace {
-
-class TabsHost : public KTZHostTestBase {
- public:
-  void setLeftTabWidgetVisible(const QString& name, bool visible) override {
-    calls << (visible ? "show " : "hide ") + name;
-  }
-  void selectLeftTabWidget(const QString& name) override { calls << "select " + name; }
-  void setLeftPanelVisible(bool visible) override { calls << QStringLiteral("left panel %1").arg(visible); }
-  QStringList calls;
-};
 
 // The edit view's part: each change message brings the portrait column in step.
 class ColumnFollower : public QVCoreStackListener {
@@ -92,7 +82,7 @@ class PortraitTest : public ::testing::Test {
   }
   QTemporaryDir dir;
   KTZUndoStack undo;
-  TabsHost host;
+  PersonaTabsHost host;
   QVRef<PCStackDocCtrlr> doc;
   QVRef<PCController> controller;
   WYSubView* view = nullptr;
@@ -112,7 +102,7 @@ TEST(PortraitPersona, RecordAndTabs) {
   EXPECT_FLOAT_EQ(record.order, 2.0f);
   EXPECT_EQ(record.toolTip, QStringLiteral("Switch to %1 (%2)")
                                 .arg(portrait->displayName(), record.shortcut.toString(QKeySequence::PortableText)));
-  TabsHost host;
+  PersonaTabsHost host;
   portrait->setHost(&host);
   for (int round = 0; round < 2; ++round) {
     host.calls.clear();

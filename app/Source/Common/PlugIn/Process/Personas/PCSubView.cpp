@@ -2,9 +2,13 @@
 #include "PCSubView.h"
 
 #include "IQVModuleCtrlr.h"
+#include "PCController.h"
 #include "PCEditDocsLog.h"
 #include "PCStackCtrlr.h"
 #include "PendingOverallSettingsPane.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleInfo.h"
+#include "QVCoreStackCtrlr.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "ZarvoPanes.h"
 
@@ -131,6 +135,14 @@ int PCSubView::activate() {
 
 void PCSubView::setSoloMode(bool solo) {
   if (fPanes) fPanes->setSoloPaneEnabled(solo);
+}
+
+void PCSubView::showFilterCategoryOf(QVCoreStackBundle* bundle) {
+  auto* controller = dynamic_cast<PCController*>(fController);
+  QVCoreStackCtrlr* stack = controller ? controller->stackCtrlr() : nullptr;
+  if (!stack || !bundle) return;
+  const QVCoreStackBundleInfo info = stack->bundleInfoWithClassID(fGroupID, bundle->classID());
+  if (info.valid) controller->showFilterCategory(info.styleCategoryName);
 }
 
 PendingOverallSettingsPane* PCSubView::newResettingOverallSettingsPane() {

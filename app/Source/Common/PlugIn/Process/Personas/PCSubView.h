@@ -66,6 +66,9 @@ class PCSubView : public CBaseCore {
   ~PCSubView() override;
   // A new overall-settings pane whose reset button resets the current persona's part.
   PendingOverallSettingsPane* newResettingOverallSettingsPane();
+  // Points the filters browser at the category of a bundle of this sub-view's group (the edit
+  // controller's; nothing without it or for a kind the model does not know here).
+  void showFilterCategoryOf(QVCoreStackBundle* bundle);
   bool fPanelsCreated = false;
 
  private:

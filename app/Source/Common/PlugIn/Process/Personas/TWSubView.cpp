@@ -18,19 +18,13 @@
 #include "QVCoreStatics.h"
 #include "ZarvoPanes.h"
 
-namespace {
-void LogUnlessCancelled(int code) {
-  if (code != 1007) PC_LOG_FAILURE(code);
-}
-}  // namespace
-
 TWSubView::TWSubView()
     : PCSubView(HMConstants::kQVKTZPluginIDDovraEffects, PCModel::groupClassID(PCModel::kGroupEffects),
                 kKTZOverallSettingsPaneEffects) {}
 
 int TWSubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVModuleCtrlr* controller) {
   if (const int err = PCSubView::initialize(overallSettings, panes, controller)) {
-    LogUnlessCancelled(err);
+    PC_LOG_FAILURE(err);
     return err;
   }
   if (panes) panes->setPanesMoveable(true);
@@ -42,7 +36,7 @@ int TWSubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVMod
 
 int TWSubView::createPanels(bool open) {
   if (const int err = PCSubView::createPanels(open)) {
-    LogUnlessCancelled(err);
+    PC_LOG_FAILURE(err);
     return err;
   }
   auto* controller = dynamic_cast<PCController*>(this->controller());
@@ -61,7 +55,7 @@ int TWSubView::createPanels(bool open) {
   paneController()->mOrderByPaneID = false;
   QVCoreStackGroup* group = nullptr;
   if (const int err = stack->makeEffectsGroup(group)) {
-    LogUnlessCancelled(err);
+    PC_LOG_FAILURE(err);
     return err;
   }
   for (int i = 0; group && i < group->numBundles(); ++i) {
@@ -69,7 +63,7 @@ int TWSubView::createPanels(bool open) {
     // After a partial filling the bundles that have their pane keep it: one pane per bundle.
     if (!bundle || paneController()->paneForBundle(bundle)) continue;
     if (const int err = paneController()->createPane(bundle, -1, open)) {
-      LogUnlessCancelled(err);
+      PC_LOG_FAILURE(err);
       return err;
     }
   }
@@ -85,16 +79,12 @@ int TWSubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
     return 0;
   }
   if (const int err = PCSubView::createPane(bundle, index, open)) {
-    LogUnlessCancelled(err);
+    PC_LOG_FAILURE(err);
     return err;
   }
   if (!paneController()) return 0;
-  if (bundle->isPlaceholder()) {
-    controller->showFilterCategories();
-  } else if (QVCoreStackCtrlr* stack = controller->stackCtrlr()) {
-    const QVCoreStackBundleInfo info = stack->bundleInfoWithClassID(groupID(), bundle->classID());
-    if (info.valid) controller->showFilterCategory(info.styleCategoryName);
-  }
+  if (bundle->isPlaceholder()) controller->showFilterCategories();
+  else showFilterCategoryOf(bundle);
   return 0;
 }
 
@@ -126,7 +116,7 @@ void TWSubView::runAddFilterPicker() {
   if (PCStackCtrlr* stack = controller->pcStackCtrlr()) {
     QVCoreStackGroup* group = nullptr;
     if (const int err = stack->makeEffectsGroup(group)) {
-      LogUnlessCancelled(err);
+      PC_LOG_FAILURE(err);
       return;
     }
   }

@@ -33,10 +33,6 @@
 #include "ZarvoToolButton.h"
 
 namespace {
-void LogUnlessCancelled(int code) {
-  if (code != 0 && code != 1007) PC_LOG_FAILURE(code);
-}
-
 QString FaceStyle(const char* checkedBorder) {
   const QString sheet = QStringLiteral(
                             "ZarvoToolButton { background-color: transparent; margin: 0px; border-radius: 2px;"
@@ -95,7 +91,7 @@ QVCoreStackGroupPortrait* WYSubView::portraitGroup() const {
 
 int WYSubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVModuleCtrlr* controller) {
   if (const int err = PCSubView::initialize(overallSettings, panes, controller)) {
-    LogUnlessCancelled(err);
+    PC_LOG_FAILURE(err);
     return err;
   }
   if (panes) panes->setPanesMoveable(false);
@@ -125,7 +121,7 @@ void WYSubView::reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
 
 int WYSubView::createPanels(bool open) {
   if (const int err = PCSubView::createPanels(open)) {
-    LogUnlessCancelled(err);
+    PC_LOG_FAILURE(err);
     return err;
   }
   auto* stack = controller() ? dynamic_cast<PCStackCtrlr*>(controller()->stackCtrlr()) : nullptr;
@@ -138,7 +134,7 @@ int WYSubView::createPanels(bool open) {
   listenTo(stack);
   QVCoreStackGroup* made = nullptr;
   if (const int err = stack->makeGroup(groupID(), made)) {
-    LogUnlessCancelled(err);
+    PC_LOG_FAILURE(err);
     return err;
   }
   auto* group = dynamic_cast<QVCoreStackGroupPortrait*>(made);
@@ -146,7 +142,7 @@ int WYSubView::createPanels(bool open) {
     QVCoreStackBundle* bundle = made->bundleAtIndex(i);
     if (!paneController()->paneForBundle(bundle)) {
       if (const int err = paneController()->createPane(bundle, -1, open)) {
-        LogUnlessCancelled(err);
+        PC_LOG_FAILURE(err);
         return err;
       }
     }
@@ -171,7 +167,7 @@ int WYSubView::destroyPanels() {
     delete button;
   }
   const int err = PCSubView::destroyPanels();
-  LogUnlessCancelled(err);
+  PC_LOG_FAILURE(err);
   return err;
 }
 
@@ -182,14 +178,10 @@ int WYSubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
     return 0;
   }
   if (const int err = PCSubView::createPane(bundle, index, open)) {
-    LogUnlessCancelled(err);
+    PC_LOG_FAILURE(err);
     return err;
   }
-  if (paneController() && !bundle->isPlaceholder())
-    if (QVCoreStackCtrlr* stack = controller->stackCtrlr()) {
-      const QVCoreStackBundleInfo info = stack->bundleInfoWithClassID(groupID(), bundle->classID());
-      if (info.valid) controller->showFilterCategory(info.styleCategoryName);
-    }
+  if (paneController() && !bundle->isPlaceholder()) showFilterCategoryOf(bundle);
   return 0;
 }
 
@@ -298,11 +290,11 @@ void WYSubView::insertPane(QVCoreStackBundle* bundle) {
   if (!paneController()) return;
   QVCoreStackCtrlr* stack = paneController()->mStackCtrlr;
   QVCoreStackGroup* group = stack ? stack->groupWithClassID(groupID()) : nullptr;
-  LogUnlessCancelled(paneController()->insertBundle(PCModel::kBundlePortrait, group, bundle));
+  PC_LOG_FAILURE(paneController()->insertBundle(PCModel::kBundlePortrait, group, bundle));
 }
 
 void WYSubView::removePane(QVCoreStackBundle* bundle) {
-  if (paneController()) LogUnlessCancelled(paneController()->removeBundle(bundle));
+  if (paneController()) PC_LOG_FAILURE(paneController()->removeBundle(bundle));
 }
 
 void WYSubView::onFaceButtonClicked(ZarvoToolButton* button, bool checked) {
@@ -355,7 +347,7 @@ int WYSubView::initializeFacesToolbarIfNecessary() {
   if (!group) return 1026;
   const int before = group->numDetectedFaces();
   const int err = group->findFaces(paneController()->mStackCtrlr);
-  LogUnlessCancelled(err);
+  PC_LOG_FAILURE(err);
   if (before == 0 && group->numDetectedFaces() > 0) {
     QList<QVCoreStackBundle*> faces;
     for (int i = 0; i < group->numDetectedFaces(); ++i) faces << group->faceAtIndex(i);
