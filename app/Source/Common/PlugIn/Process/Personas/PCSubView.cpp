@@ -145,6 +145,24 @@ void PCSubView::showFilterCategoryOf(QVCoreStackBundle* bundle) {
   if (info.valid) controller->showFilterCategory(info.styleCategoryName);
 }
 
+int PCSubView::createPaneShowingCategory(QVCoreStackBundle* bundle, int index, bool open, bool placeholderShowsAll) {
+  auto* controller = dynamic_cast<PCController*>(fController);
+  if (!controller) {
+    PC_LOG_FAILURE(1026);
+    return 0;
+  }
+  if (const int err = PCSubView::createPane(bundle, index, open)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (bundle->isPlaceholder()) {
+    if (placeholderShowsAll) controller->showFilterCategories();
+  } else {
+    showFilterCategoryOf(bundle);
+  }
+  return 0;
+}
+
 PendingOverallSettingsPane* PCSubView::newResettingOverallSettingsPane() {
   auto* pane = new PendingOverallSettingsPane();
   // The sub-view outlives its panes (it lives as long as the controller).

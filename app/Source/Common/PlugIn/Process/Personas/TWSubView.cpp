@@ -73,19 +73,7 @@ int TWSubView::createPanels(bool open) {
 }
 
 int TWSubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
-  auto* controller = dynamic_cast<PCController*>(this->controller());
-  if (!controller) {
-    PC_LOG_FAILURE(1026);
-    return 0;
-  }
-  if (const int err = PCSubView::createPane(bundle, index, open)) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
-  if (!paneController()) return 0;
-  if (bundle->isPlaceholder()) controller->showFilterCategories();
-  else showFilterCategoryOf(bundle);
-  return 0;
+  return createPaneShowingCategory(bundle, index, open, true);
 }
 
 PendingOverallSettingsPane* TWSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {

@@ -172,17 +172,7 @@ int WYSubView::destroyPanels() {
 }
 
 int WYSubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
-  auto* controller = dynamic_cast<PCController*>(this->controller());
-  if (!controller) {
-    PC_LOG_FAILURE(1026);
-    return 0;
-  }
-  if (const int err = PCSubView::createPane(bundle, index, open)) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
-  if (paneController() && !bundle->isPlaceholder()) showFilterCategoryOf(bundle);
-  return 0;
+  return createPaneShowingCategory(bundle, index, open, false);
 }
 
 // ---- the faces toolbar ----
