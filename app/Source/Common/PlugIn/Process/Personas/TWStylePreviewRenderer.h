@@ -5,15 +5,18 @@
 
 #include <QImage>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 class TWStylePreviewRenderer : public QObject {
   Q_OBJECT
@@ -23,6 +26,8 @@ class TWStylePreviewRenderer : public QObject {
   // the picture is the source unchanged. Called on a worker.
   using RenderFn = std::function<QImage(const QImage& source, const QString& classID, const QString& style, bool* rendered)>;
 
+  // threads: how many workers (0: half the processors, 1 to 4); they start with the first request
+  // and wait, waking nothing, while there is no work.
   explicit TWStylePreviewRenderer(QObject* parent = nullptr, int threads = 0);
   ~TWStylePreviewRenderer() override;
 
@@ -32,7 +37,7 @@ class TWStylePreviewRenderer : public QObject {
   int request(const QImage& source, const QString& classID, const QStringList& styles);
   // Drops everything waiting; nothing more is delivered for earlier requests.
   void cancel();
-  // Waits for the workers (tests, shutdown).
+  // Waits until no picture is being made or waits to be (tests); false after msecs.
   bool waitForDone(int msecs);
 
   int generation() const { return fGeneration.load(); }
@@ -49,6 +54,14 @@ class TWStylePreviewRenderer : public QObject {
   void requestDone(int generation);
 
  private:
+  struct Job {
+    int generation;
+    int index;
+    QImage source;
+    QString classID;
+    QString style;
+    RenderFn render;
+  };
   struct Result {
     int generation;
     int index;
@@ -56,13 +69,20 @@ class TWStylePreviewRenderer : public QObject {
     bool rendered;
   };
   void deliver();
+  void work();
 
   RenderFn fRender;
-  QThreadPool fPool;
+  int fThreadCount;
+  std::vector<std::thread> fThreads;
   std::atomic<int> fGeneration{0};
-  QMutex fMutex;
-  QList<Result> fWaiting;  // guarded by fMutex
-  int fOutstanding = 0;    // pictures of the current request not yet delivered (main thread)
+  std::mutex fMutex;
+  std::condition_variable fWake;  // a job came, or the end
+  std::condition_variable fIdle;  // the last job ended
+  std::deque<Job> fJobs;          // guarded by fMutex
+  int fRunning = 0;               // jobs being made, guarded by fMutex
+  bool fStop = false;             // guarded by fMutex
+  QList<Result> fWaiting;         // guarded by fMutex
+  int fOutstanding = 0;           // pictures of the current request not yet delivered (main thread)
   QTimer fBatch;
   int fBatches = 0;
 };
