@@ -5,6 +5,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,7 +36,12 @@
 #include "QVExploreVersion.h"
 #include "QVExploreVideo.h"
 #include "QVImageFormat.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVNDServiceParams.h"
 #include "QVProduct.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 
 namespace {
@@ -69,7 +75,7 @@ void SetRawEngineFiles(const QString& folder) {
 int Usage() {
   std::fputs(
       "usage: qvcatalog [--datastore DIR] [--engine-data DIR] COMMAND\n"
-      "  info | verify | add [--policy N] FOLDER... | list [FOLDER] | roots | get PATH|KEY\n"
+      "  info | verify | add [--policy N] FOLDER... | list [FOLDER] | roots | get PATH|KEY | get --settings PATH\n"
       "  set [--rating N] [--label N] [--flag N] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n"
       "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files] [--albums A] [--part P]\n"
@@ -130,6 +136,59 @@ QJsonValue RecoveryJson(const QVExploreService::RecoveryReport& recovery) {
                      {"of", recovery.photosBefore >= 0 ? QJsonValue(double(recovery.photosBefore)) : QJsonValue()},
                      {"with_marks", double(recovery.withMarks)},
                      {"kept", recovery.keptAt}};
+}
+
+// The catalogue's datastore folder of this run.
+QString gDatastore;
+
+// The photo's stored edit settings as the settings service holds them (the service started on
+// the settings datastore beside the catalogue's): the record under the edit module's newest
+// key, or "none". 0; 1 with {"error": 1016} when the path is not catalogued.
+int PrintSettings(QVExploreService* service, const QString& text) {
+  QVExploreKey key;
+  QString guid;
+  QVExploreBaseItem* item = nullptr;
+  if (service->keyFromPath(QVQtPath(Absolute(text)), &key) != 0 || !key.isValid() ||
+      service->readCopy(key, 0, &item) != 0 || !item) {
+    if (item) item->Release();
+    return Fail(1016);
+  }
+  item->Release();
+  if (service->guidForKey(key, &guid) != 0 || guid.isEmpty()) return Fail(1016);
+  const QString catalogue = gDatastore;
+  QVRef<QVNDServiceParams> params(new QVNDServiceParams());
+  params->fDatastoreLocation = QVQtPath(QFileInfo(QDir::cleanPath(catalogue)).dir().filePath(QStringLiteral("NDService")), true);
+  QVNDService* settings = QVNDService::sharedInstance();
+  if (int rc = settings->initialize(params.get())) return Fail(rc);
+  // The edit module's keys are its id followed by a generation number: the newest one held.
+  const QString edit = QVQtCF::toQString(kQVKTZPluginIDProcess);
+  QStringList keys;
+  settings->getSettingTypesForPhoto(guid, keys);
+  QString chosen;
+  int newest = -1;
+  for (const QString& held : keys) {
+    if (!held.startsWith(edit)) continue;
+    bool number = false;
+    const QString rest = held.mid(edit.size());
+    const int generation = rest.isEmpty() ? 0 : rest.toInt(&number);
+    if ((rest.isEmpty() || number) && generation > newest) {
+      newest = generation;
+      chosen = held;
+    }
+  }
+  QVNDPresetWrapper* record = nullptr;
+  if (!chosen.isEmpty()) settings->getSettingForPhotoCopy(guid, chosen, false, record);
+  QVRef<QVNDPresetWrapper> held(record);
+  if (!record || record->data().isEmpty()) {
+    std::fputs("none\n", stdout);
+  } else {
+    Print(QJsonObject{{"path", Absolute(text)},
+                      {"settings_guid", record->uuid()},
+                      {"bytes", double(record->data().size())},
+                      {"sha256", QString::fromLatin1(QCryptographicHash::hash(record->data(), QCryptographicHash::Sha256).toHex())}});
+  }
+  QVNDService::shutdown();
+  return 0;
 }
 
 // Every photo and video below the folder keys, depth first.
@@ -507,6 +566,10 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     }
     return 0;
   }
+  if (command == "get" && args.value(0) == QLatin1String("--settings")) {
+    if (args.size() != 2) return Usage();
+    return PrintSettings(service, args[1]);
+  }
   if (command == "get") {
     if (args.size() != 1) return Usage();
     QVExploreKey key;
@@ -626,6 +689,7 @@ int main(int argc, char** argv) {
     if (folder.isEmpty()) return Fail(1005);
     datastore = folder.path() + QStringLiteral("/ExploreService");
   }
+  gDatastore = datastore;
   QVExploreParams params;
   params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
   QVExploreService* service = QVExploreService::sharedInstanceAddRef();

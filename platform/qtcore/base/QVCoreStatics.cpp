@@ -1,7 +1,6 @@
 // Values of the outside edit-stack model.
 #include "QVCoreStatics.h"
 
-#include "QVStandInJournal.h"
 
 namespace {
 std::atomic<IQVHostConfig*> sUnsupportedSource{nullptr};
@@ -10,7 +9,14 @@ std::atomic<IQVHostConfig*> sUnsupportedSource{nullptr};
 void PCModel::setUnsupportedBundles(IQVHostConfig* hostConfig) { sUnsupportedSource.store(hostConfig); }
 IQVHostConfig* PCModel::unsupportedBundlesSource() { return sUnsupportedSource.load(); }
 
-const QStringList PCModel::kEffectsFilterList = {"effects"};
+// The effect filters an edition offers, as bundle class ids of the effects group.
+const QStringList PCModel::kEffectsFilterList = {
+    "glow",         "noise_reduction", "sharpening", "vignette",      "skin_retouching", "split_tone",
+    "hdr_look",     "dynamic_contrast", "sunshine",  "blur",          "grunge",          "bleach_bypass",
+    "color_enhancer", "tone_enhancer", "textures",   "weather",       "borders",         "vintage",
+    "cross_process", "antique",        "effects_black_and_white",     "film_grain",      "lens_blur",
+    "lens_flare",   "photo_filter",    "color_table", "curves",       "color_adjustment", "channel_mixer",
+    "color_balance", "sun_flare",      "replace_color"};
 const QStringList PCModel::kEffectsFilterListHDR = {"effects_hdr"};
 
 const QString PCModel::kBundleColorTone = QStringLiteral("color_tone");
@@ -21,6 +27,8 @@ const QString PCModel::kBundleCurves = QStringLiteral("curves");
 const QString PCModel::kBundleDetails = QStringLiteral("details");
 const QString PCModel::kBundleLensCorrection = QStringLiteral("lens_correction");
 const QString PCModel::kBundleEmpty = QStringLiteral("empty");
+const QString PCModel::kBundleAntique = QStringLiteral("antique");
+const QString PCModel::kBundlePortrait = QStringLiteral("portrait");
 
 namespace {
 // The class ids by group value (index = PCModel::Group); archives keep these texts.
@@ -43,9 +51,5 @@ int PCModel::groupWithClassID(const QString& classID) {
 
 std::atomic<bool> QVCoreContext::sShowGpuPreferences{false};
 std::atomic<bool> QVCoreContext::sGPUCompatibilityMode{false};
-std::atomic<int> QVCoreStackBundlePortrait::sDefaultStyle{0};
 std::atomic<int> QVCoreStackBundleDenoiseAI::sDefaultStyle{0};
 
-void QVCoreStackBundlePortrait::loadDefaultStyleMap() {
-  QVStandInJournal::started("QVCoreStackBundlePortrait", "QVCoreStackBundlePortrait::loadDefaultStyleMap");
-}

@@ -1,6 +1,7 @@
 // Process-wide values of the edit-stack model that the application sets or reads: the edition
 // handed to the model, the effect filter lists, the group and bundle class ids, the
-// graphics-preferences and compatibility flags and the default styles of two filter bundles.
+// graphics-preferences and compatibility flags and the default style of the noise-reduction
+// bundle (the portrait bundle keeps its own).
 #pragma once
 
 #include <QString>
@@ -51,6 +52,8 @@ class PCModel {
   static const QString kBundleDetails;          // the develop group's sharpening and noise
   static const QString kBundleLensCorrection;   // the develop group's lens corrections
   static const QString kBundleEmpty;            // the effects' empty placeholder
+  static const QString kBundleAntique;          // the effects' aged look (the add-filter picker's default)
+  static const QString kBundlePortrait;         // one face of the portrait group
 };
 
 class QVCoreContext {
@@ -60,13 +63,6 @@ class QVCoreContext {
   // Whether rendering keeps to the features every supported graphics driver has; the launch
   // turns it on.
   static std::atomic<bool> sGPUCompatibilityMode;
-};
-
-class QVCoreStackBundlePortrait {
- public:
-  static std::atomic<int> sDefaultStyle;
-  // Loads the persona's default styles (a stand-in: journalled as a start, nothing loaded).
-  static void loadDefaultStyleMap();
 };
 
 class QVCoreStackBundleDenoiseAI {

@@ -16,6 +16,10 @@ inline QKeySequence kShowDebugDevivIzuvaraInfo() { return QKeySequence(Qt::CTRL 
 inline QKeySequence kModuleBrowse() { return QKeySequence(Qt::CTRL | Qt::Key_G); }
 // Switches the edit module to its develop personality.
 inline QKeySequence kModuleDevelop() { return QKeySequence(Qt::CTRL | Qt::Key_R); }
+// Switches the edit module to its effects, portrait and noise-reduction personalities.
+inline QKeySequence kModuleEffects() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E); }
+inline QKeySequence kModulePortrait() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P); }
+inline QKeySequence kModuleNoiseReduction() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N); }
 // The quick edits of the browse selection: "0" clears the stars, "1" to "5" set them.
 inline QKeySequence kClearStars() { return QKeySequence(Qt::Key_0); }
 inline QKeySequence kStars1() { return QKeySequence(Qt::Key_1); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct QVCoreStackBundleInfo {
   bool valid = false;  // false: the model does not know the kind in that group
@@ -15,4 +16,8 @@ struct QVCoreStackBundleInfo {
   bool hidden = false;
   bool namesEditable = false;
   bool placeholder = false;
+  QString infoText;     // the filter pickers' short description
+  QString detailsText;  // and the longer one
+  QStringList keywords;
+  bool excluded = false;  // left out of the filter pickers
 };

@@ -101,6 +101,8 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // The panes' view of a kind in a group (the group's class id, "develop" ...): not valid for a
   // kind the registry does not know or that belongs to another group.
   QVCoreStackBundleInfo bundleInfoWithClassID(const QString& groupID, const QString& classID) const;
+  // The same without a stack: the filter registry's facts of the kind in that group.
+  static QVCoreStackBundleInfo bundleInfoWithClassIDStatic(const QString& groupID, const QString& classID);
   // The bundle of a group with a class id (the first), null when none.
   QVCoreStackBundle* bundleForPath(const QString& groupID, const QString& classID) const;
   // A new bundle of a kind (one reference); 1016 for a kind the registry does not know.

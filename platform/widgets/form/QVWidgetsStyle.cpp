@@ -68,6 +68,7 @@ QString QVWidgetsReplaceThemedProperties(const QString& text) {
   result.replace(QLatin1String("THEME_DISABLED_TEXT_COLOR"), StyleHexColor(QVWidgetsDisabledColor()));
   // Longer names first: THEME_HEADER_BACKGROUND_COLOR holds THEME_BACKGROUND_COLOR's tail.
   result.replace(QLatin1String("THEME_HEADER_BACKGROUND_COLOR"), StyleHexColor(background.darker(130)));
+  result.replace(QLatin1String("THEME_POPUP_BACKGROUND_COLOR"), StyleHexColor(background.lighter(135)));
   result.replace(QLatin1String("THEME_BACKGROUND_COLOR"), StyleHexColor(background));
   result.replace(QLatin1String("THEME_PANEL_COLOR"), StyleHexColor(background.lighter(115)));
   result.replace(QLatin1String("THEME_BORDER_COLOR"), StyleHexColor(background.darker(160)));

@@ -20,7 +20,8 @@ QPalette QVWidgetsThemePalette();
 void QVWidgetsApplyThemeToApplication();
 // The text with each theme placeholder replaced by its colour as "#rrggbb":
 // THEME_HEADER_BACKGROUND_COLOR, THEME_BACKGROUND_COLOR, THEME_PANEL_COLOR, THEME_TEXT_COLOR,
-// THEME_ACCENT_COLOR, THEME_BORDER_COLOR, THEME_DISABLED_TEXT_COLOR (QVWidgetsDisabledColor).
+// THEME_ACCENT_COLOR, THEME_BORDER_COLOR, THEME_POPUP_BACKGROUND_COLOR (lighter than the
+// background), THEME_DISABLED_TEXT_COLOR (QVWidgetsDisabledColor).
 QString QVWidgetsReplaceThemedProperties(const QString& text);
 // The style sheet in a file or Qt resource, themed as above; empty when it cannot be read
 // (sheets larger than 1 MiB are refused).

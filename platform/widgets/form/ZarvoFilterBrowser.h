@@ -2,6 +2,7 @@
 // with the style-preview switch (a description and preview of the selected filter) it announces.
 #pragma once
 
+#include "ZarvoFilterStylePreview.h"
 #include "ZarvoPresetBrowser.h"
 
 class ZarvoFilterBrowser : public ZarvoPresetBrowser {
@@ -22,6 +23,10 @@ class ZarvoFilterBrowser : public ZarvoPresetBrowser {
 
  signals:
   void filterStylePreviewSettingChanged(bool enabled);
+  // The browser wants the preview of the filter it lists under options.name (its receiver
+  // fills in the rest before the signal returns), or wants it closed.
+  void showStylePreview(ZarvoFilterStylePreview::Options& options);
+  void closeStylePreview();
 
  private:
   bool fCompact = false;

@@ -27,6 +27,7 @@
 #include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVConfig.h"
+#include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStatics.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreService.h"

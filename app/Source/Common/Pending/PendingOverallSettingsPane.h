@@ -19,6 +19,13 @@ class PendingOverallSettingsPane : public QWidget {
   // What the reset button does (the persona's reset).
   void setResetAction(std::function<void()> action) { fReset = std::move(action); }
   void setResetButtonTooltip(const QString& text);
+  // The "Filters" button (shown once an action is set) opens the add-filter picker; a second
+  // press while the picker runs does nothing.
+  void setFiltersAction(std::function<void()> action);
+  // A widget of the persona's shown under the pane's row (the portrait's faces toolbar); the pane
+  // takes it as its child.
+  void setExtraWidget(QWidget* widget);
+  QToolButton* filtersButton() const { return fFiltersButton; }
   QString resetButtonTooltip() const;
   QToolButton* resetButton() const { return fResetButton; }
   // Enables the buttons only while the column holds at least one pane.
@@ -27,5 +34,8 @@ class PendingOverallSettingsPane : public QWidget {
 
  private:
   QToolButton* fResetButton = nullptr;
+  QToolButton* fFiltersButton = nullptr;
   std::function<void()> fReset;
+  std::function<void()> fFilters;
+  bool fFiltersOpen = false;
 };

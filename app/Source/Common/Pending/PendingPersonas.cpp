@@ -78,13 +78,5 @@ int PendingPersona::updatePresetTabs() {
 LAPersona::LAPersona()
     : PendingPersona(HMConstants::kQVKTZPluginIDLocalAdjustments, Text(kQVModuleButtonNameLocalAdjustments),
                      Text(kQVModuleButtonNameLocalAdjustments), 3.0f) {}
-WYPersona::WYPersona()
-    : PendingPersona(HMConstants::kQVKTZPluginIDDovraPortrait, Text(kQVProductDovraPortrait),
-                     Text(kQVModuleButtonNamePortrait), 2.0f) {}
-TWPersona::TWPersona()
-    : PendingPersona(HMConstants::kQVKTZPluginIDDovraEffects, Text(kQVProductDovraEffects),
-                     Text(kQVModuleButtonNameEffects), 1.0f) {}
-XKPersona::XKPersona()
-    : PendingPersona(HMConstants::kQVKTZPluginIDStelvo, Text(kQVProductStelvo), Text(kQVModuleButtonNameStelvo), 2.0f) {}
 JXPersona::JXPersona()
     : PendingPersona(HMConstants::kQVKTZPluginIDZandrel, Text(kQVProductZandrel), Text(kQVModuleButtonNameZandrel), 1.5f) {}

@@ -24,22 +24,10 @@ class PendingPersona : public PCPersona {
   float fOrder;
 };
 
-// The five personas, made by the personality id they answer.
+// The two personas, made by the personality id they answer.
 class LAPersona : public PendingPersona {
  public:
   LAPersona();
-};
-class WYPersona : public PendingPersona {
- public:
-  WYPersona();
-};
-class TWPersona : public PendingPersona {
- public:
-  TWPersona();
-};
-class XKPersona : public PendingPersona {
- public:
-  XKPersona();
 };
 class JXPersona : public PendingPersona {
  public:

@@ -23,6 +23,7 @@
 #include "QVAnalytics.h"
 #include "QVCoreGraphicsEngine.h"
 #include "QVCoreMLConfigureParams.h"
+#include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStatics.h"
 #include "QVDevivIzuvara.h"
 #include "QVImage.h"

@@ -18,6 +18,7 @@
 #include "QVBookmark.h"
 #include "QVCoreGraphicsDeviceManager.h"
 #include "QVCoreGraphicsEngine.h"
+#include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStatics.h"
 #include "QVDevivIzuvara.h"
 #include "QVLog.h"

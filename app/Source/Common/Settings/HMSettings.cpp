@@ -18,6 +18,7 @@
 #include "KTZSettings.h"
 #include "QVBookmarkManager.h"
 #include "QVColorProfile.h"
+#include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVProcess.h"

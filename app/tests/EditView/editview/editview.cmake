@@ -3,7 +3,7 @@
 if(TARGET app_editview_tests)
   add_executable(edit_view_demo ${CMAKE_CURRENT_LIST_DIR}/tool/EditViewDemo.cpp)
   target_compile_options(edit_view_demo PRIVATE ${ZELK_TEST_COMPILE_OPTIONS})
-  target_link_libraries(edit_view_demo PRIVATE VintrelApp qvstacktoolkit)
+  target_link_libraries(edit_view_demo PRIVATE VintrelApp VintrelTestHooks qvstacktoolkit Qt6::Test)
   target_compile_definitions(edit_view_demo PRIVATE ZELK_LUMORA_DATA_DIR="${PROJECT_SOURCE_DIR}/platform/lumora/data")
   set_target_properties(edit_view_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/editview)
   add_dependencies(app_editview_tests edit_view_demo)

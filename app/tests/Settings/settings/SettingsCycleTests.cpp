@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BRViewLocation.h"
+#include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStatics.h"
 #include "QVQtSysInfo.h"
 #include "SettingsTestSupport.h"

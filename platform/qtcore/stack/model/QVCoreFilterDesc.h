@@ -60,6 +60,12 @@ struct QVCoreStackBundleDesc {
   bool hidden = false;
   bool namesEditable = false;
   bool placeholder = false;
+  // What the filter pickers show of the kind: a short and a longer description, search words,
+  // and whether the pickers leave it out.
+  QString infoText;
+  QString detailsText;
+  QStringList keywords;
+  bool excluded = false;
   CFDictionaryRef info = nullptr;  // "classID", "group", "name", "items", "canDisable"
 };
 

@@ -216,6 +216,10 @@ int QVCoreFilterMgr::loadJSON(const QByteArray& json, QString* error) {
     bundle->hidden = object.value("hidden").toBool();
     bundle->namesEditable = object.value("namesEditable").toBool();
     bundle->placeholder = object.value("placeholder").toBool();
+    bundle->infoText = object.value("info").toString();
+    bundle->detailsText = object.value("details").toString();
+    for (const QJsonValue& word : object.value("keywords").toArray()) bundle->keywords << word.toString();
+    bundle->excluded = object.value("excluded").toBool();
     for (const QString& item : bundle->items)
       if (!findFilter(item)) {
         *error = QStringLiteral("bundle %1 names the unknown filter %2").arg(bundle->id, item);

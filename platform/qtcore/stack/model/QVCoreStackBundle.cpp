@@ -4,6 +4,7 @@
 #include "QVCoreFilterMgr.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleCurvesData.h"
+#include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackBundleToneEnhancer.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackGroup.h"
@@ -55,6 +56,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (classID == PCModel::kBundleColorTone) return new QVCoreStackBundleColorTone(desc);
   if (classID == PCModel::kBundleCurves) return new QVCoreStackBundleToneEnhancer(desc);
   if (classID == PCModel::kBundleTransform) return new QVCoreStackBundleTransform(desc);
+  if (classID == PCModel::kBundlePortrait) return new QVCoreStackBundlePortrait(desc);
   return new QVCoreStackBundle(classID, desc);
 }
 

@@ -147,6 +147,10 @@ CFDictionaryRef QVCoreStackCtrlr::bundleInfoWithClassIDStatic(const QString& cla
 }
 
 QVCoreStackBundleInfo QVCoreStackCtrlr::bundleInfoWithClassID(const QString& groupID, const QString& classID) const {
+  return bundleInfoWithClassIDStatic(groupID, classID);
+}
+
+QVCoreStackBundleInfo QVCoreStackCtrlr::bundleInfoWithClassIDStatic(const QString& groupID, const QString& classID) {
   QVCoreStackBundleInfo info;
   const QVCoreStackBundleDesc* desc = QVCoreFilterMgr::sharedInstance()->bundleDesc(classID);
   if (!desc || desc->groupClassID != groupID) return info;
@@ -160,6 +164,10 @@ QVCoreStackBundleInfo QVCoreStackCtrlr::bundleInfoWithClassID(const QString& gro
   info.hidden = desc->hidden;
   info.namesEditable = desc->namesEditable;
   info.placeholder = desc->placeholder;
+  info.infoText = desc->infoText;
+  info.detailsText = desc->detailsText;
+  info.keywords = desc->keywords;
+  info.excluded = desc->excluded;
   return info;
 }
 

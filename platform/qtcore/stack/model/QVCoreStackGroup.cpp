@@ -3,6 +3,7 @@
 
 #include "QVCoreFilterMgr.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackGroupPortrait.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -24,7 +25,9 @@ QVCoreStackGroup::~QVCoreStackGroup() {
 }
 
 QVCoreStackGroup* QVCoreStackGroup::createWithClassID(const QString& classID) {
-  return classID.isEmpty() ? nullptr : new QVCoreStackGroup(classID);
+  if (classID.isEmpty()) return nullptr;
+  if (classID == PCModel::groupClassID(PCModel::kGroupPortrait)) return new QVCoreStackGroupPortrait(classID);
+  return new QVCoreStackGroup(classID);
 }
 
 int QVCoreStackGroup::groupID() const { return PCModel::groupWithClassID(classID()); }
@@ -100,7 +103,7 @@ int QVCoreStackGroup::createFromInfo(CFDictionaryRef info, QVCoreStackGroup*& ou
   bool wrong = false;
   CFArrayRef bundles = QVStackDictionary::array(info, CFSTR("bundles"), &wrong);
   if (wrong) return refuse(classID + " \"bundles\" is no array");
-  QVCoreStackGroup* group = new QVCoreStackGroup(classID);
+  QVCoreStackGroup* group = createWithClassID(classID);
   if (enabled) group->QVCoreStackNode::setEnabled(CFBooleanGetValue(static_cast<CFBooleanRef>(enabled)));
   const CFIndex count = bundles ? CFArrayGetCount(bundles) : 0;
   for (CFIndex i = 0; i < count; ++i) {
@@ -129,7 +132,7 @@ int QVCoreStackGroup::createFromInfo(CFDictionaryRef info, QVCoreStackGroup*& ou
 }
 
 QVCoreStackGroup* QVCoreStackGroup::createCopy() const {
-  auto* copy = new QVCoreStackGroup(classID());
+  QVCoreStackGroup* copy = createWithClassID(classID());
   copy->setWeight(weight());
   copy->setPermanent(permanent());
   copy->QVCoreStackNode::setEnabled(enabled());

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "QVCorePixelCreator.h"
+#include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStatics.h"
 #include "QVDevivIzuvara.h"
 #include "QVMappingService.h"

@@ -170,6 +170,7 @@ class BRMenuView : public QObject {
     kSettingsCreateVersion = 205,
     kSettingsApplyPresetMenu = 206,
     kSettingsResetPreset = 207,
+    kSettingsPortraitBatch = 208,
   };
   // The first Edit-in id is one above this.
   static constexpr int kEditInBase = 600;
@@ -213,6 +214,8 @@ class BRMenuView : public QObject {
   void validatePhotoMenu();
   void validateAlbumMenu();
   void validateSettingsMenu();
+  // Settings > Portrait Batch...: the batch's dialog, question and progress, then its counts.
+  static void runPortraitBatch();
   // The Apply Preset submenu, made again as it opens (BRMenuViewPresets.cpp): one item per
   // stored preset, then the reset of the photos' settings.
   void fillPresetMenu(QMenu* menu);

@@ -9,6 +9,7 @@
 #include "BRMenuView.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
+#include "BRPortraitBatchMgr.h"
 #include "BRUtils.h"
 #include "HMSettings.h"
 #include "IQVNDPluginMenuContext.h"
@@ -20,6 +21,8 @@
 #include "QVLog.h"
 #include "QVMenuText.h"
 #include "QVShortcutManager.h"
+#include "ZarvoMainWindow.h"
+#include "ZarvoMessageBox.h"
 
 int BRMenuView::buildPhotoMenu() {
   QMenu* menu = makeMenu(kPhoto, QVMenuText::kPhotoMenu, &BRMenuView::validatePhotoMenu);
@@ -140,7 +143,21 @@ int BRMenuView::buildSettingsMenu() {
   QMenu* presets = menu->addMenu(tr("Apply Preset"));
   fSubMenus[kSettingsApplyPresetMenu] = presets;
   connect(presets, &QMenu::aboutToShow, this, [this, presets] { fillPresetMenu(presets); });
+  menu->addSeparator();
+  addItem(menu, kSettingsPortraitBatch, tr("Portrait Batch..."), QKeySequence(), [] { runPortraitBatch(); });
   return 0;
+}
+
+void BRMenuView::runPortraitBatch() {
+  BRPortraitBatchMgr batch;
+  const int err = batch.runPortraitBatch();
+  // The counts the batch logs, shown once it ends (a cancelled dialog ends without a word).
+  if (err != 1007 && batch.status().jobsFound > 0)
+    ZarvoMessageBox::information(ZarvoMainWindow::activeWindow(), tr("Portrait Batch"),
+                                 tr("Found %1 photos. %2 copies written, %3 failed.")
+                                     .arg(batch.status().jobsFound)
+                                     .arg(batch.status().jobsCompleted)
+                                     .arg(batch.status().jobsFailed));
 }
 
 void BRMenuView::validateSettingsMenu() {

@@ -82,6 +82,10 @@ QVCoreStackPaneInfo* QVCoreStackPaneCtrlr::registerPane(const QString& classID, 
       info->displayName = bundleInfo.displayName;
       info->singleInstance = bundleInfo.singleInstance;
       info->hidden = bundleInfo.hidden;
+      info->infoText = bundleInfo.infoText;
+      info->detailsText = bundleInfo.detailsText;
+      info->keywords = bundleInfo.keywords;
+      info->excluded = bundleInfo.excluded;
     }
   }
   mRegistry.insert(classID, info);
@@ -415,6 +419,12 @@ int QVCoreStackPaneCtrlr::reinitializePanes() {
           break;
         }
     }
+    // A pane that views another kind's bundle (the details of the tone bundle) keeps its kind,
+    // which a column need not register the viewed kind for: it is bound again as a view.
+    if (!pane->bundleClassID().isEmpty() && pane->bundleClassID() != bundle->classID()) {
+      if (const int result = bindViewPane(pane->bundleClassID(), bundle)) return result;
+      continue;
+    }
     const int result = reinitializePane(pane, bundle);
     if (result != 0) return result;
   }
@@ -478,7 +488,12 @@ int QVCoreStackPaneCtrlr::insertBundle(const QString& classID, QVCoreStackGroup*
     made = QVRef<QVCoreStackBundle>(created);
     bundle = created;
   }
-  if (mUndoStack) mUndoStack->pushCommand(new QVCoreStackCmdBundleInsert(mStackCtrlr, group, bundle, position));
+  if (mUndoStack) {
+    auto* insert = new QVCoreStackCmdBundleInsert(mStackCtrlr, group, bundle, position);
+    // The step is named after the filter, as the Edit menu's Undo shows it.
+    insert->setText(QCoreApplication::translate("QVCoreStackPaneCtrlr", "Add %1").arg(bundleInfo.displayName));
+    mUndoStack->pushCommand(insert);
+  }
   if (!mOrderByPaneID) mStackCtrlr->setTargetBundle(group->bundleAtIndex(position));
   return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QVCoreStackPane;
@@ -25,4 +26,10 @@ class QVCoreStackPaneInfo {
   bool movable = false;
   bool hidden = false;
   bool selectable = false;
+  // What the add-filter picker shows and finds: copied from the kind's bundle info.
+  QString infoText;
+  QString detailsText;
+  QStringList keywords;
+  bool excluded = false;  // the model leaves the kind out of the pickers
+  bool listed = true;     // the registering persona may take it out of them
 };

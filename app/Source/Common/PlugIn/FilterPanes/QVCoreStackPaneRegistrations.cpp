@@ -26,7 +26,7 @@ const QList<Row>& Rows() {
       {kDevelop, "transform", createPaneInstance<QVCoreStackPaneTransform>, false, false},
       {kDevelop, "details", createPaneInstance<QVCoreStackPaneDetails>, false, false},
       {kDevelop, "lens_correction", createPaneInstance<QVCoreStackPaneLensCorrection>, false, false},
-      {kDenoise, "details", createPaneInstance<QVCoreStackPaneEmpty>, false, false},
+      {kDenoise, "details", createPaneInstance<QVCoreStackPaneDetails>, false, false},
       {kEffects, "glow", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "noise_reduction", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "sharpening", createPaneInstance<QVCoreStackPaneEmpty>, true, true},

@@ -1,9 +1,18 @@
-// edit_view_demo: the edit view beside the developed photo in a plain window, over the module's
-// controller: --file F [--persona develop|effects|local] [--click-reset] [--shot S.png] [--json]
-// [--bench reset [--rounds N]] (each round an edit, then the develop reset and its undo, each
-// timed from the command to the frame that shows it).
-// The persona is chosen by clicking its tab; one JSON line gives the tab texts in order, the pane
-// titles of the current column, the reset tool tip and the undo history.
+// edit_view_demo: the edit view beside the developed photo in a main window, over the module's
+// controller: --file F [--persona develop|effects|local|portrait|nr] [--select-tab NAME] [--click-reset]
+// [--delete-face I]
+// [--add-filter-search TEXT [--picker-shot P.png]] [--shot S.png] [--json]
+// [--bench reset|picker|previews [--rounds N]] (reset: each round an edit, then the develop reset
+// and its undo, each timed from the command to the frame that shows it; picker: one search of the
+// add-filter picker per round; previews: twenty style pictures of the open photo per round).
+// The persona is chosen by clicking its tab (nr: the stand-alone noise-reduction edition, its one
+// persona). --select-tab: the user opens that left tab, switches to Develop and back: the JSON's
+// "effects_tab" is the tab selected then. --add-filter-search: the Filters button opens the
+// add-filter picker, TEXT is typed, the list settles ("picker": the names it lists) and Enter adds
+// the selected filter. --delete-face: the portrait toolbar's face button I (from 0) is deleted
+// through its "Delete Face" action ("faces_before" and "faces": index and checked state of each
+// face button before and after). One JSON line gives the tab texts in order, the pane titles of the current
+// column, the reset tool tip and the undo history.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -11,12 +20,25 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "HMConstants.h"
 #include "HMHostConfig.h"
+#include "HMSettingsWrapper.h"
+#include "PCModalFilters.h"
+#include "ZarvoMainWindow.h"
+#include "TWStylePreviewCtrlr.h"
+#include "TWStylePreviewRenderer.h"
+#include "QVCoreStatics.h"
+#include "WYSubView.h"
+#include "ZarvoFilterBrowser.h"
+#include "ZarvoSearchEdit.h"
+#include "ZarvoToolButton.h"
 #include "KTZHostTestBase.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
@@ -42,12 +64,13 @@ class DemoHost : public KTZHostTestBase {
  public:
   DemoHost() {
     window.resize(1200, 760);
-    auto* row = new QHBoxLayout(&window);
+    window.setCentralWidget(new QWidget(&window));
+    auto* row = new QHBoxLayout(window.centralWidget());
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    view = new QVCoreView(&window);
+    view = new QVCoreView(window.centralWidget());
     row->addWidget(view, 1);
-    panel = new QWidget(&window);
+    panel = new QWidget(window.centralWidget());
     panel->setObjectName(QStringLiteral("rightPanel"));
     panel->setFixedWidth(320);
     new QVBoxLayout(panel);
@@ -57,11 +80,21 @@ class DemoHost : public KTZHostTestBase {
   QWidget* hostWindow() override { return &window; }
   QWidget* rightWidgetNDE() override { return panel; }
   QVCoreViewController* coreViewController() override { return &controller; }
-  QWidget window;
+  // The left panel's tabs as the effects persona asks for them; the settings as its memory.
+  void selectLeftTabWidget(const QString& name) override { selectedLeftTab = name; }
+  bool isLeftTabWidgetSelected(const QString& name) const override { return selectedLeftTab == name; }
+  IQVPreferences* getSharedPreferences() override { return HMSettingsWrapper::sharedInstance(); }
+  ZarvoMainWindow window;
   QVCoreView* view = nullptr;
   QWidget* panel = nullptr;
   QVCoreViewController controller;
+  QString selectedLeftTab;
 };
+
+void ClickTab(PCView* view, const QString& text) {
+  for (QToolButton* button : view->tabStrip()->findChildren<QToolButton*>())
+    if (button->text() == text) button->click();
+}
 
 int Fail(const QString& text, int code) {
   std::fprintf(stderr, "edit_view_demo: %s (%d)\n", text.toUtf8().constData(), code);
@@ -92,7 +125,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QString file, persona = QStringLiteral("develop"), shot;
   bool json = false, clickReset = false;
-  QString bench;
+  QString bench, selectTab, pickerSearch, pickerShot;
+  bool addFilter = false;
+  int deleteFace = -1;
   int rounds = 20;
   const QStringList args = QCoreApplication::arguments();
   for (int i = 1; i < args.size(); ++i) {
@@ -102,13 +137,22 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--shot") && i + 1 < args.size()) shot = args[++i];
     else if (a == QLatin1String("--json")) json = true;
     else if (a == QLatin1String("--click-reset")) clickReset = true;
+    else if (a == QLatin1String("--select-tab") && i + 1 < args.size()) selectTab = args[++i];
+    else if (a == QLatin1String("--delete-face") && i + 1 < args.size()) deleteFace = args[++i].toInt();
+    else if (a == QLatin1String("--add-filter-search") && i + 1 < args.size()) {
+      pickerSearch = args[++i];
+      addFilter = true;
+    } else if (a == QLatin1String("--picker-shot") && i + 1 < args.size()) pickerShot = args[++i];
     else if (a == QLatin1String("--bench") && i + 1 < args.size()) bench = args[++i];
     else if (a == QLatin1String("--rounds") && i + 1 < args.size()) rounds = qBound(1, args[++i].toInt(), 1000);
     else return Fail(QStringLiteral("unknown argument ") + a, 1005);
   }
   if (file.isEmpty()) return Fail(QStringLiteral("--file F"), 1006);
-  const QMap<QString, QString> tabs{{"develop", "Develop"}, {"effects", "Effects"}, {"local", "Local"}};
-  if (!tabs.contains(persona)) return Fail(QStringLiteral("--persona takes develop, effects or local"), 1005);
+  const QMap<QString, QString> tabs{{"develop", "Develop"}, {"effects", "Effects"}, {"local", "Local"}, {"portrait", "Portrait"}, {"nr", ""}};
+  if (!tabs.contains(persona)) return Fail(QStringLiteral("--persona takes develop, effects, local, portrait or nr"), 1005);
+  const bool noiseReduction = persona == QLatin1String("nr");
+  // The stand-alone noise-reduction edition (edition 18) for its persona.
+  if (noiseReduction) setenv("ZELK_TEST_HOSTCONFIG", "<------,18,03,00,------>", 1);
   if (int err = HMHostConfig::sharedInstance()->initialize()) return Fail(QStringLiteral("edition"), err);
   zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
   PCStackDocCtrlr* opened = nullptr;
@@ -121,19 +165,73 @@ int main(int argc, char** argv) {
     DemoHost host;
     KTZUndoStack history;
     QVRef<PCController> controller(new PCController(history));
-    controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraEffects,
-                               HMConstants::kQVKTZPluginIDLocalAdjustments});
+    // The stand-alone noise-reduction edition has its one persona; the others the usual set.
+    if (noiseReduction)
+      controller->setupPersonas({HMConstants::kQVKTZPluginIDStelvo});
+    else
+      controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraEffects,
+                                 HMConstants::kQVKTZPluginIDDovraPortrait, HMConstants::kQVKTZPluginIDLocalAdjustments});
     controller->setupUI(&host);
     KTZRunInfo run;
-    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    run.personalityID = noiseReduction ? HMConstants::kQVKTZPluginIDStelvo : HMConstants::kQVKTZPluginIDDevelop;
     if ((status = controller->activate(&host, run, nullptr, true, doc.get(), false)) == 0) status = controller->reload(false);
     if (status != 0) return Fail(QStringLiteral("the edit module does not take the photo"), status);
     host.controller.setDataProvider(doc.get());
     host.window.show();
+    host.window.activateWindow();
     PCView* view = controller->pcView();
     // The persona is chosen as a person does: a click on its tab.
-    for (QToolButton* button : view->tabStrip()->findChildren<QToolButton*>())
-      if (button->text() == tabs.value(persona)) button->click();
+    if (!noiseReduction) ClickTab(view, tabs.value(persona));
+    QCoreApplication::processEvents();
+    if (!selectTab.isEmpty()) {
+      // The user opens a left tab, goes to Develop and comes back.
+      host.selectedLeftTab = selectTab;
+      ClickTab(view, QStringLiteral("Develop"));
+      ClickTab(view, tabs.value(persona));
+    }
+    QStringList pickerNames;
+    auto* portrait = dynamic_cast<WYSubView*>(view->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraPortrait));
+    const auto faces = [portrait] {
+      QJsonArray out;
+      if (!portrait) return out;
+      const QList<ZarvoToolButton*> buttons = portrait->faceButtons();
+      for (int i = 0; i < buttons.size(); ++i) out.append(QJsonObject{{"index", i}, {"checked", buttons[i]->isChecked()}});
+      return out;
+    };
+    const QJsonArray facesBefore = faces();
+    if (deleteFace >= 0) {
+      if (!portrait || deleteFace >= portrait->faceButtons().size())
+        return Fail(QStringLiteral("no face button %1").arg(deleteFace), 1005);
+      portrait->deleteFace(portrait->faceButtons()[deleteFace]);
+      QCoreApplication::processEvents();
+    }
+    if (addFilter) {
+      PCSubView* current = view->currentSubView();
+      if (!current || !current->overallSettingsPane() || current->overallSettingsPane()->filtersButton()->isHidden())
+        return Fail(QStringLiteral("no Filters button in this persona"), 1016);
+      // The picker runs its own loop: it is driven from a timer once it is on the screen.
+      QTimer::singleShot(0, [&] {
+        QElapsedTimer until;
+        until.start();
+        PCModalFilters* picker = nullptr;
+        while (until.elapsed() < 30000) {
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PCModalFilters*>(w); p && p->isVisible()) picker = p;
+          if (picker || until.elapsed() > 30000) break;
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        if (!picker) return;
+        picker->searchBox()->setFocus();
+        QTest::keyClicks(picker->searchBox(), pickerSearch, Qt::NoModifier, 20);
+        while (picker->searchTimer()->isActive() && until.elapsed() < 30000)
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Wait(200);
+        pickerNames = picker->listedNames();
+        if (!pickerShot.isEmpty()) picker->grab().save(pickerShot);
+        QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+      });
+      current->overallSettingsPane()->filtersButton()->click();
+    }
     if (clickReset)
       if (PCSubView* current = view->currentSubView(); current && current->overallSettingsPane())
         current->overallSettingsPane()->resetButton()->click();
@@ -145,6 +243,69 @@ int main(int argc, char** argv) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     Wait(200);
     if (!shot.isEmpty() && !host.window.grab().save(shot)) status = Fail(QStringLiteral("cannot write ") + shot, 1026);
+    if (bench == QLatin1String("picker")) {
+      // The add-filter picker's search over every offered filter: one keystroke batch each.
+      PCSubView* effects = view->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraEffects);
+      PCModalFilters picker(nullptr);
+      picker.prepare(effects ? effects->paneController() : nullptr);
+      const QStringList texts{"w", "wa", "warm", "warm gr", "warm grain", "b & w", "vig", "sepia tone", "zzz", ""};
+      std::vector<double> searchMs;
+      for (int round = 0; round < rounds; ++round) {
+        picker.searchBox()->setText(texts[round % texts.size()]);
+        QElapsedTimer timer;
+        timer.start();
+        picker.runSearch();
+        searchMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+      }
+      std::printf("%s\n", QJsonDocument(QJsonObject{{"bench", "picker"},
+                                                    {"filters", PCModalFilters::offeredFilterIDs().size()},
+                                                    {"rounds", int(searchMs.size())},
+                                                    {"search_p50_ms", zelktools::Percentile(searchMs, 0.5)},
+                                                    {"search_p99_ms", zelktools::Percentile(searchMs, 0.99)}})
+                              .toJson(QJsonDocument::Compact)
+                              .constData());
+    }
+    if (bench == QLatin1String("previews")) {
+      // Twenty style pictures of one effect from the open photo's fit: until all are in, with the
+      // longest stretch the main thread went without turning its event loop.
+      ZarvoFilterBrowser browser(nullptr, 0, false);
+      TWStylePreviewCtrlr previews(&browser, 30, PCModel::kEffectsFilterList);
+      previews.initializePreviewData();
+      const QImage photo = host.view->grab().toImage();
+      std::vector<double> fillMs, gapMs;
+      for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        previews.setSourceImage(photo);
+        ZarvoFilterStylePreview::Options options;
+        options.name = QStringLiteral("Glow");
+        for (int i = 0; i < 20; ++i) options.styleNames << QStringLiteral("Style %1").arg(i + 1);
+        bool done = false;
+        QMetaObject::Connection c = QObject::connect(previews.renderer(), &TWStylePreviewRenderer::requestDone,
+                                                     [&done](int) { done = true; });
+        emit browser.showStylePreview(options);
+        double gap = 0, last = double(timer.nsecsElapsed()) / 1e6;
+        gap = last;
+        while (!done && timer.elapsed() < 60000) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+          const double now = double(timer.nsecsElapsed()) / 1e6;
+          gap = std::max(gap, now - last);
+          last = now;
+        }
+        QObject::disconnect(c);
+        fillMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        gapMs.push_back(gap);
+        emit browser.closeStylePreview();
+      }
+      std::printf("%s\n", QJsonDocument(QJsonObject{{"bench", "previews"},
+                                                    {"source", QStringLiteral("%1x%2").arg(photo.width()).arg(photo.height())},
+                                                    {"rounds", int(fillMs.size())},
+                                                    {"fill_p50_ms", zelktools::Percentile(fillMs, 0.5)},
+                                                    {"fill_p99_ms", zelktools::Percentile(fillMs, 0.99)},
+                                                    {"main_gap_max_ms", *std::max_element(gapMs.begin(), gapMs.end())}})
+                              .toJson(QJsonDocument::Compact)
+                              .constData());
+    }
     if (bench == QLatin1String("reset")) {
       PCStackCtrlr* stack = doc->targetStackCtrlr();
       QVCoreStackItem* item = stack->colorToneBundle()->stackItemWithClassID("QVCoreFilterColorEnhancer");
@@ -177,11 +338,15 @@ int main(int argc, char** argv) {
       QJsonArray history_texts;
       for (int n = 0; n < history.index(); ++n) history_texts.append(history.text(n));
       QJsonObject out{{"tabs", QJsonArray::fromStringList(view->tabTitles())},
-                      {"selected", view->tabStrip()->selectedTab()},
+                      {"selected", view->tabStrip() ? view->tabStrip()->selectedTab() : QString()},
                       {"persona", controller->currentPersonalityID()},
                       {"panes", QJsonArray::fromStringList(view->currentPaneTitles())},
                       {"reset_tooltip", view->resetToolTip()},
                       {"history", history_texts},
+                      {"effects_tab", host.selectedLeftTab},
+                      {"faces_before", facesBefore},
+                      {"faces", faces()},
+                      {"picker", QJsonArray::fromStringList(pickerNames)},
                       {"painted", host.view->paintedGeneration() == doc->targetStackCtrlr()->generation()}};
       std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
     }

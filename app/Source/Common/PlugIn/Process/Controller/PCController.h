@@ -128,6 +128,15 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void resetPortrait();
   void resetCrop();
   void resetSky();
+
+  // ---- the filters browser ----
+  // Points the left panel's filters browser at every filter category, or at one (a newly
+  // added filter's); the category last asked for is kept (empty: all).
+  void showFilterCategories();
+  void showFilterCategory(const QString& categoryName);
+  QString shownFilterCategory() const { return fShownFilterCategory; }
+  // Whether the open document has been loaded in full (after the first reload).
+  bool isDocFullyLoaded() const { return fDocFullyLoaded; }
   void resetLiquify();
   void resetTextWithTextForHistory(const QString& text) override;
   // The question Reset All asks; tests answer it.
@@ -404,6 +413,7 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   const std::map<int, QShortcut*>& shortcutKeys() const { return fShortcutKeys; }
 
  private:
+  QString fShownFilterCategory;
   // The crop and canvas steps' shared start (PCControllerCanvas.cpp).
   int cropStepBundle(PCStackCtrlr*& outStack, QVCoreStackBundle*& outBundle);
   void beginCropStep(PCStackCmdBundleCrop& command, PCStackCtrlr* stack, QVCoreStackBundle* bundle);

@@ -146,8 +146,13 @@ int PCController::switchPersonality(const QString& personalityID, bool force) {
     }
     return 0;
   }
-  if (const int err = Step(fView->switchPersonality(personalityID))) return err;
+  // The persona that is left notes its state (the effects persona its left tab) before the view
+  // changes the left panel for the next one.
   if (old) old->deactivate();
+  if (const int err = Step(fView->switchPersonality(personalityID))) {
+    if (old) old->activate();
+    return err;
+  }
   fPersonalityID = personalityID;
   if (next) {
     next->updatePresetTabs();
@@ -169,6 +174,7 @@ int PCController::reload(bool migrated) {
   fDocFullyLoaded = true;
   fLayerCount = fDocCtrlr ? fDocCtrlr->numLayers() : 0;
   fOrientation = fDocCtrlr ? int(fDocCtrlr->orientation()) : 1;
+  fView->initializeFacesIfNecessary();
   return 0;
 }
 
@@ -176,6 +182,7 @@ void PCController::onDocLoaded(const QVCoreStackPath& path) {
   (void)path;
   fDocFullyLoaded = true;
   fView->onDocLoaded();
+  fView->initializeFacesIfNecessary();
 }
 
 void PCController::willCancel() {}

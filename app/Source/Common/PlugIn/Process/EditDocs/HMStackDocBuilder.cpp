@@ -8,8 +8,12 @@
 #include <atomic>
 
 #include "HMPhotoBuilder.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackDocCtrlr.h"
+#include "QVCoreStackGroupPortrait.h"
+#include "QVCoreStatics.h"
 #include "QVDoc.h"
 #include "QVDocRawData.h"
 #include "QVExploreBaseItem.h"
@@ -138,9 +142,20 @@ int HMStackDocBuilder::createDocCtrlr(PCStackDocCtrlr*& outCtrlr) {
   return QVCoreStackDocBuilder::createDocCtrlr(outCtrlr);
 }
 
+namespace {
+QVCoreStackGroupPortrait* PortraitGroupOf(QVCoreStackDocCtrlr* controller, int stackIndex) {
+  QVCoreStackCtrlr* stack = controller ? controller->localImageStackCtrlr(stackIndex) : nullptr;
+  return stack ? dynamic_cast<QVCoreStackGroupPortrait*>(stack->groupWithClassID(int(PCModel::kGroupPortrait)))
+               : nullptr;
+}
+}  // namespace
+
 int HMStackDocBuilder::makePortraitGroup(QVCoreStackDocCtrlr* controller, int stackIndex) {
   record(QStringLiteral("makePortraitGroup %1").arg(stackIndex));
-  return controller ? 0 : 1005;
+  QVCoreStackCtrlr* stack = controller ? controller->localImageStackCtrlr(stackIndex) : nullptr;
+  if (!stack) return controller ? 1003 : 1005;
+  QVCoreStackGroup* group = nullptr;
+  return stack->makeGroup(PCModel::groupClassID(PCModel::kGroupPortrait), group);
 }
 
 int HMStackDocBuilder::findFaces(QVCoreStackDocCtrlr* controller, QList<QByteArray>& outFaces) {
@@ -149,14 +164,31 @@ int HMStackDocBuilder::findFaces(QVCoreStackDocCtrlr* controller, QList<QByteArr
     QMutexLocker lock(&sHMStackDocBuilderLock);
     finder = sHMStackDocBuilderFaces;
   }
-  outFaces = finder ? finder() : QList<QByteArray>();
+  int err = controller ? 0 : 1005;
+  outFaces.clear();
+  if (finder) {
+    outFaces = finder();
+  } else if (QVCoreStackGroupPortrait* group = PortraitGroupOf(controller, 0)) {
+    // The faces of the photo's side file, one entry per face found (its rectangle as text).
+    err = group->findFaces(controller->localImageStackCtrlr(0));
+    for (int i = 0; i < group->numDetectedFaces(); ++i) outFaces.append(QByteArray::number(i));
+  }
   record(QStringLiteral("findFaces %1").arg(outFaces.size()));
-  return controller ? 0 : 1005;
+  return err;
 }
 
 int HMStackDocBuilder::insertBundleAtIndex(QVCoreStackDocCtrlr* controller, const QByteArray& face, int index) {
   record(QStringLiteral("insertBundleAtIndex %1").arg(index));
   if (!controller) return 1005;
+  // A face the portrait group found goes into the stack; a test's face is kept in the settings.
+  QVCoreStackGroupPortrait* group = PortraitGroupOf(controller, 0);
+  if (QVCoreStackBundle* found = group ? group->faceAtIndex(0) : nullptr) {
+    QVRef<QVCoreStackBundle> held(found);
+    found->AddRef();
+    int err = controller->localImageStackCtrlr(0)->insertBundleAtIndex(group, found, index);
+    if (err == 0) err = group->removeFace(found);
+    return err;
+  }
   controller->setSettings(face + controller->settings());
   return 0;
 }

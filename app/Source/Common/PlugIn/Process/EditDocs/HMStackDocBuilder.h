@@ -1,7 +1,7 @@
 // The application's stack-document builder: the edit-stack builder with the application's load
 // of a photo (its document, its settings from the settings records or a host catalogue's
-// migrated develop settings, its catalogue record), and the portrait steps, which find no faces
-// until face detection exists (a test may hand faces in).
+// migrated develop settings, its catalogue record), and the portrait steps over the stack's
+// portrait group (faces from the photo's side file; a test may hand faces in).
 #pragma once
 
 #include <CoreFoundation/CFData.h>
@@ -37,11 +37,13 @@ class HMStackDocBuilder : public QVCoreStackDocBuilder {
   int createDocCtrlr(PCStackDocCtrlr*& outCtrlr);
 
   // ---- portrait ----
-  // The portrait group of the controller's local image stack at the index.
+  // The portrait group of the controller's local image stack at the index, made when missing.
   static int makePortraitGroup(QVCoreStackDocCtrlr* controller, int stackIndex);
-  // The face adjustments found in the group: none here, or what the finder a test set gives.
+  // The faces the portrait group finds in the photo's side file (one entry each), or what the
+  // finder a test set gives.
   static int findFaces(QVCoreStackDocCtrlr* controller, QList<QByteArray>& outFaces);
-  // Puts one face adjustment into the portrait group at the position (kept in the settings).
+  // Puts the group's first found face into the stack at the position (a test's face: kept in
+  // the settings).
   static int insertBundleAtIndex(QVCoreStackDocCtrlr* controller, const QByteArray& face, int index);
   // The controller's settings as a preset archive (one reference for the caller).
   static int createPresetArchive(QVCoreStackDocCtrlr* controller, int index, CFDataRef& outData);

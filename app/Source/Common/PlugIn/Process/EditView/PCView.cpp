@@ -23,6 +23,7 @@
 #include "QVCoreStackChangeMsg.h"
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCtrlr.h"
+#include "WYSubView.h"
 #include "QVCoreViewController.h"
 #include "QVTheme.h"
 #include "ZarvoPanes.h"
@@ -277,16 +278,14 @@ void PCView::stackTabSelected(const QString& tabID) {
   }
   if (PCSubView* subView = currentSubView())
     if (PendingOverallSettingsPane* pane = subView->overallSettingsPane()) pane->setResetButtonTooltip(resetToolTip);
+  if (tabID == kPortraitTab) initializeFacesIfNecessary();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("edit: tab selected %1 panes %2 reset %3").arg(tabID, currentPaneTitles().join(QLatin1Char('|')), this->resetToolTip()));
   if (fHost) {
-    if (tabID == kEffectsTab) {
-      fHost->setLeftTabWidgetVisible(HMConstants::kFiltersTabName, true);
-      fHost->setLeftTabWidgetVisible(HMConstants::kPreviewToggleTabName, true);
-      fHost->selectLeftTabWidget(HMConstants::kFiltersTabName);
-      fHost->selectLeftTabWidget(HMConstants::kPresetsTabName);
-    } else {
+    // The effects persona shows its left tabs and selects the one it remembers (its preset tabs
+    // and activation); selecting them here again would lose that.
+    if (tabID != kEffectsTab) {
       if (fHost->isLeftTabWidgetSelected(HMConstants::kFiltersTabName))
         fHost->selectLeftTabWidget(HMConstants::kPresetsTabName);
       fHost->setLeftTabWidgetVisible(HMConstants::kFiltersTabName, false);
@@ -439,6 +438,14 @@ QString PCView::resetToolTip() const {
 
 void PCView::selectLocalAdjustmentsTab() {
   if (fTabs && fTabs->hasTab(kLocalAdjustmentsTab)) fTabs->selectTab(kLocalAdjustmentsTab);
+}
+
+void PCView::initializeFacesIfNecessary() {
+  if (!fController || !fController->isDocFullyLoaded() || !HMHostConfig::sharedInstance()->supportsPortrait()) return;
+  if (!fTabs || fTabs->selectedTab() != kPortraitTab) return;
+  auto* portrait = dynamic_cast<WYSubView*>(subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraPortrait));
+  if (portrait && portrait->paneController() && portrait->paneController()->panesCount() == 0)
+    portrait->initializeFacesToolbarIfNecessary();
 }
 
 void PCView::selectPortraitTab() {

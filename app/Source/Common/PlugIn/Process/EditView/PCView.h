@@ -116,6 +116,9 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   void onWhiteBackgroundSlot() override;
   void selectLocalAdjustmentsTab() override;
   void selectPortraitTab() override;
+  // The first search for the photo's faces: once the document is loaded, while the Portrait tab
+  // is selected and its column holds no pane.
+  void initializeFacesIfNecessary();
   void setPreviewEnabled(bool enabled, bool showOverlay) override;
   void onDocLoaded() override {}
   // Developer views: the module's undo stack (none while an override stack is in force) and the

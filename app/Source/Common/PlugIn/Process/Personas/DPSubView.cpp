@@ -21,6 +21,9 @@ DPSubView::DPSubView()
     : PCSubView(HMConstants::kQVKTZPluginIDDevelop, PCModel::groupClassID(PCModel::kGroupDevelop),
                 kKTZOverallSettingsPaneDevelop) {}
 
+DPSubView::DPSubView(const QString& personalityID, const QString& groupID, KTZOverallSettingsPane kind)
+    : PCSubView(personalityID, groupID, kind) {}
+
 int DPSubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVModuleCtrlr* controller) {
   if (const int err = PCSubView::initialize(overallSettings, panes, controller)) {
     PC_LOG_FAILURE(err);

@@ -26,5 +26,7 @@ class DPSubView : public PCSubView {
   virtual int createPanelsForGroup(QVCoreStackGroup* group, bool open);
 
  protected:
+  // For the sub-views built on the develop one (another personality over the develop group).
+  DPSubView(const QString& personalityID, const QString& groupID, KTZOverallSettingsPane kind);
   ~DPSubView() override = default;
 };

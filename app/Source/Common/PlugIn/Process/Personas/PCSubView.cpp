@@ -2,9 +2,13 @@
 #include "PCSubView.h"
 
 #include "IQVModuleCtrlr.h"
+#include "PCController.h"
 #include "PCEditDocsLog.h"
 #include "PCStackCtrlr.h"
 #include "PendingOverallSettingsPane.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleInfo.h"
+#include "QVCoreStackCtrlr.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "ZarvoPanes.h"
 
@@ -131,6 +135,32 @@ int PCSubView::activate() {
 
 void PCSubView::setSoloMode(bool solo) {
   if (fPanes) fPanes->setSoloPaneEnabled(solo);
+}
+
+void PCSubView::showFilterCategoryOf(QVCoreStackBundle* bundle) {
+  auto* controller = dynamic_cast<PCController*>(fController);
+  QVCoreStackCtrlr* stack = controller ? controller->stackCtrlr() : nullptr;
+  if (!stack || !bundle) return;
+  const QVCoreStackBundleInfo info = stack->bundleInfoWithClassID(fGroupID, bundle->classID());
+  if (info.valid) controller->showFilterCategory(info.styleCategoryName);
+}
+
+int PCSubView::createPaneShowingCategory(QVCoreStackBundle* bundle, int index, bool open, bool placeholderShowsAll) {
+  auto* controller = dynamic_cast<PCController*>(fController);
+  if (!controller) {
+    PC_LOG_FAILURE(1026);
+    return 0;
+  }
+  if (const int err = PCSubView::createPane(bundle, index, open)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (bundle->isPlaceholder()) {
+    if (placeholderShowsAll) controller->showFilterCategories();
+  } else {
+    showFilterCategoryOf(bundle);
+  }
+  return 0;
 }
 
 PendingOverallSettingsPane* PCSubView::newResettingOverallSettingsPane() {

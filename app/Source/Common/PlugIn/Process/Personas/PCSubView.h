@@ -66,6 +66,13 @@ class PCSubView : public CBaseCore {
   ~PCSubView() override;
   // A new overall-settings pane whose reset button resets the current persona's part.
   PendingOverallSettingsPane* newResettingOverallSettingsPane();
+  // Points the filters browser at the category of a bundle of this sub-view's group (the edit
+  // controller's; nothing without it or for a kind the model does not know here).
+  void showFilterCategoryOf(QVCoreStackBundle* bundle);
+  // What the effects and portrait columns do for a bundle entering their group: with the edit
+  // controller (else 1026 logged, 0 and no pane), the base's pane, then the filters browser at the
+  // bundle's category; an empty slot shows every category when placeholderShowsAll.
+  int createPaneShowingCategory(QVCoreStackBundle* bundle, int index, bool open, bool placeholderShowsAll);
   bool fPanelsCreated = false;
 
  private:

@@ -1,0 +1,71 @@
+// The effects style preview beside the filters browser: one content record per effect filter of
+// the edition, filled into the browser's preview requests, and the style pictures rendered for it.
+#pragma once
+
+#include <QImage>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "ZarvoFilterBrowser.h"
+#include "ZarvoFilterStylePreview.h"
+
+class TWStylePreviewRenderer;
+
+class TWStylePreviewCtrlr : public QObject {
+  Q_OBJECT
+
+ public:
+  // What is known of one effect filter: from the filter registry's facts of its kind.
+  struct FilterContent {
+    QString classID;
+    QString displayName;
+    QString browserName;  // the name the filters browser lists it under
+    QString infoText;
+    QString detailsText;
+    QStringList keywords;
+  };
+
+  // The preview is made as the browser's child; minimumHeight is handed to it. The filter list
+  // is the edition's (HMHostConfig::effectsFilterList()).
+  TWStylePreviewCtrlr(ZarvoFilterBrowser* browser, int minimumHeight);
+  // The same with a filter list of the caller's.
+  TWStylePreviewCtrlr(ZarvoFilterBrowser* browser, int minimumHeight, const QStringList& filterList);
+  ~TWStylePreviewCtrlr() override;
+
+  // One record per listed class that the registry knows in the effects group; a class listed
+  // twice keeps its first record.
+  void initializePreviewData();
+
+  // The small copy of the open photo the style pictures are made from (none: empty cells).
+  void setSourceImage(const QImage& image);
+
+  const QStringList& filterList() const { return fFilterList; }
+  const QMap<QString, FilterContent>& contents() const { return fContents; }
+  ZarvoFilterBrowser* browser() const { return fBrowser.data(); }
+  ZarvoFilterStylePreview* preview() const { return fPreview.data(); }
+  TWStylePreviewRenderer* renderer() const { return fRenderer; }
+  int minimumHeight() const { return fMinimumHeight; }
+  int initCount() const { return fInitCount; }
+
+ public slots:
+  // The browser's request: the first record (in class-id order) listed under the options' name
+  // fills them, else "Undefined" texts and the class id "undefined"; the preview is shown and
+  // its style pictures asked for.
+  void getOptionsFromBundle(ZarvoFilterStylePreview::Options& options);
+
+ private:
+  void connectBrowser();
+  void pictureReady(int generation, int index, const QImage& picture, bool rendered);
+
+  QPointer<ZarvoFilterStylePreview> fPreview;
+  QPointer<ZarvoFilterBrowser> fBrowser;
+  QMap<QString, FilterContent> fContents;
+  QStringList fFilterList;
+  int fMinimumHeight;
+  int fInitCount = 0;
+  TWStylePreviewRenderer* fRenderer;  // owned (a child)
+  QImage fSource;
+};

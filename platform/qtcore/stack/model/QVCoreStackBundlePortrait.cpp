@@ -1,0 +1,72 @@
+// The portrait bundle: a face's rectangle, its enhancers and the default style's flag.
+#include "QVCoreStackBundlePortrait.h"
+
+#include "QVCoreFilterMgr.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStatics.h"
+#include "QVStandInJournal.h"
+#include "model/QVStackDictionary.h"
+
+namespace {
+const CFStringRef kPortraitFaceX = CFSTR("FaceX");
+const CFStringRef kPortraitFaceY = CFSTR("FaceY");
+const CFStringRef kPortraitFaceWidth = CFSTR("FaceWidth");
+const CFStringRef kPortraitFaceHeight = CFSTR("FaceHeight");
+const CFStringRef kPortraitAutoDefault = CFSTR("AutoDefault");
+}  // namespace
+
+std::atomic<int> QVCoreStackBundlePortrait::sDefaultStyle{0};
+
+void QVCoreStackBundlePortrait::loadDefaultStyleMap() {
+  QVStandInJournal::started("QVCoreStackBundlePortrait", "QVCoreStackBundlePortrait::loadDefaultStyleMap");
+}
+
+QVCoreStackBundlePortrait::QVCoreStackBundlePortrait(const QVCoreStackBundleDesc* desc)
+    : QVCoreStackBundle(PCModel::kBundlePortrait, desc) {}
+
+QVCoreStackBundlePortrait::~QVCoreStackBundlePortrait() = default;
+
+QVCoreStackBundle* QVCoreStackBundlePortrait::createCopy() const { return new QVCoreStackBundlePortrait(*this); }
+
+QVCoreStackBundlePortrait* QVCoreStackBundlePortrait::createWithFace(const QRectF& face) {
+  auto* bundle = dynamic_cast<QVCoreStackBundlePortrait*>(QVCoreStackBundle::createWithClassID(PCModel::kBundlePortrait));
+  if (bundle) bundle->setFaceRect(face);
+  return bundle;
+}
+
+QRectF QVCoreStackBundlePortrait::faceRect() const {
+  const QVCoreStackItem* state = stateItem();
+  if (!state) return {};
+  return QRectF(state->paramFloat(kPortraitFaceX), state->paramFloat(kPortraitFaceY),
+                state->paramFloat(kPortraitFaceWidth), state->paramFloat(kPortraitFaceHeight));
+}
+
+void QVCoreStackBundlePortrait::setFaceRect(const QRectF& face) {
+  QVCoreStackItem* state = stateItem();
+  if (!state) return;
+  state->setParamFloat(kPortraitFaceX, float(face.x()));
+  state->setParamFloat(kPortraitFaceY, float(face.y()));
+  state->setParamFloat(kPortraitFaceWidth, float(face.width()));
+  state->setParamFloat(kPortraitFaceHeight, float(face.height()));
+}
+
+bool QVCoreStackBundlePortrait::autoDefault() const {
+  return stateItem() && stateItem()->paramBool(kPortraitAutoDefault);
+}
+
+void QVCoreStackBundlePortrait::setAutoDefault(bool on) {
+  if (QVCoreStackItem* state = stateItem()) state->setParamBool(kPortraitAutoDefault, on);
+}
+
+QString QVCoreStackBundlePortrait::defaultStyleName() { return QStringLiteral("Default Portrait"); }
+
+QString QVCoreStackBundlePortrait::defaultStyleUUID() {
+  return QStringLiteral("6c1f3c0e-5e0a-4d55-9a43-portrait0001");
+}
+
+CFDictionaryRef QVCoreStackBundlePortrait::fixUpStyle(CFDictionaryRef style) {
+  if (!style) return nullptr;
+  // A style carries how to retouch, never where the face is: the state is left out, so a style
+  // applied to a face keeps that face's rectangle.
+  return QVStackDictionary::createWithout(style, [](CFTypeRef key) { return CFEqual(key, CFSTR("state")); });
+}

@@ -1,0 +1,299 @@
+#!/usr/bin/python3
+"""The effect panes' built-in presets: gradient positions and colour curves.
+
+Writes, for every preset, its property-list data file (".QVEffects") and its small swatch
+(".png") into app/Resources/EffectPresets/<folder>/, the folders the application compiles in:
+  PhotoFilterPresets        the 25 gradient positions (angle, distance, transition)
+  CurvesStylePresets        ten sets of four tone curves (composite, red, green, blue)
+  CrossProcessStylePresets  six sets for the cross process pane
+
+  effectpresets.py [--out DIR]     write every file (DIR: app/Resources/EffectPresets)
+  effectpresets.py --check [DIR]   exit 1 when a data file differs from what would be written
+  effectpresets.py --sheet PNG     one review picture of every swatch, large, with its name
+
+Curves are given as (input level, output level) pairs in 0..255. A curve file stores them as
+control points in the curve's own unit form: x = input / 255, y = 1 - output / 255 (y grows
+downwards), 11 slots, each point in the slot nearest its x, unused slots (-1, -1). An unchanged channel is (0, 255) .. (255, 0)
+in that form: (0, 1) and (1, 0).
+"""
+
+import argparse
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DEFAULT_OUT = os.path.join(ROOT, "app", "Resources", "EffectPresets")
+
+SLOTS = 11
+SWATCH = 32  # shown at 16 x 16; drawn twice that for sharp high-density screens
+
+# ---- gradient positions ---------------------------------------------------------------------
+
+SIDES = [("Bottom", 90), ("Left", 180), ("Right", 0), ("Top", -90)]
+SPANS = [("Half", 0), ("Third", 35), ("Two Thirds", -35)]
+SPEEDS = [("Fast", 5), ("Slow", 15)]
+
+
+def positions():
+    out = [("All", -90, -100, 0)]
+    for side, angle in SIDES:
+        for span, distance in SPANS:
+            for speed, transition in SPEEDS:
+                out.append(("%s %s %s" % (side, span, speed), angle, distance, transition))
+    return out
+
+
+# ---- curves ---------------------------------------------------------------------------------
+
+IDENTITY = [(0, 0), (255, 255)]
+
+# Each preset changes at least one channel, so a photo's unchanged curves match none of them.
+# "Cool"'s blue curve is (2, 52) .. (255, 205): in unit form (0.0078431377, 0.79607844) and
+# (1, 0.19607843).
+CURVES = {
+    "Cool": {"blue": [(2, 52), (255, 205)]},
+    "Earth": {"composite": [(0, 15), (255, 240)], "red": [(0, 10), (128, 140), (255, 250)],
+              "green": [(0, 5), (128, 130), (255, 235)], "blue": [(0, 0), (128, 105), (255, 210)]},
+    "Iris": {"red": [(0, 20), (255, 235)], "green": [(0, 0), (128, 118), (255, 245)],
+             "blue": [(0, 40), (128, 150), (255, 255)]},
+    "Lavender": {"red": [(0, 25), (128, 140), (255, 255)], "green": [(0, 0), (128, 115), (255, 235)],
+                 "blue": [(0, 35), (128, 150), (255, 255)]},
+    "Oatmeal": {"composite": [(0, 25), (128, 135), (255, 235)], "red": [(0, 10), (255, 250)],
+                "blue": [(0, 0), (255, 215)]},
+    "Ocean": {"red": [(0, 0), (128, 100), (255, 225)], "green": [(0, 15), (128, 135), (255, 255)],
+              "blue": [(0, 35), (128, 150), (255, 255)]},
+    "Slurpee": {"composite": [(0, 0), (64, 48), (192, 210), (255, 255)], "red": [(0, 30), (255, 255)],
+                "blue": [(0, 40), (128, 145), (255, 240)]},
+    "Split Pea": {"red": [(0, 0), (128, 120), (255, 235)], "green": [(0, 20), (128, 145), (255, 255)],
+                  "blue": [(0, 0), (128, 105), (255, 200)]},
+    "Teal": {"red": [(0, 0), (128, 105), (255, 230)], "green": [(0, 10), (128, 135), (255, 250)],
+             "blue": [(0, 20), (128, 140), (255, 245)]},
+    "Warm": {"red": [(0, 20), (128, 145), (255, 255)], "blue": [(0, 0), (128, 110), (255, 230)]},
+}
+
+CROSS_PROCESS = {
+    "Blue": {"composite": [(0, 10), (64, 56), (192, 200), (255, 250)], "red": [(0, 0), (128, 118), (255, 240)],
+             "blue": [(0, 30), (128, 145), (255, 255)]},
+    "Blue Strong": {"composite": [(0, 15), (64, 50), (192, 208), (255, 250)], "red": [(0, 0), (128, 105), (255, 225)],
+                    "blue": [(0, 55), (128, 165), (255, 255)]},
+    "Green": {"composite": [(0, 10), (64, 56), (192, 200), (255, 250)], "green": [(0, 20), (128, 145), (255, 255)],
+              "blue": [(0, 10), (128, 120), (255, 235)]},
+    "Green Strong": {"composite": [(0, 15), (64, 50), (192, 208), (255, 250)],
+                     "red": [(0, 0), (128, 115), (255, 235)], "green": [(0, 35), (128, 160), (255, 255)],
+                     "blue": [(0, 15), (128, 110), (255, 215)]},
+    "Yellow": {"composite": [(0, 10), (64, 56), (192, 200), (255, 250)], "red": [(0, 15), (128, 140), (255, 255)],
+               "green": [(0, 10), (128, 138), (255, 255)], "blue": [(0, 0), (128, 105), (255, 215)]},
+    "Yellow Strong": {"composite": [(0, 15), (64, 50), (192, 208), (255, 250)],
+                      "red": [(0, 30), (128, 155), (255, 255)], "green": [(0, 25), (128, 150), (255, 255)],
+                      "blue": [(0, 0), (128, 85), (255, 185)]},
+}
+
+CHANNELS = [("curveComposite", "composite", 0), ("curveRed", "red", 1), ("curveGreen", "green", 2),
+            ("curveBlue", "blue", 3)]
+
+
+def unit(points):
+    """(input, output) levels to the curve's slots: x = in / 255, y = 1 - out / 255, each point
+    in the slot of its x (round(x * 10) of 11), as the curve keeps them; the rest (-1, -1)."""
+    slots = [(-1.0, -1.0)] * SLOTS
+    for i, o in points:
+        x = i / 255.0
+        slot = int(x * (SLOTS - 1) + 0.5)
+        assert slots[slot] == (-1.0, -1.0), "two points in slot %d" % slot
+        slots[slot] = (x, 1.0 - o / 255.0)
+    return slots
+
+
+# ---- property-list text ---------------------------------------------------------------------
+
+def real(v):
+    # Single-precision values, as the curve keeps them, written with the digits that read back.
+    import struct
+    v = struct.unpack("f", struct.pack("f", v))[0]
+    if v == int(v):
+        return "%d" % int(v)
+    return "%.8g" % v
+
+
+def plist(body):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n\n<plist version="1.0">\n<dict>\n' + body +
+            "</dict>\n</plist>\n")
+
+
+def position_text(key, angle, distance, transition):
+    body = ""
+    body += "\t<key>angle</key>\n\t<integer>%d</integer>\n" % angle
+    body += "\t<key>distance</key>\n\t<integer>%d</integer>\n" % distance
+    body += "\t<key>presetName</key>\n\t<string>%s</string>\n" % key
+    body += "\t<key>presetPhotoFilterVersion</key>\n\t<integer>8</integer>\n"
+    body += "\t<key>transition</key>\n\t<integer>%d</integer>\n" % transition
+    return plist(body)
+
+
+def curve_dict(ident, points, indent):
+    t = "\t" * indent
+    slots = unit(points)
+    s = t + "<dict>\n"
+    s += t + "\t<key>controlPointCount</key>\n" + t + "\t<integer>%d</integer>\n" % SLOTS
+    s += t + "\t<key>controlPoints</key>\n" + t + "\t<array>\n"
+    for x, y in slots:
+        s += t + "\t\t<dict>\n"
+        s += t + "\t\t\t<key>controlPointX</key>\n" + t + "\t\t\t<real>%s</real>\n" % real(x)
+        s += t + "\t\t\t<key>controlPointY</key>\n" + t + "\t\t\t<real>%s</real>\n" % real(y)
+        s += t + "\t\t</dict>\n"
+    s += t + "\t</array>\n"
+    s += t + "\t<key>curveVersion</key>\n" + t + "\t<integer>2</integer>\n"
+    s += t + "\t<key>free</key>\n" + t + "\t<false/>\n"
+    s += t + "\t<key>id</key>\n" + t + "\t<integer>%d</integer>\n" % ident
+    s += t + "\t<key>selectedControlPoint</key>\n" + t + "\t<integer>0</integer>\n"
+    s += t + "</dict>\n"
+    return s
+
+
+def curves_text(key, preset):
+    entries = {}
+    for file_key, channel, ident in CHANNELS:
+        entries[file_key] = curve_dict(ident, preset.get(channel, IDENTITY), 1)
+    body = ""
+    for file_key in sorted(entries):
+        body += "\t<key>%s</key>\n" % file_key + entries[file_key]
+    body += "\t<key>presetCurvesVersion</key>\n\t<integer>8</integer>\n"
+    body += "\t<key>presetName</key>\n\t<string>%s</string>\n" % key
+    return plist(body)
+
+
+# ---- swatches -------------------------------------------------------------------------------
+
+def lut(points):
+    """The channel's 256 output levels, straight segments between the points (a swatch only)."""
+    import numpy as np
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    return np.interp(np.arange(256), xs, ys)
+
+
+def curves_swatch(preset):
+    """A grey ramp left to right over a soft skin-and-sky picture, through the four curves."""
+    import numpy as np
+    from PIL import Image
+    n = SWATCH
+    x = np.linspace(0, 255, n)
+    img = np.zeros((n, n, 3))
+    img[: n // 2] = x[None, :, None]  # top: neutral ramp
+    sky = np.array([90, 140, 205]); skin = np.array([225, 170, 135])
+    t = np.linspace(0, 1, n - n // 2)[:, None, None]
+    img[n // 2:] = (sky * (1 - t) + skin * t) * (0.45 + 0.55 * x[None, :, None] / 255)
+    comp = lut(preset.get("composite", IDENTITY))
+    out = np.empty_like(img)
+    for c, name in enumerate(["red", "green", "blue"]):
+        ch = lut(preset.get(name, IDENTITY))
+        out[..., c] = comp[np.clip(ch[np.clip(img[..., c], 0, 255).astype(int)], 0, 255).astype(int)]
+    return Image.fromarray(np.clip(out, 0, 255).astype("uint8"), "RGB")
+
+
+def coverage(distance):
+    """The share of the frame a gradient covers: half at 0, a third at 35, two thirds at -35."""
+    return min(1.0, 0.5 - (distance / 100.0) * (0.5 - 1.0 / 3.0) / 0.35)
+
+
+def position_swatch(angle, distance, transition):
+    """A sky-blue frame darkened on the covered side, the edge as soft as the transition."""
+    import math
+    import numpy as np
+    from PIL import Image
+    n = SWATCH
+    yy, xx = np.mgrid[0:n, 0:n] + 0.5
+    dx, dy = math.cos(math.radians(angle)), math.sin(math.radians(angle))  # y grows downwards
+    # 0 at the far edge, 1 at the covered edge along the gradient's direction.
+    along = ((xx / n - 0.5) * dx + (yy / n - 0.5) * dy) / (abs(dx) * 0.5 + abs(dy) * 0.5) * 0.5 + 0.5
+    edge = 1.0 - coverage(distance)
+    soft = max(transition / 100.0 * 2.0, 1.0 / n)
+    w = np.clip((along - edge) / soft + 0.5, 0.0, 1.0) if distance > -100 else np.ones_like(along)
+    base = np.array([200, 214, 228])
+    tint = np.array([70, 92, 140])
+    rgb = base * (1 - w[..., None]) + tint * w[..., None]
+    img = Image.fromarray(np.clip(rgb, 0, 255).astype("uint8"), "RGB")
+    return img
+
+
+def rounded(img):
+    from PIL import Image, ImageDraw
+    mask = Image.new("L", img.size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle([0, 0, img.size[0] - 1, img.size[1] - 1], radius=4, fill=255)
+    out = img.convert("RGBA")
+    out.putalpha(mask)
+    return out
+
+
+# ---- writing --------------------------------------------------------------------------------
+
+def every_file():
+    """(folder, key, data text, swatch maker) for every preset."""
+    for key, a, d, t in positions():
+        yield "PhotoFilterPresets", key, position_text(key, a, d, t), (lambda a=a, d=d, t=t: position_swatch(a, d, t))
+    for folder, table in (("CurvesStylePresets", CURVES), ("CrossProcessStylePresets", CROSS_PROCESS)):
+        for key in sorted(table):
+            yield folder, key, curves_text(key, table[key]), (lambda p=table[key]: curves_swatch(p))
+
+
+def write(out):
+    for folder, key, text, swatch in every_file():
+        os.makedirs(os.path.join(out, folder), exist_ok=True)
+        with open(os.path.join(out, folder, key + ".QVEffects"), "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+        rounded(swatch()).save(os.path.join(out, folder, key + ".png"), optimize=True)
+
+
+def check(out):
+    bad = 0
+    for folder, key, text, _ in every_file():
+        path = os.path.join(out, folder, key + ".QVEffects")
+        try:
+            with open(path, encoding="utf-8") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            print("differs: %s" % path)
+            bad += 1
+        if not os.path.isfile(os.path.join(out, folder, key + ".png")):
+            print("missing: %s.png" % os.path.join(out, folder, key))
+            bad += 1
+    return bad
+
+
+def sheet(path):
+    from PIL import Image, ImageDraw
+    items = list(every_file())
+    cols, cell = 6, 140
+    rows = (len(items) + cols - 1) // cols
+    img = Image.new("RGB", (cols * cell, rows * cell), (48, 48, 48))
+    draw = ImageDraw.Draw(img)
+    for i, (folder, key, _, swatch) in enumerate(items):
+        x, y = (i % cols) * cell, (i // cols) * cell
+        big = rounded(swatch()).resize((96, 96), Image.NEAREST)
+        img.paste(big, (x + 22, y + 8), big)
+        draw.text((x + 6, y + 110), key, fill=(230, 230, 230))
+        draw.text((x + 6, y + 124), folder[:18], fill=(150, 150, 150))
+    img.save(path)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", default=DEFAULT_OUT)
+    ap.add_argument("--check", nargs="?", const=DEFAULT_OUT, metavar="DIR")
+    ap.add_argument("--sheet", metavar="PNG")
+    args = ap.parse_args()
+    if args.check:
+        bad = check(args.check)
+        print("presets: %d differ" % bad)
+        return 1 if bad else 0
+    if args.sheet:
+        sheet(args.sheet)
+        return 0
+    write(args.out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
