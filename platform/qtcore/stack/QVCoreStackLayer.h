@@ -1,7 +1,8 @@
-// A layer of an edit-stack document: its name, visibility, opacity and blend mode, and the stack
-// controller of its edits.
+// A layer of an edit-stack document: its name, visibility, opacity, blend mode and layer mask,
+// and the stack controller of its edits.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <vector>
 
@@ -40,6 +41,12 @@ class QVCoreStackLayer : public CBaseCore {
   // the picture as the file shows it); set by the document load.
   bool standsForComposite() const { return fStandsForComposite; }
   void setStandsForComposite(bool stands) { fStandsForComposite = stands; }
+  // The layer mask: one 8-bit grey plane over the layer's pixels at 100 % (255 shows the layer,
+  // 0 hides it); null while the layer has none. Shared on copy, so an undo step keeps it cheaply.
+  const QImage& mask() const { return fMask; }
+  bool hasMask() const { return !fMask.isNull(); }
+  // A mask of another format is kept as 8-bit grey; a null image takes the mask away.
+  void setMask(const QImage& mask);
   // The document the layer lies in (null while it stands alone).
   QVCoreStackDocCtrlr* docCtrlr() const { return fDocCtrlr; }
 
@@ -56,6 +63,7 @@ class QVCoreStackLayer : public CBaseCore {
   int fBlendMode = 0x6e6f726d;  // 'norm'
   _QVPointF fOrigin{0.0f, 0.0f};
   bool fStandsForComposite = true;
+  QImage fMask;
 };
 
 using QVCoreStackLayerList = std::vector<QVCoreStackLayer*>;

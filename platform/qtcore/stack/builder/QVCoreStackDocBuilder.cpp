@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <vector>
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QImage>
 
 #include "PCDocViewInfos.h"
 #include "PCStackArchive.h"
@@ -16,12 +19,60 @@
 #include "QVExploreMetadataProperties.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
+#include "QVGeometry.h"
+#include "QVImage.h"
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "QVQtPath.h"
 #include "QVQtPathUtils.h"
 #include "render/QVStackSource.h"
+
+namespace {
+// A file layer's enabled layer mask over the layer's bounds as the model keeps it (8-bit grey,
+// inverted masks turned the right way): the mask's default colour outside its own rectangle.
+// Null when the layer has none or its pixels do not read (the layer then opens unmasked).
+QImage FileLayerMask(QVLayerRef docLayer, _QVRect layerBounds) {
+  QVMaskRef mask = QVLayerGetLayerMask(docLayer);
+  QVImageRef pixels = mask && QVMaskGetEnabled(mask) ? QVMaskGetImage(mask) : nullptr;
+  if (!pixels || layerBounds.width <= 0 || layerBounds.height <= 0) return {};
+  const int32_t depth = QVImageGetDepth(pixels);
+  if ((depth != 8 && depth != 16) || QVImageGetNumPlanes(pixels) < 1) return {};
+  _QVRect maskBounds = QVMaskGetBounds(mask);
+  if (maskBounds.width <= 0 || maskBounds.height <= 0) maskBounds = layerBounds;
+  QImage out(layerBounds.width, layerBounds.height, QImage::Format_Grayscale8);
+  if (out.isNull()) return {};
+  out.fill(QVMaskGetDefaultColor(mask));
+  const _QVRect area = QVRectIntersect(maskBounds, layerBounds);
+  if (area.width > 0 && area.height > 0) {
+    const _QVRect imageBounds = QVImageGetBounds(pixels);
+    const _QVRect from = QVRectMake(imageBounds.x + (area.x - maskBounds.x), imageBounds.y + (area.y - maskBounds.y),
+                                    area.width, area.height);
+    const int64_t rowBytes = int64_t(area.width) * (depth / 8);
+    std::vector<uint8_t> raw(size_t(rowBytes) * size_t(area.height));
+    const int32_t lo = QVImageGetLoPlane(pixels);
+    if (int err = QVImageRead(pixels, from, lo, lo, raw.data(), rowBytes)) {
+      QV_LOG_EVENT(err);
+      return {};
+    }
+    for (int32_t y = 0; y < area.height; ++y) {
+      uchar* row = out.scanLine(area.y - layerBounds.y + y) + (area.x - layerBounds.x);
+      const uint8_t* in = raw.data() + size_t(y) * size_t(rowBytes);
+      for (int32_t x = 0; x < area.width; ++x) {
+        if (depth == 16) {
+          uint16_t v;
+          std::memcpy(&v, in + size_t(x) * 2, 2);
+          row[x] = uint8_t((uint32_t(v) * 255u + 32767u) / 65535u);
+        } else {
+          row[x] = in[x];
+        }
+      }
+    }
+  }
+  if (QVMaskGetInverted(mask)) out.invertPixels();
+  return out;
+}
+}  // namespace
 
 QVCoreStackDocBuilder::QVCoreStackDocBuilder() = default;
 
@@ -151,6 +202,7 @@ int QVCoreStackDocBuilder::createLayer(int layerIndex, QVCoreStackLayer*& outLay
     const _QVRect bounds = QVLayerGetBounds(docLayer), canvas = QVDocGetBounds(fDoc);
     if (bounds.width > 0 && bounds.height > 0)
       layer->setOrigin(_QVPointF{float(bounds.x - canvas.x), float(bounds.y - canvas.y)});
+    layer->setMask(FileLayerMask(docLayer, bounds));
   }
   outLayer = layer;
   return 0;
@@ -184,8 +236,10 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
   } else if (ctrlr->numLayers() == 0) {
     QVCoreStackLayer* layer = nullptr;
     if (int err = createLayer(0, layer)) return err;
-    // The one layer stands for the whole picture: shown, at full opacity, normal, at the origin.
+    // The one layer stands for the whole picture: shown, at full opacity, normal, at the origin,
+    // unmasked (the picture as the file shows it has its masks in it).
     layer->setVisible(true);
+    layer->setMask(QImage());
     layer->setOpacity(1.0f);
     layer->setBlendMode(int(0x6e6f726d));  // 'norm'
     layer->setOrigin(_QVPointF{0.0f, 0.0f});

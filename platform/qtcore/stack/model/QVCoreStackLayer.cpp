@@ -24,6 +24,11 @@ void QVCoreStackLayer::setOpacity(float opacity) {
   if (opacity == opacity) fOpacity = std::clamp(opacity, 0.0f, 1.0f);
 }
 
+void QVCoreStackLayer::setMask(const QImage& mask) {
+  fMask = mask.isNull() || mask.format() == QImage::Format_Grayscale8 ? mask
+                                                                     : mask.convertToFormat(QImage::Format_Grayscale8);
+}
+
 int QVCoreStackLayer::createCopy(QVCoreStackLayer*& outCopy) const {
   outCopy = nullptr;
   QVCoreStackCtrlr* stack = nullptr;
@@ -37,6 +42,7 @@ int QVCoreStackLayer::createCopy(QVCoreStackLayer*& outCopy) const {
   copy->fBlendMode = fBlendMode;
   copy->fOrigin = fOrigin;
   copy->fStandsForComposite = fStandsForComposite;
+  copy->fMask = fMask;
   outCopy = copy;
   return 0;
 }

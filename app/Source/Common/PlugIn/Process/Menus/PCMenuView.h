@@ -31,6 +31,8 @@ class PCMenuView : public QObject {
     kWindowMenu = 6,
     kDualModeMenu = 7,
     kHelpMenu = 8,
+    kMaskMenu = 9,
+    kMaskViewModeMenu = 10,
     kLayerMenu = 11,
     kFiltersMenu = 45,
     kBackgroundMenu = 68,
@@ -97,6 +99,15 @@ class PCMenuView : public QObject {
     kHelpAbout = 109,
     kHelpDebugUndoView = 111,
     kHelpDebugOverrideUndoView = 112,
+    kMaskInvert = 114,
+    kMaskReset = 115,
+    kMaskCopy = 116,
+    kMaskPaste = 117,
+    kMaskLuminosity = 118,
+    kMaskShow = 120,
+    kMaskViewRedOverlay = 121,
+    kMaskViewRedWhileBrushing = 122,
+    kMaskViewGrayscale = 123,
   };
 
   PCMenuView(PCMenuController* menuController, PCController* controller);
@@ -114,7 +125,7 @@ class PCMenuView : public QObject {
   void setEnabled(bool enabled);
   // Every entry of menu and of its submenus.
   static void setAllActionsEnabled(QMenu* menu, bool enabled);
-  QMenu* getMaskMenu() const { return nullptr; }
+  QMenu* getMaskMenu() const { return menu(kMaskMenu); }
 
   // The tables (lent; null when not built).
   QMenu* menu(int key) const { return fMenus.value(key, nullptr); }
@@ -138,6 +149,8 @@ class PCMenuView : public QObject {
   void validateEditMenu();
   void validatePhotoMenu();
   void validateLayerMenu();
+  void validateMaskMenu();
+  void validateMaskViewModeMenu();
   void validateViewMenu();
   void validateBackgroundMenu();
   void validateWindowMenu();
@@ -148,6 +161,7 @@ class PCMenuView : public QObject {
   void buildFileMenu();
   void buildEditMenu();
   void buildLayerMenu();
+  void buildMaskMenu();
   void buildPhotoMenu();
   void buildSettingsMenu();
   void buildViewMenu();
