@@ -256,6 +256,10 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
       const int fileIndex = ctrlr->numLayers() == docLayers ? docLayers - 1 - i : i;
       if (int err = stack->configureImage(fDoc, fileIndex)) return err;
       stack->didConfigure();
+      // A layer of a layered file takes its layer mask with its pixels.
+      QVCoreStackLayer* layer = ctrlr->layerAtIndex(i);
+      QVLayerRef docLayer = ctrlr->numLayers() == docLayers ? QVDocGetLayerAtIndex(fDoc, fileIndex) : nullptr;
+      if (docLayer && layer && !layer->hasMask()) layer->setMask(FileLayerMask(docLayer, QVLayerGetBounds(docLayer)));
     }
   }
   // A canvas the controller was given (a placeholder's, of the catalogue's size) stays.

@@ -105,7 +105,9 @@ void QVCoreStackDocCtrlr::setMaskView(uint32_t view) {
   if (view != kQVEffectsMaskViewGrey && view != kQVEffectsMaskViewOverlay) view = kQVEffectsMaskViewNone;
   if (view == fMaskView) return;
   fMaskView = view;
+  // The views render again, as after a change of the document.
   invalidateCache();
+  docChanged(true);
 }
 
 int QVCoreStackDocCtrlr::layersDoc(QVCoreStackCreateImageParams& params, bool shownOnly, QVDocRef& outDoc) {

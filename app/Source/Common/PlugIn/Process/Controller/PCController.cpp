@@ -206,6 +206,7 @@ void PCController::toggleShowMask() {
   // Only a mask there is can be shown; showing one is always switched off.
   if (!fHost->isShowMaskEnabled() && !targetLayerHasMask()) return;
   fHost->toggleMaskMode();
+  updateMaskView();
 }
 
 void PCController::moveBundle(QString groupID, int from, int to) {

@@ -322,8 +322,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   bool canMaskLayer() const;
   bool targetLayerHasMask() const;
   bool canPasteLayerMask() const;
-  // The target layer's mask set (null: none) as one undo step of the text. 0; 1026 without a
-  // target layer or where masks are not offered.
+  // The target layer's mask set (null: none) as one undo step of the text, after the one-time
+  // layered-photo notice. 0; 1026 without a target layer or where masks are not offered.
   int setTargetLayerMask(const QImage& mask, const QString& text);
   // A layer command pushed on the module's own stack (never an override one), its text traced.
   void pushLayerCommand(QUndoCommand* command);

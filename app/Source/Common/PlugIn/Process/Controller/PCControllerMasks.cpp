@@ -1,11 +1,13 @@
 // The edit controller's mask commands on the target layer's mask: invert, reset, luminosity,
 // copy and paste, each change one step on the module's undo stack.
+#include <QByteArray>
 #include <QCoreApplication>
 
 #include <cmath>
 
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "PCController.h"
 #include "PCMenuController.h"
@@ -58,11 +60,12 @@ bool PCController::canPasteLayerMask() const { return canMaskLayer() && !fCopied
 int PCController::setTargetLayerMask(const QImage& mask, const QString& text) {
   QVCoreStackLayer* layer = canMaskLayer() ? fDocCtrlr->targetLayer() : nullptr;
   if (!layer) return 1026;
+  // A mask's pixels are kept only by a layered photo: the one-time notice first.
+  if (!showQvPhotoCreationWarning(false)) return 1007;
   const QImage before = layer->mask();
   QVCoreStackUndoCmdLayerMask::apply(fDocCtrlr, layer, mask);
   auto* command = new QVCoreStackUndoCmdLayerMask(fDocCtrlr, layer, before, layer->mask(), text);
   command->setSkipFirstRedo(true);
-  // A mask's pixels are kept only by a layered file.
   ++fLayerMaskChangeCount;
   pushLayerCommand(command);
   return 0;
@@ -143,5 +146,9 @@ void PCController::updateMaskView() {
   if (!fDocCtrlr) return;
   uint32_t view = kQVEffectsMaskViewNone;
   if (isShowMaskEnabled()) view = fMaskContentMode == kGrey ? kQVEffectsMaskViewGrey : kQVEffectsMaskViewOverlay;
+  if (view == fDocCtrlr->maskView()) return;
   fDocCtrlr->setMaskView(view);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: mask view %1")
+                                             .arg(QString::fromLatin1(QByteArray::fromHex(QByteArray::number(view, 16)))));
 }

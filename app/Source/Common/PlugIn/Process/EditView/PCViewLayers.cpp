@@ -97,9 +97,23 @@ void PCViewLayers::trace() {
                   .arg(int(layer->opacity() * 100.0f + 0.5f))
                   .arg(layer->visible() ? 1 : 0);
   }
+  // Each layer's mask top first: the mean of its samples (0-255), "-" for none.
+  QStringList masks;
+  for (int i = 0; i < fLayers->panesCount(); ++i) {
+    const QImage& mask = fLayers->paneAt(i)->layer()->mask();
+    if (mask.isNull()) {
+      masks << QStringLiteral("-");
+      continue;
+    }
+    qint64 sum = 0;
+    for (int y = 0; y < mask.height(); ++y)
+      for (int x = 0; x < mask.width(); ++x) sum += mask.constScanLine(y)[x];
+    masks << QString::number(sum / (qint64(mask.width()) * mask.height()));
+  }
   const QVCoreStackLayer* target = fLayers->docCtrlr() ? fLayers->docCtrlr()->targetLayer() : nullptr;
   HMUtils::extraLoggingForStartupCrash(
       QStringLiteral("edit: layers %1 target %2").arg(layers.join(QLatin1Char('|'))).arg(fLayers->positionOfLayer(target)));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: layer masks %1").arg(masks.join(QLatin1Char('|'))));
   QTimer::singleShot(0, this, [this] {
     // The places once the layouts the change asked for are done.
     for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
