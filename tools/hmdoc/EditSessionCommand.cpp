@@ -141,6 +141,18 @@ int RunLayerStep(PCController* edit, const LayerStep& step) {
       return 1005;
     return 0;
   }
+  if (step.option == QLatin1String("--mask")) {
+    // On the target layer's mask.
+    if (step.value == QLatin1String("invert"))
+      edit->invertMask();
+    else if (step.value == QLatin1String("reset"))
+      edit->resetAllMasks();
+    else if (step.value == QLatin1String("luminosity"))
+      edit->createLuminosityMask();
+    else
+      return 1005;
+    return 0;
+  }
   if (!layer) return 1005;
   if (step.option == QLatin1String("--delete-layer")) {
     edit->deleteLayer(layer);
@@ -163,6 +175,16 @@ int RunLayerStep(PCController* edit, const LayerStep& step) {
   return 0;
 }
 
+// A layer mask as printed: null for none, else its size and the mean of its samples (0-255).
+QJsonValue MaskSummary(const QImage& mask) {
+  if (mask.isNull()) return QJsonValue();
+  qint64 sum = 0;
+  for (int y = 0; y < mask.height(); ++y)
+    for (int x = 0; x < mask.width(); ++x) sum += mask.constScanLine(y)[x];
+  const double mean = double(sum) / (double(mask.width()) * mask.height());
+  return QJsonObject{{"size", QJsonArray{mask.width(), mask.height()}}, {"mean", std::round(mean * 10.0) / 10.0}};
+}
+
 // The document's layers, bottom first, as one line of JSON.
 void PrintLayers(PCStackDocCtrlr* doc) {
   QJsonArray layers;
@@ -174,7 +196,8 @@ void PrintLayers(PCStackDocCtrlr* doc) {
                               {"bounds", QJsonArray{layer->origin().x, layer->origin().y, size.width, size.height}},
                               {"opacity", std::round(layer->opacity() * 1000.0) / 1000.0},
                               {"mode", BlendModeName(layer->blendMode())},
-                              {"visible", layer->visible()}});
+                              {"visible", layer->visible()},
+                              {"mask", MaskSummary(layer->mask())}});
   }
   std::printf("%s\n", QJsonDocument(QJsonObject{{"layers", layers}, {"target", doc->targetLayerIndex()}})
                           .toJson(QJsonDocument::Compact)
@@ -237,7 +260,7 @@ int EditSession(const QStringList& words) {
         if (option == QLatin1String("--reset") && qvstack::TakeValue(a, i, &value, e)) return (resets << value), true;
         if (option == QLatin1String("--add-layer") && qvstack::TakeValue(a, i, &value, e))
           return (addLayers << value), true;
-        for (const char* name : {"--layer-opacity", "--layer-mode", "--delete-layer", "--move-layer", "--merge"})
+        for (const char* name : {"--layer-opacity", "--layer-mode", "--delete-layer", "--move-layer", "--merge", "--mask"})
           if (option == QLatin1String(name) && qvstack::TakeValue(a, i, &value, e))
             return layerSteps.push_back({option, value}), true;
         if (option == QLatin1String("--duplicate-layer")) {
