@@ -130,6 +130,7 @@ int RunLayerStep(PCController* edit, const LayerStep& step) {
     edit->duplicateLayer();
     return 0;
   }
+  if (step.option == QLatin1String("--align")) return edit->alignLayers() == 0 ? 0 : 1025;
   if (step.option == QLatin1String("--merge")) {
     if (step.value == QLatin1String("down"))
       edit->mergeLayer();
@@ -197,7 +198,9 @@ void PrintLayers(PCStackDocCtrlr* doc) {
                               {"opacity", std::round(layer->opacity() * 1000.0) / 1000.0},
                               {"mode", BlendModeName(layer->blendMode())},
                               {"visible", layer->visible()},
-                              {"mask", MaskSummary(layer->mask())}});
+                              {"mask", MaskSummary(layer->mask())},
+                              {"transform", QJsonArray{layer->transform().translationX, layer->transform().translationY,
+                                                       layer->transform().scaleX, layer->transform().angle}}});
   }
   std::printf("%s\n", QJsonDocument(QJsonObject{{"layers", layers}, {"target", doc->targetLayerIndex()}})
                           .toJson(QJsonDocument::Compact)
@@ -263,7 +266,7 @@ int EditSession(const QStringList& words) {
         for (const char* name : {"--layer-opacity", "--layer-mode", "--delete-layer", "--move-layer", "--merge", "--mask"})
           if (option == QLatin1String(name) && qvstack::TakeValue(a, i, &value, e))
             return layerSteps.push_back({option, value}), true;
-        if (option == QLatin1String("--duplicate-layer")) {
+        if (option == QLatin1String("--duplicate-layer") || option == QLatin1String("--align")) {
           layerSteps.push_back({option, QString()});
           ++*i;
           return true;

@@ -197,6 +197,7 @@ class IQVHostConfig;
   X(kLayerMenuMergeLayer, "Merge Down")                                  \
   X(kLayerMenuMergeVisible, "Merge Visible")                             \
   X(kLayerMenuNewStampedLayer, "New Stamped Layer")                      \
+  X(kLayerMenuAlignVisibleLayers, "Align Visible Layers")                \
   X(kMaskMenu, "Mask")                                                   \
   X(kMaskMenuInvertMask, "Invert Mask")                                  \
   X(kMaskMenuResetMask, "Reset Mask")                                    \

@@ -41,6 +41,13 @@ class QVCoreStackLayer : public CBaseCore {
   // the picture as the file shows it); set by the document load.
   bool standsForComposite() const { return fStandsForComposite; }
   void setStandsForComposite(bool stands) { fStandsForComposite = stands; }
+  // How the layer lies over the canvas beyond its origin (an alignment's result): translation
+  // (elements 0, 1, in canvas pixels at 100 %), scale (2, 3) and the turn in degrees (6) about
+  // the layer's middle, positive from x towards y; 4 and 5 kept as they are. Identity 0, 0, 1, 1,
+  // 0, 0, 0.
+  QVOrientation transform() const { return fTransform; }
+  void setTransform(const QVOrientation& transform) { fTransform = transform; }
+  bool hasIdentityTransform() const;
   // The layer mask: one 8-bit grey plane over the layer's pixels at 100 % (255 shows the layer,
   // 0 hides it); null while the layer has none. Shared on copy, so an undo step keeps it cheaply.
   const QImage& mask() const { return fMask; }
@@ -64,6 +71,7 @@ class QVCoreStackLayer : public CBaseCore {
   _QVPointF fOrigin{0.0f, 0.0f};
   bool fStandsForComposite = true;
   QImage fMask;
+  QVOrientation fTransform{0, 0, 1, 1, 0, 0, 0};
 };
 
 using QVCoreStackLayerList = std::vector<QVCoreStackLayer*>;

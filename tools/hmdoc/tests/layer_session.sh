@@ -2,7 +2,8 @@
 # The edit module's layer operations from the command line: a photo with a second photo added as
 # a layer merges down into one layer; a layer duplicated, set to 40 % in multiply and moved lists
 # as set; a layered file opens with its three layers bottom first and merge visible leaves one; a
-# file's layer mask is listed with its layer, inverted, reset and undone.
+# file's layer mask is listed with its layer, inverted, reset and undone; a photo turned 2 degrees
+# and moved by (7, -3) added as a layer is aligned back onto the first.
 # usage: layer_session.sh HMDOC QVSTACK
 set -eu
 HMDOC=$1 QVSTACK=$2
@@ -52,3 +53,15 @@ print('$2')"
 "$HMDOC" edit-session "$t/masked.psd" --mask invert --mask reset --undo 2 --print-layers | masks "[None, 191.3]" mask-undo-ok
 "$HMDOC" edit-session "$t/masked.psd" --mask bogus 2>/dev/null && { echo "a mask command that is none was taken"; exit 1; }
 echo bad-mask-refused
+# Turned 2 degrees about the middle and moved by (7, -3): ImageMagick's six-value form.
+convert "$t/a.png" -distort SRT '160,120 1 2 167,117' "$t/turned.png"
+"$HMDOC" edit-session "$t/a.png" --add-layer "$t/turned.png" --align --print-layers | tail -1 | /usr/bin/python3 -c "
+import json, math, sys
+d = json.loads(sys.stdin.read())
+tx, ty, scale, angle = d['layers'][1]['transform']
+assert d['layers'][0]['transform'] == [0, 0, 1, 0], d
+assert abs(angle + 2) < 0.1 and abs(scale - 1) < 0.01, d
+# The shift of the turned copy, turned back.
+a = math.radians(-2)
+assert abs(tx + (math.cos(a) * 7 + math.sin(a) * 3)) < 0.5 and abs(ty + (math.sin(a) * 7 - math.cos(a) * 3)) < 0.5, d
+print('align-ok')"

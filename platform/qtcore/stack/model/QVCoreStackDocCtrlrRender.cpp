@@ -40,7 +40,7 @@ std::vector<int> ShownLayers(const QVCoreStackDocCtrlr& doc) {
 // bytes it always did.
 bool SingleLayer(const QVCoreStackDocCtrlr& doc, const std::vector<int>& shown) {
   const QVCoreStackLayer* layer = shown.size() == 1 ? doc.layerAtIndex(shown[0]) : nullptr;
-  return layer && layer->opacity() >= 1.0f && !layer->hasMask();
+  return layer && layer->opacity() >= 1.0f && !layer->hasMask() && layer->hasIdentityTransform();
 }
 
 // The one layer a render shows: the visible layer when there is one; several visible layers are
@@ -90,6 +90,7 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
     render.visible = layer->visible();
     render.origin = layer->origin();
     render.mask = layer->mask();
+    render.transform = layer->transform();
     if (index == fTargetLayer) render.maskView = fMaskView;
     outRenders.push_back(render);
   }

@@ -24,6 +24,11 @@ void QVCoreStackLayer::setOpacity(float opacity) {
   if (opacity == opacity) fOpacity = std::clamp(opacity, 0.0f, 1.0f);
 }
 
+bool QVCoreStackLayer::hasIdentityTransform() const {
+  const QVOrientation& t = fTransform;
+  return t.translationX == 0 && t.translationY == 0 && t.scaleX == 1 && t.scaleY == 1 && t.angle == 0;
+}
+
 void QVCoreStackLayer::setMask(const QImage& mask) {
   fMask = mask.isNull() || mask.format() == QImage::Format_Grayscale8 ? mask
                                                                      : mask.convertToFormat(QImage::Format_Grayscale8);
@@ -43,6 +48,7 @@ int QVCoreStackLayer::createCopy(QVCoreStackLayer*& outCopy) const {
   copy->fOrigin = fOrigin;
   copy->fStandsForComposite = fStandsForComposite;
   copy->fMask = fMask;
+  copy->fTransform = fTransform;
   outCopy = copy;
   return 0;
 }

@@ -15,14 +15,17 @@
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "model/QVStackLayerWarp.h"
 
 namespace {
 // The layer mask over the render's pixels as the compositor takes it: 8-bit grey, scaled to the
-// render's size. 0; 1003 when the image cannot be made.
-int AddLayerMask(QVLayerRef core, const QImage& mask, int32_t width, int32_t height) {
-  const QImage fitted = mask.width() == width && mask.height() == height
-                            ? mask
-                            : mask.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+// render's size, under the layer's transform when it has one. 0; 1003 when the image cannot be made.
+int AddLayerMask(QVLayerRef core, const QImage& mask, int32_t width, int32_t height, const QVOrientation* transform,
+                 float scale) {
+  QImage fitted = mask.width() == width && mask.height() == height
+                      ? mask
+                      : mask.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (transform) fitted = QVStackWarpLayerMask(fitted, *transform, scale);
   QVImageRef image = nullptr;
   if (QVImageCreateWithParams2(QVRectMake(0, 0, width, height), 8, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory,
                                &image) != 0 ||
@@ -78,8 +81,17 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
     const _QVRect lies = QVImageGetBounds(image);
     const bool moved =
         lies.x != rect.x || lies.y != rect.y || lies.width != rect.width || lies.height != rect.height;
+    const QVOrientation& t = render.transform;
+    const bool transformed = t.translationX != 0 || t.translationY != 0 || t.scaleX != 1 || t.scaleY != 1 || t.angle != 0;
     QVImageRef placed = nullptr;
-    if (moved) {
+    if (transformed) {
+      if (const int err = QVStackWarpLayerImage(image, t, scale, &placed)) {
+        QVLayerRelease(core);
+        QVDocRelease(doc);
+        return err;
+      }
+      image = placed;
+    } else if (moved) {
       if (const int err = QVImageCreateCopy(image, &placed)) {
         QVLayerRelease(core);
         QVDocRelease(doc);
@@ -95,7 +107,7 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
     QVLayerSetOpacity(core, int32_t(std::lround(std::clamp(render.opacity, 0.0f, 1.0f) * 255.0f)));
     QVLayerSetVisible(core, render.visible ? 1 : 0);
     if (!render.mask.isNull())
-      if (const int err = AddLayerMask(core, render.mask, rect.width, rect.height)) {
+      if (const int err = AddLayerMask(core, render.mask, rect.width, rect.height, transformed ? &t : nullptr, scale)) {
         QVLayerRelease(core);
         QVDocRelease(doc);
         return err;

@@ -26,7 +26,9 @@ LayersKey KeyOf(const std::vector<QVStackLayerRender>& renders, float scale) {
   for (const QVStackLayerRender& r : renders) {
     key.images.push_back(r.image.get());
     key.modes.push_back(r.mode);
-    key.values.insert(key.values.end(), {r.opacity, r.origin.x, r.origin.y});
+    key.values.insert(key.values.end(), {r.opacity, r.origin.x, r.origin.y, r.transform.translationX,
+                                         r.transform.translationY, r.transform.scaleX, r.transform.scaleY,
+                                         r.transform.angle});
     key.visible.push_back(r.visible);
     key.masks.push_back(r.mask.isNull() ? 0 : r.mask.cacheKey());
     key.modes.push_back(r.maskView);

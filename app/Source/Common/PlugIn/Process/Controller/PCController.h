@@ -305,6 +305,13 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void newStampedLayer();
   // The target layer back to shown, full opacity, normal.
   void resetLayerProperties();
+  // (PCControllerAlign.cpp) The shown layers of the original size more than half of them share
+  // (else the first shown layer's), bottom first; empty when fewer than two. Aligning them is one
+  // step "Align Layers": 0; 1026 when nothing can be aligned; 1007 when the alignment failed (no
+  // step).
+  std::vector<QVCoreStackLayer*> layersToAlign() const;
+  bool canAlignLayers() const;
+  int alignLayers();
   // A layer's opacity (0-1) or blend mode shown live while a control moves (no undo step), then
   // set as one step named text; the live steps' origin is what undo restores.
   void previewLayerOpacity(QVCoreStackLayer* layer, float opacity);

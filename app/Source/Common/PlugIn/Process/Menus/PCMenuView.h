@@ -60,6 +60,7 @@ class PCMenuView : public QObject {
     kLayerMerge = 41,
     kLayerMergeVisible = 42,
     kLayerStamp = 43,
+    kLayerAlignVisible = 44,
     kPhotoAutoAdvance = 46,
     kPhotoRotateCW = 47,
     kPhotoRotateCCW = 48,

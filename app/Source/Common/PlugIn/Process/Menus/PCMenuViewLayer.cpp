@@ -1,4 +1,4 @@
-// The edit module's Layer menu: layers added from files, deleted, duplicated, reset and merged,
+// The edit module's Layer menu: layers added from files, deleted, duplicated, reset, merged and aligned,
 // and the Filters submenu of the installed filter plug-ins by category, listed as it opens.
 #include <QAction>
 
@@ -40,6 +40,11 @@ void PCMenuView::buildLayerMenu() {
     addItem(layer, kLayerStamp, QVMenuText::kLayerMenuNewStampedLayer, QVKeySequence::kNewStampedLayer(),
             [c] { c->newStampedLayer(); });
   }
+  if (config->supportsAlignVisibleLayers()) {
+    layer->addSeparator();
+    addItem(layer, kLayerAlignVisible, QVMenuText::kLayerMenuAlignVisibleLayers, QKeySequence(),
+            [c] { c->alignLayers(); });
+  }
   if (config->supportsThirdPartyPlugins()) {
     layer->addSeparator();
     QMenu* filters = makeSubMenu(layer, kFiltersMenu, tr("Filters"));
@@ -57,6 +62,7 @@ void PCMenuView::validateLayerMenu() {
       {kLayerMergeVisible, &PCController::canMergeAllLayers}, {kLayerStamp, &PCController::canStampLayer},
       {kLayerAddFromFile, &PCController::canAddNewLayer},     {kLayerDelete, &PCController::canDeleteLayer},
       {kLayerResetProperties, &PCController::canResetLayerProperties},
+      {kLayerAlignVisible, &PCController::canAlignLayers},
   };
   const bool open = documentOpen();
   for (const Rule& rule : rules)
