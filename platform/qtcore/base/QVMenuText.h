@@ -198,6 +198,8 @@ class IQVHostConfig;
   X(kLayerMenuMergeVisible, "Merge Visible")                             \
   X(kLayerMenuNewStampedLayer, "New Stamped Layer")                      \
   X(kLayerMenuAlignVisibleLayers, "Align Visible Layers")                \
+  X(kLayerMenuAddColorFillLayer, "Add Color Fill Layer...")              \
+  X(kLayerMenuEditColorFill, "Edit Color Fill...")                       \
   X(kMaskMenu, "Mask")                                                   \
   X(kMaskMenuInvertMask, "Invert Mask")                                  \
   X(kMaskMenuResetMask, "Reset Mask")                                    \

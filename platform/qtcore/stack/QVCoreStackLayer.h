@@ -2,6 +2,7 @@
 // and the stack controller of its edits.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <vector>
@@ -54,6 +55,11 @@ class QVCoreStackLayer : public CBaseCore {
   bool hasMask() const { return !fMask.isNull(); }
   // A mask of another format is kept as 8-bit grey; a null image takes the mask away.
   void setMask(const QImage& mask);
+  // A colour-fill layer's colour (its pixels are that colour over the canvas); invalid for any
+  // other layer.
+  bool isColorFillLayer() const { return fFillColor.isValid(); }
+  QColor fillColor() const { return fFillColor; }
+  void setFillColor(const QColor& color) { fFillColor = color; }
   // The document the layer lies in (null while it stands alone).
   QVCoreStackDocCtrlr* docCtrlr() const { return fDocCtrlr; }
 
@@ -72,6 +78,7 @@ class QVCoreStackLayer : public CBaseCore {
   bool fStandsForComposite = true;
   QImage fMask;
   QVOrientation fTransform{0, 0, 1, 1, 0, 0, 0};
+  QColor fFillColor;
 };
 
 using QVCoreStackLayerList = std::vector<QVCoreStackLayer*>;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackLayer.h"
 #include "QVDoc.h"
 #include "QVExploreMetadataProperties.h"
@@ -205,6 +207,81 @@ int QVCoreStackDocBuilder::createLayer(int layerIndex, QVCoreStackLayer*& outLay
     layer->setMask(FileLayerMask(docLayer, bounds));
   }
   outLayer = layer;
+  return 0;
+}
+
+namespace {
+// A one-layer document of size in the colour (8 bits, ProPhoto-free: the colour as the screen's
+// sRGB values, the document without a profile reads as sRGB). One reference; null on failure.
+QVDocRef ColorDoc(int32_t width, int32_t height, const QColor& color, int& err) {
+  err = 0;
+  const _QVRect rect{0, 0, width, height};
+  QVDocRef file = QVDocCreateWithParams(rect, kQVColorSpaceRGB, 8, 3, 0, 72.0, 72.0);
+  QVLayerRef layer = file ? QVLayerCreateWithParams(CFSTR("Color Fill"), kQVColorSpaceRGB, 8, rect, 0, 0) : nullptr;
+  if (layer && !QVLayerGetImage(layer)) err = QVLayerCreateImage(layer);
+  if (!file || !layer || err || !QVLayerGetImage(layer)) {
+    if (layer) QVLayerRelease(layer);
+    if (file) QVDocRelease(file);
+    if (!err) err = 1003;
+    QV_LOG_EVENT(err);
+    return nullptr;
+  }
+  const float values[4] = {float(color.redF()), float(color.greenF()), float(color.blueF()), 1.0f};
+  QVImageRef image = QVLayerGetImage(layer);
+  err = QVImageFillColor(image, values, QVImageGetLoPlane(image), -1);
+  QVDocAddLayer(file, layer, 0, 0);
+  QVLayerRelease(layer);
+  if (err) {
+    QVDocRelease(file);
+    QV_LOG_EVENT(err);
+    return nullptr;
+  }
+  return file;
+}
+}  // namespace
+
+int QVCoreStackDocBuilder::createColorFillLayer(QVCoreStackDocCtrlr* doc, const QString& name, const QColor& color,
+                                                QVCoreStackLayer*& outLayer) {
+  outLayer = nullptr;
+  if (!color.isValid()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const _QVRectF canvas = doc ? doc->canvasRect100() : _QVRectF{0, 0, 0, 0};
+  const int32_t width = int32_t(std::lround(canvas.width)), height = int32_t(std::lround(canvas.height));
+  if (width <= 0 || height <= 0) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  int err = 0;
+  QVDocRef file = ColorDoc(width, height, color, err);
+  if (!file) return err;
+  QVCoreStackDocBuilder builder;
+  builder.setDoc(file);
+  QVDocRelease(file);
+  QVCoreStackLayer* layer = nullptr;
+  if ((err = builder.createLayer(0, layer))) return err;
+  layer->setName(name);
+  layer->setStandsForComposite(false);
+  layer->setFillColor(color);
+  outLayer = layer;
+  return 0;
+}
+
+int QVCoreStackDocBuilder::refillColorFillLayer(QVCoreStackLayer* layer, const QColor& color) {
+  PCStackCtrlr* stack = layer && layer->isColorFillLayer() ? layer->stackCtrlr() : nullptr;
+  if (!stack || !color.isValid()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const _QVRectF size = stack->origImageRectAt100();
+  int err = 0;
+  QVDocRef file = ColorDoc(int32_t(std::lround(size.width)), int32_t(std::lround(size.height)), color, err);
+  if (!file) return err;
+  err = stack->configureImage(file, 0);
+  QVDocRelease(file);
+  if (err) return err;
+  layer->setFillColor(color);
   return 0;
 }
 

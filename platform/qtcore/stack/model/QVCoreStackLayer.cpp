@@ -49,6 +49,7 @@ int QVCoreStackLayer::createCopy(QVCoreStackLayer*& outCopy) const {
   copy->fStandsForComposite = fStandsForComposite;
   copy->fMask = fMask;
   copy->fTransform = fTransform;
+  copy->fFillColor = fFillColor;
   outCopy = copy;
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFString.h>
 
+#include <QColor>
 #include <QImage>
 #include <QMap>
 #include <QShortcut>
@@ -289,6 +290,14 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   // in. 0, 1007 when the layered-photo warning is declined, 1026 without a document, or the code
   // of the first file that failed.
   int insertLayerFiles(int index, const QStringList& paths);
+  // (PCControllerColorFill.cpp) A new colour-fill layer "Color Fill" over the canvas above the
+  // target layer in the colour the colour dialog gives, one step; the target colour-fill layer
+  // given another colour, one step "Color Fill".
+  void insertColorFillLayer();
+  bool canEditColorFillLayer() const;
+  void editColorFillLayer();
+  // Tests: the colour dialog's answer (invalid cancels); empty shows the dialog.
+  std::function<QColor(const QColor& initial)> askFillColor;
   // A copy of the target layer, uniquely named, above it.
   void duplicateLayer();
   // Takes the layer out (the last layer stays).

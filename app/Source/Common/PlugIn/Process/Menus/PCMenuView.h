@@ -54,6 +54,8 @@ class PCMenuView : public QObject {
     kEditPreferences = 33,
     kEditKeyboardShortcuts = 34,
     kLayerAddFromFile = 35,
+    kLayerAddColorFill = 36,
+    kLayerEditColorFill = 37,
     kLayerDelete = 38,
     kLayerDuplicate = 39,
     kLayerResetProperties = 40,
