@@ -4,8 +4,9 @@
 # with that mask in the top layer's pane. Ctrl+I inverts it (one "Invert Mask" step: the red shows
 # on the left third only), Mask > Show Mask shows it grey and hides it again, the bottom layer
 # picked in the panel gets a mask from Mask > Create Luminosity Mask; Ctrl+Z twice brings back
-# the file's mask and the unmasked base. The screens are kept as
-# <build>/screenshots/edit_masks_{open,inverted,shown,luminosity,undone}.png.
+# the file's mask and the unmasked base; the panel's Fill button adds a white colour-fill layer
+# above the base, which Ctrl+Z takes away. The screens are kept as
+# <build>/screenshots/edit_masks_{open,inverted,shown,luminosity,undone,fill}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -47,6 +48,28 @@ h = im.size[1]
 px = [im.getpixel((x, y)) for x in range(x0, x1, 4) for y in range(h // 3, 2 * h // 3, 8)]
 print(sum(1 for r, g, b in px if r > 180 and g < 80 and b < 80) * 1000 // len(px))' "$@"
 }
+# white_share SHOT X0 X1: the same for near-white pixels.
+white_share() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+x0, x1 = int(sys.argv[2]), int(sys.argv[3])
+h = im.size[1]
+px = [im.getpixel((x, y)) for x in range(x0, x1, 4) for y in range(h // 3, 2 * h // 3, 8)]
+print(sum(1 for r, g, b in px if min(r, g, b) > 230) * 1000 // len(px))' "$@"
+}
+# shot_until NAME X0 X1 OP SHARE: retakes the screenshot NAME until the red share of the
+# columns X0-X1 compares as asked (the preview is drawn after the change is traced), 20 s at most.
+shot_until() {
+  su_deadline=$(($(now_ms) + 20000))
+  while :; do
+    SHOT=$(screenshot "$1")
+    SHARE=$(red_share "$SHOT" "$2" "$3")
+    [ "$SHARE" "$4" "$5" ] && return 0
+    [ "$(now_ms)" -lt "$su_deadline" ] || return 1
+    sleep 0.2
+  done
+}
 sleep 0.5
 open_shot=$(screenshot edit_masks_open)
 
@@ -73,10 +96,9 @@ wait_window 30 --onlyvisible --pid "$P" --name '^Creating Layered Photo$' >/dev/
 xdotool key Return || fail "xdotool"
 wait_trace "edit: history Invert Mask" 30
 wait_masks "85|-"
-sleep 0.8
-inverted=$(screenshot edit_masks_inverted)
-[ "$(red_share "$inverted" $((LEFT + 10)) $((RED0 - 10)))" -gt 900 ] || fail "the inverted mask does not show the left third"
-[ "$(red_share "$inverted" $((RED0 + 10)) $((RED1 - 10)))" -lt 50 ] || fail "the inverted mask still shows the right"
+shot_until edit_masks_inverted $((LEFT + 10)) $((RED0 - 10)) -gt 900 ||
+  fail "the inverted mask does not show the left third ($SHARE)"
+[ "$(red_share "$SHOT" $((RED0 + 10)) $((RED1 - 10)))" -lt 50 ] || fail "the inverted mask still shows the right"
 
 # menu_entry MENU TEXT: opens the bar's MENU and clicks its entry TEXT (enabled).
 menu_entry() {
@@ -98,9 +120,7 @@ menu_entry() {
 # The mask shown grey (Mask > Show Mask): no red anywhere; the entry again brings the photo back.
 menu_entry Mask "Show Mask"
 wait_trace "edit: mask view cmSG" 30
-sleep 1
-shown=$(screenshot edit_masks_shown)
-[ "$(red_share "$shown" $((LEFT + 10)) $((RED1 - 10)))" -lt 20 ] || fail "the grey mask view still shows red"
+shot_until edit_masks_shown $((LEFT + 10)) $((RED1 - 10)) -lt 20 || fail "the grey mask view still shows red ($SHARE)"
 grep -aF "edit: menu item Mask|Show Mask " "$T/trace" | tail -n 1 | grep -q " unchecked" ||
   fail "Show Mask was checked before it was picked"
 menu_entry Mask "Show Mask"
@@ -124,9 +144,28 @@ xdotool key ctrl+z || fail "xdotool"
 wait_masks "85|-"
 xdotool key ctrl+z || fail "xdotool"
 wait_masks "170|-"
-sleep 0.8
-undone=$(screenshot edit_masks_undone)
-[ "$(red_share "$undone" $((LEFT + 10)) $((RED0 - 10)))" -lt 50 ] || fail "after the undos the left third is not hidden again"
-[ "$(red_share "$undone" $((RED0 + 10)) $((RED1 - 10)))" -gt 900 ] || fail "after the undos the right is not red again"
+shot_until edit_masks_undone $((RED0 + 10)) $((RED1 - 10)) -gt 900 ||
+  fail "after the undos the right is not red again ($SHARE)"
+[ "$(red_share "$SHOT" $((LEFT + 10)) $((RED0 - 10)))" -lt 50 ] || fail "after the undos the left third is not hidden again"
+
+# The panel's Fill button with the base the target: the colour dialog's white accepted makes a
+# colour-fill layer above the base, under the red layer (white where the red is masked out);
+# Ctrl+Z takes it away.
+wait_trace "edit: layer button colorFillLayerButton " 30
+set -- $(grep -aF "edit: layer button colorFillLayerButton " "$T/trace" | tail -n 1 | sed "s/.*colorFillLayerButton //")
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+wait_window 30 --onlyvisible --pid "$P" --name 'Color' >/dev/null || fail "no colour dialog"
+sleep 0.3
+xdotool key Return || fail "xdotool"
+wait_trace "edit: history Color Fill" 30
+wait_trace "edit: layers Layer 2:Normal:100:1|Color Fill:Normal:100:1|Layer 1:Normal:100:1" 30
+fill_deadline=$(($(now_ms) + 20000))
+until [ "$(white_share "$(screenshot edit_masks_fill)" $((LEFT + 10)) $((RED0 - 10)))" -gt 900 ]; do
+  [ "$(now_ms)" -lt "$fill_deadline" ] || fail "the white fill does not show where the red layer is masked out"
+  sleep 0.2
+done
+[ "$(red_share "$SCREENSHOTS/edit_masks_fill.png" $((RED0 + 10)) $((RED1 - 10)))" -gt 900 ] || fail "the fill covers the red layer"
+xdotool key ctrl+z || fail "xdotool"
+wait_trace "edit: layers Layer 2:Normal:100:1|Layer 1:Normal:100:1 target" 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
