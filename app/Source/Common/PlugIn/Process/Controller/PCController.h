@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QMap>
 #include <QShortcut>
 #include <QMutex>
@@ -25,6 +26,7 @@
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackPath.h"
+#include "QVExploreKey.h"
 #include "QVQtPath.h"
 
 class IQVPlugin;
@@ -298,6 +300,10 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void editColorFillLayer();
   // Tests: the colour dialog's answer (invalid cancels); empty shows the dialog.
   std::function<QColor(const QColor& initial)> askFillColor;
+  // Catalogue photos (dropped on the layers panel) as layers from index upward (-1: above the
+  // target layer), one step "Add Layers"; five photos or more first ask "Inserting layers". 0;
+  // 1007 when the question is declined; 1026 without photos; codes as insertLayerFiles.
+  int insertLayersFromKeys(int index, const QList<QVExploreKey>& keys);
   // A copy of the target layer, uniquely named, above it.
   void duplicateLayer();
   // Takes the layer out (the last layer stays).

@@ -2,6 +2,10 @@
 #include "PCViewLayers.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +23,7 @@
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoPaneBase.h"
+#include "ZarvoKeyMimeType.h"
 #include "ZarvoPanes.h"
 
 PCViewLayers::PCViewLayers(QWidget* parent)
@@ -27,6 +32,7 @@ PCViewLayers::PCViewLayers(QWidget* parent)
       fOptions(new QVCoreStackPaneLayerOptionsWidget(this)),
       fPanes(new ZarvoPanes(this)),
       fButtons(new QVCoreStackPaneLayerButtonsWidget(this)) {
+  setAcceptDrops(true);
   setObjectName(QStringLiteral("PCViewLayers"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 4, 0, 0);
@@ -136,5 +142,32 @@ void PCViewLayers::trace() {
     place(QStringLiteral("opacity"), fOptions->opacitySlider());
     // The places above belong to the layers line before them: a script waits for this one.
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: layer places end"));
+  });
+}
+
+void PCViewLayers::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (fController && fController->canAddNewLayer() && data && data->hasFormat(QString::fromLatin1(kZarvoMimeTypeId))) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  }
+}
+
+void PCViewLayers::dragMoveEvent(QDragMoveEvent* event) {
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void PCViewLayers::dropEvent(QDropEvent* event) {
+  QList<QVExploreKey> keys;
+  if (!fController || !ZarvoKeyMimeType::parseMimePayload(event->mimeData(), keys)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  // After the drag has ended: the insertion may ask a question of its own.
+  QTimer::singleShot(0, this, [this, keys] {
+    if (fController) fController->insertLayersFromKeys(-1, keys);
   });
 }
