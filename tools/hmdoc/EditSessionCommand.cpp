@@ -40,6 +40,7 @@
 #include "QVPhotoLocation.h"
 #include "QVCoreStackBlendModes.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackLayerMasks.h"
 #include "QVQtCF.h"
 #include "ZarvoMessageBox.h"
 #include "StackToolArgs.h"
@@ -179,10 +180,7 @@ int RunLayerStep(PCController* edit, const LayerStep& step) {
 // A layer mask as printed: null for none, else its size and the mean of its samples (0-255).
 QJsonValue MaskSummary(const QImage& mask) {
   if (mask.isNull()) return QJsonValue();
-  qint64 sum = 0;
-  for (int y = 0; y < mask.height(); ++y)
-    for (int x = 0; x < mask.width(); ++x) sum += mask.constScanLine(y)[x];
-  const double mean = double(sum) / (double(mask.width()) * mask.height());
+  const double mean = QVCoreStackLayerMasks::mean(mask);
   return QJsonObject{{"size", QJsonArray{mask.width(), mask.height()}}, {"mean", std::round(mean * 10.0) / 10.0}};
 }
 

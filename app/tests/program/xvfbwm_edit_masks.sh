@@ -37,26 +37,18 @@ wait_masks() {
     sleep 0.05
   done
 }
-# red_share SHOT X0 X1: the share (per mille) of pure-ish red pixels in the columns X0-X1 of the
-# middle row band of the preview (the photo fills the middle of the screen).
+# red_share SHOT X0 X1 [white]: the share (per mille) of pure-ish red (or near-white) pixels in
+# the columns X0-X1 of the middle row band of the screen (the photo fills its middle).
 red_share() {
   /usr/bin/python3 -c 'import sys
 from PIL import Image
 im = Image.open(sys.argv[1]).convert("RGB")
 x0, x1 = int(sys.argv[2]), int(sys.argv[3])
+white = len(sys.argv) > 4
 h = im.size[1]
 px = [im.getpixel((x, y)) for x in range(x0, x1, 4) for y in range(h // 3, 2 * h // 3, 8)]
-print(sum(1 for r, g, b in px if r > 180 and g < 80 and b < 80) * 1000 // len(px))' "$@"
-}
-# white_share SHOT X0 X1: the same for near-white pixels.
-white_share() {
-  /usr/bin/python3 -c 'import sys
-from PIL import Image
-im = Image.open(sys.argv[1]).convert("RGB")
-x0, x1 = int(sys.argv[2]), int(sys.argv[3])
-h = im.size[1]
-px = [im.getpixel((x, y)) for x in range(x0, x1, 4) for y in range(h // 3, 2 * h // 3, 8)]
-print(sum(1 for r, g, b in px if min(r, g, b) > 230) * 1000 // len(px))' "$@"
+hit = (lambda r, g, b: min(r, g, b) > 230) if white else (lambda r, g, b: r > 180 and g < 80 and b < 80)
+print(sum(1 for p in px if hit(*p)) * 1000 // len(px))' "$@"
 }
 # shot_until NAME X0 X1 OP SHARE: retakes the screenshot NAME until the red share of the
 # columns X0-X1 compares as asked (the preview is drawn after the change is traced), 20 s at most.
@@ -160,7 +152,7 @@ xdotool key Return || fail "xdotool"
 wait_trace "edit: history Color Fill" 30
 wait_trace "edit: layers Layer 2:Normal:100:1|Color Fill:Normal:100:1|Layer 1:Normal:100:1" 30
 fill_deadline=$(($(now_ms) + 20000))
-until [ "$(white_share "$(screenshot edit_masks_fill)" $((LEFT + 10)) $((RED0 - 10)))" -gt 900 ]; do
+until [ "$(red_share "$(screenshot edit_masks_fill)" $((LEFT + 10)) $((RED0 - 10)) white)" -gt 900 ]; do
   [ "$(now_ms)" -lt "$fill_deadline" ] || fail "the white fill does not show where the red layer is masked out"
   sleep 0.2
 done

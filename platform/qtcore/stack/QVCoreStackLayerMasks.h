@@ -16,6 +16,8 @@ class QVCoreStackLayerMasks {
   // The render's luminosity (0.2126 R + 0.7152 G + 0.0722 B of its samples, 8 or 16 bits) as
   // 8-bit grey fitted over size; null when the render cannot be read.
   static QImage luminosity(const QVCoreImage* render, const QSize& size);
+  // The mean of the mask's samples (0-255); 0 for a null mask.
+  static double mean(const QImage& mask);
   // The mask scaled to size (itself when it has that size already).
   static QImage fitted(const QImage& mask, const QSize& size);
 };

@@ -22,6 +22,15 @@ QImage QVCoreStackLayerMasks::inverted(const QImage& mask) {
   return out;
 }
 
+double QVCoreStackLayerMasks::mean(const QImage& mask) {
+  if (mask.isNull()) return 0.0;
+  const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8);
+  qint64 sum = 0;
+  for (int y = 0; y < grey.height(); ++y)
+    for (int x = 0; x < grey.width(); ++x) sum += grey.constScanLine(y)[x];
+  return double(sum) / (double(grey.width()) * grey.height());
+}
+
 QImage QVCoreStackLayerMasks::fitted(const QImage& mask, const QSize& size) {
   if (mask.isNull() || size.isEmpty() || mask.size() == size) return mask;
   return mask.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -16,6 +16,7 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBlendModes.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackLayerMasks.h"
 #include "QVCoreStackPaneLayer.h"
 #include "QVCoreStackPaneLayerButtonsWidget.h"
 #include "QVCoreStackPaneLayerCtrlr.h"
@@ -107,14 +108,7 @@ void PCViewLayers::trace() {
   QStringList masks;
   for (int i = 0; i < fLayers->panesCount(); ++i) {
     const QImage& mask = fLayers->paneAt(i)->layer()->mask();
-    if (mask.isNull()) {
-      masks << QStringLiteral("-");
-      continue;
-    }
-    qint64 sum = 0;
-    for (int y = 0; y < mask.height(); ++y)
-      for (int x = 0; x < mask.width(); ++x) sum += mask.constScanLine(y)[x];
-    masks << QString::number(sum / (qint64(mask.width()) * mask.height()));
+    masks << (mask.isNull() ? QStringLiteral("-") : QString::number(int(QVCoreStackLayerMasks::mean(mask))));
   }
   const QVCoreStackLayer* target = fLayers->docCtrlr() ? fLayers->docCtrlr()->targetLayer() : nullptr;
   HMUtils::extraLoggingForStartupCrash(
