@@ -1,7 +1,9 @@
 #!/bin/sh
 # Merge visible of five 24 MP layers through the edit module's road (hmdoc edit-session, whole
 # command: open, merge, list) against the document compositor's whole command on the same layers
-# (qvstack compose), each timed RUNS times; the medians in milliseconds and the machine's load.
+# (qvstack compose), and the alignment of two 24 MP photos, the second turned 2 degrees and moved
+# (hmdoc edit-session --align against the same command without it), each timed RUNS times; the
+# medians in milliseconds and the machine's load.
 # usage: bench/edit/layers.sh BUILD [RUNS]
 set -eu
 B=$1 RUNS=${2:-3}
@@ -25,3 +27,7 @@ compose=$(for r in $(seq "$RUNS"); do ms "$Q" compose --size 6000x4000 --layer "
   --layer "$t/l3.png:mode=screen:opacity=50" --layer "$t/l4.png:mode=overlay" --layer "$t/l5.png:opacity=30" --depth 8 \
   --out "$t/c.tif"; done | median)
 echo "merge visible (open + merge): $merge ms; open alone: $open ms; merge part: $((merge - open)) ms; qvstack compose: $compose ms; load $(cut -d' ' -f1 /proc/loadavg)"
+convert "$t/l1.png" -distort SRT '3000,2000 1 2 3007,1997' "$t/turned.png"
+added=$(for r in $(seq "$RUNS"); do ms "$H" edit-session "$t/l1.png" --add-layer "$t/turned.png" --print-layers; done | median)
+aligned=$(for r in $(seq "$RUNS"); do ms "$H" edit-session "$t/l1.png" --add-layer "$t/turned.png" --align --print-layers; done | median)
+echo "align two 24 MP layers (open + add + align): $aligned ms; without the alignment: $added ms; align part: $((aligned - added)) ms; load $(cut -d' ' -f1 /proc/loadavg)"

@@ -40,6 +40,7 @@
 #include "QVPhotoLocation.h"
 #include "QVCoreStackBlendModes.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackLayerMasks.h"
 #include "QVQtCF.h"
 #include "ZarvoMessageBox.h"
 #include "StackToolArgs.h"
@@ -130,6 +131,7 @@ int RunLayerStep(PCController* edit, const LayerStep& step) {
     edit->duplicateLayer();
     return 0;
   }
+  if (step.option == QLatin1String("--align")) return edit->alignLayers() == 0 ? 0 : 1025;
   if (step.option == QLatin1String("--merge")) {
     if (step.value == QLatin1String("down"))
       edit->mergeLayer();
@@ -137,6 +139,18 @@ int RunLayerStep(PCController* edit, const LayerStep& step) {
       edit->mergeVisible();
     else if (step.value == QLatin1String("stamp"))
       edit->newStampedLayer();
+    else
+      return 1005;
+    return 0;
+  }
+  if (step.option == QLatin1String("--mask")) {
+    // On the target layer's mask.
+    if (step.value == QLatin1String("invert"))
+      edit->invertMask();
+    else if (step.value == QLatin1String("reset"))
+      edit->resetAllMasks();
+    else if (step.value == QLatin1String("luminosity"))
+      edit->createLuminosityMask();
     else
       return 1005;
     return 0;
@@ -163,6 +177,13 @@ int RunLayerStep(PCController* edit, const LayerStep& step) {
   return 0;
 }
 
+// A layer mask as printed: null for none, else its size and the mean of its samples (0-255).
+QJsonValue MaskSummary(const QImage& mask) {
+  if (mask.isNull()) return QJsonValue();
+  const double mean = QVCoreStackLayerMasks::mean(mask);
+  return QJsonObject{{"size", QJsonArray{mask.width(), mask.height()}}, {"mean", std::round(mean * 10.0) / 10.0}};
+}
+
 // The document's layers, bottom first, as one line of JSON.
 void PrintLayers(PCStackDocCtrlr* doc) {
   QJsonArray layers;
@@ -174,7 +195,10 @@ void PrintLayers(PCStackDocCtrlr* doc) {
                               {"bounds", QJsonArray{layer->origin().x, layer->origin().y, size.width, size.height}},
                               {"opacity", std::round(layer->opacity() * 1000.0) / 1000.0},
                               {"mode", BlendModeName(layer->blendMode())},
-                              {"visible", layer->visible()}});
+                              {"visible", layer->visible()},
+                              {"mask", MaskSummary(layer->mask())},
+                              {"transform", QJsonArray{layer->transform().translationX, layer->transform().translationY,
+                                                       layer->transform().scaleX, layer->transform().angle}}});
   }
   std::printf("%s\n", QJsonDocument(QJsonObject{{"layers", layers}, {"target", doc->targetLayerIndex()}})
                           .toJson(QJsonDocument::Compact)
@@ -237,10 +261,10 @@ int EditSession(const QStringList& words) {
         if (option == QLatin1String("--reset") && qvstack::TakeValue(a, i, &value, e)) return (resets << value), true;
         if (option == QLatin1String("--add-layer") && qvstack::TakeValue(a, i, &value, e))
           return (addLayers << value), true;
-        for (const char* name : {"--layer-opacity", "--layer-mode", "--delete-layer", "--move-layer", "--merge"})
+        for (const char* name : {"--layer-opacity", "--layer-mode", "--delete-layer", "--move-layer", "--merge", "--mask"})
           if (option == QLatin1String(name) && qvstack::TakeValue(a, i, &value, e))
             return layerSteps.push_back({option, value}), true;
-        if (option == QLatin1String("--duplicate-layer")) {
+        if (option == QLatin1String("--duplicate-layer") || option == QLatin1String("--align")) {
           layerSteps.push_back({option, QString()});
           ++*i;
           return true;

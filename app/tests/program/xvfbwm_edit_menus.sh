@@ -1,6 +1,6 @@
 #!/bin/sh
 # Under an X server with a window manager: a raw opened in the edit module puts the edit menus on
-# the window's bar (File, Edit, Layer, Photo, Settings, View, Window, Help); the Layer menu opens
+# the window's bar (File, Edit, Layer, Mask, Photo, Settings, View, Window, Help); the Layer menu opens
 # with its entries as the one-layer photo allows them, and View > Preview Background Color > White
 # turns the preview's background white on the screen; soft proofing with a printer's profile
 # picked from View changes the photo and its key turns it back; Ctrl+J duplicates the layer and Ctrl+Z takes
@@ -38,7 +38,7 @@ print(sum(1 for p in px if p == (255, 255, 255)) * 1000 // len(px))' "$1"
 }
 start --PLUGIN=com.tesquali.ktz.processplugin "$F"
 wait_trace "edit: document shown" 180
-wait_trace "edit: menus File|Edit|Layer|Photo|Settings|View|Window|Help" 30
+wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 before=$(white "$(screenshot edit_menus_before)")
 

@@ -123,6 +123,7 @@ inline QKeySequence kAddLayerFromFile() { return QKeySequence(Qt::CTRL | Qt::SHI
 inline QKeySequence kDuplicateLayer() { return QKeySequence(Qt::CTRL | Qt::Key_J); }
 inline QKeySequence kMergeLayer() { return QKeySequence(Qt::CTRL | Qt::Key_E); }
 inline QKeySequence kMergeVisibleLayers() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E); }
+inline QKeySequence kInvertMask() { return QKeySequence(Qt::CTRL | Qt::Key_I); }
 inline QKeySequence kNewStampedLayer() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_E); }
 inline QKeySequence kSaveSettings() { return QKeySequence(Qt::CTRL | Qt::Key_S); }
 inline QKeySequence kEditShowClipping() { return QKeySequence(Qt::ALT | Qt::Key_J); }

@@ -202,6 +202,19 @@ class IQVHostConfig;
   X(kLayerMenuMergeLayer, "Merge Down")                                  \
   X(kLayerMenuMergeVisible, "Merge Visible")                             \
   X(kLayerMenuNewStampedLayer, "New Stamped Layer")                      \
+  X(kLayerMenuAlignVisibleLayers, "Align Visible Layers")                \
+  X(kLayerMenuAddColorFillLayer, "Add Color Fill Layer...")              \
+  X(kLayerMenuEditColorFill, "Edit Color Fill...")                       \
+  X(kMaskMenu, "Mask")                                                   \
+  X(kMaskMenuInvertMask, "Invert Mask")                                  \
+  X(kMaskMenuResetMask, "Reset Mask")                                    \
+  X(kMaskMenuCopyMask, "Copy Mask")                                      \
+  X(kMaskMenuPasteMask, "Paste Mask")                                    \
+  X(kMaskMenuCreateLuminosityMask, "Create Luminosity Mask")             \
+  X(kMaskMenuShowMask, "Show Mask")                                      \
+  X(kMaskViewModeMenuRedOverlay, "Red Overlay")                          \
+  X(kMaskViewModeMenuRedOverlayWhileBrushing, "Red Overlay While Brushing") \
+  X(kMaskViewModeMenuGrayscale, "Grayscale")                             \
   X(kSettingsMenuSaveSettings, "Save Settings")                          \
   X(kViewMenuShowPreview, "Show Preview")                                \
   X(kViewMenuCompare, "Compare")                                         \

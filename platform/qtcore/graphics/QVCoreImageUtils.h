@@ -1,9 +1,10 @@
 // The framework's graphics set-up: the Vulkan check, and the physical video memory the image
-// caches are sized from; and the compositor of the stack's documents.
+// caches are sized from; the compositor of the stack's documents and the aligner of layers.
 #pragma once
 
 #include <CoreFoundation/CFString.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,28 @@ class QVCoreImageUtils {
   // transparency. Blocks of the result's tiles are split over threads, as many as half the image
   // budget holds a tile of every layer for (QVImageGetCacheMem; one thread at the least). 0; 1005 without a document or out-parameter;
   // 1007 when the progress is cancelled; the images' codes.
+  // How alignImages works: the motion (1: Euclidean, a turn and a shift), the levels of the
+  // luminance pyramid (each half the size of the one below), the iterations and the change in
+  // correlation that end each level's search, the image the others are aligned to (-1: the first).
+  struct AlignParams {
+    int32_t motion = 1;
+    int32_t levels = 4;
+    int32_t iterations = 50;
+    double epsilon = 0.001;
+    int32_t reference = -1;
+  };
+  // A 4 x 4 matrix, rows first.
+  using Matrix4 = std::array<double, 16>;
+  // (QVCoreImageUtilsAlign.cpp) Aligns images of one size (8 or 16 bits, RGB or grey) to the
+  // reference: for each image the matrix that maps its pixel positions onto the reference's (the
+  // identity for the reference) and a value, 1 minus the correlation of its luminance with the
+  // reference's once aligned (0: a perfect match, at or near 1: no likeness). The search runs on a
+  // luminance pyramid, coarse to fine (enhanced correlation); an image where it fails is matched by
+  // its features instead. 0; 1005 for fewer than two images, images of different sizes or depths,
+  // a motion other than 1 or a reference outside; the images' read codes.
+  static int alignImages(const AlignParams& params, const std::vector<QVImageRef>& images, int32_t& outReference,
+                         std::vector<Matrix4>& outMatrices, std::vector<float>& outValues);
+
   static int createCompositePixels(QVDocRef doc, int32_t threads, QVProgressRef progress, QVImageRef* outImage,
                                    const std::vector<QVImageRef>* extraMasks = nullptr);
 };

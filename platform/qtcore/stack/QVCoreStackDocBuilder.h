@@ -5,6 +5,7 @@
 
 #include <CoreFoundation/CFData.h>
 
+#include <QColor>
 #include <QString>
 
 #include "QVDocumentTypes.h"
@@ -108,6 +109,14 @@ class QVCoreStackDocBuilder {
   // A new layer over the document's layer at the index (one reference): a stack with the model's
   // groups and the base pixels of the photo. 0; 1026 without a document; the pixels' code.
   int createLayer(int layerIndex, QVCoreStackLayer*& outLayer);
+  // A colour-fill layer over the document's canvas at 100 %: the colour's pixels (8 bits), its
+  // name, the colour kept on the layer (one reference for the caller). 0; 1026 without a document
+  // or for an empty canvas; 1005 for an invalid colour; the images' codes.
+  static int createColorFillLayer(QVCoreStackDocCtrlr* doc, const QString& name, const QColor& color,
+                                  QVCoreStackLayer*& outLayer);
+  // A colour-fill layer's pixels made anew in another colour, over its own size. 0; 1005 for a
+  // layer that is not a colour fill or an invalid colour; the images' codes.
+  static int refillColorFillLayer(QVCoreStackLayer* layer, const QColor& color);
 
  private:
   bool cancelled() const { return fProgress && QVProgressGetCancel(fProgress); }

@@ -111,6 +111,11 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   int initializeWithEmptyLayer();
   QVCoreStackBundle* targetBundle() const;
   int setTargetBundle(QVCoreStackBundle* bundle);
+  // How renders show the target layer's mask: 'cmSN' not at all (the default), 'cmSG' as grey
+  // over the canvas, 'cmSO' as a red overlay over the composite (QVEffectsMaskView's codes; any
+  // other code is taken as 'cmSN'). A layer without a mask renders as it is.
+  uint32_t maskView() const { return fMaskView; }
+  void setMaskView(uint32_t view);
 
   // --- Canvas and orientation ---
   _QVRectF canvasRect100() const { return fCanvasRect100; }
@@ -228,6 +233,7 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   // itself), the most recently asked first; a few are kept.
   std::vector<std::pair<QString, std::shared_ptr<QVStackLayersRoad>>> fLayersRoads;
   int fTargetLayer = -1;
+  uint32_t fMaskView = 0x636d534e;  // 'cmSN'
   _QVRectF fCanvasRect100{0, 0, 0, 0};
   bool fCanvasChanged = false;
   double fDensity = 300.0;

@@ -1,7 +1,9 @@
-// A layer of an edit-stack document: its name, visibility, opacity and blend mode, and the stack
-// controller of its edits.
+// A layer of an edit-stack document: its name, visibility, opacity, blend mode and layer mask,
+// and the stack controller of its edits.
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QString>
 #include <vector>
 
@@ -40,6 +42,24 @@ class QVCoreStackLayer : public CBaseCore {
   // the picture as the file shows it); set by the document load.
   bool standsForComposite() const { return fStandsForComposite; }
   void setStandsForComposite(bool stands) { fStandsForComposite = stands; }
+  // How the layer lies over the canvas beyond its origin (an alignment's result): translation
+  // (elements 0, 1, in canvas pixels at 100 %), scale (2, 3) and the turn in degrees (6) about
+  // the layer's middle, positive from x towards y; 4 and 5 kept as they are. Identity 0, 0, 1, 1,
+  // 0, 0, 0.
+  QVOrientation transform() const { return fTransform; }
+  void setTransform(const QVOrientation& transform) { fTransform = transform; }
+  bool hasIdentityTransform() const;
+  // The layer mask: one 8-bit grey plane over the layer's pixels at 100 % (255 shows the layer,
+  // 0 hides it); null while the layer has none. Shared on copy, so an undo step keeps it cheaply.
+  const QImage& mask() const { return fMask; }
+  bool hasMask() const { return !fMask.isNull(); }
+  // A mask of another format is kept as 8-bit grey; a null image takes the mask away.
+  void setMask(const QImage& mask);
+  // A colour-fill layer's colour (its pixels are that colour over the canvas); invalid for any
+  // other layer.
+  bool isColorFillLayer() const { return fFillColor.isValid(); }
+  QColor fillColor() const { return fFillColor; }
+  void setFillColor(const QColor& color) { fFillColor = color; }
   // The document the layer lies in (null while it stands alone).
   QVCoreStackDocCtrlr* docCtrlr() const { return fDocCtrlr; }
 
@@ -56,6 +76,9 @@ class QVCoreStackLayer : public CBaseCore {
   int fBlendMode = 0x6e6f726d;  // 'norm'
   _QVPointF fOrigin{0.0f, 0.0f};
   bool fStandsForComposite = true;
+  QImage fMask;
+  QVOrientation fTransform{0, 0, 1, 1, 0, 0, 0};
+  QColor fFillColor;
 };
 
 using QVCoreStackLayerList = std::vector<QVCoreStackLayer*>;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
@@ -188,6 +189,25 @@ TEST_F(LayersPanel, TheBlendComboAndVisibilityOfAPaneAreOneStepEach) {
   view->layersDidChange();
   EXPECT_TRUE(pane->visibleCheckBox()->isChecked());
   EXPECT_EQ(pane->blendMode(), 0x6e6f726d);
+}
+
+TEST_F(LayersPanel, ThePaneShowsItsLayersMaskWhileThereIsOne) {
+  QVCoreStackPaneLayer* pane = Panel()->paneAt(0);
+  ASSERT_EQ(doc->setTargetLayer(pane->layer()), 0);
+  EXPECT_TRUE(pane->maskThumbnail()->isHidden());
+  QImage mask(40, 20, QImage::Format_Grayscale8);
+  mask.fill(0);
+  ASSERT_EQ(controller->setTargetLayerMask(mask, QStringLiteral("Paste Mask")), 0);
+  view->layersDidChange();
+  EXPECT_FALSE(pane->maskThumbnail()->isHidden());
+  const QImage shown = pane->maskThumbnail()->pixmap().toImage();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(qGray(shown.pixel(shown.width() / 2, shown.height() / 2)), 0);
+  // The other panes' layers have none.
+  EXPECT_TRUE(Panel()->paneAt(1)->maskThumbnail()->isHidden());
+  stack.undo();
+  view->layersDidChange();
+  EXPECT_TRUE(pane->maskThumbnail()->isHidden());
 }
 
 TEST_F(LayersPanel, TheButtonsActOnTheTargetLayer) {

@@ -1,7 +1,8 @@
 // The filters table (the column's registered kinds in two sorted columns, a press naming the
-// kind's class id) and the layer options row (forwarding its slider to the selected layer pane).
+// kind's class id; the model's roles, quiet stores and checked kinds) and the layer options row (forwarding its slider to the selected layer pane).
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QSlider>
 
@@ -13,6 +14,7 @@
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStackPaneLayerOptionsWidget.h"
+#include "ZarvoFont.h"
 
 namespace {
 
@@ -45,6 +47,54 @@ TEST(FiltersTable, RegisteredKindsFillTwoSortedColumns) {
   view.resize(301, 60);
   view.updateColumnWidth();
   EXPECT_EQ(view.columnWidth(0), 150);
+}
+
+TEST(FiltersTable, TheModelAnswersEachRoleAndStoresQuietly) {
+  QVCoreStackFiltersTableModel model;
+  model.addItem(0, {QStringLiteral("Blur"), QStringLiteral("k_blur"), false});
+  model.addItem(0, {QStringLiteral("Glow"), QStringLiteral("k_glow"), false});
+  model.addItem(1, {QStringLiteral("Vignette"), QStringLiteral("k_blur"), false});
+  model.addItem(7, {QStringLiteral("Nowhere"), QStringLiteral("k_none"), false});  // no such column
+  ASSERT_EQ(model.rowCount(), 2);
+  const QModelIndex blur = model.index(0, 0), empty = model.index(1, 1);
+  const QFont font = ZarvoFont::mainFont();
+  struct Case {
+    const char* what;
+    QModelIndex at;
+    int role;
+    QVariant want;
+  } cases[] = {
+      {"text", blur, Qt::DisplayRole, QStringLiteral("Blur")},
+      {"class id", blur, QVCoreStackFiltersTableModel::kClassIDRole, QStringLiteral("k_blur")},
+      {"unchecked", blur, Qt::CheckStateRole, 0},
+      {"font", blur, Qt::FontRole, font},
+      {"font of an empty cell", empty, Qt::FontRole, font},
+      {"size", blur, Qt::SizeHintRole,
+       QSize(QFontMetrics(font).boundingRect(QStringLiteral("Blur")).width(),
+             QFontMetrics(font).boundingRect(QStringLiteral("Blur")).height() + 4)},
+      {"size of an empty cell", empty, Qt::SizeHintRole,
+       QSize(QFontMetrics(font).boundingRect(QString()).width(), QFontMetrics(font).boundingRect(QString()).height() + 4)},
+      {"text of an empty cell", empty, Qt::DisplayRole, QVariant()},
+      {"another role", blur, Qt::ToolTipRole, QVariant()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(model.data(c.at, c.role), c.want) << c.what;
+  // Stores, answers false and announces nothing.
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  EXPECT_FALSE(model.setData(blur, QStringLiteral("Soft Blur"), Qt::DisplayRole));
+  EXPECT_FALSE(model.setData(blur, int(Qt::Checked), Qt::CheckStateRole));
+  EXPECT_FALSE(model.setData(empty, QStringLiteral("x"), Qt::DisplayRole));
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(blur.data().toString(), "Soft Blur");
+  EXPECT_EQ(blur.data(Qt::CheckStateRole).toInt(), 2);
+  // Every item of the kind, in either column, at once.
+  model.updateBundleCheckedState(QStringLiteral("k_blur"), false);
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(blur.data(Qt::CheckStateRole).toInt(), 0);
+  model.updateBundleCheckedState(QStringLiteral("k_blur"), true);
+  EXPECT_EQ(model.index(0, 1).data(Qt::CheckStateRole).toInt(), 2);
+  EXPECT_EQ(model.index(1, 0).data(Qt::CheckStateRole).toInt(), 0);
+  model.updateBundleCheckedState(QStringLiteral("K_BLUR"), false);  // the class id's case counts
+  EXPECT_EQ(blur.data(Qt::CheckStateRole).toInt(), 2);
 }
 
 TEST(FiltersTable, NoKindsGiveAnEmptyTable) {

@@ -113,6 +113,28 @@ TEST_F(PaneMaskingTest, TheBlendingControlsAreBoundThroughTheOptionsTable) {
   EXPECT_NE(applyTo->itemText(applyTo->count() - 1), "Custom");
 }
 
+TEST_F(PaneMaskingTest, TheApplyToEntriesFollowTheStoredValuesTheRendererReads) {
+  ASSERT_NE(options, nullptr);
+  // Index i of the combo is the value i of "BlendingOptionsApplyType" (12 neutrals; 13, the custom
+  // colour, only while one is in force).
+  const QStringList stored = {"All",   "Highlights", "Midtones", "Shadows",      "Reds",         "Greens",  "Blues",
+                              "Magentas", "Cyans",   "Yellows",  "Flesh Colors", "Vivid Colors", "Neutrals"};
+  QComboBox* applyTo = options->blendingOptionsApplyToComboBox();
+  QStringList shown;
+  for (int i = 0; i < applyTo->count(); ++i) shown << applyTo->itemText(i);
+  EXPECT_EQ(shown, stored);
+  applyTo->setCurrentIndex(4);
+  pane->reload();
+  EXPECT_EQ(Blending()->paramInt(Key("BlendingOptionsApplyType")), 4);  // reds, as the renderer counts
+  // The masking buttons a filter's mask record has no pixels for are not offered.
+  for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton", "maskingOptionsCopyButton"}) {
+    auto* button = options->findChild<QToolButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->isHidden()) << name;
+  }
+  EXPECT_EQ(options->findChild<QLabel*>("mLabel")->text(), "Blending Options:");
+}
+
 TEST_F(PaneMaskingTest, EachMaskOptionIsOneStep) {
   struct Row {
     QVCoreStackOptionsWidget::MaskControl control;

@@ -12,6 +12,8 @@
 #include "IQVNDPluginMenuContext.h"
 #include "PCConfig.h"
 #include "PCPhotoshopPluginMgr.h"
+#include "HMSettings.h"
+#include "QVCoreStackLayer.h"
 #include "QVKeySequence.h"
 #include "QVQtCF.h"
 
@@ -42,7 +44,7 @@ class Step : public QUndoCommand {
 TEST_F(EditMenusTest, BuiltOnceAndHandedOverOncePerVisitInTheBarsOrder) {
   Activate();
   const QList<QMenu*> first = host.added;
-  EXPECT_EQ(Titles(first), QStringList({"File", "Edit", "Layer", "Photo", "Settings", "View", "Window", "Help"}));
+  EXPECT_EQ(Titles(first), QStringList({"File", "Edit", "Layer", "Mask", "Photo", "Settings", "View", "Window", "Help"}));
   // A second hand-over while the menus are in the bar changes nothing.
   EXPECT_EQ(controller->menuController()->addMenus(), 0);
   EXPECT_EQ(host.added.size(), first.size());
@@ -52,7 +54,8 @@ TEST_F(EditMenusTest, BuiltOnceAndHandedOverOncePerVisitInTheBarsOrder) {
   Activate();
   EXPECT_EQ(host.added, first) << "the second visit hands the same menus over";
   EXPECT_EQ(controller->menuController()->buildCount(), 1);
-  EXPECT_EQ(controller->getMaskMenu(), nullptr);
+  ASSERT_NE(controller->getMaskMenu(), nullptr);
+  EXPECT_EQ(controller->getMaskMenu(), Menu(PCMenuView::kMaskMenu));
 }
 
 TEST_F(EditMenusTest, AnEditionWithoutLayersHasNoLayerMenu) {
@@ -151,6 +154,55 @@ TEST_F(EditMenusTest, LayerEntriesFollowTheLayerCount) {
   EXPECT_TRUE(Item(PCMenuView::kLayerDelete)->shortcut().isEmpty());
   Item(PCMenuView::kLayerDelete)->trigger();
   EXPECT_EQ(doc->numLayers(), 2);
+}
+
+TEST_F(EditMenusTest, MaskEntriesFollowTheTargetLayersMaskAndUndoThroughTheEditMenu) {
+  Activate();
+  QVCoreStackLayer* layer = doc->targetLayer();
+  ASSERT_NE(layer, nullptr);
+  struct Entries {
+    bool invert, reset, copy, paste, luminosity, modes;
+  };
+  const auto expect = [this](const Entries& e, const char* when) {
+    Open(Menu(PCMenuView::kMaskMenu));
+    EXPECT_EQ(Item(PCMenuView::kMaskInvert)->isEnabled(), e.invert) << when;
+    EXPECT_EQ(Item(PCMenuView::kMaskReset)->isEnabled(), e.reset) << when;
+    EXPECT_EQ(Item(PCMenuView::kMaskCopy)->isEnabled(), e.copy) << when;
+    EXPECT_EQ(Item(PCMenuView::kMaskPaste)->isEnabled(), e.paste) << when;
+    EXPECT_EQ(Item(PCMenuView::kMaskLuminosity)->isEnabled(), e.luminosity) << when;
+    EXPECT_EQ(Menu(PCMenuView::kMaskViewModeMenu)->isEnabled(), e.modes) << when;
+  };
+  expect({true, false, false, false, true, false}, "no mask");
+  QImage half(8, 4, QImage::Format_Grayscale8);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) half.scanLine(y)[x] = x < 4 ? 0 : 200;
+  ASSERT_EQ(controller->setTargetLayerMask(half, QStringLiteral("Paste Mask")), 0);
+  expect({true, true, true, false, true, true}, "a mask");
+  Item(PCMenuView::kMaskCopy)->trigger();
+  expect({true, true, true, true, true, true}, "a mask copied");
+  EXPECT_EQ(Item(PCMenuView::kMaskInvert)->shortcut(), QVKeySequence::kInvertMask());
+  const int steps = stack.count();
+  Item(PCMenuView::kMaskInvert)->trigger();
+  ASSERT_EQ(stack.count(), steps + 1);
+  EXPECT_EQ(qGray(layer->mask().pixel(0, 0)), 255);
+  EXPECT_EQ(qGray(layer->mask().pixel(7, 0)), 55);
+  Open(Menu(PCMenuView::kEditMenu));
+  ASSERT_TRUE(Item(PCMenuView::kEditUndo)->isEnabled());
+  Item(PCMenuView::kEditUndo)->trigger();
+  EXPECT_EQ(layer->mask(), half);
+  Item(PCMenuView::kMaskReset)->trigger();
+  EXPECT_FALSE(layer->hasMask());
+  Item(PCMenuView::kEditUndo)->trigger();
+  EXPECT_EQ(layer->mask(), half);
+  // The view modes: one checked at a time, the grey one remembered.
+  Item(PCMenuView::kMaskViewRedOverlay)->trigger();
+  Open(Menu(PCMenuView::kMaskViewModeMenu));
+  EXPECT_TRUE(Item(PCMenuView::kMaskViewRedOverlay)->isChecked());
+  EXPECT_FALSE(Item(PCMenuView::kMaskViewGrayscale)->isChecked());
+  Item(PCMenuView::kMaskViewGrayscale)->trigger();
+  Open(Menu(PCMenuView::kMaskViewModeMenu));
+  EXPECT_TRUE(Item(PCMenuView::kMaskViewGrayscale)->isChecked());
+  EXPECT_EQ(uint32_t(HMSettings::sharedInstance()->currentMaskMode()), 0x636d5347u);  // 'cmSG'
 }
 
 TEST_F(EditMenusTest, ModalStatesDisableTheCommandsOfTheOpenMenus) {

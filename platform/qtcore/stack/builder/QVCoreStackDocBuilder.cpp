@@ -3,25 +3,78 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QImage>
 
 #include "PCDocViewInfos.h"
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackLayer.h"
 #include "QVDoc.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
+#include "QVGeometry.h"
+#include "QVImage.h"
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "QVQtPath.h"
 #include "QVQtPathUtils.h"
 #include "render/QVStackSource.h"
+
+namespace {
+// A file layer's enabled layer mask over the layer's bounds as the model keeps it (8-bit grey,
+// inverted masks turned the right way): the mask's default colour outside its own rectangle.
+// Null when the layer has none or its pixels do not read (the layer then opens unmasked).
+QImage FileLayerMask(QVLayerRef docLayer, _QVRect layerBounds) {
+  QVMaskRef mask = QVLayerGetLayerMask(docLayer);
+  QVImageRef pixels = mask && QVMaskGetEnabled(mask) ? QVMaskGetImage(mask) : nullptr;
+  if (!pixels || layerBounds.width <= 0 || layerBounds.height <= 0) return {};
+  const int32_t depth = QVImageGetDepth(pixels);
+  if ((depth != 8 && depth != 16) || QVImageGetNumPlanes(pixels) < 1) return {};
+  _QVRect maskBounds = QVMaskGetBounds(mask);
+  if (maskBounds.width <= 0 || maskBounds.height <= 0) maskBounds = layerBounds;
+  QImage out(layerBounds.width, layerBounds.height, QImage::Format_Grayscale8);
+  if (out.isNull()) return {};
+  out.fill(QVMaskGetDefaultColor(mask));
+  const _QVRect area = QVRectIntersect(maskBounds, layerBounds);
+  if (area.width > 0 && area.height > 0) {
+    const _QVRect imageBounds = QVImageGetBounds(pixels);
+    const _QVRect from = QVRectMake(imageBounds.x + (area.x - maskBounds.x), imageBounds.y + (area.y - maskBounds.y),
+                                    area.width, area.height);
+    const int64_t rowBytes = int64_t(area.width) * (depth / 8);
+    std::vector<uint8_t> raw(size_t(rowBytes) * size_t(area.height));
+    const int32_t lo = QVImageGetLoPlane(pixels);
+    if (int err = QVImageRead(pixels, from, lo, lo, raw.data(), rowBytes)) {
+      QV_LOG_EVENT(err);
+      return {};
+    }
+    for (int32_t y = 0; y < area.height; ++y) {
+      uchar* row = out.scanLine(area.y - layerBounds.y + y) + (area.x - layerBounds.x);
+      const uint8_t* in = raw.data() + size_t(y) * size_t(rowBytes);
+      for (int32_t x = 0; x < area.width; ++x) {
+        if (depth == 16) {
+          uint16_t v;
+          std::memcpy(&v, in + size_t(x) * 2, 2);
+          row[x] = uint8_t((uint32_t(v) * 255u + 32767u) / 65535u);
+        } else {
+          row[x] = in[x];
+        }
+      }
+    }
+  }
+  if (QVMaskGetInverted(mask)) out.invertPixels();
+  return out;
+}
+}  // namespace
 
 QVCoreStackDocBuilder::QVCoreStackDocBuilder() = default;
 
@@ -151,8 +204,84 @@ int QVCoreStackDocBuilder::createLayer(int layerIndex, QVCoreStackLayer*& outLay
     const _QVRect bounds = QVLayerGetBounds(docLayer), canvas = QVDocGetBounds(fDoc);
     if (bounds.width > 0 && bounds.height > 0)
       layer->setOrigin(_QVPointF{float(bounds.x - canvas.x), float(bounds.y - canvas.y)});
+    layer->setMask(FileLayerMask(docLayer, bounds));
   }
   outLayer = layer;
+  return 0;
+}
+
+namespace {
+// A one-layer document of size in the colour (8 bits, ProPhoto-free: the colour as the screen's
+// sRGB values, the document without a profile reads as sRGB). One reference; null on failure.
+QVDocRef ColorDoc(int32_t width, int32_t height, const QColor& color, int& err) {
+  err = 0;
+  const _QVRect rect{0, 0, width, height};
+  QVDocRef file = QVDocCreateWithParams(rect, kQVColorSpaceRGB, 8, 3, 0, 72.0, 72.0);
+  QVLayerRef layer = file ? QVLayerCreateWithParams(CFSTR("Color Fill"), kQVColorSpaceRGB, 8, rect, 0, 0) : nullptr;
+  if (layer && !QVLayerGetImage(layer)) err = QVLayerCreateImage(layer);
+  if (!file || !layer || err || !QVLayerGetImage(layer)) {
+    if (layer) QVLayerRelease(layer);
+    if (file) QVDocRelease(file);
+    if (!err) err = 1003;
+    QV_LOG_EVENT(err);
+    return nullptr;
+  }
+  const float values[4] = {float(color.redF()), float(color.greenF()), float(color.blueF()), 1.0f};
+  QVImageRef image = QVLayerGetImage(layer);
+  err = QVImageFillColor(image, values, QVImageGetLoPlane(image), -1);
+  QVDocAddLayer(file, layer, 0, 0);
+  QVLayerRelease(layer);
+  if (err) {
+    QVDocRelease(file);
+    QV_LOG_EVENT(err);
+    return nullptr;
+  }
+  return file;
+}
+}  // namespace
+
+int QVCoreStackDocBuilder::createColorFillLayer(QVCoreStackDocCtrlr* doc, const QString& name, const QColor& color,
+                                                QVCoreStackLayer*& outLayer) {
+  outLayer = nullptr;
+  if (!color.isValid()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const _QVRectF canvas = doc ? doc->canvasRect100() : _QVRectF{0, 0, 0, 0};
+  const int32_t width = int32_t(std::lround(canvas.width)), height = int32_t(std::lround(canvas.height));
+  if (width <= 0 || height <= 0) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  int err = 0;
+  QVDocRef file = ColorDoc(width, height, color, err);
+  if (!file) return err;
+  QVCoreStackDocBuilder builder;
+  builder.setDoc(file);
+  QVDocRelease(file);
+  QVCoreStackLayer* layer = nullptr;
+  if ((err = builder.createLayer(0, layer))) return err;
+  layer->setName(name);
+  layer->setStandsForComposite(false);
+  layer->setFillColor(color);
+  outLayer = layer;
+  return 0;
+}
+
+int QVCoreStackDocBuilder::refillColorFillLayer(QVCoreStackLayer* layer, const QColor& color) {
+  PCStackCtrlr* stack = layer && layer->isColorFillLayer() ? layer->stackCtrlr() : nullptr;
+  if (!stack || !color.isValid()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const _QVRectF size = stack->origImageRectAt100();
+  int err = 0;
+  QVDocRef file = ColorDoc(int32_t(std::lround(size.width)), int32_t(std::lround(size.height)), color, err);
+  if (!file) return err;
+  err = stack->configureImage(file, 0);
+  QVDocRelease(file);
+  if (err) return err;
+  layer->setFillColor(color);
   return 0;
 }
 
@@ -184,8 +313,10 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
   } else if (ctrlr->numLayers() == 0) {
     QVCoreStackLayer* layer = nullptr;
     if (int err = createLayer(0, layer)) return err;
-    // The one layer stands for the whole picture: shown, at full opacity, normal, at the origin.
+    // The one layer stands for the whole picture: shown, at full opacity, normal, at the origin,
+    // unmasked (the picture as the file shows it has its masks in it).
     layer->setVisible(true);
+    layer->setMask(QImage());
     layer->setOpacity(1.0f);
     layer->setBlendMode(int(0x6e6f726d));  // 'norm'
     layer->setOrigin(_QVPointF{0.0f, 0.0f});
@@ -202,6 +333,10 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
       const int fileIndex = ctrlr->numLayers() == docLayers ? docLayers - 1 - i : i;
       if (int err = stack->configureImage(fDoc, fileIndex)) return err;
       stack->didConfigure();
+      // A layer of a layered file takes its layer mask with its pixels.
+      QVCoreStackLayer* layer = ctrlr->layerAtIndex(i);
+      QVLayerRef docLayer = ctrlr->numLayers() == docLayers ? QVDocGetLayerAtIndex(fDoc, fileIndex) : nullptr;
+      if (docLayer && layer && !layer->hasMask()) layer->setMask(FileLayerMask(docLayer, QVLayerGetBounds(docLayer)));
     }
   }
   // A canvas the controller was given (a placeholder's, of the catalogue's size) stays.

@@ -35,10 +35,12 @@ std::vector<int> ShownLayers(const QVCoreStackDocCtrlr& doc) {
   return shown;
 }
 
-// Whether a render is the one layer's own: a single shown layer at full opacity (whatever its
-// mode, over transparency it shows as it is), so a one-layer photo renders the bytes it always did.
+// Whether a render is the one layer's own: a single shown layer at full opacity without a mask
+// (whatever its mode, over transparency it shows as it is), so a one-layer photo renders the
+// bytes it always did.
 bool SingleLayer(const QVCoreStackDocCtrlr& doc, const std::vector<int>& shown) {
-  return shown.size() == 1 && doc.layerAtIndex(shown[0])->opacity() >= 1.0f;
+  const QVCoreStackLayer* layer = shown.size() == 1 ? doc.layerAtIndex(shown[0]) : nullptr;
+  return layer && layer->opacity() >= 1.0f && !layer->hasMask() && layer->hasIdentityTransform();
 }
 
 // The one layer a render shows: the visible layer when there is one; several visible layers are
@@ -94,6 +96,9 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
     render.opacity = layer->opacity();
     render.visible = layer->visible();
     render.origin = layer->origin();
+    render.mask = layer->mask();
+    render.transform = layer->transform();
+    if (index == fTargetLayer) render.maskView = fMaskView;
     outRenders.push_back(render);
   }
   if (waiting) return waiting;
@@ -102,6 +107,15 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
   const QVCoreImage* bottom = outRenders.front().image.get();
   outScale = bottomRect.width > 0 && bottom ? float(bottom->width()) / bottomRect.width : 1.0f;
   return 0;
+}
+
+void QVCoreStackDocCtrlr::setMaskView(uint32_t view) {
+  if (view != kQVEffectsMaskViewGrey && view != kQVEffectsMaskViewOverlay) view = kQVEffectsMaskViewNone;
+  if (view == fMaskView) return;
+  fMaskView = view;
+  // The views render again, as after a change of the document.
+  invalidateCache();
+  docChanged(true);
 }
 
 int QVCoreStackDocCtrlr::layersDoc(QVCoreStackCreateImageParams& params, bool shownOnly, QVDocRef& outDoc) {

@@ -24,6 +24,16 @@ void QVCoreStackLayer::setOpacity(float opacity) {
   if (opacity == opacity) fOpacity = std::clamp(opacity, 0.0f, 1.0f);
 }
 
+bool QVCoreStackLayer::hasIdentityTransform() const {
+  const QVOrientation& t = fTransform;
+  return t.translationX == 0 && t.translationY == 0 && t.scaleX == 1 && t.scaleY == 1 && t.angle == 0;
+}
+
+void QVCoreStackLayer::setMask(const QImage& mask) {
+  fMask = mask.isNull() || mask.format() == QImage::Format_Grayscale8 ? mask
+                                                                     : mask.convertToFormat(QImage::Format_Grayscale8);
+}
+
 int QVCoreStackLayer::createCopy(QVCoreStackLayer*& outCopy) const {
   outCopy = nullptr;
   QVCoreStackCtrlr* stack = nullptr;
@@ -37,6 +47,9 @@ int QVCoreStackLayer::createCopy(QVCoreStackLayer*& outCopy) const {
   copy->fBlendMode = fBlendMode;
   copy->fOrigin = fOrigin;
   copy->fStandsForComposite = fStandsForComposite;
+  copy->fMask = fMask;
+  copy->fTransform = fTransform;
+  copy->fFillColor = fFillColor;
   outCopy = copy;
   return 0;
 }

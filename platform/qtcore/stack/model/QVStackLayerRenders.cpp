@@ -1,6 +1,7 @@
 // Layer renders into a core document and through the document compositor.
 #include "model/QVStackLayerRenders.h"
 
+#include <QPainter>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,31 @@
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "model/QVStackLayerWarp.h"
+
+namespace {
+// The layer mask over the render's pixels as the compositor takes it: 8-bit grey, scaled to the
+// render's size, under the layer's transform when it has one. 0; 1003 when the image cannot be made.
+int AddLayerMask(QVLayerRef core, const QImage& mask, int32_t width, int32_t height, const QVOrientation* transform,
+                 float scale) {
+  QImage fitted = mask.width() == width && mask.height() == height
+                      ? mask
+                      : mask.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (transform) fitted = QVStackWarpLayerMask(fitted, *transform, scale);
+  QVImageRef image = nullptr;
+  if (QVImageCreateWithParams2(QVRectMake(0, 0, width, height), 8, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory,
+                               &image) != 0 ||
+      !image) {
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  int err = QVImageWrite(image, QVRectMake(0, 0, width, height), 0, -1, fitted.constBits(), fitted.bytesPerLine());
+  if (err == 0) err = QVLayerCreateLayerMask2(core, image);
+  QVImageRelease(image);
+  if (err) QV_LOG_EVENT(err);
+  return err;
+}
+}  // namespace
 
 int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale, QVDocRef& outDoc) {
   outDoc = nullptr;
@@ -55,8 +81,17 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
     const _QVRect lies = QVImageGetBounds(image);
     const bool moved =
         lies.x != rect.x || lies.y != rect.y || lies.width != rect.width || lies.height != rect.height;
+    const QVOrientation& t = render.transform;
+    const bool transformed = t.translationX != 0 || t.translationY != 0 || t.scaleX != 1 || t.scaleY != 1 || t.angle != 0;
     QVImageRef placed = nullptr;
-    if (moved) {
+    if (transformed) {
+      if (const int err = QVStackWarpLayerImage(image, t, scale, &placed)) {
+        QVLayerRelease(core);
+        QVDocRelease(doc);
+        return err;
+      }
+      image = placed;
+    } else if (moved) {
       if (const int err = QVImageCreateCopy(image, &placed)) {
         QVLayerRelease(core);
         QVDocRelease(doc);
@@ -71,6 +106,12 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
     QVLayerSetBlend(core, render.mode == 0 ? kQVEffectsBlendNormal : render.mode);
     QVLayerSetOpacity(core, int32_t(std::lround(std::clamp(render.opacity, 0.0f, 1.0f) * 255.0f)));
     QVLayerSetVisible(core, render.visible ? 1 : 0);
+    if (!render.mask.isNull())
+      if (const int err = AddLayerMask(core, render.mask, rect.width, rect.height, transformed ? &t : nullptr, scale)) {
+        QVLayerRelease(core);
+        QVDocRelease(doc);
+        return err;
+      }
     // The document's index 0 is the top: each layer goes over the ones before it.
     QVDocAddLayer(doc, core, 0, 0);
     QVLayerRelease(core);
@@ -79,6 +120,33 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
   outDoc = doc;
   return 0;
 }
+
+namespace {
+// The composite with one render's mask shown over it as the render's view: the mask placed over
+// the canvas where the render lies (0 elsewhere). 0, or the effects' and images' codes.
+int ShowMask(const QVStackLayerRender& render, float scale, QVImageRef composite) {
+  const _QVRect canvas = QVImageGetBounds(composite);
+  QImage plane(canvas.width, canvas.height, QImage::Format_Grayscale8);
+  if (plane.isNull()) return 1003;
+  plane.fill(0);
+  const QVImageRef pixels = render.image->image();
+  const QRect lies(int(std::lround(render.origin.x * scale)), int(std::lround(render.origin.y * scale)),
+                   QVImageGetWidth(pixels), QVImageGetHeight(pixels));
+  {
+    QPainter painter(&plane);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(lies, render.mask);
+  }
+  QVImageRef mask = nullptr;
+  int err = QVImageCreateWithParams2(QVRectMake(canvas.x, canvas.y, canvas.width, canvas.height), 8, 1,
+                                     kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &mask);
+  if (err == 0 && !mask) err = 1003;
+  if (err == 0) err = QVImageWrite(mask, canvas, 0, -1, plane.constBits(), plane.bytesPerLine());
+  if (err == 0) err = QVEffectsMaskView(composite, mask, render.maskView, composite);
+  if (mask) QVImageRelease(mask);
+  return err;
+}
+}  // namespace
 
 int QVStackCompositeLayers(const std::vector<QVStackLayerRender>& renders, float scale, int32_t threads,
                            QVProgressRef progress, QVCoreImage*& outImage) {
@@ -92,6 +160,14 @@ int QVStackCompositeLayers(const std::vector<QVStackLayerRender>& renders, float
   if (err) {
     QV_LOG_EVENT(err);
     return err;
+  }
+  for (const QVStackLayerRender& render : renders) {
+    if (render.mask.isNull() || render.maskView == kQVEffectsMaskViewNone) continue;
+    if (const int shown = ShowMask(render, scale, pixels)) {
+      QVImageRelease(pixels);
+      QV_LOG_EVENT(shown);
+      return shown;
+    }
   }
   auto* image = new QVCoreImage(pixels);
   QVImageRelease(pixels);

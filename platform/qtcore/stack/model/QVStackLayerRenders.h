@@ -2,6 +2,7 @@
 // the renders as layers in their modes and opacities, and their composite.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -21,15 +22,21 @@ struct QVStackLayerRender {
   float opacity = 1.0f;        // 0..1
   bool visible = true;
   _QVPointF origin{0.0f, 0.0f};  // on the canvas at 100 %
+  QImage mask;                   // the layer mask at 100 % (8-bit grey), null for none
+  uint32_t maskView = 0x636d534e;  // how the composite shows the mask: 'cmSN', 'cmSG', 'cmSO'
+  QVOrientation transform{0, 0, 1, 1, 0, 0, 0};  // the layer's (QVCoreStackLayer::transform)
 };
 
 // A core document over the first render's size, the renders (bottom first; 8 or 16 bits of one
 // depth) as its layers at their origins times scale, with their names, modes, opacities and
-// visibility, in the first render's profile (one reference for the caller). 0; 1026 without a
+// visibility and masks (each fitted over its render's pixels), a layer with a transform turned,
+// scaled and moved inside its own rectangle (transparent where it no longer reaches), in the
+// first render's profile (one reference for the caller). 0; 1026 without a
 // render; 1025 for renders of another depth; 1003 when a document or layer cannot be made.
 int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale, QVDocRef& outDoc);
 // The composite of the renders (an RGBA image of the first render's size and profile, one
-// reference for the caller), on the threads (0: the processors). Codes as QVStackLayersDoc, the
+// reference for the caller; a render with a mask and a mask view other than 'cmSN' has its mask
+// shown over it as that view, 0 where the layer does not reach), on the threads (0: the processors). Codes as QVStackLayersDoc, the
 // compositor's.
 int QVStackCompositeLayers(const std::vector<QVStackLayerRender>& renders, float scale, int32_t threads,
                            QVProgressRef progress, QVCoreImage*& outImage);

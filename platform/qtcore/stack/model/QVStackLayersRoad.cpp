@@ -15,8 +15,10 @@ struct LayersKey {
   std::vector<uint32_t> modes;
   std::vector<float> values;  // opacity, origin x, origin y per layer, then the scale
   std::vector<bool> visible;
+  std::vector<qint64> masks;  // each mask's pixels (0: none)
   bool operator==(const LayersKey& o) const {
-    return images == o.images && modes == o.modes && values == o.values && visible == o.visible;
+    return images == o.images && modes == o.modes && values == o.values && visible == o.visible &&
+           masks == o.masks;
   }
 };
 
@@ -25,8 +27,12 @@ LayersKey KeyOf(const std::vector<QVStackLayerRender>& renders, float scale) {
   for (const QVStackLayerRender& r : renders) {
     key.images.push_back(r.image.get());
     key.modes.push_back(r.mode);
-    key.values.insert(key.values.end(), {r.opacity, r.origin.x, r.origin.y});
+    key.values.insert(key.values.end(), {r.opacity, r.origin.x, r.origin.y, r.transform.translationX,
+                                         r.transform.translationY, r.transform.scaleX, r.transform.scaleY,
+                                         r.transform.angle});
     key.visible.push_back(r.visible);
+    key.masks.push_back(r.mask.isNull() ? 0 : r.mask.cacheKey());
+    key.modes.push_back(r.maskView);
   }
   key.values.push_back(scale);
   return key;

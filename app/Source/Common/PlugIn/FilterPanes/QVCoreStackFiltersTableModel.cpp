@@ -1,7 +1,11 @@
 // The filters table's model.
 #include "QVCoreStackFiltersTableModel.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
+
+#include "ZarvoFont.h"
 
 QVCoreStackFiltersTableModel::QVCoreStackFiltersTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 QVCoreStackFiltersTableModel::~QVCoreStackFiltersTableModel() = default;
@@ -18,7 +22,12 @@ const QVCoreStackFiltersTableModel::Item* QVCoreStackFiltersTableModel::itemAt(i
 }
 
 QVariant QVCoreStackFiltersTableModel::data(const QModelIndex& index, int role) const {
+  if (role == Qt::FontRole) return ZarvoFont::mainFont();
   const Item* item = index.isValid() ? itemAt(index.row(), index.column()) : nullptr;
+  if (role == Qt::SizeHintRole) {
+    const QRect text = QFontMetrics(ZarvoFont::mainFont()).boundingRect(item ? item->text : QString());
+    return QSize(text.width(), text.height() + 4);
+  }
   if (!item) return QVariant();
   switch (role) {
     case Qt::DisplayRole:
@@ -26,10 +35,22 @@ QVariant QVCoreStackFiltersTableModel::data(const QModelIndex& index, int role) 
     case kClassIDRole:
       return item->userData;
     case Qt::CheckStateRole:
-      return item->checked ? Qt::Checked : Qt::Unchecked;
+      return int(item->checked ? Qt::Checked : Qt::Unchecked);
     default:
       return QVariant();
   }
+}
+
+bool QVCoreStackFiltersTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || !itemAt(index.row(), index.column())) return false;
+  Item& item = fColumns[index.column()][index.row()];
+  if (role == Qt::DisplayRole)
+    item.text = value.toString();
+  else if (role == kClassIDRole)
+    item.userData = value;
+  else if (role == Qt::CheckStateRole)
+    item.checked = value.toInt() == Qt::Checked;
+  return false;
 }
 
 Qt::ItemFlags QVCoreStackFiltersTableModel::flags(const QModelIndex& index) const {
@@ -55,4 +76,11 @@ void QVCoreStackFiltersTableModel::setChecked(int row, int column, bool checked)
   fColumns[column][row].checked = checked;
   const QModelIndex at = index(row, column);
   emit dataChanged(at, at, {Qt::CheckStateRole});
+}
+
+void QVCoreStackFiltersTableModel::updateBundleCheckedState(const QString& classID, bool checked) {
+  for (QList<Item>& column : fColumns)
+    for (Item& item : column)
+      if (item.userData.toString() == classID) item.checked = checked;
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 1), {Qt::CheckStateRole});
 }

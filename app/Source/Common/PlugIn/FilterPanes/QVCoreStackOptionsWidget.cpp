@@ -57,9 +57,11 @@ QToolButton* Button(QWidget* parent, QHBoxLayout* row, const QString& name, cons
 }  // namespace
 
 const QStringList& QVCoreStackOptionsWidget::applyToNames() {
-  static const QStringList names = {tr("All"),      tr("Reds"),     tr("Yellows"), tr("Greens"),   tr("Cyans"),
-                                    tr("Blues"),    tr("Magentas"), tr("Skin Tones"), tr("Neutrals"), tr("Darks"),
-                                    tr("Midtones"), tr("Brights"),  tr("Sky")};
+  // In the order of the stored "BlendingOptionsApplyType", which the renderer reads.
+  static const QStringList names = {tr("All"),    tr("Highlights"), tr("Midtones"),     tr("Shadows"),
+                                    tr("Reds"),   tr("Greens"),     tr("Blues"),        tr("Magentas"),
+                                    tr("Cyans"),  tr("Yellows"),    tr("Flesh Colors"), tr("Vivid Colors"),
+                                    tr("Neutrals")};
   return names;
 }
 
@@ -74,12 +76,19 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   auto* blending = new QFormLayout(fBlending);
   blending->setContentsMargins(6, 2, 6, 2);
   fOpacity = Slider(fBlending, blending, "blendingOptionsOpacitySlider", "blendingOptionsOpacityLabel", tr("Opacity"), 0, 100, 100);
+  fOpacity->setToolTip(tr("Adjust the opacity or strength of the layer"));
   fOpacityRow = fOpacity;
+  auto* title = new ZarvoLabel(fBlending);
+  title->setObjectName("mLabel");
+  title->setText(tr("Blending Options:"));
+  blending->addRow(title);
   auto* modeLabel = new ZarvoLabel(fBlending);
   modeLabel->setObjectName("blendingOptionsBlendingTypeLabel");
-  modeLabel->setText(tr("Blending"));
+  modeLabel->setText(tr("Mode"));
+  modeLabel->setToolTip(tr("Set the layer blending mode"));
   fBlendMode = new ZarvoComboBox(fBlending);
   fBlendMode->setObjectName("blendingOptionsBlendingComboBox");
+  fBlendMode->setToolTip(tr("Set the layer blending mode"));
   for (int i = 0; i < QVCoreStackBlendModes::count(); ++i) {
     fBlendMode->addItem(tr(QVCoreStackBlendModes::name(i)));
     fBlendMode->setProperty(("MenuEntry" + QByteArray::number(i)).constData(), QVCoreStackBlendModes::code(i));
@@ -87,19 +96,27 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   blending->addRow(modeLabel, fBlendMode);
   auto* applyLabel = new ZarvoLabel(fBlending);
   applyLabel->setObjectName("blendingOptionsApplyToLabel");
-  applyLabel->setText(tr("Apply To"));
+  applyLabel->setText(tr("Apply To:"));
+  applyLabel->setToolTip(tr("Limit the filter to certain color or tonal ranges"));
   fApplyTo = new ZarvoComboBox(fBlending);
   fApplyTo->setObjectName("blendingOptionsApplyToComboBox");
+  fApplyTo->setToolTip(tr("Limit the filter to certain color or tonal ranges"));
+  fApplyTo->setMaxVisibleItems(50);
   fApplyTo->addItems(applyToNames());
   blending->addRow(applyLabel, fApplyTo);
   fRangeRow = Slider(fBlending, blending, "blendingOptionsRangeSlider", "blendingOptionsRangeLabel", tr("Range"), 0, 100, 50);
   fRangeRow->setEnabled(false);
-  Slider(fBlending, blending, "blendingOptionsHighlightsSlider", "blendingOptionsHighlightsLabel", tr("Protect Highlights"), 0, 100, 0);
-  Slider(fBlending, blending, "blendingOptionsShadowsSlider", "blendingOptionsShadowsLabel", tr("Protect Shadows"), 0, 100, 0);
-  Slider(fBlending, blending, "blendingOptionsSkinSlider", "blendingOptionsSkinLabel", tr("Protect Skin"), 0, 100, 0);
+  fRangeRow->setToolTip(tr("Adjust the range of the color or tone to apply to"));
+  Slider(fBlending, blending, "blendingOptionsHighlightsSlider", "blendingOptionsHighlightsLabel", tr("Highlights"), 0, 100, 0)
+      ->setToolTip(tr("Reduce the filter effect from the highlights"));
+  Slider(fBlending, blending, "blendingOptionsShadowsSlider", "blendingOptionsShadowsLabel", tr("Shadows"), 0, 100, 0)
+      ->setToolTip(tr("Reduce the filter effect from the shadows"));
+  Slider(fBlending, blending, "blendingOptionsSkinSlider", "blendingOptionsSkinLabel", tr("Skin"), 0, 100, 0)
+      ->setToolTip(tr("Reduce the filter effect from the skin colors"));
   auto* blendButtons = new QHBoxLayout;
-  connect(Button(fBlending, blendButtons, "blendingOptionsResetButton", tr("Reset")), &QToolButton::clicked, this,
-          &QVCoreStackOptionsWidget::blendingOptionsResetButtonClicked);
+  QToolButton* blendReset = Button(fBlending, blendButtons, "blendingOptionsResetButton", tr("Reset"));
+  blendReset->setToolTip(tr("Reset the Blending Options"));
+  connect(blendReset, &QToolButton::clicked, this, &QVCoreStackOptionsWidget::blendingOptionsResetButtonClicked);
   blending->addRow(blendButtons);
 
   auto* masking = new QFormLayout(fMasking);
@@ -109,8 +126,11 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   fThumbnail->setFixedSize(64, 64);
   masking->addRow(fThumbnail);
   fMask[kDensity] = Slider(fMasking, masking, "maskingOptionsDensitySlider", "maskingOptionsDensityLabel", tr("Density"), 0, 100, 100);
+  fMask[kDensity]->setToolTip(tr("Adjust the density or darkness of the mask"));
   fMask[kFeather] = Slider(fMasking, masking, "maskingOptionsFeatherSlider", "maskingOptionsFeatherLabel", tr("Feather"), 0, 1000, 0);
+  fMask[kFeather]->setToolTip(tr("Adjust the softness of the mask"));
   fMask[kLevels] = Slider(fMasking, masking, "maskingOptionsLevelsSlider", "maskingOptionsLevelsLabel", tr("Levels"), 0, 100, 50);
+  fMask[kLevels]->setToolTip(tr("Adjust the levels of the mask"));
   fMask[kLevelsLower] = Slider(fMasking, masking, "maskingOptionsLevelsLowerSlider", "maskingOptionsLevelsLowerLabel", tr("Levels Low"), 0, 100, 0);
   fMask[kLevelsUpper] = Slider(fMasking, masking, "maskingOptionsLevelsUpperSlider", "maskingOptionsLevelsUpperLabel", tr("Levels High"), 0, 100, 100);
   fMask[kWindowLower] = Slider(fMasking, masking, "maskingOptionsWindowLowerSlider", "maskingOptionsWindowLowerLabel", tr("Window Low"), 0, 100, 0);
@@ -135,6 +155,10 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   connect(fPaste, &QToolButton::clicked, this, &QVCoreStackOptionsWidget::maskingOptionsPasteButtonClicked);
   connect(Button(fMasking, buttons, "maskingOptionsResetButton", tr("Reset")), &QToolButton::clicked, this,
           &QVCoreStackOptionsWidget::maskingOptionsResetButtonClicked);
+  connect(Button(fMasking, buttons, "maskingOptionsLumenButton", tr("Lumen")), &QToolButton::clicked, this,
+          &QVCoreStackOptionsWidget::maskingOptionsLumenButtonClicked);
+  connect(Button(fMasking, buttons, "maskingOptionsViewButton", tr("View")), &QToolButton::clicked, this,
+          &QVCoreStackOptionsWidget::maskingOptionsViewButtonClicked);
   masking->addRow(buttons);
   fBlending->hide();
   fMasking->hide();

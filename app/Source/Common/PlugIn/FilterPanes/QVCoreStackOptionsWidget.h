@@ -1,7 +1,8 @@
 // The masking and blending options of a filter pane: the blending half (opacity, blend mode,
 // apply-to, range, protect highlights, shadows and skin: bound through its control table to the
 // bundle's "blending_options" item) and the masking half (thumbnail, density, feather, levels,
-// window, colour range, invert, copy, paste, reset), which reports its changes to the pane.
+// window, colour range, invert, copy, paste, reset, luminosity, view), which reports its changes to
+// the pane.
 #pragma once
 
 #include <QColor>
@@ -67,6 +68,8 @@ class QVCoreStackOptionsWidget : public QWidget {
   void maskingOptionsCopyButtonClicked();
   void maskingOptionsPasteButtonClicked();
   void maskingOptionsResetButtonClicked();
+  void maskingOptionsLumenButtonClicked();
+  void maskingOptionsViewButtonClicked();
 
  private:
   QWidget* fBlending;

@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QSignalBlocker>
 
 #include "PCController.h"
@@ -13,7 +15,8 @@
 #include "ZarvoComboBox.h"
 
 QVCoreStackPaneLayer::QVCoreStackPaneLayer(QWidget* parent)
-    : QWidget(parent), fVisible(new QCheckBox(this)), fName(new QLineEdit(this)), fMode(new ZarvoComboBox(this)) {
+    : QWidget(parent), fVisible(new QCheckBox(this)), fName(new QLineEdit(this)), fMode(new ZarvoComboBox(this)),
+      fMask(new QLabel(this)) {
   setObjectName(QStringLiteral("QVCoreStackPaneLayer"));
   setWindowTitle(QCoreApplication::translate("QVCoreStackPaneLayer", "Layer"));
   auto* row = new QHBoxLayout(this);
@@ -27,7 +30,12 @@ QVCoreStackPaneLayer::QVCoreStackPaneLayer(QWidget* parent)
   for (int i = 0; i < QVCoreStackBlendModes::count(); ++i)
     fMode->addItem(QCoreApplication::translate("QVCoreStackOptionsWidget", QVCoreStackBlendModes::name(i)),
                    QVCoreStackBlendModes::code(i));
+  fMask->setObjectName(QStringLiteral("layerMaskThumbnail"));
+  fMask->setToolTip(QCoreApplication::translate("QVCoreStackPaneLayer", "Layer mask"));
+  fMask->setFrameShape(QFrame::Box);
+  fMask->hide();
   row->addWidget(fVisible);
+  row->addWidget(fMask);
   row->addWidget(fName, 1);
   row->addWidget(fMode);
   connect(fVisible, &QCheckBox::toggled, this, [this](bool on) {
@@ -52,6 +60,19 @@ int QVCoreStackPaneLayer::reload() {
   const int index = QVCoreStackBlendModes::indexOfCode(fLayer->blendMode());
   // A mode the renderer does not draw is kept in the layer and shows no entry.
   fMode->setCurrentIndex(index);
+  if (fLayer->hasMask()) {
+    // Keyed on the mask's pixels: a pane reloaded for another property keeps its picture.
+    if (fMaskKey != fLayer->mask().cacheKey()) {
+      fMaskKey = fLayer->mask().cacheKey();
+      fMask->setPixmap(QPixmap::fromImage(
+          fLayer->mask().scaled(QSize(32, 20), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    fMask->show();
+  } else {
+    fMaskKey = 0;
+    fMask->clear();
+    fMask->hide();
+  }
   return 0;
 }
 

@@ -1,4 +1,4 @@
-// The pane of one layer in the layers panel: the layer's visibility, name and blend mode, and the
+// The pane of one layer in the layers panel: the layer's visibility, name, mask and blend mode, and the
 // way the layer options row and the layer buttons change its opacity and mode with live preview
 // and one undo step per gesture.
 #pragma once
@@ -43,6 +43,8 @@ class QVCoreStackPaneLayer : public QWidget {
   QCheckBox* visibleCheckBox() const { return fVisible; }
   QLineEdit* nameEdit() const { return fName; }
   ZarvoComboBox* blendModeComboBox() const { return fMode; }
+  // The layer mask's thumbnail, shown while the layer has a mask.
+  QLabel* maskThumbnail() const { return fMask; }
 
  private:
   QVCoreStackLayer* fLayer = nullptr;
@@ -50,5 +52,7 @@ class QVCoreStackPaneLayer : public QWidget {
   QCheckBox* fVisible;
   QLineEdit* fName;
   ZarvoComboBox* fMode;
+  QLabel* fMask;
+  qint64 fMaskKey = 0;
   bool fHolding = false;
 };

@@ -37,6 +37,7 @@ QVCoreStackPaneLayerButtonsWidget::QVCoreStackPaneLayerButtonsWidget(QWidget* pa
   row->addStretch();
   fAdd = LayerButton(this, row, "addLayerButton", QStringLiteral("+"), ButtonsTr("Add layer"));
   fDuplicate = LayerButton(this, row, "duplicateLayerButton", ButtonsTr("Copy"), ButtonsTr("Duplicate layer"));
+  fFill = LayerButton(this, row, "colorFillLayerButton", ButtonsTr("Fill"), ButtonsTr("Add Color Fill Layer"));
   fDelete = LayerButton(this, row, "deleteLayerButton", QStringLiteral("\u2212"), ButtonsTr("Delete layer (delete)"));
   fMerge = LayerButton(this, row, "mergeLayersButton", ButtonsTr("Merge"), ButtonsTr("Merge layer"));
   fBlending = LayerButton(this, row, "blendingOptionsButton", ButtonsTr("Mode"), ButtonsTr("Blending Options"));
@@ -74,6 +75,14 @@ QVCoreStackPaneLayerButtonsWidget::QVCoreStackPaneLayerButtonsWidget(QWidget* pa
     row->removeWidget(fMerge);
     fMerge->hide();
   }
+  if (HMHostConfig::sharedInstance()->supportsColorFillLayers()) {
+    connect(fFill, &QToolButton::clicked, this, [this] {
+      if (PCController* edit = controller()) edit->insertColorFillLayer();
+    });
+  } else {
+    row->removeWidget(fFill);
+    fFill->hide();
+  }
   connect(fDuplicate, &QToolButton::clicked, this, [this] {
     if (PCController* edit = controller()) edit->duplicateLayer();
   });
@@ -95,6 +104,7 @@ void QVCoreStackPaneLayerButtonsWidget::updateControls() {
   fDelete->setEnabled(edit && edit->canDeleteLayer());
   if (HMHostConfig::sharedInstance()->supportsAddLayers()) fAdd->setEnabled(edit && edit->canAddNewLayer());
   if (HMHostConfig::sharedInstance()->supportsMergeLayers()) fMerge->setEnabled(edit && edit->canMergeLayer());
+  if (HMHostConfig::sharedInstance()->supportsColorFillLayers()) fFill->setEnabled(edit && edit->canAddNewLayer());
   fBlending->setEnabled(edit && edit->canUseBlendingOptions());
 }
 

@@ -26,6 +26,7 @@ class QVCoreStackPaneLayerButtonsWidget : public QWidget {
 
   ZarvoToolButton* addButton() const { return fAdd; }
   ZarvoToolButton* duplicateButton() const { return fDuplicate; }
+  ZarvoToolButton* colorFillButton() const { return fFill; }
   ZarvoToolButton* deleteButton() const { return fDelete; }
   ZarvoToolButton* mergeButton() const { return fMerge; }
   ZarvoToolButton* blendingButton() const { return fBlending; }
@@ -34,6 +35,7 @@ class QVCoreStackPaneLayerButtonsWidget : public QWidget {
  private:
   ZarvoToolButton* fAdd;
   ZarvoToolButton* fDuplicate;
+  ZarvoToolButton* fFill;
   ZarvoToolButton* fDelete;
   ZarvoToolButton* fMerge;
   ZarvoToolButton* fBlending;

@@ -48,9 +48,11 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
     mask->reset();
     pushMaskCommand(command, tr("Reset Mask"));
   });
-  // Copying and pasting masks waits for the module's mask clipboard.
-  if (auto* copy = fOptionsWidget->findChild<QToolButton*>("maskingOptionsCopyButton")) copy->hide();
-  if (auto* paste = fOptionsWidget->findChild<QToolButton*>("maskingOptionsPasteButton")) paste->hide();
+  // Copying, pasting, luminosity and the mask's view act on layer masks (the Mask menu); a
+  // filter's mask record has no pixels for them yet.
+  for (const char* name : {"maskingOptionsCopyButton", "maskingOptionsPasteButton", "maskingOptionsLumenButton",
+                           "maskingOptionsViewButton"})
+    if (auto* button = fOptionsWidget->findChild<QToolButton*>(name)) button->hide();
   updateMaskingOptionsSliders();
 }
 

@@ -16,7 +16,7 @@ lines = [l for l in open(sys.argv[1]) if l.startswith("[")]
 assert len(lines) == 2, "two menu bars, not %d" % len(lines)
 inside, after = (json.loads(l) for l in lines)
 titles = [m["title"] for m in inside]
-assert titles == ["File", "Edit", "Layer", "Photo", "Settings", "View", "Window", "Help"], titles
+assert titles == ["File", "Edit", "Layer", "Mask", "Photo", "Settings", "View", "Window", "Help"], titles
 layer = {e["text"]: e for e in inside[2]["entries"]}
 assert layer["Duplicate Layer"]["enabled"] and not layer["Merge Down"]["enabled"], layer
 assert [e["text"] for e in layer["Filters"]["submenu"]] == ["No Filters Found"], layer["Filters"]
@@ -24,7 +24,7 @@ assert not layer["Filters"]["submenu"][0]["enabled"]
 edit = {e["text"]: e for e in inside[1]["entries"]}
 assert not edit["Undo"]["enabled"] and not edit["Cut"]["enabled"], edit
 left = [m["title"] for m in after]
-assert "Layer" not in left, left
+assert "Layer" not in left and "Mask" not in left, left
 assert [m for m in after if m["title"] == "Window" and any(e["text"] == "Solo Mode" for e in m["entries"])] == [], left
 print("menus_demo: %s, then %s" % ("|".join(titles), "|".join(left)))
 PY

@@ -205,7 +205,11 @@ void PCController::setToggleShowMaskEnabled(bool enabled) {
 bool PCController::isShowMaskEnabled() const { return fHost && fHost->isShowMaskEnabled(); }
 
 void PCController::toggleShowMask() {
-  if (fHost) fHost->toggleMaskMode();
+  if (!fHost) return;
+  // Only a mask there is can be shown; showing one is always switched off.
+  if (!fHost->isShowMaskEnabled() && !targetLayerHasMask()) return;
+  fHost->toggleMaskMode();
+  updateMaskView();
 }
 
 void PCController::moveBundle(QString groupID, int from, int to) {

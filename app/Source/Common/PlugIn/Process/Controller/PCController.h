@@ -7,6 +7,9 @@
 #include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFString.h>
 
+#include <QColor>
+#include <QImage>
+#include <QList>
 #include <QMap>
 #include <QShortcut>
 #include <QMutex>
@@ -23,6 +26,7 @@
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackPath.h"
+#include "QVExploreKey.h"
 #include "QVQtPath.h"
 
 class IQVPlugin;
@@ -238,7 +242,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   KTZSettings* settings() const override { return fSettings; }
   bool canPasteMask(QVCoreStackBundle* bundle) const override;
   void setTargetBundle(QVCoreStackBundle* bundle) override;
-  QMenu* getMaskMenu() override { return nullptr; }
+  // The Mask menu of the module's menus (null where the edition has none).
+  QMenu* getMaskMenu() override;
   KTZDoc* doc() const override { return fDoc; }
   void savePhotoSettingsAsPreset() override {}
   // The current persona resets the part it owns.
@@ -298,6 +303,18 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   // in. 0, 1007 when the layered-photo warning is declined, 1026 without a document, or the code
   // of the first file that failed.
   int insertLayerFiles(int index, const QStringList& paths);
+  // (PCControllerColorFill.cpp) A new colour-fill layer "Color Fill" over the canvas above the
+  // target layer in the colour the colour dialog gives, one step; the target colour-fill layer
+  // given another colour, one step "Color Fill".
+  void insertColorFillLayer();
+  bool canEditColorFillLayer() const;
+  void editColorFillLayer();
+  // Tests: the colour dialog's answer (invalid cancels); empty shows the dialog.
+  std::function<QColor(const QColor& initial)> askFillColor;
+  // Catalogue photos (dropped on the layers panel) as layers from index upward (-1: above the
+  // target layer), one step "Add Layers"; five photos or more first ask "Inserting layers". 0;
+  // 1007 when the question is declined; 1026 without photos; codes as insertLayerFiles.
+  int insertLayersFromKeys(int index, const QList<QVExploreKey>& keys);
   // A copy of the target layer, uniquely named, above it.
   void duplicateLayer();
   // Takes the layer out (the last layer stays).
@@ -314,6 +331,13 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void newStampedLayer();
   // The target layer back to shown, full opacity, normal.
   void resetLayerProperties();
+  // (PCControllerAlign.cpp) The shown layers of the original size more than half of them share
+  // (else the first shown layer's), bottom first; empty when fewer than two. Aligning them is one
+  // step "Align Layers": 0; 1026 when nothing can be aligned; 1007 when the alignment failed (no
+  // step).
+  std::vector<QVCoreStackLayer*> layersToAlign() const;
+  bool canAlignLayers() const;
+  int alignLayers();
   // A layer's opacity (0-1) or blend mode shown live while a control moves (no undo step), then
   // set as one step named text; the live steps' origin is what undo restores.
   void previewLayerOpacity(QVCoreStackLayer* layer, float opacity);
@@ -326,6 +350,14 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void renameLayer(QVCoreStackLayer* layer, const QString& name);
   // A name no layer of the document has: the name itself, else "NAME 2", "NAME 3", ...
   QString createUniqueLayerName(const QString& name) const;
+  // Whether the target layer's mask may be changed, whether it has one, whether a copied mask
+  // can be pasted on it.
+  bool canMaskLayer() const;
+  bool targetLayerHasMask() const;
+  bool canPasteLayerMask() const;
+  // The target layer's mask set (null: none) as one undo step of the text, after the one-time
+  // layered-photo notice. 0; 1026 without a target layer or where masks are not offered.
+  int setTargetLayerMask(const QImage& mask, const QString& text);
   // A layer command pushed on the module's own stack (never an override one), its text traced.
   void pushLayerCommand(QUndoCommand* command);
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
@@ -391,16 +423,29 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
 
  public slots:
   void blockEventsSlot(bool block) { blockEvents(block); }
-  void invertMask() override {}
-  void resetAllMasks() override {}
-  void copyMask() override {}
-  void pasteMask() override {}
-  void createLuminosityMask() override {}
+  // (PCControllerMasks.cpp) On the target layer's mask, each change one undo step: inverted (a
+  // layer without one first gets a mask showing it all), taken away, made from the layer's
+  // luminosity, copied (no step) and pasted, stretched over the layer.
+  void invertMask() override;
+  void resetAllMasks() override;
+  void copyMask() override;
+  void pasteMask() override;
+  void createLuminosityMask() override;
   bool isShowMaskEnabled() const override;
   void toggleShowMask() override;
   void moveBundle(QString groupID, int from, int to) override;
-  void showRedOverlayMask(bool show = true) override { (void)show; }
-  void showRedOverlayMaskWhileBrushing(bool show = true) override { (void)show; }
+  // How the shown mask looks ('redM' red overlay, 'redB' red overlay while brushing, 'graM'
+  // grey); the flag says whether the mode is remembered ("MaskToggleMode": 'cmSO', 'cmRB', the
+  // grey mode always as 'cmSG').
+  void showRedOverlayMask(bool show = true) override;
+  void showRedOverlayMaskWhileBrushing(bool show = true) override;
+  void showGrayscaleMask();
+  // The remembered mode applied again ('cmSO', 'cmRB', anything else grey).
+  void restoreCurrentMaskMode();
+  // The display mode now: 'redM', 'redB' or 'graM'.
+  int contentMode() const { return int(fMaskContentMode); }
+  // The document's mask view brought to the host's show-mask state and the display mode.
+  void updateMaskView();
 
   // The module's window-wide shortcuts on the host window: the develop sliders' when the edition
   // has them (their hub signals carry the shortcut). Made by activation, gone at deactivation;
@@ -457,6 +502,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   bool fRetouching = false;
   int fDocChangeCount = 0;
   int fLayerMaskChangeCount = 0;
+  QImage fCopiedLayerMask;  // the mask Copy Mask took (null: none)
+  uint32_t fMaskContentMode = 0x6772614d;  // 'graM'
   CFDataRef fComparisonArchive = nullptr;  // owned
   bool fSaveStarted = false;
   int fLayerCount = 0;

@@ -131,6 +131,7 @@ void PCPlugin::didChangePreviewMode() {
 }
 
 void PCPlugin::didChangeMaskPreviewMode() {
+  if (fController) fController->updateMaskView();
   if (fDocCtrlr) fDocCtrlr->invalidateCache();
 }
 

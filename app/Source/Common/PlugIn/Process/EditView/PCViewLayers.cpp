@@ -2,6 +2,10 @@
 #include "PCViewLayers.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -12,6 +16,7 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBlendModes.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackLayerMasks.h"
 #include "QVCoreStackPaneLayer.h"
 #include "QVCoreStackPaneLayerButtonsWidget.h"
 #include "QVCoreStackPaneLayerCtrlr.h"
@@ -19,6 +24,7 @@
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoPaneBase.h"
+#include "ZarvoKeyMimeType.h"
 #include "ZarvoPanes.h"
 
 PCViewLayers::PCViewLayers(QWidget* parent)
@@ -27,6 +33,7 @@ PCViewLayers::PCViewLayers(QWidget* parent)
       fOptions(new QVCoreStackPaneLayerOptionsWidget(this)),
       fPanes(new ZarvoPanes(this)),
       fButtons(new QVCoreStackPaneLayerButtonsWidget(this)) {
+  setAcceptDrops(true);
   setObjectName(QStringLiteral("PCViewLayers"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 4, 0, 0);
@@ -97,9 +104,16 @@ void PCViewLayers::trace() {
                   .arg(int(layer->opacity() * 100.0f + 0.5f))
                   .arg(layer->visible() ? 1 : 0);
   }
+  // Each layer's mask top first: the mean of its samples (0-255), "-" for none.
+  QStringList masks;
+  for (int i = 0; i < fLayers->panesCount(); ++i) {
+    const QImage& mask = fLayers->paneAt(i)->layer()->mask();
+    masks << (mask.isNull() ? QStringLiteral("-") : QString::number(int(QVCoreStackLayerMasks::mean(mask))));
+  }
   const QVCoreStackLayer* target = fLayers->docCtrlr() ? fLayers->docCtrlr()->targetLayer() : nullptr;
   HMUtils::extraLoggingForStartupCrash(
       QStringLiteral("edit: layers %1 target %2").arg(layers.join(QLatin1Char('|'))).arg(fLayers->positionOfLayer(target)));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: layer masks %1").arg(masks.join(QLatin1Char('|'))));
   QTimer::singleShot(0, this, [this] {
     // The places once the layouts the change asked for are done.
     for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -122,5 +136,32 @@ void PCViewLayers::trace() {
     place(QStringLiteral("opacity"), fOptions->opacitySlider());
     // The places above belong to the layers line before them: a script waits for this one.
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: layer places end"));
+  });
+}
+
+void PCViewLayers::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (fController && fController->canAddNewLayer() && data && data->hasFormat(QString::fromLatin1(kZarvoMimeTypeId))) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  }
+}
+
+void PCViewLayers::dragMoveEvent(QDragMoveEvent* event) {
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void PCViewLayers::dropEvent(QDropEvent* event) {
+  QList<QVExploreKey> keys;
+  if (!fController || !ZarvoKeyMimeType::parseMimePayload(event->mimeData(), keys)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  // After the drag has ended: the insertion may ask a question of its own.
+  QTimer::singleShot(0, this, [this, keys] {
+    if (fController) fController->insertLayersFromKeys(-1, keys);
   });
 }

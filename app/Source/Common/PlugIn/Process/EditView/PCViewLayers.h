@@ -1,6 +1,6 @@
 // The edit view's layers section: the layer options row (the selected layer's opacity), the
 // layers panel (one pane per layer, top first) and the layer buttons, kept in step with the open
-// document's layers and target layer.
+// document's layers and target layer; catalogue photos dropped on it come in as layers.
 #pragma once
 
 #include <QPointer>
@@ -28,6 +28,12 @@ class PCViewLayers : public QWidget {
   QVCoreStackPaneLayerOptionsWidget* optionsRow() const { return fOptions; }
   QVCoreStackPaneLayerButtonsWidget* buttons() const { return fButtons; }
   ZarvoPanes* panes() const { return fPanes; }
+
+ protected:
+  // Catalogue photos (the catalogue's key payload) are taken as layers above the target layer.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // With the start-up trace on: the layers and the places of the panes and buttons.

@@ -36,6 +36,7 @@ void PCMenuView::initializeMenus() {
   buildFileMenu();
   buildEditMenu();
   if (config->supportsLayerMenu()) buildLayerMenu();
+  if (config->supportsMaskMenu()) buildMaskMenu();
   buildPhotoMenu();
   buildSettingsMenu();
   buildViewMenu();
@@ -51,7 +52,8 @@ void PCMenuView::initializeMenus() {
 void PCMenuView::destroyMenus() {
   disconnectMenus();
   // Top-level menus only: a submenu goes with its parent.
-  for (int key : {kFileMenu, kEditMenu, kPhotoMenu, kViewMenu, kSettingsMenu, kWindowMenu, kHelpMenu, kLayerMenu}) {
+  for (int key :
+       {kFileMenu, kEditMenu, kPhotoMenu, kViewMenu, kSettingsMenu, kWindowMenu, kHelpMenu, kLayerMenu, kMaskMenu}) {
     QMenu* top = fMenus.value(key, nullptr);
     if (!top) continue;
     top->clear();
@@ -63,7 +65,8 @@ void PCMenuView::destroyMenus() {
 
 QList<QMenu*> PCMenuView::menusInBarOrder() const {
   QList<QMenu*> bar;
-  for (int key : {kFileMenu, kEditMenu, kLayerMenu, kPhotoMenu, kSettingsMenu, kViewMenu, kWindowMenu, kHelpMenu})
+  for (int key :
+       {kFileMenu, kEditMenu, kLayerMenu, kMaskMenu, kPhotoMenu, kSettingsMenu, kViewMenu, kWindowMenu, kHelpMenu})
     if (QMenu* m = menu(key)) bar.append(m);
   return bar;
 }
@@ -211,6 +214,8 @@ void PCMenuView::connectMenus() {
     fConnections << connect(stack, &QUndoStack::indexChanged, this, &PCMenuView::validateEditMenu);
   validateOnShow(kPhotoMenu, &PCMenuView::validatePhotoMenu);
   validateOnShow(kLayerMenu, &PCMenuView::validateLayerMenu);
+  validateOnShow(kMaskMenu, &PCMenuView::validateMaskMenu);
+  validateOnShow(kMaskViewModeMenu, &PCMenuView::validateMaskViewModeMenu);
   validateOnShow(kViewMenu, &PCMenuView::validateViewMenu);
   validateOnShow(kBackgroundMenu, &PCMenuView::validateBackgroundMenu);
   validateOnShow(kWindowMenu, &PCMenuView::validateWindowMenu);

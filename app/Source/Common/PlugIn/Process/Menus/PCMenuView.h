@@ -31,6 +31,8 @@ class PCMenuView : public QObject {
     kWindowMenu = 6,
     kDualModeMenu = 7,
     kHelpMenu = 8,
+    kMaskMenu = 9,
+    kMaskViewModeMenu = 10,
     kLayerMenu = 11,
     kExportWithPresetMenu = 13,
     kFiltersMenu = 45,
@@ -58,12 +60,15 @@ class PCMenuView : public QObject {
     kEditPreferences = 33,
     kEditKeyboardShortcuts = 34,
     kLayerAddFromFile = 35,
+    kLayerAddColorFill = 36,
+    kLayerEditColorFill = 37,
     kLayerDelete = 38,
     kLayerDuplicate = 39,
     kLayerResetProperties = 40,
     kLayerMerge = 41,
     kLayerMergeVisible = 42,
     kLayerStamp = 43,
+    kLayerAlignVisible = 44,
     kPhotoAutoAdvance = 46,
     kPhotoRotateCW = 47,
     kPhotoRotateCCW = 48,
@@ -103,6 +108,15 @@ class PCMenuView : public QObject {
     kHelpAbout = 109,
     kHelpDebugUndoView = 111,
     kHelpDebugOverrideUndoView = 112,
+    kMaskInvert = 114,
+    kMaskReset = 115,
+    kMaskCopy = 116,
+    kMaskPaste = 117,
+    kMaskLuminosity = 118,
+    kMaskShow = 120,
+    kMaskViewRedOverlay = 121,
+    kMaskViewRedWhileBrushing = 122,
+    kMaskViewGrayscale = 123,
   };
 
   PCMenuView(PCMenuController* menuController, PCController* controller);
@@ -120,7 +134,7 @@ class PCMenuView : public QObject {
   void setEnabled(bool enabled);
   // Every entry of menu and of its submenus.
   static void setAllActionsEnabled(QMenu* menu, bool enabled);
-  QMenu* getMaskMenu() const { return nullptr; }
+  QMenu* getMaskMenu() const { return menu(kMaskMenu); }
 
   // The tables (lent; null when not built).
   QMenu* menu(int key) const { return fMenus.value(key, nullptr); }
@@ -146,6 +160,8 @@ class PCMenuView : public QObject {
   void validateEditMenu();
   void validatePhotoMenu();
   void validateLayerMenu();
+  void validateMaskMenu();
+  void validateMaskViewModeMenu();
   void validateViewMenu();
   void validateBackgroundMenu();
   void validateWindowMenu();
@@ -156,6 +172,7 @@ class PCMenuView : public QObject {
   void buildFileMenu();
   void buildEditMenu();
   void buildLayerMenu();
+  void buildMaskMenu();
   void buildPhotoMenu();
   void buildSettingsMenu();
   void buildViewMenu();

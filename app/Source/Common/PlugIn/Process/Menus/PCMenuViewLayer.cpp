@@ -1,5 +1,5 @@
-// The edit module's Layer menu: layers added from files, deleted, duplicated, reset and merged,
-// and the Filters submenu of the installed filter plug-ins by category, listed as it opens.
+// The edit module's Layer menu: layers added from files or as colour fills, deleted, duplicated,
+// reset, merged and aligned; the Filters submenu of the filter plug-ins by category, listed as it opens.
 #include <QAction>
 
 #include "HMHostConfig.h"
@@ -19,11 +19,16 @@ void PCMenuView::buildLayerMenu() {
   HMHostConfig* config = HMHostConfig::sharedInstance();
   QMenu* layer = makeMenu(kLayerMenu, tr("Layer"));
   PCController* c = fController;
-  if (config->supportsAddLayers()) {
+  if (config->supportsAddLayers())
     addItem(layer, kLayerAddFromFile, QVMenuText::kLayerMenuAddLayerFromFile, QVKeySequence::kAddLayerFromFile(),
             [c] { c->insertLayer(); });
-    layer->addSeparator();
+  if (config->supportsColorFillLayers()) {
+    addItem(layer, kLayerAddColorFill, QVMenuText::kLayerMenuAddColorFillLayer, QKeySequence(),
+            [c] { c->insertColorFillLayer(); });
+    addItem(layer, kLayerEditColorFill, QVMenuText::kLayerMenuEditColorFill, QKeySequence(),
+            [c] { c->editColorFillLayer(); });
   }
+  if (config->supportsAddLayers() || config->supportsColorFillLayers()) layer->addSeparator();
   QAction* remove = addItem(layer, kLayerDelete, QVMenuText::kLayerMenuDelete, QKeySequence(),
                             [c] { c->deleteLayer(c->targetLayer()); });
   QVShortcutManager::instance()->attachShortcutKey(remove, kDeleteLayerShortcut);
@@ -39,6 +44,11 @@ void PCMenuView::buildLayerMenu() {
             [c] { c->mergeVisible(); });
     addItem(layer, kLayerStamp, QVMenuText::kLayerMenuNewStampedLayer, QVKeySequence::kNewStampedLayer(),
             [c] { c->newStampedLayer(); });
+  }
+  if (config->supportsAlignVisibleLayers()) {
+    layer->addSeparator();
+    addItem(layer, kLayerAlignVisible, QVMenuText::kLayerMenuAlignVisibleLayers, QKeySequence(),
+            [c] { c->alignLayers(); });
   }
   if (config->supportsThirdPartyPlugins()) {
     layer->addSeparator();
@@ -57,6 +67,8 @@ void PCMenuView::validateLayerMenu() {
       {kLayerMergeVisible, &PCController::canMergeAllLayers}, {kLayerStamp, &PCController::canStampLayer},
       {kLayerAddFromFile, &PCController::canAddNewLayer},     {kLayerDelete, &PCController::canDeleteLayer},
       {kLayerResetProperties, &PCController::canResetLayerProperties},
+      {kLayerAlignVisible, &PCController::canAlignLayers},
+      {kLayerAddColorFill, &PCController::canAddNewLayer},     {kLayerEditColorFill, &PCController::canEditColorFillLayer},
   };
   const bool open = documentOpen();
   for (const Rule& rule : rules)

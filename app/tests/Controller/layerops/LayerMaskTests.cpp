@@ -1,0 +1,231 @@
+// The edit controller's mask commands on the target layer: invert, reset, luminosity and paste
+// each one undo step whose undo gives the exact mask back (none included), copy taking no step;
+// the mask reaching the composite and its views; a layered file's layer mask read with the layer.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include "KTZUndoStack.h"
+#include "LayerOpsSupport.h"
+#include "PCController.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackLayer.h"
+#include "QVDoc.h"
+#include "QVEffects.h"
+#include "QVGeometry.h"
+#include "QVImage.h"
+#include "QVImageFormat.h"
+#include "QVLayer.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+// The mean of a grey image's samples over a rectangle.
+double Mean(const QImage& grey, const QRect& area) {
+  double sum = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) sum += grey.constScanLine(y)[x];
+  return sum / double(area.width() * area.height());
+}
+
+// One 8-bit sample of a render at (x, y), plane c (0 red ... 3 alpha), as 0-255.
+int Sample(const QVCoreImage* image, int x, int y, int c) {
+  QVImageRef pixels = image->image();
+  const _QVRect b = QVImageGetBounds(pixels);
+  const int depth = QVImageGetDepth(pixels);
+  uint16_t value[4] = {};
+  const int lo = QVImageGetLoPlane(pixels);
+  EXPECT_EQ(QVImageRead(pixels, QVRectMake(b.x + x, b.y + y, 1, 1), lo + c, lo + c, value, depth / 8), 0);
+  return depth == 16 ? int(std::lround(value[0] / 257.0)) : int(reinterpret_cast<uint8_t*>(value)[0]);
+}
+
+class LayerMasks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    edit.start(QStringLiteral("Base"));
+    if (HasFatalFailure()) return;
+    // A layer dark on its left half, bright on its right, over the whole canvas.
+    QImage picture(60, 40, QImage::Format_RGB32);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 60; ++x) picture.setPixel(x, y, x < 30 ? qRgb(10, 10, 10) : qRgb(245, 245, 245));
+    const QString path = dir.filePath("halves.png");
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    ASSERT_EQ(controller->insertLayerFiles(-1, {path}), 0);
+    ASSERT_EQ(doc->numLayers(), 2);
+    layer = doc->targetLayer();
+    ASSERT_EQ(layer->name(), "halves");
+    base = stack.count();
+  }
+  void TearDown() override { edit.stop(); }
+  QString LastStep() const { return stack.text(stack.count() - 1); }
+
+  QTemporaryDir dir;
+  layeropssupport::EditOverOneLayer edit;
+  KTZUndoStack& stack = edit.stack;
+  QVRef<PCController>& controller = edit.controller;
+  QVRef<PCStackDocCtrlr>& doc = edit.doc;
+  QVCoreStackLayer* layer = nullptr;
+  int base = 0;
+};
+
+TEST_F(LayerMasks, EachCommandIsOneStepAndUndoGivesTheMaskBack) {
+  EXPECT_FALSE(controller->targetLayerHasMask());
+  EXPECT_FALSE(controller->canPasteLayerMask());
+  // Nothing to reset yet: no step.
+  controller->resetAllMasks();
+  EXPECT_EQ(stack.count(), base);
+  struct Step {
+    const char* text;
+    std::function<void()> run;
+    int leftMean, rightMean;  // -1: no mask after the step
+  };
+  const Step steps[] = {
+      {"Invert Mask", [&] { controller->invertMask(); }, 0, 0},  // a mask showing all, inverted
+      {"Invert Mask", [&] { controller->invertMask(); }, 255, 255},
+      {"Luminosity Mask", [&] { controller->createLuminosityMask(); }, 10, 245},
+      {"Invert Mask", [&] { controller->invertMask(); }, 245, 10},
+      {"Reset Mask", [&] { controller->resetAllMasks(); }, -1, -1},
+  };
+  std::vector<QImage> before;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.text);
+    before.push_back(layer->mask());
+    const int count = stack.count();
+    step.run();
+    ASSERT_EQ(stack.count(), count + 1);
+    EXPECT_EQ(LastStep(), step.text);
+    if (step.leftMean < 0) {
+      EXPECT_FALSE(layer->hasMask());
+      continue;
+    }
+    ASSERT_TRUE(layer->hasMask());
+    EXPECT_EQ(layer->mask().size(), QSize(60, 40));
+    // The luminosity of the rendered halves lies near their grey (the output encoding moves it a little).
+    EXPECT_NEAR(Mean(layer->mask(), QRect(0, 0, 30, 40)), step.leftMean, 12);
+    EXPECT_NEAR(Mean(layer->mask(), QRect(30, 0, 30, 40)), step.rightMean, 12);
+  }
+  for (auto it = before.rbegin(); it != before.rend(); ++it) {
+    stack.undo();
+    EXPECT_EQ(layer->mask(), *it);
+    EXPECT_EQ(layer->hasMask(), !it->isNull());
+  }
+  EXPECT_EQ(stack.count() - 0, base + int(before.size()));
+  EXPECT_EQ(stack.index(), base);
+}
+
+TEST_F(LayerMasks, APastedMaskIsStretchedOverALayerOfAnotherSize) {
+  controller->createLuminosityMask();
+  ASSERT_TRUE(controller->targetLayerHasMask());
+  const int count = stack.count();
+  controller->copyMask();
+  EXPECT_EQ(stack.count(), count);  // a copy is no step
+  ASSERT_TRUE(controller->canPasteLayerMask());
+  // A small picture as the next layer: the pasted mask keeps the halves over its own size.
+  QImage small(20, 10, QImage::Format_RGB32);
+  small.fill(Qt::gray);
+  const QString path = dir.filePath("small.png");
+  ASSERT_TRUE(small.save(path, "PNG"));
+  ASSERT_EQ(controller->insertLayerFiles(-1, {path}), 0);
+  QVCoreStackLayer* target = doc->targetLayer();
+  ASSERT_EQ(target->name(), "small");
+  controller->pasteMask();
+  EXPECT_EQ(LastStep(), "Paste Mask");
+  ASSERT_EQ(target->mask().size(), QSize(20, 10));
+  EXPECT_LT(Mean(target->mask(), QRect(0, 0, 8, 10)), 40);
+  EXPECT_GT(Mean(target->mask(), QRect(12, 0, 8, 10)), 215);
+  stack.undo();
+  EXPECT_FALSE(target->hasMask());
+}
+
+TEST_F(LayerMasks, TheCompositeShowsTheMaskAndItsViews) {
+  // The top layer hidden on the left: the base shows through there.
+  QImage mask(60, 40, QImage::Format_Grayscale8);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) mask.scanLine(y)[x] = x < 30 ? 0 : 255;
+  ASSERT_EQ(controller->setTargetLayerMask(mask, QStringLiteral("Paste Mask")), 0);
+  struct Case {
+    uint32_t view;
+    int leftAlpha, rightRed;  // at (10, 20) the composite's alpha; at (50, 20) its red
+  };
+  // The base layer (no pixels of its own) hidden: the masked layer alone goes through the
+  // compositor, transparent where its mask hides it; a grey view paints the mask itself.
+  controller->setLayerVisible(doc->layerAtIndex(0), false);
+  const Case cases[] = {{kQVEffectsMaskViewNone, 0, 245}, {kQVEffectsMaskViewGrey, 0, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    doc->setMaskView(c.view);
+    QVCoreStackCreateImageParams params(QStringLiteral("test"), 1.0f);
+    params.outputDepth = 8;
+    QVCoreImage* image = nullptr;
+    ASSERT_EQ(doc->createImage(params, image), 0);
+    QVRef<QVCoreImage> held(image);
+    ASSERT_EQ(image->width(), 60);
+    EXPECT_EQ(Sample(image, 10, 20, 3), c.leftAlpha);
+    EXPECT_NEAR(Sample(image, 50, 20, 0), c.rightRed, 12);
+  }
+  doc->setMaskView(0x12345678);  // not a view: none
+  EXPECT_EQ(doc->maskView(), kQVEffectsMaskViewNone);
+}
+
+// A two-layer file whose top layer carries a ramp layer mask (inverted when asked).
+QString WriteMaskedFile(const QString& path, bool inverted) {
+  QVDocRef file = QVDocCreateWithParams(QVRectMake(0, 0, 40, 30), kQVColorSpaceRGB, 8, 4, 0, 72.0, 72.0);
+  for (int index = 0; index < 2; ++index) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(index == 0 ? QStringLiteral("Top") : QStringLiteral("Bottom")));
+    QVLayerRef layer = QVLayerCreateWithParams(name.get(), kQVColorSpaceRGB, 8, QVRectMake(0, 0, 40, 30), 1, 0);
+    if (!QVLayerGetImage(layer)) QVLayerCreateImage(layer);
+    float colour[4] = {0.8f, 0.2f * float(index + 1), 0.3f, 1.0f};
+    QVImageFillColor(QVLayerGetImage(layer), colour, QVImageGetLoPlane(QVLayerGetImage(layer)), -1);
+    if (index == 0) {
+      QVImageRef ramp = nullptr;
+      QVImageCreateWithParams2(QVRectMake(0, 0, 40, 30), 8, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &ramp);
+      std::vector<uint8_t> bytes(40 * 30);
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) bytes[size_t(y) * 40 + x] = uint8_t(x * 255 / 39);
+      QVImageWrite(ramp, QVRectMake(0, 0, 40, 30), 0, -1, bytes.data(), 0);
+      QVLayerCreateLayerMask2(layer, ramp);
+      QVImageRelease(ramp);
+      if (inverted) QVMaskSetInverted(QVLayerGetLayerMask(layer), true);
+    }
+    QVDocAddLayer(file, layer, index, 0);
+    QVLayerRelease(layer);
+  }
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(path)));
+  const int err = QVImageFormatSaveDoc(url.get(), kQVImageFormatPSD, nullptr, file, nullptr);
+  QVDocRelease(file);
+  return err == 0 ? path : QString();
+}
+
+TEST(LayerFileMasks, ALayeredFilesLayerMaskOpensWithItsLayer) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (bool inverted : {false, true}) {
+    SCOPED_TRACE(inverted);
+    const QString psd = WriteMaskedFile(dir.filePath(inverted ? "inv.psd" : "ramp.psd"), inverted);
+    ASSERT_FALSE(psd.isEmpty());
+    QVCoreStackDocBuilder builder;
+    builder.loadAllLayers = true;
+    ASSERT_EQ(builder.loadDoc(psd), 0);
+    QVRef<PCStackDocCtrlr> opened(new PCStackDocCtrlr());
+    ASSERT_EQ(builder.fillInDocCtrlr(opened.get()), 0);
+    ASSERT_EQ(opened->numLayers(), 2);
+    EXPECT_FALSE(opened->layerAtIndex(0)->hasMask());
+    const QImage& mask = opened->layerAtIndex(1)->mask();
+    ASSERT_EQ(mask.size(), QSize(40, 30));
+    for (int x : {0, 13, 26, 39}) {
+      const int want = x * 255 / 39;
+      EXPECT_NEAR(mask.constScanLine(15)[x], inverted ? 255 - want : want, 1) << x;
+    }
+  }
+}
+
+}  // namespace

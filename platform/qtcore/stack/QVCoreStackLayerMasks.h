@@ -1,0 +1,23 @@
+// The pixel work of layer masks: a mask that shows the whole layer, a mask turned the other way,
+// a mask made from a render's luminosity, and a mask fitted to another layer's size.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+class QVCoreImage;
+
+class QVCoreStackLayerMasks {
+ public:
+  // 8-bit grey at 255 over size (null for an empty size).
+  static QImage revealAll(const QSize& size);
+  // 255 - v for every sample; a null mask gives a null mask.
+  static QImage inverted(const QImage& mask);
+  // The render's luminosity (0.2126 R + 0.7152 G + 0.0722 B of its samples, 8 or 16 bits) as
+  // 8-bit grey fitted over size; null when the render cannot be read.
+  static QImage luminosity(const QVCoreImage* render, const QSize& size);
+  // The mean of the mask's samples (0-255); 0 for a null mask.
+  static double mean(const QImage& mask);
+  // The mask scaled to size (itself when it has that size already).
+  static QImage fitted(const QImage& mask, const QSize& size);
+};
