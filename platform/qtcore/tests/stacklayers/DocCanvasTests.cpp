@@ -27,14 +27,14 @@ QVCoreStackCreateImageParams Params(float scale) {
   return params;
 }
 
-struct Picture {
+struct CanvasPixels {
   int width = 0, height = 0, planes = 0;
   std::vector<uint8_t> bytes;
   const uint8_t* at(int x, int y) const { return bytes.data() + (size_t(y) * width + x) * planes; }
 };
 
-Picture Read(QVImageRef image) {
-  Picture p;
+CanvasPixels Read(QVImageRef image) {
+  CanvasPixels p;
   const _QVRect r = QVImageGetBounds(image);
   p.width = r.width;
   p.height = r.height;
@@ -63,7 +63,7 @@ class DocCanvas : public ::testing::Test {
   }
   QVDocRef file = nullptr;
   QVRef<PCStackDocCtrlr> doc;
-  Picture photo;  // the layer's own render at 100 %
+  CanvasPixels photo;  // the layer's own render at 100 %
 };
 
 TEST_F(DocCanvas, RendersAreOfTheWholeCanvasWithThePhotoWhereItLies) {
@@ -90,7 +90,7 @@ TEST_F(DocCanvas, RendersAreOfTheWholeCanvasWithThePhotoWhereItLies) {
     QVCoreImage* image = nullptr;
     ASSERT_EQ(doc->createImage(params, image), 0);
     QVRef<QVCoreImage> held(image);
-    const Picture canvas = Read(image->image());
+    const CanvasPixels canvas = Read(image->image());
     ASSERT_EQ(canvas.width, row.width) << row.canvas.width;
     ASSERT_EQ(canvas.height, row.height);
     if (row.scale != 1.0f || row.box.width) continue;
@@ -108,7 +108,7 @@ TEST_F(DocCanvas, RendersAreOfTheWholeCanvasWithThePhotoWhereItLies) {
   QVCoreStackCreateImageParams params = Params(1.0f);
   QVCoreImage* image = nullptr;
   ASSERT_EQ(doc->createImage(params, image), 0);
-  const Picture wider = Read(image->image());
+  const CanvasPixels wider = Read(image->image());
   image->Release();
   EXPECT_NEAR(int(wider.at(kW + 3, 30)[0]), int(photo.at(kW - 1, 30)[0]), 24);
   EXPECT_GT(int(wider.at(129, 30)[0]), 128);
@@ -124,7 +124,7 @@ TEST_F(DocCanvas, AViewersRequestIsTheCanvasMadeOffItsThread) {
   QVCoreStackCreateImageParams waitedParams = Params(1.0f);
   QVCoreImage* waited = nullptr;
   ASSERT_EQ(doc->createImage(waitedParams, waited), 0);
-  const Picture expected = Read(waited->image());
+  const CanvasPixels expected = Read(waited->image());
   waited->Release();
 
   QVCoreStackCreateImageParams params = Params(1.0f);
