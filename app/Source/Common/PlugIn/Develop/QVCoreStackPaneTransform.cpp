@@ -31,13 +31,10 @@ const char* const QVCoreStackPaneTransform::kCtrlsR = R"([
 ])";
 
 namespace {
-const char* const kContext = "QVCoreStackPaneTransform";
+const char* const kTransformContext = "QVCoreStackPaneTransform";
 const float kGridSpacings[4] = {0.0f, 0.1f, 0.05f, 0.01f};
 
-QString Tr(const char* text) { return QCoreApplication::translate(kContext, text); }
-
-// Halves away from zero.
-int RoundAway(double v) { return int(v < 0 ? v - 0.5 : v + 0.5); }
+QString Tr(const char* text) { return QCoreApplication::translate(kTransformContext, text); }
 
 using QVCoreStackPaneTable::Caption;
 const Caption kTransformCaptions[] = {
@@ -66,12 +63,12 @@ int QVCoreStackPaneTransform::sliderOfAspect(_QVPointF aspect) {
     v = (x - 1.0f) * -101.0f + 1.0f;
   else if (y > 1.0f)
     v = (y - 1.0f) * 99.0f + 1.0f;
-  return v == 0 ? 0 : RoundAway(v);
+  return v == 0 ? 0 : roundAway(v);
 }
 
 float QVCoreStackPaneTransform::amountOfSlider(int v) { return float(double(v) * 0.5 / 100.0); }
 
-int QVCoreStackPaneTransform::sliderOfAmount(float amount) { return RoundAway(200.0 * double(amount)); }
+int QVCoreStackPaneTransform::sliderOfAmount(float amount) { return roundAway(200.0 * double(amount)); }
 
 float QVCoreStackPaneTransform::gridSpacingOfIndex(int index) {
   return index >= 0 && index < 4 ? kGridSpacings[index] : -1.0f;
@@ -88,7 +85,7 @@ int QVCoreStackPaneTransform::indexOfGridSpacing(float spacing) {
 QVCoreStackPaneTransform::QVCoreStackPaneTransform(QWidget* parent)
     : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneTransform) {
   mUi->setupUi(this);
-  nameCaptions(kTransformCaptions, std::size(kTransformCaptions), kContext);
+  nameCaptions(kTransformCaptions, std::size(kTransformCaptions), kTransformContext);
   for (QToolButton* b : {static_cast<QToolButton*>(mUi->keystoneToolButton), static_cast<QToolButton*>(mUi->levelToolButton),
                          static_cast<QToolButton*>(mUi->moveToolButton)}) {
     b->setCheckable(true);

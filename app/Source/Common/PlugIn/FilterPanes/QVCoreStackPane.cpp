@@ -142,10 +142,7 @@ int QVCoreStackPane::updateItemsBundle(QVCoreStackBundle* bundle) {
   return 0;
 }
 
-namespace {
-// Half away from zero, as the panes show scaled values.
-int RoundAway(double value) { return int(value < 0 ? value - 0.5 : value + 0.5); }
-}  // namespace
+int QVCoreStackPane::roundAway(double value) { return int(value < 0 ? value - 0.5 : value + 0.5); }
 
 int QVCoreStackPane::reload() {
   QVCoreStackPaneAssertMainThread();
@@ -162,11 +159,11 @@ int QVCoreStackPane::reload() {
         break;
       case kQVPaneItemSliderSteppedFloat:
         if (auto* slider = qobject_cast<ZarvoSteppedHSliderEditWidgetBase*>(widget))
-          slider->setValueAndBlockSignals(RoundAway(double(item->paramFloat(desc->key)) * desc->scale));
+          slider->setValueAndBlockSignals(roundAway(double(item->paramFloat(desc->key)) * desc->scale));
         break;
       case kQVPaneItemSliderFloat:
         if (auto* slider = qobject_cast<ZarvoHSliderEditWidgetBase*>(widget))
-          slider->setValueAndBlockSignals(RoundAway(double(item->paramFloat(desc->key)) * desc->scale));
+          slider->setValueAndBlockSignals(roundAway(double(item->paramFloat(desc->key)) * desc->scale));
         break;
       case kQVPaneItemSliderInt:
         if (auto* slider = qobject_cast<ZarvoHSliderEditWidgetBase*>(widget))

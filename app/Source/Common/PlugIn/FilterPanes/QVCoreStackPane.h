@@ -115,6 +115,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   int loadStackItem(const QJsonObject& entry, QVCoreStackBundle* bundle, QVCoreStackPaneItemDesc* desc);
   int loadWidget(const QJsonObject& entry, QVCoreStackPaneItemDesc* desc);
   static CFDictionaryRef findParamsForKey(CFDictionaryRef filterInfo, CFStringRef key);
+  // A scaled value as the panes show it: rounded half away from zero.
+  static int roundAway(double value);
   void setupRegularSlider(QVCoreStackPaneItemDesc* desc, ZarvoHSliderEditWidgetBase* slider);
   int appendMaskingAndBlendingOptions(QJsonArray& table);
   static void populateSliderRange(ZarvoSteppedHSliderDoubleEditWidgetBase* slider, float min, float max, double step);
