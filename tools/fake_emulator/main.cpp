@@ -17,6 +17,10 @@
 #include <QThread>
 #include <QUrl>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -187,6 +191,8 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Ends with the application that launched it.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
   Options options;
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);

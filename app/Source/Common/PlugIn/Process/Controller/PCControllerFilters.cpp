@@ -28,6 +28,7 @@ QString MonitorProfileName() {
 
 int PCController::runPSPluginWithName(const QString& name) {
   PCPhotoshopPluginMgr* plugins = PCPhotoshopPluginMgr::sharedInstance();
+  plugins->initialize();
   if (!fDocCtrlr || !fDocCtrlr->targetLayer() || !supportLayerOperations()) {
     plugins->runs << name;
     PC_LOG_FAILURE(1026);
