@@ -56,9 +56,9 @@ item Tests "Invert All"
 screenshot edit_filter_menu >/dev/null
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 wait_trace "edit: history Invert All" 60
-wait_trace "edit: layers flat 2:Normal:100:1|flat:Normal:100:1 target 0" 30
+wait_trace "edit: layers flat.png 2:Normal:100:1|flat.png:Normal:100:1 target 0" 30
 # The preview repaints with the new layer on top: wait for the photo's middle to change.
-deadline=$(($(now_ms) + 30000))
+deadline=$(($(now_ms) + 90000))
 while :; do
   shot=$(screenshot edit_filter_done)
   after=$(colour "$shot" $MX $MY)

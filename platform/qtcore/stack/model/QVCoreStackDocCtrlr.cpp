@@ -134,6 +134,8 @@ int QVCoreStackDocCtrlr::addLayer(QVCoreStackLayer* layer, int index) {
   QVRef<QVCoreStackChangeMsg> message(new QVCoreStackChangeMsg());
   message->addLayerChange(kQVCoreStackChangeInserted, layer, index);
   sendDocMessage(message.get());
+  // What the document shows changed: its listeners render it again.
+  docChanged(true);
   return 0;
 }
 
@@ -157,6 +159,7 @@ int QVCoreStackDocCtrlr::removeLayer(int index) {
   message->addLayerChange(kQVCoreStackChangeRemoved, layer, index);
   if (before == index) message->addLayerChange(kQVCoreStackChangeTargetLayer, targetLayer(), fTargetLayer);
   sendDocMessage(message.get());
+  docChanged(true);
   return 0;
 }
 
@@ -176,6 +179,7 @@ int QVCoreStackDocCtrlr::moveLayer(int from, int to) {
   QVRef<QVCoreStackChangeMsg> message(new QVCoreStackChangeMsg());
   message->addLayerChange(kQVCoreStackChangeMoved, layer, to);
   sendDocMessage(message.get());
+  docChanged(true);
   return 0;
 }
 

@@ -1,6 +1,8 @@
 // The edit module's Layer menu: layers added from files, deleted, duplicated, reset and merged,
 // and the Filters submenu of the installed filter plug-ins by category, listed as it opens.
 #include <QAction>
+#include <QPointer>
+#include <QTimer>
 
 #include "HMHostConfig.h"
 #include "PCController.h"
@@ -80,6 +82,11 @@ void PCMenuView::fillFiltersMenu(QMenu* filters) {
       continue;
     }
     QMenu* category = filters->addMenu(name);
+    // Made afresh as the menu opens: traced as the menus made once are.
+    if (fTracing)
+      connect(category, &QMenu::aboutToShow, this, [this, shown = QPointer<QMenu>(category)] {
+        QTimer::singleShot(0, this, [shown] { traceShownMenu(shown); });
+      });
     for (const QString& member : members)
       connect(category->addAction(member), &QAction::triggered, this, [run, member] { run(member); });
   }
