@@ -20,8 +20,6 @@
 #include "QVColorProfile.h"
 #include "QVCoreStackLayer.h"
 #include "QVImage.h"
-#include "QVCoreImage.h"
-#include "QVCoreStackCreateImageParams.h"
 #include "QVProcess.h"
 #include "StackLayersTestSupport.h"
 #include "ZarvoMessageBox.h"
@@ -455,22 +453,3 @@ TEST_F(FilterPlugins, AFilterOfNoNameOrNoTargetDoesNotStart) {
 
 }  // namespace
 
-namespace {
-TEST_F(FilterPlugins, ScratchViewRoad) {
-  StartWith({{"invert.qvfilter", Descriptor("Invert All", "Tests", "invert")}});
-  LocalServer server;
-  bool ended = false;
-  ASSERT_EQ(RunAndWait("Invert All", &ended), 0);
-  std::atomic<int> readies{0};
-  int last = 0;
-  for (int i = 0; i < 50; ++i) {
-    QVCoreStackCreateImageParams params(QStringLiteral("view"), 0.5f);
-    params.ready = [&readies] { ++readies; };
-    QVCoreImage* image = nullptr;
-    last = edit.doc->createImage(params, image);
-    fprintf(stderr, "ask %d -> %d readies %d\n", i, last, readies.load());
-    if (image) { image->Release(); break; }
-    SpinUntil([&] { return false; }, 100);
-  }
-}
-}  // namespace
