@@ -134,8 +134,6 @@ int QVCoreStackDocCtrlr::addLayer(QVCoreStackLayer* layer, int index) {
   QVRef<QVCoreStackChangeMsg> message(new QVCoreStackChangeMsg());
   message->addLayerChange(kQVCoreStackChangeInserted, layer, index);
   sendDocMessage(message.get());
-  // What the document shows changed: its listeners render it again.
-  docChanged(true);
   return 0;
 }
 
@@ -159,7 +157,6 @@ int QVCoreStackDocCtrlr::removeLayer(int index) {
   message->addLayerChange(kQVCoreStackChangeRemoved, layer, index);
   if (before == index) message->addLayerChange(kQVCoreStackChangeTargetLayer, targetLayer(), fTargetLayer);
   sendDocMessage(message.get());
-  docChanged(true);
   return 0;
 }
 
@@ -179,7 +176,6 @@ int QVCoreStackDocCtrlr::moveLayer(int from, int to) {
   QVRef<QVCoreStackChangeMsg> message(new QVCoreStackChangeMsg());
   message->addLayerChange(kQVCoreStackChangeMoved, layer, to);
   sendDocMessage(message.get());
-  docChanged(true);
   return 0;
 }
 
@@ -268,7 +264,6 @@ int QVCoreStackDocCtrlr::resizeCanvas(_QVRectF rect, double density, int density
   QVRef<QVCoreStackChangeMsg> message(new QVCoreStackChangeMsg());
   message->addLayerChange(kQVCoreStackChangeCanvas, nullptr, -1);
   sendDocMessage(message.get());
-  docChanged(true);
   return 0;
 }
 
