@@ -264,6 +264,7 @@ int QVCoreStackDocCtrlr::resizeCanvas(_QVRectF rect, double density, int density
   QVRef<QVCoreStackChangeMsg> message(new QVCoreStackChangeMsg());
   message->addLayerChange(kQVCoreStackChangeCanvas, nullptr, -1);
   sendDocMessage(message.get());
+  docChanged(true);
   return 0;
 }
 
