@@ -11,19 +11,6 @@ export QT_XCB_GL_INTEGRATION
 fresh
 F="$T/flat.png"
 /usr/bin/convert -size 600x400 'xc:rgb(200,60,30)' "$F" || fail "no convert"
-# item MENU TEXT: sets X Y to the middle of the entry TEXT of the shown menu MENU.
-item() {
-  wait_trace "edit: menu item $1|$2 " 30
-  set -- $(grep -F -- "edit: menu item $1|$2 " "$T/trace" | tail -n 1 | sed "s/.*edit: menu item $1|$2 //")
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
-}
-title() {
-  wait_trace "edit: menu title $1 " 30
-  set -- $(grep -F -- "edit: menu title $1 " "$T/trace" | tail -n 1 | sed "s/.*edit: menu title $1 //")
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
-}
 start --PLUGIN=com.tesquali.ktz.processplugin "$F"
 wait_trace "edit: document shown" 180
 wait_trace "edit: menus File|Edit|Layer|Photo|Settings|View|Window|Help" 30
@@ -34,13 +21,13 @@ PLUGS=$(find "$ZELK_HOME" -type d -name PhotoshopPlugins | head -n 1)
 echo '{"name": "Invert All", "category": "Tests", "runs_in_process": false, "action": "invert"}' >"$PLUGS/invert.qvfilter"
 screenshot edit_filter_before >/dev/null
 
-title Layer
+edit_title Layer
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-item Layer Filters
+edit_item Layer Filters
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-item Filters Tests
+edit_item Filters Tests
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-item Tests "Invert All"
+edit_item Tests "Invert All"
 screenshot edit_filter_menu >/dev/null
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 wait_trace "edit: history Invert All" 60

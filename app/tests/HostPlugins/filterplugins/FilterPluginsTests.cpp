@@ -101,6 +101,7 @@ class FilterPlugins : public ::testing::Test {
   }
   void TearDown() override {
     if (edit.controller) edit.stop();
+    server.reset();
     ZarvoMessageBox::setResponder({});
     qunsetenv("ZELK_FILTER_EMULATOR");
   }
@@ -122,8 +123,11 @@ class FilterPlugins : public ::testing::Test {
     QObject::disconnect(connection);
     return rc;
   }
-  // Starts a run whose emulator never completes, and waits until it asked for its run.
+  // Starts the server and a run whose emulator never completes (its dialog open).
   PCPhotoshopPlugin* StartHangingRun() {
+    StartWith({{"hang.qvfilter", Descriptor("Hang", "Tests", "hang")}});
+    server = std::make_unique<LocalServer>();
+    EXPECT_EQ(server->started, 0);
     Plugins()->initialize();
     PCPhotoshopPlugin* plugin = Plugins()->pluginWithDisplayName(QStringLiteral("Hang"));
     EXPECT_NE(plugin, nullptr);
@@ -134,6 +138,7 @@ class FilterPlugins : public ::testing::Test {
     return plugin;
   }
   EditWithPlugins edit;
+  std::unique_ptr<LocalServer> server;
   QStringList boxes;
 };
 
@@ -265,9 +270,6 @@ TEST_F(FilterPlugins, AnInvertAddsOneLayerAboveTheTargetInOneUndoStep) {
 }
 
 TEST_F(FilterPlugins, WhileARunWaitsOnlyItsEmulatorIsAnsweredAndOnlyInsideTheDocument) {
-  StartWith({{"hang.qvfilter", Descriptor("Hang", "Tests", "hang")}});
-  LocalServer server;
-  ASSERT_EQ(server.started, 0);
   PCPhotoshopPlugin* plugin = StartHangingRun();
   ASSERT_NE(plugin, nullptr);
   const QString token = plugin->runToken();
@@ -386,13 +388,9 @@ TEST_F(FilterPlugins, WhileARunWaitsOnlyItsEmulatorIsAnsweredAndOnlyInsideTheDoc
   EXPECT_TRUE(boxes.value(0).contains("Running filter Hang on layer top Failed with error 1005"));
   // Its emulator was asked to end, once.
   EXPECT_EQ(PCPhotoshopPlugin::signalJournal().filter("TERM").size(), 1);
-  EXPECT_TRUE(SpinUntil([] { return PCPhotoshopPlugin::signalJournal().size() >= 1; }));
 }
 
 TEST_F(FilterPlugins, CancelEndsTheEmulatorAndLaterRequestsDoNothing) {
-  StartWith({{"hang.qvfilter", Descriptor("Hang", "Tests", "hang")}});
-  LocalServer server;
-  ASSERT_EQ(server.started, 0);
   PCPhotoshopPlugin* plugin = StartHangingRun();
   ASSERT_NE(plugin, nullptr);
   const QString token = plugin->runToken();
