@@ -24,7 +24,7 @@ namespace {
 const QString kBurnLayerName = QStringLiteral("Zelk Lumora");
 
 // Renders a controller's composite at 100 % in profile and depth (one reference for the caller).
-int Render(QVCoreStackDocCtrlr* controller, QVColorProfileRef profile, int depth, int threads, QVImageRef& out) {
+int RenderAt100(QVCoreStackDocCtrlr* controller, QVColorProfileRef profile, int depth, int threads, QVImageRef& out) {
   out = nullptr;
   QVCoreStackCreateImageParams params(QStringLiteral("PCPlugin::apply"), 1.0f);
   if (profile) params.setOutputProfile(profile);
@@ -45,7 +45,7 @@ int PCPlugin::createQVImage100(QVColorProfileRef profile, int depth, QVImageRef&
   QVCoreStackDocCtrlr* copy = nullptr;
   if (int err = fDocCtrlr->createCopy(true, &copy)) return err;
   QVRef<QVCoreStackDocCtrlr> held(copy);
-  return Render(copy, profile, depth, std::max(1, QThread::idealThreadCount()), outImage);
+  return RenderAt100(copy, profile, depth, std::max(1, QThread::idealThreadCount()), outImage);
 }
 
 int PCPlugin::virtualApply(KTZRunInfo& run) {
@@ -156,7 +156,7 @@ int PCPlugin::apply(KTZBatchInfo& batch) {
   QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
   if (err == 0 && !pp22) err = 1062;
   QVImageRef image = nullptr;
-  if (err == 0) err = Render(controller.get(), pp22, 16, threads, image);
+  if (err == 0) err = RenderAt100(controller.get(), pp22, 16, threads, image);
   if (err == 0 && QVImageGetDepth(image) != 16) err = 1003;
   if (err == 0) {
     const _QVRect bounds = QVImageGetBounds(image);

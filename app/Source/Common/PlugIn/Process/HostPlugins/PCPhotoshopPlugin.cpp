@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include "HMUtils.h"
 #include "PCEditDocsLog.h"
 #include "PCMergeLayers.h"
 #include "PCPhotoshopPluginDlg.h"
@@ -33,7 +34,6 @@ namespace {
 
 QString RunTr(const char* text) { return QCoreApplication::translate("PCPhotoshopPluginDlg", text); }
 
-void LogText(const QString& text) { QVLogUTF8("%s\n", text.toUtf8().constData()); }
 
 // 128 bits from the system's generator, as hex digits.
 QString NewRunToken() {
@@ -177,7 +177,7 @@ int PCPhotoshopPlugin::startPluginRun(PCStackDocCtrlr* doc, const QString& monit
     PC_LOG_FAILURE(1026);
     return 1026;
   }
-  LogText(RunTr("Running filter %1 on layer %2").arg(fDisplayName, target->name()));
+  HMUtils::QVLogQString(RunTr("Running filter %1 on layer %2").arg(fDisplayName, target->name()));
   fMonitorProfileName = monitorProfileName;
   fRunDocName = target->name();
   fStateConnection = connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -190,7 +190,7 @@ int PCPhotoshopPlugin::startPluginRun(PCStackDocCtrlr* doc, const QString& monit
     err = launchServer();
   }
   if (err != 0) {
-    if (err != 1007) LogText(RunTr("Running filter %1 on layer %2 Failed with error %3").arg(fDisplayName, fRunDocName).arg(err));
+    if (err != 1007) HMUtils::QVLogQString(RunTr("Running filter %1 on layer %2 Failed with error %3").arg(fDisplayName, fRunDocName).arg(err));
     cleanupRun();
     return err;
   }
@@ -221,7 +221,7 @@ int PCPhotoshopPlugin::runCompleted(int result) {
     rc = completion(this);
   } else if (result != 0) {
     const QString failed = RunTr("Running filter %1 on layer %2 Failed with error %3").arg(fDisplayName, fRunDocName).arg(result);
-    LogText(failed);
+    HMUtils::QVLogQString(failed);
     ZarvoMessageBox::warning(window, RunTr("Running Photoshop Plugin"), failed);
   }
   cleanupRun();

@@ -8,6 +8,7 @@
 
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "PCEditDocsLog.h"
 #include "PCPhotoshopPlugin.h"
 #include "QVLog.h"
@@ -18,7 +19,6 @@ namespace {
 // The descriptor files that stand for plug-in bundles here.
 const QString kDescriptorExtension = QStringLiteral(".qvfilter");
 
-void LogText(const QString& text) { QVLogUTF8("%s\n", text.toUtf8().constData()); }
 }  // namespace
 
 PCPhotoshopPluginMgr* PCPhotoshopPluginMgr::sharedInstance() {
@@ -94,12 +94,12 @@ void PCPhotoshopPluginMgr::loadPlugin(const QVQtPath& path) {
   if (isExcluded(path)) return;
   auto plugin = std::make_unique<PCPhotoshopPlugin>();
   if (int err = plugin->readDescriptor(path)) {
-    LogText(QStringLiteral("Failed loading filters from plugin: %1 Error %2").arg(path.path()).arg(err));
+    HMUtils::QVLogQString(QStringLiteral("Failed loading filters from plugin: %1 Error %2").arg(path.path()).arg(err));
     return;
   }
-  LogText(QStringLiteral("Loading filters from plugin: %1").arg(path.path()));
+  HMUtils::QVLogQString(QStringLiteral("Loading filters from plugin: %1").arg(path.path()));
   if (!validPlugin(*plugin)) return;
-  LogText(QStringLiteral("Found filter named: %1").arg(plugin->displayName()));
+  HMUtils::QVLogQString(QStringLiteral("Found filter named: %1").arg(plugin->displayName()));
   fPlugins.push_back(std::move(plugin));
 }
 
