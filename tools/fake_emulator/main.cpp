@@ -76,19 +76,22 @@ void SetInt(CFMutableDictionaryRef dictionary, const char* key, int value) {
   CFRelease(name);
 }
 
-// One exchange with the application: a connection of its own, the server's and the run's
-// tokens, the command, optional parameters and body. The response (the caller releases it), or
-// null when the exchange failed.
+// The exchanges with the application over one kept connection (opened again once when the
+// application closed it): the server's and the run's tokens, the command, optional parameters
+// and body. The response (the caller releases it), or null when the exchange failed.
 class Client {
  public:
   explicit Client(const Options& options) : fOptions(options) {
     const QUrl url(options.url);
     fPort = uint16_t(url.port(0));
   }
+  ~Client() { close(); }
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
   bool valid() const { return fPort != 0; }
 
   QVHttpMessageRef send(const char* cmd, CFDictionaryRef body = nullptr,
-                        const std::vector<std::pair<const char*, int>>& ints = {}) const {
+                        const std::vector<std::pair<const char*, int>>& ints = {}) {
     CFStringRef command = CFStringCreateWithCString(nullptr, cmd, kCFStringEncodingUTF8);
     QVHttpMessageRef request = QVHttpMessageCreateRequest(CFSTR("run_photoshop_plugin"), command);
     CFRelease(command);
@@ -103,25 +106,39 @@ class Client {
       CFRelease(key);
     }
     if (body) QVHttpMessageSetContent(request, body);
-    QVSocketRef socket = QVSocketCreate();
-    QVSocketSetAddressLoopback(socket, fPort);
-    QVStreamRef stream = QVStreamCreateForSocket(socket);
-    QVHttpMessageRef response = QVHttpMessageCreateResponse();
-    const bool ok = QVStreamOpen(stream) == 0 && QVHttpMessageWrite(request, stream) == 0 &&
-                    QVHttpMessageRead(response, stream) == 0;
-    QVStreamRelease(stream);
-    QVSocketRelease(socket);
-    QVHttpMessageRelease(request);
-    if (!ok) {
-      QVHttpMessageRelease(response);
-      return nullptr;
+    QVHttpMessageRef response = nullptr;
+    for (int attempt = 0; attempt < 2 && !response; ++attempt) {
+      if (!fStream && !open()) break;
+      response = QVHttpMessageCreateResponse();
+      if (QVHttpMessageWrite(request, fStream) != 0 || QVHttpMessageRead(response, fStream) != 0) {
+        QVHttpMessageRelease(response);
+        response = nullptr;
+        close();
+      }
     }
+    QVHttpMessageRelease(request);
     return response;
   }
 
  private:
+  bool open() {
+    fSocket = QVSocketCreate();
+    QVSocketSetAddressLoopback(fSocket, fPort);
+    fStream = QVStreamCreateForSocket(fSocket);
+    if (QVStreamOpen(fStream) == 0) return true;
+    close();
+    return false;
+  }
+  void close() {
+    if (fStream) QVStreamRelease(fStream);
+    if (fSocket) QVSocketRelease(fSocket);
+    fStream = nullptr;
+    fSocket = nullptr;
+  }
   const Options& fOptions;
   uint16_t fPort = 0;
+  QVSocketRef fSocket = nullptr;
+  QVStreamRef fStream = nullptr;
 };
 
 // The pixels of one tile, row after row, samples of `bytes` bytes.
@@ -214,7 +231,7 @@ int main(int argc, char** argv) {
       *secret = QString::fromStdString(line).trimmed();
     }
   if (options.tile < 16 || options.tile > 4096) return Usage();
-  const Client client(options);
+  Client client(options);
   if (!client.valid()) return Usage();
 
   // The run: which plug-in, and its descriptor's action.
