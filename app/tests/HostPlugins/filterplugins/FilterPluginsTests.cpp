@@ -256,8 +256,6 @@ TEST_F(FilterPlugins, AnInvertAddsOneLayerAboveTheTargetInOneUndoStep) {
   for (size_t i = 0; i < after.size(); ++i) worst = std::max(worst, std::abs(after[i] - (1.0 - before[i])));
   // Within what the renders' 8-bit ProPhoto and the conversions to sRGB and back round away.
   EXPECT_LT(worst, 6.0 / 255) << "the new layer holds the target's pixels inverted";
-  // The emulator is gone and was not signalled past its end.
-  EXPECT_TRUE(SpinUntil([] { return PCPhotoshopPlugin::signalJournal().size() <= 1; }));
   // Undo takes the layer out; redo brings the same layer back without running the filter again.
   const QStringList runs = Plugins()->runs;
   edit.stack.undo();

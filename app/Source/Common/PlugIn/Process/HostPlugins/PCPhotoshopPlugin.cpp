@@ -254,8 +254,7 @@ void PCPhotoshopPlugin::onApplicationStateChanged(Qt::ApplicationState state) {
 
 void PCPhotoshopPlugin::cleanupRun() {
   fCompletion = nullptr;
-  if (fRunDialog) {
-    PCPhotoshopPluginDlg* dialog = fRunDialog;
+  if (PCPhotoshopPluginDlg* dialog = fRunDialog.data()) {
     fRunDialog = nullptr;
     disconnect(dialog, nullptr, this, nullptr);
     dialog->close();

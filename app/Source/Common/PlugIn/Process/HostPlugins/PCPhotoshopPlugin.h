@@ -9,12 +9,13 @@
 
 #include <functional>
 
+#include "PCPhotoshopPluginDlg.h"
 #include "QVCoreTypes.h"
 #include "QVQtPath.h"
 
 struct __QVDoc;
 class PCStackDocCtrlr;
-class PCPhotoshopPluginDlg;
+
 class QProcess;
 class QWidget;
 
@@ -90,7 +91,7 @@ class PCPhotoshopPlugin : public QObject {
   QString fAction;
   QVQtPath fPluginPath;
   bool fRunsInProcess = false;
-  PCPhotoshopPluginDlg* fRunDialog = nullptr;
+  QPointer<PCPhotoshopPluginDlg> fRunDialog;  // gone with its parent window too
   Completion fCompletion;
   QPointer<QProcess> fProcess;  // ours while it runs; deletes itself once it ended
   int fRunResult = 0;
