@@ -15,7 +15,6 @@
 
 struct __QVDoc;
 class PCStackDocCtrlr;
-
 class QProcess;
 class QWidget;
 
