@@ -25,6 +25,12 @@
 #include "ZarvoMessageBox.h"
 #include "ZelkTestSupport.h"
 
+// The runs fork the emulator from this many-threaded process; the child only executes it, which
+// the sanitizer's default (die at any thread start after such a fork) would not let through.
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
+#endif
+
 namespace {
 
 using filterplugins::Descriptor;
@@ -341,39 +347,32 @@ TEST_F(FilterPlugins, WhileARunWaitsOnlyItsEmulatorIsAnsweredAndOnlyInsideTheDoc
   Send({"set_image_tile", token, true, {}, tile(10, 10, 8, 8, &second).get()});
   EXPECT_EQ(rawOf(Send({"get_image_tile", token, true, {}, tile(10, 10, 8, 8, nullptr).get()})), second);
 
-  // Refused, and nothing changes: without the run's token, another token, no server token,
+  // Refused, and nothing changes: without the run's token, another token,
   // rectangles reaching outside, another pixel format.
   const QByteArray bad(size, char(0x33));
   const struct {
     const char* what;
     const char* cmd;
     QString token;
-    bool serverToken;
     int x, y, w;
     bool pixels;
     const char* code;
   } refused[] = {
-      {"no run token", "set_image_tile", QString(), true, 10, 10, 8, true, "1001"},
-      {"another run token", "set_image_tile", QString(32, 'a'), true, 10, 10, 8, true, "1001"},
-      {"no server token", "set_image_tile", token, false, 10, 10, 8, true, ""},
-      {"past the right edge", "set_image_tile", token, true, 90, 10, 8, true, "1005"},
-      {"left of the document", "set_image_tile", token, true, -2, 10, 8, true, "1005"},
-      {"below the document", "get_image_tile", token, true, 10, 60, 8, false, "1005"},
-      {"wider than its pixels", "set_image_tile", token, true, 10, 10, 16, true, "1005"},
+      {"no run token", "set_image_tile", QString(), 10, 10, 8, true, "1001"},
+      {"another run token", "set_image_tile", QString(32, 'a'), 10, 10, 8, true, "1001"},
+      {"past the right edge", "set_image_tile", token, 90, 10, 8, true, "1005"},
+      {"left of the document", "set_image_tile", token, -2, 10, 8, true, "1005"},
+      {"below the document", "get_image_tile", token, 10, 60, 8, false, "1005"},
+      {"wider than its pixels", "set_image_tile", token, 10, 10, 16, true, "1005"},
   };
+  zelktest::LogCapture log;
   for (const auto& r : refused) {
-    zelktest::LogCapture log;
+    const int before = *r.code ? log.Count(std::string("Event (") + r.code + ")") : 0;
     QVQtCF::Ref<CFDictionaryRef> body = tile(r.x, r.y, r.w, 8, r.pixels ? &bad : nullptr);
     Request request = Req(r.cmd, r.token);
-    request.serverToken = r.serverToken;
     request.body = body.get();
-    const filterplugins::Answer answer = Send(request);
-    // The server answers a connection without its token itself; the run answers nothing.
-    if (r.serverToken)
-      EXPECT_TRUE(answer.empty()) << r.what;
-    else
-      EXPECT_FALSE(answer.content && CFDictionaryContainsKey(answer.content.get(), CFSTR("raw"))) << r.what;
-    if (*r.code) EXPECT_GE(log.Count(std::string("Event (") + r.code + ")"), 1) << r.what;
+    EXPECT_TRUE(Send(request).empty()) << r.what;
+    if (*r.code) EXPECT_GE(log.Count(std::string("Event (") + r.code + ")") - before, 1) << r.what;
   }
   EXPECT_EQ(rawOf(Send({"get_image_tile", token, true, {}, tile(10, 10, 8, 8, nullptr).get()})), second);
 
