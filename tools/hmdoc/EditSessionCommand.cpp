@@ -23,6 +23,12 @@
 #include "PCController.h"
 #include "PCExportToFile.h"
 #include "HMSettings.h"
+#include "HMHostConfig.h"
+#include "HMServerRouting.h"
+#include "PCPhotoshopPlugin.h"
+#include "PCPhotoshopPluginDlg.h"
+#include "PCPhotoshopPluginMgr.h"
+#include "QVQtServer.h"
 #include "PCDocItem.h"
 #include "PCDocMgr.h"
 #include "PCStackArchive.h"
@@ -235,6 +241,62 @@ int ExportFormat(const QString& name) {
   return -1;
 }
 
+// The local server as the window runs it, its requests routed as the window routes them (the
+// filter emulator's to the plug-in manager). 0, or the server's code.
+int StartLocalServer(QObject* owner) {
+  QVQtServer* server = QVQtServer::sharedInstance();
+  QObject::connect(server, &QVQtServer::serverRequest, owner, [](const QVQtServerMsg& msg) {
+    HMServerRouting::Window window;
+    HMServerRouting::addComponents(window);
+    HMServerRouting::route(msg, window);
+  });
+  int err = server->initialize(QVQtCF::toQString(HMHostConfig::sharedInstance()->productKey()));
+  if (err == 0) err = server->startListening();
+  return err;
+}
+
+// A filter plug-in run from the edit controller as the Filters menu runs it, waited for (and
+// cancelled from its dialog after cancelAfter ms when that is not negative); what became of it
+// as one line of JSON. 0 when the run could start, else its code.
+int RunFilter(PCController* edit, const QString& name, int cancelAfter, const QStringList& boxes) {
+  QObject owner;
+  if (int err = StartLocalServer(&owner)) return Fail(QStringLiteral("the local server does not start"), err);
+  PCPhotoshopPluginMgr* plugins = PCPhotoshopPluginMgr::sharedInstance();
+  plugins->initialize();
+  PCPhotoshopPlugin* plugin = plugins->pluginWithDisplayName(name);
+  const int layersBefore = edit->pcDocCtrlr()->numLayers();
+  QElapsedTimer timer;
+  timer.start();
+  bool ended = false;
+  QEventLoop wait;
+  if (plugin)
+    QObject::connect(plugin, &PCPhotoshopPlugin::runEnded, &wait, [&] {
+      ended = true;
+      wait.quit();
+    });
+  const int started = edit->runPSPluginWithName(name);
+  if (started == 0) {
+    if (cancelAfter >= 0)
+      QTimer::singleShot(cancelAfter, &wait, [plugin] {
+        if (plugin->runDialog()) plugin->runDialog()->reject();
+      });
+    QTimer::singleShot(600000, &wait, [&] { wait.exit(1); });
+    if (!ended) wait.exec();
+  }
+  QVQtServer::sharedInstance()->shutdown();
+  const bool added = edit->pcDocCtrlr()->numLayers() > layersBefore;
+  std::printf("%s\n", QJsonDocument(QJsonObject{{"filter", name},
+                                                {"started", started},
+                                                {"ended", ended},
+                                                {"runResult", plugin ? plugin->runResult() : 0},
+                                                {"layerAdded", added},
+                                                {"boxes", QJsonArray::fromStringList(boxes)},
+                                                {"runMs", double(timer.nsecsElapsed()) / 1e6}})
+                          .toJson(QJsonDocument::Compact)
+                          .constData());
+  return started == 0 ? 0 : Fail(QStringLiteral("the filter does not run: ") + name, started);
+}
+
 }  // namespace
 
 int EditSession(const QStringList& words) {
@@ -249,6 +311,7 @@ int EditSession(const QStringList& words) {
   bool printLayers = false;
   QString canvasText, exportPath, exportFormat, exportProfile, quickExportDir;
   bool printHistory = false;
+  QString runFilter, cancelAfterText;
   QString input, problem;
   const std::vector<qvstack::OptionTaker> takers = {
       [&](const QStringList& a, int* i, QString* e) { return settings.take(a, i, e); },
@@ -274,6 +337,8 @@ int EditSession(const QStringList& words) {
           ++*i;
           return true;
         }
+        if (option == QLatin1String("--run-filter")) return qvstack::TakeValue(a, i, &runFilter, e);
+        if (option == QLatin1String("--cancel-after")) return qvstack::TakeValue(a, i, &cancelAfterText, e);
         if (option == QLatin1String("--canvas")) return qvstack::TakeValue(a, i, &canvasText, e);
         if (option == QLatin1String("--export")) return qvstack::TakeValue(a, i, &exportPath, e);
         if (option == QLatin1String("--quick-export")) return qvstack::TakeValue(a, i, &quickExportDir, e);
@@ -306,6 +371,10 @@ int EditSession(const QStringList& words) {
   bool repeatRead = true;
   const int repeats = repeatText.isEmpty() ? 1 : repeatText.toInt(&repeatRead);
   if (!repeatRead || repeats < 1 || repeats > 1000) return Fail(QStringLiteral("--repeat-save takes 1 to 1000"), 1005);
+  bool cancelRead = true;
+  const int cancelAfter = cancelAfterText.isEmpty() ? -1 : cancelAfterText.toInt(&cancelRead);
+  if (!cancelRead || (!cancelAfterText.isEmpty() && cancelAfter < 0))
+    return Fail(QStringLiteral("--cancel-after takes milliseconds"), 1005);
   const QVQtPath path(QFileInfo(input).absoluteFilePath());
   if (!path.exists()) return Fail(QStringLiteral("no file ") + input, 1059);
 
@@ -347,8 +416,8 @@ int EditSession(const QStringList& words) {
     PCStackDocCtrlr* controller = item ? item->docCtrlr() : nullptr;
     if (err == 0 && !controller) err = 1026;
     if (err != 0) status = Fail(QStringLiteral("the photo does not open"), err);
-    // The document as opened, before this session's settings.
-    if (status == 0 && !renderOut.isEmpty()) {
+    // The document as opened, before this session's settings (after the filter when one runs).
+    if (status == 0 && !renderOut.isEmpty() && runFilter.isEmpty()) {
       qvstack::OutputOptions output;
       output.out = renderOut;
       qvstack::RenderResult result;
@@ -358,7 +427,8 @@ int EditSession(const QStringList& words) {
     // the document, so the settings set here are this visit's changes.
     const bool controllerRoad = leave || !resets.isEmpty() || !addLayers.isEmpty() || !undoText.isEmpty() ||
                                 !redoText.isEmpty() || !layerSteps.empty() || !canvasText.isEmpty() ||
-                                !exportPath.isEmpty() || printHistory || !quickExportDir.isEmpty();
+                                !exportPath.isEmpty() || printHistory || !quickExportDir.isEmpty() ||
+                                !runFilter.isEmpty();
     // On the controller's road a crop is the crop step of the module, one undo step.
     const bool cropStep = controllerRoad && settings.hasCrop;
     const QVCoreStackCropInfo crop = settings.crop;
@@ -366,6 +436,7 @@ int EditSession(const QStringList& words) {
     KTZUndoStack history;
     QVRef<PCController> edit;
     bool warned = false;
+    QStringList boxes;
     if (status == 0 && controllerRoad) {
       edit = QVRef<PCController>(new PCController(history));
       edit->setupPersonas({HMConstants::kQVKTZPluginIDDevelop});
@@ -375,7 +446,8 @@ int EditSession(const QStringList& words) {
       edit->setSettingsRecordMissing(item->settings() == nullptr);
       edit->confirmResetAll = [] { return true; };
       // The boxes leaving may show are answered as a person who reads them would.
-      ZarvoMessageBox::setResponder([&warned](const ZarvoMessageBoxRecord& box) {
+      ZarvoMessageBox::setResponder([&warned, &boxes](const ZarvoMessageBoxRecord& box) {
+        boxes << box.title;
         if (box.title == QLatin1String("Creating Layered Photo")) warned = true;
         return box.buttons.value(0);
       });
@@ -407,10 +479,17 @@ int EditSession(const QStringList& words) {
     for (const LayerStep& step : layerSteps)
       if (status == 0 && (err = RunLayerStep(edit.get(), step)))
         status = Fail(step.option + QStringLiteral(" takes INDEX or INDEX:VALUE of a layer the photo has"), err);
+    if (status == 0 && !runFilter.isEmpty()) status = RunFilter(edit.get(), runFilter, cancelAfter, boxes);
     const int undos = undoText.toInt(), redos = redoText.toInt();
     for (int n = 0; status == 0 && n < undos && history.canUndo(); ++n) history.undo();
     for (int n = 0; status == 0 && n < redos && history.canRedo(); ++n) history.redo();
     if (status == 0 && printLayers) PrintLayers(controller);
+    if (status == 0 && !renderOut.isEmpty() && !runFilter.isEmpty()) {
+      qvstack::OutputOptions output;
+      output.out = renderOut;
+      qvstack::RenderResult result;
+      if ((err = qvstack::RenderToFile(controller, output, result, &problem))) status = Fail(problem, err);
+    }
     if (status == 0 && printHistory) {
       QJsonArray texts;
       for (int n = 0; n < history.index(); ++n) texts.append(history.text(n));

@@ -261,6 +261,22 @@ open_menu() {
   wait_more "$om_n" "browse: menu shown $1 "
 }
 
+# edit_item MENU TEXT: sets X Y to the middle of the entry TEXT of the shown edit menu MENU (the
+# trace's "edit: menu item MENU|TEXT x y w h ..."); edit_title TEXT: to the middle of the edit
+# module's bar title TEXT.
+edit_item() {
+  wait_trace "edit: menu item $1|$2 " 30
+  set -- $(grep -F -- "edit: menu item $1|$2 " "$T/trace" | tail -n 1 | sed "s/.*edit: menu item $1|$2 //")
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+}
+edit_title() {
+  wait_trace "edit: menu title $1 " 30
+  set -- $(grep -F -- "edit: menu title $1 " "$T/trace" | tail -n 1 | sed "s/.*edit: menu title $1 //")
+  X=$(($1 + $3 / 2))
+  Y=$(($2 + $4 / 2))
+}
+
 # box_spread SHOT X Y W H: the spread of grey levels in the middle half of the box of the screenshot
 # SHOT (a textured photo: large; an empty page: about 0).
 box_spread() {

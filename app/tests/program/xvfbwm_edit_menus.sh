@@ -14,20 +14,6 @@ fresh
 SRC=$(cd "$(dirname "$0")/../../.." && pwd)
 F="$T/c.dng"
 /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 600x400 >/dev/null || fail "dnggen"
-# item MENU TEXT: sets X Y to the middle of the entry TEXT of the shown menu MENU.
-item() {
-  wait_trace "edit: menu item $1|$2 " 30
-  set -- $(grep -F -- "edit: menu item $1|$2 " "$T/trace" | tail -n 1 | sed "s/.*edit: menu item $1|$2 //")
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
-}
-# title TEXT: sets X Y to the middle of the bar's title TEXT.
-title() {
-  wait_trace "edit: menu title $1 " 30
-  set -- $(grep -F -- "edit: menu title $1 " "$T/trace" | tail -n 1 | sed "s/.*edit: menu title $1 //")
-  X=$(($1 + $3 / 2))
-  Y=$(($2 + $4 / 2))
-}
 # white SHOT: the share of the screen's pixels that are pure white, in per mille.
 white() {
   /usr/bin/python3 -c 'import sys
@@ -42,9 +28,9 @@ wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 before=$(white "$(screenshot edit_menus_before)")
 
-title Layer
+edit_title Layer
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-item Layer "Duplicate Layer"
+edit_item Layer "Duplicate Layer"
 grep -qF "edit: menu item Layer|Duplicate Layer " "$T/trace" || fail "no Duplicate Layer entry"
 grep -F "edit: menu item Layer|Merge Down " "$T/trace" | tail -n 1 | grep -q " disabled " ||
   fail "Merge Down is enabled on a photo of one layer"
@@ -53,11 +39,11 @@ grep -F "edit: menu item Layer|Duplicate Layer " "$T/trace" | tail -n 1 | grep -
 screenshot edit_menus_layer >/dev/null
 xdotool key Escape || fail "xdotool"
 
-title View
+edit_title View
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-item View "Preview Background Color"
+edit_item View "Preview Background Color"
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-item "Preview Background Color" White
+edit_item "Preview Background Color" White
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 # The preview repaints on its background: wait for the screen to change, generously bounded.
 deadline=$(($(now_ms) + 20000))
@@ -83,15 +69,15 @@ print(sum(1 for p in d if max(p) > 2) * 1000 // len(d))' "$1" "$2" $rect
 rect=$(grep -a "view: painted generation" "$T/trace" | sed 's/.* rect //' | awk '{ print $3 * $4, $0 }' | sort -n | tail -n 1 | cut -d' ' -f2-)
 [ -n "$rect" ] || fail "no photo rectangle in the view's trace"
 plain=$(screenshot edit_menus_unproofed)
-title View
+edit_title View
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-item View Profiles
+edit_item View Profiles
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-item Profiles "Artifex CMYK SWOP Profile"
+edit_item Profiles "Artifex CMYK SWOP Profile"
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-title View
+edit_title View
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-item View "Enable Soft Proofing"
+edit_item View "Enable Soft Proofing"
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 # screen_until NAME TEST...: screenshots NAME until the photo compared with the unproofed one
 # passes TEST (on $CHANGED, the per mille changed), generously bounded.

@@ -49,6 +49,9 @@ class QVQtServer : public QObject {
   uint16_t port() const;
   // Whether the server listens now.
   bool isListening() const;
+  // The per-launch token, for a helper program this process starts and hands it to on a pipe;
+  // empty before initialize.
+  QString token() const { return fToken; }
 
  signals:
   // Delivered on the owner's thread, one request at a time; the connection's thread waits until

@@ -62,7 +62,7 @@ void HMServerRouting::addComponents(Window& window) {
       QVHttpMessageSetContentInt(response, kBaseResponseResult, kQVResultUnsupported);  // no browse module
   };
   window.filterPlugin = [](QVHttpMessageRef request, QVHttpMessageRef response) {
-    PCPhotoshopPluginMgr::handleRequest(request, response);
+    PCPhotoshopPluginMgr::sharedInstance()->handleRequest(request, response);
   };
 }
 

@@ -3,6 +3,8 @@
 #include "HMSettings.h"
 #include "HMSettingsDirect.h"
 
+#include <QDir>
+
 namespace {
 
 const char* const kAIAcceleratorKeys[] = {"AIAcceleratorVenderID", "AIAcceleratorDeviceID", "AIAcceleratorNumber"};
@@ -13,8 +15,11 @@ HM_SETTINGS_TOOL_DIRECT_KEYS(HM_DEFINE_DIRECT)
 
 QVQtPath HMSettings::secondaryPluginFolderPath() const {
   QVQtPath path;
-  if (readBookmark("SecondaryPluginFolderPath", path) != 0) return QVQtPath();
-  return path;
+  if (readBookmark("SecondaryPluginFolderPath", path) == 0) return path;
+  // A folder written in by hand (an absolute path as text) is taken as it is.
+  const QString text = fStore ? fStore->value("SecondaryPluginFolderPath").toString() : QString();
+  if (QDir::isAbsolutePath(text) && !text.contains(QLatin1Char('\n'))) return QVQtPath(QDir::cleanPath(text), true);
+  return QVQtPath();
 }
 
 void HMSettings::setSecondaryPluginFolderPath(const QVQtPath& path) {

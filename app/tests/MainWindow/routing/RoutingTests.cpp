@@ -205,8 +205,8 @@ TEST_F(RoutingTest, QuitAsksTheSaveQuestionFirst) {
 }
 
 // The components not built yet answer "result" 1025 (not supported) instead of an empty 200; the
-// functional-test uri stays an empty answer, as it is meant to. The legacy preset converter
-// answers 1025 too.
+// functional-test uri stays an empty answer, as it is meant to, and so does the filter emulator's
+// uri for a command it does not know. The legacy preset converter answers 1025 too.
 TEST_F(RoutingTest, StandInsAnswerNotSupported) {
   HMServerRouting::addComponents(window);
   const struct {
@@ -217,7 +217,7 @@ TEST_F(RoutingTest, StandInsAnswerNotSupported) {
       {"layers", "status", {"result=1025"}},             // the host applications' conduit
       {"plugin_proxy", "run", {"result=1025"}},          // the host plug-in proxies
       {"camera", "event", {"result=1025"}},              // no browse module for the tethering pane
-      {"run_photoshop_plugin", "run", {"result=1025"}},  // the filter plug-in process
+      {"run_photoshop_plugin", "run", {}},               // not a command of the filter emulator's
       {"test", "ping", {}},
   };
   for (const auto& row : rows) {

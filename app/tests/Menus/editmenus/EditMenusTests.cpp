@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QUndoCommand>
 
 #include "EditMenusSupport.h"
@@ -232,26 +234,45 @@ TEST_F(EditMenusTest, TheFiltersSubmenuListsThePlugInsByCategory) {
   Activate();
   QMenu* filters = Menu(PCMenuView::kFiltersMenu);
   ASSERT_NE(filters, nullptr);
-  plugins->setCategoriesForTests({});
+  plugins->resetForTests();
+  const QString folder = plugins->defaultPluginFolderPath().path();
+  ASSERT_FALSE(folder.isEmpty());
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
   Open(filters);
   ASSERT_EQ(Texts(filters), QStringList({"No Filters Found"}));
   EXPECT_FALSE(filters->actions().first()->isEnabled());
 
-  plugins->setCategoriesForTests({{"Stylize", {"Oil Paint", "Chalk"}}, {"Blur", {"Soft Focus"}}, {"Zoom Lens", {}}});
+  // Descriptors in the plug-in folder, read when the menu first opens after the reset.
+  const std::pair<const char*, const char*> descriptors[] = {
+      {"oil.qvfilter", R"({"name": "Oil Paint", "category": "Stylize", "action": "invert"})"},
+      {"chalk.qvfilter", R"({"name": "Chalk", "category": "Stylize", "action": "invert"})"},
+      {"soft.qvfilter", R"({"name": "Soft Focus", "category": "Blur", "action": "blur:2"})"},
+      {"zoom.qvfilter", R"({"name": "Zoom Lens", "category": "", "action": "invert"})"}};
+  for (const auto& [name, text] : descriptors) {
+    QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  plugins->resetForTests();
   Open(filters);
   EXPECT_EQ(Texts(filters), QStringList({"Blur", "Stylize", "Zoom Lens"}));
   QMenu* stylize = filters->actions().at(1)->menu();
   ASSERT_NE(stylize, nullptr);
-  EXPECT_EQ(Texts(stylize), QStringList({"Oil Paint", "Chalk"}));
+  QStringList members = Texts(stylize);
+  members.sort();  // in the folder's own order
+  EXPECT_EQ(members, QStringList({"Chalk", "Oil Paint"}));
   EXPECT_EQ(filters->actions().at(2)->menu(), nullptr) << "a plug-in without a category is an entry";
   plugins->runs.clear();
+  const QString chosen = stylize->actions().at(1)->text();
   stylize->actions().at(1)->trigger();
   filters->actions().at(2)->trigger();
-  EXPECT_EQ(plugins->runs, QStringList({"Chalk", "Zoom Lens"}));
+  EXPECT_EQ(plugins->runs, QStringList({chosen, "Zoom Lens"}));
   // Opened again it lists them afresh, once.
   Open(filters);
   EXPECT_EQ(Texts(filters).size(), 3);
-  plugins->setCategoriesForTests({});
+  QDir(folder).removeRecursively();
+  plugins->resetForTests();
 }
 
 TEST_F(EditMenusTest, WithoutADocumentTheViewMenuIsDisabledAndItsChecksStay) {

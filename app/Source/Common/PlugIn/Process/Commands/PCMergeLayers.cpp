@@ -21,6 +21,18 @@
 int PCMergeLayers::merge(QVCoreStackDocCtrlr* doc, const QVCoreStackLayerList& layers, const QString& name,
                          QWidget* parent, QVCoreStackLayer*& outLayer) {
   outLayer = nullptr;
+  QVImageRef pixels = nullptr;
+  _QVPointF corner{0, 0};
+  const QString title = QCoreApplication::translate("PCMergeLayers", "Merging");
+  if (int err = render(doc, layers, parent, title, pixels, corner)) return err;
+  const int err = layerFromPixels(pixels, nullptr, name, corner, outLayer);
+  QVImageRelease(pixels);
+  return err;
+}
+
+int PCMergeLayers::render(QVCoreStackDocCtrlr* doc, const QVCoreStackLayerList& layers, QWidget* parent,
+                          const QString& title, QVImageRef& outPixels, _QVPointF& outCorner) {
+  outPixels = nullptr;
   std::vector<int> indexes;
   for (QVCoreStackLayer* layer : layers)
     if (doc && doc->indexOfLayer(layer) >= 0) indexes.push_back(doc->indexOfLayer(layer));
@@ -45,7 +57,6 @@ int PCMergeLayers::merge(QVCoreStackDocCtrlr* doc, const QVCoreStackLayerList& l
   job->setDocCtrlr(copy, QVCoreStackCreateImageParams(QStringLiteral("MergeLayers"), 1.0f));
   job->setRenderMode(QVCorePixelJob::kRenderModeComposite);
   job->setKeepPixelOrigin(false);
-  const QString title = QCoreApplication::translate("PCMergeLayers", "Merging");
   if (int err = PCPixelCreator::sharedInstance()->renderJobWithProgressDlg(job.get(), parent, title)) {
     PC_LOG_FAILURE(err);
     return err;
@@ -55,21 +66,31 @@ int PCMergeLayers::merge(QVCoreStackDocCtrlr* doc, const QVCoreStackLayerList& l
     PC_LOG_FAILURE(1026);
     return 1026;
   }
-  const _QVRect bounds = QVImageGetBounds(pixels);
   QVImageAdjustOrigin(pixels, _QVPoint{0, 0});
-  // The pixels as a one-layer document in the renders' profile, made into a stack layer.
+  QVImageRetain(pixels);
+  outPixels = pixels;
+  const _QVPointF corner = doc->layerAtIndex(bottom)->origin();
+  outCorner = _QVPointF{std::floor(corner.x), std::floor(corner.y)};
+  return 0;
+}
+
+int PCMergeLayers::layerFromPixels(QVImageRef pixels, QVColorProfileRef profile, const QString& name,
+                                   _QVPointF corner, QVCoreStackLayer*& outLayer) {
+  outLayer = nullptr;
+  const _QVRect bounds = QVImageGetBounds(pixels);
+  // The pixels as a one-layer document in their profile, made into a stack layer.
   const _QVRect rect{0, 0, bounds.width, bounds.height};
   QVDocRef file = QVDocCreateWithParams(rect, kQVColorSpaceRGB, QVImageGetDepth(pixels), QVImageGetNumPlanes(pixels), 1,
                                         72.0, 72.0);
-  QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
-  if (!file || !pp22) {
+  QVColorProfileRef own = profile ? nullptr : QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  if (!file || (!profile && !own)) {
     if (file) QVDocRelease(file);
-    if (pp22) QVColorProfileRelease(pp22);
+    if (own) QVColorProfileRelease(own);
     PC_LOG_FAILURE(1062);
     return 1062;
   }
-  QVDocSetColorProfile(file, pp22);
-  QVColorProfileRelease(pp22);
+  QVDocSetColorProfile(file, profile ? profile : own);
+  if (own) QVColorProfileRelease(own);
   QVQtCF::Ref<CFStringRef> cfName(QVQtCF::createString(name));
   QVLayerRef fileLayer = QVLayerCreateWithParams(cfName.get(), kQVColorSpaceRGB, QVImageGetDepth(pixels), rect,
                                                  QVImageGetNumPlanes(pixels) > 3 ? 1 : 0, 0);
@@ -89,8 +110,7 @@ int PCMergeLayers::merge(QVCoreStackDocCtrlr* doc, const QVCoreStackLayerList& l
   made->setOpacity(1.0f);
   made->setBlendMode(0x6e6f726d);
   made->setStandsForComposite(false);
-  const _QVPointF corner = doc->layerAtIndex(bottom)->origin();
-  made->setOrigin(_QVPointF{std::floor(corner.x), std::floor(corner.y)});
+  made->setOrigin(corner);
   outLayer = made;
   return 0;
 }

@@ -35,6 +35,7 @@ class KTZUndoStack;
 class PCBackupMgr;
 class PCMenuController;
 class PCPersona;
+class PCPhotoshopPlugin;
 class PCStackCmdBundleCrop;
 class QVCoreStackBundle;
 class PCStackCtrlr;
@@ -228,9 +229,15 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   int saveSettingsToFile();
   // Tests: the file "Save Settings" chooses from the proposed one (empty shows the dialog).
   std::function<QString(const QString& proposed)> askSettingsFile;
-  // A filter plug-in of another maker run on the open photo by its name; the plug-ins' manager's
-  // answer (1025 while no plug-in host exists).
+  // A filter plug-in run by its name on the open photo's target layer, out of process: 0 when
+  // the run started (its result comes in later as a new layer above the target, one undo step
+  // named after the filter); 1026 without a target layer; the plug-in manager's code.
   int runPSPluginWithName(const QString& name);
+  // A filter run's result made a layer of doc (still the open one) above its target: 0; 1026
+  // when the photo changed meanwhile; the layer builder's code.
+  int insertFilteredLayer(PCStackDocCtrlr* doc, PCPhotoshopPlugin* plugin);
+  // Ends a filter run that is under way (the photo or the module is left).
+  void cancelFilterRun();
 
   // ---- KTZModuleCtrlrBase and IQVModuleCtrlr ----
   KTZUndoStack* undoStack() override;

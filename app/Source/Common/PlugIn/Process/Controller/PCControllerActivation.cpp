@@ -188,6 +188,7 @@ void PCController::onDocLoaded(const QVCoreStackPath& path) {
 void PCController::willCancel() {}
 
 int PCController::deactivate(bool documentOnly) {
+  cancelFilterRun();
   int result = 0;
   // 1.
   if (documentOnly) {

@@ -5,7 +5,6 @@
 
 #include "IQVModuleView.h"
 #include "PCController.h"
-#include "PCPhotoshopPluginMgr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -42,10 +41,4 @@ int PCController::saveSettingsToFile() {
     return 1005;
   }
   return 0;
-}
-
-int PCController::runPSPluginWithName(const QString& name) {
-  const int rc = PCPhotoshopPluginMgr::sharedInstance()->runPlugin(name);
-  if (rc && rc != 1007) QV_LOG_EVENT(rc);
-  return rc;
 }

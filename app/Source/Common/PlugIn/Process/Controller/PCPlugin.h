@@ -14,9 +14,13 @@
 #include "PCDocMsg.h"
 #include "QVCoreStackPath.h"
 #include "QVExploreKey.h"
+#include "QVColorProfile.h"
+#include "QVImage.h"
 #include "QVQtPath.h"
 
 class HMDoc;
+class KTZDoc;
+struct KTZBatchInfo;
 class PCController;
 class PCDocItem;
 class PCDocMgr;
@@ -92,6 +96,26 @@ class PCPlugin : public IQVPlugin {
   void explainLoadFailure(QVPhotoLocation* location, const QVQtPath& path, int code, bool readFile);
   void setActiveDoc(HMDoc* doc);
   void setFakeDoc(HMDoc* doc);
+  // ---- the edit handed back to whoever called the module ----
+  // Exit mode 2: the settings kept with the run and, unless the host catalogue takes settings
+  // only, the rendered pixels written into the document (burnType of the run's apply-to-target
+  // flag). 0; the first failure's code.
+  int normalApply(KTZDoc* doc, KTZRunInfo& run);
+  // Exit mode 3 (and part of 2): the document's settings archive as the run's preset. 0 without
+  // a document; 1002 without a preset; the archive's code.
+  int virtualApply(KTZRunInfo& run);
+  // The edit rendered at 100 % into the document: burnType 0 into a duplicate of the target
+  // layer named "Zelk Lumora" that becomes the target, else into the target layer. 0; 1005
+  // without a document; the render's code.
+  int burn(KTZDoc* doc, int burnType);
+  // A batch step: the preset's settings rendered over the batch document into its target layer
+  // (a new layer "Process" without one), 16 bits, the document in ProPhoto 2.2. 0; 1005 without
+  // a preset or its data; 1003 for another depth; the render's code.
+  int apply(KTZBatchInfo& batch) override;
+  // The edit flattened at 100 % in profile (null: the document controller's) at depth: one
+  // reference for the caller. 0; 1026 without a document; the render's code.
+  int createQVImage100(QVColorProfileRef profile, int depth, QVImageRef& outImage);
+
   int clearActiveDoc();
   int clearFakeDoc();
   int clearDoc(HMDoc* doc);

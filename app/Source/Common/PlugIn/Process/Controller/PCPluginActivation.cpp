@@ -154,6 +154,13 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
       if (saved != 0) PC_LOG_FAILURE(saved);
     }
   }
+  // 5. A host's round trip takes the result back by the mode it asked for (in a run of the
+  // application's own the implicit save above has kept the edit).
+  if (fRunMode == 2 && mode == kKTZExitModeApply) {
+    if (const int applied = normalApply(fActiveDoc, run)) PC_LOG_FAILURE(applied);
+  } else if (fRunMode == 2 && mode == kKTZExitModeNonDestructive) {
+    if (const int applied = virtualApply(run)) PC_LOG_FAILURE(applied);
+  }
   // 4.
   if (fActiveDoc) documents->setCurrent(fActiveDoc, false);
   fDocKey = QVExploreKey();

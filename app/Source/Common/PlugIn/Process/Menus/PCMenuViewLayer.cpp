@@ -1,6 +1,8 @@
 // The edit module's Layer menu: layers added from files or as colour fills, deleted, duplicated,
 // reset, merged and aligned; the Filters submenu of the filter plug-ins by category, listed as it opens.
 #include <QAction>
+#include <QPointer>
+#include <QTimer>
 
 #include "HMHostConfig.h"
 #include "PCController.h"
@@ -92,6 +94,11 @@ void PCMenuView::fillFiltersMenu(QMenu* filters) {
       continue;
     }
     QMenu* category = filters->addMenu(name);
+    // Made afresh as the menu opens: traced as the menus made once are.
+    if (fTracing)
+      connect(category, &QMenu::aboutToShow, this, [this, shown = QPointer<QMenu>(category)] {
+        QTimer::singleShot(0, this, [shown] { traceShownMenu(shown); });
+      });
     for (const QString& member : members)
       connect(category->addAction(member), &QAction::triggered, this, [run, member] { run(member); });
   }

@@ -1,0 +1,176 @@
+// The edit module handing its result back to whoever called it: the settings as the run's
+// preset, the rendered pixels into the caller's document (exit modes 2 and 3), and batch steps.
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
+
+#include "HMConduitMgr.h"
+#include "KTZBatchInfo.h"
+#include "KTZDoc.h"
+#include "KTZPreset.h"
+#include "KTZRunInfo.h"
+#include "PCEditDocsLog.h"
+#include "PCPlugin.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVDoc.h"
+#include "QVQtCF.h"
+
+namespace {
+// The name of the layer a burn adds above the target.
+const QString kBurnLayerName = QStringLiteral("Zelk Lumora");
+
+// Renders a controller's composite at 100 % in profile and depth (one reference for the caller).
+int RenderAt100(QVCoreStackDocCtrlr* controller, QVColorProfileRef profile, int depth, int threads, QVImageRef& out) {
+  out = nullptr;
+  QVCoreStackCreateImageParams params(QStringLiteral("PCPlugin::apply"), 1.0f);
+  if (profile) params.setOutputProfile(profile);
+  if (depth > 0) params.outputDepth = depth;
+  params.threads = threads;
+  QVCoreImage* image = nullptr;
+  int err = controller->createImage(params, image);
+  if (err == 0 && (!image || !image->image())) err = 1003;
+  if (err == 0) out = QVImageRetain(image->image());
+  if (image) image->Release();
+  return err;
+}
+}  // namespace
+
+int PCPlugin::createQVImage100(QVColorProfileRef profile, int depth, QVImageRef& outImage) {
+  outImage = nullptr;
+  if (!fDocCtrlr) return 1026;
+  QVCoreStackDocCtrlr* copy = nullptr;
+  if (int err = fDocCtrlr->createCopy(true, &copy)) return err;
+  QVRef<QVCoreStackDocCtrlr> held(copy);
+  return RenderAt100(copy, profile, depth, std::max(1, QThread::idealThreadCount()), outImage);
+}
+
+int PCPlugin::virtualApply(KTZRunInfo& run) {
+  if (!fDocCtrlr) return 0;
+  if (!run.preset()) {
+    QVRef<KTZPreset> made(new KTZPreset());
+    run.setPreset(made.get());
+  }
+  if (!run.preset()) return 1002;
+  CFDataRef archive = nullptr;
+  if (int err = fDocCtrlr->createArchive(archive)) return err;
+  run.preset()->setInfo(archive);
+  if (archive) CFRelease(archive);
+  return 0;
+}
+
+int PCPlugin::burn(KTZDoc* doc, int burnType) {
+  if (!doc || !doc->nativeDoc()) return 1005;
+  QVImageRef image = nullptr;
+  if (int err = createQVImage100(doc->colorProfile(), 0, image)) return err;
+  int target = doc->targetLayer();
+  int err = 0;
+  if (burnType == 0 && target != -1) {
+    int copy = -1;
+    if ((err = doc->duplicateLayer(target, copy)) == 0) {
+      doc->setLayerName(copy, kBurnLayerName);
+      doc->setTargetLayer(copy);
+      target = copy;
+    }
+  }
+  if (err == 0 && target == -1) {
+    int made = -1;
+    err = doc->makeNewLayer(kBurnLayerName, 0, 0, image, nullptr, made);
+    if (err == 0) doc->setTargetLayer(made);
+  } else if (err == 0) {
+    QVImageRef pixels = nullptr;
+    err = doc->layerPixels(target, 0, kKTZPixelOptionWrite, pixels);
+    if (err == 0 && !pixels) err = 1005;
+    QVImageRef source = image;
+    if (err == 0 && QVImageGetDepth(image) != QVImageGetDepth(pixels))
+      err = QVImageConvertToDepth(image, QVImageGetDepth(pixels), &source);
+    if (err == 0) {
+      // The part of the canvas the layer covers, at the layer's place.
+      const _QVRect layer = doc->layerBounds(target), canvas = QVDocGetBounds(doc->nativeDoc());
+      const int x0 = std::max(layer.x, canvas.x), y0 = std::max(layer.y, canvas.y);
+      const int x1 = std::min(layer.x + layer.width, canvas.x + canvas.width);
+      const int y1 = std::min(layer.y + layer.height, canvas.y + canvas.height);
+      if (x1 > x0 && y1 > y0) {
+        const _QVRect rect{x0, y0, x1 - x0, y1 - y0};
+        QVImageAdjustOrigin(source, _QVPoint{canvas.x, canvas.y});
+        // The colour channels (a layer's transparency stays its own).
+        const int64_t rowBytes = int64_t(rect.width) * 3 * (QVImageGetDepth(source) / 8);
+        std::vector<uint8_t> colours(size_t(rowBytes) * size_t(rect.height));
+        err = QVImageRead(source, rect, 0, 2, colours.data(), rowBytes);
+        const _QVRect layerRect{rect.x - layer.x, rect.y - layer.y, rect.width, rect.height};
+        const _QVRect own = QVImageGetBounds(pixels);
+        const _QVRect into{own.x + layerRect.x, own.y + layerRect.y, rect.width, rect.height};
+        if (err == 0) err = QVImageWrite2(pixels, into, 0, 2, colours.data(), rowBytes, 0);
+        if (err == 0) err = doc->layerImagePixelsChanged(target, layerRect, kKTZPixelsChangedAll);
+      }
+    }
+    if (source && source != image) QVImageRelease(source);
+  }
+  QVImageRelease(image);
+  if (err == 0) doc->setDocDirty(true);
+  PC_LOG_FAILURE(err);
+  return err;
+}
+
+int PCPlugin::normalApply(KTZDoc* doc, KTZRunInfo& run) {
+  int err = 0;
+  switch (run.conduitHost) {
+    case 3:  // the system photo library: settings only with one layer, the pixels always
+      if (fDocCtrlr && fDocCtrlr->numLayers() == 1)
+        err = virtualApply(run);
+      else
+        run.setPreset(nullptr);
+      if (err == 0) err = burn(doc, 1);
+      break;
+    case 2:
+    case 4:
+    case 5:  // image editors: the settings, and the pixels into a new layer unless asked otherwise
+      err = virtualApply(run);
+      if (err == 0) err = burn(doc, run.applyToTargetLayer ? 1 : 0);
+      break;
+    default: {
+      err = virtualApply(run);
+      HMConduitMgr* conduit = HMConduitMgr::sharedInstance();
+      const bool settingsOnly = conduit->hostIsLightroom() || conduit->hostIsCaptureOne();
+      if (err == 0 && !settingsOnly) err = burn(doc, run.applyToTargetLayer ? 1 : 0);
+    }
+  }
+  PC_LOG_FAILURE(err);
+  return err;
+}
+
+int PCPlugin::apply(KTZBatchInfo& batch) {
+  if (!batch.preset || batch.preset->info().isEmpty() || !batch.doc || !batch.doc->nativeDoc()) {
+    PC_LOG_FAILURE(1005);
+    return 1005;
+  }
+  const int threads = std::max(1, QThread::idealThreadCount());
+  QVQtCF::Ref<CFDataRef> settings(QVQtCF::createData(batch.preset->info()));
+  QVCoreStackDocCtrlr* made = nullptr;
+  int err = QVCoreStackDocBuilder::makeDocCtrlr(batch.doc->nativeDoc(), settings.get(), QVExploreKey(), threads,
+                                                false, false, true, batch.progress, made);
+  QVRef<QVCoreStackDocCtrlr> controller(made);
+  QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  if (err == 0 && !pp22) err = 1062;
+  QVImageRef image = nullptr;
+  if (err == 0) err = RenderAt100(controller.get(), pp22, 16, threads, image);
+  if (err == 0 && QVImageGetDepth(image) != 16) err = 1003;
+  if (err == 0) {
+    const _QVRect bounds = QVImageGetBounds(image);
+    const int target = batch.doc->targetLayer();
+    if (target == -1) {
+      int id = -1;
+      err = batch.doc->makeNewLayer(QStringLiteral("Process"), 0, 0, image, &bounds, id);
+    } else {
+      err = batch.doc->updateLayerWithNewImage(target, image, bounds);
+    }
+    if (err == 0) QVDocSetColorProfile(batch.doc->nativeDoc(), pp22);
+  }
+  if (image) QVImageRelease(image);
+  if (pp22) QVColorProfileRelease(pp22);
+  PC_LOG_FAILURE(err);
+  return err;
+}

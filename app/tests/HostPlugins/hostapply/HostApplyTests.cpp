@@ -1,0 +1,175 @@
+// The edit handed back to its caller: exit mode 2 writes the rendered edit into the host's
+// document (a new layer above the target, or the target itself) and keeps the settings with the
+// run, a catalogue host gets the settings only, exit mode 3 the settings only; a batch renders
+// each document with the preset's settings into its own target layer, in order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "HMConduitMgr.h"
+#include "HMDoc.h"
+#include "HMHostConfig.h"
+#include "KTZBatchInfo.h"
+#include "KTZPreset.h"
+#include "KTZRunInfo.h"
+#include "PCPlugin.h"
+#include "PCStackDocCtrlr.h"
+#include "QVDoc.h"
+#include "QVImage.h"
+#include "QVLayer.h"
+#include "StackLayersTestSupport.h"
+
+namespace {
+
+using stacklayerstest::kH;
+using stacklayerstest::kW;
+
+// A host's document of one ramp layer of that colour (one reference for the caller).
+QVRef<HMDoc> HostDoc(float r, float g, float b) {
+  QVDocRef file = stacklayerstest::MakeFileDoc({{r, g, b, 'norm', 255, true}});
+  QVRef<HMDoc> doc(new HMDoc());
+  EXPECT_EQ(doc->loadNativeDoc(file, kHMDocLoadNew, -1, kKTZPreviewerNone, false), 0);
+  QVDocRelease(file);
+  doc->setTargetLayer(doc->layerIDAtIndex(0));
+  return doc;
+}
+
+// The edit: a document controller over a ramp of that colour.
+QVRef<PCStackDocCtrlr> Edit(float r, float g, float b) {
+  QVDocRef file = stacklayerstest::MakeFileDoc({{r, g, b, 'norm', 255, true}});
+  QVRef<PCStackDocCtrlr> doc = stacklayerstest::ModelOf(file);
+  QVDocRelease(file);
+  return doc;
+}
+
+// The red, green and blue of a layer's pixel at the ramp's right end (x = kW - 1), 0 to 1.
+std::vector<double> RightEnd(HMDoc* doc, int id) {
+  QVImageRef pixels = nullptr;
+  EXPECT_EQ(doc->layerPixels(id, 0, kKTZPixelOptionRead, pixels), 0);
+  if (!pixels) return {};
+  const int planes = QVImageGetNumPlanes(pixels), bytes = QVImageGetDepth(pixels) / 8;
+  const _QVRect bounds = QVImageGetBounds(pixels);
+  std::vector<uint8_t> sample(size_t(planes * bytes));
+  EXPECT_EQ(QVImageRead(pixels, _QVRect{bounds.x + kW - 1, bounds.y + kH / 2, 1, 1}, 0, -1, sample.data(), 0), 0);
+  std::vector<double> rgb;
+  for (int c = 0; c < 3; ++c)
+    rgb.push_back(bytes == 1 ? sample[c] / 255.0 : (sample[2 * c] | sample[2 * c + 1] << 8) / 65535.0);
+  return rgb;
+}
+
+// Which of the colours (0 red, 1 green, 2 blue) is strongest.
+int Strongest(const std::vector<double>& rgb) {
+  if (rgb.size() != 3) return -1;
+  return int(std::max_element(rgb.begin(), rgb.end()) - rgb.begin());
+}
+
+class HostApply : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0); }
+  void TearDown() override {
+    HMConduitMgr::sharedInstance()->host = HMConduitMgr::kHostNone;
+    plugin.setDocCtrlr(nullptr);
+  }
+  PCPlugin plugin;
+};
+
+TEST_F(HostApply, ExitModesHandThePixelsOrTheSettingsToTheHost) {
+  const struct {
+    const char* what;
+    int mode;  // 2 normal apply, 3 settings only
+    KTZConduitHost conduitHost;
+    int catalogueHost;
+    bool toTarget;
+    int layersAfter;
+    bool targetIsNew;
+    bool pixelsWritten;  // the target layer holds the edit (red) instead of the host's blue
+  } cases[] = {
+      {"own document, new layer", 2, kKTZConduitHostNone, HMConduitMgr::kHostNone, false, 2, true, true},
+      {"own document, into the target", 2, kKTZConduitHostNone, HMConduitMgr::kHostNone, true, 1, false, true},
+      {"image editor, new layer", 2, KTZConduitHost(2), HMConduitMgr::kHostNone, false, 2, true, true},
+      {"image editor, into the target", 2, KTZConduitHost(2), HMConduitMgr::kHostNone, true, 1, false, true},
+      {"photo library", 2, KTZConduitHost(3), HMConduitMgr::kHostNone, false, 1, false, true},
+      {"catalogue host Lightroom", 2, kKTZConduitHostNone, HMConduitMgr::kHostLightroom, false, 1, false, false},
+      {"catalogue host Capture One", 2, kKTZConduitHostNone, HMConduitMgr::kHostCaptureOne, false, 1, false, false},
+      {"settings only", 3, kKTZConduitHostNone, HMConduitMgr::kHostNone, false, 1, false, false},
+  };
+  for (const auto& c : cases) {
+    QVRef<HMDoc> host = HostDoc(0.1f, 0.2f, 1.0f);
+    const int before = host->targetLayer();
+    QVRef<PCStackDocCtrlr> edit = Edit(1.0f, 0.1f, 0.1f);
+    plugin.setDocCtrlr(edit.get());
+    HMConduitMgr::sharedInstance()->host = c.catalogueHost;
+    KTZRunInfo run;
+    run.conduitHost = c.conduitHost;
+    run.applyToTargetLayer = c.toTarget;
+    const int rc = c.mode == 2 ? plugin.normalApply(host.get(), run) : plugin.virtualApply(run);
+    ASSERT_EQ(rc, 0) << c.what;
+    ASSERT_NE(run.preset(), nullptr) << c.what;
+    EXPECT_FALSE(run.preset()->info().isEmpty()) << c.what << ": the settings go with the run";
+    EXPECT_EQ(host->layerCount(), c.layersAfter) << c.what;
+    const int target = host->targetLayer();
+    EXPECT_EQ(target != before, c.targetIsNew) << c.what;
+    if (c.targetIsNew) {
+      EXPECT_EQ(host->layerName(target), "Zelk Lumora") << c.what;
+      EXPECT_EQ(host->indexOfLayerWithID(target), 0) << c.what << ": above the old target (the top is 0)";
+    }
+    EXPECT_EQ(Strongest(RightEnd(host.get(), target)), c.pixelsWritten ? 0 : 2) << c.what;
+    if (c.targetIsNew) EXPECT_EQ(Strongest(RightEnd(host.get(), before)), 2) << c.what << ": the old target stays";
+  }
+}
+
+TEST_F(HostApply, WithoutADocumentNothingIsWritten) {
+  QVRef<PCStackDocCtrlr> edit = Edit(1.0f, 0.1f, 0.1f);
+  plugin.setDocCtrlr(edit.get());
+  KTZRunInfo run;
+  EXPECT_EQ(plugin.normalApply(nullptr, run), 1005);
+  plugin.setDocCtrlr(nullptr);
+  KTZRunInfo settingsOnly;
+  EXPECT_EQ(plugin.virtualApply(settingsOnly), 0);
+  EXPECT_EQ(settingsOnly.preset(), nullptr) << "no edit, no settings";
+}
+
+TEST_F(HostApply, ABatchRendersEachDocumentWithThePresetInOrder) {
+  // The preset: the settings of an edit (no changes: each photo renders as itself).
+  QVRef<PCStackDocCtrlr> edit = Edit(0.5f, 0.5f, 0.5f);
+  plugin.setDocCtrlr(edit.get());
+  KTZRunInfo run;
+  ASSERT_EQ(plugin.virtualApply(run), 0);
+  plugin.setDocCtrlr(nullptr);
+  const float colours[3][3] = {{1.0f, 0.1f, 0.1f}, {0.1f, 1.0f, 0.1f}, {0.1f, 0.1f, 1.0f}};
+  std::vector<QVRef<HMDoc>> docs;
+  for (const auto& rgb : colours) docs.push_back(HostDoc(rgb[0], rgb[1], rgb[2]));
+  std::vector<int> results;
+  for (auto& doc : docs) {
+    KTZBatchInfo batch;
+    batch.doc = doc.get();
+    batch.preset = run.preset();
+    results.push_back(plugin.apply(batch));
+  }
+  EXPECT_EQ(results, std::vector<int>({0, 0, 0}));
+  for (size_t i = 0; i < docs.size(); ++i) {
+    HMDoc* doc = docs[i].get();
+    EXPECT_EQ(doc->layerCount(), 1) << i;
+    QVImageRef pixels = nullptr;
+    ASSERT_EQ(doc->layerPixels(doc->targetLayer(), 0, kKTZPixelOptionRead, pixels), 0);
+    EXPECT_EQ(QVImageGetDepth(pixels), 16) << i;
+    EXPECT_EQ(QVColorProfileGetStandard(QVDocGetColorProfile(doc->nativeDoc())), kQVColorProfileStandardProPhoto22)
+        << i;
+    EXPECT_EQ(Strongest(RightEnd(doc, doc->targetLayer())), int(i)) << i << ": each photo its own result";
+  }
+  // A batch step without the preset's data is refused and changes nothing.
+  QVRef<HMDoc> untouched = HostDoc(0.1f, 0.2f, 1.0f);
+  QVRef<KTZPreset> empty(new KTZPreset());
+  KTZBatchInfo batch;
+  batch.doc = untouched.get();
+  batch.preset = empty.get();
+  EXPECT_EQ(plugin.apply(batch), 1005);
+  batch.preset = nullptr;
+  EXPECT_EQ(plugin.apply(batch), 1005);
+  QVImageRef pixels = nullptr;
+  ASSERT_EQ(untouched->layerPixels(untouched->targetLayer(), 0, kKTZPixelOptionRead, pixels), 0);
+  EXPECT_EQ(QVImageGetDepth(pixels), 8);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Under an X server with a window manager: a filter plug-in's descriptor in the plug-in folder
+# shows in the edit module's Layer > Filters menu under its category; choosing "Invert All" on an
+# open photo runs it through the filter emulator and adds one layer above the photo's own, the new
+# target, as one history step named after the filter. The screens are
+# kept as <build>/screenshots/edit_filter_{menu,done}.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+F="$T/flat.png"
+/usr/bin/convert -size 600x400 'xc:rgb(200,60,30)' "$F" || fail "no convert"
+start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+wait_trace "edit: document shown" 180
+wait_trace "edit: menus File|Edit|Layer|Photo|Settings|View|Window|Help" 30
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+# The plug-in folder the edit module made; the Filters menu reads it when it first opens.
+PLUGS=$(find "$ZELK_HOME" -type d -name PhotoshopPlugins | head -n 1)
+[ -n "$PLUGS" ] || fail "no plug-in folder under $ZELK_HOME"
+echo '{"name": "Invert All", "category": "Tests", "runs_in_process": false, "action": "invert"}' >"$PLUGS/invert.qvfilter"
+screenshot edit_filter_before >/dev/null
+
+edit_title Layer
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+edit_item Layer Filters
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+edit_item Filters Tests
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+edit_item Tests "Invert All"
+screenshot edit_filter_menu >/dev/null
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+wait_trace "edit: history Invert All" 60
+wait_trace "edit: layers flat.png 2:Normal:100:1|flat.png:Normal:100:1 target 0" 30
+# The screen after the run (the new layer's own pixels are checked by the filter plug-in tests and
+# hmdoc edit-session --run-filter: the preview does not yet draw a layer inserted from pixels).
+sleep 1
+screenshot edit_filter_done >/dev/null
+stop
