@@ -26,7 +26,7 @@ start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 
-# run_batch NAME ANSWER: Settings (File, Edit, Album, Photo, Settings) > its last entry, the
+# run_batch NAME ANSWER: Settings (File, Edit, Album, Photo, Settings) > the entry above its last, the
 # dialog accepted with Return, the question answered, the counts box waited for and closed.
 # new_window NAME SECONDS: waits for a shown window of the program named NAME that was not there
 # when the run began (a box closed a moment ago may still be listed).
@@ -44,7 +44,7 @@ new_window() {
 run_batch() {
   BEFORE=$(windows --pid "$P" --name '.' | tr '\n' ' ')
   trace_mark
-  xdotool key --delay 150 alt Right Right Right Right Down Up || fail "cannot reach Portrait Batch"
+  xdotool key --delay 150 alt Right Right Right Right Down Up Up || fail "cannot reach Portrait Batch"
   screenshot "portrait_batch_$1_menu" >/dev/null
   xdotool key Return || fail "cannot pick Portrait Batch"
   new_window '^Portrait Batch$' 30 || fail "$1: no batch dialog"
