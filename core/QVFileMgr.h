@@ -157,6 +157,9 @@ QV_EXPORT int QVFileMgrGetFileContentsCopy(CFURLRef url, CFDataRef* outData);
    one keeps its permissions. 0 or the system error number. */
 QV_EXPORT int QVFileMgrWriteFileContents(CFDataRef data, CFURLRef url);
 QV_EXPORT int QVFileMgrWriteFileContentsPathUTF8(CFDataRef data, const char* path);
+/* As above, for a file only its owner may read: 0600 from its first byte, also when it replaces
+   a file that had wider permissions. */
+QV_EXPORT int QVFileMgrWritePrivateFileContentsPathUTF8(CFDataRef data, const char* path);
 
 /* ---- copies left by stopped writers ---- */
 /* How long, in seconds, a writer's temporary copy must have stayed unchanged before a later

@@ -152,6 +152,16 @@ int QVFileMgrWriteFileContentsPathUTF8(CFDataRef data, const char* path) {
   });
 }
 
+int QVFileMgrWritePrivateFileContentsPathUTF8(CFDataRef data, const char* path) {
+  return QVGuard([&] {
+    if (!data || !path) {
+      QV_LOG_EVENT(kQVResultBadParam);
+      return static_cast<int>(kQVResultBadParam);
+    }
+    return CBaseCoreFile::WriteFileContentsPath(data, path, 0600);
+  });
+}
+
 void QVFileMgrRemoveStaleCopies(const char* folder, QVFileMgrCopyNameTest isCopy, void* context, int64_t graceSeconds) {
   if (!folder || !isCopy) return;
   QVGuard([&] {

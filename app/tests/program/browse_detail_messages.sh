@@ -130,8 +130,10 @@ maximised && maximise no
 xdotool windowsize --sync "$win" 1500 900 windowmove --sync "$win" 120 80 || fail "xdotool windowsize"
 before=$(settled)
 echo "window before: $before"
+g=$(count_lines "browse: view grid")
 after=$(preview_round_trip 05_fullscreen)
 shot 06_back_normal >/dev/null
+[ "$(count_lines "browse: view grid")" -eq "$g" ] || fail "Escape should leave full screen for the single-photo view, not the grid"
 echo "window after full-screen preview: $after"
 [ "$after" = "$before" ] || fail "the window should come back at $before, not $after"
 n=$(count_lines "fullscreen: off")

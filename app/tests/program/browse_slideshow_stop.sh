@@ -2,9 +2,9 @@
 # Under an X server with a window manager: a slideshow stopped in the middle of a fade leaves the
 # single-photo view loading as before. Four JPEGs of one colour each, one-second slides with
 # fades: F5 in the single-photo view, Escape at the third frame of the first fade ("slideshow:
-# stop", "fullscreen: off", the grid back with the incoming photo selected), then the photo after
-# it (Right, Return) opens in the single-photo view drawn from its fit preview or, preloaded, its
-# whole picture ("detail: fitReady") and shows its colour. Screens in <build>/screenshots/browse_slideshow_stop/.
+# stop", "fullscreen: off", the single-photo view back as it was, on the incoming photo), then the
+# photo after it (Right) is drawn from its fit preview or, preloaded, its whole picture ("detail:
+# fitReady") and shows its colour; the grid never came back in between. Screens in <build>/screenshots/browse_slideshow_stop/.
 . "$(dirname "$0")/lib.sh"
 slideshow_fresh browse_slideshow_stop
 
@@ -21,15 +21,12 @@ xdotool key Escape
 wait_trace "slideshow: stop" 30
 wait_trace "fullscreen: off" 30
 shot 00_stopped >/dev/null
-# The photo after the one the fade was bringing in, opened from the grid.
-wait_trace "browse: switch grid painted" 30
+stopped=$(grep -anF "slideshow: stop" "$T/trace" | head -n 1 | cut -d: -f1)
+# The photo after the one the fade was bringing in, stepped to in the single-photo view.
 ready=$(count_lines "detail: fitReady ")
 selections=$(count_lines "browse: selection ")
 xdotool key Right || fail "xdotool Right"
 wait_more "$selections" "browse: selection " 30
-views=$(count_lines "browse: view detail")
-xdotool key Return || fail "xdotool Return"
-wait_more "$views" "browse: view detail" 30
 deadline=$(($(now_ms) + 30000))
 until grep -F "detail: fitReady " "$T/trace" | tail -n +$((ready + 1)) | grep -q "/red.jpg\$" &&
   grep -E "detail: loadImagePreviewer type [45] " "$T/trace" | grep -q "/red.jpg\$"; do
@@ -37,6 +34,8 @@ until grep -F "detail: fitReady " "$T/trace" | tail -n +$((ready + 1)) | grep -q
   [ "$(now_ms)" -lt "$deadline" ] || fail "the next photo was not drawn from its fit preview: $(last_line 'detail: ')"
   sleep 0.1
 done
+tail -n +"$stopped" "$T/trace" | grep -aqE "browse: (switch|view) grid" &&
+  fail "Escape from the slideshow took the single-photo view back to the grid"
 SHOT=$(shot 01_next)
 /usr/bin/python3 - "$SHOT" <<'PY' || fail "the next photo is not shown in red"
 import sys

@@ -266,6 +266,13 @@ TEST_F(FileOps, WholeFileWritesReplaceThroughATemporaryFile) {
   ASSERT_EQ(QVFileMgrWriteFileContentsPathUTF8(data.get(), (home + "/fresh.bin").c_str()), 0);
   EXPECT_EQ(ReadFile(home + "/fresh.bin"), "new");
   EXPECT_EQ(QVFileMgrWriteFileContentsPathUTF8(data.get(), (home + "/no/such/folder/x").c_str()), ENOENT);
+  // A private write: owner-only whether the file is new or replaces a readable one.
+  ASSERT_EQ(chmod((home + "/fresh.bin").c_str(), 0644), 0);
+  ASSERT_EQ(QVFileMgrWritePrivateFileContentsPathUTF8(data.get(), (home + "/fresh.bin").c_str()), 0);
+  EXPECT_EQ(Mode(home + "/fresh.bin"), 0600u) << "a replaced file readable by others";
+  ASSERT_EQ(QVFileMgrWritePrivateFileContentsPathUTF8(data.get(), (home + "/private.bin").c_str()), 0);
+  EXPECT_EQ(Mode(home + "/private.bin"), 0600u) << "a new file";
+  EXPECT_EQ(ReadFile(home + "/private.bin"), "new");
   CFHolder<CFURLRef> missing(FileURL(home + "/missing"));
   CFHolder<CFDataRef> nothing;
   EXPECT_EQ(QVFileMgrGetFileContentsCopy(missing.get(), nothing.out()), ENOENT);

@@ -25,9 +25,7 @@ int HMPrivateFileWriter::WriteNow(const QString& folder, const QString& name, co
       CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()), CFIndex(bytes.size())));
   if (!data) return 1073;
   const QString path = folder + "/" + name;
-  int result = QVFileMgrWriteFileContentsPathUTF8(data.get(), QFile::encodeName(path).constData());
-  if (result == 0) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  return result;
+  return QVFileMgrWritePrivateFileContentsPathUTF8(data.get(), QFile::encodeName(path).constData());
 }
 
 HMPrivateFileWriter::HMPrivateFileWriter() = default;

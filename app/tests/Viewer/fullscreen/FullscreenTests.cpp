@@ -22,10 +22,12 @@ namespace {
 class KeyCounter : public QWidget {
  public:
   int seen = 0;
+  int presses = 0;
 
  protected:
   bool event(QEvent* e) override {
     if (e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride) ++seen;
+    if (e->type() == QEvent::KeyPress) ++presses;
     return QWidget::event(e);
   }
 };
@@ -134,8 +136,8 @@ TEST_F(Fullscreen, TheEditPathBorrowsAndGivesBack) {
   }
 }
 
-// The browse path: nothing selected cannot toggle; Escape leaves and is consumed, A D G I S Y
-// leave and go on, other keys do nothing.
+// The browse path: nothing selected cannot toggle; Escape leaves and is consumed (its press too),
+// A D G I S Y leave and go on, other keys do nothing.
 TEST_F(Fullscreen, TheBrowsePathKeys) {
   ASSERT_TRUE(harness->activate(HMConstants::kQVKTZPluginIDBrowse));
   browse = std::make_unique<browsetest::FooterBrowse>();
@@ -174,6 +176,23 @@ TEST_F(Fullscreen, TheBrowsePathKeys) {
     EXPECT_EQ(fullscreen()->isShowingFullScreenPreview(), !r.leaves) << r.what;
     fullscreen()->stopFullScreenPreview();
   }
+  // A typed Escape: its override leaves, and its press, which follows at once, is consumed too
+  // (the single-photo view would go back to the grid); a later Escape is the window's again.
+  fullscreen()->toggleFullScreenPreview();
+  ASSERT_TRUE(fullscreen()->isShowingFullScreenPreview());
+  EXPECT_FALSE(Reaches(&keys, QEvent::ShortcutOverride, Qt::Key_Escape));
+  EXPECT_FALSE(fullscreen()->isShowingFullScreenPreview());
+  // A key press sent by hand brings its own shortcut override first: the presses are counted.
+  const auto pressed = [&keys] {
+    const int before = keys.presses;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&keys, &press);
+    return keys.presses > before;
+  };
+  EXPECT_FALSE(pressed()) << "the press of the Escape that left";
+  QApplication::processEvents();
+  EXPECT_TRUE(pressed()) << "a later Escape";
+  EXPECT_TRUE(controller.isDetailView()) << "still the single-photo view";
 }
 
 // Leaving full screen gives the window back as it was: a maximised window stays maximised, a

@@ -11,11 +11,9 @@
 #include <QJsonObject>
 #include <QMessageBox>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
+
+#include <CoreFoundation/CFData.h>
 
 #include "BRController.h"
 #include "BRPlugin.h"
@@ -23,6 +21,8 @@
 #include "HMSettings.h"
 #include "QVExploreMediaItem.h"
 #include "QVExploreService.h"
+#include "QVFileMgr.h"
+#include "QVQtCF.h"
 #include "QVQtPath.h"
 
 namespace BRDiagnostics {
@@ -108,24 +108,11 @@ QString prepareMetaDataDump(const QVQtPath& path) {
 }
 
 bool writePrivately(const QString& path, const QByteArray& data) {
-  const QFileInfo target(path);
-  if (target.fileName().isEmpty()) return false;
-  QByteArray pattern = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                                         QStringLiteral(".XXXXXX"));
-  const int fd = ::mkstemp(pattern.data());  // 0600 by definition
-  if (fd < 0) return false;
-  bool ok = true;
-  qint64 done = 0;
-  while (ok && done < data.size()) {
-    const ssize_t wrote = ::write(fd, data.constData() + done, size_t(data.size() - done));
-    if (wrote <= 0) ok = false;
-    else done += wrote;
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(pattern.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
-  if (!ok) ::unlink(pattern.constData());
-  return ok;
+  if (QFileInfo(path).fileName().isEmpty()) return false;
+  QVQtCF::Ref<CFDataRef> bytes(
+      CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(data.constData()), CFIndex(data.size())));
+  return bytes &&
+         QVFileMgrWritePrivateFileContentsPathUTF8(bytes.get(), QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData()) == 0;
 }
 }  // namespace BRDiagnostics
 

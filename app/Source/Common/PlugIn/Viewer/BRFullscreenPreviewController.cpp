@@ -215,7 +215,15 @@ void BRFullscreenPreviewController::stopFullScreenPreviewBrowse() {
       detail->slideshowStopped();
     cleanupSlideshow();
   }
-  qApp->removeEventFilter(this);
+  if (mSwallowEscapePress) {
+    // The key press comes within this delivery; the filter goes once it has passed.
+    QTimer::singleShot(0, this, [this] {
+      mSwallowEscapePress = false;
+      if (!mWindow) qApp->removeEventFilter(this);
+    });
+  } else {
+    qApp->removeEventFilter(this);
+  }
   setFullscreenPreviewFullscreen(false);
   giveBackPreviewer();
   mPreviewer = nullptr;
@@ -245,14 +253,24 @@ void BRFullscreenPreviewController::stopFullScreenPreviewEdit() {
 }
 
 bool BRFullscreenPreviewController::eventFilter(QObject* watched, QEvent* event) {
-  if (!mWindow) return QObject::eventFilter(watched, event);
+  if (!mWindow) {
+    if (mSwallowEscapePress && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      mSwallowEscapePress = false;
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   const bool escape = key == Qt::Key_Escape;
   if (mBrowse) {
     if (escape) {
-      event->setAccepted(false);
+      // Taken as a key of its own: the window's Escape shortcut (back to the grid) is not run,
+      // and the press that follows is swallowed below.
+      event->setAccepted(type == QEvent::ShortcutOverride);
+      mSwallowEscapePress = type == QEvent::ShortcutOverride;
       stopFullScreenPreview();
       return true;
     }

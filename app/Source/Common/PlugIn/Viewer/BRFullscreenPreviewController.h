@@ -181,6 +181,9 @@ class BRFullscreenPreviewController : public QObject {
   QRect mToolbarGeometry;
   bool mBrowse = false;
   bool mMenuBarWasVisible = false;
+  // Escape left full screen on its shortcut override: the key press that follows in the same
+  // delivery is this controller's too (it would take the single-photo view back to the grid).
+  bool mSwallowEscapePress = false;
 
   // Slideshow.
   QTimer* mTimer = nullptr;
