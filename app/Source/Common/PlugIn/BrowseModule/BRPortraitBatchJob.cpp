@@ -69,6 +69,10 @@ int BRPortraitBatchJob::getSaveJpegQuality() const { return fHost ? fHost->getSa
 int BRPortraitBatchJob::processPortraitPhotoForJob(QVProgressRef progress) {
   fOutput.clear();
   fFaces = 0;
+  // The folder watchers wait while the job writes beside the photos; what they find meanwhile
+  // is taken once they go on.
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  if (catalogue) catalogue->pauseWatchers();
   PCStackDocCtrlr* controller = nullptr;
   QVDocRef doc = nullptr;
   int err = createDocCtrlr(progress, controller);
@@ -83,6 +87,7 @@ int BRPortraitBatchJob::processPortraitPhotoForJob(QVProgressRef progress) {
   fResult = err;
   if (doc) QVDocRelease(doc);
   if (controller) controller->Release();
+  if (catalogue) catalogue->resumeWatchers();
   return err;
 }
 
