@@ -14,8 +14,8 @@ qvbatch="$build/tools/qvbatch/qvbatch"
 qc="$build/tools/qvcatalog/qvcatalog"
 qvtool="$build/tools/qvtool/qvtool"
 [ -x "$qvbatch" ] && [ -x "$qc" ] && [ -x "$qvtool" ] || { echo "qvbatch, qvcatalog and qvtool must be built in $build" >&2; exit 1; }
-bench_require "convert" convert
-bench_require "taskset" util-linux
+bench_require "imagemagick" convert
+bench_require "util-linux" taskset
 bench_work
 bench_machine
 export QT_QPA_PLATFORM=offscreen
@@ -71,5 +71,6 @@ for name in ["batch-all", "batch-2", "convert-all", "convert-2"]:
     r = rows[name]
     whole = statistics.median(x[0] for x in r)
     inner = statistics.median(x[1] for x in r)
-    print(f"| {labels[name]} | {whole:.0f} | {inner:.0f} | {whole / int(count):.0f} |")
+    inner_text = f"{inner:.0f}" if name.startswith("batch") else "—"
+    print(f"| {labels[name]} | {whole:.0f} | {inner_text} | {whole / int(count):.0f} |")
 PY
