@@ -36,13 +36,13 @@
 #include "QVExploreVersion.h"
 #include "QVExploreVideo.h"
 #include "QVImageFormat.h"
-#include "QVNDPresetWrapper.h"
-#include "QVNDService.h"
-#include "QVNDServiceParams.h"
 #include "QVProduct.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "QVSqliteProcess.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -141,9 +141,11 @@ QJsonValue RecoveryJson(const QVExploreService::RecoveryReport& recovery) {
 // The catalogue's datastore folder of this run.
 QString gDatastore;
 
-// The photo's stored edit settings as the settings service holds them (the service started on
-// the settings datastore beside the catalogue's): the record under the edit module's newest
-// key, or "none". 0; 1 with {"error": 1016} when the path is not catalogued.
+// The photo's stored edit settings as the settings service holds them: its records' table in
+// the settings database beside the catalogue's datastore ("NDService/Settings.db"), read only
+// (the service itself is not started, so Qt Gui stays unloaded). The record under the edit
+// module's newest key (its id followed by a generation number), or "none". 0; 1 with
+// {"error": 1016} when the path is not catalogued, {"error": 1003} when the database does not read.
 int PrintSettings(QVExploreService* service, const QString& text) {
   QVExploreKey key;
   QString guid;
@@ -155,39 +157,48 @@ int PrintSettings(QVExploreService* service, const QString& text) {
   }
   item->Release();
   if (service->guidForKey(key, &guid) != 0 || guid.isEmpty()) return Fail(1016);
-  const QString catalogue = gDatastore;
-  QVRef<QVNDServiceParams> params(new QVNDServiceParams());
-  params->fDatastoreLocation = QVQtPath(QFileInfo(QDir::cleanPath(catalogue)).dir().filePath(QStringLiteral("NDService")), true);
-  QVNDService* settings = QVNDService::sharedInstance();
-  if (int rc = settings->initialize(params.get())) return Fail(rc);
-  // The edit module's keys are its id followed by a generation number: the newest one held.
+  const QString database = QFileInfo(QDir::cleanPath(gDatastore)).dir().filePath(QStringLiteral("NDService/Settings.db"));
   const QString edit = QVQtCF::toQString(kQVKTZPluginIDProcess);
-  QStringList keys;
-  settings->getSettingTypesForPhoto(guid, keys);
-  QString chosen;
-  int newest = -1;
-  for (const QString& held : keys) {
-    if (!held.startsWith(edit)) continue;
-    bool number = false;
-    const QString rest = held.mid(edit.size());
-    const int generation = rest.isEmpty() ? 0 : rest.toInt(&number);
-    if ((rest.isEmpty() || number) && generation > newest) {
-      newest = generation;
-      chosen = held;
+  QByteArray data;
+  QString uuid;
+  if (QFileInfo(database).isFile()) {
+    QVSqlitePrepareProcess();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      return Fail(1003);
     }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, data, uuid FROM photo_settings WHERE photo_guid = ?1", -1, &select, nullptr);
+    const QByteArray guidBytes = guid.toUtf8();
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(select, 1, guidBytes.constData(), int(guidBytes.size()), SQLITE_STATIC);
+    int newest = -1;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+      const QString held = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+      rc = SQLITE_OK;
+      if (!held.startsWith(edit)) continue;
+      bool number = false;
+      const QString rest = held.mid(edit.size());
+      const int generation = rest.isEmpty() ? 0 : rest.toInt(&number);
+      if ((!rest.isEmpty() && !number) || generation <= newest) continue;
+      newest = generation;
+      const int bytes = sqlite3_column_bytes(select, 1);
+      data = QByteArray(static_cast<const char*>(sqlite3_column_blob(select, 1)), bytes);
+      uuid = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) return Fail(1003);
   }
-  QVNDPresetWrapper* record = nullptr;
-  if (!chosen.isEmpty()) settings->getSettingForPhotoCopy(guid, chosen, false, record);
-  QVRef<QVNDPresetWrapper> held(record);
-  if (!record || record->data().isEmpty()) {
+  if (data.isEmpty()) {
     std::fputs("none\n", stdout);
-  } else {
-    Print(QJsonObject{{"path", Absolute(text)},
-                      {"settings_guid", record->uuid()},
-                      {"bytes", double(record->data().size())},
-                      {"sha256", QString::fromLatin1(QCryptographicHash::hash(record->data(), QCryptographicHash::Sha256).toHex())}});
+    return 0;
   }
-  QVNDService::shutdown();
+  Print(QJsonObject{{"path", Absolute(text)},
+                    {"settings_guid", uuid},
+                    {"bytes", double(data.size())},
+                    {"sha256", QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex())}});
   return 0;
 }
 

@@ -28,7 +28,8 @@ class QVCoreStackGroupPortrait : public QVCoreStackGroup {
   // array of {"x", "y", "w", "h"} in pixels of the photo as stored. The list of found faces is
   // replaced by one face bundle per rectangle, in the file's order. No side file: no faces. A
   // file that does not parse, or one rectangle with a side of 0 or less or outside the photo:
-  // no faces and one log line. No learned detector is asked. 0; 1005 without a stack; 1007
+  // no faces and one log line. A face the stack already holds (the same rectangle) is not found
+  // again. No learned detector is asked. 0; 1005 without a stack; 1007
   // when the progress asks to stop; with a test's face source, 1005 for a refused rectangle.
   int findFaces(QVCoreStackCtrlr* stack, const Progress& progress = {});
   // The faces found and not in the stack, with the group's bundles (faces in the stack).
@@ -60,5 +61,6 @@ class QVCoreStackGroupPortrait : public QVCoreStackGroup {
 
  private:
   void clearFaces();
+  QList<QRectF> withoutFacesInStack(const QList<QRectF>& faces) const;
   std::vector<QVCoreStackBundle*> fFaces;  // one reference each
 };

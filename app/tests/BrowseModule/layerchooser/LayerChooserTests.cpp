@@ -4,6 +4,7 @@
 // keeps "Small" and "LUTs" out; what the small browser refuses.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +15,8 @@
 #include "HMBrowseChooser.h"
 #include "HMBrowseChooserController.h"
 #include "HMSettings.h"
+#include "LayerOpsSupport.h"
+#include "QVCoreStackLayer.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVPhotoLocation.h"
@@ -169,6 +172,56 @@ TEST_F(LayerChooser, TheSmallBrowserRefusesWhatItCannotDo) {
   EXPECT_EQ(controller->keyMatchesFilter(photo, matches), 0);
   EXPECT_TRUE(matches);
   EXPECT_EQ(controller->open(QVQtPath(home + QStringLiteral("/missing"), true)) != 0, true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerChooser, TheEditModulesAddLayersOpensTheChooserAndAddsThePhotosChosen) {
+  const QVExploreKey photo = Photo(QStringLiteral("layer.jpg"), 40, 30);
+  const QVExploreKey folder = Folder(photos);
+  HMBrowseChooser::lastLocation() = folder;
+  layeropssupport::EditOverOneLayer edit;
+  edit.start(QStringLiteral("Base"));
+  ASSERT_FALSE(HasFatalFailure());
+  struct Case {
+    const char* name;
+    bool choose;
+    QStringList layers;
+  };
+  for (const Case& c : {Case{"cancelled", false, {"Base"}}, Case{"a photo chosen", true, {"Base", "layer"}}}) {
+    SCOPED_TRACE(c.name);
+    bool opened = false;
+    // The chooser the controller opens, answered once it is shown and waits for the user.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* chooser = qobject_cast<HMBrowseChooser*>(widget);
+        if (!chooser || !chooser->isVisible() || opened) continue;
+        opened = true;
+        poll.stop();
+        EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Add Layers"));
+        EXPECT_EQ(chooser->controller()->currentKey(), folder);
+        if (c.choose) {
+          EXPECT_EQ(chooser->controller()->gridController()->selectKeys({photo}), 1);
+          chooser->addButton()->click();
+        } else {
+          chooser->cancelButton()->click();
+        }
+      }
+    });
+    poll.start();
+    edit.controller->insertLayer();
+    poll.stop();
+    EXPECT_TRUE(opened);
+    QStringList names;
+    for (int i = 0; i < edit.doc->numLayers(); ++i) names << edit.doc->layerAtIndex(i)->name();
+    EXPECT_EQ(names, c.layers);
+  }
+  EXPECT_EQ(edit.stack.count(), 1);
+  edit.stop();
 }
 
 }  // namespace

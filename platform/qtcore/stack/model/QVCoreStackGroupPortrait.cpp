@@ -101,6 +101,17 @@ int QVCoreStackGroupPortrait::setDetectedFaces(const QList<QRectF>& faces, doubl
   return 0;
 }
 
+QList<QRectF> QVCoreStackGroupPortrait::withoutFacesInStack(const QList<QRectF>& faces) const {
+  QList<QRectF> fresh;
+  for (const QRectF& face : faces) {
+    bool inStack = false;
+    for (int i = 0; i < numBundles() && !inStack; ++i)
+      if (auto* bundle = dynamic_cast<QVCoreStackBundlePortrait*>(bundleAtIndex(i))) inStack = bundle->faceRect() == face;
+    if (!inStack) fresh.append(face);
+  }
+  return fresh;
+}
+
 int QVCoreStackGroupPortrait::findFaces(QVCoreStackCtrlr* stack, const Progress& progress) {
   if (!stack) {
     QV_LOG_EVENT(1005);
@@ -117,7 +128,8 @@ int QVCoreStackGroupPortrait::findFaces(QVCoreStackCtrlr* stack, const Progress&
   int err = 0;
   if (std::optional<QList<QRectF>> given = source ? source(photo) : std::nullopt) {
     // A test's or tool's faces: a refused rectangle is the caller's mistake and answers 1005.
-    err = setDetectedFaces(*given, size.width, size.height);
+    err = facesFit(*given, size.width, size.height) ? setDetectedFaces(withoutFacesInStack(*given), size.width, size.height)
+                                                    : setDetectedFaces(*given, size.width, size.height);
   } else {
     clearFaces();
     const QString side = photo.isEmpty() ? QString() : sideFilePath(photo);
@@ -137,7 +149,7 @@ int QVCoreStackGroupPortrait::findFaces(QVCoreStackCtrlr* stack, const Progress&
         faces.reset();
       }
       if (faces)
-        err = setDetectedFaces(*faces, size.width, size.height);
+        err = setDetectedFaces(withoutFacesInStack(*faces), size.width, size.height);
       else
         QVLogUTF8("QVCoreStackGroupPortrait: the faces of %s are not used: %s", qPrintable(side), qPrintable(why));
     }

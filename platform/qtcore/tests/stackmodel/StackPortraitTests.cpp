@@ -121,6 +121,10 @@ TEST(StackPortrait, FoundFacesMoveIntoTheStackAndBackAndKeepTheirRectanglesInThe
     EXPECT_EQ(group->numFaces(), 3);
   }
   ASSERT_EQ(group->numBundles(), 3);
+  // Looking again finds none of the faces the stack holds.
+  ASSERT_EQ(group->findFaces(stack), 0);
+  EXPECT_EQ(group->numDetectedFaces(), 0);
+  EXPECT_EQ(group->numFaces(), 3);
   auto rectAt = [](QVCoreStackGroup* g, int i) { return static_cast<QVCoreStackBundlePortrait*>(g->bundleAtIndex(i))->faceRect(); };
   EXPECT_EQ(rectAt(group, 0), QRectF(300, 300, 70, 80));
   EXPECT_EQ(rectAt(group, 2), QRectF(10, 20, 30, 40));

@@ -140,11 +140,11 @@ int BRMenuView::buildSettingsMenu() {
   addItem(menu, kSettingsCreateVersion, QVMenuText::kSettingsMenuCreateVersion, QKeySequence(),
           [controller] { controller->createPhotoVersionFromBrowse(); });
   menu->addSeparator();
+  addItem(menu, kSettingsPortraitBatch, tr("Portrait Batch..."), QKeySequence(), [] { runPortraitBatch(); });
+  menu->addSeparator();
   QMenu* presets = menu->addMenu(tr("Apply Preset"));
   fSubMenus[kSettingsApplyPresetMenu] = presets;
   connect(presets, &QMenu::aboutToShow, this, [this, presets] { fillPresetMenu(presets); });
-  menu->addSeparator();
-  addItem(menu, kSettingsPortraitBatch, tr("Portrait Batch..."), QKeySequence(), [] { runPortraitBatch(); });
   return 0;
 }
 

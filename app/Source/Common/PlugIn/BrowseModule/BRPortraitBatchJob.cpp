@@ -69,6 +69,10 @@ int BRPortraitBatchJob::getSaveJpegQuality() const { return fHost ? fHost->getSa
 int BRPortraitBatchJob::processPortraitPhotoForJob(QVProgressRef progress) {
   fOutput.clear();
   fFaces = 0;
+  // The folder watchers wait while the job writes beside the photos; what they find meanwhile
+  // is taken once they go on.
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  if (catalogue) catalogue->pauseWatchers();
   PCStackDocCtrlr* controller = nullptr;
   QVDocRef doc = nullptr;
   int err = createDocCtrlr(progress, controller);
@@ -83,6 +87,7 @@ int BRPortraitBatchJob::processPortraitPhotoForJob(QVProgressRef progress) {
   fResult = err;
   if (doc) QVDocRelease(doc);
   if (controller) controller->Release();
+  if (catalogue) catalogue->resumeWatchers();
   return err;
 }
 
@@ -243,6 +248,25 @@ int BRPortraitBatchJob::saveDoc(QVProgressRef progress, QVDocRef doc) {
   return err;
 }
 
+int BRPortraitBatchJob::catalogueKey(QVExploreService* catalogue, const QVQtPath& path, QVExploreKey& outKey) {
+  outKey = QVExploreKey();
+  // A photo the catalogue holds is looked up (a read); only one it does not hold is discovered,
+  // which writes.
+  if (catalogue->keyFromPath(path, &outKey) == 0 && outKey.isValid()) {
+    QVExploreBaseItem* item = nullptr;
+    const bool held = catalogue->readCopy(outKey, 0, &item) == 0 && item;
+    if (item) item->Release();
+    if (held) return 0;
+  }
+  QVExploreBaseItem* item = nullptr;
+  bool added = false;
+  int err = catalogue->discoverPhoto(path, &item, &added);
+  QVRef<QVExploreBaseItem> found(item);
+  if (err == 0 && !item) err = 1002;
+  if (err == 0) outKey = item->key();
+  return err;
+}
+
 int BRPortraitBatchJob::saveNDESettings(PCStackDocCtrlr* controller, QVDocRef) {
   if (fSource.path().isEmpty()) {
     QV_LOG_EVENT(1005);
@@ -259,14 +283,9 @@ int BRPortraitBatchJob::saveNDESettings(PCStackDocCtrlr* controller, QVDocRef) {
   QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
   QString guid;
   if (err == 0 && !catalogue) err = 1036;
-  if (err == 0) {
-    QVExploreBaseItem* item = nullptr;
-    bool added = false;
-    err = catalogue->discoverPhoto(fSource, &item, &added);
-    QVRef<QVExploreBaseItem> found(item);
-    if (err == 0 && !item) err = 1002;
-    if (err == 0) err = catalogue->guidForKey(item->key(), &guid);
-  }
+  QVExploreKey key;
+  if (err == 0) err = catalogueKey(catalogue, fSource, key);
+  if (err == 0) err = catalogue->guidForKey(key, &guid);
   if (err == 0) {
     QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(QVQtCF::toByteArray(archive), guid));
     record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);

@@ -14,6 +14,7 @@
 #include "QVQtPath.h"
 
 class BRBatchStatus;
+class QVExploreService;
 class IBRBatchHost;
 class PCStackDocCtrlr;
 typedef struct __QVDoc* QVDocRef;
@@ -49,6 +50,9 @@ class BRPortraitBatchJob : public CBaseCore {
   QString outputPath() const { return fOutput; }
   int faceCount() const { return fFaces; }
 
+  // The catalogue's key of a photo: looked up when the catalogue holds it, else discovered (and
+  // so catalogued). 0; 1002 when discovery makes no item; the catalogue's code.
+  static int catalogueKey(QVExploreService* catalogue, const QVQtPath& path, QVExploreKey& outKey);
   // Writes the document as a new file at the first free name the callback gives (asked again
   // while a name is taken): the name is created with O_CREAT | O_EXCL, the data written to a
   // temporary file in the same folder and moved over it, so no file is ever replaced. 0 with

@@ -11,6 +11,7 @@
 
 #include "BRPortraitBatchJob.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "QVBatchSaveDlg.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
@@ -32,6 +33,11 @@ constexpr FileType kFileTypes[] = {{"psd", kQVImageFormatPSD}, {"jpg", kQVImageF
                                    {"png", kQVImageFormatPNG}};
 
 QString Tr(const char* text) { return QCoreApplication::translate("BRPortraitBatchMgr", text); }
+
+// The start-up trace's lines of a run (program tests wait on them).
+void Trace(const QString& line) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(line);
+}
 
 struct StackWalkInfo {
   QVQtPath folder;
@@ -117,7 +123,7 @@ bool BRPortraitBatchMgr::askReplaceSettings(QWidget* parent, int photos) {
       Tr("The portrait edit will be stored as the settings of %n photo(s), replacing the settings they have. "
          "This cannot be undone.\n\nReplace their settings?")
           .replace(QStringLiteral("%n"), QString::number(photos));
-  return ZarvoMessageBox::question(parent, Tr("Portrait Batch"), text,
+  return ZarvoMessageBox::question(parent, Tr("Replace Photo Settings"), text,
                                    ZarvoMessageBox::StandardButtons(ZarvoMessageBox::Yes | ZarvoMessageBox::No),
                                    ZarvoMessageBox::No) == ZarvoMessageBox::Yes;
 }
@@ -131,6 +137,7 @@ int BRPortraitBatchMgr::runPortraitBatch() {
   if (err == 0) {
     err = gatherPortraitBatchWork();
     if (err == 0 && !fJobs.empty()) {
+      Trace(QStringLiteral("portrait batch: asking %1").arg(fJobs.size()));
       fReplaceSettings = askReplaceSettings(ZarvoMainWindow::activeWindow(), int(fJobs.size()));
       for (BRPortraitBatchJob* job : fJobs) job->setStoreSettings(fReplaceSettings);
       err = doPortraitBatchSaveWork();
@@ -139,6 +146,11 @@ int BRPortraitBatchMgr::runPortraitBatch() {
     }
   }
   fStatus.logMessage(summary(), fStatus.statusCode ? fStatus.statusCode : err);
+  Trace(QStringLiteral("portrait batch: ended %1 found %2 written %3 failed %4")
+            .arg(err)
+            .arg(fStatus.jobsFound)
+            .arg(fStatus.jobsCompleted)
+            .arg(fStatus.jobsFailed));
   clearJobs();
   return err;
 }
@@ -274,23 +286,14 @@ int BRPortraitBatchMgr::createPortraitBatchJobsForFolder(const QVQtPath& folder,
     // The batch's own copies ("name_Zelk.jpg", "name_Zelk_1.jpg") are no sources of a later run.
     if (isBatchCopy(entry.completeBaseName())) continue;
     const QVQtPath path(entry.absoluteFilePath());
-    QVExploreBaseItem* item = nullptr;
-    bool added = false;
-    int err = catalogue->discoverPhoto(path, &item, &added);
-    QVRef<QVExploreBaseItem> held(item);
+    QVExploreKey key;
+    const int err = BRPortraitBatchJob::catalogueKey(catalogue, path, key);
     if (err != 0) {
       fStatus.logError(QStringLiteral("createPortraitBatchJobsForFolder"),
                        QStringLiteral("Error discovering photo '%1'").arg(path.path()), err);
       result = err;
       continue;
     }
-    QVExploreKey key;
-    err = catalogue->keyFromPath(path, &key);
-    if (err != 0) {
-      result = err;
-      continue;
-    }
-    if (!key.isValid()) continue;
     fJobs.push_back(new BRPortraitBatchJob(key, path, fStatus, this));
     fJobs.back()->setStoreSettings(fReplaceSettings);
     ++fStatus.jobsFound;

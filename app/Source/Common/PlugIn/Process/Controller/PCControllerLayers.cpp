@@ -1,7 +1,6 @@
 // The edit controller's layer operations: layers from files, duplicates, deletion, moves and the
 // layers' own properties, each one step on the module's undo stack.
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
 
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "HMBrowseChooser.h"
 #include "HMHostConfig.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -27,6 +27,8 @@
 #include "QVCoreStackUndoCmdLayerMove.h"
 #include "QVCoreStackUndoCmdLayerProperties.h"
 #include "QVDoc.h"
+#include "QVExploreService.h"
+#include "QVPhotoLocation.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -112,8 +114,19 @@ void PCController::insertLayer() {
   if (askLayerFiles) {
     paths = askLayerFiles();
   } else {
-    paths = QFileDialog::getOpenFileNames(fHost ? fHost->hostWindow() : nullptr, LayersTr("Add Layers"),
-                                          QFileInfo(documentPath().path()).absolutePath());
+    // The "Add Layers" chooser over the photos, opened where the last chooser was, else at the
+    // document's folder.
+    HMBrowseChooser chooser(LayersTr("Add Layers"), fHost ? fHost->hostWindow() : nullptr);
+    QVExploreKey start;
+    if (QVExploreService::sRunning.load())
+      QVExploreService::sharedInstance()->keyFromPath(QVQtPath(QFileInfo(documentPath().path()).absolutePath(), true),
+                                                      &start);
+    QList<QVPhotoLocation*> chosen;
+    if (chooser.runDialog(start, chosen))
+      for (QVPhotoLocation* location : chosen) {
+        paths.append(location->path().path());
+        location->Release();
+      }
   }
   if (paths.isEmpty()) return;
   const int err = insertLayerFiles(-1, paths);
