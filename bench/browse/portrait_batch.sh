@@ -3,7 +3,7 @@
 # with one face, gathered, opened as an edit document, rendered and saved as a JPEG copy beside
 # it, the settings kept (`qvbatch portrait --settings no`), on all the machine's processors and on
 # two (`taskset -c 0,1`); beside it the save alone: `qvtool convert` of the same files to JPEG.
-# Median of RUNS runs.
+# Median of RUNS runs. PROCS names the wide run's processors (default: all of them, e.g. PROCS=0-7).
 # Usage: bench/browse/portrait_batch.sh BUILD [COUNT] [RUNS]   (a release tree with qvbatch, qvcatalog, qvtool)
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
@@ -49,13 +49,13 @@ convert_run() {  # NAME CPUS
     echo "$1 $((($(date +%s%N) - start) / 1000000)) 0 $count" >>times.txt
   done
 }
-all="0-$(($(getconf _NPROCESSORS_ONLN) - 1))"
+all="${PROCS:-0-$(($(getconf _NPROCESSORS_ONLN) - 1))}"
 run "batch-all" "$all"
 run "batch-2" "0,1"
 convert_run "convert-all" "$all"
 convert_run "convert-2" "0,1"
 
-COUNT=$count /usr/bin/python3 - <<'PY'
+COUNT=$count PROCS_TEXT="${PROCS:+processors $PROCS}" /usr/bin/python3 - <<'PY'
 import os, statistics
 rows = {}
 for line in open("times.txt"):
@@ -64,8 +64,8 @@ for line in open("times.txt"):
 count = os.environ["COUNT"]
 print(f"| {count} photos of 24 MP | whole process, median ms | batch's own time, median ms | per photo, ms |")
 print("|---|---:|---:|---:|")
-labels = {"batch-all": "`qvbatch portrait`, all processors", "batch-2": "`qvbatch portrait`, 2 processors",
-          "convert-all": "`qvtool convert` to JPEG (the save alone), all processors",
+labels = {"batch-all": "`qvbatch portrait`, " + (os.environ.get("PROCS_TEXT") or "all processors"), "batch-2": "`qvbatch portrait`, 2 processors",
+          "convert-all": "`qvtool convert` to JPEG (the save alone), " + (os.environ.get("PROCS_TEXT") or "all processors"),
           "convert-2": "`qvtool convert` to JPEG (the save alone), 2 processors"}
 for name in ["batch-all", "batch-2", "convert-all", "convert-2"]:
     r = rows[name]
