@@ -234,6 +234,9 @@ TEST_F(ProcessApps, ApplicationIsFoundWhileOtherProcessesComeAndGo) {
 
 TEST_F(ProcessApps, WatchingNoApplicationNeverCalls) {
   Ended ended;
+  // A child an earlier case killed stays watched until it is reaped (a loaded machine may take
+  // seconds); the count is read once nothing is left over.
+  for (int i = 0; i < 10000 && QVProcessRunner17::Shared()->WatchCount() > 0; ++i) usleep(1000);
   int before = QVProcessRunner17::Shared()->WatchCount();
   EXPECT_EQ(QVProcessWatchProcessTermination(0x7FFFFFF0u, &OnEnded, &ended), 0);
   EXPECT_EQ(QVProcessRunner17::Shared()->WatchCount(), before);
