@@ -13,7 +13,7 @@ F="$T/flat.png"
 /usr/bin/convert -size 600x400 'xc:rgb(200,60,30)' "$F" || fail "no convert"
 start --PLUGIN=com.tesquali.ktz.processplugin "$F"
 wait_trace "edit: document shown" 180
-wait_trace "edit: menus File|Edit|Layer|Photo|Settings|View|Window|Help" 30
+wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 # The plug-in folder the edit module made; the Filters menu reads it when it first opens.
 PLUGS=$(find "$ZELK_HOME" -type d -name PhotoshopPlugins | head -n 1)

@@ -85,9 +85,9 @@ TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
   EXPECT_NE(controller->compareController(), nullptr) << "the compare view's own controller";
   ASSERT_NE(BRSourcesSharedModel::singleton(), nullptr);
   EXPECT_TRUE(BRSourcesSharedModel::singleton()->isRunning());
-  for (BRSourcesPaneCtrlr* pane : {controller->foldersPane(), controller->favoritesPane(), controller->catalogPane()})
+  for (BRSourcesPaneCtrlr* pane : {controller->foldersPane(), controller->favoritesPane(), controller->catalogPane(),
+                                   controller->cloudSyncPane()})
     EXPECT_NE(pane->widget(), nullptr) << pane->paneName().toStdString();
-  EXPECT_EQ(controller->cloudSyncPane()->widget(), nullptr) << "the sync pane has no tree yet";
   EXPECT_EQ(host.map.controller(), controller->mapViewController());
   ASSERT_NE(controller->previewWatcher(), nullptr);
   EXPECT_EQ(controller->previewWatcher()->delay(), 2000);
