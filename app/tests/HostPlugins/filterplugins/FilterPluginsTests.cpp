@@ -29,6 +29,22 @@
 // the sanitizer's default (die at any thread start after such a fork) would not let through.
 #if defined(__SANITIZE_THREAD__)
 extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
+#define ZELK_FORK_UNDER_THREAD_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZELK_FORK_UNDER_THREAD_CHECKER 1
+#endif
+#endif
+
+// The thread checker of this toolchain (clang 14) now and then fails inside its own handling of a
+// fork from a process with threads (a CHECK in its runtime's fork hook, not a finding), so the
+// cases that start the emulator run in the other trees only; the scan and the server's answers
+// without a run are still checked here.
+#if defined(ZELK_FORK_UNDER_THREAD_CHECKER)
+#define SKIP_WHERE_A_LAUNCH_CANNOT_BE_CHECKED() \
+  GTEST_SKIP() << "the thread checker's runtime fails in its fork hook when this process starts a child"
+#else
+#define SKIP_WHERE_A_LAUNCH_CANNOT_BE_CHECKED() (void)0
 #endif
 
 namespace {
@@ -243,6 +259,7 @@ TEST_F(FilterPlugins, WithoutARunEveryCommandIsAnsweredEmpty) {
 }
 
 TEST_F(FilterPlugins, AnInvertAddsOneLayerAboveTheTargetInOneUndoStep) {
+  SKIP_WHERE_A_LAUNCH_CANNOT_BE_CHECKED();
   StartWith({{"invert.qvfilter", Descriptor("Invert All", "Tests", "invert")}});
   LocalServer server;
   ASSERT_EQ(server.started, 0);
@@ -274,6 +291,7 @@ TEST_F(FilterPlugins, AnInvertAddsOneLayerAboveTheTargetInOneUndoStep) {
 }
 
 TEST_F(FilterPlugins, WhileARunWaitsOnlyItsEmulatorIsAnsweredAndOnlyInsideTheDocument) {
+  SKIP_WHERE_A_LAUNCH_CANNOT_BE_CHECKED();
   PCPhotoshopPlugin* plugin = StartHangingRun();
   ASSERT_NE(plugin, nullptr);
   const QString token = plugin->runToken();
@@ -388,6 +406,7 @@ TEST_F(FilterPlugins, WhileARunWaitsOnlyItsEmulatorIsAnsweredAndOnlyInsideTheDoc
 }
 
 TEST_F(FilterPlugins, CancelEndsTheEmulatorAndLaterRequestsDoNothing) {
+  SKIP_WHERE_A_LAUNCH_CANNOT_BE_CHECKED();
   PCPhotoshopPlugin* plugin = StartHangingRun();
   ASSERT_NE(plugin, nullptr);
   const QString token = plugin->runToken();
@@ -412,6 +431,7 @@ TEST_F(FilterPlugins, CancelEndsTheEmulatorAndLaterRequestsDoNothing) {
 }
 
 TEST_F(FilterPlugins, AnEmulatorThatEndsBeforeCompletingIsReportedAndGetsNoSignal) {
+  SKIP_WHERE_A_LAUNCH_CANNOT_BE_CHECKED();
   StartWith({{"quick.qvfilter", Descriptor("Quick", "Tests", "invert")}});
   LocalServer server;
   ASSERT_EQ(server.started, 0);
@@ -426,6 +446,7 @@ TEST_F(FilterPlugins, AnEmulatorThatEndsBeforeCompletingIsReportedAndGetsNoSigna
 }
 
 TEST_F(FilterPlugins, AFailingFilterLeavesTheDocumentAndShowsOneBox) {
+  SKIP_WHERE_A_LAUNCH_CANNOT_BE_CHECKED();
   StartWith({{"fail.qvfilter", Descriptor("Fails", "Tests", "fail")}});
   LocalServer server;
   ASSERT_EQ(server.started, 0);
