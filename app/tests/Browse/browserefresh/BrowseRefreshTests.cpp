@@ -179,9 +179,10 @@ TEST_F(BrowseRefresh, ThreeRefreshesWhileAListingIsStuckOnlyTheLastFillsAndTheWi
   EXPECT_EQ(ended.status(first + 1), 1007);
   EXPECT_EQ(ended.status(third), 0);
   EXPECT_EQ(controller.gridController()->count(), full);
-  // A call that waited for a stuck listing would take its 400 ms; its own work (a cancel waits at
-  // most 25 ms) takes a few milliseconds, stretched only by a loaded machine.
-  EXPECT_LT(longestCall, kStuckAfterCancelMs / 2)
+  // A call that waited for a stuck listing would take at least its 400 ms; its own work (a cancel
+  // waits at most 25 ms) takes a few milliseconds, stretched by a loaded machine or the thread
+  // checker (233 ms seen).
+  EXPECT_LT(longestCall, kStuckAfterCancelMs)
       << "a refresh call while the older listings are stuck (idle heartbeat gap: " << idle << " ms)";
   // The heartbeat never waited for a stuck listing. (A loaded machine delays the heartbeat by
   // itself, by as much as the idle stretch shows, so its gap is bounded by the stuck time.)
