@@ -84,6 +84,21 @@ gl_off_when_sanitized() {
 # settings tool ($QS). The grid draws through the raster engine; without the GLX integration the
 # launch's OpenGL probe does not load the X server's GL driver, whose unloaded module
 # LeakSanitizer reports.
+# chart_in_edit WxH: a fresh home and a raw chart of that size ("$T/chart.dng", F) opened in the
+# edit module, without GL; returns once the document is shown and the program's window is up
+# (EDIT_WINDOW). SRC is the source tree.
+chart_in_edit() {
+  QT_XCB_GL_INTEGRATION=none
+  export QT_XCB_GL_INTEGRATION
+  fresh
+  SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+  F="$T/chart.dng"
+  /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size "$1" --fill chart >/dev/null || fail "dnggen"
+  start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+  wait_trace "edit: document shown" 180
+  EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+}
+
 browse_fresh() {
   [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
   unset ZELK_TEST_HOSTCONFIG

@@ -7,15 +7,8 @@
 # edge (smooth rows where the chart's patches stood). The screens are kept as
 # <build>/screenshots/edit_canvas_{before,file_menu,dialog,after}.png.
 . "$(dirname "$0")/lib.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-F="$T/chart.dng"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 600x400 --fill chart >/dev/null || fail "dnggen"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-window=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+chart_in_edit 600x400
+window=$EDIT_WINDOW
 sleep 1.5
 before=$(screenshot edit_canvas_before)
 xdotool windowactivate --sync "$window" 2>/dev/null || true

@@ -5,15 +5,7 @@
 # develop reset button makes one "Reset Develop Settings" step. The screens are kept as
 # <build>/screenshots/edit_view_{develop,effects}.png.
 . "$(dirname "$0")/lib.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-F="$T/chart.dng"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 1500x1000 --fill chart >/dev/null || fail "dnggen"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+chart_in_edit 1500x1000
 wait_trace "edit: tab Develop " 60
 # click NAME: a click in the middle of the traced button NAME.
 click() {
