@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include "EffectsColumnSupport.h"
 #include "HMSettings.h"
 #include "KTZUndoStack.h"
 #include "PaneTestSupport.h"
@@ -37,23 +38,11 @@ class ColumnFollower : public QVCoreStackListener {
   QVCoreStackPaneCtrlr* fCtrlr;
 };
 
-class PaneColumnTest : public ::testing::Test {
+class PaneColumnTest : public panetest::EffectsColumnTest {
  protected:
   void SetUp() override {
-    doc = panetest::MakeDoc();
-    stack = doc->targetStackCtrlr();
-    ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
-    ctrlr = QVRef<QVCoreStackPaneCtrlr>(new QVCoreStackPaneCtrlr());
+    panetest::EffectsColumnTest::SetUp();
     Wire(ctrlr.get(), "effects");
-  }
-  void TearDown() override {
-    if (ctrlr) ctrlr->destroyPanels();
-  }
-  void Wire(QVCoreStackPaneCtrlr* c, const QString& group) {
-    c->mStackCtrlr = stack;
-    c->mUndoStack = &undo;
-    c->mGroupID = group;
-    c->mPanes = &column;
   }
   // A new bundle of a kind added to the effects group (not through undo).
   QVCoreStackBundle* AddBundle(const QString& classID, int index = -1) {
@@ -76,12 +65,6 @@ class PaneColumnTest : public ::testing::Test {
     return panes;
   }
 
-  QVRef<PCStackDocCtrlr> doc;
-  PCStackCtrlr* stack = nullptr;
-  QVCoreStackGroup* effects = nullptr;
-  KTZUndoStack undo;
-  ZarvoPanes column;
-  QVRef<QVCoreStackPaneCtrlr> ctrlr;
 };
 
 TEST_F(PaneColumnTest, TheDevelopColumnsRows) {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "EffectsColumnSupport.h"
 #include "KTZUndoStack.h"
 #include "PCModalFilters.h"
 #include "PaneTestSupport.h"
@@ -25,24 +26,18 @@
 
 namespace {
 
-class AddFilterTest : public ::testing::Test {
+class AddFilterTest : public panetest::EffectsColumnTest {
  protected:
   void SetUp() override {
-    doc = panetest::MakeDoc();
-    stack = doc->targetStackCtrlr();
-    ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
-    ctrlr = QVRef<QVCoreStackPaneCtrlr>(new QVCoreStackPaneCtrlr());
-    ctrlr->mStackCtrlr = stack;
-    ctrlr->mUndoStack = &undo;
-    ctrlr->mGroupID = PCModel::groupClassID(PCModel::kGroupEffects);
-    ctrlr->mPanes = &column;
+    panetest::EffectsColumnTest::SetUp();
+    Wire(ctrlr.get(), PCModel::groupClassID(PCModel::kGroupEffects));
     QVCoreStackPaneRegistrations::registerPanes(ctrlr.get(), QVCoreStackPaneRegistrations::kEffects);
     picker = std::make_unique<PCModalFilters>(nullptr);
     picker->prepare(ctrlr.get());
   }
   void TearDown() override {
     picker.reset();
-    ctrlr->destroyPanels();
+    panetest::EffectsColumnTest::TearDown();
   }
   QStringList search(const QString& text) {
     picker->searchBox()->setText(text);
@@ -55,12 +50,6 @@ class AddFilterTest : public ::testing::Test {
     return kinds;
   }
 
-  QVRef<PCStackDocCtrlr> doc;
-  PCStackCtrlr* stack = nullptr;
-  QVCoreStackGroup* effects = nullptr;
-  KTZUndoStack undo;
-  ZarvoPanes column;
-  QVRef<QVCoreStackPaneCtrlr> ctrlr;
   std::unique_ptr<PCModalFilters> picker;
 };
 
