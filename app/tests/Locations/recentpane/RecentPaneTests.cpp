@@ -114,8 +114,9 @@ TEST_F(RecentPane, RowsMostRecentFirstWithGoneFilesLeftOut) {
 
 TEST_F(RecentPane, TheStandardFoldersShowTheSystemsLabel) {
   const QString pictures = QVQtPathUtils::picturesPath().path();
-  if (pictures.isEmpty() || !pictures.startsWith(qEnvironmentVariable("ZELK_HOME")))
-    GTEST_SKIP() << "the Pictures folder lies outside the test's home";
+  // With ZELK_HOME set every folder the program uses lies under it.
+  ASSERT_FALSE(pictures.isEmpty());
+  ASSERT_TRUE(pictures.startsWith(qEnvironmentVariable("ZELK_HOME"))) << pictures.toStdString();
   ASSERT_TRUE(QDir().mkpath(pictures));
   BRRecentPane pane;
   pane.onFolderBrowsed(keyOf(pictures, true));

@@ -393,7 +393,7 @@ TEST_F(EditMenusTest, TheEntriesReachTheHost) {
 
 TEST_F(EditMenusTest, TheFileMenuReachesTheCanvasAndTheExports) {
   HMHostConfig* config = HMHostConfig::sharedInstance();
-  if (!config->supportsCanvasChanges()) GTEST_SKIP() << "this edition changes no canvas";
+  ASSERT_TRUE(config->supportsCanvasChanges()) << "the tests' edition changes canvases";
   Activate();
   QMenu* file = Menu(PCMenuView::kFileMenu);
   Open(file);
