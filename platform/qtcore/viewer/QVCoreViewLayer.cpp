@@ -2,12 +2,14 @@
 #include "QVCoreViewLayer.h"
 
 #include <QMouseEvent>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTabletEvent>
 
 #include "QVCoreImage.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "QVImage.h"
 #include "QVPreviewPicture.h"
 
 QVCoreViewLayer::QVCoreViewLayer() = default;
@@ -55,16 +57,34 @@ void QVCoreViewLayer::setOverlayImage(QVCoreImage* image) {
   if (fOverlay) fOverlay->Release();
   fOverlay = image;
   fOverlayPicture = QImage();
-  redraw();
+  // Set from the layer's own callback, the overlay is drawn by the paint under way: no other.
+  if (!fInOverlayCB) redraw();
 }
 
 void QVCoreViewLayer::draw(QPainter& painter, QVCoreImage* under) {
-  if (fOverlayCB) fOverlayCB(under);
+  if (fOverlayCB) {
+    fInOverlayCB = true;
+    fOverlayCB(under);
+    fInOverlayCB = false;
+  }
   if (!fOverlay || fOverlay->isEmpty()) return;
+  const QRectF cover = coveredRect();
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const QSize device = (cover.size() * dpr).toSize();
+  QImage direct;
+  if (fOverlay->width() == device.width() && fOverlay->height() == device.height() &&
+      QVPreviewPicture::view(fOverlay->image(), &direct)) {
+    // An overlay of the cover's size in device pixels: one image pixel per screen pixel, drawn
+    // from the image's own rows (no copy, no scaling).
+    direct.setDevicePixelRatio(dpr);
+    painter.drawImage(cover.topLeft(), direct);
+    QVImageUnlockBuffer(fOverlay->image());
+    return;
+  }
   if (fOverlayPicture.isNull() && QVPreviewPicture::fromImage(fOverlay->image(), &fOverlayPicture) != 0) return;
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(coveredRect(), fOverlayPicture);
+  painter.drawImage(cover, fOverlayPicture);
   painter.restore();
 }
 

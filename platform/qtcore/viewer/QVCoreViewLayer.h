@@ -74,7 +74,8 @@ class QVCoreViewLayer : public CBaseCore {
   // The size of the provider's image drawn last (a mip level), empty before.
   QSize lastLevelSize() const { return fLevelSize; }
 
-  // The image drawn over the layer's frame (retained; null clears).
+  // The image drawn over the layer's frame (retained; null clears). Set from the layer's own
+  // callback it is drawn by the paint under way, which asks for no other.
   void setOverlayImage(QVCoreImage* image);
   QVCoreImage* overlayImage() const { return fOverlay; }
 
@@ -125,6 +126,7 @@ class QVCoreViewLayer : public CBaseCore {
   QPointer<QVCoreViewController> fController;
   QVCoreImage* fOverlay = nullptr;
   QImage fOverlayPicture;  // the overlay image as the painter takes it, made when first drawn
+  bool fInOverlayCB = false;
   MouseCB fMouseCB;
   KeyCB fKeyPressCB;
   KeyCB fKeyReleaseCB;
