@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
 
 #include "BRController.h"
 #include "BRFullscreenPreview.h"
@@ -30,6 +32,29 @@ class KeyCounter : public QWidget {
     if (e->type() == QEvent::KeyPress) ++presses;
     return QWidget::event(e);
   }
+};
+
+// Counts the paints the widgets inside and outside one widget get.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* inside) : fInside(inside) { qApp->installEventFilter(this); }
+  ~PaintCounter() override { qApp->removeEventFilter(this); }
+  int inside = 0;
+  int outside = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (fInside && (widget == fInside || fInside->isAncestorOf(widget)))
+      ++inside;
+    else
+      ++outside;
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> fInside;
 };
 
 // Sends the key as a shortcut override or a release; whether it reached the widget.
@@ -134,6 +159,24 @@ TEST_F(Fullscreen, TheEditPathBorrowsAndGivesBack) {
     if (toolbar) EXPECT_EQ(toolbar->parentWidget(), toolbarHome) << r.what;
     EXPECT_FALSE(window()->isFullScreen()) << r.what;
   }
+}
+
+// The full-screen window is opaque: a paint inside it never repaints the main window's widgets it
+// covers, which are drawn again once it is gone.
+TEST_F(Fullscreen, CoveredWidgetsAreNotRepaintedBetweenFrames) {
+  ASSERT_TRUE(harness->activate(HMConstants::kQVKTZPluginIDProcess));
+  QWidget* previewer = window()->preview2();
+  fullscreen()->startFullScreenPreview();
+  ASSERT_TRUE(fullscreen()->isShowingFullScreenPreview());
+  BRFullscreenPreview* full = fullscreen()->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  QApplication::processEvents();
+  PaintCounter paints(full);
+  for (int frame = 0; frame < 5; ++frame) previewer->repaint();
+  EXPECT_GE(paints.inside, 5) << "the previewer paints";
+  EXPECT_EQ(paints.outside, 0) << "no covered widget is painted";
+  fullscreen()->stopFullScreenPreview();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints.outside > 0; }, 5000)) << "uncovered, they are drawn again";
 }
 
 // The browse path: nothing selected cannot toggle; Escape leaves and is consumed (its press too),

@@ -4,6 +4,8 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 
 #include "QVTheme.h"
@@ -27,10 +29,18 @@ BRFullscreenPreview::BRFullscreenPreview(QWidget* parent) : QWidget(parent) {
   mVerticalLayout->addWidget(mToolbar);
   mVerticalLayout->addWidget(mFullscreenPreviewContents, 100);
   setStyleSheet(QStringLiteral("background-color: %1").arg(QVTheme::toString(QVTheme::PANE_BACKGROUND_COLOR)));
+  // A style sheet's background is not opaque to Qt: each paint inside the window would repaint
+  // the main window's widgets beneath it first. The window fills itself and says it is opaque.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setupLayout();
 }
 
 BRFullscreenPreview::~BRFullscreenPreview() = default;
+
+void BRFullscreenPreview::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), QVTheme::color(QVTheme::PANE_BACKGROUND_COLOR));
+}
 
 void BRFullscreenPreview::setupLayout() {
   QWidget* parent = parentWidget();

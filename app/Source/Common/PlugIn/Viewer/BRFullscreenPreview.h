@@ -36,6 +36,8 @@ class BRFullscreenPreview : public QWidget {
  protected:
   // Follows the parent's size (the main window reaches full screen after the window is made).
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The window is opaque: it fills itself with the pane background.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void setupLayout();
