@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <array>
+#include <cstdint>
+
 #include "BRController.h"
 #include "BRDetailViewController.h"
 #include "BRDetailViewIterator.h"
@@ -19,6 +22,7 @@
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewLayer.h"
+#include "QVImage.h"
 
 namespace {
 
@@ -255,6 +259,71 @@ TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
   EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionIdle);
   EXPECT_FALSE(fullscreen()->isLayerInstalled());
   EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));
+}
+
+// The centre pixel of the cross-fade's overlay (red, green, blue; -1 without one).
+std::array<int, 3> OverlayCentre(QVCoreViewLayer* layer) {
+  QVCoreImage* overlay = layer ? layer->overlayImage() : nullptr;
+  if (!overlay || overlay->isEmpty()) return {-1, -1, -1};
+  QVImageRef image = overlay->image();
+  const auto* rows = static_cast<const uint8_t*>(QVImageLockBuffer(image));
+  if (!rows) return {-1, -1, -1};
+  const uint8_t* p = rows + int64_t(overlay->height() / 2) * QVImageGetRowBytes(image) + (overlay->width() / 2) * 3;
+  const std::array<int, 3> centre{p[0], p[1], p[2]};
+  QVImageUnlockBuffer(image);
+  return centre;
+}
+
+// A due tick draws its frame before it returns (a paint left for later would come after the next
+// tick); a tick is due a fifth of the interval after the step before, as Qt's timer may tick a
+// little early. A frame mixed ahead is mixed again when a sharper incoming picture arrives.
+TEST_F(Slideshow, ADueTickDrawsItsFrameBeforeItReturns) {
+  settings(1, 1);
+  open({photos[0], photos[1]});
+  fullscreen()->startSlideshow();
+  fullscreen()->timer()->stop();
+  tick(gNow + 1001);
+  ASSERT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
+  ASSERT_GE(OverlayCentre(fullscreen()->crossDissolveLayer())[0], 0) << "the photo left is held";
+  // Ticks until the incoming photo is in and the first frame drawn (loads run in real time).
+  ASSERT_TRUE(apptest::WaitFor(
+      [&] {
+        tick(gNow + 50);
+        return fullscreen()->fadeFrameCount() == 1;
+      },
+      20000));
+  int64_t last = gNow;
+  const struct {
+    int64_t spacing;
+    bool draws;
+  } rows[] = {{9, false}, {10, true}, {20, true}, {49, true}, {50, true}};
+  for (const auto& r : rows) {
+    const int before = fullscreen()->fadeFrameCount();
+    tick(last + r.spacing);
+    EXPECT_EQ(fullscreen()->fadeFrameCount(), before + (r.draws ? 1 : 0)) << r.spacing << " ms after the step before";
+    EXPECT_FALSE(fullscreen()->isFramePending()) << r.spacing;
+    if (r.draws) last = gNow;
+  }
+  ASSERT_EQ(fullscreen()->fadeFrameCount(), 5);
+  // A sharper picture of the incoming photo (pure red) after frame 5: frame 6 is mixed from it.
+  QVImageRef pixels = nullptr;
+  ASSERT_EQ(
+      QVImageCreateWithParams2(_QVRect{0, 0, 60, 40}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &pixels), 0);
+  const float red[3] = {1.0f, 0.0f, 0.0f};
+  QVImageFillColor(pixels, red, 0, 2);
+  auto* sharper = new QVCoreImage(pixels);
+  QVImageRelease(pixels);
+  fullscreen()->onNewPreviewLoadedFromDetailView(order[1], sharper, _QVSize{100000, 100000});
+  ASSERT_EQ(fullscreen()->incomingSlide().image(), sharper);
+  tick(last + 50);
+  ASSERT_EQ(fullscreen()->fadeFrameCount(), 6);
+  // Red weighs 0.6 in frame 6 (the photo left and the background share the rest): the old
+  // incoming photo mixed ahead would give a red near the photos' own (19 and 38).
+  const std::array<int, 3> mixed = OverlayCentre(fullscreen()->crossDissolveLayer());
+  EXPECT_GE(mixed[0], int(0.6 * 255) - 2) << "red";
+  EXPECT_LE(mixed[1], int(0.4 * 255) + 2) << "green";
+  EXPECT_LE(mixed[2], int(0.4 * 255) + 2) << "blue";
+  sharper->Release();
 }
 
 // Waiting for the incoming photo: its picture at 2000 ms starts the fade, none by 3100 ms gives

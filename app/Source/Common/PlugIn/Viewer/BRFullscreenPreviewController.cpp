@@ -60,6 +60,7 @@ BRFullscreenPreviewController::~BRFullscreenPreviewController() {
   setFadeFrom(nullptr);
   clearCanvas(mFromCanvas);
   clearCanvas(mIncomingCanvas);
+  clearAhead();
   if (mLastOverlay) mLastOverlay->Release();
   mLastOverlay = nullptr;
   if (gShared == this) gShared = nullptr;

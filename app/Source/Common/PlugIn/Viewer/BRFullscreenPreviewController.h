@@ -43,6 +43,8 @@ class BRFullscreenPreviewController : public QObject {
  public:
   static constexpr int kTimerIntervalMs = 50;
   static constexpr int64_t kTransitionStepIntervalMs = 50;
+  // The least time after a step at which a tick draws the next frame (a fifth of the interval).
+  static constexpr int64_t kTransitionMinStepSpacingMs = kTransitionStepIntervalMs / 5;
   static constexpr int64_t kTransitionMaxWaitMs = 3000;
   static constexpr const char* kCrossDissolveLayerName = "Slideshow Cross Dissolve Layer";
   // Milliseconds since the epoch; tests put a clock of their own.
@@ -159,7 +161,18 @@ class BRFullscreenPreviewController : public QObject {
   void takeDownLayerNow();
   // The photo faded from and incoming (may be null) mixed by amount over the background colour,
   // each fitted in the view (device pixels); a new image for the caller, null without a view.
-  QVCoreImage* mixFrame(QVCoreImage* incoming, double amount);
+  // made: the canvas the frame was mixed at.
+  QVCoreImage* mixFrame(QVCoreImage* incoming, double amount, QSize* made = nullptr);
+  // The view's size in device pixels (empty without a view).
+  QSize frameCanvas() const;
+  // The next frame mixed after a step's paint, so that the next step only paints it; taken by
+  // the paint when it was mixed from the same incoming picture, amount and canvas.
+  void mixAhead();
+  QVCoreImage* takeAhead(QVCoreImage* incoming, float amount, QSize canvas);
+  void clearAhead();
+  // "slideshow: late frame N after MS ms: CAUSE" for a step more than an interval after the one
+  // before (start-up trace only).
+  void traceLateFrame(int64_t time) const;
   // A photo fitted over the background at the view's size, made once per photo and size.
   struct FittedCanvas {
     QVCoreImage* source = nullptr;  // retained, so that a new photo never passes for it
@@ -211,6 +224,15 @@ class BRFullscreenPreviewController : public QObject {
   // The photo faded from (what was on screen when the slide changed).
   QVCoreImage* mFadeFrom = nullptr;
   QVCoreImage* mLastOverlay = nullptr;
+  struct AheadFrame {
+    QVCoreImage* frame = nullptr;
+    QVCoreImage* incoming = nullptr;  // retained, so that a new picture never passes for it
+    float amount = 0.0f;
+    QSize canvas;
+  };
+  AheadFrame mAhead;
+  int64_t mLastPaintMs = 0;
+  int64_t mLastMixMs = 0;
   FittedCanvas mFromCanvas;
   FittedCanvas mIncomingCanvas;
   int mFrameIndex = 0;

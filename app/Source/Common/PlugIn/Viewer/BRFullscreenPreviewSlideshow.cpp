@@ -97,6 +97,7 @@ void BRFullscreenPreviewController::cleanupSlideshow() {
   setFadeFrom(nullptr);
   clearCanvas(mFromCanvas);
   clearCanvas(mIncomingCanvas);
+  clearAhead();
   mTimer = nullptr;
   mSlideStart = 0;
   mPaused = false;

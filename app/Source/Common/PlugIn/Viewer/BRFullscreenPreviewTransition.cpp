@@ -3,9 +3,12 @@
 // the detail view's hooks that hold its display and its other loads while a fade is prepared.
 #include "BRFullscreenPreviewController.h"
 
+#include <QElapsedTimer>
 #include <QMatrix4x4>
 #include <QMutexLocker>
 #include <QPointer>
+
+#include <algorithm>
 
 #include "BRController.h"
 #include "BRDetailViewController.h"
@@ -30,9 +33,10 @@ bool BRFullscreenPreviewController::shouldDoTransitionEffectStep() const {
 }
 
 bool BRFullscreenPreviewController::isTimeToDoTransitionEffectStep() const {
-  // A whole interval since the last step: the 50 ms timer's next tick is one (strictly more would
-  // skip every other tick of a precise timer and halve the fade's pace).
-  return now() - mLastStepTime >= kTransitionStepIntervalMs;
+  // Qt's timer keeps its own schedule: a tick may come a little early, or right after a late one.
+  // Any tick a fifth of the interval after the step before draws a frame (only the 50 ms timer
+  // steps, so it stays one frame a tick); a second call in the same instant does not.
+  return now() - mLastStepTime >= kTransitionMinStepSpacingMs;
 }
 
 void BRFullscreenPreviewController::setTransitionEffectToWaitingToRun() {
@@ -43,6 +47,8 @@ void BRFullscreenPreviewController::setTransitionEffectToWaitingToRun() {
   if (mTransitionEffectState != kTransitionWaitingToCleanUp) mTransitionEffectState = kTransitionWaitingToRun;
   mProgress = 0.0f;
   mFrameIndex = 0;
+  mLastPaintMs = mLastMixMs = 0;
+  clearAhead();
 }
 
 void BRFullscreenPreviewController::stopTransitionEffect() {
@@ -106,10 +112,69 @@ void BRFullscreenPreviewController::doTransitionEffectStep() {
   }
   if (!shouldDoTransitionEffectStep() || !checkAndSetIfTransitionEffectIsReady()) return;
   QVCoreViewController* view = detailViewController();
-  if (!view || mFramePending) return;
+  QVCoreView* widget = view ? view->view() : nullptr;
+  if (!widget || mFramePending) return;
+  const int64_t time = now();
+  traceLateFrame(time);
+  // The step's time is taken before its paint, so that the paint's own length never delays the
+  // next step; the frame is painted now (an update() behind other work would come after the next
+  // tick, which would find it pending and pass).
+  mLastStepTime = time;
   mFramePending = true;
-  if (QVCoreView* widget = view->view()) widget->update();
-  mLastStepTime = now();
+  QElapsedTimer clock;
+  clock.start();
+  widget->repaint();
+  // Not painted now (the view is hidden or its updates are off): its next paint draws the frame.
+  if (mFramePending) widget->update();
+  mLastPaintMs = clock.nsecsElapsed() / 1000000;
+  clock.restart();
+  mixAhead();
+  mLastMixMs = clock.nsecsElapsed() / 1000000;
+}
+
+void BRFullscreenPreviewController::traceLateFrame(int64_t time) const {
+  if (mLastStepTime <= 0 || mFrameIndex <= 0 || !HMUtils::startupTraceEnabled()) return;
+  const int64_t gap = time - mLastStepTime;
+  if (gap <= kTransitionStepIntervalMs) return;
+  // The step before's own work (its paint and the mix of this frame), and the rest of the gap
+  // beyond the interval: other work of the main thread, or the timer's own lateness.
+  const int64_t own = mLastPaintMs + mLastMixMs;
+  const int64_t other = std::max<int64_t>(0, gap - std::max<int64_t>(kTransitionStepIntervalMs, own));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("slideshow: late frame %1 after %2 ms: paint %3 ms, mix %4 ms, "
+                                                      "other work %5 ms")
+                                           .arg(mFrameIndex + 1)
+                                           .arg(gap)
+                                           .arg(mLastPaintMs)
+                                           .arg(mLastMixMs)
+                                           .arg(other));
+}
+
+void BRFullscreenPreviewController::mixAhead() {
+  clearAhead();
+  if (mTransitionEffectState != kTransitionRunning || !mLayerInstalled) return;
+  const float amount = mProgress + 0.1f;
+  if (amount > 1.01f) return;
+  QVCoreImage* current = copyCurrentPhotoInTransitionEffect();
+  if (!current) return;
+  mAhead.frame = mixFrame(current, double(amount), &mAhead.canvas);
+  mAhead.amount = amount;
+  mAhead.incoming = current;  // the copy's reference
+}
+
+QVCoreImage* BRFullscreenPreviewController::takeAhead(QVCoreImage* incoming, float amount, QSize canvas) {
+  QVCoreImage* frame = nullptr;
+  if (mAhead.frame && mAhead.incoming == incoming && mAhead.amount == amount && mAhead.canvas == canvas) {
+    frame = mAhead.frame;
+    mAhead.frame = nullptr;
+  }
+  clearAhead();
+  return frame;
+}
+
+void BRFullscreenPreviewController::clearAhead() {
+  if (mAhead.frame) mAhead.frame->Release();
+  if (mAhead.incoming) mAhead.incoming->Release();
+  mAhead = AheadFrame();
 }
 
 void BRFullscreenPreviewController::setCurrentPhotoInTransitionEffect(QVCoreImage* image) {
@@ -188,12 +253,18 @@ void BRFullscreenPreviewController::clearCanvas(FittedCanvas& cache) {
   cache = FittedCanvas();
 }
 
-QVCoreImage* BRFullscreenPreviewController::mixFrame(QVCoreImage* incoming, double amount) {
+QSize BRFullscreenPreviewController::frameCanvas() const {
   QVCoreViewController* view = detailViewController();
   QVCoreView* widget = view ? view->view() : nullptr;
-  if (!widget) return nullptr;
+  if (!widget) return QSize();
   const qreal dpr = widget->devicePixelRatioF();
-  const QSize canvas = QSizeF(widget->width() * dpr, widget->height() * dpr).toSize();
+  return QSizeF(widget->width() * dpr, widget->height() * dpr).toSize();
+}
+
+QVCoreImage* BRFullscreenPreviewController::mixFrame(QVCoreImage* incoming, double amount, QSize* made) {
+  const QSize canvas = frameCanvas();
+  if (made) *made = canvas;
+  if (canvas.isEmpty()) return nullptr;
   QVCoreFilterMix mix;
   mix.setTextureWrapMode(QVCoreFilterMix::kClampToBorder);
   QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
@@ -243,7 +314,10 @@ void BRFullscreenPreviewController::onUpdateOverlayImage(QVCoreImage* /*under*/)
     finish();
     return;
   }
-  QVCoreImage* frame = mixFrame(current, double(mProgress));
+  // The frame mixed after the step before, unless a sharper incoming picture or a new size came
+  // since: then it is mixed now.
+  QVCoreImage* frame = takeAhead(current, mProgress, frameCanvas());
+  if (!frame) frame = mixFrame(current, double(mProgress));
   if (frame) {
     mCrossDissolveLayer->setOverlayImage(frame);
     if (mLastOverlay) mLastOverlay->Release();
