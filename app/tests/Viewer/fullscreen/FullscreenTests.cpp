@@ -172,8 +172,13 @@ TEST_F(Fullscreen, CoveredWidgetsAreNotRepaintedBetweenFrames) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
   QApplication::processEvents();
   PaintCounter paints(full);
-  for (int frame = 0; frame < 5; ++frame) previewer->repaint();
-  EXPECT_GE(paints.inside, 5) << "the previewer paints";
+  // The viewer paints opaque itself; the window's own areas (its toolbar strip, a layout change)
+  // do not.
+  for (int frame = 0; frame < 5; ++frame) {
+    previewer->repaint();
+    full->repaint();
+  }
+  EXPECT_GE(paints.inside, 10) << "the window paints";
   EXPECT_EQ(paints.outside, 0) << "no covered widget is painted";
   fullscreen()->stopFullScreenPreview();
   EXPECT_TRUE(QTest::qWaitFor([&] { return paints.outside > 0; }, 5000)) << "uncovered, they are drawn again";
