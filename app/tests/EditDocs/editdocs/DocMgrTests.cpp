@@ -4,6 +4,9 @@
 #include <QFile>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "EditDocsSupport.h"
@@ -250,6 +253,44 @@ TEST_F(DocMgrTest, AfterShutdownNoLoadAnnouncesItself) {
   EXPECT_EQ(manager.itemCount(), 0);
   messages.settle(300);
   EXPECT_TRUE(messages.got.isEmpty());
+  EXPECT_EQ(host.tasks->runningJobs(), 0);
+}
+
+// A completion still running when the manager shuts down (its message's receiver busy) is waited
+// for: the shut-down returns only after the completion has, so none of it runs on a manager gone.
+TEST_F(DocMgrTest, AShutDownWaitsForACompletionStillRunning) {
+  QVRef<PCDocItem> item;
+  ASSERT_EQ(Add(Photo("held.jpg"), item), 0);
+  std::mutex lock;
+  std::condition_variable changed;
+  bool entered = false;
+  bool left = false;
+  QObject context;
+  QObject::connect(
+      &manager, &PCDocMgr::docReady, &context,
+      [&](const PCDocMsg&) {
+        {
+          std::lock_guard<std::mutex> hold(lock);
+          entered = true;
+        }
+        changed.notify_all();
+        // Holds the completion on its worker, as a slow receiver would.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::lock_guard<std::mutex> hold(lock);
+        left = true;
+      },
+      Qt::DirectConnection);
+  ASSERT_EQ(manager.scheduleLoad(item.get(), false), 0);
+  {
+    std::unique_lock<std::mutex> hold(lock);
+    ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(60), [&] { return entered; }))
+        << "the load's completion announced itself";
+  }
+  ASSERT_EQ(manager.shutdown(), 0);
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    EXPECT_TRUE(left) << "the shut-down returned while the completion was still running";
+  }
   EXPECT_EQ(host.tasks->runningJobs(), 0);
 }
 

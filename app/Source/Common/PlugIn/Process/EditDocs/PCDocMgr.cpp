@@ -283,11 +283,20 @@ int PCDocMgr::scheduleLoad100(PCDocItem* item, PCDocViewInfos* viewInfos, bool c
 }
 
 void PCDocMgr::loadCmdJobComplete(PCDocLoadJob* job) {
+  if (!job) return;
+  // The job stays listed until this completion returns: a shut-down meanwhile finds it and waits
+  // for it, so no part of the completion runs on a manager already gone.
+  struct Unlist {
+    PCDocMgr* manager;
+    const PCDocLoadJob* job;
+    ~Unlist() {
+      std::lock_guard<std::recursive_mutex> lock(manager->fMutex);
+      manager->fJobs.erase(job);
+    }
+  } unlist{this, job};
   PCDocMsg message;
   {
     std::lock_guard<std::recursive_mutex> lock(fMutex);
-    if (!job) return;
-    fJobs.erase(job);
     if (!fStarted) return;
     const auto found = fItems.find(job->key);
     if (found != fItems.end()) {

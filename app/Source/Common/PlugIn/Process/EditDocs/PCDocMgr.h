@@ -76,7 +76,8 @@ class PCDocMgr : public QObject {
 
   // A finished load job (the task manager's worker): its item takes the document and controller
   // (and loses its crash backup) when it succeeded, its job id returns to -1, and docReady is
-  // emitted, after the lock is let go, with the result (a cancelled load reports 0).
+  // emitted, after the lock is let go, with the result (a cancelled load reports 0). The job is
+  // listed until this returns, so a shut-down waits for it.
   void loadCmdJobComplete(PCDocLoadJob* job);
 
  signals:
@@ -87,7 +88,7 @@ class PCDocMgr : public QObject {
 
   mutable std::recursive_mutex fMutex;
   std::map<QVExploreKey, PCDocItem*> fItems;  // one reference each; guarded by fMutex
-  // The scheduled jobs whose completion has not run, with their ids; guarded by fMutex.
+  // The scheduled jobs whose completion has not returned, with their ids; guarded by fMutex.
   std::map<const PCDocLoadJob*, int> fJobs;
   QVPreviewSvc* fPreviewSvc = nullptr;        // one reference
   QVNDService* fNDService = nullptr;          // one reference
