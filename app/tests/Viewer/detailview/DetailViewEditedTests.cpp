@@ -339,7 +339,9 @@ TEST_F(DetailViewEdited, NeighboursAreBuiltInTheBackgroundUnderTheirOwnKeys) {
   ASSERT_TRUE(waitFor(allBuilt));
   beat.stop();
   EXPECT_GE(clock.elapsed(), 600) << "three builds of 200 ms ran";
-  EXPECT_LE(longest, 50) << "the main thread never waited for a build";
+  // A wait for one of the 200 ms builds would leave a gap of about 200 ms; a busy machine may delay
+  // a beat by tens of milliseconds.
+  EXPECT_LE(longest, 150) << "the main thread never waited for a build";
   std::lock_guard<std::mutex> hold(journal->lock);
   // A neighbour that found the command busy is prepared on a later tick: any order.
   QList<QVExploreKey> built = journal->keys;
