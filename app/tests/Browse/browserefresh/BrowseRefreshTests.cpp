@@ -39,11 +39,13 @@ using browsetest::BrowseWithTasks;
 using browsetest::ServicesTest;
 using browsetest::WaitFor;
 
-// How long a stuck exploration goes on after its job was cancelled.
-constexpr int kStuckAfterCancelMs = 400;
+// How long a stuck exploration goes on after its job was cancelled: far longer than a refresh
+// call's own work under the thread checker on a loaded machine (401 ms seen), so a call that
+// waited for a stuck listing is still told from one that did not.
+constexpr int kStuckAfterCancelMs = 1500;
 
 // A model whose first `slow` explorations are stuck: each waits for its job's cancel flag and
-// then goes on for 400 ms more before it gives up, as a listing of a slow network folder would.
+// then goes on for kStuckAfterCancelMs more before it gives up, as a listing of a slow network folder would.
 class SlowExploreModel : public BRModelAdaptor {
  public:
   // gateNext: the listing after the slow ones waits for fRelease before it lists.
@@ -179,9 +181,9 @@ TEST_F(BrowseRefresh, ThreeRefreshesWhileAListingIsStuckOnlyTheLastFillsAndTheWi
   EXPECT_EQ(ended.status(first + 1), 1007);
   EXPECT_EQ(ended.status(third), 0);
   EXPECT_EQ(controller.gridController()->count(), full);
-  // A call that waited for a stuck listing would take at least its 400 ms; its own work (a cancel
-  // waits at most 25 ms) takes a few milliseconds, stretched by a loaded machine or the thread
-  // checker (233 ms seen).
+  // A call that waited for a stuck listing would take at least its kStuckAfterCancelMs; its own
+  // work (a cancel waits at most 25 ms) takes a few milliseconds, stretched by a loaded machine or
+  // the thread checker (401 ms seen).
   EXPECT_LT(longestCall, kStuckAfterCancelMs)
       << "a refresh call while the older listings are stuck (idle heartbeat gap: " << idle << " ms)";
   // The heartbeat never waited for a stuck listing. (A loaded machine delays the heartbeat by
