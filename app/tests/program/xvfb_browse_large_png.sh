@@ -36,8 +36,12 @@ grep -q "browse: thumbnails $cells\$" "$T/trace" || fail "not every cell of the 
 peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$P/status")
 rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$P/status")
 echo "peak resident set ${peak} kB, ${rss} kB now"
-# The whole image alone is 768 MB; a sanitizer build's program stays well below it as well.
-[ "$peak" -lt $((700 * 1024)) ] || fail "the program's peak resident set reached ${peak} kB"
+# The whole image alone is 768 MB, and decoding it whole took 1.3 GB more. A plain build's program
+# stays near 160 MB; a sanitizer build's near 650 MB, and more on a loaded machine (742 MB seen),
+# as its allocator's quarantine grows with the work the load lets pile up.
+bound=400
+grep -q __asan_init "$VINTREL" 2>/dev/null && bound=1200
+[ "$peak" -lt $((bound * 1024)) ] || fail "the program's peak resident set reached ${peak} kB (bound ${bound} MB)"
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 screenshot browse_large_png >/dev/null
 stop TERM
