@@ -49,9 +49,11 @@ sleep 0.3
 shot view_menu_photo_view >/dev/null
 xdotool key Escape
 # The File menu shows Edit in Develop with the module button's Ctrl+R; the key still reaches the button.
-n=$(count_lines "edit: placeholder shown")
+# The developed photo, which always comes (the picture at hand before it may not be painted when
+# the machine is busy).
+n=$(count_lines "edit: document shown")
 xdotool key ctrl+r || fail "xdotool ctrl+r"
-wait_more "$n" "edit: placeholder shown" 120
+wait_more "$n" "edit: document shown" 120
 shot edit_from_key >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
