@@ -204,6 +204,14 @@ void QVPreviewSvc::resetFSM(const QVExploreKey& key) {
 
 int64_t QVPreviewSvc::memoryCacheUse() const { return fMemCache.memoryUse(); }
 
+void QVPreviewSvc::addThumbnailHQ(QVPreviewSvcEntry* entry, const QImage& image, const QString& settingsUuid,
+                                  int32_t serial, const QString& displayProfile) {
+  if (!entry || image.isNull()) return;
+  entry->addThumbnailHQ(image, settingsUuid, serial, displayProfile);
+  fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
+  fMemCache.added(int64_t(image.sizeInBytes()));
+}
+
 const QVPreviewSvcStateMachine* QVPreviewSvc::getStateMachine(const QString& suffix, const QString& mode) {
   if (mode != QLatin1String("fast") && mode != QLatin1String("accurate")) return nullptr;
   QMutexLocker hold(&fLock);

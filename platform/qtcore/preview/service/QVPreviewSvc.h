@@ -176,6 +176,10 @@ class QVPreviewSvc : public CBaseCore {
   void emptyMemoryCache(const QList<QVQtPath>& paths);
   void resetFSM(const QVExploreKey& key);
   int64_t memoryCacheUse() const;
+  // A high-quality thumbnail added to the entry (QVPreviewSvcEntry::addThumbnailHQ) and counted
+  // against the memory cache's budget, which trims at once when it is passed.
+  void addThumbnailHQ(QVPreviewSvcEntry* entry, const QImage& image, const QString& settingsUuid, int32_t serial,
+                      const QString& displayProfile);
 
   // ---- state machines ----
   // The machine of a suffix and mode ("fast", "accurate"), made on first use; null for an

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -113,6 +114,32 @@ TEST_F(PreviewCallerTest, HighQualityThumbnails) {
   // Invalidating drops them with the preview.
   fService->invalidatePreview(entry->key());
   EXPECT_FALSE(entry->hasThumbnailHQ());
+}
+
+// The views' high-quality thumbnails count against the memory cache's budget as they are added:
+// with room for three, each further one evicts the least recently used and the newest stays.
+TEST_F(PreviewCallerTest, HighQualityThumbnailsStayWithinTheMemoryBudget) {
+  QImage picture(200, 100, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const int64_t bytes = picture.sizeInBytes();
+  fService->fMemoryCacheSize = uint64_t((3 * bytes + bytes / 2) / 1024);
+  const int64_t budget = int64_t(fService->fMemoryCacheSize) * 1024;
+  ASSERT_GE(budget, 3 * bytes);
+  ASSERT_LT(budget, 4 * bytes);
+  for (int i = 0; i < 8; ++i) {
+    const QVExploreKey key(QVExploreKey::kOriginCatalogue, 100 + i);
+    {
+      QVRef<QVPreviewSvcEntry> entry(fService->makeCacheCopy(QVQtPath(path(QString("hq%1.jpg").arg(i))), key));
+      ASSERT_TRUE(entry);
+      fService->addThumbnailHQ(entry.get(), picture, "s", 1, "");
+    }
+    EXPECT_LE(fService->memoryCacheUse(), budget) << "after thumbnail " << i + 1;
+    EXPECT_GE(fService->memoryCacheUse(), std::min<int64_t>(i + 1, 2) * bytes) << "after thumbnail " << i + 1;
+    QVRef<QVPreviewSvcEntry> newest(fService->checkCacheCopy(key));
+    ASSERT_TRUE(newest) << "the newest entry stays, after thumbnail " << i + 1;
+    EXPECT_TRUE(newest->hasThumbnailHQ());
+  }
+  fService->addThumbnailHQ(nullptr, picture, "s", 1, "");  // ignored
 }
 
 // Steps of timing 0 run before the render with no picture yet, later timings after it with the

@@ -136,7 +136,9 @@ int BRDetailViewController::saveToThumbnailHQ(const QVExploreKey& key, int seria
     QVPreviewSvcEntry* target = held->get();
     if (target->countThumbnailHQ() == 0) {
       const QImage picture = PictureOf(image);
-      if (!picture.isNull()) target->addThumbnailHQ(picture, settings, serial, displayProfile);
+      // Through the service, so that its memory cache counts the thumbnail against its budget.
+      QVRef<QVPreviewSvc> service(picture.isNull() ? nullptr : QVPreviewSvc::sharedInstanceAddRef());
+      if (service) service->addThumbnailHQ(target, picture, settings, serial, displayProfile);
     }
     QVImageRelease(image);
   });
@@ -166,8 +168,9 @@ int BRDetailViewController::saveToThumbnailHQ(const QVExploreKey& key, int seria
 
 int BRDetailViewController::renderThumbnailHQ(const QVExploreKey& key, int serial, PCStackDocCtrlr* ctrlr,
                                               const QString& displayProfile, QSize box) {
-  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
-  QVRef<QVPreviewSvcEntry> entry(service && ctrlr ? service->checkCacheCopy(key) : nullptr);
+  // Held: the render takes a while, and the service takes its result.
+  QVRef<QVPreviewSvc> service(ctrlr ? QVPreviewSvc::sharedInstanceAddRef() : nullptr);
+  QVRef<QVPreviewSvcEntry> entry(service ? service->checkCacheCopy(key) : nullptr);
   if (!entry || entry->countThumbnailHQ() != 0) return 0;
   const QString settingsID = SettingsID(key);
   QVCoreStackCreateImageParams request(QStringLiteral("BRDetailViewController"));
@@ -191,6 +194,6 @@ int BRDetailViewController::renderThumbnailHQ(const QVExploreKey& key, int seria
   }
   const QImage picture = PictureOf(pixels);
   QVImageRelease(pixels);
-  if (!picture.isNull()) entry->addThumbnailHQ(picture, settingsID, serial, displayProfile);
+  if (!picture.isNull()) service->addThumbnailHQ(entry.get(), picture, settingsID, serial, displayProfile);
   return 0;
 }
