@@ -91,6 +91,10 @@ QVCoreStackPaneTransform::QVCoreStackPaneTransform(QWidget* parent)
     b->setCheckable(true);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   }
+  // The preview has no keystone overlay to drag corners on, and the develop render draws no
+  // keystone corners: the tool is shown, but not offered.
+  mUi->keystoneToolButton->setEnabled(false);
+  mUi->keystoneToolButton->setToolTip(Tr("Keystone is not available in this build"));
   // Where the perspective and scale fields are on the screen, each time that changes: the
   // program's trace.
   HMPlaceTrace::watch(mUi->verticalSlider->lineEdit(), QStringLiteral("pane: edit verticalSlider"));
@@ -394,6 +398,10 @@ void QVCoreStackPaneTransform::onGridOverlayIndexChanged(int index) {
 
 void QVCoreStackPaneTransform::onKeystoneButtonClicked(bool checked) {
   if (!checked) return;
+  if (!mUi->keystoneToolButton->isEnabled()) {
+    mUi->keystoneToolButton->setChecked(false);
+    return;
+  }
   IQVModuleCtrlr* module = moduleCtrlr();
   IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
   PCEmitter* hub = module ? module->emitter() : nullptr;
