@@ -31,6 +31,7 @@ struct _QVDevivIzuvaraExtraParams {
 };
 
 class QVBackgroundTaskMgr;
+class QVExploreFilterTools;
 class QVExploreService;
 class QVNDService;
 class QVConfig;
@@ -45,6 +46,11 @@ class IQVDevivIzuvaraExtras : public CBaseCore {
   ~IQVDevivIzuvaraExtras() override = default;
 };
 class IQVToolsForFilterFactory : public CBaseCore {
+ public:
+  // New tools over the catalogue (one reference for the caller), for the sync engine when
+  // forSync; null leaves the catalogue's plain tools.
+  virtual QVExploreFilterTools* createToolsForFilter(QVExploreService* core, bool forSync) = 0;
+
  protected:
   ~IQVToolsForFilterFactory() override = default;
 };

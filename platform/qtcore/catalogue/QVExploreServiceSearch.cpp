@@ -17,6 +17,7 @@
 #include "QVCatalogSearchPlan.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogStore.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreFilter.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
@@ -557,7 +558,16 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
   return 0;
 }
 
-QVExploreFilterTools* QVExploreService::createToolsForFilter() { return new QVExploreFilterTools(); }
+QVExploreFilterTools* QVExploreService::createToolsForFilter() {
+  QVRef<IQVToolsForFilterFactory> factory;
+  {
+    std::shared_lock<std::shared_mutex> hold(fLock);
+    factory = QVRef<IQVToolsForFilterFactory>::Retain(static_cast<IQVToolsForFilterFactory*>(fToolsForFilterFactory));
+  }
+  if (factory)
+    if (QVExploreFilterTools* tools = factory->createToolsForFilter(this, false)) return tools;
+  return new QVExploreFilterTools();
+}
 
 int QVExploreService::sortIds(const QVExploreSortParams* sort, std::vector<int64_t>* ids) {
   if (!ids) return 1005;

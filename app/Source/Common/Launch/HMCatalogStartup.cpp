@@ -8,6 +8,7 @@
 #include "HMApplication.h"
 #include "HMExploreUpgradeDatabaseCmd.h"
 #include "HMSettings.h"
+#include "HMToolsForFilterFactory.h"
 #include "IQVExploreToolsForUpgrade.h"
 #include "PendingPresetCloudStubs.h"
 #include "QVConfig.h"

@@ -4,6 +4,7 @@
 #include "HMAssetMgr.h"
 #include "HMExploreUpgradeDatabaseCmd.h"
 #include "HMHostConfig.h"
+#include "HMToolsForFilterFactory.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HMUtils.h"

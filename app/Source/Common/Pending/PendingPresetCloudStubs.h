@@ -92,5 +92,3 @@ class HMDevivIzuvaraConfig : public IQVDevivIzuvaraConfig {
   bool fUsableForTesting = false;
 };
 
-// Tools the catalogue and the sync service use to apply filters.
-class HMToolsForFilterFactory : public IQVToolsForFilterFactory {};

@@ -13,6 +13,7 @@
 #include "HMCatalogStartup.h"
 #include "HMExploreUpgradeDatabaseCmd.h"
 #include "HMSettings.h"
+#include "HMToolsForFilterFactory.h"
 #include "PendingPresetCloudStubs.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"

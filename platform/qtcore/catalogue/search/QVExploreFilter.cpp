@@ -82,6 +82,16 @@ int FilterRead(sqlite3* db, bool withProps, QVCatalogItemValues* v) {
 
 }  // namespace
 
+int QVExploreFilterTools::getNDESettings(const QString&, int& outBits) const {
+  outBits = 0;
+  return 1025;
+}
+
+int QVExploreFilterTools::getEditDate(const QString&, QDateTime& outDate) const {
+  outDate = QDateTime();
+  return 1025;
+}
+
 bool QVExploreFilter::matchAdvanced(const QVExploreSearchNode* node, const QVExploreBaseItem* item, bool, bool,
                                     const QVExploreFilterTools* tools) {
   if (!item) return false;
@@ -89,6 +99,7 @@ bool QVExploreFilter::matchAdvanced(const QVExploreSearchNode* node, const QVExp
   if (QVCatalogSearchPlan::make(node, QDateTime::currentSecsSinceEpoch(), &plan) != 0) return false;
   QVCatalogItemValues v;
   bool withProps = true;
+  QString guid;
   {
     auto* unlocked = const_cast<QVExploreBaseItem*>(item);
     QVExploreItemLocker lock(unlocked);
@@ -98,6 +109,7 @@ bool QVExploreFilter::matchAdvanced(const QVExploreSearchNode* node, const QVExp
     v.name = item->name();
     v.path = item->path().path();
     v.hidden = item->isRemoved();
+    guid = item->guid();
     if (const auto* media = dynamic_cast<const QVExploreMediaItem*>(item)) {
       v.media = true;
       v.fileSize = media->fileSize();
@@ -122,6 +134,13 @@ bool QVExploreFilter::matchAdvanced(const QVExploreSearchNode* node, const QVExp
       const int rc = store->read([&](sqlite3* db) { return FilterRead(db, withProps && v.media, &v); });
       if (rc != SQLITE_OK) QVLogUTF8("The catalogue's filter could not read item %lld (%d)\n", qlonglong(v.id), rc);
     }
+  }
+  if (tools && tools->asksEditFacts() && v.media && !guid.isEmpty()) {
+    // The application's own answer wins over the columns; a photo it cannot read keeps them.
+    int bits = 0;
+    if (tools->getNDESettings(guid, bits) == 0) v.ndeBits = bits;
+    QDateTime edited;
+    if (tools->getEditDate(guid, edited) == 0 && edited.isValid()) v.edit = FilterSeconds(edited.toUTC());
   }
   return plan->match(v);
 }
