@@ -134,6 +134,13 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void resetCrop();
   void resetSky();
 
+  // ---- presets ----
+  // Whether a stored preset can be applied now: a document open and loaded, the menus on.
+  bool canApplyPreset() const;
+  // Merges the stored preset (by its id) over the target layer as one undo step. 0; 1006 when
+  // none can be applied now; the command's code (nothing kept on the undo stack then).
+  int applyPreset(const QString& presetID);
+
   // ---- the filters browser ----
   // Points the left panel's filters browser at every filter category, or at one (a newly
   // added filter's); the category last asked for is kept (empty: all).

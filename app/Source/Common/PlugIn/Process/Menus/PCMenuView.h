@@ -35,6 +35,7 @@ class PCMenuView : public QObject {
     kMaskViewModeMenu = 10,
     kLayerMenu = 11,
     kExportWithPresetMenu = 13,
+    kApplyPresetMenu = 14,
     kFiltersMenu = 45,
     kBackgroundMenu = 68,
     kProfilesMenu = 75,
@@ -175,6 +176,8 @@ class PCMenuView : public QObject {
   void buildMaskMenu();
   void buildPhotoMenu();
   void buildSettingsMenu();
+  // The stored presets as entries of the Apply Preset submenu ("No Presets" when there are none).
+  void fillApplyPresetMenu(QMenu* presets);
   void buildViewMenu();
   void buildWindowMenu();
   void buildHelpMenu();

@@ -1,6 +1,8 @@
 // The edit module's File and Settings menus: the canvas, export, print, quit and the developer's
-// dumps; the shared settings menu over the module's context and the save of the photo's settings.
+// dumps; the shared settings menu over the module's context, the save of the photo's settings and the
+// stored presets to apply.
 #include <QAction>
+#include <QList>
 #include <QMenu>
 
 #include <string>
@@ -8,15 +10,18 @@
 
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
-#include "HMUtils.h"
 #include "HMSettingsMenu.h"
+#include "HMUtils.h"
 #include "PCConfig.h"
 #include "PCController.h"
+#include "PCEditDocsLog.h"
 #include "PCMenuController.h"
-#include "PCNDMenuContext.h"
 #include "PCMenuView.h"
+#include "PCNDMenuContext.h"
 #include "QVKeySequence.h"
 #include "QVMenuText.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 
 void PCMenuView::buildFileMenu() {
   HMHostConfig* config = HMHostConfig::sharedInstance();
@@ -86,6 +91,29 @@ void PCMenuView::buildSettingsMenu() {
     addItem(settings, kSettingsSave, QVMenuText::kSettingsMenuSaveSettings, QVKeySequence::kSaveSettings(),
             [c] { c->saveBackup(); });
   }
+  if (!HMHostConfig::sharedInstance()->supportsPresets()) return;
+  settings->addSeparator();
+  QMenu* presets = settings->addMenu(tr("Apply Preset"));
+  fMenus[kApplyPresetMenu] = presets;
+  connect(settings, &QMenu::aboutToShow, this,
+          [this, presets] { presets->menuAction()->setEnabled(fController->canApplyPreset()); });
+  connect(presets, &QMenu::aboutToShow, this, [this, presets] { fillApplyPresetMenu(presets); });
+}
+
+void PCMenuView::fillApplyPresetMenu(QMenu* presets) {
+  presets->clear();
+  PCController* c = fController;
+  QList<QVNDPresetWrapper*> stored;
+  if (QVNDService* service = QVNDService::sharedInstance()) PC_LOG_FAILURE(service->getPresetsCopy(stored));
+  const bool enabled = c->canApplyPreset();
+  for (QVNDPresetWrapper* preset : stored) {
+    const QString id = preset->uuid();
+    QAction* entry = presets->addAction(preset->name().isEmpty() ? id : preset->name());
+    entry->setEnabled(enabled);
+    connect(entry, &QAction::triggered, this, [c, id] { c->applyPreset(id); });
+    preset->Release();
+  }
+  if (stored.isEmpty()) presets->addAction(tr("No Presets"))->setEnabled(false);
 }
 
 QAction* PCMenuView::settingsItem(int item) const {

@@ -1,0 +1,69 @@
+// The preset commands' snapshots.
+#include "PCUndoCmdPresetBase.h"
+
+#include "PCEditDocsLog.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "PCStackDocSnapShot.h"
+#include "QVCoreStackGroup.h"
+
+PCUndoCmdPresetBase::PCUndoCmdPresetBase(PCStackDocCtrlr* docCtrlr, int layerIndex) : fLayerIndex(layerIndex) {
+  setDocCtrlr(docCtrlr);
+}
+
+PCUndoCmdPresetBase::~PCUndoCmdPresetBase() {
+  if (fBefore) fBefore->Release();
+  if (fAfter) fAfter->Release();
+  if (fDocCtrlr) fDocCtrlr->Release();
+}
+
+void PCUndoCmdPresetBase::setDocCtrlr(PCStackDocCtrlr* docCtrlr) { PCHoldInSlot(fDocCtrlr, docCtrlr); }
+
+void PCUndoCmdPresetBase::redo() {
+  if (fSkipFirstRedo) {
+    fSkipFirstRedo = false;
+    return;
+  }
+  if (fAfter) {
+    fResult = fDocCtrlr ? fDocCtrlr->applySnapShot(fLayerIndex, fAfter) : 1016;
+  } else {
+    fResult = fDocCtrlr ? loadNewData() : 1016;
+  }
+  PC_LOG_FAILURE(fResult);
+}
+
+void PCUndoCmdPresetBase::undo() {
+  fResult = fDocCtrlr && fBefore ? fDocCtrlr->applySnapShot(fLayerIndex, fBefore) : 0;
+  PC_LOG_FAILURE(fResult);
+}
+
+int PCUndoCmdPresetBase::changeBetweenSnapShots(const QVCoreStackDocGroupIDs& groups,
+                                                const std::function<int()>& change) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->localImageStackCtrlr(fLayerIndex) : nullptr;
+  if (!stack) {
+    PC_LOG_FAILURE(1005);
+    return 1005;
+  }
+  for (const QString& id : groups) {
+    QVCoreStackGroup* group = nullptr;
+    if (int err = stack->makeGroup(id, group)) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+  }
+  // A first application tried again starts from its own before snapshot.
+  if (fBefore) {
+    fBefore->Release();
+    fBefore = nullptr;
+  }
+  if (int err = fDocCtrlr->createSnapShot(fLayerIndex, groups, fBefore)) return err;
+  if (int err = change()) {
+    // Whatever the change did before it failed is taken back.
+    PC_LOG_FAILURE(fDocCtrlr->applySnapShot(fLayerIndex, fBefore));
+    return err;
+  }
+  PCStackDocSnapShot* after = nullptr;
+  if (int err = fDocCtrlr->createSnapShot(fLayerIndex, groups, after)) return err;
+  fAfter = after;
+  return 0;
+}
