@@ -1,5 +1,6 @@
 // The edit menus' tests: a host that records the menus handed to it and keeps the preview and
-// window state the menus read and set, and an edit controller activated over one document.
+// window state the menus read and set, and an edit controller activated over one document (whose
+// photo a test may edit).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +18,11 @@
 #include "PCController.h"
 #include "PCMenuController.h"
 #include "PCMenuView.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackItem.h"
+#include "QVQtCF.h"
 
 namespace editmenustest {
 
@@ -50,7 +55,9 @@ class RecordingHost : public KTZHostTestBase {
   void removeMenu(QMenu* menu) override { removed << menu; }
   QString productName() const override { return QStringLiteral("Zelk Test"); }
   void doEditShortcuts() override { calls << QStringLiteral("shortcuts"); }
-  void setToolWellButtonLabelsVisible(bool on) override { calls << (on ? QStringLiteral("labels on") : QStringLiteral("labels off")); }
+  void setToolWellButtonLabelsVisible(bool on) override {
+    calls << (on ? QStringLiteral("labels on") : QStringLiteral("labels off"));
+  }
   void toggleSoftProof() override { softProof = !softProof; }
   bool isSoftProofEnabled() override { return softProof; }
   void setSoftProofProfileName(const QString& name) override { profile = name; }
@@ -113,6 +120,16 @@ class EditMenusTest : public ::testing::Test {
     doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
     ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
     active = true;
+  }
+  // The open photo's develop settings away from their defaults (a vibrance).
+  void EditPhoto() {
+    PCStackCtrlr* stack = doc->targetStackCtrlr();
+    ASSERT_NE(stack, nullptr);
+    QVCoreStackItem* color = stack->colorToneBundle()->stackItemWithClassID("QVCoreFilterColorEnhancer");
+    ASSERT_NE(color, nullptr);
+    const float vibrance = 0.5f;
+    QVQtCF::Ref<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberFloatType, &vibrance));
+    ASSERT_EQ(color->setParamValue(CFSTR("ColorEnhancerVibrance"), number.get(), nullptr), 0);
   }
   void Deactivate() {
     ASSERT_EQ(controller->deactivate(false), 0);

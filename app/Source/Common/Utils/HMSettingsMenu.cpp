@@ -79,7 +79,10 @@ QMenu* HMSettingsMenu::create(IQVNDPluginMenuContext* context) {
     context->menuItemEnabledState(states);
     for (QAction* entry : entries) {
       const QVariant item = entry->property(kSettingsMenuItemProperty);
-      if (item.isValid()) entry->setEnabled(states.value(item.toInt())->state != 0);
+      if (!item.isValid()) continue;
+      const NDMenuItemStatus* status = states.value(item.toInt());
+      entry->setEnabled(status->state != 0);
+      if (!status->text.isEmpty()) entry->setText(status->text);
     }
   });
   return menu;

@@ -44,11 +44,16 @@ TEST_F(EditMenuContext, AnswersAsTheEditModuleWithTheCommandsItOffers) {
     C::Callback (C::*callback)();
     bool offered;
   } cases[] = {
-      {"reset all", &C::resetAllCallback, true},        {"reset develop", &C::resetDevelopCallback, true},
-      {"reset crop", &C::resetCropCallback, true},      {"reset text", &C::resetTextCallback, true},
-      {"copy", &C::copySettingsCallback, true},         {"paste", &C::pasteSettingsCallback, true},
-      {"sync", &C::syncSettingsCallback, true},         {"sync all", &C::syncAllSettingsCallback, true},
-      {"reset resize", &C::resetResizeCallback, false}, {"paste from preview", &C::pasteSettingsFromPreviewCallback, false},
+      {"reset all", &C::resetAllCallback, true},
+      {"reset develop", &C::resetDevelopCallback, true},
+      {"reset crop", &C::resetCropCallback, true},
+      {"reset text", &C::resetTextCallback, true},
+      {"copy", &C::copySettingsCallback, true},
+      {"paste", &C::pasteSettingsCallback, true},
+      {"sync", &C::syncSettingsCallback, true},
+      {"sync all", &C::syncAllSettingsCallback, true},
+      {"reset resize", &C::resetResizeCallback, false},
+      {"paste from preview", &C::pasteSettingsFromPreviewCallback, false},
       {"export preset", &C::exportPresetCallback, false},
   };
   for (const Case& c : cases) EXPECT_EQ(bool((context()->*c.callback)()), c.offered) << c.item;
@@ -98,17 +103,36 @@ TEST_F(EditMenuContext, EnabledStatesFollowTheOpenPhoto) {
     std::function<void()> act;
     QMap<int, int> states;
   } cases[] = {
-      {"opening", [] {},
-       {{kQVNDMenuItemCopySettings, 1}, {kQVNDMenuItemPasteSettings, 0}, {kQVNDMenuItemSyncSettings, 0},
+      // A photo at its defaults has nothing to copy, reset or sync.
+      {"opening",
+       [] {},
+       {{kQVNDMenuItemCopySettings, 0},
+        {kQVNDMenuItemPasteSettings, 0},
+        {kQVNDMenuItemSyncSettings, 0},
+        {kQVNDMenuItemResetAll, 0}}},
+      {"an edit",
+       [this] { EditPhoto(); },
+       {{kQVNDMenuItemCopySettings, 1},
+        {kQVNDMenuItemPasteSettings, 0},
+        {kQVNDMenuItemSyncSettings, 0},
         {kQVNDMenuItemResetAll, 1}}},
-      {"copy", [this] { context()->copySettingsCallback()(context()); },
-       {{kQVNDMenuItemCopySettings, 1}, {kQVNDMenuItemPasteSettings, 1}, {kQVNDMenuItemSyncSettings, 0},
+      {"copy",
+       [this] { context()->copySettingsCallback()(context()); },
+       {{kQVNDMenuItemCopySettings, 1},
+        {kQVNDMenuItemPasteSettings, 1},
+        {kQVNDMenuItemSyncSettings, 0},
         {kQVNDMenuItemResetAll, 1}}},
-      {"several photos", [this] { controller->setMoreThanOnePhoto(true); },
-       {{kQVNDMenuItemCopySettings, 1}, {kQVNDMenuItemPasteSettings, 1}, {kQVNDMenuItemSyncSettings, 1},
+      {"several photos",
+       [this] { controller->setMoreThanOnePhoto(true); },
+       {{kQVNDMenuItemCopySettings, 1},
+        {kQVNDMenuItemPasteSettings, 1},
+        {kQVNDMenuItemSyncSettings, 1},
         {kQVNDMenuItemResetAll, 1}}},
-      {"a modal tool", [this] { controller->setModal(kKTZModalTool); },
-       {{kQVNDMenuItemCopySettings, 0}, {kQVNDMenuItemPasteSettings, 0}, {kQVNDMenuItemSyncSettings, 0},
+      {"a modal tool",
+       [this] { controller->setModal(kKTZModalTool); },
+       {{kQVNDMenuItemCopySettings, 0},
+        {kQVNDMenuItemPasteSettings, 0},
+        {kQVNDMenuItemSyncSettings, 0},
         {kQVNDMenuItemResetAll, 0}}},
   };
   for (const Case& c : cases) {
@@ -117,6 +141,82 @@ TEST_F(EditMenuContext, EnabledStatesFollowTheOpenPhoto) {
   }
   controller->setModal(kKTZModalNone);
   HMCopyPasteBuffer::shutdown();
+}
+
+TEST_F(EditMenuContext, EachResetFollowsThePartTheTargetLayerHolds) {
+  const QList<int> items = {kQVNDMenuItemResetDevelop, kQVNDMenuItemResetEffects, kQVNDMenuItemResetCrop,
+                            kQVNDMenuItemResetLiquify, kQVNDMenuItemResetText,    kQVNDMenuItemSaveAsPreset};
+  Activate();
+  struct Case {
+    const char* after;
+    std::function<void()> act;
+    QMap<int, int> states;
+  } cases[] = {
+      {"opening",
+       [] {},
+       {{kQVNDMenuItemResetDevelop, 0},
+        {kQVNDMenuItemResetEffects, 0},
+        {kQVNDMenuItemResetCrop, 0},
+        {kQVNDMenuItemResetLiquify, 0},
+        {kQVNDMenuItemResetText, 0},
+        {kQVNDMenuItemSaveAsPreset, 0}}},
+      {"a develop edit",
+       [this] { EditPhoto(); },
+       {{kQVNDMenuItemResetDevelop, 1},
+        {kQVNDMenuItemResetEffects, 0},
+        {kQVNDMenuItemResetCrop, 0},
+        {kQVNDMenuItemResetLiquify, 0},
+        {kQVNDMenuItemResetText, 0},
+        {kQVNDMenuItemSaveAsPreset, 1}}},
+      {"the menus off",
+       [this] { controller->setMenusEnabled(false); },
+       {{kQVNDMenuItemResetDevelop, 0},
+        {kQVNDMenuItemResetEffects, 0},
+        {kQVNDMenuItemResetCrop, 0},
+        {kQVNDMenuItemResetLiquify, 0},
+        {kQVNDMenuItemResetText, 0},
+        {kQVNDMenuItemSaveAsPreset, 0}}},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(States(false, items), c.states) << c.after;
+  }
+  controller->setMenusEnabled(true);
+}
+
+TEST_F(EditMenuContext, ResetAllNamesTheLayerOfALayeredDocument) {
+  Activate();
+  EditPhoto();
+  QMenu* settings = Menu(PCMenuView::kSettingsMenu);
+  editmenustest::Open(settings);
+  EXPECT_EQ(HMSettingsMenu::entry(settings, kQVNDMenuItemResetAll)->text(), QStringLiteral("Reset All Settings"));
+  Item(PCMenuView::kLayerDuplicate)->trigger();
+  ASSERT_EQ(doc->numLayers(), 2);
+  editmenustest::Open(settings);
+  EXPECT_EQ(HMSettingsMenu::entry(settings, kQVNDMenuItemResetAll)->text(), QStringLiteral("Reset Layer"));
+  EXPECT_TRUE(HMSettingsMenu::entry(settings, kQVNDMenuItemResetAll)->isEnabled());
+}
+
+TEST_F(EditMenuContext, UndoAndRedoWaitWhileADocumentLoads) {
+  Activate();
+  context()->pushUndoCommand(new Step());
+  ASSERT_TRUE(stack.canUndo());
+  controller->setLoadingDoc(true);
+  EXPECT_FALSE(controller->canUndo());
+  const int index = stack.index();
+  controller->onUndoMenuSlot();
+  EXPECT_EQ(stack.index(), index);
+  controller->setLoadingDoc(false);
+  EXPECT_TRUE(controller->canUndo());
+  controller->onUndoMenuSlot();
+  EXPECT_EQ(stack.index(), index - 1);
+  controller->setLoadingDoc(true);
+  EXPECT_FALSE(controller->canRedo());
+  controller->onRedoMenuSlot();
+  EXPECT_EQ(stack.index(), index - 1);
+  controller->setLoadingDoc(false);
+  controller->onRedoMenuSlot();
+  EXPECT_EQ(stack.index(), index);
 }
 
 TEST_F(EditMenuContext, PushesOnTheModulesHistoryAndNamesNoPhotoWithoutACurrentOne) {

@@ -486,16 +486,19 @@ TEST_F(EditMenusTest, SettingsEntriesFollowTheCopyBufferAndTheFilmstrip) {
   struct Case {
     const char* after;
     std::function<void()> act;
-    bool paste, sync;
+    bool copy, paste, sync;
   } cases[] = {
-      {"activation", [] {}, false, false},
-      {"copy", [this] { view()->settingsItem(kQVNDMenuItemCopySettings)->trigger(); }, true, false},
-      {"several photos", [this] { controller->setMoreThanOnePhoto(true); }, true, true},
+      // A photo at its defaults has nothing to copy, reset or sync.
+      {"activation", [] {}, false, false, false},
+      {"an edit", [this] { EditPhoto(); }, true, false, false},
+      {"copy", [this] { view()->settingsItem(kQVNDMenuItemCopySettings)->trigger(); }, true, true, false},
+      {"several photos", [this] { controller->setMoreThanOnePhoto(true); }, true, true, true},
   };
   for (const Case& c : cases) {
     c.act();
     Open(settings);
-    EXPECT_TRUE(view()->settingsItem(kQVNDMenuItemCopySettings)->isEnabled()) << c.after;
+    EXPECT_EQ(view()->settingsItem(kQVNDMenuItemCopySettings)->isEnabled(), c.copy) << c.after;
+    EXPECT_EQ(view()->settingsItem(kQVNDMenuItemResetAll)->isEnabled(), c.copy) << c.after;
     EXPECT_EQ(view()->settingsItem(kQVNDMenuItemPasteSettings)->isEnabled(), c.paste) << c.after;
     EXPECT_EQ(view()->settingsItem(kQVNDMenuItemSyncSettings)->isEnabled(), c.sync) << c.after;
     EXPECT_EQ(view()->settingsItem(kQVNDMenuItemSyncAllSettings)->isEnabled(), c.sync) << c.after;

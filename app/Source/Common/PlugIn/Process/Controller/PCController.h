@@ -29,6 +29,7 @@
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 
+struct NDMenuItemStatus;
 class IQVPlugin;
 class KTZRunInfo;
 class KTZUndoStack;
@@ -133,6 +134,21 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void resetPortrait();
   void resetCrop();
   void resetSky();
+
+  // ---- undo and the settings menu's states ----
+  // The module's history can undo (redo) and no document is loading.
+  bool canUndo();
+  bool canRedo();
+  // Undo or redo on the module's history when canUndo (canRedo) allows it.
+  void onUndoMenuSlot();
+  void onRedoMenuSlot();
+  // The shared settings menu's enabled states from the target layer's settings: left unchanged
+  // without a document or a target layer, all off while the menus are; otherwise reset all, copy,
+  // sync and save as preset need settings away from the defaults, each reset its part (liquify
+  // and text never: the model has neither), paste a copy, sync more than one photo, the selected
+  // preset's commands a preset browser's selection (never here). Reset all reads "Reset All
+  // Settings", or "Reset Layer" on a layered document. Items without a rule keep their state.
+  void menuItemEnabledState(QMap<int, NDMenuItemStatus*>& items) const;
 
   // ---- presets ----
   // Whether a stored preset can be applied now: a document open and loaded, the menus on.

@@ -4,7 +4,6 @@
 
 #include "HMHostConfig.h"
 #include "KTZHost.h"
-#include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCMenuView.h"
 #include "QVKeySequence.h"
@@ -13,12 +12,8 @@
 void PCMenuView::buildEditMenu() {
   QMenu* edit = makeMenu(kEditMenu, QVMenuText::kEditMenu);
   PCController* c = fController;
-  addItem(edit, kEditUndo, QVMenuText::kEditMenuUndo, QVKeySequence::kUndo(), [c] {
-    if (KTZUndoStack* stack = c->undoStack(); stack && stack->canUndo()) stack->undo();
-  });
-  addItem(edit, kEditRedo, QVMenuText::kEditMenuRedo, QVKeySequence::kRedo(), [c] {
-    if (KTZUndoStack* stack = c->undoStack(); stack && stack->canRedo()) stack->redo();
-  });
+  addItem(edit, kEditUndo, QVMenuText::kEditMenuUndo, QVKeySequence::kUndo(), [c] { c->onUndoMenuSlot(); });
+  addItem(edit, kEditRedo, QVMenuText::kEditMenuRedo, QVKeySequence::kRedo(), [c] { c->onRedoMenuSlot(); });
   edit->addSeparator();
   // The clipboard's entries serve text fields; on a photo they stay disabled.
   addItem(edit, kEditCut, QVMenuText::kEditMenuCut, QVKeySequence::kCut(), nullptr);
@@ -37,8 +32,8 @@ void PCMenuView::buildEditMenu() {
 
 void PCMenuView::validateEditMenu() {
   if (!menu(kEditMenu)) return;
-  KTZUndoStack* stack = fController->undoStack();
-  const bool u = stack && stack->canUndo(), r = stack && stack->canRedo();
+  // Refused while a document loads.
+  const bool u = fController->canUndo(), r = fController->canRedo();
   for (int key : {kEditCut, kEditCopy, kEditPaste})
     if (QAction* entry = action(key)) entry->setEnabled(false);
   if (u || r) menu(kEditMenu)->setEnabled(true);

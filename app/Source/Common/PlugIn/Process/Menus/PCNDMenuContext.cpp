@@ -87,19 +87,16 @@ IQVPreferences* PCNDMenuContext::makePreferences() { return HMSettingsWrapper::s
 
 void PCNDMenuContext::menuItemEnabledState(NDMenuItemStatusMap& items) {
   PCController* c = controller();
-  const bool open = c && c->uiUp() && c->docCtrlr() && c->menusEnabled();
-  for (auto it = items.begin(); it != items.end(); ++it) {
-    if (!it.value()) continue;
-    bool enabled = open;
-    switch (it.key()) {
-      case kQVNDMenuItemPasteSettings: enabled = open && c->canPastePhotoSettings(); break;
-      // Sync carries the open photo's settings to the filmstrip's other photos.
-      case kQVNDMenuItemSyncSettings:
-      case kQVNDMenuItemSyncAllSettings: enabled = open && c->moreThanOnePhoto(); break;
-      default: break;
-    }
-    it.value()->state = enabled ? 1 : 0;
+  const bool open = c && c->uiUp() && c->docCtrlr();
+  if (!open) {
+    for (NDMenuItemStatus* status : items)
+      if (status) status->state = 0;
+    return;
   }
+  // Items without a rule of the controller's follow the menus.
+  for (NDMenuItemStatus* status : items)
+    if (status) status->state = c->menusEnabled() ? 1 : 0;
+  c->menuItemEnabledState(items);
 }
 
 void PCNDMenuContext::menuItemVisibleState(NDMenuItemStatusMap& items) {
