@@ -17,8 +17,10 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCropInfo.h"
+#include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackSettingsFlags.h"
+#include "QVCoreStatics.h"
 #include "QVQtCF.h"
 
 namespace {
@@ -79,7 +81,8 @@ TEST_F(EditPaste, ACopyPastedBackIsOneStepThatUndoTakesAway) {
     int32_t parts;
     float vibrance;
     bool cropped;
-  } cases[] = {{kQVSettingsDevelop, 0.5f, false}, {kQVSettingsCrop, -0.2f, true},
+  } cases[] = {{kQVSettingsDevelop, 0.5f, false},
+               {kQVSettingsCrop, -0.2f, true},
                {kQVSettingsDevelop | kQVSettingsCrop, 0.5f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parts);
@@ -99,6 +102,31 @@ TEST_F(EditPaste, ACopyPastedBackIsOneStepThatUndoTakesAway) {
     EXPECT_FLOAT_EQ(Vibrance(), -0.2f);
     EXPECT_FALSE(Cropped());
   }
+}
+
+TEST_F(EditPaste, EffectsPastedOntoAPhotoWithoutEffectsAreTakenOutAgainByUndo) {
+  PCStackCtrlr* layer = controller->pcStackCtrlr();
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(layer->makeEffectsGroup(effects), 0);
+  QVRef<QVCoreStackBundle> curves(QVCoreStackBundle::createWithClassID(PCModel::kBundleCurves));
+  ASSERT_EQ(layer->insertBundleAtIndex(effects, curves.get(), 0), 0);
+  const float opacity = 0.4f;
+  QVQtCF::Ref<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberFloatType, &opacity));
+  ASSERT_EQ(curves->stackItemWithClassID("blending_options")
+                ->setParamValue(CFSTR("BlendingOptionsOpacity"), number.get(), nullptr),
+            0);
+  controller->copyPhotoSettings();
+  // The open photo without an effects group of its own.
+  ASSERT_EQ(layer->removeGroup(effects), 0);
+  ASSERT_EQ(layer->effectsGroup(), nullptr);
+  controller->askPasteParts = [](int) { return int(kQVSettingsEffects); };
+  controller->pastePhotoSettings();
+  ASSERT_EQ(stack.undoText(), QStringLiteral("Apply Settings"));
+  EXPECT_NE(docCtrlr->availableSettings(0) & kQVSettingsEffects, 0);
+  stack.undo();
+  EXPECT_EQ(docCtrlr->availableSettings(0) & kQVSettingsEffects, 0);
+  stack.redo();
+  EXPECT_NE(docCtrlr->availableSettings(0) & kQVSettingsEffects, 0);
 }
 
 TEST_F(EditPaste, NothingIsPushedWithoutACopyOrWhenTheChooserIsCancelled) {

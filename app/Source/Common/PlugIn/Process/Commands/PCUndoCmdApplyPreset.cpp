@@ -4,6 +4,7 @@
 
 #include "PCEditDocsLog.h"
 #include "PCScratchDoc.h"
+#include "PCSnapShotGroups.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
@@ -121,16 +122,8 @@ int PCUndoCmdApplyPreset::replacePreset(QVNDPresetWrapper* preset) {
   setText(PresetHistoryText(style ? "Replace Filter '%1'" : "Replace Preset '%1'", preset));
   PCStackDocCtrlr* doc = docCtrlr();
   // The groups the merge may touch: the layer's and the preset's own.
-  QVRef<PCStackDocCtrlr> scratch;
-  if (int err = PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, preset->data(), scratch)) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
-  QVCoreStackDocGroupIDs groups, presetGroups;
-  if (int err = doc->getGroupIDs(layerIndex(), groups)) return err;
-  if (int err = scratch->getGroupIDs(0, presetGroups)) return err;
-  for (const QString& id : presetGroups)
-    if (!groups.contains(id)) groups.append(id);
+  QVCoreStackDocGroupIDs groups;
+  if (int err = PCGroupIDsWithArchive(doc, layerIndex(), preset->data(), groups)) return err;
   QVQtCF::Ref<CFDataRef> archive(QVQtCF::createData(preset->data()));
   const int err = changeBetweenSnapShots(groups, [&] { return doc->mergeArchive(layerIndex(), archive.get()); });
   PC_LOG_FAILURE(err);

@@ -7,6 +7,7 @@
 #include "HMConstants.h"
 #include "PCEditDocsLog.h"
 #include "PCScratchDoc.h"
+#include "PCSnapShotGroups.h"
 #include "PCStackDocCtrlr.h"
 #include "PCStackDocSnapShot.h"
 #include "QVCoreStackDocGroupIDs.h"
@@ -47,9 +48,10 @@ void PCUndoCmdPaste::redo() {
     return;
   }
   if (fDocCtrlr && !fSnapShot) {
+    // The archive's groups too: an effects group the paste adds is taken away again by undo.
     QVCoreStackDocGroupIDs groups;
-    int err = fDocCtrlr->getGroupIDs(fLayerIndex, groups);
-    if (err == 0) err = fDocCtrlr->createSnapShot(fLayerIndex, groups, fSnapShot);
+    int err = PCGroupIDsWithArchive(fDocCtrlr, fLayerIndex, QVQtCF::toByteArray(fSettings), groups);
+    if (err == 0) err = PCCreateSnapShotMakingGroups(fDocCtrlr, fLayerIndex, groups, fSnapShot);
     if (err != 0) {
       PC_LOG_FAILURE(err);
       return;

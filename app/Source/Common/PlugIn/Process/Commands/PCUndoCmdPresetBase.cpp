@@ -2,10 +2,9 @@
 #include "PCUndoCmdPresetBase.h"
 
 #include "PCEditDocsLog.h"
-#include "PCStackCtrlr.h"
+#include "PCSnapShotGroups.h"
 #include "PCStackDocCtrlr.h"
 #include "PCStackDocSnapShot.h"
-#include "QVCoreStackGroup.h"
 
 PCUndoCmdPresetBase::PCUndoCmdPresetBase(PCStackDocCtrlr* docCtrlr, int layerIndex) : fLayerIndex(layerIndex) {
   setDocCtrlr(docCtrlr);
@@ -39,24 +38,12 @@ void PCUndoCmdPresetBase::undo() {
 
 int PCUndoCmdPresetBase::changeBetweenSnapShots(const QVCoreStackDocGroupIDs& groups,
                                                 const std::function<int()>& change) {
-  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->localImageStackCtrlr(fLayerIndex) : nullptr;
-  if (!stack) {
-    PC_LOG_FAILURE(1005);
-    return 1005;
-  }
-  for (const QString& id : groups) {
-    QVCoreStackGroup* group = nullptr;
-    if (int err = stack->makeGroup(id, group)) {
-      PC_LOG_FAILURE(err);
-      return err;
-    }
-  }
   // A first application tried again starts from its own before snapshot.
   if (fBefore) {
     fBefore->Release();
     fBefore = nullptr;
   }
-  if (int err = fDocCtrlr->createSnapShot(fLayerIndex, groups, fBefore)) return err;
+  if (int err = PCCreateSnapShotMakingGroups(fDocCtrlr, fLayerIndex, groups, fBefore)) return err;
   if (int err = change()) {
     // Whatever the change did before it failed is taken back.
     PC_LOG_FAILURE(fDocCtrlr->applySnapShot(fLayerIndex, fBefore));
