@@ -91,4 +91,3 @@ class HMDevivIzuvaraConfig : public IQVDevivIzuvaraConfig {
   bool fWriteSidecars = false;
   bool fUsableForTesting = false;
 };
-
