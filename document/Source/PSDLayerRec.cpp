@@ -564,10 +564,23 @@ int PSDLayerRec::WritePixels(QVStreamRef stream, QVProgressRef progress, int32_t
   for (CFIndex i = 0, n = CFArrayGetCount(fChannels); i < n && err == 0; ++i) {
     auto* channel = static_cast<PSDChannelRec*>(const_cast<void*>(CFArrayGetValueAtIndex(fChannels, i)));
     QVImageRef image = layerImage;
+    QVImageRef converted = nullptr;  // the mask at the file's depth, when its own differs
     if (channel->fID == kPSDChannelUserMask) {
       CImageMask* mask = fLayer->GetLayerMask();
       image = mask ? mask->GetImage() : nullptr;
+      // The reader takes a mask's samples at the file's depth: a mask of another depth (an 8-bit
+      // mask over 16-bit layers) is written converted. Widened 8-bit layers read every depth as 8.
+      if (image && !fLoad8As16 && (fDepth == 8 || fDepth == 16) && QVImageGetDepth(image) != fDepth) {
+        if ((err = QVImageConvertToDepth(image, fDepth, &converted))) break;
+        image = converted;
+      }
     }
+    struct ReleaseConverted {
+      QVImageRef& image;
+      ~ReleaseConverted() {
+        if (image) QVImageRelease(image);
+      }
+    } releaseConverted{converted};
     channel->fLength = 0;
     if (!image || (jpeg && (channel->fID == 1 || channel->fID == 2))) continue;
     int16_t compression = fCompression;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "PSDFixture.h"
 #include "PSDSupport.h"
@@ -130,6 +132,57 @@ TEST(PSDWriter, MaskAndHiddenFlagRoundTrip) {
   ASSERT_NE(read->GetLayerMask(), nullptr);
   EXPECT_TRUE(read->GetLayerMask()->GetInverted());
   EXPECT_EQ(PlaneOf(read->GetLayerMask()->GetImage(), 0), ramp);
+}
+
+// A mask whose samples are of another depth than the file's (an 8-bit mask over 16-bit layers,
+// as the edit's renders give) is written at the file's depth, so the file reads back.
+TEST(PSDWriter, AMaskIsWrittenAtTheFilesDepthWhateverItsOwn) {
+  struct Row {
+    int32_t file;
+    int32_t mask;
+  } rows[] = {{8, 8}, {8, 16}, {16, 8}, {16, 16}};
+  for (const Row& row : rows) {
+    QVRef<CImageDoc> doc(MakeLayeredDoc(10, 10, row.file, 1));
+    CImageLayer* layer = doc->GetLayerAtIndex(0);
+    // A ramp of 8-bit values; a 16-bit mask holds them as v x 257, which the file's 8 bits keep exactly.
+    std::vector<uint16_t> ramp(100);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = uint16_t(i * 2);
+    auto imageOf = [&](int32_t depth) {
+      QVImageRef image = nullptr;
+      EXPECT_EQ(
+          QVImageCreateWithParams2({0, 0, 10, 10}, depth, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &image),
+          0);
+      std::vector<uint8_t> bytes(ramp.size() * size_t(depth / 8));
+      for (size_t i = 0; i < ramp.size(); ++i) {
+        if (depth == 8) {
+          bytes[i] = uint8_t(ramp[i]);
+        } else {
+          const uint16_t v = uint16_t(ramp[i] * 257);
+          std::memcpy(&bytes[2 * i], &v, 2);
+        }
+      }
+      if (image) QVImageWrite2(image, {0, 0, 10, 10}, 0, 0, bytes.data(), 10 * (depth / 8), 0);
+      return image;
+    };
+    QVImageRef mask = imageOf(row.mask), wanted = imageOf(row.file);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(wanted, nullptr);
+    ASSERT_EQ(layer->CreateLayerMask(mask), 0);
+    QVImageRelease(mask);
+    int err = 0;
+    std::vector<uint8_t> bytes = WritePSDBytes(doc.get(), kQVImageFormatPSD, &err);
+    ASSERT_EQ(err, 0) << row.file << " " << row.mask;
+    CImageDoc* back = nullptr;
+    ASSERT_EQ(ReadPSDBytes(bytes, &back), 0) << "file " << row.file << ", mask " << row.mask;
+    QVRef<CImageDoc> hold(back);
+    ASSERT_NE(back->GetLayerAtIndex(0)->GetLayerMask(), nullptr);
+    QVImageRef read = back->GetLayerAtIndex(0)->GetLayerMask()->GetImage();
+    EXPECT_EQ(QVImageGetDepth(read), row.file);
+    EXPECT_EQ(PlaneOf(read, 0), PlaneOf(wanted, 0)) << "file " << row.file << ", mask " << row.mask;
+    // The layer's own mask is left as it was.
+    EXPECT_EQ(QVImageGetDepth(layer->GetLayerMask()->GetImage()), row.mask);
+    QVImageRelease(wanted);
+  }
 }
 
 TEST(PSDWriter, ScaledProxyLayersCarryTheirColourAsOneJPEG2000Codestream) {
