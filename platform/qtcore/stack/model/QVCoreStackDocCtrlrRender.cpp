@@ -10,14 +10,14 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
 #include "QVCoreImageUtils.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVDoc.h"
 #include "QVEffects.h"
 #include "QVGeometry.h"
 #include "QVLayer.h"
-#include "QVQtCF.h"
-#include "QVCoreStackCreateImageParams.h"
-#include "QVDoc.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
+#include "QVQtCF.h"
 #include "model/QVStackCanvas.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackLayerRenders.h"
@@ -231,7 +231,8 @@ int PCStackDocCtrlr::createNativeDoc(QVDocRef& outDoc) {
   QVCoreStackCreateImageParams params(QStringLiteral("createNativeDoc"), 1.0f);
   PCStackCtrlr* stack = nullptr;
   const int shown = RenderedLayer(*this, stack);
-  if (shown == 1026) {
+  // Layers all hidden are still the document's layers; a single hidden one renders nothing.
+  if (shown == 1026 && numLayers() <= 1) {
     QV_LOG_EVENT(shown);
     return shown;
   }

@@ -10,6 +10,8 @@
 #include "HMUtils.h"
 #include "KTZBrowseServices.h"
 #include "KTZHost.h"
+#include "PCEditDocsLog.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImageUtils.h"
 #include "QVCoreStackDocSave.h"
@@ -23,7 +25,6 @@
 #include "QVImageFormatDesc.h"
 #include "QVImageFormatOptions.h"
 #include "QVLayer.h"
-#include "PCEditDocsLog.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "QVNDPresetWrapper.h"
@@ -85,6 +86,17 @@ void StackDocSaveUpright(QVDocRef doc) {
   QVMetaDataSetDimensions(copy, _QVSize{bounds.width, bounds.height});
   QVDocSetMetaData(doc, copy);
   QVMetaDataRelease(copy);
+}
+
+// Whether every layer of the edit holds its pixels: then the document written is rendered from
+// the model, else (a placeholder still loading) the document's layers go as they were read.
+bool StackDocSaveEveryLayerLoaded(PCStackDocCtrlr& controller) {
+  if (controller.numLayers() == 0) return false;
+  for (int i = 0; i < controller.numLayers(); ++i) {
+    PCStackCtrlr* stack = controller.localImageStackCtrlr(i);
+    if (!stack || !stack->imageLoaded()) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -150,8 +162,8 @@ int QVCoreStackDocSave::saveFileProxy(KTZHost* host, QVCoreStackDocCtrlr* contro
     return 1026;
   }
   fHost = host;
-  const QString start = QStringLiteral("%1/%2").arg(
-      HMSettings::sharedInstance()->browseDefaultPhotoLocation().path(), QFileInfo(controller->path()).completeBaseName());
+  const QString start = QStringLiteral("%1/%2").arg(HMSettings::sharedInstance()->browseDefaultPhotoLocation().path(),
+                                                    QFileInfo(controller->path()).completeBaseName());
   const QString chosen = askSavePath(host ? host->hostWindow() : nullptr, start);
   if (chosen.isEmpty()) return 1007;
   if (const int err = takeCopy(controller)) return err;
@@ -193,8 +205,8 @@ int QVCoreStackDocSave::createSavePath(const QVQtPath& source, const QVExploreKe
       if (isQVPhotoVersion(source, key)) destination = StackDocSaveUniqueName(folder, source.filename());
     } else {
       const QString name = QStringLiteral("%1.%2").arg(source.baseName(), QStringLiteral("qvphoto"));
-      destination = StackDocSaveNameTaken(folder, name) ? StackDocSaveUniqueName(folder, name)
-                                                         : folder + QLatin1Char('/') + name;
+      destination =
+          StackDocSaveNameTaken(folder, name) ? StackDocSaveUniqueName(folder, name) : folder + QLatin1Char('/') + name;
     }
   } else if (source.isRawPhoto() && source.suffix().compare(QLatin1String("dng"), Qt::CaseInsensitive) != 0) {
     // A raw photo is never written over: its base name with the format's first extension; a
@@ -290,26 +302,36 @@ int QVCoreStackDocSave::createSaveDocQVPhoto(QVDocRef& outDoc) {
   auto* controller = dynamic_cast<PCStackDocCtrlr*>(fDocCtrlr);
   QVDocRef doc = nullptr;
   int err = 0;
-  if (controller && controller->imageLoaded()) {
+  if (controller && (controller->imageLoaded() || StackDocSaveEveryLayerLoaded(*controller))) {
+    // The edit as the model holds it: every layer rendered with its develop settings, name,
+    // visibility, opacity, mode and mask.
     err = controller->createNativeDoc(doc);
     if (err == 0 && !doc) err = 1002;
     if (err == 0) {
       // A one-layer document's layer is the stack at full size: it is the composite too, one
-      // render for both.
+      // render for both. Layers are composited from the document's own layers, as the file
+      // shows them (never with a mask view over them).
       QVLayerRef first = QVDocGetLayerCount(doc) == 1 ? QVDocGetLayerAtIndex(doc, 0) : nullptr;
-      QVImageRef composite = first ? QVLayerGetImage(first) : nullptr;
-      if (composite)
+      QVImageRef single = first && controller->imageLoaded() ? QVLayerGetImage(first) : nullptr;
+      QVImageRef composite = nullptr;
+      if (single) {
+        setCompositePixels(single);
+        QVDocSetCompositeImage(doc, single);
+      } else if ((err = QVCoreImageUtils::createCompositePixels(doc, QVProcessGetNumProcessors(), fProgress,
+                                                                &composite)) == 0 &&
+                 composite) {
+        QVDocSetCompositeImage(doc, composite);
         setCompositePixels(composite);
-      else
-        err = createCompositePixels(QStringLiteral("original_image"), composite);
-      if (err == 0) QVDocSetCompositeImage(doc, composite);
+        QVImageRelease(composite);
+      }
     }
   } else {
     // A controller without pixels of its own: its document's layers as they are.
     QVDocRef source = fDocCtrlr ? fDocCtrlr->doc() : nullptr;
     err = source ? QVDocCreateShallowCopy(source, &doc) : 1026;
     QVImageRef composite = nullptr;
-    if (err == 0) err = QVCoreImageUtils::createCompositePixels(doc, QVProcessGetNumProcessors(), fProgress, &composite);
+    if (err == 0)
+      err = QVCoreImageUtils::createCompositePixels(doc, QVProcessGetNumProcessors(), fProgress, &composite);
     if (err == 0 && composite) {
       QVDocSetCompositeImage(doc, composite);
       setCompositePixels(composite);
@@ -378,7 +400,7 @@ int QVCoreStackDocSave::updateBrowse(const QVQtPath& path, QVDocRef doc, QVImage
       current->Release();
     }
     err = QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::currentNDESettingsKey(), record.get(),
-                                                           true, HMUtils::canWriteSidecar(guid), kChangeContext);
+                                                            true, HMUtils::canWriteSidecar(guid), kChangeContext);
     if (err != 0) {
       PC_LOG_FAILURE(err);
       return err;
@@ -387,7 +409,8 @@ int QVCoreStackDocSave::updateBrowse(const QVQtPath& path, QVDocRef doc, QVImage
   if (image) {
     KTZBrowseServices* services = fHost ? fHost->getBrowseServices() : nullptr;
     QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
-    if (services) err = services->saveCachedImage(guid, image, pp22, doc ? QVDocGetBounds(doc) : QVImageGetBounds(image));
+    if (services)
+      err = services->saveCachedImage(guid, image, pp22, doc ? QVDocGetBounds(doc) : QVImageGetBounds(image));
     if (pp22) QVColorProfileRelease(pp22);
     PC_LOG_FAILURE(err);
   }
