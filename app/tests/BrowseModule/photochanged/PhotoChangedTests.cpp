@@ -35,10 +35,10 @@ TEST(PhotoChangedPictures, ThePreviewIsTheRenderWhileItFitsElseScaledProportiona
     QSize preview;
   };
   const Row rows[] = {
-      {{800, 600}, {160, 120}, {400, 300}, {800, 600}},       // smaller: stored as it is
-      {{3000, 2000}, {160, 106}, {400, 266}, {1024, 682}},   // larger: fitted, proportions kept
-      {{1024, 500}, {160, 78}, {400, 195}, {1024, 500}},     // as wide as the largest size: fitted (unchanged)
-      {{600, 1800}, {40, 120}, {133, 400}, {341, 1024}},     // upright
+      {{800, 600}, {160, 120}, {400, 300}, {800, 600}},     // smaller: stored as it is
+      {{3000, 2000}, {160, 106}, {400, 266}, {1024, 682}},  // larger: fitted, proportions kept
+      {{1024, 500}, {160, 78}, {400, 195}, {1024, 500}},    // as wide as the largest size: fitted (unchanged)
+      {{600, 1800}, {40, 120}, {133, 400}, {341, 1024}},    // upright
   };
   for (const Row& row : rows) {
     QImage render(row.render, QImage::Format_RGB888);
@@ -71,6 +71,35 @@ TEST_F(PhotoChanged, ARenderHandedInBecomesThePhotosPictures) {
   grid()->setDisplayProfile(QStringLiteral("sRGB Profile.icc"));
   EXPECT_EQ(fModule->photoChanged(photo, image, nullptr, _QVRect{0, 0, 1200, 800}), 0);
   EXPECT_EQ(fModule->changedPictureSets(), 1) << "one set for the one display";
+  QVImageRelease(image);
+}
+
+// The savers name the photo by its catalogue id (the browse services' interface); a path names it
+// too. An id the catalogue does not hold, or text that is no id, sets no pictures.
+TEST_F(PhotoChanged, ThePhotoIsNamedByItsIdOrItsPath) {
+  QString guid;
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidFromPath(QVQtPath(fRoot + "/p03.jpg"), &guid), 0);
+  ASSERT_FALSE(guid.isEmpty());
+  QImage render(600, 400, QImage::Format_RGB888);
+  render.fill(Qt::darkYellow);
+  QVImageRef image = HMImageDataProvider::createImageFromPicture(render);
+  ASSERT_NE(image, nullptr);
+  const struct {
+    QString photo;
+    int result;
+    int sets;  // the picture sets it wrote
+  } rows[] = {
+      {guid, 0, 1},
+      {fRoot + "/p03.jpg", 0, 1},
+      {QStringLiteral("0b7c7b1e-0000-4000-8000-00000000beef"), 1016, 0},
+      {QStringLiteral("p03.jpg"), 1005, 0},
+  };
+  for (const auto& row : rows) {
+    const int before = fModule->changedPictureSets();
+    EXPECT_EQ(fModule->photoChanged(row.photo, image, nullptr, _QVRect{0, 0, 600, 400}), row.result)
+        << row.photo.toStdString();
+    EXPECT_EQ(fModule->changedPictureSets() - before, row.sets) << row.photo.toStdString();
+  }
   QVImageRelease(image);
 }
 

@@ -112,10 +112,11 @@ class BRPlugin : public KTZPluginBase {
     QImage preview;
   };
   static ChangedPictures changedPictures(const QImage& picture, const QSize& thumbnailSize, const QSize& largestSize);
-  // Another module's new render of the photo at path photo: one set of thumbnails and preview per
-  // display profile written to the photo's browse caches, the grid's cell and the single-photo
-  // view showing it at once. 1005 (logged) without an image or a path; 0 without the catalogue,
-  // a controller or a catalogued photo.
+  // Another module's new render of the photo (its catalogue id, or its absolute path): one set of
+  // thumbnails and preview per display profile written to the photo's browse caches, the grid's
+  // cell and the single-photo view showing it at once. 1005 (logged) without an image, a photo or
+  // with an id that is no id; the catalogue's code (1016) for an id it does not hold; 0 without
+  // the catalogue or a controller.
   int photoChanged(const QString& photo, QVImageRef image, QVColorProfileRef profile, const _QVRect& rect);
   // A document saved by some module: its preview dropped, a new file catalogued, the grid
   // refreshed at the next activation when its folder is shown, the single-photo view loading it

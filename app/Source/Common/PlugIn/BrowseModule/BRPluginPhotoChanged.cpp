@@ -57,10 +57,12 @@ int BRPlugin::photoChanged(const QString& photo, QVImageRef image, QVColorProfil
     QVLogEvent(1005, __FILE__, __LINE__);
     return 1005;
   }
+  // The savers name the photo by its catalogue id; an absolute path names it as well.
   QVExploreKey key;
-  int rc = catalogue->keyFromPath(QVQtPath(photo), &key);
+  int rc = photo.startsWith(QLatin1Char('/')) ? catalogue->keyFromPath(QVQtPath(photo), &key)
+                                              : catalogue->keyForGuid(photo, &key);
   PhotoChangedLog(rc, __FILE__, __LINE__);
-  if (rc != 0 || !key.isValid()) return rc;
+  if (rc != 0 || !key.isValid()) return rc != 0 ? rc : 1016;
   QVExploreBaseItem* item = nullptr;
   rc = catalogue->readCopy(key, 0, &item);
   PhotoChangedLog(rc, __FILE__, __LINE__);
@@ -158,7 +160,7 @@ int BRPlugin::filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& 
   QVQtPath first;
   if (QVExploreService* catalogue = QVExploreService::sharedInstance()) catalogue->pathFromKey(keys.first(), &first);
   IBRViewStrategy* strategy = mController->getCurrentViewStrategy();
-  contexts->insert(first.path(), QVariantList{mController->currentViewKey().toVariant(),
-                                              strategy ? int(strategy->type()) : 0});
+  contexts->insert(first.path(),
+                   QVariantList{mController->currentViewKey().toVariant(), strategy ? int(strategy->type()) : 0});
   return 0;
 }

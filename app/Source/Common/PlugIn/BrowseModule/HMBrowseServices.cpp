@@ -68,15 +68,15 @@ int HMBrowseServices::getCachedImage(const QVExploreKey& key, int width, int hei
   return rc;
 }
 
-int HMBrowseServices::saveCachedImage(const QString& path, QVImageRef image, QVColorProfileRef profile,
+int HMBrowseServices::saveCachedImage(const QString& guid, QVImageRef image, QVColorProfileRef profile,
                                       const _QVRect& rect) {
-  if (!image || path.isEmpty()) {
+  if (!image || guid.isEmpty()) {
     QVLogEvent(1005, __FILE__, __LINE__);
     return 1005;
   }
   BRPlugin* plugin = BRPlugin::existingInstance();
   if (!plugin) return 0;
-  const int rc = plugin->photoChanged(path, image, profile, rect);
+  const int rc = plugin->photoChanged(guid, image, profile, rect);
   BrowseServicesLog(rc, __FILE__, __LINE__);
   return rc;
 }

@@ -25,8 +25,8 @@ class HMBrowseServices : public KTZBrowseServices {
   // module has a controller; else the browse caches' picture of the size that fits width x
   // height (the thumbnail, the large thumbnail or the preview), 0 with or without one.
   int getCachedImage(const QVExploreKey& key, int width, int height, QVImageRef& image) override;
-  // 1005 (logged) without an image or a path; else the browse module's photo change.
-  int saveCachedImage(const QString& path, QVImageRef image, QVColorProfileRef profile, const _QVRect& rect) override;
+  // 1005 (logged) without an image or an id; else the browse module's photo change.
+  int saveCachedImage(const QString& guid, QVImageRef image, QVColorProfileRef profile, const _QVRect& rect) override;
 
  protected:
   ~HMBrowseServices() override;
