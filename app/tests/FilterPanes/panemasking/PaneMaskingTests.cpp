@@ -117,8 +117,8 @@ TEST_F(PaneMaskingTest, TheApplyToEntriesFollowTheStoredValuesTheRendererReads) 
   ASSERT_NE(options, nullptr);
   // Index i of the combo is the value i of "BlendingOptionsApplyType" (12 neutrals; 13, the custom
   // colour, only while one is in force).
-  const QStringList stored = {"All",   "Highlights", "Midtones", "Shadows",      "Reds",         "Greens",  "Blues",
-                              "Magentas", "Cyans",   "Yellows",  "Flesh Colors", "Vivid Colors", "Neutrals"};
+  const QStringList stored = {"All",      "Highlights", "Midtones", "Shadows",      "Reds",         "Greens",  "Blues",
+                              "Magentas", "Cyans",      "Yellows",  "Flesh Colors", "Vivid Colors", "Neutrals"};
   QComboBox* applyTo = options->blendingOptionsApplyToComboBox();
   QStringList shown;
   for (int i = 0; i < applyTo->count(); ++i) shown << applyTo->itemText(i);
@@ -133,6 +133,39 @@ TEST_F(PaneMaskingTest, TheApplyToEntriesFollowTheStoredValuesTheRendererReads) 
     EXPECT_TRUE(button->isHidden()) << name;
   }
   EXPECT_EQ(options->findChild<QLabel*>("mLabel")->text(), "Blending Options:");
+}
+
+// A stored custom colour (apply type 13, which no fixed entry stands for) shows as an appended
+// "Custom" entry, selected by the reload without an undo step; choosing a fixed entry takes it away.
+TEST_F(PaneMaskingTest, AStoredCustomColourShowsAsTheCustomEntryUntilAFixedOneIsChosen) {
+  ASSERT_NE(options, nullptr);
+  QComboBox* applyTo = options->blendingOptionsApplyToComboBox();
+  auto* range = options->findChild<QWidget*>("blendingOptionsRangeSlider");
+  Blending()->setParamInt(Key("BlendingOptionsApplyType"), 13);
+  pane->reload();
+  ASSERT_EQ(applyTo->count(), 14);
+  EXPECT_EQ(applyTo->itemText(13), "Custom");
+  EXPECT_EQ(applyTo->currentIndex(), 13);
+  EXPECT_TRUE(range->isEnabled());
+  EXPECT_EQ(undo.count(), 0) << "showing the stored value is no step";
+  EXPECT_EQ(Blending()->paramInt(Key("BlendingOptionsApplyType")), 13);
+  // A second reload keeps the one entry.
+  pane->reload();
+  EXPECT_EQ(applyTo->count(), 14);
+  EXPECT_EQ(applyTo->currentIndex(), 13);
+  applyTo->setCurrentIndex(4);
+  EXPECT_EQ(undo.count(), 1);
+  EXPECT_EQ(Blending()->paramInt(Key("BlendingOptionsApplyType")), 4);
+  EXPECT_EQ(applyTo->count(), 13) << "a fixed choice takes the custom entry away";
+  // Enabled twice: one entry.
+  options->setApplyToColorCustomEnabled(true);
+  options->setApplyToColorCustomEnabled(true);
+  EXPECT_EQ(applyTo->count(), 14);
+  // Undone: the custom colour again, shown as the entry.
+  undo.undo();
+  pane->reload();
+  EXPECT_EQ(applyTo->count(), 14);
+  EXPECT_EQ(applyTo->currentIndex(), 13);
 }
 
 TEST_F(PaneMaskingTest, EachMaskOptionIsOneStep) {

@@ -11,6 +11,7 @@
 
 #include "QVCoreStackBlendModes.h"
 #include "QVCoreStackPaneItemDesc.h"
+#include "QVQtCF.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
@@ -58,9 +59,9 @@ QToolButton* Button(QWidget* parent, QHBoxLayout* row, const QString& name, cons
 
 const QStringList& QVCoreStackOptionsWidget::applyToNames() {
   // In the order of the stored "BlendingOptionsApplyType", which the renderer reads.
-  static const QStringList names = {tr("All"),    tr("Highlights"), tr("Midtones"),     tr("Shadows"),
-                                    tr("Reds"),   tr("Greens"),     tr("Blues"),        tr("Magentas"),
-                                    tr("Cyans"),  tr("Yellows"),    tr("Flesh Colors"), tr("Vivid Colors"),
+  static const QStringList names = {tr("All"),     tr("Highlights"), tr("Midtones"),     tr("Shadows"),
+                                    tr("Reds"),    tr("Greens"),     tr("Blues"),        tr("Magentas"),
+                                    tr("Cyans"),   tr("Yellows"),    tr("Flesh Colors"), tr("Vivid Colors"),
                                     tr("Neutrals")};
   return names;
 }
@@ -75,7 +76,8 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
 
   auto* blending = new QFormLayout(fBlending);
   blending->setContentsMargins(6, 2, 6, 2);
-  fOpacity = Slider(fBlending, blending, "blendingOptionsOpacitySlider", "blendingOptionsOpacityLabel", tr("Opacity"), 0, 100, 100);
+  fOpacity = Slider(fBlending, blending, "blendingOptionsOpacitySlider", "blendingOptionsOpacityLabel", tr("Opacity"),
+                    0, 100, 100);
   fOpacity->setToolTip(tr("Adjust the opacity or strength of the layer"));
   fOpacityRow = fOpacity;
   auto* title = new ZarvoLabel(fBlending);
@@ -104,10 +106,12 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   fApplyTo->setMaxVisibleItems(50);
   fApplyTo->addItems(applyToNames());
   blending->addRow(applyLabel, fApplyTo);
-  fRangeRow = Slider(fBlending, blending, "blendingOptionsRangeSlider", "blendingOptionsRangeLabel", tr("Range"), 0, 100, 50);
+  fRangeRow =
+      Slider(fBlending, blending, "blendingOptionsRangeSlider", "blendingOptionsRangeLabel", tr("Range"), 0, 100, 50);
   fRangeRow->setEnabled(false);
   fRangeRow->setToolTip(tr("Adjust the range of the color or tone to apply to"));
-  Slider(fBlending, blending, "blendingOptionsHighlightsSlider", "blendingOptionsHighlightsLabel", tr("Highlights"), 0, 100, 0)
+  Slider(fBlending, blending, "blendingOptionsHighlightsSlider", "blendingOptionsHighlightsLabel", tr("Highlights"), 0,
+         100, 0)
       ->setToolTip(tr("Reduce the filter effect from the highlights"));
   Slider(fBlending, blending, "blendingOptionsShadowsSlider", "blendingOptionsShadowsLabel", tr("Shadows"), 0, 100, 0)
       ->setToolTip(tr("Reduce the filter effect from the shadows"));
@@ -125,16 +129,23 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   fThumbnail->setObjectName("maskingOptionsThumbnail");
   fThumbnail->setFixedSize(64, 64);
   masking->addRow(fThumbnail);
-  fMask[kDensity] = Slider(fMasking, masking, "maskingOptionsDensitySlider", "maskingOptionsDensityLabel", tr("Density"), 0, 100, 100);
+  fMask[kDensity] = Slider(fMasking, masking, "maskingOptionsDensitySlider", "maskingOptionsDensityLabel",
+                           tr("Density"), 0, 100, 100);
   fMask[kDensity]->setToolTip(tr("Adjust the density or darkness of the mask"));
-  fMask[kFeather] = Slider(fMasking, masking, "maskingOptionsFeatherSlider", "maskingOptionsFeatherLabel", tr("Feather"), 0, 1000, 0);
+  fMask[kFeather] =
+      Slider(fMasking, masking, "maskingOptionsFeatherSlider", "maskingOptionsFeatherLabel", tr("Feather"), 0, 1000, 0);
   fMask[kFeather]->setToolTip(tr("Adjust the softness of the mask"));
-  fMask[kLevels] = Slider(fMasking, masking, "maskingOptionsLevelsSlider", "maskingOptionsLevelsLabel", tr("Levels"), 0, 100, 50);
+  fMask[kLevels] =
+      Slider(fMasking, masking, "maskingOptionsLevelsSlider", "maskingOptionsLevelsLabel", tr("Levels"), 0, 100, 50);
   fMask[kLevels]->setToolTip(tr("Adjust the levels of the mask"));
-  fMask[kLevelsLower] = Slider(fMasking, masking, "maskingOptionsLevelsLowerSlider", "maskingOptionsLevelsLowerLabel", tr("Levels Low"), 0, 100, 0);
-  fMask[kLevelsUpper] = Slider(fMasking, masking, "maskingOptionsLevelsUpperSlider", "maskingOptionsLevelsUpperLabel", tr("Levels High"), 0, 100, 100);
-  fMask[kWindowLower] = Slider(fMasking, masking, "maskingOptionsWindowLowerSlider", "maskingOptionsWindowLowerLabel", tr("Window Low"), 0, 100, 0);
-  fMask[kWindowUpper] = Slider(fMasking, masking, "maskingOptionsWindowUpperSlider", "maskingOptionsWindowUpperLabel", tr("Window High"), 0, 100, 100);
+  fMask[kLevelsLower] = Slider(fMasking, masking, "maskingOptionsLevelsLowerSlider", "maskingOptionsLevelsLowerLabel",
+                               tr("Levels Low"), 0, 100, 0);
+  fMask[kLevelsUpper] = Slider(fMasking, masking, "maskingOptionsLevelsUpperSlider", "maskingOptionsLevelsUpperLabel",
+                               tr("Levels High"), 0, 100, 100);
+  fMask[kWindowLower] = Slider(fMasking, masking, "maskingOptionsWindowLowerSlider", "maskingOptionsWindowLowerLabel",
+                               tr("Window Low"), 0, 100, 0);
+  fMask[kWindowUpper] = Slider(fMasking, masking, "maskingOptionsWindowUpperSlider", "maskingOptionsWindowUpperLabel",
+                               tr("Window High"), 0, 100, 100);
   fColorRange = new ZarvoCheckBox(fMasking);
   fColorRange->setObjectName("maskingOptionsColorRangeCheckBox");
   fColorRange->setText(tr("Color Range"));
@@ -145,7 +156,8 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   rangeRow->addWidget(fColorRange);
   rangeRow->addWidget(fPicker);
   masking->addRow(rangeRow);
-  fMask[kTolerance] = Slider(fMasking, masking, "maskingOptionsColorRangeSlider", "maskingOptionsColorRangeLabel", tr("Tolerance"), 1, 100, 40);
+  fMask[kTolerance] = Slider(fMasking, masking, "maskingOptionsColorRangeSlider", "maskingOptionsColorRangeLabel",
+                             tr("Tolerance"), 1, 100, 40);
   auto* buttons = new QHBoxLayout;
   connect(Button(fMasking, buttons, "maskingOptionsInvertButton", tr("Invert")), &QToolButton::clicked, this,
           &QVCoreStackOptionsWidget::maskingOptionsInvertButtonClicked);
@@ -167,13 +179,21 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
 
 QVCoreStackOptionsWidget::~QVCoreStackOptionsWidget() = default;
 
+const char* const QVCoreStackOptionsWidget::kCustomText = QT_TRANSLATE_NOOP("QVCoreStackOptionsWidget", "Custom");
+
 void QVCoreStackOptionsWidget::updateItem(QVCoreStackPaneItemDesc* desc) {
-  if (!desc || desc->widget != fApplyTo) return;
-  if (fApplyTo->currentIndex() < 0 && fApplyTo->count() > int(applyToNames().size())) {
+  if (!desc || !desc->key || desc->widget != fApplyTo) return;
+  if (!QVQtCF::toQString(desc->key).startsWith(QLatin1String("BlendingOptions"))) return;
+  const int custom = fApplyTo->findText(tr(kCustomText), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int current = fApplyTo->currentIndex();
+  fRangeRow->setEnabled(current != 0);
+  // The custom colour has no fixed entry: a stored one leaves none current, and "Custom" stands
+  // for it; a fixed entry current takes "Custom" away.
+  setApplyToColorCustomEnabled(custom == current);
+  if (current == -1 && custom == -1) {
     const QSignalBlocker blocker(fApplyTo);
-    fApplyTo->setCurrentIndex(int(applyToNames().size()));
+    fApplyTo->setCurrentIndex(fApplyTo->findText(tr(kCustomText), Qt::MatchExactly | Qt::MatchCaseSensitive));
   }
-  fRangeRow->setEnabled(fApplyTo->currentIndex() != 0);
 }
 
 void QVCoreStackOptionsWidget::setBlendingOptionsVisible(bool visible) {
@@ -185,20 +205,30 @@ void QVCoreStackOptionsWidget::setMaskingOptionsVisible(bool visible) {
 void QVCoreStackOptionsWidget::setBlendingOptionsOpacityVisible(bool visible) { fOpacityRow->setVisible(visible); }
 
 void QVCoreStackOptionsWidget::setApplyToColorCustomEnabled(bool enabled) {
-  const int custom = int(applyToNames().size());
-  if (enabled && fApplyTo->count() == custom) fApplyTo->addItem(tr("Custom"));
-  if (!enabled && fApplyTo->count() > custom) fApplyTo->removeItem(custom);
+  const int custom = fApplyTo->findText(tr(kCustomText), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (enabled && custom < 0) fApplyTo->addItem(tr(kCustomText), QVariant());
+  if (!enabled && custom >= 0) fApplyTo->removeItem(custom);
 }
 
 void QVCoreStackOptionsWidget::setPasteButtonEnabled(bool enabled) { fPaste->setEnabled(enabled); }
 void QVCoreStackOptionsWidget::setMaskDensitySliderValue(int value) { fMask[kDensity]->setValueAndBlockSignals(value); }
 void QVCoreStackOptionsWidget::setMaskFeatherSliderValue(int value) { fMask[kFeather]->setValueAndBlockSignals(value); }
 void QVCoreStackOptionsWidget::setMaskLevelsSliderValue(int value) { fMask[kLevels]->setValueAndBlockSignals(value); }
-void QVCoreStackOptionsWidget::setMaskLevelsLowerValue(int value) { fMask[kLevelsLower]->setValueAndBlockSignals(value); }
-void QVCoreStackOptionsWidget::setMaskLevelsUpperValue(int value) { fMask[kLevelsUpper]->setValueAndBlockSignals(value); }
-void QVCoreStackOptionsWidget::setMaskWindowLowerValue(int value) { fMask[kWindowLower]->setValueAndBlockSignals(value); }
-void QVCoreStackOptionsWidget::setMaskWindowUpperValue(int value) { fMask[kWindowUpper]->setValueAndBlockSignals(value); }
-void QVCoreStackOptionsWidget::setMaskColorRangeSliderValue(int value) { fMask[kTolerance]->setValueAndBlockSignals(value); }
+void QVCoreStackOptionsWidget::setMaskLevelsLowerValue(int value) {
+  fMask[kLevelsLower]->setValueAndBlockSignals(value);
+}
+void QVCoreStackOptionsWidget::setMaskLevelsUpperValue(int value) {
+  fMask[kLevelsUpper]->setValueAndBlockSignals(value);
+}
+void QVCoreStackOptionsWidget::setMaskWindowLowerValue(int value) {
+  fMask[kWindowLower]->setValueAndBlockSignals(value);
+}
+void QVCoreStackOptionsWidget::setMaskWindowUpperValue(int value) {
+  fMask[kWindowUpper]->setValueAndBlockSignals(value);
+}
+void QVCoreStackOptionsWidget::setMaskColorRangeSliderValue(int value) {
+  fMask[kTolerance]->setValueAndBlockSignals(value);
+}
 
 void QVCoreStackOptionsWidget::setMaskWindowSliderEnabled(bool enabled) {
   fMask[kWindowLower]->setEnabled(enabled);
@@ -218,7 +248,8 @@ void QVCoreStackOptionsWidget::enableColorRangeControls(bool enabled) {
 void QVCoreStackOptionsWidget::setMaskColorRangePickerColor(int red, int green, int blue, int alpha) {
   const QSignalBlocker blocker(fPicker);
   const bool none = red > 255 || green > 255 || blue > 255 || alpha > 255;
-  fPicker->setStyleSheet(none ? QString() : QStringLiteral("background-color: rgb(%1, %2, %3);").arg(red).arg(green).arg(blue));
+  fPicker->setStyleSheet(none ? QString()
+                              : QStringLiteral("background-color: rgb(%1, %2, %3);").arg(red).arg(green).arg(blue));
 }
 
 void QVCoreStackOptionsWidget::setMaskingOptionsThumbnail(const QPixmap& pixmap) { fThumbnail->setPixmap(pixmap); }

@@ -24,12 +24,15 @@ class QVCoreStackOptionsWidget : public QWidget {
   static const char* const kCtrlsR;
   // The apply-to entries before "Custom".
   static const QStringList& applyToNames();
+  // The text of the apply-to entry that stands for a custom colour (translated where shown).
+  static const char* const kCustomText;
 
   explicit QVCoreStackOptionsWidget(QWidget* parent = nullptr);
   ~QVCoreStackOptionsWidget() override;
 
-  // For the apply-to combo's binding: the range row follows a choice other than "All", the custom
-  // colour the "Custom" entry; with no entry current "Custom" becomes current. Others: nothing.
+  // For the apply-to combo's binding: the range row follows a choice other than "All"; "Custom"
+  // is there exactly while it is current, and a stored custom colour (no entry current) appends
+  // and selects it without a signal. Other descriptors: nothing.
   void updateItem(QVCoreStackPaneItemDesc* desc);
   void setBlendingOptionsVisible(bool visible);
   void setMaskingOptionsVisible(bool visible);
@@ -59,7 +62,17 @@ class QVCoreStackOptionsWidget : public QWidget {
   ZarvoComboBox* blendingOptionsApplyToComboBox() const { return fApplyTo; }
   QCheckBox* maskingOptionsColorRangeCheckBox() const { return fColorRange; }
   // The masking sliders by what they edit (the pane connects their signals).
-  enum MaskControl { kDensity, kFeather, kLevels, kLevelsLower, kLevelsUpper, kWindowLower, kWindowUpper, kTolerance, kMaskControls };
+  enum MaskControl {
+    kDensity,
+    kFeather,
+    kLevels,
+    kLevelsLower,
+    kLevelsUpper,
+    kWindowLower,
+    kWindowUpper,
+    kTolerance,
+    kMaskControls
+  };
   ZarvoHSliderEditWidget* maskSlider(MaskControl control) const { return fMask[control]; }
 
  signals:

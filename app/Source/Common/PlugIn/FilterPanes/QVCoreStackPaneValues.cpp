@@ -19,6 +19,7 @@
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackOptionsWidget.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPaneTable.h"
 #include "QVLog.h"
@@ -64,7 +65,8 @@ void QVCoreStackPane::traceInput(QVCoreStackPaneItemDesc* desc, bool live, const
   // Every render asked from now on carries this input (the view's latency trace).
   if (QVCoreStackDocCtrlr* doc = fStackCtrlr ? fStackCtrlr->docCtrlr() : nullptr)
     doc->noteInput(serial, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::steady_clock::now().time_since_epoch()).count());
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count());
   if (!HMUtils::startupTraceEnabled()) return;
   const QString value = given ? *given : ModelValueText(desc->stackItem, desc->key, desc->itemType);
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: input %1 %2 %3 %4 %5")
@@ -127,7 +129,6 @@ bool QVCoreStackPane::slider_valueChangedDoubleImpl(QVCoreStackPaneItemDesc* des
   if (!desc || !desc->stackItem || !desc->key || desc->itemType != kQVPaneItemSliderSteppedDouble) return false;
   return desc->stackItem->setParamFloat(desc->key, float(value));
 }
-
 
 // --- Sliders ---
 
@@ -354,6 +355,8 @@ void QVCoreStackPane::comboBoxChanged(QComboBox* combo) {
   command->setLabelText(tr("%1 %2").arg(name, combo->currentText()));
   pushOrDrop(command);
   finishGesture(desc);
+  // The options' rows that follow the choice (the range row, the "Custom" entry).
+  if (fOptionsWidget) fOptionsWidget->updateItem(desc);
 }
 
 // --- Labels ---
@@ -412,7 +415,9 @@ void QVCoreStackPane::onLabelHoldReleased() {
 
 // --- Look-ups ---
 
-QVCoreStackPaneItemDesc* QVCoreStackPane::itemForWidget(QWidget* widget) const { return fBindings.value(widget, nullptr); }
+QVCoreStackPaneItemDesc* QVCoreStackPane::itemForWidget(QWidget* widget) const {
+  return fBindings.value(widget, nullptr);
+}
 
 QVCoreStackPaneItemDesc* QVCoreStackPane::itemForKey(const QString& objectName) const {
   for (QVCoreStackPaneItemDesc* desc : fOrder)
