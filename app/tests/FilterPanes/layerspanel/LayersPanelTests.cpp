@@ -17,9 +17,9 @@
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
-#include "LayerOpsSupport.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
+#include "LayerOpsSupport.h"
 #include "PCController.h"
 #include "PCStackDocCtrlr.h"
 #include "PCViewLayers.h"
@@ -250,10 +250,21 @@ TEST_F(LayersPanel, TheHeaderMenuOffersTheBuiltEntriesEnabledByTheController) {
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) texts << action->text() + (action->isEnabled() ? "" : " (off)");
   QStringList expected;
-  if (HMHostConfig::sharedInstance()->supportsAddLayers()) expected << "Add Layer from File...";
-  expected << "Duplicate Layer" << "Delete Layer" << "Reset Layer Properties";
-  if (HMHostConfig::sharedInstance()->supportsMergeLayers())
-    expected << "Merge Layer (off)" << "Merge Visible" << "New Stamped Layer";
+  const HMHostConfig* edition = HMHostConfig::sharedInstance();
+  if (edition->supportsAddLayers()) expected << "Add Layer from File...";
+  // The target is no colour fill: nothing to edit.
+  if (edition->supportsColorFillLayers())
+    expected << "Add Color Fill Layer..."
+             << "Edit Color Fill... (off)";
+  expected << "Duplicate Layer"
+           << "Delete Layer"
+           << "Reset Layer Properties";
+  if (edition->supportsMergeLayers())
+    expected << "Merge Layer (off)"
+             << "Merge Visible"
+             << "New Stamped Layer";
+  // Four shown layers of one size: they can be aligned.
+  if (edition->supportsAlignVisibleLayers()) expected << "Align Visible Layers";
   EXPECT_EQ(texts, expected);
   // Run on the target layer, whichever pane asked.
   for (QAction* action : menu->actions())

@@ -79,9 +79,8 @@ ZarvoPane* QVCoreStackPaneLayerCtrlr::wrap(QVCoreStackPaneLayer* pane, int index
   wrapper->setCollapsible(false);
   wrapper->setShowsHeaderButtons(false);
   wrapper->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(wrapper, &QWidget::customContextMenuRequested, this, [this, wrapper](const QPoint& point) {
-    onShowLayersContextMenu(wrapper->mapTo(fPanesView, point));
-  });
+  connect(wrapper, &QWidget::customContextMenuRequested, this,
+          [this, wrapper](const QPoint& point) { onShowLayersContextMenu(wrapper->mapTo(fPanesView, point)); });
   connect(wrapper, &ZarvoPaneBase::paneMoved, this, &QVCoreStackPaneLayerCtrlr::moveLayer);
   if (fPanesView) fPanesView->insertPane(wrapper, index, true);
   return wrapper;
@@ -267,6 +266,10 @@ QMenu* QVCoreStackPaneLayerCtrlr::createLayersMenu(QWidget* parent) {
   };
   if (edition->supportsAddLayers())
     add("Add Layer from File...", edit && edit->canAddNewLayer(), [](PCController* c) { c->insertLayer(); });
+  if (edition->supportsColorFillLayers()) {
+    add("Add Color Fill Layer...", edit && edit->canAddNewLayer(), [](PCController* c) { c->insertColorFillLayer(); });
+    add("Edit Color Fill...", edit && edit->canEditColorFillLayer(), [](PCController* c) { c->editColorFillLayer(); });
+  }
   menu->addSeparator();
   add("Duplicate Layer", edit && edit->canDuplicateLayer(), [](PCController* c) { c->duplicateLayer(); });
   add("Delete Layer", edit && edit->canDeleteLayer(), [](PCController* c) { c->deleteLayer(c->targetLayer()); });
@@ -277,6 +280,10 @@ QMenu* QVCoreStackPaneLayerCtrlr::createLayersMenu(QWidget* parent) {
     add("Merge Layer", edit && edit->canMergeLayer(), [](PCController* c) { c->mergeLayer(); });
     add("Merge Visible", edit && edit->canMergeAllLayers(), [](PCController* c) { c->mergeVisible(); });
     add("New Stamped Layer", edit && edit->canStampLayer(), [](PCController* c) { c->newStampedLayer(); });
+  }
+  if (edition->supportsAlignVisibleLayers()) {
+    menu->addSeparator();
+    add("Align Visible Layers", edit && edit->canAlignLayers(), [](PCController* c) { c->alignLayers(); });
   }
   return menu;
 }
