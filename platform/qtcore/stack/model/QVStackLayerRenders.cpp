@@ -65,9 +65,9 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
   }
   for (const QVStackLayerRender& render : renders) {
     QVImageRef image = render.image->image();
-    const _QVRect rect = QVRectMake(int32_t(std::lround(render.origin.x * scale)),
-                                    int32_t(std::lround(render.origin.y * scale)), QVImageGetWidth(image),
-                                    QVImageGetHeight(image));
+    const _QVRect rect =
+        QVRectMake(int32_t(std::lround(render.origin.x * scale)), int32_t(std::lround(render.origin.y * scale)),
+                   QVImageGetWidth(image), QVImageGetHeight(image));
     QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(render.name));
     QVLayerRef core = QVLayerCreateWithParams(name.get(), kQVColorSpaceRGB, depth, rect, 0, 0);
     if (!core) {
@@ -79,10 +79,10 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
     // composites off the viewer's thread): it is never moved in place. A layer placed elsewhere than
     // the image lies takes a copy to move.
     const _QVRect lies = QVImageGetBounds(image);
-    const bool moved =
-        lies.x != rect.x || lies.y != rect.y || lies.width != rect.width || lies.height != rect.height;
+    const bool moved = lies.x != rect.x || lies.y != rect.y || lies.width != rect.width || lies.height != rect.height;
     const QVOrientation& t = render.transform;
-    const bool transformed = t.translationX != 0 || t.translationY != 0 || t.scaleX != 1 || t.scaleY != 1 || t.angle != 0;
+    const bool transformed =
+        t.translationX != 0 || t.translationY != 0 || t.scaleX != 1 || t.scaleY != 1 || t.angle != 0;
     QVImageRef placed = nullptr;
     if (transformed) {
       if (const int err = QVStackWarpLayerImage(image, t, scale, &placed)) {
@@ -169,9 +169,12 @@ int QVStackCompositeLayers(const std::vector<QVStackLayerRender>& renders, float
       return shown;
     }
   }
-  auto* image = new QVCoreImage(pixels);
+  // The composite lies where the bottom render lies, at its scale: a view places it by these.
+  const QVCoreImage& bottom = *renders.front().image.get();
+  auto* image = new QVCoreImage(pixels, bottom.extent(), QStringLiteral("static_image"));
   QVImageRelease(pixels);
-  if (QVColorProfileRef profile = renders.front().image->colorProfile()) image->setColorProfile(profile);
+  image->setScale(bottom.scale());
+  if (QVColorProfileRef profile = bottom.colorProfile()) image->setColorProfile(profile);
   outImage = image;
   return 0;
 }

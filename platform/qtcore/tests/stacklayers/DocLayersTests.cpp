@@ -129,8 +129,8 @@ TEST(DocLayers, TheSameBytesOnAnyThreadsAndBands) {
 }
 
 TEST(DocLayers, AViewersRequestIsAnsweredAtOnceAndCompositedOffItsThread) {
-  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true},
-                               {1, 0.5f, 0.2f, kQVEffectsBlendMultiply, 128, true}});
+  QVDocRef file =
+      MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true}, {1, 0.5f, 0.2f, kQVEffectsBlendMultiply, 128, true}});
   QVRef<PCStackDocCtrlr> doc = ModelOf(file);
   const std::vector<int> waited = Render(doc.get());
   QVCoreStackCreateImageParams params = Params();
@@ -147,6 +147,51 @@ TEST(DocLayers, AViewersRequestIsAnsweredAtOnceAndCompositedOffItsThread) {
   image->Release();
   doc->cancelImageRequests();
   EXPECT_EQ(viewer.calls(), before);
+  QVDocRelease(file);
+}
+
+// A composite says where its pixels lie as a layer's own render does (the views place a frame by
+// the image's scale and extent): a reduced render and a region of the output, waited for and
+// through a viewer's request.
+TEST(DocLayers, TheCompositeCarriesTheScaleAndExtentOfItsRenders) {
+  QVDocRef file =
+      MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true}, {1, 0.5f, 0.2f, kQVEffectsBlendMultiply, 128, true}});
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  const struct {
+    float scale;
+    _QVRect region;
+  } rows[] = {{0.5f, {0, 0, 0, 0}}, {1.0f, {40, 16, 32, 24}}, {0.5f, {8, 4, 24, 16}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "scale " << row.scale << " region x " << row.region.x);
+    QVCoreStackCreateImageParams params = Params();
+    params.setScale(row.scale);
+    params.region = row.region;
+    QVCoreImage* layer = nullptr;
+    ASSERT_EQ(doc->localImageStackCtrlr(0)->createImage(params, layer), 0);
+    QVRef<QVCoreImage> own(layer);
+    QVCoreImage* image = nullptr;
+    ASSERT_EQ(doc->createImage(params, image), 0);
+    QVRef<QVCoreImage> composite(image);
+    EXPECT_FLOAT_EQ(composite->scale(), own->scale());
+    EXPECT_EQ(composite->width(), own->width());
+    EXPECT_EQ(composite->height(), own->height());
+    const _QVRectF a = composite->extent(), b = own->extent();
+    EXPECT_FLOAT_EQ(a.x, b.x);
+    EXPECT_FLOAT_EQ(a.y, b.y);
+    EXPECT_FLOAT_EQ(a.width, b.width);
+    EXPECT_FLOAT_EQ(a.height, b.height);
+    // A viewer's composite, made off its thread, says the same.
+    QVCoreStackCreateImageParams asked = params;
+    // A view of its own per row: a road hands out its newest composite first.
+    asked.setName(QStringLiteral("composite extent viewer %1").arg(row.region.x));
+    stacklayerstest::Viewer viewer(doc.get(), asked);
+    QVCoreImage* shown = viewer.askUntil([](QVCoreImage*) { return true; });
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FLOAT_EQ(shown->scale(), own->scale());
+    EXPECT_FLOAT_EQ(shown->extent().x, b.x);
+    EXPECT_FLOAT_EQ(shown->extent().width, b.width);
+    shown->Release();
+  }
   QVDocRelease(file);
 }
 
