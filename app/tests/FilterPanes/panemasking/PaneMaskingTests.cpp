@@ -3,6 +3,8 @@
 // live gesture and one undo step; invert and reset one step each.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QSlider>
@@ -223,6 +225,54 @@ TEST_F(PaneMaskingTest, InvertAndResetAreOneStepEach) {
   undo.undo();
   options->findChild<QToolButton*>("maskingOptionsResetButton")->click();
   EXPECT_EQ(undo.index(), 0);
+}
+
+// The colour range: the check box puts the mask colour in force or out of it, the picker's colour
+// (the dialog answered) comes in force at once; each one step, a cancelled choice none.
+TEST_F(PaneMaskingTest, TheColourRangeBoxAndPickerAreOneStepEach) {
+  QVCoreStackMaskGroup* mask = curves->maskGroup();
+  QCheckBox* box = options->maskingOptionsColorRangeCheckBox();
+  QToolButton* picker = options->maskingOptionsColorRangePicker();
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(picker, nullptr);
+  auto* tolerance = options->maskSlider(QVCoreStackOptionsWidget::kTolerance);
+  EXPECT_FALSE(mask->hasColorRange());
+  EXPECT_FALSE(picker->isEnabled());
+  box->click();
+  EXPECT_TRUE(mask->hasColorRange());
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.text(0), "Mask Color Range On");
+  EXPECT_TRUE(picker->isEnabled());
+  EXPECT_TRUE(tolerance->isEnabled());
+  QColor offered;
+  QVCoreStackPane::setMaskColorDialogForTesting([&](const QColor& current) {
+    offered = current;
+    return QColor(10, 200, 30);
+  });
+  picker->click();
+  int r = 0, g = 0, b = 0, a = 0;
+  mask->colorRangeColor(r, g, b, a);
+  EXPECT_EQ(offered, QColor(0, 0, 0)) << "the dialog starts from the colour in force";
+  EXPECT_EQ(QColor(r, g, b), QColor(10, 200, 30));
+  EXPECT_EQ(a, 255);
+  ASSERT_EQ(undo.count(), 2);
+  // Cancelled: nothing changes.
+  QVCoreStackPane::setMaskColorDialogForTesting([](const QColor&) { return QColor(); });
+  picker->click();
+  EXPECT_EQ(undo.count(), 2);
+  box->click();
+  EXPECT_FALSE(mask->hasColorRange());
+  EXPECT_FALSE(picker->isEnabled());
+  EXPECT_FALSE(box->isChecked());
+  ASSERT_EQ(undo.count(), 3);
+  undo.undo();
+  EXPECT_TRUE(mask->hasColorRange());
+  undo.undo();
+  undo.undo();
+  EXPECT_FALSE(mask->hasColorRange());
+  pane->reload();
+  EXPECT_FALSE(box->isChecked());
+  QVCoreStackPane::setMaskColorDialogForTesting(nullptr);
 }
 
 TEST_F(PaneMaskingTest, TheHeaderButtonsShowOneHalfAtATime) {

@@ -149,8 +149,10 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   fColorRange = new ZarvoCheckBox(fMasking);
   fColorRange->setObjectName("maskingOptionsColorRangeCheckBox");
   fColorRange->setText(tr("Color Range"));
+  fColorRange->setToolTip(tr("Allows you to adjust color range selection"));
   fPicker = new QToolButton(fMasking);
   fPicker->setObjectName("maskingOptionsColorRangePicker");
+  fPicker->setToolTip(tr("Select a color used as a mask"));
   fPicker->setFixedSize(30, 20);
   auto* rangeRow = new QHBoxLayout;
   rangeRow->addWidget(fColorRange);

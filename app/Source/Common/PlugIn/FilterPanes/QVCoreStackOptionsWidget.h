@@ -61,6 +61,7 @@ class QVCoreStackOptionsWidget : public QWidget {
   ZarvoComboBox* blendingOptionsBlendingComboBox() const { return fBlendMode; }
   ZarvoComboBox* blendingOptionsApplyToComboBox() const { return fApplyTo; }
   QCheckBox* maskingOptionsColorRangeCheckBox() const { return fColorRange; }
+  QToolButton* maskingOptionsColorRangePicker() const { return fPicker; }
   // The masking sliders by what they edit (the pane connects their signals).
   enum MaskControl {
     kDensity,

@@ -5,6 +5,7 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QList>
@@ -57,6 +58,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
  public:
   explicit QVCoreStackPane(QWidget* parent = nullptr);
   ~QVCoreStackPane() override;
+
+  // Tests: answers the mask colour's dialog in place of the person (given the colour in force; an
+  // invalid colour cancels). None: the colour dialog asks.
+  static void setMaskColorDialogForTesting(std::function<QColor(const QColor&)> dialog);
 
   // --- Life (the pane column drives it) ---
   virtual int initialize(_QVCoreStackPaneParams& params);
@@ -228,6 +233,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   void maskValueChanged(int control, int value);
   bool writeMaskValue(int control, int value);
   void pushMaskCommand(QVCoreStackCmdBundleChange* command, const QString& text);
+  // The colour range: the check box puts the mask colour in force (opaque) or out of it, the
+  // picker chooses the colour (in force at once); one step each.
+  void onMaskingOptionsColorRangeCheckBoxChanged(bool checked);
+  void onMaskingOptionsColorRangePickerClicked();
 
   bool fFirstShowPending = true;
   QMap<QWidget*, QVCoreStackPaneItemDesc*> fBindings;  // owned

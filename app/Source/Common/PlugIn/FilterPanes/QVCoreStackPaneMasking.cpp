@@ -1,10 +1,14 @@
-// The filter pane's masking and blending options: the options widget above the controls, its
-// masking sliders editing the bundle's mask record (live, then one undo step), invert and reset.
+// The filter pane's masking and blending options: the options widget above the controls, its masking sliders editing
+// the bundle's mask record (live, then one undo step), invert, reset and the colour range.
 #include "QVCoreStackPane.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QFormLayout>
 #include <QToolButton>
+
+#include <functional>
 
 #include "KTZUndoStack.h"
 #include "PCConfig.h"
@@ -16,8 +20,18 @@
 #include "ZarvoHSliderEditWidget.h"
 
 namespace {
-const char* const kMaskHistoryNames[] = {"Mask Density",     "Mask Feather",    "Mask Levels",     "Mask Levels Low",
-                                         "Mask Levels High", "Mask Window Low", "Mask Window High", "Mask Color Range Tolerance"};
+// The colour range's alpha: at most 255 puts the colour in force, anything above none.
+constexpr int kMaskColorInForce = 255;
+constexpr int kMaskColorNone = 2147483647;
+
+std::function<QColor(const QColor&)>& PaneMaskColorDialog() {
+  static std::function<QColor(const QColor&)> dialog;
+  return dialog;
+}
+
+const char* const kMaskHistoryNames[] = {
+    "Mask Density",     "Mask Feather",    "Mask Levels",      "Mask Levels Low",
+    "Mask Levels High", "Mask Window Low", "Mask Window High", "Mask Color Range Tolerance"};
 }  // namespace
 
 void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
@@ -29,8 +43,10 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
     form->insertRow(0, fOptionsWidget);
   for (int control = 0; control < QVCoreStackOptionsWidget::kMaskControls; ++control) {
     ZarvoHSliderEditWidget* slider = fOptionsWidget->maskSlider(QVCoreStackOptionsWidget::MaskControl(control));
-    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanging, this, [this, control](int value) { maskValueChanging(control, value); });
-    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanged, this, [this, control](int value) { maskValueChanged(control, value); });
+    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanging, this,
+            [this, control](int value) { maskValueChanging(control, value); });
+    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanged, this,
+            [this, control](int value) { maskValueChanged(control, value); });
   }
   connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingOptionsInvertButtonClicked, this, [this] {
     QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
@@ -48,6 +64,10 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
     mask->reset();
     pushMaskCommand(command, tr("Reset Mask"));
   });
+  connect(fOptionsWidget->maskingOptionsColorRangeCheckBox(), &QCheckBox::toggled, this,
+          &QVCoreStackPane::onMaskingOptionsColorRangeCheckBoxChanged);
+  connect(fOptionsWidget->maskingOptionsColorRangePicker(), &QToolButton::clicked, this,
+          &QVCoreStackPane::onMaskingOptionsColorRangePickerClicked);
   // Copying, pasting, luminosity and the mask's view act on layer masks (the Mask menu); a
   // filter's mask record has no pixels for them yet.
   for (const char* name : {"maskingOptionsCopyButton", "maskingOptionsPasteButton", "maskingOptionsLumenButton",
@@ -138,6 +158,41 @@ void QVCoreStackPane::pushMaskCommand(QVCoreStackCmdBundleChange* command, const
   fUndoStack->pushCommand(command);
   updateMaskingOptionsSliders();
   docModelChanged(false);
+}
+
+void QVCoreStackPane::setMaskColorDialogForTesting(std::function<QColor(const QColor&)> dialog) {
+  PaneMaskColorDialog() = std::move(dialog);
+}
+
+void QVCoreStackPane::onMaskingOptionsColorRangeCheckBoxChanged(bool checked) {
+  QVCoreStackPaneAssertMainThread();
+  QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
+  if (!mask) return;
+  int red = 0, green = 0, blue = 0, alpha = 0;
+  mask->colorRangeColor(red, green, blue, alpha);
+  auto* command = newCommand();
+  command->loadOrigInfoFromBundle(fBundle);
+  mask->setColorRangeColor(red, green, blue, checked ? kMaskColorInForce : kMaskColorNone);
+  pushMaskCommand(command, checked ? tr("Mask Color Range On") : tr("Mask Color Range Off"));
+}
+
+void QVCoreStackPane::onMaskingOptionsColorRangePickerClicked() {
+  QVCoreStackPaneAssertMainThread();
+  QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
+  if (!mask) return;
+  int red = 0, green = 0, blue = 0, alpha = 0;
+  mask->colorRangeColor(red, green, blue, alpha);
+  const QColor current = red <= 255 && green <= 255 && blue <= 255 && red >= 0 && green >= 0 && blue >= 0
+                             ? QColor(red, green, blue)
+                             : QColor(Qt::white);
+  const std::function<QColor(const QColor&)>& answer = PaneMaskColorDialog();
+  const QColor chosen =
+      answer ? answer(current) : QColorDialog::getColor(current, this, tr("Select a color used as a mask"));
+  if (!chosen.isValid()) return;
+  auto* command = newCommand();
+  command->loadOrigInfoFromBundle(fBundle);
+  mask->setColorRangeColor(chosen.red(), chosen.green(), chosen.blue(), kMaskColorInForce);
+  pushMaskCommand(command, tr("Mask Color %1").arg(chosen.name()));
 }
 
 void QVCoreStackPane::onMaskingOrBlendingOptionsClicked() {
