@@ -2,6 +2,7 @@
 // item and full load through the edit document manager), settings applied through the model,
 // saved through the document saver (as the photo's settings record or as a layered file), the
 // stored record printed back, and the document as opened rendered to a file.
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,43 +17,43 @@
 
 #include "Commands.h"
 #include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "HMServerRouting.h"
+#include "HMSettings.h"
 #include "HmdocSupport.h"
 #include "KTZHostTestBase.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCDocItem.h"
+#include "PCDocMgr.h"
 #include "PCExportToFile.h"
-#include "HMSettings.h"
-#include "HMHostConfig.h"
-#include "HMServerRouting.h"
 #include "PCPhotoshopPlugin.h"
 #include "PCPhotoshopPluginDlg.h"
 #include "PCPhotoshopPluginMgr.h"
-#include "QVQtServer.h"
-#include "PCDocItem.h"
-#include "PCDocMgr.h"
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVBackgroundTaskMgr.h"
+#include "QVCoreStackBlendModes.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackDocSave.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackLayer.h"
+#include "QVCoreStackLayerMasks.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVPhotoLocation.h"
-#include "QVCoreStackBlendModes.h"
-#include "QVCoreStackLayer.h"
-#include "QVCoreStackLayerMasks.h"
 #include "QVQtCF.h"
-#include "ZarvoMessageBox.h"
+#include "QVQtServer.h"
 #include "StackToolArgs.h"
 #include "StackToolIO.h"
 #include "StackToolRender.h"
 #include "StackToolSettings.h"
+#include "ZarvoMessageBox.h"
 #include "ZelkHomeCatalogue.h"
 #include "ZelkHomeSettings.h"
 #include "ZelkRawEngineFiles.h"
@@ -76,7 +77,8 @@ class EditSessionHost : public KTZHostTestBase {
 // the photo has no record; the reader's code.
 int PrintStoredSettings(const QString& guid) {
   QVNDPresetWrapper* record = nullptr;
-  int err = QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, record);
+  int err =
+      QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, record);
   QVRef<QVNDPresetWrapper> held(record);
   if (err == 0 && !record) err = 1016;
   if (err != 0) return Fail(QStringLiteral("the photo has no stored settings"), err);
@@ -91,12 +93,16 @@ int PrintStoredSettings(const QString& guid) {
 // The edit controller's resets by the names the command line takes.
 bool Reset(PCController* controller, const QString& part) {
   using Reset = void (PCController::*)();
-  const std::pair<const char*, Reset> resets[] = {
-      {"all", &PCController::resetAll},         {"develop", &PCController::resetDevelop},
-      {"effects", &PCController::resetEffects}, {"retouch", &PCController::resetRetouch},
-      {"local", &PCController::resetLocalAdjustments}, {"portrait", &PCController::resetPortrait},
-      {"crop", &PCController::resetCrop},       {"text", &PCController::resetText},
-      {"sky", &PCController::resetSky},         {"liquify", &PCController::resetLiquify}};
+  const std::pair<const char*, Reset> resets[] = {{"all", &PCController::resetAll},
+                                                  {"develop", &PCController::resetDevelop},
+                                                  {"effects", &PCController::resetEffects},
+                                                  {"retouch", &PCController::resetRetouch},
+                                                  {"local", &PCController::resetLocalAdjustments},
+                                                  {"portrait", &PCController::resetPortrait},
+                                                  {"crop", &PCController::resetCrop},
+                                                  {"text", &PCController::resetText},
+                                                  {"sky", &PCController::resetSky},
+                                                  {"liquify", &PCController::resetLiquify}};
   for (const auto& reset : resets)
     if (part == QLatin1String(reset.first)) {
       (controller->*reset.second)();
@@ -138,6 +144,22 @@ int RunLayerStep(PCController* edit, const LayerStep& step) {
     return 0;
   }
   if (step.option == QLatin1String("--align")) return edit->alignLayers() == 0 ? 0 : 1025;
+  if (step.option == QLatin1String("--fill-layer")) {
+    // A colour fill layer over the target, the colour chooser answered with R,G,B (0-255 each).
+    const QStringList rgb = step.value.split(QLatin1Char(','));
+    int channel[3] = {0, 0, 0};
+    bool whole = rgb.size() == 3;
+    for (int c = 0; c < 3 && whole; ++c) {
+      channel[c] = rgb[c].toInt(&whole);
+      whole = whole && channel[c] >= 0 && channel[c] <= 255;
+    }
+    if (!whole) return 1005;
+    const int before = doc->numLayers();
+    edit->askFillColor = [&channel](const QColor&) { return QColor(channel[0], channel[1], channel[2]); };
+    edit->insertColorFillLayer();
+    edit->askFillColor = nullptr;
+    return doc->numLayers() == before + 1 ? 0 : 1025;
+  }
   if (step.option == QLatin1String("--merge")) {
     if (step.value == QLatin1String("down"))
       edit->mergeLayer();
@@ -218,9 +240,9 @@ bool ParseCanvas(const QString& text, const _QVRectF& photo, _QVRectF& out) {
   int width = 0, height = 0;
   if (parts.size() > 2 || !qvstack::ParseSize(parts[0], width, height)) return false;
   const std::pair<const char*, std::pair<float, float>> anchors[] = {
-      {"top-left", {0, 0}},   {"top", {0.5f, 0}},      {"top-right", {1, 0}},      {"left", {0, 0.5f}},
-      {"center", {0.5f, 0.5f}}, {"right", {1, 0.5f}},   {"bottom-left", {0, 1}},    {"bottom", {0.5f, 1}},
-      {"bottom-right", {1, 1}}};
+      {"top-left", {0, 0}},    {"top", {0.5f, 0}},       {"top-right", {1, 0}},
+      {"left", {0, 0.5f}},     {"center", {0.5f, 0.5f}}, {"right", {1, 0.5f}},
+      {"bottom-left", {0, 1}}, {"bottom", {0.5f, 1}},    {"bottom-right", {1, 1}}};
   const QString anchor = parts.value(1, QStringLiteral("top-left"));
   for (const auto& named : anchors)
     if (anchor == QLatin1String(named.first)) {
@@ -324,7 +346,8 @@ int EditSession(const QStringList& words) {
         if (option == QLatin1String("--reset") && qvstack::TakeValue(a, i, &value, e)) return (resets << value), true;
         if (option == QLatin1String("--add-layer") && qvstack::TakeValue(a, i, &value, e))
           return (addLayers << value), true;
-        for (const char* name : {"--layer-opacity", "--layer-mode", "--delete-layer", "--move-layer", "--merge", "--mask"})
+        for (const char* name :
+             {"--layer-opacity", "--layer-mode", "--delete-layer", "--move-layer", "--merge", "--mask", "--fill-layer"})
           if (option == QLatin1String(name) && qvstack::TakeValue(a, i, &value, e))
             return layerSteps.push_back({option, value}), true;
         if (option == QLatin1String("--duplicate-layer") || option == QLatin1String("--align")) {
@@ -380,7 +403,8 @@ int EditSession(const QStringList& words) {
 
   zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
   if (!zelktools::OpenHomeCatalogue()) return Fail(QStringLiteral("the catalogue does not start"), 1063);
-  if (int err = zelktools::OpenHomeSettingsService()) return Fail(QStringLiteral("the settings service does not start"), err);
+  if (int err = zelktools::OpenHomeSettingsService())
+    return Fail(QStringLiteral("the settings service does not start"), err);
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   // Catalogued now, its metadata read, unless the catalogue holds it with its record.
   QVExploreKey key;
@@ -475,7 +499,10 @@ int EditSession(const QStringList& words) {
         status = Fail(QStringLiteral("cannot add the layers' photos ") + addLayers.join(QLatin1Char(' ')), err);
     }
     for (const QString& part : resets)
-      if (status == 0 && !Reset(edit.get(), part)) status = Fail(QStringLiteral("--reset takes all, develop, effects, retouch, local, portrait, crop, text, sky or liquify"), 1005);
+      if (status == 0 && !Reset(edit.get(), part))
+        status = Fail(
+            QStringLiteral("--reset takes all, develop, effects, retouch, local, portrait, crop, text, sky or liquify"),
+            1005);
     for (const LayerStep& step : layerSteps)
       if (status == 0 && (err = RunLayerStep(edit.get(), step)))
         status = Fail(step.option + QStringLiteral(" takes INDEX or INDEX:VALUE of a layer the photo has"), err);
@@ -513,8 +540,8 @@ int EditSession(const QStringList& words) {
         status = Fail(QStringLiteral("the export failed"), err);
       else
         std::printf("%s\n", QJsonDocument(QJsonObject{{"exported", saver.writtenPath().path()}, {"exportMs", exportMs}})
-                                 .toJson(QJsonDocument::Compact)
-                                 .constData());
+                                .toJson(QJsonDocument::Compact)
+                                .constData());
     }
     if (status == 0 && leave) {
       QJsonArray texts;
@@ -524,9 +551,9 @@ int EditSession(const QStringList& words) {
       } else {
         const char* kinds[] = {"none", "settings", "file"};
         std::printf("%s\n", QJsonDocument(QJsonObject{{"saved", kinds[int(edit->lastSave())]},
-                                                     {"path", edit->lastSavePath()},
-                                                     {"warned", warned},
-                                                     {"history", texts}})
+                                                      {"path", edit->lastSavePath()},
+                                                      {"warned", warned},
+                                                      {"history", texts}})
                                 .toJson(QJsonDocument::Compact)
                                 .constData());
       }
@@ -538,7 +565,8 @@ int EditSession(const QStringList& words) {
       if ((err = PCExportToFile::quickExport(controller, &written)))
         status = Fail(QStringLiteral("the quick export failed"), err);
       else
-        std::printf("%s\n", QJsonDocument(QJsonObject{{"exported", written}}).toJson(QJsonDocument::Compact).constData());
+        std::printf("%s\n",
+                    QJsonDocument(QJsonObject{{"exported", written}}).toJson(QJsonDocument::Compact).constData());
     }
     if (edit) {
       edit->deactivate(false);
@@ -558,9 +586,12 @@ int EditSession(const QStringList& words) {
         err = saver.saveFile(&host, path, controller, nullptr);
       }
       saveMs.append(double(timer.nsecsElapsed()) / 1e6);
-      if (err != 0) status = Fail(QStringLiteral("the save failed"), err);
+      if (err != 0)
+        status = Fail(QStringLiteral("the save failed"), err);
       else if (saveRoad == QLatin1String("file") && round == 0)
-        std::printf("%s\n", QJsonDocument(QJsonObject{{"saved", saver.writtenPath().path()}}).toJson(QJsonDocument::Compact).constData());
+        std::printf("%s\n", QJsonDocument(QJsonObject{{"saved", saver.writtenPath().path()}})
+                                .toJson(QJsonDocument::Compact)
+                                .constData());
     }
     if (status == 0 && repeats > 1)
       std::printf("%s\n", QJsonDocument(QJsonObject{{"saveMs", saveMs}}).toJson(QJsonDocument::Compact).constData());

@@ -28,6 +28,7 @@ const char kUsage[] =
     "                  [--reset PART]... [--add-layer FILE]... [--duplicate-layer] [--delete-layer I]\n"
     "                  [--layer-opacity I:PERCENT] [--layer-mode I:NAME] [--move-layer I:J]\n"
     "                  [--merge down|visible|stamp]... [--align] [--mask invert|reset|luminosity]...\n"
+    "                  [--fill-layer R,G,B]...\n"
     "                  [--undo N]\n"
     "                  [--redo N] [--print-layers] [--leave] [--run-filter NAME [--cancel-after MS]]\n"
     "       hmdoc settings-cmd paste --from PHOTO [--parts all|develop,effects,crop,...] [--sync] PHOTO...\n"
@@ -47,7 +48,8 @@ const char kUsage[] =
     "otherwise), applies the settings, saves them as the photo's settings record or as a layered file\n"
     "beside it, and prints the stored record's values as JSON (--print-settings); the layer options\n"
     "run the edit module's layer operations (indexes from the bottom layer, 0; --mask on the target\n"
-    "layer's mask; --align lines up the shown layers) and --print-layers (with each layer's mask\n"
+    "layer's mask; --align lines up the shown layers; --fill-layer adds a colour fill layer over the\n"
+    "target) and --print-layers (with each layer's mask\n"
     "and transform [tx, ty, scale, angle])\n"
     "prints the layers bottom first as JSON; --run-filter runs the filter plug-in of that name from the\n"
     "plug-in folders on the target layer through the filter emulator, as the Filters menu does, and\n"
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   // The edition first: its product names the boxes and its settings store opens for it.
-  if (int err = HMHostConfig::sharedInstance()->initialize()) return hmdoc::Fail(QStringLiteral("cannot set up the edition"), err);
+  if (int err = HMHostConfig::sharedInstance()->initialize())
+    return hmdoc::Fail(QStringLiteral("cannot set up the edition"), err);
   QStringList words = QCoreApplication::arguments();
   words.removeFirst();
   if (words.isEmpty() || words.first() == QStringLiteral("--help") || words.first() == QStringLiteral("-h")) {

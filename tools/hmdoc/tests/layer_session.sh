@@ -3,7 +3,8 @@
 # a layer merges down into one layer; a layer duplicated, set to 40 % in multiply and moved lists
 # as set; a layered file opens with its three layers bottom first and merge visible leaves one; a
 # file's layer mask is listed with its layer, inverted, reset and undone; a photo turned 2 degrees
-# and moved by (7, -3) added as a layer is aligned back onto the first.
+# and moved by (7, -3) added as a layer is aligned back onto the first; a layered file left as the
+# module leaves it keeps what its layers were given; a colour fill layer comes over the target.
 # usage: layer_session.sh HMDOC QVSTACK
 set -eu
 HMDOC=$1 QVSTACK=$2
@@ -53,6 +54,20 @@ print('$2')"
 "$HMDOC" edit-session "$t/masked.psd" --mask invert --mask reset --undo 2 --print-layers | masks "[None, 191.3]" mask-undo-ok
 "$HMDOC" edit-session "$t/masked.psd" --mask bogus 2>/dev/null && { echo "a mask command that is none was taken"; exit 1; }
 echo bad-mask-refused
+# Left as the module leaves it: a layered file of its own beside the PSD, which opens with what the
+# top layer was given (opacity, mode and its mask inverted).
+"$HMDOC" edit-session "$t/masked.psd" --layer-opacity 1:40 --layer-mode 1:overlay --mask invert --leave >/dev/null
+"$HMDOC" edit-session "$t/masked.qvphoto" --print-layers | tail -1 | /usr/bin/python3 -c "
+import json, sys
+d = json.loads(sys.stdin.read())
+layers = [(l['name'], l['mode'], l['opacity'], l['mask'] and l['mask']['mean']) for l in d['layers']]
+assert layers == [('Layer 1', 'normal', 1.0, None), ('Layer 2', 'overlay', 0.4, 63.8)], layers
+print('layered-save-ok')"
+# A colour fill layer over the target; a colour that is none is refused.
+"$HMDOC" edit-session "$t/a.png" --fill-layer 255,0,0 --print-layers |
+  check "[l[0] for l in layers] == ['a', 'Color Fill']" fill-layer-ok
+"$HMDOC" edit-session "$t/a.png" --fill-layer 300,0,0 2>/dev/null && { echo "a colour that is none was taken"; exit 1; }
+echo bad-fill-refused
 # Turned 2 degrees about the middle and moved by (7, -3): ImageMagick's six-value form.
 convert "$t/a.png" -distort SRT '160,120 1 2 167,117' "$t/turned.png"
 "$HMDOC" edit-session "$t/a.png" --add-layer "$t/turned.png" --align --print-layers | tail -1 | /usr/bin/python3 -c "
