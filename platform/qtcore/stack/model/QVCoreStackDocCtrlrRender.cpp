@@ -97,6 +97,10 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
     render.visible = layer->visible();
     render.origin = layer->origin();
     render.mask = layer->mask();
+    if (!render.mask.isNull()) {
+      const _QVRectF whole = localImageStackCtrlr(index)->filteredImageRectAt100();
+      render.size100 = _QVSizeF{whole.width, whole.height};
+    }
     render.transform = layer->transform();
     if (index == fTargetLayer) render.maskView = fMaskView;
     outRenders.push_back(render);

@@ -18,13 +18,43 @@
 #include "model/QVStackLayerWarp.h"
 
 namespace {
-// The layer mask over the render's pixels as the compositor takes it: 8-bit grey, scaled to the
-// render's size, under the layer's transform when it has one. 0; 1003 when the image cannot be made.
-int AddLayerMask(QVLayerRef core, const QImage& mask, int32_t width, int32_t height, const QVOrientation* transform,
-                 float scale) {
-  QImage fitted = mask.width() == width && mask.height() == height
-                      ? mask
-                      : mask.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+// The part of the render's mask under its pixels, at their size (width x height): the whole mask
+// for a render of the whole output, else the rectangle of the output the render's extent names at
+// its scale. Null without a mask or when the picture cannot be made.
+QImage MaskUnderRender(const QVStackLayerRender& render, int32_t width, int32_t height) {
+  const QImage& mask = render.mask;
+  if (mask.isNull() || width <= 0 || height <= 0) return QImage();
+  const QVCoreImage* image = render.image.get();
+  const float scale = image ? image->scale() : 0.0f;
+  const _QVRectF e = image ? image->extent() : _QVRectF{0, 0, 0, 0};
+  const float wholeW = render.size100.width * scale, wholeH = render.size100.height * scale;
+  const bool part = scale > 0 && wholeW > 0 && wholeH > 0 &&
+                    (std::fabs(e.x) > 0.5f || std::fabs(e.y) > 0.5f || std::fabs(float(width) - wholeW) > 1.0f ||
+                     std::fabs(float(height) - wholeH) > 1.0f);
+  if (!part)
+    return mask.width() == width && mask.height() == height
+               ? mask
+               : mask.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const double kx = mask.width() / double(wholeW), ky = mask.height() / double(wholeH);
+  QImage out(width, height, QImage::Format_Grayscale8);
+  if (out.isNull()) return QImage();
+  out.fill(255);
+  QPainter painter(&out);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(0, 0, width, height), mask, QRectF(e.x * kx, e.y * ky, width * kx, height * ky));
+  return out;
+}
+
+// The layer mask over the render's pixels as the compositor takes it: 8-bit grey, the part under
+// the render at its size, under the layer's transform when it has one. 0; 1003 when the image
+// cannot be made.
+int AddLayerMask(QVLayerRef core, const QVStackLayerRender& render, int32_t width, int32_t height,
+                 const QVOrientation* transform, float scale) {
+  QImage fitted = MaskUnderRender(render, width, height);
+  if (fitted.isNull()) {
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
   if (transform) fitted = QVStackWarpLayerMask(fitted, *transform, scale);
   QVImageRef image = nullptr;
   if (QVImageCreateWithParams2(QVRectMake(0, 0, width, height), 8, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory,
@@ -107,7 +137,7 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
     QVLayerSetOpacity(core, int32_t(std::lround(std::clamp(render.opacity, 0.0f, 1.0f) * 255.0f)));
     QVLayerSetVisible(core, render.visible ? 1 : 0);
     if (!render.mask.isNull())
-      if (const int err = AddLayerMask(core, render.mask, rect.width, rect.height, transformed ? &t : nullptr, scale)) {
+      if (const int err = AddLayerMask(core, render, rect.width, rect.height, transformed ? &t : nullptr, scale)) {
         QVLayerRelease(core);
         QVDocRelease(doc);
         return err;
@@ -133,9 +163,10 @@ int ShowMask(const QVStackLayerRender& render, float scale, QVImageRef composite
   const QRect lies(int(std::lround(render.origin.x * scale)), int(std::lround(render.origin.y * scale)),
                    QVImageGetWidth(pixels), QVImageGetHeight(pixels));
   {
+    const QImage under = MaskUnderRender(render, lies.width(), lies.height());
+    if (under.isNull()) return 1003;
     QPainter painter(&plane);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(lies, render.mask);
+    painter.drawImage(lies.topLeft(), under);
   }
   QVImageRef mask = nullptr;
   int err = QVImageCreateWithParams2(QVRectMake(canvas.x, canvas.y, canvas.width, canvas.height), 8, 1,

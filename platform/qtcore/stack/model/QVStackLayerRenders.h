@@ -23,7 +23,11 @@ struct QVStackLayerRender {
   bool visible = true;
   _QVPointF origin{0.0f, 0.0f};  // on the canvas at 100 %
   QImage mask;                   // the layer mask at 100 % (8-bit grey), null for none
-  uint32_t maskView = 0x636d534e;  // how the composite shows the mask: 'cmSN', 'cmSG', 'cmSO'
+  // The layer's whole output at 100 %, which the mask covers: a render of a part of it (a region
+  // of a zoomed view, by the image's extent and scale) takes the mask under that part. Empty: the
+  // render is of the whole output.
+  _QVSizeF size100{0.0f, 0.0f};
+  uint32_t maskView = 0x636d534e;                // how the composite shows the mask: 'cmSN', 'cmSG', 'cmSO'
   QVOrientation transform{0, 0, 1, 1, 0, 0, 0};  // the layer's (QVCoreStackLayer::transform)
 };
 
@@ -36,7 +40,7 @@ struct QVStackLayerRender {
 int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale, QVDocRef& outDoc);
 // The composite of the renders (an RGBA image of the first render's size, profile, extent and
 // scale, one reference for the caller; a render with a mask and a mask view other than 'cmSN' has its mask
-// shown over it as that view, 0 where the layer does not reach), on the threads (0: the processors). Codes as QVStackLayersDoc, the
-// compositor's.
+// shown over it as that view, 0 where the layer does not reach), on the threads (0: the processors). Codes as
+// QVStackLayersDoc, the compositor's.
 int QVStackCompositeLayers(const std::vector<QVStackLayerRender>& renders, float scale, int32_t threads,
                            QVProgressRef progress, QVCoreImage*& outImage);

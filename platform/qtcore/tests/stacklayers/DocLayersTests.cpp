@@ -6,8 +6,11 @@
 // with them, through a PSD and back.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "PCStackCtrlr.h"
@@ -191,6 +194,46 @@ TEST(DocLayers, TheCompositeCarriesTheScaleAndExtentOfItsRenders) {
     EXPECT_FLOAT_EQ(shown->extent().x, b.x);
     EXPECT_FLOAT_EQ(shown->extent().width, b.width);
     shown->Release();
+  }
+  QVDocRelease(file);
+}
+
+// A region of the composite (a zoomed view's) is that part of the whole composite: a layer's mask
+// is taken under the region's pixels, never squeezed whole into them; its grey view likewise.
+TEST(DocLayers, ARegionOfTheCompositeIsThatPartOfTheWhole) {
+  QVDocRef file =
+      MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true}, {1, 0.5f, 0.2f, kQVEffectsBlendNormal, 255, true}});
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  // The top layer hidden on its left half, shown on its right half.
+  QImage mask(kW, kH, QImage::Format_Grayscale8);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) mask.scanLine(y)[x] = x < kW / 2 ? 0 : 255;
+  doc->layerAtIndex(1)->setMask(mask);
+  for (const uint32_t view : {kQVEffectsMaskViewNone, kQVEffectsMaskViewGrey}) {
+    doc->setTargetLayer(doc->layerAtIndex(1));
+    doc->setMaskView(view);
+    const std::vector<int> whole = Render(doc.get());
+    ASSERT_EQ(whole.size(), size_t(kW) * kH * 4);
+    const _QVRect regions[] = {{kW / 2, 8, kW / 4, 16}, {kW / 4, 0, kW / 2, kH}, {4, 4, 20, 12}};
+    for (const _QVRect& region : regions) {
+      SCOPED_TRACE(testing::Message() << "view " << view << " region " << region.x << "," << region.y << " "
+                                      << region.width << "x" << region.height);
+      QVCoreStackCreateImageParams params = Params();
+      params.region = region;
+      QVCoreImage* image = nullptr;
+      ASSERT_EQ(doc->createImage(params, image), 0);
+      QVRef<QVCoreImage> part(image);
+      ASSERT_EQ(part->width(), region.width);
+      ASSERT_EQ(part->height(), region.height);
+      const std::vector<int> got = Samples(part->image());
+      int largest = 0;
+      for (int y = 0; y < region.height; ++y)
+        for (int x = 0; x < region.width; ++x)
+          for (int c = 0; c < 4; ++c)
+            largest = std::max(largest, std::abs(got[(size_t(y) * region.width + x) * 4 + c] -
+                                                 whole[(size_t(y + region.y) * kW + x + region.x) * 4 + c]));
+      EXPECT_LE(largest, 2);
+    }
   }
   QVDocRelease(file);
 }
