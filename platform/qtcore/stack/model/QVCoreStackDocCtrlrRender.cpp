@@ -78,17 +78,54 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
     QV_LOG_EVENT(1026);
     return 1026;
   }
+  // A region of the output (a zoomed view's) is of the canvas, which is the bottom layer's output:
+  // each layer above is asked for the part of its own output under it (moved by its origin), and
+  // placed where that part lies.
+  const _QVRect region = params.region;
+  const bool regional = region.width > 0 && region.height > 0;
+  float regionScale = params.scale();
+  _QVRectF bottomExtent{float(region.x), float(region.y), float(region.width), float(region.height)};
+  // A box is fitted by the canvas: every layer above is rendered at the scale that fits the bottom
+  // one in it, so a layer of another size keeps its size against the canvas.
+  const bool boxed = params.fitBox.width > 0 && params.fitBox.height > 0;
+  float boxScale = 1.0f;
+  if (boxed) {
+    const _QVRectF canvas = localImageStackCtrlr(layers.front())->filteredImageRectAt100();
+    const double w = std::max(1.0, std::round(double(canvas.width))),
+                 h = std::max(1.0, std::round(double(canvas.height)));
+    boxScale = float(std::min({1.0, double(params.fitBox.width) / w, double(params.fitBox.height) / h}));
+  }
   int waiting = 0;
   for (int index : layers) {
+    const QVCoreStackLayer* layer = layerAtIndex(index);
+    const bool isBottom = index == layers.front();
+    QVCoreStackCreateImageParams own = params;
+    if (boxed && !isBottom) {
+      own.fitBox = {0, 0};
+      own.setScale(boxScale);
+    }
+    int32_t offX = 0, offY = 0;
+    if (regional && !isBottom) {
+      offX = int32_t(std::lround(layer->origin().x * regionScale));
+      offY = int32_t(std::lround(layer->origin().y * regionScale));
+      const int64_t x0 = std::max<int64_t>(0, int64_t(region.x) - offX),
+                    y0 = std::max<int64_t>(0, int64_t(region.y) - offY);
+      const int64_t x1 = int64_t(region.x) + region.width - offX, y1 = int64_t(region.y) + region.height - offY;
+      const _QVRectF whole = localImageStackCtrlr(index)->filteredImageRectAt100();
+      // A layer that does not reach the region adds nothing to it.
+      if (x1 <= x0 || y1 <= y0 || double(x0) >= std::floor(whole.width * regionScale) ||
+          double(y0) >= std::floor(whole.height * regionScale))
+        continue;
+      own.region = {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+    }
     // A viewer's request takes each layer's newest image from its own road (-128 while one has
     // none; every layer is asked, so all their renders start); any other renders each layer now.
     QVCoreImage* image = nullptr;
-    if (int err = localImageStackCtrlr(index)->createImage(params, image)) {
+    if (int err = localImageStackCtrlr(index)->createImage(own, image)) {
       if (err != kQVResultInUse) return err;
       waiting = err;
       continue;
     }
-    const QVCoreStackLayer* layer = layerAtIndex(index);
     QVStackLayerRender render;
     render.image = QVRef<QVCoreImage>(image);
     render.name = layer->name();
@@ -96,6 +133,15 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
     render.opacity = layer->opacity();
     render.visible = layer->visible();
     render.origin = layer->origin();
+    if (regional && isBottom) {
+      if (image->scale() > 0) regionScale = image->scale();
+      bottomExtent = image->extent();
+    } else if (regional) {
+      // Where the part lies on the canvas of the bottom's part, in canvas units at 100 %.
+      const _QVRectF e = image->extent();
+      render.origin = _QVPointF{(float(offX) + e.x - bottomExtent.x) / regionScale,
+                                (float(offY) + e.y - bottomExtent.y) / regionScale};
+    }
     render.mask = layer->mask();
     if (!render.mask.isNull()) {
       const _QVRectF whole = localImageStackCtrlr(index)->filteredImageRectAt100();
@@ -106,10 +152,14 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
     outRenders.push_back(render);
   }
   if (waiting) return waiting;
-  // The canvas at the render's scale: the bottom layer's render over its size at 100 %.
+  // The canvas at the render's scale: the bottom layer's render over its size at 100 % (a region's
+  // render at its own scale).
   const _QVRectF bottomRect = localImageStackCtrlr(layers.front())->filteredImageRectAt100();
-  const QVCoreImage* bottom = outRenders.front().image.get();
-  outScale = bottomRect.width > 0 && bottom ? float(bottom->width()) / bottomRect.width : 1.0f;
+  const QVCoreImage* bottom = outRenders.empty() ? nullptr : outRenders.front().image.get();
+  if (regional)
+    outScale = regionScale;
+  else
+    outScale = bottomRect.width > 0 && bottom ? float(bottom->width()) / bottomRect.width : 1.0f;
   return 0;
 }
 

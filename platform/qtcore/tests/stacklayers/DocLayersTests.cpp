@@ -209,15 +209,21 @@ TEST(DocLayers, ARegionOfTheCompositeIsThatPartOfTheWhole) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) mask.scanLine(y)[x] = x < kW / 2 ? 0 : 255;
   doc->layerAtIndex(1)->setMask(mask);
-  for (const uint32_t view : {kQVEffectsMaskViewNone, kQVEffectsMaskViewGrey}) {
+  struct Case {
+    uint32_t view;
+    _QVPointF origin;  // the top layer's, on the canvas
+  } cases[] = {{kQVEffectsMaskViewNone, {0, 0}}, {kQVEffectsMaskViewGrey, {0, 0}}, {kQVEffectsMaskViewNone, {20, 10}}};
+  for (const Case& c : cases) {
+    const uint32_t view = c.view;
+    doc->layerAtIndex(1)->setOrigin(c.origin);
     doc->setTargetLayer(doc->layerAtIndex(1));
     doc->setMaskView(view);
     const std::vector<int> whole = Render(doc.get());
     ASSERT_EQ(whole.size(), size_t(kW) * kH * 4);
     const _QVRect regions[] = {{kW / 2, 8, kW / 4, 16}, {kW / 4, 0, kW / 2, kH}, {4, 4, 20, 12}};
     for (const _QVRect& region : regions) {
-      SCOPED_TRACE(testing::Message() << "view " << view << " region " << region.x << "," << region.y << " "
-                                      << region.width << "x" << region.height);
+      SCOPED_TRACE(testing::Message() << "view " << view << " origin " << c.origin.x << " region " << region.x << ","
+                                      << region.y << " " << region.width << "x" << region.height);
       QVCoreStackCreateImageParams params = Params();
       params.region = region;
       QVCoreImage* image = nullptr;
@@ -235,6 +241,37 @@ TEST(DocLayers, ARegionOfTheCompositeIsThatPartOfTheWhole) {
       EXPECT_LE(largest, 2);
     }
   }
+  QVDocRelease(file);
+}
+
+// A layer smaller than the canvas keeps its size against the canvas whatever the request: a box
+// the canvas is fitted into renders every layer at the canvas's scale, as that scale itself does.
+TEST(DocLayers, ABoxRendersEveryLayerAtTheCanvassScale) {
+  QVDocRef file = MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true}});
+  // A top layer of half the canvas's sides at the origin, a flat colour.
+  QVLayerRef small =
+      QVLayerCreateWithParams(CFSTR("small"), kQVColorSpaceRGB, 8, QVRectMake(0, 0, kW / 2, kH / 2), 1, 0);
+  if (!QVLayerGetImage(small)) ASSERT_EQ(QVLayerCreateImage(small), 0);
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < kW / 2 * kH / 2; ++i)
+    for (uint8_t v : {uint8_t(200), uint8_t(40), uint8_t(30), uint8_t(255)}) bytes.push_back(v);
+  ASSERT_EQ(QVImageWrite(QVLayerGetImage(small), QVRectMake(0, 0, kW / 2, kH / 2), 0, -1, bytes.data(), 0), 0);
+  QVDocAddLayer(file, small, 0, 0);
+  QVLayerRelease(small);
+  QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+  ASSERT_EQ(doc->numLayers(), 2);
+  QVCoreStackCreateImageParams scaled = Params();
+  scaled.setScale(0.5f);
+  QVCoreImage* image = nullptr;
+  ASSERT_EQ(doc->createImage(scaled, image), 0);
+  QVRef<QVCoreImage> byScale(image);
+  QVCoreStackCreateImageParams boxed = Params();
+  boxed.fitBox = {kW / 2, kH / 2};
+  ASSERT_EQ(doc->createImage(boxed, image), 0);
+  QVRef<QVCoreImage> byBox(image);
+  ASSERT_EQ(byBox->width(), byScale->width());
+  ASSERT_EQ(byBox->height(), byScale->height());
+  EXPECT_EQ(Samples(byBox->image()), Samples(byScale->image()));
   QVDocRelease(file);
 }
 
