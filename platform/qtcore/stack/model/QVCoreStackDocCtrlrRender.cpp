@@ -105,18 +105,60 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
       own.setScale(boxScale);
     }
     int32_t offX = 0, offY = 0;
-    if (regional && !isBottom) {
-      offX = int32_t(std::lround(layer->origin().x * regionScale));
-      offY = int32_t(std::lround(layer->origin().y * regionScale));
+    const QVOrientation t = layer->transform();
+    const bool transformed =
+        t.translationX != 0 || t.translationY != 0 || t.scaleX != 1 || t.scaleY != 1 || t.angle != 0;
+    _QVRect target{0, 0, 0, 0};  // a transformed layer's part of its transformed output
+    double wholeW = 0, wholeH = 0;
+    if (regional && (!isBottom || transformed)) {
+      if (!isBottom) {
+        offX = int32_t(std::lround(layer->origin().x * regionScale));
+        offY = int32_t(std::lround(layer->origin().y * regionScale));
+      }
+      const _QVRectF whole = localImageStackCtrlr(index)->filteredImageRectAt100();
+      wholeW = std::max(1.0, std::round(double(whole.width) * regionScale));
+      wholeH = std::max(1.0, std::round(double(whole.height) * regionScale));
       const int64_t x0 = std::max<int64_t>(0, int64_t(region.x) - offX),
                     y0 = std::max<int64_t>(0, int64_t(region.y) - offY);
-      const int64_t x1 = int64_t(region.x) + region.width - offX, y1 = int64_t(region.y) + region.height - offY;
-      const _QVRectF whole = localImageStackCtrlr(index)->filteredImageRectAt100();
+      const int64_t x1 = std::min<int64_t>(int64_t(wholeW), int64_t(region.x) + region.width - offX),
+                    y1 = std::min<int64_t>(int64_t(wholeH), int64_t(region.y) + region.height - offY);
       // A layer that does not reach the region adds nothing to it.
-      if (x1 <= x0 || y1 <= y0 || double(x0) >= std::floor(whole.width * regionScale) ||
-          double(y0) >= std::floor(whole.height * regionScale))
+      if (x1 <= x0 || y1 <= y0) {
+        if (isBottom) return kQVResultBadParam;
         continue;
+      }
       own.region = {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+      if (transformed) {
+        // The part of the untransformed output the target reaches back to: its corners mapped
+        // back about the whole output's middle, with a margin for the sampling.
+        target = own.region;
+        const double a = double(t.angle) * M_PI / 180.0;
+        const double l00 = t.scaleX * std::cos(a), l01 = -t.scaleY * std::sin(a);
+        const double l10 = t.scaleX * std::sin(a), l11 = t.scaleY * std::cos(a);
+        const double det = l00 * l11 - l01 * l10;
+        if (!(std::fabs(det) > 1e-9)) continue;
+        const double cx = wholeW * 0.5, cy = wholeH * 0.5;
+        const double tx = double(t.translationX) * regionScale, ty = double(t.translationY) * regionScale;
+        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+        for (const double qx : {double(target.x), double(target.x + target.width)})
+          for (const double qy : {double(target.y), double(target.y + target.height)}) {
+            const double dx = qx - cx - tx, dy = qy - cy - ty;
+            const double px = cx + (l11 * dx - l01 * dy) / det, py = cy + (-l10 * dx + l00 * dy) / det;
+            minX = std::min(minX, px);
+            minY = std::min(minY, py);
+            maxX = std::max(maxX, px);
+            maxY = std::max(maxY, py);
+          }
+        const int64_t s0 = std::max<int64_t>(0, int64_t(std::floor(minX)) - 2),
+                      t0 = std::max<int64_t>(0, int64_t(std::floor(minY)) - 2);
+        const int64_t s1 = std::min<int64_t>(int64_t(wholeW), int64_t(std::ceil(maxX)) + 2),
+                      t1 = std::min<int64_t>(int64_t(wholeH), int64_t(std::ceil(maxY)) + 2);
+        if (s1 <= s0 || t1 <= t0) {
+          if (isBottom) return kQVResultBadParam;
+          continue;
+        }
+        own.region = {int32_t(s0), int32_t(t0), int32_t(s1 - s0), int32_t(t1 - t0)};
+      }
     }
     // A viewer's request takes each layer's newest image from its own road (-128 while one has
     // none; every layer is asked, so all their renders start); any other renders each layer now.
@@ -133,21 +175,30 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
     render.opacity = layer->opacity();
     render.visible = layer->visible();
     render.origin = layer->origin();
+    if (regional && target.width > 0) {
+      // A transformed layer's part: warped into its target, which it then covers.
+      render.warpWhole = _QVSizeF{float(wholeW), float(wholeH)};
+      render.warpTarget = target;
+    }
+    // Where a region's part lies: the bottom's is the canvas; each other lies on it where its part
+    // of the output does, in canvas units at 100 %.
+    const _QVRectF lies = target.width > 0
+                              ? _QVRectF{float(target.x), float(target.y), float(target.width), float(target.height)}
+                              : image->extent();
     if (regional && isBottom) {
       if (image->scale() > 0) regionScale = image->scale();
-      bottomExtent = image->extent();
+      bottomExtent = lies;
+      render.origin = _QVPointF{0.0f, 0.0f};
     } else if (regional) {
-      // Where the part lies on the canvas of the bottom's part, in canvas units at 100 %.
-      const _QVRectF e = image->extent();
-      render.origin = _QVPointF{(float(offX) + e.x - bottomExtent.x) / regionScale,
-                                (float(offY) + e.y - bottomExtent.y) / regionScale};
+      render.origin = _QVPointF{(float(offX) + lies.x - bottomExtent.x) / regionScale,
+                                (float(offY) + lies.y - bottomExtent.y) / regionScale};
     }
     render.mask = layer->mask();
     if (!render.mask.isNull()) {
       const _QVRectF whole = localImageStackCtrlr(index)->filteredImageRectAt100();
       render.size100 = _QVSizeF{whole.width, whole.height};
     }
-    render.transform = layer->transform();
+    render.transform = t;
     if (index == fTargetLayer) render.maskView = fMaskView;
     outRenders.push_back(render);
   }

@@ -45,17 +45,46 @@ QImage MaskUnderRender(const QVStackLayerRender& render, int32_t width, int32_t 
   return out;
 }
 
-// The layer mask over the render's pixels as the compositor takes it: 8-bit grey, the part under
-// the render at its size, under the layer's transform when it has one. 0; 1003 when the image
-// cannot be made.
-int AddLayerMask(QVLayerRef core, const QVStackLayerRender& render, int32_t width, int32_t height,
-                 const QVOrientation* transform, float scale) {
-  QImage fitted = MaskUnderRender(render, width, height);
-  if (fitted.isNull()) {
+bool Transformed(const QVOrientation& t) {
+  return t.translationX != 0 || t.translationY != 0 || t.scaleX != 1 || t.scaleY != 1 || t.angle != 0;
+}
+
+// Whether the render is a part of a transformed layer's output (warped into its target).
+bool WarpedPart(const QVStackLayerRender& render) {
+  return Transformed(render.transform) && render.warpTarget.width > 0 && render.warpTarget.height > 0 &&
+         render.warpWhole.width > 0 && render.warpWhole.height > 0;
+}
+
+// The size the layer covers in the document: the target of a warped part, else its render's.
+QSize LayerSize(const QVStackLayerRender& render) {
+  if (WarpedPart(render)) return QSize(render.warpTarget.width, render.warpTarget.height);
+  const QVImageRef pixels = render.image->image();
+  return QSize(QVImageGetWidth(pixels), QVImageGetHeight(pixels));
+}
+
+// The layer's mask as it lies over the layer's pixels in the document: the part under the render,
+// under the transform when there is one (into the target of a warped part). Null without a mask or
+// when the picture cannot be made.
+QImage PlacedMask(const QVStackLayerRender& render, float scale) {
+  const QVImageRef pixels = render.image->image();
+  QImage fitted = MaskUnderRender(render, QVImageGetWidth(pixels), QVImageGetHeight(pixels));
+  if (fitted.isNull() || !Transformed(render.transform)) return fitted;
+  if (WarpedPart(render)) {
+    const _QVRectF e = render.image->extent();
+    return QVStackWarpLayerMaskPart(fitted, render.transform, scale, render.warpWhole, _QVPointF{e.x, e.y},
+                                    render.warpTarget);
+  }
+  return QVStackWarpLayerMask(fitted, render.transform, scale);
+}
+
+// The layer mask over the layer's pixels as the compositor takes it (PlacedMask). 0; 1003 when
+// the image cannot be made.
+int AddLayerMask(QVLayerRef core, const QVStackLayerRender& render, int32_t width, int32_t height, float scale) {
+  const QImage fitted = PlacedMask(render, scale);
+  if (fitted.isNull() || fitted.width() != width || fitted.height() != height) {
     QV_LOG_EVENT(1003);
     return 1003;
   }
-  if (transform) fitted = QVStackWarpLayerMask(fitted, *transform, scale);
   QVImageRef image = nullptr;
   if (QVImageCreateWithParams2(QVRectMake(0, 0, width, height), 8, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory,
                                &image) != 0 ||
@@ -95,9 +124,9 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
   }
   for (const QVStackLayerRender& render : renders) {
     QVImageRef image = render.image->image();
-    const _QVRect rect =
-        QVRectMake(int32_t(std::lround(render.origin.x * scale)), int32_t(std::lround(render.origin.y * scale)),
-                   QVImageGetWidth(image), QVImageGetHeight(image));
+    const QSize size = LayerSize(render);
+    const _QVRect rect = QVRectMake(int32_t(std::lround(render.origin.x * scale)),
+                                    int32_t(std::lround(render.origin.y * scale)), size.width(), size.height());
     QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(render.name));
     QVLayerRef core = QVLayerCreateWithParams(name.get(), kQVColorSpaceRGB, depth, rect, 0, 0);
     if (!core) {
@@ -108,13 +137,23 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
     // A render's image is shared with its owner, which may read it meanwhile (a viewer's road
     // composites off the viewer's thread): it is never moved in place. A layer placed elsewhere than
     // the image lies takes a copy to move.
-    const _QVRect lies = QVImageGetBounds(image);
-    const bool moved = lies.x != rect.x || lies.y != rect.y || lies.width != rect.width || lies.height != rect.height;
     const QVOrientation& t = render.transform;
-    const bool transformed =
-        t.translationX != 0 || t.translationY != 0 || t.scaleX != 1 || t.scaleY != 1 || t.angle != 0;
+    const bool transformed = Transformed(t);
+    const bool part = WarpedPart(render);
+    // A warped part is a new image of its target at the origin.
+    const _QVRect lies = part ? QVRectMake(0, 0, size.width(), size.height()) : QVImageGetBounds(image);
+    const bool moved = lies.x != rect.x || lies.y != rect.y || lies.width != rect.width || lies.height != rect.height;
     QVImageRef placed = nullptr;
-    if (transformed) {
+    if (part) {
+      const _QVRectF e = render.image->extent();
+      if (const int err = QVStackWarpLayerPart(image, t, scale, render.warpWhole, _QVPointF{e.x, e.y},
+                                               render.warpTarget, &placed)) {
+        QVLayerRelease(core);
+        QVDocRelease(doc);
+        return err;
+      }
+      image = placed;
+    } else if (transformed) {
       if (const int err = QVStackWarpLayerImage(image, t, scale, &placed)) {
         QVLayerRelease(core);
         QVDocRelease(doc);
@@ -137,7 +176,7 @@ int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale
     QVLayerSetOpacity(core, int32_t(std::lround(std::clamp(render.opacity, 0.0f, 1.0f) * 255.0f)));
     QVLayerSetVisible(core, render.visible ? 1 : 0);
     if (!render.mask.isNull())
-      if (const int err = AddLayerMask(core, render, rect.width, rect.height, transformed ? &t : nullptr, scale)) {
+      if (const int err = AddLayerMask(core, render, rect.width, rect.height, scale)) {
         QVLayerRelease(core);
         QVDocRelease(doc);
         return err;
@@ -159,14 +198,13 @@ int ShowMask(const QVStackLayerRender& render, float scale, QVImageRef composite
   QImage plane(canvas.width, canvas.height, QImage::Format_Grayscale8);
   if (plane.isNull()) return 1003;
   plane.fill(0);
-  const QVImageRef pixels = render.image->image();
-  const QRect lies(int(std::lround(render.origin.x * scale)), int(std::lround(render.origin.y * scale)),
-                   QVImageGetWidth(pixels), QVImageGetHeight(pixels));
+  const QSize size = LayerSize(render);
+  const QPoint lies(int(std::lround(render.origin.x * scale)), int(std::lround(render.origin.y * scale)));
   {
-    const QImage under = MaskUnderRender(render, lies.width(), lies.height());
-    if (under.isNull()) return 1003;
+    const QImage placed = PlacedMask(render, scale);
+    if (placed.isNull() || placed.size() != size) return 1003;
     QPainter painter(&plane);
-    painter.drawImage(lies.topLeft(), under);
+    painter.drawImage(lies, placed);
   }
   QVImageRef mask = nullptr;
   int err = QVImageCreateWithParams2(QVRectMake(canvas.x, canvas.y, canvas.width, canvas.height), 8, 1,

@@ -29,6 +29,12 @@ struct QVStackLayerRender {
   _QVSizeF size100{0.0f, 0.0f};
   uint32_t maskView = 0x636d534e;                // how the composite shows the mask: 'cmSN', 'cmSG', 'cmSO'
   QVOrientation transform{0, 0, 1, 1, 0, 0, 0};  // the layer's (QVCoreStackLayer::transform)
+  // A transformed layer rendered in part (a region): the layer's whole output at the render's
+  // scale, about whose middle the transform turns, and the part of the transformed output wanted
+  // (in output pixels at that scale), which the layer then covers; the render holds the pixels
+  // that part reaches back to (its extent). Empty: the render is of the whole output.
+  _QVSizeF warpWhole{0.0f, 0.0f};
+  _QVRect warpTarget{0, 0, 0, 0};
 };
 
 // A core document over the first render's size, the renders (bottom first; 8 or 16 bits of one

@@ -212,18 +212,26 @@ TEST(DocLayers, ARegionOfTheCompositeIsThatPartOfTheWhole) {
   struct Case {
     uint32_t view;
     _QVPointF origin;  // the top layer's, on the canvas
-  } cases[] = {{kQVEffectsMaskViewNone, {0, 0}}, {kQVEffectsMaskViewGrey, {0, 0}}, {kQVEffectsMaskViewNone, {20, 10}}};
+    QVOrientation transform;
+  } cases[] = {{kQVEffectsMaskViewNone, {0, 0}, {0, 0, 1, 1, 0, 0, 0}},
+               {kQVEffectsMaskViewGrey, {0, 0}, {0, 0, 1, 1, 0, 0, 0}},
+               {kQVEffectsMaskViewNone, {20, 10}, {0, 0, 1, 1, 0, 0, 0}},
+               // Aligned: moved and turned about its middle.
+               {kQVEffectsMaskViewNone, {0, 0}, {7, -3, 1, 1, 0, 0, 2}},
+               {kQVEffectsMaskViewGrey, {6, 4}, {-5, 2, 1.05f, 1.05f, 0, 0, -3}}};
   for (const Case& c : cases) {
     const uint32_t view = c.view;
     doc->layerAtIndex(1)->setOrigin(c.origin);
+    doc->layerAtIndex(1)->setTransform(c.transform);
     doc->setTargetLayer(doc->layerAtIndex(1));
     doc->setMaskView(view);
     const std::vector<int> whole = Render(doc.get());
     ASSERT_EQ(whole.size(), size_t(kW) * kH * 4);
     const _QVRect regions[] = {{kW / 2, 8, kW / 4, 16}, {kW / 4, 0, kW / 2, kH}, {4, 4, 20, 12}};
     for (const _QVRect& region : regions) {
-      SCOPED_TRACE(testing::Message() << "view " << view << " origin " << c.origin.x << " region " << region.x << ","
-                                      << region.y << " " << region.width << "x" << region.height);
+      SCOPED_TRACE(testing::Message() << "view " << view << " origin " << c.origin.x << " angle " << c.transform.angle
+                                      << " region " << region.x << "," << region.y << " " << region.width << "x"
+                                      << region.height);
       QVCoreStackCreateImageParams params = Params();
       params.region = region;
       QVCoreImage* image = nullptr;
