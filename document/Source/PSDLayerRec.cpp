@@ -565,6 +565,12 @@ int PSDLayerRec::WritePixels(QVStreamRef stream, QVProgressRef progress, int32_t
     auto* channel = static_cast<PSDChannelRec*>(const_cast<void*>(CFArrayGetValueAtIndex(fChannels, i)));
     QVImageRef image = layerImage;
     QVImageRef converted = nullptr;  // the mask at the file's depth, when its own differs
+    struct ReleaseConverted {
+      QVImageRef& image;
+      ~ReleaseConverted() {
+        if (image) QVImageRelease(image);
+      }
+    } releaseConverted{converted};
     if (channel->fID == kPSDChannelUserMask) {
       CImageMask* mask = fLayer->GetLayerMask();
       image = mask ? mask->GetImage() : nullptr;
@@ -575,12 +581,6 @@ int PSDLayerRec::WritePixels(QVStreamRef stream, QVProgressRef progress, int32_t
         image = converted;
       }
     }
-    struct ReleaseConverted {
-      QVImageRef& image;
-      ~ReleaseConverted() {
-        if (image) QVImageRelease(image);
-      }
-    } releaseConverted{converted};
     channel->fLength = 0;
     if (!image || (jpeg && (channel->fID == 1 || channel->fID == 2))) continue;
     int16_t compression = fCompression;
