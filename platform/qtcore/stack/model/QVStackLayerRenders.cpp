@@ -238,11 +238,16 @@ int QVStackCompositeLayers(const std::vector<QVStackLayerRender>& renders, float
       return shown;
     }
   }
-  // The composite lies where the bottom render lies, at its scale: a view places it by these.
+  // The composite lies where the bottom render lies, at its scale, and is as old as its oldest
+  // render: a viewer drops a frame older than the one it shows, so a composite of renders of the
+  // newest generation is drawn over a photo's own render of that generation.
   const QVCoreImage& bottom = *renders.front().image.get();
   auto* image = new QVCoreImage(pixels, bottom.extent(), QStringLiteral("static_image"));
   QVImageRelease(pixels);
   image->setScale(bottom.scale());
+  uint64_t oldest = bottom.generation();
+  for (const QVStackLayerRender& render : renders) oldest = std::min(oldest, render.image->generation());
+  image->setGeneration(oldest);
   if (QVColorProfileRef profile = bottom.colorProfile()) image->setColorProfile(profile);
   outImage = image;
   return 0;

@@ -44,9 +44,9 @@ struct QVStackLayerRender {
 // first render's profile (one reference for the caller). 0; 1026 without a
 // render; 1025 for renders of another depth; 1003 when a document or layer cannot be made.
 int QVStackLayersDoc(const std::vector<QVStackLayerRender>& renders, float scale, QVDocRef& outDoc);
-// The composite of the renders (an RGBA image of the first render's size, profile, extent and
-// scale, one reference for the caller; a render with a mask and a mask view other than 'cmSN' has its mask
-// shown over it as that view, 0 where the layer does not reach), on the threads (0: the processors). Codes as
-// QVStackLayersDoc, the compositor's.
+// The composite of the renders (an RGBA image of the first render's size, place, scale and
+// profile, of the oldest render's generation, one reference for the caller; a render with a mask
+// and a mask view other than 'cmSN' has its mask shown over it as that view, 0 where the layer
+// does not reach), on the threads (0: the processors). Codes as QVStackLayersDoc, the compositor's.
 int QVStackCompositeLayers(const std::vector<QVStackLayerRender>& renders, float scale, int32_t threads,
                            QVProgressRef progress, QVCoreImage*& outImage);

@@ -1,7 +1,7 @@
 // The view over an edit-stack document: a developed raw drawn from the renders on the pool, two
 // views of one photo each at their own size, a slider's steps drawn in rising generations and
-// never stale, the start-up trace of each new generation, and the check that catches a provider
-// working on the viewer's thread.
+// never stale, a layer laid over a photo shown alone and taken away again, the start-up trace of
+// each new generation, and the check that catches a provider working on the viewer's thread.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -16,6 +16,7 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackLayer.h"
 #include "QVCoreStackMips.h"
 #include "SpawnProgram.h"
 #include "ViewerTestSupport.h"
@@ -108,7 +109,8 @@ TEST(ViewStack, TwoViewsOfOnePhotoEachReachTheirOwnSharpFrame) {
     large.grab();
     small.grab();
     return large.view.frameIsCurrent() && small.view.frameIsCurrent() &&
-           large.view.paintedGeneration() == stack->generation() && small.view.paintedGeneration() == stack->generation();
+           large.view.paintedGeneration() == stack->generation() &&
+           small.view.paintedGeneration() == stack->generation();
   };
   ASSERT_TRUE(QTest::qWaitFor(bothCurrent, 30000));
   EXPECT_EQ(large.view.lastLevelSize(), QSize(300, 200));
@@ -206,6 +208,47 @@ TEST(ViewStack, EachNewGenerationDrawnWritesItsTraceLine) {
   EXPECT_EQ(match.captured(4).toInt(), global.y());
   EXPECT_EQ(match.captured(5).toInt(), int(photo.width()));
   EXPECT_EQ(match.captured(6).toInt(), int(photo.height()));
+}
+
+// A layer over a photo shown alone (a filter's result, a fill, a duplicate) is drawn over the whole
+// photo at the view's scale, though the photo's own render on the screen is of a newer generation
+// than the composite's first renders; taking the layer away brings the photo back.
+TEST(ViewStack, ALayerAddedOverAPhotoShownAloneIsDrawnAndTakenAwayAgain) {
+  QVRef<PCStackDocCtrlr> doc = OpenChart();
+  ASSERT_TRUE(doc);
+  ViewRig rig;
+  ASSERT_TRUE(rig.show({300, 200}, 1));  // the 600 x 400 photo at a half
+  ASSERT_EQ(rig.controller.setDataProvider(doc.get()), 0);
+  auto drawnNow = [&] {
+    rig.grab();
+    return rig.view.frameIsCurrent() && rig.view.paintedGeneration() == doc->generation();
+  };
+  ASSERT_TRUE(QTest::qWaitFor(drawnNow, 30000));
+  const double photoGrey = MeanGrey(rig.grab());
+  // The middle and the four corners of where the photo is drawn: a composite drawn at its pixel
+  // size would cover only the top left quarter.
+  const QRect photo = rig.view.photoRect().toAlignedRect().adjusted(3, 3, -4, -4);
+  const std::vector<QPoint> points = {photo.center(), photo.topLeft(), photo.topRight(), photo.bottomLeft(),
+                                      photo.bottomRight()};
+  auto filled = [&](const QImage& shot) {
+    for (const QPoint& p : points) {
+      const QRgb c = shot.pixel(p);
+      if (qGreen(c) < qRed(c) + 80 || qGreen(c) < qBlue(c) + 80) return false;
+    }
+    return true;
+  };
+  ASSERT_FALSE(filled(rig.grab()));
+  QVCoreStackLayer* fill = nullptr;
+  ASSERT_EQ(QVCoreStackDocBuilder::createColorFillLayer(doc.get(), QStringLiteral("Fill"), QColor(20, 200, 60), fill),
+            0);
+  QVRef<QVCoreStackLayer> layer(fill);
+  ASSERT_EQ(doc->addLayer(fill, -1), 0);
+  rig.view.setNeedsDisplay(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drawnNow() && filled(rig.grab()); }, 30000));
+  ASSERT_EQ(doc->removeLayer(doc->indexOfLayer(fill)), 0);
+  rig.view.setNeedsDisplay(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drawnNow() && !filled(rig.grab()); }, 30000));
+  EXPECT_NEAR(MeanGrey(rig.grab()), photoGrey, 2.0);
 }
 
 // A provider that builds its mip levels when first asked: the work the viewer's thread must not do.
