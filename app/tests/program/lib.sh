@@ -305,6 +305,36 @@ print(int(ImageStat.Stat(shot.crop(box)).stddev[0]))
 PY
 }
 
+# box_colour SHOT X Y W H: the median colour "R G B" of the middle half of the box of the
+# screenshot SHOT. wait_box_colour NAME X Y W H R G B [TOLERANCE]: retakes the screenshot NAME (as
+# screenshot does) until that colour is within TOLERANCE (default 30) of R G B in each channel,
+# 60 seconds at most; fails with the colour seen last.
+box_colour() {
+  /usr/bin/python3 - "$@" <<'PY'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert('RGB')
+x, y, w, h = (int(v) for v in sys.argv[2:6])
+box = shot.crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))
+channels = [sorted(c.getdata()) for c in box.split()]
+print(" ".join(str(c[len(c) // 2]) for c in channels))
+PY
+}
+wait_box_colour() {
+  wb_deadline=$(($(now_ms) + 60000))
+  while :; do
+    wb_shot=$(screenshot "$1") || exit 1
+    wb_seen=$(box_colour "$wb_shot" "$2" "$3" "$4" "$5") || fail "cannot sample $wb_shot"
+    if echo "$wb_seen" | awk -v r="$6" -v g="$7" -v b="$8" -v t="${9:-30}" \
+      'function d(a, b) { return a > b ? a - b : b - a } { exit !(d($1, r) <= t && d($2, g) <= t && d($3, b) <= t) }'; then
+      return 0
+    fi
+    kill -0 "$P" 2>/dev/null || fail "the program ended before $1 showed $6 $7 $8"
+    [ "$(now_ms)" -lt "$wb_deadline" ] || fail "$1: the box $2 $3 $4 $5 shows $wb_seen, not $6 $7 $8"
+    sleep 0.2
+  done
+}
+
 # box_centre LINE FIELD: sets X Y to the centre of the box "x y w h" at fields FIELD..FIELD+3 of LINE.
 box_centre() {
   set -- $(echo "$1" | awk -v f="$2" '{ print $f, $(f + 1), $(f + 2), $(f + 3) }')

@@ -2,8 +2,9 @@
 # Under an X server with a window manager: a filter plug-in's descriptor in the plug-in folder
 # shows in the edit module's Layer > Filters menu under its category; choosing "Invert All" on an
 # open photo runs it through the filter emulator and adds one layer above the photo's own, the new
-# target, as one history step named after the filter. The screens are
-# kept as <build>/screenshots/edit_filter_{menu,done}.png.
+# target, as one history step named after the filter. The photo's colour (200,60,30) is on the
+# screen before the run, its inverse after it, and Ctrl+Z gives the first colour back. The screens
+# are kept as <build>/screenshots/edit_filter_{before,menu,done,undone}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -19,7 +20,12 @@ wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visibl
 PLUGS=$(find "$ZELK_HOME" -type d -name PhotoshopPlugins | head -n 1)
 [ -n "$PLUGS" ] || fail "no plug-in folder under $ZELK_HOME"
 echo '{"name": "Invert All", "category": "Tests", "runs_in_process": false, "action": "invert"}' >"$PLUGS/invert.qvfilter"
-screenshot edit_filter_before >/dev/null
+# The photo as the view draws it (the middle half of its rectangle).
+wait_trace "view: painted generation" 60
+photo_rect
+set -- $rect
+BOX="$1 $2 $3 $4"
+wait_box_colour edit_filter_before $BOX 200 60 30
 
 edit_title Layer
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
@@ -29,11 +35,14 @@ edit_item Filters Tests
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 edit_item Tests "Invert All"
 screenshot edit_filter_menu >/dev/null
+trace_mark
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-wait_trace "edit: history Invert All" 60
-wait_trace "edit: layers flat.png 2:Normal:100:1|flat.png:Normal:100:1 target 0" 30
-# The screen after the run (the new layer's own pixels are checked by the filter plug-in tests and
-# hmdoc edit-session --run-filter: the preview does not yet draw a layer inserted from pixels).
-sleep 1
-screenshot edit_filter_done >/dev/null
+wait_trace_after "$MARK" "edit: history Invert All" 60
+wait_trace_after "$MARK" "edit: layers flat.png 2:Normal:100:1|flat.png:Normal:100:1 target 0" 30
+# The filter's layer over the photo: the view shows the inverted colour.
+wait_box_colour edit_filter_done $BOX 55 195 225
+trace_mark
+xdotool key ctrl+z || fail "xdotool ctrl+z"
+wait_trace_after "$MARK" "edit: layers flat.png:Normal:100:1 target 0" 30
+wait_box_colour edit_filter_undone $BOX 200 60 30
 stop
