@@ -1,10 +1,12 @@
 // The edit handed back to its caller: exit mode 2 writes the rendered edit into the host's
 // document (a new layer above the target, or the target itself) and keeps the settings with the
-// run, a catalogue host gets the settings only, exit mode 3 the settings only; a batch renders
+// run, an image editor gets the target layer alone with its mask and settings in a layer named
+// after the product, a catalogue host gets the settings only, exit mode 3 the settings only; a batch renders
 // each document with the preset's settings into its own target layer, in order.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "HMConduitMgr.h"
@@ -18,6 +20,8 @@
 #include "QVDoc.h"
 #include "QVImage.h"
 #include "QVLayer.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
 #include "StackLayersTestSupport.h"
 
 namespace {
@@ -90,6 +94,8 @@ TEST_F(HostApply, ExitModesHandThePixelsOrTheSettingsToTheHost) {
       {"image editor, new layer", 2, KTZConduitHost(2), HMConduitMgr::kHostNone, false, 2, true, true},
       {"image editor, into the target", 2, KTZConduitHost(2), HMConduitMgr::kHostNone, true, 1, false, true},
       {"photo library", 2, KTZConduitHost(3), HMConduitMgr::kHostNone, false, 1, false, true},
+      {"Affinity Photo: into the target", 2, KTZConduitHost(4), HMConduitMgr::kHostNone, false, 1, false, true},
+      {"Corel Paint: into the target", 2, KTZConduitHost(5), HMConduitMgr::kHostNone, false, 1, false, true},
       {"catalogue host Lightroom", 2, kKTZConduitHostNone, HMConduitMgr::kHostLightroom, false, 1, false, false},
       {"catalogue host Capture One", 2, kKTZConduitHostNone, HMConduitMgr::kHostCaptureOne, false, 1, false, false},
       {"settings only", 3, kKTZConduitHostNone, HMConduitMgr::kHostNone, false, 1, false, false},
@@ -117,6 +123,109 @@ TEST_F(HostApply, ExitModesHandThePixelsOrTheSettingsToTheHost) {
     EXPECT_EQ(Strongest(RightEnd(host.get(), target)), c.pixelsWritten ? 0 : 2) << c.what;
     if (c.targetIsNew) EXPECT_EQ(Strongest(RightEnd(host.get(), before)), 2) << c.what << ": the old target stays";
   }
+}
+
+// The grey of a host layer's brush mask at x on the middle row, 0 to 1 (-1 without a mask).
+double MaskAt(HMDoc* doc, int id, int x) {
+  const int maskID = doc->maskWithType(id, kKTZMaskTypeBrush);
+  QVImageRef mask = nullptr;
+  if (maskID < 0 || doc->maskPixels(id, maskID, 0, kKTZPixelOptionRead, mask) != 0 || !mask) return -1;
+  const _QVRect bounds = QVImageGetBounds(mask);
+  uint8_t sample[2] = {0, 0};
+  EXPECT_EQ(QVImageRead(mask, _QVRect{bounds.x + x, bounds.y + kH / 2, 1, 1}, 0, 0, sample, 0), 0);
+  return QVImageGetDepth(mask) == 8 ? sample[0] / 255.0 : (sample[0] | sample[1] << 8) / 65535.0;
+}
+
+// An image editor keeps the settings of the layer it ran the module on, and takes that layer's
+// own render (not the composite of the edit's layers) back into a layer named after the product
+// that made it: the edition's, else the personality's, else the full edition's.
+TEST_F(HostApply, AnImageEditorGetsTheTargetLayerAloneInALayerNamedAfterTheProduct) {
+  HMHostConfig* edition = HMHostConfig::sharedInstance();
+  QVQtCF::Ref<CFStringRef> product(CFStringCreateCopy(nullptr, edition->productKey()));
+  const struct {
+    CFStringRef edition;
+    CFStringRef personality;  // null: none
+    const char* layer;
+  } cases[] = {
+      {kQVProductDovraPhotoPellora, nullptr, "Zelk Lumora"},
+      {kQVProductDovraPhotoPellora, kQVKTZPluginIDDevelop, "Zelk Develop"},
+      {kQVProductDovraPhotoPellora, kQVKTZPluginIDDovraEffects, "Zelk Effects"},
+      {kQVProductDovraPhotoPellora, kQVKTZPluginIDDovraPortrait, "Zelk Portrait AI"},
+      {kQVProductDovraPhotoPellora, kQVKTZPluginIDStelvo, "Zelk Stelvo AI"},
+      {kQVProductDovraPhotoPellora, kQVKTZPluginIDResize, "Zelk Resize AI"},
+      {kQVProductDovraPhotoPellora, kQVKTZPluginIDZandrel, "Zelk Corvane AI"},
+      {kQVProductDovraEffects, kQVKTZPluginIDDevelop, "Zelk Effects"},
+      {kQVProductDovraPortrait, nullptr, "Zelk Portrait AI"},
+      {kQVProductZandrel, nullptr, "Zelk Corvane AI"},
+  };
+  for (const auto& c : cases) {
+    const QString what = QVQtCF::toQString(c.edition) + " " + (c.personality ? QVQtCF::toQString(c.personality) : "");
+    edition->setProductKey(c.edition);
+    // The edit: a red bottom layer, the target, under a green one that covers it.
+    QVDocRef file =
+        stacklayerstest::MakeFileDoc({{1.0f, 0.1f, 0.1f, 'norm', 255, true}, {0.1f, 1.0f, 0.1f, 'norm', 255, true}});
+    QVRef<PCStackDocCtrlr> edit = stacklayerstest::ModelOf(file);
+    QVDocRelease(file);
+    ASSERT_EQ(edit->setTargetLayer(edit->layerAtIndex(0)), 0);
+    // Its mask: the left half hidden.
+    QImage mask(kW, kH, QImage::Format_Grayscale8);
+    mask.fill(255);
+    for (int y = 0; y < kH; ++y) memset(mask.scanLine(y), 0, kW / 2);
+    edit->layerAtIndex(0)->setMask(mask);
+    plugin.setDocCtrlr(edit.get());
+    QVRef<HMDoc> host = HostDoc(0.1f, 0.2f, 1.0f);
+    const int before = host->targetLayer();
+    KTZRunInfo run;
+    run.conduitHost = KTZConduitHost(2);
+    if (c.personality) run.personalityID = QVQtCF::toQString(c.personality);
+    ASSERT_EQ(plugin.normalApply(host.get(), run), 0) << what.toStdString();
+    ASSERT_EQ(host->layerCount(), 2) << what.toStdString();
+    const int made = host->targetLayer();
+    EXPECT_NE(made, before);
+    EXPECT_EQ(host->layerName(made), c.layer) << what.toStdString();
+    EXPECT_EQ(Strongest(RightEnd(host.get(), made)), 0)
+        << what.toStdString() << ": the target layer, not the composite";
+    EXPECT_EQ(Strongest(RightEnd(host.get(), before)), 2) << what.toStdString();
+    EXPECT_NEAR(MaskAt(host.get(), made, kW / 4), 0.0, 0.01) << what.toStdString();
+    EXPECT_NEAR(MaskAt(host.get(), made, 3 * kW / 4), 1.0, 0.01) << what.toStdString();
+    EXPECT_EQ(MaskAt(host.get(), before, kW / 4), -1) << what.toStdString() << ": the old target has no mask";
+    // The settings are the target layer's.
+    CFDataRef archive = nullptr;
+    ASSERT_EQ(edit->createPresetArchive(0, archive), 0);
+    QVQtCF::Ref<CFDataRef> layerArchive(archive);
+    ASSERT_NE(run.preset(), nullptr);
+    EXPECT_EQ(run.preset()->info(), QVQtCF::toByteArray(layerArchive.get())) << what.toStdString();
+    plugin.setDocCtrlr(nullptr);
+  }
+  edition->setProductKey(product.get());
+}
+
+// The wide-sharing profile some editors hand over takes sRGB pixels back; any other profile its own.
+TEST_F(HostApply, AnImageEditorsWideSharingProfileTakesSRGBBack) {
+  QVRef<PCStackDocCtrlr> edit = Edit(0.9f, 0.5f, 0.2f);
+  plugin.setDocCtrlr(edit.get());
+  auto result = [&](QVColorProfileRef profile) {
+    QVRef<HMDoc> host = HostDoc(0.1f, 0.2f, 1.0f);
+    QVDocSetColorProfile(host->nativeDoc(), profile);
+    KTZRunInfo run;
+    run.conduitHost = KTZConduitHost(2);
+    run.applyToTargetLayer = true;
+    EXPECT_EQ(plugin.normalApply(host.get(), run), 0);
+    return RightEnd(host.get(), host->targetLayer());
+  };
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  QVColorProfileRef adobe = QVColorProfileCreateStandard(kQVColorProfileStandardAdobeRGB1998);
+  ASSERT_TRUE(srgb && adobe);
+  QVColorProfileRef wide = nullptr;
+  ASSERT_EQ(QVColorProfileCreateCopy(adobe, &wide), 0);
+  QVColorProfileSetICCName(wide, CFSTR("Apple Wide Color Sharing Profile"));
+  const std::vector<double> inSRGB = result(srgb), inAdobe = result(adobe), inWide = result(wide);
+  ASSERT_EQ(inSRGB.size(), 3u);
+  EXPECT_GT(std::abs(inSRGB[1] - inAdobe[1]) + std::abs(inSRGB[0] - inAdobe[0]), 0.02) << "the profiles differ";
+  EXPECT_EQ(inWide, inSRGB);
+  QVColorProfileRelease(wide);
+  QVColorProfileRelease(adobe);
+  QVColorProfileRelease(srgb);
 }
 
 TEST_F(HostApply, WithoutADocumentNothingIsWritten) {

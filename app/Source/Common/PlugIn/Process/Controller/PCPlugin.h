@@ -97,9 +97,11 @@ class PCPlugin : public IQVPlugin {
   void setActiveDoc(HMDoc* doc);
   void setFakeDoc(HMDoc* doc);
   // ---- the edit handed back to whoever called the module ----
-  // Exit mode 2: the settings kept with the run and, unless the host catalogue takes settings
-  // only, the rendered pixels written into the document (burnType of the run's apply-to-target
-  // flag). 0; the first failure's code.
+  // Exit mode 2 by the run's host: an image editor (2) gets the target layer's settings and
+  // pixels, the photo library (3) the settings with one layer and the pixels, editors 4 and 5 the
+  // target layer's settings and the edit into the target; any other the settings and, unless the
+  // host catalogue takes settings only, the edit (burnType of the run's apply-to-target flag).
+  // 0; the first failure's code.
   int normalApply(KTZDoc* doc, KTZRunInfo& run);
   // Exit mode 3 (and part of 2): the document's settings archive as the run's preset. 0 without
   // a document; 1002 without a preset; the archive's code.
@@ -108,6 +110,21 @@ class PCPlugin : public IQVPlugin {
   // layer named "Zelk Lumora" that becomes the target, else into the target layer. 0; 1005
   // without a document; the render's code.
   int burn(KTZDoc* doc, int burnType);
+  // An image editor's hand-back: the target layer's settings archive as the run's preset (0
+  // without a document; 1002 without a preset; the archive's code), and the target layer rendered
+  // alone at 100 % in the document's profile (sRGB for the wide-sharing profile) written, with its
+  // mask, by applyPixelsPhotoshopConduit (1005 without a document, 1026 without an edit).
+  int virtualApplyPhotoshopConduit(KTZRunInfo& run);
+  int burnPhotoshopConduit(KTZDoc* doc, KTZRunInfo& run);
+  // The pixels (and the mask, null for none) from their origin over the whole destination layer:
+  // the target layer when the run applies to it, else a duplicate above it named after the product
+  // that made the result (resultLayerName), which becomes the target; a mask goes into the
+  // layer's own mask, made when it has none. 0; 1005 without a document, pixels or target layer.
+  int applyPixelsPhotoshopConduit(KTZDoc* doc, QVImageRef pixels, QVImageRef mask, KTZRunInfo& run);
+  // The product a result layer is named after: the standalone effects, portrait or sky edition's,
+  // else the run's personality's (develop, effects, portrait, noise reduction, resize, sky), else
+  // the full edition's.
+  static QString resultLayerName(const KTZRunInfo& run);
   // A batch step: the preset's settings rendered over the batch document into its target layer
   // (a new layer "Process" without one), 16 bits, the document in ProPhoto 2.2. 0; 1005 without
   // a preset or its data; 1003 for another depth; the render's code.

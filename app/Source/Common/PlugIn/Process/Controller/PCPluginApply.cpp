@@ -125,11 +125,14 @@ int PCPlugin::normalApply(KTZDoc* doc, KTZRunInfo& run) {
         run.setPreset(nullptr);
       if (err == 0) err = burn(doc, 1);
       break;
-    case 2:
+    case 2:  // an image editor: the target layer's settings and its pixels
+      err = virtualApplyPhotoshopConduit(run);
+      if (err == 0) err = burnPhotoshopConduit(doc, run);
+      break;
     case 4:
-    case 5:  // image editors: the settings, and the pixels into a new layer unless asked otherwise
-      err = virtualApply(run);
-      if (err == 0) err = burn(doc, run.applyToTargetLayer ? 1 : 0);
+    case 5:  // editors of their own interface: the target layer's settings, the pixels into the target
+      err = virtualApplyPhotoshopConduit(run);
+      if (err == 0) err = burn(doc, 1);
       break;
     default: {
       err = virtualApply(run);
