@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "HMConduitMgr.h"
@@ -226,6 +227,71 @@ TEST_F(HostApply, AnImageEditorsWideSharingProfileTakesSRGBBack) {
   QVColorProfileRelease(wide);
   QVColorProfileRelease(adobe);
   QVColorProfileRelease(srgb);
+}
+
+// A host's document of one blue ramp layer at a depth, with transparency or without (one
+// reference for the caller).
+QVRef<HMDoc> HostDocAt(int depth, bool transparent) {
+  const int planes = transparent ? 4 : 3, bytes = depth / 8;
+  QVDocRef file = QVDocCreateWithParams(QVRectMake(0, 0, kW, kH), kQVColorSpaceRGB, depth, planes, 0, 72.0, 72.0);
+  QVLayerRef layer =
+      QVLayerCreateWithParams(CFSTR("host layer"), kQVColorSpaceRGB, depth, QVRectMake(0, 0, kW, kH), transparent, 0);
+  if (!QVLayerGetImage(layer)) EXPECT_EQ(QVLayerCreateImage(layer), 0);
+  std::vector<uint8_t> row(size_t(kW * planes * bytes), 0);
+  for (int x = 0; x < kW; ++x)
+    for (int c = 0; c < planes; ++c) {
+      const int full = depth == 8 ? 255 : 65535;
+      const int v = c == 2 ? full * x / (kW - 1) : c == 3 ? full : full / 10;
+      for (int b = 0; b < bytes; ++b) row[size_t((x * planes + c) * bytes + b)] = uint8_t(v >> (8 * b));
+    }
+  for (int y = 0; y < kH; ++y)
+    EXPECT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, y, kW, 1), 0, -1, row.data(), 0), 0);
+  QVDocAddLayer(file, layer, 0, 0);
+  QVLayerRelease(layer);
+  QVRef<HMDoc> doc(new HMDoc());
+  EXPECT_EQ(doc->loadNativeDoc(file, kHMDocLoadNew, -1, kKTZPreviewerNone, false), 0);
+  QVDocRelease(file);
+  doc->setTargetLayer(doc->layerIDAtIndex(0));
+  return doc;
+}
+
+// Editors 4 and 5 take the whole edit into their target layer at the layer's depth; a layer
+// without transparency takes it as it looks over white.
+TEST_F(HostApply, EditorsFourAndFiveTakeTheEditIntoTheTargetAtItsDepthAndOverWhite) {
+  const struct {
+    int host, depth;
+    bool transparent;
+    bool overWhite;
+  } cases[] = {{4, 16, false, true}, {5, 8, false, true}, {4, 8, true, false}, {5, 16, true, false}};
+  for (const auto& c : cases) {
+    const std::string what =
+        std::to_string(c.host) + " " + std::to_string(c.depth) + (c.transparent ? " rgba" : " rgb");
+    // The edit: a red ramp at half opacity.
+    QVDocRef file = stacklayerstest::MakeFileDoc({{1.0f, 0.1f, 0.1f, 'norm', 128, true}});
+    QVRef<PCStackDocCtrlr> edit = stacklayerstest::ModelOf(file);
+    QVDocRelease(file);
+    plugin.setDocCtrlr(edit.get());
+    QVRef<HMDoc> host = HostDocAt(c.depth, c.transparent);
+    const int target = host->targetLayer();
+    KTZRunInfo run;
+    run.conduitHost = KTZConduitHost(c.host);
+    ASSERT_EQ(plugin.normalApply(host.get(), run), 0) << what;
+    EXPECT_EQ(host->layerCount(), 1) << what;
+    EXPECT_EQ(host->targetLayer(), target) << what;
+    QVImageRef pixels = nullptr;
+    ASSERT_EQ(host->layerPixels(target, 0, kKTZPixelOptionRead, pixels), 0);
+    EXPECT_EQ(QVImageGetDepth(pixels), c.depth) << what;
+    const std::vector<double> rgb = RightEnd(host.get(), target);
+    ASSERT_EQ(rgb.size(), 3u) << what;
+    EXPECT_GT(rgb[0], 0.9) << what;
+    if (c.overWhite)
+      EXPECT_NEAR(rgb[1], 0.55, 0.08) << what << ": half red over white";
+    else
+      EXPECT_LT(rgb[1], 0.2) << what << ": the colour as it is, its transparency beside it";
+    ASSERT_NE(run.preset(), nullptr);
+    EXPECT_FALSE(run.preset()->info().isEmpty()) << what;
+    plugin.setDocCtrlr(nullptr);
+  }
 }
 
 TEST_F(HostApply, WithoutADocumentNothingIsWritten) {

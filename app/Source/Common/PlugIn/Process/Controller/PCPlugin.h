@@ -12,9 +12,9 @@
 #include "IQVPlugin.h"
 #include "KTZUndoStack.h"
 #include "PCDocMsg.h"
+#include "QVColorProfile.h"
 #include "QVCoreStackPath.h"
 #include "QVExploreKey.h"
-#include "QVColorProfile.h"
 #include "QVImage.h"
 #include "QVQtPath.h"
 
@@ -121,6 +121,10 @@ class PCPlugin : public IQVPlugin {
   // that made the result (resultLayerName), which becomes the target; a mask goes into the
   // layer's own mask, made when it has none. 0; 1005 without a document, pixels or target layer.
   int applyPixelsPhotoshopConduit(KTZDoc* doc, QVImageRef pixels, QVImageRef mask, KTZRunInfo& run);
+  // Editors 4 and 5: the edit at 100 % in the document's profile at the target layer's depth and
+  // planes from its origin over the whole target layer. 0; 1005 without a document or target
+  // layer; the render's code.
+  int burnAffinityPhoto(KTZDoc* doc);
   // The product a result layer is named after: the standalone effects, portrait or sky edition's,
   // else the run's personality's (develop, effects, portrait, noise reduction, resize, sky), else
   // the full edition's.
@@ -129,9 +133,10 @@ class PCPlugin : public IQVPlugin {
   // (a new layer "Process" without one), 16 bits, the document in ProPhoto 2.2. 0; 1005 without
   // a preset or its data; 1003 for another depth; the render's code.
   int apply(KTZBatchInfo& batch) override;
-  // The edit flattened at 100 % in profile (null: the document controller's) at depth: one
+  // The edit flattened at 100 % in profile (null: the document controller's) at depth (0: the
+  // render's) with planes (0: the render's; fewer: its transparency laid over white): one
   // reference for the caller. 0; 1026 without a document; the render's code.
-  int createQVImage100(QVColorProfileRef profile, int depth, QVImageRef& outImage);
+  int createQVImage100(QVColorProfileRef profile, int depth, int planes, QVImageRef& outImage);
 
   int clearActiveDoc();
   int clearFakeDoc();

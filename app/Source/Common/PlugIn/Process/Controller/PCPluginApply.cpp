@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "HMConduitMgr.h"
@@ -39,13 +40,62 @@ int RenderAt100(QVCoreStackDocCtrlr* controller, QVColorProfileRef profile, int 
 }
 }  // namespace
 
-int PCPlugin::createQVImage100(QVColorProfileRef profile, int depth, QVImageRef& outImage) {
+namespace {
+// An RGBA image of 8 or 16 bits (transparency not premultiplied) laid over opaque white: a new
+// image of its colour planes only, at its bounds (one reference for the caller). 0; 1025 for
+// another form; the images' codes.
+int FlattenOverWhite(QVImageRef image, QVImageRef& out) {
+  out = nullptr;
+  const int32_t depth = QVImageGetDepth(image);
+  if (QVImageGetNumPlanes(image) != 4 || (depth != 8 && depth != 16)) return 1025;
+  const _QVRect bounds = QVImageGetBounds(image);
+  const size_t count = size_t(bounds.width) * size_t(bounds.height);
+  const double full = depth == 8 ? 255.0 : 65535.0;
+  std::vector<uint8_t> rgba(count * 4 * size_t(depth / 8)), rgb(count * 3 * size_t(depth / 8));
+  if (int err = QVImageRead(image, bounds, 0, 3, rgba.data(), int64_t(bounds.width) * 4 * (depth / 8))) return err;
+  auto flatten = [count, full](const auto* from, auto* to) {
+    using Sample = std::remove_pointer_t<decltype(to)>;
+    for (size_t i = 0; i < count; ++i, from += 4, to += 3) {
+      const double alpha = from[3] / full;
+      for (int c = 0; c < 3; ++c) to[c] = Sample(std::min(full, from[c] * alpha + full * (1.0 - alpha) + 0.5));
+    }
+  };
+  if (depth == 8)
+    flatten(rgba.data(), rgb.data());
+  else
+    flatten(reinterpret_cast<const uint16_t*>(rgba.data()), reinterpret_cast<uint16_t*>(rgb.data()));
+  QVImageRef made = nullptr;
+  int err =
+      QVImageCreateWithParams2(bounds, depth, 3, QVImageGetColorSpaceType(image), 0, kQVImageDataSourceMemory, &made);
+  if (err == 0 && !made) err = 1003;
+  if (err == 0) err = QVImageWrite(made, bounds, 0, 2, rgb.data(), int64_t(bounds.width) * 3 * (depth / 8));
+  if (err) {
+    if (made) QVImageRelease(made);
+    return err;
+  }
+  out = made;
+  return 0;
+}
+}  // namespace
+
+int PCPlugin::createQVImage100(QVColorProfileRef profile, int depth, int planes, QVImageRef& outImage) {
   outImage = nullptr;
   if (!fDocCtrlr) return 1026;
   QVCoreStackDocCtrlr* copy = nullptr;
   if (int err = fDocCtrlr->createCopy(true, &copy)) return err;
   QVRef<QVCoreStackDocCtrlr> held(copy);
-  return RenderAt100(copy, profile, depth, std::max(1, QThread::idealThreadCount()), outImage);
+  QVImageRef image = nullptr;
+  if (int err = RenderAt100(copy, profile, depth, std::max(1, QThread::idealThreadCount()), image)) return err;
+  // A destination without transparency takes the edit as it looks over white.
+  if (planes > 0 && planes < QVImageGetNumPlanes(image)) {
+    QVImageRef flat = nullptr;
+    const int err = FlattenOverWhite(image, flat);
+    QVImageRelease(image);
+    if (err) return err;
+    image = flat;
+  }
+  outImage = image;
+  return 0;
 }
 
 int PCPlugin::virtualApply(KTZRunInfo& run) {
@@ -65,7 +115,7 @@ int PCPlugin::virtualApply(KTZRunInfo& run) {
 int PCPlugin::burn(KTZDoc* doc, int burnType) {
   if (!doc || !doc->nativeDoc()) return 1005;
   QVImageRef image = nullptr;
-  if (int err = createQVImage100(doc->colorProfile(), 0, image)) return err;
+  if (int err = createQVImage100(doc->colorProfile(), 0, 0, image)) return err;
   int target = doc->targetLayer();
   int err = 0;
   if (burnType == 0 && target != -1) {
@@ -132,7 +182,7 @@ int PCPlugin::normalApply(KTZDoc* doc, KTZRunInfo& run) {
     case 4:
     case 5:  // editors of their own interface: the target layer's settings, the pixels into the target
       err = virtualApplyPhotoshopConduit(run);
-      if (err == 0) err = burn(doc, 1);
+      if (err == 0) err = burnAffinityPhoto(doc);
       break;
     default: {
       err = virtualApply(run);
@@ -153,8 +203,8 @@ int PCPlugin::apply(KTZBatchInfo& batch) {
   const int threads = std::max(1, QThread::idealThreadCount());
   QVQtCF::Ref<CFDataRef> settings(QVQtCF::createData(batch.preset->info()));
   QVCoreStackDocCtrlr* made = nullptr;
-  int err = QVCoreStackDocBuilder::makeDocCtrlr(batch.doc->nativeDoc(), settings.get(), QVExploreKey(), threads,
-                                                false, false, true, batch.progress, made);
+  int err = QVCoreStackDocBuilder::makeDocCtrlr(batch.doc->nativeDoc(), settings.get(), QVExploreKey(), threads, false,
+                                                false, true, batch.progress, made);
   QVRef<QVCoreStackDocCtrlr> controller(made);
   QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
   if (err == 0 && !pp22) err = 1062;

@@ -1,5 +1,6 @@
 // The edit handed back to an image editor that runs the module as a filter: the target layer's
-// settings as the run's preset, its render and mask written into a layer of the editor's document.
+// settings as the run's preset, its render and mask (or the whole edit) written into a layer of
+// the editor's document.
 #include <QThread>
 
 #include <algorithm>
@@ -168,6 +169,25 @@ int PCPlugin::applyPixelsPhotoshopConduit(KTZDoc* doc, QVImageRef pixels, QVImag
       const _QVRect own = QVImageGetBounds(maskPixels);
       err = doc->layerMaskPixelsChanged(target, maskID, _QVRect{0, 0, own.width, own.height}, kKTZPixelsChangedAll);
     }
+  }
+  if (err == 0) doc->setDocDirty(true);
+  return err;
+}
+
+int PCPlugin::burnAffinityPhoto(KTZDoc* doc) {
+  if (!doc || !doc->nativeDoc()) return 1005;
+  const int target = doc->targetLayer();
+  QVImageRef layerPixels = nullptr;
+  int err = target == -1 ? 1005 : doc->layerPixels(target, 0, kKTZPixelOptionWrite, layerPixels);
+  if (err == 0 && !layerPixels) err = 1005;
+  QVImageRef image = nullptr;
+  if (err == 0)
+    err = createQVImage100(doc->colorProfile(), QVImageGetDepth(layerPixels), QVImageGetNumPlanes(layerPixels), image);
+  if (err == 0) err = HostBurnBlit(image, layerPixels);
+  if (image) QVImageRelease(image);
+  if (err == 0) {
+    const _QVRect bounds = QVImageGetBounds(layerPixels);
+    err = doc->layerImagePixelsChanged(target, _QVRect{0, 0, bounds.width, bounds.height}, kKTZPixelsChangedAll);
   }
   if (err == 0) doc->setDocDirty(true);
   return err;
