@@ -28,6 +28,17 @@ QVColorProfileRef QVImageColorTransform::createProfileNamed(const QString& name)
     if (!profile && CFStringCompare(text, standard.name, kCFCompareCaseInsensitive) == kCFCompareEqualTo)
       profile = QVColorProfileCreateStandard(standard.code);
   if (!profile) profile = QVColorProfileCreateDeviceNamed(text);
+  // A standard profile by the name it is shown with ("Adobe RGB (1998)"), as settings keep it.
+  const struct {
+    CFStringRef name;
+    QVColorProfileStandardProfile code;
+  } shown[] = {{kQVColorProfileDisplayNameSRGB, kQVColorProfileStandardSRGB},
+               {kQVColorProfileDisplayNameAdobeRGB1998, kQVColorProfileStandardAdobeRGB1998},
+               {kQVColorProfileDisplayNameProPhoto, kQVColorProfileStandardProPhoto},
+               {kQVColorProfileDisplayNameProPhoto22, kQVColorProfileStandardProPhoto22}};
+  for (const auto& standard : shown)
+    if (!profile && CFStringCompare(text, standard.name, kCFCompareCaseInsensitive) == kCFCompareEqualTo)
+      profile = QVColorProfileCreateStandard(standard.code);
   CFRelease(text);
   if (profile && !QVColorProfileValid(profile)) {
     QVColorProfileRelease(profile);

@@ -12,7 +12,9 @@
 
 #include "HMConduitMgr.h"
 #include "HMDoc.h"
+#include "HMDocEditOptions.h"
 #include "HMHostConfig.h"
+#include "HMSettings.h"
 #include "KTZBatchInfo.h"
 #include "KTZPreset.h"
 #include "KTZRunInfo.h"
@@ -292,6 +294,58 @@ TEST_F(HostApply, EditorsFourAndFiveTakeTheEditIntoTheTargetAtItsDepthAndOverWhi
     EXPECT_FALSE(run.preset()->info().isEmpty()) << what;
     plugin.setDocCtrlr(nullptr);
   }
+}
+
+// The photo library hands over ProPhoto 2.2 and takes back the profile the edit options name (the
+// working space when they name none); a document in another profile keeps it. A document without
+// a target layer gets the edit as a new target layer "temp"; an edit of several layers sends the
+// pixels only.
+TEST_F(HostApply, ThePhotoLibraryTakesTheEditInTheProfileTheOptionsName) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  const HMDocEditOptions saved = settings->docEditOptions();
+  const struct {
+    QVColorProfileStandardProfile handed;
+    const char* options;
+    QVColorProfileStandardProfile back;
+    bool target;
+    int editLayers;
+  } cases[] = {
+      {kQVColorProfileStandardProPhoto22, "Adobe RGB (1998)", kQVColorProfileStandardAdobeRGB1998, true, 1},
+      {kQVColorProfileStandardProPhoto22, "", kQVColorProfileStandardSRGB, true, 1},
+      {kQVColorProfileStandardSRGB, "Adobe RGB (1998)", kQVColorProfileStandardSRGB, true, 1},
+      {kQVColorProfileStandardAdobeRGB1998, "", kQVColorProfileStandardAdobeRGB1998, true, 1},
+      {kQVColorProfileStandardSRGB, "", kQVColorProfileStandardSRGB, false, 1},
+      {kQVColorProfileStandardSRGB, "", kQVColorProfileStandardSRGB, true, 2},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.handed) + " " + c.options + (c.target ? "" : " no target") + " " +
+                             std::to_string(c.editLayers) + " layers";
+    HMDocEditOptions options = saved;
+    options.colorProfile = QString::fromUtf8(c.options);
+    settings->setDocEditOptions(options);
+    std::vector<stacklayerstest::FileLayer> layers(size_t(c.editLayers), {1.0f, 0.1f, 0.1f, 'norm', 255, true});
+    QVDocRef file = stacklayerstest::MakeFileDoc(layers);
+    QVRef<PCStackDocCtrlr> edit = stacklayerstest::ModelOf(file);
+    QVDocRelease(file);
+    plugin.setDocCtrlr(edit.get());
+    QVRef<HMDoc> host = HostDoc(0.1f, 0.2f, 1.0f);
+    QVColorProfileRef handed = QVColorProfileCreateStandard(c.handed);
+    QVDocSetColorProfile(host->nativeDoc(), handed);
+    QVColorProfileRelease(handed);
+    if (!c.target) host->setTargetLayer(-1);
+    ASSERT_EQ(host->targetLayer() != -1, c.target) << what;
+    KTZRunInfo run;
+    run.conduitHost = KTZConduitHost(3);
+    ASSERT_EQ(plugin.normalApply(host.get(), run), 0) << what;
+    EXPECT_EQ(QVColorProfileGetStandard(QVDocGetColorProfile(host->nativeDoc())), c.back) << what;
+    EXPECT_EQ(host->layerCount(), c.target ? 1 : 2) << what;
+    ASSERT_NE(host->targetLayer(), -1) << what;
+    if (!c.target) EXPECT_EQ(host->layerName(host->targetLayer()), "temp") << what;
+    EXPECT_EQ(Strongest(RightEnd(host.get(), host->targetLayer())), 0) << what << ": the edit's pixels";
+    EXPECT_EQ(run.preset() != nullptr, c.editLayers == 1) << what << ": the settings of a one-layer edit only";
+    plugin.setDocCtrlr(nullptr);
+  }
+  settings->setDocEditOptions(saved);
 }
 
 TEST_F(HostApply, WithoutADocumentNothingIsWritten) {

@@ -125,6 +125,11 @@ class PCPlugin : public IQVPlugin {
   // planes from its origin over the whole target layer. 0; 1005 without a document or target
   // layer; the render's code.
   int burnAffinityPhoto(KTZDoc* doc);
+  // The photo library (3): the edit at 100 % in the document's profile (a ProPhoto 2.2 document
+  // is given the edit options' profile, else the working space) into the target layer, or a new
+  // target layer "temp" without one. 0; 1005 without a document; 1026 without an edit; the
+  // render's code.
+  int burnApplePhotosConduit(KTZDoc* doc);
   // The product a result layer is named after: the standalone effects, portrait or sky edition's,
   // else the run's personality's (develop, effects, portrait, noise reduction, resize, sky), else
   // the full edition's.

@@ -173,7 +173,7 @@ int PCPlugin::normalApply(KTZDoc* doc, KTZRunInfo& run) {
         err = virtualApply(run);
       else
         run.setPreset(nullptr);
-      if (err == 0) err = burn(doc, 1);
+      if (err == 0) err = burnApplePhotosConduit(doc);
       break;
     case 2:  // an image editor: the target layer's settings and its pixels
       err = virtualApplyPhotoshopConduit(run);
