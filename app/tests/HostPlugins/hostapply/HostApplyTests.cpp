@@ -231,23 +231,24 @@ TEST_F(HostApply, AnImageEditorsWideSharingProfileTakesSRGBBack) {
   QVColorProfileRelease(srgb);
 }
 
-// A host's document of one blue ramp layer at a depth, with transparency or without (one
-// reference for the caller).
-QVRef<HMDoc> HostDocAt(int depth, bool transparent) {
+// A host's document of one blue ramp layer at a depth, with transparency or without, of a size
+// (one reference for the caller).
+QVRef<HMDoc> HostDocAt(int depth, bool transparent, int width = kW, int height = kH) {
   const int planes = transparent ? 4 : 3, bytes = depth / 8;
-  QVDocRef file = QVDocCreateWithParams(QVRectMake(0, 0, kW, kH), kQVColorSpaceRGB, depth, planes, 0, 72.0, 72.0);
-  QVLayerRef layer =
-      QVLayerCreateWithParams(CFSTR("host layer"), kQVColorSpaceRGB, depth, QVRectMake(0, 0, kW, kH), transparent, 0);
+  QVDocRef file =
+      QVDocCreateWithParams(QVRectMake(0, 0, width, height), kQVColorSpaceRGB, depth, planes, 0, 72.0, 72.0);
+  QVLayerRef layer = QVLayerCreateWithParams(CFSTR("host layer"), kQVColorSpaceRGB, depth,
+                                             QVRectMake(0, 0, width, height), transparent, 0);
   if (!QVLayerGetImage(layer)) EXPECT_EQ(QVLayerCreateImage(layer), 0);
-  std::vector<uint8_t> row(size_t(kW * planes * bytes), 0);
-  for (int x = 0; x < kW; ++x)
+  std::vector<uint8_t> row(size_t(width * planes * bytes), 0);
+  for (int x = 0; x < width; ++x)
     for (int c = 0; c < planes; ++c) {
       const int full = depth == 8 ? 255 : 65535;
-      const int v = c == 2 ? full * x / (kW - 1) : c == 3 ? full : full / 10;
+      const int v = c == 2 ? full * x / (width - 1) : c == 3 ? full : full / 10;
       for (int b = 0; b < bytes; ++b) row[size_t((x * planes + c) * bytes + b)] = uint8_t(v >> (8 * b));
     }
-  for (int y = 0; y < kH; ++y)
-    EXPECT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, y, kW, 1), 0, -1, row.data(), 0), 0);
+  for (int y = 0; y < height; ++y)
+    EXPECT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, y, width, 1), 0, -1, row.data(), 0), 0);
   QVDocAddLayer(file, layer, 0, 0);
   QVLayerRelease(layer);
   QVRef<HMDoc> doc(new HMDoc());
@@ -346,6 +347,51 @@ TEST_F(HostApply, ThePhotoLibraryTakesTheEditInTheProfileTheOptionsName) {
     plugin.setDocCtrlr(nullptr);
   }
   settings->setDocEditOptions(saved);
+}
+
+// The standalone effects edition replaces the target layer with the edit, and the canvas becomes
+// the edit's (a crop or a canvas change goes back); the full edition writes into the canvas the
+// host has.
+TEST_F(HostApply, TheEffectsEditionsBurnGivesTheHostTheEditsCanvas) {
+  HMHostConfig* edition = HMHostConfig::sharedInstance();
+  QVQtCF::Ref<CFStringRef> product(CFStringCreateCopy(nullptr, edition->productKey()));
+  const struct {
+    CFStringRef edition;
+    int depth;
+    _QVRect canvas;
+  } cases[] = {{kQVProductDovraEffects, 8, {0, 0, kW, kH}},
+               {kQVProductDovraEffects, 16, {0, 0, kW, kH}},
+               {kQVProductDovraPhotoPellora, 8, {0, 0, kW / 2, kH / 2}}};
+  for (const auto& c : cases) {
+    const std::string what = QVQtCF::toQString(c.edition).toStdString() + " " + std::to_string(c.depth);
+    edition->setProductKey(c.edition);
+    QVRef<PCStackDocCtrlr> edit = Edit(1.0f, 0.1f, 0.1f);  // kW x kH
+    plugin.setDocCtrlr(edit.get());
+    QVRef<HMDoc> host = HostDocAt(c.depth, true, kW / 2, kH / 2);
+    const int target = host->targetLayer();
+    KTZRunInfo run;
+    run.applyToTargetLayer = true;
+    ASSERT_EQ(plugin.normalApply(host.get(), run), 0) << what;
+    EXPECT_EQ(host->layerCount(), 1) << what;
+    EXPECT_EQ(host->targetLayer(), target) << what;
+    const _QVRect canvas = QVDocGetBounds(host->nativeDoc());
+    EXPECT_EQ(canvas.width, c.canvas.width) << what;
+    EXPECT_EQ(canvas.height, c.canvas.height) << what;
+    QVImageRef pixels = nullptr;
+    ASSERT_EQ(host->layerPixels(target, 0, kKTZPixelOptionRead, pixels), 0);
+    EXPECT_EQ(QVImageGetWidth(pixels), c.canvas.width) << what;
+    EXPECT_EQ(QVImageGetDepth(pixels), c.depth) << what;
+    // The pixel half way along the host's own width: the edit's red ramp, at its half.
+    const _QVRect bounds = QVImageGetBounds(pixels);
+    uint8_t sample[8] = {};
+    ASSERT_EQ(QVImageRead(pixels, _QVRect{bounds.x + kW / 2 - 1, bounds.y + 1, 1, 1}, 0, 2, sample, 0), 0);
+    if (c.canvas.width == kW) {
+      const double red = c.depth == 8 ? sample[0] / 255.0 : (sample[0] | sample[1] << 8) / 65535.0;
+      EXPECT_NEAR(red, 0.5, 0.1) << what;
+    }
+    plugin.setDocCtrlr(nullptr);
+  }
+  edition->setProductKey(product.get());
 }
 
 TEST_F(HostApply, WithoutADocumentNothingIsWritten) {

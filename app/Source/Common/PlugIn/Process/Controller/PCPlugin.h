@@ -100,7 +100,8 @@ class PCPlugin : public IQVPlugin {
   // Exit mode 2 by the run's host: an image editor (2) gets the target layer's settings and
   // pixels, the photo library (3) the settings with one layer and the pixels, editors 4 and 5 the
   // target layer's settings and the edit into the target; any other the settings and, unless the
-  // host catalogue takes settings only, the edit (burnType of the run's apply-to-target flag).
+  // host catalogue takes settings only, the edit (the effects edition's burn, else burnType of
+  // the run's apply-to-target flag).
   // 0; the first failure's code.
   int normalApply(KTZDoc* doc, KTZRunInfo& run);
   // Exit mode 3 (and part of 2): the document's settings archive as the run's preset. 0 without
@@ -130,6 +131,10 @@ class PCPlugin : public IQVPlugin {
   // target layer "temp" without one. 0; 1005 without a document; 1026 without an edit; the
   // render's code.
   int burnApplePhotosConduit(KTZDoc* doc);
+  // The standalone effects edition's burn: the target layer replaced by the edit at 100 % in the
+  // document's profile at the layer's depth, the canvas the edit's bounds. 0; 1005 without a
+  // document or target layer; the render's code.
+  int burnEffectsStandalone(KTZDoc* doc);
   // The product a result layer is named after: the standalone effects, portrait or sky edition's,
   // else the run's personality's (develop, effects, portrait, noise reduction, resize, sky), else
   // the full edition's.

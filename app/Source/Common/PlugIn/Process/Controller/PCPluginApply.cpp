@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HMConduitMgr.h"
+#include "HMHostConfig.h"
 #include "KTZBatchInfo.h"
 #include "KTZDoc.h"
 #include "KTZPreset.h"
@@ -165,6 +166,29 @@ int PCPlugin::burn(KTZDoc* doc, int burnType) {
   return err;
 }
 
+int PCPlugin::burnEffectsStandalone(KTZDoc* doc) {
+  if (!doc || !doc->nativeDoc()) return 1005;
+  const int target = doc->targetLayer();
+  QVImageRef pixels = nullptr;
+  int err = target == -1 ? 1005 : doc->layerPixels(target, 0, kKTZPixelOptionRead, pixels);
+  if (err == 0 && !pixels) err = 1005;
+  // The layer becomes the edit at its own depth, and the canvas the edit's (a crop, a canvas
+  // change).
+  QVImageRef image = nullptr;
+  if (err == 0) err = createQVImage100(doc->colorProfile(), QVImageGetDepth(pixels), 0, image);
+  if (err == 0) {
+    const _QVRect bounds = QVImageGetBounds(image);
+    err = doc->updateLayerWithNewImage(target, image, bounds);
+    if (err == 0) QVDocSetBounds(doc->nativeDoc(), bounds);
+    if (err == 0)
+      err = doc->layerImagePixelsChanged(target, _QVRect{0, 0, bounds.width, bounds.height}, kKTZPixelsChangedAll);
+  }
+  if (image) QVImageRelease(image);
+  if (err == 0) doc->setDocDirty(true);
+  PC_LOG_FAILURE(err);
+  return err;
+}
+
 int PCPlugin::normalApply(KTZDoc* doc, KTZRunInfo& run) {
   int err = 0;
   switch (run.conduitHost) {
@@ -188,7 +212,9 @@ int PCPlugin::normalApply(KTZDoc* doc, KTZRunInfo& run) {
       err = virtualApply(run);
       HMConduitMgr* conduit = HMConduitMgr::sharedInstance();
       const bool settingsOnly = conduit->hostIsLightroom() || conduit->hostIsCaptureOne();
-      if (err == 0 && !settingsOnly) err = burn(doc, run.applyToTargetLayer ? 1 : 0);
+      if (err == 0 && !settingsOnly)
+        err = HMHostConfig::sharedInstance()->effectsStandalone() ? burnEffectsStandalone(doc)
+                                                                  : burn(doc, run.applyToTargetLayer ? 1 : 0);
     }
   }
   PC_LOG_FAILURE(err);
