@@ -19,7 +19,9 @@
 #include "KTZPreset.h"
 #include "KTZRunInfo.h"
 #include "PCPlugin.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreStackCropInfo.h"
 #include "QVDoc.h"
 #include "QVImage.h"
 #include "QVLayer.h"
@@ -445,6 +447,30 @@ TEST_F(HostApply, ABatchRendersEachDocumentWithThePresetInOrder) {
   QVImageRef pixels = nullptr;
   ASSERT_EQ(untouched->layerPixels(untouched->targetLayer(), 0, kKTZPixelOptionRead, pixels), 0);
   EXPECT_EQ(QVImageGetDepth(pixels), 8);
+}
+
+// A batch preset with a crop gives each document the cropped canvas, its layer the crop's size.
+TEST_F(HostApply, ABatchPresetWithACropGivesTheDocumentItsCroppedCanvas) {
+  QVRef<PCStackDocCtrlr> edit = Edit(0.5f, 0.5f, 0.5f);
+  QVCoreStackCropInfo crop;
+  crop.applied = true;
+  crop.rect = {8, 4, 30, 20};
+  ASSERT_EQ(edit->targetStackCtrlr()->setCropInfo(crop), 0);
+  plugin.setDocCtrlr(edit.get());
+  KTZRunInfo run;
+  ASSERT_EQ(plugin.virtualApply(run), 0);
+  plugin.setDocCtrlr(nullptr);
+  QVRef<HMDoc> doc = HostDoc(1.0f, 0.1f, 0.1f);
+  KTZBatchInfo batch;
+  batch.doc = doc.get();
+  batch.preset = run.preset();
+  ASSERT_EQ(plugin.apply(batch), 0);
+  const _QVRect canvas = QVDocGetBounds(doc->nativeDoc());
+  EXPECT_EQ(canvas.width, 30);
+  EXPECT_EQ(canvas.height, 20);
+  const _QVRect layer = doc->layerBounds(doc->targetLayer());
+  EXPECT_EQ(layer.width, 30);
+  EXPECT_EQ(layer.height, 20);
 }
 
 }  // namespace

@@ -246,6 +246,8 @@ int PCPlugin::apply(KTZBatchInfo& batch) {
     } else {
       err = batch.doc->updateLayerWithNewImage(target, image, bounds);
     }
+    // The canvas is the result's (a preset with a crop makes it smaller).
+    if (err == 0) QVDocSetBounds(batch.doc->nativeDoc(), bounds);
     if (err == 0) QVDocSetColorProfile(batch.doc->nativeDoc(), pp22);
   }
   if (image) QVImageRelease(image);
