@@ -5,6 +5,9 @@
 // each document with the preset's settings into its own target layer, in order.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -394,6 +397,25 @@ TEST_F(HostApply, TheEffectsEditionsBurnGivesTheHostTheEditsCanvas) {
     plugin.setDocCtrlr(nullptr);
   }
   edition->setProductKey(product.get());
+}
+
+// Every burn renders on the pixel creator's thread under its progress window: the main thread
+// keeps turning its events meanwhile (a timer due at once fires before the hand-back returns).
+TEST_F(HostApply, BurnsRenderOffTheMainThreadWhileItsEventsTurn) {
+  for (const int kind : {1, 2, 3, 4, 5}) {
+    QVRef<PCStackDocCtrlr> edit = Edit(1.0f, 0.1f, 0.1f);
+    plugin.setDocCtrlr(edit.get());
+    QVRef<HMDoc> host = HostDoc(0.1f, 0.2f, 1.0f);
+    KTZRunInfo run;
+    run.conduitHost = KTZConduitHost(kind);
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    ASSERT_EQ(plugin.normalApply(host.get(), run), 0) << kind;
+    EXPECT_TRUE(turned) << kind;
+    EXPECT_EQ(Strongest(RightEnd(host.get(), host->targetLayer())), 0) << kind;
+    QCoreApplication::processEvents();
+    plugin.setDocCtrlr(nullptr);
+  }
 }
 
 TEST_F(HostApply, WithoutADocumentNothingIsWritten) {

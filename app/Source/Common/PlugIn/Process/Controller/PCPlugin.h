@@ -26,6 +26,8 @@ class PCDocItem;
 class PCDocMgr;
 class PCStackCtrlr;
 class PCStackDocCtrlr;
+class QVCoreStackCreateImageParams;
+class QVCoreStackDocCtrlr;
 class QVCoreViewDataProvider;
 class QVPhotoLocation;
 
@@ -186,6 +188,10 @@ class PCPlugin : public IQVPlugin {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A copy of the edit rendered by the request on the pixel creator's thread under its progress
+  // window over the host's window: the pixels at 0,0 (one reference for the caller). 0; the
+  // render's code.
+  int renderForHost(QVCoreStackDocCtrlr* copy, const QVCoreStackCreateImageParams& params, QVImageRef& outImage);
   void installEventFilterOnApplication();
   void removeEventFilterFromApplication();
   void traceFramePainted(quint64 generation);

@@ -10,12 +10,15 @@
 #include "HMHostConfig.h"
 #include "KTZBatchInfo.h"
 #include "KTZDoc.h"
+#include "KTZHost.h"
 #include "KTZPreset.h"
 #include "KTZRunInfo.h"
 #include "PCEditDocsLog.h"
+#include "PCPixelCreator.h"
 #include "PCPlugin.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
+#include "QVCorePixelJob.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVDoc.h"
@@ -79,14 +82,35 @@ int FlattenOverWhite(QVImageRef image, QVImageRef& out) {
 }
 }  // namespace
 
+int PCPlugin::renderForHost(QVCoreStackDocCtrlr* copy, const QVCoreStackCreateImageParams& params,
+                            QVImageRef& outImage) {
+  outImage = nullptr;
+  QVRef<QVCorePixelJob> job(new QVCorePixelJob());
+  job->setDocCtrlr(copy, params);
+  job->setRenderMode(QVCorePixelJob::kRenderModeComposite);
+  job->setKeepPixelOrigin(false);
+  job->setThreads(params.threads);
+  QWidget* window = host() ? host()->hostWindow() : nullptr;
+  if (int err = PCPixelCreator::sharedInstance()->renderJobWithProgressDlg(job.get(), window, QString())) return err;
+  QVImageRef pixels = job->copyPixels();
+  if (!pixels) return 1003;
+  QVImageAdjustOrigin(pixels, _QVPoint{0, 0});
+  outImage = pixels;
+  return 0;
+}
+
 int PCPlugin::createQVImage100(QVColorProfileRef profile, int depth, int planes, QVImageRef& outImage) {
   outImage = nullptr;
   if (!fDocCtrlr) return 1026;
   QVCoreStackDocCtrlr* copy = nullptr;
   if (int err = fDocCtrlr->createCopy(true, &copy)) return err;
   QVRef<QVCoreStackDocCtrlr> held(copy);
+  QVCoreStackCreateImageParams params(QStringLiteral("PCPlugin::apply"), 1.0f);
+  if (profile) params.setOutputProfile(profile);
+  if (depth > 0) params.outputDepth = depth;
+  params.threads = std::max(1, QThread::idealThreadCount());
   QVImageRef image = nullptr;
-  if (int err = RenderAt100(copy, profile, depth, std::max(1, QThread::idealThreadCount()), image)) return err;
+  if (int err = renderForHost(copy, params, image)) return err;
   // A destination without transparency takes the edit as it looks over white.
   if (planes > 0 && planes < QVImageGetNumPlanes(image)) {
     QVImageRef flat = nullptr;

@@ -12,10 +12,8 @@
 #include "KTZRunInfo.h"
 #include "PCEditDocsLog.h"
 #include "PCPlugin.h"
-#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVColorProfile.h"
-#include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackLayer.h"
 #include "QVProductNames.h"
@@ -109,13 +107,19 @@ int PCPlugin::virtualApplyPhotoshopConduit(KTZRunInfo& run) {
 
 int PCPlugin::burnPhotoshopConduit(KTZDoc* doc, KTZRunInfo& run) {
   if (!doc || !doc->nativeDoc()) return 1005;
-  if (!fDocCtrlr) return 1026;
+  const QVCoreStackLayer* target = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  if (!target) return 1026;
+  // A copy showing the target layer alone as its own render: the others hidden, at full opacity,
+  // without its mask (which goes to the host's layer mask).
   QVCoreStackDocCtrlr* made = nullptr;
   if (int err = fDocCtrlr->createCopy(true, &made)) return err;
   QVRef<QVCoreStackDocCtrlr> copy(made);
-  PCStackCtrlr* stack = copy->targetStackCtrlr();
-  const QVCoreStackLayer* layer = copy->targetLayer();
-  if (!stack || !layer) return 1026;
+  const int index = fDocCtrlr->targetLayerIndex();
+  for (int i = 0; i < copy->numLayers(); ++i) copy->layerAtIndex(i)->setVisible(i == index);
+  QVCoreStackLayer* alone = copy->layerAtIndex(index);
+  if (!alone) return 1026;
+  alone->setOpacity(1.0f);
+  alone->setMask(QImage());
   // The document's profile, but sRGB for the wide-sharing profile.
   QVColorProfileRef profile = doc->colorProfile();
   QVColorProfileRef srgb = nullptr;
@@ -127,15 +131,14 @@ int PCPlugin::burnPhotoshopConduit(KTZDoc* doc, KTZRunInfo& run) {
   QVCoreStackCreateImageParams params(QStringLiteral("PhotoShop"), 1.0f);
   if (profile) params.setOutputProfile(profile);
   params.threads = std::max(1, QThread::idealThreadCount());
-  QVCoreImage* image = nullptr;
-  int err = stack->createImage(params, image);
-  QVRef<QVCoreImage> rendered(image);
+  QVImageRef pixels = nullptr;
+  int err = renderForHost(copy.get(), params, pixels);
   if (srgb) QVColorProfileRelease(srgb);
-  if (err == 0 && (!image || !image->image())) err = 1003;
   QVImageRef mask = nullptr;
-  if (err == 0) mask = HostBurnMaskImage(layer->mask(), err);
-  if (err == 0) err = applyPixelsPhotoshopConduit(doc, image->image(), mask, run);
+  if (err == 0) mask = HostBurnMaskImage(target->mask(), err);
+  if (err == 0) err = applyPixelsPhotoshopConduit(doc, pixels, mask, run);
   if (mask) QVImageRelease(mask);
+  if (pixels) QVImageRelease(pixels);
   return err;
 }
 
