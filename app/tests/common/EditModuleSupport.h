@@ -57,12 +57,14 @@ class ModuleHost : public editdocstest::TaskHost {
   QVCoreViewControllerNav* coreViewControllerNav() override { return &nav; }
   void exitPlugin(KTZExitMode mode) override { exits << int(mode); }
   KTZDoc* targetDoc() override { return HMDocMgr::sharedInstance()->current(); }
+  KTZFilmstrip* filmstrip() override { return strip; }
 
   QWidget window;
   QVCoreView* view = nullptr;
   QVCoreViewController controller;
   QVCoreViewControllerNav nav;
   QList<int> exits;
+  KTZFilmstrip* strip = nullptr;  // none unless a test gives one (borrowed)
 };
 
 class ModuleTest : public editdocstest::ServicesTest {

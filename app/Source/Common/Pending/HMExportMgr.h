@@ -6,7 +6,9 @@
 
 #include "CBaseCore.h"
 #include "HMExportPhoto.h"
+#include "QVExploreKey.h"
 #include "QVLog.h"
+#include "QVPhotoLocation.h"
 #include "QVStandInJournal.h"
 
 class KTZPluginInterface;
@@ -119,6 +121,29 @@ class HMExportMgr {
     fPreviousBackground = background;
     return fExportResult;
   }
+  // Runs the export dialog over the photos of a selection, the primary photo first (their
+  // references stay the caller's): 1005 (logged) for an empty list; otherwise, until the export
+  // engine exists, the answer a test set (1007: the dialog was cancelled). Each call is recorded.
+  int exportPhotosWithSelection(const QVExploreKey& primary, const std::vector<QVPhotoLocation*>& photos,
+                                QWidget* parent, bool dialog) {
+    (void)parent;
+    SelectionCall call;
+    call.primary = primary;
+    call.dialog = dialog;
+    for (QVPhotoLocation* photo : photos) call.keys.push_back(photo ? photo->exploreKey() : QVExploreKey());
+    fSelectionCalls.push_back(std::move(call));
+    if (photos.empty()) {
+      QVLogEvent(1005, __FILE__, __LINE__);
+      return 1005;
+    }
+    return fExportResult;
+  }
+  struct SelectionCall {
+    QVExploreKey primary;
+    std::vector<QVExploreKey> keys;
+    bool dialog = false;
+  };
+  const std::vector<SelectionCall>& selectionCalls() const { return fSelectionCalls; }
   // Tests: the calls so far (the photos held as they were handed over), and the answer.
   struct ExportCall {
     std::vector<QVRef<HMExportPhoto>> photos;
@@ -131,7 +156,10 @@ class HMExportMgr {
   }
   const std::vector<ExportCall>& exportCalls() const { return fCalls; }
   void setExportResultForTesting(int code) { fExportResult = code; }
-  void clearExportCallsForTesting() { fCalls.clear(); }
+  void clearExportCallsForTesting() {
+    fCalls.clear();
+    fSelectionCalls.clear();
+  }
 
   // Test seam: what getPresets lists and answers; with an error code it stops after failAt
   // presets.
@@ -144,6 +172,7 @@ class HMExportMgr {
  private:
   std::vector<Preset> fPresets;
   std::vector<ExportCall> fCalls;
+  std::vector<SelectionCall> fSelectionCalls;
   Exporter fExporter;
   std::vector<std::string> fPreviousPresets;
   bool fPreviousBackground = false;

@@ -1,6 +1,7 @@
 // The edit module object: the module description, a run's photos (the first plain one opened,
 // the other plain ones skipped, the marked ones added as layers), the exit modes' saves, the
-// empty photo location that closes the document, and a failed activation's log line.
+// empty photo location that closes the document, a failed activation's log line, and the
+// noise-reduction edition's export on leaving.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,9 @@
 #include "EditModuleSupport.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
+#include "HMExportMgr.h"
+#include "HMHostConfig.h"
+#include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "PCController.h"
 #include "PCDocItem.h"
@@ -16,6 +20,8 @@
 #include "PCModalRun.h"
 #include "PCStackDocCtrlr.h"
 #include "QVNDPresetWrapper.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
 #include "ZelkTestSupport.h"
 
 namespace {
@@ -61,7 +67,9 @@ TEST_F(ModuleTest, LeavingSavesUnlessCancelled) {
   struct Case {
     KTZExitMode mode;
     bool stored;
-  } cases[] = {{kKTZExitModeNone, true}, {kKTZExitModeCancel, false}, {kKTZExitModeApply, true},
+  } cases[] = {{kKTZExitModeNone, true},
+               {kKTZExitModeCancel, false},
+               {kKTZExitModeApply, true},
                {kKTZExitModeNonDestructive, true}};
   int n = 0;
   for (const Case& c : cases) {
@@ -123,8 +131,8 @@ TEST_F(ModuleTest, AnEmptyLocationWithoutASelectionClosesTheDocument) {
   ASSERT_TRUE(WaitForLoads());
   EXPECT_EQ(module->lastReadyStatus(), 0);
   beeps = 0;
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(inside->mapToGlobal(QPoint(5, 5))),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(inside->mapToGlobal(QPoint(5, 5))), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(inside, &press);
   EXPECT_EQ(beeps, 0);
   module->deactivate(run, kKTZExitModeCancel);
@@ -140,6 +148,72 @@ TEST_F(ModuleTest, AFailedActivationSaysSo) {
   EXPECT_EQ(module->activate(run), 1026);
   EXPECT_EQ(log.Count("activate failed '' (" + HMConstants::kQVKTZPluginIDDevelop.toStdString() + ", conduit)"), 1);
   module->deactivate(run, kKTZExitModeCancel);
+}
+
+// A filmstrip with a selection, its first key the primary one.
+class SelectionStrip : public KTZFilmstrip {
+ public:
+  void setCellStyle(const ZarvoBrowserTheme*) override {}
+  const ZarvoBrowserTheme* getCellStyle() const override { return nullptr; }
+  void setExpanded(bool) override {}
+  bool isExpanded() const override { return true; }
+  void horizontallyCenterSelection() override {}
+  void setDisplayProfile(const QString&) override {}
+  void selectionKeys(QVExploreKey& primary, QList<QVExploreKey>& keys) const override {
+    primary = selection.value(0);
+    keys = selection;
+  }
+  QList<QVExploreKey> selection;
+};
+
+// Leaving the noise-reduction edition with a save exports the strip's primary photo and then the
+// rest of its selection; a cancelled export dialog keeps the module with its photo, and the next
+// leave goes. The full edition exports nothing on leaving.
+TEST_F(ModuleTest, TheNoiseReductionEditionExportsTheSelectionOnLeaving) {
+  HMHostConfig* edition = HMHostConfig::sharedInstance();
+  QVQtCF::Ref<CFStringRef> product(CFStringCreateCopy(nullptr, edition->productKey()));
+  HMExportMgr* exports = HMExportMgr::sharedInstance();
+  QVRef<SelectionStrip> strip(new SelectionStrip());
+  host->strip = strip.get();
+  const QVExploreKey a = Photo("nr_a.jpg"), b = Photo("nr_b.jpg");
+  strip->selection = {a, b, a};
+  const struct {
+    CFStringRef edition;
+    int exportAnswer;
+    int left;  // what the deactivation answers
+    size_t exports;
+  } cases[] = {{kQVProductStelvo, 0, 0, 1},
+               {kQVProductStelvo, 1007, 1007, 1},
+               {kQVProductStelvo, 1025, 0, 1},
+               {kQVProductDovraPhotoPellora, 0, 0, 0}};
+  for (const auto& c : cases) {
+    const std::string what = QVQtCF::toQString(c.edition).toStdString() + " " + std::to_string(c.exportAnswer);
+    edition->setProductKey(c.edition);
+    exports->clearExportCallsForTesting();
+    exports->setExportResultForTesting(c.exportAnswer);
+    KTZRunInfo run;
+    AddPhoto(run, a, false);
+    ASSERT_EQ(module->activate(run), 0) << what;
+    ASSERT_TRUE(WaitForLoads()) << what;
+    EXPECT_EQ(module->deactivate(run, kKTZExitModeApply), c.left) << what;
+    ASSERT_EQ(exports->selectionCalls().size(), c.exports) << what;
+    if (c.exports) {
+      EXPECT_EQ(exports->selectionCalls()[0].primary, a) << what;
+      EXPECT_EQ(exports->selectionCalls()[0].keys, (std::vector<QVExploreKey>{a, b})) << what;
+      EXPECT_TRUE(exports->selectionCalls()[0].dialog) << what;
+    }
+    if (c.left == 1007) {
+      EXPECT_NE(module->activeHMDoc(), nullptr) << what << ": the module stays with its photo";
+      EXPECT_EQ(module->docKey(), a) << what;
+      exports->setExportResultForTesting(0);
+      EXPECT_EQ(module->deactivate(run, kKTZExitModeApply), 0) << what;
+    }
+    EXPECT_EQ(module->activeHMDoc(), nullptr) << what;
+  }
+  host->strip = nullptr;
+  exports->clearExportCallsForTesting();
+  exports->setExportResultForTesting(1025);
+  edition->setProductKey(product.get());
 }
 
 }  // namespace

@@ -137,6 +137,10 @@ class PCPlugin : public IQVPlugin {
   // document's profile at the layer's depth, the canvas the edit's bounds. 0; 1005 without a
   // document or target layer; the render's code.
   int burnEffectsStandalone(KTZDoc* doc);
+  // The standalone noise-reduction edition's export on leaving with a save: the filmstrip's
+  // primary photo and then the rest of its selection through the export dialog. The export's
+  // code; 1007 (the dialog was cancelled) refuses the deactivation.
+  int doStelvoExport();
   // The product a result layer is named after: the standalone effects, portrait or sky edition's,
   // else the run's personality's (develop, effects, portrait, noise reduction, resize, sky), else
   // the full edition's.

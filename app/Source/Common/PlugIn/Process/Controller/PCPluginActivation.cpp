@@ -16,6 +16,7 @@
 #include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
+#include "HMHostConfig.h"
 #include "HMPluginMgr.h"
 #include "KTZHost.h"
 #include "KTZPreset.h"
@@ -149,6 +150,18 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
     } else if (!fController->editSingleImage() || fController->saveIntermediateFiles()) {
       const int saved = fController->save();
       if (saved != 0) PC_LOG_FAILURE(saved);
+      // The noise-reduction edition exports what was edited; a cancelled export keeps the
+      // module as it is.
+      if (HMHostConfig::sharedInstance()->stelvoStandalone()) {
+        const int exported = doStelvoExport();
+        if (exported == 1007) {
+          fClosing = false;
+          connect(fDocMgr, &PCDocMgr::docReady, this, &PCPlugin::onDocReady, Qt::UniqueConnection);
+          if (host) host->connectToLeftTabSelectedSignal(this, SLOT(leftTabSelected(QString)));
+          return 1007;
+        }
+        if (exported != 0) PC_LOG_FAILURE(exported);
+      }
     } else {
       const int saved = fController->saveNDESettings();
       if (saved != 0) PC_LOG_FAILURE(saved);
@@ -257,8 +270,7 @@ bool PCPlugin::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !window || (widget != window && !window->isAncestorOf(widget))) return false;
     // Only the press on the widget itself counts (the filter also sees its parents' copies).
-    if (widget != QApplication::widgetAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()))
-      return false;
+    if (widget != QApplication::widgetAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint())) return false;
     if (fLastReadyStatus != 0) {
       QWidget* browse = HMPluginMgr::sharedInstance()->browseButton();
       if (browse && (widget == browse || browse->isAncestorOf(widget))) return false;
