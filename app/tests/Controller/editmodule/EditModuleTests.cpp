@@ -1,11 +1,13 @@
 // The edit module object: the module description, a run's photos (the first plain one opened,
 // the other plain ones skipped, the marked ones added as layers), the exit modes' saves, the
-// empty photo location that closes the document, a failed activation's log line, and the
-// noise-reduction edition's export on leaving.
+// empty photo location that closes the document, a failed activation's log line, a host's round
+// trip by its exit mode, and the noise-reduction edition's export on leaving.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+
+#include <vector>
 
 #include "EditModuleSupport.h"
 #include "HMConstants.h"
@@ -14,11 +16,16 @@
 #include "HMHostConfig.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
+#include "KTZPreset.h"
 #include "PCController.h"
 #include "PCDocItem.h"
 #include "PCDocMgr.h"
 #include "PCModalRun.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVDoc.h"
+#include "QVImage.h"
+#include "QVLayer.h"
 #include "QVNDPresetWrapper.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
@@ -214,6 +221,60 @@ TEST_F(ModuleTest, TheNoiseReductionEditionExportsTheSelectionOnLeaving) {
   exports->clearExportCallsForTesting();
   exports->setExportResultForTesting(1025);
   edition->setProductKey(product.get());
+}
+
+// A host's document of two opaque 8-bit layers, red under blue, the top one its target (one
+// reference for the caller).
+QVRef<HMDoc> TwoLayerHostDoc() {
+  const int w = 64, h = 48;
+  QVDocRef file = QVDocCreateWithParams(QVRectMake(0, 0, w, h), kQVColorSpaceRGB, 8, 4, 0, 72.0, 72.0);
+  for (const QColor& colour : {QColor(220, 30, 30), QColor(30, 30, 220)}) {
+    QVLayerRef layer = QVLayerCreateWithParams(CFSTR("host layer"), kQVColorSpaceRGB, 8, QVRectMake(0, 0, w, h), 1, 0);
+    if (!QVLayerGetImage(layer)) EXPECT_EQ(QVLayerCreateImage(layer), 0);
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < w * h; ++i)
+      bytes.insert(bytes.end(), {uint8_t(colour.red()), uint8_t(colour.green()), uint8_t(colour.blue()), 255});
+    EXPECT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, 0, w, h), 0, -1, bytes.data(), 0), 0);
+    QVDocAddLayer(file, layer, 0, 0);
+    QVLayerRelease(layer);
+  }
+  QVRef<HMDoc> doc(new HMDoc());
+  EXPECT_EQ(doc->loadNativeDoc(file, kHMDocLoadNew, -1, kKTZPreviewerNone, false), 0);
+  QVDocRelease(file);
+  doc->setTargetLayer(doc->layerIDAtIndex(0));
+  return doc;
+}
+
+// A host's round trip takes the edit back by the exit mode: the pixels into a new layer above
+// the target (2), the settings with the run and the host's document as the flattened edit (3),
+// nothing on a cancel.
+TEST_F(ModuleTest, AHostsRoundTripTakesTheEditBackByTheExitMode) {
+  const struct {
+    KTZExitMode mode;
+    int layers;
+    bool settings;
+  } cases[] = {{kKTZExitModeApply, 3, true}, {kKTZExitModeNonDestructive, 1, true}, {kKTZExitModeCancel, 2, false}};
+  for (const auto& c : cases) {
+    QVRef<HMDoc> doc = TwoLayerHostDoc();
+    HMDocMgr* documents = HMDocMgr::sharedInstance();
+    ASSERT_EQ(documents->insertDoc(doc.get(), -1), 0);
+    documents->setCurrent(doc.get(), false);
+    QVCoreStackDocCtrlr* made = nullptr;
+    ASSERT_EQ(QVCoreStackDocBuilder::makeDocCtrlr(doc->nativeDoc(), nullptr, QVExploreKey(), 2, false, false, true,
+                                                  nullptr, made),
+              0);
+    QVRef<QVCoreStackDocCtrlr> edit(made);
+    ASSERT_NE(dynamic_cast<PCStackDocCtrlr*>(made), nullptr);
+    KTZRunInfo run;
+    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    run.docMode = 2;
+    run.setDocCtrlr(edit.get());
+    ASSERT_EQ(module->activate(run), 0) << int(c.mode);
+    EXPECT_EQ(module->deactivate(run, c.mode), 0) << int(c.mode);
+    EXPECT_EQ(doc->layerCount(), c.layers) << int(c.mode);
+    EXPECT_EQ(run.preset() != nullptr && !run.preset()->info().isEmpty(), c.settings) << int(c.mode);
+    documents->removeDoc(doc.get(), false);
+  }
 }
 
 }  // namespace

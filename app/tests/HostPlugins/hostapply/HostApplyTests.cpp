@@ -418,6 +418,30 @@ TEST_F(HostApply, BurnsRenderOffTheMainThreadWhileItsEventsTurn) {
   }
 }
 
+// Exit mode 3 of a host's round trip: the host's document of several layers becomes the
+// flattened edit as its only layer, in its own profile, marked changed.
+TEST_F(HostApply, ARoundTripsSettingsOnlyExitGivesTheHostTheFlattenedEdit) {
+  QVRef<PCStackDocCtrlr> edit = Edit(1.0f, 0.1f, 0.1f);
+  plugin.setDocCtrlr(edit.get());
+  QVDocRef file =
+      stacklayerstest::MakeFileDoc({{0.1f, 0.2f, 1.0f, 'norm', 255, true}, {0.1f, 1.0f, 0.2f, 'norm', 255, true}});
+  QVColorProfileRef adobe = QVColorProfileCreateStandard(kQVColorProfileStandardAdobeRGB1998);
+  QVDocSetColorProfile(file, adobe);
+  QVColorProfileRelease(adobe);
+  QVRef<HMDoc> host(new HMDoc());
+  ASSERT_EQ(host->loadNativeDoc(file, kHMDocLoadNew, -1, kKTZPreviewerNone, false), 0);
+  QVDocRelease(file);
+  ASSERT_EQ(host->layerCount(), 2);
+  host->setDocDirty(false);
+  ASSERT_EQ(plugin.burnRouteNewLayers(host.get()), 0);
+  ASSERT_EQ(host->layerCount(), 1);
+  const int only = host->layerIDAtIndex(0);
+  EXPECT_EQ(Strongest(RightEnd(host.get(), only)), 0) << "the edit's red";
+  EXPECT_EQ(QVColorProfileGetStandard(QVDocGetColorProfile(host->nativeDoc())), kQVColorProfileStandardAdobeRGB1998);
+  EXPECT_TRUE(host->dirty());
+  EXPECT_EQ(plugin.burnRouteNewLayers(nullptr), 1005);
+}
+
 TEST_F(HostApply, WithoutADocumentNothingIsWritten) {
   QVRef<PCStackDocCtrlr> edit = Edit(1.0f, 0.1f, 0.1f);
   plugin.setDocCtrlr(edit.get());

@@ -141,6 +141,10 @@ class PCPlugin : public IQVPlugin {
   // primary photo and then the rest of its selection through the export dialog. The export's
   // code; 1007 (the dialog was cancelled) refuses the deactivation.
   int doStelvoExport();
+  // Exit mode 3 of a host's round trip: the host's document becomes the flattened edit at 100 %
+  // as its only layer, in the document's profile and density, with the edit's metadata. 0; 1005
+  // without a document; the render's and the load's codes.
+  int burnRouteNewLayers(HMDoc* doc);
   // The product a result layer is named after: the standalone effects, portrait or sky edition's,
   // else the run's personality's (develop, effects, portrait, noise reduction, resize, sky), else
   // the full edition's.

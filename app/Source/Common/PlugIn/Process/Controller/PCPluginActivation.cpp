@@ -172,7 +172,10 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
   if (fRunMode == 2 && mode == kKTZExitModeApply) {
     if (const int applied = normalApply(fActiveDoc, run)) PC_LOG_FAILURE(applied);
   } else if (fRunMode == 2 && mode == kKTZExitModeNonDestructive) {
-    if (const int applied = virtualApply(run)) PC_LOG_FAILURE(applied);
+    // The settings, and the host's document as the flattened edit.
+    int applied = virtualApply(run);
+    if (applied == 0) applied = burnRouteNewLayers(fActiveDoc);
+    if (applied) PC_LOG_FAILURE(applied);
   }
   // 4.
   if (fActiveDoc) documents->setCurrent(fActiveDoc, false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HMConduitMgr.h"
+#include "HMDoc.h"
 #include "HMHostConfig.h"
 #include "KTZBatchInfo.h"
 #include "KTZDoc.h"
@@ -22,6 +23,7 @@
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVDoc.h"
+#include "QVLayer.h"
 #include "QVQtCF.h"
 
 namespace {
@@ -208,6 +210,42 @@ int PCPlugin::burnEffectsStandalone(KTZDoc* doc) {
       err = doc->layerImagePixelsChanged(target, _QVRect{0, 0, bounds.width, bounds.height}, kKTZPixelsChangedAll);
   }
   if (image) QVImageRelease(image);
+  if (err == 0) doc->setDocDirty(true);
+  PC_LOG_FAILURE(err);
+  return err;
+}
+
+int PCPlugin::burnRouteNewLayers(HMDoc* doc) {
+  if (!doc || !doc->nativeDoc()) return 1005;
+  QVDocRef own = doc->nativeDoc();
+  QVImageRef image = nullptr;
+  int err = createQVImage100(doc->colorProfile(), 0, 0, image);
+  if (err) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  // The flattened edit as a document of one layer, with the host document's density, profile
+  // and the edit's metadata; its lens correction is in the pixels.
+  const _QVRect bounds = QVImageGetBounds(image);
+  QVDocRef flat = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, QVImageGetDepth(image), QVImageGetNumPlanes(image),
+                                        QVDocGetDensityUnit(own), QVDocGetDensityX(own), QVDocGetDensityY(own));
+  QVLayerRef layer = flat ? QVLayerCreateWithParams(CFSTR("Background"), kQVColorSpaceRGB, QVImageGetDepth(image),
+                                                    bounds, QVImageGetNumPlanes(image) > 3 ? 1 : 0, 0)
+                          : nullptr;
+  if (!flat || !layer) err = 1003;
+  if (err == 0) {
+    QVLayerSetImage(layer, image);
+    QVDocAddLayer(flat, layer, 0, 0);
+    if (QVColorProfileRef profile = doc->colorProfile()) QVDocSetColorProfile(flat, profile);
+    QVDocSetLensCorrectionBurned(flat, true);
+    QVMetaDataRef metaData = fDocCtrlr ? fDocCtrlr->metaData() : nullptr;
+    if (metaData) QVDocSetMetaData(flat, metaData);
+    err = doc->loadNativeDoc(flat, kHMDocLoadNew, -1, kKTZPreviewerNone, false);
+    if (err == 0 && metaData && doc->nativeDoc()) QVDocSetMetaData(doc->nativeDoc(), metaData);
+  }
+  if (layer) QVLayerRelease(layer);
+  if (flat) QVDocRelease(flat);
+  QVImageRelease(image);
   if (err == 0) doc->setDocDirty(true);
   PC_LOG_FAILURE(err);
   return err;
