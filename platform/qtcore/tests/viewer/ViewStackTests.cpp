@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 #include <cstdio>
+#include <cstring>
 
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -249,6 +250,78 @@ TEST(ViewStack, ALayerAddedOverAPhotoShownAloneIsDrawnAndTakenAwayAgain) {
   rig.view.setNeedsDisplay(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return drawnNow() && !filled(rig.grab()); }, 30000));
   EXPECT_NEAR(MeanGrey(rig.grab()), photoGrey, 2.0);
+}
+
+// At 100 % only the part of the photo in view is rendered: a masked layer over it is drawn with
+// its mask's part of that region, not the whole mask squeezed into it.
+TEST(ViewStack, AMaskedLayerAt100PercentShowsItsMasksPartOfTheRegion) {
+  QVRef<PCStackDocCtrlr> doc = OpenChart();
+  ASSERT_TRUE(doc);
+  ViewRig rig;
+  ASSERT_TRUE(rig.show({300, 200}, 1));
+  ASSERT_EQ(rig.controller.setDataProvider(doc.get()), 0);
+  QVCoreStackLayer* fill = nullptr;
+  ASSERT_EQ(QVCoreStackDocBuilder::createColorFillLayer(doc.get(), QStringLiteral("Fill"), QColor(20, 200, 60), fill),
+            0);
+  QVRef<QVCoreStackLayer> layer(fill);
+  // Hidden over the photo's left quarter only, which the middle of the photo at 100 % never shows.
+  QImage mask(600, 400, QImage::Format_Grayscale8);
+  mask.fill(255);
+  for (int y = 0; y < 400; ++y) memset(mask.scanLine(y), 0, 150);
+  fill->setMask(mask);
+  ASSERT_EQ(doc->addLayer(fill, -1), 0);
+  rig.controller.zoomToMag(1.0f, false);
+  rig.view.setNeedsDisplay(true);
+  auto green = [](QRgb c) { return qGreen(c) > qRed(c) + 80 && qGreen(c) > qBlue(c) + 80; };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage shot = rig.grab();
+        return rig.view.frameIsCurrent() && rig.view.lastLevelScale() == 1.0f &&
+               rig.view.paintedGeneration() == doc->generation() && green(shot.pixel(150, 100));
+      },
+      30000));
+  const QImage shot = rig.grab();
+  for (const QPoint& p : {QPoint(5, 100), QPoint(60, 20), QPoint(150, 100), QPoint(294, 180)})
+    EXPECT_TRUE(green(shot.pixel(p))) << p.x() << "," << p.y();
+}
+
+// At 100 % a layer laid elsewhere than the canvas's corner is drawn where it lies over the part of
+// the photo in view, and the photo where it does not reach.
+TEST(ViewStack, ALayerLaidElsewhereAt100PercentIsDrawnWhereItLies) {
+  QVRef<PCStackDocCtrlr> doc = OpenChart();
+  ASSERT_TRUE(doc);
+  ViewRig rig;
+  ASSERT_TRUE(rig.show({300, 200}, 1));
+  ASSERT_EQ(rig.controller.setDataProvider(doc.get()), 0);
+  rig.controller.zoomToMag(1.0f, false);  // the photo's middle: x 150 to 450, y 100 to 300
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        rig.grab();
+        return rig.view.frameIsCurrent() && rig.view.lastLevelScale() == 1.0f &&
+               rig.view.paintedGeneration() == doc->generation();
+      },
+      30000));
+  const QImage photo = rig.grab();
+  QVCoreStackLayer* fill = nullptr;
+  ASSERT_EQ(QVCoreStackDocBuilder::createColorFillLayer(doc.get(), QStringLiteral("Fill"), QColor(20, 200, 60), fill),
+            0);
+  QVRef<QVCoreStackLayer> layer(fill);
+  fill->setOrigin(_QVPointF{200.0f, 150.0f});  // from the view's 50, 50 on
+  ASSERT_EQ(doc->addLayer(fill, -1), 0);
+  rig.view.setNeedsDisplay(true);
+  auto green = [](QRgb c) { return qGreen(c) > qRed(c) + 80 && qGreen(c) > qBlue(c) + 80; };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage shot = rig.grab();
+        return rig.view.frameIsCurrent() && rig.view.paintedGeneration() == doc->generation() &&
+               green(shot.pixel(290, 190));
+      },
+      30000));
+  const QImage shot = rig.grab();
+  for (const QPoint& p : {QPoint(55, 55), QPoint(150, 100), QPoint(290, 60), QPoint(60, 190)})
+    EXPECT_TRUE(green(shot.pixel(p))) << p.x() << "," << p.y();
+  for (const QPoint& p : {QPoint(40, 100), QPoint(150, 40), QPoint(5, 5)})
+    EXPECT_EQ(shot.pixel(p), photo.pixel(p)) << p.x() << "," << p.y() << ": the photo where the layer does not reach";
 }
 
 // A provider that builds its mip levels when first asked: the work the viewer's thread must not do.
