@@ -519,4 +519,36 @@ TEST_F(HostApply, ABatchPresetWithACropGivesTheDocumentItsCroppedCanvas) {
   EXPECT_EQ(layer.height, 20);
 }
 
+// A batch step's progress hears of the render, and a cancel there ends the step with 1007 and
+// leaves the document as it was.
+TEST_F(HostApply, ABatchStepCancelledAtItsRenderLeavesTheDocument) {
+  QVRef<PCStackDocCtrlr> edit = Edit(0.5f, 0.5f, 0.5f);
+  plugin.setDocCtrlr(edit.get());
+  KTZRunInfo run;
+  ASSERT_EQ(plugin.virtualApply(run), 0);
+  plugin.setDocCtrlr(nullptr);
+  struct Watch {
+    static int Answer(QVProgressRef progress, QVProgressCmdType command) {
+      auto* stages = static_cast<std::vector<int>*>(QVProgressGetContext(progress));
+      if (command == kQVProgressBeginStage) stages->push_back(QVProgressGetStage(progress));
+      return command == kQVProgressBeginStage && QVProgressGetStage(progress) == 0 ? 1007 : 0;
+    }
+  };
+  std::vector<int> stages;
+  QVProgressRef progress = QVProgressCreate();
+  QVProgressSetCB(progress, &Watch::Answer, &stages);
+  QVRef<HMDoc> doc = HostDoc(1.0f, 0.1f, 0.1f);
+  KTZBatchInfo batch;
+  batch.doc = doc.get();
+  batch.preset = run.preset();
+  batch.progress = progress;
+  EXPECT_EQ(plugin.apply(batch), 1007);
+  EXPECT_FALSE(stages.empty());
+  QVImageRef pixels = nullptr;
+  ASSERT_EQ(doc->layerPixels(doc->targetLayer(), 0, kKTZPixelOptionRead, pixels), 0);
+  EXPECT_EQ(QVImageGetDepth(pixels), 8) << "the document as it was";
+  EXPECT_NE(QVColorProfileGetStandard(QVDocGetColorProfile(doc->nativeDoc())), kQVColorProfileStandardProPhoto22);
+  QVProgressRelease(progress);
+}
+
 }  // namespace

@@ -30,13 +30,16 @@ namespace {
 // The name of the layer a burn adds above the target.
 const QString kBurnLayerName = QStringLiteral("Zelk Lumora");
 
-// Renders a controller's composite at 100 % in profile and depth (one reference for the caller).
-int RenderAt100(QVCoreStackDocCtrlr* controller, QVColorProfileRef profile, int depth, int threads, QVImageRef& out) {
+// Renders a controller's composite at 100 % in profile and depth on this thread, under the
+// progress (null: none; its cancel ends the render with 1007): one reference for the caller.
+int RenderAt100(QVCoreStackDocCtrlr* controller, QVColorProfileRef profile, int depth, int threads,
+                QVProgressRef progress, QVImageRef& out) {
   out = nullptr;
   QVCoreStackCreateImageParams params(QStringLiteral("PCPlugin::apply"), 1.0f);
   if (profile) params.setOutputProfile(profile);
   if (depth > 0) params.outputDepth = depth;
   params.threads = threads;
+  params.progress = progress;
   QVCoreImage* image = nullptr;
   int err = controller->createImage(params, image);
   if (err == 0 && (!image || !image->image())) err = 1003;
@@ -294,10 +297,14 @@ int PCPlugin::apply(KTZBatchInfo& batch) {
   int err = QVCoreStackDocBuilder::makeDocCtrlr(batch.doc->nativeDoc(), settings.get(), QVExploreKey(), threads, false,
                                                 false, true, batch.progress, made);
   QVRef<QVCoreStackDocCtrlr> controller(made);
+  // The batch's progress hears of the render, and its cancel ends the step.
+  if (err == 0 && batch.progress &&
+      (QVProgressDoProgressBeginStage(batch.progress, 0, nullptr, 0) == 1007 || QVProgressGetCancel(batch.progress)))
+    err = 1007;
   QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
   if (err == 0 && !pp22) err = 1062;
   QVImageRef image = nullptr;
-  if (err == 0) err = RenderAt100(controller.get(), pp22, 16, threads, image);
+  if (err == 0) err = RenderAt100(controller.get(), pp22, 16, threads, batch.progress, image);
   if (err == 0 && QVImageGetDepth(image) != 16) err = 1003;
   if (err == 0) {
     const _QVRect bounds = QVImageGetBounds(image);
