@@ -112,11 +112,13 @@ inline QKeySequence kDevelopSliderTint() { return QKeySequence(Qt::ALT | Qt::SHI
 inline QKeySequence kDevelopSliderSaturation() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_A); }
 inline QKeySequence kDevelopSliderVibrance() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_V); }
 // The edit module's menus: print, cut, the layers, the settings saved, the preview's
-// overlays and its before-and-after, soft proofing.
+// overlays and its before-and-after, soft proofing. New Canvas and Quick Export take Shift as
+// well: Ctrl+Alt with a letter switches the edit module's personalities, and a key two
+// commands share fires neither.
 inline QKeySequence kPrint() { return QKeySequence(Qt::CTRL | Qt::Key_P); }
-inline QKeySequence kNewCanvas() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N); }
+inline QKeySequence kNewCanvas() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_N); }
 inline QKeySequence kCanvasSize() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C); }
-inline QKeySequence kQuickExport() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E); }
+inline QKeySequence kQuickExport() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_X); }
 inline QKeySequence kExport() { return QKeySequence(Qt::SHIFT | Qt::Key_E); }
 inline QKeySequence kCut() { return QKeySequence(Qt::CTRL | Qt::Key_X); }
 inline QKeySequence kAddLayerFromFile() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O); }

@@ -1,30 +1,36 @@
 // The edit module's keys: the brush and mask keys (0 to 19) each firing its own hub signal and
-// nothing else, made once per activation and gone at deactivation; and which key presses belong to
+// nothing else, made once per activation and gone at deactivation; which key presses belong to
 // the filmstrip (its stars, like, dislike, clear and stepping keys, with no modifier but the
-// keypad's).
+// keypad's); and no key that two of the module's commands share.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QWidget>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "EditMenusSupport.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "KTZHostTestBase.h"
+#include "KTZPluginInfo.h"
+#include "KTZPluginPersonality.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
+#include "PCController.h"
 #include "PCEmitter.h"
 #include "PCStackDocCtrlr.h"
 #include "QVKeySequence.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "QVShortcutManager.h"
-#include "PCController.h"
 
 namespace {
 
@@ -133,7 +139,7 @@ TEST(EditShortcuts, FilmstripKeysReachTheStripsSelectionWithTheModulesHistory) {
     const char* call;  // what the strip is told; empty: nothing
   };
   const Row rows[] = {
-      {22, QVKeySequence::kSelectAll(), "all"},  {24, QVKeySequence::kDeselect(), ""},
+      {22, QVKeySequence::kSelectAll(), "all"},   {24, QVKeySequence::kDeselect(), ""},
       {27, QVKeySequence::kStars1(), "rating 1"}, {28, QVKeySequence::kStars2(), "rating 2"},
       {29, QVKeySequence::kStars3(), "rating 3"}, {30, QVKeySequence::kStars4(), "rating 4"},
       {31, QVKeySequence::kStars5(), "rating 5"}, {40, QVKeySequence::kClearStars(), "rating 0"},
@@ -149,7 +155,8 @@ TEST(EditShortcuts, FilmstripKeysReachTheStripsSelectionWithTheModulesHistory) {
     EXPECT_EQ(keys.at(row.number)->key(), row.key) << row.number;
     host.strip->calls.clear();
     emit keys.at(row.number)->activated();
-    const std::vector<std::string> expected = *row.call ? std::vector<std::string>{row.call} : std::vector<std::string>{};
+    const std::vector<std::string> expected =
+        *row.call ? std::vector<std::string>{row.call} : std::vector<std::string>{};
     EXPECT_EQ(host.strip->calls, expected) << row.number;
   }
   for (KTZUndoStack* used : host.strip->stacks) EXPECT_EQ(used, &stack);
@@ -179,13 +186,13 @@ TEST(EditShortcuts, FilmstripKeysAreThoseWithoutModifiersButTheKeypads) {
     bool strip;
   };
   const Row rows[] = {
-      {Qt::Key_1, Qt::NoModifier, true},          {Qt::Key_5, Qt::KeypadModifier, true},
-      {Qt::Key_P, Qt::NoModifier, true},          {Qt::Key_U, Qt::NoModifier, true},
-      {Qt::Key_X, Qt::NoModifier, true},          {Qt::Key_Left, Qt::NoModifier, true},
-      {Qt::Key_Right, Qt::KeypadModifier, true},  {Qt::Key_1, Qt::ShiftModifier, false},
-      {Qt::Key_P, Qt::ControlModifier, false},    {Qt::Key_X, Qt::AltModifier, false},
-      {Qt::Key_U, Qt::MetaModifier, false},       {Qt::Key_2, Qt::KeypadModifier | Qt::ShiftModifier, false},
-      {Qt::Key_6, Qt::NoModifier, false},         {Qt::Key_0, Qt::NoModifier, false},
+      {Qt::Key_1, Qt::NoModifier, true},         {Qt::Key_5, Qt::KeypadModifier, true},
+      {Qt::Key_P, Qt::NoModifier, true},         {Qt::Key_U, Qt::NoModifier, true},
+      {Qt::Key_X, Qt::NoModifier, true},         {Qt::Key_Left, Qt::NoModifier, true},
+      {Qt::Key_Right, Qt::KeypadModifier, true}, {Qt::Key_1, Qt::ShiftModifier, false},
+      {Qt::Key_P, Qt::ControlModifier, false},   {Qt::Key_X, Qt::AltModifier, false},
+      {Qt::Key_U, Qt::MetaModifier, false},      {Qt::Key_2, Qt::KeypadModifier | Qt::ShiftModifier, false},
+      {Qt::Key_6, Qt::NoModifier, false},        {Qt::Key_0, Qt::NoModifier, false},
       {Qt::Key_Up, Qt::NoModifier, false},
   };
   KTZUndoStack stack;
@@ -195,6 +202,79 @@ TEST(EditShortcuts, FilmstripKeysAreThoseWithoutModifiersButTheKeypads) {
     EXPECT_EQ(controller->isFilmStripShortCut(&event), row.strip) << row.key << " " << int(row.modifiers);
   }
   EXPECT_FALSE(controller->isFilmStripShortCut(nullptr));
+}
+
+// A key two commands share fires neither (Qt finds it ambiguous): every menu entry, window
+// shortcut and personality key of the full edition's edit module, with every persona the module
+// makes, has a key of its own.
+class MenuWindowHost : public editmenustest::RecordingHost {
+ public:
+  QWidget* hostWindow() override { return &window; }
+  QWidget window;
+};
+
+void CollectMenuKeys(const QMenu* menu, const QString& path, std::multimap<QString, QString>& keys) {
+  for (const QAction* action : menu->actions()) {
+    const QString name = path + QStringLiteral(" > ") + action->text();
+    if (action->menu()) CollectMenuKeys(action->menu(), name, keys);
+    for (const QKeySequence& key : action->shortcuts())
+      if (!key.isEmpty()) keys.emplace(key.toString(QKeySequence::PortableText), QStringLiteral("menu ") + name);
+  }
+}
+
+TEST(EditShortcuts, NoTwoCommandsOfTheModuleShareAKey) {
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  ASSERT_EQ(config->initialize(), 0);
+  QVQtCF::Ref<CFStringRef> product(CFStringCreateCopy(nullptr, config->productKey()));
+  config->setProductKey(kQVProductDovraPhotoPellora);
+  ASSERT_TRUE(config->supportsCanvasChanges());
+  ASSERT_TRUE(config->supportsMetadataShortcutsInEdit());
+  ASSERT_TRUE(config->supportsDevelopSliders());
+  MenuWindowHost host;
+  KTZUndoStack stack;
+  QVRef<PCController> controller(new PCController(stack));
+  ASSERT_EQ(
+      controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDLocalAdjustments,
+                                 HMConstants::kQVKTZPluginIDDovraPortrait, HMConstants::kQVKTZPluginIDDovraEffects,
+                                 HMConstants::kQVKTZPluginIDStelvo, HMConstants::kQVKTZPluginIDZandrel}),
+      0);
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
+  KTZRunInfo run;
+  run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+  ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+  std::multimap<QString, QString> keys;  // key, the command holding it
+  ASSERT_FALSE(host.added.isEmpty());
+  for (const QMenu* menu : host.added) CollectMenuKeys(menu, menu->title(), keys);
+  ASSERT_FALSE(controller->shortcutKeys().empty());
+  for (const auto& [number, shortcut] : controller->shortcutKeys())
+    if (!shortcut->key().isEmpty())
+      keys.emplace(shortcut->key().toString(QKeySequence::PortableText),
+                   QStringLiteral("window shortcut %1").arg(number));
+  KTZPluginInfo info;
+  controller->info2(info);
+  ASSERT_EQ(info.personalities.size(), 6);
+  for (const KTZPluginPersonality& personality : info.personalities)
+    if (!personality.shortcut.isEmpty())
+      keys.emplace(personality.shortcut.toString(QKeySequence::PortableText),
+                   QStringLiteral("personality ") + personality.name);
+  // The keys the fault was found on are among those looked at.
+  EXPECT_EQ(keys.count(QVKeySequence::kQuickExport().toString(QKeySequence::PortableText)), 1u);
+  EXPECT_EQ(keys.count(QVKeySequence::kModuleEffects().toString(QKeySequence::PortableText)), 1u);
+  EXPECT_EQ(keys.count(QVKeySequence::kModuleNoiseReduction().toString(QKeySequence::PortableText)), 1u);
+  EXPECT_GT(keys.size(), 40u);
+  for (auto it = keys.begin(); it != keys.end();) {
+    const auto range = keys.equal_range(it->first);
+    if (std::distance(range.first, range.second) > 1) {
+      QStringList holders;
+      for (auto holder = range.first; holder != range.second; ++holder) holders << holder->second;
+      ADD_FAILURE() << it->first.toStdString() << " is shared by " << holders.join(QStringLiteral(", ")).toStdString();
+    }
+    it = range.second;
+  }
+  controller->deactivate(false);
+  controller->cleanup(true);
+  config->setProductKey(product.get());
 }
 
 }  // namespace
