@@ -3,6 +3,7 @@
 
 #include <QMenu>
 #include <QPixmap>
+#include <QShortcut>
 #include <QWidgetAction>
 
 #include "ZarvoVToolbar.h"
@@ -35,6 +36,20 @@ void ZarvoNestedToolButton::addToolButton(ZarvoToolButton* button) {
   // Choosing a button in the pop-up closes it.
   connect(button, &QAbstractButton::clicked, fMenu, &QMenu::close);
   if (button->isChecked()) onNestedToggled(button, true);
+  if (!button->shortcut().isEmpty()) {
+    auto* key = new QShortcut(button->shortcut(), this);
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, [this, button = QPointer<ZarvoToolButton>(button)] {
+      if (button) onNestedKey(button);
+    });
+    // The key goes with the button.
+    connect(button, &QObject::destroyed, key, &QObject::deleteLater);
+  }
+}
+
+void ZarvoNestedToolButton::onNestedKey(ZarvoToolButton* button) {
+  if (fMenu->isVisible() || !button->isEnabled()) return;
+  button->click();
 }
 
 QList<ZarvoToolButton*> ZarvoNestedToolButton::toolButtons() const {

@@ -1,5 +1,6 @@
 // A tool button that stands for a group of buttons: clicking it acts for its default button,
-// and its pop-up holds the group's buttons. It shows which of them is current.
+// and its pop-up holds the group's buttons. It shows which of them is current and answers the
+// keys of the buttons hidden in its closed pop-up.
 #pragma once
 
 #include <QImage>
@@ -19,7 +20,11 @@ class ZarvoNestedToolButton : public ZarvoToolButton {
 
   // Attaches the pop-up that lists the nested buttons (an arrow beside the button opens it).
   void setupPopupMenu();
-  // Moves the button into the pop-up: out of a tool bar that held it, owned by the pop-up.
+  // Moves the button into the pop-up: out of a tool bar that held it, owned by the pop-up. A
+  // button hidden in the closed pop-up never gets its own key, so this button, which is on the
+  // screen, holds a key of the same sequence (taken when the button is added) that clicks it
+  // while the pop-up is closed and the button enabled; the open pop-up's buttons answer
+  // themselves.
   void addToolButton(ZarvoToolButton* button);
   QList<ZarvoToolButton*> toolButtons() const;
 
@@ -36,6 +41,7 @@ class ZarvoNestedToolButton : public ZarvoToolButton {
 
  private:
   void onNestedToggled(ZarvoToolButton* button, bool checked);
+  void onNestedKey(ZarvoToolButton* button);
 
   QMenu* fMenu;
   QList<QPointer<ZarvoToolButton>> fButtons;

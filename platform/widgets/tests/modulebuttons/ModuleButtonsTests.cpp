@@ -1,9 +1,13 @@
-// The module buttons and their tool bar: shortcut hand-off, the nested button's pop-up, the tool
-// bar's count and height, the shortcut register and the two module icons.
+// The module buttons and their tool bar: shortcut hand-off, the nested button's pop-up and the
+// keys of the buttons in it, the tool bar's count and height, the shortcut register and the two
+// module icons.
 #include <QMenu>
+#include <QShortcut>
 #include <QShortcutEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVariant>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +47,9 @@ TEST(ZarvoToolButton, ShortcutAnnouncesItselfOnlyWhileHandOffIsOn) {
     SendShortcut(&button, c.ambiguous);
     EXPECT_EQ(activated.count(), c.activated);
     EXPECT_EQ(ambiguous.count(), c.ambiguousSignals);
-    if (!activated.isEmpty()) { EXPECT_EQ(activated.first().first().value<ZarvoToolButton*>(), &button); }
+    if (!activated.isEmpty()) {
+      EXPECT_EQ(activated.first().first().value<ZarvoToolButton*>(), &button);
+    }
   }
 }
 
@@ -111,6 +117,55 @@ TEST(ZarvoNestedToolButton, MovesButtonsOutOfTheToolbarIntoItsPopup) {
   effects->setChecked(false);
   EXPECT_FALSE(nested->isChecked());
   EXPECT_EQ(nested->currentToolButton(), effects);
+}
+
+// The buttons of a closed pop-up are hidden, and a hidden button's own key never fires: the
+// nested button on the screen answers their keys and clicks the button, but not a disabled one.
+// While the pop-up shows, its buttons answer themselves.
+TEST(ZarvoNestedToolButton, AnswersTheKeysOfTheButtonsInItsClosedPopup) {
+  QWidget window;
+  auto* toolbar = new ZarvoVToolbar(&window);
+  auto* develop = new ZarvoModuleButton(QStringLiteral("edit"), QStringLiteral("develop"));
+  auto* effects = new ZarvoModuleButton(QStringLiteral("edit"), QStringLiteral("effects"));
+  auto* plain = new ZarvoModuleButton(QStringLiteral("edit"), QStringLiteral("plain"));  // no key
+  develop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  effects->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+  auto* nested = new ZarvoNestedToolButton(QImage(), toolbar);
+  nested->setupPopupMenu();
+  for (ZarvoModuleButton* button : {develop, effects, plain}) nested->addToolButton(button);
+  toolbar->addButton(nested);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(nested->isVisible());
+  ASSERT_FALSE(effects->isVisible());
+  QSignalSpy developClicks(develop, &QAbstractButton::clicked);
+  QSignalSpy effectsClicks(effects, &QAbstractButton::clicked);
+  QSignalSpy plainClicks(plain, &QAbstractButton::clicked);
+  QSignalSpy nestedClicks(nested, &QAbstractButton::clicked);
+  QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(effectsClicks.count(), 1);
+  EXPECT_EQ(developClicks.count(), 0);
+  QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(developClicks.count(), 1);
+  EXPECT_EQ(effectsClicks.count(), 1);
+  EXPECT_EQ(plainClicks.count(), 0);
+  EXPECT_EQ(nestedClicks.count(), 0);  // the nested button's own click stays its default's
+
+  effects->setEnabled(false);
+  QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(effectsClicks.count(), 1);
+  effects->setEnabled(true);
+
+  // The pop-up open: the window's keys are not the nested button's to answer.
+  nested->popupMenu()->popup(nested->mapToGlobal(QPoint(nested->width(), 0)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return nested->popupMenu()->isVisible(); }, 2000));
+  const QList<QShortcut*> keys = nested->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(keys.size(), 2);
+  for (QShortcut* key : keys)
+    if (key->key() == effects->shortcut()) emit key->activated();
+  EXPECT_EQ(effectsClicks.count(), 1);
+  nested->popupMenu()->close();
 }
 
 TEST(QVShortcutManager, RegistersEachButtonOnceAndFindsItByItsKey) {
