@@ -5,7 +5,9 @@
 # ("browse: menu shown View N items E enabled US us"); its first item, Bigger Thumbnails, taken
 # from the keyboard makes the grid one column narrower ("browse: grid columns"); the File menu
 # opens too; "D" from the View menu's Photo View opens the photo view, whose View menu has the
-# zoom items enabled; Ctrl+R, which File's Edit in Develop shows, still opens the edit module.
+# zoom items enabled; Ctrl+R, which File's Edit in Develop shows, still opens the edit module,
+# where Ctrl+Alt+E (the Effects button's key, the button hidden in the Edit button's closed
+# pop-up) switches to the Effects personality.
 # Screens in <build>/screenshots/browse_menus/ (view_menu.png for review).
 . "$(dirname "$0")/lib.sh"
 menus_fresh browse_menus 8
@@ -55,6 +57,12 @@ n=$(count_lines "edit: document shown")
 xdotool key ctrl+r || fail "xdotool ctrl+r"
 wait_more "$n" "edit: document shown" 120
 shot edit_from_key >/dev/null
+wait_trace "edit: document shown" 120
+trace_mark
+xdotool key --clearmodifiers ctrl+alt+e || fail "xdotool ctrl+alt+e"
+wait_trace_after "$MARK" "edit: tab selected Effects " 60
+sleep 0.3
+shot effects_from_key >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"

@@ -16,8 +16,8 @@
 #include "BRPlugin.h"
 #include "HMMenuItem.h"
 #include "HMPlugin.h"
-#include "HMUtils.h"
 #include "HMPluginMgr.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVShortcutManager.h"
 #include "ZarvoModuleButton.h"
@@ -128,11 +128,14 @@ void BRMenuView::buildEditInMenuItems(QMenu* menu) {
   for (ZarvoModuleButton* button : editInModuleButtons()) {
     const int id = ++fNextEditInId;
     QPointer<ZarvoModuleButton> target(button);
-    QAction* item = addItem(menu, id, tr("Edit in %1").arg(button->text()), button->shortcut(), [target] {
+    // The item shows the button's key without binding it: the Edit button answers the keys of
+    // the buttons in its pop-up, and a second binding on the window would leave both unused.
+    QString text = tr("Edit in %1").arg(button->text());
+    if (!button->shortcut().isEmpty())
+      text += QLatin1Char('\t') + button->shortcut().toString(QKeySequence::NativeText);
+    QAction* item = addItem(menu, id, text, QKeySequence(), [target] {
       if (target) target->click();
     });
-    // The button keeps its own key: a second binding on the window would leave both unused.
-    item->setShortcutContext(Qt::WidgetShortcut);
     item->setEnabled(false);
   }
 }
