@@ -29,7 +29,8 @@ class HMToolViewCtrlr : public QObject {
   // The button into the well (when it is a tool bar), the bar into the options stack.
   void addTool(ZarvoToolButton* button, ZarvoToolOptionsBar* bar, QWidget* toolbar = nullptr);
   void removeTool(ZarvoToolButton* button, ZarvoToolOptionsBar* bar);
-  // One button named after the group opens the tools of the list; their bars join the stack.
+  // One button named after the group opens a list of the tools at a click (an entry per tool
+  // button, clicking it); their bars join the stack.
   void addNestedTool(KTZToolList* tools, const QString& name);
   void removeNestedTool(KTZToolList* tools);
   // The bar becomes the stack's current page when the stack holds it.

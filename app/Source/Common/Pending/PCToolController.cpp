@@ -7,15 +7,23 @@
 
 #include <algorithm>
 
+#include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "PCEmitter.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "ZarvoToolButton.h"
+#include "ZarvoToolOptionsBar.h"
 
 PCToolController::PCToolController() = default;
 
 PCToolController::~PCToolController() {
   if (fSession) qApp->removeEventFilter(this);
+  // What the host took lives in its wells; the rest goes here.
+  for (const QPointer<ZarvoToolButton>& button : fToolButtons)
+    if (button && !button->parent()) delete button.data();
+  for (const QPointer<ZarvoToolOptionsBar>& bar : fToolBars)
+    if (bar && !bar->parent()) delete bar.data();
 }
 
 void PCToolController::initialize(IQVModuleCtrlr* controller) { fController = controller; }
@@ -36,6 +44,9 @@ void PCToolController::deactivate() {
 void PCToolController::makeCurrent(toolEnumerations tool) {
   fCurrentTool = tool;
   switchedTools.append(tool);
+  if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: tool current %1").arg(tool));
 }
 
 void PCToolController::setCurrentTool(toolEnumerations tool, bool flag) {
@@ -97,8 +108,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
 bool PCToolController::centerPoint(QObject* watched, QEvent* event) {
   (void)watched;
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-    return false;
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
   QVCoreView* view = preview();
   QVCoreViewController* viewController = view ? view->controller() : nullptr;
   PCEmitter* emitter = fController ? fController->emitter() : nullptr;

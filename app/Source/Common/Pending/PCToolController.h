@@ -2,13 +2,20 @@
 // the tools made current, runs one-shot tool sessions (the tool before comes back on Escape, a
 // press outside the preview or another tool), offers one centre-point tool that turns a drag
 // on the preview into the hub's centre-point signals, and zooms the preview; the tool objects
-// are none and the brush settings answer nothing.
+// are none and the brush settings answer nothing. Its tool groups hold a button per tool, named
+// by the tool's code: pan and zoom is the one that works, every other button is shown disabled.
 #pragma once
 
 #include <QList>
 #include <QPointer>
 
+#include <map>
+
 #include "IQVModuleToolCtrlr.h"
+#include "KTZHost.h"
+
+class ZarvoToolButton;
+class ZarvoToolOptionsBar;
 
 class IQVModuleCtrlr;
 class QVCoreView;
@@ -20,8 +27,16 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The centre-point tool's number.
   static constexpr toolEnumerations kToolCenterPoint = 40;
 
+  // The tool groups of the tool well, in the order the edit controller hands them to the host.
+  enum class ToolGroup { kCrop, kTransform, kText, kSuper, kLocal, kFaces, kMask, kRefine, kRetouch, kLiquify, kView };
+
   PCToolController();
   ~PCToolController() override;
+
+  // The group's tools (made on the first ask, for the edition then running; Retouch without the
+  // healing brush where the edition has none; the three liquify tools share one option bar).
+  // The buttons are the host's once it shows them; those it never took go with this object.
+  KTZToolList* toolGroup(ToolGroup group);
 
   void initialize(IQVModuleCtrlr* controller);
   void activate();
@@ -113,6 +128,8 @@ class PCToolController : public IQVModuleToolCtrlr {
 
  private:
   void makeCurrent(toolEnumerations tool);
+  KTZToolList makeToolGroup(ToolGroup group);
+  ZarvoToolButton* makeToolButton(const char* code, const QString& name, bool works);
   QVCoreView* preview() const;
   bool centerPoint(QObject* watched, QEvent* event);
 
@@ -122,4 +139,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool fSession = false;
   bool fDragging = false;
   bool fInSessionSwitch = false;
+  std::map<ToolGroup, KTZToolList> fToolGroups;
+  QList<QPointer<ZarvoToolButton>> fToolButtons;
+  QList<QPointer<ZarvoToolOptionsBar>> fToolBars;
+  QPointer<ZarvoToolButton> fPanZoomButton;
 };

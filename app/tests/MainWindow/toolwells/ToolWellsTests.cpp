@@ -2,7 +2,11 @@
 // nested tools and option bars, the five utility wells, and the label choice over all wells.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QToolButton>
 
 #include <memory>
 #include <vector>
@@ -98,6 +102,23 @@ TEST_F(ToolWells, TheActiveModulesWell) {
   ZarvoToolButton* opener = controller->nestedButtonFor(nested[0].first);
   ASSERT_NE(opener, nullptr);
   EXPECT_EQ(opener->text(), QStringLiteral("Retouch"));
+  // A click opens the list of the group's tools: an entry per tool, following its button.
+  EXPECT_EQ(opener->popupMode(), QToolButton::InstantPopup);
+  ASSERT_NE(opener->menu(), nullptr);
+  nested[0].first->setText(QStringLiteral("Erase"));
+  nested[1].first->setText(QStringLiteral("Clone"));
+  nested[1].first->setEnabled(false);
+  emit opener->menu()->aboutToShow();
+  const QList<QAction*> entries = opener->menu()->actions();
+  ASSERT_EQ(entries.size(), 2);
+  EXPECT_EQ(entries[0]->text(), QStringLiteral("Erase"));
+  EXPECT_EQ(entries[1]->text(), QStringLiteral("Clone"));
+  EXPECT_TRUE(entries[0]->isEnabled());
+  EXPECT_FALSE(entries[1]->isEnabled());
+  QSignalSpy erased(nested[0].first, &QAbstractButton::clicked);
+  entries[0]->trigger();
+  EXPECT_EQ(erased.count(), 1);
+  EXPECT_EQ(nested[0].first->parentWidget(), nullptr) << "the tool buttons stay their maker's";
   window().removeNestedTools(&nested);
   EXPECT_EQ(controller->calls, (QStringList{"addTool", "setCurrentToolOptions", "setCurrentToolButton 1",
                                             "addNestedTool Retouch", "removeNestedTool"}));

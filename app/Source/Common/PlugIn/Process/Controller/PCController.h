@@ -11,9 +11,9 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
-#include <QShortcut>
 #include <QMutex>
 #include <QRecursiveMutex>
+#include <QShortcut>
 #include <QString>
 #include <QStringList>
 
@@ -428,6 +428,14 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void setupUtilityToolWellButtons();
   void tearDownUtilityToolWellButtons();
   ZarvoToolButton* exportButton() const { return fExportButton; }
+  // The tool well: the edition's tool groups of the tool controller handed to the host once per
+  // controller, in the fixed order Crop, Transform, Text, Super, Local, Faces, Mask, Refine,
+  // Retouch, Liquify (each where the edition has it; Local, Mask, Refine, Retouch and Liquify
+  // nested) and View last. 0, also when called again; 1003 (logged) when the tool controller
+  // lacks a group, the groups handed so far staying in the well.
+  int addTools();
+  // The start-up trace's "edit: tool well CODE X Y W H enabled|disabled" lines, once shown.
+  void traceToolWell(ZarvoToolButton* panZoom);
   // The preview's visible region changed, and (500 ms after the last change) settled: the
   // navigator then shows the photo's size anew. Counted for the tests.
   void roiDidChange() { ++fRoiChanges; }
@@ -496,6 +504,7 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void followTargetLayer();
   std::map<int, QShortcut*> fShortcutKeys;
   ZarvoToolButton* fExportButton = nullptr;  // owned
+  bool fToolsAdded = false;                  // never cleared
   int fRoiChanges = 0;
   int fRoiSettlings = 0;
   KTZUndoStack& fUndoStack;
@@ -521,7 +530,7 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   QString fRunTextA;
   QString fRunTextB;
   bool fUIUp = false;
-  PCStackCtrlr* fStackCtrlr = nullptr;  // one reference
+  PCStackCtrlr* fStackCtrlr = nullptr;   // one reference
   PCStackDocCtrlr* fDocCtrlr = nullptr;  // one reference
   QVCoreView* fCoreView = nullptr;
   bool fVersionsAllowed = false;
@@ -532,7 +541,7 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   bool fRetouching = false;
   int fDocChangeCount = 0;
   int fLayerMaskChangeCount = 0;
-  QImage fCopiedLayerMask;  // the mask Copy Mask took (null: none)
+  QImage fCopiedLayerMask;                 // the mask Copy Mask took (null: none)
   uint32_t fMaskContentMode = 0x6772614d;  // 'graM'
   CFDataRef fComparisonArchive = nullptr;  // owned
   bool fSaveStarted = false;

@@ -10,13 +10,14 @@
 #include "KTZUndoStack.h"
 #include "PCEditDocsLog.h"
 #include "PCMenuController.h"
+#include "PCPersona.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "PCView.h"
-#include "PCPersona.h"
 #include "PendingStartupStubs.h"
 #include "QVCoreStackLayer.h"
+#include "QVLog.h"
 
 namespace {
 // Logs a failing step (not 1007) and passes its code on.
@@ -65,7 +66,11 @@ int PCController::activate(KTZHost* host, KTZRunInfo& run, KTZDoc* doc, bool dis
   createShortcutKeys();
   setupUtilityToolWellButtons();
   if (const int err = Step(fView->activate(fPersonalityID))) return err;
-  if (!documentSwap) fToolController->activate();
+  if (!documentSwap) {
+    fToolController->activate();
+    // Logged here as well, a cancel too; the activation goes on.
+    if (const int err = addTools()) QVLogEvent(err, __FILE__, __LINE__);
+  }
   // 13-16.
   fUIUp = true;
   fView->createPanels();

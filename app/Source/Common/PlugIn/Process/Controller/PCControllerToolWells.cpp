@@ -1,12 +1,92 @@
-// The edit controller's utility well: its export button, made at each activation and taken away
-// at deactivation, opening the export of the open photo.
+// The edit controller's tool wells: the edition's tool groups handed to the host once, and the
+// utility well's export button, made at each activation and taken away at deactivation, opening
+// the export of the open photo.
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QPoint>
 #include <QTimer>
 
+#include "HMHostConfig.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "PCController.h"
+#include "PCEditDocsLog.h"
+#include "PCToolController.h"
 #include "ZarvoToolButton.h"
+#include "ZarvoVToolbar.h"
+
+int PCController::addTools() {
+  if (fToolsAdded || !fHost) return 0;
+  using Group = PCToolController::ToolGroup;
+  const HMHostConfig* config = HMHostConfig::sharedInstance();
+  struct Row {
+    Group group;
+    const char* title;
+    bool nested;
+    bool wanted;
+  };
+  const Row rows[] = {
+      {Group::kCrop, QT_TRANSLATE_NOOP("QObject", "Crop"), false, config->supportsCropTool()},
+      {Group::kTransform, QT_TRANSLATE_NOOP("QObject", "Transform"), false, config->supportsMoveTool()},
+      {Group::kText, QT_TRANSLATE_NOOP("QObject", "Text"), false, config->supportsTextTool()},
+      {Group::kSuper, QT_TRANSLATE_NOOP("QObject", "Super"), false, config->supportsSuperSelectTool()},
+      {Group::kLocal, QT_TRANSLATE_NOOP("QObject", "Local"), true, config->supportsAdjustmentTools()},
+      {Group::kFaces, QT_TRANSLATE_NOOP("QObject", "Faces"), false, config->supportsPortraitTools()},
+      {Group::kMask, QT_TRANSLATE_NOOP("QObject", "Mask"), true, config->supportsMaskTools()},
+      {Group::kRefine, QT_TRANSLATE_NOOP("QObject", "Refine"), true, config->supportsRefineMaskTool()},
+      {Group::kRetouch, QT_TRANSLATE_NOOP("QObject", "Retouch"), true, config->supportsRetouchTools()},
+      {Group::kLiquify, QT_TRANSLATE_NOOP("QObject", "Liquify"), true, config->supportsLiquifyTool()},
+      {Group::kView, QT_TRANSLATE_NOOP("QObject", "View"), false, true},
+  };
+  for (const Row& row : rows) {
+    if (!row.wanted) continue;
+    KTZToolList* tools = fToolController->toolGroup(row.group);
+    if (!tools || tools->isEmpty()) {
+      PC_LOG_FAILURE(1003);
+      return 1003;
+    }
+    const QString title = QCoreApplication::translate("QObject", row.title);
+    if (row.nested)
+      fHost->addNestedTools(tools, title);
+    else
+      fHost->addTools(tools, title);
+  }
+  fToolsAdded = true;
+  if (HMUtils::startupTraceEnabled()) traceToolWell(fToolController->toolGroup(Group::kView)->first().first);
+  return 0;
+}
+
+void PCController::traceToolWell(ZarvoToolButton* panZoom) {
+  // Once shown: each button of the well that holds pan and zoom, top first, with its place on the
+  // screen, for the program's scripts (looked at every 100 ms for 60 s, the timer going with the
+  // button).
+  if (!panZoom) return;
+  auto* poll = new QTimer(panZoom);
+  poll->setInterval(100);
+  poll->setProperty("left", 600);
+  connect(poll, &QTimer::timeout, panZoom, [panZoom, poll] {
+    const int left = poll->property("left").toInt() - 1;
+    poll->setProperty("left", left);
+    if (left > 0 && !panZoom->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    auto* well = qobject_cast<ZarvoVToolbar*>(panZoom->parentWidget());
+    if (!well || !panZoom->isVisible()) return;
+    for (QAbstractButton* button : well->buttons()) {
+      if (!button->isVisible()) continue;
+      const QPoint at = button->mapToGlobal(QPoint(0, 0));
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("edit: tool well %1 %2 %3 %4 %5 %6")
+              .arg(button->objectName())
+              .arg(at.x())
+              .arg(at.y())
+              .arg(button->width())
+              .arg(button->height())
+              .arg(button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+    }
+  });
+  poll->start();
+}
 
 void PCController::setupUtilityToolWellButtons() {
   if (fExportButton || !fHost) return;

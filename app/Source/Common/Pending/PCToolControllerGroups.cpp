@@ -1,0 +1,131 @@
+// The placeholder tool controller's tool groups: a button per tool, named by the tool's code and
+// labelled with its name; pan and zoom makes its tool current, the others have no tool behind
+// them yet and are shown disabled.
+#include <QCoreApplication>
+
+#include <cstddef>
+#include <iterator>
+
+#include "HMHostConfig.h"
+#include "PCToolController.h"
+#include "ZarvoToolButton.h"
+#include "ZarvoToolOptionsBar.h"
+
+namespace {
+
+struct ToolGroupsTool {
+  const char* code;
+  const char* name;
+};
+
+}  // namespace
+
+ZarvoToolButton* PCToolController::makeToolButton(const char* code, const QString& name, bool works) {
+  auto* button = new ZarvoToolButton();
+  button->setObjectName(QString::fromLatin1(code));
+  button->setText(name);
+  button->setToolTip(name);
+  button->setCheckable(works);
+  button->setEnabled(works);
+  fToolButtons.append(button);
+  return button;
+}
+
+KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
+  static const ToolGroupsTool kCrop[] = {{"P2cr", QT_TRANSLATE_NOOP("PCToolController", "Crop")}};
+  static const ToolGroupsTool kTransform[] = {{"P2tr", QT_TRANSLATE_NOOP("PCToolController", "Transform")}};
+  static const ToolGroupsTool kText[] = {{"PTte", QT_TRANSLATE_NOOP("PCToolController", "Text")}};
+  static const ToolGroupsTool kSuper[] = {{"P2ss", QT_TRANSLATE_NOOP("PCToolController", "Super Select")}};
+  static const ToolGroupsTool kLocal[] = {{"P2ab", QT_TRANSLATE_NOOP("PCToolController", "Adjustment Brush")},
+                                          {"P2ag", QT_TRANSLATE_NOOP("PCToolController", "Adjustable Gradient")}};
+  static const ToolGroupsTool kFaces[] = {{"P2pb", QT_TRANSLATE_NOOP("PCToolController", "Portrait Brush")}};
+  static const ToolGroupsTool kMask[] = {{"PTm2", QT_TRANSLATE_NOOP("PCToolController", "Masking Brush")},
+                                         {"PTb2", QT_TRANSLATE_NOOP("PCToolController", "Mask Bug")},
+                                         {"AIqm", QT_TRANSLATE_NOOP("PCToolController", "AI Quick Mask")},
+                                         {"PTq2", QT_TRANSLATE_NOOP("PCToolController", "Quick Mask")},
+                                         {"P2lm", QT_TRANSLATE_NOOP("PCToolController", "Line Mask")}};
+  static const ToolGroupsTool kRefine[] = {{"P2rf", QT_TRANSLATE_NOOP("PCToolController", "Refine Brush")},
+                                           {"P2ch", QT_TRANSLATE_NOOP("PCToolController", "Chisel Brush")},
+                                           {"P2bb", QT_TRANSLATE_NOOP("PCToolController", "Blur Brush")}};
+  static const ToolGroupsTool kRetouch[] = {{"P2he", QT_TRANSLATE_NOOP("PCToolController", "Healing Brush")},
+                                            {"P2pe", QT_TRANSLATE_NOOP("PCToolController", "Erase Brush")},
+                                            {"P2bl", QT_TRANSLATE_NOOP("PCToolController", "Blemish Brush")},
+                                            {"P2cs", QT_TRANSLATE_NOOP("PCToolController", "Clone Stamp")}};
+  static const ToolGroupsTool kLiquify[] = {{"PTlq", QT_TRANSLATE_NOOP("PCToolController", "Liquify Push")},
+                                            {"PTlq", QT_TRANSLATE_NOOP("PCToolController", "Liquify Twirl")},
+                                            {"PTlq", QT_TRANSLATE_NOOP("PCToolController", "Liquify Restore")}};
+  static const ToolGroupsTool kView[] = {{"PTpz", QT_TRANSLATE_NOOP("PCToolController", "Pan and Zoom")}};
+  struct Tools {
+    const ToolGroupsTool* first;
+    size_t count;
+  };
+  auto tools = [](const auto& table) { return Tools{table, std::size(table)}; };
+  Tools list{};
+  switch (group) {
+    case ToolGroup::kCrop:
+      list = tools(kCrop);
+      break;
+    case ToolGroup::kTransform:
+      list = tools(kTransform);
+      break;
+    case ToolGroup::kText:
+      list = tools(kText);
+      break;
+    case ToolGroup::kSuper:
+      list = tools(kSuper);
+      break;
+    case ToolGroup::kLocal:
+      list = tools(kLocal);
+      break;
+    case ToolGroup::kFaces:
+      list = tools(kFaces);
+      break;
+    case ToolGroup::kMask:
+      list = tools(kMask);
+      break;
+    case ToolGroup::kRefine:
+      list = tools(kRefine);
+      break;
+    case ToolGroup::kRetouch:
+      list = tools(kRetouch);
+      break;
+    case ToolGroup::kLiquify:
+      list = tools(kLiquify);
+      break;
+    case ToolGroup::kView:
+      list = tools(kView);
+      break;
+  }
+  const bool healing = HMHostConfig::sharedInstance()->supportsHealingBrushTool();
+  // The liquify tools change the photo through one bar.
+  ZarvoToolOptionsBar* liquifyBar = nullptr;
+  if (group == ToolGroup::kLiquify) {
+    liquifyBar = new ZarvoToolOptionsBar();
+    liquifyBar->setObjectName(QStringLiteral("PTlq"));
+    fToolBars.append(liquifyBar);
+  }
+  KTZToolList made;
+  for (size_t i = 0; i < list.count; ++i) {
+    const ToolGroupsTool& tool = list.first[i];
+    if (!healing && qstrcmp(tool.code, "P2he") == 0) continue;
+    const bool works = group == ToolGroup::kView;
+    ZarvoToolButton* button =
+        makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
+    if (works) {
+      fPanZoomButton = button;
+      button->setChecked(fCurrentTool == kToolPanZoom);
+      connect(button, &ZarvoToolButton::clicked, this, [this] {
+        setCurrentTool(kToolPanZoom, false);
+        if (fPanZoomButton) fPanZoomButton->setChecked(true);
+      });
+    }
+    made.append({button, liquifyBar});
+  }
+  return made;
+}
+
+KTZToolList* PCToolController::toolGroup(ToolGroup group) {
+  auto found = fToolGroups.find(group);
+  if (found == fToolGroups.end()) found = fToolGroups.emplace(group, makeToolGroup(group)).first;
+  return &found->second;
+}

@@ -1,0 +1,128 @@
+// The edit module's tool well: the edition's tool groups handed to the host once per controller
+// in their fixed order, flat or nested, each tool a button named by its code; pan and zoom the
+// one working tool, the others shown disabled; later activations add nothing.
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "KTZHostTestBase.h"
+#include "KTZRunInfo.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCStackDocCtrlr.h"
+#include "PCToolController.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
+#include "ZarvoToolButton.h"
+#include "ZarvoToolOptionsBar.h"
+
+namespace {
+
+// A host that notes each group handed to its tool well: "Title: code code" ("Title*" nested).
+class WellHost : public KTZHostTestBase {
+ public:
+  void addTools(KTZToolList* tools, const QString& group) override { note(tools, group, false); }
+  void addNestedTools(KTZToolList* tools, const QString& group) override { note(tools, group, true); }
+  void note(KTZToolList* tools, const QString& group, bool nested) {
+    QStringList codes;
+    for (const auto& tool : *tools) {
+      codes << tool.first->objectName();
+      buttons.append(tool.first);
+      bars.append(tool.second);
+    }
+    groups << group + (nested ? QStringLiteral("*: ") : QStringLiteral(": ")) + codes.join(QLatin1Char(' '));
+  }
+  QStringList groups;
+  QList<ZarvoToolButton*> buttons;
+  QList<ZarvoToolOptionsBar*> bars;
+};
+
+class EditToolWells : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(config->initialize(), 0);
+    product = CFStringCreateCopy(nullptr, config->productKey());
+  }
+  void TearDown() override {
+    if (!product) return;
+    config->setProductKey(product);
+    CFRelease(product);
+  }
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  CFStringRef product = nullptr;  // the edition before, put back
+};
+
+TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomWorking) {
+  const struct {
+    CFStringRef product;
+    QStringList groups;
+  } cases[] = {
+      {kQVProductDovraPhotoPellora,
+       {"Crop: P2cr", "Transform: P2tr", "Text: PTte", "Super: P2ss", "Local*: P2ab P2ag", "Faces: P2pb",
+        "Mask*: PTm2 PTb2 AIqm PTq2 P2lm", "Refine*: P2rf P2ch P2bb", "Retouch*: P2he P2pe P2bl P2cs",
+        "Liquify*: PTlq PTlq PTlq", "View: PTpz"}},
+      // No transform, text, super select, masks or refining.
+      {kQVProductDovraPortrait,
+       {"Crop: P2cr", "Local*: P2ab P2ag", "Faces: P2pb", "Retouch*: P2he P2pe P2bl P2cs", "Liquify*: PTlq PTlq PTlq",
+        "View: PTpz"}},
+      // No healing brush: Retouch starts with the erase brush.
+      {kQVProductStelvo,
+       {"Crop: P2cr", "Mask*: PTm2 PTb2 AIqm PTq2 P2lm", "Refine*: P2rf P2ch P2bb", "Retouch*: P2pe P2bl P2cs",
+        "View: PTpz"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QVQtCF::toQString(c.product).toStdString());
+    config->setProductKey(c.product);
+    WellHost host;
+    KTZUndoStack stack;
+    QVRef<PCController> controller(new PCController(stack));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+    QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+    doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
+    KTZRunInfo run;
+    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    // Two visits, and another photo swapped in: the groups come once.
+    for (const bool swap : {false, true, false}) {
+      ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), swap), 0);
+      EXPECT_EQ(host.groups, c.groups);
+      ASSERT_EQ(controller->deactivate(swap), 0);
+    }
+    EXPECT_EQ(controller->addTools(), 0);
+    EXPECT_EQ(host.groups, c.groups);
+
+    ZarvoToolButton* panZoom = nullptr;
+    for (ZarvoToolButton* button : host.buttons) {
+      const bool view = button->objectName() == QStringLiteral("PTpz");
+      EXPECT_EQ(button->isEnabled(), view) << button->objectName().toStdString();
+      EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
+      if (view) panZoom = button;
+    }
+    // The liquify tools share one bar; no other tool has one.
+    QSet<ZarvoToolOptionsBar*> liquifyBars;
+    for (int i = 0; i < host.buttons.size(); ++i) {
+      const bool liquify = host.buttons[i]->objectName() == QStringLiteral("PTlq");
+      EXPECT_EQ(host.bars[i] != nullptr, liquify) << i;
+      if (liquify) liquifyBars.insert(host.bars[i]);
+    }
+    EXPECT_EQ(liquifyBars.size(), c.groups.contains(QStringLiteral("Liquify*: PTlq PTlq PTlq")) ? 1 : 0);
+    // Pan and zoom makes its tool current and shows it so.
+    ASSERT_NE(panZoom, nullptr);
+    PCToolController* tools = controller->pcToolController();
+    tools->setCurrentTool(PCToolController::kToolCenterPoint, false);
+    EXPECT_FALSE(panZoom->isChecked());
+    panZoom->click();
+    EXPECT_EQ(tools->currentTool(), PCToolController::kToolPanZoom);
+    EXPECT_TRUE(panZoom->isChecked());
+    // A disabled tool's button does nothing.
+    const int switched = int(tools->switchedTools.size());
+    host.buttons.first()->click();
+    EXPECT_EQ(tools->switchedTools.size(), switched);
+    controller->cleanup(true);
+  }
+}
+
+}  // namespace
