@@ -130,6 +130,13 @@ class KTZFilmstrip : public CBaseCore {
   // The active module turns the selected photos a quarter turn clockwise or anticlockwise.
   virtual void rotate90CW() {}
   virtual void rotate90CCW() {}
+  // The selected photos' files (only the most selected one's when mostSelectedOnly) to the
+  // trash, one step pushed onto stack when one is given. 0, or a code.
+  virtual int deleteSelection(KTZUndoStack* stack, bool mostSelectedOnly) {
+    (void)stack;
+    (void)mostSelectedOnly;
+    return 0;
+  }
   // The selection's rating (0-5), colour label (a position in the label list: red 0 ... purple 4)
   // and like flag (4 like, 2 dislike, 0 none), one step pushed onto stack. 0, or a code.
   virtual int setSelectionRating(KTZUndoStack* stack, int rating) {

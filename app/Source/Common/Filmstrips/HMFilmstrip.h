@@ -99,6 +99,11 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   int setSelectionRating(KTZUndoStack* stack, int rating) override;
   int setSelectionColor(KTZUndoStack* stack, int color) override;
   int setUserFlag(KTZUndoStack* stack, int flag) override;
+  // Every selected photo, the most selected one with them (or that one alone), handed to the
+  // file operations' trash by its file; a folder or a volume root never is. On success a step
+  // forwarding undo and redo to the file operations is pushed onto stack (when given). 0 (also
+  // with no photo selected), or the trash's code (logged unless cancelled).
+  int deleteSelection(KTZUndoStack* stack, bool mostSelectedOnly) override;
   // Whether metadata actions reach every selected photo (else the most selected one only).
   void setMetadataChangesActOnMultiselect(bool on) { fActOnMultiselect = on; }
   // The keys a metadata action reaches: the others selected (when it acts on all), then the

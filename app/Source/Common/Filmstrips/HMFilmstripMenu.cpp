@@ -1,17 +1,21 @@
 // The application filmstrip's context menu and its metadata actions: the entries the active
 // module enables, the rating, colour-label and like sub-menus for the selection, one metadata
-// command per action on the given undo stack, and drag reorder through the browse grid.
+// command per action on the given undo stack, the selected photos to the trash, and drag reorder
+// through the browse grid.
 #include <QAction>
 #include <QCursor>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 #include <QShortcut>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
 
 #include "BRAutoAdvanceRules.h"
 #include "BRController.h"
+#include "BRFileOpUndoCmdProxy.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
@@ -21,9 +25,11 @@
 #include "HMHostConfig.h"
 #include "KTZPluginInterface.h"
 #include "KTZUndoStack.h"
+#include "PendingStartupStubs.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVKeySequence.h"
+#include "QVLog.h"
 #include "QVMenuText.h"
 #include "QVQtBrowseUtils.h"
 #include "QVShortcutManager.h"
@@ -35,8 +41,8 @@ const char* const HMFilmstrip::kEntryProperty = "entry";
 namespace {
 
 // The status identifiers the active module is asked about, in the order it is asked.
-constexpr int kStripStatusIds[] = {1, 3, 4, 6, 7, 9, 10, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                              20, 21, 22, 23, 32, 33, 34, 35, 36};
+constexpr int kStripStatusIds[] = {1,  3,  4,  6,  7,  9,  10, 8,  11, 12, 13, 14, 15,
+                                   16, 17, 18, 19, 20, 21, 22, 23, 32, 33, 34, 35, 36};
 
 using StripModuleCommand = void (KTZPluginInterface::*)();
 using StripCapability = bool (*)(const IQVHostConfig&);
@@ -84,8 +90,8 @@ const QList<StripMenuRow>& StripMenuRows() {
       {F::kPasteSettings, &QVMenuText::kSettingsMenuPasteSettings, 14, nullptr, StripSync, false},
       {F::kPasteFromPrevious, &QVMenuText::kSettingsMenuPasteSettingsFromPreviousEdit, 15,
        &KTZPluginInterface::pastePhotoSettingsFromPrevious, StripSync, false},
-      {F::kSyncSettings, &QVMenuText::kSettingsMenuSyncSettings, 16, &KTZPluginInterface::syncPhotoSettings, StripSyncOne,
-       false},
+      {F::kSyncSettings, &QVMenuText::kSettingsMenuSyncSettings, 16, &KTZPluginInterface::syncPhotoSettings,
+       StripSyncOne, false},
       {F::kSyncAllSettings, &QVMenuText::kSettingsMenuSyncAllSettings, 17, &KTZPluginInterface::syncAllPhotoSettings,
        StripSync, false},
       {F::kDelete, &QVMenuText::kEditMenuDelete, 23, nullptr, StripOrganiser, true},
@@ -130,7 +136,9 @@ BRController* StripBrowseController() {
 
 }  // namespace
 
-KTZPluginInterface* HMFilmstrip::activeModule() const { return dynamic_cast<KTZPluginInterface*>(fActivePlugin.data()); }
+KTZPluginInterface* HMFilmstrip::activeModule() const {
+  return dynamic_cast<KTZPluginInterface*>(fActivePlugin.data());
+}
 
 void HMFilmstrip::rotate90CW() {
   if (KTZPluginInterface* module = activeModule()) module->rotate90CW();
@@ -293,6 +301,36 @@ int HMFilmstrip::setSelectionColor(KTZUndoStack* stack, int color) {
 
 int HMFilmstrip::setUserFlag(KTZUndoStack* stack, int flag) {
   return pushMetadataEdit(stack, BREditMetaDataTypeUserFlag, flag == 4 || flag == 2 ? flag : 0);
+}
+
+int HMFilmstrip::deleteSelection(KTZUndoStack* stack, bool mostSelectedOnly) {
+  ZarvoFilmstripController* strip = fStrip ? fStrip->controller() : nullptr;
+  BRController* browse = StripBrowseController();
+  BRModelAdaptor* model = browse ? browse->browseModel() : nullptr;
+  if (!strip || !model) return 0;
+  QList<QVExploreKey> keys;
+  if (mostSelectedOnly) {
+    const QVExploreKey most = strip->mostSelectedKey();
+    if (most.isValid()) keys.append(most);
+  } else {
+    // The strip's whole selection: selectionKeys(most, others) would leave the most selected out.
+    keys = strip->selectionKeys();
+  }
+  QStringList paths;
+  for (const QVExploreKey& key : keys) {
+    if (!QVExploreService::isPhotoAnalog(model->getTypeByID(key))) continue;
+    const QVQtPath path = model->getObjectPathByID(key);
+    if (path.isEmpty() || path.isFolder() || BRUtils::isVolumeRoot(path) || QFileInfo(path.path()).isDir()) continue;
+    if (!paths.contains(path.path())) paths << path.path();
+  }
+  if (paths.isEmpty()) return 0;
+  const int rc = HMFileOpService::sharedInstance()->recycleSelection(paths);
+  if (rc != 0) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  if (stack) stack->pushCommand(new BRFileOpUndoCmdProxy());
+  return 0;
 }
 
 int HMFilmstrip::pushMetadataEdit(KTZUndoStack* stack, int type, const QVariant& value) {

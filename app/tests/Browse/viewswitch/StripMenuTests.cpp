@@ -1,8 +1,8 @@
 // The main window's strip's context menu and metadata actions over the real catalogue and the
 // browse module: the menu as data (entries, texts, enabled per selection), the rating, label and
 // like each one command on the browse module's undo stack reaching the selected photos (undone
-// again), acting on the most selected one only, no menu without an active module, and a drag
-// inside the strip reordering the grid.
+// again), acting on the most selected one only, no menu without an active module, the selected
+// photos to the trash, and a drag inside the strip reordering the grid.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,6 +13,7 @@
 
 #include "BRController.h"
 #include "BREditMetaDataMsg.h"
+#include "BRFileOpUndoCmdProxy.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
@@ -20,6 +21,7 @@
 #include "BrowseFixtures.h"
 #include "HMSettings.h"
 #include "KTZUndoStack.h"
+#include "PendingStartupStubs.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreService.h"
 #include "QVExploreSortParams.h"
@@ -55,7 +57,8 @@ class StripMenu : public viewswitchtest::StripTest {
   static Marks marksOf(BRController&, const QVExploreKey& key) {
     Marks marks;
     int rc = 0;
-    QVExploreMetadataProperties* record = BREditMetaDataMsg::itemRecordCopy(QVExploreService::sharedInstance(), key, &rc);
+    QVExploreMetadataProperties* record =
+        BREditMetaDataMsg::itemRecordCopy(QVExploreService::sharedInstance(), key, &rc);
     EXPECT_EQ(rc, 0);
     if (!record) return marks;
     {
@@ -195,8 +198,8 @@ TEST_F(StripMenu, MetadataActionsAreOneCommandEach) {
        QStringLiteral("Red"), -1},
       {"like", subEntry(items[HMFilmstrip::kLikeMenu], QVMenuText::kLikeMenuLike), -1, QString(), 4},
       {"dislike", subEntry(items[HMFilmstrip::kLikeMenu], QVMenuText::kLikeMenuDislike), -1, QString(), 2},
-      {"no label", subEntry(items[HMFilmstrip::kColorMenu], BRUtils::kLabelPropertyName, QStringLiteral("None")),
-       -1, QStringLiteral(""), -1},
+      {"no label", subEntry(items[HMFilmstrip::kColorMenu], BRUtils::kLabelPropertyName, QStringLiteral("None")), -1,
+       QStringLiteral(""), -1},
   };
   // Each action: one command pushed; its undo puts the marks back (the browse history keeps one step).
   QSignalSpy pushed(undo(), &KTZUndoStack::undoCommandPushed);
@@ -227,6 +230,64 @@ TEST_F(StripMenu, MetadataActionsAreOneCommandEach) {
   EXPECT_EQ(marksOf(controller, photos[0]).rating, 1);
   EXPECT_EQ(marksOf(controller, photos[6]).rating, before6.rating);
   EXPECT_EQ(strip->setSelectionColor(undo(), 99), 1005) << "a colour outside the list";
+}
+
+// Delete hands the selected photos' files to the file operations' trash, the most selected one
+// with the others (or alone), never a folder; a step on the given stack follows a success only.
+TEST_F(StripMenu, DeleteHandsTheSelectedPhotosFilesToTheTrash) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  BRPlugin::sharedInstance()->testController = &controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  HMFilmstrip* strip = browse.host.stripObject();
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  const QVExploreKey folder = Folder(controller);
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_GE(photos.size(), 4);
+  auto pathOf = [&](const QVExploreKey& key) { return controller.browseModel()->getObjectPathByID(key).path(); };
+  HMFileOpService* service = HMFileOpService::sharedInstance();
+  KTZUndoStack stack;  // keeps every step (the browse module's keeps one)
+  const struct {
+    const char* what;
+    QList<QVExploreKey> selection;  // the most selected first
+    bool mostOnly;
+    QList<QVExploreKey> trashed;
+  } rows[] = {
+      {"three photos", {photos[1], photos[0], photos[3]}, false, {photos[0], photos[1], photos[3]}},
+      {"the most selected of three", {photos[1], photos[0], photos[3]}, true, {photos[1]}},
+      {"a photo beside a folder", {photos[2], folder}, false, {photos[2]}},
+      {"a folder alone", {folder}, false, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    strip->clearAndSetBrowserSelection(row.selection.first(), row.selection.mid(1));
+    service->recordedCalls.clear();
+    const int steps = stack.count();
+    EXPECT_EQ(strip->deleteSelection(&stack, row.mostOnly), 0);
+    if (row.trashed.isEmpty()) {
+      EXPECT_TRUE(service->recordedCalls.isEmpty());
+      EXPECT_EQ(stack.count(), steps);
+      continue;
+    }
+    ASSERT_EQ(service->recordedCalls.size(), 1);
+    const QString call = service->recordedCalls.first();
+    ASSERT_TRUE(call.startsWith(QStringLiteral("recycleSelection ")));
+    QStringList paths = call.mid(int(qstrlen("recycleSelection "))).split(QLatin1Char('|'));
+    paths.sort();
+    QStringList expected;
+    for (const QVExploreKey& key : row.trashed) expected << pathOf(key);
+    expected.sort();
+    EXPECT_EQ(paths.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    ASSERT_EQ(stack.count(), steps + 1) << "one step for the file operation";
+    EXPECT_NE(dynamic_cast<const BRFileOpUndoCmdProxy*>(stack.command(steps)), nullptr);
+  }
+  // Without a stack the files still go, and nothing is pushed.
+  strip->selectPhoto(photos[2]);
+  service->recordedCalls.clear();
+  const int steps = stack.count();
+  EXPECT_EQ(strip->deleteSelection(nullptr, false), 0);
+  EXPECT_EQ(service->recordedCalls, QStringList{QStringLiteral("recycleSelection ") + pathOf(photos[2])});
+  EXPECT_EQ(stack.count(), steps);
 }
 
 // A drag inside the strip reorders the browse grid's folder as a drag in the grid does: the grid
