@@ -69,7 +69,7 @@ void HMToolViewCtrlr::addNestedTool(KTZToolList* tools, const QString& name) {
   auto follow = [entries] {
     for (const auto& [entry, button] : entries) {
       if (!entry) continue;
-      entry->setVisible(button);
+      entry->setVisible(!button.isNull());
       if (!button) continue;
       entry->setText(button->text());
       entry->setToolTip(button->toolTip());
