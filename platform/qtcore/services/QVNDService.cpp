@@ -166,6 +166,19 @@ int QVNDService::getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outP
   return 0;
 }
 
+int QVNDService::deletePreset(const QString& presetID, bool, const QString&) {
+  if (const int forced = QVStandInResults::forced(QStringLiteral("QVNDService::deletePreset"))) return forced;
+  {
+    QMutexLocker hold(&fLock);
+    fDeletedPresets.append(presetID);
+  }
+  if (presetID.isEmpty()) return 0;
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  int removed = 0;
+  return held->removeByUuid(presetID, QVNDPresetWrapper::kUsageFilterPreset, &removed);
+}
+
 int QVNDService::getPresetsCopy(QList<QVNDPresetWrapper*>& outPresets) {
   outPresets.clear();
   const std::shared_ptr<QVNDSettingsStore> held = store();

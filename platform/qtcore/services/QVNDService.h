@@ -57,8 +57,9 @@ class QVNDService : public CBaseCore {
   static void loadConfig(QVConfig* config);
   // Whether this start found the store restored from a backup: false.
   bool wasDatabaseRestored() const;
-  // Deletes a preset by identifier (nothing stored: nothing to delete): 0, or the result a test
-  // forced for "QVNDService::deletePreset". Any thread.
+  // Deletes the stored single-filter presets and styles of that identifier (none stored: nothing
+  // to delete): 0, the store's code, or the result a test forced for "QVNDService::deletePreset".
+  // Any thread.
   int deletePreset(const QString& presetID, bool removeFiles, const QString& category);
   // Takes in the preset folders: 0, or the result forced for "QVNDService::ingestPresets".
   int ingestPresets(bool firstLaunch);

@@ -44,13 +44,6 @@ void QVNDService::loadConfig(QVConfig*) {}
 
 bool QVNDService::wasDatabaseRestored() const { return false; }
 
-int QVNDService::deletePreset(const QString& presetID, bool, const QString&) {
-  if (const int forced = QVStandInResults::forced(QStringLiteral("QVNDService::deletePreset"))) return forced;
-  QMutexLocker hold(&fLock);
-  fDeletedPresets.append(presetID);
-  return 0;
-}
-
 int QVNDService::ingestPresets(bool firstLaunch) {
   if (const int forced = QVStandInResults::forced(QStringLiteral("QVNDService::ingestPresets"))) return forced;
   QMutexLocker hold(&fLock);

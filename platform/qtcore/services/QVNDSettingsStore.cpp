@@ -237,6 +237,19 @@ int QVNDSettingsStore::remove(const QString& guid, const QString& key, bool* rem
   });
 }
 
+int QVNDSettingsStore::removeByUuid(const QString& uuid, int usage, int* removed) {
+  *removed = 0;
+  return onWriter([&] {
+    NDSettingsStatement erase(fDb, "DELETE FROM photo_settings WHERE uuid = ?1 AND usage = ?2");
+    erase.bind(1, uuid);
+    erase.bind(2, int64_t(usage));
+    const int rc = erase.step();
+    if (rc != SQLITE_DONE) return NDSettingsFail(fDb, rc);
+    *removed = sqlite3_changes(fDb);
+    return 0;
+  });
+}
+
 int QVNDSettingsStore::clear() {
   return onWriter([&] {
     const int rc = sqlite3_exec(fDb, "DELETE FROM photo_settings;", nullptr, nullptr, nullptr);

@@ -58,6 +58,8 @@ class QVNDSettingsStore {
   int write(const QString& guid, const QString& key, const Row& row);
   // Removes it; removed tells whether there was one.
   int remove(const QString& guid, const QString& key, bool* removed);
+  // Removes every record of a usage with that uuid; removed tells how many went.
+  int removeByUuid(const QString& uuid, int usage, int* removed);
   // Removes every record.
   int clear();
 

@@ -111,6 +111,42 @@ TEST_F(NDRecordsTest, StoredRecordsReadBackEqualApartByKeyAndGoWhenRemoved) {
   EXPECT_EQ(service->removeSettingForPhoto(guid, develop, QString()), 0);  // nothing there: no error
 }
 
+TEST_F(NDRecordsTest, DeletingAPresetRemovesItsRecordsAndNothingElse) {
+  QVNDService* service = QVNDService::sharedInstance();
+  // Two styles and a photo's settings that happen to carry the first style's identifier.
+  auto style = [](const QByteArray& data, const QString& uuid) {
+    QVRef<QVNDPresetWrapper> record = NDRecord(data, QString::fromLatin1(data));
+    record->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+    record->setUuid(uuid);
+    return record;
+  };
+  const QString a = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString b = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString photo = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  ASSERT_EQ(service->setSettingForPhoto(a, QStringLiteral("style"), style("A", a).get(), false, false, QString()), 0);
+  ASSERT_EQ(service->setSettingForPhoto(b, QStringLiteral("style"), style("B", b).get(), false, false, QString()), 0);
+  QVRef<QVNDPresetWrapper> settings = NDRecord("photo settings");
+  settings->setUuid(a);
+  ASSERT_EQ(service->setSettingForPhoto(photo, kNDRecordsKey, settings.get(), false, false, QString()), 0);
+
+  ASSERT_EQ(service->deletePreset(a, true, QString()), 0);
+  QVNDPresetWrapper* found = nullptr;
+  ASSERT_EQ(service->getPresetCopy(a, found), 0);
+  EXPECT_EQ(found, nullptr);
+  ASSERT_EQ(service->getPresetCopy(b, found), 0);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->name(), "B");
+  found->Release();
+  EXPECT_TRUE(service->hasPhotoSettings(photo, kNDRecordsKey));
+  // Deleting what is not there again is no failure.
+  EXPECT_EQ(service->deletePreset(a, true, QString()), 0);
+  QList<QVNDPresetWrapper*> all;
+  ASSERT_EQ(service->getPresetsCopy(all), 0);
+  ASSERT_EQ(all.size(), 1);
+  EXPECT_EQ(all[0]->uuid(), b);
+  for (QVNDPresetWrapper* record : all) record->Release();
+}
+
 TEST_F(NDRecordsTest, BadRequestsAreRefused) {
   QVNDService* service = QVNDService::sharedInstance();
   QVNDPresetWrapper* out = reinterpret_cast<QVNDPresetWrapper*>(0x1);
