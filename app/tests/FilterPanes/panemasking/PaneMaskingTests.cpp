@@ -11,6 +11,8 @@
 #include <QToolButton>
 
 #include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCMaskClipboard.h"
 #include "PCConfig.h"
 #include "PaneTestSupport.h"
 #include "QVCoreStackBundle.h"
@@ -40,6 +42,25 @@ class PaneMaskingTest : public ::testing::Test {
     params.undoStack = &undo;
     ASSERT_EQ(pane->initialize(params), 0);
     options = pane->optionsWidget();
+  }
+  void TearDown() override { PCMaskClipboard::shared()->clear(); }
+  // A second effects bundle with a pane of its own (the module controller's when given).
+  QVCoreStackBundle* AddCurvesPane(QVRef<panetest::TablePane>& second, IQVModuleCtrlr* module) {
+    QVCoreStackBundle* bundle = nullptr;
+    EXPECT_EQ(stack->createBundleInstance("curves", bundle), 0);
+    EXPECT_EQ(stack->insertBundleAtIndex(effects, bundle, -1), 0);
+    bundle->Release();
+    second = QVRef<panetest::TablePane>(new panetest::TablePane(QByteArray("[]")));
+    _QVCoreStackPaneParams params;
+    params.bundle = bundle;
+    params.stackCtrlr = stack;
+    params.undoStack = &undo;
+    params.moduleCtrlr = module;
+    EXPECT_EQ(second->initialize(params), 0);
+    return bundle;
+  }
+  static QToolButton* Button(QVCoreStackOptionsWidget* widget, const char* name) {
+    return widget ? widget->findChild<QToolButton*>(name) : nullptr;
   }
   QVCoreStackItem* Blending() const { return curves->stackItemWithClassID("blending_options"); }
 
@@ -128,11 +149,17 @@ TEST_F(PaneMaskingTest, TheApplyToEntriesFollowTheStoredValuesTheRendererReads) 
   applyTo->setCurrentIndex(4);
   pane->reload();
   EXPECT_EQ(Blending()->paramInt(Key("BlendingOptionsApplyType")), 4);  // reds, as the renderer counts
-  // The masking buttons a filter's mask record has no pixels for are not offered.
-  for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton", "maskingOptionsCopyButton"}) {
+  // The masking buttons a filter's mask record has no pixels for are not offered; copy and paste
+  // carry the record itself.
+  for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton"}) {
     auto* button = options->findChild<QToolButton*>(name);
     ASSERT_NE(button, nullptr) << name;
     EXPECT_TRUE(button->isHidden()) << name;
+  }
+  for (const char* name : {"maskingOptionsCopyButton", "maskingOptionsPasteButton"}) {
+    auto* button = options->findChild<QToolButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->isHidden()) << name;
   }
   EXPECT_EQ(options->findChild<QLabel*>("mLabel")->text(), "Blending Options:");
 }
@@ -314,6 +341,81 @@ TEST_F(PaneMaskingTest, TheMaskThumbnailIsMadeOnlyWithTheSwitchOn) {
   EXPECT_EQ(label->pixmap().size(), options->maskingOptionsThumbnailSize());
   EXPECT_EQ(label->pixmap().toImage().pixelColor(10, 10), QColor(Qt::white));
   PCConfig::sPaneThumbnails = was;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaneMaskingTest, TheModuleControllerCanPasteOnceAMaskIsCopiedOntoBundlesWithMasks) {
+  QVRef<PCController> controller(new PCController(undo));
+  QVCoreStackBundle* plain = stack->colorToneBundle();
+  ASSERT_NE(plain, nullptr);
+  ASSERT_FALSE(plain->supportsMask());
+  struct Case {
+    QVCoreStackBundle* bundle;
+    bool copied;
+    bool can;
+  } cases[] = {{curves, false, false}, {nullptr, false, false}, {curves, true, true},
+               {nullptr, true, false}, {plain, true, false}};
+  for (const Case& c : cases) {
+    PCMaskClipboard::shared()->clear();
+    if (c.copied) ASSERT_TRUE(PCMaskClipboard::shared()->copy(curves->maskGroup()));
+    EXPECT_EQ(controller->canPasteMask(c.bundle), c.can) << c.copied << " " << (c.bundle ? "bundle" : "none");
+  }
+}
+
+TEST_F(PaneMaskingTest, ACopyInOnePaneEnablesEveryPasteButtonAndThePasteIsOneStep) {
+  QVRef<PCController> controller(new PCController(undo));
+  QVRef<panetest::TablePane> second;
+  QVCoreStackBundle* other = AddCurvesPane(second, controller.get());
+  QToolButton* paste = Button(second->optionsWidget(), "maskingOptionsPasteButton");
+  ASSERT_NE(paste, nullptr);
+  EXPECT_FALSE(paste->isEnabled());
+  EXPECT_FALSE(Button(options, "maskingOptionsPasteButton")->isEnabled());
+
+  // The first pane's mask: density 30, inverted; copying it is no step.
+  options->maskSlider(QVCoreStackOptionsWidget::kDensity)->setValue(30);
+  Button(options, "maskingOptionsInvertButton")->click();
+  ASSERT_EQ(undo.count(), 2);
+  Button(options, "maskingOptionsCopyButton")->click();
+  EXPECT_EQ(undo.count(), 2);
+  EXPECT_TRUE(paste->isEnabled());  // the other pane's button follows the copy
+  EXPECT_TRUE(Button(options, "maskingOptionsPasteButton")->isEnabled());
+
+  paste->click();
+  ASSERT_EQ(undo.count(), 3);
+  EXPECT_EQ(undo.text(2), "Paste Mask");
+  EXPECT_EQ(other->maskGroup()->density(), 30);
+  EXPECT_TRUE(other->maskGroup()->invert());
+  EXPECT_EQ(second->optionsWidget()->maskSlider(QVCoreStackOptionsWidget::kDensity)->value(), 30);
+  // A later change of the source is not the copy's.
+  options->maskSlider(QVCoreStackOptionsWidget::kDensity)->setValue(80);
+  EXPECT_EQ(other->maskGroup()->density(), 30);
+  undo.undo();  // the density 80
+  undo.undo();  // the paste
+  EXPECT_EQ(other->maskGroup()->density(), 100);
+  EXPECT_FALSE(other->maskGroup()->invert());
+  undo.redo();
+  EXPECT_EQ(other->maskGroup()->density(), 30);
+  // Pasting the same record again changes nothing and makes no step.
+  const int steps = undo.count();
+  paste->click();
+  EXPECT_EQ(undo.count(), steps);
+}
+
+TEST_F(PaneMaskingTest, APasteWithNothingCopiedChangesNothing) {
+  QVRef<panetest::TablePane> second;
+  QVCoreStackBundle* other = AddCurvesPane(second, nullptr);
+  other->maskGroup()->setFeather(12);
+  Button(second->optionsWidget(), "maskingOptionsPasteButton")->click();
+  EXPECT_EQ(undo.count(), 0);
+  EXPECT_EQ(other->maskGroup()->feather(), 12);
+  // Forgetting the copy disables the buttons again.
+  Button(options, "maskingOptionsCopyButton")->click();
+  EXPECT_TRUE(Button(second->optionsWidget(), "maskingOptionsPasteButton")->isEnabled());
+  PCMaskClipboard::shared()->clear();
+  EXPECT_FALSE(Button(second->optionsWidget(), "maskingOptionsPasteButton")->isEnabled());
 }
 
 }  // namespace

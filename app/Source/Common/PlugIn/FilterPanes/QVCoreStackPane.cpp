@@ -129,6 +129,7 @@ void QVCoreStackPane::setBundle(QVCoreStackBundle* bundle) {
   } else {
     fGroup = nullptr;
   }
+  if (fOptionsWidget) enableDisablePasteButton();
   // Once the header holds the delete button it follows the binding.
   if (fDeleteButton && fDeleteButton->parentWidget() != this) fDeleteButton->setVisible(fBundle && !fBundleFixed);
 }

@@ -94,6 +94,9 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   void docModelChanged(bool live);
   // The mask record's values shown in the masking half.
   void updateMaskingOptionsSliders();
+  // The masking half's paste button: enabled while the module controller (without one, the mask
+  // clipboard) can paste a mask onto the pane's bundle.
+  virtual void enableDisablePasteButton();
   QVCoreStackOptionsWidget* optionsWidget() const { return fOptionsWidget; }
   void zoomFit();
   bool isCurrentStyleModified() const { return fStyleModified; }
@@ -164,6 +167,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   virtual void onOffChangedSlot(bool on);
   // The header's mask and blend buttons show one half of the options at a time.
   void onMaskingOrBlendingOptionsClicked();
+  // The masking half's copy (the record onto the process's mask clipboard, no step) and paste
+  // (the clipboard's record into the bundle's, one "Paste Mask" step).
+  void onMaskingOptionsCopyButtonClicked();
+  void onMaskingOptionsPasteButtonClicked();
   void onLabelHoldPressed();
   void slider_valueChangedDouble(double value);
   void slider_valueChangingDouble(double value);

@@ -10,13 +10,16 @@
 
 #include <functional>
 
+#include "IQVModuleCtrlr.h"
 #include "KTZUndoStack.h"
 #include "PCConfig.h"
+#include "PCMaskClipboard.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStackOptionsWidget.h"
 #include "QVCoreStackPaneThread.h"
+#include "QVLog.h"
 #include "ZarvoHSliderEditWidget.h"
 
 namespace {
@@ -68,12 +71,49 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
           &QVCoreStackPane::onMaskingOptionsColorRangeCheckBoxChanged);
   connect(fOptionsWidget->maskingOptionsColorRangePicker(), &QToolButton::clicked, this,
           &QVCoreStackPane::onMaskingOptionsColorRangePickerClicked);
-  // Copying, pasting, luminosity and the mask's view act on layer masks (the Mask menu); a
-  // filter's mask record has no pixels for them yet.
-  for (const char* name : {"maskingOptionsCopyButton", "maskingOptionsPasteButton", "maskingOptionsLumenButton",
-                           "maskingOptionsViewButton"})
+  // Copy and paste carry the mask record between bundles through the process's clipboard; every
+  // pane's paste button follows the clipboard, not only the copying pane's.
+  connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingOptionsCopyButtonClicked, this,
+          &QVCoreStackPane::onMaskingOptionsCopyButtonClicked);
+  connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingOptionsPasteButtonClicked, this,
+          &QVCoreStackPane::onMaskingOptionsPasteButtonClicked);
+  connect(PCMaskClipboard::shared(), &PCMaskClipboard::changed, this, &QVCoreStackPane::enableDisablePasteButton);
+  // Luminosity and the mask's view act on layer masks (the Mask menu); a filter's mask record has
+  // no pixels for them yet.
+  for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton"})
     if (auto* button = fOptionsWidget->findChild<QToolButton*>(name)) button->hide();
   updateMaskingOptionsSliders();
+  enableDisablePasteButton();
+}
+
+void QVCoreStackPane::enableDisablePasteButton() {
+  if (!fOptionsWidget) return;
+  const bool can = fModuleCtrlr ? fModuleCtrlr->canPasteMask(fBundle) : PCMaskClipboard::shared()->canPaste(fBundle);
+  fOptionsWidget->setPasteButtonEnabled(can);
+}
+
+void QVCoreStackPane::onMaskingOptionsCopyButtonClicked() {
+  QVCoreStackPaneAssertMainThread();
+  QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
+  if (!mask) return;
+  if (fModuleCtrlr) fModuleCtrlr->setTargetBundle(fBundle);
+  PCMaskClipboard::shared()->copy(mask);
+}
+
+void QVCoreStackPane::onMaskingOptionsPasteButtonClicked() {
+  QVCoreStackPaneAssertMainThread();
+  QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
+  PCMaskClipboard* clipboard = PCMaskClipboard::shared();
+  if (!mask || !clipboard->canPaste(fBundle)) return;
+  if (fModuleCtrlr) fModuleCtrlr->setTargetBundle(fBundle);
+  auto* command = newCommand();
+  command->loadOrigInfoFromBundle(fBundle);
+  if (const int err = clipboard->paste(mask)) {
+    QV_LOG_EVENT(err);
+    delete command;
+    return;
+  }
+  pushMaskCommand(command, tr("Paste Mask"));
 }
 
 void QVCoreStackPane::updateMaskingOptionsSliders() {

@@ -13,6 +13,7 @@
 #include "KTZUndoStack.h"
 #include "PCEditDocsLog.h"
 #include "PCEmitter.h"
+#include "PCMaskClipboard.h"
 #include "PCMenuController.h"
 #include "PCPhotoshopPluginMgr.h"
 #include "PCStackCtrlr.h"
@@ -177,8 +178,7 @@ void PCController::onAutoAdvanceChanged() {
 }
 
 bool PCController::canPasteMask(QVCoreStackBundle* bundle) const {
-  (void)bundle;
-  return false;
+  return PCMaskClipboard::shared()->canPaste(bundle);
 }
 
 void PCController::setTargetBundle(QVCoreStackBundle* bundle) {

@@ -270,6 +270,7 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   IQVModuleToolCtrlr* toolController() const override;
   void setModal(KTZModalState state) override;
   KTZSettings* settings() const override { return fSettings; }
+  // A filter's mask record is copied (the process's mask clipboard) and the bundle carries one.
   bool canPasteMask(QVCoreStackBundle* bundle) const override;
   void setTargetBundle(QVCoreStackBundle* bundle) override;
   // The Mask menu of the module's menus (null where the edition has none).
