@@ -5,6 +5,11 @@
 //   (color_tone, transform, details, lens) as the program registers it; a kind this build has no
 //   pane for exits 1016. --json then adds "pane", "notice" (the pane's not-available line, empty
 //   when it has none) and for the lens pane "lens" (the photo's match and the lists' lengths).
+//   pane_demo --masks N ... : instead, N curves bundles (1 to 8) of the effects group, each pane
+//   with its masking options open; the trace names each pane's density field, copy and paste
+//   buttons ("pane_demo: mask I density|copy|paste X Y W H") and each change of a paste button
+//   ("pane_demo: mask I paste enabled|disabled"); --json adds "masks", the densities and
+//   inversions of the bundles' mask records.
 // With ZELK_STARTUP_TRACE the pane prints its widgets, inputs and the undo stack's moves; --json
 // prints one line at exit: the table's result, the bindings, the bound keys' values read from the
 // model, the undo index and the history. --shot grabs the window once the photo is drawn and
@@ -22,6 +27,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QToolButton>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,8 +41,11 @@
 #include "KTZUndoStack.h"
 #include "PaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackListener.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVCoreStackOptionsWidget.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStatics.h"
@@ -46,6 +55,8 @@
 #include "QVCoreViewController.h"
 #include "QVQtCF.h"
 #include "StackToolSettings.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
 #include "ZarvoPanes.h"
 #include "ZelkRawEngineFiles.h"
 
@@ -73,11 +84,39 @@ class Follower : public QVCoreStackListener {
 };
 
 int Usage() {
-  std::fputs("usage: pane_demo --table T.json|--pane NAME [--file PHOTO] [--set KEY=VALUE]... [--size WxH] [--shot S.png]"
-             " [--json]\n",
+  std::fputs("usage: pane_demo --table T.json|--pane NAME|--masks N [--file PHOTO] [--set KEY=VALUE]... [--size WxH]"
+             " [--shot S.png] [--json]\n",
              stderr);
   return 2;
 }
+
+// Traces a widget's box on the screen under a name.
+void TraceBox(const QString& name, const QWidget* widget) {
+  const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: %1 %2 %3 %4 %5")
+                                           .arg(name)
+                                           .arg(at.x())
+                                           .arg(at.y())
+                                           .arg(widget->width())
+                                           .arg(widget->height()));
+}
+
+// Traces each change of a paste button's enabled state.
+class PasteWatcher : public QObject {
+ public:
+  PasteWatcher(int index, QObject* parent) : QObject(parent), fIndex(index) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange)
+      if (auto* button = qobject_cast<QWidget*>(watched))
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: mask %1 paste %2")
+                                                 .arg(fIndex)
+                                                 .arg(button->isEnabled() ? "enabled" : "disabled"));
+    return false;
+  }
+
+ private:
+  int fIndex;
+};
 
 // A flat grey photo with a soft gradient, when no file is given.
 QString MakeFlatImage(const QString& folder) {
@@ -119,6 +158,7 @@ int main(int argc, char** argv) {
   QStringList sets;
   QSize size(1100, 700);
   bool json = false;
+  int masks = 0;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
@@ -126,6 +166,7 @@ int main(int argc, char** argv) {
     else if (a == "--pane") paneName = next();
     else if (a == "--file") file = next();
     else if (a == "--set") sets << next();
+    else if (a == "--masks") masks = next().toInt();
     else if (a == "--shot") shot = next();
     else if (a == "--json") json = true;
     else if (a == "--size") {
@@ -133,7 +174,8 @@ int main(int argc, char** argv) {
       if (wh.size() == 2) size = QSize(wh[0].toInt(), wh[1].toInt());
     } else return Usage();
   }
-  if (tablePath.isEmpty() == paneName.isEmpty() || !size.isValid()) return Usage();
+  const int modes = int(!tablePath.isEmpty()) + int(!paneName.isEmpty()) + int(masks != 0);
+  if (modes != 1 || masks < 0 || masks > 8 || !size.isValid()) return Usage();
   // The develop column's kinds by the names the tool takes.
   const QMap<QString, QString> kinds{{"color_tone", PCModel::kBundleColorTone},
                                      {"transform", PCModel::kBundleTransform},
@@ -211,7 +253,21 @@ int main(int argc, char** argv) {
   ctrlr->mPanes = column;
   ctrlr->mOrderByPaneID = true;
   int result = 0;
-  if (paneName.isEmpty()) {
+  if (masks > 0) {
+    // The effects column: curves bundles, each with the masking and blending options.
+    QVCoreStackGroup* effects = nullptr;
+    result = stack->makeEffectsGroup(effects);
+    for (int i = 0; result == 0 && i < masks; ++i) {
+      QVCoreStackBundle* curves = nullptr;
+      result = stack->createBundleInstance(QStringLiteral("curves"), curves);
+      if (result == 0) result = stack->insertBundleAtIndex(effects, curves, -1);
+      if (curves) curves->Release();
+    }
+    ctrlr->mGroupID = PCModel::groupClassID(PCModel::kGroupEffects);
+    ctrlr->mOrderByPaneID = false;
+    ctrlr->registerPane(QStringLiteral("curves"), [] { return new panetest::TablePane(QByteArray("[]")); }, true, true);
+    if (result == 0) result = ctrlr->syncWithStack();
+  } else if (paneName.isEmpty()) {
     ctrlr->registerPane(QStringLiteral("color_tone"), [table] { return new panetest::TablePane(table); }, false, false);
     result = ctrlr->createPane(stack->colorToneBundle(), -1, true);
   } else {
@@ -258,6 +314,19 @@ int main(int argc, char** argv) {
       QJsonArray history;
       for (int i = 0; i < undo.count(); ++i) history.append(undo.text(i));
       out["history"] = history;
+      if (masks > 0) {
+        QJsonArray records;
+        QVCoreStackGroup* effects = stack->effectsGroup();
+        for (int i = 0; effects && i < effects->numBundles(); ++i) {
+          QVCoreStackMaskGroup* mask = effects->bundleAtIndex(i)->maskGroup();
+          if (!mask) continue;
+          QJsonObject record;
+          record["density"] = mask->density();
+          record["invert"] = mask->invert();
+          records.append(record);
+        }
+        out["masks"] = records;
+      }
       if (!paneName.isEmpty()) {
         out["pane"] = paneName;
         out["notice"] = QString();  // the develop column's panes all work in this build
@@ -295,6 +364,24 @@ int main(int argc, char** argv) {
   window.resize(size);
   window.move(0, 0);
   window.show();
+  if (masks > 0) {
+    // Each pane's masking half opened through its header's button, then the controls traced once
+    // the column is laid out again.
+    for (QToolButton* button : column->findChildren<QToolButton*>(QStringLiteral("paneMaskButton"))) button->click();
+    QTimer::singleShot(300, &window, [&] {
+      for (int i = 0; i < ctrlr->panesCount(); ++i) {
+        QVCoreStackOptionsWidget* options = ctrlr->paneAtIndex(i)->optionsWidget();
+        if (!options) continue;
+        const QString prefix = QStringLiteral("mask %1 ").arg(i);
+        TraceBox(prefix + "density", options->maskSlider(QVCoreStackOptionsWidget::kDensity)->lineEdit());
+        TraceBox(prefix + "copy", options->findChild<QToolButton*>(QStringLiteral("maskingOptionsCopyButton")));
+        auto* paste = options->findChild<QToolButton*>(QStringLiteral("maskingOptionsPasteButton"));
+        TraceBox(prefix + "paste", paste);
+        paste->installEventFilter(new PasteWatcher(i, paste));
+      }
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: masks ready"));
+    });
+  }
   if (!shot.isEmpty()) {
     QTimer::singleShot(2000, &window, [&window, &shot, &app] {
       window.grab().save(shot);
