@@ -155,6 +155,7 @@ bool QVNDService::hasPhotoSettings(const QString& guid, const QString& key) {
 int QVNDService::getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outPreset) {
   outPreset = nullptr;
   if (presetID.isEmpty()) return 0;
+  if ((outPreset = factoryPresetCopy(presetID))) return 0;
   const std::shared_ptr<QVNDSettingsStore> held = store();
   if (!held) return 1003;
   QVNDSettingsStore::Row row;
@@ -162,7 +163,10 @@ int QVNDService::getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outP
   bool found = false;
   if (const int err = held->findByUuid(presetID, QVNDPresetWrapper::kUsageFilterPreset, &row, &guid, &found))
     return err;
-  if (found) outPreset = NDServiceRecord(row, guid);
+  if (found) {
+    outPreset = NDServiceRecord(row, guid);
+    outPreset->setCategories({row.key});
+  }
   return 0;
 }
 
@@ -173,6 +177,10 @@ int QVNDService::deletePreset(const QString& presetID, bool, const QString&) {
     fDeletedPresets.append(presetID);
   }
   if (presetID.isEmpty()) return 0;
+  if (QVNDPresetWrapper* factory = factoryPresetCopy(presetID)) {
+    factory->Release();
+    return kQVResultInvalidRequest;
+  }
   const std::shared_ptr<QVNDSettingsStore> held = store();
   if (!held) return 1003;
   int removed = 0;

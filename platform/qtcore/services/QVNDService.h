@@ -14,6 +14,8 @@
 
 #include "CBaseCore.h"
 #include "QVMessageBus.h"
+#include "QVNDPresetCategory.h"
+#include "QVNDPresetWrapper.h"
 #include "QVNDServiceMsg.h"
 #include "QVNDServiceParams.h"
 
@@ -35,7 +37,6 @@ class QVNDSettingRecord : public CBaseCore {
 };
 
 class QVConfig;
-class QVNDPresetWrapper;
 class QVNDSettingsStore;
 
 class QVNDService : public CBaseCore {
@@ -58,8 +59,8 @@ class QVNDService : public CBaseCore {
   // Whether this start found the store restored from a backup: false.
   bool wasDatabaseRestored() const;
   // Deletes the stored single-filter presets and styles of that identifier (none stored: nothing
-  // to delete): 0, the store's code, or the result a test forced for "QVNDService::deletePreset".
-  // Any thread.
+  // to delete): 0; 1026 for a style of the program (factory styles stay); the store's code, or the
+  // result a test forced for "QVNDService::deletePreset". Any thread.
   int deletePreset(const QString& presetID, bool removeFiles, const QString& category);
   // Takes in the preset folders: 0, or the result forced for "QVNDService::ingestPresets".
   int ingestPresets(bool firstLaunch);
@@ -101,8 +102,30 @@ class QVNDService : public CBaseCore {
   int getSettingTypesForPhoto(const QString& guid, QStringList& outKeys);
   // Whether the photo has a record under the key.
   bool hasPhotoSettings(const QString& guid, const QString& key);
-  // A copy of the single-filter preset or style of that uuid, or null: 0 with or without one.
+  // A copy of the single-filter preset or style of that uuid (the program's or the user's), or
+  // null: 0 with or without one.
   int getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outPreset);
+
+  // ---- style categories and styles (any thread) ----
+  // Categories are made by the panes at each start and kept in memory; the program's styles are
+  // held in memory as they are added; the user's are records of the settings database (usage 3,
+  // under their category's uuid as the settings key).
+  // A copy of the category of that usage and uuid (one reference), or null: 0 either way; 1005
+  // for an empty uuid. The plug-in id is not part of the look-up.
+  int getCategoryCopy(int usage, const QString& uuid, const QString& pluginID, QVNDPresetCategory*& outCategory);
+  // Keeps a copy of the category (replacing one of its usage and uuid): 0; 1005 for none or an
+  // empty uuid.
+  int saveCategory(QVNDPresetCategory* category, const QString& context);
+  // Copies of the category's styles (one reference each): the user's in name order, then the
+  // program's in the order they were added; with visibleOnly those menus hide are left out. 0;
+  // 1005 for no category; the store's code.
+  int presetsByCategoryCopy(QVNDPresetCategory* category, bool visibleOnly, QList<QVNDPresetWrapper*>& outPresets);
+  // Stores a user style or preset (replacing the one of its uuid): 0; 1005 for none, one without
+  // uuid, data or category; 1026 for one of the program's; the store's code.
+  int savePreset(QVNDPresetWrapper* preset, bool notify, const QString& context);
+  // Adds a copy of one of the program's styles (its factory flag set) in memory: 0; 1005 for none
+  // or one without uuid or category.
+  int addFactoryPreset(QVNDPresetWrapper* preset);
   // Copies of every single-filter preset and style, in name order (one reference each for the
   // caller): 0; the store's code.
   int getPresetsCopy(QList<QVNDPresetWrapper*>& outPresets);
@@ -150,6 +173,10 @@ class QVNDService : public CBaseCore {
   QStringList fDeletedPresets;
   QList<bool> fIngestions;
   int fSidecarMetadataDeletions = 0;
+  QList<QVRef<QVNDPresetCategory>> fCategories;   // guarded by fLock
+  QList<QVRef<QVNDPresetWrapper>> fFactoryPresets;  // guarded by fLock
+  // A copy of the program's style of that uuid (one reference), or null.
+  QVNDPresetWrapper* factoryPresetCopy(const QString& uuid) const;
   // Made with the first listener; stopped and let go by shutdown (guarded by fLock).
   Bus* fBus = nullptr;
   // The bus (with a reference for the caller), made when make is set; null otherwise.

@@ -80,4 +80,6 @@ void QVNDService::resetForTesting() {
   fDeletedPresets.clear();
   fIngestions.clear();
   fSidecarMetadataDeletions = 0;
+  fCategories.clear();
+  fFactoryPresets.clear();
 }

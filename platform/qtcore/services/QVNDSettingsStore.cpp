@@ -175,7 +175,7 @@ int QVNDSettingsStore::keys(const QString& guid, QStringList* out) const {
 int QVNDSettingsStore::findByUuid(const QString& uuid, int usage, Row* out, QString* guid, bool* found) const {
   *found = false;
   NDSettingsStatement select(fDb,
-                             "SELECT photo_guid, data, usage, uuid, name, plugin_ids, modified FROM photo_settings "
+                             "SELECT photo_guid, data, usage, uuid, name, plugin_ids, modified, key FROM photo_settings "
                              "WHERE uuid = ?1 AND usage = ?2 ORDER BY rowid LIMIT 1");
   select.bind(1, uuid);
   select.bind(2, int64_t(usage));
@@ -184,6 +184,7 @@ int QVNDSettingsStore::findByUuid(const QString& uuid, int usage, Row* out, QStr
   if (rc != SQLITE_ROW) return NDSettingsFail(fDb, rc);
   if (guid) *guid = select.text(0);
   select.row(1, out);
+  out->key = select.text(7);
   *found = true;
   return 0;
 }
@@ -192,13 +193,14 @@ int QVNDSettingsStore::findAll(int usage, QList<Row>* out, QStringList* guids) c
   out->clear();
   guids->clear();
   NDSettingsStatement select(fDb,
-                             "SELECT photo_guid, data, usage, uuid, name, plugin_ids, modified FROM photo_settings "
+                             "SELECT photo_guid, data, usage, uuid, name, plugin_ids, modified, key FROM photo_settings "
                              "WHERE usage = ?1 ORDER BY name, rowid");
   select.bind(1, int64_t(usage));
   int rc = SQLITE_ROW;
   while ((rc = select.step()) == SQLITE_ROW) {
     Row row;
     select.row(1, &row);
+    row.key = select.text(7);
     guids->append(select.text(0));
     out->append(row);
   }

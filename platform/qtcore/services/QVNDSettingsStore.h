@@ -29,6 +29,7 @@ class QVNDSettingsStore {
     QString name;
     QStringList pluginIDs;
     QDateTime modified;  // UTC, milliseconds
+    QString key;         // the settings key it is stored under (filled by findByUuid and findAll)
   };
 
   QVNDSettingsStore() = default;

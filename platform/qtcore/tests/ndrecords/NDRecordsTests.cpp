@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "QVNDPresetCategory.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
@@ -145,6 +146,78 @@ TEST_F(NDRecordsTest, DeletingAPresetRemovesItsRecordsAndNothingElse) {
   ASSERT_EQ(all.size(), 1);
   EXPECT_EQ(all[0]->uuid(), b);
   for (QVNDPresetWrapper* record : all) record->Release();
+}
+
+TEST_F(NDRecordsTest, StyleCategoriesListTheUsersStylesThenTheProgramsAndKeepTheProgramsFromChange) {
+  QVNDService* service = QVNDService::sharedInstance();
+  service->resetForTesting();
+  QVRef<QVNDPresetCategory> category(new QVNDPresetCategory());
+  category->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+  category->setUuid(QStringLiteral("cat-curves"));
+  category->setName(QStringLiteral("Curves"));
+  QVNDPresetCategory* found = nullptr;
+  ASSERT_EQ(service->getCategoryCopy(3, category->uuid(), QString(), found), 0);
+  EXPECT_EQ(found, nullptr);
+  ASSERT_EQ(service->saveCategory(category.get(), QString()), 0);
+  ASSERT_EQ(service->getCategoryCopy(3, category->uuid(), QString(), found), 0);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->name(), "Curves");
+  found->Release();
+  EXPECT_EQ(service->getCategoryCopy(1, category->uuid(), QString(), found), 0);  // another usage
+  EXPECT_EQ(found, nullptr);
+
+  auto style = [](const char* name, const QString& in, bool visible = true) {
+    QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(QByteArray("data of ") + name, QString()));
+    record->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+    record->setUuid(QString::fromLatin1("uuid-") + name);
+    record->setName(QString::fromLatin1(name));
+    record->setCategories({in});
+    record->setVisibleToUser(visible);
+    return record;
+  };
+  ASSERT_EQ(service->addFactoryPreset(style("Vivid", category->uuid()).get()), 0);
+  ASSERT_EQ(service->addFactoryPreset(style("Hidden", category->uuid(), false).get()), 0);
+  ASSERT_EQ(service->addFactoryPreset(style("Soft", category->uuid()).get()), 0);
+  ASSERT_EQ(service->savePreset(style("b", category->uuid()).get(), false, QString()), 0);
+  ASSERT_EQ(service->savePreset(style("A", category->uuid()).get(), false, QString()), 0);
+  ASSERT_EQ(service->savePreset(style("Other", QStringLiteral("cat-other")).get(), false, QString()), 0);
+  auto names = [&](bool visibleOnly) {
+    QList<QVNDPresetWrapper*> list;
+    EXPECT_EQ(service->presetsByCategoryCopy(category.get(), visibleOnly, list), 0);
+    QStringList out;
+    for (QVNDPresetWrapper* record : list) {
+      out << record->name() + (record->factory() ? "+" : "");
+      record->Release();
+    }
+    return out;
+  };
+  EXPECT_EQ(names(true), QStringList({"A", "b", "Vivid+", "Soft+"}));
+  EXPECT_EQ(names(false), QStringList({"A", "b", "Vivid+", "Hidden+", "Soft+"}));
+
+  // A user style is saved again in place; the program's can be neither saved nor deleted.
+  QVRef<QVNDPresetWrapper> changed = style("A", category->uuid());
+  changed->setData("new data");
+  ASSERT_EQ(service->savePreset(changed.get(), false, QString()), 0);
+  QVNDPresetWrapper* read = nullptr;
+  ASSERT_EQ(service->getPresetCopy("uuid-A", read), 0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->data(), QByteArray("new data"));
+  EXPECT_FALSE(read->factory());
+  EXPECT_EQ(read->categories(), QStringList({category->uuid()}));
+  read->Release();
+  ASSERT_EQ(service->getPresetCopy("uuid-Vivid", read), 0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->factory());
+  EXPECT_EQ(service->savePreset(read, false, QString()), 1026);
+  read->Release();
+  EXPECT_EQ(service->deletePreset("uuid-Vivid", true, QString()), 1026);
+  EXPECT_EQ(service->deletePreset("uuid-A", true, QString()), 0);
+  EXPECT_EQ(names(true), QStringList({"b", "Vivid+", "Soft+"}));
+  // Records without what a style needs are refused.
+  QVRef<QVNDPresetWrapper> loose = style("Loose", QString());
+  EXPECT_EQ(service->savePreset(loose.get(), false, QString()), 1005);
+  EXPECT_EQ(service->savePreset(nullptr, false, QString()), 1005);
+  service->resetForTesting();
 }
 
 TEST_F(NDRecordsTest, BadRequestsAreRefused) {

@@ -1,0 +1,49 @@
+// A category of the preset service: the styles of one kind of filter pane (usage 3), with its
+// name, uuid, whether menus show it, the modules it belongs to and the uuid of its default style.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "CBaseCore.h"
+
+class QVNDPresetCategory : public CBaseCore {
+ public:
+  QVNDPresetCategory() = default;
+
+  // A new category with every field of this one (one reference for the caller).
+  QVNDPresetCategory* copy() const {
+    auto* made = new QVNDPresetCategory();
+    made->fUsage = fUsage;
+    made->fUuid = fUuid;
+    made->fName = fName;
+    made->fVisibleToUser = fVisibleToUser;
+    made->fPluginIDs = fPluginIDs;
+    made->fDefaultStyleUuid = fDefaultStyleUuid;
+    return made;
+  }
+
+  void setUsage(int usage) { fUsage = usage; }
+  int usage() const { return fUsage; }
+  void setUuid(const QString& uuid) { fUuid = uuid; }
+  const QString& uuid() const { return fUuid; }
+  void setName(const QString& name) { fName = name; }
+  const QString& name() const { return fName; }
+  void setVisibleToUser(bool visible) { fVisibleToUser = visible; }
+  bool visibleToUser() const { return fVisibleToUser; }
+  void setPluginIDs(const QStringList& ids) { fPluginIDs = ids; }
+  const QStringList& pluginIDs() const { return fPluginIDs; }
+  // The factory style menus list first (empty: none).
+  void setDefaultStyleUuid(const QString& uuid) { fDefaultStyleUuid = uuid; }
+  const QString& defaultStyleUuid() const { return fDefaultStyleUuid; }
+
+ private:
+  ~QVNDPresetCategory() override = default;
+
+  int fUsage = 0;
+  QString fUuid;
+  QString fName;
+  bool fVisibleToUser = true;
+  QStringList fPluginIDs;
+  QString fDefaultStyleUuid;
+};
