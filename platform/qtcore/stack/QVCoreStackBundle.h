@@ -57,7 +57,7 @@ class QVCoreStackBundle : public QVCoreStackNode {
   QVCoreStackBundleCurvesData* curvesData();
   const QVCoreStackBundleCurvesData* curvesData() const;
 
-  // The settings dictionary: {"classID", "enabled", "name", "items" {filter id: parameters},
+  // The settings dictionary: {"classID", "enabled", "name", "styleID", "items" {filter id: parameters},
   // "state", "mask", "curves"} and any keys of a newer model kept from a dictionary this bundle read.
   CFDictionaryRef createInfo() const;
   // The same as a new reference in outInfo (the undo form); 0.
@@ -87,7 +87,8 @@ class QVCoreStackBundle : public QVCoreStackNode {
   virtual bool autoAdjust() const { return false; }
   // Whether the bundle carries a masking and blending options item.
   bool hasBlendingOptions() const { return stackItemWithClassID(QStringLiteral("blending_options")) != nullptr; }
-  // The style last applied to the bundle (empty: none).
+  // The style last applied to the bundle (empty: none); kept in the settings as "styleID", so undo
+  // and redo carry it, and cleared by reset.
   QString presetStyleID() const { return fPresetStyleID; }
   void setPresetStyleID(const QString& id) { fPresetStyleID = id; }
   // The bundle keeps no rendered image of its own: nothing to drop.

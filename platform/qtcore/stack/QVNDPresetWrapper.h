@@ -30,6 +30,10 @@ class QVNDPresetWrapper : public CBaseCore {
     copy->fModified = fModified;
     copy->fMachine = fMachine;
     copy->fAuthor = fAuthor;
+    copy->fFactory = fFactory;
+    copy->fVisibleToUser = fVisibleToUser;
+    copy->fCategories = fCategories;
+    copy->fSeparatorAfter = fSeparatorAfter;
     return copy;
   }
 
@@ -64,6 +68,17 @@ class QVNDPresetWrapper : public CBaseCore {
   const QString& lastEditMachine() const { return fMachine; }
   void setAuthorID(const QString& author) { fAuthor = author; }
   const QString& authorID() const { return fAuthor; }
+  // A style or preset of the program (factory) or the user's own; whether menus list it; the
+  // uuids of the categories it belongs to; and whether menus put a separator after it
+  // ("add_separator_after").
+  void setFactory(bool factory) { fFactory = factory; }
+  bool factory() const { return fFactory; }
+  void setVisibleToUser(bool visible) { fVisibleToUser = visible; }
+  bool visibleToUser() const { return fVisibleToUser; }
+  void setCategories(const QStringList& uuids) { fCategories = uuids; }
+  const QStringList& categories() const { return fCategories; }
+  void setAddSeparatorAfter(bool separator) { fSeparatorAfter = separator; }
+  bool addSeparatorAfter() const { return fSeparatorAfter; }
 
  private:
   ~QVNDPresetWrapper() override = default;
@@ -78,4 +93,8 @@ class QVNDPresetWrapper : public CBaseCore {
   QDateTime fModified;
   QString fMachine;
   QString fAuthor;
+  bool fFactory = false;
+  bool fVisibleToUser = true;
+  QStringList fCategories;
+  bool fSeparatorAfter = false;
 };

@@ -122,6 +122,10 @@ CFDictionaryRef QVCoreStackBundle::createInfo() const {
     QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(fUserName));
     CFDictionarySetValue(info, CFSTR("name"), name.get());
   }
+  if (!fPresetStyleID.isEmpty()) {
+    QVQtCF::Ref<CFStringRef> style(QVQtCF::createString(fPresetStyleID));
+    CFDictionarySetValue(info, CFSTR("styleID"), style.get());
+  }
   CFMutableDictionaryRef items = QVStackDictionary::createMutableCopy(fUnknownItems);
   for (QVCoreStackItem* item : fItems) {
     QVQtCF::Ref<CFDictionaryRef> params(item->createInfo());
@@ -153,8 +157,8 @@ int QVCoreStackBundle::createInfoUndo(CFDictionaryRef& outInfo) const {
 namespace {
 // The keys a bundle's settings dictionary gives a meaning to.
 bool IsBundleKey(CFTypeRef key) {
-  for (CFStringRef known : {CFSTR("classID"), CFSTR("enabled"), CFSTR("name"), CFSTR("items"), CFSTR("state"), CFSTR("mask"),
-                           CFSTR("curves")})
+  for (CFStringRef known : {CFSTR("classID"), CFSTR("enabled"), CFSTR("name"), CFSTR("styleID"), CFSTR("items"),
+                           CFSTR("state"), CFSTR("mask"), CFSTR("curves")})
     if (CFEqual(key, known)) return true;
   return false;
 }
@@ -177,6 +181,8 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef info, bool apply) {
   if (enabled && CFGetTypeID(enabled) != CFBooleanGetTypeID()) return refuse("\"enabled\" is no boolean");
   CFTypeRef name = CFDictionaryGetValue(info, CFSTR("name"));
   if (name && CFGetTypeID(name) != CFStringGetTypeID()) return refuse("\"name\" is no string");
+  CFTypeRef style = CFDictionaryGetValue(info, CFSTR("styleID"));
+  if (style && CFGetTypeID(style) != CFStringGetTypeID()) return refuse("\"styleID\" is no string");
   CFTypeRef items = CFDictionaryGetValue(info, CFSTR("items"));
   if (items && CFGetTypeID(items) != CFDictionaryGetTypeID()) return refuse("\"items\" is no dictionary");
   CFTypeRef state = CFDictionaryGetValue(info, CFSTR("state"));
@@ -213,6 +219,7 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef info, bool apply) {
   if (fMask) fMask->loadInfo(static_cast<CFDictionaryRef>(mask));
   QVCoreStackNode::setEnabled(enabled ? CFBooleanGetValue(static_cast<CFBooleanRef>(enabled)) : true);
   fUserName = name ? QVQtCF::toQString(name) : QString();
+  fPresetStyleID = style ? QVQtCF::toQString(style) : QString();
   if (fUnknown) CFRelease(fUnknown);
   fUnknown = QVStackDictionary::createWithout(info, IsBundleKey);
   if (fUnknownItems) CFRelease(fUnknownItems);
@@ -245,6 +252,7 @@ void QVCoreStackBundle::reset() {
   if (fMask) fMask->reset();
   if (QVCoreStackBundleCurvesData* data = curvesData()) data->resetCurves();
   QVCoreStackNode::setEnabled(true);
+  fPresetStyleID.clear();
   for (CFMutableDictionaryRef* slot : {&fUnknown, &fUnknownItems})
     if (*slot) {
       CFRelease(*slot);
@@ -260,7 +268,7 @@ bool QVCoreStackBundle::isDefault() const {
   if (fMask && !fMask->isDefault()) return false;
   if (const QVCoreStackBundleCurvesData* data = curvesData())
     if (!data->curvesAreIdentity()) return false;
-  return enabled() && !fUnknown && !fUnknownItems;
+  return enabled() && fPresetStyleID.isEmpty() && !fUnknown && !fUnknownItems;
 }
 
 QVCoreStackGroup* QVCoreStackGroupFromBundle(QVCoreStackBundle* bundle) { return bundle ? bundle->group() : nullptr; }
