@@ -22,6 +22,9 @@ class PCStackArchive {
   // that is empty, larger than the cap, not an XML property list, declares entities, has no
   // dictionary at the top or no version.
   static int read(CFDataRef archive, CFDictionaryRef& outRoot);
+  // The checks of read but the version: an XML property list of at most maxBytes without entity
+  // declarations whose top is a dictionary (a new reference in outRoot): 0; 1005 with why set.
+  static int readXMLDictionary(CFDataRef data, CFIndex maxBytes, CFDictionaryRef& outRoot, const char** why);
   // Writes a top dictionary as an XML property list (a new reference): 0 or 1005.
   static int write(CFDictionaryRef root, CFDataRef& outArchive);
   // The stack form an archive carries for a stack: a stack archive's top, or a document's first

@@ -9,18 +9,18 @@ const CFStringRef PCStackArchive::kVersionKey = CFSTR("QVStackArchiveVersion");
 const CFStringRef PCStackArchive::kKindKey = CFSTR("kind");
 const CFStringRef PCStackArchive::kLayersKey = CFSTR("layers");
 
-int PCStackArchive::read(CFDataRef archive, CFDictionaryRef& outRoot) {
+int PCStackArchive::readXMLDictionary(CFDataRef data, CFIndex maxBytes, CFDictionaryRef& outRoot, const char** why) {
   outRoot = nullptr;
-  auto refuse = [](const char* why) {
-    QVLogUTF8("PCStackArchive: a settings archive is refused: %s (1005)", why);
+  auto refuse = [why](const char* reason) {
+    if (why) *why = reason;
     return 1005;
   };
-  if (!archive || CFGetTypeID(archive) != CFDataGetTypeID() || CFDataGetLength(archive) == 0) return refuse("no data");
-  if (CFDataGetLength(archive) > kMaxArchiveBytes) return refuse("larger than the cap");
+  if (!data || CFGetTypeID(data) != CFDataGetTypeID() || CFDataGetLength(data) == 0) return refuse("no data");
+  if (CFDataGetLength(data) > maxBytes) return refuse("larger than the cap");
   // Only the XML form: the first character that is not blank opens a tag.
-  const UInt8* bytes = CFDataGetBytePtr(archive);
+  const UInt8* bytes = CFDataGetBytePtr(data);
   CFIndex first = 0;
-  const CFIndex length = CFDataGetLength(archive);
+  const CFIndex length = CFDataGetLength(data);
   if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) first = 3;
   while (first < length &&
          (bytes[first] == ' ' || bytes[first] == '\t' || bytes[first] == '\r' || bytes[first] == '\n'))
@@ -28,19 +28,32 @@ int PCStackArchive::read(CFDataRef archive, CFDictionaryRef& outRoot) {
   if (first >= length || bytes[first] != '<') return refuse("not an XML property list");
   CFPropertyListFormat format = 0;
   CFErrorRef error = nullptr;
-  CFPropertyListRef root = CFPropertyListCreateWithData(nullptr, archive, kCFPropertyListImmutable, &format, &error);
+  CFPropertyListRef root = CFPropertyListCreateWithData(nullptr, data, kCFPropertyListImmutable, &format, &error);
   if (error) CFRelease(error);
   if (!root) return refuse("does not parse (or declares entities)");
   if (format != kCFPropertyListXMLFormat_v1_0 || CFGetTypeID(root) != CFDictionaryGetTypeID()) {
     CFRelease(root);
     return refuse("no XML dictionary at the top");
   }
+  outRoot = static_cast<CFDictionaryRef>(root);
+  return 0;
+}
+
+int PCStackArchive::read(CFDataRef archive, CFDictionaryRef& outRoot) {
+  outRoot = nullptr;
+  auto refuse = [](const char* why) {
+    QVLogUTF8("PCStackArchive: a settings archive is refused: %s (1005)", why);
+    return 1005;
+  };
+  const char* why = nullptr;
+  CFDictionaryRef root = nullptr;
+  if (readXMLDictionary(archive, kMaxArchiveBytes, root, &why) != 0) return refuse(why);
   int64_t version = 0;
-  if (!QVStackDictionary::integer(static_cast<CFDictionaryRef>(root), kVersionKey, &version) || version < 1) {
+  if (!QVStackDictionary::integer(root, kVersionKey, &version) || version < 1) {
     CFRelease(root);
     return refuse("no version");
   }
-  outRoot = static_cast<CFDictionaryRef>(root);
+  outRoot = root;
   return 0;
 }
 

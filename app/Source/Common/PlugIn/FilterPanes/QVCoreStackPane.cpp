@@ -27,6 +27,7 @@
 #include "QVCoreStackOptionsWidget.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPaneTable.h"
+#include "QVLog.h"
 #include "QVQtCF.h"
 #include "QVTheme.h"
 #include "QVWidgets.h"
@@ -61,6 +62,8 @@ QVCoreStackPane::~QVCoreStackPane() {
   fHoldCommand = nullptr;
   delete fMaskCommand;
   fMaskCommand = nullptr;
+  delete fBlendingCommand;
+  fBlendingCommand = nullptr;
   delete fOptionsWidget;
   fOptionsWidget = nullptr;
   qDeleteAll(fOrder);
@@ -91,6 +94,14 @@ int QVCoreStackPane::initialize(_QVCoreStackPaneParams& params) {
   connect(this, &ZarvoPaneControlsWidget::onOffChanged, this, &QVCoreStackPane::onOffChangedSlot, Qt::UniqueConnection);
   if (fBundle && fBundle->hasBlendingOptions() && !fOptionsWidget) insertMaskingAndBlendingOptionsWidget();
   fillPlainContainers();
+  // The kind's styles: its category made once, the modified state after every committed change.
+  if (fBundle && !fStyleCategoryID.isEmpty())
+    if (const int err = startupNDService(fStyleCategoryName, fStyleCategoryID)) {
+      if (err != 1007) QV_LOG_EVENT(err);
+      return err;
+    }
+  connect(this, &QVCoreStackPane::modelChanged, this, &QVCoreStackPane::onStyleUpdateButtonTextIfModified,
+          Qt::UniqueConnection);
   return 0;
 }
 
@@ -206,6 +217,10 @@ int QVCoreStackPane::reload() {
   // The options' rows that follow the apply-to choice, after the switch enabled the controls.
   if (fOptionsWidget)
     for (QVCoreStackPaneItemDesc* desc : fOrder) fOptionsWidget->updateItem(desc);
+  // Undo, redo and a new photo may change the bundle's style or its distance from it; a style
+  // preview shows the hovered style and keeps the state it had.
+  if (!fBlendingCommand && fBundle && (!fBundle->presetStyleID().isEmpty() || !fStyleName.isEmpty()))
+    updateStyleModifiedState();
   return 0;
 }
 

@@ -24,6 +24,9 @@ class IQVModuleCtrlr;
 class KTZUndoStack;
 class QComboBox;
 class QJsonObject;
+class QAction;
+class QMenu;
+class QVNDPresetWrapper;
 class QVCoreStackBundle;
 class QVCoreStackCmdBundleChange;
 class QVCoreStackCtrlr;
@@ -37,6 +40,14 @@ class ZarvoResetToolButton;
 class ZarvoSteppedHSliderDoubleEditWidgetBase;
 class ZarvoSteppedHSliderEditWidgetBase;
 class ZarvoToolButton;
+
+// One entry of a pane's styles menu: a style (its uuid), a command, or a separator (empty text).
+struct QVCoreStackPaneStyleEntry {
+  QString text;
+  QString id;
+  bool enabled = true;
+  bool checked = false;
+};
 
 // The record with which the pane column initialises or rebinds a pane.
 struct _QVCoreStackPaneParams {
@@ -153,10 +164,67 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // Test tooling: the number of parameter writes from controls so far (the trace's serial).
   static quint64 inputSerial();
 
+  // --- Styles (QVCoreStackPaneStyles.cpp): named settings of the pane's kind in the preset
+  // service's category of the kind; the program's and the user's ---
+  static const QString kUpdateStyleCommand;  // "update_style_menu_command"
+  static const QString kSaveStyleCommand;    // "save_style_menu_command"
+  static const QString kDeleteStyleCommand;  // "delete_style_menu_command"
+  // The version style data carries ("Version").
+  static constexpr int kStyleDataVersion = 11;
+  // Makes the kind's style category when the service has none: 0; 1005 for an empty name or id;
+  // the service's code.
+  int startupNDService(const QString& categoryName, const QString& categoryID);
+  bool isStyleVisibleToUser() const;
+  const QString& styleCategoryID() const { return fStyleCategoryID; }
+  // New references, or null.
+  QVNDPresetWrapper* findStyleByIDCopy(const QString& uuid);
+  QVNDPresetWrapper* findDefaultStyleCopy();
+  QVNDPresetWrapper* findStyleByNameCopy(const QString& name, bool factory);
+  // The bundle's settings as style data: an XML property list with "Version" 11 (the caller
+  // releases it); null without a bundle.
+  CFDataRef createCurrentStyleData();
+  // The settings a style's data holds (the caller releases them), or null for data that is
+  // damaged, too large, of another version or another kind (one log line). A develop pane's style
+  // comes without blending options.
+  virtual CFDictionaryRef createStyleFromPreset(QVNDPresetWrapper* style);
+  CFDictionaryRef createStyleFromStyleID(const QString& uuid);
+  // The category's (name, uuid) pairs, the user's and the program's; an empty pair follows a style
+  // that wants a separator after it.
+  void getStylesByType(QList<QPair<QString, QString>>& user, QList<QPair<QString, QString>>& factory);
+  // The styles menu: the user's styles, the default, the program's, then the three commands.
+  virtual QList<QVCoreStackPaneStyleEntry> createMenuMapForStyles();
+  void addMenuToMap(QList<QVCoreStackPaneStyleEntry>& entries, const QString& text, const QString& id, bool enabled);
+  void initStylesMenu(QMenu* menu);
+  static bool isEditingStyleMenuCommand(const QString& id);
+  // Saves the settings as a new user style and selects it: 0 and its uuid; 1002 when none was
+  // made; 1016 without its uuid; the service's code.
+  int createStyle(const QString& name, QString& outID);
+  QVNDPresetWrapper* createNewUserStyle(const QString& name, CFDataRef data);
+  bool deleteUserStyle(const QString& uuid);
+  QStringList pluginIDsForGroup() const;
+  void updateStyleModifiedState();
+  // The name of the bundle's style as the last recomputation found it (empty: none).
+  const QString& currentStyleName() const { return fStyleName; }
+
  signals:
   void modelChanged(QVCoreStackPaneItemDesc* desc);
+  // The bundle's style and whether the settings differ from it (after each recomputation).
+  void selectedStyleChanged(const QString& id, const QString& name, bool modified);
 
  public slots:
+  // Styles: a preview while a style is hovered (a command id drops it), the commit of the
+  // preview as one step, a chosen menu entry (true for a command), the menu closed.
+  void onStyleChanging(const QString& id);
+  void onStyleChanged(const QString& id);
+  void onStyleChangedWithLabel(const QString& id, const QString& label);
+  bool onStyleMenuTriggered(QAction* action);
+  bool onStyleMenuTriggeredWithName(QAction* action, const QString& label);
+  void onStyleMenuDismissed(const QString& id = QString());
+  virtual void onStyleUpdateButtonTextIfModified(QVCoreStackPaneItemDesc* desc);
+  virtual void onUpdateSelectedStyle(const QString& id, const QString& name, bool modified);
+  void doUpdateStyle();
+  void doSaveStyle();
+  void doDeleteStyle();
   virtual void onLabelHoldReleased();
   virtual void slider_valueChanged(int position);
   virtual void slider_valueChanging(int position);
@@ -181,6 +249,13 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
  protected:
   void showEvent(QShowEvent* event) override;
   void onHeaderNameChanged(const QString& name) override;
+
+  // Runs during a style preview once the style is loaded; nothing in the base.
+  virtual void updateStyleChanging(QVCoreStackBundle* bundle) { Q_UNUSED(bundle); }
+  // Loads a style's settings into the bundle, keeping a name the user gave it, and marks the
+  // bundle with the style's id: 0 or the bundle's code.
+  int loadStyleIntoBundle(CFDictionaryRef settings, const QString& id);
+  void dropStylePreview();
 
   // --- Value handlers' hooks ---
   virtual void handleUndoRedo(QVCoreStackPaneItemDesc* desc);
@@ -272,6 +347,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   QString fDisplayName;
   QVCoreStackCmdBundleChange* fHoldCommand = nullptr;
   QVCoreStackCmdBundleChange* fMaskCommand = nullptr;  // the mask gesture under way
+  QVCoreStackCmdBundleChange* fBlendingCommand = nullptr;  // a style preview under way
+  QString fStyleName;                                       // the bundle's style's name, when shown
   QVCoreStackOptionsWidget* fOptionsWidget = nullptr;
   QPointer<QToolButton> fMaskButton;
   QPointer<QToolButton> fBlendButton;
