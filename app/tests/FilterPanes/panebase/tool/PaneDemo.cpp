@@ -10,11 +10,17 @@
 //   buttons ("pane_demo: mask I density|copy|paste X Y W H") and each change of a paste button
 //   ("pane_demo: mask I paste enabled|disabled"); --json adds "masks", the densities and
 //   inversions of the bundles' mask records.
+//   pane_demo --styles ... : one curves pane with its blending options open and a styles button
+//   above the column whose menu is the pane's styles menu; the trace names the button, each entry
+//   of the menu as it opens ("pane_demo: styles item X Y W H TEXT"), the button's text after each
+//   change of the pane's style ("pane_demo: styles text TEXT") and each dialog shown
+//   ("pane_demo: dialog NAME shown").
 // With ZELK_STARTUP_TRACE the pane prints its widgets, inputs and the undo stack's moves; --json
 // prints one line at exit: the table's result, the bindings, the bound keys' values read from the
 // model, the undo index and the history. --shot grabs the window once the photo is drawn and
 // exits. SIGTERM ends it with 0.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -26,7 +32,9 @@
 #include <QMap>
 #include <QPainter>
 #include <QScrollArea>
+#include <QMenu>
 #include <QShortcut>
+#include <QVBoxLayout>
 #include <QToolButton>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -84,7 +92,7 @@ class Follower : public QVCoreStackListener {
 };
 
 int Usage() {
-  std::fputs("usage: pane_demo --table T.json|--pane NAME|--masks N [--file PHOTO] [--set KEY=VALUE]... [--size WxH]"
+  std::fputs("usage: pane_demo --table T.json|--pane NAME|--masks N|--styles [--file PHOTO] [--set KEY=VALUE]... [--size WxH]"
              " [--shot S.png] [--json]\n",
              stderr);
   return 2;
@@ -116,6 +124,18 @@ class PasteWatcher : public QObject {
 
  private:
   int fIndex;
+};
+
+// Traces each dialog as it is shown.
+class DialogWatcher : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* dialog = qobject_cast<QDialog*>(watched))
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: dialog %1 shown").arg(dialog->objectName()));
+    return false;
+  }
 };
 
 // A flat grey photo with a soft gradient, when no file is given.
@@ -159,6 +179,7 @@ int main(int argc, char** argv) {
   QSize size(1100, 700);
   bool json = false;
   int masks = 0;
+  bool styles = false;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
@@ -167,6 +188,7 @@ int main(int argc, char** argv) {
     else if (a == "--file") file = next();
     else if (a == "--set") sets << next();
     else if (a == "--masks") masks = next().toInt();
+    else if (a == "--styles") styles = true;
     else if (a == "--shot") shot = next();
     else if (a == "--json") json = true;
     else if (a == "--size") {
@@ -174,8 +196,9 @@ int main(int argc, char** argv) {
       if (wh.size() == 2) size = QSize(wh[0].toInt(), wh[1].toInt());
     } else return Usage();
   }
-  const int modes = int(!tablePath.isEmpty()) + int(!paneName.isEmpty()) + int(masks != 0);
+  const int modes = int(!tablePath.isEmpty()) + int(!paneName.isEmpty()) + int(masks != 0) + int(styles);
   if (modes != 1 || masks < 0 || masks > 8 || !size.isValid()) return Usage();
+  if (styles) masks = 1;  // one curves pane, its blending half open
   // The develop column's kinds by the names the tool takes.
   const QMap<QString, QString> kinds{{"color_tone", PCModel::kBundleColorTone},
                                      {"transform", PCModel::kBundleTransform},
@@ -221,12 +244,28 @@ int main(int argc, char** argv) {
   QVCoreView view;
   QVCoreViewController viewCtrlr;
   layout->addWidget(&view, 1);
-  auto* scroll = new QScrollArea(&window);
+  auto* right = new QWidget(&window);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  QToolButton* stylesButton = nullptr;
+  QMenu* stylesMenu = nullptr;
+  if (styles) {
+    stylesButton = new QToolButton(right);
+    stylesButton->setObjectName(QStringLiteral("paneDemoStyles"));
+    stylesButton->setText(QStringLiteral("Styles"));
+    stylesButton->setPopupMode(QToolButton::InstantPopup);
+    stylesMenu = new QMenu(stylesButton);
+    stylesButton->setMenu(stylesMenu);
+    rightLayout->addWidget(stylesButton);
+    app.installEventFilter(new DialogWatcher(&app));
+  }
+  auto* scroll = new QScrollArea(right);
   scroll->setWidgetResizable(true);
   scroll->setFixedWidth(340);
   auto* column = new ZarvoPanes();
   scroll->setWidget(column);
-  layout->addWidget(scroll);
+  rightLayout->addWidget(scroll);
+  layout->addWidget(right);
   viewCtrlr.setView(&view);
   viewCtrlr.setDataProvider(doc.get());
 
@@ -364,7 +403,44 @@ int main(int argc, char** argv) {
   window.resize(size);
   window.move(0, 0);
   window.show();
-  if (masks > 0) {
+  if (styles && ctrlr->paneAtIndex(0)) {
+    // The button's menu is the pane's styles menu: filled as it opens, a hovered style previewed,
+    // a chosen one applied, a preview dropped when it closes.
+    QVCoreStackPane* pane = ctrlr->paneAtIndex(0);
+    QObject::connect(stylesMenu, &QMenu::aboutToShow, pane, [pane, stylesMenu] {
+      pane->initStylesMenu(stylesMenu);
+      QTimer::singleShot(0, stylesMenu, [stylesMenu] {
+        for (QAction* action : stylesMenu->actions()) {
+          if (action->isSeparator()) continue;
+          const QRect box = stylesMenu->actionGeometry(action).translated(stylesMenu->mapToGlobal(QPoint(0, 0)));
+          HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: styles item %1 %2 %3 %4 %5")
+                                                   .arg(box.x())
+                                                   .arg(box.y())
+                                                   .arg(box.width())
+                                                   .arg(box.height())
+                                                   .arg(action->text()));
+        }
+      });
+    });
+    QObject::connect(stylesMenu, &QMenu::hovered, pane, [pane](QAction* action) {
+      if (!action->data().toString().isEmpty()) pane->onStyleChanging(action->data().toString());
+    });
+    QObject::connect(stylesMenu, &QMenu::triggered, pane, [pane](QAction* action) { pane->onStyleMenuTriggered(action); });
+    QObject::connect(stylesMenu, &QMenu::aboutToHide, pane, [pane] { pane->onStyleMenuDismissed(); });
+    QObject::connect(pane, &QVCoreStackPane::selectedStyleChanged, stylesButton,
+                     [stylesButton](const QString&, const QString& name, bool modified) {
+                       const QString text = name.isEmpty() ? QStringLiteral("Styles") : name + (modified ? "*" : "");
+                       stylesButton->setText(text);
+                       HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: styles text %1").arg(text));
+                     });
+    for (QToolButton* button : column->findChildren<QToolButton*>(QStringLiteral("paneBlendButton"))) button->click();
+    QTimer::singleShot(300, &window, [&] {
+      TraceBox(QStringLiteral("styles button"), stylesButton);
+      QVCoreStackOptionsWidget* options = pane->optionsWidget();
+      if (options) TraceBox(QStringLiteral("styles opacity"), options->blendingOptionsOpacitySlider()->lineEdit());
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: styles ready"));
+    });
+  } else if (masks > 0) {
     // Each pane's masking half opened through its header's button, then the controls traced once
     // the column is laid out again.
     for (QToolButton* button : column->findChildren<QToolButton*>(QStringLiteral("paneMaskButton"))) button->click();
