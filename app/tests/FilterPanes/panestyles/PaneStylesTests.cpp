@@ -26,6 +26,8 @@
 #include "WidgetTestSupport.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoToolButtonGroup.h"
+#include "ZarvoToolButtonItem.h"
 
 using panetest::Key;
 
@@ -59,8 +61,18 @@ class PaneStylesTest : public ::testing::Test {
     QVNDService::shutdown();
     QVNDService::sharedInstance()->resetForTesting();
   }
-  QVRef<panetest::TablePane> MakePane(QVCoreStackBundle* bundle, const QByteArray& table) {
+  QVRef<panetest::TablePane> MakePane(QVCoreStackBundle* bundle, const QByteArray& table,
+                                      const QStringList& buttons = {}) {
     QVRef<panetest::TablePane> made(new panetest::TablePane(table));
+    if (!buttons.isEmpty()) {
+      // A row of style buttons, the last one with a menu.
+      auto* group = new ZarvoToolButtonGroup(made.get());
+      made->layout()->addWidget(group);
+      for (const QString& text : buttons) {
+        ZarvoToolButtonItem* button = group->addButton(text);
+        if (&text == &buttons.last()) button->setMenu(new QMenu(button));
+      }
+    }
     _QVCoreStackPaneParams params;
     params.bundle = bundle;
     params.stackCtrlr = stack;
@@ -390,6 +402,48 @@ TEST_F(PaneStylesTest, TheSaveDialogRefusesBadAndTakenNamesAndTheProgramsStylesS
   // The program's style is not the user's to delete.
   EXPECT_FALSE(pane->deleteUserStyle(vivid));
   EXPECT_TRUE(Exists(vivid));
+}
+
+TEST_F(PaneStylesTest, StyleButtonsStandForTheProgramsStylesAndShowTheSelection) {
+  const QString vivid = AddFactoryStyle("Vivid", 60);
+  AddFactoryStyle("Soft", -30);
+  QVRef<panetest::TablePane> styled =
+      MakePane(tone, QByteArray(kPaneStylesTable), {"vivid", "Soft", "Missing", "More"});
+  ASSERT_EQ(styled->initResult, 0);
+  ZarvoToolButtonGroup* group = styled->styleButtonGroup();
+  ASSERT_NE(group, nullptr);
+  const QList<ZarvoToolButtonItem*> buttons = group->toolButtons();
+  ASSERT_EQ(buttons.size(), 4);
+  EXPECT_EQ(buttons[0]->value(), vivid);  // the name is matched without letter case
+  EXPECT_FALSE(buttons[1]->value().isEmpty());
+  EXPECT_FALSE(buttons[2]->isEnabled());  // no style of that name, no menu
+  EXPECT_TRUE(buttons[3]->hasMenuProvider());
+  // Hovered and left: the preview goes; clicked: one step, the button selected.
+  auto* sliderOfStyled = styled->findChild<ZarvoHSliderEditWidget*>("aSlider");
+  emit buttons[0]->valueChanging(vivid);
+  EXPECT_NEAR(Contrast(), 0.6f, 1e-6);
+  emit buttons[0]->dismissMenu(vivid);
+  EXPECT_NEAR(Contrast(), 0.0f, 1e-6);
+  EXPECT_EQ(undo.count(), 0);
+  buttons[0]->click();
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.text(0), "Style Vivid");
+  EXPECT_EQ(sliderOfStyled->value(), 60);
+  EXPECT_TRUE(buttons[0]->isChecked());
+  EXPECT_EQ(buttons[0]->text(), "vivid");
+  // A committed change marks the selected button modified.
+  sliderOfStyled->setValue(20);
+  EXPECT_EQ(buttons[0]->text(), "vivid*");
+  undo.undo();
+  styled->reload();
+  EXPECT_EQ(buttons[0]->text(), "vivid");
+  // The menu button opens the styles menu.
+  emit buttons[3]->popupMenu()->aboutToShow();
+  QStringList texts;
+  for (QAction* action : buttons[3]->popupMenu()->actions())
+    if (!action->isSeparator()) texts << action->text();
+  EXPECT_EQ(texts, QStringList({"Vivid", "Soft", "Update Style With Current Settings", "Save New Style...",
+                                "Delete a Style..."}));
 }
 
 }  // namespace

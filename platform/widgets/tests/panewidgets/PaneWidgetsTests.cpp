@@ -6,7 +6,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QEnterEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -20,6 +22,8 @@
 #include "ZarvoPaneControlsWidget.h"
 #include "ZarvoPanes.h"
 #include "ZarvoSteppedHSliderEditWidgetBase.h"
+#include "ZarvoToolButtonGroup.h"
+#include "ZarvoToolButtonItem.h"
 
 namespace {
 
@@ -216,6 +220,76 @@ TEST(PaneWidgets, TheComboListWidensToItsLongestEntry) {
   shortOnes.addItem(QStringLiteral("A"));
   shortOnes.adjustMinimumViewWidth();
   EXPECT_EQ(shortOnes.view()->minimumWidth(), 300);
+}
+
+TEST(PaneWidgets, StyleButtonsPreviewOnHoverChooseOnClickAndMarkTheSelection) {
+  ZarvoToolButtonGroup group;
+  ZarvoToolButtonItem* vivid = group.addButton("Vivid");
+  ZarvoToolButtonItem* soft = group.addButton("Soft");
+  vivid->setValue("v");
+  soft->setValue("s");
+  ASSERT_EQ(group.toolButtons().size(), 2);
+  QSignalSpy changing(vivid, &ZarvoToolButtonItem::valueChanging);
+  QSignalSpy changed(vivid, &ZarvoToolButtonItem::valueChanged);
+  QSignalSpy dismissed(vivid, &ZarvoToolButtonItem::dismissMenu);
+  auto enter = [](QWidget* widget) {
+    QEnterEvent event(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(widget, &event);
+  };
+  auto leave = [](QWidget* widget) {
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(widget, &event);
+  };
+  // Hovered and left: a preview, then its end.
+  enter(vivid);
+  leave(vivid);
+  ASSERT_EQ(changing.size(), 1);
+  EXPECT_EQ(changing.at(0).at(0).toString(), "v");
+  EXPECT_EQ(dismissed.size(), 1);
+  // Hovered and clicked: chosen, and leaving after it ends nothing.
+  enter(vivid);
+  vivid->click();
+  leave(vivid);
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toString(), "v");
+  EXPECT_EQ(dismissed.size(), 1);
+  EXPECT_TRUE(vivid->isChecked());
+  // The owner's selection, modified, marks the button; another selection clears the mark.
+  group.setSelectedID("v", true);
+  EXPECT_EQ(vivid->text(), "Vivid*");
+  EXPECT_FALSE(soft->isChecked());
+  group.setSelectedID("s", false);
+  EXPECT_EQ(vivid->text(), "Vivid");
+  EXPECT_FALSE(vivid->isChecked());
+  EXPECT_TRUE(soft->isChecked());
+  group.setSelectedID(QString(), false);
+  EXPECT_FALSE(soft->isChecked());
+  // The menu button's menu is filled by its provider each time it opens.
+  ZarvoToolButtonItem* more = group.addButton("More");
+  int filled = 0;
+  more->setMenuProvider([&filled](QMenu* menu) {
+    ++filled;
+    menu->addAction("Entry")->setData("e");
+  });
+  ASSERT_NE(more->popupMenu(), nullptr);
+  QSignalSpy menuChanging(more, &ZarvoToolButtonItem::valueChanging);
+  QSignalSpy closed(more, &ZarvoToolButtonItem::dismissMenu);
+  QSignalSpy triggered(more, &ZarvoToolButtonItem::triggerMenu);
+  for (int round = 0; round < 2; ++round) {
+    emit more->popupMenu()->aboutToShow();
+    ASSERT_EQ(more->popupMenu()->actions().size(), 1);
+  }
+  EXPECT_EQ(filled, 2);
+  QAction* entry = more->popupMenu()->actions().at(0);
+  emit more->popupMenu()->hovered(entry);
+  entry->trigger();
+  emit more->popupMenu()->aboutToHide();
+  ASSERT_EQ(menuChanging.size(), 1);
+  EXPECT_EQ(menuChanging.at(0).at(0).toString(), "e");
+  EXPECT_EQ(triggered.size(), 1);
+  EXPECT_EQ(closed.size(), 1);
+  group.setSelectedID("v", true);
+  EXPECT_EQ(more->text(), "More");  // the menu button is never marked
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ int QVCoreStackPane::initialize(_QVCoreStackPaneParams& params) {
     }
   connect(this, &QVCoreStackPane::modelChanged, this, &QVCoreStackPane::onStyleUpdateButtonTextIfModified,
           Qt::UniqueConnection);
+  if (fBundle && !fStyleCategoryID.isEmpty()) initializeStyleButtonsIfNecessary();
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "CBaseCore.h"
 #include "QVCoreStackPaneTable.h"
 #include "ZarvoPaneControlsWidget.h"
+#include "ZarvoToolButtonGroup.h"
 
 class IQVModuleCtrlr;
 class KTZUndoStack;
@@ -203,6 +204,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   bool deleteUserStyle(const QString& uuid);
   QStringList pluginIDsForGroup() const;
   void updateStyleModifiedState();
+  // Binds the form's first tool button group: a button whose text names one of the program's
+  // styles stands for it, the button with a menu opens the styles menu, any other is disabled.
+  void initializeStyleButtonsIfNecessary();
+  ZarvoToolButtonGroup* styleButtonGroup() const { return fStyleButtons; }
   // The name of the bundle's style as the last recomputation found it (empty: none).
   const QString& currentStyleName() const { return fStyleName; }
 
@@ -349,6 +354,7 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   QVCoreStackCmdBundleChange* fMaskCommand = nullptr;  // the mask gesture under way
   QVCoreStackCmdBundleChange* fBlendingCommand = nullptr;  // a style preview under way
   QString fStyleName;                                       // the bundle's style's name, when shown
+  QPointer<ZarvoToolButtonGroup> fStyleButtons;
   QVCoreStackOptionsWidget* fOptionsWidget = nullptr;
   QPointer<QToolButton> fMaskButton;
   QPointer<QToolButton> fBlendButton;

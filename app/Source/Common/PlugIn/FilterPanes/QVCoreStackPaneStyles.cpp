@@ -22,6 +22,8 @@
 #include "QVNDService.h"
 #include "QVQtCF.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoToolButtonGroup.h"
+#include "ZarvoToolButtonItem.h"
 
 const QString QVCoreStackPane::kUpdateStyleCommand = QStringLiteral("update_style_menu_command");
 const QString QVCoreStackPane::kSaveStyleCommand = QStringLiteral("save_style_menu_command");
@@ -417,7 +419,39 @@ void QVCoreStackPane::onStyleUpdateButtonTextIfModified(QVCoreStackPaneItemDesc*
 }
 
 void QVCoreStackPane::onUpdateSelectedStyle(const QString& id, const QString& name, bool modified) {
+  if (fStyleButtons) fStyleButtons->setSelectedID(id, modified);
   emit selectedStyleChanged(id, name, modified);
+}
+
+// --- Style buttons ---
+
+void QVCoreStackPane::initializeStyleButtonsIfNecessary() {
+  if (fStyleButtons) return;
+  fStyleButtons = findChild<ZarvoToolButtonGroup*>();
+  if (!fStyleButtons) return;
+  for (ZarvoToolButtonItem* button : fStyleButtons->toolButtons()) {
+    QVRef<QVNDPresetWrapper> style(findStyleByNameCopy(button->baseText(), true));
+    const QString id = style ? style->uuid() : QString();
+    if (!id.isEmpty()) {
+      button->setValue(id);
+      connect(button, &ZarvoToolButtonItem::valueChanging, this, &QVCoreStackPane::onStyleChanging);
+      connect(button, &ZarvoToolButtonItem::valueChanged, this, [this](const QString& value) {
+        // A click without a hover before it (the keyboard) previews first.
+        if (!fBlendingCommand) onStyleChanging(value);
+        onStyleChanged(value);
+      });
+      // Leaving a button unclicked drops its preview.
+      connect(button, &ZarvoToolButtonItem::dismissMenu, this, &QVCoreStackPane::onStyleMenuDismissed);
+    } else if (button->menu() || button->hasMenuProvider()) {
+      button->setMenuProvider([this](QMenu* menu) { initStylesMenu(menu); });
+      connect(button, &ZarvoToolButtonItem::triggerMenu, this, &QVCoreStackPane::onStyleMenuTriggered);
+      connect(button, &ZarvoToolButtonItem::dismissMenu, this, &QVCoreStackPane::onStyleMenuDismissed);
+      connect(button, &ZarvoToolButtonItem::valueChanging, this, &QVCoreStackPane::onStyleChanging);
+    } else {
+      button->setEnabled(false);
+    }
+  }
+  updateStyleModifiedState();
 }
 
 // --- Update, save, delete ---
