@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -83,7 +85,12 @@ void PCToolController::endOneShotToolSession() {
   if (fController && fController->emitter()) fController->emitter()->emitClearOneShotToolSession();
 }
 
-QVCoreView* PCToolController::preview() const { return fController ? fController->coreView() : nullptr; }
+void PCToolController::setPreviewForTesting(QVCoreView* view) { fPreviewForTesting = view; }
+
+QVCoreView* PCToolController::preview() const {
+  if (fPreviewForTesting) return fPreviewForTesting;
+  return fController ? fController->coreView() : nullptr;
+}
 
 bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
   if (!fSession) return false;
@@ -102,7 +109,37 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (onPreview && fCurrentTool == kToolCenterPoint) return centerPoint(watched, event);
+  if (onPreview && fCurrentTool == kToolEyedropper) return eyedropper(watched, event);
   return false;
+}
+
+bool PCToolController::eyedropper(QObject* watched, QEvent* event) {
+  (void)watched;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    return false;
+  QVCoreView* view = preview();
+  PCEmitter* emitter = fController ? fController->emitter() : nullptr;
+  if (!view || !emitter) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const bool press = type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton;
+  if (!press && !fDragging) return false;
+  // The colour the preview shows there: one pixel of the view as it is drawn.
+  const QPoint at = mouse->position().toPoint();
+  const QRect pixel = QRect(at, QSize(1, 1)).intersected(view->rect());
+  if (pixel.isEmpty()) return true;
+  const QImage sample = view->grab(pixel).toImage();
+  if (sample.isNull()) return true;
+  const QColor shown = sample.pixelColor(0, 0);
+  const QVColor colour(shown.red(), shown.green(), shown.blue(), 255);
+  if (type == QEvent::MouseButtonRelease) {
+    fDragging = false;
+    emitter->emitDropperColorChanged(colour);
+  } else {
+    fDragging = true;
+    emitter->emitDropperColorChanging(colour);
+  }
+  return true;
 }
 
 bool PCToolController::centerPoint(QObject* watched, QEvent* event) {

@@ -1,9 +1,10 @@
 // Placeholder for the edit module's tool controller until the tool framework lands: it records
 // the tools made current, runs one-shot tool sessions (the tool before comes back on Escape, a
 // press outside the preview or another tool), offers one centre-point tool that turns a drag
-// on the preview into the hub's centre-point signals, and zooms the preview; the tool objects
-// are none and the brush settings answer nothing. Its tool groups hold a button per tool, named
-// by the tool's code: pan and zoom is the one that works, every other button is shown disabled.
+// on the preview into the hub's centre-point signals, and an eyedropper that turns one into
+// the colours under the pointer (the hub's dropper signals), and zooms the preview; the tool
+// objects are none and the brush settings answer nothing. Its tool groups hold a button per tool,
+// named by the tool's code: pan and zoom is the one that works, every other button is shown disabled.
 #pragma once
 
 #include <QList>
@@ -117,6 +118,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   void zoomTo(float magnification) override { setZoomByMag(false, magnification); }
   void resetAll() override {}
 
+  // Tests: the view the tools act on instead of the module's preview (null: the module's).
+  void setPreviewForTesting(QVCoreView* view);
+
   // What was asked of it, for tests: every tool made current in order, and counts.
   QList<toolEnumerations> switchedTools;
   int activateCount = 0;
@@ -132,6 +136,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   ZarvoToolButton* makeToolButton(const char* code, const QString& name, bool works);
   QVCoreView* preview() const;
   bool centerPoint(QObject* watched, QEvent* event);
+  // The eyedropper's press, moves and release on the preview: the colour shown under the pointer
+  // while it moves (dropperColorChanging), then where it is released (dropperColorChanged).
+  bool eyedropper(QObject* watched, QEvent* event);
 
   IQVModuleCtrlr* fController = nullptr;
   toolEnumerations fCurrentTool = kToolPanZoom;
@@ -143,4 +150,5 @@ class PCToolController : public IQVModuleToolCtrlr {
   QList<QPointer<ZarvoToolButton>> fToolButtons;
   QList<QPointer<ZarvoToolOptionsBar>> fToolBars;
   QPointer<ZarvoToolButton> fPanZoomButton;
+  QPointer<QVCoreView> fPreviewForTesting;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QShortcut>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 #include "HMConstants.h"
@@ -25,6 +27,7 @@
 #include "QVCoreStackPaneCtrlr.h"
 #include "PendingPersonas.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreView.h"
 #include "QVKeySequence.h"
 #include "QVShortcutManager.h"
 #include "QVQtCF.h"
@@ -307,6 +310,42 @@ TEST(EditSignalHub, EmitFunctionsAndLifetime) {
   EXPECT_EQ(calls, 1);
   hub->Release();
   EXPECT_EQ(calls, 1);
+}
+
+TEST(EditToolController, TheEyedropperReportsTheColoursThePreviewShowsUnderThePointer) {
+  KTZUndoStack stack;
+  QVRef<PCController> controller(new PCController(stack));
+  PCToolController* tools = controller->pcToolController();
+  tools->initialize(controller.get());
+  QVCoreView view;
+  view.resize(120, 80);
+  view.setBackgroundColor(QColor(10, 200, 30));
+  tools->setPreviewForTesting(&view);
+  QList<QColor> changing, changed;
+  QObject::connect(controller->emitter(), &PCEmitter::dropperColorChanging, [&changing](const QVColor& colour) {
+    changing << QColor(colour.red(), colour.green(), colour.blue(), colour.alpha());
+  });
+  QObject::connect(controller->emitter(), &PCEmitter::dropperColorChanged, [&changed](const QVColor& colour) {
+    changed << QColor(colour.red(), colour.green(), colour.blue(), colour.alpha());
+  });
+  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper);
+  ASSERT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolEyedropper);
+  auto send = [&view](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), view.mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+  };
+  send(QEvent::MouseMove, {5, 5}, Qt::NoButton);  // a pointer passing by picks nothing
+  EXPECT_EQ(changing.size(), 0);
+  send(QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton);
+  send(QEvent::MouseMove, {60, 40}, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, {60, 40}, Qt::NoButton);
+  ASSERT_EQ(changing.size(), 2);
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed.at(0), QColor(10, 200, 30, 255));
+  EXPECT_EQ(changing.at(1), QColor(10, 200, 30, 255));
+  tools->endOneShotToolSession();
+  tools->setPreviewForTesting(nullptr);
 }
 
 TEST(EditToolController, OneShotSessionAndItsEnds) {

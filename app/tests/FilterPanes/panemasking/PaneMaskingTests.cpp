@@ -12,6 +12,8 @@
 
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCEmitter.h"
+#include "PCToolController.h"
 #include "PCMaskClipboard.h"
 #include "PCConfig.h"
 #include "PaneTestSupport.h"
@@ -416,6 +418,112 @@ TEST_F(PaneMaskingTest, APasteWithNothingCopiedChangesNothing) {
   EXPECT_TRUE(Button(second->optionsWidget(), "maskingOptionsPasteButton")->isEnabled());
   PCMaskClipboard::shared()->clear();
   EXPECT_FALSE(Button(second->optionsWidget(), "maskingOptionsPasteButton")->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// A pane with the edit module's tools: the range dropper's session runs on its tool controller.
+class PaneDropperTest : public PaneMaskingTest {
+ protected:
+  void SetUp() override {
+    PaneMaskingTest::SetUp();
+    controller = QVRef<PCController>(new PCController(undo));
+    tools = controller->pcToolController();
+    tools->initialize(controller.get());
+    withTools = QVRef<panetest::TablePane>();
+    bundle = AddCurvesPane(withTools, controller.get());
+    dropper = withTools->optionsWidget()->rangeDropperButton();
+    applyTo = withTools->optionsWidget()->blendingOptionsApplyToComboBox();
+  }
+  QVCoreStackItem* Blend() const { return bundle->stackItemWithClassID("blending_options"); }
+  int ApplyType() const { return Blend()->paramInt(Key("BlendingOptionsApplyType")); }
+
+  QVRef<PCController> controller;
+  PCToolController* tools = nullptr;
+  QVRef<panetest::TablePane> withTools;
+  QVCoreStackBundle* bundle = nullptr;
+  QToolButton* dropper = nullptr;
+  QComboBox* applyTo = nullptr;
+};
+
+TEST_F(PaneDropperTest, AMovingPickPreviewsAndThePickIsOneStepThatAddsCustom) {
+  EXPECT_TRUE(Button(options, "blendingOptionsRangeDropperButton")->isHidden());  // no tools, no dropper
+  ASSERT_FALSE(dropper->isHidden());
+  dropper->click();
+  ASSERT_TRUE(dropper->isChecked());
+  EXPECT_TRUE(tools->oneShotSessionRunning());
+  EXPECT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolEyedropper);
+  PCEmitter* hub = controller->emitter();
+  hub->emitDropperColorChanging(QVColor(255, 0, 0, 255));
+  hub->emitDropperColorChanging(QVColor(0, 255, 0, 255));
+  EXPECT_EQ(undo.count(), 0);
+  EXPECT_EQ(ApplyType(), QVCoreStackOptionsWidget::kApplyTypeCustomColor);
+  EXPECT_EQ(applyTo->currentText(), "Custom");
+  hub->emitDropperColorChanged(QVColor(51, 102, 255, 255));
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.text(0), "Blend Range Color");
+  const _QVVec3F colour = Blend()->paramQVVec3F(Key("BlendingOptionsApplyColor"));
+  EXPECT_NEAR(colour.x, 0.2f, 1e-4);
+  EXPECT_NEAR(colour.y, 0.4f, 1e-4);
+  EXPECT_NEAR(colour.z, 1.0f, 1e-4);
+  EXPECT_FALSE(dropper->isChecked());
+  EXPECT_FALSE(tools->oneShotSessionRunning());
+  EXPECT_EQ(applyTo->itemText(applyTo->count() - 1), "Custom");
+  // Undone, the range is "All" again and "Custom" goes; redone, both come back.
+  undo.undo();
+  withTools->reload();
+  EXPECT_EQ(ApplyType(), 0);
+  EXPECT_EQ(applyTo->currentIndex(), 0);
+  EXPECT_EQ(applyTo->count(), int(QVCoreStackOptionsWidget::applyToNames().size()));
+  undo.redo();
+  withTools->reload();
+  EXPECT_EQ(applyTo->currentText(), "Custom");
+}
+
+TEST_F(PaneDropperTest, APickWithoutAMoveOrWithTheButtonUpChangesNothing) {
+  PCEmitter* hub = controller->emitter();
+  // A pick without a moving step before it: nothing changes, the session ends.
+  dropper->click();
+  hub->emitDropperColorChanged(QVColor(10, 20, 30, 255));
+  EXPECT_EQ(undo.count(), 0);
+  EXPECT_EQ(ApplyType(), 0);
+  EXPECT_FALSE(tools->oneShotSessionRunning());
+  EXPECT_FALSE(dropper->isChecked());
+  // Colours that arrive while the button is up are ignored.
+  dropper->click();
+  {
+    const QSignalBlocker quiet(dropper);
+    dropper->setChecked(false);
+  }
+  hub->emitDropperColorChanging(QVColor(10, 20, 30, 255));
+  hub->emitDropperColorChanged(QVColor(10, 20, 30, 255));
+  EXPECT_EQ(ApplyType(), 0);
+  EXPECT_EQ(undo.count(), 0);
+  EXPECT_TRUE(tools->oneShotSessionRunning());  // left alone
+  tools->endOneShotToolSession();
+}
+
+TEST_F(PaneDropperTest, ASessionEndedMidPickTakesThePreviewBack) {
+  Blend()->setParamInt(Key("BlendingOptionsApplyType"), 4);  // reds
+  withTools->reload();
+  dropper->click();
+  controller->emitter()->emitDropperColorChanging(QVColor(0, 0, 255, 255));
+  EXPECT_EQ(ApplyType(), QVCoreStackOptionsWidget::kApplyTypeCustomColor);
+  // Escape (or another tool) ends the session.
+  tools->endOneShotToolSession();
+  EXPECT_FALSE(dropper->isChecked());
+  EXPECT_EQ(ApplyType(), 4);
+  EXPECT_EQ(applyTo->currentIndex(), 4);
+  EXPECT_EQ(undo.count(), 0);
+  // Unchecking the button ends it the same way.
+  dropper->click();
+  controller->emitter()->emitDropperColorChanging(QVColor(0, 0, 255, 255));
+  dropper->click();
+  EXPECT_FALSE(tools->oneShotSessionRunning());
+  EXPECT_EQ(ApplyType(), 4);
+  EXPECT_EQ(undo.count(), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "QVQtCF.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoDropperToolButton.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"
 
@@ -105,7 +106,15 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   fApplyTo->setToolTip(tr("Limit the filter to certain color or tonal ranges"));
   fApplyTo->setMaxVisibleItems(50);
   fApplyTo->addItems(applyToNames());
-  blending->addRow(applyLabel, fApplyTo);
+  // The dropper beside it picks the custom colour from the photo.
+  fRangeDropper = new ZarvoDropperToolButton(fBlending);
+  fRangeDropper->setObjectName("blendingOptionsRangeDropperButton");
+  fRangeDropper->setToolTip(tr("Pick the color to apply to from the photo"));
+  auto* applyRow = new QHBoxLayout;
+  applyRow->setContentsMargins(0, 0, 0, 0);
+  applyRow->addWidget(fApplyTo, 1);
+  applyRow->addWidget(fRangeDropper);
+  blending->addRow(applyLabel, applyRow);
   fRangeRow =
       Slider(fBlending, blending, "blendingOptionsRangeSlider", "blendingOptionsRangeLabel", tr("Range"), 0, 100, 50);
   fRangeRow->setEnabled(false);

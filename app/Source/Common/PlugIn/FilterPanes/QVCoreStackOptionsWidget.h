@@ -26,6 +26,9 @@ class QVCoreStackOptionsWidget : public QWidget {
   static const QStringList& applyToNames();
   // The text of the apply-to entry that stands for a custom colour (translated where shown).
   static const char* const kCustomText;
+  // The stored "BlendingOptionsApplyType" of the custom colour ("Custom", after the entries above),
+  // as the renderer reads it.
+  static constexpr int kApplyTypeCustomColor = 13;
 
   explicit QVCoreStackOptionsWidget(QWidget* parent = nullptr);
   ~QVCoreStackOptionsWidget() override;
@@ -62,6 +65,8 @@ class QVCoreStackOptionsWidget : public QWidget {
   ZarvoComboBox* blendingOptionsApplyToComboBox() const { return fApplyTo; }
   QCheckBox* maskingOptionsColorRangeCheckBox() const { return fColorRange; }
   QToolButton* maskingOptionsColorRangePicker() const { return fPicker; }
+  // The blending range's dropper beside the apply-to combo (checkable).
+  QToolButton* rangeDropperButton() const { return fRangeDropper; }
   // The masking sliders by what they edit (the pane connects their signals).
   enum MaskControl {
     kDensity,
@@ -97,5 +102,6 @@ class QVCoreStackOptionsWidget : public QWidget {
   QCheckBox* fColorRange;
   QToolButton* fPicker;
   QToolButton* fPaste;
+  QToolButton* fRangeDropper;
   ZarvoHSliderEditWidget* fMask[kMaskControls];
 };

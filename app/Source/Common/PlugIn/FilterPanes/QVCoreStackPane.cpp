@@ -160,6 +160,14 @@ int QVCoreStackPane::roundAway(double value) { return int(value < 0 ? value - 0.
 int QVCoreStackPane::reload() {
   QVCoreStackPaneAssertMainThread();
   using namespace QVCoreStackPaneTable;
+  // The apply-to combo offers "Custom" exactly while the bundle's range is a custom colour (a
+  // dropper's pick, its undo and redo, a photo's settings).
+  if (fOptionsWidget && fBundle)
+    if (QVCoreStackItem* blending = fBundle->stackItemWithClassID(QStringLiteral("blending_options"))) {
+      const QSignalBlocker quiet(fOptionsWidget->blendingOptionsApplyToComboBox());
+      fOptionsWidget->setApplyToColorCustomEnabled(blending->paramInt(CFSTR("BlendingOptionsApplyType")) ==
+                                                   QVCoreStackOptionsWidget::kApplyTypeCustomColor);
+    }
   for (QVCoreStackPaneItemDesc* desc : fOrder) {
     QWidget* widget = desc->widget;
     QVCoreStackItem* item = desc->stackItem;

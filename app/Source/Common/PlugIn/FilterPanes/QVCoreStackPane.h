@@ -27,6 +27,7 @@ class QComboBox;
 class QJsonObject;
 class QAction;
 class QMenu;
+class QVColor;
 class QVNDPresetWrapper;
 class QVCoreStackBundle;
 class QVCoreStackCmdBundleChange;
@@ -106,6 +107,9 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   void docModelChanged(bool live);
   // The mask record's values shown in the masking half.
   void updateMaskingOptionsSliders();
+  // The colour as the bundle's custom blending range (apply type "Custom"); false without a
+  // blending-options item.
+  static bool setBlendingOptionsApplyColor(QVCoreStackBundle* bundle, const QVColor& color);
   // The masking half's paste button: enabled while the module controller (without one, the mask
   // clipboard) can paste a mask onto the pane's bundle.
   virtual void enableDisablePasteButton();
@@ -244,6 +248,14 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // (the clipboard's record into the bundle's, one "Paste Mask" step).
   void onMaskingOptionsCopyButtonClicked();
   void onMaskingOptionsPasteButtonClicked();
+  // The blending range's dropper: the button starts (true) or ends (false) a one-shot eyedropper
+  // session; while it is checked a moving pick previews its colour as the custom range and the
+  // pick is one "Blend Range Color" step that adds "Custom"; the session's end unchecks it and
+  // drops a pick left unfinished.
+  virtual void onBlendingOptionsRangeDropperClicked(bool checked);
+  virtual void onBlendingOptionsRangeDropperChanging(const QVColor& color);
+  virtual void onBlendingOptionsRangeDropperChanged(const QVColor& color);
+  virtual void onBlendingOptionsRangeDropperClear();
   void onLabelHoldPressed();
   void slider_valueChangedDouble(double value);
   void slider_valueChangingDouble(double value);
@@ -355,6 +367,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   QVCoreStackCmdBundleChange* fBlendingCommand = nullptr;  // a style preview under way
   QString fStyleName;                                       // the bundle's style's name, when shown
   QPointer<ZarvoToolButtonGroup> fStyleButtons;
+  QList<QMetaObject::Connection> fDropperConnections;  // the emitter's, while the blending dropper runs
+  bool fDropperCommand = false;                         // fBlendingCommand is the dropper's
   QVCoreStackOptionsWidget* fOptionsWidget = nullptr;
   QPointer<QToolButton> fMaskButton;
   QPointer<QToolButton> fBlendButton;

@@ -6,16 +6,20 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFormLayout>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include <functional>
 
 #include "IQVModuleCtrlr.h"
+#include "IQVModuleToolCtrlr.h"
 #include "KTZUndoStack.h"
 #include "PCConfig.h"
+#include "PCEmitter.h"
 #include "PCMaskClipboard.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStackOptionsWidget.h"
 #include "QVCoreStackPaneThread.h"
@@ -78,6 +82,10 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
   connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingOptionsPasteButtonClicked, this,
           &QVCoreStackPane::onMaskingOptionsPasteButtonClicked);
   connect(PCMaskClipboard::shared(), &PCMaskClipboard::changed, this, &QVCoreStackPane::enableDisablePasteButton);
+  // The range dropper needs the edit module's tools; a pane shown without them does not offer it.
+  QToolButton* dropper = fOptionsWidget->rangeDropperButton();
+  dropper->setVisible(fModuleCtrlr && fModuleCtrlr->toolController() && fModuleCtrlr->emitter());
+  connect(dropper, &QToolButton::clicked, this, &QVCoreStackPane::onBlendingOptionsRangeDropperClicked);
   // Luminosity and the mask's view act on layer masks (the Mask menu); a filter's mask record has
   // no pixels for them yet.
   for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton"})
@@ -258,4 +266,93 @@ void QVCoreStackPane::updateMaskingOptionsThumbnail() {
   thumbnail.fill(Qt::white);
   fOptionsWidget->setMaskingOptionsThumbnail(thumbnail);
   if (fMaskButton) fMaskButton->setIcon(QIcon(thumbnail.scaled(16, 16)));
+}
+
+// --- The blending range's dropper ---
+
+bool QVCoreStackPane::setBlendingOptionsApplyColor(QVCoreStackBundle* bundle, const QVColor& color) {
+  QVCoreStackItem* blending = bundle ? bundle->stackItemWithClassID(QStringLiteral("blending_options")) : nullptr;
+  if (!blending) return false;
+  blending->setParamQVVec3F(CFSTR("BlendingOptionsApplyColor"), _QVVec3F{color.redF(), color.greenF(), color.blueF()});
+  blending->setParamInt(CFSTR("BlendingOptionsApplyType"), QVCoreStackOptionsWidget::kApplyTypeCustomColor);
+  return true;
+}
+
+void QVCoreStackPane::onBlendingOptionsRangeDropperClicked(bool checked) {
+  QVCoreStackPaneAssertMainThread();
+  IQVModuleToolCtrlr* tools = fModuleCtrlr ? fModuleCtrlr->toolController() : nullptr;
+  PCEmitter* hub = fModuleCtrlr ? fModuleCtrlr->emitter() : nullptr;
+  if (!tools || !hub) return;
+  if (!checked) {
+    tools->endOneShotToolSession();
+    onBlendingOptionsRangeDropperClear();  // when no session ran, the end tells nobody
+    return;
+  }
+  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper);
+  fDropperConnections << connect(hub, &PCEmitter::dropperColorChanging, this,
+                                 &QVCoreStackPane::onBlendingOptionsRangeDropperChanging)
+                      << connect(hub, &PCEmitter::dropperColorChanged, this,
+                                 &QVCoreStackPane::onBlendingOptionsRangeDropperChanged)
+                      << connect(hub, &PCEmitter::clearOneShotToolSession, this,
+                                 &QVCoreStackPane::onBlendingOptionsRangeDropperClear);
+}
+
+void QVCoreStackPane::onBlendingOptionsRangeDropperChanging(const QVColor& color) {
+  QVCoreStackPaneAssertMainThread();
+  QToolButton* button = fOptionsWidget ? fOptionsWidget->rangeDropperButton() : nullptr;
+  if (!button || !button->isChecked() || !fBundle) return;
+  if (!fBlendingCommand) {
+    fBlendingCommand = newCommand();
+    fBlendingCommand->loadOrigInfoFromBundle(fBundle);
+    fDropperCommand = true;
+  }
+  if (!setBlendingOptionsApplyColor(fBundle, color)) return;
+  beginLiveUpdate();
+  reload();
+  docModelChanged(fLiveRefreshAll);
+}
+
+void QVCoreStackPane::onBlendingOptionsRangeDropperChanged(const QVColor& color) {
+  QVCoreStackPaneAssertMainThread();
+  QToolButton* button = fOptionsWidget ? fOptionsWidget->rangeDropperButton() : nullptr;
+  if (!button || !button->isChecked()) return;
+  if (fBlendingCommand && fDropperCommand && fBundle) {
+    QVCoreStackCmdBundleChange* command = fBlendingCommand;
+    fBlendingCommand = nullptr;
+    fDropperCommand = false;
+    setBlendingOptionsApplyColor(fBundle, color);
+    fOptionsWidget->setApplyToColorCustomEnabled(true);
+    endLiveUpdate();
+    command->loadInfoFromBundle(fBundle);
+    command->setAlreadyApplied(true);
+    command->setLabelText(tr("Blend Range Color"));
+    pushOrDrop(command);
+    reload();
+    docModelChanged(false);
+  }
+  // A pick without a moving step before it changes nothing; the session ends either way.
+  if (IQVModuleToolCtrlr* tools = fModuleCtrlr ? fModuleCtrlr->toolController() : nullptr)
+    tools->endOneShotToolSession();
+  onBlendingOptionsRangeDropperClear();  // also where the tools tell nobody of the end
+}
+
+void QVCoreStackPane::onBlendingOptionsRangeDropperClear() {
+  QVCoreStackPaneAssertMainThread();
+  if (QToolButton* button = fOptionsWidget ? fOptionsWidget->rangeDropperButton() : nullptr) {
+    const QSignalBlocker quiet(button);
+    button->setChecked(false);
+  }
+  for (const QMetaObject::Connection& connection : fDropperConnections) disconnect(connection);
+  fDropperConnections.clear();
+  // A pick the session's end left unfinished (Escape, another tool) is taken back.
+  if (fBlendingCommand && fDropperCommand) {
+    QVCoreStackCmdBundleChange* command = fBlendingCommand;
+    fBlendingCommand = nullptr;
+    fDropperCommand = false;
+    endLiveUpdate();
+    command->undo();
+    delete command;
+    reload();
+    docModelChanged(false);
+  }
 }
