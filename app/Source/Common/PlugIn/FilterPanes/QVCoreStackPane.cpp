@@ -317,4 +317,17 @@ void QVCoreStackPane::traceWidgets() const {
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("pane: handle %1 %2 %3").arg(widget->objectName()).arg(handle.x()).arg(handle.y()));
   }
+  // The header's options buttons and the range dropper, where they show.
+  const QList<QWidget*> buttons = {fMaskButton.data(), fBlendButton.data(),
+                                   fOptionsWidget ? fOptionsWidget->rangeDropperButton() : nullptr};
+  for (QWidget* button : buttons) {
+    if (!button || !button->isVisible()) continue;
+    const QPoint at = button->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: widget %1 %2 %3 %4 %5")
+                                             .arg(button->objectName())
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(button->width())
+                                             .arg(button->height()));
+  }
 }

@@ -7,10 +7,12 @@
 #include <QColorDialog>
 #include <QFormLayout>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
 
+#include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "IQVModuleToolCtrlr.h"
 #include "KTZUndoStack.h"
@@ -252,6 +254,8 @@ void QVCoreStackPane::onMaskingOrBlendingOptionsClicked() {
   if (from != fMaskButton && from != fBlendButton) return;
   fOptionsWidget->setBlendingOptionsVisible(fBlendButton && fBlendButton->isChecked());
   fOptionsWidget->setMaskingOptionsVisible(fMaskButton && fMaskButton->isChecked());
+  // The controls moved: their places again once the column is laid out (test tooling).
+  if (HMUtils::startupTraceEnabled()) QTimer::singleShot(0, this, [this] { traceWidgets(); });
 }
 
 QSize QVCoreStackPane::maskingOptionsThumbnailSize() const {
@@ -329,6 +333,9 @@ void QVCoreStackPane::onBlendingOptionsRangeDropperChanged(const QVColor& color)
     pushOrDrop(command);
     reload();
     docModelChanged(false);
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("pane: dropper picked %1 %2 %3").arg(color.red()).arg(color.green()).arg(color.blue()));
   }
   // A pick without a moving step before it changes nothing; the session ends either way.
   if (IQVModuleToolCtrlr* tools = fModuleCtrlr ? fModuleCtrlr->toolController() : nullptr)

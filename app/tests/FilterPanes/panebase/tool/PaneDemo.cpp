@@ -15,6 +15,9 @@
 //   of the menu as it opens ("pane_demo: styles item X Y W H TEXT"), the button's text after each
 //   change of the pane's style ("pane_demo: styles text TEXT") and each dialog shown
 //   ("pane_demo: dialog NAME shown").
+//   pane_demo --dropper ... : the same pane over the edit module's controller and tools, whose
+//   eyedropper picks from the demo's view: the range dropper beside Apply To shows and works (the
+//   view is not drawn again after an edit there).
 // With ZELK_STARTUP_TRACE the pane prints its widgets, inputs and the undo stack's moves; --json
 // prints one line at exit: the table's result, the bindings, the bound keys' values read from the
 // model, the undo index and the history. --shot grabs the window once the photo is drawn and
@@ -47,6 +50,8 @@
 
 #include "HMUtils.h"
 #include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCToolController.h"
 #include "PaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackGroup.h"
@@ -180,6 +185,7 @@ int main(int argc, char** argv) {
   bool json = false;
   int masks = 0;
   bool styles = false;
+  bool dropper = false;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
@@ -189,6 +195,7 @@ int main(int argc, char** argv) {
     else if (a == "--set") sets << next();
     else if (a == "--masks") masks = next().toInt();
     else if (a == "--styles") styles = true;
+    else if (a == "--dropper") dropper = true;
     else if (a == "--shot") shot = next();
     else if (a == "--json") json = true;
     else if (a == "--size") {
@@ -196,7 +203,8 @@ int main(int argc, char** argv) {
       if (wh.size() == 2) size = QSize(wh[0].toInt(), wh[1].toInt());
     } else return Usage();
   }
-  const int modes = int(!tablePath.isEmpty()) + int(!paneName.isEmpty()) + int(masks != 0) + int(styles);
+  const int modes = int(!tablePath.isEmpty()) + int(!paneName.isEmpty()) + int(masks != 0) + int(styles || dropper);
+  if (dropper) styles = true;
   if (modes != 1 || masks < 0 || masks > 8 || !size.isValid()) return Usage();
   if (styles) masks = 1;  // one curves pane, its blending half open
   // The develop column's kinds by the names the tool takes.
@@ -285,7 +293,15 @@ int main(int argc, char** argv) {
   redoKey->setContext(Qt::ApplicationShortcut);
   QObject::connect(redoKey, &QShortcut::activated, &undo, &QUndoStack::redo);
 
+  // With --dropper the panes report to the edit module's controller, whose tools act on the view.
+  QVRef<PCController> module;
+  if (dropper) {
+    module = QVRef<PCController>(new PCController(undo));
+    module->pcToolController()->initialize(module.get());
+    module->pcToolController()->setPreviewForTesting(&view);
+  }
   QVRef<QVCoreStackPaneCtrlr> ctrlr(new QVCoreStackPaneCtrlr());
+  if (module) ctrlr->setController(module.get());
   ctrlr->mStackCtrlr = stack;
   ctrlr->mUndoStack = &undo;
   ctrlr->mGroupID = QStringLiteral("develop");
@@ -438,6 +454,9 @@ int main(int argc, char** argv) {
       TraceBox(QStringLiteral("styles button"), stylesButton);
       QVCoreStackOptionsWidget* options = pane->optionsWidget();
       if (options) TraceBox(QStringLiteral("styles opacity"), options->blendingOptionsOpacitySlider()->lineEdit());
+      if (options && options->rangeDropperButton()->isVisible())
+        TraceBox(QStringLiteral("styles dropper"), options->rangeDropperButton());
+      TraceBox(QStringLiteral("styles view"), &view);
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: styles ready"));
     });
   } else if (masks > 0) {
