@@ -362,7 +362,9 @@ TEST_F(PaneMaskingTest, TheModuleControllerCanPasteOnceAMaskIsCopiedOntoBundlesW
                {nullptr, true, false}, {plain, true, false}};
   for (const Case& c : cases) {
     PCMaskClipboard::shared()->clear();
-    if (c.copied) ASSERT_TRUE(PCMaskClipboard::shared()->copy(curves->maskGroup()));
+    if (c.copied) {
+      ASSERT_TRUE(PCMaskClipboard::shared()->copy(curves->maskGroup()));
+    }
     EXPECT_EQ(controller->canPasteMask(c.bundle), c.can) << c.copied << " " << (c.bundle ? "bundle" : "none");
   }
 }
