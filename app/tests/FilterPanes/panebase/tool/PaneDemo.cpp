@@ -15,6 +15,9 @@
 //   of the menu as it opens ("pane_demo: styles item X Y W H TEXT"), the button's text after each
 //   change of the pane's style ("pane_demo: styles text TEXT") and each dialog shown
 //   ("pane_demo: dialog NAME shown").
+//   The pane also shows a row of style buttons: "Faint", one of the program's styles the demo adds
+//   (opacity 30), and a menu button; the trace names the first ("pane_demo: styles faint X Y W H")
+//   and its text after each change of the pane's style ("pane_demo: styles faint text TEXT").
 //   pane_demo --dropper ... : the same pane over the edit module's controller and tools, whose
 //   eyedropper picks from the demo's view: the range dropper beside Apply To shows and works (the
 //   view is not drawn again after an edit there).
@@ -70,7 +73,11 @@
 #include "StackToolSettings.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 #include "ZarvoPanes.h"
+#include "ZarvoToolButtonGroup.h"
+#include "ZarvoToolButtonItem.h"
 #include "ZelkRawEngineFiles.h"
 
 namespace {
@@ -423,6 +430,29 @@ int main(int argc, char** argv) {
     // The button's menu is the pane's styles menu: filled as it opens, a hovered style previewed,
     // a chosen one applied, a preview dropped when it closes.
     QVCoreStackPane* pane = ctrlr->paneAtIndex(0);
+    // One of the program's styles, made from the pane's own settings at opacity 30.
+    if (QVCoreStackItem* blending = pane->bundle()->stackItemWithClassID(QStringLiteral("blending_options"))) {
+      QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QStringLiteral("BlendingOptionsOpacity")));
+      const float was = blending->paramFloat(key.get());
+      blending->setParamFloat(key.get(), 0.3f);
+      QVQtCF::Ref<CFDataRef> data(pane->createCurrentStyleData());
+      blending->setParamFloat(key.get(), was);
+      QVRef<QVNDPresetWrapper> faint(new QVNDPresetWrapper(QVQtCF::toByteArray(data.get()), QString()));
+      faint->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+      faint->setUuid(QStringLiteral("pane-demo-faint"));
+      faint->setName(QStringLiteral("Faint"));
+      faint->setCategories({pane->styleCategoryID()});
+      QVNDService::sharedInstance()->addFactoryPreset(faint.get());
+    }
+    auto* buttons = new ZarvoToolButtonGroup(pane);
+    buttons->setObjectName(QStringLiteral("paneDemoStyleButtons"));
+    ZarvoToolButtonItem* faintButton = buttons->addButton(QStringLiteral("Faint"));
+    buttons->addButton(QStringLiteral("More"))->setMenu(new QMenu(pane));
+    pane->layout()->addWidget(buttons);
+    pane->initializeStyleButtonsIfNecessary();
+    QObject::connect(pane, &QVCoreStackPane::selectedStyleChanged, faintButton, [faintButton] {
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: styles faint text %1").arg(faintButton->text()));
+    });
     QObject::connect(stylesMenu, &QMenu::aboutToShow, pane, [pane, stylesMenu] {
       pane->initStylesMenu(stylesMenu);
       QTimer::singleShot(0, stylesMenu, [stylesMenu] {
@@ -457,6 +487,8 @@ int main(int argc, char** argv) {
       if (options && options->rangeDropperButton()->isVisible())
         TraceBox(QStringLiteral("styles dropper"), options->rangeDropperButton());
       TraceBox(QStringLiteral("styles view"), &view);
+      if (auto* row = pane->findChild<ZarvoToolButtonGroup*>(QStringLiteral("paneDemoStyleButtons")))
+        TraceBox(QStringLiteral("styles faint"), row->toolButtons().first());
       HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: styles ready"));
     });
   } else if (masks > 0) {

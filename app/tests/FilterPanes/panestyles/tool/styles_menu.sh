@@ -2,8 +2,9 @@
 # A curves pane's styles menu under a private X server with a window manager: a typed opacity,
 # "Save New Style..." named "Punchy" in the save dialog, another opacity shows "Punchy*", choosing
 # "Punchy*" from the menu is one "Style Punchy" step that brings the saved opacity back, Ctrl+Z
-# takes it away. Usage: styles_menu.sh PANE_DEMO SHOTS_FOLDER (run inside with-xvfb.sh
-# --window-manager); the screens are SHOTS_FOLDER/pane_styles_{modified,menu,applied}.png.
+# takes it away; a click on the style button "Faint" is one "Style Faint" step. Usage:
+# styles_menu.sh PANE_DEMO SHOTS_FOLDER (run inside with-xvfb.sh --window-manager); the screens
+# are SHOTS_FOLDER/pane_styles_{modified,menu,applied,button}.png.
 set -eu
 demo=$1
 shots=$2
@@ -68,9 +69,15 @@ eval "$(centre 'pane_demo: styles opacity')"
 xdotool mousemove "$x" 760 click 1
 xdotool key ctrl+z
 wait_for 'pane: undo 2 3' "the undo did not arrive"
+# The style button of the program's "Faint".
+eval "$(centre 'pane_demo: styles faint [0-9]')"
+xdotool mousemove "$x" "$y" click 1
+wait_for 'pane: undo 3 3 Style Faint' "the style button made no step"
+wait_for 'pane_demo: styles faint text Faint$' "the style button does not show its style"
+import -window root "$shots/pane_styles_button.png"
 kill -TERM $pid
 wait $pid
-grep -q '"BlendingOptionsOpacity":0.7[,}]' "$t/out" || { cat "$t/out"; exit 1; }
-grep -q '"Style Punchy"\]' "$t/out" || { cat "$t/out"; exit 1; }
-grep -q '"undo_index":2' "$t/out" || { cat "$t/out"; exit 1; }
+grep -q '"BlendingOptionsOpacity":0.3[,}]' "$t/out" || { cat "$t/out"; exit 1; }
+grep -q '"Style Faint"\]' "$t/out" || { cat "$t/out"; exit 1; }
+grep -q '"undo_index":3' "$t/out" || { cat "$t/out"; exit 1; }
 echo "styles menu: saved, modified, chosen as one step, undone; screens in $shots"
