@@ -32,7 +32,7 @@ struct FileType {
 constexpr FileType kFileTypes[] = {{"psd", kQVImageFormatPSD}, {"jpg", kQVImageFormatJPEG}, {"tif", kQVImageFormatTIFF},
                                    {"png", kQVImageFormatPNG}};
 
-QString Tr(const char* text) { return QCoreApplication::translate("BRPortraitBatchMgr", text); }
+QString PortraitBatchTr(const char* text) { return QCoreApplication::translate("BRPortraitBatchMgr", text); }
 
 // The start-up trace's lines of a run (program tests wait on them).
 void Trace(const QString& line) {
@@ -46,7 +46,7 @@ struct StackWalkInfo {
 }  // namespace
 
 BRPortraitBatchMgr::BRPortraitBatchMgr(QObject* parent) : QObject(parent) {
-  fStatus.setBatchName(Tr("Portrait Batch"));
+  fStatus.setBatchName(PortraitBatchTr("Portrait Batch"));
 }
 
 BRPortraitBatchMgr::~BRPortraitBatchMgr() { clearJobs(); }
@@ -120,10 +120,10 @@ QString BRPortraitBatchMgr::summary() const {
 
 bool BRPortraitBatchMgr::askReplaceSettings(QWidget* parent, int photos) {
   const QString text =
-      Tr("The portrait edit will be stored as the settings of %n photo(s), replacing the settings they have. "
+      PortraitBatchTr("The portrait edit will be stored as the settings of %n photo(s), replacing the settings they have. "
          "This cannot be undone.\n\nReplace their settings?")
           .replace(QStringLiteral("%n"), QString::number(photos));
-  return ZarvoMessageBox::question(parent, Tr("Replace Photo Settings"), text,
+  return ZarvoMessageBox::question(parent, PortraitBatchTr("Replace Photo Settings"), text,
                                    ZarvoMessageBox::StandardButtons(ZarvoMessageBox::Yes | ZarvoMessageBox::No),
                                    ZarvoMessageBox::No) == ZarvoMessageBox::Yes;
 }
@@ -207,20 +207,20 @@ int BRPortraitBatchMgr::runStage(const QString& title, bool cancellable, const s
   if (fProgress) QVProgressRelease(fProgress);
   fProgress = nullptr;
   if (fStatus.statusCode != 0 && !fStatus.statusMessage.isEmpty())
-    ZarvoMessageBox::warning(ZarvoMainWindow::activeWindow(), Tr("Portrait Batch Error"), fStatus.statusMessage);
+    ZarvoMessageBox::warning(ZarvoMainWindow::activeWindow(), PortraitBatchTr("Portrait Batch Error"), fStatus.statusMessage);
   return err;
 }
 
 int BRPortraitBatchMgr::gatherPortraitBatchWork() {
   if (!fJobs.empty()) return 1003;
-  runStage(Tr("Gathering Portrait Batch Work"), false, [this] { return createPortraitBatchJobs(); });
+  runStage(PortraitBatchTr("Gathering Portrait Batch Work"), false, [this] { return createPortraitBatchJobs(); });
   return fStatus.statusCode;
 }
 
 int BRPortraitBatchMgr::doPortraitBatchSaveWork() {
   if (fStatus.statusCode != 0) return fStatus.statusCode;
   fStatus.clearOverallStatus();
-  runStage(Tr("Creating Portrait Photos"), true, [this] { return createAndSavePortraitPhotos(); });
+  runStage(PortraitBatchTr("Creating Portrait Photos"), true, [this] { return createAndSavePortraitPhotos(); });
   return fStatus.statusCode;
 }
 
@@ -236,7 +236,7 @@ int BRPortraitBatchMgr::createPortraitBatchJobs() {
 int BRPortraitBatchMgr::createPortraitBatchJobsForFolderTree(const QVQtPath& root, int depthLimit) {
   if (root.path().isEmpty() || !root.isFolder() || !QFileInfo(root.path()).isDir()) {
     fStatus.statusCode = 1005;
-    fStatus.statusMessage = Tr("Could not access root folder.");
+    fStatus.statusMessage = PortraitBatchTr("Could not access root folder.");
     fStatus.logError(QStringLiteral("createPortraitBatchJobsForFolderTree"), QStringLiteral("Invalid root path"), 1005);
     QV_LOG_EVENT(1005);
     return fStatus.statusCode;
@@ -255,7 +255,7 @@ int BRPortraitBatchMgr::createPortraitBatchJobsForFolderTree(const QVQtPath& roo
     if (entry.depth > depthLimit) continue;
     if (fProgress) {
       QVQtCF::Ref<CFStringRef> title(QVQtCF::createString(
-          Tr("Preparing Portrait photo for Folder '%1'").arg(QFileInfo(entry.folder.path()).fileName())));
+          PortraitBatchTr("Preparing Portrait photo for Folder '%1'").arg(QFileInfo(entry.folder.path()).fileName())));
       QVProgressSetTitle(fProgress, title.get());
     }
     QList<QVQtPath> subfolders;
@@ -315,7 +315,7 @@ int BRPortraitBatchMgr::createAndSavePortraitPhotos() {
     BRPortraitBatchJob* job = fJobs[size_t(i - 1)];
     if (fProgress) {
       QVQtCF::Ref<CFStringRef> title(QVQtCF::createString(
-          Tr("Creating Portrait photo for '%1'\nPhoto %2 of %3").arg(job->getPhotoName()).arg(i).arg(n)));
+          PortraitBatchTr("Creating Portrait photo for '%1'\nPhoto %2 of %3").arg(job->getPhotoName()).arg(i).arg(n)));
       QVProgressSetTitle(fProgress, title.get());
       QVProgressDoProgressUpdateStage(fProgress, i);
     }

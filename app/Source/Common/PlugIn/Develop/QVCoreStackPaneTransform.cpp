@@ -34,7 +34,7 @@ namespace {
 const char* const kTransformContext = "QVCoreStackPaneTransform";
 const float kGridSpacings[4] = {0.0f, 0.1f, 0.05f, 0.01f};
 
-QString Tr(const char* text) { return QCoreApplication::translate(kTransformContext, text); }
+QString TransformTr(const char* text) { return QCoreApplication::translate(kTransformContext, text); }
 
 using QVCoreStackPaneTable::Caption;
 const Caption kTransformCaptions[] = {
@@ -94,7 +94,7 @@ QVCoreStackPaneTransform::QVCoreStackPaneTransform(QWidget* parent)
   // The preview has no keystone overlay to drag corners on, and the develop render draws no
   // keystone corners: the tool is shown, but not offered.
   mUi->keystoneToolButton->setEnabled(false);
-  mUi->keystoneToolButton->setToolTip(Tr("Keystone is not available in this build"));
+  mUi->keystoneToolButton->setToolTip(TransformTr("Keystone is not available in this build"));
   // Where the perspective and scale fields are on the screen, each time that changes: the
   // program's trace.
   HMPlaceTrace::watch(mUi->verticalSlider->lineEdit(), QStringLiteral("pane: edit verticalSlider"));
@@ -222,10 +222,10 @@ void QVCoreStackPaneTransform::onAutowiredSliderChanged(int value) {
 
 QString QVCoreStackPaneTransform::handText(Hand hand) {
   switch (hand) {
-    case Hand::kScale: return Tr("Transform Scale");
-    case Hand::kAspect: return Tr("Transform Aspect");
-    case Hand::kShift: return Tr("Transform Shift");
-    case Hand::kRise: return Tr("Transform Rise");
+    case Hand::kScale: return TransformTr("Transform Scale");
+    case Hand::kAspect: return TransformTr("Transform Aspect");
+    case Hand::kShift: return TransformTr("Transform Shift");
+    case Hand::kRise: return TransformTr("Transform Rise");
   }
   return QString();
 }
@@ -363,7 +363,7 @@ void QVCoreStackPaneTransform::onRiseSliderChanged(int value) {
 void QVCoreStackPaneTransform::onShiftAndRiseChanging(int shift, int rise) {
   if (!mTransform) return;
   setGridEnabled(true);
-  takePending(Tr("Transform Shift & Rise"));
+  takePending(TransformTr("Transform Shift & Rise"));
   mTransform->setShiftRiseAmount(amountOfSlider(shift), amountOfSlider(rise));
   reload();
   docModelChanged(true);
@@ -372,9 +372,9 @@ void QVCoreStackPaneTransform::onShiftAndRiseChanging(int shift, int rise) {
 void QVCoreStackPaneTransform::onShiftAndRiseChanged(int shift, int rise, ShiftRiseType source) {
   if (!mTransform) return;
   setGridEnabled(false);
-  QVCoreStackCmdBundleChange* command = takePending(Tr("Transform Shift & Rise"));
+  QVCoreStackCmdBundleChange* command = takePending(TransformTr("Transform Shift & Rise"));
   mTransform->setShiftRiseAmount(amountOfSlider(shift), amountOfSlider(rise));
-  if (command && source == kMoveTool) command->setLabelText(Tr("Transform Move"));
+  if (command && source == kMoveTool) command->setLabelText(TransformTr("Transform Move"));
   push(command);
   reload();
   docModelChanged(false);
@@ -423,7 +423,7 @@ void QVCoreStackPaneTransform::onKeystoneApply(const _QVPointF& topLeft, const _
   if (!mUi->keystoneToolButton->isChecked() || !mTransform) return;
   IQVModuleCtrlr* module = moduleCtrlr();
   if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr) tools->endOneShotToolSession();
-  QVCoreStackCmdBundleChange* command = takePending(Tr("Apply Keystone"));
+  QVCoreStackCmdBundleChange* command = takePending(TransformTr("Apply Keystone"));
   mTransform->setKeystoneCorners(topLeft, topRight, bottomRight, bottomLeft);
   push(command);
   refresh();

@@ -26,7 +26,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("BRThumbViewOptionsDlg", text); }
+QString ThumbOptionsTr(const char* text) { return QCoreApplication::translate("BRThumbViewOptionsDlg", text); }
 
 BRThumbViewOptionsDlg::Driver& TestDriver() {
   static BRThumbViewOptionsDlg::Driver driver;
@@ -50,7 +50,7 @@ constexpr LabelField kLabelFields[] = {
 ZarvoLabel* Label(const char* name, const char* text, QWidget* parent) {
   auto* label = new ZarvoLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setText(Tr(text));
+  label->setText(ThumbOptionsTr(text));
   return label;
 }
 
@@ -63,7 +63,7 @@ ZarvoComboBox* Combo(const char* name, QWidget* parent) {
 ZarvoCheckBox* Check(const char* name, const char* text, QWidget* parent) {
   auto* box = new ZarvoCheckBox(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setText(Tr(text));
+  box->setText(ThumbOptionsTr(text));
   return box;
 }
 
@@ -91,7 +91,7 @@ BRThumbViewOptionsDlg::BRThumbViewOptionsDlg(bool debug, IBRController* controll
   // The title bar keeps the window manager's colours here.
   setObjectName(QStringLiteral("BRThumbViewOptionsDlg"));
   resize(400, 300);
-  setWindowTitle(Tr("Thumbnail View Options"));
+  setWindowTitle(ThumbOptionsTr("Thumbnail View Options"));
   setStyleSheet(QStringLiteral("QDialog#BRThumbViewOptionsDlg { background-color: %1; } "
                                "QFrame#line { color: %2; min-height: 18px; }")
                     .arg(QVTheme::color(QVTheme::BACKGROUND_COLOR).name(), QStringLiteral("THEME_LINE_SEPARATOR_COLOR")));
@@ -150,7 +150,7 @@ BRThumbViewOptionsDlg::BRThumbViewOptionsDlg(bool debug, IBRController* controll
   for (auto [button, name, text] : {std::tuple{&mCancel, "mCancel", "Cancel"}, std::tuple{&mOK, "mOK", "OK"}}) {
     auto* made = new ZarvoButton(this);
     made->setObjectName(QString::fromLatin1(name));
-    made->setText(Tr(text));
+    made->setText(ThumbOptionsTr(text));
     made->setMinimumWidth(50);
     buttons->addWidget(made);
     *button = made;
@@ -159,16 +159,16 @@ BRThumbViewOptionsDlg::BRThumbViewOptionsDlg(bool debug, IBRController* controll
   connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(mOK, &QPushButton::clicked, this, &QDialog::accept);
 
-  mSize->addItem(Tr("Normal"), 0);
-  mSize->addItem(Tr("Small"), 1);
-  mFitting->addItem(Tr("Fit"), 0);
-  mFitting->addItem(Tr("Fill"), 1);
-  mTheme->addItem(Tr("Dark"), ZarvoBrowserThemeFactory::kDefaultTheme);
-  mTheme->addItem(Tr("Light"), ZarvoBrowserThemeFactory::kLightTheme);
+  mSize->addItem(ThumbOptionsTr("Normal"), 0);
+  mSize->addItem(ThumbOptionsTr("Small"), 1);
+  mFitting->addItem(ThumbOptionsTr("Fit"), 0);
+  mFitting->addItem(ThumbOptionsTr("Fill"), 1);
+  mTheme->addItem(ThumbOptionsTr("Dark"), ZarvoBrowserThemeFactory::kDefaultTheme);
+  mTheme->addItem(ThumbOptionsTr("Light"), ZarvoBrowserThemeFactory::kLightTheme);
   for (QComboBox* box : labelBoxes()) setLabelValues(box, debug);
   for (QComboBox* box : {mLeftShow, mRightShow, mBottomShow}) {
-    box->addItem(Tr("Always"), ZarvoBrowserTheme::kShowAlways);
-    box->addItem(Tr("Mouse Over"), ZarvoBrowserTheme::kShowMouseOver);
+    box->addItem(ThumbOptionsTr("Always"), ZarvoBrowserTheme::kShowAlways);
+    box->addItem(ThumbOptionsTr("Mouse Over"), ZarvoBrowserTheme::kShowMouseOver);
   }
   mDebug->setVisible(debug);
 }
@@ -176,8 +176,8 @@ BRThumbViewOptionsDlg::BRThumbViewOptionsDlg(bool debug, IBRController* controll
 BRThumbViewOptionsDlg::~BRThumbViewOptionsDlg() = default;
 
 void BRThumbViewOptionsDlg::setLabelValues(QComboBox* box, bool debug) {
-  for (const LabelField& field : kLabelFields) box->addItem(Tr(field.text), field.value);
-  if (debug) box->addItem(Tr("GUID"), 1);
+  for (const LabelField& field : kLabelFields) box->addItem(ThumbOptionsTr(field.text), field.value);
+  if (debug) box->addItem(ThumbOptionsTr("GUID"), 1);
 }
 
 void BRThumbViewOptionsDlg::setParams(const ZarvoBrowserTheme& theme) {

@@ -20,7 +20,7 @@
 #include "ZarvoMessageBox.h"
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("PCController", text); }
+QString SaveTr(const char* text) { return QCoreApplication::translate("PCController", text); }
 
 bool IsPhotoshop(const QVQtPath& path) {
   const QString suffix = path.suffix().toLower();
@@ -70,15 +70,15 @@ bool PCController::showQvPhotoCreationWarning(bool addingLayer) {
   if (documentPath().isQVPhoto() || fQvPhotoWarningAnswered ||
       !HMSettings::sharedInstance()->showQvPhotoCreationWarning())
     return true;
-  ZarvoMessageBox box(Tr("Creating Layered Photo"),
-                      Tr("When you create a layered photo, it is saved as new, non-destructive .QVPhoto. This "
+  ZarvoMessageBox box(SaveTr("Creating Layered Photo"),
+                      SaveTr("When you create a layered photo, it is saved as new, non-destructive .QVPhoto. This "
                          "contains the full raw data for each layer you add. It is re-editable in Zelk Lumora and "
                          "may be exported to other formats."),
                       fHost ? fHost->hostWindow() : nullptr);
   box.setStandardButtons(QMessageBox::NoButton);
-  QPushButton* first = box.addButton(addingLayer ? Tr("Add Layer") : Tr("Okay"), QMessageBox::AcceptRole);
-  if (addingLayer) box.addButton(Tr("Cancel"), QMessageBox::RejectRole);
-  auto* dontShow = new QCheckBox(Tr("Don't show this message again"), &box);
+  QPushButton* first = box.addButton(addingLayer ? SaveTr("Add Layer") : SaveTr("Okay"), QMessageBox::AcceptRole);
+  if (addingLayer) box.addButton(SaveTr("Cancel"), QMessageBox::RejectRole);
+  auto* dontShow = new QCheckBox(SaveTr("Don't show this message again"), &box);
   dontShow->blockSignals(true);
   box.setCheckBox(dontShow);
   box.exec();
@@ -101,11 +101,11 @@ int PCController::canCloseDoc() {
     QVLogUTF8("Kept the layer-less document %s at quit", path.path().toUtf8().constData());
     return 1059;
   }
-  ZarvoMessageBox box(QString(), Tr("Please add a layer before you close the file.  "),
+  ZarvoMessageBox box(QString(), SaveTr("Please add a layer before you close the file.  "),
                       fHost ? fHost->hostWindow() : nullptr);
   box.setStandardButtons(QMessageBox::Ok | QMessageBox::Discard);
-  box.button(QMessageBox::Ok)->setText(Tr("Cancel"));
-  box.button(QMessageBox::Discard)->setText(Tr("Delete File"));
+  box.button(QMessageBox::Ok)->setText(SaveTr("Cancel"));
+  box.button(QMessageBox::Discard)->setText(SaveTr("Delete File"));
   box.exec();
   if (box.clickedButton() != box.button(QMessageBox::Discard)) return 1007;
   // "Delete File" moves the file to the trash, from where the user can take it back.
