@@ -29,8 +29,8 @@ struct FileType {
   const char* extension;
   QVImageFormatType type;
 };
-constexpr FileType kFileTypes[] = {{"psd", kQVImageFormatPSD}, {"jpg", kQVImageFormatJPEG}, {"tif", kQVImageFormatTIFF},
-                                   {"png", kQVImageFormatPNG}};
+constexpr FileType kFileTypes[] = {
+    {"psd", kQVImageFormatPSD}, {"jpg", kQVImageFormatJPEG}, {"tif", kQVImageFormatTIFF}, {"png", kQVImageFormatPNG}};
 
 QString PortraitBatchTr(const char* text) { return QCoreApplication::translate("BRPortraitBatchMgr", text); }
 
@@ -82,9 +82,9 @@ QVQtPath BRPortraitBatchMgr::getSavePath(const QVQtPath& source) {
   // No destination: the copy goes beside its photo.
   const QDir folder(fDestination.path().isEmpty() ? info.absolutePath() : fDestination.path());
   for (qint64 n = 0;; ++n) {
-    const QString name = QStringLiteral("%1%2%3.%4")
-                             .arg(info.completeBaseName(), fNameSuffix,
-                                  n == 0 ? QString() : QStringLiteral("_%1").arg(n), fExtension);
+    const QString name =
+        QStringLiteral("%1%2%3.%4")
+            .arg(info.completeBaseName(), fNameSuffix, n == 0 ? QString() : QStringLiteral("_%1").arg(n), fExtension);
     const QString candidate = folder.filePath(name);
     if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return QVQtPath(candidate);
   }
@@ -120,8 +120,9 @@ QString BRPortraitBatchMgr::summary() const {
 
 bool BRPortraitBatchMgr::askReplaceSettings(QWidget* parent, int photos) {
   const QString text =
-      PortraitBatchTr("The portrait edit will be stored as the settings of %n photo(s), replacing the settings they have. "
-         "This cannot be undone.\n\nReplace their settings?")
+      PortraitBatchTr(
+          "The portrait edit will be stored as the settings of %n photo(s), replacing the settings they have. "
+          "This cannot be undone.\n\nReplace their settings?")
           .replace(QStringLiteral("%n"), QString::number(photos));
   return ZarvoMessageBox::question(parent, PortraitBatchTr("Replace Photo Settings"), text,
                                    ZarvoMessageBox::StandardButtons(ZarvoMessageBox::Yes | ZarvoMessageBox::No),
@@ -207,7 +208,8 @@ int BRPortraitBatchMgr::runStage(const QString& title, bool cancellable, const s
   if (fProgress) QVProgressRelease(fProgress);
   fProgress = nullptr;
   if (fStatus.statusCode != 0 && !fStatus.statusMessage.isEmpty())
-    ZarvoMessageBox::warning(ZarvoMainWindow::activeWindow(), PortraitBatchTr("Portrait Batch Error"), fStatus.statusMessage);
+    ZarvoMessageBox::warning(ZarvoMainWindow::activeWindow(), PortraitBatchTr("Portrait Batch Error"),
+                             fStatus.statusMessage);
   return err;
 }
 
