@@ -36,12 +36,18 @@ void BItemPixmap::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
   ZarvoBrowserController* controller = fItem->controller();
   const QRectF area = rect();
   QImage picture;
-  // Without folder previews a folder's cell shows its placeholder, not the photos it holds.
-  const bool folderHidden =
-      controller && !controller->theme().showFolderPreviews && controller->isContainer(fItem->key());
-  if (controller && controller->model() && fItem->key().isValid() && !folderHidden) {
+  if (controller && controller->model() && fItem->key().isValid()) {
     controller->setPaintingCell(true);
-    picture = controller->model()->imageForItem(fItem->key(), controller->renderContext(), area.size().toSize(), false);
+    ZarvoBrowserModel* model = controller->model();
+    const QSize size = area.size().toSize();
+    const bool container = controller->isContainer(fItem->key());
+    // Without folder previews a folder's cell shows its placeholder, not the photos it holds.
+    if (!container || controller->theme().showFolderPreviews) {
+      // A folder's or album's cell shows the picture of the photo standing for it; without one,
+      // the model's own picture of the cell (a folder's icon).
+      if (container) picture = model->previewForFolder(fItem->key(), controller->renderContext(), size, 0);
+      if (picture.isNull()) picture = model->imageForItem(fItem->key(), controller->renderContext(), size, false);
+    }
     controller->setPaintingCell(false);
   }
   if (picture.isNull()) {

@@ -41,8 +41,11 @@ TEST(BrowserKitCellPicture, AFittedPictureIsCopiedPixelForPixel) {
     QSize cell;  // of odd and even sides: the picture's centre falls on whole and half pixels
     bool onlyTwoColours;
   };
-  const Case cases[] = {{true, {150, 150}, true}, {true, {151, 150}, true}, {true, {150, 151}, true},
-                        {true, {157, 163}, true}, {false, {150, 150}, false}};
+  const Case cases[] = {{true, {150, 150}, true},
+                        {true, {151, 150}, true},
+                        {true, {150, 151}, true},
+                        {true, {157, 163}, true},
+                        {false, {150, 150}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.fitted ? "fitted " : "another size ") << c.cell.width() << "x"
                                     << c.cell.height());
@@ -171,6 +174,41 @@ TEST(BrowserKitCellPicture, FolderPreviewsOffLeaveFoldersTheirPlaceholder) {
   EXPECT_NE(middle(0), folderShown) << "the folder's picture is gone";
   EXPECT_EQ(middle(0), theme.placeholder);
   EXPECT_EQ(middle(1), photoShown) << "a photo keeps its picture";
+}
+
+// A folder's or album's cell shows the picture of the photo standing for it, which the model
+// answers apart from the cell's own picture; without one, the cell's own (a folder's icon).
+class ContainerPictureModel : public OnePictureModel {
+ public:
+  QImage standing;
+  QImage previewForFolder(const QVExploreKey&, ZarvoBrowserRenderContext*, const QSize&, int) override {
+    ++containerAsks;
+    return standing;
+  }
+  int containerAsks = 0;
+};
+
+TEST(BrowserKitCellPicture, AFolderCellDrawsThePhotoStandingForIt) {
+  struct Case {
+    const char* what;
+    QColor standing;  // invalid: no photo stands for the folder
+    QColor folderShown;
+  };
+  const Case cases[] = {{"a photo stands for the folder", Qt::red, Qt::red},
+                        {"none: the cell's own picture", QColor(), Qt::blue}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContainerPictureModel model;
+    model.picture = Solid(Qt::blue);
+    if (c.standing.isValid()) model.standing = Solid(c.standing);
+    ZarvoGraphicsView view;
+    ZarvoBrowserController* controller = ShowGrid(view, model, QSize(150, 150));
+    const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(QColor(shot.pixel(controller->cellRect(0).center())), c.folderShown) << "the folder (key 1)";
+    EXPECT_EQ(QColor(shot.pixel(controller->cellRect(1).center())), QColor(Qt::blue)) << "a photo";
+    EXPECT_GT(model.containerAsks, 0);
+    controller->Release();
+  }
 }
 
 // Fill covers the whole area with the picture's proportions, centred; fit stays inside it.

@@ -9,9 +9,10 @@
 #include "QVExploreService.h"
 #include "QVLog.h"
 
-QImage BRModelAdaptor::previewForFolder(const QVExploreKey& key, ZarvoBrowserRenderContext* context,
-                                        const QSize& size, int) {
-  QVExploreBaseItem* item = readItem(key, QVExploreService::kReadNoDisk);
+QImage BRModelAdaptor::previewForFolder(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
+                                        int) {
+  // The cell's own record, as its other answers read it.
+  QVExploreBaseItem* item = cellItem(key);
   if (!item) return QImage();
   QImage picture;
   switch (item->type()) {
@@ -66,8 +67,8 @@ QImage BRModelAdaptor::getFolderPreview(QVExploreBaseItem* folder, ZarvoBrowserR
   return picture;
 }
 
-QImage BRModelAdaptor::getAlbumPreview(QVExploreBaseItem* album, ZarvoBrowserRenderContext* context,
-                                       const QSize& size, bool quick) {
+QImage BRModelAdaptor::getAlbumPreview(QVExploreBaseItem* album, ZarvoBrowserRenderContext* context, const QSize& size,
+                                       bool quick) {
   if (!album || album->type() != kExploreItemAlbum) return QImage();
   QVExploreKey albumKey;
   QString ref;
@@ -176,8 +177,10 @@ QVExploreKey BRModelAdaptor::containerPreviewKey(const QVExploreKey& container) 
 
 void BRModelAdaptor::setContainerPreviewKey(const QVExploreKey& container, const QVExploreKey& photo) {
   QMutexLocker lock(&mAdditionalKeysLock);
-  if (photo.isValid()) mContainerPreviewKeys.insert(container, photo);
-  else mContainerPreviewKeys.remove(container);
+  if (photo.isValid())
+    mContainerPreviewKeys.insert(container, photo);
+  else
+    mContainerPreviewKeys.remove(container);
 }
 
 void BRModelAdaptor::setAdditionalVisibleKeys(const QVExploreKey& container, const QVExploreKey& photo) {
