@@ -5,15 +5,16 @@
 #include "BRBrowseOptionsBar.h"
 #include "BRComputeQueue.h"
 #include "BRController.h"
-#include "BRFolderPreviewDiscoveryThread.h"
 #include "BRControllerESListener.h"
+#include "BRFolderPreviewDiscoveryThread.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRInitGridJob.h"
-#include "BRSourcesSharedModel.h"
 #include "BRKeywordsPane.h"
 #include "BRModelAdaptor.h"
 #include "BRPreviewWatcher.h"
+#include "BRSecondaryWindowController.h"
+#include "BRSourcesSharedModel.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "QVBackgroundTaskMgr.h"
@@ -21,7 +22,6 @@
 #include "QVImageCache.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
-#include "BRSecondaryWindowController.h"
 
 int BRController::startup(BRGridView* view) {
   if (mStarted || mShutdown) return 0;
@@ -63,10 +63,12 @@ int BRController::activate() {
     setupToolWellShortcuts();
     setupUtilityToolWellButtons();
     activatePanes();
-    // The folder cells without a picture get their first photo's, found in the background.
+    // The folder cells without a picture get their first photo's, found in the background; its
+    // preview is made for the grid's cells.
     BRFolderPreviewDiscoveryThread::initialize(this, [this](QVExploreBaseItem* photo) {
       BRModelAdaptor* model = mBrowseModel;
-      return model ? model->queueJobForSubFolderPreview(photo, {}, nullptr) : 0;
+      ZarvoBrowserRenderContext* context = mGridController ? mGridController->renderContext() : nullptr;
+      return model ? model->queueJobForSubFolderPreview(photo, {}, context) : 0;
     });
     if (mGridController) mGridController->activate();
     attachFilmstrip();

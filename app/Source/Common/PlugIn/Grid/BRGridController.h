@@ -3,12 +3,12 @@
 // it shows, and keeps the grid updates and retries paced by their timers.
 #pragma once
 
-#include <shared_mutex>
 #include <QList>
 #include <QMutex>
 #include <QPointF>
 #include <QSet>
 #include <QTimer>
+#include <shared_mutex>
 
 #include <atomic>
 #include <mutex>
@@ -149,6 +149,10 @@ class BRGridController : public BRGridControllerBase {
   void resizeReadyClient(const QVExploreKey& key, int serial, const QString& label, void* context) override;
   BRGridControllerBase* getFollowingController(void* context) const;
   void scheduleBrowserItemUpdate2(const QVExploreKey& key, const QString& label) override;
+  // Main thread: these containers were given the photo standing for them (the model already
+  // holds it): the photos join the visible keys, so their finished previews are kept, and the
+  // containers' cells, here and in the strip, are drawn again.
+  void containerPhotosChosen(const QList<QVExploreKey>& containers);
   void preflightPreviews();
   void preflightPreviewsNow(int before, int after);
   QSet<QString> allDisplayProfiles() const;

@@ -2,7 +2,6 @@
 // into the thumbnail cache (visible photos) or stale marks (the others), pushed previews, the
 // folder whose picture went missing, preflight around the visible cells, the cache's size and
 // the preview mode, the performance overlay's statistics, and the previews dropped before a file operation.
-#include <shared_mutex>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGraphicsScene>
@@ -10,11 +9,12 @@
 #include <QScrollBar>
 #include <QThread>
 #include <QThreadPool>
+#include <shared_mutex>
 
 #include <algorithm>
 
-#include "BRCancelPreviewsThread.h"
 #include "BRBrowsePreflightController.h"
+#include "BRCancelPreviewsThread.h"
 #include "BRFilmstripLeader.h"
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
@@ -182,7 +182,10 @@ void BRGridController::onNewImageReady(const QVPreviewSvcInfo& info) {
   }
   QVPreviewSvcEntry* entry = info.entry;
   if (!entry) return;
-  const bool visible = isKeyVisible(key);
+  // A photo standing for a folder or album shown is visible with it, also before the main thread
+  // has taken it among the visible keys (background discovery records it on its own thread).
+  const QVExploreKey container = mModelAdaptor->parentOfAdditionalKey(key);
+  const bool visible = isKeyVisible(key) || (container.isValid() && isKeyVisible(container));
   const int serial = info.params ? info.params->fSerial : 0;
   if (mLogLevel == 1)
     logLine(QString::asprintf("BRGridController::onNewImageReady() %s job: %d visible: %d sn: %d flags: %d\n",
@@ -196,9 +199,10 @@ void BRGridController::onNewImageReady(const QVPreviewSvcInfo& info) {
       if (!mModelAdaptor->getExactPreviewSize(context, forContainer, size)) continue;
       if (mCache->exists(key, size, context)) {
         if (mLogLevel == 1)
-          logLine(QString::asprintf("BRGridController::onNewImageReady() %s preflight job completed after previews "
-                                    "were ready.\n",
-                                    info.path.filename().toUtf8().constData()));
+          logLine(
+              QString::asprintf("BRGridController::onNewImageReady() %s preflight job completed after previews "
+                                "were ready.\n",
+                                info.path.filename().toUtf8().constData()));
         return;
       }
       break;
@@ -219,7 +223,22 @@ void BRGridController::onNewImageReady(const QVPreviewSvcInfo& info) {
   } else if (mCache) {
     mCache->setStale(key);
   }
-  if (IFilmstripFollower* filmstrip = GridPreviewsFilmstrip(mFilmstripLeader)) filmstrip->newImageAvailable(key);
+  if (IFilmstripFollower* filmstrip = GridPreviewsFilmstrip(mFilmstripLeader)) {
+    filmstrip->newImageAvailable(key);
+    // The strip's cell of a folder or album this photo stands for shows the same picture.
+    if (container.isValid()) filmstrip->newImageAvailable(container);
+  }
+}
+
+void BRGridController::containerPhotosChosen(const QList<QVExploreKey>& containers) {
+  GridPreviewsAssertMain(this);
+  if (containers.isEmpty()) return;
+  updateVisibleKeyCache();
+  IFilmstripFollower* filmstrip = GridPreviewsFilmstrip(mFilmstripLeader);
+  for (const QVExploreKey& container : containers) {
+    scheduleBrowserItemUpdate(container);
+    if (filmstrip) filmstrip->itemChanged(container);
+  }
 }
 
 void BRGridController::onPreviewError(const QVPreviewSvcInfo& info) {
@@ -280,8 +299,8 @@ void BRGridController::updateFromPreviewSvc(QVPreviewSvcEntry* entry, const std:
   if (image.isNull()) return;
   (void)kind;  // the entry keeps one preview per settings and profile: every kind is that one
   if (mLogLevel == 1)
-    logLine(QString::asprintf("^^^ Resize queued for %s (%d,%d) sn=%d\n",
-                              entry->path().filename().toUtf8().constData(), image.width(), image.height(), serial));
+    logLine(QString::asprintf("^^^ Resize queued for %s (%d,%d) sn=%d\n", entry->path().filename().toUtf8().constData(),
+                              image.width(), image.height(), serial));
   const bool forContainer = mModelAdaptor->parentOfAdditionalKey(key).isValid();
   QSize size(-1, -1);
   for (ZarvoBrowserRenderContext* context : mModelAdaptor->exactPreviewSizeContexts()) {
@@ -301,7 +320,13 @@ void BRGridController::scheduleBrowserItemUpdate2(const QVExploreKey& key, const
     scheduleBrowserItemUpdate(key);
     return;
   }
-  // A picture of a photo shown inside a folder or album cell, labelled with the container's name.
+  // A picture of a photo shown inside a folder or album cell, labelled with the container's name:
+  // the container the photo stands for first (one read), the whole listing only when that fails.
+  const QVExploreKey container = mModelAdaptor ? mModelAdaptor->parentOfAdditionalKey(key) : QVExploreKey();
+  if (container.isValid() && mModelAdaptor->labelForItem(container, 3) == label) {
+    scheduleBrowserItemUpdate(container);
+    return;
+  }
   const int count = view->count();
   for (int i = 0; i < count; ++i) {
     QVExploreBaseItem* item = nullptr;
@@ -369,7 +394,8 @@ std::vector<QVExploreKey> BRGridController::lastPreflightKeysForTesting() const 
 
 void BRGridController::suspendLoadingPreviews() {
   if (mPreflightController) mPreflightController->suspendLoadingPreviews();
-  if (QVPreviewSvc* service = QVPreviewSvc::sharedInstance()) service->clearProcessingByClient(getPreviewSvcClientID(), {});
+  if (QVPreviewSvc* service = QVPreviewSvc::sharedInstance())
+    service->clearProcessingByClient(getPreviewSvcClientID(), {});
 }
 
 // ---- the thumbnail cache and the preview mode ----
@@ -435,6 +461,7 @@ void BRGridController::generatePerformanceStats(_BrowsePerformanceStats& stats) 
 void BRGridController::nonShareableFileOpBegin() {
   if (!mController) return;
   BRCancelPreviewsThread cancel(getPreviewSvcClientID(), QApplication::activeWindow());
-  if (QVPreviewSvc* service = QVPreviewSvc::sharedInstance()) service->clearProcessingByClient(getPreviewSvcClientID(), {});
+  if (QVPreviewSvc* service = QVPreviewSvc::sharedInstance())
+    service->clearProcessingByClient(getPreviewSvcClientID(), {});
   cancel.cancelPreviews();
 }

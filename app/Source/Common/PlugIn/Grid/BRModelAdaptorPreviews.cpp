@@ -84,8 +84,10 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
   QVRef<QVPreviewSvcParams> request(new QVPreviewSvcParams(path));
   request->fSize = requestSize();
   QString profile;
-  if (!transforms.isEmpty()) profile = *transforms.cbegin();
-  else if (context) profile = context->displayProfile;
+  if (!transforms.isEmpty())
+    profile = *transforms.cbegin();
+  else if (context)
+    profile = context->displayProfile;
   request->fDisplayProfile = profile;
   request->fClientID = mPreviewClientId.load();
   request->fKey = key;
@@ -138,8 +140,9 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
   };
   if (image.isNull()) {
     if (resetFinishedRun())
-      logLine(1, QStringLiteral("^^^   queuePreviewImpl() Resetting fsm for: %1 inKey: %2")
-                     .arg(path.filename(), key.show()));
+      logLine(
+          1,
+          QStringLiteral("^^^   queuePreviewImpl() Resetting fsm for: %1 inKey: %2").arg(path.filename(), key.show()));
     entry->Release();
     return 0;
   }
@@ -186,8 +189,15 @@ int BRModelAdaptor::queueJobForSubFolderPreview(QVExploreBaseItem* item, const Q
     name = item->name();
     type = item->type();
   }
-  if (QVExploreService::isPhotoAnalog(type) || QVExploreService::isVideoAnalog(type))
-    mPreviewThread->queueJob(key, mMaxPreviewSize, transforms, context, true, name, false);
+  if (!QVExploreService::isPhotoAnalog(type) && !QVExploreService::isVideoAnalog(type)) return 0;
+  // The picture is kept under the name of the container the photo stands for, where that
+  // container's cell looks for it (a photo's own name is read by no cell).
+  const QVExploreKey container = parentOfAdditionalKey(key);
+  if (container.isValid()) {
+    const QString containerName = labelForItem(container, 3);
+    if (!containerName.isEmpty()) name = containerName;
+  }
+  mPreviewThread->queueJob(key, mMaxPreviewSize, transforms, context, true, name, false);
   return 0;
 }
 
@@ -210,8 +220,10 @@ void BRModelAdaptor::queuePreviewForResize(const QVExploreKey& key) {
 void BRModelAdaptor::setPhotoThumbnail(const QVExploreKey& key, const QImage& image) {
   {
     QMutexLocker lock(&mOverridesLock);
-    if (image.isNull()) mOverrides.remove(key);
-    else mOverrides.insert(key, image);
+    if (image.isNull())
+      mOverrides.remove(key);
+    else
+      mOverrides.insert(key, image);
   }
   if (image.isNull()) {
     if (mCache) mCache->remove({key});

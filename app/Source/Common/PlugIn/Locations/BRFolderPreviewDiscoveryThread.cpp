@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMetaObject>
 
+#include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "HMUtils.h"
 #include "IBRController.h"
@@ -202,6 +204,7 @@ int BRFolderPreviewDiscoveryThread::process(const QList<QVExploreKey>& keys) {
     if (model) {
       model->setContainerPreviewKey(key, photoKey);
       model->setAdditionalVisibleKeys(key, photoKey);
+      handOver(key);
     }
     ++pictured;
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: folder preview %1 %2").arg(folder, photoPath));
@@ -210,7 +213,35 @@ int BRFolderPreviewDiscoveryThread::process(const QList<QVExploreKey>& keys) {
     if (rc != 0) break;
   }
   QV_LOG_EVENT(rc);
-  if (rc == 0)
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: discovery done %1 folders").arg(pictured));
+  if (rc == 0) HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: discovery done %1 folders").arg(pictured));
   return rc;
+}
+
+void BRFolderPreviewDiscoveryThread::handOver(const QVExploreKey& folder) {
+  bool first = false;
+  {
+    std::lock_guard<std::mutex> hold(fFoundLock);
+    first = fFound.isEmpty();
+    fFound.append(folder);
+  }
+  // Queued outside the lock, which the main thread takes; a call still waiting takes this folder
+  // too. The object lives on the main thread: one deleted drops the call.
+  if (first)
+    QMetaObject::invokeMethod(
+        this, [this] { takeFolders(); }, Qt::QueuedConnection);
+}
+
+void BRFolderPreviewDiscoveryThread::takeFolders() {
+  QList<QVExploreKey> folders;
+  {
+    std::lock_guard<std::mutex> hold(fFoundLock);
+    folders.swap(fFound);
+  }
+  IBRController* controller = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    controller = fController;
+  }
+  if (BRGridController* grid = controller ? controller->gridController() : nullptr)
+    grid->containerPhotosChosen(folders);
 }

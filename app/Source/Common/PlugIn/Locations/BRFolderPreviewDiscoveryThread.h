@@ -19,7 +19,10 @@ class QVExploreBaseItem;
 
 // One process-wide worker. discover, initialize, cancel and shutdown run on the main thread; a
 // new key list replaces the one still waiting and cancels the pass under way, so only the grid
-// shown now is served. The callback runs on the worker and must only queue work.
+// shown now is served. The callback runs on the worker and must only queue work. The folders
+// given a photo reach the main thread in batches (one queued call for all found while the last
+// batch waited), where the grid takes their photos among its visible keys and draws the
+// folders' cells again.
 class BRFolderPreviewDiscoveryThread : public QThread {
   Q_OBJECT
 
@@ -59,12 +62,16 @@ class BRFolderPreviewDiscoveryThread : public QThread {
   BRFolderPreviewDiscoveryThread();
   ~BRFolderPreviewDiscoveryThread() override;
   int process(const QList<QVExploreKey>& keys);
+  // Worker: keeps a folder given a photo for the main thread; queues the hand-over when none waits.
+  void handOver(const QVExploreKey& folder);
+  // Main thread: the folders given a photo since the last hand-over, to the grid.
+  void takeFolders();
 
   std::atomic<bool> fCancel{false};
   std::atomic<bool> fStop{false};
   std::atomic<int> fPasses{0};
-  std::mutex fPassLock;  // held by the worker through each pass
-  mutable std::mutex fLock;       // guards everything below
+  std::mutex fPassLock;      // held by the worker through each pass
+  mutable std::mutex fLock;  // guards everything below
   std::condition_variable fWake;
   bool fPending = false;
   bool fStarted = false;   // the worker was started
@@ -74,4 +81,6 @@ class BRFolderPreviewDiscoveryThread : public QThread {
   QList<QVExploreKey> fKeys;
   IBRController* fController = nullptr;
   PreviewCallback fCallback;
+  std::mutex fFoundLock;  // guards fFound; never held while work is queued
+  QList<QVExploreKey> fFound;
 };
