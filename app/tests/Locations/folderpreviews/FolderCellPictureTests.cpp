@@ -1,8 +1,8 @@
 // The pictures of folder cells over the real catalogue, preview service and grid: a tree of
 // folders whose photos the catalogue does not know yet (a red, a green and a blue one) and a
 // folder holding only a subfolder; background discovery finds the folders' photos, and the grid's
-// cells then show them, read back from what the window last painted; the folder of subfolders
-// keeps the folder icon.
+// cells and the filmstrip's then show them, read back from what the windows last painted; the
+// folder of subfolders keeps the folder icon.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,10 +15,13 @@
 #include <functional>
 #include <memory>
 
+#include "BRFilmstripLeader.h"
 #include "BRFolderPreviewDiscoveryThread.h"
 #include "BrowseGridSupport.h"
 #include "QVExploreService.h"
 #include "QVQtPathFilter.h"
+#include "ZarvoFilmstripController.h"
+#include "ZarvoFilmstripModel.h"
 
 namespace {
 
@@ -118,6 +121,33 @@ TEST_F(FolderCellPicture, EachFolderCellShowsThePhotoFoundForItElseTheFolderIcon
   EXPECT_TRUE(WaitForColours(fView.get(), cellOf, seen)) << Names(seen);
   EXPECT_EQ(discovery->passes(), 1);
   EXPECT_EQ(Shown(fView.get(), cellOf(indexOf("only"))), icon) << "a folder of subfolders keeps the folder icon";
+}
+
+TEST_F(FolderCellPicture, TheFilmstripsFolderCellsShowTheSamePictures) {
+  ZarvoGraphicsView stripView;
+  stripView.setFrameShape(QFrame::NoFrame);
+  ZarvoFilmstripModel stripModel;
+  auto* strip = new ZarvoFilmstripController(&stripView, &stripModel, nullptr, false);
+  strip->initController();
+  strip->setCellSize(QSize(110, 90));
+  stripView.resize(600, 110);
+  stripView.show();
+  strip->setLeader(fGrid->filmstripLeader());
+  fGrid->filmstripLeader()->reloadFilmstrip();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(strip->count(), 4);
+  const auto cellOf = [strip](int index) { return strip->cellRect(index); };
+  stripView.viewport()->repaint();
+  const QColor icon = Shown(&stripView, cellOf(indexOf("only")));
+  EXPECT_NE(icon, QColor(strip->theme().placeholder)) << "a folder cell is no grey placeholder";
+  for (const Folder& folder : kFolders)
+    EXPECT_EQ(Shown(&stripView, cellOf(indexOf(folder.name))), icon) << folder.name << ": the folder icon at first";
+  ASSERT_EQ(BRFolderPreviewDiscoveryThread::sharedInstance()->discover(fGrid->sortedKeys()), 0);
+  QList<QColor> seen;
+  EXPECT_TRUE(WaitForColours(&stripView, cellOf, seen)) << Names(seen);
+  EXPECT_EQ(Shown(&stripView, cellOf(indexOf("only"))), icon) << "a folder of subfolders keeps the folder icon";
+  strip->setLeader(nullptr);
+  strip->Release();
 }
 
 }  // namespace

@@ -63,14 +63,30 @@ QImage BRFilmstripLeader::image(const QVExploreKey& key, const QSize& size, Zarv
                                 bool quick, bool& available, int& serial) {
   if (!fModel) return {};
   fModel->setFilmstripPreviewSize(size);
-  return fModel->getPhotoImage(key, size, context, quick, false, available, serial);
+  if (!fModel->isContainer(key)) return fModel->getPhotoImage(key, size, context, quick, false, available, serial);
+  // A folder's or album's cell, as the grid draws it: the picture of the photo standing for it,
+  // else a folder's icon.
+  QVExploreKey photo = fModel->containerPreviewKey(key);
+  if (!photo.isValid()) {
+    const QList<QVExploreKey> shown = fModel->getAdditionalVisibleKeys(key);
+    if (!shown.isEmpty()) photo = shown.first();
+  }
+  QImage picture;
+  if (photo.isValid()) {
+    bool photoAvailable = true;
+    picture = fModel->getPhotoImage(photo, size, context, quick, false, photoAvailable, serial);
+  }
+  if (picture.isNull()) picture = fModel->getDefaultFolderImage(size);
+  return picture;
 }
 
 QString BRFilmstripLeader::label(const QVExploreKey& key, ZarvoBrowserLabelType type) {
   return fModel ? fModel->labelForItem(key, type) : QString();
 }
 
-QVExploreKey BRFilmstripLeader::parent(const QVExploreKey& key) { return fModel ? fModel->parent(key) : QVExploreKey(); }
+QVExploreKey BRFilmstripLeader::parent(const QVExploreKey& key) {
+  return fModel ? fModel->parent(key) : QVExploreKey();
+}
 
 bool BRFilmstripLeader::isContainer(const QVExploreKey& key) { return fModel && fModel->isContainer(key); }
 
