@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMetaObject>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <thread>
 
@@ -21,6 +21,7 @@
 #include "BRTopDrivesViewStrategy.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
+#include "EventWaits.h"
 #include "FakeVolumesSupport.h"
 #include "HMSettings.h"
 #include "QVDevivIzuvara.h"
@@ -232,7 +233,14 @@ TEST_F(Overviews, AnOverviewThatIsNotShownKeepsItsChangesToItself) {
   std::thread bus([&] { strategy->exploreMessage(removed); });
   bus.join();
   EXPECT_TRUE(strategy->container().entries().isEmpty());
-  QTest::qWait(700);  // past the refresh the overview would have asked for
+  // The overview's relist was queued to the controller's thread: a call queued after it runs
+  // after it. Then any refresh it asked for is waited out, and the listing it gave read.
+  bool queuedAfter = false;
+  QMetaObject::invokeMethod(
+      &controller, [&queuedAfter] { queuedAfter = true; }, Qt::QueuedConnection);
+  ASSERT_TRUE(apptest::WaitFor([&] { return queuedAfter; }, 20000));
+  ASSERT_TRUE(apptest::WaitFor([&] { return !controller.gridController()->refreshTimer()->isActive(); }, 20000));
+  ASSERT_TRUE(browse.waitListed());
   EXPECT_EQ(controller.location()->key(), fRootKey);
   EXPECT_EQ(Listed(controller), folder) << "the folder's listing stays";
 }
