@@ -71,8 +71,10 @@ int BRGridControllerBase::updatePreviewCacheHints(const QList<QVExploreKey>& key
       return rc;
     }
     if (QVPreviewSvcEntry* entry = service->makeCacheCopy(path, key)) {
-      if (increment) entry->incrementCachePriority();
-      else entry->decrementCachePriority();
+      if (increment)
+        entry->incrementCachePriority();
+      else
+        entry->decrementCachePriority();
       entry->Release();
     }
   }
@@ -107,7 +109,14 @@ void BRGridControllerBase::onUpdateTimer() {
     mUpdateTimer.stop();
     return;
   }
-  for (const auto& failure : failures) scheduleBrowserItemUpdate(failure.first);
+  for (const auto& failure : failures) {
+    scheduleBrowserItemUpdate(failure.first);
+    // A picture that failed inside a folder's or album's cell failed under its photo's key, which
+    // is no cell: the container's cell asks again.
+    if (gridKeysContains(failure.first)) continue;
+    const QVExploreKey container = mModelAdaptor->parentOfAdditionalKey(failure.first);
+    if (container.isValid()) scheduleBrowserItemUpdate(container);
+  }
 }
 
 void BRGridControllerBase::addPreviewUpdateAvailable(const QVExploreKey& key, const std::string& settingsUuid) {
