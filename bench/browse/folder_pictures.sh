@@ -2,7 +2,8 @@
 # Folder pictures found in the background: a catalogued tree of FOLDERS folders with PHOTOS small
 # JPEGs each under Pictures/tree; the release Vintrel under a private X server, pinned to CORES at
 # nice 10, opens the tree's cell; the time from the grid filled to "sources: discovery done" (each
-# shown folder explored for its first photo) and the folders pictured. Floor on the same
+# shown folder explored for its first photo), the folders pictured and the main thread's longest
+# gap from the discovery's start to its end (with what held it). Floor on the same
 # processors: `find -type f -name '*.jpg' | sort` of the same tree (listing it all once).
 # usage: bench/browse/folder_pictures.sh BUILD [FOLDERS] [PHOTOS]   (a release tree)
 #   CORES=2-3 bench/browse/folder_pictures.sh build/release 2000 10
@@ -73,6 +74,12 @@ until after | grep -qF "sources: discovery done"; do
   [ "$(now_ms)" -lt "$deadline" ] || { echo "no discovery in time" >&2; exit 1; }
   sleep 0.1
 done
+# The main thread's longest gap from the discovery's start to its end, written once it ends.
+until after | grep -qF "sources: discovery longest main-thread gap"; do
+  [ "$(now_ms)" -lt "$deadline" ] || { echo "no gap line in time" >&2; exit 1; }
+  sleep 0.1
+done
+gap=$(after | grep -F "sources: discovery longest main-thread gap" | head -n 1 | sed 's/.*main-thread gap //')
 filled=$(after | grep -F "browse: grid filled" | head -n 1 | awk '{ print $1 }')
 shown=$(after | grep -F "browse: grid filled" | head -n 1 | awk '{ print $NF }')
 done_at=$(after | grep -F "sources: discovery done" | head -n 1 | awk '{ print $1 }')
@@ -89,3 +96,5 @@ echo "| what | folders x photos | cells listed | pictured | ms | load before/aft
 echo "|---|---:|---:|---:|---:|---|"
 echo "| Vintrel discovery (grid filled to done), cores $cores nice 10 | $folders x $photos | $shown | $pictured | $((done_at - filled)) | $load_before / $load_after |"
 echo "| find -type f -name '*.jpg' \| sort, cores $cores nice 10 | $folders x $photos | | | $floor_ms | $(bench_load) |"
+echo
+echo "main thread's longest gap during the discovery: $gap"

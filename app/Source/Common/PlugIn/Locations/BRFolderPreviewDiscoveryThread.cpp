@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include "BRDiscoveryGapTrace.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "HMUtils.h"
@@ -26,7 +27,7 @@ BRFolderPreviewDiscoveryThread* gInstance = nullptr;  // guarded by gInstanceLoc
 
 }  // namespace
 
-BRFolderPreviewDiscoveryThread::BRFolderPreviewDiscoveryThread() {
+BRFolderPreviewDiscoveryThread::BRFolderPreviewDiscoveryThread() : fGapTrace(new BRDiscoveryGapTrace(this)) {
   setObjectName(QStringLiteral("BRFolderPreviewDiscoveryThread"));
 }
 
@@ -74,6 +75,7 @@ int BRFolderPreviewDiscoveryThread::discover(const QList<QVExploreKey>& keys) {
   for (const QVExploreKey& key : keys)
     if (key.isValid() && key.origin() != QVExploreKey::kOriginSync) kept << key;
   if (kept.isEmpty()) return 0;
+  fGapTrace->begin();
   fCancel.store(true);
   {
     std::lock_guard<std::mutex> hold(fLock);
@@ -213,7 +215,14 @@ int BRFolderPreviewDiscoveryThread::process(const QList<QVExploreKey>& keys) {
     if (rc != 0) break;
   }
   QV_LOG_EVENT(rc);
-  if (rc == 0) HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: discovery done %1 folders").arg(pictured));
+  if (rc == 0) {
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: discovery done %1 folders").arg(pictured));
+    if (HMUtils::startupTraceEnabled()) {
+      BRDiscoveryGapTrace* trace = fGapTrace;
+      QMetaObject::invokeMethod(
+          trace, [trace] { trace->end(); }, Qt::QueuedConnection);
+    }
+  }
   return rc;
 }
 

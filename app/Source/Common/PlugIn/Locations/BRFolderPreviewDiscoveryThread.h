@@ -14,6 +14,7 @@
 
 #include "QVExploreKey.h"
 
+class BRDiscoveryGapTrace;
 class IBRController;
 class QVExploreBaseItem;
 
@@ -83,4 +84,5 @@ class BRFolderPreviewDiscoveryThread : public QThread {
   PreviewCallback fCallback;
   std::mutex fFoundLock;  // guards fFound; never held while work is queued
   QList<QVExploreKey> fFound;
+  BRDiscoveryGapTrace* fGapTrace = nullptr;  // a child, on the main thread
 };

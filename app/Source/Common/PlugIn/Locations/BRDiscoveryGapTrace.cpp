@@ -1,0 +1,38 @@
+// The main thread's longest gap during a folder-picture discovery, for the start-up trace.
+#include "BRDiscoveryGapTrace.h"
+
+#include <QTimer>
+
+#include "HMUtils.h"
+
+BRDiscoveryGapTrace::BRDiscoveryGapTrace(QObject* parent) : QObject(parent) {}
+
+void BRDiscoveryGapTrace::begin() {
+  if (mBegun || !HMUtils::startupTraceEnabled()) return;
+  if (!mTicker) {
+    mTicker = new QTimer(this);
+    mTicker->setTimerType(Qt::PreciseTimer);
+    mTicker->setInterval(10);
+    connect(mTicker, &QTimer::timeout, this, &BRDiscoveryGapTrace::tick);
+  }
+  mBegun = true;
+  mClock.start();
+  // The steps' event filter names what held the thread; a navigation's trace may hold it already.
+  mOwnsSteps = !BRMainThreadSteps::instance()->running();
+  BRMainThreadSteps::instance()->start();
+  mGap.restart(0);
+  mTicker->start();
+}
+
+void BRDiscoveryGapTrace::end() {
+  if (!mBegun) return;
+  tick();
+  mBegun = false;
+  mTicker->stop();
+  if (mOwnsSteps) BRMainThreadSteps::instance()->stop();
+  mOwnsSteps = false;
+  HMUtils::extraLoggingForStartupCrash(
+      QStringLiteral("sources: discovery longest main-thread gap %1 ms: %2").arg(mGap.ms).arg(mGap.cause));
+}
+
+void BRDiscoveryGapTrace::tick() { mGap.tick(mClock.elapsed()); }

@@ -1,0 +1,32 @@
+// The start-up trace's line of the main thread's longest gap while folder pictures are found in
+// the background (test tooling, for the benchmarks): from a discovery's start to its end.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include "BRMainThreadSteps.h"
+
+class QTimer;
+
+// Main thread only; does nothing without the start-up trace.
+class BRDiscoveryGapTrace : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit BRDiscoveryGapTrace(QObject* parent = nullptr);
+
+  // A discovery starts (a pass under way goes on counting): a 10 ms tick of the main thread.
+  void begin();
+  // The discovery ended: "sources: discovery longest main-thread gap MS ms: CAUSE", then the
+  // tick stops. Nothing without a begin.
+  void end();
+
+ private:
+  void tick();
+  QElapsedTimer mClock;
+  BRMainThreadSteps::LongestGap mGap;
+  QTimer* mTicker = nullptr;
+  bool mBegun = false;
+  bool mOwnsSteps = false;
+};
