@@ -2,6 +2,8 @@
 // each change of them.
 #include "BRSourcesTreeViewNode.h"
 
+#include <algorithm>
+
 #include "BRSourcesTreeViewModel.h"
 #include "QVNaturalStringCompare.h"
 
@@ -19,6 +21,7 @@ BRSourcesTreeViewNode::~BRSourcesTreeViewNode() {
 void BRSourcesTreeViewNode::clearChildren() {
   std::vector<BRSourcesTreeViewNode*> children;
   children.swap(fChildren);
+  fChildGuids.clear();
   for (BRSourcesTreeViewNode* child : children) {
     child->clearChildren();
     // A parent and its child hold each other: the child's reference to this node goes first.
@@ -73,6 +76,16 @@ QModelIndex BRSourcesTreeViewNode::ownIndex() const {
 }
 
 int BRSourcesTreeViewNode::insertionRow(const QString& name, const BRSourcesTreeViewNode* skip) const {
+  // The children are in name order: the first one whose name sorts after name, found by halving
+  // (a folder of thousands of subfolders, added one row at a time, compared every name before).
+  if (!skip) {
+    const auto after = std::upper_bound(fChildren.cbegin(), fChildren.cend(), name,
+                                        [](const QString& wanted, const BRSourcesTreeViewNode* child) {
+                                          return NameBefore(wanted, child->fDisplayName);
+                                        });
+    return int(after - fChildren.cbegin());
+  }
+  // A renamed child is out of place until it moves: the others are walked around it.
   int row = 0;
   for (BRSourcesTreeViewNode* child : fChildren) {
     if (child == skip) continue;
@@ -89,6 +102,7 @@ bool BRSourcesTreeViewNode::addChild(BRSourcesTreeViewNode* child) {
   child->setParent(this);
   child->AddRef();
   fChildren.insert(fChildren.begin() + row, child);
+  fChildGuids.insert(child->fGuid);
   if (fModel) fModel->endInsertNode();
   return true;
 }
@@ -101,6 +115,7 @@ bool BRSourcesTreeViewNode::removeChild(BRSourcesTreeViewNode* child) {
   fBusy = true;
   if (fModel) fModel->beginRemoveNode(ownIndex(), row);
   fChildren.erase(fChildren.begin() + row);
+  fChildGuids.remove(held->fGuid);
   if (fModel) fModel->endRemoveNode();
   // The removed row's own rows hold it: they go with it.
   held->clearChildren();

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QModelIndex>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -33,7 +34,7 @@ class BRSourcesTreeViewNode : public CBaseCore {
   int childrenCount() const { return int(fChildren.size()); }
   BRSourcesTreeViewNode* childAtIndex(int row) const;
   bool indexOfChild(const BRSourcesTreeViewNode* child, int& outRow) const;
-  bool containsChild(const QString& guid) const { return findChild(guid) >= 0; }
+  bool containsChild(const QString& guid) const { return fChildGuids.contains(guid); }
   BRSourcesTreeViewNode* childByGuid(const QString& guid) const;
   // The row within its parent (0 for the invisible root).
   int row() const;
@@ -74,5 +75,6 @@ class BRSourcesTreeViewNode : public CBaseCore {
   BRSourcesTreeViewModel* fModel;
   BRSourcesTreeViewNode* fParent = nullptr;
   std::vector<BRSourcesTreeViewNode*> fChildren;
+  QSet<QString> fChildGuids;  // the children's GUIDs (a folder of thousands is asked at each row)
   bool fBusy = false;
 };
