@@ -7,6 +7,7 @@
 # processors: `find -type f -name '*.jpg' | sort` of the same tree (listing it all once).
 # usage: bench/browse/folder_pictures.sh BUILD [FOLDERS] [PHOTOS]   (a release tree)
 #   CORES=2-3 bench/browse/folder_pictures.sh build/release 2000 10
+#   KEEP_TRACE=FILE keeps the program's start-up trace there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -87,6 +88,7 @@ pictured=$(after | grep -cF "sources: folder preview " || true)
 load_after=$(bench_load)
 kill -TERM "$pid"
 wait "$pid" || true
+[ -z "${KEEP_TRACE:-}" ] || cp "$work/trace" "$KEEP_TRACE"
 
 floor_start=$(now_ms)
 taskset -c "$cores" nice -n 10 find "$tree" -type f -name '*.jpg' | sort >/dev/null
