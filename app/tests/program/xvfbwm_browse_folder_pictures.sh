@@ -4,8 +4,8 @@
 # preview"), found in the background; a folder holding only subfolders gets none. The photos are
 # red (a), green (b) and blue (d); only/c's is yellow. With FOLDER_CELLS_ON_SCREEN=1 the test also
 # waits until each folder cell shows its photo's colour on the screen and "only" no yellow (off by
-# default: a screen read under a heavily loaded machine was seen to lag). Screen in
-# <build>/screenshots/browse_folder_pictures.png.
+# default, as the screen read had failed under heavy load; the in-process FolderCellPicture tests
+# check the cells' pictures). Screen in <build>/screenshots/browse_folder_pictures.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 seen_greeting
