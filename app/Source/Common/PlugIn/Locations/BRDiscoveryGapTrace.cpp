@@ -35,4 +35,12 @@ void BRDiscoveryGapTrace::end() {
       QStringLiteral("sources: discovery longest main-thread gap %1 ms: %2").arg(mGap.ms).arg(mGap.cause));
 }
 
-void BRDiscoveryGapTrace::tick() { mGap.tick(mClock.elapsed()); }
+void BRDiscoveryGapTrace::tick() {
+  // A navigation's trace that held the watcher stops it when its first screen completes: this
+  // trace then starts it again for itself.
+  if (!BRMainThreadSteps::instance()->running()) {
+    BRMainThreadSteps::instance()->start();
+    mOwnsSteps = true;
+  }
+  mGap.tick(mClock.elapsed());
+}
