@@ -2,7 +2,8 @@
 // folders whose photos the catalogue does not know yet (a red, a green and a blue one) and a
 // folder holding only a subfolder; background discovery finds the folders' photos, and the grid's
 // cells and the filmstrip's then show them, read back from what the windows last painted; the
-// folder of subfolders keeps the folder icon.
+// folder of subfolders keeps the folder icon; a folder's picture that failed is asked for again
+// on the folder's cell.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include "BRFilmstripLeader.h"
 #include "BRFolderPreviewDiscoveryThread.h"
 #include "BrowseGridSupport.h"
+#include "EventWaits.h"
 #include "QVExploreService.h"
 #include "QVQtPathFilter.h"
 #include "ZarvoFilmstripController.h"
@@ -121,6 +123,32 @@ TEST_F(FolderCellPicture, EachFolderCellShowsThePhotoFoundForItElseTheFolderIcon
   EXPECT_TRUE(WaitForColours(fView.get(), cellOf, seen)) << Names(seen);
   EXPECT_EQ(discovery->passes(), 1);
   EXPECT_EQ(Shown(fView.get(), cellOf(indexOf("only"))), icon) << "a folder of subfolders keeps the folder icon";
+}
+
+// A folder's picture that failed to draw (its paint recorded the failure under its photo's key)
+// is asked for again on the folder's cell when the grid retries its failed cells: the cell's
+// picture, gone from the thumbnail cache meanwhile, is made again.
+TEST_F(FolderCellPicture, AFailedFolderPictureIsAskedForAgainOnTheFolderCell) {
+  const auto cellOf = [this](int index) { return fGrid->cellRect(index); };
+  ASSERT_EQ(BRFolderPreviewDiscoveryThread::sharedInstance()->discover(fGrid->sortedKeys()), 0);
+  QList<QColor> seen;
+  ASSERT_TRUE(WaitForColours(fView.get(), cellOf, seen)) << Names(seen);
+  QVExploreKey folder;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fTree + "/d", true), &folder), 0);
+  const QVExploreKey photo = fAdaptor->containerPreviewKey(folder);
+  ASSERT_TRUE(photo.isValid());
+  QSize box;
+  ASSERT_TRUE(fAdaptor->getExactPreviewSize(fGrid->renderContext(), true, box));
+  const auto cached = [&] {
+    int serial = -1;
+    bool stale = false;
+    return !fGrid->cache()->getByRef(photo, box, QStringLiteral("d"), fGrid->renderContext(), serial, stale).isNull();
+  };
+  ASSERT_TRUE(cached());
+  fGrid->cache()->remove({photo});
+  fAdaptor->setDrawFailure(photo, true);
+  fGrid->onUpdateTimer();
+  EXPECT_TRUE(apptest::WaitFor(cached, 20000)) << "the folder's cell asked for its picture again";
 }
 
 TEST_F(FolderCellPicture, TheFilmstripsFolderCellsShowTheSamePictures) {
