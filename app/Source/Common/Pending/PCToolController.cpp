@@ -2,22 +2,35 @@
 #include "PCToolController.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
+#include "HMGridToolCtrlr2.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "PCEmitter.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "QVCoreViewOverlayTool.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
 
-PCToolController::PCToolController() = default;
+const char* const PCToolController::kLevelLayerName = "Level Tool";
+
+namespace {
+// A level line shorter than this many view points is a click: it has no direction.
+constexpr double kShortestLevelLine = 3.0;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+}  // namespace
+
+PCToolController::PCToolController() : fGrid(std::make_unique<HMGridToolCtrlr2>()) {}
 
 PCToolController::~PCToolController() {
   if (fSession) qApp->removeEventFilter(this);
@@ -26,6 +39,41 @@ PCToolController::~PCToolController() {
     if (button && !button->parent()) delete button.data();
   for (const QPointer<ZarvoToolOptionsBar>& bar : fToolBars)
     if (bar && !bar->parent()) delete bar.data();
+  if (fLevelLayer) {
+    if (fLevelOn) fLevelOn->removeToolLayer(fLevelLayer.get());
+    fLevelLayer->setDrawCB({});
+  }
+}
+
+HMGridToolCtrlr2* PCToolController::gridToolController() const {
+  // The overlay goes onto the preview the module shows now (none in a module without one).
+  QVCoreView* view = preview();
+  fGrid->attach(view ? view->controller() : nullptr);
+  return fGrid.get();
+}
+
+float PCToolController::levelAngle(QPointF from, QPointF to) {
+  // The turn is counted counter-clockwise on the screen (y down), as the rotation is.
+  QPointF v = to - from;
+  const double length = std::hypot(v.x(), v.y());
+  if (!(length > 0)) return 0.0f;
+  v /= length;
+  if (v.x() < 0) v = -v;
+  double angle = std::acos(std::clamp(v.x(), 0.0, 1.0)) * kDegreesPerRadian;
+  if (v.y() < 0) angle = -angle;  // rising to the right: a clockwise turn levels it
+  if (std::fabs(angle) > 30.0) {
+    // Steeper: plumb it against the vertical.
+    QPointF u = (to - from) / length;
+    if (u.y() < 0) u = -u;
+    angle = std::acos(std::clamp(u.y(), 0.0, 1.0)) * kDegreesPerRadian;
+    if (u.x() > 0) angle = -angle;  // leaning to the right below: a clockwise turn plumbs it
+  }
+  return float(std::clamp(angle, -45.0, 45.0));
+}
+
+QPointF PCToolController::moveUnits(QPointF photo, QSizeF photoSize) {
+  if (!(photoSize.width() > 0) || !(photoSize.height() > 0)) return QPointF();
+  return QPointF(200.0 * photo.x() / photoSize.width(), -200.0 * photo.y() / photoSize.height());
 }
 
 void PCToolController::initialize(IQVModuleCtrlr* controller) { fController = controller; }
@@ -92,6 +140,12 @@ QVCoreView* PCToolController::preview() const {
   return fController ? fController->coreView() : nullptr;
 }
 
+QPointF PCToolController::takeWholeUnits(QPointF& start, QPointF at) {
+  const QPointF d(std::trunc(start.x() - at.x()), std::trunc(start.y() - at.y()));
+  start -= d;
+  return d;
+}
+
 bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
   if (!fSession) return false;
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -110,14 +164,15 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
   }
   if (onPreview && fCurrentTool == kToolCenterPoint) return centerPoint(watched, event);
   if (onPreview && fCurrentTool == kToolEyedropper) return eyedropper(watched, event);
+  if (onPreview && fCurrentTool == kToolLevel) return level(event);
+  if (onPreview && fCurrentTool == kToolMove) return move(event);
   return false;
 }
 
 bool PCToolController::eyedropper(QObject* watched, QEvent* event) {
   (void)watched;
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-    return false;
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
   QVCoreView* view = preview();
   PCEmitter* emitter = fController ? fController->emitter() : nullptr;
   if (!view || !emitter) return false;
@@ -139,6 +194,82 @@ bool PCToolController::eyedropper(QObject* watched, QEvent* event) {
     fDragging = true;
     emitter->emitDropperColorChanging(colour);
   }
+  return true;
+}
+
+void PCToolController::drawLevelLine(QPainter& painter) const {
+  if (!fDragging || fCurrentTool != kToolLevel) return;
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
+  painter.drawLine(fLevelFrom, fLevelTo);
+  painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
+  painter.drawLine(fLevelFrom, fLevelTo);
+}
+
+bool PCToolController::level(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  QVCoreView* view = preview();
+  QVCoreViewController* viewController = view ? view->controller() : nullptr;
+  PCEmitter* emitter = fController ? fController->emitter() : nullptr;
+  if (!viewController || !emitter || viewController->photoSize().isEmpty()) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    if (!fLevelLayer) {
+      fLevelLayer = QVRef<QVCoreViewOverlayTool>(new QVCoreViewOverlayTool());
+      fLevelLayer->setEnabled(false);  // the filter hands it the mouse, not the view
+      fLevelLayer->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { drawLevelLine(painter); });
+    }
+    if (fLevelOn != viewController) {
+      if (fLevelOn) fLevelOn->removeToolLayer(fLevelLayer.get());
+      fLevelOn = viewController;
+      viewController->addToolLayer(fLevelLayer.get(), kLevelLayerName);
+    }
+    fDragging = true;
+    fLevelFrom = fLevelTo = mouse->position();
+    fLevelLayer->setVisible(true);
+    view->update();
+    return true;
+  }
+  if (!fDragging) return type == QEvent::MouseMove ? false : type == QEvent::MouseButtonRelease;
+  fLevelTo = mouse->position();
+  view->update();
+  if (type == QEvent::MouseMove) return true;
+  fDragging = false;
+  if (fLevelLayer) fLevelLayer->setVisible(false);
+  const QPointF line = fLevelTo - fLevelFrom;
+  if (std::hypot(line.x(), line.y()) < kShortestLevelLine) return true;  // a click: nothing to level
+  float angle = levelAngle(viewController->localToWorld100(fLevelFrom), viewController->localToWorld100(fLevelTo));
+  emit emitter->levelAngleChanged(angle);
+  return true;
+}
+
+bool PCToolController::move(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  QVCoreView* view = preview();
+  QVCoreViewController* viewController = view ? view->controller() : nullptr;
+  PCEmitter* emitter = fController ? fController->emitter() : nullptr;
+  if (!viewController || !emitter) return false;
+  const QSizeF size = viewController->photoSize();
+  if (size.isEmpty()) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPointF at = moveUnits(viewController->localToWorld100(mouse->position()), size);
+  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    fDragging = true;
+    fMoveStart = at;
+    return true;
+  }
+  if (!fDragging) return type == QEvent::MouseButtonRelease;
+  if (type == QEvent::MouseMove) {
+    // Only whole units are reported while dragging; the fractions stay in the start.
+    const QPointF d = takeWholeUnits(fMoveStart, at);
+    if (d.x() != 0 || d.y() != 0) emit emitter->movePositionChanging(float(d.x()), float(d.y()));
+    return true;
+  }
+  fDragging = false;
+  const QPointF rest = fMoveStart - at;
+  emit emitter->movePositionChanged(float(rest.x()), float(rest.y()));
   return true;
 }
 

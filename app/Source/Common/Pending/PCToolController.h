@@ -1,17 +1,21 @@
 // Placeholder for the edit module's tool controller until the tool framework lands: it records
 // the tools made current, runs one-shot tool sessions (the tool before comes back on Escape, a
-// press outside the preview or another tool), offers one centre-point tool that turns a drag
-// on the preview into the hub's centre-point signals, and an eyedropper that turns one into
-// the colours under the pointer (the hub's dropper signals), and zooms the preview; the tool
-// objects are none and the brush settings answer nothing. Its tool groups hold a button per tool,
-// named by the tool's code: pan and zoom is the one that works, every other button is shown disabled.
+// press outside the preview or another tool), turns drags on the preview into the hub's signals
+// for the centre-point, level and move tools, keeps the grid overlay, offers an eyedropper that
+// turns one into the colours under the pointer (the hub's dropper signals), and zooms the preview;
+// the other tool objects are none and the brush settings answer nothing. Its tool groups hold a
+// button per tool, named by the tool's code: every button without a working tool is shown disabled.
 #pragma once
 
 #include <QList>
+#include <QPointF>
 #include <QPointer>
+#include <QSizeF>
 
 #include <map>
+#include <memory>
 
+#include "CBaseCore.h"
 #include "IQVModuleToolCtrlr.h"
 #include "KTZHost.h"
 
@@ -19,7 +23,10 @@ class ZarvoToolButton;
 class ZarvoToolOptionsBar;
 
 class IQVModuleCtrlr;
+class QPainter;
 class QVCoreView;
+class QVCoreViewController;
+class QVCoreViewOverlayTool;
 
 class PCToolController : public IQVModuleToolCtrlr {
   Q_OBJECT
@@ -27,6 +34,22 @@ class PCToolController : public IQVModuleToolCtrlr {
  public:
   // The centre-point tool's number.
   static constexpr toolEnumerations kToolCenterPoint = 40;
+  // The level and move tools' numbers.
+  static constexpr toolEnumerations kToolLevel = 28;
+  static constexpr toolEnumerations kToolMove = 29;
+  // The name of the level tool's layer on the preview, which draws the line being dragged.
+  static const char* const kLevelLayerName;
+
+  // The angle in degrees to add to the rotation so that a line drawn between two photo points
+  // (y down) lies level, or plumb when it is steeper than 30 degrees; within -45 ... 45, the
+  // direction it was drawn in aside.
+  static float levelAngle(QPointF from, QPointF to);
+  // A photo point at 100 % in the move tool's units: the photo's width and height are 200 units
+  // each, the vertical counted upwards as the rise is.
+  static QPointF moveUnits(QPointF photo, QSizeF photoSize);
+  // A move drag's offset from its start to a point, in whole units cut toward zero (the start
+  // less them keeps the fractions for later).
+  static QPointF takeWholeUnits(QPointF& start, QPointF at);
 
   // The tool groups of the tool well, in the order the edit controller hands them to the host.
   enum class ToolGroup { kCrop, kTransform, kText, kSuper, kLocal, kFaces, kMask, kRefine, kRetouch, kLiquify, kView };
@@ -53,7 +76,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   void beginOneShotToolSession(toolEnumerations tool) override;
   void endOneShotToolSession() override;
   bool oneShotSessionRunning() const { return fSession; }
-  HMGridToolCtrlr2* gridToolController() const override { return nullptr; }
+  HMGridToolCtrlr2* gridToolController() const override;
   HMKeystoneToolCtrlr2* keystoneToolController() const override { return nullptr; }
   HMFaceToolCtrlr2* faceToolController() const override { return nullptr; }
   HMTextToolCtrlr2* textToolController() override { return nullptr; }
@@ -139,6 +162,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The eyedropper's press, moves and release on the preview: the colour shown under the pointer
   // while it moves (dropperColorChanging), then where it is released (dropperColorChanged).
   bool eyedropper(QObject* watched, QEvent* event);
+  bool level(QEvent* event);
+  bool move(QEvent* event);
+  void drawLevelLine(QPainter& painter) const;
 
   IQVModuleCtrlr* fController = nullptr;
   toolEnumerations fCurrentTool = kToolPanZoom;
@@ -151,4 +177,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   QList<QPointer<ZarvoToolOptionsBar>> fToolBars;
   QPointer<ZarvoToolButton> fPanZoomButton;
   QPointer<QVCoreView> fPreviewForTesting;
+  std::unique_ptr<HMGridToolCtrlr2> fGrid;
+  // The level line while it is dragged, in view points, and its layer.
+  QVRef<QVCoreViewOverlayTool> fLevelLayer;
+  QPointer<QVCoreViewController> fLevelOn;
+  QPointF fLevelFrom, fLevelTo;
+  // The move drag's start in move units, less the whole units reported so far.
+  QPointF fMoveStart;
 };

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HMGridToolCtrlr2.h"
 #include "HMPlaceTrace.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
-#include "KTZUndoStack.h"
 #include "IQVModuleToolCtrlr.h"
+#include "KTZUndoStack.h"
 #include "PCEmitter.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCmdBundleChange.h"
@@ -86,8 +88,9 @@ QVCoreStackPaneTransform::QVCoreStackPaneTransform(QWidget* parent)
     : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneTransform) {
   mUi->setupUi(this);
   nameCaptions(kTransformCaptions, std::size(kTransformCaptions), kTransformContext);
-  for (QToolButton* b : {static_cast<QToolButton*>(mUi->keystoneToolButton), static_cast<QToolButton*>(mUi->levelToolButton),
-                         static_cast<QToolButton*>(mUi->moveToolButton)}) {
+  for (QToolButton* b :
+       {static_cast<QToolButton*>(mUi->keystoneToolButton), static_cast<QToolButton*>(mUi->levelToolButton),
+        static_cast<QToolButton*>(mUi->moveToolButton)}) {
     b->setCheckable(true);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   }
@@ -99,6 +102,8 @@ QVCoreStackPaneTransform::QVCoreStackPaneTransform(QWidget* parent)
   // program's trace.
   HMPlaceTrace::watch(mUi->verticalSlider->lineEdit(), QStringLiteral("pane: edit verticalSlider"));
   HMPlaceTrace::watch(mUi->scaleSlider->lineEdit(), QStringLiteral("pane: edit scaleSlider"));
+  HMPlaceTrace::watch(mUi->levelToolButton, QStringLiteral("pane: tool levelToolButton"));
+  HMPlaceTrace::watch(mUi->moveToolButton, QStringLiteral("pane: tool moveToolButton"));
   populateSliderRange(mUi->rotationSlider, -45.0f, 45.0f, 0.1);
   mUi->scaleSlider->setRange(0, 100);
   mUi->aspectSlider->setRange(-100, 100);
@@ -183,7 +188,9 @@ int QVCoreStackPaneTransform::reload() {
   // The grid tool keeps its spacing in the settings; without one the combo shows what they hold.
   {
     const QSignalBlocker blockCombo(mUi->gridOverlayComboBox);
-    mUi->gridOverlayComboBox->setCurrentIndex(indexOfGridSpacing(HMSettings::sharedInstance()->transformBundleGridSpacing()));
+    HMGridToolCtrlr2* grid = gridTool();
+    const float spacing = grid ? grid->gridSpacing() : HMSettings::sharedInstance()->transformBundleGridSpacing();
+    mUi->gridOverlayComboBox->setCurrentIndex(indexOfGridSpacing(spacing));
   }
   mUi->aspectSlider->setValueAndBlockSignals(sliderOfAspect(mTransform->aspectScale()));
   const _QVPointF shiftRise = mTransform->shiftRiseAmount();
@@ -222,10 +229,14 @@ void QVCoreStackPaneTransform::onAutowiredSliderChanged(int value) {
 
 QString QVCoreStackPaneTransform::handText(Hand hand) {
   switch (hand) {
-    case Hand::kScale: return TransformTr("Transform Scale");
-    case Hand::kAspect: return TransformTr("Transform Aspect");
-    case Hand::kShift: return TransformTr("Transform Shift");
-    case Hand::kRise: return TransformTr("Transform Rise");
+    case Hand::kScale:
+      return TransformTr("Transform Scale");
+    case Hand::kAspect:
+      return TransformTr("Transform Aspect");
+    case Hand::kShift:
+      return TransformTr("Transform Shift");
+    case Hand::kRise:
+      return TransformTr("Transform Rise");
   }
   return QString();
 }
@@ -297,10 +308,18 @@ void QVCoreStackPaneTransform::onAspectSliderChanged(int value) { handChanged(Ha
 void QVCoreStackPaneTransform::resetHand(Hand hand) {
   const _QVPointF shiftRise = mTransform->shiftRiseAmount();
   switch (hand) {
-    case Hand::kScale: mTransform->resetScale(); break;
-    case Hand::kAspect: mTransform->setAspectScale(1.0f, 1.0f); break;
-    case Hand::kShift: mTransform->setShiftRiseAmount(0.0f, shiftRise.y); break;
-    case Hand::kRise: mTransform->setShiftRiseAmount(shiftRise.x, 0.0f); break;
+    case Hand::kScale:
+      mTransform->resetScale();
+      break;
+    case Hand::kAspect:
+      mTransform->setAspectScale(1.0f, 1.0f);
+      break;
+    case Hand::kShift:
+      mTransform->setShiftRiseAmount(0.0f, shiftRise.y);
+      break;
+    case Hand::kRise:
+      mTransform->setShiftRiseAmount(shiftRise.x, 0.0f);
+      break;
   }
 }
 
@@ -376,21 +395,45 @@ void QVCoreStackPaneTransform::onShiftAndRiseChanged(int shift, int rise, ShiftR
   mTransform->setShiftRiseAmount(amountOfSlider(shift), amountOfSlider(rise));
   if (command && source == kMoveTool) command->setLabelText(TransformTr("Transform Move"));
   push(command);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("pane: transform shift %1 rise %2 source %3").arg(shift).arg(rise).arg(int(source)));
   reload();
   docModelChanged(false);
 }
 
 // --- Grid ---
 
+HMGridToolCtrlr2* QVCoreStackPaneTransform::gridTool() const {
+  IQVModuleCtrlr* module = moduleCtrlr();
+  IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
+  return tools ? tools->gridToolController() : nullptr;
+}
+
 void QVCoreStackPaneTransform::setGridEnabled(bool on) {
-  // The overlay is the module's grid tool's; this module has none yet, so no grid shows.
-  Q_UNUSED(on);
+  HMGridToolCtrlr2* grid = gridTool();
+  if (!grid) return;
+  if (on && !grid->IsEnabled()) {
+    // The lines cover the photo as the transform leaves it.
+    if (stackCtrlr()) grid->setGridRect(stackCtrlr()->filteredImageRectAt100());
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("pane: transform grid on %1").arg(double(grid->gridSpacing())));
+  } else if (!on && grid->IsEnabled()) {
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: transform grid off"));
+  }
+  grid->SetEnabled(on);
+  grid->SetVisible(on);
 }
 
 void QVCoreStackPaneTransform::onGridOverlayIndexChanged(int index) {
   const float spacing = gridSpacingOfIndex(index);
   if (spacing < 0) return;
-  HMSettings::sharedInstance()->setTransformBundleGridSpacing(spacing);
+  if (HMGridToolCtrlr2* grid = gridTool())
+    grid->setGridSpacing(spacing);
+  else
+    HMSettings::sharedInstance()->setTransformBundleGridSpacing(spacing);
   refresh();
 }
 
@@ -442,7 +485,8 @@ void QVCoreStackPaneTransform::onLevelButtonClicked(bool checked) {
     return;
   }
   tools->beginOneShotToolSession(kToolLevel);
-  connect(hub, &PCEmitter::levelAngleChanged, this, &QVCoreStackPaneTransform::onLevelAngleChanged, Qt::UniqueConnection);
+  connect(hub, &PCEmitter::levelAngleChanged, this, &QVCoreStackPaneTransform::onLevelAngleChanged,
+          Qt::UniqueConnection);
   connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneTransform::onClearOneShotToolSession,
           Qt::UniqueConnection);
 }

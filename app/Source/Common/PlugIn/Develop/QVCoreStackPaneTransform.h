@@ -9,6 +9,7 @@
 #include "QVCoreStackPane.h"
 #include "QVCoreTypes.h"
 
+class HMGridToolCtrlr2;
 class QVCoreStackBundleTransform;
 class QVCoreStackCmdBundleChange;
 namespace Ui {
@@ -93,6 +94,8 @@ class QVCoreStackPaneTransform : public QVCoreStackPane {
   int shiftSliderValue() const;
   int riseSliderValue() const;
   void refresh();
+  // The module's grid overlay; null without a tool controller.
+  HMGridToolCtrlr2* gridTool() const;
 
   bool mSliderSync = true;
   Ui::QVCoreStackPaneTransform* mUi = nullptr;

@@ -1,0 +1,306 @@
+// The transform pane's geometry tools: the level tool's angle (it levels or plumbs the drawn
+// line in this renderer's turn), the move tool's units and whole-unit steps, the grid overlay's
+// lines and spacing, and the pane driven through the edit module's hub (one step a drag).
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QToolButton>
+
+#include <cmath>
+
+#include "DevelopPaneTestSupport.h"
+#include "HMGridToolCtrlr2.h"
+#include "HMSettings.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCEmitter.h"
+#include "PCToolController.h"
+#include "QVCoreStackBundleTransform.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackPaneTransform.h"
+#include "QVQtCF.h"
+#include "SettingsTestSupport.h"
+#include "ZarvoHSliderEditWidgetBase.h"
+#include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The render's forward turn by a rotation of degrees (counter-clockwise on the screen, y down).
+QPointF Turned(QPointF v, double degrees) {
+  const double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
+  return {v.x() * c + v.y() * s, -v.x() * s + v.y() * c};
+}
+
+TEST(LevelTool, TheAngleLevelsOrPlumbsTheDrawnLine) {
+  // Lines drawn at an angle (degrees counter-clockwise from the horizontal, on the screen): near
+  // the horizontal they come out level, steeper than 30 degrees plumb (the turns a rotation of at
+  // most 45 degrees can make; the bounds have their own test).
+  const struct {
+    double drawn;
+    bool plumb;
+  } lines[] = {{5, false}, {-5, false}, {0.3, false}, {-12, false}, {29.5, false}, {50, true},
+               {60, true}, {85, true},  {90, true},   {95, true},   {-88, true},   {130, true}};
+  for (const auto& line : lines) {
+    const double a = line.drawn * kPi / 180.0;
+    const QPointF from(400, 300), to(400 + 300 * std::cos(a), 300 - 300 * std::sin(a));
+    for (bool reversed : {false, true}) {
+      const float angle = reversed ? PCToolController::levelAngle(to, from) : PCToolController::levelAngle(from, to);
+      const QPointF after = Turned(to - from, angle);
+      if (line.plumb)
+        EXPECT_NEAR(after.x() / std::hypot(after.x(), after.y()), 0.0, 1e-5) << line.drawn << " plumb";
+      else
+        EXPECT_NEAR(after.y() / std::hypot(after.x(), after.y()), 0.0, 1e-5) << line.drawn << " level";
+      EXPECT_LE(std::fabs(angle), 40.0f + 1e-3f) << line.drawn;
+    }
+  }
+}
+
+TEST(LevelTool, AnglesOfThePointsAndTheirBounds) {
+  const struct {
+    QPointF from, to;
+    float angle;
+  } rows[] = {
+      {{0, 0}, {100, 10}, 5.71f},    // falling to the right: a counter-clockwise turn levels it
+      {{100, 10}, {0, 0}, 5.71f},    // the direction drawn does not matter
+      {{0, 0}, {100, -10}, -5.71f},  // rising to the right
+      {{0, 0}, {10, 100}, -5.71f},   // steep: against the vertical
+      {{0, 0}, {-10, 100}, 5.71f},  {{0, 0}, {100, 57}, 29.68f},  // still within 30 degrees of the horizontal
+      {{0, 0}, {100, 58}, -45.0f},                                // 59.9 from the vertical, held at the bound
+      {{0, 0}, {100, 100}, -45.0f}, {{0, 0}, {100, 0}, 0.0f},
+      {{0, 0}, {0, 100}, 0.0f},     {{5, 5}, {5, 5}, 0.0f},  // no line, no turn
+  };
+  for (const auto& r : rows)
+    EXPECT_NEAR(PCToolController::levelAngle(r.from, r.to), r.angle, 0.01f)
+        << r.from.x() << "," << r.from.y() << " " << r.to.x() << "," << r.to.y();
+}
+
+TEST(MoveTool, UnitsAreTwoHundredAcrossThePhotoAndUpwards) {
+  const QSizeF size(2000, 1000);
+  const struct {
+    QPointF photo, units;
+  } rows[] = {{{0, 0}, {0, 0}}, {{2000, 1000}, {200, -200}}, {{1000, 250}, {100, -50}}, {{10, 0}, {1, 0}}};
+  for (const auto& r : rows) EXPECT_EQ(PCToolController::moveUnits(r.photo, size), r.units) << r.photo.x();
+  EXPECT_EQ(PCToolController::moveUnits({10, 10}, QSizeF()), QPointF()) << "no photo, no offset";
+}
+
+TEST(MoveTool, ADragReportsWholeUnitsAndTheRestAtTheEnd) {
+  // A drag on a photo 2000 pixels wide, 3 photo pixels at a time to the right and 4 down: 0.3 and
+  // 0.8 units a step. Whole units only while dragging, what is left on release; the total is the
+  // drag itself (to the right and down give negative x and positive y offsets).
+  const QSizeF size(2000, 1000);
+  QPointF start = PCToolController::moveUnits({500, 500}, size);
+  QPointF total;
+  int reports = 0;
+  for (int i = 1; i <= 25; ++i) {
+    const QPointF d =
+        PCToolController::takeWholeUnits(start, PCToolController::moveUnits({500.0 + 3 * i, 500.0 + 4 * i}, size));
+    EXPECT_EQ(d.x(), std::trunc(d.x()));
+    EXPECT_EQ(d.y(), std::trunc(d.y()));
+    if (d != QPointF()) ++reports;
+    total += d;
+  }
+  const QPointF end = PCToolController::moveUnits({575, 600}, size);
+  const QPointF rest = start - end;
+  EXPECT_LT(std::fabs(rest.x()), 1.0);
+  EXPECT_LT(std::fabs(rest.y()), 1.0);
+  total += rest;
+  EXPECT_NEAR(total.x(), -7.5, 1e-9);
+  EXPECT_NEAR(total.y(), 20.0, 1e-9);
+  EXPECT_GT(reports, 10);
+  EXPECT_LT(reports, 25) << "no report before a whole unit";
+}
+
+TEST(GridTool, LinesEveryStepInsideTheLength) {
+  const struct {
+    double length, step;
+    QVector<double> offsets;
+  } rows[] = {{100, 25, {25, 50, 75}},
+              {100, 30, {30, 60, 90}},
+              {99.9, 10, {10, 20, 30, 40, 50, 60, 70, 80, 90}},
+              {100, 100, {}},
+              {100, 0, {}},
+              {0, 10, {}},
+              {100, -5, {}},
+              {std::nan(""), 1, {}}};
+  for (const auto& r : rows) {
+    const QVector<double> got = HMGridToolCtrlr2::lineOffsets(r.length, r.step);
+    ASSERT_EQ(got.size(), r.offsets.size()) << r.length << " " << r.step;
+    for (int i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], r.offsets[i]);
+  }
+  EXPECT_LE(HMGridToolCtrlr2::lineOffsets(1e9, 1e-3).size(), 10000) << "bounded";
+}
+
+TEST(GridTool, TheLinesAreDrawnAtTheSpacingOfTheLongerSide) {
+  // A 200 x 100 rectangle at 10 %: a step of 20 points both ways, light lines with a shadow.
+  for (double dpr : {1.0, 2.0}) {
+    QImage image(240, 140, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(128, 128, 128));
+    {
+      QPainter painter(&image);
+      HMGridToolCtrlr2::drawGrid(painter, QRectF(20, 20, 200, 100), 0.1f, dpr);
+    }
+    const QRgb ground = QColor(128, 128, 128).rgb();
+    int columns = 0, rows = 0;
+    for (int x = 21; x < 220; ++x)
+      if (qRed(image.pixel(x, 70)) > 128) ++columns;
+    for (int y = 21; y < 120; ++y)
+      if (qRed(image.pixel(90, y)) > 128) ++rows;
+    EXPECT_EQ(columns, 9) << dpr;
+    EXPECT_EQ(rows, 4) << dpr;
+    EXPECT_GT(qRed(image.pixel(40, 70)), 128) << "a light line at 20 points";
+    EXPECT_LT(qRed(image.pixel(41, 70)), 128) << "its shadow beside it";
+    EXPECT_EQ(image.pixel(50, 70), ground) << "nothing between the lines";
+    EXPECT_EQ(image.pixel(10, 70), ground) << "nothing outside the rectangle";
+    const int light = qRed(image.pixel(40, 70)) - 128;
+    EXPECT_NEAR(light, dpr == 1.0 ? 32 : 64, 2) << "stronger on a dense display";
+  }
+}
+
+TEST(GridTool, ItsSpacingIsTheSettingsAndItDrawsOnlyEnabledAndShown) {
+  apptest::ConfigureEdition();
+  zelktest::TempHome home{"zelk-transformtools"};
+  HMGridToolCtrlr2 grid;
+  const struct { float given, read; } spacings[] = {{0.05f, 0.05f}, {0.015f, 0.01f}, {0.1f, 0.1f}, {0.0f, 0.0f}};
+  for (const auto& s : spacings) {
+    grid.setGridSpacing(s.given);
+    EXPECT_FLOAT_EQ(grid.gridSpacing(), s.read) << s.given;
+    EXPECT_FLOAT_EQ(HMSettings::sharedInstance()->transformBundleGridSpacing(), s.read);
+  }
+  grid.setGridSpacing(0.1f);
+  const struct {
+    bool enabled, visible, draws;
+  } states[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+  for (const auto& st : states) {
+    grid.SetEnabled(st.enabled);
+    grid.SetVisible(st.visible);
+    EXPECT_EQ(grid.drawsLines(), st.draws) << st.enabled << st.visible;
+  }
+  grid.setGridSpacing(0.0f);
+  EXPECT_FALSE(grid.drawsLines()) << "no spacing, no lines";
+  grid.setGridRect({0, 0, 300, 200});
+  EXPECT_EQ(grid.gridRect().width, 300.0f);
+}
+
+// The pane in an edit module: its buttons start the tools' sessions, and what the tools report
+// through the hub lands in the bundle as one step a drag.
+class TransformToolsPaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();
+    doc = developtest::OpenForEditing(developtest::FlatRaw(QStringLiteral("flat"), QStringLiteral("chart")));
+    ASSERT_TRUE(doc);
+    stack = doc->targetStackCtrlr();
+    QVCoreStackBundle* made = nullptr;
+    ASSERT_EQ(stack->makeTransformBundle(made), 0);
+    transform = dynamic_cast<QVCoreStackBundleTransform*>(made);
+    ASSERT_NE(transform, nullptr);
+    controller = QVRef<PCController>(new PCController(undo));
+    tools = controller->pcToolController();
+    tools->initialize(controller.get());
+    pane = QVRef<QVCoreStackPaneTransform>(new QVCoreStackPaneTransform());
+    _QVCoreStackPaneParams params;
+    params.bundle = transform;
+    params.stackCtrlr = stack;
+    params.undoStack = &undo;
+    params.moduleCtrlr = controller.get();
+    ASSERT_EQ(pane->initialize(params), 0);
+  }
+  template <class W>
+  W* Child(const char* name) const {
+    return pane->findChild<W*>(QString::fromLatin1(name));
+  }
+  PCEmitter* hub() const { return controller->emitter(); }
+
+  zelktest::TempHome home{"zelk-transformtoolspane"};
+  QVRef<PCStackDocCtrlr> doc;
+  PCStackCtrlr* stack = nullptr;
+  QVCoreStackBundleTransform* transform = nullptr;
+  KTZUndoStack undo;
+  QVRef<PCController> controller;
+  PCToolController* tools = nullptr;
+  QVRef<QVCoreStackPaneTransform> pane;
+};
+
+TEST_F(TransformToolsPaneTest, ALevelIsOneStepAddedToTheRotation) {
+  auto* rotation = Child<ZarvoSteppedHSliderDoubleEditWidgetBase>("rotationSlider");
+  rotation->setValue(2.0);
+  const int before = undo.index();
+  auto* level = Child<QToolButton>("levelToolButton");
+  level->click();
+  ASSERT_TRUE(level->isChecked());
+  EXPECT_TRUE(tools->oneShotSessionRunning());
+  EXPECT_EQ(tools->currentTool(), PCToolController::kToolLevel);
+  float angle = -4.9f;
+  emit hub()->levelAngleChanged(angle);
+  EXPECT_NEAR(rotation->value(), -2.9, 1e-4);
+  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QStringLiteral("RotationAngle")));
+  EXPECT_NEAR(transform->stackItemWithClassID(QStringLiteral("QVCoreFilterRotationTransform"))->paramFloat(key.get()),
+              -2.9f, 1e-4f);
+  EXPECT_EQ(undo.index(), before + 1) << "one step";
+  EXPECT_FALSE(tools->oneShotSessionRunning()) << "the level ends the session";
+  EXPECT_FALSE(level->isChecked());
+  float again = 3.0f;
+  emit hub()->levelAngleChanged(again);
+  EXPECT_NEAR(rotation->value(), -2.9, 1e-4) << "nothing once the session is over";
+  undo.undo();
+  EXPECT_NEAR(transform->stackItemWithClassID(QStringLiteral("QVCoreFilterRotationTransform"))->paramFloat(key.get()),
+              2.0f, 1e-4f)
+      << "the undo takes the level back";
+}
+
+TEST_F(TransformToolsPaneTest, AMoveDragIsOneStepWithTheGridShownWhileItLasts) {
+  HMSettings::sharedInstance()->setTransformBundleGridSpacing(0.1f);
+  HMGridToolCtrlr2* grid = tools->gridToolController();
+  ASSERT_NE(grid, nullptr);
+  auto* move = Child<QToolButton>("moveToolButton");
+  move->click();
+  ASSERT_TRUE(move->isChecked());
+  EXPECT_EQ(tools->currentTool(), PCToolController::kToolMove);
+  const int before = undo.index();
+  // To the right and up, in whole units, then the rest on release.
+  for (int i = 0; i < 4; ++i) {
+    emit hub()->movePositionChanging(-5.0f, -2.0f);
+    EXPECT_TRUE(grid->drawsLines()) << "the grid shows while the picture moves";
+  }
+  emit hub()->movePositionChanged(-0.5f, 0.0f);
+  EXPECT_FALSE(grid->IsEnabled());
+  EXPECT_FALSE(grid->IsVisible());
+  EXPECT_EQ(QVCoreStackPaneTransform::sliderOfAmount(transform->shiftRiseAmount().x), 20) << "int(20 + 0.5)";
+  EXPECT_EQ(QVCoreStackPaneTransform::sliderOfAmount(transform->shiftRiseAmount().y), 8);
+  EXPECT_EQ(Child<ZarvoHSliderEditWidgetBase>("shiftSlider")->value(), 20);
+  EXPECT_EQ(undo.index(), before + 1) << "one step for the drag";
+  EXPECT_EQ(undo.undoText(), QStringLiteral("Transform Move"));
+  EXPECT_FALSE(tools->oneShotSessionRunning());
+  EXPECT_FALSE(move->isChecked());
+  undo.undo();
+  EXPECT_EQ(transform->shiftRiseAmount().x, 0.0f);
+  EXPECT_EQ(transform->shiftRiseAmount().y, 0.0f);
+}
+
+TEST_F(TransformToolsPaneTest, TheComboSetsTheGridsSpacingAndShowsIt) {
+  auto* combo = Child<QComboBox>("gridOverlayComboBox");
+  HMGridToolCtrlr2* grid = tools->gridToolController();
+  const float spacings[] = {0.0f, 0.1f, 0.05f, 0.01f};
+  for (int i = 0; i < 4; ++i) {
+    combo->setCurrentIndex(i);
+    EXPECT_FLOAT_EQ(grid->gridSpacing(), spacings[i]) << i;
+  }
+  grid->setGridSpacing(0.05f);
+  pane->reload();
+  EXPECT_EQ(combo->currentText(), QStringLiteral("5% Grid"));
+  // A table slider's drag shows the grid over the photo as it comes out of the transform.
+  auto* vertical = Child<ZarvoHSliderEditWidgetBase>("verticalSlider");
+  emit vertical->valueChanging(10);
+  EXPECT_TRUE(grid->drawsLines());
+  const _QVRectF rect = stack->filteredImageRectAt100();
+  EXPECT_EQ(grid->gridRect().width, rect.width);
+  EXPECT_EQ(grid->gridRect().height, rect.height);
+  emit vertical->valueChanged(10);
+  EXPECT_FALSE(grid->drawsLines());
+}
+
+}  // namespace
