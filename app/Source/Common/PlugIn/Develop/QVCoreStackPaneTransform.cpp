@@ -104,6 +104,7 @@ QVCoreStackPaneTransform::QVCoreStackPaneTransform(QWidget* parent)
   HMPlaceTrace::watch(mUi->scaleSlider->lineEdit(), QStringLiteral("pane: edit scaleSlider"));
   HMPlaceTrace::watch(mUi->levelToolButton, QStringLiteral("pane: tool levelToolButton"));
   HMPlaceTrace::watch(mUi->moveToolButton, QStringLiteral("pane: tool moveToolButton"));
+  HMPlaceTrace::watch(mUi->gridOverlayComboBox, QStringLiteral("pane: combo gridOverlayComboBox"));
   populateSliderRange(mUi->rotationSlider, -45.0f, 45.0f, 0.1);
   mUi->scaleSlider->setRange(0, 100);
   mUi->aspectSlider->setRange(-100, 100);
@@ -434,6 +435,8 @@ void QVCoreStackPaneTransform::onGridOverlayIndexChanged(int index) {
     grid->setGridSpacing(spacing);
   else
     HMSettings::sharedInstance()->setTransformBundleGridSpacing(spacing);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: transform grid spacing %1").arg(double(spacing)));
   refresh();
 }
 
