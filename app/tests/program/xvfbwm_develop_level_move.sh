@@ -4,7 +4,7 @@
 # levels them (one rotation step near -5 degrees); the Move tool dragged 100 points right and 50 up
 # shows the grid while held and moves the picture with the mouse (black bands left and below);
 # Ctrl+Z twice takes the move, then the level, back, one step each.
-# Screens: <build>/screenshots/develop_level_move_{before,levelled,held,moved,unmoved,unlevelled}.png.
+# Screens: <build>/screenshots/develop_level_move_{before,line,levelled,held,moved,unmoved,unlevelled}.png.
 . "$(dirname "$0")/lib.sh"
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
@@ -70,6 +70,8 @@ xdotool mousemove "$((cx - 249))" "$((cy + 22))" mousedown 1 || fail "xdotool"
 for step in 1 2 3 4 5 6 7 8 9 10; do
   xdotool mousemove "$((cx - 249 + 498 * step / 10))" "$((cy + 22 - 44 * step / 10))" || fail "xdotool"
 done
+wait_trace "edit: level drag from" 20
+line=$(screenshot develop_level_move_line)
 xdotool mouseup 1 || fail "xdotool"
 wait_trace "QVCoreFilterRotationTransform RotationAngle" 20
 last_line "QVCoreFilterRotationTransform RotationAngle"

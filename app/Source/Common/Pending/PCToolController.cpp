@@ -228,6 +228,9 @@ bool PCToolController::level(QEvent* event) {
     fDragging = true;
     fLevelFrom = fLevelTo = mouse->position();
     fLevelLayer->setVisible(true);
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("edit: level drag from %1 %2").arg(fLevelFrom.x()).arg(fLevelFrom.y()));
     view->update();
     return true;
   }

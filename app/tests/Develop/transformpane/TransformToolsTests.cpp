@@ -161,8 +161,8 @@ TEST(GridTool, TheLinesAreDrawnAtTheSpacingOfTheLongerSide) {
 }
 
 TEST(GridTool, ItsSpacingIsTheSettingsAndItDrawsOnlyEnabledAndShown) {
-  apptest::ConfigureEdition();
   zelktest::TempHome home{"zelk-transformtools"};
+  apptest::ConfigureEdition();
   HMGridToolCtrlr2 grid;
   const struct { float given, read; } spacings[] = {{0.05f, 0.05f}, {0.015f, 0.01f}, {0.1f, 0.1f}, {0.0f, 0.0f}};
   for (const auto& s : spacings) {
