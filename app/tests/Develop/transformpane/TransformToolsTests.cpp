@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolButton>
 
@@ -279,6 +281,40 @@ TEST_F(TransformToolsPaneTest, AMoveDragIsOneStepWithTheGridShownWhileItLasts) {
   undo.undo();
   EXPECT_EQ(transform->shiftRiseAmount().x, 0.0f);
   EXPECT_EQ(transform->shiftRiseAmount().y, 0.0f);
+}
+
+TEST_F(TransformToolsPaneTest, AClickMovesNothingAndADragCutShortIsStillOneStep) {
+  auto* move = Child<QToolButton>("moveToolButton");
+  HMGridToolCtrlr2* grid = tools->gridToolController();
+  // A click: the release reports no offset; the session ends without a step.
+  move->click();
+  emit hub()->movePositionChanged(0.0f, 0.0f);
+  EXPECT_EQ(undo.count(), 0);
+  EXPECT_FALSE(tools->oneShotSessionRunning());
+  EXPECT_FALSE(move->isChecked());
+  // A drag that Escape ends before its release: the picture stays where it was moved, as one step
+  // Undo takes back, and the grid goes away.
+  move->click();
+  emit hub()->movePositionChanging(-6.0f, 3.0f);
+  emit hub()->movePositionChanging(-4.0f, 1.0f);
+  EXPECT_TRUE(grid->IsEnabled());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QObject target;
+  QCoreApplication::sendEvent(&target, &escape);
+  EXPECT_FALSE(tools->oneShotSessionRunning());
+  EXPECT_FALSE(move->isChecked());
+  EXPECT_FALSE(grid->IsEnabled());
+  EXPECT_EQ(QVCoreStackPaneTransform::sliderOfAmount(transform->shiftRiseAmount().x), 10);
+  EXPECT_EQ(QVCoreStackPaneTransform::sliderOfAmount(transform->shiftRiseAmount().y), -4);
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.undoText(), QStringLiteral("Transform Move"));
+  // The next hand change is a step of its own.
+  emit Child<ZarvoHSliderEditWidgetBase>("scaleSlider")->valueChanged(20);
+  EXPECT_EQ(undo.count(), 2);
+  EXPECT_EQ(undo.undoText(), QStringLiteral("Transform Scale"));
+  undo.undo();
+  undo.undo();
+  EXPECT_EQ(transform->shiftRiseAmount().x, 0.0f);
 }
 
 TEST_F(TransformToolsPaneTest, TheComboSetsTheGridsSpacingAndShowsIt) {

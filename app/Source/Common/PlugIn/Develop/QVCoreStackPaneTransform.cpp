@@ -534,7 +534,9 @@ void QVCoreStackPaneTransform::onMovePositionChanged(float dx, float dy) {
   if (!mUi->moveToolButton->isChecked()) return;
   const int shift = std::clamp(int(double(mUi->shiftSlider->value()) - double(dx)), -100, 100);
   const int rise = std::clamp(int(double(mUi->riseSlider->value()) - double(dy)), -100, 100);
-  onShiftAndRiseChanged(shift, rise, kMoveTool);
+  // A click that moved nothing ends the session without a step.
+  if (mPending || shift != shiftSliderValue() || rise != riseSliderValue())
+    onShiftAndRiseChanged(shift, rise, kMoveTool);
   IQVModuleCtrlr* module = moduleCtrlr();
   if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr) tools->endOneShotToolSession();
 }
@@ -553,6 +555,16 @@ void QVCoreStackPaneTransform::onClearOneShotToolSession() {
   }
   if (mUi->moveToolButton->isChecked()) {
     mUi->moveToolButton->setChecked(false);
+    // A drag the session's end cut short (Escape, another tool) keeps where it moved the picture,
+    // as one step.
+    if (mPending) {
+      setGridEnabled(false);
+      QVCoreStackCmdBundleChange* command = mPending;
+      command->setLabelText(TransformTr("Transform Move"));
+      push(command);
+      reload();
+      docModelChanged(false);
+    }
     disconnect(hub, &PCEmitter::movePositionChanging, this, &QVCoreStackPaneTransform::onMovePositionChanging);
     disconnect(hub, &PCEmitter::movePositionChanged, this, &QVCoreStackPaneTransform::onMovePositionChanged);
   }
