@@ -16,6 +16,7 @@
 #include "QVColorProfile.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackLayer.h"
+#include "QVGeometry.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 
