@@ -1,8 +1,9 @@
-// The mix filter: both inputs placed over the border colour, input 1 blended over input 0 by
-// the amount, the result handed out as an 8-bit RGB core image.
+// The mix filter: both inputs placed over the border colour, the two pictures weighed by the
+// amount, the result handed out as an 8-bit RGB core image.
 #include "QVCoreFilterMix.h"
 
 #include <QPainter>
+#include <QRectF>
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +37,13 @@ bool drawPlaced(QPainter& painter, QVCoreImage* image) {
   return true;
 }
 
+// Whether image's extent covers the whole picture of size (then nothing of the border shows).
+bool coversAll(QVCoreImage* image, QSize size) {
+  if (!image || image->isEmpty()) return false;
+  const _QVRectF& e = image->extent();
+  return QRectF(e.x, e.y, e.width, e.height).contains(QRectF(QPointF(0, 0), QSizeF(size)));
+}
+
 void freeBuffer(void* buffer) { std::free(buffer); }
 }  // namespace
 
@@ -62,11 +70,24 @@ QImage QVCoreFilterMix::outputPicture() const {
   QPainter painter(&out);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   drawPlaced(painter, fInput0);
-  if (fAmount > 0.0 && fInput1) {
-    // Input 1 over its own border colour, so that the blend fades the whole picture.
+  if (fAmount > 0.0) {
+    // Each input reads the border colour outside its extent, so the picture is (1 - amount) of input
+    // 0 over the border plus amount of input 1 over the border: input 1's picture is laid over at
+    // the amount in one pass (a fill and a draw, each at the amount, would weigh input 0 by the
+    // square of what is left, the frame dipping towards the border colour).
     painter.setOpacity(fAmount);
-    painter.fillRect(QRect(QPoint(0, 0), size), border);
-    drawPlaced(painter, fInput1);
+    if (coversAll(fInput1, size)) {
+      drawPlaced(painter, fInput1);
+    } else {
+      QImage layer(size, QImage::Format_RGB32);
+      layer.fill(border);
+      {
+        QPainter over(&layer);
+        over.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawPlaced(over, fInput1);
+      }
+      painter.drawImage(QPoint(0, 0), layer);
+    }
   }
   painter.end();
   return out;

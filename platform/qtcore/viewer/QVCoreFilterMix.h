@@ -1,5 +1,5 @@
 // A view filter that mixes two placed images into one picture of a given size: input 0 and
-// input 1 each drawn at their extents over the border colour, then blended by the mix amount.
+// input 1 each drawn at their extents over the border colour, then weighed by the mix amount.
 #pragma once
 
 #include <QColor>
@@ -11,7 +11,8 @@ class QVCoreImage;
 
 class QVCoreFilterMix {
  public:
-  // The key of the mix amount (0 gives input 0, 1 gives input 1; clamped to 0 ... 1).
+  // The key of the mix amount a: each pixel is (1 - a) of input 0 and a of input 1, an input read
+  // as the border colour outside its extent (0 gives input 0, 1 gives input 1; clamped to 0 ... 1).
   static constexpr const char* kMixAmountKey = "MixAmountKey";
   // The wrap mode that reads the border colour outside an input (the only one drawn here).
   static constexpr int kClampToBorder = 0x812D;

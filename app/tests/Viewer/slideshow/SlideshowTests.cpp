@@ -4,10 +4,12 @@
 // fade's ten frames, its wait for the incoming photo, and the detail view's hooks.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "BRController.h"
@@ -191,9 +193,8 @@ TEST_F(Slideshow, OverAWholeViewTheLastPhotoStays) {
 TEST_F(Slideshow, ASlideTakesOnlyABetterPreviewOfItsOwnPhoto) {
   auto image = [](int w, int h) {
     QVImageRef pixels = nullptr;
-    EXPECT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, w, h}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory,
-                                       &pixels),
-              0);
+    EXPECT_EQ(
+        QVImageCreateWithParams2(_QVRect{0, 0, w, h}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &pixels), 0);
     auto* made = new QVCoreImage(pixels);
     QVImageRelease(pixels);
     return made;
@@ -279,12 +280,16 @@ std::array<int, 3> OverlayCentre(QVCoreViewLayer* layer) {
 // little early. A frame mixed ahead is mixed again when a sharper incoming picture arrives.
 TEST_F(Slideshow, ADueTickDrawsItsFrameBeforeItReturns) {
   settings(1, 1);
+  // A background far from the photos' colours and from the red below: a frame's weights show.
+  HMSettings::sharedInstance()->setPreviewBackgroundColor(QColor(0, 0, 255));
   open({photos[0], photos[1]});
   fullscreen()->startSlideshow();
   fullscreen()->timer()->stop();
   tick(gNow + 1001);
   ASSERT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
-  ASSERT_GE(OverlayCentre(fullscreen()->crossDissolveLayer())[0], 0) << "the photo left is held";
+  // The photo left as the fade starts from it (its frame at amount 0).
+  const std::array<int, 3> left = OverlayCentre(fullscreen()->crossDissolveLayer());
+  ASSERT_GE(left[0], 0) << "the photo left is held";
   // Ticks until the incoming photo is in and the first frame drawn (loads run in real time).
   ASSERT_TRUE(apptest::WaitFor(
       [&] {
@@ -317,12 +322,13 @@ TEST_F(Slideshow, ADueTickDrawsItsFrameBeforeItReturns) {
   ASSERT_EQ(fullscreen()->incomingSlide().image(), sharper);
   tick(last + 50);
   ASSERT_EQ(fullscreen()->fadeFrameCount(), 6);
-  // Red weighs 0.6 in frame 6 (the photo left and the background share the rest): the old
-  // incoming photo mixed ahead would give a red near the photos' own (19 and 38).
+  // Frame 6 is 0.4 of the photo left and 0.6 of the red, none of the background: the old incoming
+  // photo mixed ahead would give a red near the photos' own (19 and 38), a frame dipping towards
+  // the background a blue near 0.16 of the photo's and 0.24 of 255.
   const std::array<int, 3> mixed = OverlayCentre(fullscreen()->crossDissolveLayer());
-  EXPECT_GE(mixed[0], int(0.6 * 255) - 2) << "red";
-  EXPECT_LE(mixed[1], int(0.4 * 255) + 2) << "green";
-  EXPECT_LE(mixed[2], int(0.4 * 255) + 2) << "blue";
+  const int want[3] = {int(std::lround(0.4 * left[0] + 0.6 * 255)), int(std::lround(0.4 * left[1])),
+                       int(std::lround(0.4 * left[2]))};
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(mixed[c], want[c], 1) << "channel " << c;
   sharper->Release();
 }
 
@@ -348,8 +354,8 @@ TEST_F(Slideshow, TheFadeWaitsAtMostThreeSecondsForTheIncomingPhoto) {
   gNow = t0 + 10000;
   fullscreen()->onDetailViewImageChanging(photos[2]);
   QVImageRef pixels = nullptr;
-  ASSERT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, 60, 40}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &pixels),
-            0);
+  ASSERT_EQ(
+      QVImageCreateWithParams2(_QVRect{0, 0, 60, 40}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &pixels), 0);
   auto* picture = new QVCoreImage(pixels);
   QVImageRelease(pixels);
   fullscreen()->onNewPreviewLoadedFromDetailView(photos[2], picture, _QVSize{60, 40});
