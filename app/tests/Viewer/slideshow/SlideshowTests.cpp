@@ -332,6 +332,33 @@ TEST_F(Slideshow, ADueTickDrawsItsFrameBeforeItReturns) {
   sharper->Release();
 }
 
+// The incoming photo's picture is fitted to the view and the first frame mixed from it when the
+// picture arrives, while the photo left is held: the first step's paint draws that frame.
+TEST_F(Slideshow, TheFirstFrameIsMixedWhenTheIncomingPictureArrives) {
+  settings(1, 1);
+  open({photos[0], photos[1]});
+  fullscreen()->startSlideshow();
+  fullscreen()->timer()->stop();
+  tick(gNow + 1001);
+  ASSERT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
+  EXPECT_EQ(fullscreen()->frameMixedAhead(), nullptr) << "no incoming picture yet";
+  // No tick meanwhile: the fade waits to run while the detail view loads the photo.
+  ASSERT_TRUE(apptest::WaitFor([&] { return fullscreen()->incomingSlide().image() != nullptr; }, 20000));
+  EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
+  QVCoreImage* ahead = fullscreen()->frameMixedAhead();
+  ASSERT_NE(ahead, nullptr) << "the first frame is mixed as the picture arrives";
+  EXPECT_NEAR(fullscreen()->frameMixedAheadAmount(), 0.1f, 0.001f);
+  ahead->AddRef();
+  ASSERT_TRUE(apptest::WaitFor(
+      [&] {
+        tick(gNow + 50);
+        return fullscreen()->fadeFrameCount() == 1;
+      },
+      20000));
+  EXPECT_EQ(fullscreen()->crossDissolveLayer()->overlayImage(), ahead) << "the step drew the frame mixed before it";
+  ahead->Release();
+}
+
 // Waiting for the incoming photo: its picture at 2000 ms starts the fade, none by 3100 ms gives
 // this slide no fade; the detail view holds its other loads only while the picture is there.
 TEST_F(Slideshow, TheFadeWaitsAtMostThreeSecondsForTheIncomingPhoto) {

@@ -120,6 +120,9 @@ class BRFullscreenPreviewController : public QObject {
   bool isFramePending() const { return mFramePending; }
   // The fade frames mixed since the slide changed.
   int fadeFrameCount() const { return mFrameIndex; }
+  // The next frame, mixed before its step (borrowed; null when none is), and its amount.
+  QVCoreImage* frameMixedAhead() const { return mAhead.frame; }
+  float frameMixedAheadAmount() const { return mAhead.amount; }
   QVCoreViewLayer* crossDissolveLayer() const { return mCrossDissolveLayer; }
   // The layer's image callback (the viewer runs it as it composes the layer).
   void onUpdateOverlayImage(QVCoreImage* under);
@@ -166,8 +169,12 @@ class BRFullscreenPreviewController : public QObject {
   // The view's size in device pixels (empty without a view).
   QSize frameCanvas() const;
   // The next frame mixed after a step's paint, so that the next step only paints it; taken by
-  // the paint when it was mixed from the same incoming picture, amount and canvas.
+  // the paint when it was mixed from the same incoming picture, amount and canvas. While the fade
+  // waits to run, its first frame.
   void mixAhead();
+  // A picture the incoming slide took while a fade waits or runs: fitted to the view and the next
+  // frame mixed from it now, off the frame's paint.
+  void prepareIncoming();
   QVCoreImage* takeAhead(QVCoreImage* incoming, float amount, QSize canvas);
   void clearAhead();
   // "slideshow: late frame N after MS ms: CAUSE" for a step more than an interval after the one

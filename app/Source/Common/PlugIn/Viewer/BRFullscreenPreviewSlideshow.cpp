@@ -172,7 +172,10 @@ void BRFullscreenPreviewController::onNewPreviewLoadedFromDetailView(const QVExp
   if (!image) return;
   if (mSlideshowRunning && mIncomingSlide.key().isValid()) {
     if (updateSlideData(mOutgoingSlide, key, image, size)) return;
-    if (updateSlideData(mIncomingSlide, key, image, size)) setCurrentPhotoInTransitionEffect(image);
+    if (updateSlideData(mIncomingSlide, key, image, size)) {
+      setCurrentPhotoInTransitionEffect(image);
+      prepareIncoming();
+    }
     return;
   }
   mCurrentPhoto.setSlideData(key, image, size);

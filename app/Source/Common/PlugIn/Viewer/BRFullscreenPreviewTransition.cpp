@@ -151,7 +151,7 @@ void BRFullscreenPreviewController::traceLateFrame(int64_t time) const {
 
 void BRFullscreenPreviewController::mixAhead() {
   clearAhead();
-  if (mTransitionEffectState != kTransitionRunning || !mLayerInstalled) return;
+  if (!isSlideshowRunningTransitionEffect() || !mLayerInstalled) return;
   const float amount = mProgress + 0.1f;
   if (amount > 1.01f) return;
   QVCoreImage* current = copyCurrentPhotoInTransitionEffect();
@@ -159,6 +159,24 @@ void BRFullscreenPreviewController::mixAhead() {
   mAhead.frame = mixFrame(current, double(amount), &mAhead.canvas);
   mAhead.amount = amount;
   mAhead.incoming = current;  // the copy's reference
+}
+
+void BRFullscreenPreviewController::prepareIncoming() {
+  if (mTransitionType != kSlideshowTransitionFade || !isSlideshowRunningTransitionEffect()) return;
+  QVCoreImage* current = copyCurrentPhotoInTransitionEffect();
+  if (!current) return;
+  const QSize canvas = frameCanvas();
+  QElapsedTimer clock;
+  clock.start();
+  // The incoming picture fitted over the background at the view's size now, and the next frame
+  // mixed from it: the frame's paint only draws it (fitting a picture to a screen at twice the
+  // pixel ratio takes tens of milliseconds).
+  if (!canvas.isEmpty()) fittedCanvas(current, canvas, mIncomingCanvas);
+  current->Release();
+  mixAhead();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("slideshow: incoming prepared in %1 ms").arg(clock.nsecsElapsed() / 1000000));
 }
 
 QVCoreImage* BRFullscreenPreviewController::takeAhead(QVCoreImage* incoming, float amount, QSize canvas) {
