@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "BRController.h"
 #include "BRDetailViewController.h"
@@ -262,17 +263,25 @@ TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
   EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));
 }
 
-// The centre pixel of the cross-fade's overlay (red, green, blue; -1 without one).
-std::array<int, 3> OverlayCentre(QVCoreViewLayer* layer) {
+// A pixel of the cross-fade's overlay (red, green, blue; -1 without one or outside it).
+std::array<int, 3> OverlayAt(QVCoreViewLayer* layer, int x, int y) {
   QVCoreImage* overlay = layer ? layer->overlayImage() : nullptr;
-  if (!overlay || overlay->isEmpty()) return {-1, -1, -1};
+  if (!overlay || overlay->isEmpty() || x < 0 || y < 0 || x >= overlay->width() || y >= overlay->height())
+    return {-1, -1, -1};
   QVImageRef image = overlay->image();
   const auto* rows = static_cast<const uint8_t*>(QVImageLockBuffer(image));
   if (!rows) return {-1, -1, -1};
-  const uint8_t* p = rows + int64_t(overlay->height() / 2) * QVImageGetRowBytes(image) + (overlay->width() / 2) * 3;
-  const std::array<int, 3> centre{p[0], p[1], p[2]};
+  const uint8_t* p = rows + int64_t(y) * QVImageGetRowBytes(image) + int64_t(x) * 3;
+  const std::array<int, 3> rgb{p[0], p[1], p[2]};
   QVImageUnlockBuffer(image);
-  return centre;
+  return rgb;
+}
+
+// The centre pixel of the cross-fade's overlay.
+std::array<int, 3> OverlayCentre(QVCoreViewLayer* layer) {
+  QVCoreImage* overlay = layer ? layer->overlayImage() : nullptr;
+  if (!overlay) return {-1, -1, -1};
+  return OverlayAt(layer, overlay->width() / 2, overlay->height() / 2);
 }
 
 // A due tick draws its frame before it returns (a paint left for later would come after the next
@@ -357,6 +366,56 @@ TEST_F(Slideshow, TheFirstFrameIsMixedWhenTheIncomingPictureArrives) {
       20000));
   EXPECT_EQ(fullscreen()->crossDissolveLayer()->overlayImage(), ahead) << "the step drew the frame mixed before it";
   ahead->Release();
+}
+
+// The fade shows each photo where the viewer draws it: the photo left where it was (a 640 x 480
+// photo in a 900 x 600 view at 100 %, not enlarged to the view), the incoming one where the viewer
+// shows it once the layer comes down (a portrait one, fitted), so that neither jumps.
+TEST_F(Slideshow, TheFadesPhotosLieWhereTheViewerDrawsThem) {
+  settings(1, 1);
+  const std::array<int, 3> blue{0, 0, 255};
+  HMSettings::sharedInstance()->setPreviewBackgroundColor(QColor(blue[0], blue[1], blue[2]));
+  // p07 (landscape) to p08 (portrait); photos the other cases' slide records never hold (the
+  // records outlive a slideshow).
+  ASSERT_GE(photos.size(), 8);
+  open({photos[6], photos[7]});
+  fullscreen()->startSlideshow();
+  fullscreen()->timer()->stop();
+  QVCoreViewLayer* layer = fullscreen()->crossDissolveLayer();
+  // Just inside and just outside the left and top edges of the photo's place, on its middle lines.
+  auto checkEdges = [&](const QVCoreViewController::Placement& p, const char* what) {
+    const QRect r = QRectF(p.origin, p.size).toRect();
+    ASSERT_GE(r.left(), 3) << what << ": a photo narrower than the view";
+    const struct {
+      QPoint at;
+      bool photo;
+    } points[] = {{{r.left() + 2, r.center().y()}, true},
+                  {{r.left() - 3, r.center().y()}, false},
+                  {{r.center().x(), r.top() + 2}, true},
+                  {{r.center().x(), r.top() - 3}, false}};
+    for (const auto& q : points) {
+      if (q.at.y() < 0) continue;  // the photo fills the view's height
+      const std::array<int, 3> got = OverlayAt(layer, q.at.x(), q.at.y());
+      ASSERT_GE(got[0], 0) << what;
+      const bool background =
+          std::abs(got[0] - blue[0]) <= 1 && std::abs(got[1] - blue[1]) <= 1 && std::abs(got[2] - blue[2]) <= 1;
+      EXPECT_EQ(!background, q.photo) << what << " at " << q.at.x() << ", " << q.at.y();
+    }
+  };
+  const QVCoreViewController::Placement left = browse->host.viewController.placement();
+  ASSERT_EQ(left.size.toSize(), QSize(640, 480)) << "the photo left at 100 %";
+  tick(gNow + 1001);
+  ASSERT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
+  checkEdges(left, "the photo left, held");
+  ASSERT_TRUE(apptest::WaitFor(
+      [&] {
+        tick(gNow + 50);
+        return fullscreen()->fadeFrameCount() == 10;
+      },
+      20000));
+  const QVCoreViewController::Placement incoming = browse->host.viewController.placement();
+  EXPECT_LT(incoming.size.width(), incoming.size.height()) << "a portrait photo comes in";
+  checkEdges(incoming, "the last frame");
 }
 
 // Waiting for the incoming photo: its picture at 2000 ms starts the fade, none by 3100 ms gives

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 
 #include <cstdint>
@@ -163,7 +164,7 @@ class BRFullscreenPreviewController : public QObject {
   // The layer off the viewer at once (the photo beneath is the incoming one), state idle.
   void takeDownLayerNow();
   // The photo faded from and incoming (may be null) mixed by amount over the background colour,
-  // each fitted in the view (device pixels); a new image for the caller, null without a view.
+  // each where the viewer draws it (device pixels); a new image for the caller, null without a view.
   // made: the canvas the frame was mixed at.
   QVCoreImage* mixFrame(QVCoreImage* incoming, double amount, QSize* made = nullptr);
   // The view's size in device pixels (empty without a view).
@@ -180,13 +181,18 @@ class BRFullscreenPreviewController : public QObject {
   // "slideshow: late frame N after MS ms: CAUSE" for a step more than an interval after the one
   // before (start-up trace only).
   void traceLateFrame(int64_t time) const;
-  // A photo fitted over the background at the view's size, made once per photo and size.
+  // A photo placed over the background at the view's size, made once per photo, size and place.
   struct FittedCanvas {
     QVCoreImage* source = nullptr;  // retained, so that a new photo never passes for it
     QSize size;
+    QRectF target;
     QVCoreImage* picture = nullptr;
   };
-  QVCoreImage* fittedCanvas(QVCoreImage* image, QSize canvas, FittedCanvas& cache);
+  // target: where the photo lies in the canvas (device pixels); empty: fitted and centred.
+  QVCoreImage* fittedCanvas(QVCoreImage* image, QSize canvas, QRectF target, FittedCanvas& cache);
+  // Where the viewer draws its photo now in a canvas of the view's size (device pixels); empty
+  // without a photo or when canvas is not the view's size.
+  QRectF photoPlacement(QSize canvas) const;
   static void clearCanvas(FittedCanvas& cache);
   void setFadeFrom(QVCoreImage* image);
 
@@ -228,8 +234,11 @@ class BRFullscreenPreviewController : public QObject {
   bool mLayerInstalled = false;
   QVCoreFilterAffineTransform* mAffineTransform = nullptr;
   QVCoreImage* mCurrentPhotoInTransition = nullptr;
-  // The photo faded from (what was on screen when the slide changed).
+  // The photo faded from (what was on screen when the slide changed), and where it lay then in
+  // the view of that size.
   QVCoreImage* mFadeFrom = nullptr;
+  QRectF mFadeFromPlacement;
+  QSize mFadeFromCanvasSize;
   QVCoreImage* mLastOverlay = nullptr;
   struct AheadFrame {
     QVCoreImage* frame = nullptr;

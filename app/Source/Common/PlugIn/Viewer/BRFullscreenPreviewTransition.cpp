@@ -7,6 +7,7 @@
 #include <QMatrix4x4>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QRectF>
 
 #include <algorithm>
 
@@ -168,10 +169,10 @@ void BRFullscreenPreviewController::prepareIncoming() {
   const QSize canvas = frameCanvas();
   QElapsedTimer clock;
   clock.start();
-  // The incoming picture fitted over the background at the view's size now, and the next frame
-  // mixed from it: the frame's paint only draws it (fitting a picture to a screen at twice the
+  // The incoming picture placed over the background at the view's size now, and the next frame
+  // mixed from it: the frame's paint only draws it (scaling a picture to a screen at twice the
   // pixel ratio takes tens of milliseconds).
-  if (!canvas.isEmpty()) fittedCanvas(current, canvas, mIncomingCanvas);
+  if (!canvas.isEmpty()) fittedCanvas(current, canvas, photoPlacement(canvas), mIncomingCanvas);
   current->Release();
   mixAhead();
   if (HMUtils::startupTraceEnabled())
@@ -228,14 +229,18 @@ QVCoreImage* BRFullscreenPreviewController::capturePhotoOnScreen() const {
 }
 
 namespace {
-// The image placed fitted and centred in a canvas of size (device pixels), by the transform.
-QVCoreImage* placeFitted(QVCoreFilterAffineTransform& transform, QVCoreImage* image, QSizeF size) {
+// The image placed at target in a canvas of size (device pixels), by the transform; an empty
+// target: fitted and centred.
+QVCoreImage* placeInCanvas(QVCoreFilterAffineTransform& transform, QVCoreImage* image, QRectF target, QSizeF size) {
   if (!image || image->isEmpty() || image->width() <= 0 || image->height() <= 0) return nullptr;
-  const double scale = std::min(size.width() / image->width(), size.height() / image->height());
-  const double w = image->width() * scale, h = image->height() * scale;
+  if (target.isEmpty()) {
+    const double scale = std::min(size.width() / image->width(), size.height() / image->height());
+    const double w = image->width() * scale, h = image->height() * scale;
+    target = QRectF((size.width() - w) / 2, (size.height() - h) / 2, w, h);
+  }
   QMatrix4x4 matrix;
-  matrix.translate(float((size.width() - w) / 2), float((size.height() - h) / 2));
-  matrix.scale(float(scale), float(scale));
+  matrix.translate(float(target.x()), float(target.y()));
+  matrix.scale(float(target.width() / image->width()), float(target.height() / image->height()));
   transform.setTransform(matrix);
   transform.setInputImage(image);
   QVCoreImage* out = transform.outputImage();
@@ -244,11 +249,20 @@ QVCoreImage* placeFitted(QVCoreFilterAffineTransform& transform, QVCoreImage* im
 }
 }  // namespace
 
-QVCoreImage* BRFullscreenPreviewController::fittedCanvas(QVCoreImage* image, QSize canvas, FittedCanvas& cache) {
+QRectF BRFullscreenPreviewController::photoPlacement(QSize canvas) const {
+  QVCoreViewController* view = detailViewController();
+  if (!view) return QRectF();
+  const QVCoreViewController::Placement p = view->placement();
+  if (!(p.mag > 0) || p.size.isEmpty() || p.view.toSize() != canvas) return QRectF();
+  return QRectF(p.origin, p.size);
+}
+
+QVCoreImage* BRFullscreenPreviewController::fittedCanvas(QVCoreImage* image, QSize canvas, QRectF target,
+                                                         FittedCanvas& cache) {
   if (!image) return nullptr;
-  if (cache.source != image || cache.size != canvas || !cache.picture) {
-    // The photo fitted over the background once per photo and view size; the frames blend these.
-    QVCoreImage* placed = placeFitted(*mAffineTransform, image, QSizeF(canvas));
+  if (cache.source != image || cache.size != canvas || cache.target != target || !cache.picture) {
+    // The photo placed over the background once per photo, view size and place; the frames blend these.
+    QVCoreImage* placed = placeInCanvas(*mAffineTransform, image, target, QSizeF(canvas));
     QVCoreFilterMix fit;
     QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
     fit.setOpenGLTextureBorderColor(border);
@@ -261,6 +275,7 @@ QVCoreImage* BRFullscreenPreviewController::fittedCanvas(QVCoreImage* image, QSi
     image->AddRef();
     cache.source = image;
     cache.size = canvas;
+    cache.target = target;
   }
   return cache.picture;
 }
@@ -289,8 +304,11 @@ QVCoreImage* BRFullscreenPreviewController::mixFrame(QVCoreImage* incoming, doub
   border.setAlphaF(1.0);
   mix.setOpenGLTextureBorderColor(border);
   mix.setOutputSize(canvas);
-  mix.setInputImage0(fittedCanvas(mFadeFrom, canvas, mFromCanvas));
-  mix.setInputImage1(fittedCanvas(incoming, canvas, mIncomingCanvas));
+  // Each photo where the viewer draws it (the photo left where it was when the slide changed), so
+  // that neither moves when the fade takes over the screen or gives it back.
+  const QRectF fromAt = canvas == mFadeFromCanvasSize ? mFadeFromPlacement : QRectF();
+  mix.setInputImage0(fittedCanvas(mFadeFrom, canvas, fromAt, mFromCanvas));
+  mix.setInputImage1(fittedCanvas(incoming, canvas, photoPlacement(canvas), mIncomingCanvas));
   mix.setValue(QLatin1String(QVCoreFilterMix::kMixAmountKey), amount);
   return mix.outputImage();
 }
@@ -376,6 +394,8 @@ void BRFullscreenPreviewController::holdPhotoOnScreen() {
   QVCoreViewController* view = detailViewController();
   QVCoreImage* shown = capturePhotoOnScreen();
   setFadeFrom(shown);
+  mFadeFromCanvasSize = frameCanvas();
+  mFadeFromPlacement = photoPlacement(mFadeFromCanvasSize);
   if (shown) shown->Release();
   if (mTransitionType != kSlideshowTransitionFade || !view || !view->view() || !mFadeFrom) return;
   QVCoreImage* frame = mixFrame(nullptr, 0.0);
