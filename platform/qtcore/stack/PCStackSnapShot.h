@@ -1,5 +1,6 @@
 // A snapshot of chosen groups of one stack, and the stack's target bundle; applied back, the
-// groups it holds return to their state, the others stay as they are.
+// groups it holds return to their state, the chosen ones the stack had not are taken out again,
+// the others stay as they are.
 #pragma once
 
 #include <QString>
@@ -20,6 +21,9 @@ class PCStackSnapShot : public CBaseCore {
   const PCStackSnapShotGroup* groupAtIndex(int index) const;
   // The group snapshot of a class id, null when the snapshot holds none.
   const PCStackSnapShotGroup* groupWithID(const QString& classID) const;
+  // The chosen groups the stack had not when the snapshot was taken, by class id.
+  void addAbsentGroup(const QString& classID) { fAbsentGroups.push_back(classID); }
+  const std::vector<QString>& absentGroups() const { return fAbsentGroups; }
   void setTargetBundle(QVCoreStackBundle* bundle);
   QVCoreStackBundle* targetBundle() const { return fTargetBundle; }
 
@@ -28,5 +32,6 @@ class PCStackSnapShot : public CBaseCore {
 
  private:
   std::vector<std::unique_ptr<PCStackSnapShotGroup>> fGroups;
+  std::vector<QString> fAbsentGroups;
   QVCoreStackBundle* fTargetBundle = nullptr;  // retained
 };

@@ -44,8 +44,12 @@ int PCStackDocCtrlr::createSnapShot(int layerIndex, const QVCoreStackDocGroupIDs
     return 1005;
   }
   QVRef<PCStackSnapShot> snapshot(new PCStackSnapShot());
-  for (const QString& id : groupIDs)
-    if (QVCoreStackGroup* group = stack->groupWithClassID(id)) snapshot->addGroup(new PCStackSnapShotGroup(group));
+  for (const QString& id : groupIDs) {
+    if (QVCoreStackGroup* group = stack->groupWithClassID(id))
+      snapshot->addGroup(new PCStackSnapShotGroup(group));
+    else
+      snapshot->addAbsentGroup(id);
+  }
   snapshot->setTargetBundle(stack->targetBundle());
   outSnapShot = new PCStackDocSnapShot(snapshot.get());
   return 0;
@@ -64,6 +68,15 @@ int PCStackDocCtrlr::applySnapShot(int layerIndex, PCStackDocSnapShot* snapShot)
     QVCoreStackGroup* group = nullptr;
     if (int err = stack->makeGroup(saved->classID(), group)) return err;
     if (int err = saved->load(group, message.get())) return err;
+  }
+  // A group made after the snapshot goes again (a permanent one cannot, and stays).
+  for (const QString& id : snapshot->absentGroups()) {
+    QVCoreStackGroup* group = stack->groupWithClassID(id);
+    if (!group || group->permanent()) continue;
+    QVRef<QVCoreStackGroup> keep = QVRef<QVCoreStackGroup>::Retain(group);
+    if (stack->removeGroup(group) != 0) continue;
+    for (int b = 0; b < group->numBundles(); ++b)
+      message->addChange(kQVCoreStackChangeRemoved, group->classID(), group->bundleAtIndex(b));
   }
   if (QVCoreStackBundle* target = snapshot->targetBundle())
     if (stack->containsBundle(target)) stack->setTargetBundle(target);

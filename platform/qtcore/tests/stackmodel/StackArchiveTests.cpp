@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "PCStackArchive.h"
+#include "PCStackDocSnapShot.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStatics.h"
@@ -170,6 +171,26 @@ TEST(StackArchive, OutsideFaultsAreRefusedAndTheStackStaysAsItWas) {
   CFRelease(root);
   EXPECT_EQ(stack->loadArchive(binary.get()), 1005);
   EXPECT_EQ(ArchiveOf(stack), good);
+}
+
+TEST(StackArchive, ASnapshotTakesOutAgainAGroupTheLayerHadNot) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  ASSERT_EQ(stack->effectsGroup(), nullptr);
+  const QByteArray before = ArchiveOf(stack);
+  PCStackDocSnapShot* snapshot = nullptr;
+  ASSERT_EQ(doc->createSnapShot(0, {QStringLiteral("develop"), QStringLiteral("effects")}, snapshot), 0);
+  QVRef<PCStackDocSnapShot> keep(snapshot);
+  QVCoreStackBundle* curves = nullptr;
+  ASSERT_EQ(stack->makeCurvesBundle(curves), 0);
+  RawFilter(stack)->setParamFloat(Key("ToneEnhancerContrast"), 0.5f);
+  ASSERT_NE(stack->effectsGroup(), nullptr);
+  ASSERT_EQ(doc->applySnapShot(0, snapshot), 0);
+  EXPECT_EQ(stack->effectsGroup(), nullptr);
+  EXPECT_EQ(ArchiveOf(stack), before) << "the layer as it was, byte for byte";
+  // Applied again over a layer without the group: nothing to take out.
+  ASSERT_EQ(doc->applySnapShot(0, snapshot), 0);
+  EXPECT_EQ(ArchiveOf(stack), before);
 }
 
 TEST(StackArchive, MergeKeepsWhatTheArchiveDoesNotHoldAndLoadReplacesIt) {

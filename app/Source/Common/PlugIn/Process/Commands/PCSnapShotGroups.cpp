@@ -5,22 +5,13 @@
 #include "PCScratchDoc.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
-#include "QVCoreStackGroup.h"
 
-int PCCreateSnapShotMakingGroups(PCStackDocCtrlr* doc, int layerIndex, const QVCoreStackDocGroupIDs& groupIDs,
-                                 PCStackDocSnapShot*& outSnapShot) {
+int PCCreateSnapShotOfGroups(PCStackDocCtrlr* doc, int layerIndex, const QVCoreStackDocGroupIDs& groupIDs,
+                             PCStackDocSnapShot*& outSnapShot) {
   outSnapShot = nullptr;
-  PCStackCtrlr* stack = doc ? doc->localImageStackCtrlr(layerIndex) : nullptr;
-  if (!stack) {
+  if (!doc || !doc->localImageStackCtrlr(layerIndex)) {
     PC_LOG_FAILURE(1005);
     return 1005;
-  }
-  for (const QString& id : groupIDs) {
-    QVCoreStackGroup* group = nullptr;
-    if (int err = stack->makeGroup(id, group)) {
-      PC_LOG_FAILURE(err);
-      return err;
-    }
   }
   return doc->createSnapShot(layerIndex, groupIDs, outSnapShot);
 }

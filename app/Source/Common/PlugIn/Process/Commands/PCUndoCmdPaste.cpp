@@ -51,7 +51,7 @@ void PCUndoCmdPaste::redo() {
     // The archive's groups too: an effects group the paste adds is taken away again by undo.
     QVCoreStackDocGroupIDs groups;
     int err = PCGroupIDsWithArchive(fDocCtrlr, fLayerIndex, QVQtCF::toByteArray(fSettings), groups);
-    if (err == 0) err = PCCreateSnapShotMakingGroups(fDocCtrlr, fLayerIndex, groups, fSnapShot);
+    if (err == 0) err = PCCreateSnapShotOfGroups(fDocCtrlr, fLayerIndex, groups, fSnapShot);
     if (err != 0) {
       PC_LOG_FAILURE(err);
       return;

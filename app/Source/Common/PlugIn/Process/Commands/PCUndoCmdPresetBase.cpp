@@ -43,7 +43,7 @@ int PCUndoCmdPresetBase::changeBetweenSnapShots(const QVCoreStackDocGroupIDs& gr
     fBefore->Release();
     fBefore = nullptr;
   }
-  if (int err = PCCreateSnapShotMakingGroups(fDocCtrlr, fLayerIndex, groups, fBefore)) return err;
+  if (int err = PCCreateSnapShotOfGroups(fDocCtrlr, fLayerIndex, groups, fBefore)) return err;
   if (int err = change()) {
     // Whatever the change did before it failed is taken back.
     PC_LOG_FAILURE(fDocCtrlr->applySnapShot(fLayerIndex, fBefore));
