@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <ostream>
 
 #include "EditDocsSupport.h"
 #include "HMConstants.h"
@@ -27,6 +28,12 @@
 #include "QVProgress.h"
 #include "IQVNDProgressProvider.h"
 #include "QVQtCF.h"
+
+// A crop record as a failed expectation shows it.
+inline void PrintTo(const QVCoreStackCropInfo& crop, std::ostream* out) {
+  *out << (crop.applied ? "applied" : "not applied") << " angle " << crop.angle << " rect " << crop.rect.x << ","
+       << crop.rect.y << " " << crop.rect.width << "x" << crop.rect.height;
+}
 
 namespace settingscmdstest {
 
@@ -82,6 +89,25 @@ inline QByteArray MakeSettings(const Edits& edits, int width = 64, int height = 
   QByteArray bytes;
   EXPECT_EQ(PCScratchDocBytes(doc.get(), bytes), 0);
   return bytes;
+}
+
+// The settings with the crop record of their first layer set to crop.
+inline QByteArray WithCrop(const QByteArray& settings, const QVCoreStackCropInfo& crop) {
+  QVRef<PCStackDocCtrlr> doc;
+  EXPECT_EQ(PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, settings, doc), 0);
+  if (!doc) return QByteArray();
+  EXPECT_EQ(doc->localImageStackCtrlr(0)->setCropInfo(crop), 0);
+  QByteArray bytes;
+  EXPECT_EQ(PCScratchDocBytes(doc.get(), bytes), 0);
+  return bytes;
+}
+
+// The crop record of the settings' first layer (the empty record for settings that do not read).
+inline QVCoreStackCropInfo CropOf(const QByteArray& settings) {
+  QVCoreStackCropInfo crop;
+  QVRef<PCStackDocCtrlr> doc;
+  if (PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, settings, doc) == 0 && doc) doc->localImageStackCtrlr(0)->cropInfo(crop);
+  return crop;
 }
 
 inline Edits ReadSettings(const QByteArray& data) {

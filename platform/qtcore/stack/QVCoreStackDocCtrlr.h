@@ -153,8 +153,9 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   // With the archive's usage: 1 a photo's settings (loadArchive), 3 a preset or style (merged
   // into the target layer). 1025 for another usage.
   int loadArchiveWithUsage(CFDataRef archive, int usage);
-  // A layer's stack with an archive's bundles merged over it (nothing removed); and brought to
-  // the archive's groups (the groups it holds replaced, others left).
+  // A layer's stack with an archive's bundles merged over it (nothing removed; a crop bundle at
+  // its defaults is no crop of its own and leaves the layer's crop, angle and canvas); and
+  // brought to the archive's groups (the groups it holds replaced, others left).
   int mergeArchive(int layerIndex, CFDataRef archive);
   int syncArchive(int layerIndex, CFDataRef archive);
   // The parts of an archive that a mask of QVCoreStackSettingsFlag bits names, merged over a

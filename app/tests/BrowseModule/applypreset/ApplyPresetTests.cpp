@@ -99,8 +99,8 @@ TEST_F(ApplyPreset, ApplyUndoAndRedoOverOneAndThreePhotos) {
         const Edits got = ReadSettings(StoredSettings(guids[i]));
         EXPECT_FLOAT_EQ(got.vibrance, kPresetEdits.vibrance) << i;
         EXPECT_FLOAT_EQ(got.curveOpacity, kPresetEdits.curveOpacity) << i;
-        // The preset holds every part of a stack: the photo's own crop gives way to its.
-        EXPECT_FALSE(got.cropped) << i;
+        // The preset holds no crop of its own: a photo's crop stays.
+        EXPECT_EQ(got.cropped, c.withSettings.value(i)) << i;
         EXPECT_EQ(StoredSettings(guids[i], QStringLiteral("resize")),
                   c.withSettings.value(i) ? QByteArray("other module") : QByteArray());
       }
@@ -112,6 +112,58 @@ TEST_F(ApplyPreset, ApplyUndoAndRedoOverOneAndThreePhotos) {
       EXPECT_EQ(DumpRecords(guids), before) << "undo after the second redo gives the state before the first";
       EXPECT_EQ(command->settingsReads(), 1);
       EXPECT_EQ(completions.load(), 4);
+    }
+    provider->Release();
+  }
+}
+
+TEST_F(ApplyPreset, APresetWithoutACropOfItsOwnLeavesEachPhotosCrop) {
+  const struct {
+    const char* name;
+    bool cropped;
+    float angle;
+    _QVRectF rect;
+  } cases[] = {
+      {"a cropped photo", true, 0.0f, {6, 5, 50, 40}},
+      {"a photo cropped at an angle", true, -8.0f, {10, 4, 44, 36}},
+      {"an uncropped photo", false, 0.0f, {0, 0, 0, 0}},
+  };
+  QStringList guids;
+  QList<QVCoreStackCropInfo> before;
+  for (const auto& c : cases) {
+    guids.append(GuidOf(Photo(QStringLiteral("crop%1.jpg").arg(guids.size()), 80, 60)));
+    QByteArray settings = MakeSettings({kOwnEdits.vibrance, 0, false}, 80, 60);
+    if (c.cropped) {
+      QVCoreStackCropInfo crop;
+      crop.applied = true;
+      crop.angle = c.angle;
+      crop.rect = c.rect;
+      settings = WithCrop(settings, crop);
+    }
+    StoreSettings(guids.last(), settings);
+    before.append(CropOf(settings));
+  }
+  const QMap<QString, QByteArray> records = DumpRecords(guids);
+  // Each photo alone on the caller's thread, then all three on the command's thread.
+  QList<QStringList> runs;
+  for (const QString& guid : guids) runs.append(QStringList{guid});
+  runs.append(guids);
+  const QString preset = PresetID();
+  for (const QStringList& targets : runs) {
+    auto* provider = new CountingProvider(0);
+    provider->AddRef();
+    {
+      KTZUndoStack history;
+      history.pushCommand(new BRUndoCmdApplyPreset(preset.toStdString(), targets, provider, {}));
+      for (const QString& guid : targets) {
+        const int at = int(guids.indexOf(guid));
+        SCOPED_TRACE(cases[at].name);
+        const QByteArray stored = StoredSettings(guid);
+        EXPECT_FLOAT_EQ(ReadSettings(stored).vibrance, kPresetEdits.vibrance);
+        EXPECT_EQ(CropOf(stored), before[at]);
+      }
+      history.undo();
+      EXPECT_EQ(DumpRecords(guids), records) << "undo gives every record back byte for byte";
     }
     provider->Release();
   }

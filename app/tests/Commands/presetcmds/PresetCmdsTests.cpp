@@ -86,6 +86,65 @@ TEST_F(PresetCmds, APresetIsMergedOverTheLayerAndUndoneWhole) {
   }
 }
 
+TEST_F(PresetCmds, APresetWithoutACropOfItsOwnLeavesThePhotosCrop) {
+  // The preset is made from a photo that was never cropped: its transform group carries the crop
+  // bundle at its defaults, which is no crop of its own.
+  QVCoreStackCropInfo presetCrop;
+  presetCrop.applied = true;
+  presetCrop.angle = -3.0f;
+  presetCrop.rect = _QVRectF{10, 8, 24, 16};
+  const struct {
+    const char* name;
+    bool cropped;
+    float angle;
+    _QVRectF rect;
+    bool presetCropped;  // the preset holds a crop of its own
+  } cases[] = {
+      {"a cropped photo", true, 0.0f, {4, 4, 30, 20}, false},
+      {"a photo cropped at an angle", true, 12.5f, {8, 6, 40, 30}, false},
+      {"an uncropped photo", false, 0.0f, {0, 0, 0, 0}, false},
+      {"a cropped photo, the preset's own crop", true, 0.0f, {4, 4, 30, 20}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVRef<PCStackDocCtrlr> doc = OpenDoc({0.2f, 0, false});
+    PCStackCtrlr* stack = doc->targetStackCtrlr();
+    if (c.cropped) {
+      QVCoreStackCropInfo crop;
+      crop.applied = true;
+      crop.angle = c.angle;
+      crop.rect = c.rect;
+      ASSERT_EQ(stack->setCropInfo(crop), 0);
+    }
+    QVCoreStackCropInfo before;
+    stack->cropInfo(before);
+    QByteArray bytesBefore;
+    ASSERT_EQ(PCScratchDocBytes(doc.get(), bytesBefore), 0);
+    const QByteArray presetData =
+        c.presetCropped ? WithCrop(MakeSettings({0.5f, 0.4f, false}), presetCrop) : MakeSettings({0.5f, 0.4f, false});
+    for (int usage : {QVNDPresetWrapper::kUsagePhotoSettings, QVNDPresetWrapper::kUsageFilterPreset}) {
+      QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(presetData, QStringLiteral("presets")));
+      record->setUsage(usage);
+      record->setName(QStringLiteral("Bright"));
+      KTZUndoStack history;
+      history.pushCommand(WithRecord(doc.get(), record.get(), false));
+      EXPECT_FLOAT_EQ(DocEdits(doc.get()).vibrance, 0.5f) << usage;
+      QVCoreStackCropInfo after;
+      stack->cropInfo(after);
+      EXPECT_EQ(after, c.presetCropped ? presetCrop : before) << usage;
+      EXPECT_FLOAT_EQ(doc->canvasRect100().width, 64.0f) << usage;
+      history.undo();
+      QByteArray bytesUndone;
+      ASSERT_EQ(PCScratchDocBytes(doc.get(), bytesUndone), 0);
+      EXPECT_EQ(bytesUndone, bytesBefore) << usage << ": undo gives the photo back byte for byte";
+      history.redo();
+      stack->cropInfo(after);
+      EXPECT_EQ(after, c.presetCropped ? presetCrop : before) << usage;
+      history.undo();
+    }
+  }
+}
+
 TEST_F(PresetCmds, AnEffectAddedToAPhotoWithoutEffectsIsTakenOutAgainByUndo) {
   // A full preset in insert mode brings its effects alone; the photo had no effects group.
   QVRef<PCStackDocCtrlr> doc = OpenDoc({0.2f, 0, false});

@@ -69,6 +69,63 @@ CFMutableDictionaryRef CreateFilteredForm(CFDictionaryRef form, int32_t mask) {
   return filtered;
 }
 
+// Whether a group's settings form holds a crop that is not at its defaults. A preset made from a
+// photo that was never cropped carries the transform group's permanent crop bundle at its
+// defaults: that is no crop of its own.
+bool FormHoldsOwnCrop(CFDictionaryRef group) {
+  QVCoreStackGroup* read = nullptr;
+  if (QVCoreStackGroup::createFromInfo(group, read) != 0 || !read) return true;  // kept as it is
+  QVRef<QVCoreStackGroup> held(read);
+  QVCoreStackBundle* crop = read->bundleWithClassID(PCModel::kBundleCrop);
+  return crop && !crop->isDefault();
+}
+
+// A stack's settings form without a crop bundle at its defaults (a transform group left empty
+// dropped): merged, it leaves the layer's crop, angle and canvas as they are. Null when the form
+// holds no such bundle.
+CFMutableDictionaryRef CreateFormWithoutDefaultCrop(CFDictionaryRef form) {
+  bool wrong = false;
+  CFArrayRef groups = QVStackDictionary::array(form, CFSTR("groups"), &wrong);
+  const CFIndex count = groups ? CFArrayGetCount(groups) : 0;
+  for (CFIndex g = 0; g < count; ++g) {
+    CFTypeRef value = CFArrayGetValueAtIndex(groups, g);
+    if (!value || CFGetTypeID(value) != CFDictionaryGetTypeID()) continue;
+    auto group = static_cast<CFDictionaryRef>(value);
+    if (PCModel::groupWithClassID(QVStackDictionary::string(group, CFSTR("classID"))) != PCModel::kGroupTransform)
+      continue;
+    if (FormHoldsOwnCrop(group)) return nullptr;
+    CFArrayRef bundles = QVStackDictionary::array(group, CFSTR("bundles"), &wrong);
+    CFMutableArrayRef kept = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    QVQtCF::Ref<CFMutableArrayRef> keepKept(kept);
+    bool dropped = false;
+    for (CFIndex b = 0; bundles && b < CFArrayGetCount(bundles); ++b) {
+      CFTypeRef bundle = CFArrayGetValueAtIndex(bundles, b);
+      const bool crop =
+          bundle && CFGetTypeID(bundle) == CFDictionaryGetTypeID() &&
+          QVStackDictionary::string(static_cast<CFDictionaryRef>(bundle), CFSTR("classID")) == PCModel::kBundleCrop;
+      if (crop)
+        dropped = true;
+      else
+        CFArrayAppendValue(kept, bundle);
+    }
+    if (!dropped) return nullptr;
+    CFMutableArrayRef newGroups = CFArrayCreateMutableCopy(nullptr, 0, groups);
+    QVQtCF::Ref<CFMutableArrayRef> keepGroups(newGroups);
+    if (CFArrayGetCount(kept) == 0) {
+      CFArrayRemoveValueAtIndex(newGroups, g);
+    } else {
+      CFMutableDictionaryRef copy = CFDictionaryCreateMutableCopy(nullptr, 0, group);
+      CFDictionarySetValue(copy, CFSTR("bundles"), kept);
+      CFArraySetValueAtIndex(newGroups, g, copy);
+      CFRelease(copy);
+    }
+    CFMutableDictionaryRef without = CFDictionaryCreateMutableCopy(nullptr, 0, form);
+    CFDictionarySetValue(without, CFSTR("groups"), newGroups);
+    return without;
+  }
+  return nullptr;
+}
+
 bool IsDocArchiveKey(CFTypeRef key) {
   for (CFStringRef known :
        {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, PCStackArchive::kLayersKey, kDocArchiveTargetLayer})
@@ -183,7 +240,11 @@ int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge
     QVQtCF::Ref<CFMutableDictionaryRef> filtered(CreateFilteredForm(form, *mask));
     return stack->loadInfo(filtered.get(), true);
   }
-  if (merge) return stack->loadInfo(form, true);
+  if (merge) {
+    // A preset without a crop of its own leaves the layer's crop, angle and canvas as they are.
+    QVQtCF::Ref<CFMutableDictionaryRef> withoutCrop(CreateFormWithoutDefaultCrop(form));
+    return stack->loadInfo(withoutCrop ? withoutCrop.get() : form, true);
+  }
   // Sync: the groups the archive holds are brought to it, the other groups left as they are.
   QVCoreStackCtrlr* copy = nullptr;
   stack->createCopy(copy);

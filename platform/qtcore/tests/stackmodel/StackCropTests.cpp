@@ -65,6 +65,48 @@ TEST(StackCrop, RecordsAreClippedToThePictureOrRefused) {
   EXPECT_EQ(ArchiveOf(other->targetStackCtrlr()), archive);
 }
 
+TEST(StackCrop, AMergeTakesACropOnlyFromAnArchiveThatHoldsOne) {
+  // The archive of a photo never cropped carries the permanent crop bundle at its defaults.
+  QVRef<PCStackDocCtrlr> plainSource = MakeDoc(600, 400);
+  RawFilter(plainSource->targetStackCtrlr())->setParamFloat(Key("ToneEnhancerContrast"), 0.5f);
+  const QByteArray plain = ArchiveOf(plainSource->targetStackCtrlr());
+  QVCoreStackCropInfo own;
+  own.applied = true;
+  own.angle = 4.0f;
+  own.rect = _QVRectF{100, 50, 300, 200};
+  QVRef<PCStackDocCtrlr> croppedSource = MakeDoc(600, 400);
+  ASSERT_EQ(croppedSource->targetStackCtrlr()->setCropInfo(own), 0);
+  const QByteArray cropped = ArchiveOf(croppedSource->targetStackCtrlr());
+  QVCoreStackCropInfo photo;
+  photo.applied = true;
+  photo.angle = -7.5f;
+  photo.rect = _QVRectF{20, 30, 400, 250};
+  const struct {
+    const char* name;
+    const QByteArray* archive;
+    bool sync;
+    bool photoKept;  // else the archive's crop (own) or, for a sync of no crop, none
+  } cases[] = {
+      {"merge, no crop of its own", &plain, false, true},
+      {"merge, a crop of its own", &cropped, false, false},
+      {"sync, no crop of its own", &plain, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVRef<PCStackDocCtrlr> doc = MakeDoc(600, 400);
+    PCStackCtrlr* stack = doc->targetStackCtrlr();
+    ASSERT_EQ(stack->setCropInfo(photo), 0);
+    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(*c.archive));
+    ASSERT_EQ(c.sync ? doc->syncArchive(0, data.get()) : doc->mergeArchive(0, data.get()), 0);
+    QVCoreStackCropInfo after;
+    stack->cropInfo(after);
+    const QVCoreStackCropInfo expected = c.photoKept ? photo : (c.archive == &cropped ? own : QVCoreStackCropInfo());
+    EXPECT_TRUE(after == expected) << after.angle << " " << after.rect.x << " " << after.rect.width;
+    if (c.archive == &plain && !c.sync)
+      EXPECT_FLOAT_EQ(RawFilter(stack)->paramFloat(Key("ToneEnhancerContrast")), 0.5f) << "the rest is merged";
+  }
+}
+
 TEST(StackCrop, UsagesAndUniqueArchives) {
   QVRef<PCStackDocCtrlr> doc = MakeDoc();
   CFDataRef plain = nullptr, unique = nullptr;
