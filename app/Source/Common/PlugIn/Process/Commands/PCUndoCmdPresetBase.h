@@ -42,9 +42,8 @@ class PCUndoCmdPresetBase : public QUndoCommand {
  protected:
   // The first application: its code.
   virtual int loadNewData() = 0;
-  // change between a before and an after snapshot of the groups named (class ids). The groups the layer has not yet are
-  // made (empty) first: a snapshot leaves out groups the layer has not, so a group the change adds could not be taken
-  // away again by undo.
+  // change between a before and an after snapshot of the groups named (class ids). The before snapshot records the
+  // named groups the layer has not yet, so undo takes a group the change adds away again.
   int changeBetweenSnapShots(const QVCoreStackDocGroupIDs& groups, const std::function<int()>& change);
 
  private:
