@@ -7,6 +7,8 @@
 #include "QVCoreStackDocGroupIDs.h"
 
 class PCStackDocSnapShot;
+class PCStackUserSnapshot;
+struct PCUserSnapshotApplyInfo;
 
 class PCStackDocCtrlr : public QVCoreStackDocCtrlr {
  public:
@@ -25,6 +27,29 @@ class PCStackDocCtrlr : public QVCoreStackDocCtrlr {
   // it does not name stay as they are), as one change message; 1005 for a layer the document has
   // not or no snapshot.
   int applySnapShot(int layerIndex, PCStackDocSnapShot* snapShot);
+  // --- A layer's user snapshots (its snapshot manager), each change told to the listeners ---
+  // A new snapshot of the layer's settings and the canvas under the name as given, last in the
+  // list: 0; 1005 for a layer the document has not, a name with no visible character or one of
+  // the layer's snapshots has already.
+  int makeUserSnapshot(int layerIndex, const QString& name);
+  // Renames one of the layer's snapshots (codes as makeUserSnapshot; 1005 too for a snapshot the
+  // layer has not).
+  int renameUserSnapshot(int layerIndex, PCStackUserSnapshot* snapshot, const QString& name);
+  // One of the layer's snapshots takes the layer's current settings and the canvas.
+  int updateUserSnapshot(int layerIndex, PCStackUserSnapshot* snapshot);
+  int deleteUserSnapshot(int layerIndex, PCStackUserSnapshot* snapshot);
+  // Which of orientation, canvas and crop the snapshot holds otherwise than the layer (text never:
+  // the model has no text): 0; 1005 for a layer the document has not or a snapshot that does not
+  // read.
+  int preflightApplyUserSnapshot(int layerIndex, const PCStackUserSnapshot* snapshot,
+                                 PCUserSnapshotApplyInfo& outDiffers) const;
+  // The snapshot's settings loaded into the layer, the orientation, crop and canvas only where
+  // info chooses them (the layer's own kept otherwise), as one change: 0; 1005 for a layer the
+  // document has not or a snapshot that does not read (the layer then as it was).
+  int applyUserSnapshot(int layerIndex, const PCStackUserSnapshot* snapshot, const PCUserSnapshotApplyInfo& info);
+  // The layer's settings and the canvas as an unnamed snapshot (one reference for the caller),
+  // which applied with every part gives them back: 0 or 1005 for a layer the document has not.
+  int createSnapshotDocAndLayer(int layerIndex, PCStackUserSnapshot*& outSnapshot) const;
   // A layered core document of the edit: each layer rendered at full size over the canvas, the
   // document's metadata and colour profile (one reference for the caller).
   int createNativeDoc(QVDocRef& outDoc);

@@ -171,6 +171,9 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   // --- Listeners and changes ---
   void addListener(QVCoreStackListener* listener);
   void removeListener(QVCoreStackListener* listener);
+  // Tells the listeners that a layer's user snapshot at an index was added (0), deleted (1) or
+  // changed (2).
+  void announceUserSnapshot(int change, QVCoreStackLayer* layer, int snapshot);
   // Off: no message reaches the listeners until it is on again.
   void setMsgBroadcastingEnabled(bool enabled) { fBroadcasting = enabled; }
   bool msgBroadcastingEnabled() const { return fBroadcasting; }

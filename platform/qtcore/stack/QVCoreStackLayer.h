@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CBaseCore.h"
+#include "PCStackUserSnapshotMgr.h"
 #include "QVCoreTypes.h"
 
 class PCStackCtrlr;
@@ -60,6 +61,9 @@ class QVCoreStackLayer : public CBaseCore {
   bool isColorFillLayer() const { return fFillColor.isValid(); }
   QColor fillColor() const { return fFillColor; }
   void setFillColor(const QColor& color) { fFillColor = color; }
+  // The user's named snapshots of the layer's settings (copied with the layer).
+  PCStackUserSnapshotMgr& userSnapshotMgr() { return fUserSnapshots; }
+  const PCStackUserSnapshotMgr& userSnapshotMgr() const { return fUserSnapshots; }
   // The document the layer lies in (null while it stands alone).
   QVCoreStackDocCtrlr* docCtrlr() const { return fDocCtrlr; }
 
@@ -78,6 +82,7 @@ class QVCoreStackLayer : public CBaseCore {
   bool fStandsForComposite = true;
   QImage fMask;
   QVOrientation fTransform{0, 0, 1, 1, 0, 0, 0};
+  PCStackUserSnapshotMgr fUserSnapshots;
   QColor fFillColor;
 };
 

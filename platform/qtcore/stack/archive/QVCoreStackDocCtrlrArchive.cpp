@@ -4,9 +4,11 @@
 
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
+#include "PCStackUserSnapshotMgr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackLayer.h"
 #include "QVCoreStackSettingsFlags.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
@@ -16,6 +18,8 @@
 namespace {
 const CFStringRef kDocArchiveTargetLayer = CFSTR("targetLayer");
 const CFStringRef kDocArchiveID = CFSTR("archiveID");
+// Each layer's user snapshots, an array of records for each layer (written only when a layer has any).
+const CFStringRef kDocArchiveUserSnapshots = CFSTR("userSnapshots");
 
 // The settings part a group's bundle belongs to: the transform group holds the crop (a part of
 // its own) beside develop's geometry.
@@ -128,7 +132,8 @@ CFMutableDictionaryRef CreateFormWithoutDefaultCrop(CFDictionaryRef form) {
 
 bool IsDocArchiveKey(CFTypeRef key) {
   for (CFStringRef known :
-       {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, PCStackArchive::kLayersKey, kDocArchiveTargetLayer})
+       {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, PCStackArchive::kLayersKey, kDocArchiveTargetLayer,
+        kDocArchiveUserSnapshots})
     if (CFEqual(key, known)) return true;
   return false;
 }
@@ -150,6 +155,18 @@ int QVCoreStackDocCtrlr::createArchive(CFDataRef& outArchive) const {
   if (fUnknownLayers) CFArrayAppendArray(layers, fUnknownLayers, CFRangeMake(0, CFArrayGetCount(fUnknownLayers)));
   CFDictionarySetValue(root, PCStackArchive::kLayersKey, layers);
   CFRelease(layers);
+  bool anySnapshots = false;
+  for (QVCoreStackLayer* layer : fLayers) anySnapshots |= layer->userSnapshotMgr().count() > 0;
+  if (anySnapshots) {
+    CFMutableArrayRef perLayer = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    for (QVCoreStackLayer* layer : fLayers) {
+      QVQtCF::Ref<CFArrayRef> records(layer->userSnapshotMgr().createInfo());
+      QVQtCF::Ref<CFArrayRef> none(CFArrayCreate(nullptr, nullptr, 0, &kCFTypeArrayCallBacks));
+      CFArrayAppendValue(perLayer, records ? records.get() : none.get());
+    }
+    CFDictionarySetValue(root, kDocArchiveUserSnapshots, perLayer);
+    CFRelease(perLayer);
+  }
   return PCStackArchive::write(root, outArchive);
 }
 
@@ -204,8 +221,28 @@ int QVCoreStackDocCtrlr::loadArchive(CFDataRef archive) {
     trial.emplace_back(copy);
     if (int err = copy->loadInfo(static_cast<CFDictionaryRef>(form), false)) return err;
   }
+  // The layers' user snapshots read the same way: records that do not read change nothing.
+  CFArrayRef snapshots = QVStackDictionary::array(root, kDocArchiveUserSnapshots, &wrong);
+  if (wrong) {
+    QVLogUTF8("QVCoreStackDocCtrlr: the archive's user snapshots are no array (1005)");
+    return 1005;
+  }
+  auto snapshotsOfLayer = [snapshots](int i) -> CFArrayRef {
+    if (!snapshots || i >= CFArrayGetCount(snapshots)) return nullptr;
+    CFTypeRef records = CFArrayGetValueAtIndex(snapshots, i);
+    return static_cast<CFArrayRef>(records);
+  };
+  for (int i = 0; i < numLayers(); ++i) {
+    CFArrayRef records = snapshotsOfLayer(i);
+    PCStackUserSnapshotMgr trialSnapshots;
+    if ((records && CFGetTypeID(records) != CFArrayGetTypeID()) || trialSnapshots.loadInfo(records) != 0) {
+      QVLogUTF8("QVCoreStackDocCtrlr: a layer's user snapshots in the archive do not read (1005)");
+      return 1005;
+    }
+  }
   for (int i = 0; i < count && i < numLayers(); ++i)
     localImageStackCtrlr(i)->loadInfo(static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(layers, i)), false);
+  for (int i = 0; i < numLayers(); ++i) fLayers[size_t(i)]->userSnapshotMgr().loadInfo(snapshotsOfLayer(i));
   if (fUnknownLayers) CFRelease(fUnknownLayers);
   fUnknownLayers = nullptr;
   if (count > numLayers()) {

@@ -212,6 +212,19 @@ int QVCoreStackDocCtrlr::setTargetLayer(QVCoreStackLayer* layer) {
   return 0;
 }
 
+void QVCoreStackDocCtrlr::announceUserSnapshot(int change, QVCoreStackLayer* layer, int snapshot) {
+  if (!fBroadcasting || fListeners.empty() || !mayAnnounce()) return;
+  for (QVCoreStackListener* listener : std::vector<QVCoreStackListener*>(fListeners)) {
+    if (std::find(fListeners.begin(), fListeners.end(), listener) == fListeners.end()) continue;
+    if (change == 0)
+      listener->didAddUserSnapshot(layer, snapshot);
+    else if (change == 1)
+      listener->didDeleteUserSnapshot(layer, snapshot);
+    else
+      listener->didChangeUserSnapshot(layer, snapshot);
+  }
+}
+
 int QVCoreStackDocCtrlr::initializeWithEmptyLayer() {
   QVRef<PCStackCtrlr> stack(new PCStackCtrlr());
   if (int err = stack->configureModel()) return err;

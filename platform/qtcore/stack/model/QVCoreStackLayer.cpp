@@ -50,6 +50,7 @@ int QVCoreStackLayer::createCopy(QVCoreStackLayer*& outCopy) const {
   copy->fMask = fMask;
   copy->fTransform = fTransform;
   copy->fFillColor = fFillColor;
+  copy->fUserSnapshots.copyFrom(fUserSnapshots);
   outCopy = copy;
   return 0;
 }
