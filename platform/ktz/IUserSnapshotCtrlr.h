@@ -2,9 +2,27 @@
 // it: the tab is handed one while the module is active and none when it is left.
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
+class PCStackUserSnapshot;
+
 class IUserSnapshotCtrlr {
  public:
   virtual ~IUserSnapshotCtrlr() = default;
-  // The number of snapshots of the photo in view.
-  virtual int snapshotCount() const = 0;
+  // Asks a name and makes a snapshot of the target layer.
+  virtual int newUserSnapshot() = 0;
+  // Each asks first (a name, or a confirmation) and then changes the snapshot; not undoable.
+  virtual int deleteUserSnapshot(PCStackUserSnapshot* snapshot) = 0;
+  virtual int renameUserSnapshot(PCStackUserSnapshot* snapshot) = 0;
+  virtual int updateUserSnapshot(PCStackUserSnapshot* snapshot) = 0;
+  // Applies the snapshot to the target layer as one undo step.
+  virtual int applyUserSnapshot(PCStackUserSnapshot* snapshot) = 0;
+  // The target layer's snapshots (borrowed; none without a target layer).
+  virtual PCStackUserSnapshot* userSnapshotAtIndex(int index) const = 0;
+  virtual int userSnapshotCount() const = 0;
+  virtual PCStackUserSnapshot* userSnapshotWithName(const QString& name) const = 0;
+  // Called, without arguments, whenever the list is to be read again (an empty one clears it).
+  virtual void setUserSnapshotReloadCB(std::function<void()> callback) = 0;
 };

@@ -265,7 +265,10 @@ void PCController::setLoadingDoc(bool loading) {
 void PCController::setStackCtrlr(PCStackCtrlr* controller) {
   if (controller) controller->AddRef();
   if (fStackCtrlr) fStackCtrlr->Release();
+  const bool replaced = fStackCtrlr != controller;
   fStackCtrlr = controller;
+  // Another layer's stack: the snapshot list shows that layer's snapshots.
+  if (replaced && fUserSnapshotReload) fUserSnapshotReload();
 }
 
 void PCController::onRevert() { fUndoStack.setIndex(0); }

@@ -38,6 +38,7 @@ class PCMenuController;
 class PCPersona;
 class PCPhotoshopPlugin;
 class PCStackCmdBundleCrop;
+class PCStackUserSnapshot;
 class QVCoreStackBundle;
 class PCStackCtrlr;
 class PCStackDocCtrlr;
@@ -457,8 +458,22 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void docModelDidChange(QVCoreStackChangeMsg* message) override;
   void didChangeTargetLayer(QVCoreStackLayer* layer) override;
 
-  // ---- the navigator's snapshots ----
-  int snapshotCount() const override { return 0; }
+  // ---- the navigator's snapshots (PCControllerSnapshots.cpp): the target layer's ----
+  int newUserSnapshot() override;
+  int deleteUserSnapshot(PCStackUserSnapshot* snapshot) override;
+  int renameUserSnapshot(PCStackUserSnapshot* snapshot) override;
+  int updateUserSnapshot(PCStackUserSnapshot* snapshot) override;
+  int applyUserSnapshot(PCStackUserSnapshot* snapshot) override;
+  PCStackUserSnapshot* userSnapshotAtIndex(int index) const override;
+  int userSnapshotCount() const override;
+  PCStackUserSnapshot* userSnapshotWithName(const QString& name) const override;
+  void setUserSnapshotReloadCB(std::function<void()> callback) override { fUserSnapshotReload = std::move(callback); }
+  // The model's snapshot changes: the list reads them again.
+  void didAddUserSnapshot(QVCoreStackLayer* layer, int snapshot) override;
+  void didDeleteUserSnapshot(QVCoreStackLayer* layer, int snapshot) override;
+  void didChangeUserSnapshot(QVCoreStackLayer* layer, int snapshot) override;
+  // A test's answer to the name dialog (the proposed name in, a null text for Cancel).
+  std::function<QString(const QString& proposed)> askSnapshotName;
 
  public slots:
   void blockEventsSlot(bool block) { blockEvents(block); }
@@ -508,6 +523,9 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   bool fToolsAdded = false;                  // never cleared
   int fRoiChanges = 0;
   int fRoiSettlings = 0;
+  std::function<void()> fUserSnapshotReload;
+  // The name dialog's answer for a proposed name (null: cancelled).
+  QString askUserSnapshotName(const QString& proposed);
   KTZUndoStack& fUndoStack;
   KTZUndoStack* fOverrideUndoStack = nullptr;
   QString fPersonalityID;

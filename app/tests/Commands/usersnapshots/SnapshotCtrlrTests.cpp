@@ -1,0 +1,177 @@
+// The edit controller's user snapshots of the open photo's target layer: made under a name from
+// the name dialog, updated and deleted only after OK, applied as one undo step named after the
+// snapshot (a photo of several layers asks about each part that differs), the list told to read
+// again; the name dialog's checks.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "EditModuleSupport.h"
+#include "HMConstants.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "PCStackUserSnapshot.h"
+#include "PCUserSnapshotEditNameDlg.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackCropInfo.h"
+#include "QVCoreStackItem.h"
+
+namespace {
+
+using editmoduletest::ModuleTest;
+
+QVCoreStackItem* CtrlrToneItem(PCStackDocCtrlr* doc) {
+  return doc->targetStackCtrlr()->colorToneBundle()->stackItemAtIndex(0);
+}
+
+float CtrlrContrast(PCStackDocCtrlr* doc) { return CtrlrToneItem(doc)->paramFloat(CFSTR("ToneEnhancerContrast")); }
+
+class SnapshotCtrlr : public ModuleTest {
+ protected:
+  // The edit module open on one photo (a second one as a layer when asked).
+  PCController* Open(bool twoLayers) {
+    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    AddPhoto(run, Photo("snap.jpg"), false);
+    if (twoLayers) AddPhoto(run, Photo("snap_layer.jpg"), true);
+    EXPECT_EQ(module->activate(run), 0);
+    EXPECT_TRUE(WaitForLoads());
+    PCController* controller = module->controller();
+    controller->askSnapshotName = [](const QString& proposed) { return proposed; };
+    controller->setUserSnapshotReloadCB([this] { ++reloads; });
+    return controller;
+  }
+  void Answer(const QString& button) {
+    ZarvoMessageBox::setResponder([this, button](const ZarvoMessageBoxRecord& box) {
+      boxes << box;
+      return button;
+    });
+  }
+  KTZRunInfo run;
+  int reloads = 0;
+};
+
+TEST_F(SnapshotCtrlr, MadeUpdatedAppliedAndDeletedOnAOneLayerPhoto) {
+  PCController* controller = Open(false);
+  PCStackDocCtrlr* doc = controller->pcDocCtrlr();
+  ASSERT_NE(doc, nullptr);
+  CtrlrToneItem(doc)->setParamFloat(CFSTR("ToneEnhancerContrast"), 0.5f);
+  EXPECT_EQ(controller->newUserSnapshot(), 0);
+  ASSERT_EQ(controller->userSnapshotCount(), 1);
+  PCStackUserSnapshot* snapshot = controller->userSnapshotAtIndex(0);
+  EXPECT_TRUE(snapshot->name().startsWith(QStringLiteral("Snapshot ")));
+  EXPECT_EQ(controller->userSnapshotWithName(snapshot->name()), snapshot);
+  EXPECT_EQ(reloads, 1);
+  // A cancelled name makes nothing.
+  controller->askSnapshotName = [](const QString&) { return QString(); };
+  EXPECT_EQ(controller->newUserSnapshot(), 0);
+  EXPECT_EQ(controller->userSnapshotCount(), 1);
+
+  CtrlrToneItem(doc)->setParamFloat(CFSTR("ToneEnhancerContrast"), 0.2f);
+  boxes.clear();
+  KTZUndoStack* history = controller->undoStack();
+  const int steps = history->count();
+  EXPECT_EQ(controller->applyUserSnapshot(snapshot), 0);
+  EXPECT_TRUE(boxes.isEmpty()) << "one layer: nothing is asked";
+  ASSERT_EQ(history->count(), steps + 1);
+  EXPECT_EQ(history->undoText(), QStringLiteral("Load Snapshot - ") + snapshot->name());
+  EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.5f);
+  history->undo();
+  EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.2f);
+
+  // Update: Cancel leaves the snapshot, OK overwrites it.
+  Answer(QStringLiteral("Cancel"));
+  EXPECT_EQ(controller->updateUserSnapshot(snapshot), 0);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Update Snapshot"));
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Updating a snapshot with the current settings can not be undone.  Are you "
+                                          "sure you want to update this snapshot?"));
+  history->redo();
+  EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.5f) << "the snapshot still holds 0.5";
+  history->undo();
+  Answer(QStringLiteral("OK"));
+  EXPECT_EQ(controller->updateUserSnapshot(snapshot), 0);
+  CtrlrToneItem(doc)->setParamFloat(CFSTR("ToneEnhancerContrast"), 0.9f);
+  EXPECT_EQ(controller->applyUserSnapshot(snapshot), 0);
+  EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.2f) << "the update holds the settings it was updated with";
+
+  // Delete: Cancel keeps it, OK takes it away.
+  Answer(QStringLiteral("Cancel"));
+  EXPECT_EQ(controller->deleteUserSnapshot(snapshot), 0);
+  EXPECT_EQ(controller->userSnapshotCount(), 1);
+  EXPECT_EQ(boxes.last().title, QStringLiteral("Delete Snapshot"));
+  Answer(QStringLiteral("OK"));
+  EXPECT_EQ(controller->deleteUserSnapshot(snapshot), 0);
+  EXPECT_EQ(controller->userSnapshotCount(), 0);
+  EXPECT_GE(reloads, 3);
+  module->deactivate(run, kKTZExitModeCancel);
+}
+
+TEST_F(SnapshotCtrlr, SeveralLayersAskAboutEachPartThatDiffers) {
+  PCController* controller = Open(true);
+  PCStackDocCtrlr* doc = controller->pcDocCtrlr();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_GE(doc->numLayers(), 2);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  CtrlrToneItem(doc)->setParamFloat(CFSTR("ToneEnhancerContrast"), 0.5f);
+  ASSERT_EQ(controller->newUserSnapshot(), 0);
+  PCStackUserSnapshot* snapshot = controller->userSnapshotAtIndex(0);
+  ASSERT_NE(snapshot, nullptr);
+  CtrlrToneItem(doc)->setParamFloat(CFSTR("ToneEnhancerContrast"), 0.2f);
+  QVCoreStackCropInfo crop;
+  crop.applied = true;
+  crop.angle = 3.0f;
+  crop.rect = _QVRectF{2, 2, 20, 15};
+  ASSERT_EQ(stack->setCropInfo(crop), 0);
+  Answer(QStringLiteral("Cancel"));
+  EXPECT_EQ(controller->applyUserSnapshot(snapshot), 0);
+  ASSERT_EQ(boxes.size(), 1) << "only the crop differs";
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Apply Snapshot"));
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Replace crop?\n\nThis snapshot has a different crop than the current "
+                                          "settings. Do you want to replace the current crop?"));
+  EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.5f);
+  QVCoreStackCropInfo after;
+  stack->cropInfo(after);
+  EXPECT_TRUE(after == crop) << "Cancel keeps the layer's crop";
+  controller->undoStack()->undo();
+  EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.2f);
+  stack->cropInfo(after);
+  EXPECT_TRUE(after == crop);
+  module->deactivate(run, kKTZExitModeCancel);
+}
+
+TEST_F(SnapshotCtrlr, TheNameDialogRefusesBlankAndTakenNames) {
+  PCController* controller = Open(false);
+  ASSERT_EQ(controller->pcDocCtrlr()->makeUserSnapshot(0, QStringLiteral("Taken")), 0);
+  const struct {
+    const char* typed;
+    const char* refusal;  // the warning's title, null when the dialog closes accepted
+  } cases[] = {
+      {"   ", "Not a valid name."},
+      {" Taken ", "Snapshot already exists"},
+      {" Free", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes.clear();
+    PCUserSnapshotEditNameDlg dialog(controller);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Snapshot Name"));
+    dialog.setText(QString::fromUtf8(c.typed));
+    dialog.show();
+    dialog.accept();
+    if (c.refusal) {
+      ASSERT_EQ(boxes.size(), 1);
+      EXPECT_EQ(boxes[0].title, QString::fromUtf8(c.refusal));
+      EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+      EXPECT_EQ(dialog.lineEdit()->selectedText(), QString::fromUtf8(c.typed));
+    } else {
+      EXPECT_TRUE(boxes.isEmpty());
+      EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+      EXPECT_EQ(dialog.text(), QString::fromUtf8(c.typed)) << "the name as typed";
+    }
+  }
+  module->deactivate(run, kKTZExitModeCancel);
+}
+
+}  // namespace
