@@ -128,6 +128,7 @@ inline QKeySequence kMergeVisibleLayers() { return QKeySequence(Qt::CTRL | Qt::S
 inline QKeySequence kInvertMask() { return QKeySequence(Qt::CTRL | Qt::Key_I); }
 inline QKeySequence kNewStampedLayer() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_E); }
 inline QKeySequence kSaveSettings() { return QKeySequence(Qt::CTRL | Qt::Key_S); }
+inline QKeySequence kNewSnapshot() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S); }
 inline QKeySequence kEditShowClipping() { return QKeySequence(Qt::ALT | Qt::Key_J); }
 inline QKeySequence kEditShowFocusMask() { return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_J); }
 inline QKeySequence kPreviewShowToggle() { return QKeySequence(Qt::CTRL | Qt::Key_Backslash); }

@@ -216,6 +216,7 @@ class IQVHostConfig;
   X(kMaskViewModeMenuRedOverlayWhileBrushing, "Red Overlay While Brushing") \
   X(kMaskViewModeMenuGrayscale, "Grayscale")                             \
   X(kSettingsMenuSaveSettings, "Save Settings")                          \
+  X(kSettingsMenuNewSnapshot, "New Snapshot...")                        \
   X(kViewMenuShowPreview, "Show Preview")                                \
   X(kViewMenuCompare, "Compare")                                         \
   X(kViewMenuEnableSoftProofing, "Enable Soft Proofing")                 \

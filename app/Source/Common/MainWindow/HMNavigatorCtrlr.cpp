@@ -1,6 +1,7 @@
 // The navigator pane's controller.
 #include "HMNavigatorCtrlr.h"
 
+#include <QListWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -99,6 +100,24 @@ void HMNavigatorCtrlr::setSnapshotsPaneEnabled(bool enabled) {
 
 void HMNavigatorCtrlr::setSnapshotsPaneButtonVisible(bool visible) {
   fPane->header()->hideSnapshotsPaneButton(!visible);
+  traceTabs();
+}
+
+void HMNavigatorCtrlr::traceSnapshots() {
+  // Once laid out: the snapshots' count and the first row's place (the list's while it is empty).
+  QTimer::singleShot(200, this, [this] {
+    ZarvoSnapshotsView* view = snapshotsView();
+    if (!view || !view->isVisible()) return;
+    QListWidget* list = view->list();
+    QRect row = list->count() > 0 ? list->visualItemRect(list->item(0)) : list->viewport()->rect();
+    const QPoint at = list->viewport()->mapToGlobal(row.topLeft());
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("navigator: snapshots %1 %2 %3 %4 %5")
+                                             .arg(list->count())
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(row.width())
+                                             .arg(row.height()));
+  });
 }
 
 void HMNavigatorCtrlr::setDisplaySettingsHidden(bool hidden) { fNavigator->setAllDisplaySettingsHidden(hidden); }
@@ -147,11 +166,17 @@ void HMNavigatorCtrlr::traceTabs() {
   QTimer::singleShot(500, this, [this] {
     if (!fPane) return;
     QStringList parts;
-    for (const int mode : {HMNavigator::kModeNavigator, HMNavigator::kModeHistogram, HMNavigator::kModeInfo}) {
+    for (const int mode : {HMNavigator::kModeNavigator, HMNavigator::kModeHistogram, HMNavigator::kModeInfo,
+                           HMNavigator::kModeSnapshots}) {
       QToolButton* button = fPane->header()->tabButton(mode);
       if (!button || !button->isVisible()) continue;
       const QPoint at = button->mapToGlobal(QPoint(0, 0));
-      parts << QStringLiteral("%1 %2 %3 %4 %5").arg(mode).arg(at.x()).arg(at.y()).arg(button->width()).arg(button->height());
+      parts << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(mode)
+                   .arg(at.x())
+                   .arg(at.y())
+                   .arg(button->width())
+                   .arg(button->height());
     }
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("navigator: tabs ") + parts.join(QLatin1Char(' ')));
   });
@@ -181,11 +206,15 @@ ZarvoColorButton* HMNavigatorCtrlr::colorButton() {
 }
 
 void HMNavigatorCtrlr::showUserMetadataWidgets(bool show) {
-  if (ZarvoInfoNavigator* info = fNavigator ? fNavigator->infoNavigator() : nullptr) info->showUserMetadataWidgets(show);
+  if (ZarvoInfoNavigator* info = fNavigator ? fNavigator->infoNavigator() : nullptr)
+    info->showUserMetadataWidgets(show);
 }
 
 void HMNavigatorCtrlr::setUserSnapshotCtrlr(IUserSnapshotCtrlr* controller) {
-  fNavigator->currentControl()->snapshotsView()->setUserSnapshotCtrlr(controller);
+  ZarvoSnapshotsView* view = fNavigator->currentControl()->snapshotsView();
+  if (HMUtils::startupTraceEnabled())
+    connect(view, &ZarvoSnapshotsView::listChanged, this, &HMNavigatorCtrlr::traceSnapshots, Qt::UniqueConnection);
+  view->setUserSnapshotCtrlr(controller);
 }
 
 ZarvoSnapshotsView* HMNavigatorCtrlr::snapshotsView() const { return fNavigator->currentControl()->snapshotsView(); }

@@ -52,6 +52,9 @@ class HMNavigatorCtrlr : public QObject, public KTZNavigatorCtrlr {
   ZarvoPanes* panes() const { return fPanes; }
 
  private:
+  // With the start-up trace: "navigator: snapshots COUNT X Y W H" (the first row's place) each
+  // time the shown snapshot list is read again.
+  void traceSnapshots();
   // With the start-up trace: "navigator: tabs MODE X Y W H ..." once the tabs are laid out.
   void traceTabs();
   HMNavigator* fNavigator = nullptr;

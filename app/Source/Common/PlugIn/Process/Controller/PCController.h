@@ -524,6 +524,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   int fRoiChanges = 0;
   int fRoiSettlings = 0;
   std::function<void()> fUserSnapshotReload;
+  // The snapshot list reads the snapshots again (traced "edit: snapshots NAME|NAME...").
+  void userSnapshotsChanged();
   // The name dialog's answer for a proposed name (null: cancelled).
   QString askUserSnapshotName(const QString& proposed);
   KTZUndoStack& fUndoStack;

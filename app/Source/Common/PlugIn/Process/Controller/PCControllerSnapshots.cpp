@@ -2,6 +2,7 @@
 // Settings menu use them: made, renamed, updated and deleted (not undoable), applied as one step.
 #include <QCoreApplication>
 
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -110,6 +111,8 @@ int PCController::applyUserSnapshot(PCStackUserSnapshot* snapshot) {
   }
   command->setText(QStringLiteral("%1 - %2").arg(SnapshotTr("Load Snapshot"), snapshot->name()));
   undoStack()->pushCommand(command);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + command->text());
   return 0;
 }
 
@@ -128,14 +131,17 @@ PCStackUserSnapshot* PCController::userSnapshotWithName(const QString& name) con
   return layer ? layer->userSnapshotMgr().snapshotWithName(name) : nullptr;
 }
 
-void PCController::didAddUserSnapshot(QVCoreStackLayer*, int) {
-  if (fUserSnapshotReload) fUserSnapshotReload();
-}
+void PCController::didAddUserSnapshot(QVCoreStackLayer*, int) { userSnapshotsChanged(); }
 
-void PCController::didDeleteUserSnapshot(QVCoreStackLayer*, int) {
-  if (fUserSnapshotReload) fUserSnapshotReload();
-}
+void PCController::didDeleteUserSnapshot(QVCoreStackLayer*, int) { userSnapshotsChanged(); }
 
-void PCController::didChangeUserSnapshot(QVCoreStackLayer*, int) {
+void PCController::didChangeUserSnapshot(QVCoreStackLayer*, int) { userSnapshotsChanged(); }
+
+void PCController::userSnapshotsChanged() {
+  if (HMUtils::startupTraceEnabled()) {
+    QStringList names;
+    for (int i = 0; i < userSnapshotCount(); ++i) names << userSnapshotAtIndex(i)->name();
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: snapshots ") + names.join(QLatin1Char('|')));
+  }
   if (fUserSnapshotReload) fUserSnapshotReload();
 }

@@ -74,6 +74,7 @@ class PCMenuView : public QObject {
     kPhotoRotateCW = 47,
     kPhotoRotateCCW = 48,
     kSettingsSave = 49,
+    kSettingsNewSnapshot = 50,
     kViewZoomIn = 51,
     kViewZoomOut = 52,
     kViewZoomFit = 53,

@@ -90,6 +90,9 @@ void PCMenuView::buildSettingsMenu() {
     settings->addSeparator();
     addItem(settings, kSettingsSave, QVMenuText::kSettingsMenuSaveSettings, QVKeySequence::kSaveSettings(),
             [c] { c->saveBackup(); });
+    if (HMHostConfig::sharedInstance()->supportsUserSnapshot())
+      addItem(settings, kSettingsNewSnapshot, QVMenuText::kSettingsMenuNewSnapshot, QVKeySequence::kNewSnapshot(),
+              [c] { c->newUserSnapshot(); });
   }
   if (!HMHostConfig::sharedInstance()->supportsPresets()) return;
   settings->addSeparator();
