@@ -149,7 +149,9 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   int createUniqueArchive(CFDataRef& outArchive) const;
   // Loads a settings archive (a document's: each layer; a stack's: the target layer). 0; 1005
   // for one that does not read or holds a value of the wrong type or not finite: nothing changed.
-  int loadArchive(CFDataRef archive);
+  // The layers' user snapshots come from the archive too, unless userSnapshots is false (an undo
+  // step's archive: snapshots are not undone, so the layers keep theirs).
+  int loadArchive(CFDataRef archive, bool userSnapshots = true);
   // With the archive's usage: 1 a photo's settings (loadArchive), 3 a preset or style (merged
   // into the target layer). 1025 for another usage.
   int loadArchiveWithUsage(CFDataRef archive, int usage);

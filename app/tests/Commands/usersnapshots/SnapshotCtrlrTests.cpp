@@ -141,6 +141,27 @@ TEST_F(SnapshotCtrlr, SeveralLayersAskAboutEachPartThatDiffers) {
   module->deactivate(run, kKTZExitModeCancel);
 }
 
+TEST_F(SnapshotCtrlr, UndoingAResetLeavesTheSnapshotsAsTheyAre) {
+  // Snapshots are not undone: undo and redo of a reset keep one made after it.
+  PCController* controller = Open(false);
+  PCStackDocCtrlr* doc = controller->pcDocCtrlr();
+  ASSERT_NE(doc, nullptr);
+  CtrlrToneItem(doc)->setParamFloat(CFSTR("ToneEnhancerContrast"), 0.5f);
+  ASSERT_EQ(doc->makeUserSnapshot(0, QStringLiteral("Before")), 0);
+  module->resetPhotoSettings();
+  KTZUndoStack* history = controller->undoStack();
+  ASSERT_EQ(history->undoText(), QStringLiteral("Reset Develop Settings"));
+  EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.0f);
+  ASSERT_EQ(doc->makeUserSnapshot(0, QStringLiteral("After")), 0);
+  history->undo();
+  EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.5f);
+  EXPECT_EQ(controller->userSnapshotCount(), 2);
+  history->redo();
+  EXPECT_EQ(controller->userSnapshotCount(), 2);
+  EXPECT_NE(controller->userSnapshotWithName(QStringLiteral("After")), nullptr);
+  module->deactivate(run, kKTZExitModeCancel);
+}
+
 TEST_F(SnapshotCtrlr, TheNameDialogRefusesBlankAndTakenNames) {
   PCController* controller = Open(false);
   ASSERT_EQ(controller->pcDocCtrlr()->makeUserSnapshot(0, QStringLiteral("Taken")), 0);

@@ -185,7 +185,7 @@ int QVCoreStackDocCtrlr::createUniqueArchive(CFDataRef& outArchive) const {
   return written;
 }
 
-int QVCoreStackDocCtrlr::loadArchive(CFDataRef archive) {
+int QVCoreStackDocCtrlr::loadArchive(CFDataRef archive, bool userSnapshots) {
   CFDictionaryRef root = nullptr;
   if (int err = PCStackArchive::read(archive, root)) return err;
   QVQtCF::Ref<CFDictionaryRef> keep(root);
@@ -242,7 +242,8 @@ int QVCoreStackDocCtrlr::loadArchive(CFDataRef archive) {
   }
   for (int i = 0; i < count && i < numLayers(); ++i)
     localImageStackCtrlr(i)->loadInfo(static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(layers, i)), false);
-  for (int i = 0; i < numLayers(); ++i) fLayers[size_t(i)]->userSnapshotMgr().loadInfo(snapshotsOfLayer(i));
+  if (userSnapshots)
+    for (int i = 0; i < numLayers(); ++i) fLayers[size_t(i)]->userSnapshotMgr().loadInfo(snapshotsOfLayer(i));
   if (fUnknownLayers) CFRelease(fUnknownLayers);
   fUnknownLayers = nullptr;
   if (count > numLayers()) {

@@ -119,7 +119,7 @@ int PCUndoCmdResetPhotoSettings::redoInMemoryPhoto() {
   if (text().isEmpty()) setText(QCoreApplication::translate("PCUndoCmdResetPhotoSettings", "Reset %1").arg(partName(fKind)));
   // A failed in-memory step is logged; the catalogued photos are reset all the same.
   if (fAfter) {
-    PC_LOG_FAILURE(fDoc->loadArchive(fAfter));
+    PC_LOG_FAILURE(fDoc->loadArchive(fAfter, false));
     return 0;
   }
   if (!fBefore && fDoc->createArchive(fBefore) != 0) return 0;
@@ -130,7 +130,7 @@ int PCUndoCmdResetPhotoSettings::redoInMemoryPhoto() {
 }
 
 int PCUndoCmdResetPhotoSettings::undoInMemoryPhoto() {
-  if (fDoc && fBefore) PC_LOG_FAILURE(fDoc->loadArchive(fBefore));
+  if (fDoc && fBefore) PC_LOG_FAILURE(fDoc->loadArchive(fBefore, false));
   return 0;
 }
 
