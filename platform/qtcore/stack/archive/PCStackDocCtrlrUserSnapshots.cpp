@@ -23,7 +23,7 @@ int RefuseSnapshot(const char* why) {
   return 1005;
 }
 
-bool SameRect(const _QVRectF& a, const _QVRectF& b) {
+bool SnapshotSameRect(const _QVRectF& a, const _QVRectF& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
@@ -138,7 +138,7 @@ int PCStackDocCtrlr::preflightApplyUserSnapshot(int layerIndex, const PCStackUse
   trial->cropInfo(theirs);
   outDiffers.crop = mine != theirs;
   const _QVRectF canvas = snapshot->canvasRect();
-  outDiffers.canvas = canvas.width > 0 && canvas.height > 0 && !SameRect(canvas, canvasRect100());
+  outDiffers.canvas = canvas.width > 0 && canvas.height > 0 && !SnapshotSameRect(canvas, canvasRect100());
   return 0;
 }
 
@@ -159,7 +159,7 @@ int PCStackDocCtrlr::applyUserSnapshot(int layerIndex, const PCStackUserSnapshot
   }
   const _QVRectF canvas = snapshot->canvasRect();
   const bool canvasChanges =
-      info.canvas && canvas.width >= 1.0f && canvas.height >= 1.0f && !SameRect(canvas, canvasRect100());
+      info.canvas && canvas.width >= 1.0f && canvas.height >= 1.0f && !SnapshotSameRect(canvas, canvasRect100());
   // Read on a copy first: a snapshot that does not read leaves the layer as it was.
   QVCoreStackCtrlr* copy = nullptr;
   if (int err = stack->createCopy(copy)) return err;

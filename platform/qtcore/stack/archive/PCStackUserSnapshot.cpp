@@ -14,7 +14,7 @@ const CFStringRef kUserSnapshotData = CFSTR("data");
 const CFStringRef kUserSnapshotOriginal = CFSTR("original");
 const CFStringRef kUserSnapshotCanvas = CFSTR("canvas");
 
-CFNumberRef CreateFloat(float value) { return CFNumberCreate(nullptr, kCFNumberFloatType, &value); }
+CFNumberRef CreateSnapshotFloat(float value) { return CFNumberCreate(nullptr, kCFNumberFloatType, &value); }
 }  // namespace
 
 PCStackUserSnapshot::PCStackUserSnapshot(const QString& name, CFDataRef data, _QVRectF canvas, bool original)
@@ -49,7 +49,7 @@ CFDictionaryRef PCStackUserSnapshot::createInfo() const {
   CFDictionarySetValue(info, kUserSnapshotOriginal, fOriginal ? kCFBooleanTrue : kCFBooleanFalse);
   CFMutableArrayRef canvas = CFArrayCreateMutable(nullptr, 4, &kCFTypeArrayCallBacks);
   for (float value : {fCanvas.x, fCanvas.y, fCanvas.width, fCanvas.height}) {
-    QVQtCF::Ref<CFNumberRef> number(CreateFloat(value));
+    QVQtCF::Ref<CFNumberRef> number(CreateSnapshotFloat(value));
     CFArrayAppendValue(canvas, number.get());
   }
   CFDictionarySetValue(info, kUserSnapshotCanvas, canvas);

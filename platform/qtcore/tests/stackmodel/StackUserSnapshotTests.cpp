@@ -26,14 +26,14 @@ class SnapshotEventsListener : public QVCoreStackListener {
   std::vector<std::pair<int, int>> events;
 };
 
-QByteArray DocArchiveOf(PCStackDocCtrlr* doc) {
+QByteArray SnapshotDocArchiveOf(PCStackDocCtrlr* doc) {
   CFDataRef data = nullptr;
   EXPECT_EQ(doc->createArchive(data), 0);
   QVQtCF::Ref<CFDataRef> keep(data);
   return data ? Bytes(data) : QByteArray();
 }
 
-float Contrast(PCStackCtrlr* stack) { return RawFilter(stack)->paramFloat(Key("ToneEnhancerContrast")); }
+float SnapshotTestContrast(PCStackCtrlr* stack) { return RawFilter(stack)->paramFloat(Key("ToneEnhancerContrast")); }
 
 TEST(StackUserSnapshot, MadeRenamedUpdatedAndDeletedWithTheirNamesChecked) {
   QVRef<PCStackDocCtrlr> doc = MakeDoc();
@@ -61,7 +61,7 @@ TEST(StackUserSnapshot, MadeRenamedUpdatedAndDeletedWithTheirNamesChecked) {
   EXPECT_EQ(doc->updateUserSnapshot(0, warm), 0);
   QVRef<PCStackDocCtrlr> other = MakeDoc();
   ASSERT_EQ(other->targetStackCtrlr()->loadArchive(warm->data()), 0);
-  EXPECT_FLOAT_EQ(Contrast(other->targetStackCtrlr()), 0.1f) << "the update holds the settings now";
+  EXPECT_FLOAT_EQ(SnapshotTestContrast(other->targetStackCtrlr()), 0.1f) << "the update holds the settings now";
 
   EXPECT_EQ(doc->deleteUserSnapshot(0, warm), 0);
   EXPECT_EQ(doc->deleteUserSnapshot(0, warm), 1005);
@@ -72,12 +72,12 @@ TEST(StackUserSnapshot, MadeRenamedUpdatedAndDeletedWithTheirNamesChecked) {
 
 TEST(StackUserSnapshot, KeptInTheDocumentsArchiveAndReadBackWholeOrNotAtAll) {
   QVRef<PCStackDocCtrlr> doc = MakeDoc();
-  const QByteArray without = DocArchiveOf(doc.get());
+  const QByteArray without = SnapshotDocArchiveOf(doc.get());
   EXPECT_FALSE(without.contains("userSnapshots")) << "a document without snapshots writes none";
   RawFilter(doc->targetStackCtrlr())->setParamFloat(Key("ToneEnhancerContrast"), 0.5f);
   ASSERT_EQ(doc->makeUserSnapshot(0, QStringLiteral("A/B: one")), 0);
   ASSERT_EQ(doc->makeUserSnapshot(0, QStringLiteral("Two")), 0);
-  const QByteArray with = DocArchiveOf(doc.get());
+  const QByteArray with = SnapshotDocArchiveOf(doc.get());
 
   QVRef<PCStackDocCtrlr> read = MakeDoc();
   QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(with));
@@ -85,7 +85,7 @@ TEST(StackUserSnapshot, KeptInTheDocumentsArchiveAndReadBackWholeOrNotAtAll) {
   const PCStackUserSnapshotMgr& snapshots = read->targetLayer()->userSnapshotMgr();
   ASSERT_EQ(snapshots.count(), 2);
   EXPECT_EQ(snapshots.snapshotAtIndex(0)->name(), QStringLiteral("A/B: one"));
-  EXPECT_EQ(DocArchiveOf(read.get()), with) << "read and written again, the same bytes";
+  EXPECT_EQ(SnapshotDocArchiveOf(read.get()), with) << "read and written again, the same bytes";
 
   // A record without a name: the archive is refused and the document keeps what it had.
   QByteArray broken = with;
@@ -94,9 +94,9 @@ TEST(StackUserSnapshot, KeptInTheDocumentsArchiveAndReadBackWholeOrNotAtAll) {
   QVQtCF::Ref<CFDataRef> brokenData(QVQtCF::createData(broken));
   QVRef<PCStackDocCtrlr> kept = MakeDoc();
   ASSERT_EQ(kept->makeUserSnapshot(0, QStringLiteral("Mine")), 0);
-  const QByteArray before = DocArchiveOf(kept.get());
+  const QByteArray before = SnapshotDocArchiveOf(kept.get());
   EXPECT_EQ(kept->loadArchive(brokenData.get()), 1005);
-  EXPECT_EQ(DocArchiveOf(kept.get()), before);
+  EXPECT_EQ(SnapshotDocArchiveOf(kept.get()), before);
 
   // Loading an archive without snapshots leaves the layer without any.
   QVQtCF::Ref<CFDataRef> plain(QVQtCF::createData(without));
@@ -147,7 +147,7 @@ TEST(StackUserSnapshot, AppliedByPartsAfterAPreflightOfWhatDiffers) {
     const QByteArray beforeApply = ArchiveOf(stack);
 
     ASSERT_EQ(doc->applyUserSnapshot(0, snapshot, c.info), 0);
-    EXPECT_FLOAT_EQ(Contrast(stack), 0.5f);
+    EXPECT_FLOAT_EQ(SnapshotTestContrast(stack), 0.5f);
     QVCoreStackCropInfo crop;
     stack->cropInfo(crop);
     EXPECT_TRUE(crop == (c.snapshotCrop ? snapCrop : laterCrop)) << crop.rect.x << " " << crop.angle;
