@@ -25,4 +25,6 @@ class IUserSnapshotCtrlr {
   virtual PCStackUserSnapshot* userSnapshotWithName(const QString& name) const = 0;
   // Called, without arguments, whenever the list is to be read again (an empty one clears it).
   virtual void setUserSnapshotReloadCB(std::function<void()> callback) = 0;
+  // Writes the snapshot's settings archive to a file the user chooses.
+  virtual int dumpUserSnapshot(PCStackUserSnapshot* snapshot) = 0;
 };

@@ -100,6 +100,11 @@ void ZarvoSnapshotsView::showContextMenu(const QPoint& at) {
   menu.addAction(tr("Rename..."), this, &ZarvoSnapshotsView::renameSelected);
   menu.addAction(tr("Update"), this, &ZarvoSnapshotsView::updateSelected);
   menu.addAction(tr("Delete"), this, &ZarvoSnapshotsView::deleteSelected);
+  menu.addSeparator();
+  menu.addAction(tr("Save Settings..."), this, [this, item] {
+    if (PCStackUserSnapshot* snapshot = fController->userSnapshotAtIndex(fList->row(item)))
+      fController->dumpUserSnapshot(snapshot);
+  });
   menu.exec(fList->viewport()->mapToGlobal(at));
 }
 

@@ -4,6 +4,9 @@
 // again; the name dialog's checks.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include "EditModuleSupport.h"
@@ -159,6 +162,33 @@ TEST_F(SnapshotCtrlr, UndoingAResetLeavesTheSnapshotsAsTheyAre) {
   history->redo();
   EXPECT_EQ(controller->userSnapshotCount(), 2);
   EXPECT_NE(controller->userSnapshotWithName(QStringLiteral("After")), nullptr);
+  module->deactivate(run, kKTZExitModeCancel);
+}
+
+TEST_F(SnapshotCtrlr, ASnapshotIsWrittenToTheFileChosen) {
+  PCController* controller = Open(false);
+  PCStackDocCtrlr* doc = controller->pcDocCtrlr();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->makeUserSnapshot(0, QStringLiteral("A/B: one")), 0);
+  PCStackUserSnapshot* snapshot = controller->userSnapshotAtIndex(0);
+  QString proposed;
+  const QString chosen = QDir(QString::fromLocal8Bit(qgetenv("ZELK_HOME"))).filePath(QStringLiteral("snap.plist"));
+  controller->askSnapshotFile = [&](const QString& offered) {
+    proposed = offered;
+    return chosen;
+  };
+  EXPECT_EQ(controller->dumpUserSnapshot(snapshot), 0);
+  ASSERT_TRUE(doc->path().endsWith(QStringLiteral("snap.jpg"))) << doc->path().toStdString();
+  EXPECT_EQ(proposed, QFileInfo(doc->path()).absolutePath() + QStringLiteral("/A-B- one"));
+  QFile written(chosen);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), QByteArray(reinterpret_cast<const char*>(CFDataGetBytePtr(snapshot->data())),
+                                          CFDataGetLength(snapshot->data())));
+  // Cancelled: nothing written.
+  controller->askSnapshotFile = [](const QString&) { return QString(); };
+  written.remove();
+  EXPECT_EQ(controller->dumpUserSnapshot(snapshot), 0);
+  EXPECT_FALSE(QFile::exists(chosen));
   module->deactivate(run, kKTZExitModeCancel);
 }
 

@@ -474,6 +474,12 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void didChangeUserSnapshot(QVCoreStackLayer* layer, int snapshot) override;
   // A test's answer to the name dialog (the proposed name in, a null text for Cancel).
   std::function<QString(const QString& proposed)> askSnapshotName;
+  // "Save Snapshot Settings": the snapshot's archive written to the file chosen (the proposed one
+  // is its name, "/" and ":" made "-", in the photo's folder); nothing for the photo's own
+  // snapshot. 0, also when cancelled; a failed write is logged and gives 1005.
+  int dumpUserSnapshot(PCStackUserSnapshot* snapshot) override;
+  // Tests: the file "Save Snapshot Settings" chooses from the proposed one (empty: cancelled).
+  std::function<QString(const QString& proposed)> askSnapshotFile;
 
  public slots:
   void blockEventsSlot(bool block) { blockEvents(block); }

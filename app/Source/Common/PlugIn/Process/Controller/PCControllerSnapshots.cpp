@@ -1,6 +1,9 @@
 // The edit controller's user snapshots of the target layer, as the navigator's list and the
 // Settings menu use them: made, renamed, updated and deleted (not undoable), applied as one step.
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -113,6 +116,27 @@ int PCController::applyUserSnapshot(PCStackUserSnapshot* snapshot) {
   undoStack()->pushCommand(command);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + command->text());
+  return 0;
+}
+
+int PCController::dumpUserSnapshot(PCStackUserSnapshot* snapshot) {
+  if (!fDocCtrlr || !snapshot || snapshot->original() || !snapshot->data()) return 0;
+  QString name = snapshot->name();
+  name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char(':'), QLatin1Char('-'));
+  const QString proposed = QStringLiteral("%1/%2").arg(QFileInfo(fDocCtrlr->path()).absolutePath(), name);
+  const QString chosen = askSnapshotFile
+                             ? askSnapshotFile(proposed)
+                             : QFileDialog::getSaveFileName(SnapshotParent(), SnapshotTr("Save Snapshot Settings"),
+                                                            proposed, SnapshotTr("Settings (*.plist)"));
+  if (chosen.isEmpty()) return 0;
+  // Written beside the file and moved over it at the end: a failed write leaves the old file.
+  QSaveFile file(chosen);
+  const auto* bytes = reinterpret_cast<const char*>(CFDataGetBytePtr(snapshot->data()));
+  const qint64 length = CFDataGetLength(snapshot->data());
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes, length) != length || !file.commit()) {
+    PC_LOG_FAILURE(1005);
+    return 1005;
+  }
   return 0;
 }
 
