@@ -1,7 +1,7 @@
 // hmdoc settings-cmd: one settings command over catalogued photos as the browse module runs it
 // (paste or sync from a photo, a preset made of a photo's settings applied, a reset of one part,
-// a quarter turn), then the undo and redo steps asked, with each photo's stored settings,
-// orientation and size printed after every step.
+// a quarter turn, a user snapshot made or applied), then the undo and redo steps asked, with each
+// photo's stored settings, snapshots, orientation and size printed after every step.
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -21,6 +21,9 @@
 #include "KTZUndoStack.h"
 #include "PCNDProgressProvider.h"
 #include "PCStackCtrlr.h"
+#include "PCStackUserSnapshot.h"
+#include "PCStackUserSnapshotMgr.h"
+#include "QVCoreStackLayer.h"
 #include "PCUndoCmdPaste.h"
 #include "PCUndoCmdResetPhotoSettings.h"
 #include "PCUndoCmdRotate.h"
@@ -35,6 +38,7 @@
 #include "QVNDService.h"
 #include "QVQtCF.h"
 #include "QVQtPath.h"
+#include "SnapshotSettingsCmd.h"
 #include "ZelkHomeCatalogue.h"
 #include "ZelkHomeSettings.h"
 #include "ZelkRawEngineFiles.h"
@@ -98,11 +102,24 @@ QJsonValue StoredSettings(const QString& guid, const QJsonObject& defaults) {
   return changed;
 }
 
+// The names of the user snapshots of the record's first layer (empty without a record).
+QJsonArray StoredSnapshots(const QString& guid) {
+  QJsonArray names;
+  QVNDPresetWrapper* record = nullptr;
+  QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, record);
+  QVRef<QVNDPresetWrapper> held(record);
+  QVRef<PCStackDocCtrlr> scratch;
+  if (!record || PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, record->data(), scratch) != 0) return names;
+  const PCStackUserSnapshotMgr& snapshots = scratch->layerAtIndex(0)->userSnapshotMgr();
+  for (int i = 0; i < snapshots.count(); ++i) names.append(snapshots.snapshotAtIndex(i)->name());
+  return names;
+}
+
 void PrintPhotos(const QList<Photo>& photos, const QString& step, int result, const QJsonObject& defaults) {
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   for (const Photo& photo : photos) {
     QJsonObject line{{"path", photo.path}, {"step", step}, {"result", result},
-                     {"settings", StoredSettings(photo.guid, defaults)}};
+                     {"settings", StoredSettings(photo.guid, defaults)}, {"snapshots", StoredSnapshots(photo.guid)}};
     QVExploreBaseItem* read = nullptr;
     catalogue->readCopy(photo.key, 0, &read);
     QVRef<QVExploreBaseItem> held(read);
@@ -236,8 +253,18 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
     }
     return command.release();
   }
+  if (name == QLatin1String("snapshot")) {
+    const QString way = files.value(0);
+    if ((way != QLatin1String("create") && way != QLatin1String("apply")) || files.value(1).trimmed().isEmpty()) {
+      *err = 1005;
+      Fail(QStringLiteral("snapshot takes create or apply and a name"), *err);
+      return nullptr;
+    }
+    return new SnapshotSettingsCmd(way == QLatin1String("apply"), files.value(1), guids);
+  }
   *err = 1025;
-  Fail(QStringLiteral("settings-cmd takes paste, preset, reset, rotate or version; '%1' is not built").arg(name), *err);
+  Fail(QStringLiteral("settings-cmd takes paste, preset, reset, rotate, version or snapshot; '%1' is not built").arg(name),
+       *err);
   return nullptr;
 }
 
@@ -287,6 +314,7 @@ int SettingsCmd(const QStringList& words) {
   const QString name = positional.takeFirst();
   QStringList files = positional;
   if (name == QLatin1String("rotate") && !files.isEmpty()) files.removeFirst();
+  if (name == QLatin1String("snapshot")) files = files.mid(2);
   if (files.isEmpty()) return Fail(QStringLiteral("settings-cmd needs photos"), 1006);
 
   zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));

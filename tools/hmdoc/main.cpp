@@ -34,6 +34,7 @@ const char kUsage[] =
     "       hmdoc settings-cmd paste --from PHOTO [--parts all|develop,effects,crop,...] [--sync] PHOTO...\n"
     "       hmdoc settings-cmd reset --part PART PHOTO... | rotate cw|ccw PHOTO... | version PHOTO...\n"
     "       hmdoc settings-cmd preset --from PHOTO PHOTO... (PHOTO's settings as a preset, applied)\n"
+    "       hmdoc settings-cmd snapshot create|apply NAME PHOTO... (a user snapshot made, or applied)\n"
     "                  [--then-undo] [--then-redo]...\n"
     "       hmdoc mip FILE (--layer INDEX | --all-layers) --level N [--mask KIND] --out OUT.pam [--cache-mb M]\n"
     "info loads each FILE into a layered document and prints it as a line of JSON (with its \"file\"\n"

@@ -82,3 +82,18 @@ listed = subprocess.run([qvcatalog, "list", work], env=env, capture_output=True,
 names = [json.loads(line).get("name") for line in listed.splitlines() if line.startswith("{")]
 assert "p1v1.dng" in names, listed
 print("version-ok")
+
+# A user snapshot of the first raw's settings, kept in its record; applied after a reset, it brings
+# the exposure back (undone, redone); a name the photo has no snapshot of changes nothing.
+got = run("snapshot", "create", "Bright", photos[0], "--then-undo", "--then-redo")
+assert [got[(step, "p1.dng")]["snapshots"] for step in ("do", "undo", "redo")] == [["Bright"], [], ["Bright"]], got
+assert exposure(got[("do", "p1.dng")]) == 0.8, got
+run("reset", "--part", "develop", photos[0])
+got = run("snapshot", "apply", "Bright", photos[0], "--then-undo", "--then-redo")
+assert [exposure(got[(step, "p1.dng")]) for step in ("do", "undo", "redo")] == [0.8, None, 0.8], got
+assert got[("redo", "p1.dng")]["snapshots"] == ["Bright"], got
+# (the pass fails and is rolled back at once; the step reports the roll-back's result)
+before = run("snapshot", "apply", "Missing", photos[0])
+assert exposure(before[("do", "p1.dng")]) == 0.8 and before[("do", "p1.dng")]["snapshots"] == ["Bright"], before
+run("snapshot", "create", " ", photos[0], status=1)
+print("snapshot-ok")
