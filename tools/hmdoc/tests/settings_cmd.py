@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # The settings commands in one process each, as a person runs them from the command line: one raw's
 # settings kept as a preset and applied to two others (undone, redone), its exposure pasted onto
-# them (undone, redone), a reset of the develop part, and a quarter turn undone; every step's lines
-# read back from the catalogue and the settings records.
+# them (undone, redone), a reset of the develop part, a quarter turn undone, and a user snapshot made and
+# applied; every step's lines read back from the catalogue and the settings records.
 # usage: settings_cmd.py HMDOC QVCATALOG SOURCE_DIR
 import json, os, subprocess, sys, tempfile
 
