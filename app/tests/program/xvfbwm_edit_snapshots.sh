@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager: a plain raw opened in the edit module and a preset
 # "Bright" in the preset store. Settings > New Snapshot... asks a name in "Snapshot Name"; "Plain"
-# is kept as the target layer's snapshot and listed in the navigator's Snapshots tab. The preset
+# is kept as the target layer's snapshot and listed in the navigator's Snapshots tab, its row's
+# context menu offering what can be done with it. The preset
 # brightens the photo; a double click on "Plain" in the list loads it as one history step ("Load
 # Snapshot - Plain") and the photo is plain again; Ctrl+Z gives the preset's look back. Each step's
 # screen is kept in <build>/screenshots/edit_snapshots_*.png.
@@ -92,6 +93,13 @@ xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 wait_trace "navigator: snapshots 1 " 30
 s_line=$(last_line "navigator: snapshots 1 ")
 screenshot edit_snapshots_list >/dev/null
+# The row's context menu: Apply, Rename..., Update, Delete and Save Settings...
+box_centre "$s_line" 5
+shown=$(windows_shown)
+xdotool mousemove "$X" "$Y" click 3 || fail "xdotool"
+wait_windows_more "$shown" 30
+screenshot edit_snapshots_context >/dev/null
+xdotool key Escape || fail "xdotool"
 
 menu_pick Settings "Apply Preset"
 edit_item "Apply Preset" Bright
