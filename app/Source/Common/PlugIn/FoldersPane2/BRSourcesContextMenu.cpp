@@ -28,7 +28,7 @@ using Id = BRSourcesContextMenu::Id;
 
 namespace {
 
-QString Tr(bool catalogPane, const char* text) {
+QString SourcesMenuTr(bool catalogPane, const char* text) {
   return QCoreApplication::translate(catalogPane ? "BRCatalogPaneCtrlr" : "BRFoldersPaneCtrlr", text);
 }
 
@@ -52,7 +52,7 @@ QList<BRSourcesContextMenu::Entry> BRSourcesContextMenu::entries(const Facts& f)
   const bool cat = f.catalogPane;
   // The local-drives pane keeps a volume's root itself out of the file operations.
   const bool notRoot = cat || !f.volumeRoot;
-  auto add = [&](Id id, const char* text, bool enabled) { out.append({id, Tr(cat, text), enabled}); };
+  auto add = [&](Id id, const char* text, bool enabled) { out.append({id, SourcesMenuTr(cat, text), enabled}); };
   auto separator = [&] { out.append({Id::kSeparator, QString(), true}); };
 
   add(Id::kColor, "Color", true);
@@ -72,10 +72,10 @@ QList<BRSourcesContextMenu::Entry> BRSourcesContextMenu::entries(const Facts& f)
     const QString service = QString::fromUtf8(QVDevivIzuvara::kMarketingName);
     if (f.syncState == 4) {
       const bool enabled = !cat || f.syncRoot;
-      out.append({Id::kUnpublish, Tr(cat, "Unpublish from %1").arg(service), enabled});
+      out.append({Id::kUnpublish, SourcesMenuTr(cat, "Unpublish from %1").arg(service), enabled});
       add(Id::kSyncOptions, "Sync Options", enabled);
     } else {
-      out.append({Id::kPublish, Tr(cat, "Publish to %1").arg(service), f.writable && f.catalogNumber > 0});
+      out.append({Id::kPublish, SourcesMenuTr(cat, "Publish to %1").arg(service), f.writable && f.catalogNumber > 0});
     }
   }
   separator();
@@ -86,7 +86,7 @@ QList<BRSourcesContextMenu::Entry> BRSourcesContextMenu::entries(const Facts& f)
   }
   add(Id::kShowInFileManager, "Show in File Manager", f.online);
   // Without a record the entry keeps its default (enabled) in the catalogued-folders pane.
-  Entry subfolders{Id::kShowSubfolders, Tr(cat, "Show Subfolder Contents"), f.catalogNumber > 0 || (cat && !f.record)};
+  Entry subfolders{Id::kShowSubfolders, SourcesMenuTr(cat, "Show Subfolder Contents"), f.catalogNumber > 0 || (cat && !f.record)};
   subfolders.checkable = true;
   subfolders.checked = f.showSubfolders;
   out.append(subfolders);
