@@ -69,6 +69,9 @@ class KTZPluginInterface {
   // anticlockwise; a module that turns nothing ignores them.
   virtual void rotate90CW() {}
   virtual void rotate90CCW() {}
+  // The strip's Delete entry: the module hands the strip's selected photos to the trash; a module
+  // that deletes nothing ignores it.
+  virtual void deletePhotos() {}
   // Sets the enabled state of each menu item of the map (by menu item id) the module knows.
   virtual void menuItemEnabledState(KTZMenuItemStateMap& items) { (void)items; }
   // Shows or hides the module's clipping view (the navigator's clipping switch).

@@ -94,7 +94,7 @@ const QList<StripMenuRow>& StripMenuRows() {
        StripSyncOne, false},
       {F::kSyncAllSettings, &QVMenuText::kSettingsMenuSyncAllSettings, 17, &KTZPluginInterface::syncAllPhotoSettings,
        StripSync, false},
-      {F::kDelete, &QVMenuText::kEditMenuDelete, 23, nullptr, StripOrganiser, true},
+      {F::kDelete, &QVMenuText::kEditMenuDelete, 23, &KTZPluginInterface::deletePhotos, StripOrganiser, true},
       {F::kCreateVersion, &QVMenuText::kSettingsMenuCreateVersion, 18, nullptr, StripOrganiser, true},
       {F::kCreatePanorama, &QVMenuText::kFileMenuCreatePanorama, 20, nullptr, StripOrganiser, true},
       {F::kCreateHDR, &QVMenuText::kFileMenuCreateHDR, 19, nullptr, StripOrganiser, false},

@@ -20,6 +20,8 @@
 #include "BRUtils.h"
 #include "BrowseFixtures.h"
 #include "HMSettings.h"
+#include "KTZPluginBase.h"
+#include "KTZPluginInterface.h"
 #include "KTZUndoStack.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreMetadataLocker.h"
@@ -230,6 +232,51 @@ TEST_F(StripMenu, MetadataActionsAreOneCommandEach) {
   EXPECT_EQ(marksOf(controller, photos[0]).rating, 1);
   EXPECT_EQ(marksOf(controller, photos[6]).rating, before6.rating);
   EXPECT_EQ(strip->setSelectionColor(undo(), 99), 1005) << "a colour outside the list";
+}
+
+// A module that answers the strip's Delete entry (23) as told and counts its deletes.
+class DeletingModule : public KTZPluginBase {
+ public:
+  int info(KTZPluginInfo&) override { return 0; }
+  int startup(KTZHost*, KTZSettings*) override { return 0; }
+  int shutdown() override { return 0; }
+  int activate(KTZRunInfo&) override { return 0; }
+  int deactivate(KTZRunInfo&, KTZExitMode) override { return 0; }
+  void deletePhotos() override { ++deletes; }
+  void menuItemEnabledState(KTZMenuItemStateMap& items) override {
+    if (KTZMenuItemStatus* status = items.value(23)) status->enabled = canDelete;
+  }
+  bool canDelete = true;
+  int deletes = 0;
+};
+
+// The menu's Delete entry is the active module's delete: on as the module answers, and chosen
+// it asks the module once.
+TEST_F(StripMenu, DeleteEntryAsksTheActiveModule) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  BRPlugin::sharedInstance()->testController = &controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  HMFilmstrip* strip = browse.host.stripObject();
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  ASSERT_FALSE(photos.isEmpty());
+  strip->selectPhoto(photos[0]);
+  DeletingModule module;
+  strip->setActivePlugin(&module, nullptr, nullptr);
+  for (const bool can : {true, false}) {
+    SCOPED_TRACE(can ? "the module can delete" : "the module cannot delete");
+    module.canDelete = can;
+    module.deletes = 0;
+    std::unique_ptr<QMenu> menu(strip->createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    QAction* remove = entries(menu.get()).value(HMFilmstrip::kDelete);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->text(), QVMenuText::kEditMenuDelete);
+    EXPECT_EQ(remove->isEnabled(), can);
+    if (can) remove->trigger();
+    EXPECT_EQ(module.deletes, can ? 1 : 0);
+  }
+  strip->setActivePlugin(nullptr, nullptr, nullptr);
 }
 
 // Delete hands the selected photos' files to the file operations' trash, the most selected one

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 
 #include <map>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "EditMenusSupport.h"
+#include "IQVModuleToolCtrlr.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "KTZHostTestBase.h"
@@ -27,6 +29,8 @@
 #include "PCController.h"
 #include "PCEmitter.h"
 #include "PCStackDocCtrlr.h"
+#include "PCToolController.h"
+#include "QVExploreKey.h"
 #include "QVKeySequence.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
@@ -104,6 +108,15 @@ class RecordingStrip : public editmenustest::Strip {
   int setSelectionRating(KTZUndoStack* stack, int rating) override { return note("rating", stack, rating); }
   int setSelectionColor(KTZUndoStack* stack, int color) override { return note("colour", stack, color); }
   int setUserFlag(KTZUndoStack* stack, int flag) override { return note("flag", stack, flag); }
+  int deleteSelection(KTZUndoStack* stack, bool mostSelectedOnly) override {
+    return note("delete", stack, mostSelectedOnly ? 1 : 0);
+  }
+  QVExploreKey mostSelectedKey() const override { return most; }
+  void selectionKeys(QVExploreKey& primary, QList<QVExploreKey>& keys) const override {
+    primary = most;
+    keys.clear();
+  }
+  QVExploreKey most;
   int note(const char* what, KTZUndoStack* stack, int value) {
     calls.push_back(std::string(what) + " " + std::to_string(value));
     stacks.push_back(stack);
@@ -179,6 +192,85 @@ TEST(EditShortcuts, FilmstripKeysReachTheStripsSelectionWithTheModulesHistory) {
   config->setProductKey(product.get());
 }
 
+// Delete and Backspace-delete share the Delete key: each press trashes the open photo once (the
+// most selected one only) with one step on the module's history, only while the strip is
+// expanded and not with the healing brush; another command on the key makes the press do nothing.
+TEST(EditShortcuts, DeleteKeysTrashTheOpenPhotoOncePerPress) {
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  ASSERT_EQ(config->initialize(), 0);
+  QVQtCF::Ref<CFStringRef> product(CFStringCreateCopy(nullptr, config->productKey()));
+  config->setProductKey(kQVProductDovraPhotoPellora);
+  ASSERT_TRUE(config->supportsMetadataShortcutsInEdit());
+  StripHost host;
+  host.strip->most = QVExploreKey(QVExploreKey::kOriginCatalogue, qint64(7));
+  KTZUndoStack stack;
+  QVRef<PCController> controller(new PCController(stack));
+  ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
+  KTZRunInfo run;
+  run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+  ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+  const auto& keys = controller->shortcutKeys();
+  ASSERT_EQ(keys.count(20), 1u);
+  ASSERT_EQ(keys.count(21), 1u);
+  EXPECT_EQ(keys.at(20)->key(), QVKeySequence::kDelete());
+  EXPECT_EQ(keys.at(21)->key(), QVKeySequence::kDeleteBackspace());
+  host.window.show();
+  host.window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&host.window)) GTEST_SKIP() << "this display gives the window no focus";
+  PCToolController* tools = controller->pcToolController();
+  ASSERT_NE(tools, nullptr);
+  const struct {
+    const char* what;
+    bool expanded;
+    IQVModuleToolCtrlr::toolEnumerations tool;
+    std::vector<std::string> calls;
+  } rows[] = {
+      {"expanded", true, IQVModuleToolCtrlr::kToolPanZoom, {"delete 1"}},
+      {"collapsed", false, IQVModuleToolCtrlr::kToolPanZoom, {}},
+      {"healing brush", true, IQVModuleToolCtrlr::kToolHealingBrush, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    host.strip->expanded = row.expanded;
+    tools->setCurrentTool(row.tool, false);
+    for (int press = 0; press < 3; ++press) {
+      host.strip->calls.clear();
+      host.strip->stacks.clear();
+      QTest::keyClick(&host.window, Qt::Key_Delete);
+      EXPECT_EQ(host.strip->calls, row.calls) << "press " << press;
+      for (KTZUndoStack* used : host.strip->stacks) EXPECT_EQ(used, &stack);
+    }
+  }
+  // A third command on the key: the press is ambiguous with it and deletes nothing.
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolPanZoom, false);
+  host.strip->expanded = true;
+  {
+    QShortcut other(QKeySequence(Qt::Key_Delete), &host.window);
+    host.strip->calls.clear();
+    for (int press = 0; press < 3; ++press) QTest::keyClick(&host.window, Qt::Key_Delete);
+    EXPECT_TRUE(host.strip->calls.empty());
+  }
+  host.strip->calls.clear();
+  QTest::keyClick(&host.window, Qt::Key_Delete);
+  EXPECT_EQ(host.strip->calls, std::vector<std::string>{"delete 1"});
+  // The strip menu's Delete asks for the whole selection, and is on only when a delete may run.
+  EXPECT_TRUE(controller->canDelete());
+  host.strip->calls.clear();
+  EXPECT_EQ(controller->deletePhotos(false), 0);
+  EXPECT_EQ(host.strip->calls, std::vector<std::string>{"delete 0"});
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolText, false);
+  EXPECT_FALSE(controller->canDelete()) << "the text tool's Delete is its own";
+  EXPECT_TRUE(controller->canDeletePhotos());
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolPanZoom, false);
+  host.strip->most = QVExploreKey();
+  EXPECT_FALSE(controller->canDelete()) << "no photo selected";
+  controller->deactivate(false);
+  controller->cleanup(true);
+  config->setProductKey(product.get());
+}
+
 TEST(EditShortcuts, FilmstripKeysAreThoseWithoutModifiersButTheKeypads) {
   struct Row {
     int key;
@@ -247,10 +339,17 @@ TEST(EditShortcuts, NoTwoCommandsOfTheModuleShareAKey) {
   ASSERT_FALSE(host.added.isEmpty());
   for (const QMenu* menu : host.added) CollectMenuKeys(menu, menu->title(), keys);
   ASSERT_FALSE(controller->shortcutKeys().empty());
-  for (const auto& [number, shortcut] : controller->shortcutKeys())
+  // Delete and Backspace-delete (20, 21) are one command with the same key here; the pair
+  // answers its own ambiguity (DeleteKeysTrashTheOpenPhotoOncePerPress), so it counts once.
+  const auto& windowKeys = controller->shortcutKeys();
+  ASSERT_EQ(windowKeys.count(20), 1u);
+  ASSERT_EQ(windowKeys.count(21), 1u);
+  for (const auto& [number, shortcut] : windowKeys) {
+    if (number == 21 && shortcut->key() == windowKeys.at(20)->key()) continue;
     if (!shortcut->key().isEmpty())
       keys.emplace(shortcut->key().toString(QKeySequence::PortableText),
                    QStringLiteral("window shortcut %1").arg(number));
+  }
   KTZPluginInfo info;
   controller->info2(info);
   ASSERT_EQ(info.personalities.size(), 6);

@@ -136,6 +136,17 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void resetCrop();
   void resetSky();
 
+  // ---- deleting photos ----
+  // The strip's photos may go: a host strip shown expanded with a most selected photo, none of the
+  // selected photos a synced stand-in, the healing brush not current.
+  bool canDeletePhotos() const;
+  // The Delete command may run: no document loading, no modal state, not the text tool (which
+  // would delete its text area; this build has none), and canDeletePhotos.
+  bool canDelete() const;
+  // The host strip's most selected photo (currentOnly) or its whole selection to the trash, one
+  // step on the module's history; nothing when canDeletePhotos refuses. 0, or the strip's code.
+  int deletePhotos(bool currentOnly);
+
   // ---- undo and the settings menu's states ----
   // The module's history can undo (redo) and no document is loading.
   bool canUndo();

@@ -3,6 +3,8 @@
 #include <QShortcut>
 
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "HMHostConfig.h"
@@ -74,7 +76,8 @@ const std::vector<StripShortcut>& StripShortcuts() {
   using U = KTZUndoStack;
   static const std::vector<StripShortcut> rows = {
       {22, QVKeySequence::kSelectAll, [](S& s, U&) { s.selectAll(); }},
-      {24, QVKeySequence::kDeselect, [](S& s, U&) {
+      {24, QVKeySequence::kDeselect,
+       [](S& s, U&) {
          if (s.isExpanded()) s.deselect();
        }},
       {27, QVKeySequence::kStars1, [](S& s, U& u) { s.setSelectionRating(&u, 1); }},
@@ -94,6 +97,19 @@ const std::vector<StripShortcut>& StripShortcuts() {
       {39, QVKeySequence::kClearLikeDislike, [](S& s, U& u) { s.setUserFlag(&u, 0); }},
   };
   return rows;
+}
+
+// Whether every enabled shortcut of the window holding the shortcut's key is one of the two
+// delete keys (20, 21): an ambiguous press between them alone is still a Delete.
+bool DeleteKeysAlone(const std::map<int, QShortcut*>& keys, const QShortcut* shortcut) {
+  QWidget* window = qobject_cast<QWidget*>(shortcut->parent());
+  if (!window) return false;
+  for (const QShortcut* other : window->findChildren<QShortcut*>()) {
+    if (other == shortcut || !other->isEnabled() || other->key() != shortcut->key()) continue;
+    const bool deleteKey = (keys.count(20) && keys.at(20) == other) || (keys.count(21) && keys.at(21) == other);
+    if (!deleteKey) return false;
+  }
+  return true;
 }
 
 QShortcut* WindowShortcut(const QKeySequence& sequence, QWidget* window) {
@@ -136,6 +152,19 @@ int PCController::createShortcutKeys() {
 
 int PCController::createBrowseShortcutKeys(QWidget* window) {
   if (!HMHostConfig::sharedInstance()->supportsMetadataShortcutsInEdit()) return 0;
+  // Delete and Backspace-delete: the open photo to the trash. Here both are the Delete key, which
+  // two shortcuts of one window share: Qt then sends each press to one of them as ambiguous.
+  for (const auto& [number, sequence] :
+       {std::pair{20, QVKeySequence::kDelete()}, std::pair{21, QVKeySequence::kDeleteBackspace()}}) {
+    QShortcut* shortcut = WindowShortcut(sequence, window);
+    QObject::connect(shortcut, &QShortcut::activated, shortcut, [this] { deletePhotos(true); });
+    QObject::connect(shortcut, &QShortcut::activatedAmbiguously, shortcut, [this, shortcut] {
+      // Only when the press is ambiguous between the two delete keys, not with another command.
+      if (!DeleteKeysAlone(fShortcutKeys, shortcut)) return;
+      deletePhotos(true);
+    });
+    fShortcutKeys[number] = shortcut;
+  }
   for (const StripShortcut& entry : StripShortcuts()) {
     QShortcut* shortcut = WindowShortcut(entry.sequence(), window);
     const auto* apply = &entry.apply;

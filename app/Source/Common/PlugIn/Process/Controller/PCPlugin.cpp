@@ -197,6 +197,14 @@ void PCPlugin::resetAll() {
   if (fActiveDoc) fController->resetAll();
 }
 
+void PCPlugin::deletePhotos() {
+  if (fActiveDoc) fController->deletePhotos(false);
+}
+
+void PCPlugin::menuItemEnabledState(KTZMenuItemStateMap& items) {
+  if (KTZMenuItemStatus* remove = items.value(23)) remove->enabled = fActiveDoc && fController->canDelete();
+}
+
 int PCPlugin::saveActiveDoc() {
   if (!fActiveDoc) return 0;
   finishDeferredOperations();
@@ -252,6 +260,7 @@ void PCPlugin::quickExport() {
   if (!doc) return;
   const int err = PCExportToFile::quickExport(doc, nullptr);
   if (err != 0 && err != 1007)
-    ZarvoMessageBox::critical(host() ? host()->hostWindow() : nullptr, QCoreApplication::translate("PCPlugin", "Export Error"),
-                              QCoreApplication::translate("PCPlugin", "Export failed. Error: %1.").arg(err), QMessageBox::Ok);
+    ZarvoMessageBox::critical(
+        host() ? host()->hostWindow() : nullptr, QCoreApplication::translate("PCPlugin", "Export Error"),
+        QCoreApplication::translate("PCPlugin", "Export failed. Error: %1.").arg(err), QMessageBox::Ok);
 }

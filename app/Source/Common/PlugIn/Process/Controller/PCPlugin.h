@@ -60,6 +60,10 @@ class PCPlugin : public IQVPlugin {
   // The bottom bar's Reset (the current persona's part) and Reset All.
   void resetPhotoSettings() override;
   void resetAll() override;
+  // The strip's Delete: the strip's whole selection to the trash (PCController::deletePhotos).
+  void deletePhotos() override;
+  // The strip menu's Delete entry (23): on while the controller can delete; the others stay.
+  void menuItemEnabledState(KTZMenuItemStateMap& items) override;
   int filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& contexts) override;
   void docDidSave(const KTZDocSaveMsg& message) override;
   int openDoc2(QVPhotoLocation* location, KTZRunInfo& run) override;
