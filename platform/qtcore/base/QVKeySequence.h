@@ -20,6 +20,10 @@ inline QKeySequence kModuleDevelop() { return QKeySequence(Qt::CTRL | Qt::Key_R)
 inline QKeySequence kModuleEffects() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E); }
 inline QKeySequence kModulePortrait() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P); }
 inline QKeySequence kModuleNoiseReduction() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N); }
+// Switches the edit module to its local-adjustments and sky personalities (Ctrl+Alt+L would be
+// the desktop's screen lock on many Linux desktops, so local adjustments take A).
+inline QKeySequence kModuleLocalAdjustment() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A); }
+inline QKeySequence kModuleZandrel() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S); }
 // The quick edits of the browse selection: "0" clears the stars, "1" to "5" set them.
 inline QKeySequence kClearStars() { return QKeySequence(Qt::Key_0); }
 inline QKeySequence kStars1() { return QKeySequence(Qt::Key_1); }

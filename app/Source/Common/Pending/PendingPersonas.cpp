@@ -1,6 +1,8 @@
 // Placeholders for the edit module's personas other than develop.
 #include "PendingPersonas.h"
 
+#include <QCoreApplication>
+
 #include "HMConstants.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
@@ -8,6 +10,7 @@
 #include "PCController.h"
 #include "PendingSubView.h"
 #include "QVCoreStatics.h"
+#include "QVKeySequence.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 
@@ -30,8 +33,13 @@ PersonaPart PartOf(const QString& id) {
 }  // namespace
 
 PendingPersona::PendingPersona(const QString& personalityID, const QString& name, const QString& buttonText,
-                               float order)
-    : PCPersona(personalityID), fName(name), fButtonText(buttonText), fOrder(order) {}
+                               float order, const QKeySequence& shortcut, int shortcutKey)
+    : PCPersona(personalityID),
+      fName(name),
+      fButtonText(buttonText),
+      fOrder(order),
+      fShortcut(shortcut),
+      fShortcutKey(shortcutKey) {}
 
 PCSubView* PendingPersona::createSubView() {
   const PersonaPart part = PartOf(personalityID());
@@ -44,7 +52,9 @@ void PendingPersona::info(KTZPluginInfo& info, KTZPluginPersonality& personality
   personality.personalityID = personalityID();
   personality.name = fName;
   personality.buttonText = fButtonText;
-  personality.toolTip = switchToolTip(QString());
+  personality.shortcut = fShortcut;
+  personality.shortcutKey = fShortcutKey;
+  personality.toolTip = switchToolTip(fShortcut.toString(QKeySequence::PortableText));
   personality.order = fOrder;
 }
 
@@ -66,10 +76,9 @@ void PendingPersona::reset() {
 
 int PendingPersona::updatePresetTabs() {
   PCPersona::updatePresetTabs();
-  if (KTZHost* host = this->host(); host && personalityID() != HMConstants::kQVKTZPluginIDStelvo) {
-    const bool effects = isEffects();
-    host->setLeftTabWidgetVisible(HMConstants::kFiltersTabName, effects);
-    host->setLeftTabWidgetVisible(HMConstants::kPreviewToggleTabName, effects);
+  // Local adjustments and sky: their presets only, no filters; the preview toggle stays as it is.
+  if (KTZHost* host = this->host()) {
+    host->setLeftTabWidgetVisible(HMConstants::kFiltersTabName, false);
     host->selectLeftTabWidget(HMConstants::kPresetsTabName);
   }
   return 0;
@@ -77,6 +86,9 @@ int PendingPersona::updatePresetTabs() {
 
 LAPersona::LAPersona()
     : PendingPersona(HMConstants::kQVKTZPluginIDLocalAdjustments, Text(kQVModuleButtonNameLocalAdjustments),
-                     Text(kQVModuleButtonNameLocalAdjustments), 3.0f) {}
+                     QCoreApplication::translate("PCPersona", "Local"), 3.0f, QVKeySequence::kModuleLocalAdjustment(),
+                     -1) {}
+// The sky's button carries shortcut id 6, so the user can give it another key.
 JXPersona::JXPersona()
-    : PendingPersona(HMConstants::kQVKTZPluginIDZandrel, Text(kQVProductZandrel), Text(kQVModuleButtonNameZandrel), 1.5f) {}
+    : PendingPersona(HMConstants::kQVKTZPluginIDZandrel, Text(kQVProductZandrel),
+                     QCoreApplication::translate("PCPersona", "Sky"), 1.5f, QVKeySequence::kModuleZandrel(), 6) {}

@@ -1,15 +1,18 @@
 // Placeholders for the edit module's personas other than develop until they land: each
-// describes its personality (id, name, button, order) and resets its part through the edit
+// describes its personality (id, name, button, key, order) and resets its part through the edit
 // controller; its sub-view is the base one over its group, with an empty column.
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 
 #include "PCPersona.h"
 
 class PendingPersona : public PCPersona {
  public:
-  PendingPersona(const QString& personalityID, const QString& name, const QString& buttonText, float order);
+  // shortcutKey: the shortcut manager's id of the shortcut, -1 none.
+  PendingPersona(const QString& personalityID, const QString& name, const QString& buttonText, float order,
+                 const QKeySequence& shortcut, int shortcutKey);
 
   PCSubView* createSubView() override;
   void info(KTZPluginInfo& info, KTZPluginPersonality& personality) override;
@@ -22,6 +25,8 @@ class PendingPersona : public PCPersona {
   QString fName;
   QString fButtonText;
   float fOrder;
+  QKeySequence fShortcut;
+  int fShortcutKey;
 };
 
 // The two personas, made by the personality id they answer.

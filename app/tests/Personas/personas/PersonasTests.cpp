@@ -1,6 +1,7 @@
 // The persona framework and the develop persona: the develop personality record, its preset
 // tabs, the tool groups handed back (none: the host is not called), the sub-view's groups and
-// its overall-settings pane made once, and the develop column fixed in its order.
+// its overall-settings pane made once, and the develop column fixed in its order; the local and
+// sky personality records and preset tabs.
 #include <gtest/gtest.h>
 
 #include "DPPersona.h"
@@ -19,6 +20,7 @@
 #include "QVCoreStackBundleColorTone.h"
 #include "PCStackDocCtrlr.h"
 #include "PCView.h"
+#include "PendingPersonas.h"
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStatics.h"
@@ -60,6 +62,49 @@ TEST_F(PersonasTest, DevelopPersonalityRecord) {
   EXPECT_TRUE(develop->isDevelop());
   EXPECT_FALSE(develop->isEffects());
   EXPECT_FALSE(develop->isPortrait());
+}
+
+// The local-adjustments and sky personalities: their module-bar records (a key of each, the
+// sky's remappable by its id 6) and their preset tabs (Filters hidden, Presets selected, the
+// preview toggle left alone).
+TEST_F(PersonasTest, LocalAndSkyPersonalityRecordsAndPresetTabs) {
+  QVRef<PCPersona> local(new LAPersona());
+  QVRef<PCPersona> sky(new JXPersona());
+  const struct {
+    PCPersona* persona;
+    QString id;
+    QString button;
+    QKeySequence shortcut;
+    int shortcutKey;
+    float order;
+  } rows[] = {
+      {local.get(), HMConstants::kQVKTZPluginIDLocalAdjustments, QStringLiteral("Local"),
+       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), -1, 3.0f},
+      {sky.get(), HMConstants::kQVKTZPluginIDZandrel, QStringLiteral("Sky"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+       6, 1.5f},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.id.toStdString());
+    KTZPluginInfo info;
+    KTZPluginPersonality record;
+    row.persona->info(info, record);
+    EXPECT_EQ(record.moduleID, HMConstants::kQVKTZPluginIDProcess);
+    EXPECT_EQ(record.personalityID, row.id);
+    EXPECT_EQ(record.buttonText, row.button);
+    EXPECT_EQ(record.shortcut, row.shortcut);
+    EXPECT_EQ(record.shortcutKey, row.shortcutKey);
+    EXPECT_FLOAT_EQ(record.order, row.order);
+    EXPECT_EQ(record.name, row.persona->displayName());
+    EXPECT_EQ(record.toolTip, QStringLiteral("Switch to %1 (%2)")
+                                  .arg(row.persona->displayName(), row.shortcut.toString(QKeySequence::PortableText)));
+    row.persona->setHost(&host);
+    for (int round = 0; round < 2; ++round) {
+      host.calls.clear();
+      EXPECT_EQ(row.persona->updatePresetTabs(), 0);
+      EXPECT_EQ(host.calls.mid(1), QStringList({"hide Filters", "select Presets"}));
+      EXPECT_TRUE(host.calls.value(0).startsWith("left panel"));
+    }
+  }
 }
 
 TEST_F(PersonasTest, DevelopPresetTabsAndToolGroups) {
