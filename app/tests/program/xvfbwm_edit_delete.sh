@@ -1,0 +1,49 @@
+#!/bin/sh
+# Under an X server with a window manager: deleting from the edit module. A raw opened from the
+# browse grid into the edit module; the Delete key hands the open photo's file to the trash
+# ("file operation: recycleSelection PATH"), once per press, once F shows the strip; the strip's
+# context menu offers Delete and choosing it trashes the strip's selection the same way. The screens are
+# kept as <build>/screenshots/edit_delete{,_menu}.png.
+. "$(dirname "$0")/lib.sh"
+browse_fresh
+SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+catalogue_tool
+/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$P0/chart.dng" --size 1200x800 --fill chart >/dev/null ||
+  fail "dnggen"
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+"$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+window=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+wait_trace "browse: cell 0 " 60
+cell=$(grep -a "browse: cell .*/chart.dng" "$T/trace" | tail -n 1)
+[ -n "$cell" ] || fail "no cell of chart.dng in the trace"
+set -- $cell
+xdotool mousemove "$(($5 + $7 / 2))" "$(($6 + $8 / 2))" click --repeat 2 --delay 80 1 || fail "xdotool"
+wait_trace "edit: document shown" 180
+xdotool windowactivate --sync "$window" 2>/dev/null
+sleep 0.5
+# The Delete key: the open photo, one trash call per press.
+n=$(count_lines "file operation: recycleSelection ")
+# F shows the strip (Delete acts on the strip's photos only while it shows), then Delete; the
+# program takes the keys in order.
+xdotool key f Delete || fail "xdotool f Delete"
+wait_more "$n" "file operation: recycleSelection " 60
+last_line "file operation: recycleSelection " | grep -q "/chart.dng\$" ||
+  fail "Delete trashed something else: $(last_line 'file operation: recycleSelection ')"
+sleep 0.5
+[ "$(count_lines "file operation: recycleSelection ")" -eq $((n + 1)) ] || fail "one press trashed more than once"
+screenshot edit_delete >/dev/null
+# The strip's context menu: a right click on its cell (the strip runs along the window's bottom,
+# its first cell at the left); Delete is its one enabled entry here, the first Down reaches it.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+n=$(count_lines "file operation: recycleSelection ")
+xdotool mousemove "$((X + 80))" "$((Y + HEIGHT - 80))" click 3 || fail "xdotool right click on the strip"
+sleep 0.5
+screenshot edit_delete_menu >/dev/null
+xdotool key Down Return || fail "xdotool Down Return"
+wait_more "$n" "file operation: recycleSelection " 60
+last_line "file operation: recycleSelection " | grep -q "/chart.dng\$" ||
+  fail "the menu's Delete trashed something else: $(last_line 'file operation: recycleSelection ')"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
