@@ -234,10 +234,11 @@ TEST_F(EditControllerTest, DevelopSliderShortcutsLiveWhileTheModuleIs) {
     SCOPED_TRACE(visit);
     ASSERT_EQ(Activate(), 0);
     ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsMetadataShortcutsInEdit());
-    ASSERT_EQ(controller->shortcutKeys().size(), 47u);
+    // 0-19, the strip's 20-22, 24 and 27-40 (Delete and Backspace-delete among them), 41-51.
+    ASSERT_EQ(controller->shortcutKeys().size(), 49u);
     for (int number = 41; number <= 51; ++number) EXPECT_EQ(controller->shortcutKeys().count(number), 1u) << number;
     EXPECT_EQ(controller->shortcutKeys().rbegin()->first, 51);
-    EXPECT_EQ(QVShortcutManager::instance()->registeredShortcuts().size(), 47);
+    EXPECT_EQ(QVShortcutManager::instance()->registeredShortcuts().size(), 49);
     QShortcut* vibrance = controller->shortcutKeys().at(51);
     EXPECT_EQ(vibrance->parent(), &host.window);
     EXPECT_EQ(vibrance->key(), QVKeySequence::kDevelopSliderVibrance());
