@@ -2,8 +2,9 @@
 # Under an X server with a window manager: deleting from the edit module. A raw opened from the
 # browse grid into the edit module; the Delete key hands the open photo's file to the trash
 # ("file operation: recycleSelection PATH"), once per press, once F shows the strip; the strip's
-# context menu offers Delete and choosing it trashes the strip's selection the same way. The screens are
-# kept as <build>/screenshots/edit_delete{,_menu}.png.
+# context menu offers Delete and choosing it trashes the strip's selection the same way; its
+# Rating sub-menu rates the photo. The screens are kept as
+# <build>/screenshots/edit_delete{,_menu,_rating}.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SRC=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -45,5 +46,18 @@ xdotool key Down Return || fail "xdotool Down Return"
 wait_more "$n" "file operation: recycleSelection " 60
 last_line "file operation: recycleSelection " | grep -q "/chart.dng\$" ||
   fail "the menu's Delete trashed something else: $(last_line 'file operation: recycleSelection ')"
+# The menu's Rating sub-menu (the next enabled entry; Clear, then one to five stars) rates the
+# photo three stars, as the catalogue then says.
+xdotool mousemove "$((X + 80))" "$((Y + HEIGHT - 80))" click 3 || fail "xdotool right click on the strip"
+sleep 0.5
+xdotool key Down Down Return || fail "xdotool to the Rating sub-menu"
+sleep 0.3
+screenshot edit_delete_rating >/dev/null
+xdotool key Down Down Down Return || fail "xdotool three stars"
+deadline=$(($(now_ms) + 30000))
+until "$QC" get "$P0/chart.dng" 2>/dev/null | grep -q '"rating":3\b'; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the menu's three stars did not reach the catalogue: $("$QC" get "$P0/chart.dng")"
+  sleep 0.2
+done
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -18,16 +18,19 @@
 #include <vector>
 
 #include "EditMenusSupport.h"
-#include "IQVModuleToolCtrlr.h"
 #include "HMConstants.h"
+#include "HMDoc.h"
 #include "HMHostConfig.h"
+#include "IQVModuleToolCtrlr.h"
 #include "KTZHostTestBase.h"
 #include "KTZPluginInfo.h"
+#include "KTZPluginInterface.h"
 #include "KTZPluginPersonality.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCEmitter.h"
+#include "PCPlugin.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "QVExploreKey.h"
@@ -269,6 +272,34 @@ TEST(EditShortcuts, DeleteKeysTrashTheOpenPhotoOncePerPress) {
   controller->deactivate(false);
   controller->cleanup(true);
   config->setProductKey(product.get());
+}
+
+// The edit module's answers to the strip menu: nothing without an open photo; with one, the
+// rating, label and like sub-menus, and Delete only where the controller can delete (here no
+// host strip); an entry the module has no command for is left as it was.
+TEST(EditShortcuts, StripMenuStatesOfTheEditModule) {
+  ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+  PCPlugin plugin;
+  std::map<int, KTZMenuItemStatus> records;
+  KTZMenuItemStateMap items;
+  for (const int id : {1, 23, 34, 35, 36}) items.insert(id, &records[id]);
+  const struct {
+    const char* what;
+    bool open;
+    std::map<int, bool> enabled;
+  } rows[] = {
+      {"no photo open", false, {{1, false}, {23, false}, {34, false}, {35, false}, {36, false}}},
+      {"a photo open", true, {{1, false}, {23, false}, {34, true}, {35, true}, {36, true}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    QVRef<HMDoc> doc(row.open ? new HMDoc() : nullptr);
+    plugin.setActiveDoc(doc.get());
+    for (auto& [id, record] : records) record.enabled = false;
+    plugin.menuItemEnabledState(items);
+    for (const auto& [id, on] : row.enabled) EXPECT_EQ(records[id].enabled, on) << id;
+    plugin.setActiveDoc(nullptr);
+  }
 }
 
 TEST(EditShortcuts, FilmstripKeysAreThoseWithoutModifiersButTheKeypads) {

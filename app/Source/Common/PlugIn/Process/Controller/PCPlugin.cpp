@@ -203,6 +203,10 @@ void PCPlugin::deletePhotos() {
 
 void PCPlugin::menuItemEnabledState(KTZMenuItemStateMap& items) {
   if (KTZMenuItemStatus* remove = items.value(23)) remove->enabled = fActiveDoc && fController->canDelete();
+  // The rating, colour-label and like sub-menus act on the strip's selection with the module's
+  // history: always there while a photo is open.
+  for (const int id : {34, 35, 36})
+    if (KTZMenuItemStatus* status = items.value(id)) status->enabled = fActiveDoc != nullptr;
 }
 
 int PCPlugin::saveActiveDoc() {

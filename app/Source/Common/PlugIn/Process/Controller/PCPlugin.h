@@ -62,7 +62,8 @@ class PCPlugin : public IQVPlugin {
   void resetAll() override;
   // The strip's Delete: the strip's whole selection to the trash (PCController::deletePhotos).
   void deletePhotos() override;
-  // The strip menu's Delete entry (23): on while the controller can delete; the others stay.
+  // The strip menu's entries: Delete (23) on while the controller can delete, the rating, label
+  // and like sub-menus (34-36) while a photo is open; the others stay.
   void menuItemEnabledState(KTZMenuItemStateMap& items) override;
   int filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& contexts) override;
   void docDidSave(const KTZDocSaveMsg& message) override;
