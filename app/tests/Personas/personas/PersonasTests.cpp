@@ -17,10 +17,10 @@
 #include "PCEmitter.h"
 #include "PCPersonality.h"
 #include "PCStackCtrlr.h"
-#include "QVCoreStackBundleColorTone.h"
 #include "PCStackDocCtrlr.h"
 #include "PCView.h"
 #include "PendingPersonas.h"
+#include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStatics.h"
@@ -80,8 +80,8 @@ TEST_F(PersonasTest, LocalAndSkyPersonalityRecordsAndPresetTabs) {
   } rows[] = {
       {local.get(), HMConstants::kQVKTZPluginIDLocalAdjustments, QStringLiteral("Local"),
        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), -1, 3.0f},
-      {sky.get(), HMConstants::kQVKTZPluginIDZandrel, QStringLiteral("Sky"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
-       6, 1.5f},
+      {sky.get(), HMConstants::kQVKTZPluginIDZandrel, QStringLiteral("Sky"),
+       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), 6, 1.5f},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.id.toStdString());

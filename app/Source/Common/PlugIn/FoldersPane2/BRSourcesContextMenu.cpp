@@ -86,7 +86,8 @@ QList<BRSourcesContextMenu::Entry> BRSourcesContextMenu::entries(const Facts& f)
   }
   add(Id::kShowInFileManager, "Show in File Manager", f.online);
   // Without a record the entry keeps its default (enabled) in the catalogued-folders pane.
-  Entry subfolders{Id::kShowSubfolders, SourcesMenuTr(cat, "Show Subfolder Contents"), f.catalogNumber > 0 || (cat && !f.record)};
+  Entry subfolders{Id::kShowSubfolders, SourcesMenuTr(cat, "Show Subfolder Contents"),
+                   f.catalogNumber > 0 || (cat && !f.record)};
   subfolders.checkable = true;
   subfolders.checked = f.showSubfolders;
   out.append(subfolders);
