@@ -1,7 +1,8 @@
 // The saving decision of the edit module: when a photo's settings are written, when it becomes a
 // layered photo (after the one-time warning, which the check box turns off for good), the
 // second save of a visit that writes nothing, and the question for a document without layers
-// whose "Delete File" moves the file to the trash.
+// whose "Delete File" moves the file to the trash; a layered file whose catalogue entry failed is
+// kept and rewritten by the next save.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackLayer.h"
+#include "QVExploreService.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 
@@ -147,6 +149,29 @@ TEST_F(EditSaveTest, ADocumentWithoutLayersAsksAndItsFileGoesToTheTrash) {
   EXPECT_TRUE(QFileInfo::exists(home + "/.local/share/Trash/files/empty.jpg"));
   // The file gone, closing needs no question.
   EXPECT_EQ(controller->canCloseDoc(), 1059);
+}
+
+// The catalogue gone while the layered file is written (as at quit): the save answers the
+// catalogue's code, the file stays, and the edit goes on in it, so the next save writes the same
+// file rather than a second one beside it.
+TEST_F(EditSaveTest, ALayeredFileWhoseCatalogueEntryFailedIsKeptAndSavedAgainInPlace) {
+  HMSettings::sharedInstance()->setShowQvPhotoCreationWarning(false);
+  PCController* controller = Open("kept.jpg");
+  ASSERT_NE(controller, nullptr);
+  AddLayer(module->docCtrlr(), false);
+  QVExploreService::sRunning = false;
+  const int code = controller->save();
+  QVExploreService::sRunning = true;
+  EXPECT_EQ(code, 1063);
+  const QString layered = QFileInfo(controller->documentPath().path()).absoluteFilePath();
+  EXPECT_TRUE(layered.endsWith("kept.qvphoto")) << layered.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(layered));
+  ASSERT_EQ(controller->save(), 0);
+  EXPECT_EQ(controller->lastSave(), PCController::SaveKind::kFile);
+  EXPECT_EQ(QFileInfo(controller->lastSavePath()).absoluteFilePath(), layered);
+  const QStringList made = QFileInfo(layered).dir().entryList({"kept*.qvphoto"}, QDir::Files);
+  EXPECT_EQ(made, QStringList({"kept.qvphoto"}));
+  HMSettings::sharedInstance()->setShowQvPhotoCreationWarning(true);
 }
 
 }  // namespace

@@ -145,7 +145,9 @@ int PCController::save() {
   if (needToSaveFile()) {
     if (!wasQVPhoto) showQvPhotoCreationWarning(false);
     err = saver.saveFile(fHost, documentPath(), fDocCtrlr, nullptr);
-    if (err == 0 && !wasQVPhoto) {
+    // A file written whole is this visit's document from then on, also when its catalogue entry or
+    // thumbnail failed: the next save rewrites it rather than making a second one beside it.
+    if (!saver.savePath().isEmpty() && !wasQVPhoto) {
       fSavedAsPath = saver.savePath().path();
       fDocCtrlr->setPath(fSavedAsPath);
     }

@@ -85,8 +85,9 @@ class QVCoreStackDocSave : public QObject {
   // the "Saving" window on a worker. 0; 1026 without a controller; the render's, writer's or
   // catalogue's code: the writer's EINVAL (EISDIR) for a destination that is no regular file and
   // EACCES (EROFS) for one the user may not write, both before a byte is written; the written
-  // file keeps the destination's permissions (a destination this save made is removed again,
-  // one that was there stays as it was before the swap).
+  // file keeps the destination's permissions. A file written whole stays, new or not, when a
+  // later step (its catalogue entry, its thumbnail) fails: that step's code is returned, logged
+  // once with the file kept, and savePath names the file.
   int saveFile(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller, QVProgressRef progress);
   // An export of the developed document to the destination itself in saveFormat (0: its
   // extension says), through the temporary name and the swap of saveFile: a file already there
@@ -122,8 +123,8 @@ class QVCoreStackDocSave : public QObject {
   void setSaveDoc(QVDocRef doc);
   // The catalogue key of the file written (invalid when it was not catalogued).
   QVExploreKey saveKey() const { return fSaveKey; }
-  // The path of the last successful file save, and where saveFile meant to write (set before
-  // the write, also when it then fails).
+  // The path of the last file written whole (also when a later catalogue or thumbnail step
+  // failed), and where saveFile meant to write (set before the write, also when it then fails).
   QVQtPath savePath() const { return fSavePath; }
   void setSavePath(const QVQtPath& path) { fSavePath = path; }
   const QVQtPath& fileSavePath() const { return fFileSavePath; }
@@ -180,10 +181,10 @@ class QVCoreStackDocSave : public QObject {
   QVExploreKey fSaveKey;
   QVQtPath fSavePath;
   QVQtPath fFileSavePath;
-  QVDocRef fSaveDoc = nullptr;  // one reference
-  QVProgressRef fProgress = nullptr;  // borrowed, for the running save
-  QVImageRef fCachePixels = nullptr;      // one reference
-  QVImageRef fCompositePixels = nullptr;  // one reference
+  QVDocRef fSaveDoc = nullptr;                    // one reference
+  QVProgressRef fProgress = nullptr;              // borrowed, for the running save
+  QVImageRef fCachePixels = nullptr;              // one reference
+  QVImageRef fCompositePixels = nullptr;          // one reference
   QVColorProfileRef fSaveColorProfile = nullptr;  // one reference
   int fWriteFormat = 10;                          // the format of the write under way
   // Read from the settings store on the main thread before a save's work starts.

@@ -281,9 +281,12 @@ int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& path, C
     }
     if (err == 0 && fSaveKey.isValid()) err = updateExploreService(fSaveKey, fDocCtrlr);
   }
-  if (err == 0) fSavePath = path;
-  // A file this save made goes when a later step failed.
-  if (err != 0 && swapped && !existed) QVFileMgrDeleteFile(url.get());
+  // A file written whole is the person's edit: it stays whatever a later catalogue or thumbnail
+  // step answers, and savePath names it so the caller can point its document at it.
+  if (swapped) fSavePath = path;
+  if (swapped && err != 0)
+    QVLogUTF8("Kept the saved file %s (%s before this save); a later step failed with %d",
+              path.path().toUtf8().constData(), existed ? "there" : "new", err);
   if (options) QVImageFormatOptionsRelease(options);
   if (catalogue) catalogue->resumeWatchers();
   if (previews) previews->resume();
