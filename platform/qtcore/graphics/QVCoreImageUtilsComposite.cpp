@@ -33,9 +33,10 @@ struct CompositeLayer {
   _QVRect bounds{};  // where the layer's image lies in the document
   float opacity = 1.0f;
   uint32_t mode = kQVEffectsBlendNormal;  // a rendered mode
-  QVImageRef layerMask = nullptr;  // enabled layer mask, or null
+  QVImageRef layerMask = nullptr;         // enabled layer mask, or null
   _QVRect maskBounds{};
   int32_t maskDefault = 255;
+  bool maskInverted = false;       // the mask's samples (its default too) are taken as 1 - v
   QVImageRef extraMask = nullptr;  // over the layer's bounds
 };
 
@@ -96,12 +97,13 @@ size_t CompositeFirstShownLayer(const std::vector<CompositeLayer>& layers, const
 }
 
 // What the masked rows are made from: the layer's read (its planes, whether the last is alpha),
-// its 8-bit layer mask and extra mask (null: none) over the read's area.
+// its layer mask as 16-bit samples (an 8-bit mask's v as v x 257) and extra mask (null: none)
+// over the read's area.
 struct CompositeRowsIn {
   const uint8_t* source;
   int32_t planes;
   bool alpha;
-  const uint8_t* layerMask;
+  const uint16_t* layerMask;
   const uint8_t* extra;
   int32_t extraDepth;
 };
@@ -114,7 +116,7 @@ struct CompositeRowsOut {
 };
 
 // The area's pixels into the band with an alpha plane (opaque where the layer has none) and
-// their mask: the layer mask's 8-bit sample times the extra mask's, at the band's depth.
+// their mask: the layer mask's sample times the extra mask's, at the band's depth.
 template <class T>
 void CompositeMaskedRows(const CompositeRowsIn& in, const CompositeRowsOut& out, int32_t width, int32_t height) {
   constexpr uint32_t kFull = std::numeric_limits<T>::max();
@@ -133,13 +135,14 @@ void CompositeMaskedRows(const CompositeRowsIn& in, const CompositeRowsOut& out,
       for (int32_t c = 0; c < colours; ++c) o[c] = p[std::min(c, in.planes - 1)];
       o[colours] = in.alpha ? p[colours] : T(kFull);
       if (in.layerMask && !in.extra) {
-        // A layer mask alone: v, or v x 257 at 16 bits, what the product below gives for it.
+        // A layer mask alone: its sample at 16 bits, rounded to 8 bits for an 8-bit band (an 8-bit
+        // mask's own v), what the product below gives for it.
         const uint32_t v = in.layerMask[s];
-        mask[to + size_t(x)] = T(kFull == 65535u ? v * 257u : v);
+        mask[to + size_t(x)] = T(kFull == 65535u ? v : (v * 255u + 32767u) / 65535u);
         continue;
       }
       double m = 1.0;
-      if (in.layerMask) m *= in.layerMask[s] / 255.0;
+      if (in.layerMask) m *= in.layerMask[s] / 65535.0;
       if (in.extra) m *= double(CompositeLoad(in.extra + s * size_t(in.extraDepth / 8), in.extraDepth)) / extraFull;
       mask[to + size_t(x)] = T(uint32_t(m * kFull + 0.5));
     }
@@ -148,7 +151,8 @@ void CompositeMaskedRows(const CompositeRowsIn& in, const CompositeRowsOut& out,
 
 // The buffers of one worker, kept from band to band.
 struct CompositeScratch {
-  std::vector<uint8_t> topPixels, maskPixels, source, layerMaskPixels, extraPixels, pixels;
+  std::vector<uint8_t> topPixels, maskPixels, source, extraPixels, pixels;
+  std::vector<uint16_t> layerMaskPixels;
 };
 
 // One band: the rectangle block of the document (from its origin).
@@ -162,11 +166,12 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
   QVImageRef acc = nullptr, top = nullptr, mask = nullptr;
   int err = QVImageCreateWithParams2(bandRect, depth, planes, space, 1, kQVImageDataSourceMemory, &acc);
   if (err == 0) err = QVImageCreateWithParams2(bandRect, depth, planes, space, 1, kQVImageDataSourceMemory, &top);
-  if (err == 0) err = QVImageCreateWithParams2(bandRect, depth, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &mask);
+  if (err == 0)
+    err = QVImageCreateWithParams2(bandRect, depth, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &mask);
   std::vector<uint8_t>& topPixels = scratch.topPixels;
   std::vector<uint8_t>& maskPixels = scratch.maskPixels;
   std::vector<uint8_t>& source = scratch.source;
-  std::vector<uint8_t>& layerMaskPixels = scratch.layerMaskPixels;
+  std::vector<uint16_t>& layerMaskPixels = scratch.layerMaskPixels;
   std::vector<uint8_t>& extraPixels = scratch.extraPixels;
   const size_t first = err == 0 ? CompositeFirstShownLayer(layers, docBounds, block, colours, source) : 0;
   const _QVRect band = QVRectMake(docBounds.x + block.x, docBounds.y + block.y, width, rows);
@@ -181,8 +186,8 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
     else
       topPixels.assign(size_t(width) * rows * planes * bytes, 0);
     const _QVRect imageBounds = QVImageGetBounds(layer.image);
-    const _QVRect from = QVRectMake(imageBounds.x + (area.x - layer.bounds.x), imageBounds.y + (area.y - layer.bounds.y),
-                                    area.width, area.height);
+    const _QVRect from = QVRectMake(imageBounds.x + (area.x - layer.bounds.x),
+                                    imageBounds.y + (area.y - layer.bounds.y), area.width, area.height);
     if (!CompositeRead(layer.image, from, source)) {
       err = 1002;
       break;
@@ -192,7 +197,9 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
     bool haveLayerMask = false, haveExtra = false;
     if (layer.layerMask) {
       const _QVRect maskArea = QVRectIntersect(layer.maskBounds, area);
-      layerMaskPixels.assign(size_t(area.width) * area.height, uint8_t(layer.maskDefault));
+      const uint16_t outside = uint16_t(std::clamp(layer.maskDefault, 0, 255) * 257);
+      layerMaskPixels.assign(size_t(area.width) * area.height,
+                             layer.maskInverted ? uint16_t(65535 - outside) : outside);
       if (maskArea.width > 0 && maskArea.height > 0) {
         const _QVRect maskImageBounds = QVImageGetBounds(layer.layerMask);
         const _QVRect maskFrom =
@@ -204,9 +211,9 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
           for (int32_t y = 0; y < maskArea.height; ++y)
             for (int32_t x = 0; x < maskArea.width; ++x) {
               const uint32_t v = CompositeLoad(raw.data() + (size_t(y) * maskArea.width + x) * (md / 8), md);
-              const uint32_t v8 = md == 16 ? (v * 255 + 32767) / 65535 : v;
+              const uint32_t v16 = md == 16 ? v : v * 257u;
               layerMaskPixels[size_t(maskArea.y - area.y + y) * area.width + (maskArea.x - area.x + x)] =
-                  uint8_t(v8);
+                  uint16_t(layer.maskInverted ? 65535u - v16 : v16);
             }
         }
       }
@@ -225,18 +232,22 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
       const size_t rowBytes = size_t(area.width) * planes * bytes;
       for (int32_t y = 0; y < area.height; ++y) {
         const int32_t bx = area.x - band.x, by = area.y - band.y + y;
-        std::memcpy(topPixels.data() + (size_t(by) * width + bx) * planes * bytes,
-                    source.data() + size_t(y) * rowBytes, rowBytes);
+        std::memcpy(topPixels.data() + (size_t(by) * width + bx) * planes * bytes, source.data() + size_t(y) * rowBytes,
+                    rowBytes);
       }
       err = QVImageWrite(top, bandRect, 0, -1, topPixels.data(), 0);
       if (err == 0)
-        err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, layer.mode, layer.opacity, 1.0f, nullptr,
-                                                        nullptr);
+        err =
+            QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, layer.mode, layer.opacity, 1.0f, nullptr, nullptr);
       continue;
     }
     maskPixels.assign(size_t(width) * rows * bytes, 0);
-    const CompositeRowsIn in{source.data(), srcPlanes, srcAlpha, haveLayerMask ? layerMaskPixels.data() : nullptr,
-                             haveExtra ? extraPixels.data() : nullptr, extraDepth};
+    const CompositeRowsIn in{source.data(),
+                             srcPlanes,
+                             srcAlpha,
+                             haveLayerMask ? layerMaskPixels.data() : nullptr,
+                             haveExtra ? extraPixels.data() : nullptr,
+                             extraDepth};
     const CompositeRowsOut out{topPixels.data(), maskPixels.data(), width, area.x - band.x, area.y - band.y, colours};
     if (depth == 16)
       CompositeMaskedRows<uint16_t>(in, out, area.width, area.height);
@@ -261,8 +272,8 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
 
 }  // namespace
 
-int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVProgressRef progress,
-                                            QVImageRef* outImage, const std::vector<QVImageRef>* extraMasks) {
+int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVProgressRef progress, QVImageRef* outImage,
+                                            const std::vector<QVImageRef>* extraMasks) {
   if (!outImage || !doc) {
     QV_LOG_EVENT(1005);
     return 1005;
@@ -304,6 +315,7 @@ int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVPro
       layer.maskBounds = QVMaskGetBounds(mask);
       if (layer.maskBounds.width <= 0 || layer.maskBounds.height <= 0) layer.maskBounds = layer.bounds;
       layer.maskDefault = QVMaskGetDefaultColor(mask);
+      layer.maskInverted = QVMaskGetInverted(mask);
     }
     if (extraMasks && size_t(i) < extraMasks->size()) layer.extraMask = (*extraMasks)[size_t(i)];
     layers.push_back(layer);
