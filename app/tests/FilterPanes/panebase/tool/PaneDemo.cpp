@@ -480,7 +480,7 @@ int main(int argc, char** argv) {
                        HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: styles text %1").arg(text));
                      });
     for (QToolButton* button : column->findChildren<QToolButton*>(QStringLiteral("paneBlendButton"))) button->click();
-    QTimer::singleShot(300, &window, [&] {
+    QTimer::singleShot(300, &window, [&, pane] {
       TraceBox(QStringLiteral("styles button"), stylesButton);
       QVCoreStackOptionsWidget* options = pane->optionsWidget();
       if (options) TraceBox(QStringLiteral("styles opacity"), options->blendingOptionsOpacitySlider()->lineEdit());
