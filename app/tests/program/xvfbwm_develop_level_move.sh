@@ -15,6 +15,24 @@ F="$T/turned.dng"
 /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 1500x1000 --fill grid --turn 5 >/dev/null ||
   fail "dnggen"
 check() { /usr/bin/python3 "$HERE/level_move_check.py" "$@"; }
+# shot_until NAME PREDICATE: the screenshot NAME taken again until PREDICATE (a function reading the
+# shot's path in $S) holds, 60 s at most, since a loaded machine paints late; prints the path (the
+# last shot, for the checks after it, when the predicate never held).
+shot_until() {
+  end=$(($(date +%s) + 60))
+  while :; do
+    S=$(screenshot "$1")
+    "$2" >/dev/null 2>&1 && break
+    [ "$(date +%s)" -lt "$end" ] || break
+    sleep 0.3
+  done
+  echo "$S"
+}
+levelled_shot() { a=$(check angle "$S" $rect) && [ "$(echo "$a" | awk '{ print ($1 >= -0.4 && $1 <= 0.4) }')" = 1 ]; }
+held_shot() { check gridded "$S" $rect 100; }
+moved_shot() { check moved "$S" $rect 100 50 && ! check gridded "$S" $rect 100; }
+unmoved_shot() { ! check moved "$S" $rect 100 50 && levelled_shot; }
+unlevelled_shot() { a=$(check angle "$S" $rect) && [ "$(echo "$a" | awk '{ print ($1 > 4 && $1 < 6) }')" = 1 ]; }
 # newest_generation: the newest frame's generation the view painted so far.
 newest_generation() {
   grep -a "view: painted generation" "$T/trace" | awk '{ for (i = 1; i <= NF; ++i) if ($i == "generation") print $(i + 1) }' |
@@ -53,8 +71,7 @@ sleep 0.5
 xdotool key Down Return || fail "xdotool"
 wait_trace "pane: transform grid spacing 0.1" 20
 scroll_to "pane: tool levelToolButton "
-sleep 0.5
-before=$(screenshot develop_level_move_before)
+before=$(shot_until develop_level_move_before unlevelled_shot)
 a=$(check angle "$before" $rect) || fail "no grid lines in the photo"
 echo "lines before: $a degrees"
 [ "$(echo "$a" | awk '{ print ($1 > 4 && $1 < 6) }')" = 1 ] || fail "the photo's lines are not turned 5 degrees ($a)"
@@ -78,8 +95,7 @@ last_line "QVCoreFilterRotationTransform RotationAngle"
 serial=$(input_serial "RotationAngle")
 [ -n "$serial" ] || fail "no input serial of the rotation"
 wait_input_painted "$serial"
-sleep 0.5
-levelled=$(screenshot develop_level_move_levelled)
+levelled=$(shot_until develop_level_move_levelled levelled_shot)
 a=$(check angle "$levelled" $rect) || fail "no grid lines after levelling"
 echo "lines levelled: $a degrees"
 [ "$(echo "$a" | awk '{ print ($1 >= -0.4 && $1 <= 0.4) }')" = 1 ] || fail "the Level tool did not level the lines ($a)"
@@ -95,8 +111,7 @@ for step in 1 2 3 4 5; do
 done
 wait_more "$shown" "pane: transform grid on 0.1" 20
 wait_newer_frame "$g"
-sleep 0.5
-held=$(screenshot develop_level_move_held)
+held=$(shot_until develop_level_move_held held_shot)
 check gridded "$held" $rect 100 || fail "no grid over the picture while Move is held"
 g=$(newest_generation)
 xdotool mouseup 1 || fail "xdotool"
@@ -104,8 +119,7 @@ wait_trace "pane: transform shift" 20
 last_line "pane: transform shift"
 wait_trace "pane: transform grid off" 20
 wait_newer_frame "$g"
-sleep 1
-moved=$(screenshot develop_level_move_moved)
+moved=$(shot_until develop_level_move_moved moved_shot)
 check moved "$moved" $rect 100 50 || fail "the picture did not follow the move"
 check gridded "$moved" $rect 100 && fail "the grid stayed after the move"
 check moved "$levelled" $rect 100 50 && fail "the levelled picture already looked moved"
@@ -116,16 +130,14 @@ sleep 0.3
 g=$(newest_generation)
 xdotool key ctrl+z || fail "xdotool"
 wait_newer_frame "$g"
-sleep 1
-unmoved=$(screenshot develop_level_move_unmoved)
+unmoved=$(shot_until develop_level_move_unmoved unmoved_shot)
 check moved "$unmoved" $rect 100 50 && fail "after one Undo the picture is still moved"
 a=$(check angle "$unmoved" $rect) || fail "no grid lines after the first Undo"
 [ "$(echo "$a" | awk '{ print ($1 >= -0.4 && $1 <= 0.4) }')" = 1 ] || fail "one Undo took the level too ($a)"
 g=$(newest_generation)
 xdotool key ctrl+z || fail "xdotool"
 wait_newer_frame "$g"
-sleep 1
-unlevelled=$(screenshot develop_level_move_unlevelled)
+unlevelled=$(shot_until develop_level_move_unlevelled unlevelled_shot)
 a=$(check angle "$unlevelled" $rect) || fail "no grid lines after the second Undo"
 echo "lines after two Undos: $a degrees"
 [ "$(echo "$a" | awk '{ print ($1 > 4 && $1 < 6) }')" = 1 ] || fail "the second Undo did not take the level back ($a)"
