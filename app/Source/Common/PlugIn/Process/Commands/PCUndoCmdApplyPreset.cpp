@@ -3,6 +3,7 @@
 #include "PCUndoCmdApplyPreset.h"
 
 #include "PCEditDocsLog.h"
+#include "PCGroupInsert.h"
 #include "PCScratchDoc.h"
 #include "PCSnapShotGroups.h"
 #include "PCStackCtrlr.h"
@@ -27,28 +28,6 @@ int PresetInsertPosition(PCStackDocCtrlr* doc, int layer) {
   QVCoreStackGroup* effects = stack ? stack->effectsGroup() : nullptr;
   const int index = effects ? effects->indexOfBundle(doc->targetBundle()) : -1;
   return index < 0 ? 0 : index;
-}
-
-// Copies of the preset's effects filters (its placeholders left out) put into the layer's effects
-// group from position on, in their order.
-int PresetInsertEffects(PCStackDocCtrlr* doc, int layer, PCStackDocCtrlr* preset, int position) {
-  PCStackCtrlr* stack = doc->localImageStackCtrlr(layer);
-  PCStackCtrlr* source = preset->localImageStackCtrlr(0);
-  if (!stack || !source) return 1005;
-  QVCoreStackGroup* from = source->effectsGroup();
-  if (!from) return 0;
-  QVCoreStackGroup* into = nullptr;
-  if (int err = stack->makeEffectsGroup(into)) return err;
-  for (int i = 0; i < from->numBundles(); ++i) {
-    const QVCoreStackBundle* bundle = from->bundleAtIndex(i);
-    if (!bundle || bundle->classID() == PCModel::kBundleEmpty) continue;
-    QVRef<QVCoreStackBundle> copy(bundle->createCopy());
-    if (!copy) return 1016;
-    const int at = position <= into->numBundles() ? position : -1;
-    if (int err = stack->insertBundleAtIndex(into, copy.get(), at)) return err;
-    if (at >= 0) ++position;
-  }
-  return 0;
 }
 
 QString PresetHistoryText(const char* format, QVNDPresetWrapper* preset) {
@@ -106,8 +85,10 @@ int PCUndoCmdApplyPreset::insertPreset(QVNDPresetWrapper* preset) {
   if (!style)
     if (int err = doc->getGroupIDs(layerIndex(), groups)) return err;
   if (!groups.contains(PresetEffectsID())) groups.append(PresetEffectsID());
-  const int err =
-      changeBetweenSnapShots(groups, [&] { return PresetInsertEffects(doc, layerIndex(), scratch.get(), position); });
+  const int err = changeBetweenSnapShots(groups, [&] {
+    PCStackCtrlr* source = scratch->localImageStackCtrlr(0);
+    return source ? PCInsertGroupCopies(doc, layerIndex(), source->effectsGroup(), position) : 1005;
+  });
   PC_LOG_FAILURE(err);
   return err;
 }
