@@ -226,6 +226,8 @@ class IQVHostConfig;
   X(kIntentMenuRelative, "Relative")                                     \
   X(kWindowMenuSoloMode, "Solo Mode")                                    \
   X(kWindowMenuNavigator, "Navigator")                                   \
+  X(kWindowMenuLayers, "Layers")                                         \
+  X(kWindowMenuShowLayers, "Show Layers")                                \
   X(kWindowMenuShowControlPanel, "Show Control Panel")
 
 class QVMenuText {

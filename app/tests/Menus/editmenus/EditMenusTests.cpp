@@ -11,10 +11,12 @@
 #include "EditMenusSupport.h"
 #include "HMCopyPasteBuffer.h"
 #include "HMExportMgr.h"
+#include "HMSettings.h"
 #include "IQVNDPluginMenuContext.h"
 #include "PCConfig.h"
 #include "PCPhotoshopPluginMgr.h"
-#include "HMSettings.h"
+#include "PCView.h"
+#include "PCViewLayers.h"
 #include "QVCoreStackLayer.h"
 #include "QVKeySequence.h"
 #include "QVQtCF.h"
@@ -46,7 +48,8 @@ class Step : public QUndoCommand {
 TEST_F(EditMenusTest, BuiltOnceAndHandedOverOncePerVisitInTheBarsOrder) {
   Activate();
   const QList<QMenu*> first = host.added;
-  EXPECT_EQ(Titles(first), QStringList({"File", "Edit", "Layer", "Mask", "Photo", "Settings", "View", "Window", "Help"}));
+  EXPECT_EQ(Titles(first),
+            QStringList({"File", "Edit", "Layer", "Mask", "Photo", "Settings", "View", "Window", "Help"}));
   // A second hand-over while the menus are in the bar changes nothing.
   EXPECT_EQ(controller->menuController()->addMenus(), 0);
   EXPECT_EQ(host.added.size(), first.size());
@@ -315,7 +318,8 @@ TEST_F(EditMenusTest, ViewChecksFollowTheHost) {
 TEST_F(EditMenusTest, TheIntentSubmenuChecksPerceptualOnlyForOne) {
   Activate();
   QMenu* intent = Menu(PCMenuView::kIntentMenu);
-  for (const auto& [value, checked] : std::vector<std::pair<int, QString>>{{1, "Perceptual"}, {2, "Relative"}, {5, "Relative"}}) {
+  for (const auto& [value, checked] :
+       std::vector<std::pair<int, QString>>{{1, "Perceptual"}, {2, "Relative"}, {5, "Relative"}}) {
     host.intent = value;
     Open(intent);
     ASSERT_EQ(Texts(intent), QStringList({"Perceptual", "Relative"}));
@@ -549,6 +553,46 @@ TEST_F(EditMenusTest, BumperLabelsAreOfferedInEnglishOnly) {
   }
   settings->setLanguage(was, true);
   controller = QVRef<PCController>(new PCController(stack));
+}
+
+TEST_F(EditMenusTest, TheLayersEntriesFoldShowAndHideTheLayersSection) {
+  ASSERT_EQ(controller->setupUI(&host), 0);
+  Activate();
+  ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsLayerMenu());
+  ASSERT_NE(controller->pcView(), nullptr);
+  ASSERT_NE(controller->pcView()->layersView(), nullptr);
+  EXPECT_EQ(Item(PCMenuView::kWindowLayers)->shortcut(), QVKeySequence::kTogglePane2());
+  const struct {
+    const char* name;
+    bool visible, expanded;  // before
+    int key;
+    bool nowVisible, nowExpanded;
+  } cases[] = {
+      {"Layers folds an open section", true, true, PCMenuView::kWindowLayers, true, false},
+      {"Layers unfolds a folded one", true, false, PCMenuView::kWindowLayers, true, true},
+      {"Layers shows a hidden section unfolded", false, false, PCMenuView::kWindowLayers, true, true},
+      {"Show Layers hides a shown one", true, true, PCMenuView::kWindowShowLayers, false, true},
+      {"Show Layers shows a hidden one unfolded", false, false, PCMenuView::kWindowShowLayers, true, true},
+  };
+  for (const auto& c : cases) {
+    controller->pcView()->setLayersPaneVisible(c.visible);
+    controller->pcView()->setLayersPaneExpanded(c.expanded);
+    Open(Menu(PCMenuView::kWindowMenu));
+    EXPECT_EQ(Item(PCMenuView::kWindowShowLayers)->isChecked(), c.visible) << c.name;
+    Item(c.key)->trigger();
+    EXPECT_EQ(controller->layersPaneVisible(), c.nowVisible) << c.name;
+    EXPECT_EQ(controller->layersPaneExpanded(), c.nowExpanded) << c.name;
+    Open(Menu(PCMenuView::kWindowMenu));
+    EXPECT_EQ(Item(PCMenuView::kWindowShowLayers)->isChecked(), c.nowVisible) << c.name;
+  }
+  // A hidden section stays hidden on the next visit, and shown again likewise.
+  for (bool shown : {false, true}) {
+    controller->setLayersPaneVisible(shown);
+    Deactivate();
+    EXPECT_EQ(HMSettings::sharedInstance()->layersPaneVisible(), shown);
+    Activate();
+    EXPECT_EQ(controller->layersPaneVisible(), shown);
+  }
 }
 
 }  // namespace

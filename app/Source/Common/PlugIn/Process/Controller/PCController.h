@@ -190,6 +190,13 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   const std::map<QString, PCPersona*>& personas() const { return fPersonas; }
   QString currentPersonalityID() const { return fPersonalityID; }
   PCView* pcView() const { return fView; }
+  // ---- the layers pane (Window menu) ----
+  // Folds or unfolds the layers section; a hidden section is shown (unfolded) instead.
+  void toggleLayersPaneSlot();
+  bool layersPaneVisible() const;
+  bool layersPaneExpanded() const;
+  // Shows or hides the layers section; shown, it is unfolded too.
+  void setLayersPaneVisible(bool visible);
   PCToolController* pcToolController() const { return fToolController; }
   PCMenuController* menuController() const { return fMenuController; }
   PCStackDocCtrlr* pcDocCtrlr() const { return fDocCtrlr; }

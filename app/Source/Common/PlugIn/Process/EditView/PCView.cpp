@@ -15,17 +15,17 @@
 #include "PCController.h"
 #include "PCEditDocsLog.h"
 #include "PCSubView.h"
-#include "PCViewLayers.h"
 #include "PCUpdateThumbnailMgr.h"
+#include "PCViewLayers.h"
 #include "PendingOverallSettingsPane.h"
 #include "PendingOverallSettingsWidget.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackChangeMsg.h"
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCtrlr.h"
-#include "WYSubView.h"
 #include "QVCoreViewController.h"
 #include "QVTheme.h"
+#include "WYSubView.h"
 #include "ZarvoPanes.h"
 #include "ZarvoScrollArea.h"
 #include "ZarvoTabbedWidget.h"
@@ -166,6 +166,18 @@ int PCView::initialize(PCController* controller, QObject* parent) {
 
 PCViewLayers* PCView::layersView() const { return fLayersView.data(); }
 
+bool PCView::layersPaneVisible() const { return fLayersView && fLayersView->layersPaneVisible(); }
+
+bool PCView::layersPaneExpanded() const { return fLayersView && fLayersView->layersPaneExpanded(); }
+
+void PCView::setLayersPaneVisible(bool visible) {
+  if (fLayersView) fLayersView->setLayersPaneVisible(visible);
+}
+
+void PCView::setLayersPaneExpanded(bool expanded) {
+  if (fLayersView) fLayersView->setLayersPaneExpanded(expanded);
+}
+
 void PCView::layersDidChange() {
   if (fLayersView) fLayersView->layersDidChange();
 }
@@ -173,6 +185,9 @@ void PCView::layersDidChange() {
 int PCView::activate(const QString& personalityID) {
   fPersonalityID = personalityID;
   if (fLayersView && fController) fLayersView->setController(fController);
+  // The layers section as the user left it.
+  if (HMHostConfig::sharedInstance()->supportsLayers())
+    setLayersPaneVisible(HMSettings::sharedInstance()->layersPaneVisible());
   if (fHost) {
     fHost->addDisplayModeButton(nullptr);
     fHost->addPreviewButton(nullptr, nullptr);
@@ -185,7 +200,8 @@ int PCView::activate(const QString& personalityID) {
     }
     fHost->setDisplayMode(QVPreviewDisplayMode(kDisplayModeSingle), true);
   }
-  if (fTabs && !fTabConnection) fTabConnection = connect(fTabs, &ZarvoTabbedWidget::tabSelected, this, &PCView::stackTabSelected);
+  if (fTabs && !fTabConnection)
+    fTabConnection = connect(fTabs, &ZarvoTabbedWidget::tabSelected, this, &PCView::stackTabSelected);
   if (QVCoreViewController* viewController = ViewController()) {
     // A stored zoom that no longer makes sense starts at the fit.
     const float stored = HMSettings::sharedInstance()->lastPreviewZoomSetting();
@@ -201,6 +217,8 @@ int PCView::activate(const QString& personalityID) {
 int PCView::deactivate() {
   // The document may go with the visit: the layers section lets its layers go first.
   if (fLayersView) fLayersView->setController(nullptr);
+  if (fLayersView && HMHostConfig::sharedInstance()->supportsLayers())
+    HMSettings::sharedInstance()->setLayersPaneVisible(fLayersView->layersPaneVisible());
   PCUpdateThumbnailMgr::sharedInstance()->clear();
   HMHostConfig* config = HMHostConfig::sharedInstance();
   QVCoreViewController* viewController = ViewController();
@@ -227,7 +245,7 @@ int PCView::deactivate() {
 }
 
 void PCView::cleanup(bool final) {
-  (void)final;
+  (void) final;
   delete fUndoDock.data();
   delete fOverrideUndoDock.data();
   if (fLayersView) fLayersView->setController(nullptr);
@@ -281,7 +299,8 @@ void PCView::stackTabSelected(const QString& tabID) {
   if (tabID == kPortraitTab) initializeFacesIfNecessary();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
-        QStringLiteral("edit: tab selected %1 panes %2 reset %3").arg(tabID, currentPaneTitles().join(QLatin1Char('|')), this->resetToolTip()));
+        QStringLiteral("edit: tab selected %1 panes %2 reset %3")
+            .arg(tabID, currentPaneTitles().join(QLatin1Char('|')), this->resetToolTip()));
   if (fHost) {
     // The effects persona shows its left tabs and selects the one it remembers (its preset tabs
     // and activation); selecting them here again would lose that.
@@ -451,4 +470,3 @@ void PCView::initializeFacesIfNecessary() {
 void PCView::selectPortraitTab() {
   if (fTabs && fTabs->hasTab(kPortraitTab)) fTabs->selectTab(kPortraitTab);
 }
-

@@ -81,6 +81,11 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   // The document's layers or target layer changed: the layers section follows.
   void layersDidChange();
   PCViewLayers* layersView() const;
+  // The layers section shown, and unfolded under its header (false without one).
+  bool layersPaneVisible() const;
+  bool layersPaneExpanded() const;
+  void setLayersPaneVisible(bool visible);
+  void setLayersPaneExpanded(bool expanded);
   void setModal(KTZModalState state);
   void setSoloMode(bool solo);
 

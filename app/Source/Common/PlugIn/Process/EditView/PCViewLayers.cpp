@@ -6,13 +6,12 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "PCController.h"
 #include "HMUtils.h"
+#include "PCController.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBlendModes.h"
 #include "QVCoreStackLayer.h"
@@ -23,8 +22,8 @@
 #include "QVCoreStackPaneLayerOptionsWidget.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
-#include "ZarvoPaneBase.h"
 #include "ZarvoKeyMimeType.h"
+#include "ZarvoPaneBase.h"
 #include "ZarvoPanes.h"
 
 PCViewLayers::PCViewLayers(QWidget* parent)
@@ -38,17 +37,32 @@ PCViewLayers::PCViewLayers(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 4, 0, 0);
   layout->setSpacing(0);
-  auto* title = new QLabel(QCoreApplication::translate("PCViewLayers", "Layers"), this);
-  title->setObjectName(QStringLiteral("layersTitle"));
-  title->setContentsMargins(6, 2, 6, 2);
-  QFont bold = title->font();
+  // The section's header folds the section's body (options, panes, buttons) away and back.
+  fHeader = new QToolButton(this);
+  fHeader->setObjectName(QStringLiteral("layersTitle"));
+  fHeader->setText(QCoreApplication::translate("PCViewLayers", "Layers"));
+  fHeader->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  fHeader->setAutoRaise(true);
+  fHeader->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  QFont bold = fHeader->font();
   bold.setBold(true);
-  title->setFont(bold);
-  layout->addWidget(title);
-  layout->addWidget(fOptions);
+  fHeader->setFont(bold);
+  layout->addWidget(fHeader);
+  fBody = new QWidget(this);
+  fBody->setObjectName(QStringLiteral("layersBody"));
+  auto* body = new QVBoxLayout(fBody);
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  fOptions->setParent(fBody);
+  fPanes->setParent(fBody);
+  fButtons->setParent(fBody);
+  body->addWidget(fOptions);
   fPanes->setObjectName(QStringLiteral("layersPanes"));
-  layout->addWidget(fPanes);
-  layout->addWidget(fButtons);
+  body->addWidget(fPanes);
+  body->addWidget(fButtons);
+  layout->addWidget(fBody);
+  connect(fHeader, &QToolButton::clicked, this, [this] { setLayersPaneExpanded(!layersPaneExpanded()); });
+  setLayersPaneExpanded(true);
   fLayers->setAlwaysSelect(true);
   fLayers->setPanesView(fPanes);
   fOptions->setLayerCtrlr(fLayers);
@@ -100,7 +114,8 @@ void PCViewLayers::trace() {
     const QVCoreStackLayer* layer = fLayers->paneAt(i)->layer();
     const int mode = QVCoreStackBlendModes::indexOfCode(layer->blendMode());
     layers << QStringLiteral("%1:%2:%3:%4")
-                  .arg(layer->name(), mode >= 0 ? QString::fromLatin1(QVCoreStackBlendModes::name(mode)) : QStringLiteral("?"))
+                  .arg(layer->name(),
+                       mode >= 0 ? QString::fromLatin1(QVCoreStackBlendModes::name(mode)) : QStringLiteral("?"))
                   .arg(int(layer->opacity() * 100.0f + 0.5f))
                   .arg(layer->visible() ? 1 : 0);
   }
@@ -111,8 +126,9 @@ void PCViewLayers::trace() {
     masks << (mask.isNull() ? QStringLiteral("-") : QString::number(int(QVCoreStackLayerMasks::mean(mask))));
   }
   const QVCoreStackLayer* target = fLayers->docCtrlr() ? fLayers->docCtrlr()->targetLayer() : nullptr;
-  HMUtils::extraLoggingForStartupCrash(
-      QStringLiteral("edit: layers %1 target %2").arg(layers.join(QLatin1Char('|'))).arg(fLayers->positionOfLayer(target)));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: layers %1 target %2")
+                                           .arg(layers.join(QLatin1Char('|')))
+                                           .arg(fLayers->positionOfLayer(target)));
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: layer masks %1").arg(masks.join(QLatin1Char('|'))));
   QTimer::singleShot(0, this, [this] {
     // The places once the layouts the change asked for are done.
@@ -132,11 +148,32 @@ void PCViewLayers::trace() {
       place(QStringLiteral("pane %1").arg(i), pane->parentWidget());
       place(QStringLiteral("mode %1").arg(i), pane->blendModeComboBox());
     }
-    for (QToolButton* button : fButtons->findChildren<QToolButton*>()) place(QStringLiteral("button ") + button->objectName(), button);
+    for (QToolButton* button : fButtons->findChildren<QToolButton*>())
+      place(QStringLiteral("button ") + button->objectName(), button);
     place(QStringLiteral("opacity"), fOptions->opacitySlider());
     // The places above belong to the layers line before them: a script waits for this one.
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: layer places end"));
   });
+}
+
+bool PCViewLayers::layersPaneVisible() const { return !isHidden(); }
+
+void PCViewLayers::setLayersPaneVisible(bool visible) {
+  setVisible(visible);
+  if (HMUtils::startupTraceEnabled()) traceState();
+}
+
+void PCViewLayers::setLayersPaneExpanded(bool expanded) {
+  fBody->setVisible(expanded);
+  fHeader->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+  if (HMUtils::startupTraceEnabled()) traceState();
+}
+
+void PCViewLayers::traceState() {
+  HMUtils::extraLoggingForStartupCrash(
+      QStringLiteral("edit: layers pane %1 %2")
+          .arg(layersPaneVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
+          .arg(layersPaneExpanded() ? QStringLiteral("expanded") : QStringLiteral("collapsed")));
 }
 
 void PCViewLayers::dragEnterEvent(QDragEnterEvent* event) {

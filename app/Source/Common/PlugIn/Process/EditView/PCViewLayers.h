@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class PCController;
+class QToolButton;
 class QVCoreStackPaneLayerButtonsWidget;
 class QVCoreStackPaneLayerCtrlr;
 class QVCoreStackPaneLayerOptionsWidget;
@@ -29,6 +30,13 @@ class PCViewLayers : public QWidget {
   QVCoreStackPaneLayerButtonsWidget* buttons() const { return fButtons; }
   ZarvoPanes* panes() const { return fPanes; }
 
+  // The whole section shown or hidden (the Window menu's Show Layers).
+  bool layersPaneVisible() const;
+  void setLayersPaneVisible(bool visible);
+  // The section's body unfolded under its header, or folded away (the header's click, Layers).
+  bool layersPaneExpanded() const { return !fBody->isHidden(); }
+  void setLayersPaneExpanded(bool expanded);
+
  protected:
   // Catalogue photos (the catalogue's key payload) are taken as layers above the target layer.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -38,9 +46,13 @@ class PCViewLayers : public QWidget {
  private:
   // With the start-up trace on: the layers and the places of the panes and buttons.
   void trace();
+  // With the start-up trace on: "edit: layers pane shown|hidden expanded|collapsed".
+  void traceState();
   PCController* fController = nullptr;
   QVCoreStackPaneLayerCtrlr* fLayers;  // owned
   QVCoreStackPaneLayerOptionsWidget* fOptions;
   ZarvoPanes* fPanes;
   QVCoreStackPaneLayerButtonsWidget* fButtons;
+  QToolButton* fHeader = nullptr;
+  QWidget* fBody = nullptr;  // the options, the panes and the buttons
 };

@@ -44,10 +44,16 @@ void PCMenuView::buildWindowMenu() {
     if (KTZNavigatorCtrlr* navigator = c->host() ? c->host()->navigatorCtrlr() : nullptr)
       navigator->toggleNavigatorPane();
   });
+  if (config->supportsLayerMenu())
+    addItem(window, kWindowLayers, QVMenuText::kWindowMenuLayers, QVKeySequence::kTogglePane2(),
+            [c] { c->toggleLayersPaneSlot(); });
   window->addSeparator();
   addCheckItem(window, kWindowSoloMode, QVMenuText::kWindowMenuSoloMode, QKeySequence(),
                [c](bool on) { c->setSoloMode(on); });
   window->addSeparator();
+  if (config->supportsLayerMenu())
+    addCheckItem(window, kWindowShowLayers, QVMenuText::kWindowMenuShowLayers, QKeySequence(),
+                 [c](bool on) { c->setLayersPaneVisible(on); });
   if (HMSettings::sharedInstance()->language() == QLocale::English) {
     addCheckItem(window, kWindowShowBumperLabels, QVMenuText::kWindowMenuShowBumperLabels, QKeySequence(),
                  [c](bool on) {
@@ -76,6 +82,7 @@ void PCMenuView::validateWindowMenu() {
   if (!window->isEnabled()) return;
   if (QAction* name = action(kWindowPhotoName)) name->setText(fController->documentPath().filename());
   if (QAction* solo = action(kWindowSoloMode)) solo->setChecked(fController->soloMode());
+  if (QAction* layers = action(kWindowShowLayers)) layers->setChecked(fController->layersPaneVisible());
   KTZHost* host = fController->host();
   if (!host) return;
   if (fToolWellLabelsEntry)
