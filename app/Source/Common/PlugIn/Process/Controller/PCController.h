@@ -331,6 +331,11 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   void syncPhotoSettingsImpl(bool all);
   bool canCopyPhotoSettings() const { return true; }
   bool canPastePhotoSettings() const;
+  // A catalogue version of the open photo with the open document's settings, one step on the
+  // module's history; allowed when the visit allows versions and the strip has a current photo
+  // that is not a lone layered photo document.
+  void createPhotoVersion();
+  bool canCreatePhotoVersion() const;
   // Tests: the part chooser's answer (the mask, -1 cancels); empty shows the dialog.
   std::function<int(int available)> askPasteParts;
 

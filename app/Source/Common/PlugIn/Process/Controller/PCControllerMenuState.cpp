@@ -78,6 +78,9 @@ void PCController::menuItemEnabledState(QMap<int, NDMenuItemStatus*>& items) con
       case kQVNDMenuItemPasteSettings:
         enabled = canPastePhotoSettings();
         break;
+      case kQVNDMenuItemCreateVersion:
+        enabled = canCreatePhotoVersion();
+        break;
       case kQVNDMenuItemSyncSettings:
       case kQVNDMenuItemSyncAllSettings:
         enabled = fMoreThanOnePhoto && edited;

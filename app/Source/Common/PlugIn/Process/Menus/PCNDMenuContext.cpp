@@ -124,6 +124,9 @@ IQVNDPluginMenuContext::Callback OnController(Command command) {
 }
 }  // namespace
 
+IQVNDPluginMenuContext::Callback PCNDMenuContext::createVersionCallback() {
+  return OnController([](PCController& c) { c.createPhotoVersion(); });
+}
 IQVNDPluginMenuContext::Callback PCNDMenuContext::resetAllCallback() {
   return OnController([](PCController& c) { c.resetAll(); });
 }

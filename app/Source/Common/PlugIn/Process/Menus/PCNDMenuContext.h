@@ -40,6 +40,7 @@ class PCNDMenuContext : public IQVNDPluginMenuContext {
   Callback pasteSettingsCallback() override;
   Callback syncSettingsCallback() override;
   Callback syncAllSettingsCallback() override;
+  Callback createVersionCallback() override;
 
  protected:
   ~PCNDMenuContext() override = default;
