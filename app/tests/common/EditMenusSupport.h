@@ -26,7 +26,7 @@
 
 namespace editmenustest {
 
-// A filmstrip that only keeps whether it is expanded.
+// A filmstrip that only keeps whether it is expanded and the selection a test gives it.
 class Strip : public KTZFilmstrip {
  public:
   void setCellStyle(const ZarvoBrowserTheme*) override {}
@@ -35,7 +35,13 @@ class Strip : public KTZFilmstrip {
   bool isExpanded() const override { return expanded; }
   void horizontallyCenterSelection() override {}
   void setDisplayProfile(const QString&) override {}
+  void selectionKeys(QVExploreKey& primary, QList<QVExploreKey>& keys) const override {
+    primary = current;
+    keys = selected;
+  }
   bool expanded = false;
+  QVExploreKey current;  // none unless a test sets one
+  QList<QVExploreKey> selected;
 };
 
 // A navigator that counts the toggles of its pane.

@@ -595,4 +595,33 @@ TEST_F(EditMenusTest, TheLayersEntriesFoldShowAndHideTheLayersSection) {
   }
 }
 
+TEST_F(EditMenusTest, CreateVersionFollowsTheVisitAndTheStripsCurrentPhoto) {
+  const QVExploreKey photo(1, 4);
+  const struct {
+    const char* name;
+    bool previousNotLayers;
+    int docMode;
+    bool current;
+    bool enabled;
+  } cases[] = {
+      {"a catalogued photo", true, 1, true, true},
+      {"no current photo in the strip", true, 1, false, false},
+      {"opened for another application", true, 2, true, false},
+      {"after the layers module", false, 1, true, false},
+  };
+  for (const auto& c : cases) {
+    run.previousNotLayers = c.previousNotLayers;
+    run.docMode = c.docMode;
+    host.strip->current = c.current ? photo : QVExploreKey();
+    host.strip->selected = {photo};
+    Activate();
+    Open(Menu(PCMenuView::kSettingsMenu));
+    QAction* version = view()->settingsItem(kQVNDMenuItemCreateVersion);
+    ASSERT_NE(version, nullptr) << c.name;
+    EXPECT_EQ(version->isEnabled(), c.enabled) << c.name;
+    EXPECT_EQ(controller->canCreatePhotoVersion(), c.enabled) << c.name;
+    Deactivate();
+  }
+}
+
 }  // namespace
