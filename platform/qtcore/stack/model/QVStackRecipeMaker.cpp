@@ -10,6 +10,7 @@
 #include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleCurvesData.h"
+#include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
@@ -170,8 +171,9 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   }
 }
 
-// The transform bundle's keys (model units) when its group and the bundle are switched on.
-void FillTransform(const QVCoreStackCtrlr& stack, QVStackRecipe::Transform& out) {
+// The transform bundle's keys (model units) and its keystone corners when its group and the
+// bundle are switched on.
+void FillTransform(const QVCoreStackCtrlr& stack, QVStackRecipe::Transform& out, QVStackRecipe::Keystone& keystone) {
   QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupTransform));
   QVCoreStackBundle* bundle = group && group->enabled() ? group->bundleWithClassID(PCModel::kBundleTransform) : nullptr;
   if (!bundle || !bundle->enabled()) return;
@@ -184,6 +186,14 @@ void FillTransform(const QVCoreStackCtrlr& stack, QVStackRecipe::Transform& out)
   out.shift = Param(perspective, "PerspectiveTransformShift");
   out.rise = Param(perspective, "PerspectiveTransformRise");
   out.rotation = Param(rotation, "RotationAngle");
+  if (const auto* transform = dynamic_cast<const QVCoreStackBundleTransform*>(bundle);
+      transform && transform->isKeystoneDefined()) {
+    keystone.defined = true;
+    keystone.corners[0] = transform->topLeft();
+    keystone.corners[1] = transform->topRight();
+    keystone.corners[2] = transform->bottomRight();
+    keystone.corners[3] = transform->bottomLeft();
+  }
 }
 
 }  // namespace
@@ -201,7 +211,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillDevelop(tone, recipe);
   FillCurves(stack, tone, recipe);
 
-  FillTransform(stack, recipe.transform);
+  FillTransform(stack, recipe.transform, recipe.keystone);
 
   QVCoreStackCropInfo crop;
   stack.cropInfo(crop);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "QVCoreStackKeystone.h"
 #include "QVImageLimits.h"
 #include "QVStackColour.h"
 
@@ -149,11 +150,23 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   g.tx = m[0] * u0 + m[1] * u1 + t[0];
   g.ty = m[2] * u0 + m[3] * u1 + t[1];
   g.axisAligned = rest == 0;
-  if (!r.transform.identity()) {
-    // output -> oriented transformed picture (A, u) -> the photo it shows -> sensor.
-    const Mat33 toOriented{a00, a01, u0, a10, a11, u1, 0, 0, 1};
+  // The keystone's rectangle to its quadrilateral, in the frame at 100 %; none for corners that
+  // are refused or change nothing.
+  QVCoreStackKeystone::Matrix keystone{};
+  const bool keystoned = r.keystone.defined && !QVCoreStackKeystone::isIdentity(r.keystone.corners) &&
+                         QVCoreStackKeystone::rectangleToQuad(r.keystone.corners, keystone);
+  if (!r.transform.identity() || keystoned) {
+    // output -> the frame at 100 % -> the keystone's quadrilateral -> output -> oriented
+    // transformed picture (A, u) -> the photo it shows -> sensor.
+    Mat33 toOriented{a00, a01, u0, a10, a11, u1, 0, 0, 1};
+    if (keystoned) {
+      const Mat33 toFrame{1 / sx, 0, 0, 0, 1 / sy, 0, 0, 0, 1}, fromFrame{sx, 0, 0, 0, sy, 0, 0, 0, 1};
+      toOriented = Mul(toOriented, Mul(fromFrame, Mul(keystone, toFrame)));
+    }
     const Mat33 toSensor{m[0], m[1], t[0], m[2], m[3], t[1], 0, 0, 1};
-    const Mat33 h = Mul(toSensor, Mul(TransformInverse(r.transform, ow, oh), toOriented));
+    const Mat33 unTransform =
+        r.transform.identity() ? Mat33{1, 0, 0, 0, 1, 0, 0, 0, 1} : TransformInverse(r.transform, ow, oh);
+    const Mat33 h = Mul(toSensor, Mul(unTransform, toOriented));
     for (int i = 0; i < 9; ++i) {
       if (!std::isfinite(h[i])) return kQVResultBadParam;
       g.h[i] = h[i];

@@ -22,6 +22,9 @@ int QVStackRecipe::validate() const {
                           transform.aspect, transform.shift, transform.rise};
   for (float v : values)
     if (!std::isfinite(v)) return kQVResultBadParam;
+  if (keystone.defined)
+    for (const _QVPointF& p : keystone.corners)
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return kQVResultBadParam;
   for (const auto* set : {&curves, &curvesBelow})
     for (const auto& curve : *set)
       for (const QVStackCurvePoint& p : curve)

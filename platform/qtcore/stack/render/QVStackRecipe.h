@@ -156,6 +156,14 @@ struct QVStackRecipe {
       return vertical == 0 && horizontal == 0 && rotation == 0 && scale == 0 && aspect == 0 && shift == 0 && rise == 0;
     }
   } transform;
+  // The keystone correction: four corners (top-left, top-right, bottom-right, bottom-left) in
+  // pixels of the frame at 100 % as the transform and the crop show it, the quadrilateral they
+  // span made the rectangle around it (QVCoreStackKeystone.h) after the transform; corners it
+  // refuses, or a rectangle already, change nothing.
+  struct Keystone {
+    bool defined = false;
+    _QVPointF corners[4]{};
+  } keystone;
   // The crop record: applied flag, angle in degrees, the rectangle in pixels of the oriented
   // original at 100 %. Applied: the output frame is the rectangle's size (sides swapped for an
   // odd number of quarter turns in the angle), centred on the rectangle's centre and turned by

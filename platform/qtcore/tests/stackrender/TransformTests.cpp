@@ -1,7 +1,9 @@
 // The transform bundle in the geometry pass: each transform puts the chart's marker where the
 // forward map of its definition sends it, a whole-pixel move is an exact copy with black where
-// the picture left the frame, a view's kept geometry follows it, and the vertical perspective at
-// its end makes the converging verticals of a tilted grid parallel.
+// the picture left the frame, a view's kept geometry follows it, the vertical perspective at its
+// end makes the converging verticals of a tilted grid parallel; the keystone makes its corners'
+// quadrilateral the rectangle around them, refuses corners that are no such shape, and its
+// corners on a tilted grid straighten it.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <mutex>
 
 #include "QVCoreImage.h"
+#include "QVCoreStackKeystone.h"
 #include "QVStackPlan.h"
 #include "QVStackRenderer.h"
 #include "StackRenderTestSupport.h"
@@ -223,4 +226,130 @@ TEST(Transform, AViewsKeptGeometryFollowsTheTransform) {
     const Picture view = viewRender(recipe);
     EXPECT_EQ(view.values, Render(recipe).values) << verticals[i];
   }
+}
+
+namespace {
+// Where the plan's map sends an output point in the sensor frame (-1, -1: nowhere).
+std::array<double, 2> SensorOf(const QVStackPlan& plan, double x, double y) {
+  double sx = -1, sy = -1;
+  if (!plan.geometry.sensorOf(x, y, sx, sy)) return {-1, -1};
+  return {sx, sy};
+}
+
+QVStackRecipe::Keystone KeystoneOf(std::array<_QVPointF, 4> c) {
+  QVStackRecipe::Keystone k;
+  k.defined = true;
+  std::copy(c.begin(), c.end(), k.corners);
+  return k;
+}
+
+// The pixel positions of the corners of the grid rectangle (+-200, +-100 from the centre) that
+// the fixture's --keystone 0.5 shows on a 600 x 400 frame: g / (1 - 0.5 gy / 200).
+std::array<_QVPointF, 4> TiltedGridCorners() {
+  auto at = [](double gx, double gy) {
+    const double w = 1 - 0.5 * gy / 200;
+    return _QVPointF{float(300 + gx / w), float(200 + gy / w)};
+  };
+  return {at(-200, -100), at(200, -100), at(200, 100), at(-200, 100)};
+}
+}  // namespace
+
+TEST(Keystone, TheDraggedQuadrilateralBecomesTheRectangleAroundIt) {
+  const Fixture& chart = Chart();
+  const std::array<_QVPointF, 4> trapezoid = TiltedGridCorners();
+  const std::array<_QVPointF, 4> leaning{{{100, 40}, {520, 80}, {560, 380}, {60, 330}}};
+  const struct {
+    const char* what;
+    std::array<_QVPointF, 4> corners;
+    float scale;
+    float shift;
+  } rows[] = {
+      {"a trapezoid", trapezoid, 1.0f, 0},
+      {"a leaning quadrilateral", leaning, 1.0f, 0},
+      {"a trapezoid at half size", trapezoid, 0.5f, 0},
+      {"a trapezoid after a shift of 30 pixels to the left", trapezoid, 1.0f, -0.05f},
+  };
+  for (const auto& r : rows) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.keystone = KeystoneOf(r.corners);
+    recipe.scale = r.scale;
+    recipe.transform.shift = r.shift;
+    QVStackPlan plan;
+    ASSERT_EQ(QVStackPlan::make(recipe, plan), 0) << r.what;
+    ASSERT_TRUE(plan.geometry.projective) << r.what;
+    const _QVRectF box = QVCoreStackKeystone::rectangleOf(r.corners.data());
+    const double s = r.scale, moved = r.shift * 600;
+    const double boxCorners[4][2] = {{box.x, box.y},
+                                     {box.x + box.width, box.y},
+                                     {box.x + box.width, box.y + box.height},
+                                     {box.x, box.y + box.height}};
+    for (int i = 0; i < 4; ++i) {
+      const auto got = SensorOf(plan, s * boxCorners[i][0], s * boxCorners[i][1]);
+      EXPECT_NEAR(got[0], r.corners[i].x - moved, 1e-3) << r.what << ": corner " << i;
+      EXPECT_NEAR(got[1], r.corners[i].y, 1e-3) << r.what << ": corner " << i;
+    }
+    // The rectangle's centre shows where the quadrilateral's diagonals cross.
+    const _QVPointF* c = r.corners.data();
+    const double d1x = c[2].x - c[0].x, d1y = c[2].y - c[0].y, d2x = c[3].x - c[1].x, d2y = c[3].y - c[1].y;
+    const double t = ((c[1].x - c[0].x) * d2y - (c[1].y - c[0].y) * d2x) / (d1x * d2y - d1y * d2x);
+    const auto centre = SensorOf(plan, s * (box.x + box.width / 2), s * (box.y + box.height / 2));
+    EXPECT_NEAR(centre[0], c[0].x + t * d1x - moved, 1e-3) << r.what;
+    EXPECT_NEAR(centre[1], c[0].y + t * d1y, 1e-3) << r.what;
+  }
+
+  // Corners that change nothing: the picture's own, any rectangle; corners that are refused:
+  // crossed, mirrored, folded, three in a line, a side shorter than a pixel. Each renders as
+  // without them, byte for byte.
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  const struct {
+    const char* what;
+    std::array<_QVPointF, 4> corners;
+  } unchanged[] = {
+      {"the picture's corners", {{{0, 0}, {600, 0}, {600, 400}, {0, 400}}}},
+      {"a rectangle inside", {{{100, 100}, {300, 100}, {300, 250}, {100, 250}}}},
+      {"crossed", {{{600, 0}, {0, 0}, {600, 400}, {0, 400}}}},
+      {"mirrored", {{{0, 0}, {0, 400}, {600, 400}, {600, 0}}}},
+      {"folded", {{{0, 0}, {600, 0}, {200, 100}, {0, 400}}}},
+      {"three in a line", {{{0, 0}, {300, 0}, {600, 0}, {0, 400}}}},
+      {"a side shorter than a pixel", {{{0, 0}, {0.5f, 0}, {600, 400}, {0, 400}}}},
+      {"undefined corners", {{{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}}}},
+  };
+  for (const auto& r : unchanged) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    recipe.keystone = KeystoneOf(r.corners);
+    QVStackPlan plan;
+    ASSERT_EQ(QVStackPlan::make(recipe, plan), 0) << r.what;
+    EXPECT_FALSE(plan.geometry.projective) << r.what;
+    EXPECT_EQ(Render(recipe).values, plain.values) << r.what;
+  }
+  QVStackRecipe bad = RecipeFor(Shared(chart));
+  bad.keystone = KeystoneOf({{{0, 0}, {600, 0}, {600, 400}, {float(NAN), 400}}});
+  QVStackPlan plan;
+  EXPECT_EQ(QVStackPlan::make(bad, plan), kQVResultBadParam) << "a corner that is not a number";
+}
+
+TEST(Keystone, CornersOnATiltedGridMakeItsConvergingLinesParallel) {
+  const Fixture& grid = MakeDng({QStringLiteral("--size"), QStringLiteral("600x400"), QStringLiteral("--fill"),
+                                 QStringLiteral("grid"), QStringLiteral("--keystone"), QStringLiteral("0.5")});
+  const Picture tilted = Render(RecipeFor(Shared(grid)));
+  QVStackRecipe recipe = RecipeFor(Shared(grid));
+  recipe.keystone = KeystoneOf(TiltedGridCorners());
+  const Picture straight = Render(recipe);
+  double ground = 0;
+  for (int x = 0; x < 600; ++x) ground = std::max(ground, tilted.at(x, 60)[1]);
+  // The grid rectangle fills the corners' box (y 120 ... 333.3, its lines every 35.6 pixels down
+  // and 44.4 across): rows halfway between its horizontal lines near its top and bottom.
+  const int top = int(120 + 0.5 * 35.56), bottom = int(120 + 5.5 * 35.56);
+  const std::vector<double> a = LineCentres(straight, top, ground), b = LineCentres(straight, bottom, ground);
+  ASSERT_GE(a.size(), 11u);
+  ASSERT_GE(b.size(), 11u);
+  for (double x : b) {
+    const auto near =
+        std::min_element(a.begin(), a.end(), [&](double l, double r) { return std::fabs(l - x) < std::fabs(r - x); });
+    EXPECT_LT(std::fabs(std::atan2(*near - x, double(bottom - top)) * 180 / kPi), 0.5) << "the line at " << x;
+  }
+  EXPECT_NEAR(MedianSpacing(a), 400.0 / 12 * (533.33 / 400), 0.5);
+  EXPECT_NEAR(MedianSpacing(b), MedianSpacing(a), 0.01 * MedianSpacing(a));
+  // Uncorrected, the same rows' lines converge.
+  EXPECT_LT(MedianSpacing(LineCentres(tilted, top, ground)), 0.8 * MedianSpacing(LineCentres(tilted, bottom, ground)));
 }
