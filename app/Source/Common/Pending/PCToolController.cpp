@@ -13,12 +13,15 @@
 #include <cmath>
 
 #include "HMGridToolCtrlr2.h"
+#include "HMKeystoneToolCtrlr2.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "PCEmitter.h"
+#include "QVCoreStackCtrlr.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
+#include "ZarvoButton.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
 
@@ -30,7 +33,15 @@ constexpr double kShortestLevelLine = 3.0;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 }  // namespace
 
-PCToolController::PCToolController() : fGrid(std::make_unique<HMGridToolCtrlr2>()) {}
+PCToolController::PCToolController()
+    : fGrid(std::make_unique<HMGridToolCtrlr2>()), fKeystone(std::make_unique<HMKeystoneToolCtrlr2>()) {
+  connect(fKeystone.get(), &HMKeystoneToolCtrlr2::keystoneApply, this,
+          [this](const _QVPointF& topLeft, const _QVPointF& topRight, const _QVPointF& bottomLeft,
+                 const _QVPointF& bottomRight) {
+            if (fController && fController->emitter())
+              emit fController->emitter()->keystoneApply(topLeft, topRight, bottomLeft, bottomRight);
+          });
+}
 
 PCToolController::~PCToolController() {
   if (fSession) qApp->removeEventFilter(this);
@@ -50,6 +61,17 @@ HMGridToolCtrlr2* PCToolController::gridToolController() const {
   QVCoreView* view = preview();
   fGrid->attach(view ? view->controller() : nullptr);
   return fGrid.get();
+}
+
+HMKeystoneToolCtrlr2* PCToolController::keystoneToolController() const {
+  QVCoreView* view = preview();
+  fKeystone->attach(view ? view->controller() : nullptr);
+  if (QVCoreStackCtrlr* stack = fController ? fController->stackCtrlr() : nullptr)
+    fKeystone->setImageBounds(stack->filteredImageRectAt100());
+  else if (view && view->controller())
+    fKeystone->setImageBounds(
+        {0, 0, float(view->controller()->photoSize().width()), float(view->controller()->photoSize().height())});
+  return fKeystone.get();
 }
 
 float PCToolController::levelAngle(QPointF from, QPointF to) {
@@ -95,6 +117,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   fCurrentTool = tool;
   switchedTools.append(tool);
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
+  fKeystone->SetEnabled(tool == kToolKeystone);
+  fKeystone->SetVisible(tool == kToolKeystone);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: tool current %1").arg(tool));
 }
@@ -157,7 +181,10 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && !onPreview) {
     // Only the press on the widget itself counts (the filter also sees its parents' copies).
     auto* widget = static_cast<QWidget*>(watched);
-    if (!view || (widget != view && !view->isAncestorOf(widget))) {
+    // The keystone's Apply button floats over the preview: a press on it is the tool's.
+    QWidget* apply = fKeystone->applyButton();
+    const bool onApply = apply && (widget == apply || apply->isAncestorOf(widget));
+    if (!onApply && (!view || (widget != view && !view->isAncestorOf(widget)))) {
       endOneShotToolSession();
       return false;
     }
@@ -166,6 +193,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
   if (onPreview && fCurrentTool == kToolEyedropper) return eyedropper(watched, event);
   if (onPreview && fCurrentTool == kToolLevel) return level(event);
   if (onPreview && fCurrentTool == kToolMove) return move(event);
+  if (onPreview && fCurrentTool == kToolKeystone) return keystone(event);
   return false;
 }
 
@@ -274,6 +302,16 @@ bool PCToolController::move(QEvent* event) {
   const QPointF rest = fMoveStart - at;
   emit emitter->movePositionChanged(float(rest.x()), float(rest.y()));
   return true;
+}
+
+bool PCToolController::keystone(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (type == QEvent::MouseButtonPress)
+    return mouse->button() == Qt::LeftButton && fKeystone->mousePress(mouse->position());
+  if (type == QEvent::MouseMove) return fKeystone->mouseMove(mouse->position());
+  return fKeystone->mouseRelease(mouse->position());
 }
 
 bool PCToolController::centerPoint(QObject* watched, QEvent* event) {

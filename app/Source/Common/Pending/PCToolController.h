@@ -1,7 +1,8 @@
 // Placeholder for the edit module's tool controller until the tool framework lands: it records
 // the tools made current, runs one-shot tool sessions (the tool before comes back on Escape, a
 // press outside the preview or another tool), turns drags on the preview into the hub's signals
-// for the centre-point, level and move tools, keeps the grid overlay, offers an eyedropper that
+// for the centre-point, level and move tools, runs the keystone tool's corner drags (its Apply
+// reaches the hub as keystoneApply), keeps the grid overlay, offers an eyedropper that
 // turns one into the colours under the pointer (the hub's dropper signals), and zooms the preview;
 // the other tool objects are none and the brush settings answer nothing. Its tool groups hold a
 // button per tool, named by the tool's code: every button without a working tool is shown disabled.
@@ -37,6 +38,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The level and move tools' numbers.
   static constexpr toolEnumerations kToolLevel = 28;
   static constexpr toolEnumerations kToolMove = 29;
+  static constexpr toolEnumerations kToolKeystone = 30;
   // The name of the level tool's layer on the preview, which draws the line being dragged.
   static const char* const kLevelLayerName;
 
@@ -77,7 +79,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   void endOneShotToolSession() override;
   bool oneShotSessionRunning() const { return fSession; }
   HMGridToolCtrlr2* gridToolController() const override;
-  HMKeystoneToolCtrlr2* keystoneToolController() const override { return nullptr; }
+  // Its layer and Apply button on the preview the module shows now, the corners kept inside the
+  // picture as the stack shows it at 100 %.
+  HMKeystoneToolCtrlr2* keystoneToolController() const override;
   HMFaceToolCtrlr2* faceToolController() const override { return nullptr; }
   HMTextToolCtrlr2* textToolController() override { return nullptr; }
   HMQuickMaskToolCtrlr2* quickMaskController() const override { return nullptr; }
@@ -164,6 +168,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool eyedropper(QObject* watched, QEvent* event);
   bool level(QEvent* event);
   bool move(QEvent* event);
+  bool keystone(QEvent* event);
   void drawLevelLine(QPainter& painter) const;
 
   IQVModuleCtrlr* fController = nullptr;
@@ -178,6 +183,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<ZarvoToolButton> fPanZoomButton;
   QPointer<QVCoreView> fPreviewForTesting;
   std::unique_ptr<HMGridToolCtrlr2> fGrid;
+  std::unique_ptr<HMKeystoneToolCtrlr2> fKeystone;
   // The level line while it is dragged, in view points, and its layer.
   QVRef<QVCoreViewOverlayTool> fLevelLayer;
   QPointer<QVCoreViewController> fLevelOn;

@@ -203,36 +203,26 @@ TEST_F(TransformPaneTest, TheToolsResultsLandInTheBundle) {
   }
 }
 
-// Only the tools this build carries out are offered: the preview has no keystone overlay and the
-// render draws no keystone corners, so Keystone is shown disabled and says why; a click on it
-// starts nothing, changes nothing and adds no step, and a reload does not offer it again.
-TEST_F(TransformPaneTest, OnlyTheToolsThisBuildCarriesOutAreOffered) {
+// The three tools are offered, each with the tip that says what its drag does, before and after
+// a reload.
+TEST_F(TransformPaneTest, TheThreeToolsAreOfferedWithTheirTips) {
   const struct {
     const char* button;
-    bool enabled;
     const char* tip;
   } rows[] = {
-      {"keystoneToolButton", false, "Keystone is not available in this build"},
-      {"levelToolButton", true, "Click and drag across a horizontal or vertical element to straighten the photo"},
-      {"moveToolButton", true, "Click and drag to adjust the shift & rise of the photo"},
+      {"keystoneToolButton", "Click and drag corner elements to horizontally or vertically adjust the photo"},
+      {"levelToolButton", "Click and drag across a horizontal or vertical element to straighten the photo"},
+      {"moveToolButton", "Click and drag to adjust the shift & rise of the photo"},
   };
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& row : rows) {
       auto* button = Child<QToolButton>(row.button);
       ASSERT_NE(button, nullptr) << row.button;
-      EXPECT_EQ(button->isEnabled(), row.enabled) << row.button << (pass ? " after a reload" : "");
+      EXPECT_TRUE(button->isEnabled()) << row.button << (pass ? " after a reload" : "");
       EXPECT_EQ(button->toolTip().toStdString(), row.tip) << row.button;
     }
     pane->reload();
   }
-  transform->setKeystoneCorners({0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f});
-  auto* keystone = Child<QToolButton>("keystoneToolButton");
-  keystone->click();
-  pane->onKeystoneButtonClicked(true);  // as the button's signal would, were it enabled
-  EXPECT_FALSE(keystone->isChecked());
-  EXPECT_TRUE(transform->isKeystoneDefined()) << "the corners it holds stay";
-  EXPECT_EQ(transform->topRight().x, 0.9f);
-  EXPECT_EQ(undo.count(), 0);
 }
 
 TEST_F(TransformPaneTest, ResetKeepsTheSwitchAndAddsNoSwitchStep) {

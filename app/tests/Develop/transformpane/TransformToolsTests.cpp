@@ -1,12 +1,15 @@
 // The transform pane's geometry tools: the level tool's angle (it levels or plumbs the drawn
 // line in this renderer's turn), the move tool's units and whole-unit steps, the grid overlay's
-// lines and spacing, and the pane driven through the edit module's hub (one step a drag).
+// lines and spacing, the keystone's corners, and the pane driven through the edit module's hub
+// (one step a drag; the keystone's drags one step an Apply).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 
@@ -14,6 +17,7 @@
 
 #include "DevelopPaneTestSupport.h"
 #include "HMGridToolCtrlr2.h"
+#include "HMKeystoneToolCtrlr2.h"
 #include "HMSettings.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -22,8 +26,11 @@
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneTransform.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
 #include "QVQtCF.h"
 #include "SettingsTestSupport.h"
+#include "ZarvoButton.h"
 #include "ZarvoHSliderEditWidgetBase.h"
 #include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
 
@@ -337,6 +344,158 @@ TEST_F(TransformToolsPaneTest, TheComboSetsTheGridsSpacingAndShowsIt) {
   EXPECT_EQ(grid->gridRect().height, rect.height);
   emit vertical->valueChanged(10);
   EXPECT_FALSE(grid->drawsLines());
+}
+
+TEST(KeystoneTool, CornersStayOnThePictureAndStartAtItsCorners) {
+  const _QVRectF r{0, 0, 600, 400};
+  const struct {
+    _QVPointF given, kept;
+  } rows[] = {{{10, 20}, {10, 20}},     {{-0.5f, 400.5f}, {-0.5f, 400.5f}},  // half a pixel out stays
+              {{-3, 50}, {0, 50}},      {{700, -20}, {600, 0}},
+              {{300, 401}, {300, 400}}, {{-0.6f, 200}, {0, 200}}};
+  for (const auto& row : rows) {
+    const _QVPointF got = HMKeystoneToolCtrlr2::constrainPos(row.given, r);
+    EXPECT_EQ(got.x, row.kept.x) << row.given.x << "," << row.given.y;
+    EXPECT_EQ(got.y, row.kept.y) << row.given.x << "," << row.given.y;
+  }
+  HMKeystoneToolCtrlr2 tool;
+  tool.setImageBounds(r);
+  const _QVPointF none{-1, -1};
+  tool.InitializeOverlay(none, none, none, none);
+  EXPECT_FALSE(tool.isKeystoneDefined()) << "no corners: the picture's own, nothing to apply";
+  EXPECT_EQ(tool.bottomRight().x, 600.0f);
+  EXPECT_EQ(tool.bottomRight().y, 400.0f);
+  tool.InitializeOverlay({40, 10}, none, none, none);
+  EXPECT_TRUE(tool.isKeystoneDefined());
+  EXPECT_EQ(tool.topLeft().x, 40.0f);
+  EXPECT_EQ(tool.topRight().x, 600.0f);
+  tool.ResetState();
+  EXPECT_FALSE(tool.isKeystoneDefined());
+  EXPECT_EQ(tool.topLeft().x, 0.0f);
+}
+
+// The keystone over a preview of the photo: the button starts the tool over the picture without
+// the corners, a corner dragged on the view and applied is one step, Undo takes it back.
+class KeystonePaneTest : public TransformToolsPaneTest {
+ protected:
+  void SetUp() override {
+    TransformToolsPaneTest::SetUp();
+    if (HasFatalFailure()) return;
+    window.resize(700, 500);
+    view = new QVCoreView(&window);
+    view->setGeometry(0, 0, 700, 500);
+    viewCtrlr.setView(view);
+    ASSERT_EQ(viewCtrlr.setDataProvider(doc.get()), 0);
+    tools->setPreviewForTesting(view);
+    window.show();
+    ASSERT_TRUE(view->controller()->photoRectInView().width() > 0);
+  }
+  void TearDown() override {
+    if (tools) tools->setPreviewForTesting(nullptr);
+    TransformToolsPaneTest::TearDown();
+  }
+  void Send(QEvent::Type type, QPointF at) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
+  // A drag on the view from a photo point (at 100 %) by view points.
+  void Drag(_QVPointF from, QPointF by) {
+    const QPointF start = view->controller()->world100ToLocal(QPointF(from.x, from.y));
+    Send(QEvent::MouseButtonPress, start);
+    Send(QEvent::MouseMove, start + by / 2);
+    Send(QEvent::MouseMove, start + by);
+    Send(QEvent::MouseButtonRelease, start + by);
+  }
+  QWidget window;
+  QVCoreView* view = nullptr;
+  QVCoreViewController viewCtrlr;
+};
+
+TEST_F(KeystonePaneTest, ACornerDraggedAndAppliedIsOneStep) {
+  const _QVRectF picture = stack->filteredImageRectAt100();
+  const double mag = view->controller()->effectiveMag();
+  auto* button = Child<QToolButton>("keystoneToolButton");
+  button->click();
+  ASSERT_TRUE(button->isChecked());
+  EXPECT_EQ(tools->currentTool(), PCToolController::kToolKeystone);
+  HMKeystoneToolCtrlr2* keystone = tools->keystoneToolController();
+  ASSERT_NE(keystone, nullptr);
+  EXPECT_TRUE(keystone->IsVisible());
+  ASSERT_NE(keystone->applyButton(), nullptr);
+  EXPECT_FALSE(keystone->applyButton()->isVisible()) << "nothing placed, nothing to apply";
+  // The top-left corner 40 points right and 20 down.
+  Drag({picture.x, picture.y}, {40, 20});
+  EXPECT_NEAR(keystone->topLeft().x, picture.x + 40 / mag, 1.0);
+  EXPECT_NEAR(keystone->topLeft().y, picture.y + 20 / mag, 1.0);
+  EXPECT_EQ(keystone->topRight().x, picture.x + picture.width) << "the others stay";
+  EXPECT_TRUE(keystone->applyButton()->isVisible());
+  EXPECT_TRUE(keystone->applyButton()->isEnabled());
+  EXPECT_EQ(undo.count(), 0) << "a drag is no step until it is applied";
+  // A press away from every corner moves none.
+  Drag({picture.x + picture.width / 2, picture.y + picture.height / 2}, {30, 30});
+  EXPECT_EQ(keystone->bottomRight().x, picture.x + picture.width);
+  keystone->applyButton()->click();
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.undoText(), QStringLiteral("Apply Keystone"));
+  EXPECT_TRUE(transform->isKeystoneDefined());
+  EXPECT_NEAR(transform->topLeft().x, picture.x + 40 / mag, 1.0);
+  EXPECT_EQ(transform->bottomRight().x, picture.x + picture.width);
+  EXPECT_EQ(transform->bottomLeft().y, picture.y + picture.height);
+  EXPECT_FALSE(tools->oneShotSessionRunning());
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_FALSE(keystone->IsVisible());
+  undo.undo();
+  EXPECT_FALSE(transform->isKeystoneDefined());
+  undo.redo();
+  EXPECT_TRUE(transform->isKeystoneDefined());
+
+  // Again over the stored corners: they are cleared while the tool runs and the handles start on
+  // them; Escape puts them back and leaves no step.
+  const _QVPointF stored = transform->topLeft();
+  button->click();
+  EXPECT_FALSE(transform->isKeystoneDefined()) << "the picture is shown without them";
+  EXPECT_EQ(keystone->topLeft().x, stored.x);
+  EXPECT_TRUE(keystone->applyButton()->isVisible()) << "placed corners can be applied at once";
+  Drag(stored, {10, 0});
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QObject target;
+  QCoreApplication::sendEvent(&target, &escape);
+  EXPECT_FALSE(button->isChecked());
+  ASSERT_TRUE(transform->isKeystoneDefined());
+  EXPECT_EQ(transform->topLeft().x, stored.x);
+  EXPECT_EQ(undo.count(), 1);
+  // Applied over stored corners, Undo gives the stored ones back.
+  button->click();
+  Drag(stored, {10, 0});
+  keystone->applyButton()->click();
+  ASSERT_EQ(undo.count(), 2);
+  EXPECT_GT(transform->topLeft().x, stored.x + 1);
+  undo.undo();
+  EXPECT_EQ(transform->topLeft().x, stored.x);
+  // Reset takes the corners away as one step.
+  pane->onResetClicked();
+  EXPECT_FALSE(transform->isKeystoneDefined());
+  undo.undo();
+  EXPECT_TRUE(transform->isKeystoneDefined());
+}
+
+TEST_F(KeystonePaneTest, CornersThatCrossAreNotApplied) {
+  const _QVRectF picture = stack->filteredImageRectAt100();
+  auto* button = Child<QToolButton>("keystoneToolButton");
+  button->click();
+  HMKeystoneToolCtrlr2* keystone = tools->keystoneToolController();
+  // The top-left corner dragged past the top-right one.
+  const QPointF tr = view->controller()->world100ToLocal(QPointF(picture.x + picture.width, picture.y));
+  const QPointF tl = view->controller()->world100ToLocal(QPointF(picture.x, picture.y));
+  Drag({picture.x, picture.y}, QPointF(tr.x() - tl.x() + 30, 10));
+  EXPECT_TRUE(keystone->isKeystoneDefined());
+  EXPECT_TRUE(keystone->applyButton()->isVisible());
+  EXPECT_FALSE(keystone->applyButton()->isEnabled()) << "crossed corners are refused";
+  keystone->onApplyButtonClicked();  // as Return would
+  EXPECT_EQ(undo.count(), 0);
+  EXPECT_FALSE(transform->isKeystoneDefined());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "HMGridToolCtrlr2.h"
+#include "HMKeystoneToolCtrlr2.h"
 #include "HMPlaceTrace.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -94,14 +95,11 @@ QVCoreStackPaneTransform::QVCoreStackPaneTransform(QWidget* parent)
     b->setCheckable(true);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   }
-  // The preview has no keystone overlay to drag corners on, and the develop render draws no
-  // keystone corners: the tool is shown, but not offered.
-  mUi->keystoneToolButton->setEnabled(false);
-  mUi->keystoneToolButton->setToolTip(TransformTr("Keystone is not available in this build"));
   // Where the perspective and scale fields are on the screen, each time that changes: the
   // program's trace.
   HMPlaceTrace::watch(mUi->verticalSlider->lineEdit(), QStringLiteral("pane: edit verticalSlider"));
   HMPlaceTrace::watch(mUi->scaleSlider->lineEdit(), QStringLiteral("pane: edit scaleSlider"));
+  HMPlaceTrace::watch(mUi->keystoneToolButton, QStringLiteral("pane: tool keystoneToolButton"));
   HMPlaceTrace::watch(mUi->levelToolButton, QStringLiteral("pane: tool levelToolButton"));
   HMPlaceTrace::watch(mUi->moveToolButton, QStringLiteral("pane: tool moveToolButton"));
   HMPlaceTrace::watch(mUi->gridOverlayComboBox, QStringLiteral("pane: combo gridOverlayComboBox"));
@@ -148,6 +146,7 @@ QVCoreStackPaneTransform::QVCoreStackPaneTransform(QWidget* parent)
 QVCoreStackPaneTransform::~QVCoreStackPaneTransform() {
   for (const QMetaObject::Connection& c : mLabelConnections) disconnect(c);
   delete mPending;
+  delete mKeystoneCommand;
   delete mUi;
 }
 
@@ -455,9 +454,27 @@ void QVCoreStackPaneTransform::onKeystoneButtonClicked(bool checked) {
     mUi->keystoneToolButton->setChecked(false);
     return;
   }
+  HMKeystoneToolCtrlr2* keystone = tools->keystoneToolController();
+  if (!keystone || !stackCtrlr()) {
+    mUi->keystoneToolButton->setChecked(false);
+    return;
+  }
   zoomFit();
-  if (mTransform->isKeystoneDefined()) mTransform->resetKeystoneCorners();
+  // The corners are dragged over the picture without them; the step Apply pushes starts from
+  // the state with them.
+  const _QVPointF tl = mTransform->topLeft(), tr = mTransform->topRight();
+  const _QVPointF bl = mTransform->bottomLeft(), br = mTransform->bottomRight();
+  keystone->InitializeOverlay(tl, tr, bl, br);
+  delete mKeystoneCommand;
+  mKeystoneCommand = new QVCoreStackCmdBundleChange(stackCtrlr(), QVCoreStackGroupFromBundle(mTransform), mTransform);
+  mKeystoneCommand->setLabelText(TransformTr("Apply Keystone"));
+  mKeystoneCommand->loadOrigInfoFromBundle(mTransform);
+  mKeystoneHadCorners = mTransform->isKeystoneDefined();
+  mKeystoneCorners[0] = tl, mKeystoneCorners[1] = tr, mKeystoneCorners[2] = br, mKeystoneCorners[3] = bl;
+  if (mKeystoneHadCorners) mTransform->resetKeystoneCorners();
   refresh();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: transform keystone on %1").arg(mKeystoneHadCorners));
   tools->beginOneShotToolSession(kToolKeystone);
   connect(hub, &PCEmitter::keystoneApply, this, &QVCoreStackPaneTransform::onKeystoneApply, Qt::UniqueConnection);
   connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneTransform::onClearOneShotToolSession,
@@ -467,12 +484,24 @@ void QVCoreStackPaneTransform::onKeystoneButtonClicked(bool checked) {
 void QVCoreStackPaneTransform::onKeystoneApply(const _QVPointF& topLeft, const _QVPointF& topRight,
                                                const _QVPointF& bottomLeft, const _QVPointF& bottomRight) {
   if (!mUi->keystoneToolButton->isChecked() || !mTransform) return;
+  // Taken before the session's end, which would put the cleared corners back.
+  QVCoreStackCmdBundleChange* command = mKeystoneCommand;
+  mKeystoneCommand = nullptr;
   IQVModuleCtrlr* module = moduleCtrlr();
   if (IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr) tools->endOneShotToolSession();
-  QVCoreStackCmdBundleChange* command = takePending(TransformTr("Apply Keystone"));
+  if (!command) command = takePending(TransformTr("Apply Keystone"));
   mTransform->setKeystoneCorners(topLeft, topRight, bottomRight, bottomLeft);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: transform keystone applied %1 %2 %3 %4")
+                                             .arg(double(topLeft.x))
+                                             .arg(double(topLeft.y))
+                                             .arg(double(bottomRight.x))
+                                             .arg(double(bottomRight.y)));
+  QVCoreStackCmdBundleChange* other = mPending == command ? nullptr : mPending;
   push(command);
+  mPending = other;
   refresh();
+  docModelChanged(false);
 }
 
 void QVCoreStackPaneTransform::onLevelButtonClicked(bool checked) {
@@ -548,6 +577,18 @@ void QVCoreStackPaneTransform::onClearOneShotToolSession() {
   if (mUi->keystoneToolButton->isChecked()) {
     mUi->keystoneToolButton->setChecked(false);
     disconnect(hub, &PCEmitter::keystoneApply, this, &QVCoreStackPaneTransform::onKeystoneApply);
+    // Ended without an Apply (Escape, a press elsewhere, another tool): the corners it cleared
+    // come back and no step is left.
+    if (mKeystoneCommand) {
+      delete mKeystoneCommand;
+      mKeystoneCommand = nullptr;
+      if (mKeystoneHadCorners && mTransform)
+        mTransform->setKeystoneCorners(mKeystoneCorners[0], mKeystoneCorners[1], mKeystoneCorners[2],
+                                       mKeystoneCorners[3]);
+      if (HMUtils::startupTraceEnabled())
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: transform keystone off"));
+      refresh();
+    }
   }
   if (mUi->levelToolButton->isChecked()) {
     mUi->levelToolButton->setChecked(false);

@@ -101,5 +101,11 @@ class QVCoreStackPaneTransform : public QVCoreStackPane {
   Ui::QVCoreStackPaneTransform* mUi = nullptr;
   QVCoreStackCmdBundleChange* mPending = nullptr;
   QVCoreStackBundleTransform* mTransform = nullptr;
+  // While the keystone tool runs: the step its Apply pushes, holding the state from before the
+  // corners were cleared for dragging, and those corners, put back when the session ends without
+  // an Apply.
+  QVCoreStackCmdBundleChange* mKeystoneCommand = nullptr;
+  bool mKeystoneHadCorners = false;
+  _QVPointF mKeystoneCorners[4]{};
   QList<QMetaObject::Connection> mLabelConnections;
 };
