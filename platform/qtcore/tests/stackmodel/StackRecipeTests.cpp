@@ -1,6 +1,6 @@
 // What the model hands the renderer: the recipe of a photo's settings (white balance by mode and
 // preset, the base of "Custom", the grey point, a switched-off bundle, curves, crop, orientation,
-// output), and the controllers' renders of a small raw made by the fixture script.
+// output, the keystone corners), and the controllers' renders of a small raw made by the fixture script.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -11,6 +11,7 @@
 #include "QVCoreImage.h"
 #include "QVCorePixelCreator.h"
 #include "QVCorePixelJob.h"
+#include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVDoc.h"
@@ -191,6 +192,35 @@ TEST(StackRecipe, TheSettingsReachTheRecipeInModelUnits) {
   params.applyDisplayProfile = true;
   params.displayProfileName = QStringLiteral("No Such Display Profile");
   EXPECT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 1062);
+}
+
+// The transform bundle's keystone corners reach the recipe clockwise from the top left; none
+// without corners or with the bundle switched off.
+TEST(StackRecipe, TheKeystoneCornersReachTheRecipe) {
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackBundle* made = nullptr;
+  ASSERT_EQ(stack->makeTransformBundle(made), 0);
+  auto* transform = dynamic_cast<QVCoreStackBundleTransform*>(made);
+  ASSERT_NE(transform, nullptr);
+  QVCoreStackCreateImageParams params(QStringLiteral("test"));
+  QVStackRecipe recipe;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  EXPECT_FALSE(recipe.keystone.defined);
+  transform->setKeystoneCorners({10, 5}, {80, 6}, {95, 60}, {2, 63});
+  stack->stackChanged(false);
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  ASSERT_TRUE(recipe.keystone.defined);
+  const float want[4][2] = {{10, 5}, {80, 6}, {95, 60}, {2, 63}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(recipe.keystone.corners[i].x, want[i][0]) << i;
+    EXPECT_EQ(recipe.keystone.corners[i].y, want[i][1]) << i;
+  }
+  transform->setEnabled(false);
+  stack->stackChanged(false);
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  EXPECT_FALSE(recipe.keystone.defined) << "a switched-off transform draws no keystone";
 }
 
 TEST(StackRecipe, ControllersRenderTheirPhotoAndCopiesRenderOnWorkers) {
