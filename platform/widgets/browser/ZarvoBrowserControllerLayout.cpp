@@ -206,10 +206,14 @@ bool ZarvoBrowserController::isVisibleKey(const QVExploreKey& key) const {
 }
 
 void ZarvoBrowserController::scheduleBrowserItemUpdate(const QVExploreKey& key) {
-  std::lock_guard<std::mutex> locker(fUpdateLock);
-  fPendingUpdates.insert(key);
-  if (fUpdateFlushQueued) return;
-  fUpdateFlushQueued = true;
+  {
+    std::lock_guard<std::mutex> locker(fUpdateLock);
+    fPendingUpdates.insert(key);
+    if (fUpdateFlushQueued) return;
+    fUpdateFlushQueued = true;
+  }
+  // Posted outside the lock: posting takes the event queue's own lock (and may wake the main
+  // thread), which the main thread's flush would otherwise wait behind.
   QMetaObject::invokeMethod(this, "flushItemUpdates", Qt::QueuedConnection);
 }
 

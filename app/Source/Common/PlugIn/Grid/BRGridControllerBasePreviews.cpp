@@ -201,13 +201,16 @@ void BRGridControllerBase::resizeReady(const QVExploreKey& key, int serial, cons
                 .arg(serial)
                 .arg(key.show()));
   // The cells change on the main thread: a resize finished on a cache thread goes there.
+  // All finished while one call waits go with it; the call is posted outside the lock, which the
+  // main thread's flush takes.
   if (QThread::currentThread() != thread()) {
-    std::lock_guard<std::mutex> lock(fResizeLock);
-    fFinishedResizes.append({key, serial, label, context});
-    if (!fResizeFlushQueued) {
+    {
+      std::lock_guard<std::mutex> lock(fResizeLock);
+      fFinishedResizes.append({key, serial, label, context});
+      if (fResizeFlushQueued) return;
       fResizeFlushQueued = true;
-      QMetaObject::invokeMethod(this, "flushResizes", Qt::QueuedConnection);
     }
+    QMetaObject::invokeMethod(this, "flushResizes", Qt::QueuedConnection);
     return;
   }
   deliverResize(key, serial, label, context);
