@@ -259,6 +259,7 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   QList<QVExploreKey> additionalKeys();
   QVExploreKey parentOfAdditionalKey(const QVExploreKey& photo);
   // Changes of the additional keys since the last call (read and reset at once).
+  void clearAdditionalVisibleKeys();
   int takeAdditionalKeysChangeCount() { return mAdditionalKeysChangeCount.exchange(0); }
   int additionalKeysChangeCount() const { return mAdditionalKeysChangeCount.load(); }
   // The photo recorded for a container (the catalogue keeps none yet, so it lives for the run).
@@ -380,6 +381,11 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   std::atomic<int> mAdditionalKeysChangeCount{0};
   QMutex mAdditionalKeysLock;
   ZarvoBrowserSerialModel* mSerialModel = nullptr;
+  // The same pairs from the photo's side (each photo's containers), so that the container a
+  // finished preview stands for is one look-up, not a walk of every folder shown.
+  QHash<QVExploreKey, QList<QVExploreKey>> mAdditionalKeyParents;
+  // Under mAdditionalKeysLock: container's photos no longer stand for it.
+  void forgetAdditionalKeyParents(const QVExploreKey& container);
   QVExploreService* mExploreSvc = nullptr;
   BRModelAdapterPreviewThread* mPreviewThread = nullptr;
   QHash<QVExploreKey, QVExploreKey> mContainerPreviewKeys;  // under mAdditionalKeysLock

@@ -2,6 +2,7 @@
 // additional visible keys that keep its preview flowing, and the cell drawn from that photo.
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <deque>
 
 #include "BRModelAdaptor.h"
@@ -186,8 +187,27 @@ void BRModelAdaptor::setContainerPreviewKey(const QVExploreKey& container, const
 void BRModelAdaptor::setAdditionalVisibleKeys(const QVExploreKey& container, const QVExploreKey& photo) {
   if (!container.isValid() || !photo.isValid()) return;
   QMutexLocker lock(&mAdditionalKeysLock);
+  forgetAdditionalKeyParents(container);
   mAdditionalVisibleKeys.insert(container, {photo});
+  mAdditionalKeyParents[photo].append(container);
   mAdditionalKeysChangeCount.fetch_add(1);
+}
+
+void BRModelAdaptor::forgetAdditionalKeyParents(const QVExploreKey& container) {
+  const auto was = mAdditionalVisibleKeys.constFind(container);
+  if (was == mAdditionalVisibleKeys.cend()) return;
+  for (const QVExploreKey& photo : was.value()) {
+    const auto parents = mAdditionalKeyParents.find(photo);
+    if (parents == mAdditionalKeyParents.end()) continue;
+    parents.value().removeAll(container);
+    if (parents.value().isEmpty()) mAdditionalKeyParents.erase(parents);
+  }
+}
+
+void BRModelAdaptor::clearAdditionalVisibleKeys() {
+  QMutexLocker lock(&mAdditionalKeysLock);
+  mAdditionalVisibleKeys.clear();
+  mAdditionalKeyParents.clear();
 }
 
 QList<QVExploreKey> BRModelAdaptor::getAdditionalVisibleKeys(const QVExploreKey& container) {
@@ -198,6 +218,7 @@ QList<QVExploreKey> BRModelAdaptor::getAdditionalVisibleKeys(const QVExploreKey&
 void BRModelAdaptor::removeAdditionalVisibleKeys(const QVExploreKey& container) {
   if (!container.isValid()) return;
   QMutexLocker lock(&mAdditionalKeysLock);
+  forgetAdditionalKeyParents(container);
   mAdditionalVisibleKeys.remove(container);
   mAdditionalKeysChangeCount.fetch_add(1);
 }
@@ -211,16 +232,14 @@ QList<QVExploreKey> BRModelAdaptor::additionalKeys() {
 
 QVExploreKey BRModelAdaptor::parentOfAdditionalKey(const QVExploreKey& photo) {
   QMutexLocker lock(&mAdditionalKeysLock);
-  for (auto it = mAdditionalVisibleKeys.cbegin(); it != mAdditionalVisibleKeys.cend(); ++it)
-    if (it.value().contains(photo)) return it.key();
-  return QVExploreKey();
+  const auto parents = mAdditionalKeyParents.constFind(photo);
+  if (parents == mAdditionalKeyParents.cend() || parents.value().isEmpty()) return QVExploreKey();
+  // The first in the containers' order, as a walk of them would find.
+  return *std::min_element(parents.value().cbegin(), parents.value().cend());
 }
 
 void BRModelAdaptor::setShowFolderPreviews(bool show) {
   if (show == mShowFolderPreviews) return;
-  if (!show) {
-    QMutexLocker lock(&mAdditionalKeysLock);
-    mAdditionalVisibleKeys.clear();
-  }
+  if (!show) clearAdditionalVisibleKeys();
   mShowFolderPreviews = show;
 }

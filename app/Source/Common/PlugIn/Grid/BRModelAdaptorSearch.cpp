@@ -167,10 +167,7 @@ void BRModelAdaptor::resetInternalState() {
     QMutexLocker lock(&mItemTypesLock);
     mItemTypes.clear();
   }
-  {
-    QMutexLocker lock(&mAdditionalKeysLock);
-    mAdditionalVisibleKeys.clear();
-  }
+  clearAdditionalVisibleKeys();
   mAdditionalKeysChangeCount.store(0);
 }
 
