@@ -368,6 +368,10 @@ void ZarvoBrowserController::rekey(const QVExploreKey& oldKey, const QVExploreKe
       if (key == oldKey) key = newKey;
     }
     if (fVisibleSet.remove(oldKey)) fVisibleSet.insert(newKey);
+    for (QVExploreKey& key : fLookAheadKeys) {
+      if (key == oldKey) key = newKey;
+    }
+    if (fLookAheadSet.remove(oldKey)) fLookAheadSet.insert(newKey);
   }
   std::shared_lock<std::shared_mutex> locker(fItemMapLock);
   for (BrowserItem* item : std::as_const(fBound)) {

@@ -74,6 +74,10 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   QList<int> visibleIndexes() const;
   // Whether the key is among the visible ones (any thread).
   bool isVisibleKey(const QVExploreKey& key) const;
+  // The look-ahead: the visible cells and a screen's worth either side, the cells kept bound so
+  // that a scroll finds them ready (any thread).
+  QList<QVExploreKey> lookAheadKeys() const;
+  bool isLookAheadKey(const QVExploreKey& key) const;
   int indexOfKey(const QVExploreKey& key) const;
   QVExploreKey keyAt(int index) const;
   // The key of the cell under point, in the view's viewport coordinates (unset over no cell or
@@ -262,7 +266,7 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   void schedulePoolFill();
   void unbindAll();
   BrowserItem* takeFreeItem(ZarvoBrowserModelItem* modelItem);
-  void publishVisible(const ZarvoBrowserLayout::Range& range);
+  void publishVisible(const ZarvoBrowserLayout::Range& range, const ZarvoBrowserLayout::Range& lookAhead);
   // Queued by name from any thread (a queued functor's copy is a race ThreadSanitizer reports).
   Q_INVOKABLE void flushItemUpdates();
   void buildKeyIndex() const;
@@ -319,6 +323,9 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   ZarvoBrowserLayout::Range fVisible;
   QList<QVExploreKey> fVisibleKeys;
   QSet<QVExploreKey> fVisibleSet;
+  ZarvoBrowserLayout::Range fLookAhead;
+  QList<QVExploreKey> fLookAheadKeys;
+  QSet<QVExploreKey> fLookAheadSet;
 
   // Cell repaints asked from any thread, flushed on the main thread.
   std::mutex fUpdateLock;

@@ -59,8 +59,9 @@ void ZarvoBrowserController::applyPositions() {
   computeRowsAndColumns();
   const QPoint scroll = scrollOffset();
   const ZarvoBrowserLayout::Range visible = fLayout.visibleRange(scroll);
-  if (bindRange(fLayout.poolRange(scroll), visible)) schedulePoolFill();
-  publishVisible(visible);
+  const ZarvoBrowserLayout::Range pool = fLayout.poolRange(scroll);
+  if (bindRange(pool, visible)) schedulePoolFill();
+  publishVisible(visible, pool);
 }
 
 void ZarvoBrowserController::schedulePoolFill() {
@@ -162,12 +163,17 @@ void ZarvoBrowserController::unbindAll() {
   fBound.clear();
 }
 
-void ZarvoBrowserController::publishVisible(const ZarvoBrowserLayout::Range& range) {
-  QList<QVExploreKey> keys;
-  if (!range.isEmpty()) {
-    keys.reserve(range.count());
-    for (int i = range.first; i <= range.last; ++i) keys.append(fKeys.at(i));
-  }
+void ZarvoBrowserController::publishVisible(const ZarvoBrowserLayout::Range& range,
+                                            const ZarvoBrowserLayout::Range& lookAhead) {
+  const auto keysOf = [this](const ZarvoBrowserLayout::Range& part) {
+    QList<QVExploreKey> keys;
+    if (part.isEmpty()) return keys;
+    keys.reserve(part.count());
+    for (int i = part.first; i <= part.last; ++i) keys.append(fKeys.at(i));
+    return keys;
+  };
+  QList<QVExploreKey> keys = keysOf(range);
+  QList<QVExploreKey> ahead = keysOf(lookAhead);
   bool changed = false;
   {
     std::unique_lock<std::shared_mutex> locker(fVisibleLock);
@@ -175,6 +181,12 @@ void ZarvoBrowserController::publishVisible(const ZarvoBrowserLayout::Range& ran
       fVisible = range;
       fVisibleSet = QSet<QVExploreKey>(keys.begin(), keys.end());
       fVisibleKeys = std::move(keys);
+      changed = true;
+    }
+    if (!(fLookAhead == lookAhead) || ahead != fLookAheadKeys) {
+      fLookAhead = lookAhead;
+      fLookAheadSet = QSet<QVExploreKey>(ahead.begin(), ahead.end());
+      fLookAheadKeys = std::move(ahead);
       changed = true;
     }
   }
@@ -203,6 +215,16 @@ QList<int> ZarvoBrowserController::visibleIndexes() const {
 bool ZarvoBrowserController::isVisibleKey(const QVExploreKey& key) const {
   std::shared_lock<std::shared_mutex> locker(fVisibleLock);
   return fVisibleSet.contains(key);
+}
+
+QList<QVExploreKey> ZarvoBrowserController::lookAheadKeys() const {
+  std::shared_lock<std::shared_mutex> locker(fVisibleLock);
+  return fLookAheadKeys;
+}
+
+bool ZarvoBrowserController::isLookAheadKey(const QVExploreKey& key) const {
+  std::shared_lock<std::shared_mutex> locker(fVisibleLock);
+  return fLookAheadSet.contains(key);
 }
 
 void ZarvoBrowserController::scheduleBrowserItemUpdate(const QVExploreKey& key) {

@@ -1,6 +1,9 @@
 // The grid's layout from indices, its pool of cells over 100,000 keys, the visible keys in
-// display order, and painting as the only time the model is asked for a picture.
+// display order and the look-ahead about them, and painting as the only time the model is asked
+// for a picture.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QScrollBar>
@@ -131,6 +134,33 @@ TEST(BrowserKitLayout, VisibleKeysInDisplayOrderAfterScrollAndResize) {
   grid.settle();
   EXPECT_NE(grid.controller->numColumns(), columns);
   expectOrder();
+}
+
+// The look-ahead is the visible cells and a screen of lines either side (cut at the grid's
+// ends), in display order, at the top, in the middle and at the end.
+TEST(BrowserKitLayout, LookAheadKeysAreTheVisibleCellsAndAScreenEitherSide) {
+  Grid grid({800, 600}, {100, 100});
+  grid.setKeys(1000);
+  const int columns = grid.controller->numColumns();
+  ASSERT_GT(columns, 0);
+  for (const int scrollTo : {0, 500, 999}) {
+    grid.controller->scrollToIndex(scrollTo);
+    grid.settle();
+    const ZarvoBrowserLayout::Range shown = grid.controller->visibleRange();
+    // A screen of lines: the viewport's height in cell lines, rounded up.
+    const int line = grid.controller->cellRect(0).height();
+    ASSERT_GT(line, 0);
+    const int screenLines = (grid.view->viewport()->height() + line - 1) / line;
+    const int first = std::max(0, (shown.first / columns - screenLines) * columns);
+    const int last = std::min(999, (shown.last / columns + screenLines + 1) * columns - 1);
+    const QList<QVExploreKey> ahead = grid.controller->lookAheadKeys();
+    ASSERT_EQ(ahead.size(), last - first + 1) << "scrolled to " << scrollTo;
+    for (int i = 0; i < ahead.size(); ++i) EXPECT_EQ(ahead.at(i), KeyOf(first + i)) << scrollTo;
+    EXPECT_TRUE(grid.controller->isLookAheadKey(KeyOf(first)));
+    EXPECT_TRUE(grid.controller->isLookAheadKey(KeyOf(last)));
+    if (first > 0) EXPECT_FALSE(grid.controller->isLookAheadKey(KeyOf(first - 1)));
+    if (last < 999) EXPECT_FALSE(grid.controller->isLookAheadKey(KeyOf(last + 1)));
+  }
 }
 
 TEST(BrowserKitLayout, PicturesAreAskedOnlyWhilePainting) {
