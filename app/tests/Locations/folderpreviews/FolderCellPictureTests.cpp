@@ -3,7 +3,8 @@
 // folder holding only a subfolder; background discovery finds the folders' photos, and the grid's
 // cells and the filmstrip's then show them, read back from what the windows last painted; the
 // folder of subfolders keeps the folder icon; a folder's picture that failed is asked for again
-// on the folder's cell.
+// on the folder's cell. Over many folders, previews are made only for the cells in the grid's
+// look-ahead, the others' once the grid scrolls to them.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,9 +19,12 @@
 
 #include "BRFilmstripLeader.h"
 #include "BRFolderPreviewDiscoveryThread.h"
+#include "BRModelAdapterPreviewThread.h"
 #include "BrowseGridSupport.h"
 #include "EventWaits.h"
 #include "QVExploreService.h"
+#include "QVPreviewSvc.h"
+#include "QVPreviewSvcEntry.h"
 #include "QVQtPathFilter.h"
 #include "ZarvoFilmstripController.h"
 #include "ZarvoFilmstripModel.h"
@@ -56,11 +60,9 @@ class FolderCellPicture : public browsetest::GridTest<> {
     ASSERT_EQ(fGrid->openContainer(Request(fTreeKey)), 0);
     ASSERT_EQ(fGrid->count(), 4);
     // As the browse controller serves its grid.
-    BRModelAdaptor* model = fAdaptor.get();
-    ZarvoBrowserRenderContext* context = fGrid->renderContext();
-    BRFolderPreviewDiscoveryThread::initialize(&fController, [model, context](QVExploreBaseItem* item) {
-      return model->queueJobForSubFolderPreview(item, {}, context);
-    });
+    BRGridController* grid = fGrid.get();
+    BRFolderPreviewDiscoveryThread::initialize(
+        &fController, [grid](QVExploreBaseItem* item) { return grid->containerPhotoFound(item); });
   }
   void TearDown() override {
     BRFolderPreviewDiscoveryThread::shutdown();
@@ -176,6 +178,89 @@ TEST_F(FolderCellPicture, TheFilmstripsFolderCellsShowTheSamePictures) {
   EXPECT_EQ(Shown(&stripView, cellOf(indexOf("only"))), icon) << "a folder of subfolders keeps the folder icon";
   strip->setLeader(nullptr);
   strip->Release();
+}
+
+// A tree of many folders of one photo each, more than the grid's look-ahead holds (800 x 600 of
+// 150 x 100 cells: 30 shown, 60 in the look-ahead at the top).
+class ManyFolderCells : public browsetest::GridTest<> {
+ protected:
+  static constexpr int kFolders = 200;
+  void SetUp() override {
+    GridTest::SetUp();
+    if (HasFatalFailure()) return;
+    const QString tree = fRoot + "/many";
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    for (int i = 0; i < kFolders; ++i) {
+      const QString folder = tree + QString::asprintf("/f%03d", i);
+      ASSERT_TRUE(QDir().mkpath(folder));
+      ASSERT_TRUE(image.save(folder + "/p.jpg", "JPEG", 80));
+    }
+    QVExploreKey treeKey;
+    ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(tree, true), QVQtPathFilter(),
+                                                          QVExploreService::ExploreParams(), nullptr, &treeKey),
+              0);
+    fController.folder = treeKey;
+    ASSERT_EQ(fGrid->openContainer(Request(treeKey)), 0);
+    ASSERT_EQ(fGrid->count(), kFolders);
+    BRGridController* grid = fGrid.get();
+    BRFolderPreviewDiscoveryThread::initialize(
+        &fController, [grid](QVExploreBaseItem* item) { return grid->containerPhotoFound(item); });
+  }
+  void TearDown() override {
+    BRFolderPreviewDiscoveryThread::shutdown();
+    GridTest::TearDown();
+  }
+  // Whether the preview service made a picture of the photo found for folder.
+  bool Pictured(const QVExploreKey& folder) {
+    const QVExploreKey photo = fAdaptor->containerPreviewKey(folder);
+    QVPreviewSvcEntry* entry = photo.isValid() ? QVPreviewSvc::sharedInstance()->checkCacheCopy(photo) : nullptr;
+    if (!entry) return false;
+    const bool made = !entry->previewCopy().isNull();
+    entry->Release();
+    return made;
+  }
+  // Lets events run until every folder of the look-ahead has its picture and no preview job is
+  // left anywhere (so no other folder's can still come).
+  bool WaitLookAheadPictured() {
+    return apptest::WaitFor(
+        [this] {
+          fView->viewport()->repaint();
+          for (const QVExploreKey& key : fGrid->lookAheadKeys())
+            if (!Pictured(key)) return false;
+          return fAdaptor->previewThread()->pendingCountForTesting() == 0 &&
+                 QVPreviewSvc::sharedInstance()->queuedJobCount() == 0;
+        },
+        60000);
+  }
+};
+
+TEST_F(ManyFolderCells, PreviewsAreQueuedForTheLookAheadOnlyAndTheRestOnceScrolledTo) {
+  const QList<QVExploreKey> all = fGrid->sortedKeys();
+  const QList<QVExploreKey> top = fGrid->lookAheadKeys();
+  ASSERT_GE(fGrid->visibleKeys().size(), 10);
+  ASSERT_LT(top.size(), kFolders / 2) << "the look-ahead holds less than half the folders";
+  BRFolderPreviewDiscoveryThread* discovery = BRFolderPreviewDiscoveryThread::sharedInstance();
+  ASSERT_EQ(discovery->discover(all), 0);
+  ASSERT_TRUE(apptest::WaitFor([discovery] { return discovery->passes() == 1; }, 60000));
+  for (const QVExploreKey& key : all)
+    ASSERT_TRUE(fAdaptor->containerPreviewKey(key).isValid()) << "every folder got its photo";
+  ASSERT_TRUE(WaitLookAheadPictured());
+  const QList<QVExploreKey> asked = fGrid->containerPhotosQueuedForTesting();
+  EXPECT_EQ(QSet<QVExploreKey>(asked.cbegin(), asked.cend()), QSet<QVExploreKey>(top.cbegin(), top.cend()));
+  for (int i = 0; i < all.size(); ++i)
+    if (!top.contains(all[i])) EXPECT_FALSE(Pictured(all[i])) << "folder " << i << " is beyond the look-ahead";
+
+  // The end of the grid: its look-ahead's folders get theirs; those between, still none.
+  fGrid->scrollToIndex(kFolders - 1);
+  QCoreApplication::processEvents();
+  const QList<QVExploreKey> bottom = fGrid->lookAheadKeys();
+  ASSERT_TRUE(bottom.contains(all.last()));
+  ASSERT_TRUE(WaitLookAheadPictured());
+  for (int i = 0; i < all.size(); ++i) {
+    const bool shown = top.contains(all[i]) || bottom.contains(all[i]);
+    EXPECT_EQ(Pictured(all[i]), shown) << "folder " << i;
+  }
 }
 
 }  // namespace

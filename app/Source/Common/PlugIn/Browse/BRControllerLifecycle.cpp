@@ -64,11 +64,11 @@ int BRController::activate() {
     setupUtilityToolWellButtons();
     activatePanes();
     // The folder cells without a picture get their first photo's, found in the background; its
-    // preview is made for the grid's cells.
+    // preview is made for the grid's cells, at once for the cells in the grid's look-ahead and
+    // for the others when they scroll there.
     BRFolderPreviewDiscoveryThread::initialize(this, [this](QVExploreBaseItem* photo) {
-      BRModelAdaptor* model = mBrowseModel;
-      ZarvoBrowserRenderContext* context = mGridController ? mGridController->renderContext() : nullptr;
-      return model ? model->queueJobForSubFolderPreview(photo, {}, context) : 0;
+      BRGridController* grid = mGridController;
+      return grid ? grid->containerPhotoFound(photo) : 0;
     });
     if (mGridController) mGridController->activate();
     attachFilmstrip();

@@ -110,6 +110,8 @@ void BRGridController::gridControllerSetup(bool shared) {
           Qt::UniqueConnection);
   setScrollingControlsOption(HMScrollingControlsOption{});
   connect(&mRetryTimer, &QTimer::timeout, this, &BRGridController::onRetryRefresh, Qt::UniqueConnection);
+  connect(this, &ZarvoBrowserController::visibleRangeChanged, this, &BRGridController::queueLookAheadContainerPhotos,
+          Qt::UniqueConnection);
   mRetryTimer.setInterval(500);
   mUpdateGridTimer.setSingleShot(true);
   connect(
@@ -187,6 +189,10 @@ int BRGridController::openContainer(const ZarvoBrowserOpenParams_t& request) {
   {
     QMutexLocker lock(&mRetryKeysLock);
     mRetryKeys.clear();
+  }
+  {
+    std::lock_guard<std::mutex> lock(fContainerPhotosLock);
+    fContainerPhotosAsked.clear();
   }
   if (currentContainerKey().isValid()) rememberVisibleChild(currentContainerKey(), request.containerKey);
   clearSelection();

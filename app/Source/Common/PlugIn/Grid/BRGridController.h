@@ -3,6 +3,7 @@
 // it shows, and keeps the grid updates and retries paced by their timers.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QPointF>
@@ -153,6 +154,15 @@ class BRGridController : public BRGridControllerBase {
   // holds it): the photos join the visible keys, so their finished previews are kept, and the
   // containers' cells, here and in the strip, are drawn again.
   void containerPhotosChosen(const QList<QVExploreKey>& containers);
+  // Any thread (background discovery's callback): photo was chosen for the container it stands
+  // for (the model holds the pair). Its preview is queued now only while the container's cell
+  // is in the look-ahead; the others' when they scroll there. 0.
+  int containerPhotoFound(QVExploreBaseItem* photo);
+  // Main thread, at every change of the look-ahead: the previews of the photos chosen for the
+  // containers in it that were not asked for yet.
+  void queueLookAheadContainerPhotos();
+  // Tests: the containers whose photo's preview was queued since the grid was last filled.
+  QList<QVExploreKey> containerPhotosQueuedForTesting() const;
   void preflightPreviews();
   void preflightPreviewsNow(int before, int after);
   QSet<QString> allDisplayProfiles() const;
@@ -237,6 +247,11 @@ class BRGridController : public BRGridControllerBase {
   QVExploreKey fOpenedContainer;
   mutable std::mutex fPreflightKeysLock;
   std::vector<QVExploreKey> fLastPreflightKeys;
+  // The photo whose preview was queued for each container, so that each is asked for once
+  // (a cell that later misses its picture asks again by its paint).
+  bool markContainerPhotoAsked(const QVExploreKey& container, const QVExploreKey& photo);
+  mutable std::mutex fContainerPhotosLock;
+  QHash<QVExploreKey, QVExploreKey> fContainerPhotosAsked;
   // The cataloguer held back for the first screen (BRGridControllerCatalogerHold.cpp): while the
   // adaptor holds it, a 50 ms check releases it once every visible cell holds its picture. Any
   // thread: from another it is queued to the grid's by name.

@@ -241,6 +241,47 @@ void BRGridController::containerPhotosChosen(const QList<QVExploreKey>& containe
   }
 }
 
+bool BRGridController::markContainerPhotoAsked(const QVExploreKey& container, const QVExploreKey& photo) {
+  std::lock_guard<std::mutex> lock(fContainerPhotosLock);
+  const auto asked = fContainerPhotosAsked.find(container);
+  if (asked != fContainerPhotosAsked.end() && asked.value() == photo) return false;
+  fContainerPhotosAsked.insert(container, photo);
+  return true;
+}
+
+int BRGridController::containerPhotoFound(QVExploreBaseItem* item) {
+  if (!mModelAdaptor || !item) return 0;
+  QVExploreKey photo;
+  {
+    QVExploreItemLocker lock(item);
+    photo = item->key();
+  }
+  const QVExploreKey container = mModelAdaptor->parentOfAdditionalKey(photo);
+  if (!container.isValid() || !photo.isValid()) return 0;
+  // The model holds the photo before the look-ahead is read here, and the main thread publishes
+  // a new look-ahead before it reads the model: one side or both see the other, and the mark
+  // lets only one of them queue.
+  if (!isLookAheadKey(container)) return 0;
+  if (markContainerPhotoAsked(container, photo))
+    mModelAdaptor->queueContainerPhotoJob(container, photo, renderContext());
+  return 0;
+}
+
+void BRGridController::queueLookAheadContainerPhotos() {
+  GridPreviewsAssertMain(this);
+  if (!mModelAdaptor || !theme().showFolderPreviews) return;
+  for (const QVExploreKey& key : lookAheadKeys()) {
+    const QVExploreKey photo = mModelAdaptor->containerPreviewKey(key);
+    if (photo.isValid() && markContainerPhotoAsked(key, photo))
+      mModelAdaptor->queueContainerPhotoJob(key, photo, renderContext());
+  }
+}
+
+QList<QVExploreKey> BRGridController::containerPhotosQueuedForTesting() const {
+  std::lock_guard<std::mutex> lock(fContainerPhotosLock);
+  return fContainerPhotosAsked.keys();
+}
+
 void BRGridController::onPreviewError(const QVPreviewSvcInfo& info) {
   const QVExploreKey key = info.key;
   if (!key.isValid()) return;

@@ -209,6 +209,9 @@ class BRModelAdaptor : public ZarvoBrowserModel {
                    ZarvoBrowserRenderContext* context, bool forContainer, const QString& ref, bool refOnly);
   int queueJobForSubFolderPreview(QVExploreBaseItem* item, const QSet<QString>& transforms,
                                   ZarvoBrowserRenderContext* context);
+  // The same for the photo standing for container, by key (any thread).
+  void queueContainerPhotoJob(const QVExploreKey& container, const QVExploreKey& photo,
+                              ZarvoBrowserRenderContext* context);
   // A fresh preview of a photo for reprocessing, under a new serial (every older thumbnail of it
   // is stale from then on); runnable, when set, runs on the service's worker with the picture.
   int processPreview(QVExploreBaseItem* item, const QSet<QString>& transforms,
@@ -256,10 +259,10 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   void setAdditionalVisibleKeys(const QVExploreKey& container, const QVExploreKey& photo);
   QList<QVExploreKey> getAdditionalVisibleKeys(const QVExploreKey& container);
   void removeAdditionalVisibleKeys(const QVExploreKey& container);
+  void clearAdditionalVisibleKeys();
   QList<QVExploreKey> additionalKeys();
   QVExploreKey parentOfAdditionalKey(const QVExploreKey& photo);
   // Changes of the additional keys since the last call (read and reset at once).
-  void clearAdditionalVisibleKeys();
   int takeAdditionalKeysChangeCount() { return mAdditionalKeysChangeCount.exchange(0); }
   int additionalKeysChangeCount() const { return mAdditionalKeysChangeCount.load(); }
   // The photo recorded for a container (the catalogue keeps none yet, so it lives for the run).
@@ -378,14 +381,14 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   std::list<ContextCacheEntry> mContextCacheEntries;
   QMutex mContextCacheLock;
   QMap<QVExploreKey, QList<QVExploreKey>> mAdditionalVisibleKeys;
-  std::atomic<int> mAdditionalKeysChangeCount{0};
-  QMutex mAdditionalKeysLock;
-  ZarvoBrowserSerialModel* mSerialModel = nullptr;
   // The same pairs from the photo's side (each photo's containers), so that the container a
   // finished preview stands for is one look-up, not a walk of every folder shown.
   QHash<QVExploreKey, QList<QVExploreKey>> mAdditionalKeyParents;
   // Under mAdditionalKeysLock: container's photos no longer stand for it.
   void forgetAdditionalKeyParents(const QVExploreKey& container);
+  std::atomic<int> mAdditionalKeysChangeCount{0};
+  QMutex mAdditionalKeysLock;
+  ZarvoBrowserSerialModel* mSerialModel = nullptr;
   QVExploreService* mExploreSvc = nullptr;
   BRModelAdapterPreviewThread* mPreviewThread = nullptr;
   QHash<QVExploreKey, QVExploreKey> mContainerPreviewKeys;  // under mAdditionalKeysLock

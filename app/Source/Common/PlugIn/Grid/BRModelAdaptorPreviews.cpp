@@ -201,6 +201,13 @@ int BRModelAdaptor::queueJobForSubFolderPreview(QVExploreBaseItem* item, const Q
   return 0;
 }
 
+void BRModelAdaptor::queueContainerPhotoJob(const QVExploreKey& container, const QVExploreKey& photo,
+                                            ZarvoBrowserRenderContext* context) {
+  if (!container.isValid() || !photo.isValid()) return;
+  // Under the container's name, where its cell looks for the picture.
+  mPreviewThread->queueJob(photo, mMaxPreviewSize, {}, context, true, labelForItem(container, 3), false);
+}
+
 void BRModelAdaptor::queuePreviewForResize(const QVExploreKey& key) {
   if (!mPreviewSvc || !mCache) return;
   // The settings are read before the contexts' lock: the catalogue is not asked under it.
