@@ -1,7 +1,7 @@
 // Container cells: the photo found for a folder (breadth first, at most 300 visits), the
-// recorded photo kept, the additional visible keys and their change counter, folder previews
-// turned off; searches and scenes: mount parents hidden, containers and types primed, scenes of
-// folders and photos, limited exploring.
+// recorded photo kept, the additional visible keys, the container each photo stands for and
+// their change counter, folder previews turned off; searches and scenes: mount parents hidden,
+// containers and types primed, scenes of folders and photos, limited exploring.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -98,6 +98,20 @@ TEST_F(Containers, AdditionalKeysAndTheirCounter) {
   fAdaptor->setShowFolderPreviews(true);
   EXPECT_TRUE(fAdaptor->additionalKeys().isEmpty());
   EXPECT_EQ(fAdaptor->additionalKeysChangeCount(), 0);
+  EXPECT_FALSE(fAdaptor->parentOfAdditionalKey(photo).isValid()) << "cleared";
+  // The container a photo stands for follows every change: a container given another photo,
+  // one removed, all cleared.
+  const QVExploreKey other(1, 400);
+  fAdaptor->setAdditionalVisibleKeys(b, photo);
+  fAdaptor->setAdditionalVisibleKeys(a, photo);
+  fAdaptor->setAdditionalVisibleKeys(a, other);
+  EXPECT_EQ(fAdaptor->parentOfAdditionalKey(photo), b);
+  EXPECT_EQ(fAdaptor->parentOfAdditionalKey(other), a);
+  fAdaptor->removeAdditionalVisibleKeys(b);
+  EXPECT_FALSE(fAdaptor->parentOfAdditionalKey(photo).isValid());
+  EXPECT_EQ(fAdaptor->parentOfAdditionalKey(other), a);
+  fAdaptor->setShowFolderPreviews(false);
+  EXPECT_FALSE(fAdaptor->parentOfAdditionalKey(other).isValid());
 }
 
 TEST_F(Containers, FolderPreviewsOffDrawNothing) {
