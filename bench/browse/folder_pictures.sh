@@ -3,7 +3,8 @@
 # JPEGs each under Pictures/tree; the release Vintrel under a private X server, pinned to CORES at
 # nice 10, opens the tree's cell; the time from the grid filled to "sources: discovery done" (each
 # shown folder explored for its first photo), the folders pictured and the main thread's longest
-# gap from the discovery's start to its end (with what held it). Floor on the same
+# gap from the discovery's start to its end (with what held it), and from the navigation's first
+# screen complete to the end (the stretch the discovery has to itself). Floor on the same
 # processors: `find -type f -name '*.jpg' | sort` of the same tree (listing it all once).
 # usage: bench/browse/folder_pictures.sh BUILD [FOLDERS] [PHOTOS]   (a release tree)
 #   CORES=2-3 bench/browse/folder_pictures.sh build/release 2000 10

@@ -21,6 +21,8 @@ void BRDiscoveryGapTrace::begin() {
   mOwnsSteps = !BRMainThreadSteps::instance()->running();
   BRMainThreadSteps::instance()->start();
   mGap.restart(0);
+  mAfterScreen.restart(0);
+  mScreenDone = mOwnsSteps;
   mTicker->start();
 }
 
@@ -31,16 +33,37 @@ void BRDiscoveryGapTrace::end() {
   mTicker->stop();
   if (mOwnsSteps) BRMainThreadSteps::instance()->stop();
   mOwnsSteps = false;
-  HMUtils::extraLoggingForStartupCrash(
-      QStringLiteral("sources: discovery longest main-thread gap %1 ms: %2").arg(mGap.ms).arg(mGap.cause));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: discovery longest main-thread gap %1 ms: %2; after "
+                                                      "the first screen %3 ms: %4")
+                                           .arg(mGap.ms)
+                                           .arg(mGap.cause)
+                                           .arg(mAfterScreen.ms)
+                                           .arg(mAfterScreen.cause));
+}
+
+void BRDiscoveryGapTrace::note(BRMainThreadSteps::LongestGap& gap, qint64 nowMs, const QString& cause) {
+  if (nowMs - gap.lastTickMs > gap.ms) {
+    gap.ms = nowMs - gap.lastTickMs;
+    gap.cause = cause;
+  }
+  gap.lastTickMs = nowMs;
 }
 
 void BRDiscoveryGapTrace::tick() {
   // A navigation's trace that held the watcher stops it when its first screen completes: this
-  // trace then starts it again for itself.
+  // trace then starts it again for itself, and the stretch after the first screen begins.
+  const qint64 now = mClock.elapsed();
+  bool screenDoneNow = false;
   if (!BRMainThreadSteps::instance()->running()) {
     BRMainThreadSteps::instance()->start();
     mOwnsSteps = true;
+    screenDoneNow = !mScreenDone;
   }
-  mGap.tick(mClock.elapsed());
+  const QString cause = BRMainThreadSteps::instance()->take().text();
+  note(mGap, now, cause);
+  if (mScreenDone) note(mAfterScreen, now, cause);
+  if (screenDoneNow) {
+    mScreenDone = true;
+    mAfterScreen.restart(now);
+  }
 }

@@ -18,14 +18,20 @@ class BRDiscoveryGapTrace : public QObject {
 
   // A discovery starts (a pass under way goes on counting): a 10 ms tick of the main thread.
   void begin();
-  // The discovery ended: "sources: discovery longest main-thread gap MS ms: CAUSE", then the
-  // tick stops. Nothing without a begin.
+  // The discovery ended: "sources: discovery longest main-thread gap MS ms: CAUSE; after the
+  // first screen MS ms: CAUSE", then the tick stops. The second is from the navigation's first
+  // screen complete on (the whole discovery when no navigation was under way at its start):
+  // the stretch the discovery has to itself. Nothing without a begin.
   void end();
 
  private:
   void tick();
+  // Gap ends at nowMs with cause: kept when it is the longest of gap's.
+  static void note(BRMainThreadSteps::LongestGap& gap, qint64 nowMs, const QString& cause);
   QElapsedTimer mClock;
   BRMainThreadSteps::LongestGap mGap;
+  BRMainThreadSteps::LongestGap mAfterScreen;
+  bool mScreenDone = false;
   QTimer* mTicker = nullptr;
   bool mBegun = false;
   bool mOwnsSteps = false;
