@@ -20,37 +20,23 @@ bool Alike(QVImageRef a, QVImageRef b) {
          QVImageGetNumPlanes(a) == QVImageGetNumPlanes(b) && QVImageGetColorSpaceType(a) == QVImageGetColorSpaceType(b);
 }
 
-// Bytes as samples 0 to 1: the same values as the division, looked up.
-struct ByteSamples {
-  float value[256];
-  ByteSamples() {
-    for (int v = 0; v < 256; ++v) value[v] = float(v) / float(std::numeric_limits<uint8_t>::max());
-  }
-};
-const ByteSamples kByteSamples;
-
+// A sample as 0 to 1 and back (rounded, clamped): the division and the product written out so
+// that the loops below vectorise (no table to gather from, no copy through memory per sample).
 template <class T>
-struct Sample {
-  static float Load(const uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (std::is_floating_point_v<T>)
-      return v;
-    else if constexpr (std::is_same_v<T, uint8_t>)
-      return kByteSamples.value[v];
-    else
-      return float(v) / float(std::numeric_limits<T>::max());
-  }
-  static void Store(uint8_t* p, float f) {
-    f = std::clamp(f, 0.0f, 1.0f);
-    T v;
-    if constexpr (std::is_floating_point_v<T>)
-      v = f;
-    else
-      v = T(f * float(std::numeric_limits<T>::max()) + 0.5f);
-    std::memcpy(p, &v, sizeof v);
-  }
-};
+inline float Unit(T v) {
+  if constexpr (std::is_floating_point_v<T>)
+    return v;
+  else
+    return float(v) / float(std::numeric_limits<T>::max());
+}
+template <class T>
+inline T FromUnit(float f) {
+  f = std::clamp(f, 0.0f, 1.0f);
+  if constexpr (std::is_floating_point_v<T>)
+    return f;
+  else
+    return T(int32_t(f * float(std::numeric_limits<T>::max()) + 0.5f));  // through int32: it vectorises
+}
 
 // The separable blend functions of the rendered modes over a backdrop sample cb and a source
 // sample cs (0 to 1): what the source's colour becomes where the backdrop is opaque.
@@ -64,15 +50,16 @@ struct BlendScreen {
   static float Mix(float cb, float cs) { return cb + cs - cb * cs; }
 };
 struct BlendOverlay {
-  static float Mix(float cb, float cs) {
-    return cb <= 0.5f ? 2.0f * cb * cs : 1.0f - 2.0f * (1.0f - cb) * (1.0f - cs);
-  }
+  static float Mix(float cb, float cs) { return cb <= 0.5f ? 2.0f * cb * cs : 1.0f - 2.0f * (1.0f - cb) * (1.0f - cs); }
 };
 struct BlendSoftLight {
   static float Mix(float cb, float cs) {
-    if (cs <= 0.5f) return cb - (1.0f - 2.0f * cs) * cb * (1.0f - cb);
+    // Both halves worked and one chosen, without a branch (cb is 0 to 1: its root is defined;
+    // the library is built without errno from maths, so the root is one instruction).
+    const float dark = cb - (1.0f - 2.0f * cs) * cb * (1.0f - cb);
     const float d = cb <= 0.25f ? ((16.0f * cb - 12.0f) * cb + 4.0f) * cb : std::sqrt(cb);
-    return cb + (2.0f * cs - 1.0f) * (d - cb);
+    const float light = cb + (2.0f * cs - 1.0f) * (d - cb);
+    return cs <= 0.5f ? dark : light;
   }
 };
 struct BlendDarken {
@@ -88,74 +75,143 @@ struct BlendDifference {
 // Straight-alpha "over" of every pixel of top onto bottom, written into out; the top's alpha
 // is scaled by its mask's sample (0 to 1) when there is one. Outside the normal mode the top's
 // colour is first mixed with the bottom's by the mode, as far as the bottom is opaque:
-// cs' = (1 - ab) cs + ab B(cb, cs).
-template <class T, class Mode, int kRGBA = 0>
-void OverPixels(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels, int dynamicPlanes,
-                bool dynamicAlpha, float topOpacity, float bottomOpacity, const float* mask) {
+// cs' = (1 - ab) cs + ab B(cb, cs). The mode, the planes (kPlanes, 0: given at run time), the
+// alpha plane and the mask are fixed for the whole call. The pixels go a run at a time through
+// planes of floats (read apart, blended plane by plane, put together again): each step a loop
+// without a branch per sample (each choice a select), which the compiler vectorises. The
+// arithmetic is the per-sample formula's, in its order, so every result is the same as one pixel
+// at a time.
+constexpr size_t kOverRun = 256;
+template <class T, class Mode, int kPlanes, bool kAlpha, bool kMask>
+void OverPixels(const T* top, const T* bottom, T* out, size_t pixels, int dynamicPlanes, float topOpacity,
+                float bottomOpacity, const float* mask) {
   constexpr bool kNormal = std::is_same_v<Mode, BlendNormal>;
-  // RGBA (kRGBA) is known when compiled: the compiler unrolls the samples of a pixel.
-  const int planes = kRGBA ? 4 : dynamicPlanes;
-  const bool alpha = kRGBA ? true : dynamicAlpha;
-  const size_t stride = size_t(planes) * sizeof(T);
-  const int colours = alpha ? planes - 1 : planes;
-  for (size_t i = 0; i < pixels; ++i) {
-    const uint8_t* t = top + i * stride;
-    const uint8_t* b = bottom + i * stride;
-    uint8_t* o = out + i * stride;
-    float at = (alpha ? Sample<T>::Load(t + colours * sizeof(T)) : 1.0f) * topOpacity;
-    if (mask) at *= mask[i];
-    if constexpr (kNormal && !std::is_floating_point_v<T>) {
-      // An opaque top covers the bottom: the blend below gives the top's samples exactly.
-      if (at >= 1.0f) {
-        std::memcpy(o, t, stride);
-        if (alpha) Sample<T>::Store(o + colours * sizeof(T), 1.0f);
-        continue;
+  constexpr bool kCover = kNormal && !std::is_floating_point_v<T>;
+  const int planes = kPlanes ? kPlanes : dynamicPlanes;
+  const size_t stride = size_t(planes);
+  const int colours = kAlpha ? planes - 1 : planes;
+  // The runs' planes: top, bottom and out, kOverRun samples each.
+  std::vector<float> topRun(stride * kOverRun), bottomRun(stride * kOverRun);
+  // Out as whole numbers (in the sample's range) until put together: the rounding vectorises.
+  using Out = std::conditional_t<std::is_floating_point_v<T>, float, int32_t>;
+  std::vector<Out> outRun(stride * kOverRun);
+  float at[kOverRun], ab[kOverRun], ao[kOverRun], ws[kOverRun], wb[kOverRun];
+  for (size_t start = 0; start < pixels; start += kOverRun) {
+    const size_t n = std::min(kOverRun, pixels - start);
+    const T* t = top + start * stride;
+    const T* b = bottom + start * stride;
+    T* o = out + start * stride;
+    float* ft = topRun.data();
+    float* fb = bottomRun.data();
+    Out* to = outRun.data();
+    for (size_t i = 0; i < n; ++i)
+      for (int c = 0; c < planes; ++c) {
+        ft[size_t(c) * kOverRun + i] = Unit<T>(t[i * stride + size_t(c)]);
+        fb[size_t(c) * kOverRun + i] = Unit<T>(b[i * stride + size_t(c)]);
+      }
+    const float* alphaTop = ft + size_t(colours) * kOverRun;
+    const float* alphaBottom = fb + size_t(colours) * kOverRun;
+    for (size_t i = 0; i < n; ++i) {
+      at[i] = (kAlpha ? alphaTop[i] : 1.0f) * topOpacity;
+      if constexpr (kMask) at[i] *= mask[start + i];
+      ab[i] = (kAlpha ? alphaBottom[i] : 1.0f) * bottomOpacity;
+      ao[i] = at[i] + ab[i] * (1.0f - at[i]);
+      // The weights of the mixed source and of the backdrop.
+      const float inverse = ao[i] > 0.0f ? 1.0f / (ao[i] > 0.0f ? ao[i] : 1.0f) : 0.0f;
+      ws[i] = at[i] * inverse;
+      wb[i] = ab[i] * (1.0f - at[i]) * inverse;
+    }
+    for (int c = 0; c < colours; ++c) {
+      const float* ct = ft + size_t(c) * kOverRun;
+      const float* cb = fb + size_t(c) * kOverRun;
+      Out* value = to + size_t(c) * kOverRun;
+      // The cost model shies from the normal mode's division; vector division is still the faster.
+#pragma clang loop vectorize(enable)
+      for (size_t i = 0; i < n; ++i) {
+        float mixed;
+        if constexpr (kNormal) {
+          const bool shown = ao[i] > 0.0f;
+          mixed = shown ? (ct[i] * at[i] + cb[i] * ab[i] * (1.0f - at[i])) / (shown ? ao[i] : 1.0f) : 0.0f;
+        } else {
+          const float cs = (1.0f - ab[i]) * ct[i] + ab[i] * std::clamp(Mode::Mix(cb[i], ct[i]), 0.0f, 1.0f);
+          mixed = cs * ws[i] + cb[i] * wb[i];
+        }
+        value[i] = Out(FromUnit<T>(mixed));
       }
     }
-    float ab = (alpha ? Sample<T>::Load(b + colours * sizeof(T)) : 1.0f) * bottomOpacity;
-    float ao = at + ab * (1.0f - at);
-    if constexpr (kNormal) {
-      for (int c = 0; c < colours; ++c) {
-        float ct = Sample<T>::Load(t + c * sizeof(T)), cb = Sample<T>::Load(b + c * sizeof(T));
-        float value = ao > 0.0f ? (ct * at + cb * ab * (1.0f - at)) / ao : 0.0f;
-        Sample<T>::Store(o + c * sizeof(T), value);
-      }
-    } else {
-      // The weights of the mixed source and of the backdrop, once per pixel.
-      const float inverse = ao > 0.0f ? 1.0f / ao : 0.0f;
-      const float ws = at * inverse, wb = ab * (1.0f - at) * inverse;
-      for (int c = 0; c < colours; ++c) {
-        float ct = Sample<T>::Load(t + c * sizeof(T)), cb = Sample<T>::Load(b + c * sizeof(T));
-        ct = (1.0f - ab) * ct + ab * std::clamp(Mode::Mix(cb, ct), 0.0f, 1.0f);
-        Sample<T>::Store(o + c * sizeof(T), ct * ws + cb * wb);
+    if constexpr (kAlpha) {
+      Out* value = to + size_t(colours) * kOverRun;
+      for (size_t i = 0; i < n; ++i) value[i] = Out(FromUnit<T>(ao[i]));
+    }
+    for (size_t i = 0; i < n; ++i) {
+      // An opaque normal top covers the bottom: its samples exactly, as they are, and opaque.
+      const bool cover = kCover && at[i] >= 1.0f;
+      for (int c = 0; c < planes; ++c) {
+        const T own = kAlpha && c == colours ? std::numeric_limits<T>::max() : t[i * stride + size_t(c)];
+        o[i * stride + size_t(c)] = cover ? own : T(to[size_t(c) * kOverRun + i]);
       }
     }
-    if (alpha) Sample<T>::Store(o + colours * sizeof(T), ao);
   }
+}
+
+// The loop for the planes, alpha and mask at hand: RGBA and grey with alpha (the compositor's
+// bands) known when compiled, so the samples of a pixel are unrolled.
+template <class T, class Mode, bool kMask>
+void OverWithMask(const T* top, const T* bottom, T* out, size_t pixels, int planes, bool alpha, float topOpacity,
+                  float bottomOpacity, const float* mask) {
+  if (planes == 4 && alpha)
+    OverPixels<T, Mode, 4, true, kMask>(top, bottom, out, pixels, planes, topOpacity, bottomOpacity, mask);
+  else if (planes == 2 && alpha)
+    OverPixels<T, Mode, 2, true, kMask>(top, bottom, out, pixels, planes, topOpacity, bottomOpacity, mask);
+  else if (alpha)
+    OverPixels<T, Mode, 0, true, kMask>(top, bottom, out, pixels, planes, topOpacity, bottomOpacity, mask);
+  else
+    OverPixels<T, Mode, 0, false, kMask>(top, bottom, out, pixels, planes, topOpacity, bottomOpacity, mask);
 }
 
 template <class T, class Mode>
 void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels, int planes, bool alpha,
           float topOpacity, float bottomOpacity, const float* mask) {
-  if (planes == 4 && alpha)
-    OverPixels<T, Mode, 1>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+  // The buffers are the caller's vectors of bytes, aligned for any sample type.
+  const T* t = reinterpret_cast<const T*>(top);
+  const T* b = reinterpret_cast<const T*>(bottom);
+  T* o = reinterpret_cast<T*>(out);
+  if (mask)
+    OverWithMask<T, Mode, true>(t, b, o, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
   else
-    OverPixels<T, Mode>(top, bottom, out, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
+    OverWithMask<T, Mode, false>(t, b, o, pixels, planes, alpha, topOpacity, bottomOpacity, mask);
 }
 
 // Calls f with the blend function of a rendered mode; false for another mode.
 template <class F>
 bool WithMode(uint32_t mode, F&& f) {
   switch (mode) {
-    case kQVEffectsBlendNormal: f(BlendNormal{}); return true;
-    case kQVEffectsBlendMultiply: f(BlendMultiply{}); return true;
-    case kQVEffectsBlendScreen: f(BlendScreen{}); return true;
-    case kQVEffectsBlendOverlay: f(BlendOverlay{}); return true;
-    case kQVEffectsBlendSoftLight: f(BlendSoftLight{}); return true;
-    case kQVEffectsBlendDarken: f(BlendDarken{}); return true;
-    case kQVEffectsBlendLighten: f(BlendLighten{}); return true;
-    case kQVEffectsBlendDifference: f(BlendDifference{}); return true;
-    default: return false;
+    case kQVEffectsBlendNormal:
+      f(BlendNormal{});
+      return true;
+    case kQVEffectsBlendMultiply:
+      f(BlendMultiply{});
+      return true;
+    case kQVEffectsBlendScreen:
+      f(BlendScreen{});
+      return true;
+    case kQVEffectsBlendOverlay:
+      f(BlendOverlay{});
+      return true;
+    case kQVEffectsBlendSoftLight:
+      f(BlendSoftLight{});
+      return true;
+    case kQVEffectsBlendDarken:
+      f(BlendDarken{});
+      return true;
+    case kQVEffectsBlendLighten:
+      f(BlendLighten{});
+      return true;
+    case kQVEffectsBlendDifference:
+      f(BlendDifference{});
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -219,8 +275,12 @@ int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom,
     std::vector<uint8_t> raw(pixels * size_t(maskDepth / 8));
     if (int err = QVImageRead(topMask, QVImageGetBounds(topMask), 0, -1, raw.data(), 0)) return err;
     m.resize(pixels);
-    for (size_t i = 0; i < pixels; ++i)
-      m[i] = maskDepth == 8 ? Sample<uint8_t>::Load(raw.data() + i) : Sample<uint16_t>::Load(raw.data() + i * 2);
+    if (maskDepth == 8) {
+      for (size_t i = 0; i < pixels; ++i) m[i] = Unit<uint8_t>(raw[i]);
+    } else {
+      const uint16_t* wide = reinterpret_cast<const uint16_t*>(raw.data());
+      for (size_t i = 0; i < pixels; ++i) m[i] = Unit<uint16_t>(wide[i]);
+    }
   }
   const float* mask = topMask ? m.data() : nullptr;
   if (depth == 8)
