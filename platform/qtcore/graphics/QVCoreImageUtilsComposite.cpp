@@ -116,7 +116,9 @@ struct CompositeRowsOut {
 };
 
 // The area's pixels into the band with an alpha plane (opaque where the layer has none) and
-// their mask: the layer mask's sample times the extra mask's, at the band's depth.
+// their mask: the layer mask's sample times the extra mask's, at the band's depth. Row by row,
+// each row's pixels and mask in loops of their own, the layout chosen once per row (a layer with
+// the band's planes copied as it is, RGB given an opaque alpha), so they vectorise.
 template <class T>
 void CompositeMaskedRows(const CompositeRowsIn& in, const CompositeRowsOut& out, int32_t width, int32_t height) {
   constexpr uint32_t kFull = std::numeric_limits<T>::max();
@@ -125,26 +127,46 @@ void CompositeMaskedRows(const CompositeRowsIn& in, const CompositeRowsOut& out,
   T* pixels = reinterpret_cast<T*>(out.pixels);
   T* mask = reinterpret_cast<T*>(out.mask);
   const double extraFull = double(CompositeSampleMax(in.extraDepth));
+  const size_t count = size_t(width);
   for (int32_t y = 0; y < height; ++y) {
     const size_t row = size_t(y) * size_t(width);
     const size_t to = size_t(out.y0 + y) * size_t(out.bandWidth) + size_t(out.x0);
-    for (int32_t x = 0; x < width; ++x) {
-      const size_t s = row + size_t(x);
-      const T* p = source + s * size_t(in.planes);
-      T* o = pixels + (to + size_t(x)) * size_t(planes);
-      for (int32_t c = 0; c < colours; ++c) o[c] = p[std::min(c, in.planes - 1)];
-      o[colours] = in.alpha ? p[colours] : T(kFull);
-      if (in.layerMask && !in.extra) {
-        // A layer mask alone: its sample at 16 bits, rounded to 8 bits for an 8-bit band (an 8-bit
-        // mask's own v), what the product below gives for it.
-        const uint32_t v = in.layerMask[s];
-        mask[to + size_t(x)] = T(kFull == 65535u ? v : (v * 255u + 32767u) / 65535u);
-        continue;
+    const T* p = source + row * size_t(in.planes);
+    T* o = pixels + to * size_t(planes);
+    if (in.alpha && in.planes == planes) {
+      std::memcpy(o, p, count * size_t(planes) * sizeof(T));
+    } else if (!in.alpha && in.planes == 3 && colours == 3) {
+      for (size_t x = 0; x < count; ++x) {
+        o[4 * x] = p[3 * x];
+        o[4 * x + 1] = p[3 * x + 1];
+        o[4 * x + 2] = p[3 * x + 2];
+        o[4 * x + 3] = T(kFull);
       }
-      double m = 1.0;
-      if (in.layerMask) m *= in.layerMask[s] / 65535.0;
-      if (in.extra) m *= double(CompositeLoad(in.extra + s * size_t(in.extraDepth / 8), in.extraDepth)) / extraFull;
-      mask[to + size_t(x)] = T(uint32_t(m * kFull + 0.5));
+    } else {
+      for (size_t x = 0; x < count; ++x) {
+        const T* q = p + x * size_t(in.planes);
+        T* d = o + x * size_t(planes);
+        for (int32_t c = 0; c < colours; ++c) d[c] = q[std::min(c, in.planes - 1)];
+        d[colours] = in.alpha ? q[colours] : T(kFull);
+      }
+    }
+    T* m = mask + to;
+    if (in.layerMask && !in.extra) {
+      // A layer mask alone: its sample at 16 bits, rounded to 8 bits for an 8-bit band (an 8-bit
+      // mask's own v), what the product below gives for it.
+      const uint16_t* v = in.layerMask + row;
+      for (size_t x = 0; x < count; ++x)
+        m[x] = T(kFull == 65535u ? uint32_t(v[x]) : (uint32_t(v[x]) * 255u + 32767u) / 65535u);
+    } else if (!in.layerMask && !in.extra) {
+      for (size_t x = 0; x < count; ++x) m[x] = T(kFull);
+    } else {
+      for (size_t x = 0; x < count; ++x) {
+        const size_t s = row + x;
+        double f = 1.0;
+        if (in.layerMask) f *= in.layerMask[s] / 65535.0;
+        if (in.extra) f *= double(CompositeLoad(in.extra + s * size_t(in.extraDepth / 8), in.extraDepth)) / extraFull;
+        m[x] = T(uint32_t(f * kFull + 0.5));
+      }
     }
   }
 }
