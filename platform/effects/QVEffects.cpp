@@ -105,15 +105,25 @@ void OverPixels(const T* top, const T* bottom, T* out, size_t pixels, int dynami
     float* fb = bottomRun.data();
     Out* to = outRun.data();
     for (size_t i = 0; i < n; ++i)
-      for (int c = 0; c < planes; ++c) {
-        ft[size_t(c) * kOverRun + i] = Unit<T>(t[i * stride + size_t(c)]);
-        fb[size_t(c) * kOverRun + i] = Unit<T>(b[i * stride + size_t(c)]);
-      }
+      for (int c = 0; c < planes; ++c) ft[size_t(c) * kOverRun + i] = Unit<T>(t[i * stride + size_t(c)]);
     const float* alphaTop = ft + size_t(colours) * kOverRun;
-    const float* alphaBottom = fb + size_t(colours) * kOverRun;
+    bool covered = kCover;
     for (size_t i = 0; i < n; ++i) {
       at[i] = (kAlpha ? alphaTop[i] : 1.0f) * topOpacity;
       if constexpr (kMask) at[i] *= mask[start + i];
+      covered = covered && at[i] >= 1.0f;
+    }
+    if (covered) {
+      // An opaque normal run covers the bottom: its samples exactly, as they are, and opaque.
+      std::memcpy(o, t, n * stride * sizeof(T));
+      if constexpr (kAlpha)
+        for (size_t i = 0; i < n; ++i) o[i * stride + size_t(colours)] = std::numeric_limits<T>::max();
+      continue;
+    }
+    for (size_t i = 0; i < n; ++i)
+      for (int c = 0; c < planes; ++c) fb[size_t(c) * kOverRun + i] = Unit<T>(b[i * stride + size_t(c)]);
+    const float* alphaBottom = fb + size_t(colours) * kOverRun;
+    for (size_t i = 0; i < n; ++i) {
       ab[i] = (kAlpha ? alphaBottom[i] : 1.0f) * bottomOpacity;
       ao[i] = at[i] + ab[i] * (1.0f - at[i]);
       // The weights of the mixed source and of the backdrop.

@@ -1,7 +1,7 @@
 // The blend's vectorised loops against a plain per-sample reference written here from the
 // formulas: random pixels (random alphas), every rendered mode, several opacities, no mask and
-// 8- and 16-bit masks, 8 and 16 bits, RGBA, grey with alpha and RGB without alpha, runs that end
-// off a whole number of the loop's blocks.
+// 8- and 16-bit masks, 8 and 16 bits, RGBA and grey with alpha (partly clear or wholly opaque
+// tops) and RGB without alpha, runs that end off a whole number of the loop's blocks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,14 +48,18 @@ void ReferencePixel(uint32_t mode, const float* t, const float* b, float* o, int
   const float ab = (alpha ? b[colours] : 1.0f) * bottomOpacity;
   const float ao = at + ab * (1 - at);
   for (int c = 0; c < colours; ++c) {
-    const float cs = (1 - ab) * t[c] + ab * std::clamp(ReferenceMix(mode, b[c], t[c]), 0.0f, 1.0f);
+    const float cs = mode == kQVEffectsBlendNormal
+                         ? t[c]
+                         : (1 - ab) * t[c] + ab * std::clamp(ReferenceMix(mode, b[c], t[c]), 0.0f, 1.0f);
     o[c] = ao > 0 ? (cs * at + b[c] * ab * (1 - at)) / ao : 0.0f;
   }
   if (alpha) o[colours] = ao;
 }
 
 // An image of random samples, and the samples it holds (0 to 1).
-QVImageRef RandomImage(int width, int depth, int planes, bool alpha, std::mt19937& random, std::vector<float>& held) {
+// With opaque, every alpha sample is full (runs a normal top covers whole).
+QVImageRef RandomImage(int width, int depth, int planes, bool alpha, bool opaque, std::mt19937& random,
+                       std::vector<float>& held) {
   QVImageRef image = nullptr;
   const int space = planes >= 3 ? kQVColorSpaceRGB : kQVColorSpaceGray;
   EXPECT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, width, 1}, depth, planes, QVColorSpaceType(space), alpha ? 1 : 0,
@@ -70,6 +74,7 @@ QVImageRef RandomImage(int width, int depth, int planes, bool alpha, std::mt1993
     uint32_t v = sample(random);
     // Some fully clear and fully opaque pixels, the loops' special cases.
     if (alpha && i % planes == planes - 1 && i % 7 == 3) v = (i / planes) % 2 ? full : 0;
+    if (alpha && opaque && i % planes == planes - 1) v = full;
     narrow.push_back(uint8_t(v));
     wide.push_back(uint16_t(v));
     held.push_back(float(v) / float(full));
@@ -98,9 +103,9 @@ TEST(EffectsBlendReference, VectorLoopsEqualThePerSampleFormula) {
                             kQVEffectsBlendLighten, kQVEffectsBlendDifference};
   struct Layout {
     int planes;
-    bool alpha;
+    bool alpha, opaqueTop;
   };
-  const Layout layouts[] = {{4, true}, {2, true}, {3, false}};
+  const Layout layouts[] = {{4, true, false}, {4, true, true}, {2, true, false}, {2, true, true}, {3, false, false}};
   struct Opacities {
     float top, bottom;
   };
@@ -114,16 +119,18 @@ TEST(EffectsBlendReference, VectorLoopsEqualThePerSampleFormula) {
         for (const Opacities& opacity : opacities)
           for (const int maskDepth : maskDepths) {
             std::vector<float> t, b, m;
-            QVImageRef top = RandomImage(kWidth, depth, layout.planes, layout.alpha, random, t);
-            QVImageRef bottom = RandomImage(kWidth, depth, layout.planes, layout.alpha, random, b);
-            QVImageRef mask = maskDepth ? RandomImage(kWidth, maskDepth, 1, false, random, m) : nullptr;
+            QVImageRef top = RandomImage(kWidth, depth, layout.planes, layout.alpha, layout.opaqueTop, random, t);
+            QVImageRef bottom = RandomImage(kWidth, depth, layout.planes, layout.alpha, false, random, b);
+            QVImageRef mask = maskDepth ? RandomImage(kWidth, maskDepth, 1, false, false, random, m) : nullptr;
             ASSERT_EQ(QVEffectsBlendImagesWithOpacitiesAndMasks(top, bottom, bottom, mode, opacity.top, opacity.bottom,
                                                                 mask, nullptr),
                       0);
             const std::vector<float> got = ReadUnit(bottom);
             const int colours = layout.alpha ? layout.planes - 1 : layout.planes;
-            // The tolerance of the blend's other tests: one sample at the depth.
-            const float tolerance = (depth == 8 ? 1.0f / 255 : 1.0f / 65535) * 1.001f;
+            // The normal mode's bytes exactly as the formula rounds them; the other modes within the
+            // tolerance of the blend's other tests, one sample at the depth.
+            const float full = depth == 8 ? 255.0f : 65535.0f;
+            const long tolerance = mode == kQVEffectsBlendNormal ? 0 : 1;
             int off = 0;
             for (int i = 0; i < kWidth; ++i) {
               const size_t at = size_t(i) * size_t(layout.planes);
@@ -131,7 +138,9 @@ TEST(EffectsBlendReference, VectorLoopsEqualThePerSampleFormula) {
               ReferencePixel(mode, &t[at], &b[at], want, colours, layout.alpha, opacity.top, opacity.bottom,
                              mask ? m[size_t(i)] : 1.0f);
               for (int c = 0; c < layout.planes; ++c)
-                if (std::fabs(got[at + size_t(c)] - std::clamp(want[c], 0.0f, 1.0f)) > tolerance && off++ < 3)
+                if (std::labs(std::lround(got[at + size_t(c)] * full) -
+                              long(std::clamp(want[c], 0.0f, 1.0f) * full + 0.5f)) > tolerance &&
+                    off++ < 3)
                   ADD_FAILURE() << "depth " << depth << " planes " << layout.planes << " mode " << std::hex << mode
                                 << std::dec << " opacity " << opacity.top << "/" << opacity.bottom << " mask "
                                 << maskDepth << " pixel " << i << " plane " << c << ": " << got[at + size_t(c)]
