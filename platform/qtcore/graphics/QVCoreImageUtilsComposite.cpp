@@ -350,37 +350,42 @@ int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVPro
   const int32_t columns = (bounds.width + kCompositeBlockSide - 1) / kCompositeBlockSide;
   const int32_t blockRows = (bounds.height + kCompositeBlockSide - 1) / kCompositeBlockSide;
   const int32_t blocks = columns * blockRows;
-  // The work is handed out a band at a time, the bands of a block one after another: the workers
-  // stay on a few blocks at once (the tiles they keep resident), and a screen-sized document (a
-  // dozen blocks) still keeps every worker busy to the end instead of waiting on the last block.
+  // As many workers as the budget keeps the tiles of: the compositor's blocks never page.
   constexpr int32_t kBandsPerBlock = kCompositeBlockSide / kCompositeBandRows;
-  const int32_t items = blocks * kBandsPerBlock;
+  const int64_t perWorker = kCompositeTileBytes * int64_t(layers.size() + 1);
+  const int64_t room = QVImageGetCacheMem() / kCompositeBudgetShare;
+  const int32_t workers =
+      std::clamp(threads, 1, int32_t(std::clamp<int64_t>(room / perWorker, 1, std::max(1, blocks * kBandsPerBlock))));
+  // A worker takes a block at a time while there are blocks enough for every worker twice over, so
+  // each keeps only its own block's tiles resident and no two write one tile. A document of fewer
+  // blocks (a dozen at screen size) is handed out in parts of a block, its bands in order, so every
+  // worker stays busy to the end instead of all waiting on the last whole block.
+  const int32_t parts = std::clamp((2 * workers + blocks - 1) / blocks, 1, kBandsPerBlock);
+  const int32_t bandsPerPart = (kBandsPerBlock + parts - 1) / parts;
+  const int32_t items = blocks * parts;
   std::atomic<int32_t> next{0};
   std::atomic<int> failure{0};
   auto worker = [&]() {
     CompositeScratch scratch;
     for (int32_t item = next++; item < items && failure.load() == 0; item = next++) {
-      const int32_t blockIndex = item / kBandsPerBlock, bandIndex = item % kBandsPerBlock;
+      const int32_t blockIndex = item / parts, part = item % parts;
       const int32_t x0 = (blockIndex % columns) * kCompositeBlockSide;
       const int32_t top = (blockIndex / columns) * kCompositeBlockSide;
       const int32_t width = std::min(kCompositeBlockSide, bounds.width - x0);
-      const int32_t bottom = std::min(top + kCompositeBlockSide, bounds.height);
-      const int32_t y0 = top + bandIndex * kCompositeBandRows;
-      if (y0 >= bottom) continue;
-      if (QVProgressGetCancel(progress)) {
-        failure.store(1007);
-        break;
+      const int32_t bottom = std::min(top + std::min(kBandsPerBlock, (part + 1) * bandsPerPart) * kCompositeBandRows,
+                                      std::min(top + kCompositeBlockSide, bounds.height));
+      for (int32_t y0 = top + part * bandsPerPart * kCompositeBandRows; y0 < bottom && failure.load() == 0;
+           y0 += kCompositeBandRows) {
+        if (QVProgressGetCancel(progress)) {
+          failure.store(1007);
+          break;
+        }
+        const _QVRect block = QVRectMake(x0, y0, width, std::min(kCompositeBandRows, bottom - y0));
+        const int code = CompositeBand(layers, bounds, block, depth, space, colours, result, scratch);
+        if (code != 0) failure.store(code);
       }
-      const _QVRect block = QVRectMake(x0, y0, width, std::min(kCompositeBandRows, bottom - y0));
-      const int code = CompositeBand(layers, bounds, block, depth, space, colours, result, scratch);
-      if (code != 0) failure.store(code);
     }
   };
-  // As many workers as the budget keeps the tiles of: the compositor's blocks never page.
-  const int64_t perWorker = kCompositeTileBytes * int64_t(layers.size() + 1);
-  const int64_t room = QVImageGetCacheMem() / kCompositeBudgetShare;
-  const int32_t workers =
-      std::clamp(threads, 1, int32_t(std::clamp<int64_t>(room / perWorker, 1, std::max(1, items))));
   std::vector<std::thread> pool;
   for (int32_t t = 1; t < workers; ++t) pool.emplace_back(worker);
   worker();
