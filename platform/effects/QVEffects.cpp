@@ -95,7 +95,7 @@ void OverPixels(const T* top, const T* bottom, T* out, size_t pixels, int dynami
   // Out as whole numbers (in the sample's range) until put together: the rounding vectorises.
   using Out = std::conditional_t<std::is_floating_point_v<T>, float, int32_t>;
   std::vector<Out> outRun(stride * kOverRun);
-  float at[kOverRun], ab[kOverRun], ao[kOverRun], ws[kOverRun], wb[kOverRun];
+  float at[kOverRun], ab[kOverRun], ao[kOverRun], divisor[kOverRun], ws[kOverRun], wb[kOverRun];
   for (size_t start = 0; start < pixels; start += kOverRun) {
     const size_t n = std::min(kOverRun, pixels - start);
     const T* t = top + start * stride;
@@ -127,7 +127,8 @@ void OverPixels(const T* top, const T* bottom, T* out, size_t pixels, int dynami
       ab[i] = (kAlpha ? alphaBottom[i] : 1.0f) * bottomOpacity;
       ao[i] = at[i] + ab[i] * (1.0f - at[i]);
       // The weights of the mixed source and of the backdrop.
-      const float inverse = ao[i] > 0.0f ? 1.0f / (ao[i] > 0.0f ? ao[i] : 1.0f) : 0.0f;
+      divisor[i] = ao[i] > 0.0f ? ao[i] : 1.0f;
+      const float inverse = ao[i] > 0.0f ? 1.0f / divisor[i] : 0.0f;
       ws[i] = at[i] * inverse;
       wb[i] = ab[i] * (1.0f - at[i]) * inverse;
     }
@@ -135,13 +136,13 @@ void OverPixels(const T* top, const T* bottom, T* out, size_t pixels, int dynami
       const float* ct = ft + size_t(c) * kOverRun;
       const float* cb = fb + size_t(c) * kOverRun;
       Out* value = to + size_t(c) * kOverRun;
-      // The cost model shies from the normal mode's division; vector division is still the faster.
-#pragma clang loop vectorize(enable)
       for (size_t i = 0; i < n; ++i) {
         float mixed;
         if constexpr (kNormal) {
-          const bool shown = ao[i] > 0.0f;
-          mixed = shown ? (ct[i] * at[i] + cb[i] * ab[i] * (1.0f - at[i])) / (shown ? ao[i] : 1.0f) : 0.0f;
+          // Where nothing shows (ao 0) both alphas are 0, so the sum of finite samples is 0 and so is
+          // the quotient; float samples may not be finite, and are given the 0 outright.
+          mixed = (ct[i] * at[i] + cb[i] * ab[i] * (1.0f - at[i])) / divisor[i];
+          if constexpr (std::is_floating_point_v<T>) mixed = ao[i] > 0.0f ? mixed : 0.0f;
         } else {
           const float cs = (1.0f - ab[i]) * ct[i] + ab[i] * std::clamp(Mode::Mix(cb[i], ct[i]), 0.0f, 1.0f);
           mixed = cs * ws[i] + cb[i] * wb[i];
