@@ -11,55 +11,7 @@
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
 fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
-catalogue_tool
-[ -x "$HMDOC" ] || fail "no $HMDOC (build hmdoc)"
-command -v sqlite3 >/dev/null 2>&1 || fail "no sqlite3 (package sqlite3)"
-mkdir -p "$T/source" "$T/photos" || fail "cannot make the folders"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$T/source/bright.dng" --size 600x400 --fill chart >/dev/null ||
-  fail "dnggen bright"
-F="$T/photos/plain.dng"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 600x400 --fill chart >/dev/null || fail "dnggen plain"
-"$QC" add "$T/source" >/dev/null || fail "qvcatalog add"
-"$HMDOC" edit-session "$T/source/bright.dng" --set ToneEnhancerExposure=1.5 --save settings >/dev/null ||
-  fail "edit-session"
-# The edited photo's settings become the preset "Bright" (usage 3) of the preset store.
-DB=$(find "$ZELK_HOME" -name Settings.db -type f | head -n 1)
-[ -n "$DB" ] || fail "no settings database under $ZELK_HOME"
-sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, name, plugin_ids, modified)
-  SELECT 'presets', 'bright-preset', data, 3, 'bright-preset', 'Bright', key, modified FROM photo_settings
-  WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
-
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
-# The photo's place: the largest rectangle the view has painted it in.
-rect=$(grep -a "view: painted generation" "$T/trace" | sed 's/.* rect //' | awk '{ print $3 * $4, $0 }' | sort -n | tail -n 1 | cut -d' ' -f2-)
-[ -n "$rect" ] || fail "no photo rectangle in the view's trace"
-# mean SHOT: the mean grey of the middle half of the photo on the screen.
-mean() {
-  /usr/bin/python3 -c 'import sys
-from PIL import Image, ImageStat
-x, y, w, h = map(int, sys.argv[2:6])
-im = Image.open(sys.argv[1]).convert("L").crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))
-print(int(ImageStat.Stat(im).mean[0]))' "$1" $rect
-}
-# until_mean NAME SECONDS CONDITION: screenshots NAME until the shell CONDITION holds on $MEAN.
-until_mean() {
-  um_name=$1 um_deadline=$(($(now_ms) + $2 * 1000))
-  shift 2
-  while :; do
-    MEAN=$(mean "$(screenshot "$um_name")")
-    eval "$@" && return 0
-    [ "$(now_ms)" -lt "$um_deadline" ] || fail "$um_name: not shown in time (mean $MEAN)"
-    sleep 0.3
-  done
-}
-until_mean edit_snapshots_start 60 '[ "$MEAN" -gt 5 ]'
-PLAIN=$MEAN
+bright_preset_edit edit_snapshots_start
 
 
 # menu_pick MENU ITEM: opens the edit module's menu and picks the item.
