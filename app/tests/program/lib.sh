@@ -626,9 +626,24 @@ bright_preset_edit() {
   wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
   wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
   wait_trace "view: painted generation" 60
-  # The photo's place: the largest rectangle the view has painted it in.
-  rect=$(grep -a "view: painted generation" "$T/trace" | sed 's/.* rect //' | awk '{ print $3 * $4, $0 }' | sort -n | tail -n 1 | cut -d' ' -f2-)
-  [ -n "$rect" ] || fail "no photo rectangle in the view's trace"
+  photo_rect
   until_mean "$1" 60 '[ "$MEAN" -gt 5 ]'
   PLAIN=$MEAN
+}
+
+# transform_pane_open FILE: FILE opened alone in the edit module, its photo painted (rect, as photo_rect
+# sets it), and the column's "Transform" pane scrolled to and opened when the column shows it closed.
+transform_pane_open() {
+  start --PLUGIN=com.tesquali.ktz.processplugin "$1"
+  wait_trace "edit: document shown" 180
+  wait_trace "pane: widget exposureSlider " 60
+  wait_trace "view: painted generation" 60
+  sleep 1
+  photo_rect
+  column_wheel_place
+  scroll_to "pane: expand transform "
+  if last_line "pane: expand transform " | grep -q " closed$"; then
+    box_centre "$(last_line "pane: expand transform ")" 5
+    xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+  fi
 }

@@ -36,18 +36,7 @@ drag() {
   done
   xdotool mouseup 1 || fail "xdotool"
 }
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_trace "pane: widget exposureSlider " 60
-wait_trace "view: painted generation" 60
-sleep 1
-photo_rect
-column_wheel_place
-scroll_to "pane: expand transform "
-if last_line "pane: expand transform " | grep -q " closed$"; then
-  box_centre "$(last_line "pane: expand transform ")" 5
-  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-fi
+transform_pane_open "$F"
 wait_trace "pane: tool keystoneToolButton " 30
 scroll_to "pane: tool keystoneToolButton "
 sleep 0.5

@@ -49,18 +49,7 @@ wait_newer_frame() {
     sleep 0.05
   done
 }
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_trace "pane: widget exposureSlider " 60
-wait_trace "view: painted generation" 60
-sleep 1
-photo_rect
-column_wheel_place
-scroll_to "pane: expand transform "
-if last_line "pane: expand transform " | grep -q " closed$"; then
-  box_centre "$(last_line "pane: expand transform ")" 5
-  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-fi
+transform_pane_open "$F"
 wait_trace "pane: tool levelToolButton " 30
 scroll_to "pane: combo gridOverlayComboBox "
 sleep 0.5

@@ -12,19 +12,7 @@ SRC=$(cd "$(dirname "$0")/../../.." && pwd)
 F="$T/tilted.dng"
 /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 1500x1000 --fill grid --keystone 0.5 >/dev/null ||
   fail "dnggen"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_trace "pane: widget exposureSlider " 60
-wait_trace "view: painted generation" 60
-sleep 1
-photo_rect
-column_wheel_place
-scroll_to "pane: expand transform "
-# Open the pane when the column shows it closed.
-if last_line "pane: expand transform " | grep -q " closed$"; then
-  box_centre "$(last_line "pane: expand transform ")" 5
-  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-fi
+transform_pane_open "$F"
 wait_trace "pane: edit verticalSlider " 30
 scroll_to "pane: edit verticalSlider "
 sleep 0.5
