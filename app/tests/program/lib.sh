@@ -647,3 +647,25 @@ transform_pane_open() {
     xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
   fi
 }
+
+# chart_to_edit WxH: a raw chart of that size, "$P0/chart.dng", catalogued in a fresh browse home and
+# opened from the grid into the edit module by a double click (window: the program's window).
+chart_to_edit() {
+  browse_fresh
+  SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+  catalogue_tool
+  /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$P0/chart.dng" --size "$1" --fill chart >/dev/null ||
+    fail "dnggen"
+  "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+  # A double click edits the photo (rather than zooming into it).
+  "$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
+  start
+  wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+  window=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+  wait_trace "browse: cell 0 " 60
+  cell=$(grep -a "browse: cell .*/chart.dng" "$T/trace" | tail -n 1)
+  [ -n "$cell" ] || fail "no cell of chart.dng in the trace"
+  set -- $cell
+  xdotool mousemove "$(($5 + $7 / 2))" "$(($6 + $8 / 2))" click --repeat 2 --delay 80 1 || fail "xdotool"
+  wait_trace "edit: document shown" 180
+}
