@@ -2,6 +2,7 @@
 // picture drawn (a newer picture replacing the one in the making), and the mask on the screen.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPainter>
 
 #include "QVCoreImage.h"
@@ -19,9 +20,8 @@ TEST(ViewMasks, ClippingMarksAChannelAtTheTopOrEveryChannelAtTheBottom) {
     uint32_t r, g, b;
     int bits, kind;
   } cases[] = {
-      {254, 10, 10, 8, 1},  {253, 253, 253, 8, 0},       {10, 255, 10, 8, 1},          {1, 1, 1, 8, -1},
-      {0, 0, 2, 8, 0},      {128, 128, 128, 8, 0},       {65278, 0, 0, 16, 1},         {65277, 0, 0, 16, 0},
-      {257, 257, 257, 16, -1}, {258, 0, 0, 16, 0},
+      {254, 10, 10, 8, 1},   {253, 253, 253, 8, 0}, {10, 255, 10, 8, 1},  {1, 1, 1, 8, -1},        {0, 0, 2, 8, 0},
+      {128, 128, 128, 8, 0}, {65278, 0, 0, 16, 1},  {65277, 0, 0, 16, 0}, {257, 257, 257, 16, -1}, {258, 0, 0, 16, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(QVCoreFilterClippingMask::classify(c.r, c.g, c.b, c.bits), c.kind)
@@ -85,6 +85,21 @@ TEST(ViewMasks, TheWorkerKeepsTheNewestPictureAskedAndCachesItsMask) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return worker.computed() == made + 1; }, 10000));
   // The ready call is queued to the receiver's thread after the count rises.
   EXPECT_TRUE(QTest::qWaitFor([&] { return receiver.ready >= 1; }, 10000));
+}
+
+// A picture asked again while its mask is being made (a view asks on every paint) is made once.
+TEST(ViewMasks, APictureAskedAgainWhileItsMaskIsMadeIsMadeOnce) {
+  Receiver receiver;
+  QVCoreViewMaskWorker worker(&receiver);
+  QImage big(4000, 3000, QImage::Format_RGB32);
+  big.fill(qRgb(255, 255, 255));
+  // Asked over and over without a pause, so that asks fall while the mask is being made.
+  QElapsedTimer waited;
+  waited.start();
+  while (worker.maskFor(big, QVCoreViewMaskWorker::Kind::kClipping).isNull()) ASSERT_LT(waited.elapsed(), 30000);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !worker.maskFor(big, QVCoreViewMaskWorker::Kind::kFocusPeaking).isNull(); }, 30000));
+  EXPECT_EQ(worker.computed(), 2) << "the clipping mask was made again after it was asked while being made";
 }
 
 TEST(ViewMasks, TheViewDrawsTheClippingMaskOfTheFrameItShows) {

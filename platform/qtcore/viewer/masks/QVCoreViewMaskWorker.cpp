@@ -7,7 +7,9 @@
 #include "masks/QVCoreFilterClippingMask.h"
 #include "masks/QVCoreFilterFocusPeaking.h"
 
-QVCoreViewMaskWorker::QVCoreViewMaskWorker(QObject* view) : fView(view) { fThread = std::thread([this] { run(); }); }
+QVCoreViewMaskWorker::QVCoreViewMaskWorker(QObject* view) : fView(view) {
+  fThread = std::thread([this] { run(); });
+}
 
 QVCoreViewMaskWorker::~QVCoreViewMaskWorker() {
   {
@@ -23,6 +25,12 @@ QImage QVCoreViewMaskWorker::maskFor(const QImage& picture, Kind kind) {
   const qint64 key = picture.cacheKey();
   std::lock_guard<std::mutex> lock(fLock);
   if (fDoneKey == key && fDoneKind == kind && !fDone.isNull()) return fDone;
+  if (fRunning && fRunningKey == key && fRunningKind == kind) {
+    // The newest picture asked is the one being made: it is not made twice, and nothing older waits.
+    fWaiting = QImage();
+    fHasWork = false;
+    return QImage();
+  }
   if (!(fHasWork && fWaitingKey == key && fWaitingKind == kind)) {
     fWaiting = picture;
     fWaitingKind = kind;
@@ -48,10 +56,14 @@ void QVCoreViewMaskWorker::run() {
     const qint64 key = fWaitingKey;
     fWaiting = QImage();
     fHasWork = false;
+    fRunning = true;
+    fRunningKind = kind;
+    fRunningKey = key;
     lock.unlock();
     QImage mask = kind == Kind::kClipping ? QVCoreFilterClippingMask::compute(picture)
                                           : QVCoreFilterFocusPeaking::compute(picture);
     lock.lock();
+    fRunning = false;
     if (fStop) return;
     ++fComputed;
     // A newer picture asked meanwhile still gets its own mask; this one is kept until then.

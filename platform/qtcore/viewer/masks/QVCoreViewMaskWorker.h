@@ -39,6 +39,10 @@ class QVCoreViewMaskWorker {
   QImage fWaiting;
   Kind fWaitingKind = Kind::kNone;
   qint64 fWaitingKey = 0;
+  // The picture the worker is making a mask of now, if any.
+  bool fRunning = false;
+  Kind fRunningKind = Kind::kNone;
+  qint64 fRunningKey = 0;
   QImage fDone;
   Kind fDoneKind = Kind::kNone;
   qint64 fDoneKey = 0;
