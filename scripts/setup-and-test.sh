@@ -114,7 +114,20 @@ share_test_times() {  # tree
 stage "tsan: build" cmake --build build/tsan -j "$jobs" --target tsan_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 share_test_times build/tsan
-stage "tsan: tests" ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 600
+# Now and then the checker cannot map its shadow memory for a test's process ("ThreadSanitizer failed
+# to allocate ... (errno: 12)"), which is no finding about the code: only then are the tests that failed
+# run once more, and anything else they report still fails the stage.
+tsan_tests() {
+  local log=build/tsan/tests.log status=0
+  ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 600 2>&1 | tee "$log" || status=$?
+  if [ "$status" != 0 ] && grep -q 'ThreadSanitizer failed to allocate .*(errno: 12)' "$log"; then
+    echo "== tsan: the checker could not map its shadow memory in a test's process; the failed tests again"
+    status=0
+    ctest --test-dir build/tsan --rerun-failed -j "$jobs" --output-on-failure --timeout 600 || status=$?
+  fi
+  return "$status"
+}
+stage "tsan: tests" tsan_tests
 "$top/scripts/ctest-skips.sh" build/tsan
 
 release_wait() {
