@@ -8,8 +8,8 @@
 set -eu
 demo=$1
 shots=$2
-command -v xdotool >/dev/null || { echo "skipped: xdotool is not installed"; exit 77; }
-command -v import >/dev/null || { echo "skipped: ImageMagick's import is not installed"; exit 77; }
+command -v xdotool >/dev/null || { echo "xdotool is not installed (scripts/packages.txt installs it)"; exit 1; }
+command -v import >/dev/null || { echo "ImageMagick's import is not installed (scripts/packages.txt installs it)"; exit 1; }
 mkdir -p "$shots"
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
