@@ -31,6 +31,11 @@ namespace {
 // A level line shorter than this many view points is a click: it has no direction.
 constexpr double kShortestLevelLine = 3.0;
 constexpr double kDegreesPerRadian = 57.29577951308232;
+
+// A press, move or release: the steps of a drag every preview tool here follows.
+bool IsDragStep(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+}
 }  // namespace
 
 PCToolController::PCToolController()
@@ -200,7 +205,7 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
 bool PCToolController::eyedropper(QObject* watched, QEvent* event) {
   (void)watched;
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  if (!IsDragStep(type)) return false;
   QVCoreView* view = preview();
   PCEmitter* emitter = fController ? fController->emitter() : nullptr;
   if (!view || !emitter) return false;
@@ -236,7 +241,7 @@ void PCToolController::drawLevelLine(QPainter& painter) const {
 
 bool PCToolController::level(QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  if (!IsDragStep(type)) return false;
   QVCoreView* view = preview();
   QVCoreViewController* viewController = view ? view->controller() : nullptr;
   PCEmitter* emitter = fController ? fController->emitter() : nullptr;
@@ -277,7 +282,7 @@ bool PCToolController::level(QEvent* event) {
 
 bool PCToolController::move(QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  if (!IsDragStep(type)) return false;
   QVCoreView* view = preview();
   QVCoreViewController* viewController = view ? view->controller() : nullptr;
   PCEmitter* emitter = fController ? fController->emitter() : nullptr;
@@ -306,7 +311,7 @@ bool PCToolController::move(QEvent* event) {
 
 bool PCToolController::keystone(QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  if (!IsDragStep(type)) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (type == QEvent::MouseButtonPress)
     return mouse->button() == Qt::LeftButton && fKeystone->mousePress(mouse->position());
@@ -317,7 +322,7 @@ bool PCToolController::keystone(QEvent* event) {
 bool PCToolController::centerPoint(QObject* watched, QEvent* event) {
   (void)watched;
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  if (!IsDragStep(type)) return false;
   QVCoreView* view = preview();
   QVCoreViewController* viewController = view ? view->controller() : nullptr;
   PCEmitter* emitter = fController ? fController->emitter() : nullptr;
