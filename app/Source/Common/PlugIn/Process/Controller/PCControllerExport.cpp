@@ -20,10 +20,6 @@
 #include "QVQtCF.h"
 
 namespace {
-void LogUnlessCancelled(int err) {
-  if (err != 0 && err != 1007) PC_LOG_FAILURE(err);
-}
-
 // Which presets and where a preset-based export runs.
 struct PresetRun {
   std::vector<std::string> presetIDs;
@@ -46,14 +42,14 @@ void PCController::onExport() {
       QString writer;
       const __CFData* settings = nullptr;
       // A photo whose settings do not read is still exported, with the catalogue's.
-      LogUnlessCancelled(HMUtils::getPhotoSettings(key, writer, settings));
+      PC_LOG_FAILURE(HMUtils::getPhotoSettings(key, writer, settings));
       entry.settingsData = settings;
       entry.settingsKey = HMConstants::kQVKTZPluginIDProcess;
       entries.push_back(entry);
     }
   }
   const int err = fHost->exportDocs(entries, true, true);
-  LogUnlessCancelled(err);
+  PC_LOG_FAILURE(err);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: export of %1 photos: %2").arg(entries.size()).arg(err));
   for (const KTZHost::ExportEntry& entry : entries)
@@ -79,7 +75,7 @@ void ExportWithPresets(KTZHost* host, PCStackDocCtrlr* docCtrlr, const PresetRun
   QVDocRef native = nullptr;
   int err = docCtrlr->createNativeDoc(native);
   if (err != 0 && err != 1025) {
-    LogUnlessCancelled(err);
+    PC_LOG_FAILURE(err);
     return;
   }
   if (native) {
@@ -103,7 +99,7 @@ void ExportWithPresets(KTZHost* host, PCStackDocCtrlr* docCtrlr, const PresetRun
   photos.push_back(open);
   std::vector<HMExportPhoto*> handed;
   for (const QVRef<HMExportPhoto>& photo : photos) handed.push_back(photo.get());
-  LogUnlessCancelled(HMExportMgr::sharedInstance()->runExportPhotos(handed, run.presetIDs, run.background, true,
+  PC_LOG_FAILURE(HMExportMgr::sharedInstance()->runExportPhotos(handed, run.presetIDs, run.background, true,
                                                                      host->hostWindow()));
 }
 }  // namespace
