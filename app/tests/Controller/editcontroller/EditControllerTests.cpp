@@ -280,7 +280,8 @@ TEST_F(EditControllerTest, ModuleControllerDefaults) {
   EXPECT_EQ(module->endTargetAIQuickMaskOverlay(), 1025);
   EXPECT_EQ(module->createTargetAIQuickMaskPixels(0, false, image), 1025);
   EXPECT_FALSE(module->visualizeDust());
-  EXPECT_EQ(module->getEffectsInsertIndex(), 0);
+  // No effects pane is selected: no place to insert at.
+  EXPECT_EQ(module->getEffectsInsertIndex(), -1);
   EXPECT_EQ(module->updateMaps(), 0);
   // The override stack answers for the module stack while it is set.
   KTZUndoStack other;

@@ -16,6 +16,7 @@
 #include "PCMaskClipboard.h"
 #include "PCMenuController.h"
 #include "PCPhotoshopPluginMgr.h"
+#include "PCPresetPreview.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
@@ -49,6 +50,8 @@ PCController::~PCController() {
     fMenuController = nullptr;
   }
   cleanup(fDisplayUI);
+  delete fPresetPreview;
+  fPresetPreview = nullptr;
   if (fBackupMgr) fBackupMgr->Release();
   fTrackedFeatures.clear();
   fSettings = nullptr;

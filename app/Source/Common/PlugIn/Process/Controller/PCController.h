@@ -21,6 +21,7 @@
 #include <map>
 
 #include "IQVModuleCtrlr.h"
+#include "IQVPresetBrowserListener.h"
 #include "IUserSnapshotCtrlr.h"
 #include "KTZHostTypes.h"
 #include "QVCoreStackCropInfo.h"
@@ -36,6 +37,7 @@ class KTZUndoStack;
 class PCBackupMgr;
 class PCMenuController;
 class PCPersona;
+class PCPresetPreview;
 class PCPhotoshopPlugin;
 class PCStackCmdBundleCrop;
 class PCStackUserSnapshot;
@@ -53,7 +55,10 @@ class QWidget;
 class ZarvoToolButton;
 struct KTZPluginInfo;
 
-class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public IUserSnapshotCtrlr {
+class PCController : public IQVModuleCtrlr,
+                     public QVCoreStackListener,
+                     public IUserSnapshotCtrlr,
+                     public IQVPresetBrowserListener {
   Q_OBJECT
 
  public:
@@ -165,9 +170,42 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   // ---- presets ----
   // Whether a stored preset can be applied now: a document open and loaded, the menus on.
   bool canApplyPreset() const;
-  // Merges the stored preset (by its id) over the target layer as one undo step. 0; 1006 when
-  // none can be applied now; the command's code (nothing kept on the undo stack then).
-  int applyPreset(const QString& presetID);
+  // Merges the stored preset (by its id) over the target layer, or inserts its effects, as one
+  // undo step. 0; 1006 when none can be applied now; the command's code (nothing kept on the
+  // undo stack then).
+  int applyPreset(const QString& presetID, bool insert = false);
+  // A paint of the preview (and the navigator) asked for: the provider is drawn anew.
+  void needsImage() override;
+
+  // ---- the preset browser (its listener) ----
+  // A preset applied from the browser as one undo step: inserted as new effects for hints 1 and
+  // 2 or with Alt held, and only when the target (the first effects filter, when the overall
+  // settings were the target) lies in the effects group. An override listener gets it instead.
+  void PresetChanged(const QString& presetID, int hint) override;
+  void PresetsChanged(int hint) override;
+  // The preset shown live on a copy of the document, which the view shows meanwhile; the
+  // document and the history stay as they are. Nothing unless previews are on and the document
+  // is loaded in full; the same preset, flag and hint as the last preview render nothing again.
+  void PresetPreview(const QString& presetID, bool preview, int hint) override;
+  void PresetEnter() override {}
+  void PresetLeave() override;
+  // The view back on the document, the copy and the preview's memory dropped.
+  void PresetPreviewReset();
+  // The document changed under a preview: the preview goes (kept while a preset is applied).
+  void PresetPreviewDocChanged();
+  // The setting "PresetBrowserPreview" is on and the document is loaded in full.
+  bool PresetPreviewEnabled() const;
+  void setPresetBrowserListenerOverride(IQVModulePresetBrowserListener* listener) override {
+    fPresetListenerOverride = listener;
+  }
+  // The selected effects pane's place in the effects group; -1 when the selected pane is not
+  // an effects filter, or nothing is selected.
+  int getEffectsInsertIndex() override;
+  // In the effects persona with at least one effects filter.
+  bool isInsertPresetContextMenuAvailable() const;
+  // The copy a live preview shows (none without one), and the preview's state.
+  PCStackDocCtrlr* presetPreviewDoc() const;
+  const PCPresetPreview* presetPreview() const { return fPresetPreview; }
 
   // ---- the filters browser ----
   // Points the left panel's filters browser at every filter category, or at one (a newly
@@ -620,5 +658,8 @@ class PCController : public IQVModuleCtrlr, public QVCoreStackListener, public I
   QString fSavedAsPath;
   bool fClosedWithoutSave = false;
   PCBackupMgr* fBackupMgr = nullptr;  // one reference, made on first use
+  PCPresetPreview* fPresetPreview = nullptr;  // owned, made at the first preview
+  IQVModulePresetBrowserListener* fPresetListenerOverride = nullptr;  // borrowed
+  bool fApplyingPreset = false;
   QRecursiveMutex fRecursiveMutex;
 };

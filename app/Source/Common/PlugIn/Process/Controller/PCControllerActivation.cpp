@@ -194,6 +194,8 @@ void PCController::willCancel() {}
 
 int PCController::deactivate(bool documentOnly) {
   cancelFilterRun();
+  // A live preview ends with the visit: the view goes back to the document first.
+  PresetPreviewReset();
   int result = 0;
   // 1.
   if (documentOnly) {

@@ -377,6 +377,7 @@ void PCController::docModelDidChange(QVCoreStackChangeMsg* message) {
   followTargetLayer();
   if (fUIUp && fView) fView->layersDidChange();
   stackDidChange(true);
+  PresetPreviewDocChanged();
 }
 
 void PCController::didChangeTargetLayer(QVCoreStackLayer* layer) {

@@ -11,13 +11,13 @@ bool PCController::canApplyPreset() const {
   return fDocCtrlr && fDocCtrlr->targetLayer() && !fLoadingDoc && fMenusEnabled;
 }
 
-int PCController::applyPreset(const QString& presetID) {
+int PCController::applyPreset(const QString& presetID, bool insert) {
   if (!canApplyPreset() || presetID.isEmpty()) {
     PC_LOG_FAILURE(1006);
     return 1006;
   }
   waitBackgroundJobs();
-  auto* command = new PCUndoCmdApplyPreset(fDocCtrlr, fDocCtrlr->targetLayerIndex(), presetID, false);
+  auto* command = new PCUndoCmdApplyPreset(fDocCtrlr, fDocCtrlr->targetLayerIndex(), presetID, insert);
   // A first application that fails leaves the document as it was and nothing on the stack.
   command->redo();
   if (const int err = command->result()) {

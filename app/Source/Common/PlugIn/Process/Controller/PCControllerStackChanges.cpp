@@ -8,6 +8,7 @@
 
 void PCController::stackModelDidChange(QVCoreStackChangeMsg* message) {
   if (fUIUp) fView->stackModelDidChange(message);
+  PresetPreviewDocChanged();
 }
 
 void PCController::didChangeTargetBundle(QVCoreStackBundle* bundle) {
@@ -16,6 +17,10 @@ void PCController::didChangeTargetBundle(QVCoreStackBundle* bundle) {
 
 void PCController::stackDidChange(bool final) {
   (void)final;
+  needsImage();
+}
+
+void PCController::needsImage() {
   if (!fUIUp) return;
   // The module's preview controllers, else the host's (a view shown without the module object).
   QVCoreViewController* preview = coreViewController();

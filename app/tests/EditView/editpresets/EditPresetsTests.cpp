@@ -1,0 +1,243 @@
+// The edit module's preset browser listener: a preset under the pointer shown live on a copy of
+// the document (the document and its history untouched, each preview starting from the document,
+// the same preview not made twice), leaving and applying, the setting that turns previews off, a
+// tool's override listener, and where inserting a preset's effects is offered.
+#include <gtest/gtest.h>
+
+#include "EditDocsSupport.h"
+#include "HMConstants.h"
+#include "HMSettings.h"
+#include "IQVModulePresetBrowserListener.h"
+#include "KTZHostTestBase.h"
+#include "KTZRunInfo.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCPresetPreview.h"
+#include "PCScratchDoc.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreViewController.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "SettingsCmdsSupport.h"
+
+using namespace settingscmdstest;
+
+namespace {
+
+// A host whose preview controller is a real one (without a view), so what it shows can be read.
+class PreviewHost : public KTZHostTestBase {
+ public:
+  QVCoreViewController* coreViewController() override { return &fPreview; }
+  QVCoreViewController fPreview;
+};
+
+// Records what the controller hands a tool that took the browser over.
+class RecordingOverride : public IQVModulePresetBrowserListener {
+ public:
+  int presetBrowserPreviewPreset(const QString& id, bool preview, bool insert) override {
+    calls << QStringLiteral("preview %1 %2 %3").arg(id).arg(preview).arg(insert);
+    return 0;
+  }
+  int presetBrowserLeave() override {
+    calls << QStringLiteral("leave");
+    return 0;
+  }
+  int presetBrowserApplyPreset(const QString& id, bool insert) override {
+    calls << QStringLiteral("apply %1 %2").arg(id).arg(insert);
+    return 0;
+  }
+  int presetBrowserEnter() override {
+    calls << QStringLiteral("enter");
+    return 0;
+  }
+  QStringList calls;
+};
+
+class EditPresets : public editdocstest::ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    HMSettings::sharedInstance()->setPresetBrowserPreview(true);
+    StorePreset(QStringLiteral("bright"), {0.5f, 0.4f, false});
+    StorePreset(QStringLiteral("vivid"), {0.8f, 0.0f, false});
+  }
+  void TearDown() override {
+    if (controller) {
+      controller->deactivate(false);
+      controller->cleanup(true);
+    }
+    controller = QVRef<PCController>();
+    HMSettings::sharedInstance()->setPresetBrowserPreview(true);
+    ServicesTest::TearDown();
+  }
+  // The module active on a photo with the edits, in the personality, loaded in full.
+  void Open(const Edits& edits, const QString& personality = HMConstants::kQVKTZPluginIDDevelop) {
+    controller = QVRef<PCController>(new PCController(history));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraEffects}),
+              0);
+    ASSERT_EQ(PCMakeScratchDoc(_QVRectF{0, 0, 64, 48}, MakeSettings(edits), doc), 0);
+    run.personalityID = personality;
+    ASSERT_EQ(controller->activate(&host, run, nullptr, true, doc.get(), false), 0);
+    controller->onDocLoaded(QVCoreStackPath());
+    ASSERT_TRUE(controller->PresetPreviewEnabled());
+  }
+  static void StorePreset(const QString& id, const Edits& edits) {
+    QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(MakeSettings(edits), QStringLiteral("presets")));
+    preset->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+    preset->setUuid(id);
+    preset->setName(id);
+    preset->setPluginIDs({HMConstants::currentNDESettingsKey()});
+    ASSERT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(QStringLiteral("presets"), id, preset.get(), false,
+                                                                false, QString()),
+              0);
+  }
+  static Edits EditsOf(PCStackDocCtrlr* ctrlr) {
+    QByteArray bytes;
+    EXPECT_EQ(PCScratchDocBytes(ctrlr, bytes), 0);
+    return ReadSettings(bytes);
+  }
+  QByteArray DocBytes() const {
+    QByteArray bytes;
+    EXPECT_EQ(PCScratchDocBytes(doc.get(), bytes), 0);
+    return bytes;
+  }
+  QVCoreViewDataProvider* Shown() { return host.fPreview.dataProvider(); }
+
+  KTZUndoStack history;
+  PreviewHost host;
+  KTZRunInfo run;
+  QVRef<PCController> controller;
+  QVRef<PCStackDocCtrlr> doc;
+};
+
+TEST_F(EditPresets, APreviewIsShownOnACopyAndLeavingGivesTheDocumentBack) {
+  Open({0.1f, 0.0f, false});
+  host.fPreview.setDataProvider(doc.get(), false);
+  const QByteArray before = DocBytes();
+  controller->PresetPreview(QStringLiteral("bright"), true, 0);
+  PCStackDocCtrlr* copy = controller->presetPreviewDoc();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, doc.get());
+  EXPECT_EQ(Shown(), copy);
+  const Edits shown = EditsOf(copy);
+  EXPECT_FLOAT_EQ(shown.vibrance, 0.5f);
+  EXPECT_FLOAT_EQ(shown.curveOpacity, 0.4f);
+  EXPECT_EQ(DocBytes(), before);
+  EXPECT_EQ(history.count(), 0);
+
+  controller->PresetLeave();
+  EXPECT_EQ(controller->presetPreviewDoc(), nullptr);
+  EXPECT_EQ(Shown(), doc.get());
+  EXPECT_EQ(DocBytes(), before);
+  EXPECT_EQ(history.count(), 0);
+}
+
+TEST_F(EditPresets, EachPreviewStartsFromTheDocumentAndTheSameOneIsNotMadeAgain) {
+  Open({0.1f, 0.0f, false});
+  controller->PresetPreview(QStringLiteral("bright"), true, 0);
+  controller->PresetPreview(QStringLiteral("bright"), true, 0);
+  ASSERT_NE(controller->presetPreview(), nullptr);
+  EXPECT_EQ(controller->presetPreview()->applications(), 1);
+  // The second preset has no effects: the first one's curves filter is not left on the copy.
+  controller->PresetPreview(QStringLiteral("vivid"), true, 0);
+  const Edits shown = EditsOf(controller->presetPreviewDoc());
+  EXPECT_FLOAT_EQ(shown.vibrance, 0.8f);
+  EXPECT_FLOAT_EQ(shown.curveOpacity, 0.0f);
+  // Another hint is another preview of the same preset.
+  controller->PresetPreview(QStringLiteral("vivid"), true, 3);
+  EXPECT_EQ(controller->presetPreview()->applications(), 3);
+}
+
+TEST_F(EditPresets, WithPreviewsOffHoveringAndLeavingDoNothing) {
+  Open({0.1f, 0.0f, false});
+  host.fPreview.setDataProvider(doc.get(), false);
+  HMSettings::sharedInstance()->setPresetBrowserPreview(false);
+  EXPECT_FALSE(controller->PresetPreviewEnabled());
+  controller->PresetPreview(QStringLiteral("bright"), true, 0);
+  EXPECT_EQ(controller->presetPreviewDoc(), nullptr);
+  EXPECT_EQ(Shown(), doc.get());
+  controller->PresetLeave();
+  EXPECT_EQ(Shown(), doc.get());
+}
+
+TEST_F(EditPresets, ApplyingIsOneUndoStepAndEndsThePreview) {
+  Open({0.1f, 0.0f, false});
+  host.fPreview.setDataProvider(doc.get(), false);
+  controller->PresetPreview(QStringLiteral("bright"), true, 0);
+  ASSERT_NE(controller->presetPreviewDoc(), nullptr);
+  controller->PresetChanged(QStringLiteral("bright"), 0);
+  EXPECT_EQ(history.count(), 1);
+  EXPECT_EQ(history.undoText(), QStringLiteral("Replace Filter 'bright'"));
+  EXPECT_FLOAT_EQ(EditsOf(doc.get()).vibrance, 0.5f);
+  EXPECT_EQ(controller->presetPreviewDoc(), nullptr);
+  EXPECT_EQ(Shown(), doc.get());
+  history.undo();
+  EXPECT_FLOAT_EQ(EditsOf(doc.get()).vibrance, 0.1f);
+  // An empty id applies nothing.
+  controller->PresetChanged(QString(), 0);
+  EXPECT_EQ(history.index(), 0);
+}
+
+TEST_F(EditPresets, AChangeOfTheDocumentEndsThePreview) {
+  Open({0.1f, 0.0f, false});
+  host.fPreview.setDataProvider(doc.get(), false);
+  controller->PresetPreview(QStringLiteral("bright"), true, 0);
+  ASSERT_NE(controller->presetPreviewDoc(), nullptr);
+  controller->resetDevelop();
+  EXPECT_EQ(controller->presetPreviewDoc(), nullptr);
+  EXPECT_EQ(Shown(), doc.get());
+}
+
+TEST_F(EditPresets, AToolThatTookTheBrowserOverGetsPreviewsLeavingAndApplying) {
+  Open({0.1f, 0.0f, false});
+  const QByteArray before = DocBytes();
+  RecordingOverride tool;
+  controller->setPresetBrowserListenerOverride(&tool);
+  controller->PresetPreview(QStringLiteral("bright"), true, 3);
+  controller->PresetLeave();
+  controller->PresetChanged(QStringLiteral("bright"), 0);
+  controller->setPresetBrowserListenerOverride(nullptr);
+  EXPECT_EQ(tool.calls, QStringList({"preview bright 1 1", "leave", "apply bright 0"}));
+  EXPECT_EQ(controller->presetPreviewDoc(), nullptr);
+  EXPECT_EQ(DocBytes(), before);
+  EXPECT_EQ(history.count(), 0);
+}
+
+TEST_F(EditPresets, WithTheOverallSettingsAsTargetTheFirstEffectsFilterIsTargetedAndNothingInserted) {
+  Open({0.1f, 0.3f, false}, HMConstants::kQVKTZPluginIDDovraEffects);
+  PCStackCtrlr* stack = controller->pcStackCtrlr();
+  ASSERT_NE(stack, nullptr);
+  QVCoreStackBundle* overall = stack->overallSettingsBundle();
+  ASSERT_NE(overall, nullptr);
+  ASSERT_EQ(doc->setTargetBundle(overall), 0);
+  controller->PresetChanged(QStringLiteral("bright"), 1);
+  EXPECT_EQ(doc->targetBundle(), stack->effectsGroup()->bundleAtIndex(0));
+  EXPECT_EQ(history.undoText(), QStringLiteral("Replace Filter 'bright'"));
+}
+
+TEST_F(EditPresets, InsertingIsOfferedInTheEffectsPersonaWithAnEffectsFilter) {
+  const struct {
+    const char* name;
+    QString personality;
+    float curves;  // 0: the effects group is empty
+    bool offered;
+  } cases[] = {
+      {"develop, with a filter", HMConstants::kQVKTZPluginIDDevelop, 0.3f, false},
+      {"effects, empty", HMConstants::kQVKTZPluginIDDovraEffects, 0.0f, false},
+      {"effects, with a filter", HMConstants::kQVKTZPluginIDDovraEffects, 0.3f, true},
+  };
+  for (const auto& c : cases) {
+    Open({0.1f, c.curves, false}, c.personality);
+    EXPECT_EQ(controller->isInsertPresetContextMenuAvailable(), c.offered) << c.name;
+    // No effects pane is selected in a fresh view.
+    EXPECT_EQ(controller->getEffectsInsertIndex(), -1) << c.name;
+    controller->deactivate(false);
+    controller->cleanup(true);
+    controller = QVRef<PCController>();
+  }
+}
+
+}  // namespace
