@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +32,7 @@
 #include "PCPhotoshopPlugin.h"
 #include "PCPhotoshopPluginDlg.h"
 #include "PCPhotoshopPluginMgr.h"
+#include "PCScratchDoc.h"
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -109,6 +111,58 @@ bool Reset(PCController* controller, const QString& part) {
       return true;
     }
   return false;
+}
+
+// A preset step of the session: a settings file applied, or shown live and left.
+struct PresetStep {
+  bool hover = false;
+  QString file;
+};
+
+// The settings file (what "Save Settings to file..." writes) as a preset of the preset store,
+// named after the file; its id in *outID. 0, 1059 for a file that does not read, 1005 for one
+// over 16 MiB or that is not a settings archive, or the store's code.
+int StoreSessionPreset(const QString& file, int index, QString* outID) {
+  constexpr qint64 kMaxPresetBytes = 16 << 20;
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) return 1059;
+  if (in.size() > kMaxPresetBytes) return 1005;
+  const QByteArray bytes = in.read(kMaxPresetBytes + 1);
+  if (bytes.size() > kMaxPresetBytes) return 1005;
+  QVRef<PCStackDocCtrlr> check;
+  if (PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, bytes, check) != 0) return 1005;
+  *outID = QStringLiteral("hmdoc-session-preset-%1").arg(index);
+  QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(bytes, QStringLiteral("presets")));
+  preset->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+  preset->setUuid(*outID);
+  preset->setName(QFileInfo(file).completeBaseName());
+  preset->setPluginIDs({HMConstants::currentNDESettingsKey()});
+  return QVNDService::sharedInstance()->setSettingForPhoto(QStringLiteral("presets"), *outID, preset.get(), false,
+                                                           false, QString());
+}
+
+// Runs a preset step through the edit controller as the preset browser would: applied (one undo
+// step), or previewed and left, which prints whether a copy was shown and the document kept.
+int RunPresetStep(PCController* edit, const PresetStep& step, int index, KTZUndoStack& history) {
+  QString id;
+  if (int err = StoreSessionPreset(step.file, index, &id))
+    return Fail(QStringLiteral("not a settings file ") + step.file, err);
+  if (!step.hover) {
+    const int before = history.index();
+    edit->PresetChanged(id, 0);
+    return history.index() == before + 1 ? 0 : Fail(QStringLiteral("the preset did not apply ") + step.file, 1005);
+  }
+  QByteArray before, after;
+  PCScratchDocBytes(edit->pcDocCtrlr(), before);
+  edit->PresetPreview(id, true, 0);
+  const bool shown = edit->presetPreviewDoc() != nullptr;
+  edit->PresetLeave();
+  PCScratchDocBytes(edit->pcDocCtrlr(), after);
+  const bool kept = before == after && edit->presetPreviewDoc() == nullptr;
+  std::printf("%s\n", QJsonDocument(QJsonObject{{"hovered", step.file}, {"shown", shown}, {"kept", kept}})
+                          .toJson(QJsonDocument::Compact)
+                          .constData());
+  return 0;
 }
 
 // A layer operation of the session: what it is and its value as given.
@@ -330,6 +384,7 @@ int EditSession(const QStringList& words) {
   QString undoText, redoText;
   bool leave = false;
   std::vector<LayerStep> layerSteps;
+  std::vector<PresetStep> presetSteps;
   bool printLayers = false;
   QString canvasText, exportPath, exportFormat, exportProfile, quickExportDir;
   bool printHistory = false;
@@ -346,6 +401,9 @@ int EditSession(const QStringList& words) {
         if (option == QLatin1String("--reset") && qvstack::TakeValue(a, i, &value, e)) return (resets << value), true;
         if (option == QLatin1String("--add-layer") && qvstack::TakeValue(a, i, &value, e))
           return (addLayers << value), true;
+        if ((option == QLatin1String("--preset") || option == QLatin1String("--hover-preset")) &&
+            qvstack::TakeValue(a, i, &value, e))
+          return presetSteps.push_back({option == QLatin1String("--hover-preset"), value}), true;
         for (const char* name :
              {"--layer-opacity", "--layer-mode", "--delete-layer", "--move-layer", "--merge", "--mask", "--fill-layer"})
           if (option == QLatin1String(name) && qvstack::TakeValue(a, i, &value, e))
@@ -452,7 +510,7 @@ int EditSession(const QStringList& words) {
     const bool controllerRoad = leave || !resets.isEmpty() || !addLayers.isEmpty() || !undoText.isEmpty() ||
                                 !redoText.isEmpty() || !layerSteps.empty() || !canvasText.isEmpty() ||
                                 !exportPath.isEmpty() || printHistory || !quickExportDir.isEmpty() ||
-                                !runFilter.isEmpty();
+                                !runFilter.isEmpty() || !presetSteps.empty();
     // On the controller's road a crop is the crop step of the module, one undo step.
     const bool cropStep = controllerRoad && settings.hasCrop;
     const QVCoreStackCropInfo crop = settings.crop;
@@ -498,6 +556,8 @@ int EditSession(const QStringList& words) {
       if ((err = edit->insertLayerFiles(-1, files)))
         status = Fail(QStringLiteral("cannot add the layers' photos ") + addLayers.join(QLatin1Char(' ')), err);
     }
+    for (size_t n = 0; n < presetSteps.size(); ++n)
+      if (status == 0) status = RunPresetStep(edit.get(), presetSteps[n], int(n), history);
     for (const QString& part : resets)
       if (status == 0 && !Reset(edit.get(), part))
         status = Fail(
