@@ -2,9 +2,11 @@
 // controller: --file F [--persona develop|effects|local|portrait|nr] [--select-tab NAME] [--click-reset]
 // [--delete-face I]
 // [--add-filter-search TEXT [--picker-shot P.png]] [--shot S.png] [--json]
-// [--bench reset|picker|previews [--rounds N]] (reset: each round an edit, then the develop reset
-// and its undo, each timed from the command to the frame that shows it; picker: one search of the
-// add-filter picker per round; previews: twenty style pictures of the open photo per round).
+// [--bench reset|hover|picker|previews [--rounds N]] (reset: each round an edit, then the develop
+// reset and its undo, each timed from the command to the frame that shows it; hover: each round
+// the pointer over twenty presets in a row, each preview timed to its frame, then leaving the
+// browser, one applied and undone; picker: one search of the add-filter picker per round;
+// previews: twenty style pictures of the open photo per round; hover needs ZELK_HOME).
 // The persona is chosen by clicking its tab (nr: the stand-alone noise-reduction edition, its one
 // persona). --select-tab: the user opens that left tab, switches to Develop and back: the JSON's
 // "effects_tab" is the tab selected then. --add-filter-search: the Filters button opens the
@@ -31,6 +33,9 @@
 #include "HMHostConfig.h"
 #include "HMSettingsWrapper.h"
 #include "PCModalFilters.h"
+#include "PCScratchDoc.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 #include "ZarvoMainWindow.h"
 #include "TWStylePreviewCtrlr.h"
 #include "TWStylePreviewRenderer.h"
@@ -56,6 +61,7 @@
 #include "QVCoreStackItem.h"
 #include "QVQtCF.h"
 #include "ZelkPercentile.h"
+#include "ZelkHomeSettings.h"
 #include "ZelkRawEngineFiles.h"
 
 namespace {
@@ -305,6 +311,69 @@ int main(int argc, char** argv) {
                                                     {"main_gap_max_ms", *std::max_element(gapMs.begin(), gapMs.end())}})
                               .toJson(QJsonDocument::Compact)
                               .constData());
+    }
+    if (bench == QLatin1String("hover")) {
+      if (qEnvironmentVariableIsEmpty("ZELK_HOME")) return Fail(QStringLiteral("--bench hover needs ZELK_HOME"), 1006);
+      if (int err = zelktools::OpenHomeSettingsService()) return Fail(QStringLiteral("the preset store"), err);
+      // Twenty presets, each the photo's settings with another vibrance.
+      QStringList ids;
+      for (int n = 0; n < 20; ++n) {
+        PCStackDocCtrlr* made = nullptr;
+        if (int err = doc->createCopyPC(made)) return Fail(QStringLiteral("copy"), err);
+        QVRef<PCStackDocCtrlr> copy(made);
+        QVCoreStackItem* tone =
+            copy->targetStackCtrlr()->colorToneBundle()->stackItemWithClassID("QVCoreFilterColorEnhancer");
+        const float value = -0.9f + 0.09f * float(n);
+        QVQtCF::Ref<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberFloatType, &value));
+        if (tone) tone->setParamValue(CFSTR("ColorEnhancerVibrance"), number.get(), nullptr);
+        QByteArray bytes;
+        if (int err = PCScratchDocBytes(copy.get(), bytes)) return Fail(QStringLiteral("preset bytes"), err);
+        const QString id = QStringLiteral("bench-hover-%1").arg(n);
+        QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(bytes, QStringLiteral("presets")));
+        preset->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+        preset->setUuid(id);
+        preset->setName(id);
+        preset->setPluginIDs({HMConstants::currentNDESettingsKey()});
+        if (int err = QVNDService::sharedInstance()->setSettingForPhoto(QStringLiteral("presets"), id, preset.get(),
+                                                                        false, false, QString()))
+          return Fail(QStringLiteral("preset store"), err);
+        ids << id;
+      }
+      PCStackCtrlr* stack = doc->targetStackCtrlr();
+      std::vector<double> hoverMs, leaveMs, applyMs, undoMs;
+      for (int round = 0; round < rounds; ++round) {
+        for (const QString& id : ids) {
+          QElapsedTimer timer;
+          timer.start();
+          controller->PresetPreview(id, true, 0);
+          PCStackDocCtrlr* shown = controller->presetPreviewDoc();
+          if (!shown) return Fail(QStringLiteral("no preview of ") + id, 1026);
+          hoverMs.push_back(UntilPainted(host.view, shown->targetStackCtrlr(), timer));
+        }
+        QElapsedTimer timer;
+        timer.start();
+        controller->PresetLeave();
+        stack->stackChanged(true);
+        leaveMs.push_back(UntilPainted(host.view, stack, timer));
+        timer.restart();
+        controller->PresetChanged(ids[round % ids.size()], 0);
+        applyMs.push_back(UntilPainted(host.view, stack, timer));
+        timer.restart();
+        history.undo();
+        undoMs.push_back(UntilPainted(host.view, stack, timer));
+      }
+      std::printf("%s\n", QJsonDocument(QJsonObject{{"bench", "hover"},
+                                                    {"rounds", rounds},
+                                                    {"hover_p50_ms", zelktools::Percentile(hoverMs, 0.5)},
+                                                    {"hover_p99_ms", zelktools::Percentile(hoverMs, 0.99)},
+                                                    {"leave_p50_ms", zelktools::Percentile(leaveMs, 0.5)},
+                                                    {"apply_p50_ms", zelktools::Percentile(applyMs, 0.5)},
+                                                    {"apply_p99_ms", zelktools::Percentile(applyMs, 0.99)},
+                                                    {"undo_p50_ms", zelktools::Percentile(undoMs, 0.5)},
+                                                    {"undo_p99_ms", zelktools::Percentile(undoMs, 0.99)}})
+                              .toJson(QJsonDocument::Compact)
+                              .constData());
+      QVNDService::shutdown();
     }
     if (bench == QLatin1String("reset")) {
       PCStackCtrlr* stack = doc->targetStackCtrlr();
