@@ -108,6 +108,7 @@ QVExploreBaseItem* ExploreItemFromRow(const QVCatalogRow& row) {
       photo->setCorruptState(row.corruptState);
       photo->setProcessingErrors(row.processingErrors);
       photo->setLastProcessedTime(row.processedAt);
+      photo->setLayerCount(row.layerCount);
       item = photo;
       break;
     }

@@ -94,6 +94,7 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
       row->corruptState = photo->corruptState();
       row->processingErrors = photo->processingErrors();
       row->processedAt = photo->lastProcessedTime();
+      row->layerCount = photo->layerCount();
     }
     if (const auto* video = dynamic_cast<const QVExploreVideo*>(item)) row->durationMs = video->durationMs();
   }

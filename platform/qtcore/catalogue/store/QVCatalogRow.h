@@ -49,6 +49,9 @@ struct QVCatalogRow {
   QString lens;
   int32_t iso = 0;
   int32_t rawTier = 0;
+  // The layers of a layered photo document as its last save counted them (0: not known; a scan
+  // of the file does not count them, and keeps what a save recorded).
+  int32_t layerCount = 0;
   int64_t durationMs = 0;
   QByteArray props;  // the metadata record as JSON
   // What the preview generation recorded (photo.corrupt_state, processing_errors, processed_at).

@@ -394,3 +394,42 @@ TEST_F(CatalogWrites, AFoldersPolicyCountsAndRootFlagsSurviveTheirStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layers a save counted, as the catalogue gives them back; -1 when the photo does not read.
+int StoredLayerCount(QVExploreService* service, const QVExploreKey& key) {
+  CBaseCore* read = nullptr;
+  if (service->readPhotoCopy(key, &read) != 0) return -1;
+  QVRef<CBaseCore> held(read);
+  auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+  if (!photo) return -1;
+  QVExploreItemLocker lock(photo);
+  return photo->layerCount();
+}
+
+}  // namespace
+
+TEST_F(CatalogWrites, ALayerCountASaveRecordedIsKeptWhenThePhotoIsWrittenWithoutOne) {
+  const QVExploreKey key = AddPhoto("layers.qvphoto");
+  EXPECT_EQ(StoredLayerCount(service, key), 0) << "not known before a save counts them";
+  // Each row: the count written with the photo (0: a write that does not know it), then the
+  // count read back.
+  const struct {
+    int written, read;
+  } rows[] = {{3, 3}, {0, 3}, {1, 1}, {0, 1}};
+  for (const auto& row : rows) {
+    CBaseCore* read = nullptr;
+    ASSERT_EQ(service->readPhotoCopy(key, &read), 0);
+    QVRef<CBaseCore> held(read);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    ASSERT_NE(photo, nullptr);
+    {
+      QVExploreItemLocker lock(photo);
+      photo->setLayerCount(row.written);
+      photo->setRating(row.written);  // a change the write must carry anyway
+    }
+    ASSERT_EQ(service->update(photo, 0, "test"), 0);
+    EXPECT_EQ(StoredLayerCount(service, key), row.read) << "written " << row.written;
+  }
+}
