@@ -1,10 +1,13 @@
 // A preset or filters browser as modules see it: the screen's colour profile its thumbnails are
-// drawn for, and the category it stands in.
+// drawn for, the category it stands in, the photo its presets are previewed on and its notice.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "QVExploreKey.h"
+
+class IQVPresetBrowserListener;
 
 class KTZPresetBrowser {
  public:
@@ -16,4 +19,16 @@ class KTZPresetBrowser {
   // Enters a category of the given kind; false when the browser has none such (it stays put).
   virtual bool enterPresetCategory(int kind, const QVExploreKey& key) = 0;
   virtual QVExploreKey currentCategory() const = 0;
+
+  // The module that hears of applied and hovered presets while it is shown (borrowed; none).
+  virtual void setListener(IQVPresetBrowserListener* listener) { (void)listener; }
+  // A line over the presets telling why they are not previewed; an empty text removes it.
+  virtual void setNoticeText(const QString& text) { (void)text; }
+  // The photo the presets are previewed on: its catalogue id and its settings (an archive, empty
+  // without settings); an empty id clears the preview.
+  virtual void setPreviewPhoto(const QString& guid, const QByteArray& settings) {
+    (void)guid;
+    (void)settings;
+  }
+  virtual void setPreviewOrientation(int orientation) { (void)orientation; }
 };

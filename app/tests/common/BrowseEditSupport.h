@@ -15,6 +15,7 @@
 #include "BRPlugin.h"
 #include "BrowseFixtures.h"
 #include "HMSettings.h"
+#include "KTZPresetBrowser.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"
@@ -69,8 +70,10 @@ class MenuBarHost : public KTZHostTestBase {
     }
     return all;
   }
+  KTZPresetBrowser* presetBrowser() override { return presets; }
   QWidget* window = nullptr;
   QList<QMenu*> shown;
+  KTZPresetBrowser* presets = nullptr;  // borrowed; none unless a test gives one
 };
 
 class MenuBarBrowse : public HostHolder<MenuBarHost>, public StartedBrowse {

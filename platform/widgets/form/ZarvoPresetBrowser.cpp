@@ -1,6 +1,7 @@
 // The widget set's preset browser.
 #include "ZarvoPresetBrowser.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -11,6 +12,12 @@
 ZarvoPresetBrowser::ZarvoPresetBrowser(QWidget* parent, int flags) : QWidget(parent), fFlags(flags) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  fNotice = new QLabel(this);
+  fNotice->setObjectName(QStringLiteral("ZarvoPresetBrowserNotice"));
+  fNotice->setWordWrap(true);
+  fNotice->setMargin(8);
+  fNotice->hide();
+  layout->addWidget(fNotice);
   fView = new ZarvoGraphicsView(this);
   fView->setObjectName(QStringLiteral("ZarvoPresetBrowserView"));
   layout->addWidget(fView);
@@ -43,4 +50,16 @@ void ZarvoPresetBrowser::leaveCategory() {
   fCategory = QVExploreKey();
   fCategoryKind = 0;
   emit categoryChanged(fCategory);
+}
+
+void ZarvoPresetBrowser::setNoticeText(const QString& text) {
+  fNotice->setText(text);
+  fNotice->setVisible(!text.isEmpty());
+}
+
+QString ZarvoPresetBrowser::noticeText() const { return fNotice->text(); }
+
+void ZarvoPresetBrowser::setPreviewPhoto(const QString& guid, const QByteArray& settings) {
+  fPreviewGuid = guid;
+  fPreviewSettings = guid.isEmpty() ? QByteArray() : settings;
 }

@@ -2,6 +2,7 @@
 // preset models it is given, in thumbnail or list view, standing in one category at a time.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -11,7 +12,9 @@
 #include "ZarvoBrowserModel.h"
 #include "ZarvoPresetBrowserController.h"
 
+class IQVPresetBrowserListener;
 class IQVPresetBrowserMenuContext;
+class QLabel;
 
 class ZarvoGraphicsView;
 
@@ -72,6 +75,19 @@ class ZarvoPresetBrowser : public QWidget {
   IQVPresetBrowserMenuContext* menuContext() const { return fMenuContext; }
   int menuContextPreparations() const { return fMenuContextPreparations; }
 
+  // The module told of applied and hovered presets (borrowed; none).
+  void setListener(IQVPresetBrowserListener* listener) { fListener = listener; }
+  IQVPresetBrowserListener* listener() const { return fListener; }
+  // The notice over the presets (hidden while empty).
+  void setNoticeText(const QString& text);
+  QString noticeText() const;
+  // The photo the presets are previewed on (an empty id: none) and its orientation.
+  void setPreviewPhoto(const QString& guid, const QByteArray& settings);
+  const QString& previewPhotoGuid() const { return fPreviewGuid; }
+  const QByteArray& previewPhotoSettings() const { return fPreviewSettings; }
+  void setPreviewOrientation(int orientation) { fPreviewOrientation = orientation; }
+  int previewOrientation() const { return fPreviewOrientation; }
+
  signals:
   void categoryChanged(const QVExploreKey& key);
 
@@ -86,4 +102,9 @@ class ZarvoPresetBrowser : public QWidget {
   int fCategoryKind = 0;
   IQVPresetBrowserMenuContext* fMenuContext = nullptr;
   int fMenuContextPreparations = 0;
+  IQVPresetBrowserListener* fListener = nullptr;
+  QLabel* fNotice = nullptr;
+  QString fPreviewGuid;
+  QByteArray fPreviewSettings;
+  int fPreviewOrientation = 1;
 };

@@ -20,3 +20,19 @@ bool ZarvoPresetBrowserFacade::enterPresetCategory(int kind, const QVExploreKey&
 QVExploreKey ZarvoPresetBrowserFacade::currentCategory() const {
   return fBrowser ? fBrowser->currentCategory() : QVExploreKey();
 }
+
+void ZarvoPresetBrowserFacade::setListener(IQVPresetBrowserListener* listener) {
+  if (fBrowser) fBrowser->setListener(listener);
+}
+
+void ZarvoPresetBrowserFacade::setNoticeText(const QString& text) {
+  if (fBrowser) fBrowser->setNoticeText(text);
+}
+
+void ZarvoPresetBrowserFacade::setPreviewPhoto(const QString& guid, const QByteArray& settings) {
+  if (fBrowser) fBrowser->setPreviewPhoto(guid, settings);
+}
+
+void ZarvoPresetBrowserFacade::setPreviewOrientation(int orientation) {
+  if (fBrowser) fBrowser->setPreviewOrientation(orientation);
+}

@@ -22,6 +22,10 @@ class ZarvoPresetBrowserFacade : public KTZPresetBrowser {
   QString colorProfileName() const override { return fColorProfileName; }
   bool enterPresetCategory(int kind, const QVExploreKey& key) override;
   QVExploreKey currentCategory() const override;
+  void setListener(IQVPresetBrowserListener* listener) override;
+  void setNoticeText(const QString& text) override;
+  void setPreviewPhoto(const QString& guid, const QByteArray& settings) override;
+  void setPreviewOrientation(int orientation) override;
 
   ZarvoPresetBrowser* browser() const { return fBrowser.data(); }
   IQVPreferences* preferences() const { return fPreferences; }

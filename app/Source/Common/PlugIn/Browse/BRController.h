@@ -30,6 +30,7 @@
 #include "IBRController.h"
 #include "IPreviewSvcDiskCacheProvider.h"
 #include "IPreviewSvcListener.h"
+#include "IQVPresetBrowserListener.h"
 #include "KTZPluginInterface.h"
 #include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
@@ -103,7 +104,8 @@ class ZarvoProgressMgr;
 class BRController : public QObject,
                      public IBRController,
                      public IPreviewSvcListener,
-                     public IPreviewSvcDiskCacheProvider {
+                     public IPreviewSvcDiskCacheProvider,
+                     public IQVPresetBrowserListener {
   Q_OBJECT
 
  public:
@@ -591,6 +593,7 @@ class BRController : public QObject,
   BRLocationSource mLocationSource = kLocSourceUnknown;
   BRNavigationLock mNavigationLock;
   QTimer mRefreshViewTimer;
+  QTimer mPresetBrowserUpdateTimer;
   std::atomic<quint64> mGridGeneration{0};
   // The grid jobs started and not yet ended, one reference each (standard locks: the thread
   // checker sees them).
@@ -1176,6 +1179,31 @@ class BRController : public QObject,
   bool applyPreset(const QString& presetId);
   // The cells of the photos whose settings changed: 0; 1063 without the catalogue.
   Q_INVOKABLE int updateOnUpdatePhotoSettings(const QStringList& guids);
+
+  // ---- the preset browser (its listener while the module is active) ----
+  // A preset applied from the browser: applyPreset (the hint is not used).
+  void PresetChanged(const QString& presetID, int hint) override;
+  // Presets are not previewed live over the browse grid.
+  void PresetsChanged(int hint) override { (void)hint; }
+  void PresetPreview(const QString& presetID, bool preview, int hint) override {
+    (void)presetID;
+    (void)preview;
+    (void)hint;
+  }
+  void PresetEnter() override {}
+  void PresetLeave() override {}
+  // A master-opacity change of the most-selected photo made in the browser, as one browse step.
+  void NewMasterOpacityUndo(float oldOpacity, float newOpacity);
+  // The most-selected photo shown in the preset browser with its settings, or the preview
+  // cleared (no catalogue, nothing selected, a folder, album or video, an unsupported file); a
+  // layered photo document of several layers gets the notice that presets go to its layers.
+  // 0; 1063 without the catalogue; 1007 when its settings could not be read for a cancel.
+  int updatePresetBrowserThumb(bool unused = false);
+  // The most-selected photo's orientation passed to the preset browser.
+  void updatePresetBrowserOrientation();
+  // Restarts the 750 ms wait after which the preset browser follows the selection.
+  void schedulePresetBrowserUpdate();
+  static constexpr int kPresetBrowserUpdateDelayMs = 750;
   // Whether the copy buffer holds settings to paste.
   bool canPastePhotoSettings() const;
   // The completion of a settings command over the photos: their cells refreshed after each pass.

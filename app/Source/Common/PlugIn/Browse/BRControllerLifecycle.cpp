@@ -17,6 +17,7 @@
 #include "BRSourcesSharedModel.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
+#include "KTZPresetBrowser.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVExploreService.h"
 #include "QVImageCache.h"
@@ -79,6 +80,8 @@ int BRController::activate() {
     if (const int rc = addBrowseMenus()) return rc;
     activateLeftTabs();
     if (mBrowseFilter) mBrowseFilter->show();
+    if (KTZPresetBrowser* presets = mHost ? mHost->presetBrowser() : nullptr) presets->setListener(this);
+    schedulePresetBrowserUpdate();
   }
   trace(QStringLiteral("browse: activate end"));
   return 0;
@@ -88,6 +91,8 @@ int BRController::deactivate() {
   if (mActive) {
     if (mBrowseFilter) mBrowseFilter->hide();
     if (const int rc = removeBrowseMenus()) return rc;
+    mPresetBrowserUpdateTimer.stop();
+    if (KTZPresetBrowser* presets = mHost ? mHost->presetBrowser() : nullptr) presets->setListener(nullptr);
     if (KTZNavigatorCtrlr* navigator = mHost ? mHost->navigatorCtrlr() : nullptr)
       navigator->deactivateInfoNavigatorBrowse();
     mActive = false;

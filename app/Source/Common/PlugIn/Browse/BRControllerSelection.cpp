@@ -184,6 +184,7 @@ void BRController::notifySelectionChanged() {
   updateMetadataEditPane();
   syncFilmstripSelection();
   showDetailPhoto();
+  schedulePresetBrowserUpdate();
   const QVExploreKey most = mGridController->mostSelectedKey();
   emit scheduleMetadataUpdate(most.isValid() ? QList<QVExploreKey>{most} : QList<QVExploreKey>());
   trace(QStringLiteral("browse: selection %1 of %2")

@@ -114,6 +114,8 @@ int BRController::updateOnUpdatePhotoSettings(const QStringList& guids) {
     // The cell's picture is made again with the photo's new settings.
     invalidatePreviewImpl(key, true, true, true);
   }
+  // The preset browser previews over the photo's new settings.
+  updatePresetBrowserThumb(false);
   return 0;
 }
 
