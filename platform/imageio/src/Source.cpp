@@ -1,5 +1,6 @@
 // The system image decoder over LibRaw's C interface (bound by the caller): every call opens
 // the file in its own LibRaw object, so sources may be used from several threads.
+#include <cstdio>
 #include <libraw/libraw.h>
 #include <sys/stat.h>
 
@@ -125,6 +126,10 @@ bool Process(const LibRawFunctions& functions, const std::string& path, int32_t 
   data->params.output_bps = bits;
   data->params.user_flip = 0;     // as stored: the caller turns it
   data->params.output_color = 1;  // sRGB
+  // The shot's own white balance, as the develop starts from (LibRaw falls back to the camera's
+  // daylight balance when the file records none); without it every raw came out in the camera's
+  // daylight balance.
+  data->params.use_camera_wb = 1;
   data->params.half_size = halfSize ? 1 : 0;
   if (!raw.Decodable() ||
       QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(functions, libraw_unpack)(data); }) != LIBRAW_SUCCESS ||

@@ -26,6 +26,19 @@ echo render-size-ok
 [ "$(identify -format '%[fx:w/h]' "$work"/p/* | cut -c1-4)" = "1.33" ] || { echo "accurate aspect: $(identify -format '%[fx:w/h]' "$work"/p/*)"; exit 1; }
 [ "$(identify -format '%[fx:w/h]' "$work"/f/* | cut -c1-3)" = "1.5" ] || { echo "fast aspect: $(identify -format '%[fx:w/h]' "$work"/f/*)"; exit 1; }
 echo accurate-shows-crop
+# A raw without settings: its accurate picture is balanced as shot, as the develop shows it (the
+# grey patches of the chart stay grey).
+/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$t/g.dng" --size 600x400 --fill chart --layout "$work/g.json" >/dev/null
+"$QVPREVIEW" render --size 600x600 --mode accurate "$t/g.dng" --out "$work/g" >/dev/null
+for patch in grey4 grey6; do
+  rect=$(/usr/bin/python3 -c '
+import json, sys
+p = [p for p in json.load(open(sys.argv[1]))["patches"] if p["name"] == sys.argv[2]][0]["rect"]
+print("%dx%d+%d+%d" % (p[2] - 10, p[3] - 10, p[0] + 5, p[1] + 5))' "$work/g.json" "$patch")
+  spread=$(convert "$work"/g/* -crop "$rect" -resize 1x1 -format '%[fx:255*(max(max(r,g),b)-min(min(r,g),b))]' info: | cut -d. -f1)
+  [ "$spread" -le 6 ] || { echo "accurate $patch is not grey: channel spread $spread"; exit 1; }
+done
+echo accurate-balanced-as-shot
 "$HMDOC" edit-session "$t/c.dng" --save file >/dev/null
 /usr/bin/python3 "$SRC/tools/psdcheck.py" "$t/c.qvphoto" 2>/dev/null | /usr/bin/python3 -c '
 import json, sys

@@ -14,6 +14,7 @@
 #include "QVImageFormatDesc.h"
 #include "QVImageFormatOptions.h"
 #include "QVPreviewPicture.h"
+#include "QVPreviewRenderLarge.h"
 #include "QVPreviewResize.h"
 #include "QVPreviewRowFit.h"
 
@@ -200,6 +201,23 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
 
 QVPreviewRenderResult QVPreviewRender::renderRawData(const QString& path, QSize size, QVProgressRef progress) {
   QVPreviewRenderResult result;
+  // The raw engine's decode balanced as shot through the camera's matrix: the picture the develop
+  // shows before any edit (a document reader hands a DNG's samples over camera-linear, which is
+  // no picture to show). A raw the engine cannot read goes to the system decoder.
+  QVPreviewLargeResult developed = QVPreviewRenderLarge::rawProxy(path, 1, progress, size);
+  if (developed.error == 1007) {
+    if (developed.doc) QVDocRelease(developed.doc);
+    result.error = 1007;
+    return result;
+  }
+  if (!developed.error && developed.doc) {
+    PreviewRenderDoc read;
+    read.doc = developed.doc;
+    if (QVImageRef image = QVDocGetCompositeOrFirstLayerImage(read.doc))
+      return PreviewRenderFinish(read, image, size, "raw-decode");
+  } else if (developed.doc) {
+    QVDocRelease(developed.doc);
+  }
   CFURLRef url = PreviewRenderURL(path);
   if (!url) {
     result.error = 1005;
