@@ -148,6 +148,11 @@ QToolButton* ZarvoTabbedWidget::actionButton(const QString& name) const {
   return tab && tab->action ? tab->button : nullptr;
 }
 
+QToolButton* ZarvoTabbedWidget::tabButton(const QString& name) const {
+  const Tab* tab = Find(name);
+  return tab ? tab->button : nullptr;
+}
+
 void ZarvoTabbedWidget::setTabAlignment(int alignment) {
   fAlignment = alignment;
   fRow->setAlignment(alignment == 1 ? Qt::AlignHCenter : alignment == 2 ? Qt::AlignRight : Qt::AlignLeft);

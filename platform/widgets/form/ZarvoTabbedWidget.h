@@ -43,6 +43,8 @@ class ZarvoTabbedWidget : public QWidget {
   QToolButton* addActionButton(const QString& name, const QString& toolTip, bool checked,
                                std::function<void(bool)> action);
   QToolButton* actionButton(const QString& name) const;
+  // The button of a tab (an action button too); null for an unknown name.
+  QToolButton* tabButton(const QString& name) const;
 
   // Alignment of the tab row: 0 left, 1 centre, 2 right.
   void setTabAlignment(int alignment);

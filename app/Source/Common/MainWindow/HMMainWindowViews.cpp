@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMPlaceTrace.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
+#include "HMUtils.h"
 #include "KTZRunInfo.h"
 #include "ZarvoGroupButtonsWidget.h"
 #include "ZarvoStackedWidget.h"
@@ -171,6 +174,10 @@ void HMMainWindow::setLeftPanelVisible(bool visible) { ui->mLeftPanel->setVisibl
 
 void HMMainWindow::addLeftTabWidget(const QString& name, const QString& title, QWidget* widget, bool select) {
   ui->mLeftTabbedWidgetBrowseAndNDE->addTab(name, title, widget, select);
+  // Where each left tab's button is (the program tests click them).
+  if (HMUtils::startupTraceEnabled())
+    if (QWidget* button = ui->mLeftTabbedWidgetBrowseAndNDE->tabButton(name))
+      HMPlaceTrace::watch(button, QStringLiteral("window: left tab ") + name);
 }
 
 void HMMainWindow::removeLeftTabWidget(const QString& name) { ui->mLeftTabbedWidgetBrowseAndNDE->removeTab(name); }

@@ -94,6 +94,7 @@ int BRController::updatePresetBrowserThumb(bool unused) {
   // The notice speaks of the photo it was shown for only.
   if (!notice) browser->setNoticeText(QString());
   if (!shown) browser->setPreviewPhoto(QString(), QByteArray());
+  trace(QStringLiteral("browse: preset browser %1 notice %2").arg(shown ? guid : QStringLiteral("none")).arg(notice));
   return result;
 }
 

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Under an X server with a window manager: a raw and the layered photo the edit module made of it
+# with a second layer. With the Presets tab open, a click on the layered photo's cell shows the
+# notice that presets go to its layers and previews nothing; a click on the raw previews the raw
+# and the notice goes. Screens in <build>/screenshots/preset_notice/.
+. "$(dirname "$0")/lib.sh"
+browse_fresh
+SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
+[ -x "$HMDOC" ] || fail "no $HMDOC (build hmdoc)"
+SHOTS=$SCREENSHOTS/preset_notice
+rm -rf "$SHOTS" && mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$P0/c.dng" --size 600x400 --fill chart >/dev/null || fail "dnggen"
+# The edit module's save of the raw with a second layer: c.qvphoto of two layers, counted so.
+"$HMDOC" edit-session "$P0/c.dng" --add-layer "$P0/c.dng" --leave >/dev/null || fail "edit-session --add-layer"
+[ -f "$P0/c.qvphoto" ] || fail "no layered photo"
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "window: left tab Presets " 30
+box_centre "$(last_line "window: left tab Presets ")" 6
+xdotool mousemove "$X" "$Y" click 1
+grid_cell c.qvphoto
+n=$(count_lines "browse: preset browser ")
+xdotool mousemove "$X" "$Y" click 1
+wait_more "$n" "browse: preset browser " 30
+last_line "browse: preset browser " | grep -q " browse: preset browser none notice 1$" ||
+  fail "the layered photo got no notice: $(last_line "browse: preset browser ")"
+sleep 0.3
+shot notice >/dev/null
+grid_cell c.dng
+n=$(count_lines "browse: preset browser ")
+xdotool mousemove "$X" "$Y" click 1
+wait_more "$n" "browse: preset browser " 30
+last_line "browse: preset browser " | grep -qE " browse: preset browser [0-9a-f-]{36} notice 0$" ||
+  fail "the raw is not previewed, or the notice stayed: $(last_line "browse: preset browser ")"
+sleep 0.3
+shot plain >/dev/null
+stop
+[ "$STATUS" = 0 ] || fail "exit status $STATUS"
+echo "notice and preview follow the selection"
