@@ -49,8 +49,9 @@ std::vector<int> Samples(QVImageRef image) {
   return std::vector<int>(bytes.begin(), bytes.end());
 }
 
-std::vector<int> Render(QVCoreStackDocCtrlr* doc) {
+std::vector<int> Render(QVCoreStackDocCtrlr* doc, float scale = 1.0f) {
   QVCoreStackCreateImageParams params = Params();
+  params.setScale(scale);
   QVCoreImage* image = nullptr;
   EXPECT_EQ(doc->createImage(params, image), 0);
   if (!image) return {};
@@ -198,8 +199,9 @@ TEST(DocLayers, TheCompositeCarriesTheScaleAndExtentOfItsRenders) {
   QVDocRelease(file);
 }
 
-// A region of the composite (a zoomed view's) is that part of the whole composite: a layer's mask
-// is taken under the region's pixels, never squeezed whole into them; its grey view likewise.
+// A region of the composite (a zoomed view's) is that part of the whole composite at the same
+// scale: a layer's mask is taken under the region's pixels, never squeezed whole into them; its
+// grey view likewise; a layer moved on the canvas lies where it does in the whole.
 TEST(DocLayers, ARegionOfTheCompositeIsThatPartOfTheWhole) {
   QVDocRef file =
       MakeFileDoc({{1, 1, 1, kQVEffectsBlendNormal, 255, true}, {1, 0.5f, 0.2f, kQVEffectsBlendNormal, 255, true}});
@@ -219,36 +221,43 @@ TEST(DocLayers, ARegionOfTheCompositeIsThatPartOfTheWhole) {
                // Aligned: moved and turned about its middle.
                {kQVEffectsMaskViewNone, {0, 0}, {7, -3, 1, 1, 0, 0, 2}},
                {kQVEffectsMaskViewGrey, {6, 4}, {-5, 2, 1.05f, 1.05f, 0, 0, -3}}};
-  for (const Case& c : cases) {
-    const uint32_t view = c.view;
-    doc->layerAtIndex(1)->setOrigin(c.origin);
-    doc->layerAtIndex(1)->setTransform(c.transform);
-    doc->setTargetLayer(doc->layerAtIndex(1));
-    doc->setMaskView(view);
-    const std::vector<int> whole = Render(doc.get());
-    ASSERT_EQ(whole.size(), size_t(kW) * kH * 4);
-    const _QVRect regions[] = {{kW / 2, 8, kW / 4, 16}, {kW / 4, 0, kW / 2, kH}, {4, 4, 20, 12}};
-    for (const _QVRect& region : regions) {
-      SCOPED_TRACE(testing::Message() << "view " << view << " origin " << c.origin.x << " angle " << c.transform.angle
-                                      << " region " << region.x << "," << region.y << " " << region.width << "x"
-                                      << region.height);
-      QVCoreStackCreateImageParams params = Params();
-      params.region = region;
-      QVCoreImage* image = nullptr;
-      ASSERT_EQ(doc->createImage(params, image), 0);
-      QVRef<QVCoreImage> part(image);
-      ASSERT_EQ(part->width(), region.width);
-      ASSERT_EQ(part->height(), region.height);
-      const std::vector<int> got = Samples(part->image());
-      int largest = 0;
-      for (int y = 0; y < region.height; ++y)
-        for (int x = 0; x < region.width; ++x)
-          for (int c = 0; c < 4; ++c)
-            largest = std::max(largest, std::abs(got[(size_t(y) * region.width + x) * 4 + c] -
-                                                 whole[(size_t(y + region.y) * kW + x + region.x) * 4 + c]));
-      EXPECT_LE(largest, 2);
+  for (const Case& c : cases)
+    for (const int half : {1, 2}) {
+      const uint32_t view = c.view;
+      doc->layerAtIndex(1)->setOrigin(c.origin);
+      doc->layerAtIndex(1)->setTransform(c.transform);
+      doc->setTargetLayer(doc->layerAtIndex(1));
+      doc->setMaskView(view);
+      // At full size, and at half (a view below 100 % zoomed in on part of the photo).
+      const float scale = 1.0f / float(half);
+      const int width = kW / half, height = kH / half;
+      const std::vector<int> whole = Render(doc.get(), scale);
+      ASSERT_EQ(whole.size(), size_t(width) * height * 4);
+      const _QVRect regions[] = {{width / 2, 8 / half, width / 4, 16 / half},
+                                 {width / 4, 0, width / 2, height},
+                                 {4 / half, 4 / half, 20 / half, 12 / half}};
+      for (const _QVRect& region : regions) {
+        SCOPED_TRACE(testing::Message() << "view " << view << " origin " << c.origin.x << " angle " << c.transform.angle
+                                        << " scale " << scale << " region " << region.x << "," << region.y << " "
+                                        << region.width << "x" << region.height);
+        QVCoreStackCreateImageParams params = Params();
+        params.setScale(scale);
+        params.region = region;
+        QVCoreImage* image = nullptr;
+        ASSERT_EQ(doc->createImage(params, image), 0);
+        QVRef<QVCoreImage> part(image);
+        ASSERT_EQ(part->width(), region.width);
+        ASSERT_EQ(part->height(), region.height);
+        const std::vector<int> got = Samples(part->image());
+        int largest = 0;
+        for (int y = 0; y < region.height; ++y)
+          for (int x = 0; x < region.width; ++x)
+            for (int c = 0; c < 4; ++c)
+              largest = std::max(largest, std::abs(got[(size_t(y) * region.width + x) * 4 + c] -
+                                                   whole[(size_t(y + region.y) * width + x + region.x) * 4 + c]));
+        EXPECT_LE(largest, 2);
+      }
     }
-  }
   QVDocRelease(file);
 }
 
