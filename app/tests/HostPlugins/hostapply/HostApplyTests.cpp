@@ -28,6 +28,7 @@
 #include "QVDoc.h"
 #include "QVImage.h"
 #include "QVLayer.h"
+#include "QVMetaData.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "StackLayersTestSupport.h"
@@ -236,9 +237,9 @@ TEST_F(HostApply, AnImageEditorsWideSharingProfileTakesSRGBBack) {
   QVColorProfileRelease(srgb);
 }
 
-// A host's document of one blue ramp layer at a depth, with transparency or without, of a size
+// A core document of one blue ramp layer at a depth, with transparency or without, of a size
 // (one reference for the caller).
-QVRef<HMDoc> HostDocAt(int depth, bool transparent, int width = kW, int height = kH) {
+QVDocRef BlueRampFile(int depth, bool transparent, int width, int height) {
   const int planes = transparent ? 4 : 3, bytes = depth / 8;
   QVDocRef file =
       QVDocCreateWithParams(QVRectMake(0, 0, width, height), kQVColorSpaceRGB, depth, planes, 0, 72.0, 72.0);
@@ -256,6 +257,13 @@ QVRef<HMDoc> HostDocAt(int depth, bool transparent, int width = kW, int height =
     EXPECT_EQ(QVImageWrite(QVLayerGetImage(layer), QVRectMake(0, y, width, 1), 0, -1, row.data(), 0), 0);
   QVDocAddLayer(file, layer, 0, 0);
   QVLayerRelease(layer);
+  return file;
+}
+
+// A host's document of one blue ramp layer at a depth, with transparency or without, of a size
+// (one reference for the caller).
+QVRef<HMDoc> HostDocAt(int depth, bool transparent, int width = kW, int height = kH) {
+  QVDocRef file = BlueRampFile(depth, transparent, width, height);
   QVRef<HMDoc> doc(new HMDoc());
   EXPECT_EQ(doc->loadNativeDoc(file, kHMDocLoadNew, -1, kKTZPreviewerNone, false), 0);
   QVDocRelease(file);
@@ -440,6 +448,40 @@ TEST_F(HostApply, ARoundTripsSettingsOnlyExitGivesTheHostTheFlattenedEdit) {
   EXPECT_EQ(QVColorProfileGetStandard(QVDocGetColorProfile(host->nativeDoc())), kQVColorProfileStandardAdobeRGB1998);
   EXPECT_TRUE(host->dirty());
   EXPECT_EQ(plugin.burnRouteNewLayers(nullptr), 1005);
+}
+
+// A burn's document keeps recorded dimensions that follow the edit: a crop's size replaces the
+// photo's; a document that records none is given none. A cropped edit goes into the layer from
+// the canvas's origin, the rest of the layer as it was.
+TEST_F(HostApply, ABurnRecordsTheEditsSizeWhereTheDocumentRecordsDimensions) {
+  const struct {
+    bool recorded;
+    bool crop;
+    _QVSize after;  // 0 x 0: none recorded
+  } cases[] = {{true, true, {30, 20}}, {true, false, {kW, kH}}, {false, true, {0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.recorded ? "recorded" : "none") << (c.crop ? " crop" : ""));
+    QVRef<PCStackDocCtrlr> edit = Edit(1.0f, 0.1f, 0.1f);
+    if (c.crop) {
+      QVCoreStackCropInfo crop;
+      crop.applied = true;
+      crop.rect = {8, 4, 30, 20};
+      ASSERT_EQ(edit->targetStackCtrlr()->setCropInfo(crop), 0);
+    }
+    plugin.setDocCtrlr(edit.get());
+    QVRef<HMDoc> host = HostDoc(0.1f, 0.2f, 1.0f);
+    QVMetaDataRef metaData = QVMetaDataCreate();
+    if (c.recorded) ASSERT_EQ(QVMetaDataSetDimensions(metaData, _QVSize{4000, 3000}), 0);
+    QVDocSetMetaData(host->nativeDoc(), metaData);
+    QVMetaDataRelease(metaData);
+    ASSERT_EQ(plugin.burn(host.get(), 1), 0);
+    _QVSize size{0, 0};
+    EXPECT_EQ(QVMetaDataGetDimensions(QVDocGetMetaData(host->nativeDoc()), &size), c.recorded);
+    EXPECT_EQ(size.width, c.after.width);
+    EXPECT_EQ(size.height, c.after.height);
+    EXPECT_EQ(Strongest(RightEnd(host.get(), host->targetLayer())), c.crop ? 2 : 0) << "the edit's red";
+    plugin.setDocCtrlr(nullptr);
+  }
 }
 
 TEST_F(HostApply, WithoutADocumentNothingIsWritten) {

@@ -24,6 +24,7 @@
 #include "QVCoreStackDocBuilder.h"
 #include "QVDoc.h"
 #include "QVLayer.h"
+#include "QVMetaData.h"
 #include "QVQtCF.h"
 
 namespace {
@@ -168,11 +169,12 @@ int PCPlugin::burn(KTZDoc* doc, int burnType) {
     if (err == 0 && QVImageGetDepth(image) != QVImageGetDepth(pixels))
       err = QVImageConvertToDepth(image, QVImageGetDepth(pixels), &source);
     if (err == 0) {
-      // The part of the canvas the layer covers, at the layer's place.
+      // The part of the canvas the layer covers, at the layer's place; an edit smaller than the
+      // canvas (a crop) covers its own part of it from the canvas's origin.
       const _QVRect layer = doc->layerBounds(target), canvas = QVDocGetBounds(doc->nativeDoc());
       const int x0 = std::max(layer.x, canvas.x), y0 = std::max(layer.y, canvas.y);
-      const int x1 = std::min(layer.x + layer.width, canvas.x + canvas.width);
-      const int y1 = std::min(layer.y + layer.height, canvas.y + canvas.height);
+      const int x1 = std::min({layer.x + layer.width, canvas.x + canvas.width, canvas.x + QVImageGetWidth(source)});
+      const int y1 = std::min({layer.y + layer.height, canvas.y + canvas.height, canvas.y + QVImageGetHeight(source)});
       if (x1 > x0 && y1 > y0) {
         const _QVRect rect{x0, y0, x1 - x0, y1 - y0};
         QVImageAdjustOrigin(source, _QVPoint{canvas.x, canvas.y});
@@ -189,6 +191,13 @@ int PCPlugin::burn(KTZDoc* doc, int burnType) {
     }
     if (source && source != image) QVImageRelease(source);
   }
+  // The document's recorded dimensions follow the edit (a crop, a canvas change).
+  QVMetaDataRef metaData = err == 0 ? QVDocGetMetaData(doc->nativeDoc()) : nullptr;
+  _QVSize recorded{0, 0};
+  const _QVSize rendered{QVImageGetWidth(image), QVImageGetHeight(image)};
+  if (metaData && QVMetaDataGetDimensions(metaData, &recorded) &&
+      (recorded.width != rendered.width || recorded.height != rendered.height))
+    err = QVMetaDataSetDimensions(metaData, rendered);
   QVImageRelease(image);
   if (err == 0) doc->setDocDirty(true);
   PC_LOG_FAILURE(err);
