@@ -484,6 +484,78 @@ TEST_F(HostApply, ABurnRecordsTheEditsSizeWhereTheDocumentRecordsDimensions) {
   }
 }
 
+// The scale that fits one rectangle in another, never enlarging.
+TEST_F(HostApply, TheScaleFactorFitsTheFirstRectangleInTheSecond) {
+  const struct {
+    _QVRectF from, into;
+    float scale;
+  } cases[] = {{{0, 0, 100, 50}, {0, 0, 800, 800}, 1.0f},    {{0, 0, 1600, 800}, {0, 0, 800, 800}, 0.5f},
+               {{0, 0, 1000, 4000}, {0, 0, 800, 800}, 0.2f}, {{5, 7, 400, 300}, {0, 0, 200, 300}, 0.5f},
+               {{0, 0, 0, 300}, {0, 0, 200, 300}, 1.0f},     {{0, 0, 300, -1}, {0, 0, 200, 300}, 1.0f}};
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(PCPlugin::calcScaleFactor(c.from, c.into), c.scale)
+        << c.from.width << "x" << c.from.height << " into " << c.into.width << "x" << c.into.height;
+}
+
+// The open edit as one picture: the whole composite at 100 %, or a preview that fits 800 x 800,
+// with the canvas at 100 % (a crop's) and the ProPhoto 2.2 profile; nothing without a document.
+TEST_F(HostApply, TheOpenEditAsOnePictureWholeOrAsAPreview) {
+  QVImageRef image = nullptr;
+  QVColorProfileRef profile = nullptr;
+  _QVSize size{1, 1};
+  EXPECT_EQ(plugin.createCompositeImage(false, &image, &profile, size, nullptr), 1026);
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(size.width, 0);
+  EXPECT_EQ(plugin.canvasSize().width, 0);
+  const struct {
+    int width, height;
+    bool crop;
+    bool preview;
+    _QVSize canvas, pixels;
+  } cases[] = {{1000, 400, false, false, {1000, 400}, {1000, 400}},
+               {1000, 400, false, true, {1000, 400}, {800, 320}},
+               {kW, kH, false, true, {kW, kH}, {kW, kH}},
+               {kW, kH, true, false, {30, 20}, {30, 20}}};
+  QVRef<HMDoc> host = HostDoc(0.1f, 0.2f, 1.0f);
+  plugin.setActiveDoc(host.get());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.crop ? " crop" : "")
+                                    << (c.preview ? " preview" : ""));
+    QVDocRef file = BlueRampFile(8, false, c.width, c.height);
+    QVRef<PCStackDocCtrlr> edit = stacklayerstest::ModelOf(file);
+    QVDocRelease(file);
+    edit->setCanvasRect100(_QVRectF{0, 0, float(c.width), float(c.height)});
+    if (c.crop) {
+      QVCoreStackCropInfo crop;
+      crop.applied = true;
+      crop.rect = {8, 4, 30, 20};
+      ASSERT_EQ(edit->targetStackCtrlr()->setCropInfo(crop), 0);
+    }
+    plugin.setDocCtrlr(edit.get());
+    EXPECT_EQ(plugin.canvasSize().width, c.canvas.width);
+    EXPECT_EQ(plugin.canvasSize().height, c.canvas.height);
+    ASSERT_EQ(plugin.createCompositeImage(c.preview, &image, &profile, size, nullptr), 0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(QVImageGetWidth(image), c.pixels.width);
+    EXPECT_EQ(QVImageGetHeight(image), c.pixels.height);
+    EXPECT_EQ(QVImageGetBounds(image).x, 0);
+    EXPECT_EQ(size.width, c.canvas.width);
+    EXPECT_EQ(size.height, c.canvas.height);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(QVColorProfileGetStandard(profile), kQVColorProfileStandardProPhoto22);
+    // The blue ramp's right end is blue.
+    std::vector<uint8_t> sample(size_t(QVImageGetNumPlanes(image)) * (QVImageGetDepth(image) / 8));
+    const _QVRect bounds = QVImageGetBounds(image);
+    ASSERT_EQ(QVImageRead(image, _QVRect{bounds.width - 1, bounds.height / 2, 1, 1}, 0, -1, sample.data(), 0), 0);
+    const int bytes = QVImageGetDepth(image) / 8;
+    EXPECT_GT(sample[size_t(2 * bytes + bytes - 1)], sample[size_t(bytes - 1)]) << "blue over red";
+    QVImageRelease(image);
+    QVColorProfileRelease(profile);
+    plugin.setDocCtrlr(nullptr);
+  }
+  plugin.setActiveDoc(nullptr);
+}
+
 TEST_F(HostApply, WithoutADocumentNothingIsWritten) {
   QVRef<PCStackDocCtrlr> edit = Edit(1.0f, 0.1f, 0.1f);
   plugin.setDocCtrlr(edit.get());

@@ -16,6 +16,7 @@
 #include "QVCoreStackPath.h"
 #include "QVExploreKey.h"
 #include "QVImage.h"
+#include "QVProgress.h"
 #include "QVQtPath.h"
 
 class HMDoc;
@@ -162,6 +163,19 @@ class PCPlugin : public IQVPlugin {
   // render's) with planes (0: the render's; fewer: its transparency laid over white): one
   // reference for the caller. 0; 1026 without a document; the render's code.
   int createQVImage100(QVColorProfileRef profile, int depth, int planes, QVImageRef& outImage);
+  // The open edit as one picture: flattened at 100 %, or for a preview fitted in 800 x 800 (never
+  // enlarged), in ProPhoto 2.2, rendered on this thread under the progress (null: none; its
+  // cancel answers 1007). The image at 0,0 and the profile carry one reference for the caller
+  // (a null profile slot takes none); size is the canvas at 100 %. 0; 1026 without an active
+  // document or an image slot; 1062 without the profile; the render's code.
+  int createCompositeImage(bool preview, QVImageRef* outImage, QVColorProfileRef* outProfile, _QVSize& outSize,
+                           QVProgressRef progress);
+  // The active document's canvas at 100 % as its edit renders it (the crop's, a changed canvas's),
+  // in whole pixels; 0 x 0 without a document.
+  _QVSize canvasSize() const;
+  // The scale that fits from in into: the smaller of the widths' and the heights' ratios, never
+  // above 1 (1 for an empty from).
+  static float calcScaleFactor(_QVRectF from, _QVRectF into);
 
   int clearActiveDoc();
   int clearFakeDoc();
