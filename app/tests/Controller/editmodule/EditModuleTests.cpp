@@ -12,6 +12,7 @@
 #include "EditModuleSupport.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
+#include "HMDocMgr.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
 #include "KTZHost.h"
@@ -247,14 +248,26 @@ QVRef<HMDoc> TwoLayerHostDoc() {
 
 // A host's round trip takes the edit back by the exit mode: the pixels into a new layer above
 // the target (2), the settings with the run and the host's document as the flattened edit (3),
-// nothing on a cancel.
+// nothing on a cancel. A single photo's edit leaves by 3 with nothing handed back, except in the
+// portrait edition.
 TEST_F(ModuleTest, AHostsRoundTripTakesTheEditBackByTheExitMode) {
+  HMHostConfig* edition = HMHostConfig::sharedInstance();
+  QVQtCF::Ref<CFStringRef> product(CFStringCreateCopy(nullptr, edition->productKey()));
   const struct {
     KTZExitMode mode;
+    bool singleImage;
+    CFStringRef edition;
     int layers;
     bool settings;
-  } cases[] = {{kKTZExitModeApply, 3, true}, {kKTZExitModeNonDestructive, 1, true}, {kKTZExitModeCancel, 2, false}};
+  } cases[] = {{kKTZExitModeApply, false, kQVProductDovraPhotoPellora, 3, true},
+               {kKTZExitModeNonDestructive, false, kQVProductDovraPhotoPellora, 1, true},
+               {kKTZExitModeCancel, false, kQVProductDovraPhotoPellora, 2, false},
+               {kKTZExitModeNonDestructive, true, kQVProductDovraPhotoPellora, 2, false},
+               {kKTZExitModeNonDestructive, true, kQVProductDovraPortrait, 1, true}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << (c.singleImage ? " single " : " ")
+                                    << QVQtCF::toQString(c.edition).toStdString());
+    edition->setProductKey(c.edition);
     QVRef<HMDoc> doc = TwoLayerHostDoc();
     HMDocMgr* documents = HMDocMgr::sharedInstance();
     ASSERT_EQ(documents->insertDoc(doc.get(), -1), 0);
@@ -268,13 +281,15 @@ TEST_F(ModuleTest, AHostsRoundTripTakesTheEditBackByTheExitMode) {
     KTZRunInfo run;
     run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
     run.docMode = 2;
+    run.setEditSingleImage(c.singleImage);
     run.setDocCtrlr(edit.get());
-    ASSERT_EQ(module->activate(run), 0) << int(c.mode);
-    EXPECT_EQ(module->deactivate(run, c.mode), 0) << int(c.mode);
-    EXPECT_EQ(doc->layerCount(), c.layers) << int(c.mode);
-    EXPECT_EQ(run.preset() != nullptr && !run.preset()->info().isEmpty(), c.settings) << int(c.mode);
+    ASSERT_EQ(module->activate(run), 0);
+    EXPECT_EQ(module->deactivate(run, c.mode), 0);
+    EXPECT_EQ(doc->layerCount(), c.layers);
+    EXPECT_EQ(run.preset() != nullptr && !run.preset()->info().isEmpty(), c.settings);
     documents->removeDoc(doc.get(), false);
   }
+  edition->setProductKey(product.get());
 }
 
 }  // namespace

@@ -168,13 +168,15 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
     }
   }
   // 5. A host's round trip takes the result back by the mode it asked for (in a run of the
-  // application's own the implicit save above has kept the edit).
+  // application's own the implicit save above has kept the pixels). The settings go with the run
+  // unless a single photo is edited (outside the portrait edition); a host's document then
+  // becomes the flattened edit.
   if (fRunMode == 2 && mode == kKTZExitModeApply) {
     if (const int applied = normalApply(fActiveDoc, run)) PC_LOG_FAILURE(applied);
-  } else if (fRunMode == 2 && mode == kKTZExitModeNonDestructive) {
-    // The settings, and the host's document as the flattened edit.
+  } else if (mode == kKTZExitModeNonDestructive &&
+             (!fController->editSingleImage() || HMHostConfig::sharedInstance()->portraitStandalone())) {
     int applied = virtualApply(run);
-    if (applied == 0) applied = burnRouteNewLayers(fActiveDoc);
+    if (applied == 0 && fRunMode == 2) applied = burnRouteNewLayers(fActiveDoc);
     if (applied) PC_LOG_FAILURE(applied);
   }
   // 4.
