@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QStringList>
-#include <QVariantMap>
 
 #include "CBaseCore.h"
 
@@ -28,10 +27,6 @@ class KTZPreset : public CBaseCore {
   int saveExtendedData(bool sixteenBit, int depth);
   void clearExtendedData();
 
-  // Scripting parameters of a host's automation; empty when the preset has none.
-  QVariantMap scriptingParams() const { return fScriptingParams; }
-  void setScriptingParams(const QVariantMap& params) { fScriptingParams = params; }
-
   // What the preset was asked, in order: "setInfo(<byte count>)",
   // "setExtendedInfo(<byte count>)", "loadExtendedData(<0|1>,<depth>)",
   // "saveExtendedData(<0|1>,<depth>)", "clearExtendedData".
@@ -45,7 +40,6 @@ class KTZPreset : public CBaseCore {
  private:
   QByteArray fInfo;
   QByteArray fExtendedInfo;
-  QVariantMap fScriptingParams;
   QStringList fCalls;
   int fLoadResult = 0;
   int fSaveResult = 0;

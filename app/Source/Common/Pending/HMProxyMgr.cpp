@@ -1,6 +1,8 @@
 // Placeholder proxy manager: completing a run ends it.
 #include "HMProxyMgr.h"
 
+#include "KTZPreset.h"
+#include "KTZPresetCombinedData.h"
 #include "QVHttpMessage.h"
 #include "QVQtServerMsg.h"
 
@@ -13,4 +15,17 @@ void HMProxyMgr::runCompleted(KTZPreset* preset, int exitMode) {
   ++sCompletedRuns;
   sLastExitMode = exitMode;
   sRunning = false;
+}
+
+void HMProxyMgr::updateScriptingParams(KTZPreset* preset) {
+  if (preset && !preset->info().isEmpty())
+    sScriptingData = KTZPresetCombinedData::createCombinedDataFromPreset(*preset);
+}
+
+int HMProxyMgr::createRunPreset(KTZPreset*& outPreset) {
+  outPreset = nullptr;
+  if (sScriptingData.isEmpty()) return 0;
+  const int err = KTZPresetCombinedData::createPresetFromCombinedData(sScriptingData, outPreset);
+  sScriptingData.clear();
+  return err;
 }

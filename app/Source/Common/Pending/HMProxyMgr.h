@@ -3,8 +3,8 @@
 // recorded.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <QVariantMap>
 
 class KTZPreset;
 class QVQtServerMsg;
@@ -28,10 +28,14 @@ class HMProxyMgr {
   static bool hostSupportsResize() { return sRunning && sHostSupportsResize; }
   static bool applyToTargetLayer() { return sRunning && sApplyToTargetLayer; }
   static bool automation() { return sRunning && sAutomation; }
-  static bool hasScriptingParams() { return !sScriptingParams.isEmpty(); }
+  static bool hasScriptingParams() { return !sScriptingData.isEmpty(); }
 
-  // The run's scripting parameters, from the preset of the finished run.
-  static void updateScriptingParams(const QVariantMap& params) { sScriptingParams = params; }
+  // The run's scripting data becomes the preset's parts in one block when the preset has its data
+  // (KTZPresetCombinedData); a preset without data changes nothing.
+  static void updateScriptingParams(KTZPreset* preset);
+  // The preset a run starts from: one built from the run's scripting data (a new reference for
+  // the caller; the data is then dropped), null when the run has none. 0.
+  static int createRunPreset(KTZPreset*& outPreset);
   // Completes the run with the preset and exit mode: recorded, the run ends.
   static void runCompleted(KTZPreset* preset, int exitMode);
 
@@ -43,7 +47,8 @@ class HMProxyMgr {
   static inline bool sHostSupportsResize = false;
   static inline bool sApplyToTargetLayer = false;
   static inline bool sAutomation = false;
-  static inline QVariantMap sScriptingParams;
+  // The run's scripting data as the proxy hands it over and takes it back.
+  static inline QByteArray sScriptingData;
   // Recorded: how many runs were completed and the last exit mode.
   static inline int sCompletedRuns = 0;
   static inline int sLastExitMode = 0;

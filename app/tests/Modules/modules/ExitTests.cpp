@@ -4,7 +4,9 @@
 
 #include "HMEmitter.h"
 #include "KTZPluginTransaction.h"
+#include "KTZPreset.h"
 #include "ModulesTestSupport.h"
+#include "QVQtCF.h"
 
 namespace moduletest {
 namespace {
@@ -143,6 +145,38 @@ TEST_F(ExitTest, WhereTheExitGoes) {
   manager->exitPlugin2(kKTZExitModeApply, kSwitchPluginModeUser, false);
   EXPECT_TRUE(manager->curPluginID().isEmpty());
   docmgrtest::DocMgrRecorder::CloseAll();
+}
+
+// Leaving with apply the module a host plug-in proxy runs hands the proxy the preset's data for
+// the run's next start (the block of KTZPresetCombinedData), unless the run has scripting data
+// already; a cancel, or a preset without data, hands nothing.
+TEST_F(ExitTest, AProxyRunKeepsThePresetsDataForItsNextStart) {
+  const struct {
+    KTZExitMode mode;
+    QByteArray info, before, after;
+  } cases[] = {{kKTZExitModeApply, "settings", "", "settings"},
+               {kKTZExitModeApply, "settings", "kept", "kept"},
+               {kKTZExitModeApply, "", "", ""},
+               {kKTZExitModeCancel, "settings", "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.info.constData() << " " << c.before.constData());
+    Activate(kEdit);
+    HMProxyMgr::sRunning = true;
+    HMProxyMgr::sPluginID = kEdit;
+    HMProxyMgr::sScriptingData = c.before;
+    QVRef<KTZPreset> preset(new KTZPreset());
+    if (!c.info.isEmpty()) {
+      QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(c.info));
+      preset->setInfo(data.get());
+    }
+    PlaceholderModule& edit = modules.edit();
+    edit.onDeactivate = [&edit, &preset] { edit.lastRunInfo->setPreset(preset.get()); };
+    manager->exitPlugin2(c.mode, kSwitchPluginModeUser, false);
+    edit.onDeactivate = nullptr;
+    EXPECT_EQ(HMProxyMgr::sScriptingData, c.after);
+    EXPECT_FALSE(HMProxyMgr::sRunning) << "the run is completed";
+    HMProxyMgr::sScriptingData.clear();
+  }
 }
 
 // Leaving for a browser closes the document the module worked on, saving it on apply, and

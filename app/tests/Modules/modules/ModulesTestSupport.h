@@ -91,7 +91,7 @@ class ModulesTest : public ::testing::Test {
     HMProxyMgr::sHostSupportsResize = false;
     HMProxyMgr::sHost = HMProxyMgr::kHostPhotoshop;
     HMProxyMgr::sPluginID.clear();
-    HMProxyMgr::sScriptingParams.clear();
+    HMProxyMgr::sScriptingData.clear();
     docmgrtest::DocMgrRecorder::CloseAll();
     HMImportPresetCmd::journal().clear();
   }

@@ -70,9 +70,8 @@ int HMPluginMgr::deactivatePlugin(HMPluginSwitchInfo& info) {
   if (preset && mode == kKTZExitModeCancel && !current->info().nonDestructive) preset->clearExtendedData();
   if (preset && mode == kKTZExitModeApply && doc)
     result = preset->saveExtendedData(doc->hasDocOption16Bit(), static_cast<int>(doc->originalDepth()));
-  if (mode == kKTZExitModeApply && isCurPluginProxyPlugin() && !HMProxyMgr::hasScriptingParams() && preset &&
-      !preset->scriptingParams().isEmpty())
-    HMProxyMgr::updateScriptingParams(preset->scriptingParams());
+  if (mode == kKTZExitModeApply && isCurPluginProxyPlugin() && !HMProxyMgr::hasScriptingParams() && preset)
+    HMProxyMgr::updateScriptingParams(preset);
 
   // 5. The document. Its paths are read before it is closed: closing may delete it.
   if (before != kKTZExitModeNone && HMProxyMgr::isRunning()) {
