@@ -15,6 +15,7 @@
 #include "HMDocMgr.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
+#include "HMProxyMgr.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZPreset.h"
@@ -22,7 +23,9 @@
 #include "PCDocItem.h"
 #include "PCDocMgr.h"
 #include "PCModalRun.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreStackCropInfo.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVDoc.h"
 #include "QVImage.h"
@@ -290,6 +293,78 @@ TEST_F(ModuleTest, AHostsRoundTripTakesTheEditBackByTheExitMode) {
     documents->removeDoc(doc.get(), false);
   }
   edition->setProductKey(product.get());
+}
+
+// An image editor's smart filter keeps the settings the module handed back with its result, in
+// the proxy's block, and hands them over at its next run: the editor's document opens with them.
+// A block cut short opens it with its defaults; settings that do not read are refused (1005,
+// logged) and it opens with its defaults too.
+TEST_F(ModuleTest, ASmartFiltersNextRunOpensWithTheSettingsItKept) {
+  QVRef<HMDoc> doc = TwoLayerHostDoc();
+  HMDocMgr* documents = HMDocMgr::sharedInstance();
+  ASSERT_EQ(documents->insertDoc(doc.get(), -1), 0);
+  documents->setCurrent(doc.get(), false);
+  auto hostRun = [](KTZRunInfo& run) {
+    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    run.docMode = 2;
+    run.conduitHost = KTZConduitHost(2);
+  };
+  // The first run: the host's document with no settings; a crop handed back.
+  KTZRunInfo first;
+  hostRun(first);
+  ASSERT_EQ(module->activate(first), 0);
+  ASSERT_NE(module->docCtrlr(), nullptr);
+  QVCoreStackCropInfo crop;
+  crop.applied = true;
+  crop.rect = {8, 4, 30, 20};
+  ASSERT_EQ(module->docCtrlr()->targetStackCtrlr()->setCropInfo(crop), 0);
+  ASSERT_EQ(module->deactivate(first, kKTZExitModeApply), 0);
+  ASSERT_NE(first.preset(), nullptr);
+  HMProxyMgr::sScriptingData.clear();
+  HMProxyMgr::updateScriptingParams(first.preset());
+  const QByteArray settings = HMProxyMgr::sScriptingData;
+  ASSERT_EQ(settings, first.preset()->info()) << "a preset without extended data goes as it is";
+  auto length = [](qsizetype n) {
+    const uint64_t value = uint64_t(n);
+    return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  const QByteArray both = QByteArray("combined") + length(settings.size()) + settings + length(4) + "more";
+  const QByteArray unreadable("<?xml version=\"1.0\"?><plist version=\"1.0\"><string>x</string></plist>");
+  const struct {
+    const char* what;
+    QByteArray block;
+    bool cropped;
+    bool refused;
+  } cases[] = {{"as handed back", settings, true, false},
+               {"with extended data", both, true, false},
+               {"cut short", both.left(both.size() - 1), false, false},
+               {"unreadable settings", QByteArray("combined") + length(unreadable.size()) + unreadable + length(0),
+                false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HMProxyMgr::sScriptingData = c.block;
+    KTZPreset* made = nullptr;
+    ASSERT_EQ(HMProxyMgr::createRunPreset(made), 0);
+    ASSERT_NE(made, nullptr);
+    QVRef<KTZPreset> preset(made);
+    EXPECT_TRUE(HMProxyMgr::sScriptingData.isEmpty()) << "the run's data is used once";
+    KTZRunInfo next;
+    hostRun(next);
+    next.setPreset(preset.get());
+    zelktest::LogCapture log;
+    ASSERT_EQ(module->activate(next), 0);
+    ASSERT_NE(module->docCtrlr(), nullptr);
+    QVCoreStackCropInfo opened;
+    ASSERT_EQ(module->docCtrlr()->targetStackCtrlr()->cropInfo(opened), 0);
+    EXPECT_EQ(opened.applied, c.cropped);
+    if (c.cropped) {
+      EXPECT_EQ(opened.rect.width, 30);
+      EXPECT_EQ(opened.rect.height, 20);
+    }
+    EXPECT_EQ(log.Count("a settings archive is refused"), c.refused ? 1 : 0);
+    module->deactivate(next, kKTZExitModeCancel);
+  }
+  documents->removeDoc(doc.get(), false);
 }
 
 }  // namespace

@@ -94,6 +94,11 @@ class PCPlugin : public IQVPlugin {
 
   // ---- opening photos ----
   int loadDoc(QVPhotoLocation* location, KTZRunInfo& run, bool placeholder, bool asLayer);
+  // A run over the document the host holds: the document built into an edit (every layer) with
+  // the settings of the run's preset when it carries them, shown in the views and made the
+  // module's; its first layer named after the document. 0; 1026 without a document or an edit;
+  // the loader's code.
+  int activateDocCtrlr(HMDoc* doc, KTZRunInfo& run);
   int setupDoc(PCDocItem* item);
   int finishDocReadyFake(PCDocItem* item);
   int finishDocReadyNormal(PCDocItem* item);

@@ -93,12 +93,16 @@ int PCPlugin::activate(KTZRunInfo& run) {
       fDocDisplayName = doc->displayName();
       fDocPath = doc->docPath();
       fDocKey = doc->exploreKey();
+      // The edit a switch hands over, else the host's document with the run's settings.
       if (PCStackDocCtrlr* controller = run.docCtrlr() ? dynamic_cast<PCStackDocCtrlr*>(run.docCtrlr()) : nullptr)
         setDocCtrlr(controller);
-      if (!fDocCtrlr) {
+      else
+        err = activateDocCtrlr(doc, run);
+      if (err == 0 && !fDocCtrlr) {
         err = 1026;
         PC_LOG_FAILURE(err);
-      } else {
+      }
+      if (err == 0) {
         err = fController->activate(host, run, doc, true, fDocCtrlr, false);
         if (err == 0) {
           fController->onDocLoaded(run.stackPath);

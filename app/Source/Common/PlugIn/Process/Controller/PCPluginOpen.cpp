@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "BRDetailViewCache.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMDocEditOptions.h"
@@ -14,31 +15,32 @@
 #include "HMDocOpenedHandler.h"
 #include "HMHostConfig.h"
 #include "HMImageDataProvider.h"
-#include "QVDoc.h"
-#include "QVExploreService.h"
-#include "QVImageFormat.h"
-#include "QVQtPathUtils.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
+#include "KTZPreset.h"
 #include "KTZRunInfo.h"
 #include "PCConfig.h"
 #include "PCController.h"
 #include "PCDocItem.h"
+#include "PCDocLoader.h"
 #include "PCDocMgr.h"
 #include "PCEditDocsLog.h"
 #include "PCStackDocCtrlr.h"
-#include "BRDetailViewCache.h"
 #include "PendingStartupStubs.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreViewController.h"
+#include "QVDoc.h"
+#include "QVExploreService.h"
+#include "QVImageFormat.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
 #include "QVQtNetwork.h"
+#include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -214,8 +216,8 @@ void PCPlugin::onDocReady(const PCDocMsg& message) {
   if (fDocsLoading > 0) --fDocsLoading;
   fController->setLoadingDoc(fDocsLoading > 0);
   if (loaded && item) {
-    const qint64 ms = message.jobCreated.isValid() ? message.jobCreated.msecsTo(QDateTime::currentDateTime())
-                                                   : item->elapsedTime();
+    const qint64 ms =
+        message.jobCreated.isValid() ? message.jobCreated.msecsTo(QDateTime::currentDateTime()) : item->elapsedTime();
     const QVQtCF::Ref<CFStringRef> text(
         QVQtCF::createString(QStringLiteral("Edit %1 Load Time: %2").arg(FileName(item->path)).arg(ms)));
     QVLog(CFSTR("%@"), text.get());
@@ -403,6 +405,57 @@ void PCPlugin::explainLoadFailure(QVPhotoLocation* location, const QVQtPath& pat
     }
   }
   documents->validateDoc(parent, message, false, kPluginID);
+}
+
+int PCPlugin::activateDocCtrlr(HMDoc* doc, KTZRunInfo& run) {
+  if (!doc || !doc->nativeDoc()) {
+    PC_LOG_FAILURE(1026);
+    return 1026;
+  }
+  // The settings the run brings (an image editor's smart filter hands back those it kept).
+  QVQtCF::Ref<CFDataRef> settings;
+  if (KTZPreset* preset = run.preset(); preset && !preset->info().isEmpty())
+    settings.reset(QVQtCF::createData(preset->info()));
+  // The loader's name for the host.
+  int loaderHost = 0;
+  switch (run.conduitHost) {
+    case kKTZConduitHostPhotoshop:
+      loaderHost = 1;
+      break;
+    case kKTZConduitHostCaptureOne:
+      loaderHost = 6;
+      break;
+    case kKTZConduitHostLightroom:
+      loaderHost = 2;
+      break;
+    default:
+      loaderHost = 0;
+  }
+  KTZHost* host = this->host();
+  PCDocLoader loader;
+  loader.addDoc(doc->nativeDoc(), settings.get(), static_cast<KTZConduitHost>(loaderHost), true, true,
+                HMHostConfig::sharedInstance()->stelvoStandalone());
+  std::list<PCDocLoadInfo> loaded;
+  int err = loader.load(host ? host->hostWindow() : nullptr, host && host->applyLensCorrectionByDefault(), loaded);
+  PCStackDocCtrlr* controller = nullptr;
+  for (const PCDocLoadInfo& entry : loaded)
+    if (entry.loadError == 0 && entry.buildError == 0 && entry.docCtrlr) {
+      controller = dynamic_cast<PCStackDocCtrlr*>(entry.docCtrlr);
+      break;
+    }
+  if (err == 0 && (!controller || !controller->layerAtIndex(0))) err = 1026;
+  if (err) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  QVCoreStackLayer* own = controller->layerAtIndex(0);
+  own->setName(fDocDisplayName);
+  own->setStandsForComposite(true);
+  controller->setPath(fDocPath.path());
+  controller->setKey(fDocKey);
+  SetProvider(host, controller);
+  setDocCtrlr(controller);
+  return 0;
 }
 
 void PCPlugin::setActiveDoc(HMDoc* doc) { PCHoldInSlot(fActiveDoc, doc); }
