@@ -63,9 +63,18 @@ int PCPlugin::createCompositeImage(bool preview, QVImageRef* outImage, QVColorPr
     err = copy->createImage(params, image);
   }
   if (err == 0 && (!image || !image->image())) err = 1003;
+  // The picture at 0,0; a render placed elsewhere is moved on a copy of its own (renders may be
+  // kept and shared).
+  QVImageRef pixels = nullptr;
   if (err == 0) {
-    QVImageRef pixels = QVImageRetain(image->image());
-    QVImageAdjustOrigin(pixels, _QVPoint{0, 0});
+    const _QVRect bounds = QVImageGetBounds(image->image());
+    if (bounds.x == 0 && bounds.y == 0)
+      pixels = QVImageRetain(image->image());
+    else if ((err = QVImageCreateCopy(image->image(), &pixels)) == 0 && pixels)
+      QVImageAdjustOrigin(pixels, _QVPoint{0, 0});
+    if (err == 0 && !pixels) err = 1003;
+  }
+  if (err == 0) {
     *outImage = pixels;
     outSize = canvas;
     if (outProfile)
