@@ -1,6 +1,6 @@
 // Placeholder for the host plug-in proxy manager until host integration lands: no proxy run is
 // under way unless a test describes one in the fields below; the manager's hand-back calls are
-// recorded.
+// recorded, and a run's scripting data is kept as the proxy keeps it (KTZPresetCombinedData).
 #pragma once
 
 #include <QByteArray>
