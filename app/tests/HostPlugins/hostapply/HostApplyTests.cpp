@@ -30,6 +30,7 @@
 #include "QVLayer.h"
 #include "QVMetaData.h"
 #include "QVProductNames.h"
+#include "QVProgress.h"
 #include "QVQtCF.h"
 #include "StackLayersTestSupport.h"
 
@@ -498,7 +499,8 @@ TEST_F(HostApply, TheScaleFactorFitsTheFirstRectangleInTheSecond) {
 }
 
 // The open edit as one picture: the whole composite at 100 %, or a preview that fits 800 x 800,
-// with the canvas at 100 % (a crop's) and the ProPhoto 2.2 profile; nothing without a document.
+// with the canvas at 100 % (a crop's) and the ProPhoto 2.2 profile; nothing without a document
+// or after the caller's cancel.
 TEST_F(HostApply, TheOpenEditAsOnePictureWholeOrAsAPreview) {
   QVImageRef image = nullptr;
   QVColorProfileRef profile = nullptr;
@@ -551,6 +553,13 @@ TEST_F(HostApply, TheOpenEditAsOnePictureWholeOrAsAPreview) {
     EXPECT_GT(sample[size_t(2 * bytes + bytes - 1)], sample[size_t(bytes - 1)]) << "blue over red";
     QVImageRelease(image);
     QVColorProfileRelease(profile);
+    // The caller's cancel ends the render: nothing handed out.
+    QVProgressRef progress = QVProgressCreate();
+    QVProgressSetCancel(progress, true);
+    EXPECT_EQ(plugin.createCompositeImage(c.preview, &image, &profile, size, progress), 1007);
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(profile, nullptr);
+    QVProgressRelease(progress);
     plugin.setDocCtrlr(nullptr);
   }
   plugin.setActiveDoc(nullptr);
