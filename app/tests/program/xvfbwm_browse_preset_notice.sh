@@ -20,22 +20,21 @@ wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visibl
 wait_trace "window: left tab Presets " 30
 box_centre "$(last_line "window: left tab Presets ")" 6
 xdotool mousemove "$X" "$Y" click 1
-grid_cell c.qvphoto
-n=$(count_lines "browse: preset browser ")
-xdotool mousemove "$X" "$Y" click 1
-wait_more "$n" "browse: preset browser " 30
-last_line "browse: preset browser " | grep -q " browse: preset browser none notice 1$" ||
-  fail "the layered photo got no notice: $(last_line "browse: preset browser ")"
-sleep 0.3
-shot notice >/dev/null
-grid_cell c.dng
-n=$(count_lines "browse: preset browser ")
-xdotool mousemove "$X" "$Y" click 1
-wait_more "$n" "browse: preset browser " 30
-last_line "browse: preset browser " | grep -qE " browse: preset browser [0-9a-f-]{36} notice 0$" ||
-  fail "the raw is not previewed, or the notice stayed: $(last_line "browse: preset browser ")"
-sleep 0.3
-shot plain >/dev/null
+# pick NAME PATTERN SHOT: a click on NAME's cell, then the preset browser's next follow-up must
+# match PATTERN; the screen is kept as SHOT.
+pick() {
+  grid_cell "$1"
+  n=$(count_lines "browse: preset browser ")
+  xdotool mousemove "$X" "$Y" click 1
+  wait_more "$n" "browse: preset browser " 30
+  last_line "browse: preset browser " | grep -qE " browse: preset browser $2$" ||
+    fail "after $1: $(last_line "browse: preset browser ")"
+  sleep 0.3
+  shot "$3" >/dev/null
+}
+# The layered photo: the notice, no preview; the raw after it: previewed, the notice gone.
+pick c.qvphoto "none notice 1" notice
+pick c.dng "[0-9a-f-]{36} notice 0" plain
 stop
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"
 echo "notice and preview follow the selection"
