@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -83,13 +84,34 @@ cmsContext QuietContext() {
   return context;
 }
 
+uint32_t BigEndian32(const unsigned char* at) {
+  return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | uint32_t(at[3]);
+}
+
+// Whether the file's own lengths and offsets hold: the header's size is what was read (a
+// truncated or padded file is damaged), its signature is there, the tag table fits after the
+// header, and every tag's data (at least its type and reserved word) lies after the table and
+// inside the file. Little CMS passes over a tag that points outside; here the file is refused.
+bool LayoutHolds(const QByteArray& bytes) {
+  constexpr int64_t kHeader = 128, kEntry = 12, kSmallestTag = 8;
+  const int64_t size = bytes.size();
+  if (size < kHeader + 4) return false;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+  if (int64_t(BigEndian32(b)) != size || std::memcmp(b + 36, "acsp", 4) != 0) return false;
+  const int64_t count = BigEndian32(b + kHeader);
+  if (count == 0 || count > (size - kHeader - 4) / kEntry) return false;
+  const int64_t tableEnd = kHeader + 4 + count * kEntry;
+  for (int64_t i = 0; i < count; ++i) {
+    const unsigned char* entry = b + kHeader + 4 + i * kEntry;
+    const int64_t offset = BigEndian32(entry + 4), length = BigEndian32(entry + 8);
+    if (length < kSmallestTag || offset < tableEnd || offset + length > size) return false;
+  }
+  return true;
+}
+
 // An open profile of the bytes when they are a whole RGB profile, else null.
 cmsHPROFILE OpenRGB(const QByteArray& bytes) {
-  // The header's own size must be what was read: a truncated or padded file is damaged.
-  if (bytes.size() < 132) return nullptr;
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
-  const uint32_t declared = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
-  if (declared != uint32_t(bytes.size())) return nullptr;
+  if (!LayoutHolds(bytes)) return nullptr;
   cmsHPROFILE profile = cmsOpenProfileFromMemTHR(QuietContext(), bytes.constData(), cmsUInt32Number(bytes.size()));
   if (!profile) return nullptr;
   if (cmsGetColorSpace(profile) != cmsSigRgbData ||
@@ -131,8 +153,21 @@ int QVCameraProfileFiles::checkProfile(const QByteArray& bytes) {
   cmsHPROFILE profile = OpenRGB(bytes);
   if (!profile) return kNotValid;
   const cmsProfileClassSignature kind = cmsGetDeviceClass(profile);
+  if (kind != cmsSigInputClass && kind != cmsSigDisplayClass) {
+    cmsCloseProfile(profile);
+    return kNotInputOrDisplay;
+  }
+  // The develop reads it through a transform to XYZ: a profile whose tags give none (missing
+  // or unreadable colorants and curves) is as good as damaged.
+  cmsHPROFILE xyz = cmsCreateXYZProfileTHR(QuietContext());
+  cmsHTRANSFORM transform =
+      xyz ? cmsCreateTransformTHR(QuietContext(), profile, TYPE_RGB_DBL, xyz, TYPE_XYZ_DBL,
+                                  INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE)
+          : nullptr;
+  if (transform) cmsDeleteTransform(transform);
+  if (xyz) cmsCloseProfile(xyz);
   cmsCloseProfile(profile);
-  return kind == cmsSigInputClass || kind == cmsSigDisplayClass ? 0 : kNotInputOrDisplay;
+  return transform ? 0 : kNotValid;
 }
 
 int QVCameraProfileFiles::importFile(const QString& path, QString& outName) {
@@ -161,8 +196,10 @@ int QVCameraProfileFiles::importFile(const QString& path, QString& outName) {
   for (qsizetype done = 0; err == 0 && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) err = n < 0 ? errno : EIO;
-    else done += n;
+    if (n <= 0)
+      err = n < 0 ? errno : EIO;
+    else
+      done += n;
   }
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
@@ -186,7 +223,8 @@ bool QVCameraProfileFiles::cameraToXYZ(const QString& name, std::array<double, 9
     if (::stat(native.constData(), &st) != 0) return false;
     std::lock_guard<std::mutex> lock(cacheLock);
     auto hit = cache.find(path);
-    if (hit != cache.end() && std::get<0>(hit->second) == int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec &&
+    if (hit != cache.end() &&
+        std::get<0>(hit->second) == int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec &&
         std::get<1>(hit->second) == int64_t(st.st_size)) {
       outMatrix = std::get<2>(hit->second);
       return true;
@@ -195,10 +233,10 @@ bool QVCameraProfileFiles::cameraToXYZ(const QString& name, std::array<double, 9
   if (ReadCapped(path, bytes, &st) != 0 || checkProfile(bytes) != 0) return false;
   cmsHPROFILE camera = OpenRGB(bytes);
   cmsHPROFILE xyz = cmsCreateXYZProfileTHR(QuietContext());
-  cmsHTRANSFORM transform = camera && xyz ? cmsCreateTransformTHR(QuietContext(), camera, TYPE_RGB_DBL, xyz, TYPE_XYZ_DBL,
-                                                                 INTENT_RELATIVE_COLORIMETRIC,
-                                                                 cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE)
-                                          : nullptr;
+  cmsHTRANSFORM transform =
+      camera && xyz ? cmsCreateTransformTHR(QuietContext(), camera, TYPE_RGB_DBL, xyz, TYPE_XYZ_DBL,
+                                            INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE)
+                    : nullptr;
   bool made = false;
   if (transform) {
     const double primaries[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "QVCameraProfileFiles.h"
@@ -56,7 +57,25 @@ QByteArray GreyProfile() {
   return Saved(profile);
 }
 
+// The profile with one 32-bit word of the tag table changed: field 0 the signature, 1 the
+// offset, 2 the length of the tag named tag ("count" for the table's count).
+QByteArray WithTagWord(QByteArray bytes, const char* tag, int field, uint32_t value) {
+  auto word = [&](qsizetype at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+  };
+  qsizetype at = -1;
+  if (std::strcmp(tag, "count") == 0) at = 128;
+  for (uint32_t i = 0; at < 0 && i < word(128); ++i)
+    if (bytes.mid(132 + 12 * qsizetype(i), 4) == QByteArray(tag)) at = 132 + 12 * qsizetype(i) + 4 * field;
+  if (at < 0) return QByteArray();
+  const char be[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+  bytes.replace(at, 4, QByteArray(be, 4));
+  return bytes;
+}
+
 bool Write(const QString& path, const QByteArray& bytes) {
+  if (bytes.isEmpty()) return false;
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
@@ -88,6 +107,7 @@ TEST(CameraProfileFiles, AnInputOrDisplayProfileIsCopiedPrivatelyAndAnythingElse
   Folders f;
   QByteArray cmyk = RGBProfile(kSRGB, cmsSigInputClass);
   cmyk.replace(16, 4, "CMYK");  // the header's colour space
+  const QByteArray input = RGBProfile(kSRGB, cmsSigInputClass);
   struct Case {
     const char* name;
     std::function<bool(const QString&)> make;
@@ -105,7 +125,22 @@ TEST(CameraProfileFiles, AnInputOrDisplayProfileIsCopiedPrivatelyAndAnythingElse
       {"cmyk.icc", [&](const QString& p) { return Write(p, cmyk); }, QVCameraProfileFiles::kNotValid},
       {"cut.icc", [](const QString& p) { return Write(p, RGBProfile(kSRGB, cmsSigInputClass).left(300)); },
        QVCameraProfileFiles::kNotValid},
-      {"noise.icc", [](const QString& p) { return Write(p, QByteArray(4096, '\x5a')); }, QVCameraProfileFiles::kNotValid},
+      {"noise.icc", [](const QString& p) { return Write(p, QByteArray(4096, '\x5a')); },
+       QVCameraProfileFiles::kNotValid},
+      // The file's own lengths and offsets: a tag the develop never reads (its description)
+      // pointing past the end, into the header, or with a length that wraps; a table longer than
+      // the file; and colorants renamed away, so no transform can be made.
+      {"past.icc",
+       [&](const QString& p) { return Write(p, WithTagWord(input, "desc", 1, uint32_t(input.size()) - 4)); },
+       QVCameraProfileFiles::kNotValid},
+      {"header.icc", [&](const QString& p) { return Write(p, WithTagWord(input, "desc", 1, 16)); },
+       QVCameraProfileFiles::kNotValid},
+      {"wraps.icc", [&](const QString& p) { return Write(p, WithTagWord(input, "desc", 2, 0xfffffff0u)); },
+       QVCameraProfileFiles::kNotValid},
+      {"table.icc", [&](const QString& p) { return Write(p, WithTagWord(input, "count", 0, 0x10000000u)); },
+       QVCameraProfileFiles::kNotValid},
+      {"colorless.icc", [&](const QString& p) { return Write(p, WithTagWord(input, "rXYZ", 0, 0x7a7a7a7au)); },
+       QVCameraProfileFiles::kNotValid},
       {"huge.icc",
        [](const QString& p) {
          QFile file(p);
@@ -184,9 +219,9 @@ std::array<double, 3> RenderMiddle(PCStackDocCtrlr* doc) {
 TEST(CameraProfileFiles, AnImportedProfileTakesThePlaceOfTheCameraMatrix) {
   Folders f;
   const QString raw = f.dir.path() + QStringLiteral("/flat.dng");
-  ASSERT_TRUE(zelktest::SpawnProgram("/usr/bin/python3", {STACK_DNG_FIXTURE_SCRIPT, "cfa", raw.toStdString(), "--size",
-                                                          "64x48", "--fill", "flat:0.2,0.3,0.25", "--neutral",
-                                                          "0.5,1,0.8"}));
+  ASSERT_TRUE(
+      zelktest::SpawnProgram("/usr/bin/python3", {STACK_DNG_FIXTURE_SCRIPT, "cfa", raw.toStdString(), "--size", "64x48",
+                                                  "--fill", "flat:0.2,0.3,0.25", "--neutral", "0.5,1,0.8"}));
   // A profile whose primaries are ProPhoto's: the balanced camera RGB is the working space's.
   ASSERT_TRUE(Write(f.file("romm.icc"), RGBProfile(kRomm, cmsSigInputClass)));
   QString name;
