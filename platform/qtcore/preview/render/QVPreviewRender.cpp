@@ -125,6 +125,39 @@ int QVPreviewRender::checkFileKind(const QString& path) {
   return S_ISREG(info.st_mode) ? 0 : 1003;
 }
 
+QVPreviewRenderResult QVPreviewRender::renderEmbedded(const QString& path, QSize size, QVProgressRef progress) {
+  QVPreviewRenderResult result;
+  CFURLRef url = PreviewRenderURL(path);
+  if (!url) {
+    result.error = 1005;
+    return result;
+  }
+  PreviewRenderDoc read;
+  PreviewRenderOptions options;
+  QVImageFormatOptionsSetPreviewTypes(options.options, kQVPreviewRequestedSize);
+  QVImageFormatOptionsSetRequestedPreviewSize(options.options, _QVSize{size.width(), size.height()});
+  result.error = QVImageFormatGetPreviews2(url, options.options, progress, &read.doc);
+  // None near the request: the small previews count too (some raws carry nothing else).
+  if (result.error != 1007 && (result.error || !read.doc || !PreviewRenderChoose(read.doc, 1))) {
+    if (read.doc) QVDocRelease(read.doc);
+    read.doc = nullptr;
+    QVImageFormatOptionsSetPreviewTypes(options.options, kQVPreviewThumbnail);
+    result.error = QVImageFormatGetPreviews2(url, options.options, progress, &read.doc);
+  }
+  CFRelease(url);
+  if (result.error) return result;
+  if (const int32_t damage = read.doc ? QVDocGetReadDamage(read.doc) : 0) {
+    result.error = damage;
+    return result;
+  }
+  QVImageRef image = read.doc ? PreviewRenderChoose(read.doc, std::max(size.width(), size.height())) : nullptr;
+  if (!image) {
+    result.error = 1026;
+    return result;
+  }
+  return PreviewRenderFinish(read, image, size, "embedded");
+}
+
 QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, QVProgressRef progress) {
   QVPreviewRenderResult result;
   CFURLRef url = PreviewRenderURL(path);

@@ -31,6 +31,9 @@ class QVPreviewRender {
   // The first state's picture of the file at path, fitted to size; progress (may be null)
   // cancels the read.
   static QVPreviewRenderResult render(const QString& path, QSize size, QVProgressRef progress);
+  // A raw file's own embedded preview (the camera's rendering), fitted to size: never a decode of
+  // its raw data. 1026 when the file holds no preview.
+  static QVPreviewRenderResult renderEmbedded(const QString& path, QSize size, QVProgressRef progress);
   // The raw reader's reduced decode of a raw file's data, fitted to size.
   static QVPreviewRenderResult renderRawData(const QString& path, QSize size, QVProgressRef progress);
   // Whether the path names a camera raw file by its extension.
