@@ -3,6 +3,7 @@
 // as edit documents with their pixels decoded.
 #pragma once
 
+#include <CoreFoundation/CFURL.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include "KTZUndoStack.h"
 #include "PaneTestSupport.h"
 #include "QVCoreStackDocBuilder.h"
+#include "QVImageFormat.h"
 
 namespace developtest {
 
@@ -29,17 +31,33 @@ QVRef<P> BindPane(QVCoreStackBundle* bundle, PCStackCtrlr* stack, KTZUndoStack* 
 }
 
 #ifdef DNG_FIXTURE_SCRIPT
-// A 96 x 64 raw of one flat camera colour under the as-shot neutral 0.5, 1, 0.8 (made once).
-inline QString FlatRaw(const QString& name, const QString& fill) {
+// A 96 x 64 raw of one flat camera colour under the as-shot neutral 0.5, 1, 0.8 (made once per
+// name), with the script's further arguments (its embedded preview, say).
+inline QString FlatRaw(const QString& name, const QString& fill, const QStringList& more = {}) {
   static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
   const QString path = dir->path() + QLatin1Char('/') + name + QStringLiteral(".dng");
   if (QFile::exists(path)) return path;
   EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                              {QStringLiteral(DNG_FIXTURE_SCRIPT), QStringLiteral("cfa"), path, QStringLiteral("--size"),
-                               QStringLiteral("96x64"), QStringLiteral("--fill"), fill, QStringLiteral("--neutral"),
-                               QStringLiteral("0.5,1,0.8")}),
+                              QStringList{QStringLiteral(DNG_FIXTURE_SCRIPT), QStringLiteral("cfa"), path,
+                                          QStringLiteral("--size"), QStringLiteral("96x64"), QStringLiteral("--fill"),
+                                          fill, QStringLiteral("--neutral"), QStringLiteral("0.5,1,0.8")} +
+                                  more),
             0);
   return path;
+}
+
+// The raw engine's camera descriptions, handed over as the application hands them at its start
+// (the embedded previews' reader looks the camera up in them).
+inline void UseRawEngineFiles() {
+  CFURLRef urls[3] = {};
+  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray path = QByteArray(ZELK_SOURCE_DIR "/platform/lumora/data/") + names[i];
+    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
+                                                      CFIndex(path.size()), false);
+  }
+  EXPECT_EQ(QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]), 0);
+  for (CFURLRef url : urls) CFRelease(url);
 }
 
 // The raw as an edit document whose pixels are decoded for editing.

@@ -104,6 +104,8 @@ class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackB
   QString lensMaker() const;
   QString lensModel() const;
   bool setLensData(const QString& maker, const QString& model);
+  // Whether "AI Match" is offered: the photo carries an embedded preview to match.
+  bool supportsAiMatch() const;
   // Automatic tone: 0 manual, 1 "AI Auto", 2 "AI Match" (clamped), with its fade amount 0..1.
   int autoTone() const;
   bool setAutoTone(int mode);

@@ -210,6 +210,11 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // contrast, shadows, midtones, highlights, in model units). 0; 1026 before the pixels are
   // decoded.
   int computeAutoTone(std::array<float, 7>& values) const;
+  // The tone that matches the raw's embedded preview (the same order and units). 0; 1026 before
+  // the pixels are decoded or for a photo without an embedded preview.
+  int computeAutoMatch(std::array<float, 7>& values) const;
+  // Whether the raw carries an embedded preview to match (read the first time this is asked).
+  bool hasEmbeddedPreview() const;
   float asShotKelvin() const { return fAsShotKelvin; }
   float asShotTint() const { return fAsShotTint; }
   void setPhotoWhite(bool supportsKelvin, float asShotKelvin, float asShotTint);

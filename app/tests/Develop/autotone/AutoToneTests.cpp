@@ -1,6 +1,7 @@
 // Automatic tone in the tone and colour pane over a real raw: "AI Auto" sets the tone values from
 // the photo's histogram as one step, "Manual" brings back the values of before, a tone slider
-// moved by hand ends automatic tone without restoring anything, the fade applies a share of it.
+// moved by hand ends automatic tone without restoring anything, the fade applies a share of it;
+// "AI Match" brings the photo onto its embedded preview, and is offered only when there is one.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -18,7 +19,8 @@ class AutoToneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // A dark flat raw: its developed luminance lies far below middle grey.
-    doc = developtest::OpenForEditing(developtest::FlatRaw(QStringLiteral("dark"), QStringLiteral("flat:0.02,0.045,0.036")));
+    doc = developtest::OpenForEditing(
+        developtest::FlatRaw(QStringLiteral("dark"), QStringLiteral("flat:0.02,0.045,0.036")));
     ASSERT_TRUE(doc);
     stack = doc->targetStackCtrlr();
     tone = stack->colorToneBundle();
@@ -112,9 +114,59 @@ TEST_F(AutoToneTest, TheFadeAppliesAShareOfTheAutomaticToneAsOneStep) {
   EXPECT_EQ(undo.count(), 3);
 }
 
-TEST_F(AutoToneTest, AIMatchIsNotOfferedWithoutAMatching) {
+// "AI Match": the tone that brings the photo onto its embedded preview, here the photo itself
+// rendered two stops brighter; one step, and "Manual" after "AI Auto" then "AI Match" brings
+// back the tone of before "AI Auto".
+TEST(AutoMatch, AIMatchBringsThePhotoOntoItsEmbeddedPreview) {
+  developtest::UseRawEngineFiles();
+  QVRef<PCStackDocCtrlr> doc = developtest::OpenForEditing(developtest::FlatRaw(
+      QStringLiteral("dark-bright-preview"), QStringLiteral("flat:0.02,0.045,0.036"), {"--preview", "developed:2"}));
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackBundleColorTone* tone = stack->colorToneBundle();
+  KTZUndoStack undo;
+  QVRef<QVCoreStackPaneColorTone> pane = developtest::BindPane<QVCoreStackPaneColorTone>(tone, stack, &undo);
+  auto* match = pane->findChild<QAbstractButton*>("btnAIMatch");
+  ASSERT_TRUE(stack->hasEmbeddedPreview());
+  EXPECT_TRUE(tone->supportsAiMatch());
+  EXPECT_FALSE(match->isHidden());
+  ASSERT_TRUE(tone->setExposure(-0.5f));
+  ASSERT_TRUE(tone->setShadows(0.25f));
+  pane->findChild<QAbstractButton*>("btnAutoTone")->click();
+  ASSERT_EQ(undo.count(), 1);
+  match->click();
+  EXPECT_EQ(tone->autoTone(), 2);
+  EXPECT_TRUE(match->isChecked());
+  ASSERT_EQ(undo.count(), 2);
+  EXPECT_NEAR(tone->exposure(), 2.0f, 0.15f);
+  for (float slider : {tone->contrast(), tone->hilites(), tone->midtones(), tone->whites(), tone->blacks()})
+    EXPECT_NEAR(slider, 0.0f, 0.1f);
+  std::array<float, 7> again{};
+  ASSERT_EQ(stack->computeAutoMatch(again), 0);
+  EXPECT_FLOAT_EQ(again[2], tone->exposure());
+  pane->findChild<QAbstractButton*>("btnManual")->click();
+  EXPECT_EQ(undo.count(), 3);
+  EXPECT_FLOAT_EQ(tone->exposure(), -0.5f);
+  EXPECT_FLOAT_EQ(tone->shadows(), 0.25f);
+  undo.undo();
+  EXPECT_EQ(tone->autoTone(), 2);
+  EXPECT_NEAR(tone->exposure(), 2.0f, 0.15f);
+}
+
+TEST(AutoMatch, APhotoWithoutAnEmbeddedPreviewOffersNoAIMatch) {
+  developtest::UseRawEngineFiles();
+  QVRef<PCStackDocCtrlr> doc = developtest::OpenForEditing(developtest::FlatRaw(
+      QStringLiteral("no-preview"), QStringLiteral("flat:0.02,0.045,0.036"), {"--preview", "none"}));
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  ASSERT_TRUE(stack->isRaw());
+  KTZUndoStack undo;
+  QVRef<QVCoreStackPaneColorTone> pane =
+      developtest::BindPane<QVCoreStackPaneColorTone>(stack->colorToneBundle(), stack, &undo);
   EXPECT_TRUE(pane->findChild<QAbstractButton*>("btnAIMatch")->isHidden());
-  EXPECT_FALSE(automatic->isHidden());
+  EXPECT_FALSE(pane->findChild<QAbstractButton*>("btnAutoTone")->isHidden());
+  std::array<float, 7> values{};
+  EXPECT_EQ(stack->computeAutoMatch(values), 1026);
 }
 
 }  // namespace

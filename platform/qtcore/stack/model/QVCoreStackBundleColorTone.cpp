@@ -7,6 +7,7 @@
 #include "QVCoreFilterColorEnhancer.h"
 #include "QVCoreFilterMgr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
+#include "QVCoreStackCtrlr.h"
 #include "QVQtCF.h"
 #include "model/QVCoreFilterDesc.h"
 
@@ -229,6 +230,11 @@ bool QVCoreStackBundleColorTone::setLensData(const QString& maker, const QString
   return true;
 }
 
+bool QVCoreStackBundleColorTone::supportsAiMatch() const {
+  const QVCoreStackCtrlr* stack = stackCtrlr();
+  return stack && stack->hasEmbeddedPreview();
+}
+
 int QVCoreStackBundleColorTone::autoTone() const { return stateItem() ? stateItem()->paramInt(CFSTR("AutoTone")) : 0; }
 bool QVCoreStackBundleColorTone::setAutoTone(int mode) {
   return stateItem() && stateItem()->setParamInt(CFSTR("AutoTone"), std::clamp(mode, 0, 2));
@@ -237,10 +243,13 @@ float QVCoreStackBundleColorTone::autoToneFade() const {
   return stateItem() ? stateItem()->paramFloat(CFSTR("AutoToneFade")) : 1.0f;
 }
 bool QVCoreStackBundleColorTone::setAutoToneFade(float fade) {
-  return stateItem() && std::isfinite(fade) && stateItem()->setParamFloat(CFSTR("AutoToneFade"), std::clamp(fade, 0.0f, 1.0f));
+  return stateItem() && std::isfinite(fade) &&
+         stateItem()->setParamFloat(CFSTR("AutoToneFade"), std::clamp(fade, 0.0f, 1.0f));
 }
 bool QVCoreStackBundleColorTone::autoColor() const { return stateItem() && stateItem()->paramBool(CFSTR("AutoColor")); }
-bool QVCoreStackBundleColorTone::setAutoColor(bool on) { return stateItem() && stateItem()->setParamBool(CFSTR("AutoColor"), on); }
+bool QVCoreStackBundleColorTone::setAutoColor(bool on) {
+  return stateItem() && stateItem()->setParamBool(CFSTR("AutoColor"), on);
+}
 
 bool QVCoreStackBundleColorTone::setPreview(Preview which, bool on) {
   const Preview next = on ? which : (fPreview == which ? kShowNothing : fPreview);

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "PCStackCtrlr.h"
+#include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackBundleColorTone.h"
-#include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
@@ -17,6 +17,7 @@
 #include "QVImageFormat.h"
 #include "QVLayer.h"
 #include "QVLog.h"
+#include "QVPreviewRender.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "model/QVStackCtrlrPixels.h"
@@ -122,9 +123,11 @@ QString QVCoreStackCtrlr::matchedLensModel() const {
   if (originalLensData(lens) != 0 || lens.lensModel.isEmpty()) return QString();
   QVQtCF::Ref<CFStringRef> cameraMake(QVQtCF::createString(lens.cameraMake));
   QVQtCF::Ref<CFStringRef> cameraModel(QVQtCF::createString(lens.cameraModel));
-  QVQtCF::Ref<CFStringRef> lensMake(QVQtCF::createString(lens.lensMake)), lensModel(QVQtCF::createString(lens.lensModel));
+  QVQtCF::Ref<CFStringRef> lensMake(QVQtCF::createString(lens.lensMake)),
+      lensModel(QVQtCF::createString(lens.lensModel));
   CFStringRef match = nullptr;
-  if (int err = QVImageFormatGetLensMatch(cameraMake.get(), cameraModel.get(), lensMake.get(), lensModel.get(), 0.0f, &match)) {
+  if (int err = QVImageFormatGetLensMatch(cameraMake.get(), cameraModel.get(), lensMake.get(), lensModel.get(), 0.0f,
+                                          &match)) {
     QV_LOG_EVENT(err);
     return QString();
   }
@@ -165,6 +168,27 @@ int QVCoreStackCtrlr::computeAutoTone(std::array<float, 7>& values) const {
   QVCoreStackCreateImageParams params;
   if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
   return stackautotone::Estimate(recipe, values);
+}
+
+int QVCoreStackCtrlr::computeAutoMatch(std::array<float, 7>& values) const {
+  if (!hasPixels() || !hasEmbeddedPreview()) return 1026;
+  QVStackRecipe recipe;
+  QVCoreStackCreateImageParams params;
+  if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
+  return stackautotone::Match(recipe, fPixels->previewLuminance, values);
+}
+
+bool QVCoreStackCtrlr::hasEmbeddedPreview() const {
+  if (!isRaw()) return false;
+  // The camera's own rendering, small, read the first time it is asked for (the panes ask; an
+  // export never does).
+  QVStackCtrlrPixels* base = fPixels.get();
+  std::call_once(base->previewOnce, [base] {
+    const QVPreviewRenderResult embedded =
+        QVPreviewRender::renderEmbedded(base->source->path(), QSize(256, 256), nullptr);
+    if (!embedded.error) base->previewLuminance = stackautotone::PictureLuminance(embedded.picture);
+  });
+  return !base->previewLuminance.empty();
 }
 
 void QVCoreStackCtrlr::invalidateCache() {

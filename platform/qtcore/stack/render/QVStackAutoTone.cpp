@@ -8,6 +8,7 @@
 #include "QVCoreStackMips.h"
 #include "QVStackColour.h"
 #include "QVStackPlan.h"
+#include "QVStackTone.h"
 
 namespace stackautotone {
 
@@ -27,7 +28,10 @@ ToneValues FromSortedLuminance(const float* sorted, size_t n) {
   return v;
 }
 
-int Estimate(const QVStackRecipe& recipe, ToneValues& out) {
+namespace {
+// The photo's sorted luminance at the smallest level, developed without exposure: 0, 1026, 1005.
+int SceneLuminance(const QVStackRecipe& recipe, std::vector<float>& luminance) {
+  luminance.clear();
   if (!recipe.source) return 1026;
   QVStackRecipe plain = recipe;
   plain.exposure = 0.0f;
@@ -43,7 +47,6 @@ int Estimate(const QVStackRecipe& recipe, ToneValues& out) {
   QVImageRelease(top);
   if (err || pixels.empty()) return 1005;
   const float* m = plan.develop.matrix.data();
-  std::vector<float> luminance;
   luminance.reserve(pixels.size() / 3);
   for (size_t i = 0; i < pixels.size(); i += 3) {
     const float s[3] = {pixels[i] / 65535.0f, pixels[i + 1] / 65535.0f, pixels[i + 2] / 65535.0f};
@@ -52,7 +55,111 @@ int Estimate(const QVStackRecipe& recipe, ToneValues& out) {
     luminance.push_back(stackcolour::kLumaR * rgb[0] + stackcolour::kLumaG * rgb[1] + stackcolour::kLumaB * rgb[2]);
   }
   std::sort(luminance.begin(), luminance.end());
+  return luminance.empty() ? 1005 : 0;
+}
+
+// The quantiles the match compares, and the weight that keeps a slider the histogram does not
+// need at 0.
+constexpr double kMatchQuantiles[] = {0.01, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.99};
+constexpr double kMatchFloor = 1.0 / 1024.0;
+constexpr double kMatchWeight = 0.02;
+
+double SortedQuantile(const float* sorted, size_t n, double q) {
+  return double(sorted[std::min(n - 1, size_t(q * double(n - 1) + 0.5))]);
+}
+
+double MatchCost(const std::vector<double>& scene, const std::vector<double>& target, const ToneValues& v) {
+  double cost = 0.0;
+  for (size_t i = 0; i < scene.size(); ++i) {
+    const double d = std::log2(std::max(kMatchFloor, TonedLevel(scene[i], v))) - target[i];
+    cost += d * d;
+  }
+  for (int k : {kBlacks, kWhites, kContrast, kShadows, kMidtones, kHighlights})
+    cost += kMatchWeight * double(v[size_t(k)]) * double(v[size_t(k)]);
+  return cost;
+}
+}  // namespace
+
+int Estimate(const QVStackRecipe& recipe, ToneValues& out) {
+  std::vector<float> luminance;
+  if (int err = SceneLuminance(recipe, luminance)) return err;
   out = FromSortedLuminance(luminance.data(), luminance.size());
+  return 0;
+}
+
+std::vector<float> PictureLuminance(const QImage& picture) {
+  std::vector<float> out;
+  if (picture.isNull()) return out;
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+  float linear[256];
+  for (int i = 0; i < 256; ++i) {
+    const double c = i / 255.0;
+    linear[i] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  }
+  out.reserve(size_t(rgb.width()) * size_t(rgb.height()));
+  for (int y = 0; y < rgb.height(); ++y) {
+    const uchar* row = rgb.constScanLine(y);
+    for (int x = 0; x < rgb.width(); ++x, row += 3)
+      out.push_back(0.2126f * linear[row[0]] + 0.7152f * linear[row[1]] + 0.0722f * linear[row[2]]);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+double TonedLevel(double level, const ToneValues& v) {
+  if (!(level > 0.0)) return 0.0;
+  QVStackRecipe sliders;
+  sliders.contrast = v[kContrast];
+  sliders.blacks = v[kBlacks];
+  sliders.shadows = v[kShadows];
+  sliders.midtones = v[kMidtones];
+  sliders.highlights = v[kHighlights];
+  sliders.whites = v[kWhites];
+  const double exposed = level * std::exp2(double(v[kExposure]));
+  return std::min(1.0, exposed * std::exp2(stacktone::ToneShift(sliders, std::log2(exposed))));
+}
+
+ToneValues MatchSortedLuminance(const float* scene, size_t n, const float* preview, size_t m) {
+  ToneValues v{};
+  if (!scene || !preview || n == 0 || m == 0) return v;
+  std::vector<double> levels, target;
+  for (double q : kMatchQuantiles) {
+    levels.push_back(std::max(1e-6, SortedQuantile(scene, n, q)));
+    target.push_back(std::log2(std::max(kMatchFloor, SortedQuantile(preview, m, q))));
+  }
+  const double median = levels[std::size(kMatchQuantiles) / 2];
+  v[kExposure] =
+      float(std::clamp(std::log2(std::max(kMatchFloor, SortedQuantile(preview, m, 0.5)) / median), -5.0, 5.0));
+  double best = MatchCost(levels, target, v);
+  // The order the values are tried in: exposure first, then from the dark end up.
+  const int order[] = {kExposure, kBlacks, kShadows, kMidtones, kContrast, kHighlights, kWhites};
+  for (double step : {0.2, 0.1, 0.05, 0.025}) {
+    for (int round = 0, moved = 1; moved && round < 200; ++round) {
+      moved = 0;
+      for (int k : order) {
+        const float limit = k == kExposure ? 5.0f : 1.0f;
+        for (double sign : {1.0, -1.0}) {
+          ToneValues trial = v;
+          trial[size_t(k)] = std::clamp(float(double(v[size_t(k)]) + sign * step), -limit, limit);
+          const double cost = MatchCost(levels, target, trial);
+          if (cost < best - 1e-9) {
+            best = cost;
+            v = trial;
+            moved = 1;
+            break;
+          }
+        }
+      }
+    }
+  }
+  return v;
+}
+
+int Match(const QVStackRecipe& recipe, const std::vector<float>& previewSorted, ToneValues& out) {
+  if (previewSorted.empty()) return 1026;
+  std::vector<float> luminance;
+  if (int err = SceneLuminance(recipe, luminance)) return err;
+  out = MatchSortedLuminance(luminance.data(), luminance.size(), previewSorted.data(), previewSorted.size());
   return 0;
 }
 

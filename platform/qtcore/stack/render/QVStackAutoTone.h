@@ -8,9 +8,21 @@
 //   highlights = clamp((0.45 - p(0.75)) / 0.45, -1, 0)    (a bright upper quartile is held back)
 //   shadows    = clamp((0.06 - p(0.25)) / 0.06, 0, 1)     (a dark lower quartile is opened)
 //   contrast = midtones = 0. Deterministic: the same photo gives the same values.
+// "AI Match" fits the seven values so the photo's rendered luminance histogram lies on the one of
+// its embedded preview (the camera's own rendering), again with formulas only. With s(q) the
+// photo's q-quantile as above, p(q) the preview's (linear luminance of its sRGB pixels) and
+//   out(s; v) = min(1, g·s·2^ToneShift(log2(g·s)))   with g = 2^exposure
+// the develop's tone of a level, the values minimise
+//   Σ_q (log2 out(s(q); v) - log2 p(q))² + 0.02·Σ v_i²   (the six sliders, not exposure)
+// over q = 0.01, 0.05, 0.1, 0.2 ... 0.8, 0.9, 0.95, 0.99, levels floored at 2^-10 (what 8 bits
+// tell apart), by a coordinate search: from exposure log2(p(0.5) / s(0.5)) and the sliders at 0,
+// each value in turn moved by ±0.2, then 0.1, 0.05 and 0.025 while that lowers the sum.
 #pragma once
 
 #include <array>
+#include <vector>
+
+#include <QImage>
 
 #include "QVStackRecipe.h"
 
@@ -24,5 +36,16 @@ enum ToneIndex { kBlacks = 0, kWhites, kExposure, kContrast, kShadows, kMidtones
 int Estimate(const QVStackRecipe& recipe, ToneValues& out);
 // The values of a sorted luminance list (test seam of the formulas above).
 ToneValues FromSortedLuminance(const float* sorted, size_t n);
+
+// The sorted linear luminance of a picture's sRGB pixels (an embedded preview); empty for none.
+std::vector<float> PictureLuminance(const QImage& picture);
+// The develop's output level of a scene level under the values (what the match compares).
+double TonedLevel(double level, const ToneValues& values);
+// The values that bring the sorted scene luminance onto the sorted preview luminance (test seam
+// of the match above); all 0 when either list is empty.
+ToneValues MatchSortedLuminance(const float* scene, size_t n, const float* preview, size_t m);
+// The match of the recipe's photo to its preview's sorted luminance: 0; 1026 without decoded
+// pixels or without a preview, 1005 as Estimate.
+int Match(const QVStackRecipe& recipe, const std::vector<float>& previewSorted, ToneValues& out);
 
 }  // namespace stackautotone

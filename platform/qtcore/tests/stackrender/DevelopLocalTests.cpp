@@ -1,6 +1,13 @@
 // Structure, haze and purity: local contrast raised on texture and flat areas left alone, haze
 // taken away (or added) against the photo's airlight, the chroma of the highlights or shadows
 // reduced, and the same bytes for any thread count and band height.
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "QVStackAutoTone.h"
 #include "StackRenderTestSupport.h"
 
@@ -36,7 +43,8 @@ TEST(DevelopLocal, StructureRaisesLocalContrastOfTextureAndLeavesFlatPatches) {
   EXPECT_GT(LumaDeviation(structured, chart.patches["noise"]), 1.2 * LumaDeviation(plain, chart.patches["noise"]));
   for (const char* name : {"grey18", "grey40", "grey05", "green"}) {
     const Stats a = PatchStats(plain, chart.patches[name]), b = PatchStats(structured, chart.patches[name]);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b.mean[size_t(c)], a.mean[size_t(c)], 0.005 * a.mean[size_t(c)] + 1e-6) << name;
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(b.mean[size_t(c)], a.mean[size_t(c)], 0.005 * a.mean[size_t(c)] + 1e-6) << name;
   }
   // Negative structure softens the texture.
   recipe.structure = -1.0f;
@@ -54,7 +62,8 @@ QVRef<QVStackSource> HazySource() {
       if (y >= 16) level = x < 32 ? 0.02 : (x < 64 ? 0.2 : 0.6);
       const double hazy = 0.5 * level + 0.5 * 0.8;
       const double encoded = hazy <= 0.0031308 ? 12.92 * hazy : 1.055 * std::pow(hazy, 1 / 2.4) - 0.055;
-      for (int c = 0; c < 3; ++c) pixels[(size_t(y) * w + size_t(x)) * 3 + size_t(c)] = uint16_t(std::lround(encoded * 65535));
+      for (int c = 0; c < 3; ++c)
+        pixels[(size_t(y) * w + size_t(x)) * 3 + size_t(c)] = uint16_t(std::lround(encoded * 65535));
     }
   QVImageRef image = nullptr;
   EXPECT_EQ(QVImageCreateMemory({0, 0, w, h}, 16, 3, kQVColorSpaceRGB, 0, pixels.data(), &image), 0);
@@ -203,6 +212,63 @@ TEST(AutoTone, TheFormulasOverAHistogramTable) {
     EXPECT_EQ(v[stackautotone::kMidtones], 0.0f);
   }
   EXPECT_EQ(stackautotone::FromSortedLuminance(nullptr, 0), stackautotone::ToneValues{});
+}
+
+// "AI Match" over sorted lists: a preview that is the photo rendered with known values is
+// matched (its quantiles within a tenth of a stop), a plain brightening is an exposure alone.
+TEST(AutoTone, TheMatchBringsThePhotoOntoAPreviewTable) {
+  std::vector<float> scene(1000);
+  for (size_t i = 0; i < scene.size(); ++i) scene[i] = float(0.001 * std::pow(500.0, double(i) / 999.0));
+  auto rendered = [&](const stackautotone::ToneValues& v) {
+    std::vector<float> out;
+    for (float s : scene) out.push_back(float(stackautotone::TonedLevel(s, v)));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using stackautotone::ToneValues;
+  struct Case {
+    const char* name;
+    ToneValues made;  // blacks, whites, exposure, contrast, shadows, midtones, highlights
+    bool exposureAlone;
+  } cases[] = {
+      {"two stops up", {0, 0, 2.0f, 0, 0, 0, 0}, true},
+      {"a stop down", {0, 0, -1.0f, 0, 0, 0, 0}, true},
+      {"contrast", {0, 0, 0.5f, 0.5f, 0, 0, 0}, false},
+      {"shadows opened, highlights held", {0, 0, 1.0f, 0, 0.6f, 0, -0.5f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<float> preview = rendered(c.made);
+    const ToneValues v =
+        stackautotone::MatchSortedLuminance(scene.data(), scene.size(), preview.data(), preview.size());
+    const std::vector<float> matched = rendered(v);
+    for (size_t i = 10; i < scene.size(); i += 99) {
+      if (preview[i] >= 1.0f) continue;  // clipped in both
+      EXPECT_NEAR(std::log2(matched[i]), std::log2(preview[i]), 0.1) << "at " << i;
+    }
+    if (c.exposureAlone) {
+      EXPECT_NEAR(v[stackautotone::kExposure], c.made[stackautotone::kExposure], 0.05);
+      for (int k : {stackautotone::kBlacks, stackautotone::kWhites, stackautotone::kContrast, stackautotone::kShadows,
+                    stackautotone::kMidtones, stackautotone::kHighlights})
+        EXPECT_EQ(v[size_t(k)], 0.0f) << k;
+    }
+    // The same lists give the same values.
+    EXPECT_EQ(stackautotone::MatchSortedLuminance(scene.data(), scene.size(), preview.data(), preview.size()), v);
+  }
+  EXPECT_EQ(stackautotone::MatchSortedLuminance(scene.data(), scene.size(), nullptr, 0), ToneValues{});
+}
+
+TEST(AutoTone, APicturesLuminanceIsItsLinearLightSorted) {
+  QImage picture(3, 1, QImage::Format_RGB888);
+  picture.setPixelColor(0, 0, QColor(255, 255, 255));
+  picture.setPixelColor(1, 0, QColor(0, 0, 0));
+  picture.setPixelColor(2, 0, QColor(118, 118, 118));  // middle grey in sRGB
+  const std::vector<float> y = stackautotone::PictureLuminance(picture);
+  ASSERT_EQ(y.size(), 3u);
+  EXPECT_FLOAT_EQ(y[0], 0.0f);
+  EXPECT_NEAR(y[1], 0.18f, 0.005f);
+  EXPECT_NEAR(y[2], 1.0f, 1e-5f);
+  EXPECT_TRUE(stackautotone::PictureLuminance(QImage()).empty());
 }
 
 TEST(AutoTone, TheEstimatePutsAPhotosMedianAtMiddleGrey) {

@@ -10,32 +10,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HMChooser.h"
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
+#include "IQVModuleToolCtrlr.h"
 #include "IQVSliderWidget.h"
 #include "KTZHost.h"
-#include "IQVModuleToolCtrlr.h"
 #include "KTZUndoStack.h"
 #include "PCEmitter.h"
 #include "PCStackCtrlr.h"
 #include "PCToolController.h"
-#include "HMChooser.h"
 #include "QVCameraProfileFiles.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
-#include "ZarvoMessageBox.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
-#include "QVLog.h"
 #include "QVCoreView.h"
+#include "QVLog.h"
 #include "QVNotifyPopupWidget.h"
 #include "QVQtCF.h"
 #include "QVShortcutSliderEventFilter.h"
 #include "QVUtilsDictionary.h"
 #include "ZarvoComboBoxBase.h"
-#include "ZarvoLabel.h"
 #include "ZarvoHSliderEditWidgetBase.h"
+#include "ZarvoLabel.h"
+#include "ZarvoMessageBox.h"
 #include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
 #include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "ui_QVCoreStackPaneColorTone.h"
@@ -109,8 +111,11 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   // The rows' plain containers show the pane's own background.
   for (QWidget* row : {mUi->widget_2, mUi->autoToneWidget, mUi->widget_3, mUi->autoColorWidget, mUi->widget})
     row->setStyleSheet(QStringLiteral(".QWidget { background: transparent; }"));
-  // "AI Match" needs a matching of the embedded preview: not offered yet.
+  // "AI Match" is offered for a photo with an embedded preview (each reload says). The three
+  // mode buttons share the narrow column's row: their captions keep to their own width.
   mUi->btnAIMatch->hide();
+  for (QWidget* mode : std::initializer_list<QWidget*>{mUi->btnManual, mUi->btnAutoTone, mUi->btnAIMatch})
+    mode->setStyleSheet(QStringLiteral("ZarvoButton { padding-left: 1px; padding-right: 1px; }"));
   mUi->autoToneFadeSlider->setRange(0, 100);
   connect(mUi->autoToneFadeSlider, &ZarvoHSliderEditWidgetBase::valueChanging, this,
           &QVCoreStackPaneColorTone::onAutoToneFadeSliderChanging);
@@ -122,12 +127,17 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   mUi->buttonGroupAutoTone->setId(mUi->btnAutoTone, 1);
   mUi->buttonGroupAutoTone->setId(mUi->btnAIMatch, 2);
   connect(mUi->buttonGroupAutoTone, &QButtonGroup::buttonClicked, this, &QVCoreStackPaneColorTone::onAutoToneSelected);
+  // The program tests find the mode buttons by their places.
+  for (QWidget* mode : std::initializer_list<QWidget*>{mUi->btnManual, mUi->btnAutoTone, mUi->btnAIMatch})
+    HMPlaceTrace::watch(mode, QStringLiteral("pane: button ") + mode->objectName());
   connect(mUi->grayDropperButton, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onGrayDropperClickedSlot);
   connect(mUi->btnKelvin, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onKelvinButtonClicked);
   connect(mUi->btnAutoColor, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onAutoColorButtonClicked);
-  connect(mUi->whiteBalanceComboBox, &ZarvoComboBoxBase::aboutToShowPopup, this, &QVCoreStackPaneColorTone::aboutToShowWBPopup);
+  connect(mUi->whiteBalanceComboBox, &ZarvoComboBoxBase::aboutToShowPopup, this,
+          &QVCoreStackPaneColorTone::aboutToShowWBPopup);
   if (auto* profiles = qobject_cast<ZarvoComboBoxBase*>(mUi->cameraProfileComboBox))
-    connect(profiles, &ZarvoComboBoxBase::aboutToShowPopup, this, &QVCoreStackPaneColorTone::aboutToShowCameraProfilePopup);
+    connect(profiles, &ZarvoComboBoxBase::aboutToShowPopup, this,
+            &QVCoreStackPaneColorTone::aboutToShowCameraProfilePopup);
 }
 
 QVCoreStackPaneColorTone::~QVCoreStackPaneColorTone() {
@@ -231,6 +241,7 @@ int QVCoreStackPaneColorTone::reload() {
   setupTemperatureDefaults();
   setupTintDefaults();
   const int result = QVCoreStackPane::reload();
+  mUi->btnAIMatch->setVisible(mColorTone->supportsAiMatch());
   mUi->whiteBalanceComboBox->setCurrentIndex(qBound(0, mColorTone->whiteBalance(), 8));
   if (QAbstractButton* mode = mUi->buttonGroupAutoTone->button(mColorTone->autoTone())) {
     const QSignalBlocker block(mode);
@@ -249,7 +260,9 @@ int QVCoreStackPaneColorTone::reload() {
   mUi->cbHighlightRecoveryV2->setEnabled(stackCtrlr() && stackCtrlr()->isRaw() && mColorTone->enabled());
   const QString profile = mColorTone->cameraProfile();
   mProfileInForce = profile;
-  int index = profile.isEmpty() ? 0 : mUi->cameraProfileComboBox->findData(profile, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  int index = profile.isEmpty() ? 0
+                                : mUi->cameraProfileComboBox->findData(profile, Qt::UserRole,
+                                                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
   mUi->cameraProfileComboBox->setCurrentIndex(index < 0 ? 0 : index);
   return result;
 }
@@ -265,7 +278,8 @@ int QVCoreStackPaneColorTone::reinitialize(_QVCoreStackPaneParams& params) {
   mColorTone = dynamic_cast<QVCoreStackBundleColorTone*>(bundle());
   // Automatic tone is the next photo's own.
   std::array<float, 7> values{};
-  if (mColorTone && mColorTone->autoTone() == 1 && fadedAutoTone(values) == 0) setToneValues(values);
+  if (mColorTone && mColorTone->autoTone() != 0 && fadedAutoTone(mColorTone->autoTone(), values) == 0)
+    setToneValues(values);
   mUi->btnKelvin->setVisible(mColorTone && mColorTone->supportsKelvin());
   populateCameraProfilesCombo();
   showHideCameraProfile();
@@ -322,8 +336,8 @@ void QVCoreStackPaneColorTone::aboutToShowCameraProfilePopup() {
 
 QString QVCoreStackPaneColorTone::importCustomProfile() {
   QWidget* parent = window();
-  const QString path = HMChooser::getOpenFileName(parent, mImportText, QString(),
-                                                  QCoreApplication::translate("QObject", "Color Profiles (*.icc *.icm)"));
+  const QString path = HMChooser::getOpenFileName(
+      parent, mImportText, QString(), QCoreApplication::translate("QObject", "Color Profiles (*.icc *.icm)"));
   if (path.isEmpty()) return QString();
   QString name;
   const int err = QVCameraProfileFiles::importFile(path, name);
@@ -332,8 +346,8 @@ QString QVCoreStackPaneColorTone::importCustomProfile() {
   if (err == QVCameraProfileFiles::kNotInputOrDisplay)
     text = QCoreApplication::translate("QObject", "The color profile is not for input or display.");
   else if (err == QVCameraProfileFiles::kNotValid)
-    text = QCoreApplication::translate("QObject",
-                                       "The color profile is not valid (it is not in an RGB color space, or it is damaged).");
+    text = QCoreApplication::translate(
+        "QObject", "The color profile is not valid (it is not in an RGB color space, or it is damaged).");
   else
     text = QCoreApplication::translate("QObject", "The error %1 occurred while importing the color profile.").arg(err);
   QVLogUTF8("pane: camera profile import of %s refused (%d)", QFile::encodeName(path).constData(), err);
@@ -524,8 +538,10 @@ void QVCoreStackPaneColorTone::onGrayDropperClickedSlot() {
     return;
   }
   tools->beginOneShotToolSession(PCToolController::kToolCenterPoint);
-  connect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneColorTone::centerPointChanged, Qt::UniqueConnection);
-  connect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneColorTone::centerPointChanging, Qt::UniqueConnection);
+  connect(hub, &PCEmitter::centerPointChanged, this, &QVCoreStackPaneColorTone::centerPointChanged,
+          Qt::UniqueConnection);
+  connect(hub, &PCEmitter::centerPointChanging, this, &QVCoreStackPaneColorTone::centerPointChanging,
+          Qt::UniqueConnection);
   connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPaneColorTone::oneShotToolSessionComplete,
           Qt::UniqueConnection);
 }
@@ -582,9 +598,9 @@ void QVCoreStackPaneColorTone::oneShotToolSessionComplete() {
 
 bool QVCoreStackPaneColorTone::isToneSlider(const QVCoreStackPaneItemDesc* desc) const {
   if (!desc) return false;
-  for (QWidget* slider : std::initializer_list<QWidget*>{mUi->exposureSlider, mUi->contrastSlider, mUi->highlightsSlider,
-                                                         mUi->midtonesSlider, mUi->shadowsSlider, mUi->whitesSlider,
-                                                         mUi->blacksSlider})
+  for (QWidget* slider :
+       std::initializer_list<QWidget*>{mUi->exposureSlider, mUi->contrastSlider, mUi->highlightsSlider,
+                                       mUi->midtonesSlider, mUi->shadowsSlider, mUi->whitesSlider, mUi->blacksSlider})
     if (desc->widget == slider) return true;
   return false;
 }
@@ -609,10 +625,10 @@ void QVCoreStackPaneColorTone::setToneValues(const std::array<float, 7>& v) {
 void QVCoreStackPaneColorTone::onAutoToneSelected(QAbstractButton* button) {
   if (!mColorTone || !stackCtrlr()) return;
   const int mode = mUi->buttonGroupAutoTone->id(button);
-  if (mode == mColorTone->autoTone() || (mode != 0 && mode != 1)) return;
+  if (mode == mColorTone->autoTone() || mode < 0 || mode > 2) return;
   std::array<float, 7> values{};
-  if (mode == 1) {
-    if (const int err = fadedAutoTone(values)) {
+  if (mode != 0) {
+    if (const int err = fadedAutoTone(mode, values)) {
       QV_LOG_EVENT(err);
       reload();
       return;
@@ -620,9 +636,12 @@ void QVCoreStackPaneColorTone::onAutoToneSelected(QAbstractButton* button) {
   }
   recordBundleStep(
       [&] {
-        if (mode == 1) {
-          mManualTone = toneValues();
-          mManualToneSaved = true;
+        if (mode != 0) {
+          // The tone of before is the manual one: from one automatic mode to the other it stays.
+          if (mColorTone->autoTone() == 0) {
+            mManualTone = toneValues();
+            mManualToneSaved = true;
+          }
           setToneValues(values);
         } else if (mManualToneSaved) {
           setToneValues(mManualTone);
@@ -632,13 +651,17 @@ void QVCoreStackPaneColorTone::onAutoToneSelected(QAbstractButton* button) {
         return true;
       },
       [&](QVCoreStackCmdBundleChange& command) { command.setValueTextAutoTone(mode != 0); });
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("pane: auto tone %1 exposure %2").arg(mode).arg(double(mColorTone->exposure()), 0, 'f', 2));
   docModelChanged(false);
   reload();
 }
 
-int QVCoreStackPaneColorTone::fadedAutoTone(std::array<float, 7>& values) const {
-  if (!mColorTone || !stackCtrlr()) return kQVResultInvalidRequest;
-  if (const int err = stackCtrlr()->computeAutoTone(values)) return err;
+int QVCoreStackPaneColorTone::fadedAutoTone(int mode, std::array<float, 7>& values) const {
+  if (!mColorTone || !stackCtrlr() || (mode != 1 && mode != 2)) return kQVResultInvalidRequest;
+  if (const int err = mode == 2 ? stackCtrlr()->computeAutoMatch(values) : stackCtrlr()->computeAutoTone(values))
+    return err;
   const float fade = std::clamp(mColorTone->autoToneFade(), 0.0f, 1.0f);
   for (float& v : values) v *= fade;
   return 0;
@@ -652,8 +675,8 @@ void QVCoreStackPaneColorTone::onAutoToneFadeSliderChanging(int value) {
   }
   mColorTone->setAutoToneFade(float(std::clamp(value, 0, 100)) / 100.0f);
   std::array<float, 7> values{};
-  if (mColorTone->autoTone() == 1) {
-    if (const int err = fadedAutoTone(values))
+  if (mColorTone->autoTone() != 0) {
+    if (const int err = fadedAutoTone(mColorTone->autoTone(), values))
       QV_LOG_EVENT(err);
     else
       setToneValues(values);
@@ -707,8 +730,9 @@ void QVCoreStackPaneColorTone::connectSliderShortcuts() {
   };
   for (const auto& [signal, slider] : rows) {
     QWidget* target = slider;
-    connect(hub, signal, this,
-            [this, target](QShortcut* shortcut) { notifyAndActivateSlider(dynamic_cast<IQVSliderWidget*>(target), shortcut); });
+    connect(hub, signal, this, [this, target](QShortcut* shortcut) {
+      notifyAndActivateSlider(dynamic_cast<IQVSliderWidget*>(target), shortcut);
+    });
   }
 }
 
@@ -719,7 +743,8 @@ void QVCoreStackPaneColorTone::notifyAndActivateSlider(IQVSliderWidget* slider, 
   // The caption of the slider, or of its row's label when the slider shows none of its own.
   QString caption = slider->sliderLabelText();
   if (caption.isEmpty())
-    if (QVCoreStackPaneItemDesc* desc = itemForKey(widget->objectName()); desc && desc->label) caption = desc->label->text();
+    if (QVCoreStackPaneItemDesc* desc = itemForKey(widget->objectName()); desc && desc->label)
+      caption = desc->label->text();
   const QString text = tr("%1 Activated").arg(caption);
   IQVModuleCtrlr* module = moduleCtrlr();
   KTZHost* host = module ? module->host() : nullptr;

@@ -6,8 +6,8 @@
 #include <QMap>
 #include <QPointer>
 
-#include <array>
 #include <QString>
+#include <array>
 
 #include "QVCoreStackPane.h"
 
@@ -56,8 +56,8 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   void centerPointChanging(float x, float y);
   void centerPointChanged(float x, float y);
   void oneShotToolSessionComplete();
-  // "Manual" and "AI Auto": automatic tone from the photo's histogram, one step a choice;
-  // "Manual" brings back the values of before.
+  // "Manual", "AI Auto" (tone from the photo's histogram) and "AI Match" (tone that matches its
+  // embedded preview), one step a choice; "Manual" brings back the values of before.
   void onAutoToneSelected(QAbstractButton* button);
   // The "Auto" fade: how much of the automatic tone is applied (0-100 %); a drag is one step
   // ("Auto Tone - Fade"), a double click on its label brings 100 back as one step.
@@ -118,9 +118,10 @@ class QVCoreStackPaneColorTone : public QVCoreStackPane {
   // Reads or writes the seven tone values in their order.
   std::array<float, 7> toneValues() const;
   void setToneValues(const std::array<float, 7>& values);
-  // The photo's automatic tone at the bundle's fade: each of the seven values times the fade
-  // (0 leaves the tone neutral, 1 is the whole estimate). 0 or the estimate's code.
-  int fadedAutoTone(std::array<float, 7>& values) const;
+  // The photo's automatic tone of a mode (1 "AI Auto", 2 "AI Match") at the bundle's fade: each
+  // of the seven values times the fade (0 leaves the tone neutral, 1 is the whole estimate). 0 or
+  // the estimate's code.
+  int fadedAutoTone(int mode, std::array<float, 7>& values) const;
   bool isToneSlider(const QVCoreStackPaneItemDesc* desc) const;
   // The edit module's eleven slider shortcuts, connected once per signal hub.
   void connectSliderShortcuts();
