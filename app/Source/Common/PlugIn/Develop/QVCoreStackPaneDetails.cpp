@@ -1,9 +1,12 @@
 // The details pane: its form, control table and reset.
 #include "QVCoreStackPaneDetails.h"
 
+#include <QSlider>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include "HMPlaceTrace.h"
 #include "KTZUndoStack.h"
 #include "PCStackCmdResetDetails.h"
 #include "PCStackConfig.h"
@@ -40,12 +43,24 @@ const Caption kDetailsCaptions[] = {
 };
 }  // namespace
 
-QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent) : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneDetails) {
+QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent)
+    : QVCoreStackPane(parent), mUi(new Ui::QVCoreStackPaneDetails) {
   mUi->setupUi(this);
   nameCaptions(kDetailsCaptions, std::size(kDetailsCaptions), "QVCoreStackPaneDetails");
-  for (ZarvoHSliderEditWidgetBase* slider : {mUi->sharpnessSlider, mUi->thresholdSlider, mUi->lumaNoiseSlider, mUi->lumaNoiseRadiusSlider,
-                                             mUi->chromaNoiseSlider, mUi->chromaNoiseRadiusSlider})
+  for (ZarvoHSliderEditWidgetBase* slider :
+       {mUi->sharpnessSlider, mUi->thresholdSlider, mUi->lumaNoiseSlider, mUi->lumaNoiseRadiusSlider,
+        mUi->chromaNoiseSlider, mUi->chromaNoiseRadiusSlider})
     connect(slider, &ZarvoHSliderEditWidgetBase::sliderReleased, this, &QVCoreStackPaneDetails::onSliderReleased);
+  // Where the sliders' handles are on the screen, as the column scrolls and values change (test
+  // tooling): "pane: track NAME X Y W H handle DX DY" with the handle's centre in the track.
+  for (ZarvoHSliderEditWidgetBase* slider :
+       {mUi->sharpnessSlider, mUi->thresholdSlider, mUi->lumaNoiseSlider, mUi->chromaNoiseSlider}) {
+    QSlider* track = slider->slider();
+    HMPlaceTrace::watch(track, QStringLiteral("pane: track ") + slider->objectName(), [track] {
+      const QPoint at = handleCentre(track);
+      return QStringLiteral("handle %1 %2").arg(at.x()).arg(at.y());
+    });
+  }
 }
 
 QVCoreStackPaneDetails::~QVCoreStackPaneDetails() { delete mUi; }
@@ -124,7 +139,8 @@ void QVCoreStackPaneDetails::sliderValueChanging(QVCoreStackPaneItemDesc* desc) 
   if (!desc || !tone) return;
   const bool alt = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
   bool changed = false;
-  if (desc->widget == mUi->sharpnessSlider || desc->widget == mUi->lumaNoiseSlider || desc->widget == mUi->lumaNoiseRadiusSlider)
+  if (desc->widget == mUi->sharpnessSlider || desc->widget == mUi->lumaNoiseSlider ||
+      desc->widget == mUi->lumaNoiseRadiusSlider)
     changed = tone->setShowLumaOnly(alt);
   else if (desc->widget == mUi->chromaNoiseSlider || desc->widget == mUi->chromaNoiseRadiusSlider)
     changed = tone->setShowChromaOnly(alt);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -13,7 +14,6 @@
 #include <QStyleOptionSlider>
 #include <QThread>
 #include <QTimer>
-#include <QCoreApplication>
 
 #include <cmath>
 
@@ -261,10 +261,29 @@ void QVCoreStackPane::showEvent(QShowEvent* event) {
     fFirstShowPending = false;
     if (fBundle && fBundle->autoAdjust()) reload();
     // Once the column has laid the pane out.
-    if (HMUtils::startupTraceEnabled())
-      QTimer::singleShot(0, this, [this] { traceWidgets(); });
+    if (HMUtils::startupTraceEnabled()) QTimer::singleShot(0, this, [this] { traceWidgets(); });
   }
   if (fBundle) updateMaskingOptionsThumbnail();
+}
+
+QPoint QVCoreStackPane::handleCentre(const QSlider* track) {
+  // The handle's centre as the slider's style places it.
+  QStyleOptionSlider option;
+  option.initFrom(track);
+  option.subControls = QStyle::SC_None;
+  option.activeSubControls = QStyle::SC_None;
+  option.orientation = track->orientation();
+  option.maximum = track->maximum();
+  option.minimum = track->minimum();
+  option.tickPosition = track->tickPosition();
+  option.tickInterval = track->tickInterval();
+  option.upsideDown = track->invertedAppearance();
+  option.direction = track->layoutDirection();
+  option.sliderPosition = track->sliderPosition();
+  option.sliderValue = track->value();
+  option.singleStep = track->singleStep();
+  option.pageStep = track->pageStep();
+  return track->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, track).center();
 }
 
 void QVCoreStackPane::traceWidgets() const {
@@ -296,24 +315,7 @@ void QVCoreStackPane::traceWidgets() const {
                                              .arg(editAt.y())
                                              .arg(edit->width())
                                              .arg(edit->height()));
-    // The handle's centre as the slider's style places it.
-    QStyleOptionSlider option;
-    option.initFrom(track);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = track->orientation();
-    option.maximum = track->maximum();
-    option.minimum = track->minimum();
-    option.tickPosition = track->tickPosition();
-    option.tickInterval = track->tickInterval();
-    option.upsideDown = track->invertedAppearance();
-    option.direction = track->layoutDirection();
-    option.sliderPosition = track->sliderPosition();
-    option.sliderValue = track->value();
-    option.singleStep = track->singleStep();
-    option.pageStep = track->pageStep();
-    const QRect handleRect = track->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, track);
-    const QPoint handle = track->mapToGlobal(handleRect.center());
+    const QPoint handle = track->mapToGlobal(handleCentre(track));
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("pane: handle %1 %2 %3").arg(widget->objectName()).arg(handle.x()).arg(handle.y()));
   }

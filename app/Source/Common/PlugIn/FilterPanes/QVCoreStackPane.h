@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QPixmap>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -24,6 +25,7 @@
 class IQVModuleCtrlr;
 class KTZUndoStack;
 class QComboBox;
+class QSlider;
 class QJsonObject;
 class QAction;
 class QMenu;
@@ -264,6 +266,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   void comboBoxHidePopup();
 
  protected:
+  // The centre of a slider's handle in the slider's own coordinates, as its style places it.
+  static QPoint handleCentre(const QSlider* track);
   void showEvent(QShowEvent* event) override;
   void onHeaderNameChanged(const QString& name) override;
 
@@ -363,12 +367,12 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   bool fNamesEditable = false;
   QString fDisplayName;
   QVCoreStackCmdBundleChange* fHoldCommand = nullptr;
-  QVCoreStackCmdBundleChange* fMaskCommand = nullptr;  // the mask gesture under way
+  QVCoreStackCmdBundleChange* fMaskCommand = nullptr;      // the mask gesture under way
   QVCoreStackCmdBundleChange* fBlendingCommand = nullptr;  // a style preview under way
-  QString fStyleName;                                       // the bundle's style's name, when shown
+  QString fStyleName;                                      // the bundle's style's name, when shown
   QPointer<ZarvoToolButtonGroup> fStyleButtons;
   QList<QMetaObject::Connection> fDropperConnections;  // the emitter's, while the blending dropper runs
-  bool fDropperCommand = false;                         // fBlendingCommand is the dropper's
+  bool fDropperCommand = false;                        // fBlendingCommand is the dropper's
   QVCoreStackOptionsWidget* fOptionsWidget = nullptr;
   QPointer<QToolButton> fMaskButton;
   QPointer<QToolButton> fBlendButton;

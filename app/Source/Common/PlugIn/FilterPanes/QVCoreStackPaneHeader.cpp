@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include "HMPlaceTrace.h"
 #include "KTZUndoStack.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
@@ -61,6 +62,8 @@ QWidget* QVCoreStackPane::rightWidget() {
     if (!fResetConnected) {
       connect(fResetButton, &ZarvoResetToolButton::clicked, this, &QVCoreStackPane::onResetClicked);
       fResetConnected = true;
+      // Where the pane's reset is on the screen (test tooling).
+      HMPlaceTrace::watch(fResetButton, QStringLiteral("pane: reset ") + bundleClassID());
     }
     fResetButton->setParent(container);
     layout->addWidget(fResetButton);
