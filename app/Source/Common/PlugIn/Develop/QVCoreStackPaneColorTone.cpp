@@ -34,6 +34,7 @@
 #include "QVQtCF.h"
 #include "QVShortcutSliderEventFilter.h"
 #include "QVUtilsDictionary.h"
+#include "QVWidgetsStyle.h"
 #include "ZarvoComboBoxBase.h"
 #include "ZarvoHSliderEditWidgetBase.h"
 #include "ZarvoLabel.h"
@@ -114,8 +115,12 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   // "AI Match" is offered for a photo with an embedded preview (each reload says). The three
   // mode buttons share the narrow column's row: their captions keep to their own width.
   mUi->btnAIMatch->hide();
-  for (QWidget* mode : std::initializer_list<QWidget*>{mUi->btnManual, mUi->btnAutoTone, mUi->btnAIMatch})
-    mode->setStyleSheet(QStringLiteral("ZarvoButton { padding-left: 1px; padding-right: 1px; }"));
+  // The mode in force (and "°K" when on) reads in the accent colour.
+  for (QWidget* mode :
+       std::initializer_list<QWidget*>{mUi->btnManual, mUi->btnAutoTone, mUi->btnAIMatch, mUi->btnKelvin})
+    mode->setStyleSheet(
+        QVWidgetsReplaceThemedProperties(QStringLiteral("ZarvoButton { padding-left: 1px; padding-right: 1px; } "
+                                                        "ZarvoButton:checked { color: THEME_ACCENT_COLOR; }")));
   mUi->autoToneFadeSlider->setRange(0, 100);
   connect(mUi->autoToneFadeSlider, &ZarvoHSliderEditWidgetBase::valueChanging, this,
           &QVCoreStackPaneColorTone::onAutoToneFadeSliderChanging);
