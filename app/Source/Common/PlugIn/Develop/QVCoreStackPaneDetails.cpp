@@ -61,6 +61,7 @@ QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent)
       return QStringLiteral("handle %1 %2").arg(at.x()).arg(at.y());
     });
   }
+  HMPlaceTrace::watch(mUi->cbRemoveHotPixels, QStringLiteral("pane: check cbRemoveHotPixels"));
 }
 
 QVCoreStackPaneDetails::~QVCoreStackPaneDetails() { delete mUi; }
