@@ -3,6 +3,7 @@
 
 #include <QSlider>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -62,6 +63,9 @@ QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent)
     });
   }
   HMPlaceTrace::watch(mUi->cbRemoveHotPixels, QStringLiteral("pane: check cbRemoveHotPixels"));
+  // The version's choices read whole ("2017", "2020") however narrow the column is.
+  mUi->versionComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  mUi->versionComboBox->setMinimumWidth(mUi->versionComboBox->minimumSizeHint().width());
 }
 
 QVCoreStackPaneDetails::~QVCoreStackPaneDetails() { delete mUi; }
