@@ -4,10 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+struct QVStackProfileTable;
 
 class QVCameraProfileFiles {
  public:
@@ -37,8 +40,10 @@ class QVCameraProfileFiles {
   static int importFile(const QString& path, QString& outName);
 
   // The matrix (row-major) from white-balanced camera RGB to XYZ under D50 of the held profile
-  // named name, read through Little CMS at the three primaries (camera RGB is linear here, so a
-  // shaper profile's curves are not applied). False when the folder holds no usable profile of
-  // that name.
-  static bool cameraToXYZ(const QString& name, std::array<double, 9>& outMatrix);
+  // named name, read through Little CMS at the three primaries, and, when the profile is more
+  // than that matrix (its curves or tables bend it anywhere by more than 1/10,000), its whole
+  // transform sampled on a cube (outTable, when asked for; null for a plain matrix profile). False
+  // when the folder holds no usable profile of that name.
+  static bool cameraToXYZ(const QString& name, std::array<double, 9>& outMatrix,
+                          std::shared_ptr<const QVStackProfileTable>* outTable = nullptr);
 };

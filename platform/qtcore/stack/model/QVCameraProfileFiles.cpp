@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <tuple>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 
 #include "QVProduct.h"
 #include "QVQtPathUtils.h"
+#include "render/QVStackProfileTable.h"
 
 namespace {
 
@@ -210,12 +212,20 @@ int QVCameraProfileFiles::importFile(const QString& path, QString& outName) {
   return err;
 }
 
-bool QVCameraProfileFiles::cameraToXYZ(const QString& name, std::array<double, 9>& outMatrix) {
+bool QVCameraProfileFiles::cameraToXYZ(const QString& name, std::array<double, 9>& outMatrix,
+                                       std::shared_ptr<const QVStackProfileTable>* outTable) {
+  if (outTable) outTable->reset();
   if (!LegalName(name)) return false;
   const QString path = QDir(folder()).filePath(name);
-  // The same file (its change time and size) gives the same matrix: a render reads the file once.
+  // The same file (its change time and size) gives the same matrix and table: a render reads the
+  // file once.
+  struct Made {
+    int64_t changed = 0, size = 0;
+    std::array<double, 9> matrix{};
+    std::shared_ptr<const QVStackProfileTable> table;
+  };
   static std::mutex cacheLock;
-  static std::map<QString, std::tuple<int64_t, int64_t, std::array<double, 9>>> cache;
+  static std::map<QString, Made> cache;
   QByteArray bytes;
   struct stat st {};
   {
@@ -223,10 +233,10 @@ bool QVCameraProfileFiles::cameraToXYZ(const QString& name, std::array<double, 9
     if (::stat(native.constData(), &st) != 0) return false;
     std::lock_guard<std::mutex> lock(cacheLock);
     auto hit = cache.find(path);
-    if (hit != cache.end() &&
-        std::get<0>(hit->second) == int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec &&
-        std::get<1>(hit->second) == int64_t(st.st_size)) {
-      outMatrix = std::get<2>(hit->second);
+    if (hit != cache.end() && hit->second.changed == int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec &&
+        hit->second.size == int64_t(st.st_size)) {
+      outMatrix = hit->second.matrix;
+      if (outTable) *outTable = hit->second.table;
       return true;
     }
   }
@@ -237,22 +247,47 @@ bool QVCameraProfileFiles::cameraToXYZ(const QString& name, std::array<double, 9
       camera && xyz ? cmsCreateTransformTHR(QuietContext(), camera, TYPE_RGB_DBL, xyz, TYPE_XYZ_DBL,
                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE)
                     : nullptr;
-  bool made = false;
+  Made made;
+  bool ok = false;
   if (transform) {
     const double primaries[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     double columns[9] = {};
     cmsDoTransform(transform, primaries, columns, 3);
     // Column c of the matrix is what primary c gives.
     for (int row = 0; row < 3; ++row)
-      for (int c = 0; c < 3; ++c) outMatrix[size_t(row * 3 + c)] = columns[c * 3 + row];
-    made = true;
+      for (int c = 0; c < 3; ++c) made.matrix[size_t(row * 3 + c)] = columns[c * 3 + row];
+    // The whole transform on the cube; kept only where the matrix alone would differ.
+    constexpr int32_t n = QVStackProfileTable::kSide;
+    std::vector<double> in(size_t(n) * n * n * 3), out(in.size());
+    for (int32_t b = 0, i = 0; b < n; ++b)
+      for (int32_t g = 0; g < n; ++g)
+        for (int32_t r = 0; r < n; ++r, i += 3) {
+          in[size_t(i)] = double(r) / (n - 1);
+          in[size_t(i) + 1] = double(g) / (n - 1);
+          in[size_t(i) + 2] = double(b) / (n - 1);
+        }
+    cmsDoTransform(transform, in.data(), out.data(), cmsUInt32Number(n) * n * n);
+    auto table = std::make_shared<QVStackProfileTable>();
+    bool bent = false;
+    for (size_t i = 0; i < in.size(); i += 3)
+      for (int row = 0; row < 3; ++row) {
+        const double* m = made.matrix.data() + row * 3;
+        const double linear = m[0] * in[i] + m[1] * in[i + 1] + m[2] * in[i + 2];
+        bent = bent || std::abs(out[i + size_t(row)] - linear) > 1e-4;
+        table->xyz[i + size_t(row)] = float(out[i + size_t(row)]);
+      }
+    if (bent) made.table = std::move(table);
+    ok = true;
     cmsDeleteTransform(transform);
   }
   if (xyz) cmsCloseProfile(xyz);
   if (camera) cmsCloseProfile(camera);
-  if (made) {
-    std::lock_guard<std::mutex> lock(cacheLock);
-    cache[path] = {int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, int64_t(st.st_size), outMatrix};
-  }
-  return made;
+  if (!ok) return false;
+  made.changed = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  made.size = int64_t(st.st_size);
+  outMatrix = made.matrix;
+  if (outTable) *outTable = made.table;
+  std::lock_guard<std::mutex> lock(cacheLock);
+  cache[path] = std::move(made);
+  return true;
 }

@@ -163,7 +163,8 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
   // An imported profile (a name the folder of imported profiles holds); any other name, the
   // linear rendering's among them, renders as the standard one.
   if (const QString profile = tone->cameraProfile(); !profile.isEmpty())
-    recipe.cameraProfile = QVCameraProfileFiles::cameraToXYZ(profile, recipe.cameraProfileToXYZ);
+    recipe.cameraProfile =
+        QVCameraProfileFiles::cameraToXYZ(profile, recipe.cameraProfileToXYZ, &recipe.cameraProfileTable);
   if (const QVCoreWhiteBalancePreset* fixed = QVCoreFilterMgr::sharedInstance()->whiteBalancePreset(preset);
       fixed && fixed->fixed) {
     recipe.presetTemperature = fixed->kelvin;

@@ -33,7 +33,8 @@ inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float t
   const bool normal = p.blendMode == 0x6e6f726d;
   auto one = [&](float below, float result) {
     const float top =
-        normal ? result : QVEffectsBlendSample(p.blendMode, std::clamp(below, 0.0f, 1.0f), std::clamp(result, 0.0f, 1.0f));
+        normal ? result
+               : QVEffectsBlendSample(p.blendMode, std::clamp(below, 0.0f, 1.0f), std::clamp(result, 0.0f, 1.0f));
     return below + w * (top - below);
   };
   r = one(br, r);
@@ -51,9 +52,20 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
   const float* air = p.airlight.data();
   for (int32_t i = 0; i < n; ++i) {
     const float sr = in[3 * i], sg = in[3 * i + 1], sb = in[3 * i + 2];
-    float r = m[0] * sr + m[1] * sg + m[2] * sb;
-    float g = m[3] * sr + m[4] * sg + m[5] * sb;
-    float b = m[6] * sr + m[7] * sg + m[8] * sb;
+    float r, g, b;
+    if (p.profileTable) {
+      const float balanced[3] = {p.profileGains[0] * sr, p.profileGains[1] * sg, p.profileGains[2] * sb};
+      float xyz[3];
+      p.profileTable->apply(balanced, xyz);
+      const float* t = p.profileMatrix.data();
+      r = t[0] * xyz[0] + t[1] * xyz[1] + t[2] * xyz[2];
+      g = t[3] * xyz[0] + t[4] * xyz[1] + t[5] * xyz[2];
+      b = t[6] * xyz[0] + t[7] * xyz[1] + t[8] * xyz[2];
+    } else {
+      r = m[0] * sr + m[1] * sg + m[2] * sb;
+      g = m[3] * sr + m[4] * sg + m[5] * sb;
+      b = m[6] * sr + m[7] * sg + m[8] * sb;
+    }
     const float clip = ClipWeight(p.recoverHue ? std::min(sr, std::min(sg, sb)) : std::max(sr, std::max(sg, sb)));
     if (clip > 0.0f) {
       const float y = Luma(r, g, b);

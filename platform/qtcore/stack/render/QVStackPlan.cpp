@@ -28,14 +28,30 @@ constexpr double kMovedFromKelvinMin = 2600.0, kMovedFromKelvinMax = 12000.0, kM
 void OrientationMap(int32_t orientation, double w, double h, double m[4], double t[2]) {
   // Rows of the map oriented (x, y) -> sensor, for EXIF orientations 1..8.
   switch (orientation) {
-    case 2: m[0] = -1, m[1] = 0, m[2] = 0, m[3] = 1, t[0] = w, t[1] = 0; break;
-    case 3: m[0] = -1, m[1] = 0, m[2] = 0, m[3] = -1, t[0] = w, t[1] = h; break;
-    case 4: m[0] = 1, m[1] = 0, m[2] = 0, m[3] = -1, t[0] = 0, t[1] = h; break;
-    case 5: m[0] = 0, m[1] = 1, m[2] = 1, m[3] = 0, t[0] = 0, t[1] = 0; break;
-    case 6: m[0] = 0, m[1] = 1, m[2] = -1, m[3] = 0, t[0] = 0, t[1] = h; break;
-    case 7: m[0] = 0, m[1] = -1, m[2] = -1, m[3] = 0, t[0] = w, t[1] = h; break;
-    case 8: m[0] = 0, m[1] = -1, m[2] = 1, m[3] = 0, t[0] = w, t[1] = 0; break;
-    default: m[0] = 1, m[1] = 0, m[2] = 0, m[3] = 1, t[0] = 0, t[1] = 0; break;
+    case 2:
+      m[0] = -1, m[1] = 0, m[2] = 0, m[3] = 1, t[0] = w, t[1] = 0;
+      break;
+    case 3:
+      m[0] = -1, m[1] = 0, m[2] = 0, m[3] = -1, t[0] = w, t[1] = h;
+      break;
+    case 4:
+      m[0] = 1, m[1] = 0, m[2] = 0, m[3] = -1, t[0] = 0, t[1] = h;
+      break;
+    case 5:
+      m[0] = 0, m[1] = 1, m[2] = 1, m[3] = 0, t[0] = 0, t[1] = 0;
+      break;
+    case 6:
+      m[0] = 0, m[1] = 1, m[2] = -1, m[3] = 0, t[0] = 0, t[1] = h;
+      break;
+    case 7:
+      m[0] = 0, m[1] = -1, m[2] = -1, m[3] = 0, t[0] = w, t[1] = h;
+      break;
+    case 8:
+      m[0] = 0, m[1] = -1, m[2] = 1, m[3] = 0, t[0] = w, t[1] = 0;
+      break;
+    default:
+      m[0] = 1, m[1] = 0, m[2] = 0, m[3] = 1, t[0] = 0, t[1] = 0;
+      break;
   }
 }
 
@@ -275,7 +291,8 @@ std::array<double, 3> QVStackPlan::whiteOf(const QVStackRecipe& r, bool& needsPi
       tint = std::clamp(tint, -kMovedFromTint, kMovedFromTint);
       double movedKelvin = kelvin, movedTint = tint;
       stackcolour::MoveWhite(kelvin, tint, r.temperature, r.tint, movedKelvin, movedTint);
-      const Mat3 shift = stackcolour::Bradford(stackcolour::WhiteXYZ(kelvin, tint), stackcolour::WhiteXYZ(movedKelvin, movedTint));
+      const Mat3 shift =
+          stackcolour::Bradford(stackcolour::WhiteXYZ(kelvin, tint), stackcolour::WhiteXYZ(movedKelvin, movedTint));
       white = Normalised(stackcolour::Apply(source.cameraFromXYZ(), stackcolour::Apply(shift, xyz)));
     }
   }
@@ -301,6 +318,12 @@ void QVStackPlan::resolveWhite() {
                                    QVLumoraMatrix3Multiply(xyzD50FromBalanced, stackcolour::Diagonal(gains)));
   const double exposure = std::exp2(double(recipe.exposure));
   for (int i = 0; i < 9; ++i) develop.matrix[size_t(i)] = float(m[size_t(i)] * exposure);
+  develop.profileTable = recipe.cameraProfile ? recipe.cameraProfileTable : nullptr;
+  if (develop.profileTable) {
+    for (int c = 0; c < 3; ++c) develop.profileGains[size_t(c)] = float(gains[size_t(c)]);
+    for (int i = 0; i < 9; ++i)
+      develop.profileMatrix[size_t(i)] = float(stackcolour::kXYZToProPhoto[size_t(i)] * exposure);
+  }
   // Fringes are judged in the balanced colours; a matrix without an inverse judges nothing.
   Mat3 back{};
   defringe.strength = 0;
@@ -335,8 +358,9 @@ void QVStackPlan::resolveHaze() {
   }
   const size_t count = std::max<size_t>(1, size_t(double(n) * kAirlightShare));
   // Ties keep the pixels' order, so the estimate never depends on the sort's whims.
-  std::partial_sort(dark.begin(), dark.begin() + std::ptrdiff_t(count), dark.end(),
-                    [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  std::partial_sort(dark.begin(), dark.begin() + std::ptrdiff_t(count), dark.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
   double sum[3] = {0, 0, 0};
   for (size_t k = 0; k < count; ++k)
     for (int c = 0; c < 3; ++c) sum[c] += rgb[3 * dark[k].second + size_t(c)];
@@ -360,8 +384,8 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   if (int err = MakeGeometry(recipe, source, plan.geometry)) return err;
   // The half decode serves outputs no larger than half the frame on both sides.
   const _QVSize full = source.fullSize(), half = source.halfSize();
-  const bool halfServes = plan.geometry.scale * full.width <= half.width + 1e-9 &&
-                          plan.geometry.scale * full.height <= half.height + 1e-9;
+  const bool halfServes =
+      plan.geometry.scale * full.width <= half.width + 1e-9 && plan.geometry.scale * full.height <= half.height + 1e-9;
   plan.decode = source.isRaw() && halfServes && !source.hasDecode(QVStackSource::Decode::kFull)
                     ? QVStackSource::Decode::kHalf
                     : QVStackSource::Decode::kFull;
@@ -422,7 +446,8 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   }
   const float luma = std::clamp(recipe.denoiseLuminance, 0.0f, 1.0f);
   if (luma > 0) {
-    n.lumaRadius = std::max<int32_t>(1, int32_t(std::lround((1.0 + 6.0 * std::clamp(recipe.denoiseLumaRadius, 0.0f, 1.0f)) * s)));
+    n.lumaRadius =
+        std::max<int32_t>(1, int32_t(std::lround((1.0 + 6.0 * std::clamp(recipe.denoiseLumaRadius, 0.0f, 1.0f)) * s)));
     n.lumaAmount = luma;
     const float e = 0.045f * luma;
     n.lumaEpsilon = e * e;

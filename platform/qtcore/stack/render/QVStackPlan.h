@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
+#include "QVCoreStackMips.h"
 #include "QVStackBlendWeight.h"
 #include "QVStackDefringe.h"
-#include "QVStackRecipe.h"
-#include "QVCoreStackMips.h"
 #include "QVStackLensProfile.h"
+#include "QVStackRecipe.h"
 #include "QVStackSource.h"
 #include "QVStackTone.h"
 
@@ -31,8 +31,8 @@ struct QVStackGeometry {
   bool sensorOf(double x, double y, double& sx, double& sy) const;
   // The lens corrections between the map and the source, in the sensor frame (its size).
   int32_t frameWidth = 0, frameHeight = 0;
-  float distortion = 0;  // the recipe's, -1..1
-  float vignette = 0, vignetteMidpoint = 0;  // the recipe's, -1..1
+  float distortion = 0;                            // the recipe's, -1..1
+  float vignette = 0, vignetteMidpoint = 0;        // the recipe's, -1..1
   std::shared_ptr<const QVStackLensProfile> lens;  // the recipe's, for this frame
   // Whether the map is not affine (the lens corrections, the transform): each pixel is sampled
   // where it lands.
@@ -46,6 +46,12 @@ struct QVStackGeometry {
 
 struct QVStackDevelopPlan {
   std::array<float, 9> matrix{};  // stage 1 (0..1) to linear ProPhoto, exposure included
+  // An imported profile's whole transform in force: stage 1 times these gains (the white
+  // balance) read through the table to XYZ, then this matrix (XYZ to linear ProPhoto, exposure
+  // included) in place of the matrix above, which stays its linear likeness for the estimates.
+  std::shared_ptr<const QVStackProfileTable> profileTable;
+  std::array<float, 3> profileGains{1, 1, 1};
+  std::array<float, 9> profileMatrix{};
   stacktone::GainTable luminance;
   std::array<stacktone::GainTable, 3> channels;
   bool channelCurves = false;
@@ -101,8 +107,8 @@ struct QVStackPlan {
   QVStackDetailPlan detail;
   QVStackStructurePlan structure;
   QVStackDefringePlan defringe;  // its matrices with the white
-  bool whiteResolved = false;  // false until the white of Auto or a grey point is known
-  bool hazeResolved = true;    // false until the airlight of a haze change is estimated
+  bool whiteResolved = false;    // false until the white of Auto or a grey point is known
+  bool hazeResolved = true;      // false until the airlight of a haze change is estimated
 
   // Everything the recipe alone decides (the main thread, microseconds): 0, 1005 for a recipe
   // that fails validation, has no source or crops to nothing, 1002 for an output beyond the pixel

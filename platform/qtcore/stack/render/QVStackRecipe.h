@@ -10,6 +10,7 @@
 #include "CBaseCore.h"
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
+#include "QVStackProfileTable.h"
 #include "QVStackSource.h"
 
 class QVStackLensProfile;
@@ -34,7 +35,12 @@ enum QVStackWhiteBalance : int32_t {
 };
 
 // The curves of a bundle's curves data, in their index order.
-enum QVStackCurve : int32_t { kQVStackCurveComposite = 0, kQVStackCurveRed = 1, kQVStackCurveGreen = 2, kQVStackCurveBlue = 3 };
+enum QVStackCurve : int32_t {
+  kQVStackCurveComposite = 0,
+  kQVStackCurveRed = 1,
+  kQVStackCurveGreen = 2,
+  kQVStackCurveBlue = 3
+};
 
 // A plain copyable record; every value in model units (the filter registry's). Defaults render
 // the source's colorimetric scene at 100 %, as shot, uncropped, into linear ProPhoto floats.
@@ -43,24 +49,24 @@ struct QVStackRecipe {
   QVRef<QVStackSource> source;
 
   // --- "QVCoreFilterRAWDecodeStage2" ---
-  float exposure = 0.0f;    // "ToneEnhancerExposure", EV -5..5
-  float contrast = 0.0f;    // "ToneEnhancerContrast", -1..1 (pivot at scene-linear 0.18)
-  float highlights = 0.0f;  // "ToneEnhancerHilites", -1..1
-  float midtones = 0.0f;    // "ToneEnhancerMidtones", -1..1
-  float shadows = 0.0f;     // "ToneEnhancerShadows", -1..1
-  float whites = 0.0f;      // "ToneEnhancerWhites", -1..1
-  float blacks = 0.0f;      // "ToneEnhancerBlacks", -1..1
-  float temperature = 0.0f; // "ColorEnhancerTemp", relative, -4..4 (positive warmer)
-  float tint = 0.0f;        // "ColorEnhancerTint", relative, -4..4 (positive more magenta)
-  float kelvinTemperature = 0.0f;  // "RAWDecodeTempKelvinKey", kelvin (0: the source's as-shot)
-  float kelvinTint = 0.0f;         // "RAWDecodeTintKelvinKey", -150..150
-  float saturation = 0.0f;         // "ColorEnhancerSaturation", -1..1 (-1 grey)
-  bool pick = false;               // "RAWDecodePickKey": the white comes from a grey point
-  float sharpness = 0.0f;          // "RAWDecodeSharpnessKey", 0..1
-  float masking = 0.0f;            // "RAWDecodeMaskingKey", 0..1 (1: only edges are sharpened)
-  float denoiseLuminance = 0.0f;   // "RAWDecodeDenoiseLuminanceKey", 0..1
-  float denoiseLumaRadius = 0.5f;  // "RAWDecodeDenoiseLumaRadiusKey", 0..1
-  float denoiseChroma = 0.0f;      // "RAWDecodeDenoiseChromaKey", 0..1
+  float exposure = 0.0f;             // "ToneEnhancerExposure", EV -5..5
+  float contrast = 0.0f;             // "ToneEnhancerContrast", -1..1 (pivot at scene-linear 0.18)
+  float highlights = 0.0f;           // "ToneEnhancerHilites", -1..1
+  float midtones = 0.0f;             // "ToneEnhancerMidtones", -1..1
+  float shadows = 0.0f;              // "ToneEnhancerShadows", -1..1
+  float whites = 0.0f;               // "ToneEnhancerWhites", -1..1
+  float blacks = 0.0f;               // "ToneEnhancerBlacks", -1..1
+  float temperature = 0.0f;          // "ColorEnhancerTemp", relative, -4..4 (positive warmer)
+  float tint = 0.0f;                 // "ColorEnhancerTint", relative, -4..4 (positive more magenta)
+  float kelvinTemperature = 0.0f;    // "RAWDecodeTempKelvinKey", kelvin (0: the source's as-shot)
+  float kelvinTint = 0.0f;           // "RAWDecodeTintKelvinKey", -150..150
+  float saturation = 0.0f;           // "ColorEnhancerSaturation", -1..1 (-1 grey)
+  bool pick = false;                 // "RAWDecodePickKey": the white comes from a grey point
+  float sharpness = 0.0f;            // "RAWDecodeSharpnessKey", 0..1
+  float masking = 0.0f;              // "RAWDecodeMaskingKey", 0..1 (1: only edges are sharpened)
+  float denoiseLuminance = 0.0f;     // "RAWDecodeDenoiseLuminanceKey", 0..1
+  float denoiseLumaRadius = 0.5f;    // "RAWDecodeDenoiseLumaRadiusKey", 0..1
+  float denoiseChroma = 0.0f;        // "RAWDecodeDenoiseChromaKey", 0..1
   float denoiseChromaRadius = 0.5f;  // "RAWDecodeDenoiseChromaRadiusKey", 0..1
   // "RAWDecodeDenoiseVersionKey": the luminance filter, 0 "2017" (a bilateral filter), any
   // other value "2020" (the edge-preserving guided filter).
@@ -70,12 +76,12 @@ struct QVStackRecipe {
   enum class DetailPreview : int32_t { kNone = 0, kLuminance = 1, kChroma = 2, kEdges = 3 };
   DetailPreview detailPreview = DetailPreview::kNone;
   bool recoverHighlightHue = false;  // "RAWDecodeHighlightRecoveryV2Key": clipped channels keep the hue
-  float structure = 0.0f;  // "ToneEnhancerClarity", -1..1: local contrast of log luminance
-  float dehaze = 0.0f;     // "RAWDecodeDehaze", -1..1 (negative adds haze)
+  float structure = 0.0f;            // "ToneEnhancerClarity", -1..1: local contrast of log luminance
+  float dehaze = 0.0f;               // "RAWDecodeDehaze", -1..1 (negative adds haze)
 
   // --- "QVCoreFilterColorEnhancer" ---
-  float vibrance = 0.0f;     // "ColorEnhancerVibrance", -1..1
-  bool protectSkin = false;  // "ColorEnhancerProtectSkin": vibrance spares skin hues
+  float vibrance = 0.0f;          // "ColorEnhancerVibrance", -1..1
+  bool protectSkin = false;       // "ColorEnhancerProtectSkin": vibrance spares skin hues
   float purityHighlights = 0.0f;  // "ColorEnhancerHilites", -1..1 (1: the highlights' chroma halved)
   float purityShadows = 0.0f;     // "ColorEnhancerShadows", -1..1 (1: the shadows' chroma halved)
 
@@ -98,6 +104,9 @@ struct QVStackRecipe {
   // standard rendering (and "Linear Raw", which renders alike).
   bool cameraProfile = false;
   std::array<double, 9> cameraProfileToXYZ{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  // The profile's whole transform when it is more than that matrix (its curves or tables): the
+  // develop reads each pixel through it; null for a plain matrix profile.
+  std::shared_ptr<const QVStackProfileTable> cameraProfileTable;
 
   // --- curves data: composite (on luminance), red, green, blue; empty: the identity ---
   std::array<std::vector<QVStackCurvePoint>, 4> curves;
@@ -108,14 +117,14 @@ struct QVStackRecipe {
   // weighted per pixel by the Apply To range and the protections (stackblend::Weight). At its
   // defaults the curves apply whole, the same bytes as without the item.
   struct Blending {
-    float opacity = 1.0f;                  // "BlendingOptionsOpacity", 0..1
-    uint32_t mode = 0x6e6f726d;            // "BlendingOptionsBlendMode", 'norm'
-    int32_t applyType = 0;                 // "BlendingOptionsApplyType", 0..13
-    float applyRange = 0.5f;               // "BlendingOptionsApplyRange", 0..1
-    int32_t protectHighlights = 0;         // "BlendingOptionsProtectHighlights", 0..100
-    int32_t protectShadows = 0;            // "BlendingOptionsProtectShadows", 0..100
-    float protectSkin = 0.0f;              // "BlendingOptionsProtectSkin", 0..1
-    std::array<float, 3> applyColor{};     // "BlendingOptionsApplyColor", sRGB 0..1
+    float opacity = 1.0f;               // "BlendingOptionsOpacity", 0..1
+    uint32_t mode = 0x6e6f726d;         // "BlendingOptionsBlendMode", 'norm'
+    int32_t applyType = 0;              // "BlendingOptionsApplyType", 0..13
+    float applyRange = 0.5f;            // "BlendingOptionsApplyRange", 0..1
+    int32_t protectHighlights = 0;      // "BlendingOptionsProtectHighlights", 0..100
+    int32_t protectShadows = 0;         // "BlendingOptionsProtectShadows", 0..100
+    float protectSkin = 0.0f;           // "BlendingOptionsProtectSkin", 0..1
+    std::array<float, 3> applyColor{};  // "BlendingOptionsApplyColor", sRGB 0..1
     bool active() const {
       return opacity < 1.0f || mode != 0x6e6f726d || applyType != 0 || protectHighlights > 0 || protectShadows > 0 ||
              protectSkin > 0.0f;

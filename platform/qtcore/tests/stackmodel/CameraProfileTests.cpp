@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -36,11 +37,12 @@ QByteArray Saved(cmsHPROFILE profile) {
   return bytes;
 }
 
-// An RGB profile of the given primaries (CIE xy) under D50 with linear curves, of one class.
-QByteArray RGBProfile(const double xy[6], cmsProfileClassSignature kind) {
+// An RGB profile of the given primaries (CIE xy) under D50 with curves of one gamma (linear by
+// default), of one class.
+QByteArray RGBProfile(const double xy[6], cmsProfileClassSignature kind, double gamma = 1.0) {
   cmsCIExyY white{0.3457, 0.3585, 1.0};
   cmsCIExyYTRIPLE primaries{{xy[0], xy[1], 1.0}, {xy[2], xy[3], 1.0}, {xy[4], xy[5], 1.0}};
-  cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+  cmsToneCurve* linear = cmsBuildGamma(nullptr, gamma);
   cmsToneCurve* curves[3] = {linear, linear, linear};
   cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
   cmsFreeToneCurve(linear);
@@ -241,6 +243,16 @@ TEST(CameraProfileFiles, AnImportedProfileTakesThePlaceOfTheCameraMatrix) {
   EXPECT_NEAR(profiled[2] / profiled[1], 0.3125 / 0.3, 0.005);
   // The camera's own matrix gives other colours.
   EXPECT_GT(std::abs(standard[0] / standard[1] - profiled[0] / profiled[1]), 0.02);
+  // A profile with curves is read whole, not as its matrix: gamma 2.2 curves on the same
+  // primaries give the balanced colour raised to 2.2.
+  ASSERT_TRUE(Write(f.file("romm22.icc"), RGBProfile(kRomm, cmsSigInputClass, 2.2)));
+  ASSERT_EQ(QVCameraProfileFiles::importFile(f.file("romm22.icc"), name), 0);
+  tone->setCameraProfile(CFSTR("romm22.icc"));
+  const std::array<double, 3> curved = RenderMiddle(doc.get());
+  ASSERT_GT(curved[1], 0.0);
+  EXPECT_NEAR(curved[0] / curved[1], std::pow(0.4 / 0.3, 2.2), 0.01);
+  EXPECT_NEAR(curved[2] / curved[1], std::pow(0.3125 / 0.3, 2.2), 0.01);
+  EXPECT_NEAR(curved[1] / profiled[1], std::pow(profiled[1], 1.2), 0.01 * std::pow(profiled[1], 1.2));
   // A name the folder does not hold, and the linear rendering's, render as the standard one.
   for (CFStringRef other : {CFSTR("gone.icc"), CFSTR("Zelk Linear Raw")}) {
     tone->setCameraProfile(other);

@@ -1,0 +1,43 @@
+// An imported camera profile's whole transform as the develop applies it: white-balanced camera
+// RGB to XYZ under D50 sampled on a cube of 33 steps a side, read between the samples trilinearly.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct QVStackProfileTable {
+  static constexpr int32_t kSide = 33;
+  // XYZ of each sample, red fastest: index ((b * kSide + g) * kSide + r) * 3.
+  std::vector<float> xyz = std::vector<float>(size_t(kSide) * kSide * kSide * 3, 0.0f);
+
+  // XYZ of a balanced camera colour. The cube spans 0..1; a brighter colour (a channel past 1
+  // after the white balance's gains) is read at its hue on the cube's surface and scaled back,
+  // as a profile of linear camera data reads light of any level; negatives count as 0.
+  void apply(const float in[3], float out[3]) const {
+    float c[3] = {std::max(0.0f, in[0]), std::max(0.0f, in[1]), std::max(0.0f, in[2])};
+    const float top = std::max(c[0], std::max(c[1], c[2]));
+    const float scale = top > 1.0f ? top : 1.0f;
+    int32_t i0[3];
+    float f[3];
+    for (int k = 0; k < 3; ++k) {
+      const float x = std::min(c[k] / scale, 1.0f) * float(kSide - 1);
+      i0[k] = std::min(int32_t(x), kSide - 2);
+      f[k] = x - float(i0[k]);
+    }
+    const float* base = xyz.data();
+    auto at = [&](int32_t dr, int32_t dg, int32_t db) {
+      return base + ((size_t(i0[2] + db) * kSide + size_t(i0[1] + dg)) * kSide + size_t(i0[0] + dr)) * 3;
+    };
+    for (int k = 0; k < 3; ++k) {
+      const float c00 = at(0, 0, 0)[k] + (at(1, 0, 0)[k] - at(0, 0, 0)[k]) * f[0];
+      const float c10 = at(0, 1, 0)[k] + (at(1, 1, 0)[k] - at(0, 1, 0)[k]) * f[0];
+      const float c01 = at(0, 0, 1)[k] + (at(1, 0, 1)[k] - at(0, 0, 1)[k]) * f[0];
+      const float c11 = at(0, 1, 1)[k] + (at(1, 1, 1)[k] - at(0, 1, 1)[k]) * f[0];
+      const float c0 = c00 + (c10 - c00) * f[1];
+      const float c1 = c01 + (c11 - c01) * f[1];
+      out[k] = (c0 + (c1 - c0) * f[2]) * scale;
+    }
+  }
+};
