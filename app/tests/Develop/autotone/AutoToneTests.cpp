@@ -153,6 +153,36 @@ TEST(AutoMatch, AIMatchBringsThePhotoOntoItsEmbeddedPreview) {
   EXPECT_NEAR(tone->exposure(), 2.0f, 0.15f);
 }
 
+// The pane rebound to the next photo, whose settings say "AI Auto" with values of another photo:
+// its automatic tone is computed for its own pixels, and "Manual" brings back what it held.
+TEST_F(AutoToneTest, RebindingRecomputesTheAutomaticToneForTheNextPhoto) {
+  automatic->click();
+  QVRef<PCStackDocCtrlr> next =
+      developtest::OpenForEditing(developtest::FlatRaw(QStringLiteral("bright"), QStringLiteral("flat:0.2,0.45,0.36")));
+  ASSERT_TRUE(next);
+  PCStackCtrlr* nextStack = next->targetStackCtrlr();
+  QVCoreStackBundleColorTone* nextTone = nextStack->colorToneBundle();
+  ASSERT_TRUE(nextTone->setExposure(1.5f));
+  ASSERT_TRUE(nextTone->setContrast(0.2f));
+  ASSERT_TRUE(nextTone->setAutoTone(1));
+  std::array<float, 7> estimate{};
+  ASSERT_EQ(nextStack->computeAutoTone(estimate), 0);
+  _QVCoreStackPaneParams params;
+  params.bundle = nextTone;
+  params.stackCtrlr = nextStack;
+  params.undoStack = &undo;
+  ASSERT_EQ(pane->reinitialize(params), 0);
+  ASSERT_EQ(pane->reload(), 0);
+  EXPECT_TRUE(automatic->isChecked());
+  EXPECT_FLOAT_EQ(nextTone->exposure(), estimate[2]);
+  EXPECT_FLOAT_EQ(nextTone->contrast(), 0.0f);
+  // A brighter photo: less exposure than the dark one's.
+  EXPECT_LT(nextTone->exposure(), tone->exposure());
+  manual->click();
+  EXPECT_FLOAT_EQ(nextTone->exposure(), 1.5f);
+  EXPECT_FLOAT_EQ(nextTone->contrast(), 0.2f);
+}
+
 TEST(AutoMatch, APhotoWithoutAnEmbeddedPreviewOffersNoAIMatch) {
   developtest::UseRawEngineFiles();
   QVRef<PCStackDocCtrlr> doc = developtest::OpenForEditing(developtest::FlatRaw(

@@ -281,10 +281,14 @@ int QVCoreStackPaneColorTone::reinitialize(_QVCoreStackPaneParams& params) {
   if (!params.bundle) return 0;
   initializeMembers();
   mColorTone = dynamic_cast<QVCoreStackBundleColorTone*>(bundle());
-  // Automatic tone is the next photo's own.
+  // Automatic tone is the next photo's own, applied as from manual: the values it holds now are
+  // what "Manual" brings back.
   std::array<float, 7> values{};
-  if (mColorTone && mColorTone->autoTone() != 0 && fadedAutoTone(mColorTone->autoTone(), values) == 0)
+  if (mColorTone && mColorTone->autoTone() != 0 && fadedAutoTone(mColorTone->autoTone(), values) == 0) {
+    mManualTone = toneValues();
+    mManualToneSaved = true;
     setToneValues(values);
+  }
   mUi->btnKelvin->setVisible(mColorTone && mColorTone->supportsKelvin());
   populateCameraProfilesCombo();
   showHideCameraProfile();
