@@ -14,9 +14,11 @@ struct QVStackProfileTable {
 
   // XYZ of a balanced camera colour. The cube spans 0..1; a brighter colour (a channel past 1
   // after the white balance's gains) is read at its hue on the cube's surface and scaled back,
-  // as a profile of linear camera data reads light of any level; negatives count as 0.
+  // as a profile of linear camera data reads light of any level; negatives (and NaN) count as 0,
+  // and no level counts above a million.
   void apply(const float in[3], float out[3]) const {
-    float c[3] = {std::max(0.0f, in[0]), std::max(0.0f, in[1]), std::max(0.0f, in[2])};
+    float c[3];
+    for (int k = 0; k < 3; ++k) c[k] = std::min(std::max(0.0f, in[k]), 1e6f);
     const float top = std::max(c[0], std::max(c[1], c[2]));
     const float scale = top > 1.0f ? top : 1.0f;
     int32_t i0[3];
