@@ -197,6 +197,19 @@ void FillTransform(const QVCoreStackCtrlr& stack, QVStackRecipe::Transform& out,
   }
 }
 
+// The effects' enabled vignette bundles, in stack order, while the effects group is switched on.
+void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+  QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
+  if (!effects || !effects->enabled()) return;
+  for (int i = 0; i < effects->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
+    if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("vignette")) continue;
+    const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsVignette"));
+    if (!item) continue;
+    recipe.effectsVignettes.push_back({Param(item, "VignetteAmount"), Param(item, "VignetteMidpoint")});
+  }
+}
+
 }  // namespace
 
 int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params,
@@ -211,6 +224,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   const QVCoreStackBundleColorTone* tone = RenderedColorTone(stack);
   FillDevelop(tone, recipe);
   FillCurves(stack, tone, recipe);
+  FillEffectsVignettes(stack, recipe);
 
   FillTransform(stack, recipe.transform, recipe.keystone);
 

@@ -8,6 +8,7 @@
 #include "QVCoreStackKeystone.h"
 #include "QVImageLimits.h"
 #include "QVStackColour.h"
+#include "QVStackVignette.h"
 
 namespace {
 using stackcolour::Mat3;
@@ -234,12 +235,7 @@ void QVStackGeometry::recorded(double sx, double sy, double out[6]) const {
 
 double QVStackGeometry::vignetteGain(double sx, double sy) const {
   if (vignette == 0) return 1.0;
-  const double cx = frameWidth * 0.5, cy = frameHeight * 0.5;
-  const double r = std::sqrt(((sx - cx) * (sx - cx) + (sy - cy) * (sy - cy)) / (cx * cx + cy * cy));
-  // The fall-off starts at r0 and grows with the square of the way to the corners.
-  const double r0 = (1.0 - double(vignetteMidpoint)) / 3.0;
-  const double t = r > r0 ? std::min(1.0, (r - r0) / (1.0 - r0)) : 0.0;
-  return std::exp2(double(vignette) * t * t);
+  return stackvignette::Gain(stackvignette::Radius(sx, sy, frameWidth, frameHeight), vignette, vignetteMidpoint);
 }
 
 std::array<double, 3> QVStackPlan::whiteOf(const QVStackRecipe& r, bool& needsPixels) {
@@ -390,6 +386,9 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
                     ? QVStackSource::Decode::kHalf
                     : QVStackSource::Decode::kFull;
   plan.resolveWhite();
+  for (const QVStackRecipe::EffectsVignette& v : recipe.effectsVignettes)
+    if (v.amount != 0)
+      plan.vignettes.push_back({std::clamp(v.amount, -1.0f, 1.0f), std::clamp(v.midpoint, -1.0f, 1.0f)});
   QVStackDevelopPlan& d = plan.develop;
   d.luminance = stacktone::MakeLuminanceTable(recipe);
   for (int c = 0; c < 3; ++c) {

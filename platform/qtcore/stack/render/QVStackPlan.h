@@ -99,6 +99,11 @@ struct QVStackDetailPlan {
   int32_t halo() const { return active() ? chromaHalo + 2 * lumaRadius + sharpenHalo + 1 : 0; }
 };
 
+// The effects' vignettes, in the output frame, one after the other (QVStackVignette.h).
+struct QVStackVignettePlan {
+  float amount = 0, midpoint = 0;
+};
+
 struct QVStackPlan {
   QVStackRecipe recipe;
   QVStackSource::Decode decode = QVStackSource::Decode::kFull;
@@ -106,9 +111,10 @@ struct QVStackPlan {
   QVStackDevelopPlan develop;
   QVStackDetailPlan detail;
   QVStackStructurePlan structure;
-  QVStackDefringePlan defringe;  // its matrices with the white
-  bool whiteResolved = false;    // false until the white of Auto or a grey point is known
-  bool hazeResolved = true;      // false until the airlight of a haze change is estimated
+  QVStackDefringePlan defringe;                // its matrices with the white
+  std::vector<QVStackVignettePlan> vignettes;  // those of a non-zero amount
+  bool whiteResolved = false;                  // false until the white of Auto or a grey point is known
+  bool hazeResolved = true;                    // false until the airlight of a haze change is estimated
 
   // Everything the recipe alone decides (the main thread, microseconds): 0, 1005 for a recipe
   // that fails validation, has no source or crops to nothing, 1002 for an output beyond the pixel

@@ -10,18 +10,56 @@ std::shared_ptr<__QVColorProfile> QVStackRecipe::holdProfile(QVColorProfileRef p
 }
 
 int QVStackRecipe::validate() const {
-  const float values[] = {exposure,          contrast,          highlights,         midtones,      shadows,
-                          whites,            blacks,            temperature,        tint,          kelvinTemperature,
-                          kelvinTint,        saturation,        sharpness,          masking,       denoiseLuminance,
-                          denoiseLumaRadius, denoiseChroma,     denoiseChromaRadius, vibrance,     presetTemperature,
-                          presetTint,        customGreyPoint.x, customGreyPoint.y,  crop.angle,    crop.rect.x,
-                          crop.rect.y,       crop.rect.width,   crop.rect.height,   scale,
-                          blending.opacity,  blending.applyRange, blending.protectSkin, blending.applyColor[0],
-                          blending.applyColor[1], blending.applyColor[2], distortion, vignette, vignetteMidpoint, defringe,
-                          transform.vertical, transform.horizontal, transform.rotation, transform.scale,
-                          transform.aspect, transform.shift, transform.rise};
+  const float values[] = {exposure,
+                          contrast,
+                          highlights,
+                          midtones,
+                          shadows,
+                          whites,
+                          blacks,
+                          temperature,
+                          tint,
+                          kelvinTemperature,
+                          kelvinTint,
+                          saturation,
+                          sharpness,
+                          masking,
+                          denoiseLuminance,
+                          denoiseLumaRadius,
+                          denoiseChroma,
+                          denoiseChromaRadius,
+                          vibrance,
+                          presetTemperature,
+                          presetTint,
+                          customGreyPoint.x,
+                          customGreyPoint.y,
+                          crop.angle,
+                          crop.rect.x,
+                          crop.rect.y,
+                          crop.rect.width,
+                          crop.rect.height,
+                          scale,
+                          blending.opacity,
+                          blending.applyRange,
+                          blending.protectSkin,
+                          blending.applyColor[0],
+                          blending.applyColor[1],
+                          blending.applyColor[2],
+                          distortion,
+                          vignette,
+                          vignetteMidpoint,
+                          defringe,
+                          transform.vertical,
+                          transform.horizontal,
+                          transform.rotation,
+                          transform.scale,
+                          transform.aspect,
+                          transform.shift,
+                          transform.rise};
   for (float v : values)
     if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const EffectsVignette& v : effectsVignettes)
+    if (!std::isfinite(v.amount) || !std::isfinite(v.midpoint)) return kQVResultBadParam;
   if (keystone.defined)
     for (const _QVPointF& p : keystone.corners)
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) return kQVResultBadParam;

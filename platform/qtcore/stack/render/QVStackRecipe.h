@@ -144,6 +144,14 @@ struct QVStackRecipe {
   // from two thirds of the way out (-1) to the centre (1).
   float vignette = 0.0f;
   float vignetteMidpoint = 0.0f;
+  // The effects' enabled vignette bundles, in stack order: each a fall-off of the output frame
+  // after the develop ("VignetteAmount", -1..1 stops at the corners, negative darker;
+  // "VignetteMidpoint", -1..1 as the lens's midpoint).
+  struct EffectsVignette {
+    float amount = 0.0f;
+    float midpoint = 0.0f;
+  };
+  std::vector<EffectsVignette> effectsVignettes;
   // "RAWDecodeDefringeExStrengthKey", 0..1: the chroma of purple and green fringes next to
   // high-contrast edges pulled toward neutral (QVStackDefringe.h).
   float defringe = 0.0f;

@@ -22,10 +22,11 @@
 #include "QVStackDefringe.h"
 #include "QVStackDetail.h"
 #include "QVStackDevelop.h"
-#include "QVStackStructure.h"
 #include "QVStackGeometrySampler.h"
 #include "QVStackOutput.h"
 #include "QVStackPlan.h"
+#include "QVStackStructure.h"
+#include "QVStackVignette.h"
 #include "QVThreadPool.h"
 
 namespace {
@@ -45,12 +46,31 @@ struct GeometryKey {
     const QVStackGeometry &a = geometry, &b = o.geometry;
     return source == o.source && level == o.level && a.outWidth == b.outWidth && a.outHeight == b.outHeight &&
            a.region.x == b.region.x && a.region.y == b.region.y && a.region.width == b.region.width &&
-           a.region.height == b.region.height && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d &&
-           a.tx == b.tx && a.ty == b.ty && a.distortion == b.distortion &&
-           a.vignette == b.vignette && a.vignetteMidpoint == b.vignetteMidpoint && a.lens == b.lens &&
-           a.projective == b.projective && std::equal(std::begin(a.h), std::end(a.h), std::begin(b.h));
+           a.region.height == b.region.height && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx &&
+           a.ty == b.ty && a.distortion == b.distortion && a.vignette == b.vignette &&
+           a.vignetteMidpoint == b.vignetteMidpoint && a.lens == b.lens && a.projective == b.projective &&
+           std::equal(std::begin(a.h), std::end(a.h), std::begin(b.h));
   }
 };
+// The effects' vignettes over the region's rows y0..y1 (linear floats, three a pixel): each pixel
+// centre's distance from the centre of the whole output frame.
+void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
+  if (plan.vignettes.empty()) return;
+  const QVStackGeometry& g = plan.geometry;
+  const int32_t width = g.region.width;
+  for (int32_t y = y0; y < y1; ++y) {
+    float* row = rows + size_t(y - y0) * size_t(width) * 3;
+    const double oy = double(g.region.y + y) + 0.5;
+    for (int32_t x = 0; x < width; ++x) {
+      const double r = stackvignette::Radius(double(g.region.x + x) + 0.5, oy, g.outWidth, g.outHeight);
+      double gain = 1.0;
+      for (const QVStackVignettePlan& v : plan.vignettes) gain *= stackvignette::Gain(r, v.amount, v.midpoint);
+      float* px = row + size_t(x) * 3;
+      for (int c = 0; c < 3; ++c) px[c] = float(double(px[c]) * gain);
+    }
+  }
+}
+
 }  // namespace
 
 struct QVStackRenderer::State {
@@ -95,8 +115,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   auto t = std::chrono::steady_clock::now();
   if (int err = source.decode(plan.decode, options.progress)) return err;
   report.decodeMs = Since(t);
-  report.halfDecode = source.isRaw() && plan.decode == QVStackSource::Decode::kHalf &&
-                      !source.hasDecode(QVStackSource::Decode::kFull);
+  report.halfDecode =
+      source.isRaw() && plan.decode == QVStackSource::Decode::kHalf && !source.hasDecode(QVStackSource::Decode::kFull);
   if (!plan.whiteResolved) plan.resolveWhite();
   if (!plan.hazeResolved) plan.resolveHaze();
   if (stopped()) return kQVResultCancelled;
@@ -182,6 +202,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       stackdetail::ApplyDetail(plan.detail, width, height, first, last, work.data(), y0, y1, finished.data());
       result = finished.data();
     }
+    ApplyVignettes(plan, y0, y1, result);
     lap(developMicros);
     const int e = output.writeRows(y0, y1, result);
     lap(outputMicros);
@@ -215,8 +236,8 @@ int QVStackRenderer::render(const QVStackRecipe& recipe, const QVStackRenderOpti
     return err;
   }
   const QVStackGeometry& g = plan.geometry;
-  auto* image = new QVCoreImage(output.image(), {float(g.region.x), float(g.region.y), float(g.region.width),
-                                                 float(g.region.height)},
+  auto* image = new QVCoreImage(output.image(),
+                                {float(g.region.x), float(g.region.y), float(g.region.width), float(g.region.height)},
                                 QStringLiteral("static_image"));
   image->setScale(float(g.scale));
   image->setGeneration(recipe.generation);

@@ -223,6 +223,43 @@ TEST(StackRecipe, TheKeystoneCornersReachTheRecipe) {
   EXPECT_FALSE(recipe.keystone.defined) << "a switched-off transform draws no keystone";
 }
 
+// The effects' vignette bundles reach the recipe in stack order with their amount and midpoint;
+// one switched off, or the effects group switched off, draws none.
+TEST(StackRecipe, TheEffectsVignettesReachTheRecipe) {
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVCoreStackBundle* first = nullptr;
+  QVCoreStackBundle* second = nullptr;
+  ASSERT_EQ(stack->createBundleInstance(QStringLiteral("vignette"), first), 0);
+  ASSERT_EQ(stack->createBundleInstance(QStringLiteral("vignette"), second), 0);
+  QVRef<QVCoreStackBundle> keepFirst(first), keepSecond(second);
+  QVCoreStackItem* item = second->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsVignette"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_FLOAT_EQ(item->paramFloat(Key("VignetteAmount")), -0.5f) << "a new vignette darkens at once";
+  item->setParamFloat(Key("VignetteAmount"), 0.25f);
+  item->setParamFloat(Key("VignetteMidpoint"), -0.5f);
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, first, -1), 0);
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, second, -1), 0);
+  stack->stackChanged(false);
+  QVCoreStackCreateImageParams params(QStringLiteral("test"));
+  QVStackRecipe recipe;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  ASSERT_EQ(recipe.effectsVignettes.size(), 2u);
+  EXPECT_FLOAT_EQ(recipe.effectsVignettes[0].amount, -0.5f);
+  EXPECT_FLOAT_EQ(recipe.effectsVignettes[1].amount, 0.25f);
+  EXPECT_FLOAT_EQ(recipe.effectsVignettes[1].midpoint, -0.5f);
+  first->setEnabled(false);
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  ASSERT_EQ(recipe.effectsVignettes.size(), 1u);
+  EXPECT_FLOAT_EQ(recipe.effectsVignettes[0].amount, 0.25f);
+  effects->setEnabled(false);
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  EXPECT_TRUE(recipe.effectsVignettes.empty());
+}
+
 TEST(StackRecipe, ControllersRenderTheirPhotoAndCopiesRenderOnWorkers) {
   QVRef<PCStackDocCtrlr> doc = OpenRaw(6);
   ASSERT_TRUE(doc);

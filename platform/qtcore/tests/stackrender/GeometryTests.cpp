@@ -3,7 +3,9 @@
 // size inside the source, a reduced render matches the full one reduced, small requests are
 // served by the half-size decode alone, and the lens corrections (the Distortion slider, the
 // fall-off, a lens profile) move pixels where the lens recorded them.
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "QVBlitter.h"
 #include "QVImageFormat.h"
@@ -110,8 +112,8 @@ TEST(Geometry, AReducedRenderIsTheFullRenderReduced) {
   // Smooth colour ramps, none clipped: the half-size decode takes each 2 x 2 block of sites as one
   // pixel, so hard edges differ from the demosaiced frame reduced (neighbouring sites' colours
   // mix there).
-  const Fixture& ramps = MakeDng({QStringLiteral("--size"), QStringLiteral("600x400"), QStringLiteral("--neutral"),
-                                  QStringLiteral("1,1,1")});
+  const Fixture& ramps = MakeDng(
+      {QStringLiteral("--size"), QStringLiteral("600x400"), QStringLiteral("--neutral"), QStringLiteral("1,1,1")});
   const QVRef<QVStackSource> fresh = Open(ramps.path);  // its own decodes: the reduced one is half size
   QVStackRecipe small = RecipeFor(fresh);
   small.scale = 0.25f;
@@ -195,7 +197,8 @@ TEST(Geometry, TheDistortionSliderMovesPointsAlongTheirRadiusAsItsFormulaSays) {
     const char* what;
     float d;
     bool outward;
-  } rows[] = {{"barrel corrected", 0.2f, true}, {"pincushion corrected", -1.0f, false}, {"a little pincushion", -0.3f, false}};
+  } rows[] = {
+      {"barrel corrected", 0.2f, true}, {"pincushion corrected", -1.0f, false}, {"a little pincushion", -0.3f, false}};
   for (const auto& r : rows) {
     QVStackRecipe recipe = RecipeFor(Shared(chart));
     recipe.distortion = r.d;
@@ -236,7 +239,9 @@ TEST(Geometry, TheVignetteAmountIsARadialGainInLinearLightFromItsMidpoint) {
   const struct {
     const char* what;
     float amount, midpoint;
-  } rows[] = {{"removed", 1.0f, 0.0f}, {"added", -0.6f, 0.0f}, {"from near the centre", 0.5f, 0.8f},
+  } rows[] = {{"removed", 1.0f, 0.0f},
+              {"added", -0.6f, 0.0f},
+              {"from near the centre", 0.5f, 0.8f},
               {"from far out", 1.0f, -1.0f}};
   for (const auto& r : rows) {
     QVStackRecipe recipe = RecipeFor(Shared(chart));
@@ -262,6 +267,62 @@ TEST(Geometry, TheVignetteAmountIsARadialGainInLinearLightFromItsMidpoint) {
     EXPECT_GT(checked, 100) << r.what;
     if (r0 > 0.2) EXPECT_GT(same, 0) << r.what << ": inside the midpoint nothing changes";
   }
+}
+
+TEST(Geometry, TheEffectsVignettesAreRadialGainsOfTheOutputFrame) {
+  const Fixture& chart = Chart();
+  QVStackRecipe base = RecipeFor(Shared(chart));
+  base.crop = {true, 0.0f, {100, 50, 400, 300}};
+  const Picture plain = Render(base);
+  ASSERT_EQ(plain.width, 400);
+  const struct {
+    const char* what;
+    std::vector<QVStackRecipe::EffectsVignette> vignettes;
+  } rows[] = {{"darkened", {{-1.0f, 0.0f}}},
+              {"lightened from near the centre", {{0.5f, 0.8f}}},
+              {"two, one after the other", {{-0.5f, 0.0f}, {-0.5f, 0.0f}}}};
+  for (const auto& r : rows) {
+    QVStackRecipe recipe = base;
+    recipe.effectsVignettes = r.vignettes;
+    const Picture p = Render(recipe);
+    ASSERT_EQ(p.width, plain.width) << r.what;
+    int checked = 0;
+    for (int y = 5; y < 300; y += 30)
+      for (int x = 5; x < 400; x += 30) {
+        // The distance from the cropped frame's centre, not the sensor's.
+        const double rr = std::hypot(x + 0.5 - 200, y + 0.5 - 150) / std::hypot(200.0, 150.0);
+        double gain = 1;
+        for (const auto& v : r.vignettes) {
+          const double r0 = (1.0 - v.midpoint) / 3.0;
+          const double t = rr > r0 ? (rr - r0) / (1 - r0) : 0;
+          gain *= std::exp2(v.amount * t * t);
+        }
+        for (int c = 0; c < 3; ++c) {
+          const double before = plain.at(x, y)[c], after = p.at(x, y)[c];
+          if (before < 0.01) continue;
+          EXPECT_NEAR(after / before, gain, 2e-3) << r.what << " at " << x << "," << y;
+          ++checked;
+        }
+      }
+    EXPECT_GT(checked, 100) << r.what;
+  }
+  // An amount of 0 renders the same bytes as none; a part of the output is that part of the whole.
+  QVStackRecipe zero = base;
+  zero.effectsVignettes = {{0.0f, 0.5f}};
+  EXPECT_EQ(Render(zero).values, plain.values);
+  QVStackRecipe whole = base, part = base;
+  whole.effectsVignettes = part.effectsVignettes = {{-0.8f, 0.2f}};
+  part.viewRegion = {300, 200, 100, 100};
+  const Picture all = Render(whole), corner = Render(part);
+  ASSERT_EQ(corner.width, 100);
+  for (int y = 0; y < 100; y += 9)
+    for (int x = 0; x < 100; x += 9)
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(corner.at(x, y)[c], all.at(300 + x, 200 + y)[c], 1e-6);
+  // A value that is not a number is refused.
+  QVStackRecipe bad = base;
+  bad.effectsVignettes = {{std::nanf(""), 0.0f}};
+  Picture refused;
+  EXPECT_NE(RenderPicture(bad, refused), 0);
 }
 
 namespace {
