@@ -7,6 +7,7 @@
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStackPaneLensCorrection.h"
 #include "QVCoreStackPaneTransform.h"
+#include "QVCoreStackPaneVignette.h"
 #include "QVCoreStatics.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct Row {
   bool selectable;
 };
 
-// Until their own pane classes exist, every kind's factory is the empty pane.
+// Until their own pane classes exist, the other kinds' factory is the empty pane.
 const QList<Row>& Rows() {
   using namespace QVCoreStackPaneRegistrations;
   static const QList<Row> rows = {
@@ -30,7 +31,7 @@ const QList<Row>& Rows() {
       {kEffects, "glow", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "noise_reduction", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "sharpening", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "vignette", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "vignette", createPaneInstance<QVCoreStackPaneVignette>, true, true},
       {kEffects, "skin_retouching", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "split_tone", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "hdr_look", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
