@@ -1,9 +1,14 @@
 // The widget set's filters browser of the left panel: the preset browser over the effects styles,
-// with the style-preview switch (a description and preview of the selected filter) it announces.
+// with the style-preview switch (a description and preview of the selected filter) it announces,
+// and, while it stands in one filter's category, a button back to every filter.
 #pragma once
+
+#include <QPointer>
 
 #include "ZarvoFilterStylePreview.h"
 #include "ZarvoPresetBrowser.h"
+
+class QToolButton;
 
 class ZarvoFilterBrowser : public ZarvoPresetBrowser {
   Q_OBJECT
@@ -16,6 +21,8 @@ class ZarvoFilterBrowser : public ZarvoPresetBrowser {
   bool isStylePreviewEnabled() const { return fStylePreview; }
   // Sets the switch without announcing it.
   void setStylePreviewEnabled(bool on) { fStylePreview = on; }
+  // The button back to every filter, shown while a category is entered.
+  QToolButton* allFiltersButton() const { return fAllFilters.data(); }
 
  public slots:
   // Flips the switch and announces the new state.
@@ -31,4 +38,5 @@ class ZarvoFilterBrowser : public ZarvoPresetBrowser {
  private:
   bool fCompact = false;
   bool fStylePreview = false;
+  QPointer<QToolButton> fAllFilters;
 };

@@ -73,7 +73,8 @@ int HMMainWindow::initializePresetBrowser() {
 }
 
 int HMMainWindow::initializeFiltersBrowser() {
-  if (!mFilterBrowser) return LogFailure(kQVResultInvalidRequest, __LINE__, "HMMainWindow::initializeFiltersBrowser() ");
+  if (!mFilterBrowser)
+    return LogFailure(kQVResultInvalidRequest, __LINE__, "HMMainWindow::initializeFiltersBrowser() ");
   HMSettings* settings = HMSettings::sharedInstance();
   HMHostConfig* config = HMHostConfig::sharedInstance();
   mStylesModel = new QVNDStylesModelAdapter(mFilterBrowser);
@@ -89,6 +90,7 @@ int HMMainWindow::initializeFiltersBrowser() {
   mFilterBrowser->setLastQVBGridSetting(settings->lastQVBGridSetting());
   mStylePreviewCtrlr = new TWStylePreviewCtrlr(mFilterBrowser, menuBar()->minimumHeight());
   mStylePreviewCtrlr->initializePreviewData();
+  mStylePreviewCtrlr->attachStyles(mStylesModel, mFilterBrowserController);
   mFilterBrowserController->setTheme(ZarvoBrowserTheme::createPresetBrowserDefaultTheme());
   ApplyViewMode(mFilterBrowser, settings->getPresetBrowserViewMode());
   mFilterBrowserFacade = new ZarvoPresetBrowserFacade(mFilterBrowser, mSharedPreferences);

@@ -1,7 +1,8 @@
 // The effects style preview: the content records built from the filter registry, the browser's
 // requests answered from them (or "Undefined"), the preview closed and shown again, and the style
 // pictures made on workers, the newest request winning, delivered in batches by a timer that runs
-// only while pictures wait.
+// only while pictures wait; the browser's grid of filters, each cell its filter's default look of
+// the photo, a click on a cell asking for its preview; the vignette's pictures rendered.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -12,9 +13,14 @@
 #include <atomic>
 
 #include "QVCoreStatics.h"
+#include "QVNDStylesModelAdapter.h"
+#include "TWEffectStylePicture.h"
 #include "TWStylePreviewCtrlr.h"
 #include "TWStylePreviewRenderer.h"
+#include "ZarvoBrowserController.h"
 #include "ZarvoFilterBrowser.h"
+#include "ZarvoGraphicsView.h"
+#include "ZarvoPresetBrowserController.h"
 
 namespace {
 
@@ -156,4 +162,115 @@ TEST(StylePreviewPictures, ANewRequestDropsTheOneBeforeAndAnIdleRendererWakesNot
   QTest::qWait(100);
   EXPECT_EQ(generations.size(), 3);
   EXPECT_FALSE(renderer.batchTimerActive());
+}
+
+namespace {
+// The mean brightness of a square of the picture's pixels.
+double Mean(const QImage& picture, QRect area) {
+  double sum = 0;
+  int count = 0;
+  area = area.intersected(picture.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x, ++count) sum += qGray(picture.pixel(x, y));
+  return count ? sum / count : 0;
+}
+QImage Grey(int value) {
+  QImage image(192, 128, QImage::Format_RGB888);
+  image.fill(QColor(value, value, value));
+  return image;
+}
+}  // namespace
+
+TEST(EffectStylePictures, TheVignetteDarkensTheCornersAndOthersAreTheSourceUnrendered) {
+  TWEffectStylePicture::prepare();
+  const QImage source = Grey(180);
+  bool rendered = false;
+  const QImage vignette = TWEffectStylePicture::render(source, "vignette", QString(), &rendered);
+  EXPECT_TRUE(rendered);
+  ASSERT_EQ(vignette.size(), source.size());
+  EXPECT_NEAR(Mean(vignette, QRect(90, 58, 12, 12)), 180, 1.5) << "the centre keeps its light";
+  // The default amount, half a stop down at the corners.
+  EXPECT_LT(Mean(vignette, QRect(0, 0, 3, 3)), 160);
+  EXPECT_GT(Mean(vignette, QRect(0, 0, 3, 3)), 120);
+  EXPECT_NEAR(Mean(vignette, QRect(0, 0, 3, 3)), Mean(vignette, QRect(189, 125, 3, 3)), 1.0) << "every corner alike";
+  rendered = true;
+  const QImage glow = TWEffectStylePicture::render(source, "glow", QString(), &rendered);
+  EXPECT_FALSE(rendered);
+  EXPECT_EQ(glow, source);
+}
+
+class StyleGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    browser.resize(360, 600);
+    controller = new ZarvoPresetBrowserController(0, browser.view(), &model, false, &browser);
+    browser.setController(controller);
+    browser.addModel(&model, 128, false, false, QString(), QVExploreKey());
+    ctrlr.initializePreviewData();
+    ctrlr.attachStyles(&model, controller);
+    browser.show();
+  }
+  int cellOf(const QString& name) const {
+    for (int i = 0; i < model.filters().size(); ++i)
+      if (model.filters()[i].name == name) return i;
+    return -1;
+  }
+  ZarvoFilterBrowser browser{nullptr, 0, false};
+  QVNDStylesModelAdapter model;
+  ZarvoPresetBrowserController* controller = nullptr;
+  TWStylePreviewCtrlr ctrlr{&browser, 30, {"glow", "vignette", "lens_flare", "sun_flare", "antique"}};
+};
+
+TEST_F(StyleGridTest, OneCellPerBrowserNameEachTheFiltersLookOfThePhoto) {
+  QStringList names;
+  for (const auto& filter : model.filters()) names << filter.name;
+  // Lens Flare and Sunrays share one browser name: the first listed stands for it.
+  EXPECT_EQ(names, (QStringList{"Glow", "Vignette", "Light Flares", "Antique"}));
+  EXPECT_EQ(controller->count(), 4);
+  EXPECT_EQ(model.labelForItem(controller->keyAt(1), 3), "Vignette");
+  EXPECT_TRUE(model.filterPicture(0).isNull()) << "no photo yet: placeholders";
+  QSignalSpy done(ctrlr.gridRenderer(), &TWStylePreviewRenderer::requestDone);
+  ctrlr.setSourceImage(Grey(180));
+  ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+  for (int i = 0; i < 4; ++i) ASSERT_FALSE(model.filterPicture(i).isNull()) << i;
+  EXPECT_EQ(model.imageForItem(controller->keyAt(0), nullptr, QSize(), false).cacheKey(),
+            model.filterPicture(0).cacheKey());
+  EXPECT_NEAR(Mean(model.filterPicture(0), QRect(0, 0, 3, 3)), 180, 1.0) << "Glow: the photo as it is";
+  EXPECT_LT(Mean(model.filterPicture(cellOf("Vignette")), QRect(0, 0, 3, 3)), 160) << "Vignette: darker corners";
+  EXPECT_FALSE(ctrlr.gridRenderer()->batchTimerActive());
+  // A new photo makes the cells anew.
+  ctrlr.setSourceImage(Grey(60));
+  ASSERT_TRUE(waitFor([&] { return done.count() == 2; }));
+  EXPECT_NEAR(Mean(model.filterPicture(0), QRect(0, 0, 3, 3)), 60, 1.0);
+}
+
+TEST_F(StyleGridTest, AClickedCellAsksForItsPreviewWhileThePreviewIsOn) {
+  ctrlr.setSourceImage(Grey(180));
+  const QVExploreKey vignette = controller->keyAt(cellOf("Vignette"));
+  const QVExploreKey glow = controller->keyAt(cellOf("Glow"));
+  // Off: a click selects the cell and shows nothing.
+  browser.setStylePreviewEnabled(false);
+  controller->selectKeys({glow}, glow);
+  EXPECT_EQ(ctrlr.preview()->shownCount(), 0);
+  // Switched on: the selected cell's preview shows, with the filter's record.
+  browser.toggleFilterStylePreview();
+  ASSERT_EQ(ctrlr.preview()->shownCount(), 1);
+  EXPECT_EQ(ctrlr.preview()->options().classID, "glow");
+  QSignalSpy done(ctrlr.renderer(), &TWStylePreviewRenderer::requestDone);
+  controller->selectKeys({vignette}, vignette);
+  EXPECT_EQ(ctrlr.preview()->shownCount(), 2);
+  EXPECT_EQ(ctrlr.preview()->options().name, "Vignette");
+  EXPECT_EQ(ctrlr.preview()->options().classID, "vignette");
+  EXPECT_EQ(ctrlr.preview()->options().styleNames, QStringList{"Default"});
+  ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+  ASSERT_EQ(ctrlr.preview()->stylePictures().size(), 1);
+  EXPECT_LT(Mean(ctrlr.preview()->stylePictures().first(), QRect(0, 0, 3, 3)), 160) << "the vignette rendered";
+  EXPECT_TRUE(ctrlr.preview()->isVisible());
+  // Switched off, the preview closes; the cell let go keeps it closed.
+  browser.toggleFilterStylePreview();
+  EXPECT_FALSE(ctrlr.preview()->isVisible());
+  browser.toggleFilterStylePreview();
+  EXPECT_TRUE(ctrlr.preview()->isVisible());
+  controller->clearSelection();
+  EXPECT_FALSE(ctrlr.preview()->isVisible());
 }

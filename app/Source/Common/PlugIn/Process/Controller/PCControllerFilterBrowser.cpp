@@ -1,8 +1,22 @@
 // The edit controller's requests to the filters browser of the left panel: which filter category
-// it shows. The browser lists no categories until the effects' preset models exist, so the
-// request is kept for it (and for the effects persona's tests).
+// it shows (the main window's style previews run the browser); the request is also kept.
+#include "HMMainWindow.h"
 #include "PCController.h"
+#include "TWStylePreviewCtrlr.h"
 
-void PCController::showFilterCategories() { fShownFilterCategory.clear(); }
+namespace {
+TWStylePreviewCtrlr* FiltersBrowserStyles() {
+  return HMMainWindow::sInstance ? HMMainWindow::sInstance->stylePreviewCtrlr() : nullptr;
+}
+}  // namespace
 
-void PCController::showFilterCategory(const QString& categoryName) { fShownFilterCategory = categoryName; }
+void PCController::showFilterCategories() {
+  fShownFilterCategory.clear();
+  if (TWStylePreviewCtrlr* styles = FiltersBrowserStyles()) styles->showCategory(QString());
+}
+
+void PCController::showFilterCategory(const QString& categoryName) {
+  if (categoryName.isEmpty()) return;
+  fShownFilterCategory = categoryName;
+  if (TWStylePreviewCtrlr* styles = FiltersBrowserStyles()) styles->showCategory(categoryName);
+}

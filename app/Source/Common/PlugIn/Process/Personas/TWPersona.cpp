@@ -4,14 +4,19 @@
 #include <QCoreApplication>
 
 #include "HMConstants.h"
+#include "HMMainWindow.h"
 #include "IQVPreferences.h"
 #include "KTZHost.h"
 #include "KTZPluginPersonality.h"
 #include "PCController.h"
+#include "PCStackDocCtrlr.h"
 #include "QVKeySequence.h"
 #include "QVPreferenceKeys.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
+#include "TWStylePreviewCtrlr.h"
+#include "TWStylePreviewRenderer.h"
+#include "TWStyleSource.h"
 #include "TWSubView.h"
 
 TWPersona::TWPersona() : PCPersona(HMConstants::kQVKTZPluginIDDovraEffects) {}
@@ -49,7 +54,16 @@ int TWPersona::updatePresetTabs() {
 
 int TWPersona::activate() {
   restoreBrowserTabInfo();
-  return PCPersona::activate();
+  const int result = PCPersona::activate();
+  if (result == 0) handStyleSource();
+  return result;
+}
+
+void TWPersona::handStyleSource() {
+  TWStylePreviewCtrlr* previews = HMMainWindow::sInstance ? HMMainWindow::sInstance->stylePreviewCtrlr() : nullptr;
+  auto* controller = dynamic_cast<PCController*>(this->controller());
+  if (!previews || !controller) return;
+  previews->setSourceImage(TWStyleSource::render(controller->pcDocCtrlr(), TWStylePreviewRenderer::kPictureSide));
 }
 
 int TWPersona::deactivate() {

@@ -16,11 +16,14 @@ class TWPersona : public PCPersona {
   void reset() override;
   // Shows "Filters" and "preview_toggle", then selects "Filters" and "Presets". 0.
   int updatePresetTabs() override;
-  // Selects the tab stored when the persona was last left, then the base's activation.
+  // Selects the tab stored when the persona was last left, then the base's activation; the
+  // filters browser's style pictures are then made from the open photo.
   int activate() override;
   // Stores "Presets" when it is selected, else "Filters". 0.
   int deactivate() override;
 
   void restoreBrowserTabInfo();
   void persistBrowserTabInfo();
+  // The main window's style previews get a small copy of the open photo.
+  void handStyleSource();
 };

@@ -9,10 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "TWStylePreviewRenderer.h"
 #include "ZarvoFilterBrowser.h"
 #include "ZarvoFilterStylePreview.h"
 
-class TWStylePreviewRenderer;
+class QVNDStylesModelAdapter;
+class ZarvoBrowserController;
 
 class TWStylePreviewCtrlr : public QObject {
   Q_OBJECT
@@ -39,14 +41,28 @@ class TWStylePreviewCtrlr : public QObject {
   // twice keeps its first record.
   void initializePreviewData();
 
-  // The small copy of the open photo the style pictures are made from (none: empty cells).
+  // The browser's grid and its model (both borrowed, outliving the controller): one cell per
+  // browser name of the records, in filter-list order, each showing its filter's default style of
+  // the source; a click on a cell asks the browser for its preview while the preview is switched
+  // on, and the preview closes when the switch goes off or the cell is let go; a double click on
+  // a filter's cell opens its category.
+  void attachStyles(QVNDStylesModelAdapter* model, ZarvoBrowserController* grid);
+  // The browser shows one filter's category (its styles' cells) or, for an empty or unknown
+  // name, every filter (PCController::showFilterCategory and showFilterCategories).
+  void showCategory(const QString& browserName);
+  // The small copy of the open photo the style pictures are made from (none: empty cells); the
+  // grid's pictures are made anew from it.
   void setSourceImage(const QImage& image);
+  const QImage& sourceImage() const { return fSource; }
+  // How a style's picture is made (TWStylePreviewRenderer::RenderFn), for the preview and the grid.
+  void setRenderFn(const TWStylePreviewRenderer::RenderFn& fn);
 
   const QStringList& filterList() const { return fFilterList; }
   const QMap<QString, FilterContent>& contents() const { return fContents; }
   ZarvoFilterBrowser* browser() const { return fBrowser.data(); }
   ZarvoFilterStylePreview* preview() const { return fPreview.data(); }
   TWStylePreviewRenderer* renderer() const { return fRenderer; }
+  TWStylePreviewRenderer* gridRenderer() const { return fGridRenderer; }
   int minimumHeight() const { return fMinimumHeight; }
   int initCount() const { return fInitCount; }
 
@@ -59,6 +75,11 @@ class TWStylePreviewCtrlr : public QObject {
  private:
   void connectBrowser();
   void pictureReady(int generation, int index, const QImage& picture, bool rendered);
+  void gridPictureReady(int generation, int index, const QImage& picture, bool rendered);
+  void gridSelectionChanged();
+  void renderGrid();
+  void traceCells();
+  void categoryChanged(const QVExploreKey& key);
 
   QPointer<ZarvoFilterStylePreview> fPreview;
   QPointer<ZarvoFilterBrowser> fBrowser;
@@ -66,6 +87,11 @@ class TWStylePreviewCtrlr : public QObject {
   QStringList fFilterList;
   int fMinimumHeight;
   int fInitCount = 0;
-  TWStylePreviewRenderer* fRenderer;  // owned (a child)
+  TWStylePreviewRenderer* fRenderer;      // owned (a child)
+  TWStylePreviewRenderer* fGridRenderer;  // owned (a child): the grid's cells, one style each
+  TWStylePreviewRenderer::RenderFn fRenderFn;
+  QPointer<QVNDStylesModelAdapter> fStyles;
+  QPointer<ZarvoBrowserController> fGrid;
+  QStringList fGridClassIDs;  // the class id of each cell's filter
   QImage fSource;
 };

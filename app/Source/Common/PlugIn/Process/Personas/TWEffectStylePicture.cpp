@@ -1,0 +1,87 @@
+// The pictures of effect styles.
+#include "TWEffectStylePicture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "QVCoreFilterMgr.h"
+#include "QVCoreStackItem.h"
+#include "QVQtCF.h"
+#include "QVStackVignette.h"
+
+namespace {
+
+// The default of a float parameter of a filter in the registry (0 when it has none): a new item's.
+float RegistryDefault(const char* filterID, const char* key) {
+  QVCoreStackItem* item = QVCoreFilterMgr::sharedInstance()->createFilter(QString::fromLatin1(filterID));
+  if (!item) return 0.0f;
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  const float value = item->paramFloat(name.get());
+  item->Release();
+  return value;
+}
+
+// sRGB code values to linear light and back, for 8-bit pictures.
+const std::array<float, 256>& LinearTable() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+      const double c = i / 255.0;
+      t[size_t(i)] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return t;
+  }();
+  return table;
+}
+int EncodeSRGB(double linear) {
+  const double l = std::clamp(linear, 0.0, 1.0);
+  const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
+  return int(std::lround(c * 255.0));
+}
+
+// The develop renderer's vignette (QVStackVignette.h) over the picture's frame, in linear light.
+QImage Vignette(const QImage& source, float amount, float midpoint) {
+  QImage out = source.convertToFormat(QImage::Format_RGB888);
+  const std::array<float, 256>& linear = LinearTable();
+  const double w = out.width(), h = out.height();
+  for (int y = 0; y < out.height(); ++y) {
+    uchar* row = out.scanLine(y);
+    for (int x = 0; x < out.width(); ++x) {
+      const double gain = stackvignette::Gain(stackvignette::Radius(x + 0.5, y + 0.5, w, h), amount, midpoint);
+      uchar* px = row + x * 3;
+      for (int c = 0; c < 3; ++c) px[c] = uchar(EncodeSRGB(double(linear[px[c]]) * gain));
+    }
+  }
+  return out;
+}
+
+// The vignette's registry defaults, read once.
+struct VignetteDefaults {
+  float amount, midpoint;
+};
+const VignetteDefaults& VignetteLook() {
+  static const VignetteDefaults look{RegistryDefault("QVCoreFilterEffectsVignette", "VignetteAmount"),
+                                     RegistryDefault("QVCoreFilterEffectsVignette", "VignetteMidpoint")};
+  return look;
+}
+
+}  // namespace
+
+void TWEffectStylePicture::prepare() {
+  LinearTable();
+  VignetteLook();
+}
+
+bool TWEffectStylePicture::hasRenderer(const QString& classID) { return classID == QLatin1String("vignette"); }
+
+QImage TWEffectStylePicture::render(const QImage& source, const QString& classID, const QString& style,
+                                    bool* rendered) {
+  (void)style;  // every style of an effect is its defaults until the effect styles are stored
+  if (classID == QLatin1String("vignette")) {
+    *rendered = true;
+    return Vignette(source, VignetteLook().amount, VignetteLook().midpoint);
+  }
+  *rendered = false;
+  return source.copy();
+}
