@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HMFaceToolCtrlr2.h"
 #include "HMGridToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMUtils.h"
@@ -39,7 +40,12 @@ bool IsDragStep(QEvent::Type type) {
 }  // namespace
 
 PCToolController::PCToolController()
-    : fGrid(std::make_unique<HMGridToolCtrlr2>()), fKeystone(std::make_unique<HMKeystoneToolCtrlr2>()) {
+    : fGrid(std::make_unique<HMGridToolCtrlr2>()),
+      fKeystone(std::make_unique<HMKeystoneToolCtrlr2>()),
+      fFace(std::make_unique<HMFaceToolCtrlr2>()) {
+  connect(fFace.get(), &HMFaceToolCtrlr2::faceAdded, this, [this](const _QVRectF& rect) {
+    if (fController && fController->emitter()) emit fController->emitter()->faceAdded(rect);
+  });
   connect(fKeystone.get(), &HMKeystoneToolCtrlr2::keystoneApply, this,
           [this](const _QVPointF& topLeft, const _QVPointF& topRight, const _QVPointF& bottomLeft,
                  const _QVPointF& bottomRight) {
@@ -77,6 +83,12 @@ HMKeystoneToolCtrlr2* PCToolController::keystoneToolController() const {
     fKeystone->setImageBounds(
         {0, 0, float(view->controller()->photoSize().width()), float(view->controller()->photoSize().height())});
   return fKeystone.get();
+}
+
+HMFaceToolCtrlr2* PCToolController::faceToolController() const {
+  QVCoreView* view = preview();
+  fFace->attach(view ? view->controller() : nullptr);
+  return fFace.get();
 }
 
 float PCToolController::levelAngle(QPointF from, QPointF to) {
@@ -199,7 +211,22 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
   if (onPreview && fCurrentTool == kToolLevel) return level(event);
   if (onPreview && fCurrentTool == kToolMove) return move(event);
   if (onPreview && fCurrentTool == kToolKeystone) return keystone(event);
+  if (onPreview && fCurrentTool == kToolFace) return face(event);
   return false;
+}
+
+bool PCToolController::face(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (!IsDragStep(type)) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (type == QEvent::MouseButtonPress) {
+    if (mouse->button() != Qt::LeftButton) return false;
+    // The tool marks on the preview shown now.
+    faceToolController();
+    return fFace->mousePress(mouse->position());
+  }
+  if (type == QEvent::MouseMove) return fFace->mouseMove(mouse->position());
+  return fFace->mouseRelease(mouse->position());
 }
 
 bool PCToolController::eyedropper(QObject* watched, QEvent* event) {

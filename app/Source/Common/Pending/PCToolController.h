@@ -2,10 +2,10 @@
 // the tools made current, runs one-shot tool sessions (the tool before comes back on Escape, a
 // press outside the preview or another tool), turns drags on the preview into the hub's signals
 // for the centre-point, level and move tools, runs the keystone tool's corner drags (its Apply
-// reaches the hub as keystoneApply), keeps the grid overlay, offers an eyedropper that
-// turns one into the colours under the pointer (the hub's dropper signals), and zooms the preview;
-// the other tool objects are none and the brush settings answer nothing. Its tool groups hold a
-// button per tool, named by the tool's code: every button without a working tool is shown disabled.
+// reaches the hub as keystoneApply), runs the face tool's rectangle (the hub's faceAdded), keeps the grid overlay,
+// offers an eyedropper that turns one into the colours under the pointer (the hub's dropper signals), and zooms the
+// preview; the other tool objects are none and the brush settings answer nothing. Its tool groups hold a button per
+// tool, named by the tool's code: every button without a working tool is shown disabled.
 #pragma once
 
 #include <QList>
@@ -39,6 +39,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolLevel = 28;
   static constexpr toolEnumerations kToolMove = 29;
   static constexpr toolEnumerations kToolKeystone = 30;
+  // The face tool's number: a rectangle dragged around a face.
+  static constexpr toolEnumerations kToolFace = 33;
   // The name of the level tool's layer on the preview, which draws the line being dragged.
   static const char* const kLevelLayerName;
 
@@ -82,7 +84,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   // Its layer and Apply button on the preview the module shows now, the corners kept inside the
   // picture as the stack shows it at 100 %.
   HMKeystoneToolCtrlr2* keystoneToolController() const override;
-  HMFaceToolCtrlr2* faceToolController() const override { return nullptr; }
+  // Its layer on the preview the module shows now.
+  HMFaceToolCtrlr2* faceToolController() const override;
   HMTextToolCtrlr2* textToolController() override { return nullptr; }
   HMQuickMaskToolCtrlr2* quickMaskController() const override { return nullptr; }
   HMLiquifyToolCtrlr2* liquifyToolController() const override { return nullptr; }
@@ -169,6 +172,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool level(QEvent* event);
   bool move(QEvent* event);
   bool keystone(QEvent* event);
+  bool face(QEvent* event);
   void drawLevelLine(QPainter& painter) const;
 
   IQVModuleCtrlr* fController = nullptr;
@@ -184,6 +188,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointer<QVCoreView> fPreviewForTesting;
   std::unique_ptr<HMGridToolCtrlr2> fGrid;
   std::unique_ptr<HMKeystoneToolCtrlr2> fKeystone;
+  std::unique_ptr<HMFaceToolCtrlr2> fFace;
   // The level line while it is dragged, in view points, and its layer.
   QVRef<QVCoreViewOverlayTool> fLevelLayer;
   QPointer<QVCoreViewController> fLevelOn;

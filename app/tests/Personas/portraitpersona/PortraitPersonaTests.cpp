@@ -1,28 +1,38 @@
 // The portrait persona: its record and tabs, and its faces toolbar over a photo with three faces
 // in its side file: the first search puts the first face in the edit (checked) and the other two
 // waiting (unchecked); a click on a waiting face brings it in as one step, one on a checked face
-// targets it; "Delete Face" of a face in the edit and of a waiting one, each one step, and undone.
+// targets it; "Delete Face" of a face in the edit and of a waiting one, each one step, and undone;
+// "Add Face" with the face tool's rectangle dragged on a preview, one step, and left unmarked.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "HMConstants.h"
+#include "HMFaceToolCtrlr2.h"
 #include "HMHostConfig.h"
-#include "PersonaTabsHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZPluginPersonality.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCStackCtrlr.h"
+#include "PCToolController.h"
 #include "PCView.h"
 #include "PaneTestSupport.h"
+#include "PersonaTabsHost.h"
 #include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackGroupPortrait.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStatics.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
 #include "WYPersona.h"
 #include "WYSubView.h"
 #include "ZarvoPanes.h"
@@ -46,16 +56,19 @@ class PortraitTest : public ::testing::Test {
     const QString path = dir.filePath("portrait.jpg");
     QFile side(QVCoreStackGroupPortrait::sideFilePath(path));
     ASSERT_TRUE(side.open(QIODevice::WriteOnly));
-    side.write(R"([{"x":100,"y":100,"w":120,"h":150},{"x":400,"y":120,"w":110,"h":140},{"x":600,"y":300,"w":90,"h":90}])");
+    side.write(
+        R"([{"x":100,"y":100,"w":120,"h":150},{"x":400,"y":120,"w":110,"h":140},{"x":600,"y":300,"w":90,"h":90}])");
     side.close();
     doc = panetest::MakeDoc(800, 600);
     doc->setPath(path);
     controller = QVRef<PCController>(new PCController(undo));
-    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraPortrait}), 0);
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraPortrait}),
+              0);
     KTZRunInfo run;
     run.personalityID = HMConstants::kQVKTZPluginIDDovraPortrait;
     ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
-    view = dynamic_cast<WYSubView*>(controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraPortrait));
+    view = dynamic_cast<WYSubView*>(
+        controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraPortrait));
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->initialize(&overall, &panes, controller.get()), 0);
     view->destroyPanels();
@@ -116,7 +129,8 @@ TEST_F(PortraitTest, TheFirstSearchPutsTheFirstFaceInTheEdit) {
   EXPECT_TRUE(view->faceButtons().isEmpty()) << "no face before the search";
   EXPECT_EQ(view->initializeFacesToolbarIfNecessary(), 0);
   EXPECT_EQ(checks(), (QList<bool>{true, false, false}));
-  EXPECT_EQ(faceRects(), (QList<QRectF>{QRectF(100, 100, 120, 150), QRectF(400, 120, 110, 140), QRectF(600, 300, 90, 90)}));
+  EXPECT_EQ(faceRects(),
+            (QList<QRectF>{QRectF(100, 100, 120, 150), QRectF(400, 120, 110, 140), QRectF(600, 300, 90, 90)}));
   EXPECT_EQ(view->paneController()->panesCount(), 1);
   EXPECT_EQ(view->portraitGroup()->numBundles(), 1);
   EXPECT_EQ(view->portraitGroup()->numDetectedFaces(), 2);
@@ -169,5 +183,123 @@ TEST_F(PortraitTest, DeletingAFaceIsOneStepAndUndoBringsItBackAtTheEnd) {
     EXPECT_EQ(checks(), row.undone) << row.index;
     EXPECT_EQ(faceRects().last(), rect);
     EXPECT_EQ(view->portraitGroup()->numBundles() > 0, row.undone.contains(true));
+  }
+}
+
+TEST(FaceTool, ADragMarksThePartOnThePhoto) {
+  const QSizeF photo(800, 600);
+  struct Row {
+    QPointF a, b;
+    QRectF marked;
+  } rows[] = {
+      {{100, 100}, {220, 250}, QRectF(100, 100, 120, 150)},
+      {{220, 250}, {100, 100}, QRectF(100, 100, 120, 150)},  // dragged up and left
+      {{750, 550}, {900, 700}, QRectF(750, 550, 50, 50)},    // past the corner: cut at it
+      {{-50, 10}, {-10, 60}, QRectF()},                      // off the photo
+      {{10, 10}, {10.5, 80}, QRectF()},                      // less than a pixel wide
+  };
+  for (const Row& row : rows) EXPECT_EQ(HMFaceToolCtrlr2::photoRect(row.a, row.b, photo), row.marked) << row.a.x();
+}
+
+// The face tool over a preview of the photo.
+class AddFaceTest : public PortraitTest {
+ protected:
+  void SetUp() override {
+    PortraitTest::SetUp();
+    if (HasFatalFailure()) return;
+    window.resize(800, 600);
+    preview = new QVCoreView(&window);
+    preview->setGeometry(0, 0, 800, 600);
+    viewCtrlr.setView(preview);
+    ASSERT_EQ(viewCtrlr.setDataProvider(doc.get()), 0);
+    tools = controller->pcToolController();
+    ASSERT_NE(tools, nullptr);
+    tools->initialize(controller.get());
+    tools->setPreviewForTesting(preview);
+    window.show();
+    ASSERT_GT(preview->controller()->photoRectInView().width(), 0);
+    view->initializeFacesToolbarIfNecessary();
+  }
+  void TearDown() override {
+    if (tools) tools->setPreviewForTesting(nullptr);
+    PortraitTest::TearDown();
+  }
+  void Send(QEvent::Type type, QPointF at) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, preview->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(preview, &event);
+  }
+  // A drag on the preview between two photo points (at 100 %).
+  void Drag(QPointF from, QPointF to) {
+    const QPointF a = preview->controller()->world100ToLocal(from), b = preview->controller()->world100ToLocal(to);
+    Send(QEvent::MouseButtonPress, a);
+    Send(QEvent::MouseMove, (a + b) / 2);
+    Send(QEvent::MouseMove, b);
+    Send(QEvent::MouseButtonRelease, b);
+  }
+  QWidget window;
+  QVCoreView* preview = nullptr;
+  QVCoreViewController viewCtrlr;
+  PCToolController* tools = nullptr;
+};
+
+TEST_F(AddFaceTest, AFaceMarkedWithTheToolIsOneStepRightAfterTheAddFaceButton) {
+  ASSERT_TRUE(view->addFaceButton()->isEnabled());
+  const int steps = undo.index();
+  const int inEdit = view->portraitGroup()->numBundles();
+  view->addFaceButton()->click();
+  EXPECT_TRUE(view->faceSessionRunning());
+  EXPECT_EQ(tools->currentTool(), PCToolController::kToolFace);
+  Drag(QPointF(300, 320), QPointF(380, 420));
+  QCoreApplication::processEvents();  // the tool is left after the mark
+  ASSERT_EQ(undo.index(), steps + 1);
+  QVCoreStackBundle* added = view->faceOfButton(view->faceButtons().first());
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Change %1 - Add Face").arg(added->displayName()));
+  EXPECT_TRUE(view->faceButtons().first()->isChecked()) << "right after the add-face button, checked";
+  const QRectF rect = static_cast<QVCoreStackBundlePortrait*>(added)->faceRect();
+  EXPECT_NEAR(rect.x(), 300, 2);
+  EXPECT_NEAR(rect.y(), 320, 2);
+  EXPECT_NEAR(rect.width(), 80, 2);
+  EXPECT_NEAR(rect.height(), 100, 2);
+  EXPECT_EQ(view->portraitGroup()->numBundles(), inEdit + 1);
+  EXPECT_EQ(view->faceButtons().size(), 4);
+  EXPECT_FALSE(view->faceSessionRunning());
+  EXPECT_NE(tools->currentTool(), PCToolController::kToolFace);
+  EXPECT_EQ(tools->faceToolController()->targetBundle(), nullptr) << "the tool lets the face go";
+  // A second drag after the session marks nothing.
+  Drag(QPointF(500, 100), QPointF(560, 180));
+  EXPECT_EQ(undo.index(), steps + 1);
+  // Undone, the face leaves the edit and waits, its button unchecked.
+  undo.undo();
+  EXPECT_EQ(view->portraitGroup()->numBundles(), inEdit);
+  EXPECT_FALSE(view->buttonOfFace(added)->isChecked());
+}
+
+TEST_F(AddFaceTest, LeavingTheToolUnmarkedAddsNothing) {
+  const int steps = undo.index();
+  const int buttons = int(view->faceButtons().size());
+  struct Row {
+    const char* how;
+    std::function<void()> leave;
+  } rows[] = {
+      {"Escape",
+       [] {
+         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QObject target;
+         QCoreApplication::sendEvent(&target, &escape);
+       }},
+      {"a click", [this] { Drag(QPointF(300, 300), QPointF(301, 301)); }},
+      {"another tool", [this] { tools->setCurrentTool(PCToolController::kToolPanZoom, false); }},
+  };
+  for (const Row& row : rows) {
+    view->addFaceButton()->click();
+    ASSERT_TRUE(view->faceSessionRunning()) << row.how;
+    row.leave();
+    if (view->faceSessionRunning()) tools->endOneShotToolSession();  // a click leaves the tool running
+    EXPECT_FALSE(view->faceSessionRunning()) << row.how;
+    EXPECT_EQ(undo.index(), steps) << row.how;
+    EXPECT_EQ(int(view->faceButtons().size()), buttons) << row.how;
   }
 }

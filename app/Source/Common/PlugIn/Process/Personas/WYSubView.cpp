@@ -1,6 +1,7 @@
 // The portrait sub-view and its faces toolbar.
 #include "WYSubView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -9,26 +10,34 @@
 #include <QTimer>
 
 #include "HMConstants.h"
+#include "HMFaceToolCtrlr2.h"
+#include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
+#include "IQVModuleToolCtrlr.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
+#include "PCEmitter.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
-#include "QVCoreStackDocCtrlr.h"
-#include "QVCoreStackBundlePortrait.h"
+#include "PCToolController.h"
 #include "QVCoreStackBundleInfo.h"
+#include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackChangeMsg.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackGroupPortrait.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStatics.h"
+#include "QVProgress.h"
 #include "QVWidgets.h"
 #include "QVWidgetsStyle.h"
+#include "TWStyleSource.h"
 #include "WYSubViewDeleteFaceCmd.h"
 #include "ZarvoHToolbar.h"
 #include "ZarvoPanes.h"
+#include "ZarvoProgressMgr.h"
 #include "ZarvoScrollArea.h"
 #include "ZarvoToolButton.h"
 
@@ -44,6 +53,11 @@ QString FaceStyle(const char* checkedBorder) {
 }
 
 bool IsPortrait(QVCoreStackBundle* bundle) { return dynamic_cast<QVCoreStackBundlePortrait*>(bundle) != nullptr; }
+
+// The side of the small copy of the photo that face pictures are cut from.
+constexpr int kFacesPictureSide = 640;
+// The side of a face's icon, points.
+constexpr int kFaceIconSide = 30;
 }  // namespace
 
 WYSubView::WYSubView()
@@ -54,6 +68,7 @@ WYSubView::WYSubView()
 }
 
 WYSubView::~WYSubView() {
+  endFaceSession();
   listenTo(nullptr);
   for (auto it = fFaceButtons.begin(); it != fFaceButtons.end(); ++it) it.value()->Release();
   fFaceButtons.clear();
@@ -158,6 +173,8 @@ int WYSubView::createPanels(bool open) {
 }
 
 int WYSubView::destroyPanels() {
+  endFaceSession();
+  fFacesPicture = QImage();
   listenTo(nullptr);
   while (!fFaceButtons.isEmpty()) {
     ZarvoToolButton* button = fFaceButtons.firstKey();
@@ -204,19 +221,129 @@ void WYSubView::setupAddFaceButtonUI(ZarvoHToolbar* toolbar) {
   fAddFaceButton = new ZarvoToolButton(toolbar);
   fAddFaceButton->setObjectName(QStringLiteral("addFaceButton"));
   const QIcon icon = QVWidgetsLoadIcon(QStringLiteral(":/QVWidgets/ToolButtons/AddFace.png"));
-  if (icon.isNull()) fAddFaceButton->setText(QStringLiteral("+"));
-  else fAddFaceButton->setIcon(icon);
+  if (icon.isNull())
+    fAddFaceButton->setText(QStringLiteral("+"));
+  else
+    fAddFaceButton->setIcon(icon);
   fAddFaceButton->setFixedSize(32, 32);
   fAddFaceButton->setCheckable(false);
   fAddFaceButton->setToolTip(QCoreApplication::translate("WYSubView", "Add Face"));
-  // Marking a face by hand needs the face tool, which this build does not have: the button says
-  // so by being unavailable.
-  fAddFaceButton->setEnabled(false);
   QObject::connect(fAddFaceButton, &QToolButton::clicked, [this] { onAddFaceButtonClicked(); });
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fAddFaceButton, QStringLiteral("edit: add face button"));
   toolbar->addButton(fAddFaceButton);
 }
 
-void WYSubView::onAddFaceButtonClicked() {}
+void WYSubView::onAddFaceButtonClicked() {
+  IQVModuleToolCtrlr* tools = controller() ? controller()->toolController() : nullptr;
+  HMFaceToolCtrlr2* faceTool = tools ? tools->faceToolController() : nullptr;
+  PCEmitter* emitter = controller() ? controller()->emitter() : nullptr;
+  QVCoreStackCtrlr* stack = paneController() ? paneController()->mStackCtrlr : nullptr;
+  QVCoreStackGroupPortrait* group = portraitGroup();
+  if (!tools || !faceTool || !emitter || !stack || !group) {
+    PC_LOG_FAILURE(1026);
+    return;
+  }
+  endFaceSession();
+  QVCoreStackBundle* made = nullptr;
+  if (const int err = stack->createBundleInstance(PCModel::kBundlePortrait, made)) {
+    PC_LOG_FAILURE(err);
+    return;
+  }
+  auto* face = dynamic_cast<QVCoreStackBundlePortrait*>(made);
+  if (!face) {
+    if (made) made->Release();
+    PC_LOG_FAILURE(1025);
+    return;
+  }
+  // The stack's group takes it in when the face is marked; until then it stands alone.
+  fSessionFace = face;
+  fFaceSession = new QObject(tools);
+  faceTool->setFace(face->skinEnhancer());
+  faceTool->setTargetBundle(face);
+  // The session's start ends any before it (that announcement is not this session's end).
+  tools->beginOneShotToolSession(PCToolController::kToolFace);
+  QObject* context = fFaceSession;
+  fFaceAddedConnection =
+      QObject::connect(emitter, &PCEmitter::faceAdded, context, [this, context](const _QVRectF& rect) {
+        if (fFaceSession == context) onFaceMarked(rect);
+      });
+  QObject::connect(emitter, &PCEmitter::clearOneShotToolSession, context, [this, context] {
+    if (fFaceSession == context) endFaceSession();
+  });
+}
+
+void WYSubView::onFaceMarked(const _QVRectF& rect) {
+  // Only the first face of a session counts.
+  QObject::disconnect(fFaceAddedConnection);
+  auto* face = dynamic_cast<QVCoreStackBundlePortrait*>(fSessionFace);
+  QVCoreStackGroupPortrait* group = portraitGroup();
+  KTZUndoStack* undo = undoStack();
+  if (face && group && undo) {
+    undo->beginMacro(QCoreApplication::translate("WYSubView", "Change %1 - Add Face").arg(face->displayName()));
+    face->setFaceRect(QRectF(rect.x, rect.y, rect.width, rect.height));
+    group->insertFaceAtIndex(-1, face);
+    insertPane(face);
+    undo->endMacro();
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + undo->text(undo->index() - 1));
+  }
+  // One face a session: the tool is left once this turn of the event loop is over.
+  if (IQVModuleToolCtrlr* tools = controller() ? controller()->toolController() : nullptr)
+    QTimer::singleShot(0, tools, [tools] { tools->endOneShotToolSession(); });
+}
+
+void WYSubView::endFaceSession() {
+  if (!fFaceSession) return;
+  QObject::disconnect(fFaceAddedConnection);
+  QObject* context = fFaceSession;
+  fFaceSession = nullptr;
+  // The context goes later: its connections go now, so the next session's start is not its end.
+  if (PCEmitter* emitter = controller() ? controller()->emitter() : nullptr)
+    QObject::disconnect(emitter, nullptr, context, nullptr);
+  if (IQVModuleToolCtrlr* tools = controller() ? controller()->toolController() : nullptr)
+    if (HMFaceToolCtrlr2* faceTool = tools->faceToolController()) faceTool->Clear();
+  // A placed face lives on in the stack; one never placed goes with this reference.
+  if (fSessionFace) fSessionFace->Release();
+  fSessionFace = nullptr;
+  context->deleteLater();
+}
+
+QImage WYSubView::faceThumbnail(QVCoreStackBundle* bundle) {
+  auto* face = dynamic_cast<QVCoreStackBundlePortrait*>(bundle);
+  QVCoreStackCtrlr* stack = paneController() ? paneController()->mStackCtrlr : nullptr;
+  if (!face || !stack || face->faceRect().isEmpty()) return {};
+  if (fFacesPicture.isNull()) {
+    const _QVSizeF size = stack->baseSizeAt100();
+    if (!(size.width > 0) || !(size.height > 0)) return {};
+    fFacesPicture = TWStyleSource::render(stack->docCtrlr(), kFacesPictureSide);
+    fFacesPictureOf = QSizeF(size.width, size.height);
+    if (fFacesPicture.isNull()) return {};
+  }
+  const double k = double(fFacesPicture.width()) / fFacesPictureOf.width();
+  const QRectF r = face->faceRect();
+  const QRect cut =
+      QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k).toAlignedRect().intersected(fFacesPicture.rect());
+  return cut.isEmpty() ? QImage() : fFacesPicture.copy(cut);
+}
+
+void WYSubView::setFaceIcon(ZarvoToolButton* button, QVCoreStackBundle* bundle) {
+  const QImage thumbnail = faceThumbnail(bundle);
+  if (thumbnail.isNull()) {
+    // Without a picture of the face the button shows its place in the photo's list.
+    button->setIcon(QIcon());
+    button->setText(QString::number(fFaceButtons.size() + 1));
+    return;
+  }
+  const int r = std::max(1, int(fFacesToolbar ? fFacesToolbar->devicePixelRatioF() : 1.0));
+  QImage scaled = thumbnail.scaled(kFaceIconSide * r, kFaceIconSide * r, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  scaled.setDevicePixelRatio(r);
+  QIcon icon;
+  const QPixmap pixmap = QPixmap::fromImage(scaled);
+  icon.addPixmap(pixmap, QIcon::Normal, QIcon::Off);
+  icon.addPixmap(pixmap, QIcon::Disabled, QIcon::Off);
+  button->setText(QString());
+  button->setIcon(icon);
+}
 
 void WYSubView::addBundleToFacesToolbar(QVCoreStackBundle* bundle, int position) {
   if (!bundle || !fFacesToolbar) return;
@@ -227,9 +354,9 @@ void WYSubView::addBundleToFacesToolbar(QVCoreStackBundle* bundle, int position)
   button->setCheckable(true);
   button->setStyleSheet(fPlainFaceStyle);
   button->setContextMenuPolicy(Qt::CustomContextMenu);
-  // Without thumbnails of the faces each button shows its place in the photo's list.
-  button->setText(QString::number(fFaceButtons.size() + 1));
-  QObject::connect(button, &QToolButton::clicked, [this, button](bool checked) { onFaceButtonClicked(button, checked); });
+  setFaceIcon(button, bundle);
+  QObject::connect(button, &QToolButton::clicked,
+                   [this, button](bool checked) { onFaceButtonClicked(button, checked); });
   QObject::connect(button, &QWidget::customContextMenuRequested,
                    [this, button](const QPoint& at) { onFaceButtonContextMenu(at, button); });
   // The add-face button is the toolbar's first: position 1 is right after it.
@@ -253,11 +380,13 @@ void WYSubView::updateButtonCheckState(QVCoreStackBundle* bundle, bool checked) 
   ZarvoToolButton* button = buttonOfFace(bundle);
   if (!button) return;
   button->setChecked(checked);
-  if (!bundle->displayName().isEmpty() && button->toolTip() != bundle->displayName()) button->setToolTip(bundle->displayName());
+  if (!bundle->displayName().isEmpty() && button->toolTip() != bundle->displayName())
+    button->setToolTip(bundle->displayName());
 }
 
 void WYSubView::updateButtonTargetState(QVCoreStackBundle* bundle, bool targeted) {
-  if (ZarvoToolButton* button = buttonOfFace(bundle)) button->setStyleSheet(targeted ? fTargetedFaceStyle : fPlainFaceStyle);
+  if (ZarvoToolButton* button = buttonOfFace(bundle))
+    button->setStyleSheet(targeted ? fTargetedFaceStyle : fPlainFaceStyle);
 }
 
 ZarvoToolButton* WYSubView::buttonOfFace(QVCoreStackBundle* bundle) const {
@@ -312,7 +441,8 @@ void WYSubView::deleteFace(ZarvoToolButton* button) {
   if (paneController()->paneForBundle(bundle)) removePane(bundle);
   undo->push(new WYSubViewDeleteFaceCmd(this, bundle));
   undo->endMacro();
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + undo->text(undo->index() - 1));
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + undo->text(undo->index() - 1));
 }
 
 void WYSubView::onFaceButtonContextMenu(const QPoint& position, ZarvoToolButton* button) {
@@ -336,7 +466,32 @@ int WYSubView::initializeFacesToolbarIfNecessary() {
   }
   if (!group) return 1026;
   const int before = group->numDetectedFaces();
-  const int err = group->findFaces(paneController()->mStackCtrlr);
+  // The application's progress window while the search runs, its Cancel polled by the search.
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  const QString title = progress->title();
+  int run = 0;
+  const auto report = [progress, &run](int command, double) {
+    if (command == 0 && run == 0) {
+      run = progress->beginProgress(QApplication::activeWindow(), 0);
+      progress->setCancelEnabled(true);
+    }
+    if ((command == 0 || command == 1) && run != 0) {
+      progress->setTitle(QCoreApplication::translate("QObject", "Finding Faces..."));
+      if (command == 0 && HMUtils::startupTraceEnabled())
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: progress Finding Faces..."));
+    }
+    if ((command == 2 || command == 4) && run != 0) {
+      progress->endProgress(run);
+      run = 0;
+    }
+    QVProgressRef current = progress->copyCurrentProgress();
+    const bool cancelled = current && QVProgressGetCancel(current);
+    if (current) QVProgressRelease(current);
+    return cancelled;
+  };
+  const int err = group->findFaces(paneController()->mStackCtrlr, report);
+  if (run != 0) progress->endProgress(run);
+  progress->setTitle(title);
   PC_LOG_FAILURE(err);
   if (before == 0 && group->numDetectedFaces() > 0) {
     QList<QVCoreStackBundle*> faces;
@@ -358,8 +513,10 @@ void WYSubView::stackModelDidChange(QVCoreStackChangeMsg* message) {
     QVCoreStackBundle* bundle = change.bundle;
     if (!IsPortrait(bundle)) continue;
     if (change.type == kQVCoreStackChangeRemoved) {
-      if (snapshot) removeBundleFromFacesToolbar(bundle);
-      else if (group) group->insertFaceAtIndex(-1, bundle);
+      if (snapshot)
+        removeBundleFromFacesToolbar(bundle);
+      else if (group)
+        group->insertFaceAtIndex(-1, bundle);
       updateButtonCheckState(bundle, false);
     } else if (change.type == kQVCoreStackChangeInserted) {
       if (group) group->removeFace(bundle);
@@ -382,5 +539,6 @@ void WYSubView::didChangeTargetBundle(QVCoreStackBundle* bundle) {
 
 void WYSubView::docModelDidChange(QVCoreStackChangeMsg* message) {
   (void)message;
-  for (auto it = fFaceButtons.begin(); it != fFaceButtons.end(); ++it) updateButtonCheckState(it.value(), it.key()->isChecked());
+  for (auto it = fFaceButtons.begin(); it != fFaceButtons.end(); ++it)
+    updateButtonCheckState(it.value(), it.key()->isChecked());
 }

@@ -3,8 +3,10 @@
 // the face is in the edit, unchecked while it waits in the portrait group's list of found faces).
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QMap>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 
@@ -18,6 +20,7 @@ class KTZUndoStack;
 class QVCoreStackCtrlr;
 class QVCoreStackDocCtrlr;
 class QVCoreStackGroupPortrait;
+struct _QVRectF;
 
 class WYSubView : public PCSubView, public QVCoreStackListener {
  public:
@@ -56,7 +59,16 @@ class WYSubView : public PCSubView, public QVCoreStackListener {
   // "Delete Face": one undo step; the face leaves the edit (when in it) and the toolbar.
   void deleteFace(ZarvoToolButton* button);
   void onFaceButtonContextMenu(const QPoint& position, ZarvoToolButton* button);
+  // Starts an add-face session: a new face bundle waits for the face tool's rectangle (one undo
+  // step "Change %1 - Add Face" when it comes); the session ends with the tool.
   void onAddFaceButtonClicked();
+  // The face tool marked the session's face (its rectangle in photo pixels at 100 %).
+  void onFaceMarked(const _QVRectF& rect);
+  // The session is over: the tool cleared, a face never placed let go.
+  void endFaceSession();
+  bool faceSessionRunning() const { return fFaceSession != nullptr; }
+  // A face's picture for its button: its rectangle of a small copy of the photo (null: none).
+  QImage faceThumbnail(QVCoreStackBundle* bundle);
 
   // The face buttons in toolbar order (the add-face button left out), and each one's face.
   QList<ZarvoToolButton*> faceButtons() const;
@@ -74,15 +86,25 @@ class WYSubView : public PCSubView, public QVCoreStackListener {
   void insertPane(QVCoreStackBundle* bundle);
   void removePane(QVCoreStackBundle* bundle);
   void listenTo(QVCoreStackCtrlr* stack);
+  void setFaceIcon(ZarvoToolButton* button, QVCoreStackBundle* bundle);
   KTZUndoStack* undoStack() const;
 
   QPointer<ZarvoScrollArea> fFacesScrollArea;
   QPointer<ZarvoToolButton> fAddFaceButton;
   QPointer<ZarvoHToolbar> fFacesToolbar;
   QMap<ZarvoToolButton*, QVCoreStackBundle*> fFaceButtons;  // one reference on each bundle
-  QVCoreStackCtrlr* fListened = nullptr;                     // one reference while listening
-  QVCoreStackDocCtrlr* fListenedDoc = nullptr;               // its document, one reference
+  QVCoreStackCtrlr* fListened = nullptr;                    // one reference while listening
+  QVCoreStackDocCtrlr* fListenedDoc = nullptr;              // its document, one reference
   bool fGroupWasPreset = false;
   QString fPlainFaceStyle;
   QString fTargetedFaceStyle;
+  // The add-face session: its context (a child of the tool controller; deleting it cuts the two
+  // connections), the new face (its creation reference) and the first-face connection.
+  QPointer<QObject> fFaceSession;
+  QVCoreStackBundle* fSessionFace = nullptr;
+  QMetaObject::Connection fFaceAddedConnection;
+  // The small copy of the photo the face pictures are cut from, and the size of the photo at
+  // 100 % it stands for.
+  QImage fFacesPicture;
+  QSizeF fFacesPictureOf;
 };

@@ -1,0 +1,118 @@
+// The face tool: its layer, the drag of a face's rectangle and the face it marks.
+#include "HMFaceToolCtrlr2.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+#include "HMUtils.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVCoreViewOverlayTool.h"
+
+const char* const HMFaceToolCtrlr2::kLayerName = "Face Tool";
+
+HMFaceToolCtrlr2::HMFaceToolCtrlr2() : fLayer(new QVCoreViewOverlayTool()) {
+  fLayer->setVisible(false);
+  fLayer->setEnabled(false);  // the tool controller hands it the mouse, not the view
+  fLayer->setDrawCB([this](QVCoreViewOverlayTool*, QPainter& painter) { draw(painter); });
+}
+
+HMFaceToolCtrlr2::~HMFaceToolCtrlr2() {
+  attach(nullptr);
+  fLayer->setDrawCB({});
+  Clear();
+}
+
+void HMFaceToolCtrlr2::attach(QVCoreViewController* controller) {
+  if (controller == fController.data()) return;
+  if (fController) fController->removeToolLayer(fLayer.get());
+  fController = controller;
+  fDragging = false;
+  if (controller) controller->addToolLayer(fLayer.get(), kLayerName);
+}
+
+void HMFaceToolCtrlr2::setFace(QVCoreStackItem* skin) {
+  if (skin) skin->AddRef();
+  if (fFace) fFace->Release();
+  fFace = skin;
+}
+
+void HMFaceToolCtrlr2::setTargetBundle(QVCoreStackBundle* bundle) {
+  if (bundle) bundle->AddRef();
+  if (fTarget) fTarget->Release();
+  fTarget = bundle;
+}
+
+void HMFaceToolCtrlr2::Clear() {
+  setFace(nullptr);
+  setTargetBundle(nullptr);
+  fDragging = false;
+  fLayer->setVisible(false);
+  redraw();
+}
+
+QRectF HMFaceToolCtrlr2::photoRect(QPointF a, QPointF b, QSizeF size) {
+  const QRectF drag = QRectF(a, b).normalized();
+  const QRectF photo(QPointF(0, 0), size);
+  const QRectF on = drag.intersected(photo);
+  if (on.width() < 1.0 || on.height() < 1.0) return {};
+  return on;
+}
+
+bool HMFaceToolCtrlr2::mousePress(QPointF local) {
+  if (!fController || !fTarget || fController->photoSize().isEmpty()) return false;
+  fDragging = true;
+  fFrom = fTo = local;
+  fLayer->setVisible(true);
+  redraw();
+  return true;
+}
+
+bool HMFaceToolCtrlr2::mouseMove(QPointF local) {
+  if (!fDragging) return false;
+  fTo = local;
+  redraw();
+  return true;
+}
+
+bool HMFaceToolCtrlr2::mouseRelease(QPointF local) {
+  if (!fDragging) return false;
+  fDragging = false;
+  fTo = local;
+  fLayer->setVisible(false);
+  redraw();
+  if (std::fabs(fTo.x() - fFrom.x()) < kShortestSide || std::fabs(fTo.y() - fFrom.y()) < kShortestSide) return true;
+  if (!fController) return true;
+  const QRectF face =
+      photoRect(fController->localToWorld100(fFrom), fController->localToWorld100(fTo), fController->photoSize());
+  if (face.isEmpty()) return true;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face marked %1 %2 %3 %4")
+                                             .arg(qRound(face.x()))
+                                             .arg(qRound(face.y()))
+                                             .arg(qRound(face.width()))
+                                             .arg(qRound(face.height())));
+  // The last thing done: a receiver may end the session, which clears this tool.
+  emit faceAdded(_QVRectF{float(face.x()), float(face.y()), float(face.width()), float(face.height())});
+  return true;
+}
+
+void HMFaceToolCtrlr2::redraw() const {
+  if (QVCoreView* view = fController ? fController->view() : nullptr) view->update();
+}
+
+void HMFaceToolCtrlr2::draw(QPainter& painter) const {
+  if (!fDragging) return;
+  const QRectF box = QRectF(fFrom, fTo).normalized();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
+  painter.drawRect(box);
+  painter.setPen(QPen(QColor(255, 255, 255, 230), 1));
+  painter.drawRect(box);
+}
