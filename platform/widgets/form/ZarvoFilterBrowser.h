@@ -4,11 +4,10 @@
 #pragma once
 
 #include <QPointer>
+#include <QToolButton>
 
 #include "ZarvoFilterStylePreview.h"
 #include "ZarvoPresetBrowser.h"
-
-class QToolButton;
 
 class ZarvoFilterBrowser : public ZarvoPresetBrowser {
   Q_OBJECT

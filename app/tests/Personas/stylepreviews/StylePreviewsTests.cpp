@@ -9,6 +9,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <atomic>
 
@@ -273,4 +274,42 @@ TEST_F(StyleGridTest, AClickedCellAsksForItsPreviewWhileThePreviewIsOn) {
   EXPECT_TRUE(ctrlr.preview()->isVisible());
   controller->clearSelection();
   EXPECT_FALSE(ctrlr.preview()->isVisible());
+}
+
+TEST_F(StyleGridTest, ACategoryShowsItsFiltersStylesAndTheButtonLeadsBackToEveryFilter) {
+  ctrlr.setSourceImage(Grey(180));
+  ASSERT_NE(browser.allFiltersButton(), nullptr);
+  EXPECT_FALSE(browser.allFiltersButton()->isVisible()) << "at the top: nothing to go back to";
+  struct Row {
+    QString shown;
+    int cells;
+    QString firstLabel;
+  } rows[] = {{"Vignette", 1, "Default"},
+              {"Light Flares", 1, "Default"},
+              {"", 4, "Glow"},
+              {"Vignette", 1, "Default"},
+              {"No Such Filter", 4, "Glow"}};
+  for (const Row& row : rows) {
+    ctrlr.showCategory(row.shown);
+    EXPECT_EQ(controller->count(), row.cells) << row.shown.toStdString();
+    EXPECT_EQ(model.labelForItem(controller->keyAt(0), 3), row.firstLabel) << row.shown.toStdString();
+    EXPECT_EQ(browser.allFiltersButton()->isVisible(), row.cells == 1) << row.shown.toStdString();
+  }
+  // Inside a category a style's cell shows its filter's picture and asks for its filter's preview.
+  ctrlr.showCategory("Vignette");
+  const QVExploreKey style = controller->keyAt(0);
+  EXPECT_EQ(model.imageForItem(style, nullptr, QSize(), false).cacheKey(),
+            model.filterPicture(cellOf("Vignette")).cacheKey());
+  browser.toggleFilterStylePreview();
+  controller->selectKeys({style}, style);
+  EXPECT_EQ(ctrlr.preview()->options().classID, "vignette");
+  // The button goes back to every filter, closing the preview.
+  browser.allFiltersButton()->click();
+  EXPECT_EQ(controller->count(), 4);
+  EXPECT_FALSE(browser.currentCategory().isValid());
+  EXPECT_FALSE(ctrlr.preview()->isVisible());
+  // A double click on a filter's cell opens its category.
+  emit controller->itemDoubleClicked(controller->keyAt(cellOf("Antique")));
+  EXPECT_EQ(controller->count(), 1);
+  EXPECT_EQ(model.filterOfKey(controller->keyAt(0)), cellOf("Antique"));
 }
