@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolButton>
 
 #include "BRSecondaryWindowController.h"
 #include "HMApplication.h"
@@ -21,6 +22,7 @@
 #include "HMSourcesModel.h"
 #include "HMSettingsWrapper.h"
 #include "HMToolbox.h"
+#include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "KTZTypes.h"
 #include "PendingStartupStubs.h"
@@ -141,12 +143,14 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   const bool stylePreview = settings->filterStylePreviewWidgetEnabled();
   mFilterBrowser->setStylePreviewEnabled(stylePreview);
   ZarvoFilterBrowser* filters = mFilterBrowser;
-  ui->mLeftTabbedWidgetBrowseAndNDE->addActionButton(HMConstants::kPreviewToggleTabName,
-                                                     tr("Show a description and preview of the selected filter."),
-                                                     stylePreview, [filters](bool on) {
-                                                       if (filters->isStylePreviewEnabled() != on)
-                                                         filters->toggleFilterStylePreview();
-                                                     });
+  QToolButton* toggle = ui->mLeftTabbedWidgetBrowseAndNDE->addActionButton(
+      HMConstants::kPreviewToggleTabName, tr("Show a description and preview of the selected filter."), stylePreview,
+      [filters](bool on) {
+        if (filters->isStylePreviewEnabled() != on) filters->toggleFilterStylePreview();
+      });
+  // Traced like the tabs (the program tests click it).
+  if (toggle && HMUtils::startupTraceEnabled())
+    HMPlaceTrace::watch(toggle, QStringLiteral("window: left tab ") + HMConstants::kPreviewToggleTabName);
   ui->mLeftTabbedWidgetBrowseAndNDE->setTabVisible(HMConstants::kPreviewToggleTabName, false);
   connect(mFilterBrowser, &ZarvoFilterBrowser::filterStylePreviewSettingChanged, settings,
           [settings](bool on) { settings->setFilterStylePreviewWidgetEnabled(on); });

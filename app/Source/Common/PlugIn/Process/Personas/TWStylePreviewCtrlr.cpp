@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "HMHostConfig.h"
+#include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStatics.h"
@@ -120,6 +121,10 @@ void TWStylePreviewCtrlr::attachStyles(QVNDStylesModelAdapter* model, ZarvoBrows
     selection->Release();
   }
   connect(grid, &ZarvoBrowserController::browseItemSelectionChanged, this, &TWStylePreviewCtrlr::gridSelectionChanged);
+  if (HMUtils::startupTraceEnabled()) {
+    connect(grid, &ZarvoBrowserController::visibleRangeChanged, this, &TWStylePreviewCtrlr::traceCells);
+    if (fBrowser) HMPlaceTrace::watch(fBrowser->allFiltersButton(), QStringLiteral("edit: all filters button"));
+  }
   // A double click on a filter opens its category.
   connect(grid, &ZarvoBrowserController::itemDoubleClicked, this, [this](const QVExploreKey& key) {
     const int filter = fStyles ? fStyles->filterOfKey(key) : -1;
@@ -191,13 +196,17 @@ void TWStylePreviewCtrlr::traceCells() {
     const int i = fStyles->filterOfKey(fGrid->keyAt(index));
     const QRect cell = fGrid->cellRect(index);
     const QPoint at = viewport->mapToGlobal(cell.topLeft());
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: style cell %1 %2 %3 %4 %5 %6")
-                                             .arg(fGridClassIDs.value(i))
-                                             .arg(fStyles->filterPicture(i).isNull() ? "empty" : "pictured")
-                                             .arg(at.x())
-                                             .arg(at.y())
-                                             .arg(cell.width())
-                                             .arg(cell.height()));
+    const QString line = QStringLiteral("edit: style cell %1 %2 %3 %4 %5 %6")
+                             .arg(fGridClassIDs.value(i))
+                             .arg(fStyles->filterPicture(i).isNull() ? "empty" : "pictured")
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(cell.width())
+                             .arg(cell.height());
+    // Each cell once per place and state.
+    if (fTracedCells.value(index) == line) continue;
+    fTracedCells.insert(index, line);
+    HMUtils::extraLoggingForStartupCrash(line);
   }
 }
 

@@ -2,6 +2,7 @@
 // the edition, filled into the browser's preview requests, and the style pictures rendered for it.
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QObject>
@@ -92,6 +93,7 @@ class TWStylePreviewCtrlr : public QObject {
   TWStylePreviewRenderer::RenderFn fRenderFn;
   QPointer<QVNDStylesModelAdapter> fStyles;
   QPointer<ZarvoBrowserController> fGrid;
-  QStringList fGridClassIDs;  // the class id of each cell's filter
+  QStringList fGridClassIDs;         // the class id of each cell's filter
+  QHash<int, QString> fTracedCells;  // the trace's last line of each cell
   QImage fSource;
 };

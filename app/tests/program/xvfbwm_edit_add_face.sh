@@ -1,0 +1,48 @@
+#!/bin/sh
+# Under an X server with a window manager: a photo with two faces in its side file opened in the
+# edit module; the Portrait tab's first search shows "Finding Faces..." and two face buttons with
+# the faces' pictures; Add Face, then a rectangle dragged on the photo, is one history step
+# "Change Face - Add Face" and a third face button. The screens are kept as
+# <build>/screenshots/edit_add_face_{faces,added}.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+F="$T/portrait.png"
+/usr/bin/convert -size 800x600 'gradient:tan-navy' "$F" || fail "no convert"
+echo '[{"x":100,"y":100,"w":120,"h":150},{"x":400,"y":120,"w":110,"h":140}]' >"$F.faces.json"
+start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+wait_trace "edit: document shown" 180
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "view: painted generation" 60
+click_traced() {
+  line=$(grep -a "$1 [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1)
+  [ -n "$line" ] || fail "no place of $1 in the trace"
+  set -- ${line#*"$1" }
+  xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+}
+sleep 0.5
+click_traced "edit: tab Portrait"
+wait_trace "edit: progress Finding Faces..." 30
+wait_trace "edit: tab selected Portrait " 30
+wait_trace "edit: add face button " 30
+sleep 0.8
+screenshot edit_add_face_faces >/dev/null
+photo_rect
+set -- $rect
+# A face's rectangle a third of the way in, a fifth of the photo wide and high.
+X0=$(($1 + $3 * 2 / 3)) Y0=$(($2 + $4 / 2)) X1=$(($1 + $3 * 13 / 15)) Y1=$(($2 + $4 * 7 / 10))
+trace_mark
+click_traced "edit: add face button"
+wait_trace_after "$MARK" "edit: tool current 33" 30
+xdotool mousemove "$X0" "$Y0" mousedown 1 mousemove $(((X0 + X1) / 2)) $(((Y0 + Y1) / 2)) \
+  mousemove "$X1" "$Y1" mouseup 1 || fail "xdotool drag"
+wait_trace_after "$MARK" "edit: face marked " 30
+wait_trace_after "$MARK" "edit: history Change Face - Add Face" 30
+# The tool is left once the face is marked.
+wait_trace_after "$MARK" "edit: tool current 9" 30
+sleep 0.8
+screenshot edit_add_face_added >/dev/null
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -1,0 +1,97 @@
+#!/bin/sh
+# Under an X server with a window manager: a grey photo opened in the edit module; on the Effects
+# tab the Filters browser shows a cell per effect filter made from the photo (Vignette's with dark
+# corners); with the preview switched on, a click on the Vignette cell shows its style preview.
+# Vignette added from the picker darkens the photo's corners on the screen, and its Amount typed
+# as -100 darkens them further; the browser then shows Vignette's category, and its All Filters
+# button every filter again. The screens are kept as
+# <build>/screenshots/edit_effects_{grid,preview,added,amount}.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+F="$T/grey.png"
+/usr/bin/convert -size 600x400 'xc:rgb(150,150,150)' "$F" || fail "no convert"
+start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+wait_trace "edit: document shown" 180
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "view: painted generation" 60
+# click_traced PREFIX: a click in the middle of the last place traced as "PREFIX X Y W H".
+click_traced() {
+  line=$(grep -a "$1 [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1)
+  [ -n "$line" ] || fail "no place of $1 in the trace"
+  set -- ${line#*"$1" }
+  xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+}
+# grey NAME X Y W H: the grey level of the middle of the box on a new screenshot NAME.
+grey() {
+  g_shot=$(screenshot "$1") || exit 1
+  box_colour "$g_shot" "$2" "$3" "$4" "$5" | awk '{ print int(($1 + $2 + $3) / 3) }'
+}
+# wait_corner_below NAME LEVEL: retakes NAME until the photo's corner is darker than LEVEL.
+wait_corner_below() {
+  wc_deadline=$(($(now_ms) + 60000))
+  while :; do
+    CORNER_LEVEL=$(grey "$1" $CORNER) || exit 1
+    [ "$CORNER_LEVEL" -lt "$2" ] && return 0
+    [ "$(now_ms)" -lt "$wc_deadline" ] || fail "$1: the corner stays at $CORNER_LEVEL, not below $2"
+    sleep 0.2
+  done
+}
+photo_rect
+set -- $rect
+CORNER="$1 $2 $(($3 / 12)) $(($4 / 12))"
+CENTRE="$(($1 + $3 * 11 / 24)) $(($2 + $4 * 11 / 24)) $(($3 / 12)) $(($4 / 12))"
+BEFORE=$(grey edit_effects_start $CORNER) || exit 1
+MIDDLE=$(grey edit_effects_start $CENTRE) || exit 1
+[ $((MIDDLE - BEFORE)) -lt 4 ] && [ $((BEFORE - MIDDLE)) -lt 4 ] || fail "the grey photo is not even: $BEFORE $MIDDLE"
+
+sleep 0.5
+click_traced "edit: tab Effects"
+wait_trace "edit: tab selected Effects " 30
+wait_trace "window: left tab Filters " 30
+click_traced "window: left tab Filters"
+# Every cell pictured from the photo, the Vignette's among them.
+wait_trace "edit: style cell vignette pictured " 60
+wait_trace "edit: style cell glow pictured " 30
+sleep 0.5
+screenshot edit_effects_grid >/dev/null
+# The preview switched on, then a click on the Vignette cell shows its preview.
+click_traced "window: left tab preview_toggle"
+sleep 0.3
+click_traced "edit: style cell vignette pictured"
+wait_trace "edit: style preview vignette pictures 1 shown " 30
+sleep 0.5
+screenshot edit_effects_preview >/dev/null
+
+# Vignette from the picker: one step, the corners darker on the screen.
+wait_trace "edit: filters button " 30
+click_traced "edit: filters button"
+wait_trace "edit: picker search " 30
+sleep 0.4
+click_traced "edit: picker search"
+xdotool type --delay 40 "vign" || fail "xdotool type"
+wait_trace "edit: picker listed 1 Vignette" 30
+xdotool key Return || fail "xdotool key"
+wait_trace "edit: history Add Vignette" 30
+wait_trace "edit: picker closed" 30
+wait_trace "edit: filters browser shows vignette cells 1" 30
+wait_corner_below edit_effects_added $((BEFORE - 15))
+ADDED=$CORNER_LEVEL
+MIDDLE=$(grey edit_effects_added $CENTRE) || exit 1
+[ $((MIDDLE - BEFORE)) -lt 4 ] && [ $((BEFORE - MIDDLE)) -lt 4 ] || fail "the vignette changed the centre: $BEFORE -> $MIDDLE"
+
+# The Amount typed as -100: the corners darker still.
+wait_trace "pane: edit vignetteAmountSlider " 30
+click_traced "pane: edit vignetteAmountSlider"
+xdotool key ctrl+a || fail "xdotool key"
+xdotool type --delay 40 -- "-100" || fail "xdotool type"
+xdotool key Return || fail "xdotool key"
+wait_corner_below edit_effects_amount $((ADDED - 10))
+wait_trace "edit: all filters button " 30
+trace_mark
+click_traced "edit: all filters button"
+wait_trace_after "$MARK" "edit: filters browser shows all cells " 30
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
