@@ -2,11 +2,12 @@
 // controller: --file F [--persona develop|effects|local|portrait|nr] [--select-tab NAME] [--click-reset]
 // [--delete-face I]
 // [--add-filter-search TEXT [--picker-shot P.png]] [--shot S.png] [--json]
-// [--bench reset|hover|picker|previews [--rounds N]] (reset: each round an edit, then the develop
-// reset and its undo, each timed from the command to the frame that shows it; hover: each round
-// the pointer over twenty presets in a row, each preview timed to its frame, then leaving the
-// browser, one applied and undone; picker: one search of the add-filter picker per round;
-// previews: twenty style pictures of the open photo per round; hover needs ZELK_HOME).
+// [--bench reset|hover|picker|previews|persona [--rounds N]] (reset: each round an edit, then the
+// develop reset and its undo, each timed from the command to the frame that shows it; hover: each
+// round the pointer over twenty presets in a row, each preview timed to its frame, then leaving the
+// browser, one applied and undone (needs ZELK_HOME); picker: one search of the add-filter picker
+// per round; previews: twenty style pictures of the open photo per round; persona: the Effects
+// persona shown after Develop, first and again, and its photo's small copy).
 // The persona is chosen by clicking its tab (nr: the stand-alone noise-reduction edition, its one
 // persona). --select-tab: the user opens that left tab, switches to Develop and back: the JSON's
 // "effects_tab" is the tab selected then. --add-filter-search: the Filters button opens the
@@ -32,36 +33,37 @@
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMSettingsWrapper.h"
-#include "PCModalFilters.h"
-#include "PCScratchDoc.h"
-#include "QVNDPresetWrapper.h"
-#include "QVNDService.h"
-#include "ZarvoMainWindow.h"
-#include "TWStylePreviewCtrlr.h"
-#include "TWStylePreviewRenderer.h"
-#include "QVCoreStatics.h"
-#include "WYSubView.h"
-#include "ZarvoFilterBrowser.h"
-#include "ZarvoSearchEdit.h"
-#include "ZarvoToolButton.h"
 #include "KTZHostTestBase.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCModalFilters.h"
+#include "PCScratchDoc.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "PCSubView.h"
 #include "PCView.h"
 #include "PendingOverallSettingsPane.h"
-#include "PCSubView.h"
-#include "QVCoreView.h"
-#include "QVCoreViewController.h"
-#include "StackToolSettings.h"
-#include "ZarvoTabbedWidget.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStatics.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 #include "QVQtCF.h"
-#include "ZelkPercentile.h"
+#include "StackToolSettings.h"
+#include "TWStylePreviewCtrlr.h"
+#include "TWStylePreviewRenderer.h"
+#include "TWStyleSource.h"
+#include "WYSubView.h"
+#include "ZarvoFilterBrowser.h"
+#include "ZarvoMainWindow.h"
+#include "ZarvoSearchEdit.h"
+#include "ZarvoTabbedWidget.h"
+#include "ZarvoToolButton.h"
 #include "ZelkHomeSettings.h"
+#include "ZelkPercentile.h"
 #include "ZelkRawEngineFiles.h"
 
 namespace {
@@ -138,31 +140,45 @@ int main(int argc, char** argv) {
   const QStringList args = QCoreApplication::arguments();
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
-    if (a == QLatin1String("--file") && i + 1 < args.size()) file = args[++i];
-    else if (a == QLatin1String("--persona") && i + 1 < args.size()) persona = args[++i];
-    else if (a == QLatin1String("--shot") && i + 1 < args.size()) shot = args[++i];
-    else if (a == QLatin1String("--json")) json = true;
-    else if (a == QLatin1String("--click-reset")) clickReset = true;
-    else if (a == QLatin1String("--select-tab") && i + 1 < args.size()) selectTab = args[++i];
-    else if (a == QLatin1String("--delete-face") && i + 1 < args.size()) deleteFace = args[++i].toInt();
+    if (a == QLatin1String("--file") && i + 1 < args.size())
+      file = args[++i];
+    else if (a == QLatin1String("--persona") && i + 1 < args.size())
+      persona = args[++i];
+    else if (a == QLatin1String("--shot") && i + 1 < args.size())
+      shot = args[++i];
+    else if (a == QLatin1String("--json"))
+      json = true;
+    else if (a == QLatin1String("--click-reset"))
+      clickReset = true;
+    else if (a == QLatin1String("--select-tab") && i + 1 < args.size())
+      selectTab = args[++i];
+    else if (a == QLatin1String("--delete-face") && i + 1 < args.size())
+      deleteFace = args[++i].toInt();
     else if (a == QLatin1String("--add-filter-search") && i + 1 < args.size()) {
       pickerSearch = args[++i];
       addFilter = true;
-    } else if (a == QLatin1String("--picker-shot") && i + 1 < args.size()) pickerShot = args[++i];
-    else if (a == QLatin1String("--bench") && i + 1 < args.size()) bench = args[++i];
-    else if (a == QLatin1String("--rounds") && i + 1 < args.size()) rounds = qBound(1, args[++i].toInt(), 1000);
-    else return Fail(QStringLiteral("unknown argument ") + a, 1005);
+    } else if (a == QLatin1String("--picker-shot") && i + 1 < args.size())
+      pickerShot = args[++i];
+    else if (a == QLatin1String("--bench") && i + 1 < args.size())
+      bench = args[++i];
+    else if (a == QLatin1String("--rounds") && i + 1 < args.size())
+      rounds = qBound(1, args[++i].toInt(), 1000);
+    else
+      return Fail(QStringLiteral("unknown argument ") + a, 1005);
   }
   if (file.isEmpty()) return Fail(QStringLiteral("--file F"), 1006);
-  const QMap<QString, QString> tabs{{"develop", "Develop"}, {"effects", "Effects"}, {"local", "Local"}, {"portrait", "Portrait"}, {"nr", ""}};
-  if (!tabs.contains(persona)) return Fail(QStringLiteral("--persona takes develop, effects, local, portrait or nr"), 1005);
+  const QMap<QString, QString> tabs{
+      {"develop", "Develop"}, {"effects", "Effects"}, {"local", "Local"}, {"portrait", "Portrait"}, {"nr", ""}};
+  if (!tabs.contains(persona))
+    return Fail(QStringLiteral("--persona takes develop, effects, local, portrait or nr"), 1005);
   const bool noiseReduction = persona == QLatin1String("nr");
   // The stand-alone noise-reduction edition (edition 18) for its persona.
   if (noiseReduction) setenv("ZELK_TEST_HOSTCONFIG", "<------,18,03,00,------>", 1);
   if (int err = HMHostConfig::sharedInstance()->initialize()) return Fail(QStringLiteral("edition"), err);
   zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
   PCStackDocCtrlr* opened = nullptr;
-  if (int err = qvstack::OpenDocument(QFileInfo(file).absoluteFilePath(), opened)) return Fail("cannot open " + file, err);
+  if (int err = qvstack::OpenDocument(QFileInfo(file).absoluteFilePath(), opened))
+    return Fail("cannot open " + file, err);
   QVRef<PCStackDocCtrlr> doc(opened);
   if (int err = doc->targetStackCtrlr()->configureForEditing(nullptr, 1.0f)) return Fail("cannot develop " + file, err);
 
@@ -176,11 +192,13 @@ int main(int argc, char** argv) {
       controller->setupPersonas({HMConstants::kQVKTZPluginIDStelvo});
     else
       controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraEffects,
-                                 HMConstants::kQVKTZPluginIDDovraPortrait, HMConstants::kQVKTZPluginIDLocalAdjustments});
+                                 HMConstants::kQVKTZPluginIDDovraPortrait,
+                                 HMConstants::kQVKTZPluginIDLocalAdjustments});
     controller->setupUI(&host);
     KTZRunInfo run;
     run.personalityID = noiseReduction ? HMConstants::kQVKTZPluginIDStelvo : HMConstants::kQVKTZPluginIDDevelop;
-    if ((status = controller->activate(&host, run, nullptr, true, doc.get(), false)) == 0) status = controller->reload(false);
+    if ((status = controller->activate(&host, run, nullptr, true, doc.get(), false)) == 0)
+      status = controller->reload(false);
     if (status != 0) return Fail(QStringLiteral("the edit module does not take the photo"), status);
     host.controller.setDataProvider(doc.get());
     host.window.show();
@@ -201,7 +219,8 @@ int main(int argc, char** argv) {
       QJsonArray out;
       if (!portrait) return out;
       const QList<ZarvoToolButton*> buttons = portrait->faceButtons();
-      for (int i = 0; i < buttons.size(); ++i) out.append(QJsonObject{{"index", i}, {"checked", buttons[i]->isChecked()}});
+      for (int i = 0; i < buttons.size(); ++i)
+        out.append(QJsonObject{{"index", i}, {"checked", buttons[i]->isChecked()}});
       return out;
     };
     const QJsonArray facesBefore = faces();
@@ -244,8 +263,7 @@ int main(int argc, char** argv) {
     // Until the photo is drawn at its current settings (generously bounded).
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 60000 &&
-           host.view->paintedGeneration() != doc->targetStackCtrlr()->generation())
+    while (timer.elapsed() < 60000 && host.view->paintedGeneration() != doc->targetStackCtrlr()->generation())
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     Wait(200);
     if (!shot.isEmpty() && !host.window.grab().save(shot)) status = Fail(QStringLiteral("cannot write ") + shot, 1026);
@@ -272,23 +290,25 @@ int main(int argc, char** argv) {
                               .constData());
     }
     if (bench == QLatin1String("previews")) {
-      // Twenty style pictures of one effect from the open photo's fit: until all are in, with the
-      // longest stretch the main thread went without turning its event loop.
+      // Twenty style pictures of the vignette (an effect with its own renderer) from the open
+      // photo's small copy: until all are in, with the longest stretch the main thread went
+      // without turning its event loop.
       ZarvoFilterBrowser browser(nullptr, 0, false);
       TWStylePreviewCtrlr previews(&browser, 30, PCModel::kEffectsFilterList);
       previews.initializePreviewData();
-      const QImage photo = host.view->grab().toImage();
+      const QImage photo = TWStyleSource::render(doc.get(), TWStylePreviewRenderer::kPictureSide);
+      if (photo.isNull()) return Fail(QStringLiteral("no small copy of the photo"), 1026);
       std::vector<double> fillMs, gapMs;
       for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         previews.setSourceImage(photo);
         ZarvoFilterStylePreview::Options options;
-        options.name = QStringLiteral("Glow");
+        options.name = QStringLiteral("Vignette");
         for (int i = 0; i < 20; ++i) options.styleNames << QStringLiteral("Style %1").arg(i + 1);
         bool done = false;
-        QMetaObject::Connection c = QObject::connect(previews.renderer(), &TWStylePreviewRenderer::requestDone,
-                                                     [&done](int) { done = true; });
+        QMetaObject::Connection c =
+            QObject::connect(previews.renderer(), &TWStylePreviewRenderer::requestDone, [&done](int) { done = true; });
         emit browser.showStylePreview(options);
         double gap = 0, last = double(timer.nsecsElapsed()) / 1e6;
         gap = last;
@@ -303,14 +323,46 @@ int main(int argc, char** argv) {
         gapMs.push_back(gap);
         emit browser.closeStylePreview();
       }
-      std::printf("%s\n", QJsonDocument(QJsonObject{{"bench", "previews"},
-                                                    {"source", QStringLiteral("%1x%2").arg(photo.width()).arg(photo.height())},
-                                                    {"rounds", int(fillMs.size())},
-                                                    {"fill_p50_ms", zelktools::Percentile(fillMs, 0.5)},
-                                                    {"fill_p99_ms", zelktools::Percentile(fillMs, 0.99)},
-                                                    {"main_gap_max_ms", *std::max_element(gapMs.begin(), gapMs.end())}})
-                              .toJson(QJsonDocument::Compact)
-                              .constData());
+      std::printf("%s\n",
+                  QJsonDocument(QJsonObject{{"bench", "previews"},
+                                            {"source", QStringLiteral("%1x%2").arg(photo.width()).arg(photo.height())},
+                                            {"rounds", int(fillMs.size())},
+                                            {"fill_p50_ms", zelktools::Percentile(fillMs, 0.5)},
+                                            {"fill_p99_ms", zelktools::Percentile(fillMs, 0.99)},
+                                            {"main_gap_max_ms", *std::max_element(gapMs.begin(), gapMs.end())}})
+                      .toJson(QJsonDocument::Compact)
+                      .constData());
+    }
+    if (bench == QLatin1String("persona")) {
+      // The Effects persona shown after Develop, the first time and again: the click until the
+      // window has painted (synchronously), and the small copy of the photo its style pictures
+      // start from, made on the main thread when it shows.
+      std::vector<double> showMs, sourceMs;
+      for (int round = 0; round < rounds; ++round) {
+        ClickTab(view, QStringLiteral("Develop"));
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        ClickTab(view, tabs.value(QStringLiteral("effects")));
+        host.window.repaint();
+        showMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        const QImage source = TWStyleSource::render(doc.get(), TWStylePreviewRenderer::kPictureSide);
+        sourceMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (source.isNull()) return Fail(QStringLiteral("no small copy of the photo"), 1026);
+        QCoreApplication::processEvents();
+      }
+      const std::vector<double> later(showMs.begin() + 1, showMs.end());
+      std::printf("%s\n",
+                  QJsonDocument(QJsonObject{{"bench", "persona"},
+                                            {"rounds", int(showMs.size())},
+                                            {"first_show_ms", showMs.front()},
+                                            {"show_p50_ms", later.empty() ? 0.0 : zelktools::Percentile(later, 0.5)},
+                                            {"show_p99_ms", later.empty() ? 0.0 : zelktools::Percentile(later, 0.99)},
+                                            {"source_first_ms", sourceMs.front()},
+                                            {"source_p50_ms", zelktools::Percentile(sourceMs, 0.5)}})
+                      .toJson(QJsonDocument::Compact)
+                      .constData());
     }
     if (bench == QLatin1String("hover")) {
       if (qEnvironmentVariableIsEmpty("ZELK_HOME")) return Fail(QStringLiteral("--bench hover needs ZELK_HOME"), 1006);
