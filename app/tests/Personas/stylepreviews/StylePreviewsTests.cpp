@@ -216,8 +216,9 @@ class StyleGridTest : public ::testing::Test {
       if (model.filters()[i].name == name) return i;
     return -1;
   }
-  ZarvoFilterBrowser browser{nullptr, 0, false};
+  // The model outlives the browser and the grid controller the browser owns.
   QVNDStylesModelAdapter model;
+  ZarvoFilterBrowser browser{nullptr, 0, false};
   ZarvoPresetBrowserController* controller = nullptr;
   TWStylePreviewCtrlr ctrlr{&browser, 30, {"glow", "vignette", "lens_flare", "sun_flare", "antique"}};
 };

@@ -23,7 +23,7 @@ float RegistryDefault(const char* filterID, const char* key) {
 }
 
 // sRGB code values to linear light and back, for 8-bit pictures.
-const std::array<float, 256>& LinearTable() {
+const std::array<float, 256>& SRGBToLinearTable() {
   static const std::array<float, 256> table = [] {
     std::array<float, 256> t{};
     for (int i = 0; i < 256; ++i) {
@@ -34,23 +34,23 @@ const std::array<float, 256>& LinearTable() {
   }();
   return table;
 }
-int EncodeSRGB(double linear) {
+int LinearToSRGBCode(double linear) {
   const double l = std::clamp(linear, 0.0, 1.0);
   const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
   return int(std::lround(c * 255.0));
 }
 
 // The develop renderer's vignette (QVStackVignette.h) over the picture's frame, in linear light.
-QImage Vignette(const QImage& source, float amount, float midpoint) {
+QImage VignettedCopy(const QImage& source, float amount, float midpoint) {
   QImage out = source.convertToFormat(QImage::Format_RGB888);
-  const std::array<float, 256>& linear = LinearTable();
+  const std::array<float, 256>& linear = SRGBToLinearTable();
   const double w = out.width(), h = out.height();
   for (int y = 0; y < out.height(); ++y) {
     uchar* row = out.scanLine(y);
     for (int x = 0; x < out.width(); ++x) {
       const double gain = stackvignette::Gain(stackvignette::Radius(x + 0.5, y + 0.5, w, h), amount, midpoint);
       uchar* px = row + x * 3;
-      for (int c = 0; c < 3; ++c) px[c] = uchar(EncodeSRGB(double(linear[px[c]]) * gain));
+      for (int c = 0; c < 3; ++c) px[c] = uchar(LinearToSRGBCode(double(linear[px[c]]) * gain));
     }
   }
   return out;
@@ -69,7 +69,7 @@ const VignetteDefaults& VignetteLook() {
 }  // namespace
 
 void TWEffectStylePicture::prepare() {
-  LinearTable();
+  SRGBToLinearTable();
   VignetteLook();
 }
 
@@ -80,7 +80,7 @@ QImage TWEffectStylePicture::render(const QImage& source, const QString& classID
   (void)style;  // every style of an effect is its defaults until the effect styles are stored
   if (classID == QLatin1String("vignette")) {
     *rendered = true;
-    return Vignette(source, VignetteLook().amount, VignetteLook().midpoint);
+    return VignettedCopy(source, VignetteLook().amount, VignetteLook().midpoint);
   }
   *rendered = false;
   return source.copy();
