@@ -148,6 +148,8 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
       [filters](bool on) {
         if (filters->isStylePreviewEnabled() != on) filters->toggleFilterStylePreview();
       });
+  // Without an image of its own the switch says what it is in words (an empty button is invisible).
+  if (toggle) toggle->setText(tr("Preview"));
   // Traced like the tabs (the program tests click it).
   if (toggle && HMUtils::startupTraceEnabled())
     HMPlaceTrace::watch(toggle, QStringLiteral("window: left tab ") + HMConstants::kPreviewToggleTabName);
