@@ -22,6 +22,7 @@
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCStackCtrlr.h"
+#include "PCStackDocSnapShot.h"
 #include "PCToolController.h"
 #include "PCView.h"
 #include "PaneTestSupport.h"
@@ -184,6 +185,25 @@ TEST_F(PortraitTest, DeletingAFaceIsOneStepAndUndoBringsItBackAtTheEnd) {
     EXPECT_EQ(faceRects().last(), rect);
     EXPECT_EQ(view->portraitGroup()->numBundles() > 0, row.undone.contains(true));
   }
+}
+
+// A snapshot with other faces in the edit: its faces' buttons, checked, replace those of the faces
+// that leave the edit through it, and those faces do not wait again; a waiting face keeps its button.
+TEST_F(PortraitTest, ApplyingASnapshotReplacesTheCheckedButtonsWithItsFaces) {
+  view->initializeFacesToolbarIfNecessary();
+  QVCoreStackDocGroupIDs ids;
+  ASSERT_EQ(doc->getGroupIDs(0, ids), 0);
+  PCStackDocSnapShot* made = nullptr;
+  ASSERT_EQ(doc->createSnapShot(0, ids, made), 0);
+  QVRef<PCStackDocSnapShot> snapshot(made);
+  // The second face joins the edit after the snapshot.
+  view->faceButtons()[1]->click();
+  ASSERT_EQ(checks(), (QList<bool>{true, true, false}));
+  ASSERT_EQ(doc->applySnapShot(0, snapshot.get()), 0);
+  EXPECT_EQ(checks(), (QList<bool>{true, false}));
+  EXPECT_EQ(faceRects(), (QList<QRectF>{QRectF(100, 100, 120, 150), QRectF(600, 300, 90, 90)}));
+  EXPECT_EQ(view->portraitGroup()->numBundles(), 1);
+  EXPECT_EQ(view->portraitGroup()->numDetectedFaces(), 1) << "the face the snapshot took out waits no more";
 }
 
 TEST(FaceTool, ADragMarksThePartOnThePhoto) {
