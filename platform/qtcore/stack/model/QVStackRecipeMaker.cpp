@@ -2,6 +2,7 @@
 // request's size and output.
 #include "model/QVStackRecipeMaker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "QVCameraProfileFiles.h"
@@ -210,6 +211,21 @@ void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) 
   }
 }
 
+// The effects' enabled sharpening bundles, while the effects group is switched on: one mask of
+// their amounts together and the largest threshold.
+void FillEffectsSharpening(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+  QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
+  if (!effects || !effects->enabled()) return;
+  for (int i = 0; i < effects->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
+    if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("sharpening")) continue;
+    const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsSharpening"));
+    if (!item) continue;
+    recipe.effectsSharpen = std::min(1.0f, recipe.effectsSharpen + std::max(0.0f, Param(item, "SharpeningAmount")));
+    recipe.effectsSharpenThreshold = std::max(recipe.effectsSharpenThreshold, Param(item, "SharpeningThreshold"));
+  }
+}
+
 }  // namespace
 
 int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params,
@@ -225,6 +241,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillDevelop(tone, recipe);
   FillCurves(stack, tone, recipe);
   FillEffectsVignettes(stack, recipe);
+  FillEffectsSharpening(stack, recipe);
 
   FillTransform(stack, recipe.transform, recipe.keystone);
 

@@ -461,5 +461,13 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     n.sharpenHalo = int32_t(std::ceil(3.0 * n.sharpenSigma)) + 1;
     n.maskThreshold = 0.08f * std::clamp(recipe.masking, 0.0f, 1.0f);
   }
+  // The effects' sharpening: the same mask once more, over the developed and detailed rows.
+  if (const float more = std::clamp(recipe.effectsSharpen, 0.0f, 1.0f); more > 0) {
+    QVStackDetailPlan& e = plan.effectsSharpen;
+    e.sharpenAmount = 2.0f * more;
+    e.sharpenSigma = float(std::max(0.5, 1.0 * s));
+    e.sharpenHalo = int32_t(std::ceil(3.0 * e.sharpenSigma)) + 1;
+    e.maskThreshold = 0.08f * std::clamp(recipe.effectsSharpenThreshold, 0.0f, 1.0f);
+  }
   return 0;
 }

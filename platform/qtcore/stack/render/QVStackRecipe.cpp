@@ -58,6 +58,7 @@ int QVStackRecipe::validate() const {
                           transform.rise};
   for (float v : values)
     if (!std::isfinite(v)) return kQVResultBadParam;
+  if (!std::isfinite(effectsSharpen) || !std::isfinite(effectsSharpenThreshold)) return kQVResultBadParam;
   for (const EffectsVignette& v : effectsVignettes)
     if (!std::isfinite(v.amount) || !std::isfinite(v.midpoint)) return kQVResultBadParam;
   if (keystone.defined)

@@ -152,6 +152,11 @@ struct QVStackRecipe {
     float midpoint = 0.0f;
   };
   std::vector<EffectsVignette> effectsVignettes;
+  // The effects' enabled sharpening bundles, as one unsharp mask after the develop's details: the
+  // amounts added ("SharpeningAmount", 0..1 each, at most 1 in all), the largest threshold
+  // ("SharpeningThreshold", 0..1: 1 sharpens only edges).
+  float effectsSharpen = 0.0f;
+  float effectsSharpenThreshold = 0.0f;
   // "RAWDecodeDefringeExStrengthKey", 0..1: the chroma of purple and green fringes next to
   // high-contrast edges pulled toward neutral (QVStackDefringe.h).
   float defringe = 0.0f;

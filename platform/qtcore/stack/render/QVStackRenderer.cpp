@@ -142,7 +142,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   if (int err = sampler.prepare(g, level->image(), kx, ky)) return err;
   const int32_t bandRows = options.bandHeight > 0 ? options.bandHeight : kDefaultBandRows;
   const int64_t bands = (height + bandRows - 1) / bandRows;
-  const int32_t halo = plan.detail.halo() + plan.structure.halo() + plan.defringe.halo();
+  const int32_t effectsHalo = plan.effectsSharpen.halo();
+  const int32_t halo = plan.detail.halo() + plan.structure.halo() + plan.defringe.halo() + effectsHalo;
   const int64_t rowFloats = int64_t(width) * 3;
 
   // 3. Geometry: a view keeps the whole region's; other renders sample each band with its halo.
@@ -195,12 +196,20 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     stackdefringe::Apply(plan.defringe, width, height, first, last, work.data());
     stackdevelop::DevelopRow(plan.develop, work.data(), work.data(), width * (last - first));
     stackstructure::ApplyStructure(plan.structure, width, height, first, last, work.data());
-    std::vector<float> finished;
-    float* result = work.data() + size_t(y0 - first) * size_t(rowFloats);
+    std::vector<float> finished, sharpened;
+    // With the effects' sharpening the details are made for its halo's rows around the band too.
+    const int32_t d0 = effectsHalo ? std::max(first, y0 - effectsHalo) : y0;
+    const int32_t d1 = effectsHalo ? std::min(last, y1 + effectsHalo) : y1;
+    float* result = work.data() + size_t(d0 - first) * size_t(rowFloats);
     if (plan.detail.active()) {
-      finished.resize(size_t(rowFloats) * size_t(y1 - y0));
-      stackdetail::ApplyDetail(plan.detail, width, height, first, last, work.data(), y0, y1, finished.data());
+      finished.resize(size_t(rowFloats) * size_t(d1 - d0));
+      stackdetail::ApplyDetail(plan.detail, width, height, first, last, work.data(), d0, d1, finished.data());
       result = finished.data();
+    }
+    if (effectsHalo) {
+      sharpened.resize(size_t(rowFloats) * size_t(y1 - y0));
+      stackdetail::ApplyDetail(plan.effectsSharpen, width, height, d0, d1, result, y0, y1, sharpened.data());
+      result = sharpened.data();
     }
     ApplyVignettes(plan, y0, y1, result);
     lap(developMicros);

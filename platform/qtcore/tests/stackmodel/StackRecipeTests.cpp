@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <thread>
+#include <vector>
 
 #include "QVBezierCurve.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
@@ -258,6 +259,41 @@ TEST(StackRecipe, TheEffectsVignettesReachTheRecipe) {
   effects->setEnabled(false);
   ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
   EXPECT_TRUE(recipe.effectsVignettes.empty());
+}
+
+// The effects' sharpening bundles reach the recipe as one mask: their amounts together (at most
+// 1) and the largest threshold; a switched-off one adds nothing.
+TEST(StackRecipe, TheEffectsSharpeningReachesTheRecipe) {
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVCoreStackCreateImageParams params(QStringLiteral("test"));
+  QVStackRecipe recipe;
+  const struct {
+    float amount, threshold;
+    bool enabled;
+    float wantAmount, wantThreshold;
+  } rows[] = {{0.5f, 0.1f, true, 0.5f, 0.1f},
+              {0.3f, 0.4f, true, 0.8f, 0.4f},
+              {0.9f, 0.9f, false, 0.8f, 0.4f},
+              {0.7f, 0.0f, true, 1.0f, 0.4f}};
+  std::vector<QVRef<QVCoreStackBundle>> kept;
+  for (const auto& row : rows) {
+    QVCoreStackBundle* bundle = nullptr;
+    ASSERT_EQ(stack->createBundleInstance(QStringLiteral("sharpening"), bundle), 0);
+    kept.emplace_back(bundle);
+    QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsSharpening"));
+    ASSERT_NE(item, nullptr);
+    item->setParamFloat(Key("SharpeningAmount"), row.amount);
+    item->setParamFloat(Key("SharpeningThreshold"), row.threshold);
+    bundle->setEnabled(row.enabled);
+    ASSERT_EQ(stack->insertBundleAtIndex(effects, bundle, -1), 0);
+    ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+    EXPECT_FLOAT_EQ(recipe.effectsSharpen, row.wantAmount) << row.amount;
+    EXPECT_FLOAT_EQ(recipe.effectsSharpenThreshold, row.wantThreshold) << row.amount;
+  }
 }
 
 TEST(StackRecipe, ControllersRenderTheirPhotoAndCopiesRenderOnWorkers) {

@@ -69,7 +69,8 @@ TEST(DevelopDetail, SharpeningRaisesTheOvershootAndLeavesFlatAreas) {
     const int y = edge.y + edge.h / 2, mid = edge.x + edge.w / 2;
     const double high = p.at(mid + edge.w / 4, y)[1], low = p.at(mid - edge.w / 4, y)[1];
     double top = 0, bottom = 1;
-    for (int x = mid - 4; x < mid + 4; ++x) top = std::max(top, p.at(x, y)[1]), bottom = std::min(bottom, p.at(x, y)[1]);
+    for (int x = mid - 4; x < mid + 4; ++x)
+      top = std::max(top, p.at(x, y)[1]), bottom = std::min(bottom, p.at(x, y)[1]);
     return (top - high) + (low - bottom);
   };
   EXPECT_GT(overshoot(sharp), overshoot(plain) + 0.01);
@@ -100,7 +101,8 @@ TEST(DevelopDetail, ThePreviewsShowLuminanceChromaOrTheEdgeMask) {
   const Patch& grey = chart.patches["grey40"];
   const Patch& edge = chart.patches["edge"];
   const Picture luminance = preview(Preview::kLuminance);
-  EXPECT_NEAR(PatchStats(luminance, grey).mean[0], PatchStats(plain, grey).mean[1], 0.02 * PatchStats(plain, grey).mean[1]);
+  EXPECT_NEAR(PatchStats(luminance, grey).mean[0], PatchStats(plain, grey).mean[1],
+              0.02 * PatchStats(plain, grey).mean[1]);
   const Picture chroma = preview(Preview::kChroma);
   EXPECT_LT(PatchStats(chroma, grey).mean[0], 0.02);
   double saturated = 0;
@@ -134,3 +136,37 @@ TEST(DevelopDetail, BandsAndThreadsNeverShow) {
 }
 
 }  // namespace
+
+// The effects' sharpening: the same mask once more over the developed photo. Alone it is the
+// develop's sharpening of that amount (the same bytes); over the develop's details it sharpens
+// further; none renders as without it; bands and threads never show, with or without the details.
+TEST(DevelopDetail, TheEffectsSharpeningIsAFurtherMaskOverTheDetails) {
+  const Fixture& chart = Chart();
+  const Patch& edge = chart.patches["edge"];
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  QVStackRecipe develop = RecipeFor(Shared(chart)), effects = RecipeFor(Shared(chart));
+  develop.sharpness = 0.6f;
+  develop.masking = 0.2f;
+  effects.effectsSharpen = 0.6f;
+  effects.effectsSharpenThreshold = 0.2f;
+  EXPECT_EQ(Render(effects).values, Render(develop).values);
+  QVStackRecipe both = develop;
+  both.effectsSharpen = 0.6f;
+  const Picture once = Render(develop), twice = Render(both);
+  const int y = edge.y + edge.h / 2, mid = edge.x + edge.w / 2;
+  double onceTop = 0, twiceTop = 0;
+  for (int x = mid - 4; x < mid + 4; ++x)
+    onceTop = std::max(onceTop, once.at(x, y)[1]), twiceTop = std::max(twiceTop, twice.at(x, y)[1]);
+  EXPECT_GT(twiceTop, onceTop + 0.005) << "a second mask raises the overshoot";
+  for (const char* name : {"grey18", "grey40"}) {
+    const Stats a = PatchStats(plain, chart.patches[name]), b = PatchStats(twice, chart.patches[name]);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b.mean[size_t(c)], a.mean[size_t(c)], 0.005 * a.mean[size_t(c)]) << name;
+  }
+  QVStackRecipe none = RecipeFor(Shared(chart));
+  none.effectsSharpenThreshold = 0.7f;
+  EXPECT_EQ(Render(none).values, plain.values);
+  ExpectSameBytesForAnyThreadsAndBands(effects);
+  both.denoiseLuminance = 0.5f;
+  both.denoiseChroma = 0.5f;
+  ExpectSameBytesForAnyThreadsAndBands(both);
+}
