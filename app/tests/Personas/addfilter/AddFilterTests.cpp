@@ -14,10 +14,14 @@
 #include "KTZUndoStack.h"
 #include "PCModalFilters.h"
 #include "PaneTestSupport.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStatics.h"
+#include "QVQtCF.h"
 #include "ZarvoButton.h"
 #include "ZarvoFilterInfoPane.h"
 #include "ZarvoLabel.h"
@@ -68,7 +72,10 @@ TEST(AddFilterColumns, SearchTextsSplitIntoWordsOfTwoLettersOrMore) {
   struct Row {
     QString text;
     QStringList words;
-  } rows[] = {{"b & w warm", {"warm"}}, {"a . z !", {}}, {"", {}}, {"grain,  sepia", {"grain", "sepia"}},
+  } rows[] = {{"b & w warm", {"warm"}},
+              {"a . z !", {}},
+              {"", {}},
+              {"grain,  sepia", {"grain", "sepia"}},
               {"Lens-Flare", {"Lens", "Flare"}}};
   for (const Row& row : rows) EXPECT_EQ(PCModalFilters::searchWords(row.text), row.words) << row.text.toStdString();
 }
@@ -77,7 +84,8 @@ TEST_F(AddFilterTest, EveryOfferedFilterIsListedSortedInThreeColumns) {
   const QStringList all = picker->listedNames();
   EXPECT_EQ(all.size(), PCModel::kEffectsFilterList.size());
   QStringList sorted = all;
-  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   EXPECT_EQ(all, sorted);
   const auto columns = picker->columnButtons();
   EXPECT_EQ(columns[0].size(), 11);
@@ -191,5 +199,44 @@ TEST_F(AddFilterTest, EscapeTheBackgroundOrTheCloseButtonAddNothing) {
     EXPECT_TRUE(picker->addedClassID().isEmpty()) << how;
     EXPECT_EQ(undo.count(), 0) << how;
     EXPECT_EQ(effects->numBundles(), 0) << how;
+  }
+}
+
+// The effects with a renderer of their own get their pane from the picker: its sliders are bound
+// to the new bundle's filter, and a slider's change is one more step.
+TEST_F(AddFilterTest, VignetteAndSharpeningComeWithBoundSliders) {
+  const struct {
+    QString search, classID, filter;
+    const char* slider;
+    const char* key;
+    float end;  // what the slider's right end (100) writes
+  } rows[] = {{"vignette", "vignette", "QVCoreFilterEffectsVignette", "vignetteAmountSlider", "VignetteAmount", 1.0f},
+              {"sharpening", "sharpening", "QVCoreFilterEffectsSharpening", "sharpeningAmountSlider",
+               "SharpeningAmount", 1.0f}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.classID.toStdString());
+    picker = std::make_unique<PCModalFilters>(nullptr);
+    picker->prepare(ctrlr.get());
+    picker->searchBox()->setText(row.search);
+    QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+    ASSERT_EQ(picker->addedClassID(), row.classID);
+    QVCoreStackBundle* bundle = nullptr;  // the new one goes where the picker puts it
+    for (int i = 0; i < effects->numBundles(); ++i)
+      if (effects->bundleAtIndex(i)->classID() == row.classID) bundle = effects->bundleAtIndex(i);
+    ASSERT_NE(bundle, nullptr);
+    QVCoreStackItem* item = bundle->stackItemWithClassID(row.filter);
+    ASSERT_NE(item, nullptr);
+    ctrlr->syncWithStack();  // the edit view's part: the column follows the stack
+    QVCoreStackPane* pane = ctrlr->paneForBundle(bundle);
+    ASSERT_NE(pane, nullptr);
+    // A plain or a stepped slider: either announces its settled value, 100 at its right end.
+    QWidget* slider = pane->findChild<QWidget*>(QString::fromLatin1(row.slider));
+    ASSERT_NE(slider, nullptr);
+    const int steps = undo.count();
+    ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanging", Q_ARG(int, 100)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(slider, "valueChanged", Q_ARG(int, 100)));
+    QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QString::fromLatin1(row.key)));
+    EXPECT_FLOAT_EQ(item->paramFloat(key.get()), row.end);
+    EXPECT_EQ(undo.count(), steps + 1);
   }
 }

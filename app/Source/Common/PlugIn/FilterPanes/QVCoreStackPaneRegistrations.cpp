@@ -6,6 +6,7 @@
 #include "QVCoreStackPaneDetails.h"
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStackPaneLensCorrection.h"
+#include "QVCoreStackPaneSharpening.h"
 #include "QVCoreStackPaneTransform.h"
 #include "QVCoreStackPaneVignette.h"
 #include "QVCoreStatics.h"
@@ -30,7 +31,7 @@ const QList<Row>& Rows() {
       {kDenoise, "details", createPaneInstance<QVCoreStackPaneDetails>, false, false},
       {kEffects, "glow", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "noise_reduction", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "sharpening", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "sharpening", createPaneInstance<QVCoreStackPaneSharpening>, true, true},
       {kEffects, "vignette", createPaneInstance<QVCoreStackPaneVignette>, true, true},
       {kEffects, "skin_retouching", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "split_tone", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
