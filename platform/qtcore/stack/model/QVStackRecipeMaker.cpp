@@ -211,18 +211,26 @@ void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) 
   }
 }
 
-// The effects' enabled sharpening bundles, while the effects group is switched on: one mask of
-// their amounts together and the largest threshold.
-void FillEffectsSharpening(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+// The effects' enabled sharpening and noise-reduction bundles, while the effects group is switched
+// on: one pass of their amounts together (each at most 1) and the largest threshold.
+void FillEffectsDetail(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
   if (!effects || !effects->enabled()) return;
+  const auto add = [](float& total, float amount) { total = std::min(1.0f, total + std::max(0.0f, amount)); };
   for (int i = 0; i < effects->numBundles(); ++i) {
     QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
-    if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("sharpening")) continue;
-    const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsSharpening"));
-    if (!item) continue;
-    recipe.effectsSharpen = std::min(1.0f, recipe.effectsSharpen + std::max(0.0f, Param(item, "SharpeningAmount")));
-    recipe.effectsSharpenThreshold = std::max(recipe.effectsSharpenThreshold, Param(item, "SharpeningThreshold"));
+    if (!bundle || !bundle->enabled()) continue;
+    if (bundle->classID() == QLatin1String("sharpening")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsSharpening"));
+      if (!item) continue;
+      add(recipe.effectsSharpen, Param(item, "SharpeningAmount"));
+      recipe.effectsSharpenThreshold = std::max(recipe.effectsSharpenThreshold, Param(item, "SharpeningThreshold"));
+    } else if (bundle->classID() == QLatin1String("noise_reduction")) {
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsNoiseReduction"));
+      if (!item) continue;
+      add(recipe.effectsDenoiseLuminance, Param(item, "NoiseReductionLuminance"));
+      add(recipe.effectsDenoiseChroma, Param(item, "NoiseReductionColor"));
+    }
   }
 }
 
@@ -241,7 +249,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillDevelop(tone, recipe);
   FillCurves(stack, tone, recipe);
   FillEffectsVignettes(stack, recipe);
-  FillEffectsSharpening(stack, recipe);
+  FillEffectsDetail(stack, recipe);
 
   FillTransform(stack, recipe.transform, recipe.keystone);
 

@@ -461,9 +461,25 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     n.sharpenHalo = int32_t(std::ceil(3.0 * n.sharpenSigma)) + 1;
     n.maskThreshold = 0.08f * std::clamp(recipe.masking, 0.0f, 1.0f);
   }
-  // The effects' sharpening: the same mask once more, over the developed and detailed rows.
+  // The effects' noise reduction and sharpening: the same filters once more (at their middle
+  // radii, the newer luminance filter), over the developed and detailed rows.
+  QVStackDetailPlan& e = plan.effectsDetail;
+  if (const float chromaMore = std::clamp(recipe.effectsDenoiseChroma, 0.0f, 1.0f); chromaMore > 0) {
+    e.chromaSigma = float((0.5 + 7.5 * 0.5) * s);
+    if (e.chromaSigma >= 0.25f) {
+      e.chromaAmount = chromaMore;
+      e.chromaHalo = int32_t(std::ceil(3.0 * e.chromaSigma));
+    }
+  }
+  if (const float lumaMore = std::clamp(recipe.effectsDenoiseLuminance, 0.0f, 1.0f); lumaMore > 0) {
+    e.lumaRadius = std::max<int32_t>(1, int32_t(std::lround((1.0 + 6.0 * 0.5) * s)));
+    e.lumaAmount = lumaMore;
+    const float epsilon = 0.045f * lumaMore;
+    e.lumaEpsilon = epsilon * epsilon;
+    e.lumaBilateral = false;
+    e.lumaRangeSigma = 1.5f * epsilon;
+  }
   if (const float more = std::clamp(recipe.effectsSharpen, 0.0f, 1.0f); more > 0) {
-    QVStackDetailPlan& e = plan.effectsSharpen;
     e.sharpenAmount = 2.0f * more;
     e.sharpenSigma = float(std::max(0.5, 1.0 * s));
     e.sharpenHalo = int32_t(std::ceil(3.0 * e.sharpenSigma)) + 1;

@@ -113,7 +113,7 @@ struct QVStackPlan {
   QVStackStructurePlan structure;
   QVStackDefringePlan defringe;                // its matrices with the white
   std::vector<QVStackVignettePlan> vignettes;  // those of a non-zero amount
-  QVStackDetailPlan effectsSharpen;            // the effects' unsharp mask (its sharpening alone)
+  QVStackDetailPlan effectsDetail;             // the effects' noise reduction and unsharp mask
   bool whiteResolved = false;                  // false until the white of Auto or a grey point is known
   bool hazeResolved = true;                    // false until the airlight of a haze change is estimated
 

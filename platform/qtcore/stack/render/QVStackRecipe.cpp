@@ -58,7 +58,8 @@ int QVStackRecipe::validate() const {
                           transform.rise};
   for (float v : values)
     if (!std::isfinite(v)) return kQVResultBadParam;
-  if (!std::isfinite(effectsSharpen) || !std::isfinite(effectsSharpenThreshold)) return kQVResultBadParam;
+  for (float v : {effectsSharpen, effectsSharpenThreshold, effectsDenoiseLuminance, effectsDenoiseChroma})
+    if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsVignette& v : effectsVignettes)
     if (!std::isfinite(v.amount) || !std::isfinite(v.midpoint)) return kQVResultBadParam;
   if (keystone.defined)

@@ -157,6 +157,10 @@ struct QVStackRecipe {
   // ("SharpeningThreshold", 0..1: 1 sharpens only edges).
   float effectsSharpen = 0.0f;
   float effectsSharpenThreshold = 0.0f;
+  // The effects' enabled noise-reduction bundles, in the same pass before that mask: luminance
+  // ("NoiseReductionLuminance") and colour ("NoiseReductionColor") noise, 0..1 each, added (at most 1).
+  float effectsDenoiseLuminance = 0.0f;
+  float effectsDenoiseChroma = 0.0f;
   // "RAWDecodeDefringeExStrengthKey", 0..1: the chroma of purple and green fringes next to
   // high-contrast edges pulled toward neutral (QVStackDefringe.h).
   float defringe = 0.0f;

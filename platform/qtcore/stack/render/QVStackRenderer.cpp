@@ -142,7 +142,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   if (int err = sampler.prepare(g, level->image(), kx, ky)) return err;
   const int32_t bandRows = options.bandHeight > 0 ? options.bandHeight : kDefaultBandRows;
   const int64_t bands = (height + bandRows - 1) / bandRows;
-  const int32_t effectsHalo = plan.effectsSharpen.halo();
+  const int32_t effectsHalo = plan.effectsDetail.halo();
   const int32_t halo = plan.detail.halo() + plan.structure.halo() + plan.defringe.halo() + effectsHalo;
   const int64_t rowFloats = int64_t(width) * 3;
 
@@ -196,8 +196,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     stackdefringe::Apply(plan.defringe, width, height, first, last, work.data());
     stackdevelop::DevelopRow(plan.develop, work.data(), work.data(), width * (last - first));
     stackstructure::ApplyStructure(plan.structure, width, height, first, last, work.data());
-    std::vector<float> finished, sharpened;
-    // With the effects' sharpening the details are made for its halo's rows around the band too.
+    std::vector<float> finished, effected;
+    // With the effects' details the develop's are made for their halo's rows around the band too.
     const int32_t d0 = effectsHalo ? std::max(first, y0 - effectsHalo) : y0;
     const int32_t d1 = effectsHalo ? std::min(last, y1 + effectsHalo) : y1;
     float* result = work.data() + size_t(d0 - first) * size_t(rowFloats);
@@ -207,9 +207,9 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       result = finished.data();
     }
     if (effectsHalo) {
-      sharpened.resize(size_t(rowFloats) * size_t(y1 - y0));
-      stackdetail::ApplyDetail(plan.effectsSharpen, width, height, d0, d1, result, y0, y1, sharpened.data());
-      result = sharpened.data();
+      effected.resize(size_t(rowFloats) * size_t(y1 - y0));
+      stackdetail::ApplyDetail(plan.effectsDetail, width, height, d0, d1, result, y0, y1, effected.data());
+      result = effected.data();
     }
     ApplyVignettes(plan, y0, y1, result);
     lap(developMicros);

@@ -262,7 +262,7 @@ TEST(StackRecipe, TheEffectsVignettesReachTheRecipe) {
 }
 
 // The effects' sharpening bundles reach the recipe as one mask: their amounts together (at most
-// 1) and the largest threshold; a switched-off one adds nothing.
+// 1) and the largest threshold; a switched-off one adds nothing; noise reduction its own amounts.
 TEST(StackRecipe, TheEffectsSharpeningReachesTheRecipe) {
   QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
   ASSERT_TRUE(doc);
@@ -280,6 +280,18 @@ TEST(StackRecipe, TheEffectsSharpeningReachesTheRecipe) {
               {0.9f, 0.9f, false, 0.8f, 0.4f},
               {0.7f, 0.0f, true, 1.0f, 0.4f}};
   std::vector<QVRef<QVCoreStackBundle>> kept;
+  // A noise-reduction bundle beside them gives its two amounts and leaves the mask as it is.
+  QVCoreStackBundle* noise = nullptr;
+  ASSERT_EQ(stack->createBundleInstance(QStringLiteral("noise_reduction"), noise), 0);
+  kept.emplace_back(noise);
+  QVCoreStackItem* noiseItem = noise->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsNoiseReduction"));
+  ASSERT_NE(noiseItem, nullptr);
+  noiseItem->setParamFloat(Key("NoiseReductionColor"), 0.25f);
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, noise, -1), 0);
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+  EXPECT_FLOAT_EQ(recipe.effectsDenoiseLuminance, 0.5f) << "its default";
+  EXPECT_FLOAT_EQ(recipe.effectsDenoiseChroma, 0.25f);
+  EXPECT_FLOAT_EQ(recipe.effectsSharpen, 0.0f);
   for (const auto& row : rows) {
     QVCoreStackBundle* bundle = nullptr;
     ASSERT_EQ(stack->createBundleInstance(QStringLiteral("sharpening"), bundle), 0);

@@ -137,9 +137,9 @@ TEST(DevelopDetail, BandsAndThreadsNeverShow) {
 
 }  // namespace
 
-// The effects' sharpening: the same mask once more over the developed photo. Alone it is the
-// develop's sharpening of that amount (the same bytes); over the develop's details it sharpens
-// further; none renders as without it; bands and threads never show, with or without the details.
+// The effects' sharpening and noise reduction: the same filters once more over the developed
+// photo. Alone each is the develop's of that amount (the same bytes); over the develop's details
+// the mask sharpens further; none renders as without it; bands and threads never show.
 TEST(DevelopDetail, TheEffectsSharpeningIsAFurtherMaskOverTheDetails) {
   const Fixture& chart = Chart();
   const Patch& edge = chart.patches["edge"];
@@ -166,6 +166,14 @@ TEST(DevelopDetail, TheEffectsSharpeningIsAFurtherMaskOverTheDetails) {
   none.effectsSharpenThreshold = 0.7f;
   EXPECT_EQ(Render(none).values, plain.values);
   ExpectSameBytesForAnyThreadsAndBands(effects);
+  // The effects' noise reduction alone is the develop's at the middle radii with the newer filter.
+  QVStackRecipe developNoise = RecipeFor(Shared(chart)), effectsNoise = RecipeFor(Shared(chart));
+  developNoise.denoiseLuminance = effectsNoise.effectsDenoiseLuminance = 0.7f;
+  developNoise.denoiseChroma = effectsNoise.effectsDenoiseChroma = 0.6f;
+  developNoise.denoiseLumaRadius = developNoise.denoiseChromaRadius = 0.5f;
+  developNoise.denoiseVersion = 1;
+  EXPECT_EQ(Render(effectsNoise).values, Render(developNoise).values);
+  both.effectsDenoiseLuminance = 0.4f;
   both.denoiseLuminance = 0.5f;
   both.denoiseChroma = 0.5f;
   ExpectSameBytesForAnyThreadsAndBands(both);
