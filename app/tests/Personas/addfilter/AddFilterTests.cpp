@@ -204,15 +204,17 @@ TEST_F(AddFilterTest, EscapeTheBackgroundOrTheCloseButtonAddNothing) {
 
 // The effects with a renderer of their own get their pane from the picker: its sliders are bound
 // to the new bundle's filter, and a slider's change is one more step.
-TEST_F(AddFilterTest, VignetteAndSharpeningComeWithBoundSliders) {
+TEST_F(AddFilterTest, VignetteSharpeningAndNoiseReductionComeWithBoundSliders) {
   const struct {
     QString search, classID, filter;
     const char* slider;
     const char* key;
     float end;  // what the slider's right end (100) writes
-  } rows[] = {{"vignette", "vignette", "QVCoreFilterEffectsVignette", "vignetteAmountSlider", "VignetteAmount", 1.0f},
-              {"sharpening", "sharpening", "QVCoreFilterEffectsSharpening", "sharpeningAmountSlider",
-               "SharpeningAmount", 1.0f}};
+  } rows[] = {
+      {"vignette", "vignette", "QVCoreFilterEffectsVignette", "vignetteAmountSlider", "VignetteAmount", 1.0f},
+      {"sharpening", "sharpening", "QVCoreFilterEffectsSharpening", "sharpeningAmountSlider", "SharpeningAmount", 1.0f},
+      {"denoise", "noise_reduction", "QVCoreFilterEffectsNoiseReduction", "noiseColorSlider", "NoiseReductionColor",
+       1.0f}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.classID.toStdString());
     picker = std::make_unique<PCModalFilters>(nullptr);

@@ -6,6 +6,7 @@
 #include "QVCoreStackPaneDetails.h"
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStackPaneLensCorrection.h"
+#include "QVCoreStackPaneNoiseReduction.h"
 #include "QVCoreStackPaneSharpening.h"
 #include "QVCoreStackPaneTransform.h"
 #include "QVCoreStackPaneVignette.h"
@@ -30,7 +31,7 @@ const QList<Row>& Rows() {
       {kDevelop, "lens_correction", createPaneInstance<QVCoreStackPaneLensCorrection>, false, false},
       {kDenoise, "details", createPaneInstance<QVCoreStackPaneDetails>, false, false},
       {kEffects, "glow", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "noise_reduction", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "noise_reduction", createPaneInstance<QVCoreStackPaneNoiseReduction>, true, true},
       {kEffects, "sharpening", createPaneInstance<QVCoreStackPaneSharpening>, true, true},
       {kEffects, "vignette", createPaneInstance<QVCoreStackPaneVignette>, true, true},
       {kEffects, "skin_retouching", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
