@@ -293,19 +293,20 @@ void WYSubView::onFaceMarked(const _QVRectF& rect) {
 }
 
 void WYSubView::endFaceSession() {
-  if (!fFaceSession) return;
   QObject::disconnect(fFaceAddedConnection);
-  QObject* context = fFaceSession;
-  fFaceSession = nullptr;
-  // The context goes later: its connections go now, so the next session's start is not its end.
-  if (PCEmitter* emitter = controller() ? controller()->emitter() : nullptr)
-    QObject::disconnect(emitter, nullptr, context, nullptr);
-  if (IQVModuleToolCtrlr* tools = controller() ? controller()->toolController() : nullptr)
-    if (HMFaceToolCtrlr2* faceTool = tools->faceToolController()) faceTool->Clear();
+  // The context is the tool controller's child: gone with it, the tools have nothing to clear.
+  if (QObject* context = fFaceSession) {
+    fFaceSession = nullptr;
+    // The context goes later: its connections go now, so the next session's start is not its end.
+    if (PCEmitter* emitter = controller() ? controller()->emitter() : nullptr)
+      QObject::disconnect(emitter, nullptr, context, nullptr);
+    if (IQVModuleToolCtrlr* tools = controller() ? controller()->toolController() : nullptr)
+      if (HMFaceToolCtrlr2* faceTool = tools->faceToolController()) faceTool->Clear();
+    context->deleteLater();
+  }
   // A placed face lives on in the stack; one never placed goes with this reference.
   if (fSessionFace) fSessionFace->Release();
   fSessionFace = nullptr;
-  context->deleteLater();
 }
 
 QImage WYSubView::faceThumbnail(QVCoreStackBundle* bundle) {
