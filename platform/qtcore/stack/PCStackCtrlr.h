@@ -25,6 +25,9 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // missing.
   int makeTransformBundle(QVCoreStackBundle*& outBundle);
   int makeCurvesBundle(QVCoreStackBundle*& outBundle);
+  // The overall-settings bundle (the master opacity and blending of the effects as a whole), made
+  // with its group when missing; 0 or the maker's code.
+  int makeOverallSettingsBundle(QVCoreStackBundle*& outBundle);
 
   // Sets a custom white balance from the grey at a point (pixels of the picture at 100 %): the
   // tone and colour bundle's white becomes the one that makes the point's colour neutral, the

@@ -69,3 +69,7 @@ int PCStackCtrlr::makeTransformBundle(QVCoreStackBundle*& outBundle) {
 int PCStackCtrlr::makeCurvesBundle(QVCoreStackBundle*& outBundle) {
   return MakeBundleIn(this, PCModel::kGroupEffects, PCModel::kBundleCurves, outBundle);
 }
+
+int PCStackCtrlr::makeOverallSettingsBundle(QVCoreStackBundle*& outBundle) {
+  return MakeBundleIn(this, PCModel::kGroupOverallSettings, PCModel::kBundleOverallSettings, outBundle);
+}

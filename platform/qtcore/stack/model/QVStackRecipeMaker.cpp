@@ -54,6 +54,14 @@ void FillBlending(const QVCoreStackItem* item, QVStackRecipe::Blending& out) {
   out.applyColor = {c.x, c.y, c.z};
 }
 
+// The overall-settings bundle's "blending_options" when its group and the bundle are switched on.
+const QVCoreStackItem* OverallBlending(const QVCoreStackCtrlr& stack) {
+  QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupOverallSettings));
+  QVCoreStackBundle* bundle =
+      group && group->enabled() ? group->bundleWithClassID(PCModel::kBundleOverallSettings) : nullptr;
+  return bundle && bundle->enabled() ? bundle->stackItemWithClassID(QStringLiteral("blending_options")) : nullptr;
+}
+
 // The curves that render: the tone and colour bundle's, then those of an enabled curves bundle of
 // the effects; when both hold curves, the second applied to the first's output.
 void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) {
@@ -86,8 +94,11 @@ void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone*
   };
   sample(2, recipe.curves);
   if (blending) FillBlending(blending, recipe.blending);
+  // The overall settings blend the effects as a whole: only where an effect renders.
+  if (sets[1])
+    if (const QVCoreStackItem* overall = OverallBlending(stack)) FillBlending(overall, recipe.overall);
   // Blended, the effects curves need their input: the tone and colour bundle's curves alone.
-  if (recipe.blending.active() && sets[0]) sample(1, recipe.curvesBelow);
+  if ((recipe.blending.active() || recipe.overall.active()) && sets[0]) sample(1, recipe.curvesBelow);
 }
 
 float Param(const QVCoreStackItem* item, const char* key) {

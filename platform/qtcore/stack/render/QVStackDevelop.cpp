@@ -16,8 +16,22 @@ using stackcolour::kLumaR;
 
 inline float Luma(float r, float g, float b) { return kLumaR * r + kLumaG * g + kLumaB * b; }
 
+// One blending of a result over its input: by the mode, the opacity and the weight of the input.
+inline void BlendOver(uint32_t mode, float w, float br, float bg, float bb, float& r, float& g, float& b) {
+  const bool normal = mode == 0x6e6f726d;
+  auto one = [&](float below, float result) {
+    const float top =
+        normal ? result : QVEffectsBlendSample(mode, std::clamp(below, 0.0f, 1.0f), std::clamp(result, 0.0f, 1.0f));
+    return below + w * (top - below);
+  };
+  r = one(br, r);
+  g = one(bg, g);
+  b = one(bb, b);
+}
+
 // The blended curves bundle: its result (r, g, b) over its input (the tables below it applied to
-// the pixel before the tone, tr, tg, tb), by the mode, the opacity and the pixel's weight.
+// the pixel before the tone, tr, tg, tb), by the mode, the opacity and the pixel's weight; then,
+// with the overall settings, that result over the same input by theirs.
 inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float tb, float& r, float& g, float& b) {
   float br = tr, bg = tg, bb = tb;
   if (!p.luminanceBelow.identity) {
@@ -29,17 +43,9 @@ inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float t
   if (br > 0.0f && !p.channelsBelow[0].identity) br *= p.channelsBelow[0].At(br);
   if (bg > 0.0f && !p.channelsBelow[1].identity) bg *= p.channelsBelow[1].At(bg);
   if (bb > 0.0f && !p.channelsBelow[2].identity) bb *= p.channelsBelow[2].At(bb);
-  const float w = p.blendOpacity * stackblend::Weight(p.weight, br, bg, bb);
-  const bool normal = p.blendMode == 0x6e6f726d;
-  auto one = [&](float below, float result) {
-    const float top =
-        normal ? result
-               : QVEffectsBlendSample(p.blendMode, std::clamp(below, 0.0f, 1.0f), std::clamp(result, 0.0f, 1.0f));
-    return below + w * (top - below);
-  };
-  r = one(br, r);
-  g = one(bg, g);
-  b = one(bb, b);
+  BlendOver(p.blendMode, p.blendOpacity * stackblend::Weight(p.weight, br, bg, bb), br, bg, bb, r, g, b);
+  if (p.blendOverall)
+    BlendOver(p.overallMode, p.overallOpacity * stackblend::Weight(p.overallWeight, br, bg, bb), br, bg, bb, r, g, b);
 }
 
 }  // namespace

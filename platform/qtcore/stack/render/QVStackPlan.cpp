@@ -395,7 +395,7 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     d.channels[size_t(c)] = stacktone::MakeChannelTable(recipe.curves[size_t(c) + 1]);
     d.channelCurves = d.channelCurves || !d.channels[size_t(c)].identity;
   }
-  if (recipe.blending.active()) {
+  if (recipe.blending.active() || recipe.overall.active()) {
     const QVStackRecipe::Blending& b = recipe.blending;
     QVStackRecipe below = recipe;
     below.curves = recipe.curvesBelow;
@@ -406,6 +406,13 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
                                           b.protectSkin, b.applyColor);
     d.blendOpacity = std::clamp(b.opacity, 0.0f, 1.0f);
     d.blendMode = b.mode;
+    if (const QVStackRecipe::Blending& o = recipe.overall; o.active()) {
+      d.blendOverall = true;
+      d.overallWeight = stackblend::MakeWeightPlan(o.applyType, o.applyRange, o.protectHighlights, o.protectShadows,
+                                                   o.protectSkin, o.applyColor);
+      d.overallOpacity = std::clamp(o.opacity, 0.0f, 1.0f);
+      d.overallMode = o.mode;
+    }
   }
   d.saturation = std::clamp(recipe.saturation, -1.0f, 1.0f);
   d.vibrance = std::clamp(recipe.vibrance, -1.0f, 1.0f);

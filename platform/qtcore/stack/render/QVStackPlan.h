@@ -64,14 +64,20 @@ struct QVStackDevelopPlan {
   float dehaze = 0;
   std::array<float, 3> airlight{1, 1, 1};
   float hazeFloor = 0;  // the dark channel of the darkest pixels, in shares of the airlight
-  // The blended curves bundle (recipe.blending active): the input its curves are blended over
-  // (the tables of the curves below it), the weight, the opacity and the mode.
+  // The blended curves bundle (recipe.blending or recipe.overall active): the input its curves are
+  // blended over (the tables of the curves below it), the weight, the opacity and the mode.
   bool blend = false;
   stacktone::GainTable luminanceBelow;
   std::array<stacktone::GainTable, 3> channelsBelow;
   stackblend::WeightPlan weight;
   float blendOpacity = 1.0f;
   uint32_t blendMode = 0x6e6f726d;
+  // The overall settings (recipe.overall active): the blended result mixed once more over the same
+  // input, with the overall weight, opacity and mode.
+  bool blendOverall = false;
+  stackblend::WeightPlan overallWeight;
+  float overallOpacity = 1.0f;
+  uint32_t overallMode = 0x6e6f726d;
 };
 
 // Structure: the local contrast of log luminance, a box blur twice over of this radius (output

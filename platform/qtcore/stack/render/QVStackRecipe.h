@@ -130,8 +130,13 @@ struct QVStackRecipe {
              protectSkin > 0.0f;
     }
   } blending;
-  // While blending is active: the curves under that bundle's (the tone and colour bundle's
-  // alone; empty: the identity), the input it is blended over.
+  // The stack's overall settings (the overall-settings bundle's "blending_options": the master
+  // opacity and blending of the combined effects): the effects' result, after their own blending
+  // above, mixed over the effects' input the same way. At its defaults, or with no effect that
+  // renders, it changes nothing.
+  Blending overall;
+  // While either blending is active: the curves under the effects' (the tone and colour bundle's
+  // alone; empty: the identity), the input they are blended over.
   std::array<std::vector<QVStackCurvePoint>, 4> curvesBelow;
 
   // --- geometry ---

@@ -1,9 +1,11 @@
 // The curves bundle's "blending_options" item and mask record as the model holds them reaching
 // the render: defaults the same bytes as the curves alone, opacity 0 the bytes without them,
 // another mode another render, protect highlights keeping the bright end; the mask record's
-// defaults leaving a mask as it is and its values in the effects' units.
+// defaults leaving a mask as it is and its values in the effects' units; the overall-settings
+// bundle's master opacity over the effects as a whole.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "PCStackCtrlr.h"
@@ -43,8 +45,17 @@ class ModelBlending : public ::testing::Test {
     // A strong S on the composite curve: it moves every level but the ends.
     auto* curve = new QVBezierCurve(0, 210, 11);
     curve->reset();
-    curve->setControlPoints(
-        {{0, 1}, {0.3f, 0.85f}, {0.7f, 0.15f}, {1, 0}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}});
+    curve->setControlPoints({{0, 1},
+                             {0.3f, 0.85f},
+                             {0.7f, 0.15f},
+                             {1, 0},
+                             {-1, -1},
+                             {-1, -1},
+                             {-1, -1},
+                             {-1, -1},
+                             {-1, -1},
+                             {-1, -1},
+                             {-1, -1}});
     curve->calculateCurve();
     ASSERT_EQ(curves->curvesData()->setCurve(0, curve), 0);
     blending = curves->stackItemWithClassID("blending_options");
@@ -109,6 +120,47 @@ TEST_F(ModelBlending, TheItemsValuesReachTheRender) {
   }
 }
 
+// The overall-settings bundle's opacity is the effects' master opacity: the curves' result mixed
+// over their input once more, after the curves' own blending.
+TEST_F(ModelBlending, TheOverallOpacityMixesTheEffectsOverTheirInput) {
+  QVCoreStackBundle* overall = nullptr;
+  ASSERT_EQ(stack->makeOverallSettingsBundle(overall), 0);
+  ASSERT_NE(overall, nullptr);
+  EXPECT_EQ(stack->overallSettingsBundle(), overall);
+  QVCoreStackItem* master = overall->stackItemWithClassID("blending_options");
+  ASSERT_NE(master, nullptr);
+  // At its defaults the bundle changes no byte.
+  EXPECT_EQ(Render(), curved);
+  const auto near = [](const std::vector<int>& a, const std::vector<int>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::abs(a[i] - b[i]) > 1) return false;
+    return true;
+  };
+  // The curves' own opacity that each (own, master) pair renders as.
+  struct Row {
+    float own, master, product;
+  };
+  const Row rows[] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.25f}, {0.8f, 0.25f, 0.2f}};
+  for (const Row& row : rows) {
+    master->setParamFloat(Key("BlendingOptionsOpacity"), 1.0f);
+    blending->setParamFloat(Key("BlendingOptionsOpacity"), row.product);
+    const std::vector<int> expected = Render();
+    blending->setParamFloat(Key("BlendingOptionsOpacity"), row.own);
+    master->setParamFloat(Key("BlendingOptionsOpacity"), row.master);
+    EXPECT_TRUE(near(Render(), expected)) << row.own << " x " << row.master;
+  }
+  blending->setParamFloat(Key("BlendingOptionsOpacity"), 1.0f);
+  master->setParamFloat(Key("BlendingOptionsOpacity"), 0.0f);
+  EXPECT_EQ(Render(), none);
+  // With no effect that renders there is nothing to mix: the develop alone, whatever the opacity.
+  curves->setEnabled(false);
+  EXPECT_EQ(Render(), none);
+  master->setParamFloat(Key("BlendingOptionsOpacity"), 1.0f);
+  master->setParamInt(Key("BlendingOptionsBlendMode"), int(kQVEffectsBlendMultiply));
+  EXPECT_EQ(Render(), none);
+}
+
 TEST_F(ModelBlending, TheMaskRecordInTheEffectsUnits) {
   QVCoreStackMaskGroup* mask = curves->maskGroup();
   ASSERT_NE(mask, nullptr);
@@ -119,7 +171,8 @@ TEST_F(ModelBlending, TheMaskRecordInTheEffectsUnits) {
   mask->setLevels(20, 75, 80);
   mask->setWindow(10, 60);
   mask->setInvert(true);
-  const QVEffectsMaskSettings at100 = mask->effectsSettings(1.0f, true), atQuarter = mask->effectsSettings(0.25f, false);
+  const QVEffectsMaskSettings at100 = mask->effectsSettings(1.0f, true),
+                              atQuarter = mask->effectsSettings(0.25f, false);
   EXPECT_FLOAT_EQ(at100.density, 0.4f);
   EXPECT_FLOAT_EQ(at100.featherRadius, 12.0f);
   EXPECT_FLOAT_EQ(atQuarter.featherRadius, 3.0f);  // scaled with the view
