@@ -2,7 +2,8 @@
 // layered photo (after the one-time warning, which the check box turns off for good), the
 // second save of a visit that writes nothing, and the question for a document without layers
 // whose "Delete File" moves the file to the trash; a layered file whose catalogue entry failed is
-// kept and rewritten by the next save.
+// kept and rewritten by the next save; leaving a single-photo edit writes the layered file its
+// layers need.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -51,10 +52,11 @@ class EditSaveTest : public ModuleTest {
   // The stored settings record of the photo last opened (empty without one).
   QByteArray Record() {
     QVRef<PCDocItem> item(module->docMgr()->itemWithKeyCopy(lastKey));
-    if (!item) return {};
+    return item ? RecordOf(item->guid) : QByteArray();
+  }
+  static QByteArray RecordOf(const QString& guid) {
     QVNDPresetWrapper* stored = nullptr;
-    QVNDService::sharedInstance()->getSettingForPhotoCopy(item->guid, HMConstants::currentNDESettingsKey(), false,
-                                                          stored);
+    QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, stored);
     QVRef<QVNDPresetWrapper> held(stored);
     return stored ? stored->data() : QByteArray();
   }
@@ -149,6 +151,46 @@ TEST_F(EditSaveTest, ADocumentWithoutLayersAsksAndItsFileGoesToTheTrash) {
   EXPECT_TRUE(QFileInfo::exists(home + "/.local/share/Trash/files/empty.jpg"));
   // The file gone, closing needs no question.
   EXPECT_EQ(controller->canCloseDoc(), 1059);
+}
+
+// A single-photo edit without intermediate files keeps only its settings on leaving, unless its
+// layers changed: then the layered file is written, so that the layers' edits are not lost.
+TEST_F(EditSaveTest, LeavingASinglePhotoEditWritesTheLayeredFileItsLayersNeed) {
+  HMSettings::sharedInstance()->setShowQvPhotoCreationWarning(false);
+  struct Row {
+    const char* name;
+    bool addLayer;
+  };
+  const Row rows[] = {{"single_settings.jpg", false}, {"single_layers.jpg", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QVExploreKey key = Photo(row.name);
+    lastKey = key;
+    KTZRunInfo run;
+    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    run.setEditSingleImage(true);
+    AddPhoto(run, key, false);
+    ASSERT_EQ(module->activate(run), 0);
+    ASSERT_TRUE(WaitForLoads());
+    PCController* controller = module->controller();
+    ASSERT_TRUE(controller->editSingleImage());
+    QVCoreStackCropInfo crop;
+    crop.applied = true;
+    crop.rect = _QVRectF{2, 2, 30, 20};
+    ASSERT_EQ(controller->pcStackCtrlr()->setCropInfo(crop), 0);
+    if (row.addLayer) AddLayer(module->docCtrlr(), false);
+    QVRef<PCDocItem> item(module->docMgr()->itemWithKeyCopy(key));
+    ASSERT_TRUE(item);
+    const QString guid = item->guid;
+    EXPECT_TRUE(RecordOf(guid).isEmpty()) << "no record before leaving";
+    KTZRunInfo leave;
+    module->deactivate(leave, kKTZExitModeApply);
+    if (row.addLayer) EXPECT_EQ(controller->lastSave(), PCController::SaveKind::kFile);
+    const QString layered = photos + "/" + QFileInfo(row.name).completeBaseName() + ".qvphoto";
+    EXPECT_EQ(QFileInfo::exists(layered), row.addLayer) << layered.toStdString();
+    if (!row.addLayer) EXPECT_FALSE(RecordOf(guid).isEmpty()) << "the settings record";
+  }
+  HMSettings::sharedInstance()->setShowQvPhotoCreationWarning(true);
 }
 
 // The catalogue gone while the layered file is written (as at quit): the save answers the

@@ -121,6 +121,10 @@ class PCController : public IQVModuleCtrlr,
   // when nothing changed.
   int save();
   int saveNDESettings();
+  // The save on leaving a single-photo edit without intermediate files: the settings record, or,
+  // when the photo's layers call for a file (needToSaveFile), the layered file as save() writes
+  // it, so that what was done to the layers is kept. 0 when nothing changed.
+  int saveSingleImageEdit();
   // The settings archive a save compares with (made at activation, reload and after each save).
   void makeComparisonArchive();
 
@@ -579,6 +583,8 @@ class PCController : public IQVModuleCtrlr,
   const std::map<int, QShortcut*>& shortcutKeys() const { return fShortcutKeys; }
 
  private:
+  // save() without the single-photo rule: the layered file or the settings record as needed.
+  int saveNow();
   QString fShownFilterCategory;
   // The crop and canvas steps' shared start (PCControllerCanvas.cpp).
   int cropStepBundle(PCStackCtrlr*& outStack, QVCoreStackBundle*& outBundle);

@@ -119,6 +119,16 @@ int PCController::canCloseDoc() {
 
 int PCController::save() {
   if (fEditSingleImage && !fSaveIntermediateFiles) return 0;
+  return saveNow();
+}
+
+int PCController::saveSingleImageEdit() {
+  // Settings alone would drop the layers' changes: a document whose layers need a file is written.
+  if (needToSaveFile()) return saveNow();
+  return saveNDESettings();
+}
+
+int PCController::saveNow() {
   if (!fDocCtrlr) {
     PC_LOG_FAILURE(1026);
     return 1026;

@@ -167,7 +167,7 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
         if (exported != 0) PC_LOG_FAILURE(exported);
       }
     } else {
-      const int saved = fController->saveNDESettings();
+      const int saved = fController->saveSingleImageEdit();
       if (saved != 0) PC_LOG_FAILURE(saved);
     }
   }
