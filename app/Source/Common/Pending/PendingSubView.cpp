@@ -1,8 +1,8 @@
 // Placeholder for the sub-views of the personas other than develop.
 #include "PendingSubView.h"
 
+#include "QVCoreStackPaneOverallSettings.h"
 
-PendingOverallSettingsPane* PendingSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
-  (void)panes;
-  return newResettingOverallSettingsPane();
+QVCoreStackPaneOverallSettings* PendingSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
+  return newOverallSettingsPane(panes);
 }

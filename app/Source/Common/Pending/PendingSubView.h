@@ -8,7 +8,7 @@
 class PendingSubView : public PCSubView {
  public:
   using PCSubView::PCSubView;
-  PendingOverallSettingsPane* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override;
+  QVCoreStackPaneOverallSettings* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override;
 
  protected:
   ~PendingSubView() override = default;

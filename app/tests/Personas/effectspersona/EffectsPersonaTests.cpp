@@ -9,21 +9,25 @@
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
-#include "PersonaTabsHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZPluginPersonality.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCStackCtrlr.h"
 #include "PCView.h"
 #include "PaneTestSupport.h"
+#include "PersonaTabsHost.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneEmpty.h"
+#include "QVCoreStackPaneOverallSettings.h"
 #include "QVCoreStatics.h"
 #include "TWPersona.h"
 #include "TWSubView.h"
+#include "ZarvoHSliderEditWidget.h"
 #include "ZarvoPanes.h"
 
 namespace {
@@ -78,9 +82,8 @@ TEST_F(EffectsPersonaTest, TheLeftTabIsRememberedAcrossActivations) {
     QString leftOpen;  // the tab selected when the persona is left
     QString stored;
     QString selectedOnReturn;
-  } rows[] = {{"Filters", "Filters", "Filters"},
-              {"Presets", "Presets", "Presets"},
-              {"Some Other Tab", "Filters", "Filters"}};
+  } rows[] = {
+      {"Filters", "Filters", "Filters"}, {"Presets", "Presets", "Presets"}, {"Some Other Tab", "Filters", "Filters"}};
   for (const Row& row : rows) {
     QVRef<TWPersona> effects(new TWPersona());
     effects->setHost(&host);
@@ -114,12 +117,14 @@ class EffectsSubViewTest : public EffectsPersonaTest {
   void SetUp() override {
     EffectsPersonaTest::SetUp();
     controller = QVRef<PCController>(new PCController(undo));
-    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraEffects}), 0);
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraEffects}),
+              0);
     doc = panetest::MakeDoc();
     KTZRunInfo run;
     run.personalityID = HMConstants::kQVKTZPluginIDDovraEffects;
     ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
-    view = dynamic_cast<TWSubView*>(controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraEffects));
+    view = dynamic_cast<TWSubView*>(
+        controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraEffects));
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->initialize(&overall, &panes, controller.get()), 0);
     view->destroyPanels();
@@ -161,10 +166,35 @@ TEST_F(EffectsSubViewTest, OnePanePerEffectBundleInAMovableColumn) {
   ASSERT_TRUE(view->overallSettingsPane());
   EXPECT_FALSE(view->overallSettingsPane()->filtersButton()->isHidden());
   // Every offered effect kind has a pane registered.
-  for (const QString& kind : PCModel::kEffectsFilterList) EXPECT_NE(view->paneController()->paneInfo(kind), nullptr) << kind.toStdString();
+  for (const QString& kind : PCModel::kEffectsFilterList)
+    EXPECT_NE(view->paneController()->paneInfo(kind), nullptr) << kind.toStdString();
   // Filling again makes nothing twice.
   ASSERT_EQ(view->createPanels(true), 0);
   EXPECT_EQ(view->paneController()->panesCount(), 4);
+}
+
+// The overall pane of the effects column is bound to the stack's overall-settings bundle (made at
+// its defaults): its master opacity enabled once the column holds a pane.
+TEST_F(EffectsSubViewTest, TheOverallPaneBindsTheMasterOpacityOfTheOverallBundle) {
+  add("curves");
+  ASSERT_EQ(view->createPanels(true), 0);
+  ASSERT_EQ(view->paneController()->panesCount(), 1);
+  QVCoreStackPaneOverallSettings* pane = view->overallSettingsPane();
+  ASSERT_TRUE(pane);
+  QVCoreStackBundle* overallBundle = controller->pcStackCtrlr()->overallSettingsBundle();
+  ASSERT_NE(overallBundle, nullptr);
+  EXPECT_EQ(pane->bundle(), overallBundle);
+  EXPECT_TRUE(pane->opacityRow()->isEnabled());
+  EXPECT_TRUE(pane->blendingButton()->isEnabled());
+  // A settled change is one step on the overall bundle.
+  auto* opacity = pane->findChild<ZarvoHSliderEditWidget*>("blendingOptionsOpacitySlider");
+  ASSERT_NE(opacity, nullptr);
+  opacity->setValue(30);
+  QVCoreStackItem* master = overallBundle->stackItemWithClassID("blending_options");
+  EXPECT_FLOAT_EQ(master->paramFloat(CFSTR("BlendingOptionsOpacity")), 0.3f);
+  ASSERT_EQ(undo.count(), 1);
+  undo.undo();
+  EXPECT_FLOAT_EQ(master->paramFloat(CFSTR("BlendingOptionsOpacity")), 1.0f);
 }
 
 TEST_F(EffectsSubViewTest, AFailingFifthPaneOfEightLeavesFourAndTheViewNotCreated) {

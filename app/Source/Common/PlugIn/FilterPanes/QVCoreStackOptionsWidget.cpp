@@ -80,6 +80,7 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   fOpacity = Slider(fBlending, blending, "blendingOptionsOpacitySlider", "blendingOptionsOpacityLabel", tr("Opacity"),
                     0, 100, 100);
   fOpacity->setToolTip(tr("Adjust the opacity or strength of the layer"));
+  fOpacityLabel = fBlending->findChild<QLabel*>(QStringLiteral("blendingOptionsOpacityLabel"));
   fOpacityRow = fOpacity;
   auto* title = new ZarvoLabel(fBlending);
   title->setObjectName("mLabel");
@@ -214,6 +215,17 @@ void QVCoreStackOptionsWidget::setMaskingOptionsVisible(bool visible) {
   if (fMasking->isVisibleTo(this) != visible) fMasking->setVisible(visible);
 }
 void QVCoreStackOptionsWidget::setBlendingOptionsOpacityVisible(bool visible) { fOpacityRow->setVisible(visible); }
+
+void QVCoreStackOptionsWidget::moveOpacityInto(QBoxLayout* row) {
+  if (!row) return;
+  auto* form = static_cast<QFormLayout*>(fBlending->layout());
+  // The row's layout items are the caller's to delete; the widgets go to the new row.
+  const QFormLayout::TakeRowResult taken = form->takeRow(fOpacity);
+  delete taken.labelItem;
+  delete taken.fieldItem;
+  if (fOpacityLabel) row->addWidget(fOpacityLabel);
+  row->addWidget(fOpacity, 1);
+}
 
 void QVCoreStackOptionsWidget::setApplyToColorCustomEnabled(bool enabled) {
   const int custom = fApplyTo->findText(tr(kCustomText), Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QToolButton;
@@ -40,6 +41,9 @@ class QVCoreStackOptionsWidget : public QWidget {
   void setBlendingOptionsVisible(bool visible);
   void setMaskingOptionsVisible(bool visible);
   void setBlendingOptionsOpacityVisible(bool visible);
+  // Moves the opacity caption and slider out of the blending half into a row of the caller's (the
+  // overall-settings pane shows the master opacity on its own, above its buttons).
+  void moveOpacityInto(QBoxLayout* row);
   void setApplyToColorCustomEnabled(bool enabled);
   void setPasteButtonEnabled(bool enabled);
 
@@ -95,6 +99,7 @@ class QVCoreStackOptionsWidget : public QWidget {
   QWidget* fMasking;
   QWidget* fOpacityRow;
   ZarvoHSliderEditWidget* fOpacity;
+  QLabel* fOpacityLabel = nullptr;
   ZarvoComboBox* fBlendMode;
   ZarvoComboBox* fApplyTo;
   QWidget* fRangeRow;

@@ -17,12 +17,12 @@
 #include "PCSubView.h"
 #include "PCUpdateThumbnailMgr.h"
 #include "PCViewLayers.h"
-#include "PendingOverallSettingsPane.h"
 #include "PendingOverallSettingsWidget.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackChangeMsg.h"
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneOverallSettings.h"
 #include "QVCoreViewController.h"
 #include "QVTheme.h"
 #include "WYSubView.h"
@@ -295,7 +295,8 @@ void PCView::stackTabSelected(const QString& tabID) {
     break;
   }
   if (PCSubView* subView = currentSubView())
-    if (PendingOverallSettingsPane* pane = subView->overallSettingsPane()) pane->setResetButtonTooltip(resetToolTip);
+    if (QVCoreStackPaneOverallSettings* pane = subView->overallSettingsPane())
+      pane->setResetButtonTooltip(resetToolTip);
   if (tabID == kPortraitTab) initializeFacesIfNecessary();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
@@ -369,7 +370,7 @@ int PCView::showPanels(KTZHost* host) {
   for (auto& entry : fSubViews) entry.second->showPanels();
   TraceTabs();
   if (PCSubView* subView = currentSubView())
-    if (PendingOverallSettingsPane* pane = subView->overallSettingsPane()) {
+    if (QVCoreStackPaneOverallSettings* pane = subView->overallSettingsPane()) {
       for (const TabRow& row : Tabs())
         if (*row.personalityID == fPersonalityID) pane->setResetButtonTooltip(*row.tabID);
     }
@@ -404,6 +405,10 @@ void PCView::stackModelDidChange(QVCoreStackChangeMsg* message) {
     if (!change.bundle) continue;
     for (auto& entry : fSubViews) {
       PCSubView* subView = entry.second;
+      // The overall-settings pane shows its bundle's values again after an undo or a redo.
+      if (QVCoreStackPaneOverallSettings* overall = subView->overallSettingsPane();
+          overall && change.type == kQVCoreStackChangeChanged && overall->bundle() == change.bundle)
+        overall->reload();
       if (!subView->hasGroupID(change.groupID)) continue;
       if (change.type == kQVCoreStackChangeInserted)
         subView->createPane(change.bundle, change.index, true);
@@ -451,7 +456,7 @@ QStringList PCView::currentPaneTitles() const {
 
 QString PCView::resetToolTip() const {
   PCSubView* subView = currentSubView();
-  PendingOverallSettingsPane* pane = subView ? subView->overallSettingsPane() : nullptr;
+  QVCoreStackPaneOverallSettings* pane = subView ? subView->overallSettingsPane() : nullptr;
   return pane ? pane->resetButtonTooltip() : QString();
 }
 

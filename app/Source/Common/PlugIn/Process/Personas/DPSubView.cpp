@@ -7,7 +7,6 @@
 #include "IQVModuleCtrlr.h"
 #include "PCEditDocsLog.h"
 #include "PCStackCtrlr.h"
-#include "PendingOverallSettingsPane.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackGroup.h"
@@ -30,8 +29,9 @@ int DPSubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVMod
     return err;
   }
   paneController()->mOtherGroupIDs = {PCModel::groupClassID(PCModel::kGroupTransform),
-                                       PCModel::groupClassID(PCModel::kGroupDenoiseAI)};
-  if (panes) panes->setPanesMoveable(QVCoreStackPaneRegistrations::panesMoveable(QVCoreStackPaneRegistrations::kDevelop));
+                                      PCModel::groupClassID(PCModel::kGroupDenoiseAI)};
+  if (panes)
+    panes->setPanesMoveable(QVCoreStackPaneRegistrations::panesMoveable(QVCoreStackPaneRegistrations::kDevelop));
   return 0;
 }
 
@@ -76,12 +76,13 @@ int DPSubView::createPanels(bool open) {
   for (const Kind& kind : kKinds)
     paneController()->createUnboundPane(kind.classID, QCoreApplication::translate("DPSubView", kind.title), open);
   // The details are the tone and colour bundle's raw decode keys: their pane views that bundle.
-  if (const int err = paneController()->bindViewPane(PCModel::kBundleDetails, stack->colorToneBundle())) PC_LOG_FAILURE(err);
+  if (const int err = paneController()->bindViewPane(PCModel::kBundleDetails, stack->colorToneBundle()))
+    PC_LOG_FAILURE(err);
   // So are the lens corrections, with the lens profile the bundle's state names.
   if (const int err = paneController()->bindViewPane(PCModel::kBundleLensCorrection, stack->colorToneBundle()))
     PC_LOG_FAILURE(err);
   fPanelsCreated = true;
-  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls(paneController()->panesCount());
+  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
   return 0;
 }
 
@@ -121,11 +122,6 @@ bool DPSubView::hasGroupID(const QString& groupID) const {
          groupID == PCModel::groupClassID(PCModel::kGroupDenoiseAI);
 }
 
-PendingOverallSettingsPane* DPSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
-  (void)panes;
-  return newResettingOverallSettingsPane();
-}
-
-void DPSubView::reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
-  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls(panes ? panes->panesCount() : 0);
+QVCoreStackPaneOverallSettings* DPSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
+  return newOverallSettingsPane(panes);
 }

@@ -20,8 +20,7 @@ class DPSubView : public PCSubView {
   // leaves its pane standing unbound.
   int createPane(QVCoreStackBundle* bundle, int index, bool open) override;
   int destroyPane(QVCoreStackBundle* bundle) override;
-  PendingOverallSettingsPane* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override;
-  void reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override;
+  QVCoreStackPaneOverallSettings* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override;
   // Makes or rebinds the panes of one group's visible bundles; the first failing code.
   virtual int createPanelsForGroup(QVCoreStackGroup* group, bool open);
 

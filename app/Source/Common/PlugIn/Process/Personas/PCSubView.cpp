@@ -5,11 +5,11 @@
 #include "PCController.h"
 #include "PCEditDocsLog.h"
 #include "PCStackCtrlr.h"
-#include "PendingOverallSettingsPane.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleInfo.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneOverallSettings.h"
 #include "ZarvoPanes.h"
 
 PCSubView::PCSubView(const QString& personalityID, const QString& groupID, KTZOverallSettingsPane kind)
@@ -36,7 +36,7 @@ int PCSubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVMod
 
 int PCSubView::showPanels() {
   fPaneCtrlr->showPanels();
-  if (fOverallPane) fOverallPane->enableDisableControls(fPaneCtrlr->panesCount());
+  if (fOverallPane) fOverallPane->enableDisableControls();
   fPanelsShown = true;
   return 0;
 }
@@ -96,7 +96,7 @@ int PCSubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
     PC_LOG_FAILURE(err);
     return err;
   }
-  if (fOverallPane) fOverallPane->enableDisableControls(fPaneCtrlr->panesCount());
+  if (fOverallPane) fOverallPane->enableDisableControls();
   return 0;
 }
 
@@ -109,7 +109,7 @@ int PCSubView::destroyPane(QVCoreStackBundle* bundle) {
     PC_LOG_FAILURE(err);
     return err;
   }
-  if (fOverallPane) fOverallPane->enableDisableControls(fPaneCtrlr->panesCount());
+  if (fOverallPane) fOverallPane->enableDisableControls();
   return 0;
 }
 
@@ -163,11 +163,22 @@ int PCSubView::createPaneShowingCategory(QVCoreStackBundle* bundle, int index, b
   return 0;
 }
 
-PendingOverallSettingsPane* PCSubView::newResettingOverallSettingsPane() {
-  auto* pane = new PendingOverallSettingsPane();
-  // The sub-view outlives its panes (it lives as long as the controller).
-  pane->setResetAction([this] {
-    if (fController) fController->reset();
-  });
+_QVCoreStackPaneOverallSettingsParams PCSubView::overallSettingsParams(QVCoreStackPaneCtrlr* panes) {
+  _QVCoreStackPaneOverallSettingsParams params;
+  params.filtersMode = true;
+  params.undoStack = fController ? fController->undoStack() : nullptr;
+  params.moduleCtrlr = fController;
+  params.paneRegistry = panes;
+  params.stackCtrlr = fController ? fController->stackCtrlr() : nullptr;
+  return params;
+}
+
+QVCoreStackPaneOverallSettings* PCSubView::newOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
+  auto* pane = new QVCoreStackPaneOverallSettings();
+  pane->initialize(overallSettingsParams(panes));
   return pane;
+}
+
+void PCSubView::reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
+  if (fOverallPane) fOverallPane->reinitialize(overallSettingsParams(panes));
 }

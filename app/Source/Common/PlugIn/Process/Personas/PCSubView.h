@@ -7,7 +7,7 @@
 
 #include "CBaseCore.h"
 #include "KTZOverallSettingsPane.h"
-#include "PendingOverallSettingsPane.h"
+#include "QVCoreStackPaneOverallSettings.h"
 
 class IQVModuleCtrlr;
 class PCStackCtrlr;
@@ -46,26 +46,30 @@ class PCSubView : public CBaseCore {
   virtual int activate();
   virtual bool isOverallSettingsSelectable() const { return false; }
   // The personality's overall-settings pane; none in the base.
-  virtual PendingOverallSettingsPane* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
+  virtual QVCoreStackPaneOverallSettings* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
     (void)panes;
     return nullptr;
   }
-  virtual void reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) { (void)panes; }
+  // The pane rebound with the sub-view's record (the document or its stack changed).
+  virtual void reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes);
+  // The record that binds the personality's overall-settings pane (at creation and on rebinding):
+  // in the base, filters mode with the module's reset and nothing else.
+  virtual _QVCoreStackPaneOverallSettingsParams overallSettingsParams(QVCoreStackPaneCtrlr* panes);
 
   void setSoloMode(bool solo);
   QString personalityID() const { return fPersonalityID; }
   QString groupID() const { return fGroupID; }
   KTZOverallSettingsPane overallSettingsPaneKind() const { return fKind; }
   QVCoreStackPaneCtrlr* paneController() const { return fPaneCtrlr; }
-  PendingOverallSettingsPane* overallSettingsPane() const { return fOverallPane; }
+  QVCoreStackPaneOverallSettings* overallSettingsPane() const { return fOverallPane; }
   ZarvoPanes* panes() const { return fPanes; }
   IQVModuleCtrlr* controller() const { return fController; }
   bool panelsShown() const { return fPanelsShown; }
 
  protected:
   ~PCSubView() override;
-  // A new overall-settings pane whose reset button resets the current persona's part.
-  PendingOverallSettingsPane* newResettingOverallSettingsPane();
+  // A new overall-settings pane bound with overallSettingsParams.
+  QVCoreStackPaneOverallSettings* newOverallSettingsPane(QVCoreStackPaneCtrlr* panes);
   // Points the filters browser at the category of a bundle of this sub-view's group (the edit
   // controller's; nothing without it or for a kind the model does not know here).
   void showFilterCategoryOf(QVCoreStackBundle* bundle);
@@ -80,7 +84,7 @@ class PCSubView : public CBaseCore {
   ZarvoPanes* fPanes = nullptr;
   ZarvoPanes* fOverallColumn = nullptr;
   KTZOverallSettingsPane fKind;
-  QPointer<PendingOverallSettingsPane> fOverallPane;  // lives in the overall-settings column
+  QPointer<QVCoreStackPaneOverallSettings> fOverallPane;  // lives in the overall-settings column
   QString fPersonalityID;
   QString fGroupID;
   IQVModuleCtrlr* fController = nullptr;

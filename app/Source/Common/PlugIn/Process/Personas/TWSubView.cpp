@@ -14,6 +14,7 @@
 #include "QVCoreStackBundleInfo.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneOverallSettings.h"
 #include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStatics.h"
 #include "ZarvoPanes.h"
@@ -67,8 +68,22 @@ int TWSubView::createPanels(bool open) {
       return err;
     }
   }
-  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls(paneController()->panesCount());
+  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
   fPanelsCreated = true;
+  return 0;
+}
+
+int TWSubView::reload(bool rebuild) {
+  if (const int err = PCSubView::reload(rebuild)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (!fPanelsCreated) return 0;
+  if (const int err = paneController()->syncWithStack()) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
   return 0;
 }
 
@@ -76,16 +91,31 @@ int TWSubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
   return createPaneShowingCategory(bundle, index, open, true);
 }
 
-PendingOverallSettingsPane* TWSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
-  (void)panes;
+_QVCoreStackPaneOverallSettingsParams TWSubView::overallSettingsParams(QVCoreStackPaneCtrlr* panes) {
+  _QVCoreStackPaneOverallSettingsParams params = PCSubView::overallSettingsParams(panes);
+  params.maskingButtonShown = true;
+  params.ownBundle = true;
+  params.filterButtonShown = true;
+  auto* controller = dynamic_cast<PCController*>(this->controller());
+  if (PCStackCtrlr* stack = controller ? controller->pcStackCtrlr() : nullptr) {
+    QVCoreStackBundle* overall = nullptr;
+    if (const int err = stack->makeOverallSettingsBundle(overall)) PC_LOG_FAILURE(err);
+    params.bundle = overall;
+    params.stackCtrlr = stack;
+  }
+  return params;
+}
+
+QVCoreStackPaneOverallSettings* TWSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
   if (!dynamic_cast<PCController*>(controller())) {
     PC_LOG_FAILURE(1003);
     return nullptr;
   }
-  PendingOverallSettingsPane* pane = newResettingOverallSettingsPane();
+  QVCoreStackPaneOverallSettings* pane = newOverallSettingsPane(panes);
   // The sub-view lives as long as the controller, longer than its panes.
   pane->setFiltersAction([this] { runAddFilterPicker(); });
-  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(pane->filtersButton(), QStringLiteral("edit: filters button"));
+  if (HMUtils::startupTraceEnabled())
+    HMPlaceTrace::watch(pane->filtersButton(), QStringLiteral("edit: filters button"));
   return pane;
 }
 
@@ -94,7 +124,7 @@ void TWSubView::reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
     PC_LOG_FAILURE(1003);
     return;
   }
-  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls(panes ? panes->panesCount() : 0);
+  PCSubView::reinitializeOverallSettingsPane(panes);
 }
 
 void TWSubView::runAddFilterPicker() {

@@ -14,12 +14,18 @@ class TWSubView : public PCSubView {
   // One pane per bundle of the effects group (made when missing); the first failing code stops
   // the filling and leaves the sub-view not created.
   int createPanels(bool open) override;
+  // Rebinds the column; once it was filled, the column follows the effects of the stack shown (a
+  // photo's own effects, which its full document brings after the placeholder's, get their panes).
+  int reload(bool rebuild) override;
   // The bundle's pane; the filters browser then shows its category (all for an empty slot).
   int createPane(QVCoreStackBundle* bundle, int index, bool open) override;
   bool isEffects() const override { return true; }
   bool isOverallSettingsSelectable() const override { return true; }
-  PendingOverallSettingsPane* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override;
+  QVCoreStackPaneOverallSettings* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override;
   void reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override;
+  // Filters mode with the Filters button, bound to the stack's overall-settings bundle (made at
+  // its defaults when the photo has none): the master opacity and blending of the effects.
+  _QVCoreStackPaneOverallSettingsParams overallSettingsParams(QVCoreStackPaneCtrlr* panes) override;
   // Runs the add-filter picker over this column (the Filters button's action).
   void runAddFilterPicker();
   bool panelsCreated() const { return fPanelsCreated; }

@@ -118,20 +118,32 @@ int WYSubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVMod
   return 0;
 }
 
-PendingOverallSettingsPane* WYSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
-  (void)panes;
+_QVCoreStackPaneOverallSettingsParams WYSubView::overallSettingsParams(QVCoreStackPaneCtrlr* panes) {
+  _QVCoreStackPaneOverallSettingsParams params = PCSubView::overallSettingsParams(panes);
+  params.filtersMode = false;
+  params.extraWidget = fFacesScrollArea;
+  return params;
+}
+
+QVCoreStackPaneOverallSettings* WYSubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
   if (!controller() || !dynamic_cast<PCStackCtrlr*>(controller()->stackCtrlr())) {
     PC_LOG_FAILURE(1026);
     return nullptr;
   }
-  PendingOverallSettingsPane* pane = newResettingOverallSettingsPane();
-  pane->setExtraWidget(fFacesScrollArea);
-  return pane;
+  return newOverallSettingsPane(panes);
 }
 
 void WYSubView::reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
-  (void)panes;
-  if (!controller() || !dynamic_cast<PCStackCtrlr*>(controller()->stackCtrlr())) PC_LOG_FAILURE(1026);
+  if (!controller() || !dynamic_cast<PCStackCtrlr*>(controller()->stackCtrlr())) {
+    PC_LOG_FAILURE(1026);
+    return;
+  }
+  // The faces toolbar stays the pane's from its creation: the record's widget is not taken again.
+  if (overallSettingsPane()) {
+    _QVCoreStackPaneOverallSettingsParams params = overallSettingsParams(panes);
+    params.extraWidget = nullptr;
+    overallSettingsPane()->reinitialize(params);
+  }
 }
 
 int WYSubView::createPanels(bool open) {
@@ -168,7 +180,7 @@ int WYSubView::createPanels(bool open) {
     if (!buttonOfFace(group->faceAtIndex(i))) addBundleToFacesToolbar(group->faceAtIndex(i), -1);
   fGroupWasPreset = false;
   fPanelsCreated = true;
-  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls(paneController()->panesCount());
+  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
   return 0;
 }
 

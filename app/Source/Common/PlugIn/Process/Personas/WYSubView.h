@@ -34,8 +34,10 @@ class WYSubView : public PCSubView, public QVCoreStackListener {
   int createPane(QVCoreStackBundle* bundle, int index, bool open) override;
   bool isPortrait() const override { return true; }
   bool isOverallSettingsSelectable() const override { return false; }
-  PendingOverallSettingsPane* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override;
+  QVCoreStackPaneOverallSettings* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override;
   void reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override;
+  // The faces toolbar in place of the pane's own controls.
+  _QVCoreStackPaneOverallSettingsParams overallSettingsParams(QVCoreStackPaneCtrlr* panes) override;
 
   // The stack's messages: buttons follow faces entering and leaving the edit, and the target.
   void stackModelDidChange(QVCoreStackChangeMsg* message) override;

@@ -14,7 +14,7 @@ class XKSubView : public DPSubView {
   // Only the AI noise-reduction group.
   bool hasGroupID(const QString& groupID) const override;
   bool isStelvo() const override { return true; }
-  PendingOverallSettingsPane* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override {
+  QVCoreStackPaneOverallSettings* createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) override {
     (void)panes;
     return nullptr;
   }
