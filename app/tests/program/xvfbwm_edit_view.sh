@@ -24,7 +24,12 @@ sleep 0.3
 screenshot edit_view_effects >/dev/null
 click Develop
 wait_trace "edit: tab selected Develop panes Tone & Color|Transform|Details|Lens Correction reset Reset Develop" 30
-click Reset
+# The develop column's overall pane's reset button: the first one traced, the Develop tab being
+# the one shown first.
+line=$(grep -a "edit: overall reset " "$T/trace" | head -n 1)
+[ -n "$line" ] || fail "no place of the overall pane's reset button in the trace"
+set -- $line
+xdotool mousemove $(($5 + $7 / 2)) $(($6 + $8 / 2)) click 1 || fail "xdotool"
 wait_trace "edit: history Reset Develop Settings" 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

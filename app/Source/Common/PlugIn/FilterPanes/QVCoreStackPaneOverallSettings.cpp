@@ -75,7 +75,10 @@ QVCoreStackPaneOverallSettings::QVCoreStackPaneOverallSettings(QWidget* parent) 
   enableDisableControls();
 }
 
-QVCoreStackPaneOverallSettings::~QVCoreStackPaneOverallSettings() = default;
+QVCoreStackPaneOverallSettings::~QVCoreStackPaneOverallSettings() {
+  // The opacity slider the base binds goes before the base's bindings, as its options widget does.
+  delete fOpacityRow;
+}
 
 _QVCoreStackPaneParams QVCoreStackPaneOverallSettings::baseParams(
     const _QVCoreStackPaneOverallSettingsParams& params) const {
@@ -124,9 +127,11 @@ int QVCoreStackPaneOverallSettings::initialize(const _QVCoreStackPaneOverallSett
       fLayout->addWidget(params.extraWidget);
       params.extraWidget->show();
     }
-    if (HMUtils::startupTraceEnabled())
+    if (HMUtils::startupTraceEnabled()) {
+      HMPlaceTrace::watch(fResetButton, QStringLiteral("edit: overall reset"));
       if (auto* slider = findChild<ZarvoHSliderEditWidget*>(QStringLiteral("blendingOptionsOpacitySlider")))
         HMPlaceTrace::watch(slider, QStringLiteral("edit: overall opacity"));
+    }
   }
   enableDisableControls();
   return 0;

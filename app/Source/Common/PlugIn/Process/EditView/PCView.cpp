@@ -17,7 +17,7 @@
 #include "PCSubView.h"
 #include "PCUpdateThumbnailMgr.h"
 #include "PCViewLayers.h"
-#include "PendingOverallSettingsWidget.h"
+#include "PCOverallSettingsWidget.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackChangeMsg.h"
 #include "QVCoreStackPane.h"
@@ -116,7 +116,7 @@ int PCView::setupUIStack(QWidget* holder) {
   if (HMHostConfig::sharedInstance()->stelvoStandalone()) {
     PCSubView* subView = subViewWithPeronalityID(HMConstants::kQVKTZPluginIDStelvo);
     if (!subView) return 0;
-    auto* widget = new PendingOverallSettingsWidget(holder, QStringLiteral("Denoise AI"));
+    auto* widget = new PCOverallSettingsWidget(holder, QStringLiteral("Denoise AI"));
     fOverallWidgets.insert(kKTZOverallSettingsPaneNoiseReduction, widget);
     layout->addWidget(widget, 100);
     return 0;
@@ -127,7 +127,7 @@ int PCView::setupUIStack(QWidget* holder) {
   layout->addWidget(fTabs, 100);
   for (const TabRow& row : Tabs()) {
     if (!subViewWithPeronalityID(*row.personalityID)) continue;
-    auto* widget = new PendingOverallSettingsWidget(holder, *row.tabID);
+    auto* widget = new PCOverallSettingsWidget(holder, *row.tabID);
     fOverallWidgets.insert(row.kind, widget);
     fTabs->addTab(*row.tabID, QCoreApplication::translate("PCView", row.tabID->toUtf8().constData()), widget, false);
   }
@@ -139,7 +139,7 @@ QVCoreViewController* PCView::ViewController() const {
   return viewController ? viewController : (fHost ? fHost->coreViewController() : nullptr);
 }
 
-PendingOverallSettingsWidget* PCView::WidgetOf(const PCSubView* subView) const {
+PCOverallSettingsWidget* PCView::WidgetOf(const PCSubView* subView) const {
   return subView ? fOverallWidgets.value(subView->overallSettingsPaneKind(), nullptr) : nullptr;
 }
 
@@ -156,7 +156,7 @@ int PCView::initialize(PCController* controller, QObject* parent) {
   fHost = controller->host();
   fMainWindow = fHost ? fHost->hostWindow() : nullptr;
   for (auto& entry : fSubViews) {
-    PendingOverallSettingsWidget* widget = WidgetOf(entry.second);
+    PCOverallSettingsWidget* widget = WidgetOf(entry.second);
     if (!widget) continue;
     entry.second->initialize(widget->overallSettingsPanes(), widget->panes(), controller);
   }
@@ -425,7 +425,7 @@ void PCView::didChangeTargetBundle(QVCoreStackBundle* bundle) {
     QVCoreStackPaneCtrlr* panes = entry.second->paneController();
     panes->didChangeTargetBundle(bundle);
     QVCoreStackPane* pane = panes->paneForBundle(bundle);
-    PendingOverallSettingsWidget* widget = WidgetOf(entry.second);
+    PCOverallSettingsWidget* widget = WidgetOf(entry.second);
     if (pane && widget) widget->scrollArea()->ensureWidgetVisible(pane);
   }
 }

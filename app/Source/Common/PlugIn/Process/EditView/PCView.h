@@ -25,7 +25,7 @@ class PCEmitter;
 class PCStackCtrlr;
 class PCSubView;
 class PCViewLayers;
-class PendingOverallSettingsWidget;
+class PCOverallSettingsWidget;
 class IQVModuleToolCtrlr;
 class QVCoreStackBundle;
 class QVCoreStackChangeMsg;
@@ -175,7 +175,7 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
     KTZOverallSettingsPane kind;
   };
   static QList<TabRow> Tabs();
-  PendingOverallSettingsWidget* WidgetOf(const PCSubView* subView) const;
+  PCOverallSettingsWidget* WidgetOf(const PCSubView* subView) const;
   // With the start-up trace on: the tab buttons' places on the screen, once laid out.
   void TraceTabs() const;
   // The preview's controls connected for a visit (activate) and let go (deactivate).
@@ -195,7 +195,7 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   bool fResizing = false;
   QTimer* fSettleTimer = nullptr;  // child of the view
   QList<QMetaObject::Connection> fPreviewConnections;
-  QMap<int, PendingOverallSettingsWidget*> fOverallWidgets;
+  QMap<int, PCOverallSettingsWidget*> fOverallWidgets;
   QPointer<QWidget> fContainer;
   QPointer<PCViewLayers> fLayersView;  // in the container
   QMetaObject::Connection fTabConnection;

@@ -1,12 +1,12 @@
-// Placeholder for a personality tab's pair of columns.
-#include "PendingOverallSettingsWidget.h"
+// A personality tab's pair of pane columns.
+#include "PCOverallSettingsWidget.h"
 
 #include <QVBoxLayout>
 
 #include "ZarvoPanes.h"
 #include "ZarvoScrollArea.h"
 
-PendingOverallSettingsWidget::PendingOverallSettingsWidget(QWidget* parent, const QString& name) : QWidget(parent) {
+PCOverallSettingsWidget::PCOverallSettingsWidget(QWidget* parent, const QString& name) : QWidget(parent) {
   setObjectName(name);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,5 @@
-// Placeholder for a personality tab's pair of columns until the pane framework lands: the
-// overall-settings column on top and, in a scroll area below it, the pane column.
+// A personality tab's pair of pane columns: the overall-settings column on top and, in a scroll
+// area below it, the column of the persona's filter panes.
 #pragma once
 
 #include <QString>
@@ -8,11 +8,11 @@
 class ZarvoPanes;
 class ZarvoScrollArea;
 
-class PendingOverallSettingsWidget : public QWidget {
+class PCOverallSettingsWidget : public QWidget {
   Q_OBJECT
 
  public:
-  PendingOverallSettingsWidget(QWidget* parent, const QString& name);
+  PCOverallSettingsWidget(QWidget* parent, const QString& name);
 
   ZarvoPanes* overallSettingsPanes() const { return fOverall; }
   ZarvoPanes* panes() const { return fPanes; }
