@@ -24,6 +24,7 @@ const QString PCModel::kBundleOverallSettings = QStringLiteral("overall_settings
 const QString PCModel::kBundleCrop = QStringLiteral("crop");
 const QString PCModel::kBundleTransform = QStringLiteral("transform");
 const QString PCModel::kBundleCurves = QStringLiteral("curves");
+const QString PCModel::kBundleQuickMaskOverlay = QStringLiteral("quick_mask_overlay");
 const QString PCModel::kBundleDetails = QStringLiteral("details");
 const QString PCModel::kBundleLensCorrection = QStringLiteral("lens_correction");
 const QString PCModel::kBundleEmpty = QStringLiteral("empty");

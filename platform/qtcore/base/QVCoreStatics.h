@@ -49,6 +49,7 @@ class PCModel {
   static const QString kBundleCrop;             // the crop record
   static const QString kBundleTransform;        // perspective and rotation
   static const QString kBundleCurves;           // the tone curves of the effects
+  static const QString kBundleQuickMaskOverlay;  // the quick mask's marks over previews
   static const QString kBundleDetails;          // the develop group's sharpening and noise
   static const QString kBundleLensCorrection;   // the develop group's lens corrections
   static const QString kBundleEmpty;            // the effects' empty placeholder

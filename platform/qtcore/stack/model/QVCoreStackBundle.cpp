@@ -5,6 +5,7 @@
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundlePortrait.h"
+#include "QVCoreStackBundleQuickMaskOverlay.h"
 #include "QVCoreStackBundleToneEnhancer.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackGroup.h"
@@ -57,6 +58,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (classID == PCModel::kBundleCurves) return new QVCoreStackBundleToneEnhancer(desc);
   if (classID == PCModel::kBundleTransform) return new QVCoreStackBundleTransform(desc);
   if (classID == PCModel::kBundlePortrait) return new QVCoreStackBundlePortrait(desc);
+  if (classID == PCModel::kBundleQuickMaskOverlay) return new QVCoreStackBundleQuickMaskOverlay(desc);
   return new QVCoreStackBundle(classID, desc);
 }
 

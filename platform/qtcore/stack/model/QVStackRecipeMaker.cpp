@@ -3,13 +3,16 @@
 #include "model/QVStackRecipeMaker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 #include "QVCameraProfileFiles.h"
 #include "QVCoreFilterColorEnhancer.h"
 #include "QVCoreFilterMgr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackBundleQuickMaskOverlay.h"
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCreateImageParams.h"
@@ -21,6 +24,7 @@
 #include "QVQtCF.h"
 #include "model/QVCoreFilterDesc.h"
 #include "model/QVStackCtrlrPixels.h"
+#include "render/QVStackColour.h"
 
 namespace {
 
@@ -60,6 +64,45 @@ const QVCoreStackItem* OverallBlending(const QVCoreStackCtrlr& stack) {
   QVCoreStackBundle* bundle =
       group && group->enabled() ? group->bundleWithClassID(PCModel::kBundleOverallSettings) : nullptr;
   return bundle && bundle->enabled() ? bundle->stackItemWithClassID(QStringLiteral("blending_options")) : nullptr;
+}
+
+// Whether a render is an on-screen preview: the views' own requests ("view N") and the previewers'.
+bool IsOnScreenPreview(const QVCoreStackCreateImageParams& params) {
+  const QString& id = params.renderID();
+  return id.startsWith(QLatin1String("view ")) || id.startsWith(QLatin1String("Previewer"));
+}
+
+// Linear ProPhoto of a display sRGB colour (0..1), the working space the overlay tints in.
+std::array<float, 3> WorkingOfSRGB(_QVVec3F c) {
+  const auto linear = [](float v) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  const stackcolour::Mat3 m = QVLumoraMatrix3Multiply(
+      stackcolour::kXYZToProPhoto, QVLumoraMatrix3Multiply(stackcolour::Bradford(stackcolour::kD65, stackcolour::kD50),
+                                                           stackcolour::kSRGBToXYZ));
+  const stackcolour::Vec3 v = stackcolour::Apply(m, {linear(c.x), linear(c.y), linear(c.z)});
+  std::array<float, 3> out{};
+  for (int i = 0; i < 3; ++i) out[size_t(i)] = float(v[size_t(i)]);
+  return out;
+}
+
+// The quick mask's overlay of an on-screen preview, from the overall group's overlay bundle.
+void FillOverlay(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params, QVStackRecipe& recipe) {
+  if (!IsOnScreenPreview(params)) return;
+  QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupOverallSettings));
+  auto* bundle = group ? dynamic_cast<QVCoreStackBundleQuickMaskOverlay*>(
+                             group->bundleWithClassID(PCModel::kBundleQuickMaskOverlay))
+                       : nullptr;
+  if (!bundle || !bundle->enabled() || !bundle->marks()) return;
+  auto overlay = std::make_shared<QVStackOverlay>();
+  overlay->marks = bundle->marks();
+  overlay->width = bundle->marksWidth();
+  overlay->height = bundle->marksHeight();
+  overlay->keep = WorkingOfSRGB(bundle->keepColor());
+  overlay->drop = WorkingOfSRGB(bundle->dropColor());
+  overlay->opacity = std::clamp(bundle->opacity(), 0.0f, 1.0f);
+  if (overlay->active()) recipe.overlay = std::move(overlay);
 }
 
 // The curves that render: the tone and colour bundle's, then those of an enabled curves bundle of
@@ -263,6 +306,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillEffectsDetail(stack, recipe);
 
   FillTransform(stack, recipe.transform, recipe.keystone);
+  FillOverlay(stack, params, recipe);
 
   QVCoreStackCropInfo crop;
   stack.cropInfo(crop);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "QVStackOverlay.h"
 #include "CBaseCore.h"
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
@@ -135,6 +136,8 @@ struct QVStackRecipe {
   // above, mixed over the effects' input the same way. At its defaults, or with no effect that
   // renders, it changes nothing.
   Blending overall;
+  // An on-screen preview's quick-mask overlay (none in every other render).
+  std::shared_ptr<const QVStackOverlay> overlay;
   // While either blending is active: the curves under the effects' (the tone and colour bundle's
   // alone; empty: the identity), the input they are blended over.
   std::array<std::vector<QVStackCurvePoint>, 4> curvesBelow;

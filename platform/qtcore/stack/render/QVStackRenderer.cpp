@@ -1,5 +1,6 @@
 // The develop renderer: decode, level, geometry (cached for a view), develop, detail and output
 // in bands on the core's thread pool; a view's requests on one worker, the newest winning.
+#include "QVStackOverlay.h"
 #include "QVStackRenderer.h"
 
 #include <algorithm>
@@ -212,6 +213,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       result = effected.data();
     }
     ApplyVignettes(plan, y0, y1, result);
+    if (plan.recipe.overlay) stackoverlay::ApplyRows(*plan.recipe.overlay, g, y0, y1, result, rowFloats);
     lap(developMicros);
     const int e = output.writeRows(y0, y1, result);
     lap(outputMicros);
