@@ -23,6 +23,7 @@
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStackOptionsWidget.h"
 #include "QVQtCF.h"
+#include "ZarvoGradientRangeSlider.h"
 
 using panetest::Key;
 
@@ -200,31 +201,47 @@ TEST_F(PaneMaskingTest, AStoredCustomColourShowsAsTheCustomEntryUntilAFixedOneIs
 }
 
 TEST_F(PaneMaskingTest, EachMaskOptionIsOneStep) {
+  // The levels' and the window's bounds are handles of their range sliders (-1: a slider of its
+  // own).
   struct Row {
     QVCoreStackOptionsWidget::MaskControl control;
+    int handle;
     int value;
     int (QVCoreStackMaskGroup::*read)() const;
   };
   const Row rows[] = {
-      {QVCoreStackOptionsWidget::kDensity, 30, &QVCoreStackMaskGroup::density},
-      {QVCoreStackOptionsWidget::kFeather, 12, &QVCoreStackMaskGroup::feather},
-      {QVCoreStackOptionsWidget::kLevels, 70, &QVCoreStackMaskGroup::levelsMid},
-      {QVCoreStackOptionsWidget::kLevelsLower, 10, &QVCoreStackMaskGroup::levelsLow},
-      {QVCoreStackOptionsWidget::kLevelsUpper, 90, &QVCoreStackMaskGroup::levelsHigh},
-      {QVCoreStackOptionsWidget::kWindowLower, 5, &QVCoreStackMaskGroup::windowLow},
-      {QVCoreStackOptionsWidget::kWindowUpper, 95, &QVCoreStackMaskGroup::windowHigh},
-      {QVCoreStackOptionsWidget::kTolerance, 55, &QVCoreStackMaskGroup::colorRangeTolerance},
+      {QVCoreStackOptionsWidget::kDensity, -1, 30, &QVCoreStackMaskGroup::density},
+      {QVCoreStackOptionsWidget::kFeather, -1, 12, &QVCoreStackMaskGroup::feather},
+      {QVCoreStackOptionsWidget::kLevels, 1, 70, &QVCoreStackMaskGroup::levelsMid},
+      {QVCoreStackOptionsWidget::kLevelsLower, 0, 10, &QVCoreStackMaskGroup::levelsLow},
+      {QVCoreStackOptionsWidget::kLevelsUpper, 2, 90, &QVCoreStackMaskGroup::levelsHigh},
+      {QVCoreStackOptionsWidget::kWindowLower, 0, 5, &QVCoreStackMaskGroup::windowLow},
+      {QVCoreStackOptionsWidget::kWindowUpper, 1, 95, &QVCoreStackMaskGroup::windowHigh},
+      {QVCoreStackOptionsWidget::kTolerance, -1, 55, &QVCoreStackMaskGroup::colorRangeTolerance},
   };
   QVCoreStackMaskGroup* mask = curves->maskGroup();
   for (const Row& row : rows) {
     const int before = (mask->*row.read)();
     const int steps = undo.count();
-    QSlider* slider = options->maskSlider(row.control)->slider();
-    slider->setSliderDown(true);
-    slider->setValue(row.value - 1);
+    const bool window = row.control == QVCoreStackOptionsWidget::kWindowLower ||
+                        row.control == QVCoreStackOptionsWidget::kWindowUpper;
+    ZarvoGradientRangeSlider* range =
+        row.handle < 0 ? nullptr : (window ? options->windowSlider() : options->levelsSlider());
+    QSlider* slider = range ? nullptr : options->maskSlider(row.control)->slider();
+    ASSERT_TRUE(range || slider) << row.control;
+    if (slider) {
+      slider->setSliderDown(true);
+      slider->setValue(row.value - 1);
+    } else {
+      range->setValue(row.handle, row.value - 1, false);
+    }
     EXPECT_TRUE(stack->liveUpdate()) << row.control;
-    slider->setValue(row.value);
-    slider->setSliderDown(false);
+    if (slider) {
+      slider->setValue(row.value);
+      slider->setSliderDown(false);
+    } else {
+      range->setValue(row.handle, row.value, true);
+    }
     EXPECT_FALSE(stack->liveUpdate());
     EXPECT_EQ((mask->*row.read)(), row.value) << row.control;
     ASSERT_EQ(undo.count(), steps + 1) << row.control;

@@ -15,6 +15,7 @@
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoDropperToolButton.h"
+#include "ZarvoGradientRangeSlider.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"
 
@@ -45,6 +46,20 @@ ZarvoHSliderEditWidget* Slider(QWidget* parent, QFormLayout* form, const QString
   slider->setObjectName(name);
   slider->setRange(minimum, maximum);
   slider->setValueAndBlockSignals(value);
+  form->addRow(label, slider);
+  return slider;
+}
+
+ZarvoGradientRangeSlider* RangeSlider(QWidget* parent, QFormLayout* form, int handles, const QString& name,
+                                      const QString& labelName, const QString& text, const QString& tip) {
+  auto* label = new ZarvoLabel(parent);
+  label->setObjectName(labelName);
+  label->setText(text);
+  label->setToolTip(tip);
+  auto* slider = new ZarvoGradientRangeSlider(handles, parent);
+  slider->setObjectName(name);
+  slider->setToolTip(tip);
+  slider->setRange(0, 100);
   form->addRow(label, slider);
   return slider;
 }
@@ -145,17 +160,22 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   fMask[kFeather] =
       Slider(fMasking, masking, "maskingOptionsFeatherSlider", "maskingOptionsFeatherLabel", tr("Feather"), 0, 1000, 0);
   fMask[kFeather]->setToolTip(tr("Adjust the softness of the mask"));
-  fMask[kLevels] =
-      Slider(fMasking, masking, "maskingOptionsLevelsSlider", "maskingOptionsLevelsLabel", tr("Levels"), 0, 100, 50);
-  fMask[kLevels]->setToolTip(tr("Adjust the levels of the mask"));
-  fMask[kLevelsLower] = Slider(fMasking, masking, "maskingOptionsLevelsLowerSlider", "maskingOptionsLevelsLowerLabel",
-                               tr("Levels Low"), 0, 100, 0);
-  fMask[kLevelsUpper] = Slider(fMasking, masking, "maskingOptionsLevelsUpperSlider", "maskingOptionsLevelsUpperLabel",
-                               tr("Levels High"), 0, 100, 100);
-  fMask[kWindowLower] = Slider(fMasking, masking, "maskingOptionsWindowLowerSlider", "maskingOptionsWindowLowerLabel",
-                               tr("Window Low"), 0, 100, 0);
-  fMask[kWindowUpper] = Slider(fMasking, masking, "maskingOptionsWindowUpperSlider", "maskingOptionsWindowUpperLabel",
-                               tr("Window High"), 0, 100, 100);
+  // Levels: black point, middle, white point on one black-to-white track; the window's two bounds
+  // on another.
+  fLevels = RangeSlider(fMasking, masking, 3, "maskingOptionsLevelsSlider", "maskingOptionsLevelsLabel", tr("Levels"),
+                        tr("Adjust the levels of the mask"));
+  fWindow = RangeSlider(fMasking, masking, 2, "maskingOptionsWindowSlider", "maskingOptionsWindowLabel", tr("Window"),
+                        tr("Adjust the window of the mask"));
+  const MaskControl levels[3] = {kLevelsLower, kLevels, kLevelsUpper};
+  const MaskControl window[2] = {kWindowLower, kWindowUpper};
+  connect(fLevels, &ZarvoGradientRangeSlider::handleChanging, this,
+          [this, levels](int handle, int value) { emit maskValueChanging(levels[handle], value); });
+  connect(fLevels, &ZarvoGradientRangeSlider::handleChanged, this,
+          [this, levels](int handle, int value) { emit maskValueChanged(levels[handle], value); });
+  connect(fWindow, &ZarvoGradientRangeSlider::handleChanging, this,
+          [this, window](int handle, int value) { emit maskValueChanging(window[handle], value); });
+  connect(fWindow, &ZarvoGradientRangeSlider::handleChanged, this,
+          [this, window](int handle, int value) { emit maskValueChanged(window[handle], value); });
   fColorRange = new ZarvoCheckBox(fMasking);
   fColorRange->setObjectName("maskingOptionsColorRangeCheckBox");
   fColorRange->setText(tr("Color Range"));
@@ -184,6 +204,12 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   connect(Button(fMasking, buttons, "maskingOptionsViewButton", tr("View")), &QToolButton::clicked, this,
           &QVCoreStackOptionsWidget::maskingOptionsViewButtonClicked);
   masking->addRow(buttons);
+  for (MaskControl control : {kDensity, kFeather, kTolerance}) {
+    connect(fMask[control], &ZarvoHSliderEditWidgetBase::valueChanging, this,
+            [this, control](int value) { emit maskValueChanging(control, value); });
+    connect(fMask[control], &ZarvoHSliderEditWidgetBase::valueChanged, this,
+            [this, control](int value) { emit maskValueChanged(control, value); });
+  }
   fBlending->hide();
   fMasking->hide();
   enableColorRangeControls(false);
@@ -236,26 +262,25 @@ void QVCoreStackOptionsWidget::setApplyToColorCustomEnabled(bool enabled) {
 void QVCoreStackOptionsWidget::setPasteButtonEnabled(bool enabled) { fPaste->setEnabled(enabled); }
 void QVCoreStackOptionsWidget::setMaskDensitySliderValue(int value) { fMask[kDensity]->setValueAndBlockSignals(value); }
 void QVCoreStackOptionsWidget::setMaskFeatherSliderValue(int value) { fMask[kFeather]->setValueAndBlockSignals(value); }
-void QVCoreStackOptionsWidget::setMaskLevelsSliderValue(int value) { fMask[kLevels]->setValueAndBlockSignals(value); }
+void QVCoreStackOptionsWidget::setMaskLevelsSliderValue(int value) { fLevels->setValueAndBlockSignals(1, value); }
 void QVCoreStackOptionsWidget::setMaskLevelsLowerValue(int value) {
-  fMask[kLevelsLower]->setValueAndBlockSignals(value);
+  fLevels->setValueAndBlockSignals(0, value);
 }
 void QVCoreStackOptionsWidget::setMaskLevelsUpperValue(int value) {
-  fMask[kLevelsUpper]->setValueAndBlockSignals(value);
+  fLevels->setValueAndBlockSignals(2, value);
 }
 void QVCoreStackOptionsWidget::setMaskWindowLowerValue(int value) {
-  fMask[kWindowLower]->setValueAndBlockSignals(value);
+  fWindow->setValueAndBlockSignals(0, value);
 }
 void QVCoreStackOptionsWidget::setMaskWindowUpperValue(int value) {
-  fMask[kWindowUpper]->setValueAndBlockSignals(value);
+  fWindow->setValueAndBlockSignals(1, value);
 }
 void QVCoreStackOptionsWidget::setMaskColorRangeSliderValue(int value) {
   fMask[kTolerance]->setValueAndBlockSignals(value);
 }
 
 void QVCoreStackOptionsWidget::setMaskWindowSliderEnabled(bool enabled) {
-  fMask[kWindowLower]->setEnabled(enabled);
-  fMask[kWindowUpper]->setEnabled(enabled);
+  fWindow->setEnabled(enabled);
 }
 
 void QVCoreStackOptionsWidget::setMaskColorRangeCheckBox(bool checked) {

@@ -15,6 +15,7 @@ class QLabel;
 class QToolButton;
 class QVCoreStackPaneItemDesc;
 class ZarvoComboBox;
+class ZarvoGradientRangeSlider;
 class ZarvoHSliderEditWidget;
 
 class QVCoreStackOptionsWidget : public QWidget {
@@ -83,7 +84,11 @@ class QVCoreStackOptionsWidget : public QWidget {
     kTolerance,
     kMaskControls
   };
+  // The slider of density, feather and tolerance; null for the levels' and the window's handles,
+  // which the two range sliders hold (levels: lower, middle, upper; window: lower, upper).
   ZarvoHSliderEditWidget* maskSlider(MaskControl control) const { return fMask[control]; }
+  ZarvoGradientRangeSlider* levelsSlider() const { return fLevels; }
+  ZarvoGradientRangeSlider* windowSlider() const { return fWindow; }
 
  signals:
   void blendingOptionsResetButtonClicked();
@@ -93,6 +98,9 @@ class QVCoreStackOptionsWidget : public QWidget {
   void maskingOptionsResetButtonClicked();
   void maskingOptionsLumenButtonClicked();
   void maskingOptionsViewButtonClicked();
+  // Every masking control's moving and settled values, by what they edit.
+  void maskValueChanging(int control, int value);
+  void maskValueChanged(int control, int value);
 
  private:
   QWidget* fBlending;
@@ -108,5 +116,7 @@ class QVCoreStackOptionsWidget : public QWidget {
   QToolButton* fPicker;
   QToolButton* fPaste;
   QToolButton* fRangeDropper;
-  ZarvoHSliderEditWidget* fMask[kMaskControls];
+  ZarvoHSliderEditWidget* fMask[kMaskControls] = {};
+  ZarvoGradientRangeSlider* fLevels = nullptr;
+  ZarvoGradientRangeSlider* fWindow = nullptr;
 };

@@ -50,13 +50,10 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
     box->insertWidget(0, fOptionsWidget);
   else if (auto* form = qobject_cast<QFormLayout*>(layout()))
     form->insertRow(0, fOptionsWidget);
-  for (int control = 0; control < QVCoreStackOptionsWidget::kMaskControls; ++control) {
-    ZarvoHSliderEditWidget* slider = fOptionsWidget->maskSlider(QVCoreStackOptionsWidget::MaskControl(control));
-    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanging, this,
-            [this, control](int value) { maskValueChanging(control, value); });
-    connect(slider, &ZarvoHSliderEditWidgetBase::valueChanged, this,
-            [this, control](int value) { maskValueChanged(control, value); });
-  }
+  connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskValueChanging, this,
+          [this](int control, int value) { maskValueChanging(control, value); });
+  connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskValueChanged, this,
+          [this](int control, int value) { maskValueChanged(control, value); });
   connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingOptionsInvertButtonClicked, this, [this] {
     QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
     if (!mask) return;
