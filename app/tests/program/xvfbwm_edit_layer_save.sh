@@ -4,7 +4,9 @@
 # in screen at 50 %) opened from the grid; the top layer's opacity typed to 40 in the panel's
 # number field; the program quit with the window manager's close (Alt+F4), the one-time notice
 # answered; the save made layers.qvphoto beside the PSD, and a new start on it lists the top layer
-# at 40. The screens are kept as <build>/screenshots/edit_layer_save/{01_set,02_notice,03_reopened}.png.
+# at 40; there, opened as a single image, the top layer set to 60 and the program closed, a third
+# start lists it at 60. The screens are kept as
+# <build>/screenshots/edit_layer_save/{01_set,02_notice,03_reopened,04_single_image_kept}.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SHOTS=$SCREENSHOTS/edit_layer_save
@@ -87,6 +89,30 @@ wait_trace "$SET" 60
 wait_places
 sleep 0.5
 screenshot edit_layer_save/03_reopened >/dev/null
+
+# A file handed to the program opens in single-image mode: what the panel changes there is kept
+# too. The top layer set to 60 in the reopened layered photo, the program closed, a third start
+# lists it at 60.
+SET60="edit: layers Layer 3:Screen:60:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target 0"
+line=$(grep -aE "^[0-9]+ edit: layer opacity " "$T/trace" | tail -n 1)
+[ -n "$line" ] || fail "no place of the opacity row in the reopened photo"
+set -- $(echo "$line" | sed "s/.*edit: layer opacity //")
+xdotool mousemove --sync $(($1 + $3 - 20)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+xdotool key ctrl+a type 60 || fail "xdotool"
+xdotool key Return || fail "xdotool"
+wait_trace "$SET60" 30
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+for w in $win; do xdotool windowactivate --sync "$w" 2>/dev/null && break; done
+xdotool key alt+F4 || fail "xdotool"
+wait_exit 120
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after the second close"
+start --PLUGIN=com.tesquali.ktz.processplugin "$P0/layers.qvphoto"
+wait_trace "edit: document shown" 180
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "$SET60" 60 || fail "the change made in single-image mode was not kept"
+wait_places
+sleep 0.5
+screenshot edit_layer_save/04_single_image_kept >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo ok
