@@ -3,7 +3,8 @@
 # opacity of the effects. A raw whose stored settings hold an effects curves bundle that darkens
 # the middle tones is opened in the edit module; on the Effects tab the overall pane's opacity,
 # typed to 0 in its number field, is one settled change and shows the photo without the curves
-# (brighter); 50 lies between; Ctrl+Z twice brings the darkened photo back and the pane shows 100. The screens are kept
+# (brighter); 50 lies between; Ctrl+Z twice brings the darkened photo back and the pane shows 100;
+# a drag of the handle to the track's left end settles near 0 and brightens the photo again. The screens are kept
 # as <build>/screenshots/edit_master_opacity_*.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
@@ -85,6 +86,32 @@ until [ "$(grep -ac "edit: master opacity 100\$" "$T/trace")" -gt "$shown" ]; do
   [ "$(now_ms)" -lt "$wo_deadline" ] || fail "the pane does not show the opacity the undo gave back"
   sleep 0.05
 done
+
+# A drag of the handle to the left end of the track: one settled change near 0, the photo as
+# without the curves again.
+set -- $(grep -a "edit: overall opacity [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1 | sed "s/.*edit: overall opacity //")
+ox=$1 oy=$2 oh=$4
+handle=$(grep -a "pane: handle blendingOptionsOpacitySlider " "$T/trace" |
+  awk -v top="$oy" -v bottom="$((oy + oh))" '$6 >= top && $6 <= bottom' | tail -n 1)
+[ -n "$handle" ] || fail "no handle of the overall opacity slider in the trace"
+set -- $handle
+hx=$5 hy=$6
+settled=$(grep -ac "BlendingOptionsOpacity .* settled" "$T/trace")
+xdotool mousemove --sync "$hx" "$hy" mousedown 1 || fail "xdotool"
+for x in $((hx - 20)) $((hx - 50)) $((hx - 80)) $((ox + 2)) $((ox - 10)); do
+  xdotool mousemove --sync "$x" "$hy" || fail "xdotool"
+  sleep 0.1
+done
+xdotool mouseup 1 || fail "xdotool"
+dg_deadline=$(($(now_ms) + 30000))
+until [ "$(grep -ac "BlendingOptionsOpacity .* settled" "$T/trace")" -gt "$settled" ]; do
+  [ "$(now_ms)" -lt "$dg_deadline" ] || fail "the drag settled no opacity"
+  sleep 0.05
+done
+dragged=$(grep -a "BlendingOptionsOpacity .* settled" "$T/trace" | tail -n 1 | awk '{ print $(NF - 1) }')
+[ "$(echo "$dragged" | awk '{ print ($1 <= 0.1) }')" = 1 ] || fail "the drag to the left end settled at $dragged"
+grep -a "BlendingOptionsOpacity .* live" "$T/trace" >/dev/null || fail "no live step during the drag"
+until_mean edit_master_opacity_dragged 60 '[ "$MEAN" -gt $((PLAIN - 5)) ]'
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo ok
