@@ -10,14 +10,14 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kMargin = 6;  // the track's inset on either side, half a handle
-constexpr int kTrackHeight = 6;
-constexpr int kHeight = 20;
+constexpr int kRangeHandleHalf = 6;  // the track's inset on either side, half a handle
+constexpr int kRangeTrackHeight = 6;
+constexpr int kRangeSliderHeight = 20;
 }  // namespace
 
 ZarvoGradientRangeSlider::ZarvoGradientRangeSlider(int handles, QWidget* parent) : QWidget(parent) {
   fValues = handles == 3 ? QVector<int>{0, 50, 100} : QVector<int>{0, 100};
-  setMinimumHeight(kHeight);
+  setMinimumHeight(kRangeSliderHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -64,15 +64,15 @@ void ZarvoGradientRangeSlider::setValue(int handle, int value, bool settled) {
 }
 
 int ZarvoGradientRangeSlider::positionOf(int value) const {
-  const int span = std::max(1, width() - 2 * kMargin);
+  const int span = std::max(1, width() - 2 * kRangeHandleHalf);
   const int range = std::max(1, fMaximum - fMinimum);
-  return kMargin + int((int64_t(value - fMinimum) * span + range / 2) / range);
+  return kRangeHandleHalf + int((int64_t(value - fMinimum) * span + range / 2) / range);
 }
 
 int ZarvoGradientRangeSlider::valueAt(int x) const {
-  const int span = std::max(1, width() - 2 * kMargin);
+  const int span = std::max(1, width() - 2 * kRangeHandleHalf);
   const int range = fMaximum - fMinimum;
-  const int at = std::clamp(x - kMargin, 0, span);
+  const int at = std::clamp(x - kRangeHandleHalf, 0, span);
   return fMinimum + int((int64_t(at) * range + span / 2) / span);
 }
 
@@ -89,14 +89,14 @@ int ZarvoGradientRangeSlider::nearestHandle(int x) const {
   return best;
 }
 
-QSize ZarvoGradientRangeSlider::sizeHint() const { return QSize(160, kHeight); }
-QSize ZarvoGradientRangeSlider::minimumSizeHint() const { return QSize(4 * kMargin, kHeight); }
+QSize ZarvoGradientRangeSlider::sizeHint() const { return QSize(160, kRangeSliderHeight); }
+QSize ZarvoGradientRangeSlider::minimumSizeHint() const { return QSize(4 * kRangeHandleHalf, kRangeSliderHeight); }
 
 void ZarvoGradientRangeSlider::paintEvent(QPaintEvent* event) {
   (void)event;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing, true);
-  const QRect track(kMargin, 3, std::max(1, width() - 2 * kMargin), kTrackHeight);
+  const QRect track(kRangeHandleHalf, 3, std::max(1, width() - 2 * kRangeHandleHalf), kRangeTrackHeight);
   QLinearGradient ramp(track.topLeft(), track.topRight());
   ramp.setColorAt(0.0, Qt::black);
   ramp.setColorAt(1.0, Qt::white);
@@ -107,7 +107,8 @@ void ZarvoGradientRangeSlider::paintEvent(QPaintEvent* event) {
   for (int i = 0; i < fValues.size(); ++i) {
     const int x = positionOf(fValues[i]);
     const int top = track.bottom() + 2;
-    const QPolygon triangle({QPoint(x, top), QPoint(x - kMargin + 1, top + 9), QPoint(x + kMargin - 1, top + 9)});
+    const QPolygon triangle(
+        {QPoint(x, top), QPoint(x - kRangeHandleHalf + 1, top + 9), QPoint(x + kRangeHandleHalf - 1, top + 9)});
     const bool middle = fValues.size() == 3 && i == 1;
     painter.setBrush(!isEnabled() ? QColor(80, 80, 80)
                      : middle     ? QColor(128, 128, 128)
