@@ -147,8 +147,13 @@ void BRController::setFilterNode(QVExploreSearchNode* node) {
 
 int BRController::viewPhotosCount() {
   if (!mGridController || !mExploreService) return 0;
+  // The grid model keeps each listed key's type from the listing: no catalogue read per cell
+  // (a listing of 2,000 folders read 2,000 rows three times on each fill, for the three views'
+  // messages).
   int photos = 0;
-  for (const QVExploreKey& key : mGridController->keys())
-    if (mExploreService->isPhotoAnalog(key)) ++photos;
+  for (const QVExploreKey& key : mGridController->keys()) {
+    const int type = mBrowseModel ? mBrowseModel->getTypeByID(key) : 0;
+    if (mBrowseModel ? QVExploreService::isPhotoAnalog(type) : mExploreService->isPhotoAnalog(key)) ++photos;
+  }
   return photos;
 }
