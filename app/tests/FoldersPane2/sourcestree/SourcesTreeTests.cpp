@@ -4,15 +4,16 @@
 // local drives with the eject badge.
 #include <QDir>
 #include <QMimeData>
+#include <QSignalSpy>
 
 #include "BRCatalogTreeViewModel.h"
 #include "BRFavoritesTreeViewModel.h"
 #include "BRLocalDrivesTreeViewModel.h"
 #include "BRSourcesTreeViewNode.h"
+#include "FakeVolumesSupport.h"
 #include "QVExploreFolder.h"
 #include "QVQtPathUtils.h"
 #include "QVStorageVolumes.h"
-#include "FakeVolumesSupport.h"
 #include "SourcesTestSupport.h"
 #include "ZarvoKeyMimeType.h"
 
@@ -166,6 +167,43 @@ TEST_F(SourcesTest, NodesKeepNaturalOrderAndNamesAreShownEscaped) {
   EXPECT_EQ(BRSourcesTreeViewModel::shownName(QString::fromUtf8("a\x01"
                                                                 "b\tc")),
             "a\\x01b\\x09c");
+}
+
+// Children added together come in the order one at a time gives them (natural, equal names in
+// their arrival); into a node without children as one insertion of rows, a repeated GUID once;
+// into a node that has children each at its own row.
+TEST_F(SourcesTest, ChildrenAddedTogetherComeInOneInsertionInTheirOrder) {
+  BRCatalogTreeViewModel tree(model);
+  BRSourcesTreeViewNode* root = tree.rootNode();
+  auto nodes = [&](const std::vector<std::pair<const char*, const char*>>& rows) {
+    std::vector<BRSourcesTreeViewNode*> made;
+    for (const auto& [guid, name] : rows) {
+      auto* node = new BRSourcesTreeViewNode(&tree);
+      node->setGUID(guid);
+      node->fDisplayName = name;
+      made.push_back(node);
+    }
+    return made;
+  };
+  auto release = [](const std::vector<BRSourcesTreeViewNode*>& made) {
+    for (BRSourcesTreeViewNode* node : made) node->Release();
+  };
+  QSignalSpy inserted(&tree, &QAbstractItemModel::rowsInserted);
+  const auto first = nodes({{"a", "Shoot 10"}, {"b", "Shoot 2"}, {"c", "shoot 2"}, {"d", "Alpha"}, {"a", "Again"}});
+  EXPECT_EQ(root->addChildren(first), 4);
+  release(first);
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+  EXPECT_EQ(inserted.at(0).at(2).toInt(), 3);
+  EXPECT_EQ(Names(tree), (QStringList{"Alpha", "Shoot 2", "shoot 2", "Shoot 10"}));
+  EXPECT_TRUE(root->containsChild("d"));
+  const auto more = nodes({{"e", "Shoot 3"}, {"b", "Twice"}});
+  EXPECT_EQ(root->addChildren(more), 1);
+  release(more);
+  EXPECT_EQ(inserted.count(), 2);
+  EXPECT_EQ(Names(tree), (QStringList{"Alpha", "Shoot 2", "shoot 2", "Shoot 3", "Shoot 10"}));
+  EXPECT_TRUE(root->removeChild(root->childByGuid("d")));
+  EXPECT_EQ(tree.index(0, 0).data().toString(), "Shoot 2");
 }
 
 // The local drives: home first, then the mounted volumes the rule keeps, in the mount list's

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QThread>
 
+#include <vector>
+
 #include "BRSourcesTreeViewNode.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
@@ -263,6 +265,7 @@ void BRSourcesTreeViewModel::syncChildren(BRSourcesTreeViewNode* node, const BRS
     if (!wanted.contains(child->guid())) node->removeChild(child);
   }
   if (!isShown(node)) return;
+  std::vector<BRSourcesTreeViewNode*> made;
   for (const QString& child : data.children) {
     if (node->containsChild(child)) continue;
     BRSourcesSharedModel::t_SourceData childData;
@@ -272,10 +275,10 @@ void BRSourcesTreeViewModel::syncChildren(BRSourcesTreeViewNode* node, const BRS
       continue;
     }
     if (!acceptsRecord(childData)) continue;
-    BRSourcesTreeViewNode* made = makeNode(child, childData, false);
-    node->addChild(made);
-    made->Release();
+    made.push_back(makeNode(child, childData, false));
   }
+  node->addChildren(made);
+  for (BRSourcesTreeViewNode* child : made) child->Release();
 }
 
 void BRSourcesTreeViewModel::onResultReady(const QString& guid) {

@@ -82,7 +82,9 @@ class BRSourcesTreeViewModel : public QAbstractItemModel {
   virtual bool acceptsRecord(const BRSourcesSharedModel::t_SourceData& data) const = 0;
 
   // Node notifications (the nodes call them around each change of their children).
-  void beginInsertNode(const QModelIndex& parent, int row) { beginInsertRows(parent, row, row); }
+  void beginInsertNode(const QModelIndex& parent, int row, int last = -1) {
+    beginInsertRows(parent, row, last < row ? row : last);
+  }
   void endInsertNode() { endInsertRows(); }
   void beginRemoveNode(const QModelIndex& parent, int row) { beginRemoveRows(parent, row, row); }
   void endRemoveNode() { endRemoveRows(); }

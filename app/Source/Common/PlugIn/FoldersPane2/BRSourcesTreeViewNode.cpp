@@ -107,6 +107,37 @@ bool BRSourcesTreeViewNode::addChild(BRSourcesTreeViewNode* child) {
   return true;
 }
 
+int BRSourcesTreeViewNode::addChildren(const std::vector<BRSourcesTreeViewNode*>& children) {
+  if (!fChildren.empty()) {
+    int added = 0;
+    for (BRSourcesTreeViewNode* child : children)
+      if (addChild(child)) ++added;
+    return added;
+  }
+  std::vector<BRSourcesTreeViewNode*> taken;
+  taken.reserve(children.size());
+  QSet<QString> guids;
+  for (BRSourcesTreeViewNode* child : children) {
+    if (!child || child == this || guids.contains(child->fGuid)) continue;
+    guids.insert(child->fGuid);
+    taken.push_back(child);
+  }
+  if (taken.empty()) return 0;
+  // The order addChild gives one at a time: by name, equal names in their order of arrival.
+  std::stable_sort(taken.begin(), taken.end(), [](const BRSourcesTreeViewNode* a, const BRSourcesTreeViewNode* b) {
+    return NameBefore(a->fDisplayName, b->fDisplayName);
+  });
+  if (fModel) fModel->beginInsertNode(ownIndex(), 0, int(taken.size()) - 1);
+  for (BRSourcesTreeViewNode* child : taken) {
+    child->setParent(this);
+    child->AddRef();
+  }
+  fChildren = std::move(taken);
+  fChildGuids = std::move(guids);
+  if (fModel) fModel->endInsertNode();
+  return int(fChildren.size());
+}
+
 bool BRSourcesTreeViewNode::removeChild(BRSourcesTreeViewNode* child) {
   if (!child || child == this || fBusy) return false;
   const int row = findChild(child->fGuid);

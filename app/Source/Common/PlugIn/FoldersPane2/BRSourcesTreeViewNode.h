@@ -42,6 +42,10 @@ class BRSourcesTreeViewNode : public CBaseCore {
   // Inserts at the first row whose name sorts after the child's (equal names keep their order of
   // arrival); refuses null, itself and a GUID it already holds.
   bool addChild(BRSourcesTreeViewNode* child);
+  // Adds several children as addChild does each; into a node without children they come as one
+  // insertion of rows (a folder of thousands of subfolders told its model once, not per row).
+  // Answers how many were added.
+  int addChildren(const std::vector<BRSourcesTreeViewNode*>& children);
   bool removeChild(BRSourcesTreeViewNode* child);
   // Renames a child and moves it to the row its new name sorts to; true when the row moved.
   bool moveChild(BRSourcesTreeViewNode* child, const QString& newName);
