@@ -100,8 +100,8 @@ void BRGridControllerBase::gridControllerSetup(bool shared) {
   if (selection) selection->Release();
   factory->Release();
   loadMetadataOptions();
-  connect(this, &ZarvoBrowserController::browserItemOrderChange, this,
-          &BRGridControllerBase::onBrowserItemOrderChange, Qt::UniqueConnection);
+  connect(this, &ZarvoBrowserController::browserItemOrderChange, this, &BRGridControllerBase::onBrowserItemOrderChange,
+          Qt::UniqueConnection);
   setReorderEnabled(true);
   auto* cache = new ZarvoBrowserCache();
   setCache(cache, true);
@@ -139,8 +139,10 @@ void BRGridControllerBase::stopReorderTimer() {
 
 void BRGridControllerBase::enableUpdateTimer(bool on) {
   if (on == mUpdateTimerEnabled) return;
-  if (on) mUpdateTimer.start();
-  else mUpdateTimer.stop();
+  if (on)
+    mUpdateTimer.start();
+  else
+    mUpdateTimer.stop();
   mUpdateTimerEnabled = on;
 }
 
@@ -218,18 +220,21 @@ void BRGridControllerBase::refreshDisplayProfile() {
 // ---- visible keys ----
 
 void BRGridControllerBase::updateVisibleKeyCache() {
+  // Each shown key, its container's photo (the first additional key) just before it; made in
+  // one pass (the cache is made again for each batch of pictures found).
   std::unique_lock<std::shared_mutex> lock(mVisibleKeysLock);
-  mVisibleKeys = visibleKeys();
-  const QList<QVExploreKey> shown = mVisibleKeys;
-  if (mModelAdaptor) {
-    for (const QVExploreKey& key : shown) {
+  const QList<QVExploreKey> shown = visibleKeys();
+  QList<QVExploreKey> keys;
+  keys.reserve(shown.size() * 2);
+  for (const QVExploreKey& key : shown) {
+    if (mModelAdaptor) {
       const QList<QVExploreKey> extra = mModelAdaptor->getAdditionalVisibleKeys(key);
-      if (extra.isEmpty()) continue;
-      const int index = mVisibleKeys.indexOf(key);
-      mVisibleKeys.insert(index < 0 ? mVisibleKeys.size() : index, extra.first());
+      if (!extra.isEmpty()) keys.append(extra.first());
     }
+    keys.append(key);
   }
-  mVisibleKeySet = QSet<QVExploreKey>(mVisibleKeys.cbegin(), mVisibleKeys.cend());
+  mVisibleKeySet = QSet<QVExploreKey>(keys.cbegin(), keys.cend());
+  mVisibleKeys = std::move(keys);
 }
 
 bool BRGridControllerBase::isKeyVisible(const QVExploreKey& key) {
@@ -303,8 +308,10 @@ void BRGridControllerBase::countKeyCollectionByAttribute(const QList<QVExploreKe
     const QVQtPath path = mModelAdaptor->getObjectPathByID(key);
     const int type = mModelAdaptor->getTypeByID(key);
     if (QVExploreService::isPhotoAnalog(type)) ++photos;
-    if (type == kExploreItemVideo) ++photos;
-    else if (type == kExploreItemFolder) ++folders;
+    if (type == kExploreItemVideo)
+      ++photos;
+    else if (type == kExploreItemFolder)
+      ++folders;
     if (!path.isEmpty() && HMUtils::isExtrasPath(path, false)) extras = 1;
     const QString suffix = path.suffix().toLower();
     if (suffix == QLatin1String("psd") || suffix == QLatin1String("psb")) ++layeredDocs;
@@ -385,8 +392,8 @@ int BRGridControllerBase::reorderKeys(const QList<QVExploreKey>& keys, const QVE
   const bool custom = old.sortType == ZarvoBrowserSortParams::kSortCustom;
   // A grid in another order gets the custom order rebuilt from what it shows, and then shows it
   // ascending: only an order that is already custom can run descending.
-  auto* command = new BRSetItemGridOrderUndoCmd(mController, this, browseLocation(), target, !dropBefore, keys,
-                                                !custom, custom && !old.ascending);
+  auto* command = new BRSetItemGridOrderUndoCmd(mController, this, browseLocation(), target, !dropBefore, keys, !custom,
+                                                custom && !old.ascending);
   command->setFromFilmstrip(fromFilmstrip);
   const int rc = command->preflight();
   if (rc != 0) {

@@ -56,7 +56,9 @@ QImage BRModelAdaptor::getFolderPreview(QVExploreBaseItem* folder, ZarvoBrowserR
   }
   if (keys.isEmpty()) return QImage();
   int rc = 0;
-  QVExploreBaseItem* photo = readItem(keys.first(), QVExploreService::kReadNoDisk, &rc);
+  // Kept with the cells' records until a change names it: a folder cell's repaints (one per
+  // picture found while folders are explored) read the catalogue once.
+  QVExploreBaseItem* photo = cellItem(keys.first(), &rc);
   if (rc != 0) return QImage();
   if (!photo) {
     // The photo left the catalogue: forget it so another one can be chosen.
