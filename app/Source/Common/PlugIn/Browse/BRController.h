@@ -2,21 +2,20 @@
 // catalogue and preview services, and turns each navigation into the grid's contents.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
-#include <QWindow>
 #include <QString>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,16 +25,16 @@
 #include "BRLocationSource.h"
 #include "BRMainThreadSteps.h"
 #include "BRNavigationLock.h"
-#include "IBRViewStrategy.h"
 #include "IBRController.h"
+#include "IBRViewStrategy.h"
 #include "IPreviewSvcDiskCacheProvider.h"
 #include "IPreviewSvcListener.h"
 #include "IQVPresetBrowserListener.h"
 #include "KTZPluginInterface.h"
 #include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
-#include "QVNativeGestureMgr.h"
 #include "QVNDServiceMsg.h"
+#include "QVNativeGestureMgr.h"
 #include "QVQtPath.h"
 #include "ZarvoBrowseFilter.h"
 
@@ -48,6 +47,7 @@ class QVExploreMetadataProperties;
 class BRBreadcrumbMgr;
 class BRCompareController;
 class BRSecondaryWindowController;
+class BRAfterNextPaint;
 class BRControlsTrace;
 class BRViewSwitchTrace;
 class BRDateAlbumsPane;
@@ -243,8 +243,7 @@ class BRController : public QObject,
   bool showSubFoldersStored() const { return mShowSubFolders; }
   bool canShowSubFolders() const;
   bool subFolderControlApplicable() const { return mSubFolderControlApplicable; }
-  void shouldSubFolderViewBeActive(const QVExploreKey& key, bool force, bool& applicable, bool& active,
-                                   QString& label);
+  void shouldSubFolderViewBeActive(const QVExploreKey& key, bool force, bool& applicable, bool& active, QString& label);
   void updateShowSubfoldersUIControls(const QVExploreKey& key);
   QVExploreSearchNode* createViewSearchParams();
   QVExploreSearchNode* createFilterParams();
@@ -386,6 +385,8 @@ class BRController : public QObject,
   void renewChangedFiles(const QList<QVExploreKey>& keys);
   // Test tooling: traces the keys a new listing of the shown container added and removed.
   void traceCellChanges(const QList<QVExploreKey>& before);
+  // Folder pictures of the listing of generation looked for once the grid has drawn it.
+  void discoverFolderPicturesAfterPaint(quint64 generation);
   void addToSkipReprocessList(const QString& guid);
   // The photo menu's Refresh Preview: every selected photo and video processed again.
   void onRefreshPreview();
@@ -618,6 +619,8 @@ class BRController : public QObject,
   int mTotalItemCount = 0;
   int mPhotosSeen = 0;
   quint64 mFilledGeneration = 0;
+  // Folder pictures are looked for once the filled grid has drawn (a child of this object).
+  BRAfterNextPaint* mDiscoverAfterPaint = nullptr;
   QString mResultsOverlayText;
   bool mResultsOverlayVisible = false;
   QPointer<BRResultsOverlay> mResultsOverlay;  // a child of the grid view
@@ -811,6 +814,7 @@ class BRController : public QObject,
   bool smallerGridViewThumbnailsPossible() const;
   // Range, steps, value and tool tip of the thumbnail-size slider (signals blocked).
   void updateGridViewZoomSliderWidget(int value, int minimum, int maximum, const QString& toolTip);
+
  private:
   void onZoomSliderValueChanged(int value);
   // At activation: the slider shows the grid's columns and its moves reach the grid; at
@@ -918,7 +922,9 @@ class BRController : public QObject,
   void onGridItemActivated(const QVExploreKey& key);
   void activateItem(const QVExploreKey& key);
   // What the switch to the develop module is handed to (the module manager by default).
-  void setModuleSwitchHandler(std::function<void(HMPluginSwitchInfo&)> handler) { mModuleSwitchHandler = std::move(handler); }
+  void setModuleSwitchHandler(std::function<void(HMPluginSwitchInfo&)> handler) {
+    mModuleSwitchHandler = std::move(handler);
+  }
 
  private:
   void connectGridActivation();

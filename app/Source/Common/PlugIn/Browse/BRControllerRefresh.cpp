@@ -10,16 +10,17 @@
 #include <QMetaObject>
 #include <QSet>
 
+#include "BRAfterNextPaint.h"
 #include "BRBrowseOptionsBar.h"
 #include "BRCompareController.h"
 #include "BRController.h"
 #include "BRDetailViewController.h"
 #include "BRFolderPreviewDiscoveryThread.h"
-#include "BRResultsOverlay.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
+#include "BRResultsOverlay.h"
 #include "BRSearchDlg.h"
 #include "BRViewLocation.h"
 #include "BRViewMessage.h"
@@ -341,13 +342,31 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   onGridViewItemsInitialzied(seen);
   mFilledGeneration = job->generation();
   trace(QStringLiteral("browse: grid filled %1").arg(seen));
-  if (IBRViewStrategy* strategy = getCurrentViewStrategy())
-    if (strategy->canDiscoverFolderPreviews())
-      BRFolderPreviewDiscoveryThread::sharedInstance()->discover(mGridController->sortedKeys());
+  discoverFolderPicturesAfterPaint(job->generation());
   traceOptionsBar();
   emit gridFilled(job->generation());
   traceFirstScreenComplete(mGridGeneration.load());
   job->Release();
+}
+
+void BRController::discoverFolderPicturesAfterPaint(quint64 generation) {
+  IBRViewStrategy* strategy = getCurrentViewStrategy();
+  if (!strategy || !strategy->canDiscoverFolderPreviews()) {
+    if (mDiscoverAfterPaint) mDiscoverAfterPaint->disarm();
+    return;
+  }
+  // The folders are explored once the grid has drawn its first screen of the listing: the
+  // exploring thread and the pictures it finds do not compete with that paint on the processors
+  // (the grid's first screen of 2,000 folder cells was drawn while they came). A grid that does
+  // not draw (hidden) starts them at the time limit.
+  if (!mDiscoverAfterPaint) mDiscoverAfterPaint = new BRAfterNextPaint(this);
+  QWidget* viewport = mGridController->view() ? mGridController->view()->viewport() : nullptr;
+  mDiscoverAfterPaint->arm(viewport && viewport->isVisible() ? viewport : nullptr, 100, [this, generation] {
+    if (mShutdown || !mGridController || generation != mGridGeneration.load()) return;
+    IBRViewStrategy* current = getCurrentViewStrategy();
+    if (current && current->canDiscoverFolderPreviews())
+      BRFolderPreviewDiscoveryThread::sharedInstance()->discover(mGridController->sortedKeys());
+  });
 }
 
 void BRController::traceCellChanges(const QList<QVExploreKey>& before) {
