@@ -9,6 +9,8 @@
 # usage: bench/browse/folder_pictures.sh BUILD [FOLDERS] [PHOTOS]   (a release tree)
 #   CORES=2-3 bench/browse/folder_pictures.sh build/release 2000 10
 #   KEEP_TRACE=FILE keeps the program's start-up trace there.
+#   PERF_DATA=FILE records the program with perf (call graphs, scheduler switches) from the
+#   double click to the gap line, into FILE.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -65,6 +67,12 @@ sleep 2
 cell=$(grep -E " browse: cell [0-9]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ .*/Pictures/tree$" "$work/trace" | tail -n 1)
 [ -n "$cell" ] || { echo "no cell of the tree" >&2; exit 1; }
 read -r x y w h < <(echo "$cell" | awk '{ print $5, $6, $7, $8 }')
+perf_pid=
+if [ -n "${PERF_DATA:-}" ]; then
+  perf record -q -F ${PERF_HZ:-4000} --call-graph ${PERF_CALLS:-fp} -e cpu-clock -e sched:sched_switch -p "$pid" -o "$PERF_DATA" 2>/dev/null &
+  perf_pid=$!
+  sleep 1
+fi
 xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
 until grep -qF "browse: location 1 $tree" "$work/trace"; do
   [ "$(now_ms)" -lt "$deadline" ] || { echo "the tree was not opened" >&2; exit 1; }
@@ -81,6 +89,7 @@ until after | grep -qF "sources: discovery longest main-thread gap"; do
   [ "$(now_ms)" -lt "$deadline" ] || { echo "no gap line in time" >&2; exit 1; }
   sleep 0.1
 done
+[ -z "$perf_pid" ] || { kill -INT "$perf_pid"; wait "$perf_pid" || true; }
 gap=$(after | grep -F "sources: discovery longest main-thread gap" | head -n 1 | sed 's/.*main-thread gap //')
 filled=$(after | grep -F "browse: grid filled" | head -n 1 | awk '{ print $1 }')
 shown=$(after | grep -F "browse: grid filled" | head -n 1 | awk '{ print $NF }')
