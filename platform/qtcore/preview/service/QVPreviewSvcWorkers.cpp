@@ -1,9 +1,6 @@
 // The preview service's workers: each takes the best eligible job, renders it (disk caches
 // first where the job has them), fills the entry and announces each state to the requests
 // still wanted. Workers run at nice 10.
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -22,6 +19,7 @@
 #include "QVPreviewRenderLarge.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcRunnable.h"
+#include "QVThreadNice.h"
 
 namespace {
 
@@ -126,8 +124,9 @@ bool QVPreviewSvc::stopWorkers() {
 }
 
 void QVPreviewSvc::workerLoop(size_t index) {
-  // QThread::LowPriority changes nothing for an ordinary Linux thread: the thread's own nice.
-  setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+  // QThread::LowPriority changes nothing for an ordinary Linux thread: the thread's own nice, ten
+  // steps below the process's (a process started niced keeps its workers below its interface).
+  QVLowerThreadPriority(10);
   for (;;) {
     JobPtr job;
     {

@@ -19,6 +19,7 @@
 #include "QVQtPathFilter.h"
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
+#include "QVThreadNice.h"
 
 namespace {
 
@@ -124,6 +125,9 @@ int BRFolderPreviewDiscoveryThread::shutdown() {
 }
 
 void BRFolderPreviewDiscoveryThread::run() {
+  // Below the interface thread, whose paints the pictures found here ask for (five steps: three
+  // times less weight than it, and still a fair share beside other programs' work).
+  QVLowerThreadPriority(5);
   while (!fStop.load()) {
     QList<QVExploreKey> keys;
     {
