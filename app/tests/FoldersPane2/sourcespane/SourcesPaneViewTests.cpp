@@ -1,9 +1,13 @@
 // The sources pane as a widget: as tall as its shown rows, selecting a place by GUID (opening
 // the folders above it, a row read later selected when it comes, reported only when asked and
 // never twice from inside a report), and the catalogued folders' "+" button and its drops.
+#include <QDir>
 #include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "BRCatalogPaneCtrlr.h"
 #include "BRSourcesPane.h"
@@ -82,15 +86,17 @@ TEST_F(PaneView, SelectingAPlaceOpensTheFoldersAboveIt) {
   ASSERT_FALSE(june.isEmpty());
   ASSERT_EQ(pane.selectLocation(june, true, false, true), 0);
   const bool selected = WaitFor([&] {
-    return pane.pane()->selectedIndex() == pane.viewModel()->indexForGuid(june) && pane.pane()->selectedIndex().isValid();
+    return pane.pane()->selectedIndex() == pane.viewModel()->indexForGuid(june) &&
+           pane.pane()->selectedIndex().isValid();
   });
   if (!selected) {
     const QModelIndex shoots = pane.viewModel()->indexForGuid(guidOf("Shoots"));
     const QModelIndex y2024 = pane.viewModel()->indexForGuid(guidOf("Shoots/2024"));
-    FAIL() << "shoots expanded " << pane.treeView()->isExpanded(shoots) << " rows " << pane.viewModel()->rowCount(shoots)
-           << " 2024 " << y2024.isValid() << " expanded " << pane.treeView()->isExpanded(y2024) << " rows "
-           << pane.viewModel()->rowCount(y2024) << " june row " << pane.viewModel()->indexForGuid(june).isValid()
-           << " pending " << pane.pane()->pendingSelection().toStdString();
+    FAIL() << "shoots expanded " << pane.treeView()->isExpanded(shoots) << " rows "
+           << pane.viewModel()->rowCount(shoots) << " 2024 " << y2024.isValid() << " expanded "
+           << pane.treeView()->isExpanded(y2024) << " rows " << pane.viewModel()->rowCount(y2024) << " june row "
+           << pane.viewModel()->indexForGuid(june).isValid() << " pending "
+           << pane.pane()->pendingSelection().toStdString();
   }
   EXPECT_TRUE(pane.pane()->pendingSelection().isEmpty());
   EXPECT_TRUE(reported.isEmpty()) << "not reported unless asked";
@@ -99,6 +105,66 @@ TEST_F(PaneView, SelectingAPlaceOpensTheFoldersAboveIt) {
   EXPECT_EQ(pane.pane()->selectedIndex(), pane.viewModel()->indexForGuid(guidOf("Other")));
   pane.pane()->clearSelection(false);
   EXPECT_FALSE(pane.pane()->selectedIndex().isValid());
+}
+
+// The tree never scrolls, the side panel does: a selected row below the panel's shown part
+// becomes its top row, once the panel has grown to hold it (a scroll it cannot make yet waits for
+// that, unless the module goes first); a row already shown moves nothing; a selection without
+// scroll forgets a waiting one.
+TEST_F(PaneView, SelectingARowScrollsTheSidePanelToIt) {
+  for (int i = 1; i <= 14; ++i) {
+    const QString name = QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
+    ASSERT_TRUE(QDir(fTree).mkpath(name));
+    catalogue(name);
+  }
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  auto* panel = new QWidget;
+  auto* column = new QVBoxLayout(panel);
+  BRCatalogPaneCtrlr pane;
+  ASSERT_EQ(pane.initialize(nullptr, true), 0);
+  BRSourcesPane* widget = pane.pane();
+  column->addWidget(widget);
+  column->addStretch(1);
+  area.setWidget(panel);
+  pane.setVisible(true);
+  area.resize(240, 90);
+  area.show();
+  ASSERT_TRUE(WaitFor([&] { return pane.viewModel()->rowCount() == 14; }));
+  EXPECT_EQ(widget->parentScrollArea(), &area);
+  QScrollBar* bar = area.verticalScrollBar();
+  const QString last = guidOf("R14");
+
+  // The panel has not grown yet: the scroll waits, and the module going first drops it.
+  ASSERT_EQ(pane.selectLocation(last, false, false, true), 0);
+  EXPECT_EQ(widget->pendingScroll(), last);
+  pane.deactivate();
+  EXPECT_TRUE(widget->pendingScroll().isEmpty());
+  QTest::qWait(100);
+  EXPECT_EQ(bar->value(), 0);
+
+  // Grown: the row comes into view (at once or when the panel has its height).
+  ASSERT_EQ(pane.selectLocation(last, false, false, true), 0);
+  const QModelIndex lastRow = pane.viewModel()->indexForGuid(last);
+  ASSERT_TRUE(WaitFor([&] { return widget->pendingScroll().isEmpty() && widget->isIndexVisible(lastRow); }))
+      << "pending " << widget->pendingScroll().isEmpty() << " value " << bar->value() << " max " << bar->maximum()
+      << " tree " << widget->treeView()->height() << " rect " << widget->treeView()->visualRect(lastRow).y() << " flat "
+      << widget->flatIndex(lastRow) << " viewport " << area.viewport()->height() << " panel " << panel->height()
+      << " visible " << widget->isVisible();
+  EXPECT_GT(bar->value(), 0);
+  const int at = bar->value();
+  EXPECT_TRUE(widget->scrollTo(last)) << "shown already";
+  EXPECT_EQ(bar->value(), at) << "nothing moved";
+  const QModelIndex firstRow = pane.viewModel()->indexForGuid(guidOf("R01"));
+  EXPECT_FALSE(widget->isIndexVisible(firstRow));
+
+  // Without scroll the panel stays; with it the first row comes back.
+  ASSERT_EQ(pane.selectLocation(guidOf("R01"), false, false, false), 0);
+  EXPECT_EQ(bar->value(), at);
+  EXPECT_TRUE(widget->pendingScroll().isEmpty());
+  ASSERT_EQ(pane.selectLocation(guidOf("R01"), false, false, true), 0);
+  ASSERT_TRUE(WaitFor([&] { return widget->isIndexVisible(firstRow); }));
+  EXPECT_LT(bar->value(), at);
 }
 
 // The "+" button makes the chosen folder a catalogued folder (a cancel adds nothing); folders
@@ -130,4 +196,3 @@ TEST_F(PaneView, ThePlusButtonAndItsDropsAddCatalogedFolders) {
 }
 
 }  // namespace
-

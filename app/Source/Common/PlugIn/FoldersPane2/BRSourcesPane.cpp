@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QJsonArray>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,7 +109,7 @@ BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model
     if (!fPendingSelect.isEmpty())
       QTimer::singleShot(0, this, [this] {
         const QString guid = fPendingSelect;  // selectLocation starts by forgetting it
-        if (!guid.isEmpty()) selectLocation(guid, fPendingExpand, fPendingScroll);
+        if (!guid.isEmpty()) selectLocation(guid, fPendingExpand, fPendingSelectScroll);
       });
     fRecount.start();
   });
@@ -121,6 +123,66 @@ BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model
 void BRSourcesPane::showEvent(QShowEvent* event) {
   ZarvoPaneControlsWidget::showEvent(event);
   drawPane();
+}
+
+QScrollArea* BRSourcesPane::parentScrollArea() const {
+  for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(up)) return area;
+  return nullptr;
+}
+
+bool BRSourcesPane::isIndexVisible(const QModelIndex& index) const {
+  QScrollArea* area = parentScrollArea();
+  if (!area || !area->widget() || !index.isValid()) return false;
+  const QRect row = fTree->visualRect(index);
+  if (!row.isValid()) return false;
+  const int top = fTree->viewport()->mapTo(area->widget(), row.topLeft()).y();
+  const int from = area->verticalScrollBar()->value();
+  return from <= top && top + row.height() <= from + area->viewport()->height();
+}
+
+bool BRSourcesPane::scrollTo(const QString& guid) {
+  QScrollArea* area = parentScrollArea();
+  if (guid.isEmpty() || !area || !area->widget()) return false;
+  if (fWatchedArea != area) {
+    // The panel grows as panes fill: a scroll it could not make yet is tried again then.
+    fWatchedArea = area;
+    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+      if (!fPendingScroll.isEmpty() && isVisible() && scrollTo(fPendingScroll)) fPendingScroll.clear();
+    });
+  }
+  QModelIndex first;
+  for (BRSourcesTreeViewNode* node : fModel->nodesForGuid(guid)) {
+    first = fModel->indexOfNode(node);
+    if (first.isValid()) break;
+  }
+  if (!first.isValid() || !isIndexPathVisible(first)) return false;
+  if (isIndexVisible(first)) {
+    emit scrolledToRow(first);
+    return true;
+  }
+  // From the row's place among the shown rows (the rows are of one height), not its geometry: a
+  // tree just grown has not laid its rows out yet.
+  const int rowHeight = std::max(0, fTree->sizeHintForRow(0));
+  const int target = fTree->mapTo(area->widget(), QPoint(0, rowHeight * flatIndex(first))).y();
+  QScrollBar* bar = area->verticalScrollBar();
+  // The panel's last rows cannot be its top row: they show with the panel scrolled to its end.
+  // A row past that end waits for the panel to grow.
+  if (target + rowHeight > bar->maximum() + area->viewport()->height()) return false;
+  bar->setValue(std::min(target, bar->maximum()));
+  emit scrolledToRow(first);
+  return true;
+}
+
+void BRSourcesPane::deactivate() { fPendingScroll.clear(); }
+
+void BRSourcesPane::scrollToOrWait(const QString& guid) {
+  const QModelIndex index = fModel->indexForGuid(guid);
+  if (!index.isValid() || !isIndexPathVisible(index)) return;
+  if (scrollTo(guid))
+    fPendingScroll.clear();
+  else
+    fPendingScroll = guid;
 }
 
 bool BRSourcesPane::eventFilter(QObject* watched, QEvent* event) {
@@ -217,7 +279,7 @@ void BRSourcesPane::selectRows(const QString& guid, bool scroll) {
   }
   selection->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   selection->setCurrentIndex(rows.indexes().first(), QItemSelectionModel::NoUpdate);
-  if (scroll && isIndexPathVisible(rows.indexes().first())) fTree->scrollTo(rows.indexes().first());
+  if (scroll && isIndexPathVisible(rows.indexes().first())) scrollToOrWait(guid);
 }
 
 void BRSourcesPane::selectLocation(const QString& guid, bool expand, bool scroll) {
@@ -232,19 +294,21 @@ void BRSourcesPane::selectLocation(const QString& guid, bool expand, bool scroll
   if (!shown && expand) {
     fPendingSelect = guid;
     fPendingExpand = expand;
-    fPendingScroll = scroll;
+    fPendingSelectScroll = scroll;
   }
+  if (!scroll) fPendingScroll.clear();
+  // The tree takes the height of its rows first: the scroll aims at the panel's new layout.
+  drawPane();
   selectRows(guid, scroll);
   update();
-  drawPane();
 }
 
 void BRSourcesPane::revealNode(const QString& guid, bool scroll) {
   if (guid.isEmpty()) return;
   expandTowards(guid);
   const QModelIndex index = fModel->indexForGuid(guid);
-  if (scroll && index.isValid()) fTree->scrollTo(index);
   drawPane();
+  if (scroll && index.isValid()) scrollToOrWait(guid);
 }
 
 QJsonObject BRSourcesPane::saveState() const {

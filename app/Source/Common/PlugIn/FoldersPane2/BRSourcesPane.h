@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QTimer>
 
 #include "ZarvoPaneControlsWidget.h"
@@ -14,6 +15,7 @@ class BRSourcesTreeView;
 class BRSourcesTreeViewDelegate;
 class BRSourcesTreeViewModel;
 class HMVolumeEject;
+class QScrollArea;
 class QToolButton;
 
 class BRSourcesPane : public ZarvoPaneControlsWidget {
@@ -61,12 +63,30 @@ class BRSourcesPane : public ZarvoPaneControlsWidget {
   // The GUID a selection waits for (its row is not read yet).
   const QString& pendingSelection() const { return fPendingSelect; }
 
+  // The tree never scrolls: the side panel's scroll area around the panes does.
+  QScrollArea* parentScrollArea() const;
+  // Whether index's row lies inside the side panel's shown part (false without a scroll area).
+  bool isIndexVisible(const QModelIndex& index) const;
+  // Scrolls the side panel so that guid's (first) row is its top row; true when it shows the row
+  // now (then nothing moved) or after. Without a scroll area, or when the panel cannot scroll that
+  // far yet (its panes still growing), false.
+  bool scrollTo(const QString& guid);
+  // The GUID of a scroll that failed, tried again each time the side panel's height changes;
+  // forgotten at deactivate and by a selection without scroll.
+  const QString& pendingScroll() const { return fPendingScroll; }
+  void deactivate();
+  // Scrolls to guid's row now, or keeps it for when the panel has grown (nothing for a GUID
+  // without a row, or one below a closed folder).
+  void scrollToOrWait(const QString& guid);
+
  signals:
   // The "+" button was clicked, or folders were dropped on it.
   void addClicked();
   void addDropped(const QStringList& paths);
   // A right click on a row, at a global position.
   void rowRightClicked(const QPoint& global, const QModelIndex& index);
+  // The side panel shows index's row (scrolled there, or it showed already).
+  void scrolledToRow(const QModelIndex& index);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -90,5 +110,8 @@ class BRSourcesPane : public ZarvoPaneControlsWidget {
   bool fStateRestored = false;
   QString fPendingSelect;
   bool fPendingExpand = false;
-  bool fPendingScroll = false;
+  bool fPendingSelectScroll = false;
+  QString fPendingScroll;
+  // The scroll area whose range changes retry a pending scroll (watched once).
+  QPointer<QScrollArea> fWatchedArea;
 };

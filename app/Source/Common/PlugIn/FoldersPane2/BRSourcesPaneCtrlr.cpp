@@ -47,11 +47,25 @@ int BRSourcesPaneCtrlr::initialize(BRController* controller, bool flag) {
   connect(fPane, &BRSourcesPane::rowRightClicked, this,
           [this](const QPoint& at, const QModelIndex& index) { showContextMenu(at, index); });
   fPane->hide();
-  connect(fPane->treeView(), &BRSourcesTreeView::locationChanged, this,
-          [this](const QString& guid) {
-            if (!handleChosen(guid)) emitSourceChangedSignal(guid);
-          });
+  connect(fPane->treeView(), &BRSourcesTreeView::locationChanged, this, [this](const QString& guid) {
+    if (!handleChosen(guid)) emitSourceChangedSignal(guid);
+  });
   connect(fPane->treeView(), &BRSourcesTreeView::dropOnFolder, this, &BRSourcesPaneCtrlr::onDrop);
+  // Test tooling: where the row the side panel was scrolled to lies on the screen.
+  connect(fPane, &BRSourcesPane::scrolledToRow, this, [this](const QModelIndex& index) {
+    if (!HMUtils::startupTraceEnabled()) return;
+    BRSourcesTreeView* tree = fPane->treeView();
+    const QRect box = tree->visualRect(index);
+    const QPoint at = tree->viewport()->mapToGlobal(box.topLeft());
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: selected row %1 %2 %3 %4 %5 %6 %7")
+                                             .arg(traceName())
+                                             .arg(fPane->flatIndex(index))
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(box.width())
+                                             .arg(box.height())
+                                             .arg(fModel->pathForIndex(index).path()));
+  });
   connect(fPane, &ZarvoPaneControlsWidget::expandedChanged, this, [this](bool open) {
     fExpanded = open;
     saveExpanded(open);
@@ -97,7 +111,11 @@ bool BRSourcesPaneCtrlr::isExpanded() const { return fExpanded; }
 
 void BRSourcesPaneCtrlr::activate() { fActive = true; }
 
-void BRSourcesPaneCtrlr::deactivate() { fActive = false; }
+void BRSourcesPaneCtrlr::deactivate() {
+  fActive = false;
+  // A scroll waiting for the side panel to grow is not made in another module.
+  if (fPane) fPane->deactivate();
+}
 
 void BRSourcesPaneCtrlr::saveState(QJsonObject& state) const { state = fPane ? fPane->saveState() : fState; }
 
@@ -112,7 +130,10 @@ void BRSourcesPaneCtrlr::shutdown() {
 }
 
 void BRSourcesPaneCtrlr::selectGuid(const QString& guid) {
-  if (fPane) fPane->treeView()->selectGuid(guid);
+  if (!fPane) return;
+  fPane->treeView()->selectGuid(guid);
+  // The side panel scrolls to the row of the place shown (the tree itself never scrolls).
+  if (fPane->isVisible()) fPane->scrollToOrWait(guid);
 }
 
 int BRSourcesPaneCtrlr::selectLocation(const QString& guid, bool expand, bool emitSignals, bool scroll) {
@@ -156,7 +177,8 @@ void BRSourcesPaneCtrlr::onDrop(const QString& targetGuid, const QStringList& pa
 }
 
 bool BRSourcesPaneCtrlr::onDifferentVolumes(const QString& a, const QString& b) {
-  struct stat first {}, second {};
+  struct stat first = {};
+  struct stat second = {};
   if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
     return false;
   return first.st_dev != second.st_dev;

@@ -42,7 +42,8 @@ class BRSourcesPaneCtrlr : public QObject {
   void saveState(QJsonObject& state) const;
   virtual void restoreState(const QJsonObject& state, bool apply);
   void shutdown();
-  // Selects the row of the place shown (without reporting it back).
+  // Selects the row of the place shown (without reporting it back) and scrolls the side panel to
+  // it when the pane is shown.
   void selectGuid(const QString& guid);
   // Selects the rows of guid (expand: opens the folders above it; scroll: brings it into view);
   // emitSignals: then reports it as chosen (locationChanged). 1005 for an empty GUID.
