@@ -167,6 +167,35 @@ TEST_F(PaneView, SelectingARowScrollsTheSidePanelToIt) {
   EXPECT_LT(bar->value(), at);
 }
 
+// A folder chosen that does not open (a missing folder's dialog cancelled) gives the selection
+// back: the row current before it is selected again, nothing reported; with none before, nothing
+// stays selected.
+TEST_F(PaneView, RevertingASelectionPutsBackThePreviousRowUnreported) {
+  catalogue("Shoots");
+  catalogue("Other");
+  BRCatalogPaneCtrlr pane;
+  ASSERT_EQ(pane.initialize(nullptr, true), 0);
+  ASSERT_TRUE(WaitFor([&] { return pane.viewModel()->rowCount() == 2; }));
+  QStringList reported;
+  QObject::connect(&pane, &BRSourcesPaneCtrlr::locationChanged, [&](const QString& guid) { reported << guid; });
+  BRSourcesPane* widget = pane.pane();
+  const QModelIndex shoots = pane.viewModel()->indexForGuid(guidOf("Shoots"));
+  const QModelIndex other = pane.viewModel()->indexForGuid(guidOf("Other"));
+
+  widget->revertSelection(false);
+  EXPECT_FALSE(widget->selectedIndex().isValid()) << "nothing before";
+  pane.selectGuid(guidOf("Shoots"));  // the place shown
+  ASSERT_EQ(widget->selectedIndex(), shoots);
+  widget->treeView()->setCurrentIndex(other);  // the user's choice
+  ASSERT_EQ(widget->selectedIndex(), other);
+  widget->revertSelection(true);
+  EXPECT_EQ(widget->selectedIndex(), shoots);
+  EXPECT_EQ(widget->treeView()->currentIndex(), shoots);
+  widget->revertSelection(false);
+  EXPECT_EQ(widget->selectedIndex(), shoots) << "reverting twice does not go back to the refused row";
+  EXPECT_TRUE(reported.isEmpty());
+}
+
 // The "+" button makes the chosen folder a catalogued folder (a cancel adds nothing); folders
 // dropped on it too, a file among them refused and said.
 TEST_F(PaneView, ThePlusButtonAndItsDropsAddCatalogedFolders) {

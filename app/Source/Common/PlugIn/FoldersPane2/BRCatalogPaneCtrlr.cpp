@@ -12,9 +12,9 @@
 #include "BRSourcesPane.h"
 #include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeViewModel.h"
+#include "BRUndoCmdRemoveCatalogFolder.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
-#include "BRUndoCmdRemoveCatalogFolder.h"
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
@@ -23,7 +23,9 @@ namespace {
 BRCatalogPaneCtrlr::FolderChooser gCatalogFolderChooser;
 }  // namespace
 
-void BRCatalogPaneCtrlr::setFolderChooserForTesting(FolderChooser chooser) { gCatalogFolderChooser = std::move(chooser); }
+void BRCatalogPaneCtrlr::setFolderChooserForTesting(FolderChooser chooser) {
+  gCatalogFolderChooser = std::move(chooser);
+}
 
 void BRCatalogPaneCtrlr::onAddSourceClicked() {
   QString folder;
@@ -49,10 +51,10 @@ int BRCatalogPaneCtrlr::addCatalogedFolders(const QStringList& paths) {
   }
   if (added > 0 && viewModel()) viewModel()->refreshRootNodes();
   if (!refused.isEmpty())
-    ZarvoMessageBox::warning(pane() ? pane()->window() : nullptr, tr("Add Cataloged Folder"),
-                             tr("These could not be made Cataloged Folders (only folders can):\n%1")
-                                 .arg(refused.join(QLatin1Char('\n'))),
-                             ZarvoMessageBox::Ok);
+    ZarvoMessageBox::warning(
+        pane() ? pane()->window() : nullptr, tr("Add Cataloged Folder"),
+        tr("These could not be made Cataloged Folders (only folders can):\n%1").arg(refused.join(QLatin1Char('\n'))),
+        ZarvoMessageBox::Ok);
   return added;
 }
 
@@ -64,9 +66,11 @@ void BRCatalogPaneCtrlr::removeCatalog(const QString& guid) {
     return;
   }
   QWidget* parent = controller() ? controller()->hostWindow() : (pane() ? pane()->window() : nullptr);
-  HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: remove catalogued folder asked %1").arg(data.path.path()));
+  HMUtils::extraLoggingForStartupCrash(
+      QStringLiteral("sources: remove catalogued folder asked %1").arg(data.path.path()));
   const auto answer = ZarvoMessageBox::question(
-      parent, tr("Remove Cataloged Folder?"), tr("Are you sure you want to remove the Cataloged Folder '%1'?").arg(data.name),
+      parent, tr("Remove Cataloged Folder?"),
+      tr("Are you sure you want to remove the Cataloged Folder '%1'?").arg(data.name),
       ZarvoMessageBox::StandardButtons(ZarvoMessageBox::Yes | ZarvoMessageBox::No), ZarvoMessageBox::No);
   if (answer != ZarvoMessageBox::Yes) return;
   BRPlugin* plugin = BRPlugin::sharedInstance();
@@ -93,7 +97,11 @@ bool BRCatalogPaneCtrlr::offerMissingFolder(const QString& guid) {
   dialog.locateFavoriteLabel()->setText(
       dialog.locateFavoriteLabel()->text().replace(QLatin1String("FAVORITE_SOURCE_NAME"), data.name.toHtmlEscaped()));
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: missing folder dialog %1").arg(data.path.path()));
-  if (dialog.exec() != 1) return true;
+  if (dialog.exec() != 1) {
+    // Cancelled: the row of the folder shown is selected again.
+    if (pane()) pane()->revertSelection(true);
+    return true;
+  }
   if (dialog.wasDeletePressed()) {
     if (BRPlugin* plugin = BRPlugin::sharedInstance())
       plugin->pushUndoAction(new BRUndoCmdRemoveCatalogFolder(controller(), this, data.path));
@@ -101,10 +109,10 @@ bool BRCatalogPaneCtrlr::offerMissingFolder(const QString& guid) {
   }
   const QVQtPath found(dialog.favoriteSource().path(), true);
   if (!HMSourcesModel::instance()->renameCatalog(data.path, found))
-    ZarvoMessageBox::warning(parent, tr("Locate Cataloged Folder"),
-                             tr("'%1' could not become the Cataloged Folder '%2'.")
-                                 .arg(QDir::toNativeSeparators(found.path()), data.name),
-                             ZarvoMessageBox::Ok);
+    ZarvoMessageBox::warning(
+        parent, tr("Locate Cataloged Folder"),
+        tr("'%1' could not become the Cataloged Folder '%2'.").arg(QDir::toNativeSeparators(found.path()), data.name),
+        ZarvoMessageBox::Ok);
   refresh();
   return true;
 }

@@ -253,6 +253,12 @@ void BRSourcesPane::clearSelection(bool emitSignals) {
   selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
+void BRSourcesPane::revertSelection(bool scroll) {
+  const QModelIndex previous = fTree->previousIndex();
+  fTree->restoreCurrent(previous);
+  if (scroll && previous.isValid() && isIndexPathVisible(previous)) scrollToOrWait(fModel->guidForIndex(previous));
+}
+
 bool BRSourcesPane::expandTowards(const QString& guid) {
   QStringList chain;
   if (BRSourcesSharedModel* shared = BRSourcesSharedModel::singleton()) shared->getCompleteParentage(guid, chain);

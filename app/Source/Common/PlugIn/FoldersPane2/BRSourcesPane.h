@@ -49,6 +49,9 @@ class BRSourcesPane : public ZarvoPaneControlsWidget {
   void revealNode(const QString& guid, bool scroll);
   // Clears the selection; emitSignals false: the selection model's signals are blocked meanwhile.
   void clearSelection(bool emitSignals);
+  // Puts back the row that was current before the last change (a folder chosen that did not open),
+  // without reporting it; none: the selection is cleared. scroll: the side panel shows it.
+  void revertSelection(bool scroll);
   // The first selected row (invalid when none).
   QModelIndex selectedIndex() const;
   // The shown rows (children of collapsed rows not counted), counted from the first row down.

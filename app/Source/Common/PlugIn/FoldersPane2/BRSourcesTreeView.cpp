@@ -3,8 +3,10 @@
 
 #include <QDragEnterEvent>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QUrl>
 
 #include "BRSourcesTreeViewModel.h"
@@ -66,6 +68,29 @@ void BRSourcesTreeView::keyPressEvent(QKeyEvent* event) {
   const QModelIndex before = currentIndex();
   HMTreeView::keyPressEvent(event);
   if (currentIndex() != before) report(currentIndex());
+}
+
+void BRSourcesTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  HMTreeView::currentChanged(current, previous);
+  if (!fRestoring) fPrevious = previous;
+}
+
+void BRSourcesTreeView::restoreCurrent(const QModelIndex& index) {
+  QItemSelectionModel* selection = selectionModel();
+  if (!selection) return;
+  fRestoring = true;
+  {
+    const QSignalBlocker quiet(this);
+    if (index.isValid()) {
+      selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    } else {
+      selection->clearSelection();
+      selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+  }
+  fRestoring = false;
+  viewport()->update();
 }
 
 void BRSourcesTreeView::selectGuid(const QString& guid) {

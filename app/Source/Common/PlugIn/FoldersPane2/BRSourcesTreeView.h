@@ -3,6 +3,7 @@
 // and of other applications' local files are handed to the pane.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QStringList>
 
 #include "HMTreeView.h"
@@ -18,6 +19,11 @@ class BRSourcesTreeView : public HMTreeView {
   BRSourcesTreeViewModel* sourcesModel() const { return fModel; }
   // Selects the row of guid without reporting it (the pane follows the navigation).
   void selectGuid(const QString& guid);
+  // The current row before the last change of it (invalid when none, or when that row went).
+  QModelIndex previousIndex() const { return fPrevious; }
+  // Makes index the current and only selected row again without reporting it, and without it
+  // becoming the previous row.
+  void restoreCurrent(const QModelIndex& index);
   // The local files of a drop from another application: only file URLs count.
   static QStringList localFilesOf(const QMimeData* mime);
 
@@ -33,6 +39,7 @@ class BRSourcesTreeView : public HMTreeView {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   // The row's delegate draws the disclosure arrow: the branch area only gets the pane's colour.
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
@@ -40,4 +47,6 @@ class BRSourcesTreeView : public HMTreeView {
   void report(const QModelIndex& index);
   BRSourcesTreeViewModel* fModel = nullptr;
   bool fSelecting = false;
+  bool fRestoring = false;
+  QPersistentModelIndex fPrevious;
 };
