@@ -2,7 +2,8 @@
 # Under an X server with a window manager: a right click on a catalogued folder's row opens the
 # sources menu; "Remove Cataloged Folder" asks, and Yes takes the folder out of the catalogued
 # folders with its files left on disk; Ctrl+Z brings it back. A catalogued folder moved away on
-# disk offers the missing-folder dialog when chosen. Screens in <build>/screenshots/browse_sources2_*.png.
+# disk offers the missing-folder dialog when chosen; cancelled, the row of the folder shown is
+# selected again. Screens in <build>/screenshots/browse_sources2_*.png.
 . "$(dirname "$0")/lib.sh"
 # row_after TEXT PATH: waits until a row of PATH in the catalog pane is traced after the last line
 # holding TEXT.
@@ -62,6 +63,10 @@ wait_window 30 --onlyvisible --all --pid "$P" --name 'Cataloged Folders Dialog' 
 sleep 0.5
 screenshot browse_sources2_missing >/dev/null
 xdotool key Escape
+# Cancelled: the row of the folder still shown (Beta) is selected again.
+wait_trace "sources: selection reverted $B" 30
+sleep 0.3
+screenshot browse_sources2_reverted >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 # Beta is a catalogued folder again after the undo; Alpha was kept (the dialog was cancelled).

@@ -20,6 +20,7 @@
 #include "BRSourcesTreeViewDelegate.h"
 #include "BRSourcesTreeViewModel.h"
 #include "BRSourcesTreeViewNode.h"
+#include "HMUtils.h"
 #include "HMVolumeEject.h"
 #include "QVLog.h"
 
@@ -256,6 +257,9 @@ void BRSourcesPane::clearSelection(bool emitSignals) {
 void BRSourcesPane::revertSelection(bool scroll) {
   const QModelIndex previous = fTree->previousIndex();
   fTree->restoreCurrent(previous);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("sources: selection reverted %1").arg(fModel->pathForIndex(previous).path()));
   if (scroll && previous.isValid() && isIndexPathVisible(previous)) scrollToOrWait(fModel->guidForIndex(previous));
 }
 
