@@ -138,4 +138,15 @@ TEST(SourcesPaneRules, ADropFromAnotherApplicationCarriesOnlyLocalFiles) {
   EXPECT_TRUE(BRSourcesTreeView::localFilesOf(&none).isEmpty());
 }
 
+// A photo's settings and XMP sidecars travel with it, never dropped on their own; a path that is
+// the target itself is kept whatever its name.
+TEST(SourcesPaneRules, SidecarsAreNeverDroppedOnTheirOwn) {
+  const QStringList dropped{"/tmp/a/p1.jpg",  "/tmp/a/p1.xmp", "/tmp/a/p1.jpg.zelk",
+                            "/tmp/a/raw.dng", "/tmp/a/folder", "/tmp/b/notes.xmp"};
+  EXPECT_EQ(BRSourcesTreeView::withoutSidecars(dropped, "/tmp/t"),
+            (QStringList{"/tmp/a/p1.jpg", "/tmp/a/raw.dng", "/tmp/a/folder"}));
+  EXPECT_EQ(BRSourcesTreeView::withoutSidecars({"/tmp/t.xmp", "/tmp/u.xmp"}, "/tmp/t.xmp"), QStringList{"/tmp/t.xmp"});
+  EXPECT_TRUE(BRSourcesTreeView::withoutSidecars({}, "/tmp/t").isEmpty());
+}
+
 }  // namespace

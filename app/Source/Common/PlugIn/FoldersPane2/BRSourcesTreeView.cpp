@@ -2,6 +2,7 @@
 #include "BRSourcesTreeView.h"
 
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 #include "BRSourcesTreeViewModel.h"
 #include "HMUtils.h"
 #include "QVExploreService.h"
+#include "QVQtPath.h"
 #include "QVTheme.h"
 #include "ZarvoKeyMimeType.h"
 
@@ -114,6 +116,16 @@ QStringList BRSourcesTreeView::localFilesOf(const QMimeData* mime) {
   return paths;
 }
 
+QStringList BRSourcesTreeView::withoutSidecars(const QStringList& paths, const QString& target) {
+  QStringList kept;
+  for (const QString& path : paths) {
+    const QVQtPath file(path);
+    if (path != target && (file.isZelk() || file.isXMP())) continue;
+    kept << path;
+  }
+  return kept;
+}
+
 void BRSourcesTreeView::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasFormat(QString::fromLatin1(kZarvoMimeTypeId)) || !localFilesOf(event->mimeData()).isEmpty())
     event->acceptProposedAction();
@@ -144,12 +156,17 @@ void BRSourcesTreeView::dropEvent(QDropEvent* event) {
   if (ZarvoKeyMimeType::parseMimePayload(event->mimeData(), keys)) {
     QVExploreService* service = QVExploreService::sharedInstance();
     for (const QVExploreKey& key : keys) {
+      // A version has no file of its own (its path is its photo's, which stays where it is); a
+      // folder of the sync service is not on this computer.
+      if (key.origin() == QVExploreService::kKeyOrigin && service->isVersion(key)) continue;
       QVQtPath path;
-      if (service->pathFromKey(key, &path) == 0 && !path.isEmpty()) paths << path.path();
+      if (service->pathFromKey(key, &path) != 0 || path.isEmpty()) continue;
+      if (key.origin() == QVExploreKey::kOriginSync && !QFileInfo(path.path()).isFile()) continue;
+      paths << path.path();
     }
   } else {
     // Another application's files are always copied.
-    paths = localFilesOf(event->mimeData());
+    paths = withoutSidecars(localFilesOf(event->mimeData()), fModel->pathForIndex(at).path());
     copy = true;
   }
   event->acceptProposedAction();

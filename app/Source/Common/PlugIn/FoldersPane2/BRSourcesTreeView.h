@@ -26,6 +26,9 @@ class BRSourcesTreeView : public HMTreeView {
   void restoreCurrent(const QModelIndex& index);
   // The local files of a drop from another application: only file URLs count.
   static QStringList localFilesOf(const QMimeData* mime);
+  // The files of a drop onto target that are carried: a settings or XMP sidecar travels with its
+  // photo (the file operations move and copy a photo's sidecars with it), never on its own.
+  static QStringList withoutSidecars(const QStringList& paths, const QString& target);
 
  signals:
   void locationChanged(const QString& guid);
