@@ -52,12 +52,25 @@ QPointF QVCoreViewLayer::localToWorld100(QPointF point) const {
 }
 
 void QVCoreViewLayer::setOverlayImage(QVCoreImage* image) {
-  if (image == fOverlay) return;
+  if (image == fOverlay && fOverlayGiven.isNull()) return;
   if (image) image->AddRef();
   if (fOverlay) fOverlay->Release();
   fOverlay = image;
   fOverlayPicture = QImage();
+  fOverlayGiven = QImage();
   // Set from the layer's own callback, the overlay is drawn by the paint under way: no other.
+  if (!fInOverlayCB) redraw();
+}
+
+void QVCoreViewLayer::setOverlayPicture(const QImage& picture) {
+  const bool drawable =
+      picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied;
+  const QImage given = drawable ? picture : QImage();
+  if (!fOverlay && given.cacheKey() == fOverlayGiven.cacheKey() && given.isNull() == fOverlayGiven.isNull()) return;
+  if (fOverlay) fOverlay->Release();
+  fOverlay = nullptr;
+  fOverlayPicture = QImage();
+  fOverlayGiven = given;
   if (!fInOverlayCB) redraw();
 }
 
@@ -67,10 +80,23 @@ void QVCoreViewLayer::draw(QPainter& painter, QVCoreImage* under) {
     fOverlayCB(under);
     fInOverlayCB = false;
   }
-  if (!fOverlay || fOverlay->isEmpty()) return;
   const QRectF cover = coveredRect();
   const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   const QSize device = (cover.size() * dpr).toSize();
+  if (!fOverlayGiven.isNull()) {
+    if (fOverlayGiven.size() == device) {
+      // Its ratio is set once: setting it on a shared picture copies the pixels.
+      if (fOverlayGiven.devicePixelRatio() != dpr) fOverlayGiven.setDevicePixelRatio(dpr);
+      painter.drawImage(cover.topLeft(), fOverlayGiven);
+      return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(cover, fOverlayGiven, QRectF(fOverlayGiven.rect()));
+    painter.restore();
+    return;
+  }
+  if (!fOverlay || fOverlay->isEmpty()) return;
   QImage direct;
   if (fOverlay->width() == device.width() && fOverlay->height() == device.height() &&
       QVPreviewPicture::view(fOverlay->image(), &direct)) {

@@ -78,6 +78,12 @@ class QVCoreViewLayer : public CBaseCore {
   // callback it is drawn by the paint under way, which asks for no other.
   void setOverlayImage(QVCoreImage* image);
   QVCoreImage* overlayImage() const { return fOverlay; }
+  // Instead of an image, a 32-bit picture (RGB32 or premultiplied ARGB32; another format clears
+  // it) drawn over the frame: at one pixel per device pixel when it has the cover's size there, a
+  // plain copy, the painter's fastest draw. Setting either clears the other; a picture set from
+  // the layer's own callback is drawn by the paint under way, as an image is.
+  void setOverlayPicture(const QImage& picture);
+  const QImage& overlayPicture() const { return fOverlayGiven; }
 
   void setMouseCB(MouseCB callback) { fMouseCB = std::move(callback); }
   void setKeyPressCB(KeyCB callback) { fKeyPressCB = std::move(callback); }
@@ -126,6 +132,7 @@ class QVCoreViewLayer : public CBaseCore {
   QPointer<QVCoreViewController> fController;
   QVCoreImage* fOverlay = nullptr;
   QImage fOverlayPicture;  // the overlay image as the painter takes it, made when first drawn
+  QImage fOverlayGiven;    // the overlay picture set
   bool fInOverlayCB = false;
   MouseCB fMouseCB;
   KeyCB fKeyPressCB;

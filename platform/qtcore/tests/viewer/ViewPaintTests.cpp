@@ -98,7 +98,8 @@ TEST_P(ViewPaint, TheLevelDrawnIsTheSmallestThatIsLargeEnough) {
 
 // An overlay set from the layer's own callback (a slideshow's frame) is drawn by the paint that
 // ran the callback, which asks for no other; one of the view's size in device pixels is drawn one
-// image pixel per screen pixel (columns alternately black and white stay sharp).
+// image pixel per screen pixel (columns alternately black and white stay sharp). The same for an
+// overlay given as a 32-bit picture; a picture of another format is not taken.
 TEST_P(ViewPaint, AnOverlaySetByItsOwnCallbackIsDrawnByThatPaintAlone) {
   ViewRig rig;
   const qreal dpr = GetParam();
@@ -107,36 +108,51 @@ TEST_P(ViewPaint, AnOverlaySetByItsOwnCallbackIsDrawnByThatPaintAlone) {
   ASSERT_EQ(rig.controller.setDataProvider(provider.get()), 0);
   ASSERT_TRUE(rig.settle());
   const int w = int(300 * dpr), h = int(200 * dpr);
-  QVRef<QVCoreViewLayer> layer(new QVCoreViewLayer());
-  int calls = 0;
-  layer->setUpdateOverlayImageCB([&](QVCoreImage*) {
-    ++calls;
-    QVImageRef stripes = FlatImage(w, h, 0, 0, 0);
-    auto* rows = static_cast<uint8_t*>(QVImageLockBuffer(stripes));
-    for (int y = 0; y < h; ++y)
-      for (int x = 1; x < w; x += 2) std::memset(rows + int64_t(y) * QVImageGetRowBytes(stripes) + x * 3, 255, 3);
-    QVImageUnlockBuffer(stripes);
-    QVRef<QVCoreImage> frame(new QVCoreImage(stripes));
-    QVImageRelease(stripes);
-    layer->setOverlayImage(frame.get());
-  });
-  rig.controller.addToolLayer(layer.get(), "frames");
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-  for (int frame = 0; frame < 3; ++frame) {
-    const int paints = rig.view.paintCount(), before = calls;
-    rig.view.repaint();
-    EXPECT_EQ(rig.view.paintCount(), paints + 1) << frame;
-    EXPECT_EQ(calls, before + 1) << frame;
+  for (const bool asPicture : {false, true}) {
+    QVRef<QVCoreViewLayer> layer(new QVCoreViewLayer());
+    int calls = 0;
+    layer->setUpdateOverlayImageCB([&](QVCoreImage*) {
+      ++calls;
+      if (asPicture) {
+        QImage stripes(w, h, QImage::Format_RGB32);
+        stripes.fill(Qt::black);
+        for (int y = 0; y < h; ++y)
+          for (int x = 1; x < w; x += 2) stripes.setPixel(x, y, qRgb(255, 255, 255));
+        layer->setOverlayPicture(stripes);
+        return;
+      }
+      QVImageRef stripes = FlatImage(w, h, 0, 0, 0);
+      auto* rows = static_cast<uint8_t*>(QVImageLockBuffer(stripes));
+      for (int y = 0; y < h; ++y)
+        for (int x = 1; x < w; x += 2) std::memset(rows + int64_t(y) * QVImageGetRowBytes(stripes) + x * 3, 255, 3);
+      QVImageUnlockBuffer(stripes);
+      QVRef<QVCoreImage> frame(new QVCoreImage(stripes));
+      QVImageRelease(stripes);
+      layer->setOverlayImage(frame.get());
+    });
+    rig.controller.addToolLayer(layer.get(), "frames");
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(rig.view.paintCount(), paints + 1) << frame << ": no second paint";
+    for (int frame = 0; frame < 3; ++frame) {
+      const int paints = rig.view.paintCount(), before = calls;
+      rig.view.repaint();
+      EXPECT_EQ(rig.view.paintCount(), paints + 1) << asPicture << frame;
+      EXPECT_EQ(calls, before + 1) << asPicture << frame;
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(rig.view.paintCount(), paints + 1) << asPicture << frame << ": no second paint";
+    }
+    EXPECT_EQ(layer->overlayPicture().isNull(), !asPicture);
+    EXPECT_EQ(layer->overlayImage() == nullptr, asPicture) << "setting one clears the other";
+    const QImage shot = rig.grab();
+    ASSERT_EQ(shot.size(), QSize(w, h));
+    for (int x : {0, 1, 2, 3, w / 2, w / 2 + 1, w - 2, w - 1})
+      EXPECT_EQ(shot.pixel(x, h / 2), x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << asPicture << " column " << x;
+    rig.controller.removeToolLayer(layer.get());
   }
-  const QImage shot = rig.grab();
-  ASSERT_EQ(shot.size(), QSize(w, h));
-  for (int x : {0, 1, 2, 3, w / 2, w / 2 + 1, w - 2, w - 1})
-    EXPECT_EQ(shot.pixel(x, h / 2), x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << "column " << x;
-  rig.controller.removeToolLayer(layer.get());
+  QVRef<QVCoreViewLayer> other(new QVCoreViewLayer());
+  other->setOverlayPicture(QImage(w, h, QImage::Format_RGB888));
+  EXPECT_TRUE(other->overlayPicture().isNull()) << "24-bit rows are not drawn as they are";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpr, ViewPaint, ::testing::Values(1.0, 2.0));
