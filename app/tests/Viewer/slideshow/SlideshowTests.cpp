@@ -263,25 +263,18 @@ TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
   EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));
 }
 
-// A pixel of the cross-fade's overlay (red, green, blue; -1 without one or outside it).
+// A pixel of the cross-fade's overlay picture (red, green, blue; -1 without one or outside it).
 std::array<int, 3> OverlayAt(QVCoreViewLayer* layer, int x, int y) {
-  QVCoreImage* overlay = layer ? layer->overlayImage() : nullptr;
-  if (!overlay || overlay->isEmpty() || x < 0 || y < 0 || x >= overlay->width() || y >= overlay->height())
-    return {-1, -1, -1};
-  QVImageRef image = overlay->image();
-  const auto* rows = static_cast<const uint8_t*>(QVImageLockBuffer(image));
-  if (!rows) return {-1, -1, -1};
-  const uint8_t* p = rows + int64_t(y) * QVImageGetRowBytes(image) + int64_t(x) * 3;
-  const std::array<int, 3> rgb{p[0], p[1], p[2]};
-  QVImageUnlockBuffer(image);
-  return rgb;
+  const QImage overlay = layer ? layer->overlayPicture() : QImage();
+  if (overlay.isNull() || !overlay.valid(x, y)) return {-1, -1, -1};
+  const QRgb p = overlay.pixel(x, y);
+  return {qRed(p), qGreen(p), qBlue(p)};
 }
 
 // The centre pixel of the cross-fade's overlay.
 std::array<int, 3> OverlayCentre(QVCoreViewLayer* layer) {
-  QVCoreImage* overlay = layer ? layer->overlayImage() : nullptr;
-  if (!overlay) return {-1, -1, -1};
-  return OverlayAt(layer, overlay->width() / 2, overlay->height() / 2);
+  const QImage overlay = layer ? layer->overlayPicture() : QImage();
+  return OverlayAt(layer, overlay.width() / 2, overlay.height() / 2);
 }
 
 // A due tick draws its frame before it returns (a paint left for later would come after the next
@@ -342,7 +335,8 @@ TEST_F(Slideshow, ADueTickDrawsItsFrameBeforeItReturns) {
 }
 
 // The incoming photo's picture is fitted to the view and the first frame mixed from it when the
-// picture arrives, while the photo left is held: the first step's paint draws that frame.
+// picture arrives (off the main thread), while the photo left is held: the first step's paint
+// draws that frame.
 TEST_F(Slideshow, TheFirstFrameIsMixedWhenTheIncomingPictureArrives) {
   settings(1, 1);
   open({photos[0], photos[1]});
@@ -350,22 +344,23 @@ TEST_F(Slideshow, TheFirstFrameIsMixedWhenTheIncomingPictureArrives) {
   fullscreen()->timer()->stop();
   tick(gNow + 1001);
   ASSERT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
-  EXPECT_EQ(fullscreen()->frameMixedAhead(), nullptr) << "no incoming picture yet";
+  EXPECT_TRUE(fullscreen()->frameMixedAhead().isNull()) << "no incoming picture yet";
   // No tick meanwhile: the fade waits to run while the detail view loads the photo.
   ASSERT_TRUE(apptest::WaitFor([&] { return fullscreen()->incomingSlide().image() != nullptr; }, 20000));
+  // A pool thread mixes it; the main thread only collects it.
+  ASSERT_TRUE(apptest::WaitFor([&] { return !fullscreen()->frameMixedAhead().isNull(); }, 5000))
+      << "the first frame is mixed as the picture arrives";
   EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
-  QVCoreImage* ahead = fullscreen()->frameMixedAhead();
-  ASSERT_NE(ahead, nullptr) << "the first frame is mixed as the picture arrives";
+  const QImage ahead = fullscreen()->frameMixedAhead();
   EXPECT_NEAR(fullscreen()->frameMixedAheadAmount(), 0.1f, 0.001f);
-  ahead->AddRef();
   ASSERT_TRUE(apptest::WaitFor(
       [&] {
         tick(gNow + 50);
         return fullscreen()->fadeFrameCount() == 1;
       },
       20000));
-  EXPECT_EQ(fullscreen()->crossDissolveLayer()->overlayImage(), ahead) << "the step drew the frame mixed before it";
-  ahead->Release();
+  EXPECT_EQ(fullscreen()->crossDissolveLayer()->overlayPicture().cacheKey(), ahead.cacheKey())
+      << "the step drew the frame mixed before it";
 }
 
 // The fade shows each photo where the viewer draws it: the photo left where it was (a 640 x 480
@@ -450,11 +445,44 @@ TEST_F(Slideshow, TheFadeWaitsAtMostThreeSecondsForTheIncomingPhoto) {
   // A late preview of the photo just left goes to the outgoing slide, never the incoming one.
   fullscreen()->onNewPreviewLoadedFromDetailView(photos[1], picture, _QVSize{60, 40});
   EXPECT_EQ(fullscreen()->incomingSlide().key(), photos[2]);
+  // Its first frame is mixed on a pool thread (no test time passes meanwhile).
+  ASSERT_TRUE(apptest::WaitFor([&] { return !fullscreen()->frameMixedAhead().isNull(); }, 5000));
   gNow = t0 + 12000;
   EXPECT_TRUE(fullscreen()->checkAndSetIfTransitionEffectIsReady());
   EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionRunning);
   EXPECT_TRUE(fullscreen()->isLayerInstalled());
   picture->Release();
+}
+
+// A slideshow stopped (Escape's stop) in the middle of a fade gives the
+// single-photo view back loading as before: the photo after the incoming one reaches its fit, and
+// so does the one after that, each from the view's own loads.
+TEST_F(Slideshow, LeftInTheMiddleOfAFadeTheSinglePhotoViewLoadsOn) {
+  settings(1, 1);
+  ASSERT_GE(photos.size(), 5);
+  open({photos[2], photos[3], photos[4]});
+  fullscreen()->startSlideshow();
+  fullscreen()->timer()->stop();
+  tick(gNow + 1001);
+  ASSERT_EQ(controller().detailViewIterator()->current(), order[1]);
+  ASSERT_TRUE(apptest::WaitFor(
+      [&] {
+        tick(gNow + 50);
+        return fullscreen()->fadeFrameCount() >= 3;
+      },
+      20000));
+  ASSERT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionRunning);
+  // The stop Escape makes (this host has no main window to leave).
+  fullscreen()->stopSlideshow();
+  EXPECT_FALSE(fullscreen()->slideshowRunning());
+  EXPECT_TRUE(fullscreen()->doLoadOtherPreviews());
+  ASSERT_TRUE(showsAtFit(order[1])) << "the incoming photo, shown by the single-photo view";
+  for (const QVExploreKey& next : {order[2], order[0]}) {
+    controller().handleRightArrow();
+    ASSERT_EQ(controller().detailViewIterator()->current(), next);
+    EXPECT_TRUE(showsAtFit(next));
+    EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));
+  }
 }
 
 // Without a transition no layer is put up and the detail view switches photos itself.

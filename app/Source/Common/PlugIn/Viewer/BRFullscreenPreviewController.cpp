@@ -11,6 +11,7 @@
 #include "BRController.h"
 #include "BRDetailViewController.h"
 #include "BRFullscreenPreview.h"
+#include "BRSlideshowFrameMixer.h"
 #include "BRSlideshowScreenSaverInhibitor.h"
 #include "HMConduitMgr.h"
 #include "HMMainWindow.h"
@@ -19,7 +20,6 @@
 #include "HMSlideshowImageDataProvider.h"
 #include "HMUtils.h"
 #include "KTZRunInfo.h"
-#include "QVCoreFilterAffineTransform.h"
 #include "QVCoreImage.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewLayer.h"
@@ -44,25 +44,20 @@ int64_t BRFullscreenPreviewController::now() {
 
 BRFullscreenPreviewController::BRFullscreenPreviewController() : QObject(nullptr) {
   mCrossDissolveLayer = new QVCoreViewLayer();
-  mAffineTransform = new QVCoreFilterAffineTransform();
-  mAffineTransform->setClampToBorder(true);
-  mAffineTransform->setBorderColor(float(mBackgroundColor.redF()), float(mBackgroundColor.greenF()),
-                                   float(mBackgroundColor.blueF()), 1.0f);
   mCrossDissolveLayer->setUpdateOverlayImageCB([this](QVCoreImage* under) { onUpdateOverlayImage(under); });
   mInhibitor = new BRSlideshowScreenSaverInhibitor(this);
+  mMixer = std::make_unique<BRSlideshowFrameMixer>();
 }
 
 BRFullscreenPreviewController::~BRFullscreenPreviewController() {
   cleanupSlideshow();
   if (mCrossDissolveLayer) mCrossDissolveLayer->Release();
-  delete mAffineTransform;
   setCurrentPhotoInTransitionEffect(nullptr);
   setFadeFrom(nullptr);
   clearCanvas(mFromCanvas);
   clearCanvas(mIncomingCanvas);
   clearAhead();
-  if (mLastOverlay) mLastOverlay->Release();
-  mLastOverlay = nullptr;
+  mLastPicture = QImage();
   if (gShared == this) gShared = nullptr;
 }
 
@@ -275,9 +270,8 @@ bool BRFullscreenPreviewController::eventFilter(QObject* watched, QEvent* event)
       stopFullScreenPreview();
       return true;
     }
-    if (type == QEvent::ShortcutOverride &&
-        (key == Qt::Key_A || key == Qt::Key_D || key == Qt::Key_G || key == Qt::Key_I || key == Qt::Key_S ||
-         key == Qt::Key_Y))
+    if (type == QEvent::ShortcutOverride && (key == Qt::Key_A || key == Qt::Key_D || key == Qt::Key_G ||
+                                             key == Qt::Key_I || key == Qt::Key_S || key == Qt::Key_Y))
       stopFullScreenPreview();
     // The star, colour and like keys rate the photo on the screen, once per press.
     if (type == QEvent::ShortcutOverride && forwardMetadataKey(static_cast<QKeyEvent*>(event))) return true;

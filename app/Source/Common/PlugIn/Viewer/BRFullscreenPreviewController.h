@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -10,20 +11,24 @@
 #include <QRectF>
 #include <QSize>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 #include "BRSlideshowSlideData.h"
+#include "CBaseCore.h"
+#include "QVCoreImage.h"
 #include "QVCoreTypes.h"
 #include "QVExploreKey.h"
 
 class BRController;
 class BRFullscreenPreview;
+class BRSlideshowFrameMixer;
 class BRSlideshowScreenSaverInhibitor;
 class QKeyEvent;
 class QTimer;
-class QVCoreFilterAffineTransform;
-class QVCoreImage;
 class QVCoreViewController;
 class QVCoreViewDataProvider;
 class QVCoreViewLayer;
@@ -47,6 +52,10 @@ class BRFullscreenPreviewController : public QObject {
   // The least time after a step at which a tick draws the next frame (a fifth of the interval).
   static constexpr int64_t kTransitionMinStepSpacingMs = kTransitionStepIntervalMs / 5;
   static constexpr int64_t kTransitionMaxWaitMs = 3000;
+  // The longest a fade's start waits for its first frame from the mixer's thread.
+  static constexpr int64_t kTransitionMixWaitMs = 2 * kTransitionStepIntervalMs;
+  // The longest a step waits for its frame under way on the mixer's thread.
+  static constexpr int64_t kTransitionMaxMixWaitMs = 200;
   static constexpr const char* kCrossDissolveLayerName = "Slideshow Cross Dissolve Layer";
   // Milliseconds since the epoch; tests put a clock of their own.
   using Clock = std::function<int64_t()>;
@@ -121,8 +130,9 @@ class BRFullscreenPreviewController : public QObject {
   bool isFramePending() const { return mFramePending; }
   // The fade frames mixed since the slide changed.
   int fadeFrameCount() const { return mFrameIndex; }
-  // The next frame, mixed before its step (borrowed; null when none is), and its amount.
-  QVCoreImage* frameMixedAhead() const { return mAhead.frame; }
+  // The next frame, mixed before its step on a pool thread (borrowed; null while none is), and
+  // its amount.
+  const QImage& frameMixedAhead() const { return mAhead.frame; }
   float frameMixedAheadAmount() const { return mAhead.amount; }
   QVCoreViewLayer* crossDissolveLayer() const { return mCrossDissolveLayer; }
   // The layer's image callback (the viewer runs it as it composes the layer).
@@ -164,19 +174,25 @@ class BRFullscreenPreviewController : public QObject {
   // The layer off the viewer at once (the photo beneath is the incoming one), state idle.
   void takeDownLayerNow();
   // The photo faded from and incoming (may be null) mixed by amount over the background colour,
-  // each where the viewer draws it (device pixels); a new image for the caller, null without a view.
-  // made: the canvas the frame was mixed at.
-  QVCoreImage* mixFrame(QVCoreImage* incoming, double amount, QSize* made = nullptr);
+  // each where the viewer draws it (device pixels), on this thread: a 32-bit picture the layer
+  // draws as it is; null without a view.
+  QImage mixFrame(QVCoreImage* incoming, double amount);
+  QColor background() const;
   // The view's size in device pixels (empty without a view).
   QSize frameCanvas() const;
-  // The next frame mixed after a step's paint, so that the next step only paints it; taken by
-  // the paint when it was mixed from the same incoming picture, amount and canvas. While the fade
-  // waits to run, its first frame.
+  // The next frame mixed on a pool thread after a step's paint (the incoming picture fitted to the
+  // view there too when it is new), so that the next step only draws it; taken by the paint when
+  // it was mixed from the same incoming picture, amount and canvas. While the fade waits to run,
+  // its first frame.
   void mixAhead();
+  // The frame a pool thread finished, when it is still the one asked for.
+  void collectAhead();
   // A picture the incoming slide took while a fade waits or runs: fitted to the view and the next
-  // frame mixed from it now, off the frame's paint.
+  // frame mixed from it off the main thread.
   void prepareIncoming();
-  QVCoreImage* takeAhead(QVCoreImage* incoming, float amount, QSize canvas);
+  // The frame mixed ahead for incoming, amount and canvas (waited for while the mixer's thread
+  // makes it: sooner done than made again here); null when none is.
+  QImage takeAhead(QVCoreImage* incoming, float amount, QSize canvas);
   void clearAhead();
   // "slideshow: late frame N after MS ms: CAUSE" for a step more than an interval after the one
   // before (start-up trace only).
@@ -186,10 +202,12 @@ class BRFullscreenPreviewController : public QObject {
     QVCoreImage* source = nullptr;  // retained, so that a new photo never passes for it
     QSize size;
     QRectF target;
-    QVCoreImage* picture = nullptr;
+    QImage picture;
   };
   // target: where the photo lies in the canvas (device pixels); empty: fitted and centred.
-  QVCoreImage* fittedCanvas(QVCoreImage* image, QSize canvas, QRectF target, FittedCanvas& cache);
+  QImage fittedCanvas(QVCoreImage* image, QSize canvas, QRectF target, FittedCanvas& cache);
+  static bool canvasHolds(const FittedCanvas& cache, QVCoreImage* image, QSize canvas, QRectF target);
+  static void storeCanvas(FittedCanvas& cache, QVCoreImage* image, QSize canvas, QRectF target, const QImage& picture);
   // Where the viewer draws its photo now in a canvas of the view's size (device pixels); empty
   // without a photo or when canvas is not the view's size.
   QRectF photoPlacement(QSize canvas) const;
@@ -232,21 +250,43 @@ class BRFullscreenPreviewController : public QObject {
   QColor mBackgroundColor;
   QVCoreViewLayer* mCrossDissolveLayer = nullptr;
   bool mLayerInstalled = false;
-  QVCoreFilterAffineTransform* mAffineTransform = nullptr;
   QVCoreImage* mCurrentPhotoInTransition = nullptr;
   // The photo faded from (what was on screen when the slide changed), and where it lay then in
   // the view of that size.
   QVCoreImage* mFadeFrom = nullptr;
   QRectF mFadeFromPlacement;
   QSize mFadeFromCanvasSize;
-  QVCoreImage* mLastOverlay = nullptr;
+  QImage mLastPicture;
   struct AheadFrame {
-    QVCoreImage* frame = nullptr;
-    QVCoreImage* incoming = nullptr;  // retained, so that a new picture never passes for it
+    QImage frame;
+    QVRef<QVCoreImage> incoming;  // so that a new picture never passes for it
     float amount = 0.0f;
     QSize canvas;
+    // The incoming picture fitted to the canvas at target, when the pool thread made it.
+    QImage fitted;
+    QRectF target;
+    // When the job fitted the incoming picture: the time it took with the frame's mix.
+    int64_t preparedMs = -1;
   };
   AheadFrame mAhead;
+  // The pool thread's finished frame, handed over under its lock (the job holds the box, so a
+  // frame finished after the controller went is dropped with it); serial: the frame asked last.
+  struct AheadBox {
+    std::mutex mutex;
+    std::condition_variable done;
+    uint64_t serial = 0;
+    bool ready = false;
+    AheadFrame frame;
+  };
+  std::shared_ptr<AheadBox> mAheadBox = std::make_shared<AheadBox>();
+  std::unique_ptr<BRSlideshowFrameMixer> mMixer;
+  uint64_t mAheadSerial = 0;
+  bool mAheadInFlight = false;  // a frame asked for and not collected yet
+  int64_t mAheadAskedAt = 0;
+  // What the frame in flight is mixed from (compared only).
+  const QVCoreImage* mAheadAskedIncoming = nullptr;
+  float mAheadAskedAmount = 0.0f;
+  QSize mAheadAskedCanvas;
   int64_t mLastPaintMs = 0;
   int64_t mLastMixMs = 0;
   FittedCanvas mFromCanvas;

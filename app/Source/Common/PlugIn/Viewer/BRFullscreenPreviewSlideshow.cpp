@@ -92,8 +92,7 @@ void BRFullscreenPreviewController::cleanupSlideshow() {
       mLayerInstalled = false;
     }
   }
-  if (mLastOverlay) mLastOverlay->Release();
-  mLastOverlay = nullptr;
+  mLastPicture = QImage();
   setFadeFrom(nullptr);
   clearCanvas(mFromCanvas);
   clearCanvas(mIncomingCanvas);

@@ -3,19 +3,20 @@
 // the detail view's hooks that hold its display and its other loads while a fade is prepared.
 #include "BRFullscreenPreviewController.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMatrix4x4>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QRectF>
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
 
 #include "BRController.h"
 #include "BRDetailViewController.h"
+#include "BRSlideshowFrameMixer.h"
 #include "HMUtils.h"
-#include "QVCoreFilterAffineTransform.h"
-#include "QVCoreFilterMix.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreView.h"
@@ -78,7 +79,11 @@ void BRFullscreenPreviewController::clearTransitionEffect() {
 bool BRFullscreenPreviewController::checkAndSetIfTransitionEffectIsReady() {
   if (mTransitionEffectState != kTransitionWaitingToRun) return true;
   BRDetailViewController* detail = mBrowseController ? mBrowseController->detailViewController() : nullptr;
-  if (mIncomingSlide.image() && detail && !detail->isLoadingPreview()) {
+  // The first frame being mixed on the mixer's thread is waited for, two intervals at most: mixed
+  // again here, the main thread would do that work in the fade's first step.
+  collectAhead();
+  const bool mixing = mAheadInFlight && now() - mAheadAskedAt < kTransitionMixWaitMs;
+  if (mIncomingSlide.image() && detail && !detail->isLoadingPreview() && !mixing) {
     startTransitionEffect();
     return true;
   }
@@ -155,45 +160,115 @@ void BRFullscreenPreviewController::mixAhead() {
   if (!isSlideshowRunningTransitionEffect() || !mLayerInstalled) return;
   const float amount = mProgress + 0.1f;
   if (amount > 1.01f) return;
-  QVCoreImage* current = copyCurrentPhotoInTransitionEffect();
-  if (!current) return;
-  mAhead.frame = mixFrame(current, double(amount), &mAhead.canvas);
-  mAhead.amount = amount;
-  mAhead.incoming = current;  // the copy's reference
+  QVRef<QVCoreImage> incoming(copyCurrentPhotoInTransitionEffect());
+  const QSize canvas = frameCanvas();
+  if (!incoming || canvas.isEmpty()) return;
+  // What the job reads it is given as shared pictures no one writes into again: the photo left
+  // (fitted when it was held), and the incoming one fitted already when this picture, size and
+  // place were.
+  const QRectF fromAt = canvas == mFadeFromCanvasSize ? mFadeFromPlacement : QRectF();
+  QImage from = fittedCanvas(mFadeFrom, canvas, fromAt, mFromCanvas);
+  const QColor border = background();
+  QVCoreViewController* view = detailViewController();
+  const qreal dpr = view && view->view() ? view->view()->devicePixelRatioF() : 1.0;
+  if (from.isNull()) {
+    from = QImage(canvas, QImage::Format_RGB32);
+    from.fill(border);
+    from.setDevicePixelRatio(dpr);
+  }
+  const QRectF target = photoPlacement(canvas);
+  const QImage fitted =
+      canvasHolds(mIncomingCanvas, incoming.get(), canvas, target) ? mIncomingCanvas.picture : QImage();
+  const uint64_t serial = mAheadSerial;
+  std::shared_ptr<AheadBox> box = mAheadBox;
+  QPointer<BRFullscreenPreviewController> self(this);
+  mAheadInFlight = true;
+  mAheadAskedAt = now();
+  mAheadAskedIncoming = incoming.get();
+  mAheadAskedAmount = amount;
+  mAheadAskedCanvas = canvas;
+  mMixer->post([box, self, serial, from, fitted, incoming, target, canvas, border, dpr, amount] {
+    AheadFrame made;
+    QElapsedTimer clock;
+    clock.start();
+    made.fitted = fitted.isNull() ? BRSlideshowFrameMixer::fitted(incoming.get(), canvas, target, border, dpr) : fitted;
+    made.frame = BRSlideshowFrameMixer::mixed(from, made.fitted, double(amount));
+    if (fitted.isNull()) made.preparedMs = clock.elapsed();
+    made.incoming = incoming;
+    made.amount = amount;
+    made.canvas = canvas;
+    made.target = target;
+    {
+      std::lock_guard<std::mutex> hold(box->mutex);
+      if (box->serial != serial) return;  // another frame was asked for since
+      box->frame = std::move(made);
+      box->ready = true;
+    }
+    box->done.notify_all();
+    QMetaObject::invokeMethod(
+        qApp,
+        [self] {
+          if (self) self->collectAhead();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void BRFullscreenPreviewController::collectAhead() {
+  AheadFrame done;
+  {
+    std::lock_guard<std::mutex> hold(mAheadBox->mutex);
+    if (!mAheadBox->ready || mAheadBox->serial != mAheadSerial) return;
+    done = std::move(mAheadBox->frame);
+    mAheadBox->frame = AheadFrame();
+    mAheadBox->ready = false;
+  }
+  mAheadInFlight = false;
+  if (done.frame.isNull() || !done.incoming) return;
+  if (done.preparedMs >= 0) {
+    storeCanvas(mIncomingCanvas, done.incoming.get(), done.canvas, done.target, done.fitted);
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("slideshow: incoming prepared in %1 ms").arg(done.preparedMs));
+  }
+  done.fitted = QImage();
+  mAhead = std::move(done);
 }
 
 void BRFullscreenPreviewController::prepareIncoming() {
   if (mTransitionType != kSlideshowTransitionFade || !isSlideshowRunningTransitionEffect()) return;
-  QVCoreImage* current = copyCurrentPhotoInTransitionEffect();
-  if (!current) return;
-  const QSize canvas = frameCanvas();
-  QElapsedTimer clock;
-  clock.start();
-  // The incoming picture placed over the background at the view's size now, and the next frame
-  // mixed from it: the frame's paint only draws it (scaling a picture to a screen at twice the
-  // pixel ratio takes tens of milliseconds).
-  if (!canvas.isEmpty()) fittedCanvas(current, canvas, photoPlacement(canvas), mIncomingCanvas);
-  current->Release();
+  // The incoming picture is fitted to the view and the next frame mixed from it on a pool thread.
   mixAhead();
-  if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(
-        QStringLiteral("slideshow: incoming prepared in %1 ms").arg(clock.nsecsElapsed() / 1000000));
 }
 
-QVCoreImage* BRFullscreenPreviewController::takeAhead(QVCoreImage* incoming, float amount, QSize canvas) {
-  QVCoreImage* frame = nullptr;
-  if (mAhead.frame && mAhead.incoming == incoming && mAhead.amount == amount && mAhead.canvas == canvas) {
-    frame = mAhead.frame;
-    mAhead.frame = nullptr;
+QImage BRFullscreenPreviewController::takeAhead(QVCoreImage* incoming, float amount, QSize canvas) {
+  collectAhead();
+  if (mAhead.frame.isNull() && mAheadInFlight && mAheadAskedIncoming == incoming && mAheadAskedAmount == amount &&
+      mAheadAskedCanvas == canvas) {
+    // Under way on the mixer's thread: waited for (a fraction of a frame's time), not made twice.
+    {
+      std::unique_lock<std::mutex> hold(mAheadBox->mutex);
+      mAheadBox->done.wait_for(hold, std::chrono::milliseconds(kTransitionMaxMixWaitMs),
+                               [this] { return mAheadBox->ready || mAheadBox->serial != mAheadSerial; });
+    }
+    collectAhead();
   }
+  QImage frame;
+  if (!mAhead.frame.isNull() && mAhead.incoming.get() == incoming && mAhead.amount == amount && mAhead.canvas == canvas)
+    frame = mAhead.frame;
   clearAhead();
   return frame;
 }
 
 void BRFullscreenPreviewController::clearAhead() {
-  if (mAhead.frame) mAhead.frame->Release();
-  if (mAhead.incoming) mAhead.incoming->Release();
   mAhead = AheadFrame();
+  mAheadInFlight = false;
+  // A frame under way is dropped when it is done.
+  ++mAheadSerial;
+  std::lock_guard<std::mutex> hold(mAheadBox->mutex);
+  mAheadBox->serial = mAheadSerial;
+  mAheadBox->ready = false;
+  mAheadBox->frame = AheadFrame();
 }
 
 void BRFullscreenPreviewController::setCurrentPhotoInTransitionEffect(QVCoreImage* image) {
@@ -228,27 +303,6 @@ QVCoreImage* BRFullscreenPreviewController::capturePhotoOnScreen() const {
   return image;
 }
 
-namespace {
-// The image placed at target in a canvas of size (device pixels), by the transform; an empty
-// target: fitted and centred.
-QVCoreImage* placeInCanvas(QVCoreFilterAffineTransform& transform, QVCoreImage* image, QRectF target, QSizeF size) {
-  if (!image || image->isEmpty() || image->width() <= 0 || image->height() <= 0) return nullptr;
-  if (target.isEmpty()) {
-    const double scale = std::min(size.width() / image->width(), size.height() / image->height());
-    const double w = image->width() * scale, h = image->height() * scale;
-    target = QRectF((size.width() - w) / 2, (size.height() - h) / 2, w, h);
-  }
-  QMatrix4x4 matrix;
-  matrix.translate(float(target.x()), float(target.y()));
-  matrix.scale(float(target.width() / image->width()), float(target.height() / image->height()));
-  transform.setTransform(matrix);
-  transform.setInputImage(image);
-  QVCoreImage* out = transform.outputImage();
-  transform.setInputImage(nullptr);
-  return out;
-}
-}  // namespace
-
 QRectF BRFullscreenPreviewController::photoPlacement(QSize canvas) const {
   QVCoreViewController* view = detailViewController();
   if (!view) return QRectF();
@@ -257,33 +311,43 @@ QRectF BRFullscreenPreviewController::photoPlacement(QSize canvas) const {
   return QRectF(p.origin, p.size);
 }
 
-QVCoreImage* BRFullscreenPreviewController::fittedCanvas(QVCoreImage* image, QSize canvas, QRectF target,
-                                                         FittedCanvas& cache) {
-  if (!image) return nullptr;
-  if (cache.source != image || cache.size != canvas || cache.target != target || !cache.picture) {
-    // The photo placed over the background once per photo, view size and place; the frames blend these.
-    QVCoreImage* placed = placeInCanvas(*mAffineTransform, image, target, QSizeF(canvas));
-    QVCoreFilterMix fit;
-    QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
-    fit.setOpenGLTextureBorderColor(border);
-    fit.setOutputSize(canvas);
-    fit.setInputImage0(placed);
-    QVCoreImage* made = fit.outputImage();
-    if (placed) placed->Release();
-    clearCanvas(cache);
-    cache.picture = made;
-    image->AddRef();
-    cache.source = image;
-    cache.size = canvas;
-    cache.target = target;
+bool BRFullscreenPreviewController::canvasHolds(const FittedCanvas& cache, QVCoreImage* image, QSize canvas,
+                                                QRectF target) {
+  return image && cache.source == image && cache.size == canvas && cache.target == target && !cache.picture.isNull();
+}
+
+void BRFullscreenPreviewController::storeCanvas(FittedCanvas& cache, QVCoreImage* image, QSize canvas, QRectF target,
+                                                const QImage& picture) {
+  clearCanvas(cache);
+  if (!image || picture.isNull()) return;
+  image->AddRef();
+  cache.source = image;
+  cache.size = canvas;
+  cache.target = target;
+  cache.picture = picture;
+}
+
+QImage BRFullscreenPreviewController::fittedCanvas(QVCoreImage* image, QSize canvas, QRectF target,
+                                                   FittedCanvas& cache) {
+  if (!image) return {};
+  // The photo placed over the background once per photo, view size and place; the frames blend these.
+  if (!canvasHolds(cache, image, canvas, target)) {
+    QVCoreViewController* view = detailViewController();
+    const qreal dpr = view && view->view() ? view->view()->devicePixelRatioF() : 1.0;
+    storeCanvas(cache, image, canvas, target, BRSlideshowFrameMixer::fitted(image, canvas, target, background(), dpr));
   }
   return cache.picture;
 }
 
 void BRFullscreenPreviewController::clearCanvas(FittedCanvas& cache) {
-  if (cache.picture) cache.picture->Release();
   if (cache.source) cache.source->Release();
   cache = FittedCanvas();
+}
+
+QColor BRFullscreenPreviewController::background() const {
+  QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
+  border.setAlphaF(1.0);
+  return border;
 }
 
 QSize BRFullscreenPreviewController::frameCanvas() const {
@@ -294,23 +358,21 @@ QSize BRFullscreenPreviewController::frameCanvas() const {
   return QSizeF(widget->width() * dpr, widget->height() * dpr).toSize();
 }
 
-QVCoreImage* BRFullscreenPreviewController::mixFrame(QVCoreImage* incoming, double amount, QSize* made) {
+QImage BRFullscreenPreviewController::mixFrame(QVCoreImage* incoming, double amount) {
   const QSize canvas = frameCanvas();
-  if (made) *made = canvas;
-  if (canvas.isEmpty()) return nullptr;
-  QVCoreFilterMix mix;
-  mix.setTextureWrapMode(QVCoreFilterMix::kClampToBorder);
-  QColor border = mBackgroundColor.isValid() ? mBackgroundColor : QColor(Qt::black);
-  border.setAlphaF(1.0);
-  mix.setOpenGLTextureBorderColor(border);
-  mix.setOutputSize(canvas);
+  if (canvas.isEmpty()) return {};
   // Each photo where the viewer draws it (the photo left where it was when the slide changed), so
   // that neither moves when the fade takes over the screen or gives it back.
   const QRectF fromAt = canvas == mFadeFromCanvasSize ? mFadeFromPlacement : QRectF();
-  mix.setInputImage0(fittedCanvas(mFadeFrom, canvas, fromAt, mFromCanvas));
-  mix.setInputImage1(fittedCanvas(incoming, canvas, photoPlacement(canvas), mIncomingCanvas));
-  mix.setValue(QLatin1String(QVCoreFilterMix::kMixAmountKey), amount);
-  return mix.outputImage();
+  QImage from = fittedCanvas(mFadeFrom, canvas, fromAt, mFromCanvas);
+  const QImage to = fittedCanvas(incoming, canvas, photoPlacement(canvas), mIncomingCanvas);
+  if (from.isNull()) {
+    if (to.isNull()) return {};
+    from = QImage(canvas, QImage::Format_RGB32);
+    from.fill(background());
+    from.setDevicePixelRatio(to.devicePixelRatio());
+  }
+  return BRSlideshowFrameMixer::mixed(from, to, amount);
 }
 
 void BRFullscreenPreviewController::onUpdateOverlayImage(QVCoreImage* /*under*/) {
@@ -321,7 +383,7 @@ void BRFullscreenPreviewController::onUpdateOverlayImage(QVCoreImage* /*under*/)
     mFramePending = false;
   };
   auto keepLast = [&] {
-    if (mLastOverlay) mCrossDissolveLayer->setOverlayImage(mLastOverlay);
+    if (!mLastPicture.isNull()) mCrossDissolveLayer->setOverlayPicture(mLastPicture);
   };
   if (!mLayerInstalled) {
     keepLast();
@@ -352,12 +414,11 @@ void BRFullscreenPreviewController::onUpdateOverlayImage(QVCoreImage* /*under*/)
   }
   // The frame mixed after the step before, unless a sharper incoming picture or a new size came
   // since: then it is mixed now.
-  QVCoreImage* frame = takeAhead(current, mProgress, frameCanvas());
-  if (!frame) frame = mixFrame(current, double(mProgress));
-  if (frame) {
-    mCrossDissolveLayer->setOverlayImage(frame);
-    if (mLastOverlay) mLastOverlay->Release();
-    mLastOverlay = frame;  // the mix's reference
+  QImage frame = takeAhead(current, mProgress, frameCanvas());
+  if (frame.isNull()) frame = mixFrame(current, double(mProgress));
+  if (!frame.isNull()) {
+    mCrossDissolveLayer->setOverlayPicture(frame);
+    mLastPicture = frame;
     ++mFrameIndex;
     if (HMUtils::startupTraceEnabled())
       HMUtils::extraLoggingForStartupCrash(
@@ -398,11 +459,10 @@ void BRFullscreenPreviewController::holdPhotoOnScreen() {
   mFadeFromPlacement = photoPlacement(mFadeFromCanvasSize);
   if (shown) shown->Release();
   if (mTransitionType != kSlideshowTransitionFade || !view || !view->view() || !mFadeFrom) return;
-  QVCoreImage* frame = mixFrame(nullptr, 0.0);
-  if (!frame) return;
-  mCrossDissolveLayer->setOverlayImage(frame);
-  if (mLastOverlay) mLastOverlay->Release();
-  mLastOverlay = frame;
+  const QImage frame = mixFrame(nullptr, 0.0);
+  if (frame.isNull()) return;
+  mCrossDissolveLayer->setOverlayPicture(frame);
+  mLastPicture = frame;
   mCrossDissolveLayer->setVisible(true);
   mCrossDissolveLayer->setEnabled(true);
   if (!mLayerInstalled) view->addToolLayer(mCrossDissolveLayer, kCrossDissolveLayerName);
