@@ -187,12 +187,13 @@ void BRFullscreenPreviewController::mixAhead() {
   mAheadAskedIncoming = incoming.get();
   mAheadAskedAmount = amount;
   mAheadAskedCanvas = canvas;
-  mMixer->post([box, self, serial, from, fitted, incoming, target, canvas, border, dpr, amount] {
+  BRSlideshowFrameMixer* mixer = mMixer.get();  // outlives its jobs: it ends with them
+  mMixer->post([mixer, box, self, serial, from, fitted, incoming, target, canvas, border, dpr, amount] {
     AheadFrame made;
     QElapsedTimer clock;
     clock.start();
     made.fitted = fitted.isNull() ? BRSlideshowFrameMixer::fitted(incoming.get(), canvas, target, border, dpr) : fitted;
-    made.frame = BRSlideshowFrameMixer::mixed(from, made.fitted, double(amount));
+    made.frame = mixer->mixedOnThread(from, made.fitted, double(amount));
     if (fitted.isNull()) made.preparedMs = clock.elapsed();
     made.incoming = incoming;
     made.amount = amount;
@@ -459,6 +460,9 @@ void BRFullscreenPreviewController::holdPhotoOnScreen() {
   mFadeFromPlacement = photoPlacement(mFadeFromCanvasSize);
   if (shown) shown->Release();
   if (mTransitionType != kSlideshowTransitionFade || !view || !view->view() || !mFadeFrom) return;
+  BRSlideshowFrameMixer* mixer = mMixer.get();
+  const QSize canvas = mFadeFromCanvasSize;
+  mMixer->post([mixer, canvas] { mixer->prepareSpares(canvas); });
   const QImage frame = mixFrame(nullptr, 0.0);
   if (frame.isNull()) return;
   mCrossDissolveLayer->setOverlayPicture(frame);

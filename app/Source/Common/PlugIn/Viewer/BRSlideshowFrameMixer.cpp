@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <utility>
 
 #include "QVCoreFilterAffineTransform.h"
@@ -73,6 +75,54 @@ QImage BRSlideshowFrameMixer::fitted(QVCoreImage* image, QSize canvas, QRectF ta
   QImage picture = fit.outputPicture();
   if (!picture.isNull()) picture.setDevicePixelRatio(dpr);
   return picture;
+}
+
+QImage BRSlideshowFrameMixer::mixedOnThread(const QImage& from, const QImage& to, double amount) {
+  if (from.isNull() || to.isNull() || to.size() != from.size() || from.format() != QImage::Format_RGB32)
+    return mixed(from, to, amount);
+  // The frames given out are let go by the main thread; one only this list holds is free again
+  // (the fence orders its pixels' last readers before the writes below). It is written where it
+  // lies: a second holder would make each write copy it.
+  QImage* out = nullptr;
+  for (QImage& spare : fSpare) {
+    if (spare.isDetached() && spare.size() == from.size() && spare.format() == from.format()) {
+      std::atomic_thread_fence(std::memory_order_acquire);
+      out = &spare;
+      break;
+    }
+  }
+  if (!out) {
+    QImage made(from.size(), from.format());
+    if (made.isNull()) return {};
+    if (fSpare.size() >= kSpareFrames) fSpare.erase(fSpare.begin());
+    fSpare.push_back(made);
+    made = QImage();
+    out = &fSpare.back();
+  }
+  out->setDevicePixelRatio(1.0);
+  // Row by row: the pictures' strides may differ.
+  const size_t bytes = size_t(std::min(out->bytesPerLine(), from.bytesPerLine()));
+  for (int y = 0; y < out->height(); ++y) std::memcpy(out->scanLine(y), from.constScanLine(y), bytes);
+  {
+    QPainter painter(out);
+    painter.setOpacity(std::clamp(amount, 0.0, 1.0));
+    painter.drawImage(QRectF(out->rect()), to, QRectF(to.rect()));
+  }
+  out->setDevicePixelRatio(from.devicePixelRatio());
+  return *out;
+}
+
+void BRSlideshowFrameMixer::prepareSpares(QSize canvas) {
+  if (canvas.isEmpty()) return;
+  fSpare.erase(
+      std::remove_if(fSpare.begin(), fSpare.end(), [canvas](const QImage& spare) { return spare.size() != canvas; }),
+      fSpare.end());
+  while (fSpare.size() < kSpareFrames) {
+    QImage made(canvas, QImage::Format_RGB32);
+    if (made.isNull()) return;
+    made.fill(Qt::black);
+    fSpare.push_back(made);
+  }
 }
 
 QImage BRSlideshowFrameMixer::mixed(const QImage& from, const QImage& to, double amount) {

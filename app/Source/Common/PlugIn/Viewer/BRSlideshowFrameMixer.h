@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class QVCoreImage;
 
@@ -31,6 +32,12 @@ class BRSlideshowFrameMixer {
   // (1 - amount) of from and amount of to, two opaque pictures of one size (amount clamped to
   // 0 ... 1); from itself when to is null or of another size.
   static QImage mixed(const QImage& from, const QImage& to, double amount);
+  // The same on the mixer's thread (only there), into a picture of an earlier frame that no one
+  // holds any more: a new one of a screen's size costs more in page faults than the mix itself.
+  QImage mixedOnThread(const QImage& from, const QImage& to, double amount);
+  // Makes the spare frames of a canvas's size ahead of a fade (on the mixer's thread only), their
+  // memory touched once: frames of a large screen are each a fresh mapping, slow to touch first.
+  void prepareSpares(QSize canvas);
 
  private:
   void run();
@@ -39,4 +46,6 @@ class BRSlideshowFrameMixer {
   std::function<void()> fJob;
   bool fStop = false;
   std::thread fThread;
+  static constexpr size_t kSpareFrames = 4;  // on screen, held, mixed ahead, under way
+  std::vector<QImage> fSpare;                // the mixer's thread's own: the frames it made last
 };
