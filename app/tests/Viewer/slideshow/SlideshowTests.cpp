@@ -370,8 +370,7 @@ TEST_F(Slideshow, TheFadesPhotosLieWhereTheViewerDrawsThem) {
   settings(1, 1);
   const std::array<int, 3> blue{0, 0, 255};
   HMSettings::sharedInstance()->setPreviewBackgroundColor(QColor(blue[0], blue[1], blue[2]));
-  // p07 (landscape) to p08 (portrait); photos the other cases' slide records never hold (the
-  // records outlive a slideshow).
+  // p07 (landscape) to p08 (portrait).
   ASSERT_GE(photos.size(), 8);
   open({photos[6], photos[7]});
   fullscreen()->startSlideshow();
@@ -456,7 +455,8 @@ TEST_F(Slideshow, TheFadeWaitsAtMostThreeSecondsForTheIncomingPhoto) {
 
 // A slideshow stopped (Escape's stop) in the middle of a fade gives the
 // single-photo view back loading as before: the photo after the incoming one reaches its fit, and
-// so does the one after that, each from the view's own loads.
+// so does the one after that, each from the view's own loads; a slideshow started later starts
+// from slides of its own.
 TEST_F(Slideshow, LeftInTheMiddleOfAFadeTheSinglePhotoViewLoadsOn) {
   settings(1, 1);
   ASSERT_GE(photos.size(), 5);
@@ -483,6 +483,23 @@ TEST_F(Slideshow, LeftInTheMiddleOfAFadeTheSinglePhotoViewLoadsOn) {
     EXPECT_TRUE(showsAtFit(next));
     EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));
   }
+  // Nothing of the stopped slideshow's slides is left over: a new one's slide of the photo the
+  // stopped one had left takes its own preview (a record of the old slide would take it instead,
+  // and the fade would wait for a picture that never comes).
+  settings(-1, 1);
+  fullscreen()->startSlideshow();
+  fullscreen()->onDetailViewImageChanging(order[0]);
+  QVImageRef pixels = nullptr;
+  ASSERT_EQ(
+      QVImageCreateWithParams2(_QVRect{0, 0, 60, 40}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &pixels), 0);
+  auto* picture = new QVCoreImage(pixels);
+  QVImageRelease(pixels);
+  fullscreen()->onNewPreviewLoadedFromDetailView(order[0], picture, _QVSize{100000, 100000});
+  EXPECT_EQ(fullscreen()->incomingSlide().image(), picture);
+  EXPECT_EQ(fullscreen()->outgoingSlide().image(), nullptr);
+  EXPECT_FALSE(fullscreen()->doLoadOtherPreviews()) << "the new slide's fade is prepared";
+  fullscreen()->stopSlideshow();
+  picture->Release();
 }
 
 // Without a transition no layer is put up and the detail view switches photos itself.

@@ -97,6 +97,16 @@ void BRFullscreenPreviewController::cleanupSlideshow() {
   clearCanvas(mFromCanvas);
   clearCanvas(mIncomingCanvas);
   clearAhead();
+  // Nothing of this slideshow's slides and fade outlives it: a record of its incoming or outgoing
+  // slide would take a later slideshow's previews of that photo, whose fade then waits for a
+  // picture that never comes. The shown photo's own record is the single-photo view's.
+  mIncomingSlide = BRSlideshowSlideData();
+  mOutgoingSlide = BRSlideshowSlideData();
+  mFramePending = false;
+  mProgress = -1.0f;
+  mFrameIndex = 0;
+  mLastStepTime = 0;
+  mWaitStart = 0;
   mTimer = nullptr;
   mSlideStart = 0;
   mPaused = false;
