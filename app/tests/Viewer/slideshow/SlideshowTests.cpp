@@ -239,6 +239,9 @@ TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
   EXPECT_EQ(controller().detailViewIterator()->current(), order[1]);
   EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
   EXPECT_TRUE(fullscreen()->isLayerInstalled()) << "the photo left holds the screen";
+  // The incoming photo loads in real time, while the test's clock stands: ticks meanwhile would
+  // run out the fade's three-second wait in a few real milliseconds on a busy machine.
+  ASSERT_TRUE(apptest::WaitFor([&] { return fullscreen()->incomingSlide().image() != nullptr; }, 20000));
   // Each frame's mix amount, read as the frame count grows.
   QList<float> amounts;
   bool doubleAsk = false;
