@@ -10,22 +10,26 @@
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 
+#include <QFileInfo>
+
+#include "BRBrowseOptionsBar.h"
 #include "BRController.h"
 #include "BRFilmstripLeader.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
-#include "StripBrowse.h"
 #include "EventWaits.h"
 #include "HMFilmstrip.h"
 #include "HMPluginSwitchInfo.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
+#include "QVExploreService.h"
 #include "SettingsTestSupport.h"
+#include "StripBrowse.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoFilmstripController.h"
 #include "ZarvoGraphicsView.h"
@@ -40,6 +44,14 @@ using ViewSwitch = viewswitchtest::StripTest;
 
 // The photos of the top folder (the folders sorted after them are left out).
 QList<QVExploreKey> Photos(BRController& controller) { return browsetest::PhotoKeys(controller); }
+
+// The photo's file name from the catalogue (empty when it does not know the key).
+QString FileNameOf(const QVExploreKey& key) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QVQtPath path;
+  if (!service || service->pathFromKey(key, &path) != 0) return {};
+  return QFileInfo(path.path()).fileName();
+}
 
 // The switching table: from the grid or the single-photo view, by double click, the view-mode
 // widget's commands and Escape's grid command: the active view, the host view, the stored mode,
@@ -122,7 +134,8 @@ TEST_F(ViewSwitch, SwitchingTable) {
 }
 
 // The strip holds the grid's keys in the grid's order, selects the grid's photo, and its right
-// and left arrows step along it with the grid following; its cells show the grid's pictures.
+// and left arrows step along it with the grid following, the breadcrumbs ending with the photo
+// shown; its cells show the grid's pictures.
 TEST_F(ViewSwitch, StripFollowsAndSteps) {
   StripBrowse browse;
   BRController& controller = *browse.controller;
@@ -150,6 +163,10 @@ TEST_F(ViewSwitch, StripFollowsAndSteps) {
     EXPECT_TRUE(apptest::WaitFor([&] { return grid->mostSelectedKey() == photos[row.expected]; }, 5000))
         << row.what << ": the grid follows the strip";
     EXPECT_EQ(grid->selectionKeys().size(), 1) << row.what;
+    const QList<QPair<QString, QVExploreKey>> crumbs = controller.browseOptionsBar()->breadcrumbs();
+    ASSERT_FALSE(crumbs.isEmpty()) << row.what;
+    EXPECT_EQ(crumbs.last().first, FileNameOf(photos[row.expected]))
+        << row.what << ": the row ends with the photo shown";
   }
   // The grid's own selection change moves the strip.
   controller.selectKey(photos[0]);
@@ -175,7 +192,8 @@ TEST_F(ViewSwitch, StripFollowsAndSteps) {
       },
       20000))
       << "the strip's cell gets its picture from the grid's model adaptor";
-  EXPECT_TRUE(apptest::WaitFor([&] { return !strip->visibleKeys().isEmpty(); }, 5000)) << "cells only for what is visible";
+  EXPECT_TRUE(apptest::WaitFor([&] { return !strip->visibleKeys().isEmpty(); }, 5000))
+      << "cells only for what is visible";
   EXPECT_LE(strip->visibleKeys().size(), strip->count());
 }
 
@@ -221,7 +239,9 @@ TEST_F(ViewSwitch, StripCentresAndKeepsItsContext) {
   QScrollBar* bar = strip->view()->horizontalScrollBar();
   EXPECT_GT(bar->value(), 0) << "a photo past the first screen scrolls the strip";
   EXPECT_TRUE(cell.left() >= 0 && cell.right() <= width) << "the selected cell is on screen";
-  if (bar->value() < bar->maximum()) { EXPECT_LE(std::abs(cell.center().x() - width / 2), cell.width()); }
+  if (bar->value() < bar->maximum()) {
+    EXPECT_LE(std::abs(cell.center().x() - width / 2), cell.width());
+  }
 
   struct Row {
     const char* what;
@@ -250,10 +270,10 @@ TEST_F(ViewSwitch, TheZoomOrEditQuestion) {
   HMSettings* settings = HMSettings::sharedInstance();
   const struct {
     const char* answer;
-    bool asked;      // asked again after this answer
+    bool asked;  // asked again after this answer
     bool detail;
     int switched;
-    bool zoom;       // the stored choice (when answered)
+    bool zoom;  // the stored choice (when answered)
   } rows[] = {{"", true, false, 0, true}, {"Edit", false, false, 1, false}, {"Zoom-In", false, true, 0, true}};
   for (const auto& row : rows) {
     settings->setDidShowDblClkDlg(false);

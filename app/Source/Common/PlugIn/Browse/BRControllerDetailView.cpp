@@ -35,8 +35,12 @@ void BRController::showDetailPhoto() {
     if (!mDetailViewController->currentKey().isValid()) mDetailViewController->load(QVExploreKey(), false, false);
     return;
   }
+  const bool another = mDetailViewController->currentKey() != most;
   if (mDetailViewIterator) mDetailViewIterator->setCurrent(most, false);
   mDetailViewController->load(most, false, false);
+  // The row ends with the photo shown: a step of the strip or the grid reaches the view through
+  // the selection, not through the view's own arrows (which rebuild it themselves).
+  if (another) rebuildBreadcrumbs();
 }
 
 void BRController::handleLeftArrow() {
