@@ -264,6 +264,9 @@ TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
   EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionIdle);
   EXPECT_FALSE(fullscreen()->isLayerInstalled());
   EXPECT_FALSE(browse->host.viewController.toolLayers().contains(fullscreen()->crossDissolveLayer()));
+  fullscreen()->stopSlideshow();
+  EXPECT_TRUE(fullscreen()->crossDissolveLayer()->overlayPicture().isNull())
+      << "the last frame goes with the slideshow";
 }
 
 // A pixel of the cross-fade's overlay picture (red, green, blue; -1 without one or outside it).

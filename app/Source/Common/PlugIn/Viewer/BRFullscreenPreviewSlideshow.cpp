@@ -8,6 +8,7 @@
 #include "BRDetailViewController.h"
 #include "BRDetailViewIterator.h"
 #include "BRDetailViewTrace.h"
+#include "BRSlideshowFrameMixer.h"
 #include "BRSlideshowScreenSaverInhibitor.h"
 #include "HMConstants.h"
 #include "HMSettings.h"
@@ -93,6 +94,9 @@ void BRFullscreenPreviewController::cleanupSlideshow() {
     }
   }
   mLastPicture = QImage();
+  // The frames' memory goes with the slideshow (tens of megabytes on a large screen).
+  mCrossDissolveLayer->setOverlayPicture(QImage());
+  mMixer->releaseSpares();
   setFadeFrom(nullptr);
   clearCanvas(mFromCanvas);
   clearCanvas(mIncomingCanvas);

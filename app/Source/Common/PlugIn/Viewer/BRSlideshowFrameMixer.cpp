@@ -35,6 +35,15 @@ void BRSlideshowFrameMixer::post(std::function<void()> job) {
   fWake.notify_one();
 }
 
+void BRSlideshowFrameMixer::releaseSpares() {
+  {
+    std::lock_guard<std::mutex> hold(fMutex);
+    if (fStop || !fThread.joinable()) return;
+    fJob = [this] { fSpare.clear(); };
+  }
+  fWake.notify_one();
+}
+
 void BRSlideshowFrameMixer::run() {
   for (;;) {
     std::function<void()> job;

@@ -38,6 +38,9 @@ class BRSlideshowFrameMixer {
   // Makes the spare frames of a canvas's size ahead of a fade (on the mixer's thread only), their
   // memory touched once: frames of a large screen are each a fresh mapping, slow to touch first.
   void prepareSpares(QSize canvas);
+  // Has the mixer's thread let its spare frames go (a slideshow ended), in place of a job not
+  // started; nothing when the thread never ran.
+  void releaseSpares();
 
  private:
   void run();
