@@ -262,6 +262,14 @@ TEST_F(Fullscreen, TheWindowComesBackInItsStateAndPlace) {
     QApplication::processEvents();
     if (r.maximised) window()->showMaximized();
     QApplication::processEvents();
+    // The keys went to the previewer: they go there again afterwards.
+    auto* previewer = static_cast<QWidget*>(window()->preview2());
+    ASSERT_NE(previewer, nullptr);
+    previewer->setFocusPolicy(Qt::StrongFocus);
+    window()->activateWindow();
+    previewer->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const QWidget* focused = QApplication::focusWidget();
     const QRect before = window()->geometry();
     const Qt::WindowStates state = window()->windowState();
     ASSERT_EQ(bool(state & Qt::WindowMaximized), r.maximised) << r.what;
@@ -278,6 +286,7 @@ TEST_F(Fullscreen, TheWindowComesBackInItsStateAndPlace) {
     QApplication::processEvents();
     EXPECT_EQ(window()->windowState(), state) << r.what;
     EXPECT_EQ(window()->geometry(), before) << r.what;
+    if (focused) EXPECT_EQ(QApplication::focusWidget(), focused) << r.what << ": the focus where it was";
   }
 }
 

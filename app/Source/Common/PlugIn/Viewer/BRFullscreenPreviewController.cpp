@@ -137,6 +137,7 @@ void BRFullscreenPreviewController::startFullScreenPreview() {
   QWidget* previewer = central ? getActiveWindowPreviewer() : nullptr;
   QWidget* parent = previewer ? previewer->parentWidget() : nullptr;
   if (!central || !previewer || !parent) return;
+  mFocusBefore = QApplication::focusWidget();
   mPreviewer = previewer;
   mPreviewerParent = parent;
   mPreviewerGeometry = previewer->geometry();
@@ -225,6 +226,13 @@ void BRFullscreenPreviewController::stopFullScreenPreviewBrowse() {
   mPreviewer = nullptr;
   traceFullScreen(false);
   openActiveWindowDetailView();
+  restoreFocus();
+}
+
+void BRFullscreenPreviewController::restoreFocus() {
+  QWidget* focus = mFocusBefore;
+  mFocusBefore = nullptr;
+  if (focus && focus->isVisible() && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
 }
 
 void BRFullscreenPreviewController::stopFullScreenPreviewEdit() {
@@ -245,6 +253,7 @@ void BRFullscreenPreviewController::stopFullScreenPreviewEdit() {
   mPreviewer = nullptr;
   mToolbar = nullptr;
   mToolbarParent = nullptr;
+  restoreFocus();
   traceFullScreen(false);
 }
 

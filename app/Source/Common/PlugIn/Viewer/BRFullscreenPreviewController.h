@@ -225,6 +225,9 @@ class BRFullscreenPreviewController : public QObject {
   QRect mToolbarGeometry;
   bool mBrowse = false;
   bool mMenuBarWasVisible = false;
+  // The widget the keys went to before: the previewer leaves its window, and with it the focus.
+  QPointer<QWidget> mFocusBefore;
+  void restoreFocus();
   // Escape left full screen on its shortcut override: the key press that follows in the same
   // delivery is this controller's too (it would take the single-photo view back to the grid).
   bool mSwallowEscapePress = false;
