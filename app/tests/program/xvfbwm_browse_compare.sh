@@ -1,10 +1,11 @@
 #!/bin/sh
 # Under an X server with a window manager: the compare view. Five flat photos in Pictures, four of
-# 3000 x 2000 and a grey one of 6000 x 4000 (it fits at half their scale); a click on the cell of the first and Ctrl+clicks on the next three select four, the
-# options bar's compare button shows them side by side ("compare: layout 4 columns 2"), each
-# layer climbing to at least its embedded quality; with "Lock Pan & Zoom" on, the wheel over the
-# most-selected layer zooms every layer to one magnification past its own fit; a drag pans them all; Escape returns
-# to the grid. The screens are kept in <build>/screenshots/browse_compare/.
+# 3000 x 2000 and a grey one of 6000 x 4000 (it fits at half their scale); a click on the cell of
+# the first and Ctrl+clicks on the next three select four, the options bar's compare button shows
+# them side by side ("compare: layout 4 columns 2"), each layer climbing to at least its embedded
+# quality; with "Lock Pan & Zoom" on, the wheel over the most-selected layer zooms every layer past
+# its own fit to one zoom relative to its fit (the grey photo at half the others' magnification);
+# a drag pans them all and keeps the zoom; Escape returns to the grid. The screens are kept in <build>/screenshots/browse_compare/.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 seen_greeting
@@ -93,8 +94,8 @@ sleep 0.5
 shot 03_compare4
 grep -F "compare: layer" "$T/trace" | tail -n 4
 
-# The wheel over the most-selected layer (red, the last one selected): every layer at one
-# magnification (the grey photo at its 6000 pixels too), each past its own fit.
+# The wheel over the most-selected layer (red, the last one selected): every layer past its own
+# fit, at one zoom relative to it (the grey photo at its 6000 pixels too).
 fits=""
 for i in 0 1 2 3; do fits="$fits $(layer_mag $i)"; done
 fit=$(layer_mag 3)
@@ -105,12 +106,14 @@ xdotool mousemove --sync "$X" "$Y" click 4 click 4 click 4 click 4 || fail "xdot
 wait_more "$n" "compare: layer 3 " 20
 settle "compare: layer 3 "
 m0=$(layer_mag 3)
-for i in 0 1 2; do
-  mi=$(layer_mag $i)
-  [ "$mi" = "$m0" ] || fail "layer $i at $mi, the most-selected at $m0"
-done
+i=0
 for f in $fits; do
-  awk -v m="$m0" -v f="$f" 'BEGIN { exit !(m > f) }' || fail "the wheel did not zoom past a fit ($f -> $m0)"
+  mi=$(layer_mag $i)
+  awk -v m="$mi" -v f="$f" 'BEGIN { exit !(m > f) }' || fail "the wheel did not zoom layer $i past its fit ($f -> $mi)"
+  # The magnifications are traced to three decimals: the zooms agree within their rounding.
+  awk -v m="$mi" -v f="$f" -v m0="$m0" -v f0="$fit" 'BEGIN { d = m / f - m0 / f0; exit !(d < 0.02 && d > -0.02) }' ||
+    fail "layer $i at $mi of its fit $f, the most-selected at $m0 of $fit"
+  i=$((i + 1))
 done
 shot 04_wheel_zoomed
 

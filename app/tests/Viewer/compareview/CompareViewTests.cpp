@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,7 +77,7 @@ TEST(CompareViewLayout, TheGridOfCells) {
   struct Case {
     QSize view;
     int count, columns, rows;
-  } cases[] = {{{1600, 900}, 1, 1, 1},  {{1600, 900}, 2, 2, 1}, {{1600, 900}, 3, 3, 1}, {{1600, 900}, 4, 2, 2},
+  } cases[] = {{{1600, 900}, 1, 1, 1},  {{1600, 900}, 2, 2, 1},  {{1600, 900}, 3, 3, 1}, {{1600, 900}, 4, 2, 2},
                {{1600, 900}, 5, 3, 2},  {{1600, 900}, 12, 4, 3}, {{900, 1600}, 2, 1, 2}, {{900, 1600}, 3, 1, 3},
                {{1000, 1000}, 3, 2, 2}, {{1600, 900}, 15, 5, 3}};
   for (const Case& c : cases) {
@@ -84,7 +85,8 @@ TEST(CompareViewLayout, TheGridOfCells) {
     std::vector<int> photos;
     for (int i = 1; i <= c.count; ++i) photos.push_back(i);
     rig.show(photos, 1);
-    EXPECT_EQ(rig.controller->columnCount(), c.columns) << c.count << " in " << c.view.width() << "x" << c.view.height();
+    EXPECT_EQ(rig.controller->columnCount(), c.columns)
+        << c.count << " in " << c.view.width() << "x" << c.view.height();
     EXPECT_EQ(rig.controller->rowCount(), c.rows) << c.count;
     EXPECT_EQ(rig.controller->compareLayerCount(), c.count);
   }
@@ -130,7 +132,8 @@ QMouseEvent Mouse(QEvent::Type type, QPointF at, Qt::KeyboardModifiers mods = Qt
 }
 
 // Press, moves every 8 ms in steps of the given size, release.
-void Drag(BRCompareViewController& c, QPointF from, QPointF to, int steps, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+void Drag(BRCompareViewController& c, QPointF from, QPointF to, int steps,
+          Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QMouseEvent press = Mouse(QEvent::MouseButtonPress, from, mods);
   c.mousePressEvent(&press);
   for (int i = 1; i <= steps; ++i) {
@@ -212,9 +215,9 @@ TEST(CompareViewZoom, TheWheelsBoundsAndADeltaOfOne) {
   HMSettings::sharedInstance()->setScrollingControlsOption(kHMScrollingNone);
 }
 
-// Linked photos of different sizes fit at different pixel scales; every linked zoom leaves them at
-// one pixel scale (a drag, a click and the match button do so by taking the most-selected photo's).
-TEST(CompareViewZoom, LinkedZoomKeepsPhotosOfDifferentSizesAtOnePixelScale) {
+// Linked photos of different sizes fit at different magnifications; every linked zoom keeps them at
+// one zoom relative to their fits (the same part of each shows, and a locked drag moves each alike).
+TEST(CompareViewZoom, LinkedZoomKeepsPhotosOfDifferentSizesAtOneRelativeZoom) {
   HMSettings::sharedInstance()->setScrollingControlsOption(kHMScrollingPreviewZoom);
   struct Case {
     std::vector<QSize> sizes;
@@ -231,10 +234,14 @@ TEST(CompareViewZoom, LinkedZoomKeepsPhotosOfDifferentSizesAtOnePixelScale) {
   for (const Case& c : cases) {
     std::vector<int> photos;
     for (size_t i = 1; i <= c.sizes.size(); ++i) photos.push_back(int(i));
-    auto expectOneScale = [&](Rig& rig, float expected, const char* what) {
-      for (size_t i = 0; i < c.sizes.size(); ++i)
-        EXPECT_NEAR(rig.controller->screenMagForLayer(rig.layer(int(i))), expected, 1e-4)
+    // Each photo at zoom times its own fit (within 0.01 ... 4).
+    auto expectOneZoom = [&](Rig& rig, float zoom, const char* what) {
+      for (size_t i = 0; i < c.sizes.size(); ++i) {
+        BRCompareViewLayer* layer = rig.layer(int(i));
+        const float expected = std::clamp(rig.controller->calcFitMagForLayer(layer) * zoom, 0.01f, 4.0f);
+        EXPECT_NEAR(rig.controller->screenMagForLayer(layer), expected, 1e-4)
             << what << ": photo " << c.sizes[i].width() << "x" << c.sizes[i].height() << " of case most " << c.most;
+      }
     };
     {
       Rig rig;
@@ -242,27 +249,54 @@ TEST(CompareViewZoom, LinkedZoomKeepsPhotosOfDifferentSizesAtOnePixelScale) {
       rig.show(photos, c.most, c.sizes);
       BRCompareViewLayer* most = rig.controller->mostSelectedLayer();
       const float fit = rig.controller->calcFitMagForLayer(most);
+      auto zoom = [&] { return rig.controller->screenMagForLayer(most) / fit; };
       for (int i = 0; i < 10; ++i) wheel(*rig.controller.get(), 10);
-      expectOneScale(rig, fit + 0.5f, "ten wheel steps up");
+      EXPECT_NEAR(rig.controller->screenMagForLayer(most), fit + 0.5f, 1e-4);
+      expectOneZoom(rig, (fit + 0.5f) / fit, "ten wheel steps up");
       for (int i = 0; i < 4; ++i) wheel(*rig.controller.get(), -10);
-      expectOneScale(rig, fit + 0.3f, "four back");
-      // A zoom-in command: the most-selected photo's next stop for all, a photo it would leave
-      // below its own fit fitted.
+      expectOneZoom(rig, (fit + 0.3f) / fit, "four back");
       rig.controller->zoomInSelectedLayer(false);
-      const float stop = rig.controller->screenMagForLayer(most);
-      EXPECT_GT(stop, fit + 0.3f);
+      EXPECT_GT(zoom(), (fit + 0.3f) / fit);
+      expectOneZoom(rig, zoom(), "a zoom-in command");
+      // A drag, and the release after it, keep the zoom; each photo of the most-selected photo's
+      // shape moves by the same part of itself.
+      std::vector<QPointF> before;
+      for (size_t i = 0; i < c.sizes.size(); ++i) before.push_back(rig.layer(int(i))->centerRI);
+      const QPointF start = most->frame().center();
+      Drag(*rig.controller.get(), start, start + QPointF(-60, -36), 5);
+      expectOneZoom(rig, zoom(), "a drag");
+      const QPointF moved = most->centerRI - before[size_t(c.most - 1)];
+      EXPECT_GT(moved.x(), 0.0);
+      const QSize shape = c.sizes[size_t(c.most - 1)];
       for (size_t i = 0; i < c.sizes.size(); ++i) {
-        const float own = rig.controller->calcFitMagForLayer(rig.layer(int(i)));
-        EXPECT_NEAR(rig.controller->screenMagForLayer(rig.layer(int(i))), stop <= own ? own : stop, 1e-4)
-            << "a zoom-in command: photo " << c.sizes[i].width() << "x" << c.sizes[i].height();
+        if (std::fabs(double(c.sizes[i].width()) / c.sizes[i].height() - double(shape.width()) / shape.height()) > 0.01)
+          continue;
+        const QPointF d = rig.layer(int(i))->centerRI - before[i];
+        // Within the 1 % the shapes may differ by.
+        EXPECT_NEAR(d.x(), moved.x(), 0.01 * std::fabs(moved.x())) << "a drag: photo " << i;
+        EXPECT_NEAR(d.y(), moved.y(), 0.01 * std::fabs(moved.y())) << "a drag: photo " << i;
       }
-      // Down to the floor: each photo stops at its own, never below min(fit, 0.25).
+      // Down to the floor: the most-selected photo stops at min(fit, 0.25), the others as far
+      // relative to their fits, none below its own min(fit, 0.25).
       for (int i = 0; i < 200; ++i) wheel(*rig.controller.get(), -10);
+      const float floorZoom = std::min(fit, 0.25f) / fit;
       for (size_t i = 0; i < c.sizes.size(); ++i) {
         BRCompareViewLayer* layer = rig.layer(int(i));
-        const float floor = std::min(rig.controller->calcFitMagForLayer(layer), 0.25f);
-        EXPECT_NEAR(rig.controller->screenMagForLayer(layer), std::max(floor, std::min(fit, 0.25f)), 1e-4) << i;
+        const float own = rig.controller->calcFitMagForLayer(layer);
+        EXPECT_NEAR(rig.controller->screenMagForLayer(layer), std::max(own * floorZoom, std::min(own, 0.25f)), 1e-4)
+            << i;
       }
+    }
+    {
+      // The match button, with the lock off, gives every photo the most-selected photo's zoom.
+      Rig rig;
+      rig.controller->onLockPanZoomCheckBox(false);
+      rig.show(photos, c.most, c.sizes);
+      BRCompareViewLayer* most = rig.controller->mostSelectedLayer();
+      const float fit = rig.controller->calcFitMagForLayer(most);
+      rig.controller->zoomToMagUpdate(most, fit * 1.5f, false);
+      rig.controller->onSyncButton();
+      expectOneZoom(rig, 1.5f, "the match button");
     }
     {
       Rig rig;
@@ -277,10 +311,10 @@ TEST(CompareViewZoom, LinkedZoomKeepsPhotosOfDifferentSizesAtOnePixelScale) {
       };
       gesture(Qt::BeginNativeGesture, 0);
       for (int i = 0; i < 4; ++i) gesture(Qt::ZoomNativeGesture, 0.5);
-      const float pinched = fit * 5.0625f;
-      expectOneScale(rig, pinched, "a pinch");
+      EXPECT_NEAR(rig.controller->screenMagForLayer(most), fit * 5.0625f, 1e-4);
+      expectOneZoom(rig, 5.0625f, "a pinch");
       gesture(Qt::EndNativeGesture, 0);
-      expectOneScale(rig, pinched, "the pinch's end");
+      expectOneZoom(rig, 5.0625f, "the pinch's end");
     }
   }
   HMSettings::sharedInstance()->setScrollingControlsOption(kHMScrollingNone);

@@ -80,6 +80,9 @@ class BRCompareViewController : public QObject, public CBaseCore {
   float calcFitMagForLayer(const BRCompareViewLayer* layer) const;
   float screenMagForLayer(const BRCompareViewLayer* layer) const;
   float calcFitMagForMostSelectedLayer() const;
+  // The magnification of a photo linked to reference when reference is at mag: the same zoom
+  // relative to each one's fit, within 0.01 ... 4 (mag itself for photos that fit alike; 0, fit, stays 0).
+  float linkedMag(const BRCompareViewLayer* layer, const BRCompareViewLayer* reference, float mag) const;
   void zoomToMag(BRCompareViewLayer* layer, float mag, bool smooth);
   void zoomToMagUpdate(BRCompareViewLayer* layer, float mag, bool display);
   void zoomToFit(BRCompareViewLayer* layer, bool smooth);

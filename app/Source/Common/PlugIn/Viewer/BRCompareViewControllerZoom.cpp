@@ -40,6 +40,14 @@ float BRCompareViewController::screenMagForLayer(const BRCompareViewLayer* layer
   return layer->mag != 0 ? layer->mag : calcFitMagForLayer(layer);
 }
 
+float BRCompareViewController::linkedMag(const BRCompareViewLayer* layer, const BRCompareViewLayer* reference,
+                                         float mag) const {
+  if (mag == 0 || !layer || !reference || layer == reference) return mag;
+  const float own = calcFitMagForLayer(layer), theirs = calcFitMagForLayer(reference);
+  if (own == theirs || theirs <= 0) return mag;
+  return std::clamp(mag * (own / theirs), 0.01f, kMaxMag);
+}
+
 float BRCompareViewController::calcFitMagForMostSelectedLayer() const {
   BRCompareViewLayer* layer = mostSelectedLayer();
   return layer ? calcFitMagForLayer(layer) : 1.0f;
@@ -130,16 +138,19 @@ std::vector<BRCompareViewLayer*> BRCompareViewController::getCompareLayers(Qt::K
   return layers;
 }
 
-// Linked photos show the same pixel scale (as a drag, a click and the match button leave them): the
-// most-selected photo's next stop is every linked photo's, and one it would shrink below its fit fits.
+// Linked photos keep one zoom relative to their fits: the most-selected photo goes to its next stop,
+// each linked photo as far relative to its own fit, and one it would shrink below its fit fits.
 void BRCompareViewController::zoomLinkedLayersToStop(bool in, bool smooth) {
   BRCompareViewLayer* most = mostSelectedLayer();
   if (!most) return;
   QVCoreViewZoomStopMgr* stops = QVCoreViewZoomStopMgr::sharedInstance();
   const float from = screenMagForLayer(most);
   const float next = in ? stops->nextZoomInMag(from, kMaxMag) : stops->nextZoomOutMag(from);
-  for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers()))
-    zoomToMag(layer, next <= calcFitMagForLayer(layer) ? 0 : next, smooth);
+  const bool fits = next <= calcFitMagForLayer(most);
+  for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers())) {
+    const float mag = linkedMag(layer, most, next);
+    zoomToMag(layer, fits || mag <= calcFitMagForLayer(layer) ? 0 : mag, smooth);
+  }
 }
 
 void BRCompareViewController::zoomInSelectedLayer(bool smooth) { zoomLinkedLayersToStop(true, smooth); }
@@ -151,7 +162,9 @@ void BRCompareViewController::zoomToFitSelectedLayer(bool smooth) {
 }
 
 void BRCompareViewController::zoomToMagSelectedLayer(float mag, bool smooth) {
-  for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers())) zoomToMag(layer, mag, smooth);
+  BRCompareViewLayer* most = mostSelectedLayer();
+  for (BRCompareViewLayer* layer : getCompareLayers(QApplication::keyboardModifiers()))
+    zoomToMag(layer, linkedMag(layer, most, mag), smooth);
 }
 
 void BRCompareViewController::panBy(BRCompareViewLayer* layer, qreal dx, qreal dy) {
@@ -172,7 +185,7 @@ void BRCompareViewController::onSyncButton() {
   for (const auto& [index, layer] : fLayerByIndex) {
     if (layer == most || !layer->visible() || !layer->enabled()) continue;
     layer->centerRI = most->centerRI;
-    zoomToMagUpdate(layer, most->mag, false);
+    zoomToMagUpdate(layer, linkedMag(layer, most, most->mag), false);
     layer->panZoomState = most->panZoomState;
   }
   setNeedsDisplay(false);
@@ -208,16 +221,17 @@ const BRCompareViewLayer* BRCompareViewController::smoothZoomReference() const {
 }
 
 void BRCompareViewController::smoothZoomChangedScale(float scale) {
-  // The scale is of the reference photo's start; the linked photos take the magnification it
-  // gives, each within its own bounds.
+  // The scale is of the reference photo's start; the linked photos take the zoom it gives
+  // relative to their fits, each within its own bounds.
   if (const BRCompareViewLayer* reference = smoothZoomReference())
     smoothZoomChangedMag(reference->smoothZoom.startMag * scale);
 }
 
 void BRCompareViewController::smoothZoomChangedMag(float mag) {
+  const BRCompareViewLayer* reference = smoothZoomReference();
   for (const auto& [index, layer] : fLayerByIndex) {
     if (!layer->smoothZoom.zooming()) continue;
-    layer->smoothZoom.zoomUpdateMag(mag);
+    layer->smoothZoom.zoomUpdateMag(linkedMag(layer, reference, mag));
     layer->mag = layer->smoothZoom.currentMag;
     requestImage(layer);
   }
@@ -331,7 +345,8 @@ bool BRCompareViewController::mouseMoveEvent(QMouseEvent* event) {
     for (const auto& [index, layer] : fLayerByIndex) {
       if (layer == most || !layer->visible() || !layer->enabled()) continue;
       layer->panZoomState = most->panZoomState;
-      if (layer->mag != most->mag) zoomToMagUpdate(layer, most->mag, false);
+      const float mag = linkedMag(layer, most, most->mag);
+      if (layer->mag != mag) zoomToMagUpdate(layer, mag, false);
       panBy(layer, d.x(), d.y());
     }
   setNeedsDisplay(false);
@@ -359,7 +374,8 @@ bool BRCompareViewController::mouseReleaseEvent(QMouseEvent* event) {
     most->panZoomState = 1;
     others([&](BRCompareViewLayer* layer) {
       layer->panZoomState = 1;
-      if (layer->mag != most->mag) smoothZoomToMag(layer, most->mag);
+      const float mag = linkedMag(layer, most, most->mag);
+      if (layer->mag != mag) smoothZoomToMag(layer, mag);
     });
   } else if (most->panZoomState == 0) {
     // The point clicked, in the photo's normalised coordinates, stays under the pointer.
@@ -372,7 +388,7 @@ bool BRCompareViewController::mouseReleaseEvent(QMouseEvent* event) {
     smoothZoomToMagPoint(most, kToggleMag, ri);
     others([&](BRCompareViewLayer* layer) {
       layer->panZoomState = 1;
-      smoothZoomToMagPoint(layer, kToggleMag, ri);
+      smoothZoomToMagPoint(layer, linkedMag(layer, most, kToggleMag), ri);
     });
     if (fController) fController->setPanCursor();
   } else {
@@ -413,7 +429,7 @@ bool BRCompareViewController::keyPressEvent(QKeyEvent* event) {
         for (const auto& [index, layer] : fLayerByIndex) {
           if (layer == most || !layer->visible() || !layer->enabled()) continue;
           layer->centerRI = most->centerRI;
-          zoomToMagUpdate(layer, most->mag, false);
+          zoomToMagUpdate(layer, linkedMag(layer, most, most->mag), false);
           layer->panZoomState = most->panZoomState;
         }
     }
@@ -455,15 +471,15 @@ bool BRCompareViewController::wheelEvent(QWheelEvent* event) {
   // A wheel without pixel deltas steps by its angle.
   const int pixel = event->pixelDelta().isNull() ? event->angleDelta().y() : event->pixelDelta().y();
   const float step = pixel > 1 ? kWheelStep : (pixel == 1 ? 0.0f : -kWheelStep);
-  // The step is the most-selected photo's; linked photos take its magnification (the same pixel
-  // scale, whatever their sizes), each within its own bounds.
+  // The step is the most-selected photo's; linked photos take its zoom relative to their fits (the
+  // same part of each photo shows, whatever their sizes), each within its own bounds.
   auto floorOf = [this](const BRCompareViewLayer* layer) {
     return std::min(layer->dataProvider() ? calcFitMagForLayer(layer) : 1.0f, 0.25f);
   };
   const float target = std::clamp(screenMagForLayer(most) + step, floorOf(most), kMaxMag);
   for (BRCompareViewLayer* layer : getCompareLayers(event->modifiers())) {
     const float fit = layer->dataProvider() ? calcFitMagForLayer(layer) : 1.0f;
-    const float next = std::clamp(target, floorOf(layer), kMaxMag);
+    const float next = std::clamp(linkedMag(layer, most, target), floorOf(layer), kMaxMag);
     zoomToMagUpdate(layer, std::fabs(next - fit) < 1e-6f ? 0.0f : next, false);
   }
   setNeedsDisplay(false);
