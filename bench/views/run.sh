@@ -20,8 +20,9 @@
 #            compare button clicked: the time from the switch to all four layers at quality >= 2 and
 #            >= 4, the idle processor time 10 s after; peer: the four decoded at 1/4 and at 1/2 through
 #            xargs -P 4 (a raw's preview extracted with exiftool first).
-#   compare15 fourteen of those JPEGs compared (the button's most): RSS from the bare window to every layer at quality
-#            >= 4 and 10 s after, beside the private cache's limit + the preview budget + 256 MiB.
+#   compare15 fifteen of those JPEGs compared (the button's fourteen, the fifteenth added from the view's filmstrip):
+#            RSS from the bare window to every layer at quality >= 4 and 10 s after, beside the private cache's limit
+#            + the preview budget + 256 MiB.
 #   open     OPENS launches (default 10), each a double click on the first of those JPEGs: the view
 #            painted, the first picture and the sharp fit, p50 / p99 / max over the launches;
 #            OTHER_VINTREL=PROGRAM alternates the launches with another build's program.
@@ -477,15 +478,16 @@ SH
 }
 
 # compare15: fourteen of the detail part's 24 MP JPEGs selected in the grid (a click and
-# Ctrl+clicks; the compare button's most) and compared: RSS every 100 ms from the bare window (the grid's first screen) until every layer
-# is at quality >= 4 (or no layer line for 3 s), and 10 s after; beside the bound, the private
+# Ctrl+clicks; the compare button's most) and compared, then a Ctrl+click on the fifteenth in the
+# compare view's filmstrip: RSS every 100 ms from the bare window (the grid's first screen) until
+# every layer is at quality >= 4 (or no layer line for 3 s), and 10 s after; beside the bound, the private
 # cache's limit ("QVImageCacheMemoryPercent" of the memory, the cgroup's limit when lower, 2 GiB
 # at least) plus the preview service's memory budget (its log line) plus 256 MiB.
 part_compare15() {
   local cores
   [ "$steps" -ge 15 ] || { echo "compare15 needs STEPS >= 15" >&2; return 1; }
   echo
-  echo "### compare view: fourteen textured JPEGs of 6000 x 4000 (the compare button's most)"
+  echo "### compare view: fifteen textured JPEGs of 6000 x 4000 (the fifteenth added from the filmstrip)"
   echo
   echo "| processors | photos | bare window MB | highest MB | 10 s after MB | highest - bare MB | bound MB | all at quality >= 4 ms | load |"
   echo "|---|---:|---:|---:|---:|---:|---:|---:|---|"
@@ -495,14 +497,22 @@ part_compare15() {
     sleep 2
     local bare i high=0 r begin reached=- lines=0 still=0
     bare=$(rss_mb)
-    # The compare button takes one to fourteen photos (the fifteenth joins from the compare
-    # view's filmstrip, which this part does not drive): fourteen.
+    # The compare button takes one to fourteen photos; the fifteenth joins from the compare
+    # view's filmstrip (its cells traced once it is laid out).
     select_cells 14
     compare_button
     begin=$(date +%s%N)
     xdotool mousemove --sync "$X" "$Y" click 1
-    local shown=14
+    local shown=15
     wait_count "compare: layout 14 " 1 30 || echo "no layout of fourteen" >&2
+    if wait_count "filmstrip: cell 14 " 1 30; then
+      set -- $(grep -F "filmstrip: cell 14 " "$trace" | tail -n 1 | awk '{ print $5, $6, $7, $8 }')
+      centre "$@"
+      xdotool mousemove --sync "$X" "$Y" keydown ctrl click 1 keyup ctrl
+      wait_count "compare: layout 15 " 1 30 || echo "no layout of fifteen" >&2
+    else
+      echo "the filmstrip's fifteenth cell is not shown" >&2
+    fi
     for i in $(seq 1 1200); do
       r=$(rss_mb); [ "$r" -gt "$high" ] && high=$r
       if [ "$(count "compare: layer ")" = "$lines" ]; then still=$((still + 1)); else lines=$(count "compare: layer "); still=0; fi

@@ -657,6 +657,8 @@ class BRController : public QObject,
   // The arrow keys go to the strip while the single-photo view shows.
   void focusFilmstrip();
   void traceFilmstrip();
+  // The strip's cells once the compare view has laid it out (test tooling, with the start-up trace).
+  void traceCompareFilmstripSoon();
   // "<who>: cell <index> <x> <y> <w> <h> <path>" per visible cell of grid, in global coordinates.
   void traceVisibleCells(const char* who, const ZarvoBrowserController& grid) const;
   void traceViewMode(int mode);

@@ -112,6 +112,14 @@ void BRController::focusFilmstrip() {
   if (strip && strip->view()) strip->view()->setFocus(Qt::OtherFocusReason);
 }
 
+void BRController::traceCompareFilmstripSoon() {
+  if (!HMUtils::startupTraceEnabled()) return;
+  QPointer<BRController> self(this);
+  QTimer::singleShot(kFilmstripCentreDelayMs, this, [self] {
+    if (self && !self->mShutdown && self->mCompareViewActive) self->traceFilmstrip();
+  });
+}
+
 void BRController::traceFilmstrip() {
   if (!HMUtils::startupTraceEnabled() || !mGridController || !mBrowseModel) return;
   BRFilmstripLeader* leader = mGridController->filmstripLeader();

@@ -247,6 +247,7 @@ int BRController::openCompareView() {
     mMapViewActive = false;
     if (mHost) mHost->setViewByIndex(kKTZViewCompare, true);
     mCompareController->activate();
+    traceCompareFilmstripSoon();
     rebuildBreadcrumbs();
     updateNumberOfItems();
     persistBrowseLocation(mLocation, true);
