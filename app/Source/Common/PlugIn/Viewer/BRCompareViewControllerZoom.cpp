@@ -43,6 +43,8 @@ float BRCompareViewController::screenMagForLayer(const BRCompareViewLayer* layer
 float BRCompareViewController::linkedMag(const BRCompareViewLayer* layer, const BRCompareViewLayer* reference,
                                          float mag) const {
   if (mag == 0 || !layer || !reference || layer == reference) return mag;
+  // A photo not loaded yet has no fit of its own to keep a zoom relative to.
+  if (layer->photoSize().isEmpty() || reference->photoSize().isEmpty()) return mag;
   const float own = calcFitMagForLayer(layer), theirs = calcFitMagForLayer(reference);
   if (own == theirs || theirs <= 0) return mag;
   return std::clamp(mag * (own / theirs), 0.01f, kMaxMag);
