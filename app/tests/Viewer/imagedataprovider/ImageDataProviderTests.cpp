@@ -3,8 +3,8 @@
 // the references it holds, levels built on a pool thread; and the slideshow provider over it.
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
 #include <QString>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
@@ -356,9 +356,12 @@ bool WaitUntil(F done) {
   return true;
 }
 
+// A view the image itself serves (above half its size) draws it while the levels are built; one a
+// smaller level serves (the navigator's overview) waits for them instead of resampling the whole
+// image, and is asked to come again once they are in.
 TEST(ImageDataProvider, LevelsBuiltInTheBackgroundServeTheImageUntilTheyAreIn) {
   // Each magnification against a provider that built its levels at once.
-  for (float scale : {0.05f, 0.25f, 0.5f, 1.0f}) {
+  for (float scale : {0.05f, 0.25f, 0.5f, 0.56f, 1.0f}) {
     SCOPED_TRACE(scale);
     QVImageRef image = MakeCoordImage(3000, 2000);
     auto background = Make<HMImageDataProvider>();
@@ -371,17 +374,26 @@ TEST(ImageDataProvider, LevelsBuiltInTheBackgroundServeTheImageUntilTheyAreIn) {
     QVCoreStackCreateImageParams params(QStringLiteral("view"), scale);
     params.ready = [&readyCalls] { ++readyCalls; };
     QVCoreImage* out = nullptr;
+    int answer = 0;
     {
       // The viewer's call while the levels are being built builds nothing itself.
       QVCoreViewDataProvider::CheapCall cheap;
-      ASSERT_EQ(background->createImage(params, out), 0);
+      answer = background->createImage(params, out);
     }
     EXPECT_EQ(QVCoreViewDataProvider::heavyWorkCount(), heavyBefore);
     QVRef<QVCoreImage> first(out);
+    if (answer == kQVResultInUse) {
+      EXPECT_LE(scale, 0.5f) << "a view the image itself serves is not kept waiting";
+      EXPECT_EQ(out, nullptr);
+    } else {
+      ASSERT_EQ(answer, 0);
+    }
     ASSERT_TRUE(WaitUntil([&] { return background->levelsReady(); }));
-    if (first->width() == 3000) {
-      // Served from the image itself, placed as the image: the view is asked to come again.
-      EXPECT_FLOAT_EQ(first->scale(), 1.0f);
+    if (answer == kQVResultInUse || first->width() == 3000) {
+      // Served from the image itself, placed as the image, or waiting: the view is asked to
+      // come again.
+      if (first) EXPECT_FLOAT_EQ(first->scale(), 1.0f);
+      if (first) EXPECT_GT(scale, 0.5f) << "a smaller level serves this view: it waits for the levels";
       ASSERT_TRUE(WaitUntil([&] { return readyCalls.load() > 0; }));
       EXPECT_EQ(readyCalls.load(), 1);
     }
@@ -474,11 +486,8 @@ TEST(SlideshowImageDataProvider, TheCreatedImageFollowsTheBaseAfterEveryRender) 
     int code;
     QVCoreImage* created;  // after the render
   } steps[] = {
-      {a.get(), 0, a.get()},
-      {b.get(), 0, b.get()},
-      {nullptr, 0, nullptr},   // the base leaves the slot empty
-      {a.get(), 0, a.get()},
-      {nullptr, 1020, nullptr},  // a failure leaves the caller's empty slot empty
+      {a.get(), 0, a.get()}, {b.get(), 0, b.get()},    {nullptr, 0, nullptr},  // the base leaves the slot empty
+      {a.get(), 0, a.get()}, {nullptr, 1020, nullptr},  // a failure leaves the caller's empty slot empty
   };
   for (const auto& s : steps) {
     base->answer = s.answer;

@@ -97,9 +97,11 @@ int HMImageDataProvider::levelForMag(const QString& renderID, float magnificatio
 int HMImageDataProvider::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
   const float scale = params.completeScaleFactor();
   // Asked while the levels are being built: the view asks again once they are in.
+  bool waiting = false;
   if (params.ready) {
     const std::lock_guard<std::mutex> guard(fMipsLock);
     if (fLevelsPending) fWaiting.push_back(params.ready);
+    waiting = fLevelsPending;
   }
   const QVRef<QVCoreStackMips> mips = currentMips();
   // The loaded image against the photo's full size: a preview smaller than the photo serves a
@@ -110,6 +112,10 @@ int HMImageDataProvider::createImage(QVCoreStackCreateImageParams& params, QVCor
     fit = QVRectFCalcScaleFactor(fOriginal, QVRectFMake(0, 0, float(b.width), float(b.height)));
     if (!(fit > 0)) fit = 1.0f;
   }
+  // A view that a level of half the image or smaller serves (the navigator's overview, a photo
+  // shown below half its picture's size) waits for the levels rather than resampling the whole
+  // image, which would hold the threads the shown photo's first sharp frame is drawn on.
+  if (waiting && scale / fit <= 0.5f) return kQVResultInUse;
   QVCoreImage* level = nullptr;
   if (int err = levelForMag(params.renderID(), scale / fit, level)) {
     QV_LOG_EVENT(err);
