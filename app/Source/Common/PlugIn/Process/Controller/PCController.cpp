@@ -16,6 +16,7 @@
 #include "PCMaskClipboard.h"
 #include "PCMenuController.h"
 #include "PCPhotoshopPluginMgr.h"
+#include "PCPresetBrowserContextMenuContext.h"
 #include "PCPresetPreview.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -61,6 +62,7 @@ PCController::~PCController() {
     fDocCtrlr->Release();
   }
   if (fComparisonArchive) CFRelease(fComparisonArchive);
+  if (fPresetBrowserMenuContext) fPresetBrowserMenuContext->Release();
   for (auto& entry : fPersonas) entry.second->Release();
   fPersonas.clear();
   delete fToolController;

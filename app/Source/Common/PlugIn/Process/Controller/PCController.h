@@ -37,6 +37,7 @@ class KTZUndoStack;
 class PCBackupMgr;
 class PCMenuController;
 class PCPersona;
+class PCPresetBrowserContextMenuContext;
 class PCPresetPreview;
 class PCPhotoshopPlugin;
 class PCStackCmdBundleCrop;
@@ -210,6 +211,14 @@ class PCController : public IQVModuleCtrlr,
   // The copy a live preview shows (none without one), and the preview's state.
   PCStackDocCtrlr* presetPreviewDoc() const;
   const PCPresetPreview* presetPreview() const { return fPresetPreview; }
+  // How a preset reaches the document: applied, or (1 and 2) inserted as new effects.
+  enum EPresetChangedHint : int { kPresetChangedApply = 0, kPresetChangedInsertHover = 1, kPresetChangedInsert = 2 };
+  // Overwrites the stored preset with the parts of the open photo's settings the user keeps (the
+  // paste dialog asks; askPasteParts answers in tests): 0; 1016 for an empty id or no document;
+  // 1007 when cancelled; the preset service's code.
+  int updateCurrentPreset(const QString& presetID);
+  // The preset browser's context menu, from activation to deactivation (null otherwise).
+  PCPresetBrowserContextMenuContext* presetBrowserMenuContext() const { return fPresetBrowserMenuContext; }
 
   // ---- the filters browser ----
   // Points the left panel's filters browser at every filter category, or at one (a newly
@@ -606,10 +615,11 @@ class PCController : public IQVModuleCtrlr,
   QString fPersonalityID;
   KTZSettings* fSettings = nullptr;
   IQVPlugin* fPlugin = nullptr;
-  PCToolController* fToolController = nullptr;  // owned
-  PCView* fView = nullptr;                      // one reference
-  PCEmitter* fEmitter = nullptr;                // one reference
-  PCMenuController* fMenuController = nullptr;  // one reference
+  PCToolController* fToolController = nullptr;                             // owned
+  PCView* fView = nullptr;                                                 // one reference
+  PCEmitter* fEmitter = nullptr;                                           // one reference
+  PCMenuController* fMenuController = nullptr;                             // one reference
+  PCPresetBrowserContextMenuContext* fPresetBrowserMenuContext = nullptr;  // one reference
   KTZHost* fHost = nullptr;
   KTZDoc* fDoc = nullptr;
   int fRunMode = 1;

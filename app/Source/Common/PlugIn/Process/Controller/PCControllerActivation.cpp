@@ -11,6 +11,7 @@
 #include "PCEditDocsLog.h"
 #include "PCMenuController.h"
 #include "PCPersona.h"
+#include "PCPresetBrowserContextMenuContext.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
@@ -18,6 +19,7 @@
 #include "PendingStartupStubs.h"
 #include "QVCoreStackLayer.h"
 #include "QVLog.h"
+#include "ZarvoPresetBrowserFacade.h"
 
 namespace {
 // Logs a failing step (not 1007) and passes its code on.
@@ -70,6 +72,13 @@ int PCController::activate(KTZHost* host, KTZRunInfo& run, KTZDoc* doc, bool dis
     fToolController->activate();
     // Logged here as well, a cancel too; the activation goes on.
     if (const int err = addTools()) QVLogEvent(err, __FILE__, __LINE__);
+    // 12. The preset browser's context menu asks this module from now on.
+    if (!fPresetBrowserMenuContext) {
+      auto* facade = dynamic_cast<ZarvoPresetBrowserFacade*>(host ? host->presetBrowser() : nullptr);
+      fPresetBrowserMenuContext =
+          new PCPresetBrowserContextMenuContext(this, facade ? facade->browser() : nullptr,
+                                                [this](QUndoCommand* command) { fUndoStack.pushCommand(command); });
+    }
   }
   // 13-16.
   fUIUp = true;
@@ -241,7 +250,11 @@ int PCController::deactivate(bool documentOnly) {
       cleanup(fDisplayUI);
     }
   }
-  // 5. Always.
+  // 5. Always; a visit's end gives the preset browser's context menu up.
+  if (!documentOnly && fPresetBrowserMenuContext) {
+    fPresetBrowserMenuContext->Release();
+    fPresetBrowserMenuContext = nullptr;
+  }
   destroyShortcutKeys();
   fDocFullyLoaded = false;
   fQvPhotoWarningAnswered = false;

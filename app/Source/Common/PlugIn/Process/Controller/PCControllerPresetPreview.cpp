@@ -37,7 +37,8 @@ void PCController::PresetChanged(const QString& presetID, int hint) {
     PC_LOG_FAILURE(1016);
     return;
   }
-  bool insert = hint == 1 || hint == 2 || (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
+  bool insert = hint == kPresetChangedInsertHover || hint == kPresetChangedInsert ||
+                (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
   // With the overall settings as the target, the first effects filter becomes it.
   QVCoreStackBundle* target = fDocCtrlr ? fDocCtrlr->targetBundle() : nullptr;
   if (target && fStackCtrlr && target == fStackCtrlr->overallSettingsBundle()) {

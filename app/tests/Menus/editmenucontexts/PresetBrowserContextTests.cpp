@@ -1,0 +1,204 @@
+// The edit module's context of the preset browser's own context menu: installed in the window's
+// preset browser for a visit and withdrawn after it, the commands it offers and leaves out, use
+// and insert reaching the edit controller with their hints, the update keeping the parts chosen,
+// and the module's history it pushes on.
+#include <QUndoCommand>
+
+#include "EditMenusSupport.h"
+#include "PCPresetBrowserContextMenuContext.h"
+#include "PCScratchDoc.h"
+#include "PCUndoCmdApplyPreset.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStatics.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVQtCF.h"
+#include "ZarvoPresetBrowser.h"
+#include "ZarvoPresetBrowserFacade.h"
+
+namespace {
+
+using editmenustest::EditMenusTest;
+
+class BrowserStep : public QUndoCommand {
+ public:
+  BrowserStep() : QUndoCommand(QStringLiteral("Step")) {}
+};
+
+// A window whose left panel holds a preset browser and that records the preset commands.
+class BrowserHost : public editmenustest::RecordingHost {
+ public:
+  KTZPresetBrowser* presetBrowser() override { return &facade; }
+  void importPresets() override { calls << QStringLiteral("import"); }
+  int exportPresetCategory(const std::string& category, const QVQtPath& destination) override {
+    calls << QStringLiteral("export %1 %2").arg(QString::fromStdString(category), destination.path());
+    return 0;
+  }
+  ZarvoPresetBrowser browser{nullptr, 0};
+  ZarvoPresetBrowserFacade facade{&browser, nullptr};
+};
+
+// The vibrance a stored preset's settings hold (0 without one).
+float PresetVibrance(const QString& uuid) {
+  QVNDPresetWrapper* preset = nullptr;
+  if (QVNDService::sharedInstance()->getPresetCopy(uuid, preset) != 0 || !preset) return 0;
+  QVRef<QVNDPresetWrapper> held(preset);
+  QVRef<PCStackDocCtrlr> doc;
+  if (PCMakeScratchDoc(_QVRectF{0, 0, 64, 48}, preset->data(), doc) != 0) return 0;
+  QVCoreStackItem* color =
+      doc->localImageStackCtrlr(0)->colorToneBundle()->stackItemWithClassID("QVCoreFilterColorEnhancer");
+  QVQtCF::Ref<CFTypeRef> value(color ? color->createParamValue(CFSTR("ColorEnhancerVibrance")) : nullptr);
+  float out = 0;
+  if (value && CFGetTypeID(value.get()) == CFNumberGetTypeID())
+    CFNumberGetValue(static_cast<CFNumberRef>(value.get()), kCFNumberFloatType, &out);
+  return out;
+}
+
+class PresetBrowserContext : public EditMenusTest {
+ protected:
+  void SetUp() override {
+    EditMenusTest::SetUp();
+    QVNDService::clearStoredSettingsForTesting();
+  }
+  void TearDown() override {
+    EditMenusTest::TearDown();
+    QVNDService::clearStoredSettingsForTesting();
+  }
+  void ActivateInBrowserHost() {
+    doc = QVRef<PCStackDocCtrlr>(new PCStackDocCtrlr());
+    doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
+    ASSERT_EQ(controller->activate(&window, run, nullptr, false, doc.get(), false), 0);
+    active = true;
+  }
+  // A stored preset of the settings of an empty photo (usage 3).
+  void StorePreset(const QString& uuid) {
+    QVRef<PCStackDocCtrlr> scratch;
+    ASSERT_EQ(PCMakeScratchDoc(_QVRectF{0, 0, 64, 48}, {}, scratch), 0);
+    QByteArray bytes;
+    ASSERT_EQ(PCScratchDocBytes(scratch.get(), bytes), 0);
+    QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(bytes, QStringLiteral("presets")));
+    preset->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+    preset->setUuid(uuid);
+    preset->setName(uuid);
+    ASSERT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(QStringLiteral("presets"), uuid, preset.get(), false,
+                                                                false, QString()),
+              0);
+  }
+  PCPresetBrowserContextMenuContext* context() const { return controller->presetBrowserMenuContext(); }
+  BrowserHost window;
+};
+
+TEST_F(PresetBrowserContext, InstalledInTheBrowserForAVisitAndWithdrawnAfterIt) {
+  ActivateInBrowserHost();
+  ASSERT_NE(context(), nullptr);
+  EXPECT_EQ(window.browser.menuContext(), context());
+  EXPECT_EQ(window.browser.menuContextPreparations(), 1) << "the menu is made ready before the context goes in";
+  EXPECT_EQ(context()->menuContextID(), 2);
+  EXPECT_EQ(context()->parent(), window.hostWindow());
+  EXPECT_EQ(context()->makeProgressProvider(), nullptr);
+  EXPECT_TRUE(context()->menuItemEnabledState(QString::fromLatin1(IQVPresetBrowserMenuContext::kUpdatePreset)));
+  Deactivate();
+  EXPECT_EQ(controller->presetBrowserMenuContext(), nullptr);
+  EXPECT_EQ(window.browser.menuContext(), nullptr) << "the browser no longer asks the edit module";
+}
+
+TEST_F(PresetBrowserContext, OffersUseUpdateImportAndCategoryExportOnly) {
+  ActivateInBrowserHost();
+  const struct {
+    const char* command;
+    bool offered;
+  } cases[] = {
+      {"delete", bool(context()->deletePresetCallback())},
+      {"update", bool(context()->updatePresetCallback())},
+      {"use", bool(context()->usePresetCallback())},
+      {"insert", bool(context()->insertPresetCallback())},
+      {"rename", bool(context()->renamePresetCallback())},
+      {"move", bool(context()->movePresetCallback())},
+      {"import", bool(context()->importPresetCallback())},
+      {"export", bool(context()->exportPresetCallback())},
+      {"export category", bool(context()->exportPresetCategoryCallback())},
+      {"category preview", bool(context()->setPresetCategoryPreviewCallback())},
+  };
+  const QStringList offered = {"update", "use", "import", "export category"};
+  for (const auto& c : cases) EXPECT_EQ(c.offered, offered.contains(c.command)) << c.command;
+  context()->importPresetCallback()();
+  context()->exportPresetCategoryCallback()(QStringLiteral("cat-1"), QStringLiteral("/tmp/out"));
+  EXPECT_EQ(window.calls, QStringList({"import", "export cat-1 /tmp/out"}));
+}
+
+TEST_F(PresetBrowserContext, UseMergesAndInsertAddsEffectsWhileTheEffectsPersonaHasAFilter) {
+  ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDovraEffects}), 0);
+  StorePreset(QStringLiteral("p1"));
+  const struct {
+    const char* name;
+    bool effectsPersona;
+    bool effectsFilter;
+    bool insertOffered;
+  } cases[] = {
+      {"develop", false, true, false},
+      {"effects without a filter", true, false, false},
+      {"effects with a filter", true, true, true},
+  };
+  for (const auto& c : cases) {
+    run.personalityID = c.effectsPersona ? HMConstants::kQVKTZPluginIDDovraEffects : HMConstants::kQVKTZPluginIDDevelop;
+    ActivateInBrowserHost();
+    if (c.effectsFilter) {
+      PCStackCtrlr* layer = doc->targetStackCtrlr();
+      QVCoreStackGroup* effects = nullptr;
+      ASSERT_EQ(layer->makeEffectsGroup(effects), 0);
+      QVRef<QVCoreStackBundle> curves(QVCoreStackBundle::createWithClassID(PCModel::kBundleCurves));
+      ASSERT_EQ(layer->insertBundleAtIndex(effects, curves.get(), 0), 0);
+      ASSERT_EQ(doc->setTargetBundle(curves.get()), 0);
+    }
+    EXPECT_EQ(controller->isInsertPresetContextMenuAvailable(), c.insertOffered) << c.name;
+    const auto insert = context()->insertPresetCallback();
+    ASSERT_EQ(bool(insert), c.insertOffered) << c.name;
+    // Use merges: one step, not inserted.
+    const int steps = stack.count();
+    context()->usePresetCallback()(QStringLiteral("p1"));
+    ASSERT_EQ(stack.count(), steps + 1) << c.name;
+    auto* used = dynamic_cast<const PCUndoCmdApplyPreset*>(stack.command(stack.count() - 1));
+    ASSERT_NE(used, nullptr) << c.name;
+    EXPECT_FALSE(used->insert()) << c.name;
+    if (insert) {
+      insert(QStringLiteral("p1"));
+      ASSERT_EQ(stack.count(), steps + 2) << c.name;
+      auto* inserted = dynamic_cast<const PCUndoCmdApplyPreset*>(stack.command(stack.count() - 1));
+      ASSERT_NE(inserted, nullptr) << c.name;
+      EXPECT_TRUE(inserted->insert()) << c.name;
+    }
+    Deactivate();
+  }
+}
+
+TEST_F(PresetBrowserContext, UpdateOverwritesThePresetWithThePartsKept) {
+  StorePreset(QStringLiteral("p2"));
+  ActivateInBrowserHost();
+  EditPhoto();
+  const struct {
+    const char* name;
+    int answer;  // -1 cancelled, 0 the parts offered
+    float vibrance;
+  } cases[] = {{"cancelled", -1, 0.f}, {"every part kept", 0, 0.5f}};
+  for (const auto& c : cases) {
+    controller->askPasteParts = [&c](int available) { return c.answer < 0 ? -1 : available; };
+    context()->updatePresetCallback()(QStringLiteral("p2"));
+    EXPECT_FLOAT_EQ(PresetVibrance(QStringLiteral("p2")), c.vibrance) << c.name;
+  }
+  EXPECT_EQ(controller->updateCurrentPreset(QString()), 1016) << "no preset named";
+}
+
+TEST_F(PresetBrowserContext, PushesOnTheModulesHistoryAndWithoutAPushKeepsNothing) {
+  ActivateInBrowserHost();
+  const int steps = stack.count();
+  context()->pushUndoCommand(new BrowserStep());
+  EXPECT_EQ(stack.count(), steps + 1);
+  // A context made without a push or a browser: the command is let go (the sanitizer sees no leak).
+  auto* bare = new PCPresetBrowserContextMenuContext(controller.get(), nullptr, nullptr);
+  bare->pushUndoCommand(new BrowserStep());
+  EXPECT_EQ(stack.count(), steps + 1);
+  bare->Release();
+}
+
+}  // namespace
