@@ -39,7 +39,13 @@ class Strip : public KTZFilmstrip {
     primary = current;
     keys = selected;
   }
+  // Records each deletion asked for (true: the current photo only).
+  int deleteSelection(KTZUndoStack*, bool currentOnly) override {
+    deletions << currentOnly;
+    return 0;
+  }
   bool expanded = false;
+  QList<bool> deletions;
   QVExploreKey current;  // none unless a test sets one
   QList<QVExploreKey> selected;
 };

@@ -22,6 +22,8 @@ class IQVHostConfig;
   X(kEditMenuPaste, "Paste")                                             \
   X(kEditMenuDuplicate, "Duplicate")                                     \
   X(kEditMenuDelete, "Delete")                                           \
+  X(kEditMenuUndoDelete, "Undo Delete")                                  \
+  X(kEditMenuRedoDelete, "Redo Delete")                                  \
   X(kEditMenuAddSubfolder, "New Subfolder")                              \
   X(kEditMenuPreferences, "Preferences...")                              \
   X(kEditMenuKeyboardShortcuts, "Keyboard Shortcuts...")                 \

@@ -79,6 +79,8 @@ class HMFileOpService {
   // not a local file is ignored): 0, 1007 with nothing to paste, else the copy's code.
   int pasteToTarget(const QString& target, QString* outReason = nullptr);
   // The service's own history of operations: nothing kept yet, so nothing to act on (counted).
+  bool canUndo() const { return false; }
+  bool canRedo() const { return false; }
   int undo() { ++undoCount; return 1007; }
   int redo() { ++redoCount; return 1007; }
   int undoCount = 0;

@@ -20,6 +20,7 @@
 #include "QVCoreStackLayer.h"
 #include "QVKeySequence.h"
 #include "QVQtCF.h"
+#include "QVShortcutManager.h"
 
 namespace {
 
@@ -622,6 +623,57 @@ TEST_F(EditMenusTest, CreateVersionFollowsTheVisitAndTheStripsCurrentPhoto) {
     EXPECT_EQ(controller->canCreatePhotoVersion(), c.enabled) << c.name;
     Deactivate();
   }
+}
+
+TEST_F(EditMenusTest, DeleteAndItsUndoFollowTheStripAndTheFileOperations) {
+  Activate();
+  EXPECT_EQ(Texts(Menu(PCMenuView::kEditMenu)),
+            QStringList({"Undo", "Redo", "Undo Delete", "Redo Delete", "Cut", "Copy", "Paste", "Delete", "Revert",
+                         "Keyboard Shortcuts...", "Preferences..."}));
+  QAction* remove = Item(PCMenuView::kEditDelete);
+  ASSERT_NE(remove, nullptr);
+  EXPECT_TRUE(remove->shortcut().isEmpty()) << "the key is the user's";
+  EXPECT_EQ(remove->property(kShortcutManagerShortcutKeyProperty).toInt(), 104);
+  const QVExploreKey photo(1, 4);
+  const struct {
+    const char* name;
+    bool expanded;
+    bool current;
+    KTZModalState modal;
+    bool enabled;
+  } cases[] = {
+      {"a photo in the shown strip", true, true, kKTZModalNone, true},
+      {"the strip folded away", false, true, kKTZModalNone, false},
+      {"no photo in the strip", true, false, kKTZModalNone, false},
+      {"a modal tool", true, true, kKTZModalTool, false},
+      {"a modal dialog", true, true, kKTZModalDialog, false},
+  };
+  for (const auto& c : cases) {
+    host.strip->expanded = c.expanded;
+    host.strip->current = c.current ? photo : QVExploreKey();
+    controller->setModal(c.modal);
+    Open(Menu(PCMenuView::kEditMenu));
+    EXPECT_EQ(remove->isEnabled(), c.enabled) << c.name;
+    // The file-operation service keeps no history here: nothing to undo or redo.
+    EXPECT_FALSE(Item(PCMenuView::kEditUndoDelete)->isEnabled()) << c.name;
+    EXPECT_FALSE(Item(PCMenuView::kEditRedoDelete)->isEnabled()) << c.name;
+  }
+  controller->setModal(kKTZModalNone);
+  host.strip->deletions.clear();
+  Open(Menu(PCMenuView::kEditMenu));
+  remove->trigger();
+  EXPECT_EQ(host.strip->deletions, QList<bool>({false})) << "Delete sends the whole selection";
+}
+
+TEST_F(EditMenusTest, AnEditionWithoutDeletionsHasNoDeleteEntries) {
+  QVQtCF::Ref<CFStringRef> resize(QVQtCF::createString("<------,20,03,00,------>"));
+  ASSERT_EQ(HMHostConfig::sharedInstance()->initializeWithDescriptor(resize.get()), 0);
+  ASSERT_FALSE(HMHostConfig::sharedInstance()->supportsDeleteMenuItems());
+  Activate();
+  for (int key : {PCMenuView::kEditUndoDelete, PCMenuView::kEditRedoDelete, PCMenuView::kEditDelete})
+    EXPECT_EQ(Item(key), nullptr) << key;
+  Open(Menu(PCMenuView::kEditMenu));
+  EXPECT_FALSE(Texts(Menu(PCMenuView::kEditMenu)).contains("Delete"));
 }
 
 }  // namespace

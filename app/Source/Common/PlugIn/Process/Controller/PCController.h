@@ -156,6 +156,15 @@ class PCController : public IQVModuleCtrlr,
   // The host strip's most selected photo (currentOnly) or its whole selection to the trash, one
   // step on the module's history; nothing when canDeletePhotos refuses. 0, or the strip's code.
   int deletePhotos(bool currentOnly);
+  // The Edit menu's Delete: the selected photos (the text tool would delete its text area; this
+  // build has none, and canDelete refuses it).
+  void onDelete();
+  // The file-operation service's last operation undone or redone, when canUndoDelete
+  // (canRedoDelete) allows it: the service can, no document loads and no modal state runs.
+  bool canUndoDelete() const;
+  bool canRedoDelete() const;
+  void onUndoDeleteMenuSlot();
+  void onRedoDeleteMenuSlot();
 
   // ---- undo and the settings menu's states ----
   // The module's history can undo (redo) and no document is loading.

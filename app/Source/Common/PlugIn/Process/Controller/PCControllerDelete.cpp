@@ -1,5 +1,6 @@
 // The edit controller's deletion of photos: the host strip's most selected photo or its
-// selection handed to the trash, when the strip, the tool and the module's state allow it.
+// selection handed to the trash, when the strip, the tool and the module's state allow it, and
+// the file-operation service's undo and redo of it.
 #include <QList>
 
 #include "HMUtils.h"
@@ -8,6 +9,7 @@
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCToolController.h"
+#include "PendingStartupStubs.h"
 #include "QVExploreKey.h"
 
 bool PCController::canDeletePhotos() const {
@@ -34,4 +36,28 @@ bool PCController::canDelete() const {
 int PCController::deletePhotos(bool currentOnly) {
   if (!canDeletePhotos()) return 0;
   return fHost->filmstrip()->deleteSelection(&fUndoStack, currentOnly);
+}
+
+void PCController::onDelete() { deletePhotos(false); }
+
+bool PCController::canUndoDelete() const {
+  HMFileOpService* service = HMFileOpService::sharedInstance();
+  return service && service->canUndo() && !fLoadingDoc && fModalState == KTZModalState(0);
+}
+
+bool PCController::canRedoDelete() const {
+  HMFileOpService* service = HMFileOpService::sharedInstance();
+  return service && service->canRedo() && !fLoadingDoc && fModalState == KTZModalState(0);
+}
+
+void PCController::onUndoDeleteMenuSlot() {
+  if (!canUndoDelete()) return;
+  if (const int err = HMFileOpService::sharedInstance()->undo(); err != 0 && err != 1007)
+    QVLogEvent(err, __FILE__, __LINE__);
+}
+
+void PCController::onRedoDeleteMenuSlot() {
+  if (!canRedoDelete()) return;
+  if (const int err = HMFileOpService::sharedInstance()->redo(); err != 0 && err != 1007)
+    QVLogEvent(err, __FILE__, __LINE__);
 }
