@@ -124,6 +124,11 @@ inline QKeySequence kNewCanvas() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::
 inline QKeySequence kCanvasSize() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C); }
 inline QKeySequence kQuickExport() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_X); }
 inline QKeySequence kExport() { return QKeySequence(Qt::SHIFT | Qt::Key_E); }
+// The browse File menu's advanced search (Ctrl+Alt+S switches to a module) and the tethered
+// camera's release (the same keys on every platform here).
+inline QKeySequence kOpenAdvancedSearch() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F); }
+inline QKeySequence kFireCameraWinPlatform() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T); }
+inline QKeySequence kFireCameraMacPlatform() { return kFireCameraWinPlatform(); }
 inline QKeySequence kCut() { return QKeySequence(Qt::CTRL | Qt::Key_X); }
 inline QKeySequence kAddLayerFromFile() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O); }
 inline QKeySequence kDuplicateLayer() { return QKeySequence(Qt::CTRL | Qt::Key_J); }

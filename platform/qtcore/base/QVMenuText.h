@@ -102,8 +102,23 @@ class IQVHostConfig;
   X(kFileMenuBrowseHome, "Browse Home")                                  \
   X(kFileMenuBrowseDesktop, "Browse Desktop")                            \
   X(kFileMenuAddCatalogedFolder, "Add Cataloged Folder...")              \
+  X(kFileMenuAdvancedSearch, "Advanced Search...")                       \
+  X(kFileMenuImportFromDevice, "Import from Device...")                  \
+  X(kFileMenuCopyToMyCatalogs, "Copy to My Catalogs...")                 \
+  X(kFileMenuRemoveCatalogedFolder, "Remove Cataloged Folder")           \
+  X(kFileMenuManageExtras, "Manage Extras...")                           \
+  X(kFileMenuVizedUzodeziv, "Vized Uzodeziv...")                         \
+  X(kFileMenuOpenAsLayers, "Open as Layers...")                          \
+  X(kFileMenuEditSinglePhoto, "Edit Single Photo...")                    \
+  X(kFileMenuResizeSinglePhoto, "Resize Single Photo...")                \
+  X(kFileMenuFireCamera, "Fire Tethered Camera")                         \
+  X(kFileMenuExportWithPreset, "Export with Preset")                     \
+  X(kFileMenuRestoreData, "Restore Data...")                             \
+  X(kFileMenuBackupData, "Back Up Data...")                              \
   X(kFileMenuGroupRAWPlusJPG, "Group RAW+JPEG")                          \
-  X(kFileMenuExit, "Quit")
+  X(kFileMenuExit, "Quit")                                               \
+  X(kDevivIzuvaraMenu, "Cloud")                                          \
+  X(kDevivIzuvaraMenuConfigureDevivIzuvara, "Cloud Sync Settings...")
 
 // The View menu's texts.
 #define QV_MENU_TEXTS_VIEW(X)                                            \

@@ -74,6 +74,8 @@ class HMHostConfig : public IQVHostConfig {
   bool supportsAutoUpdate() const;
   bool supportsJpegSandbox() const;
   bool supportsExport() const;
+  // The edition offers Export, Export with Preset and Export with Previous in the browse menus.
+  bool exportInBrowseMenus() const { return mExportInBrowseMenus; }
   bool supportsManageExtras() const;
   bool supportsPreferencesFilesTab() const;
   bool supportsPreferencesPluginsTab() const;

@@ -10,6 +10,7 @@
 #include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
+#include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
@@ -17,7 +18,9 @@
 #include "HMRestore.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "QVCoreTypes.h"
 #include "QVQtCF.h"
+#include "ZarvoMessageBox.h"
 #include "KTZBrowseServices.h"
 #include "KTZRunInfo.h"
 #include "ZarvoModuleButton.h"
@@ -140,9 +143,18 @@ void HMMainWindow::setBrowseServices(KTZBrowseServices* services) {
 
 bool HMMainWindow::isPathWriteable(const QString& folder) { return HMUtils::isPathWriteable(folder); }
 
-void HMMainWindow::restoreData() { HMRestore::restore(this); }
+// Until the user data can be backed up and restored, the commands say so instead of doing nothing.
+void HMMainWindow::restoreData() {
+  if (HMRestore::restore(this) == kQVResultUnsupported)
+    ZarvoMessageBox::information(this, HMHostConfig::sharedInstance()->productName(),
+                                 tr("Restoring a backup is not available yet"));
+}
 
-void HMMainWindow::backupData() { HMRestore::backupGUI(this); }
+void HMMainWindow::backupData() {
+  if (HMRestore::backupGUI(this) == kQVResultUnsupported)
+    ZarvoMessageBox::information(this, HMHostConfig::sharedInstance()->productName(),
+                                 tr("Backing up your data is not available yet"));
+}
 
 QWidget* HMMainWindow::getNdeToolbarWidget() const { return ui->mPreviewTopMiddleArea; }
 

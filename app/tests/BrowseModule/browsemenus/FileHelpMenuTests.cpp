@@ -14,9 +14,13 @@
 
 #include "BRDiagnostics.h"
 #include "BrowseEditSupport.h"
+#include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "QVKeySequence.h"
 #include "QVMenuText.h"
+#include "QVProductNames.h"
+#include "QVShortcutManager.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 
@@ -42,24 +46,124 @@ class FileHelpMenus : public browsetest::BrowseEditsTest {
 };
 
 TEST_F(FileHelpMenus, TheFileMenuMatchesItsTable) {
+  const HMHostConfig* config = HMHostConfig::sharedInstance();
+  const bool exporting = config->supportsExport();
+  QList<QVExploreKey> roots;
+  ASSERT_EQ(QVExploreService::sharedInstance()->getRootCatalogedFolders(&roots), 0);
+  const bool catalogued = !roots.isEmpty();
+  const auto always = [](const HMHostConfig*) { return true; };
+  using Shown = std::function<bool(const HMHostConfig*)>;
+  const auto capability = [](bool (HMHostConfig::*c)() const) {
+    return Shown([c](const HMHostConfig* h) { return (h->*c)(); });
+  };
   const struct {
     int id;
     QString text;
     QKeySequence key;
+    Shown shown;
     bool enabled[3];  // nothing, one photo, three photos
   } rows[] = {
-      {BRMenuView::kFileBrowseFolder, QVMenuText::kFileMenuBrowseFolder, QVKeySequence::kBrowseFolder(), {true, true, true}},
-      {BRMenuView::kFileBrowseHome, QVMenuText::kFileMenuBrowseHome, QKeySequence(), {true, true, true}},
-      {BRMenuView::kFileBrowseDesktop, QVMenuText::kFileMenuBrowseDesktop, QKeySequence(), {true, true, true}},
-      {BRMenuView::kFileAddCatalogedFolder, QVMenuText::kFileMenuAddCatalogedFolder, QKeySequence(), {true, true, true}},
-      {BRMenuView::kFileGroupRawPlusJpg, QVMenuText::kFileMenuGroupRAWPlusJPG, QKeySequence(), {true, true, true}},
-      {BRMenuView::kFileExit, QVMenuText::kFileMenuExit, QKeySequence(Qt::CTRL | Qt::Key_Q), {true, true, true}},
+      {BRMenuView::kFileNewCanvas,
+       QVMenuText::kFileMenuNewCanvas,
+       QVKeySequence::kNewCanvas(),
+       capability(&HMHostConfig::supportsCanvasChanges),
+       {true, true, true}},
+      {BRMenuView::kFileBrowseFolder,
+       QVMenuText::kFileMenuBrowseFolder,
+       QVKeySequence::kBrowseFolder(),
+       always,
+       {true, true, true}},
+      {BRMenuView::kFileBrowseHome, QVMenuText::kFileMenuBrowseHome, QKeySequence(), always, {true, true, true}},
+      {BRMenuView::kFileBrowseDesktop, QVMenuText::kFileMenuBrowseDesktop, QKeySequence(), always, {true, true, true}},
+      {BRMenuView::kFileAdvancedSearch,
+       QVMenuText::kFileMenuAdvancedSearch,
+       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
+       always,
+       {true, true, true}},
+      {BRMenuView::kFileImportFromDevice,
+       QVMenuText::kFileMenuImportFromDevice,
+       QKeySequence(),
+       capability(&HMHostConfig::supportsImportFromDevice),
+       {true, true, true}},
+      {BRMenuView::kFileAddCatalogedFolder,
+       QVMenuText::kFileMenuAddCatalogedFolder,
+       QKeySequence(),
+       always,
+       {true, true, true}},
+      {BRMenuView::kFileCopyToMyCatalogs,
+       QVMenuText::kFileMenuCopyToMyCatalogs,
+       QKeySequence(),
+       always,
+       {false, catalogued, catalogued}},
+      // The browsed folder, a catalogued root, is the catalogue pane's chosen row.
+      {BRMenuView::kFileRemoveCatalogedFolder,
+       QVMenuText::kFileMenuRemoveCatalogedFolder,
+       QKeySequence(),
+       always,
+       {catalogued, catalogued, catalogued}},
+      {BRMenuView::kFileManageExtras, QVMenuText::kFileMenuManageExtras, QKeySequence(), always, {true, true, true}},
+      {BRMenuView::kFileQuickExport,
+       QVMenuText::kFileMenuQuickExport,
+       QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_X),
+       always,
+       {false, exporting, false}},
+      {BRMenuView::kFileVizedUzodeziv,
+       QVMenuText::kFileMenuVizedUzodeziv,
+       QKeySequence(),
+       capability(&HMHostConfig::supportsFindSimilar),
+       {true, true, true}},
+      {BRMenuView::kFileOpenAsLayers,
+       QVMenuText::kFileMenuOpenAsLayers,
+       QKeySequence(),
+       capability(&HMHostConfig::supportsLayers),
+       {false, false, true}},
+      {BRMenuView::kFileEditSinglePhoto,
+       QVMenuText::kFileMenuEditSinglePhoto,
+       QKeySequence(),
+       capability(&HMHostConfig::supportsEditSinglePhoto),
+       {true, true, true}},
+      {BRMenuView::kFileFireCamera,
+       QVMenuText::kFileMenuFireCamera,
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+       capability(&HMHostConfig::supportsTetheredCamara),
+       {false, false, false}},
+      {BRMenuView::kFileGroupRawPlusJpg,
+       QVMenuText::kFileMenuGroupRAWPlusJPG,
+       QKeySequence(),
+       always,
+       {true, true, true}},
+      {BRMenuView::kFileExport,
+       QVMenuText::kFileMenuExport,
+       QKeySequence(Qt::SHIFT | Qt::Key_E),
+       capability(&HMHostConfig::exportInBrowseMenus),
+       {false, exporting, exporting}},
+      {BRMenuView::kFileExportWithPrevious,
+       QVMenuText::kFileMenuExportWithPrevious,
+       QKeySequence(),
+       capability(&HMHostConfig::exportInBrowseMenus),
+       {false, false, false}},
+      {BRMenuView::kFilePrint,
+       QVMenuText::kFileMenuPrint,
+       QKeySequence(Qt::CTRL | Qt::Key_P),
+       capability(&HMHostConfig::supportsPrinting),
+       {false, true, true}},
+      {BRMenuView::kFileRestoreData, QVMenuText::kFileMenuRestoreData, QKeySequence(), always, {true, true, true}},
+      {BRMenuView::kFileBackupData, QVMenuText::kFileMenuBackupData, QKeySequence(), always, {true, true, true}},
+      {BRMenuView::kFileExit,
+       QVMenuText::kFileMenuExit,
+       QKeySequence(Qt::CTRL | Qt::Key_Q),
+       always,
+       {true, true, true}},
   };
   const QList<int> selections[] = {{}, {2}, {2, 3, 4}};
   for (int s = 0; s < 3; ++s) {
     select(selections[s]);
     validate(BRMenuView::kFile);
     for (const auto& row : rows) {
+      if (!row.shown(config)) {
+        EXPECT_EQ(item(row.id), nullptr) << "File item " << row.id << " is not in this edition";
+        continue;
+      }
       ASSERT_NE(item(row.id), nullptr) << row.id;
       EXPECT_EQ(item(row.id)->text(), row.text) << row.id;
       EXPECT_EQ(item(row.id)->shortcut(), row.key) << row.id;
@@ -71,10 +175,42 @@ TEST_F(FileHelpMenus, TheFileMenuMatchesItsTable) {
       EXPECT_EQ(hdr->isEnabled(), controller().canCreateHDR()) << s;
     }
   }
-  // Nothing this build cannot do is offered: no import, export, print, back-up or merges but HDR.
-  for (int absent : {0, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 19, 20, 21, 22, 23, 24, 25})
-    EXPECT_EQ(item(absent), nullptr) << absent;
+  // Restore Data stands above Back Up Data; Quit ends the menu.
+  const QList<QAction*> order = menus()->menu(BRMenuView::kFile)->actions();
+  EXPECT_LT(order.indexOf(item(BRMenuView::kFileRestoreData)), order.indexOf(item(BRMenuView::kFileBackupData)));
+  EXPECT_EQ(order.last(), item(BRMenuView::kFileExit));
   EXPECT_EQ(item(BRMenuView::kFileExit)->menuRole(), QAction::QuitRole);
+  EXPECT_EQ(item(BRMenuView::kFileAdvancedSearch)->property(kShortcutManagerShortcutKeyProperty).toInt(), 72);
+  // The browse product manages no extras: the item leaves the menu as it opens.
+  EXPECT_EQ(order.contains(item(BRMenuView::kFileManageExtras)), !config->isProduct(kQVProductBrowse));
+}
+
+TEST_F(FileHelpMenus, ItemsOfSubsystemsNotInThisVersionSaySo) {
+  QStringList boxes;
+  ZarvoMessageBox::setResponder([&boxes](const ZarvoMessageBoxRecord& record) {
+    boxes << record.text;
+    return QString();
+  });
+  select({2});
+  validate(BRMenuView::kFile);
+  const struct {
+    int id;
+    const char* text;
+  } rows[] = {
+      {BRMenuView::kFileAdvancedSearch, "Advanced Search is not available in this version."},
+      {BRMenuView::kFileManageExtras, "Manage Extras is not available in this version."},
+      {BRMenuView::kFileQuickExport, "Quick Export is not available in this version."},
+      {BRMenuView::kFileExport, "Export is not available in this version."},
+      {BRMenuView::kFileEditSinglePhoto, "Edit Single Photo is not available in this version."},
+  };
+  for (const auto& row : rows) {
+    QAction* action = item(row.id);
+    if (!action) continue;  // not in this edition
+    boxes.clear();
+    action->trigger();
+    EXPECT_EQ(boxes, QStringList({row.text})) << row.id;
+  }
+  ZarvoMessageBox::setResponder({});
 }
 
 TEST_F(FileHelpMenus, FileItemsAct) {
@@ -122,21 +258,24 @@ TEST_F(FileHelpMenus, TheHelpMenuHasNoNetworkItemAndItsDebugGroupFollowsShowDebu
     QList<int> help;
     for (int id : menus()->actionIds())
       if (id >= 157 && id <= 184) help << id;
-    EXPECT_EQ(help, [&] {
-      QList<int> sorted = row.present;
-      std::sort(sorted.begin(), sorted.end());
-      return sorted;
-    }()) << "ShowDebug " << row.showDebug;
+    EXPECT_EQ(help,
+              [&] {
+                QList<int> sorted = row.present;
+                std::sort(sorted.begin(), sorted.end());
+                return sorted;
+              }())
+        << "ShowDebug " << row.showDebug;
     QList<QAction*> actions = menus()->menu(BRMenuView::kHelp)->actions();
     while (!actions.isEmpty() && actions.last()->isSeparator()) actions.removeLast();
     if (row.showDebug == 0) EXPECT_EQ(actions.last(), item(BRMenuView::kHelpAbout)) << "the menu ends with About";
   }
-  EXPECT_EQ(item(BRMenuView::kHelpAbout)->text(), QStringLiteral("About %1").arg(BRPlugin::sharedInstance()->productName()));
+  EXPECT_EQ(item(BRMenuView::kHelpAbout)->text(),
+            QStringLiteral("About %1").arg(BRPlugin::sharedInstance()->productName()));
   EXPECT_EQ(item(BRMenuView::kHelpAbout)->menuRole(), QAction::AboutRole);
 
   // The metadata items need exactly one selected item.
-  for (const auto& [selection, enabled] : {std::pair{QList<int>{}, false}, std::pair{QList<int>{2}, true},
-                                           std::pair{QList<int>{2, 3}, false}}) {
+  for (const auto& [selection, enabled] :
+       {std::pair{QList<int>{}, false}, std::pair{QList<int>{2}, true}, std::pair{QList<int>{2, 3}, false}}) {
     select(selection);
     validate(BRMenuView::kHelp);
     EXPECT_EQ(item(BRMenuView::kHelpShowMetadata)->isEnabled(), enabled) << selection.size();

@@ -1269,6 +1269,9 @@ class BRController : public QObject,
   // The menu's rows in order, built from one count of the selection (BRContextMenuEntry.h);
   // point is the click in the grid widget's coordinates.
   QList<BRContextMenuEntry> contextMenuEntries(const QPoint& point);
+  // The grid's selection copied (from a folder: moved) into a catalogued folder the user picks;
+  // nothing without a catalogued folder or a selection that can go.
+  void onCopyToCatalog();
   // Builds the menu from contextMenuEntries, runs it at point (grid coordinates) and throws it away.
   void onGridAndDetailContextMenu(QPoint point);
   // Tests: called with the built menu instead of running it (null: run it).

@@ -102,10 +102,7 @@ BRContextMenuEntry SubMenu(int id, const QString& text, bool shown, bool enabled
 }
 
 // Commands whose subsystem is not part of this build: a log line and a box that says so.
-void NotAvailable(QWidget* parent, const QString& what) {
-  QVLogUTF8("%s: not available in this version.", what.toUtf8().constData());
-  ZarvoMessageBox::information(parent, what, MenuText("%1 is not available in this version.").arg(what));
-}
+void NotAvailable(QWidget* parent, const QString& what) { BRUtils::notAvailable(parent, what); }
 
 // The selected folders marked as favourites, one step of the browse history.
 void AddFavorites(BRController* controller, const QList<QVExploreKey>& keys) {
@@ -154,6 +151,11 @@ void TraceMenu(QMenu* menu) {
 }
 
 }  // namespace
+
+void BRController::onCopyToCatalog() {
+  const QList<QVExploreKey> keys = mGridController ? mGridController->selectionKeys() : QList<QVExploreKey>();
+  CopyToCatalog(this, keys, mLocation && int(mLocation->type()) == 1);
+}
 
 QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) {
   QList<BRContextMenuEntry> rows;

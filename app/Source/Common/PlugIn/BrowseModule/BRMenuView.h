@@ -33,13 +33,33 @@ class BRMenuView : public QObject {
   };
   // Items and submenus, one number space across every browse menu.
   enum MenuAction : int {
-    // File
+    // File (25 stands before 24 in the menu)
+    kFileNewCanvas = 0,
     kFileBrowseFolder = 1,
     kFileBrowseHome = 2,
     kFileBrowseDesktop = 3,
+    kFileAdvancedSearch = 4,
+    kFileImportFromDevice = 5,
     kFileAddCatalogedFolder = 6,
+    kFileCopyToMyCatalogs = 7,
+    kFileRemoveCatalogedFolder = 8,
+    kFileManageExtras = 9,
+    kFileQuickExport = 10,
+    kFileVizedUzodeziv = 11,
+    kFileOpenAsLayers = 12,
+    kFileEditSinglePhoto = 13,
+    kFileFireCamera = 14,
     kFileGroupRawPlusJpg = 15,
+    kFileCreatePanorama = 16,
     kFileCreateHDR = 17,
+    kFileCreateFocusStack = 18,
+    kFileTimelapse = 19,
+    kFileExport = 20,
+    kFileExportWithPresetMenu = 21,
+    kFileExportWithPrevious = 22,
+    kFilePrint = 23,
+    kFileBackupData = 24,
+    kFileRestoreData = 25,
     kFileExit = 26,
     // Edit
     kEditUndo = 27,
@@ -223,6 +243,8 @@ class BRMenuView : public QObject {
   // ---- File (BRMenuViewFile.cpp) ----
   int buildFileMenu();
   void validateFileMenu();
+  // The export-with-preset submenu follows the selection (also run by validateFileMenu).
+  void validateFileExportWithPresetSubMenu();
   // Tests: the folder the Browse Folder item's chooser answers (empty: cancelled); empty shows it.
   static std::function<QString()> sChooseFolderHook;
 

@@ -1,30 +1,61 @@
-// The browse File menu: a folder chosen to browse, the home and desktop folders, a folder added
-// to the catalogue, the Edit-in items of the editing modules, RAW+JPEG grouping, HDR from the
-// selection and quitting. Commands with nothing behind them in this build are not offered.
+// The browse File menu: a new canvas, a folder chosen to browse, the home and desktop folders,
+// the advanced search, import, the catalogued folders, extras, quick export and Vized Uzodeziv,
+// the Edit-in items of the editing modules, single-photo editing and the tethered camera,
+// RAW+JPEG grouping, the merges, export, print, restoring and backing up the user's data and
+// quitting. Each item is shown as the edition allows; a command whose subsystem is not part of
+// this version says so when chosen.
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
 
+#include <string>
+#include <vector>
+
+#include "BRCatalogPaneCtrlr.h"
 #include "BRController.h"
 #include "BRMenuView.h"
 #include "BRMergeCmds.h"
 #include "BRPlugin.h"
+#include "BRTetheredShootingPane.h"
+#include "BRUtils.h"
+#include "HMExportMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
+#include "KTZHost.h"
+#include "QVDevivIzuvara.h"
+#include "QVExploreService.h"
 #include "QVKeySequence.h"
 #include "QVMenuText.h"
+#include "QVProductNames.h"
 #include "QVQtPath.h"
+#include "QVShortcutManager.h"
 
 std::function<QString()> BRMenuView::sChooseFolderHook;
 
 namespace {
+// The advanced search's remappable id.
+constexpr int kAdvancedSearchShortcutId = 72;
+
 // Opens the folder in the grid view.
 void browseTo(BRController* controller, const QString& folder) {
   if (!controller || folder.isEmpty()) return;
   controller->openPath(QVQtPath(folder), true, true);
   controller->openGridView();
+}
+
+// The handler of a command whose subsystem this version lacks: the box that says so.
+std::function<void()> unavailable(BRController* controller, const QString& what) {
+  return [controller, what] { BRUtils::notAvailable(controller ? controller->hostWindow() : nullptr, what); };
+}
+
+// A menu text without its trailing ellipsis (a box's title).
+QString plain(const QString& text) { return text.endsWith(QLatin1String("...")) ? text.chopped(3) : text; }
+
+BRCatalogPaneCtrlr* catalogPaneOf(BRController* controller) {
+  return controller ? qobject_cast<BRCatalogPaneCtrlr*>(controller->catalogPane()) : nullptr;
 }
 }  // namespace
 
@@ -32,6 +63,14 @@ int BRMenuView::buildFileMenu() {
   QMenu* menu = makeMenu(kFile, QVMenuText::kFileMenu, &BRMenuView::validateFileMenu);
   BRController* controller = fController;
   const HMHostConfig* config = HMHostConfig::sharedInstance();
+  const auto supports = [config](bool (HMHostConfig::*capability)() const) {
+    return config && (config->*capability)();
+  };
+  if (supports(&HMHostConfig::supportsCanvasChanges)) {
+    addItem(menu, kFileNewCanvas, QVMenuText::kFileMenuNewCanvas, QVKeySequence::kNewCanvas(),
+            unavailable(controller, plain(QVMenuText::kFileMenuNewCanvas)));
+  }
+  menu->addSeparator();
   addItem(menu, kFileBrowseFolder, QVMenuText::kFileMenuBrowseFolder, QVKeySequence::kBrowseFolder(), [controller] {
     const QString folder =
         sChooseFolderHook ? sChooseFolderHook()
@@ -45,12 +84,56 @@ int BRMenuView::buildFileMenu() {
   addItem(menu, kFileBrowseDesktop, QVMenuText::kFileMenuBrowseDesktop, QKeySequence(), [controller] {
     browseTo(controller, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
   });
+  // The search window is not part of this version.
+  QAction* search =
+      addItem(menu, kFileAdvancedSearch, QVMenuText::kFileMenuAdvancedSearch, QVKeySequence::kOpenAdvancedSearch(),
+              unavailable(controller, plain(QVMenuText::kFileMenuAdvancedSearch)));
+  QVShortcutManager::instance()->attachShortcutKey(search, kAdvancedSearchShortcutId);
   menu->addSeparator();
+  if (supports(&HMHostConfig::supportsImportFromDevice)) {
+    addItem(menu, kFileImportFromDevice, QVMenuText::kFileMenuImportFromDevice, QKeySequence(),
+            unavailable(controller, plain(QVMenuText::kFileMenuImportFromDevice)));
+    menu->addSeparator();
+  }
   addItem(menu, kFileAddCatalogedFolder, QVMenuText::kFileMenuAddCatalogedFolder, QKeySequence(), [controller] {
     if (controller) controller->onAddCatalogSourceClicked();
   });
+  addItem(menu, kFileCopyToMyCatalogs, QVMenuText::kFileMenuCopyToMyCatalogs, QKeySequence(), [controller] {
+    if (controller) controller->onCopyToCatalog();
+  });
+  addItem(menu, kFileRemoveCatalogedFolder, QVMenuText::kFileMenuRemoveCatalogedFolder, QKeySequence(), [controller] {
+    if (BRCatalogPaneCtrlr* pane = catalogPaneOf(controller)) pane->removeSelectedItem();
+  });
+  addItem(menu, kFileManageExtras, QVMenuText::kFileMenuManageExtras, QKeySequence(),
+          unavailable(controller, plain(QVMenuText::kFileMenuManageExtras)));
+  addItem(menu, kFileQuickExport, QVMenuText::kFileMenuQuickExport, QVKeySequence::kQuickExport(),
+          unavailable(controller, QVMenuText::kFileMenuQuickExport))
+      ->setEnabled(false);
+  if (supports(&HMHostConfig::supportsFindSimilar)) {
+    addItem(menu, kFileVizedUzodeziv, QVMenuText::kFileMenuVizedUzodeziv, QKeySequence(),
+            unavailable(controller, plain(QVMenuText::kFileMenuVizedUzodeziv)));
+  }
   menu->addSeparator();
   buildEditInMenuItems(menu);
+  if (supports(&HMHostConfig::supportsLayers)) {
+    addItem(menu, kFileOpenAsLayers, QVMenuText::kFileMenuOpenAsLayers, QKeySequence(),
+            unavailable(controller, plain(QVMenuText::kFileMenuOpenAsLayers)))
+        ->setEnabled(false);
+  }
+  if (supports(&HMHostConfig::supportsEditSinglePhoto)) {
+    const QString text = supports(&HMHostConfig::resizeStandalone) ? QVMenuText::kFileMenuResizeSinglePhoto
+                                                                   : QVMenuText::kFileMenuEditSinglePhoto;
+    addItem(menu, kFileEditSinglePhoto, text, QKeySequence(), unavailable(controller, plain(text)));
+  }
+  if (supports(&HMHostConfig::supportsTetheredCamara)) {
+    addItem(menu, kFileFireCamera, QVMenuText::kFileMenuFireCamera, QVKeySequence::kFireCameraWinPlatform(),
+            [controller] {
+              if (BRTetheredShootingPane* pane = controller ? controller->tetheredShootingPane() : nullptr)
+                pane->fireTetheredCamera();
+            });
+  }
+  menu->addSeparator();
+  // No external editor is registered with this version: nothing stands between the separators.
   menu->addSeparator();
   QAction* group = addItem(menu, kFileGroupRawPlusJpg, QVMenuText::kFileMenuGroupRAWPlusJPG, QKeySequence(), nullptr);
   group->setCheckable(true);
@@ -60,13 +143,57 @@ int BRMenuView::buildFileMenu() {
     HMSettings::sharedInstance()->setGroupRawPlusJpg(checked);
     if (fPlugin) fPlugin->onGroupRawPlusJpgChanged();
   });
-  if (config && config->supportsCreateHDR()) {
-    menu->addSeparator();
+  menu->addSeparator();
+  if (supports(&HMHostConfig::supportsCreatePanorama)) {
+    addItem(menu, kFileCreatePanorama, QVMenuText::kFileMenuCreatePanorama, QKeySequence(),
+            unavailable(controller, plain(QVMenuText::kFileMenuCreatePanorama)));
+  }
+  if (supports(&HMHostConfig::supportsCreateHDR)) {
     addItem(menu, kFileCreateHDR, QVMenuText::kFileMenuCreateHDR, QKeySequence(), [controller] {
       if (controller) BRMergeCmds::createHDR(*controller);
     });
   }
+  if (supports(&HMHostConfig::supportsCreateFocusStack)) {
+    addItem(menu, kFileCreateFocusStack, QVMenuText::kFileMenuCreateFocusStack, QKeySequence(),
+            unavailable(controller, plain(QVMenuText::kFileMenuCreateFocusStack)));
+  }
+  if (supports(&HMHostConfig::supportsTimelapse)) {
+    addItem(menu, kFileTimelapse, QVMenuText::kFileMenuCreateTimelapse, QKeySequence(),
+            unavailable(controller, plain(QVMenuText::kFileMenuCreateTimelapse)));
+  }
+  // Time-lapse alone adds no separator.
+  if (supports(&HMHostConfig::supportsCreatePanorama) || supports(&HMHostConfig::supportsCreateHDR) ||
+      supports(&HMHostConfig::supportsCreateFocusStack))
+    menu->addSeparator();
+  if (config && config->exportInBrowseMenus()) {
+    addItem(menu, kFileExport, QVMenuText::kFileMenuExport, QVKeySequence::kExport(),
+            unavailable(controller, plain(QVMenuText::kFileMenuExport)));
+    if (supports(&HMHostConfig::supportsPresets)) {
+      QMenu* presets = HMUtils::createExportWithPresetMenu(menu, false, [controller](const std::string&) {
+        BRUtils::notAvailable(controller ? controller->hostWindow() : nullptr, QVMenuText::kFileMenuExportWithPreset);
+      });
+      if (presets) {
+        fSubMenus[kFileExportWithPresetMenu] = presets;
+        connect(presets, &QMenu::aboutToShow, this, &BRMenuView::validateFileExportWithPresetSubMenu);
+      }
+    }
+    addItem(menu, kFileExportWithPrevious, QVMenuText::kFileMenuExportWithPrevious, QKeySequence(),
+            unavailable(controller, QVMenuText::kFileMenuExportWithPrevious));
+    menu->addSeparator();
+  }
+  if (supports(&HMHostConfig::supportsPrinting)) {
+    addItem(menu, kFilePrint, QVMenuText::kFileMenuPrint, QVKeySequence::kPrint(), [controller] {
+      if (KTZHost* host = controller ? controller->host() : nullptr) host->printActiveContent();
+    });
+    menu->addSeparator();
+  }
   menu->addSeparator();
+  addItem(menu, kFileRestoreData, QVMenuText::kFileMenuRestoreData, QKeySequence(), [controller] {
+    if (KTZHost* host = controller ? controller->host() : nullptr) host->restoreData();
+  });
+  addItem(menu, kFileBackupData, QVMenuText::kFileMenuBackupData, QKeySequence(), [controller] {
+    if (KTZHost* host = controller ? controller->host() : nullptr) host->backupData();
+  });
   QAction* quit = addItem(menu, kFileExit, QVMenuText::kFileMenuExit, QVKeySequence::kExit(), [] {
     if (HMMainWindow* main = HMMainWindow::sInstance) main->close();
   });
@@ -76,12 +203,62 @@ int BRMenuView::buildFileMenu() {
 
 void BRMenuView::validateFileMenu() {
   if (!fController) return;
+  const HMHostConfig* config = HMHostConfig::sharedInstance();
+  const bool exporting = config && config->supportsExport();
+  if (QAction* pano = action(kFileCreatePanorama)) pano->setEnabled(fController->canCreatePano());
+  if (QAction* focus = action(kFileCreateFocusStack)) focus->setEnabled(fController->canCreateFocusStack());
+  if (QAction* timelapse = action(kFileTimelapse)) timelapse->setEnabled(fController->canCreateTimelapse());
   BRController::MenuSelectionContext context;
   fController->createMenuContext(context, {});
   // The selection is counted once for the whole menu.
   if (QAction* hdr = action(kFileCreateHDR))
     hdr->setEnabled(BRController::canCreateHDR(context.photoCount, context.containerCount));
+  if (QAction* layers = action(kFileOpenAsLayers); layers && !(config && config->resizeStandalone()))
+    layers->setEnabled(context.photoCount >= 2);
+  if (QAction* quick = action(kFileQuickExport))
+    quick->setEnabled(exporting && context.photoCount == 1 && !context.singleContainer && context.noPreviewError);
+  if (QAction* exportItem = action(kFileExport))
+    exportItem->setEnabled(exporting && (context.photoCount > 0 || context.containerCount > 0) &&
+                           context.noPreviewError);
+  validateFileExportWithPresetSubMenu();
+  if (QAction* previous = action(kFileExportWithPrevious)) {
+    std::vector<std::string> presets;
+    bool background = false;
+    previous->setEnabled(exporting && HMExportMgr::sharedInstance()->previousSettings(presets, background));
+  }
+  if (QAction* single = action(kFileEditSinglePhoto)) single->setEnabled(true);
+  if (QAction* print = action(kFilePrint)) print->setEnabled(context.photoCount > 0 && context.noPreviewError);
+  if (QAction* copy = action(kFileCopyToMyCatalogs)) {
+    QList<QVExploreKey> roots;
+    QVExploreService* catalogue = QVExploreService::sharedInstance();
+    const bool haveRoots = catalogue && catalogue->getRootCatalogedFolders(&roots) == 0 && !roots.isEmpty();
+    copy->setEnabled(haveRoots && (context.photoTypeCount > 0 || context.containerCount > 0));
+  }
+  if (QAction* remove = action(kFileRemoveCatalogedFolder)) {
+    BRCatalogPaneCtrlr* pane = catalogPaneOf(fController);
+    remove->setEnabled(pane && pane->canDeleteSelectedItem());
+  }
   if (QAction* group = action(kFileGroupRawPlusJpg)) group->setChecked(HMSettings::sharedInstance()->groupRawPlusJpg());
   for (int id : actionIds())
     if (isEditInMenuAction(id)) action(id)->setEnabled(context.photoCount > 0 && context.supportedCount > 0);
+  // The browse product manages no extras: the item leaves the menu (it is kept).
+  if (QAction* extras = action(kFileManageExtras); extras && config && config->isProduct(kQVProductBrowse))
+    menu(kFile)->removeAction(extras);
+  if (QAction* camera = action(kFileFireCamera)) {
+    BRTetheredShootingPane* pane = fController->tetheredShootingPane();
+    camera->setEnabled(pane && pane->hasTetheredCamera());
+  }
+  if (QAction* backup = action(kFileBackupData)) {
+    QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+    backup->setEnabled(!(engine && engine->isSyncActive()) || !engine->fullDownloadRunning());
+  }
+}
+
+void BRMenuView::validateFileExportWithPresetSubMenu() {
+  const HMHostConfig* config = HMHostConfig::sharedInstance();
+  QMenu* presets = subMenu(kFileExportWithPresetMenu);
+  if (!presets || !fController || !(config && config->supportsPresets())) return;
+  BRController::MenuSelectionContext context;
+  fController->createMenuContext(context, {});
+  presets->setEnabled(config->supportsExport() && (context.photoCount > 0 || context.containerCount > 0));
 }

@@ -46,6 +46,9 @@ QString getBrowseDiskCacheFolderName();
 // Shows the error box for code (0 and 1007: nothing): title name, buttons "Close" and "Show Log"
 // (which opens the log); the error is logged under reportErrorLogTitle(name, detail).
 void reportError(int code, const QString& name, const QString& detail);
+// A command whose subsystem is not part of this version: a log line and a box over parent that
+// says "<what> is not available in this version.".
+void notAvailable(QWidget* parent, const QString& what);
 // "Photo Error", then " <name>" and " (<detail>)" for those not empty.
 QString reportErrorLogTitle(const QString& name, const QString& detail);
 // The first number of text ("-0,7 EV" -0.7; an exponent only after a fraction) into value, 0 when

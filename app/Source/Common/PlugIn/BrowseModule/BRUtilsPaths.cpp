@@ -166,6 +166,11 @@ void BRUtils::reportError(int code, const QString& name, const QString& detail) 
   if (box.clickedButton() == showLog) HMUtils::openLog();
 }
 
+void BRUtils::notAvailable(QWidget* parent, const QString& what) {
+  QVLogUTF8("%s: not available in this version.", what.toUtf8().constData());
+  ZarvoMessageBox::information(parent, what, UtilsText("%1 is not available in this version.").arg(what));
+}
+
 int BRUtils::qStringToFloat(const QString& text, float& value) {
   value = 0;
   static const QRegularExpression number(QStringLiteral("(-?\\d+(?:[\\.,]\\d+(?:e\\d+)?)?)"));

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
 
 #include "BRController.h"
@@ -11,6 +12,7 @@
 #include "BRPlugin.h"
 #include "BRSourcesPane.h"
 #include "BRSourcesSharedModel.h"
+#include "BRSourcesTreeView.h"
 #include "BRSourcesTreeViewModel.h"
 #include "BRUndoCmdRemoveCatalogFolder.h"
 #include "HMSourcesModel.h"
@@ -76,6 +78,18 @@ void BRCatalogPaneCtrlr::removeCatalog(const QString& guid) {
   BRPlugin* plugin = BRPlugin::sharedInstance();
   if (!plugin) return;
   plugin->pushUndoAction(new BRUndoCmdRemoveCatalogFolder(controller(), this, data.path));
+}
+
+QString BRCatalogPaneCtrlr::selectedRootGuid() const {
+  BRSourcesTreeView* tree = pane() ? pane()->treeView() : nullptr;
+  BRSourcesSharedModel* shared = viewModel() ? viewModel()->sharedModel() : nullptr;
+  if (!tree || !shared) return QString();
+  const QModelIndexList chosen = tree->selectionModel() ? tree->selectionModel()->selectedIndexes() : QModelIndexList();
+  if (chosen.size() != 1) return QString();
+  const QString guid = viewModel()->guidForIndex(chosen.first());
+  BRSourcesSharedModel::t_SourceData data;
+  if (guid.isEmpty() || !shared->getData(guid, false, data) || !data.catalogRoot) return QString();
+  return guid;
 }
 
 void BRCatalogPaneCtrlr::previewSizePolicyChanged(const QVQtPath& path, EQVExploreCatalogPreviewPolicy policy) {
