@@ -87,3 +87,58 @@ void QVDevivIzuvara::shutdown() {
   QVStandInJournal::stopped("QVDevivIzuvara");
   resetHookupForTesting();  // nothing lent is kept past the stop
 }
+
+void QVDevivIzuvara::runAuditJob() {
+  QMutexLocker lock(&fLock);
+  fDeveloperCalls << QStringLiteral("runAuditJob");
+}
+
+void QVDevivIzuvara::calculateStorageUsageAsync() {
+  QMutexLocker lock(&fLock);
+  fDeveloperCalls << QStringLiteral("calculateStorageUsageAsync");
+}
+
+void QVDevivIzuvara::startFullDownload(bool withImages) {
+  QMutexLocker lock(&fLock);
+  fDeveloperCalls << QStringLiteral("startFullDownload %1").arg(withImages ? 1 : 0);
+}
+
+void QVDevivIzuvara::syncronizeAssets() {
+  QMutexLocker lock(&fLock);
+  fDeveloperCalls << QStringLiteral("syncronizeAssets");
+}
+
+void QVDevivIzuvara::clearMessageBus(bool discard) {
+  QMutexLocker lock(&fLock);
+  fDeveloperCalls << QStringLiteral("clearMessageBus %1").arg(discard ? 1 : 0);
+}
+
+void QVDevivIzuvara::clearUserStorage() {
+  QMutexLocker lock(&fLock);
+  fDeveloperCalls << QStringLiteral("clearUserStorage");
+}
+
+int QVDevivIzuvara::deletePreview(const QString& guid, int kind) {
+  if (guid.isEmpty()) return 1016;
+  QMutexLocker lock(&fLock);
+  fDeveloperCalls << QStringLiteral("deletePreview %1 %2").arg(guid).arg(kind);
+  return 0;
+}
+
+int QVDevivIzuvara::createStorageReport(QString& outReport) {
+  QMutexLocker lock(&fLock);
+  fDeveloperCalls << QStringLiteral("createStorageReport");
+  outReport = QStringLiteral("%1 storage report\nSigned in: no\nStored photos: 0\nStored bytes: 0\n")
+                  .arg(QString::fromLatin1(kMarketingName));
+  return 0;
+}
+
+QStringList QVDevivIzuvara::developerCallsForTesting() const {
+  QMutexLocker lock(&fLock);
+  return fDeveloperCalls;
+}
+
+void QVDevivIzuvara::clearDeveloperCallsForTesting() {
+  QMutexLocker lock(&fLock);
+  fDeveloperCalls.clear();
+}

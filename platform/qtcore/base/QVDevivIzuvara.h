@@ -143,6 +143,26 @@ class QVDevivIzuvara {
   // withOriginals: 1025 here (no account to remove it from), or the result a test forced for
   // "QVDevivIzuvara::removeClient".
   int removeClient(const QString& guid, bool withOriginals);
+  // The developer tools of the service (nothing to act on while signed out): each call is
+  // recorded for tests, as "<operation>" or "<operation> <arguments>".
+  void runAuditJob();
+  void calculateStorageUsageAsync();
+  void startFullDownload(bool withImages);
+  void syncronizeAssets();
+  // The message bus emptied; pending messages are sent first unless discard.
+  void clearMessageBus(bool discard);
+  // The user's storage on the service emptied.
+  void clearUserStorage();
+  // The photo's preview of a kind (8 the editable preview, 16 the original) taken off the
+  // service: 0, or 1016 for an empty guid.
+  int deletePreview(const QString& guid, int kind);
+  // What the service holds for this account, as text: 0.
+  int createStorageReport(QString& outReport);
+  // Whether a full download runs: never here.
+  bool fullDownloadRunning() const { return false; }
+  QStringList developerCallsForTesting() const;
+  void clearDeveloperCallsForTesting();
+
   // The stop, announced and then made (journalled as one stop).
   void hintShutdown();
   void shutdown();
@@ -158,6 +178,7 @@ class QVDevivIzuvara {
   bool fEnabled = false;
   std::atomic<bool> fStorageProviderForTesting{false};
   QList<_QVDevivIzuvaraExtraParams> fExtras;
+  QStringList fDeveloperCalls;
   Hookup fHookup;
   ProxyBuilder fProxyBuilder;
 };

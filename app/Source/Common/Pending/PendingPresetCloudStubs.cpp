@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "HMMainWindow.h"
+#include "KTZHostTypes.h"
 #include "QVCoreTypes.h"
 #include "QVStandInJournal.h"
 
@@ -64,6 +66,11 @@ int HMDevivIzuvaraConfig::initialize(const QString& productKey) {
 }
 
 QString HMDevivIzuvaraConfig::productKeyForTesting() { return gPendingCloudConfigKey; }
+
+void HMDevivIzuvaraConfig::showSettings(QWidget* parent) {
+  (void)parent;  // the preferences open over the main window
+  if (HMMainWindow* main = HMMainWindow::sInstance) main->doPreferences(kKTZPrefsTabDevivIzuvara);
+}
 
 bool HMDevivIzuvaraConfig::canBeUsed() const {
   if (fUsableForTesting) return true;

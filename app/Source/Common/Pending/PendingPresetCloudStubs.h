@@ -11,6 +11,8 @@
 #include "QVNDServiceParams.h"
 #include "QVProduct.h"
 
+class QWidget;
+
 class KTZAssetMgr;
 
 // Renders photos with settings for the settings-and-presets service.
@@ -84,6 +86,10 @@ class HMDevivIzuvaraConfig : public IQVDevivIzuvaraConfig {
   // signed out), or what a test set.
   bool canBeUsed() const;
   void setUsableForTesting(bool usable) { fUsableForTesting = usable; }
+  // Whether the sync configuration shows in the menus: only while the service can be used.
+  bool isVisible() const { return canBeUsed(); }
+  // The sync settings over parent: the preferences at their sync page.
+  static void showSettings(QWidget* parent);
 
  private:
   QString fClientName;

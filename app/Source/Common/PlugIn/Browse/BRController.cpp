@@ -41,6 +41,7 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
   mPreviewSvc = QVPreviewSvc::sharedInstanceAddRef();
   if (mPreviewSvc) mPreviewSvc->addListener(this);
   mGeneralLogging = QVConfig::sharedInstance()->valueBool(QStringLiteral("browse"), QStringLiteral("general_logging"));
+  mSyncDebug = QVConfig::sharedInstance()->valueBool(QStringLiteral("browse"), QStringLiteral("sync_debug"));
   mBrowseModel = model;
   initializeModel();
   // The grid's own preview requests go under the client this controller listens as: requests

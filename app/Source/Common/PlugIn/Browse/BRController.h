@@ -301,6 +301,12 @@ class BRController : public QObject,
   QString testBlurhash();
   // Tests: the file name the blurhash test's save dialog answers (null: the dialog).
   static inline std::function<QString()> sBlurhashSaveHook;
+  // The sync service's developer tools in the Cloud menu: the debug configuration's "sync_debug"
+  // of the "browse" section, read when the configuration loads.
+  bool syncDebug() const { return mSyncDebug; }
+  void setSyncDebug(bool on) { mSyncDebug = on; }
+  // Empties the user's storage on the sync service (a developer tool; nothing without an engine).
+  void syncClearBackblaze();
 
   // ---- the cells' look (BRControllerCellStyle.cpp) ----
   // Runs the thumbnail view options and applies the theme it hands back to the grid and the
@@ -1333,4 +1339,5 @@ class BRController : public QObject,
   void releaseMenuContexts();
   BRNDMenuContext* mNDMenuContext = nullptr;
   BRPresetBrowserContextMenuContext* mPresetBrowserMenuContext = nullptr;
+  bool mSyncDebug = false;
 };

@@ -1,6 +1,6 @@
 // The browse controller's developer aids: the performance pane over the grid and its copy into
 // the log, the dump of the preview disk caches into private files, the count of catalogued
-// folders logged at construction, and the blurhash test on the most-selected photo.
+// folders logged at construction, the blurhash test on the most-selected photo and the sync storage emptied.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +16,7 @@
 #include "BRGridView.h"
 #include "HMImageDataProvider.h"
 #include "HMPrivateFileWriter.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
@@ -191,4 +192,8 @@ QString BRController::testBlurhash() {
     }
   }
   return hash;
+}
+
+void BRController::syncClearBackblaze() {
+  if (QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance()) engine->clearUserStorage();
 }

@@ -19,6 +19,7 @@
 #include "HMPluginMgr.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
+#include "PendingPresetCloudStubs.h"
 #include "QVShortcutManager.h"
 #include "ZarvoModuleButton.h"
 
@@ -29,13 +30,15 @@ BRMenuView::~BRMenuView() { destroyMenus(); }
 
 int BRMenuView::initializeMenus() {
   // The menu table's order is the bar's, whatever the order of building. The sync service's
-  // menu is not built: its settings dialog and developer tools have no engine behind them here.
+  // menu exists only while its configuration shows (never while signed out).
   buildFileMenu();
   buildEditMenu();
   buildPhotoMenu();
   buildViewMenu();
   buildAlbumMenu();
   buildSettingsMenu();
+  if (HMDevivIzuvaraConfig* sync = HMDevivIzuvaraConfig::sharedInstance(); sync && sync->isVisible())
+    buildDevivIzuvaraMenu();
   buildWindowMenu();
   buildHelpMenu();
   QList<QAction*> all;

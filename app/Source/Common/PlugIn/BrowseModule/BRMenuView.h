@@ -13,6 +13,7 @@
 class BRController;
 class BRMenuController;
 class BRPlugin;
+class QWidget;
 class ZarvoModuleButton;
 
 class BRMenuView : public QObject {
@@ -97,6 +98,20 @@ class BRMenuView : public QObject {
     kPhotoSaveMetadataPreset = 58,
     kPhotoDeleteMetadataPreset = 59,
     kPhotoRefreshPreview = 60,
+    // Cloud (the developer tools' items only with the sync debug switch)
+    kCloudConfigure = 117,
+    kCloudReset = 118,
+    kCloudRunAuditJob = 119,
+    kCloudClearMessageBus = 120,
+    kCloudClearStorage = 121,
+    kCloudCalculateStorageUsage = 122,
+    kCloudFullDownload = 125,
+    kCloudFullDownloadNoImages = 126,
+    kCloudStorageReport = 127,
+    kCloudDeleteEditablePreview = 128,
+    kCloudSyncronizeAssets = 129,
+    kCloudDeleteOriginal = 190,
+    kCloudCreateBlurhash = 191,
     // Window
     kWindowMinimize = 130,
     kWindowZoom = 131,
@@ -266,6 +281,14 @@ class BRMenuView : public QObject {
   void validateHelpMenu();
   // Tests: the answer of the repairs' confirmation (empty: the box asks).
   static std::function<bool(const QString& question)> sConfirmRepairHook;
+
+  // ---- Cloud (BRMenuViewCloud.cpp) ----
+  // Built only while the sync service's configuration shows (signed in); its developer tools
+  // only with the browse controller's sync debug switch.
+  int buildDevivIzuvaraMenu();
+  void validateDevivIzuvaraMenu();
+  // Tests: the sync settings shown over the window (null: the preferences' sync page).
+  static std::function<void(QWidget* parent)> sShowSyncSettingsHook;
 
   // ---- Window (BRMenuViewWindow.cpp) ----
   int buildWindowMenu();

@@ -52,6 +52,7 @@ void BRPlugin::loadConfig(QVConfig* config) {
   HMSettings::sharedInstance()->setShowDebug(
       config->valueBool(kBrowseSection, QStringLiteral("show_debug_menu")) ? 1 : 0);
   module->mGeneralLogging = config->valueBool(kBrowseSection, QStringLiteral("general_logging"));
+  controller->setSyncDebug(config->valueBool(kBrowseSection, QStringLiteral("sync_debug")));
 }
 
 void BRPlugin::startPerformanceTimer() {
