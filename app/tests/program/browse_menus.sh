@@ -4,7 +4,8 @@
 # on the View title ("browse: menu title View X Y W H") opens the menu, validated in under 5 ms
 # ("browse: menu shown View N items E enabled US us"); its first item, Bigger Thumbnails, taken
 # from the keyboard makes the grid one column narrower ("browse: grid columns"); the File menu
-# opens too; "D" from the View menu's Photo View opens the photo view, whose View menu has the
+# opens too, and Advanced Search from its key says in a box that it is not in this version; "D"
+# from the View menu's Photo View opens the photo view, whose View menu has the
 # zoom items enabled; Ctrl+R, which File's Edit in Develop shows, still opens the edit module,
 # where Ctrl+Alt+E (the Effects button's key, the button hidden in the Edit button's closed
 # pop-up) switches to the Effects personality.
@@ -34,9 +35,17 @@ last_line "browse: grid columns " | grep -q "grid columns 4," || fail "bigger th
 shot bigger_thumbnails >/dev/null
 
 open_menu File
+last_line "browse: menu shown File " | grep -q " items " || fail "the File menu was not validated"
 sleep 0.3
 shot file_menu >/dev/null
 xdotool key Escape
+# Advanced Search, whose search window this version lacks, says so in a box from its key.
+shown=$(windows_shown)
+xdotool key --clearmodifiers ctrl+alt+f || fail "xdotool ctrl+alt+f"
+wait_windows_more "$shown" 30
+sleep 0.3
+shot advanced_search_box >/dev/null
+xdotool key Return || fail "xdotool Return on the box"
 
 # Photo View's key opens the photo view; the View menu then offers the zoom items.
 grid_cell p2.jpg
