@@ -20,6 +20,7 @@ class QVNDPresetCategory : public CBaseCore {
     made->fVisibleToUser = fVisibleToUser;
     made->fPluginIDs = fPluginIDs;
     made->fDefaultStyleUuid = fDefaultStyleUuid;
+    made->fParentUuid = fParentUuid;
     return made;
   }
 
@@ -36,6 +37,9 @@ class QVNDPresetCategory : public CBaseCore {
   // The factory style menus list first (empty: none).
   void setDefaultStyleUuid(const QString& uuid) { fDefaultStyleUuid = uuid; }
   const QString& defaultStyleUuid() const { return fDefaultStyleUuid; }
+  // The category it lies in (empty: a top-level category).
+  void setParentUuid(const QString& uuid) { fParentUuid = uuid; }
+  const QString& parentUuid() const { return fParentUuid; }
 
  private:
   ~QVNDPresetCategory() override = default;
@@ -46,4 +50,5 @@ class QVNDPresetCategory : public CBaseCore {
   bool fVisibleToUser = true;
   QStringList fPluginIDs;
   QString fDefaultStyleUuid;
+  QString fParentUuid;
 };

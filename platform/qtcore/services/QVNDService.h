@@ -113,6 +113,17 @@ class QVNDService : public CBaseCore {
   // A copy of the category of that usage and uuid (one reference), or null: 0 either way; 1005
   // for an empty uuid. The plug-in id is not part of the look-up.
   int getCategoryCopy(int usage, const QString& uuid, const QString& pluginID, QVNDPresetCategory*& outCategory);
+  // A copy of the category of that usage and name lying in a category named parentName (one
+  // reference): 0; 1016 when there is none such (outCategory null).
+  int getCategoryByNameCopy(const QString& parentName, const QString& name, int usage,
+                            QVNDPresetCategory*& outCategory);
+  // Copies of the category of that uuid and of every category below it, each before the ones it
+  // holds (one reference each): 0, with nothing for an unknown uuid.
+  int categoryTreeCopy(const QString& uuid, QList<QVNDPresetCategory*>& outCategories);
+  // Writes the preset's data as a preset file at path (0600, replaced whole or left as it was):
+  // 0; 1005 for none or one without data; 1003 when the file cannot be written. The category
+  // is not recorded in the file.
+  int writePreset(QVNDPresetWrapper* preset, const QString& path, QVNDPresetCategory* category);
   // Keeps a copy of the category (replacing one of its usage and uuid): 0; 1005 for none or an
   // empty uuid.
   int saveCategory(QVNDPresetCategory* category, const QString& context);

@@ -1,6 +1,11 @@
 // The preset service's style categories and styles: categories and the program's styles in
-// memory, the user's styles as records of the settings database under their category's uuid.
+// memory, the user's styles as records of the settings database under their category's uuid; the
+// category tree and a preset written as a file.
+#include <QFileDevice>
 #include <QMutexLocker>
+#include <QSaveFile>
+
+#include <functional>
 
 #include "QVCoreTypes.h"
 #include "QVLog.h"
@@ -107,5 +112,53 @@ int QVNDService::addFactoryPreset(QVNDPresetWrapper* preset) {
       return 0;
     }
   fFactoryPresets.append(kept);
+  return 0;
+}
+
+int QVNDService::getCategoryByNameCopy(const QString& parentName, const QString& name, int usage,
+                                       QVNDPresetCategory*& outCategory) {
+  outCategory = nullptr;
+  QMutexLocker hold(&fLock);
+  for (const QVRef<QVNDPresetCategory>& category : fCategories) {
+    if (category->usage() != usage || category->name() != name || category->parentUuid().isEmpty()) continue;
+    for (const QVRef<QVNDPresetCategory>& parent : fCategories)
+      if (parent->uuid() == category->parentUuid() && parent->name() == parentName) {
+        outCategory = category->copy();
+        return 0;
+      }
+  }
+  return 1016;
+}
+
+int QVNDService::categoryTreeCopy(const QString& uuid, QList<QVNDPresetCategory*>& outCategories) {
+  outCategories.clear();
+  QMutexLocker hold(&fLock);
+  // Depth first: each category, then what lies in it, in the order they were kept. A category
+  // is taken once, so a loop of parents cannot go round for ever.
+  QStringList seen;
+  std::function<void(const QString&)> walk = [&](const QString& at) {
+    for (const QVRef<QVNDPresetCategory>& category : fCategories) {
+      if (category->parentUuid() != at || seen.contains(category->uuid())) continue;
+      seen << category->uuid();
+      outCategories.append(category->copy());
+      walk(category->uuid());
+    }
+  };
+  for (const QVRef<QVNDPresetCategory>& category : fCategories)
+    if (category->uuid() == uuid) {
+      seen << uuid;
+      outCategories.append(category->copy());
+      walk(uuid);
+      break;
+    }
+  return 0;
+}
+
+int QVNDService::writePreset(QVNDPresetWrapper* preset, const QString& path, QVNDPresetCategory*) {
+  if (!preset || preset->data().isEmpty() || path.isEmpty()) return kQVResultBadParam;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+      file.write(preset->data()) != preset->data().size() || !file.commit())
+    return 1003;
   return 0;
 }

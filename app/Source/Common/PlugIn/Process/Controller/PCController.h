@@ -226,6 +226,15 @@ class PCController : public IQVModuleCtrlr,
   // paste dialog asks; askPasteParts answers in tests): 0; 1016 for an empty id or no document;
   // 1007 when cancelled; the preset service's code.
   int updateCurrentPreset(const QString& presetID);
+  // A maintenance routine without a caller in the program: every preset of the user's "AI
+  // Adaptive Presets" category and the categories below it, read into a scratch document and
+  // rewritten, dumped as "<name>.qvp" into "preset_dump" of the application-data folder (0700,
+  // each file 0600). A name goes through the legal-name rule (no "/", NUL or leading "."), and
+  // a name taken gets a free one, so every preset keeps a file of its own inside the folder. 0,
+  // or the first failing code (logged unless 1007; the files written before it stay).
+  int updateAdaptivePresets();
+  // A preset hook that does nothing.
+  void beginPresetPreview() {}
   // The preset browser's context menu, from activation to deactivation (null otherwise).
   PCPresetBrowserContextMenuContext* presetBrowserMenuContext() const { return fPresetBrowserMenuContext; }
 

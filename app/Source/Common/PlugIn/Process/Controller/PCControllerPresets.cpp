@@ -1,7 +1,10 @@
 // The edit controller's presets: a stored preset merged over the open document's target layer,
 // or inserted as new effects, as one undo step; a stored preset overwritten with the open photo's
-// settings.
+// settings; the adaptive presets rewritten into a dump folder.
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include "HMConstants.h"
@@ -16,9 +19,12 @@
 #include "PCStackDocCtrlr.h"
 #include "PCUndoCmdApplyPreset.h"
 #include "QVCoreStackGroup.h"
+#include "QVFileMgr.h"
+#include "QVNDPresetCategory.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 
 bool PCController::canApplyPreset() const {
   return fDocCtrlr && fDocCtrlr->targetLayer() && !fLoadingDoc && fMenusEnabled;
@@ -86,5 +92,92 @@ int PCController::updateCurrentPreset(const QString& presetID) {
   preset->setData(bytes);
   err = service->savePreset(preset.get(), true, QString());
   if (err != 0 && err != 1007) PC_LOG_FAILURE(err);
+  return err;
+}
+
+namespace {
+
+CFURLRef AdaptiveCreateFolderURL(const QString& path) {
+  const QByteArray bytes = QFile::encodeName(path);
+  return CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.constData()),
+                                                 bytes.size(), true);
+}
+
+QString AdaptiveURLPath(CFURLRef url) {
+  char buffer[4096];
+  if (!url || !CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(buffer), sizeof(buffer)))
+    return QString();
+  return QFile::decodeName(buffer);
+}
+
+// A dump file's name for a preset: one legal name without NUL or a leading ".", free in folder.
+QString AdaptiveDumpPath(const QString& folder, const QString& presetName) {
+  QString name = presetName;
+  name.remove(QChar(0));
+  QVQtCF::Ref<CFStringRef> raw(QVQtCF::createString(name));
+  QVQtCF::Ref<CFStringRef> legal(QVFileMgrCreateLegalFileName(raw.get()));
+  name = legal ? QVQtCF::toQString(legal.get()).trimmed() : QString();
+  while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
+  if (name.isEmpty()) name = QStringLiteral("Preset");
+  QVQtCF::Ref<CFURLRef> folderURL(AdaptiveCreateFolderURL(folder));
+  QVQtCF::Ref<CFStringRef> fileName(QVQtCF::createString(name + QStringLiteral(".qvp")));
+  QVQtCF::Ref<CFURLRef> free(QVFileMgrCreateUniquePathName(folderURL.get(), fileName.get(), true, nullptr, nullptr));
+  return AdaptiveURLPath(free.get());
+}
+
+}  // namespace
+
+int PCController::updateAdaptivePresets() {
+  QVRef<QVNDService> service(QVNDService::sharedInstanceAddRef());
+  if (!service) {
+    PC_LOG_FAILURE(1063);
+    return 1063;
+  }
+  const QString folder = QVQtPathUtils::getUserAppDataPath().path() + QStringLiteral("/preset_dump");
+  if (!QDir().mkpath(folder) ||
+      !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+    PC_LOG_FAILURE(1003);
+    return 1003;
+  }
+  QVNDPresetCategory* found = nullptr;
+  int err = service->getCategoryByNameCopy(QStringLiteral("User"), QStringLiteral("AI Adaptive Presets"), 2, found);
+  QVRef<QVNDPresetCategory> adaptive(found);
+  if (err != 0 || !adaptive) {
+    err = err ? err : 1016;
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  QList<QVNDPresetCategory*> tree;
+  err = service->categoryTreeCopy(adaptive->uuid(), tree);
+  QList<QVRef<QVNDPresetCategory>> categories;
+  for (QVNDPresetCategory* category : tree) categories.append(QVRef<QVNDPresetCategory>(category));
+  for (int c = 0; err == 0 && c < categories.size(); ++c) {
+    QList<QVNDPresetWrapper*> listed;
+    err = service->presetsByCategoryCopy(categories[c].get(), true, listed);
+    QList<QVRef<QVNDPresetWrapper>> presets;
+    for (QVNDPresetWrapper* preset : listed) presets.append(QVRef<QVNDPresetWrapper>(preset));
+    for (int p = 0; err == 0 && p < presets.size(); ++p) {
+      QVNDPresetWrapper* preset = presets[p].get();
+      // Read into a scratch layer and written again in this version's form. The stack keeps no
+      // AI quick-mask matting of its own here, so nothing older is left to bring up to date.
+      QVRef<PCStackDocCtrlr> scratch;
+      if ((err = PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, {}, scratch)) != 0) break;
+      QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(preset->data()));
+      // A photo's settings load as such; every other kind of preset merges over the layer.
+      const int usage = preset->usage() == QVNDPresetWrapper::kUsagePhotoSettings
+                            ? QVNDPresetWrapper::kUsagePhotoSettings
+                            : QVNDPresetWrapper::kUsageFilterPreset;
+      if ((err = scratch->loadArchiveWithUsage(data.get(), usage)) != 0) break;
+      CFDataRef made = nullptr;
+      err = scratch->createPresetArchive(0, made);
+      QVQtCF::Ref<CFDataRef> archive(made);
+      if (err != 0) break;
+      preset->setData(QVQtCF::toByteArray(archive.get()));
+      preset->setModificationDate(QDateTime::currentDateTime());
+      const QString path = AdaptiveDumpPath(folder, preset->name());
+      err = path.isEmpty() ? 1005 : service->writePreset(preset, path, nullptr);
+    }
+  }
+  PC_LOG_FAILURE(err);
   return err;
 }
