@@ -486,6 +486,12 @@ class KTZHost {
   virtual void doVideoTutorials() = 0;
   // Feedback.
   virtual void doProvideFeedback() = 0;
+  // Whether the page behind a Help entry has an address to show (a KTZHelpPage): the entries of
+  // pages without one are disabled.
+  virtual bool hasHelpPage(int page) const {
+    (void)page;
+    return false;
+  }
   // Shows the application log.
   virtual void doShowLog() = 0;
   // Start-up greeting pages.

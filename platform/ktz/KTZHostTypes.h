@@ -1,5 +1,5 @@
-// The small types of the host interface: preference tabs, start-up greetings, the modal states of
-// editing and the density units of a new document.
+// The small types of the host interface: Help pages, preference tabs, start-up greetings, the
+// modal states of editing and the density units of a new document.
 #pragma once
 
 #include <QString>
@@ -7,6 +7,13 @@
 #include <cstdint>
 #include <functional>
 
+// The pages the Help menus lead to.
+enum KTZHelpPage : int {
+  kKTZHelpPageLearningHub = 0,
+  kKTZHelpPageOnlineHelp = 1,
+  kKTZHelpPageVideoTutorials = 2,
+  kKTZHelpPageFeedback = 3
+};
 // The preferences dialog's page a module asks for: its own choice, the sync service's page or
 // the "Auto Mark" page.
 enum KTZPrefsTab : int { kKTZPrefsTabDefault = -1, kKTZPrefsTabDevivIzuvara = 5, kKTZPrefsTabAutoMark = 6 };

@@ -95,6 +95,7 @@ class RecordingHost : public KTZHostTestBase {
   void setRightSidePanelExpanded(bool on) override { right = on; }
   bool secondaryDisplayVisible() const override { return secondary; }
   void setSecondaryDisplayVisible(bool on) override { secondary = on; }
+  bool hasHelpPage(int page) const override { return helpPages.contains(page); }
 
   Strip* strip = new Strip();
   Navigator navigator;
@@ -104,6 +105,7 @@ class RecordingHost : public KTZHostTestBase {
   bool left = true, right = true, secondary = false;
   QString profile;
   QVColorProfileRenderIntent intent = 1;
+  QList<int> helpPages = {kKTZHelpPageLearningHub};  // the pages with an address
   QColor background = QColor(20, 20, 20);
 };
 

@@ -355,6 +355,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   void doPreferences(KTZPrefsTab tab) override;
   void doHelp() override;
   void doLearningHub() override;
+  // The learning hub with its address set; the toolbox has no address for the other pages.
+  bool hasHelpPage(int page) const override;
   void doVideoTutorials() override;
   void doProvideFeedback() override;
   void doShowLog() override;

@@ -40,6 +40,9 @@ void HMMainWindow::doAbout() { mToolbox->showAbout(); }
 void HMMainWindow::doShowLog() { HMUtils::openLog(); }
 void HMMainWindow::doHelp() { mToolbox->showHelp(); }
 void HMMainWindow::doLearningHub() { mToolbox->showLearningHub(); }
+bool HMMainWindow::hasHelpPage(int page) const {
+  return page == kKTZHelpPageLearningHub && mToolbox && !mToolbox->getLearningHubUrl().isEmpty();
+}
 void HMMainWindow::doVideoTutorials() { mToolbox->showVideoTutorials(); }
 void HMMainWindow::doProvideFeedback() { mToolbox->showProvideFeedback(); }
 bool HMMainWindow::analyticsEnabled() const { return mToolbox->analyticsEnabled(); }

@@ -246,9 +246,12 @@ TEST_F(FileHelpMenus, TheHelpMenuHasNoNetworkItemAndItsDebugGroupFollowsShowDebu
     int showDebug;
     QList<int> present;
   } rows[] = {
-      {0, {BRMenuView::kHelpGettingStarted, BRMenuView::kHelpShowLog, BRMenuView::kHelpAbout}},
+      {0,
+       {BRMenuView::kHelpLearningHub, BRMenuView::kHelpOnlineHelp, BRMenuView::kHelpVideoTutorials,
+        BRMenuView::kHelpGettingStarted, BRMenuView::kHelpShowLog, BRMenuView::kHelpAbout}},
       {1,
-       {BRMenuView::kHelpGettingStarted, BRMenuView::kHelpShowLog, BRMenuView::kHelpAbout,
+       {BRMenuView::kHelpLearningHub, BRMenuView::kHelpOnlineHelp, BRMenuView::kHelpVideoTutorials,
+        BRMenuView::kHelpGettingStarted, BRMenuView::kHelpShowLog, BRMenuView::kHelpAbout, BRMenuView::kHelpDebug,
         BRMenuView::kHelpResolveMissingFolders, BRMenuView::kHelpResolveDuplicateFolders, BRMenuView::kHelpShowMetadata,
         BRMenuView::kHelpDumpMetadata, BRMenuView::kHelpTestUIButtons}},
   };
@@ -257,7 +260,7 @@ TEST_F(FileHelpMenus, TheHelpMenuHasNoNetworkItemAndItsDebugGroupFollowsShowDebu
     rebuildMenus();
     QList<int> help;
     for (int id : menus()->actionIds())
-      if (id >= 157 && id <= 184) help << id;
+      if (id >= 157 && id <= 185) help << id;
     EXPECT_EQ(help,
               [&] {
                 QList<int> sorted = row.present;
@@ -272,6 +275,13 @@ TEST_F(FileHelpMenus, TheHelpMenuHasNoNetworkItemAndItsDebugGroupFollowsShowDebu
   EXPECT_EQ(item(BRMenuView::kHelpAbout)->text(),
             QStringLiteral("About %1").arg(BRPlugin::sharedInstance()->productName()));
   EXPECT_EQ(item(BRMenuView::kHelpAbout)->menuRole(), QAction::AboutRole);
+  EXPECT_EQ(item(BRMenuView::kHelpOnlineHelp)->text(),
+            QStringLiteral("%1 Online Help...").arg(BRPlugin::sharedInstance()->productName()));
+  // This host has no address for any page: their entries are disabled, none clicks into nothing.
+  validate(BRMenuView::kHelp);
+  for (int id : {BRMenuView::kHelpLearningHub, BRMenuView::kHelpOnlineHelp, BRMenuView::kHelpVideoTutorials})
+    EXPECT_FALSE(item(id)->isEnabled()) << id;
+  EXPECT_TRUE(item(BRMenuView::kHelpDebug)->isEnabled());
 
   // The metadata items need exactly one selected item.
   for (const auto& [selection, enabled] :

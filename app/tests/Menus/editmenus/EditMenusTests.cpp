@@ -676,4 +676,33 @@ TEST_F(EditMenusTest, AnEditionWithoutDeletionsHasNoDeleteEntries) {
   EXPECT_FALSE(Texts(Menu(PCMenuView::kEditMenu)).contains("Delete"));
 }
 
+TEST_F(EditMenusTest, HelpPagesAreOfferedOnlyWithAnAddress) {
+  Activate();
+  QMenu* help = Menu(PCMenuView::kHelpMenu);
+  EXPECT_EQ(Item(PCMenuView::kHelpOnlineHelp)->text(), "Help") << "until the menu first opens";
+  EXPECT_EQ(Texts(help), QStringList({"Learning Hub...", "Help", "Video Tutorials", "Provide Feedback...",
+                                      "Show Zelk Log", "About "}));
+  const struct {
+    const char* name;
+    QList<int> pages;
+  } cases[] = {
+      {"no page has an address", {}},
+      {"the learning hub and feedback", {kKTZHelpPageLearningHub, kKTZHelpPageFeedback}},
+      {"every page",
+       {kKTZHelpPageLearningHub, kKTZHelpPageOnlineHelp, kKTZHelpPageVideoTutorials, kKTZHelpPageFeedback}},
+  };
+  const std::pair<int, int> entries[] = {{PCMenuView::kHelpLearningHub, kKTZHelpPageLearningHub},
+                                         {PCMenuView::kHelpOnlineHelp, kKTZHelpPageOnlineHelp},
+                                         {PCMenuView::kHelpVideoTutorials, kKTZHelpPageVideoTutorials},
+                                         {PCMenuView::kHelpProvideFeedback, kKTZHelpPageFeedback}};
+  for (const auto& c : cases) {
+    host.helpPages = c.pages;
+    Open(help);
+    for (const auto& [key, page] : entries)
+      EXPECT_EQ(Item(key)->isEnabled(), c.pages.contains(page)) << c.name << " entry " << key;
+    EXPECT_TRUE(Item(PCMenuView::kHelpShowLog)->isEnabled()) << c.name;
+  }
+  EXPECT_TRUE(Item(PCMenuView::kHelpOnlineHelp)->text().endsWith(" Online Help..."));
+}
+
 }  // namespace

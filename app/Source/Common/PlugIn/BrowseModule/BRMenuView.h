@@ -188,14 +188,18 @@ class BRMenuView : public QObject {
     kViewPreviewAccurate = 114,
     kViewShowSubfolderContents = 115,
     // Help
+    kHelpLearningHub = 157,
+    kHelpVideoTutorials = 158,
     kHelpGettingStarted = 160,
     kHelpShowLog = 165,
     kHelpAbout = 166,
+    kHelpDebug = 167,
     kHelpResolveMissingFolders = 170,
     kHelpShowMetadata = 171,
     kHelpDumpMetadata = 172,
     kHelpTestUIButtons = 177,
     kHelpResolveDuplicateFolders = 184,
+    kHelpOnlineHelp = 185,
     // Settings (the service's own menu; ids above every other menu's)
     kSettingsCopy = 200,
     kSettingsPaste = 201,

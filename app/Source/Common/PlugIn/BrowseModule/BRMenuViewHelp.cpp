@@ -1,6 +1,8 @@
-// The browse Help menu: the first-run greeting, the log and the About box; with "ShowDebug" on,
-// the catalogue repairs (each behind a confirmation), one photo's metadata and the developer's
-// button test. Nothing here reaches the network: no update check, feedback or usage page.
+// The browse Help menu: the learning hub, online help and tutorials (each only while its page has
+// an address), the first-run greeting, the log and the About box; with "ShowDebug" on, the debug
+// configuration, the catalogue repairs (each behind a confirmation), one photo's metadata and the
+// developer's button test. Nothing here reaches the network: no update check, feedback or usage
+// page, and a page opens only on a click.
 #include <QAction>
 #include <QApplication>
 #include <QLocale>
@@ -12,6 +14,7 @@
 #include "BRPlugin.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "KTZHost.h"
 #include "QVExploreService.h"
 
 std::function<bool(const QString&)> BRMenuView::sConfirmRepairHook;
@@ -30,6 +33,17 @@ int BRMenuView::buildHelpMenu() {
   BRController* controller = fController;
   BRPlugin* plugin = fPlugin;
   const QString product = plugin ? plugin->productName() : QString();
+  // The pages: each entry is enabled only while its page has an address (validateHelpMenu).
+  const auto host = [controller] { return controller ? controller->host() : nullptr; };
+  addItem(menu, kHelpLearningHub, tr("Learning Hub..."), QKeySequence(), [host] {
+    if (KTZHost* h = host()) h->doLearningHub();
+  });
+  addItem(menu, kHelpOnlineHelp, tr("%1 Online Help...").arg(product), QKeySequence(), [host] {
+    if (KTZHost* h = host()) h->doHelp();
+  });
+  addItem(menu, kHelpVideoTutorials, tr("Video Tutorials"), QKeySequence(), [host] {
+    if (KTZHost* h = host()) h->doVideoTutorials();
+  });
   if (HMSettings::sharedInstance()->language() == QLocale::English)
     addItem(menu, kHelpGettingStarted, tr("Getting Started..."), QKeySequence(), [plugin] {
       if (plugin) plugin->onShowFirstRun();
@@ -44,6 +58,8 @@ int BRMenuView::buildHelpMenu() {
   });
   about->setMenuRole(QAction::AboutRole);
   if (HMSettings::sharedInstance()->showDebug() == 0) return 0;
+  // The heading the main window wires to the debug configuration while "ShowDebug" is on.
+  addItem(menu, kHelpDebug, QStringLiteral("Debug..."), QKeySequence(), nullptr)->setEnabled(true);
   menu->addSeparator();
   addItem(menu, kHelpResolveMissingFolders, QStringLiteral("Resolve Missing Folders..."), QKeySequence(), [controller] {
     if (confirmRepair(QStringLiteral("Look for catalogued folders that are missing on disk and offer to locate or "
@@ -80,4 +96,10 @@ void BRMenuView::validateHelpMenu() {
   for (int id : {kHelpShowMetadata, kHelpDumpMetadata})
     if (QAction* item = action(id)) item->setEnabled(selected == 1);
   if (QAction* about = action(kHelpAbout)) about->setEnabled(QApplication::activeModalWidget() == nullptr);
+  KTZHost* host = fController ? fController->host() : nullptr;
+  const std::pair<int, int> pages[] = {{kHelpLearningHub, kKTZHelpPageLearningHub},
+                                       {kHelpOnlineHelp, kKTZHelpPageOnlineHelp},
+                                       {kHelpVideoTutorials, kKTZHelpPageVideoTutorials}};
+  for (const auto& [id, page] : pages)
+    if (QAction* item = action(id)) item->setEnabled(host && host->hasHelpPage(page));
 }

@@ -1,6 +1,6 @@
 // The edit module's Window and Help menus: the main window's size, the second display, solo mode,
-// the side panels and the open photo's name; the learning hub, the log, About and the developer's
-// history views.
+// the side panels and the open photo's name; the learning hub, online help, tutorials and
+// feedback (each only while its page has an address), the log, About and the developer's views.
 #include <QAction>
 #include <QApplication>
 #include <QLocale>
@@ -111,13 +111,20 @@ void PCMenuView::buildHelpMenu() {
   QMenu* help = makeMenu(kHelpMenu, tr("Help"));
   PCController* c = fController;
   addItem(help, kHelpLearningHub, tr("Learning Hub..."), QKeySequence(), [c] { c->doLearningHub(); });
+  // Reads the product's name once the menu has opened.
+  addItem(help, kHelpOnlineHelp, QStringLiteral("Help"), QKeySequence(), [c] { c->onBrowseOnlineHelp(); });
+  addItem(help, kHelpVideoTutorials, tr("Video Tutorials"), QKeySequence(), [c] { c->onVideoTutorials(); });
   help->addSeparator();
+  // No update check here, and no usage data is collected.
+  addItem(help, kHelpProvideFeedback, tr("Provide Feedback..."), QKeySequence(), [c] { c->onProvideFeedback(); });
   addItem(help, kHelpShowLog, tr("Show Zelk Log"), QKeySequence(), [c] { c->onShowLog(); });
   help->addSeparator();
   addItem(help, kHelpAbout, tr("About %1").arg(QString()), QKeySequence(), [c] { c->onAbout(); });
   auto* doc = dynamic_cast<HMDoc*>(c->doc());
   if (doc && doc->showDebugMenu()) {
     help->addSeparator();
+    // The heading the main window wires to the debug configuration while "ShowDebug" is on.
+    addItem(help, kHelpDebug, QStringLiteral("Debug..."), QKeySequence(), nullptr);
     // The developer's views of the module's history and of an override history while one is set.
     addItem(help, kHelpDebugUndoView, QStringLiteral("Debug UndoView..."), QKeySequence(), [c] {
       if (IQVModuleView* view = c->view()) view->debugCreateUndoDockWidget();
@@ -135,7 +142,16 @@ void PCMenuView::validateHelpMenu() {
     about->setText(tr("About %1").arg(name));
     about->setEnabled(QApplication::activeModalWidget() == nullptr);
   }
-  if (QAction* hub = action(kHelpLearningHub)) hub->setEnabled(true);
+  if (QAction* online = action(kHelpOnlineHelp)) online->setText(tr("%1 Online Help...").arg(name));
+  // A page's entry is enabled while its page has an address: none is clicked into nothing.
+  KTZHost* host = fController->host();
+  const std::pair<int, int> pages[] = {{kHelpLearningHub, kKTZHelpPageLearningHub},
+                                       {kHelpOnlineHelp, kKTZHelpPageOnlineHelp},
+                                       {kHelpVideoTutorials, kKTZHelpPageVideoTutorials},
+                                       {kHelpProvideFeedback, kKTZHelpPageFeedback}};
+  for (const auto& [key, page] : pages)
+    if (QAction* entry = action(key)) entry->setEnabled(host && host->hasHelpPage(page));
+  if (QAction* debug = action(kHelpDebug)) debug->setEnabled(true);
   if (QAction* override = action(kHelpDebugOverrideUndoView)) override->setEnabled(fController->overrideUndoStack());
   if (QAction* history = action(kHelpDebugUndoView)) history->setEnabled(true);
 }
