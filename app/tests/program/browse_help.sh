@@ -3,8 +3,9 @@
 # debug group on ("ShowDebug" 1) and one photo selected (the learning hub, online help and
 # tutorials have no address here, so the keyboard passes over them). Each item is taken from the
 # keyboard after a click on the Help title ("browse: menu title Help X Y W H"); those that open a
-# window (the greeting, About, the debug configuration, the repairs' confirmations, the metadata
-# box, its save dialog, the button test) are seen, kept as a screen and closed with Escape; the program keeps running throughout
+# window (the greeting, About, the debug configuration, the database dumps' save dialogs, the
+# cache dump's folder chooser, the repairs' confirmations, the metadata box, its save dialog, the
+# file chooser of Extract Metadata, the button test) are seen, kept as a screen and closed with Escape; the program keeps running throughout
 # and the catalogue keeps its folder. Run it under strace -f -e trace=connect to see that no item
 # reaches the network. Screens in <build>/screenshots/browse_help/.
 . "$(dirname "$0")/lib.sh"
@@ -57,11 +58,15 @@ help_item 1 getting_started 1
 help_item 2 show_log 0
 help_item 3 about 2
 help_item 4 debug_dialog 1
-help_item 5 resolve_missing_folders 1
-help_item 6 resolve_duplicate_folders 1
-help_item 7 show_metadata 1
-help_item 8 dump_metadata 1
-help_item 9 test_ui_buttons 1
+help_item 5 dump_es_database 1
+help_item 6 dump_cache_database 1
+help_item 7 resolve_missing_folders 1
+help_item 8 resolve_duplicate_folders 1
+help_item 9 show_metadata 1
+help_item 10 dump_metadata 1
+help_item 11 dump_metadata_database 1
+help_item 12 extract_metadata 1
+help_item 13 test_ui_buttons 1
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"

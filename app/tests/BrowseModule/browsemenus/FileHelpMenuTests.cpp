@@ -252,8 +252,10 @@ TEST_F(FileHelpMenus, TheHelpMenuHasNoNetworkItemAndItsDebugGroupFollowsShowDebu
       {1,
        {BRMenuView::kHelpLearningHub, BRMenuView::kHelpOnlineHelp, BRMenuView::kHelpVideoTutorials,
         BRMenuView::kHelpGettingStarted, BRMenuView::kHelpShowLog, BRMenuView::kHelpAbout, BRMenuView::kHelpDebug,
-        BRMenuView::kHelpResolveMissingFolders, BRMenuView::kHelpResolveDuplicateFolders, BRMenuView::kHelpShowMetadata,
-        BRMenuView::kHelpDumpMetadata, BRMenuView::kHelpTestUIButtons}},
+        BRMenuView::kHelpDumpESDatabase, BRMenuView::kHelpDumpCacheDatabase, BRMenuView::kHelpDumpMetadataDatabase,
+        BRMenuView::kHelpExtractMetadata, BRMenuView::kHelpResolveMissingFolders,
+        BRMenuView::kHelpResolveDuplicateFolders, BRMenuView::kHelpShowMetadata, BRMenuView::kHelpDumpMetadata,
+        BRMenuView::kHelpTestUIButtons}},
   };
   for (const auto& row : rows) {
     settings->setShowDebug(row.showDebug);
@@ -371,6 +373,58 @@ TEST_F(FileHelpMenus, MetadataIsShownAndSavedPrivately) {
   item(BRMenuView::kHelpDumpMetadata)->trigger();
   EXPECT_TRUE(title.isEmpty());
   EXPECT_TRUE(caption.isEmpty());
+}
+
+TEST_F(FileHelpMenus, TheCataloguesMetadataIsSavedPrivatelyAndAFilesIsExtracted) {
+  HMSettings::sharedInstance()->setShowDebug(1);
+  rebuildMenus();
+  BRPlugin::sharedInstance()->testController = &controller();
+  const QString target = fRoot + QStringLiteral("/database.txt");
+  for (int id : {BRMenuView::kHelpDumpESDatabase, BRMenuView::kHelpDumpMetadataDatabase}) {
+    QFile::remove(target);
+    QString caption, proposed;
+    BRDiagnostics::sSaveFileHook = [&](const QString& c, const QString& p) {
+      caption = c;
+      proposed = p;
+      return target;
+    };
+    item(id)->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Save MetaData Database...")) << id;
+    EXPECT_EQ(proposed, QStringLiteral("database.txt")) << id;
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << id;
+    const QString text = QString::fromUtf8(saved.readAll());
+    // Every catalogued photo once, with its listing.
+    for (int photo : {2, 3})
+      EXPECT_EQ(text.count(QStringLiteral("== ") + jpeg(photo) + QLatin1Char('\n')), 1) << id << " photo " << photo;
+    EXPECT_TRUE(text.contains(QStringLiteral("== ") + jpeg(2) + QLatin1Char('\n') +
+                              BRDiagnostics::prepareMetaDataDump(QVQtPath(jpeg(2)))))
+        << text.left(400).toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+  // A cancelled save writes nothing.
+  QFile::remove(target);
+  BRDiagnostics::sSaveFileHook = [](const QString&, const QString&) { return QString(); };
+  item(BRMenuView::kHelpDumpMetadataDatabase)->trigger();
+  EXPECT_FALSE(QFile::exists(target));
+
+  QString title, shown;
+  BRDiagnostics::sShowTextHook = [&](const QString& t, const QString& text) {
+    title = t;
+    shown = text;
+  };
+  BRDiagnostics::sChooseFileHook = [this] { return jpeg(3); };
+  item(BRMenuView::kHelpExtractMetadata)->trigger();
+  EXPECT_EQ(title, QStringLiteral("Metadata of ") + QFileInfo(jpeg(3)).fileName());
+  EXPECT_EQ(shown, BRDiagnostics::prepareExtractedMetadata(jpeg(3)));
+  EXPECT_FALSE(shown.contains(QStringLiteral("error"))) << shown.toStdString();
+  title.clear();
+  BRDiagnostics::sChooseFileHook = [] { return QString(); };
+  item(BRMenuView::kHelpExtractMetadata)->trigger();
+  EXPECT_TRUE(title.isEmpty()) << "cancelled: nothing shown";
+  BRDiagnostics::sChooseFileHook = nullptr;
 }
 
 // The debug overlay: the module's timer text shown over the grid, and taken away.

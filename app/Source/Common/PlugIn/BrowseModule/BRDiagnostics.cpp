@@ -2,6 +2,7 @@
 // of the first selected photo (in a box or saved to a file) and private writes of the dumps.
 #include "BRDiagnostics.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QSet>
 
 #include <cstdio>
 
@@ -28,6 +30,7 @@
 namespace BRDiagnostics {
 std::function<QString(const QString&, const QString&)> sSaveFileHook;
 std::function<void(const QString&, const QString&)> sShowTextHook;
+std::function<QString()> sChooseFileHook;
 
 std::optional<MemoryStats> readMemoryStats(const QString& meminfoPath) {
   QFile file(meminfoPath);
@@ -107,6 +110,42 @@ QString prepareMetaDataDump(const QVQtPath& path) {
   return text;
 }
 
+QString prepareMetaDataDatabaseDump() {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return QStringLiteral("QVExploreService error: %1").arg(1063);
+  QList<QVExploreKey> pending;
+  if (const int rc = service->getRootCatalogedFolders(&pending))
+    return QStringLiteral("QVExploreService::getRootCatalogedFolders() error: %1").arg(rc);
+  QString text;
+  QSet<QString> seen;  // each item once, whatever the catalogue's links
+  while (!pending.isEmpty()) {
+    const QVExploreKey key = pending.takeFirst();
+    QVQtPath path;
+    int32_t type = 0;
+    if (service->pathFromKey(key, &path, &type) != 0 || seen.contains(path.path())) continue;
+    seen.insert(path.path());
+    if (QVExploreService::isPhotoAnalog(type)) {
+      text += QStringLiteral("== ") + path.path() + QLatin1Char('\n') + prepareMetaDataDump(path);
+      continue;
+    }
+    QList<QVExploreKey> children;
+    if (service->getChildren(key, &children) == 0) pending += children;
+  }
+  return text.isEmpty() ? QCoreApplication::translate("BRPlugin", "No metadata found.") : text;
+}
+
+QString prepareExtractedMetadata(const QString& path) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QJsonObject record;
+  const int rc = service ? service->extractFileMetadata(QVQtPath(path), &record) : 1063;
+  if (rc != 0) return QStringLiteral("QVExploreService::extractFileMetadata() error: %1").arg(rc);
+  if (record.isEmpty()) return QStringLiteral("No metadata for this image.");
+  QString text;
+  for (auto it = record.begin(); it != record.end(); ++it)
+    text += it.key() + QStringLiteral(": ") + valueText(it.value()) + QLatin1Char('\n');
+  return text;
+}
+
 bool writePrivately(const QString& path, const QByteArray& data) {
   if (QFileInfo(path).fileName().isEmpty()) return false;
   QVQtCF::Ref<CFDataRef> bytes(
@@ -153,6 +192,26 @@ void BRPlugin::onShowMetaData() {
   QString text = BRDiagnostics::prepareMetaDataDump(path);
   if (text.isEmpty()) text = tr("No metadata found.");
   showText(tr("MetaData for ") + path.filename(), text);
+}
+
+void BRPlugin::onDumpMetaDataDatabase() {
+  const QString text = BRDiagnostics::prepareMetaDataDatabaseDump();
+  const QString caption = tr("Save MetaData Database...");
+  const QString proposed = tr("database.txt");
+  const QString chosen = BRDiagnostics::sSaveFileHook ? BRDiagnostics::sSaveFileHook(caption, proposed)
+                                                      : QFileDialog::getSaveFileName(HMMainWindow::sInstance, caption,
+                                                                                     QDir::home().filePath(proposed));
+  if (!chosen.isEmpty()) BRDiagnostics::writePrivately(chosen, text.toUtf8());
+}
+
+void BRPlugin::onExtractMetadata() {
+  const QString path =
+      BRDiagnostics::sChooseFileHook
+          ? BRDiagnostics::sChooseFileHook()
+          : QFileDialog::getOpenFileName(HMMainWindow::sInstance, tr("Extract Metadata"),
+                                         HMSettings::sharedInstance()->browseDefaultPhotoLocation().path());
+  if (path.isEmpty()) return;
+  showText(tr("Metadata of ") + QFileInfo(path).fileName(), BRDiagnostics::prepareExtractedMetadata(path));
 }
 
 void BRPlugin::onDumpMetaData() {

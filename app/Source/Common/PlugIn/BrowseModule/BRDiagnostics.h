@@ -27,6 +27,12 @@ QString performanceText(const BRGridController::_BrowsePerformanceStats& stats,
 // The metadata listing of the catalogued photo at path: empty for an empty path, an error
 // text when the catalogue fails, "No metadata for this image." without any.
 QString prepareMetaDataDump(const QVQtPath& path);
+// Every catalogued photo below the catalogue's roots, each as "== <path>" and its metadata
+// listing; "No metadata found." when the catalogue holds no photo.
+QString prepareMetaDataDatabaseDump();
+// The metadata the cataloguer reads from the file at path, one "name: value" line each; the
+// error's text when it cannot be read.
+QString prepareExtractedMetadata(const QString& path);
 // Writes data to path through a 0600 temporary file in the same folder, renamed over it; false
 // when either step fails (nothing is left behind then).
 bool writePrivately(const QString& path, const QByteArray& data);
@@ -35,4 +41,6 @@ bool writePrivately(const QString& path, const QByteArray& data);
 // the text box (title, text); empty shows the dialogs.
 extern std::function<QString(const QString& caption, const QString& proposed)> sSaveFileHook;
 extern std::function<void(const QString& title, const QString& text)> sShowTextHook;
+// Tests: the file the Extract Metadata chooser answers (empty: cancelled); empty shows it.
+extern std::function<QString()> sChooseFileHook;
 }  // namespace BRDiagnostics

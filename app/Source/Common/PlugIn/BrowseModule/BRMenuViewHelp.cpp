@@ -1,8 +1,9 @@
 // The browse Help menu: the learning hub, online help and tutorials (each only while its page has
 // an address), the first-run greeting, the log and the About box; with "ShowDebug" on, the debug
-// configuration, the catalogue repairs (each behind a confirmation), one photo's metadata and the
-// developer's button test. Nothing here reaches the network: no update check, feedback or usage
-// page, and a page opens only on a click.
+// configuration, the catalogue's metadata and cache dumps, the catalogue repairs (each behind a
+// confirmation), one photo's metadata, a file's extracted metadata and the developer's button
+// test. Nothing here reaches the network: no update check, feedback or usage page, and a page
+// opens only on a click.
 #include <QAction>
 #include <QApplication>
 #include <QLocale>
@@ -60,7 +61,13 @@ int BRMenuView::buildHelpMenu() {
   if (HMSettings::sharedInstance()->showDebug() == 0) return 0;
   // The heading the main window wires to the debug configuration while "ShowDebug" is on.
   addItem(menu, kHelpDebug, QStringLiteral("Debug..."), QKeySequence(), nullptr)->setEnabled(true);
-  menu->addSeparator();
+  // Both database entries save the same listing.
+  addItem(menu, kHelpDumpESDatabase, QStringLiteral("Dump ES Database..."), QKeySequence(), [plugin] {
+    if (plugin) plugin->onDumpMetaDataDatabase();
+  });
+  addItem(menu, kHelpDumpCacheDatabase, QStringLiteral("Dump Cache Database..."), QKeySequence(), [controller] {
+    if (controller) controller->onDumpDiskCacheDatabase();
+  });
   addItem(menu, kHelpResolveMissingFolders, QStringLiteral("Resolve Missing Folders..."), QKeySequence(), [controller] {
     if (confirmRepair(QStringLiteral("Look for catalogued folders that are missing on disk and offer to locate or "
                                      "remove them?")))
@@ -79,6 +86,12 @@ int BRMenuView::buildHelpMenu() {
   });
   addItem(menu, kHelpDumpMetadata, QStringLiteral("Dump Metadata..."), QKeySequence(), [plugin] {
     if (plugin) plugin->onDumpMetaData();
+  });
+  addItem(menu, kHelpDumpMetadataDatabase, QStringLiteral("Dump Metadata Database..."), QKeySequence(), [plugin] {
+    if (plugin) plugin->onDumpMetaDataDatabase();
+  });
+  addItem(menu, kHelpExtractMetadata, QStringLiteral("Extract Metadata..."), QKeySequence(), [plugin] {
+    if (plugin) plugin->onExtractMetadata();
   });
   menu->addSeparator();
   addItem(menu, kHelpTestUIButtons, QStringLiteral("Test UI Buttons"), QKeySequence(), [] {

@@ -232,6 +232,10 @@ class BRPlugin : public KTZPluginBase {
   // The first selected photo's metadata in a box, or saved to a text file the user chooses.
   void onShowMetaData();
   void onDumpMetaData();
+  // The whole catalogue's metadata (every catalogued photo's listing) saved privately to the file
+  // the user names; the metadata the cataloguer reads from a file the user picks, shown.
+  void onDumpMetaDataDatabase();
+  void onExtractMetadata();
   // The performance timer's tick, each second while "BrowseDebug" is on: the performance pane
   // shows the grid's statistics and the memory; once it is off again the pane goes and the timer
   // stops.
