@@ -96,6 +96,8 @@ class RecordingHost : public KTZHostTestBase {
   bool secondaryDisplayVisible() const override { return secondary; }
   void setSecondaryDisplayVisible(bool on) override { secondary = on; }
   bool hasHelpPage(int page) const override { return helpPages.contains(page); }
+  QVPreviewDisplayMode displayMode() override { return display; }
+  void setDisplayMode(QVPreviewDisplayMode mode, bool) override { display = mode; }
 
   Strip* strip = new Strip();
   Navigator navigator;
@@ -106,6 +108,7 @@ class RecordingHost : public KTZHostTestBase {
   QString profile;
   QVColorProfileRenderIntent intent = 1;
   QList<int> helpPages = {kKTZHelpPageLearningHub};  // the pages with an address
+  QVPreviewDisplayMode display = QVPreviewDisplayMode(0x6453696e);  // 'dSin', the photo alone
   QColor background = QColor(20, 20, 20);
 };
 

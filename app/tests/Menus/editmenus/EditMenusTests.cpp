@@ -705,4 +705,25 @@ TEST_F(EditMenusTest, HelpPagesAreOfferedOnlyWithAnAddress) {
   EXPECT_TRUE(Item(PCMenuView::kHelpOnlineHelp)->text().endsWith(" Online Help..."));
 }
 
+TEST_F(EditMenusTest, CompareShowsBeforeAndAfterAndFollowsTheDisplayMode) {
+  Activate();
+  QAction* compare = Item(PCMenuView::kViewCompare);
+  ASSERT_NE(compare, nullptr);
+  EXPECT_EQ(compare->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y));
+  constexpr uint32_t kSingleView = 0x6453696e, kSplitLeftRight = 0x64537048;  // 'dSin', 'dSpH'
+  const struct {
+    const char* step;
+    uint32_t mode;
+    bool checked;
+  } steps[] = {{"first", kSplitLeftRight, true}, {"second", kSingleView, false}};
+  for (const auto& step : steps) {
+    Open(Menu(PCMenuView::kViewMenu));
+    ASSERT_TRUE(compare->isEnabled()) << step.step;
+    compare->trigger();
+    EXPECT_EQ(uint32_t(host.display), step.mode) << step.step;
+    Open(Menu(PCMenuView::kViewMenu));
+    EXPECT_EQ(compare->isChecked(), step.checked) << step.step;
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// The edit module's View menu: zoom, the preview's overlays and before-and-after, its background,
-// and soft proofing with the profile and rendering intent submenus filled as they open.
+// The edit module's View menu: zoom, the preview's overlays, before-and-after and the compare
+// view, its background, and soft proofing with the profile and rendering intent submenus filled
+// as they open.
 #include <QAction>
 #include <QColor>
 
@@ -11,8 +12,8 @@
 #include "PCMenuView.h"
 #include "QVColorProfile.h"
 #include "QVKeySequence.h"
-#include "QVMenuText.h"
 #include "QVLog.h"
+#include "QVMenuText.h"
 #include "QVQtCF.h"
 #include "QVShortcutManager.h"
 
@@ -21,6 +22,8 @@ namespace {
 // The user's assignments for the two view modes.
 constexpr int kViewModePhotoShortcut = 161;
 constexpr int kViewModeFilmstripShortcut = 162;
+// The preview's single-view display mode, 'dSin'.
+constexpr uint32_t kSingleViewMode = uint32_t('d') << 24 | uint32_t('S') << 16 | uint32_t('i') << 8 | uint32_t('n');
 
 // The display names of a profile list of the colour library; 0 or its code.
 int ProfileNames(int (*copyList)(CFArrayRef*), QStringList& names) {
@@ -70,6 +73,10 @@ void PCMenuView::buildViewMenu() {
                [c](bool on) {
                  if (KTZHost* host = c->host()) host->setShowPreviewEnabled(on);
                });
+  // Before and after side by side, or back to the photo alone (the view refuses while cropping).
+  addCheckItem(view, kViewCompare, QVMenuText::kViewMenuCompare, QVKeySequence::kPreviewCompare(), [c](bool) {
+    if (IQVModuleView* v = c->view()) v->onTogglePreviewCompareMode();
+  });
   view->addSeparator();
   if (config->supportsFilmstrip()) {
     // The photo alone, or with the filmstrip expanded under it.
@@ -77,10 +84,10 @@ void PCMenuView::buildViewMenu() {
     const auto expand = [c](bool expanded) {
       if (KTZFilmstrip* strip = c->host() ? c->host()->filmstrip() : nullptr) strip->setExpanded(expanded);
     };
-    QAction* photo = addCheckItem(modes, kViewModePhoto, QVMenuText::kViewModeMenuPhotoView, QVKeySequence::kViewModePhoto(),
-                                  [expand](bool) { expand(false); });
-    QAction* strip =
-        addCheckItem(modes, kViewModeFilmstrip, QVMenuText::kViewModeMenuFilmstripView, QVKeySequence::kViewModeFilmstrip(), [expand](bool) { expand(true); });
+    QAction* photo = addCheckItem(modes, kViewModePhoto, QVMenuText::kViewModeMenuPhotoView,
+                                  QVKeySequence::kViewModePhoto(), [expand](bool) { expand(false); });
+    QAction* strip = addCheckItem(modes, kViewModeFilmstrip, QVMenuText::kViewModeMenuFilmstripView,
+                                  QVKeySequence::kViewModeFilmstrip(), [expand](bool) { expand(true); });
     QVShortcutManager::instance()->attachShortcutKey(photo, kViewModePhotoShortcut);
     QVShortcutManager::instance()->attachShortcutKey(strip, kViewModeFilmstripShortcut);
     connect(modes, &QMenu::aboutToShow, this, [this] {
@@ -138,7 +145,7 @@ void PCMenuView::validateViewMenu() {
   if (!view) return;
   const bool canZoom = documentOpen();
   setAllActionsEnabled(view, fController->menusEnabled());
-  for (int key : {kViewZoomIn, kViewZoomOut, kViewZoomFit, kViewZoomActual, kViewShowPreview})
+  for (int key : {kViewZoomIn, kViewZoomOut, kViewZoomFit, kViewZoomActual, kViewShowPreview, kViewCompare})
     if (QAction* entry = action(key)) entry->setEnabled(canZoom);
   view->setEnabled(canZoom);
   if (!canZoom) return;
@@ -148,6 +155,8 @@ void PCMenuView::validateViewMenu() {
   if (QAction* clipping = action(kViewShowClipping)) clipping->setChecked(host->isShowClippingEnabled());
   if (QAction* focus = action(kViewShowFocusMask)) focus->setChecked(host->isShowFocusPeakingEnabled());
   if (QAction* preview = action(kViewShowPreview)) preview->setChecked(host->isShowPreviewEnabled());
+  // Any display mode but the single view ('dSin') shows a before and after.
+  if (QAction* compare = action(kViewCompare)) compare->setChecked(uint32_t(host->displayMode()) != kSingleViewMode);
   if (QAction* proof = action(kViewSoftProof)) proof->setChecked(host->isSoftProofEnabled());
   if (QAction* paper = action(kViewSimulatePaper)) paper->setChecked(host->softProofSimulatePaperAndInk());
   if (QAction* gamut = action(kViewGamutWarning)) gamut->setChecked(host->softProofGamutCheck());
