@@ -5,7 +5,8 @@
 # keyboard after a click on the Help title ("browse: menu title Help X Y W H"); those that open a
 # window (the greeting, About, the debug configuration, the database dumps' save dialogs, the
 # cache dump's folder chooser, the repairs' confirmations, the metadata box, its save dialog, the
-# file chooser of Extract Metadata, the button test) are seen, kept as a screen and closed with Escape; the program keeps running throughout
+# file chooser of Extract Metadata, the button test, the boxes of the tools this version lacks)
+# are seen, kept as a screen and closed with Escape; the program keeps running throughout
 # and the catalogue keeps its folder. Run it under strace -f -e trace=connect to see that no item
 # reaches the network. Screens in <build>/screenshots/browse_help/.
 . "$(dirname "$0")/lib.sh"
@@ -59,14 +60,18 @@ help_item 2 show_log 0
 help_item 3 about 2
 help_item 4 debug_dialog 1
 help_item 5 dump_es_database 1
-help_item 6 dump_cache_database 1
-help_item 7 resolve_missing_folders 1
-help_item 8 resolve_duplicate_folders 1
-help_item 9 show_metadata 1
-help_item 10 dump_metadata 1
-help_item 11 dump_metadata_database 1
-help_item 12 extract_metadata 1
-help_item 13 test_ui_buttons 1
+help_item 6 dump_cloud_database 1
+help_item 7 dump_cache_database 1
+help_item 8 resolve_missing_folders 1
+help_item 9 resolve_duplicate_folders 1
+help_item 10 show_metadata 1
+help_item 11 dump_metadata 1
+help_item 12 dump_metadata_database 1
+help_item 13 extract_metadata 1
+help_item 14 test_ui_buttons 1
+help_item 15 test_preset_converter 1
+help_item 16 test_raw_photos 1
+help_item 17 test_effects 1
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"

@@ -250,11 +250,25 @@ TEST_F(FileHelpMenus, TheHelpMenuHasNoNetworkItemAndItsDebugGroupFollowsShowDebu
        {BRMenuView::kHelpLearningHub, BRMenuView::kHelpOnlineHelp, BRMenuView::kHelpVideoTutorials,
         BRMenuView::kHelpGettingStarted, BRMenuView::kHelpShowLog, BRMenuView::kHelpAbout}},
       {1,
-       {BRMenuView::kHelpLearningHub, BRMenuView::kHelpOnlineHelp, BRMenuView::kHelpVideoTutorials,
-        BRMenuView::kHelpGettingStarted, BRMenuView::kHelpShowLog, BRMenuView::kHelpAbout, BRMenuView::kHelpDebug,
-        BRMenuView::kHelpDumpESDatabase, BRMenuView::kHelpDumpCacheDatabase, BRMenuView::kHelpDumpMetadataDatabase,
-        BRMenuView::kHelpExtractMetadata, BRMenuView::kHelpResolveMissingFolders,
-        BRMenuView::kHelpResolveDuplicateFolders, BRMenuView::kHelpShowMetadata, BRMenuView::kHelpDumpMetadata,
+       {BRMenuView::kHelpLearningHub,
+        BRMenuView::kHelpOnlineHelp,
+        BRMenuView::kHelpVideoTutorials,
+        BRMenuView::kHelpGettingStarted,
+        BRMenuView::kHelpShowLog,
+        BRMenuView::kHelpAbout,
+        BRMenuView::kHelpDebug,
+        BRMenuView::kHelpDumpESDatabase,
+        BRMenuView::kHelpDumpCacheDatabase,
+        BRMenuView::kHelpDumpMetadataDatabase,
+        BRMenuView::kHelpExtractMetadata,
+        BRMenuView::kHelpDumpCloudDatabase,
+        BRMenuView::kHelpTestPresetConverter,
+        BRMenuView::kHelpTestRawPhotos,
+        BRMenuView::kHelpTestEffects,
+        BRMenuView::kHelpResolveMissingFolders,
+        BRMenuView::kHelpResolveDuplicateFolders,
+        BRMenuView::kHelpShowMetadata,
+        BRMenuView::kHelpDumpMetadata,
         BRMenuView::kHelpTestUIButtons}},
   };
   for (const auto& row : rows) {
@@ -425,6 +439,32 @@ TEST_F(FileHelpMenus, TheCataloguesMetadataIsSavedPrivatelyAndAFilesIsExtracted)
   item(BRMenuView::kHelpExtractMetadata)->trigger();
   EXPECT_TRUE(title.isEmpty()) << "cancelled: nothing shown";
   BRDiagnostics::sChooseFileHook = nullptr;
+}
+
+TEST_F(FileHelpMenus, DebugItemsWithoutTheirToolsSaySo) {
+  HMSettings::sharedInstance()->setShowDebug(1);
+  rebuildMenus();
+  QStringList boxes;
+  ZarvoMessageBox::setResponder([&boxes](const ZarvoMessageBoxRecord& record) {
+    boxes << record.text;
+    return QString();
+  });
+  const struct {
+    int id;
+    const char* text;
+  } rows[] = {
+      {BRMenuView::kHelpDumpCloudDatabase, "Dump Cloud Database is not available in this version."},
+      {BRMenuView::kHelpTestRawPhotos, "Test Raw Photos is not available in this version."},
+      {BRMenuView::kHelpTestEffects, "Test Effects is not available in this version."},
+  };
+  for (const auto& row : rows) {
+    boxes.clear();
+    ASSERT_NE(item(row.id), nullptr) << row.id;
+    EXPECT_TRUE(item(row.id)->isEnabled()) << row.id;
+    item(row.id)->trigger();
+    EXPECT_EQ(boxes, QStringList({row.text})) << row.id;
+  }
+  ZarvoMessageBox::setResponder({});
 }
 
 // The debug overlay: the module's timer text shown over the grid, and taken away.

@@ -202,6 +202,10 @@ class BRMenuView : public QObject {
     kHelpDumpMetadataDatabase = 173,
     kHelpExtractMetadata = 174,
     kHelpTestUIButtons = 177,
+    kHelpTestPresetConverter = 179,
+    kHelpTestRawPhotos = 181,
+    kHelpTestEffects = 182,
+    kHelpDumpCloudDatabase = 183,
     kHelpResolveDuplicateFolders = 184,
     kHelpOnlineHelp = 185,
     // Settings (the service's own menu; ids above every other menu's)

@@ -1,9 +1,8 @@
 // The browse Help menu: the learning hub, online help and tutorials (each only while its page has
 // an address), the first-run greeting, the log and the About box; with "ShowDebug" on, the debug
 // configuration, the catalogue's metadata and cache dumps, the catalogue repairs (each behind a
-// confirmation), one photo's metadata, a file's extracted metadata and the developer's button
-// test. Nothing here reaches the network: no update check, feedback or usage page, and a page
-// opens only on a click.
+// confirmation), one photo's metadata, a file's extracted metadata and the developer's tests. Nothing here reaches the
+// network: no update check, feedback or usage page, and a page opens only on a click.
 #include <QAction>
 #include <QApplication>
 #include <QLocale>
@@ -13,10 +12,12 @@
 #include "BRController.h"
 #include "BRMenuView.h"
 #include "BRPlugin.h"
+#include "BRUtils.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "QVExploreService.h"
+#include "QVQtSysInfo.h"
 
 std::function<bool(const QString&)> BRMenuView::sConfirmRepairHook;
 
@@ -65,6 +66,10 @@ int BRMenuView::buildHelpMenu() {
   addItem(menu, kHelpDumpESDatabase, QStringLiteral("Dump ES Database..."), QKeySequence(), [plugin] {
     if (plugin) plugin->onDumpMetaDataDatabase();
   });
+  // The sync service keeps no database while it is signed out.
+  addItem(menu, kHelpDumpCloudDatabase, QStringLiteral("Dump Cloud Database..."), QKeySequence(), [controller] {
+    BRUtils::notAvailable(controller ? controller->hostWindow() : nullptr, QStringLiteral("Dump Cloud Database"));
+  });
   addItem(menu, kHelpDumpCacheDatabase, QStringLiteral("Dump Cache Database..."), QKeySequence(), [controller] {
     if (controller) controller->onDumpDiskCacheDatabase();
   });
@@ -97,6 +102,20 @@ int BRMenuView::buildHelpMenu() {
   addItem(menu, kHelpTestUIButtons, QStringLiteral("Test UI Buttons"), QKeySequence(), [] {
     if (HMMainWindow* main = HMMainWindow::sInstance) main->onTestUIButtons();
   });
+  // The preset converter runs in a debug build only; the photo and effects testers are not part
+  // of this version. Each says so rather than doing nothing.
+  const auto window = [controller] { return controller ? controller->hostWindow() : nullptr; };
+  addItem(menu, kHelpTestPresetConverter, QStringLiteral("Test Preset Converter"), QKeySequence(), [window] {
+    HMMainWindow* main = HMMainWindow::sInstance;
+    if (main && QVQtSysInfo::isDebugBuild())
+      main->onTestPresetConverter();
+    else
+      BRUtils::notAvailable(window(), QStringLiteral("Test Preset Converter"));
+  });
+  addItem(menu, kHelpTestRawPhotos, QStringLiteral("Test Raw Photos..."), QKeySequence(),
+          [window] { BRUtils::notAvailable(window(), QStringLiteral("Test Raw Photos")); });
+  addItem(menu, kHelpTestEffects, QStringLiteral("Test Effects..."), QKeySequence(),
+          [window] { BRUtils::notAvailable(window(), QStringLiteral("Test Effects")); });
   return 0;
 }
 
