@@ -54,6 +54,13 @@ std::function<void()> unavailable(BRController* controller, const QString& what)
 // A menu text without its trailing ellipsis (a box's title).
 QString plain(const QString& text) { return text.endsWith(QLatin1String("...")) ? text.chopped(3) : text; }
 
+// The export-with-preset submenu from a count of the selection already made.
+void enablePresetExport(QMenu* presets, const BRController::MenuSelectionContext& context) {
+  const HMHostConfig* config = HMHostConfig::sharedInstance();
+  if (!presets || !(config && config->supportsPresets())) return;
+  presets->setEnabled(config->supportsExport() && (context.photoCount > 0 || context.containerCount > 0));
+}
+
 BRCatalogPaneCtrlr* catalogPaneOf(BRController* controller) {
   return controller ? qobject_cast<BRCatalogPaneCtrlr*>(controller->catalogPane()) : nullptr;
 }
@@ -72,18 +79,16 @@ int BRMenuView::buildFileMenu() {
   }
   menu->addSeparator();
   addItem(menu, kFileBrowseFolder, QVMenuText::kFileMenuBrowseFolder, QVKeySequence::kBrowseFolder(), [controller] {
-    const QString folder =
-        sChooseFolderHook ? sChooseFolderHook()
-                          : QFileDialog::getExistingDirectory(controller ? controller->hostWindow() : nullptr,
-                                                              QVMenuText::kFileMenuBrowseFolder.chopped(3));
+    const QString folder = sChooseFolderHook
+                               ? sChooseFolderHook()
+                               : QFileDialog::getExistingDirectory(controller ? controller->hostWindow() : nullptr,
+                                                                   QVMenuText::kFileMenuBrowseFolder.chopped(3));
     browseTo(controller, folder);
   });
-  addItem(menu, kFileBrowseHome, QVMenuText::kFileMenuBrowseHome, QKeySequence(), [controller] {
-    browseTo(controller, HMSettings::sharedInstance()->browseDefaultPhotoLocation().path());
-  });
-  addItem(menu, kFileBrowseDesktop, QVMenuText::kFileMenuBrowseDesktop, QKeySequence(), [controller] {
-    browseTo(controller, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-  });
+  addItem(menu, kFileBrowseHome, QVMenuText::kFileMenuBrowseHome, QKeySequence(),
+          [controller] { browseTo(controller, HMSettings::sharedInstance()->browseDefaultPhotoLocation().path()); });
+  addItem(menu, kFileBrowseDesktop, QVMenuText::kFileMenuBrowseDesktop, QKeySequence(),
+          [controller] { browseTo(controller, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)); });
   // The search window is not part of this version.
   QAction* search =
       addItem(menu, kFileAdvancedSearch, QVMenuText::kFileMenuAdvancedSearch, QVKeySequence::kOpenAdvancedSearch(),
@@ -220,7 +225,7 @@ void BRMenuView::validateFileMenu() {
   if (QAction* exportItem = action(kFileExport))
     exportItem->setEnabled(exporting && (context.photoCount > 0 || context.containerCount > 0) &&
                            context.noPreviewError);
-  validateFileExportWithPresetSubMenu();
+  enablePresetExport(subMenu(kFileExportWithPresetMenu), context);
   if (QAction* previous = action(kFileExportWithPrevious)) {
     std::vector<std::string> presets;
     bool background = false;
@@ -255,10 +260,8 @@ void BRMenuView::validateFileMenu() {
 }
 
 void BRMenuView::validateFileExportWithPresetSubMenu() {
-  const HMHostConfig* config = HMHostConfig::sharedInstance();
-  QMenu* presets = subMenu(kFileExportWithPresetMenu);
-  if (!presets || !fController || !(config && config->supportsPresets())) return;
+  if (!fController) return;
   BRController::MenuSelectionContext context;
   fController->createMenuContext(context, {});
-  presets->setEnabled(config->supportsExport() && (context.photoCount > 0 || context.containerCount > 0));
+  enablePresetExport(subMenu(kFileExportWithPresetMenu), context);
 }
