@@ -342,6 +342,14 @@ box_centre() {
   Y=$(($2 + $4 / 2))
 }
 
+# click_traced PREFIX: a click on the middle of the newest "PREFIX X Y W H" place in the trace.
+click_traced() {
+  line=$(grep -a "$1 [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1)
+  [ -n "$line" ] || fail "no place of $1 in the trace"
+  set -- ${line#*"$1" }
+  xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+}
+
 # count_lines TEXT: the trace lines holding TEXT; last_line TEXT: the last of them.
 # wait_more N TEXT [SECONDS]: waits until the trace holds more than N lines holding TEXT.
 count_lines() { grep -cF -- "$1" "$T/trace"; }

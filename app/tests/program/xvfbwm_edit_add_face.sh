@@ -16,12 +16,6 @@ start --PLUGIN=com.tesquali.ktz.processplugin "$F"
 wait_trace "edit: document shown" 180
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 wait_trace "view: painted generation" 60
-click_traced() {
-  line=$(grep -a "$1 [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1)
-  [ -n "$line" ] || fail "no place of $1 in the trace"
-  set -- ${line#*"$1" }
-  xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-}
 sleep 0.5
 click_traced "edit: tab Portrait"
 wait_trace "edit: progress Finding Faces..." 30

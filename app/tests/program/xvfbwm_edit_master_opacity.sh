@@ -33,13 +33,6 @@ photo_rect
 until_mean edit_master_opacity_curved 60 '[ "$MEAN" -gt 2 ]'
 CURVED=$MEAN
 
-# click_traced PREFIX: a click in the middle of the last place traced as "PREFIX X Y W H".
-click_traced() {
-  line=$(grep -a "$1 [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1)
-  [ -n "$line" ] || fail "no place of $1 in the trace"
-  set -- ${line#*"$1" }
-  xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-}
 wait_trace "edit: tab Effects " 60
 sleep 0.5
 click_traced "edit: tab Effects"
