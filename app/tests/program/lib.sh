@@ -266,6 +266,7 @@ menu_title() {
 }
 open_menu() {
   om_n=$(count_lines "browse: menu shown $1 ")
+  om_mapped=$(all_windows)
   menu_title "$1"
   # A move with --sync to where the pointer already is waits for a motion that never comes.
   if [ "$(xdotool getmouselocation | awk '{ print $1, $2 }')" = "x:$X y:$Y" ]; then
@@ -274,7 +275,14 @@ open_menu() {
     xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the $1 menu"
   fi
   wait_more "$om_n" "browse: menu shown $1 "
+  # The menu is traced as it is validated, before its popup is mapped: keys sent before the
+  # popup takes the keyboard are lost, so the caller's keys wait for it (bounded; they go anyway).
+  om_deadline=$(($(now_ms) + 10000))
+  while [ "$(all_windows)" -le "$om_mapped" ] && [ "$(now_ms)" -lt "$om_deadline" ]; do sleep 0.05; done
 }
+
+# all_windows: every mapped window of the program, the menus' unnamed popups among them.
+all_windows() { xdotool search --onlyvisible --pid "$P" 2>/dev/null | wc -l; }
 
 # edit_item MENU TEXT: sets X Y to the middle of the entry TEXT of the shown edit menu MENU (the
 # trace's "edit: menu item MENU|TEXT x y w h ..."); edit_title TEXT: to the middle of the edit
