@@ -21,28 +21,46 @@ wait_more "$n" "browse: selection "
 
 visible() { windows --onlyvisible --pid "$P" --name '.' | wc -l; }
 # wait_visible COUNT: until the program shows more (or, with -le, at most) COUNT windows.
+# WV_SOFT=1: answers 1 after 10 s instead of failing after 30.
 wait_visible() {
-  wv_deadline=$(($(now_ms) + 30000))
+  wv_limit=30000
+  [ -n "${WV_SOFT:-}" ] && wv_limit=10000
+  wv_deadline=$(($(now_ms) + wv_limit))
   while :; do
     c=$(visible)
     if [ "$1" = "-le" ]; then [ "$c" -le "$2" ] && return 0; else [ "$c" -gt "$1" ] && return 0; fi
     kill -0 "$P" 2>/dev/null || fail "the program ended"
-    [ "$(now_ms)" -lt "$wv_deadline" ] || fail "the windows did not come or go ($c shown, $*)"
+    if [ "$(now_ms)" -ge "$wv_deadline" ]; then
+      [ -n "${WV_SOFT:-}" ] && return 1
+      fail "the windows did not come or go ($c shown, $*)"
+    fi
     sleep 0.05
   done
+}
+# choose N: the N-th item of the Help menu taken from the keyboard.
+choose() {
+  open_menu Help
+  keys=
+  i=0
+  while [ "$i" -lt "$1" ]; do keys="$keys Down"; i=$((i + 1)); done
+  xdotool key $keys Return || fail "xdotool keys for item $1"
 }
 # help_item N NAME OPENS: the N-th item of the Help menu; OPENS 1 when it shows a window closed
 # by Escape, 2 when it shows one closed by a click in its middle (the About box).
 help_item() {
   hi_start=$(now_ms)
   base=$(visible)
-  open_menu Help
-  keys=
-  i=0
-  while [ "$i" -lt "$1" ]; do keys="$keys Down"; i=$((i + 1)); done
-  xdotool key $keys Return || fail "xdotool keys for $2"
+  choose "$1"
   if [ "$3" -ge 1 ]; then
-    wait_visible "$base"
+    # Keys that reach a menu popup before it takes the keyboard are lost (a loaded machine under
+    # the sanitizers): a window that does not come is asked for once more.
+    if ! WV_SOFT=1 wait_visible "$base"; then
+      echo "$2: no window after the keys; once more"
+      xdotool key Escape
+      sleep 0.5
+      choose "$1"
+      wait_visible "$base"
+    fi
     shot "$2" >/dev/null
     if [ "$3" -eq 2 ]; then
       eval "$(xdotool getwindowgeometry --shell "$win")"
