@@ -2,6 +2,7 @@
 // first photo of a folder, and the stop.
 #include "BRFolderPreviewDiscoveryThread.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -221,11 +222,14 @@ int BRFolderPreviewDiscoveryThread::process(const QList<QVExploreKey>& keys) {
   QV_LOG_EVENT(rc);
   if (rc == 0) {
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: discovery done %1 folders").arg(pictured));
-    if (HMUtils::startupTraceEnabled()) {
-      BRDiscoveryGapTrace* trace = fGapTrace;
+    if (HMUtils::startupTraceEnabled())
       QMetaObject::invokeMethod(
-          trace, [trace] { trace->end(); }, Qt::QueuedConnection);
-    }
+          QCoreApplication::instance(),
+          [] {
+            std::lock_guard<std::mutex> instance(gInstanceLock);
+            if (gInstance && !gInstance->fStop.load()) gInstance->fGapTrace->end();
+          },
+          Qt::QueuedConnection);
   }
   return rc;
 }
@@ -238,10 +242,16 @@ void BRFolderPreviewDiscoveryThread::handOver(const QVExploreKey& folder) {
     fFound.append(folder);
   }
   // Queued outside the lock, which the main thread takes; a call still waiting takes this folder
-  // too. The object lives on the main thread: one deleted drops the call.
+  // too. The shutdown deletes the instance on its own thread: the call finds it again under the
+  // instance lock (held by the shutdown until it is gone), so it never runs on a deleted one.
   if (first)
     QMetaObject::invokeMethod(
-        this, [this] { takeFolders(); }, Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [] {
+          std::lock_guard<std::mutex> instance(gInstanceLock);
+          if (gInstance && !gInstance->fStop.load()) gInstance->takeFolders();
+        },
+        Qt::QueuedConnection);
 }
 
 void BRFolderPreviewDiscoveryThread::takeFolders() {
