@@ -26,6 +26,14 @@ void BRDiscoveryGapTrace::begin() {
   mTicker->start();
 }
 
+void BRDiscoveryGapTrace::halt() {
+  if (!mBegun) return;
+  mBegun = false;
+  mTicker->stop();
+  if (mOwnsSteps) BRMainThreadSteps::instance()->stop();
+  mOwnsSteps = false;
+}
+
 void BRDiscoveryGapTrace::end() {
   if (!mBegun) return;
   tick();

@@ -23,6 +23,8 @@ class BRDiscoveryGapTrace : public QObject {
   // screen complete on (the whole discovery when no navigation was under way at its start):
   // the stretch the discovery has to itself. Nothing without a begin.
   void end();
+  // The discovery goes without a line (the program quits): the tick and the steps' watch stop.
+  void halt();
 
  private:
   void tick();

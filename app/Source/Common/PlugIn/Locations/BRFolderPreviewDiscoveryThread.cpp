@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QThread>
 
 #include "BRDiscoveryGapTrace.h"
 #include "BRGridController.h"
@@ -103,17 +104,34 @@ int BRFolderPreviewDiscoveryThread::cancel() {
 int BRFolderPreviewDiscoveryThread::callback() const { return fStop.load() || fCancel.load() ? 1007 : 0; }
 
 int BRFolderPreviewDiscoveryThread::shutdown() {
-  std::lock_guard<std::mutex> instance(gInstanceLock);
-  QVStandInJournal::stopped("BRFolderPreviewDiscoveryThread");
-  if (gInstance) {
-    BRFolderPreviewDiscoveryThread* self = gInstance;
-    self->fCancel.store(true);
-    {
+  BRFolderPreviewDiscoveryThread* self = nullptr;
+  {
+    std::lock_guard<std::mutex> instance(gInstanceLock);
+    QVStandInJournal::stopped("BRFolderPreviewDiscoveryThread");
+    self = gInstance;
+    if (self) {
+      self->fCancel.store(true);
       std::lock_guard<std::mutex> hold(self->fLock);
       self->fController = nullptr;
       self->fStop.store(true);
     }
+  }
+  if (self) {
     self->fWake.notify_one();
+    // The gap trace's ticker is the main thread's: it stops there before the instance goes (a timer
+    // of an object deleted on another thread fires on it afterwards). The main thread turns its
+    // event loop while the program shuts down; the instance lock is not held meanwhile, since calls
+    // queued to the main thread take it.
+    BRDiscoveryGapTrace* trace = self->fGapTrace;
+    if (QThread::currentThread() == trace->thread())
+      trace->halt();
+    else
+      QMetaObject::invokeMethod(
+          trace, [trace] { trace->halt(); }, Qt::BlockingQueuedConnection);
+  }
+  std::lock_guard<std::mutex> instance(gInstanceLock);
+  if (gInstance) {
+    self = gInstance;
     {
       std::unique_lock<std::mutex> hold(self->fLock);
       self->fFinishedWake.wait(hold, [self] { return !self->fStarted || self->fFinished; });
