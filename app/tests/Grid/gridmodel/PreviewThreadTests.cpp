@@ -1,5 +1,6 @@
 // The model adaptor's preview thread: one pending job per photo and render context (the same
-// size from another context keeps the first), batches taken whole, clear between passes, nothing
+// size from another context keeps the first), batches taken whole, clear between passes, a render
+// context that goes away losing its jobs and waiting for the one running, nothing
 // after shutdown, no wake-ups while idle; clear and shutdown racing the main thread's queueing.
 #include <gtest/gtest.h>
 
@@ -160,6 +161,36 @@ TEST(PreviewThread, ClearDropsPendingAndTheBatchUnderWayCompletes) {
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_EQ(jobs[0].key.identifier(), 1);
   EXPECT_EQ(jobs[1].key.identifier(), 3);
+  thread.shutdown();
+}
+
+TEST(PreviewThread, AForgottenContextLosesItsJobsAndItsRunningJobIsWaitedFor) {
+  Recorder recorder;
+  BRModelAdapterPreviewThread thread(recorder.handler());
+  ZarvoBrowserRenderContext gone, kept;
+  recorder.hold(true);
+  thread.queueJob(QVExploreKey(1, 1), QSize(1, 1), {}, &gone, false, QString(), false);
+  ASSERT_TRUE(recorder.waitRunning());
+  thread.queueJob(QVExploreKey(1, 2), QSize(1, 1), {}, &gone, false, QString(), false);
+  thread.queueJob(QVExploreKey(1, 3), QSize(1, 1), {}, &kept, false, QString(), false);
+  // The grid of "gone" goes away while one of its jobs runs: forgetting waits for that job.
+  std::atomic<bool> forgotten{false};
+  std::thread owner([&] {
+    thread.forgetContext(&gone);
+    forgotten = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(forgotten.load()) << "returned while a job of the context ran";
+  recorder.hold(false);
+  owner.join();
+  EXPECT_TRUE(forgotten.load());
+  ASSERT_TRUE(recorder.waitFor(2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::vector<Job> jobs = recorder.jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].key.identifier(), 1);
+  EXPECT_EQ(jobs[1].key.identifier(), 3);
+  EXPECT_EQ(jobs[1].context, &kept);
   thread.shutdown();
 }
 

@@ -3,9 +3,7 @@
 
 #include "BRModelAdaptor.h"
 
-size_t qHash(const _BRModelAdapterPreviewThreadJobEntry& entry, size_t seed) noexcept {
-  return qHash(entry.key, seed);
-}
+size_t qHash(const _BRModelAdapterPreviewThreadJobEntry& entry, size_t seed) noexcept { return qHash(entry.key, seed); }
 
 BRModelAdapterPreviewThread::BRModelAdapterPreviewThread(BRModelAdaptor* adaptor)
     : BRModelAdapterPreviewThread(Handler([adaptor](const Job& job) {
@@ -22,9 +20,9 @@ BRModelAdapterPreviewThread::~BRModelAdapterPreviewThread() {
   shutdown();
 }
 
-void BRModelAdapterPreviewThread::queueJob(const QVExploreKey& key, const QSize& size,
-                                           const QSet<QString>& transforms, ZarvoBrowserRenderContext* context,
-                                           bool flag, const QString& text, bool flag2) {
+void BRModelAdapterPreviewThread::queueJob(const QVExploreKey& key, const QSize& size, const QSet<QString>& transforms,
+                                           ZarvoBrowserRenderContext* context, bool flag, const QString& text,
+                                           bool flag2) {
   if (isShutdown()) return;
   {
     std::unique_lock<std::mutex> lock(fLock);
@@ -56,11 +54,21 @@ void BRModelAdapterPreviewThread::clear() {
   fJobs.clear();
 }
 
+void BRModelAdapterPreviewThread::forgetContext(ZarvoBrowserRenderContext* context) {
+  if (!context) return;
+  std::unique_lock<std::mutex> lock(fLock);
+  for (QSet<Job>* jobs : {&fJobs, &fBatch})
+    jobs->removeIf([context](const Job& job) { return job.context == context; });
+  if (QThread::currentThread() == this) return;
+  fRunningChanged.wait(lock, [this, context] { return !fRunning || fRunningContext != context; });
+}
+
 void BRModelAdapterPreviewThread::shutdown() {
   {
     std::unique_lock<std::mutex> lock(fLock);
     fShutdown.store(true, std::memory_order_release);
     fJobs.clear();
+    fBatch.clear();
   }
   fWake.notify_all();
   if (QThread::currentThread() == this) return;
@@ -81,22 +89,32 @@ void BRModelAdapterPreviewThread::run() {
   // picture waits for it; a niced thread on a busy machine handed them over hundreds of ms late.
   // The render itself runs on the service's niced workers.
   while (!isShutdown()) {
-    QSet<Job> batch;
+    Job job;
     {
       std::unique_lock<std::mutex> lock(fLock);
       // No time-out: an idle grid's thread sleeps until a job or the shut-down wakes it, and a
       // job already pending is taken at once.
-      while (fJobs.isEmpty() && !isShutdown()) {
+      while (fBatch.isEmpty() && fJobs.isEmpty() && !isShutdown()) {
         fWake.wait(lock);
         fWakeups.fetch_add(1, std::memory_order_relaxed);
       }
-      batch.swap(fJobs);
-    }
-    for (const Job& job : std::as_const(batch)) {
       if (isShutdown()) break;
-      fHandler(job);
-      fJobsRun.fetch_add(1, std::memory_order_relaxed);
+      if (fBatch.isEmpty()) fBatch.swap(fJobs);
+      // One job at a time from the batch: a context that goes away takes its jobs out meanwhile.
+      const auto first = fBatch.cbegin();
+      job = *first;
+      fBatch.erase(first);
+      fRunning = true;
+      fRunningContext = job.context;
     }
+    fHandler(job);
+    fJobsRun.fetch_add(1, std::memory_order_relaxed);
+    {
+      std::lock_guard<std::mutex> lock(fLock);
+      fRunning = false;
+      fRunningContext = nullptr;
+    }
+    fRunningChanged.notify_all();
   }
   std::lock_guard<std::mutex> lock(fLock);
   fEnded = true;

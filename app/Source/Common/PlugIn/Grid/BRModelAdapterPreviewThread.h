@@ -9,9 +9,9 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "QVExploreKey.h"
 
@@ -52,6 +52,9 @@ class BRModelAdapterPreviewThread : public QThread {
                 ZarvoBrowserRenderContext* context, bool flag, const QString& text, bool flag2);
   // Drops every pending job (a batch already taken completes).
   void clear();
+  // Main thread. Drops the jobs of a render context that goes away and waits while one of them
+  // runs: no job touches the context afterwards.
+  void forgetContext(ZarvoBrowserRenderContext* context);
   // Refuses new jobs, drops the pending ones and waits until the thread has ended.
   void shutdown();
   bool isShutdown() const { return fShutdown.load(std::memory_order_acquire); }
@@ -67,6 +70,11 @@ class BRModelAdapterPreviewThread : public QThread {
 
  private:
   QSet<Job> fJobs;
+  // The jobs taken from fJobs and not run yet, and the context of the one running (under fLock).
+  QSet<Job> fBatch;
+  ZarvoBrowserRenderContext* fRunningContext = nullptr;
+  bool fRunning = false;
+  std::condition_variable fRunningChanged;
   // The C++ library's lock and condition, which the thread checker sees through.
   mutable std::mutex fLock;
   // Written once by the main thread, read by the thread and queueJob.
