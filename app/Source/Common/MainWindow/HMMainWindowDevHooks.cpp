@@ -16,7 +16,6 @@
 #include "QVCrashReport.h"
 #include "QVQtSysInfo.h"
 #include "QVTestUIButtonsDialog.h"
-#include "ZarvoMessageBox.h"
 #include "ZarvoProgressMgr.h"
 
 void HMMainWindow::testCrashReport() { QVCrashReportTestCrash(); }
@@ -28,21 +27,15 @@ void HMMainWindow::delay() {
 
 void HMMainWindow::onTestPresetConverter() {
   if (!QVQtSysInfo::isDebugBuild()) return;
-  const QString title = tr("Converting presets");
-  const QString folder = QStandardPaths::locate(QStandardPaths::DesktopLocation, QStringLiteral("TestPresets"),
-                                                QStandardPaths::LocateDirectory);
-  // Without its folder the converter has nothing to do: it says so rather than doing nothing.
-  if (folder.isEmpty()) {
-    ZarvoMessageBox::information(QApplication::activeWindow(), title,
-                                 tr("There is no \"TestPresets\" folder on the desktop to convert."), QMessageBox::Ok);
-    return;
-  }
   ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  const QString title = tr("Converting presets");
   progress->setTitle(title);
   // The run is named by its handle throughout: the converter may end it before the loop starts.
   const int handle = progress->beginProgress(QApplication::activeWindow(), 0);
   progress->setCancelEnabled(false);
   progress->setCancelVisible(false);
+  const QString folder =
+      QStandardPaths::locate(QStandardPaths::DesktopLocation, QStringLiteral("TestPresets"), QStandardPaths::LocateDirectory);
   auto finished = std::make_shared<std::atomic<bool>>(false);
   QThreadPool::globalInstance()->start([folder, finished, handle] {
     {
