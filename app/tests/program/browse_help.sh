@@ -46,12 +46,20 @@ choose() {
   xdotool key $keys Return || fail "xdotool keys for item $1"
 }
 # help_item N NAME OPENS: the N-th item of the Help menu; OPENS 1 when it shows a window closed
-# by Escape, 2 when it shows one closed by a click in its middle (the About box).
+# by Escape, 2 when it shows one closed by a click in its middle (the About box), 3 when it may
+# show one closed by Escape (the preset converter runs without a window in a debug build and
+# says it is not available in a release build).
 help_item() {
   hi_start=$(now_ms)
   base=$(visible)
   choose "$1"
-  if [ "$3" -ge 1 ]; then
+  if [ "$3" -eq 3 ]; then
+    if WV_SOFT=1 wait_visible "$base"; then
+      shot "$2" >/dev/null
+      xdotool key Escape
+      wait_visible -le "$base"
+    fi
+  elif [ "$3" -ge 1 ]; then
     # Keys that reach a menu popup before it takes the keyboard are lost (a loaded machine under
     # the sanitizers): a window that does not come is asked for once more.
     if ! WV_SOFT=1 wait_visible "$base"; then
@@ -87,7 +95,7 @@ help_item 11 dump_metadata 1
 help_item 12 dump_metadata_database 1
 help_item 13 extract_metadata 1
 help_item 14 test_ui_buttons 1
-help_item 15 test_preset_converter 1
+help_item 15 test_preset_converter 3
 help_item 16 test_raw_photos 1
 help_item 17 test_effects 1
 stop TERM
