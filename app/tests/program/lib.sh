@@ -612,6 +612,21 @@ until_mean() {
   done
 }
 
+# details_pane_open PLACE: the develop column's "Details" pane, which lies below "Tone & Color",
+# scrolled into view by the wheel over the column and opened when it shows closed; then the column
+# scrolled on until the control traced as PLACE is in view.
+details_pane_open() {
+  column_wheel_place
+  scroll_to "pane: expand details "
+  case $(last_line "pane: expand details ") in
+  *closed)
+    box_centre "$(last_line "pane: expand details ")" 5
+    xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+    ;;
+  esac
+  scroll_to "$1"
+}
+
 # bright_preset_edit SCREEN: a plain raw $F ("$T/photos/plain.dng") opened alone in the edit module, with
 # the preset "Bright" (+1.5 EV, usage 3) in the preset store beside it, made from another catalogued raw
 # through hmdoc; once the photo is painted, rect is its place on the screen and PLAIN its mean grey in

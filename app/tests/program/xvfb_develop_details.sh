@@ -16,17 +16,7 @@ wait_trace "edit: document shown" 180
 wait_trace "pane: edit exposureSlider " 60
 wait_trace "view: painted generation" 60
 sleep 1
-# The pane lies below "Tone & Color": the wheel over the column scrolls it into view; it is opened
-# when it shows closed.
-column_wheel_place
-scroll_to "pane: expand details "
-case $(last_line "pane: expand details ") in
-*closed)
-  box_centre "$(last_line "pane: expand details ")" 5
-  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-  ;;
-esac
-scroll_to "pane: track sharpnessSlider "
+details_pane_open "pane: track sharpnessSlider "
 sleep 0.5
 photo_rect
 before=$(screenshot develop_details_before)

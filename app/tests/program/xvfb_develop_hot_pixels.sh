@@ -16,15 +16,7 @@ wait_trace "edit: document shown" 180
 wait_trace "pane: edit exposureSlider " 60
 wait_trace "view: painted generation" 60
 sleep 1
-column_wheel_place
-scroll_to "pane: expand details "
-case $(last_line "pane: expand details ") in
-*closed)
-  box_centre "$(last_line "pane: expand details ")" 5
-  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-  ;;
-esac
-scroll_to "pane: check cbRemoveHotPixels "
+details_pane_open "pane: check cbRemoveHotPixels "
 sleep 0.5
 photo_rect
 # specks SHOT: how far the brightest pixel of the photo lies above its median grey.
