@@ -4,7 +4,8 @@
 # preset). Every photo is selected (Ctrl+A) and the preset picked from Settings > Apply Preset,
 # reached with the keyboard from the menu bar: both cells brighten; undo (Ctrl+Z) gives both
 # their plain look back, redo (Ctrl+Shift+Z) the preset's. Settings > Apply Preset > Reset
-# Settings, confirmed, takes the settings away again. Each step's screen is kept in
+# Settings, confirmed, takes the settings away again (each cell the raw's preview or its render at
+# the defaults). Each step's screen is kept in
 # <build>/screenshots/apply_preset_*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -31,6 +32,15 @@ sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, na
   SELECT 'presets', 'bright-preset', data, 3, 'bright-preset', 'Bright', key, modified FROM photo_settings
   WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
 [ "$(sqlite3 "$DB" "SELECT count(*) FROM photo_settings WHERE usage = 3")" = 1 ] || fail "the preset is not stored"
+# A cell without settings shows the raw's own preview, or, once a render of it at its defaults
+# is made (a job queued while the photo still had settings may end after the reset), that
+# render: both are a plain look. The render's brightness, from a copy developed here.
+mkdir -p "$T/probe" && cp "$P0/b_plain.dng" "$T/probe/probe.dng" || fail "cannot copy the probe"
+"$HMDOC" edit-session "$T/probe/probe.dng" --render "$T/probe/probe.png" >/dev/null || fail "cannot develop the probe"
+DEFAULT_MEAN=$(/usr/bin/python3 -c "
+from PIL import Image, ImageStat
+print(round(sum(ImageStat.Stat(Image.open('$T/probe/probe.png').convert('RGB')).mean) / 3))") ||
+  fail "cannot measure the probe"
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
@@ -90,7 +100,7 @@ until_shown apply_preset_applied 90 "min(b_aspect, c_aspect) > 1.4 and b_mean > 
 BRIGHT_MEAN=$B_MEAN
 
 xdotool key ctrl+z || fail "cannot undo"
-until_shown apply_preset_undo 90 "min(b_aspect, c_aspect) > 1.4 and abs(b_mean - $PLAIN_MEAN) < 8 and abs(c_mean - $PLAIN_MEAN) < 8"
+until_shown apply_preset_undo 90 "min(b_aspect, c_aspect) > 1.4 and all(min(abs(m - $PLAIN_MEAN), abs(m - $DEFAULT_MEAN)) < 8 for m in (b_mean, c_mean))"
 xdotool key ctrl+shift+z || fail "cannot redo"
 until_shown apply_preset_redo 90 "min(b_aspect, c_aspect) > 1.4 and abs(b_mean - $BRIGHT_MEAN) < 8 and abs(c_mean - $BRIGHT_MEAN) < 8"
 
@@ -100,7 +110,7 @@ xdotool key Up Return || fail "cannot pick Reset Settings"
 wait_window 30 --onlyvisible --pid "$P" --name '^Reset All$' >/dev/null || fail "no question before the reset"
 screenshot apply_preset_reset_question >/dev/null
 xdotool key Return || fail "cannot confirm the reset"
-until_shown apply_preset_reset 90 "min(b_aspect, c_aspect) > 1.4 and abs(b_mean - $PLAIN_MEAN) < 8 and abs(c_mean - $PLAIN_MEAN) < 8"
+until_shown apply_preset_reset 90 "min(b_aspect, c_aspect) > 1.4 and all(min(abs(m - $PLAIN_MEAN), abs(m - $DEFAULT_MEAN)) < 8 for m in (b_mean, c_mean))"
 
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
