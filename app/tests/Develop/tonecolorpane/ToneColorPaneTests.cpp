@@ -6,24 +6,25 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionComboBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "DevelopPaneTestSupport.h"
 #include "HMChooser.h"
 #include "QVCameraProfileFiles.h"
 #include "QVColorProfile.h"
-#include "QVQtCF.h"
-#include "ZarvoMessageBox.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPaneTable.h"
-#include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
+#include "QVQtCF.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoMessageBox.h"
+#include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
 #include "ZarvoSteppedHSliderEditWidgetBase.h"
 
 using panetest::Key;
@@ -62,7 +63,8 @@ class ToneColorPaneTest : public ::testing::Test {
       positions->setValueAndBlockSignals(now);
       return {low, high};
     }
-    if (auto* regular = qobject_cast<ZarvoHSliderEditWidgetBase*>(widget)) return {regular->minimum(), regular->maximum()};
+    if (auto* regular = qobject_cast<ZarvoHSliderEditWidgetBase*>(widget))
+      return {regular->minimum(), regular->maximum()};
     return {0, 0};
   }
 
@@ -81,28 +83,44 @@ TEST_F(ToneColorPaneTest, TheNineteenBindingsAndTheRangesTheUserSees) {
     const char* widget;
     const char* label;  // the caption's text, empty for check boxes
     const char* item;
-    const char* key;    // empty for the combos the pane writes itself
+    const char* key;  // empty for the combos the pane writes itself
     QVCoreStackPaneItemType type;
-    double low, high;   // the slider's range as shown (0, 0: not a slider)
+    double low, high;  // the slider's range as shown (0, 0: not a slider)
   };
   const Row rows[] = {
-      {"exposureSlider", "Exposure", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerExposure", kQVPaneItemSliderSteppedDouble, -5, 5},
-      {"contrastSlider", "Contrast", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerContrast", kQVPaneItemSliderFloat, -100, 100},
-      {"highlightsSlider", "Highlights", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerHilites", kQVPaneItemSliderFloat, -100, 100},
-      {"midtonesSlider", "Midtones", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerMidtones", kQVPaneItemSliderFloat, -100, 100},
-      {"shadowsSlider", "Shadows", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerShadows", kQVPaneItemSliderFloat, -100, 100},
-      {"whitesSlider", "Whites", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerWhites", kQVPaneItemSliderFloat, -100, 100},
-      {"blacksSlider", "Blacks", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerBlacks", kQVPaneItemSliderFloat, -100, 100},
-      {"cbHighlightRecoveryV2", "", "QVCoreFilterRAWDecodeStage2", "RAWDecodeHighlightRecoveryV2Key", kQVPaneItemCheckbox, 0, 0},
-      {"sliderClarity", "Structure", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerClarity", kQVPaneItemSliderFloat, -100, 100},
+      {"exposureSlider", "Exposure", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerExposure",
+       kQVPaneItemSliderSteppedDouble, -5, 5},
+      {"contrastSlider", "Contrast", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerContrast", kQVPaneItemSliderFloat,
+       -100, 100},
+      {"highlightsSlider", "Highlights", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerHilites", kQVPaneItemSliderFloat,
+       -100, 100},
+      {"midtonesSlider", "Midtones", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerMidtones", kQVPaneItemSliderFloat,
+       -100, 100},
+      {"shadowsSlider", "Shadows", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerShadows", kQVPaneItemSliderFloat, -100,
+       100},
+      {"whitesSlider", "Whites", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerWhites", kQVPaneItemSliderFloat, -100,
+       100},
+      {"blacksSlider", "Blacks", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerBlacks", kQVPaneItemSliderFloat, -100,
+       100},
+      {"cbHighlightRecoveryV2", "", "QVCoreFilterRAWDecodeStage2", "RAWDecodeHighlightRecoveryV2Key",
+       kQVPaneItemCheckbox, 0, 0},
+      {"sliderClarity", "Structure", "QVCoreFilterRAWDecodeStage2", "ToneEnhancerClarity", kQVPaneItemSliderFloat, -100,
+       100},
       {"sliderHaze", "Haze", "QVCoreFilterRAWDecodeStage2", "RAWDecodeDehaze", kQVPaneItemSliderFloat, -100, 100},
-      {"temperatureSlider", "Temperature", "QVCoreFilterRAWDecodeStage2", "ColorEnhancerTemp", kQVPaneItemSliderSteppedFloat, -400, 400},
-      {"tintSlider", "Tint", "QVCoreFilterRAWDecodeStage2", "ColorEnhancerTint", kQVPaneItemSliderSteppedFloat, -400, 400},
-      {"saturationSlider", "Saturation", "QVCoreFilterRAWDecodeStage2", "ColorEnhancerSaturation", kQVPaneItemSliderFloat, -100, 100},
-      {"vibranceSlider", "Vibrance", "QVCoreFilterColorEnhancer", "ColorEnhancerVibrance", kQVPaneItemSliderFloat, -100, 100},
-      {"purityHighlightsSlider", "Highlights", "QVCoreFilterColorEnhancer", "ColorEnhancerHilites", kQVPaneItemSliderFloat, -100, 100},
-      {"purityShadowsSlider", "Shadows", "QVCoreFilterColorEnhancer", "ColorEnhancerShadows", kQVPaneItemSliderFloat, -100, 100},
-      {"cbReduceVibranceOnSkin", "", "QVCoreFilterColorEnhancer", "ColorEnhancerProtectSkin", kQVPaneItemCheckbox, 0, 0},
+      {"temperatureSlider", "Temperature", "QVCoreFilterRAWDecodeStage2", "ColorEnhancerTemp",
+       kQVPaneItemSliderSteppedFloat, -400, 400},
+      {"tintSlider", "Tint", "QVCoreFilterRAWDecodeStage2", "ColorEnhancerTint", kQVPaneItemSliderSteppedFloat, -400,
+       400},
+      {"saturationSlider", "Saturation", "QVCoreFilterRAWDecodeStage2", "ColorEnhancerSaturation",
+       kQVPaneItemSliderFloat, -100, 100},
+      {"vibranceSlider", "Vibrance", "QVCoreFilterColorEnhancer", "ColorEnhancerVibrance", kQVPaneItemSliderFloat, -100,
+       100},
+      {"purityHighlightsSlider", "Highlights", "QVCoreFilterColorEnhancer", "ColorEnhancerHilites",
+       kQVPaneItemSliderFloat, -100, 100},
+      {"purityShadowsSlider", "Shadows", "QVCoreFilterColorEnhancer", "ColorEnhancerShadows", kQVPaneItemSliderFloat,
+       -100, 100},
+      {"cbReduceVibranceOnSkin", "", "QVCoreFilterColorEnhancer", "ColorEnhancerProtectSkin", kQVPaneItemCheckbox, 0,
+       0},
       {"whiteBalanceComboBox", "Color:", "QVCoreFilterColorEnhancer", "", kQVPaneItemCombo, 0, 0},
       {"cameraProfileComboBox", "Camera Profile:", "QVCoreFilterColorEnhancer", "", kQVPaneItemCombo, 0, 0},
   };
@@ -143,8 +161,9 @@ TEST_F(ToneColorPaneTest, OneKeyStepWritesTheModelUnitsOfItsSlider) {
     float written;
   };
   // Contrast and its like move by 5 of 100, exposure by two stops of 0.05.
-  for (const Case& c : {Case{"contrastSlider", "ToneEnhancerContrast", 0.05f}, Case{"shadowsSlider", "ToneEnhancerShadows", 0.05f},
-                        Case{"vibranceSlider", "ColorEnhancerVibrance", 0.05f}, Case{"exposureSlider", "ToneEnhancerExposure", 0.1f}}) {
+  for (const Case& c :
+       {Case{"contrastSlider", "ToneEnhancerContrast", 0.05f}, Case{"shadowsSlider", "ToneEnhancerShadows", 0.05f},
+        Case{"vibranceSlider", "ColorEnhancerVibrance", 0.05f}, Case{"exposureSlider", "ToneEnhancerExposure", 0.1f}}) {
     SCOPED_TRACE(c.widget);
     QWidget* widget = Child<QWidget>(c.widget);
     ZarvoHSliderEditWidgetBase* slider = qobject_cast<ZarvoHSliderEditWidgetBase*>(widget);
@@ -284,6 +303,23 @@ TEST_F(ToneColorPaneTest, AutomaticColourOnThenOffRestoresTheWhiteBalance) {
   EXPECT_TRUE(button->isChecked());
 }
 
+// The profile box shows its first entry whole beside its arrow, under a style sheet that draws
+// the box; the pane, shown as a window of its own, then goes away cleanly (its combo boxes
+// report their popups hidden while the widget's destruction hides them, which once reached the
+// half-destroyed pane and aborted).
+TEST_F(ToneColorPaneTest, TheCameraProfileBoxShowsItsEntryWholeAndThePaneClosesCleanly) {
+  Bind();
+  pane->setStyleSheet(QStringLiteral("QComboBox { color: #ddd; background-color: #333; border: 1px solid #555; }"));
+  pane->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+  auto* combo = Child<QComboBox>("cameraProfileComboBox");
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+  const int text = QFontMetrics(combo->font()).horizontalAdvance(combo->itemText(0));
+  EXPECT_GE(combo->width(), text + arrow.width() + 4) << "arrow " << arrow.width() << " text " << text;
+}
+
 TEST_F(ToneColorPaneTest, CameraProfileListChoosesTheLinearRendering) {
   Bind();
   auto* combo = Child<QComboBox>("cameraProfileComboBox");
@@ -307,7 +343,6 @@ TEST_F(ToneColorPaneTest, CameraProfileListChoosesTheLinearRendering) {
   EXPECT_EQ(combo->currentIndex(), 0);
   EXPECT_EQ(tone->cameraProfile(), "Some Camera Look");
 }
-
 
 // The built-in sRGB's ICC bytes (a display profile) with its class, colour space or length changed.
 QByteArray ProfileBytes(const char* kind = "mntr", const char* space = "RGB ", int keep = -1) {

@@ -58,6 +58,9 @@ QVCoreStackPane::QVCoreStackPane(QWidget* parent) : ZarvoPaneControlsWidget(pare
 }
 
 QVCoreStackPane::~QVCoreStackPane() {
+  // The widget's own destruction still hides and deletes the controls, and a combo box that
+  // hides reports its popup closed: nothing they send may reach this half-destroyed pane.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
   delete fHoldCommand;
   fHoldCommand = nullptr;
   delete fMaskCommand;
