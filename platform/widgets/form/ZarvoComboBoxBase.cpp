@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -39,3 +40,27 @@ void ZarvoComboBoxBase::hidePopup() {
   QComboBox::hidePopup();
   emit hidingPopup();
 }
+
+QSize ZarvoComboBoxBase::fittedToEntries(QSize hint) const {
+  const SizeAdjustPolicy policy = sizeAdjustPolicy();
+  if (policy != AdjustToContents && policy != AdjustToContentsOnFirstShow) return hint;
+  const QFontMetrics metrics(font());
+  int widest = 0;
+  for (int i = 0; i < count(); ++i) {
+    int w = metrics.horizontalAdvance(itemText(i));
+    if (!itemIcon(i).isNull()) w += iconSize().width() + 4;
+    widest = std::max(widest, w);
+  }
+  if (widest == 0) return hint;
+  // The text, the arrow the style draws, the frame on both sides and a margin each side of the
+  // text (a style sheet's field rectangle reaches under the arrow, so it is not asked).
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  option.rect = QRect(QPoint(0, 0), hint);
+  const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+  const int frame = style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &option, this);
+  hint.setWidth(std::max(hint.width(), widest + arrow.width() + 2 * frame + 12));
+  return hint;
+}
+
+QSize ZarvoComboBoxBase::sizeHint() const { return fittedToEntries(QComboBox::sizeHint()); }

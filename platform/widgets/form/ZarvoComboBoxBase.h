@@ -19,11 +19,16 @@ class ZarvoComboBoxBase : public QComboBox {
   void adjustMinimumViewWidth();
   void showPopup() override;
   void hidePopup() override;
+  // A box sized to its contents fits its widest entry beside the arrow, under a style sheet too
+  // (whose hint leaves the arrow's room out of the text's).
+  QSize sizeHint() const override;
 
  signals:
   void aboutToShowPopup();
   void hidingPopup();
 
  private:
+  QSize fittedToEntries(QSize hint) const;
+
   int fStyle = 0;
 };
