@@ -183,6 +183,42 @@ TEST_F(AutoToneTest, RebindingRecomputesTheAutomaticToneForTheNextPhoto) {
   EXPECT_FLOAT_EQ(nextTone->contrast(), 0.2f);
 }
 
+// Rebound to a photo whose settings have automatic colour on, the pane switches it on again for
+// that photo's pixels as one step (its white balance saved for "Auto Off"); a photo without it,
+// or the same photo bound again, gets no step.
+TEST_F(AutoToneTest, RebindingSwitchesAutomaticColourOnAgainForTheNextPhoto) {
+  auto* button = pane->findChild<QAbstractButton*>("btnAutoColor");
+  ASSERT_TRUE(button);
+  for (const bool autoColor : {true, false}) {
+    SCOPED_TRACE(autoColor);
+    QVRef<PCStackDocCtrlr> next =
+        developtest::OpenForEditing(developtest::FlatRaw(QStringLiteral("next"), QStringLiteral("flat:0.2,0.45,0.36")));
+    ASSERT_TRUE(next);
+    PCStackCtrlr* nextStack = next->targetStackCtrlr();
+    ASSERT_TRUE(nextStack->hasPixels());
+    QVCoreStackBundleColorTone* nextTone = nextStack->colorToneBundle();
+    if (autoColor) {
+      ASSERT_TRUE(nextTone->setWhiteBalance(QVCoreStackBundleColorTone::kWhiteBalanceAuto));
+      ASSERT_TRUE(nextTone->setAutoColor(true));
+    }
+    const int steps = undo.count();
+    _QVCoreStackPaneParams params;
+    params.bundle = nextTone;
+    params.stackCtrlr = nextStack;
+    params.undoStack = &undo;
+    ASSERT_EQ(pane->reinitialize(params), 0);
+    ASSERT_EQ(pane->reload(), 0);
+    EXPECT_EQ(undo.count(), steps + (autoColor ? 1 : 0));
+    EXPECT_EQ(nextTone->autoColor(), autoColor);
+    EXPECT_EQ(button->isChecked(), autoColor);
+    EXPECT_EQ(button->text(), autoColor ? "Auto On" : "Auto Off");
+    // The same photo's stack bound again (as after an undo remade its bundles) adds no step.
+    ASSERT_EQ(pane->reinitialize(params), 0);
+    EXPECT_EQ(undo.count(), steps + (autoColor ? 1 : 0));
+    EXPECT_EQ(nextTone->autoColor(), autoColor);
+  }
+}
+
 TEST(AutoMatch, APhotoWithoutAnEmbeddedPreviewOffersNoAIMatch) {
   developtest::UseRawEngineFiles();
   QVRef<PCStackDocCtrlr> doc = developtest::OpenForEditing(developtest::FlatRaw(

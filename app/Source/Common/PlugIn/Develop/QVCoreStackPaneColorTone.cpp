@@ -273,6 +273,7 @@ int QVCoreStackPaneColorTone::reload() {
 }
 
 int QVCoreStackPaneColorTone::reinitialize(_QVCoreStackPaneParams& params) {
+  const QVCoreStackCtrlr* previousStack = stackCtrlr();
   int result = QVCoreStackPane::reinitialize(params);
   if (result != 0) {
     if (result != 1007) QV_LOG_EVENT(result);
@@ -288,6 +289,15 @@ int QVCoreStackPaneColorTone::reinitialize(_QVCoreStackPaneParams& params) {
     mManualTone = toneValues();
     mManualToneSaved = true;
     setToneValues(values);
+  }
+  // Automatic colour is the next photo's own too: switched on again over its pixels, one step
+  // that saves its white balance for "Auto Off". The same photo's stack bound again (its
+  // bundles remade by an undo) keeps its steps as they are.
+  if (mColorTone && mColorTone->autoColor() && stackCtrlr() && stackCtrlr() != previousStack &&
+      stackCtrlr()->hasPixels()) {
+    mColorTone->setAutoColor(false);
+    mUi->btnAutoColor->setChecked(true);
+    onAutoColorButtonClicked();
   }
   mUi->btnKelvin->setVisible(mColorTone && mColorTone->supportsKelvin());
   populateCameraProfilesCombo();
