@@ -612,6 +612,20 @@ until_mean() {
   done
 }
 
+# defaults_mean RAW: the mean brightness (0-255) of RAW developed at its defaults, from a copy
+# developed by $HMDOC beside the test's files. A grid cell without settings shows the raw's own
+# preview or, once a render of it at its defaults is made (a render job queued while the photo
+# still had settings may end after they went), that render: both are its plain look.
+defaults_mean() {
+  dm_dir="$T/defaults.$(basename "$1")"
+  mkdir -p "$dm_dir" && cp "$1" "$dm_dir/probe.dng" || fail "cannot copy $1 to develop it"
+  "$HMDOC" edit-session "$dm_dir/probe.dng" --render "$dm_dir/probe.png" >/dev/null || fail "cannot develop $1"
+  /usr/bin/python3 -c "
+from PIL import Image, ImageStat
+print(round(sum(ImageStat.Stat(Image.open('$dm_dir/probe.png').convert('RGB')).mean) / 3))" ||
+    fail "cannot measure the render of $1"
+}
+
 # details_pane_open PLACE: the develop column's "Details" pane, which lies below "Tone & Color",
 # scrolled into view by the wheel over the column and opened when it shows closed; then the column
 # scrolled on until the control traced as PLACE is in view.

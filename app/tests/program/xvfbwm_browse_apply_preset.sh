@@ -32,15 +32,7 @@ sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, na
   SELECT 'presets', 'bright-preset', data, 3, 'bright-preset', 'Bright', key, modified FROM photo_settings
   WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
 [ "$(sqlite3 "$DB" "SELECT count(*) FROM photo_settings WHERE usage = 3")" = 1 ] || fail "the preset is not stored"
-# A cell without settings shows the raw's own preview, or, once a render of it at its defaults
-# is made (a job queued while the photo still had settings may end after the reset), that
-# render: both are a plain look. The render's brightness, from a copy developed here.
-mkdir -p "$T/probe" && cp "$P0/b_plain.dng" "$T/probe/probe.dng" || fail "cannot copy the probe"
-"$HMDOC" edit-session "$T/probe/probe.dng" --render "$T/probe/probe.png" >/dev/null || fail "cannot develop the probe"
-DEFAULT_MEAN=$(/usr/bin/python3 -c "
-from PIL import Image, ImageStat
-print(round(sum(ImageStat.Stat(Image.open('$T/probe/probe.png').convert('RGB')).mean) / 3))") ||
-  fail "cannot measure the probe"
+DEFAULT_MEAN=$(defaults_mean "$P0/b_plain.dng") || exit 1
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"

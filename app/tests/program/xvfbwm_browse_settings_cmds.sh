@@ -18,6 +18,8 @@ for name in a_edited b_plain c_plain; do
 done
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$HMDOC" edit-session "$P0/a_edited.dng" --set ToneEnhancerExposure=1.5 --save settings >/dev/null || fail "edit-session"
+# After the undo a cell may show its raw's preview or its render at the defaults (see defaults_mean).
+DEFAULT_MEAN=$(defaults_mean "$P0/b_plain.dng") || exit 1
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
@@ -67,7 +69,7 @@ until_shown settings_cmds_pasted 90 "min(a_aspect, b_aspect, c_aspect) > 1.4 and
 close "$A_MEAN" "$EDITED_MEAN" 8 || fail "the edited photo changed by the paste: $MEASURED"
 
 xdotool key ctrl+z || fail "cannot undo the paste"
-until_shown settings_cmds_undo_paste 90 "abs(b_mean - $PLAIN_MEAN) < 8 and abs(c_mean - $PLAIN_MEAN) < 8 and a_mean > b_mean + 15"
+until_shown settings_cmds_undo_paste 90 "all(min(abs(m - $PLAIN_MEAN), abs(m - $DEFAULT_MEAN)) < 8 for m in (b_mean, c_mean)) and a_mean > max(b_mean, c_mean) + 15"
 xdotool key ctrl+shift+z || fail "cannot redo the paste"
 until_shown settings_cmds_redo_paste 90 "min(a_aspect, b_aspect, c_aspect) > 1.4 and abs(b_mean - a_mean) < 8 and abs(c_mean - a_mean) < 8"
 
