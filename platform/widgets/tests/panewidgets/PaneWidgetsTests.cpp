@@ -5,12 +5,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -220,6 +222,40 @@ TEST(PaneWidgets, TheComboListWidensToItsLongestEntry) {
   shortOnes.addItem(QStringLiteral("A"));
   shortOnes.adjustMinimumViewWidth();
   EXPECT_EQ(shortOnes.view()->minimumWidth(), 300);
+}
+
+// A slider whose track is a gradient has a handle where its value is, and a press on that handle
+// drags the value with the mouse (a gradient style sheet once left no handle at all, so a
+// press paged the value and a drag changed nothing until the release).
+TEST(PaneWidgets, AGradientSliderShowsAHandleThatDragsTheValue) {
+  ZarvoHSliderEditWidget widget;
+  widget.setGradientColors({Qt::black, Qt::white});
+  QSlider* track = widget.slider();
+  track->setRange(-500, 500);
+  track->setValue(0);
+  widget.resize(240, 24);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  QStyleOptionSlider option;
+  option.initFrom(track);
+  option.orientation = track->orientation();
+  option.minimum = track->minimum();
+  option.maximum = track->maximum();
+  option.sliderPosition = track->sliderPosition();
+  option.sliderValue = track->value();
+  const QRect handle = track->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, track);
+  ASSERT_GE(handle.width(), 4);
+  ASSERT_GE(handle.height(), 8);
+  QTest::mousePress(track, Qt::LeftButton, Qt::NoModifier, handle.center());
+  EXPECT_TRUE(track->isSliderDown());
+  EXPECT_EQ(track->value(), 0);
+  QMouseEvent move(QEvent::MouseMove, QPointF(handle.center() + QPoint(12, 0)),
+                   track->mapToGlobal(QPointF(handle.center() + QPoint(12, 0))), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(track, &move);
+  EXPECT_GT(track->value(), 0);
+  QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, handle.center() + QPoint(12, 0));
+  EXPECT_FALSE(track->isSliderDown());
 }
 
 TEST(PaneWidgets, StyleButtonsPreviewOnHoverChooseOnClickAndMarkTheSelection) {
