@@ -135,6 +135,8 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   // The program tests find the mode buttons by their places.
   for (QWidget* mode : std::initializer_list<QWidget*>{mUi->btnManual, mUi->btnAutoTone, mUi->btnAIMatch})
     HMPlaceTrace::watch(mode, QStringLiteral("pane: button ") + mode->objectName());
+  // And the sliders' handles as the column scrolls (the slider benchmark drives them).
+  watchSliderTracks({mUi->exposureSlider, mUi->temperatureSlider, mUi->shadowsSlider, mUi->sliderClarity});
   connect(mUi->grayDropperButton, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onGrayDropperClickedSlot);
   connect(mUi->btnKelvin, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onKelvinButtonClicked);
   connect(mUi->btnAutoColor, &QAbstractButton::clicked, this, &QVCoreStackPaneColorTone::onAutoColorButtonClicked);

@@ -54,14 +54,7 @@ QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent)
     connect(slider, &ZarvoHSliderEditWidgetBase::sliderReleased, this, &QVCoreStackPaneDetails::onSliderReleased);
   // Where the sliders' handles are on the screen, as the column scrolls and values change (test
   // tooling): "pane: track NAME X Y W H handle DX DY" with the handle's centre in the track.
-  for (ZarvoHSliderEditWidgetBase* slider :
-       {mUi->sharpnessSlider, mUi->thresholdSlider, mUi->lumaNoiseSlider, mUi->chromaNoiseSlider}) {
-    QSlider* track = slider->slider();
-    HMPlaceTrace::watch(track, QStringLiteral("pane: track ") + slider->objectName(), [track] {
-      const QPoint at = handleCentre(track);
-      return QStringLiteral("handle %1 %2").arg(at.x()).arg(at.y());
-    });
-  }
+  watchSliderTracks({mUi->sharpnessSlider, mUi->thresholdSlider, mUi->lumaNoiseSlider, mUi->chromaNoiseSlider});
   HMPlaceTrace::watch(mUi->cbRemoveHotPixels, QStringLiteral("pane: check cbRemoveHotPixels"));
   // The version's choices read whole ("2017", "2020") however narrow the column is.
   mUi->versionComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "IQVModuleView.h"
@@ -289,6 +290,25 @@ QPoint QVCoreStackPane::handleCentre(const QSlider* track) {
   return track->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, track).center();
 }
 
+QSlider* QVCoreStackPane::sliderTrack(QWidget* widget) {
+  if (auto* stepped = qobject_cast<ZarvoSteppedHSliderEditWidgetBase*>(widget)) return stepped->positions()->slider();
+  if (auto* steppedDouble = qobject_cast<ZarvoSteppedHSliderDoubleEditWidgetBase*>(widget))
+    return steppedDouble->positions()->slider();
+  auto* slider = qobject_cast<ZarvoHSliderEditWidgetBase*>(widget);
+  return slider ? slider->slider() : nullptr;
+}
+
+void QVCoreStackPane::watchSliderTracks(std::initializer_list<QWidget*> sliders) {
+  for (QWidget* widget : sliders) {
+    QSlider* track = sliderTrack(widget);
+    if (!track) continue;
+    HMPlaceTrace::watch(track, QStringLiteral("pane: track ") + widget->objectName(), [track] {
+      const QPoint at = handleCentre(track);
+      return QStringLiteral("handle %1 %2").arg(at.x()).arg(at.y());
+    });
+  }
+}
+
 void QVCoreStackPane::traceWidgets() const {
   for (QVCoreStackPaneItemDesc* desc : fOrder) {
     QWidget* widget = desc->widget;
@@ -301,16 +321,13 @@ void QVCoreStackPane::traceWidgets() const {
                                              .arg(widget->width())
                                              .arg(widget->height()));
     auto* slider = qobject_cast<ZarvoHSliderEditWidgetBase*>(widget);
-    QSlider* track = slider ? slider->slider() : nullptr;
+    QSlider* track = sliderTrack(widget);
     QWidget* edit = slider ? static_cast<QWidget*>(slider->lineEdit()) : nullptr;
-    if (auto* stepped = qobject_cast<ZarvoSteppedHSliderEditWidgetBase*>(widget)) {
-      track = stepped->positions()->slider();
+    if (auto* stepped = qobject_cast<ZarvoSteppedHSliderEditWidgetBase*>(widget))
       edit = stepped->lineEdit();
-    } else if (auto* steppedDouble = qobject_cast<ZarvoSteppedHSliderDoubleEditWidgetBase*>(widget)) {
-      track = steppedDouble->positions()->slider();
+    else if (auto* steppedDouble = qobject_cast<ZarvoSteppedHSliderDoubleEditWidgetBase*>(widget))
       edit = steppedDouble->lineEdit();
-    }
-    if (!track) continue;
+    if (!track || !edit) continue;
     const QPoint editAt = edit->mapToGlobal(QPoint(0, 0));
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: edit %1 %2 %3 %4 %5")
                                              .arg(widget->objectName())

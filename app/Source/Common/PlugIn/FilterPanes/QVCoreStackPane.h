@@ -3,6 +3,8 @@
 // undo step when it settles; the header's rename, on/off, delete and reset.
 #pragma once
 
+#include <initializer_list>
+
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <QColor>
@@ -268,6 +270,11 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
  protected:
   // The centre of a slider's handle in the slider's own coordinates, as its style places it.
   static QPoint handleCentre(const QSlider* track);
+  // The Qt slider a pane slider (plain or stepped) moves, or null for another widget.
+  static QSlider* sliderTrack(QWidget* widget);
+  // Traces where each slider's handle is on the screen as the column scrolls and values change
+  // (test tooling): "pane: track NAME X Y W H handle DX DY", the handle's centre in the track.
+  static void watchSliderTracks(std::initializer_list<QWidget*> sliders);
   void showEvent(QShowEvent* event) override;
   void onHeaderNameChanged(const QString& name) override;
 
