@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "HMAssetMgr.h"
+#include "QVQtPathUtils.h"
 #include "ZelkTestSupport.h"
 
 namespace utilstest {

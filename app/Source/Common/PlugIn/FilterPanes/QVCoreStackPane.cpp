@@ -70,6 +70,7 @@ QVCoreStackPane::~QVCoreStackPane() {
   fBlendingCommand = nullptr;
   delete fOptionsWidget;
   fOptionsWidget = nullptr;
+  releaseAssets();
   qDeleteAll(fOrder);
   fOrder.clear();
   fBindings.clear();
@@ -90,7 +91,10 @@ int QVCoreStackPane::initialize(_QVCoreStackPaneParams& params) {
   fStyleCategoryName = params.styleCategoryName;
   fMovable = params.movable;
   fPluginID = params.pluginID;
-  if (params.moduleCtrlr) fModuleCtrlr = params.moduleCtrlr;
+  if (params.moduleCtrlr) {
+    fModuleCtrlr = params.moduleCtrlr;
+    setAssetMgr(fModuleCtrlr->assetMgr());
+  }
   if (fBundle && (!fBundle->fixed() || fBundle->canDisable())) {
     setOnOffVisible(true);
     setOnOffCheckedAndBlockSignals(fBundle->enabled());
@@ -126,7 +130,10 @@ void QVCoreStackPane::fillPlainContainers() {
 
 int QVCoreStackPane::reinitialize(_QVCoreStackPaneParams& params) {
   fStackCtrlr = params.stackCtrlr;
-  if (params.moduleCtrlr) fModuleCtrlr = params.moduleCtrlr;
+  if (params.moduleCtrlr) {
+    fModuleCtrlr = params.moduleCtrlr;
+    setAssetMgr(fModuleCtrlr->assetMgr());
+  }
   if (params.bundle) {
     setBundle(params.bundle);
     updateItemsBundle(fBundle);

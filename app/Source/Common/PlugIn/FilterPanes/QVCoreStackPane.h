@@ -20,11 +20,13 @@
 #include <functional>
 
 #include "CBaseCore.h"
+#include "KTZAssetMgr.h"
 #include "QVCoreStackPaneTable.h"
 #include "ZarvoPaneControlsWidget.h"
 #include "ZarvoToolButtonGroup.h"
 
 class IQVModuleCtrlr;
+class KTZAssetCollection;
 class KTZUndoStack;
 class QComboBox;
 class QSlider;
@@ -46,6 +48,7 @@ class ZarvoResetToolButton;
 class ZarvoSteppedHSliderDoubleEditWidgetBase;
 class ZarvoSteppedHSliderEditWidgetBase;
 class ZarvoToolButton;
+class ZarvoComboBox;
 
 // One entry of a pane's styles menu: a style (its uuid), a command, or a separator (empty text).
 struct QVCoreStackPaneStyleEntry {
@@ -155,6 +158,61 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // entries stay as they are. A template that does not parse gives an empty table.
   static void createControlInfo(bool useFirst, const char* jsonText, const QString& firstClassID,
                                 const QString& secondClassID, QJsonDocument& outDoc);
+  // --- Asset pickers (QVCoreStackPaneAssets.cpp): the extras of each kind, borrowed from the
+  // asset manager on first use and given back when the pane goes ---
+  // The manager the collections come from: the module controller's, or the one set here.
+  KTZAssetMgr* assetMgr() const { return fAssetMgr; }
+  void setAssetMgr(KTZAssetMgr* manager);
+  KTZAssetCollection* getTexturesAsset() { return assetCollection(KTZAssetMgr::kTextures); }
+  KTZAssetCollection* getBordersAsset() { return assetCollection(KTZAssetMgr::kBorders); }
+  KTZAssetCollection* getColorTableAsset() { return assetCollection(KTZAssetMgr::kColorTables); }
+  KTZAssetCollection* getSunFlareAsset() { return assetCollection(KTZAssetMgr::kSunFlares); }
+  KTZAssetCollection* getSkyAsset() { return assetCollection(KTZAssetMgr::kSkies); }
+  // The kind's categories, the program's, then the heading ("--- My Textures ---" ...) over the user's.
+  void populateTexturesCategoryComboBox(QComboBox* combo) { populateCategoryComboBox(KTZAssetMgr::kTextures, combo); }
+  void populateBordersCategoryComboBox(QComboBox* combo) { populateCategoryComboBox(KTZAssetMgr::kBorders, combo); }
+  void populateColorTableCategoryComboBox(QComboBox* combo) {
+    populateCategoryComboBox(KTZAssetMgr::kColorTables, combo);
+  }
+  void populateSunFlareCategoryComboBox(QComboBox* combo) { populateCategoryComboBox(KTZAssetMgr::kSunFlares, combo); }
+  void populateSkyCategoryComboBox(QComboBox* combo) { populateCategoryComboBox(KTZAssetMgr::kSkies, combo); }
+  // The items of one category and side.
+  void populateTexturesNameComboBox(const QString& category, bool user, QComboBox* combo) {
+    populateNameComboBox(KTZAssetMgr::kTextures, category, user, combo);
+  }
+  void populateBordersNameComboBox(const QString& category, bool user, QComboBox* combo) {
+    populateNameComboBox(KTZAssetMgr::kBorders, category, user, combo);
+  }
+  void populateColorTableNameComboBox(const QString& category, bool user, QComboBox* combo) {
+    populateNameComboBox(KTZAssetMgr::kColorTables, category, user, combo);
+  }
+  void populateSunFlareNameComboBox(const QString& category, bool user, QComboBox* combo) {
+    populateNameComboBox(KTZAssetMgr::kSunFlares, category, user, combo);
+  }
+  void populateSkyNameComboBox(const QString& category, bool user, QComboBox* combo) {
+    populateNameComboBox(KTZAssetMgr::kSkies, category, user, combo);
+  }
+  // A stored selection (category, name, user) resolved again in a freshly borrowed collection (after
+  // the extras changed): found, its name refreshed; else the first item of the first category that
+  // holds one; an empty collection, or none lent (1026, logged), leaves it as it was.
+  void reloadTexturesAsset(QString& category, QString& name, bool& user) {
+    reloadAsset(KTZAssetMgr::kTextures, category, name, user);
+  }
+  void reloadBordersAsset(QString& category, QString& name, bool& user) {
+    reloadAsset(KTZAssetMgr::kBorders, category, name, user);
+  }
+  void reloadColorTableAsset(QString& category, QString& name, bool& user) {
+    reloadAsset(KTZAssetMgr::kColorTables, category, name, user);
+  }
+  void reloadSunFlareAsset(QString& category, QString& name, bool& user) {
+    reloadAsset(KTZAssetMgr::kSunFlares, category, name, user);
+  }
+  void reloadSkyAsset(QString& category, QString& name, bool& user) {
+    reloadAsset(KTZAssetMgr::kSkies, category, name, user);
+  }
+  // Fills a combo holding at most one entry with "None" (empty data) and the film grains of the
+  // film-grain folder (data: the name and the files' suffix); a fuller combo is left as it is.
+  void populateFilmGrainComboBox(ZarvoComboBox& combo);
   // Names and titles the captions of the form's sliders (a stepped slider's is its positions').
   void nameCaptions(const QVCoreStackPaneTable::Caption* captions, size_t count, const char* context);
   // The bindings in table order.
@@ -318,6 +376,12 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   void setHoldCommand(QVCoreStackCmdBundleChange* command);
 
  private:
+  KTZAssetCollection* assetCollection(KTZAssetMgr::Kind kind);
+  void populateCategoryComboBox(KTZAssetMgr::Kind kind, QComboBox* combo);
+  void populateNameComboBox(KTZAssetMgr::Kind kind, const QString& category, bool user, QComboBox* combo);
+  void reloadAsset(KTZAssetMgr::Kind kind, QString& category, QString& name, bool& user);
+  void releaseAssets();
+
   QVCoreStackPaneItemDesc* bindingOfSender() const;
   // A slider's moving and settled steps, the write being its kind's.
   void sliderMoving(const std::function<bool(QVCoreStackPaneItemDesc*)>& write);
@@ -368,6 +432,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   bool fInLiveUpdate = false;
   QString fPluginID;
   IQVModuleCtrlr* fModuleCtrlr = nullptr;
+  KTZAssetMgr* fAssetMgr = nullptr;
+  KTZAssetCollection* fAssets[KTZAssetMgr::kKinds] = {};
   QString fBundleClassID;
   bool fBundleFixed = false;
   bool fUndoOnOffChanges = true;

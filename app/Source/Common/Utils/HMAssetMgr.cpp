@@ -1,0 +1,139 @@
+// The extras (asset) manager: roots, lent collections and messages.
+#include "HMAssetMgr.h"
+
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <QPushButton>
+
+#include "KTZAssetCollection.h"
+#include "QVProduct.h"
+#include "QVProductNames.h"
+#include "QVQtPathUtils.h"
+#include "QVStandInJournal.h"
+
+HMAssetMgr* HMAssetMgr::sharedInstance() {
+  static HMAssetMgr* sInstance = new HMAssetMgr();  // lives as long as the process
+  return sInstance;
+}
+
+HMAssetMgr::~HMAssetMgr() {
+  for (KTZAssetCollection*& collection : fCollections)
+    if (collection) collection->Release();
+}
+
+void HMAssetMgr::addListener(std::unique_ptr<HMAssetMgrListener> listener, int intervalMs) {
+  QVStandInJournal::started(QStringLiteral("HMAssetMgrListener"), QStringLiteral("HMAssetMgr::addListener"));
+  fListeners.push_back(std::move(listener));
+  fIntervals.append(intervalMs);
+}
+
+QVQtPath HMAssetMgr::extrasPath(bool user) const {
+  QVProductRef layers = QVProductGetProduct(kQVProductDovraLayers, nullptr);
+  if (!layers) return QVQtPath();
+  return user ? QVQtPathUtils::getUserExtrasFolderPath(false, layers)
+              : QVQtPathUtils::getExtrasFolderPath(false, layers);
+}
+
+const char* HMAssetMgr::kindFolder(Kind kind) {
+  switch (kind) {
+    case kTextures:
+      return "Textures";
+    case kBorders:
+      return "Borders";
+    case kColorTables:
+      return "LUTs";
+    case kSunFlares:
+      return "Sun Flares";
+    case kSkies:
+      return "Skies";
+    default:
+      return "";
+  }
+}
+
+void HMAssetMgr::setRootsForTesting(const QString& factoryRoot, const QString& userRoot) {
+  QMutexLocker hold(&fLock);
+  fTestRoots[0] = factoryRoot;
+  fTestRoots[1] = userRoot;
+}
+
+void HMAssetMgr::setManageAnswerForTesting(std::function<bool()> answer) { fManageAnswer = std::move(answer); }
+
+KTZAssetCollection* HMAssetMgr::acquireCollection(Kind kind) {
+  if (kind < 0 || kind >= kKinds) return nullptr;
+  QMutexLocker hold(&fLock);
+  if (!fCollections[kind]) {
+    const bool testing = !fTestRoots[0].isEmpty() || !fTestRoots[1].isEmpty();
+    const QString factory = testing ? fTestRoots[0] : extrasPath(false).path();
+    const QString user = testing ? fTestRoots[1] : extrasPath(true).path();
+    fCollections[kind] = new KTZAssetCollection(QString::fromLatin1(kindFolder(kind)), factory, user);
+    fCollections[kind]->load();
+  }
+  ++fLent[kind];
+  fCollections[kind]->AddRef();
+  return fCollections[kind];
+}
+
+void HMAssetMgr::releaseCollection(Kind kind) {
+  if (kind < 0 || kind >= kKinds) return;
+  QMutexLocker hold(&fLock);
+  if (!fCollections[kind] || fLent[kind] <= 0) return;
+  fCollections[kind]->Release();
+  // The last borrower gone, the manager forgets the collection.
+  if (--fLent[kind] == 0) {
+    fCollections[kind]->Release();
+    fCollections[kind] = nullptr;
+  }
+}
+
+int HMAssetMgr::lentCount(Kind kind) const {
+  if (kind < 0 || kind >= kKinds) return 0;
+  QMutexLocker hold(&fLock);
+  return fLent[kind];
+}
+
+int HMAssetMgr::registerAssetsChangedMsg(QObject* receiver, const char* slot) {
+  return receiver && slot && connect(this, SIGNAL(assetsChanged()), receiver, slot) ? 0 : -1;
+}
+
+void HMAssetMgr::unregisterAssetsChangedMsg(QObject* receiver, const char* slot) {
+  if (receiver && slot) disconnect(this, SIGNAL(assetsChanged()), receiver, slot);
+}
+
+int HMAssetMgr::registerAssetsDlgClosedMsg(QObject* receiver, const char* slot) {
+  return receiver && slot && connect(this, SIGNAL(assetsDlgClosed()), receiver, slot) ? 0 : -1;
+}
+
+void HMAssetMgr::unregisterAssetsDlgCloseddMsg(QObject* receiver, const char* slot) {
+  if (receiver && slot) disconnect(this, SIGNAL(assetsDlgClosed()), receiver, slot);
+}
+
+void HMAssetMgr::reloadLentCollections() {
+  {
+    QMutexLocker hold(&fLock);
+    for (KTZAssetCollection* collection : fCollections)
+      if (collection) collection->load();
+  }
+  emit assetsChanged();
+}
+
+void HMAssetMgr::manageAssets(QWidget* parent, KTZAssetMgrUIHint hint) {
+  (void)hint;
+  bool accepted = false;
+  if (fManageAnswer) {
+    accepted = fManageAnswer();
+  } else {
+    // The extras manager's pages come with the extras service; until then the folders are the
+    // user's to fill, and the extras are read again when asked to.
+    QMessageBox box(QMessageBox::Information, tr("Manage Extras"),
+                    tr("Put your own extras in the folders under %1, then choose Reload.").arg(extrasPath(true).path()),
+                    QMessageBox::Cancel, parent);
+    QPushButton* reload = box.addButton(tr("Reload"), QMessageBox::AcceptRole);
+    box.exec();
+    accepted = box.clickedButton() == reload;
+  }
+  if (accepted)
+    reloadLentCollections();
+  else
+    emit assetsDlgClosed();
+}
