@@ -14,12 +14,16 @@
 #include <QTimer>
 
 #include "KTZUndoStack.h"
+#include "PCStackCtrlr.h"
 #include "PaneTestSupport.h"
 #include "QVCoreDeleteStyleDialog.h"
 #include "QVCoreSaveStyleDialog.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleInfo.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackPaneFactoryStyles.h"
+#include "QVCoreStackPaneVignette.h"
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
 #include "QVQtCF.h"
@@ -447,3 +451,105 @@ TEST_F(PaneStylesTest, StyleButtonsStandForTheProgramsStylesAndShowTheSelection)
 }
 
 }  // namespace
+
+// The program's own styles: a listing's good entries become factory styles of their kind's
+// category whose data loads into a bundle of the kind; every bad entry is left out alone.
+TEST_F(PaneStylesTest, TheProgramsStylesAreMadeFromTheListingAndBadEntriesAreLeftOut) {
+  const QByteArray listing = R"({"styles": [
+    {"group": "effects", "bundle": "vignette", "name": "Dark", "uuid": "u-dark", "separator_after": true,
+     "items": {"QVCoreFilterEffectsVignette": {"VignetteAmount": -0.75, "VignetteMidpoint": 0.5}}},
+    {"group": "effects", "bundle": "no_such_kind", "name": "A", "uuid": "u-a", "items": {}},
+    {"group": "effects", "bundle": "vignette", "name": "B", "uuid": "u-b",
+     "items": {"QVCoreFilterEffectsVignette": {"NoSuchKey": 1}}},
+    {"group": "effects", "bundle": "vignette", "name": "C", "uuid": "u-c",
+     "items": {"QVCoreFilterEffectsVignette": {"VignetteAmount": "dark"}}},
+    {"group": "effects", "bundle": "vignette", "name": "D", "uuid": "u-d", "items": {"QVCoreFilterRAWDecodeStage2": {}}},
+    {"group": "effects", "bundle": "vignette", "name": "", "uuid": "u-e", "items": {}},
+    {"group": "develop", "bundle": "vignette", "name": "F", "uuid": "u-f", "items": {}}
+  ]})";
+  int error = -1;
+  EXPECT_EQ(QVCoreStackPaneFactoryStyles::load(listing, &error), 1);
+  EXPECT_EQ(error, 0);
+  QVNDPresetWrapper* found = nullptr;
+  ASSERT_EQ(QVNDService::sharedInstance()->getPresetCopy("u-dark", found), 0);
+  QVRef<QVNDPresetWrapper> dark(found);
+  ASSERT_NE(dark.get(), nullptr);
+  EXPECT_TRUE(dark->factory());
+  EXPECT_TRUE(dark->addSeparatorAfter());
+  EXPECT_EQ(dark->categories(), QStringList({"vignette"}));
+  for (const char* missing : {"u-a", "u-b", "u-c", "u-d", "u-e", "u-f"}) {
+    QVNDPresetWrapper* none = nullptr;
+    QVNDService::sharedInstance()->getPresetCopy(missing, none);
+    EXPECT_EQ(none, nullptr) << missing;
+    if (none) none->Release();
+  }
+  // The data is a bundle's settings of version 11 that a vignette bundle takes.
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVCoreStackBundle* vignette = nullptr;
+  ASSERT_EQ(stack->createBundleInstance("vignette", vignette), 0);
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, vignette, -1), 0);
+  vignette->Release();
+  QVRef<panetest::TablePane> vignettePane = MakePane(vignette, "[]");
+  QVQtCF::Ref<CFDictionaryRef> settings(vignettePane->createStyleFromPreset(dark.get()));
+  ASSERT_TRUE(settings);
+  ASSERT_EQ(vignette->reloadInfo(settings.get()), 0);
+  QVCoreStackItem* item = vignette->stackItemWithClassID("QVCoreFilterEffectsVignette");
+  EXPECT_NEAR(item->paramFloat(Key("VignetteAmount")), -0.75f, 1e-6);
+  EXPECT_NEAR(item->paramFloat(Key("VignetteMidpoint")), 0.5f, 1e-6);
+  // Text that is not a listing: nothing, 1005.
+  for (const char* text : {"", "[]", "{\"styles\": {}}"}) {
+    EXPECT_EQ(QVCoreStackPaneFactoryStyles::load(text, &error), 0);
+    EXPECT_EQ(error, 1005) << text;
+  }
+}
+
+// The vignette pane's style row stands for the program's vignette styles from the resource, even
+// after the service started anew; a click is one step, undone by one undo.
+TEST_F(PaneStylesTest, TheVignettePanesButtonsAreTheProgramsVignetteStyles) {
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVCoreStackBundle* vignette = nullptr;
+  ASSERT_EQ(stack->createBundleInstance("vignette", vignette), 0);
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, vignette, -1), 0);
+  vignette->Release();
+  const QVCoreStackBundleInfo info = PCStackCtrlr::bundleInfoWithClassIDStatic("effects", "vignette");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 1) {  // a service started anew has lost them: the next pane gives them again
+      QVNDService::shutdown();
+      QVNDService::sharedInstance()->resetForTesting();
+      QVRef<QVNDServiceParams> params(new QVNDServiceParams());
+      params->fDatastoreLocation =
+          QVQtPath(QString::fromStdString(widgettest::HomePath()) + QStringLiteral("/NDService2"));
+      ASSERT_EQ(QVNDService::sharedInstance()->initialize(params.get()), 0);
+    }
+    QVRef<QVCoreStackPaneVignette> made(new QVCoreStackPaneVignette());
+    _QVCoreStackPaneParams params;
+    params.bundle = vignette;
+    params.stackCtrlr = stack;
+    params.undoStack = &undo;
+    params.styleCategoryID = info.styleCategoryID;
+    params.styleCategoryName = info.styleCategoryName;
+    ASSERT_EQ(made->initialize(params), 0);
+    ZarvoToolButtonGroup* group = made->styleButtonGroup();
+    ASSERT_NE(group, nullptr);
+    QStringList texts;
+    for (ZarvoToolButtonItem* button : group->toolButtons()) {
+      texts << button->baseText();
+      EXPECT_TRUE(button->isEnabled()) << qPrintable(button->baseText());
+      if (!button->hasMenuProvider()) EXPECT_FALSE(button->value().isEmpty()) << qPrintable(button->baseText());
+    }
+    EXPECT_EQ(texts, QStringList({"Subtle", "Strong", "Big Softy", "Edges", "More"}));
+    if (round == 1) break;
+    const int before = undo.count();
+    group->toolButtons()[1]->click();
+    ASSERT_EQ(undo.count(), before + 1);
+    EXPECT_EQ(undo.text(undo.count() - 1), "Style Strong");
+    QVCoreStackItem* item = vignette->stackItemWithClassID("QVCoreFilterEffectsVignette");
+    EXPECT_NEAR(item->paramFloat(Key("VignetteAmount")), -0.8f, 1e-6);
+    EXPECT_TRUE(group->toolButtons()[1]->isChecked());
+    undo.undo();
+    EXPECT_NEAR(item->paramFloat(Key("VignetteAmount")), -0.5f, 1e-6);
+  }
+}

@@ -250,6 +250,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // The bundle's settings as style data: an XML property list with "Version" 11 (the caller
   // releases it); null without a bundle.
   CFDataRef createCurrentStyleData();
+  // The same of any bundle (the program's styles are made from fresh bundles of their kind).
+  static CFDataRef createStyleData(const QVCoreStackBundle* bundle);
   // The settings a style's data holds (the caller releases them), or null for data that is
   // damaged, too large, of another version or another kind (one log line). A develop pane's style
   // comes without blending options.

@@ -16,6 +16,7 @@
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackMaskGroup.h"
+#include "QVCoreStackPaneFactoryStyles.h"
 #include "QVCoreStackPaneThread.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
@@ -65,6 +66,8 @@ int QVCoreStackPane::startupNDService(const QString& categoryName, const QString
     QV_LOG_EVENT(1005);
     return 1005;
   }
+  // The program's own styles are in the service before the first pane lists its kind's.
+  QVCoreStackPaneFactoryStyles::ensureLoaded();
   QVNDService* service = QVNDService::sharedInstance();
   QVNDPresetCategory* category = nullptr;
   if (const int err =
@@ -138,9 +141,11 @@ QVNDPresetWrapper* QVCoreStackPane::findStyleByNameCopy(const QString& name, boo
   return found;
 }
 
-CFDataRef QVCoreStackPane::createCurrentStyleData() {
-  if (!fBundle) return nullptr;
-  QVQtCF::Ref<CFDictionaryRef> settings(fBundle->createInfo());
+CFDataRef QVCoreStackPane::createCurrentStyleData() { return createStyleData(fBundle); }
+
+CFDataRef QVCoreStackPane::createStyleData(const QVCoreStackBundle* bundle) {
+  if (!bundle) return nullptr;
+  QVQtCF::Ref<CFDictionaryRef> settings(bundle->createInfo());
   CFMutableDictionaryRef data = CFDictionaryCreateMutableCopy(nullptr, 0, settings.get());
   const int32_t version = kStyleDataVersion;
   QVQtCF::Ref<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberSInt32Type, &version));
