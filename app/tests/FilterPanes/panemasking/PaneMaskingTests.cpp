@@ -3,6 +3,8 @@
 // live gesture and one undo step; invert and reset one step each.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -11,11 +13,11 @@
 #include <QToolButton>
 
 #include "KTZUndoStack.h"
+#include "PCConfig.h"
 #include "PCController.h"
 #include "PCEmitter.h"
-#include "PCToolController.h"
 #include "PCMaskClipboard.h"
-#include "PCConfig.h"
+#include "PCToolController.h"
 #include "PaneTestSupport.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
@@ -24,6 +26,7 @@
 #include "QVCoreStackOptionsWidget.h"
 #include "QVQtCF.h"
 #include "ZarvoGradientRangeSlider.h"
+#include "ZarvoLabel.h"
 
 using panetest::Key;
 
@@ -223,8 +226,8 @@ TEST_F(PaneMaskingTest, EachMaskOptionIsOneStep) {
   for (const Row& row : rows) {
     const int before = (mask->*row.read)();
     const int steps = undo.count();
-    const bool window = row.control == QVCoreStackOptionsWidget::kWindowLower ||
-                        row.control == QVCoreStackOptionsWidget::kWindowUpper;
+    const bool window =
+        row.control == QVCoreStackOptionsWidget::kWindowLower || row.control == QVCoreStackOptionsWidget::kWindowUpper;
     ZarvoGradientRangeSlider* range =
         row.handle < 0 ? nullptr : (window ? options->windowSlider() : options->levelsSlider());
     QSlider* slider = range ? nullptr : options->maskSlider(row.control)->slider();
@@ -271,6 +274,60 @@ TEST_F(PaneMaskingTest, InvertAndResetAreOneStepEach) {
   undo.undo();
   options->findChild<QToolButton*>("maskingOptionsResetButton")->click();
   EXPECT_EQ(undo.index(), 0);
+}
+
+// A masking option's caption: a double-click resets the option (levels and window whole) as one
+// step; held, the reset shows until release and leaves no step.
+TEST_F(PaneMaskingTest, AMaskOptionsCaptionResetsItOrShowsItResetWhileHeld) {
+  struct Row {
+    const char* label;
+    std::function<void(QVCoreStackMaskGroup*)> set;
+    std::function<QString(QVCoreStackMaskGroup*)> read;
+    const char* changed;
+    const char* reset;
+    const char* history;
+  };
+  auto levels = [](QVCoreStackMaskGroup* m) {
+    return QString("%1 %2 %3").arg(m->levelsLow()).arg(m->levelsMid()).arg(m->levelsHigh());
+  };
+  auto window = [](QVCoreStackMaskGroup* m) { return QString("%1 %2").arg(m->windowLow()).arg(m->windowHigh()); };
+  const Row rows[] = {
+      {"maskingOptionsDensityLabel", [](QVCoreStackMaskGroup* m) { m->setDensity(60); },
+       [](QVCoreStackMaskGroup* m) { return QString::number(m->density()); }, "60", "100", "Mask Density 100"},
+      {"maskingOptionsFeatherLabel", [](QVCoreStackMaskGroup* m) { m->setFeather(30); },
+       [](QVCoreStackMaskGroup* m) { return QString::number(m->feather()); }, "30", "0", "Mask Feather 0"},
+      {"maskingOptionsLevelsLabel", [](QVCoreStackMaskGroup* m) { m->setLevels(10, 40, 80); }, levels, "10 40 80",
+       "0 50 100", "Reset Mask Levels"},
+      {"maskingOptionsWindowLabel", [](QVCoreStackMaskGroup* m) { m->setWindow(20, 70); }, window, "20 70", "0 100",
+       "Reset Mask Window"},
+      {"maskingOptionsColorRangeLabel", [](QVCoreStackMaskGroup* m) { m->setColorRangeTolerance(75); },
+       [](QVCoreStackMaskGroup* m) { return QString::number(m->colorRangeTolerance()); }, "75", "40",
+       "Mask Color Range Tolerance 40"},
+  };
+  QVCoreStackMaskGroup* mask = curves->maskGroup();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    auto* label = options->findChild<ZarvoLabel*>(row.label);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->pressHoldEnabled());
+    row.set(mask);
+    const int steps = undo.count();
+    emit label->holdLabelPressed();
+    EXPECT_EQ(row.read(mask), row.reset);
+    emit label->holdLabelReleased();
+    EXPECT_EQ(row.read(mask), row.changed);
+    EXPECT_EQ(undo.count(), steps);
+    emit label->doubleClicked();
+    EXPECT_EQ(row.read(mask), row.reset);
+    ASSERT_EQ(undo.count(), steps + 1);
+    EXPECT_EQ(undo.text(steps), row.history);
+    undo.undo();
+    EXPECT_EQ(row.read(mask), row.changed);
+    undo.redo();
+    // At its reset value already, a double-click is no step.
+    emit label->doubleClicked();
+    EXPECT_EQ(undo.count(), steps + 1);
+  }
 }
 
 // The colour range: the check box puts the mask colour in force or out of it, the picker's colour
@@ -375,8 +432,11 @@ TEST_F(PaneMaskingTest, TheModuleControllerCanPasteOnceAMaskIsCopiedOntoBundlesW
     QVCoreStackBundle* bundle;
     bool copied;
     bool can;
-  } cases[] = {{curves, false, false}, {nullptr, false, false}, {curves, true, true},
-               {nullptr, true, false}, {plain, true, false}};
+  } cases[] = {{curves, false, false},
+               {nullptr, false, false},
+               {curves, true, true},
+               {nullptr, true, false},
+               {plain, true, false}};
   for (const Case& c : cases) {
     PCMaskClipboard::shared()->clear();
     if (c.copied) {
@@ -543,6 +603,52 @@ TEST_F(PaneDropperTest, ASessionEndedMidPickTakesThePreviewBack) {
   EXPECT_FALSE(tools->oneShotSessionRunning());
   EXPECT_EQ(ApplyType(), 4);
   EXPECT_EQ(undo.count(), 0);
+}
+
+// The colour range's dropper: with the range on, a moving pick previews the colour, the pick is one
+// step; a pick while the button is up changes nothing; the session's end takes a preview back.
+TEST_F(PaneDropperTest, TheColourRangeDropperPreviewsAndThePickIsOneStep) {
+  QVCoreStackOptionsWidget* widget = withTools->optionsWidget();
+  QToolButton* maskDropper = widget->maskingOptionsRangeDropperButton();
+  ASSERT_NE(maskDropper, nullptr);
+  EXPECT_TRUE(options->maskingOptionsRangeDropperButton()->isHidden());  // no tools, no dropper
+  EXPECT_FALSE(maskDropper->isEnabled());                                // the range is off
+  widget->maskingOptionsColorRangeCheckBox()->click();
+  ASSERT_EQ(undo.count(), 1);
+  ASSERT_TRUE(maskDropper->isEnabled());
+  QVCoreStackMaskGroup* mask = bundle->maskGroup();
+  auto colour = [mask] {
+    int r = 0, g = 0, b = 0, a = 0;
+    mask->colorRangeColor(r, g, b, a);
+    return QString("%1 %2 %3 %4").arg(r).arg(g).arg(b).arg(a);
+  };
+  const QString before = colour();
+  PCEmitter* hub = controller->emitter();
+  maskDropper->click();
+  ASSERT_TRUE(tools->oneShotSessionRunning());
+  hub->emitDropperColorChanging(QVColor(200, 10, 10, 255));
+  EXPECT_EQ(colour(), "200 10 10 255");
+  EXPECT_EQ(undo.count(), 1);
+  hub->emitDropperColorChanged(QVColor(51, 102, 255, 255));
+  EXPECT_EQ(colour(), "51 102 255 255");
+  ASSERT_EQ(undo.count(), 2);
+  EXPECT_EQ(undo.text(1), "Mask Color #3366ff");
+  EXPECT_FALSE(maskDropper->isChecked());
+  EXPECT_FALSE(tools->oneShotSessionRunning());
+  undo.undo();
+  EXPECT_EQ(colour(), before);
+  // The button up: colours are ignored.
+  hub->emitDropperColorChanging(QVColor(1, 2, 3, 255));
+  hub->emitDropperColorChanged(QVColor(1, 2, 3, 255));
+  EXPECT_EQ(colour(), before);
+  // The session ended mid-pick: the preview taken back, no step; the blending dropper untouched.
+  maskDropper->click();
+  hub->emitDropperColorChanging(QVColor(0, 0, 255, 255));
+  tools->endOneShotToolSession();
+  EXPECT_FALSE(maskDropper->isChecked());
+  EXPECT_EQ(colour(), before);
+  EXPECT_EQ(undo.index(), 1);
+  EXPECT_EQ(ApplyType(), 0);
 }
 
 }  // namespace

@@ -184,9 +184,13 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   fPicker->setObjectName("maskingOptionsColorRangePicker");
   fPicker->setToolTip(tr("Select a color used as a mask"));
   fPicker->setFixedSize(30, 20);
+  fMaskDropper = new ZarvoDropperToolButton(fMasking);
+  fMaskDropper->setObjectName("maskingOptionsRangeDropperButton");
+  fMaskDropper->setToolTip(tr("Pick the color used as a mask from the photo"));
   auto* rangeRow = new QHBoxLayout;
   rangeRow->addWidget(fColorRange);
   rangeRow->addWidget(fPicker);
+  rangeRow->addWidget(fMaskDropper);
   masking->addRow(rangeRow);
   fMask[kTolerance] = Slider(fMasking, masking, "maskingOptionsColorRangeSlider", "maskingOptionsColorRangeLabel",
                              tr("Tolerance"), 1, 100, 40);
@@ -290,6 +294,7 @@ void QVCoreStackOptionsWidget::setMaskColorRangeCheckBox(bool checked) {
 
 void QVCoreStackOptionsWidget::enableColorRangeControls(bool enabled) {
   fPicker->setEnabled(enabled);
+  fMaskDropper->setEnabled(enabled);
   fMask[kTolerance]->setEnabled(enabled);
 }
 

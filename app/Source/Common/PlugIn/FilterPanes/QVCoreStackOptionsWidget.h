@@ -72,6 +72,8 @@ class QVCoreStackOptionsWidget : public QWidget {
   QToolButton* maskingOptionsColorRangePicker() const { return fPicker; }
   // The blending range's dropper beside the apply-to combo (checkable).
   QToolButton* rangeDropperButton() const { return fRangeDropper; }
+  // The colour range's dropper beside its picker (checkable).
+  QToolButton* maskingOptionsRangeDropperButton() const { return fMaskDropper; }
   // The masking sliders by what they edit (the pane connects their signals).
   enum MaskControl {
     kDensity,
@@ -116,6 +118,7 @@ class QVCoreStackOptionsWidget : public QWidget {
   QToolButton* fPicker;
   QToolButton* fPaste;
   QToolButton* fRangeDropper;
+  QToolButton* fMaskDropper;
   ZarvoHSliderEditWidget* fMask[kMaskControls] = {};
   ZarvoGradientRangeSlider* fLevels = nullptr;
   ZarvoGradientRangeSlider* fWindow = nullptr;

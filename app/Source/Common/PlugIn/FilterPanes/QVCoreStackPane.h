@@ -279,6 +279,15 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // The name of the bundle's style as the last recomputation found it (empty: none).
   const QString& currentStyleName() const { return fStyleName; }
 
+  // The masking options a caption resets.
+  enum MaskOption {
+    kMaskOptionDensity,
+    kMaskOptionFeather,
+    kMaskOptionLevels,
+    kMaskOptionWindow,
+    kMaskOptionTolerance
+  };
+
  signals:
   void modelChanged(QVCoreStackPaneItemDesc* desc);
   // The bundle's style and whether the settings differ from it (after each recomputation).
@@ -320,6 +329,16 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   virtual void onBlendingOptionsRangeDropperChanging(const QVColor& color);
   virtual void onBlendingOptionsRangeDropperChanged(const QVColor& color);
   virtual void onBlendingOptionsRangeDropperClear();
+  // The colour range's dropper: the same session; while its button is checked a moving pick
+  // previews the colour as the mask's colour range and the pick is one step.
+  virtual void onMaskingOptionsRangeDropperClicked(bool checked);
+  virtual void onMaskingOptionsRangeDropperChanging(const QVColor& color);
+  virtual void onMaskingOptionsRangeDropperChanged(const QVColor& color);
+  virtual void onMaskingOptionsRangeDropperClear();
+  // A masking option's caption: a double-click resets the option as one step (levels' three values
+  // and window's two together); held, the option shows its reset value until released, no step.
+  void onMaskingOptionLabelDoubleClicked(MaskOption option);
+  void onMaskingOptionLabelHoldPressed(MaskOption option);
   void onLabelHoldPressed();
   void slider_valueChangedDouble(double value);
   void slider_valueChangingDouble(double value);
@@ -413,6 +432,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // picker chooses the colour (in force at once); one step each.
   void onMaskingOptionsColorRangeCheckBoxChanged(bool checked);
   void onMaskingOptionsColorRangePickerClicked();
+  // A command of the option at its reset value, already in the bundle (null without a mask record).
+  QVCoreStackCmdBundleChange* resetMaskOption(MaskOption option, QString& text);
 
   bool fFirstShowPending = true;
   QMap<QWidget*, QVCoreStackPaneItemDesc*> fBindings;  // owned
@@ -446,8 +467,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   QVCoreStackCmdBundleChange* fBlendingCommand = nullptr;  // a style preview under way
   QString fStyleName;                                      // the bundle's style's name, when shown
   QPointer<ZarvoToolButtonGroup> fStyleButtons;
-  QList<QMetaObject::Connection> fDropperConnections;  // the emitter's, while the blending dropper runs
-  bool fDropperCommand = false;                        // fBlendingCommand is the dropper's
+  QList<QMetaObject::Connection> fDropperConnections;      // the emitter's, while the blending dropper runs
+  QList<QMetaObject::Connection> fMaskDropperConnections;  // the emitter's, while the colour-range dropper runs
+  bool fMaskDropperCommand = false;                        // fMaskCommand is the colour-range dropper's
+  bool fDropperCommand = false;                            // fBlendingCommand is the dropper's
   QVCoreStackOptionsWidget* fOptionsWidget = nullptr;
   QPointer<QToolButton> fMaskButton;
   QPointer<QToolButton> fBlendButton;

@@ -19,6 +19,7 @@
 #include "PCConfig.h"
 #include "PCEmitter.h"
 #include "PCMaskClipboard.h"
+#include "QVColor.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackItem.h"
@@ -27,6 +28,7 @@
 #include "QVCoreStackPaneThread.h"
 #include "QVLog.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoLabel.h"
 
 namespace {
 // The colour range's alpha: at most 255 puts the colour in force, anything above none.
@@ -85,6 +87,27 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
   QToolButton* dropper = fOptionsWidget->rangeDropperButton();
   dropper->setVisible(fModuleCtrlr && fModuleCtrlr->toolController() && fModuleCtrlr->emitter());
   connect(dropper, &QToolButton::clicked, this, &QVCoreStackPane::onBlendingOptionsRangeDropperClicked);
+  QToolButton* maskDropper = fOptionsWidget->maskingOptionsRangeDropperButton();
+  maskDropper->setVisible(dropper->isVisibleTo(fOptionsWidget));
+  connect(maskDropper, &QToolButton::clicked, this, &QVCoreStackPane::onMaskingOptionsRangeDropperClicked);
+  // The captions of the masking options reset them (double-click) or show them reset while held.
+  const struct {
+    const char* label;
+    MaskOption option;
+  } captions[] = {{"maskingOptionsDensityLabel", kMaskOptionDensity},
+                  {"maskingOptionsFeatherLabel", kMaskOptionFeather},
+                  {"maskingOptionsLevelsLabel", kMaskOptionLevels},
+                  {"maskingOptionsWindowLabel", kMaskOptionWindow},
+                  {"maskingOptionsColorRangeLabel", kMaskOptionTolerance}};
+  for (const auto& caption : captions) {
+    auto* label = fOptionsWidget->findChild<ZarvoLabel*>(QString::fromLatin1(caption.label));
+    if (!label) continue;
+    const MaskOption option = caption.option;
+    label->setPressHoldEnabled(true);
+    connect(label, &ZarvoLabel::doubleClicked, this, [this, option] { onMaskingOptionLabelDoubleClicked(option); });
+    connect(label, &ZarvoLabel::holdLabelPressed, this, [this, option] { onMaskingOptionLabelHoldPressed(option); });
+    connect(label, &ZarvoLabel::holdLabelReleased, this, &QVCoreStackPane::onLabelHoldReleased);
+  }
   // Luminosity and the mask's view act on layer masks (the Mask menu); a filter's mask record has
   // no pixels for them yet.
   for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton"})
@@ -290,12 +313,10 @@ void QVCoreStackPane::onBlendingOptionsRangeDropperClicked(bool checked) {
     return;
   }
   tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper);
-  fDropperConnections << connect(hub, &PCEmitter::dropperColorChanging, this,
-                                 &QVCoreStackPane::onBlendingOptionsRangeDropperChanging)
-                      << connect(hub, &PCEmitter::dropperColorChanged, this,
-                                 &QVCoreStackPane::onBlendingOptionsRangeDropperChanged)
-                      << connect(hub, &PCEmitter::clearOneShotToolSession, this,
-                                 &QVCoreStackPane::onBlendingOptionsRangeDropperClear);
+  fDropperConnections
+      << connect(hub, &PCEmitter::dropperColorChanging, this, &QVCoreStackPane::onBlendingOptionsRangeDropperChanging)
+      << connect(hub, &PCEmitter::dropperColorChanged, this, &QVCoreStackPane::onBlendingOptionsRangeDropperChanged)
+      << connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPane::onBlendingOptionsRangeDropperClear);
 }
 
 void QVCoreStackPane::onBlendingOptionsRangeDropperChanging(const QVColor& color) {
@@ -357,6 +378,136 @@ void QVCoreStackPane::onBlendingOptionsRangeDropperClear() {
     command->undo();
     delete command;
     reload();
+    docModelChanged(false);
+  }
+}
+
+// --- The masking options' captions ---
+
+QVCoreStackCmdBundleChange* QVCoreStackPane::resetMaskOption(MaskOption option, QString& text) {
+  QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
+  if (!mask) return nullptr;
+  auto* command = newCommand();
+  command->loadOrigInfoFromBundle(fBundle);
+  switch (option) {
+    case kMaskOptionDensity:
+      mask->setDensity(100);
+      text = QStringLiteral("%1 %2").arg(tr(kMaskHistoryNames[QVCoreStackOptionsWidget::kDensity])).arg(100);
+      break;
+    case kMaskOptionFeather:
+      mask->setFeather(0);
+      text = QStringLiteral("%1 %2").arg(tr(kMaskHistoryNames[QVCoreStackOptionsWidget::kFeather])).arg(0);
+      break;
+    case kMaskOptionLevels:
+      mask->setLevels(0, 50, 100);
+      text = tr("Reset Mask Levels");
+      break;
+    case kMaskOptionWindow:
+      mask->setWindow(0, 100);
+      text = tr("Reset Mask Window");
+      break;
+    case kMaskOptionTolerance:
+      mask->setColorRangeTolerance(40);
+      text = QStringLiteral("%1 %2").arg(tr(kMaskHistoryNames[QVCoreStackOptionsWidget::kTolerance])).arg(40);
+      break;
+  }
+  return command;
+}
+
+void QVCoreStackPane::onMaskingOptionLabelDoubleClicked(MaskOption option) {
+  QVCoreStackPaneAssertMainThread();
+  QString text;
+  if (QVCoreStackCmdBundleChange* command = resetMaskOption(option, text)) pushMaskCommand(command, text);
+}
+
+void QVCoreStackPane::onMaskingOptionLabelHoldPressed(MaskOption option) {
+  QVCoreStackPaneAssertMainThread();
+  QString text;
+  QVCoreStackCmdBundleChange* command = resetMaskOption(option, text);
+  if (!command) return;
+  // Shown while held; the release takes it back (onLabelHoldReleased), no step.
+  command->loadInfoFromBundle(fBundle);
+  command->setAlreadyApplied(true);
+  delete fHoldCommand;
+  fHoldCommand = command;
+  updateMaskingOptionsSliders();
+  docModelChanged(false);
+}
+
+// --- The colour range's dropper ---
+
+void QVCoreStackPane::onMaskingOptionsRangeDropperClicked(bool checked) {
+  QVCoreStackPaneAssertMainThread();
+  IQVModuleToolCtrlr* tools = fModuleCtrlr ? fModuleCtrlr->toolController() : nullptr;
+  PCEmitter* hub = fModuleCtrlr ? fModuleCtrlr->emitter() : nullptr;
+  if (!tools || !hub) return;
+  if (!checked) {
+    tools->endOneShotToolSession();
+    onMaskingOptionsRangeDropperClear();
+    return;
+  }
+  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper);
+  fMaskDropperConnections
+      << connect(hub, &PCEmitter::dropperColorChanging, this, &QVCoreStackPane::onMaskingOptionsRangeDropperChanging)
+      << connect(hub, &PCEmitter::dropperColorChanged, this, &QVCoreStackPane::onMaskingOptionsRangeDropperChanged)
+      << connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPane::onMaskingOptionsRangeDropperClear);
+}
+
+void QVCoreStackPane::onMaskingOptionsRangeDropperChanging(const QVColor& color) {
+  QVCoreStackPaneAssertMainThread();
+  QToolButton* button = fOptionsWidget ? fOptionsWidget->maskingOptionsRangeDropperButton() : nullptr;
+  QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
+  if (!button || !button->isChecked() || !mask) return;
+  beginLiveUpdate();
+  if (!fMaskCommand) {
+    fMaskCommand = newCommand();
+    fMaskCommand->loadOrigInfoFromBundle(fBundle);
+    fMaskDropperCommand = true;
+  }
+  mask->setColorRangeColor(color.red(), color.green(), color.blue(), color.alpha());
+  fOptionsWidget->setMaskColorRangePickerColor(color.red(), color.green(), color.blue(), color.alpha());
+  docModelChanged(fLiveRefreshAll);
+}
+
+void QVCoreStackPane::onMaskingOptionsRangeDropperChanged(const QVColor& color) {
+  QVCoreStackPaneAssertMainThread();
+  QToolButton* button = fOptionsWidget ? fOptionsWidget->maskingOptionsRangeDropperButton() : nullptr;
+  if (!button || !button->isChecked()) return;
+  QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
+  if (mask) {
+    QVCoreStackCmdBundleChange* command = fMaskCommand;
+    fMaskCommand = nullptr;
+    fMaskDropperCommand = false;
+    if (!command) {
+      command = newCommand();
+      command->loadOrigInfoFromBundle(fBundle);
+    }
+    endLiveUpdate();
+    mask->setColorRangeColor(color.red(), color.green(), color.blue(), color.alpha());
+    pushMaskCommand(command, tr("Mask Color %1").arg(QColor(color.red(), color.green(), color.blue()).name()));
+  }
+  if (IQVModuleToolCtrlr* tools = fModuleCtrlr ? fModuleCtrlr->toolController() : nullptr)
+    tools->endOneShotToolSession();
+  onMaskingOptionsRangeDropperClear();
+}
+
+void QVCoreStackPane::onMaskingOptionsRangeDropperClear() {
+  QVCoreStackPaneAssertMainThread();
+  if (QToolButton* button = fOptionsWidget ? fOptionsWidget->maskingOptionsRangeDropperButton() : nullptr) {
+    const QSignalBlocker quiet(button);
+    button->setChecked(false);
+  }
+  for (const QMetaObject::Connection& connection : fMaskDropperConnections) disconnect(connection);
+  fMaskDropperConnections.clear();
+  // A pick the session's end left unfinished (Escape, another tool) is taken back.
+  if (fMaskCommand && fMaskDropperCommand) {
+    QVCoreStackCmdBundleChange* command = fMaskCommand;
+    fMaskCommand = nullptr;
+    fMaskDropperCommand = false;
+    endLiveUpdate();
+    command->undo();
+    delete command;
+    updateMaskingOptionsSliders();
     docModelChanged(false);
   }
 }
