@@ -48,18 +48,23 @@ QVCoreStackPaneVignette::QVCoreStackPaneVignette(QWidget* parent)
   nameCaptions(kVignetteCaptions, std::size(kVignetteCaptions), "QVCoreStackPaneVignette");
   auto* styles = new ZarvoToolButtonGroup(this);
   styles->setObjectName(QStringLiteral("styleGroupWidget"));
+  // The row takes the pane's width, whatever it is; its buttons share it.
+  styles->layout()->setSpacing(0);
+  styles->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   for (const VignetteStyleButton& entry : kVignetteStyleButtons) {
     ZarvoToolButtonItem* button = styles->addButton(QString::fromLatin1(entry.text));
     button->setObjectName(QString::fromLatin1(entry.name));
     button->setToolTip(QCoreApplication::translate("QVCoreStackPaneVignette", entry.tip));
     button->setMouseTracking(true);
-    HMPlaceTrace::watch(button, QStringLiteral("pane: style button %1").arg(button->baseText()),
-                        [button] { return button->text(); });
+    button->setMinimumWidth(1);
+    HMPlaceTrace::watch(button, QStringLiteral("pane: style button %1").arg(button->baseText()));
   }
   ZarvoToolButtonItem* more = styles->addButton(QCoreApplication::translate("QVCoreStackPaneVignette", "More"));
   more->setObjectName(QStringLiteral("moreButton"));
+  more->setMinimumWidth(1);
   more->setToolTip(QCoreApplication::translate("QVCoreStackPaneVignette", "More Styles..."));
   more->setMenuProvider([](QMenu*) {});  // the pane base fills it with the styles menu
+  HMPlaceTrace::watch(more, QStringLiteral("pane: style button More"));
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(0, styles);
   // Where the Amount field is on the screen (the program's trace).
   HMPlaceTrace::watch(mUi->vignetteAmountSlider->lineEdit(), QStringLiteral("pane: edit vignetteAmountSlider"));
