@@ -1,0 +1,73 @@
+#!/bin/sh
+# Under an X server with a window manager: a grey photo opened in the edit module, Vignette added
+# on the Effects tab; its pane's style row holds the program's vignette styles. A click on "Strong"
+# darkens the corners more than the added vignette, a click on "Subtle" less, and Ctrl+Z brings
+# "Strong" back; "More" opens the styles menu. The screens are kept as
+# <build>/screenshots/edit_vignette_{strong,subtle,undo,menu}.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+F="$T/grey.png"
+/usr/bin/convert -size 600x400 'xc:rgb(150,150,150)' "$F" || fail "no convert"
+start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+wait_trace "edit: document shown" 180
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "view: painted generation" 60
+# grey NAME X Y W H: the grey level of the middle of the box on a new screenshot NAME.
+grey() {
+  g_shot=$(screenshot "$1") || exit 1
+  box_colour "$g_shot" "$2" "$3" "$4" "$5" | awk '{ print int(($1 + $2 + $3) / 3) }'
+}
+# wait_corner NAME below|above LEVEL: retakes NAME until the photo's corner is darker (lighter) than LEVEL.
+wait_corner() {
+  wc_deadline=$(($(now_ms) + 60000))
+  while :; do
+    CORNER_LEVEL=$(grey "$1" $CORNER) || exit 1
+    if [ "$2" = below ]; then [ "$CORNER_LEVEL" -lt "$3" ] && return 0; else [ "$CORNER_LEVEL" -gt "$3" ] && return 0; fi
+    [ "$(now_ms)" -lt "$wc_deadline" ] || fail "$1: the corner stays at $CORNER_LEVEL, not $2 $3"
+    sleep 0.2
+  done
+}
+photo_rect
+set -- $rect
+CORNER="$1 $2 $(($3 / 12)) $(($4 / 12))"
+BEFORE=$(grey edit_vignette_start $CORNER) || exit 1
+
+sleep 0.5
+click_traced "edit: tab Effects"
+wait_trace "edit: tab selected Effects " 30
+wait_trace "edit: filters button " 30
+click_traced "edit: filters button"
+wait_trace "edit: picker search " 30
+sleep 0.4
+click_traced "edit: picker search"
+xdotool type --delay 40 "vign" || fail "xdotool type"
+wait_trace "edit: picker listed 1 Vignette" 30
+xdotool key Return || fail "xdotool key"
+wait_trace "edit: picker closed" 30
+wait_corner edit_vignette_added below $((BEFORE - 15))
+ADDED=$CORNER_LEVEL
+
+# The program's styles on the pane's buttons.
+wait_trace "pane: style button Strong " 30
+wait_trace "pane: style button Subtle " 30
+sleep 0.3
+click_traced "pane: style button Strong"
+wait_corner edit_vignette_strong below $((ADDED - 8))
+STRONG=$CORNER_LEVEL
+click_traced "pane: style button Subtle"
+wait_corner edit_vignette_subtle above $((ADDED + 4))
+# One undo: Strong again.
+xdotool key ctrl+z || fail "xdotool key"
+wait_corner edit_vignette_undo below $((STRONG + 4))
+# "More" opens the styles menu: the program's styles, then the three commands.
+SHOWN=$(windows_shown)
+click_traced "pane: style button More"
+wait_windows_more "$SHOWN" 30
+sleep 0.3
+screenshot edit_vignette_menu >/dev/null
+xdotool key Escape || fail "xdotool key"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
