@@ -612,7 +612,8 @@ TEST_F(PaneDropperTest, TheColourRangeDropperPreviewsAndThePickIsOneStep) {
   QToolButton* maskDropper = widget->maskingOptionsRangeDropperButton();
   ASSERT_NE(maskDropper, nullptr);
   EXPECT_TRUE(options->maskingOptionsRangeDropperButton()->isHidden());  // no tools, no dropper
-  EXPECT_FALSE(maskDropper->isEnabled());                                // the range is off
+  EXPECT_FALSE(maskDropper->isHidden());
+  EXPECT_FALSE(maskDropper->isEnabled());  // the range is off
   widget->maskingOptionsColorRangeCheckBox()->click();
   ASSERT_EQ(undo.count(), 1);
   ASSERT_TRUE(maskDropper->isEnabled());

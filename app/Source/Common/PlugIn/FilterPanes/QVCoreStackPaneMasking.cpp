@@ -85,10 +85,11 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
   connect(PCMaskClipboard::shared(), &PCMaskClipboard::changed, this, &QVCoreStackPane::enableDisablePasteButton);
   // The range dropper needs the edit module's tools; a pane shown without them does not offer it.
   QToolButton* dropper = fOptionsWidget->rangeDropperButton();
-  dropper->setVisible(fModuleCtrlr && fModuleCtrlr->toolController() && fModuleCtrlr->emitter());
+  const bool tools = fModuleCtrlr && fModuleCtrlr->toolController() && fModuleCtrlr->emitter();
+  dropper->setVisible(tools);
   connect(dropper, &QToolButton::clicked, this, &QVCoreStackPane::onBlendingOptionsRangeDropperClicked);
   QToolButton* maskDropper = fOptionsWidget->maskingOptionsRangeDropperButton();
-  maskDropper->setVisible(dropper->isVisibleTo(fOptionsWidget));
+  maskDropper->setVisible(tools);
   connect(maskDropper, &QToolButton::clicked, this, &QVCoreStackPane::onMaskingOptionsRangeDropperClicked);
   // The captions of the masking options reset them (double-click) or show them reset while held.
   const struct {
@@ -485,6 +486,9 @@ void QVCoreStackPane::onMaskingOptionsRangeDropperChanged(const QVColor& color) 
     endLiveUpdate();
     mask->setColorRangeColor(color.red(), color.green(), color.blue(), color.alpha());
     pushMaskCommand(command, tr("Mask Color %1").arg(QColor(color.red(), color.green(), color.blue()).name()));
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("pane: mask dropper picked %1 %2 %3").arg(color.red()).arg(color.green()).arg(color.blue()));
   }
   if (IQVModuleToolCtrlr* tools = fModuleCtrlr ? fModuleCtrlr->toolController() : nullptr)
     tools->endOneShotToolSession();

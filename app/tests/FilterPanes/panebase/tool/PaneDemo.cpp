@@ -21,11 +21,14 @@
 //   pane_demo --dropper ... : the same pane over the edit module's controller and tools, whose
 //   eyedropper picks from the demo's view: the range dropper beside Apply To shows and works (the
 //   view is not drawn again after an edit there).
+//   pane_demo --mask-dropper ... : the same with the pane's masking half open and its colour range
+//   on; the trace names the colour range's dropper ("pane_demo: styles maskdropper X Y W H").
 // With ZELK_STARTUP_TRACE the pane prints its widgets, inputs and the undo stack's moves; --json
 // prints one line at exit: the table's result, the bindings, the bound keys' values read from the
 // model, the undo index and the history. --shot grabs the window once the photo is drawn and
 // exits. SIGTERM ends it with 0.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -104,7 +107,8 @@ class Follower : public QVCoreStackListener {
 };
 
 int Usage() {
-  std::fputs("usage: pane_demo --table T.json|--pane NAME|--masks N|--styles [--file PHOTO] [--set KEY=VALUE]... [--size WxH]"
+  std::fputs("usage: pane_demo --table T.json|--pane NAME|--masks N|--styles|--dropper|--mask-dropper"
+             " [--file PHOTO] [--set KEY=VALUE]... [--size WxH]"
              " [--shot S.png] [--json]\n",
              stderr);
   return 2;
@@ -193,6 +197,7 @@ int main(int argc, char** argv) {
   int masks = 0;
   bool styles = false;
   bool dropper = false;
+  bool maskDropper = false;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
@@ -203,6 +208,7 @@ int main(int argc, char** argv) {
     else if (a == "--masks") masks = next().toInt();
     else if (a == "--styles") styles = true;
     else if (a == "--dropper") dropper = true;
+    else if (a == "--mask-dropper") dropper = maskDropper = true;
     else if (a == "--shot") shot = next();
     else if (a == "--json") json = true;
     else if (a == "--size") {
@@ -479,13 +485,17 @@ int main(int argc, char** argv) {
                        stylesButton->setText(text);
                        HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane_demo: styles text %1").arg(text));
                      });
-    for (QToolButton* button : column->findChildren<QToolButton*>(QStringLiteral("paneBlendButton"))) button->click();
+    const QString half = maskDropper ? QStringLiteral("paneMaskButton") : QStringLiteral("paneBlendButton");
+    for (QToolButton* button : column->findChildren<QToolButton*>(half)) button->click();
+    if (maskDropper && pane->optionsWidget()) pane->optionsWidget()->maskingOptionsColorRangeCheckBox()->click();
     QTimer::singleShot(300, &window, [&, pane] {
       TraceBox(QStringLiteral("styles button"), stylesButton);
       QVCoreStackOptionsWidget* options = pane->optionsWidget();
       if (options) TraceBox(QStringLiteral("styles opacity"), options->blendingOptionsOpacitySlider()->lineEdit());
       if (options && options->rangeDropperButton()->isVisible())
         TraceBox(QStringLiteral("styles dropper"), options->rangeDropperButton());
+      if (options && options->maskingOptionsRangeDropperButton()->isVisible())
+        TraceBox(QStringLiteral("styles maskdropper"), options->maskingOptionsRangeDropperButton());
       TraceBox(QStringLiteral("styles view"), &view);
       if (auto* row = pane->findChild<ZarvoToolButtonGroup*>(QStringLiteral("paneDemoStyleButtons")))
         TraceBox(QStringLiteral("styles faint"), row->toolButtons().first());
