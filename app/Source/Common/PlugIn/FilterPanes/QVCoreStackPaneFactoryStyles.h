@@ -16,7 +16,7 @@ class QVCoreStackPaneFactoryStyles {
   // Puts the program's styles into the preset service (read from the resource once per process;
   // given again only when the service lost them); the panes call it before they list their styles.
   static void ensureLoaded();
-  // Test tooling: the listing's styles made without the service (one reference each, the caller's).
+  // The listing's styles, made but not yet given to the service (one reference each, the caller's).
   static QList<QVNDPresetWrapper*> make(const QByteArray& json, int* outError = nullptr);
 
   // Reads a listing (the resource's JSON text) into the preset service: each style becomes a
