@@ -10,6 +10,7 @@
 #include "QVProductNames.h"
 #include "QVQtPathUtils.h"
 #include "QVStandInJournal.h"
+#include "ZarvoMessageBox.h"
 
 HMAssetMgr* HMAssetMgr::sharedInstance() {
   static HMAssetMgr* sInstance = new HMAssetMgr();  // lives as long as the process
@@ -56,8 +57,6 @@ void HMAssetMgr::setRootsForTesting(const QString& factoryRoot, const QString& u
   fTestRoots[0] = factoryRoot;
   fTestRoots[1] = userRoot;
 }
-
-void HMAssetMgr::setManageAnswerForTesting(std::function<bool()> answer) { fManageAnswer = std::move(answer); }
 
 KTZAssetCollection* HMAssetMgr::acquireCollection(Kind kind) {
   if (kind < 0 || kind >= kKinds) return nullptr;
@@ -119,20 +118,15 @@ void HMAssetMgr::reloadLentCollections() {
 
 void HMAssetMgr::manageAssets(QWidget* parent, KTZAssetMgrUIHint hint) {
   (void)hint;
-  bool accepted = false;
-  if (fManageAnswer) {
-    accepted = fManageAnswer();
-  } else {
-    // The extras manager's pages come with the extras service; until then the folders are the
-    // user's to fill, and the extras are read again when asked to.
-    QMessageBox box(QMessageBox::Information, tr("Manage Extras"),
-                    tr("Put your own extras in the folders under %1, then choose Reload.").arg(extrasPath(true).path()),
-                    QMessageBox::Cancel, parent);
-    QPushButton* reload = box.addButton(tr("Reload"), QMessageBox::AcceptRole);
-    box.exec();
-    accepted = box.clickedButton() == reload;
-  }
-  if (accepted)
+  // The extras manager's pages come with the extras service; until then the folders are the
+  // user's to fill, and the extras are read again when asked to.
+  ZarvoMessageBox box(
+      tr("Manage Extras"),
+      tr("Put your own extras in the folders under %1, then choose Reload.").arg(extrasPath(true).path()), parent);
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.button(QMessageBox::Ok)->setText(tr("Reload"));
+  if (box.exec() == QMessageBox::Ok)
     reloadLentCollections();
   else
     emit assetsDlgClosed();

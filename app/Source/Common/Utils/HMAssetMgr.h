@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QObject>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,8 +36,6 @@ class HMAssetMgr : public QObject, public KTZAssetMgr {
   static const char* kindFolder(Kind kind);
   // Test tooling: the roots the collections read instead of the product's (empty: the product's).
   void setRootsForTesting(const QString& factoryRoot, const QString& userRoot);
-  // Test tooling: how manageAssets answers instead of showing a dialog (true: accepted).
-  void setManageAnswerForTesting(std::function<bool()> answer);
 
   KTZAssetCollection* acquireCollection(Kind kind) override;
   void releaseCollection(Kind kind) override;
@@ -67,5 +64,4 @@ class HMAssetMgr : public QObject, public KTZAssetMgr {
   KTZAssetCollection* fCollections[kKinds] = {};
   int fLent[kKinds] = {};
   QString fTestRoots[2];
-  std::function<bool()> fManageAnswer;
 };

@@ -22,6 +22,7 @@
 #include "QVCoreStackPane.h"
 #include "QVImageLimits.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ class PaneAssetsTest : public ::testing::Test {
     pane = QVRef<panetest::TablePane>();
     EXPECT_EQ(HMAssetMgr::sharedInstance()->lentCount(KTZAssetMgr::kTextures), 0);
     HMAssetMgr::sharedInstance()->setRootsForTesting({}, {});
-    HMAssetMgr::sharedInstance()->setManageAnswerForTesting({});
+    ZarvoMessageBox::setResponder({});
   }
   QTemporaryDir dir;
   QString factory, user;
@@ -126,13 +127,19 @@ TEST_F(PaneAssetsTest, ASelectionIsResolvedAgainAfterTheExtrasChanged) {
     ZarvoComboBox combo;
     pane->populateTexturesCategoryComboBox(&combo);
     c.change(factory, user);
-    // The manager's dialog accepted: every lent collection read again, then assetsChanged.
-    int told = 0;
+    // The manager's box answered Reload: every lent collection read again, then assetsChanged.
+    int told = 0, closed = 0;
     QMetaObject::Connection heard =
         QObject::connect(HMAssetMgr::sharedInstance(), &HMAssetMgr::assetsChanged, [&] { ++told; });
-    HMAssetMgr::sharedInstance()->setManageAnswerForTesting([] { return true; });
+    QMetaObject::Connection shut =
+        QObject::connect(HMAssetMgr::sharedInstance(), &HMAssetMgr::assetsDlgClosed, [&] { ++closed; });
+    ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord&) { return QStringLiteral("Cancel"); });
+    HMAssetMgr::sharedInstance()->manageAssets(nullptr, 0);
+    ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord&) { return QStringLiteral("Reload"); });
     HMAssetMgr::sharedInstance()->manageAssets(nullptr, 0);
     QObject::disconnect(heard);
+    QObject::disconnect(shut);
+    EXPECT_EQ(closed, 1);
     EXPECT_EQ(told, 1);
     pane->reloadTexturesAsset(category, name, mine);
     EXPECT_EQ(category, c.wantCategory);
