@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <QCheckBox>
 #include <QColor>
@@ -12,11 +13,16 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "KTZHostTestBase.h"
+#include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCConfig.h"
 #include "PCController.h"
 #include "PCEmitter.h"
 #include "PCMaskClipboard.h"
+#include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "PaneTestSupport.h"
 #include "QVCoreStackBundle.h"
@@ -650,6 +656,48 @@ TEST_F(PaneDropperTest, TheColourRangeDropperPreviewsAndThePickIsOneStep) {
   EXPECT_EQ(colour(), before);
   EXPECT_EQ(undo.index(), 1);
   EXPECT_EQ(ApplyType(), 0);
+}
+
+// The header's mask and blend buttons make the pane's bundle the edit module's target.
+TEST(PaneHeaderTarget, TheHeaderButtonsMakeThePanesBundleTheModulesTarget) {
+  ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+  KTZUndoStack undo;
+  KTZHostTestBase host;
+  KTZRunInfo run;
+  QVRef<PCController> controller(new PCController(undo));
+  ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
+  run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+  ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  ASSERT_NE(stack, nullptr);
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVCoreStackBundle* bundles[2] = {};
+  for (QVCoreStackBundle*& bundle : bundles) {
+    ASSERT_EQ(stack->createBundleInstance("curves", bundle), 0);
+    ASSERT_EQ(stack->insertBundleAtIndex(effects, bundle, -1), 0);
+    bundle->Release();
+  }
+  ASSERT_EQ(stack->setTargetBundle(bundles[0]), 0);
+  QVRef<panetest::TablePane> pane(new panetest::TablePane(QByteArray("[]")));
+  _QVCoreStackPaneParams params;
+  params.bundle = bundles[1];
+  params.stackCtrlr = stack;
+  params.undoStack = &undo;
+  params.moduleCtrlr = controller.get();
+  ASSERT_EQ(pane->initialize(params), 0);
+  std::unique_ptr<QWidget> left(pane->leftWidget()), right(pane->rightWidget());
+  for (const char* name : {"paneMaskButton", "paneBlendButton"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(stack->setTargetBundle(bundles[0]), 0);
+    auto* button = (QString(name) == "paneMaskButton" ? left : right)->findChild<QToolButton*>(name);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(stack->targetBundle(), bundles[1]);
+  }
+  controller->deactivate(false);
 }
 
 }  // namespace

@@ -268,6 +268,8 @@ void QVCoreStackPane::onMaskingOptionsColorRangePickerClicked() {
 
 void QVCoreStackPane::onMaskingOrBlendingOptionsClicked() {
   if (!fOptionsWidget) return;
+  // What the module's mask tools and commands act on is this pane's bundle from now on.
+  if (fModuleCtrlr && fBundle) fModuleCtrlr->setTargetBundle(fBundle);
   setExpanded(true);
   QObject* from = sender();
   if (from == fMaskButton && fMaskButton && fMaskButton->isChecked() && fBlendButton) fBlendButton->setChecked(false);
