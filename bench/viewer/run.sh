@@ -18,7 +18,8 @@
 #          first sharp frame; then bench_viewer's inner loops and the same image's mip levels made
 #          by `vips reduce` (one level from the one above, five levels).
 # Usage: bench/viewer/run.sh BUILD   (a release tree with qvview and qvstack; bench_viewer for the
-#        image part); VIEWER_PARTS="drag image" (the default) chooses the parts.
+#        image part); VIEWER_PARTS="drag image" (the default) chooses the parts, CPU_SETS ("0-7 0,1")
+#        the processor sets.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 bench_build "bench/viewer/run.sh BUILD" "${1:-}"
@@ -49,7 +50,7 @@ else:
 PY
 }
 
-for cpus in 0-7 0,1; do
+for cpus in ${CPU_SETS:-0-7 0,1}; do
   pin="taskset -c $cpus"
   echo
   echo "### processors $cpus (load: $(cut -d' ' -f1-3 /proc/loadavg))"
@@ -85,7 +86,7 @@ if [[ "$parts" == *" image "* ]]; then
   /usr/bin/convert -size 8256x5504 plasma:fractal +noise Gaussian -quality 92 big.jpg
   echo
   echo "big.jpg: $(stat -c %s big.jpg) bytes, 8256 x 5504"
-  for cpus in 0-7 0,1; do
+  for cpus in ${CPU_SETS:-0-7 0,1}; do
     pin="taskset -c $cpus"
     echo
     echo "### image, processors $cpus (load: $(cut -d' ' -f1-3 /proc/loadavg))"
