@@ -71,7 +71,33 @@ int QVDevivIzuvara::initialize(QVBackgroundTaskMgr*, IQVDevivIzuvaraConfig* conf
 
 void QVDevivIzuvara::loginAsync() {}
 
-bool QVDevivIzuvara::isSyncActive() const { return false; }
+bool QVDevivIzuvara::isSyncActive() const {
+  QMutexLocker lock(&fLock);
+  return fSyncActive;
+}
+
+bool QVDevivIzuvara::editableProxyAvailable(const QString& guid) const {
+  QMutexLocker lock(&fLock);
+  return fAvailable.value(guid).first;
+}
+
+bool QVDevivIzuvara::originalAvailable(const QString& guid) const {
+  QMutexLocker lock(&fLock);
+  return fAvailable.value(guid).second;
+}
+
+void QVDevivIzuvara::setSyncActiveForTesting(bool active) {
+  QMutexLocker lock(&fLock);
+  fSyncActive = active;
+}
+
+void QVDevivIzuvara::setAvailableForTesting(const QString& guid, bool editable, bool original) {
+  QMutexLocker lock(&fLock);
+  if (guid.isEmpty())
+    fAvailable.clear();
+  else
+    fAvailable.insert(guid, {editable, original});
+}
 
 bool QVDevivIzuvara::canPublish() const { return isEnabled() && isSyncActive(); }
 

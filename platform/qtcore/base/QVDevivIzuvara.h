@@ -7,7 +7,9 @@
 #include <atomic>
 
 #include <QList>
+#include <QMap>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -134,8 +136,12 @@ class QVDevivIzuvara {
 
   // The account login in the background: nothing to sign in to; returns at once.
   void loginAsync();
-  // Whether the sync service runs: false.
+  // Whether the sync service runs: false, unless a test says otherwise.
   bool isSyncActive() const;
+  // Whether this machine holds the photo's editable preview, or its original (by the photo's
+  // GUID): nothing is synced here, so false unless a test says otherwise.
+  bool editableProxyAvailable(const QString& guid) const;
+  bool originalAvailable(const QString& guid) const;
   // Whether this computer may publish to the account (and so manage its devices): only while
   // the service is enabled and running, never here.
   bool canPublish() const;
@@ -170,12 +176,18 @@ class QVDevivIzuvara {
   // Tests: another folder name (even an unsafe one) and the enabled answer; the records kept.
   static void setDatastoreNameForTesting(const QString& name);
   void setEnabledForTesting(bool enabled);
+  void setSyncActiveForTesting(bool active);
+  // What this machine holds of a photo: its editable preview and its original; an empty guid
+  // forgets every photo set so far.
+  void setAvailableForTesting(const QString& guid, bool editable, bool original);
   void setStorageProviderForTesting(bool configured) { fStorageProviderForTesting.store(configured); }
   QList<_QVDevivIzuvaraExtraParams> storedExtrasForTesting() const;
 
  private:
   mutable QMutex fLock;
   bool fEnabled = false;
+  bool fSyncActive = false;
+  QMap<QString, QPair<bool, bool>> fAvailable;  // guid: editable preview, original
   std::atomic<bool> fStorageProviderForTesting{false};
   QList<_QVDevivIzuvaraExtraParams> fExtras;
   QStringList fDeveloperCalls;

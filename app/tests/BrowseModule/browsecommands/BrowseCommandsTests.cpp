@@ -1,7 +1,8 @@
 // The browse module's commands: Paste into the one selected folder, else the folder shown (two
 // folders selected: the folder shown), one undo step that only forwards to the file-operation
 // service; a clipboard with nothing local pastes nothing; the undo limit of one step; Escape in
-// the detail view after the compare view was pushed returns to the compare view.
+// the detail view after the compare view was pushed returns to the compare view; the exports'
+// sync check and their roads to the export manager; Browse Directory.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,11 +23,14 @@
 #include "BRPlugin.h"
 #include "BrowseFixtures.h"
 #include "BrowseModuleTest.h"
+#include "HMExportMgr.h"
 #include "HMSettings.h"
 #include "KTZRunInfo.h"
 #include "PendingStartupStubs.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 
@@ -126,6 +130,120 @@ TEST_F(BrowseCommands, EscapeInTheDetailViewReturnsToAPushedCompareView) {
   fModule->onViewModeGridView();
   EXPECT_FALSE(controller()->isCompareView());
   EXPECT_FALSE(controller()->isDetailView()) << "then the grid";
+}
+
+// The boxes shown while a test runs, by their text.
+class Boxes {
+ public:
+  Boxes() {
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
+      texts << record.text;
+      return QString();
+    });
+  }
+  ~Boxes() { ZarvoMessageBox::setResponder({}); }
+  QStringList texts;
+};
+
+// While the sync service runs, its photos of which this machine holds neither the editable
+// preview nor the original leave the export, with one warning; photos of this catalogue stay.
+TEST_F(BrowseCommands, TheSyncCheckLeavesOutWhatThisMachineCannotExport) {
+  QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  const QVExploreKey local = key(fShown + "/y.jpg");
+  const QVExploreKey none(QVExploreKey::kOriginSync, QStringLiteral("remote-none"));
+  const QVExploreKey editable(QVExploreKey::kOriginSync, QStringLiteral("remote-editable"));
+  const QVExploreKey original(QVExploreKey::kOriginSync, QStringLiteral("remote-original"));
+  engine->setAvailableForTesting(QStringLiteral("remote-editable"), true, false);
+  engine->setAvailableForTesting(QStringLiteral("remote-original"), false, true);
+  const QString notYet = QStringLiteral("The editable preview for one or more photos is not yet available.");
+  const QString notHere = QStringLiteral(
+      "The editable preview for one or more photos is not on this machine. Please connect to the internet to get it.");
+  struct Row {
+    const char* what;
+    bool active;
+    QList<QVExploreKey> keys;
+    bool answer;
+    QList<QVExploreKey> left;
+    int warnings;
+  };
+  const Row rows[] = {
+      {"inactive, nothing", false, {}, true, {}, 0},
+      {"inactive, untouched", false, {none, local}, true, {none, local}, 0},
+      {"active, nothing", true, {}, false, {}, 0},
+      {"active, only one without either", true, {none}, false, {}, 1},
+      {"active, the rest exported", true, {none, local, editable, original}, true, {local, editable, original}, 1},
+      {"active, all exportable", true, {local, editable, original}, true, {local, editable, original}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine->setSyncActiveForTesting(row.active);
+    Boxes boxes;
+    QList<QVExploreKey> keys = row.keys;
+    EXPECT_EQ(fModule->checkExportForSync(keys, nullptr), row.answer);
+    EXPECT_EQ(keys, row.left);
+    ASSERT_EQ(boxes.texts.size(), row.warnings);
+    for (const QString& text : boxes.texts) EXPECT_TRUE(text == notYet || text == notHere) << text.toStdString();
+  }
+  engine->setSyncActiveForTesting(false);
+  engine->setAvailableForTesting(QString(), false, false);
+}
+
+// The three exports hand the selection to the export manager; its "not part of this version"
+// answer is the box that says so; "Export with Previous" without previous settings does nothing.
+TEST_F(BrowseCommands, ExportsHandTheSelectionToTheExportManager) {
+  HMExportMgr* exports = HMExportMgr::sharedInstance();
+  exports->clearExportCallsForTesting();
+  exports->setPreviousSettingsForTesting({}, false);
+  const QVExploreKey photo = key(fShown + "/y.jpg"), folder = key(fShown + "/a", true);
+  grid()->selectKeys({folder, photo}, photo);
+  {
+    Boxes boxes;
+    EXPECT_EQ(fModule->onExportSlot(), 1025);
+    ASSERT_EQ(exports->selectionCalls().size(), 1u);
+    EXPECT_EQ(exports->selectionCalls().front().primary, photo);
+    EXPECT_EQ(exports->selectionCalls().front().keys.size(), 2u);
+    EXPECT_TRUE(exports->selectionCalls().front().dialog);
+    EXPECT_EQ(boxes.texts, QStringList{"Export is not available in this version."});
+  }
+  {
+    Boxes boxes;
+    EXPECT_EQ(fModule->onExportWithPreviousSlot(), 1007) << "no previous settings";
+    EXPECT_TRUE(exports->exportCalls().empty());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+  }
+  exports->setExportResultForTesting(0);
+  EXPECT_EQ(fModule->onExportWithPresetSlot("preset-1"), 0);
+  exports->setPreviousSettingsForTesting({"preset-2", "preset-3"}, true);
+  EXPECT_EQ(fModule->onExportWithPreviousSlot(), 0);
+  ASSERT_EQ(exports->exportCalls().size(), 2u);
+  EXPECT_EQ(exports->exportCalls().at(0).presetIDs, std::vector<std::string>{"preset-1"});
+  EXPECT_EQ(exports->exportCalls().at(0).photos.size(), 2u);
+  EXPECT_EQ(exports->exportCalls().at(1).presetIDs, (std::vector<std::string>{"preset-2", "preset-3"}));
+  EXPECT_TRUE(exports->exportCalls().at(1).background) << "as the previous export ran";
+  exports->setExportResultForTesting(1025);
+  exports->setPreviousSettingsForTesting({}, false);
+  exports->clearExportCallsForTesting();
+}
+
+// Browse Directory offers the folder of the last opened photo and opens the chosen folder in the
+// grid, the folder chooser as the location's source; a cancelled choice changes nothing.
+TEST_F(BrowseCommands, BrowseDirectoryOpensTheChosenFolder) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setBrowseLastBrowsedPath(nullptr);
+  settings->setLastOpenedPath(QVQtPath(fSource + "/x.jpg"));
+  QString offered;
+  const QString before = controller()->currentViewPath();
+  EXPECT_EQ(fModule->onBrowseMenuSlot(nullptr,
+                                      [&](const QString& start) {
+                                        offered = start;
+                                        return QString();
+                                      }),
+            1007);
+  EXPECT_EQ(QDir(offered), QDir(fSource));
+  EXPECT_EQ(controller()->currentViewPath(), before);
+  EXPECT_EQ(fModule->onBrowseMenuSlot(nullptr, [&](const QString&) { return fSource; }), 0);
+  EXPECT_TRUE(browsetest::WaitFor([&] { return QDir(controller()->currentViewPath()) == QDir(fSource); }, 20000));
+  EXPECT_EQ(controller()->locationSource(), kLocSourceBrowseDirectory);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 // this version says so when chosen.
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QStandardPaths>
 
 #include <string>
@@ -79,11 +78,9 @@ int BRMenuView::buildFileMenu() {
   }
   menu->addSeparator();
   addItem(menu, kFileBrowseFolder, QVMenuText::kFileMenuBrowseFolder, QVKeySequence::kBrowseFolder(), [controller] {
-    const QString folder = sChooseFolderHook
-                               ? sChooseFolderHook()
-                               : QFileDialog::getExistingDirectory(controller ? controller->hostWindow() : nullptr,
-                                                                   QVMenuText::kFileMenuBrowseFolder.chopped(3));
-    browseTo(controller, folder);
+    std::function<QString(const QString&)> choose;
+    if (sChooseFolderHook) choose = [](const QString&) { return sChooseFolderHook(); };
+    BRPlugin::sharedInstance()->onBrowseMenuSlot(controller, choose);
   });
   addItem(menu, kFileBrowseHome, QVMenuText::kFileMenuBrowseHome, QKeySequence(),
           [controller] { browseTo(controller, HMSettings::sharedInstance()->browseDefaultPhotoLocation().path()); });
@@ -172,10 +169,10 @@ int BRMenuView::buildFileMenu() {
     menu->addSeparator();
   if (config && config->exportInBrowseMenus()) {
     addItem(menu, kFileExport, QVMenuText::kFileMenuExport, QVKeySequence::kExport(),
-            unavailable(controller, plain(QVMenuText::kFileMenuExport)));
+            [controller] { BRPlugin::sharedInstance()->onExportSlot(controller); });
     if (supports(&HMHostConfig::supportsPresets)) {
-      QMenu* presets = HMUtils::createExportWithPresetMenu(menu, false, [controller](const std::string&) {
-        BRUtils::notAvailable(controller ? controller->hostWindow() : nullptr, QVMenuText::kFileMenuExportWithPreset);
+      QMenu* presets = HMUtils::createExportWithPresetMenu(menu, false, [controller](const std::string& presetID) {
+        BRPlugin::sharedInstance()->onExportWithPresetSlot(presetID, controller);
       });
       if (presets) {
         fSubMenus[kFileExportWithPresetMenu] = presets;
@@ -183,7 +180,7 @@ int BRMenuView::buildFileMenu() {
       }
     }
     addItem(menu, kFileExportWithPrevious, QVMenuText::kFileMenuExportWithPrevious, QKeySequence(),
-            unavailable(controller, QVMenuText::kFileMenuExportWithPrevious));
+            [controller] { BRPlugin::sharedInstance()->onExportWithPreviousSlot(controller); });
     menu->addSeparator();
   }
   if (supports(&HMHostConfig::supportsPrinting)) {

@@ -4,14 +4,17 @@
 
 #include <QImage>
 #include <QList>
-#include <QSize>
 #include <QMap>
+#include <QSize>
 #include <QStringList>
+
+#include <functional>
+#include <string>
 
 #include "KTZPluginBase.h"
 #include "KTZUndoStack.h"
-#include "QVExploreKey.h"
 #include "QVColorProfile.h"
+#include "QVExploreKey.h"
 #include "QVImage.h"
 #include "QVQtPath.h"
 
@@ -23,6 +26,7 @@ class QTimer;
 class QVConfig;
 class QShortcut;
 class QUndoCommand;
+class QWidget;
 class QVPhotoLocation;
 
 class BRPlugin : public KTZPluginBase {
@@ -30,8 +34,13 @@ class BRPlugin : public KTZPluginBase {
 
  public:
   // Shortcut ids of the module while it is active.
-  enum Shortcut { kShortcutDelete = 1, kShortcutRemoveFromAlbum = 2, kShortcutDebugDialog = 3,
-                  kShortcutSyncInfo = 4, kShortcutGridView = 5 };
+  enum Shortcut {
+    kShortcutDelete = 1,
+    kShortcutRemoveFromAlbum = 2,
+    kShortcutDebugDialog = 3,
+    kShortcutSyncInfo = 4,
+    kShortcutGridView = 5
+  };
 
   BRPlugin();
   ~BRPlugin() override;
@@ -139,6 +148,27 @@ class BRPlugin : public KTZPluginBase {
   void addFileOpServiceUndoProxy();
   // "Show in File Manager": the selected items, else the folder shown.
   void onShowInFileManager();
+
+  // Browse Directory: the folder chosen (choose gets the start folder and gives the folder, empty
+  // when cancelled; null: the folder dialog) opens in the grid. The start is the last browsed
+  // location's folder, else the last opened path, a file's folder for a file. 1007 when nothing
+  // was chosen, else the open's code. controller: the one the menu serves (null: the module's).
+  int onBrowseMenuSlot(BRController* controller = nullptr, const std::function<QString(const QString&)>& choose = {});
+  static QString browseDirectoryStart();
+
+  // ---- exports of the selection (BRPluginExport.cpp) ----
+  // Through the export dialog; with one preset; with the presets used last (nothing without
+  // any). Each starts from the sync check; 1007 when it leaves nothing to export, else the export
+  // manager's code (1025: the box that says export is not part of this version).
+  // controller: the one the menu serves (null: the module's).
+  int onExportSlot(BRController* controller = nullptr);
+  int onExportWithPresetSlot(const std::string& presetID, BRController* controller = nullptr);
+  int onExportWithPreviousSlot(BRController* controller = nullptr);
+  // While the sync service runs: takes out the sync-service photos of which this machine holds
+  // neither the editable preview nor the original, with one warning over parent when any went.
+  // False when nothing is left.
+  bool checkExportForSync(QList<QVExploreKey>& keys, QWidget* parent);
+  int syncExportWarnings = 0;
 
   // Without a started controller: the selection and the controller a test sets (the test
   // keeps and releases the locations).

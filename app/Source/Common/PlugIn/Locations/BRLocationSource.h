@@ -17,5 +17,6 @@ enum BRLocationSource : int {
   kLocSourceSmartAlbums = 10,
   kLocSourceDateAlbums = 11,
   kLocSourceRecents = 12,
-  kLocSourceShortcuts = 13  // the browse shortcut buttons of the tool well
+  kLocSourceShortcuts = 13,       // the browse shortcut buttons of the tool well
+  kLocSourceBrowseDirectory = 14  // the File menu's folder chooser
 };
