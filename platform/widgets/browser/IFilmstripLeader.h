@@ -14,9 +14,9 @@
 #include "ZarvoBrowserTypes.h"
 
 class IFilmstripFollower;
-class QObject;
 class QVExploreResultView;
 class ZarvoBrowserItemEditHandler;
+class ZarvoBrowserMetadataDelegate;
 class ZarvoBrowserRenderContext;
 
 class IFilmstripLeader : public CBaseCore {
@@ -39,8 +39,8 @@ class IFilmstripLeader : public CBaseCore {
   virtual void selectionChanged(const QVExploreKey& key) = 0;
   virtual void doubleClick(const QVExploreKey& key) = 0;
   virtual ZarvoBrowserItemEditHandler* editHandler() = 0;
-  // A new metadata delegate bound to the leader; the caller owns it.
-  virtual QObject* metadataDelegate() = 0;
+  // A new metadata delegate bound to the leader (one reference for the caller), or null.
+  virtual ZarvoBrowserMetadataDelegate* metadataDelegate() = 0;
   // The keys the strip shows now.
   virtual void setCacheHints(const QList<QVExploreKey>& keys) = 0;
   virtual bool showVideos() = 0;

@@ -5,6 +5,7 @@
 
 #include "BrowserItem.h"
 #include "IFilmstripLeader.h"
+#include "ZarvoBrowserMetadataDelegate.h"
 #include "ZarvoFilmstripModel.h"
 #include "ZarvoGraphicsView.h"
 
@@ -15,6 +16,7 @@ ZarvoFilmstripController::ZarvoFilmstripController(ZarvoGraphicsView* view, Zarv
 }
 
 ZarvoFilmstripController::~ZarvoFilmstripController() {
+  setMetadataDelegate(nullptr);
   if (fLeader) {
     fLeader->setFollower(nullptr);
     fLeader->Release();
@@ -36,6 +38,11 @@ void ZarvoFilmstripController::initController() {
 void ZarvoFilmstripController::setLeader(IFilmstripLeader* leader) {
   if (leader == fLeader) return;
   if (leader) leader->AddRef();
+  // The badges come from the leader's delegate, which also passes on the catalogue's changes; the
+  // old one goes while its leader still lives.
+  ZarvoBrowserMetadataDelegate* delegate = leader ? leader->metadataDelegate() : nullptr;
+  setMetadataDelegate(delegate);
+  if (delegate) delegate->Release();
   if (fLeader) {
     fLeader->setFollower(nullptr);
     fLeader->Release();
@@ -48,6 +55,29 @@ void ZarvoFilmstripController::setLeader(IFilmstripLeader* leader) {
     setEditHandler(fLeader->editHandler());
   }
   updateForModelChanges();
+}
+
+void ZarvoFilmstripController::setMetadataDelegate(ZarvoBrowserMetadataDelegate* delegate) {
+  if (delegate == fMetadataDelegate) return;
+  if (delegate) {
+    delegate->AddRef();
+    delegate->registerWithExploreService();
+    delegate->registerForUpdates(this);
+  }
+  if (fMetadataDelegate) {
+    fMetadataDelegate->unregisterForUpdates(this);
+    fMetadataDelegate->unregisterWithExploreService();
+    fMetadataDelegate->Release();
+  }
+  fMetadataDelegate = delegate;
+}
+
+void ZarvoFilmstripController::setBrowserItemMetaData(BrowserItem* item, bool scheduleUpdate) {
+  if (item && fMetadataDelegate && item->key().isValid()) {
+    BItemMetadataParams params;
+    if (fMetadataDelegate->get(item->key(), params) == 0) item->setMetadata(params);
+  }
+  ZarvoBrowserController::setBrowserItemMetaData(item, scheduleUpdate);
 }
 
 void ZarvoFilmstripController::horizontallyCenterSelection() {

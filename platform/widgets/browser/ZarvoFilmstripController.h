@@ -11,6 +11,7 @@
 #include "ZarvoBrowserController.h"
 
 class IFilmstripLeader;
+class ZarvoBrowserMetadataDelegate;
 class QVQtPhotoBuilder;
 
 class ZarvoFilmstripController : public ZarvoBrowserController, public IFilmstripFollower {
@@ -32,6 +33,8 @@ class ZarvoFilmstripController : public ZarvoBrowserController, public IFilmstri
   // a filmstrip model, its source.
   void setLeader(IFilmstripLeader* leader);
   IFilmstripLeader* leader() const { return fLeader; }
+  // The leader's delegate the cells' badges come from (null: none; set with the leader).
+  ZarvoBrowserMetadataDelegate* metadataDelegate() const { return fMetadataDelegate; }
 
   // Scrolls so the most selected cell (else the first selected) sits in the middle of the strip.
   void horizontallyCenterSelection();
@@ -49,12 +52,17 @@ class ZarvoFilmstripController : public ZarvoBrowserController, public IFilmstri
 
   void updatePositions(bool resized) override;
   void configureBrowserItem(BrowserItem* item, ZarvoBrowserModelItem* modelItem) override;
+  // A cell's badges read from the metadata delegate.
+  void setBrowserItemMetaData(BrowserItem* item, bool scheduleUpdate) override;
 
  signals:
   void leaderDatasetChanged();
 
  private:
+  void setMetadataDelegate(ZarvoBrowserMetadataDelegate* delegate);
+
   IFilmstripLeader* fLeader = nullptr;
+  ZarvoBrowserMetadataDelegate* fMetadataDelegate = nullptr;
   QString fContext;
   bool fStandalone;
   bool fInitialised = false;

@@ -42,7 +42,7 @@ class QVRecentFilmstripLeader : public IFilmstripLeader {
   void selectionChanged(const QVExploreKey&) override {}
   void doubleClick(const QVExploreKey& key) override;
   ZarvoBrowserItemEditHandler* editHandler() override { return nullptr; }
-  QObject* metadataDelegate() override { return nullptr; }
+  ZarvoBrowserMetadataDelegate* metadataDelegate() override { return nullptr; }
   void setCacheHints(const QList<QVExploreKey>&) override {}
   bool showVideos() override { return false; }
 

@@ -1,21 +1,44 @@
 // The data source of the stand-alone edit filmstrip.
 #include "QVStandaloneEditFilmstripLeader.h"
 
-
 #include "BRModelAdaptor.h"
-#include "IFilmstripFollower.h"
+#include "HMBrowseMetadataDelegate.h"
 #include "HMConstants.h"
+#include "HMPhotoSettingsLookup.h"
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
+#include "IFilmstripFollower.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"
 #include "QVExploreResultView.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVStandaloneItemEditHandler.h"
+
+QVStandaloneEditFilmstripLeader::QVStandaloneEditFilmstripLeader() : fEditHandler(new QVStandaloneItemEditHandler()) {}
 
 QVStandaloneEditFilmstripLeader::~QVStandaloneEditFilmstripLeader() {
+  fEditHandler->Release();
   if (fView) fView->Release();
+}
+
+ZarvoBrowserItemEditHandler* QVStandaloneEditFilmstripLeader::editHandler() { return fEditHandler; }
+
+ZarvoBrowserMetadataDelegate* QVStandaloneEditFilmstripLeader::metadataDelegate() {
+  return new HMBrowseMetadataDelegate(this, 100);
+}
+
+uint32_t QVStandaloneEditFilmstripLeader::settingsBits(const QVExploreKey& key) const {
+  // The list's adaptor, which the light browser hands the leader, is its stand-alone browse model.
+  if (!fAdaptor || !key.isValid() || !QVExploreService::isPhotoAnalog(fAdaptor->getTypeByID(key))) return 0;
+  return HMPhotoSettingsLookup::sharedInstance()->lookupPhotoSettings(key);
+}
+
+bool QVStandaloneEditFilmstripLeader::photoHasSettings(const QVExploreKey& key) { return settingsBits(key) != 0; }
+
+bool QVStandaloneEditFilmstripLeader::photoHasStelvoSettings(const QVExploreKey& key) {
+  return (settingsBits(key) & HMPhotoSettingsLookup::kNoiseReductionBit) != 0;
 }
 
 void QVStandaloneEditFilmstripLeader::setDatasetView(QVExploreResultView* view) {
@@ -54,7 +77,8 @@ QString QVStandaloneEditFilmstripLeader::label(const QVExploreKey& key, ZarvoBro
   {
     QVExploreItemLocker lock(item);
     const int32_t itemType = item->type();
-    if (type == 23 && (itemType == kExploreItemPhoto || itemType == kExploreItemVersion || itemType == kExploreItemVideo)) {
+    if (type == 23 &&
+        (itemType == kExploreItemPhoto || itemType == kExploreItemVersion || itemType == kExploreItemVideo)) {
       auto* media = static_cast<QVExploreMediaItem*>(item);
       text = QStringLiteral("%1x%2").arg(media->width()).arg(media->height());
     } else {

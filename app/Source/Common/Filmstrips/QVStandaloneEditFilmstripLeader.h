@@ -6,15 +6,18 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
+#include "IBrowseMetadataInfo.h"
 #include "IFilmstripLeader.h"
 
 class BRModelAdaptor;
+class QVStandaloneItemEditHandler;
 
-class QVStandaloneEditFilmstripLeader : public IFilmstripLeader {
+class QVStandaloneEditFilmstripLeader : public IFilmstripLeader, public IBrowseMetadataInfo {
  public:
-  QVStandaloneEditFilmstripLeader() = default;
+  QVStandaloneEditFilmstripLeader();
 
   // The adaptor pictures come through (borrowed; null: none).
   void setModelAdaptor(BRModelAdaptor* adaptor) { fAdaptor = adaptor; }
@@ -50,8 +53,16 @@ class QVStandaloneEditFilmstripLeader : public IFilmstripLeader {
   void setDoubleClickCallback(std::function<void(const QVExploreKey&)> callback) { fDoubleClick = std::move(callback); }
   // Tests: called instead of the module manager's open (null: the manager).
   std::function<int(const QVExploreKey&)> openForTesting;
-  ZarvoBrowserItemEditHandler* editHandler() override { return nullptr; }
-  QObject* metadataDelegate() override { return nullptr; }
+  // The cells' quick edits (the leader keeps it).
+  ZarvoBrowserItemEditHandler* editHandler() override;
+  QVStandaloneItemEditHandler* standaloneEditHandler() const { return fEditHandler; }
+  // A new delegate that reads the cells' badges with this leader's answers (interval 100 ms).
+  ZarvoBrowserMetadataDelegate* metadataDelegate() override;
+  // From the photo-settings table, for photos of the stand-alone browse model only: any settings;
+  // the noise-reduction ones. Never a RAW+JPEG pair.
+  bool photoHasSettings(const QVExploreKey& key) override;
+  bool photoHasGroupedRawPlusJpg(const QVExploreKey&) override { return false; }
+  bool photoHasStelvoSettings(const QVExploreKey& key) override;
   void setCacheHints(const QList<QVExploreKey>&) override {}
   bool showVideos() override { return false; }
 
@@ -59,7 +70,10 @@ class QVStandaloneEditFilmstripLeader : public IFilmstripLeader {
   ~QVStandaloneEditFilmstripLeader() override;
 
  private:
+  uint32_t settingsBits(const QVExploreKey& key) const;
+
   BRModelAdaptor* fAdaptor = nullptr;
+  QVStandaloneItemEditHandler* fEditHandler = nullptr;
   IFilmstripFollower* fFollower = nullptr;
   QVExploreResultView* fView = nullptr;
   QStringList fCalls;

@@ -43,6 +43,50 @@ int QVStandaloneEditItemController::load(const QList<QVExploreKey>& keys) {
   return first;
 }
 
+int QVStandaloneEditItemController::update(const QVExploreKey& key, bool& changed) {
+  changed = false;
+  if (fKeys.contains(key)) return 0;
+  QVStandaloneEditItem item;
+  const int result = key.isValid() ? item.load(key) : 1005;
+  if (result != 0 || !item.isValid()) return result != 0 ? result : 1016;
+  fKeys.prepend(key);
+  fItems.prepend(item);
+  changed = true;
+  rebuild();
+  return 0;
+}
+
+void QVStandaloneEditItemController::removeItem(const QVExploreKey& key) {
+  const qsizetype index = fKeys.indexOf(key);
+  if (index >= 0) {
+    fKeys.removeAt(index);
+    fItems.removeAt(index);
+  }
+  rebuild();
+}
+
+void QVStandaloneEditItemController::removeItem(const QString& path) {
+  for (qsizetype i = 0; i < fItems.size(); ++i)
+    if (fItems.at(i).path().path() == path) {
+      fKeys.removeAt(i);
+      fItems.removeAt(i);
+      break;
+    }
+  rebuild();
+}
+
+void QVStandaloneEditItemController::removeLastItem() {
+  if (fItems.isEmpty()) return;
+  fKeys.removeLast();
+  fItems.removeLast();
+  rebuild();
+}
+
+QString QVStandaloneEditItemController::itemPath(const QVExploreKey& key) const {
+  const qsizetype index = fKeys.indexOf(key);
+  return index >= 0 ? fItems.at(index).path().path() : QString();
+}
+
 void QVStandaloneEditItemController::rebuild() {
   auto* view = new QVExploreResultView();
   for (const QVExploreKey& key : std::as_const(fKeys)) view->add(key);

@@ -27,6 +27,16 @@ class QVStandaloneEditItemController {
   // the result view is rebuilt. 0, or the first failure (1005 for an item that is no photo; the
   // other keys still load).
   int load(const QList<QVExploreKey>& keys);
+  // A photo not listed yet goes first (no limit), changed set; a listed one changes nothing.
+  // 0, or the load's code.
+  int update(const QVExploreKey& key, bool& changed);
+  // The first item of the key (of the path) goes; the result view is rebuilt in every case.
+  void removeItem(const QVExploreKey& key);
+  void removeItem(const QString& path);
+  void removeLastItem();
+  bool hasItem(const QVExploreKey& key) const { return fKeys.contains(key); }
+  // The listed photo's file path; empty when it is not listed.
+  QString itemPath(const QVExploreKey& key) const;
   const QList<QVExploreKey>& keys() const { return fKeys; }
   const QList<QVStandaloneEditItem>& items() const { return fItems; }
 

@@ -1,7 +1,7 @@
 // The browse services and the strips' metadata delegate: the cached-image answers for bad
 // input and before a controller, the sidecar settings, the badge record of a folder and a
-// video, a controller registered twice getting each change twice, and registration racing the
-// catalogue's deliveries.
+// video, the sync marks of a photo the sync service holds, a controller registered twice getting each change twice, and
+// registration racing the catalogue's deliveries.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +17,8 @@
 #include "HMBrowseServices.h"
 #include "HMSettings.h"
 #include "IBrowseMetadataInfo.h"
+#include "QVDevivIzuvara.h"
+#include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
 
@@ -82,9 +84,7 @@ TEST(BrowseServices, CachedImagesAndSidecarSettings) {
       << "before the module has a controller";
   EXPECT_EQ(image, nullptr);
   EXPECT_EQ(services->saveCachedImage(QStringLiteral("/photos/a.jpg"), nullptr, nullptr, _QVRect{}), 1005);
-  const struct {
-    bool first, second;
-  } rows[] = {{true, false}, {false, true}, {false, false}, {true, true}};
+  const struct { bool first, second; } rows[] = {{true, false}, {false, true}, {false, false}, {true, true}};
   for (const auto& row : rows) {
     services->setFolderSidecarSettings(row.first, row.second);
     bool first = !row.first, second = !row.second;
@@ -120,6 +120,47 @@ TEST_F(MetadataDelegate, AFolderAndAPhotoGetTheirBadges) {
   BItemMetadataParams none;
   EXPECT_NE(delegate->get(QVExploreKey(QVExploreKey::kOriginCatalogue, 999999), none), 0) << "the read's code";
   EXPECT_EQ(none.rating, -1);
+}
+
+// A photo the sync service holds is marked synced while the service runs, its original marked
+// available when this machine has it; a photo of this machine never is.
+TEST_F(MetadataDelegate, ASyncedPhotoIsMarkedWhileTheSyncServiceRuns) {
+  QVRef<QVExplorePhoto> held(new QVExplorePhoto());
+  held->setPath(QVQtPath(fRoot + "/held.jpg"));
+  held->setName(QStringLiteral("held.jpg"));
+  held->setVirtual(true);
+  ASSERT_EQ(QVExploreService::sharedInstance()->update(held.get(), 0, QStringLiteral("test")), 0);
+  QString guid;
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(held->key(), &guid), 0);
+  const QVExploreKey local = keyOf(jpeg(1));
+  QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  struct Row {
+    const char* what;
+    bool held;
+    bool active;
+    bool original;
+    bool synced;
+    bool originalShown;
+  };
+  const Row rows[] = {
+      {"the service not running", true, false, true, false, false},
+      {"running, the original elsewhere", true, true, false, true, false},
+      {"running, the original here", true, true, true, true, true},
+      {"a photo of this machine", false, true, true, false, false},
+  };
+  Info info;
+  QVRef<HMBrowseMetadataDelegate> delegate(new HMBrowseMetadataDelegate(&info, 100));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine->setSyncActiveForTesting(row.active);
+    engine->setAvailableForTesting(guid, false, row.original);
+    BItemMetadataParams params;
+    ASSERT_EQ(delegate->get(row.held ? held->key() : local, params), 0);
+    EXPECT_EQ(params.cloudProxy, row.synced);
+    EXPECT_EQ(params.originalAvailable, row.originalShown);
+  }
+  engine->setSyncActiveForTesting(false);
+  engine->setAvailableForTesting(QString(), false, false);
 }
 
 TEST(BrowseMetadataDelegate, AControllerRegisteredTwiceGetsEachChangeTwiceUntilUnregistered) {

@@ -1,7 +1,8 @@
 // The stand-alone edit filmstrip over the fixture catalogue: a photo's record loads and its copies
 // hold their own references, a folder is refused; the list keeps photos only; the leader opens a
 // selected photo (one open at a time) and labels a photo with its pixel size; the strip's
-// selection never becomes empty.
+// selection never becomes empty; every opened photo stays listed, a new load shows only its own;
+// the cells' quick edits rotate through the current module only.
 #include <gtest/gtest.h>
 
 #include "BrowseFixtures.h"
@@ -14,6 +15,7 @@
 #include "QVStandaloneEditFilmstripLeader.h"
 #include "QVStandaloneEditItem.h"
 #include "QVStandaloneEditItemController.h"
+#include "QVStandaloneItemEditHandler.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoFilmstripModel.h"
 #include "ZarvoGraphicsView.h"
@@ -122,6 +124,53 @@ TEST_F(SingleEditStrip, TheStripsSelectionNeverBecomesEmpty) {
   strip.clearSelection();
   EXPECT_EQ(selection.count(), 1);
   strip.setSelection(nullptr);
+}
+
+TEST_F(SingleEditStrip, EveryOpenedPhotoStaysListedAndANewLoadShowsOnlyItsOwn) {
+  QVStandaloneEditItemController list;
+  QList<QVExploreKey> twelve;
+  for (int i = 12; i >= 1; --i) twelve << keyOf(jpeg(i));
+  ASSERT_EQ(list.load(twelve), 0);
+  EXPECT_EQ(list.keys(), twelve) << "no limit of ten, the order given";
+  EXPECT_EQ(list.resultView()->keys(), twelve);
+  list.clearItems();
+  ASSERT_EQ(list.load({keyOf(jpeg(3)), keyOf(jpeg(1))}), 0);
+  EXPECT_EQ(list.resultView()->keys(), (QList<QVExploreKey>{keyOf(jpeg(3)), keyOf(jpeg(1))}));
+  bool changed = false;
+  EXPECT_EQ(list.update(keyOf(jpeg(5)), changed), 0);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(list.update(keyOf(jpeg(3)), changed), 0);
+  EXPECT_FALSE(changed) << "listed already";
+  EXPECT_EQ(list.keys(), (QList<QVExploreKey>{keyOf(jpeg(5)), keyOf(jpeg(3)), keyOf(jpeg(1))}));
+  EXPECT_EQ(list.itemPath(keyOf(jpeg(3))), jpeg(3));
+  list.removeItem(jpeg(3));
+  list.removeLastItem();
+  EXPECT_EQ(list.keys(), (QList<QVExploreKey>{keyOf(jpeg(5))}));
+  EXPECT_EQ(list.resultView()->keys(), list.keys());
+}
+
+TEST_F(SingleEditStrip, TheCellsQuickEditsRotateThroughTheCurrentModuleOnly) {
+  auto* leader = new QVStandaloneEditFilmstripLeader();
+  QVStandaloneItemEditHandler* edits = leader->standaloneEditHandler();
+  ASSERT_EQ(static_cast<ZarvoBrowserItemEditHandler*>(edits), leader->editHandler());
+  const QList<QVExploreKey> keys{keyOf(jpeg(1))};
+  EXPECT_EQ(edits->rotate(keys, true), 1003) << "no module is current";
+  auto ratingOf = [&] {
+    QVExploreBaseItem* item = nullptr;
+    EXPECT_EQ(QVExploreService::sharedInstance()->readCopy(keys.first(), 0, &item), 0);
+    const int rating = item ? static_cast<QVExplorePhoto*>(item)->rating() : -1;
+    if (item) item->Release();
+    return rating;
+  };
+  const int before = ratingOf();
+  BItemMetadataParams rating;
+  rating.rating = (before + 1) % 6;
+  EXPECT_EQ(edits->metadataEdit(keys, rating), 0);
+  EXPECT_EQ(edits->selectCheckmark(keys, true), 0);
+  EXPECT_EQ(edits->selectHdrBracket(keys, true), 0);
+  EXPECT_EQ(edits->selectBaseExposure(keys.first(), true), 0);
+  EXPECT_EQ(ratingOf(), before) << "the edit changed nothing";
+  leader->Release();
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ class RecordingLeader : public IFilmstripLeader {
     calls << QStringLiteral("editHandler");
     return nullptr;
   }
-  QObject* metadataDelegate() override { return nullptr; }
+  ZarvoBrowserMetadataDelegate* metadataDelegate() override { return nullptr; }
   void setCacheHints(const QList<QVExploreKey>& keys) override {
     calls << QStringLiteral("setCacheHints");
     hints = keys;

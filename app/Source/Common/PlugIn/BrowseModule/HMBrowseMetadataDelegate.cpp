@@ -7,6 +7,7 @@
 
 #include "BRUtils.h"
 #include "IBrowseMetadataInfo.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"
@@ -54,6 +55,12 @@ int HMBrowseMetadataDelegate::get(const QVExploreKey& key, BItemMetadataParams& 
     params.stelvoSettings = fInfo->photoHasStelvoSettings(key);
     params.rawPlusJpg = fInfo->photoHasGroupedRawPlusJpg(key);
     params.version = type == kExploreItemVersion;
+    QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+    if (item->isVirtual() && engine && engine->isSyncActive()) {
+      params.cloudProxy = true;
+      params.originalAvailable =
+          (type == kExploreItemPhoto || type == kExploreItemVersion) && engine->originalAvailable(item->guid());
+    }
   }
   if (params.video && type == kExploreItemVideo)
     params.duration = BRUtils::formatVideoDuration(static_cast<QVExploreVideo*>(item)->durationMs());
@@ -79,9 +86,7 @@ void HMBrowseMetadataDelegate::unregisterForUpdates(ZarvoBrowserController* cont
   std::unique_lock<std::mutex> hold(fLock);
   fControllers.removeAll(controller);
   // A delivery to it that is under way ends first (from inside it, there is nothing to wait for).
-  fDelivered.wait(hold, [&] {
-    return fDelivering != controller || fDeliveringThread == std::this_thread::get_id();
-  });
+  fDelivered.wait(hold, [&] { return fDelivering != controller || fDeliveringThread == std::this_thread::get_id(); });
 }
 
 int HMBrowseMetadataDelegate::registeredCount() const {

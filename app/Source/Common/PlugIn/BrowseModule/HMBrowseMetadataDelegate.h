@@ -6,18 +6,18 @@
 #include <QList>
 
 #include <condition_variable>
-#include <thread>
 #include <mutex>
+#include <thread>
 
 #include "BItemMetadataParams.h"
-#include "CBaseCore.h"
 #include "QVExploreKey.h"
 #include "QVExploreService.h"
+#include "ZarvoBrowserMetadataDelegate.h"
 
 class IBrowseMetadataInfo;
 class ZarvoBrowserController;
 
-class HMBrowseMetadataDelegate : public CBaseCore {
+class HMBrowseMetadataDelegate : public ZarvoBrowserMetadataDelegate {
  public:
   // info (borrowed, may be null) answers the per-photo marks; interval is the catalogue
   // listener's (ms).
@@ -25,20 +25,21 @@ class HMBrowseMetadataDelegate : public CBaseCore {
 
   // Fills params for the key: 1063 without the catalogue (not logged), the read's code (logged
   // unless 1007), 1030 for no item, else 0. A folder gets what its record gives and no photo
-  // settings look-up; a video its duration and no marks of the leader.
-  int get(const QVExploreKey& key, BItemMetadataParams& params);
+  // settings look-up; a video its duration and no marks of the leader. While the sync service
+  // runs, a photo it holds is marked synced, and its original available when this machine has it.
+  int get(const QVExploreKey& key, BItemMetadataParams& params) override;
 
   // The controllers that get the catalogue's changes (the same one twice gets them twice); an
   // unregistration takes every entry of the controller and returns only when no delivery to it
   // is running (unless called from inside that delivery).
-  void registerForUpdates(ZarvoBrowserController* controller);
-  void unregisterForUpdates(ZarvoBrowserController* controller);
+  void registerForUpdates(ZarvoBrowserController* controller) override;
+  void unregisterForUpdates(ZarvoBrowserController* controller) override;
   int registeredCount() const;
 
   // The listener on the catalogue, made and added (made only when there is no catalogue), and
   // taken away again.
-  void registerWithExploreService();
-  void unregisterWithExploreService();
+  void registerWithExploreService() override;
+  void unregisterWithExploreService() override;
   bool listening() const { return fListener != nullptr; }
 
   // One batch of changes to every registered controller, in order (the catalogue's bus thread).

@@ -7,6 +7,7 @@
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BRViewLocation.h"
+#include "HMBrowseMetadataDelegate.h"
 #include "HMConstants.h"
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
@@ -127,6 +128,20 @@ void BRFilmstripLeader::doubleClick(const QVExploreKey& key) {
 }
 
 ZarvoBrowserItemEditHandler* BRFilmstripLeader::editHandler() { return fGrid ? fGrid->editHandler() : nullptr; }
+
+ZarvoBrowserMetadataDelegate* BRFilmstripLeader::metadataDelegate() { return new HMBrowseMetadataDelegate(this, 100); }
+
+bool BRFilmstripLeader::photoHasSettings(const QVExploreKey& key) {
+  return fController && fController->photoHasSettings(key);
+}
+
+bool BRFilmstripLeader::photoHasGroupedRawPlusJpg(const QVExploreKey& key) {
+  return fGrid && fGrid->photoHasGroupedRawPlusJpg(key);
+}
+
+bool BRFilmstripLeader::photoHasStelvoSettings(const QVExploreKey& key) {
+  return fController && fController->photoHasStelvoSettings(key);
+}
 
 void BRFilmstripLeader::setCacheHints(const QList<QVExploreKey>& keys) {
   if (!fGrid) return;

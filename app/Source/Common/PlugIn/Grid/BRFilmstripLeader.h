@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "IBrowseMetadataInfo.h"
 #include "IFilmstripFollower.h"
 #include "IFilmstripLeader.h"
 #include "QVExploreResultView.h"
@@ -15,7 +16,7 @@ class BRGridController;
 class BRModelAdaptor;
 class IBRController;
 
-class BRFilmstripLeader : public IFilmstripLeader {
+class BRFilmstripLeader : public IFilmstripLeader, public IBrowseMetadataInfo {
  public:
   // All three are borrowed; the grid controller owns the leader.
   BRFilmstripLeader(IBRController* controller, BRModelAdaptor* model, BRGridController* grid);
@@ -39,7 +40,12 @@ class BRFilmstripLeader : public IFilmstripLeader {
   void selectionChanged(const QVExploreKey& key) override;
   void doubleClick(const QVExploreKey& key) override;
   ZarvoBrowserItemEditHandler* editHandler() override;
-  QObject* metadataDelegate() override { return nullptr; }
+  // A new delegate that reads the cells' badges with this leader's answers (interval 100 ms).
+  ZarvoBrowserMetadataDelegate* metadataDelegate() override;
+  // What the badges ask of a photo: the browse controller's settings marks, the grid's grouping.
+  bool photoHasSettings(const QVExploreKey& key) override;
+  bool photoHasGroupedRawPlusJpg(const QVExploreKey& key) override;
+  bool photoHasStelvoSettings(const QVExploreKey& key) override;
   void setCacheHints(const QList<QVExploreKey>& keys) override;
   bool showVideos() override { return fShowVideos; }
   // A change reloads the follower; the same value does nothing.
