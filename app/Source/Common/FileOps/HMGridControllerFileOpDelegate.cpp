@@ -31,7 +31,8 @@ QList<QVExploreKey> PrimaryKeys(const HMFileOpMsg& msg) {
 
 }  // namespace
 
-HMGridControllerFileOpDelegate::HMGridControllerFileOpDelegate(ZarvoBrowserController* controller, IBRController* browse)
+HMGridControllerFileOpDelegate::HMGridControllerFileOpDelegate(ZarvoBrowserController* controller,
+                                                               IBRController* browse)
     : mController(controller), mBrowse(browse) {}
 
 HMGridControllerFileOpDelegate::~HMGridControllerFileOpDelegate() { deactivate(); }
@@ -48,6 +49,7 @@ void HMGridControllerFileOpDelegate::deactivate() {
 }
 
 void HMGridControllerFileOpDelegate::onBrowserDropSignal(const ZarvoFileOpMsg& message) {
+  mDropStarted = false;
   QList<QVQtPath> paths;
   for (const QString& source : message.sources) paths.append(QVQtPath(source, QFileInfo(source).isDir()));
   const HMOpenInfo sorted(paths);
@@ -72,8 +74,8 @@ void HMGridControllerFileOpDelegate::onBrowserDropSignal(const ZarvoFileOpMsg& m
       QV_LOG_EVENT(catalogue->keyFromPath(path, &key));
       if (key.isValid()) QV_LOG_EVENT(catalogue->exists(key, &held));
     }
-    const int rc = held ? QVPhotoLocationFactory::initialize(key, &location)
-                        : QVPhotoLocationFactory::initialize(path, &location);
+    const int rc =
+        held ? QVPhotoLocationFactory::initialize(key, &location) : QVPhotoLocationFactory::initialize(path, &location);
     QV_LOG_EVENT(rc);
     if (!location) continue;
     sources.append(location->path().path());
@@ -94,6 +96,7 @@ void HMGridControllerFileOpDelegate::onBrowserDropSignal(const ZarvoFileOpMsg& m
     rc = service->moveSelection(sources, target.path(), &reason);
   else
     return;
+  mDropStarted = rc == 0;
   if (rc == 0 || rc == 1007) return;
   QV_LOG_EVENT(rc);
   if (!reason.isEmpty())
@@ -201,8 +204,8 @@ int HMGridControllerFileOpDelegate::fileOperationCompleteRecycle(HMFileOpMsg& ms
       if (!removedSet.contains(keys.at(i))) next = keys.at(i);
     if (next.isValid()) kept = {next};
   }
-  const QVExploreKey most = removedSet.contains(mController->mostSelectedKey()) ? QVExploreKey()
-                                                                                : mController->mostSelectedKey();
+  const QVExploreKey most =
+      removedSet.contains(mController->mostSelectedKey()) ? QVExploreKey() : mController->mostSelectedKey();
   mController->clearSelection();
   if (!kept.isEmpty()) mController->selectKeys(kept, most.isValid() ? most : kept.first());
   emit mController->browseItemSelectionChanged();

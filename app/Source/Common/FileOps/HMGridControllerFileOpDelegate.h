@@ -57,6 +57,8 @@ class HMGridControllerFileOpDelegate : public QObject, public HMFileOpServiceDel
   void updateViewImmediate(HMFileOpMsg& msg);
 
   ZarvoBrowserController* gridController() const { return mController; }
+  // Whether the last drop handed a copy or move to the file-operation service (and it took it).
+  bool dropStartedOperation() const { return mDropStarted; }
   QVExploreKey nextKey() const { return mNextKey; }
   QList<QVQtPath> pendingPresetFiles() const { return mPendingPresetFiles; }
   // Preset lists handed to the module manager, for tests.
@@ -72,4 +74,5 @@ class HMGridControllerFileOpDelegate : public QObject, public HMFileOpServiceDel
   QVExploreKey mNextKey;
   IBRController* mBrowse;
   QMetaObject::Connection mDropConnection;
+  bool mDropStarted = false;
 };

@@ -1,7 +1,10 @@
 // The browse file-operation delegate: trashing the folder on screen opens its parent first,
 // copying or moving the folder on screen runs neither the grid's step nor the grid view while
 // other copies do, renames re-sort the grid unless they came from the sources pane, and the key
-// map filled from the catalogue's thread while operations begin.
+// map filled from the catalogue's thread while operations begin; folders that go stop the grid's
+// preview work first; duplicated and renamed folders keep the photo that stands for them; a
+// restore selects what it brought back, a new folder shows in the folders pane; a drop that
+// starts an operation is one step on the browse history.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,14 +17,17 @@
 #include "BRController.h"
 #include "BRFileOpServiceDelegate.h"
 #include "BRGridController.h"
+#include "BRModelAdaptor.h"
 #include "BRPlugin.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "BrowseModuleTest.h"
 #include "HMSettings.h"
 #include "KTZRunInfo.h"
+#include "KTZUndoStack.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
+#include "ZarvoFileOpMsg.h"
 
 namespace {
 
@@ -111,7 +117,8 @@ TEST_F(FileOpDelegate, TheKeyMapFollowsTheCataloguesThread) {
   std::thread bus([&] {
     int64_t n = 1;
     while (!stop.load()) {
-      delegate()->keyChanges({{QVExploreKey(QVExploreKey::kOriginCatalogue, n), QVExploreKey(QVExploreKey::kOriginCatalogue, n + 100000)}});
+      delegate()->keyChanges({{QVExploreKey(QVExploreKey::kOriginCatalogue, n),
+                               QVExploreKey(QVExploreKey::kOriginCatalogue, n + 100000)}});
       ++n;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -125,11 +132,98 @@ TEST_F(FileOpDelegate, TheKeyMapFollowsTheCataloguesThread) {
   }
   stop = true;
   bus.join();
-  delegate()->keyChanges({{QVExploreKey(QVExploreKey::kOriginCatalogue, 7), QVExploreKey(QVExploreKey::kOriginCatalogue, 8)}});
-  EXPECT_EQ(delegate()->mappedKey(QVExploreKey(QVExploreKey::kOriginCatalogue, 7)), QVExploreKey(QVExploreKey::kOriginCatalogue, 8));
+  delegate()->keyChanges(
+      {{QVExploreKey(QVExploreKey::kOriginCatalogue, 7), QVExploreKey(QVExploreKey::kOriginCatalogue, 8)}});
+  EXPECT_EQ(delegate()->mappedKey(QVExploreKey(QVExploreKey::kOriginCatalogue, 7)),
+            QVExploreKey(QVExploreKey::kOriginCatalogue, 8));
   HMFileOpMsg msg;
   delegate()->fileOperationBegin(msg);
-  EXPECT_FALSE(delegate()->mappedKey(QVExploreKey(QVExploreKey::kOriginCatalogue, 7)).isValid()) << "emptied at the beginning";
+  EXPECT_FALSE(delegate()->mappedKey(QVExploreKey(QVExploreKey::kOriginCatalogue, 7)).isValid())
+      << "emptied at the beginning";
+}
+
+TEST_F(FileOpDelegate, FoldersThatGoStopTheGridsPreviewWorkFirst) {
+  const QVExploreKey folder = controller()->currentViewKey();
+  const QVExploreKey photo = key(fRoot + "/p01.jpg", false);
+  const struct {
+    int command;
+    bool folder;
+    int cancels;
+  } rows[] = {{2, true, 1}, {3, true, 1}, {5, true, 1}, {7, true, 1}, {1, true, 0}, {6, true, 0}, {2, false, 0}};
+  for (const auto& row : rows) {
+    const int before = delegate()->previewCancels;
+    HMFileOpMsg msg = row.folder ? message(row.command, fShown, folder, true)
+                                 : message(row.command, fRoot + "/p01.jpg", photo, false);
+    EXPECT_EQ(delegate()->fileOperationBegin(msg), 0);
+    EXPECT_EQ(delegate()->previewCancels - before, row.cancels) << row.command << row.folder;
+  }
+}
+
+// The copy of the photo that stood for a duplicated folder stands for the copy; a renamed folder
+// keeps its photo under its new key.
+TEST_F(FileOpDelegate, DuplicatedAndRenamedFoldersKeepTheirPhoto) {
+  BRModelAdaptor* model = controller()->browseModel();
+  const QVExploreKey source = key(fRoot + "/sub", true);
+  const QVExploreKey photo = key(fRoot + "/p01.jpg", false);
+  const QVExploreKey copy(QVExploreKey::kOriginCatalogue, 900001), photoCopy(QVExploreKey::kOriginCatalogue, 900002);
+  model->setContainerPreviewKey(source, photo);
+  HMFileOpMsg duplicate = message(8, fRoot + "/sub", source, true);
+  duplicate.groups.first().items.first().finalKey = copy;
+  HMFileOpItem child;
+  child.role = 2;
+  child.sourcePath = fRoot + "/p01.jpg";
+  child.exploreKey = photo;
+  child.finalKey = photoCopy;
+  duplicate.groups.first().items.append(child);
+  EXPECT_EQ(delegate()->fileOperationEnd(duplicate), 0);
+  EXPECT_EQ(model->containerPreviewKey(copy), photoCopy);
+  EXPECT_TRUE(model->getAdditionalVisibleKeys(copy).contains(photoCopy)) << "its picture is made at once";
+  // Renamed: the folder's new key gets the photo, which the catalogue gave a new key meanwhile.
+  const QVExploreKey renamed(QVExploreKey::kOriginCatalogue, 900003),
+      movedPhoto(QVExploreKey::kOriginCatalogue, 900004);
+  HMFileOpMsg rename = message(7, fRoot + "/sub", source, true);
+  rename.groups.first().items.first().finalPath = fRoot + "/renamed";
+  rename.groups.first().items.first().finalKey = renamed;
+  ASSERT_EQ(delegate()->fileOperationBegin(rename), 0);
+  delegate()->keyChanges({{photo, movedPhoto}});
+  EXPECT_EQ(delegate()->fileOperationComplete(rename), 0);
+  EXPECT_EQ(model->containerPreviewKey(renamed), movedPhoto);
+}
+
+TEST_F(FileOpDelegate, ARestoreSelectsWhatCameBackAndANewFolderShowsInThePane) {
+  const QVExploreKey photo = key(fShown + "/s1.jpg", false);
+  ASSERT_GE(grid()->indexOfKey(photo), 0);
+  grid()->selectKeys({}, QVExploreKey());
+  HMFileOpMsg restore = message(4, fShown + "/s1.jpg", photo, false);
+  EXPECT_EQ(delegate()->fileOperationComplete(restore), 0);
+  EXPECT_EQ(grid()->mostSelectedKey(), photo);
+  const int revealed = delegate()->revealedFolders;
+  HMFileOpMsg created = message(6, fShown, controller()->currentViewKey(), true);
+  EXPECT_EQ(delegate()->fileOperationComplete(created), 0);
+  EXPECT_EQ(delegate()->revealedFolders - revealed, controller()->foldersPane() ? 1 : 0);
+}
+
+// A drop that hands a copy to the file-operation service is one step on the browse history; one
+// of sidecars only starts nothing and adds none.
+TEST_F(FileOpDelegate, ADropThatStartsAnOperationIsOneBrowseStep) {
+  const QString source = qEnvironmentVariable("ZELK_HOME") + "/dropped";
+  ASSERT_TRUE(QDir().mkpath(source));
+  ASSERT_TRUE(browsetest::RunProgram("/usr/bin/convert", {"-size", "16x12", "xc:red", source + "/d.jpg"}));
+  QFile sidecar(source + "/d.xmp");
+  ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
+  sidecar.close();
+  const struct {
+    const char* file;
+    int steps;
+  } rows[] = {{"/d.xmp", 0}, {"/d.jpg", 1}};
+  for (const auto& row : rows) {
+    fModule->clearUndoStack();
+    ZarvoFileOpMsg drop;
+    drop.sources = {source + row.file};
+    drop.target = controller()->currentViewKey();
+    delegate()->onBrowserDropSignal(drop);
+    EXPECT_EQ(fModule->undoStack()->count(), row.steps) << row.file;
+  }
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 
 #include "BRController.h"
 #include "BRGridController.h"
+#include "BRModelAdaptor.h"
 #include "BRPlugin.h"
+#include "BRPrepareFolderRename.h"
+#include "BRSourcesPaneCtrlr.h"
 #include "BRViewLocation.h"
+#include "KTZHost.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVStandInJournal.h"
@@ -15,6 +19,15 @@
 namespace {
 void FileOpDelegateLog(int rc, const char* file, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
+}
+
+// The item's key after the operation: the one it reports, else the catalogue's for its new path.
+QVExploreKey FileOpFinalKey(const HMFileOpItem& item) {
+  if (item.finalKey.isValid()) return item.finalKey;
+  QVExploreKey key;
+  if (QVExploreService* catalogue = QVExploreService::sharedInstance(); catalogue && !item.finalPath.isEmpty())
+    FileOpDelegateLog(catalogue->keyFromPath(QVQtPath(item.finalPath, item.folder), &key), __FILE__, __LINE__);
+  return key;
 }
 }  // namespace
 
@@ -68,18 +81,43 @@ QVExploreKey BRFileOpServiceDelegate::mappedKey(const QVExploreKey& previous) co
   return fKeyMap.value(previous);
 }
 
+void BRFileOpServiceDelegate::onBrowserDropSignal(const ZarvoFileOpMsg& message) {
+  HMGridControllerFileOpDelegate::onBrowserDropSignal(message);
+  // A drop that started nothing adds no step: its redo would repeat an older operation.
+  if (dropStartedOperation() && fPlugin) fPlugin->addFileOpServiceUndoProxy();
+}
+
 int BRFileOpServiceDelegate::fileOperationBegin(HMFileOpMsg& msg) {
+  bool folders = false;
+  for (const HMFileOpItemGroup& group : std::as_const(msg.groups))
+    for (const HMFileOpItem& item : group.items) folders = folders || item.folder;
   {
     std::lock_guard<std::mutex> hold(fKeyMapLock);
     fKeyMap.clear();
   }
   const int rc = HMGridControllerFileOpDelegate::fileOperationBegin(msg);
   FileOpDelegateLog(rc, __FILE__, __LINE__);
+  // Nothing of the grid may hold a file of a folder that goes or changes its name.
+  const bool folderOp = msg.command == 2 || msg.command == 3 || msg.command == 5 || msg.command == 7;
+  if (folderOp && folders && fController && fController->gridController()) {
+    fController->gridController()->nonShareableFileOpBegin();
+    ++previewCancels;
+  }
   return rc;
 }
 
 int BRFileOpServiceDelegate::fileOperationEnd(HMFileOpMsg& msg) {
   FileOpDelegateLog(HMGridControllerFileOpDelegate::fileOperationEnd(msg), __FILE__, __LINE__);
+  if (msg.command == 7 && fController && fController->gridController()) {
+    // The most-selected photo renamed: its information is read again.
+    const QVExploreKey most = fController->gridController()->mostSelectedKey();
+    for (const HMFileOpItemGroup& group : std::as_const(msg.groups))
+      for (const HMFileOpItem& item : group.items)
+        if (most.isValid() && item.finalKey == most) {
+          fController->onUpdateMetaDataInfo({most});
+          return 0;
+        }
+  }
   if (msg.command == 8) return fileOperationCompleteDuplicate(msg);
   return 0;
 }
@@ -87,11 +125,68 @@ int BRFileOpServiceDelegate::fileOperationEnd(HMFileOpMsg& msg) {
 int BRFileOpServiceDelegate::fileOperationCompleteRename(HMFileOpMsg& msg) {
   const int rc = fileOperationCompleteRenameImpl(msg, false);
   FileOpDelegateLog(rc, __FILE__, __LINE__);
+  if (rc != 0) return rc == 1007 ? 0 : rc;
+  BRModelAdaptor* model = fController ? fController->browseModel() : nullptr;
+  for (const HMFileOpItemGroup& group : std::as_const(msg.groups)) {
+    if (group.items.isEmpty() || !group.items.first().folder || !fController) continue;
+    const HMFileOpItem& folder = group.items.first();
+    BRPrepareFolderRename rename(fController);
+    const QVExploreKey previous = folder.exploreKey, renamed = FileOpFinalKey(folder);
+    if (model && previous.isValid() && renamed.isValid()) {
+      // The photo that stood for the folder stands for it under its new key, itself under its
+      // new key when the rename gave it one.
+      const QList<QVExploreKey> shown = model->getAdditionalVisibleKeys(previous);
+      const QVExploreKey photo = model->containerPreviewKey(previous);
+      if (!shown.isEmpty()) model->removeAdditionalVisibleKeys(previous);
+      const QVExploreKey stood = shown.isEmpty() ? photo : shown.first();
+      const QVExploreKey mapped = mappedKey(stood).isValid() ? mappedKey(stood) : stood;
+      if (mapped.isValid()) {
+        model->setContainerPreviewKey(renamed, mapped);
+        model->setAdditionalVisibleKeys(renamed, mapped);
+      }
+    }
+    rename.setPaths(QVQtPath(folder.sourcePath, true), QVQtPath(folder.finalPath, true));
+  }
   // A rename from the sources pane leaves the grid's order; any other sorts it again.
   if (msg.context != 1 && fController) {
     fController->onSortChanged(true);
     ++resorts;
   }
+  if (KTZHost* host = fController ? fController->host() : nullptr)
+    if (KTZFilmstrip* strip = host->filmstrip()) strip->horizontallyCenterSelection();
+  return 0;
+}
+
+int BRFileOpServiceDelegate::fileOperationCompleteRestoreRecycle(HMFileOpMsg& msg) {
+  if (msg.groups.isEmpty() || !fController) return 0;
+  updateViewImmediate(msg);
+  // The restored photos the view lists are selected.
+  if (BRGridController* grid = fController->gridController()) {
+    QList<QVExploreKey> restored;
+    for (const HMFileOpItemGroup& group : std::as_const(msg.groups))
+      if (const HMFileOpItem* primary = group.primary()) {
+        const QVExploreKey key = FileOpFinalKey(*primary);
+        if (key.isValid() && grid->indexOfKey(key) >= 0) restored.append(key);
+      }
+    if (!restored.isEmpty()) grid->selectKeys(restored, restored.first());
+  }
+  fController->refreshView();
+  return 0;
+}
+
+int BRFileOpServiceDelegate::fileOperationCompleteCreateFolder(HMFileOpMsg& msg) {
+  if (msg.groups.isEmpty() || msg.groups.first().items.isEmpty() || !fController) return 0;
+  updateViewImmediate(msg);
+  BRSourcesPaneCtrlr* pane = fController->foldersPane();
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!pane || !catalogue) return 0;
+  const HMFileOpItem& created = msg.groups.first().items.first();
+  QString guid;
+  const QVExploreKey key = FileOpFinalKey(created);
+  if (key.isValid()) FileOpDelegateLog(catalogue->guidForKey(key, &guid), __FILE__, __LINE__);
+  if (guid.isEmpty()) return 0;
+  FileOpDelegateLog(pane->revealLocation(guid, true), __FILE__, __LINE__);
+  ++revealedFolders;
   return 0;
 }
 
@@ -134,10 +229,37 @@ int BRFileOpServiceDelegate::fileOperationCompleteRecycle(HMFileOpMsg& msg) {
   return rc == 1007 ? 0 : rc;
 }
 
+int BRFileOpServiceDelegate::duplicateFolderSetPreview(const HMFileOpItemGroup& group) {
+  BRModelAdaptor* model = fController ? fController->browseModel() : nullptr;
+  const HMFileOpItem* folder = group.primary();
+  if (!model || !folder) return 0;
+  const QVExploreKey source = folder->exploreKey, copy = FileOpFinalKey(*folder);
+  if (!source.isValid() || !copy.isValid()) return 0;
+  const QVExploreKey stood = model->containerPreviewKey(source);
+  if (!stood.isValid()) return 0;
+  // The copy of the photo that stands for the source stands for the copy.
+  for (const HMFileOpItem& item : group.items) {
+    if (item.exploreKey != stood) continue;
+    const QVExploreKey photo = FileOpFinalKey(item);
+    if (!photo.isValid()) return 0;
+    model->setContainerPreviewKey(copy, photo);
+    model->setAdditionalVisibleKeys(copy, photo);
+    ++folderPreviews;
+    return 0;
+  }
+  return 0;
+}
+
 int BRFileOpServiceDelegate::fileOperationCompleteDuplicate(HMFileOpMsg& msg) {
   if (msg.status != 0 || !fController || !fController->location()) return 0;
   BRViewLocation* location = fController->location();
-  if (location->type() != BRViewLocation::kAlbum) return 0;
+  if (location->type() != BRViewLocation::kAlbum) {
+    int rc = 0;
+    for (const HMFileOpItemGroup& group : std::as_const(msg.groups))
+      if (const HMFileOpItem* primary = group.primary(); primary && primary->folder)
+        rc = duplicateFolderSetPreview(group);
+    return rc;
+  }
   QList<QUrl> urls;
   for (const HMFileOpItemGroup& group : std::as_const(msg.groups))
     if (const HMFileOpItem* primary = group.primary())

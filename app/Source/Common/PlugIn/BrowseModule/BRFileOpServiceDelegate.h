@@ -22,20 +22,29 @@ class BRFileOpServiceDelegate : public HMGridControllerFileOpDelegate {
   bool isActive() const { return fActive; }
 
   int order() const override { return 2; }
-  // Empties the key map; the grid's step.
+  // The grid's drop; an operation it started is one step on the browse history.
+  void onBrowserDropSignal(const ZarvoFileOpMsg& message) override;
+  // Empties the key map; the grid's step; folders moved, trashed, deleted or renamed first stop
+  // the grid's preview work on them.
   int fileOperationBegin(HMFileOpMsg& msg) override;
   // A rename refreshes the most-selected photo's information; a duplicate's completion.
   int fileOperationEnd(HMFileOpMsg& msg) override;
   int fileOperationEndCopyMove(HMFileOpMsg&) override { return 0; }
-  // The grid re-sorted unless the rename came from the sources pane.
+  // The grid's keys follow; a renamed folder keeps the photo that stands for it (under its new
+  // key); the grid re-sorted unless the rename came from the sources pane.
   int fileOperationCompleteRename(HMFileOpMsg& msg) override;
+  // The restored photos that lie in the view are selected; the view is refreshed.
+  int fileOperationCompleteRestoreRecycle(HMFileOpMsg& msg) override;
+  // The folders pane shows the new folder.
+  int fileOperationCompleteCreateFolder(HMFileOpMsg& msg) override;
   // "Replace" copies get new previews; the folder shown moved or copied itself: nothing more,
   // else the grid's selection step and the grid view (only while active).
   int fileOperationCompleteCopyMove(HMFileOpMsg& msg) override;
   // The folder shown trashed: its parent opens before its key goes; the removed photos leave
   // the single-photo view and the disk caches; the view is refreshed.
   int fileOperationCompleteRecycle(HMFileOpMsg& msg) override;
-  // Duplicates made while an album is shown join it.
+  // Duplicates made while an album is shown join it; a duplicated folder gets the photo that
+  // stood for its source (the copy of it).
   int fileOperationCompleteDuplicate(HMFileOpMsg& msg);
 
   // The catalogue's changes (its bus thread): an item's previous key to its new key.
@@ -46,10 +55,14 @@ class BRFileOpServiceDelegate : public HMGridControllerFileOpDelegate {
   int gridSteps = 0;
   int resorts = 0;
   int albumAdds = 0;
+  int revealedFolders = 0;
+  int previewCancels = 0;
+  int folderPreviews = 0;
 
  private:
   class Listener;
-  [[maybe_unused]] BRPlugin* fPlugin;  // the module it serves (its steps reach it through the controller)
+  int duplicateFolderSetPreview(const HMFileOpItemGroup& group);
+  BRPlugin* fPlugin;  // the module it serves
   BRController* fController;
   bool fActive = false;
   Listener* fListener = nullptr;
