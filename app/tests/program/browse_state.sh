@@ -3,7 +3,8 @@
 # textured JPEGs and a folder "sub" in Pictures; a double click on p5's cell shows it in the
 # detail view, the breadcrumbs end with the photo; the program quits (SIGTERM, status 0) and the
 # stored "BrowseState" holds the detail view (with its strip) on p5. The next start puts the detail view back on p5
-# ("browse: state applied mode 3" with the strip open, p5's fitReady, the crumbs "Home > Pictures > p5.jpg"); Escape
+# ("browse: state applied mode 3" with the strip open, p5's fitReady, the crumbs "Home > Pictures > p5.jpg", every
+# strip cell showing its own photo); Escape
 # returns to the grid; the Edit menu's Copy (Ctrl+C) on p1 and Paste (Ctrl+V) with "sub" selected
 # copy the file into sub. The screens are kept in <build>/screenshots/browse_state/.
 . "$(dirname "$0")/lib.sh"
@@ -56,7 +57,9 @@ grep -F "browse: crumbs" "$T/trace" | tail -n 1
 t0=$(grep -F "browse: state applied" "$T/trace" | head -n 1 | awk '{ print $1 }')
 t1=$(grep -F "detail: fitReady $P0/p5.jpg" "$T/trace" | head -n 1 | awk '{ print $1 }')
 echo "restore: state applied at $t0 ms, p5 sharp in the detail view $((t1 - t0)) ms later"
-shot 02_restored_p5
+# The strip under the restored view fills its cells with their photos.
+strip_pictured "$SHOTS/02_restored_p5.png" 30
+echo "$SHOTS/02_restored_p5.png"
 
 # Escape: the grid, its crumbs without the photo.
 xdotool key --clearmodifiers Escape || fail "xdotool Escape"

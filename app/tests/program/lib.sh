@@ -390,12 +390,13 @@ wait_strip_traced() {
 # strip_pictured SHOT [SECONDS]: waits until every strip cell last traced ("filmstrip: cell INDEX X
 # Y W H PATH", the last line of each index) shows its own photo, and keeps that screen in SHOT: the
 # middle of the cell (a grey placeholder there is a cell without a picture) matches the middle of
-# the photo's file within 40 per channel. Fails naming the cells that never did.
+# the photo's file within 40 per channel (a folder's cell is left out). Fails naming the cells that never did.
 strip_pictured() {
   sp_deadline=$(($(now_ms) + ${2:-20} * 1000))
   while :; do
     import -window root "$1" || fail "no screenshot $1"
     sp_bad=$(/usr/bin/python3 - "$1" "$T/trace" <<'PY'
+import os
 import sys
 from PIL import Image
 screen = Image.open(sys.argv[1]).convert("RGB")
@@ -411,6 +412,8 @@ def middle(image, x, y):
     return px[len(px) // 2]
 bad = []
 for index, (x, y, w, h, path) in sorted(cells.items(), key=lambda c: int(c[0])):
+    if os.path.isdir(path):
+        continue  # a folder's cell shows its folder picture, not a photo's
     photo = Image.open(path).convert("RGB")
     want = middle(photo, photo.width // 2, photo.height // 2)
     got = middle(screen, x + w // 2, y + h // 2)
