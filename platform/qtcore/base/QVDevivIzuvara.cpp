@@ -168,3 +168,9 @@ void QVDevivIzuvara::clearDeveloperCallsForTesting() {
   QMutexLocker lock(&fLock);
   fDeveloperCalls.clear();
 }
+
+int QVDevivIzuvara::getPreviewDataForGuid(const QString&, int, QString* outDriveID, qint64* outSize) const {
+  if (outDriveID) outDriveID->clear();
+  if (outSize) *outSize = 0;
+  return QVStandInResults::forced(QStringLiteral("QVDevivIzuvara::getPreviewDataForGuid"));
+}

@@ -164,6 +164,11 @@ class QVDevivIzuvara {
   int deletePreview(const QString& guid, int kind);
   // What the service holds for this account, as text: 0.
   int createStorageReport(QString& outReport);
+  // The service's remote copy of a photo by its GUID, of a kind (1 its preview, 2 the preview of
+  // its original, 8 the editable preview, 16 the original): its drive id and size in bytes.
+  // Nothing is synced here: 0 with an empty id and 0 bytes, or the result a test forced for
+  // "QVDevivIzuvara::getPreviewDataForGuid".
+  int getPreviewDataForGuid(const QString& guid, int kind, QString* outDriveID, qint64* outSize) const;
   // Whether a full download runs: never here.
   bool fullDownloadRunning() const { return false; }
   QStringList developerCallsForTesting() const;

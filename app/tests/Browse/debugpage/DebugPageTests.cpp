@@ -13,8 +13,10 @@
 #include "BRDebugInfoWindow.h"
 #include "BRDebugPage.h"
 #include "BrowseFixtures.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
+#include "QVStandInResults.h"
 #include "SettingsTestSupport.h"
 
 namespace {
@@ -86,7 +88,8 @@ TEST_F(DebugPage, ANameWithMarkupIsShownAsTextAndLoadsNothing) {
   EXPECT_LE(window.copyButton()->maximumWidth(), 100);
   EXPECT_GE(window.minimumWidth(), 400);
   EXPECT_GE(window.minimumHeight(), 600);
-  EXPECT_FALSE(window.testAttribute(Qt::WA_QuitOnClose)) << "an open debug window must not keep the program from quitting";
+  EXPECT_FALSE(window.testAttribute(Qt::WA_QuitOnClose))
+      << "an open debug window must not keep the program from quitting";
 }
 
 TEST_F(DebugPage, OnlyLinksToCatalogueItemsOpenAnotherWindow) {
@@ -127,23 +130,59 @@ TEST_F(DebugPage, SectionsFollowTheItemsKind) {
     QStringList has;
     QStringList hasNot;
   };
-  const QString raw = fRoot + "/raw/" + QDir(fRoot + "/raw").entryList({"*.dng", "*.DNG", "*.cr2", "*.nef"}, QDir::Files).value(0);
+  const QString raw =
+      fRoot + "/raw/" + QDir(fRoot + "/raw").entryList({"*.dng", "*.DNG", "*.cr2", "*.nef"}, QDir::Files).value(0);
   const QList<Case> cases = {
-      {"a photo", jpeg(4), false,
+      {"a photo",
+       jpeg(4),
+       false,
        {"Type: Photo<br/>", "Photo Type: Non-RAW<br/>", "Dimensions: 480x640<br/>", "<h3>Metadata:</h3>",
         "Local Photo: Yes<br/>", "Cataloged: Yes<br/>", "Model SN: 0   (this is transient)<br/>", "Rating: 4<br/>"},
        {"RAW Tier:", "Raw Calibration Version:", "<h3>Children:</h3>"}},
       {"a raw photo", raw, false, {"Photo Type: RAW<br/>", "RAW Tier: "}, {"Raw Calibration Version:"}},
-      {"a folder", fRoot + "/sub", true,
+      {"a folder",
+       fRoot + "/sub",
+       true,
        {"Type: Folder<br/>", "<h3>Children:</h3><br/>", "2 children<br/>", "s1.jpg", "DevivIzuvara Policy: "},
        {"<h3>Metadata:</h3>", "Photo Type:"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QString html = page(c.path, c.folder);
-    for (const QString& text : c.has) EXPECT_TRUE(html.contains(text)) << text.toStdString() << "\n" << html.toStdString();
+    for (const QString& text : c.has)
+      EXPECT_TRUE(html.contains(text)) << text.toStdString() << "\n" << html.toStdString();
     for (const QString& text : c.hasNot) EXPECT_FALSE(html.contains(text)) << text.toStdString();
   }
+}
+
+// While the sync service is on, the page lists its four remote copies of the item; a failed
+// query writes its code first and the copy's line still follows; while it is off, none.
+TEST_F(DebugPage, TheSyncServicesCopiesFollowTheirQuery) {
+  QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  const QString copies[] = {"Preview (NDE) ID:    size: 0 KB<br/>", "Preview (no NDE) ID:    size: 0 KB<br/>",
+                            "Editable Preview ID:    size: 0 KB<br/>", "Original ID:    size: 0 KB<br/><br/>"};
+  struct Row {
+    const char* what;
+    bool on;
+    int forced;
+  };
+  const Row rows[] = {{"off", false, 0}, {"on, each query answered", true, 0}, {"on, each query failing", true, 1025}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine->setEnabledForTesting(row.on);
+    QVStandInResults::force(QStringLiteral("QVDevivIzuvara::getPreviewDataForGuid"), row.forced);
+    const QString html = page(jpeg(1));
+    EXPECT_EQ(html.contains("Total storage used: 0 KB<br/><br/>"), row.on);
+    for (const QString& copy : copies) {
+      EXPECT_EQ(html.contains(copy), row.on) << copy.toStdString();
+      const QString failed = QStringLiteral(" returned 1025<br/>") + copy;
+      EXPECT_EQ(html.contains(failed), row.forced != 0) << copy.toStdString();
+    }
+  }
+  EXPECT_TRUE(page(jpeg(1)).contains(
+      "QVDevivIzuvara::getRemoteDriveIDForGuid(kDevivIzuvara_EditableProxy) returned 1025<br/>"));
+  QVStandInResults::force(QStringLiteral("QVDevivIzuvara::getPreviewDataForGuid"), 0);
+  engine->setEnabledForTesting(false);
 }
 
 TEST_F(DebugPage, AHugeValueIsCutAndThePlainTextIsSaved) {

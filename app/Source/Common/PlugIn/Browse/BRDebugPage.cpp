@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "BRModelAdaptor.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
@@ -32,15 +33,24 @@ QString Word(int value, std::initializer_list<std::pair<int, const char*>> words
 
 QString EntryState(int state) {
   return Word(state,
-              {{1, "kPreviewEntryEmpty"}, {2, "kPreviewEntryGood"}, {3, "kPreviewEntryLoading"},
-               {4, "kPreviewEntryNoMoreProcessing"}, {5, "kPreviewEntryFileNotValid"}, {6, "kPreviewEntryOneShot"},
-               {7, "kPreviewEntryCompositeTooSmall"}, {8, "kPreviewEntryDeleted"}},
+              {{1, "kPreviewEntryEmpty"},
+               {2, "kPreviewEntryGood"},
+               {3, "kPreviewEntryLoading"},
+               {4, "kPreviewEntryNoMoreProcessing"},
+               {5, "kPreviewEntryFileNotValid"},
+               {6, "kPreviewEntryOneShot"},
+               {7, "kPreviewEntryCompositeTooSmall"},
+               {8, "kPreviewEntryDeleted"}},
               "kPreviewEntryEmpty");
 }
 
 QString Orientation(int value) {
   return Word(value,
-              {{0, "Unknown (0)"}, {1, "Normal (1)"}, {2, "Flip Horizontal (2)"}, {3, "180 (3)"}, {6, "90 CW (6)"},
+              {{0, "Unknown (0)"},
+               {1, "Normal (1)"},
+               {2, "Flip Horizontal (2)"},
+               {3, "180 (3)"},
+               {6, "90 CW (6)"},
                {8, "90 CCW (8)"}},
               nullptr);
 }
@@ -70,7 +80,9 @@ void PhotoLines(QString& page, QVExplorePhoto* photo) {
   page += QStringLiteral("Photo Type: %1<br/>")
               .arg(Word(photoType, {{0, "Unknown"}, {1, "Non-RAW"}, {2, "RAW"}, {3, "Smart Photo PSD"}}, nullptr));
   page += QStringLiteral("Layer Count: %1<br/>").arg(photo->layerCount());
-  if (raw) page += QStringLiteral("RAW Tier: %1<br/>").arg(Word(photo->rawTier(), {{0, "Unknown"}, {1, "Tier 1"}, {2, "Tier 2"}}, nullptr));
+  if (raw)
+    page += QStringLiteral("RAW Tier: %1<br/>")
+                .arg(Word(photo->rawTier(), {{0, "Unknown"}, {1, "Tier 1"}, {2, "Tier 2"}}, nullptr));
 }
 
 void ParentLines(QString& page, QVExploreBaseItem* item) {
@@ -119,19 +131,22 @@ void FileLines(QString& page, QVExploreBaseItem* item) {
   const int32_t type = item->type();
   const bool media = type == kExploreItemPhoto || type == kExploreItemVersion || type == kExploreItemVideo;
   auto* mediaItem = media ? static_cast<QVExploreMediaItem*>(item) : nullptr;
-  if (mediaItem && mediaItem->fileSize() != 0) page += QStringLiteral("Size: %1 kb<br/>").arg(mediaItem->fileSize() / 1024);
+  if (mediaItem && mediaItem->fileSize() != 0)
+    page += QStringLiteral("Size: %1 kb<br/>").arg(mediaItem->fileSize() / 1024);
   page += QStringLiteral("<br/>");
   if (item->addedAt().isValid()) page += QStringLiteral("Creation Date: %1<br/>").arg(Date(item->addedAt()));
   if (item->changedAt().isValid()) page += QStringLiteral("Mod Date: %1<br/>").arg(Date(item->changedAt()));
   if (mediaItem && mediaItem->modifiedTime() > 0)
-    page += QStringLiteral("File Mod Date: %1<br/>").arg(Date(QDateTime::fromSecsSinceEpoch(mediaItem->modifiedTime())));
+    page +=
+        QStringLiteral("File Mod Date: %1<br/>").arg(Date(QDateTime::fromSecsSinceEpoch(mediaItem->modifiedTime())));
   page += QStringLiteral("<br/>");
   if (type == kExploreItemPhoto || type == kExploreItemVersion) {
     auto* photo = static_cast<QVExplorePhoto*>(item);
     page += QStringLiteral("Supported: %1<br/>").arg(YesNo(!photo->isBadFile()));
-    page += QStringLiteral("Corrupt: %1<br/>")
-                .arg(Word(photo->corruptState(),
-                          {{0, "No"}, {1, "Yes"}, {2, "Zelk Sidecar Conflict"}, {3, "Errors During Processing"}}, nullptr));
+    page +=
+        QStringLiteral("Corrupt: %1<br/>")
+            .arg(Word(photo->corruptState(),
+                      {{0, "No"}, {1, "Yes"}, {2, "Zelk Sidecar Conflict"}, {3, "Errors During Processing"}}, nullptr));
     page += QStringLiteral("Render Attempts: %1<br/>").arg(photo->processingErrors());
     if (photo->lastProcessedTime() > 0)
       page += QStringLiteral("Last Date Processed: %1<br/>")
@@ -176,7 +191,8 @@ void ChildLines(QString& page, QVExploreBaseItem* item, const QVExploreKey& key)
     QVExploreBaseItem* child = nullptr;
     QV_LOG_EVENT(catalogue->readCopy(childKey, 64, &child));
     if (!child) {
-      page += QStringLiteral("<tr><td>Missing</td><td></td><td></td><td></td><td>%1</td></tr>").arg(text(childKey.show()));
+      page +=
+          QStringLiteral("<tr><td>Missing</td><td></td><td></td><td></td><td>%1</td></tr>").arg(text(childKey.show()));
       continue;
     }
     page += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td> %5</td></tr>")
@@ -190,16 +206,50 @@ void ChildLines(QString& page, QVExploreBaseItem* item, const QVExploreKey& key)
 void SyncLines(QString& page, QVExploreBaseItem* item) {
   page += QStringLiteral("<h3>DevivIzuvara:</h3>");
   const int32_t state = item->syncState();
-  page += QStringLiteral("DevivIzuvara: %1<br/>").arg(state == 4 ? QStringLiteral("Yes") : state == 0 ? QStringLiteral("No") : QString::number(state));
+  page += QStringLiteral("DevivIzuvara: %1<br/>")
+              .arg(state == 4   ? QStringLiteral("Yes")
+                   : state == 0 ? QStringLiteral("No")
+                                : QString::number(state));
   // Items of this catalogue are local: it keeps no sync objects of other installations.
   page += QStringLiteral("Local Photo: %1<br/>").arg(YesNo(true));
   if (item->type() == kExploreItemFolder || item->type() == kExploreItemAlbum)
     page += QStringLiteral("DevivIzuvara Policy: %1<br/>")
                 .arg(Word(item->syncPolicy(),
-                          {{0, "kSyncPolicy_None"}, {1, "kSyncPolicy_EditableProxy"}, {2, "kSyncPolicy_Originals"},
+                          {{0, "kSyncPolicy_None"},
+                           {1, "kSyncPolicy_EditableProxy"},
+                           {2, "kSyncPolicy_Originals"},
                            {3, "kSyncPolicy_Mobile"}},
                           "unknown value"));
   page += QStringLiteral("<br/>");
+  // The service's four remote copies of the item; a failed query's code comes first, the copy's
+  // line in every case. Skipped while the service is not on (it holds nothing then).
+  QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  if (!engine || !engine->isEnabled()) return;
+  static const struct {
+    int kind;
+    const char* name;
+    const char* line;
+  } copies[] = {
+      {1, "kDevivIzuvara_Preview", "Preview (NDE) ID: %1   size: %2 KB<br/>"},
+      {2, "kDevivIzuvara_OriginalPreview", "Preview (no NDE) ID: %1   size: %2 KB<br/>"},
+      {8, "kDevivIzuvara_EditableProxy", "Editable Preview ID: %1   size: %2 KB<br/>"},
+      {16, "kDevivIzuvara_Original", "Original ID: %1   size: %2 KB<br/><br/>"},
+  };
+  qint64 total = 0;
+  for (const auto& copy : copies) {
+    QString drive;
+    qint64 size = 0;
+    const int rc = engine->getPreviewDataForGuid(item->guid(), copy.kind, &drive, &size);
+    if (rc != 0) {
+      if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      page += QStringLiteral("QVDevivIzuvara::getRemoteDriveIDForGuid(%1) returned %2<br/>")
+                  .arg(QLatin1String(copy.name))
+                  .arg(rc);
+    }
+    page += QString::fromLatin1(copy.line).arg(text(drive)).arg(size / 1000);
+    total += size;
+  }
+  page += QStringLiteral("Total storage used: %1 KB<br/><br/>").arg(total / 1000);
 }
 
 void MetadataLines(QString& page, QVExploreBaseItem* item) {
@@ -235,9 +285,10 @@ void MetadataLines(QString& page, QVExploreBaseItem* item) {
 
 QString typeToStr(const QVExploreBaseItem* item) {
   if (!item) return QStringLiteral("Unknown");
-  return Word(item->type(),
-              {{1, "Folder"}, {2, "Photo"}, {3, "Album"}, {4, "File"}, {6, "Version"}, {7, "Video"}, {8, "Smart Album 2"}},
-              "Unknown");
+  return Word(
+      item->type(),
+      {{1, "Folder"}, {2, "Photo"}, {3, "Album"}, {4, "File"}, {6, "Version"}, {7, "Video"}, {8, "Smart Album 2"}},
+      "Unknown");
 }
 
 namespace BRDebugPage {
