@@ -1,6 +1,8 @@
 // The data source of the stand-alone edit filmstrip.
 #include "QVStandaloneEditFilmstripLeader.h"
 
+#include <utility>
+
 #include "BRModelAdaptor.h"
 #include "HMBrowseMetadataDelegate.h"
 #include "HMConstants.h"
@@ -14,13 +16,108 @@
 #include "QVExploreResultView.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVNDServiceMsg.h"
 #include "QVStandaloneItemEditHandler.h"
 
-QVStandaloneEditFilmstripLeader::QVStandaloneEditFilmstripLeader() : fEditHandler(new QVStandaloneItemEditHandler()) {}
+// The preset service's messages of the strip's photos (its bus thread), handed to the leader on
+// its own thread; cleared before the leader goes.
+class QVStandaloneEditFilmstripLeader::SettingsListener : public QVNDService::Bus::IQVMessageBusListener {
+ public:
+  explicit SettingsListener(QVStandaloneEditFilmstripLeader* leader) : fLeader(leader) {}
+  void message(const std::vector<QVNDServiceMsg>& messages) override {
+    QVStandaloneEditFilmstripLeader* leader = fLeader.load();
+    if (!leader) return;
+    for (const QVNDServiceMsg& msg : messages)
+      if ((msg.kind == 203 || msg.kind == 208) && !msg.guid.isEmpty())
+        QMetaObject::invokeMethod(leader, "photoSettingsChanged", Qt::QueuedConnection, Q_ARG(QString, msg.guid),
+                                  Q_ARG(int, msg.kind));
+  }
+  void clear() { fLeader.store(nullptr); }
+
+ private:
+  std::atomic<QVStandaloneEditFilmstripLeader*> fLeader;
+};
+
+QVStandaloneEditFilmstripLeader::QVStandaloneEditFilmstripLeader()
+    : fEditHandler(new QVStandaloneItemEditHandler()), fSettingsListener(new SettingsListener(this)) {
+  if (QVNDService* presets = QVNDService::sharedInstanceAddRef()) {
+    presets->addListener(fSettingsListener);
+    presets->Release();
+  }
+  fReprocessTimer.setObjectName(QStringLiteral("mReprocessStandalonePhotoPreviewsTimer"));
+  fReprocessTimer.setInterval(1000);
+  connect(&fReprocessTimer, &QTimer::timeout, this, &QVStandaloneEditFilmstripLeader::reprocessPhotoPreviews);
+  fReprocessTimer.start();
+}
 
 QVStandaloneEditFilmstripLeader::~QVStandaloneEditFilmstripLeader() {
+  fReprocessTimer.stop();
+  if (QVNDService* presets = QVNDService::sharedInstanceAddRef()) {
+    presets->removeListener(fSettingsListener);
+    presets->Release();
+  }
+  fSettingsListener->clear();
+  fSettingsListener->Release();
   fEditHandler->Release();
   if (fView) fView->Release();
+}
+
+void QVStandaloneEditFilmstripLeader::photoSettingsChanged(const QString& guid, int kind) {
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QVExploreKey key;
+  if (!catalogue || catalogue->keyForGuid(guid, &key) != 0 || !key.isValid()) return;
+  if (kind == 208) {
+    HMPhotoSettingsLookup::sharedInstance()->clearPhotoSettings(key);
+    if (fFollower) fFollower->itemMetadataChanged(key);
+    return;
+  }
+  QVNDPresetWrapper* settings = nullptr;
+  QVNDService* presets = QVNDService::sharedInstance();
+  const int rc =
+      presets ? presets->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), true, settings) : 1;
+  if (rc != 0) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    if (settings) settings->Release();
+    return;
+  }
+  if (settings) {
+    HMPhotoSettingsLookup::sharedInstance()->addPhotoSettings(key, settings);
+    settings->Release();
+  }
+  fCalls.append(QStringLiteral("photoSettingsChanged"));
+  if (fFollower) fFollower->itemMetadataChanged(key);
+  invalidateFilmstripPreview(key);
+  addToReprocessList(guid);
+}
+
+void QVStandaloneEditFilmstripLeader::addToReprocessList(const QString& guid) {
+  if (!fReprocess.contains(guid)) fReprocess.append(guid);
+}
+
+void QVStandaloneEditFilmstripLeader::reprocessPhotoPreviews() {
+  if (fReprocess.isEmpty()) return;
+  const QStringList guids = std::exchange(fReprocess, {});
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!catalogue || !fAdaptor) return;
+  for (const QString& guid : guids) {
+    QVExploreBaseItem* item = nullptr;
+    const int rc = catalogue->readCopy(guid, 64, &item);
+    if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    if (!item) continue;
+    QVExploreKey key;
+    {
+      QVExploreItemLocker lock(item);
+      key = item->key();
+    }
+    // A fresh picture under a new serial; the strip asks for it once it is made.
+    const int made = fAdaptor->processPreview(item, {}, nullptr);
+    if (made != 0 && made != 1007) QVLogEvent(made, __FILE__, __LINE__);
+    item->Release();
+    ++reprocessed;
+    if (fFollower) fFollower->newImageAvailable(key);
+  }
 }
 
 ZarvoBrowserItemEditHandler* QVStandaloneEditFilmstripLeader::editHandler() { return fEditHandler; }

@@ -1,9 +1,12 @@
 // The data source of the stand-alone edit filmstrip (counted): the item list's result view as its
 // data set, each cell's picture through the browse model adaptor, the photo's pixel size as
-// label 23, and a selected photo opened for editing (one open at a time).
+// label 23, a selected photo opened for editing (one open at a time), and a photo whose settings
+// change elsewhere redrawn at once and rendered again at the next tick of its reprocess timer.
 #pragma once
 
+#include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -15,7 +18,9 @@
 class BRModelAdaptor;
 class QVStandaloneItemEditHandler;
 
-class QVStandaloneEditFilmstripLeader : public IFilmstripLeader, public IBrowseMetadataInfo {
+class QVStandaloneEditFilmstripLeader : public QObject, public IFilmstripLeader, public IBrowseMetadataInfo {
+  Q_OBJECT
+
  public:
   QVStandaloneEditFilmstripLeader();
 
@@ -31,6 +36,18 @@ class QVStandaloneEditFilmstripLeader : public IFilmstripLeader, public IBrowseM
   void invalidateFilmstripPreview(const QVExploreKey& key);
   // What the leader was asked, oldest first (tests).
   const QStringList& calls() const { return fCalls; }
+
+  // A photo's settings changed (by its GUID): read again into the settings table, its badges
+  // redrawn, its strip picture stale, and the photo rendered again at the next reprocess tick
+  // (every 1000 ms). Removed settings (208) only clear its entry and redraw its badges. Called on
+  // this thread; the preset service's messages come here queued.
+  Q_INVOKABLE void photoSettingsChanged(const QString& guid, int kind);
+  void addToReprocessList(const QString& guid);
+  QStringList reprocessList() const { return fReprocess; }
+  // Renders the listed photos again (the timer's slot).
+  void reprocessPhotoPreviews();
+  const QTimer& reprocessTimer() const { return fReprocessTimer; }
+  int reprocessed = 0;
 
   // The leader's operations.
   QVExploreResultView* datasetView() override { return fView; }
@@ -70,6 +87,7 @@ class QVStandaloneEditFilmstripLeader : public IFilmstripLeader, public IBrowseM
   ~QVStandaloneEditFilmstripLeader() override;
 
  private:
+  class SettingsListener;
   uint32_t settingsBits(const QVExploreKey& key) const;
 
   BRModelAdaptor* fAdaptor = nullptr;
@@ -79,4 +97,7 @@ class QVStandaloneEditFilmstripLeader : public IFilmstripLeader, public IBrowseM
   QStringList fCalls;
   std::atomic<bool> fOpening{false};
   std::function<void(const QVExploreKey&)> fDoubleClick;
+  SettingsListener* fSettingsListener = nullptr;
+  QStringList fReprocess;  // GUIDs, main thread only
+  QTimer fReprocessTimer;
 };

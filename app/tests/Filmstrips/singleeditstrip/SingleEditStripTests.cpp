@@ -2,13 +2,18 @@
 // hold their own references, a folder is refused; the list keeps photos only; the leader opens a
 // selected photo (one open at a time) and labels a photo with its pixel size; the strip's
 // selection never becomes empty; every opened photo stays listed, a new load shows only its own;
-// the cells' quick edits rotate through the current module only.
+// the cells' quick edits rotate through the current module only; a photo whose settings change
+// elsewhere is redrawn at once and rendered again at the next reprocess tick.
 #include <gtest/gtest.h>
 
 #include "BrowseFixtures.h"
+#include "HMPhotoSettingsLookup.h"
+#include "IFilmstripFollower.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreResultView.h"
 #include "QVExploreService.h"
+#include "QVNDService.h"
+#include "QVNDServiceMsg.h"
 #include "QVPhotoLocation.h"
 #include "QVSelection.h"
 #include "QVStandaloneEditFilmstripController.h"
@@ -170,6 +175,53 @@ TEST_F(SingleEditStrip, TheCellsQuickEditsRotateThroughTheCurrentModuleOnly) {
   EXPECT_EQ(edits->selectHdrBracket(keys, true), 0);
   EXPECT_EQ(edits->selectBaseExposure(keys.first(), true), 0);
   EXPECT_EQ(ratingOf(), before) << "the edit changed nothing";
+  leader->Release();
+}
+
+// What the strip was told, by kind and key.
+class Follower : public IFilmstripFollower {
+ public:
+  void datasetChanged() override {}
+  void newImageAvailable(const QVExploreKey& key) override { pictures << key; }
+  void itemChanged(const QVExploreKey&) override {}
+  void itemMetadataChanged(const QVExploreKey& key) override { badges << key; }
+  void rekey(const QVExploreKey&, const QVExploreKey&) override {}
+  QList<QVExploreKey> pictures, badges;
+};
+
+TEST_F(SingleEditStrip, APhotoWhoseSettingsChangeIsRedrawnAndRenderedAgainAtTheNextTick) {
+  QVStandaloneEditItemController list;
+  ASSERT_EQ(list.load({keyOf(jpeg(1)), keyOf(jpeg(2))}), 0);
+  auto* leader = new QVStandaloneEditFilmstripLeader();
+  leader->setModelAdaptor(list.modelAdaptor());
+  leader->setDatasetView(list.resultView());
+  Follower follower;
+  leader->setFollower(&follower);
+  EXPECT_EQ(leader->reprocessTimer().interval(), 1000);
+  EXPECT_TRUE(leader->reprocessTimer().isActive());
+  const QVExploreKey key = keyOf(jpeg(2));
+  QString guid;
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(key, &guid), 0);
+  QVNDServiceMsg changed;
+  changed.kind = 203;
+  changed.guid = guid;
+  ASSERT_EQ(QVNDService::sharedInstance()->postMessagesForTesting({changed}), 0);
+  ASSERT_TRUE(browsetest::WaitFor([&] { return follower.badges.contains(key); }, 10000)) << "its badges redrawn";
+  EXPECT_TRUE(follower.pictures.contains(key)) << "its strip picture stale at once";
+  EXPECT_EQ(leader->reprocessList(), QStringList{guid});
+  follower.pictures.clear();
+  ASSERT_TRUE(browsetest::WaitFor([&] { return leader->reprocessed == 1; }, 5000)) << "rendered again at the tick";
+  EXPECT_EQ(follower.pictures, QList<QVExploreKey>{key});
+  EXPECT_TRUE(leader->reprocessList().isEmpty());
+  // Removed settings: the entry cleared and the badges redrawn, nothing rendered again.
+  follower.badges.clear();
+  QVNDServiceMsg removed = changed;
+  removed.kind = 208;
+  ASSERT_EQ(QVNDService::sharedInstance()->postMessagesForTesting({removed}), 0);
+  ASSERT_TRUE(browsetest::WaitFor([&] { return follower.badges.contains(key); }, 10000));
+  EXPECT_EQ(HMPhotoSettingsLookup::sharedInstance()->lookupPhotoSettings(key), 0u);
+  EXPECT_TRUE(leader->reprocessList().isEmpty());
+  leader->setFollower(nullptr);
   leader->Release();
 }
 
