@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "BRController.h"
+#include "BRDetailViewIterator.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
@@ -222,6 +223,9 @@ int BRFileOpServiceDelegate::fileOperationCompleteRecycle(HMFileOpMsg& msg) {
     if (!primary || !primary->exploreKey.isValid()) continue;
     // The folder on screen goes: its parent opens first.
     if (primary->exploreKey == fController->currentViewKey()) fController->jumpToParentDir();
+    // The single-photo view steps past it.
+    if (BRDetailViewIterator* iterator = fController->detailViewIterator())
+      iterator->removeKeyFromIterator(primary->exploreKey);
     fController->removePhotoFromDiskCache(primary->exploreKey);
   }
   fController->refreshView();

@@ -41,7 +41,7 @@ class BRFileOpServiceDelegate : public HMGridControllerFileOpDelegate {
   // else the grid's selection step and the grid view (only while active).
   int fileOperationCompleteCopyMove(HMFileOpMsg& msg) override;
   // The folder shown trashed: its parent opens before its key goes; the removed photos leave
-  // the single-photo view and the disk caches; the view is refreshed.
+  // the single-photo view's list and the disk caches; the view is refreshed.
   int fileOperationCompleteRecycle(HMFileOpMsg& msg) override;
   // Duplicates made while an album is shown join it; a duplicated folder gets the photo that
   // stood for its source (the copy of it).
