@@ -14,14 +14,39 @@
 #include "BRDebugPage.h"
 #include "BrowseFixtures.h"
 #include "QVDevivIzuvara.h"
+#include "QVDoc.h"
 #include "QVExploreBaseItem.h"
+#include "QVExplorePhoto.h"
 #include "QVExploreService.h"
+#include "QVImageFormat.h"
+#include "QVLayer.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 #include "QVStandInResults.h"
 #include "SettingsTestSupport.h"
 
 namespace {
 
 using browsetest::ServicesTest;
+
+// A layered photo document of 120 x 80: the layers named as given, the last the target.
+int WriteLayered(const QString& file, const QStringList& names) {
+  QVDocRef doc = QVDocCreateWithParams(_QVRect{0, 0, 120, 80}, kQVColorSpaceRGB, 8, 4, 0, 72.0, 72.0);
+  if (!doc) return 1003;
+  int index = 0;
+  for (const QString& name : names) {
+    QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(name));
+    QVLayerRef layer = QVLayerCreateWithParams(text.get(), kQVColorSpaceRGB, 8, _QVRect{0, 0, 120, 80}, 1, 0);
+    if (!QVLayerGetImage(layer)) QVLayerCreateImage(layer);
+    QVDocAddLayer(doc, layer, index++, 0);
+    QVDocSetTargetLayer(doc, layer);
+    QVLayerRelease(layer);
+  }
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(file)));
+  const int err = QVImageFormatSaveDoc(url.get(), kQVImageFormatQVPhoto, nullptr, doc, nullptr);
+  QVDocRelease(doc);
+  return err;
+}
 
 int DebugWindows() {
   int count = 0;
@@ -183,6 +208,43 @@ TEST_F(DebugPage, TheSyncServicesCopiesFollowTheirQuery) {
       "QVDevivIzuvara::getRemoteDriveIDForGuid(kDevivIzuvara_EditableProxy) returned 1025<br/>"));
   QVStandInResults::force(QStringLiteral("QVDevivIzuvara::getPreviewDataForGuid"), 0);
   engine->setEnabledForTesting(false);
+}
+
+// A photo's page names its edit settings, the albums that hold it and its face scan; a layered
+// document of this machine lists its layers (names as text), one the sync service stands for
+// does not and is not local.
+TEST_F(DebugPage, SettingsAlbumsFacesAndTheLayersOfALayeredDocument) {
+  makeAlbum(QStringLiteral("Trip <b>"), {4});
+  const QString photo = page(jpeg(4));
+  for (const QString& line :
+       {QStringLiteral("Non-Destructive Settings: No<br/>"),
+        QStringLiteral("<tr><th>Album Name</th><th>Guid</th></tr><tr><td>Trip &lt;b&gt;</td><td><a href=\"guid="),
+        QStringLiteral("<h3>Faces:</h3>This photo has not been scanned for faces.<br/>")})
+    EXPECT_TRUE(photo.contains(line)) << line.toStdString();
+  EXPECT_FALSE(page(jpeg(5)).contains("<th>Album Name</th>")) << "in no album";
+
+  const QString layered = fRoot + "/layers.qvphoto";
+  ASSERT_EQ(WriteLayered(layered, {"Base", "%1 <i>top</i>"}), 0);
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(layered), &key), 0);
+  ASSERT_TRUE(key.isValid());
+  QString html;
+  ASSERT_EQ(BRDebugPage::build(key, nullptr, &html, nullptr), 0);
+  EXPECT_TRUE(html.contains("<br/>Layer Count: 2<br/><table border=\"1\"><tr><th>Idx</th>")) << html.toStdString();
+  EXPECT_TRUE(html.contains("<td>Base</td><td>no</td>"));
+  EXPECT_TRUE(
+      html.contains("<td>%1 &lt;i&gt;top&lt;/i&gt;</td><td>Yes</td><td>0</td><td>120x80</td><td>120x80</td><td>1</td>"))
+      << "the target, its name as text";
+  EXPECT_TRUE(html.contains("Local Photo: Yes<br/>"));
+  // The same file standing for another installation's photo.
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(key, 0, &item), 0);
+  item->setVirtual(true);
+  ASSERT_EQ(QVExploreService::sharedInstance()->update(item, 0, QStringLiteral("test")), 0);
+  item->Release();
+  ASSERT_EQ(BRDebugPage::build(key, nullptr, &html, nullptr), 0);
+  EXPECT_TRUE(html.contains("Local Photo: No<br/>"));
+  EXPECT_FALSE(html.contains("<th>Idx</th>")) << "no layer table";
 }
 
 TEST_F(DebugPage, AHugeValueIsCutAndThePlainTextIsSaved) {

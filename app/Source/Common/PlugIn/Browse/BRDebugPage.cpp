@@ -5,9 +5,13 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QLocale>
+#include <algorithm>
 
 #include "BRModelAdaptor.h"
+#include "HMConstants.h"
 #include "QVDevivIzuvara.h"
+#include "QVDoc.h"
+#include "QVExploreAlbum.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
@@ -15,9 +19,16 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVExploreVersion.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
+#include "QVLayer.h"
 #include "QVLog.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcEntry.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 
 namespace {
 
@@ -210,8 +221,8 @@ void SyncLines(QString& page, QVExploreBaseItem* item) {
               .arg(state == 4   ? QStringLiteral("Yes")
                    : state == 0 ? QStringLiteral("No")
                                 : QString::number(state));
-  // Items of this catalogue are local: it keeps no sync objects of other installations.
-  page += QStringLiteral("Local Photo: %1<br/>").arg(YesNo(true));
+  // A sync object (virtual) stands for content of another installation.
+  page += QStringLiteral("Local Photo: %1<br/>").arg(YesNo(!item->isVirtual()));
   if (item->type() == kExploreItemFolder || item->type() == kExploreItemAlbum)
     page += QStringLiteral("DevivIzuvara Policy: %1<br/>")
                 .arg(Word(item->syncPolicy(),
@@ -281,6 +292,100 @@ void MetadataLines(QString& page, QVExploreBaseItem* item) {
   }
 }
 
+// The photo's current edit settings, as the preset service keeps them.
+void SettingsLines(QString& page, QVExploreBaseItem* item) {
+  if (item->type() != kExploreItemPhoto && item->type() != kExploreItemVersion) return;
+  QVNDService* presets = QVNDService::sharedInstance();
+  QVNDPresetWrapper* settings = nullptr;
+  const int rc =
+      presets ? presets->getSettingForPhotoCopy(item->guid(), HMConstants::currentNDESettingsKey(), true, settings) : 0;
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  page += QStringLiteral("Non-Destructive Settings: %1<br/>").arg(YesNo(settings != nullptr));
+  if (!settings) return;
+  page += QStringLiteral("Created: %1<br/>").arg(settings->creationDate().toLocalTime().toString(Qt::ISODate));
+  page += QStringLiteral("Non-Destructive GUID: %1<br/>").arg(text(settings->uuid()));
+  if (!settings->pluginIDs().isEmpty())
+    page += QStringLiteral("Non-Destructive Type: %1<br/>").arg(text(settings->pluginIDs().first()));
+  settings->Release();
+}
+
+// The layers of a layered photo document of this machine, read from its file.
+void LayeredLines(QString& page, const QVQtPath& path, bool local) {
+  if (!local || !path.path().endsWith(QLatin1String(".qvphoto"), Qt::CaseInsensitive)) return;
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(path));
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  if (!url.get() || !options) {
+    if (options) QVImageFormatOptionsRelease(options);
+    return;
+  }
+  QVImageFormatOptionsSetLoadGPUData(options, true);
+  QVImageFormatOptionsSetConvertProxyToFullSize(options, 0);
+  QVDocRef doc = nullptr;
+  const int rc = QVImageFormatCreateDocFromFile(url.get(), nullptr, options, &doc);
+  QVImageFormatOptionsRelease(options);
+  if (rc != 0 || !doc) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    if (doc) QVDocRelease(doc);
+    return;
+  }
+  CFArrayRef layers = QVDocGetLayers(doc);
+  const CFIndex count = layers ? CFArrayGetCount(layers) : 0;
+  QVLayerRef target = QVDocGetTargetLayer(doc);
+  page += QStringLiteral("<br/>Layer Count: %1<br/>").arg(count);
+  page += QStringLiteral(
+      "<table border=\"1\"><tr><th>Idx</th><th>ID</th><th>Name</th><th>Target</th><th>Scaled</th><th>Bounds</th>"
+      "<th>OrigRect100</th><th>Scale Factor</th></tr>");
+  for (CFIndex i = 0; i < count; ++i) {
+    auto layer = static_cast<QVLayerRef>(const_cast<void*>(CFArrayGetValueAtIndex(layers, i)));
+    const _QVRect bounds = QVLayerGetBounds(layer);
+    const _QVRect full = QVLayerGetOrigRect100(layer);
+    const int32_t bw = bounds.width, bh = bounds.height, fw = full.width, fh = full.height;
+    const double scale = fw > 0 && fh > 0 ? double(std::max(bw, bh)) / double(std::max(fw, fh)) : 0.0;
+    // One pass over the row (a name holding "%1" is text, never a place for the next value).
+    page += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td><td>%7</td>")
+                .arg(QString::number(i), QString::number(QVLayerGetID(layer)),
+                     text(QVQtCF::toQString(QVLayerGetName(layer))),
+                     layer == target ? QStringLiteral("Yes") : QStringLiteral("no"),
+                     QString::number(QVLayerGetScaledProxy(layer) ? 1 : 0), QStringLiteral("%1x%2").arg(bw).arg(bh),
+                     QStringLiteral("%1x%2").arg(fw).arg(fh)) +
+            QStringLiteral("<td>%1</td></tr>").arg(scale);
+  }
+  page += QStringLiteral("</table><br/>");
+  QVDocRelease(doc);
+}
+
+// The albums that hold the photo, each a link.
+void AlbumLines(QString& page, const QVExploreKey& key, QVExploreBaseItem* item) {
+  const int32_t type = item->type();
+  if (type != kExploreItemPhoto && type != kExploreItemVersion && type != kExploreItemVideo) return;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QList<QVExploreKey> albums;
+  QV_LOG_EVENT(catalogue->getAllAlbums(&albums));
+  QString rows;
+  for (const QVExploreKey& albumKey : std::as_const(albums)) {
+    QVExploreBaseItem* read = nullptr;
+    const int rc = catalogue->readAlbumCopy(albumKey, &read);
+    if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    if (!read) continue;
+    if (read->type() == kExploreItemAlbum) {
+      auto* album = static_cast<QVExploreAlbum*>(read);
+      QVExploreItemLocker lock(album);
+      if (album->childKeys().contains(key))
+        rows += QStringLiteral("<tr><td>%2</td><td>%1</td></tr>").arg(guidLink(album->guid()), text(album->name()));
+    }
+    read->Release();
+  }
+  if (!rows.isEmpty())
+    page += QStringLiteral("<table border=\"1\"><tr><th>Album Name</th><th>Guid</th></tr>") + rows +
+            QStringLiteral("</table>");
+}
+
+// The face scan of a photo; the catalogue keeps no faces yet.
+void FaceLines(QString& page, QVExploreBaseItem* item) {
+  if (item->type() != kExploreItemPhoto) return;
+  page += QStringLiteral(
+      "<h3>Faces:</h3>This photo has not been scanned for faces.<br/><i>No face data available.</i><br/>");
+}
 }  // namespace
 
 QString typeToStr(const QVExploreBaseItem* item) {
@@ -318,14 +423,28 @@ int build(const QVExploreKey& key, BRModelAdaptor* model, QString* outHtml, QStr
       PhotoLines(page, static_cast<QVExplorePhoto*>(item));
     ParentLines(page, item);
     ContainerLines(page, item);
+  }
+  SettingsLines(page, item);
+  {
+    QVExploreItemLocker lock(item);
     FileLines(page, item);
   }
   PreviewLines(page, key);
+  QVQtPath path;
+  bool local = true;
+  {
+    QVExploreItemLocker lock(item);
+    path = item->path();
+    local = !item->isVirtual();
+  }
+  LayeredLines(page, path, local);
   ChildLines(page, item, key);
+  AlbumLines(page, key, item);
   {
     QVExploreItemLocker lock(item);
     SyncLines(page, item);
     MetadataLines(page, item);
+    FaceLines(page, item);
   }
   if (outName) *outName = item->name();
   item->Release();
