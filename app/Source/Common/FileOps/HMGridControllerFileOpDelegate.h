@@ -25,13 +25,13 @@ class HMGridControllerFileOpDelegate : public QObject, public HMFileOpServiceDel
   ~HMGridControllerFileOpDelegate() override;
 
   // The virtual operations, in this order (the browse module's delegate overrides them).
-  virtual int order() const { return 3; }
+  int order() const override { return 3; }
   // For a move: the item to select once the moved ones are gone; 0.
-  virtual int fileOperationBegin(HMFileOpMsg& msg);
-  virtual int fileOperationEnd(HMFileOpMsg& msg);
+  int fileOperationBegin(HMFileOpMsg& msg) override;
+  int fileOperationEnd(HMFileOpMsg& msg) override;
   // Dispatches on the command: 1, 2 copy/move; 3, 5 trash/delete; 4 restore; 6 new folder;
   // 7 rename; any other nothing.
-  virtual int fileOperationComplete(HMFileOpMsg& msg);
+  int fileOperationComplete(HMFileOpMsg& msg) override;
   virtual void onBrowserDropSignal(const ZarvoFileOpMsg& message);
   virtual int fileOperationEndCopyMove(HMFileOpMsg&) { return 0; }
   virtual int fileOperationCompleteRename(HMFileOpMsg& msg) { return fileOperationCompleteRenameImpl(msg, true); }

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QInputDialog>
 
-#include <sys/stat.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -148,10 +148,11 @@ int FileOpTransfer(const QString& given, const QString& destination, bool copy, 
     return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(source.fileName()), outReason,
                       __FILE__, __LINE__);
   if (err != 0)
-    return FileOpFail(1003,
-                      (copy ? FileOpText("\"%1\" could not be copied: %2") : FileOpText("\"%1\" could not be moved: %2"))
-                          .arg(QDir::toNativeSeparators(from), QString::fromLocal8Bit(std::strerror(err))),
-                      outReason, __FILE__, __LINE__);
+    return FileOpFail(
+        1003,
+        (copy ? FileOpText("\"%1\" could not be copied: %2") : FileOpText("\"%1\" could not be moved: %2"))
+            .arg(QDir::toNativeSeparators(from), QString::fromLocal8Bit(std::strerror(err))),
+        outReason, __FILE__, __LINE__);
   if (!copy) FileOpCatalogueFollows(known, to, source.isDir());
   return 0;
 }
@@ -195,9 +196,9 @@ int HMFileOpService::createDir(const QString& parent, const QString& name, QStri
       return 0;
     }
     if (errno != EEXIST)
-      return FileOpFail(1003,
-                        FileOpText("The folder could not be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno))),
-                        outReason, __FILE__, __LINE__);
+      return FileOpFail(
+          1003, FileOpText("The folder could not be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno))),
+          outReason, __FILE__, __LINE__);
   }
   return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(tries.last()), outReason, __FILE__,
                     __LINE__);
@@ -245,10 +246,52 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
   return 0;
 }
 
+namespace {
+
+void PendingDelegateLog(int rc, const char* file, int line) {
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
+}
+
+// One copy or move as the delegates see it, in their order: before it begins (what is to go), once
+// it completed (what went, its status) and at its end.
+int FileOpNotified(const HMFileOpService* service, const QStringList& paths, const QString& destination, bool copy,
+                   QString* outReason) {
+  HMFileOpMsg msg;
+  msg.command = copy ? 1 : 2;
+  const QString into = FileOpClean(destination);
+  for (const QString& path : paths) {
+    const QString from = FileOpClean(path);
+    HMFileOpItem item;
+    item.folder = QFileInfo(from).isDir();
+    item.sourcePath = from;
+    item.finalPath = into + QLatin1Char('/') + QFileInfo(from).fileName();
+    item.exploreKey = FileOpCatalogueKey(from, item.folder);
+    HMFileOpItemGroup group;
+    group.items.append(item);
+    msg.groups.append(group);
+  }
+  const QList<HMFileOpServiceDelegate*> delegates = service->delegates();
+  for (HMFileOpServiceDelegate* delegate : delegates)
+    PendingDelegateLog(delegate->fileOperationBegin(msg), __FILE__, __LINE__);
+  int rc = 0;
+  qsizetype done = 0;
+  for (; done < paths.size(); ++done)
+    if ((rc = FileOpTransfer(paths.at(done), destination, copy, outReason)) != 0) break;
+  msg.status = rc;
+  msg.groups = msg.groups.mid(0, done);
+  for (HMFileOpItemGroup& group : msg.groups)
+    for (HMFileOpItem& item : group.items) item.finalKey = FileOpCatalogueKey(item.finalPath, item.folder);
+  for (HMFileOpServiceDelegate* delegate : delegates)
+    PendingDelegateLog(delegate->fileOperationComplete(msg), __FILE__, __LINE__);
+  for (HMFileOpServiceDelegate* delegate : delegates)
+    PendingDelegateLog(delegate->fileOperationEnd(msg), __FILE__, __LINE__);
+  return rc;
+}
+
+}  // namespace
+
 int HMFileOpService::moveSelection(const QStringList& paths, const QString& destination, QString* outReason) {
-  for (const QString& path : paths)
-    if (const int rc = FileOpTransfer(path, destination, false, outReason); rc != 0) return rc;
-  return 0;
+  return FileOpNotified(this, paths, destination, false, outReason);
 }
 
 int HMFileOpService::pasteToTarget(const QString& target, QString* outReason) {
@@ -259,9 +302,7 @@ int HMFileOpService::pasteToTarget(const QString& target, QString* outReason) {
 }
 
 int HMFileOpService::copySelection(const QStringList& paths, const QString& destination, QString* outReason) {
-  for (const QString& path : paths)
-    if (const int rc = FileOpTransfer(path, destination, true, outReason); rc != 0) return rc;
-  return 0;
+  return FileOpNotified(this, paths, destination, true, outReason);
 }
 
 bool HMFileOpService::getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text) {

@@ -1,6 +1,8 @@
 // Stand-ins of the services the main window's start-up starts.
 #include "PendingStartupStubs.h"
 
+#include <algorithm>
+
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
@@ -62,6 +64,18 @@ void HMFileOpService::removeDelegate(HMFileOpServiceDelegate* delegate) {
 int HMFileOpService::delegateCount() const {
   QMutexLocker lock(&gPendingFileOpLock);
   return int(gPendingFileOpDelegates.size());
+}
+
+QList<HMFileOpServiceDelegate*> HMFileOpService::delegates() const {
+  QList<HMFileOpServiceDelegate*> sorted;
+  {
+    QMutexLocker lock(&gPendingFileOpLock);
+    sorted = gPendingFileOpDelegates;
+  }
+  std::stable_sort(
+      sorted.begin(), sorted.end(),
+      [](const HMFileOpServiceDelegate* a, const HMFileOpServiceDelegate* b) { return a->order() < b->order(); });
+  return sorted;
 }
 
 int BRImportMgr::initialize(QVBackgroundTaskMgr*) {

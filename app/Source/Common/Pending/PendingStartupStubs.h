@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "HMFileOpMsg.h"
 #include "QVExploreKey.h"
 
 class IQVHostConfig;
@@ -42,6 +43,13 @@ class HMNDSvcListener : public QObject {
 class HMFileOpServiceDelegate {
  public:
   virtual ~HMFileOpServiceDelegate() = default;
+  // Its place among the service's delegates (lower first).
+  virtual int order() const { return 0; }
+  // An operation about to begin, its completion (status and what was done) and its end: each 0
+  // or the delegate's failure (logged by the service; the operation goes on).
+  virtual int fileOperationBegin(HMFileOpMsg&) { return 0; }
+  virtual int fileOperationEnd(HMFileOpMsg&) { return 0; }
+  virtual int fileOperationComplete(HMFileOpMsg&) { return 0; }
 };
 class HMServicesBridgeFileOpServiceDelegate : public HMFileOpServiceDelegate {
  public:
@@ -58,6 +66,8 @@ class HMFileOpService {
   void addDelegate(HMFileOpServiceDelegate* delegate);
   void removeDelegate(HMFileOpServiceDelegate* delegate);
   int delegateCount() const;
+  // The delegates in their order (the same order twice: as added).
+  QList<HMFileOpServiceDelegate*> delegates() const;
 
   // Folder operations on disk (PendingFileOpFolders.cpp), main thread. Nothing is ever
   // overwritten: a name taken in the destination refuses the operation. Each answers 0 or a code
@@ -81,8 +91,14 @@ class HMFileOpService {
   // The service's own history of operations: nothing kept yet, so nothing to act on (counted).
   bool canUndo() const { return false; }
   bool canRedo() const { return false; }
-  int undo() { ++undoCount; return 1007; }
-  int redo() { ++redoCount; return 1007; }
+  int undo() {
+    ++undoCount;
+    return 1007;
+  }
+  int redo() {
+    ++redoCount;
+    return 1007;
+  }
   int undoCount = 0;
   int redoCount = 0;
   // Why a name cannot be a folder's (empty when it can).

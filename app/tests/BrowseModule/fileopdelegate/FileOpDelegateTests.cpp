@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QJsonObject>
 
 #include <atomic>
@@ -224,6 +225,25 @@ TEST_F(FileOpDelegate, ADropThatStartsAnOperationIsOneBrowseStep) {
     delegate()->onBrowserDropSignal(drop);
     EXPECT_EQ(fModule->undoStack()->count(), row.steps) << row.file;
   }
+}
+
+// A move through the file-operation service reaches the browse delegate: the photo after the
+// moved one is selected once the grid lists the folder without it.
+TEST_F(FileOpDelegate, AMoveThroughTheServiceSelectsThePhotoAfterIt) {
+  ASSERT_GE(HMFileOpService::sharedInstance()->delegates().indexOf(static_cast<HMFileOpServiceDelegate*>(delegate())),
+            0)
+      << "registered";
+  const QVExploreKey first = key(fShown + "/s1.jpg", false), second = key(fShown + "/s2.jpg", false);
+  grid()->selectKeys({first}, first);
+  const int steps = delegate()->gridSteps;
+  QString reason;
+  ASSERT_EQ(HMFileOpService::sharedInstance()->moveSelection({fShown + "/s1.jpg"}, fRoot + "/empty", &reason), 0)
+      << reason.toStdString();
+  EXPECT_EQ(delegate()->gridSteps, steps + 1);
+  EXPECT_TRUE(
+      browsetest::WaitFor([&] { return grid()->indexOfKey(first) < 0 && grid()->mostSelectedKey() == second; }, 20000))
+      << grid()->count();
+  EXPECT_TRUE(QFile::exists(fRoot + "/empty/s1.jpg"));
 }
 
 }  // namespace
