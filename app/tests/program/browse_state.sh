@@ -57,8 +57,40 @@ grep -F "browse: crumbs" "$T/trace" | tail -n 1
 t0=$(grep -F "browse: state applied" "$T/trace" | head -n 1 | awk '{ print $1 }')
 t1=$(grep -F "detail: fitReady $P0/p5.jpg" "$T/trace" | head -n 1 | awk '{ print $1 }')
 echo "restore: state applied at $t0 ms, p5 sharp in the detail view $((t1 - t0)) ms later"
-# The strip under the restored view fills its cells with their photos.
-strip_pictured "$SHOTS/02_restored_p5.png" 30
+# The strip under the restored view fills its cells: no photo's cell keeps the flat grey stand-in (the
+# textures are too fine to compare a cell's middle with its photo's, as strip_pictured does).
+strip_filled() {
+  sf_deadline=$(($(now_ms) + $2 * 1000))
+  while :; do
+    import -window root "$1" || fail "no screenshot $1"
+    sf_bad=$(/usr/bin/python3 - "$1" "$T/trace" <<'PY'
+import os
+import sys
+from PIL import Image
+screen = Image.open(sys.argv[1]).convert("RGB")
+cells = {}
+for line in open(sys.argv[2], errors="replace"):
+    if " filmstrip: cell " in line:
+        f = line.split()
+        i = f.index("cell")
+        cells[f[i + 1]] = (int(f[i + 2]), int(f[i + 3]), int(f[i + 4]), int(f[i + 5]), " ".join(f[i + 6:]))
+bad = [] if cells else ["no strip cells traced"]
+for index, (x, y, w, h, path) in sorted(cells.items(), key=lambda c: int(c[0])):
+    if os.path.isdir(path):
+        continue
+    window = [screen.getpixel((x + w // 2 + dx, y + h // 2 + dy)) for dx in range(-7, 8) for dy in range(-7, 8)]
+    spread = max(max(p[c] for p in window) - min(p[c] for p in window) for c in range(3))
+    if spread < 12:
+        bad.append("cell %s (%s) is flat %s" % (index, path.rsplit("/", 1)[-1], window[0]))
+print("; ".join(bad))
+PY
+) || fail "cannot sample the strip's cells in $1"
+    [ -n "$sf_bad" ] || return 0
+    [ "$(now_ms)" -lt "$sf_deadline" ] || fail "strip cells without their pictures: $sf_bad"
+    sleep 0.2
+  done
+}
+strip_filled "$SHOTS/02_restored_p5.png" 30
 echo "$SHOTS/02_restored_p5.png"
 
 # Escape: the grid, its crumbs without the photo.
