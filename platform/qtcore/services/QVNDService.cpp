@@ -166,7 +166,12 @@ int QVNDService::getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outP
   if (found) {
     outPreset = NDServiceRecord(row, guid);
     outPreset->setCategories({row.key});
+    return 0;
   }
+  // A photo's settings record, as the last save names it.
+  if (const int err = held->findByUuid(presetID, QVNDPresetWrapper::kUsagePhotoSettings, &row, &guid, &found))
+    return err;
+  if (found) outPreset = NDServiceRecord(row, guid);
   return 0;
 }
 

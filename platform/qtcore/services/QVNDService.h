@@ -102,8 +102,8 @@ class QVNDService : public CBaseCore {
   int getSettingTypesForPhoto(const QString& guid, QStringList& outKeys);
   // Whether the photo has a record under the key.
   bool hasPhotoSettings(const QString& guid, const QString& key);
-  // A copy of the single-filter preset or style of that uuid (the program's or the user's), or
-  // null: 0 with or without one.
+  // A copy of the single-filter preset or style of that uuid (the program's or the user's), else
+  // of the photo settings record of that uuid, or null: 0 with or without one.
   int getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outPreset);
 
   // ---- style categories and styles (any thread) ----
@@ -184,7 +184,7 @@ class QVNDService : public CBaseCore {
   QStringList fDeletedPresets;
   QList<bool> fIngestions;
   int fSidecarMetadataDeletions = 0;
-  QList<QVRef<QVNDPresetCategory>> fCategories;   // guarded by fLock
+  QList<QVRef<QVNDPresetCategory>> fCategories;     // guarded by fLock
   QList<QVRef<QVNDPresetWrapper>> fFactoryPresets;  // guarded by fLock
   // A copy of the program's style of that uuid (one reference), or null.
   QVNDPresetWrapper* factoryPresetCopy(const QString& uuid) const;

@@ -398,6 +398,13 @@ class PCController : public IQVModuleCtrlr,
   // The open photo's settings onto the filmstrip's selection: the parts asked for, or (all) every
   // part in sync mode without asking.
   void syncPhotoSettingsImpl(bool all);
+  // The settings the last save stored ("LastPhotoSetting") onto the open photo and the filmstrip's
+  // selection: every part in sync mode, or with Shift held the parts asked for, merged.
+  void pastePhotoSettingsFromPrevious();
+  // When "LastPhotoSetting" names a settings record the settings service holds.
+  bool canPastePreviousPhotoSettings() const;
+  // Tests: whether Shift is held (empty: the keyboard's modifiers).
+  std::function<bool()> isShiftHeld;
   bool canCopyPhotoSettings() const { return true; }
   bool canPastePhotoSettings() const;
   // A catalogue version of the open photo with the open document's settings, one step on the

@@ -78,6 +78,9 @@ void PCController::menuItemEnabledState(QMap<int, NDMenuItemStatus*>& items) con
       case kQVNDMenuItemPasteSettings:
         enabled = canPastePhotoSettings();
         break;
+      case kQVNDMenuItemPastePrevious:
+        enabled = canPastePreviousPhotoSettings();
+        break;
       case kQVNDMenuItemCreateVersion:
         enabled = canCreatePhotoVersion();
         break;

@@ -1,8 +1,12 @@
-// The edit controller's settings road: copy of the open photo's settings, paste and sync onto it
-// and the filmstrip's selection, and its quarter turns in memory; each change one undo step.
+// The edit controller's settings road: copy of the open photo's settings, paste (of the copy or of
+// the photo saved last) and sync onto it and the filmstrip's selection, and its quarter turns in memory; each change
+// one undo step.
 #include <QApplication>
+#include <QGuiApplication>
 
 #include "HMCopyPasteBuffer.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -15,6 +19,8 @@
 #include "PCUndoCmdRotate.h"
 #include "QVCoreStackSettingsFlags.h"
 #include "QVExploreService.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 #include "QVQtCF.h"
 
 namespace {
@@ -47,7 +53,8 @@ void PCController::copyPhotoSettings() {
   }
   if (!fDocCtrlr) return;
   CFDataRef blob = nullptr;
-  const int err = fDocCtrlr->createPresetArchive(fDocCtrlr->targetLayerIndex() < 0 ? 0 : fDocCtrlr->targetLayerIndex(), blob);
+  const int err =
+      fDocCtrlr->createPresetArchive(fDocCtrlr->targetLayerIndex() < 0 ? 0 : fDocCtrlr->targetLayerIndex(), blob);
   QVQtCF::Ref<CFDataRef> held(blob);
   // A failure keeps the buffer's earlier copy.
   if (err != 0) {
@@ -76,6 +83,56 @@ void PCController::pastePhotoSettings() {
                                               new PCNDProgressProvider(PasteParent(fHost)), {}));
 }
 
+bool PCController::canPastePreviousPhotoSettings() const {
+  QVNDService* service = QVNDService::sharedInstance();
+  const QString id = QString::fromStdString(HMSettings::sharedInstance()->getLastPhotoSetting());
+  if (!service || id.isEmpty()) return false;
+  QVNDPresetWrapper* found = nullptr;
+  const int err = service->getPresetCopy(id, found);
+  QVRef<QVNDPresetWrapper> record(found);
+  PC_LOG_FAILURE(err);
+  return record && !record->data().isEmpty();
+}
+
+void PCController::pastePhotoSettingsFromPrevious() {
+  // Read once, first: Shift held asks which parts.
+  const bool ask = isShiftHeld ? isShiftHeld() : (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+  const QString id = QString::fromStdString(HMSettings::sharedInstance()->getLastPhotoSetting());
+  QVNDService* service = QVNDService::sharedInstance();
+  if (id.isEmpty() || !service || !fDocCtrlr) return;
+  QVNDPresetWrapper* found = nullptr;
+  const int err = service->getPresetCopy(id, found);
+  QVRef<QVNDPresetWrapper> record(found);
+  PC_LOG_FAILURE(err);
+  if (!record || record->data().isEmpty()) return;
+  const QStringList photos = SelectedGuids(fHost);
+  QVQtCF::Ref<CFDataRef> blob(QVQtCF::createData(record->data()));
+  bool merge = false;
+  int parts = kQVSettingsAll;
+  if (ask) {
+    QVRef<PCStackDocCtrlr> scratch;
+    if (int made = PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, record->data(), scratch)) {
+      PC_LOG_FAILURE(made);
+      return;
+    }
+    parts = PCPasteSettingsDialog::askParts(scratch->availableSettings(0), PasteParent(fHost), askPasteParts);
+    if (parts <= 0) return;
+    CFDataRef chosen = nullptr;
+    if (int made = scratch->createPresetArchive(0, chosen)) {
+      PC_LOG_FAILURE(made);
+      return;
+    }
+    blob.reset(chosen);
+    merge = true;
+  }
+  const int layer = fDocCtrlr->targetLayerIndex() < 0 ? 0 : fDocCtrlr->targetLayerIndex();
+  KTZUndoStack* history = undoStack();
+  history->pushCommand(new PCUndoCmdPaste(blob.get(), merge, parts, fDocCtrlr, layer, photos,
+                                          new PCNDProgressProvider(PasteParent(fHost)), {}));
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + history->text(history->index() - 1));
+}
+
 void PCController::syncPhotoSettingsImpl(bool all) {
   if (!fDocCtrlr) return;
   const int layer = fDocCtrlr->targetLayerIndex() < 0 ? 0 : fDocCtrlr->targetLayerIndex();
@@ -97,8 +154,8 @@ void PCController::syncPhotoSettingsImpl(bool all) {
     return;
   }
   // Sync all sends every part in sync mode, as one step, without asking.
-  undoStack()->pushCommand(new PCUndoCmdPaste(blob, !all, parts, nullptr, 0, photos,
-                                              new PCNDProgressProvider(PasteParent(fHost)), {}));
+  undoStack()->pushCommand(
+      new PCUndoCmdPaste(blob, !all, parts, nullptr, 0, photos, new PCNDProgressProvider(PasteParent(fHost)), {}));
 }
 
 void PCController::rotate90CW() {

@@ -105,10 +105,17 @@ void PCNDMenuContext::menuItemVisibleState(NDMenuItemStatusMap& items) {
     if (!it.value()) continue;
     bool shown = true;
     switch (it.key()) {
-      case kQVNDMenuItemResetDevelop: shown = config->supportsDevelopMenu(); break;
-      case kQVNDMenuItemResetPortrait: shown = config->supportsPortraitMenu(); break;
-      case kQVNDMenuItemResetText: shown = config->supportsTextMenu(); break;
-      default: break;
+      case kQVNDMenuItemResetDevelop:
+        shown = config->supportsDevelopMenu();
+        break;
+      case kQVNDMenuItemResetPortrait:
+        shown = config->supportsPortraitMenu();
+        break;
+      case kQVNDMenuItemResetText:
+        shown = config->supportsTextMenu();
+        break;
+      default:
+        break;
     }
     it.value()->state = shown ? 1 : 0;
   }
@@ -162,6 +169,9 @@ IQVNDPluginMenuContext::Callback PCNDMenuContext::copySettingsCallback() {
 }
 IQVNDPluginMenuContext::Callback PCNDMenuContext::pasteSettingsCallback() {
   return OnController([](PCController& c) { c.pastePhotoSettings(); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::pastePreviousSettingsCallback() {
+  return OnController([](PCController& c) { c.pastePhotoSettingsFromPrevious(); });
 }
 IQVNDPluginMenuContext::Callback PCNDMenuContext::syncSettingsCallback() {
   return OnController([](PCController& c) { c.syncPhotoSettingsImpl(false); });

@@ -38,6 +38,7 @@ class PCNDMenuContext : public IQVNDPluginMenuContext {
   Callback resetTextCallback() override;
   Callback copySettingsCallback() override;
   Callback pasteSettingsCallback() override;
+  Callback pastePreviousSettingsCallback() override;
   Callback syncSettingsCallback() override;
   Callback syncAllSettingsCallback() override;
   Callback createVersionCallback() override;
