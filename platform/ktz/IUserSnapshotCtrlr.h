@@ -25,6 +25,10 @@ class IUserSnapshotCtrlr {
   virtual PCStackUserSnapshot* userSnapshotWithName(const QString& name) const = 0;
   // Called, without arguments, whenever the list is to be read again (an empty one clears it).
   virtual void setUserSnapshotReloadCB(std::function<void()> callback) = 0;
+  // A new catalogue version of the open photo carrying the snapshot's settings (one undo step).
+  virtual int createVersionFromUserSnapshot(PCStackUserSnapshot* snapshot) = 0;
+  // Whether versions are offered for the open photo's snapshots.
+  virtual bool canCreateVersionFromUserSnapshot() const = 0;
   // Writes the snapshot's settings archive to a file the user chooses.
   virtual int dumpUserSnapshot(PCStackUserSnapshot* snapshot) = 0;
 };

@@ -3,8 +3,14 @@
 // the edit.
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackDocGroupIDs.h"
+#include "QVCoreStackLayer.h"
 
 class PCStackDocSnapShot;
 class PCStackUserSnapshot;
@@ -50,10 +56,31 @@ class PCStackDocCtrlr : public QVCoreStackDocCtrlr {
   // The layer's settings and the canvas as an unnamed snapshot (one reference for the caller),
   // which applied with every part gives them back: 0 or 1005 for a layer the document has not.
   int createSnapshotDocAndLayer(int layerIndex, PCStackUserSnapshot*& outSnapshot) const;
+  // --- The automatic snapshot of each layer: the photo as it was opened ---
+  // Records each layer's settings as they are now, unless the visit recorded them already: 0 or
+  // the archive's code (nothing recorded then).
+  int saveAutoSnapshotReferences();
+  // Each recorded layer whose settings now differ from those recorded, and which holds no
+  // snapshot of the photo as opened yet, gets one (first in its list, marked original, with the
+  // recorded canvas, named "Original" or, while a snapshot of the user has that name, "Original 2"
+  // and on): 0 or the archive's code.
+  int saveAutoSnapshots();
+  // The visit is over: the next recording starts afresh.
+  void clearAutoSnapshotReferences() { fAutoReferences.clear(); }
+  bool hasAutoSnapshotReferences() const { return !fAutoReferences.empty(); }
   // A layered core document of the edit: each layer rendered at full size over the canvas, the
   // document's metadata and colour profile (one reference for the caller).
   int createNativeDoc(QVDocRef& outDoc);
 
  protected:
   ~PCStackDocCtrlr() override;
+
+ private:
+  // A layer (held), its settings archive and the canvas when the visit began.
+  struct AutoReference {
+    QVRef<QVCoreStackLayer> layer;
+    QByteArray archive;
+    _QVRectF canvas;
+  };
+  std::vector<AutoReference> fAutoReferences;
 };

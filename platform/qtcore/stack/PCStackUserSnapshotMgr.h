@@ -25,6 +25,8 @@ class PCStackUserSnapshotMgr {
   int indexOfSnapshot(const PCStackUserSnapshot* snapshot) const;
   // Retains the snapshot and puts it last; its index.
   int addSnapshot(PCStackUserSnapshot* snapshot);
+  // Retains the snapshot and puts it first.
+  void insertFirst(PCStackUserSnapshot* snapshot);
   // The index it had, -1 when the manager does not hold it.
   int removeSnapshot(PCStackUserSnapshot* snapshot);
   // The other manager's snapshots, copied (the records independent).

@@ -1,6 +1,7 @@
 // The widget set's snapshots tab.
 #include "ZarvoSnapshotsView.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -101,10 +102,19 @@ void ZarvoSnapshotsView::showContextMenu(const QPoint& at) {
   menu.addAction(tr("Update"), this, &ZarvoSnapshotsView::updateSelected);
   menu.addAction(tr("Delete"), this, &ZarvoSnapshotsView::deleteSelected);
   menu.addSeparator();
-  menu.addAction(tr("Save Settings..."), this, [this, item] {
+  PCStackUserSnapshot* chosen = fController->userSnapshotAtIndex(fList->row(item));
+  // The photo as it was opened is the photo itself: no version of it, no file.
+  const bool own = chosen && !chosen->original();
+  QAction* version = menu.addAction(tr("Create Version"), this, [this, item] {
+    if (PCStackUserSnapshot* snapshot = fController->userSnapshotAtIndex(fList->row(item)))
+      fController->createVersionFromUserSnapshot(snapshot);
+  });
+  version->setEnabled(own && fController->canCreateVersionFromUserSnapshot());
+  QAction* save = menu.addAction(tr("Save Settings..."), this, [this, item] {
     if (PCStackUserSnapshot* snapshot = fController->userSnapshotAtIndex(fList->row(item)))
       fController->dumpUserSnapshot(snapshot);
   });
+  save->setEnabled(own);
   menu.exec(fList->viewport()->mapToGlobal(at));
 }
 

@@ -1,7 +1,8 @@
 // The edit controller's user snapshots of the open photo's target layer: made under a name from
 // the name dialog, updated and deleted only after OK, applied as one undo step named after the
 // snapshot (a photo of several layers asks about each part that differs), the list told to read
-// again; the name dialog's checks.
+// again; the name dialog's checks; versions made of snapshots; the snapshot kept of the photo as
+// it was opened.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,8 +12,10 @@
 
 #include "EditModuleSupport.h"
 #include "HMConstants.h"
+#include "HMUndoCmdCreateVersion.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCScratchDoc.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCStackUserSnapshot.h"
@@ -20,6 +23,10 @@
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackItem.h"
+#include "QVExploreService.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVQtCF.h"
 
 namespace {
 
@@ -223,6 +230,146 @@ TEST_F(SnapshotCtrlr, TheNameDialogRefusesBlankAndTakenNames) {
     }
   }
   module->deactivate(run, kKTZExitModeCancel);
+}
+
+// The strip's current photo, alone selected.
+class OnePhotoStrip : public KTZFilmstrip {
+ public:
+  void setCellStyle(const ZarvoBrowserTheme*) override {}
+  const ZarvoBrowserTheme* getCellStyle() const override { return nullptr; }
+  void setExpanded(bool) override {}
+  bool isExpanded() const override { return true; }
+  void horizontallyCenterSelection() override {}
+  void setDisplayProfile(const QString&) override {}
+  void selectionKeys(QVExploreKey& primary, QList<QVExploreKey>& keys) const override {
+    primary = current;
+    keys = {current};
+  }
+  QVExploreKey current;
+};
+
+// The stored settings record of a catalogued photo, as bytes (empty without one).
+QByteArray StoredSettings(const QVExploreKey& key) {
+  QString guid;
+  QVExploreService::sharedInstance()->guidForKey(key, &guid);
+  QVNDPresetWrapper* stored = nullptr;
+  QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, stored);
+  QVRef<QVNDPresetWrapper> held(stored);
+  return stored ? stored->data() : QByteArray();
+}
+
+TEST_F(SnapshotCtrlr, EachSnapshotOfTheUserBecomesAVersionOfItsOwn) {
+  run.previousNotLayers = false;
+  PCController* controller = Open(false);
+  PCStackDocCtrlr* doc = controller->pcDocCtrlr();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_FALSE(controller->canCreateVersionFromUserSnapshot()) << "this run allows no versions";
+  module->deactivate(run, kKTZExitModeCancel);
+  QVRef<OnePhotoStrip> strip(new OnePhotoStrip());
+  strip->current = run.photos().value(0).location->exploreKey();
+  host->strip = strip.get();
+  run.previousNotLayers = true;
+  ASSERT_EQ(module->activate(run), 0);
+  ASSERT_TRUE(WaitForLoads());
+  controller = module->controller();
+  doc = controller->pcDocCtrlr();
+  ASSERT_TRUE(controller->canCreateVersionFromUserSnapshot());
+  const float contrasts[] = {0.5f, -0.3f};
+  for (float contrast : contrasts) {
+    CtrlrToneItem(doc)->setParamFloat(CFSTR("ToneEnhancerContrast"), contrast);
+    ASSERT_EQ(doc->makeUserSnapshot(0, QStringLiteral("Contrast %1").arg(contrast)), 0);
+  }
+  CtrlrToneItem(doc)->setParamFloat(CFSTR("ToneEnhancerContrast"), 0.0f);
+  KTZUndoStack* history = controller->undoStack();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const int steps = history->count();
+    ASSERT_EQ(controller->createVersionFromUserSnapshot(controller->userSnapshotAtIndex(i)), 0);
+    ASSERT_EQ(history->count(), steps + 1);
+    EXPECT_EQ(history->undoText(), QStringLiteral("Create Version"));
+    auto* made = dynamic_cast<const HMUndoCmdCreateVersion*>(history->command(history->count() - 1));
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->createdKeys().size(), 1);
+    // The version opens with the snapshot's contrast; the open photo keeps its own.
+    QVRef<PCStackDocCtrlr> version;
+    ASSERT_EQ(PCMakeScratchDoc(_QVRectF{0, 0, 64, 48}, StoredSettings(made->createdKeys()[0]), version), 0);
+    EXPECT_FLOAT_EQ(CtrlrContrast(version.get()), contrasts[i]);
+    EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.0f);
+  }
+  // None for no snapshot, or for the photo as it was opened.
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(QByteArray("x")));
+  QVRef<PCStackUserSnapshot> opened(new PCStackUserSnapshot(QStringLiteral("Original"), data.get(), {}, true));
+  const int steps = history->count();
+  EXPECT_EQ(controller->createVersionFromUserSnapshot(nullptr), 1006);
+  EXPECT_EQ(controller->createVersionFromUserSnapshot(opened.get()), 1006);
+  EXPECT_EQ(history->count(), steps);
+  module->deactivate(run, kKTZExitModeCancel);
+  host->strip = nullptr;
+}
+
+TEST_F(SnapshotCtrlr, TheFirstVisitThatChangesAPhotoKeepsItAsItWasOpened) {
+  const struct {
+    const char* file;
+    bool userOriginal;  // the user made a snapshot named "Original" first
+    QStringList names;  // after the visit, in the list's order
+  } cases[] = {
+      {"first.jpg", false, {QStringLiteral("Original")}},
+      {"named.jpg", true, {QStringLiteral("Original 2"), QStringLiteral("Original")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    KTZRunInfo visit;
+    visit.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    const QVExploreKey key = Photo(QString::fromUtf8(c.file));
+    AddPhoto(visit, key, false);
+    // A visit that changes nothing keeps no snapshot.
+    ASSERT_EQ(module->activate(visit), 0);
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(module->deactivate(visit, kKTZExitModeApply), 0);
+    EXPECT_FALSE(StoredSettings(key).contains("<key>userSnapshots</key>"));
+    // The first that changes it keeps the photo as it was opened.
+    ASSERT_EQ(module->activate(visit), 0);
+    ASSERT_TRUE(WaitForLoads());
+    PCController* controller = module->controller();
+    PCStackDocCtrlr* doc = controller->pcDocCtrlr();
+    ASSERT_NE(doc, nullptr);
+    if (c.userOriginal) ASSERT_EQ(doc->makeUserSnapshot(0, QStringLiteral("Original")), 0);
+    CtrlrToneItem(doc)->setParamFloat(CFSTR("ToneEnhancerContrast"), 0.5f);
+    ASSERT_EQ(module->deactivate(visit, kKTZExitModeApply), 0);
+    // A later visit's change keeps the first original.
+    for (float contrast : {0.7f, 0.9f}) {
+      ASSERT_EQ(module->activate(visit), 0);
+      ASSERT_TRUE(WaitForLoads());
+      controller = module->controller();
+      doc = controller->pcDocCtrlr();
+      ASSERT_EQ(controller->userSnapshotCount(), c.names.size());
+      for (int i = 0; i < c.names.size(); ++i) EXPECT_EQ(controller->userSnapshotAtIndex(i)->name(), c.names[i]);
+      PCStackUserSnapshot* original = controller->userSnapshotAtIndex(0);
+      EXPECT_TRUE(original->original());
+      CtrlrToneItem(doc)->setParamFloat(CFSTR("ToneEnhancerContrast"), contrast);
+      ASSERT_EQ(module->deactivate(visit, kKTZExitModeApply), 0);
+    }
+    ASSERT_EQ(module->activate(visit), 0);
+    ASSERT_TRUE(WaitForLoads());
+    controller = module->controller();
+    doc = controller->pcDocCtrlr();
+    EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.9f);
+    PCStackUserSnapshot* original = controller->userSnapshotAtIndex(0);
+    // Neither written to a file nor made a version; applied, it gives the photo as first opened.
+    bool asked = false;
+    controller->askSnapshotFile = [&](const QString&) {
+      asked = true;
+      return QString();
+    };
+    EXPECT_EQ(controller->dumpUserSnapshot(original), 0);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(controller->createVersionFromUserSnapshot(original), 1006);
+    EXPECT_EQ(controller->applyUserSnapshot(original), 0);
+    EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.0f);
+    controller->undoStack()->undo();
+    EXPECT_FLOAT_EQ(CtrlrContrast(doc), 0.9f);
+    module->deactivate(visit, kKTZExitModeCancel);
+  }
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ int PCStackUserSnapshotMgr::addSnapshot(PCStackUserSnapshot* snapshot) {
   return count() - 1;
 }
 
+void PCStackUserSnapshotMgr::insertFirst(PCStackUserSnapshot* snapshot) {
+  if (snapshot) fSnapshots.insert(fSnapshots.begin(), QVRef<PCStackUserSnapshot>::Retain(snapshot));
+}
+
 int PCStackUserSnapshotMgr::removeSnapshot(PCStackUserSnapshot* snapshot) {
   const int index = indexOfSnapshot(snapshot);
   if (index >= 0) fSnapshots.erase(fSnapshots.begin() + index);

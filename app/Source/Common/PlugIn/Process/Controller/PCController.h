@@ -128,6 +128,9 @@ class PCController : public IQVModuleCtrlr,
   int saveSingleImageEdit();
   // The settings archive a save compares with (made at activation, reload and after each save).
   void makeComparisonArchive();
+  // Before a save that writes changed settings: the snapshot of the photo as opened, in editions
+  // with snapshots. 0 or the model's code (logged), which ends the save.
+  int saveAutoSnapshots();
 
   // ---- resets (one undo step each, on the open document's target layer) ----
   // Pushes the reset of a part (kinds of PCUndoCmdResetPhotoSettings); an empty history text lets
@@ -412,6 +415,9 @@ class PCController : public IQVModuleCtrlr,
   // that is not a lone layered photo document.
   void createPhotoVersion();
   bool canCreatePhotoVersion() const;
+  // The version command of the current photo with the archive pushed on the module's history: 0;
+  // 1016 without a strip or history; 1007 when the command's preflight declined.
+  int pushVersionCommand(CFDataRef archive);
   // Tests: the part chooser's answer (the mask, -1 cancels); empty shows the dialog.
   std::function<int(int available)> askPasteParts;
 
@@ -577,6 +583,11 @@ class PCController : public IQVModuleCtrlr,
   // is its name, "/" and ":" made "-", in the photo's folder); nothing for the photo's own
   // snapshot. 0, also when cancelled; a failed write is logged and gives 1005.
   int dumpUserSnapshot(PCStackUserSnapshot* snapshot) override;
+  // A catalogue version of the open photo with the snapshot's settings, one step on the module's
+  // history: 0; 1006 (logged) for no snapshot, one without settings or the photo as opened.
+  int createVersionFromUserSnapshot(PCStackUserSnapshot* snapshot) override;
+  // While the visit allows versions, for a photo of one layer.
+  bool canCreateVersionFromUserSnapshot() const override;
   // Tests: the file "Save Snapshot Settings" chooses from the proposed one (empty: cancelled).
   std::function<QString(const QString& proposed)> askSnapshotFile;
 
@@ -698,8 +709,8 @@ class PCController : public IQVModuleCtrlr,
   // Where this visit wrote the photo as a layered photo; empty until then.
   QString fSavedAsPath;
   bool fClosedWithoutSave = false;
-  PCBackupMgr* fBackupMgr = nullptr;  // one reference, made on first use
-  PCPresetPreview* fPresetPreview = nullptr;  // owned, made at the first preview
+  PCBackupMgr* fBackupMgr = nullptr;                                  // one reference, made on first use
+  PCPresetPreview* fPresetPreview = nullptr;                          // owned, made at the first preview
   IQVModulePresetBrowserListener* fPresetListenerOverride = nullptr;  // borrowed
   bool fApplyingPreset = false;
   QRecursiveMutex fRecursiveMutex;

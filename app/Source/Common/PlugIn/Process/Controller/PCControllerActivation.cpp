@@ -206,7 +206,8 @@ int PCController::deactivate(bool documentOnly) {
   // A live preview ends with the visit: the view goes back to the document first.
   PresetPreviewReset();
   int result = 0;
-  // 1.
+  // 1. The photo as it was opened is the next visit's to record (a kept document too).
+  if (fDocCtrlr) fDocCtrlr->clearAutoSnapshotReferences();
   if (documentOnly) {
     if (fComparisonArchive) {
       CFRelease(fComparisonArchive);

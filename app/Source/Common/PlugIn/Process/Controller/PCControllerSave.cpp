@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
@@ -43,6 +44,15 @@ void PCController::makeComparisonArchive() {
   if (!fDocCtrlr) return;
   CFDataRef archive = nullptr;
   if (fDocCtrlr->createArchive(archive) == 0) fComparisonArchive = archive;
+  // The photo as it was opened, kept as a snapshot of each layer once the visit changes it.
+  if (HMHostConfig::sharedInstance()->supportsUserSnapshot()) PC_LOG_FAILURE(fDocCtrlr->saveAutoSnapshotReferences());
+}
+
+int PCController::saveAutoSnapshots() {
+  if (!fDocCtrlr || !HMHostConfig::sharedInstance()->supportsUserSnapshot()) return 0;
+  const int err = fDocCtrlr->saveAutoSnapshots();
+  PC_LOG_FAILURE(err);
+  return err;
 }
 
 bool PCController::needToSaveSettings(CFDataRef archive) const {
@@ -154,7 +164,8 @@ int PCController::saveNow() {
   int err = 0;
   if (needToSaveFile()) {
     if (!wasQVPhoto) showQvPhotoCreationWarning(false);
-    err = saver.saveFile(fHost, documentPath(), fDocCtrlr, nullptr);
+    err = saveAutoSnapshots();
+    if (err == 0) err = saver.saveFile(fHost, documentPath(), fDocCtrlr, nullptr);
     // A file written whole is this visit's document from then on, also when its catalogue entry or
     // thumbnail failed: the next save rewrites it rather than making a second one beside it.
     if (!saver.savePath().isEmpty() && !wasQVPhoto) {
@@ -167,6 +178,7 @@ int PCController::saveNow() {
     err = fDocCtrlr->createArchive(archive);
     const bool changed = err == 0 && needToSaveSettings(archive);
     if (archive) CFRelease(archive);
+    if (err == 0 && changed) err = saveAutoSnapshots();
     if (err == 0 && changed) err = saver.saveNDE(fHost, fDocCtrlr, true);
     fLastSave = err == 0 && changed ? SaveKind::kSettings : SaveKind::kNone;
   }
@@ -195,6 +207,7 @@ int PCController::saveNDESettings() {
   const bool changed = needToSaveSettings(archive);
   CFRelease(archive);
   if (!changed) return 0;
+  if (saveAutoSnapshots() != 0) return 0;
   QVCoreStackDocSave saver;
   err = saver.saveNDE(fHost, fDocCtrlr, true);
   if (err != 0) PC_LOG_FAILURE(err);

@@ -1,5 +1,5 @@
 // The edit controller's Create Version: a catalogue version of the open photo carrying the open
-// document's settings, one step on the module's history.
+// document's settings, or a snapshot's, one step on the module's history.
 #include <QApplication>
 
 #include "HMUndoCmdCreateVersion.h"
@@ -9,7 +9,9 @@
 #include "PCController.h"
 #include "PCEditDocsLog.h"
 #include "PCNDProgressProvider.h"
+#include "PCScratchDoc.h"
 #include "PCStackDocCtrlr.h"
+#include "PCStackUserSnapshot.h"
 #include "QVQtCF.h"
 
 bool PCController::canCreatePhotoVersion() const {
@@ -24,16 +26,10 @@ bool PCController::canCreatePhotoVersion() const {
 }
 
 void PCController::createPhotoVersion() {
-  KTZFilmstrip* strip = fHost ? fHost->filmstrip() : nullptr;
-  KTZUndoStack* history = undoStack();
-  if (!strip || !history || !fDocCtrlr) {
+  if (!fDocCtrlr) {
     PC_LOG_FAILURE(1016);
     return;
   }
-  QVExploreKey current;
-  QList<QVExploreKey> selected;
-  strip->selectionKeys(current, selected);
-  if (!current.isValid()) return;
   // The version carries the settings as they are open now, saved or not.
   CFDataRef made = nullptr;
   const int err = fDocCtrlr->createArchive(made);
@@ -42,6 +38,44 @@ void PCController::createPhotoVersion() {
     PC_LOG_FAILURE(err);
     return;
   }
+  pushVersionCommand(archive.get());
+}
+
+bool PCController::canCreateVersionFromUserSnapshot() const {
+  return fVersionsAllowed && fDocCtrlr && fDocCtrlr->numLayers() == 1;
+}
+
+int PCController::createVersionFromUserSnapshot(PCStackUserSnapshot* snapshot) {
+  if (!snapshot || !snapshot->data() || snapshot->original() || !fDocCtrlr) {
+    PC_LOG_FAILURE(1006);
+    return 1006;
+  }
+  // The snapshot keeps one layer's settings: the version's record is a document of that layer.
+  QVRef<PCStackDocCtrlr> scratch;
+  const _QVRectF canvas = snapshot->canvasRect().width > 0 ? snapshot->canvasRect() : fDocCtrlr->canvasRect100();
+  CFDataRef made = nullptr;
+  int err = PCMakeScratchDoc(canvas, QVQtCF::toByteArray(snapshot->data()), scratch);
+  if (err == 0) err = scratch->createArchive(made);
+  QVQtCF::Ref<CFDataRef> archive(made);
+  if (err != 0) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  err = pushVersionCommand(archive.get());
+  return err == 1007 ? 0 : err;
+}
+
+int PCController::pushVersionCommand(CFDataRef archive) {
+  KTZFilmstrip* strip = fHost ? fHost->filmstrip() : nullptr;
+  KTZUndoStack* history = undoStack();
+  if (!strip || !history) {
+    PC_LOG_FAILURE(1016);
+    return 1016;
+  }
+  QVExploreKey current;
+  QList<QVExploreKey> selected;
+  strip->selectionKeys(current, selected);
+  if (!current.isValid()) return 1016;
   QWidget* parent = fHost->hostWindow() ? fHost->hostWindow() : QApplication::activeWindow();
   // The command ends on its own thread: the trace's line is written on the user-interface thread.
   std::function<void()> done;
@@ -52,12 +86,13 @@ void PCController::createPhotoVersion() {
           Qt::QueuedConnection);
     };
   auto* command =
-      new HMUndoCmdCreateVersion({current}, {archive.get()}, QVExploreKey(), new PCNDProgressProvider(parent), done);
+      new HMUndoCmdCreateVersion({current}, {archive}, QVExploreKey(), new PCNDProgressProvider(parent), done);
   if (!command->preflight(parent)) {
     delete command;
-    return;
+    return 1007;
   }
   history->pushCommand(command);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + command->text());
+  return 0;
 }
