@@ -17,6 +17,8 @@
 #include "HMConstants.h"
 #include "HMMainWindow.h"
 #include "HostWindowHarness.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreViewController.h"
 
 namespace {
 
@@ -127,6 +129,13 @@ TEST_F(Fullscreen, TheEditPathBorrowsAndGivesBack) {
   QWidget* toolbar = window()->getNdeToolbarWidget();
   QWidget* toolbarHome = toolbar ? toolbar->parentWidget() : nullptr;
   EXPECT_TRUE(fullscreen()->canToggleFullScreenPreview()) << "outside browse it always can";
+  // The module's photo in the main window's view.
+  QVRef<PCStackDocCtrlr> photo(new PCStackDocCtrlr());
+  photo->setCanvasRect100(_QVRectF{0, 0, 60, 40});
+  ASSERT_EQ(photo->initializeWithEmptyLayer(), 0);
+  QVCoreViewController* view = window()->coreViewController();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->setDataProvider(photo.get(), true), 0);
   KeyCounter keys;
   keys.show();
   const struct {
@@ -158,7 +167,9 @@ TEST_F(Fullscreen, TheEditPathBorrowsAndGivesBack) {
     EXPECT_EQ(previewer->geometry(), place) << r.what;
     if (toolbar) EXPECT_EQ(toolbar->parentWidget(), toolbarHome) << r.what;
     EXPECT_FALSE(window()->isFullScreen()) << r.what;
+    EXPECT_EQ(view->dataProvider(), photo.get()) << r.what << ": the photo is drawn again";
   }
+  view->clear();
 }
 
 // The full-screen window is opaque: a paint inside it never repaints the main window's widgets it

@@ -248,8 +248,13 @@ void BRFullscreenPreviewController::stopFullScreenPreviewEdit() {
     toolbar->setGeometry(mToolbarGeometry);
   }
   giveBackPreviewer();
+  // The view back at the fit, centred, still drawing the module's photo (emptied, it would stay
+  // blank: nothing hands the edit's document to it again).
   if (HMMainWindow::sInstance)
-    if (QVCoreViewController* view = HMMainWindow::sInstance->coreViewController()) view->clear();
+    if (QVCoreViewController* view = HMMainWindow::sInstance->coreViewController()) {
+      QVRef<QVCoreViewDataProvider> shown = QVRef<QVCoreViewDataProvider>::Retain(view->dataProvider());
+      if (!shown || view->setDataProvider(shown.get(), true) != 0) view->clear();
+    }
   mPreviewer = nullptr;
   mToolbar = nullptr;
   mToolbarParent = nullptr;
