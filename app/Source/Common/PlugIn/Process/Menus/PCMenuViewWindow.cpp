@@ -1,10 +1,12 @@
-// The edit module's Window and Help menus: the main window's size, the second display, solo mode,
-// the side panels and the open photo's name; the learning hub, online help, tutorials and
-// feedback (each only while its page has an address), the log, About and the developer's views.
+// The edit module's Window and Help menus: the main window's size, the second display, the
+// full-screen preview, solo mode, the side panels and the open photo's name; the learning hub,
+// online help, tutorials and feedback (each only while its page has an address), the log, About
+// and the developer's views.
 #include <QAction>
 #include <QApplication>
 #include <QLocale>
 
+#include "BRFullscreenPreviewController.h"
 #include "HMDoc.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
@@ -39,6 +41,10 @@ void PCMenuView::buildWindowMenu() {
                    if (KTZHost* host = c->host()) host->setSecondaryDisplayFullScreen(on);
                  });
   }
+  if (config->supportsFullScreenPreview())
+    addItem(window, kWindowFullScreenPreview, QVMenuText::kWindowMenuFullScreenPreview,
+            QVKeySequence::kFullScreenPreview(),
+            [] { BRFullscreenPreviewController::sharedInstance()->toggleFullScreenPreview(); });
   window->addSeparator();
   addItem(window, kWindowNavigator, QVMenuText::kWindowMenuNavigator, QVKeySequence::kTogglePane1(), [c] {
     if (KTZNavigatorCtrlr* navigator = c->host() ? c->host()->navigatorCtrlr() : nullptr)
