@@ -18,6 +18,7 @@
 
 #include "Commands.h"
 #include "HMConstants.h"
+#include "HMEditBitsWriter.h"
 #include "HMHostConfig.h"
 #include "HMServerRouting.h"
 #include "HMSettings.h"
@@ -463,6 +464,8 @@ int EditSession(const QStringList& words) {
   if (!zelktools::OpenHomeCatalogue()) return Fail(QStringLiteral("the catalogue does not start"), 1063);
   if (int err = zelktools::OpenHomeSettingsService())
     return Fail(QStringLiteral("the settings service does not start"), err);
+  // The photos' edit bits follow their settings, as in the application.
+  HMEditBitsWriter::install();
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   // Catalogued now, its metadata read, unless the catalogue holds it with its record.
   QVExploreKey key;

@@ -7,11 +7,11 @@
 
 #include <vector>
 
+#include "IQVExploreCatalogPreviewGenerator.h"
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
 #include "QVCoreTypes.h"
 #include "QVExploreAlbum.h"
-#include "IQVExploreCatalogPreviewGenerator.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
 #include "QVExplorePhoto.h"
@@ -109,6 +109,7 @@ QVExploreBaseItem* ExploreItemFromRow(const QVCatalogRow& row) {
       photo->setProcessingErrors(row.processingErrors);
       photo->setLastProcessedTime(row.processedAt);
       photo->setLayerCount(row.layerCount);
+      photo->setNdeBits(row.ndeBits);
       item = photo;
       break;
     }

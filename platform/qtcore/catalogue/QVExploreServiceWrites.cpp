@@ -1,8 +1,8 @@
 // The catalogue service's writes: update, remove and updatePath, each a job of the writer that
 // the caller waits for; their change messages go out once the job's transaction committed.
 #include <QDateTime>
-#include <QList>
 #include <QJsonDocument>
+#include <QList>
 
 #include <cerrno>
 #include <mutex>
@@ -95,6 +95,7 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
       row->processingErrors = photo->processingErrors();
       row->processedAt = photo->lastProcessedTime();
       row->layerCount = photo->layerCount();
+      row->ndeBits = photo->ndeBits();
     }
     if (const auto* video = dynamic_cast<const QVExploreVideo*>(item)) row->durationMs = video->durationMs();
   }
@@ -113,7 +114,8 @@ int ExploreDeleteTree(sqlite3* db, int64_t id, const QString& source, QVCatalogW
   if (result == SQLITE_OK) result = QVCatalogText::dropTree(db, id);
   if (result != SQLITE_OK) return result;
   QVCatalogStatement unpair(
-      db, (QByteArray(kExploreSubtree) + "UPDATE photo SET grouped_jpg_id = NULL WHERE grouped_jpg_id IN sub").constData());
+      db,
+      (QByteArray(kExploreSubtree) + "UPDATE photo SET grouped_jpg_id = NULL WHERE grouped_jpg_id IN sub").constData());
   unpair.bind(1, id);
   result = unpair.run();
   if (result != SQLITE_OK) return result;
@@ -135,8 +137,8 @@ int ExploreDeleteTree(sqlite3* db, int64_t id, const QString& source, QVCatalogW
 // *outOther (a catalogued item, or a folder with anything below it), or false with *outOther set
 // when what holds it only stands for the path (known by its path alone, or removed and kept for its
 // key): the move takes its place, as the file system's did. SQLite's result in *outRc.
-bool ExplorePathTaken(sqlite3* db, int64_t id, bool folder, int64_t parent, const QString& name,
-                      const QString& target, int64_t* outOther, int* outRc) {
+bool ExplorePathTaken(sqlite3* db, int64_t id, bool folder, int64_t parent, const QString& name, const QString& target,
+                      int64_t* outOther, int* outRc) {
   *outOther = 0;
   *outRc = SQLITE_OK;
   int64_t other = 0;
@@ -149,7 +151,8 @@ bool ExplorePathTaken(sqlite3* db, int64_t id, bool folder, int64_t parent, cons
       return false;
     }
   } else {
-    QVCatalogStatement s(db, "SELECT id FROM item WHERE parent_id = ?1 AND name = ?2 AND type IN (2, 4, 7) AND id <> ?3");
+    QVCatalogStatement s(db,
+                         "SELECT id FROM item WHERE parent_id = ?1 AND name = ?2 AND type IN (2, 4, 7) AND id <> ?3");
     s.bind(1, parent).bind(2, name).bind(3, id);
     const int found = s.step();
     if (found == SQLITE_DONE) return false;
@@ -162,8 +165,8 @@ bool ExplorePathTaken(sqlite3* db, int64_t id, bool folder, int64_t parent, cons
   *outRc = QVCatalogTables::typeOf(db, other, &type, &flags);
   if (*outRc != SQLITE_OK) return false;
   *outOther = other;
-  const bool standsIn = type == kExploreItemFile ||
-                        (flags & (QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved)) != 0;
+  const bool standsIn =
+      type == kExploreItemFile || (flags & (QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved)) != 0;
   if (!standsIn) return true;
   if (!folder) return false;
   QList<int64_t> below;
@@ -185,15 +188,17 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
   if (key.isValid() && key.origin() != kKeyOrigin) return 1005;
   QVCatalogRow wanted;
   if (!ExploreRowOfItem(base, &wanted)) return 1005;
-  const bool versionByGuid = wanted.type == kExploreItemVersion && !dynamic_cast<const QVExploreVersion*>(base)->original().isEmpty();
+  const bool versionByGuid =
+      wanted.type == kExploreItemVersion && !dynamic_cast<const QVExploreVersion*>(base)->original().isEmpty();
   if (!key.isValid() && wanted.path.isEmpty() && !isKeyAlbumType(wanted.type) && !versionByGuid) return 1005;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   int64_t id = key.isValid() ? key.identifier() : 0;
   const bool interactive = !(options & kUpdateBackground);
-  const int pending = !isKeyPhotoType(wanted.type) ? 0
-                      : ((options & kUpdateWriteFile) ? QVCatalogSchema::kPendingFile : 0) |
-                            ((options & kUpdateRefreshSidecar) ? QVCatalogSchema::kPendingSidecar : 0);
+  const int pending = !isKeyPhotoType(wanted.type)
+                          ? 0
+                          : ((options & kUpdateWriteFile) ? QVCatalogSchema::kPendingFile : 0) |
+                                ((options & kUpdateRefreshSidecar) ? QVCatalogSchema::kPendingSidecar : 0);
   const ExploreAlbumParts parts = ExploreAlbumPartsOf(base);
   if (!parts.searchFits) return 1005;
   QByteArray versionOf;
@@ -215,8 +220,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
             result = QVCatalogTables::ensureFolder(db, store.get(), wanted.path, 0, &id, &made);
           } else if (wanted.type == kExploreItemVersion) {
             // A new version: a row of its own under its original photo.
-            QVCatalogStatement original(db, "SELECT id, name FROM item WHERE type = 2 AND (flags & 5) = 0 AND (guid = ?1 "
-                                            "OR (?1 IS NULL AND id = ?2))");
+            QVCatalogStatement original(db,
+                                        "SELECT id, name FROM item WHERE type = 2 AND (flags & 5) = 0 AND (guid = ?1 "
+                                        "OR (?1 IS NULL AND id = ?2))");
             if (versionOf.isEmpty())
               original.bindNull(1);
             else
@@ -233,7 +239,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
                                  "INSERT INTO item (id, type, guid, parent_id, name, added_at, changed_at) "
                                  "VALUES (?1, 6, randomblob(16), ?2, ?3, ?4, ?4)");
             // Its own name when it brings one ("IMG_0001v1.CR3"), else its original's.
-            s.bind(1, id).bind(2, originalId).bind(3, wanted.name.isEmpty() ? originalName : wanted.name)
+            s.bind(1, id)
+                .bind(2, originalId)
+                .bind(3, wanted.name.isEmpty() ? originalName : wanted.name)
                 .bind(4, QDateTime::currentSecsSinceEpoch());
             result = s.run();
             made = true;
@@ -382,7 +390,8 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
     // for the path gives its place up.
     int64_t folderId = 0;
     if (old.type != kExploreItemFolder) {
-      result = QVCatalogTables::ensureFolder(db, store.get(), parentPath, QVCatalogSchema::kFlagNotCatalogued, &folderId);
+      result =
+          QVCatalogTables::ensureFolder(db, store.get(), parentPath, QVCatalogSchema::kFlagNotCatalogued, &folderId);
       if (result != SQLITE_OK) return result;
     }
     int64_t other = 0;

@@ -117,8 +117,23 @@ int QVNDService::setSettingForPhoto(const QString& guid, const QString& key, QVN
                       CFSTR("setSettingForPhoto: settings sidecars are not written yet; the settings database keeps "
                             "the photos' settings"));
   }
+  tellPhotoSettingsObserver(guid, key, record->data());
   if (notify) postMessage(203, guid, key, context);
   return 0;
+}
+
+void QVNDService::setPhotoSettingsObserver(PhotoSettingsObserver observer) {
+  QMutexLocker hold(&fLock);
+  fPhotoSettingsObserver = std::move(observer);
+}
+
+void QVNDService::tellPhotoSettingsObserver(const QString& guid, const QString& key, const QByteArray& data) {
+  PhotoSettingsObserver observer;
+  {
+    QMutexLocker hold(&fLock);
+    observer = fPhotoSettingsObserver;
+  }
+  if (observer) observer(guid, key, data);
 }
 
 int QVNDService::removeSettingForPhoto(const QString& guid, const QString& key, const QString& context) {
@@ -130,7 +145,9 @@ int QVNDService::removeSettingForPhoto(const QString& guid, const QString& key, 
   if (!held) return 1003;
   bool removed = false;
   if (const int err = held->remove(guid, key, &removed)) return err;
-  if (removed) postMessage(208, guid, key, context);
+  if (!removed) return 0;
+  tellPhotoSettingsObserver(guid, key, QByteArray());
+  postMessage(208, guid, key, context);
   return 0;
 }
 

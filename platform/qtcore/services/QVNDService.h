@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "CBaseCore.h"
@@ -97,6 +98,11 @@ class QVNDService : public CBaseCore {
                          bool canWriteSidecar, const QString& context);
   // Removes it (message 208 when there was one). 0; 1005 for an empty identifier or key.
   int removeSettingForPhoto(const QString& guid, const QString& key, const QString& context);
+  // Told of every record stored or removed under a photo's id (the id, the key, the data stored;
+  // empty data: removed) on the thread that changed it, once a read sees the change, notify or
+  // not. One at a time: a new one replaces it, an empty one clears it.
+  using PhotoSettingsObserver = std::function<void(const QString& guid, const QString& key, const QByteArray& data)>;
+  void setPhotoSettingsObserver(PhotoSettingsObserver observer);
   // The keys the photo has records under (empty when none): 0; 1005 for an empty identifier; the
   // store's code.
   int getSettingTypesForPhoto(const QString& guid, QStringList& outKeys);
@@ -180,6 +186,9 @@ class QVNDService : public CBaseCore {
   QVNDService() = default;
 
   mutable QMutex fLock;
+  PhotoSettingsObserver fPhotoSettingsObserver;  // guarded by fLock
+  // The observer, told outside the lock.
+  void tellPhotoSettingsObserver(const QString& guid, const QString& key, const QByteArray& data);
   QVRef<QVNDServiceParams> fParams;
   QStringList fDeletedPresets;
   QList<bool> fIngestions;

@@ -53,12 +53,20 @@ int HMToolsForFilter::getNDESettings(const QString& guid, int& outBits) const {
   QVRef<QVNDPresetWrapper> record;
   if (int err = ToolsCurrentRecord(guid, record)) return err;
   if (!record) return 0;
-  // Every layer's parts: a layered photo's kinds of edit are those of all its layers.
-  QVRef<PCStackDocCtrlr> scratch;
-  if (int err = PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, record->data(), scratch)) {
+  int bits = 0;
+  if (int err = bitsForSettings(record->data(), bits)) {
     PC_LOG_FAILURE(err);
     return err;
   }
+  outBits = bits;
+  return 0;
+}
+
+int HMToolsForFilter::bitsForSettings(const QByteArray& data, int& outBits) {
+  outBits = 0;
+  // Every layer's parts: a layered photo's kinds of edit are those of all its layers.
+  QVRef<PCStackDocCtrlr> scratch;
+  if (int err = PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, data, scratch)) return err;
   int32_t parts = 0;
   for (int layer = 0; layer < scratch->numLayers(); ++layer) parts |= scratch->availableSettings(layer);
   outBits = bitsForParts(parts);

@@ -31,6 +31,8 @@ class HMToolsForFilter : public QVExploreToolsForFilterImpl {
   int getEditDate(const QString& guid, QDateTime& outDate) const override;
   // The edit bits of a set of QVCoreStackSettingsFlag parts.
   static int bitsForParts(int32_t parts);
+  // The edit bits of a settings record's data, every layer's parts: 0 or the archive's code.
+  static int bitsForSettings(const QByteArray& data, int& outBits);
 
  protected:
   ~HMToolsForFilter() override = default;

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "HMApplication.h"
+#include "HMEditBitsWriter.h"
 #include "HMExploreUpgradeDatabaseCmd.h"
 #include "HMSettings.h"
 #include "HMToolsForFilterFactory.h"
@@ -67,10 +68,11 @@ bool HMCatalogStartup::askRecoverCatalog(QWidget* parent) {
 }
 
 QString HMCatalogStartup::recoveredText(const QVExploreService::RecoveryReport& report) {
-  const QString came =
-      report.photosBefore >= 0
-          ? QCoreApplication::translate("HMMainWindow", "%1 of %2 photos came back").arg(report.photos).arg(report.photosBefore)
-          : QCoreApplication::translate("HMMainWindow", "%1 photos came back").arg(report.photos);
+  const QString came = report.photosBefore >= 0
+                           ? QCoreApplication::translate("HMMainWindow", "%1 of %2 photos came back")
+                                 .arg(report.photos)
+                                 .arg(report.photosBefore)
+                           : QCoreApplication::translate("HMMainWindow", "%1 photos came back").arg(report.photos);
   const QString marks =
       report.withMarks >= report.photos
           ? QCoreApplication::translate("HMMainWindow", "each with its ratings, labels and other information")
@@ -123,6 +125,8 @@ int HMCatalogStartup::startCatalog(HMSettings* settings, const Inputs& inputs, c
     QVRef<HMToolsForFilterFactory> tools(new HMToolsForFilterFactory());
     explore->setToolsForFilterFactory(tools.get());
   }
+  // The photos' edit bits follow their settings records from now on.
+  HMEditBitsWriter::install();
   if (needsUpgrade) {
     // The tools live until the upgrade has returned.
     QVRef<IQVExploreToolsForUpgrade> tools(inputs.makeUpgradeTools ? inputs.makeUpgradeTools() : nullptr);

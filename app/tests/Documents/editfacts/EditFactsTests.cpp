@@ -1,14 +1,18 @@
 // The catalogue's filter tools of the edit side: a photo's kinds of edit as the catalogue's edit
 // bits and the date of its edit, read from its current settings record, and the catalogue's
-// in-memory filter answering from them once the factory is registered.
+// in-memory filter answering from them once the factory is registered; the catalogue's stored
+// bits, which its searches read, following every settings record stored or removed.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 
+#include "HMEditBitsWriter.h"
 #include "HMToolsForFilter.h"
 #include "HMToolsForFilterFactory.h"
 #include "QVCoreStackSettingsFlags.h"
 #include "QVExploreFilter.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreSearchParams.h"
 #include "SettingsCmdsSupport.h"
@@ -138,6 +142,68 @@ TEST_F(EditFacts, TheCataloguesFilterFindsPhotosByTheirEditsAndEditDate) {
                                    kSearchOpInRange);
   EXPECT_TRUE(Matches(recent.get(), edited));
   EXPECT_FALSE(Matches(recent.get(), untouched));
+}
+
+// The catalogue's stored bits (what its searches and counts test) of a photo.
+int StoredBits(const QVExploreKey& key) {
+  QVExploreBaseItem* item = nullptr;
+  EXPECT_EQ(QVExploreService::sharedInstance()->readCopy(key, 0, &item), 0);
+  QVRef<QVExploreBaseItem> held(item);
+  auto* photo = dynamic_cast<QVExplorePhoto*>(item);
+  return photo ? photo->ndeBits() : -100;
+}
+
+// The photos a search of the catalogue finds.
+QList<QVExploreKey> Found(QVExploreSearchNode* node) {
+  QVExploreResultView* view = nullptr;
+  EXPECT_EQ(QVExploreService::sharedInstance()->searchAdvancedSync(node, nullptr, &view), 0);
+  QVRef<QVExploreResultView> held(view);
+  return view ? view->keys() : QList<QVExploreKey>();
+}
+
+TEST_F(EditFacts, TheCataloguesEditBitsFollowEachSettingsRecordStoredOrRemoved) {
+  HMEditBitsWriter::install();
+  const QVExploreKey edited = Photo("IMG_0001.jpg"), other = Photo("IMG_0002.jpg");
+  const QString guid = GuidOf(edited);
+  QVRef<QVExploreSearchNode> develop(new QVExploreSearchNode());
+  develop->leftParams().setNdeSettings(0x8, kSearchOpIsTrue);
+  const struct {
+    const char* step;
+    QByteArray data;  // stored; empty: removed
+    int bits;
+  } steps[] = {
+      {"develop", MakeSettings({20, 0, false}), 0x8},
+      {"develop and effects", MakeSettings({20, 0.5f, false}), 0x18},
+      {"settings that do not read", "not a settings archive", 0x18},
+      {"effects and crop", MakeSettings({0, 0.5f, true}), 0x50},
+      {"removed", {}, 0x2},
+  };
+  for (const auto& s : steps) {
+    if (s.data.isEmpty())
+      ASSERT_EQ(QVNDService::sharedInstance()->removeSettingForPhoto(guid, HMConstants::currentNDESettingsKey(), {}),
+                0);
+    else
+      StoreSettings(guid, s.data);
+    EXPECT_EQ(StoredBits(edited), s.bits) << s.step;
+    EXPECT_EQ(Found(develop.get()).contains(edited), (s.bits & 0x8) != 0) << s.step << ": the search reads them";
+  }
+  EXPECT_EQ(StoredBits(other), 0) << "a photo whose settings never changed keeps its own";
+  StoreSettings(guid, MakeSettings({20, 0, false}));
+  // A write of the photo that does not know its bits keeps them; a preset's record names no photo.
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(edited, 0, &item), 0);
+  QVRef<QVExploreBaseItem> held(item);
+  auto* photo = dynamic_cast<QVExplorePhoto*>(item);
+  ASSERT_NE(photo, nullptr);
+  photo->setNdeBits(-1);
+  photo->setRating(3);
+  ASSERT_EQ(QVExploreService::sharedInstance()->update(photo, 0, QStringLiteral("test")), 0);
+  EXPECT_EQ(StoredBits(edited), 0x8);
+  StoreSettings(QStringLiteral("presets"), MakeSettings({20, 0, false}), QStringLiteral("a-preset"));
+  EXPECT_EQ(Found(develop.get()), QList<QVExploreKey>{edited});
+  HMEditBitsWriter::uninstall();
+  StoreSettings(GuidOf(other), MakeSettings({20, 0, false}));
+  EXPECT_EQ(StoredBits(other), 0) << "nothing written once uninstalled";
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ class QVExplorePhoto : public QVExploreMediaItem {
   int32_t layerCount() const { return fLayerCount; }
   void setLayerCount(int32_t value) { fLayerCount = value; }
   bool isMultiLayerZelk() const { return fLayerCount > 1 && path().isQVPhoto(); }
+  // The kinds of edit the photo's settings hold, as the edit side's filter tools count them (the
+  // bits searches test); -1 when not known, and an update then keeps the stored ones.
+  int32_t ndeBits() const { return fNdeBits; }
+  void setNdeBits(int32_t value) { fNdeBits = value; }
   // What the preview generation recorded: the corrupt state (0 none, 1 corrupt, 2 sidecar
   // conflict, 3 errors while processing), the count of processing errors, and when the photo was
   // last processed (seconds since 1970, UTC; 0 never).
@@ -55,6 +59,7 @@ class QVExplorePhoto : public QVExploreMediaItem {
   int32_t fRawAnswer = 0;
   int32_t fRawTier = 0;
   int32_t fLayerCount = 0;
+  int32_t fNdeBits = -1;
   int32_t fPostCropWidth = 0;
   int32_t fPostCropHeight = 0;
   int32_t fCorruptState = 0;

@@ -52,6 +52,9 @@ struct QVCatalogRow {
   // The layers of a layered photo document as its last save counted them (0: not known; a scan
   // of the file does not count them, and keeps what a save recorded).
   int32_t layerCount = 0;
+  // The kinds of edit its settings hold, as the edit side counts them (photo.nde_bits; -1: not
+  // read, and a write keeps what is stored).
+  int32_t ndeBits = -1;
   int64_t durationMs = 0;
   QByteArray props;  // the metadata record as JSON
   // What the preview generation recorded (photo.corrupt_state, processing_errors, processed_at).

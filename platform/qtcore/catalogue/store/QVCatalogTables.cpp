@@ -65,8 +65,7 @@ int CatalogRowPath(sqlite3* db, QVCatalogRow* row, QHash<int64_t, QString>* fold
     }
     QString folder;
     rc = CatalogFolderPathKept(db, folderId, folderPaths, &folder);
-    if (rc == SQLITE_OK)
-      row->path = folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
+    if (rc == SQLITE_OK) row->path = folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
   }
   return rc == SQLITE_NOTFOUND ? SQLITE_OK : rc;
 }
@@ -101,7 +100,7 @@ int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row) {
       "p.width, p.height, p.orientation, (SELECT value FROM dict WHERE id = p.camera_id), "
       "(SELECT value FROM dict WHERE id = p.lens_id), p.iso, p.raw_tier, p.duration_ms, "
       "CASE WHEN ?2 THEN p.props END, p.corrupt_state, p.processing_errors, p.processed_at, i.preview_policy, "
-      "i.catalog_count, i.watch_count, p.layer_count FROM item i LEFT JOIN photo p ON p.item_id = i.id "
+      "i.catalog_count, i.watch_count, p.layer_count, p.nde_bits FROM item i LEFT JOIN photo p ON p.item_id = i.id "
       "WHERE i.id = ?1");
   s.bind(1, id).bind(2, withProps ? 1 : 0);
   int rc = s.step();
@@ -153,6 +152,7 @@ int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row) {
     row->processingErrors = s.integer(35);
     row->processedAt = s.int64(36);
     row->layerCount = s.isNull(40) ? 0 : s.integer(40);
+    row->ndeBits = s.integer(41);
   }
   return CatalogRowPath(db, row, nullptr);
 }
@@ -226,8 +226,9 @@ int typeOf(sqlite3* db, int64_t id, int32_t* outType, int32_t* outFlags) {
 
 int children(sqlite3* db, int64_t parentId, bool withHidden, QList<int64_t>* ids) {
   static_assert((QVCatalogSchema::kFlagRemoved | QVCatalogSchema::kFlagNotCatalogued) == 5);
-  QVCatalogStatement s(db, withHidden ? "SELECT id FROM item WHERE parent_id = ?1 ORDER BY name, id"
-                                      : "SELECT id FROM item WHERE parent_id = ?1 AND (flags & 5) = 0 ORDER BY name, id");
+  QVCatalogStatement s(db, withHidden
+                               ? "SELECT id FROM item WHERE parent_id = ?1 ORDER BY name, id"
+                               : "SELECT id FROM item WHERE parent_id = ?1 AND (flags & 5) = 0 ORDER BY name, id");
   s.bind(1, parentId);
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) ids->append(s.int64(0));
@@ -452,9 +453,9 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row) {
                        "INSERT INTO photo (item_id, file_size, mtime, file_type, capture_date, edit_date, "
                        "rating, label, user_flags, settings_state, width, height, orientation, megapixels, "
                        "camera_id, lens_id, iso, raw_tier, duration_ms, md_format, props, corrupt_state, "
-                       "processing_errors, processed_at, layer_count) VALUES "
+                       "processing_errors, processed_at, layer_count, nde_bits) VALUES "
                        "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, 1, ?20, "
-                       "?21, ?22, ?23, ?24) "
+                       "?21, ?22, ?23, ?24, coalesce(?25, 0)) "
                        "ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, mtime = excluded.mtime, "
                        "file_type = excluded.file_type, capture_date = excluded.capture_date, "
                        "edit_date = excluded.edit_date, rating = excluded.rating, label = excluded.label, "
@@ -464,7 +465,8 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row) {
                        "iso = excluded.iso, raw_tier = excluded.raw_tier, duration_ms = excluded.duration_ms, "
                        "props = coalesce(excluded.props, props), corrupt_state = excluded.corrupt_state, "
                        "processing_errors = excluded.processing_errors, processed_at = excluded.processed_at, "
-                       "layer_count = coalesce(excluded.layer_count, layer_count)");
+                       "layer_count = coalesce(excluded.layer_count, layer_count), "
+                       "nde_bits = coalesce(?25, nde_bits)");
   s.bind(1, row.id).bind(2, row.fileSize).bind(3, row.mtime).bind(4, row.fileType);
   if (row.hasCapture)
     s.bind(5, row.captureDate);
@@ -499,6 +501,10 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row) {
     s.bind(24, row.layerCount);
   else
     s.bindNull(24);
+  if (row.ndeBits >= 0)
+    s.bind(25, row.ndeBits);
+  else
+    s.bindNull(25);
   rc = s.run();
   // A row written without a record keeps its stored one, and with it its record texts.
   if (rc != SQLITE_OK || row.props.isEmpty()) return rc;
