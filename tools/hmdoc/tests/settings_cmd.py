@@ -83,17 +83,19 @@ names = [json.loads(line).get("name") for line in listed.splitlines() if line.st
 assert "p1v1.dng" in names, listed
 print("version-ok")
 
-# A user snapshot of the first raw's settings, kept in its record; applied after a reset, it brings
-# the exposure back (undone, redone); a name the photo has no snapshot of changes nothing.
+# A user snapshot of the first raw's settings, kept in its record after "Original", the photo as the
+# edit session that first changed it opened it; applied after a reset, it brings the exposure back
+# (undone, redone); a name the photo has no snapshot of changes nothing.
 got = run("snapshot", "create", "Bright", photos[0], "--then-undo", "--then-redo")
-assert [got[(step, "p1.dng")]["snapshots"] for step in ("do", "undo", "redo")] == [["Bright"], [], ["Bright"]], got
+assert [got[(step, "p1.dng")]["snapshots"] for step in ("do", "undo", "redo")] == [
+    ["Original", "Bright"], ["Original"], ["Original", "Bright"]], got
 assert exposure(got[("do", "p1.dng")]) == 0.8, got
 run("reset", "--part", "develop", photos[0])
 got = run("snapshot", "apply", "Bright", photos[0], "--then-undo", "--then-redo")
 assert [exposure(got[(step, "p1.dng")]) for step in ("do", "undo", "redo")] == [0.8, None, 0.8], got
-assert got[("redo", "p1.dng")]["snapshots"] == ["Bright"], got
+assert got[("redo", "p1.dng")]["snapshots"] == ["Original", "Bright"], got
 # (the pass fails and is rolled back at once; the step reports the roll-back's result)
 before = run("snapshot", "apply", "Missing", photos[0])
-assert exposure(before[("do", "p1.dng")]) == 0.8 and before[("do", "p1.dng")]["snapshots"] == ["Bright"], before
+assert exposure(before[("do", "p1.dng")]) == 0.8 and before[("do", "p1.dng")]["snapshots"] == ["Original", "Bright"], before
 run("snapshot", "create", " ", photos[0], status=1)
 print("snapshot-ok")
