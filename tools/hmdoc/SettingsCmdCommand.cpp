@@ -9,31 +9,33 @@
 #include <QJsonObject>
 #include <QTimer>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
+#include "BRUndoCmdApplyPreset.h"
 #include "Commands.h"
 #include "HMConstants.h"
+#include "HMEditBitsWriter.h"
 #include "HMUndoCmdCreateVersion.h"
 #include "HmdocSupport.h"
 #include "KTZUndoStack.h"
 #include "PCNDProgressProvider.h"
+#include "PCScratchDoc.h"
 #include "PCStackCtrlr.h"
 #include "PCStackUserSnapshot.h"
 #include "PCStackUserSnapshotMgr.h"
-#include "QVCoreStackLayer.h"
+#include "PCUndoCmdDeleteBundle.h"
 #include "PCUndoCmdPaste.h"
 #include "PCUndoCmdResetPhotoSettings.h"
 #include "PCUndoCmdRotate.h"
+#include "QVCoreStackLayer.h"
 #include "QVCoreStackSettingsFlags.h"
 #include "QVExploreItemLocker.h"
 #include "QVExplorePhoto.h"
-#include "QVExploreVersion.h"
 #include "QVExploreService.h"
-#include "BRUndoCmdApplyPreset.h"
-#include "PCScratchDoc.h"
+#include "QVExploreVersion.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVQtCF.h"
@@ -55,10 +57,10 @@ struct Photo {
 
 // The names --parts takes, with the parts they stand for.
 int32_t PartsMask(const QString& text, bool* ok) {
-  const std::pair<const char*, int32_t> names[] = {
-      {"all", kQVSettingsAll},         {"develop", kQVSettingsDevelop}, {"effects", kQVSettingsEffects},
-      {"crop", kQVSettingsCrop},       {"retouch", kQVSettingsRetouch}, {"local", kQVSettingsLocal},
-      {"portrait", kQVSettingsPortrait}, {"sky", kQVSettingsSky}};
+  const std::pair<const char*, int32_t> names[] = {{"all", kQVSettingsAll},           {"develop", kQVSettingsDevelop},
+                                                   {"effects", kQVSettingsEffects},   {"crop", kQVSettingsCrop},
+                                                   {"retouch", kQVSettingsRetouch},   {"local", kQVSettingsLocal},
+                                                   {"portrait", kQVSettingsPortrait}, {"sky", kQVSettingsSky}};
   int32_t mask = 0;
   *ok = true;
   for (const QString& word : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -74,11 +76,18 @@ int32_t PartsMask(const QString& text, bool* ok) {
 }
 
 bool ResetKind(const QString& part, PCUndoCmdResetPhotoSettingsType* out) {
-  const std::pair<const char*, PCUndoCmdResetPhotoSettingsType> kinds[] = {
-      {"all", kPCResetAll},          {"develop", kPCResetDevelop},    {"effects", kPCResetEffects},
-      {"retouch", kPCResetRetouch},  {"local", kPCResetLocalAdjustments}, {"portrait", kPCResetPortrait},
-      {"crop", kPCResetCrop},        {"text", kPCResetText},          {"layer", kPCResetLayer},
-      {"remove-all", kPCResetRemoveAll}, {"sky", kPCResetSky},        {"liquify", kPCResetLiquify}};
+  const std::pair<const char*, PCUndoCmdResetPhotoSettingsType> kinds[] = {{"all", kPCResetAll},
+                                                                           {"develop", kPCResetDevelop},
+                                                                           {"effects", kPCResetEffects},
+                                                                           {"retouch", kPCResetRetouch},
+                                                                           {"local", kPCResetLocalAdjustments},
+                                                                           {"portrait", kPCResetPortrait},
+                                                                           {"crop", kPCResetCrop},
+                                                                           {"text", kPCResetText},
+                                                                           {"layer", kPCResetLayer},
+                                                                           {"remove-all", kPCResetRemoveAll},
+                                                                           {"sky", kPCResetSky},
+                                                                           {"liquify", kPCResetLiquify}};
   for (const auto& kind : kinds)
     if (part == QLatin1String(kind.first)) {
       *out = kind.second;
@@ -118,8 +127,11 @@ QJsonArray StoredSnapshots(const QString& guid) {
 void PrintPhotos(const QList<Photo>& photos, const QString& step, int result, const QJsonObject& defaults) {
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   for (const Photo& photo : photos) {
-    QJsonObject line{{"path", photo.path}, {"step", step}, {"result", result},
-                     {"settings", StoredSettings(photo.guid, defaults)}, {"snapshots", StoredSnapshots(photo.guid)}};
+    QJsonObject line{{"path", photo.path},
+                     {"step", step},
+                     {"result", result},
+                     {"settings", StoredSettings(photo.guid, defaults)},
+                     {"snapshots", StoredSnapshots(photo.guid)}};
     QVExploreBaseItem* read = nullptr;
     catalogue->readCopy(photo.key, 0, &read);
     QVRef<QVExploreBaseItem> held(read);
@@ -198,11 +210,13 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
       return nullptr;
     }
     QVNDPresetWrapper* record = nullptr;
-    QVNDService::sharedInstance()->getSettingForPhotoCopy(from.guid, HMConstants::currentNDESettingsKey(), false, record);
+    QVNDService::sharedInstance()->getSettingForPhotoCopy(from.guid, HMConstants::currentNDESettingsKey(), false,
+                                                          record);
     QVRef<QVNDPresetWrapper> held(record);
     // No settings to copy: the paste is made with none (it changes nothing and says so).
     QVQtCF::Ref<CFDataRef> archive(record ? QVQtCF::createData(record->data()) : nullptr);
-    return new PCUndoCmdPaste(archive.get(), !args.flag(QStringLiteral("--sync")), mask, nullptr, 0, guids, provider(), {});
+    return new PCUndoCmdPaste(archive.get(), !args.flag(QStringLiteral("--sync")), mask, nullptr, 0, guids, provider(),
+                              {});
   }
   if (name == QLatin1String("preset")) {
     // The settings of --from kept as a preset of the preset store, then applied to the photos.
@@ -253,6 +267,19 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
     }
     return command.release();
   }
+  if (name == QLatin1String("delete-filter")) {
+    // The filter's class (a bundle's class id) taken out of its group (the effects group unless
+    // --group names another) of every photo that holds it.
+    const QString bundle = files.value(0);
+    if (bundle.isEmpty()) {
+      *err = 1005;
+      Fail(QStringLiteral("delete-filter takes a filter's class"), *err);
+      return nullptr;
+    }
+    const QString group =
+        args.has(QStringLiteral("--group")) ? args.value(QStringLiteral("--group")) : QStringLiteral("effects");
+    return new PCUndoCmdDeleteBundle(group, bundle, bundle, nullptr, guids, provider(), {});
+  }
   if (name == QLatin1String("snapshot")) {
     const QString way = files.value(0);
     if ((way != QLatin1String("create") && way != QLatin1String("apply")) || files.value(1).trimmed().isEmpty()) {
@@ -263,7 +290,9 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
     return new SnapshotSettingsCmd(way == QLatin1String("apply"), files.value(1), guids);
   }
   *err = 1025;
-  Fail(QStringLiteral("settings-cmd takes paste, preset, reset, rotate, version or snapshot; '%1' is not built").arg(name),
+  Fail(QStringLiteral(
+           "settings-cmd takes paste, preset, reset, rotate, version, delete-filter or snapshot; '%1' is not built")
+           .arg(name),
        *err);
   return nullptr;
 }
@@ -307,19 +336,24 @@ int SettingsCmd(const QStringList& words) {
     else
       rest.append(word);
   }
-  const Arguments args(rest, {QStringLiteral("--from"), QStringLiteral("--parts"), QStringLiteral("--part")});
+  const Arguments args(
+      rest, {QStringLiteral("--from"), QStringLiteral("--parts"), QStringLiteral("--part"), QStringLiteral("--group")});
   if (!args.problem().isEmpty()) return Fail(args.problem(), 1005);
   QStringList positional = args.positional();
   if (positional.isEmpty()) return Fail(QStringLiteral("settings-cmd COMMAND [options] PHOTO..."), 1006);
   const QString name = positional.takeFirst();
   QStringList files = positional;
-  if (name == QLatin1String("rotate") && !files.isEmpty()) files.removeFirst();
+  if ((name == QLatin1String("rotate") || name == QLatin1String("delete-filter")) && !files.isEmpty())
+    files.removeFirst();
   if (name == QLatin1String("snapshot")) files = files.mid(2);
   if (files.isEmpty()) return Fail(QStringLiteral("settings-cmd needs photos"), 1006);
 
   zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
   if (!zelktools::OpenHomeCatalogue()) return Fail(QStringLiteral("the catalogue does not start"), 1063);
-  if (int err = zelktools::OpenHomeSettingsService()) return Fail(QStringLiteral("the settings service does not start"), err);
+  if (int err = zelktools::OpenHomeSettingsService())
+    return Fail(QStringLiteral("the settings service does not start"), err);
+  // The photos' edit bits follow their settings, as in the application.
+  HMEditBitsWriter::install();
   int status = 0;
   {
     QList<Photo> photos;
@@ -345,9 +379,7 @@ int SettingsCmd(const QStringList& words) {
       qint64 longestGap = 0;
       QTimer beat;
       beat.setInterval(2);
-      QObject::connect(&beat, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, tick.restart());
-      });
+      QObject::connect(&beat, &QTimer::timeout, [&] { longestGap = std::max(longestGap, tick.restart()); });
       auto timed = [&](const QString& step, const std::function<void()>& run) {
         longestGap = 0;
         clock.start();
@@ -359,12 +391,13 @@ int SettingsCmd(const QStringList& words) {
         const qint64 ms = clock.elapsed();
         const int result = CommandResult(command);
         PrintPhotos(photos, step, result, defaults);
-        QJsonObject summary{{"step", step}, {"ms", double(ms)}, {"mainGapMs", double(longestGap)},
-                            {"photos", int(photos.size())}, {"result", result}};
+        QJsonObject summary{{"step", step},
+                            {"ms", double(ms)},
+                            {"mainGapMs", double(longestGap)},
+                            {"photos", int(photos.size())},
+                            {"result", result}};
         if (dynamic_cast<HMUndoCmdCreateVersion*>(command)) summary.insert("versions", MadeVersions(command, defaults));
-        std::printf("%s\n", QJsonDocument(summary)
-                                .toJson(QJsonDocument::Compact)
-                                .constData());
+        std::printf("%s\n", QJsonDocument(summary).toJson(QJsonDocument::Compact).constData());
         return result;
       };
       int result = timed(QStringLiteral("do"), [&] { history.pushCommand(command); });
