@@ -292,6 +292,18 @@ TEST_F(EditMenusTest, WithoutADocumentTheViewMenuIsDisabledAndItsChecksStay) {
   controller->deactivate(false);
 }
 
+TEST_F(EditMenusTest, TheViewMenuWaitsWhileADocumentLoads) {
+  Activate();
+  for (bool loading : {true, false}) {
+    controller->setLoadingDoc(loading);
+    EXPECT_EQ(controller->canZoom(), !loading);
+    Open(Menu(PCMenuView::kViewMenu));
+    EXPECT_EQ(Menu(PCMenuView::kViewMenu)->isEnabled(), !loading) << loading;
+    for (int key : {PCMenuView::kViewZoomIn, PCMenuView::kViewZoomFit, PCMenuView::kViewCompare})
+      EXPECT_EQ(Item(key)->isEnabled(), !loading) << loading << " " << key;
+  }
+}
+
 TEST_F(EditMenusTest, ViewChecksFollowTheHost) {
   Activate();
   QAction* zoomIn = Item(PCMenuView::kViewZoomIn);

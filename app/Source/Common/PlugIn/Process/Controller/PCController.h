@@ -173,6 +173,9 @@ class PCController : public IQVModuleCtrlr,
   // The module's history can undo (redo) and no document is loading.
   bool canUndo();
   bool canRedo();
+  // Zooming is allowed: always without a tool controller, otherwise not while a document loads
+  // (the tools have no crop tool that could forbid it).
+  bool canZoom() const;
   // Undo or redo on the module's history when canUndo (canRedo) allows it.
   void onUndoMenuSlot();
   void onRedoMenuSlot();

@@ -19,6 +19,8 @@ bool PCController::canRedo() {
   return stack && stack->canRedo() && !fLoadingDoc;
 }
 
+bool PCController::canZoom() const { return !fToolController || !fLoadingDoc; }
+
 void PCController::onUndoMenuSlot() {
   if (canUndo()) undoStack()->undo();
 }

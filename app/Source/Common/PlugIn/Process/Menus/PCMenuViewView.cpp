@@ -143,7 +143,7 @@ void PCMenuView::buildViewMenu() {
 void PCMenuView::validateViewMenu() {
   QMenu* view = menu(kViewMenu);
   if (!view) return;
-  const bool canZoom = documentOpen();
+  const bool canZoom = documentOpen() && fController->canZoom();
   setAllActionsEnabled(view, fController->menusEnabled());
   for (int key : {kViewZoomIn, kViewZoomOut, kViewZoomFit, kViewZoomActual, kViewShowPreview, kViewCompare})
     if (QAction* entry = action(key)) entry->setEnabled(canZoom);
