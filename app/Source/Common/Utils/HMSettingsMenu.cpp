@@ -44,6 +44,7 @@ QMenu* HMSettingsMenu::create(IQVNDPluginMenuContext* context) {
       {kQVNDMenuItemResetText, &QVMenuText::kSettingsMenuResetText, &C::resetTextCallback},
       {QVNDMenuItemId(0), nullptr, nullptr},
       {kQVNDMenuItemCreateVersion, &QVMenuText::kSettingsMenuCreateVersion, &C::createVersionCallback},
+      {kQVNDMenuItemSaveAsPreset, &QVMenuText::kSettingsMenuCreatePreset, &C::saveSettingsAsPresetCallback},
   };
   // The items the edition shows.
   NDMenuItemStatusMap visible;

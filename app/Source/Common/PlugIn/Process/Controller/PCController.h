@@ -24,6 +24,7 @@
 #include "IQVPresetBrowserListener.h"
 #include "IUserSnapshotCtrlr.h"
 #include "KTZHostTypes.h"
+#include "PCSavePresetDialog.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackPath.h"
@@ -370,7 +371,15 @@ class PCController : public IQVModuleCtrlr,
   // The Mask menu of the module's menus (null where the edition has none).
   QMenu* getMaskMenu() override;
   KTZDoc* doc() const override { return fDoc; }
-  void savePhotoSettingsAsPreset() override {}
+  // The target layer's settings, the parts chosen, as a new preset of the preset store under the
+  // name asked ("Create Preset"), one step on the module's history; the preset is then among
+  // Settings > Apply Preset's.
+  void savePhotoSettingsAsPreset() override;
+  // Tests: the form's answer (false cancels); empty shows the form.
+  PCSavePresetDialog::Hook askSavePreset;
+  // The layer's settings of the parts as a preset's settings (a document of one layer at its
+  // defaults otherwise): 0 or the model's code (logged).
+  int presetSettingsOfParts(int layer, int32_t parts, QByteArray& outBytes) const;
   // The current persona resets the part it owns.
   void reset() override;
   void resetAdjustment() override { resetLocalAdjustments(); }

@@ -1,7 +1,9 @@
 // The edit controller's presets: a stored preset merged over the open document's target layer,
-// or inserted as new effects, as one undo step; a stored preset overwritten with the open photo's
-// settings; the adaptive presets rewritten into a dump folder.
+// or inserted as new effects, as one undo step; the open photo's settings saved as a new preset,
+// one step too, or a stored preset overwritten with them; the adaptive presets rewritten into a
+// dump folder.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -23,8 +25,62 @@
 #include "QVNDPresetCategory.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
+#include "QVNDUndoCmdSaveSettings.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+
+int PCController::presetSettingsOfParts(int layer, int32_t parts, QByteArray& outBytes) const {
+  CFDataRef whole = nullptr;
+  int err = fDocCtrlr ? fDocCtrlr->createPresetArchive(layer, whole) : 1016;
+  QVQtCF::Ref<CFDataRef> wholeHeld(whole);
+  if (err != 0) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  // Only the kept parts go into the preset: merged over a scratch layer at its defaults.
+  QVRef<PCStackDocCtrlr> scratch;
+  if ((err = PCMakeScratchDoc(fDocCtrlr->canvasRect100(), {}, scratch)) == 0 &&
+      (err = scratch->mergeArchiveFiltered(0, parts, whole)) == 0)
+    err = PCScratchDocBytes(scratch.get(), outBytes);
+  PC_LOG_FAILURE(err);
+  return err;
+}
+
+void PCController::savePhotoSettingsAsPreset() {
+  QVNDService* service = QVNDService::sharedInstance();
+  KTZUndoStack* history = undoStack();
+  if (!fHost || !fDocCtrlr || !service || !history) return;
+  const int layer = fDocCtrlr->targetLayerIndex() < 0 ? 0 : fDocCtrlr->targetLayerIndex();
+  QWidget* parent = fHost->hostWindow() ? fHost->hostWindow() : QApplication::activeWindow();
+  PCSavePresetDialog::Answer answer;
+  if (!PCSavePresetDialog::ask(fDocCtrlr->availableSettings(layer), parent, askSavePreset, answer) ||
+      answer.name.trimmed().isEmpty() || answer.parts <= 0)
+    return;
+  QByteArray bytes;
+  if (presetSettingsOfParts(layer, answer.parts, bytes) != 0) return;
+  // The user's presets stand in a category of their own, made the first time one is saved.
+  static const QString kCategory = QStringLiteral("6f1c9e2a-4d3b-4a8e-b5c7-0e9d8f7a6b51");
+  const QString pluginID = HMConstants::currentNDESettingsKey();
+  QVNDPresetCategory* found = nullptr;
+  PC_LOG_FAILURE(service->getCategoryCopy(QVNDPresetWrapper::kUsageFilterPreset, kCategory, pluginID, found));
+  QVRef<QVNDPresetCategory> category(found);
+  if (!category) {
+    QVRef<QVNDPresetCategory> made(new QVNDPresetCategory());
+    made->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+    made->setName(QCoreApplication::translate("PCController", "User Presets"));
+    made->setUuid(kCategory);
+    made->setVisibleToUser(true);
+    made->setPluginIDs({pluginID});
+    if (int err = service->saveCategory(made.get(), QString())) {
+      PC_LOG_FAILURE(err);
+      return;
+    }
+  }
+  auto* command = new QVNDUndoCmdSaveSettings(answer.name.trimmed(), {pluginID}, kCategory, bytes, QString());
+  history->pushCommand(command);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + history->text(history->index() - 1));
+}
 
 bool PCController::canApplyPreset() const {
   return fDocCtrlr && fDocCtrlr->targetLayer() && !fLoadingDoc && fMenusEnabled;
@@ -72,23 +128,9 @@ int PCController::updateCurrentPreset(const QString& presetID) {
   QWidget* parent = fHost ? fHost->hostWindow() : QApplication::activeWindow();
   const int parts = PCPasteSettingsDialog::askParts(fDocCtrlr->availableSettings(layer), parent, askPasteParts);
   if (parts <= 0) return 1007;
-  CFDataRef whole = nullptr;
-  int err = fDocCtrlr->createPresetArchive(layer, whole);
-  QVQtCF::Ref<CFDataRef> wholeHeld(whole);
-  if (err != 0) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
-  // Only the kept parts go into the preset: merged over a scratch layer at its defaults.
-  QVRef<PCStackDocCtrlr> scratch;
   QByteArray bytes;
-  if ((err = PCMakeScratchDoc(fDocCtrlr->canvasRect100(), {}, scratch)) == 0 &&
-      (err = scratch->mergeArchiveFiltered(0, parts, whole)) == 0)
-    err = PCScratchDocBytes(scratch.get(), bytes);
-  if (err != 0) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
+  int err = presetSettingsOfParts(layer, parts, bytes);
+  if (err != 0) return err;
   preset->setData(bytes);
   err = service->savePreset(preset.get(), true, QString());
   if (err != 0 && err != 1007) PC_LOG_FAILURE(err);

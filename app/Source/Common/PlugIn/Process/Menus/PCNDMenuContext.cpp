@@ -134,6 +134,9 @@ IQVNDPluginMenuContext::Callback OnController(Command command) {
 IQVNDPluginMenuContext::Callback PCNDMenuContext::createVersionCallback() {
   return OnController([](PCController& c) { c.createPhotoVersion(); });
 }
+IQVNDPluginMenuContext::Callback PCNDMenuContext::saveSettingsAsPresetCallback() {
+  return OnController([](PCController& c) { c.savePhotoSettingsAsPreset(); });
+}
 IQVNDPluginMenuContext::Callback PCNDMenuContext::resetAllCallback() {
   return OnController([](PCController& c) { c.resetAll(); });
 }

@@ -42,6 +42,7 @@ class PCNDMenuContext : public IQVNDPluginMenuContext {
   Callback syncSettingsCallback() override;
   Callback syncAllSettingsCallback() override;
   Callback createVersionCallback() override;
+  Callback saveSettingsAsPresetCallback() override;
 
  protected:
   ~PCNDMenuContext() override = default;
