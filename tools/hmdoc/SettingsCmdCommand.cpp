@@ -3,6 +3,7 @@
 // a quarter turn, a user snapshot made or applied), then the undo and redo steps asked, with each
 // photo's stored settings, snapshots, orientation and size printed after every step.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +24,7 @@
 #include "KTZUndoStack.h"
 #include "PCNDProgressProvider.h"
 #include "PCScratchDoc.h"
+#include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
 #include "PCStackUserSnapshot.h"
 #include "PCStackUserSnapshotMgr.h"
@@ -159,16 +161,12 @@ int FindPhoto(const QString& file, Photo* out) {
 // The preset the preset step applies.
 const char* const kToolPresetID = "hmdoc-preset";
 
-// The photo's current settings as the stack preset of the preset store (usage 3, for the edit
-// settings): 0 or the code (1016: the photo has none).
-int StorePresetFrom(const QString& guid) {
+// Settings (a photo's record or a settings file) as the stack preset of the preset store (usage 3,
+// for the edit settings): 0 or the code (1005: they do not read).
+int StorePreset(const QByteArray& settings) {
   QVNDService* service = QVNDService::sharedInstance();
-  QVNDPresetWrapper* record = nullptr;
-  service->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, record);
-  QVRef<QVNDPresetWrapper> held(record);
-  if (!record) return 1016;
   QVRef<PCStackDocCtrlr> doc;
-  if (int err = PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, record->data(), doc)) return err;
+  if (int err = PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, settings, doc)) return err;
   CFDataRef archive = nullptr;
   if (int err = doc->createPresetArchive(0, archive)) return err;
   QVQtCF::Ref<CFDataRef> heldArchive(archive);
@@ -179,6 +177,25 @@ int StorePresetFrom(const QString& guid) {
   preset->setPluginIDs({HMConstants::currentNDESettingsKey()});
   return service->setSettingForPhoto(QStringLiteral("presets"), QString::fromLatin1(kToolPresetID), preset.get(), false,
                                      false, QString());
+}
+
+// The photo's current settings as that preset: 0 or the code (1016: the photo has none).
+int StorePresetFrom(const QString& guid) {
+  QVNDPresetWrapper* record = nullptr;
+  QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, record);
+  QVRef<QVNDPresetWrapper> held(record);
+  return record ? StorePreset(record->data()) : 1016;
+}
+
+// A settings file (a saved snapshot's or a photo's settings archive) as that preset: 0; 1059 for
+// no such file; 1005 for one too large or that does not read.
+int StorePresetFromFile(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) return 1059;
+  if (file.size() > PCStackArchive::kMaxArchiveBytes || !file.open(QIODevice::ReadOnly)) return 1005;
+  const QByteArray settings = file.read(PCStackArchive::kMaxArchiveBytes + 1);
+  if (settings.isEmpty() || settings.size() > PCStackArchive::kMaxArchiveBytes) return 1005;
+  return StorePreset(settings);
 }
 
 // The command the words ask for (null with a failure line and the code in *err).
@@ -219,16 +236,28 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
                               {});
   }
   if (name == QLatin1String("preset")) {
-    // The settings of --from kept as a preset of the preset store, then applied to the photos.
-    Photo from;
-    if (!args.has(QStringLiteral("--from")) || (*err = FindPhoto(args.value(QStringLiteral("--from")), &from))) {
-      if (!*err) *err = 1005;
-      Fail(QStringLiteral("preset needs --from PHOTO"), *err);
+    // The settings of --from, or of a settings file, kept as a preset of the preset store, then
+    // applied to the photos (replacing what the preset holds: no insert mode over stored photos).
+    if (args.flag(QStringLiteral("--insert"))) {
+      *err = 1025;
+      Fail(QStringLiteral("preset --insert: presets are inserted only into the photo open in the edit module"), *err);
       return nullptr;
     }
-    if ((*err = StorePresetFrom(from.guid))) {
-      Fail(QStringLiteral("the photo's settings do not make a preset"), *err);
-      return nullptr;
+    if (!args.has(QStringLiteral("--from"))) {
+      if ((*err = StorePresetFromFile(files.value(0)))) {
+        Fail(QStringLiteral("preset needs --from PHOTO or a settings FILE"), *err);
+        return nullptr;
+      }
+    } else {
+      Photo from;
+      if ((*err = FindPhoto(args.value(QStringLiteral("--from")), &from))) {
+        Fail(QStringLiteral("preset needs --from PHOTO"), *err);
+        return nullptr;
+      }
+      if ((*err = StorePresetFrom(from.guid))) {
+        Fail(QStringLiteral("the photo's settings do not make a preset"), *err);
+        return nullptr;
+      }
     }
     return new BRUndoCmdApplyPreset(kToolPresetID, guids, provider(), {});
   }
@@ -343,7 +372,9 @@ int SettingsCmd(const QStringList& words) {
   if (positional.isEmpty()) return Fail(QStringLiteral("settings-cmd COMMAND [options] PHOTO..."), 1006);
   const QString name = positional.takeFirst();
   QStringList files = positional;
-  if ((name == QLatin1String("rotate") || name == QLatin1String("delete-filter")) && !files.isEmpty())
+  if ((name == QLatin1String("rotate") || name == QLatin1String("delete-filter") ||
+       (name == QLatin1String("preset") && !args.has(QStringLiteral("--from")))) &&
+      !files.isEmpty())
     files.removeFirst();
   if (name == QLatin1String("snapshot")) files = files.mid(2);
   if (files.isEmpty()) return Fail(QStringLiteral("settings-cmd needs photos"), 1006);

@@ -36,7 +36,19 @@ for name in ("p2.dng", "p3.dng"):
     assert exposure(got[("do", name)]) == 0.8, got
     assert got[("undo", name)]["settings"] is None, got  # photos that had none have none again
     assert exposure(got[("redo", name)]) == 0.8, got
-run("preset", photos[1], status=1)  # no --from: no preset
+run("preset", photos[1], status=1)  # no --from and no settings file: no preset
+# A settings file (the first raw's record as a file) kept as the preset and applied.
+import sqlite3
+db = next(os.path.join(d, f) for d, _, fs in os.walk(env["ZELK_HOME"]) for f in fs if f == "Settings.db")
+with sqlite3.connect(db) as con:
+    data = con.execute("SELECT data FROM photo_settings WHERE usage = 1 LIMIT 1").fetchone()[0]
+settings_file = os.path.join(work, "look.plist")
+with open(settings_file, "wb") as out:
+    out.write(data)
+got = run("preset", settings_file, photos[1], "--then-undo")
+assert exposure(got[("do", "p2.dng")]) == 0.8 and got[("undo", "p2.dng")]["settings"] is None, got
+run("preset", os.path.join(work, "none.plist"), photos[1], status=1)
+run("preset", "--insert", "--from", photos[0], photos[1], status=1)  # no insert mode over stored photos
 print("preset-undo-redo-ok")
 
 got = run("paste", "--from", photos[0], photos[1], photos[2], "--then-undo", "--then-redo")
