@@ -31,4 +31,8 @@ class KTZPresetBrowser {
     (void)settings;
   }
   virtual void setPreviewOrientation(int orientation) { (void)orientation; }
+  // The grid's columns: that many across the browser's width (1 to 3), and how many it shows (0
+  // without a grid).
+  virtual void setColumnCount(int columns) { (void)columns; }
+  virtual int columnCount() const { return 0; }
 };

@@ -13,6 +13,7 @@
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
+#include "KTZPresetBrowser.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -50,6 +51,18 @@ class Strip : public KTZFilmstrip {
   QList<QVExploreKey> selected;
 };
 
+// A browser of the left panel that keeps the columns asked of it.
+class ColumnsBrowser : public KTZPresetBrowser {
+ public:
+  void setColorProfileName(const QString&) override {}
+  QString colorProfileName() const override { return QString(); }
+  bool enterPresetCategory(int, const QVExploreKey&) override { return false; }
+  QVExploreKey currentCategory() const override { return QVExploreKey(); }
+  void setColumnCount(int n) override { columns = n; }
+  int columnCount() const override { return columns; }
+  int columns = 1;
+};
+
 // A navigator that counts the toggles of its pane.
 class Navigator : public KTZNavigatorCtrlr {
  public:
@@ -63,6 +76,8 @@ class RecordingHost : public KTZHostTestBase {
   ~RecordingHost() override { strip->Release(); }
   KTZFilmstrip* filmstrip() override { return strip; }
   KTZNavigatorCtrlr* navigatorCtrlr() override { return &navigator; }
+  KTZPresetBrowser* presetBrowser() override { return &presets; }
+  KTZPresetBrowser* filterBrowser() override { return &filters; }
   void addMenu(QMenu* menu) override { added << menu; }
   void removeMenu(QMenu* menu) override { removed << menu; }
   QString productName() const override { return QStringLiteral("Zelk Test"); }
@@ -101,13 +116,14 @@ class RecordingHost : public KTZHostTestBase {
 
   Strip* strip = new Strip();
   Navigator navigator;
+  ColumnsBrowser presets, filters;
   QList<QMenu*> added, removed;
   QStringList calls;
   bool softProof = false, paper = false, gamut = false, clipping = false, preview = true;
   bool left = true, right = true, secondary = false;
   QString profile;
   QVColorProfileRenderIntent intent = 1;
-  QList<int> helpPages = {kKTZHelpPageLearningHub};  // the pages with an address
+  QList<int> helpPages = {kKTZHelpPageLearningHub};                 // the pages with an address
   QVPreviewDisplayMode display = QVPreviewDisplayMode(0x6453696e);  // 'dSin', the photo alone
   QColor background = QColor(20, 20, 20);
 };

@@ -237,6 +237,11 @@ class IQVHostConfig;
   X(kSettingsMenuNewSnapshot, "New Snapshot...")                            \
   X(kViewMenuShowPreview, "Show Preview")                                   \
   X(kViewMenuCompare, "Compare")                                            \
+  X(kPresetBrowserMenu, "Preset Browser")                                   \
+  X(kPresetBrowserMenuPreview, "Preview")                                   \
+  X(kPresetBrowserMenuOneColumnView, "One Column")                          \
+  X(kPresetBrowserMenuTwoColumnView, "Two Columns")                         \
+  X(kPresetBrowserMenuThreeColumnView, "Three Columns")                     \
   X(kViewMenuEnableSoftProofing, "Enable Soft Proofing")                    \
   X(kViewMenuGamutWarning, "Gamut Warning")                                 \
   X(kViewMenuSimulatePaperAndInk, "Simulate Paper and Ink")                 \

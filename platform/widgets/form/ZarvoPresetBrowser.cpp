@@ -63,3 +63,11 @@ void ZarvoPresetBrowser::setPreviewPhoto(const QString& guid, const QByteArray& 
   fPreviewGuid = guid;
   fPreviewSettings = guid.isEmpty() ? QByteArray() : settings;
 }
+
+void ZarvoPresetBrowser::setColumnCount(int columns) {
+  if (!fController) return;
+  fController->setColumnsFillWidth(true);
+  fController->setNumColumns(std::clamp(columns, 1, 3));
+}
+
+int ZarvoPresetBrowser::columnCount() const { return fController ? fController->numColumns() : 0; }

@@ -54,6 +54,11 @@ class ZarvoPresetBrowser : public QWidget {
   void setLastQVBGridSetting(int setting) { fGridSetting = setting; }
   int lastQVBGridSetting() const { return fGridSetting; }
 
+  // The grid's columns across the browser's width, 1 to 3 (others are taken as the nearest);
+  // how many it shows (0 without a controller).
+  void setColumnCount(int columns);
+  int columnCount() const;
+
   void setThumbnailView() { fViewMode = kThumbnailView; }
   void setListView() { fViewMode = kListView; }
   int viewMode() const { return fViewMode; }

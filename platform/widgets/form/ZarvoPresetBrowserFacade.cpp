@@ -36,3 +36,9 @@ void ZarvoPresetBrowserFacade::setPreviewPhoto(const QString& guid, const QByteA
 void ZarvoPresetBrowserFacade::setPreviewOrientation(int orientation) {
   if (fBrowser) fBrowser->setPreviewOrientation(orientation);
 }
+
+void ZarvoPresetBrowserFacade::setColumnCount(int columns) {
+  if (fBrowser) fBrowser->setColumnCount(columns);
+}
+
+int ZarvoPresetBrowserFacade::columnCount() const { return fBrowser ? fBrowser->columnCount() : 0; }

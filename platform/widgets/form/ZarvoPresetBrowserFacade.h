@@ -26,6 +26,8 @@ class ZarvoPresetBrowserFacade : public KTZPresetBrowser {
   void setNoticeText(const QString& text) override;
   void setPreviewPhoto(const QString& guid, const QByteArray& settings) override;
   void setPreviewOrientation(int orientation) override;
+  void setColumnCount(int columns) override;
+  int columnCount() const override;
 
   ZarvoPresetBrowser* browser() const { return fBrowser.data(); }
   IQVPreferences* preferences() const { return fPreferences; }

@@ -59,6 +59,7 @@ int HMMainWindow::initializePresetBrowser() {
   mPresetBrowser->addModel(mPresetBrowserModel, 0, false, false, QString(), QVExploreKey());
   mPresetBrowser->setLastQVBGridSetting(settings->lastQVBGridSetting());
   ApplyViewMode(mPresetBrowser, settings->getPresetBrowserViewMode());
+  mPresetBrowser->setColumnCount(settings->lastBrowserColumnMode());
   const QVExploreKey last = settings->lastPresetBrowserCategory();
   if (last.isValid()) mPresetBrowser->enterPresetCategory(kPresetCategoryKind, last);
   connect(
@@ -93,6 +94,7 @@ int HMMainWindow::initializeFiltersBrowser() {
   mStylePreviewCtrlr->attachStyles(mStylesModel, mFilterBrowserController);
   mFilterBrowserController->setTheme(ZarvoBrowserTheme::createPresetBrowserDefaultTheme());
   ApplyViewMode(mFilterBrowser, settings->getPresetBrowserViewMode());
+  mFilterBrowser->setColumnCount(settings->lastBrowserColumnMode());
   mFilterBrowserFacade = new ZarvoPresetBrowserFacade(mFilterBrowser, mSharedPreferences);
   QString profile;
   HMUtils::GetWidgetColorProfileName(this, profile);

@@ -3,6 +3,8 @@
 // filmstrip's controller by edition, and a missing browser ending the launch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -113,6 +115,9 @@ TEST(BrowserSetUp, ControllersModelsAndFacades) {
     EXPECT_EQ(presets->parent(), window.presetBrowserWidget());
     for (ZarvoPresetBrowserController* controller : {presets, filters}) {
       EXPECT_EQ(controller->columnMode(), HMSettings::sharedInstance()->lastBrowserColumnMode());
+      // The remembered columns lay the grid out from the start.
+      EXPECT_EQ(controller->numColumns(), std::clamp(HMSettings::sharedInstance()->lastBrowserColumnMode(), 1, 3));
+      EXPECT_TRUE(controller->columnsFillWidth());
       EXPECT_EQ(controller->supportsFadeSlider(), config->supportsPresetFadeSlider());
       EXPECT_EQ(controller->productPluginID, config->productPluginID());
       EXPECT_EQ(controller->previewViewController(), window.coreViewController());

@@ -304,6 +304,36 @@ TEST_F(EditMenusTest, TheViewMenuWaitsWhileADocumentLoads) {
   }
 }
 
+TEST_F(EditMenusTest, ThePresetBrowserEntriesSetBothBrowsersColumnsAndThePreview) {
+  if (!HMHostConfig::sharedInstance()->supportsPresetBrowserMenu()) GTEST_SKIP() << "this edition has no such menu";
+  Activate();
+  ASSERT_NE(Menu(PCMenuView::kPresetBrowserMenu), nullptr);
+  const struct {
+    int key;
+    int columns;
+  } rows[] = {{PCMenuView::kViewPresetBrowserTwoColumns, 2},
+              {PCMenuView::kViewPresetBrowserThreeColumns, 3},
+              {PCMenuView::kViewPresetBrowserOneColumn, 1}};
+  const int keys[] = {PCMenuView::kViewPresetBrowserOneColumn, PCMenuView::kViewPresetBrowserTwoColumns,
+                      PCMenuView::kViewPresetBrowserThreeColumns};
+  for (const auto& r : rows) {
+    Item(r.key)->trigger();
+    EXPECT_EQ(host.presets.columns, r.columns);
+    EXPECT_EQ(host.filters.columns, r.columns);
+    EXPECT_EQ(HMSettings::sharedInstance()->lastBrowserColumnMode(), r.columns) << "remembered";
+    Open(Menu(PCMenuView::kViewMenu));
+    for (int key : keys) EXPECT_EQ(Item(key)->isChecked(), key == r.key) << r.columns << " " << key;
+  }
+  // The preview follows the setting, which the entry turns over.
+  for (bool on : {false, true}) {
+    HMSettings::sharedInstance()->setPresetBrowserPreview(!on);
+    Item(PCMenuView::kViewPresetBrowserPreview)->trigger();
+    EXPECT_EQ(HMSettings::sharedInstance()->presetBrowserPreview(), on);
+    Open(Menu(PCMenuView::kViewMenu));
+    EXPECT_EQ(Item(PCMenuView::kViewPresetBrowserPreview)->isChecked(), on);
+  }
+}
+
 TEST_F(EditMenusTest, ViewChecksFollowTheHost) {
   Activate();
   QAction* zoomIn = Item(PCMenuView::kViewZoomIn);

@@ -174,6 +174,16 @@ class PCController : public IQVModuleCtrlr,
   // The module's history can undo (redo) and no document is loading.
   bool canUndo();
   bool canRedo();
+  // ---- the left panel's browsers (PCControllerFilterBrowser.cpp) ----
+  // The preset and filters browsers in one, two or three columns (remembered as
+  // "LastBrowserColumnMode"); the preset browser's column count (0 without one).
+  void onBrowserModeOne() { setBrowserColumns(1); }
+  void onBrowserModeTwo() { setBrowserColumns(2); }
+  void onBrowserModeThree() { setBrowserColumns(3); }
+  void setBrowserColumns(int columns);
+  int browserColumnCount() const;
+  // The live preview of a preset under the pointer on and off ("PresetBrowserPreview").
+  void onBrowserPreview();
   // Zooming is allowed: always without a tool controller, otherwise not while a document loads
   // (the tools have no crop tool that could forbid it).
   bool canZoom() const;

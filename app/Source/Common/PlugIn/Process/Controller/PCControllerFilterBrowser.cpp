@@ -1,6 +1,10 @@
-// The edit controller's requests to the filters browser of the left panel: which filter category
-// it shows (the main window's style previews run the browser); the request is also kept.
+// The edit controller's requests to the browsers of the left panel: which filter category the
+// filters browser shows (the main window's style previews run the browser; the request is also
+// kept), the columns of both browsers and the live preview of presets.
 #include "HMMainWindow.h"
+#include "HMSettings.h"
+#include "KTZHost.h"
+#include "KTZPresetBrowser.h"
 #include "PCController.h"
 #include "TWStylePreviewCtrlr.h"
 
@@ -19,4 +23,21 @@ void PCController::showFilterCategory(const QString& categoryName) {
   if (categoryName.isEmpty()) return;
   fShownFilterCategory = categoryName;
   if (TWStylePreviewCtrlr* styles = FiltersBrowserStyles()) styles->showCategory(categoryName);
+}
+
+void PCController::setBrowserColumns(int columns) {
+  if (fHost)
+    for (KTZPresetBrowser* browser : {fHost->presetBrowser(), fHost->filterBrowser()})
+      if (browser) browser->setColumnCount(columns);
+  HMSettings::sharedInstance()->setLastBrowserColumnMode(columns);
+}
+
+int PCController::browserColumnCount() const {
+  KTZPresetBrowser* browser = fHost ? fHost->presetBrowser() : nullptr;
+  return browser ? browser->columnCount() : 0;
+}
+
+void PCController::onBrowserPreview() {
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setPresetBrowserPreview(!settings->presetBrowserPreview());
 }

@@ -1,10 +1,11 @@
-// The edit module's View menu: zoom, the preview's overlays, before-and-after and the compare
-// view, its background, and soft proofing with the profile and rendering intent submenus filled
-// as they open.
+// The edit module's View menu: zoom, the left panel's browsers (live preview, columns), the
+// preview's overlays, before-and-after and the compare view, its background, and soft proofing
+// with the profile and rendering intent submenus filled as they open.
 #include <QAction>
 #include <QColor>
 
 #include "HMHostConfig.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "IQVModuleView.h"
 #include "KTZHost.h"
@@ -59,6 +60,20 @@ void PCMenuView::buildViewMenu() {
   addItem(view, kViewZoomActual, QVMenuText::kViewMenuZoomActualPixels, QVKeySequence::kZoomActualPixels(), [c] {
     if (IQVModuleView* v = c->view()) v->zoomActualSizeSlot();
   });
+  if (config->supportsPresetBrowserMenu()) {
+    // How the left panel's browsers show their presets and filters.
+    view->addSeparator();
+    QMenu* browsers = makeSubMenu(view, kPresetBrowserMenu, QVMenuText::kPresetBrowserMenu);
+    addCheckItem(browsers, kViewPresetBrowserPreview, QVMenuText::kPresetBrowserMenuPreview, QKeySequence(),
+                 [c](bool) { c->onBrowserPreview(); });
+    browsers->addSeparator();
+    addCheckItem(browsers, kViewPresetBrowserOneColumn, QVMenuText::kPresetBrowserMenuOneColumnView, QKeySequence(),
+                 [c](bool) { c->onBrowserModeOne(); });
+    addCheckItem(browsers, kViewPresetBrowserTwoColumns, QVMenuText::kPresetBrowserMenuTwoColumnView, QKeySequence(),
+                 [c](bool) { c->onBrowserModeTwo(); });
+    addCheckItem(browsers, kViewPresetBrowserThreeColumns, QVMenuText::kPresetBrowserMenuThreeColumnView,
+                 QKeySequence(), [c](bool) { c->onBrowserModeThree(); });
+  }
   view->addSeparator();
   addCheckItem(view, kViewShowClipping, QVMenuText::kViewMenuShowClipping, QVKeySequence::kEditShowClipping(),
                [c](bool on) {
@@ -151,6 +166,16 @@ void PCMenuView::validateViewMenu() {
   if (!canZoom) return;
   KTZHost* host = fController->host();
   if (!host) return;
+  if (menu(kPresetBrowserMenu)) {
+    if (QAction* preview = action(kViewPresetBrowserPreview))
+      preview->setChecked(HMSettings::sharedInstance()->presetBrowserPreview());
+    const int columns = fController->browserColumnCount();
+    const std::pair<int, bool> checks[] = {{kViewPresetBrowserOneColumn, columns != 2 && columns != 3},
+                                           {kViewPresetBrowserTwoColumns, columns == 2},
+                                           {kViewPresetBrowserThreeColumns, columns == 3}};
+    for (const auto& [key, on] : checks)
+      if (QAction* entry = action(key)) entry->setChecked(on);
+  }
   // The overlays are switched from keys and buttons too: the checks read the host each time.
   if (QAction* clipping = action(kViewShowClipping)) clipping->setChecked(host->isShowClippingEnabled());
   if (QAction* focus = action(kViewShowFocusMask)) focus->setChecked(host->isShowFocusPeakingEnabled());
