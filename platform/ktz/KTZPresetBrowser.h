@@ -1,5 +1,6 @@
 // A preset or filters browser as modules see it: the screen's colour profile its thumbnails are
-// drawn for, the category it stands in, the photo its presets are previewed on and its notice.
+// drawn for, the category it stands in, the photo its presets are previewed on, its notice and the
+// preset selected in it.
 #pragma once
 
 #include <QByteArray>
@@ -35,4 +36,8 @@ class KTZPresetBrowser {
   // without a grid).
   virtual void setColumnCount(int columns) { (void)columns; }
   virtual int columnCount() const { return 0; }
+  // The id of the preset the user selected in the browser (empty: none).
+  virtual QString selectedPreset() const { return QString(); }
+  // Deletes the selected preset from the preset service (nothing without a selection).
+  virtual void deleteSelectedPreset() {}
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -146,6 +147,14 @@ class QVNDService : public CBaseCore {
   // Copies of every single-filter preset and style, in name order (one reference each for the
   // caller): 0; the store's code.
   int getPresetsCopy(QList<QVNDPresetWrapper*>& outPresets);
+  // A category's preview picture (its presets' menus show it): stored as a PNG in the settings
+  // database under the category's uuid, replacing the one there. 0; 1005 for an empty uuid or a
+  // null picture, or one over 4096 pixels on a side; the store's code. Any thread.
+  int saveCategoryPreview(const QString& categoryUuid, const QImage& picture, const QString& context);
+  // The picture saveCategoryPreview stored last (null without one): 0 either way; the store's code.
+  int categoryPreview(const QString& categoryUuid, QImage& outPicture);
+  // The record usage of category pictures (apart from photos' settings and presets).
+  static constexpr int kUsageCategoryPreview = 7;
   // Whether the photo's sidecar holds settings of a newer kind than this version reads: no
   // sidecar is read yet, so false. 0.
   int getNewerTypeExistsForPhoto(const QString& guid, bool& outExists);

@@ -59,6 +59,13 @@ void ZarvoPresetBrowser::setNoticeText(const QString& text) {
 
 QString ZarvoPresetBrowser::noticeText() const { return fNotice->text(); }
 
+void ZarvoPresetBrowser::deleteSelectedPreset() {
+  if (fSelectedPreset.isEmpty()) return;
+  const QString presetID = fSelectedPreset;
+  fSelectedPreset.clear();
+  emit deletePresetRequested(presetID);
+}
+
 void ZarvoPresetBrowser::setPreviewPhoto(const QString& guid, const QByteArray& settings) {
   fPreviewGuid = guid;
   fPreviewSettings = guid.isEmpty() ? QByteArray() : settings;

@@ -92,9 +92,17 @@ class ZarvoPresetBrowser : public QWidget {
   const QByteArray& previewPhotoSettings() const { return fPreviewSettings; }
   void setPreviewOrientation(int orientation) { fPreviewOrientation = orientation; }
   int previewOrientation() const { return fPreviewOrientation; }
+  // The preset the user selected (its id; empty: none).
+  void setSelectedPreset(const QString& presetID) { fSelectedPreset = presetID; }
+  const QString& selectedPreset() const { return fSelectedPreset; }
+  // The selected preset is asked to be deleted (deletePresetRequested) and is selected no more;
+  // nothing without a selection.
+  void deleteSelectedPreset();
 
  signals:
   void categoryChanged(const QVExploreKey& key);
+  // The window deletes the preset from the preset service.
+  void deletePresetRequested(const QString& presetID);
 
  private:
   int fFlags = 0;
@@ -112,4 +120,5 @@ class ZarvoPresetBrowser : public QWidget {
   QString fPreviewGuid;
   QByteArray fPreviewSettings;
   int fPreviewOrientation = 1;
+  QString fSelectedPreset;
 };

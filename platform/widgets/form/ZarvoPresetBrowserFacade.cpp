@@ -42,3 +42,9 @@ void ZarvoPresetBrowserFacade::setColumnCount(int columns) {
 }
 
 int ZarvoPresetBrowserFacade::columnCount() const { return fBrowser ? fBrowser->columnCount() : 0; }
+
+QString ZarvoPresetBrowserFacade::selectedPreset() const { return fBrowser ? fBrowser->selectedPreset() : QString(); }
+
+void ZarvoPresetBrowserFacade::deleteSelectedPreset() {
+  if (fBrowser) fBrowser->deleteSelectedPreset();
+}

@@ -28,6 +28,8 @@ class ZarvoPresetBrowserFacade : public KTZPresetBrowser {
   void setPreviewOrientation(int orientation) override;
   void setColumnCount(int columns) override;
   int columnCount() const override;
+  QString selectedPreset() const override;
+  void deleteSelectedPreset() override;
 
   ZarvoPresetBrowser* browser() const { return fBrowser.data(); }
   IQVPreferences* preferences() const { return fPreferences; }

@@ -17,7 +17,9 @@
 #include "HMUtils.h"
 #include "QVCoreTypes.h"
 #include "QVCoreViewController.h"
+#include "QVLog.h"
 #include "QVNDModelAdapter.h"
+#include "QVNDService.h"
 #include "QVNDStylesModelAdapter.h"
 #include "TWStylePreviewCtrlr.h"
 #include "ZarvoBrowserTheme.h"
@@ -66,6 +68,12 @@ int HMMainWindow::initializePresetBrowser() {
       mPresetBrowser, &ZarvoPresetBrowser::categoryChanged, this,
       [](const QVExploreKey& key) { HMSettings::sharedInstance()->setLastPresetBrowserCategory(key); },
       Qt::DirectConnection);
+  // A preset deleted from the browser goes from the preset service (with its files).
+  connect(mPresetBrowser, &ZarvoPresetBrowser::deletePresetRequested, this, [](const QString& presetID) {
+    QVNDService* service = QVNDService::sharedInstance();
+    const int err = service ? service->deletePreset(presetID, true, QString()) : 1063;
+    if (err != 0 && err != 1007) QVLogEvent(err, __FILE__, __LINE__);
+  });
   mPresetBrowserFacade = new ZarvoPresetBrowserFacade(mPresetBrowser, mSharedPreferences);
   QString profile;
   HMUtils::GetWidgetColorProfileName(this, profile);

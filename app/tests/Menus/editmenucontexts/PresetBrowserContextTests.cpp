@@ -187,6 +187,7 @@ TEST_F(PresetBrowserContext, UpdateOverwritesThePresetWithThePartsKept) {
     EXPECT_FLOAT_EQ(PresetVibrance(QStringLiteral("p2")), c.vibrance) << c.name;
   }
   EXPECT_EQ(controller->updateCurrentPreset(QString()), 1016) << "no preset named";
+  EXPECT_EQ(controller->updateCurrentPreset(QStringLiteral("gone")), 1016) << "a preset the service does not have";
 }
 
 TEST_F(PresetBrowserContext, PushesOnTheModulesHistoryAndWithoutAPushKeepsNothing) {

@@ -41,6 +41,7 @@
 class QMenu;
 class QWidget;
 class QVPhotoLocation;
+class PCUndoCmdRotateItem;
 class BRAlbumsPane;
 class BREditMetaDataMsg;
 class QVExploreMetadataProperties;
@@ -1215,6 +1216,27 @@ class BRController : public QObject,
   int updatePresetBrowserThumb(bool unused = false);
   // The most-selected photo's orientation passed to the preset browser.
   void updatePresetBrowserOrientation();
+  // The preset browser follows the photos a rotate turned: the previewed photo with its turned
+  // settings and orientation (a layered document of several layers is left alone).
+  void updatePresetBrowserOrientation(const QList<PCUndoCmdRotateItem>& items);
+  // The preset (empty: the browser's selected one) overwritten with the parts of the first
+  // selected photo's settings the user keeps; the browse history is emptied once the dialog was
+  // accepted. 0 (nothing selected too); 1007 cancelled; 1016 no preset, or a photo without
+  // settings; 1063 without the preset service; else the failing call's code.
+  int updatePresetWithCurrentSettings(const QString& presetID);
+  // Tests: the part chooser's answer for a preset's update (-1 cancels); empty shows the dialog.
+  static std::function<int(int available)> sUpdatePresetDialogHook;
+  // The most-selected photo rendered with its settings under a progress ("Rendering Preview",
+  // cancellable), at most kCategoryPreviewSide pixels on its longer side in sRGB, stored as the
+  // category's preview picture. 0; 1063 without the catalogue; the path look-up's code.
+  int setPresetCategoryPreview(const QString& categoryID);
+  static constexpr int kCategoryPreviewSide = 800;
+  // The preset browser's selected preset id (empty: none), and its deletion.
+  QString selectedPreset() const;
+  void deleteSelectedPreset();
+  // The photo's original queued on the preview service for the preset browser ("BrowsePresetBrowser",
+  // priority 120): 0 or the queue's code; 1063 without the catalogue, 1016 for no photo.
+  int loadOriginalImageForPresetBrowser(const QVExploreKey& key);
   // Restarts the 750 ms wait after which the preset browser follows the selection.
   void schedulePresetBrowserUpdate();
   static constexpr int kPresetBrowserUpdateDelayMs = 750;
@@ -1326,8 +1348,6 @@ class BRController : public QObject,
   void ndeMenuItemEnabledState(KTZMenuItemStateMap& items);
   // Whether the grid's most selected photo has settings of the current edition stored.
   bool mostSelectedPhotoHasSettings() const;
-  // The name of the preset the preset browser shows selected (empty: none).
-  QString selectedPresetName() const;
   // Whether the focus is in a text field (the grid's selection commands step aside then).
   static bool typingInTextField();
   BRNDMenuContext* ndMenuContext() const { return mNDMenuContext; }

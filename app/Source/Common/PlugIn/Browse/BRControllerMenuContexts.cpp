@@ -18,8 +18,8 @@
 void BRController::createMenuContexts() {
   mNDMenuContext = new BRNDMenuContext(this);
   auto* facade = dynamic_cast<ZarvoPresetBrowserFacade*>(mHost ? mHost->presetBrowser() : nullptr);
-  mPresetBrowserMenuContext = new BRPresetBrowserContextMenuContext(
-      this, facade ? facade->browser() : nullptr, [](QUndoCommand* command) {
+  mPresetBrowserMenuContext =
+      new BRPresetBrowserContextMenuContext(this, facade ? facade->browser() : nullptr, [](QUndoCommand* command) {
         if (BRPlugin* plugin = BRPlugin::sharedInstance()) plugin->pushUndoAction(command);
       });
 }
@@ -40,14 +40,21 @@ void BRController::ndeMenuItemEnabledState(KTZMenuItemStateMap& items) {
   const bool photos = context.photoCount > 0 && context.noContainers && !typingInTextField();
   const bool idle = canDoFileOp();
   const bool several = context.photoCount >= 2;
+  const bool preset = !selectedPreset().isEmpty();
   for (auto it = items.begin(); it != items.end(); ++it) {
     KTZMenuItemStatus* status = it.value();
     if (!status) continue;
     switch (it.key()) {
-      case kQVNDMenuItemCopySettings: status->enabled = photos && context.selectionCount >= 1; break;
-      case kQVNDMenuItemPasteSettings: status->enabled = photos && idle && canPastePhotoSettings(); break;
+      case kQVNDMenuItemCopySettings:
+        status->enabled = photos && context.selectionCount >= 1;
+        break;
+      case kQVNDMenuItemPasteSettings:
+        status->enabled = photos && idle && canPastePhotoSettings();
+        break;
       case kQVNDMenuItemSyncSettings:
-      case kQVNDMenuItemSyncAllSettings: status->enabled = photos && idle && several; break;
+      case kQVNDMenuItemSyncAllSettings:
+        status->enabled = photos && idle && several;
+        break;
       case kQVNDMenuItemResetAll:
       case kQVNDMenuItemResetEffects:
       case kQVNDMenuItemResetDevelop:
@@ -59,10 +66,23 @@ void BRController::ndeMenuItemEnabledState(KTZMenuItemStateMap& items) {
       case kQVNDMenuItemResetLiquify:
       case kQVNDMenuItemResetText:
       case kQVNDMenuItemCreateVersion:
-      case kQVNDMenuItemApplyPreset: status->enabled = photos && idle; break;
-      case kQVNDMenuItemImportPresets: status->enabled = true; break;
+      case kQVNDMenuItemApplyPreset:
+        status->enabled = photos && idle;
+        break;
+      case kQVNDMenuItemImportPresets:
+        status->enabled = true;
+        break;
+      // The browser's selected preset: updated from the selection's settings, or deleted.
+      case kQVNDMenuItemUpdatePreset:
+        status->enabled = preset && photos && mostSelectedPhotoHasSettings();
+        break;
+      case kQVNDMenuItemDeletePreset:
+        status->enabled = preset;
+        break;
       // Nothing stands behind the others here yet.
-      default: status->enabled = false; break;
+      default:
+        status->enabled = false;
+        break;
     }
   }
 }
@@ -75,5 +95,3 @@ bool BRController::mostSelectedPhotoHasSettings() const {
   if (mExploreService->guidForKey(key, &guid) != 0 || guid.isEmpty()) return false;
   return service->hasPhotoSettings(guid, HMConstants::currentNDESettingsKey());
 }
-
-QString BRController::selectedPresetName() const { return QString(); }

@@ -33,4 +33,5 @@ void BRRotateViews::updateOrientation(const QList<PCUndoCmdRotateItem>& items) {
     // The photo on the single-photo view's screen turns there at once; another drops its cached picture.
     if (detail) detail->updateOrientation(item.key, item.oldOrientation, item.newOrientation);
   }
+  fController->updatePresetBrowserOrientation(items);
 }

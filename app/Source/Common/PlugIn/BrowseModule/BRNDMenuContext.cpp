@@ -55,7 +55,7 @@ IQVNDProgressProvider* BRNDMenuContext::makeProgressProvider() {
 // The settings store's shared adapter: the caller's Release leaves it in place.
 IQVPreferences* BRNDMenuContext::makePreferences() { return HMSettingsWrapper::sharedInstance(); }
 
-QString BRNDMenuContext::selectedPreset() { return fController ? fController->selectedPresetName() : QString(); }
+QString BRNDMenuContext::selectedPreset() { return fController ? fController->selectedPreset() : QString(); }
 
 void BRNDMenuContext::menuItemEnabledState(NDMenuItemStatusMap& items) {
   // The controller fills records of its own; only their state words reach the menu's records.
@@ -78,11 +78,20 @@ void BRNDMenuContext::menuItemVisibleState(NDMenuItemStatusMap& items) {
     if (!it.value()) continue;
     bool shown = true;
     switch (it.key()) {
-      case kQVNDMenuItemResetDevelop: shown = develop; break;
-      case kQVNDMenuItemResetPortrait: shown = portrait; break;
-      case kQVNDMenuItemResetLiquify: shown = liquify; break;
-      case kQVNDMenuItemResetText: shown = text; break;
-      default: break;
+      case kQVNDMenuItemResetDevelop:
+        shown = develop;
+        break;
+      case kQVNDMenuItemResetPortrait:
+        shown = portrait;
+        break;
+      case kQVNDMenuItemResetLiquify:
+        shown = liquify;
+        break;
+      case kQVNDMenuItemResetText:
+        shown = text;
+        break;
+      default:
+        break;
     }
     it.value()->state = shown ? 1 : 0;
   }
@@ -135,15 +144,22 @@ IQVNDPluginMenuContext::Callback BRNDMenuContext::createVersionCallback() {
   return onController([](BRController& c) { c.createPhotoVersionFromBrowse(); });
 }
 
+IQVNDPluginMenuContext::Callback BRNDMenuContext::updateWithCurrentSettingsCallback() {
+  return onController([](BRController& c) { c.updatePresetWithCurrentSettings(QString()); });
+}
+IQVNDPluginMenuContext::Callback BRNDMenuContext::deletePresetCallback() {
+  return onController([](BRController& c) { c.deleteSelectedPreset(); });
+}
+
 // One file dialog offers the raw-edit and resize presets and the older effects files together
 // (import kind 2); the command runs at once, outside the history.
 IQVNDPluginMenuContext::Callback BRNDMenuContext::importPresetCallback() {
   return onController([](BRController& c) {
     const QString filter = QObject::tr("Presets (*.xmp *.lrtemplate *.zrsp *.zfx)");
-    const QStringList files = sChoosePresetFilesHook
-                                  ? sChoosePresetFilesHook(filter)
-                                  : QFileDialog::getOpenFileNames(c.hostWindow(), QObject::tr("Import Presets"),
-                                                                  QString(), filter);
+    const QStringList files =
+        sChoosePresetFilesHook
+            ? sChoosePresetFilesHook(filter)
+            : QFileDialog::getOpenFileNames(c.hostWindow(), QObject::tr("Import Presets"), QString(), filter);
     if (files.isEmpty()) return;
     QList<QVQtPath> paths;
     for (const QString& file : files) paths << QVQtPath(file);

@@ -41,6 +41,8 @@ class BRNDMenuContext : public IQVNDPluginMenuContext {
   Callback syncAllSettingsCallback() override;
   Callback createVersionCallback() override;
   Callback importPresetCallback() override;
+  Callback updateWithCurrentSettingsCallback() override;
+  Callback deletePresetCallback() override;
 
   // Tests: the files the import offers answer (empty: cancelled); empty shows the file dialog.
   static std::function<QStringList(const QString& filter)> sChoosePresetFilesHook;

@@ -1,8 +1,8 @@
 // The browser's context of the preset browser's own context menu.
 #include "BRPresetBrowserContextMenuContext.h"
 
-#include "BRController.h"
 #include <QUndoCommand>
+#include "BRController.h"
 
 #include "HMSettingsWrapper.h"
 #include "ZarvoMainWindow.h"
@@ -43,5 +43,19 @@ IQVPresetBrowserMenuContext::PresetCallback BRPresetBrowserContextMenuContext::u
   BRController* controller = fController;
   return [controller](const QString& preset) {
     if (controller) controller->applyPreset(preset);
+  };
+}
+
+IQVPresetBrowserMenuContext::PresetCallback BRPresetBrowserContextMenuContext::updatePresetCallback() {
+  BRController* controller = fController;
+  return [controller](const QString& preset) {
+    if (controller) controller->updatePresetWithCurrentSettings(preset);
+  };
+}
+
+IQVPresetBrowserMenuContext::CategoryCallback BRPresetBrowserContextMenuContext::setPresetCategoryPreviewCallback() {
+  BRController* controller = fController;
+  return [controller](const QString& category) {
+    if (controller) controller->setPresetCategoryPreview(category);
   };
 }

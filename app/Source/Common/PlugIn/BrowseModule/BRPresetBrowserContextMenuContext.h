@@ -25,6 +25,8 @@ class BRPresetBrowserContextMenuContext : public IQVPresetBrowserMenuContext {
   IQVPreferences* makePreferences() override;
   bool menuItemEnabledState(const QString& itemName) override;
   PresetCallback usePresetCallback() override;
+  PresetCallback updatePresetCallback() override;
+  CategoryCallback setPresetCategoryPreviewCallback() override;
 
  protected:
   ~BRPresetBrowserContextMenuContext() override;

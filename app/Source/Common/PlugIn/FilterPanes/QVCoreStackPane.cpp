@@ -32,6 +32,7 @@
 #include "QVQtCF.h"
 #include "QVTheme.h"
 #include "QVWidgets.h"
+#include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidgetBase.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoLabel.h"

@@ -35,21 +35,24 @@ QString PCPasteSettingsDialog::partName(int32_t flag) {
   }
 }
 
-PCPasteSettingsDialog::PCPasteSettingsDialog(int32_t available, QWidget* parent)
+PCPasteSettingsDialog::PCPasteSettingsDialog(int32_t available, QWidget* parent, const QString& presetName)
     : PCPasteSettingsDialog(
           available, parent, [] { return HMSettings::sharedInstance()->pasteSettingsDlgGeometry(); },
-          [](const QByteArray& geometry) { HMSettings::sharedInstance()->setPasteSettingsDlgGeometry(geometry); }) {}
+          [](const QByteArray& geometry) { HMSettings::sharedInstance()->setPasteSettingsDlgGeometry(geometry); },
+          presetName) {}
 
 PCPasteSettingsDialog::PCPasteSettingsDialog(int32_t available, QWidget* parent,
                                              std::function<QByteArray()> readGeometry,
-                                             std::function<void(const QByteArray&)> writeGeometry)
+                                             std::function<void(const QByteArray&)> writeGeometry,
+                                             const QString& presetName)
     : QDialog(parent), fWriteGeometry(std::move(writeGeometry)) {
   setObjectName(QStringLiteral("pasteSettingsDialog"));
-  setWindowTitle(tr("Paste Settings"));
+  setWindowTitle(presetName.isEmpty() ? tr("Paste Settings") : tr("Update Preset \u201c%1\u201d").arg(presetName));
   // Wide enough for its title.
   setMinimumWidth(320);
   fLayout = new QVBoxLayout(this);
-  fLayout->addWidget(new QLabel(tr("Choose the settings to paste:"), this));
+  fLayout->addWidget(new QLabel(
+      presetName.isEmpty() ? tr("Choose the settings to paste:") : tr("Choose the settings the preset keeps:"), this));
   for (int32_t part : kParts) {
     auto* box = new QCheckBox(partName(part), this);
     box->setObjectName(QStringLiteral("pastePart%1").arg(part));
@@ -85,8 +88,9 @@ int32_t PCPasteSettingsDialog::settingsFlags() const {
   return flags;
 }
 
-int PCPasteSettingsDialog::askParts(int32_t available, QWidget* parent, const std::function<int(int)>& hook) {
+int PCPasteSettingsDialog::askParts(int32_t available, QWidget* parent, const std::function<int(int)>& hook,
+                                    const QString& presetName) {
   if (hook) return hook(available);
-  PCPasteSettingsDialog dialog(available, parent);
+  PCPasteSettingsDialog dialog(available, parent, presetName);
   return dialog.exec() == QDialog::Accepted ? dialog.settingsFlags() : -1;
 }

@@ -30,6 +30,17 @@ int PCScratchDocBytes(PCStackDocCtrlr* doc, QByteArray& outBytes, CFDataRef* out
   return 0;
 }
 
+int PCPresetPartsBytes(PCStackDocCtrlr* doc, int layer, int32_t parts, QByteArray& outBytes) {
+  CFDataRef whole = nullptr;
+  int err = doc->createPresetArchive(layer, whole);
+  QVQtCF::Ref<CFDataRef> wholeHeld(whole);
+  if (err != 0) return err;
+  QVRef<PCStackDocCtrlr> scratch;
+  if ((err = PCMakeScratchDoc(doc->canvasRect100(), {}, scratch)) != 0) return err;
+  if ((err = scratch->mergeArchiveFiltered(0, parts, whole)) != 0) return err;
+  return PCScratchDocBytes(scratch.get(), outBytes);
+}
+
 int PCCataloguedPhotoFrame(const QString& guid, _QVRectF& outRect, QVMetaDataOrientation& outOrientation) {
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   if (!catalogue) return 1063;
@@ -49,4 +60,3 @@ int PCCataloguedPhotoFrame(const QString& guid, _QVRectF& outRect, QVMetaDataOri
   outOrientation = photo->orientation() ? photo->orientation() : 1;
   return 0;
 }
-

@@ -13,6 +13,9 @@
 int PCMakeScratchDoc(const _QVRectF& rect, const QByteArray& settings, QVRef<PCStackDocCtrlr>& outDoc);
 // The document's archive as bytes: 0 or the archive's code.
 int PCScratchDocBytes(PCStackDocCtrlr* doc, QByteArray& outBytes, CFDataRef* outArchive = nullptr);
+// A preset's settings of the parts of a layer of doc: those parts merged over a scratch layer of
+// doc's frame at its defaults, as bytes. 0 or the first code.
+int PCPresetPartsBytes(PCStackDocCtrlr* doc, int layer, int32_t parts, QByteArray& outBytes);
 // A catalogued photo's upright rectangle and orientation as the catalogue holds them: 0; 1002
 // for a photo the catalogue does not hold; 1016 without metadata; 1063 without a catalogue.
 int PCCataloguedPhotoFrame(const QString& guid, _QVRectF& outRect, QVMetaDataOrientation& outOrientation);

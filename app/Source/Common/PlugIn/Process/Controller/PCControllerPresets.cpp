@@ -30,18 +30,8 @@
 #include "QVQtPathUtils.h"
 
 int PCController::presetSettingsOfParts(int layer, int32_t parts, QByteArray& outBytes) const {
-  CFDataRef whole = nullptr;
-  int err = fDocCtrlr ? fDocCtrlr->createPresetArchive(layer, whole) : 1016;
-  QVQtCF::Ref<CFDataRef> wholeHeld(whole);
-  if (err != 0) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
   // Only the kept parts go into the preset: merged over a scratch layer at its defaults.
-  QVRef<PCStackDocCtrlr> scratch;
-  if ((err = PCMakeScratchDoc(fDocCtrlr->canvasRect100(), {}, scratch)) == 0 &&
-      (err = scratch->mergeArchiveFiltered(0, parts, whole)) == 0)
-    err = PCScratchDocBytes(scratch.get(), outBytes);
+  const int err = fDocCtrlr ? PCPresetPartsBytes(fDocCtrlr, layer, parts, outBytes) : 1016;
   PC_LOG_FAILURE(err);
   return err;
 }
@@ -124,10 +114,17 @@ int PCController::updateCurrentPreset(const QString& presetID) {
     return err;
   }
   QVRef<QVNDPresetWrapper> preset(fetched);
+  // A preset the service no longer has (deleted meanwhile) is not made again.
+  if (!preset) {
+    PC_LOG_FAILURE(1016);
+    return 1016;
+  }
   const int layer = fDocCtrlr->targetLayerIndex() < 0 ? 0 : fDocCtrlr->targetLayerIndex();
   QWidget* parent = fHost ? fHost->hostWindow() : QApplication::activeWindow();
-  const int parts = PCPasteSettingsDialog::askParts(fDocCtrlr->availableSettings(layer), parent, askPasteParts);
+  const int parts =
+      PCPasteSettingsDialog::askParts(fDocCtrlr->availableSettings(layer), parent, askPasteParts, preset->name());
   if (parts <= 0) return 1007;
+  // Only the kept parts go into the preset.
   QByteArray bytes;
   int err = presetSettingsOfParts(layer, parts, bytes);
   if (err != 0) return err;
