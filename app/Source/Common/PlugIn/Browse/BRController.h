@@ -42,6 +42,7 @@ class QMenu;
 class QWidget;
 class QVPhotoLocation;
 class PCUndoCmdRotateItem;
+struct HMFileOpMsg;
 class BRAlbumsPane;
 class BREditMetaDataMsg;
 class QVExploreMetadataProperties;
@@ -171,8 +172,21 @@ class BRController : public QObject,
   QList<QVExploreKey> getSelectedKeys(bool supportedOnly) const;
   // The folder path the view shows (empty when it shows none).
   QString currentViewPath() const;
-  // A folder of the view was renamed: the view follows it to the new path.
+  // ---- the view after file operations (BRControllerViewUpdates.cpp) ----
+  // A folder was renamed: a view of that folder or of one inside it (viewPath, taken before the
+  // rename) opens the same folder under its new path; any other view stays.
   void updateViewAfterFolderRename(const QString& viewPath, const QString& oldPath, const QString& newPath);
+  // The fast-browse and then the watched-content cache's pictures moved from the photo's old key
+  // to its new one: 0, or the first cache's failure (the caches after it left as they were).
+  int updatePhotoPath(const QVExploreKey& oldKey, const QVExploreKey& newKey);
+  // A photo's file renamed: the single-photo view's name, the info navigator and the view's
+  // iterator follow the new key (nothing for an invalid new key).
+  void updateViewAfterFileRename(const QVExploreKey& oldKey, const QVExploreKey& newKey);
+  void updateViewAfterVersionRename(const QVExploreKey& key);
+  // The items a restore from the trash brought back selected in the grid (not in the single-photo,
+  // compare or map view), the first most selected and scrolled to: the last look-up's code, 1063
+  // without the catalogue.
+  int setSelectionForRestore(const HMFileOpMsg& message);
 
   // ---- IBRController ----
   int getPreviewSvcClientID() const override { return previewClientID(); }

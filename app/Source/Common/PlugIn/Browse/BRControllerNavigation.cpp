@@ -5,7 +5,6 @@
 
 #include <iterator>
 
-#include "HMBrowseServices.h"
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
@@ -14,6 +13,7 @@
 #include "BRSearchDlg.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "BRViewLocation.h"
+#include "HMBrowseServices.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -317,14 +317,6 @@ int BRController::openDefaultPath() {
   setLocationSource(kLocSourceUnknown);
   return openPath(path);
 }
-
-void BRController::updateViewAfterFolderRename(const QString& viewPath, const QString& oldPath,
-                                               const QString& newPath) {
-  if (!viewPath.startsWith(oldPath)) return;
-  const QString moved = newPath + viewPath.mid(oldPath.size());
-  openPath(QVQtPath(moved, true));
-}
-
 
 void BRController::revealItemAtMouse(const QPoint& point) {
   if (!mExploreService || !mGridController) return;

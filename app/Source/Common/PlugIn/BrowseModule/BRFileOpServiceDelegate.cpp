@@ -148,6 +148,15 @@ int BRFileOpServiceDelegate::fileOperationCompleteRename(HMFileOpMsg& msg) {
     }
     rename.setPaths(QVQtPath(folder.sourcePath, true), QVQtPath(folder.finalPath, true));
   }
+  // Each file whose name changed: its cached pictures and the views follow its new key.
+  if (fController && msg.status == 0)
+    for (const HMFileOpItemGroup& group : std::as_const(msg.groups))
+      for (const HMFileOpItem& item : group.items) {
+        if (item.folder || !item.finalKey.isValid() || item.finalPath.isEmpty() || item.finalPath == item.sourcePath)
+          continue;
+        FileOpDelegateLog(fController->updatePhotoPath(item.exploreKey, item.finalKey), __FILE__, __LINE__);
+        fController->updateViewAfterFileRename(item.exploreKey, item.finalKey);
+      }
   // A rename from the sources pane leaves the grid's order; any other sorts it again.
   if (msg.context != 1 && fController) {
     fController->onSortChanged(true);
@@ -161,16 +170,8 @@ int BRFileOpServiceDelegate::fileOperationCompleteRename(HMFileOpMsg& msg) {
 int BRFileOpServiceDelegate::fileOperationCompleteRestoreRecycle(HMFileOpMsg& msg) {
   if (msg.groups.isEmpty() || !fController) return 0;
   updateViewImmediate(msg);
-  // The restored photos the view lists are selected.
-  if (BRGridController* grid = fController->gridController()) {
-    QList<QVExploreKey> restored;
-    for (const HMFileOpItemGroup& group : std::as_const(msg.groups))
-      if (const HMFileOpItem* primary = group.primary()) {
-        const QVExploreKey key = FileOpFinalKey(*primary);
-        if (key.isValid() && grid->indexOfKey(key) >= 0) restored.append(key);
-      }
-    if (!restored.isEmpty()) grid->selectKeys(restored, restored.first());
-  }
+  // The restored photos are selected.
+  FileOpDelegateLog(fController->setSelectionForRestore(msg), __FILE__, __LINE__);
   fController->refreshView();
   return 0;
 }

@@ -31,7 +31,8 @@ class BRFileOpServiceDelegate : public HMGridControllerFileOpDelegate {
   int fileOperationEnd(HMFileOpMsg& msg) override;
   int fileOperationEndCopyMove(HMFileOpMsg&) override { return 0; }
   // The grid's keys follow; a renamed folder keeps the photo that stands for it (under its new
-  // key); the grid re-sorted unless the rename came from the sources pane.
+  // key); the renamed files' cached pictures and views follow them; the grid re-sorted unless the
+  // rename came from the sources pane.
   int fileOperationCompleteRename(HMFileOpMsg& msg) override;
   // The restored photos that lie in the view are selected; the view is refreshed.
   int fileOperationCompleteRestoreRecycle(HMFileOpMsg& msg) override;
