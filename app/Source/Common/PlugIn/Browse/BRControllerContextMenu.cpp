@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 
+#include "BRAddToCatalogDlg.h"
+#include "BRCatalogMaintenance.h"
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
@@ -12,16 +14,14 @@
 #include "BRMergeCmds.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
-#include "BRAddToCatalogDlg.h"
-#include "BRCatalogMaintenance.h"
 #include "BRUndoCmdSetFavorite.h"
 #include "BRUtils.h"
 #include "BRViewLocation.h"
 #include "HMHostConfig.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
-#include "PendingPresetCloudStubs.h"
 #include "PCUndoCmdResetPhotoSettings.h"
+#include "PendingPresetCloudStubs.h"
 #include "PendingStartupStubs.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
@@ -193,9 +193,12 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
     }
   }
   IBRViewStrategy* strategy = getCurrentViewStrategy();
-  const auto can = [strategy](bool (IBRViewStrategy::*question)() const) { return strategy && (strategy->*question)(); };
+  const auto can = [strategy](bool (IBRViewStrategy::*question)() const) {
+    return strategy && (strategy->*question)();
+  };
   const QVExploreKey most = mGridController ? mGridController->mostSelectedKey() : QVExploreKey();
-  const bool mostIsPhoto = most.isValid() && mBrowseModel && QVExploreService::isPhotoAnalog(mBrowseModel->getTypeByID(most));
+  const bool mostIsPhoto =
+      most.isValid() && mBrowseModel && QVExploreService::isPhotoAnalog(mBrowseModel->getTypeByID(most));
   const bool fileOps = canDoFileOp();
   const bool resizeOnly = HMHostConfig::sharedInstance() && HMHostConfig::sharedInstance()->resizeStandalone();
   const int locationType = mLocation ? int(mLocation->type()) : 0;
@@ -210,7 +213,8 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
 
   QWidget* window = hostWindow();
   const auto unavailable = [window](const QString& what) { return [window, what] { NotAvailable(window, what); }; };
-  rows << Row(0, MenuText("Thumbnail View Options..."), true, true, [this] { thumbViewOptionsDlg(); }, true);
+  rows << Row(
+      0, MenuText("Thumbnail View Options..."), true, true, [this] { thumbViewOptionsDlg(); }, true);
   rows << Separator();
   rows << SubMenu(2, MenuText("Rating"), true, t.selection > 0 && t.photos > 0, [this, held](QMenu* menu) {
     BRUtils::populateRatingMenu(menu, this, SLOT(onMenuRatingChanged()), held.get(), true, true);
@@ -263,19 +267,23 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   rows << Separator();
   const bool settingsShown = !resizeOnly;
   const bool settingsPhotos = t.photos > 0 && t.noContainers;
-  rows << Row(6, MenuText("Reset Settings"), settingsShown,
-              t.photos == 1 ? !HMUtils::isMultiLayerZelk(most) : t.photos > 0,
-              [this] { resetPhotoSettings(kPCResetAll); }, true);
-  rows << Row(7, QVMenuText::kSettingsMenuCopySettings, settingsShown, settingsPhotos && !HMUtils::isMultiLayerZelk(most),
-              [this] { copyPhotoSettings(); }, true);
-  rows << Row(8, QVMenuText::kSettingsMenuPasteSettings, settingsShown,
-              fileOps && settingsPhotos && canPastePhotoSettings(), [this] { pastePhotoSettings(); }, true);
+  rows << Row(
+      6, MenuText("Reset Settings"), settingsShown, t.photos == 1 ? !HMUtils::isMultiLayerZelk(most) : t.photos > 0,
+      [this] { resetPhotoSettings(kPCResetAll); }, true);
+  rows << Row(
+      7, QVMenuText::kSettingsMenuCopySettings, settingsShown, settingsPhotos && !HMUtils::isMultiLayerZelk(most),
+      [this] { copyPhotoSettings(); }, true);
+  rows << Row(
+      8, QVMenuText::kSettingsMenuPasteSettings, settingsShown, fileOps && settingsPhotos && canPastePhotoSettings(),
+      [this] { pastePhotoSettings(); }, true);
   rows << Row(9, QVMenuText::kSettingsMenuPasteSettingsFromPreviousEdit, settingsShown, false,
               unavailable(QVMenuText::kSettingsMenuPasteSettingsFromPreviousEdit), true);
-  rows << Row(10, QVMenuText::kSettingsMenuSyncSettings, settingsShown, settingsPhotos && t.photos >= 2,
-              [this] { syncPhotoSettingsImpl(false); }, true);
-  rows << Row(11, QVMenuText::kSettingsMenuSyncAllSettings, settingsShown, settingsPhotos && t.photos >= 2,
-              [this] { syncPhotoSettingsImpl(true); }, true);
+  rows << Row(
+      10, QVMenuText::kSettingsMenuSyncSettings, settingsShown, settingsPhotos && t.photos >= 2,
+      [this] { syncPhotoSettingsImpl(false); }, true);
+  rows << Row(
+      11, QVMenuText::kSettingsMenuSyncAllSettings, settingsShown, settingsPhotos && t.photos >= 2,
+      [this] { syncPhotoSettingsImpl(true); }, true);
   rows << Separator(settingsShown);
   rows << Row(12, QVMenuText::kSettingsMenuCreateVersion, settingsShown, settingsPhotos && fileOps,
               [this] { createPhotoVersionFromBrowse(); });
@@ -317,16 +325,16 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   const bool syncBlock = HMDevivIzuvaraConfig::sharedInstance() && HMDevivIzuvaraConfig::sharedInstance()->canBeUsed();
   const QString syncName = QString::fromLatin1(QVDevivIzuvara::kMarketingName);
   const bool reachable = syncBlock && QVQtNetwork::isReachable();
-  rows << Row(21, MenuText("Unpublish from %1").arg(syncName), syncBlock && t.published > 0, sources->canAddFavorite(keys),
-              unavailable(MenuText("Unpublish")));
+  rows << Row(21, MenuText("Unpublish from %1").arg(syncName), syncBlock && t.published > 0,
+              sources->canAddFavorite(keys), unavailable(MenuText("Unpublish")));
   rows << Row(21, MenuText("Publish to %1").arg(syncName), syncBlock && t.published == 0, t.catalogedFolders == 1,
               unavailable(MenuText("Publish")));
   // The sync service's debug rows: shown only with its debug configuration, which this build has not.
   const bool syncDebug = false;
   rows << Row(23, MenuText("Refresh Sync with %1").arg(syncName), syncBlock && syncDebug, t.published > 0,
               unavailable(MenuText("Refresh Sync")));
-  rows << Row(24, MenuText("Upload Original to %1").arg(syncName), syncBlock && syncDebug,
-              t.published > 0 && reachable, unavailable(MenuText("Upload Original")));
+  rows << Row(24, MenuText("Upload Original to %1").arg(syncName), syncBlock && syncDebug, t.published > 0 && reachable,
+              unavailable(MenuText("Upload Original")));
   rows << Row(25, MenuText("%1 Debug Dialog...").arg(syncName), syncBlock && syncDebug, t.published == 1,
               unavailable(MenuText("Debug Dialog")));
   rows << Row(26, MenuText("Download Original..."), syncBlock, t.photos > 0 && reachable && t.syncProxies > 0,
@@ -338,8 +346,8 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
     rows << Row(40, previewText, t.photosOrVideos() && canShowSetPreviewCmd(), true, unavailable(previewText));
   }
   const bool one = t.photos == 1 || t.folders == 1 || t.videos == 1;
-  rows << Row(39, MenuText("Reveal in Folders"), can(&IBRViewStrategy::canReveal), one && can(&IBRViewStrategy::canReveal),
-              [this, point] { revealItemAtMouse(point); });
+  rows << Row(39, MenuText("Reveal in Folders"), can(&IBRViewStrategy::canReveal),
+              one && can(&IBRViewStrategy::canReveal), [this, point] { revealItemAtMouse(point); });
   rows << Row(38, MenuText("Show in File Manager"), canShowInShell(), one && canShowInShell(),
               [this] { onShowSelectionInFileBrowser(); });
   rows << Separator();
@@ -363,8 +371,8 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
     const QList<ZarvoModuleButton*> buttons = mMenuController->menuView()->editInModuleButtons();
     for (int n = 0; n < buttons.size(); ++n) {
       ZarvoModuleButton* button = buttons.at(n);
-      BRContextMenuEntry editIn = Row(1000 + n, MenuText("Edit in %1").arg(button->text()), true, mostIsPhoto,
-                                      [button] { button->click(); });
+      BRContextMenuEntry editIn =
+          Row(1000 + n, MenuText("Edit in %1").arg(button->text()), true, mostIsPhoto, [button] { button->click(); });
       editIn.shortcut = button->shortcut();
       rows << editIn;
     }
@@ -372,9 +380,10 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   rows << Row(19, MenuText("Open As Layers"), true, t.photos >= 2, unavailable(MenuText("Open As Layers")));
   rows << Separator(!resizeOnly);
   const bool merge = t.noContainers && t.selection >= 2;
-  rows << Row(33, MenuText("Create HDR..."), !resizeOnly, t.folders != 0 || merge, [this] { BRMergeCmds::createHDR(*this); });
+  rows << Row(33, MenuText("Create HDR..."), !resizeOnly, t.folders != 0 || merge,
+              [this] { BRMergeCmds::createHDR(*this); });
   rows << Row(34, MenuText("Create Focus Stack..."), !resizeOnly, merge, unavailable(MenuText("Create Focus Stack")));
-  rows << Row(35, MenuText("Create Time-Lapse..."), !resizeOnly, merge, unavailable(MenuText("Create Time-Lapse")));
+  rows << Row(35, MenuText("Create Time-Lapse..."), !resizeOnly, merge, [this] { BRMergeCmds::onTimelapse(*this); });
   rows << Separator();
   // No outside editor is listed here (the send-to entries have no editors to offer).
   rows << Row(37, MenuText("Publish to SmugMug..."), true, t.photosOrVideos(), [keys, window] {
@@ -429,7 +438,10 @@ void BRController::onGridAndDetailContextMenu(QPoint point) {
     sContextMenuRunner(menu);
   } else {
     if (HMUtils::startupTraceEnabled()) {
-      connect(menu, &QMenu::aboutToShow, menu, [menu] { QMetaObject::invokeMethod(menu, [menu] { TraceMenu(menu); }, Qt::QueuedConnection); });
+      connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        QMetaObject::invokeMethod(
+            menu, [menu] { TraceMenu(menu); }, Qt::QueuedConnection);
+      });
     }
     menu->exec(global);
   }

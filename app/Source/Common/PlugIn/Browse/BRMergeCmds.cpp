@@ -1,13 +1,27 @@
-// The browse's merge commands: the selection turned into the photos of a merge, then the run.
+// The browse's merge commands: the selection turned into the photos or folders of a merge, the
+// questions asked, then the run.
 #include "BRMergeCmds.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include "BRController.h"
+#include "BRGridController.h"
+#include "BRHDRBatchMgr.h"
 #include "BRHDRMgr.h"
+#include "BRModelAdaptor.h"
 #include "BRPlugin.h"
+#include "BRUtils.h"
+#include "HMHostConfig.h"
+#include "QVExploreService.h"
 #include "QVQtPath.h"
+#include "ZarvoMessageBox.h"
+
+namespace {
+QString MergeText(const char* text) { return QCoreApplication::translate("BRMergeCmds", text); }
+}  // namespace
 
 QList<QVQtPath> BRMergeCmds::mergePaths(BRController& controller) {
   QList<QVQtPath> paths;
@@ -24,9 +38,63 @@ QList<QVQtPath> BRMergeCmds::mergePaths(BRController& controller) {
 }
 
 int BRMergeCmds::createHDR(BRController& controller) {
-  BRHDRMgr manager{BRHDRDlgConfig()};
+  const QList<QVExploreKey> selection = controller.getSelectedKeysForView(true, false);
+  int photos = 0, folders = 0, layered = 0, extras = 0;
+  controller.countKeyCollectionByAttribute(selection, photos, folders, layered, extras);
+  if (folders == 0) return createSingleHDR(controller);
+  QList<QVExploreKey> containers;
+  BRModelAdaptor* model = controller.browseModel();
+  for (const QVExploreKey& key : selection)
+    if (model && model->isContainer(key)) containers << key;
+  return containers.isEmpty() ? 0 : createBatchedHDR(controller, containers);
+}
+
+int BRMergeCmds::createSingleHDR(BRController& controller) {
+  BRHDRDlgConfig config;
+  config.showAlignment = true;
+  config.showGhostReduction = true;
+  BRHDRMgr manager{config};
   manager.setBrowseModel(controller.browseModel());
   if (BRPlugin* plugin = BRPlugin::sharedInstance()) manager.setHost(plugin->host());
   manager.setKeysFromPaths(mergePaths(controller));
   return manager.run(controller.hostWindow(), {});
+}
+
+int BRMergeCmds::createBatchedHDR(BRController& controller, const QList<QVExploreKey>& folders) {
+  ZarvoMessageBox box(MergeText("Batch HDR"), MergeText("Create new HDR photos from the selected folders?"),
+                      controller.hostWindow());
+  // The two sentences are joined as the detail reads them.
+  box.setInformativeText(
+      MergeText("The contents of each selected folder will be used to create a new merged HDR photo.The new HDR "
+                "photo will live in the folder for the source brackets."));
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  box.button(QMessageBox::Ok)->setText(MergeText("Create HDR Photos"));
+  box.setDefaultButton(QMessageBox::Ok);
+  if (box.exec() != QMessageBox::Ok) return 1007;
+  BRPlugin* plugin = BRPlugin::sharedInstance();
+  BRHDRBatchMgr batch(plugin ? plugin->host() : controller.host(), folders);
+  const int result = batch.runHdrBatch(controller.hostWindow());
+  // The merged photos join the folder shown when it is one of the folders.
+  if (!batch.results().isEmpty()) controller.refreshView();
+  return result;
+}
+
+QString BRMergeCmds::notEnoughPhotosForTimelapseText() {
+  return MergeText("There are not enough photos to create a Time-Lapse.");
+}
+
+int BRMergeCmds::onTimelapse(BRController& controller) {
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!catalogue) return 1063;
+  int photos = 0;
+  for (const QVExploreKey& key : controller.getSelectedKeys(true))
+    if (catalogue->isPhotoAnalog(key)) ++photos;
+  if (photos < 2) {
+    const HMHostConfig* config = HMHostConfig::sharedInstance();
+    ZarvoMessageBox::warning(controller.hostWindow(), config ? config->productName() : QString(),
+                             notEnoughPhotosForTimelapseText());
+    return 1007;
+  }
+  BRUtils::notAvailable(controller.hostWindow(), MergeText("Create Time-Lapse"));
+  return 1025;
 }

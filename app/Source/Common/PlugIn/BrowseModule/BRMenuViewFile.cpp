@@ -160,8 +160,9 @@ int BRMenuView::buildFileMenu() {
             unavailable(controller, plain(QVMenuText::kFileMenuCreateFocusStack)));
   }
   if (supports(&HMHostConfig::supportsTimelapse)) {
-    addItem(menu, kFileTimelapse, QVMenuText::kFileMenuCreateTimelapse, QKeySequence(),
-            unavailable(controller, plain(QVMenuText::kFileMenuCreateTimelapse)));
+    addItem(menu, kFileTimelapse, QVMenuText::kFileMenuCreateTimelapse, QKeySequence(), [controller] {
+      if (controller) BRMergeCmds::onTimelapse(*controller);
+    });
   }
   // Time-lapse alone adds no separator.
   if (supports(&HMHostConfig::supportsCreatePanorama) || supports(&HMHostConfig::supportsCreateHDR) ||
