@@ -15,6 +15,7 @@
 #include "BRPlugin.h"
 #include "BRUtils.h"
 #include "HMHostConfig.h"
+#include "HMUtils.h"
 #include "QVExploreService.h"
 #include "QVQtPath.h"
 #include "ZarvoMessageBox.h"
@@ -74,6 +75,9 @@ int BRMergeCmds::createBatchedHDR(BRController& controller, const QList<QVExplor
   BRPlugin* plugin = BRPlugin::sharedInstance();
   BRHDRBatchMgr batch(plugin ? plugin->host() : controller.host(), folders);
   const int result = batch.runHdrBatch(controller.hostWindow());
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("browse: batch hdr %1 folders %2 merged").arg(folders.size()).arg(batch.results().size()));
   // The merged photos join the folder shown when it is one of the folders.
   if (!batch.results().isEmpty()) controller.refreshView();
   return result;
