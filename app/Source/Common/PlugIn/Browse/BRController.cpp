@@ -71,6 +71,8 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
     if (!mShutdown) refreshView();
   });
   createMenuContexts();
+  // The sync service's reset reaches the browse once its own work is done.
+  connect(this, &BRController::zelksyncReset, this, &BRController::handleZelksyncReset, Qt::QueuedConnection);
   logCatalogFolders();
 }
 

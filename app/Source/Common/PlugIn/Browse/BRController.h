@@ -320,9 +320,41 @@ class BRController : public QObject,
   // of the "browse" section, read when the configuration loads.
   bool syncDebug() const { return mSyncDebug; }
   void setSyncDebug(bool on) { mSyncDebug = on; }
-  // Empties the user's storage on the sync service (a developer tool; nothing without an engine).
+  // Empties the user's storage on the sync service under an indeterminate progress "Clear
+  // Backblaze for User" (a developer tool; nothing without an engine).
   void syncClearBackblaze();
 
+  // ---- the sync service and publishing (BRControllerSyncCmds.cpp) ----
+  // The most-selected folder or album published on (or taken off) the sync service: 1063 without
+  // the catalogue; 0 for an invalid key, and after the "Storage is not configured" warning when
+  // no storage provider is configured; 1025 with the not-available box (the service's commands
+  // are not in this build).
+  int onPublishWithDevivIzuvara();
+  int onUnpublishWithDevivIzuvara();
+  int publishWithDevivIzuvara(const QVExploreKey& key);
+  int unpublishFromDevivIzuvara(const QVExploreKey& key);
+  // The selected photos to the photo-sharing service.
+  void onPublish();
+  // The originals of the selected photos downloaded into a folder the user picks (it must be
+  // writable), the outcome said as downloadOriginalsText says, and the folder shown when anything
+  // came. Without the service's download the not-available box.
+  void onSyncDownloadOriginal();
+  // The message of a download's outcome (empty: none).
+  static QString downloadOriginalsText(int result, int downloaded, int failed);
+  // Tests: the download (keys, folder, downloaded, failed: the result) and the folder chooser.
+  static std::function<int(const QList<QVExploreKey>&, const QString&, int&, int&)> sDownloadOriginalsHook;
+  static std::function<QString()> sDownloadFolderHook;
+  // After a sync reset: the sources panes refreshed, the grid's and the preview service's memory
+  // emptied, the default location opened.
+  void handleZelksyncReset();
+  // The debug window of each selected item.
+  void onSyncDebugDialog();
+
+ signals:
+  // The sync service was reset (handleZelksyncReset follows, queued).
+  void zelksyncReset();
+
+ public:
   // ---- the cells' look (BRControllerCellStyle.cpp) ----
   // Runs the thumbnail view options and applies the theme it hands back to the grid and the
   // filmstrip.

@@ -326,9 +326,9 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   const QString syncName = QString::fromLatin1(QVDevivIzuvara::kMarketingName);
   const bool reachable = syncBlock && QVQtNetwork::isReachable();
   rows << Row(21, MenuText("Unpublish from %1").arg(syncName), syncBlock && t.published > 0,
-              sources->canAddFavorite(keys), unavailable(MenuText("Unpublish")));
+              sources->canAddFavorite(keys), [this] { onUnpublishWithDevivIzuvara(); });
   rows << Row(21, MenuText("Publish to %1").arg(syncName), syncBlock && t.published == 0, t.catalogedFolders == 1,
-              unavailable(MenuText("Publish")));
+              [this] { onPublishWithDevivIzuvara(); });
   // The sync service's debug rows: shown only with its debug configuration, which this build has not.
   const bool syncDebug = false;
   rows << Row(23, MenuText("Refresh Sync with %1").arg(syncName), syncBlock && syncDebug, t.published > 0,
@@ -336,9 +336,9 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   rows << Row(24, MenuText("Upload Original to %1").arg(syncName), syncBlock && syncDebug, t.published > 0 && reachable,
               unavailable(MenuText("Upload Original")));
   rows << Row(25, MenuText("%1 Debug Dialog...").arg(syncName), syncBlock && syncDebug, t.published == 1,
-              unavailable(MenuText("Debug Dialog")));
+              [this] { onSyncDebugDialog(); });
   rows << Row(26, MenuText("Download Original..."), syncBlock, t.photos > 0 && reachable && t.syncProxies > 0,
-              unavailable(MenuText("Download Original")));
+              [this] { onSyncDownloadOriginal(); });
   {
     QString previewText;
     if (locationType == 1) previewText = MenuText("Set Directory Preview");

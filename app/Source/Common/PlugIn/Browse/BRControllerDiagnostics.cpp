@@ -16,7 +16,6 @@
 #include "BRGridView.h"
 #include "HMImageDataProvider.h"
 #include "HMPrivateFileWriter.h"
-#include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
@@ -194,6 +193,3 @@ QString BRController::testBlurhash() {
   return hash;
 }
 
-void BRController::syncClearBackblaze() {
-  if (QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance()) engine->clearUserStorage();
-}

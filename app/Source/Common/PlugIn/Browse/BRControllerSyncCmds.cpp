@@ -1,0 +1,139 @@
+// The browse controller's side of the cloud sync service and of gallery publishing: publishing a
+// folder or album (once storage is configured), downloading originals with the messages of its
+// outcome, the panes and the grid emptied after a sync reset, and the developer tools' debug
+// windows of the selection and cloud-storage reset. The service's own commands stand in until subsystem 36.
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "BRController.h"
+#include "BRGridController.h"
+#include "BRSourcesPaneCtrlr.h"
+#include "BRUtils.h"
+#include "HMThreadedProgressCmd.h"
+#include "KTZHost.h"
+#include "PendingStartupStubs.h"
+#include "QVDevivIzuvara.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVPreviewSvc.h"
+#include "ZarvoMainWindow.h"
+#include "ZarvoMessageBox.h"
+
+std::function<int(const QList<QVExploreKey>&, const QString&, int&, int&)> BRController::sDownloadOriginalsHook;
+std::function<QString()> BRController::sDownloadFolderHook;
+
+namespace {
+void BRSyncLog(int rc, const char* file, int line) {
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
+}
+QString SyncText(const char* text) { return QCoreApplication::translate("BRController", text); }
+QString SyncName() { return QString::fromLatin1(QVDevivIzuvara::kMarketingName); }
+}  // namespace
+
+int BRController::onPublishWithDevivIzuvara() { return publishWithDevivIzuvara(mostSelectedKey()); }
+
+int BRController::onUnpublishWithDevivIzuvara() { return unpublishFromDevivIzuvara(mostSelectedKey()); }
+
+int BRController::publishWithDevivIzuvara(const QVExploreKey& key) {
+  if (!mExploreService) return 1063;
+  QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  if (!engine || !engine->hasStorageProvider()) {
+    ZarvoMessageBox::warning(ZarvoMainWindow::activeWindow(), SyncText("Storage is not configured"),
+                             SyncText("Please configure the storage provider for %1.").arg(SyncName()));
+    return 0;
+  }
+  if (!key.isValid()) return 0;
+  // The publishing command of the sync service is not in this build.
+  BRUtils::notAvailable(hostWindow(), SyncText("Publish to %1").arg(SyncName()));
+  return 1025;
+}
+
+int BRController::unpublishFromDevivIzuvara(const QVExploreKey& key) {
+  if (!mExploreService) return 1063;
+  if (!key.isValid()) return 0;
+  BRUtils::notAvailable(hostWindow(), SyncText("Unpublish from %1").arg(SyncName()));
+  return 1025;
+}
+
+void BRController::onPublish() {
+  const QList<QVExploreKey> keys = getSelectedKeysForView(false, false);
+  if (keys.isEmpty()) return;
+  if (BRPublishController::publish(keys, ZarvoMainWindow::activeWindow()) == 1025)
+    BRUtils::notAvailable(hostWindow(), SyncText("Publishing"));
+}
+
+QString BRController::downloadOriginalsText(int result, int downloaded, int failed) {
+  QString text;
+  if (result == 1079)
+    text = SyncText("The save location is out of disk space.");
+  else if (result != 0)
+    text = SyncText("Download originals generated the error %1.").arg(result);
+  if (!text.isEmpty()) {
+    if (downloaded > 0) text += SyncText(" %1 originals were successfully downloaded.").arg(downloaded);
+    return text;
+  }
+  if (downloaded > 0) return QString();
+  text = SyncText("No originals were downloaded. Error: %1").arg(0);
+  // The failures follow at once, without a blank between.
+  if (failed > 0) text += SyncText("There were %1 failures.").arg(failed);
+  return text;
+}
+
+void BRController::onSyncDownloadOriginal() {
+  if (!mExploreService) return;
+  const QList<QVExploreKey> keys = getSelectedKeysForView(false, true);
+  if (keys.isEmpty()) return;
+  const QString title = SyncText("Download from %1").arg(SyncName());
+  // The service's download command (its network check and what it holds) is not in this build.
+  if (!sDownloadOriginalsHook) {
+    BRUtils::notAvailable(hostWindow(), title);
+    return;
+  }
+  const QString folder = sDownloadFolderHook
+                             ? sDownloadFolderHook()
+                             : QFileDialog::getExistingDirectory(hostWindow(), SyncText("Destination Directory"),
+                                                                 QString(), QFileDialog::ShowDirsOnly);
+  if (folder.isEmpty()) return;
+  const QFileInfo destination(folder);
+  if (!destination.isDir() || !destination.isWritable()) {
+    ZarvoMessageBox::warning(hostWindow(), title, SyncText("The folder you selected is not writable."));
+    return;
+  }
+  int downloaded = 0, failed = 0;
+  const int result = sDownloadOriginalsHook(keys, folder, downloaded, failed);
+  const QString text = downloadOriginalsText(result, downloaded, failed);
+  if (!text.isEmpty()) ZarvoMessageBox::warning(hostWindow(), title, text);
+  if (downloaded <= 0) return;
+  // The originals' folder is shown, whatever the result.
+  QVExploreBaseItem* item = nullptr;
+  const int err = mExploreService->discoverFolder(QVQtPath(folder, true), &item);
+  QVRef<QVExploreBaseItem> held(item);
+  BRSyncLog(err, __FILE__, __LINE__);
+  if (item) BRSyncLog(openFolder(item->key(), true), __FILE__, __LINE__);
+}
+
+void BRController::handleZelksyncReset() {
+  for (BRSourcesPaneCtrlr* pane : {mFoldersPane, mFavoritesPane, mCatalogPane, mCloudSyncPane})
+    if (pane) pane->refresh();
+  if (mGridController) mGridController->clearCache();
+  if (QVPreviewSvc* previews = QVPreviewSvc::sharedInstance()) previews->emptyMemoryCache({});
+  openDefaultPath();
+}
+
+void BRController::onSyncDebugDialog() {
+  for (const QVExploreKey& key : getSelectedKeysForView(false, false)) showDebugInfo(key);
+}
+
+void BRController::syncClearBackblaze() {
+  QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  HMThreadedProgressCmd command;
+  command.execute(
+      SyncText("Clear Backblaze for User"), true,
+      [engine](__QVProgress*) {
+        if (engine) engine->clearUserStorage();
+        return 0;
+      },
+      hostWindow());
+}
