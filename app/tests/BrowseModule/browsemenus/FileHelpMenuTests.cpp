@@ -201,7 +201,6 @@ TEST_F(FileHelpMenus, ItemsOfSubsystemsNotInThisVersionSaySo) {
       {BRMenuView::kFileManageExtras, "Manage Extras is not available in this version."},
       {BRMenuView::kFileQuickExport, "Quick Export is not available in this version."},
       {BRMenuView::kFileExport, "Export is not available in this version."},
-      {BRMenuView::kFileEditSinglePhoto, "Edit Single Photo is not available in this version."},
   };
   for (const auto& row : rows) {
     QAction* action = item(row.id);
@@ -209,6 +208,19 @@ TEST_F(FileHelpMenus, ItemsOfSubsystemsNotInThisVersionSaySo) {
     boxes.clear();
     action->trigger();
     EXPECT_EQ(boxes, QStringList({row.text})) << row.id;
+  }
+  // Edit Single Photo asks for the photo to edit (cancelled here: nothing opens, nothing said).
+  if (QAction* single = item(BRMenuView::kFileEditSinglePhoto)) {
+    int asked = 0;
+    BRController::sEditSingleImageFileHook = [&asked] {
+      ++asked;
+      return QString();
+    };
+    boxes.clear();
+    single->trigger();
+    BRController::sEditSingleImageFileHook = {};
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(boxes.isEmpty());
   }
   ZarvoMessageBox::setResponder({});
 }

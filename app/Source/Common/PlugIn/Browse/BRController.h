@@ -152,8 +152,30 @@ class BRController : public QObject,
   // it; for a photo its folder is opened in the grid too, the photo selected again when it was
   // the most selected one. Nothing happens over no item or without a catalogue.
   void revealItemAtMouse(const QPoint& point);
-  // One photo opened for a single-photo edit in the module manager's edit module.
+  // One photo opened for a single-photo edit in the edition's stand-alone module.
   void editSingleImage(const QVQtPath& photo);
+  // ---- hand-offs to the editor (BRControllerHandOffs.cpp) ----
+  // The stand-alone module a single photo is edited in, by edition (effects, portrait, noise
+  // reduction, resize, sky replacement); empty in the full edition.
+  static QString editSingleImageModuleID();
+  // A photo the user picks among the supported image types, edited as above.
+  void onEditSingleImage();
+  // Tests: the file the picker answers (empty: cancelled); empty shows the file dialog.
+  static std::function<QString()> sEditSingleImageFileHook;
+  // A location per supported selected photo (one reference each for the caller).
+  void selectedFileLocations(QList<QVPhotoLocation*>& locations);
+  // A blank canvas the new-canvas dialog saved in the shown folder, opened in the editor.
+  void onNewCanvas();
+  // One selected photo opened in the editor; none or several: onOpenAsLayers.
+  void openLayers();
+  // The selected photos opened as layers of one photo in the editor, after the question (unless
+  // the user said not to ask again, or the most-selected photo is a layered document): 0; 1007
+  // declined; 1026 with the warning naming the first file the editor cannot open (nothing opened).
+  int onOpenAsLayers();
+  // Exactly one photo selected: its quick export (not in this build: the not-available box).
+  void onQuickExport();
+  // Tests: sees the switch to the editor instead of the module manager (empty: the manager).
+  static std::function<void(const HMPluginSwitchInfo&)> sEditorSwitchHook;
   // The settings' default photo location, else Pictures, else the Desktop.
   int openDefaultPath();
   // The same, once the main thread's loop turns again (a caller amid a catalogue change or a pane's

@@ -377,7 +377,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
       rows << editIn;
     }
   }
-  rows << Row(19, MenuText("Open As Layers"), true, t.photos >= 2, unavailable(MenuText("Open As Layers")));
+  rows << Row(19, MenuText("Open As Layers"), true, t.photos >= 2, [this] { onOpenAsLayers(); });
   rows << Separator(!resizeOnly);
   const bool merge = t.noContainers && t.selection >= 2;
   rows << Row(33, MenuText("Create HDR..."), !resizeOnly, t.folders != 0 || merge,
@@ -391,7 +391,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   });
   rows << Separator();
   rows << Row(31, MenuText("Quick Export..."), can(&IBRViewStrategy::canSaveAs),
-              fileOps && t.photos > 0 && t.selection == 1 && !t.singleContainer, unavailable(MenuText("Quick Export")));
+              fileOps && t.photos > 0 && t.selection == 1 && !t.singleContainer, [this] { onQuickExport(); });
   const bool exporting = HMHostConfig::sharedInstance() && HMHostConfig::sharedInstance()->supportsExport();
   rows << Row(32, MenuText("Export..."), exporting,
               fileOps && t.selection > 0 && t.photosOrFolders() && can(&IBRViewStrategy::canExport),

@@ -18,6 +18,6 @@ void BRController::editSingleImage(const QVQtPath& photo) {
     QV_LOG_EVENT(result);
     return;
   }
-  HMPluginMgr::sharedInstance()->startEditSingleImage(location, QString(), false);
+  HMPluginMgr::sharedInstance()->startEditSingleImage(location, editSingleImageModuleID(), false);
   location->Release();
 }

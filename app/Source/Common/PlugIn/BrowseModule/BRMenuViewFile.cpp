@@ -73,8 +73,9 @@ int BRMenuView::buildFileMenu() {
     return config && (config->*capability)();
   };
   if (supports(&HMHostConfig::supportsCanvasChanges)) {
-    addItem(menu, kFileNewCanvas, QVMenuText::kFileMenuNewCanvas, QVKeySequence::kNewCanvas(),
-            unavailable(controller, plain(QVMenuText::kFileMenuNewCanvas)));
+    addItem(menu, kFileNewCanvas, QVMenuText::kFileMenuNewCanvas, QVKeySequence::kNewCanvas(), [controller] {
+      if (controller) controller->onNewCanvas();
+    });
   }
   menu->addSeparator();
   addItem(menu, kFileBrowseFolder, QVMenuText::kFileMenuBrowseFolder, QVKeySequence::kBrowseFolder(), [controller] {
@@ -118,14 +119,16 @@ int BRMenuView::buildFileMenu() {
   menu->addSeparator();
   buildEditInMenuItems(menu);
   if (supports(&HMHostConfig::supportsLayers)) {
-    addItem(menu, kFileOpenAsLayers, QVMenuText::kFileMenuOpenAsLayers, QKeySequence(),
-            unavailable(controller, plain(QVMenuText::kFileMenuOpenAsLayers)))
-        ->setEnabled(false);
+    addItem(menu, kFileOpenAsLayers, QVMenuText::kFileMenuOpenAsLayers, QKeySequence(), [controller] {
+      if (controller) controller->openLayers();
+    })->setEnabled(false);
   }
   if (supports(&HMHostConfig::supportsEditSinglePhoto)) {
     const QString text = supports(&HMHostConfig::resizeStandalone) ? QVMenuText::kFileMenuResizeSinglePhoto
                                                                    : QVMenuText::kFileMenuEditSinglePhoto;
-    addItem(menu, kFileEditSinglePhoto, text, QKeySequence(), unavailable(controller, plain(text)));
+    addItem(menu, kFileEditSinglePhoto, text, QKeySequence(), [controller] {
+      if (controller) controller->onEditSingleImage();
+    });
   }
   if (supports(&HMHostConfig::supportsTetheredCamara)) {
     addItem(menu, kFileFireCamera, QVMenuText::kFileMenuFireCamera, QVKeySequence::kFireCameraWinPlatform(),
