@@ -36,6 +36,7 @@ constexpr const char* kQVAnalyticsLoadedImageUsingDefault = "LoadedImageUsingDef
 constexpr const char* kQVAnalyticsZelkSyncEditProxy = "ZelkSyncEditProxy";
 
 // A smart album was chosen in the smart-albums pane.
+constexpr const char* kQVAnalyticsBrowseReadMetadataFromPhoto = "BrowseReadMetadataFromPhoto";
 constexpr const char* kQVAnalyticsBrowseSelectSmartAlbum = "BrowseSelectSmartAlbum";
 constexpr const char* kQVAnalyticsBrowseAddCatalogedFolder = "BrowseAddCatalogedFolder";
 // The light browser module became active.

@@ -330,6 +330,9 @@ class QVExploreService : public CBaseCore {
                         const std::function<bool()>& progress, CatalogCounts* outCounts = nullptr);
   // Catalogues one file now (its key in *outKey).
   int catalogFileSync(const QVQtPath& path, QVExploreKey* outKey);
+  // Reads one catalogued file's metadata again now, its rating and label too (they replace the
+  // catalogue's, which a plain cataloguing keeps); the file is only read. Codes as above.
+  int readFileMetadataSync(const QVQtPath& path, QVExploreKey* outKey);
   // Catalogues files now, in order; progress: true stops (1007).
   int catalogFilesSync(const QList<QVQtPath>& paths, const std::function<bool()>& progress);
   // Catalogues the photo or video at path and lends its item with one reference in *outItem;

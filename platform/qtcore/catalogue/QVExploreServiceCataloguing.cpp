@@ -557,13 +557,14 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
   return ExploreCatalogFolders(this, keys, mode, threads, progress, nullptr, outCounts);
 }
 
-int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey) {
+int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey, bool marksFromFile) {
   *outKey = QVExploreKey();
   struct stat info {};
   const QByteArray bytes = path.path().toUtf8();
   if (lstat(bytes.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return 1016;
   QVCatalogFileStore::Found found;
   found.name = path.filename();
+  found.marksFromFile = marksFromFile;
   found.type = QVExploreService::hasPhotoExtension(found.name)
                    ? kExploreItemPhoto
                    : (ExploreIsVideoName(found.name) ? kExploreItemVideo : 0);
@@ -609,6 +610,11 @@ int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExp
 int QVExploreService::catalogFileSync(const QVQtPath& path, QVExploreKey* outKey) {
   if (!outKey || path.isEmpty()) return 1005;
   return ExploreCatalogFile(path, true, true, outKey);
+}
+
+int QVExploreService::readFileMetadataSync(const QVQtPath& path, QVExploreKey* outKey) {
+  if (!outKey || path.isEmpty()) return 1005;
+  return ExploreCatalogFile(path, true, true, outKey, true);
 }
 
 int ExploreAddTestPhoto(QVCatalogStore& store, const QString& path) {

@@ -128,7 +128,8 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
 std::vector<uint32_t> ExploreNameOrder(QVExploreService* service, const QStringList& names, bool ascending);
 // Catalogues one file (its metadata read first): new or changed, or always when force. 0 and its
 // key, 1016 for no regular file, 1020 for a file of another kind, or the store's error.
-int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey);
+int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey,
+                       bool marksFromFile = false);
 // What an update of an album or smart album stores beside the item row.
 struct ExploreAlbumParts {
   bool album = false;

@@ -90,7 +90,7 @@ TEST_F(BrowseMenus, TheEditAndPhotoMenusMatchTheirTables) {
       {BRMenuView::kPhotoReadMetadata,
        QVMenuText::kPhotoMenuReadMetadataFromPhoto,
        QKeySequence(),
-       {false, false, false}},
+       {false, true, true}},
       {BRMenuView::kPhotoSaveMetadataPreset,
        QVMenuText::kPhotoMenuSaveMetadataPreset,
        QKeySequence(),

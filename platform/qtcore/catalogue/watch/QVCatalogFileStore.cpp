@@ -215,7 +215,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   static_assert(QVCatalogSchema::kRecordTextCount == 6 &&
                 QVCatalogSchema::kRecordTexts[0].kind == QVCatalogSchema::kDictPlace);
   for (int k = 0; k < QVCatalogSchema::kRecordTextCount; ++k) CatalogBindId(media, k == 0 ? 24 : 25 + k, texts[k]);
-  media.bind(25, pending ? 1 : 0);
+  media.bind(25, pending || found.marksFromFile ? 1 : 0);
   rc = media.run();
   if (rc == SQLITE_OK && record.read) {
     // A new photo row holds the record's rating and capture date (the statement's values).

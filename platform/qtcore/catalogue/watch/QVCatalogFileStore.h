@@ -27,6 +27,9 @@ struct Found {
   int64_t mtime = 0;
   QByteArray guid;  // a new row's GUID when made ahead (a load's rows); empty: made when stored
   bool absent = false;  // known not to be in the catalogue (the caller knows its folder's rows): not looked up
+  // The file's rating and label replace the catalogue's (the user asked for the file's metadata
+  // again); otherwise they are taken from the file only when the row is made.
+  bool marksFromFile = false;
 };
 
 struct Outcome {

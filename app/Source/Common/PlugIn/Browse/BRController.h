@@ -154,6 +154,12 @@ class BRController : public QObject,
   void revealItemAtMouse(const QPoint& point);
   // One photo opened for a single-photo edit in the edition's stand-alone module.
   void editSingleImage(const QVQtPath& photo);
+  // ---- metadata commands (BRControllerMetadataCmds.cpp) ----
+  // The selected photos' metadata read again from their files, after "Read Metadata from Photo"
+  // was answered Yes, under a "Reading Metadata" progress; nothing is put on the history. 0
+  // (nothing selected, or another progress running: nothing done); 1007 declined; 1063 without
+  // the catalogue; else the last file's failure (the others read all the same).
+  int onReadMetadataFromPhoto();
   // ---- hand-offs to the editor (BRControllerHandOffs.cpp) ----
   // The stand-alone module a single photo is edited in, by edition (effects, portrait, noise
   // reduction, resize, sky replacement); empty in the full edition.

@@ -63,14 +63,15 @@ int BRMenuView::buildPhotoMenu() {
   addItem(menu, kPhotoRotateCCW, QVMenuText::kPhotoMenuRotate90DegreesCCW, QVKeySequence::kRotate90DegreesCCW(),
           [controller] { controller->rotateSelection(QVCoreRotateDirection(3)); });
   // Capture dates, locations, embedding and presets come with their commands: shown, disabled
-  // until then.
+  // until then; reading the files' metadata again is here.
   menu->addSeparator();
   addItem(menu, kPhotoEditCaptureDate, QVMenuText::kPhotoMenuEditCaptureDate, QKeySequence(), nullptr);
   menu->addSeparator();
   addItem(menu, kPhotoSetLocationFromGPS, QVMenuText::kPhotoMenuSetLocationFromGPSCoordinates, QKeySequence(), nullptr);
   menu->addSeparator();
   addItem(menu, kPhotoEmbedMetadata, QVMenuText::kPhotoMenuEmbedMetadata, QKeySequence(), nullptr);
-  addItem(menu, kPhotoReadMetadata, QVMenuText::kPhotoMenuReadMetadataFromPhoto, QKeySequence(), nullptr);
+  addItem(menu, kPhotoReadMetadata, QVMenuText::kPhotoMenuReadMetadataFromPhoto, QKeySequence(),
+          [controller] { controller->onReadMetadataFromPhoto(); });
   addItem(menu, kPhotoSaveMetadataPreset, QVMenuText::kPhotoMenuSaveMetadataPreset, QKeySequence(), nullptr);
   addItem(menu, kPhotoDeleteMetadataPreset, QVMenuText::kPhotoMenuDeleteMetadataPreset, QKeySequence(), nullptr);
   menu->addSeparator();
@@ -104,6 +105,7 @@ void BRMenuView::validatePhotoMenu() {
     advance->setChecked(HMSettings::sharedInstance()->browseDoAutoAdvance());
   for (int id : {kPhotoRotateCW, kPhotoRotateCCW})
     if (QAction* item = action(id)) item->setEnabled(canRate && context.photoCount > 0);
+  if (QAction* read = action(kPhotoReadMetadata)) read->setEnabled(context.photoCount > 0 && context.noContainers);
   if (QAction* refresh = action(kPhotoRefreshPreview))
     refresh->setEnabled(context.supportedCount > 0 && !fController->isDetailView() && !fController->isCompareView());
 }
@@ -163,13 +165,11 @@ void BRMenuView::runPortraitBatch() {
 void BRMenuView::validateSettingsMenu() {
   if (!menu(kSettings)) return;
   // The controller's rules for the edit-settings items serve this menu's items too.
-  const std::pair<int, int> items[] = {{kSettingsResetAll, kQVNDMenuItemResetAll},
-                                       {kSettingsCopy, kQVNDMenuItemCopySettings},
-                                       {kSettingsPaste, kQVNDMenuItemPasteSettings},
-                                       {kSettingsSync, kQVNDMenuItemSyncSettings},
-                                       {kSettingsSyncAll, kQVNDMenuItemSyncAllSettings},
-                                       {kSettingsCreateVersion, kQVNDMenuItemCreateVersion},
-                                       {kSettingsApplyPresetMenu, kQVNDMenuItemApplyPreset}};
+  const std::pair<int, int> items[] = {
+      {kSettingsResetAll, kQVNDMenuItemResetAll},          {kSettingsCopy, kQVNDMenuItemCopySettings},
+      {kSettingsPaste, kQVNDMenuItemPasteSettings},        {kSettingsSync, kQVNDMenuItemSyncSettings},
+      {kSettingsSyncAll, kQVNDMenuItemSyncAllSettings},    {kSettingsCreateVersion, kQVNDMenuItemCreateVersion},
+      {kSettingsApplyPresetMenu, kQVNDMenuItemApplyPreset}};
   KTZMenuItemStateMap states;
   for (const auto& [id, item] : items) states.insert(item, new KTZMenuItemStatus());
   fController->ndeMenuItemEnabledState(states);
