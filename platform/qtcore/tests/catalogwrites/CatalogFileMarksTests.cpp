@@ -168,3 +168,35 @@ TEST_F(CatalogFileMarks, AWriteLeftUndoneIsFinishedByTheNextWriteOrTheNextStart)
 }
 
 }  // namespace
+
+namespace {
+
+// The file's marks come back only when its metadata is asked for again: an ordinary cataloguing of
+// the same file keeps the catalogue's marks, readFileMetadataSync takes the file's, and neither
+// writes the file.
+TEST_F(CatalogFileMarks, ReadingTheFileAgainTakesItsMarksAnOrdinaryCatalogueKeepsTheCatalogues) {
+  const QVExploreKey key = Catalogue("m.jpg");
+  const QString path = folder + "/m.jpg";
+  Tool("exiftool", {"-q", "-overwrite_original", "-XMP-xmp:Rating=2", path});
+  const QByteArray bytes = Hash(path);
+  const struct {
+    const char* what;
+    bool readAgain;
+    int rating;
+  } rows[] = {{"catalogued again", false, 5}, {"read again", true, 2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(Mark(key, 5, 0, 0), 0);
+    QVExploreKey again;
+    EXPECT_EQ(row.readAgain ? service->readFileMetadataSync(QVQtPath(path), &again)
+                            : service->catalogFileSync(QVQtPath(path), &again),
+              0);
+    EXPECT_EQ(again, key);
+    EXPECT_EQ(StoredRating(key), row.rating);
+    EXPECT_EQ(Hash(path), bytes);
+  }
+  QVExploreKey none;
+  EXPECT_EQ(service->readFileMetadataSync(QVQtPath(folder + "/missing.jpg"), &none), 1016);
+}
+
+}  // namespace
