@@ -170,6 +170,16 @@ TEST_F(PresetBrowserCommands, TheSelectedPresetIsOfferedToTheMenusAndDeletedThro
   EXPECT_EQ(deleted.count(), 1) << "nothing selected: nothing deleted";
 }
 
+TEST_F(PresetBrowserCommands, APhotosOriginalIsQueuedForTheBrowserAndAFolderIsRefused) {
+  const struct {
+    const char* what;
+    QVExploreKey key;
+    int result;
+  } rows[] = {{"a photo", photo(2), 0}, {"a folder", fRootKey, 1016}};
+  for (const auto& row : rows)
+    EXPECT_EQ(controller().loadOriginalImageForPresetBrowser(row.key), row.result) << row.what;
+}
+
 TEST_F(PresetBrowserCommands, TheBrowserFollowsTheTurnOfThePhotoItPreviews) {
   select({3});
   const QByteArray turned = MakeSettings({0.2f, 0, false});
