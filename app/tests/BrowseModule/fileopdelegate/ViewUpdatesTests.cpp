@@ -118,7 +118,7 @@ TEST_F(ViewUpdates, ARestoreSelectsItsItemsInTheGridOnly) {
     SCOPED_TRACE(row.what);
     controller()->setSelection({first}, true);
     controller()->setViewFlagsForTesting(row.detail, false, false);
-    EXPECT_EQ(delegate()->fileOperationEnd(restore), 0);
+    EXPECT_EQ(delegate()->fileOperationComplete(restore), 0);
     QList<QVExploreKey> selected = controller()->getSelectedKeys(false);
     std::sort(selected.begin(), selected.end());
     QList<QVExploreKey> expected = row.selected;
