@@ -12,11 +12,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HMCropToolCtrlr2.h"
 #include "HMFaceToolCtrlr2.h"
 #include "HMGridToolCtrlr2.h"
 #include "HMKeystoneToolCtrlr2.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
+#include "KTZHost.h"
+#include "KTZUndoStack.h"
 #include "PCEmitter.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreView.h"
@@ -42,7 +45,22 @@ bool IsDragStep(QEvent::Type type) {
 PCToolController::PCToolController()
     : fGrid(std::make_unique<HMGridToolCtrlr2>()),
       fKeystone(std::make_unique<HMKeystoneToolCtrlr2>()),
-      fFace(std::make_unique<HMFaceToolCtrlr2>()) {
+      fFace(std::make_unique<HMFaceToolCtrlr2>()),
+      fCrop(std::make_unique<HMCropToolCtrlr2>()) {
+  connect(fCrop.get(), &HMCropToolCtrlr2::cropApply, this, [this](const QVCoreStackCropInfo& crop) {
+    if (fController && fController->emitter()) emit fController->emitter()->cropApply(crop);
+    // The cropped picture fills the preview.
+    if (QVCoreView* view = preview())
+      if (view->controller()) {
+        view->controller()->refreshPhotoSize();
+        view->controller()->zoomToFit(false);
+      }
+  });
+  connect(fCrop.get(), &HMCropToolCtrlr2::sessionEnded, this, &PCToolController::cropEnded);
+  // The Edit menu's Undo and Redo follow the crop tool's steps while they are the module's.
+  connect(fCrop->undoStack(), &QUndoStack::indexChanged, this, [this] {
+    if (fController && fController->emitter()) fController->emitter()->emitValidateEditMenu();
+  });
   connect(fFace.get(), &HMFaceToolCtrlr2::faceAdded, this, [this](const _QVRectF& rect) {
     if (fController && fController->emitter()) emit fController->emitter()->faceAdded(rect);
   });
@@ -56,6 +74,11 @@ PCToolController::PCToolController()
 
 PCToolController::~PCToolController() {
   if (fSession) qApp->removeEventFilter(this);
+  // The crop being edited goes back to the stack before the tool goes; nothing of it reaches this
+  // object afterwards.
+  fCrop->cancel();
+  fCrop->undoStack()->disconnect(this);
+  fCrop->disconnect(this);
   // What the host took lives in its wells; the rest goes here.
   for (const QPointer<ZarvoToolButton>& button : fToolButtons)
     if (button && !button->parent()) delete button.data();
@@ -83,6 +106,42 @@ HMKeystoneToolCtrlr2* PCToolController::keystoneToolController() const {
     fKeystone->setImageBounds(
         {0, 0, float(view->controller()->photoSize().width()), float(view->controller()->photoSize().height())});
   return fKeystone.get();
+}
+
+HMCropToolCtrlr2* PCToolController::cropToolController() const {
+  QVCoreView* view = preview();
+  fCrop->attach(view ? view->controller() : nullptr);
+  return fCrop.get();
+}
+
+void PCToolController::stackOrDocChanged() {
+  ++stackOrDocChangedCount;
+  fCrop->cancel();
+}
+
+void PCToolController::targetStackChanged() { fCrop->cancel(); }
+
+bool PCToolController::beginCrop() {
+  QVCoreStackCtrlr* stack = fController ? fController->stackCtrlr() : nullptr;
+  if (!stack) return false;
+  cropToolController();
+  if (fCrop->begin(stack) != 0) return false;
+  // While the rectangle is edited the module's undo and redo are the tool's.
+  if (fController) fController->setOverrideUndoStack(fCrop->undoStack());
+  if (fController && fController->emitter()) fController->emitter()->emitValidateEditMenu();
+  if (KTZHost* host = fController ? fController->host() : nullptr) host->setToolOptionsBar(fCrop->optionsBar());
+  if (ZarvoToolOptionsBar* bar = fCrop->optionsBar())
+    if (bar->parentWidget()) bar->show();
+  return true;
+}
+
+void PCToolController::cropEnded() {
+  if (fController && fController->overrideUndoStack() == fCrop->undoStack()) {
+    fController->setOverrideUndoStack(nullptr);
+    if (fController->emitter()) fController->emitter()->emitValidateEditMenu();
+  }
+  // Cancelled or applied, the crop tool is done: pan and zoom again.
+  if (fCurrentTool == kToolCrop) setCurrentTool(kToolPanZoom, false);
 }
 
 HMFaceToolCtrlr2* PCToolController::faceToolController() const {
@@ -127,11 +186,19 @@ void PCToolController::activate() {
 void PCToolController::deactivate() {
   ++deactivateCount;
   endOneShotToolSession();
+  fCrop->cancel();
   if (fController && fController->emitter()) disconnect(fController->emitter(), nullptr, this, nullptr);
 }
 
 void PCToolController::makeCurrent(toolEnumerations tool) {
+  if (tool != kToolCrop) fCrop->cancel();
+  // A crop needs a picture: without one the tool stays as it was.
+  if (tool == kToolCrop && !fCrop->sessionActive() && !beginCrop()) {
+    if (fCropButton) fCropButton->setChecked(fCurrentTool == kToolCrop);
+    return;
+  }
   fCurrentTool = tool;
+  if (fCropButton) fCropButton->setChecked(tool == kToolCrop);
   switchedTools.append(tool);
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
   fKeystone->SetEnabled(tool == kToolKeystone);

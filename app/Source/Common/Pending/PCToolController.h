@@ -2,10 +2,11 @@
 // the tools made current, runs one-shot tool sessions (the tool before comes back on Escape, a
 // press outside the preview or another tool), turns drags on the preview into the hub's signals
 // for the centre-point, level and move tools, runs the keystone tool's corner drags (its Apply
-// reaches the hub as keystoneApply), runs the face tool's rectangle (the hub's faceAdded), keeps the grid overlay,
-// offers an eyedropper that turns one into the colours under the pointer (the hub's dropper signals), and zooms the
-// preview; the other tool objects are none and the brush settings answer nothing. Its tool groups hold a button per
-// tool, named by the tool's code: every button without a working tool is shown disabled.
+// reaches the hub as keystoneApply), runs the face tool's rectangle (the hub's faceAdded), runs the crop tool while it
+// is current (its Apply reaches the hub as cropApply, its own steps are the module's undo meanwhile), keeps the grid
+// overlay, offers an eyedropper that turns one into the colours under the pointer (the hub's dropper signals), and
+// zooms the preview; the other tool objects are none and the brush settings answer nothing. Its tool groups hold a
+// button per tool, named by the tool's code: every button without a working tool is shown disabled.
 #pragma once
 
 #include <QList>
@@ -69,13 +70,16 @@ class PCToolController : public IQVModuleToolCtrlr {
   void initialize(IQVModuleCtrlr* controller);
   void activate();
   void deactivate();
-  void stackOrDocChanged() { ++stackOrDocChangedCount; }
+  void stackOrDocChanged();
+  // Another layer became the target: a crop being edited on the one before is given up.
+  void targetStackChanged();
 
   toolEnumerations currentTool() const override { return fCurrentTool; }
   void setCurrentTool(toolEnumerations tool, bool flag) override;
   HMMaskBrushToolCtrlr2* maskBrushController() const override { return nullptr; }
   HMRefineBrushToolCtrlr2* refineBrushController() const override { return nullptr; }
-  HMCropToolCtrlr2* cropToolController() const override { return nullptr; }
+  // Its layer on the preview the module shows now.
+  HMCropToolCtrlr2* cropToolController() const override;
   HMMagicDropperToolCtrlr2* magicDropperToolController() const override { return nullptr; }
   void beginOneShotToolSession(toolEnumerations tool) override;
   void endOneShotToolSession() override;
@@ -162,6 +166,10 @@ class PCToolController : public IQVModuleToolCtrlr {
 
  private:
   void makeCurrent(toolEnumerations tool);
+  // The crop tool's session begun on the target layer's stack (the tool's steps the module's undo);
+  // false when there is none to crop.
+  bool beginCrop();
+  void cropEnded();
   KTZToolList makeToolGroup(ToolGroup group);
   ZarvoToolButton* makeToolButton(const char* code, const QString& name, bool works);
   QVCoreView* preview() const;
@@ -189,6 +197,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   std::unique_ptr<HMGridToolCtrlr2> fGrid;
   std::unique_ptr<HMKeystoneToolCtrlr2> fKeystone;
   std::unique_ptr<HMFaceToolCtrlr2> fFace;
+  std::unique_ptr<HMCropToolCtrlr2> fCrop;
+  QPointer<ZarvoToolButton> fCropButton;
   // The level line while it is dragged, in view points, and its layer.
   QVRef<QVCoreViewOverlayTool> fLevelLayer;
   QPointer<QVCoreViewController> fLevelOn;

@@ -1,11 +1,12 @@
 // The placeholder tool controller's tool groups: a button per tool, named by the tool's code and
-// labelled with its name; pan and zoom makes its tool current, the others have no tool behind
-// them yet and are shown disabled.
+// labelled with its name; pan and zoom and crop make their tools current, the others have no tool
+// behind them yet and are shown disabled.
 #include <QCoreApplication>
 
 #include <cstddef>
 #include <iterator>
 
+#include "HMCropToolCtrlr2.h"
 #include "HMHostConfig.h"
 #include "PCToolController.h"
 #include "ZarvoToolButton.h"
@@ -108,10 +109,20 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
   for (size_t i = 0; i < list.count; ++i) {
     const ToolGroupsTool& tool = list.first[i];
     if (!healing && qstrcmp(tool.code, "P2he") == 0) continue;
-    const bool works = group == ToolGroup::kView;
+    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
-    if (works) {
+    if (group == ToolGroup::kCrop) {
+      fCropButton = button;
+      button->setChecked(fCurrentTool == kToolCrop);
+      connect(button, &ZarvoToolButton::clicked, this, [this] {
+        setCurrentTool(kToolCrop, false);
+        if (fCropButton) fCropButton->setChecked(fCurrentTool == kToolCrop);
+      });
+      made.append({button, fCrop->optionsBar()});
+      continue;
+    }
+    if (group == ToolGroup::kView) {
       fPanZoomButton = button;
       button->setChecked(fCurrentTool == kToolPanZoom);
       connect(button, &ZarvoToolButton::clicked, this, [this] {

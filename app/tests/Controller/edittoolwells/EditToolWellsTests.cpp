@@ -1,6 +1,6 @@
 // The edit module's tool well: the edition's tool groups handed to the host once per controller
-// in their fixed order, flat or nested, each tool a button named by its code; pan and zoom the
-// one working tool, the others shown disabled; later activations add nothing.
+// in their fixed order, flat or nested, each tool a button named by its code; pan and zoom and
+// crop the working tools, the others shown disabled; later activations add nothing.
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -97,15 +97,18 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomWorkin
     ZarvoToolButton* panZoom = nullptr;
     for (ZarvoToolButton* button : host.buttons) {
       const bool view = button->objectName() == QStringLiteral("PTpz");
-      EXPECT_EQ(button->isEnabled(), view) << button->objectName().toStdString();
+      // Pan and zoom and crop are the tools built so far.
+      const bool works = view || button->objectName() == QStringLiteral("P2cr");
+      EXPECT_EQ(button->isEnabled(), works) << button->objectName().toStdString();
       EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
       if (view) panZoom = button;
     }
-    // The liquify tools share one bar; no other tool has one.
+    // The liquify tools share one bar; crop has its own; no other tool has one.
     QSet<ZarvoToolOptionsBar*> liquifyBars;
     for (int i = 0; i < host.buttons.size(); ++i) {
       const bool liquify = host.buttons[i]->objectName() == QStringLiteral("PTlq");
-      EXPECT_EQ(host.bars[i] != nullptr, liquify) << i;
+      const bool crop = host.buttons[i]->objectName() == QStringLiteral("P2cr");
+      EXPECT_EQ(host.bars[i] != nullptr, liquify || crop) << i;
       if (liquify) liquifyBars.insert(host.bars[i]);
     }
     EXPECT_EQ(liquifyBars.size(), c.groups.contains(QStringLiteral("Liquify*: PTlq PTlq PTlq")) ? 1 : 0);
@@ -119,7 +122,11 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomWorkin
     EXPECT_TRUE(panZoom->isChecked());
     // A disabled tool's button does nothing.
     const int switched = int(tools->switchedTools.size());
-    host.buttons.first()->click();
+    ZarvoToolButton* disabled = nullptr;
+    for (ZarvoToolButton* button : host.buttons)
+      if (!disabled && !button->isEnabled()) disabled = button;
+    ASSERT_NE(disabled, nullptr);
+    disabled->click();
     EXPECT_EQ(tools->switchedTools.size(), switched);
     controller->cleanup(true);
   }

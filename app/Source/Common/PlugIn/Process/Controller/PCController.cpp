@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 
+#include "DPPersona.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMPluginMgr.h"
@@ -11,6 +12,7 @@
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZUndoStack.h"
+#include "PCBackupMgr.h"
 #include "PCEditDocsLog.h"
 #include "PCEmitter.h"
 #include "PCMaskClipboard.h"
@@ -20,25 +22,26 @@
 #include "PCPresetPreview.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
-#include "PCToolController.h"
-#include "PCBackupMgr.h"
-#include "PCView.h"
-#include "DPPersona.h"
 #include "PCSubView.h"
+#include "PCToolController.h"
+#include "PCView.h"
 #include "PendingPersonas.h"
-#include "TWPersona.h"
-#include "WYPersona.h"
-#include "XKPersona.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "TWPersona.h"
+#include "WYPersona.h"
+#include "XKPersona.h"
 #include "ZarvoToolButton.h"
 
 PCController::PCController(KTZUndoStack& undoStack)
     : fUndoStack(undoStack),
       fToolController(new PCToolController()),
       fView(new PCView(HMConstants::kQVKTZPluginIDDevelop)),
-      fEmitter(new PCEmitter(nullptr)) {}
+      fEmitter(new PCEmitter(nullptr)) {
+  QObject::connect(fEmitter, &PCEmitter::cropApply, fEmitter,
+                   [this](const QVCoreStackCropInfo& crop) { applyCrop(crop); });
+}
 
 PCController::~PCController() {
   destroyShortcutKeys();
@@ -156,9 +159,7 @@ QVCoreStackCtrlr* PCController::stackCtrlr() { return fStackCtrlr; }
 
 QVCoreStackDocCtrlr* PCController::docCtrlr() { return fDocCtrlr; }
 
-QVCoreViewController* PCController::coreViewController() {
-  return fPlugin ? fPlugin->coreViewController() : nullptr;
-}
+QVCoreViewController* PCController::coreViewController() { return fPlugin ? fPlugin->coreViewController() : nullptr; }
 
 QVCoreViewControllerNav* PCController::coreViewControllerNav() {
   return fPlugin ? fPlugin->coreViewControllerNav() : nullptr;
@@ -182,9 +183,7 @@ void PCController::onAutoAdvanceChanged() {
   settings->setBrowseDoAutoAdvance(!settings->browseDoAutoAdvance());
 }
 
-bool PCController::canPasteMask(QVCoreStackBundle* bundle) const {
-  return PCMaskClipboard::shared()->canPaste(bundle);
-}
+bool PCController::canPasteMask(QVCoreStackBundle* bundle) const { return PCMaskClipboard::shared()->canPaste(bundle); }
 
 void PCController::setTargetBundle(QVCoreStackBundle* bundle) {
   if (fDocCtrlr) fDocCtrlr->setTargetBundle(bundle);
@@ -272,8 +271,10 @@ void PCController::setStackCtrlr(PCStackCtrlr* controller) {
   if (fStackCtrlr) fStackCtrlr->Release();
   const bool replaced = fStackCtrlr != controller;
   fStackCtrlr = controller;
-  // Another layer's stack: the snapshot list shows that layer's snapshots.
+  // Another layer's stack: the snapshot list shows that layer's snapshots, and a crop being edited
+  // on the one before is given up.
   if (replaced && fUserSnapshotReload) fUserSnapshotReload();
+  if (replaced && fToolController) fToolController->targetStackChanged();
 }
 
 void PCController::onRevert() { fUndoStack.setIndex(0); }
@@ -292,8 +293,16 @@ bool PCController::isFilmStripShortCut(QKeyEvent* event) const {
   const Qt::KeyboardModifiers modifiers = event->modifiers();
   if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return false;
   switch (event->key()) {
-    case Qt::Key_1: case Qt::Key_2: case Qt::Key_3: case Qt::Key_4: case Qt::Key_5:
-    case Qt::Key_P: case Qt::Key_U: case Qt::Key_X: case Qt::Key_Left: case Qt::Key_Right:
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+    case Qt::Key_4:
+    case Qt::Key_5:
+    case Qt::Key_P:
+    case Qt::Key_U:
+    case Qt::Key_X:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
       return true;
     default:
       return false;

@@ -8,6 +8,7 @@
 #include "CBaseCore.h"
 #include "HMEmitterTypes.h"
 #include "QVColor.h"
+#include "QVCoreStackCropInfo.h"
 #include "QVCoreTypes.h"
 
 class QShortcut;
@@ -98,7 +99,10 @@ class PCEmitter : public QObject, public CBaseCore {
   void dropperColorChanged(const QVColor& color);
   void compositeDropperColorChanging(const QVColor& color);
   void compositeDropperColorChanged(const QVColor& color);
-  void keystoneApply(const _QVPointF& topLeft, const _QVPointF& topRight, const _QVPointF& bottomRight, const _QVPointF& bottomLeft);
+  // The crop tool's Apply: the crop the target layer is to take, one step.
+  void cropApply(const QVCoreStackCropInfo& crop);
+  void keystoneApply(const _QVPointF& topLeft, const _QVPointF& topRight, const _QVPointF& bottomRight,
+                     const _QVPointF& bottomLeft);
   void levelAngleChanged(float& angle);
   void movePositionChanging(float x, float y);
   void movePositionChanged(float x, float y);

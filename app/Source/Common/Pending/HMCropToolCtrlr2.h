@@ -1,0 +1,142 @@
+// The crop tool: while it is current the preview shows the whole picture with the crop rectangle
+// over it; its handles and inside are dragged, a preset fixes the aspect ratio, each change being a
+// step of the tool's own undo stack; Apply (its bar's button, Return or Enter) hands the crop over.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+
+#include <memory>
+
+#include "CBaseCore.h"
+#include "KTZCropPresetIndex.h"
+#include "QVCoreStackCropInfo.h"
+#include "QVCoreTypes.h"
+#include "QVQtCF.h"
+
+class KTZUndoStack;
+class PCUndoCmdCrop;
+class QComboBox;
+class QPainter;
+class QVCoreStackBundle;
+class QVCoreStackCtrlr;
+class QVCoreViewController;
+class QVCoreViewOverlayTool;
+class ZarvoButton;
+class ZarvoToolOptionsBar;
+
+class HMCropToolCtrlr2 : public QObject {
+  Q_OBJECT
+
+ public:
+  // The name of its layer on the preview.
+  static const char* const kLayerName;
+  // What a press takes: nothing, the whole rectangle, an edge or a corner.
+  enum Handle { kNone, kInside, kLeft, kRight, kTop, kBottom, kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+  // How near (view points) a press must be to an edge or corner to take it.
+  static constexpr double kGripReach = 10.0;
+  // The smallest side of a crop, pixels at 100 %.
+  static constexpr float kSmallestSide = 8.0f;
+
+  HMCropToolCtrlr2();
+  ~HMCropToolCtrlr2() override;
+
+  // Puts its layer on a preview (off the one before); null takes it off.
+  void attach(QVCoreViewController* controller);
+
+  // A crop session on a stack: the picture's bounds and the stack's crop read, an applied crop
+  // lifted so that the whole picture shows (put back by cancel). 0; 1026 without a stack or a
+  // picture; the crop bundle's code.
+  int begin(QVCoreStackCtrlr* stack);
+  bool sessionActive() const { return fStack.get() != nullptr; }
+  // Ends the session, the stack's crop as it was before it began (announced when lifted).
+  void cancel();
+  // Ends the session handing over the crop made (cropApply), the stack's crop put back first so
+  // that the crop step records it as the state before. A crop no different from the one the
+  // session began with is a cancel.
+  void Apply();
+  // The crop the overlay shows now, as the stack would take it.
+  QVCoreStackCropInfo cropAfter() const;
+
+  // The overlay's crop rectangle (pixels at 100 % of the turned, uncropped picture), angle
+  // (degrees, kept as the stack had it) and preset.
+  _QVRectF GetCropRect() const { return fRect; }
+  float GetCropAngle() const { return fAngle; }
+  KTZCropPresetIndex GetCropPresetData() const { return fPreset; }
+  void SetCropRect(const _QVRectF& rect);
+  void SetCropAngle(float angle) { fAngle = angle; }
+  void SetCropPresetData(const KTZCropPresetIndex& preset) { fPreset = preset; }
+  // The option bar shows the preset; the preview draws the overlay again.
+  void RefreshTOB();
+  void UpdateView() const;
+  _QVRectF imageBounds() const { return fBounds; }
+
+  // The preset's aspect ratio (width over height, the longer side along the rectangle's longer
+  // side); 0 for "Freeform" or a preset that is none.
+  float presetRatio(const KTZCropPresetIndex& preset) const;
+  // Chooses a preset from the option bar: the largest rectangle of its ratio centred in the
+  // present one; one step.
+  void choosePreset(const KTZCropPresetIndex& preset);
+
+  // The tool's steps while the crop is edited; the edit controller's undo follows it during a
+  // session.
+  KTZUndoStack* undoStack() const { return fUndo.get(); }
+  // Its bar: the preset list, Cancel and Apply (the pair of the tool well's button).
+  ZarvoToolOptionsBar* optionsBar() const;
+
+  // The handle under a view point.
+  Handle testHit(QPointF local) const;
+  // A rectangle dragged by a handle through an offset (pixels at 100 %), kept inside the bounds,
+  // no side shorter than kSmallestSide, of the ratio (width over height) when it is above 0.
+  static _QVRectF dragRect(const _QVRectF& start, Handle handle, QPointF offset, const _QVRectF& bounds, float ratio);
+  // The largest rectangle of a ratio centred in another.
+  static _QVRectF fitRatio(const _QVRectF& rect, float ratio);
+
+  // The mouse on the preview (view points); true where the tool took the event. A drag that
+  // changed the rectangle is one step.
+  bool mousePress(QPointF local);
+  bool mouseMove(QPointF local);
+  bool mouseRelease(QPointF local);
+
+ signals:
+  void cropApply(const QVCoreStackCropInfo& crop);
+  void sessionEnded();
+
+ protected:
+  // The preview's mouse while a session runs.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void end();
+  void draw(QPainter& painter) const;
+  void makeBar();
+  void fillPresets();
+  void showBar(bool shown);
+  void trace(const char* what) const;
+
+  QVRef<QVCoreViewOverlayTool> fLayer;
+  QPointer<QVCoreViewController> fController;
+  QPointer<QWidget> fView;
+  QVRef<QVCoreStackCtrlr> fStack;
+  QVRef<QVCoreStackBundle> fBundle;
+  QVQtCF::Ref<CFDictionaryRef> fSavedCrop;  // the crop bundle's settings when the session began
+  QVCoreStackCropInfo fCropBefore;
+  bool fLifted = false;
+  _QVRectF fBounds{0, 0, 0, 0};
+  _QVRectF fRect{0, 0, 0, 0};
+  float fAngle = 0.0f;
+  KTZCropPresetIndex fPreset;
+  std::unique_ptr<KTZUndoStack> fUndo;
+  // The drag: its handle, start in pixels at 100 % and rectangle then, and its step.
+  Handle fActive = kNone;
+  QPointF fPressWorld;
+  _QVRectF fPressRect{0, 0, 0, 0};
+  std::unique_ptr<PCUndoCmdCrop> fStep;
+  QPointer<ZarvoToolOptionsBar> fBar;
+  QPointer<QComboBox> fPresets;
+  QList<KTZCropPresetIndex> fPresetEntries;
+  QList<float> fPresetRatios;
+  bool fFilling = false;
+};

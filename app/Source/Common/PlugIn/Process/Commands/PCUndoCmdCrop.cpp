@@ -1,0 +1,40 @@
+// The crop tool's own step: its overlay's rectangle, angle and preset before and after.
+#include "PCUndoCmdCrop.h"
+
+#include "HMCropToolCtrlr2.h"
+
+PCUndoCmdCrop::PCUndoCmdCrop(HMCropToolCtrlr2* tool) : fTool(tool) {
+  if (!tool) return;
+  fRectBefore = tool->GetCropRect();
+  fAngleBefore = tool->GetCropAngle();
+  fPresetBefore = tool->GetCropPresetData();
+}
+
+PCUndoCmdCrop::~PCUndoCmdCrop() = default;
+
+void PCUndoCmdCrop::put(const _QVRectF& rect, float angle, const KTZCropPresetIndex& preset) {
+  fTool->SetCropRect(rect);
+  fTool->SetCropAngle(angle);
+  fTool->SetCropPresetData(preset);
+}
+
+void PCUndoCmdCrop::redo() {
+  if (!fTool) return;
+  if (!fHasAfter) {
+    fRectAfter = fTool->GetCropRect();
+    fAngleAfter = fTool->GetCropAngle();
+    fPresetAfter = fTool->GetCropPresetData();
+    fHasAfter = true;
+  } else {
+    put(fRectAfter, fAngleAfter, fPresetAfter);
+  }
+  fTool->RefreshTOB();
+  fTool->UpdateView();
+}
+
+void PCUndoCmdCrop::undo() {
+  if (!fTool) return;
+  put(fRectBefore, fAngleBefore, fPresetBefore);
+  fTool->RefreshTOB();
+  fTool->UpdateView();
+}

@@ -1,0 +1,37 @@
+// The crop tool's own step while its rectangle is edited, before the crop is applied: the
+// rectangle, angle and preset before and after, put back on the tool (not the document).
+#pragma once
+
+#include <QPointer>
+#include <QUndoCommand>
+
+#include "KTZCropPresetIndex.h"
+#include "QVCoreTypes.h"
+
+class HMCropToolCtrlr2;
+
+class PCUndoCmdCrop : public QUndoCommand {
+ public:
+  // The state before is the tool's now.
+  explicit PCUndoCmdCrop(HMCropToolCtrlr2* tool);
+  ~PCUndoCmdCrop() override;
+
+  void setCropToolCtrlr(HMCropToolCtrlr2* tool) { fTool = tool; }
+  bool hasAfterState() const { return fHasAfter; }
+
+  // The first redo takes the tool's state as the state after; later ones put it on the tool.
+  void redo() override;
+  void undo() override;
+
+ private:
+  void put(const _QVRectF& rect, float angle, const KTZCropPresetIndex& preset);
+
+  QPointer<HMCropToolCtrlr2> fTool;
+  bool fHasAfter = false;
+  _QVRectF fRectBefore{0, 0, 0, 0};
+  float fAngleBefore = 0.0f;
+  KTZCropPresetIndex fPresetBefore;
+  _QVRectF fRectAfter{0, 0, 0, 0};
+  float fAngleAfter = 0.0f;
+  KTZCropPresetIndex fPresetAfter;
+};

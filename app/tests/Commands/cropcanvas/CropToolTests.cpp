@@ -1,0 +1,195 @@
+// The crop tool over the edit controller: its drags and presets as rectangles, a session that lifts
+// the crop while it is edited and puts it back exactly when given up, Apply as one "Crop" step
+// whose undo brings the crop before back, and the tool's own steps as the module's undo meanwhile.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "HMCropToolCtrlr2.h"
+#include "KTZUndoStack.h"
+#include "LayerOpsSupport.h"
+#include "PCController.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "PCToolController.h"
+#include "PCUndoCmdCrop.h"
+
+namespace {
+
+std::string CropToolRect(const _QVRectF& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
+QVCoreStackCropInfo CropToolMake(float x, float y, float w, float h, float angle) {
+  QVCoreStackCropInfo info;
+  info.applied = true;
+  info.angle = angle;
+  info.rect = {x, y, w, h};
+  return info;
+}
+
+TEST(CropToolGeometry, DragsKeepTheRectangleInsideOfItsRatioAndNoSmallerThanItsLeast) {
+  using H = HMCropToolCtrlr2;
+  const _QVRectF bounds{0, 0, 60, 40};
+  const _QVRectF start{10, 10, 20, 10};
+  struct Row {
+    const char* what;
+    H::Handle handle;
+    QPointF offset;
+    float ratio;
+    _QVRectF want;
+  };
+  const Row rows[] = {
+      {"free corner", H::kBottomRight, {10, 5}, 0, {10, 10, 30, 15}},
+      {"left edge past the picture", H::kLeft, {-50, 0}, 0, {0, 10, 30, 10}},
+      {"right edge over the left one", H::kRight, {-40, 0}, 0, {10, 10, 8, 10}},
+      {"inside past the corner", H::kInside, {100, 100}, 0, {40, 30, 20, 10}},
+      {"ratio corner grows to the ratio", H::kBottomRight, {20, 0}, 2, {10, 10, 40, 20}},
+      {"ratio corner shrunk to the room", H::kBottomRight, {60, 60}, 2, {10, 10, 50, 25}},
+      {"ratio corner up and left, shrunk to the room", H::kTopLeft, {-5, -5}, 1, {10, 0, 20, 20}},
+      {"ratio edge about its middle", H::kRight, {20, 0}, 2, {10, 5, 40, 20}},
+      {"ratio edge cut by the room above and below", H::kRight, {40, 0}, 1, {10, 0, 30, 30}},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(CropToolRect(H::dragRect(start, row.handle, row.offset, bounds, row.ratio)), CropToolRect(row.want))
+        << row.what;
+  EXPECT_EQ(CropToolRect(H::fitRatio(bounds, 1)), CropToolRect(_QVRectF{10, 0, 40, 40}));
+  EXPECT_EQ(CropToolRect(H::fitRatio(bounds, 3)), CropToolRect(_QVRectF{0, 10, 60, 20}));
+}
+
+class CropTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    edit.start(QStringLiteral("Base"));
+    if (HasFatalFailure()) return;
+    stack = edit.doc->targetStackCtrlr();
+    ASSERT_NE(stack, nullptr);
+    tools = edit.controller->pcToolController();
+    ASSERT_NE(tools, nullptr);
+    tool = tools->cropToolController();
+    ASSERT_NE(tool, nullptr);
+  }
+  void TearDown() override { edit.stop(); }
+  QVCoreStackCropInfo Crop() const {
+    QVCoreStackCropInfo info;
+    stack->cropInfo(info);
+    return info;
+  }
+  void ChooseCrop() { tools->setCurrentTool(IQVModuleToolCtrlr::kToolCrop, false); }
+  layeropssupport::EditOverOneLayer edit;
+  KTZUndoStack& history = edit.stack;
+  PCStackCtrlr* stack = nullptr;
+  PCToolController* tools = nullptr;
+  HMCropToolCtrlr2* tool = nullptr;
+};
+
+TEST_F(CropTool, ASessionShowsTheWholePictureAndGivingItUpPutsTheCropBackExactly) {
+  const QVCoreStackCropInfo before = CropToolMake(5.5f, 4.25f, 30, 20, 1.5f);
+  ASSERT_EQ(stack->setCropInfo(before), 0);
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  EXPECT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolCrop);
+  // Lifted: the preview renders the whole picture, the overlay holds the crop.
+  EXPECT_FALSE(Crop().applied);
+  EXPECT_EQ(CropToolRect(stack->filteredImageRectAt100()), CropToolRect(_QVRectF{0, 0, 60, 40}));
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(before.rect));
+  EXPECT_EQ(tool->GetCropAngle(), 1.5f);
+  tool->SetCropRect({0, 0, 50, 40});
+  // Another tool gives the crop up.
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolPanZoom, false);
+  EXPECT_FALSE(tool->sessionActive());
+  EXPECT_EQ(Crop(), before) << CropToolRect(Crop().rect);
+  EXPECT_EQ(history.count(), 0);
+  // So does Cancel, and another target layer.
+  for (int way = 0; way < 2; ++way) {
+    ChooseCrop();
+    ASSERT_TRUE(tool->sessionActive());
+    tool->SetCropRect({1, 1, 20, 20});
+    if (way == 0)
+      tool->cancel();
+    else
+      tools->targetStackChanged();
+    EXPECT_FALSE(tool->sessionActive()) << way;
+    EXPECT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolPanZoom) << way;
+    EXPECT_EQ(Crop(), before) << way << " " << CropToolRect(Crop().rect);
+  }
+  EXPECT_EQ(history.count(), 0);
+}
+
+TEST_F(CropTool, ApplyIsOneCropStepWhoseUndoBringsTheCropBefore) {
+  struct Row {
+    const char* what;
+    bool croppedBefore;
+  };
+  for (const Row row : {Row{"uncropped", false}, Row{"cropped", true}}) {
+    const QVCoreStackCropInfo before = CropToolMake(5, 4, 30, 20, 0);
+    if (row.croppedBefore) ASSERT_EQ(stack->setCropInfo(before), 0);
+    const QVCoreStackCropInfo start = Crop();
+    const int steps = history.count();
+    ChooseCrop();
+    ASSERT_TRUE(tool->sessionActive()) << row.what;
+    tool->SetCropRect({12, 6, 36, 24});
+    tool->Apply();
+    EXPECT_FALSE(tool->sessionActive());
+    EXPECT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolPanZoom);
+    EXPECT_EQ(edit.controller->overrideUndoStack(), nullptr);
+    ASSERT_EQ(history.count(), steps + 1) << row.what;
+    EXPECT_EQ(history.text(steps), QStringLiteral("Crop"));
+    EXPECT_EQ(Crop(), CropToolMake(12, 6, 36, 24, 0)) << row.what << " " << CropToolRect(Crop().rect);
+    EXPECT_EQ(CropToolRect(stack->filteredImageRectAt100()), CropToolRect(_QVRectF{0, 0, 36, 24}));
+    edit.controller->onUndoMenuSlot();
+    EXPECT_EQ(Crop(), start) << row.what << " " << CropToolRect(Crop().rect);
+    edit.controller->onRedoMenuSlot();
+    EXPECT_EQ(Crop(), CropToolMake(12, 6, 36, 24, 0)) << row.what;
+    // The crop the session began with, applied again, is no step.
+    ChooseCrop();
+    tool->Apply();
+    EXPECT_EQ(history.count(), steps + 1) << row.what;
+    EXPECT_EQ(Crop(), CropToolMake(12, 6, 36, 24, 0)) << row.what;
+    history.clear();
+    stack->setCropInfo(QVCoreStackCropInfo{false, 0, {0, 0, 60, 40}});
+  }
+  // The whole picture, uncropped before, is no step either.
+  ChooseCrop();
+  tool->Apply();
+  EXPECT_EQ(history.count(), 0);
+}
+
+TEST_F(CropTool, ItsOwnStepsAreTheModulesUndoWhileItRunsAndComeBackExactly) {
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  EXPECT_EQ(edit.controller->undoStack(), tool->undoStack());
+  // A preset: the largest rectangle of its ratio in the one shown.
+  ASSERT_GT(tool->presetRatio(KTZCropPresetIndex{false, 1}), 0.0f);
+  tool->choosePreset(KTZCropPresetIndex{false, 1});  // "1 x 1"
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{10, 0, 40, 40}));
+  EXPECT_EQ(tool->presetRatio(KTZCropPresetIndex{false, 2}), 1.5f);  // "2 x 3", the longer side across a square
+  EXPECT_EQ(tool->presetRatio(KTZCropPresetIndex{false, 0}), 0.0f);  // "Freeform"
+  // A step made by hand: the state when it was first redone is what redo brings back.
+  auto* step = new PCUndoCmdCrop(tool);
+  tool->SetCropRect({12.5f, 3.25f, 20, 30});
+  tool->SetCropAngle(-2.5f);
+  tool->SetCropPresetData(KTZCropPresetIndex{false, 3});
+  tool->undoStack()->push(step);
+  EXPECT_TRUE(step->hasAfterState());
+  tool->SetCropRect({1, 1, 9, 9});  // not a step
+  edit.controller->onUndoMenuSlot();
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{10, 0, 40, 40}));
+  EXPECT_EQ(tool->GetCropAngle(), 0.0f);
+  EXPECT_EQ(tool->GetCropPresetData(), (KTZCropPresetIndex{false, 1}));
+  edit.controller->onRedoMenuSlot();
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{12.5f, 3.25f, 20, 30}));
+  EXPECT_EQ(tool->GetCropAngle(), -2.5f);
+  EXPECT_EQ(tool->GetCropPresetData(), (KTZCropPresetIndex{false, 3}));
+  edit.controller->onUndoMenuSlot();
+  edit.controller->onUndoMenuSlot();
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{0, 0, 60, 40}));
+  // None of it reached the document's history, and leaving the tool hands the undo back.
+  EXPECT_EQ(history.count(), 0);
+  tool->cancel();
+  EXPECT_EQ(edit.controller->undoStack(), &history);
+  EXPECT_EQ(tool->undoStack()->count(), 0);
+}
+
+}  // namespace
