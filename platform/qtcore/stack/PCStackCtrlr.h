@@ -3,6 +3,8 @@
 // stack for editing.
 #pragma once
 
+#include <atomic>
+
 #include "QVCoreStackCtrlr.h"
 
 class QVCoreStackBundleColorTone;
@@ -34,9 +36,16 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // preset "Custom", the raw filter's pick flag set; announced. 0; 1026 without pixels or a tone
   // and colour bundle; 1005 for a point outside the picture.
   int setCustomWB(_QVPointF point);
-  // Makes the stack ready to edit at a scale (its base pixels decoded); the configuration of the
-  // edit module may be null. 0 or the decode's code.
+  // Makes the stack ready to edit at a scale: the edit module's configuration applied first (it
+  // may be null; one without operations is applied too), then its base pixels decoded. 0, 1026
+  // without pixels (nothing applied), the configuration's or the decode's code.
   int configureForEditing(QVCoreStackConfig* config, float scale);
+  // The configurations configureForEditing applied, and the times an operation rebuilt the
+  // layer's chroma data (the colour the noise reduction leaves) since the stack was made.
+  int editConfigurationsApplied() const { return fEditConfigurations.load(); }
+  int chromaRebuilds() const { return fChromaRebuilds.load(); }
+  // A chroma-rebuild operation ran (on the configuration's thread).
+  void noteChromaRebuilt() { fChromaRebuilds.fetch_add(1); }
   // Whether the photo's hot photosites can be mended (a raw's mosaic): the details pane offers
   // "Remove Hot Pixels" only then.
   bool hotPixelFlag() const { return isRaw(); }
@@ -52,6 +61,11 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   void syncHotPixels();
 
  protected:
-  PCStackCtrlr(const PCStackCtrlr& other) = default;
+  // A copy starts its counts afresh.
+  PCStackCtrlr(const PCStackCtrlr& other) : QVCoreStackCtrlr(other) {}
   ~PCStackCtrlr() override;
+
+ private:
+  std::atomic<int> fEditConfigurations{0};
+  std::atomic<int> fChromaRebuilds{0};
 };

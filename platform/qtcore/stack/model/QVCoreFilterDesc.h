@@ -48,6 +48,8 @@ struct QVCoreStackBundleDesc {
   QString mask;         // the description of its mask record (kinds with masks), or empty
   bool curves = false;  // the kind keeps a curves data
   bool canDisable = true;
+  // A new bundle of the kind, and one reset, is on (off for a kind that a run turns on).
+  bool enabledByDefault = true;
   bool permanent = false;
   bool visible = true;
   // What the filter panes read of the kind (its bundle info): the pane's id in its column (-1:

@@ -207,6 +207,7 @@ int QVCoreFilterMgr::loadJSON(const QByteArray& json, QString* error) {
     bundle->mask = object.value("mask").toString();
     bundle->curves = object.value("curves").toBool();
     bundle->canDisable = object.value("canDisable").toBool(true);
+    bundle->enabledByDefault = !bundle->canDisable || object.value("enabled").toBool(true);
     bundle->permanent = object.value("permanent").toBool();
     bundle->visible = object.value("visible").toBool(true);
     bundle->paneID = object.value("paneID").toInt(-1);

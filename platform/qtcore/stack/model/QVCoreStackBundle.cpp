@@ -26,6 +26,7 @@ QVCoreStackBundle::QVCoreStackBundle(const QString& classID, const QVCoreStackBu
   if (!desc->state.isEmpty()) fState = registry->createFilter(desc->state);
   if (!desc->mask.isEmpty()) fMask = registry->createFilter(desc->mask);
   setPermanent(desc->permanent);
+  QVCoreStackNode::setEnabled(desc->enabledByDefault);
 }
 
 QVCoreStackBundle::QVCoreStackBundle(const QVCoreStackBundle& other)
@@ -160,7 +161,7 @@ namespace {
 // The keys a bundle's settings dictionary gives a meaning to.
 bool IsBundleKey(CFTypeRef key) {
   for (CFStringRef known : {CFSTR("classID"), CFSTR("enabled"), CFSTR("name"), CFSTR("styleID"), CFSTR("items"),
-                           CFSTR("state"), CFSTR("mask"), CFSTR("curves")})
+                            CFSTR("state"), CFSTR("mask"), CFSTR("curves")})
     if (CFEqual(key, known)) return true;
   return false;
 }
@@ -253,7 +254,7 @@ void QVCoreStackBundle::reset() {
   if (fState) fState->reset();
   if (fMask) fMask->reset();
   if (QVCoreStackBundleCurvesData* data = curvesData()) data->resetCurves();
-  QVCoreStackNode::setEnabled(true);
+  QVCoreStackNode::setEnabled(fDesc ? fDesc->enabledByDefault : true);
   fPresetStyleID.clear();
   for (CFMutableDictionaryRef* slot : {&fUnknown, &fUnknownItems})
     if (*slot) {
@@ -270,7 +271,8 @@ bool QVCoreStackBundle::isDefault() const {
   if (fMask && !fMask->isDefault()) return false;
   if (const QVCoreStackBundleCurvesData* data = curvesData())
     if (!data->curvesAreIdentity()) return false;
-  return enabled() && fPresetStyleID.isEmpty() && !fUnknown && !fUnknownItems;
+  return enabled() == (fDesc ? fDesc->enabledByDefault : true) && fPresetStyleID.isEmpty() && !fUnknown &&
+         !fUnknownItems;
 }
 
 QVCoreStackGroup* QVCoreStackGroupFromBundle(QVCoreStackBundle* bundle) { return bundle ? bundle->group() : nullptr; }

@@ -8,6 +8,7 @@
 #include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackConfig.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
@@ -295,10 +296,17 @@ int PCStackCtrlr::setCustomWB(_QVPointF point) {
   return 0;
 }
 
-int PCStackCtrlr::configureForEditing(QVCoreStackConfig* /*config*/, float scale) {
+int PCStackCtrlr::configureForEditing(QVCoreStackConfig* config, float scale) {
   if (!imageLoaded()) {
     QV_LOG_EVENT(1026);
     return 1026;
+  }
+  if (config) {
+    fEditConfigurations.fetch_add(1);
+    if (const int err = config->apply()) {
+      if (err != 1007) QV_LOG_EVENT(err);
+      return err;
+    }
   }
   const QVStackSource::Decode which = scale <= 0.5f ? QVStackSource::Decode::kHalf : QVStackSource::Decode::kFull;
   syncHotPixels();

@@ -12,8 +12,9 @@
 #include "QVCoreFilterMgr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreStackBundleColorTone.h"
-#include "QVCoreStackBundleQuickMaskOverlay.h"
 #include "QVCoreStackBundleCurvesData.h"
+#include "QVCoreStackBundleDenoiseAIInfo.h"
+#include "QVCoreStackBundleQuickMaskOverlay.h"
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCtrlr.h"
@@ -79,8 +80,8 @@ std::array<float, 3> WorkingOfSRGB(_QVVec3F c) {
     return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
   };
   const stackcolour::Mat3 m = QVLumoraMatrix3Multiply(
-      stackcolour::kXYZToProPhoto, QVLumoraMatrix3Multiply(stackcolour::Bradford(stackcolour::kD65, stackcolour::kD50),
-                                                           stackcolour::kSRGBToXYZ));
+      stackcolour::kXYZToProPhoto,
+      QVLumoraMatrix3Multiply(stackcolour::Bradford(stackcolour::kD65, stackcolour::kD50), stackcolour::kSRGBToXYZ));
   const stackcolour::Vec3 v = stackcolour::Apply(m, {linear(c.x), linear(c.y), linear(c.z)});
   std::array<float, 3> out{};
   for (int i = 0; i < 3; ++i) out[size_t(i)] = float(v[size_t(i)]);
@@ -91,9 +92,10 @@ std::array<float, 3> WorkingOfSRGB(_QVVec3F c) {
 void FillOverlay(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params, QVStackRecipe& recipe) {
   if (!IsOnScreenPreview(params)) return;
   QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupOverallSettings));
-  auto* bundle = group ? dynamic_cast<QVCoreStackBundleQuickMaskOverlay*>(
-                             group->bundleWithClassID(PCModel::kBundleQuickMaskOverlay))
-                       : nullptr;
+  auto* bundle =
+      group
+          ? dynamic_cast<QVCoreStackBundleQuickMaskOverlay*>(group->bundleWithClassID(PCModel::kBundleQuickMaskOverlay))
+          : nullptr;
   if (!bundle || !bundle->enabled() || !bundle->marks()) return;
   auto overlay = std::make_shared<QVStackOverlay>();
   overlay->marks = bundle->marks();
@@ -268,9 +270,22 @@ void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) 
 // The effects' enabled sharpening and noise-reduction bundles, while the effects group is switched
 // on: one pass of their amounts together (each at most 1) and the largest threshold.
 void FillEffectsDetail(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+  const auto add = [](float& total, float amount) { total = std::min(1.0f, total + std::max(0.0f, amount)); };
+  // The AI noise reduction and deblur: the same smoothing and sharpening by the bundle's amounts.
+  if (QVCoreStackGroup* denoise = stack.groupWithClassID(int(PCModel::kGroupDenoiseAI)); denoise && denoise->enabled())
+    for (int i = 0; i < denoise->numBundles(); ++i) {
+      QVCoreStackBundle* bundle = denoise->bundleAtIndex(i);
+      if (!bundle || !bundle->enabled() || !QVCoreStackBundleDenoiseAIInfo::isDenoiseAI(bundle)) continue;
+      const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterDenoiseAI"));
+      if (QVCoreStackBundleDenoiseAIInfo::denoiseModelID(bundle) != 0) {
+        add(recipe.effectsDenoiseLuminance, Param(item, "DenoiseAIAmount"));
+        add(recipe.effectsDenoiseChroma, Param(item, "DenoiseAIAmount"));
+      }
+      if (QVCoreStackBundleDenoiseAIInfo::deblurModelID(bundle) != 0)
+        add(recipe.effectsSharpen, Param(item, "DeblurAIAmount"));
+    }
   QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
   if (!effects || !effects->enabled()) return;
-  const auto add = [](float& total, float amount) { total = std::min(1.0f, total + std::max(0.0f, amount)); };
   for (int i = 0; i < effects->numBundles(); ++i) {
     QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
     if (!bundle || !bundle->enabled()) continue;
