@@ -12,7 +12,9 @@
 #include "PCStackCmdResetDetails.h"
 #include "PCStackConfig.h"
 #include "PCStackCtrlr.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackBundleDenoiseAIInfo.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
@@ -124,9 +126,12 @@ void QVCoreStackPaneDetails::onResetClicked() {
     changes |= probe->resetKey(key.get());
   }
   probe->Release();
+  // The layer's AI noise reduction goes back with them.
+  QVCoreStackBundle* denoise =
+      stackCtrlr()->bundleForPath(QVCoreStackBundleDenoiseAIInfo::kClassID, QVCoreStackBundleDenoiseAIInfo::kClassID);
+  changes |= denoise && !denoise->isDefault();
   if (!changes) return;
-  // No noise-reduction bundle of a learned model in this stack: the details alone.
-  auto* command = new PCStackCmdResetDetails(stackCtrlr(), tone, nullptr);
+  auto* command = new PCStackCmdResetDetails(stackCtrlr(), tone, denoise);
   command->setDetailsName(tone->bundleName());
   undoStack()->pushCommand(command);
   reload();

@@ -1,8 +1,11 @@
-// The reset of the details and the noise-reduction bundle, and its undo.
+// The reset of the details and the noise-reduction bundle, and its undo; a change of the noise
+// reduction's on state rebuilds the layer's chroma data.
 #include "PCStackCmdResetDetails.h"
 
 #include <QCoreApplication>
 
+#include "PCChromaRebuild.h"
+#include "PCStackCtrlr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
@@ -64,8 +67,14 @@ void PCStackCmdResetDetails::setDenoiseAIOrigInfo(CFDictionaryRef info) { HoldIn
 
 void PCStackCmdResetDetails::redo() {
   if (fDenoiseAI && fStack) {
+    const bool wasEnabled = fDenoiseAI->enabled();
     TakeOnce(fDenoiseAI, fDenoiseAIOrigInfo);
     Logged(fStack->resetBundle(fDenoiseAI));
+    // The noise reduction turned on or off: the layer's chroma data follows (a stack that is not
+    // the edit module's has none to rebuild). A failure leaves the details as they are.
+    if (fDenoiseAI->enabled() != wasEnabled)
+      if (auto* stack = dynamic_cast<PCStackCtrlr*>(fStack))
+        if (PCChromaRebuild::apply(stack, true) != 0) return;
   }
   if (fDetails) {
     TakeOnce(fDetails, fDetailsOrigInfo);
@@ -92,6 +101,13 @@ void PCStackCmdResetDetails::redo() {
 void PCStackCmdResetDetails::undo() {
   if (!fStack) return;
   if (fDetails && fDetailsOrigInfo) Logged(fStack->reloadBundle(fDetails, fDetailsOrigInfo));
-  if (fDenoiseAI && fDenoiseAIOrigInfo) Logged(fStack->reloadBundle(fDenoiseAI, fDenoiseAIOrigInfo));
+  if (fDenoiseAI && fDenoiseAIOrigInfo) {
+    const bool wasEnabled = fDenoiseAI->enabled();
+    Logged(fStack->reloadBundle(fDenoiseAI, fDenoiseAIOrigInfo));
+    // Back on, the noise reduction's chroma data is made again where it may differ.
+    if (fDenoiseAI->enabled())
+      if (auto* stack = dynamic_cast<PCStackCtrlr*>(fStack))
+        PCChromaRebuild::apply(stack, wasEnabled || PCChromaRebuild::retouchHasNodes(stack));
+  }
   fStack->stackChanged(false);
 }
