@@ -375,19 +375,25 @@ ZarvoToolOptionsBar* HMCropToolCtrlr2::optionsBar() const { return fBar.data(); 
 void HMCropToolCtrlr2::makeBar() {
   fBar = new ZarvoToolOptionsBar();
   fBar->setObjectName(QStringLiteral("P2cr"));
-  auto* row = new QHBoxLayout(fBar.data());
+  // The host's options stack shows the bar as soon as it takes it: its controls show only while a
+  // session runs (a hidden button's keys do not fire either).
+  auto* outer = new QHBoxLayout(fBar.data());
+  outer->setContentsMargins(0, 0, 0, 0);
+  fBarControls = new QWidget(fBar.data());
+  outer->addWidget(fBarControls.data());
+  auto* row = new QHBoxLayout(fBarControls.data());
   row->setContentsMargins(8, 2, 8, 2);
-  fPresets = new QComboBox(fBar.data());
+  fPresets = new QComboBox(fBarControls.data());
   fPresets->setObjectName(QStringLiteral("cropPresetCombo"));
   fPresets->setToolTip(CropTr("Crop preset"));
   fPresets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   row->addWidget(fPresets.data());
   row->addStretch(1);
-  auto* cancelButton = new ZarvoButton(fBar.data());
+  auto* cancelButton = new ZarvoButton(fBarControls.data());
   cancelButton->setObjectName(QStringLiteral("cropCancelButton"));
   cancelButton->setText(CropTr("Cancel"));
   row->addWidget(cancelButton);
-  auto* applyButton = new ZarvoButton(fBar.data());
+  auto* applyButton = new ZarvoButton(fBarControls.data());
   applyButton->setObjectName(QStringLiteral("cropApplyButton"));
   applyButton->setText(CropTr("Apply"));
   row->addWidget(applyButton);
@@ -413,7 +419,7 @@ void HMCropToolCtrlr2::makeBar() {
       (this->*key.act)();
     });
   }
-  fBar->hide();
+  fBarControls->hide();
 }
 
 void HMCropToolCtrlr2::fillPresets() {
@@ -441,8 +447,7 @@ void HMCropToolCtrlr2::fillPresets() {
 }
 
 void HMCropToolCtrlr2::showBar(bool shown) {
-  // Shown where the host placed it, never as a window of its own.
-  if (fBar && (!shown || fBar->parentWidget())) fBar->setVisible(shown);
+  if (fBarControls) fBarControls->setVisible(shown);
 }
 
 // ---- drawing and traces ----

@@ -135,6 +135,7 @@ class HMCropToolCtrlr2 : public QObject {
   _QVRectF fPressRect{0, 0, 0, 0};
   std::unique_ptr<PCUndoCmdCrop> fStep;
   QPointer<ZarvoToolOptionsBar> fBar;
+  QPointer<QWidget> fBarControls;
   QPointer<QComboBox> fPresets;
   QList<KTZCropPresetIndex> fPresetEntries;
   QList<float> fPresetRatios;

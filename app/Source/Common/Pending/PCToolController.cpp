@@ -131,7 +131,7 @@ bool PCToolController::beginCrop() {
   if (fController && fController->emitter()) fController->emitter()->emitValidateEditMenu();
   if (KTZHost* host = fController ? fController->host() : nullptr) host->setToolOptionsBar(fCrop->optionsBar());
   if (ZarvoToolOptionsBar* bar = fCrop->optionsBar())
-    if (bar->parentWidget()) bar->show();
+    if (bar->parentWidget()) bar->show();  // where the host placed it, never a window of its own
   return true;
 }
 
