@@ -4,6 +4,7 @@
 // and the render following the AI noise-reduction bundle.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QString>
 
 #include <vector>
@@ -231,6 +232,40 @@ TEST_F(DenoiseCmds, TheDetailsPanesResetTakesTheAINoiseReductionBackToo) {
   EXPECT_EQ(stack->chromaRebuilds(), rebuilds + 1);
   history.undo();
   EXPECT_TRUE(denoise->enabled());
+}
+
+TEST_F(DenoiseCmds, TheDetailsPanesAIChecksRunTheNoiseReductionOneStepEach) {
+  QVRef<QVCoreStackPaneDetails> pane = developtest::BindPane<QVCoreStackPaneDetails>(details, stack, &history);
+  auto* denoiseCheck = pane->findChild<QCheckBox*>(QStringLiteral("cbDenoiseAI"));
+  auto* deblurCheck = pane->findChild<QCheckBox*>(QStringLiteral("cbDeblurAI"));
+  ASSERT_TRUE(denoiseCheck && deblurCheck);
+  ASSERT_TRUE(denoiseCheck->isEnabled());
+  const QString& d = QVCoreStackBundleDenoiseAIInfo::kDenoiseMarketingName;
+  const QString& b = QVCoreStackBundleDenoiseAIInfo::kDeblurMarketingName;
+  struct Row {
+    QCheckBox* check;
+    QString text;
+    bool enabled;
+  };
+  const Row rows[] = {{denoiseCheck, d, true},
+                      {deblurCheck, QStringLiteral("Adjust ") + d + QStringLiteral(" & ") + b, true},
+                      {denoiseCheck, QStringLiteral("Adjust ") + b, true},
+                      {deblurCheck, QStringLiteral("Remove ") + d, false}};
+  int step = 0;
+  for (const Row& row : rows) {
+    const int rebuilds = stack->chromaRebuilds();
+    row.check->click();
+    ASSERT_EQ(history.count(), ++step) << row.text.toStdString();
+    EXPECT_EQ(history.text(step - 1), row.text);
+    EXPECT_EQ(denoise->enabled(), row.enabled) << row.text.toStdString();
+    EXPECT_EQ(stack->chromaRebuilds(), rebuilds + 1) << row.text.toStdString();
+  }
+  // Undone to the first run: the noise reduction alone, the checks following.
+  for (int i = 0; i < 3; ++i) history.undo();
+  EXPECT_TRUE(denoise->enabled());
+  EXPECT_EQ(QVCoreStackBundleDenoiseAIInfo::deblurModelID(denoise), 0);
+  EXPECT_TRUE(denoiseCheck->isChecked());
+  EXPECT_FALSE(deblurCheck->isChecked());
 }
 
 }  // namespace

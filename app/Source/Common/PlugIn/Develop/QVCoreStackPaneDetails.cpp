@@ -3,21 +3,30 @@
 
 #include <QSlider>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 #include "HMPlaceTrace.h"
 #include "KTZUndoStack.h"
+#include "PCChromaRebuild.h"
 #include "PCStackCmdResetDetails.h"
 #include "PCStackConfig.h"
 #include "PCStackCtrlr.h"
+#include "PCUndoCmdDenoiseAI.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleDenoiseAIInfo.h"
 #include "QVCoreStackCtrlr.h"
+#include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
+#include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "ZarvoHSliderEditWidgetBase.h"
@@ -61,9 +70,132 @@ QVCoreStackPaneDetails::QVCoreStackPaneDetails(QWidget* parent)
   // The version's choices read whole ("2017", "2020") however narrow the column is.
   mUi->versionComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   mUi->versionComboBox->setMinimumWidth(mUi->versionComboBox->minimumSizeHint().width());
+  makeDenoiseChecks();
 }
 
-QVCoreStackPaneDetails::~QVCoreStackPaneDetails() { delete mUi; }
+QVCoreStackPaneDetails::~QVCoreStackPaneDetails() {
+  endDenoiseAI(false);
+  delete mUi;
+}
+
+void QVCoreStackPaneDetails::makeDenoiseChecks() {
+  auto* row = new QWidget(this);
+  row->setObjectName(QStringLiteral("denoiseAIWidget"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  fDenoiseAI = new QCheckBox(QVCoreStackBundleDenoiseAIInfo::kDenoiseMarketingName, row);
+  fDenoiseAI->setObjectName(QStringLiteral("cbDenoiseAI"));
+  fDeblurAI = new QCheckBox(QVCoreStackBundleDenoiseAIInfo::kDeblurMarketingName, row);
+  fDeblurAI->setObjectName(QStringLiteral("cbDeblurAI"));
+  layout->addWidget(fDenoiseAI);
+  layout->addWidget(fDeblurAI);
+  layout->addStretch(1);
+  mUi->verticalLayout->insertWidget(0, row);
+  for (QCheckBox* check : {fDenoiseAI, fDeblurAI}) {
+    connect(check, &QCheckBox::toggled, this, [this] { runDenoiseAI(); });
+    HMPlaceTrace::watch(check, QStringLiteral("pane: check ") + check->objectName());
+  }
+}
+
+QVCoreStackBundle* QVCoreStackPaneDetails::denoiseAIBundle() const {
+  return stackCtrlr() ? stackCtrlr()->bundleForPath(QVCoreStackBundleDenoiseAIInfo::kClassID,
+                                                    QVCoreStackBundleDenoiseAIInfo::kClassID)
+                      : nullptr;
+}
+
+int QVCoreStackPaneDetails::reload() {
+  const int result = QVCoreStackPane::reload();
+  showDenoiseChecks();
+  return result;
+}
+
+void QVCoreStackPaneDetails::watchUndo() {
+  disconnect(fUndoWatch);
+  // An undo or redo of a run (or of anything else) shows the AI checks as the layer holds them.
+  if (KTZUndoStack* stack = undoStack())
+    fUndoWatch = connect(stack, &QUndoStack::indexChanged, this, [this] { showDenoiseChecks(); });
+}
+
+void QVCoreStackPaneDetails::showDenoiseChecks() {
+  QVCoreStackBundle* denoise = denoiseAIBundle();
+  const bool on = denoise && denoise->enabled();
+  const QSignalBlocker quietDenoise(fDenoiseAI), quietDeblur(fDeblurAI);
+  fDenoiseAI->setChecked(on && QVCoreStackBundleDenoiseAIInfo::denoiseModelID(denoise) != 0);
+  fDeblurAI->setChecked(on && QVCoreStackBundleDenoiseAIInfo::deblurModelID(denoise) != 0);
+  // A run needs the photo's pixels.
+  auto* stack = dynamic_cast<PCStackCtrlr*>(stackCtrlr());
+  const bool runs = stack && stack->hasPixels();
+  fDenoiseAI->setEnabled(runs);
+  fDeblurAI->setEnabled(runs);
+}
+
+void QVCoreStackPaneDetails::beginDenoiseAI(QVCoreStackBundle* denoise) {
+  if (fDenoiseRun || !denoise || !stackCtrlr()) return;
+  fDenoiseRun = new PCUndoCmdDenoiseAI(stackCtrlr(), denoise->group(), denoise, bundle());
+  fDenoiseRun->setSkipFirstRedo(true);
+  if (fDenoiseRun->loadOrigInfoFromBundles(denoise, bundle()) != 0) {
+    delete fDenoiseRun;
+    fDenoiseRun = nullptr;
+    return;
+  }
+  fDenoiseRunBundle = denoise;
+  denoise->AddRef();
+}
+
+void QVCoreStackPaneDetails::endDenoiseAI(bool accepted) {
+  if (!fDenoiseRun) return;
+  PCUndoCmdDenoiseAI* run = fDenoiseRun;
+  QVCoreStackBundle* denoise = fDenoiseRunBundle;
+  fDenoiseRun = nullptr;
+  fDenoiseRunBundle = nullptr;
+  if (accepted && run->loadInfoFromBundles(denoise, bundle()) == 0 && undoStack()) {
+    undoStack()->pushCommand(run);
+  } else {
+    if (run->origInfo() && stackCtrlr()) stackCtrlr()->reloadBundle(denoise, run->origInfo());
+    delete run;
+  }
+  denoise->Release();
+}
+
+void QVCoreStackPaneDetails::runDenoiseAI() {
+  auto* stack = dynamic_cast<PCStackCtrlr*>(stackCtrlr());
+  if (!stack || !undoStack() || fDenoiseRun) return;
+  QVCoreStackBundle* denoise = denoiseAIBundle();
+  if (!denoise) {
+    QVCoreStackGroup* group = nullptr;
+    QVCoreStackBundle* made = nullptr;
+    if (int err = stack->makeGroup(QVCoreStackBundleDenoiseAIInfo::kClassID, group)) {
+      QV_LOG_EVENT(err);
+      return;
+    }
+    if (int err = stack->createBundleInstance(QVCoreStackBundleDenoiseAIInfo::kClassID, made)) {
+      QV_LOG_EVENT(err);
+      return;
+    }
+    const int err = stack->insertBundleAtIndex(group, made, -1);
+    denoise = err == 0 ? made : nullptr;
+    made->Release();
+    if (!denoise) {
+      QV_LOG_EVENT(err);
+      return;
+    }
+  }
+  beginDenoiseAI(denoise);
+  if (!fDenoiseRun) return;
+  QVCoreStackItem* item = denoise->stackItemWithClassID(QStringLiteral("QVCoreFilterDenoiseAI"));
+  const int style = std::clamp(QVCoreStackBundleDenoiseAI::sDefaultStyle.load(), 0, 1);
+  const int denoiseModel = fDenoiseAI->isChecked() ? 1 + style : 0, deblurModel = fDeblurAI->isChecked() ? 1 : 0;
+  if (item) {
+    item->setParamInt(CFSTR("DenoiseAIModel"), denoiseModel);
+    item->setParamInt(CFSTR("DeblurAIModel"), deblurModel);
+  }
+  denoise->setEnabled(denoiseModel != 0 || deblurModel != 0);
+  // The run: the layer's chroma data made for the new noise reduction, under progress.
+  const bool accepted = PCChromaRebuild::apply(stack, true) == 0;
+  endDenoiseAI(accepted);
+  stack->stackChanged(true);
+  reload();
+}
 
 namespace {
 // The pane's own kind: the bundle it views is the tone and colour bundle.
@@ -86,6 +218,7 @@ int QVCoreStackPaneDetails::initialize(_QVCoreStackPaneParams& params) {
   if (QVCoreStackPaneItemDesc* chroma = itemForKey(QStringLiteral("chromaNoiseRadiusSlider")))
     chroma->historyName = tr("Color Detail");
   showHotPixels();
+  watchUndo();
   result = reload();
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
   return result;
@@ -96,6 +229,7 @@ int QVCoreStackPaneDetails::reinitialize(_QVCoreStackPaneParams& params) {
   setBundleClassID(kDetailsKind);
   if (result != 0 && result != 1007) QV_LOG_EVENT(result);
   if (result == 0) showHotPixels();
+  watchUndo();
   return result;
 }
 
@@ -115,6 +249,8 @@ void QVCoreStackPaneDetails::itemDescChanged(QVCoreStackPaneItemDesc* desc) {
 }
 
 void QVCoreStackPaneDetails::onResetClicked() {
+  // A run still going ends as cancelled.
+  endDenoiseAI(false);
   QVCoreStackBundle* tone = bundle();
   QVCoreStackItem* raw = tone ? tone->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2")) : nullptr;
   if (!raw || !stackCtrlr() || !undoStack()) return;
