@@ -119,7 +119,7 @@ void PCToolController::stackOrDocChanged() {
   fCrop->cancel();
 }
 
-void PCToolController::targetStackChanged() { fCrop->cancel(); }
+void PCToolController::endCropSession() { fCrop->cancel(); }
 
 bool PCToolController::beginCrop() {
   QVCoreStackCtrlr* stack = fController ? fController->stackCtrlr() : nullptr;

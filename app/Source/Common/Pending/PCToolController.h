@@ -72,7 +72,10 @@ class PCToolController : public IQVModuleToolCtrlr {
   void deactivate();
   void stackOrDocChanged();
   // Another layer became the target: a crop being edited on the one before is given up.
-  void targetStackChanged();
+  void targetStackChanged() { endCropSession(); }
+  // A crop being edited is given up, its stack's crop put back (the document's settings are read
+  // or changed by something else).
+  void endCropSession();
 
   toolEnumerations currentTool() const override { return fCurrentTool; }
   void setCurrentTool(toolEnumerations tool, bool flag) override;

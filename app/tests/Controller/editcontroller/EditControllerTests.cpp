@@ -3,9 +3,9 @@
 // module controller's defaults, the develop sliders' shortcuts, and the signal hub.
 #include <gtest/gtest.h>
 
-#include <QShortcut>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QSignalSpy>
 
 #include "HMConstants.h"
@@ -20,17 +20,17 @@
 #include "PCMenuController.h"
 #include "PCMenuView.h"
 #include "PCStackDocCtrlr.h"
-#include "PCToolController.h"
 #include "PCSubView.h"
+#include "PCToolController.h"
 #include "PCView.h"
-#include "QVCoreStackPane.h"
-#include "QVCoreStackPaneCtrlr.h"
 #include "PendingPersonas.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackPane.h"
+#include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreView.h"
 #include "QVKeySequence.h"
-#include "QVShortcutManager.h"
 #include "QVQtCF.h"
+#include "QVShortcutManager.h"
 
 namespace {
 
@@ -158,13 +158,14 @@ TEST_F(EditControllerTest, ModalStatesMenusAndExport) {
     KTZModalState state;
     bool menus;
   } cases[] = {
-      {kKTZModalNone, true},     {kKTZModalTool, false},        {kKTZModalDialog, true},
+      {kKTZModalNone, true},     {kKTZModalTool, false},         {kKTZModalDialog, true},
       {kKTZModalFooters, false}, {kKTZModalFootersOther, false}, {kKTZModalRightPageOff, false},
   };
   for (const Case& c : cases) {
     controller->setModal(c.state);
     EXPECT_EQ(controller->menusEnabled(), c.menus) << int(c.state);
-    EXPECT_EQ(controller->menuController()->menuView()->menu(PCMenuView::kEditMenu)->isEnabled(), c.menus) << int(c.state);
+    EXPECT_EQ(controller->menuController()->menuView()->menu(PCMenuView::kEditMenu)->isEnabled(), c.menus)
+        << int(c.state);
     EXPECT_EQ(controller->exportButtonVisible(), exportSupported) << int(c.state);
     EXPECT_EQ(controller->exportButtonEnabled(), exportSupported && c.state == kKTZModalNone) << int(c.state);
   }
@@ -356,7 +357,8 @@ TEST(EditToolController, OneShotSessionAndItsEnds) {
   PCToolController* tools = controller->pcToolController();
   tools->initialize(controller.get());
   QSignalSpy cleared(controller->emitter(), &PCEmitter::clearOneShotToolSession);
-  tools->setCurrentTool(IQVModuleToolCtrlr::kToolCrop, false);
+  // The tool before (crop would need a picture to crop here: the text tool stands in).
+  tools->setCurrentTool(IQVModuleToolCtrlr::kToolText, false);
   tools->beginOneShotToolSession(PCToolController::kToolCenterPoint);
   EXPECT_EQ(tools->currentTool(), PCToolController::kToolCenterPoint);
   EXPECT_TRUE(tools->oneShotSessionRunning());
@@ -365,7 +367,7 @@ TEST(EditToolController, OneShotSessionAndItsEnds) {
   QObject target;
   QCoreApplication::sendEvent(&target, &escape);
   EXPECT_FALSE(tools->oneShotSessionRunning());
-  EXPECT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolCrop);
+  EXPECT_EQ(tools->currentTool(), IQVModuleToolCtrlr::kToolText);
   const int afterEscape = cleared.size();
   EXPECT_GE(afterEscape, 2);
   // Another tool made current during a session ends it as well.

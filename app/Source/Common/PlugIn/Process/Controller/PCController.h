@@ -526,6 +526,9 @@ class PCController : public IQVModuleCtrlr,
   // A committed crop of the target layer as one undo step "Crop" (the crop bundle made on
   // demand): 0; 1026 without a document; the crop's code (nothing pushed).
   int applyCrop(const QVCoreStackCropInfo& crop);
+  // Before the settings are read or changed as a whole: a crop the crop tool is editing (which
+  // lifts the crop meanwhile) is given up first.
+  void endToolSessions();
   // The canvas size dialog, then the new size as one undo step "Resize Canvas".
   void onCanvasSize();
   // The canvas becomes after (pixels at 100 %, its corner relative to the photo's) at the

@@ -28,8 +28,10 @@ struct PresetRun {
 }  // namespace
 
 void PCController::onExport() {
+  endToolSessions();
   if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: export asked%1").arg(fDocCtrlr ? "" : " without a document"));
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: export asked%1").arg(fDocCtrlr ? "" : " without a document"));
   if (!fHost || !fDocCtrlr) return;
   const QVExploreKey current = fDocCtrlr->key();
   std::vector<KTZHost::ExportEntry> entries;
@@ -99,12 +101,13 @@ void ExportWithPresets(KTZHost* host, PCStackDocCtrlr* docCtrlr, const PresetRun
   photos.push_back(open);
   std::vector<HMExportPhoto*> handed;
   for (const QVRef<HMExportPhoto>& photo : photos) handed.push_back(photo.get());
-  PC_LOG_FAILURE(HMExportMgr::sharedInstance()->runExportPhotos(handed, run.presetIDs, run.background, true,
-                                                                     host->hostWindow()));
+  PC_LOG_FAILURE(
+      HMExportMgr::sharedInstance()->runExportPhotos(handed, run.presetIDs, run.background, true, host->hostWindow()));
 }
 }  // namespace
 
 void PCController::onExportWithPreviousSlot() {
+  endToolSessions();
   if (!fHost || !fDocCtrlr) return;
   PresetRun run;
   if (!HMExportMgr::sharedInstance()->previousSettings(run.presetIDs, run.background)) return;
@@ -112,6 +115,7 @@ void PCController::onExportWithPreviousSlot() {
 }
 
 void PCController::onExportWithPreset(const std::string& presetId) {
+  endToolSessions();
   if (!fHost || !fDocCtrlr) return;
   PresetRun run;
   run.presetIDs = {presetId};
@@ -121,5 +125,6 @@ void PCController::onExportWithPreset(const std::string& presetId) {
 }
 
 void PCController::onQuickExport() {
+  endToolSessions();
   if (fPlugin) fPlugin->quickExport();
 }

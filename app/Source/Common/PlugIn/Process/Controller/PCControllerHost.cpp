@@ -1,6 +1,7 @@
 // The edit controller's application commands forwarded to the host, usage tracking and the
 // wait for the shared stack runner's background jobs.
 #include "PCController.h"
+#include "PCToolController.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -15,8 +16,8 @@
 #include "KTZAssetMgr.h"
 #include "KTZHost.h"
 #include "PCModalRun.h"
-#include "QVQtCF.h"
 #include "QVCoreStackConfig2.h"
+#include "QVQtCF.h"
 #include "ZarvoProgressMgr.h"
 
 void PCController::toggleMinimizeScreen() {
@@ -35,7 +36,8 @@ void PCController::onShowHideRightPanel() {
   if (fHost) fHost->setRightSidePanelExpanded(!fHost->isRightSidePanelExpanded());
 }
 void PCController::onShowAndHideLeftAndRightPanels() {
-  if (fHost) fHost->setLeftAndRightPanelExpanded(!fHost->isLeftSidePanelExpanded() && !fHost->isRightSidePanelExpanded());
+  if (fHost)
+    fHost->setLeftAndRightPanelExpanded(!fHost->isLeftSidePanelExpanded() && !fHost->isRightSidePanelExpanded());
 }
 void PCController::onBrowseOnlineHelp() {
   if (fHost) fHost->doHelp();
@@ -84,7 +86,12 @@ void PCController::trackFeatureOncePerSession(CFStringRef feature) {
   fTrackedFeatures[name] = true;
 }
 
+void PCController::endToolSessions() {
+  if (fToolController) fToolController->endCropSession();
+}
+
 void PCController::waitBackgroundJobs() {
+  endToolSessions();
   QVCoreStackConfig2* runner = QVCoreStackConfig2::sharedInstance();
   if (runner->runningJobsCount() == 0) return;
   ZarvoProgressMgr* manager = ZarvoProgressMgr::sharedInstance();

@@ -215,6 +215,7 @@ int PCController::saveNDESettings() {
 }
 
 int PCController::saveBackup() {
+  endToolSessions();
   if (!PCConfig::sSaveBackup || !fDocCtrlr || !fHost) return 0;
   if (!fBackupMgr) fBackupMgr = new PCBackupMgr();
   const int err = fBackupMgr->createBackup(fHost, fDocCtrlr, needToSaveFile());

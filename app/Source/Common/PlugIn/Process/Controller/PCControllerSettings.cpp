@@ -46,6 +46,7 @@ bool PCController::canPastePhotoSettings() const {
 }
 
 void PCController::copyPhotoSettings() {
+  endToolSessions();
   QVRef<HMCopyPasteBuffer> buffer(HMCopyPasteBuffer::sharedInstanceAddRef());
   if (!buffer) {
     PC_LOG_FAILURE(1002);
@@ -65,6 +66,7 @@ void PCController::copyPhotoSettings() {
 }
 
 void PCController::pastePhotoSettings() {
+  endToolSessions();
   QVQtCF::Ref<CFDataRef> copy(HMCopyPasteBuffer::copyOfSharedSettings(nullptr));
   if (!copy) return;
   if (!fDocCtrlr) return;
@@ -134,6 +136,7 @@ void PCController::pastePhotoSettingsFromPrevious() {
 }
 
 void PCController::syncPhotoSettingsImpl(bool all) {
+  endToolSessions();
   if (!fDocCtrlr) return;
   const int layer = fDocCtrlr->targetLayerIndex() < 0 ? 0 : fDocCtrlr->targetLayerIndex();
   const QStringList photos = SelectedGuids(fHost);
@@ -159,6 +162,7 @@ void PCController::syncPhotoSettingsImpl(bool all) {
 }
 
 void PCController::rotate90CW() {
+  endToolSessions();
   if (!fDocCtrlr) return;
   auto* command = new PCUndoCmdRotate();
   command->initialize(fDocCtrlr, QVCoreRotateDirection(2));
@@ -166,6 +170,7 @@ void PCController::rotate90CW() {
 }
 
 void PCController::rotate90CCW() {
+  endToolSessions();
   if (!fDocCtrlr) return;
   auto* command = new PCUndoCmdRotate();
   command->initialize(fDocCtrlr, QVCoreRotateDirection(3));

@@ -40,6 +40,7 @@ QString PCController::askUserSnapshotName(const QString& proposed) {
 }
 
 int PCController::newUserSnapshot() {
+  endToolSessions();
   if (!fDocCtrlr) return 0;
   const QString name = askUserSnapshotName(PCStackUserSnapshot::createSnapshotName());
   if (name.isNull()) return 0;
@@ -56,6 +57,7 @@ int PCController::renameUserSnapshot(PCStackUserSnapshot* snapshot) {
 }
 
 int PCController::updateUserSnapshot(PCStackUserSnapshot* snapshot) {
+  endToolSessions();
   if (!fDocCtrlr) return 0;
   if (!ConfirmSnapshotChange("Update Snapshot",
                              "Updating a snapshot with the current settings can not be undone.  Are you sure you want "
@@ -77,6 +79,7 @@ int PCController::deleteUserSnapshot(PCStackUserSnapshot* snapshot) {
 }
 
 int PCController::applyUserSnapshot(PCStackUserSnapshot* snapshot) {
+  endToolSessions();
   if (!fDocCtrlr || !snapshot) {
     PC_LOG_FAILURE(1026);
     return 1026;
