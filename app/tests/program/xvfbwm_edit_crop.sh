@@ -2,7 +2,8 @@
 # Under an X server with a window manager: a raw opened in the edit module, the tool well's Crop
 # clicked: the preview shows the whole photo with the crop rectangle over it ("edit: crop begin ...
 # screen X Y W H"); its bottom-right corner and then its top-left corner dragged inwards, Ctrl+Z
-# takes the second drag back (the tool's own step), the corner dragged again; Return applies it:
+# takes the second drag back (the tool's own step), the corner dragged again, the crop
+# straightened by 4 degrees in the bar's angle field; Return applies it:
 # the history holds one "Crop", the preview shows the cropped photo (its painted rectangle of the
 # crop's proportions) and Ctrl+Z brings the whole photo back. The screens are kept as
 # <build>/screenshots/edit_crop_{tool,dragged,applied,undone}.png.
@@ -51,6 +52,15 @@ grep -a "edit: history Crop" "$T/trace" && fail "a drag reached the document's h
 trace_mark
 drag $((X + 3)) $((Y + 3)) $((X + W / 5)) $((Y + H / 5))
 wait_trace_after "$MARK" "edit: crop rect " 30
+# Straightened by 4 degrees in the bar's angle field (Tab commits it): the rectangle shrinks to
+# fit the picture turned.
+wait_trace "edit: crop angle field " 30
+box_centre "$(last_line "edit: crop angle field ")" 6
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click --repeat 3 1 || fail "xdotool click on the angle field"
+xdotool type --delay 20 4 || fail "xdotool type"
+xdotool key Tab || fail "xdotool Tab"
+wait_trace_after "$MARK" "angle 4" 30
 set -- $(grep -a "edit: crop rect " "$T/trace" | tail -n 1 | sed 's/.*edit: crop rect //')
 CW=$3 CH=$4
 echo "crop $CW x $CH (first drag $first)"

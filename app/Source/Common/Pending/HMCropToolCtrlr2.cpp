@@ -3,17 +3,21 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 #include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
 
+#include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "KTZCropPresets.h"
 #include "KTZUndoStack.h"
@@ -32,6 +36,9 @@ const char* const HMCropToolCtrlr2::kLayerName = "Crop Tool";
 namespace {
 // Half the side of a handle, view points.
 constexpr double kCropHandleHalf = 4.0;
+constexpr double kCropRadiansPerDegree = 3.14159265358979323846 / 180.0;
+// How far (pixels at 100 %) a turned corner may stand past the picture: rounding.
+constexpr double kCropFitSlack = 0.01;
 
 QString CropTr(const char* text) { return QCoreApplication::translate("HMCropToolCtrlr2", text); }
 
@@ -213,10 +220,9 @@ void HMCropToolCtrlr2::end() {
 void HMCropToolCtrlr2::SetCropRect(const _QVRectF& rect) { fRect = rect; }
 
 void HMCropToolCtrlr2::RefreshTOB() {
-  if (!fPresets) return;
-  const int at = int(fPresetEntries.indexOf(fPreset));
   fFilling = true;
-  fPresets->setCurrentIndex(std::max(0, at));
+  if (fPresets) fPresets->setCurrentIndex(std::max(0, int(fPresetEntries.indexOf(fPreset))));
+  if (fAngleSpin) fAngleSpin->setValue(double(fAngle));
   fFilling = false;
 }
 
@@ -238,6 +244,7 @@ void HMCropToolCtrlr2::choosePreset(const KTZCropPresetIndex& preset) {
   fPreset = preset;
   const float ratio = presetRatio(preset);
   if (ratio > 0.0f) fRect = fitRatio(fRect, ratio);
+  if (fAngle != 0.0f) fRect = fitTurned(fRect, fAngle, fBounds);
   step->setText(CropTr("Crop Aspect"));
   fUndo->push(step.release());
   trace("rect");
@@ -315,14 +322,22 @@ _QVRectF HMCropToolCtrlr2::dragRect(const _QVRectF& start, Handle handle, QPoint
 
 HMCropToolCtrlr2::Handle HMCropToolCtrlr2::testHit(QPointF local) const {
   if (!fController || !sessionActive()) return kNone;
-  const QPointF a = fController->world100ToLocal(QPointF(fRect.x, fRect.y));
-  const QPointF c = fController->world100ToLocal(QPointF(fRect.x + fRect.width, fRect.y + fRect.height));
-  const double l = std::min(a.x(), c.x()), r = std::max(a.x(), c.x());
-  const double t = std::min(a.y(), c.y()), b = std::max(a.y(), c.y());
-  const double x = local.x(), y = local.y();
-  const bool nearL = std::fabs(x - l) <= kGripReach, nearR = std::fabs(x - r) <= kGripReach;
-  const bool nearT = std::fabs(y - t) <= kGripReach, nearB = std::fabs(y - b) <= kGripReach;
-  const bool spanX = x >= l - kGripReach && x <= r + kGripReach, spanY = y >= t - kGripReach && y <= b + kGripReach;
+  // The point in the crop's own frame (its centre the origin, turned with it), in pixels at 100 %;
+  // the reach is the view's, in those pixels.
+  const QPointF origin = fController->world100ToLocal(QPointF(0, 0));
+  const QPointF unit = fController->world100ToLocal(QPointF(1, 0));
+  const double perPixel = std::hypot(unit.x() - origin.x(), unit.y() - origin.y());
+  if (!(perPixel > 0)) return kNone;
+  const double reach = kGripReach / perPixel;
+  const QPointF p = fController->localToWorld100(local);
+  const double cx = fRect.x + fRect.width / 2.0, cy = fRect.y + fRect.height / 2.0;
+  const double rad = double(fAngle) * kCropRadiansPerDegree, cs = std::cos(rad), sn = std::sin(rad);
+  const double dx = p.x() - cx, dy = p.y() - cy;
+  const double x = cs * dx + sn * dy, y = -sn * dx + cs * dy;
+  const double a = fRect.width / 2.0, b = fRect.height / 2.0;
+  const bool nearL = std::fabs(x + a) <= reach, nearR = std::fabs(x - a) <= reach;
+  const bool nearT = std::fabs(y + b) <= reach, nearB = std::fabs(y - b) <= reach;
+  const bool spanX = std::fabs(x) <= a + reach, spanY = std::fabs(y) <= b + reach;
   if (nearL && nearT) return kTopLeft;
   if (nearR && nearT) return kTopRight;
   if (nearL && nearB) return kBottomLeft;
@@ -331,8 +346,52 @@ HMCropToolCtrlr2::Handle HMCropToolCtrlr2::testHit(QPointF local) const {
   if (nearR && spanY) return kRight;
   if (nearT && spanX) return kTop;
   if (nearB && spanX) return kBottom;
-  if (x > l && x < r && y > t && y < b) return kInside;
+  if (std::fabs(x) < a && std::fabs(y) < b) return kInside;
   return kNone;
+}
+
+QPointF HMCropToolCtrlr2::corner(const _QVRectF& rect, float angle, double sx, double sy) {
+  const double rad = double(angle) * kCropRadiansPerDegree, cs = std::cos(rad), sn = std::sin(rad);
+  const double qx = sx * rect.width / 2.0, qy = sy * rect.height / 2.0;
+  return QPointF(rect.x + rect.width / 2.0 + cs * qx - sn * qy, rect.y + rect.height / 2.0 + sn * qx + cs * qy);
+}
+
+bool HMCropToolCtrlr2::fitsTurned(const _QVRectF& rect, float angle, const _QVRectF& bounds) {
+  for (const double sx : {-1.0, 1.0})
+    for (const double sy : {-1.0, 1.0}) {
+      const QPointF c = corner(rect, angle, sx, sy);
+      if (c.x() < bounds.x - kCropFitSlack || c.x() > bounds.x + bounds.width + kCropFitSlack ||
+          c.y() < bounds.y - kCropFitSlack || c.y() > bounds.y + bounds.height + kCropFitSlack)
+        return false;
+    }
+  return true;
+}
+
+_QVRectF HMCropToolCtrlr2::fitTurned(const _QVRectF& rect, float angle, const _QVRectF& bounds) {
+  const double rad = double(angle) * kCropRadiansPerDegree, cs = std::fabs(std::cos(rad)),
+               sn = std::fabs(std::sin(rad));
+  const double a = rect.width / 2.0, b = rect.height / 2.0;
+  const double ex = a * cs + b * sn, ey = a * sn + b * cs;
+  // The centre kept inside, the rectangle shrunk about it until its turned corners are.
+  const double cx = std::clamp(rect.x + a, double(bounds.x), double(bounds.x) + bounds.width);
+  const double cy = std::clamp(rect.y + b, double(bounds.y), double(bounds.y) + bounds.height);
+  const double roomX = std::min(cx - bounds.x, bounds.x + bounds.width - cx);
+  const double roomY = std::min(cy - bounds.y, bounds.y + bounds.height - cy);
+  const double fit = std::min({1.0, ex > 0 ? roomX / ex : 1.0, ey > 0 ? roomY / ey : 1.0});
+  const double w = rect.width * fit, h = rect.height * fit;
+  return {float(cx - w / 2), float(cy - h / 2), float(w), float(h)};
+}
+
+void HMCropToolCtrlr2::straighten(float angle) {
+  if (!sessionActive() || !std::isfinite(angle)) return;
+  const float turned = std::clamp(angle, -kLargestAngle, kLargestAngle);
+  if (turned == fAngle) return;
+  auto step = std::make_unique<PCUndoCmdCrop>(this);
+  fAngle = turned;
+  fRect = fitTurned(fRect, fAngle, fBounds);
+  step->setText(CropTr("Crop Angle"));
+  fUndo->push(step.release());
+  trace("rect");
 }
 
 // ---- the mouse ----
@@ -350,7 +409,22 @@ bool HMCropToolCtrlr2::mousePress(QPointF local) {
 bool HMCropToolCtrlr2::mouseMove(QPointF local) {
   if (!fController || !fController->view() || fActive == kNone) return false;
   const QPointF offset = fController->localToWorld100(local) - fPressWorld;
-  fRect = dragRect(fPressRect, fActive, offset, fBounds, presetRatio(fPreset));
+  if (fAngle == 0.0f) {
+    fRect = dragRect(fPressRect, fActive, offset, fBounds, presetRatio(fPreset));
+  } else {
+    // Turned: the drag in the crop's own frame, the rectangle taken only while its turned
+    // corners stay inside the picture.
+    const double rad = double(fAngle) * kCropRadiansPerDegree, cs = std::cos(rad), sn = std::sin(rad);
+    const QPointF q(cs * offset.x() + sn * offset.y(), -sn * offset.x() + cs * offset.y());
+    const _QVRectF frame{-fPressRect.width / 2, -fPressRect.height / 2, fPressRect.width, fPressRect.height};
+    const _QVRectF far{-1.0e7f, -1.0e7f, 2.0e7f, 2.0e7f};
+    const _QVRectF moved = dragRect(frame, fActive, q, far, presetRatio(fPreset));
+    const double mx = moved.x + moved.width / 2.0, my = moved.y + moved.height / 2.0;
+    const double cx = fPressRect.x + fPressRect.width / 2.0 + cs * mx - sn * my;
+    const double cy = fPressRect.y + fPressRect.height / 2.0 + sn * mx + cs * my;
+    const _QVRectF candidate{float(cx - moved.width / 2), float(cy - moved.height / 2), moved.width, moved.height};
+    if (fitsTurned(candidate, fAngle, fBounds)) fRect = candidate;
+  }
   UpdateView();
   return true;
 }
@@ -388,6 +462,22 @@ void HMCropToolCtrlr2::makeBar() {
   fPresets->setToolTip(CropTr("Crop preset"));
   fPresets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   row->addWidget(fPresets.data());
+  auto* angleLabel = new QLabel(CropTr("Angle"), fBarControls.data());
+  row->addWidget(angleLabel);
+  fAngleSpin = new QDoubleSpinBox(fBarControls.data());
+  fAngleSpin->setObjectName(QStringLiteral("cropAngleSpin"));
+  fAngleSpin->setToolTip(CropTr("Straighten: the crop's angle in degrees"));
+  fAngleSpin->setRange(-kLargestAngle, kLargestAngle);
+  fAngleSpin->setDecimals(1);
+  fAngleSpin->setSingleStep(0.1);
+  fAngleSpin->setSuffix(QStringLiteral("\u00b0"));
+  fAngleSpin->setKeyboardTracking(false);
+  angleLabel->setBuddy(fAngleSpin.data());
+  row->addWidget(fAngleSpin.data());
+  HMPlaceTrace::watch(fAngleSpin.data(), QStringLiteral("edit: crop angle field"));
+  connect(fAngleSpin.data(), &QDoubleSpinBox::valueChanged, this, [this](double value) {
+    if (!fFilling) straighten(float(value));
+  });
   row->addStretch(1);
   auto* cancelButton = new ZarvoButton(fBarControls.data());
   cancelButton->setObjectName(QStringLiteral("cropCancelButton"));
@@ -454,37 +544,34 @@ void HMCropToolCtrlr2::showBar(bool shown) {
 
 void HMCropToolCtrlr2::draw(QPainter& painter) const {
   if (!sessionActive() || !fController || !fController->view()) return;
-  const QPointF a = fController->world100ToLocal(QPointF(fRect.x, fRect.y));
-  const QPointF c = fController->world100ToLocal(QPointF(fRect.x + fRect.width, fRect.y + fRect.height));
-  const QRectF crop = QRectF(a, c).normalized();
+  // A point of the crop's frame (-1 ... 1 across each side) on the view.
+  auto at = [this](double sx, double sy) { return fController->world100ToLocal(corner(fRect, fAngle, sx, sy)); };
+  QPolygonF crop;
+  crop << at(-1, -1) << at(1, -1) << at(1, 1) << at(-1, 1);
   painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, fAngle != 0.0f);
   // The part cut away, dimmed.
   QPainterPath outside;
   outside.addRect(QRectF(fController->view()->rect()));
-  outside.addRect(crop);
-  painter.fillPath(outside, QColor(0, 0, 0, 150));
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPainterPath inside;
+  inside.addPolygon(crop);
+  inside.closeSubpath();
+  painter.fillPath(outside.subtracted(inside), QColor(0, 0, 0, 150));
   painter.setBrush(Qt::NoBrush);
   // The thirds.
   painter.setPen(QPen(QColor(255, 255, 255, 110), 1));
-  for (int i = 1; i < 3; ++i) {
-    const double x = crop.left() + crop.width() * i / 3, y = crop.top() + crop.height() * i / 3;
-    painter.drawLine(QPointF(x, crop.top()), QPointF(x, crop.bottom()));
-    painter.drawLine(QPointF(crop.left(), y), QPointF(crop.right(), y));
+  for (const double third : {-1.0 / 3.0, 1.0 / 3.0}) {
+    painter.drawLine(at(third, -1), at(third, 1));
+    painter.drawLine(at(-1, third), at(1, third));
   }
   painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
-  painter.drawRect(crop);
+  painter.drawPolygon(crop);
   painter.setPen(QPen(QColor(255, 255, 255, 235), 1));
-  painter.drawRect(crop);
-  const QPointF handles[8] = {crop.topLeft(),
-                              crop.topRight(),
-                              crop.bottomLeft(),
-                              crop.bottomRight(),
-                              QPointF(crop.center().x(), crop.top()),
-                              QPointF(crop.center().x(), crop.bottom()),
-                              QPointF(crop.left(), crop.center().y()),
-                              QPointF(crop.right(), crop.center().y())};
-  for (const QPointF& p : handles) {
+  painter.drawPolygon(crop);
+  const double places[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (const auto& place : places) {
+    const QPointF p = at(place[0], place[1]);
     painter.setPen(QPen(QColor(0, 0, 0, 200), 1));
     painter.setBrush(QColor(255, 255, 255, 235));
     painter.drawRect(
@@ -508,5 +595,6 @@ void HMCropToolCtrlr2::trace(const char* what) const {
         fController->world100ToLocal(QPointF(fRect.x + fRect.width, fRect.y + fRect.height)).toPoint());
     line += QStringLiteral(" screen %1 %2 %3 %4").arg(a.x()).arg(a.y()).arg(c.x() - a.x()).arg(c.y() - a.y());
   }
+  line += QStringLiteral(" angle %1").arg(double(fAngle));
   HMUtils::extraLoggingForStartupCrash(line);
 }

@@ -1,6 +1,7 @@
 // The crop tool: while it is current the preview shows the whole picture with the crop rectangle
-// over it; its handles and inside are dragged, a preset fixes the aspect ratio, each change being a
-// step of the tool's own undo stack; Apply (its bar's button, Return or Enter) hands the crop over.
+// over it; its handles and inside are dragged, a preset fixes the aspect ratio, an angle
+// straightens it, each change being a step of the tool's own undo stack; Apply (its bar's button,
+// Return or Enter) hands the crop over.
 #pragma once
 
 #include <QList>
@@ -19,6 +20,7 @@
 class KTZUndoStack;
 class PCUndoCmdCrop;
 class QComboBox;
+class QDoubleSpinBox;
 class QPainter;
 class QVCoreStackBundle;
 class QVCoreStackCtrlr;
@@ -37,8 +39,9 @@ class HMCropToolCtrlr2 : public QObject {
   enum Handle { kNone, kInside, kLeft, kRight, kTop, kBottom, kTopLeft, kTopRight, kBottomLeft, kBottomRight };
   // How near (view points) a press must be to an edge or corner to take it.
   static constexpr double kGripReach = 10.0;
-  // The smallest side of a crop, pixels at 100 %.
+  // The smallest side of a crop, pixels at 100 %, and the largest turn of a straightened one.
   static constexpr float kSmallestSide = 8.0f;
+  static constexpr float kLargestAngle = 45.0f;
 
   HMCropToolCtrlr2();
   ~HMCropToolCtrlr2() override;
@@ -93,6 +96,15 @@ class HMCropToolCtrlr2 : public QObject {
   static _QVRectF dragRect(const _QVRectF& start, Handle handle, QPointF offset, const _QVRectF& bounds, float ratio);
   // The largest rectangle of a ratio centred in another.
   static _QVRectF fitRatio(const _QVRectF& rect, float ratio);
+  // A point of a rectangle turned by an angle (degrees) about its centre, as the render turns a
+  // crop: sx, sy from -1 to 1 across its sides; whether its turned corners lie in the bounds; and
+  // the rectangle shrunk about its centre (kept inside) until they do.
+  static QPointF corner(const _QVRectF& rect, float angle, double sx, double sy);
+  static bool fitsTurned(const _QVRectF& rect, float angle, const _QVRectF& bounds);
+  static _QVRectF fitTurned(const _QVRectF& rect, float angle, const _QVRectF& bounds);
+  // Straightens the crop: the angle (kept within +-kLargestAngle) and the rectangle shrunk to fit
+  // the picture turned; one step.
+  void straighten(float angle);
 
   // The mouse on the preview (view points); true where the tool took the event. A drag that
   // changed the rectangle is one step.
@@ -137,6 +149,7 @@ class HMCropToolCtrlr2 : public QObject {
   QPointer<ZarvoToolOptionsBar> fBar;
   QPointer<QWidget> fBarControls;
   QPointer<QComboBox> fPresets;
+  QPointer<QDoubleSpinBox> fAngleSpin;
   QList<KTZCropPresetIndex> fPresetEntries;
   QList<float> fPresetRatios;
   bool fFilling = false;

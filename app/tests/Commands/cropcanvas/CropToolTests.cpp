@@ -58,6 +58,34 @@ TEST(CropToolGeometry, DragsKeepTheRectangleInsideOfItsRatioAndNoSmallerThanItsL
   EXPECT_EQ(CropToolRect(H::fitRatio(bounds, 3)), CropToolRect(_QVRectF{0, 10, 60, 20}));
 }
 
+TEST(CropToolGeometry, ATurnedCropIsShrunkAboutItsCentreUntilItsCornersLieInThePicture) {
+  using H = HMCropToolCtrlr2;
+  const _QVRectF bounds{0, 0, 60, 40};
+  struct Row {
+    const char* what;
+    _QVRectF rect;
+    float angle;
+  };
+  const Row rows[] = {{"the whole picture", bounds, 10},
+                      {"the whole picture the other way", bounds, -30},
+                      {"off the middle", {30, 0, 30, 20}, 5},
+                      {"small inside", {20, 15, 20, 10}, 10}};
+  for (const Row& row : rows) {
+    const _QVRectF fit = H::fitTurned(row.rect, row.angle, bounds);
+    EXPECT_TRUE(H::fitsTurned(fit, row.angle, bounds)) << row.what;
+    EXPECT_NEAR(fit.x + fit.width / 2, row.rect.x + row.rect.width / 2, 1e-3) << row.what;
+    EXPECT_NEAR(fit.y + fit.height / 2, row.rect.y + row.rect.height / 2, 1e-3) << row.what;
+    EXPECT_NEAR(fit.width / fit.height, row.rect.width / row.rect.height, 1e-4) << row.what;
+    // As large as fits: a hair larger would not.
+    const _QVRectF larger{fit.x - 0.05f, fit.y - 0.05f * fit.height / fit.width, fit.width + 0.1f,
+                          fit.height + 0.1f * fit.height / fit.width};
+    if (fit.width < row.rect.width) EXPECT_FALSE(H::fitsTurned(larger, row.angle, bounds)) << row.what;
+  }
+  EXPECT_EQ(CropToolRect(H::fitTurned({20, 15, 20, 10}, 10, bounds)), CropToolRect(_QVRectF{20, 15, 20, 10}));
+  EXPECT_FALSE(H::fitsTurned(bounds, 0.5f, bounds));
+  EXPECT_TRUE(H::fitsTurned(bounds, 0, bounds));
+}
+
 class CropTool : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -154,6 +182,27 @@ TEST_F(CropTool, ApplyIsOneCropStepWhoseUndoBringsTheCropBefore) {
   ChooseCrop();
   tool->Apply();
   EXPECT_EQ(history.count(), 0);
+}
+
+TEST_F(CropTool, StraighteningIsAToolStepAndIsAppliedWithTheCrop) {
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  tool->straighten(5.5f);
+  EXPECT_EQ(tool->undoStack()->count(), 1);
+  EXPECT_EQ(tool->GetCropAngle(), 5.5f);
+  EXPECT_TRUE(HMCropToolCtrlr2::fitsTurned(tool->GetCropRect(), 5.5f, tool->imageBounds()));
+  tool->straighten(80);  // beyond the largest turn
+  EXPECT_EQ(tool->GetCropAngle(), HMCropToolCtrlr2::kLargestAngle);
+  edit.controller->onUndoMenuSlot();
+  EXPECT_EQ(tool->GetCropAngle(), 5.5f);
+  const _QVRectF shown = tool->GetCropRect();
+  tool->Apply();
+  ASSERT_EQ(history.count(), 1);
+  EXPECT_EQ(Crop().angle, 5.5f);
+  EXPECT_EQ(CropToolRect(Crop().rect), CropToolRect(shown));
+  edit.controller->onUndoMenuSlot();
+  EXPECT_FALSE(Crop().applied);
+  EXPECT_EQ(Crop().angle, 0.0f);
 }
 
 TEST_F(CropTool, ItsOwnStepsAreTheModulesUndoWhileItRunsAndComeBackExactly) {
