@@ -146,6 +146,64 @@ TEST_F(LayerMasks, APastedMaskIsStretchedOverALayerOfAnotherSize) {
   EXPECT_FALSE(target->hasMask());
 }
 
+TEST_F(LayerMasks, ABrushStrokeIsOneStepOnTheLayersOwnPixels) {
+  // Painted out across the middle row of a layer without a mask: one "Mask Brush" step, the
+  // stroke hidden and the rest shown; undo takes the mask away again, redo brings the stroke.
+  QVCoreStackMaskStroke::Brush brush{4.0f, 1.0f, 1.0f, false};
+  ASSERT_EQ(controller->beginMaskStroke({5, 20}, brush), 0);
+  EXPECT_TRUE(controller->maskStrokeRunning());
+  controller->continueMaskStroke({30, 20});
+  controller->continueMaskStroke({55, 20});
+  // The mask shows the stroke while it is painted, before any step.
+  ASSERT_TRUE(layer->hasMask());
+  EXPECT_EQ(stack.count(), base);
+  controller->endMaskStroke();
+  EXPECT_FALSE(controller->maskStrokeRunning());
+  ASSERT_EQ(stack.count(), base + 1);
+  EXPECT_EQ(LastStep(), "Mask Brush");
+  ASSERT_EQ(layer->mask().size(), QSize(60, 40));
+  EXPECT_EQ(Mean(layer->mask(), QRect(8, 18, 44, 4)), 0);
+  EXPECT_EQ(Mean(layer->mask(), QRect(0, 0, 60, 10)), 255);
+  const QImage painted = layer->mask();
+  stack.undo();
+  EXPECT_FALSE(layer->hasMask());
+  stack.redo();
+  EXPECT_EQ(layer->mask(), painted);
+
+  // Painted in with Alt's mode over part of it: a second step, undone back to the first stroke.
+  brush.paintIn = true;
+  ASSERT_EQ(controller->beginMaskStroke({30, 20}, brush), 0);
+  controller->endMaskStroke();
+  ASSERT_EQ(stack.count(), base + 2);
+  EXPECT_EQ(Mean(layer->mask(), QRect(28, 18, 4, 4)), 255);
+  stack.undo();
+  EXPECT_EQ(layer->mask(), painted);
+
+  // A stroke that changes nothing (painting out where all is hidden) leaves no step.
+  brush.paintIn = false;
+  const int count = stack.count();
+  ASSERT_EQ(controller->beginMaskStroke({30, 20}, brush), 0);
+  controller->endMaskStroke();
+  EXPECT_EQ(stack.count(), count);
+}
+
+TEST_F(LayerMasks, ABrushStrokeFollowsTheLayersOriginAndTransform) {
+  // The layer moved 10 to the right and turned a quarter about its middle: a canvas point maps
+  // back into the layer's pixels through both.
+  layer->setOrigin({10, 0});
+  QVOrientation turn = layer->transform();
+  turn.angle = 90;
+  layer->setTransform(turn);
+  const QVCoreStackMaskStroke::Brush brush{1.5f, 1.0f, 1.0f, false};
+  // The layer's (50, 20) lies, turned about (30, 20), at (30, 40) of the layer's frame: (40, 40)
+  // on the canvas.
+  ASSERT_EQ(controller->beginMaskStroke({40, 40}, brush), 0);
+  controller->endMaskStroke();
+  ASSERT_TRUE(layer->hasMask());
+  EXPECT_LT(Mean(layer->mask(), QRect(49, 19, 2, 2)), 20);
+  EXPECT_EQ(Mean(layer->mask(), QRect(29, 19, 2, 2)), 255);
+}
+
 TEST_F(LayerMasks, TheCompositeShowsTheMaskAndItsViews) {
   // The top layer hidden on the left: the base shows through there.
   QImage mask(60, 40, QImage::Format_Grayscale8);

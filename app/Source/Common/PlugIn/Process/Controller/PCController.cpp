@@ -56,6 +56,9 @@ PCController::~PCController() {
   cleanup(fDisplayUI);
   delete fPresetPreview;
   fPresetPreview = nullptr;
+  fMaskStroke.reset();
+  if (fMaskStrokeLayer) fMaskStrokeLayer->Release();
+  fMaskStrokeLayer = nullptr;
   if (fBackupMgr) fBackupMgr->Release();
   fTrackedFeatures.clear();
   fSettings = nullptr;

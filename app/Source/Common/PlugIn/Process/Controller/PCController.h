@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "IQVModuleCtrlr.h"
 #include "IQVPresetBrowserListener.h"
@@ -27,6 +28,7 @@
 #include "PCSavePresetDialog.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackListener.h"
+#include "QVCoreStackMaskStroke.h"
 #include "QVCoreStackPath.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
@@ -517,6 +519,15 @@ class PCController : public IQVModuleCtrlr,
   // The target layer's mask set (null: none) as one undo step of the text, after the one-time
   // layered-photo notice. 0; 1026 without a target layer or where masks are not offered.
   int setTargetLayerMask(const QImage& mask, const QString& text);
+  // (PCControllerMasks.cpp) A brush stroke in the target layer's mask at points of the canvas at
+  // 100 % (mapped through the layer's origin and transform; the radius in canvas pixels): begun
+  // after the one-time layered-photo notice (0; 1026 without a target layer that can be masked,
+  // 1007 when the notice is declined), the mask shown as it goes, ended as one "Mask Brush" undo
+  // step when it changed anything (a stroke that changed nothing leaves no step).
+  int beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::Brush& brush);
+  void continueMaskStroke(QPointF canvas);
+  void endMaskStroke();
+  bool maskStrokeRunning() const { return fMaskStroke != nullptr; }
   // A layer command pushed on the module's own stack (never an override one), its text traced.
   void pushLayerCommand(QUndoCommand* command);
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
@@ -706,9 +717,12 @@ class PCController : public IQVModuleCtrlr,
   bool fRetouching = false;
   int fDocChangeCount = 0;
   int fLayerMaskChangeCount = 0;
-  QImage fCopiedLayerMask;                 // the mask Copy Mask took (null: none)
-  uint32_t fMaskContentMode = 0x6772614d;  // 'graM'
-  CFDataRef fComparisonArchive = nullptr;  // owned
+  QImage fCopiedLayerMask;                             // the mask Copy Mask took (null: none)
+  std::unique_ptr<QVCoreStackMaskStroke> fMaskStroke;  // the brush stroke being painted
+  QVCoreStackLayer* fMaskStrokeLayer = nullptr;        // its layer, retained while it runs
+  QImage fMaskStrokeBefore;                            // the layer's mask before it (null: none)
+  uint32_t fMaskContentMode = 0x6772614d;              // 'graM'
+  CFDataRef fComparisonArchive = nullptr;              // owned
   bool fSaveStarted = false;
   int fLayerCount = 0;
   bool fDocFullyLoaded = false;

@@ -25,12 +25,31 @@
 namespace {
 QString MasksTr(const char* text) { return QCoreApplication::translate("PCController", text); }
 
-constexpr uint32_t kRedOverlay = 0x7265644d;          // 'redM'
-constexpr uint32_t kRedWhileBrushing = 0x72656442;   // 'redB'
-constexpr uint32_t kGrey = 0x6772614d;               // 'graM'
-constexpr uint32_t kRememberOverlay = 0x636d534f;    // 'cmSO'
-constexpr uint32_t kRememberBrushing = 0x636d5242;   // 'cmRB'
-constexpr uint32_t kRememberGrey = 0x636d5347;       // 'cmSG'
+// A point of the canvas at 100 % in the layer's own pixels: less its origin, then back through
+// its transform about its middle (p' = c + L (p - c) + t, L the scaled turn).
+QPointF CanvasToLayer(const QVCoreStackLayer* layer, QSize size, QPointF canvas, double& outScale) {
+  const _QVPointF origin = layer->origin();
+  QPointF p = canvas - QPointF(origin.x, origin.y);
+  outScale = 1.0;
+  if (layer->hasIdentityTransform()) return p;
+  const QVOrientation t = layer->transform();
+  const double a = double(t.angle) * M_PI / 180.0;
+  const double l00 = t.scaleX * std::cos(a), l01 = -t.scaleY * std::sin(a);
+  const double l10 = t.scaleX * std::sin(a), l11 = t.scaleY * std::cos(a);
+  const double det = l00 * l11 - l01 * l10;
+  if (!(std::fabs(det) > 1e-9)) return p;
+  const QPointF c(size.width() * 0.5, size.height() * 0.5);
+  const QPointF q = p - c - QPointF(t.translationX, t.translationY);
+  outScale = 1.0 / std::sqrt(std::fabs(det));
+  return c + QPointF((l11 * q.x() - l01 * q.y()) / det, (-l10 * q.x() + l00 * q.y()) / det);
+}
+
+constexpr uint32_t kRedOverlay = 0x7265644d;        // 'redM'
+constexpr uint32_t kRedWhileBrushing = 0x72656442;  // 'redB'
+constexpr uint32_t kGrey = 0x6772614d;              // 'graM'
+constexpr uint32_t kRememberOverlay = 0x636d534f;   // 'cmSO'
+constexpr uint32_t kRememberBrushing = 0x636d5242;  // 'cmRB'
+constexpr uint32_t kRememberGrey = 0x636d5347;      // 'cmSG'
 
 void Remember(uint32_t code) { HMSettings::sharedInstance()->setCurrentMaskMode(QVPreviewContentMode(code)); }
 
@@ -69,6 +88,59 @@ int PCController::setTargetLayerMask(const QImage& mask, const QString& text) {
   ++fLayerMaskChangeCount;
   pushLayerCommand(command);
   return 0;
+}
+
+int PCController::beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::Brush& brush) {
+  if (fMaskStroke) endMaskStroke();
+  QVCoreStackLayer* layer = canMaskLayer() ? fDocCtrlr->targetLayer() : nullptr;
+  const QSize size = LayerSize(layer);
+  if (!layer || size.isEmpty()) return 1026;
+  // A mask's pixels are kept only by a layered photo: the one-time notice first.
+  if (!showQvPhotoCreationWarning(false)) return 1007;
+  double scale = 1.0;
+  const QPointF at = CanvasToLayer(layer, size, canvas, scale);
+  QVCoreStackMaskStroke::Brush inLayer = brush;
+  inLayer.radius = float(double(brush.radius) * scale);
+  const QImage before = layer->hasMask() ? QVCoreStackLayerMasks::fitted(layer->mask(), size) : QImage();
+  auto stroke = std::make_unique<QVCoreStackMaskStroke>(before, size, inLayer);
+  if (stroke->isNull()) {
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  fMaskStroke = std::move(stroke);
+  fMaskStrokeBefore = layer->mask();
+  fMaskStrokeLayer = layer;
+  layer->AddRef();
+  if (!fMaskStroke->addPoint(at).isEmpty()) QVCoreStackUndoCmdLayerMask::apply(fDocCtrlr, layer, fMaskStroke->mask());
+  return 0;
+}
+
+void PCController::continueMaskStroke(QPointF canvas) {
+  if (!fMaskStroke || !fMaskStrokeLayer) return;
+  double scale = 1.0;
+  const QPointF at = CanvasToLayer(fMaskStrokeLayer, fMaskStroke->mask().size(), canvas, scale);
+  if (!fMaskStroke->addPoint(at).isEmpty())
+    QVCoreStackUndoCmdLayerMask::apply(fDocCtrlr, fMaskStrokeLayer, fMaskStroke->mask());
+}
+
+void PCController::endMaskStroke() {
+  if (!fMaskStroke) return;
+  std::unique_ptr<QVCoreStackMaskStroke> stroke = std::move(fMaskStroke);
+  QVCoreStackLayer* layer = fMaskStrokeLayer;
+  fMaskStrokeLayer = nullptr;
+  const QImage before = fMaskStrokeBefore;
+  fMaskStrokeBefore = QImage();
+  // The layer still in the document: its stroke one step, the mask it had before (none included)
+  // given back by undo.
+  bool inDoc = false;
+  for (int i = 0; fDocCtrlr && i < fDocCtrlr->numLayers(); ++i) inDoc = inDoc || fDocCtrlr->layerAtIndex(i) == layer;
+  if (inDoc && stroke->changed()) {
+    auto* command = new QVCoreStackUndoCmdLayerMask(fDocCtrlr, layer, before, stroke->mask(), MasksTr("Mask Brush"));
+    command->setSkipFirstRedo(true);
+    ++fLayerMaskChangeCount;
+    pushLayerCommand(command);
+  }
+  layer->Release();
 }
 
 void PCController::invertMask() {
@@ -149,6 +221,7 @@ void PCController::updateMaskView() {
   if (view == fDocCtrlr->maskView()) return;
   fDocCtrlr->setMaskView(view);
   if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: mask view %1")
-                                             .arg(QString::fromLatin1(QByteArray::fromHex(QByteArray::number(view, 16)))));
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: mask view %1")
+            .arg(QString::fromLatin1(QByteArray::fromHex(QByteArray::number(view, 16)))));
 }
