@@ -513,6 +513,18 @@ start_only() {
   P=$!
 }
 
+# wait_exit SECONDS: waits until the program has ended by itself; its status in STATUS.
+wait_exit() {
+  we_deadline=$(($(now_ms) + $1 * 1000))
+  while kill -0 "$P" 2>/dev/null; do
+    [ "$(now_ms)" -lt "$we_deadline" ] || fail "the program did not end after the close"
+    sleep 0.1
+  done
+  wait "$P"
+  STATUS=$?
+  P=
+}
+
 # stop [SIGNAL]: sends SIGNAL (default TERM) and waits; the exit status is in $STATUS and the
 # time from the signal to the exit in $STOP_MS.
 stop() {

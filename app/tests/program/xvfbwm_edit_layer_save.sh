@@ -31,17 +31,6 @@ wait_places() {
     sleep 0.05
   done
 }
-# wait_exit SECONDS: waits until the program has ended by itself; its status in STATUS.
-wait_exit() {
-  we_deadline=$(($(now_ms) + $1 * 1000))
-  while kill -0 "$P" 2>/dev/null; do
-    [ "$(now_ms)" -lt "$we_deadline" ] || fail "the program did not end after the close"
-    sleep 0.1
-  done
-  wait "$P"
-  STATUS=$?
-  P=
-}
 OPENED="edit: layers Layer 3:Screen:50:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target 0"
 SET="edit: layers Layer 3:Screen:40:1|Layer 2:Multiply:100:1|Layer 1:Normal:100:1 target 0"
 

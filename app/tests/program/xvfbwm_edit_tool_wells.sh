@@ -2,7 +2,7 @@
 # Under an X server with a window manager: a raw opened in the edit module shows the full
 # edition's tool well, top to bottom Crop, Transform, Text, Super, Local, Faces, Mask, Refine,
 # Retouch, Liquify and pan and zoom ("edit: tool well CODE X Y W H enabled|disabled"); pan and
-# zoom and crop are the working tools, the nested groups' buttons open the list of their tools (shown
+# zoom, crop and the masking brush are the working tools, the nested groups' buttons open the list of their tools (shown
 # disabled: "tools: list shown NAME CODE:enabled|disabled ..."), and a click on pan and zoom makes tool 9 current ("edit: tool current 9"). The screens
 # are kept as <build>/screenshots/edit_tool_wells{,_retouch}.png.
 . "$(dirname "$0")/lib.sh"

@@ -20,7 +20,9 @@
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
+#include "PCController.h"
 #include "PCEmitter.h"
+#include "PCMaskBrushOptionsBar.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -73,7 +75,7 @@ PCToolController::PCToolController()
 }
 
 PCToolController::~PCToolController() {
-  if (fSession) qApp->removeEventFilter(this);
+  if (fFilterOn) qApp->removeEventFilter(this);
   // The crop being edited goes back to the stack before the tool goes; nothing of it reaches this
   // object afterwards.
   fCrop->cancel();
@@ -87,6 +89,10 @@ PCToolController::~PCToolController() {
   if (fLevelLayer) {
     if (fLevelOn) fLevelOn->removeToolLayer(fLevelLayer.get());
     fLevelLayer->setDrawCB({});
+  }
+  if (fBrushLayer) {
+    if (fBrushOn) fBrushOn->removeToolLayer(fBrushLayer.get());
+    fBrushLayer->setDrawCB({});
   }
 }
 
@@ -178,19 +184,54 @@ void PCToolController::initialize(IQVModuleCtrlr* controller) { fController = co
 
 void PCToolController::activate() {
   ++activateCount;
-  if (fController && fController->emitter())
-    connect(fController->emitter(), &PCEmitter::selectPanAndZoomTool, this, &PCToolController::selectPanZoomTool,
-            Qt::UniqueConnection);
+  PCEmitter* hub = fController ? fController->emitter() : nullptr;
+  if (!hub) return;
+  connect(hub, &PCEmitter::selectPanAndZoomTool, this, &PCToolController::selectPanZoomTool, Qt::UniqueConnection);
+  connect(hub, &PCEmitter::selectMaskBrushTool, this, [this] { setCurrentTool(kToolMaskBrush, false); });
+  // The brush keys change the masking brush: size by a fifth, feather by a tenth, opacity in tens.
+  connect(hub, &PCEmitter::brushSizeLarger, this,
+          [this] { setToolBrushSize(kToolMaskBrush, std::max(fMaskBrushSize + 1, fMaskBrushSize * 6 / 5)); });
+  connect(hub, &PCEmitter::brushSizeSmaller, this,
+          [this] { setToolBrushSize(kToolMaskBrush, std::min(fMaskBrushSize - 1, fMaskBrushSize * 5 / 6)); });
+  connect(hub, &PCEmitter::brushFeatherSofter, this,
+          [this] { setToolBrushFeatherSize(kToolMaskBrush, fMaskBrushFeather + 10); });
+  connect(hub, &PCEmitter::brushFeatherHarder, this,
+          [this] { setToolBrushFeatherSize(kToolMaskBrush, fMaskBrushFeather - 10); });
+  void (PCEmitter::*const opacities[])() = {
+      &PCEmitter::brushOpacity10, &PCEmitter::brushOpacity20, &PCEmitter::brushOpacity30, &PCEmitter::brushOpacity40,
+      &PCEmitter::brushOpacity50, &PCEmitter::brushOpacity60, &PCEmitter::brushOpacity70, &PCEmitter::brushOpacity80,
+      &PCEmitter::brushOpacity90, &PCEmitter::brushOpacity100};
+  for (int i = 0; i < 10; ++i)
+    connect(hub, opacities[i], this, [this, i] { setToolBrushOpacity(kToolMaskBrush, 10 * (i + 1)); });
 }
 
 void PCToolController::deactivate() {
   ++deactivateCount;
   endOneShotToolSession();
+  if (fMaskStroking) {
+    fMaskStroking = false;
+    if (auto* controller = dynamic_cast<PCController*>(fController)) controller->endMaskStroke();
+  }
   fCrop->cancel();
   if (fController && fController->emitter()) disconnect(fController->emitter(), nullptr, this, nullptr);
 }
 
+void PCToolController::updateEventFilter() {
+  const bool on = fSession || fCurrentTool == kToolMaskBrush;
+  if (on == fFilterOn) return;
+  fFilterOn = on;
+  if (on)
+    qApp->installEventFilter(this);
+  else
+    qApp->removeEventFilter(this);
+}
+
 void PCToolController::makeCurrent(toolEnumerations tool) {
+  // Leaving the brush in the middle of a drag keeps the stroke as one step.
+  if (fMaskStroking && tool != kToolMaskBrush) {
+    fMaskStroking = false;
+    if (auto* controller = dynamic_cast<PCController*>(fController)) controller->endMaskStroke();
+  }
   if (tool != kToolCrop) fCrop->cancel();
   // A crop needs a picture: without one the tool stays as it was.
   if (tool == kToolCrop && !fCrop->sessionActive() && !beginCrop()) {
@@ -199,10 +240,34 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   }
   fCurrentTool = tool;
   if (fCropButton) fCropButton->setChecked(tool == kToolCrop);
+  if (tool != kToolMaskBrush) showBrushOutline(false, {});
   switchedTools.append(tool);
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
   fKeystone->SetEnabled(tool == kToolKeystone);
   fKeystone->SetVisible(tool == kToolKeystone);
+  for (const QPointer<ZarvoToolButton>& button : fToolButtons)
+    if (button && button->isCheckable() && button != fPanZoomButton)
+      button->setChecked(tool == kToolMaskBrush && button->objectName() == QLatin1String("PTm2"));
+  updateEventFilter();
+  // The brush's bar shows while it is current, an empty one after it (made on first use; the
+  // host keeps them in its options stack).
+  if (KTZHost* host = fController ? fController->host() : nullptr) {
+    if (tool == kToolMaskBrush) {
+      if (!fMaskBrushBar) {
+        fMaskBrushBar = new PCMaskBrushOptionsBar(this);
+        fToolBars.append(fMaskBrushBar.data());
+      }
+      fMaskBrushBar->sync();
+      host->setToolOptionsBar(fMaskBrushBar);
+    } else if (fMaskBrushBar) {
+      if (!fNoOptionsBar) {
+        fNoOptionsBar = new ZarvoToolOptionsBar();
+        fNoOptionsBar->setObjectName(QStringLiteral("noToolOptions"));
+        fToolBars.append(fNoOptionsBar.data());
+      }
+      host->setToolOptionsBar(fNoOptionsBar);
+    }
+  }
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: tool current %1").arg(tool));
 }
@@ -213,7 +278,6 @@ void PCToolController::setCurrentTool(toolEnumerations tool, bool flag) {
   if (fSession && !fInSessionSwitch) {
     fSession = false;
     fDragging = false;
-    qApp->removeEventFilter(this);
     if (fController && fController->emitter()) fController->emitter()->emitClearOneShotToolSession();
   }
   makeCurrent(tool);
@@ -227,14 +291,13 @@ void PCToolController::beginOneShotToolSession(toolEnumerations tool) {
   makeCurrent(tool);
   fInSessionSwitch = false;
   fSession = true;
-  qApp->installEventFilter(this);
+  updateEventFilter();
 }
 
 void PCToolController::endOneShotToolSession() {
   if (!fSession) return;
   fSession = false;
   fDragging = false;
-  qApp->removeEventFilter(this);
   fInSessionSwitch = true;
   makeCurrent(fSessionPrevious);
   fInSessionSwitch = false;
@@ -255,7 +318,11 @@ QPointF PCToolController::takeWholeUnits(QPointF& start, QPointF at) {
 }
 
 bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
-  if (!fSession) return false;
+  if (!fSession) {
+    if (fCurrentTool != kToolMaskBrush) return false;
+    QVCoreView* view = preview();
+    return view && watched == view ? maskBrush(event) : false;
+  }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     endOneShotToolSession();
     return true;

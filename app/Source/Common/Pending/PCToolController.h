@@ -2,7 +2,8 @@
 // the tools made current, runs one-shot tool sessions (the tool before comes back on Escape, a
 // press outside the preview or another tool), turns drags on the preview into the hub's signals
 // for the centre-point, level and move tools, runs the keystone tool's corner drags (its Apply
-// reaches the hub as keystoneApply), runs the face tool's rectangle (the hub's faceAdded), runs the crop tool while it
+// reaches the hub as keystoneApply), runs the face tool's rectangle (the hub's faceAdded), paints the target layer's mask with the
+// masking brush, runs the crop tool while it
 // is current (its Apply reaches the hub as cropApply, its own steps are the module's undo meanwhile), keeps the grid
 // overlay, offers an eyedropper that turns one into the colours under the pointer (the hub's dropper signals), and
 // zooms the preview; the other tool objects are none and the brush settings answer nothing. Its tool groups hold a
@@ -21,6 +22,7 @@
 #include "IQVModuleToolCtrlr.h"
 #include "KTZHost.h"
 
+class PCMaskBrushOptionsBar;
 class ZarvoToolButton;
 class ZarvoToolOptionsBar;
 
@@ -42,8 +44,17 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolKeystone = 30;
   // The face tool's number: a rectangle dragged around a face.
   static constexpr toolEnumerations kToolFace = 33;
+  // The masking brush's number: drags on the preview paint the target layer's mask.
+  static constexpr toolEnumerations kToolMaskBrush = 3;
+  // The masking brush's size (a diameter in screen pixels), feather and opacity (percent) when
+  // nothing set them.
+  static constexpr int kMaskBrushSize = 80;
+  static constexpr int kMaskBrushFeather = 50;
+  static constexpr int kMaskBrushOpacity = 100;
   // The name of the level tool's layer on the preview, which draws the line being dragged.
   static const char* const kLevelLayerName;
+  // The name of the masking brush's outline layer on the preview.
+  static const char* const kMaskBrushLayerName;
 
   // The angle in degrees to add to the rotation so that a line drawn between two photo points
   // (y down) lies level, or plumb when it is steeper than 30 degrees; within -45 ... 45, the
@@ -98,14 +109,16 @@ class PCToolController : public IQVModuleToolCtrlr {
   HMLiquifyToolCtrlr2* liquifyToolController() const override { return nullptr; }
   HMAIQuickMaskToolCtrlr2* aiQuickMaskController() const override { return nullptr; }
   HMSuperSelectToolCtrlr* superSelectController() const override { return nullptr; }
-  QVBrushMode brushMode(toolEnumerations) override { return kQVBrushModePaintIn; }
-  void setToolBrushMode(toolEnumerations, QVBrushMode) override {}
-  int toolBrushSize(toolEnumerations) override { return 0; }
-  void setToolBrushSize(toolEnumerations, int) override {}
-  int toolBrushFeatherSize(toolEnumerations) override { return 0; }
-  void setToolBrushFeatherSize(toolEnumerations, int) override {}
-  int toolBrushOpacity(toolEnumerations) override { return 0; }
-  void setToolBrushOpacity(toolEnumerations, int) override {}
+  // The masking brush's mode is the stored "MaskingBrushMode"; the other tools have none.
+  QVBrushMode brushMode(toolEnumerations tool) override;
+  void setToolBrushMode(toolEnumerations tool, QVBrushMode mode) override;
+  // The masking brush's size, feather and opacity (kept while the program runs); 0 for the others.
+  int toolBrushSize(toolEnumerations tool) override { return tool == kToolMaskBrush ? fMaskBrushSize : 0; }
+  void setToolBrushSize(toolEnumerations tool, int value) override;
+  int toolBrushFeatherSize(toolEnumerations tool) override { return tool == kToolMaskBrush ? fMaskBrushFeather : 0; }
+  void setToolBrushFeatherSize(toolEnumerations tool, int value) override;
+  int toolBrushOpacity(toolEnumerations tool) override { return tool == kToolMaskBrush ? fMaskBrushOpacity : 0; }
+  void setToolBrushOpacity(toolEnumerations tool, int value) override;
   int toolBrushFlow(toolEnumerations) override { return 0; }
   void setToolBrushFlow(toolEnumerations, int) override {}
   int toolBrushAngle(toolEnumerations) override { return 0; }
@@ -131,7 +144,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   void updateZoomOptionsBar() override {}
   bool isAdjustmentToolSelected() const override { return fCurrentTool == 1 || fCurrentTool == 2; }
   bool isPortraitToolSelected() const override { return false; }
-  bool isMaskingToolSelected() const override { return false; }
+  bool isMaskingToolSelected() const override { return fCurrentTool == kToolMaskBrush; }
   bool isSuperSelectToolSelected() const override { return fCurrentTool == 39; }
   bool smartBrushEnabled() override { return false; }
   void setSmartBrushEnabled(bool) override {}
@@ -184,6 +197,15 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool move(QEvent* event);
   bool keystone(QEvent* event);
   bool face(QEvent* event);
+  // The masking brush's press, moves and release on the preview: a stroke of the target layer's
+  // mask through the edit controller (Alt swaps painting in and out for the stroke).
+  bool maskBrush(QEvent* event);
+  // The filter that hands the preview's mouse to the tools: on during a one-shot session and
+  // while the masking brush is current.
+  void updateEventFilter();
+  // The brush's outline at a point of the preview (hidden: false), and its drawing.
+  void showBrushOutline(bool show, QPointF at);
+  void drawBrushOutline(QPainter& painter) const;
   void drawLevelLine(QPainter& painter) const;
 
   IQVModuleCtrlr* fController = nullptr;
@@ -208,4 +230,15 @@ class PCToolController : public IQVModuleToolCtrlr {
   QPointF fLevelFrom, fLevelTo;
   // The move drag's start in move units, less the whole units reported so far.
   QPointF fMoveStart;
+  int fMaskBrushSize = kMaskBrushSize;
+  int fMaskBrushFeather = kMaskBrushFeather;
+  int fMaskBrushOpacity = kMaskBrushOpacity;
+  bool fMaskStroking = false;
+  QPointer<PCMaskBrushOptionsBar> fMaskBrushBar;
+  QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
+  QVRef<QVCoreViewOverlayTool> fBrushLayer;
+  QPointer<QVCoreViewController> fBrushOn;
+  QPointF fBrushAt;
+  bool fBrushShown = false;
+  bool fFilterOn = false;
 };

@@ -1,6 +1,6 @@
 // The placeholder tool controller's tool groups: a button per tool, named by the tool's code and
-// labelled with its name; pan and zoom and crop make their tools current, the others have no tool
-// behind them yet and are shown disabled.
+// labelled with its name; pan and zoom, crop and the masking brush make their tools current, the
+// others have no tool behind them yet and are shown disabled.
 #include <QCoreApplication>
 
 #include <cstddef>
@@ -109,7 +109,8 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
   for (size_t i = 0; i < list.count; ++i) {
     const ToolGroupsTool& tool = list.first[i];
     if (!healing && qstrcmp(tool.code, "P2he") == 0) continue;
-    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop;
+    const bool brush = group == ToolGroup::kMask && qstrcmp(tool.code, "PTm2") == 0;
+    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || brush;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
     if (group == ToolGroup::kCrop) {
@@ -122,7 +123,9 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
       made.append({button, fCrop->optionsBar()});
       continue;
     }
-    if (group == ToolGroup::kView) {
+    if (brush) {
+      connect(button, &ZarvoToolButton::clicked, this, [this] { setCurrentTool(kToolMaskBrush, false); });
+    } else if (group == ToolGroup::kView) {
       fPanZoomButton = button;
       button->setChecked(fCurrentTool == kToolPanZoom);
       connect(button, &ZarvoToolButton::clicked, this, [this] {

@@ -1,6 +1,7 @@
 // The edit module's tool well: the edition's tool groups handed to the host once per controller
 // in their fixed order, flat or nested, each tool a button named by its code; pan and zoom and
-// crop the working tools, the others shown disabled; later activations add nothing.
+// crop and the masking brush the working tools, the others shown disabled; later activations add
+// nothing.
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -36,9 +37,12 @@ class WellHost : public KTZHostTestBase {
     }
     groups << group + (nested ? QStringLiteral("*: ") : QStringLiteral(": ")) + codes.join(QLatin1Char(' '));
   }
+  // The option bar shown last, by object name.
+  void setToolOptionsBar(ZarvoToolOptionsBar* bar) override { shownBar = bar ? bar->objectName() : QString(); }
   QStringList groups;
   QList<ZarvoToolButton*> buttons;
   QList<ZarvoToolOptionsBar*> bars;
+  QString shownBar;
 };
 
 class EditToolWells : public ::testing::Test {
@@ -56,7 +60,7 @@ class EditToolWells : public ::testing::Test {
   CFStringRef product = nullptr;  // the edition before, put back
 };
 
-TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomWorking) {
+TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomAndTheMaskingBrushWorking) {
   const struct {
     CFStringRef product;
     QStringList groups;
@@ -95,14 +99,18 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomWorkin
     EXPECT_EQ(host.groups, c.groups);
 
     ZarvoToolButton* panZoom = nullptr;
+    ZarvoToolButton* maskBrush = nullptr;
     for (ZarvoToolButton* button : host.buttons) {
       const bool view = button->objectName() == QStringLiteral("PTpz");
-      // Pan and zoom and crop are the tools built so far.
-      const bool works = view || button->objectName() == QStringLiteral("P2cr");
+      const bool brush = button->objectName() == QStringLiteral("PTm2");
+      // Pan and zoom, crop and the masking brush are the tools built so far.
+      const bool works = view || brush || button->objectName() == QStringLiteral("P2cr");
       EXPECT_EQ(button->isEnabled(), works) << button->objectName().toStdString();
       EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
       if (view) panZoom = button;
+      if (brush) maskBrush = button;
     }
+    EXPECT_EQ(maskBrush != nullptr, c.groups.contains(QStringLiteral("Mask*: PTm2 PTb2 AIqm PTq2 P2lm")));
     // The liquify tools share one bar; crop has its own; no other tool has one.
     QSet<ZarvoToolOptionsBar*> liquifyBars;
     for (int i = 0; i < host.buttons.size(); ++i) {
@@ -120,6 +128,19 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomWorkin
     panZoom->click();
     EXPECT_EQ(tools->currentTool(), PCToolController::kToolPanZoom);
     EXPECT_TRUE(panZoom->isChecked());
+    // The masking brush likewise, and pan and zoom back from it.
+    if (maskBrush) {
+      maskBrush->click();
+      EXPECT_EQ(tools->currentTool(), PCToolController::kToolMaskBrush);
+      EXPECT_TRUE(maskBrush->isChecked());
+      EXPECT_TRUE(tools->isMaskingToolSelected());
+      EXPECT_FALSE(panZoom->isChecked());
+      EXPECT_EQ(host.shownBar, "PTm2");  // its option bar
+      panZoom->click();
+      EXPECT_EQ(tools->currentTool(), PCToolController::kToolPanZoom);
+      EXPECT_FALSE(maskBrush->isChecked());
+      EXPECT_EQ(host.shownBar, "noToolOptions");
+    }
     // A disabled tool's button does nothing.
     const int switched = int(tools->switchedTools.size());
     ZarvoToolButton* disabled = nullptr;

@@ -1,0 +1,75 @@
+// The masking brush's option bar.
+#include "PCMaskBrushOptionsBar.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "IQVModuleToolCtrlr.h"
+#include "PCToolController.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoToolButton.h"
+
+PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent)
+    : ZarvoToolOptionsBar(parent), fTools(tools) {
+  setObjectName(QStringLiteral("PTm2"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(8, 2, 8, 2);
+  row->setSpacing(8);
+  auto* modes = new QButtonGroup(this);
+  modes->setExclusive(true);
+  auto mode = [&](const char* name, const QString& text, QVBrushMode value) {
+    auto* button = new ZarvoToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setToolTip(text);
+    button->setCheckable(true);
+    modes->addButton(button);
+    row->addWidget(button);
+    connect(button, &ZarvoToolButton::clicked, this, [this, value] {
+      if (fTools) fTools->setToolBrushMode(PCToolController::kToolMaskBrush, value);
+    });
+    if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(button, QStringLiteral("edit: brush bar %1").arg(name));
+    return button;
+  };
+  fPaintIn = mode("maskBrushPaintIn", tr("Paint In"), kQVBrushModePaintIn);
+  fPaintOut = mode("maskBrushPaintOut", tr("Paint Out"), kQVBrushModePaintOut);
+  fSize = makeSlider("maskBrushSize", tr("Size"), 1, 1000);
+  fFeather = makeSlider("maskBrushFeather", tr("Feather"), 0, 100);
+  fOpacity = makeSlider("maskBrushOpacity", tr("Opacity"), 1, 100);
+  for (ZarvoHSliderEditWidget* slider : {fSize, fFeather, fOpacity}) row->addWidget(slider, 1);
+  row->addStretch(1);
+  auto write = [this](ZarvoHSliderEditWidget* slider,
+                      void (IQVModuleToolCtrlr::*set)(IQVModuleToolCtrlr::toolEnumerations, int)) {
+    connect(slider, &ZarvoHSliderEditWidget::valueChanged, this, [this, set](int value) {
+      if (fTools) (fTools->*set)(PCToolController::kToolMaskBrush, value);
+    });
+  };
+  write(fSize, &IQVModuleToolCtrlr::setToolBrushSize);
+  write(fFeather, &IQVModuleToolCtrlr::setToolBrushFeatherSize);
+  write(fOpacity, &IQVModuleToolCtrlr::setToolBrushOpacity);
+  sync();
+}
+
+PCMaskBrushOptionsBar::~PCMaskBrushOptionsBar() = default;
+
+ZarvoHSliderEditWidget* PCMaskBrushOptionsBar::makeSlider(const char* name, const QString& label, int low, int high) {
+  auto* slider = new ZarvoHSliderEditWidget(this);
+  slider->setObjectName(QString::fromLatin1(name));
+  slider->setLabelText(label);
+  slider->setRange(low, high);
+  slider->setMinimumWidth(160);
+  return slider;
+}
+
+void PCMaskBrushOptionsBar::sync() {
+  if (!fTools) return;
+  constexpr IQVModuleToolCtrlr::toolEnumerations brush = PCToolController::kToolMaskBrush;
+  const bool in = fTools->brushMode(brush) == kQVBrushModePaintIn;
+  fPaintIn->setChecked(in);
+  fPaintOut->setChecked(!in);
+  fSize->setValueAndBlockSignals(fTools->toolBrushSize(brush));
+  fFeather->setValueAndBlockSignals(fTools->toolBrushFeatherSize(brush));
+  fOpacity->setValueAndBlockSignals(fTools->toolBrushOpacity(brush));
+}
