@@ -25,25 +25,6 @@
 namespace {
 QString MasksTr(const char* text) { return QCoreApplication::translate("PCController", text); }
 
-// A point of the canvas at 100 % in the layer's own pixels: less its origin, then back through
-// its transform about its middle (p' = c + L (p - c) + t, L the scaled turn).
-QPointF CanvasToLayer(const QVCoreStackLayer* layer, QSize size, QPointF canvas, double& outScale) {
-  const _QVPointF origin = layer->origin();
-  QPointF p = canvas - QPointF(origin.x, origin.y);
-  outScale = 1.0;
-  if (layer->hasIdentityTransform()) return p;
-  const QVOrientation t = layer->transform();
-  const double a = double(t.angle) * M_PI / 180.0;
-  const double l00 = t.scaleX * std::cos(a), l01 = -t.scaleY * std::sin(a);
-  const double l10 = t.scaleX * std::sin(a), l11 = t.scaleY * std::cos(a);
-  const double det = l00 * l11 - l01 * l10;
-  if (!(std::fabs(det) > 1e-9)) return p;
-  const QPointF c(size.width() * 0.5, size.height() * 0.5);
-  const QPointF q = p - c - QPointF(t.translationX, t.translationY);
-  outScale = 1.0 / std::sqrt(std::fabs(det));
-  return c + QPointF((l11 * q.x() - l01 * q.y()) / det, (-l10 * q.x() + l00 * q.y()) / det);
-}
-
 constexpr uint32_t kRedOverlay = 0x7265644d;        // 'redM'
 constexpr uint32_t kRedWhileBrushing = 0x72656442;  // 'redB'
 constexpr uint32_t kGrey = 0x6772614d;              // 'graM'
@@ -59,6 +40,35 @@ QSize LayerSize(const QVCoreStackLayer* layer) {
   if (!stack) return {};
   const _QVRectF rect = stack->origImageRectAt100();
   return QSize(int(std::lround(rect.width)), int(std::lround(rect.height)));
+}
+
+// A point of the canvas at 100 % in the pixels of the layer's mask: less the layer's origin, back
+// through its transform about the middle of its render (p' = c + L (p - c) + t, L the scaled
+// turn), then from the render's frame (the layer's develop as shown, cropped where it is) to the
+// mask's, which the compositor fits over the render. outScale: mask pixels per canvas pixel.
+QPointF CanvasToLayer(const QVCoreStackLayer* layer, QSize mask, QPointF canvas, double& outScale) {
+  const _QVPointF origin = layer->origin();
+  QPointF p = canvas - QPointF(origin.x, origin.y);
+  PCStackCtrlr* stack = layer->stackCtrlr();
+  const _QVRectF shown = stack ? stack->filteredImageRectAt100() : _QVRectF{0, 0, 0, 0};
+  const QSizeF render = shown.width > 0 && shown.height > 0 ? QSizeF(shown.width, shown.height) : QSizeF(mask);
+  double turned = 1.0;
+  if (!layer->hasIdentityTransform()) {
+    const QVOrientation t = layer->transform();
+    const double a = double(t.angle) * M_PI / 180.0;
+    const double l00 = t.scaleX * std::cos(a), l01 = -t.scaleY * std::sin(a);
+    const double l10 = t.scaleX * std::sin(a), l11 = t.scaleY * std::cos(a);
+    const double det = l00 * l11 - l01 * l10;
+    if (std::fabs(det) > 1e-9) {
+      const QPointF c(render.width() * 0.5, render.height() * 0.5);
+      const QPointF q = p - c - QPointF(t.translationX, t.translationY);
+      turned = 1.0 / std::sqrt(std::fabs(det));
+      p = c + QPointF((l11 * q.x() - l01 * q.y()) / det, (-l10 * q.x() + l00 * q.y()) / det);
+    }
+  }
+  const double sx = double(mask.width()) / render.width(), sy = double(mask.height()) / render.height();
+  outScale = turned * std::sqrt(sx * sy);
+  return QPointF(p.x() * sx, p.y() * sy);
 }
 }  // namespace
 
