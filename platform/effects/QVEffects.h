@@ -66,11 +66,23 @@ struct QVEffectsMaskSettings {
   float levelsHigh = 1.0f;     // white point: this sample and above become 1
   float windowLow = 0.0f;      // the luminance range of the image below where the mask holds, with soft edges
   float windowHigh = 1.0f;
-  float density = 1.0f;        // the mask scaled towards white: m' = 1 - density (1 - m)
+  float density = 1.0f;  // the mask scaled towards white: m' = 1 - density (1 - m)
 };
 
 // Whether the settings leave every mask as it is (their defaults).
 bool QVEffectsMaskSettingsAreIdentity(const QVEffectsMaskSettings& settings);
+
+// The steps of QVEffectsAdjustMask after the inversion and the feather, made ready for one sample
+// at a time (a mask with no pixels of its own is judged pixel by pixel): the levels, the window's
+// weight of the luminance below (0 to 1; with window false the settings' window is left out) and
+// the density. QVEffectsAdjustMask runs these very steps.
+struct QVEffectsMaskTone {
+  QVEffectsMaskTone() = default;
+  QVEffectsMaskTone(const QVEffectsMaskSettings& settings, bool window);
+  float apply(float mask, float luminanceBelow) const;
+  bool levels = false, window = false;
+  float low = 0.0f, span = 1.0f, exponent = 1.0f, windowLow = 0.0f, windowHigh = 1.0f, density = 1.0f;
+};
 
 // A mask adjusted by the settings, in this order: invert, feather, levels, window (over the
 // luminance, Rec. 601 of the encoded samples, of below: an RGB or grey image of the mask's width
@@ -79,8 +91,7 @@ bool QVEffectsMaskSettingsAreIdentity(const QVEffectsMaskSettings& settings);
 // retained. One reference for the caller. 0; 1005 (logged) for a missing image or out-parameter,
 // a mask of more than one plane, a below of another size, or a setting outside its range; 1025
 // (logged) for another depth; the images' read or write errors.
-int QVEffectsAdjustMask(QVImageRef mask, const QVEffectsMaskSettings& settings, QVImageRef below,
-                        QVImageRef* outMask);
+int QVEffectsAdjustMask(QVImageRef mask, const QVEffectsMaskSettings& settings, QVImageRef below, QVImageRef* outMask);
 
 // The views of a mask over the picture it limits: none (the picture), the mask as grey, or a red
 // overlay at 50 % where the mask is 1.

@@ -102,20 +102,42 @@ bool MaskInUnit(float v) { return v >= 0.0f && v <= 1.0f; }
 
 }  // namespace
 
+QVEffectsMaskTone::QVEffectsMaskTone(const QVEffectsMaskSettings& s, bool withWindow)
+    : levels(s.levelsLow > 0.0f || s.levelsHigh < 1.0f || s.levelsMid != 0.5f),
+      window(withWindow && (s.windowLow > 0.0f || s.windowHigh < 1.0f)),
+      low(s.levelsLow),
+      span(s.levelsHigh - s.levelsLow),
+      // The middle handle sets where the half-way sample lands: an exponent of log(mid) / log(1/2),
+      // 1 at the middle.
+      exponent(std::log(s.levelsMid) / std::log(0.5f)),
+      windowLow(s.windowLow),
+      windowHigh(s.windowHigh),
+      density(s.density) {}
+
+float QVEffectsMaskTone::apply(float v, float luminanceBelow) const {
+  if (levels) {
+    const float t = std::clamp((v - low) / span, 0.0f, 1.0f);
+    v = exponent == 1.0f ? t : std::pow(t, exponent);
+  }
+  if (window) v *= MaskWindowWeight(luminanceBelow, windowLow, windowHigh);
+  if (density < 1.0f) v = 1.0f - density * (1.0f - v);
+  return v;
+}
+
 bool QVEffectsMaskSettingsAreIdentity(const QVEffectsMaskSettings& s) {
   return !s.invert && s.featherRadius <= 0.0f && s.levelsLow <= 0.0f && s.levelsMid == 0.5f && s.levelsHigh >= 1.0f &&
          s.windowLow <= 0.0f && s.windowHigh >= 1.0f && s.density >= 1.0f;
 }
 
-int QVEffectsAdjustMask(QVImageRef mask, const QVEffectsMaskSettings& settings, QVImageRef below,
-                        QVImageRef* outMask) {
+int QVEffectsAdjustMask(QVImageRef mask, const QVEffectsMaskSettings& settings, QVImageRef below, QVImageRef* outMask) {
   if (!outMask) return MaskFail(kQVResultBadParam);
   *outMask = nullptr;
   if (!mask || QVImageGetNumPlanes(mask) != 1) return MaskFail(kQVResultBadParam);
   const QVEffectsMaskSettings& s = settings;
-  if (!MaskInUnit(s.density) || !MaskInUnit(s.levelsLow) || !MaskInUnit(s.levelsHigh) || !(s.levelsLow < s.levelsHigh) ||
-      !(s.levelsMid > 0.0f && s.levelsMid < 1.0f) || !MaskInUnit(s.windowLow) || !MaskInUnit(s.windowHigh) ||
-      !(s.windowLow <= s.windowHigh) || !(s.featherRadius >= 0.0f && s.featherRadius <= 10000.0f))
+  if (!MaskInUnit(s.density) || !MaskInUnit(s.levelsLow) || !MaskInUnit(s.levelsHigh) ||
+      !(s.levelsLow < s.levelsHigh) || !(s.levelsMid > 0.0f && s.levelsMid < 1.0f) || !MaskInUnit(s.windowLow) ||
+      !MaskInUnit(s.windowHigh) || !(s.windowLow <= s.windowHigh) ||
+      !(s.featherRadius >= 0.0f && s.featherRadius <= 10000.0f))
     return MaskFail(kQVResultBadParam);
   const int32_t depth = QVImageGetDepth(mask);
   if (depth != 8 && depth != 16) return MaskFail(kQVResultUnsupported);
@@ -137,29 +159,20 @@ int QVEffectsAdjustMask(QVImageRef mask, const QVEffectsMaskSettings& settings, 
     MaskGaussPass(m, bounds.width, bounds.height, s.featherRadius, false);
     MaskGaussPass(m, bounds.width, bounds.height, s.featherRadius, true);
   }
-  if (s.levelsLow > 0.0f || s.levelsHigh < 1.0f || s.levelsMid != 0.5f) {
-    // The middle handle sets where the half-way sample lands: an exponent of log(mid) / log(1/2),
-    // 1 at the middle.
-    const float exponent = std::log(s.levelsMid) / std::log(0.5f);
-    const float span = s.levelsHigh - s.levelsLow;
-    for (float& v : m) {
-      const float t = std::clamp((v - s.levelsLow) / span, 0.0f, 1.0f);
-      v = exponent == 1.0f ? t : std::pow(t, exponent);
-    }
-  }
-  if (window) {
-    std::vector<float> pixels;
+  const QVEffectsMaskTone tone(s, window);
+  std::vector<float> pixels;
+  if (window)
     if (int err = MaskReadSamples(below, pixels)) return err;
-    const size_t planes = size_t(QVImageGetNumPlanes(below));
-    const bool rgb = planes >= 3;
-    for (size_t i = 0; i < m.size(); ++i) {
+  const size_t planes = window ? size_t(QVImageGetNumPlanes(below)) : 0;
+  const bool rgb = planes >= 3;
+  for (size_t i = 0; i < m.size(); ++i) {
+    float luminance = 0.0f;
+    if (window) {
       const float* p = pixels.data() + i * planes;
-      const float luminance = rgb ? 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2] : p[0];
-      m[i] *= MaskWindowWeight(luminance, s.windowLow, s.windowHigh);
+      luminance = rgb ? 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2] : p[0];
     }
+    m[i] = tone.apply(m[i], luminance);
   }
-  if (s.density < 1.0f)
-    for (float& v : m) v = 1.0f - s.density * (1.0f - v);
   QVImageRef out = nullptr;
   int err = QVImageCreateWithParams2(bounds, depth, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &out);
   if (err == 0) err = MaskWriteSamples(out, m);
