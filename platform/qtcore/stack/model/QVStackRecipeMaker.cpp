@@ -20,6 +20,7 @@
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackMaskGroup.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -112,6 +113,7 @@ void FillOverlay(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImagePara
 void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) {
   const QVCoreStackBundleCurvesData* sets[2] = {nullptr, nullptr};
   const QVCoreStackItem* blending = nullptr;
+  const QVCoreStackMaskGroup* mask = nullptr;
   if (tone && !tone->curvesAreIdentity()) sets[0] = tone;
   if (QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects)); effects && effects->enabled())
     for (int i = 0; i < effects->numBundles(); ++i) {
@@ -120,6 +122,7 @@ void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone*
       if (const QVCoreStackBundleCurvesData* data = bundle->curvesData(); data && !data->curvesAreIdentity()) {
         sets[1] = data;
         blending = bundle->stackItemWithClassID(QStringLiteral("blending_options"));
+        mask = bundle->maskGroup();
         break;
       }
     }
@@ -139,11 +142,24 @@ void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone*
   };
   sample(2, recipe.curves);
   if (blending) FillBlending(blending, recipe.blending);
+  if (mask) {
+    // The window holds only where the colour range does; a record has no pixels to feather.
+    QVStackRecipe::Mask& m = recipe.blendingMask;
+    m.colour = mask->hasColorRange();
+    m.settings = mask->effectsSettings(1.0f, m.colour);
+    m.settings.featherRadius = 0.0f;
+    int red = 0, green = 0, blue = 0, alpha = 0;
+    mask->colorRangeColor(red, green, blue, alpha);
+    m.colourSRGB = {float(std::clamp(red, 0, 255)) / 255.0f, float(std::clamp(green, 0, 255)) / 255.0f,
+                    float(std::clamp(blue, 0, 255)) / 255.0f};
+    m.tolerance = mask->colorRangeTolerance();
+  }
   // The overall settings blend the effects as a whole: only where an effect renders.
   if (sets[1])
     if (const QVCoreStackItem* overall = OverallBlending(stack)) FillBlending(overall, recipe.overall);
   // Blended, the effects curves need their input: the tone and colour bundle's curves alone.
-  if ((recipe.blending.active() || recipe.overall.active()) && sets[0]) sample(1, recipe.curvesBelow);
+  if ((recipe.blending.active() || recipe.overall.active() || recipe.blendingMask.active()) && sets[0])
+    sample(1, recipe.curvesBelow);
 }
 
 float Param(const QVCoreStackItem* item, const char* key) {

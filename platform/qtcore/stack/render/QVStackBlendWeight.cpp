@@ -58,7 +58,8 @@ float HueDistance(float a, float b) {
 // the Apply To entries from "Reds".
 const std::array<float, 6>& FamilyHues() {
   static const std::array<float, 6> hues = [] {
-    const std::array<std::array<float, 3>, 6> colours = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 0}}};
+    const std::array<std::array<float, 3>, 6> colours = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 0}}};
     std::array<float, 6> out{};
     for (size_t i = 0; i < 6; ++i) out[i] = HueOf(LabOfSRGB(colours[i]));
     return out;
@@ -91,7 +92,8 @@ WeightPlan MakeWeightPlan(int32_t applyType, float range, int32_t protectHighlig
         QVLumoraMatrix3Invert(stackcolour::kSRGBToXYZ, &inverse);
         return inverse;
       }(),
-      QVLumoraMatrix3Multiply(stackcolour::Bradford(stackcolour::kD50, stackcolour::kD65), stackcolour::kProPhotoToXYZ));
+      QVLumoraMatrix3Multiply(stackcolour::Bradford(stackcolour::kD50, stackcolour::kD65),
+                              stackcolour::kProPhotoToXYZ));
   for (size_t i = 0; i < 9; ++i) plan.toSRGB[i] = float(m[i]);
   return plan;
 }
@@ -142,6 +144,35 @@ float Weight(const WeightPlan& plan, float r, float g, float b) {
   if (plan.protectShadows > 0.0f) w *= 1.0f - plan.protectShadows * (1.0f - Smooth(0.1f, 0.4f, display));
   if (plan.protectSkin > 0.0f) w *= 1.0f - plan.protectSkin * stackdevelop::SkinWeight(plan.toSRGB.data(), r, g, b);
   return std::clamp(w, 0.0f, 1.0f);
+}
+
+MaskPlan MakeMaskPlan(const QVEffectsMaskSettings& settings, bool colour, const std::array<float, 3>& colourSRGB,
+                      int32_t tolerance) {
+  MaskPlan plan;
+  plan.invert = settings.invert;
+  plan.colour = colour;
+  plan.colourLab = LabOfSRGB(colourSRGB);
+  plan.reach = float(std::clamp(tolerance, 1, 100));
+  // The window holds where the colour range does (a mask with no luminosity of its own).
+  plan.tone = QVEffectsMaskTone(settings, colour);
+  plan.active = colour || settings.invert || plan.tone.levels || plan.tone.window || plan.tone.density < 1.0f;
+  return plan;
+}
+
+float MaskWeight(const MaskPlan& plan, float r, float g, float b) {
+  if (!plan.active) return 1.0f;
+  float m = 1.0f;
+  if (plan.colour) {
+    const std::array<float, 3> lab = LabOfProPhoto(r, g, b);
+    const float distance = std::sqrt((lab[0] - plan.colourLab[0]) * (lab[0] - plan.colourLab[0]) +
+                                     (lab[1] - plan.colourLab[1]) * (lab[1] - plan.colourLab[1]) +
+                                     (lab[2] - plan.colourLab[2]) * (lab[2] - plan.colourLab[2]));
+    m = 1.0f - Smooth(plan.reach * 0.5f, plan.reach, distance);
+  }
+  if (plan.invert) m = 1.0f - m;
+  const float luminance = std::max(0.0f, stackcolour::kLumaR * r + stackcolour::kLumaG * g + stackcolour::kLumaB * b);
+  const float display = std::pow(std::min(luminance, 1.0f), 1.0f / 2.2f);
+  return std::clamp(plan.tone.apply(m, display), 0.0f, 1.0f);
 }
 
 }  // namespace stackblend

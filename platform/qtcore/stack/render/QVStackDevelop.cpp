@@ -30,7 +30,8 @@ inline void BlendOver(uint32_t mode, float w, float br, float bg, float bb, floa
 }
 
 // The blended curves bundle: its result (r, g, b) over its input (the tables below it applied to
-// the pixel before the tone, tr, tg, tb), by the mode, the opacity and the pixel's weight; then,
+// the pixel before the tone, tr, tg, tb), by the mode, the opacity, the pixel's weight and its
+// mask record's; then,
 // with the overall settings, that result over the same input by theirs.
 inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float tb, float& r, float& g, float& b) {
   float br = tr, bg = tg, bb = tb;
@@ -43,7 +44,9 @@ inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float t
   if (br > 0.0f && !p.channelsBelow[0].identity) br *= p.channelsBelow[0].At(br);
   if (bg > 0.0f && !p.channelsBelow[1].identity) bg *= p.channelsBelow[1].At(bg);
   if (bb > 0.0f && !p.channelsBelow[2].identity) bb *= p.channelsBelow[2].At(bb);
-  BlendOver(p.blendMode, p.blendOpacity * stackblend::Weight(p.weight, br, bg, bb), br, bg, bb, r, g, b);
+  float w = p.blendOpacity * stackblend::Weight(p.weight, br, bg, bb);
+  if (p.mask.active) w *= stackblend::MaskWeight(p.mask, br, bg, bb);
+  BlendOver(p.blendMode, w, br, bg, bb, r, g, b);
   if (p.blendOverall)
     BlendOver(p.overallMode, p.overallOpacity * stackblend::Weight(p.overallWeight, br, bg, bb), br, bg, bb, r, g, b);
 }

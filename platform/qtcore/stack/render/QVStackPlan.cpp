@@ -395,7 +395,7 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     d.channels[size_t(c)] = stacktone::MakeChannelTable(recipe.curves[size_t(c) + 1]);
     d.channelCurves = d.channelCurves || !d.channels[size_t(c)].identity;
   }
-  if (recipe.blending.active() || recipe.overall.active()) {
+  if (recipe.blending.active() || recipe.overall.active() || recipe.blendingMask.active()) {
     const QVStackRecipe::Blending& b = recipe.blending;
     QVStackRecipe below = recipe;
     below.curves = recipe.curvesBelow;
@@ -404,6 +404,8 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     for (int c = 0; c < 3; ++c) d.channelsBelow[size_t(c)] = stacktone::MakeChannelTable(below.curves[size_t(c) + 1]);
     d.weight = stackblend::MakeWeightPlan(b.applyType, b.applyRange, b.protectHighlights, b.protectShadows,
                                           b.protectSkin, b.applyColor);
+    if (const QVStackRecipe::Mask& m = recipe.blendingMask; m.active())
+      d.mask = stackblend::MakeMaskPlan(m.settings, m.colour, m.colourSRGB, m.tolerance);
     d.blendOpacity = std::clamp(b.opacity, 0.0f, 1.0f);
     d.blendMode = b.mode;
     if (const QVStackRecipe::Blending& o = recipe.overall; o.active()) {

@@ -70,6 +70,7 @@ struct QVStackDevelopPlan {
   stacktone::GainTable luminanceBelow;
   std::array<stacktone::GainTable, 3> channelsBelow;
   stackblend::WeightPlan weight;
+  stackblend::MaskPlan mask;  // the bundle's mask record
   float blendOpacity = 1.0f;
   uint32_t blendMode = 0x6e6f726d;
   // The overall settings (recipe.overall active): the blended result mixed once more over the same

@@ -7,10 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "QVStackOverlay.h"
 #include "CBaseCore.h"
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
+#include "QVEffects.h"
+#include "QVStackOverlay.h"
 #include "QVStackProfileTable.h"
 #include "QVStackSource.h"
 
@@ -131,6 +132,16 @@ struct QVStackRecipe {
              protectSkin > 0.0f;
     }
   } blending;
+  // That bundle's mask record, which holds no pixels: a weight on the same mix (stackblend::
+  // MaskWeight) from its settings, the colour range's colour (display-encoded sRGB 0..1) and
+  // tolerance. At the record's defaults the same bytes as without it.
+  struct Mask {
+    QVEffectsMaskSettings settings;  // the record's, the window only with the colour range in force
+    bool colour = false;             // the colour range in force
+    std::array<float, 3> colourSRGB{};
+    int32_t tolerance = 40;
+    bool active() const { return colour || !QVEffectsMaskSettingsAreIdentity(settings); }
+  } blendingMask;
   // The stack's overall settings (the overall-settings bundle's "blending_options": the master
   // opacity and blending of the combined effects): the effects' result, after their own blending
   // above, mixed over the effects' input the same way. At its defaults, or with no effect that

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "PCStackCtrlr.h"
@@ -185,6 +187,66 @@ TEST_F(ModelBlending, TheMaskRecordInTheEffectsUnits) {
   // Without a mask colour or a luminosity mask the window does not apply.
   EXPECT_FLOAT_EQ(atQuarter.windowLow, 0.0f);
   EXPECT_FLOAT_EQ(atQuarter.windowHigh, 1.0f);
+}
+
+// The mask record limits the curves where it holds: inverted (a mask hiding all) the render
+// without them, its density bringing them back, the colour range keeping them to the colours near
+// its colour; the feather, and the window without a colour range, leave the bytes as they are.
+TEST_F(ModelBlending, TheMaskRecordLimitsTheCurves) {
+  QVCoreStackMaskGroup* mask = curves->maskGroup();
+  ASSERT_NE(mask, nullptr);
+  const int planes = int(curved.size() / (size_t(kW) * kH));
+  auto at = [&](const std::vector<int>& image, int x) { return image[(size_t(kH / 2) * kW + size_t(x)) * planes]; };
+  struct Step {
+    const char* what;
+    std::function<void()> set;
+    const char* expect;  // "curved", "none", "between" or "colour"
+  };
+  const Step steps[] = {
+      {"a feather alone", [&] { mask->setFeather(30); }, "curved"},
+      {"a window without a colour range", [&] { mask->setWindow(0, 40); }, "curved"},
+      {"inverted", [&] { mask->setInvert(true); }, "none"},
+      {"inverted at half density", [&] { mask->setDensity(50); }, "between"},
+      {"inverted at no density", [&] { mask->setDensity(0); }, "curved"},
+      {"the colour range of a dark grey",
+       [&] {
+         mask->setDensity(100);
+         mask->setInvert(false);
+         mask->setWindow(0, 100);
+         mask->setColorRangeTolerance(20);
+         mask->setColorRangeColor(30, 30, 30, 255);
+       },
+       "colour"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.set();
+    const std::vector<int> image = Render();
+    ASSERT_EQ(image.size(), curved.size());
+    const std::string expect = step.expect;
+    if (expect == "none") {
+      EXPECT_EQ(image, none);
+    } else if (expect == "curved") {
+      for (size_t i = 0; i < image.size(); ++i) ASSERT_NEAR(image[i], curved[i], 1) << i;
+    } else if (expect == "between") {
+      // Half way, where the curves move a level by more than a few steps.
+      const int x = kW / 3;
+      ASSERT_GT(std::abs(at(curved, x) - at(none, x)), 8);
+      EXPECT_NEAR(at(image, x), (at(curved, x) + at(none, x)) / 2, 3);
+    } else {
+      // The dark end near the colour takes the curves, the bright end keeps its input.
+      const int dark = 11, bright = kW - 4;
+      ASSERT_GT(std::abs(at(curved, dark) - at(none, dark)), 4);
+      EXPECT_NEAR(at(image, dark), at(curved, dark), 2);
+      EXPECT_EQ(at(image, bright), at(none, bright));
+      EXPECT_EQ(at(image, kW / 2), at(none, kW / 2));
+    }
+  }
+  // Back at the record's defaults: the curves alone, byte for byte.
+  mask->setColorRangeColor(0, 0, 0, QVCoreStackMaskGroup::kNoColorAlpha);
+  mask->setColorRangeTolerance(40);
+  mask->setFeather(0);
+  EXPECT_EQ(Render(), curved);
 }
 
 }  // namespace
