@@ -187,6 +187,24 @@ TEST_F(LayerMasks, ABrushStrokeIsOneStepOnTheLayersOwnPixels) {
   EXPECT_EQ(stack.count(), count);
 }
 
+TEST_F(LayerMasks, TheRedOverlayWhileBrushingShowsDuringAStroke) {
+  // Show Mask off: the overlay of the mode shows from the press to the release only; the other
+  // modes show nothing while brushing.
+  const QVCoreStackMaskStroke::Brush brush{4.0f, 1.0f, 1.0f, false};
+  controller->showRedOverlayMaskWhileBrushing(false);
+  ASSERT_FALSE(controller->isShowMaskEnabled());
+  EXPECT_EQ(doc->maskView(), kQVEffectsMaskViewNone);
+  ASSERT_EQ(controller->beginMaskStroke({10, 10}, brush), 0);
+  EXPECT_EQ(doc->maskView(), kQVEffectsMaskViewOverlay);
+  controller->continueMaskStroke({20, 10});
+  controller->endMaskStroke();
+  EXPECT_EQ(doc->maskView(), kQVEffectsMaskViewNone);
+  controller->showRedOverlayMask(false);
+  ASSERT_EQ(controller->beginMaskStroke({10, 30}, brush), 0);
+  EXPECT_EQ(doc->maskView(), kQVEffectsMaskViewNone);
+  controller->endMaskStroke();
+}
+
 TEST_F(LayerMasks, ABrushStrokeFollowsTheLayersOriginAndTransform) {
   // The layer moved 10 to the right and turned a quarter about its middle: a canvas point maps
   // back into the layer's pixels through both.

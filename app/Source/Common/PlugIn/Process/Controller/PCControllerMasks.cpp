@@ -121,6 +121,7 @@ int PCController::beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::B
   fMaskStrokeBefore = layer->mask();
   fMaskStrokeLayer = layer;
   layer->AddRef();
+  updateMaskView();
   if (!fMaskStroke->addPoint(at).isEmpty()) QVCoreStackUndoCmdLayerMask::apply(fDocCtrlr, layer, fMaskStroke->mask());
   return 0;
 }
@@ -151,6 +152,7 @@ void PCController::endMaskStroke() {
     pushLayerCommand(command);
   }
   layer->Release();
+  updateMaskView();
 }
 
 void PCController::invertMask() {
@@ -228,6 +230,8 @@ void PCController::updateMaskView() {
   if (!fDocCtrlr) return;
   uint32_t view = kQVEffectsMaskViewNone;
   if (isShowMaskEnabled()) view = fMaskContentMode == kGrey ? kQVEffectsMaskViewGrey : kQVEffectsMaskViewOverlay;
+  // The red overlay while brushing shows during a stroke of the mask brush, Show Mask on or not.
+  if (fMaskContentMode == kRedWhileBrushing && fMaskStroke) view = kQVEffectsMaskViewOverlay;
   if (view == fDocCtrlr->maskView()) return;
   fDocCtrlr->setMaskView(view);
   if (HMUtils::startupTraceEnabled())
