@@ -42,6 +42,9 @@ QRect QVCoreStackMaskStroke::addPoint(QPointF at) {
 void QVCoreStackMaskStroke::dab(QPointF centre, QRect& dirty) {
   const double r = fBrush.radius;
   const int w = fMask.width(), h = fMask.height();
+  // A dab wholly off the mask paints nothing (and its bounds need not fit an int).
+  if (centre.x() + r < 0.0 || centre.y() + r < 0.0 || centre.x() - r >= double(w) || centre.y() - r >= double(h))
+    return;
   const int x0 = std::max(0, int(std::floor(centre.x() - r))), x1 = std::min(w - 1, int(std::ceil(centre.x() + r)));
   const int y0 = std::max(0, int(std::floor(centre.y() - r))), y1 = std::min(h - 1, int(std::ceil(centre.y() + r)));
   if (x0 > x1 || y0 > y1) return;

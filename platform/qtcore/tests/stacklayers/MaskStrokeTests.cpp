@@ -79,8 +79,8 @@ TEST(MaskStroke, SoftFallsOffMonotonicallyFromTheCentre) {
 }
 
 TEST(MaskStroke, ReportsTheChangedPartAndWhetherAnythingChanged) {
-  // Painting out a mask that is 0 already, or off the mask altogether, changes nothing.
-  for (const QPointF& p : {QPointF(60, 40), QPointF(-500, -500)}) {
+  // Painting out a mask that is 0 already, or off the mask altogether (however far), changes nothing.
+  for (const QPointF& p : {QPointF(60, 40), QPointF(-500, -500), QPointF(-1e12, 3e15)}) {
     QVCoreStackMaskStroke stroke(Filled(p.x() < 0 ? 255 : 0), QSize(), {10.0f, 1.0f, 1.0f, false});
     EXPECT_TRUE(stroke.addPoint(p).isEmpty());
     EXPECT_FALSE(stroke.changed());
@@ -93,6 +93,10 @@ TEST(MaskStroke, ReportsTheChangedPartAndWhetherAnythingChanged) {
   EXPECT_TRUE(QRect(0, 0, 120, 80).contains(first));
   // A point nearer than the dabs' spacing adds no dab.
   EXPECT_TRUE(stroke.addPoint({60.5, 40}).isEmpty());
+  // A path out to far away paints its part on the mask and no further.
+  const QRect out = stroke.addPoint({1e12, 40});
+  EXPECT_TRUE(out.contains(110, 40));
+  EXPECT_TRUE(QRect(0, 0, 120, 80).contains(out));
 }
 
 TEST(MaskStroke, AMaskThatCannotBeMadeLeavesTheStrokeEmpty) {
