@@ -15,7 +15,10 @@
 #include "ZarvoComboBox.h"
 
 QVCoreStackPaneLayer::QVCoreStackPaneLayer(QWidget* parent)
-    : QWidget(parent), fVisible(new QCheckBox(this)), fName(new QLineEdit(this)), fMode(new ZarvoComboBox(this)),
+    : QWidget(parent),
+      fVisible(new QCheckBox(this)),
+      fName(new QLineEdit(this)),
+      fMode(new ZarvoComboBox(this)),
       fMask(new QLabel(this)) {
   setObjectName(QStringLiteral("QVCoreStackPaneLayer"));
   setWindowTitle(QCoreApplication::translate("QVCoreStackPaneLayer", "Layer"));
@@ -56,7 +59,8 @@ int QVCoreStackPaneLayer::reload() {
   fVisible->setChecked(fLayer->visible());
   if (!fName->hasFocus()) fName->setText(fLayer->name());
   // The wrapper's header shows the layer's name.
-  setWindowTitle(fLayer->name().isEmpty() ? QCoreApplication::translate("QVCoreStackPaneLayer", "Layer") : fLayer->name());
+  setWindowTitle(fLayer->name().isEmpty() ? QCoreApplication::translate("QVCoreStackPaneLayer", "Layer")
+                                          : fLayer->name());
   const int index = QVCoreStackBlendModes::indexOfCode(fLayer->blendMode());
   // A mode the renderer does not draw is kept in the layer and shows no entry.
   fMode->setCurrentIndex(index);
@@ -64,8 +68,14 @@ int QVCoreStackPaneLayer::reload() {
     // Keyed on the mask's pixels: a pane reloaded for another property keeps its picture.
     if (fMaskKey != fLayer->mask().cacheKey()) {
       fMaskKey = fLayer->mask().cacheKey();
-      fMask->setPixmap(QPixmap::fromImage(
-          fLayer->mask().scaled(QSize(32, 20), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+      // A large mask is sampled down to four times the picture first: smoothing all of a 24 MP
+      // mask took 75 ms, at every step of a brush stroke.
+      const QSize picture(32, 20);
+      const QImage& mask = fLayer->mask();
+      const QImage near = mask.width() > 4 * picture.width() || mask.height() > 4 * picture.height()
+                              ? mask.scaled(picture * 4, Qt::KeepAspectRatio, Qt::FastTransformation)
+                              : mask;
+      fMask->setPixmap(QPixmap::fromImage(near.scaled(picture, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
     fMask->show();
   } else {

@@ -8,6 +8,7 @@
 #include <CoreFoundation/CFString.h>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -721,8 +722,11 @@ class PCController : public IQVModuleCtrlr,
   std::unique_ptr<QVCoreStackMaskStroke> fMaskStroke;  // the brush stroke being painted
   QVCoreStackLayer* fMaskStrokeLayer = nullptr;        // its layer, retained while it runs
   QImage fMaskStrokeBefore;                            // the layer's mask before it (null: none)
-  uint32_t fMaskContentMode = 0x6772614d;              // 'graM'
-  CFDataRef fComparisonArchive = nullptr;              // owned
+  QElapsedTimer fMaskStrokeClock;                      // since the stroke was last shown
+  bool fMaskStrokeShown = true;                        // the layer shows all of the stroke so far
+  static constexpr qint64 kMaskStrokeShowMs = 40;
+  uint32_t fMaskContentMode = 0x6772614d;  // 'graM'
+  CFDataRef fComparisonArchive = nullptr;  // owned
   bool fSaveStarted = false;
   int fLayerCount = 0;
   bool fDocFullyLoaded = false;

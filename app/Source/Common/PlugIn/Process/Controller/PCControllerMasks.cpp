@@ -123,6 +123,8 @@ int PCController::beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::B
   layer->AddRef();
   updateMaskView();
   if (!fMaskStroke->addPoint(at).isEmpty()) QVCoreStackUndoCmdLayerMask::apply(fDocCtrlr, layer, fMaskStroke->mask());
+  fMaskStrokeShown = true;
+  fMaskStrokeClock.start();
   return 0;
 }
 
@@ -130,8 +132,14 @@ void PCController::continueMaskStroke(QPointF canvas) {
   if (!fMaskStroke || !fMaskStrokeLayer) return;
   double scale = 1.0;
   const QPointF at = CanvasToLayer(fMaskStrokeLayer, fMaskStroke->mask().size(), canvas, scale);
-  if (!fMaskStroke->addPoint(at).isEmpty())
+  if (!fMaskStroke->addPoint(at).isEmpty()) fMaskStrokeShown = false;
+  // Shown at most every kMaskStrokeShowMs: each showing copies the whole mask (the renders keep
+  // the one shown before), 21 ms at 24 MP.
+  if (!fMaskStrokeShown && fMaskStrokeClock.elapsed() >= kMaskStrokeShowMs) {
     QVCoreStackUndoCmdLayerMask::apply(fDocCtrlr, fMaskStrokeLayer, fMaskStroke->mask());
+    fMaskStrokeShown = true;
+    fMaskStrokeClock.restart();
+  }
 }
 
 void PCController::endMaskStroke() {
@@ -145,6 +153,9 @@ void PCController::endMaskStroke() {
   // given back by undo.
   bool inDoc = false;
   for (int i = 0; fDocCtrlr && i < fDocCtrlr->numLayers(); ++i) inDoc = inDoc || fDocCtrlr->layerAtIndex(i) == layer;
+  // The stroke's last part, not shown yet, first.
+  if (inDoc && !fMaskStrokeShown) QVCoreStackUndoCmdLayerMask::apply(fDocCtrlr, layer, stroke->mask());
+  fMaskStrokeShown = true;
   if (inDoc && stroke->changed()) {
     auto* command = new QVCoreStackUndoCmdLayerMask(fDocCtrlr, layer, before, stroke->mask(), MasksTr("Mask Brush"));
     command->setSkipFirstRedo(true);
