@@ -1,6 +1,5 @@
-// The masking brush's option bar until the tool framework's brush bars land: paint in or out,
-// and the brush's size (screen pixels), feather and opacity (percent), read from and written to
-// the tool controller's settings of the brush.
+// The masking brush's option bar until the tool framework's brush bars land: paint in or out, and
+// the brush's size (screen pixels), feather and opacity (percent), kept by the tool controller.
 #pragma once
 
 #include "IQVModuleToolCtrlr.h"
