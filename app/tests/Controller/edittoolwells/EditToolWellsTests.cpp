@@ -4,6 +4,8 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -14,10 +16,13 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCEmitter.h"
+#include "PCMaskBrushOptionsBar.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
+#include "ZarvoHSliderEditWidget.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoToolOptionsBar.h"
 
@@ -37,8 +42,12 @@ class WellHost : public KTZHostTestBase {
     }
     groups << group + (nested ? QStringLiteral("*: ") : QStringLiteral(": ")) + codes.join(QLatin1Char(' '));
   }
-  // The option bar shown last, by object name.
-  void setToolOptionsBar(ZarvoToolOptionsBar* bar) override { shownBar = bar ? bar->objectName() : QString(); }
+  // The option bar shown last, and its object name.
+  void setToolOptionsBar(ZarvoToolOptionsBar* bar) override {
+    shownBar = bar ? bar->objectName() : QString();
+    shown = bar;
+  }
+  ZarvoToolOptionsBar* shown = nullptr;
   QStringList groups;
   QList<ZarvoToolButton*> buttons;
   QList<ZarvoToolOptionsBar*> bars;
@@ -59,6 +68,42 @@ class EditToolWells : public ::testing::Test {
   HMHostConfig* config = HMHostConfig::sharedInstance();
   CFStringRef product = nullptr;  // the edition before, put back
 };
+
+// The masking brush's bar writes the brush's mode, size, feather and opacity; the brush keys
+// change them and the bar follows.
+void BrushBarSetsTheBrush(PCToolController* tools, PCMaskBrushOptionsBar* bar, PCEmitter* hub) {
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(hub, nullptr);
+  constexpr int brush = PCToolController::kToolMaskBrush;
+  struct Slider {
+    ZarvoHSliderEditWidget* slider;
+    int value;
+    std::function<int()> read;
+  };
+  const Slider sliders[] = {{bar->sizeSlider(), 200, [&] { return tools->toolBrushSize(brush); }},
+                            {bar->featherSlider(), 20, [&] { return tools->toolBrushFeatherSize(brush); }},
+                            {bar->opacitySlider(), 60, [&] { return tools->toolBrushOpacity(brush); }}};
+  for (const Slider& s : sliders) {
+    s.slider->setValue(s.value);
+    EXPECT_EQ(s.read(), s.value) << s.slider->objectName().toStdString();
+  }
+  bar->paintInButton()->click();
+  EXPECT_EQ(tools->brushMode(brush), kQVBrushModePaintIn);
+  EXPECT_TRUE(bar->paintInButton()->isChecked());
+  bar->paintOutButton()->click();
+  EXPECT_EQ(tools->brushMode(brush), kQVBrushModePaintOut);
+  EXPECT_FALSE(bar->paintInButton()->isChecked());
+  tools->activate();  // the keys reach the tools through the hub while the module is active
+  emit hub->brushSizeLarger();
+  EXPECT_EQ(tools->toolBrushSize(brush), 240);
+  EXPECT_EQ(bar->sizeSlider()->value(), 240);
+  emit hub->brushFeatherSofter();
+  EXPECT_EQ(tools->toolBrushFeatherSize(brush), 30);
+  emit hub->brushOpacity30();
+  EXPECT_EQ(tools->toolBrushOpacity(brush), 30);
+  EXPECT_EQ(bar->opacitySlider()->value(), 30);
+  tools->deactivate();
+}
 
 TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomAndTheMaskingBrushWorking) {
   const struct {
@@ -136,6 +181,7 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomAndThe
       EXPECT_TRUE(tools->isMaskingToolSelected());
       EXPECT_FALSE(panZoom->isChecked());
       EXPECT_EQ(host.shownBar, "PTm2");  // its option bar
+      BrushBarSetsTheBrush(tools, qobject_cast<PCMaskBrushOptionsBar*>(host.shown), controller->emitter());
       panZoom->click();
       EXPECT_EQ(tools->currentTool(), PCToolController::kToolPanZoom);
       EXPECT_FALSE(maskBrush->isChecked());
