@@ -3,6 +3,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QLineEdit>
 
 #include <iterator>
 
