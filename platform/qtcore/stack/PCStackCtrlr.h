@@ -53,12 +53,21 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // follow it and the stack is announced changed (the configuration may be null). 0; 1026
   // without pixels.
   int hotPixelsChanged(QVCoreStackConfig* config);
-  // Whether the photo's decodes mend its hot photosites now.
+  // Whether the photo's decodes mend its hot photosites now, and whether the tone and colour
+  // bundle asks otherwise (an undo of the switch: hotPixelsChanged brings them together).
   bool removesHotPixels() const;
+  bool hotPixelsOutOfStep() const;
+  // Whether the healing brush's maps are made as its strokes need them (while the brush is the
+  // current tool) rather than by a job after each change.
+  void setCreateMapAndEdgeMapDynamically(bool dynamic) { fDynamicMaps = dynamic; }
+  bool createsMapAndEdgeMapDynamically() const { return fDynamicMaps; }
 
  private:
   // The decoded source takes the tone and colour bundle's hot-pixel setting.
   void syncHotPixels();
+  // Whether the tone and colour bundle's switch asks to mend hot photosites.
+  bool hotPixelsAsked() const;
+  bool fDynamicMaps = false;
 
  protected:
   // A copy starts its counts afresh.

@@ -67,6 +67,8 @@ class QVCoreViewController : public QObject {
   // frame that answers it was painted or dropped when a later request or a deactivation comes
   // first; a dry run only asks the provider and completes. Null asks anew without a record.
   void setNeedsImage(QVCoreViewUpdateInfo* info);
+  // The paint requests asked for so far (with or without a record).
+  int needsImageCount() const { return fNeedsImageCount; }
   // The display's colour profile by name, passed to the view.
   void setDisplayProfileName(const QString& name);
   QString displayProfileName() const;
@@ -336,6 +338,7 @@ class QVCoreViewController : public QObject {
   bool fShowPreview = true;
   QVCoreStackSoftProof* fSoftProof = nullptr;
   int fRepaintCount = 0;
+  int fNeedsImageCount = 0;
   int fFullRedrawCount = 0;
   float fMagnification = 0.0f;
   float fFitMag = 1.0f;

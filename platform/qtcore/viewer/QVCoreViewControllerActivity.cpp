@@ -38,6 +38,7 @@ void QVCoreViewController::clear() {
 }
 
 void QVCoreViewController::setNeedsImage(QVCoreViewUpdateInfo* info) {
+  ++fNeedsImageCount;
   if (!info) {
     if (fView) fView->updateRender();
     return;

@@ -87,6 +87,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   // A crop being edited is given up, its stack's crop put back (the document's settings are read
   // or changed by something else).
   void endCropSession();
+  bool isHealToolSelected() const { return fCurrentTool == kToolHealingBrush; }
 
   toolEnumerations currentTool() const override { return fCurrentTool; }
   void setCurrentTool(toolEnumerations tool, bool flag) override;
@@ -153,7 +154,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   void setSmartBrushTransition(int) override {}
   int smartBrushThreshold() override { return 0; }
   void setSmartBrushThreshold(int) override {}
-  void orientationDidChange() override {}
+  void orientationDidChange() override { ++orientationChangedCount; }
   bool toolSupportsNudge(toolEnumerations) const override { return false; }
   void selectRefineTool() override {}
   void selectPanZoomTool() override { setCurrentTool(kToolPanZoom, false); }
@@ -176,6 +177,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   int activateCount = 0;
   int deactivateCount = 0;
   int stackOrDocChangedCount = 0;
+  int orientationChangedCount = 0;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

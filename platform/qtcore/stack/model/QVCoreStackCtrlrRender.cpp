@@ -315,12 +315,18 @@ int PCStackCtrlr::configureForEditing(QVCoreStackConfig* config, float scale) {
   return err;
 }
 
-void PCStackCtrlr::syncHotPixels() {
-  if (!hasPixels()) return;
+bool PCStackCtrlr::hotPixelsAsked() const {
   const QVCoreStackBundleColorTone* tone = colorToneBundle();
   const QVCoreStackItem* raw = tone ? tone->stackItemWithClassID(QVCoreFilterRAWDecodeStage2::kFilterID) : nullptr;
-  pixels()->source->setRemoveHotPixels(raw && raw->paramBool(CFSTR("RAWDecodeRemoveHotPixelsKey")));
+  return raw && raw->paramBool(CFSTR("RAWDecodeRemoveHotPixelsKey"));
 }
+
+void PCStackCtrlr::syncHotPixels() {
+  if (!hasPixels()) return;
+  pixels()->source->setRemoveHotPixels(hotPixelsAsked());
+}
+
+bool PCStackCtrlr::hotPixelsOutOfStep() const { return hasPixels() && removesHotPixels() != hotPixelsAsked(); }
 
 int PCStackCtrlr::hotPixelsChanged(QVCoreStackConfig* /*config*/) {
   if (!hasPixels()) {

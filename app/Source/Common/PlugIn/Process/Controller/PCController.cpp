@@ -219,12 +219,6 @@ void PCController::toggleShowMask() {
   updateMaskView();
 }
 
-void PCController::moveBundle(QString groupID, int from, int to) {
-  (void)groupID;
-  (void)from;
-  (void)to;
-}
-
 void PCController::setSoloMode(bool solo) {
   HMSettings::sharedInstance()->setSoloMode(solo);
   fView->setSoloMode(solo);

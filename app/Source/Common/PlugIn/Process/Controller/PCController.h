@@ -101,7 +101,9 @@ class PCController : public IQVModuleCtrlr,
   int reload(bool migrated);
   void willCancel();
   void onDocLoaded(const QVCoreStackPath& path);
-  void selectStackPath(const QVCoreStackPath& path) { (void)path; }
+  // The tool or the filter a path points at chosen: the crop tool for the crop, the retouch tool
+  // for the retouch strokes, else the bundle as the target; nothing for the empty path.
+  void selectStackPath(const QVCoreStackPath& path);
 
   // ---- saving (the implicit save of the module) ----
   // Whether the stack's settings differ from those at the last save (or at activation).
@@ -595,9 +597,17 @@ class PCController : public IQVModuleCtrlr,
   void didChangeTargetBundle(QVCoreStackBundle* bundle) override;
   // The stack is to render again: the preview and the navigator draw it anew.
   void stackDidChange(bool final) override;
-  // Layers added, removed, moved or changed, another target layer (PCControllerLayers.cpp): the
-  // panes follow the target layer's stack, the layers section and the preview the document.
+  // A retouch stroke changed the stack: both views drawn again with the frame under way.
+  void stackDidChangeRetouch() override;
+  // Layers added, removed, moved or changed, another target layer: counted, the panes following
+  // the target layer's stack, the layers section and the preview the document.
   void docModelDidChange(QVCoreStackChangeMsg* message) override;
+  // The stack's pixels made ready for editing (rebuildChroma: the colour made anew as well). 0 or
+  // the decode's code (logged).
+  virtual int buildPixels(bool rebuildChroma);
+  // The view told of a stack message, the decodes brought to the hot-photosite switch when the
+  // message changed it; cropChanged: an enabled crop changed. 0.
+  int filterChangeMsg(QVCoreStackChangeMsg* message, bool& cropChanged);
   void didChangeTargetLayer(QVCoreStackLayer* layer) override;
 
   // ---- the navigator's snapshots (PCControllerSnapshots.cpp): the target layer's ----
@@ -671,8 +681,13 @@ class PCController : public IQVModuleCtrlr,
   // The crop and canvas steps' shared start (PCControllerCanvas.cpp).
   int cropStepBundle(PCStackCtrlr*& outStack, QVCoreStackBundle*& outBundle);
   void beginCropStep(PCStackCmdBundleCrop& command, PCStackCtrlr* stack, QVCoreStackBundle* bundle);
-  // The controller's stack becomes the target layer's; the view's panes follow it.
+  // The controller's stack becomes the target layer's (or the one given); the view's panes and
+  // the snapshot list follow it.
   void followTargetLayer();
+  void followStack(PCStackCtrlr* stack);
+  // The module's preview and navigator controllers, else the host's.
+  QVCoreViewController* previewController();
+  QVCoreViewControllerNav* navigatorController();
   std::map<int, QShortcut*> fShortcutKeys;
   ZarvoToolButton* fExportButton = nullptr;  // owned
   bool fToolsAdded = false;                  // never cleared

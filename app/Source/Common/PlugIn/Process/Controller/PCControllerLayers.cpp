@@ -68,7 +68,8 @@ void CentreOnCanvas(QVCoreStackLayer* layer, const _QVRectF& canvas) {
   PCStackCtrlr* stack = layer->stackCtrlr();
   if (!stack || canvas.width <= 0 || canvas.height <= 0) return;
   const _QVRectF size = stack->origImageRectAt100();
-  layer->setOrigin(_QVPointF{std::floor((canvas.width - size.width) * 0.5f), std::floor((canvas.height - size.height) * 0.5f)});
+  layer->setOrigin(
+      _QVPointF{std::floor((canvas.width - size.width) * 0.5f), std::floor((canvas.height - size.height) * 0.5f)});
 }
 }  // namespace
 
@@ -162,8 +163,9 @@ int PCController::insertLayerFiles(int index, const QStringList& paths) {
     if (QVCoreStackLayer* top = fDocCtrlr->layerAtIndex(index - 1)) fDocCtrlr->setTargetLayer(top);
   }
   if (!failed.isEmpty())
-    ZarvoMessageBox::warning(fHost ? fHost->hostWindow() : nullptr, LayersTr("Add Layers"),
-                             LayersTr("These files could not be added as layers:\n%1").arg(failed.join(QLatin1Char('\n'))));
+    ZarvoMessageBox::warning(
+        fHost ? fHost->hostWindow() : nullptr, LayersTr("Add Layers"),
+        LayersTr("These files could not be added as layers:\n%1").arg(failed.join(QLatin1Char('\n'))));
   return first;
 }
 
@@ -228,7 +230,8 @@ void PCController::mergeLayer() {
   if (!canMergeLayer() || !showQvPhotoCreationWarning(true)) return;
   const int target = fDocCtrlr->targetLayerIndex();
   const QVCoreStackLayerList layers{fDocCtrlr->layerAtIndex(target), fDocCtrlr->layerAtIndex(target - 1)};
-  pushLayerCommand(new PCUndoCmdMergeLayers(fDocCtrlr, layers, true, target - 1, fHost ? fHost->hostWindow() : nullptr, false));
+  pushLayerCommand(
+      new PCUndoCmdMergeLayers(fDocCtrlr, layers, true, target - 1, fHost ? fHost->hostWindow() : nullptr, false));
 }
 
 void PCController::mergeVisible() {
@@ -350,34 +353,23 @@ void PCController::resetLayerProperties() {
   PushProperties(this, fDocCtrlr, layer, before, before.reset(), LayersTr("Reset Layer Properties"));
 }
 
-namespace {
-// Whether a document message tells of the layers themselves (not only of the target).
-bool ChangesLayers(const QVCoreStackChangeMsg* message) {
-  if (!message) return false;
-  for (const QVCoreStackChange& change : message->changes())
-    if (change.type != kQVCoreStackChangeTargetLayer) return true;
-  return false;
-}
-}  // namespace
+void PCController::followTargetLayer() { followStack(fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr); }
 
-void PCController::followTargetLayer() {
-  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+void PCController::followStack(PCStackCtrlr* stack) {
   if (stack == fStackCtrlr) return;
-  setStackCtrlr(stack);
-  if (!stack) return;
-  // The layer's stack holds the groups the personas' panes edit.
-  QVCoreStackGroup* group = nullptr;
-  if (int err = stack->makeDevelopGroup(group)) PC_LOG_FAILURE(err);
-  if (int err = stack->makeEffectsGroup(group)) PC_LOG_FAILURE(err);
+  // The new stack is held before the old one goes.
+  if (stack) stack->AddRef();
+  if (fStackCtrlr) fStackCtrlr->Release();
+  fStackCtrlr = stack;
+  if (stack) {
+    // The layer's stack holds the groups the personas' panes edit.
+    QVCoreStackGroup* group = nullptr;
+    if (int err = stack->makeDevelopGroup(group)) PC_LOG_FAILURE(err);
+    if (int err = stack->makeEffectsGroup(group)) PC_LOG_FAILURE(err);
+  }
+  // The view, then the snapshot list, learn of it (the tools after them, where the caller says).
   if (fUIUp && fView) fView->stackChanged(stack);
-}
-
-void PCController::docModelDidChange(QVCoreStackChangeMsg* message) {
-  if (ChangesLayers(message)) ++fDocChangeCount;
-  followTargetLayer();
-  if (fUIUp && fView) fView->layersDidChange();
-  stackDidChange(true);
-  PresetPreviewDocChanged();
+  if (fUserSnapshotReload) fUserSnapshotReload();
 }
 
 void PCController::didChangeTargetLayer(QVCoreStackLayer* layer) {
