@@ -2,10 +2,44 @@
 #include "QVNDModelAdapter.h"
 
 #include <QImage>
+#include <QList>
+
+#include "QVExploreKey.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "ZarvoBrowserControllerScene.h"
+#include "ZarvoBrowserModelItemFile.h"
 
 QVNDModelAdapter::QVNDModelAdapter(QObject* parent) : ZarvoBrowserModel(parent) {}
 
 QVNDModelAdapter::~QVNDModelAdapter() = default;
+
+int QVNDModelAdapter::createScene(const QVExploreKey& container, ZarvoBrowserControllerScene*& scene) {
+  (void)container;
+  scene = new ZarvoBrowserControllerScene();
+  fNames.clear();
+  QList<QVNDPresetWrapper*> presets;
+  const int err = QVNDService::sharedInstance()->getPresetsCopy(presets);
+  for (QVNDPresetWrapper* preset : presets) {
+    const QString id = preset->uuid();
+    // A record without an id cannot be applied by it; one listed twice keeps its first cell.
+    if (!id.isEmpty() && !fNames.contains(id)) {
+      fNames.insert(id, preset->name().isEmpty() ? id : preset->name());
+      auto* item = new ZarvoBrowserModelItemFile();
+      item->setKey(QVExploreKey(QVExploreKey::kOriginSync, id));
+      scene->push_back(item);
+      item->Release();
+    }
+    preset->Release();
+  }
+  return err;
+}
+
+QString QVNDModelAdapter::labelForItem(const QVExploreKey& key, ZarvoBrowserLabelType) {
+  return key.origin() == QVExploreKey::kOriginSync ? fNames.value(key.remoteIdentifier()) : QString();
+}
+
+QString QVNDModelAdapter::getTooltipByID(const QVExploreKey& key) { return labelForItem(key, 0); }
 
 QImage QVNDModelAdapter::imageForItem(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
                                       bool quick) {

@@ -1,11 +1,15 @@
 // The widget set's preset browser.
 #include "ZarvoPresetBrowser.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "IQVPresetBrowserListener.h"
+#include "ZarvoBrowserControllerScene.h"
 #include "ZarvoGraphicsView.h"
 #include "ZarvoPresetBrowserController.h"
 
@@ -78,3 +82,88 @@ void ZarvoPresetBrowser::setColumnCount(int columns) {
 }
 
 int ZarvoPresetBrowser::columnCount() const { return fController ? fController->numColumns() : 0; }
+
+void ZarvoPresetBrowser::setListener(IQVPresetBrowserListener* listener) {
+  fListener = listener;
+  fHoveredPreset.clear();
+  fPressedPreset.clear();
+  if (fListsPresets && listener) reloadPresets();
+}
+
+void ZarvoPresetBrowser::setListsPresets(bool on) {
+  if (fListsPresets == on) return;
+  fListsPresets = on;
+  QWidget* viewport = fView->viewport();
+  if (on) {
+    viewport->setMouseTracking(true);
+    viewport->installEventFilter(this);
+    reloadPresets();
+  } else {
+    viewport->removeEventFilter(this);
+  }
+}
+
+int ZarvoPresetBrowser::reloadPresets() {
+  if (!fListsPresets || !fController) return 0;
+  ZarvoBrowserModel* model = nullptr;
+  for (const ModelEntry& entry : fModels)
+    if ((model = entry.model.data())) break;
+  if (!model) return 0;
+  ZarvoBrowserControllerScene* scene = nullptr;
+  model->createScene(fCategory, scene);
+  fController->setScene(scene);
+  if (scene) scene->Release();
+  return fController->count();
+}
+
+void ZarvoPresetBrowser::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Presets stored while the browser was hidden are listed when it shows.
+  reloadPresets();
+}
+
+bool ZarvoPresetBrowser::eventFilter(QObject* watched, QEvent* event) {
+  if (!fListsPresets || watched != fView->viewport() || !fController) return QWidget::eventFilter(watched, event);
+  const auto presetAt = [this](const QPoint& point) {
+    const QVExploreKey key = fController->getItemAtPosition(point);
+    return key.isValid() && key.origin() == QVExploreKey::kOriginSync ? key.remoteIdentifier() : QString();
+  };
+  switch (event->type()) {
+    case QEvent::Enter:
+      if (fListener) fListener->PresetEnter();
+      break;
+    case QEvent::MouseMove: {
+      // A preset under the pointer is shown once; between cells the last one stays shown.
+      const QString preset = presetAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+      if (!preset.isEmpty() && preset != fHoveredPreset) {
+        fHoveredPreset = preset;
+        if (fListener) fListener->PresetPreview(preset, true, 0);
+      }
+      break;
+    }
+    case QEvent::Leave:
+      fPressedPreset.clear();
+      if (!fHoveredPreset.isEmpty()) {
+        fHoveredPreset.clear();
+        if (fListener) fListener->PresetLeave();
+      }
+      break;
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      fPressedPreset = mouse->button() == Qt::LeftButton ? presetAt(mouse->position().toPoint()) : QString();
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      // A click: pressed and released on the same preset.
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QString preset = mouse->button() == Qt::LeftButton ? presetAt(mouse->position().toPoint()) : QString();
+      const bool clicked = !preset.isEmpty() && preset == fPressedPreset;
+      fPressedPreset.clear();
+      if (clicked && fListener) fListener->PresetChanged(preset, 0);
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}

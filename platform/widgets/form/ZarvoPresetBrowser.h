@@ -1,5 +1,7 @@
 // The widget set's preset browser of the left panel: a grid view driven by its controller over the
-// preset models it is given, in thumbnail or list view, standing in one category at a time.
+// preset models it is given, in thumbnail or list view, standing in one category at a time. Listing
+// its presets, it tells its listener of the preset under the pointer, of the pointer leaving and
+// of a preset clicked.
 #pragma once
 
 #include <QByteArray>
@@ -80,8 +82,9 @@ class ZarvoPresetBrowser : public QWidget {
   IQVPresetBrowserMenuContext* menuContext() const { return fMenuContext; }
   int menuContextPreparations() const { return fMenuContextPreparations; }
 
-  // The module told of applied and hovered presets (borrowed; none).
-  void setListener(IQVPresetBrowserListener* listener) { fListener = listener; }
+  // The module told of applied and hovered presets (borrowed; none). A browser that lists its
+  // presets reads them again for the new listener.
+  void setListener(IQVPresetBrowserListener* listener);
   IQVPresetBrowserListener* listener() const { return fListener; }
   // The notice over the presets (hidden while empty).
   void setNoticeText(const QString& text);
@@ -98,6 +101,19 @@ class ZarvoPresetBrowser : public QWidget {
   // The selected preset is asked to be deleted (deletePresetRequested) and is selected no more;
   // nothing without a selection.
   void deleteSelectedPreset();
+
+  // The grid lists the cells its first model makes (read again when the browser is shown and for
+  // each new listener), a cell's key naming its preset by its remote identifier; the listener
+  // hears of the pointer resting on a cell (a preview), leaving the grid and a click on a cell.
+  // Off by default (a browser whose grid another object fills).
+  void setListsPresets(bool on);
+  bool listsPresets() const { return fListsPresets; }
+  // Reads the presets again (nothing unless the browser lists them): the number listed.
+  int reloadPresets();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  signals:
   void categoryChanged(const QVExploreKey& key);
@@ -121,4 +137,7 @@ class ZarvoPresetBrowser : public QWidget {
   QByteArray fPreviewSettings;
   int fPreviewOrientation = 1;
   QString fSelectedPreset;
+  bool fListsPresets = false;
+  QString fHoveredPreset;  // the preset last previewed under the pointer
+  QString fPressedPreset;  // the preset a press began on
 };

@@ -1,6 +1,10 @@
 // The launch's set-up of the filmstrip, the preset browser and the filters browser: each gets its
 // controller, model, theme and remembered state, and the objects modules reach are kept.
 #include <QMenuBar>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
 
 #include <memory>
 
@@ -12,6 +16,7 @@
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMPhotoBuilder.h"
+#include "HMPlaceTrace.h"
 #include "HMSettings.h"
 #include "HMSettingsWrapper.h"
 #include "HMUtils.h"
@@ -21,11 +26,13 @@
 #include "QVNDModelAdapter.h"
 #include "QVNDService.h"
 #include "QVNDStylesModelAdapter.h"
+#include "QVSelection.h"
 #include "TWStylePreviewCtrlr.h"
 #include "ZarvoBrowserTheme.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoFilmstripController.h"
 #include "ZarvoFilterBrowser.h"
+#include "ZarvoGraphicsView.h"
 #include "ZarvoPresetBrowser.h"
 #include "ZarvoPresetBrowserController.h"
 #include "ZarvoPresetBrowserFacade.h"
@@ -44,6 +51,21 @@ void ApplyViewMode(ZarvoPresetBrowser* browser, int mode) {
     browser->setListView();
 }
 
+// The preset grid's cells for the start-up trace: "NAME:X:Y:W:H" each, in the grid's viewport.
+QString PresetCellsText(ZarvoPresetBrowserController* grid, QVNDModelAdapter* model) {
+  QStringList cells;
+  for (int index = 0; index < grid->count(); ++index) {
+    const QRect cell = grid->cellRect(index);
+    cells << QStringLiteral("%1:%2:%3:%4:%5")
+                 .arg(model->labelForItem(grid->keyAt(index), 0))
+                 .arg(cell.x())
+                 .arg(cell.y())
+                 .arg(cell.width())
+                 .arg(cell.height());
+  }
+  return QStringLiteral("cells ") + cells.join(QLatin1Char('|'));
+}
+
 }  // namespace
 
 int HMMainWindow::initializePresetBrowser() {
@@ -59,6 +81,16 @@ int HMMainWindow::initializePresetBrowser() {
   mPresetBrowserController->setObjectName(QStringLiteral("PresetBrowser"));
   mPresetBrowser->setController(mPresetBrowserController);
   mPresetBrowser->addModel(mPresetBrowserModel, 0, false, false, QString(), QVExploreKey());
+  mPresetBrowserController->setTheme(ZarvoBrowserTheme::createPresetBrowserDefaultTheme());
+  auto* selection = new QVSelection();
+  mPresetBrowserController->setSelection(selection);
+  selection->Release();
+  // The start-up trace's "browser: preset grid X Y W H cells NAME:X:Y:W:H|...", at each new place
+  // or listing.
+  HMPlaceTrace::watch(mPresetBrowser->view()->viewport(), QStringLiteral("browser: preset grid"),
+                      [this] { return PresetCellsText(mPresetBrowserController, mPresetBrowserModel); });
+  // The stored presets, listed whenever the browser shows or a module starts listening to it.
+  mPresetBrowser->setListsPresets(true);
   mPresetBrowser->setLastQVBGridSetting(settings->lastQVBGridSetting());
   ApplyViewMode(mPresetBrowser, settings->getPresetBrowserViewMode());
   mPresetBrowser->setColumnCount(settings->lastBrowserColumnMode());

@@ -6,6 +6,7 @@
 #include "HMSettings.h"
 #include "IQVPlugin.h"
 #include "KTZHost.h"
+#include "KTZPresetBrowser.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCEditDocsLog.h"
@@ -72,7 +73,12 @@ int PCController::activate(KTZHost* host, KTZRunInfo& run, KTZDoc* doc, bool dis
     fToolController->activate();
     // Logged here as well, a cancel too; the activation goes on.
     if (const int err = addTools()) QVLogEvent(err, __FILE__, __LINE__);
-    // 12. The preset browser's context menu asks this module from now on.
+    // 12. The preset and filters browsers tell this module of presets from now on, and the preset
+    // browser's context menu asks it.
+    if (host) {
+      if (KTZPresetBrowser* presets = host->presetBrowser()) presets->setListener(this);
+      if (KTZPresetBrowser* filters = host->filterBrowser()) filters->setListener(this);
+    }
     if (!fPresetBrowserMenuContext) {
       auto* facade = dynamic_cast<ZarvoPresetBrowserFacade*>(host ? host->presetBrowser() : nullptr);
       fPresetBrowserMenuContext =
@@ -251,7 +257,15 @@ int PCController::deactivate(bool documentOnly) {
       cleanup(fDisplayUI);
     }
   }
-  // 5. Always; a visit's end gives the preset browser's context menu up.
+  // 5. Always; a visit's end gives the browsers and the preset browser's context menu up (a
+  // browser another module listens to by now stays with it).
+  if (!documentOnly && fHost) {
+    for (KTZPresetBrowser* browser : {fHost->presetBrowser(), fHost->filterBrowser()}) {
+      auto* facade = dynamic_cast<ZarvoPresetBrowserFacade*>(browser);
+      const bool ours = facade && facade->browser() ? facade->browser()->listener() == this : browser != nullptr;
+      if (ours) browser->setListener(nullptr);
+    }
+  }
   if (!documentOnly && fPresetBrowserMenuContext) {
     fPresetBrowserMenuContext->Release();
     fPresetBrowserMenuContext = nullptr;

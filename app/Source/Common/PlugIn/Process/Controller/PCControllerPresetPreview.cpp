@@ -5,6 +5,7 @@
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "IQVModulePresetBrowserListener.h"
 #include "IQVPlugin.h"
 #include "KTZHost.h"
@@ -108,6 +109,8 @@ void PCController::PresetPreview(const QString& presetID, bool preview, int hint
     return;
   }
   needsImage();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: preset preview ") + presetID);
 }
 
 void PCController::PresetLeave() {
@@ -133,6 +136,8 @@ void PCController::PresetPreviewReset() {
     }
     fPresetPreview->dropCopy();
     if (!fApplyingPreset) needsImage();
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: preset preview ended"));
   }
   fPresetPreview->forgetLast();
 }
