@@ -6,9 +6,13 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "HMUtils.h"
 #include "PCController.h"
@@ -54,11 +58,17 @@ PCViewLayers::PCViewLayers(QWidget* parent)
   body->setContentsMargins(0, 0, 0, 0);
   body->setSpacing(0);
   fOptions->setParent(fBody);
-  fPanes->setParent(fBody);
   fButtons->setParent(fBody);
   body->addWidget(fOptions);
+  // The panel scrolls inside a list of the height sizeList gives.
+  fList = new QScrollArea(fBody);
+  fList->setObjectName(QStringLiteral("layersPanesScrollArea"));
+  fList->setFrameShape(QFrame::NoFrame);
+  fList->setWidgetResizable(true);
+  fList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fPanes->setObjectName(QStringLiteral("layersPanes"));
-  body->addWidget(fPanes);
+  fList->setWidget(fPanes);
+  body->addWidget(fList);
   body->addWidget(fButtons);
   layout->addWidget(fBody);
   connect(fHeader, &QToolButton::clicked, this, [this] { setLayersPaneExpanded(!layersPaneExpanded()); });
@@ -99,7 +109,8 @@ void PCViewLayers::layersDidChange() {
   // come with a second layer.
   const bool layered = doc && doc->numLayers() > 1;
   fOptions->setVisible(layered);
-  fPanes->setVisible(layered);
+  fList->setVisible(layered);
+  sizeList();
   fLayers->alwaysEnsureSelection();
   fOptions->updateControls();
   fButtons->updateControls();
@@ -154,6 +165,26 @@ void PCViewLayers::trace() {
     // The places above belong to the layers line before them: a script waits for this one.
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: layer places end"));
   });
+}
+
+int PCViewLayers::listHeight(const QList<int>& paneHeights, int rowHeight, int spacing) {
+  const int n = int(paneHeights.size());
+  if (n == 0) return 0;
+  // The first pane open beyond its row, else a row.
+  const auto taller =
+      std::find_if(paneHeights.cbegin(), paneHeights.cend(), [rowHeight](int h) { return h > rowHeight; });
+  const int first = taller == paneHeights.cend() ? rowHeight : *taller;
+  const int rows = std::min(n, first == rowHeight ? 10 : 2);
+  return first + rowHeight * (rows - 1) + spacing * (rows + 1);
+}
+
+void PCViewLayers::sizeList() {
+  QList<int> heights;
+  for (QWidget* pane : fPanes->panes())
+    if (!pane->isHidden()) heights << pane->sizeHint().height();
+  const int row = heights.isEmpty() ? 0 : *std::min_element(heights.cbegin(), heights.cend());
+  const int spacing = fPanes->layout() ? std::max(0, fPanes->layout()->spacing()) : 0;
+  fList->setFixedHeight(listHeight(heights, row, spacing));
 }
 
 bool PCViewLayers::layersPaneVisible() const { return !isHidden(); }

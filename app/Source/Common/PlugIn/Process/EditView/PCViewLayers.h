@@ -1,12 +1,15 @@
 // The edit view's layers section: the layer options row (the selected layer's opacity), the
-// layers panel (one pane per layer, top first) and the layer buttons, kept in step with the open
-// document's layers and target layer; catalogue photos dropped on it come in as layers.
+// layers panel (one pane per layer, top first, at most ten rows high before it scrolls) and the
+// layer buttons, kept in step with the open document's layers and target layer; catalogue photos
+// dropped on it come in as layers.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 class PCController;
+class QScrollArea;
 class QToolButton;
 class QVCoreStackPaneLayerButtonsWidget;
 class QVCoreStackPaneLayerCtrlr;
@@ -29,6 +32,13 @@ class PCViewLayers : public QWidget {
   QVCoreStackPaneLayerOptionsWidget* optionsRow() const { return fOptions; }
   QVCoreStackPaneLayerButtonsWidget* buttons() const { return fButtons; }
   ZarvoPanes* panes() const { return fPanes; }
+  // The scroll area the panel lies in.
+  QScrollArea* list() const { return fList; }
+
+  // The list's height for panes of these heights (in column order) whose collapsed row is
+  // rowHeight, spacing apart: up to ten rows, or the first taller pane and one row more; 0 for
+  // no pane.
+  static int listHeight(const QList<int>& paneHeights, int rowHeight, int spacing);
 
   // The whole section shown or hidden (the Window menu's Show Layers).
   bool layersPaneVisible() const;
@@ -48,10 +58,13 @@ class PCViewLayers : public QWidget {
   void trace();
   // With the start-up trace on: "edit: layers pane shown|hidden expanded|collapsed".
   void traceState();
+  // The list takes the height listHeight gives for the panes it holds.
+  void sizeList();
   PCController* fController = nullptr;
   QVCoreStackPaneLayerCtrlr* fLayers;  // owned
   QVCoreStackPaneLayerOptionsWidget* fOptions;
   ZarvoPanes* fPanes;
+  QScrollArea* fList = nullptr;
   QVCoreStackPaneLayerButtonsWidget* fButtons;
   QToolButton* fHeader = nullptr;
   QWidget* fBody = nullptr;  // the options, the panes and the buttons
