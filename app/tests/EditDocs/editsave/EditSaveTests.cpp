@@ -185,7 +185,8 @@ TEST_F(EditSaveTest, LeavingASinglePhotoEditWritesTheLayeredFileItsLayersNeed) {
     EXPECT_TRUE(RecordOf(guid).isEmpty()) << "no record before leaving";
     KTZRunInfo leave;
     module->deactivate(leave, kKTZExitModeApply);
-    if (row.addLayer) EXPECT_EQ(controller->lastSave(), PCController::SaveKind::kFile);
+    // What the leave wrote, either way.
+    EXPECT_EQ(controller->lastSave(), row.addLayer ? PCController::SaveKind::kFile : PCController::SaveKind::kSettings);
     const QString layered = photos + "/" + QFileInfo(row.name).completeBaseName() + ".qvphoto";
     EXPECT_EQ(QFileInfo::exists(layered), row.addLayer) << layered.toStdString();
     if (!row.addLayer) EXPECT_FALSE(RecordOf(guid).isEmpty()) << "the settings record";

@@ -210,8 +210,13 @@ int PCController::saveNDESettings() {
   if (saveAutoSnapshots() != 0) return 0;
   QVCoreStackDocSave saver;
   err = saver.saveNDE(fHost, fDocCtrlr, true);
-  if (err != 0) PC_LOG_FAILURE(err);
-  return err;
+  if (err != 0) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  fLastSave = SaveKind::kSettings;
+  fLastSavePath = documentPath().path();
+  return 0;
 }
 
 int PCController::saveBackup() {
