@@ -606,17 +606,29 @@ int EditSession(const QStringList& words) {
                                 .toJson(QJsonDocument::Compact)
                                 .constData());
     }
+    bool left = false;
     if (status == 0 && leave) {
       QJsonArray texts;
       for (int n = 0; n < history.index(); ++n) texts.append(history.text(n));
+      // Leaving as the module does it: the save, then the deactivation, timed on this thread.
+      QElapsedTimer timer;
+      timer.start();
       if ((err = edit->save()) != 0) {
         status = Fail(QStringLiteral("leaving the module did not save"), err);
       } else {
         const char* kinds[] = {"none", "settings", "file"};
-        std::printf("%s\n", QJsonDocument(QJsonObject{{"saved", kinds[int(edit->lastSave())]},
-                                                      {"path", edit->lastSavePath()},
+        const char* kind = kinds[int(edit->lastSave())];
+        const QString savedPath = edit->lastSavePath();
+        const double saveMs = double(timer.nsecsElapsed()) / 1e6;
+        edit->deactivate(false);
+        left = true;
+        const double leaveMs = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("%s\n", QJsonDocument(QJsonObject{{"saved", kind},
+                                                      {"path", savedPath},
                                                       {"warned", warned},
-                                                      {"history", texts}})
+                                                      {"history", texts},
+                                                      {"saveMs", saveMs},
+                                                      {"leaveMs", leaveMs}})
                                 .toJson(QJsonDocument::Compact)
                                 .constData());
       }
@@ -632,7 +644,7 @@ int EditSession(const QStringList& words) {
                     QJsonDocument(QJsonObject{{"exported", written}}).toJson(QJsonDocument::Compact).constData());
     }
     if (edit) {
-      edit->deactivate(false);
+      if (!left) edit->deactivate(false);
       edit->cleanup(false);
       ZarvoMessageBox::setResponder({});
     }

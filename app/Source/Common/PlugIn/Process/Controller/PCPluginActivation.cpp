@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
 #include "HMPluginMgr.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "KTZPreset.h"
 #include "KTZRunInfo.h"
@@ -136,6 +138,8 @@ bool PCPlugin::shouldDeactivate(KTZRunInfo& run, KTZExitMode mode) {
 }
 
 int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
+  QElapsedTimer leaving;
+  leaving.start();
   KTZHost* host = this->host();
   // 1-2.
   KTZPluginBase::deactivate(run, mode);
@@ -183,6 +187,7 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
     if (applied == 0 && fRunMode == 2) applied = burnRouteNewLayers(fActiveDoc);
     if (applied) PC_LOG_FAILURE(applied);
   }
+  const double savedMs = double(leaving.nsecsElapsed()) / 1e6;
   // 4.
   if (fActiveDoc) documents->setCurrent(fActiveDoc, false);
   fDocKey = QVExploreKey();
@@ -217,6 +222,15 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
   removeEventFilterFromApplication();
   fTraceFile.clear();
   fTraceDocument = false;
+  // The start-up trace's "edit: left MS ms saved none|settings|file in MS ms": the main thread's
+  // time in leaving, and the part of it the save took.
+  if (HMUtils::startupTraceEnabled()) {
+    const char* kinds[] = {"none", "settings", "file"};
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: left %1 ms saved %2 in %3 ms")
+                                             .arg(double(leaving.nsecsElapsed()) / 1e6, 0, 'f', 1)
+                                             .arg(QLatin1String(kinds[int(fController->lastSave())]))
+                                             .arg(savedMs, 0, 'f', 1));
+  }
   return result;
 }
 
