@@ -1,8 +1,13 @@
 // The edit module's preset browser listener: a preset under the pointer shown live on a copy of
 // the document (the document and its history untouched, each preview starting from the document,
 // the same preview not made twice), leaving and applying, the setting that turns previews off, a
-// tool's override listener, and where inserting a preset's effects is offered.
+// tool's override listener, and where inserting a preset's effects is offered; the Presets tab
+// listing the stored presets and telling the module of the pointer and of clicks.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTest>
 
 #include "EditDocsSupport.h"
 #include "HMConstants.h"
@@ -19,9 +24,14 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreViewController.h"
+#include "QVNDModelAdapter.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "SettingsCmdsSupport.h"
+#include "ZarvoGraphicsView.h"
+#include "ZarvoPresetBrowser.h"
+#include "ZarvoPresetBrowserController.h"
+#include "ZarvoPresetBrowserFacade.h"
 
 using namespace settingscmdstest;
 
@@ -31,8 +41,17 @@ namespace {
 class PreviewHost : public KTZHostTestBase {
  public:
   QVCoreViewController* coreViewController() override { return &fPreview; }
+  KTZPresetBrowser* presetBrowser() override { return presets; }
   QVCoreViewController fPreview;
+  KTZPresetBrowser* presets = nullptr;
 };
+
+// A mouse event of the type at a point of the widget, sent to it.
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button) {
+  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button,
+                    type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons(), Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &event);
+}
 
 // Records what the controller hands a tool that took the browser over.
 class RecordingOverride : public IQVModulePresetBrowserListener {
@@ -238,6 +257,61 @@ TEST_F(EditPresets, InsertingIsOfferedInTheEffectsPersonaWithAnEffectsFilter) {
     controller->cleanup(true);
     controller = QVRef<PCController>();
   }
+}
+
+TEST_F(EditPresets, TheBrowserListsTheStoredPresetsAndTheModuleHearsThePointerAndClicks) {
+  ZarvoPresetBrowser browser(nullptr, 0);
+  QVNDModelAdapter model;
+  auto* grid = new ZarvoPresetBrowserController(0, browser.view(), &model, false, &browser);
+  browser.setController(grid);
+  browser.addModel(&model, 0, false, false, QString(), QVExploreKey());
+  ZarvoPresetBrowserFacade facade(&browser, nullptr);
+  host.presets = &facade;
+  browser.resize(400, 600);
+  browser.setListsPresets(true);
+  browser.show();
+  Open({0.1f, 0.0f, false});
+  host.fPreview.setDataProvider(doc.get(), false);
+  // The module listens from its activation; the stored presets are listed by name.
+  EXPECT_EQ(browser.listener(), static_cast<IQVPresetBrowserListener*>(controller.get()));
+  ASSERT_EQ(grid->count(), 2);
+  QStringList names;
+  for (int i = 0; i < grid->count(); ++i) names << model.labelForItem(grid->keyAt(i), 0);
+  EXPECT_EQ(names, QStringList({"bright", "vivid"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->cellRect(0).isEmpty(); }, 5000));
+  QWidget* viewport = browser.view()->viewport();
+  const QPoint bright = grid->cellRect(0).center();
+
+  // The pointer resting on the cell, moving on it: one preview, nothing on the history.
+  SendMouse(viewport, QEvent::MouseMove, bright, Qt::NoButton);
+  SendMouse(viewport, QEvent::MouseMove, bright + QPoint(3, 2), Qt::NoButton);
+  ASSERT_NE(controller->presetPreviewDoc(), nullptr);
+  EXPECT_EQ(Shown(), controller->presetPreviewDoc());
+  EXPECT_EQ(controller->presetPreview()->applications(), 1);
+  EXPECT_FLOAT_EQ(EditsOf(controller->presetPreviewDoc()).vibrance, 0.5f);
+  EXPECT_EQ(history.count(), 0);
+  // Out of the grid: the document again.
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(viewport, &leave);
+  EXPECT_EQ(controller->presetPreviewDoc(), nullptr);
+  EXPECT_EQ(Shown(), doc.get());
+  // A press that ends on another place is no click; one on the cell applies it, one step.
+  SendMouse(viewport, QEvent::MouseButtonPress, bright, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseButtonRelease, QPoint(viewport->width() - 2, viewport->height() - 2),
+            Qt::LeftButton);
+  EXPECT_EQ(history.count(), 0);
+  SendMouse(viewport, QEvent::MouseButtonPress, bright, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseButtonRelease, bright, Qt::LeftButton);
+  EXPECT_EQ(history.count(), 1);
+  EXPECT_EQ(history.undoText(), QStringLiteral("Replace Filter 'bright'"));
+  EXPECT_FLOAT_EQ(EditsOf(doc.get()).vibrance, 0.5f);
+
+  // Leaving the module gives the browser up.
+  controller->deactivate(false);
+  controller->cleanup(true);
+  controller = QVRef<PCController>();
+  EXPECT_EQ(browser.listener(), nullptr);
+  host.presets = nullptr;
 }
 
 }  // namespace
