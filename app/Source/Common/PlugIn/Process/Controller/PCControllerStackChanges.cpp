@@ -2,10 +2,14 @@
 // the document brings the rest of the module up to date in one order (the view, the tool
 // controller, the preview and the navigator, the preset browser's thumbnail, the host's display
 // switches, the live preset preview), and the operations that move bundles and choose a target.
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
 #include <algorithm>
 
 #include "IQVPlugin.h"
-
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
