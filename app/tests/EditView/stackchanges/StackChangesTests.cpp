@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <ostream>
 
@@ -21,12 +23,15 @@
 #include "PCScratchDoc.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "PCSubView.h"
 #include "PCToolController.h"
+#include "PCView.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackChangeMsg.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPath.h"
 #include "QVCoreStatics.h"
 #include "QVCoreViewController.h"
@@ -49,6 +54,15 @@ void Note(const QString& line) {
 // The host's display switches and the reset-all entry, journalled.
 class JournalHost : public KTZHostTestBase {
  public:
+  JournalHost() {
+    panel = new QWidget(&window);
+    new QVBoxLayout(panel);
+  }
+  // The edit view's panel.
+  QWidget* hostWindow() override { return &window; }
+  QWidget* rightWidgetNDE() override { return panel; }
+  QWidget window;
+  QWidget* panel = nullptr;
   void setShowMaskEnabled(bool on) override {
     mask = on;
     Note(QStringLiteral("mask %1").arg(on));
@@ -168,6 +182,7 @@ class StackChanges : public editdocstest::ServicesTest {
     plugin.controller = controller.get();
     ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop, HMConstants::kQVKTZPluginIDDovraEffects}),
               0);
+    ASSERT_EQ(controller->setupUI(&host), 0);
     ASSERT_EQ(PCMakeScratchDoc(_QVRectF{0, 0, 64, 48}, MakeSettings({0.1f, 0.3f, false}), doc), 0);
     run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
     ASSERT_EQ(controller->activate(&host, run, nullptr, true, doc.get(), false), 0);
@@ -431,6 +446,13 @@ TEST_F(StackChanges, MovingABundleAndChoosingAPath) {
   ASSERT_EQ(Stack()->insertBundleAtIndex(effects, second, -1), 0);
   ASSERT_EQ(effects->numBundles(), 2);
   QVCoreStackBundle* first = effects->bundleAtIndex(0);
+  // The effects column shows the two filters in the group's order.
+  ASSERT_EQ(controller->switchPersonality(HMConstants::kQVKTZPluginIDDovraEffects, false), 0);
+  PCSubView* effectsView = controller->pcView()->subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraEffects);
+  ASSERT_NE(effectsView, nullptr);
+  QVCoreStackPaneCtrlr* column = effectsView->paneController();
+  const QStringList shown = column->paneTitles();
+  ASSERT_EQ(shown.size(), 2);
   struct Case {
     QString group;
     int from, to;
@@ -448,8 +470,11 @@ TEST_F(StackChanges, MovingABundleAndChoosingAPath) {
     EXPECT_EQ(history.count() - before, c.steps);
   }
   EXPECT_EQ(effects->bundleAtIndex(1), first);
+  // The column follows the move and its undo.
+  EXPECT_EQ(column->paneTitles(), QStringList({shown[1], shown[0]}));
   history.undo();
   EXPECT_EQ(effects->bundleAtIndex(0), first);
+  EXPECT_EQ(column->paneTitles(), shown);
 
   // The empty path chooses nothing; a filter's path makes it the target.
   QVCoreStackBundle* target = Stack()->targetBundle();

@@ -14,10 +14,10 @@
 #include "KTZHost.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
+#include "PCOverallSettingsWidget.h"
 #include "PCSubView.h"
 #include "PCUpdateThumbnailMgr.h"
 #include "PCViewLayers.h"
-#include "PCOverallSettingsWidget.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackChangeMsg.h"
 #include "QVCoreStackPane.h"
@@ -416,6 +416,9 @@ void PCView::stackModelDidChange(QVCoreStackChangeMsg* message) {
         subView->destroyPane(change.bundle);
       else if (change.type == kQVCoreStackChangeChanged)
         subView->reloadPane(change.bundle);
+      else if (change.type == kQVCoreStackChangeMoved)
+        // The column takes the group's order again (a pane dragged, or its undo).
+        PC_LOG_FAILURE(subView->paneController()->syncWithStack());
     }
   }
 }

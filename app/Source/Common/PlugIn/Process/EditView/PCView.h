@@ -73,8 +73,8 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   void hidePanels(KTZHost* host);
   void destroyPanels();
   int stackChanged(PCStackCtrlr* stack);
-  // Bundles entered, left or changed: the columns that show their groups follow; a settings
-  // archive loaded whole (undo of a reset, a preset) rebinds every column.
+  // Bundles entered, left, changed or moved: the columns that show their groups follow; a
+  // settings archive loaded whole (undo of a reset, a preset) rebinds every column.
   void stackModelDidChange(QVCoreStackChangeMsg* message);
   // The pane of the new target bundle becomes the current one and is scrolled to.
   void didChangeTargetBundle(QVCoreStackBundle* bundle);
