@@ -470,6 +470,7 @@ TEST_F(StackChanges, MovingABundleAndChoosingAPath) {
     EXPECT_EQ(history.count() - before, c.steps);
   }
   EXPECT_EQ(effects->bundleAtIndex(1), first);
+  EXPECT_EQ(history.undoText(), QStringLiteral("Move Filter"));
   // The column follows the move and its undo.
   EXPECT_EQ(column->paneTitles(), QStringList({shown[1], shown[0]}));
   history.undo();

@@ -2,6 +2,7 @@
 // the document brings the rest of the module up to date in one order (the view, the tool
 // controller, the preview and the navigator, the preset browser's thumbnail, the host's display
 // switches, the live preset preview), and the operations that move bundles and choose a target.
+#include <QCoreApplication>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 
+#include "HMUtils.h"
 #include "IQVPlugin.h"
 #include "KTZHost.h"
 #include "KTZUndoStack.h"
@@ -271,5 +273,9 @@ void PCController::moveBundle(QString groupID, int from, int to) {
   else if (adjustments && groupID == adjustments->classID())
     group = adjustments;
   if (!group || !group->bundleAtIndex(from)) return;
-  fUndoStack.pushCommand(new QVCoreStackCmdBundleMove(fStackCtrlr, group, from, to));
+  auto* command = new QVCoreStackCmdBundleMove(fStackCtrlr, group, from, to);
+  command->setText(QCoreApplication::translate("PCController", "Move Filter"));
+  fUndoStack.pushCommand(command);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + command->text());
 }
