@@ -260,8 +260,9 @@ TEST_F(EditPresets, InsertingIsOfferedInTheEffectsPersonaWithAnEffectsFilter) {
 }
 
 TEST_F(EditPresets, TheBrowserListsTheStoredPresetsAndTheModuleHearsThePointerAndClicks) {
-  ZarvoPresetBrowser browser(nullptr, 0);
+  // The model outlives the browser and its grid.
   QVNDModelAdapter model;
+  ZarvoPresetBrowser browser(nullptr, 0);
   auto* grid = new ZarvoPresetBrowserController(0, browser.view(), &model, false, &browser);
   browser.setController(grid);
   browser.addModel(&model, 0, false, false, QString(), QVExploreKey());
