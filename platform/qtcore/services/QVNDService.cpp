@@ -183,12 +183,20 @@ int QVNDService::getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outP
   if (found) {
     outPreset = NDServiceRecord(row, guid);
     outPreset->setCategories({row.key});
-    return 0;
   }
-  // A photo's settings record, as the last save names it.
-  if (const int err = held->findByUuid(presetID, QVNDPresetWrapper::kUsagePhotoSettings, &row, &guid, &found))
-    return err;
-  if (found) outPreset = NDServiceRecord(row, guid);
+  return 0;
+}
+
+int QVNDService::getPhotoSettingCopyByUuid(const QString& uuid, QVNDPresetWrapper*& outRecord) {
+  outRecord = nullptr;
+  if (uuid.isEmpty()) return 0;
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  QVNDSettingsStore::Row row;
+  QString guid;
+  bool found = false;
+  if (const int err = held->findByUuid(uuid, QVNDPresetWrapper::kUsagePhotoSettings, &row, &guid, &found)) return err;
+  if (found) outRecord = NDServiceRecord(row, guid);
   return 0;
 }
 

@@ -109,9 +109,12 @@ class QVNDService : public CBaseCore {
   int getSettingTypesForPhoto(const QString& guid, QStringList& outKeys);
   // Whether the photo has a record under the key.
   bool hasPhotoSettings(const QString& guid, const QString& key);
-  // A copy of the single-filter preset or style of that uuid (the program's or the user's), else
-  // of the photo settings record of that uuid, or null: 0 with or without one.
+  // A copy of the single-filter preset or style of that uuid (the program's or the user's), or
+  // null: 0 with or without one.
   int getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outPreset);
+  // A copy of the photo settings record of that uuid (as the last save names it), or null: 0
+  // with or without one.
+  int getPhotoSettingCopyByUuid(const QString& uuid, QVNDPresetWrapper*& outRecord);
 
   // ---- style categories and styles (any thread) ----
   // Categories are made by the panes at each start and kept in memory; the program's styles are

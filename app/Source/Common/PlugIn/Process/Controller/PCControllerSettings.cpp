@@ -90,7 +90,7 @@ bool PCController::canPastePreviousPhotoSettings() const {
   const QString id = QString::fromStdString(HMSettings::sharedInstance()->getLastPhotoSetting());
   if (!service || id.isEmpty()) return false;
   QVNDPresetWrapper* found = nullptr;
-  const int err = service->getPresetCopy(id, found);
+  const int err = service->getPhotoSettingCopyByUuid(id, found);
   QVRef<QVNDPresetWrapper> record(found);
   PC_LOG_FAILURE(err);
   return record && !record->data().isEmpty();
@@ -103,7 +103,7 @@ void PCController::pastePhotoSettingsFromPrevious() {
   QVNDService* service = QVNDService::sharedInstance();
   if (id.isEmpty() || !service || !fDocCtrlr) return;
   QVNDPresetWrapper* found = nullptr;
-  const int err = service->getPresetCopy(id, found);
+  const int err = service->getPhotoSettingCopyByUuid(id, found);
   QVRef<QVNDPresetWrapper> record(found);
   PC_LOG_FAILURE(err);
   if (!record || record->data().isEmpty()) return;
