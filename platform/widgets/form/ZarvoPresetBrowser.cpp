@@ -159,6 +159,8 @@ bool ZarvoPresetBrowser::eventFilter(QObject* watched, QEvent* event) {
       const QString preset = mouse->button() == Qt::LeftButton ? presetAt(mouse->position().toPoint()) : QString();
       const bool clicked = !preset.isEmpty() && preset == fPressedPreset;
       fPressedPreset.clear();
+      // The clicked preset is the browser's selected one (the menus' update and delete act on it).
+      if (clicked) fSelectedPreset = preset;
       if (clicked && fListener) fListener->PresetChanged(preset, 0);
       break;
     }
