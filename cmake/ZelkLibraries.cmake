@@ -230,6 +230,18 @@ function(zelk_fuzz_coverage)
   endforeach()
 endfunction()
 
+# zelk_fuzz_coverage_sources(<target> <sources...>): only these sources of <target> instrumented, for a
+# target whose fuzzers reach a small part of it. Instrumenting the whole application made every test of
+# the tree run its code with a counter per edge and a call per comparison, and compiled it slower, for
+# two fuzzers of the settings readers. The sources leave the unity batches and the shared precompiled
+# header (neither keeps options of one file).
+function(zelk_fuzz_coverage_sources target)
+  set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -fsanitize=fuzzer-no-link
+               ${ZELK_FUZZ_COVERAGE_OPTIONS})
+  set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+  set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # zelk_fuzz_target(<target>): <target> is a libFuzzer program, instrumented as the libraries are.
 function(zelk_fuzz_target target)
   target_compile_options(${target} PRIVATE -fsanitize=fuzzer ${ZELK_FUZZ_COVERAGE_OPTIONS})
