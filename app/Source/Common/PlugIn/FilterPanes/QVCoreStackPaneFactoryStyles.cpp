@@ -146,20 +146,25 @@ int QVCoreStackPaneFactoryStyles::load(const QByteArray& json, int* outError) {
 
 void QVCoreStackPaneFactoryStyles::ensureLoaded() {
   // Read and made once; given to the service again whenever it lost them (a service started anew).
-  static const QList<QVNDPresetWrapper*> styles = [] {
+  // Held counted, so that the process's end lets them go with the list.
+  static const QList<QVRef<QVNDPresetWrapper>> styles = [] {
+    QList<QVRef<QVNDPresetWrapper>> held;
     QFile file(QString::fromLatin1(kResource));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kFactoryStylesMaxBytes) {
       QVLogUTF8("QVCoreStackPaneFactoryStyles: no styles of the program at %s (1003)", kResource);
-      return QList<QVNDPresetWrapper*>();
+      return held;
     }
-    return make(file.readAll());
+    for (QVNDPresetWrapper* style : make(file.readAll())) held << QVRef<QVNDPresetWrapper>(style);
+    return held;
   }();
   if (styles.isEmpty()) return;
-  QVNDPresetWrapper* held = nullptr;
-  QVNDService::sharedInstance()->getPresetCopy(styles.first()->uuid(), held);
-  if (held) {
-    held->Release();
+  QVNDPresetWrapper* found = nullptr;
+  QVNDService::sharedInstance()->getPresetCopy(styles.first()->uuid(), found);
+  if (found) {
+    found->Release();
     return;
   }
-  add(styles);
+  QList<QVNDPresetWrapper*> list;
+  for (const QVRef<QVNDPresetWrapper>& style : styles) list << style.get();
+  add(list);
 }
