@@ -335,6 +335,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   virtual void onMaskingOptionsRangeDropperChanging(const QVColor& color);
   virtual void onMaskingOptionsRangeDropperChanged(const QVColor& color);
   virtual void onMaskingOptionsRangeDropperClear();
+  // A range dropper's session ended: its button unchecked, its connections dropped, and a pick left
+  // unfinished taken back (then refresh shows the values again).
+  void endRangeDropper(QToolButton* button, QList<QMetaObject::Connection>& connections,
+                       QVCoreStackCmdBundleChange*& command, bool& picking, const std::function<void()>& refresh);
   // A masking option's caption: a double-click resets the option as one step (levels' three values
   // and window's two together); held, the option shows its reset value until released, no step.
   void onMaskingOptionLabelDoubleClicked(MaskOption option);

@@ -364,25 +364,32 @@ void QVCoreStackPane::onBlendingOptionsRangeDropperChanged(const QVColor& color)
   onBlendingOptionsRangeDropperClear();  // also where the tools tell nobody of the end
 }
 
-void QVCoreStackPane::onBlendingOptionsRangeDropperClear() {
-  QVCoreStackPaneAssertMainThread();
-  if (QToolButton* button = fOptionsWidget ? fOptionsWidget->rangeDropperButton() : nullptr) {
+void QVCoreStackPane::endRangeDropper(QToolButton* button, QList<QMetaObject::Connection>& connections,
+                                      QVCoreStackCmdBundleChange*& command, bool& picking,
+                                      const std::function<void()>& refresh) {
+  if (button) {
     const QSignalBlocker quiet(button);
     button->setChecked(false);
   }
-  for (const QMetaObject::Connection& connection : fDropperConnections) disconnect(connection);
-  fDropperConnections.clear();
+  for (const QMetaObject::Connection& connection : connections) disconnect(connection);
+  connections.clear();
   // A pick the session's end left unfinished (Escape, another tool) is taken back.
-  if (fBlendingCommand && fDropperCommand) {
-    QVCoreStackCmdBundleChange* command = fBlendingCommand;
-    fBlendingCommand = nullptr;
-    fDropperCommand = false;
+  if (command && picking) {
+    QVCoreStackCmdBundleChange* unfinished = command;
+    command = nullptr;
+    picking = false;
     endLiveUpdate();
-    command->undo();
-    delete command;
-    reload();
+    unfinished->undo();
+    delete unfinished;
+    refresh();
     docModelChanged(false);
   }
+}
+
+void QVCoreStackPane::onBlendingOptionsRangeDropperClear() {
+  QVCoreStackPaneAssertMainThread();
+  endRangeDropper(fOptionsWidget ? fOptionsWidget->rangeDropperButton() : nullptr, fDropperConnections,
+                  fBlendingCommand, fDropperCommand, [this] { reload(); });
 }
 
 // --- The masking options' captions ---
@@ -499,21 +506,7 @@ void QVCoreStackPane::onMaskingOptionsRangeDropperChanged(const QVColor& color) 
 
 void QVCoreStackPane::onMaskingOptionsRangeDropperClear() {
   QVCoreStackPaneAssertMainThread();
-  if (QToolButton* button = fOptionsWidget ? fOptionsWidget->maskingOptionsRangeDropperButton() : nullptr) {
-    const QSignalBlocker quiet(button);
-    button->setChecked(false);
-  }
-  for (const QMetaObject::Connection& connection : fMaskDropperConnections) disconnect(connection);
-  fMaskDropperConnections.clear();
-  // A pick the session's end left unfinished (Escape, another tool) is taken back.
-  if (fMaskCommand && fMaskDropperCommand) {
-    QVCoreStackCmdBundleChange* command = fMaskCommand;
-    fMaskCommand = nullptr;
-    fMaskDropperCommand = false;
-    endLiveUpdate();
-    command->undo();
-    delete command;
-    updateMaskingOptionsSliders();
-    docModelChanged(false);
-  }
+  endRangeDropper(fOptionsWidget ? fOptionsWidget->maskingOptionsRangeDropperButton() : nullptr,
+                  fMaskDropperConnections, fMaskCommand, fMaskDropperCommand,
+                  [this] { updateMaskingOptionsSliders(); });
 }
