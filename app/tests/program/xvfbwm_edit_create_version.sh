@@ -6,48 +6,7 @@
 # original the photo) whose settings are the open edit's. The screens are kept as
 # <build>/screenshots/edit_create_version_{menu,made}.png.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
-catalogue_tool
-[ -x "$HMDOC" ] || fail "no $HMDOC (build hmdoc)"
-command -v sqlite3 >/dev/null 2>&1 || fail "no sqlite3 (package sqlite3)"
-mkdir -p "$T/source" || fail "cannot make the folders"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$T/source/bright.dng" --size 600x400 --fill chart >/dev/null ||
-  fail "dnggen bright"
-F="$P0/plain.dng"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 600x400 --fill chart >/dev/null || fail "dnggen plain"
-"$QC" add "$T/source" >/dev/null || fail "qvcatalog add source"
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add photos"
-"$HMDOC" edit-session "$T/source/bright.dng" --set ToneEnhancerExposure=1.5 --save settings >/dev/null ||
-  fail "edit-session"
-DB=$(find "$ZELK_HOME" -name Settings.db -type f | head -n 1)
-[ -n "$DB" ] || fail "no settings database under $ZELK_HOME"
-sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, name, plugin_ids, modified)
-  SELECT 'presets', 'bright-preset', data, 3, 'bright-preset', 'Bright', key, modified FROM photo_settings
-  WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
-
-"$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "browse: cell 0 " 60
-cell=$(grep -a "browse: cell .*/plain.dng" "$T/trace" | tail -n 1)
-[ -n "$cell" ] || fail "no cell of plain.dng in the trace"
-set -- $cell
-xdotool mousemove "$(($5 + $7 / 2))" "$(($6 + $8 / 2))" click --repeat 2 --delay 80 1 || fail "xdotool"
-wait_trace "edit: document shown" 180
-wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
-# The open edit brightened through the Apply Preset submenu.
-edit_title Settings
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
-edit_item Settings "Apply Preset"
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
-edit_item "Apply Preset" Bright
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
-wait_trace "edit: history Replace Filter 'Bright'" 30
+grid_opened_bright
 
 shown=$(grep -cF "edit: menu item Settings|Create Version " "$T/trace")
 edit_title Settings
