@@ -641,6 +641,25 @@ print(round(sum(ImageStat.Stat(Image.open('$dm_dir/probe.png').convert('RGB')).m
     fail "cannot measure the render of $1"
 }
 
+# develop_open NAME TRACE DNGGEN-ARGS...: a raw "$T/NAME" ($F) made by dnggen.py cfa with DNGGEN-ARGS,
+# opened alone in the edit module, once the document is shown, TRACE has been traced and a first
+# frame is painted. Sets SRC.
+develop_open() {
+  QT_XCB_GL_INTEGRATION=none
+  export QT_XCB_GL_INTEGRATION
+  fresh
+  SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+  F="$T/$1"
+  do_trace=$2
+  shift 2
+  /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" "$@" >/dev/null || fail "dnggen"
+  start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+  wait_trace "edit: document shown" 180
+  wait_trace "$do_trace" 60
+  wait_trace "view: painted generation" 60
+  sleep 1
+}
+
 # details_pane_open PLACE: the develop column's "Details" pane, which lies below "Tone & Color",
 # scrolled into view by the wheel over the column and opened when it shows closed; then the column
 # scrolled on until the control traced as PLACE is in view.

@@ -5,18 +5,7 @@
 # brightness on the screen about four times what it was. "Manual" then brings the photo back.
 # Screens: <build>/screenshots/develop_ai_match_{before,after,manual}.png.
 . "$(dirname "$0")/lib.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-F="$T/chart.dng"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 1500x1000 --fill chart --preview developed:2 \
-  --preview-size 750x500 >/dev/null || fail "dnggen"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_trace "pane: button btnAIMatch " 60
-wait_trace "view: painted generation" 60
-sleep 1
+develop_open chart.dng "pane: button btnAIMatch " --size 1500x1000 --fill chart --preview developed:2 --preview-size 750x500
 photo_rect
 before=$(screenshot develop_ai_match_before)
 

@@ -5,17 +5,7 @@
 # reset puts the details back as one step, and the photo on the screen is what it was before.
 # Screens: <build>/screenshots/develop_details_{before,alt,sharpened,reset}.png.
 . "$(dirname "$0")/lib.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-F="$T/chart.dng"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 1500x1000 --fill chart >/dev/null || fail "dnggen"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_trace "pane: edit exposureSlider " 60
-wait_trace "view: painted generation" 60
-sleep 1
+develop_open chart.dng "pane: edit exposureSlider " --size 1500x1000 --fill chart
 details_pane_open "pane: track sharpnessSlider "
 sleep 0.5
 photo_rect

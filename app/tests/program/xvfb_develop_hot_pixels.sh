@@ -4,18 +4,7 @@
 # Details pane's "Remove Hot Pixels" develops the photo again from a mended mosaic, and no speck is
 # left on the screen. Screens: <build>/screenshots/develop_hot_pixels_{before,after}.png.
 . "$(dirname "$0")/lib.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-F="$T/hot.dng"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 240x160 --fill flat:0.09,0.18,0.144 \
-  --hot "60,40;121,40;60,81;121,81;180,120" --hot-level 1.0 >/dev/null || fail "dnggen"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_trace "pane: edit exposureSlider " 60
-wait_trace "view: painted generation" 60
-sleep 1
+develop_open hot.dng "pane: edit exposureSlider " --size 240x160 --fill flat:0.09,0.18,0.144 --hot "60,40;121,40;60,81;121,81;180,120" --hot-level 1.0
 details_pane_open "pane: check cbRemoveHotPixels "
 sleep 0.5
 photo_rect

@@ -6,18 +6,7 @@
 # by Alt+Shift+E step it by 0.1 each, never the filmstrip; Alt+Shift+C gives Contrast the keys.
 # Screens: <build>/screenshots/develop_exposure_{before,after}.png, develop_contrast_shortcut.png.
 . "$(dirname "$0")/lib.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-F="$T/chart.dng"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 1500x1000 --fill chart >/dev/null || fail "dnggen"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_trace "pane: edit exposureSlider " 60
-wait_trace "view: painted generation" 60
-# The photo's frame once the view has settled on it.
-sleep 1
+develop_open chart.dng "pane: edit exposureSlider " --size 1500x1000 --fill chart
 # The largest painted rectangle is the photo's (the navigator's overview paints too).
 photo_rect
 before=$(screenshot develop_exposure_before)
