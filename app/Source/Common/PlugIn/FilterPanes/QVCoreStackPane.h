@@ -361,6 +361,18 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   void showEvent(QShowEvent* event) override;
   void onHeaderNameChanged(const QString& name) override;
 
+  // What a style holds of the bundle, for a pane that shows part of a bundle: the style the
+  // settings came from (the bundle's preset style id), the settings a style is made of (the
+  // bundle's whole settings, the caller releases them), loading them into the bundle or a copy
+  // of it (0 or the bundle's code), and whether a style's settings fit the pane (0).
+  virtual QString paneStyleID() const;
+  virtual void setPaneStyleID(const QString& id);
+  virtual CFDictionaryRef createStyleSettings();
+  virtual int applyStyleSettings(QVCoreStackBundle* target, CFDictionaryRef settings);
+  virtual int checkStyleSettings(CFDictionaryRef settings);
+  // The style category of a pane whose kind is not its bundle's (made at initialize when set
+  // before the base's initialize runs, else by startupNDService).
+  void setStyleCategory(const QString& categoryID, const QString& categoryName);
   // Runs during a style preview once the style is loaded; nothing in the base.
   virtual void updateStyleChanging(QVCoreStackBundle* bundle) { Q_UNUSED(bundle); }
   // Loads a style's settings into the bundle, keeping a name the user gave it, and marks the

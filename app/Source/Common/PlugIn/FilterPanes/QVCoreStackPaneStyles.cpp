@@ -141,13 +141,11 @@ QVNDPresetWrapper* QVCoreStackPane::findStyleByNameCopy(const QString& name, boo
   return found;
 }
 
-CFDataRef QVCoreStackPane::createCurrentStyleData() { return createStyleData(fBundle); }
-
-CFDataRef QVCoreStackPane::createStyleData(const QVCoreStackBundle* bundle) {
-  if (!bundle) return nullptr;
-  QVQtCF::Ref<CFDictionaryRef> settings(bundle->createInfo());
-  CFMutableDictionaryRef data = CFDictionaryCreateMutableCopy(nullptr, 0, settings.get());
-  const int32_t version = kStyleDataVersion;
+namespace {
+// Style data: the settings with the style data's version, as XML.
+CFDataRef StyleDataOfSettings(CFDictionaryRef settings, int32_t version) {
+  if (!settings) return nullptr;
+  CFMutableDictionaryRef data = CFDictionaryCreateMutableCopy(nullptr, 0, settings);
   QVQtCF::Ref<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberSInt32Type, &version));
   CFDictionarySetValue(data, CFSTR("Version"), number.get());
   CFErrorRef error = nullptr;
@@ -155,6 +153,19 @@ CFDataRef QVCoreStackPane::createStyleData(const QVCoreStackBundle* bundle) {
   if (error) CFRelease(error);
   CFRelease(data);
   return xml;
+}
+}  // namespace
+
+CFDataRef QVCoreStackPane::createCurrentStyleData() {
+  if (!fBundle) return nullptr;
+  QVQtCF::Ref<CFDictionaryRef> settings(createStyleSettings());
+  return StyleDataOfSettings(settings.get(), kStyleDataVersion);
+}
+
+CFDataRef QVCoreStackPane::createStyleData(const QVCoreStackBundle* bundle) {
+  if (!bundle) return nullptr;
+  QVQtCF::Ref<CFDictionaryRef> settings(bundle->createInfo());
+  return StyleDataOfSettings(settings.get(), kStyleDataVersion);
 }
 
 CFDictionaryRef QVCoreStackPane::createStyleFromPreset(QVNDPresetWrapper* style) {
@@ -186,7 +197,7 @@ CFDictionaryRef QVCoreStackPane::createStyleFromPreset(QVNDPresetWrapper* style)
       CFRelease(kept);
     }
   }
-  if (fBundle->checkInfo(settings) != 0) {
+  if (checkStyleSettings(settings) != 0) {
     CFRelease(settings);
     return refuse("its settings do not load into the pane's bundle");
   }
@@ -217,6 +228,29 @@ void QVCoreStackPane::getStylesByType(QList<QPair<QString, QString>>& user, QLis
   }
 }
 
+// --- What a style holds of the bundle ---
+
+QString QVCoreStackPane::paneStyleID() const { return fBundle ? fBundle->presetStyleID() : QString(); }
+
+void QVCoreStackPane::setPaneStyleID(const QString& id) {
+  if (fBundle) fBundle->setPresetStyleID(id);
+}
+
+CFDictionaryRef QVCoreStackPane::createStyleSettings() { return fBundle ? fBundle->createInfo() : nullptr; }
+
+int QVCoreStackPane::applyStyleSettings(QVCoreStackBundle* target, CFDictionaryRef settings) {
+  return target ? target->reloadInfo(settings) : 1005;
+}
+
+int QVCoreStackPane::checkStyleSettings(CFDictionaryRef settings) {
+  return fBundle ? fBundle->checkInfo(settings) : 1005;
+}
+
+void QVCoreStackPane::setStyleCategory(const QString& categoryID, const QString& categoryName) {
+  fStyleCategoryID = categoryID;
+  fStyleCategoryName = categoryName;
+}
+
 // --- The menu ---
 
 bool QVCoreStackPane::isEditingStyleMenuCommand(const QString& id) {
@@ -230,7 +264,7 @@ void QVCoreStackPane::addMenuToMap(QList<QVCoreStackPaneStyleEntry>& entries, co
   // A name's "&" shows as itself, never as a mnemonic.
   entry.text = QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
   entry.enabled = enabled;
-  entry.checked = fBundle && !id.isEmpty() && id == fBundle->presetStyleID();
+  entry.checked = fBundle && !id.isEmpty() && id == paneStyleID();
   entries.append(entry);
 }
 
@@ -247,7 +281,7 @@ QList<QVCoreStackPaneStyleEntry> QVCoreStackPane::createMenuMapForStyles() {
     defaultID = category->defaultStyleUuid();
     category->Release();
   }
-  const QString current = fBundle ? fBundle->presetStyleID() : QString();
+  const QString current = paneStyleID();
   QList<QVNDPresetWrapper*> user, factory;
   QVNDPresetWrapper* fallback = nullptr;
   for (QVNDPresetWrapper* style : styles) {
@@ -301,9 +335,9 @@ void QVCoreStackPane::initStylesMenu(QMenu* menu) {
 int QVCoreStackPane::loadStyleIntoBundle(CFDictionaryRef settings, const QString& id) {
   // A name the user gave the bundle stays.
   const QString kept = fNamesEditable ? fBundle->userName() : QString();
-  if (const int err = fBundle->reloadInfo(settings)) return err;
+  if (const int err = applyStyleSettings(fBundle, settings)) return err;
   if (!kept.isEmpty()) fBundle->setUserName(kept);
-  fBundle->setPresetStyleID(id);
+  setPaneStyleID(id);
   return 0;
 }
 
@@ -407,7 +441,7 @@ void QVCoreStackPane::updateStyleModifiedState() { onStyleUpdateButtonTextIfModi
 void QVCoreStackPane::onStyleUpdateButtonTextIfModified(QVCoreStackPaneItemDesc*) {
   fStyleModified = false;
   QString name;
-  const QString id = fBundle ? fBundle->presetStyleID() : QString();
+  const QString id = paneStyleID();
   if (!id.isEmpty()) {
     QVRef<QVNDPresetWrapper> style(findStyleByIDCopy(id));
     QVQtCF::Ref<CFDictionaryRef> settings(style ? createStyleFromPreset(style.get()) : nullptr);
@@ -415,7 +449,7 @@ void QVCoreStackPane::onStyleUpdateButtonTextIfModified(QVCoreStackPaneItemDesc*
     if (settings) {
       // A copy keeps what the photo gives the bundle; the style's settings go over it.
       QVRef<QVCoreStackBundle> fresh(fBundle->createCopy());
-      if (fresh && fresh->reloadInfo(settings.get()) == 0)
+      if (fresh && applyStyleSettings(fresh.get(), settings.get()) == 0)
         fStyleModified = !PaneStylesSameSettings(fresh.get(), fBundle);
     }
   }
@@ -462,7 +496,7 @@ void QVCoreStackPane::initializeStyleButtonsIfNecessary() {
 // --- Update, save, delete ---
 
 void QVCoreStackPane::doUpdateStyle() {
-  const QString id = fBundle ? fBundle->presetStyleID() : QString();
+  const QString id = paneStyleID();
   if (id.isEmpty()) return;
   QVRef<QVNDPresetWrapper> style(findStyleByIDCopy(id));
   if (!style || style->name().isEmpty()) return;
@@ -513,7 +547,7 @@ int QVCoreStackPane::createStyle(const QString& name, QString& outID) {
     return 1016;
   }
   // The style selects itself, and its data holds that.
-  fBundle->setPresetStyleID(id);
+  setPaneStyleID(id);
   QVQtCF::Ref<CFDataRef> again(createCurrentStyleData());
   if (!again) {
     QV_LOG_EVENT(1002);
@@ -549,7 +583,7 @@ void QVCoreStackPane::doDeleteStyle() {
   if (dialog.exec() != QDialog::Accepted) return;
   const QString id = dialog.presetStyleID();
   if (!deleteUserStyle(id)) return;
-  if (fBundle && fBundle->presetStyleID() == id) fBundle->setPresetStyleID(QString());
+  if (fBundle && paneStyleID() == id) setPaneStyleID(QString());
   reload();
   onStyleUpdateButtonTextIfModified(nullptr);
 }
