@@ -146,6 +146,8 @@ typedef bool (*QVImageFormatLensDataOverrideCB)(CFStringRef lensMake, CFStringRe
                                                 CFStringRef* outLensModel, float outValues[6]);
 /* One callback for the process; NULL removes it. */
 QV_EXPORT void QVImageFormatSetLensDataOverrideCB(QVImageFormatLensDataOverrideCB callback);
+/* Whether a callback is set (asking without one is logged). */
+QV_EXPORT bool QVImageFormatHasLensDataOverrideCB(void);
 /* The callback's answer. Out values are cleared first. Without a callback 1006 is logged
    and the answer is false; a missing lens make or model logs 1026 and answers false. */
 QV_EXPORT bool QVImageFormatGetLensDataOverrideCopy(CFStringRef lensMake, CFStringRef lensModel,

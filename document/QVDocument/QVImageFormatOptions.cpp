@@ -187,6 +187,8 @@ void QVImageFormatSetLensDataOverrideCB(QVImageFormatLensDataOverrideCB callback
   gLensDataOverride.store(callback, std::memory_order_release);
 }
 
+bool QVImageFormatHasLensDataOverrideCB(void) { return gLensDataOverride.load(std::memory_order_acquire) != nullptr; }
+
 bool QVImageFormatGetLensDataOverrideCopy(CFStringRef lensMake, CFStringRef lensModel, CFStringRef* outLensMake,
                                           CFStringRef* outLensModel, float outValues[6]) {
   Put(outLensMake, static_cast<CFStringRef>(nullptr));

@@ -86,13 +86,6 @@ int QVCoreStackConfig2::initialize(QVBackgroundTaskMgr*) {
   return QVStandInJournal::started("QVCoreStackConfig2", "QVCoreStackConfig2::initialize");
 }
 
-QVLensMgr* QVLensMgr::sharedInstance() {
-  static QVLensMgr instance;
-  return &instance;
-}
-
-int QVLensMgr::initialize() { return QVStandInJournal::started("QVLensMgr", "QVLensMgr::initialize"); }
-
 int QVAIQuickMaskMgr::startup(QVBackgroundTaskMgr*, const QString&) {
   return QVStandInJournal::started("QVAIQuickMaskMgr", "QVAIQuickMaskMgr::startup");
 }

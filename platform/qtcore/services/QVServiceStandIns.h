@@ -10,6 +10,7 @@
 
 #include "QVCoreStackConfig2.h"
 #include "QVImageCacheMgr.h"
+#include "QVLensMgr.h"
 #include "QVQtNetwork.h"
 
 class IQVHostConfig;
@@ -35,13 +36,6 @@ class PCStackCtrlr {
 class QVHttp {
  public:
   static int startup();
-};
-
-// Lens profiles.
-class QVLensMgr {
- public:
-  static QVLensMgr* sharedInstance();
-  int initialize();
 };
 
 // The AI quick-mask models.

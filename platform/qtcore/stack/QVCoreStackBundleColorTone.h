@@ -104,6 +104,9 @@ class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackB
   QString lensMaker() const;
   QString lensModel() const;
   bool setLensData(const QString& maker, const QString& model);
+  // The lens style the lens settings came from (the lens pane's styles; empty: none).
+  QString lensStyleID() const;
+  void setLensStyleID(const QString& id);
   // Whether "AI Match" is offered: the photo carries an embedded preview to match.
   bool supportsAiMatch() const;
   // Automatic tone: 0 manual, 1 "AI Auto", 2 "AI Match" (clamped), with its fade amount 0..1.

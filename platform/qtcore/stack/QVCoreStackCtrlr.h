@@ -203,8 +203,16 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   QString matchedLensModel() const;
   // That lens and the database's maker whose list holds it; false when there is none.
   bool matchedLensProfile(QString& maker, QString& model) const;
-  // The photo's own lens profile written into the tone and colour bundle (no undo step) when the
-  // bundle names none, for a raw photo that is not a merge: true when one was written.
+  // The user's override for the photo's lens (the application answers the raw engine's
+  // lens-override question): the profile and the four manual corrections (distortion,
+  // colour-fringe strength, fall-off amount, midpoint); false when the lens has none.
+  bool userLensOverride(QString& maker, QString& model, float manual[4]) const;
+  // What Auto gives the photo: the user's override of its lens, else the database's match with no
+  // manual corrections. False when neither applies.
+  bool autoLensProfile(QString& maker, QString& model, float manual[4]) const;
+  // The photo's own lens profile (autoLensProfile) written into the tone and colour bundle (no
+  // undo step) when the bundle names none, for a raw photo that is not a merge: true when one
+  // was written.
   bool applyMatchedLensProfile();
   // Automatic tone for the photo as the stack's white balance shows it (blacks, whites, exposure,
   // contrast, shadows, midtones, highlights, in model units). 0; 1026 before the pixels are

@@ -230,6 +230,15 @@ bool QVCoreStackBundleColorTone::setLensData(const QString& maker, const QString
   return true;
 }
 
+QString QVCoreStackBundleColorTone::lensStyleID() const {
+  return stateItem() ? QVQtCF::toQString(stateItem()->paramCFString(CFSTR("LensStyleID"))) : QString();
+}
+void QVCoreStackBundleColorTone::setLensStyleID(const QString& id) {
+  if (!stateItem()) return;
+  QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(id));
+  stateItem()->setParamCFString(CFSTR("LensStyleID"), text.get());
+}
+
 bool QVCoreStackBundleColorTone::supportsAiMatch() const {
   const QVCoreStackCtrlr* stack = stackCtrlr();
   return stack && stack->hasEmbeddedPreview();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 #include "PCStackCtrlr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
@@ -16,6 +17,7 @@
 #include "QVCoreStackRenderStats.h"
 #include "QVDoc.h"
 #include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVPreviewRender.h"
@@ -30,6 +32,9 @@
 #include "render/QVStackRenderer.h"
 
 namespace {
+// The lens pane's manual corrections, in the order the lens-override answer gives them.
+const char* const kLensManualKeys[4] = {"RAWDecodeDistortionKey", "RAWDecodeDefringeExStrengthKey",
+                                        "RAWDecodeVignetteKey", "RAWDecodeVignetteMidPointKey"};
 // What a render did, into the request's stats when it asked for them.
 void CopyStats(const QVStackRenderReport& report, QVCoreStackRenderStats* stats) {
   if (!stats) return;
@@ -155,12 +160,48 @@ bool QVCoreStackCtrlr::matchedLensProfile(QString& maker, QString& model) const 
   return false;
 }
 
+bool QVCoreStackCtrlr::userLensOverride(QString& maker, QString& model, float manual[4]) const {
+  maker.clear();
+  model.clear();
+  for (int i = 0; i < 4; ++i) manual[i] = 0;
+  LensData lens;
+  if (!QVImageFormatHasLensDataOverrideCB() || originalLensData(lens) != 0 || lens.lensModel.isEmpty()) return false;
+  QVQtCF::Ref<CFStringRef> lensMake(QVQtCF::createString(lens.lensMake)),
+      lensModel(QVQtCF::createString(lens.lensModel));
+  CFStringRef outMake = nullptr, outModel = nullptr;
+  float values[6] = {};
+  const bool found = QVImageFormatGetLensDataOverrideCopy(lensMake.get(), lensModel.get(), &outMake, &outModel, values);
+  if (found) {
+    maker = outMake ? QVQtCF::toQString(outMake) : QString();
+    model = outModel ? QVQtCF::toQString(outModel) : QString();
+    for (int i = 0; i < 4; ++i) manual[i] = std::isfinite(values[i]) ? values[i] : 0;
+  }
+  if (outMake) CFRelease(outMake);
+  if (outModel) CFRelease(outModel);
+  return found;
+}
+
+bool QVCoreStackCtrlr::autoLensProfile(QString& maker, QString& model, float manual[4]) const {
+  if (userLensOverride(maker, model, manual)) return true;
+  return matchedLensProfile(maker, model);
+}
+
 bool QVCoreStackCtrlr::applyMatchedLensProfile() {
   auto* stack = dynamic_cast<PCStackCtrlr*>(this);
   QVCoreStackBundleColorTone* tone = stack ? stack->colorToneBundle() : nullptr;
   if (!tone || !isRaw() || tone->isHDRMergeBundle() || !tone->lensModel().isEmpty()) return false;
   QString maker, model;
-  return matchedLensProfile(maker, model) && tone->setLensData(maker, model);
+  float manual[4] = {};
+  if (!autoLensProfile(maker, model, manual)) return false;
+  bool changed = tone->setLensData(maker, model);
+  if (QVCoreStackItem* raw = tone->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2")))
+    for (int i = 0; i < 4; ++i) {
+      if (manual[i] == 0) continue;
+      QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(QString::fromLatin1(kLensManualKeys[i])));
+      raw->setParamFloat(key.get(), manual[i]);
+      changed = true;
+    }
+  return changed;
 }
 
 int QVCoreStackCtrlr::computeAutoTone(std::array<float, 7>& values) const {
