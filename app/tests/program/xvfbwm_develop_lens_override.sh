@@ -3,7 +3,7 @@
 # (the lens database's profile). Another lens of the maker is chosen in the Lens Correction pane's
 # lens list with the keyboard; the pane asks "Always Use This Profile" and OK remembers it as a
 # lens style named after the photo's lens, kept for that lens in a file of the user's (0600). A
-# second raw of the same lens, opened afterwards, opens with that profile.
+# second raw of the same lens, opened afterwards, opens with that profile and shows the style.
 # Screens: <build>/screenshots/develop_lens_override_{asked,chosen,second}.png.
 . "$(dirname "$0")/lib.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -55,11 +55,11 @@ grep -qF "$lens" "$found" || fail "the overrides file does not name $lens"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
-# The second photo of that lens opens with the remembered profile.
+# The second photo of that lens opens with the remembered profile and shows its style.
 : >"$T/trace"
 start --PLUGIN=com.tesquali.ktz.processplugin "$T/second.dng"
 open_lens_pane
-wait_trace "pane: lens shown Nikon|$lens|" 30
+wait_trace "pane: lens shown Nikon|$lens|Nikon AF-S DX 18-70mm" 30
 sleep 0.5
 screenshot develop_lens_override_second >/dev/null
 kill -0 "$P" || fail "the program ended"

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "PCStackArchive.h"
+#include "QVCoreStackCtrlr.h"
 #include "QVImageFormatOptions.h"
 #include "QVLog.h"
 #include "QVNDPresetWrapper.h"
@@ -49,6 +50,10 @@ bool LensMgrOverrideCallback(CFStringRef lensMake, CFStringRef lensModel, CFStri
   return true;
 }
 
+QString LensMgrStyleLookup(const QString& lensMake, const QString& lensModel) {
+  return QVLensMgr::sharedInstance()->overrideStyleIDWithLens(lensMake, lensModel);
+}
+
 }  // namespace
 
 QVLensMgr* QVLensMgr::sharedInstance() {
@@ -69,6 +74,7 @@ int QVLensMgr::initialize() {
   }
   load();
   QVImageFormatSetLensDataOverrideCB(LensMgrOverrideCallback);
+  QVCoreStackCtrlr::setLensStyleLookup(LensMgrStyleLookup);
   return 0;
 }
 
@@ -80,6 +86,7 @@ void QVLensMgr::setOverridesFileForTesting(const QString& path) {
   }
   load();
   QVImageFormatSetLensDataOverrideCB(LensMgrOverrideCallback);
+  QVCoreStackCtrlr::setLensStyleLookup(LensMgrStyleLookup);
 }
 
 QString QVLensMgr::createDisplayName(const QString& maker, const QString& model) {
@@ -159,6 +166,22 @@ int QVLensMgr::setUserLensOverride(const QString& key, const QString& styleID, c
   fOverrides.insert(at, Override{styleID, settings});
   fLensNames.insert(at, lens.lensMake.left(kMaxNameLength) + QLatin1Char('\n') + lens.lensModel.left(kMaxNameLength));
   return save();
+}
+
+int QVLensMgr::forgetOverridesWhere(const std::function<bool(const QString& styleID)>& gone) {
+  QMutexLocker hold(&fLock);
+  int forgotten = 0;
+  for (auto it = fOverrides.begin(); it != fOverrides.end();) {
+    if (!gone(it->styleID)) {
+      ++it;
+      continue;
+    }
+    fLensNames.remove(it.key());
+    it = fOverrides.erase(it);
+    ++forgotten;
+  }
+  if (forgotten) save();
+  return forgotten;
 }
 
 void QVLensMgr::clearOverrides() {

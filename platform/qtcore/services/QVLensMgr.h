@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 // A photo's lens as its file names it: camera and lens, and three numbers of the lens (focal
 // length, aperture, distance; 0 where not known).
@@ -59,6 +60,9 @@ class QVLensMgr {
   int setUserLensOverride(const QString& key, const QString& styleID);
   // The same with the settings given (the service is not asked).
   int setUserLensOverride(const QString& key, const QString& styleID, const QVLensStyleSettings& settings);
+  // Forgets the overrides whose style is gone (the predicate says so for a style id) and keeps
+  // the file in step: the number forgotten.
+  int forgetOverridesWhere(const std::function<bool(const QString& styleID)>& gone);
   // Forgets every override (tests).
   void clearOverrides();
 

@@ -207,6 +207,12 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // lens-override question): the profile and the four manual corrections (distortion,
   // colour-fringe strength, fall-off amount, midpoint); false when the lens has none.
   bool userLensOverride(QString& maker, QString& model, float manual[4]) const;
+  // The application's answer to which lens style an override of a lens came from (lens make,
+  // lens model; empty: none). One for the process; null removes it.
+  using LensStyleLookup = QString (*)(const QString& lensMake, const QString& lensModel);
+  static void setLensStyleLookup(LensStyleLookup lookup);
+  // The style of the user's override for the photo's lens (empty: none or no lookup).
+  QString userLensOverrideStyleID() const;
   // What Auto gives the photo: the user's override of its lens, else the database's match with no
   // manual corrections. False when neither applies.
   bool autoLensProfile(QString& maker, QString& model, float manual[4]) const;

@@ -252,6 +252,7 @@ class LensStylesTest : public LensPaneTest {
     QVLensMgr::sharedInstance()->clearOverrides();
     QVLensMgr::sharedInstance()->setOverridesFileForTesting(QString());
     QVImageFormatSetLensDataOverrideCB(nullptr);
+    QVCoreStackCtrlr::setLensStyleLookup(nullptr);
     QVNDService::shutdown();
     QVNDService::sharedInstance()->resetForTesting();
   }
@@ -392,6 +393,7 @@ TEST_F(LensStylesTest, ALensChosenByHandCanBeRememberedForThePhotosOfThatLens) {
   EXPECT_FLOAT_EQ(laterTone->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2"))
                       ->paramFloat(CFSTR("RAWDecodeDistortionKey")),
                   0.3f);
+  EXPECT_EQ(laterTone->lensStyleID(), id) << "the photo shows the style its lens settings came from";
   answer = QStringLiteral("Cancel");
   choose(QStringLiteral("Sigma"), 0);
   raw->setParamFloat(CFSTR("RAWDecodeDistortionKey"), 0);
@@ -399,6 +401,13 @@ TEST_F(LensStylesTest, ALensChosenByHandCanBeRememberedForThePhotosOfThatLens) {
   EXPECT_EQ(tone->lensModel(), third);
   EXPECT_FLOAT_EQ(raw->paramFloat(CFSTR("RAWDecodeDistortionKey")), 0.3f);
   EXPECT_EQ(tone->lensStyleID(), id);
+
+  // The style deleted: the lens is no longer overridden, in memory and in the file.
+  ASSERT_TRUE(pane->deleteUserStyle(id));
+  pane->forgetOverridesOfDeletedStyles();
+  EXPECT_TRUE(QVLensMgr::sharedInstance()->overrideStyleIDWithLens("Nikon", "AF-S DX 18-70mm").isEmpty());
+  QVLensMgr::sharedInstance()->setOverridesFileForTesting(OverridesFile());
+  EXPECT_TRUE(QVLensMgr::sharedInstance()->overrideStyleIDWithLens("Nikon", "AF-S DX 18-70mm").isEmpty());
   Q_UNUSED(second);
 }
 

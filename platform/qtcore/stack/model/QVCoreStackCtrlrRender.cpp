@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "PCStackCtrlr.h"
@@ -181,6 +182,21 @@ bool QVCoreStackCtrlr::userLensOverride(QString& maker, QString& model, float ma
   return found;
 }
 
+namespace {
+std::atomic<QVCoreStackCtrlr::LensStyleLookup> gLensStyleLookup{nullptr};
+}  // namespace
+
+void QVCoreStackCtrlr::setLensStyleLookup(LensStyleLookup lookup) {
+  gLensStyleLookup.store(lookup, std::memory_order_release);
+}
+
+QString QVCoreStackCtrlr::userLensOverrideStyleID() const {
+  const LensStyleLookup lookup = gLensStyleLookup.load(std::memory_order_acquire);
+  LensData lens;
+  if (!lookup || originalLensData(lens) != 0 || lens.lensModel.isEmpty()) return QString();
+  return lookup(lens.lensMake, lens.lensModel);
+}
+
 bool QVCoreStackCtrlr::autoLensProfile(QString& maker, QString& model, float manual[4]) const {
   if (userLensOverride(maker, model, manual)) return true;
   return matchedLensProfile(maker, model);
@@ -194,6 +210,11 @@ bool QVCoreStackCtrlr::applyMatchedLensProfile() {
   float manual[4] = {};
   if (!autoLensProfile(maker, model, manual)) return false;
   bool changed = tone->setLensData(maker, model);
+  // The user's override names the lens style it came from.
+  if (const QString style = userLensOverrideStyleID(); !style.isEmpty() && tone->lensStyleID() != style) {
+    tone->setLensStyleID(style);
+    changed = true;
+  }
   if (QVCoreStackItem* raw = tone->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2")))
     for (int i = 0; i < 4; ++i) {
       if (manual[i] == 0) continue;

@@ -304,10 +304,7 @@ void QVCoreStackPaneLensCorrection::onResetClicked() {
   QString maker, model;
   float manual[kLensPaneManualKeyCount] = {};
   if (stackCtrlr()) stackCtrlr()->autoLensProfile(maker, model, manual);
-  QVLensData lens;
-  QString styleID;
-  if (QVLensMgr::sharedInstance()->getLensData(photoKey(), lens) == 0)
-    styleID = QVLensMgr::sharedInstance()->overrideStyleIDWithLens(lens.lensMake, lens.lensModel);
+  const QString styleID = stackCtrlr() ? stackCtrlr()->userLensOverrideStyleID() : QString();
   writeLens(Capitalised(maker), model, manual, &styleID, QCoreApplication::translate(kContext, "Auto Lens Correction"));
   updateManualAdvShowHideState();
 }
@@ -374,6 +371,7 @@ void QVCoreStackPaneLensCorrection::onAboutToHideStylesMenu() { onStyleMenuDismi
 void QVCoreStackPaneLensCorrection::onTriggeredStylesMenu(QAction* action) {
   if (!action) return;
   onStyleMenuTriggered(action);
+  if (action->data().toString() == kDeleteStyleCommand) forgetOverridesOfDeletedStyles();
   QString text;
   if (isEditingStyleMenuCommand(action->data().toString())) {
     // After a save, an update or a delete the style in force is the menu's checked entry.
@@ -391,6 +389,13 @@ void QVCoreStackPaneLensCorrection::onTriggeredStylesMenu(QAction* action) {
     updateStyleText(text, false);
   else
     onResetClicked();
+}
+
+void QVCoreStackPaneLensCorrection::forgetOverridesOfDeletedStyles() {
+  QVLensMgr::sharedInstance()->forgetOverridesWhere([this](const QString& styleID) {
+    QVRef<QVNDPresetWrapper> style(findStyleByIDCopy(styleID));
+    return !style;
+  });
 }
 
 QString QVCoreStackPaneLensCorrection::photoKey() const {

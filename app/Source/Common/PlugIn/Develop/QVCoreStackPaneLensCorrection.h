@@ -40,6 +40,8 @@ class QVCoreStackPaneLensCorrection : public QVCoreStackPane {
   // The style popup's text and its menu (tests and the program's trace).
   QString styleText() const;
   ZarvoMenu* stylesMenu() const { return mStylesMenu; }
+  // A lens style deleted takes the lens overrides that named it along.
+  void forgetOverridesOfDeletedStyles();
   // The photo's key for the lens manager: its document's path, else the stack's identity.
   QString photoKey() const;
 
