@@ -126,7 +126,8 @@ int QVStackGeometrySampler::sampleAxisAligned(int32_t y0, int32_t y1, float* out
         i = fFlipX ? fTurnedWidth - 1 - y : y;
         j = fFlipY ? fTurnedHeight - 1 - x : x;
       }
-      const uint16_t* p = pixels.data() + (size_t(j - turned.y) * size_t(turned.width) + size_t(i - turned.x)) * size_t(planes);
+      const uint16_t* p =
+          pixels.data() + (size_t(j - turned.y) * size_t(turned.width) + size_t(i - turned.x)) * size_t(planes);
       float* o = row + int64_t(x - ox0) * 3;
       o[0] = p[0] * kToUnit;
       o[1] = p[1] * kToUnit;
@@ -142,8 +143,8 @@ int QVStackGeometrySampler::sampleWarp(int32_t y0, int32_t y1, float* out, int64
   const double det = fA * fD - fB * fC;
   if (!(std::fabs(det) > 0)) return kQVResultBadParam;
   const double ia = fD / det, ib = -fB / det, ic = -fC / det, id = fA / det;
-  const QVAffineTransform toOutput{float(ia), float(ib), float(ic), float(id), float(-(ia * fTX + ib * fTY)),
-                                   float(-(ic * fTX + id * fTY))};
+  const QVAffineTransform toOutput{
+      float(ia), float(ib), float(ic), float(id), float(-(ia * fTX + ib * fTY)), float(-(ic * fTX + id * fTY))};
   // Pieces small enough that the warp does not start threads of its own: the bands are already
   // spread over the processors.
   const int32_t pieceRows = std::max(1, (kWarpPiecePixels - 1) / std::max(1, region.width));
@@ -189,17 +190,45 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
   std::vector<uint8_t> empty(size_t(width) * size_t(rows), 0);
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
   const QVStackGeometry& g = fGeometry;
-  for (int32_t y = 0; y < rows; ++y)
+  // The lens model is evaluated exactly at every kBentStep-th column of a row and at the row's
+  // last pixel, and interpolated linearly between where the whole span lies inside the photo (the
+  // map is smooth there: the error is far below a hundredth of a pixel); elsewhere every pixel.
+  constexpr int32_t kBentStep = 8;
+  std::vector<double> sensor(size_t(width) * 2);
+  for (int32_t y = 0; y < rows; ++y) {
+    double* rowWhere = where.data() + size_t(y) * size_t(width) * 6;
+    uint8_t* rowEmpty = empty.data() + size_t(y) * size_t(width);
     for (int32_t x = 0; x < width; ++x) {
       const double px = region.x + x + 0.5, py = y0 + y + 0.5;
+      if (!g.sensorOf(px, py, sensor[2 * size_t(x)], sensor[2 * size_t(x) + 1])) rowEmpty[x] = 1;
+    }
+    for (int32_t x0 = 0; x0 < width; x0 += kBentStep) {
+      const int32_t x1 = std::min(width - 1, x0 + kBentStep);
+      bool inside = true;
+      for (int32_t x = x0; x <= x1 && inside; ++x) inside = !rowEmpty[x];
+      if (inside && x1 > x0) {
+        double* a = rowWhere + size_t(x0) * 6;
+        double* b = rowWhere + size_t(x1) * 6;
+        g.recorded(sensor[2 * size_t(x0)], sensor[2 * size_t(x0) + 1], a);
+        g.recorded(sensor[2 * size_t(x1)], sensor[2 * size_t(x1) + 1], b);
+        for (int32_t x = x0 + 1; x < x1; ++x) {
+          const double t = double(x - x0) / double(x1 - x0);
+          double* w = rowWhere + size_t(x) * 6;
+          for (int k = 0; k < 6; ++k) w[k] = a[k] + (b[k] - a[k]) * t;
+        }
+      } else {
+        for (int32_t x = x0; x <= x1; ++x)
+          if (!rowEmpty[x]) g.recorded(sensor[2 * size_t(x)], sensor[2 * size_t(x) + 1], rowWhere + size_t(x) * 6);
+      }
+    }
+  }
+  for (int32_t y = 0; y < rows; ++y)
+    for (int32_t x = 0; x < width; ++x) {
       double* w = where.data() + (size_t(y) * size_t(width) + size_t(x)) * 6;
-      double sx = 0, sy = 0;
-      if (!g.sensorOf(px, py, sx, sy)) {
-        empty[size_t(y) * size_t(width) + size_t(x)] = 1;
+      if (empty[size_t(y) * size_t(width) + size_t(x)]) {
         std::fill_n(w, 6, 0.0);
         continue;
       }
-      g.recorded(sx, sy, w);
       for (int c = 0; c < 3; ++c) {
         const double lx = w[2 * c] * fKX, ly = w[2 * c + 1] * fKY;
         w[2 * c] = lx;
