@@ -172,12 +172,12 @@ int QVStackGeometrySampler::sampleWarp(int32_t y0, int32_t y1, float* out, int64
 
 namespace {
 // Catmull-Rom weights of the four pixels around a position t (0..1) past the second.
-void CubicWeights(double t, double w[4]) {
-  const double t2 = t * t, t3 = t2 * t;
-  w[0] = -0.5 * t3 + t2 - 0.5 * t;
-  w[1] = 1.5 * t3 - 2.5 * t2 + 1.0;
-  w[2] = -1.5 * t3 + 2.0 * t2 + 0.5 * t;
-  w[3] = 0.5 * t3 - 0.5 * t2;
+void CubicWeights(float t, float w[4]) {
+  const float t2 = t * t, t3 = t2 * t;
+  w[0] = -0.5f * t3 + t2 - 0.5f * t;
+  w[1] = 1.5f * t3 - 2.5f * t2 + 1.0f;
+  w[2] = -1.5f * t3 + 2.0f * t2 + 0.5f * t;
+  w[3] = 0.5f * t3 - 0.5f * t2;
 }
 }  // namespace
 
@@ -269,16 +269,17 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
       for (int c = together ? 1 : 0; c < (together ? 2 : 3); ++c) {
         const double fx = w[2 * c] - 0.5, fy = w[2 * c + 1] - 0.5;
         const double ix = std::floor(fx), iy = std::floor(fy);
-        double wx[4], wy[4];
-        CubicWeights(fx - ix, wx);
-        CubicWeights(fy - iy, wy);
+        // The taps in single precision (the places stay in double: they are what must be exact).
+        float wx[4], wy[4];
+        CubicWeights(float(fx - ix), wx);
+        CubicWeights(float(fy - iy), wy);
         size_t cols[4];
         for (int k = 0; k < 4; ++k) cols[k] = size_t(clampX(ix - 1 + k) - wx0) * size_t(planes);
-        double sum[3] = {0, 0, 0};
+        float sum[3] = {0, 0, 0};
         for (int j = 0; j < 4; ++j) {
           const uint16_t* line = window.data() + size_t(clampY(iy - 1 + j) - wy0) * stride;
           for (int k = 0; k < 4; ++k) {
-            const double weight = wy[j] * wx[k];
+            const float weight = wy[j] * wx[k];
             const uint16_t* p = line + cols[k];
             sum[0] += weight * p[0];
             sum[1] += weight * p[1];
@@ -286,9 +287,9 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
           }
         }
         if (together)
-          for (int k = 0; k < 3; ++k) o[k] = std::clamp(float(sum[k]) * kToUnit, 0.0f, 1.0f);
+          for (int k = 0; k < 3; ++k) o[k] = std::clamp(sum[k] * kToUnit, 0.0f, 1.0f);
         else
-          o[c] = std::clamp(float(sum[c]) * kToUnit, 0.0f, 1.0f);
+          o[c] = std::clamp(sum[c] * kToUnit, 0.0f, 1.0f);
       }
     }
   }
