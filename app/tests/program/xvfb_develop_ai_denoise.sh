@@ -39,6 +39,16 @@ painted=$(count_lines "view: painted generation")
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
 wait_more "$painted" "view: painted generation" 60
 until_rough develop_ai_denoise_run BELOW "$(/usr/bin/python3 -c "print($BEFORE * 0.6)")"
+# The run's frames come from the half-size decode first, then from the whole one: its spread is the
+# one two screens a moment apart agree on.
+deadline=$(($(now_ms) + 30000))
+while :; do
+  sleep 0.5
+  LAST=$R
+  R=$(rough "$(screenshot develop_ai_denoise_run)")
+  /usr/bin/python3 -c "import sys; sys.exit(0 if abs($R - $LAST) < 0.05 else 1)" && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "develop_ai_denoise_run: the spread never settled ($LAST, $R)"
+done
 echo "after the run: $R"
 painted=$(count_lines "view: painted generation")
 xdotool key ctrl+z || fail "xdotool ctrl+z"
