@@ -305,7 +305,7 @@ TEST_F(EditMenusTest, TheViewMenuWaitsWhileADocumentLoads) {
 }
 
 TEST_F(EditMenusTest, ThePresetBrowserEntriesSetBothBrowsersColumnsAndThePreview) {
-  if (!HMHostConfig::sharedInstance()->supportsPresetBrowserMenu()) GTEST_SKIP() << "this edition has no such menu";
+  ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsPresetBrowserMenu()) << "the test edition shows the preset browser menu";
   Activate();
   ASSERT_NE(Menu(PCMenuView::kPresetBrowserMenu), nullptr);
   const struct {

@@ -335,10 +335,6 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   virtual void onMaskingOptionsRangeDropperChanging(const QVColor& color);
   virtual void onMaskingOptionsRangeDropperChanged(const QVColor& color);
   virtual void onMaskingOptionsRangeDropperClear();
-  // A range dropper's session ended: its button unchecked, its connections dropped, and a pick left
-  // unfinished taken back (then refresh shows the values again).
-  void endRangeDropper(QToolButton* button, QList<QMetaObject::Connection>& connections,
-                       QVCoreStackCmdBundleChange*& command, bool& picking, const std::function<void()>& refresh);
   // A masking option's caption: a double-click resets the option as one step (levels' three values
   // and window's two together); held, the option shows its reset value until released, no step.
   void onMaskingOptionLabelDoubleClicked(MaskOption option);
@@ -351,6 +347,16 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   void comboBoxHidePopup();
 
  protected:
+  // A range dropper's button: checked, a one-shot eyedropper session whose picks reach changing and
+  // changed and whose end reaches clear; unchecked, the session ended.
+  using DropperPick = void (QVCoreStackPane::*)(const QVColor&);
+  using DropperEnd = void (QVCoreStackPane::*)();
+  void startRangeDropper(bool checked, QList<QMetaObject::Connection>& connections, DropperPick changing,
+                         DropperPick changed, DropperEnd clear);
+  // A range dropper's session ended: its button unchecked, its connections dropped, and a pick left
+  // unfinished taken back (then refresh shows the values again).
+  void endRangeDropper(QToolButton* button, QList<QMetaObject::Connection>& connections,
+                       QVCoreStackCmdBundleChange*& command, bool& picking, const std::function<void()>& refresh);
   // The centre of a slider's handle in the slider's own coordinates, as its style places it.
   static QPoint handleCentre(const QSlider* track);
   // The Qt slider a pane slider (plain or stepped) moves, or null for another widget.

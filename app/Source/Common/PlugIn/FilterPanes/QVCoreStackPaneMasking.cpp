@@ -305,21 +305,27 @@ bool QVCoreStackPane::setBlendingOptionsApplyColor(QVCoreStackBundle* bundle, co
   return true;
 }
 
-void QVCoreStackPane::onBlendingOptionsRangeDropperClicked(bool checked) {
-  QVCoreStackPaneAssertMainThread();
+void QVCoreStackPane::startRangeDropper(bool checked, QList<QMetaObject::Connection>& connections, DropperPick changing,
+                                        DropperPick changed, DropperEnd clear) {
   IQVModuleToolCtrlr* tools = fModuleCtrlr ? fModuleCtrlr->toolController() : nullptr;
   PCEmitter* hub = fModuleCtrlr ? fModuleCtrlr->emitter() : nullptr;
   if (!tools || !hub) return;
   if (!checked) {
     tools->endOneShotToolSession();
-    onBlendingOptionsRangeDropperClear();  // when no session ran, the end tells nobody
+    (this->*clear)();  // when no session ran, the end tells nobody
     return;
   }
   tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper);
-  fDropperConnections
-      << connect(hub, &PCEmitter::dropperColorChanging, this, &QVCoreStackPane::onBlendingOptionsRangeDropperChanging)
-      << connect(hub, &PCEmitter::dropperColorChanged, this, &QVCoreStackPane::onBlendingOptionsRangeDropperChanged)
-      << connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPane::onBlendingOptionsRangeDropperClear);
+  connections << connect(hub, &PCEmitter::dropperColorChanging, this, changing)
+              << connect(hub, &PCEmitter::dropperColorChanged, this, changed)
+              << connect(hub, &PCEmitter::clearOneShotToolSession, this, clear);
+}
+
+void QVCoreStackPane::onBlendingOptionsRangeDropperClicked(bool checked) {
+  QVCoreStackPaneAssertMainThread();
+  startRangeDropper(checked, fDropperConnections, &QVCoreStackPane::onBlendingOptionsRangeDropperChanging,
+                    &QVCoreStackPane::onBlendingOptionsRangeDropperChanged,
+                    &QVCoreStackPane::onBlendingOptionsRangeDropperClear);
 }
 
 void QVCoreStackPane::onBlendingOptionsRangeDropperChanging(const QVColor& color) {
@@ -448,19 +454,9 @@ void QVCoreStackPane::onMaskingOptionLabelHoldPressed(MaskOption option) {
 
 void QVCoreStackPane::onMaskingOptionsRangeDropperClicked(bool checked) {
   QVCoreStackPaneAssertMainThread();
-  IQVModuleToolCtrlr* tools = fModuleCtrlr ? fModuleCtrlr->toolController() : nullptr;
-  PCEmitter* hub = fModuleCtrlr ? fModuleCtrlr->emitter() : nullptr;
-  if (!tools || !hub) return;
-  if (!checked) {
-    tools->endOneShotToolSession();
-    onMaskingOptionsRangeDropperClear();
-    return;
-  }
-  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolEyedropper);
-  fMaskDropperConnections
-      << connect(hub, &PCEmitter::dropperColorChanging, this, &QVCoreStackPane::onMaskingOptionsRangeDropperChanging)
-      << connect(hub, &PCEmitter::dropperColorChanged, this, &QVCoreStackPane::onMaskingOptionsRangeDropperChanged)
-      << connect(hub, &PCEmitter::clearOneShotToolSession, this, &QVCoreStackPane::onMaskingOptionsRangeDropperClear);
+  startRangeDropper(checked, fMaskDropperConnections, &QVCoreStackPane::onMaskingOptionsRangeDropperChanging,
+                    &QVCoreStackPane::onMaskingOptionsRangeDropperChanged,
+                    &QVCoreStackPane::onMaskingOptionsRangeDropperClear);
 }
 
 void QVCoreStackPane::onMaskingOptionsRangeDropperChanging(const QVColor& color) {
