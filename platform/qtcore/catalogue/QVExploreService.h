@@ -88,6 +88,7 @@ class QVExploreService : public CBaseCore {
   static constexpr int32_t kUpdateMarksOnly = 32768;   // only rating, label, flags, bad-file flag
   static constexpr int32_t kUpdateBackground = 65536;  // queued behind interactive work
   static constexpr int32_t kUpdateKeepDates = 131072;  // revision and change time stay
+  static constexpr int32_t kUpdateEditBitsOnly = 262144;  // only a photo's edit bits (nde_bits)
   // Limits of what is stored (UTF-8 bytes).
   static constexpr int kMaxNameBytes = 1024;
   static constexpr int kMaxPathBytes = 4096;

@@ -266,6 +266,23 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
         if (!wasFile && old.type != wanted.type && !(isKeyPhotoType(old.type) && isKeyPhotoType(wanted.type)))
           return SQLITE_MISMATCH;
         if (wasFile && !made && key.isValid()) return SQLITE_MISMATCH;  // never catalogued: no record to update
+        if ((options & kUpdateEditBitsOnly) && !made && !wasFile) {
+          // The edit bits alone: the rest of the row stays as stored, whatever another write (a
+          // turn, a rating) put there since the item was read.
+          QVCatalogStatement bits(db, "UPDATE photo SET nde_bits = ?1 WHERE item_id = ?2");
+          bits.bind(1, wanted.ndeBits).bind(2, id);
+          result = bits.run();
+          if (result == SQLITE_OK && !(options & kUpdateNoMessage) && old.ndeBits != wanted.ndeBits) {
+            _QVExploreServiceChange change;
+            change.kind = _QVExploreServiceChange::kChanged;
+            change.itemType = old.type;
+            change.keys = {QVExploreKey(kKeyOrigin, id)};
+            change.guid = ExploreGuidText(old.guid);
+            change.source = source;
+            changes.append(change);
+          }
+          return result;
+        }
         QVCatalogRow row = wanted;
         row.id = id;
         row.name = old.name;  // renames go through updatePath

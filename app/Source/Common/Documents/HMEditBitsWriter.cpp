@@ -36,5 +36,8 @@ int HMEditBitsWriter::write(const QString& guid, const QByteArray& data) {
     if (photo->ndeBits() == bits) return 0;
     photo->setNdeBits(bits);
   }
-  return catalogue->update(photo, 0, QStringLiteral("EditBits"));
+  // The bits alone: the photo read here may be older than a write beside this one (a turn writes
+  // the photo's orientation and its settings in one pass), which a whole write would undo.
+  return catalogue->update(photo, QVExploreService::kUpdateEditBitsOnly | QVExploreService::kUpdateNoMessage,
+                           QStringLiteral("EditBits"));
 }

@@ -410,14 +410,46 @@ int StoredLayerCount(QVExploreService* service, const QVExploreKey& key) {
 
 }  // namespace
 
+// A photo's edit bits written from a copy read before another write (a turn) change the bits
+// alone: the turn's orientation and size stay as that write stored them.
+TEST_F(CatalogWrites, AnEditBitsWriteLeavesTheRestOfThePhotoAsStored) {
+  const QVExploreKey key = AddPhoto("turned.jpg");
+  auto readPhoto = [&](QVRef<CBaseCore>& held) {
+    CBaseCore* read = nullptr;
+    EXPECT_EQ(service->readPhotoCopy(key, &read), 0);
+    held = QVRef<CBaseCore>(read);
+    return dynamic_cast<QVExplorePhoto*>(read);
+  };
+  QVRef<CBaseCore> staleHeld, turnHeld;
+  QVExplorePhoto* stale = readPhoto(staleHeld);
+  QVExplorePhoto* turn = readPhoto(turnHeld);
+  ASSERT_TRUE(stale && turn);
+  {
+    QVExploreItemLocker lock(turn);
+    turn->setOrientation(6);
+    turn->setRating(4);
+  }
+  ASSERT_EQ(service->update(turn, 0, "turn"), 0);
+  {
+    QVExploreItemLocker lock(stale);
+    stale->setNdeBits(0x8);
+  }
+  ASSERT_EQ(service->update(stale, QVExploreService::kUpdateEditBitsOnly, "EditBits"), 0);
+  QVRef<CBaseCore> afterHeld;
+  QVExplorePhoto* after = readPhoto(afterHeld);
+  ASSERT_NE(after, nullptr);
+  QVExploreItemLocker lock(after);
+  EXPECT_EQ(after->ndeBits(), 0x8);
+  EXPECT_EQ(int(after->orientation()), 6) << "the turn was undone by the stale copy";
+  EXPECT_EQ(after->rating(), 4);
+}
+
 TEST_F(CatalogWrites, ALayerCountASaveRecordedIsKeptWhenThePhotoIsWrittenWithoutOne) {
   const QVExploreKey key = AddPhoto("layers.qvphoto");
   EXPECT_EQ(StoredLayerCount(service, key), 0) << "not known before a save counts them";
   // Each row: the count written with the photo (0: a write that does not know it), then the
   // count read back.
-  const struct {
-    int written, read;
-  } rows[] = {{3, 3}, {0, 3}, {1, 1}, {0, 1}};
+  const struct { int written, read; } rows[] = {{3, 3}, {0, 3}, {1, 1}, {0, 1}};
   for (const auto& row : rows) {
     CBaseCore* read = nullptr;
     ASSERT_EQ(service->readPhotoCopy(key, &read), 0);
