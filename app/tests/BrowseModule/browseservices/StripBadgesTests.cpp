@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "BRFilmstripLeader.h"
+#include "BRModelAdapterPreviewThread.h"
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
 #include "BrowserItem.h"
@@ -73,6 +74,9 @@ TEST_F(StripBadges, CellsShowTheDelegatesBadgesAndFollowTheCatalogue) {
   EXPECT_EQ(strip->itemForKey(first)->metadata().rating, 4);
   strip->setLeader(nullptr);
   EXPECT_EQ(strip->metadataDelegate(), nullptr);
+  // The adaptor's job thread may still run a job of the strip's: it lets go of them first, as a
+  // grid going away does.
+  if (BRModelAdapterPreviewThread* jobs = adaptor.previewThread()) jobs->forgetContext(strip->renderContext());
   strip->Release();
   leader->Release();
   adaptor.shutdown();
