@@ -675,6 +675,25 @@ details_pane_open() {
   scroll_to "$1"
 }
 
+# bright_preset_store: the preset "Bright" (+1.5 EV, usage 3) in the preset store, made from a raw
+# "$T/source/bright.dng" catalogued and edited through $HMDOC (SRC, HMDOC and QC set before). Sets DB.
+bright_preset_store() {
+  [ -x "$HMDOC" ] || fail "no $HMDOC (build hmdoc)"
+  command -v sqlite3 >/dev/null 2>&1 || fail "no sqlite3 (package sqlite3)"
+  mkdir -p "$T/source" || fail "cannot make the source folder"
+  /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$T/source/bright.dng" --size 600x400 --fill chart >/dev/null ||
+    fail "dnggen bright"
+  "$QC" add "$T/source" >/dev/null || fail "qvcatalog add source"
+  "$HMDOC" edit-session "$T/source/bright.dng" --set ToneEnhancerExposure=1.5 --save settings >/dev/null ||
+    fail "edit-session"
+  # The edited photo's settings become the preset "Bright" (usage 3) of the preset store.
+  DB=$(find "$ZELK_HOME" -name Settings.db -type f | head -n 1)
+  [ -n "$DB" ] || fail "no settings database under $ZELK_HOME"
+  sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, name, plugin_ids, modified)
+    SELECT 'presets', 'bright-preset', data, 3, 'bright-preset', 'Bright', key, modified FROM photo_settings
+    WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
+}
+
 # grid_opened_bright: a catalogued raw ($F, "$P0/plain.dng") opened from the browse grid in the edit
 # module (Double Click Zoom off), with the preset "Bright" (+1.5 EV, usage 3) in the preset store made from
 # another catalogued raw through hmdoc, and brightened there through Settings > Apply Preset > Bright (one
@@ -684,22 +703,10 @@ grid_opened_bright() {
   SRC=$(cd "$(dirname "$0")/../../.." && pwd)
   HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
   catalogue_tool
-  [ -x "$HMDOC" ] || fail "no $HMDOC (build hmdoc)"
-  command -v sqlite3 >/dev/null 2>&1 || fail "no sqlite3 (package sqlite3)"
-  mkdir -p "$T/source" || fail "cannot make the folders"
-  /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$T/source/bright.dng" --size 600x400 --fill chart >/dev/null ||
-    fail "dnggen bright"
   F="$P0/plain.dng"
   /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 600x400 --fill chart >/dev/null || fail "dnggen plain"
-  "$QC" add "$T/source" >/dev/null || fail "qvcatalog add source"
   "$QC" add "$P0" >/dev/null || fail "qvcatalog add photos"
-  "$HMDOC" edit-session "$T/source/bright.dng" --set ToneEnhancerExposure=1.5 --save settings >/dev/null ||
-    fail "edit-session"
-  DB=$(find "$ZELK_HOME" -name Settings.db -type f | head -n 1)
-  [ -n "$DB" ] || fail "no settings database under $ZELK_HOME"
-  sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, name, plugin_ids, modified)
-    SELECT 'presets', 'bright-preset', data, 3, 'bright-preset', 'Bright', key, modified FROM photo_settings
-    WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
+  bright_preset_store
 
   "$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
   start
@@ -732,22 +739,10 @@ bright_preset_edit() {
   SRC=$(cd "$(dirname "$0")/../../.." && pwd)
   HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
   catalogue_tool
-  [ -x "$HMDOC" ] || fail "no $HMDOC (build hmdoc)"
-  command -v sqlite3 >/dev/null 2>&1 || fail "no sqlite3 (package sqlite3)"
-  mkdir -p "$T/source" "$T/photos" || fail "cannot make the folders"
-  /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$T/source/bright.dng" --size 600x400 --fill chart >/dev/null ||
-    fail "dnggen bright"
+  mkdir -p "$T/photos" || fail "cannot make the folders"
   F="$T/photos/plain.dng"
   /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 600x400 --fill chart >/dev/null || fail "dnggen plain"
-  "$QC" add "$T/source" >/dev/null || fail "qvcatalog add"
-  "$HMDOC" edit-session "$T/source/bright.dng" --set ToneEnhancerExposure=1.5 --save settings >/dev/null ||
-    fail "edit-session"
-  # The edited photo's settings become the preset "Bright" (usage 3) of the preset store.
-  DB=$(find "$ZELK_HOME" -name Settings.db -type f | head -n 1)
-  [ -n "$DB" ] || fail "no settings database under $ZELK_HOME"
-  sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, name, plugin_ids, modified)
-    SELECT 'presets', 'bright-preset', data, 3, 'bright-preset', 'Bright', key, modified FROM photo_settings
-    WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
+  bright_preset_store
 
   start --PLUGIN=com.tesquali.ktz.processplugin "$F"
   wait_trace "edit: document shown" 180

@@ -12,25 +12,12 @@ browse_fresh
 SRC=$(cd "$(dirname "$0")/../../.." && pwd)
 HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
 catalogue_tool
-[ -x "$HMDOC" ] || fail "no $HMDOC (build hmdoc)"
-command -v sqlite3 >/dev/null 2>&1 || fail "no sqlite3 (package sqlite3)"
-mkdir -p "$T/source" || fail "cannot make the source folder"
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$T/source/bright.dng" --size 600x400 --fill chart >/dev/null ||
-  fail "dnggen bright"
 for name in b_plain c_plain; do
   /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$P0/$name.dng" --size 600x400 --fill chart >/dev/null ||
     fail "dnggen $name"
 done
-"$QC" add "$T/source" >/dev/null || fail "qvcatalog add source"
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-"$HMDOC" edit-session "$T/source/bright.dng" --set ToneEnhancerExposure=1.5 --save settings >/dev/null ||
-  fail "edit-session"
-# The edited photo's settings become the preset "Bright" (usage 3) of the preset store.
-DB=$(find "$ZELK_HOME" -name Settings.db -type f | head -n 1)
-[ -n "$DB" ] || fail "no settings database under $ZELK_HOME"
-sqlite3 "$DB" "INSERT INTO photo_settings(photo_guid, key, data, usage, uuid, name, plugin_ids, modified)
-  SELECT 'presets', 'bright-preset', data, 3, 'bright-preset', 'Bright', key, modified FROM photo_settings
-  WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
+bright_preset_store
 [ "$(sqlite3 "$DB" "SELECT count(*) FROM photo_settings WHERE usage = 3")" = 1 ] || fail "the preset is not stored"
 DEFAULT_MEAN=$(defaults_mean "$P0/b_plain.dng") || exit 1
 start
