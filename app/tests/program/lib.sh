@@ -641,6 +641,23 @@ print(round(sum(ImageStat.Stat(Image.open('$dm_dir/probe.png').convert('RGB')).m
     fail "cannot measure the render of $1"
 }
 
+# grey NAME X Y W H: the grey level of the middle of the box on a new screenshot NAME.
+grey() {
+  g_shot=$(screenshot "$1") || exit 1
+  box_colour "$g_shot" "$2" "$3" "$4" "$5" | awk '{ print int(($1 + $2 + $3) / 3) }'
+}
+# wait_corner NAME below|above LEVEL: retakes NAME until the box $CORNER is darker (lighter) than
+# LEVEL; CORNER_LEVEL is its last grey.
+wait_corner() {
+  wc_deadline=$(($(now_ms) + 60000))
+  while :; do
+    CORNER_LEVEL=$(grey "$1" $CORNER) || exit 1
+    if [ "$2" = below ]; then [ "$CORNER_LEVEL" -lt "$3" ] && return 0; else [ "$CORNER_LEVEL" -gt "$3" ] && return 0; fi
+    [ "$(now_ms)" -lt "$wc_deadline" ] || fail "$1: the corner stays at $CORNER_LEVEL, not $2 $3"
+    sleep 0.2
+  done
+}
+
 # develop_open NAME TRACE DNGGEN-ARGS...: a raw "$T/NAME" ($F) made by dnggen.py cfa with DNGGEN-ARGS,
 # opened alone in the edit module, once the document is shown, TRACE has been traced and a first
 # frame is painted. Sets SRC.

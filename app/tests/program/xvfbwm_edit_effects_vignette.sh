@@ -17,21 +17,6 @@ start --PLUGIN=com.tesquali.ktz.processplugin "$F"
 wait_trace "edit: document shown" 180
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 wait_trace "view: painted generation" 60
-# grey NAME X Y W H: the grey level of the middle of the box on a new screenshot NAME.
-grey() {
-  g_shot=$(screenshot "$1") || exit 1
-  box_colour "$g_shot" "$2" "$3" "$4" "$5" | awk '{ print int(($1 + $2 + $3) / 3) }'
-}
-# wait_corner_below NAME LEVEL: retakes NAME until the photo's corner is darker than LEVEL.
-wait_corner_below() {
-  wc_deadline=$(($(now_ms) + 60000))
-  while :; do
-    CORNER_LEVEL=$(grey "$1" $CORNER) || exit 1
-    [ "$CORNER_LEVEL" -lt "$2" ] && return 0
-    [ "$(now_ms)" -lt "$wc_deadline" ] || fail "$1: the corner stays at $CORNER_LEVEL, not below $2"
-    sleep 0.2
-  done
-}
 photo_rect
 set -- $rect
 CORNER="$1 $2 $(($3 / 12)) $(($4 / 12))"
@@ -70,7 +55,7 @@ xdotool key Return || fail "xdotool key"
 wait_trace "edit: history Add Vignette" 30
 wait_trace "edit: picker closed" 30
 wait_trace "edit: filters browser shows vignette cells 1" 30
-wait_corner_below edit_effects_added $((BEFORE - 15))
+wait_corner edit_effects_added below $((BEFORE - 15))
 ADDED=$CORNER_LEVEL
 MIDDLE=$(grey edit_effects_added $CENTRE) || exit 1
 [ $((MIDDLE - BEFORE)) -lt 4 ] && [ $((BEFORE - MIDDLE)) -lt 4 ] || fail "the vignette changed the centre: $BEFORE -> $MIDDLE"
@@ -81,7 +66,7 @@ click_traced "pane: edit vignetteAmountSlider"
 xdotool key ctrl+a || fail "xdotool key"
 xdotool type --delay 40 -- "-100" || fail "xdotool type"
 xdotool key Return || fail "xdotool key"
-wait_corner_below edit_effects_amount $((ADDED - 10))
+wait_corner edit_effects_amount below $((ADDED - 10))
 wait_trace "edit: all filters button " 30
 trace_mark
 click_traced "edit: all filters button"

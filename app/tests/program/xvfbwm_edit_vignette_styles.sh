@@ -15,21 +15,6 @@ start --PLUGIN=com.tesquali.ktz.processplugin "$F"
 wait_trace "edit: document shown" 180
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 wait_trace "view: painted generation" 60
-# grey NAME X Y W H: the grey level of the middle of the box on a new screenshot NAME.
-grey() {
-  g_shot=$(screenshot "$1") || exit 1
-  box_colour "$g_shot" "$2" "$3" "$4" "$5" | awk '{ print int(($1 + $2 + $3) / 3) }'
-}
-# wait_corner NAME below|above LEVEL: retakes NAME until the photo's corner is darker (lighter) than LEVEL.
-wait_corner() {
-  wc_deadline=$(($(now_ms) + 60000))
-  while :; do
-    CORNER_LEVEL=$(grey "$1" $CORNER) || exit 1
-    if [ "$2" = below ]; then [ "$CORNER_LEVEL" -lt "$3" ] && return 0; else [ "$CORNER_LEVEL" -gt "$3" ] && return 0; fi
-    [ "$(now_ms)" -lt "$wc_deadline" ] || fail "$1: the corner stays at $CORNER_LEVEL, not $2 $3"
-    sleep 0.2
-  done
-}
 photo_rect
 set -- $rect
 CORNER="$1 $2 $(($3 / 12)) $(($4 / 12))"
