@@ -201,6 +201,13 @@ bool QVPreviewSvcEntry::setPreviewIfCurrent(uint64_t generation, const QImage& p
   // The invalidation bumps the count before it takes the lock to clear: one that came while the
   // picture was copied is seen here.
   if (fGeneration.load() != generation) return false;
+  // A run asked for under an older serial that ends after a newer one's leaves the newer picture:
+  // the views ask for a picture at least as new as their serial, and would wait for one forever.
+  if (!fPicture.isNull() && fPictureGeneration == generation && requestSerial < fRequestSerial) {
+    fError = 0;
+    fState = kStateDone;
+    return true;
+  }
   fPicture = owned;
   fPictureGeneration = generation;
   fRequestSerial = requestSerial;

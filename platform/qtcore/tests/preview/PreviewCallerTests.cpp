@@ -85,8 +85,37 @@ TEST_F(PreviewCallerTest, TheEntryKeepsTheCallersSerial) {
   }
 }
 
+// Two runs of one photo's current file end out of order: the one asked for under the photo's older
+// serial ends last and leaves the newer run's picture, which the views ask for by serial.
+TEST_F(PreviewCallerTest, ALateRunOfAnOlderSerialLeavesTheNewerPicture) {
+  QVRef<QVPreviewSvcEntry> entry(
+      fService->makeCacheCopy(QVQtPath(QStringLiteral("/photos/late.jpg")), QVExploreKey(1, 9)));
+  ASSERT_TRUE(entry);
+  QImage newer(40, 30, QImage::Format_RGB32), older(40, 30, QImage::Format_RGB32);
+  newer.fill(Qt::red);
+  older.fill(Qt::blue);
+  const uint64_t generation = entry->generation();
+  ASSERT_TRUE(entry->setPreviewIfCurrent(generation, newer, QString(), QString(), 1, 1));
+  EXPECT_TRUE(entry->setPreviewIfCurrent(generation, older, QString(), QString(), 1, 0));
+  EXPECT_EQ(entry->requestSerial(), 1);
+  EXPECT_EQ(entry->state(), QVPreviewSvcEntry::kStateDone);
+  QImage image;
+  QVColorProfileRef profile = nullptr;
+  ASSERT_TRUE(entry->getPreviewCopyBySN(image, QString(), QString(), 1, profile));
+  if (profile) QVColorProfileRelease(profile);
+  EXPECT_EQ(image.pixel(0, 0), QColor(Qt::red).rgb());
+  // After the file changes, the first run of the new generation replaces the picture whatever its serial.
+  entry->nextGeneration();
+  ASSERT_TRUE(entry->setPreviewIfCurrent(entry->generation(), older, QString(), QString(), 1, 0));
+  int32_t serial = -1;
+  ASSERT_TRUE(entry->getPreviewCopy(image, QString(), QString(), serial));
+  EXPECT_EQ(serial, 0);
+  EXPECT_EQ(image.pixel(0, 0), QColor(Qt::blue).rgb());
+}
+
 TEST_F(PreviewCallerTest, HighQualityThumbnails) {
-  QVRef<QVPreviewSvcEntry> entry(fService->makeCacheCopy(QVQtPath(path("hq.jpg")), QVExploreKey(QVExploreKey::kOriginCatalogue, 77)));
+  QVRef<QVPreviewSvcEntry> entry(
+      fService->makeCacheCopy(QVQtPath(path("hq.jpg")), QVExploreKey(QVExploreKey::kOriginCatalogue, 77)));
   ASSERT_TRUE(entry);
   EXPECT_FALSE(entry->hasThumbnailHQ());
   QImage red(40, 30, QImage::Format_RGB32), blue(40, 30, QImage::Format_RGB32), green(40, 30, QImage::Format_RGB32);
@@ -386,9 +415,9 @@ TEST_F(PreviewCallerTest, AddedClientsHearTheEntrysResults) {
     EXPECT_EQ(catalogue.jobs().back(), params->fJobNumber);
   }
   EXPECT_TRUE(bystander.jobs().empty());
-  for (IPreviewSvcListener* listener : {static_cast<IPreviewSvcListener*>(&grid),
-                                        static_cast<IPreviewSvcListener*>(&catalogue),
-                                        static_cast<IPreviewSvcListener*>(&bystander)})
+  for (IPreviewSvcListener* listener :
+       {static_cast<IPreviewSvcListener*>(&grid), static_cast<IPreviewSvcListener*>(&catalogue),
+        static_cast<IPreviewSvcListener*>(&bystander)})
     fService->removeListener(listener);
 }
 
