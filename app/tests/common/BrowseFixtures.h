@@ -54,6 +54,15 @@ namespace browsetest {
 
 using apptest::WaitFor;
 
+// Declared after what a test's decoder hook captures by reference: the hook is taken away, and its
+// calls under way on the service's workers have ended, before that goes.
+struct DecoderHookReset {
+  DecoderHookReset() = default;
+  DecoderHookReset(const DecoderHookReset&) = delete;
+  DecoderHookReset& operator=(const DecoderHookReset&) = delete;
+  ~DecoderHookReset() { QVPreviewSvc::setDecoderHookForTesting(nullptr); }
+};
+
 // Paints the grid's view until every visible photo cell holds a picture made for its photo's
 // current serial, or ms have passed; whether they all do. outPhotos gets the visible photos.
 inline bool VisibleCellsCurrent(BRGridController* grid, BRModelAdaptor* adaptor, ZarvoGraphicsView* view, int ms,

@@ -409,6 +409,7 @@ TEST_F(ModelAdaptor, RequestSizeAndMachinePerSettings) {
   };
   std::mutex lock;
   std::map<QVExploreKey, Asked> asked;
+  const browsetest::DecoderHookReset hookReset;
   QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams& params) {
     std::lock_guard<std::mutex> hold(lock);
     Asked a{params.fSize, params.fStateMachine, params.fSettingsUuid, {}};
@@ -583,6 +584,7 @@ TEST_F(ModelAdaptor, ServicePreviewOfTheCurrentSerialIsResizedAnOlderOneIsNot) {
 TEST_F(ModelAdaptor, RequestsFollowThePhotosStateMachineMemento) {
   std::atomic<int> renders{0};
   std::atomic<int> failWith{0};
+  const browsetest::DecoderHookReset hookReset;
   QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
     renders.fetch_add(1);
     return failWith.load();
@@ -651,6 +653,7 @@ TEST_F(ModelAdaptor, PaintedCellsCloseTheirLatencyRecords) {
 TEST_F(ModelAdaptor, DecodesOfTheFirstScreenRunOffTheMainThread) {
   std::mutex lock;
   std::set<Qt::HANDLE> threads;
+  const browsetest::DecoderHookReset hookReset;
   QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
     std::lock_guard<std::mutex> hold(lock);
     threads.insert(QThread::currentThreadId());

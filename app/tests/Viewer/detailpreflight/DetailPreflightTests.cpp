@@ -79,8 +79,16 @@ TEST_F(DetailPreflight, EachQualityStepPreloadsInTheHintedDirectionFarthestFirst
     QList<int> queued;
   } rows[] = {
       {"right from p01, fit loaded", 0, 2, &BRDetailViewPreflightController::fitLoaded, {11, 10, 9, 8, 7, 6, 5, 4, 2}},
-      {"right from p01, proxy loaded", 0, 2, &BRDetailViewPreflightController::proxyLoaded, {11, 10, 9, 8, 7, 6, 5, 4, 2}},
-      {"left from p12, full loaded", 11, 1, &BRDetailViewPreflightController::fullLoaded, {2, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {"right from p01, proxy loaded",
+       0,
+       2,
+       &BRDetailViewPreflightController::proxyLoaded,
+       {11, 10, 9, 8, 7, 6, 5, 4, 2}},
+      {"left from p12, full loaded",
+       11,
+       1,
+       &BRDetailViewPreflightController::fullLoaded,
+       {2, 4, 5, 6, 7, 8, 9, 10, 11}},
       {"no hint goes forwards", 5, 0, &BRDetailViewPreflightController::fitLoaded, {12, 11, 10, 9, 8, 7}},
       {"near the end: fewer", 9, 2, &BRDetailViewPreflightController::fitLoaded, {12, 11}},
       {"at the end: none", 11, 2, &BRDetailViewPreflightController::fitLoaded, {}},
@@ -116,8 +124,8 @@ TEST_F(DetailPreflight, AMoveSetsTheHintOnlyWithinEightPhotos) {
   const struct {
     const char* what;
     int from, to, hintBefore, hint;
-  } rows[] = {{"8 ahead", 1, 9, 0, 2},         {"9 ahead", 1, 10, 2, 0},  {"8 back", 12, 4, 0, 1},
-              {"9 back", 12, 3, 1, 0},         {"1 back", 5, 4, 2, 1},    {"the same photo keeps it", 5, 5, 2, 2}};
+  } rows[] = {{"8 ahead", 1, 9, 0, 2}, {"9 ahead", 1, 10, 2, 0}, {"8 back", 12, 4, 0, 1},
+              {"9 back", 12, 3, 1, 0}, {"1 back", 5, 4, 2, 1},   {"the same photo keeps it", 5, 5, 2, 2}};
   for (const auto& r : rows) {
     preflight->clearHints();
     if (r.hintBefore == 1) preflight->hintPrevious();
@@ -154,17 +162,26 @@ TEST_F(DetailPreflight, ARawIsAlwaysAskedAndAJpegWithItsFitAtHandIsNot) {
 }
 
 // With both workers held on two other photos, the shown photo's fit job and nine preloads wait
-// in the service's queue: the shown photo is decoded first, though the preloads were asked first.
+// in the service's queue: the first worker let go decodes the shown photo next, though the
+// preloads were asked first. (The other stays held meanwhile: two workers let go at once would
+// take the shown photo and a preload side by side, in either order.)
 TEST_F(DetailPreflight, APreloadNeverDelaysTheShownPhotosFitJob) {
   std::mutex lock;
   QStringList decoded;
-  std::atomic<bool> release{false};
+  std::atomic<int> released{0};  // p11 goes on from 1, p12 from 2
   std::atomic<int> held{0};
+  const browsetest::DecoderHookReset hookReset;
+  // Whatever ends the test, the held decodes go on (and the rest of the preloads after them).
+  struct Release {
+    std::atomic<int>& count;
+    ~Release() { count.store(2); }
+  } releaseAtEnd{released};
   QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams& params) {
     const QString name = params.fPath.filename();
-    if (name == QLatin1String("p11.jpg") || name == QLatin1String("p12.jpg")) {
+    const int needed = name == QLatin1String("p11.jpg") ? 1 : name == QLatin1String("p12.jpg") ? 2 : 0;
+    if (needed > 0) {
       held.fetch_add(1);
-      while (!release.load()) QThread::msleep(2);
+      while (released.load() < needed) QThread::msleep(2);
     }
     std::lock_guard<std::mutex> hold(lock);
     decoded << name;
@@ -184,17 +201,18 @@ TEST_F(DetailPreflight, APreloadNeverDelaysTheShownPhotosFitJob) {
   ASSERT_TRUE(browsetest::WaitFor([&] { return detail->loader()->pendingCount() == 0; }, 5000));
   ASSERT_EQ(detail->load(photos.at(0), true, false), 0);
   ASSERT_TRUE(browsetest::WaitFor([&] { return detail->loader()->fitJobOf(photos.at(0)) != 0; }, 5000));
-  release.store(true);
+  released.store(1);
   ASSERT_TRUE(browsetest::WaitFor(
       [&] {
         std::lock_guard<std::mutex> hold(lock);
-        return decoded.size() >= 4;
+        return decoded.size() >= 2;
       },
       20000));
   std::lock_guard<std::mutex> hold(lock);
-  const int shownAt = int(decoded.indexOf(QStringLiteral("p01.jpg")));
-  ASSERT_GE(shownAt, 0) << decoded.join(' ').toStdString();
-  EXPECT_LE(shownAt, 2) << "the shown photo right after the two held ones: " << decoded.join(' ').toStdString();
+  ASSERT_GE(decoded.size(), 2);
+  EXPECT_EQ(decoded.at(0), QStringLiteral("p11.jpg")) << decoded.join(' ').toStdString();
+  EXPECT_EQ(decoded.at(1), QStringLiteral("p01.jpg"))
+      << "the shown photo next on the worker let go: " << decoded.join(' ').toStdString();
 }
 
 }  // namespace

@@ -211,7 +211,8 @@ class QVPreviewSvc : public CBaseCore {
 
   // Tests: called on the worker right before each decode (after the exclusion list, the file
   // kind and the disk caches) with the job's first request; a result other than 0 fails the
-  // job with that code. It may block.
+  // job with that code. It may block. Replacing it returns once the calls of the hook it
+  // replaces have ended.
   static void setDecoderHookForTesting(std::function<int(const QVPreviewSvcParams&)> hook);
 
  private:

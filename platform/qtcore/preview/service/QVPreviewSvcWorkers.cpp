@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,11 @@ std::mutex& PreviewSvcHookLock() {
   return lock;
 }
 
-std::function<int(const QVPreviewSvcParams&)>& PreviewSvcHook() {
-  static std::function<int(const QVPreviewSvcParams&)> hook;
+using PreviewSvcHookFunction = std::function<int(const QVPreviewSvcParams&)>;
+
+// Shared with the calls under way, so that replacing it can wait for them.
+std::shared_ptr<const PreviewSvcHookFunction>& PreviewSvcHook() {
+  static std::shared_ptr<const PreviewSvcHookFunction> hook;
   return hook;
 }
 
@@ -45,12 +49,12 @@ std::shared_ptr<IQVPreviewSvcSettingsRenderer>& PreviewSvcSettingsRenderer() {
 
 // The test's decoder hook on the request (0 without one).
 int PreviewSvcRunHook(const QVPreviewSvcParams& params) {
-  std::function<int(const QVPreviewSvcParams&)> hook;
+  std::shared_ptr<const PreviewSvcHookFunction> hook;
   {
     std::lock_guard<std::mutex> hold(PreviewSvcHookLock());
     hook = PreviewSvcHook();
   }
-  return hook ? hook(params) : 0;
+  return hook ? (*hook)(params) : 0;
 }
 
 // The service's decoders, resizes and cache reads never run on the main thread.
@@ -63,8 +67,14 @@ void PreviewSvcAssertWorker() {
 }  // namespace
 
 void QVPreviewSvc::setDecoderHookForTesting(std::function<int(const QVPreviewSvcParams&)> hook) {
-  std::lock_guard<std::mutex> hold(PreviewSvcHookLock());
-  PreviewSvcHook() = std::move(hook);
+  std::shared_ptr<const PreviewSvcHookFunction> previous;
+  {
+    std::lock_guard<std::mutex> hold(PreviewSvcHookLock());
+    previous = std::move(PreviewSvcHook());
+    PreviewSvcHook() = hook ? std::make_shared<const PreviewSvcHookFunction>(std::move(hook)) : nullptr;
+  }
+  // The calls of the hook replaced end before this returns: what it captured may go then.
+  while (previous && previous.use_count() > 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void QVPreviewSvc::setSettingsRenderer(std::shared_ptr<IQVPreviewSvcSettingsRenderer> renderer) {
