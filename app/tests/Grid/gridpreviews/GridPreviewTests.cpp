@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "BRFilmstripLeader.h"
 #include "BRGridController.h"
 #include "BRModelAdapterPreviewThread.h"
 #include "BRModelAdaptor.h"
@@ -28,7 +29,6 @@
 #include "ZarvoBrowserCache.h"
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoBrowserModelItemFile.h"
-#include "BRFilmstripLeader.h"
 
 namespace {
 
@@ -352,9 +352,9 @@ TEST_F(GridPreviews, MixedFolderFillsTheGridWithNoDecodeOnTheMainThread) {
   });
   QVExploreKey folder;
   QVExploreService::ExploreParams explore;
-  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(mixed, true), QVQtPathFilter(), explore, nullptr,
-                                                        &folder),
-            0);
+  ASSERT_EQ(
+      QVExploreService::sharedInstance()->explore(QVQtPath(mixed, true), QVQtPathFilter(), explore, nullptr, &folder),
+      0);
   fController.folder = folder;
   fView->resize(1000, 800);
   ASSERT_EQ(fGrid->openContainer(Request(folder)), 0);
@@ -433,10 +433,11 @@ TEST_F(GridPreviews, ReprocessingMakesANewSerialAndRunsItsStepOffTheMainThread) 
   QVRef<QVExploreBaseItem> held(item);
   const int before = fAdaptor->serial(key);
   std::atomic<int> steps{0}, onMain{0};
-  ASSERT_EQ(fAdaptor->processPreview(item, {}, [&](QVPreviewSvcRunnable*) {
-    ++steps;
-    if (QThread::currentThread() == qApp->thread()) ++onMain;
-  }),
+  ASSERT_EQ(fAdaptor->processPreview(item, {},
+                                     [&](QVPreviewSvcRunnable*) {
+                                       ++steps;
+                                       if (QThread::currentThread() == qApp->thread()) ++onMain;
+                                     }),
             0);
   EXPECT_EQ(fAdaptor->serial(key), before + 1);
   EXPECT_TRUE(browsetest::WaitFor([&] { return steps.load() == 1; }, 20000));
@@ -452,6 +453,48 @@ TEST_F(GridPreviews, ReprocessingMakesANewSerialAndRunsItsStepOffTheMainThread) 
   EXPECT_EQ(fAdaptor->processPreview(gone, {}, nullptr), 0);
   EXPECT_EQ(fAdaptor->serial(goneKey), goneSerial);
   EXPECT_EQ(QVPreviewSvc::sharedInstance()->getJobCountForKey(goneKey), 0);
+}
+
+// The reprocessed picture serves every view of the photo: made for the one display profile they
+// share, untransformed when they differ (a grid without a profile beside a strip with one), so
+// that each view finds a picture of the new serial for itself.
+TEST_F(GridPreviews, AReprocessedPictureServesEveryViewsDisplayProfile) {
+  const QString srgb = QStringLiteral("sRGB IEC61966-2.1");
+  const struct {
+    const char* name;
+    QSet<QString> views;
+    QString made;
+  } rows[] = {
+      {"no profile given", {}, QString()},
+      {"one profile for all", {srgb}, srgb},
+      {"a view without one beside a view with one", {srgb, QString()}, QString()},
+  };
+  int photo = 2;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QVExploreKey key = keyOf(jpeg(photo++));
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(key, 0, &item), 0);
+    QVRef<QVExploreBaseItem> held(item);
+    std::atomic<bool> done{false};
+    ASSERT_EQ(fAdaptor->processPreview(item, row.views, [&](QVPreviewSvcRunnable*) { done.store(true); }), 0);
+    ASSERT_TRUE(browsetest::WaitFor([&] { return done.load(); }, 20000));
+    QVRef<QVPreviewSvcEntry> entry(QVPreviewSvc::sharedInstance()->checkCacheCopy(key));
+    ASSERT_TRUE(entry);
+    const int serial = fAdaptor->serial(key);
+    ASSERT_TRUE(browsetest::WaitFor(
+        [&] { return entry->state() == QVPreviewSvcEntry::kStateDone && entry->requestSerial() >= serial; }, 20000));
+    EXPECT_EQ(entry->displayProfile(), row.made);
+    for (const QString& view : row.views.isEmpty() ? QSet<QString>{QString()} : row.views) {
+      QImage image;
+      QVColorProfileRef profile = nullptr;
+      // As the grid asks: for its profile, then for an untransformed picture.
+      const bool found = entry->getPreviewCopyBySN(image, QString(), view, serial, profile) ||
+                         entry->getPreviewCopyBySN(image, QString(), QString(), serial, profile);
+      if (profile) QVColorProfileRelease(profile);
+      EXPECT_TRUE(found) << "no picture for the view of profile \"" << view.toStdString() << '"';
+    }
+  }
 }
 
 }  // namespace

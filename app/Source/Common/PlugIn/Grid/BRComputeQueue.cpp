@@ -3,6 +3,7 @@
 #include "BRComputeQueue.h"
 
 #include <QMetaObject>
+#include <QSet>
 
 #include "BRController.h"
 #include "BRGridController.h"
@@ -141,7 +142,10 @@ void BRComputeQueue::processOne(const QString& guid) {
         BRGridController* grid = controller->gridController();
         BRModelAdaptor* model = controller->browseModel();
         if (!grid || !model || !grid->gridKeysContains(key)) return;
-        BRComputeQueueLog(model->processPreview(item.get(), grid->allDisplayProfiles(), {}), __LINE__);
+        // The grid's own profile too when it has none: its cells take only an untransformed picture.
+        QSet<QString> profiles = grid->allDisplayProfiles();
+        profiles.insert(grid->displayProfile());
+        BRComputeQueueLog(model->processPreview(item.get(), profiles, {}), __LINE__);
       },
       Qt::QueuedConnection);
 }

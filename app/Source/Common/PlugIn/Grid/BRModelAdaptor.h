@@ -214,6 +214,7 @@ class BRModelAdaptor : public ZarvoBrowserModel {
                               ZarvoBrowserRenderContext* context);
   // A fresh preview of a photo for reprocessing, under a new serial (every older thumbnail of it
   // is stale from then on); runnable, when set, runs on the service's worker with the picture.
+  // transforms: the display profiles of the views showing the photo, "" for a view without one.
   int processPreview(QVExploreBaseItem* item, const QSet<QString>& transforms,
                      std::function<void(QVPreviewSvcRunnable*)> runnable);
   // Sends the service's preview of the photo to the cache for every known render context.

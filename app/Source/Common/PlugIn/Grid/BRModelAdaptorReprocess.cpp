@@ -46,7 +46,10 @@ int BRModelAdaptor::processPreview(QVExploreBaseItem* item, const QSet<QString>&
   request->fGuid = guid;
   request->fClientName = QStringLiteral("BrowseGridView.processPreview");
   request->fSerial = serial;
-  if (!transforms.isEmpty()) request->fDisplayProfile = *transforms.cbegin();
+  // One entry holds the photo's picture for every view: made for the one display profile all of
+  // them share, or left untransformed, which every view takes (a picture made for one view's
+  // profile is refused by a view of another or of none, whose cell would then wait for good).
+  if (transforms.size() == 1) request->fDisplayProfile = *transforms.cbegin();
   request->fBrowseRequest = true;
   request->fBrowseFollowsFSM = false;
   // Rendered again even when the memory cache holds a picture: that picture is the one replaced.
