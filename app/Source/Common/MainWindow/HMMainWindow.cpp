@@ -165,6 +165,10 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   mOpenFileTimer.setObjectName(QStringLiteral("mOpenFileTimer"));
   mOpenFileTimer.setInterval(kOpenFileTimerMs);
   connect(&mOpenFileTimer, &QTimer::timeout, this, &HMMainWindow::onFileOpenTimer);
+  mWindowSaveTimer.setSingleShot(true);
+  mWindowSaveTimer.setObjectName(QStringLiteral("mWindowSaveTimer"));
+  mWindowSaveTimer.setInterval(kWindowSaveDelayMs);
+  connect(&mWindowSaveTimer, &QTimer::timeout, this, &HMMainWindow::saveWindowStatePositionAndSize);
   // The splitters' positions are kept as the user leaves them.
   connect(ui->mHorzSplitter, &QSplitter::splitterMoved, this, &HMMainWindow::onHorzSplitterMoved);
   connect(ui->mVertSplitter, &QSplitter::splitterMoved, this, &HMMainWindow::onVertSplitterMoved);

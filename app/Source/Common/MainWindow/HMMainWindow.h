@@ -100,6 +100,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   static constexpr int kMinimumHeight = 800;
   // The open-file timer's interval.
   static constexpr int kOpenFileTimerMs = 50;
+  static constexpr int kWindowSaveDelayMs = 250;
 
   // Builds the window, its form, panes, browsers and view controllers; starts no service.
   explicit HMMainWindow(QWidget* parent = nullptr);
@@ -453,6 +454,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
 
   Ui::HMMainWindow* ui = nullptr;
   QTimer mOpenFileTimer;
+  // A resize or move is kept a moment later, once a state change that came with it is known.
+  QTimer mWindowSaveTimer;
   HMSettingsWrapper* mSharedPreferences = nullptr;
   HMPhotoSettingsLookup* mPhotoSettingsLookup = nullptr;
   QMap<QString, QWidget*> mEnvironments;

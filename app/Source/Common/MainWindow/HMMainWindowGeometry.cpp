@@ -129,7 +129,12 @@ void HMMainWindow::showEvent(QShowEvent* event) {
 void HMMainWindow::changeEvent(QEvent* event) {
   ZarvoMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
-    saveWindowStatePositionAndSize();
+    // Maximised: the state alone, kept at once. Back to normal: kept with the place once the
+    // window manager's resize back has come (before it, the geometry is still the screen's).
+    if (windowState() & Qt::WindowMaximized)
+      saveWindowStatePositionAndSize();
+    else
+      mWindowSaveTimer.start();
     onWindowStateChanged(windowState());
   } else if (event->type() == QEvent::LanguageChange && ui) {
     // The form's texts again; the title is the window's own, not the form's.
@@ -158,7 +163,9 @@ void HMMainWindow::resizeEvent(QResizeEvent* event) {
     mFilmstrip->widget()->setMaximumHeight(height / 3);
   }
   ZarvoMainWindow::resizeEvent(event);
-  if (isVisible() && !mMoving) saveWindowStatePositionAndSize();
+  // A window manager that maximises may resize the window before it says so: kept at once, the
+  // screen's size would become the window's normal size.
+  if (isVisible() && !mMoving) mWindowSaveTimer.start();
 }
 
 void HMMainWindow::moveEvent(QMoveEvent* event) {
@@ -168,7 +175,7 @@ void HMMainWindow::moveEvent(QMoveEvent* event) {
   }
   ZarvoMainWindow::moveEvent(event);
   if (!isVisible()) return;
-  if (!mMoving) saveWindowStatePositionAndSize();
+  if (!mMoving) mWindowSaveTimer.start();
   mMoving = true;
   if (QGuiApplication::screens().size() >= 2) {
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());

@@ -138,7 +138,11 @@ void HMMainWindow::closeEvent(QCloseEvent* event) {
       return;
     }
   }
-  // 4. The window's services, in order.
+  // 4. The window's place as it is now, then the window's services, in order.
+  if (mWindowSaveTimer.isActive()) {
+    mWindowSaveTimer.stop();
+    saveWindowStatePositionAndSize();
+  }
   HMLearningHub::shutdown();
   HMPluginMgr::sharedInstance()->shutdown();
   HMSettings::sharedInstance()->writeSettings();

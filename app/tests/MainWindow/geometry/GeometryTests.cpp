@@ -153,8 +153,8 @@ TEST_F(WindowGeometry, DISABLED_MoveBetweenScreens) {
   window().move(2100, 120);
   QCoreApplication::processEvents();
   EXPECT_EQ(proof->displayProfileName(), "seen");
-  // The client area's corner, inside the frame move() placed.
-  EXPECT_EQ(Stored("MainWindowPositionV4").toPoint(), window().geometry().topLeft());
+  // The client area's corner, inside the frame move() placed (kept a moment after the move).
+  QTRY_COMPARE_WITH_TIMEOUT(Stored("MainWindowPositionV4").toPoint(), window().geometry().topLeft(), 5000);
   EXPECT_EQ(window().frameGeometry().topLeft(), QPoint(2100, 120));
 }
 
@@ -215,16 +215,27 @@ TEST_F(WindowGeometry, SavedOnlyAfterLaunchAndNormalSizeKept) {
   EXPECT_EQ(Stored("MainWindowSizeV4").toSize(), QSize(1300, 820));
   window().setLaunched(true);
   window().resize(1360, 860);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(Stored("MainWindowSizeV4").toSize(), QSize(1360, 860));
+  QTRY_COMPARE_WITH_TIMEOUT(Stored("MainWindowSizeV4").toSize(), QSize(1360, 860), 5000);
   window().showMaximized();
   QTest::qWait(50);
   EXPECT_EQ(Stored("MainWindowStateV4").toUInt(), 2u);
   EXPECT_EQ(Stored("MainWindowSizeV4").toSize(), QSize(1360, 860));
   window().showNormal();
-  QTest::qWait(50);
-  EXPECT_EQ(Stored("MainWindowStateV4").toUInt(), 0u);
+  QTRY_COMPARE_WITH_TIMEOUT(Stored("MainWindowStateV4").toUInt(), 0u, 5000);
   EXPECT_EQ(Stored("MainWindowSizeV4").toSize(), QSize(1360, 860));
+}
+
+// A window manager that maximises may resize the window before its state says so: the screen's
+// size never becomes the kept normal size.
+TEST_F(WindowGeometry, AResizeBeforeTheMaximisedStateKeepsTheNormalSize) {
+  Store(QPoint(20, 30), QSize(1300, 820), 0u);
+  ShowAndSettle();
+  window().setLaunched(true);
+  window().resize(1900, 1000);  // the window manager's resize, with the window still normal
+  window().setWindowState(Qt::WindowMaximized);
+  QTRY_COMPARE_WITH_TIMEOUT(Stored("MainWindowStateV4").toUInt(), 2u, 5000);
+  QTest::qWait(HMMainWindow::kWindowSaveDelayMs * 2);
+  EXPECT_EQ(Stored("MainWindowSizeV4").toSize(), QSize(1300, 820));
 }
 
 // Stored values of the wrong type read as the defaults: none stored, maximised.
