@@ -32,6 +32,11 @@ class QVCoreStackBundlePortrait : public QVCoreStackBundle {
   bool autoDefault() const;
   void setAutoDefault(bool on);
 
+  // A section's reset: every setting of the enhancer at its default but its switch, the features
+  // the user placed (eyes, mouth, a closed mouth) and the skin preview; whether it is so already.
+  static void resetEnhancer(QVCoreStackItem* enhancer);
+  static bool isEnhancerReset(const QVCoreStackItem* enhancer);
+
   // The enhancers' engine: a learned model that does not exist here, so retouching changes no
   // pixels and a computation answers 1025.
   static bool available() { return false; }

@@ -9,10 +9,12 @@
 
 #include "HMUtils.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewOverlayTool.h"
+#include "QVQtCF.h"
 
 const char* const HMFaceToolCtrlr2::kLayerName = "Face Tool";
 
@@ -40,6 +42,43 @@ void HMFaceToolCtrlr2::setFace(QVCoreStackItem* skin) {
   if (skin) skin->AddRef();
   if (fFace) fFace->Release();
   fFace = skin;
+  if (skin) setFeature(nullptr, false);
+}
+
+void HMFaceToolCtrlr2::setFeature(QVCoreStackItem* item, bool eyes) {
+  if (item) item->AddRef();
+  if (fFeature) fFeature->Release();
+  fFeature = item;
+  fEyes = eyes;
+  if (item) setFace(nullptr);
+}
+
+void HMFaceToolCtrlr2::setEyes(QVCoreStackItem* eyes) { setFeature(eyes, true); }
+
+void HMFaceToolCtrlr2::setMouth(QVCoreStackItem* mouth) { setFeature(mouth, false); }
+
+const char* HMFaceToolCtrlr2::featureKeyAt(bool eyes, QPointF point, const QRectF& face) {
+  if (face.isEmpty() || !face.contains(point)) return nullptr;
+  if (!eyes) return "MouthEnhancerMouthEnabled";
+  return point.x() < face.center().x() ? "EyeEnhancerLeftEnabled" : "EyeEnhancerRightEnabled";
+}
+
+bool HMFaceToolCtrlr2::placeFeature(QPointF local) {
+  auto* portrait = dynamic_cast<QVCoreStackBundlePortrait*>(fTarget);
+  if (!fController || !portrait || !fFeature) return false;
+  const QPointF at = fController->localToWorld100(local);
+  const char* key = featureKeyAt(fEyes, at, portrait->faceRect());
+  if (!key) return true;  // off the face: nothing placed
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  fFeature->setParamBool(name.get(), true);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: face feature %1 %2 %3")
+                                             .arg(QString::fromLatin1(key))
+                                             .arg(qRound(at.x()))
+                                             .arg(qRound(at.y())));
+  // The last thing done: a receiver may end the session, which clears this tool.
+  emit featuresAdded();
+  return true;
 }
 
 void HMFaceToolCtrlr2::setTargetBundle(QVCoreStackBundle* bundle) {
@@ -50,8 +89,10 @@ void HMFaceToolCtrlr2::setTargetBundle(QVCoreStackBundle* bundle) {
 
 void HMFaceToolCtrlr2::Clear() {
   setFace(nullptr);
+  setFeature(nullptr, false);
   setTargetBundle(nullptr);
   fDragging = false;
+  fPlacing = false;
   fLayer->setVisible(false);
   redraw();
 }
@@ -66,6 +107,12 @@ QRectF HMFaceToolCtrlr2::photoRect(QPointF a, QPointF b, QSizeF size) {
 
 bool HMFaceToolCtrlr2::mousePress(QPointF local) {
   if (!fController || !fTarget || fController->photoSize().isEmpty()) return false;
+  // Placing a feature is a click: it happens on the release.
+  if (fFeature) {
+    fFrom = fTo = local;
+    fPlacing = true;
+    return true;
+  }
   fDragging = true;
   fFrom = fTo = local;
   fLayer->setVisible(true);
@@ -74,6 +121,7 @@ bool HMFaceToolCtrlr2::mousePress(QPointF local) {
 }
 
 bool HMFaceToolCtrlr2::mouseMove(QPointF local) {
+  if (fPlacing) return true;
   if (!fDragging) return false;
   fTo = local;
   redraw();
@@ -81,6 +129,10 @@ bool HMFaceToolCtrlr2::mouseMove(QPointF local) {
 }
 
 bool HMFaceToolCtrlr2::mouseRelease(QPointF local) {
+  if (fPlacing) {
+    fPlacing = false;
+    return placeFeature(local);
+  }
   if (!fDragging) return false;
   fDragging = false;
   fTo = local;

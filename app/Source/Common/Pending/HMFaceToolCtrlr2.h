@@ -1,5 +1,6 @@
 // The face tool: the user drags a rectangle around a face on the preview; let go, it hands the
 // rectangle over in photo pixels at 100 % for the face it was given (a portrait bundle's skin).
+// Given a face's eye or mouth enhancer instead, a click on the face places that feature.
 #pragma once
 
 #include <QObject>
@@ -34,6 +35,12 @@ class HMFaceToolCtrlr2 : public QObject {
   void setFace(QVCoreStackItem* skin);
   void setTargetBundle(QVCoreStackBundle* bundle);
   QVCoreStackItem* face() const { return fFace; }
+  // The feature to place on the target bundle's face: its eyes (a click left of the face's middle
+  // on the photo places the eye of "EyeEnhancerLeftEnabled", right of it the other) or its mouth
+  // ("MouthEnhancerMouthEnabled"); references held. Each replaces the other and the face.
+  void setEyes(QVCoreStackItem* eyes);
+  void setMouth(QVCoreStackItem* mouth);
+  QVCoreStackItem* feature() const { return fFeature; }
   QVCoreStackBundle* targetBundle() const { return fTarget; }
   // Lets the face and its bundle go and forgets a drag.
   void Clear();
@@ -47,18 +54,28 @@ class HMFaceToolCtrlr2 : public QObject {
   // The rectangle a drag from a to b marks, in photo pixels at 100 % inside a photo of size;
   // empty when the drag is a click or lies off the photo.
   static QRectF photoRect(QPointF a, QPointF b, QSizeF size);
+  // The switch a click at point (photo pixels at 100 %) sets on a face of rectangle face: null
+  // when the click lies off the face.
+  static const char* featureKeyAt(bool eyes, QPointF point, const QRectF& face);
 
  signals:
   void faceAdded(const _QVRectF& rect);
+  // A feature was placed (its switch is set in the enhancer).
+  void featuresAdded();
 
  private:
   void draw(QPainter& painter) const;
   void redraw() const;
+  void setFeature(QVCoreStackItem* item, bool eyes);
+  bool placeFeature(QPointF local);
 
   QVRef<QVCoreViewOverlayTool> fLayer;
   QPointer<QVCoreViewController> fController;
   QVCoreStackItem* fFace = nullptr;      // one reference
   QVCoreStackBundle* fTarget = nullptr;  // one reference
+  QVCoreStackItem* fFeature = nullptr;   // one reference: the eye or mouth enhancer to place
+  bool fEyes = false;
+  bool fPlacing = false;  // a press of a feature's click, waiting for its release
   bool fDragging = false;
   QPointF fFrom, fTo;  // the drag, view points
 };

@@ -66,6 +66,9 @@ PCToolController::PCToolController()
   connect(fFace.get(), &HMFaceToolCtrlr2::faceAdded, this, [this](const _QVRectF& rect) {
     if (fController && fController->emitter()) emit fController->emitter()->faceAdded(rect);
   });
+  connect(fFace.get(), &HMFaceToolCtrlr2::featuresAdded, this, [this] {
+    if (fController && fController->emitter()) emit fController->emitter()->faceFeaturesAdded();
+  });
   connect(fKeystone.get(), &HMKeystoneToolCtrlr2::keystoneApply, this,
           [this](const _QVPointF& topLeft, const _QVPointF& topRight, const _QVPointF& bottomLeft,
                  const _QVPointF& bottomRight) {

@@ -2,14 +2,17 @@
 // in its side file: the first search puts the first face in the edit (checked) and the other two
 // waiting (unchecked); a click on a waiting face brings it in as one step, one on a checked face
 // targets it; "Delete Face" of a face in the edit and of a waiting one, each one step, and undone;
-// "Add Face" with the face tool's rectangle dragged on a preview, one step, and left unmarked.
+// "Add Face" with the face tool's rectangle dragged on a preview, one step, and left unmarked; a face's
+// pane placing its eyes and mouth with the same tool.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <functional>
 
@@ -29,8 +32,10 @@
 #include "PersonaTabsHost.h"
 #include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackGroupPortrait.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPanePortrait.h"
 #include "QVCoreStatics.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -295,6 +300,46 @@ TEST_F(AddFaceTest, AFaceMarkedWithTheToolIsOneStepRightAfterTheAddFaceButton) {
   undo.undo();
   EXPECT_EQ(view->portraitGroup()->numBundles(), inEdit);
   EXPECT_FALSE(view->buttonOfFace(added)->isChecked());
+}
+
+TEST_F(AddFaceTest, TheFacesPanePlacesItsEyesAndMouthWithTheFaceToolOneStepEach) {
+  auto* pane = dynamic_cast<QVCoreStackPanePortrait*>(view->paneController()->paneAtIndex(0));
+  ASSERT_NE(pane, nullptr) << "the portrait row's pane is the portrait pane";
+  auto* face = static_cast<QVCoreStackBundlePortrait*>(pane->bundle());
+  ASSERT_EQ(face->faceRect(), QRectF(100, 100, 120, 150));
+  auto* eyeTool = pane->findChild<QToolButton*>("eyeToolButton");
+  auto* mouthTool = pane->findChild<QToolButton*>("mouthToolButton");
+  auto* leftSize = pane->findChild<QWidget*>("leftEyeSizeSlider");
+  auto flag = [](QVCoreStackItem* item, const char* key) { return item->paramBool(panetest::Key(key)); };
+  EXPECT_FALSE(leftSize->isEnabled()) << "no eye placed yet";
+  // Eyes on while no eye is placed: the face tool starts placing them.
+  pane->findChild<QCheckBox*>("eyesCheckBox")->click();
+  EXPECT_EQ(tools->currentTool(), PCToolController::kToolFace);
+  EXPECT_TRUE(eyeTool->isChecked());
+  const int steps = undo.index();
+  Drag(QPointF(300, 300), QPointF(300, 300));  // off the face: nothing placed
+  EXPECT_EQ(undo.index(), steps);
+  Drag(QPointF(130, 160), QPointF(130, 160));  // left of the face's middle on the photo
+  EXPECT_TRUE(flag(pane->eyeEnhancer(), "EyeEnhancerLeftEnabled"));
+  EXPECT_FALSE(flag(pane->eyeEnhancer(), "EyeEnhancerRightEnabled"));
+  ASSERT_EQ(undo.index(), steps + 1);
+  EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Place Eye"));
+  EXPECT_TRUE(leftSize->isEnabled()) << "the pane shows the placed eye at once";
+  EXPECT_EQ(tools->currentTool(), PCToolController::kToolFace) << "one eye to go";
+  // The mouth tool ends the eye session and starts its own.
+  mouthTool->click();
+  EXPECT_FALSE(eyeTool->isChecked());
+  EXPECT_TRUE(mouthTool->isChecked());
+  EXPECT_EQ(tools->currentTool(), PCToolController::kToolFace);
+  Drag(QPointF(160, 220), QPointF(160, 220));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(flag(pane->mouthEnhancer(), "MouthEnhancerMouthEnabled"));
+  EXPECT_EQ(undo.text(undo.index() - 1), QStringLiteral("Place Mouth"));
+  EXPECT_NE(tools->currentTool(), PCToolController::kToolFace) << "the mouth placed, the session ends";
+  EXPECT_FALSE(mouthTool->isChecked());
+  undo.undo();
+  EXPECT_FALSE(flag(pane->mouthEnhancer(), "MouthEnhancerMouthEnabled"));
+  EXPECT_TRUE(flag(pane->eyeEnhancer(), "EyeEnhancerLeftEnabled"));
 }
 
 TEST_F(AddFaceTest, LeavingTheToolUnmarkedAddsNothing) {

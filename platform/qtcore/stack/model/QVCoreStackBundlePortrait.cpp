@@ -4,6 +4,7 @@
 #include "QVCoreFilterMgr.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStatics.h"
+#include "QVQtCF.h"
 #include "QVStandInJournal.h"
 #include "model/QVStackDictionary.h"
 
@@ -13,7 +14,32 @@ const CFStringRef kPortraitFaceY = CFSTR("FaceY");
 const CFStringRef kPortraitFaceWidth = CFSTR("FaceWidth");
 const CFStringRef kPortraitFaceHeight = CFSTR("FaceHeight");
 const CFStringRef kPortraitAutoDefault = CFSTR("AutoDefault");
+// The keys a section's reset leaves as they are.
+const CFStringRef kPortraitKeptByReset[] = {
+    CFSTR("PortraitEnhancerEnabled"),   CFSTR("PortraitEnhancerShowSkin"), CFSTR("EyeEnhancerEnabled"),
+    CFSTR("EyeEnhancerLeftEnabled"),    CFSTR("EyeEnhancerRightEnabled"),  CFSTR("MouthEnhancerEnabled"),
+    CFSTR("MouthEnhancerMouthEnabled"), CFSTR("MouthEnhancerMouthClosed"), CFSTR("FaceEnhancerEnabled"),
+};
 }  // namespace
+
+void QVCoreStackBundlePortrait::resetEnhancer(QVCoreStackItem* enhancer) {
+  if (!enhancer) return;
+  QVRef<QVCoreStackItem> kept(enhancer->createCopy());
+  enhancer->reset();
+  for (CFStringRef key : kPortraitKeptByReset) {
+    if (!kept->hasParam(key)) continue;
+    QVQtCF::Ref<CFTypeRef> value(kept->createParamValue(key));
+    if (value) enhancer->setParamValue(key, value.get(), nullptr);
+  }
+}
+
+bool QVCoreStackBundlePortrait::isEnhancerReset(const QVCoreStackItem* enhancer) {
+  if (!enhancer) return true;
+  QVRef<QVCoreStackItem> fresh(enhancer->createCopy());
+  resetEnhancer(fresh.get());
+  QVQtCF::Ref<CFDictionaryRef> info(fresh->createInfo());
+  return enhancer->compareInfo(info.get());
+}
 
 std::atomic<int> QVCoreStackBundlePortrait::sDefaultStyle{0};
 
@@ -29,7 +55,8 @@ QVCoreStackBundlePortrait::~QVCoreStackBundlePortrait() = default;
 QVCoreStackBundle* QVCoreStackBundlePortrait::createCopy() const { return new QVCoreStackBundlePortrait(*this); }
 
 QVCoreStackBundlePortrait* QVCoreStackBundlePortrait::createWithFace(const QRectF& face) {
-  auto* bundle = dynamic_cast<QVCoreStackBundlePortrait*>(QVCoreStackBundle::createWithClassID(PCModel::kBundlePortrait));
+  auto* bundle =
+      dynamic_cast<QVCoreStackBundlePortrait*>(QVCoreStackBundle::createWithClassID(PCModel::kBundlePortrait));
   if (bundle) bundle->setFaceRect(face);
   return bundle;
 }
@@ -60,9 +87,7 @@ void QVCoreStackBundlePortrait::setAutoDefault(bool on) {
 
 QString QVCoreStackBundlePortrait::defaultStyleName() { return QStringLiteral("Default Portrait"); }
 
-QString QVCoreStackBundlePortrait::defaultStyleUUID() {
-  return QStringLiteral("6c1f3c0e-5e0a-4d55-9a43-portrait0001");
-}
+QString QVCoreStackBundlePortrait::defaultStyleUUID() { return QStringLiteral("6c1f3c0e-5e0a-4d55-9a43-portrait0001"); }
 
 CFDictionaryRef QVCoreStackBundlePortrait::fixUpStyle(CFDictionaryRef style) {
   if (!style) return nullptr;

@@ -7,6 +7,7 @@
 #include "QVCoreStackPaneEmpty.h"
 #include "QVCoreStackPaneLensCorrection.h"
 #include "QVCoreStackPaneNoiseReduction.h"
+#include "QVCoreStackPanePortrait.h"
 #include "QVCoreStackPaneSharpening.h"
 #include "QVCoreStackPaneTransform.h"
 #include "QVCoreStackPaneVignette.h"
@@ -66,7 +67,7 @@ const QList<Row>& Rows() {
       {kAdjustment, "adjustment", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kAdjustment, "adjustment_raw", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kAdjustment, "adjustment_new", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kPortrait, "portrait", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kPortrait, "portrait", createPaneInstance<QVCoreStackPanePortrait>, true, true},
       {kSky, "sky", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
   };
   return rows;
