@@ -362,6 +362,7 @@ void QVCoreStackPanePortrait::onFeaturesAdded() {
     command->loadInfoFromBundle(bundle());
     command->setAlreadyApplied(true);
     command->setLabelText(mPlaceType == kFeatureMouth ? PortraitTr("Place Mouth") : PortraitTr("Place Eye"));
+    PortraitTrace(QStringLiteral("step ") + command->text());
     if (undoStack())
       undoStack()->pushCommand(command);
     else
