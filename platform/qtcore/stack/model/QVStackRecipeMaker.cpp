@@ -9,6 +9,7 @@
 
 #include "QVCameraProfileFiles.h"
 #include "QVCoreFilterColorEnhancer.h"
+#include "QVCoreFilterFilmGrain.h"
 #include "QVCoreFilterMgr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreStackBundleColorTone.h"
@@ -283,6 +284,23 @@ void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) 
   }
 }
 
+// The effects' enabled film-grain bundles, in stack order, while the effects group is switched on;
+// each bundle's seed is its place among them, so two grains never repeat each other.
+void FillEffectsFilmGrains(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+  QVCoreStackGroup* effects = stack.groupWithClassID(int(PCModel::kGroupEffects));
+  if (!effects || !effects->enabled()) return;
+  for (int i = 0; i < effects->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = effects->bundleAtIndex(i);
+    if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("film_grain")) continue;
+    const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterFilmGrain"));
+    if (!item) continue;
+    const uint32_t seed = 0x5eed0001u + uint32_t(recipe.effectsFilmGrains.size());
+    const QString name = QVQtCF::toQString(item->paramCFString(CFSTR("FilmGrainName")));
+    recipe.effectsFilmGrains.push_back({Param(item, "FilmGrainAmount"), Param(item, "FilmGrainSize"), seed,
+                                        QVCoreFilterFilmGrain::loadGrainPicture(name)});
+  }
+}
+
 // The effects' enabled sharpening and noise-reduction bundles, while the effects group is switched
 // on: one pass of their amounts together (each at most 1) and the largest threshold.
 void FillEffectsDetail(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
@@ -334,6 +352,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillDevelop(tone, recipe);
   FillCurves(stack, tone, recipe);
   FillEffectsVignettes(stack, recipe);
+  FillEffectsFilmGrains(stack, recipe);
   FillEffectsDetail(stack, recipe);
 
   FillTransform(stack, recipe.transform, recipe.keystone);

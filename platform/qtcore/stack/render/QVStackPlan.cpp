@@ -8,6 +8,7 @@
 #include "QVCoreStackKeystone.h"
 #include "QVImageLimits.h"
 #include "QVStackColour.h"
+#include "QVStackFilmGrain.h"
 #include "QVStackVignette.h"
 
 namespace {
@@ -389,6 +390,9 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   for (const QVStackRecipe::EffectsVignette& v : recipe.effectsVignettes)
     if (v.amount != 0)
       plan.vignettes.push_back({std::clamp(v.amount, -1.0f, 1.0f), std::clamp(v.midpoint, -1.0f, 1.0f)});
+  for (const QVStackRecipe::EffectsFilmGrain& f : recipe.effectsFilmGrains)
+    if (f.amount > 0)
+      plan.grains.push_back({std::min(f.amount, 1.0f), stackfilmgrain::GrainSide(f.size), f.seed, f.picture});
   QVStackDevelopPlan& d = plan.develop;
   d.luminance = stacktone::MakeLuminanceTable(recipe);
   for (int c = 0; c < 3; ++c) {

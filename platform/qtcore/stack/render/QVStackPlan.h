@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "QVCoreStackMips.h"
 #include "QVStackBlendWeight.h"
 #include "QVStackDefringe.h"
+#include "QVStackFilmGrain.h"
 #include "QVStackLensProfile.h"
 #include "QVStackRecipe.h"
 #include "QVStackSource.h"
@@ -111,6 +113,15 @@ struct QVStackVignettePlan {
   float amount = 0, midpoint = 0;
 };
 
+// The effects' film grains (QVStackFilmGrain.h): the amount, the grain's side in pixels of the
+// full photo and the seed.
+struct QVStackFilmGrainPlan {
+  float amount = 0;
+  double side = 1;
+  uint32_t seed = 0;
+  std::shared_ptr<const stackfilmgrain::Picture> picture;  // null: the seeded grain
+};
+
 struct QVStackPlan {
   QVStackRecipe recipe;
   QVStackSource::Decode decode = QVStackSource::Decode::kFull;
@@ -120,6 +131,7 @@ struct QVStackPlan {
   QVStackStructurePlan structure;
   QVStackDefringePlan defringe;                // its matrices with the white
   std::vector<QVStackVignettePlan> vignettes;  // those of a non-zero amount
+  std::vector<QVStackFilmGrainPlan> grains;    // those of a non-zero amount
   QVStackDetailPlan effectsDetail;             // the effects' noise reduction and unsharp mask
   bool whiteResolved = false;                  // false until the white of Auto or a grey point is known
   bool hazeResolved = true;                    // false until the airlight of a haze change is estimated

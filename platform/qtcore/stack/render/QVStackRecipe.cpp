@@ -68,6 +68,8 @@ int QVStackRecipe::validate() const {
     if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsVignette& v : effectsVignettes)
     if (!std::isfinite(v.amount) || !std::isfinite(v.midpoint)) return kQVResultBadParam;
+  for (const EffectsFilmGrain& f : effectsFilmGrains)
+    if (!std::isfinite(f.amount) || !std::isfinite(f.size)) return kQVResultBadParam;
   if (keystone.defined)
     for (const _QVPointF& p : keystone.corners)
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) return kQVResultBadParam;

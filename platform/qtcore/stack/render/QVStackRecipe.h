@@ -11,6 +11,7 @@
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
 #include "QVEffects.h"
+#include "QVStackFilmGrain.h"
 #include "QVStackOverlay.h"
 #include "QVStackProfileTable.h"
 #include "QVStackSource.h"
@@ -171,6 +172,16 @@ struct QVStackRecipe {
     float midpoint = 0.0f;
   };
   std::vector<EffectsVignette> effectsVignettes;
+  // The effects' enabled film-grain bundles, in stack order, after the vignettes: a grain fixed to
+  // the photo's pixels ("FilmGrainAmount" 0..1, "FilmGrainSize" 0..1), each with its own seed, or
+  // the grain of the film's picture ("FilmGrainName"; shared, read-only; null: the seeded grain).
+  struct EffectsFilmGrain {
+    float amount = 0.0f;
+    float size = 0.0f;
+    uint32_t seed = 0;
+    std::shared_ptr<const stackfilmgrain::Picture> picture;
+  };
+  std::vector<EffectsFilmGrain> effectsFilmGrains;
   // The effects' enabled sharpening bundles, as one unsharp mask after the develop's details: the
   // amounts added ("SharpeningAmount", 0..1 each, at most 1 in all), the largest threshold
   // ("SharpeningThreshold", 0..1: 1 sharpens only edges).

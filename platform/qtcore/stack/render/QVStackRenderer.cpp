@@ -1,7 +1,7 @@
 // The develop renderer: decode, level, geometry (cached for a view), develop, detail and output
 // in bands on the core's thread pool; a view's requests on one worker, the newest winning.
-#include "QVStackOverlay.h"
 #include "QVStackRenderer.h"
+#include "QVStackOverlay.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +23,7 @@
 #include "QVStackDefringe.h"
 #include "QVStackDetail.h"
 #include "QVStackDevelop.h"
+#include "QVStackFilmGrain.h"
 #include "QVStackGeometrySampler.h"
 #include "QVStackOutput.h"
 #include "QVStackPlan.h"
@@ -68,6 +69,32 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
       for (const QVStackVignettePlan& v : plan.vignettes) gain *= stackvignette::Gain(r, v.amount, v.midpoint);
       float* px = row + size_t(x) * 3;
       for (int c = 0; c < 3; ++c) px[c] = float(double(px[c]) * gain);
+    }
+  }
+}
+
+// The effects' film grains over the region's rows y0..y1: each pixel centre taken back to the
+// full photo, so the grain stays on the photo's pixels at any scale and in any band.
+void ApplyFilmGrains(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
+  if (plan.grains.empty()) return;
+  const QVStackGeometry& g = plan.geometry;
+  const int32_t width = g.region.width;
+  const double toPhoto = g.scale > 0 ? 1.0 / g.scale : 1.0;
+  for (int32_t y = y0; y < y1; ++y) {
+    float* row = rows + size_t(y - y0) * size_t(width) * 3;
+    const double py = (double(g.region.y + y) + 0.5) * toPhoto;
+    for (int32_t x = 0; x < width; ++x) {
+      const double px = (double(g.region.x + x) + 0.5) * toPhoto;
+      float* p = row + size_t(x) * 3;
+      for (const QVStackFilmGrainPlan& f : plan.grains) {
+        const double n = f.picture ? stackfilmgrain::PictureNoise(*f.picture, px, py, f.side)
+                                   : stackfilmgrain::Noise(px, py, f.side, f.seed);
+        // One grain for the three channels: the grain of black-and-white film, no colour noise.
+        const float luma = 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
+        if (luma <= 0.0f) continue;
+        const float gain = stackfilmgrain::Apply(luma, n, f.amount) / luma;
+        for (int c = 0; c < 3; ++c) p[c] *= gain;
+      }
     }
   }
 }
@@ -213,6 +240,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       result = effected.data();
     }
     ApplyVignettes(plan, y0, y1, result);
+    ApplyFilmGrains(plan, y0, y1, result);
     if (plan.recipe.overlay) stackoverlay::ApplyRows(*plan.recipe.overlay, g, y0, y1, result, rowFloats);
     lap(developMicros);
     const int e = output.writeRows(y0, y1, result);

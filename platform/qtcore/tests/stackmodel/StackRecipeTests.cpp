@@ -3,11 +3,14 @@
 // output, the keystone corners), and the controllers' renders of a small raw made by the fixture script.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <thread>
 #include <vector>
 
 #include "QVBezierCurve.h"
+#include "QVCoreFilterFilmGrain.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreImage.h"
 #include "QVCorePixelCreator.h"
@@ -259,6 +262,75 @@ TEST(StackRecipe, TheEffectsVignettesReachTheRecipe) {
   effects->setEnabled(false);
   ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
   EXPECT_TRUE(recipe.effectsVignettes.empty());
+}
+
+// The effects' film-grain bundles reach the recipe with their amount, size and seeds of their own,
+// and the grain picture of the film they name; a film outside the film-grain folder, flat or
+// missing gives the seeded grain.
+TEST(StackRecipe, TheEffectsFilmGrainsReachTheRecipeWithTheirFilmsPicture) {
+  QTemporaryDir folder;
+  QImage grain(32, 16, QImage::Format_Grayscale8);
+  for (int y = 0; y < grain.height(); ++y)
+    for (int x = 0; x < grain.width(); ++x) grain.setPixel(x, y, qRgb((x * 37 + y * 91) % 256, 0, 0));
+  ASSERT_TRUE(grain.save(folder.filePath("Fine.png")));
+  QImage flat(8, 8, QImage::Format_Grayscale8);
+  flat.fill(128);
+  ASSERT_TRUE(flat.save(folder.filePath("Flat.png")));
+  QTemporaryDir outside;
+  ASSERT_TRUE(grain.save(outside.filePath("Away.png")));
+  ASSERT_TRUE(QFile::link(outside.filePath("Away.png"), folder.filePath("Link.png")));
+  QVCoreFilterFilmGrain::setFilmGrainPathForTesting(folder.path());
+
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVCoreStackBundle* first = nullptr;
+  QVCoreStackBundle* second = nullptr;
+  ASSERT_EQ(stack->createBundleInstance(QStringLiteral("film_grain"), first), 0);
+  ASSERT_EQ(stack->createBundleInstance(QStringLiteral("film_grain"), second), 0);
+  QVRef<QVCoreStackBundle> keepFirst(first), keepSecond(second);
+  QVCoreStackItem* item = second->stackItemWithClassID(QStringLiteral("QVCoreFilterFilmGrain"));
+  ASSERT_NE(item, nullptr);
+  item->setParamFloat(Key("FilmGrainAmount"), 0.7f);
+  item->setParamFloat(Key("FilmGrainSize"), 0.4f);
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, first, -1), 0);
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, second, -1), 0);
+  QVCoreStackCreateImageParams params(QStringLiteral("test"));
+  const struct {
+    const char* name;
+    bool picture;
+  } films[] = {{"", false},         {"Fine.png", true},     {"Flat.png", false},
+               {"Link.png", false}, {"../Fine.png", false}, {"Missing.png", false}};
+  for (const auto& film : films) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(film.name)));
+    item->setParamCFString(Key("FilmGrainName"), name.get());
+    QVStackRecipe recipe;
+    ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, recipe), 0);
+    ASSERT_EQ(recipe.effectsFilmGrains.size(), 2u);
+    EXPECT_FLOAT_EQ(recipe.effectsFilmGrains[1].amount, 0.7f);
+    EXPECT_FLOAT_EQ(recipe.effectsFilmGrains[1].size, 0.4f);
+    EXPECT_NE(recipe.effectsFilmGrains[0].seed, recipe.effectsFilmGrains[1].seed);
+    EXPECT_EQ(recipe.effectsFilmGrains[1].picture != nullptr, film.picture) << film.name;
+    if (film.picture) {
+      const stackfilmgrain::Picture& p = *recipe.effectsFilmGrains[1].picture;
+      EXPECT_EQ(p.width, 32);
+      EXPECT_EQ(p.height, 16);
+      double sum = 0;
+      for (float v : p.values) {
+        EXPECT_GE(v, -1.0f);
+        EXPECT_LE(v, 1.0f);
+        sum += v;
+      }
+      EXPECT_NEAR(sum / double(p.values.size()), 0.0, 0.05) << "about the picture's mean";
+    }
+  }
+  effects->setEnabled(false);
+  QVStackRecipe none;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, params, none), 0);
+  EXPECT_TRUE(none.effectsFilmGrains.empty());
+  QVCoreFilterFilmGrain::setFilmGrainPathForTesting({});
 }
 
 // The effects' sharpening bundles reach the recipe as one mask: their amounts together (at most
