@@ -5,6 +5,7 @@
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDetails.h"
 #include "QVCoreStackPaneEmpty.h"
+#include "QVCoreStackPaneFilmGrain.h"
 #include "QVCoreStackPaneLensCorrection.h"
 #include "QVCoreStackPaneNoiseReduction.h"
 #include "QVCoreStackPanePortrait.h"
@@ -52,7 +53,7 @@ const QList<Row>& Rows() {
       {kEffects, "cross_process", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "antique", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "effects_black_and_white", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kEffects, "film_grain", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kEffects, "film_grain", createPaneInstance<QVCoreStackPaneFilmGrain>, true, true},
       {kEffects, "empty", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "lens_blur", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "lens_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
