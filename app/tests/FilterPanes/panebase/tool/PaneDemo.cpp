@@ -2,9 +2,12 @@
 // window with the viewer, a pane column and the module's undo stack (Ctrl+Z, Ctrl+Shift+Z):
 //   pane_demo --table T.json [--file PHOTO] [--set KEY=VALUE]... [--size WxH] [--shot S.png] [--json]
 //   pane_demo --pane NAME [--file PHOTO] ... : instead of a table, the develop column's pane NAME
-//   (color_tone, transform, details, lens) as the program registers it; a kind this build has no
-//   pane for exits 1016. --json then adds "pane", "notice" (the pane's not-available line, empty
-//   when it has none) and for the lens pane "lens" (the photo's match and the lists' lengths).
+//   (color_tone, transform, details, lens) as the program registers it, or the portrait persona's
+//   pane of one face (portrait: a face of the photo's middle third, or with --faces one pane per
+//   face of the photo's side file); a kind this build has no pane for exits 1016. --json then adds
+//   "pane", "notice" (the pane's not-available line, empty when it has none), for the portrait
+//   pane "faces" (the panes made) and for the lens pane "lens" (the photo's match and the lists'
+//   lengths).
 //   pane_demo --masks N ... : instead, N curves bundles (1 to 8) of the effects group, each pane
 //   with its masking options open; the trace names each pane's density field, copy and paste
 //   buttons ("pane_demo: mask I density|copy|paste X Y W H") and each change of a paste button
@@ -60,7 +63,9 @@
 #include "PCToolController.h"
 #include "PaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackGroupPortrait.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackMaskGroup.h"
@@ -70,6 +75,7 @@
 #include "QVCoreStatics.h"
 #include "QVImageFormat.h"
 #include "QVCoreStackPaneItemDesc.h"
+#include "QVCoreStackPanePortrait.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVQtCF.h"
@@ -108,7 +114,7 @@ class Follower : public QVCoreStackListener {
 
 int Usage() {
   std::fputs("usage: pane_demo --table T.json|--pane NAME|--masks N|--styles|--dropper|--mask-dropper"
-             " [--file PHOTO] [--set KEY=VALUE]... [--size WxH]"
+             " [--file PHOTO] [--faces] [--set KEY=VALUE]... [--size WxH]"
              " [--shot S.png] [--json]\n",
              stderr);
   return 2;
@@ -194,6 +200,7 @@ int main(int argc, char** argv) {
   QStringList sets;
   QSize size(1100, 700);
   bool json = false;
+  bool faces = false;
   int masks = 0;
   bool styles = false;
   bool dropper = false;
@@ -211,6 +218,7 @@ int main(int argc, char** argv) {
     else if (a == "--mask-dropper") dropper = maskDropper = true;
     else if (a == "--shot") shot = next();
     else if (a == "--json") json = true;
+    else if (a == "--faces") faces = true;
     else if (a == "--size") {
       const QStringList wh = next().split('x');
       if (wh.size() == 2) size = QSize(wh[0].toInt(), wh[1].toInt());
@@ -224,7 +232,8 @@ int main(int argc, char** argv) {
   const QMap<QString, QString> kinds{{"color_tone", PCModel::kBundleColorTone},
                                      {"transform", PCModel::kBundleTransform},
                                      {"details", PCModel::kBundleDetails},
-                                     {"lens", PCModel::kBundleLensCorrection}};
+                                     {"lens", PCModel::kBundleLensCorrection},
+                                     {"portrait", PCModel::kBundlePortrait}};
   if (!paneName.isEmpty() && !kinds.contains(paneName)) {
     std::fprintf(stderr, "pane_demo: no %s pane in this build\n", qPrintable(paneName));
     return 1016;
@@ -338,6 +347,32 @@ int main(int argc, char** argv) {
   } else if (paneName.isEmpty()) {
     ctrlr->registerPane(QStringLiteral("color_tone"), [table] { return new panetest::TablePane(table); }, false, false);
     result = ctrlr->createPane(stack->colorToneBundle(), -1, true);
+  } else if (paneName == "portrait") {
+    // As the portrait persona binds them: a pane per face of the portrait group.
+    QVCoreStackPaneRegistrations::registerPanes(ctrlr.get(), QVCoreStackPaneRegistrations::kPortrait);
+    ctrlr->mGroupID = QStringLiteral("portrait");
+    ctrlr->mOrderByPaneID = false;
+    QVCoreStackGroup* made = nullptr;
+    result = stack->makeGroup(QStringLiteral("portrait"), made);
+    auto* group = dynamic_cast<QVCoreStackGroupPortrait*>(made);
+    QList<QVCoreStackBundle*> found;
+    if (result == 0 && group && faces) {
+      result = group->findFaces(stack);
+      for (int i = 0; result == 0 && i < group->numDetectedFaces(); ++i) {
+        found << group->faceAtIndex(i);
+        found.last()->AddRef();
+      }
+      for (QVCoreStackBundle* face : found) group->removeFace(face);
+    } else if (result == 0 && group) {
+      const _QVRectF photo = stack->origImageRectAt100();
+      found << QVCoreStackBundlePortrait::createWithFace(
+          QRectF(photo.width / 3, photo.height / 3, photo.width / 3, photo.height / 3));
+    }
+    for (QVCoreStackBundle* face : found) {
+      if (result == 0 && face) result = stack->insertBundleAtIndex(group, face, -1);
+      if (face) face->Release();
+    }
+    if (result == 0) result = ctrlr->syncWithStack();
   } else {
     // As the develop column binds it: its own bundle, the transform's made when missing, the
     // details and lens corrections viewing the tone and colour bundle.
@@ -398,6 +433,9 @@ int main(int argc, char** argv) {
       if (!paneName.isEmpty()) {
         out["pane"] = paneName;
         out["notice"] = QString();  // the develop column's panes all work in this build
+        if (auto* face = dynamic_cast<QVCoreStackPanePortrait*>(ctrlr->paneAtIndex(0)))
+          out["notice"] = face->notice();
+        if (paneName == "portrait") out["faces"] = ctrlr->panesCount();
         if (paneName == "lens") {
           QJsonObject lens;
           lens["match"] = stack->matchedLensModel();
