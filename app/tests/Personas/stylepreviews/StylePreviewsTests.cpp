@@ -5,6 +5,8 @@
 // the photo, a click on a cell asking for its preview; the vignette's pictures rendered.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QElapsedTimer>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -198,6 +200,26 @@ TEST(EffectStylePictures, TheVignetteDarkensTheCornersAndOthersAreTheSourceUnren
   const QImage glow = TWEffectStylePicture::render(source, "glow", QString(), &rendered);
   EXPECT_FALSE(rendered);
   EXPECT_EQ(glow, source);
+}
+
+TEST(EffectStylePictures, TheFilmGrainSpreadsTheGreysAndKeepsTheirMean) {
+  TWEffectStylePicture::prepare();
+  const QImage source = Grey(120);
+  bool rendered = false;
+  const QImage grain = TWEffectStylePicture::render(source, "film_grain", QString(), &rendered);
+  EXPECT_TRUE(rendered);
+  ASSERT_EQ(grain.size(), source.size());
+  double sum = 0, squares = 0;
+  const QImage grey = grain.convertToFormat(QImage::Format_Grayscale8);
+  for (int y = 0; y < grey.height(); ++y)
+    for (int x = 0; x < grey.width(); ++x) {
+      const double v = grey.constScanLine(y)[x];
+      sum += v, squares += v * v;
+    }
+  const double n = double(grey.width()) * grey.height();
+  const double mean = sum / n;
+  EXPECT_NEAR(mean, 120, 3) << "the grain keeps the tone";
+  EXPECT_GT(std::sqrt(squares / n - mean * mean), 3) << "and spreads it";
 }
 
 class StyleGridTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "QVCoreFilterMgr.h"
 #include "QVCoreStackItem.h"
 #include "QVQtCF.h"
+#include "QVStackFilmGrain.h"
 #include "QVStackVignette.h"
 
 namespace {
@@ -56,6 +57,37 @@ QImage VignettedCopy(const QImage& source, float amount, float midpoint) {
   return out;
 }
 
+// The develop renderer's film grain (QVStackFilmGrain.h) over the picture, its seeded grain at the
+// picture's own pixels (the picture stands for the photo at its size), one grain for the three
+// channels as the render's.
+QImage GrainedCopy(const QImage& source, float amount, float size) {
+  QImage out = source.convertToFormat(QImage::Format_RGB888);
+  const std::array<float, 256>& linear = SRGBToLinearTable();
+  const double side = stackfilmgrain::GrainSide(size);
+  for (int y = 0; y < out.height(); ++y) {
+    uchar* row = out.scanLine(y);
+    for (int x = 0; x < out.width(); ++x) {
+      uchar* px = row + x * 3;
+      const float luma = 0.2126f * linear[px[0]] + 0.7152f * linear[px[1]] + 0.0722f * linear[px[2]];
+      if (luma <= 0.0f) continue;
+      const double gain =
+          double(stackfilmgrain::Apply(luma, stackfilmgrain::Noise(x + 0.5, y + 0.5, side, 1), amount)) / luma;
+      for (int c = 0; c < 3; ++c) px[c] = uchar(LinearToSRGBCode(double(linear[px[c]]) * gain));
+    }
+  }
+  return out;
+}
+
+// The film grain's registry defaults, read once.
+struct FilmGrainDefaults {
+  float amount, size;
+};
+const FilmGrainDefaults& FilmGrainLook() {
+  static const FilmGrainDefaults look{RegistryDefault("QVCoreFilterFilmGrain", "FilmGrainAmount"),
+                                      RegistryDefault("QVCoreFilterFilmGrain", "FilmGrainSize")};
+  return look;
+}
+
 // The vignette's registry defaults, read once.
 struct VignetteDefaults {
   float amount, midpoint;
@@ -71,9 +103,12 @@ const VignetteDefaults& VignetteLook() {
 void TWEffectStylePicture::prepare() {
   SRGBToLinearTable();
   VignetteLook();
+  FilmGrainLook();
 }
 
-bool TWEffectStylePicture::hasRenderer(const QString& classID) { return classID == QLatin1String("vignette"); }
+bool TWEffectStylePicture::hasRenderer(const QString& classID) {
+  return classID == QLatin1String("vignette") || classID == QLatin1String("film_grain");
+}
 
 QImage TWEffectStylePicture::render(const QImage& source, const QString& classID, const QString& style,
                                     bool* rendered) {
@@ -81,6 +116,10 @@ QImage TWEffectStylePicture::render(const QImage& source, const QString& classID
   if (classID == QLatin1String("vignette")) {
     *rendered = true;
     return VignettedCopy(source, VignetteLook().amount, VignetteLook().midpoint);
+  }
+  if (classID == QLatin1String("film_grain")) {
+    *rendered = true;
+    return GrainedCopy(source, FilmGrainLook().amount, FilmGrainLook().size);
   }
   *rendered = false;
   return source.copy();

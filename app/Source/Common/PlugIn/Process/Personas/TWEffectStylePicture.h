@@ -1,5 +1,6 @@
 // The picture of one effect style made from the small copy of the open photo, by the effect's own
-// renderer where one is built (the vignette), else the photo unchanged and marked unrendered.
+// renderer where one is built (the vignette, the film grain), else the photo unchanged and marked
+// unrendered.
 #pragma once
 
 #include <QImage>
