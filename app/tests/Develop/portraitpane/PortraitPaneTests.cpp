@@ -1,17 +1,20 @@
 // The portrait pane over a face of a real edit stack: its control table and crossed eye captions,
 // the not-available line, the skin details by method, the sections' enabling rules, a section's
 // reset as one step, the skin preview kept out of undo records, and the default style through
-// "Auto", the header's reset and the styles menu.
+// "Auto", the header's reset, the styles menu and the deletion of the selected style.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "KTZUndoStack.h"
 #include "PaneTestSupport.h"
+#include "QVCoreDeleteStyleDialog.h"
 #include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
@@ -286,6 +289,30 @@ TEST_F(PortraitPaneTest, TheMenuNamesTheDefaultStyleDefaultAndSkipsHeadings) {
     if (!first && a->isEnabled() && !a->text().isEmpty()) first = a;
   EXPECT_EQ(pane->findNextEnabledAction(last), first);
   EXPECT_NE(pane->findPrevEnabledAction(first), first);
+}
+
+TEST_F(PortraitPaneTest, DeletingTheSelectedStyleGoesBackToTheDefaultStyleAsAReset) {
+  Drag("amountSlider", 70);
+  QString id;
+  ASSERT_EQ(pane->createStyle(QStringLiteral("Mine"), id), 0);
+  ASSERT_TRUE(MenuTexts().contains(QStringLiteral("Mine")));  // opening the menu selects it
+  QAction* remove = nullptr;
+  for (QAction* a : pane->menu()->actions())
+    if (a->data().toString() == QVCoreStackPane::kDeleteStyleCommand) remove = a;
+  ASSERT_NE(remove, nullptr);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QVCoreDeleteStyleDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->styles()->setCurrentIndex(1);
+    dialog->findChild<QPushButton*>("deleteStyleDelete")->click();
+  });
+  const int before = undo.count();
+  pane->onTriggeredStylesMenu(remove);
+  EXPECT_FALSE(MenuTexts().contains(QStringLiteral("Mine")));
+  ASSERT_EQ(undo.count(), before + 1);
+  EXPECT_EQ(undo.undoText(), QStringLiteral("Reset"));
+  EXPECT_FLOAT_EQ(Float(0, "PortraitEnhancerAmount"), 0.5f);
+  EXPECT_EQ(AutoText(), QStringLiteral("Auto On"));
 }
 
 }  // namespace
