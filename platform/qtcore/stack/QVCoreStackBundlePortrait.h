@@ -2,6 +2,7 @@
 // photo as stored, its skin, eye, mouth and face enhancers, and the flag of the default style.
 #pragma once
 
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -28,6 +29,10 @@ class QVCoreStackBundlePortrait : public QVCoreStackBundle {
   // The face's rectangle (pixels of the photo as stored, origin top left).
   QRectF faceRect() const;
   void setFaceRect(const QRectF& face);
+  // A picture of the face for the persona's buttons and the face's pane (not stored: whoever shows
+  // the photo cuts it; null until then).
+  const QImage& thumbImage() const { return fThumb; }
+  void setThumbImage(const QImage& picture) { fThumb = picture; }
   // Whether the face carries exactly the default style.
   bool autoDefault() const;
   void setAutoDefault(bool on);
@@ -55,4 +60,7 @@ class QVCoreStackBundlePortrait : public QVCoreStackBundle {
 
  protected:
   ~QVCoreStackBundlePortrait() override;
+
+ private:
+  QImage fThumb;
 };

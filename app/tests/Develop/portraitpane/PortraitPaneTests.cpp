@@ -4,10 +4,14 @@
 // "Auto", the header's reset, the styles menu and the deletion of the selected style.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -127,6 +131,21 @@ TEST_F(PortraitPaneTest, TheTableBindsTheFourEnhancersAndTheEyeCaptionsAreCrosse
   EXPECT_EQ(pane->notice(), QStringLiteral("Portrait retouching is not available in this build."));
   EXPECT_EQ(Child<ZarvoLabel>("noticeLabel")->text(), pane->notice());
   EXPECT_FALSE(Child<ZarvoLabel>("noticeLabel")->isHidden());
+}
+
+TEST_F(PortraitPaneTest, TheHeaderShowsTheFacesPictureOnceThereIsOne) {
+  std::unique_ptr<QWidget> header(pane->leftWidget());
+  ASSERT_NE(pane->thumbnailLabel(), nullptr);
+  EXPECT_TRUE(pane->thumbnailLabel()->isHidden()) << "no picture yet";
+  QImage picture(40, 50, QImage::Format_RGB32);
+  picture.fill(Qt::darkYellow);
+  face->setThumbImage(picture);
+  pane->reload();
+  EXPECT_FALSE(pane->thumbnailLabel()->isHidden());
+  const QSize shown = pane->thumbnailLabel()->pixmap().deviceIndependentSize().toSize();
+  EXPECT_EQ(shown.height(), 20) << "as high as the header's text";
+  EXPECT_EQ(shown.width(), 16) << "the face's proportions";
+  EXPECT_EQ(pane->thumbnailLabel()->maximumSize(), shown);
 }
 
 TEST_F(PortraitPaneTest, TheSkinDetailsShowByTheMethodOnceExpanded) {

@@ -6,9 +6,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "HMFaceToolCtrlr2.h"
@@ -211,7 +215,34 @@ int QVCoreStackPanePortrait::reload() {
   enableEyeControls();
   enableMouthControls();
   onStyleUpdateButtonTextIfModified(nullptr);
+  updateThumbnail();
   return result;
+}
+
+void QVCoreStackPanePortrait::showEvent(QShowEvent* event) {
+  updateThumbnail();
+  QVCoreStackPane::showEvent(event);
+}
+
+void QVCoreStackPanePortrait::updateThumbnail() {
+  QVCoreStackBundlePortrait* face = portraitBundle();
+  if (!face || face->thumbImage().isNull()) return;
+  // As high as the header's text, the device's pixels sharp.
+  const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
+  const int side = int(std::lround(20 * ratio));
+  QPixmap picture =
+      QPixmap::fromImage(face->thumbImage().scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  picture.setDevicePixelRatio(ratio);
+  setThumbnail(picture);
+}
+
+void QVCoreStackPanePortrait::setThumbnail(const QPixmap& pixmap) {
+  if (QLabel* label = thumbnailLabel()) {
+    const QSize size = pixmap.deviceIndependentSize().toSize();
+    label->setMinimumSize(size);
+    label->setMaximumSize(size);
+  }
+  QVCoreStackPane::setThumbnail(pixmap);
 }
 
 bool QVCoreStackPanePortrait::eventFilter(QObject* watched, QEvent* event) {

@@ -37,6 +37,10 @@ class QVCoreStackPanePortrait : public QVCoreStackPane {
   int initialize(_QVCoreStackPaneParams& params) override;
   int reload() override;
   bool hasBlendingOptionsButton() const override { return false; }
+  bool hasThumbnail() const override { return true; }
+  // The header shows the face's picture (the bundle's, once the persona has cut it).
+  void updateThumbnail();
+  void setThumbnail(const QPixmap& pixmap) override;
   QList<QVCoreStackPaneStyleEntry> createMenuMapForStyles() override;
   CFDictionaryRef createStyleFromPreset(QVNDPresetWrapper* style) override;
 
@@ -92,6 +96,7 @@ class QVCoreStackPanePortrait : public QVCoreStackPane {
   void setAutoDefault(bool on);
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void createInfoUndo(CFDictionaryRef& outInfo) override;
   // A style loads over the face's settings but never over where the face is.
   int applyStyleSettings(QVCoreStackBundle* target, CFDictionaryRef settings) override;

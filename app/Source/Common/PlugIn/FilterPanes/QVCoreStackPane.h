@@ -31,6 +31,7 @@ class KTZUndoStack;
 class QComboBox;
 class QSlider;
 class QJsonObject;
+class QLabel;
 class QAction;
 class QMenu;
 class QVColor;
@@ -101,6 +102,10 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   virtual void updateMaskingOptionsThumbnail();
   virtual QSize maskingOptionsThumbnailSize() const;
   virtual bool hasThumbnail() const { return false; }
+  // The header's picture of what the pane edits (a pane with a thumbnail): shown at its own size;
+  // a null pixmap hides it.
+  virtual void setThumbnail(const QPixmap& pixmap);
+  QLabel* thumbnailLabel() const { return fThumbnailLabel; }
   virtual bool hasBlendingOptionsButton() const { return true; }
   virtual bool hasResetButton() const { return true; }
   virtual bool hasDeleteButton() const { return true; }
@@ -495,6 +500,8 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   bool fDropperCommand = false;                            // fBlendingCommand is the dropper's
   QVCoreStackOptionsWidget* fOptionsWidget = nullptr;
   QPointer<QToolButton> fMaskButton;
+  QPointer<QLabel> fThumbnailLabel;  // the header's, with a thumbnail
+  QPixmap fThumbnail;
   QPointer<QToolButton> fBlendButton;
   mutable bool fComboMismatchLogged = false;
 };

@@ -3,6 +3,7 @@
 #include "QVCoreStackPane.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
 
 #include "HMPlaceTrace.h"
@@ -23,6 +24,13 @@ QWidget* QVCoreStackPane::leftWidget() {
   auto* layout = new QHBoxLayout(container);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
+  if (hasThumbnail()) {
+    auto* picture = new QLabel(container);
+    picture->setObjectName(QStringLiteral("paneThumbnailLabel"));
+    layout->addWidget(picture);
+    fThumbnailLabel = picture;
+    setThumbnail(fThumbnail);
+  }
   if (fBundle && fBundle->hasBlendingOptions()) {
     auto* mask = new QToolButton(container);
     mask->setObjectName(QStringLiteral("paneMaskButton"));
@@ -36,6 +44,13 @@ QWidget* QVCoreStackPane::leftWidget() {
     updateMaskingOptionsThumbnail();
   }
   return container;
+}
+
+void QVCoreStackPane::setThumbnail(const QPixmap& pixmap) {
+  fThumbnail = pixmap;
+  if (!fThumbnailLabel) return;
+  fThumbnailLabel->setPixmap(pixmap);
+  fThumbnailLabel->setVisible(!pixmap.isNull());
 }
 
 QWidget* QVCoreStackPane::rightWidget() {

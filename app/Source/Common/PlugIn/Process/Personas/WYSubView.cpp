@@ -28,6 +28,7 @@
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackGroupPortrait.h"
 #include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPanePortrait.h"
 #include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStatics.h"
 #include "QVProgress.h"
@@ -341,6 +342,13 @@ QImage WYSubView::faceThumbnail(QVCoreStackBundle* bundle) {
 
 void WYSubView::setFaceIcon(ZarvoToolButton* button, QVCoreStackBundle* bundle) {
   const QImage thumbnail = faceThumbnail(bundle);
+  // The face's pane shows the same picture in its header.
+  if (auto* face = dynamic_cast<QVCoreStackBundlePortrait*>(bundle)) {
+    face->setThumbImage(thumbnail);
+    if (auto* pane = paneController() ? dynamic_cast<QVCoreStackPanePortrait*>(paneController()->paneForBundle(bundle))
+                                      : nullptr)
+      pane->updateThumbnail();
+  }
   if (thumbnail.isNull()) {
     // Without a picture of the face the button shows its place in the photo's list.
     button->setIcon(QIcon());
