@@ -105,7 +105,7 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // The header's picture of what the pane edits (a pane with a thumbnail): shown at its own size;
   // a null pixmap hides it.
   virtual void setThumbnail(const QPixmap& pixmap);
-  QLabel* thumbnailLabel() const { return fThumbnailLabel; }
+  QLabel* thumbnailLabel() const;
   virtual bool hasBlendingOptionsButton() const { return true; }
   virtual bool hasResetButton() const { return true; }
   virtual bool hasDeleteButton() const { return true; }

@@ -46,6 +46,8 @@ QWidget* QVCoreStackPane::leftWidget() {
   return container;
 }
 
+QLabel* QVCoreStackPane::thumbnailLabel() const { return fThumbnailLabel.data(); }
+
 void QVCoreStackPane::setThumbnail(const QPixmap& pixmap) {
   fThumbnail = pixmap;
   if (!fThumbnailLabel) return;
