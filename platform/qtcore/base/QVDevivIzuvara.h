@@ -174,6 +174,47 @@ class QVDevivIzuvara {
   QStringList developerCallsForTesting() const;
   void clearDeveloperCallsForTesting();
 
+  // ---- the account: its devices and what it publishes (QVDevivIzuvaraAccount.cpp) ----
+  // Signed out (as on every machine here) there is no account: no device, nothing published.
+  // A test, or the developer switch that QVDevivIzuvaraMirror reads, signs in to a stand-in
+  // account whose items the catalogue then holds. Any thread.
+  // A device of the account: its identifier text (empty when the account has no such device)
+  // and its name (may be empty).
+  struct ClientData {
+    QString id;
+    QString name;
+  };
+  // What the service holds of one catalogue item: the device it comes from, whether it is one of
+  // that device's published roots, and the service's own key for it (origin 2).
+  struct MirroredItem {
+    QString client;
+    bool root = false;
+    QVExploreKey syncKey;
+    QVExploreKey key;  // the catalogue's
+  };
+  // This installation's device GUID (empty while signed out).
+  QString clientGUID() const;
+  // Whether guid is a device of the account (this one included).
+  bool isClientGuid(const QString& guid) const;
+  // The record of a device: 0, the record empty for a GUID of no device of the account.
+  int getClientData(const QString& guid, bool refresh, ClientData& out) const;
+  // Whether device folders can be built: only while signed in.
+  bool canBrowseDevices() const;
+  // The catalogue keys of every device's published roots, in the order they were published.
+  int getPublishedRoots(QList<QVExploreKey>& outKeys) const;
+  // The catalogue GUID of the item a key of the service names (empty when none).
+  QString guidForSyncKey(const QVExploreKey& key) const;
+  // What the service holds of the catalogue item of that GUID; false when it holds nothing.
+  bool mirroredItem(const QString& guid, MirroredItem* out) const;
+  // Told while a synced container is shown (its content is fetched first then).
+  void setShowingSyncedContent(bool shown);
+  bool showingSyncedContent() const;
+  // The stand-in account: this installation's GUID and the other devices by GUID; then each
+  // item the catalogue holds for it, by its catalogue GUID. signOut forgets all of it.
+  void signIn(const QString& clientGuid, const QList<QPair<QString, ClientData>>& devices);
+  void addMirroredItem(const QString& guid, const MirroredItem& item);
+  void signOut();
+
   // The stop, announced and then made (journalled as one stop).
   void hintShutdown();
   void shutdown();
@@ -198,4 +239,12 @@ class QVDevivIzuvara {
   QStringList fDeveloperCalls;
   Hookup fHookup;
   ProxyBuilder fProxyBuilder;
+  // The stand-in account (guarded by fLock); fHasMirror lets item reads skip the lock while
+  // nothing is mirrored.
+  QString fClientGuid;
+  QList<QPair<QString, ClientData>> fDevices;
+  QMap<QString, MirroredItem> fMirrored;  // by catalogue GUID
+  QList<QString> fMirrorOrder;
+  std::atomic<bool> fHasMirror{false};
+  std::atomic<bool> fShowingSynced{false};
 };

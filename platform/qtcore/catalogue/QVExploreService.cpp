@@ -11,6 +11,7 @@
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
 #include "QVCoreTypes.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
@@ -132,6 +133,11 @@ QVExploreBaseItem* ExploreItemFromRow(const QVCatalogRow& row) {
   item->setKey(QVExploreKey(QVExploreService::kKeyOrigin, row.id));
   if (row.parentId) item->setParentKey(QVExploreKey(QVExploreService::kKeyOrigin, row.parentId));
   item->setGuid(ExploreGuidText(row.guid));
+  QVDevivIzuvara::MirroredItem synced;
+  if (QVDevivIzuvara::sharedInstance()->mirroredItem(item->guid(), &synced)) {
+    item->setDevivIzuvaraClientGuid(synced.client);
+    item->setDevivIzuvaraRoot(synced.root);
+  }
   item->setPath(QVQtPath(row.path, row.type == kExploreItemFolder));
   item->setName(row.name);
   item->setVirtual(row.flags & QVCatalogSchema::kFlagVirtual);

@@ -190,7 +190,23 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
   if (!ExploreRowOfItem(base, &wanted)) return 1005;
   const bool versionByGuid =
       wanted.type == kExploreItemVersion && !dynamic_cast<const QVExploreVersion*>(base)->original().isEmpty();
-  if (!key.isValid() && wanted.path.isEmpty() && !isKeyAlbumType(wanted.type) && !versionByGuid) return 1005;
+  // A folder of the sync service's (virtual, without a path): its row is its own, with the GUID
+  // and the parent the item gives (the service names its folders by GUID).
+  const bool syncFolder =
+      wanted.type == kExploreItemFolder && wanted.path.isEmpty() && (wanted.flags & QVCatalogSchema::kFlagVirtual);
+  QByteArray syncGuid;
+  int64_t syncParent = 0;
+  // A sync album keeps the service's GUID too.
+  const bool syncAlbum = wanted.type == kExploreItemAlbum && (wanted.flags & QVCatalogSchema::kFlagVirtual);
+  if (syncFolder || syncAlbum) {
+    QVExploreItemLocker lock(base);
+    syncGuid = ExploreGuidBytes(base->guid());
+    if (syncGuid.size() != 16) syncGuid.clear();
+    const QVExploreKey parent = base->parentKey();
+    if (parent.isValid() && parent.origin() == kKeyOrigin) syncParent = parent.identifier();
+  }
+  if (!key.isValid() && wanted.path.isEmpty() && !isKeyAlbumType(wanted.type) && !versionByGuid && !syncFolder)
+    return 1005;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   int64_t id = key.isValid() ? key.identifier() : 0;
@@ -216,7 +232,24 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
         int result = SQLITE_OK;
         if (!id) {
           // A new item: its row, found again when its path is already known.
-          if (wanted.type == kExploreItemFolder) {
+          if (syncFolder) {
+            id = QVCatalogTables::nextId(db, store.get());
+            QVCatalogStatement s(db,
+                                 "INSERT INTO item (id, type, guid, parent_id, name, added_at, changed_at) "
+                                 "VALUES (?1, 1, coalesce(?2, randomblob(16)), ?3, ?4, ?5, ?5)");
+            s.bind(1, id);
+            if (syncGuid.isEmpty())
+              s.bindNull(2);
+            else
+              s.bindBlob(2, syncGuid);
+            if (syncParent)
+              s.bind(3, syncParent);
+            else
+              s.bindNull(3);
+            s.bind(4, wanted.name).bind(5, QDateTime::currentSecsSinceEpoch());
+            result = s.run();
+            made = true;
+          } else if (wanted.type == kExploreItemFolder) {
             result = QVCatalogTables::ensureFolder(db, store.get(), wanted.path, 0, &id, &made);
           } else if (wanted.type == kExploreItemVersion) {
             // A new version: a row of its own under its original photo.
@@ -249,8 +282,12 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
             id = QVCatalogTables::nextId(db, store.get());
             QVCatalogStatement s(db,
                                  "INSERT INTO item (id, type, guid, name, added_at, changed_at) "
-                                 "VALUES (?1, ?2, randomblob(16), ?3, ?4, ?4)");
+                                 "VALUES (?1, ?2, coalesce(?5, randomblob(16)), ?3, ?4, ?4)");
             s.bind(1, id).bind(2, wanted.type).bind(3, wanted.name).bind(4, QDateTime::currentSecsSinceEpoch());
+            if (syncAlbum && !syncGuid.isEmpty())
+              s.bindBlob(5, syncGuid);
+            else
+              s.bindNull(5);
             result = s.run();
             made = true;
           } else {
@@ -311,6 +348,17 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
           const bool textLater = QVCatalogBulkIndexes::pending(db);
           if (!(textLater && made)) result = QVCatalogText::drop(db, id);
           if (result == SQLITE_OK) result = QVCatalogTables::writeItem(db, row);
+          // A sync folder's parent is the one its item names now (the service's folders move
+          // with the account, not on a disk).
+          if (result == SQLITE_OK && syncFolder && old.path.isEmpty()) {
+            QVCatalogStatement parent(db, "UPDATE item SET parent_id = ?2 WHERE id = ?1");
+            parent.bind(1, id);
+            if (syncParent)
+              parent.bind(2, syncParent);
+            else
+              parent.bindNull(2);
+            result = parent.run();
+          }
           if (result == SQLITE_OK && row.hasMedia) result = QVCatalogTables::writeMedia(db, row);
           if (result == SQLITE_OK && !textLater) result = QVCatalogText::add(db, id);
         }

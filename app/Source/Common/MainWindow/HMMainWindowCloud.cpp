@@ -12,6 +12,7 @@
 #include "PendingWindowStubs.h"
 #include "QVConfig.h"
 #include "QVDevivIzuvara.h"
+#include "QVDevivIzuvaraMirror.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVNDService.h"
@@ -61,6 +62,8 @@ int HMMainWindow::initializeDevivIzuvara(const QString& productKey) {
     return CloudLogged(code, __LINE__);
 
   explore->setDevivIzuvara(cloud);
+  // A developer's stand-in account (ZELK_SYNC_ACCOUNT): its devices and items for the sync views.
+  CloudLogged(QVDevivIzuvaraMirror::loadFromEnvironment(explore, cloud), __LINE__);
   const bool syncPresets = settings->getDevivIzuvaraSyncPresets();
   cloud->setBlockAI(settings->getDevivIzuvaraBlockAI());
   cloud->setSyncPresets(syncPresets);

@@ -45,6 +45,13 @@ class QVExploreBaseItem : public CBaseCore {
   // Marked removed (its file is gone); read only with flag 0x80.
   bool isRemoved() const { return fRemoved; }
   void setRemoved(bool value) { fRemoved = value; }
+  // The sync service's device the item comes from (its client GUID, empty for this machine's
+  // own items) and whether it is one of that device's published roots; read from the sync
+  // connection, never stored.
+  QString devivIzuvaraClientGuid() const { return fDevivIzuvaraClientGuid; }
+  void setDevivIzuvaraClientGuid(const QString& guid) { fDevivIzuvaraClientGuid = guid; }
+  bool isDevivIzuvaraRoot() const { return fDevivIzuvaraRoot; }
+  void setDevivIzuvaraRoot(bool value) { fDevivIzuvaraRoot = value; }
   int32_t syncState() const { return fSyncState; }  // 4: synced
   void setSyncState(int32_t value) { fSyncState = value; }
   int32_t syncPolicy() const { return fSyncPolicy; }
@@ -80,6 +87,8 @@ class QVExploreBaseItem : public CBaseCore {
   QString fName;
   bool fVirtual = false;
   bool fRemoved = false;
+  QString fDevivIzuvaraClientGuid;
+  bool fDevivIzuvaraRoot = false;
   int32_t fSyncState = 0;
   int32_t fSyncPolicy = 0;
   int32_t fSortType = 0;

@@ -1,0 +1,91 @@
+// The sync connection's stand-in account: its devices, the items it publishes and the flag the
+// browse views set while they show synced content.
+#include <QMutexLocker>
+
+#include "QVDevivIzuvara.h"
+
+QString QVDevivIzuvara::clientGUID() const {
+  QMutexLocker lock(&fLock);
+  return fClientGuid;
+}
+
+bool QVDevivIzuvara::isClientGuid(const QString& guid) const {
+  if (guid.isEmpty()) return false;
+  QMutexLocker lock(&fLock);
+  if (guid == fClientGuid) return true;
+  for (const auto& device : fDevices)
+    if (device.first == guid) return true;
+  return false;
+}
+
+int QVDevivIzuvara::getClientData(const QString& guid, bool, ClientData& out) const {
+  out = ClientData();
+  QMutexLocker lock(&fLock);
+  for (const auto& device : fDevices)
+    if (device.first == guid) out = device.second;
+  return 0;
+}
+
+bool QVDevivIzuvara::canBrowseDevices() const {
+  QMutexLocker lock(&fLock);
+  return !fClientGuid.isEmpty();
+}
+
+int QVDevivIzuvara::getPublishedRoots(QList<QVExploreKey>& outKeys) const {
+  outKeys.clear();
+  QMutexLocker lock(&fLock);
+  for (const QString& guid : fMirrorOrder) {
+    const MirroredItem& item = fMirrored[guid];
+    if (item.root && item.key.isValid()) outKeys.append(item.key);
+  }
+  return 0;
+}
+
+QString QVDevivIzuvara::guidForSyncKey(const QVExploreKey& key) const {
+  if (key.origin() != QVExploreKey::kOriginSync || !key.isValid()) return QString();
+  QMutexLocker lock(&fLock);
+  for (auto it = fMirrored.constBegin(); it != fMirrored.constEnd(); ++it)
+    if (it.value().syncKey == key) return it.key();
+  // The service names its devices by their GUIDs too.
+  if (key.remoteIdentifier() == fClientGuid) return fClientGuid;
+  for (const auto& device : fDevices)
+    if (device.first == key.remoteIdentifier()) return device.first;
+  return QString();
+}
+
+bool QVDevivIzuvara::mirroredItem(const QString& guid, MirroredItem* out) const {
+  if (!fHasMirror.load(std::memory_order_acquire) || guid.isEmpty()) return false;
+  QMutexLocker lock(&fLock);
+  const auto it = fMirrored.constFind(guid);
+  if (it == fMirrored.constEnd()) return false;
+  if (out) *out = it.value();
+  return true;
+}
+
+void QVDevivIzuvara::setShowingSyncedContent(bool shown) { fShowingSynced.store(shown); }
+
+bool QVDevivIzuvara::showingSyncedContent() const { return fShowingSynced.load(); }
+
+void QVDevivIzuvara::signIn(const QString& clientGuid, const QList<QPair<QString, ClientData>>& devices) {
+  QMutexLocker lock(&fLock);
+  fClientGuid = clientGuid;
+  fDevices = devices;
+}
+
+void QVDevivIzuvara::addMirroredItem(const QString& guid, const MirroredItem& item) {
+  if (guid.isEmpty()) return;
+  QMutexLocker lock(&fLock);
+  if (!fMirrored.contains(guid)) fMirrorOrder.append(guid);
+  fMirrored.insert(guid, item);
+  fHasMirror.store(true, std::memory_order_release);
+}
+
+void QVDevivIzuvara::signOut() {
+  QMutexLocker lock(&fLock);
+  fClientGuid.clear();
+  fDevices.clear();
+  fMirrored.clear();
+  fMirrorOrder.clear();
+  fHasMirror.store(false, std::memory_order_release);
+  fShowingSynced.store(false);
+}
