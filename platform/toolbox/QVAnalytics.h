@@ -34,6 +34,9 @@ constexpr const char* kQVAnalyticsLoadedImageUsingQVLumora = "LoadedImageUsingQV
 constexpr const char* kQVAnalyticsLoadedImageUsingAdobeDNG = "LoadedImageUsingAdobeDNG";
 constexpr const char* kQVAnalyticsLoadedImageUsingDefault = "LoadedImageUsingDefault";
 constexpr const char* kQVAnalyticsZelkSyncEditProxy = "ZelkSyncEditProxy";
+// A folder or an album of the sync service was opened in the browse grid.
+constexpr const char* kQVAnalyticsZelkSyncBrowseFolder = "ZelkSyncBrowseFolder";
+constexpr const char* kQVAnalyticsZelkSyncBrowseAlbum = "ZelkSyncBrowseAlbum";
 
 // A smart album was chosen in the smart-albums pane.
 constexpr const char* kQVAnalyticsBrowseReadMetadataFromPhoto = "BrowseReadMetadataFromPhoto";

@@ -878,6 +878,8 @@ class BRController : public QObject,
   // the others are deleted with this controller.
   QList<QPointer<ZarvoToolButton>> mShortcutButtons;
   void deleteUnownedShortcuts();
+  // Traces each shown shortcut's place (with the start-up trace).
+  void traceShortcuts();
   QVNativeGestureMgr mGestureMgr;
   int mPinchStartValue = 0;
   // A shortcut's road: a new location from the tool well, then the grid.
@@ -923,6 +925,10 @@ class BRController : public QObject,
   int openDevivIzuvaraOverview(bool reset);
   int openDrivesOverview(bool reset);
   int openCloudSourcesOverview(bool reset);
+  // Whether the preview-mode control is offered (the in-memory "BrowsePreviewModeVisible"): the
+  // sync service's views hide it while they are shown.
+  void setPreviewModeEnabled(bool enabled);
+  bool isPreviewModeVisible() const;
   // The opens that reached the listing's core since start-up, whatever their result.
   int navigationCount() const { return mNavigationCount; }
   // Tests: puts strategy under type in place of the one there (null removes it); the controller

@@ -78,8 +78,8 @@ int BRController::selectAlbum(const QVExploreKey& key, bool force, bool selectFi
 
 // ---- smart albums ----
 
-int BRController::openSmartAlbum(const QVExploreKey& key, bool selectFirst, bool, const QList<QVExploreKey>& keysToSelect,
-                                 const QVExploreKey& mostSelected) {
+int BRController::openSmartAlbum(const QVExploreKey& key, bool selectFirst, bool,
+                                 const QList<QVExploreKey>& keysToSelect, const QVExploreKey& mostSelected) {
   if (!mExploreService || mShutdown) return 1063;
   if (!key.isValid()) {
     BRContainersLog(1005, __FILE__, __LINE__);
@@ -160,8 +160,8 @@ int BRController::openOverviewKey(const QVExploreKey& key) {
 
 int BRController::openCatalogs(bool reset) {
   int refused = 0;
-  auto* strategy = BROverviewStrategy<BRTopCatalogsViewStrategy>(getViewStrategy(kBRViewStrategyTopCatalogs), 1016,
-                                                                 1026, refused);
+  auto* strategy =
+      BROverviewStrategy<BRTopCatalogsViewStrategy>(getViewStrategy(kBRViewStrategyTopCatalogs), 1016, 1026, refused);
   if (refused) return refused;
   if (reset) BRContainersResetSearch(true);
   return openOverviewKey(overviewViewKey(strategy));
@@ -210,6 +210,12 @@ int BRController::openCloudSourcesOverview(bool reset) {
   BRContainersLeaveSearch(this, reset);
   return openOverviewKey(key);
 }
+
+void BRController::setPreviewModeEnabled(bool enabled) {
+  HMSettings::sharedInstance()->setBrowsePreviewModeVisible(enabled);
+}
+
+bool BRController::isPreviewModeVisible() const { return HMSettings::sharedInstance()->browsePreviewModeVisible(); }
 
 // ---- tests ----
 

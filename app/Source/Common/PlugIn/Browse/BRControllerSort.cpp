@@ -379,8 +379,9 @@ void BRController::updateShowSubfoldersUIControls(const QVExploreKey& key) {
 QVExploreSearchNode* BRController::createSearchParams() {
   QVExploreSearchNode* node = createViewSearchParams();
   node->leftParams().setGroupRawPlusJpg(groupRawPlusJpg());
-  if (currentStrategyType() != 3 && !node->catalog() && !node->isDevivIzuvaraStateSynced() && mLocation &&
-      mLocation->key().isValid() && mBrowseModel) {
+  // A device of the sync service lists its published roots, which lie elsewhere in the catalogue.
+  if (currentStrategyType() != 3 && currentStrategyType() != kBRViewStrategyDevivIzuvaraClient && !node->catalog() &&
+      !node->isDevivIzuvaraStateSynced() && mLocation && mLocation->key().isValid() && mBrowseModel) {
     ExploreItemType type = kExploreItemNone;
     const int rc = mBrowseModel->typeFromKey(mLocation->key(), type);
     BRSortLog(rc, __FILE__, __LINE__);

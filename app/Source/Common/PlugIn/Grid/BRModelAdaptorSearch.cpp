@@ -100,14 +100,14 @@ int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool, __QVProgress
   // An item read whole: hidden or not, kept for the first screen's paints, its type and container.
   const auto take = [&](QVExploreBaseItem* item, bool primed, quint64 generation) {
     QString path;
-    bool album = false;
+    bool pathless = false;
     {
       QVExploreItemLocker lock(item);
       path = item->path().path();
-      album = item->type() == kExploreItemAlbum || item->type() == kExploreItemSmartAlbum;
+      pathless = item->type() == kExploreItemAlbum || item->type() == kExploreItemSmartAlbum || item->isVirtual();
     }
-    // An album has no path (an overview lists albums).
-    if (!album && SearchHidesPath(mHiddenRootPaths, mountParents, path)) hidden << item->key();
+    // An album has no path (an overview lists albums), nor has a folder of the sync service.
+    if (!pathless && SearchHidesPath(mHiddenRootPaths, mountParents, path)) hidden << item->key();
     if (primed) keepPaintRecord(item, generation);
     updateInternalState(item, previewType);
   };
@@ -331,8 +331,10 @@ int BRModelAdaptor::explorePath(const QVQtPath& path, const QVQtPathFilter& filt
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
   if (mPreviewSvc && !resumed->exchange(true)) mPreviewSvc->resume();
   // The metadata the exploration left to the loader is read once the first screen is shown.
-  if (rc == 0 && params.recordsLater) holdCataloger();
-  else mExploreSvc->resumeCataloger();
+  if (rc == 0 && params.recordsLater)
+    holdCataloger();
+  else
+    mExploreSvc->resumeCataloger();
   mExploreSvc->resumeWatchers();
   return rc;
 }

@@ -1,12 +1,13 @@
-// The view strategy of a folder of the sync service: its place in the classification and its commands; it
-// claims no key and lists nothing until its container is built.
+// The view strategy of a folder of the sync service: the folder held while it is shown, its
+// breadcrumbs (the devices overview, the device, the folders from its published root down), the
+// service's messages about it, and its commands.
 #pragma once
 
-#include "BRViewStrategy.h"
+#include "BRDevivIzuvaraContainerViewStrategy.h"
 
-class BRDevivIzuvaraFolderViewStrategy : public BRViewStrategy {
+class BRDevivIzuvaraFolderViewStrategy : public BRDevivIzuvaraContainerViewStrategy {
  public:
-  explicit BRDevivIzuvaraFolderViewStrategy(BRController* controller) : BRViewStrategy(controller) {}
+  explicit BRDevivIzuvaraFolderViewStrategy(BRController* controller);
 
   int searchOrder() const override { return 40; }
   BRViewStrategyType type() const override { return kBRViewStrategyDevivIzuvaraFolder; }
@@ -23,5 +24,6 @@ class BRDevivIzuvaraFolderViewStrategy : public BRViewStrategy {
   bool canDelete() const override { return selectionAllVersions(); }
   bool canRename() const override { return false; }
   bool canDiscoverFolderPreviews() const override { return false; }
-  void searchAdvanced(QVExploreSearchNode*, BRSearchMode) override {}
+  bool buildBreadcrumbs(BRBreadcrumbMgr* mgr) override;
+  void exploreMessage(const _QVExploreServiceChange& change) override;
 };
