@@ -7,8 +7,8 @@
 
 #include <QDir>
 #include <QNativeGestureEvent>
-#include <QStandardPaths>
 #include <QPointingDevice>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <limits>
@@ -17,10 +17,11 @@
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRViewLocation.h"
-#include "IBRViewStrategy.h"
 #include "BrowseFixtures.h"
 #include "HMSettings.h"
+#include "IBRViewStrategy.h"
 #include "KTZHostTestBase.h"
+#include "QVDevivIzuvara.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoGraphicsView.h"
 #include "ZarvoModuleButton.h"
@@ -73,7 +74,7 @@ class BrowseToolWells : public ServicesTest {
 
 // The shortcut buttons: handed once, in order, each named by its text; a second activation adds
 // none; the desktop and default-location shortcuts open their folders in the grid; the buttons of
-// commands this build lacks are disabled.
+// commands this build lacks are disabled; the overviews' shortcuts open them.
 TEST_F(BrowseToolWells, ShortcutButtons) {
   WellsBrowse browse;
   BRController& controller = *browse.controller;
@@ -83,9 +84,9 @@ TEST_F(BrowseToolWells, ShortcutButtons) {
   EXPECT_EQ(names, (QStringList{"Getting Started...", "Open the desktop", "Default browse location",
                                 "See your cataloged folders", "See your local drives", "See your albums",
                                 "Vized Uzodeziv", "Advanced Search"}));
+  const QStringList later = {"Getting Started...", "Vized Uzodeziv", "Advanced Search"};
   for (ZarvoToolButton* button : browse.host.tools) {
-    const bool later = button->objectName() != "Open the desktop" && button->objectName() != "Default browse location";
-    EXPECT_EQ(button->isEnabled(), !later) << button->objectName().toStdString();
+    EXPECT_EQ(button->isEnabled(), !later.contains(button->objectName())) << button->objectName().toStdString();
     EXPECT_EQ(button->toolTip(), button->objectName());
   }
   controller.deactivate();
@@ -106,6 +107,35 @@ TEST_F(BrowseToolWells, ShortcutButtons) {
   HMSettings::sharedInstance()->setDefaultPhotoLocation(QVQtPath(fRoot, true));
   QTest::mouseClick(browse.host.tools[2], Qt::LeftButton);
   EXPECT_EQ(controller.location()->path(), HMSettings::sharedInstance()->browseDefaultPhotoLocation().path());
+  // The overviews' shortcuts open them.
+  const struct {
+    int button;
+    BRViewLocation::Type type;
+  } overviews[] = {{3, BRViewLocation::kCatalogs}, {4, BRViewLocation::kDrives}, {5, BRViewLocation::kAlbums}};
+  for (const auto& overview : overviews) {
+    QTest::mouseClick(browse.host.tools[overview.button], Qt::LeftButton);
+    EXPECT_EQ(controller.location()->type(), overview.type) << overview.button;
+  }
+}
+
+// Signed in to a sync account, the tool well has the sync shortcut after Vized Uzodeziv; it opens
+// the sync-devices overview.
+TEST_F(BrowseToolWells, SyncShortcutWhileSignedIn) {
+  QVDevivIzuvara::sharedInstance()->signIn(QStringLiteral("0b6d2c1e-5f3a-4c8e-9d71-2a4b6c8e0f13"), {});
+  {
+    WellsBrowse browse;
+    BRController& controller = *browse.controller;
+    QStringList names;
+    for (ZarvoToolButton* button : browse.host.tools) names << button->objectName();
+    const QString sync = QString::fromUtf8(QVDevivIzuvara::kMarketingName);
+    EXPECT_EQ(names.mid(6), (QStringList{"Vized Uzodeziv", sync, "Advanced Search"}));
+    const int at = int(names.indexOf(sync));
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(browse.host.tools[at]->isEnabled());
+    QTest::mouseClick(browse.host.tools[at], Qt::LeftButton);
+    EXPECT_EQ(controller.location()->type(), BRViewLocation::kDevivIzuvaraDevices);
+  }
+  QVDevivIzuvara::sharedInstance()->signOut();
 }
 
 // The utility buttons: made at activation in their wells, disabled (their commands are later),

@@ -571,6 +571,15 @@ void BRController::traceVisibleCells(const char* who, const ZarvoBrowserControll
     const int index = grid.indexOfKey(key);
     QRect cell = grid.cellRect(index);
     if (viewport) cell.moveTopLeft(viewport->mapToGlobal(cell.topLeft()));
+    // An item without a path (an album, a folder of the sync service) by its name.
+    QString shown = mBrowseModel->getObjectPathByID(key).path();
+    QVExploreBaseItem* item = nullptr;
+    if (shown.isEmpty() && mExploreService && mExploreService->readCopy(key, QVExploreService::kReadNoDisk, &item) == 0 &&
+        item) {
+      QVExploreItemLocker lock(item);
+      shown = item->name();
+    }
+    if (item) item->Release();
     trace(QStringLiteral("%1: cell %2 %3 %4 %5 %6 %7")
               .arg(QLatin1String(who))
               .arg(index)
@@ -578,7 +587,7 @@ void BRController::traceVisibleCells(const char* who, const ZarvoBrowserControll
               .arg(cell.y())
               .arg(cell.width())
               .arg(cell.height())
-              .arg(mBrowseModel->getObjectPathByID(key).path()));
+              .arg(shown));
   }
 }
 

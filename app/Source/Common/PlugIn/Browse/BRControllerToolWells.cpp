@@ -1,12 +1,13 @@
 // The browse controller's tool wells: the shortcut buttons (made once and handed to the host),
 // the utility buttons of each activation, and the touch-pad pinch that sizes the thumbnails.
-// The commands of Layers, Pano, HDR, Focus, Time, Export, Getting Started, Vized Uzodeziv,
-// Advanced Search and the three overviews are not in this build: their buttons are shown disabled.
+// The commands of Layers, Pano, HDR, Focus, Time, Export, Getting Started, Vized Uzodeziv and
+// Advanced Search are not in this build: their buttons are shown disabled.
 #include <QDir>
 #include <QIcon>
 #include <QNativeGestureEvent>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,9 @@
 #include "BRController.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
+#include "QVDevivIzuvara.h"
 #include "QVFileMgr.h"
 #include "QVQtPathUtils.h"
 #include "QVWidgets.h"
@@ -86,25 +89,67 @@ void BRController::setupToolWellShortcuts() {
   mAlbumsShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrowseAlbums.png"), tr("See your albums"));
   connect(mAlbumsShortcut, &ZarvoToolButton::clicked, this,
           [this] { openFromShortcut([this] { return openAlbumsOverview(true); }); });
-  mVizedUzodezivShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrVizedUzodeziv.png"), tr("Vized Uzodeziv"));
+  // Only a sync service that can list its devices gets a shortcut.
+  if (QVDevivIzuvara::sharedInstance()->canBrowseDevices()) {
+    mSyncShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrowseBumperSync.png"),
+                                   QString::fromUtf8(QVDevivIzuvara::kMarketingName));
+    connect(mSyncShortcut, &ZarvoToolButton::clicked, this, [this, selectTab] {
+      openFromShortcut([this] { return openDevivIzuvaraOverview(true); });
+      selectTab(QStringLiteral("Catalog"));
+    });
+  }
+  mVizedUzodezivShortcut =
+      createShortcut(QStringLiteral(":/QVWidgets/Browse/BrVizedUzodeziv.png"), tr("Vized Uzodeziv"));
   mSearchShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrSearch.png"), tr("Advanced Search"));
-  // Their commands come with the greeting, find-similar and search windows, and the overviews
-  // (catalogued folders, drives, albums) with the listing of their containers.
-  for (ZarvoToolButton* later : {mGettingStartedShortcut, mVizedUzodezivShortcut, mSearchShortcut, mCatalogShortcut,
-                                 mDrivesShortcut, mAlbumsShortcut})
+  // Their commands come with the greeting, find-similar and search windows.
+  for (ZarvoToolButton* later : {mGettingStartedShortcut, mVizedUzodezivShortcut, mSearchShortcut})
     later->setEnabled(false);
-  // No sync engine runs in this build: the tool well has no sync shortcut.
   mToolWellShortcuts.clear();
-  for (ZarvoToolButton* button : {mGettingStartedShortcut, mDesktopShortcut, mDefaultLocationShortcut, mCatalogShortcut,
-                                  mDrivesShortcut, mAlbumsShortcut, mVizedUzodezivShortcut, mSearchShortcut})
-  {
+  for (ZarvoToolButton* button :
+       {mGettingStartedShortcut, mDesktopShortcut, mDefaultLocationShortcut, mCatalogShortcut, mDrivesShortcut,
+        mAlbumsShortcut, mVizedUzodezivShortcut, mSyncShortcut, mSearchShortcut}) {
+    if (!button) continue;
     mToolWellShortcuts.append({button, mBrowseOptionsBar});
     mShortcutButtons.append(button);
   }
   if (mHost) {
     mHost->addTools(&mToolWellShortcuts, QString());
     mHost->setToolOptionsBar(mBrowseOptionsBar);
+    if (HMUtils::startupTraceEnabled()) traceShortcuts();
   }
+}
+
+void BRController::traceShortcuts() {
+  // Once one is shown: each shown shortcut with its place on the screen, for the program's scripts
+  // (looked at every 100 ms for 60 s; the timer goes with the first button).
+  if (mShortcutButtons.isEmpty() || !mShortcutButtons.first()) return;
+  ZarvoToolButton* first = mShortcutButtons.first();
+  auto* poll = new QTimer(first);
+  poll->setInterval(100);
+  poll->setProperty("left", 600);
+  connect(poll, &QTimer::timeout, first, [this, poll] {
+    const int left = poll->property("left").toInt() - 1;
+    poll->setProperty("left", left);
+    const bool shown =
+        std::any_of(mShortcutButtons.cbegin(), mShortcutButtons.cend(),
+                    [](const QPointer<ZarvoToolButton>& button) { return button && button->isVisible(); });
+    if (left > 0 && !shown) return;
+    poll->stop();
+    poll->deleteLater();
+    for (const QPointer<ZarvoToolButton>& button : std::as_const(mShortcutButtons)) {
+      if (!button || !button->isVisible()) continue;
+      const QPoint at = button->mapToGlobal(QPoint(0, 0));
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("browse: tool well %1 %2 %3 %4 %5 %6")
+              .arg(button->objectName())
+              .arg(at.x())
+              .arg(at.y())
+              .arg(button->width())
+              .arg(button->height())
+              .arg(button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+    }
+  });
+  poll->start();
 }
 
 void BRController::deleteUnownedShortcuts() {
