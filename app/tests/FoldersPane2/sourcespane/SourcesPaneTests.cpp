@@ -150,3 +150,37 @@ TEST(SourcesPaneRules, SidecarsAreNeverDroppedOnTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pane's rule for deleting: only with a selected row; a scan asked for from outside lists
+// a folder made on disk since.
+TEST_F(SourcesTest, ASelectedRowMayBeDeletedAndAScanRequestListsNewFolders) {
+  catalogue("Shoots");
+  BRCatalogPaneCtrlr pane;
+  ASSERT_EQ(pane.initialize(nullptr, true), 0);
+  pane.widget()->resize(300, 400);
+  pane.setVisible(true);
+  pane.widget()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.widget()));
+  const QString shoots = guidOf("Shoots");
+  ASSERT_TRUE(WaitFor([&] { return pane.viewModel()->indexForGuid(shoots).isValid(); }));
+  EXPECT_FALSE(pane.BRSourcesPaneCtrlr::canDeleteSelectedItem()) << "nothing selected";
+  pane.selectGuid(shoots);
+  EXPECT_TRUE(pane.BRSourcesPaneCtrlr::canDeleteSelectedItem());
+
+  // A folder below, not shown and so not watched, learns of its new folder only by a scan.
+  const QString year = guidOf("Shoots/2025");
+  ASSERT_FALSE(year.isEmpty());
+  ASSERT_TRUE(WaitFor([&] { return model->exists(year); }));
+  QStringList before;
+  ASSERT_EQ(model->getChildren(year, before), 0);
+  ASSERT_TRUE(QDir().mkpath(path("Shoots/2025/New")));
+  EXPECT_EQ(pane.scheduleSourceScan(year), 0);
+  ASSERT_TRUE(WaitFor([&] {
+    QStringList after;
+    return model->getChildren(year, after) == 0 && after.size() == before.size() + 1;
+  }));
+}
+
+}  // namespace

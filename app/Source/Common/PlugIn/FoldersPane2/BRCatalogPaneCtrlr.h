@@ -32,7 +32,7 @@ class BRCatalogPaneCtrlr : public BRSourcesPaneCtrlr {
   // The catalogued folder chosen in the pane's tree when it is one of the catalogue's own roots
   // (empty otherwise): the one the File menu's Remove Cataloged Folder takes away.
   QString selectedRootGuid() const;
-  bool canDeleteSelectedItem() const { return !selectedRootGuid().isEmpty(); }
+  bool canDeleteSelectedItem() const override { return !selectedRootGuid().isEmpty(); }
   void removeSelectedItem() { removeCatalog(selectedRootGuid()); }
   // A catalogued folder whose folder is gone from disk: the missing-source dialog offers to
   // locate where it went (the catalogued folder follows it) or to remove it (undoable). True when

@@ -14,6 +14,7 @@
 #include "BRSourcesSharedModel.h"
 #include "BRSourcesTreeView.h"
 #include "BRSourcesTreeViewModel.h"
+#include "BRSourcesTreeViewNode.h"
 #include "HMUtils.h"
 #include "PendingStartupStubs.h"
 #include "QVLog.h"
@@ -148,6 +149,20 @@ int BRSourcesPaneCtrlr::selectLocation(const QString& guid, bool expand, bool em
 
 int BRSourcesPaneCtrlr::revealLocation(const QString& guid, bool scroll) {
   if (fPane) fPane->revealNode(guid, scroll);
+  return 0;
+}
+
+bool BRSourcesPaneCtrlr::canDeleteSelectedItem() const {
+  QVLogUTF8("BRFoldersPane::canDeleteSelectedItem()\n");
+  if (!fModel || !fPane || !BRSourcesSharedModel::singleton()) return false;
+  const QModelIndex index = fPane->selectedIndex();
+  BRSourcesTreeViewNode* node = index.isValid() ? fModel->nodeFromIndex(index) : nullptr;
+  return node && node->canDeleteNode();
+}
+
+int BRSourcesPaneCtrlr::scheduleSourceScan(const QString& guid) {
+  QVLogUTF8("BRSourcesPaneCtrlr::scheduleSourceScan(): External request for scan: %s\n", guid.toUtf8().constData());
+  if (BRSourcesSharedModel* shared = BRSourcesSharedModel::singleton()) shared->requestScan(guid);
   return 0;
 }
 

@@ -55,6 +55,10 @@ class BRSourcesPaneCtrlr : public QObject {
   // Reports guid as chosen, unless a report is running already (a slot of locationChanged that
   // chooses again gets no second signal).
   void emitSourceChangedSignal(const QString& guid);
+  // Whether the pane's selected node may be deleted (a flavour may narrow it).
+  virtual bool canDeleteSelectedItem() const;
+  // Asks the shared model to scan the folder of guid again (on its worker): 0.
+  int scheduleSourceScan(const QString& guid);
   int sourcesChanges() const { return fSourcesChanges; }
   const QString& paneName() const { return fName; }
   BRController* controller() const { return fController; }
