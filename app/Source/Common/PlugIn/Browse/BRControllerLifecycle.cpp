@@ -15,10 +15,12 @@
 #include "BRPreviewWatcher.h"
 #include "BRSecondaryWindowController.h"
 #include "BRSourcesSharedModel.h"
+#include "BRTopDevivIzuvaraViewStrategy.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "KTZPresetBrowser.h"
 #include "QVBackgroundTaskMgr.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
 #include "QVImageCache.h"
 #include "QVLog.h"
@@ -47,6 +49,11 @@ int BRController::startup(BRGridView* view) {
   startupFilterAndSort();
   connectSearchDialogToPreview();
   connect(this, &BRController::selectDefaultPathSignal, this, &BRController::openDefaultPath, Qt::QueuedConnection);
+  // A sync service that can list its devices has their folders ready before the overview opens.
+  if (QVDevivIzuvara::sharedInstance()->canBrowseDevices())
+    if (auto* devices = dynamic_cast<BRTopDevivIzuvaraViewStrategy*>(getViewStrategy(kBRViewStrategyTopDevivIzuvara)))
+      if (const int rc = devices->initializeVirtualFolders(); rc != 0 && rc != 1007 && rc != 1081 && rc != 1095)
+        QVLogEvent(rc, __FILE__, __LINE__);
   startupSlideshow();
   mStarted = true;
   trace(QStringLiteral("browse: startup end"));

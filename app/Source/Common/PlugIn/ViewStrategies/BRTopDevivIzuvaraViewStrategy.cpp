@@ -29,12 +29,17 @@ void BRDevicesLog(int rc, const char* file, int line) {
 
 BRTopDevivIzuvaraViewStrategy::BRTopDevivIzuvaraViewStrategy(BRController* controller)
     : BROverviewViewStrategy(controller, QString::fromUtf8(QVDevivIzuvara::kMarketingName),
-                             QLatin1String(kDevicesContext)) {
-  // The container's key names the devices overview for the sync strategies from the start.
-  if (mContainer.ensureRegistered() == 0) {
+                             QLatin1String(kDevicesContext)) {}
+
+QVExploreKey BRTopDevivIzuvaraViewStrategy::viewKey() {
+  // The container is registered on first use; its key then names the devices overview for the
+  // sync strategies too.
+  const QVExploreKey key = BROverviewViewStrategy::viewKey();
+  if (key.isValid()) {
     std::lock_guard<std::mutex> lock(sTopKeyLock);
-    sTopDevivIzuvaraViewKey = mContainer.key();
+    sTopDevivIzuvaraViewKey = key;
   }
+  return key;
 }
 
 BRTopDevivIzuvaraViewStrategy::~BRTopDevivIzuvaraViewStrategy() {
@@ -67,12 +72,8 @@ int BRTopDevivIzuvaraViewStrategy::initializeVirtualFolders() {
   if (!service) return 1063;
   QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
   if (!engine || !engine->canBrowseDevices()) return 0;
-  if (mContainer.ensureRegistered() != 0) return 0;
-  const QVExploreKey top = mContainer.key();
-  {
-    std::lock_guard<std::mutex> lock(sTopKeyLock);
-    sTopDevivIzuvaraViewKey = top;
-  }
+  const QVExploreKey top = viewKey();
+  if (!top.isValid()) return 0;
   QList<QVExploreKey> roots;
   int rc = engine->getPublishedRoots(roots);
   if (rc != 0) {

@@ -29,6 +29,8 @@ class BRTopDevivIzuvaraViewStrategy : public BROverviewViewStrategy {
   BRViewStrategyType type() const override { return kBRViewStrategyTopDevivIzuvara; }
   bool canDiscoverFolderPreviews() const override { return false; }
   bool canPreflight() const override { return false; }
+  // The container's key, registered on first use; topViewKey() from then on.
+  QVExploreKey viewKey() override;
   int open(BRViewLocation* where) override;
   void deactivate() override;
   // Its own container stays with it (the generic rule takes the sync-devices location for a folder).
