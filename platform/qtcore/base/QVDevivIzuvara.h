@@ -1,7 +1,8 @@
 // The cloud-sync connection as the application sees it: its store's folder name, whether it
 // is enabled, its start with what the application lends it, its stop, and the hand-over of
-// extra content. No sync service exists here: it is never enabled, it stays signed out with
-// sync inactive, and what it is handed stays in memory, for tests to read.
+// extra content. No sync service exists here: it is never enabled and sync stays inactive;
+// it is signed out unless a test or the developer switch signs it in to a stand-in account (its
+// devices and the items they publish, nothing fetched); what it is handed stays in memory.
 #pragma once
 
 #include <atomic>
