@@ -40,6 +40,7 @@ wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_trace "browse: tool well Advanced Search " 60
 ! grep -qF "browse: tool well $SERVICE " "$T/trace" || fail "a sync shortcut while signed out"
 stop
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 
 cat >"$T/account.json" <<JSON
 {"client": "0b6d2c1e-5f3a-4c8e-9d71-2a4b6c8e0f13",
@@ -94,4 +95,5 @@ wait_cell "$ZELK_HOME"
 sleep 0.5
 screenshot browse_sync_drives >/dev/null
 stop
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "PASS"
