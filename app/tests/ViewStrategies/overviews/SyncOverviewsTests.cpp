@@ -197,6 +197,71 @@ TEST_F(SyncOverviews, DevicesFoldersAndAlbumsOpenFromTheOverview) {
   ASSERT_TRUE(apptest::WaitFor([&] { return overview->container().entries().size() == 2; }, 20000));
 }
 
+// The service's messages: a published container not on this machine joins the overview, one on
+// it does not; an item of a device that has no folder builds the folders again; a synced folder
+// that goes leaves for the default place; the album shown tells the service whether it is synced.
+TEST_F(SyncOverviews, TheServicesMessagesAdjustTheViews) {
+  ASSERT_EQ(QVDevivIzuvaraMirror::load(Account(), SyncCatalogue(), Sync()), 0);
+  BrowseWithTasks browse;
+  BRController& controller = *browse.controller;
+  auto* overview =
+      dynamic_cast<BRTopDevivIzuvaraViewStrategy*>(controller.getViewStrategy(kBRViewStrategyTopDevivIzuvara));
+  ASSERT_EQ(controller.openDevivIzuvaraOverview(false), 0);
+  ASSERT_TRUE(browse.waitListed());
+  const QList<QVExploreKey> devices = overview->container().entries();
+  ASSERT_EQ(devices.size(), 2);
+
+  _QVExploreServiceChange published;
+  published.kind = _QVExploreServiceChange::kChanged;
+  published.hints = BRTopDevivIzuvaraViewStrategy::kHintSyncPublished;
+  published.keys = {fRootKey};
+  overview->exploreMessage(published);
+  EXPECT_FALSE(overview->container().hasEntry(fRootKey)) << "a folder of this machine";
+  published.keys = {Mirrored("scans")};
+  overview->exploreMessage(published);
+  EXPECT_TRUE(overview->container().hasEntry(Mirrored("scans")));
+
+  // The device's folder went; an item of it arrives: the folders are built again.
+  _QVExploreServiceChange left;
+  left.kind = BRTopDevivIzuvaraViewStrategy::kChangeSyncDeviceRemoved;
+  left.guid = kStudio;
+  overview->exploreMessage(left);
+  ASSERT_FALSE(overview->container().hasEntry(devices[0]));
+  QString trip;
+  ASSERT_EQ(SyncCatalogue()->guidForKey(Mirrored("trip"), &trip), 0);
+  _QVExploreServiceChange arrived;
+  arrived.kind = BRTopDevivIzuvaraViewStrategy::kChangeSyncItemArrived;
+  arrived.guid = trip;
+  overview->exploreMessage(arrived);
+  ASSERT_TRUE(apptest::WaitFor([&] { return overview->container().entries().size() == 2; }, 20000));
+
+  // The synced folder shown went: the controller is asked for the default place.
+  ASSERT_EQ(controller.openKey(Mirrored("trip"), false), 0);
+  ASSERT_TRUE(browse.waitListed());
+  int defaults = 0;
+  QObject::connect(&controller, &BRController::selectDefaultPathSignal, [&defaults] { ++defaults; });
+  _QVExploreServiceChange removed;
+  removed.kind = _QVExploreServiceChange::kRemoved;
+  removed.itemType = kExploreItemFolder;
+  removed.keys = {Mirrored("day1")};
+  controller.getCurrentViewStrategy()->exploreMessage(removed);
+  EXPECT_EQ(defaults, 0) << "another folder went";
+  removed.keys = {Mirrored("trip")};
+  controller.getCurrentViewStrategy()->exploreMessage(removed);
+  EXPECT_EQ(defaults, 1);
+
+  // The album shown: a change of it tells the service whether it is synced (state 4).
+  ASSERT_EQ(controller.openKey(Mirrored("best"), false), 0);
+  ASSERT_TRUE(browse.waitListed());
+  Sync()->setShowingSyncedContent(false);
+  _QVExploreServiceChange changed;
+  changed.kind = _QVExploreServiceChange::kChanged;
+  changed.itemType = kExploreItemAlbum;
+  changed.keys = {Mirrored("best")};
+  controller.getCurrentViewStrategy()->exploreMessage(changed);
+  EXPECT_TRUE(Sync()->showingSyncedContent());
+}
+
 // What a sync folder's open takes: its key of the service or of a synced folder; anything else
 // is refused with 1005, and a key of the service that names nothing opens with nothing to list.
 TEST_F(SyncOverviews, ASyncFolderOpensOnlyTheServicesKeys) {
