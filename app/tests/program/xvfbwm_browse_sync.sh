@@ -3,7 +3,8 @@
 # names its description): the tool well's sync shortcut opens the devices overview, one cell per
 # other device ("Studio Laptop", and the nameless one by its GUID); a double click on "Studio
 # Laptop" lists the roots it publishes ("Trip", "Best"), one on "Trip" its folder "Day 1", with the
-# breadcrumbs naming the service, the device and the folder; the drives shortcut opens "Drives".
+# breadcrumbs naming the service, the device and the folder; the Cloud Sync pane lists the device
+# and its published folder, each opening on a click; the drives shortcut opens "Drives".
 # Signed out the tool well has no sync shortcut. Screens in <build>/screenshots/browse_sync_*.png.
 . "$(dirname "$0")/lib.sh"
 SERVICE="Zelk Cloud Sync"
@@ -84,6 +85,26 @@ wait_cell "Day 1"
 sleep 0.5
 screenshot browse_sync_folder >/dev/null
 
+# The Cloud Sync pane lists the device with its published folder; a click on the device's row
+# opens the device, one on the folder's row the folder as the device's.
+wait_row cloudsync "Studio Laptop" 60
+wait_row cloudsync Trip 60
+! grep -F "sources: row cloudsync " "$T/trace" | grep -qE " (Mine|Best)\$" || fail "the pane lists this machine's folder or an album"
+source_row cloudsync "Studio Laptop"
+n=$(count_lines "browse: location 10 ")
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+wait_more "$n" "browse: location 10 " 60
+source_row cloudsync Trip
+n=$(count_lines "browse: location 9 ")
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+wait_more "$n" "browse: location 9 " 60
+case "$(last_line "browse: crumbs ")" in
+  *"browse: crumbs $SERVICE > Studio Laptop > Trip") ;;
+  *) fail "the pane's folder did not open as the device's: $(last_line "browse: crumbs ")" ;;
+esac
+sleep 0.5
+screenshot browse_sync_pane_folder >/dev/null
+
 # The drives overview's shortcut opens it (the home folder is one of its cells).
 line=$(grep -F "browse: tool well See your local drives " "$T/trace" | tail -n 1)
 set -- ${line#*"browse: tool well See your local drives "}
@@ -94,6 +115,7 @@ wait_trace "browse: crumbs Drives" 60
 wait_cell "$ZELK_HOME"
 sleep 0.5
 screenshot browse_sync_drives >/dev/null
+
 stop
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "PASS"

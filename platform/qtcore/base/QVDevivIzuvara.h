@@ -184,6 +184,7 @@ class QVDevivIzuvara {
   struct ClientData {
     QString id;
     QString name;
+    QString deviceType;  // "Computer", "Mobile" or empty
   };
   // What the service holds of one catalogue item: the device it comes from, whether it is one of
   // that device's published roots, and the service's own key for it (origin 2).
@@ -199,6 +200,10 @@ class QVDevivIzuvara {
   bool isClientGuid(const QString& guid) const;
   // The record of a device: 0, the record empty for a GUID of no device of the account.
   int getClientData(const QString& guid, bool refresh, ClientData& out) const;
+  // The account's devices (this one included), in order: GUID and record.
+  int getClients(QList<QPair<QString, ClientData>>& out) const;
+  // Every item the service holds, by catalogue GUID, in the order they came.
+  QList<QPair<QString, MirroredItem>> mirroredItems() const;
   // Whether device folders can be built: only while signed in.
   bool canBrowseDevices() const;
   // The catalogue keys of every device's published roots, in the order they were published.

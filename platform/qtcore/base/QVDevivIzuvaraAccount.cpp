@@ -26,6 +26,19 @@ int QVDevivIzuvara::getClientData(const QString& guid, bool, ClientData& out) co
   return 0;
 }
 
+int QVDevivIzuvara::getClients(QList<QPair<QString, ClientData>>& out) const {
+  QMutexLocker lock(&fLock);
+  out = fDevices;
+  return 0;
+}
+
+QList<QPair<QString, QVDevivIzuvara::MirroredItem>> QVDevivIzuvara::mirroredItems() const {
+  QList<QPair<QString, MirroredItem>> out;
+  QMutexLocker lock(&fLock);
+  for (const QString& guid : fMirrorOrder) out.append({guid, fMirrored.value(guid)});
+  return out;
+}
+
 bool QVDevivIzuvara::canBrowseDevices() const {
   QMutexLocker lock(&fLock);
   return !fClientGuid.isEmpty();

@@ -57,7 +57,8 @@ bool MirrorParse(const QJsonObject& account, QString* client,
     QString guid;
     QVDevivIzuvara::ClientData data;
     if (!value.isObject() || !MirrorGuid(device.value("guid"), &guid) ||
-        !MirrorText(device.value("name"), false, &data.name))
+        !MirrorText(device.value("name"), false, &data.name) ||
+        !MirrorText(device.value("type"), false, &data.deviceType))
       return false;
     data.id = guid;
     devices->append({guid, data});

@@ -18,13 +18,13 @@ class QVDevivIzuvaraMirror {
   static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
   static constexpr int kMaxTextBytes = 1024;
 
-  // The description: {"client": this installation's GUID, "devices": [{"guid", "name"}], "items":
-  // [{"id", "type": "folder" or "album", "name", "device": a device GUID, "root": whether it is
-  // published, "parent": the id of an earlier folder, "state": its sync state (0..16)}]}. Signs
-  // the connection in and stores each item (again the same one at the next load: its GUID comes
-  // from the client and its id). 0; 1005 for a description that does not hold (nothing signed in,
-  // nothing stored); 1063 without a catalogue; else the catalogue's code (the items stored before
-  // it are kept and signed in).
+  // The description: {"client": this installation's GUID, "devices": [{"guid", "name", "type":
+  // "Computer" or "Mobile"}], "items": [{"id", "type": "folder" or "album", "name", "device": a
+  // device GUID, "root": whether it is published, "parent": the id of an earlier folder,
+  // "state": its sync state (0..16)}]}. Signs the connection in and stores each item (again the
+  // same one at the next load: its GUID comes from the client and its id). 0; 1005 for a
+  // description that does not hold (nothing signed in, nothing stored); 1063 without a
+  // catalogue; else the catalogue's code (the items stored before it are kept and signed in).
   static int load(const QJsonObject& account, QVExploreService* service, QVDevivIzuvara* connection);
   // The description in a file: 1016 when it cannot be read, 1005 when it is over kMaxFileBytes or
   // not a JSON object; else as load.

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -14,6 +15,8 @@
 #include "BRSourcesTreeViewModel.h"
 #include "BRSourcesTreeViewNode.h"
 #include "QVDevivIzuvara.h"
+#include "QVDevivIzuvaraMirror.h"
+#include "QVExploreService.h"
 #include "QVStandInResults.h"
 #include "SettingsTestSupport.h"
 #include "SourcesTestSupport.h"
@@ -32,6 +35,7 @@ class SyncPane : public sourcestest::SourcesTest {
   void TearDown() override {
     BRCloudSyncPaneCtrlr::setNetworkForTesting({});
     QVDevivIzuvara::sharedInstance()->setEnabledForTesting(false);
+    QVDevivIzuvara::sharedInstance()->signOut();
     QVStandInResults::clear();
     pane.shutdown();
     SourcesTest::TearDown();
@@ -127,10 +131,49 @@ TEST_F(SyncPane, ADeviceIsRemovedOnlyAfterTwoYeses) {
     ASSERT_EQ(told.size(), row.boxes);
     EXPECT_TRUE(told[0].startsWith("Remove Studio PC: This will remove the device from Zelk Cloud Sync."));
     if (row.boxes == 2)
-      EXPECT_EQ(told[1], "Remove Studio PC: Removing \"Studio PC\" will permanently delete all original photos from "
-                         "this device on Zelk Cloud Sync cloud storage. Are you sure?");
+      EXPECT_EQ(told[1],
+                "Remove Studio PC: Removing \"Studio PC\" will permanently delete all original photos from "
+                "this device on Zelk Cloud Sync cloud storage. Are you sure?");
     node->Release();
   }
+}
+
+// Signed in to a stand-in account, the pane lists the account's other devices, each holding the
+// folders it publishes (never this machine's, never an album); the service's folders have no path
+// and still show as present.
+TEST_F(SyncPane, SignedInItListsTheOtherDevicesAndTheirPublishedFolders) {
+  const QString self = "0b6d2c1e-5f3a-4c8e-9d71-2a4b6c8e0f13";
+  const QString studio = "1c7e3d2f-6a4b-4d9f-8e82-3b5c7d9f1a24";
+  const auto item = [](const char* id, const char* type, const char* name, const QString& device) {
+    return QJsonObject{{"id", id}, {"type", type}, {"name", name}, {"device", device}, {"root", true}};
+  };
+  const QJsonObject account{
+      {"client", self},
+      {"devices", QJsonArray{QJsonObject{{"guid", studio}, {"name", "Studio Laptop"}, {"type", "Computer"}}}},
+      {"items", QJsonArray{item("trip", "folder", "Trip", studio), item("best", "album", "Best", studio),
+                           item("mine", "folder", "Mine", self)}}};
+  ASSERT_EQ(QVDevivIzuvaraMirror::load(account, QVExploreService::sharedInstance(), QVDevivIzuvara::sharedInstance()),
+            0);
+  model->requestCloudScan();
+  ASSERT_TRUE(WaitFor([&] { return pane.viewModel()->rowCount() == 1; }));
+  const QModelIndex device = pane.viewModel()->index(0, 0);
+  EXPECT_EQ(pane.viewModel()->guidForIndex(device), studio);
+  ASSERT_TRUE(WaitFor([&] { return pane.viewModel()->rowCount(device) == 1; }));
+  const QString trip =
+      QVDevivIzuvara::sharedInstance()->guidForSyncKey(QVExploreKey(QVExploreKey::kOriginSync, QStringLiteral("trip")));
+  EXPECT_EQ(pane.viewModel()->guidForIndex(pane.viewModel()->index(0, 0, device)), trip);
+  BRSourcesSharedModel::t_SourceData data;
+  ASSERT_TRUE(model->getData(studio, false, data));
+  EXPECT_TRUE(data.cloudClient);
+  EXPECT_EQ(data.name, "Studio Laptop");
+  EXPECT_EQ(data.deviceType, "Computer");
+  ASSERT_TRUE(model->getData(trip, false, data));
+  EXPECT_TRUE(data.devivIzuvaraRoot);
+  EXPECT_TRUE(data.cloudProxy);
+  EXPECT_TRUE(data.existsOnDisk);
+  EXPECT_EQ(data.cloudClientGuid, studio);
+  EXPECT_EQ(data.name, "Trip");
+  QVDevivIzuvara::sharedInstance()->signOut();
 }
 
 }  // namespace

@@ -49,11 +49,13 @@ int BRController::startup(BRGridView* view) {
   startupFilterAndSort();
   connectSearchDialogToPreview();
   connect(this, &BRController::selectDefaultPathSignal, this, &BRController::openDefaultPath, Qt::QueuedConnection);
-  // A sync service that can list its devices has their folders ready before the overview opens.
-  if (QVDevivIzuvara::sharedInstance()->canBrowseDevices())
+  // A sync service that can list its devices has their rows and folders ready before they are shown.
+  if (QVDevivIzuvara::sharedInstance()->canBrowseDevices()) {
+    if (BRSourcesSharedModel* shared = BRSourcesSharedModel::singleton()) shared->requestCloudScan();
     if (auto* devices = dynamic_cast<BRTopDevivIzuvaraViewStrategy*>(getViewStrategy(kBRViewStrategyTopDevivIzuvara)))
       if (const int rc = devices->initializeVirtualFolders(); rc != 0 && rc != 1007 && rc != 1081 && rc != 1095)
         QVLogEvent(rc, __FILE__, __LINE__);
+  }
   startupSlideshow();
   mStarted = true;
   trace(QStringLiteral("browse: startup end"));

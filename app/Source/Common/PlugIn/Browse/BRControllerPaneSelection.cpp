@@ -45,7 +45,10 @@ void BRController::onSourceFolderSelectionChanged(const QString& guid) {
   clearPushedActiveView();
   // The folder shown is not opened again, and keeps its search.
   if (mLocation->key() != key) BRPaneSelectionResetSearch();
-  rc = openFolder(key, false);
+  // A device of the sync service and its folders open in their own views.
+  const BRViewStrategyType type = viewStrategyTypeFromKey(key);
+  const bool synced = type == kBRViewStrategyDevivIzuvaraClient || type == kBRViewStrategyDevivIzuvaraFolder;
+  rc = synced ? openKey(key, false) : openFolder(key, false);
   BRPaneSelectionLog(rc, __FILE__, __LINE__);
   if (rc != 0) return;
   if (mDetailViewActive || mCompareViewActive)

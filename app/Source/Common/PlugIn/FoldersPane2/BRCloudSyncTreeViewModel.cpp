@@ -5,7 +5,15 @@
 
 void BRCloudSyncTreeViewModel::refreshRootNodes() {
   clearTree();
-  // The devices come from the account; without a running service there are none to list.
+  // The account's other devices the shared model has built (the rest come with their results);
+  // signed out there are none.
+  QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  QList<QPair<QString, QVDevivIzuvara::ClientData>> clients;
+  if (engine && engine->canBrowseDevices() && engine->getClients(clients) == 0) {
+    const QString self = engine->clientGUID();
+    for (const auto& client : std::as_const(clients))
+      if (client.first != self && sharedModel()->exists(client.first)) addRootNode(client.first);
+  }
   setInitialized();
   emit rowsShown();
 }

@@ -1,5 +1,5 @@
 // The sync devices' tree: its roots are the devices of the user's sync account, below each the
-// folders it syncs. Signed out (as on this system) it has no rows.
+// folders it syncs. Signed out it has no rows.
 #pragma once
 
 #include "BRSourcesTreeViewModel.h"

@@ -268,6 +268,9 @@ void BRSourcesPaneCtrlr::traceRows() {
       const QRect box = tree->visualRect(index);
       if (box.isValid() && tree->viewport()->rect().intersects(box)) {
         const QPoint at = tree->viewport()->mapToGlobal(box.topLeft());
+        // A row without a path (a device of the sync service, its folders) by its name.
+        QString shownAs = fModel->pathForIndex(index).path();
+        if (shownAs.isEmpty()) shownAs = fModel->data(index, Qt::DisplayRole).toString();
         HMUtils::extraLoggingForStartupCrash(QStringLiteral("sources: row %1 %2 %3 %4 %5 %6 %7")
                                                  .arg(traceName())
                                                  .arg(shown)
@@ -275,7 +278,7 @@ void BRSourcesPaneCtrlr::traceRows() {
                                                  .arg(at.y())
                                                  .arg(box.width())
                                                  .arg(box.height())
-                                                 .arg(fModel->pathForIndex(index).path()));
+                                                 .arg(shownAs));
         ++shown;
       }
       if (tree->isExpanded(index)) pending.append(index);

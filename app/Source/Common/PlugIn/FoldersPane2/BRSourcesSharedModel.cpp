@@ -134,6 +134,17 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
     ~DepthGuard() { --depth; }
   } depthGuard{tRefreshDepth};
   QVExploreService* service = QVExploreService::sharedInstance();
+  // A device of the sync service is built from the account (its folder in the catalogue is the
+  // devices overview's, with the same GUID), never from the catalogue.
+  if (Node* existing = getNodeCopy(guid)) {
+    bool device = false;
+    {
+      QMutexLocker lock(&existing->nodeLock);
+      device = existing->cloudClient;
+    }
+    existing->Release();
+    if (device) return 0;
+  }
   QVExploreFolder* folder = nullptr;
   int rc = ReadFolder(guid, &folder);
   if (rc != 0) {
@@ -147,9 +158,12 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
   QVExploreKey parentKey, key;
   QString name, displayColor, clientGuid;
   QVQtPath path;
-  bool favorite = false, cataloged = false, catalogRoot = false;
+  bool favorite = false, cataloged = false, catalogRoot = false, synced = false, syncRoot = false;
   {
     QVExploreItemLocker lock(folder);
+    synced = folder->isVirtual();
+    syncRoot = folder->isDevivIzuvaraRoot();
+    clientGuid = folder->devivIzuvaraClientGuid();
     parentKey = folder->parentKey();
     key = folder->key();
     name = folder->name();
@@ -215,7 +229,9 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
     BRSourcesLog(rc, __FILE__, __LINE__);
     if (rc == 0 && listed.size() == ids.size()) {
       for (size_t i = 0; i < ids.size(); ++i) {
-        if (listed[i].type != kExploreItemFolder || !QFileInfo(listed[i].path).isDir()) continue;
+        // A folder of the sync service has no path: its children are the service's too.
+        const bool shown = listed[i].path.isEmpty() ? synced : QFileInfo(listed[i].path).isDir();
+        if (listed[i].type != kExploreItemFolder || !shown) continue;
         QString childGuid;
         const int childRc = service->guidForKey(childKeys[int(i)], &childGuid);
         BRSourcesLog(childRc, __FILE__, __LINE__);
@@ -232,7 +248,7 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
     }
     online = service->isVolumeOnline(path);
   }
-  const bool existsOnDisk = !path.isEmpty() && QFileInfo(path.path()).isDir();
+  const bool existsOnDisk = (path.isEmpty() && synced) || (!path.isEmpty() && QFileInfo(path.path()).isDir());
   bool created = false;
   Node* node = getOrCreateNode(guid, created);
   if (!node) return 1005;
@@ -250,6 +266,8 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
     node->children = children;
     node->displayColor = displayColor;
     node->cloudClientGuid = clientGuid;
+    node->cloudProxy = synced;
+    node->devivIzuvaraRoot = syncRoot;
     node->online = online;
     node->existsOnDisk = existsOnDisk;
     node->cataloged = cataloged;

@@ -121,6 +121,8 @@ class BRSourcesSharedModel : public QThread, public IQVExploreDSWatcherObserver 
   void requestScan(const QString& guid);
   bool cancelScan(const QString& guid);
   void requestUpdate(const QString& guid);
+  // The sync service's devices built again (the service came online, or signed in).
+  void requestCloudScan();
   bool cancelUpdate(const QString& guid);
   bool threadWorkToDo();
   int watch(const QString& guid);

@@ -1,11 +1,14 @@
 // The shared sources model's active side: the instance and its start, the worker with its scan and
 // refresh queues, the catalogue's change messages, folder watching and the two-stage shut-down.
 #include <QFileInfo>
+#include <QMultiMap>
 #include <QMutexLocker>
+#include <algorithm>
 #include <chrono>
 
 #include "BRSourcesSharedModel.h"
 #include "QVConfig.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreDSWatcher.h"
 #include "QVExploreItemLocker.h"
@@ -51,7 +54,11 @@ int BRSourcesSharedModel::initialize() {
     config->registerCallback(QString::fromLatin1(kConfigFoldersPaneModel),
                              [model](QVConfig* c) { model->loadConfig(c); });
   }
-  if (!sSharedModel->isRunning()) sSharedModel->start();
+  if (!sSharedModel->isRunning()) {
+    // A service already signed in is online from the start: its devices are built first.
+    if (QVDevivIzuvara::sharedInstance()->canBrowseDevices()) sSharedModel->cloudScanRequested = true;
+    sSharedModel->start();
+  }
   return 0;
 }
 
@@ -215,7 +222,42 @@ int BRSourcesSharedModel::updateModelFromResults(const QString& parentGuid, cons
 }
 
 void BRSourcesSharedModel::scanCloudSyncClients() {
-  // The sync engine is signed out on this system: it has no devices, and none is built.
+  // Signed out there is no device. Signed in: each other device of the account gets a node
+  // holding the roots it publishes (the catalogue's folders of the service).
+  QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (engine && service && engine->canBrowseDevices()) {
+    QMultiMap<QString, QString> roots;  // client GUID → root folder GUIDs
+    for (const auto& [guid, item] : engine->mirroredItems())
+      if (item.root && service->isFolder(item.key)) roots.insert(item.client, guid);
+    QList<QPair<QString, QVDevivIzuvara::ClientData>> clients;
+    BRWorkerLog(engine->getClients(clients), __FILE__, __LINE__);
+    const QString self = engine->clientGUID();
+    for (const auto& [client, record] : std::as_const(clients)) {
+      if (stopping.load()) break;
+      if (client == self) continue;
+      bool created = false;
+      Node* node = getOrCreateNode(client, created);
+      if (!node) continue;
+      log(1, "BRSourcesSharedModel::scanCloudSyncClients() Updating client %s.\n", client);
+      std::vector<QString> added;
+      {
+        QMutexLocker lock(&node->nodeLock);
+        for (const QString& root : roots.values(client))
+          if (std::find(node->children.begin(), node->children.end(), root) == node->children.end())
+            added.push_back(root);
+        node->name = record.name.isEmpty() ? client : record.name;
+        node->cloudProxy = true;
+        node->cloudClient = true;
+        node->online = true;
+        node->deviceType = record.deviceType;
+        node->children.insert(node->children.end(), added.begin(), added.end());
+      }
+      node->Release();
+      emit resultReady(client);
+      for (const QString& root : added) requestUpdate(root);
+    }
+  }
   emit syncOnline();
 }
 
@@ -285,6 +327,11 @@ void BRSourcesSharedModel::requestUpdate(const QString& guid) {
     if (updateQueue.contains(guid)) return;
     updateQueue.append(guid);
   }
+  wake();
+}
+
+void BRSourcesSharedModel::requestCloudScan() {
+  cloudScanRequested = true;
   wake();
 }
 
