@@ -45,8 +45,8 @@ stop
 
 cat >"$T/account.json" <<JSON
 {"client": "0b6d2c1e-5f3a-4c8e-9d71-2a4b6c8e0f13",
- "devices": [{"guid": "1c7e3d2f-6a4b-4d9f-8e82-3b5c7d9f1a24", "name": "Studio Laptop"},
-             {"guid": "$NAMELESS", "name": ""}],
+ "devices": [{"guid": "1c7e3d2f-6a4b-4d9f-8e82-3b5c7d9f1a24", "name": "Studio Laptop", "type": "Computer"},
+             {"guid": "$NAMELESS", "name": "", "type": "Mobile"}],
  "items": [{"id": "trip", "type": "folder", "name": "Trip", "device": "1c7e3d2f-6a4b-4d9f-8e82-3b5c7d9f1a24", "root": true, "state": 4},
            {"id": "day1", "type": "folder", "name": "Day 1", "device": "1c7e3d2f-6a4b-4d9f-8e82-3b5c7d9f1a24", "parent": "trip"},
            {"id": "best", "type": "album", "name": "Best", "device": "1c7e3d2f-6a4b-4d9f-8e82-3b5c7d9f1a24", "root": true},

@@ -3,10 +3,13 @@
 // with a service that can publish and a network, and a device's removal asked twice.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -167,6 +170,14 @@ TEST_F(SyncPane, SignedInItListsTheOtherDevicesAndTheirPublishedFolders) {
   EXPECT_TRUE(data.cloudClient);
   EXPECT_EQ(data.name, "Studio Laptop");
   EXPECT_EQ(data.deviceType, "Computer");
+  // The device's row shows a computer, its folder's a folder.
+  const auto picture = [](const QVariant& icon) { return icon.value<QIcon>().pixmap(16, 16).toImage(); };
+  QStyle* style = QApplication::style();
+  ASSERT_FALSE(picture(pane.viewModel()->data(device, Qt::DecorationRole)).isNull());
+  EXPECT_EQ(picture(pane.viewModel()->data(device, Qt::DecorationRole)),
+            style->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16).toImage());
+  EXPECT_EQ(picture(pane.viewModel()->data(pane.viewModel()->index(0, 0, device), Qt::DecorationRole)),
+            style->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16).toImage());
   ASSERT_TRUE(model->getData(trip, false, data));
   EXPECT_TRUE(data.devivIzuvaraRoot);
   EXPECT_TRUE(data.cloudProxy);

@@ -1,6 +1,9 @@
 // The sync devices' roots, read from the sync service.
 #include "BRCloudSyncTreeViewModel.h"
 
+#include <QApplication>
+#include <QStyle>
+
 #include "QVDevivIzuvara.h"
 
 void BRCloudSyncTreeViewModel::refreshRootNodes() {
@@ -16,4 +19,14 @@ void BRCloudSyncTreeViewModel::refreshRootNodes() {
   }
   setInitialized();
   emit rowsShown();
+}
+
+QIcon BRCloudSyncTreeViewModel::iconFor(const BRSourcesSharedModel::t_SourceData& data, bool isRoot) const {
+  if (!data.cloudClient) return BRSourcesTreeViewModel::iconFor(data, isRoot);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return QIcon();
+  const QIcon computer = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+  if (data.deviceType == QLatin1String("Computer")) return computer;
+  // The style has no telephone of its own: the desktop theme's, else the computer.
+  if (data.deviceType == QLatin1String("Mobile")) return QIcon::fromTheme(QStringLiteral("phone"), computer);
+  return QIcon();
 }

@@ -16,4 +16,6 @@ class BRCloudSyncTreeViewModel : public BRSourcesTreeViewModel {
   bool acceptsRecord(const BRSourcesSharedModel::t_SourceData& data) const override {
     return data.cloudClient || data.devivIzuvaraRoot;
   }
+  // A device by its kind ("Computer", "Mobile"; another kind has none), its folders as folders.
+  QIcon iconFor(const BRSourcesSharedModel::t_SourceData& data, bool isRoot) const override;
 };
