@@ -153,7 +153,7 @@ int BRSourcesPaneCtrlr::revealLocation(const QString& guid, bool scroll) {
 }
 
 bool BRSourcesPaneCtrlr::canDeleteSelectedItem() const {
-  QVLogUTF8("BRFoldersPane::canDeleteSelectedItem()\n");
+  // Asked at every menu update: no log line (the controller has no debug level to keep it to).
   if (!fModel || !fPane || !BRSourcesSharedModel::singleton()) return false;
   const QModelIndex index = fPane->selectedIndex();
   BRSourcesTreeViewNode* node = index.isValid() ? fModel->nodeFromIndex(index) : nullptr;
