@@ -102,7 +102,7 @@ endfunction()
 
 # zelk_hot_sources(<source files...>): the pixel loops the tests and fuzz targets spend most of
 # their time in. A sanitizer tree compiles its libraries without optimisation, which builds them
-# in half the time; these files alone get ZELK_HOT_COMPILE_OPTIONS (-O1 there, nothing elsewhere),
+# in half the time; these files alone get ZELK_HOT_COMPILE_OPTIONS (-O2 there, nothing elsewhere),
 # outside unity batches and precompiled headers, whose macros follow the optimisation level.
 # Call it in the folder whose list file makes the targets.
 set(ZELK_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options for the pixel loops in trees built without optimisation")
