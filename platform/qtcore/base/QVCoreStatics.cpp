@@ -30,6 +30,9 @@ const QString PCModel::kBundleLensCorrection = QStringLiteral("lens_correction")
 const QString PCModel::kBundleEmpty = QStringLiteral("empty");
 const QString PCModel::kBundleAntique = QStringLiteral("antique");
 const QString PCModel::kBundlePortrait = QStringLiteral("portrait");
+const QString PCModel::kBundleAdjustment = QStringLiteral("adjustment");
+const QString PCModel::kBundleAdjustmentRaw = QStringLiteral("adjustment_raw");
+const QString PCModel::kBundleAdjustmentNew = QStringLiteral("adjustment_new");
 
 namespace {
 // The class ids by group value (index = PCModel::Group); archives keep these texts.

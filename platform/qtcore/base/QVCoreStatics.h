@@ -55,6 +55,9 @@ class PCModel {
   static const QString kBundleEmpty;            // the effects' empty placeholder
   static const QString kBundleAntique;          // the effects' aged look (the add-filter picker's default)
   static const QString kBundlePortrait;         // one face of the portrait group
+  static const QString kBundleAdjustment;       // a local adjustment of tone and colour enhancers
+  static const QString kBundleAdjustmentRaw;    // a local adjustment of raw develop settings
+  static const QString kBundleAdjustmentNew;    // the current kind of that, which new layers get
 };
 
 class QVCoreContext {

@@ -30,6 +30,11 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // The overall-settings bundle (the master opacity and blending of the effects as a whole), made
   // with its group when missing; 0 or the maker's code.
   int makeOverallSettingsBundle(QVCoreStackBundle*& outBundle);
+  // The local adjustments' group, made when missing; 0 or the maker's code.
+  int makeAdjustmentGroup(QVCoreStackGroup*& outGroup);
+  QVCoreStackGroup* adjustmentGroup() const;
+  // The class id a new local adjustment layer gets: the current raw kind.
+  QString newAdjustmentBundleID() const;
 
   // Sets a custom white balance from the grey at a point (pixels of the picture at 100 %): the
   // tone and colour bundle's white becomes the one that makes the point's colour neutral, the

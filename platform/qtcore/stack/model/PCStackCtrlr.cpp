@@ -47,6 +47,14 @@ int PCStackCtrlr::makeEffectsGroup(QVCoreStackGroup*& outGroup) {
 
 QVCoreStackGroup* PCStackCtrlr::effectsGroup() const { return groupWithClassID(int(PCModel::kGroupEffects)); }
 
+int PCStackCtrlr::makeAdjustmentGroup(QVCoreStackGroup*& outGroup) {
+  return makeGroup(PCModel::groupClassID(PCModel::kGroupAdjustment), outGroup);
+}
+
+QVCoreStackGroup* PCStackCtrlr::adjustmentGroup() const { return groupWithClassID(int(PCModel::kGroupAdjustment)); }
+
+QString PCStackCtrlr::newAdjustmentBundleID() const { return PCModel::kBundleAdjustmentNew; }
+
 namespace {
 int MakeBundleIn(PCStackCtrlr* ctrlr, int groupID, const QString& classID, QVCoreStackBundle*& outBundle) {
   outBundle = nullptr;

@@ -2,6 +2,7 @@
 #include "QVCoreStackBundle.h"
 
 #include "QVCoreFilterMgr.h"
+#include "QVCoreStackBundleAdjustmentNew.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundlePortrait.h"
@@ -59,6 +60,8 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (classID == PCModel::kBundleCurves) return new QVCoreStackBundleToneEnhancer(desc);
   if (classID == PCModel::kBundleTransform) return new QVCoreStackBundleTransform(desc);
   if (classID == PCModel::kBundlePortrait) return new QVCoreStackBundlePortrait(desc);
+  if (classID == PCModel::kBundleAdjustmentRaw) return new QVCoreStackBundleAdjustmentRaw(desc);
+  if (classID == PCModel::kBundleAdjustmentNew) return new QVCoreStackBundleAdjustmentNew(desc);
   if (classID == PCModel::kBundleQuickMaskOverlay) return new QVCoreStackBundleQuickMaskOverlay(desc);
   return new QVCoreStackBundle(classID, desc);
 }
