@@ -12,6 +12,7 @@
 #include "QVCoreFilterFilmGrain.h"
 #include "QVCoreFilterMgr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
+#include "QVCoreStackBundleAdjustmentRaw.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundleDenoiseAIInfo.h"
@@ -109,6 +110,20 @@ void FillOverlay(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImagePara
   if (overlay->active()) recipe.overlay = std::move(overlay);
 }
 
+// A mask record as the render's weight: the window only with the colour range in force, no
+// pixels to feather.
+void FillMask(const QVCoreStackMaskGroup* mask, QVStackRecipe::Mask& m) {
+  if (!mask) return;
+  m.colour = mask->hasColorRange();
+  m.settings = mask->effectsSettings(1.0f, m.colour);
+  m.settings.featherRadius = 0.0f;
+  int red = 0, green = 0, blue = 0, alpha = 0;
+  mask->colorRangeColor(red, green, blue, alpha);
+  m.colourSRGB = {float(std::clamp(red, 0, 255)) / 255.0f, float(std::clamp(green, 0, 255)) / 255.0f,
+                  float(std::clamp(blue, 0, 255)) / 255.0f};
+  m.tolerance = mask->colorRangeTolerance();
+}
+
 // The curves that render: the tone and colour bundle's, then those of an enabled curves bundle of
 // the effects; when both hold curves, the second applied to the first's output.
 void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) {
@@ -143,18 +158,7 @@ void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone*
   };
   sample(2, recipe.curves);
   if (blending) FillBlending(blending, recipe.blending);
-  if (mask) {
-    // The window holds only where the colour range does; a record has no pixels to feather.
-    QVStackRecipe::Mask& m = recipe.blendingMask;
-    m.colour = mask->hasColorRange();
-    m.settings = mask->effectsSettings(1.0f, m.colour);
-    m.settings.featherRadius = 0.0f;
-    int red = 0, green = 0, blue = 0, alpha = 0;
-    mask->colorRangeColor(red, green, blue, alpha);
-    m.colourSRGB = {float(std::clamp(red, 0, 255)) / 255.0f, float(std::clamp(green, 0, 255)) / 255.0f,
-                    float(std::clamp(blue, 0, 255)) / 255.0f};
-    m.tolerance = mask->colorRangeTolerance();
-  }
+  FillMask(mask, recipe.blendingMask);
   // The overall settings blend the effects as a whole: only where an effect renders.
   if (sets[1])
     if (const QVCoreStackItem* overall = OverallBlending(stack)) FillBlending(overall, recipe.overall);
@@ -337,6 +341,46 @@ void FillEffectsDetail(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   }
 }
 
+// The local adjustments: the enabled raw adjustment bundles of the adjustment group, in stack
+// order, while the group is switched on.
+void FillLocals(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+  QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupAdjustment));
+  if (!group || !group->enabled()) return;
+  for (int i = 0; i < group->numBundles(); ++i) {
+    auto* bundle = dynamic_cast<QVCoreStackBundleAdjustmentRaw*>(group->bundleAtIndex(i));
+    if (!bundle || !bundle->enabled()) continue;
+    const QVCoreStackItem* item = bundle->adjustmentItem();
+    if (!item) continue;
+    QVStackRecipe::Local local;
+    local.exposure = Param(item, "AdjustmentRawExposure");
+    local.contrast = Param(item, "AdjustmentRawContrast");
+    local.highlights = Param(item, "AdjustmentRawHilites");
+    local.midtones = Param(item, "AdjustmentRawMidtones");
+    local.shadows = Param(item, "AdjustmentRawShadows");
+    local.whites = Param(item, "AdjustmentRawWhites");
+    local.blacks = Param(item, "AdjustmentRawBlacks");
+    local.temperature = Param(item, "AdjustmentRawTemp");
+    local.tint = Param(item, "AdjustmentRawTint");
+    local.saturation = Param(item, "AdjustmentRawSaturation");
+    local.vibrance = Param(item, "AdjustmentRawVibrance");
+    QVQtCF::Ref<CFStringRef> paint(QVQtCF::createString(QStringLiteral("AdjustmentRawPaintOpacity")));
+    local.paint = item->paramBool(paint.get());
+    local.paintMode = ParamInt(item, "AdjustmentRawPaintMode");
+    const QVColor colour = bundle->paintColor();
+    // A channel stored past 255 means no colour: nothing is painted.
+    if (colour.red() > 255 || colour.green() > 255 || colour.blue() > 255) local.paint = false;
+    local.paintSRGB = {float(std::clamp(colour.red(), 0, 255)) / 255.0f,
+                       float(std::clamp(colour.green(), 0, 255)) / 255.0f,
+                       float(std::clamp(colour.blue(), 0, 255)) / 255.0f};
+    if (const QVCoreStackItem* blending = bundle->stackItemWithClassID(QStringLiteral("blending_options"))) {
+      QVQtCF::Ref<CFStringRef> opacity(QVQtCF::createString(QStringLiteral("BlendingOptionsOpacity")));
+      local.opacity = blending->paramFloat(opacity.get());
+    }
+    FillMask(bundle->maskGroup(), local.mask);
+    recipe.locals.push_back(local);
+  }
+}
+
 }  // namespace
 
 int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params,
@@ -354,6 +398,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillEffectsVignettes(stack, recipe);
   FillEffectsFilmGrains(stack, recipe);
   FillEffectsDetail(stack, recipe);
+  FillLocals(stack, recipe);
 
   FillTransform(stack, recipe.transform, recipe.keystone);
   FillOverlay(stack, params, recipe);

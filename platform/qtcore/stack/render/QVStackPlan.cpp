@@ -393,6 +393,10 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   for (const QVStackRecipe::EffectsFilmGrain& f : recipe.effectsFilmGrains)
     if (f.amount > 0)
       plan.grains.push_back({std::min(f.amount, 1.0f), stackfilmgrain::GrainSide(f.size), f.seed, f.picture});
+  for (const QVStackRecipe::Local& local : recipe.locals) {
+    QVStackLocalPlan made;
+    if (stacklocal::MakePlan(local, made)) plan.locals.push_back(std::move(made));
+  }
   QVStackDevelopPlan& d = plan.develop;
   d.luminance = stacktone::MakeLuminanceTable(recipe);
   for (int c = 0; c < 3; ++c) {

@@ -11,6 +11,7 @@
 #include "QVStackDefringe.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackLensProfile.h"
+#include "QVStackLocal.h"
 #include "QVStackRecipe.h"
 #include "QVStackSource.h"
 #include "QVStackTone.h"
@@ -132,6 +133,7 @@ struct QVStackPlan {
   QVStackDefringePlan defringe;                // its matrices with the white
   std::vector<QVStackVignettePlan> vignettes;  // those of a non-zero amount
   std::vector<QVStackFilmGrainPlan> grains;    // those of a non-zero amount
+  std::vector<QVStackLocalPlan> locals;        // the local adjustments that change something
   QVStackDetailPlan effectsDetail;             // the effects' noise reduction and unsharp mask
   bool whiteResolved = false;                  // false until the white of Auto or a grey point is known
   bool hazeResolved = true;                    // false until the airlight of a haze change is estimated

@@ -66,6 +66,10 @@ int QVStackRecipe::validate() const {
     if (!std::isfinite(v)) return kQVResultBadParam;
   for (float v : {effectsSharpen, effectsSharpenThreshold, effectsDenoiseLuminance, effectsDenoiseChroma})
     if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const Local& l : locals)
+    for (float v : {l.exposure, l.contrast, l.highlights, l.midtones, l.shadows, l.whites, l.blacks, l.temperature,
+                    l.tint, l.saturation, l.vibrance, l.opacity, l.paintSRGB[0], l.paintSRGB[1], l.paintSRGB[2]})
+      if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsVignette& v : effectsVignettes)
     if (!std::isfinite(v.amount) || !std::isfinite(v.midpoint)) return kQVResultBadParam;
   for (const EffectsFilmGrain& f : effectsFilmGrains)

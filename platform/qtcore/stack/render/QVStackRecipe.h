@@ -148,6 +148,20 @@ struct QVStackRecipe {
   // above, mixed over the effects' input the same way. At its defaults, or with no effect that
   // renders, it changes nothing.
   Blending overall;
+  // The local adjustments: the adjustment group's enabled raw bundles, in stack order, each applied
+  // after the develop through its opacity and mask record (QVStackLocal.h).
+  struct Local {
+    float exposure = 0.0f;  // EV
+    float contrast = 0.0f, highlights = 0.0f, midtones = 0.0f, shadows = 0.0f, whites = 0.0f, blacks = 0.0f;
+    float temperature = 0.0f, tint = 0.0f;  // -1..1
+    float saturation = 0.0f, vibrance = 0.0f;
+    bool paint = false;
+    int32_t paintMode = 0;                    // 0 solid, 1 replace colour, 2 classic
+    std::array<float, 3> paintSRGB{1, 1, 1};  // display-encoded sRGB 0..1
+    float opacity = 1.0f;                     // the bundle's "BlendingOptionsOpacity"
+    Mask mask;
+  };
+  std::vector<Local> locals;
   // An on-screen preview's quick-mask overlay (none in every other render).
   std::shared_ptr<const QVStackOverlay> overlay;
   // While either blending is active: the curves under the effects' (the tone and colour bundle's

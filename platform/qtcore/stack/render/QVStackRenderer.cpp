@@ -25,6 +25,7 @@
 #include "QVStackDevelop.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackGeometrySampler.h"
+#include "QVStackLocal.h"
 #include "QVStackOutput.h"
 #include "QVStackPlan.h"
 #include "QVStackStructure.h"
@@ -223,6 +224,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     lap(geometryMicros);
     stackdefringe::Apply(plan.defringe, width, height, first, last, work.data());
     stackdevelop::DevelopRow(plan.develop, work.data(), work.data(), width * (last - first));
+    if (!plan.locals.empty()) stacklocal::ApplyRow(plan.locals, work.data(), width * (last - first));
     stackstructure::ApplyStructure(plan.structure, width, height, first, last, work.data());
     std::vector<float> finished, effected;
     // With the effects' details the develop's are made for their halo's rows around the band too.

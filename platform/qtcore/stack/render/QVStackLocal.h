@@ -1,0 +1,41 @@
+// The local adjustments of a render: each a set of develop moves (exposure, the tone sliders,
+// temperature and tint, saturation and vibrance) or a paint colour, mixed over the developed
+// pixels by its opacity and its mask record's weight, one after the other in stack order.
+//   Exposure multiplies linear light by 2^ev; the tone sliders are the develop's tone table on
+//   luminance; temperature and tint move the white by 4 develop units per slider unit (100 mired,
+//   100 tint units at +-1), applied as a Bradford shift; saturation and vibrance as the develop's.
+//   Paint: "Solid Paint" (0) puts the colour itself, "Replace Color" (1) the colour at the pixel's
+//   own luminance, "Classic" (2) the pixel tinted: its luminance kept, half its own chroma and half
+//   the colour's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "QVStackBlendWeight.h"
+#include "QVStackRecipe.h"
+#include "QVStackTone.h"
+
+struct QVStackLocalPlan {
+  float exposureGain = 1.0f;
+  stacktone::GainTable luminance;
+  bool white = false;
+  std::array<float, 9> whiteShift{1, 0, 0, 0, 1, 0, 0, 0, 1};  // linear ProPhoto to itself
+  float saturation = 0.0f, vibrance = 0.0f;
+  bool paint = false;
+  int32_t paintMode = 0;
+  std::array<float, 3> paintColour{};  // linear ProPhoto
+  float opacity = 1.0f;
+  stackblend::MaskPlan mask;
+};
+
+namespace stacklocal {
+
+// The plan of one adjustment; false when it changes nothing (every move at 0, no paint, or no
+// opacity), so that a photo whose adjustments are all at rest renders the same bytes as without.
+bool MakePlan(const QVStackRecipe::Local& local, QVStackLocalPlan& out);
+// n pixels of linear ProPhoto through every plan, in place.
+void ApplyRow(const std::vector<QVStackLocalPlan>& plans, float* pixels, int32_t n);
+
+}  // namespace stacklocal
