@@ -1,6 +1,7 @@
 // The pane registration table.
 #include "QVCoreStackPaneRegistrations.h"
 
+#include "QVCoreStackPaneAdjustmentNew.h"
 #include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneDetails.h"
@@ -66,8 +67,8 @@ const QList<Row>& Rows() {
       {kEffects, "sun_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "replace_color", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kAdjustment, "adjustment", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kAdjustment, "adjustment_raw", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kAdjustment, "adjustment_new", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kAdjustment, "adjustment_raw", createPaneInstance<QVCoreStackPaneAdjustmentRaw>, true, true},
+      {kAdjustment, "adjustment_new", createPaneInstance<QVCoreStackPaneAdjustmentNew>, true, true},
       {kPortrait, "portrait", createPaneInstance<QVCoreStackPanePortrait>, true, true},
       {kSky, "sky", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
   };
