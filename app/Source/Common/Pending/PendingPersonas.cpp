@@ -7,6 +7,7 @@
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZPluginPersonality.h"
+#include "LASubView.h"
 #include "PCController.h"
 #include "PendingSubView.h"
 #include "QVCoreStatics.h"
@@ -88,6 +89,9 @@ LAPersona::LAPersona()
     : PendingPersona(HMConstants::kQVKTZPluginIDLocalAdjustments, Text(kQVModuleButtonNameLocalAdjustments),
                      QCoreApplication::translate("PCPersona", "Local"), 3.0f, QVKeySequence::kModuleLocalAdjustment(),
                      -1) {}
+
+PCSubView* LAPersona::createSubView() { return new LASubView(); }
+
 // The sky's button carries shortcut id 6, so the user can give it another key.
 JXPersona::JXPersona()
     : PendingPersona(HMConstants::kQVKTZPluginIDZandrel, Text(kQVProductZandrel),

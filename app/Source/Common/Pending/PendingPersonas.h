@@ -33,6 +33,8 @@ class PendingPersona : public PCPersona {
 class LAPersona : public PendingPersona {
  public:
   LAPersona();
+  // The local adjustments' own sub-view (LASubView).
+  PCSubView* createSubView() override;
 };
 class JXPersona : public PendingPersona {
  public:

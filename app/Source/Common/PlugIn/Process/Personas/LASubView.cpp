@@ -1,0 +1,90 @@
+// The local persona's sub-view.
+#include "LASubView.h"
+
+#include "HMConstants.h"
+#include "LAStackPaneOverallSettings.h"
+#include "PCController.h"
+#include "PCEditDocsLog.h"
+#include "PCStackCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStackPaneRegistrations.h"
+#include "QVCoreStatics.h"
+#include "ZarvoPanes.h"
+
+LASubView::LASubView()
+    : PCSubView(HMConstants::kQVKTZPluginIDLocalAdjustments, PCModel::groupClassID(PCModel::kGroupAdjustment),
+                kKTZOverallSettingsPaneLocalAdjustments) {}
+
+int LASubView::initialize(ZarvoPanes* overallSettings, ZarvoPanes* panes, IQVModuleCtrlr* controller) {
+  if (const int err = PCSubView::initialize(overallSettings, panes, controller)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (panes) panes->setPanesMoveable(true);
+  QVCoreStackPaneRegistrations::registerPanes(paneController(), QVCoreStackPaneRegistrations::kAdjustment);
+  paneController()->mOrderByPaneID = false;
+  return 0;
+}
+
+int LASubView::createPanels(bool open) {
+  if (const int err = PCSubView::createPanels(open)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (fPanelsCreated) return 0;
+  auto* controller = dynamic_cast<PCController*>(this->controller());
+  PCStackCtrlr* stack = controller ? controller->pcStackCtrlr() : nullptr;
+  if (!stack) {
+    PC_LOG_FAILURE(1003);
+    return 0;
+  }
+  QVCoreStackPaneRegistrations::registerPanes(paneController(), QVCoreStackPaneRegistrations::kAdjustment);
+  paneController()->mOrderByPaneID = false;
+  QVCoreStackGroup* group = stack->adjustmentGroup();
+  for (int i = 0; group && i < group->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = group->bundleAtIndex(i);
+    if (!bundle || paneController()->paneForBundle(bundle)) continue;
+    if (const int err = paneController()->createPane(bundle, -1, open)) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+  }
+  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
+  fPanelsCreated = true;
+  return 0;
+}
+
+int LASubView::reload(bool rebuild) {
+  if (const int err = PCSubView::reload(rebuild)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (!fPanelsCreated) return 0;
+  if (const int err = paneController()->syncWithStack()) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
+  return 0;
+}
+
+_QVCoreStackPaneOverallSettingsParams LASubView::overallSettingsParams(QVCoreStackPaneCtrlr* panes) {
+  _QVCoreStackPaneOverallSettingsParams params = PCSubView::overallSettingsParams(panes);
+  params.filtersMode = false;
+  params.filterButtonShown = true;
+  return params;
+}
+
+QVCoreStackPaneOverallSettings* LASubView::createOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
+  auto* pane = new LAStackPaneOverallSettings();
+  pane->setPaneRegistry(panes);
+  pane->initialize(overallSettingsParams(panes));
+  return pane;
+}
+
+void LASubView::reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
+  if (auto* pane = dynamic_cast<LAStackPaneOverallSettings*>(overallSettingsPane())) pane->setPaneRegistry(panes);
+  PCSubView::reinitializeOverallSettingsPane(panes);
+}
