@@ -110,14 +110,16 @@ QVCoreStackPaneAdjustmentRaw::QVCoreStackPaneAdjustmentRaw(QWidget* parent)
     button->setObjectName(QString::fromLatin1(entry.name));
     button->setToolTip(QCoreApplication::translate(kAdjustmentContext, entry.tip));
     button->setIcon(QIcon(QString::fromLatin1(entry.icon)));
-    button->setMinimumWidth(1);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setMinimumSize(40, 40);
     button->setMouseTracking(true);
     HMPlaceTrace::watch(button, QStringLiteral("pane: style button %1").arg(button->baseText()));
   }
   ZarvoToolButtonItem* more = styles->addButton(QCoreApplication::translate(kAdjustmentContext, "More"));
   more->setObjectName(QStringLiteral("moreButton_2"));
   more->setIcon(QIcon(QStringLiteral(":/QVWidgets/PresetButtons/More.png")));
-  more->setMinimumWidth(1);
+  more->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  more->setMinimumSize(40, 40);
   more->setMouseTracking(true);
   more->setToolTip(QCoreApplication::translate(kAdjustmentContext, "More Styles..."));
   more->setMenuProvider([](QMenu*) {});  // the pane base fills it with the styles menu

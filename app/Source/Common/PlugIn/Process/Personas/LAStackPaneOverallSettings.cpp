@@ -6,6 +6,7 @@
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
+#include "KTZUndoStack.h"
 #include "PCStackCtrlr.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVLog.h"
@@ -39,6 +40,9 @@ int LAStackPaneOverallSettings::addAdjustmentLayer() {
   }
   const int err = registry->insertBundle(stack->newAdjustmentBundleID(), nullptr, nullptr);
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  KTZUndoStack* undo = registry->mUndoStack;
+  if (err == 0 && undo && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + undo->text(undo->index() - 1));
   return err;
 }
 
