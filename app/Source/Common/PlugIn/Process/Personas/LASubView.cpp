@@ -2,9 +2,12 @@
 #include "LASubView.h"
 
 #include "HMConstants.h"
+#include "IQVModuleCtrlr.h"
+#include "IQVModuleToolCtrlr.h"
 #include "LAStackPaneOverallSettings.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
+#include "PCEmitter.h"
 #include "PCStackCtrlr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
@@ -70,10 +73,40 @@ int LASubView::reload(bool rebuild) {
   return 0;
 }
 
+int LASubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
+  if (const int err = PCSubView::createPane(bundle, index, open)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  IQVModuleCtrlr* module = controller();
+  IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
+  PCEmitter* hub = module ? module->emitter() : nullptr;
+  if (tools && hub && overallSettingsPane() && overallSettingsPane()->isVisible() && paneController() &&
+      !tools->isSuperSelectToolSelected() && !tools->isAdjustmentToolSelected())
+    emit hub->selectAdjustmentBrushTool();
+  return 0;
+}
+
+int LASubView::destroyPane(QVCoreStackBundle* bundle) {
+  if (const int err = PCSubView::destroyPane(bundle)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  IQVModuleCtrlr* module = controller();
+  IQVModuleToolCtrlr* tools = module ? module->toolController() : nullptr;
+  PCEmitter* hub = module ? module->emitter() : nullptr;
+  if (tools && hub && paneController() && paneController()->panesCount() == 0 && !tools->isSuperSelectToolSelected())
+    emit hub->selectPanAndZoomTool();
+  return 0;
+}
+
 _QVCoreStackPaneOverallSettingsParams LASubView::overallSettingsParams(QVCoreStackPaneCtrlr* panes) {
   _QVCoreStackPaneOverallSettingsParams params = PCSubView::overallSettingsParams(panes);
   params.filtersMode = false;
   params.filterButtonShown = true;
+  auto* controller = dynamic_cast<PCController*>(this->controller());
+  if (PCStackCtrlr* stack = controller ? controller->pcStackCtrlr() : nullptr)
+    params.bundle = stack->overallSettingsBundle();
   return params;
 }
 
@@ -87,4 +120,5 @@ QVCoreStackPaneOverallSettings* LASubView::createOverallSettingsPane(QVCoreStack
 void LASubView::reinitializeOverallSettingsPane(QVCoreStackPaneCtrlr* panes) {
   if (auto* pane = dynamic_cast<LAStackPaneOverallSettings*>(overallSettingsPane())) pane->setPaneRegistry(panes);
   PCSubView::reinitializeOverallSettingsPane(panes);
+  if (overallSettingsPane()) overallSettingsPane()->reload();
 }
