@@ -9,12 +9,12 @@
 #include <QToolButton>
 
 #include "DevelopPaneTestSupport.h"
-#include "ZelkTestSupport.h"
 #include "LAStackPaneOverallSettings.h"
 #include "QVCoreStackBundleAdjustmentNew.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackPaneAdjustment.h"
 #include "QVCoreStackPaneAdjustmentNew.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneItemDesc.h"
@@ -25,6 +25,7 @@
 #include "ZarvoHSliderEditWidgetBase.h"
 #include "ZarvoLabel.h"
 #include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
+#include "ZelkTestSupport.h"
 #include "model/QVStackRecipeMaker.h"
 
 namespace {
@@ -166,6 +167,43 @@ TEST_F(AdjustmentPanesTest, ADraggedPaintColourIsOneStepAndTheDropperCountsOnlyW
   EXPECT_EQ(undo.count(), 2);
   pane->onPaintColorDropperClear();
   EXPECT_FALSE(dropper->isChecked());
+}
+
+TEST_F(AdjustmentPanesTest, TheOlderKindBindsItsEnhancersAndReachesTheRecipe) {
+  QVCoreStackBundle* made = nullptr;
+  ASSERT_EQ(stack->createBundleInstance(PCModel::kBundleAdjustment, made), 0);
+  ASSERT_EQ(stack->insertBundleAtIndex(group, made, -1), 0);
+  made->Release();
+  auto* bundle = dynamic_cast<QVCoreStackBundleAdjustment*>(made);
+  ASSERT_NE(bundle, nullptr);
+  ASSERT_TRUE(bundle->toneEnhancer() && bundle->colorEnhancer());
+  QVRef<QVCoreStackPaneAdjustment> pane = developtest::BindPane<QVCoreStackPaneAdjustment>(bundle, stack, &undo);
+  const struct {
+    const char* widget;
+    QVCoreStackItem* item;
+  } rows[] = {{"exposureSlider", bundle->toneEnhancer()},    {"sliderClarity", bundle->toneEnhancer()},
+              {"noiseSlider", bundle->toneEnhancer()},       {"temperatureSlider", bundle->colorEnhancer()},
+              {"vibranceSlider", bundle->colorEnhancer()},   {"paintColorCheckBox", bundle->colorEnhancer()},
+              {"paintModeComboBox", bundle->colorEnhancer()}};
+  for (const auto& r : rows) {
+    QVCoreStackPaneItemDesc* desc = pane->itemForKey(QString::fromLatin1(r.widget));
+    ASSERT_NE(desc, nullptr) << r.widget;
+    EXPECT_EQ(desc->stackItem, r.item) << r.widget;
+  }
+  EXPECT_NE(pane->legacyLabel(), nullptr);
+  for (const char* name : {"midtonesSlider", "whitesSlider", "blacksSlider", "sliderHaze"})
+    EXPECT_TRUE(Child<QWidget>(pane.get(), name)->isHidden()) << name << " is not of this kind";
+  EXPECT_EQ(Child<QComboBox>(pane.get(), "paintModeComboBox")->count(), 2);
+  // Solid paint disables the ten sliders of the kind here too.
+  Child<QCheckBox>(pane.get(), "paintColorCheckBox")->click();
+  EXPECT_FALSE(Child<QWidget>(pane.get(), "vibranceSlider")->isEnabled());
+  Child<QCheckBox>(pane.get(), "paintColorCheckBox")->click();
+  Child<ZarvoSteppedHSliderDoubleEditWidgetBase>(pane.get(), "exposureSlider")->setValue(-1.0);
+  QVStackRecipe recipe;
+  ASSERT_EQ(QVStackRecipeMaker::fill(*stack, QVCoreStackCreateImageParams(QStringLiteral("test"), 0.25f), recipe), 0);
+  ASSERT_EQ(recipe.locals.size(), 1u);
+  EXPECT_FLOAT_EQ(recipe.locals[0].exposure, -1.0f);
+  EXPECT_FALSE(recipe.locals[0].paint);
 }
 
 TEST(AdjustmentNewStyles, ButtonNamesFindTheNewerStylesOnly) {

@@ -60,6 +60,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (classID == PCModel::kBundleCurves) return new QVCoreStackBundleToneEnhancer(desc);
   if (classID == PCModel::kBundleTransform) return new QVCoreStackBundleTransform(desc);
   if (classID == PCModel::kBundlePortrait) return new QVCoreStackBundlePortrait(desc);
+  if (classID == PCModel::kBundleAdjustment) return new QVCoreStackBundleAdjustment(desc);
   if (classID == PCModel::kBundleAdjustmentRaw) return new QVCoreStackBundleAdjustmentRaw(desc);
   if (classID == PCModel::kBundleAdjustmentNew) return new QVCoreStackBundleAdjustmentNew(desc);
   if (classID == PCModel::kBundleQuickMaskOverlay) return new QVCoreStackBundleQuickMaskOverlay(desc);

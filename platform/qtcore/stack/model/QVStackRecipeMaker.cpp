@@ -341,17 +341,12 @@ void FillEffectsDetail(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   }
 }
 
-// The local adjustments: the enabled raw adjustment bundles of the adjustment group, in stack
-// order, while the group is switched on.
-void FillLocals(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
-  QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupAdjustment));
-  if (!group || !group->enabled()) return;
-  for (int i = 0; i < group->numBundles(); ++i) {
-    auto* bundle = dynamic_cast<QVCoreStackBundleAdjustmentRaw*>(group->bundleAtIndex(i));
-    if (!bundle || !bundle->enabled()) continue;
-    const QVCoreStackItem* item = bundle->adjustmentItem();
-    if (!item) continue;
-    QVStackRecipe::Local local;
+// The develop moves of a raw adjustment bundle (its one filter's "AdjustmentRaw..." keys) or of
+// an older one (its tone and colour enhancers); false for a bundle of neither kind.
+bool FillLocalMoves(const QVCoreStackBundleAdjustment& bundle, QVStackRecipe::Local& local) {
+  if (const auto* raw = dynamic_cast<const QVCoreStackBundleAdjustmentRaw*>(&bundle)) {
+    const QVCoreStackItem* item = raw->adjustmentItem();
+    if (!item) return false;
     local.exposure = Param(item, "AdjustmentRawExposure");
     local.contrast = Param(item, "AdjustmentRawContrast");
     local.highlights = Param(item, "AdjustmentRawHilites");
@@ -363,9 +358,36 @@ void FillLocals(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
     local.tint = Param(item, "AdjustmentRawTint");
     local.saturation = Param(item, "AdjustmentRawSaturation");
     local.vibrance = Param(item, "AdjustmentRawVibrance");
-    QVQtCF::Ref<CFStringRef> paint(QVQtCF::createString(QStringLiteral("AdjustmentRawPaintOpacity")));
-    local.paint = item->paramBool(paint.get());
+    local.paint = ParamBool(item, "AdjustmentRawPaintOpacity");
     local.paintMode = ParamInt(item, "AdjustmentRawPaintMode");
+    return true;
+  }
+  const QVCoreStackItem* tone = bundle.toneEnhancer();
+  const QVCoreStackItem* colour = bundle.colorEnhancer();
+  if (!tone || !colour) return false;
+  local.exposure = Param(tone, "ToneEnhancerExposure");
+  local.contrast = Param(tone, "ToneEnhancerContrast");
+  local.highlights = Param(tone, "ToneEnhancerHilites");
+  local.shadows = Param(tone, "ToneEnhancerShadows");
+  local.temperature = Param(colour, "ColorEnhancerTemp");
+  local.tint = Param(colour, "ColorEnhancerTint");
+  local.saturation = Param(colour, "ColorEnhancerSaturation");
+  local.vibrance = Param(colour, "ColorEnhancerVibrance");
+  local.paint = ParamBool(colour, "ColorEnhancerPaintOpacity");
+  local.paintMode = ParamInt(colour, "ColorEnhancerPaintMode");
+  return true;
+}
+
+// The local adjustments: the enabled adjustment bundles of the adjustment group, in stack order,
+// while the group is switched on.
+void FillLocals(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+  QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupAdjustment));
+  if (!group || !group->enabled()) return;
+  for (int i = 0; i < group->numBundles(); ++i) {
+    auto* bundle = dynamic_cast<QVCoreStackBundleAdjustment*>(group->bundleAtIndex(i));
+    if (!bundle || !bundle->enabled()) continue;
+    QVStackRecipe::Local local;
+    if (!FillLocalMoves(*bundle, local)) continue;
     const QVColor colour = bundle->paintColor();
     // A channel stored past 255 means no colour: nothing is painted.
     if (colour.red() > 255 || colour.green() > 255 || colour.blue() > 255) local.paint = false;

@@ -17,7 +17,7 @@
 #include "PCEmitter.h"
 #include "QVColor.h"
 #include "QVCoreStackBundle.h"
-#include "QVCoreStackBundleAdjustmentRaw.h"
+#include "QVCoreStackBundleAdjustment.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackPaneItemDesc.h"
@@ -158,9 +158,9 @@ int QVCoreStackPaneAdjustmentRaw::initializeWith(_QVCoreStackPaneParams& params,
     if (result != 1007) QV_LOG_EVENT(result);
     return result;
   }
-  mAdjustment = dynamic_cast<QVCoreStackBundleAdjustmentRaw*>(bundle());
+  mAdjustment = dynamic_cast<QVCoreStackBundleAdjustment*>(bundle());
   if (!mAdjustment) {
-    // Only the raw kinds' bundles are registered for this pane; another one has no paint colour.
+    // Only the adjustment kinds' bundles are registered for this pane; another has no paint colour.
     QV_LOG_EVENT(1026);
     return 1026;
   }
@@ -198,7 +198,7 @@ int QVCoreStackPaneAdjustmentRaw::reinitialize(_QVCoreStackPaneParams& params) {
     // A pending colour step belongs to the bundle before.
     delete mPendingColor;
     mPendingColor = nullptr;
-    mAdjustment = dynamic_cast<QVCoreStackBundleAdjustmentRaw*>(bundle());
+    mAdjustment = dynamic_cast<QVCoreStackBundleAdjustment*>(bundle());
   }
   return 0;
 }

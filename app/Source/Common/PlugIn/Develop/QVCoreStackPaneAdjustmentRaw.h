@@ -1,7 +1,7 @@
 // The local persona's "Adjustment" pane of a raw local adjustment layer: its exposure, tone,
 // structure, haze, noise, temperature, tint, saturation and vibrance through the control table,
 // painting with a colour (the swatch, the preview's eyedropper and the paint mode), and the rule
-// that solid paint leaves the sliders nothing to do. The older kind's pane says "Legacy Version".
+// that solid paint leaves the sliders nothing to do. The older kinds' panes say "Legacy Version".
 #pragma once
 
 #include <QColor>
@@ -11,7 +11,7 @@
 #include "QVCoreStackPane.h"
 
 class QVColor;
-class QVCoreStackBundleAdjustmentRaw;
+class QVCoreStackBundleAdjustment;
 class QVCoreStackCmdBundleChange;
 class ZarvoLabel;
 namespace Ui {
@@ -58,7 +58,7 @@ class QVCoreStackPaneAdjustmentRaw : public QVCoreStackPane {
   void onPaintColorChanging(const QColor& color);
   void onPaintColorChanged(const QColor& color);
   void onPaintColorCheckBoxChanged(int state);
-  QVCoreStackBundleAdjustmentRaw* adjustmentBundle() const { return mAdjustment; }
+  QVCoreStackBundleAdjustment* adjustmentBundle() const { return mAdjustment; }
 
  private:
   // The pending colour step, made from the bundle as it is when there is none.
@@ -67,7 +67,7 @@ class QVCoreStackPaneAdjustmentRaw : public QVCoreStackPane {
   static QColor screenColor(const QVColor& color);
 
   Ui::QVCoreStackPaneAdjustmentRaw* mUi = nullptr;
-  QVCoreStackBundleAdjustmentRaw* mAdjustment = nullptr;
+  QVCoreStackBundleAdjustment* mAdjustment = nullptr;
   QVCoreStackCmdBundleChange* mPendingColor = nullptr;
   QList<QMetaObject::Connection> mConnections;
   QList<QMetaObject::Connection> mDropperConnections;

@@ -1,6 +1,7 @@
 // The pane registration table.
 #include "QVCoreStackPaneRegistrations.h"
 
+#include "QVCoreStackPaneAdjustment.h"
 #include "QVCoreStackPaneAdjustmentNew.h"
 #include "QVCoreStackPaneColorTone.h"
 #include "QVCoreStackPaneCtrlr.h"
@@ -66,7 +67,7 @@ const QList<Row>& Rows() {
       {kEffects, "color_balance", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "sun_flare", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
       {kEffects, "replace_color", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
-      {kAdjustment, "adjustment", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kAdjustment, "adjustment", createPaneInstance<QVCoreStackPaneAdjustment>, true, true},
       {kAdjustment, "adjustment_raw", createPaneInstance<QVCoreStackPaneAdjustmentRaw>, true, true},
       {kAdjustment, "adjustment_new", createPaneInstance<QVCoreStackPaneAdjustmentNew>, true, true},
       {kPortrait, "portrait", createPaneInstance<QVCoreStackPanePortrait>, true, true},
