@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "QVCoreStackKeystone.h"
 #include "QVImageLimits.h"
 #include "QVStackColour.h"
 #include "QVStackFilmGrain.h"
+#include "QVStackLocal.h"
 #include "QVStackVignette.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <initializer_list>
 #include <iterator>
 
 #include "HMPlaceTrace.h"
