@@ -138,6 +138,7 @@ QVCoreStackPaneAdjustmentRaw::QVCoreStackPaneAdjustmentRaw(QWidget* parent)
                           &QVCoreStackPaneAdjustmentRaw::onPaintColorDropperClicked);
   HMPlaceTrace::watch(mUi->paintColorCheckBox, QStringLiteral("pane: paint check box"));
   HMPlaceTrace::watch(mUi->paintColorButton, QStringLiteral("pane: paint colour swatch"));
+  HMPlaceTrace::watch(mUi->paintColorDropper, QStringLiteral("pane: paint colour dropper"));
   HMPlaceTrace::watch(static_cast<QWidget*>(mUi->exposureSlider->lineEdit()),
                       QStringLiteral("pane: edit exposureSlider"));
 }
