@@ -151,6 +151,13 @@ TEST_F(AdjustmentPanesTest, ADraggedPaintColourIsOneStepAndTheDropperCountsOnlyW
   pane->reload();
   EXPECT_EQ(swatch->color(), QColor(before.red(), before.green(), before.blue()));
 
+  // Live colours and then a cancel: the colour from before them, and no step.
+  emit swatch->colorChanging(QColor(1, 1, 1));
+  EXPECT_EQ(bundle->paintColor().red(), 1);
+  emit swatch->colorCancelled();
+  EXPECT_EQ(bundle->paintColor(), before);
+  EXPECT_EQ(undo.count(), 1) << "the undone step above stays the only one";
+
   // A colour chosen without live changes before it is in its step too.
   emit swatch->colorChanged(QColor(0, 128, 255));
   ASSERT_EQ(undo.count(), 1);

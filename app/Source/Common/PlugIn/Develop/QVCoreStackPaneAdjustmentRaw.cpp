@@ -130,6 +130,8 @@ QVCoreStackPaneAdjustmentRaw::QVCoreStackPaneAdjustmentRaw(QWidget* parent)
                           &QVCoreStackPaneAdjustmentRaw::onPaintColorChanging)
                << connect(mUi->paintColorButton, &ZarvoColorPickerButton::colorChanged, this,
                           &QVCoreStackPaneAdjustmentRaw::onPaintColorChanged)
+               << connect(mUi->paintColorButton, &ZarvoColorPickerButton::colorCancelled, this,
+                          &QVCoreStackPaneAdjustmentRaw::onPaintColorCancelled)
                << connect(mUi->paintColorCheckBox, &QCheckBox::stateChanged, this,
                           &QVCoreStackPaneAdjustmentRaw::onPaintColorCheckBoxChanged)
                << connect(mUi->paintModeComboBox, SIGNAL(currentIndexChanged(int)), this,
@@ -293,6 +295,17 @@ void QVCoreStackPaneAdjustmentRaw::onPaintColorChanged(const QColor& color) {
     delete command;
   reload();
   updatePaintColor(color);
+  docModelChanged(false);
+}
+
+void QVCoreStackPaneAdjustmentRaw::onPaintColorCancelled() {
+  if (!mPendingColor) return;
+  // The live colours leave the photo with the dialog: the bundle as it was before them.
+  QVCoreStackCmdBundleChange* command = mPendingColor;
+  mPendingColor = nullptr;
+  command->undo();
+  delete command;
+  reload();
   docModelChanged(false);
 }
 

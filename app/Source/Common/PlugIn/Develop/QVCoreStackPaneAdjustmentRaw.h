@@ -57,6 +57,8 @@ class QVCoreStackPaneAdjustmentRaw : public QVCoreStackPane {
   int initializeWith(_QVCoreStackPaneParams& params, const char* table, bool legacyNote);
   void onPaintColorChanging(const QColor& color);
   void onPaintColorChanged(const QColor& color);
+  // The colour dialog cancelled after live changes: the colour from before them, no step.
+  void onPaintColorCancelled();
   void onPaintColorCheckBoxChanged(int state);
   QVCoreStackBundleAdjustment* adjustmentBundle() const { return mAdjustment; }
 
