@@ -1,6 +1,7 @@
 // The affine warp: preparation (inverse, source box, copy path, edge rule), one read of the
-// source area (clipped to the source and the edge rule's nearest pixels) through an image access, and the destination
-// rows, in bands over the blitters' threads when the rectangle is large.
+// source area (clipped to the source and the edge rule's nearest pixels; in place, the rule left
+// to the kernels, when the source is in memory and its edges replicate) through an image access,
+// and the destination rows, in bands over the blitters' threads when the rectangle is large.
 #include "CImageWarp.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "BlitThreads.h"
 #include "CImageWarpKernels.h"
@@ -147,8 +149,27 @@ int CImageWarpTransform(QVImageRef source, QVImageRef destination, const _QVRect
   const _QVRect bounds = QVImageGetBounds(source);
   const AxisClip cx = ClipAxis(area.x, area.x + area.width - taps, bounds.x, bounds.x + bounds.width, taps);
   const AxisClip cy = ClipAxis(area.y, area.y + area.height - taps, bounds.y, bounds.y + bounds.height, taps);
-  const _QVRect read = {cx.readFirst, cy.readFirst, cx.readEnd - cx.readFirst, cy.readEnd - cy.readFirst};
+  _QVRect read = {cx.readFirst, cy.readFirst, cx.readEnd - cx.readFirst, cy.readEnd - cy.readFirst};
   QVImageAccess sourceAccess(source, hasBackground ? background : nullptr, replicate);
+  // The replicating rule on a source kept in memory is applied in the kernels, by holding each
+  // tap to the source's edge pixels: the part of the area inside the source is read in place
+  // and nothing is copied. (The part inside is never empty: the held taps reach the source.)
+  int32_t tapLeft = cx.tapFirst, tapRight = cx.tapLast, tapTop = cy.tapFirst, tapBottom = cy.tapLast, tapShift = 1;
+  if (replicate) {
+    const int32_t x0 = std::clamp(read.x, bounds.x, bounds.x + bounds.width - 1);
+    const int32_t y0 = std::clamp(read.y, bounds.y, bounds.y + bounds.height - 1);
+    const int32_t x1 = std::clamp(cx.readEnd, x0 + 1, bounds.x + bounds.width);
+    const int32_t y1 = std::clamp(cy.readEnd, y0 + 1, bounds.y + bounds.height);
+    const _QVRect inside = {x0, y0, x1 - x0, y1 - y0};
+    if (sourceAccess.GetAddressInMemory(QVImageAccess::VRect::FromRect(inside), nullptr)) {
+      read = inside;
+      tapLeft = x0;
+      tapRight = x1 - 1;
+      tapTop = y0;
+      tapBottom = y1 - 1;
+      tapShift = 0;
+    }
+  }
   int32_t areaRowBytes = 0;
   const bool inPlace = sourceAccess.GetAddressInMemory(QVImageAccess::VRect::FromRect(read), nullptr) != nullptr;
   const auto* pixels = static_cast<const uint8_t*>(sourceAccess.ReadRect(read, &areaRowBytes));
@@ -165,8 +186,16 @@ int CImageWarpTransform(QVImageRef source, QVImageRef destination, const _QVRect
     pixels = copy.data();
     areaRowBytes = int32_t(rowBytes);
   }
-  const CImageWarpRow job = {inverse, box,       pixels,      areaRowBytes, read.x,      read.y,
-                             planes,  dstPlanes, cx.tapFirst, cx.tapLast,   cy.tapFirst, cy.tapLast};
+  CImageWarpRow job = {inverse, box,      pixels, areaRowBytes, read.x,   read.y,  planes,    dstPlanes,
+                       tapLeft, tapRight, tapTop, tapBottom,    tapShift, nullptr, destRect.x};
+  // Without rotation or shear each destination column has one source position for every row:
+  // computed once here, not again for each row.
+  std::vector<CImageWarpColumn> columns;
+  if (method != 1 && CImageWarpIsAxisAligned(inverse)) {
+    columns.resize(size_t(destRect.width));
+    CImageWarpFillColumns(job, method, destRect.x, destRect.width, columns.data());
+    job.columns = columns.data();
+  }
 
   // Each band of rows has its own destination access, writing its rows back as it goes.
   const int32_t threads = source == destination ? 1 : std::max(1, BlitThreadsGetLimit());

@@ -84,23 +84,28 @@ inline void CatmullRom(double t, double w[4]) {
 }
 
 #if defined(__SSE2__)
-// Four-plane pixels as two vectors of two doubles (planes 0 and 1, planes 2 and 3): the same
-// operations in the same order as the scalar loops, so both give the same samples.
-template <class S>
-inline void Load4(const S* p, __m128d& lo, __m128d& hi) {
+// Three- or four-plane pixels as two vectors of two doubles (planes 0 and 1, planes 2 and 3,
+// a missing fourth read as 0): the same operations in the same order as the scalar loops, so
+// both give the same samples.
+template <int P, class S>
+inline void LoadPixel(const S* p, __m128d& lo, __m128d& hi) {
+  static_assert(P == 3 || P == 4);
   if constexpr (std::is_same_v<S, float>) {
-    const __m128 v = _mm_loadu_ps(p);
+    float f[4] = {p[0], p[1], p[2], P == 4 ? p[3] : 0.0f};
+    const __m128 v = _mm_loadu_ps(f);
     lo = _mm_cvtps_pd(v);
     hi = _mm_cvtps_pd(_mm_movehl_ps(v, v));
   } else {
     __m128i wide;
     const __m128i zero = _mm_setzero_si128();
     if constexpr (sizeof(S) == 1) {
-      int32_t word;
-      std::memcpy(&word, p, 4);
+      int32_t word = 0;
+      std::memcpy(&word, p, P);
       wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
     } else {
-      wide = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+      int64_t words = 0;
+      std::memcpy(&words, p, P * 2);
+      wide = _mm_unpacklo_epi16(_mm_cvtsi64_si128(words), zero);
     }
     lo = _mm_cvtepi32_pd(wide);
     hi = _mm_cvtepi32_pd(_mm_srli_si128(wide, 8));
@@ -108,14 +113,15 @@ inline void Load4(const S* p, __m128d& lo, __m128d& hi) {
 }
 
 // ToDest for four values: integers scaled, given the margin, held to 0..full (max gives 0
-// for NaN, as the scalar rule does) and truncated; floats through the scalar rule.
-template <class S, class D, int Method>
-inline void Store4(D* out, __m128d lo, __m128d hi) {
+// for NaN, as the scalar rule does) and truncated; floats through the scalar rule. N of the
+// four (3 or 4) are stored.
+template <class S, class D, int Method, int N>
+inline void StorePixel(D* out, __m128d lo, __m128d hi) {
   if constexpr (std::is_same_v<D, float>) {
     double v[4];
     _mm_storeu_pd(v, lo);
     _mm_storeu_pd(v + 2, hi);
-    for (int k = 0; k < 4; ++k) out[k] = ToDest<S, D, Method>(v[k]);
+    for (int k = 0; k < N; ++k) out[k] = ToDest<S, D, Method>(v[k]);
   } else {
     auto scaled = [](__m128d v) {
       if constexpr (std::is_same_v<S, D>)
@@ -134,17 +140,16 @@ inline void Store4(D* out, __m128d lo, __m128d hi) {
     const __m128i i = _mm_unpacklo_epi64(held(lo), held(hi));  // four int32 in 0..full
     if constexpr (sizeof(D) == 1) {
       const int32_t word = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128()));
-      std::memcpy(out, &word, 4);
+      std::memcpy(out, &word, N);
     } else {
       // Unsigned 32 to 16 bits without SSE4.1: shift into the signed range and back.
       const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(i, _mm_set1_epi32(32768)), _mm_setzero_si128());
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_xor_si128(packed, _mm_set1_epi16(int16_t(0x8000))));
+      const int64_t words = _mm_cvtsi128_si64(_mm_xor_si128(packed, _mm_set1_epi16(int16_t(0x8000))));
+      std::memcpy(out, &words, N * 2);
     }
   }
 }
-#endif
 
-#if defined(__SSE2__)
 // FloorIndex for four positions at once, with the fractions taken from the indexes (in
 // double precision, as the scalar loop takes them).
 inline void FloorPositions4(__m128 v, int32_t lo, int32_t hi, int32_t index[4], double fraction[4]) {
@@ -160,6 +165,11 @@ inline void FloorPositions4(__m128 v, int32_t lo, int32_t hi, int32_t index[4], 
 }
 #endif
 
+// A destination pixel's source position: x' = a x + b y + tx, y' = c x + d y + ty at the pixel's
+// centre, back to the source's pixel-index convention (the vector loop computes the same).
+inline float PositionX(const QVAffineTransform& m, float xc, float yc) { return m.a * xc + m.b * yc + m.tx - 0.5f; }
+inline float PositionY(const QVAffineTransform& m, float xc, float yc) { return m.c * xc + m.d * yc + m.ty - 0.5f; }
+
 template <int Method, class S, class D, int P>
 void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void* outRow) {
   // Everything the loop reads is copied first: the stores through out may alias anything.
@@ -167,8 +177,7 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
   constexpr int32_t kMax = P ? P : 8;  // per-plane sums kept in registers for up to 8 planes
   const bool extra = w.dstPlanes > planes;
   const int32_t stride = planes + (extra ? 1 : 0);
-  const float ma = w.inverse.a, mb = w.inverse.b, mc = w.inverse.c, md = w.inverse.d;
-  const float tx = w.inverse.tx, ty = w.inverse.ty;
+  const QVAffineTransform m = w.inverse;
   const int32_t left = w.box.x, top = w.box.y;
   const int32_t right = w.box.x + w.box.width, bottom = w.box.y + w.box.height;
   // Index ranges: nearest and bicubic within the box, bilinear from one pixel before it.
@@ -177,98 +186,142 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
   const int64_t rowBytes = w.areaRowBytes;
   const int32_t areaX = w.areaX, areaY = w.areaY;
   const int32_t tapLeft = w.tapLeft, tapRight = w.tapRight, tapTop = w.tapTop, tapBottom = w.tapBottom;
-  // The first tap of a sample (the others lie right of and below it) in the read pixels.
-  auto pixel = [&](int32_t x, int32_t yy) {
-    x = std::clamp(x, tapLeft, tapRight);
-    yy = std::clamp(yy, tapTop, tapBottom);
-    return reinterpret_cast<const S*>(area + int64_t{yy - areaY} * rowBytes) + int64_t{x - areaX} * planes;
+  const int32_t shift = w.tapShift;
+  // Tap c of a sample whose first tap is at x (or y), held (see CImageWarpRow).
+  auto holdX = [&](int32_t x, int32_t c) { return std::clamp(x + c, tapLeft + c * shift, tapRight + c * shift); };
+  auto holdY = [&](int32_t yy, int32_t c) { return std::clamp(yy + c, tapTop + c * shift, tapBottom + c * shift); };
+  auto rowAt = [&](int32_t yy) { return reinterpret_cast<const S*>(area + int64_t{yy - areaY} * rowBytes); };
+  auto column = [&](int32_t x) { return int64_t{x - areaX} * planes; };
+
+  // Bilinear: the four taps, the two of each row given by their rows and columns.
+  auto bilinear = [&](D* out, const S* r0, const S* r1, int64_t c0, int64_t c1, double fx, double fy) {
+    const S *p00 = r0 + c0, *p01 = r0 + c1, *p10 = r1 + c0, *p11 = r1 + c1;
+    const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+#if defined(__SSE2__)
+    if constexpr (P == 3 || P == 4) {
+      __m128d alo, ahi, blo, bhi, clo, chi, dlo, dhi;
+      LoadPixel<P>(p00, alo, ahi);
+      LoadPixel<P>(p01, blo, bhi);
+      LoadPixel<P>(p10, clo, chi);
+      LoadPixel<P>(p11, dlo, dhi);
+      const __m128d a = _mm_set1_pd(w00), b = _mm_set1_pd(w10), c = _mm_set1_pd(w01), d = _mm_set1_pd(w11);
+      auto sum = [&](__m128d pa, __m128d pb, __m128d pc, __m128d pd) {
+        return _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a, pa), _mm_mul_pd(b, pb)), _mm_mul_pd(c, pc)),
+                          _mm_mul_pd(d, pd));
+      };
+      StorePixel<S, D, Method, P>(out, sum(alo, blo, clo, dlo), sum(ahi, bhi, chi, dhi));
+      return;
+    }
+#endif
+    for (int32_t k = 0; k < planes; ++k) {
+      const double v = w00 * double(p00[k]) + w10 * double(p01[k]) + w01 * double(p10[k]) + w11 * double(p11[k]);
+      out[k] = ToDest<S, D, Method>(v);
+    }
   };
-  auto below = [&](const S* p) { return reinterpret_cast<const S*>(reinterpret_cast<const uint8_t*>(p) + rowBytes); };
+
+  // Bicubic: the four rows and the four columns of the taps, and the fraction along x.
+  auto bicubic = [&](D* out, const S* const rows[4], const int64_t cols[4], double fx, const double wy[4]) {
+    double wx[4];
+    CatmullRom(fx, wx);
+#if defined(__SSE2__)
+    if constexpr (P == 3 || P == 4) {
+      // The first term of each sum stands alone: 0 + x is x.
+      __m128d vlo = _mm_setzero_pd(), vhi = _mm_setzero_pd();
+      for (int32_t j = 0; j < 4; ++j) {
+        __m128d hlo = _mm_setzero_pd(), hhi = _mm_setzero_pd();
+        for (int32_t c = 0; c < 4; ++c) {
+          __m128d plo, phi;
+          LoadPixel<P>(rows[j] + cols[c], plo, phi);
+          const __m128d wc = _mm_set1_pd(wx[c]);
+          hlo = c ? _mm_add_pd(hlo, _mm_mul_pd(wc, plo)) : _mm_mul_pd(wc, plo);
+          hhi = c ? _mm_add_pd(hhi, _mm_mul_pd(wc, phi)) : _mm_mul_pd(wc, phi);
+        }
+        const __m128d wr = _mm_set1_pd(wy[j]);
+        vlo = j ? _mm_add_pd(vlo, _mm_mul_pd(wr, hlo)) : _mm_mul_pd(wr, hlo);
+        vhi = j ? _mm_add_pd(vhi, _mm_mul_pd(wr, hhi)) : _mm_mul_pd(wr, hhi);
+      }
+      StorePixel<S, D, Method, P>(out, vlo, vhi);
+      return;
+    }
+#endif
+    for (int32_t k0 = 0; k0 < planes; k0 += kMax) {
+      const int32_t n = std::min(kMax, planes - k0);
+      double v[kMax] = {};
+      for (int32_t j = 0; j < 4; ++j) {
+        double h[kMax] = {};
+        for (int32_t c = 0; c < 4; ++c)
+          for (int32_t k = 0; k < n; ++k) h[k] += wx[c] * double(rows[j][cols[c] + k0 + k]);
+        for (int32_t k = 0; k < n; ++k) v[k] += wy[j] * h[k];
+      }
+      for (int32_t k = 0; k < n; ++k) out[k0 + k] = ToDest<S, D, Method>(v[k]);
+    }
+  };
 
   // One destination pixel from its floored source position and the fractions.
   auto interpolate = [&](D* out, int32_t ix, int32_t iy, double fx, double fy) {
     if constexpr (Method == 2) {
-      const S* p0 = pixel(ix, iy);
-      const S* p1 = below(p0);
-      const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-#if defined(__SSE2__)
-      if constexpr (P == 4) {
-        __m128d alo, ahi, blo, bhi, clo, chi, dlo, dhi;
-        Load4(p0, alo, ahi);
-        Load4(p0 + 4, blo, bhi);
-        Load4(p1, clo, chi);
-        Load4(p1 + 4, dlo, dhi);
-        const __m128d a = _mm_set1_pd(w00), b = _mm_set1_pd(w10), c = _mm_set1_pd(w01), d = _mm_set1_pd(w11);
-        auto sum = [&](__m128d pa, __m128d pb, __m128d pc, __m128d pd) {
-          return _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a, pa), _mm_mul_pd(b, pb)), _mm_mul_pd(c, pc)),
-                            _mm_mul_pd(d, pd));
-        };
-        Store4<S, D, Method>(out, sum(alo, blo, clo, dlo), sum(ahi, bhi, chi, dhi));
-        return;
-      }
-#endif
-      for (int32_t k = 0; k < planes; ++k) {
-        const double v =
-            w00 * double(p0[k]) + w10 * double(p0[k + planes]) + w01 * double(p1[k]) + w11 * double(p1[k + planes]);
-        out[k] = ToDest<S, D, Method>(v);
-      }
+      bilinear(out, rowAt(holdY(iy, 0)), rowAt(holdY(iy, 1)), column(holdX(ix, 0)), column(holdX(ix, 1)), fx, fy);
     } else {
-      double wx[4], wy[4];
-      CatmullRom(fx, wx);
+      double wy[4];
       CatmullRom(fy, wy);
-      const S* row = pixel(ix - 1, iy - 1);
-#if defined(__SSE2__)
-      if constexpr (P == 4) {
-        // The first term of each sum stands alone: 0 + x is x.
-        __m128d vlo = _mm_setzero_pd(), vhi = _mm_setzero_pd();
-        const S* r = row;
-        for (int32_t j = 0; j < 4; ++j, r = below(r)) {
-          __m128d hlo = _mm_setzero_pd(), hhi = _mm_setzero_pd();
-          for (int32_t c = 0; c < 4; ++c) {
-            __m128d plo, phi;
-            Load4(r + c * 4, plo, phi);
-            const __m128d w = _mm_set1_pd(wx[c]);
-            hlo = c ? _mm_add_pd(hlo, _mm_mul_pd(w, plo)) : _mm_mul_pd(w, plo);
-            hhi = c ? _mm_add_pd(hhi, _mm_mul_pd(w, phi)) : _mm_mul_pd(w, phi);
-          }
-          const __m128d w = _mm_set1_pd(wy[j]);
-          vlo = j ? _mm_add_pd(vlo, _mm_mul_pd(w, hlo)) : _mm_mul_pd(w, hlo);
-          vhi = j ? _mm_add_pd(vhi, _mm_mul_pd(w, hhi)) : _mm_mul_pd(w, hhi);
-        }
-        Store4<S, D, Method>(out, vlo, vhi);
-        return;
+      const S* rows[4];
+      int64_t cols[4];
+      for (int32_t c = 0; c < 4; ++c) {
+        rows[c] = rowAt(holdY(iy - 1, c));
+        cols[c] = column(holdX(ix - 1, c));
       }
-#endif
-      for (int32_t k0 = 0; k0 < planes; k0 += kMax) {
-        const int32_t n = std::min(kMax, planes - k0);
-        double v[kMax] = {};
-        const S* r = row;
-        for (int32_t j = 0; j < 4; ++j, r = below(r)) {
-          double h[kMax] = {};
-          for (int32_t c = 0; c < 4; ++c)
-            for (int32_t k = 0; k < n; ++k) h[k] += wx[c] * double(r[c * planes + k0 + k]);
-          for (int32_t k = 0; k < n; ++k) v[k] += wy[j] * h[k];
-        }
-        for (int32_t k = 0; k < n; ++k) out[k0 + k] = ToDest<S, D, Method>(v[k]);
-      }
+      bicubic(out, rows, cols, fx, wy);
     }
   };
 
   const float yc = static_cast<float>(y) + 0.5f;
   D* const out = static_cast<D*>(outRow);
+  if constexpr (Method != 1) {
+    if (w.columns) {
+      // No rotation or shear: one source row position for the whole row, each column's from
+      // the table; the taps' rows (and the bicubic's row weights) are held once.
+      const CImageWarpColumn* columns = w.columns + (x0 - w.columnsX);
+      const float sy = PositionY(m, static_cast<float>(x0) + 0.5f, yc);
+      const int32_t iy = FloorIndex(sy, loY, bottom - 1);
+      const double fy = double(sy) - iy;
+      if constexpr (Method == 2) {
+        const S *r0 = rowAt(holdY(iy, 0)), *r1 = rowAt(holdY(iy, 1));
+        for (int32_t i = 0; i < width; ++i) {
+          D* o = out + int64_t{i} * stride;
+          const int32_t ix = columns[i].first;
+          bilinear(o, r0, r1, column(holdX(ix, 0)), column(holdX(ix, 1)), columns[i].fraction, fy);
+          if (extra) o[planes] = static_cast<D>(kFull<D>);
+        }
+      } else {
+        double wy[4];
+        CatmullRom(fy, wy);
+        const S* rows[4];
+        for (int32_t j = 0; j < 4; ++j) rows[j] = rowAt(holdY(iy - 1, j));
+        for (int32_t i = 0; i < width; ++i) {
+          D* o = out + int64_t{i} * stride;
+          const int32_t ix = columns[i].first;
+          int64_t cols[4];
+          for (int32_t c = 0; c < 4; ++c) cols[c] = column(holdX(ix - 1, c));
+          bicubic(o, rows, cols, columns[i].fraction, wy);
+          if (extra) o[planes] = static_cast<D>(kFull<D>);
+        }
+      }
+      return;
+    }
+  }
   int32_t i = 0;
 #if defined(__SSE2__)
   // Four destination pixels' source positions at a time, lane by lane as the scalar loop.
   if constexpr (Method != 1) {
-    const __m128 vmbyc = _mm_set1_ps(mb * yc), vmdyc = _mm_set1_ps(md * yc);
+    const __m128 vmbyc = _mm_set1_ps(m.b * yc), vmdyc = _mm_set1_ps(m.d * yc);
     const __m128 half = _mm_set1_ps(0.5f);
     for (; i + 4 <= width; i += 4) {
       const __m128i columns = _mm_add_epi32(_mm_set1_epi32(x0 + i), _mm_setr_epi32(0, 1, 2, 3));
       const __m128 xc = _mm_add_ps(_mm_cvtepi32_ps(columns), half);
       const __m128 sx =
-          _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(ma), xc), vmbyc), _mm_set1_ps(tx)), half);
+          _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(m.a), xc), vmbyc), _mm_set1_ps(m.tx)), half);
       const __m128 sy =
-          _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(mc), xc), vmdyc), _mm_set1_ps(ty)), half);
+          _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(m.c), xc), vmdyc), _mm_set1_ps(m.ty)), half);
       int32_t ix[4], iy[4];
       double fx[4], fy[4];
       FloorPositions4(sx, loX, right - 1, ix, fx);
@@ -284,10 +337,10 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
   for (; i < width; ++i) {
     D* o = out + int64_t{i} * stride;
     const float xc = static_cast<float>(x0 + i) + 0.5f;
-    const float sx = ma * xc + mb * yc + tx - 0.5f;
-    const float sy = mc * xc + md * yc + ty - 0.5f;
+    const float sx = PositionX(m, xc, yc);
+    const float sy = PositionY(m, xc, yc);
     if constexpr (Method == 1) {
-      const S* p = pixel(RoundIndex(sx, left, right - 1), RoundIndex(sy, top, bottom - 1));
+      const S* p = rowAt(holdY(RoundIndex(sy, top, bottom - 1), 0)) + column(holdX(RoundIndex(sx, left, right - 1), 0));
       for (int32_t k = 0; k < planes; ++k) {
         if constexpr (std::is_same_v<S, D>)
           o[k] = p[k];
@@ -345,6 +398,20 @@ CImageWarpRowFn ForSource(int32_t srcDepth, int32_t dstDepth, int32_t planes) {
 }
 
 }  // namespace
+
+bool CImageWarpIsAxisAligned(const QVAffineTransform& inverse) { return inverse.b == 0.0f && inverse.c == 0.0f; }
+
+void CImageWarpFillColumns(const CImageWarpRow& w, int32_t method, int32_t x, int32_t width,
+                           CImageWarpColumn* columns) {
+  // b is zero, so b y adds a zero to a x whatever the row: the position is the row kernel's.
+  const float yc = static_cast<float>(w.box.y) + 0.5f;
+  const int32_t lo = method == 2 ? w.box.x - 1 : w.box.x, hi = w.box.x + w.box.width - 1;
+  for (int32_t i = 0; i < width; ++i) {
+    const float sx = PositionX(w.inverse, static_cast<float>(x + i) + 0.5f, yc);
+    const int32_t first = FloorIndex(sx, lo, hi);
+    columns[i] = {first, double(sx) - first};
+  }
+}
 
 CImageWarpRowFn CImageWarpGetRowFn(int32_t method, int32_t srcDepth, int32_t dstDepth, int32_t planes) {
   switch (method) {

@@ -294,6 +294,52 @@ TEST(WarpClip, AreasFarBeyondTheSourceReadOnlyTheSource) {
   CompareFarReaching<uint8_t, uint8_t>(2, true, {6.5f, 0.4f, -0.3f, 5.2f, -40, -60}, {0, 0, 90, 40}, 24);
 }
 
+// Scales, shifts and mirrors (no rotation or shear), the frames a view draws: every sample,
+// edges included, is the formulas' with the replicating rule, whether the source lies in one
+// block of memory (the kernels hold each tap to its edge pixels) or in pages (the edge pixels
+// are copied out around the source first).
+template <class S, class D>
+void CompareAxisAligned(int planes, int dstPlanes, bool alpha, uint32_t seed) {
+  const _QVRect sb = {-4, 6, 50, 34};
+  const std::vector<S> samples = Pattern<S>(size_t(sb.width) * sb.height * planes, seed);
+  const int dstDepth = std::is_same_v<D, float> ? 32 : int(sizeof(D) * 8);
+  struct Case {
+    const char* what;
+    QVAffineTransform t;
+    _QVRect db;
+  } cases[] = {
+      {"a view's reduction", {0.56f, 0, 0, 0.56f, 2.24f, -3.36f}, {0, 0, 30, 22}},
+      {"an enlargement reaching past every edge", {3.3f, 0, 0, 2.7f, 4.2f, -10.1f}, {-3, 0, 190, 100}},
+      {"a fractional shift", {1, 0, 0, 1, 4.37f, -6.61f}, {0, 0, 50, 34}},
+      {"a mirror", {-1, 0, 0, 1, 46.5f, -6}, {0, 0, 52, 36}},
+      {"a reduction inside a larger destination", {0.3f, 0, 0, 0.45f, 5, 3}, {0, 0, 40, 30}},
+  };
+  for (const Case& c : cases) {
+    for (int method : {1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", method " << method);
+      const std::vector<D> want = ReferenceWarp<S, D>(samples, {sb, planes, alpha},
+                                                      std::vector<D>(size_t(c.db.width) * c.db.height * dstPlanes),
+                                                      c.db, dstPlanes, c.db, c.t, kReplicatingEdges, method);
+      for (QVImageDataSourceType kind : {1, 2}) {
+        Image source = ImageWith<S>(sb, planes, samples, kind, alpha);
+        Image destination = MakeImage(c.db, dstDepth, dstPlanes, 1, planes >= 3 ? 2 : 1, dstPlanes > planes || alpha);
+        ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, c.db, c.t, kReplicatingEdges, method), 0);
+        EXPECT_EQ(ReadAll<D>(destination), want) << "source storage kind " << kind;
+      }
+    }
+  }
+}
+
+TEST(WarpEdges, ScalesShiftsAndMirrorsReplicateEveryEdgeExactly) {
+  CompareAxisAligned<uint8_t, uint8_t>(3, 4, false, 31);  // RGB into four-byte pixels, as a view's frame
+  CompareAxisAligned<uint8_t, uint8_t>(3, 3, false, 32);
+  CompareAxisAligned<uint16_t, uint16_t>(3, 3, false, 33);
+  CompareAxisAligned<uint8_t, uint8_t>(4, 4, true, 34);
+  CompareAxisAligned<float, float>(1, 1, false, 35);
+  CompareAxisAligned<uint8_t, float>(3, 4, false, 36);
+  CompareAxisAligned<uint16_t, uint8_t>(2, 2, true, 37);
+}
+
 // A warp into its own source reads what the source held before, as a warp out of a copy.
 TEST(WarpClip, AWarpIntoItsOwnSourceEqualsOneFromACopy) {
   const _QVRect b = {0, 0, 40, 30};
