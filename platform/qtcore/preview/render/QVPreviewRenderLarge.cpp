@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "QVImage.h"
@@ -21,12 +23,55 @@
 
 namespace {
 
+// Pictures whose pixels a memory image reads in place, by their first row's address: each is
+// held until its image lets the pixels go (from whichever thread releases the image last).
+std::mutex gLargeHeldPicturesLock;
+std::unordered_map<const void*, QImage>& LargeHeldPictures() {
+  static auto* pictures = new std::unordered_map<const void*, QImage>;
+  return *pictures;
+}
+
+void LargeReleaseHeldPicture(void* buffer) {
+  QImage picture;  // freed outside the lock
+  std::lock_guard<std::mutex> hold(gLargeHeldPicturesLock);
+  auto found = LargeHeldPictures().find(buffer);
+  if (found == LargeHeldPictures().end()) return;
+  picture = std::move(found->second);
+  LargeHeldPictures().erase(found);
+}
+
+// A memory image over an 8-bit RGB picture's own rows, or null when its rows are not packed
+// (a width whose rows QImage pads). The picture is shared, never written: a holder of another
+// copy that writes into it gets its own pixels first, so the image's stay as they are.
+QVImageRef LargeImageOverPicture(const QImage& picture) {
+  if (picture.format() != QImage::Format_RGB888 || picture.bytesPerLine() != qsizetype(picture.width()) * 3)
+    return nullptr;
+  void* rows = const_cast<uchar*>(picture.constBits());
+  QVImageRef image = nullptr;
+  if (QVImageCreateMemory(_QVRect{0, 0, picture.width(), picture.height()}, 8, 3, kQVColorSpaceRGB, 0, rows, &image))
+    return nullptr;
+  {
+    std::lock_guard<std::mutex> hold(gLargeHeldPicturesLock);
+    if (!LargeHeldPictures().emplace(rows, picture).second) {
+      // The same pixels under another image already: this one copies them instead.
+      QVImageRelease(image);
+      return nullptr;
+    }
+  }
+  if (QVImageSetFreeCB(image, &LargeReleaseHeldPicture)) {
+    QVImageRelease(image);
+    LargeReleaseHeldPicture(rows);
+    return nullptr;
+  }
+  return image;
+}
+
 struct LargeURL {
   CFURLRef url = nullptr;
   explicit LargeURL(const QString& path) {
     const QByteArray bytes = QFile::encodeName(path);
-    url = CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.constData()),
-                                                  CFIndex(bytes.size()), false);
+    url = CFURLCreateFromFileSystemRepresentation(
+        kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.constData()), CFIndex(bytes.size()), false);
   }
   ~LargeURL() {
     if (url) CFRelease(url);
@@ -133,14 +178,19 @@ bool QVPreviewRenderLarge::coversFrame(QSize preview, QSize frame, int orientati
 
 QVDocRef QVPreviewRenderLarge::createDocOfPicture(const QImage& source) {
   if (source.isNull()) return nullptr;
-  const QImage picture = source.format() == QImage::Format_RGB888 ? source : source.convertToFormat(QImage::Format_RGB888);
+  const QImage picture =
+      source.format() == QImage::Format_RGB888 ? source : source.convertToFormat(QImage::Format_RGB888);
   const _QVRect bounds{0, 0, picture.width(), picture.height()};
-  QVImageRef image = nullptr;
-  if (QVImageCreateWithParams2(bounds, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image)) return nullptr;
-  for (int y = 0; y < picture.height(); ++y) {
-    if (QVImageWrite(image, _QVRect{0, y, picture.width(), 1}, 0, 2, picture.constScanLine(y), picture.width() * 3)) {
-      QVImageRelease(image);
-      return nullptr;
+  // The document reads the picture's rows where they are when it can (a whole picture less to
+  // copy and hold); else it gets its own copy of them.
+  QVImageRef image = LargeImageOverPicture(picture);
+  if (!image) {
+    if (QVImageCreateWithParams2(bounds, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image)) return nullptr;
+    for (int y = 0; y < picture.height(); ++y) {
+      if (QVImageWrite(image, _QVRect{0, y, picture.width(), 1}, 0, 2, picture.constScanLine(y), picture.width() * 3)) {
+        QVImageRelease(image);
+        return nullptr;
+      }
     }
   }
   QVDocRef doc = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, 8, 3, 1, 72.0, 72.0);
@@ -177,8 +227,8 @@ QVPreviewLargeResult QVPreviewRenderLarge::rawRender(const QString& path, bool h
   if ((result.error = QVImageFormatGetRawSceneInfo(url.url, &info))) return result;
   // The scale the fit takes the frame to (never above 1): above one half, a half is too small.
   if (halfSize && fitSize.width() > 0 && fitSize.height() > 0 && info.fullWidth > 0 && info.fullHeight > 0) {
-    const double fit = std::min({double(fitSize.width()) / double(info.fullWidth),
-                                 double(fitSize.height()) / double(info.fullHeight), 1.0});
+    const double fit = std::min(
+        {double(fitSize.width()) / double(info.fullWidth), double(fitSize.height()) / double(info.fullHeight), 1.0});
     if (fit > 0.5) halfSize = false;
   }
   result.road = QString::fromLatin1(halfSize ? "raw-proxy" : "raw-render");
@@ -222,7 +272,8 @@ QVPreviewLargeResult QVPreviewRenderLarge::fullSize(const QString& path, int thr
     LargeOptions options;
     QVImageFormatOptionsSetPreviewTypes(options.options, kQVPreviewRequestedSize);
     const auto reach = [](int32_t side) { return std::max(1, int32_t(std::ceil(kEmbeddedCoverage * side))); };
-    QVImageFormatOptionsSetRequestedPreviewSize(options.options, _QVSize{reach(info.fullWidth), reach(info.fullHeight)});
+    QVImageFormatOptionsSetRequestedPreviewSize(options.options,
+                                                _QVSize{reach(info.fullWidth), reach(info.fullHeight)});
     const int read = QVImageFormatGetPreviews2(url.url, options.options, progress, &previews.doc);
     if (read == 1007) {
       result.error = read;

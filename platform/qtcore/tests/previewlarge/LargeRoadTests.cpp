@@ -7,9 +7,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstring>
+#include <vector>
 
 #include "LargeRoadSupport.h"
 #include "QVImageLimits.h"
+#include "QVPreviewRenderLarge.h"
 
 using namespace largetest;
 
@@ -166,6 +169,51 @@ TEST_F(LargeTest, ARequestNeedsASizeOnlyOnTheFitRoad) {
     EXPECT_EQ(fService->queueJob(full.get()), 0);
   }
   ASSERT_TRUE(recorder.waitFor(2));
+}
+
+// The fit road's document is made of its picture: it reads the picture's rows in place when
+// they are packed (else it copies them), and holds its pixels whatever becomes of the picture.
+TEST(LargeDocuments, ADocumentOfAPictureKeepsItsPixelsWhateverBecomesOfThePicture) {
+  const struct {
+    int width;
+    bool shared;  // rows of width x 3 bytes, which QImage pads to 4 bytes
+  } cases[] = {{64, true}, {65, false}, {1, false}, {4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    QImage picture(c.width, 3, QImage::Format_RGB888);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < c.width; ++x) picture.setPixelColor(x, y, QColor(x % 256, y * 80, 200 - x % 200));
+    const QImage original = picture.copy();
+    QVDocRef doc = QVPreviewRenderLarge::createDocOfPicture(picture);
+    ASSERT_NE(doc, nullptr);
+    QVImageRef image = QVDocGetCompositeOrFirstLayerImage(doc);
+    ASSERT_NE(image, nullptr);
+    const void* rows = QVImageLockBuffer(image);
+    EXPECT_EQ(rows == picture.constBits(), c.shared);
+    QVImageUnlockBuffer(image);
+    // The picture written to and then let go: its writer got pixels of its own.
+    picture.fill(Qt::black);
+    picture = QImage();
+    std::vector<uint8_t> read(size_t(c.width) * 3 * 3);
+    ASSERT_EQ(QVImageRead(image, _QVRect{0, 0, c.width, 3}, 0, 2, read.data(), int64_t(c.width) * 3), 0);
+    for (int y = 0; y < 3; ++y)
+      EXPECT_EQ(std::memcmp(read.data() + size_t(y) * c.width * 3, original.constScanLine(y), size_t(c.width) * 3), 0)
+          << "row " << y;
+    QVDocRelease(doc);
+  }
+  // Two documents of one picture each hold its pixels.
+  QImage picture(8, 2, QImage::Format_RGB888);
+  picture.fill(QColor(10, 20, 30));
+  QVDocRef first = QVPreviewRenderLarge::createDocOfPicture(picture);
+  QVDocRef second = QVPreviewRenderLarge::createDocOfPicture(picture);
+  ASSERT_TRUE(first && second);
+  QVDocRelease(first);
+  picture = QImage();
+  uint8_t pixel[3] = {};
+  ASSERT_EQ(QVImageRead(QVDocGetCompositeOrFirstLayerImage(second), _QVRect{7, 1, 1, 1}, 0, 2, pixel, 3), 0);
+  EXPECT_EQ(pixel[0], 10);
+  EXPECT_EQ(pixel[2], 30);
+  QVDocRelease(second);
 }
 
 TEST(LargeDocuments, WhatTheLargeViewsCanDraw) {
