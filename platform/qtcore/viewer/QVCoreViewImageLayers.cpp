@@ -24,6 +24,21 @@ QSizeF PhotoSizeOf(const QVCoreViewLayer* layer) {
   if (!std::isfinite(r.width) || !std::isfinite(r.height) || !(r.width > 0) || !(r.height > 0)) return QSizeF();
   return QSizeF(r.width, r.height);
 }
+
+// The level's pixels a paint of the clip (in points) samples, the level drawn over target (in
+// device pixels, k of them a level pixel): the clip's pixels, grown by the bilinear filter's
+// reach and enough for the part's own edges to lie a device pixel or more outside the clip,
+// within the level.
+QRect LevelPartShown(const QRectF& clip, qreal dpr, const QRectF& target, double k, QSize level) {
+  if (!(k > 0) || level.isEmpty()) return QRect();
+  const QRectF device(clip.topLeft() * dpr, clip.size() * dpr);
+  const int margin = 2 + int(std::ceil(2.0 / k));
+  const int left = int(std::floor((device.left() - target.left()) / k)) - margin;
+  const int top = int(std::floor((device.top() - target.top()) / k)) - margin;
+  const int right = int(std::ceil((device.right() - target.left()) / k)) + margin;
+  const int bottom = int(std::ceil((device.bottom() - target.top()) / k)) + margin;
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(QRect(QPoint(0, 0), level));
+}
 }  // namespace
 
 void QVCoreViewLayer::setDataProvider(QVCoreViewDataProvider* provider) {
@@ -38,9 +53,9 @@ void QVCoreViewLayer::setDataProvider(QVCoreViewDataProvider* provider) {
 
 void QVCoreViewLayer::setMagnification(float magnification) {
   if (!std::isfinite(magnification)) return;
-  fMagnification = magnification == 0.0f ? 0.0f
-                                         : std::clamp(magnification, QVCoreViewZoomStopMgr::kMinMag,
-                                                      QVCoreViewZoomStopMgr::kMaxMag);
+  fMagnification = magnification == 0.0f
+                       ? 0.0f
+                       : std::clamp(magnification, QVCoreViewZoomStopMgr::kMinMag, QVCoreViewZoomStopMgr::kMaxMag);
   redraw();
 }
 
@@ -148,10 +163,26 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
   const double k = double(mag) / double(sigma);
   const _QVRectF e = image->extent();
   const QRectF target(origin.x() + e.x * k, origin.y() + e.y * k, image->width() * k, image->height() * k);
+  const QRectF clip = frame.intersected(QRectF(origin / dpr, size / dpr));
   painter.save();
-  painter.setClipRect(frame.intersected(QRectF(origin / dpr, size / dpr)));
+  painter.setClipRect(clip);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRectF(target.topLeft() / dpr, target.size() / dpr), viewed ? direct : layer->fPicture);
+  if (viewed) {
+    // Until the level's picture is in, the part of its rows the frame shows (and the filter's
+    // reach beyond it) is made 32-bit here and drawn where the whole level would lie: the same
+    // samples at a fraction of the cost of scaling 24-bit rows (a paint just after a zoom step
+    // that changed the level would otherwise take tens of milliseconds).
+    const QRect part = LevelPartShown(clip, dpr, target, k, direct.size());
+    if (!part.isEmpty()) {
+      const QImage rows(
+          direct.constBits() + qsizetype(part.y()) * direct.bytesPerLine() + qsizetype(part.x()) * (direct.depth() / 8),
+          part.width(), part.height(), direct.bytesPerLine(), direct.format());
+      const QRectF at(target.x() + part.x() * k, target.y() + part.y() * k, part.width() * k, part.height() * k);
+      painter.drawImage(QRectF(at.topLeft() / dpr, at.size() / dpr), rows.convertToFormat(QImage::Format_RGB32));
+    }
+  } else {
+    painter.drawImage(QRectF(target.topLeft() / dpr, target.size() / dpr), layer->fPicture);
+  }
   painter.restore();
   if (viewed) QVImageUnlockBuffer(image->image());
 }

@@ -43,8 +43,8 @@ QImage ReferenceFrame(QVImageRef photo, float mag, QRect region) {
   if (QVImageCreateMemory({0, 0, region.width(), region.height()}, 8, 3, kQVColorSpaceRGB, 0, rows.data(), &target))
     return QImage();
   const QVAffineTransform transform{mag, 0, 0, mag, -float(region.x()), -float(region.y())};
-  const int err = QVImageTransformImageWithMethodReplicatingEdges(photo, target, {0, 0, region.width(), region.height()},
-                                                                  transform, 2);
+  const int err = QVImageTransformImageWithMethodReplicatingEdges(
+      photo, target, {0, 0, region.width(), region.height()}, transform, 2);
   QVImageRelease(target);
   if (err) return QImage();
   return QImage(rows.data(), region.width(), region.height(), region.width() * 3, QImage::Format_RGB888)
@@ -59,10 +59,10 @@ TEST(ViewFrame, AnRGBPhotosFrameIsTheWarpOfItsRows) {
     float mag;
     QRect region;
   } cases[] = {
-      {0.5f, QRect(0, 0, 600, 400)},     // the whole photo at the fit
-      {0.37f, QRect(10, 7, 300, 250)},   // a part, reduced by an uneven factor
+      {0.5f, QRect(0, 0, 600, 400)},       // the whole photo at the fit
+      {0.37f, QRect(10, 7, 300, 250)},     // a part, reduced by an uneven factor
       {2.25f, QRect(901, 333, 640, 480)},  // enlarged, an odd origin
-      {1.0f, QRect(0, 0, 700, 500)},     // one to one, the copy's road
+      {1.0f, QRect(0, 0, 700, 500)},       // one to one, the copy's road
   };
   for (const auto& c : cases) {
     QVCoreViewFrameJob job;
@@ -87,10 +87,21 @@ TEST(ViewImageLayerPictures, ALayerLooksTheSameBeforeAndAfterItsLevelsPictureArr
   layer->setFrame(QRectF(0, 0, 600, 400));
   layer->setDataProvider(provider.get());
   rig.controller.addImageLayer(layer.get());
-  // Magnifications that scale the level up and down, and one at 100 %.
-  for (float mag : {0.13f, 0.6f, 1.0f, 1.7f}) {
+  // Magnifications that scale the level up and down, and one at 100 %; centred inside the photo,
+  // and near a corner, so that the photo's edges lie inside the frame.
+  const struct {
+    float mag;
+    QPointF center;
+  } cases[] = {{0.13f, {0.41, 0.57}}, {0.6f, {0.41, 0.57}}, {1.0f, {0.41, 0.57}},
+               {1.7f, {0.41, 0.57}},  {1.7f, {0.02, 0.97}}, {0.6f, {0.98, 0.01}}};
+  for (const auto& c : cases) {
+    const float mag = c.mag;
+    // A provider set again lets the layer's pictures go: the first paint draws from the rows.
+    layer->setDataProvider(nullptr);
+    layer->setDataProvider(provider.get());
+    ASSERT_FALSE(rig.view.layerPictureReady(layer.get()));
     layer->setMagnification(mag);
-    layer->setCenterRI(QPointF(0.41, 0.57));
+    layer->setCenterRI(c.center);
     const QImage first = rig.grab();  // drawn from the level's rows
     // The level's picture is made once, on a pool thread; the paints after it draw from it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.view.layerPictureReady(layer.get()); }, 10000)) << mag;
@@ -99,10 +110,10 @@ TEST(ViewImageLayerPictures, ALayerLooksTheSameBeforeAndAfterItsLevelsPictureArr
     for (int y = 0; y < first.height(); ++y)
       for (int x = 0; x < first.width(); ++x) {
         const QRgb a = first.pixel(x, y), b = later.pixel(x, y);
-        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                          std::abs(qBlue(a) - qBlue(b))});
+        worst = std::max(
+            {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
       }
-    EXPECT_LE(worst, 1) << "mag " << mag;
+    EXPECT_LE(worst, 1) << "mag " << mag << " centre " << c.center.x() << "," << c.center.y();
   }
 }
 
