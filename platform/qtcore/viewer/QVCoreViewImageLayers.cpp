@@ -24,21 +24,6 @@ QSizeF PhotoSizeOf(const QVCoreViewLayer* layer) {
   if (!std::isfinite(r.width) || !std::isfinite(r.height) || !(r.width > 0) || !(r.height > 0)) return QSizeF();
   return QSizeF(r.width, r.height);
 }
-
-// The level's pixels a paint of the clip (in points) samples, the level drawn over target (in
-// device pixels, k of them a level pixel): the clip's pixels, grown by the bilinear filter's
-// reach and enough for the part's own edges to lie a device pixel or more outside the clip,
-// within the level.
-QRect LevelPartShown(const QRectF& clip, qreal dpr, const QRectF& target, double k, QSize level) {
-  if (!(k > 0) || level.isEmpty()) return QRect();
-  const QRectF device(clip.topLeft() * dpr, clip.size() * dpr);
-  const int margin = 2 + int(std::ceil(2.0 / k));
-  const int left = int(std::floor((device.left() - target.left()) / k)) - margin;
-  const int top = int(std::floor((device.top() - target.top()) / k)) - margin;
-  const int right = int(std::ceil((device.right() - target.left()) / k)) + margin;
-  const int bottom = int(std::ceil((device.bottom() - target.top()) / k)) + margin;
-  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(QRect(QPoint(0, 0), level));
-}
 }  // namespace
 
 void QVCoreViewLayer::setDataProvider(QVCoreViewDataProvider* provider) {
@@ -134,14 +119,22 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
   QVRef<QVCoreImage> image(answered);
   if (image->isEmpty() || image->width() <= 0 || image->height() <= 0) return;
   // A level's 32-bit picture is what the painter scales fastest (24-bit rows take its generic
-  // road, at several times the cost a paint): a pool thread makes it once per level, and the
-  // level's own 8-bit RGB rows are drawn where they lie (locked for the draw) until it is in.
-  // Any other level is drawn from a picture converted once, here.
+  // road, at several times the cost a paint): a pool thread makes it once per level. Until it is
+  // in, the previous level's picture of the same render is drawn where the photo lies (a zoom
+  // step that changes the level keeps its paint short; the new level's detail follows a few
+  // frames later); without one, the level's own 8-bit RGB rows are drawn where they lie (locked
+  // for the draw). Any other level is drawn from a picture converted once, here.
   QImage direct;
   const bool made = !layer->fPicture.isNull() && layer->fPictureSource == image->image() &&
                     layer->fPictureGeneration == image->generation();
-  const bool viewed = !made && QVPreviewPicture::view(image->image(), &direct);
-  if (viewed) {
+  const bool viewable = !made && QVPreviewPicture::view(image->image(), &direct);
+  const bool previous = viewable && !layer->fPicture.isNull() && layer->fPictureGeneration == image->generation();
+  if (previous) {
+    direct = QImage();
+    QVImageUnlockBuffer(image->image());
+  }
+  const bool viewed = viewable && !previous;
+  if (viewable) {
     prepareLayerPicture(layer, image);
   } else if (!made) {
     QImage picture;
@@ -149,8 +142,10 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
     layer->fPicture = picture;
     layer->fPictureSource = image->image();
     layer->fPictureGeneration = image->generation();
+    layer->fPictureExtent = image->extent();
+    layer->fPictureScale = image->scale();
   }
-  layer->fLevelSize = QSize(image->width(), image->height());
+  if (!previous) layer->fLevelSize = QSize(image->width(), image->height());
   // The photo at the magnification, its centre on the frame's centre (centred across a side where
   // it fits), in device pixels.
   const QSizeF size(photo.width() * mag, photo.height() * mag);
@@ -159,30 +154,17 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
                        size.height() <= frameDevice.height() ? 0.5 : layer->centerRI().y());
   const QPointF origin(std::round(frame.x() * dpr + frameDevice.width() / 2 - center.x() * size.width()),
                        std::round(frame.y() * dpr + frameDevice.height() / 2 - center.y() * size.height()));
-  const float sigma = image->scale() > 0 ? image->scale() : 1.0f;
+  // The level drawn: the one asked for, or the previous one in its place.
+  const float scale = previous ? layer->fPictureScale : image->scale();
+  const float sigma = scale > 0 ? scale : 1.0f;
   const double k = double(mag) / double(sigma);
-  const _QVRectF e = image->extent();
-  const QRectF target(origin.x() + e.x * k, origin.y() + e.y * k, image->width() * k, image->height() * k);
-  const QRectF clip = frame.intersected(QRectF(origin / dpr, size / dpr));
+  const _QVRectF e = previous ? layer->fPictureExtent : image->extent();
+  const QSize drawn = previous ? layer->fPicture.size() : QSize(image->width(), image->height());
+  const QRectF target(origin.x() + e.x * k, origin.y() + e.y * k, drawn.width() * k, drawn.height() * k);
   painter.save();
-  painter.setClipRect(clip);
+  painter.setClipRect(frame.intersected(QRectF(origin / dpr, size / dpr)));
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (viewed) {
-    // Until the level's picture is in, the part of its rows the frame shows (and the filter's
-    // reach beyond it) is made 32-bit here and drawn where the whole level would lie: the same
-    // samples at a fraction of the cost of scaling 24-bit rows (a paint just after a zoom step
-    // that changed the level would otherwise take tens of milliseconds).
-    const QRect part = LevelPartShown(clip, dpr, target, k, direct.size());
-    if (!part.isEmpty()) {
-      const QImage rows(
-          direct.constBits() + qsizetype(part.y()) * direct.bytesPerLine() + qsizetype(part.x()) * (direct.depth() / 8),
-          part.width(), part.height(), direct.bytesPerLine(), direct.format());
-      const QRectF at(target.x() + part.x() * k, target.y() + part.y() * k, part.width() * k, part.height() * k);
-      painter.drawImage(QRectF(at.topLeft() / dpr, at.size() / dpr), rows.convertToFormat(QImage::Format_RGB32));
-    }
-  } else {
-    painter.drawImage(QRectF(target.topLeft() / dpr, target.size() / dpr), layer->fPicture);
-  }
+  painter.drawImage(QRectF(target.topLeft() / dpr, target.size() / dpr), viewed ? direct : layer->fPicture);
   painter.restore();
   if (viewed) QVImageUnlockBuffer(image->image());
 }
@@ -217,6 +199,8 @@ void QVCoreView::prepareLayerPicture(QVCoreViewLayer* layer, const QVRef<QVCoreI
           layer->fPicture = picture;
           layer->fPictureSource = level->image();
           layer->fPictureGeneration = level->generation();
+          layer->fPictureExtent = level->extent();
+          layer->fPictureScale = level->scale();
           if (view) view->update();
         },
         Qt::QueuedConnection);

@@ -123,7 +123,10 @@ class QVCoreViewLayer : public CBaseCore {
   QImage fPicture;
   const void* fPictureSource = nullptr;
   uint64_t fPictureGeneration = 0;
-  // The level whose picture a pool thread is making (drawn from its own rows meanwhile).
+  _QVRectF fPictureExtent{0, 0, 0, 0};  // where that level lies on the photo, in its pixels
+  float fPictureScale = 1.0f;           // and its scale (the image's own)
+  // The level whose picture a pool thread is making (meanwhile the previous level's picture of
+  // the same render is drawn in its place, else the level's own rows).
   const void* fPendingSource = nullptr;
   uint64_t fPendingGeneration = 0;
   QSize fLevelSize;

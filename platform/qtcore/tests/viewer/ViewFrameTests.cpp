@@ -117,4 +117,51 @@ TEST(ViewImageLayerPictures, ALayerLooksTheSameBeforeAndAfterItsLevelsPictureArr
   }
 }
 
+// A zoom that changes the level draws the previous level's picture in the new one's place until
+// the new picture is in: the photo stays where it is and as it looks (the same at a coarse grain:
+// only the finer detail of the new level follows), and no paint scales 24-bit rows meanwhile.
+TEST(ViewImageLayerPictures, AZoomThatChangesTheLevelDrawsThePreviousLevelUntilItsPictureIsIn) {
+  ViewRig rig;
+  ASSERT_TRUE(rig.show({600, 400}, 1));
+  QVRef<MipsProvider> provider(new MipsProvider(3000, 2000));
+  QVRef<QVCoreViewLayer> layer(new QVCoreViewLayer);
+  layer->setFrame(QRectF(0, 0, 600, 400));
+  layer->setDataProvider(provider.get());
+  rig.controller.addImageLayer(layer.get());
+  layer->setCenterRI(QPointF(0.41, 0.57));
+  // Zooming in from a coarse level, and out from a fine one.
+  const float steps[][2] = {{0.13f, 0.6f}, {1.0f, 0.3f}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step[0] << " to " << step[1]);
+    layer->setDataProvider(nullptr);
+    layer->setDataProvider(provider.get());
+    layer->setMagnification(step[0]);
+    rig.grab();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.view.layerPictureReady(layer.get()); }, 10000));
+    rig.grab();
+    const QSize before = layer->lastLevelSize();
+    layer->setMagnification(step[1]);
+    const QImage during = rig.grab();
+    EXPECT_FALSE(rig.view.layerPictureReady(layer.get()));
+    EXPECT_EQ(layer->lastLevelSize(), before) << "the previous level is drawn";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.view.layerPictureReady(layer.get()); }, 10000));
+    const QImage after = rig.grab();
+    EXPECT_NE(layer->lastLevelSize(), before) << "the new level is drawn once its picture is in";
+    // Blocks of 10 x 10 pixels, their mean per channel.
+    int worst = 0;
+    for (int by = 0; by + 10 <= during.height(); by += 10)
+      for (int bx = 0; bx + 10 <= during.width(); bx += 10) {
+        int sums[2][3] = {};
+        for (int y = by; y < by + 10; ++y)
+          for (int x = bx; x < bx + 10; ++x) {
+            const QRgb a = during.pixel(x, y), b = after.pixel(x, y);
+            sums[0][0] += qRed(a), sums[0][1] += qGreen(a), sums[0][2] += qBlue(a);
+            sums[1][0] += qRed(b), sums[1][1] += qGreen(b), sums[1][2] += qBlue(b);
+          }
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(sums[0][c] - sums[1][c]) / 100);
+      }
+    EXPECT_LE(worst, 12);
+  }
+}
+
 }  // namespace
