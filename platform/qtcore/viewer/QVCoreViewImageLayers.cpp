@@ -145,7 +145,8 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
     layer->fPictureExtent = image->extent();
     layer->fPictureScale = image->scale();
   }
-  if (!previous) layer->fLevelSize = QSize(image->width(), image->height());
+  // The level asked for, drawn or not yet: the compare view's ladder weighs the detail it holds.
+  layer->fLevelSize = QSize(image->width(), image->height());
   // The photo at the magnification, its centre on the frame's centre (centred across a side where
   // it fits), in device pixels.
   const QSizeF size(photo.width() * mag, photo.height() * mag);

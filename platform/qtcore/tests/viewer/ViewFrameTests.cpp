@@ -143,10 +143,17 @@ TEST(ViewImageLayerPictures, AZoomThatChangesTheLevelDrawsThePreviousLevelUntilI
     layer->setMagnification(step[1]);
     const QImage during = rig.grab();
     EXPECT_FALSE(rig.view.layerPictureReady(layer.get()));
-    EXPECT_EQ(layer->lastLevelSize(), before) << "the previous level is drawn";
+    // The level asked for is the new one (the compare view's ladder weighs it), drawn or not.
+    EXPECT_NE(layer->lastLevelSize(), before);
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.view.layerPictureReady(layer.get()); }, 10000));
     const QImage after = rig.grab();
-    EXPECT_NE(layer->lastLevelSize(), before) << "the new level is drawn once its picture is in";
+    // Meanwhile the previous level was drawn, not the new one's rows (which draw within a level
+    // of its picture): its detail differs somewhere by more than that.
+    int finest = 0;
+    for (int y = 0; y < during.height(); ++y)
+      for (int x = 0; x < during.width(); ++x)
+        finest = std::max(finest, std::abs(qGreen(during.pixel(x, y)) - qGreen(after.pixel(x, y))));
+    EXPECT_GT(finest, 1);
     // Blocks of 10 x 10 pixels, their mean per channel.
     int worst = 0;
     for (int by = 0; by + 10 <= during.height(); by += 10)
