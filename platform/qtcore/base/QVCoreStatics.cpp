@@ -33,6 +33,7 @@ const QString PCModel::kBundlePortrait = QStringLiteral("portrait");
 const QString PCModel::kBundleAdjustment = QStringLiteral("adjustment");
 const QString PCModel::kBundleAdjustmentRaw = QStringLiteral("adjustment_raw");
 const QString PCModel::kBundleAdjustmentNew = QStringLiteral("adjustment_new");
+const QString PCModel::kBundleRetouchFill = QStringLiteral("retouch_fill");
 
 namespace {
 // The class ids by group value (index = PCModel::Group); archives keep these texts.

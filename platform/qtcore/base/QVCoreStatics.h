@@ -58,6 +58,7 @@ class PCModel {
   static const QString kBundleAdjustment;       // a local adjustment of tone and colour enhancers
   static const QString kBundleAdjustmentRaw;    // a local adjustment of raw develop settings
   static const QString kBundleAdjustmentNew;    // the current kind of that, which new layers get
+  static const QString kBundleRetouchFill;      // the retouch group's fill of what a crop uncovers
 };
 
 class QVCoreContext {

@@ -23,6 +23,8 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   QVCoreStackGroup* transformGroup() const;
   int makeEffectsGroup(QVCoreStackGroup*& outGroup);
   QVCoreStackGroup* effectsGroup() const;
+  // The retouch group (its fills and strokes), made when missing; 0 or the maker's code.
+  int makeRetouchGroup(QVCoreStackGroup*& outGroup);
   // The transform bundle (perspective, rotation) and the curves bundle of the effects, made when
   // missing.
   int makeTransformBundle(QVCoreStackBundle*& outBundle);

@@ -160,9 +160,14 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   // --- Crop ---
   // The crop record; 0 (an empty record without a crop bundle).
   int cropInfo(QVCoreStackCropInfo& outInfo) const;
-  // Stores a crop record: the rectangle clipped to the picture at 100 %; 1005 for one empty
+  // Stores a crop record: the rectangle clipped to the picture at 100 % (while the area a crop
+  // uncovers is filled, to the picture and two more of its sizes around it); 1005 for one empty
   // after clipping or not finite (nothing changed). Announced as a change of the crop bundle.
   int setCropInfo(const QVCoreStackCropInfo& info);
+  // The retouch group's fill of the area a crop uncovers (null without one), and whether the
+  // render fills that area (an enabled fill).
+  QVCoreStackBundle* retouchFillBundle() const;
+  bool fillsUncovered() const;
 
   // --- Archives ---
   // The stack's settings archive (XML property list); a new reference for the caller.

@@ -55,6 +55,10 @@ QVCoreStackGroup* PCStackCtrlr::adjustmentGroup() const { return groupWithClassI
 
 QString PCStackCtrlr::newAdjustmentBundleID() const { return PCModel::kBundleAdjustmentNew; }
 
+int PCStackCtrlr::makeRetouchGroup(QVCoreStackGroup*& outGroup) {
+  return makeGroup(PCModel::groupClassID(PCModel::kGroupRetouch), outGroup);
+}
+
 namespace {
 int MakeBundleIn(PCStackCtrlr* ctrlr, int groupID, const QString& classID, QVCoreStackBundle*& outBundle) {
   outBundle = nullptr;

@@ -463,6 +463,16 @@ int QVCoreStackCtrlr::makeCropBundle(QVCoreStackBundle*& outBundle) {
   return 0;
 }
 
+QVCoreStackBundle* QVCoreStackCtrlr::retouchFillBundle() const {
+  QVCoreStackGroup* group = groupWithClassID(PCModel::kGroupRetouch);
+  return group ? group->bundleWithClassID(PCModel::kBundleRetouchFill) : nullptr;
+}
+
+bool QVCoreStackCtrlr::fillsUncovered() const {
+  const QVCoreStackBundle* fill = retouchFillBundle();
+  return fill && fill->enabled();
+}
+
 int QVCoreStackCtrlr::cropInfo(QVCoreStackCropInfo& outInfo) const {
   outInfo = QVCoreStackCropInfo();
   QVCoreStackBundle* bundle = cropBundle();
@@ -482,12 +492,16 @@ int QVCoreStackCtrlr::setCropInfo(const QVCoreStackCropInfo& info) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  // Clipped to the picture at 100 % (when its size is known).
+  // Clipped to the picture at 100 % (when its size is known); a filled crop may reach past it,
+  // as far as the picture's size again on every side.
   const _QVRectF whole = origImageRectAt100();
   _QVRectF clipped = r;
   if (whole.width > 0 && whole.height > 0) {
-    const float left = std::max(r.x, 0.0f), top = std::max(r.y, 0.0f);
-    const float right = std::min(r.x + r.width, whole.width), bottom = std::min(r.y + r.height, whole.height);
+    const bool filled = fillsUncovered();
+    const float padX = filled ? whole.width : 0.0f, padY = filled ? whole.height : 0.0f;
+    const float left = std::max(r.x, filled ? -padX : 0.0f), top = std::max(r.y, filled ? -padY : 0.0f);
+    const float right = std::min(r.x + r.width, whole.width + padX);
+    const float bottom = std::min(r.y + r.height, whole.height + padY);
     clipped = {left, top, right - left, bottom - top};
   }
   if (!(clipped.width >= 1.0f) || !(clipped.height >= 1.0f)) {
