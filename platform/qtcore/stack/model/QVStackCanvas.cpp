@@ -73,9 +73,17 @@ void Enlarge(const cv::Mat& small, const cv::Mat& uncovered, cv::Mat& plane, int
   }
 }
 
+// A float plane's fill made on 16 bits over its covered range: OpenCV's Telea fill of 32-bit
+// floats gave values far outside the edges' (6.3 beside edges of 0.18).
+void FillFloatPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k);
+
 // One plane's uncovered part filled by Telea's inpainting, on the canvas or reduced k times.
 template <class T>
 void FillPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k) {
+  if constexpr (std::is_floating_point_v<T>) {
+    FillFloatPlane(plane, uncovered, holes, k);
+    return;
+  }
   cv::Mat filled;
   if (k == 1) {
     cv::inpaint(plane, uncovered, filled, kFillRadius, cv::INPAINT_TELEA);
@@ -84,6 +92,22 @@ void FillPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, i
   }
   cv::inpaint(Reduced<T>(plane, k), holes, filled, kFillRadius, cv::INPAINT_TELEA);
   Enlarge<T>(filled, uncovered, plane, k);
+}
+
+void FillFloatPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k) {
+  double low = 0, high = 0;
+  cv::Mat covered;
+  cv::bitwise_not(uncovered, covered);
+  cv::minMaxLoc(plane, &low, &high, nullptr, nullptr, covered);
+  if (!std::isfinite(low) || !std::isfinite(high)) return;
+  const double span = high > low ? high - low : 1.0;
+  cv::Mat levels;
+  plane.convertTo(levels, CV_16U, 65535.0 / span, -low * 65535.0 / span);
+  cv::Mat filled = levels.clone();
+  FillPlane<uint16_t>(filled, uncovered, holes, k);
+  cv::Mat back;
+  filled.convertTo(back, CV_32F, span / 65535.0, low);
+  back.copyTo(plane, uncovered);
 }
 
 // The uncovered part of placed filled channel by channel from the covered part, on the canvas
@@ -164,6 +188,38 @@ int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, 
     return err;
   }
   *outImage = out;
+  return 0;
+}
+
+int QVStackFillUncovered(QVImageRef image, const std::vector<uint8_t>& uncovered, int fillSide) {
+  if (!image) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const _QVRect bounds = QVImageGetBounds(image);
+  const int depth = QVImageGetDepth(image), channels = QVImageGetNumPlanes(image);
+  const int bytes = depth <= 8 ? 1 : depth <= 16 ? 2 : 4;
+  if (channels < 1 || channels > 4 || bounds.width < 1 || bounds.height < 1 ||
+      uncovered.size() != size_t(bounds.width) * size_t(bounds.height)) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  cv::Mat holes(bounds.height, bounds.width, CV_8UC1, const_cast<uint8_t*>(uncovered.data()));
+  const int marked = cv::countNonZero(holes);
+  if (marked == 0 || marked == bounds.width * bounds.height) return 0;
+  cv::Mat mask = holes.clone();
+  mask.setTo(255, holes);
+  const int cvDepth = bytes == 1 ? CV_8U : bytes == 2 ? CV_16U : CV_32F;
+  cv::Mat pixels(bounds.height, bounds.width, CV_MAKETYPE(cvDepth, channels));
+  if (int err = QVImageRead(image, bounds, 0, -1, pixels.data, int64_t(pixels.step[0]))) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  Fill(pixels, mask, channels, bytes, fillSide);
+  if (int err = QVImageWrite(image, bounds, 0, -1, pixels.data, int64_t(pixels.step[0]))) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
   return 0;
 }
 

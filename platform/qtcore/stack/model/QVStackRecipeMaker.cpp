@@ -430,6 +430,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   recipe.crop.applied = crop.applied && !crop.isEmpty();
   recipe.crop.angle = crop.angle;
   recipe.crop.rect = crop.rect;
+  recipe.cropFilled = recipe.crop.applied && stack.fillsUncovered();
   recipe.orientation = stack.orientation();
 
   recipe.scale = params.outputScaleFactor();

@@ -113,12 +113,17 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   const int32_t orientation = r.orientation ? r.orientation : source.orientation();
   const bool turned = orientation >= 5;
   const double ow = turned ? sensor.height : sensor.width, oh = turned ? sensor.width : sensor.height;
-  // The crop: clipped to the oriented image; none, or a rectangle of nothing, is the whole image.
+  // The crop: clipped to the oriented image (a filled one as it is); none, or a rectangle of
+  // nothing, is the whole image.
   double cx0 = 0, cy0 = 0, cw = ow, ch = oh, angle = 0;
   if (r.crop.applied && r.crop.rect.width > 0 && r.crop.rect.height > 0) {
-    const double x0 = std::max(0.0, double(r.crop.rect.x)), y0 = std::max(0.0, double(r.crop.rect.y));
-    const double x1 = std::min(ow, double(r.crop.rect.x) + r.crop.rect.width);
-    const double y1 = std::min(oh, double(r.crop.rect.y) + r.crop.rect.height);
+    const bool filled = r.cropFilled;
+    const double x0 = filled ? double(r.crop.rect.x) : std::max(0.0, double(r.crop.rect.x));
+    const double y0 = filled ? double(r.crop.rect.y) : std::max(0.0, double(r.crop.rect.y));
+    const double x1 =
+        filled ? double(r.crop.rect.x) + r.crop.rect.width : std::min(ow, double(r.crop.rect.x) + r.crop.rect.width);
+    const double y1 =
+        filled ? double(r.crop.rect.y) + r.crop.rect.height : std::min(oh, double(r.crop.rect.y) + r.crop.rect.height);
     if (x1 - x0 < 0.5 || y1 - y0 < 0.5) return kQVResultBadParam;
     cx0 = x0, cy0 = y0, cw = x1 - x0, ch = y1 - y0, angle = r.crop.angle;
   } else if (r.crop.applied && (r.crop.rect.width < 0 || r.crop.rect.height < 0)) {

@@ -243,6 +243,9 @@ struct QVStackRecipe {
     float angle = 0.0f;
     _QVRectF rect{0, 0, 0, 0};
   } crop;
+  // A filled crop: its rectangle may reach past the image, and what of the output lies outside
+  // the image is filled from the image's edges (Telea's inpainting) rather than left black.
+  bool cropFilled = false;
   // EXIF orientation of the document (1..8): how the sensor's frame is turned for display.
   // 0 takes the source's own.
   int32_t orientation = 0;

@@ -31,9 +31,12 @@
 #include "QVStackStructure.h"
 #include "QVStackVignette.h"
 #include "QVThreadPool.h"
+#include "model/QVStackCanvas.h"
 
 namespace {
 constexpr int32_t kDefaultBandRows = 64;
+// A filled crop's fill is made at most this many pixels a side and enlarged (a canvas's is too).
+constexpr int kCropFillSide = 2048;
 
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -249,6 +252,18 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     lap(outputMicros);
     return e;
   });
+  if (!err && plan.recipe.cropFilled) {
+    // What of a filled crop lies outside the photo, filled from the photo's edges.
+    std::vector<uint8_t> uncovered(size_t(width) * size_t(height), 0);
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        double sx = 0, sy = 0;
+        const bool inside = g.sensorOf(g.region.x + x + 0.5, g.region.y + y + 0.5, sx, sy) && sx >= 0 && sy >= 0 &&
+                            sx <= g.frameWidth && sy <= g.frameHeight;
+        if (!inside) uncovered[size_t(y) * size_t(width) + size_t(x)] = 1;
+      }
+    if (int e = QVStackFillUncovered(output.image(), uncovered, kCropFillSide)) return e;
+  }
   if (!cached) report.geometryMs = double(geometryMicros.load()) / 1000.0;
   report.developMs = double(developMicros.load()) / 1000.0;
   report.outputMs = double(outputMicros.load()) / 1000.0;

@@ -3,6 +3,8 @@
 // size inside the source, a reduced render matches the full one reduced, small requests are
 // served by the half-size decode alone, and the lens corrections (the Distortion slider, the
 // fall-off, a lens profile) move pixels where the lens recorded them.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -106,6 +108,68 @@ TEST(Geometry, CropsOutsideTheImageAreClippedAndEmptyOnesRefused) {
   EXPECT_EQ(RenderPicture(recipe, p), 1005);
   recipe.crop = {true, 0.0f, {10, 10, -5, 20}};
   EXPECT_EQ(RenderPicture(recipe, p), 1005);
+}
+
+TEST(Geometry, AFilledCropReachesPastTheImageAndFillsWhatItUncoversFromItsEdges) {
+  constexpr int kEdgeReach = 4;
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.crop = {true, 0.0f, {-50, -40, 700, 480}};
+  const Picture clipped = Render(recipe);
+  ASSERT_EQ(clipped.width, 600);
+  recipe.cropFilled = true;
+  const Picture filled = Render(recipe);
+  ASSERT_EQ(filled.width, 700);
+  ASSERT_EQ(filled.height, 480);
+  // The photo's part is the photo's (the edge's few pixels see the fill through the detail
+  // stage's reach).
+  double largest = 0;
+  for (int y = kEdgeReach; y < 400 - kEdgeReach; ++y)
+    for (int x = kEdgeReach; x < 600 - kEdgeReach; ++x)
+      for (int c = 0; c < 3; ++c)
+        largest = std::max(largest, std::fabs(filled.at(x + 50, y + 40)[c] - clipped.at(x, y)[c]));
+  EXPECT_LT(largest, 1e-5);
+  // The margins carry the colours of the edge next to them (the chart's edges are patches of
+  // one colour), never black.
+  const struct {
+    int x, y;    // in the margin
+    int ex, ey;  // the photo's edge pixel beside it
+  } margins[] = {{10, 240, 50, 240}, {690, 240, 649, 240}, {350, 5, 350, 40}, {350, 475, 350, 439}};
+  for (const auto& m : margins) {
+    double sum = 0;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(filled.at(m.x, m.y)[c], filled.at(m.ex, m.ey)[c], 0.08) << m.x << "," << m.y;
+      sum += filled.at(m.x, m.y)[c];
+    }
+    EXPECT_GT(sum, 0.02) << m.x << "," << m.y;
+  }
+}
+
+TEST(Geometry, AFilledCropFillsTheCornersATurnedPhotoLeavesBlack) {
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  recipe.crop = {true, 0.0f, {0, 0, 600, 400}};
+  recipe.transform.rotation = 6.0f;
+  // corner, a neighbour a little way in
+  const std::array<int, 4> corners[] = {{1, 1, 30, 30}, {598, 398, 569, 369}};
+  for (const bool filled : {false, true}) {
+    recipe.cropFilled = filled;
+    const Picture p = Render(recipe);
+    ASSERT_EQ(p.width, 600);
+    for (const auto& [x, y, nx, ny] : corners) {
+      double sum = 0, far = 0;
+      for (int c = 0; c < 3; ++c) {
+        sum += p.at(x, y)[c];
+        far = std::max(far, std::fabs(p.at(x, y)[c] - p.at(nx, ny)[c]));
+      }
+      if (!filled) {
+        EXPECT_EQ(sum, 0.0) << "unfilled " << x << "," << y;
+        continue;
+      }
+      EXPECT_GT(sum, 0.02) << x << "," << y;
+      EXPECT_LT(far, 0.15) << x << "," << y;
+    }
+  }
 }
 
 TEST(Geometry, AReducedRenderIsTheFullRenderReduced) {
