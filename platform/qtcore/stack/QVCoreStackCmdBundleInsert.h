@@ -11,6 +11,11 @@ class QVCoreStackCmdBundleInsert : public QVCoreStackCmd {
   void undo() override;
   void redo() override;
 
+ protected:
+  // Where redo puts the bundle back (-1 appends).
+  int insertIndex() const { return fIndex; }
+  void setInsertIndex(int index) { fIndex = index; }
+
  private:
   int fIndex;
 };

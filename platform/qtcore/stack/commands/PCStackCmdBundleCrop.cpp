@@ -1,6 +1,7 @@
 // Crop commands.
 #include "PCStackCmdBundleCrop.h"
 
+#include "PCStackCmdBundleInsertRetouchFill.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
 
@@ -11,7 +12,16 @@ PCStackCmdBundleCrop::PCStackCmdBundleCrop(QVCoreStackCtrlr* ctrlr, QVCoreStackG
 }
 
 PCStackCmdBundleCrop::~PCStackCmdBundleCrop() {
+  delete fFill;
   if (fDocCtrlr) fDocCtrlr->Release();
+}
+
+void PCStackCmdBundleCrop::setRetouchFillCmd(PCStackCmdBundleInsertRetouchFill* fill) { fFill = fill; }
+
+PCStackCmdBundleInsertRetouchFill* PCStackCmdBundleCrop::releaseRetouchFillCmd() {
+  PCStackCmdBundleInsertRetouchFill* fill = fFill;
+  fFill = nullptr;
+  return fill;
 }
 
 void PCStackCmdBundleCrop::setDocCtrlr(QVCoreStackDocCtrlr* docCtrlr) {
@@ -31,11 +41,15 @@ void PCStackCmdBundleCrop::restoreOrientation(QVMetaDataOrientation orientation)
 }
 
 void PCStackCmdBundleCrop::redo() {
-  if (!mSkipFirstRedo) restoreOrientation(mOrientationAfter);
+  if (!mSkipFirstRedo) {
+    if (fFill) fFill->redo();
+    restoreOrientation(mOrientationAfter);
+  }
   QVCoreStackCmdBundleChange::redo();
 }
 
 void PCStackCmdBundleCrop::undo() {
+  if (fFill) fFill->undo();
   restoreOrientation(mOrientationBefore);
   QVCoreStackCmdBundleChange::undo();
 }
