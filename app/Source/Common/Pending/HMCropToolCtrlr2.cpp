@@ -1,6 +1,7 @@
 // The crop tool: its session on a stack, its overlay and drags, its bar and its own steps.
 #include "HMCropToolCtrlr2.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -136,7 +137,9 @@ int HMCropToolCtrlr2::begin(QVCoreStackCtrlr* stack) {
   fBounds = bounds;
   fCropBefore = crop;
   fAngle = crop.angle;
-  fRect = crop.applied && !crop.isEmpty() ? dragRect(crop.rect, kInside, QPointF(), bounds, 0.0f) : bounds;
+  // A stored crop that reaches past the picture was filled: the session goes on filling.
+  fContentAware = crop.applied && !crop.isEmpty() && !fitsTurned(crop.rect, crop.angle, bounds);
+  fRect = crop.applied && !crop.isEmpty() ? dragRect(crop.rect, kInside, QPointF(), cropReach(), 0.0f) : bounds;
   fPreset = KTZCropPresetIndex();
   fStack = QVRef<QVCoreStackCtrlr>::Retain(stack);
   fLifted = false;
@@ -196,7 +199,7 @@ void HMCropToolCtrlr2::Apply() {
   fLifted = false;
   trace("applied");
   end();
-  emit cropApply(after);
+  emit cropApply(after, fContentAware);
 }
 
 void HMCropToolCtrlr2::end() {
@@ -223,6 +226,7 @@ void HMCropToolCtrlr2::RefreshTOB() {
   fFilling = true;
   if (fPresets) fPresets->setCurrentIndex(std::max(0, int(fPresetEntries.indexOf(fPreset))));
   if (fAngleSpin) fAngleSpin->setValue(double(fAngle));
+  if (fFillCheck) fFillCheck->setChecked(fContentAware);
   fFilling = false;
 }
 
@@ -244,7 +248,7 @@ void HMCropToolCtrlr2::choosePreset(const KTZCropPresetIndex& preset) {
   fPreset = preset;
   const float ratio = presetRatio(preset);
   if (ratio > 0.0f) fRect = fitRatio(fRect, ratio);
-  if (fAngle != 0.0f) fRect = fitTurned(fRect, fAngle, fBounds);
+  if (fAngle != 0.0f) fRect = fitTurned(fRect, fAngle, cropReach());
   step->setText(CropTr("Crop Aspect"));
   fUndo->push(step.release());
   trace("rect");
@@ -382,13 +386,30 @@ _QVRectF HMCropToolCtrlr2::fitTurned(const _QVRectF& rect, float angle, const _Q
   return {float(cx - w / 2), float(cy - h / 2), float(w), float(h)};
 }
 
+_QVRectF HMCropToolCtrlr2::cropReach() const {
+  if (!fContentAware) return fBounds;
+  return {fBounds.x - fBounds.width, fBounds.y - fBounds.height, 3.0f * fBounds.width, 3.0f * fBounds.height};
+}
+
+void HMCropToolCtrlr2::SetContentAware(bool on) {
+  if (on == fContentAware) return;
+  fContentAware = on;
+  if (!on && sessionActive()) {
+    fRect = dragRect(fRect, kInside, QPointF(), fBounds, 0.0f);
+    if (fAngle != 0.0f) fRect = fitTurned(fRect, fAngle, fBounds);
+  }
+  RefreshTOB();
+  UpdateView();
+  trace("rect");
+}
+
 void HMCropToolCtrlr2::straighten(float angle) {
   if (!sessionActive() || !std::isfinite(angle)) return;
   const float turned = std::clamp(angle, -kLargestAngle, kLargestAngle);
   if (turned == fAngle) return;
   auto step = std::make_unique<PCUndoCmdCrop>(this);
   fAngle = turned;
-  fRect = fitTurned(fRect, fAngle, fBounds);
+  fRect = fitTurned(fRect, fAngle, cropReach());
   step->setText(CropTr("Crop Angle"));
   fUndo->push(step.release());
   trace("rect");
@@ -410,7 +431,7 @@ bool HMCropToolCtrlr2::mouseMove(QPointF local) {
   if (!fController || !fController->view() || fActive == kNone) return false;
   const QPointF offset = fController->localToWorld100(local) - fPressWorld;
   if (fAngle == 0.0f) {
-    fRect = dragRect(fPressRect, fActive, offset, fBounds, presetRatio(fPreset));
+    fRect = dragRect(fPressRect, fActive, offset, cropReach(), presetRatio(fPreset));
   } else {
     // Turned: the drag in the crop's own frame, the rectangle taken only while its turned
     // corners stay inside the picture.
@@ -423,7 +444,7 @@ bool HMCropToolCtrlr2::mouseMove(QPointF local) {
     const double cx = fPressRect.x + fPressRect.width / 2.0 + cs * mx - sn * my;
     const double cy = fPressRect.y + fPressRect.height / 2.0 + sn * mx + cs * my;
     const _QVRectF candidate{float(cx - moved.width / 2), float(cy - moved.height / 2), moved.width, moved.height};
-    if (fitsTurned(candidate, fAngle, fBounds)) fRect = candidate;
+    if (fitsTurned(candidate, fAngle, cropReach())) fRect = candidate;
   }
   UpdateView();
   return true;
@@ -477,6 +498,14 @@ void HMCropToolCtrlr2::makeBar() {
   HMPlaceTrace::watch(fAngleSpin.data(), QStringLiteral("edit: crop angle field"));
   connect(fAngleSpin.data(), &QDoubleSpinBox::valueChanged, this, [this](double value) {
     if (!fFilling) straighten(float(value));
+  });
+  fFillCheck = new QCheckBox(CropTr("Content-Aware Fill"), fBarControls.data());
+  fFillCheck->setObjectName(QStringLiteral("cropContentAwareCheck"));
+  fFillCheck->setToolTip(CropTr("Let the crop reach past the photo and fill what it uncovers"));
+  row->addWidget(fFillCheck.data());
+  HMPlaceTrace::watch(fFillCheck.data(), QStringLiteral("edit: crop content-aware check"));
+  connect(fFillCheck.data(), &QCheckBox::toggled, this, [this](bool on) {
+    if (!fFilling) SetContentAware(on);
   });
   row->addStretch(1);
   auto* cancelButton = new ZarvoButton(fBarControls.data());

@@ -19,6 +19,7 @@
 
 class KTZUndoStack;
 class PCUndoCmdCrop;
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QPainter;
@@ -105,6 +106,13 @@ class HMCropToolCtrlr2 : public QObject {
   // Straightens the crop: the angle (kept within +-kLargestAngle) and the rectangle shrunk to fit
   // the picture turned; one step.
   void straighten(float angle);
+  // Content-aware fill: the crop may reach past the picture (as far as its size again on every
+  // side), what it uncovers filled from the picture's edges on Apply. Turned off, the crop is
+  // pulled back inside the picture. On at the start of a session whose crop reaches outside.
+  void SetContentAware(bool on);
+  bool GetContentAware() const { return fContentAware; }
+  // Where the crop may lie: the picture, or the reach of a content-aware crop.
+  _QVRectF cropReach() const;
 
   // The mouse on the preview (view points); true where the tool took the event. A drag that
   // changed the rectangle is one step.
@@ -113,7 +121,7 @@ class HMCropToolCtrlr2 : public QObject {
   bool mouseRelease(QPointF local);
 
  signals:
-  void cropApply(const QVCoreStackCropInfo& crop);
+  void cropApply(const QVCoreStackCropInfo& crop, bool fill);
   void sessionEnded();
 
  protected:
@@ -150,7 +158,9 @@ class HMCropToolCtrlr2 : public QObject {
   QPointer<QWidget> fBarControls;
   QPointer<QComboBox> fPresets;
   QPointer<QDoubleSpinBox> fAngleSpin;
+  QPointer<QCheckBox> fFillCheck;
   QList<KTZCropPresetIndex> fPresetEntries;
   QList<float> fPresetRatios;
   bool fFilling = false;
+  bool fContentAware = false;
 };

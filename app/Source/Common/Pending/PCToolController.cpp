@@ -49,8 +49,8 @@ PCToolController::PCToolController()
       fKeystone(std::make_unique<HMKeystoneToolCtrlr2>()),
       fFace(std::make_unique<HMFaceToolCtrlr2>()),
       fCrop(std::make_unique<HMCropToolCtrlr2>()) {
-  connect(fCrop.get(), &HMCropToolCtrlr2::cropApply, this, [this](const QVCoreStackCropInfo& crop) {
-    if (fController && fController->emitter()) emit fController->emitter()->cropApply(crop);
+  connect(fCrop.get(), &HMCropToolCtrlr2::cropApply, this, [this](const QVCoreStackCropInfo& crop, bool fill) {
+    if (fController && fController->emitter()) emit fController->emitter()->cropApply(crop, fill);
     // The cropped picture fills the preview.
     if (QVCoreView* view = preview())
       if (view->controller()) {

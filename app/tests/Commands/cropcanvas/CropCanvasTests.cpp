@@ -1,18 +1,22 @@
 // The crop and canvas steps of the edit controller: a crop of a photo that was also turned undone
 // orientation first (so the crop comes back in its own frame), a crop step undone and redone to
 // the exact rectangle, the canvas change as one step "Resize Canvas" with its densities, and the
-// canvas size dialog's answers.
+// canvas size dialog's answers; a crop that reaches past the photo filled as one step of the
+// whole document, kept in the settings, and no fill for a crop that uncovers nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
 #include "PCStackCmdBundleCrop.h"
+#include "PCStackCmdBundleInsertRetouchFill.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStatics.h"
 #include "QVQtCF.h"
 
 namespace {
@@ -46,7 +50,8 @@ class CropCanvas : public ::testing::Test {
 };
 
 std::string RectText(const _QVRectF& r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
 }
 
 TEST_F(CropCanvas, ACropThatTurnedThePhotoIsUndoneOrientationFirst) {
@@ -132,8 +137,8 @@ TEST_F(CropCanvas, TheCanvasDensityIsStoredPerItsUnit) {
   };
   const Row rows[] = {{300, 1, 240, 1, 300, 240}, {72, 1, 254, 2, 72, 100}, {127, 2, 300, 1, 50, 300}};
   for (const Row& row : rows) {
-    ASSERT_EQ(controller->resizeCanvasStep(_QVRectF{0, 0, 90, 50}, row.before, row.unitBefore, row.after, row.unitAfter),
-              0);
+    ASSERT_EQ(
+        controller->resizeCanvasStep(_QVRectF{0, 0, 90, 50}, row.before, row.unitBefore, row.after, row.unitAfter), 0);
     EXPECT_NEAR(doc->docResolutionX(), row.storedAfter, 1e-9) << row.after << " unit " << row.unitAfter;
     EXPECT_EQ(doc->docDensityUnits(), row.unitAfter);
     history.undo();
@@ -162,6 +167,71 @@ TEST_F(CropCanvas, TheCanvasSizeDialogsAnswerIsTheNewCanvasAtTheTopLeft) {
   ASSERT_EQ(history.count(), 1);
   EXPECT_EQ(history.text(0), QStringLiteral("Resize Canvas"));
   EXPECT_EQ(RectText(doc->canvasRect100()), RectText(_QVRectF{0, 0, 100, 70}));
+}
+
+TEST_F(CropCanvas, AFilledCropIsOneStepNamedAfterTheFillAndUndoesWhole) {
+  const QVCoreStackCropInfo before = Make(10, 5, 40, 30, 0);
+  ASSERT_EQ(controller->applyCrop(before), 0);
+  // Straightened without shrinking: the turned corners reach past the photo.
+  const QVCoreStackCropInfo turned = Make(0, 0, 60, 40, 4.0f);
+  ASSERT_EQ(controller->applyCrop(turned, true), 0);
+  ASSERT_EQ(history.count(), 2);
+  EXPECT_EQ(history.text(1), QStringLiteral("Content-Aware Fill"));
+  EXPECT_EQ(Crop(), turned) << RectText(Crop().rect);
+  ASSERT_TRUE(stack->fillsUncovered());
+  history.undo();
+  EXPECT_EQ(stack->retouchFillBundle(), nullptr);
+  EXPECT_EQ(Crop(), before) << RectText(Crop().rect);
+  history.redo();
+  EXPECT_TRUE(stack->fillsUncovered());
+  EXPECT_EQ(Crop(), turned) << RectText(Crop().rect);
+  // Enlarged past the photo over the first fill; undo brings the turned crop and its fill back.
+  const QVCoreStackCropInfo enlarged = Make(-10, -8, 80, 56, 0);
+  ASSERT_EQ(controller->applyCrop(enlarged, true), 0);
+  EXPECT_EQ(Crop(), enlarged) << RectText(Crop().rect);
+  EXPECT_NE(stack->retouchFillBundle(), nullptr);
+  history.undo();
+  EXPECT_EQ(Crop(), turned) << RectText(Crop().rect);
+  EXPECT_TRUE(stack->fillsUncovered());
+}
+
+TEST_F(CropCanvas, AFilledCropIsKeptInTheSettings) {
+  const QVCoreStackCropInfo enlarged = Make(-10, -8, 80, 56, 0);
+  ASSERT_EQ(controller->applyCrop(enlarged, true), 0);
+  CFDataRef archive = nullptr;
+  ASSERT_EQ(stack->createArchive(archive), 0);
+  QVQtCF::Ref<CFDataRef> held(archive);
+  history.undo();
+  ASSERT_FALSE(stack->fillsUncovered());
+  ASSERT_EQ(stack->loadArchive(held.get()), 0);
+  EXPECT_TRUE(stack->fillsUncovered());
+  EXPECT_EQ(Crop(), enlarged) << RectText(Crop().rect);
+}
+
+TEST_F(CropCanvas, ACropThatUncoversNothingMakesNoFill) {
+  const struct {
+    const char* what;
+    QVCoreStackCropInfo crop;
+  } cases[] = {
+      {"inside", Make(10, 5, 40, 30, 0)},
+      {"the whole photo", Make(0, 0, 60, 40, 0)},
+      {"past the edge by less than 0.1 pixel", Make(-0.05f, 0, 60.05f, 40, 0)},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<PCStackCmdBundleInsertRetouchFill> fill(controller->createRetouchFillCmd(c.crop, Crop(), nullptr));
+    EXPECT_EQ(fill, nullptr) << c.what;
+  }
+  // Past it by more, it is a fill of the box the crop reaches.
+  std::unique_ptr<PCStackCmdBundleInsertRetouchFill> fill(
+      controller->createRetouchFillCmd(Make(-0.5f, 0, 60.5f, 40, 0), Crop(), nullptr));
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(RectText(fill->afterArea()), RectText(_QVRectF{-0.5f, 0, 60.5f, 40}));
+  EXPECT_EQ(RectText(fill->beforeArea()), RectText(_QVRectF{0, 0, 60, 40}));
+  // A crop with fill that uncovers nothing is a plain crop step.
+  ASSERT_EQ(controller->applyCrop(Make(10, 5, 40, 30, 0), true), 0);
+  ASSERT_EQ(history.count(), 1);
+  EXPECT_EQ(history.text(0), QStringLiteral("Crop"));
+  EXPECT_EQ(stack->retouchFillBundle(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The crop tool over the edit controller: its drags and presets as rectangles, a session that lifts
 // the crop while it is edited and puts it back exactly when given up, Apply as one "Crop" step
-// whose undo brings the crop before back, and the tool's own steps as the module's undo meanwhile.
+// whose undo brings the crop before back, the tool's own steps as the module's undo meanwhile, and
+// a content-aware crop that reaches past the picture, applied as one fill step.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -203,6 +204,34 @@ TEST_F(CropTool, StraighteningIsAToolStepAndIsAppliedWithTheCrop) {
   edit.controller->onUndoMenuSlot();
   EXPECT_FALSE(Crop().applied);
   EXPECT_EQ(Crop().angle, 0.0f);
+}
+
+TEST_F(CropTool, AContentAwareCropReachesPastThePictureAndIsAppliedWithItsFill) {
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  tool->SetContentAware(true);
+  // Straightened, the whole picture stays the crop; dragged out, its edge passes the picture's.
+  tool->straighten(4.0f);
+  EXPECT_EQ(CropToolRect(tool->GetCropRect()), CropToolRect(_QVRectF{0, 0, 60, 40}));
+  EXPECT_EQ(CropToolRect(HMCropToolCtrlr2::dragRect(tool->GetCropRect(), HMCropToolCtrlr2::kLeft, {-500, 0},
+                                                    tool->cropReach(), 0)),
+            CropToolRect(_QVRectF{-60, 0, 120, 40}));
+  tool->Apply();
+  ASSERT_EQ(history.count(), 1);
+  EXPECT_EQ(history.text(0), QStringLiteral("Content-Aware Fill"));
+  EXPECT_TRUE(stack->fillsUncovered());
+  EXPECT_EQ(Crop(), CropToolMake(0, 0, 60, 40, 4.0f)) << CropToolRect(Crop().rect);
+  // The next session starts filling, the stored crop reaching past the picture; turned off, the
+  // crop is pulled back inside.
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  EXPECT_TRUE(tool->GetContentAware());
+  tool->SetContentAware(false);
+  EXPECT_TRUE(HMCropToolCtrlr2::fitsTurned(tool->GetCropRect(), 4.0f, tool->imageBounds()));
+  tool->cancel();
+  edit.controller->onUndoMenuSlot();
+  EXPECT_FALSE(stack->fillsUncovered());
+  EXPECT_FALSE(Crop().applied);
 }
 
 TEST_F(CropTool, ItsOwnStepsAreTheModulesUndoWhileItRunsAndComeBackExactly) {

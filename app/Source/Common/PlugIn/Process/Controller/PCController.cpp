@@ -40,7 +40,7 @@ PCController::PCController(KTZUndoStack& undoStack)
       fView(new PCView(HMConstants::kQVKTZPluginIDDevelop)),
       fEmitter(new PCEmitter(nullptr)) {
   QObject::connect(fEmitter, &PCEmitter::cropApply, fEmitter,
-                   [this](const QVCoreStackCropInfo& crop) { applyCrop(crop); });
+                   [this](const QVCoreStackCropInfo& crop, bool fill) { applyCrop(crop, fill); });
 }
 
 PCController::~PCController() {

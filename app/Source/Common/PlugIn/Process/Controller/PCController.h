@@ -45,6 +45,7 @@ class PCPresetBrowserContextMenuContext;
 class PCPresetPreview;
 class PCPhotoshopPlugin;
 class PCStackCmdBundleCrop;
+class PCStackCmdBundleInsertRetouchFill;
 class PCStackUserSnapshot;
 class QVCoreStackBundle;
 class PCStackCtrlr;
@@ -538,8 +539,16 @@ class PCController : public IQVModuleCtrlr,
 
   // ---- crop, canvas and export (PCControllerCanvas.cpp, PCControllerExport.cpp) ----
   // A committed crop of the target layer as one undo step "Crop" (the crop bundle made on
-  // demand): 0; 1026 without a document; the crop's code (nothing pushed).
-  int applyCrop(const QVCoreStackCropInfo& crop);
+  // demand): 0; 1026 without a document; the crop's code (nothing pushed). With fill, what the
+  // crop uncovers of the photo is filled, and the crop and its fill are one step of the whole
+  // document named after the fill.
+  int applyCrop(const QVCoreStackCropInfo& crop, bool fill = false);
+  // The fill of what the crop after uncovers of the target layer's photo (the crop before is not
+  // read; the crop bundle may be null), made but not run, for the caller; none when the crop's
+  // turned rectangle stays within the photo (0.1 pixel) or without a document (logged).
+  PCStackCmdBundleInsertRetouchFill* createRetouchFillCmd(const QVCoreStackCropInfo& after,
+                                                          const QVCoreStackCropInfo& before,
+                                                          QVCoreStackBundle* cropBundle);
   // Before the settings are read or changed as a whole: a crop the crop tool is editing (which
   // lifts the crop meanwhile) is given up first.
   void endToolSessions();

@@ -13,10 +13,16 @@
 #include "PCEditDocsLog.h"
 #include "PCStackCmdBundleCanvasSize.h"
 #include "PCStackCmdBundleCrop.h"
+#include "PCStackCmdBundleInsertRetouchFill.h"
+#include "PCStackCmdBundleInsertRetouchFill2.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStatics.h"
 #include "QVCoreViewController.h"
+#include "QVGeometry.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
@@ -24,6 +30,8 @@
 namespace {
 // A crop rectangle that covers any canvas: the stack clips it to the picture.
 constexpr _QVRectF kQVRectFInfinite{-500000.0f, -500000.0f, 1000000.0f, 1000000.0f};
+// How near (pixels at 100 %) a turned crop's box may come to the photo's edges and need no fill.
+constexpr float kFillTolerance = 0.1f;
 
 // A density shown per centimetre is stored per the unit's figure divided by 2.54.
 double StoredDensity(double density, int unit) { return unit == 2 ? density / 2.54 : density / 1.0; }
@@ -53,15 +61,79 @@ void PCController::beginCropStep(PCStackCmdBundleCrop& command, PCStackCtrlr* st
   command.setDocCtrlr(fDocCtrlr);
 }
 
-int PCController::applyCrop(const QVCoreStackCropInfo& crop) {
+PCStackCmdBundleInsertRetouchFill* PCController::createRetouchFillCmd(const QVCoreStackCropInfo& after,
+                                                                      const QVCoreStackCropInfo& /*before*/,
+                                                                      QVCoreStackBundle* /*cropBundle*/) {
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  if (!stack) {
+    PC_LOG_FAILURE(1026);
+    return nullptr;
+  }
+  // The photo's pixels are what the stack loaded: the area a crop reaches past them is the fill's.
+  const _QVRectF loaded = stack->origImageRectAt100();
+  const _QVRectF bounds = PCStackCmdBundleInsertRetouchFill::calcCropBounds(after, loaded);
+  if (QVRectFEqual2(bounds, loaded, kFillTolerance)) return nullptr;
+  QVCoreStackGroup* group = nullptr;
+  if (int err = stack->makeRetouchGroup(group)) {
+    PC_LOG_FAILURE(err);
+    return nullptr;
+  }
+  QVCoreStackBundle* made = nullptr;
+  if (int err = stack->createBundleInstance(PCModel::kBundleRetouchFill, made)) {
+    PC_LOG_FAILURE(err);
+    return nullptr;
+  }
+  QVRef<QVCoreStackBundle> fill(made);
+  if (QVCoreStackItem* item = fill->stackItemAtIndex(0)) {
+    const struct {
+      CFStringRef key;
+      float value;
+    } values[] = {{CFSTR("FillLoadedX"), loaded.x},         {CFSTR("FillLoadedY"), loaded.y},
+                  {CFSTR("FillLoadedWidth"), loaded.width}, {CFSTR("FillLoadedHeight"), loaded.height},
+                  {CFSTR("FillBoundsX"), bounds.x},         {CFSTR("FillBoundsY"), bounds.y},
+                  {CFSTR("FillBoundsWidth"), bounds.width}, {CFSTR("FillBoundsHeight"), bounds.height}};
+    for (const auto& v : values) item->setParamFloat(v.key, v.value);
+  }
+  auto* command = new PCStackCmdBundleInsertRetouchFill(stack, group, fill.get());
+  command->setBeforeArea(loaded);
+  command->setAfterArea(bounds);
+  return command;
+}
+
+int PCController::applyCrop(const QVCoreStackCropInfo& crop, bool fill) {
   PCStackCtrlr* stack = nullptr;
   QVCoreStackBundle* bundle = nullptr;
   if (int err = cropStepBundle(stack, bundle)) return err;
   auto command = std::make_unique<PCStackCmdBundleCrop>(stack, bundle->group(), bundle);
   beginCropStep(*command, stack, bundle);
-  if (int err = stack->setCropInfo(crop)) return err;
+  // A filled crop is one step of the whole document, from the state before the fill.
+  std::unique_ptr<PCStackCmdBundleInsertRetouchFill2> whole;
+  if (fill) {
+    QVCoreStackCropInfo before;
+    stack->cropInfo(before);
+    std::unique_ptr<PCStackCmdBundleInsertRetouchFill> made(createRetouchFillCmd(crop, before, bundle));
+    if (made) {
+      whole = std::make_unique<PCStackCmdBundleInsertRetouchFill2>();
+      whole->setDocCtrlr(fDocCtrlr);
+      if (whole->loadBefore()) whole.reset();
+      made->redo();
+      command->setRetouchFillCmd(made.release());
+    }
+  }
+  if (int err = stack->setCropInfo(crop)) {
+    if (PCStackCmdBundleInsertRetouchFill* made = command->retouchFillCmd()) made->undo();
+    return err;
+  }
   command->mOrientationAfter = stack->orientation();
   command->loadInfoFromBundle(bundle);
+  PCStackCmdBundleInsertRetouchFill* attached = command->retouchFillCmd();
+  if (whole && attached && whole->loadAfter() == 0) {
+    whole->setText(attached->bundle()->displayName());
+    whole->setSkipFirstRedo(true);
+    command.reset();
+    pushLayerCommand(whole.release());
+    return 0;
+  }
   // The crop is on screen already: the push only records it.
   command->setSkipFirstRedo(true);
   pushLayerCommand(command.release());

@@ -99,8 +99,9 @@ class PCEmitter : public QObject, public CBaseCore {
   void dropperColorChanged(const QVColor& color);
   void compositeDropperColorChanging(const QVColor& color);
   void compositeDropperColorChanged(const QVColor& color);
-  // The crop tool's Apply: the crop the target layer is to take, one step.
-  void cropApply(const QVCoreStackCropInfo& crop);
+  // The crop tool's Apply: the crop the target layer is to take, one step (with fill: what it
+  // uncovers of the photo filled).
+  void cropApply(const QVCoreStackCropInfo& crop, bool fill);
   void keystoneApply(const _QVPointF& topLeft, const _QVPointF& topRight, const _QVPointF& bottomRight,
                      const _QVPointF& bottomLeft);
   void levelAngleChanged(float& angle);
