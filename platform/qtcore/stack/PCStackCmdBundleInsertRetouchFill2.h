@@ -12,8 +12,10 @@ class PCStackDocCtrlr;
 class PCStackCmdBundleInsertRetouchFill2 : public QUndoCommand {
  public:
   PCStackCmdBundleInsertRetouchFill2() = default;
-  // Not owned; the command's snapshots are of its target layer.
-  void setDocCtrlr(PCStackDocCtrlr* docCtrlr) { fDocCtrlr = docCtrlr; }
+  ~PCStackCmdBundleInsertRetouchFill2() override;
+  // Retained (a step undone after its document went still reaches it); the command's snapshots
+  // are of its target layer.
+  void setDocCtrlr(PCStackDocCtrlr* docCtrlr);
   void setBeforeSnapShot(PCStackUserSnapshot* snapshot) { fBefore = QVRef<PCStackUserSnapshot>::Retain(snapshot); }
   void setAfterSnapShot(PCStackUserSnapshot* snapshot) { fAfter = QVRef<PCStackUserSnapshot>::Retain(snapshot); }
   // The target layer's state now as the state before (the layer noted) or after (of the same
@@ -34,6 +36,6 @@ class PCStackCmdBundleInsertRetouchFill2 : public QUndoCommand {
 
   QVRef<PCStackUserSnapshot> fBefore;
   QVRef<PCStackUserSnapshot> fAfter;
-  PCStackDocCtrlr* fDocCtrlr = nullptr;
+  QVRef<PCStackDocCtrlr> fDocCtrlr;
   int fLayerIndex = -1;
 };

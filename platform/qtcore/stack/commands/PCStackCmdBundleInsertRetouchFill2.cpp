@@ -5,6 +5,12 @@
 #include "PCUserSnapshotApplyInfo.h"
 #include "QVLog.h"
 
+PCStackCmdBundleInsertRetouchFill2::~PCStackCmdBundleInsertRetouchFill2() = default;
+
+void PCStackCmdBundleInsertRetouchFill2::setDocCtrlr(PCStackDocCtrlr* docCtrlr) {
+  fDocCtrlr = QVRef<PCStackDocCtrlr>::Retain(docCtrlr);
+}
+
 int PCStackCmdBundleInsertRetouchFill2::load(QVRef<PCStackUserSnapshot>& into) {
   if (!fDocCtrlr || fLayerIndex < 0) {
     QV_LOG_EVENT(1026);
