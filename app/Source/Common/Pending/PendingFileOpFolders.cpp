@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "HMUtils.h"
 #include "PendingStartupStubs.h"
@@ -157,6 +158,36 @@ int FileOpTransfer(const QString& given, const QString& destination, bool copy, 
   return 0;
 }
 
+void PendingDelegateLog(int rc, const char* file, int line) {
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
+}
+
+// One operation as the delegates see it, in their order: before its work (what is to be done),
+// once it completed (its status and what was done, which work leaves in msg) and at its end.
+int FileOpAnnounced(const HMFileOpService* service, HMFileOpMsg& msg, const std::function<int(HMFileOpMsg&)>& work) {
+  const QList<HMFileOpServiceDelegate*> delegates = service->delegates();
+  for (HMFileOpServiceDelegate* delegate : delegates)
+    PendingDelegateLog(delegate->fileOperationBegin(msg), __FILE__, __LINE__);
+  msg.status = work(msg);
+  for (HMFileOpServiceDelegate* delegate : delegates)
+    PendingDelegateLog(delegate->fileOperationComplete(msg), __FILE__, __LINE__);
+  for (HMFileOpServiceDelegate* delegate : delegates)
+    PendingDelegateLog(delegate->fileOperationEnd(msg), __FILE__, __LINE__);
+  return msg.status;
+}
+
+// The one item of a new folder or a rename, its catalogue keys looked up where it lies.
+HMFileOpItemGroup FileOpFolderGroup(const QString& from, const QString& to, bool folder) {
+  HMFileOpItem item;
+  item.folder = folder;
+  item.sourcePath = from;
+  item.finalPath = to;
+  item.exploreKey = from.isEmpty() ? QVExploreKey() : FileOpCatalogueKey(from, folder);
+  HMFileOpItemGroup group;
+  group.items.append(item);
+  return group;
+}
+
 }  // namespace
 
 QString HMFileOpService::nameProblem(const QString& name) {
@@ -172,7 +203,8 @@ QString HMFileOpService::nameProblem(const QString& name) {
 
 void HMFileOpService::setNameAskerForTesting(NameAsker asker) { gPendingNameAsker = std::move(asker); }
 
-int HMFileOpService::createDir(const QString& parent, const QString& name, QString* outPath, QString* outReason) {
+int HMFileOpService::createDir(const QString& parent, const QString& name, QString* outPath, QString* outReason,
+                               int context) {
   if (outPath) outPath->clear();
   const QString into = FileOpClean(parent);
   if (into.isEmpty() || !QFileInfo(into).isDir())
@@ -188,23 +220,30 @@ int HMFileOpService::createDir(const QString& parent, const QString& name, QStri
     tries << base;
     for (int n = 2; n <= 999; ++n) tries << QStringLiteral("%1 %2").arg(base).arg(n);
   }
-  for (const QString& candidate : tries) {
-    const QString path = into + QLatin1Char('/') + candidate;
-    // mkdir(2) fails on anything already there: the check and the making are one step.
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) {
-      if (outPath) *outPath = path;
-      return 0;
+  HMFileOpMsg msg;
+  msg.command = 6;
+  msg.context = context;
+  return FileOpAnnounced(this, msg, [&](HMFileOpMsg& done) {
+    for (const QString& candidate : tries) {
+      const QString path = into + QLatin1Char('/') + candidate;
+      // mkdir(2) fails on anything already there: the check and the making are one step.
+      if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) {
+        if (outPath) *outPath = path;
+        done.groups.append(FileOpFolderGroup(QString(), path, true));
+        return 0;
+      }
+      if (errno != EEXIST)
+        return FileOpFail(
+            1003, FileOpText("The folder could not be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno))),
+            outReason, __FILE__, __LINE__);
     }
-    if (errno != EEXIST)
-      return FileOpFail(
-          1003, FileOpText("The folder could not be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno))),
-          outReason, __FILE__, __LINE__);
-  }
-  return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(tries.last()), outReason, __FILE__,
-                    __LINE__);
+    return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(tries.last()), outReason, __FILE__,
+                      __LINE__);
+  });
 }
 
-int HMFileOpService::rename(const QString& path, const QString& newName, QString* outPath, QString* outReason) {
+int HMFileOpService::rename(const QString& path, const QString& newName, QString* outPath, QString* outReason,
+                            int context) {
   if (outPath) outPath->clear();
   const QString from = FileOpClean(path);
   const QFileInfo source(from);
@@ -230,27 +269,36 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
   if (const QString problem = nameProblem(name); !problem.isEmpty())
     return FileOpFail(1006, problem, outReason, __FILE__, __LINE__);
   const QString to = source.absolutePath() + QLatin1Char('/') + name;
-  const QVExploreKey known = FileOpCatalogueKey(from, source.isDir());
-  // Inside one folder the core's move is one rename that never replaces what lies at to.
-  const int err = FileOpCoreTransfer(from, to, false);
-  if (err == EEXIST || err == ENOTEMPTY)
+  const bool folder = source.isDir();
+  // A name taken is refused before anything begins (the rename below never replaces either).
+  if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
     return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(name), outReason, __FILE__,
                       __LINE__);
-  if (err != 0)
-    return FileOpFail(1003,
-                      FileOpText("\"%1\" could not be renamed: %2")
-                          .arg(source.fileName(), QString::fromLocal8Bit(std::strerror(err))),
-                      outReason, __FILE__, __LINE__);
-  FileOpCatalogueFollows(known, to, source.isDir());
-  if (outPath) *outPath = to;
-  return 0;
+  HMFileOpMsg msg;
+  msg.command = 7;
+  msg.context = context;
+  msg.groups.append(FileOpFolderGroup(from, to, folder));
+  return FileOpAnnounced(this, msg, [&](HMFileOpMsg& done) {
+    HMFileOpItem& item = done.groups.first().items.first();
+    // Inside one folder the core's move is one rename that never replaces what lies at to.
+    const int err = FileOpCoreTransfer(from, to, false);
+    if (err != 0) done.groups.clear();
+    if (err == EEXIST || err == ENOTEMPTY)
+      return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(name), outReason, __FILE__,
+                        __LINE__);
+    if (err != 0)
+      return FileOpFail(1003,
+                        FileOpText("\"%1\" could not be renamed: %2")
+                            .arg(source.fileName(), QString::fromLocal8Bit(std::strerror(err))),
+                        outReason, __FILE__, __LINE__);
+    FileOpCatalogueFollows(item.exploreKey, to, folder);
+    item.finalKey = FileOpCatalogueKey(to, folder);
+    if (outPath) *outPath = to;
+    return 0;
+  });
 }
 
 namespace {
-
-void PendingDelegateLog(int rc, const char* file, int line) {
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
-}
 
 // One copy or move as the delegates see it, in their order: before it begins (what is to go), once
 // it completed (what went, its status) and at its end.
@@ -270,22 +318,16 @@ int FileOpNotified(const HMFileOpService* service, const QStringList& paths, con
     group.items.append(item);
     msg.groups.append(group);
   }
-  const QList<HMFileOpServiceDelegate*> delegates = service->delegates();
-  for (HMFileOpServiceDelegate* delegate : delegates)
-    PendingDelegateLog(delegate->fileOperationBegin(msg), __FILE__, __LINE__);
-  int rc = 0;
-  qsizetype done = 0;
-  for (; done < paths.size(); ++done)
-    if ((rc = FileOpTransfer(paths.at(done), destination, copy, outReason)) != 0) break;
-  msg.status = rc;
-  msg.groups = msg.groups.mid(0, done);
-  for (HMFileOpItemGroup& group : msg.groups)
-    for (HMFileOpItem& item : group.items) item.finalKey = FileOpCatalogueKey(item.finalPath, item.folder);
-  for (HMFileOpServiceDelegate* delegate : delegates)
-    PendingDelegateLog(delegate->fileOperationComplete(msg), __FILE__, __LINE__);
-  for (HMFileOpServiceDelegate* delegate : delegates)
-    PendingDelegateLog(delegate->fileOperationEnd(msg), __FILE__, __LINE__);
-  return rc;
+  return FileOpAnnounced(service, msg, [&](HMFileOpMsg& result) {
+    int rc = 0;
+    qsizetype done = 0;
+    for (; done < paths.size(); ++done)
+      if ((rc = FileOpTransfer(paths.at(done), destination, copy, outReason)) != 0) break;
+    result.groups = result.groups.mid(0, done);
+    for (HMFileOpItemGroup& group : result.groups)
+      for (HMFileOpItem& item : group.items) item.finalKey = FileOpCatalogueKey(item.finalPath, item.folder);
+    return rc;
+  });
 }
 
 }  // namespace

@@ -74,12 +74,15 @@ class HMFileOpService {
   // with the reason in *outReason (for the user): 1006 a name refused, 1016 the folder is gone,
   // 1026 refused (the name is taken, a folder into itself or below itself), 1003 the system's
   // failure. The catalogue follows a rename or move of what it holds.
+  // The delegates hear of a new folder and of a rename as of any other operation (begin, complete,
+  // end), with context 1 when the sources pane started it; a name or folder refused before the
+  // work starts tells them nothing.
   // A new folder in parent: name, or when empty the first free "untitled folder", "untitled
   // folder 2" ...; its path in *outPath.
-  int createDir(const QString& parent, const QString& name, QString* outPath, QString* outReason);
+  int createDir(const QString& parent, const QString& name, QString* outPath, QString* outReason, int context = 0);
   // Renames the folder: newName, or when empty the name the rename dialog asks for (cancelled:
   // 1007); the new path in *outPath.
-  int rename(const QString& path, const QString& newName, QString* outPath, QString* outReason);
+  int rename(const QString& path, const QString& newName, QString* outPath, QString* outReason, int context = 0);
   // Moves or copies each folder or file into destination, in order; stops at the first failure
   // (what was done before it stays done). A move across file systems copies then removes the
   // source only after the whole copy succeeded.

@@ -4,11 +4,13 @@
 // map filled from the catalogue's thread while operations begin; folders that go stop the grid's
 // preview work first; duplicated and renamed folders keep the photo that stands for them; a
 // restore selects what it brought back, a new folder shows in the folders pane; a drop that
-// starts an operation is one step on the browse history.
+// starts an operation is one step on the browse history; new folders and renames made through the
+// file-operation service reach the delegate as any other operation.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 
 #include <atomic>
@@ -244,6 +246,51 @@ TEST_F(FileOpDelegate, AMoveThroughTheServiceSelectsThePhotoAfterIt) {
       browsetest::WaitFor([&] { return grid()->indexOfKey(first) < 0 && grid()->mostSelectedKey() == second; }, 20000))
       << grid()->count();
   EXPECT_TRUE(QFile::exists(fRoot + "/empty/s1.jpg"));
+}
+
+// New folders and renames through the file-operation service reach the delegate: a renamed folder
+// stops the grid's preview work, keeps the photo that stands for it under its new key and re-sorts
+// the grid unless the sources pane renamed it; a new folder shows in the folders pane; a name
+// refused before the work starts tells the delegate nothing.
+TEST_F(FileOpDelegate, NewFoldersAndRenamesThroughTheServiceReachTheDelegate) {
+  HMFileOpService* service = HMFileOpService::sharedInstance();
+  BRModelAdaptor* model = controller()->browseModel();
+  const QVExploreKey photo = key(fRoot + "/p01.jpg", false);
+  const struct {
+    const char* from;
+    const char* to;
+    int context;
+    int resorts;
+  } rows[] = {{"/pane", "/pane renamed", 1, 0}, {"/menu", "/menu renamed", 0, 1}};
+  for (const auto& row : rows) {
+    const QString from = fRoot + row.from, to = fRoot + row.to;
+    ASSERT_TRUE(QDir().mkpath(from));
+    model->setContainerPreviewKey(key(from, true), photo);
+    const int resorts = delegate()->resorts, cancels = delegate()->previewCancels;
+    QString made, reason;
+    ASSERT_EQ(service->rename(from, QFileInfo(to).fileName(), &made, &reason, row.context), 0) << reason.toStdString();
+    EXPECT_EQ(made, to);
+    EXPECT_TRUE(QFileInfo(to).isDir());
+    EXPECT_EQ(delegate()->resorts - resorts, row.resorts) << row.from;
+    EXPECT_EQ(delegate()->previewCancels - cancels, 1) << row.from;
+    EXPECT_EQ(model->containerPreviewKey(key(to, true)), photo) << row.from;
+  }
+  // Refused before the work: the delegate hears nothing.
+  const int resorts = delegate()->resorts, cancels = delegate()->previewCancels;
+  QString made, reason;
+  EXPECT_EQ(service->rename(fRoot + "/menu renamed", "a/b", &made, &reason), 1006);
+  EXPECT_EQ(service->rename(fRoot + "/menu renamed", "pane renamed", &made, &reason), 1026);
+  EXPECT_EQ(delegate()->previewCancels, cancels);
+  EXPECT_EQ(delegate()->resorts, resorts);
+  EXPECT_TRUE(QFileInfo(fRoot + "/menu renamed").isDir());
+
+  const int revealed = delegate()->revealedFolders;
+  ASSERT_EQ(service->createDir(fShown, QString(), &made, &reason, 1), 0) << reason.toStdString();
+  EXPECT_TRUE(QFileInfo(made).isDir());
+  EXPECT_EQ(delegate()->revealedFolders - revealed, controller()->foldersPane() ? 1 : 0);
+  EXPECT_EQ(service->createDir(fShown, "x/y", &made, &reason), 1006);
+  EXPECT_EQ(service->createDir(fRoot + "/gone", QString(), &made, &reason), 1016);
+  EXPECT_EQ(delegate()->revealedFolders - revealed, controller()->foldersPane() ? 1 : 0);
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ void BRSourcesPaneCtrlr::sayFailure(const QString& title, int rc, const QString&
 int BRSourcesPaneCtrlr::renamePath(const QString& path) {
   if (path.isEmpty()) return 0;
   QString renamed, reason;
-  const int rc = HMFileOpService::sharedInstance()->rename(path, QString(), &renamed, &reason);
+  const int rc = HMFileOpService::sharedInstance()->rename(path, QString(), &renamed, &reason, 1);
   sayFailure(tr("Rename"), rc, reason);
   return rc;
 }
@@ -218,7 +218,7 @@ int BRSourcesPaneCtrlr::addSubfolder(const QString& path, QString* outPath) {
   if (outPath) outPath->clear();
   if (path.isEmpty()) return 0;
   QString made, reason;
-  const int rc = HMFileOpService::sharedInstance()->createDir(path, QString(), &made, &reason);
+  const int rc = HMFileOpService::sharedInstance()->createDir(path, QString(), &made, &reason, 1);
   sayFailure(tr("Add Subfolder"), rc, reason);
   if (rc == 0 && outPath) *outPath = made;
   return rc;
