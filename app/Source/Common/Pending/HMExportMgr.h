@@ -132,6 +132,7 @@ class HMExportMgr {
     call.dialog = dialog;
     for (QVPhotoLocation* photo : photos) call.keys.push_back(photo ? photo->exploreKey() : QVExploreKey());
     fSelectionCalls.push_back(std::move(call));
+    if (fDialogHook) fDialogHook();
     if (photos.empty()) {
       QVLogEvent(1005, __FILE__, __LINE__);
       return 1005;
@@ -156,6 +157,8 @@ class HMExportMgr {
   }
   const std::vector<ExportCall>& exportCalls() const { return fCalls; }
   void setExportResultForTesting(int code) { fExportResult = code; }
+  // Called while the export dialog would run (tests look at the caller's state then).
+  void setDialogHookForTesting(std::function<void()> hook) { fDialogHook = std::move(hook); }
   void clearExportCallsForTesting() {
     fCalls.clear();
     fSelectionCalls.clear();
@@ -174,6 +177,7 @@ class HMExportMgr {
   std::vector<ExportCall> fCalls;
   std::vector<SelectionCall> fSelectionCalls;
   Exporter fExporter;
+  std::function<void()> fDialogHook;
   std::vector<std::string> fPreviousPresets;
   bool fPreviousBackground = false;
   int fExportResult = 1025;

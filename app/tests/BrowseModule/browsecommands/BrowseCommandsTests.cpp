@@ -2,7 +2,8 @@
 // folders selected: the folder shown), one undo step that only forwards to the file-operation
 // service; a clipboard with nothing local pastes nothing; the undo limit of one step; Escape in
 // the detail view after the compare view was pushed returns to the compare view; the exports'
-// sync check and their roads to the export manager; Browse Directory.
+// sync check and their roads to the export manager, none while the progress window runs, the
+// export dialog with the preview watcher paused; Browse Directory.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,10 +18,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRPlugin.h"
+#include "BRPreviewWatcher.h"
 #include "BrowseFixtures.h"
 #include "BrowseModuleTest.h"
 #include "HMExportMgr.h"
@@ -31,6 +34,7 @@
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoProgressMgr.h"
 
 namespace {
 
@@ -220,6 +224,40 @@ TEST_F(BrowseCommands, ExportsHandTheSelectionToTheExportManager) {
   EXPECT_EQ(exports->exportCalls().at(0).photos.size(), 2u);
   EXPECT_EQ(exports->exportCalls().at(1).presetIDs, (std::vector<std::string>{"preset-2", "preset-3"}));
   EXPECT_TRUE(exports->exportCalls().at(1).background) << "as the previous export ran";
+  exports->setExportResultForTesting(1025);
+  exports->setPreviousSettingsForTesting({}, false);
+  exports->clearExportCallsForTesting();
+}
+
+// While the progress window runs an operation no export starts; the export dialog runs with the
+// preview watcher paused, which watches again afterwards.
+TEST_F(BrowseCommands, ExportsWaitForTheProgressWindowAndPauseTheWatcher) {
+  HMExportMgr* exports = HMExportMgr::sharedInstance();
+  exports->clearExportCallsForTesting();
+  exports->setPreviousSettingsForTesting({"preset-2"}, false);
+  const QVExploreKey photo = key(fShown + "/y.jpg");
+  grid()->selectKeys({photo}, photo);
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  const int run = progress->beginProgress(nullptr);
+  ASSERT_TRUE(progress->progressRunning());
+  EXPECT_EQ(fModule->onExportSlot(), 1007);
+  EXPECT_EQ(fModule->onExportWithPresetSlot("preset-1"), 1007);
+  EXPECT_EQ(fModule->onExportWithPreviousSlot(), 1007);
+  EXPECT_TRUE(exports->selectionCalls().empty());
+  EXPECT_TRUE(exports->exportCalls().empty());
+  progress->endProgress(run);
+  ASSERT_FALSE(progress->progressRunning());
+
+  const BRPreviewWatcher* watcher = controller()->previewWatcher();
+  ASSERT_NE(watcher, nullptr);
+  ASSERT_FALSE(watcher->isPaused()) << "the module is active";
+  std::optional<bool> pausedDuring;
+  exports->setDialogHookForTesting([&] { pausedDuring = watcher->isPaused(); });
+  exports->setExportResultForTesting(0);
+  EXPECT_EQ(fModule->onExportSlot(), 0);
+  exports->setDialogHookForTesting(nullptr);
+  EXPECT_EQ(pausedDuring, std::optional<bool>(true));
+  EXPECT_FALSE(watcher->isPaused());
   exports->setExportResultForTesting(1025);
   exports->setPreviousSettingsForTesting({}, false);
   exports->clearExportCallsForTesting();

@@ -531,6 +531,8 @@ class BRController : public QObject,
   // File-system watching of the folders shown (the catalogue's folder watcher).
   int watchPath(const QVQtPath& path);
   int unwatchPaths();
+  // Pauses (true) or resumes (false) the preview watcher; nothing without one.
+  void pauseFileWatchers(bool pause);
   QStringList watchedPaths() const;
   // Whether the grid (not the detail, compare or map view) is shown.
   bool isGridView() const { return true; }
@@ -1362,6 +1364,8 @@ class BRController : public QObject,
   bool canSetColor() const;
   bool canSetUserMetaData() const;
   bool canDoFileOp() const;
+  // Whether the application's progress window runs an operation (exports wait for it).
+  bool isProgressActive() const;
   bool canShowInShell() const;
   bool canDeselect() const;
   bool canShowSetPreviewCmd() const;

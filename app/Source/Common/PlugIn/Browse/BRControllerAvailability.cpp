@@ -57,6 +57,8 @@ BR_STRATEGY_FORWARD(canSetUserMetaData)
 
 bool BRController::canDoFileOp() const { return !ZarvoProgressMgr::sharedInstance()->progressRunning(); }
 
+bool BRController::isProgressActive() const { return ZarvoProgressMgr::sharedInstance()->progressRunning(); }
+
 bool BRController::canShowInShell() const {
   const IBRViewStrategy* strategy = getCurrentViewStrategy();
   if (!strategy || !strategy->canShowInShell()) return false;

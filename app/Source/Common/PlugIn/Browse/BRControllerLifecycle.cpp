@@ -82,7 +82,7 @@ int BRController::activate() {
     });
     if (mGridController) mGridController->activate();
     attachFilmstrip();
-    if (mPreviewWatcher) mPreviewWatcher->resume();
+    pauseFileWatchers(false);
     // Started at every activation (a running thread stays as it is).
     if (mComputeQueue) mComputeQueue->start();
     if (mKeywordsPane) mKeywordsPane->activatePane();
@@ -113,7 +113,7 @@ int BRController::deactivate() {
     disconnect(mMetadataUpdateConnection);
     savePaneStates();
     if (mGridController) mGridController->deactivate();
-    if (mPreviewWatcher) mPreviewWatcher->pause();
+    pauseFileWatchers(true);
     deactivatePanes();
     // The module left: the single-photo view stops loading; its picture stays for the next module.
     deactivateDetailView(false);

@@ -50,6 +50,12 @@ int BRController::watchPath(const QVQtPath& path) {
   return rc;
 }
 
+void BRController::pauseFileWatchers(bool pause) {
+  if (!mPreviewWatcher) return;
+  const int rc = pause ? mPreviewWatcher->pause() : mPreviewWatcher->resume();
+  if (rc != 0) QVLogEvent(rc, __FILE__, __LINE__);
+}
+
 int BRController::unwatchPaths() {
   if (!mExploreService) return mWatchedPaths.isEmpty() ? 0 : 1063;
   int result = 0;

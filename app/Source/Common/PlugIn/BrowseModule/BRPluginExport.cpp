@@ -9,6 +9,7 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRPlugin.h"
+#include "BRPreviewWatcher.h"
 #include "BRUtils.h"
 #include "HMExportMgr.h"
 #include "HMExportPhoto.h"
@@ -78,7 +79,8 @@ namespace {
 // The common start of the three exports: the selection, the sync check, a location per key.
 bool PrepareExport(BRPlugin* module, BRController* controller, ExportSelection& out) {
   BRGridController* grid = controller ? controller->gridController() : nullptr;
-  if (!grid) return false;
+  // One operation at a time under the progress window: an export waits until it has ended.
+  if (!grid || controller->isProgressActive()) return false;
   out.primary = grid->mostSelectedKey();
   out.keys = grid->sortedSelectionKeys();
   if (!module->checkExportForSync(out.keys, controller->hostWindow())) return false;
@@ -126,8 +128,14 @@ int BRPlugin::onExportSlot(BRController* controller) {
   if (!controller) controller = browseController();
   ExportSelection selection;
   if (!PrepareExport(this, controller, selection)) return 1007;
+  // The files an export writes into a folder shown are not taken for its changes while it runs;
+  // a watcher paused before stays paused.
+  const BRPreviewWatcher* watcher = controller->previewWatcher();
+  const bool paused = watcher && watcher->isPaused();
+  controller->pauseFileWatchers(true);
   const int rc = HMExportMgr::sharedInstance()->exportPhotosWithSelection(selection.primary, selection.locations,
                                                                           controller->hostWindow(), true);
+  if (!paused) controller->pauseFileWatchers(false);
   ReportExport(controller, rc, QVMenuText::kFileMenuExport);
   return rc;
 }
