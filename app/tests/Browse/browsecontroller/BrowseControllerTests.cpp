@@ -1,8 +1,8 @@
 // The browse controller over the real catalogue, preview service and kit: construction and the
 // life cycle without a started catalogue, navigation's failure table and the lock held by an outer
 // open, a folder opened into the grid with its stored location, the coalesced refresh, the
-// stored location's form, the folder-rename record, the grid job's rows, and shut-down while
-// catalogue batches and preview callbacks arrive.
+// stored location's form, the folder-rename record, the grid job's rows, the preset service's
+// settings messages, and shut-down while catalogue batches and preview callbacks arrive.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,8 +17,10 @@
 #include <QWindow>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
+#include "BRComputeQueue.h"
 #include "BRController.h"
 #include "BRDevivIzuvaraListener.h"
 #include "BRGridController.h"
@@ -33,16 +35,15 @@
 #include "HMConstants.h"
 #include "HMPluginSwitchInfo.h"
 #include "HMSettings.h"
+#include "KTZHostTestBase.h"
 #include "PendingPresetCloudStubs.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
 #include "QVNDService.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcParams.h"
-#include "WidgetTestSupport.h"
-#include "ZelkTestSupport.h"
-#include "KTZHostTestBase.h"
-#include "QVExploreSearchNode.h"
-#include "QVExploreService.h"
 #include "SettingsTestSupport.h"
+#include "WidgetTestSupport.h"
 #include "ZarvoBrowserCache.h"
 #include "ZelkTestSupport.h"
 
@@ -236,8 +237,7 @@ TEST_F(BrowseNavigation, TheFolderOpenBelowTheGuardReadsTheFolderAndListsIt) {
     EXPECT_EQ(controller.openFolderImpl(row.key, row.force, true, {}, QVExploreKey()), row.expected) << row.what;
     EXPECT_EQ(controller.location()->key(), row.locationAfter) << row.what;
     if (row.countAfter >= 0) EXPECT_EQ(controller.gridController()->count(), row.countAfter) << row.what;
-    if (row.countAfter == -2)
-      EXPECT_GE(controller.gridController()->count(), browsetest::Fixtures::kJpegs) << row.what;
+    if (row.countAfter == -2) EXPECT_GE(controller.gridController()->count(), browsetest::Fixtures::kJpegs) << row.what;
   }
   controller.navigationLock().unlock(fRootKey);
   ASSERT_FALSE(controller.navigationLock().isLocked());
@@ -341,6 +341,68 @@ TEST_F(BrowseNavigation, ThreeRefreshRequestsWithin800msGiveOneRefresh800msAfter
   EXPECT_EQ(controller.refreshViewCountForTesting(), before + 1);
 }
 
+// A photo's settings changed through the preset service are reprocessed unless the context keeps
+// its picture in step itself; a removal of its settings does not reprocess it.
+TEST_F(BrowseNavigation, PresetServiceMessagesReprocessByContext) {
+  auto* view = new BRGridView();
+  view->resize(1200, 800);
+  view->show();
+  auto* controller = new BRController(nullptr);
+  ASSERT_EQ(controller->startup(view), 0);
+  ASSERT_EQ(controller->activate(), 0);
+  ASSERT_EQ(controller->openPath(QVQtPath(fRoot, true)), 0);
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QVExploreKey photo, marker;
+  QString photoGuid, markerGuid;
+  ASSERT_EQ(catalogue->keyFromPath(QVQtPath(jpeg(1)), &photo), 0);
+  ASSERT_EQ(catalogue->keyFromPath(QVQtPath(jpeg(2)), &marker), 0);
+  ASSERT_EQ(catalogue->guidForKey(photo, &photoGuid), 0);
+  ASSERT_EQ(catalogue->guidForKey(marker, &markerGuid), 0);
+  ASSERT_NE(controller->computeQueue(), nullptr);
+  std::mutex lock;
+  QStringList processed;
+  controller->computeQueue()->setBeforeEachForTests([&](const QString& guid) {
+    std::lock_guard<std::mutex> hold(lock);
+    processed << guid;
+  });
+  const struct {
+    int kind;
+    const char* context;
+    bool reprocessed;
+  } rows[] = {{203, "", true},
+              {203, "BRUndoCmdApplyPreset", true},
+              {203, "user_rotate", false},
+              {203, "PluginSwitch", false},
+              {203, "QVCoreStackDocSave", false},
+              {203, "ND::updatePath", false},
+              {208, "", false}};
+  for (const auto& row : rows) {
+    int before = 0, markers = 0;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      before = int(processed.count(photoGuid));
+      markers = int(processed.count(markerGuid));
+    }
+    // The marker follows in the same batch: once it is processed the row's message was handled.
+    QVNDService::sharedInstance()->postMessagesForTesting(
+        {QVNDServiceMsg{row.kind, photoGuid, {}, QString::fromLatin1(row.context)},
+         QVNDServiceMsg{203, markerGuid, {}, QString()}});
+    ASSERT_TRUE(browsetest::WaitFor(
+        [&] {
+          std::lock_guard<std::mutex> hold(lock);
+          return processed.count(markerGuid) > markers;
+        },
+        20000))
+        << row.context;
+    std::lock_guard<std::mutex> hold(lock);
+    EXPECT_EQ(processed.count(photoGuid) > before, row.reprocessed) << row.kind << " " << row.context;
+  }
+  controller->computeQueue()->setBeforeEachForTests(nullptr);
+  EXPECT_EQ(controller->shutdown(), 0);
+  delete controller;
+  delete view;
+}
+
 // Shut-down while the catalogue delivers change batches and the preview service calls back:
 // after it returns no batch reaches the controller.
 TEST_F(BrowseNavigation, ShutdownWhileBatchesAndPreviewsArrive) {
@@ -405,7 +467,8 @@ TEST_F(BrowseNavigation, TheSyncListenerOnlyWhenSyncCanBeUsed) {
       EXPECT_EQ(controller->cloudListener(), nullptr);
       const int heard = listener->batchesHeard();
       ASSERT_TRUE(QFile::copy(jpeg(2), fRoot + QStringLiteral("/sync2.jpg")));
-      ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(fRoot + QStringLiteral("/sync2.jpg")), &key), 0);
+      ASSERT_EQ(
+          QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(fRoot + QStringLiteral("/sync2.jpg")), &key), 0);
       ServeEventsFor(400);
       EXPECT_EQ(listener->batchesHeard(), heard) << "unregistered at shut-down";
       listener->Release();
@@ -505,8 +568,8 @@ TEST_F(BrowseNavigation, GridJobRows) {
     ZarvoBrowserOpenParams_t request;
     request.containerKey = row.explore ? QVExploreKey(QVExploreKey::kOriginCatalogue, 987654) : fRootKey;
     request.exploreFirst = row.explore;
-    auto* params = new BRInitGridJobParams(grid, controller.browseModel(), node, nullptr,
-                                           row.withRequest ? &request : nullptr);
+    auto* params =
+        new BRInitGridJobParams(grid, controller.browseModel(), node, nullptr, row.withRequest ? &request : nullptr);
     node->Release();
     auto* job = new BRInitGridJob(params, 7);
     params->Release();
@@ -560,10 +623,18 @@ TEST_F(BrowseNavigation, SortRows) {
     QList<bool> onMain;
   } rows[] = {
       {"by name, no progress", QVExploreSortParams::kSortName, false, true, {"changeSort", "update"}, {true, true}},
-      {"by name, under the progress", QVExploreSortParams::kSortName, true, true, {"changeSort", "update"},
+      {"by name, under the progress",
+       QVExploreSortParams::kSortName,
+       true,
+       true,
+       {"changeSort", "update"},
        {false, true}},
-      {"by rating in a container that cannot be catalogued", QVExploreSortParams::kSortRating, false, false,
-       {"update"}, {true}},
+      {"by rating in a container that cannot be catalogued",
+       QVExploreSortParams::kSortRating,
+       false,
+       false,
+       {"update"},
+       {true}},
   };
   for (const Row& row : rows) {
     auto* grid = new SortGrid(&controller, 0, &view, controller.browseModel());
@@ -689,7 +760,8 @@ TEST_F(BrowseNavigation, AScreenChangeIsLoggedOnce) {
   EXPECT_EQ(log.Count("displayProfile:"), 1) << log.All();
   const std::string expected = "[QWidget] " + screen->name().toStdString() + ", displayProfile: ";
   EXPECT_TRUE(log.Contains(expected)) << log.All();
-  EXPECT_TRUE(log.Contains(QStringLiteral("size: %1x%2").arg(screen->size().width()).arg(screen->size().height()).toStdString()))
+  EXPECT_TRUE(log.Contains(
+      QStringLiteral("size: %1x%2").arg(screen->size().width()).arg(screen->size().height()).toStdString()))
       << log.All();
 }
 

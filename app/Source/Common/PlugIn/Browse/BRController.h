@@ -970,9 +970,13 @@ class BRController : public QObject,
 
   // ---- preset-service and sync listeners (BRControllerListeners.cpp) ----
  public:
-  // A batch of the preset service's changes, on its bus thread: counted (what each kind does
-  // belongs to the service messages' handling).
+  // A batch of the preset service's changes, on its bus thread: counted, then handled on the main
+  // thread by presetMessages.
   void message(const std::vector<QVNDServiceMsg>& messages);
+  // A photo's settings changed (203): reprocessed unless the context keeps its picture in step
+  // itself, the compare view told; removed (208): out of the reprocess queue's skip set, its
+  // settings kinds cleared; either way its cell renewed when the grid shows it.
+  void presetMessages(const std::vector<QVNDServiceMsg>& messages);
   int presetBatchesForTesting() const { return mPresetBatches.load(); }
   // The sync listener: made only when sync can be used, registered only with a catalogue.
   BRDevivIzuvaraListener* cloudListener() const { return mCloudListener; }

@@ -1,17 +1,24 @@
 // The catalogue's change batches as the browse controller hears them: a change to items the
 // grid may show asks for one coalesced refresh of the view; a photo's marks changed (rating,
-// label, flags) rebuild the badge record of its cell.
+// label, flags) rebuild the badge record of its cell. The preset service's messages: a photo's
+// settings changed or removed renew its cell, and its previews unless the change keeps them.
+#include "BRComputeQueue.h"
 #include "BRController.h"
 #include "BRControllerESListener.h"
 #include "BRControllerNDListener.h"
 #include "BRDevivIzuvaraListener.h"
 #include "BRGridController.h"
 #include "BRListingChanges.h"
+#include "HMPhotoSettingsLookup.h"
+#include "HMPluginMgr.h"
+#include "PCUndoCmdRotate.h"
 #include "PendingPresetCloudStubs.h"
+#include "QVCoreStackDocSave.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreKey.h"
 #include "QVExploreService.h"
 #include "QVExploreServiceChange.h"
+#include "QVLog.h"
 #include "QVNDService.h"
 
 namespace {
@@ -111,6 +118,36 @@ void BRControllerNDListener::message(const std::vector<QVNDServiceMsg>& messages
 void BRController::message(const std::vector<QVNDServiceMsg>& messages) {
   if (mShutdown || messages.empty()) return;
   mPresetBatches.fetch_add(1);
+  // The bus's thread: the views, the queue's skip set and the cells are the main thread's.
+  QMetaObject::invokeMethod(
+      this, [this, messages] { presetMessages(messages); }, Qt::QueuedConnection);
+}
+
+void BRController::presetMessages(const std::vector<QVNDServiceMsg>& messages) {
+  if (mShutdown || !mExploreService) return;
+  // Settings that commands store for a photo whose picture they keep in step themselves: turned,
+  // saved by the editing document, moved with its file, or handed over on a module switch.
+  static const QStringList kNoReprocess{PCUndoCmdRotate::kContext, HMPluginMgr::kContextSwitch,
+                                        QVCoreStackDocSave::kChangeContext, QStringLiteral("ND::updatePath")};
+  for (const QVNDServiceMsg& msg : messages) {
+    if (mShutdown) return;
+    if (msg.kind != 203 && msg.kind != 208) continue;
+    QVExploreKey key;
+    if (!msg.guid.isEmpty() && mExploreService->keyForGuid(msg.guid, &key) != 0) key = QVExploreKey();
+    if (msg.kind == 203) {
+      if (!kNoReprocess.contains(msg.context)) addToReprocessList(msg.guid);
+      if (mCompareViewActive) {
+        const int rc = compareViewHintSettingsChanged(msg.guid);
+        if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      }
+    } else {
+      // Settings removed: the photo may be reprocessed again; its settings kinds are gone.
+      if (mComputeQueue) mComputeQueue->removeSkip(msg.guid);
+      if (key.isValid()) HMPhotoSettingsLookup::sharedInstance()->clearPhotoSettings(key);
+    }
+    if (key.isValid() && mGridController && mGridController->gridKeysContains(key))
+      mGridController->scheduleBrowserItemMetaDataUpdate(key);
+  }
 }
 
 void BRController::startServiceListeners() {
