@@ -1,8 +1,8 @@
 // The browse controller's preview disk caches on disk in the test's home: their layout by
 // edition, parameters and modes, the settings that turn the fast-browse cache off, per-photo
-// trimming, the RAM-cache clear, one base for folder and database when the chosen folder is
-// gone, refused links, a move that leaves the user's files, and the full-volume box that quits
-// through the window's own close.
+// trimming (a catalogue removal too), the RAM-cache clear, one base for folder and database when
+// the chosen folder is gone, refused links, a move that leaves the user's files, and the
+// full-volume box that quits through the window's own close.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -25,6 +25,8 @@
 #include "HMPreviewCaches.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "QVExploreService.h"
+#include "QVExploreServiceChange.h"
 #include "QVImageCache.h"
 #include "QVImageCacheMgr.h"
 #include "QVImageCacheParams.h"
@@ -411,6 +413,48 @@ TEST_F(DiskCachePhotos, RemovingAPhotoAndClearingTheRamCache) {
     controller.removePhotoFromDiskCache(key);
     EXPECT_FALSE(controller.browseCache()->entryExists(diskKey, 8));
     EXPECT_FALSE(controller.watchedCache()->entryExists(diskKey, 8));
+  }
+}
+
+// The catalogue's removal of a photo or video takes its entries out of both disk caches, found by
+// its key or, for a row already deleted, by its GUID; a photo of the sync service, and anything not
+// a photo, keeps them.
+TEST_F(DiskCachePhotos, ACatalogueRemovalLeavesTheDiskCaches) {
+  const QVExploreKey local = keyOf(jpeg(1)), other = keyOf(jpeg(2));
+  const QVExploreKey deleted(QVExploreService::kKeyOrigin, 987654321);
+  const QVExploreKey synced(QVExploreKey::kOriginSync, QStringLiteral("remote-1"));
+  const QString gone = QStringLiteral("6F1D2C3B-0000-4000-8000-00000000A001");
+  BRController controller(nullptr);
+  const struct {
+    const char* what;
+    QVExploreKey key;
+    QString guid;
+    int32_t type;
+    int kind;
+    bool kept;
+  } rows[] = {
+      {"a photo removed", local, {}, kExploreItemPhoto, _QVExploreServiceChange::kRemoved, false},
+      {"a video removed", other, {}, kExploreItemVideo, _QVExploreServiceChange::kRemoved, false},
+      {"a photo deleted, by its GUID", deleted, gone, kExploreItemPhoto, _QVExploreServiceChange::kRemoved, false},
+      {"a photo of the sync service", synced, gone, kExploreItemPhoto, _QVExploreServiceChange::kRemoved, true},
+      {"a folder's key", other, {}, kExploreItemFolder, _QVExploreServiceChange::kRemoved, true},
+      {"a photo changed", local, {}, kExploreItemPhoto, _QVExploreServiceChange::kChanged, true}};
+  for (const auto& row : rows) {
+    const QString diskKey = row.guid.isEmpty() ? QVPreviewSvcParams::makeDiskCachePKFromExploreKey(row.key) : row.guid;
+    ASSERT_FALSE(diskKey.isEmpty()) << row.what;
+    for (QVImageCache* cache : {controller.browseCache(), controller.watchedCache()}) {
+      ASSERT_NE(cache, nullptr);
+      cache->write(diskKey, 8, Picture(160, 120), QString());
+      cache->sync();
+    }
+    _QVExploreServiceChange change;
+    change.kind = row.kind;
+    change.itemType = row.type;
+    change.keys = {row.key};
+    change.guid = row.guid;
+    controller.message(QList<_QVExploreServiceChange>{change});
+    EXPECT_EQ(controller.browseCache()->entryExists(diskKey, 8), row.kept) << row.what;
+    EXPECT_EQ(controller.watchedCache()->entryExists(diskKey, 8), row.kept) << row.what;
   }
 }
 

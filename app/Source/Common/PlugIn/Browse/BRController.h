@@ -787,6 +787,8 @@ class BRController : public QObject,
   void diskCachesAddRef(QVImageCache*& fastBrowse, QVImageCache*& watched) const;
   // The photo's entries in both disk caches: all of them (no ref), or those made under ref.
   void removeFromDiskCaches(const QVExploreKey& key, const QString* ref);
+  // By the caches' own key (the photo's catalogue GUID), which outlives the catalogue's row.
+  void removeDiskKeyFromDiskCaches(const QString& diskKey, const QString* ref);
   // Guards the four members below: the preview service's threads read them.
   mutable std::mutex mDiskCacheLock;
   std::shared_ptr<const QVImageCacheParams> mBrowseCacheParams;

@@ -275,7 +275,10 @@ void BRController::removePhotoUserRefsFromDiskCaches(const QVExploreKey& key, co
 }
 
 void BRController::removeFromDiskCaches(const QVExploreKey& key, const QString* ref) {
-  const QString diskKey = QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key);
+  removeDiskKeyFromDiskCaches(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key), ref);
+}
+
+void BRController::removeDiskKeyFromDiskCaches(const QString& diskKey, const QString* ref) {
   if (diskKey.isEmpty()) return;
   QVImageCache* caches[2] = {nullptr, nullptr};
   diskCachesAddRef(caches[0], caches[1]);

@@ -1,11 +1,13 @@
 // The catalogue's change batches as the browse controller hears them: a change to items the
 // grid may show asks for one coalesced refresh of the view; a photo's marks changed (rating,
-// label, flags) rebuild the badge record of its cell. The preset service's messages: a photo's
-// settings changed or removed renew its cell, and its previews unless the change keeps them.
+// label, flags) rebuild the badge record of its cell; a photo removed leaves the disk caches.
+// The preset service's messages: a photo's settings changed or removed renew its cell, and its
+// previews unless the change keeps them in step itself.
 #include "BRComputeQueue.h"
 #include "BRController.h"
 #include "BRControllerESListener.h"
 #include "BRControllerNDListener.h"
+#include "BRDetailViewCache.h"
 #include "BRDevivIzuvaraListener.h"
 #include "BRGridController.h"
 #include "BRListingChanges.h"
@@ -35,6 +37,21 @@ void BRController::message(const QList<_QVExploreServiceChange>& changes) {
   // Every strategy hears every change: each acts on the container it holds.
   for (const _QVExploreServiceChange& change : changes)
     for (const auto& entry : mViewStrategies) entry.second->exploreMessage(change);
+  // A photo or video gone from the catalogue leaves both disk caches and the single-photo view's
+  // cache (one of the sync service keeps them: its pictures are the service's to drop).
+  for (const _QVExploreServiceChange& change : changes) {
+    if (change.kind != _QVExploreServiceChange::kRemoved || !QVExploreService::isKeyPhotoType(change.itemType))
+      continue;
+    for (const QVExploreKey& key : change.keys) {
+      if (!key.isValid() || key.origin() == QVExploreKey::kOriginSync) continue;
+      // A deleted row is named by its GUID: its key no longer leads to one.
+      if (!change.guid.isEmpty() && change.keys.size() == 1)
+        removeDiskKeyFromDiskCaches(change.guid, nullptr);
+      else
+        removePhotoFromDiskCache(key);
+      BRDetailViewCache::sharedInstance()->remove(key);
+    }
+  }
   // Marks changed: the cells' records are rebuilt on the main thread, where the grid lives.
   QList<QVExploreKey> marked;
   QList<QVExploreKey> rewritten;
