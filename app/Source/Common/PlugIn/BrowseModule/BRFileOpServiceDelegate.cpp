@@ -12,6 +12,7 @@
 #include "BRPrepareFolderRename.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "BRViewLocation.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
@@ -186,6 +187,10 @@ int BRFileOpServiceDelegate::fileOperationCompleteCreateFolder(HMFileOpMsg& msg)
   QString guid;
   const QVExploreKey key = FileOpFinalKey(created);
   if (key.isValid()) FileOpDelegateLog(catalogue->guidForKey(key, &guid), __FILE__, __LINE__);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("browse: new folder %1 %2")
+            .arg(guid.isEmpty() ? QStringLiteral("unknown") : QStringLiteral("revealed"), created.finalPath));
   if (guid.isEmpty()) return 0;
   FileOpDelegateLog(pane->revealLocation(guid, true), __FILE__, __LINE__);
   ++revealedFolders;

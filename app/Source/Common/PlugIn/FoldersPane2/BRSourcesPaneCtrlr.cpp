@@ -148,7 +148,10 @@ int BRSourcesPaneCtrlr::selectLocation(const QString& guid, bool expand, bool em
 }
 
 int BRSourcesPaneCtrlr::revealLocation(const QString& guid, bool scroll) {
-  if (fPane) fPane->revealNode(guid, scroll);
+  if (!fPane) return 0;
+  fPane->revealNode(guid, scroll);
+  // The folders opened to reveal it moved the rows below them.
+  fTraceTimer.start();
   return 0;
 }
 
