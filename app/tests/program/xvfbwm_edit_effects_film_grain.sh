@@ -5,16 +5,7 @@
 # makes it coarser still. The screens are kept as
 # <build>/screenshots/edit_film_grain_{before,added,strong}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-F="$T/grey.png"
-/usr/bin/convert -size 600x400 'xc:rgb(120,120,120)' "$F" || fail "no convert"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
+grey_in_edit 120
 photo_rect
 set -- $rect
 BOX="$(($1 + $3 / 4)) $(($2 + $4 / 4)) $(($3 / 2)) $(($4 / 2))"

@@ -6,16 +6,8 @@
 # again on the photo shows the painted layer. The screens are kept as
 # <build>/screenshots/edit_local_{added,exposure,undone,painted,reopened}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-F="$T/grey.png"
-/usr/bin/convert -size 600x400 'xc:rgb(90,90,90)' "$F" || fail "no convert"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
+grey_in_edit 90
+win=$EDIT_WINDOW
 photo_rect
 set -- $rect
 OUTSIDE="$(($1 - 60)) $(($2 + 20))"

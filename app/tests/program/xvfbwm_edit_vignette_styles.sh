@@ -5,16 +5,7 @@
 # "Strong" back; "More" opens the styles menu. The screens are kept as
 # <build>/screenshots/edit_vignette_{strong,subtle,undo,menu}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-F="$T/grey.png"
-/usr/bin/convert -size 600x400 'xc:rgb(150,150,150)' "$F" || fail "no convert"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
+grey_in_edit 150
 photo_rect
 set -- $rect
 CORNER="$1 $2 $(($3 / 12)) $(($4 / 12))"

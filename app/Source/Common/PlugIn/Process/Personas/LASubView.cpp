@@ -45,33 +45,10 @@ int LASubView::createPanels(bool open) {
   }
   QVCoreStackPaneRegistrations::registerPanes(paneController(), QVCoreStackPaneRegistrations::kAdjustment);
   paneController()->mOrderByPaneID = false;
-  QVCoreStackGroup* group = stack->adjustmentGroup();
-  for (int i = 0; group && i < group->numBundles(); ++i) {
-    QVCoreStackBundle* bundle = group->bundleAtIndex(i);
-    if (!bundle || paneController()->paneForBundle(bundle)) continue;
-    if (const int err = paneController()->createPane(bundle, -1, open)) {
-      PC_LOG_FAILURE(err);
-      return err;
-    }
-  }
-  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
-  fPanelsCreated = true;
-  return 0;
+  return createPanesOfGroup(stack->adjustmentGroup(), open);
 }
 
-int LASubView::reload(bool rebuild) {
-  if (const int err = PCSubView::reload(rebuild)) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
-  if (!fPanelsCreated) return 0;
-  if (const int err = paneController()->syncWithStack()) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
-  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
-  return 0;
-}
+int LASubView::reload(bool rebuild) { return reloadMovableColumn(rebuild); }
 
 int LASubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
   if (const int err = PCSubView::createPane(bundle, index, open)) {

@@ -8,6 +8,7 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleInfo.h"
 #include "QVCoreStackCtrlr.h"
+#include "QVCoreStackGroup.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneOverallSettings.h"
 #include "ZarvoPanes.h"
@@ -143,6 +144,34 @@ void PCSubView::showFilterCategoryOf(QVCoreStackBundle* bundle) {
   if (!stack || !bundle) return;
   const QVCoreStackBundleInfo info = stack->bundleInfoWithClassID(fGroupID, bundle->classID());
   if (info.valid) controller->showFilterCategory(info.styleCategoryName);
+}
+
+int PCSubView::createPanesOfGroup(QVCoreStackGroup* group, bool open) {
+  for (int i = 0; group && i < group->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = group->bundleAtIndex(i);
+    if (!bundle || paneController()->paneForBundle(bundle)) continue;
+    if (const int err = paneController()->createPane(bundle, -1, open)) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+  }
+  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
+  fPanelsCreated = true;
+  return 0;
+}
+
+int PCSubView::reloadMovableColumn(bool rebuild) {
+  if (const int err = PCSubView::reload(rebuild)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (!fPanelsCreated) return 0;
+  if (const int err = paneController()->syncWithStack()) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
+  return 0;
 }
 
 int PCSubView::createPaneShowingCategory(QVCoreStackBundle* bundle, int index, bool open, bool placeholderShowsAll) {

@@ -12,6 +12,7 @@
 class IQVModuleCtrlr;
 class PCStackCtrlr;
 class QVCoreStackBundle;
+class QVCoreStackGroup;
 class QVCoreStackPaneCtrlr;
 class ZarvoPanes;
 
@@ -77,6 +78,12 @@ class PCSubView : public CBaseCore {
   // controller (else 1026 logged, 0 and no pane), the base's pane, then the filters browser at the
   // bundle's category; an empty slot shows every category when placeholderShowsAll.
   int createPaneShowingCategory(QVCoreStackBundle* bundle, int index, bool open, bool placeholderShowsAll);
+  // A movable column's filling: a pane for each of the group's bundles that has none (after a
+  // partial filling a bundle keeps its pane), the overall pane's controls brought up to date.
+  int createPanesOfGroup(QVCoreStackGroup* group, bool open);
+  // A movable column's reload: the base's, then, once its panes are made, the panes follow the
+  // stack and the overall pane's controls are brought up to date.
+  int reloadMovableColumn(bool rebuild);
   bool fPanelsCreated = false;
 
  private:

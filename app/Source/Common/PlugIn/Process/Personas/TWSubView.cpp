@@ -59,33 +59,10 @@ int TWSubView::createPanels(bool open) {
     PC_LOG_FAILURE(err);
     return err;
   }
-  for (int i = 0; group && i < group->numBundles(); ++i) {
-    QVCoreStackBundle* bundle = group->bundleAtIndex(i);
-    // After a partial filling the bundles that have their pane keep it: one pane per bundle.
-    if (!bundle || paneController()->paneForBundle(bundle)) continue;
-    if (const int err = paneController()->createPane(bundle, -1, open)) {
-      PC_LOG_FAILURE(err);
-      return err;
-    }
-  }
-  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
-  fPanelsCreated = true;
-  return 0;
+  return createPanesOfGroup(group, open);
 }
 
-int TWSubView::reload(bool rebuild) {
-  if (const int err = PCSubView::reload(rebuild)) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
-  if (!fPanelsCreated) return 0;
-  if (const int err = paneController()->syncWithStack()) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
-  if (overallSettingsPane()) overallSettingsPane()->enableDisableControls();
-  return 0;
-}
+int TWSubView::reload(bool rebuild) { return reloadMovableColumn(rebuild); }
 
 int TWSubView::createPane(QVCoreStackBundle* bundle, int index, bool open) {
   return createPaneShowingCategory(bundle, index, open, true);
