@@ -27,38 +27,6 @@ constexpr double kHazeFloorShare = 0.01;
 // The temperature and tint a relative move starts from are held inside these bounds.
 constexpr double kMovedFromKelvinMin = 2600.0, kMovedFromKelvinMax = 12000.0, kMovedFromTint = 100.0;
 
-// The full-frame position of a point of the oriented original (continuous coordinates).
-// Returned as the affine map's rows: sensor = M * oriented + t.
-void OrientationMap(int32_t orientation, double w, double h, double m[4], double t[2]) {
-  // Rows of the map oriented (x, y) -> sensor, for EXIF orientations 1..8.
-  switch (orientation) {
-    case 2:
-      m[0] = -1, m[1] = 0, m[2] = 0, m[3] = 1, t[0] = w, t[1] = 0;
-      break;
-    case 3:
-      m[0] = -1, m[1] = 0, m[2] = 0, m[3] = -1, t[0] = w, t[1] = h;
-      break;
-    case 4:
-      m[0] = 1, m[1] = 0, m[2] = 0, m[3] = -1, t[0] = 0, t[1] = h;
-      break;
-    case 5:
-      m[0] = 0, m[1] = 1, m[2] = 1, m[3] = 0, t[0] = 0, t[1] = 0;
-      break;
-    case 6:
-      m[0] = 0, m[1] = 1, m[2] = -1, m[3] = 0, t[0] = 0, t[1] = h;
-      break;
-    case 7:
-      m[0] = 0, m[1] = -1, m[2] = -1, m[3] = 0, t[0] = w, t[1] = h;
-      break;
-    case 8:
-      m[0] = 0, m[1] = -1, m[2] = 1, m[3] = 0, t[0] = w, t[1] = 0;
-      break;
-    default:
-      m[0] = 1, m[1] = 0, m[2] = 0, m[3] = 1, t[0] = 0, t[1] = 0;
-      break;
-  }
-}
-
 // How far from an edge (sensor pixels) a fringe is looked for.
 constexpr double kFringeReach = 3.0;
 // The perspective's tilt at an amount of 1: the denominator of the plane's map changes by this
@@ -167,7 +135,7 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   const double a00 = r00 / sx, a01 = r01 / sy, a10 = r10 / sx, a11 = r11 / sy;
   const double u0 = ccx - (r00 * fw / 2 + r01 * fh / 2), u1 = ccy - (r10 * fw / 2 + r11 * fh / 2);
   double m[4], t[2];
-  OrientationMap(orientation, sensor.width, sensor.height, m, t);
+  QVStackOrientationMap(orientation, sensor.width, sensor.height, m, t);
   g.a = m[0] * a00 + m[1] * a10;
   g.b = m[0] * a01 + m[1] * a11;
   g.c = m[2] * a00 + m[3] * a10;
@@ -210,6 +178,39 @@ int MakeGeometry(const QVStackRecipe& r, const QVStackSource& source, QVStackGeo
   return 0;
 }
 }  // namespace
+
+// The full-frame position of a point of the oriented original (continuous coordinates).
+// Returned as the affine map's rows: sensor = M * oriented + t.
+void QVStackOrientationMap(int32_t orientation, double w, double h, double m[4], double t[2]) {
+  // Rows of the map oriented (x, y) -> sensor, for EXIF orientations 1..8.
+  switch (orientation) {
+    case 2:
+      m[0] = -1, m[1] = 0, m[2] = 0, m[3] = 1, t[0] = w, t[1] = 0;
+      break;
+    case 3:
+      m[0] = -1, m[1] = 0, m[2] = 0, m[3] = -1, t[0] = w, t[1] = h;
+      break;
+    case 4:
+      m[0] = 1, m[1] = 0, m[2] = 0, m[3] = -1, t[0] = 0, t[1] = h;
+      break;
+    case 5:
+      m[0] = 0, m[1] = 1, m[2] = 1, m[3] = 0, t[0] = 0, t[1] = 0;
+      break;
+    case 6:
+      m[0] = 0, m[1] = 1, m[2] = -1, m[3] = 0, t[0] = 0, t[1] = h;
+      break;
+    case 7:
+      m[0] = 0, m[1] = -1, m[2] = -1, m[3] = 0, t[0] = w, t[1] = h;
+      break;
+    case 8:
+      m[0] = 0, m[1] = -1, m[2] = 1, m[3] = 0, t[0] = w, t[1] = 0;
+      break;
+    default:
+      m[0] = 1, m[1] = 0, m[2] = 0, m[3] = 1, t[0] = 0, t[1] = 0;
+      break;
+  }
+}
+
 
 bool QVStackGeometry::sensorOf(double x, double y, double& sx, double& sy) const {
   if (!projective) {
@@ -340,6 +341,12 @@ void QVStackPlan::resolveWhite() {
   }
 }
 
+void QVStackPlan::resolveSky() {
+  if (!recipe.sky.active() || sky.mask) return;
+  const int32_t orientation = recipe.orientation ? recipe.orientation : recipe.source->orientation();
+  sky.mask = recipe.source->skyMask(recipe.sky.method, orientation);
+}
+
 void QVStackPlan::resolveHaze() {
   hazeResolved = true;
   QVRef<QVCoreStackMips> levels = recipe.source->mips();
@@ -394,6 +401,28 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
                     ? QVStackSource::Decode::kHalf
                     : QVStackSource::Decode::kFull;
   plan.resolveWhite();
+  if (recipe.sky.active()) {
+    // The sky lies in the oriented photo: its frame and its map from the sensor's.
+    stacksky::Plan& sky = plan.sky;
+    sky.settings = recipe.sky;
+    sky.settings.opacity = std::clamp(sky.settings.opacity, 0.0f, 1.0f);
+    sky.settings.scale = std::clamp(sky.settings.scale, 0.5f, 3.0f);
+    sky.settings.level = std::clamp(sky.settings.level, -45.0f, 45.0f);
+    sky.settings.brightness = std::clamp(sky.settings.brightness, -1.0f, 1.0f);
+    sky.settings.shiftHorizon = std::clamp(sky.settings.shiftHorizon, -1.0f, 1.0f);
+    sky.settings.reflectionShift = std::clamp(sky.settings.reflectionShift, -1.0f, 1.0f);
+    const int32_t orientation = std::clamp(recipe.orientation ? recipe.orientation : source.orientation(), 1, 8);
+    const bool turned = orientation >= 5;
+    sky.orientedWidth = turned ? full.height : full.width;
+    sky.orientedHeight = turned ? full.width : full.height;
+    double m[4], t[2];
+    QVStackOrientationMap(orientation, full.width, full.height, m, t);
+    // The map's inverse: its matrix is a signed permutation, so its inverse is its transpose.
+    sky.fromSensor[0] = m[0], sky.fromSensor[1] = m[2];
+    sky.fromSensor[3] = m[1], sky.fromSensor[4] = m[3];
+    sky.fromSensor[2] = -(m[0] * t[0] + m[2] * t[1]);
+    sky.fromSensor[5] = -(m[1] * t[0] + m[3] * t[1]);
+  }
   for (const QVStackRecipe::EffectsVignette& v : recipe.effectsVignettes)
     if (v.amount != 0)
       plan.vignettes.push_back({std::clamp(v.amount, -1.0f, 1.0f), std::clamp(v.midpoint, -1.0f, 1.0f)});

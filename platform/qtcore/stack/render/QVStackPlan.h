@@ -16,6 +16,10 @@
 #include "QVStackSource.h"
 #include "QVStackTone.h"
 
+// The full-frame position of a point of the oriented original (continuous coordinates), for EXIF
+// orientations 1..8 of a frame w x h, as the affine map's rows: sensor = m * oriented + t.
+void QVStackOrientationMap(int32_t orientation, double w, double h, double m[4], double t[2]);
+
 struct QVStackGeometry {
   int32_t outWidth = 0, outHeight = 0;  // the whole output
   _QVRect region{0, 0, 0, 0};           // the part rendered, in output pixels
@@ -135,6 +139,7 @@ struct QVStackPlan {
   std::vector<QVStackFilmGrainPlan> grains;    // those of a non-zero amount
   std::vector<QVStackLocalPlan> locals;        // the local adjustments that change something
   QVStackDetailPlan effectsDetail;             // the effects' noise reduction and unsharp mask
+  stacksky::Plan sky;                          // its mask found once the source is decoded
   bool whiteResolved = false;                  // false until the white of Auto or a grey point is known
   bool hazeResolved = true;                    // false until the airlight of a haze change is estimated
 
@@ -142,6 +147,8 @@ struct QVStackPlan {
   // that fails validation, has no source or crops to nothing, 1002 for an output beyond the pixel
   // limit.
   static int make(const QVStackRecipe& recipe, QVStackPlan& plan);
+  // The sky's mask once the source is decoded (nothing without a sky to lay in).
+  void resolveSky();
   // The white balance once the source is decoded (Auto's estimate, a grey point's white).
   void resolveWhite();
   // The airlight of a haze change from the mips' smallest level through the develop's matrix.

@@ -70,6 +70,10 @@ int QVStackRecipe::validate() const {
     for (float v : {l.exposure, l.contrast, l.highlights, l.midtones, l.shadows, l.whites, l.blacks, l.temperature,
                     l.tint, l.saturation, l.vibrance, l.opacity, l.paintSRGB[0], l.paintSRGB[1], l.paintSRGB[2]})
       if (!std::isfinite(v)) return kQVResultBadParam;
+  for (float v : {sky.opacity, sky.shiftHorizon, sky.scale, sky.level, sky.warmth, sky.brightness, sky.haze,
+                  sky.lightingColor[0], sky.lightingColor[1], sky.lightingColor[2], sky.lightingAmount,
+                  sky.lightingEdges, sky.lightingDistance, sky.reflectionAmount, sky.reflectionShift})
+    if (!std::isfinite(v)) return kQVResultBadParam;
   for (const EffectsVignette& v : effectsVignettes)
     if (!std::isfinite(v.amount) || !std::isfinite(v.midpoint)) return kQVResultBadParam;
   for (const EffectsFilmGrain& f : effectsFilmGrains)

@@ -14,6 +14,7 @@
 #include "QVStackFilmGrain.h"
 #include "QVStackOverlay.h"
 #include "QVStackProfileTable.h"
+#include "QVStackSky.h"
 #include "QVStackSource.h"
 
 class QVStackLensProfile;
@@ -167,6 +168,11 @@ struct QVStackRecipe {
   // While either blending is active: the curves under the effects' (the tone and colour bundle's
   // alone; empty: the identity), the input they are blended over.
   std::array<std::vector<QVStackCurvePoint>, 4> curvesBelow;
+
+  // --- the sky group's first enabled sky bundle ("QVCoreFilterSky" and its mask's edges) ---
+  // Its picture laid into the sky the photo shows (QVStackSky.h), after the develop and before the
+  // effects' vignettes; without a picture, or at opacity 0, nothing changes.
+  stacksky::Settings sky;
 
   // --- geometry ---
   // "RAWDecodeDistortionKey", -1..1: the lens's barrel (positive) or pincushion (negative)

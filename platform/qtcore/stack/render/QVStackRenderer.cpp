@@ -29,6 +29,7 @@
 #include "QVStackOutput.h"
 #include "QVStackPlan.h"
 #include "QVStackStructure.h"
+#include "QVStackSky.h"
 #include "QVStackVignette.h"
 #include "QVThreadPool.h"
 #include "model/QVStackCanvas.h"
@@ -151,6 +152,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       source.isRaw() && plan.decode == QVStackSource::Decode::kHalf && !source.hasDecode(QVStackSource::Decode::kFull);
   if (!plan.whiteResolved) plan.resolveWhite();
   if (!plan.hazeResolved) plan.resolveHaze();
+  plan.resolveSky();
   if (stopped()) return kQVResultCancelled;
   // 2. The level that serves the scale.
   t = std::chrono::steady_clock::now();
@@ -244,6 +246,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       stackdetail::ApplyDetail(plan.effectsDetail, width, height, d0, d1, result, y0, y1, effected.data());
       result = effected.data();
     }
+    stacksky::ApplyRows(plan.sky, g, y0, y1, result);
     ApplyVignettes(plan, y0, y1, result);
     ApplyFilmGrains(plan, y0, y1, result);
     if (plan.recipe.overlay) stackoverlay::ApplyRows(*plan.recipe.overlay, g, y0, y1, result, rowFloats);

@@ -19,6 +19,9 @@
 #include "QVCoreStackMips.h"
 
 class QVStackLensProfile;
+namespace stacksky {
+struct Mask;
+}
 
 class QVStackSource : public CBaseCore {
  public:
@@ -100,6 +103,10 @@ class QVStackSource : public CBaseCore {
   // The grey-world white of the mips' smallest level (clipped pixels left out); as shot when
   // nothing is decoded or the level holds no usable pixel.
   std::array<double, 3> greyWorldWhite() const;
+  // The photo's sky (stacksky::FindSky on stage 1 at about 320 pixels a side, in the frame of the
+  // orientation 1..8), found once per method and orientation and kept; an empty mask before any
+  // decode. Any thread.
+  std::shared_ptr<const stacksky::Mask> skyMask(int32_t method, int32_t orientation) const;
 
  protected:
   ~QVStackSource() override;
@@ -132,4 +139,8 @@ class QVStackSource : public CBaseCore {
   // The grey-world white, kept for the mips it was taken from.
   mutable const QVCoreStackMips* fGreyWorldOf = nullptr;
   mutable std::array<double, 3> fGreyWorld{1, 1, 1};
+  // The skies found, by method and orientation, with the mips they were found in.
+  mutable std::mutex fSkyLock;
+  mutable const QVCoreStackMips* fSkyOf = nullptr;
+  mutable std::shared_ptr<const stacksky::Mask> fSkies[2][8];
 };
