@@ -34,6 +34,7 @@ const QString PCModel::kBundleAdjustment = QStringLiteral("adjustment");
 const QString PCModel::kBundleAdjustmentRaw = QStringLiteral("adjustment_raw");
 const QString PCModel::kBundleAdjustmentNew = QStringLiteral("adjustment_new");
 const QString PCModel::kBundleRetouchFill = QStringLiteral("retouch_fill");
+const QString PCModel::kBundleSky = QStringLiteral("sky");
 
 namespace {
 // The class ids by group value (index = PCModel::Group); archives keep these texts.

@@ -59,6 +59,7 @@ class PCModel {
   static const QString kBundleAdjustmentRaw;    // a local adjustment of raw develop settings
   static const QString kBundleAdjustmentNew;    // the current kind of that, which new layers get
   static const QString kBundleRetouchFill;      // the retouch group's fill of what a crop uncovers
+  static const QString kBundleSky;              // the sky group's sky replacement
 };
 
 class QVCoreContext {

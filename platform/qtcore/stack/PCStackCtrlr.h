@@ -9,6 +9,7 @@
 
 class QVCoreStackBundleColorTone;
 class QVCoreStackConfig;
+class QVCoreStackGroupSky;
 
 class PCStackCtrlr : public QVCoreStackCtrlr {
  public:
@@ -25,6 +26,9 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   QVCoreStackGroup* effectsGroup() const;
   // The retouch group (its fills and strokes), made when missing; 0 or the maker's code.
   int makeRetouchGroup(QVCoreStackGroup*& outGroup);
+  // The sky group (made when missing); 0 or the maker's code.
+  int makeSkyGroup(QVCoreStackGroupSky*& outGroup);
+  QVCoreStackGroupSky* skyGroup() const;
   // The transform bundle (perspective, rotation) and the curves bundle of the effects, made when
   // missing.
   int makeTransformBundle(QVCoreStackBundle*& outBundle);

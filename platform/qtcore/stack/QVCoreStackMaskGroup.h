@@ -24,6 +24,9 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   int windowHigh() const;
   int colorRangeTolerance() const;
   bool invert() const;
+  // The edge of a sky's blend: its shift (-100..100, 0 as found) and its fade (-100..200, 100 as found).
+  int shiftEdge() const;
+  int fadeEdge() const;
   // The colour range's colour (red, green, blue 0-255 and alpha); in force while alpha < 256.
   void colorRangeColor(int& red, int& green, int& blue, int& alpha) const;
   bool hasColorRange() const;
@@ -40,6 +43,8 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   bool setColorRangeTolerance(int value);
   bool setColorRangeColor(int red, int green, int blue, int alpha);
   bool setInvert(bool invert);
+  bool setShiftEdge(int value);
+  bool setFadeEdge(int value);
 
  protected:
   QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other) = default;

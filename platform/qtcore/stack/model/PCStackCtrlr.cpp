@@ -4,6 +4,7 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackGroupSky.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 
@@ -57,6 +58,18 @@ QString PCStackCtrlr::newAdjustmentBundleID() const { return PCModel::kBundleAdj
 
 int PCStackCtrlr::makeRetouchGroup(QVCoreStackGroup*& outGroup) {
   return makeGroup(PCModel::groupClassID(PCModel::kGroupRetouch), outGroup);
+}
+
+int PCStackCtrlr::makeSkyGroup(QVCoreStackGroupSky*& outGroup) {
+  outGroup = nullptr;
+  QVCoreStackGroup* group = nullptr;
+  if (int err = makeGroup(PCModel::groupClassID(PCModel::kGroupSky), group)) return err;
+  outGroup = dynamic_cast<QVCoreStackGroupSky*>(group);
+  return outGroup ? 0 : 1026;
+}
+
+QVCoreStackGroupSky* PCStackCtrlr::skyGroup() const {
+  return dynamic_cast<QVCoreStackGroupSky*>(groupWithClassID(int(PCModel::kGroupSky)));
 }
 
 namespace {

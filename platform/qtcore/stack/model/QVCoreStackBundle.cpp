@@ -6,6 +6,7 @@
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleCurvesData.h"
 #include "QVCoreStackBundlePortrait.h"
+#include "QVCoreStackBundleSky.h"
 #include "QVCoreStackBundleQuickMaskOverlay.h"
 #include "QVCoreStackBundleToneEnhancer.h"
 #include "QVCoreStackBundleTransform.h"
@@ -63,6 +64,7 @@ QVCoreStackBundle* QVCoreStackBundle::createWithClassID(const QString& classID) 
   if (classID == PCModel::kBundleAdjustment) return new QVCoreStackBundleAdjustment(desc);
   if (classID == PCModel::kBundleAdjustmentRaw) return new QVCoreStackBundleAdjustmentRaw(desc);
   if (classID == PCModel::kBundleAdjustmentNew) return new QVCoreStackBundleAdjustmentNew(desc);
+  if (classID == PCModel::kBundleSky) return new QVCoreStackBundleSky(desc);
   if (classID == PCModel::kBundleQuickMaskOverlay) return new QVCoreStackBundleQuickMaskOverlay(desc);
   return new QVCoreStackBundle(classID, desc);
 }

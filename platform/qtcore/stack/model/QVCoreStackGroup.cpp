@@ -4,6 +4,7 @@
 #include "QVCoreFilterMgr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroupPortrait.h"
+#include "QVCoreStackGroupSky.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -27,6 +28,7 @@ QVCoreStackGroup::~QVCoreStackGroup() {
 QVCoreStackGroup* QVCoreStackGroup::createWithClassID(const QString& classID) {
   if (classID.isEmpty()) return nullptr;
   if (classID == PCModel::groupClassID(PCModel::kGroupPortrait)) return new QVCoreStackGroupPortrait(classID);
+  if (classID == PCModel::groupClassID(PCModel::kGroupSky)) return new QVCoreStackGroupSky(classID);
   return new QVCoreStackGroup(classID);
 }
 

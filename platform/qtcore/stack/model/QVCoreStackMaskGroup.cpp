@@ -17,6 +17,10 @@ int QVCoreStackMaskGroup::windowLow() const { return paramInt(CFSTR("MaskWindowL
 int QVCoreStackMaskGroup::windowHigh() const { return paramInt(CFSTR("MaskWindowHigh")); }
 int QVCoreStackMaskGroup::colorRangeTolerance() const { return paramInt(CFSTR("MaskColorRangeTolerance")); }
 bool QVCoreStackMaskGroup::invert() const { return paramBool(CFSTR("MaskInvert")); }
+int QVCoreStackMaskGroup::shiftEdge() const { return paramInt(CFSTR("MaskShiftEdge")); }
+int QVCoreStackMaskGroup::fadeEdge() const { return paramInt(CFSTR("MaskFadeEdge")); }
+bool QVCoreStackMaskGroup::setShiftEdge(int value) { return setParamInt(CFSTR("MaskShiftEdge"), value); }
+bool QVCoreStackMaskGroup::setFadeEdge(int value) { return setParamInt(CFSTR("MaskFadeEdge"), value); }
 
 void QVCoreStackMaskGroup::colorRangeColor(int& red, int& green, int& blue, int& alpha) const {
   red = paramInt(CFSTR("MaskColorRed"));

@@ -10,6 +10,7 @@
 #include "QVCameraProfileFiles.h"
 #include "QVCoreFilterColorEnhancer.h"
 #include "QVCoreFilterFilmGrain.h"
+#include "QVCoreFilterSky.h"
 #include "QVCoreFilterMgr.h"
 #include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreStackBundleAdjustmentRaw.h"
@@ -29,6 +30,7 @@
 #include "model/QVCoreFilterDesc.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "render/QVStackColour.h"
+#include "render/QVStackSky.h"
 
 namespace {
 
@@ -403,6 +405,48 @@ void FillLocals(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   }
 }
 
+// The sky group's first enabled sky bundle with a picture the collection holds, while the group
+// is switched on.
+void FillSky(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+  QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupSky));
+  if (!group || !group->enabled()) return;
+  for (int i = 0; i < group->numBundles(); ++i) {
+    QVCoreStackBundle* bundle = group->bundleAtIndex(i);
+    if (!bundle || !bundle->enabled() || bundle->classID() != PCModel::kBundleSky) continue;
+    const QVCoreStackItem* item = bundle->stackItemWithClassID(QString::fromLatin1(QVCoreFilterSky::kFilterID));
+    const QVCoreSkyChoice choice = QVCoreFilterSky::choice(item);
+    if (choice.path.isEmpty()) continue;
+    stacksky::Settings& s = recipe.sky;
+    s.texture = stacksky::LoadTexture(choice.path, Param(item, "SkyBlurAmount"), ParamInt(item, "SkyBlurAngle"));
+    if (!s.texture) continue;
+    s.method = ParamInt(item, "SkyMaskMethod");
+    s.opacity = Param(item, "SkyOpacity");
+    s.shiftHorizon = Param(item, "SkyShiftHorizon");
+    s.scale = Param(item, "SkyScale");
+    s.level = float(ParamInt(item, "SkyLevel"));
+    s.flip = ParamInt(item, "SkyFlipHorizontal") != 0;
+    s.warmth = Param(item, "SkyWarmth");
+    s.brightness = Param(item, "SkyBrightness");
+    s.haze = Param(item, "SkyHaze");
+    s.lighting = item->paramBool(CFSTR("SkyLightingEnable"));
+    s.lightingMode = ParamInt(item, "SkyLightingMode");
+    const _QVVec3F light = item->paramQVVec3F(CFSTR("SkyLightingColor"));
+    s.lightingColor = {light.x, light.y, light.z};
+    s.lightingAmount = Param(item, "SkyLightingAmount");
+    s.lightingEdges = Param(item, "SkyLightingEdges");
+    s.lightingDistance = Param(item, "SkyLightingDistance");
+    s.reflection = item->paramBool(CFSTR("SkyReflectionEnable"));
+    s.reflectionMode = ParamInt(item, "SkyReflectionMode");
+    s.reflectionAmount = Param(item, "SkyReflectionAmount");
+    s.reflectionShift = Param(item, "SkyReflectionShift");
+    if (const QVCoreStackMaskGroup* mask = bundle->maskGroup()) {
+      s.fadeEdge = mask->fadeEdge();
+      s.shiftEdge = mask->shiftEdge();
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params,
@@ -421,6 +465,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillEffectsFilmGrains(stack, recipe);
   FillEffectsDetail(stack, recipe);
   FillLocals(stack, recipe);
+  FillSky(stack, recipe);
 
   FillTransform(stack, recipe.transform, recipe.keystone);
   FillOverlay(stack, params, recipe);

@@ -1,0 +1,33 @@
+// The sky group of an edit stack: its sky bundle, and the sky replacement that makes one — the
+// photo's sky found by classical means (no learned model) and the collection's first sky laid in.
+#pragma once
+
+#include <functional>
+
+#include "QVCoreStackGroup.h"
+
+class QVCoreStackBundleSky;
+class QVCoreStackCtrlr;
+
+class QVCoreStackGroupSky : public QVCoreStackGroup {
+ public:
+  // The progress callback: 0 begin, 1 busy, 4 end; true asks to stop.
+  using Progress = std::function<bool(int command)>;
+
+  // A new sky bundle for the stack's photo (one reference in outBundle, not inserted): the mask
+  // method set, the sky and water the photo shows and its horizon (when the photo is decoded;
+  // else the render finds them), the collection's first sky chosen and its lighting colour. 0;
+  // 1026 without a stack or pixels, 1007 when the progress asks to stop (nothing made).
+  int zandrel(QVCoreStackCtrlr* stack, int maskMethod, QVCoreStackBundleSky*& outBundle, const Progress& progress = {});
+  // Whether the group's settings came from a preset (set by the preset's application).
+  bool isPreset() const { return fPreset; }
+  void setPreset(bool preset) { fPreset = preset; }
+
+ protected:
+  friend class QVCoreStackGroup;
+  explicit QVCoreStackGroupSky(const QString& classID);
+  ~QVCoreStackGroupSky() override;
+
+ private:
+  bool fPreset = false;
+};
