@@ -1,19 +1,43 @@
 // The extras (asset) manager: roots, lent collections and messages.
 #include "HMAssetMgr.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QPushButton>
 
 #include "KTZAssetCollection.h"
+#include "QVCoreFilterSky.h"
 #include "QVProduct.h"
 #include "QVProductNames.h"
 #include "QVQtPathUtils.h"
 #include "QVStandInJournal.h"
 #include "ZarvoMessageBox.h"
 
+namespace {
+// The program's own skies, in the resources, while the product's extras hold no "Skies" folder.
+constexpr const char* kBuiltInExtras = ":/";
+
+// The edit stack's road to the sky collection: one collection lent for the process's life, read
+// again with the others when the extras change. Main thread.
+bool FindSkyInCollection(const QString& category, const QString& name, bool user, QVCoreSkyChoice& out) {
+  static KTZAssetCollection* skies = HMAssetMgr::sharedInstance()->acquireSkyCollection();
+  if (!skies) return false;
+  KTZAssetItem item;
+  const bool found = category.isEmpty() ? skies->firstCategoryWithItemCopy(&item)
+                                        : skies->itemWithCategoryCopy(category, name, user, &item);
+  if (!found) return false;
+  out = {item.category, item.name, item.user, item.path};
+  return true;
+}
+}  // namespace
+
 HMAssetMgr* HMAssetMgr::sharedInstance() {
-  static HMAssetMgr* sInstance = new HMAssetMgr();  // lives as long as the process
+  static HMAssetMgr* sInstance = [] {
+    auto* manager = new HMAssetMgr();  // lives as long as the process
+    QVCoreFilterSky::setFinder(FindSkyInCollection);
+    return manager;
+  }();
   return sInstance;
 }
 
@@ -63,7 +87,9 @@ KTZAssetCollection* HMAssetMgr::acquireCollection(Kind kind) {
   QMutexLocker hold(&fLock);
   if (!fCollections[kind]) {
     const bool testing = !fTestRoots[0].isEmpty() || !fTestRoots[1].isEmpty();
-    const QString factory = testing ? fTestRoots[0] : extrasPath(false).path();
+    QString factory = testing ? fTestRoots[0] : extrasPath(false).path();
+    if (!testing && kind == kSkies && !QDir(factory).exists(QString::fromLatin1(kindFolder(kind))))
+      factory = QString::fromLatin1(kBuiltInExtras);
     const QString user = testing ? fTestRoots[1] : extrasPath(true).path();
     fCollections[kind] = new KTZAssetCollection(QString::fromLatin1(kindFolder(kind)), factory, user);
     fCollections[kind]->load();
