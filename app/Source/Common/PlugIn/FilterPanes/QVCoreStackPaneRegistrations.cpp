@@ -12,6 +12,7 @@
 #include "QVCoreStackPaneNoiseReduction.h"
 #include "QVCoreStackPanePortrait.h"
 #include "QVCoreStackPaneSharpening.h"
+#include "QVCoreStackPaneSky.h"
 #include "QVCoreStackPaneTransform.h"
 #include "QVCoreStackPaneVignette.h"
 #include "QVCoreStatics.h"
@@ -71,7 +72,7 @@ const QList<Row>& Rows() {
       {kAdjustment, "adjustment_raw", createPaneInstance<QVCoreStackPaneAdjustmentRaw>, true, true},
       {kAdjustment, "adjustment_new", createPaneInstance<QVCoreStackPaneAdjustmentNew>, true, true},
       {kPortrait, "portrait", createPaneInstance<QVCoreStackPanePortrait>, true, true},
-      {kSky, "sky", createPaneInstance<QVCoreStackPaneEmpty>, true, true},
+      {kSky, "sky", createPaneInstance<QVCoreStackPaneSky>, true, true},
   };
   return rows;
 }
