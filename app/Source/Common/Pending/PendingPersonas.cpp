@@ -91,8 +91,3 @@ LAPersona::LAPersona()
                      -1) {}
 
 PCSubView* LAPersona::createSubView() { return new LASubView(); }
-
-// The sky's button carries shortcut id 6, so the user can give it another key.
-JXPersona::JXPersona()
-    : PendingPersona(HMConstants::kQVKTZPluginIDZandrel, Text(kQVProductZandrel),
-                     QCoreApplication::translate("PCPersona", "Sky"), 1.5f, QVKeySequence::kModuleZandrel(), 6) {}

@@ -29,14 +29,10 @@ class PendingPersona : public PCPersona {
   int fShortcutKey;
 };
 
-// The two personas, made by the personality id they answer.
+// The local adjustments persona, made by the personality id it answers.
 class LAPersona : public PendingPersona {
  public:
   LAPersona();
   // The local adjustments' own sub-view (LASubView).
   PCSubView* createSubView() override;
-};
-class JXPersona : public PendingPersona {
- public:
-  JXPersona();
 };

@@ -25,6 +25,7 @@
 #include "PCSubView.h"
 #include "PCToolController.h"
 #include "PCView.h"
+#include "JXPersona.h"
 #include "PendingPersonas.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"

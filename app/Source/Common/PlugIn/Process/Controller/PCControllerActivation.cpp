@@ -195,6 +195,7 @@ int PCController::reload(bool migrated) {
   fLayerCount = fDocCtrlr ? fDocCtrlr->numLayers() : 0;
   fOrientation = fDocCtrlr ? int(fDocCtrlr->orientation()) : 1;
   fView->initializeFacesIfNecessary();
+  fView->initializeSkyIfNecessary();
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "JXSubView.h"
 #include "KTZHost.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
@@ -298,6 +299,7 @@ void PCView::stackTabSelected(const QString& tabID) {
     if (QVCoreStackPaneOverallSettings* pane = subView->overallSettingsPane())
       pane->setResetButtonTooltip(resetToolTip);
   if (tabID == kPortraitTab) initializeFacesIfNecessary();
+  if (tabID == kZandrelTab) initializeSkyIfNecessary();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("edit: tab selected %1 panes %2 reset %3")
@@ -473,6 +475,14 @@ void PCView::initializeFacesIfNecessary() {
   auto* portrait = dynamic_cast<WYSubView*>(subViewWithPeronalityID(HMConstants::kQVKTZPluginIDDovraPortrait));
   if (portrait && portrait->paneController() && portrait->paneController()->panesCount() == 0)
     portrait->initializeFacesToolbarIfNecessary();
+}
+
+void PCView::initializeSkyIfNecessary() {
+  if (!fController || !fController->isDocFullyLoaded() || !HMHostConfig::sharedInstance()->supportsZandrel()) return;
+  if (!fTabs || fTabs->selectedTab() != kZandrelTab) return;
+  auto* sky = dynamic_cast<JXSubView*>(subViewWithPeronalityID(HMConstants::kQVKTZPluginIDZandrel));
+  if (sky && sky->paneController() && sky->paneController()->panesCount() == 0)
+    sky->initalizeSkyIfNecessary(fController);
 }
 
 void PCView::selectPortraitTab() {

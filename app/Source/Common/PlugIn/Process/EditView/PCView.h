@@ -124,6 +124,9 @@ class PCView : public IQVModuleView, public IPCThumbnailView {
   // The first search for the photo's faces: once the document is loaded, while the Portrait tab
   // is selected and its column holds no pane.
   void initializeFacesIfNecessary();
+  // The first sky replacement of the photo, once it is loaded and while the sky tab is shown
+  // with an empty column.
+  void initializeSkyIfNecessary();
   void setPreviewEnabled(bool enabled, bool showOverlay) override;
   void onDocLoaded() override {}
   // Developer views: the module's undo stack (none while an override stack is in force) and the

@@ -1,0 +1,74 @@
+#!/bin/sh
+# Under an X server with a window manager: a landscape under a pale overcast sky opened in the
+# edit module. The Sky tab's first visit shows "Swapping Sky..." and one sky pane, and the photo's
+# sky turns blue (the collection's first sky) while the ground keeps its colour; 0 typed into the
+# pane's Opacity brings the pale sky back, and Undo takes the blue one again. The screens are kept
+# as <build>/screenshots/edit_sky_{before,swapped,opacity,undone}.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+F="$T/landscape.png"
+/usr/bin/python3 - "$F" <<'PY' || fail "cannot make the landscape"
+import math, random, sys
+from PIL import Image
+w, h = 900, 600
+im = Image.new("RGB", (w, h))
+px = im.load()
+random.seed(3)
+for x in range(w):
+    top = int(330 + 40 * math.sin(x / 60.0))
+    for y in range(h):
+        if y < top:
+            v = 214 + y * 20 // top
+            px[x, y] = (v, v, v + 4)
+        else:
+            g = random.randint(-25, 25)
+            px[x, y] = (max(0, 50 + g), max(0, 95 + g), max(0, 30 + g // 2))
+im.save(sys.argv[1])
+PY
+start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+wait_trace "edit: document shown" 180
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "view: painted generation" 60
+sleep 1
+photo_rect
+set -- $rect
+# The sky high up in the middle, and the ground low down.
+SKY="$(($1 + $3 * 3 / 8)) $(($2 + $4 / 20)) $(($3 / 4)) $(($4 / 10))"
+GROUND="$(($1 + $3 * 3 / 8)) $(($2 + $4 * 17 / 20)) $(($3 / 4)) $(($4 / 10))"
+shot=$(screenshot edit_sky_before)
+ground_before=$(box_colour "$shot" $GROUND)
+trace_mark
+painted=$(count_lines "view: painted generation")
+click_traced "edit: tab Sky"
+wait_trace_after "$MARK" "edit: progress Swapping Sky..." 60
+wait_trace_after "$MARK" "sky: swapped 0 panes 1" 60
+wait_trace_after "$MARK" "pane: edit opacitySlider " 30
+wait_more "$painted" "view: painted generation" 30
+# The swapped sky is blue, not the pale grey it was.
+wait_box_colour edit_sky_swapped $SKY 70 125 200 50
+ground_after=$(box_colour "$(screenshot edit_sky_swapped)" $GROUND)
+echo "$ground_before $ground_after" | awk '{ for (i = 1; i <= 3; ++i) { d = $i - $(i + 3); if (d > 28 || d < -28) exit 1 } }' ||
+  fail "the ground changed: $ground_before -> $ground_after"
+box_centre "$(last_line "pane: edit opacitySlider ")" 5
+xdotool mousemove "$X" "$Y" click --repeat 3 1 || fail "xdotool"
+xdotool key ctrl+a type 0 || fail "xdotool"
+xdotool key Return || fail "xdotool"
+wait_trace "SkyOpacity 0 settled" 20
+serial=$(input_serial "SkyOpacity 0 settled")
+[ -n "$serial" ] || fail "no input serial of the opacity"
+wait_input_painted "$serial"
+wait_box_colour edit_sky_opacity $SKY 220 220 224 16
+# Undo: the blue sky again. The field keeps the keys until a click below the photo gives the view
+# the focus.
+set -- $rect
+xdotool mousemove "$(($1 + $3 / 2))" "$(($2 + $4 + 30))" click 1 || fail "xdotool"
+sleep 0.3
+xdotool key ctrl+z || fail "xdotool"
+wait_box_colour edit_sky_undone $SKY 70 125 200 50
+kill -0 "$P" || fail "the program ended"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+echo "xvfbwm_edit_sky: ok"
