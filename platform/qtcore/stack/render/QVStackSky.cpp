@@ -220,8 +220,9 @@ std::shared_ptr<const Mask> FindSky(const float* rgb, int32_t width, int32_t hei
   cv::Sobel(light, gy, CV_32F, 0, 1, 3);
   cv::magnitude(gx, gy, grad);
   cv::blur(grad, grad, cv::Size(5, 5));
-  // The likelihood of sky per pixel.
-  cv::Mat score(height, width, CV_32F);
+  // The likelihood of sky per pixel, and the same by colour and height alone (no smoothness),
+  // which decides the pixels along the sky's border, where every gradient is large.
+  cv::Mat score(height, width, CV_32F), colour(height, width, CV_32F);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const float* p = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
@@ -231,8 +232,9 @@ std::shared_ptr<const Mask> FindSky(const float* rgb, int32_t width, int32_t hei
       const float l = light.at<float>(y, x);
       const float t = std::min(1.0f, grad.at<float>(y, x) * 2.5f);
       const float high = float(y) / float(height);
-      const float s = 2.2f * l + 2.5f * blue - 4.0f * green - 3.5f * t - 1.2f * high - 0.9f;
-      score.at<float>(y, x) = 1.0f / (1.0f + std::exp(-6.0f * s));
+      const float c = 2.2f * l + 2.5f * blue - 4.0f * green - 1.2f * high - 0.9f;
+      score.at<float>(y, x) = 1.0f / (1.0f + std::exp(-6.0f * (c - 3.5f * t)));
+      colour.at<float>(y, x) = 1.0f / (1.0f + std::exp(-6.0f * c));
     }
   cv::Mat binary = score > 0.5f;
   binary /= 255;
@@ -247,6 +249,15 @@ std::shared_ptr<const Mask> FindSky(const float* rgb, int32_t width, int32_t hei
   cv::Mat sky = SkyTouching(binary, 0);
   if (method == 1) cv::dilate(sky, sky, cv::Mat());
   cv::morphologyEx(sky, sky, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(5, 5)));
+  // Grown out to its border: neighbours whose colour is the sky's join it, a pixel at a time as far
+  // as the smoothness's reach.
+  for (int step = 0; step < 4; ++step) {
+    cv::Mat grown;
+    cv::dilate(sky, grown, cv::Mat());
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (grown.at<uint8_t>(y, x) && colour.at<float>(y, x) > 0.5f) sky.at<uint8_t>(y, x) = 1;
+  }
   // Refined: the kept region weighted by the likelihood near its border, softened a little.
   cv::Mat soft;
   sky.convertTo(soft, CV_32F);
@@ -255,7 +266,7 @@ std::shared_ptr<const Mask> FindSky(const float* rgb, int32_t width, int32_t hei
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       if (sky.at<uint8_t>(y, x) && !inner.at<uint8_t>(y, x))
-        soft.at<float>(y, x) = std::max(0.5f, score.at<float>(y, x));
+        soft.at<float>(y, x) = std::max(0.5f, colour.at<float>(y, x));
   cv::GaussianBlur(soft, soft, cv::Size(3, 3), 0.8);
   mask->width = width;
   mask->height = height;
@@ -312,8 +323,9 @@ std::shared_ptr<const Texture> LoadTexture(const QString& path, float blur, int3
 }
 
 float EdgeWeight(float mask, int32_t fadeEdge, int32_t shiftEdge) {
-  // Fade 100: the mask as found; higher widens the blend, 0 and below make it harder.
-  const float width = std::clamp(float(fadeEdge) / 100.0f, 0.02f, 2.0f);
+  // Fade 100: the found mask's ramp at twice its steepness (the small mask's border spreads over a
+  // few of the photo's pixels); 200 the ramp as found, 0 and below a hard edge.
+  const float width = std::clamp(float(fadeEdge) / 200.0f, 0.01f, 1.0f);
   const float centre = 0.5f - 0.4f * std::clamp(float(shiftEdge) / 100.0f, -1.0f, 1.0f);
   return std::clamp((mask - centre) / width + 0.5f, 0.0f, 1.0f);
 }

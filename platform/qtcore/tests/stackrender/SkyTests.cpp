@@ -77,13 +77,14 @@ TEST(StackSky, EdgeWeightFollowsTheFadeAndShiftOfTheEdge) {
     float weight;
   };
   const Case cases[] = {
-      {0.5f, 100, 0, 0.5f},                           // as found
-      {0.9f, 100, 0, 0.9f},                           //
-      {0.6f, 0, 0, 1.0f},                             // a hard edge
-      {0.4f, 0, 0, 0.0f},                             //
-      {0.3f, 100, 100, 0.7f},                         // shifted towards the foreground: more sky
-      {0.7f, 100, -100, 0.3f}, {0.5f, 200, 0, 0.5f},  // a wider blend keeps the middle
-      {0.9f, 200, 0, 0.7f},
+      {0.5f, 100, 0, 0.5f},    // the middle of the found ramp
+      {0.6f, 100, 0, 0.7f},    // twice as steep
+      {0.6f, 0, 0, 1.0f},      // a hard edge
+      {0.4f, 0, 0, 0.0f},      //
+      {0.3f, 100, 100, 0.9f},  // shifted towards the foreground: more sky
+      {0.7f, 100, -100, 0.1f}, // towards the sky: less
+      {0.5f, 200, 0, 0.5f},    // the widest blend: the ramp as found
+      {0.9f, 200, 0, 0.9f},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(stacksky::EdgeWeight(c.mask, c.fade, c.shift), c.weight, 1e-5)
