@@ -1,7 +1,7 @@
 // The sky pane over a real edit stack whose sky bundle the sky group made from a fixture sky
 // collection: the fade edge's mapping, the edge gestures as undo steps, the resets, the rows that
 // follow their boxes, the delayed preview of a highlighted sky, a category without the current
-// sky, the mask method as one step, the header, and the settings kept through the archive.
+// sky, the mask method as one step, the header, and the settings kept through the photo's archive.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -100,9 +100,7 @@ TEST(SkyPaneFadeEdge, StoredAndShownValuesMapBothWays) {
     int stored, shown;
   } reads[] = {{200, 100}, {150, 50}, {101, 1}, {100, 0}, {99, 0}, {97, -2}, {95, -2}, {0, -50}, {-100, -100}};
   for (const auto& r : reads) EXPECT_EQ(QVCoreStackPaneSky::sliderOfFadeEdge(r.stored), r.shown) << r.stored;
-  const struct {
-    int shown, stored;
-  } writes[] = {{100, 200}, {50, 150}, {0, 100}, {-1, 98}, {-50, 0}, {-100, -100}};
+  const struct { int shown, stored; } writes[] = {{100, 200}, {50, 150}, {0, 100}, {-1, 98}, {-50, 0}, {-100, -100}};
   for (const auto& w : writes) EXPECT_EQ(QVCoreStackPaneSky::fadeEdgeOfSlider(w.shown), w.stored) << w.shown;
 }
 
@@ -241,6 +239,20 @@ TEST_F(SkyPaneTest, TheSkySettingsGoThroughTheBundlesSettings) {
   EXPECT_EQ(Param(copy->stackItemAtIndex(0), "SkyTextureName"), "Deep");
   copy->Release();
   CFRelease(info);
+  // The photo's settings archive keeps the sky group's bundle: another stack loads it back.
+  CFDataRef archive = nullptr;
+  ASSERT_EQ(stack->createArchive(archive), 0);
+  QVRef<PCStackDocCtrlr> other =
+      developtest::OpenForEditing(developtest::FlatRaw(QStringLiteral("sky"), QStringLiteral("chart")));
+  ASSERT_TRUE(other);
+  PCStackCtrlr* loaded = other->targetStackCtrlr();
+  EXPECT_EQ(loaded->loadArchive(archive), 0);
+  CFRelease(archive);
+  ASSERT_TRUE(loaded->skyGroup());
+  auto* back = dynamic_cast<QVCoreStackBundleSky*>(loaded->skyGroup()->bundleWithClassID(PCModel::kBundleSky));
+  ASSERT_TRUE(back);
+  EXPECT_FLOAT_EQ(back->stackItemAtIndex(0)->paramFloat(CFSTR("SkyWarmth")), 0.25f);
+  EXPECT_EQ(back->maskGroup()->shiftEdge(), -40);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "DPSubView.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
+#include "JXPersona.h"
 #include "KTZHostTestBase.h"
 #include "KTZPluginInfo.h"
 #include "KTZPluginPersonality.h"
