@@ -193,6 +193,20 @@ std::array<float, 3> SkySample(const Plan& plan, double ox, double oy, double ho
   return c;
 }
 
+// The likelihood of sky by a pixel's colour and height alone (light: its luminance over the
+// picture's white, perceptually spaced; high: 0 top, 1 bottom), before the smoothness's share.
+float SkyColourTerm(const float* p, float light, float high) {
+  const float sum = p[0] + p[1] + p[2] + 1e-6f;
+  const float blue = std::clamp((p[2] - p[0]) / sum, -0.5f, 0.5f);  // blue sky > 0, grey 0, foliage < 0
+  const float green = std::clamp((p[1] - std::max(p[0], p[2])) / sum, 0.0f, 0.5f);
+  return 2.2f * light + 2.5f * blue - 4.0f * green - 1.2f * high - 0.9f;
+}
+
+float SkyLight(const float* p, float white) {
+  const float lum = std::max(0.0f, 0.2880f * p[0] + 0.7119f * p[1] + 0.0001f * p[2]);
+  return std::pow(std::min(1.5f, lum / white), 1 / 2.2f);
+}
+
 }  // namespace
 
 float Mask::skyAt(double u, double v) const { return SkyBilinear(sky, width, height, u, v); }
@@ -226,13 +240,8 @@ std::shared_ptr<const Mask> FindSky(const float* rgb, int32_t width, int32_t hei
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const float* p = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
-      const float sum = p[0] + p[1] + p[2] + 1e-6f;
-      const float blue = std::clamp((p[2] - p[0]) / sum, -0.5f, 0.5f);  // blue sky > 0, grey 0, foliage < 0
-      const float green = std::clamp((p[1] - std::max(p[0], p[2])) / sum, 0.0f, 0.5f);
-      const float l = light.at<float>(y, x);
+      const float c = SkyColourTerm(p, light.at<float>(y, x), float(y) / float(height));
       const float t = std::min(1.0f, grad.at<float>(y, x) * 2.5f);
-      const float high = float(y) / float(height);
-      const float c = 2.2f * l + 2.5f * blue - 4.0f * green - 1.2f * high - 0.9f;
       score.at<float>(y, x) = 1.0f / (1.0f + std::exp(-6.0f * (c - 3.5f * t)));
       colour.at<float>(y, x) = 1.0f / (1.0f + std::exp(-6.0f * c));
     }
@@ -270,6 +279,7 @@ std::shared_ptr<const Mask> FindSky(const float* rgb, int32_t width, int32_t hei
   cv::GaussianBlur(soft, soft, cv::Size(3, 3), 0.8);
   mask->width = width;
   mask->height = height;
+  mask->white = white;
   mask->sky.assign(soft.begin<float>(), soft.end<float>());
   // The horizon: the height that most columns' sky reaches down to.
   std::vector<int32_t> lowest;
@@ -297,6 +307,37 @@ std::shared_ptr<const Mask> FindSky(const float* rgb, int32_t width, int32_t hei
   reached.convertTo(wet, CV_32F);
   cv::GaussianBlur(wet, wet, cv::Size(3, 3), 0.8);
   mask->water.assign(wet.begin<float>(), wet.end<float>());
+  return mask;
+}
+
+std::shared_ptr<const Mask> RefineSky(const std::shared_ptr<const Mask>& found, const float* rgb, int32_t width,
+                                      int32_t height) {
+  if (!found || found->horizon <= 0.0f || !rgb || width < 2 || height < 2 || width > 8192 || height > 8192)
+    return found;
+  const double shape = double(width) / height, foundShape = double(found->width) / std::max(1, found->height);
+  if (std::fabs(shape - foundShape) > 0.02 * foundShape) return found;
+  auto mask = std::make_shared<Mask>();
+  mask->width = width;
+  mask->height = height;
+  mask->horizon = found->horizon;
+  mask->white = found->white;
+  cv::Mat sky(height, width, CV_32F);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const double u = (x + 0.5) / width, v = (y + 0.5) / height;
+      float m = found->skyAt(u, v);
+      if (m > 0.02f && m < 0.98f) {
+        const float* p = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
+        m = SkyColourTerm(p, SkyLight(p, found->white), float(v)) > 0.0f ? 1.0f : 0.0f;
+      }
+      sky.at<float>(y, x) = m;
+    }
+  cv::GaussianBlur(sky, sky, cv::Size(3, 3), 0.6);
+  mask->sky.assign(sky.begin<float>(), sky.end<float>());
+  mask->water.resize(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      mask->water[size_t(y) * size_t(width) + size_t(x)] = found->waterAt((x + 0.5) / width, (y + 0.5) / height);
   return mask;
 }
 

@@ -22,6 +22,7 @@ struct Mask {
   std::vector<float> sky;    // width x height
   std::vector<float> water;  // width x height
   float horizon = 0.0f;
+  float white = 1.0f;  // the picture's 99th percentile of luminance, what "bright" is measured by
   // The mask's value at a position of the oriented photo (shares 0..1 of its sides), bilinear.
   float skyAt(double u, double v) const;
   float waterAt(double u, double v) const;
@@ -32,6 +33,12 @@ struct Mask {
 // stops the growth at the picture's strong edges (for skies next to pale walls or snow). A
 // picture under 2 x 2 pixels, or more than 4096 on a side, gives an empty mask.
 std::shared_ptr<const Mask> FindSky(const float* rgb, int32_t width, int32_t height, int32_t method);
+// The same sky at the size of a larger copy of the picture (the same frame): along the found
+// border each pixel is sky or not by its own colour, then softened by half a pixel; inside and
+// outside the border the found mask as it is. A picture of another shape or under 2 x 2 pixels,
+// or more than 8192 on a side, gives the found mask back.
+std::shared_ptr<const Mask> RefineSky(const std::shared_ptr<const Mask>& found, const float* rgb, int32_t width,
+                                      int32_t height);
 
 // A sky picture in linear ProPhoto (three floats a pixel), at most 1024 pixels wide, blurred along
 // an angle when asked, and the colour of its lowest third (display sRGB 0..1), which lights a

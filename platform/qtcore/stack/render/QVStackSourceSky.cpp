@@ -8,40 +8,36 @@
 #include "render/QVStackSource.h"
 
 namespace {
+// The sky is looked for at about this size, and its border drawn again at about the larger.
 constexpr int32_t kSkySearchSide = 320;
+constexpr int32_t kSkyBorderSide = 1600;
 
-// The smallest level whose longer side reaches the search size (the largest when none does).
-int32_t SkyLevelOf(QVCoreStackMips& levels) {
+// The smallest level whose longer side reaches the size (the largest when none does).
+int32_t SkyLevelOf(QVCoreStackMips& levels, int32_t side) {
   for (int32_t level = levels.levelCount() - 1; level > 0; --level) {
     QVImageRef image = nullptr;
     if (levels.levelImage(level, image) != 0) continue;
     const _QVRect b = QVImageGetBounds(image);
     QVImageRelease(image);
-    if (std::max(b.width, b.height) >= kSkySearchSide) return level;
+    if (std::max(b.width, b.height) >= side) return level;
   }
   return 0;
 }
-}  // namespace
 
-std::shared_ptr<const stacksky::Mask> QVStackSource::skyMask(int32_t method, int32_t orientation) const {
-  method = std::clamp(method, 0, 1);
-  orientation = std::clamp(orientation, 1, 8);
-  QVRef<QVCoreStackMips> levels = mips();
-  if (!levels) return std::make_shared<stacksky::Mask>();
-  {
-    std::lock_guard<std::mutex> guard(fSkyLock);
-    if (fSkyOf == levels.get() && fSkies[method][orientation - 1]) return fSkies[method][orientation - 1];
-  }
+// A level turned upright (orientation 1..8), as floats 0..1; empty when it cannot be read.
+std::vector<float> SkyUprightLevel(QVCoreStackMips& levels, int32_t level, int32_t orientation, int32_t& ow,
+                                   int32_t& oh) {
+  ow = oh = 0;
   QVImageRef image = nullptr;
-  if (levels->levelImage(SkyLevelOf(*levels.get()), image) != 0) return std::make_shared<stacksky::Mask>();
+  if (levels.levelImage(level, image) != 0) return {};
   const _QVRect b = QVImageGetBounds(image);
   std::vector<uint16_t> pixels(size_t(b.width) * size_t(b.height) * 3);
   const int err = QVImageRead(image, b, 0, 2, pixels.data(), int64_t(b.width) * 6);
   QVImageRelease(image);
-  if (err || pixels.empty()) return std::make_shared<stacksky::Mask>();
-  // The level turned upright: the sky is looked for from the top of the picture as seen.
+  if (err || pixels.empty()) return {};
   const bool turned = orientation >= 5;
-  const int32_t ow = turned ? b.height : b.width, oh = turned ? b.width : b.height;
+  ow = turned ? b.height : b.width;
+  oh = turned ? b.width : b.height;
   double m[4], t[2];
   QVStackOrientationMap(orientation, b.width, b.height, m, t);
   std::vector<float> upright(size_t(ow) * size_t(oh) * 3);
@@ -54,7 +50,31 @@ std::shared_ptr<const stacksky::Mask> QVStackSource::skyMask(int32_t method, int
       float* o = upright.data() + (size_t(y) * size_t(ow) + size_t(x)) * 3;
       for (int c = 0; c < 3; ++c) o[c] = float(p[c]) / 65535.0f;
     }
-  std::shared_ptr<const stacksky::Mask> found = stacksky::FindSky(upright.data(), ow, oh, method);
+  return upright;
+}
+}  // namespace
+
+std::shared_ptr<const stacksky::Mask> QVStackSource::skyMask(int32_t method, int32_t orientation) const {
+  method = std::clamp(method, 0, 1);
+  orientation = std::clamp(orientation, 1, 8);
+  QVRef<QVCoreStackMips> levels = mips();
+  if (!levels) return std::make_shared<stacksky::Mask>();
+  {
+    std::lock_guard<std::mutex> guard(fSkyLock);
+    if (fSkyOf == levels.get() && fSkies[method][orientation - 1]) return fSkies[method][orientation - 1];
+  }
+  // The sky looked for on a small level turned upright (seen from the top of the picture as
+  // shown), its border drawn again on a larger one.
+  int32_t w = 0, h = 0;
+  const std::vector<float> small =
+      SkyUprightLevel(*levels.get(), SkyLevelOf(*levels.get(), kSkySearchSide), orientation, w, h);
+  if (small.empty()) return std::make_shared<stacksky::Mask>();
+  std::shared_ptr<const stacksky::Mask> found = stacksky::FindSky(small.data(), w, h, method);
+  const int32_t border = SkyLevelOf(*levels.get(), kSkyBorderSide);
+  if (found->horizon > 0.0f && border != SkyLevelOf(*levels.get(), kSkySearchSide)) {
+    const std::vector<float> large = SkyUprightLevel(*levels.get(), border, orientation, w, h);
+    if (!large.empty()) found = stacksky::RefineSky(found, large.data(), w, h);
+  }
   std::lock_guard<std::mutex> guard(fSkyLock);
   if (fSkyOf != levels.get()) {
     for (auto& byMethod : fSkies)

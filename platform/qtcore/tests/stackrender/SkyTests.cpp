@@ -17,19 +17,22 @@ using namespace stackrendertest;
 namespace {
 constexpr int kSkyW = 240, kSkyH = 160;
 
-// Where the ground starts in column x: hills between rows 80 and 110.
-int GroundTop(int x) { return 95 + int(std::lround(14.0 * std::sin(x / 17.0))); }
+// Where the ground starts in column x of a picture k times the base size: hills between a half
+// and seven tenths of the height.
+int GroundTop(int x, int k = 1) { return k * 95 + int(std::lround(k * 14.0 * std::sin(x / (17.0 * k)))); }
 
-// Linear RGB: a sky from deep to pale blue above the hills, green-brown ground with grain below.
-std::vector<float> Landscape(bool withSky) {
-  std::vector<float> rgb(size_t(kSkyW) * kSkyH * 3);
+// Linear RGB, k times the base size: a sky from deep to pale blue above the hills, green-brown
+// ground with grain below.
+std::vector<float> Landscape(bool withSky, int k = 1) {
+  const int w = kSkyW * k, h = kSkyH * k;
+  std::vector<float> rgb(size_t(w) * size_t(h) * 3);
   std::mt19937 noise(7);
   std::uniform_real_distribution<float> grain(-0.04f, 0.04f);
-  for (int y = 0; y < kSkyH; ++y)
-    for (int x = 0; x < kSkyW; ++x) {
-      float* p = rgb.data() + (size_t(y) * kSkyW + size_t(x)) * 3;
-      if (withSky && y < GroundTop(x)) {
-        const float t = float(y) / kSkyH;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float* p = rgb.data() + (size_t(y) * size_t(w) + size_t(x)) * 3;
+      if (withSky && y < GroundTop(x, k)) {
+        const float t = float(y) / float(h);
         p[0] = 0.10f + 0.25f * t, p[1] = 0.22f + 0.25f * t, p[2] = 0.60f + 0.2f * t;
       } else {
         const float g = grain(noise);
@@ -39,14 +42,22 @@ std::vector<float> Landscape(bool withSky) {
   return rgb;
 }
 
-double SkyAccuracy(const stacksky::Mask& mask) {
-  int right = 0;
-  for (int y = 0; y < kSkyH; ++y)
-    for (int x = 0; x < kSkyW; ++x) {
-      const bool sky = mask.skyAt((x + 0.5) / kSkyW, (y + 0.5) / kSkyH) > 0.5f;
-      right += sky == (y < GroundTop(x));
+// The share of the pixels of a picture k times the base size that the mask calls right, and the
+// share along the horizon (within two pixels of it) it leaves between sky and ground (0.1..0.9).
+double SkyAccuracy(const stacksky::Mask& mask, int k = 1, double* undecided = nullptr) {
+  const int w = kSkyW * k, h = kSkyH * k;
+  int right = 0, border = 0, open = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float m = mask.skyAt((x + 0.5) / w, (y + 0.5) / h);
+      right += (m > 0.5f) == (y < GroundTop(x, k));
+      if (std::abs(y - GroundTop(x, k)) <= 2) {
+        ++border;
+        open += m > 0.1f && m < 0.9f;
+      }
     }
-  return double(right) / (kSkyW * kSkyH);
+  if (undecided) *undecided = double(open) / std::max(1, border);
+  return double(right) / (double(w) * h);
 }
 
 TEST(StackSky, FindsTheSkyAboveAJaggedHorizonWithEitherMethod) {
@@ -59,6 +70,22 @@ TEST(StackSky, FindsTheSkyAboveAJaggedHorizonWithEitherMethod) {
     EXPECT_GT(mask->horizon, 80.0f / kSkyH) << method;
     EXPECT_LT(mask->horizon, 112.0f / kSkyH) << method;
   }
+}
+
+TEST(StackSky, ALargerCopyDrawsTheBorderAgainSharply) {
+  const std::vector<float> small = Landscape(true), large = Landscape(true, 4);
+  std::shared_ptr<const stacksky::Mask> found = stacksky::FindSky(small.data(), kSkyW, kSkyH, 0);
+  std::shared_ptr<const stacksky::Mask> refined = stacksky::RefineSky(found, large.data(), kSkyW * 4, kSkyH * 4);
+  ASSERT_NE(refined, found);
+  EXPECT_EQ(refined->width, kSkyW * 4);
+  EXPECT_EQ(refined->horizon, found->horizon);
+  double foundOpen = 0, refinedOpen = 0;
+  const double foundRight = SkyAccuracy(*found, 4, &foundOpen), refinedRight = SkyAccuracy(*refined, 4, &refinedOpen);
+  EXPECT_GT(refinedRight, 0.995);
+  EXPECT_GE(refinedRight, foundRight);
+  EXPECT_LT(refinedOpen, foundOpen / 2) << "a narrower blend along the horizon";
+  // A copy of another shape is not the same picture: the found mask comes back.
+  EXPECT_EQ(stacksky::RefineSky(found, large.data(), kSkyW * 4, kSkyH * 2), found);
 }
 
 TEST(StackSky, FindsNoSkyWhereThereIsNoneOrNoPicture) {
@@ -77,13 +104,13 @@ TEST(StackSky, EdgeWeightFollowsTheFadeAndShiftOfTheEdge) {
     float weight;
   };
   const Case cases[] = {
-      {0.5f, 100, 0, 0.5f},    // the middle of the found ramp
-      {0.6f, 100, 0, 0.7f},    // twice as steep
-      {0.6f, 0, 0, 1.0f},      // a hard edge
-      {0.4f, 0, 0, 0.0f},      //
-      {0.3f, 100, 100, 0.9f},  // shifted towards the foreground: more sky
-      {0.7f, 100, -100, 0.1f}, // towards the sky: less
-      {0.5f, 200, 0, 0.5f},    // the widest blend: the ramp as found
+      {0.5f, 100, 0, 0.5f},     // the middle of the found ramp
+      {0.6f, 100, 0, 0.7f},     // twice as steep
+      {0.6f, 0, 0, 1.0f},       // a hard edge
+      {0.4f, 0, 0, 0.0f},       //
+      {0.3f, 100, 100, 0.9f},   // shifted towards the foreground: more sky
+      {0.7f, 100, -100, 0.1f},  // towards the sky: less
+      {0.5f, 200, 0, 0.5f},     // the widest blend: the ramp as found
       {0.9f, 200, 0, 0.9f},
   };
   for (const Case& c : cases)
