@@ -2,8 +2,9 @@
 # Under an X server with a window manager: a landscape under a pale overcast sky opened in the
 # edit module. The Sky tab's first visit shows "Swapping Sky..." and one sky pane, and the photo's
 # sky turns blue (the collection's first sky) while the ground keeps its colour; 0 typed into the
-# pane's Opacity brings the pale sky back, and Undo takes the blue one again. The screens are kept
-# as <build>/screenshots/edit_sky_{before,swapped,opacity,undone}.png.
+# pane's Opacity brings the pale sky back, Undo takes the blue one again, the "Storm" style lays
+# in the storm sky, and the lighting dropper picks a colour on the photo. The screens are kept as
+# <build>/screenshots/edit_sky_{before,swapped,opacity,undone,storm}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -68,6 +69,15 @@ xdotool mousemove "$(($1 + $3 / 2))" "$(($2 + $4 + 30))" click 1 || fail "xdotoo
 sleep 0.3
 xdotool key ctrl+z || fail "xdotool"
 wait_box_colour edit_sky_undone $SKY 70 125 200 50
+# The "Storm" style: the collection's storm sky, darker.
+click_traced "pane: style button Storm"
+wait_box_colour edit_sky_storm $SKY 75 80 90 30
+# The lighting dropper picks the ground's colour on the photo, as one step, and lets go after.
+click_traced "pane: sky lighting dropper"
+wait_trace "edit: tool current 12" 20
+xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 * 9 / 10)) click 1 || fail "xdotool"
+wait_trace "sky: lighting colour #" 20
+wait_trace "edit: tool current 9" 20
 kill -0 "$P" || fail "the program ended"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -344,7 +344,8 @@ bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (onPreview && fCurrentTool == kToolCenterPoint) return centerPoint(watched, event);
-  if (onPreview && fCurrentTool == kToolEyedropper) return eyedropper(watched, event);
+  if (onPreview && (fCurrentTool == kToolEyedropper || fCurrentTool == kToolCompositeEyedropper))
+    return eyedropper(watched, event);
   if (onPreview && fCurrentTool == kToolLevel) return level(event);
   if (onPreview && fCurrentTool == kToolMove) return move(event);
   if (onPreview && fCurrentTool == kToolKeystone) return keystone(event);
@@ -384,12 +385,19 @@ bool PCToolController::eyedropper(QObject* watched, QEvent* event) {
   if (sample.isNull()) return true;
   const QColor shown = sample.pixelColor(0, 0);
   const QVColor colour(shown.red(), shown.green(), shown.blue(), 255);
+  const bool composite = fCurrentTool == kToolCompositeEyedropper;
   if (type == QEvent::MouseButtonRelease) {
     fDragging = false;
-    emitter->emitDropperColorChanged(colour);
+    if (composite)
+      emit emitter->compositeDropperColorChanged(colour);
+    else
+      emitter->emitDropperColorChanged(colour);
   } else {
     fDragging = true;
-    emitter->emitDropperColorChanging(colour);
+    if (composite)
+      emit emitter->compositeDropperColorChanging(colour);
+    else
+      emitter->emitDropperColorChanging(colour);
   }
   return true;
 }

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "HMPlaceTrace.h"
+#include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "IQVModuleToolCtrlr.h"
 #include "KTZAssetMgr.h"
@@ -170,6 +171,7 @@ QVCoreStackPaneSky::QVCoreStackPaneSky(QWidget* parent) : QVCoreStackPane(parent
     button->setToolTip(SkyTr(entry.tip));
     button->setCheckable(true);
     button->setMinimumWidth(1);
+    HMPlaceTrace::watch(button, QStringLiteral("pane: style button %1").arg(button->baseText()));
   }
   ZarvoToolButtonItem* more = styles->addButton(SkyTr("More"));
   more->setObjectName(QStringLiteral("moreButton"));
@@ -202,6 +204,7 @@ QVCoreStackPaneSky::QVCoreStackPaneSky(QWidget* parent) : QVCoreStackPane(parent
   wireEdge(mUi->fadeEdgeSlider, false);
   wireEdge(mUi->shiftEdgeSlider, true);
   HMPlaceTrace::watch(mUi->textureComboBox, QStringLiteral("pane: combo textureComboBox"));
+  HMPlaceTrace::watch(mUi->lightingColorDropper, QStringLiteral("pane: sky lighting dropper"));
   HMPlaceTrace::watch(mUi->opacitySlider->lineEdit(), QStringLiteral("pane: edit opacitySlider"));
   HMPlaceTrace::watch(mUi->fadeEdgeSlider->lineEdit(), QStringLiteral("pane: edit fadeEdgeSlider"));
 }
@@ -699,6 +702,8 @@ void QVCoreStackPaneSky::onColorPickerChanged(const QColor& color) {
   command->setAlreadyApplied(true);
   command->setValueText(tr("Lighting Color"), color.name());
   command->setLabelText(tr("Lighting Color"));
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sky: lighting colour %1").arg(color.name()));
   if (undoStack())
     undoStack()->pushCommand(command);
   else
@@ -745,8 +750,8 @@ void QVCoreStackPaneSky::onColorDropperClickedSlot(bool checked) {
     tools->endOneShotToolSession();
     return;
   }
-  // The composite eye dropper (tool 12): the colour of the rendered photo under the pointer.
-  tools->beginOneShotToolSession(12);
+  // The composite eye dropper: the colour of the rendered photo under the pointer.
+  tools->beginOneShotToolSession(IQVModuleToolCtrlr::kToolCompositeEyedropper);
   mDropperConnections
       << connect(hub, &PCEmitter::compositeDropperColorChanging, this, &QVCoreStackPaneSky::colorDropperChanging)
       << connect(hub, &PCEmitter::compositeDropperColorChanged, this, &QVCoreStackPaneSky::colorDropperChanged)

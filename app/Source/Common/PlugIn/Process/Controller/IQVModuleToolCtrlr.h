@@ -25,11 +25,13 @@ class IQVModuleToolCtrlr : public QObject, public CBaseCore {
   Q_OBJECT
 
  public:
-  // Tool numbers: 9 pan and zoom, 11 the eyedropper, 18 crop, 25 clone stamp, 26 healing brush,
+  // Tool numbers: 9 pan and zoom, 11 the eyedropper, 12 the composite eyedropper (the rendered
+  // photo's colour for a pane's colour), 18 crop, 25 clone stamp, 26 healing brush,
   // 36 text (the tool controller's numbering).
   using toolEnumerations = int;
   static constexpr toolEnumerations kToolPanZoom = 9;
   static constexpr toolEnumerations kToolEyedropper = 11;
+  static constexpr toolEnumerations kToolCompositeEyedropper = 12;
   static constexpr toolEnumerations kToolCrop = 18;
   static constexpr toolEnumerations kToolCloneStamp = 25;
   static constexpr toolEnumerations kToolHealingBrush = 26;
