@@ -11,6 +11,7 @@
 #include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMHostConfig.h"
+#include "JXPersona.h"
 #include "KTZHostTestBase.h"
 #include "KTZPluginInfo.h"
 #include "KTZRunInfo.h"
