@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "HMAssetMgr.h"
 #include "HMConstants.h"
 #include "HMEditBitsWriter.h"
 #include "HMHostConfig.h"
@@ -40,8 +41,11 @@
 #include "QVBackgroundTaskMgr.h"
 #include "QVCoreStackBlendModes.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleSky.h"
+#include "QVCoreStackCmdBundleInsert.h"
 #include "QVCoreStackDocSave.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackGroupSky.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreStackLayerMasks.h"
@@ -374,6 +378,27 @@ int RunFilter(PCController* edit, const QString& name, int cancelAfter, const QS
   return started == 0 ? 0 : Fail(QStringLiteral("the filter does not run: ") + name, started);
 }
 
+// The sky persona's first visit: the sky replacement under "Swapping Sky..." (on the standard
+// error) and its bundle inserted as one step, unless the photo's sky group already holds one.
+int SwapSky(PCStackCtrlr* stack, KTZUndoStack& history) {
+  QVCoreStackGroupSky* group = stack ? stack->skyGroup() : nullptr;
+  if (group && group->numBundles() > 0) return 0;
+  if (!stack) return 1026;
+  if (int err = stack->makeSkyGroup(group)) return err;
+  HMAssetMgr::sharedInstance();  // the sky collection's finder
+  QVCoreStackBundleSky* made = nullptr;
+  const int err = group->zandrel(stack, 0, made, [](int command) {
+    if (command == 1) std::fprintf(stderr, "Swapping Sky...\n");
+    return false;
+  });
+  if (err != 0) return err;
+  auto* insert = new QVCoreStackCmdBundleInsert(stack, group, made, -1);
+  insert->setText(QCoreApplication::translate("QVCoreStackPaneCtrlr", "Add %1").arg(made->displayName()));
+  made->Release();
+  history.pushCommand(insert);
+  return 0;
+}
+
 }  // namespace
 
 int EditSession(const QStringList& words) {
@@ -388,7 +413,7 @@ int EditSession(const QStringList& words) {
   std::vector<PresetStep> presetSteps;
   bool printLayers = false;
   QString canvasText, exportPath, exportFormat, exportProfile, quickExportDir;
-  bool printHistory = false;
+  bool printHistory = false, swapSky = false;
   QString runFilter, cancelAfterText;
   QString input, problem;
   const std::vector<qvstack::OptionTaker> takers = {
@@ -428,6 +453,11 @@ int EditSession(const QStringList& words) {
         if (option == QLatin1String("--profile")) return qvstack::TakeValue(a, i, &exportProfile, e);
         if (option == QLatin1String("--print-history")) {
           printHistory = true;
+          ++*i;
+          return true;
+        }
+        if (option == QLatin1String("--sky")) {
+          swapSky = true;
           ++*i;
           return true;
         }
@@ -559,6 +589,8 @@ int EditSession(const QStringList& words) {
       if ((err = edit->insertLayerFiles(-1, files)))
         status = Fail(QStringLiteral("cannot add the layers' photos ") + addLayers.join(QLatin1Char(' ')), err);
     }
+    if (status == 0 && swapSky && (err = SwapSky(controller->targetStackCtrlr(), history)))
+      status = Fail(QStringLiteral("the sky is not swapped"), err);
     for (size_t n = 0; n < presetSteps.size(); ++n)
       if (status == 0) status = RunPresetStep(edit.get(), presetSteps[n], int(n), history);
     for (const QString& part : resets)

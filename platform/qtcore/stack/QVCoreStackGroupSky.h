@@ -11,7 +11,7 @@ class QVCoreStackCtrlr;
 
 class QVCoreStackGroupSky : public QVCoreStackGroup {
  public:
-  // The progress callback: 0 begin, 1 busy, 4 end; true asks to stop.
+  // The progress callback: 0 begin, 1 busy (once), 2 a step on the way, 4 end; true asks to stop.
   using Progress = std::function<bool(int command)>;
 
   // A new sky bundle for the stack's photo (one reference in outBundle, not inserted): the mask

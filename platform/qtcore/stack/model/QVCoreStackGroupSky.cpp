@@ -46,7 +46,7 @@ int QVCoreStackGroupSky::zandrel(QVCoreStackCtrlr* stack, int maskMethod, QVCore
     bundle->setReflectionMask(sky);
     bundle->setHorizon(sky ? sky->horizon : 0.0f);
   }
-  if (ask(1)) {
+  if (ask(2)) {
     bundle->Release();
     return finish(1007);
   }
