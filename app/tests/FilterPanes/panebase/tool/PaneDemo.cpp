@@ -2,12 +2,12 @@
 // window with the viewer, a pane column and the module's undo stack (Ctrl+Z, Ctrl+Shift+Z):
 //   pane_demo --table T.json [--file PHOTO] [--set KEY=VALUE]... [--size WxH] [--shot S.png] [--json]
 //   pane_demo --pane NAME [--file PHOTO] ... : instead of a table, the develop column's pane NAME
-//   (color_tone, transform, details, lens) as the program registers it, or the portrait persona's
-//   pane of one face (portrait: a face of the photo's middle third, or with --faces one pane per
-//   face of the photo's side file); a kind this build has no pane for exits 1016. --json then adds
-//   "pane", "notice" (the pane's not-available line, empty when it has none), for the portrait
-//   pane "faces" (the panes made) and for the lens pane "lens" (the photo's match and the lists'
-//   lengths).
+//   (color_tone, transform, details, lens; sky: the sky column's, the photo's sky swapped first) as
+//   the program registers it, or the portrait persona's pane of one face (portrait: a face of the
+//   photo's middle third, or with --faces one pane per face of the photo's side file); a kind this
+//   build has no pane for exits 1016. --json then adds "pane", "notice" (the pane's not-available
+//   line, empty when it has none), for the portrait pane "faces" (the panes made) and for the lens
+//   pane "lens" (the photo's match and the lists' lengths).
 //   pane_demo --masks N ... : instead, N curves bundles (1 to 8) of the effects group, each pane
 //   with its masking options open; the trace names each pane's density field, copy and paste
 //   buttons ("pane_demo: mask I density|copy|paste X Y W H") and each change of a paste button
@@ -42,21 +42,22 @@
 #include <QJsonObject>
 #include <QKeySequence>
 #include <QMap>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
-#include <QMenu>
 #include <QShortcut>
-#include <QVBoxLayout>
-#include <QToolButton>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
-#include <csignal>
-#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
 
+#include "HMAssetMgr.h"
 #include "HMUtils.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
@@ -64,26 +65,29 @@
 #include "PaneTestSupport.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundlePortrait.h"
+#include "QVCoreStackBundleSky.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackGroupPortrait.h"
+#include "QVCoreStackGroupSky.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackListener.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStackOptionsWidget.h"
 #include "QVCoreStackPaneCtrlr.h"
-#include "QVCoreStackPaneRegistrations.h"
-#include "QVCoreStatics.h"
-#include "QVImageFormat.h"
 #include "QVCoreStackPaneItemDesc.h"
 #include "QVCoreStackPanePortrait.h"
+#include "QVCoreStackPaneRegistrations.h"
+#include "QVCoreStackPaneSky.h"
+#include "QVCoreStatics.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "QVImageFormat.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 #include "QVQtCF.h"
 #include "StackToolSettings.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
-#include "QVNDPresetWrapper.h"
-#include "QVNDService.h"
 #include "ZarvoPanes.h"
 #include "ZarvoToolButtonGroup.h"
 #include "ZarvoToolButtonItem.h"
@@ -222,7 +226,8 @@ int main(int argc, char** argv) {
     else if (a == "--size") {
       const QStringList wh = next().split('x');
       if (wh.size() == 2) size = QSize(wh[0].toInt(), wh[1].toInt());
-    } else return Usage();
+    } else
+      return Usage();
   }
   const int modes = int(!tablePath.isEmpty()) + int(!paneName.isEmpty()) + int(masks != 0) + int(styles || dropper);
   if (dropper) styles = true;
@@ -233,7 +238,8 @@ int main(int argc, char** argv) {
                                      {"transform", PCModel::kBundleTransform},
                                      {"details", PCModel::kBundleDetails},
                                      {"lens", PCModel::kBundleLensCorrection},
-                                     {"portrait", PCModel::kBundlePortrait}};
+                                     {"portrait", PCModel::kBundlePortrait},
+                                     {"sky", PCModel::kBundleSky}};
   if (!paneName.isEmpty() && !kinds.contains(paneName)) {
     std::fprintf(stderr, "pane_demo: no %s pane in this build\n", qPrintable(paneName));
     return 1016;
@@ -303,8 +309,10 @@ int main(int argc, char** argv) {
   QObject::connect(&undo, &QUndoStack::indexChanged, [&undo, last = 0](int index) mutable {
     if (HMUtils::startupTraceEnabled()) {
       const int at = index > last ? index - 1 : index;
-      HMUtils::extraLoggingForStartupCrash(
-          QStringLiteral("pane: undo %1 %2 %3").arg(index).arg(undo.count()).arg(at >= 0 && at < undo.count() ? undo.text(at) : QString()));
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("pane: undo %1 %2 %3")
+                                               .arg(index)
+                                               .arg(undo.count())
+                                               .arg(at >= 0 && at < undo.count() ? undo.text(at) : QString()));
     }
     last = index;
   });
@@ -342,10 +350,12 @@ int main(int argc, char** argv) {
     }
     ctrlr->mGroupID = PCModel::groupClassID(PCModel::kGroupEffects);
     ctrlr->mOrderByPaneID = false;
-    ctrlr->registerPane(QStringLiteral("curves"), [] { return new panetest::TablePane(QByteArray("[]")); }, true, true);
+    ctrlr->registerPane(
+        QStringLiteral("curves"), [] { return new panetest::TablePane(QByteArray("[]")); }, true, true);
     if (result == 0) result = ctrlr->syncWithStack();
   } else if (paneName.isEmpty()) {
-    ctrlr->registerPane(QStringLiteral("color_tone"), [table] { return new panetest::TablePane(table); }, false, false);
+    ctrlr->registerPane(
+        QStringLiteral("color_tone"), [table] { return new panetest::TablePane(table); }, false, false);
     result = ctrlr->createPane(stack->colorToneBundle(), -1, true);
   } else if (paneName == "portrait") {
     // As the portrait persona binds them: a pane per face of the portrait group.
@@ -379,7 +389,28 @@ int main(int argc, char** argv) {
     QVCoreStackPaneRegistrations::registerPanes(ctrlr.get(), QVCoreStackPaneRegistrations::kDevelop);
     ctrlr->mOtherGroupIDs = {PCModel::groupClassID(PCModel::kGroupTransform)};
     const QString kind = kinds.value(paneName);
-    if (kind == PCModel::kBundleColorTone) {
+    if (kind == PCModel::kBundleSky) {
+      // The sky column: the photo's sky swapped as the Sky tab's first visit does, its pane
+      // reading the program's sky collection.
+      ctrlr->mGroupID = PCModel::groupClassID(PCModel::kGroupSky);
+      ctrlr->mOrderByPaneID = false;
+      ctrlr->mOtherGroupIDs.clear();
+      ctrlr->registerPane(
+          PCModel::kBundleSky,
+          [] {
+            auto* pane = new QVCoreStackPaneSky();
+            pane->setAssetMgr(HMAssetMgr::sharedInstance());
+            return pane;
+          },
+          true, true);
+      QVCoreStackGroupSky* skies = nullptr;
+      QVCoreStackBundleSky* sky = nullptr;
+      result = stack->makeSkyGroup(skies);
+      if (result == 0) result = skies->zandrel(stack, 0, sky);
+      if (result == 0) result = stack->insertBundleAtIndex(skies, sky, -1);
+      if (sky) sky->Release();
+      if (result == 0) result = ctrlr->syncWithStack();
+    } else if (kind == PCModel::kBundleColorTone) {
       result = ctrlr->createPane(stack->colorToneBundle(), -1, true);
     } else if (kind == PCModel::kBundleTransform) {
       QVCoreStackBundle* transform = nullptr;
@@ -408,7 +439,8 @@ int main(int argc, char** argv) {
           binding["key"] = desc->key ? QVQtCF::toQString(desc->key) : QString();
           binding["item_type"] = int(desc->itemType);
           bindings.append(binding);
-          if (desc->key && desc->stackItem) model[QVQtCF::toQString(desc->key)] = ModelValue(desc->stackItem, desc->key);
+          if (desc->key && desc->stackItem)
+            model[QVQtCF::toQString(desc->key)] = ModelValue(desc->stackItem, desc->key);
         }
       }
       out["bindings"] = bindings;
@@ -432,7 +464,7 @@ int main(int argc, char** argv) {
       }
       if (!paneName.isEmpty()) {
         out["pane"] = paneName;
-        out["notice"] = QString();  // the develop column's panes all work in this build
+        out["notice"] = QString();  // the develop and sky columns' panes all work in this build
         if (auto* face = dynamic_cast<QVCoreStackPanePortrait*>(ctrlr->paneAtIndex(0)))
           out["notice"] = face->notice();
         if (paneName == "portrait") out["faces"] = ctrlr->panesCount();
@@ -448,7 +480,8 @@ int main(int argc, char** argv) {
             auto maker = static_cast<CFStringRef>(CFArrayGetValueAtIndex(makers.get(), i));
             QVQtCF::Ref<CFArrayRef> list(QVImageFormatCreateLensModelsList(maker));
             for (CFIndex j = 0; list.get() && j < CFArrayGetCount(list.get()); ++j)
-              if (QVQtCF::toQString(CFArrayGetValueAtIndex(list.get(), j)) == match) models = int(CFArrayGetCount(list.get()));
+              if (QVQtCF::toQString(CFArrayGetValueAtIndex(list.get(), j)) == match)
+                models = int(CFArrayGetCount(list.get()));
           }
           lens["models"] = models;
           out["lens"] = lens;
@@ -515,7 +548,8 @@ int main(int argc, char** argv) {
     QObject::connect(stylesMenu, &QMenu::hovered, pane, [pane](QAction* action) {
       if (!action->data().toString().isEmpty()) pane->onStyleChanging(action->data().toString());
     });
-    QObject::connect(stylesMenu, &QMenu::triggered, pane, [pane](QAction* action) { pane->onStyleMenuTriggered(action); });
+    QObject::connect(stylesMenu, &QMenu::triggered, pane,
+                     [pane](QAction* action) { pane->onStyleMenuTriggered(action); });
     QObject::connect(stylesMenu, &QMenu::aboutToHide, pane, [pane] { pane->onStyleMenuDismissed(); });
     QObject::connect(pane, &QVCoreStackPane::selectedStyleChanged, stylesButton,
                      [stylesButton](const QString&, const QString& name, bool modified) {
