@@ -211,7 +211,6 @@ void QVStackOrientationMap(int32_t orientation, double w, double h, double m[4],
   }
 }
 
-
 bool QVStackGeometry::sensorOf(double x, double y, double& sx, double& sy) const {
   if (!projective) {
     sx = a * x + b * y + tx;
