@@ -43,7 +43,16 @@ shot=$(screenshot edit_sky_before)
 ground_before=$(box_colour "$shot" $GROUND)
 trace_mark
 painted=$(count_lines "view: painted generation")
+# A click the loaded window lets go by is given again once.
 click_traced "edit: tab Sky"
+n=0
+until tail -n +$((MARK + 1)) "$T/trace" | grep -aq "edit: tab selected Sky "; do
+  n=$((n + 1))
+  [ "$n" -eq 50 ] && click_traced "edit: tab Sky"
+  [ "$n" -le 300 ] || fail "the Sky tab is not selected"
+  kill -0 "$P" 2>/dev/null || fail "the program ended"
+  sleep 0.1
+done
 wait_trace_after "$MARK" "edit: progress Swapping Sky..." 60
 wait_trace_after "$MARK" "sky: swapped 0 panes 1" 60
 wait_trace_after "$MARK" "pane: edit opacitySlider " 30
