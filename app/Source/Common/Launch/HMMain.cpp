@@ -12,7 +12,6 @@
 #include "BRPlugin.h"
 #include "PCPlugin.h"
 #include "HMApplication.h"
-#include "HMAssetMgr.h"
 #include "HMHostConfig.h"
 #include "HMLaunchFailure.h"
 #include "HMLaunchServices.h"
@@ -143,9 +142,6 @@ int HMMain(int argc, char** argv) {
   const int editionCode = config->initialize();
   MainStep("setFactoryContentLocation");
   HMApplication::setFactoryContentLocation();
-  // The extras manager, which also gives the edit stack its road to the sky collection: a photo
-  // opened with a sky renders it from the first frame.
-  HMAssetMgr::sharedInstance();
   MainStep("QVConfig");
   QVConfig::sharedInstance()->initialize(QVQtCF::toQString(config->productKey()));
   BLPlugin::registerBuiltInModule();

@@ -30,14 +30,13 @@ bool FindSkyInCollection(const QString& category, const QString& name, bool user
   out = {item.category, item.name, item.user, item.path};
   return true;
 }
+
+// The edit stack finds its skies from the program's start, whatever asks for them first.
+[[maybe_unused]] const bool kSkyFinderInstalled = (QVCoreFilterSky::setFinder(FindSkyInCollection), true);
 }  // namespace
 
 HMAssetMgr* HMAssetMgr::sharedInstance() {
-  static HMAssetMgr* sInstance = [] {
-    auto* manager = new HMAssetMgr();  // lives as long as the process
-    QVCoreFilterSky::setFinder(FindSkyInCollection);
-    return manager;
-  }();
+  static HMAssetMgr* sInstance = new HMAssetMgr();  // lives as long as the process
   return sInstance;
 }
 

@@ -403,7 +403,6 @@ int main(int argc, char** argv) {
             return pane;
           },
           true, true);
-      HMAssetMgr::sharedInstance();  // the sky collection's finder
       QVCoreStackGroupSky* skies = nullptr;
       QVCoreStackBundleSky* sky = nullptr;
       result = stack->makeSkyGroup(skies);
