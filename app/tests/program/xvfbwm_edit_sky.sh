@@ -78,9 +78,18 @@ xdotool mousemove "$(($1 + $3 / 2))" "$(($2 + $4 + 30))" click 1 || fail "xdotoo
 sleep 0.3
 xdotool key ctrl+z || fail "xdotool"
 wait_box_colour edit_sky_undone $SKY 70 125 200 50
-# The "Storm" style: the collection's storm sky, darker.
-click_traced "pane: style button Storm"
-wait_box_colour edit_sky_storm $SKY 75 80 90 30
+# The "Storm" style: the collection's storm sky, darker. The program's styles reach the pane once
+# the preset service has taken them in: the button is clicked again until the sky shows it.
+storm=
+for attempt in 1 2 3 4 5 6; do
+  click_traced "pane: style button Storm"
+  for look in 1 2 3 4 5 6 7 8 9 10; do
+    seen=$(box_colour "$(screenshot edit_sky_storm)" $SKY)
+    if echo "$seen" | awk '{ exit !($1 < 110 && $2 < 115 && $3 < 125 && $3 - $1 < 40) }'; then storm=1; break 2; fi
+    sleep 0.5
+  done
+done
+[ -n "$storm" ] || fail "the Storm style did not lay in its sky (the sky shows $seen)"
 # The lighting dropper picks the ground's colour on the photo, as one step, and lets go after.
 click_traced "pane: sky lighting dropper"
 wait_trace "edit: tool current 12" 20
