@@ -31,7 +31,8 @@ im.save(sys.argv[1])
 PY
 start --PLUGIN=com.tesquali.ktz.processplugin "$F"
 wait_trace "edit: document shown" 180
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+# The edit view's tabs placed on the screen and a first frame of the photo painted.
+wait_trace "edit: tab Sky " 60
 wait_trace "view: painted generation" 60
 sleep 1
 photo_rect

@@ -304,8 +304,6 @@ int QVCoreStackPaneSky::reload() {
   return result;
 }
 
-QWidget* QVCoreStackPaneSky::rightWidget() { return QVCoreStackPane::rightWidget(); }
-
 void QVCoreStackPaneSky::onResetClicked() { resetSkyPane(true, true); }
 
 void QVCoreStackPaneSky::refreshLightingRow() {

@@ -32,7 +32,6 @@ class QVCoreStackPaneSky : public QVCoreStackPane {
   void setTabFocusList(const QList<QWidget*>& widgets) override;
   int initialize(_QVCoreStackPaneParams& params) override;
   int reload() override;
-  QWidget* rightWidget() override;
   bool hasDeleteButton() const override { return false; }
   bool hasBlendingOptionsButton() const override { return false; }
   CFDictionaryRef createStyleFromPreset(QVNDPresetWrapper* style) override;
