@@ -217,6 +217,49 @@ TEST_F(SkyPaneTest, ACategoryWithoutTheCurrentSkyPreviewsItsFirstSky) {
   EXPECT_FALSE(item->paramBool(CFSTR("SkyUserTexture")));
 }
 
+// The pane's style loading, as the style menu and buttons use it.
+class StyledSkyPane : public QVCoreStackPaneSky {
+ public:
+  using QVCoreStackPaneSky::applyStyleSettings;
+};
+
+TEST_F(SkyPaneTest, AStyleChoosingASkyLightsTheForegroundWithItUnlessItSaysOtherwise) {
+  QVRef<StyledSkyPane> styled(new StyledSkyPane());
+  // The bundle's settings with the sky filter's picture chosen, its lighting colour left out or set.
+  QVQtCF::Ref<CFDictionaryRef> base(sky->createInfo());
+  const auto style = [&](const QString& category, const QString& name, const float* colour) {
+    auto items = static_cast<CFDictionaryRef>(CFDictionaryGetValue(base.get(), CFSTR("items")));
+    auto params = static_cast<CFDictionaryRef>(CFDictionaryGetValue(items, CFSTR("QVCoreFilterSky")));
+    CFMutableDictionaryRef filter = CFDictionaryCreateMutableCopy(nullptr, 0, params);
+    QVQtCF::Ref<CFStringRef> c(QVQtCF::createString(category)), n(QVQtCF::createString(name));
+    CFDictionarySetValue(filter, CFSTR("SkyCategoryName"), c.get());
+    CFDictionarySetValue(filter, CFSTR("SkyTextureName"), n.get());
+    CFDictionaryRemoveValue(filter, CFSTR("SkyLightingColor"));
+    if (colour) {
+      CFMutableArrayRef rgb = CFArrayCreateMutable(nullptr, 3, &kCFTypeArrayCallBacks);
+      for (int i = 0; i < 3; ++i) {
+        QVQtCF::Ref<CFNumberRef> v(CFNumberCreate(nullptr, kCFNumberFloatType, &colour[i]));
+        CFArrayAppendValue(rgb, v.get());
+      }
+      CFDictionarySetValue(filter, CFSTR("SkyLightingColor"), rgb);
+      CFRelease(rgb);
+    }
+    CFMutableDictionaryRef newItems = CFDictionaryCreateMutableCopy(nullptr, 0, items);
+    CFDictionarySetValue(newItems, CFSTR("QVCoreFilterSky"), filter);
+    CFMutableDictionaryRef root = CFDictionaryCreateMutableCopy(nullptr, 0, base.get());
+    CFDictionarySetValue(root, CFSTR("items"), newItems);
+    CFRelease(filter);
+    CFRelease(newItems);
+    return QVQtCF::Ref<CFDictionaryRef>(root);
+  };
+  EXPECT_EQ(styled->applyStyleSettings(sky, style("Warm", "Sunset", nullptr).get()), 0);
+  EXPECT_EQ(Param(item, "SkyTextureName"), "Sunset");
+  EXPECT_NEAR(item->paramQVVec3F(CFSTR("SkyLightingColor")).x, 250 / 255.0, 0.01) << "the sunset's colour";
+  const float grey[3] = {0.5f, 0.5f, 0.5f};
+  EXPECT_EQ(styled->applyStyleSettings(sky, style("Blue", "Deep", grey).get()), 0);
+  EXPECT_NEAR(item->paramQVVec3F(CFSTR("SkyLightingColor")).x, 0.5, 1e-4) << "the style's own colour";
+}
+
 TEST_F(SkyPaneTest, TheMaskMethodFindsTheSkyAgainInOneStep) {
   ui().methodComboBox->setCurrentIndex(1);
   EXPECT_EQ(sky->maskMethod(), 1);

@@ -354,6 +354,23 @@ CFDictionaryRef QVCoreStackPaneSky::createStyleFromPreset(QVNDPresetWrapper* sty
   return result;
 }
 
+int QVCoreStackPaneSky::applyStyleSettings(QVCoreStackBundle* target, CFDictionaryRef settings) {
+  const int err = QVCoreStackPane::applyStyleSettings(target, settings);
+  if (err != 0 || !target || !settings) return err;
+  auto items = static_cast<CFDictionaryRef>(CFDictionaryGetValue(settings, CFSTR("items")));
+  if (!items || CFGetTypeID(items) != CFDictionaryGetTypeID()) return 0;
+  auto params = static_cast<CFDictionaryRef>(CFDictionaryGetValue(items, CFSTR("QVCoreFilterSky")));
+  if (!params || CFGetTypeID(params) != CFDictionaryGetTypeID() ||
+      !CFDictionaryContainsKey(params, CFSTR("SkyTextureName")) ||
+      CFDictionaryContainsKey(params, CFSTR("SkyLightingColor")))
+    return 0;
+  QVCoreStackItem* item = target->stackItemAtIndex(0);
+  _QVVec3F lighting{1, 1, 1};
+  if (item && QVCoreFilterSky::updateTextureImage(item, lighting))
+    item->setParamQVVec3F(CFSTR("SkyLightingColor"), lighting);
+  return 0;
+}
+
 // --- The mask method ---
 
 void QVCoreStackPaneSky::comboBoxChanged(QComboBox* combo) {

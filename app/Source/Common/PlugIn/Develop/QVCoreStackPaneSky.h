@@ -83,6 +83,8 @@ class QVCoreStackPaneSky : public QVCoreStackPane {
   using QVCoreStackPane::comboBoxChanged;
   void comboBoxDidHide() override;
   void insertMaskingAndBlendingOptionsWidget() override;
+  // A style that chooses a sky and says no lighting colour lights the foreground with the sky's.
+  int applyStyleSettings(QVCoreStackBundle* target, CFDictionaryRef settings) override;
 
  private:
   void registerAsset();
