@@ -31,26 +31,31 @@ im.save(sys.argv[1])
 PY
 start --PLUGIN=com.tesquali.ktz.processplugin "$F"
 wait_trace "edit: document shown" 180
-# The edit view's tabs placed on the screen and a first frame of the photo painted.
+# The window shown (a first start of a new build may keep it back a while), the edit view's tabs
+# placed and a first frame of the photo painted.
+wait_window 120 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 wait_trace "edit: tab Sky " 60
 wait_trace "view: painted generation" 60
 sleep 1
-photo_rect
-set -- $rect
-# The sky high up in the middle, and the ground low down.
-SKY="$(($1 + $3 * 3 / 8)) $(($2 + $4 / 20)) $(($3 / 4)) $(($4 / 10))"
-GROUND="$(($1 + $3 * 3 / 8)) $(($2 + $4 * 17 / 20)) $(($3 / 4)) $(($4 / 10))"
+# The sky high up in the middle, and the ground low down, in the photo's newest place.
+boxes() {
+  photo_rect
+  set -- $rect
+  SKY="$(($1 + $3 * 3 / 8)) $(($2 + $4 / 20)) $(($3 / 4)) $(($4 / 10))"
+  GROUND="$(($1 + $3 * 3 / 8)) $(($2 + $4 * 17 / 20)) $(($3 / 4)) $(($4 / 10))"
+}
+boxes
 shot=$(screenshot edit_sky_before)
 ground_before=$(box_colour "$shot" $GROUND)
 trace_mark
 painted=$(count_lines "view: painted generation")
-# A click the loaded window lets go by is given again once.
+# A click the loaded window lets go by is given again, at the tab's newest place, every 5 seconds.
 click_traced "edit: tab Sky"
 n=0
 until tail -n +$((MARK + 1)) "$T/trace" | grep -aq "edit: tab selected Sky "; do
   n=$((n + 1))
-  [ "$n" -eq 50 ] && click_traced "edit: tab Sky"
-  [ "$n" -le 300 ] || fail "the Sky tab is not selected"
+  [ $((n % 50)) -eq 0 ] && click_traced "edit: tab Sky"
+  [ "$n" -le 900 ] || fail "the Sky tab is not selected"
   kill -0 "$P" 2>/dev/null || fail "the program ended"
   sleep 0.1
 done
@@ -58,6 +63,7 @@ wait_trace_after "$MARK" "edit: progress Swapping Sky..." 60
 wait_trace_after "$MARK" "sky: swapped 0 panes 1" 60
 wait_trace_after "$MARK" "pane: edit opacitySlider " 30
 wait_more "$painted" "view: painted generation" 30
+boxes
 # The swapped sky is blue, not the pale grey it was.
 wait_box_colour edit_sky_swapped $SKY 70 125 200 50
 ground_after=$(box_colour "$(screenshot edit_sky_swapped)" $GROUND)
