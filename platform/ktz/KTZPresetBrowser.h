@@ -36,6 +36,9 @@ class KTZPresetBrowser {
   // without a grid).
   virtual void setColumnCount(int columns) { (void)columns; }
   virtual int columnCount() const { return 0; }
+  // Thumbnails (0) or a list (1); the mode it shows (-1 without a grid).
+  virtual void setViewMode(int mode) { (void)mode; }
+  virtual int viewMode() const { return -1; }
   // The id of the preset the user selected in the browser (empty: none).
   virtual QString selectedPreset() const { return QString(); }
   // Deletes the selected preset from the preset service (nothing without a selection).

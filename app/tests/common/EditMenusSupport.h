@@ -51,7 +51,7 @@ class Strip : public KTZFilmstrip {
   QList<QVExploreKey> selected;
 };
 
-// A browser of the left panel that keeps the columns asked of it.
+// A browser of the left panel that keeps the columns and view mode asked of it.
 class ColumnsBrowser : public KTZPresetBrowser {
  public:
   void setColorProfileName(const QString&) override {}
@@ -60,7 +60,10 @@ class ColumnsBrowser : public KTZPresetBrowser {
   QVExploreKey currentCategory() const override { return QVExploreKey(); }
   void setColumnCount(int n) override { columns = n; }
   int columnCount() const override { return columns; }
+  void setViewMode(int mode) override { viewModeShown = mode; }
+  int viewMode() const override { return viewModeShown; }
   int columns = 1;
+  int viewModeShown = 0;
 };
 
 // A navigator that counts the toggles of its pane.

@@ -239,6 +239,8 @@ class IQVHostConfig;
   X(kViewMenuCompare, "Compare")                                            \
   X(kPresetBrowserMenu, "Preset Browser")                                   \
   X(kPresetBrowserMenuPreview, "Preview")                                   \
+  X(kPresetBrowserMenuThumbnail, "Thumbnail")                               \
+  X(kPresetBrowserMenuList, "List")                                         \
   X(kPresetBrowserMenuOneColumnView, "One Column")                          \
   X(kPresetBrowserMenuTwoColumnView, "Two Columns")                         \
   X(kPresetBrowserMenuThreeColumnView, "Three Columns")                     \

@@ -120,11 +120,20 @@ void BrowserItem::onSelectionChanged() {
   }
 }
 
+bool BrowserItem::listRow() const {
+  return fController && fController->theme().cellLayoutKind == ZarvoBrowserTheme::kListRowLayout;
+}
+
 QRectF BrowserItem::boundingRect() const { return QRectF(QPointF(0, 0), fSize); }
 
 QRectF BrowserItem::pictureArea() const {
   const int margin = fController ? fController->theme().cellMargin : 8;
   const int line = fController ? fController->theme().labelHeight : 16;
+  if (listRow()) {
+    // A square as tall as the row, at its left.
+    const qreal side = fSize.height() - 2 * margin;
+    return side > 0 ? QRectF(margin, margin, side, side) : QRectF();
+  }
   qreal top = margin, bottom = margin + BrowserItemBadges::kStripHeight;
   if (fLabelTypes[kZarvoLabelPlaceTop] >= 0 || fLabelTypes[kZarvoLabelPlaceRight] >= 0) top += line;
   if (fLabelTypes[kZarvoLabelPlaceBottom] >= 0) bottom += line;
@@ -159,20 +168,30 @@ void BrowserItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
   const int line = theme.labelHeight;
   painter->setPen(theme.text);
   painter->setFont(theme.font);
+  if (listRow()) {
+    // The bottom label beside the picture, at the row's middle.
+    const qreal left = pictureArea().right() + theme.cellMargin;
+    const qreal width = cell.right() - 4 - left;
+    if (labelShown(kZarvoLabelPlaceBottom) && width > 0)
+      painter->drawText(
+          QRectF(left, cell.top(), width, cell.height()), Qt::AlignLeft | Qt::AlignVCenter,
+          painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceBottom], Qt::ElideMiddle, static_cast<int>(width)));
+    return;
+  }
   // The top line: the top label centred, or left and right halves when the right one shows.
   const bool topShown = labelShown(kZarvoLabelPlaceTop);
   const bool rightShown = labelShown(kZarvoLabelPlaceRight);
   const qreal half = rightShown && topShown ? (cell.width() - 8) / 2 : cell.width() - 8;
   if (topShown) {
-    painter->drawText(QRectF(cell.left() + 4, cell.top() + 2, half, line),
-                      rightShown ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter,
-                      painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceTop], Qt::ElideMiddle,
-                                                        static_cast<int>(half)));
+    painter->drawText(
+        QRectF(cell.left() + 4, cell.top() + 2, half, line),
+        rightShown ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter,
+        painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceTop], Qt::ElideMiddle, static_cast<int>(half)));
   }
   if (rightShown) {
-    painter->drawText(QRectF(cell.right() - 4 - half, cell.top() + 2, half, line), Qt::AlignRight | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceRight], Qt::ElideMiddle,
-                                                        static_cast<int>(half)));
+    painter->drawText(
+        QRectF(cell.right() - 4 - half, cell.top() + 2, half, line), Qt::AlignRight | Qt::AlignVCenter,
+        painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceRight], Qt::ElideMiddle, static_cast<int>(half)));
   }
   qreal badgeBottom = cell.bottom();
   if (fLabelTypes[kZarvoLabelPlaceBottom] >= 0) {

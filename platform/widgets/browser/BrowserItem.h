@@ -97,6 +97,8 @@ class BrowserItem : public QGraphicsObject {
 
  private:
   QRectF pictureArea() const;
+  // Drawn as a list's row (the theme's kListRowLayout).
+  bool listRow() const;
 
   ZarvoBrowserController* fController;
   BItemPixmap* fPixmap = nullptr;

@@ -208,14 +208,22 @@ void ZarvoBrowserController::setColumnsFillWidth(bool fill) {
   updateGrid(false);
 }
 
+void ZarvoBrowserController::setFillRowHeight(int height) {
+  height = std::max(0, height);
+  if (fFillRowHeight == height) return;
+  fFillRowHeight = height;
+  updateGrid(false);
+}
+
 void ZarvoBrowserController::computeRowsAndColumns() {
   if (!fView) return;
   QSize viewport = fView->viewport()->size();
   fLayout.setViewportSize(viewport);
   if (fColumnsFillWidth && fLayout.fixedColumns() > 0 && !fLayout.isOneRow() && viewport.width() > 0) {
     const int side = std::max(1, viewport.width() / fLayout.fixedColumns());
-    if (side != fLayout.cellSize().width() || side != fLayout.cellSize().height()) {
-      fLayout.setCellSize(QSize(side, side));
+    const int height = fFillRowHeight > 0 ? fFillRowHeight : side;
+    if (side != fLayout.cellSize().width() || height != fLayout.cellSize().height()) {
+      fLayout.setCellSize(QSize(side, height));
       fRenderContext.cellSize = fLayout.cellSize();
     }
   }

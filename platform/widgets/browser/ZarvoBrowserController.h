@@ -223,6 +223,9 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   // columns (the thumbnail-size slider's grid); off by default (the cells keep their size).
   void setColumnsFillWidth(bool fill);
   bool columnsFillWidth() const { return fColumnsFillWidth; }
+  // With the columns filling the width: cells this tall (a list's rows); 0, the default, square.
+  void setFillRowHeight(int height);
+  int fillRowHeight() const { return fFillRowHeight; }
   virtual void activate();
   virtual void deactivate();
   virtual void setBrowserItemMetaData(BrowserItem* item, bool scheduleUpdate);
@@ -300,6 +303,7 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   mutable bool fKeyIndexValid = false;
   ZarvoBrowserLayout fLayout;
   bool fColumnsFillWidth = false;
+  int fFillRowHeight = 0;
   ZarvoBrowserRenderContext fRenderContext;
   mutable std::mutex fProfileLock;
   ZarvoBrowserTheme fTheme;

@@ -27,7 +27,9 @@ class ZarvoBrowserTheme {
   int cellMargin = 8;
   int labelHeight = 16;
   // The cells' layout: 0 the browse grid's; 7 the stand-alone edit strip's; 10 the resize
-  // edition's strip.
+  // edition's strip; kListRowLayout a list's row (the picture a square at the left, the bottom
+  // label beside it).
+  static constexpr int kListRowLayout = 11;
   int cellLayoutKind = 0;
   // Colour label names and their colours.
   QMap<QString, QColor> labelColors;

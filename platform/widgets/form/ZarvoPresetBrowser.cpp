@@ -1,15 +1,22 @@
 // The widget set's preset browser.
 #include "ZarvoPresetBrowser.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 #include "IQVPresetBrowserListener.h"
+#include "IQVPresetBrowserMenuContext.h"
 #include "ZarvoBrowserControllerScene.h"
+#include "ZarvoBrowserTheme.h"
 #include "ZarvoGraphicsView.h"
 #include "ZarvoPresetBrowserController.h"
 
@@ -29,7 +36,110 @@ ZarvoPresetBrowser::ZarvoPresetBrowser(QWidget* parent, int flags) : QWidget(par
 
 ZarvoPresetBrowser::~ZarvoPresetBrowser() = default;
 
-void ZarvoPresetBrowser::setController(ZarvoPresetBrowserController* controller) { fController = controller; }
+void ZarvoPresetBrowser::setController(ZarvoPresetBrowserController* controller) {
+  if (fController) disconnect(fController, nullptr, this, nullptr);
+  fController = controller;
+  if (!controller) return;
+  // The grid has selected the cell under a right click by now.
+  connect(controller, &ZarvoBrowserController::rightClicked, this, &ZarvoPresetBrowser::showContextMenu);
+  applyViewMode();
+}
+
+void ZarvoPresetBrowser::setViewMode(int mode) {
+  fViewMode = mode == kListView ? kListView : kThumbnailView;
+  applyViewMode();
+}
+
+void ZarvoPresetBrowser::applyViewMode() {
+  if (!fController) return;
+  const bool list = fViewMode == kListView;
+  ZarvoBrowserTheme theme = fController->theme();
+  theme.cellLayoutKind = list ? ZarvoBrowserTheme::kListRowLayout : 0;
+  fController->setTheme(theme);
+  fController->setFillRowHeight(list ? kListRowHeight : 0);
+}
+
+QString ZarvoPresetBrowser::presetAt(const QPoint& viewportPoint) const {
+  if (!fController) return QString();
+  const QVExploreKey key = fController->getItemAtPosition(viewportPoint);
+  return key.isValid() && key.origin() == QVExploreKey::kOriginSync ? key.remoteIdentifier() : QString();
+}
+
+QString ZarvoPresetBrowser::applyPresetText() { return tr("Apply Preset"); }
+QString ZarvoPresetBrowser::insertPresetText() { return tr("Insert Preset as New Filter"); }
+QString ZarvoPresetBrowser::updatePresetText() { return tr("Update Preset with Current Settings..."); }
+QString ZarvoPresetBrowser::renamePresetText() { return tr("Rename Preset..."); }
+QString ZarvoPresetBrowser::movePresetText() { return tr("Move Preset..."); }
+QString ZarvoPresetBrowser::exportPresetText() { return tr("Export Preset..."); }
+QString ZarvoPresetBrowser::deletePresetText() { return tr("Delete Preset"); }
+QString ZarvoPresetBrowser::importPresetsText() { return tr("Import Presets..."); }
+QString ZarvoPresetBrowser::exportCategoryText() { return tr("Export Category..."); }
+QString ZarvoPresetBrowser::categoryPreviewText() { return tr("Use as Category Preview"); }
+
+QMenu* ZarvoPresetBrowser::makeContextMenu(const QString& presetID, QWidget* parent) {
+  IQVPresetBrowserMenuContext* context = fMenuContext;
+  if (!context) return nullptr;
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(QStringLiteral("ZarvoPresetBrowserMenu"));
+  // An item for each command the context offers; the context's answer by name enables it.
+  const auto add = [menu, context](const QString& text, const char* name, std::function<void()> run) {
+    QAction* action = menu->addAction(text);
+    if (name) action->setEnabled(context->menuItemEnabledState(QString::fromLatin1(name)));
+    QObject::connect(action, &QAction::triggered, menu, [run = std::move(run)] { run(); });
+  };
+  using Context = IQVPresetBrowserMenuContext;
+  if (!presetID.isEmpty()) {
+    const struct {
+      Context::PresetCallback callback;
+      QString text;
+      const char* name;
+    } presetItems[] = {
+        {context->usePresetCallback(), applyPresetText(), Context::kUsePreset},
+        {context->insertPresetCallback(), insertPresetText(), nullptr},
+        {context->updatePresetCallback(), updatePresetText(), Context::kUpdatePreset},
+        {context->renamePresetCallback(), renamePresetText(), nullptr},
+        {context->movePresetCallback(), movePresetText(), nullptr},
+        {context->exportPresetCallback(), exportPresetText(), nullptr},
+        {context->deletePresetCallback(), deletePresetText(), nullptr},
+    };
+    for (const auto& item : presetItems)
+      if (item.callback) add(item.text, item.name, [callback = item.callback, presetID] { callback(presetID); });
+  }
+  if (Context::Callback import = context->importPresetCallback()) {
+    if (!menu->isEmpty()) menu->addSeparator();
+    add(importPresetsText(), Context::kImportPresets, std::move(import));
+  }
+  // The category's commands while the browser stands in one.
+  const QString category = fCategory.isValid() ? fCategory.remoteIdentifier() : QString();
+  if (!category.isEmpty()) {
+    if (Context::ExportCategoryCallback exportCategory = context->exportPresetCategoryCallback()) {
+      QPointer<QWidget> owner(context->parent());
+      add(exportCategoryText(), nullptr, [exportCategory, category, owner] {
+        const QString folder = QFileDialog::getExistingDirectory(owner.data(), exportCategoryText());
+        if (!folder.isEmpty()) exportCategory(category, folder);
+      });
+    }
+    if (Context::CategoryCallback preview = context->setPresetCategoryPreviewCallback())
+      add(categoryPreviewText(), nullptr, [preview, category] { preview(category); });
+  }
+  if (menu->isEmpty()) {
+    delete menu;
+    return nullptr;
+  }
+  return menu;
+}
+
+void ZarvoPresetBrowser::showContextMenu(const QPoint& globalPos) {
+  const QString preset = presetAt(fView->viewport()->mapFromGlobal(globalPos));
+  // The preset under the click is the browser's selected one, as after a click.
+  if (!preset.isEmpty()) fSelectedPreset = preset;
+  QMenu* menu = makeContextMenu(preset, this);
+  if (!menu) return;
+  // Gone once it closes (after the chosen command has run).
+  connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+  menu->popup(globalPos);
+  emit contextMenuShown(menu);
+}
 
 void ZarvoPresetBrowser::addModel(ZarvoBrowserModel* model, int type, bool readOnly, bool flat, const QString& path,
                                   const QVExploreKey& key) {
@@ -113,6 +223,7 @@ int ZarvoPresetBrowser::reloadPresets() {
   model->createScene(fCategory, scene);
   fController->setScene(scene);
   if (scene) scene->Release();
+  emit presetsReloaded();
   return fController->count();
 }
 
@@ -124,10 +235,6 @@ void ZarvoPresetBrowser::showEvent(QShowEvent* event) {
 
 bool ZarvoPresetBrowser::eventFilter(QObject* watched, QEvent* event) {
   if (!fListsPresets || watched != fView->viewport() || !fController) return QWidget::eventFilter(watched, event);
-  const auto presetAt = [this](const QPoint& point) {
-    const QVExploreKey key = fController->getItemAtPosition(point);
-    return key.isValid() && key.origin() == QVExploreKey::kOriginSync ? key.remoteIdentifier() : QString();
-  };
   switch (event->type()) {
     case QEvent::Enter:
       if (fListener) fListener->PresetEnter();

@@ -17,6 +17,7 @@
 class IQVPresetBrowserListener;
 class IQVPresetBrowserMenuContext;
 class QLabel;
+class QMenu;
 
 class ZarvoGraphicsView;
 
@@ -61,8 +62,11 @@ class ZarvoPresetBrowser : public QWidget {
   void setColumnCount(int columns);
   int columnCount() const;
 
-  void setThumbnailView() { fViewMode = kThumbnailView; }
-  void setListView() { fViewMode = kListView; }
+  // Thumbnails: square cells, the name under the picture; a list: rows kListRowHeight tall, a
+  // small picture at the left and the name beside it. Either keeps the column count.
+  static constexpr int kListRowHeight = 40;
+  void setThumbnailView() { setViewMode(kThumbnailView); }
+  void setListView() { setViewMode(kListView); }
   int viewMode() const { return fViewMode; }
 
   // Enters a category of a kind (8 presets, 128 filters). An invalid key, or a browser without a
@@ -81,6 +85,22 @@ class ZarvoPresetBrowser : public QWidget {
   }
   IQVPresetBrowserMenuContext* menuContext() const { return fMenuContext; }
   int menuContextPreparations() const { return fMenuContextPreparations; }
+  // The context menu of a preset (an empty id: of the browser itself) as the installed context
+  // offers it: each command whose callback the context hands out, enabled as the context says,
+  // run on the preset when chosen. Null without a context or without any command. The caller
+  // owns the menu; it holds the callbacks it was made with.
+  QMenu* makeContextMenu(const QString& presetID, QWidget* parent);
+  // The texts of its commands.
+  static QString applyPresetText();
+  static QString insertPresetText();
+  static QString updatePresetText();
+  static QString renamePresetText();
+  static QString movePresetText();
+  static QString exportPresetText();
+  static QString deletePresetText();
+  static QString importPresetsText();
+  static QString exportCategoryText();
+  static QString categoryPreviewText();
 
   // The module told of applied and hovered presets (borrowed; none). A browser that lists its
   // presets reads them again for the new listener.
@@ -119,8 +139,18 @@ class ZarvoPresetBrowser : public QWidget {
   void categoryChanged(const QVExploreKey& key);
   // The window deletes the preset from the preset service.
   void deletePresetRequested(const QString& presetID);
+  // A right click showed the context menu (the browser deletes it once it closes).
+  void contextMenuShown(QMenu* menu);
+  // The presets were read again (reloadPresets): the cells are those of the new listing.
+  void presetsReloaded();
 
  private:
+  void setViewMode(int mode);
+  // Lays the grid out for the view mode (a controller's theme and cell height).
+  void applyViewMode();
+  void showContextMenu(const QPoint& globalPos);
+  QString presetAt(const QPoint& viewportPoint) const;
+
   int fFlags = 0;
   ZarvoGraphicsView* fView = nullptr;
   QPointer<ZarvoPresetBrowserController> fController;

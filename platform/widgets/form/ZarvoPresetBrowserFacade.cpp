@@ -43,6 +43,16 @@ void ZarvoPresetBrowserFacade::setColumnCount(int columns) {
 
 int ZarvoPresetBrowserFacade::columnCount() const { return fBrowser ? fBrowser->columnCount() : 0; }
 
+void ZarvoPresetBrowserFacade::setViewMode(int mode) {
+  if (!fBrowser) return;
+  if (mode == ZarvoPresetBrowser::kListView)
+    fBrowser->setListView();
+  else
+    fBrowser->setThumbnailView();
+}
+
+int ZarvoPresetBrowserFacade::viewMode() const { return fBrowser ? fBrowser->viewMode() : -1; }
+
 QString ZarvoPresetBrowserFacade::selectedPreset() const { return fBrowser ? fBrowser->selectedPreset() : QString(); }
 
 void ZarvoPresetBrowserFacade::deleteSelectedPreset() {

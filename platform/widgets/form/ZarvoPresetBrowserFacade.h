@@ -28,6 +28,8 @@ class ZarvoPresetBrowserFacade : public KTZPresetBrowser {
   void setPreviewOrientation(int orientation) override;
   void setColumnCount(int columns) override;
   int columnCount() const override;
+  void setViewMode(int mode) override;
+  int viewMode() const override;
   QString selectedPreset() const override;
   void deleteSelectedPreset() override;
 

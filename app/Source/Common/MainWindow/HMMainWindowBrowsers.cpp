@@ -1,9 +1,13 @@
 // The launch's set-up of the filmstrip, the preset browser and the filters browser: each gets its
 // controller, model, theme and remembered state, and the objects modules reach are kept.
+#include <QAction>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -66,6 +70,27 @@ QString PresetCellsText(ZarvoPresetBrowserController* grid, QVNDModelAdapter* mo
   return QStringLiteral("cells ") + cells.join(QLatin1Char('|'));
 }
 
+// The trace's "browser: preset menu item TEXT|X Y W H enabled|disabled" of each entry of a shown
+// context menu of the preset browser, once it is placed.
+void TracePresetMenu(QMenu* shown) {
+  QPointer<QMenu> menu(shown);
+  QTimer::singleShot(0, shown, [menu] {
+    if (!menu || !menu->isVisible()) return;
+    for (QAction* entry : menu->actions()) {
+      if (entry->isSeparator()) continue;
+      const QRect r = menu->actionGeometry(entry);
+      const QPoint at = menu->mapToGlobal(r.topLeft());
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("browser: preset menu item %1|%2 %3 %4 %5 %6")
+                                               .arg(entry->text())
+                                               .arg(at.x())
+                                               .arg(at.y())
+                                               .arg(r.width())
+                                               .arg(r.height())
+                                               .arg(entry->isEnabled() ? "enabled" : "disabled"));
+    }
+  });
+}
+
 }  // namespace
 
 int HMMainWindow::initializePresetBrowser() {
@@ -89,6 +114,8 @@ int HMMainWindow::initializePresetBrowser() {
   // or listing.
   HMPlaceTrace::watch(mPresetBrowser->view()->viewport(), QStringLiteral("browser: preset grid"),
                       [this] { return PresetCellsText(mPresetBrowserController, mPresetBrowserModel); });
+  if (HMUtils::startupTraceEnabled())
+    connect(mPresetBrowser, &ZarvoPresetBrowser::contextMenuShown, this, [](QMenu* menu) { TracePresetMenu(menu); });
   // The stored presets, listed whenever the browser shows or a module starts listening to it.
   mPresetBrowser->setListsPresets(true);
   mPresetBrowser->setLastQVBGridSetting(settings->lastQVBGridSetting());

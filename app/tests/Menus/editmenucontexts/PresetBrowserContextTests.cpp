@@ -2,6 +2,11 @@
 // preset browser for a visit and withdrawn after it, the commands it offers and leaves out, use
 // and insert reaching the edit controller with their hints, the update keeping the parts chosen,
 // and the module's history it pushes on.
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
 #include <QUndoCommand>
 
 #include "EditMenusSupport.h"
@@ -11,10 +16,13 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStatics.h"
+#include "QVNDModelAdapter.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVQtCF.h"
+#include "ZarvoGraphicsView.h"
 #include "ZarvoPresetBrowser.h"
+#include "ZarvoPresetBrowserController.h"
 #include "ZarvoPresetBrowserFacade.h"
 
 namespace {
@@ -200,6 +208,73 @@ TEST_F(PresetBrowserContext, PushesOnTheModulesHistoryAndWithoutAPushKeepsNothin
   bare->pushUndoCommand(new BrowserStep());
   EXPECT_EQ(stack.count(), steps + 1);
   bare->Release();
+}
+
+// The texts of a menu's commands, in order.
+QStringList Texts(const QMenu* menu) {
+  QStringList texts;
+  if (menu)
+    for (const QAction* action : menu->actions())
+      if (!action->isSeparator()) texts << action->text();
+  return texts;
+}
+
+TEST_F(PresetBrowserContext, ARightClickOnTheGridShowsTheCommandsTheContextOffersAndAChoiceRunsIt) {
+  StorePreset(QStringLiteral("p1"));
+  QVNDModelAdapter model;
+  auto* grid = new ZarvoPresetBrowserController(1, window.browser.view(), &model, false, &window.browser);
+  window.browser.setController(grid);
+  window.browser.addModel(&model, 0, false, false, QString(), QVExploreKey());
+  window.browser.resize(300, 400);
+  window.browser.setListsPresets(true);
+  window.browser.show();
+  ASSERT_EQ(grid->count(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->cellRect(0).isEmpty(); }, 5000));
+  QWidget* viewport = window.browser.view()->viewport();
+  const QPoint onPreset = grid->cellRect(0).center();
+  const QPoint onNothing(viewport->width() - 3, viewport->height() - 3);
+  ASSERT_FALSE(grid->getItemAtPosition(onNothing).isValid()) << "the corner lies outside every cell";
+  const auto rightClick = [viewport](QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+  };
+  qRegisterMetaType<QMenu*>();
+  QSignalSpy shown(&window.browser, &ZarvoPresetBrowser::contextMenuShown);
+  // Without a module's context the browser shows no menu.
+  rightClick(onPreset);
+  EXPECT_EQ(shown.count(), 0);
+
+  ActivateInBrowserHost();
+  const QString apply = ZarvoPresetBrowser::applyPresetText();
+  const QString update = ZarvoPresetBrowser::updatePresetText();
+  const QString import = ZarvoPresetBrowser::importPresetsText();
+  const struct {
+    const char* name;
+    QPoint at;
+    QStringList texts;
+  } cases[] = {{"on a preset", onPreset, {apply, update, import}}, {"between the cells", onNothing, {import}}};
+  for (const auto& c : cases) {
+    const int before = shown.count();
+    rightClick(c.at);
+    ASSERT_EQ(shown.count(), before + 1) << c.name;
+    auto* menu = shown.last().at(0).value<QMenu*>();
+    EXPECT_EQ(Texts(menu), c.texts) << c.name;
+    menu->hide();
+  }
+  // Apply Preset on the preset's menu applies it: one step on the module's history.
+  rightClick(onPreset);
+  auto* menu = shown.last().at(0).value<QMenu*>();
+  EXPECT_EQ(window.browser.selectedPreset(), QStringLiteral("p1")) << "the preset right-clicked is the selected one";
+  const int steps = stack.count();
+  for (QAction* action : menu->actions())
+    if (action->text() == apply) action->trigger();
+  ASSERT_EQ(stack.count(), steps + 1);
+  auto* used = dynamic_cast<const PCUndoCmdApplyPreset*>(stack.command(stack.count() - 1));
+  ASSERT_NE(used, nullptr);
+  EXPECT_FALSE(used->insert());
+  menu->hide();
+  Deactivate();
 }
 
 }  // namespace

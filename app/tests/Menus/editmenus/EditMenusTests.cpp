@@ -305,7 +305,8 @@ TEST_F(EditMenusTest, TheViewMenuWaitsWhileADocumentLoads) {
 }
 
 TEST_F(EditMenusTest, ThePresetBrowserEntriesSetBothBrowsersColumnsAndThePreview) {
-  ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsPresetBrowserMenu()) << "the test edition shows the preset browser menu";
+  ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsPresetBrowserMenu())
+      << "the test edition shows the preset browser menu";
   Activate();
   ASSERT_NE(Menu(PCMenuView::kPresetBrowserMenu), nullptr);
   const struct {
@@ -323,6 +324,20 @@ TEST_F(EditMenusTest, ThePresetBrowserEntriesSetBothBrowsersColumnsAndThePreview
     EXPECT_EQ(HMSettings::sharedInstance()->lastBrowserColumnMode(), r.columns) << "remembered";
     Open(Menu(PCMenuView::kViewMenu));
     for (int key : keys) EXPECT_EQ(Item(key)->isChecked(), key == r.key) << r.columns << " " << key;
+  }
+  // Thumbnails or a list: both browsers, the stored mode, and the entry of the mode checked.
+  const struct {
+    int key;
+    int mode;
+  } views[] = {{PCMenuView::kViewPresetBrowserList, 1}, {PCMenuView::kViewPresetBrowserThumbnail, 0}};
+  for (const auto& v : views) {
+    Item(v.key)->trigger();
+    EXPECT_EQ(host.presets.viewModeShown, v.mode);
+    EXPECT_EQ(host.filters.viewModeShown, v.mode);
+    EXPECT_EQ(HMSettings::sharedInstance()->getPresetBrowserViewMode(), v.mode) << "remembered";
+    Open(Menu(PCMenuView::kViewMenu));
+    EXPECT_EQ(Item(PCMenuView::kViewPresetBrowserThumbnail)->isChecked(), v.mode == 0) << v.mode;
+    EXPECT_EQ(Item(PCMenuView::kViewPresetBrowserList)->isChecked(), v.mode == 1) << v.mode;
   }
   // The preview follows the setting, which the entry turns over.
   for (bool on : {false, true}) {

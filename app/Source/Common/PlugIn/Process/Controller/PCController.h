@@ -183,10 +183,16 @@ class PCController : public IQVModuleCtrlr,
   // ---- the left panel's browsers (PCControllerFilterBrowser.cpp) ----
   // The preset and filters browsers in one, two or three columns (remembered as
   // "LastBrowserColumnMode"); the preset browser's column count (0 without one).
+  // Both browsers show thumbnails (list): the stored "PresetBrowserViewMode" 0 (1).
+  void onBrowserThumbnailView() { setBrowserViewMode(0); }
+  void onBrowserListView() { setBrowserViewMode(1); }
+  // The preset browser's view mode (-1 without one).
+  int browserViewMode() const;
   void onBrowserModeOne() { setBrowserColumns(1); }
   void onBrowserModeTwo() { setBrowserColumns(2); }
   void onBrowserModeThree() { setBrowserColumns(3); }
   void setBrowserColumns(int columns);
+  void setBrowserViewMode(int mode);
   int browserColumnCount() const;
   // The live preview of a preset under the pointer on and off ("PresetBrowserPreview").
   void onBrowserPreview();

@@ -1,6 +1,6 @@
 // The edit controller's requests to the browsers of the left panel: which filter category the
 // filters browser shows (the main window's style previews run the browser; the request is also
-// kept), the columns of both browsers and the live preview of presets.
+// kept), the columns and view mode of both browsers and the live preview of presets.
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
@@ -30,6 +30,18 @@ void PCController::setBrowserColumns(int columns) {
     for (KTZPresetBrowser* browser : {fHost->presetBrowser(), fHost->filterBrowser()})
       if (browser) browser->setColumnCount(columns);
   HMSettings::sharedInstance()->setLastBrowserColumnMode(columns);
+}
+
+void PCController::setBrowserViewMode(int mode) {
+  if (fHost)
+    for (KTZPresetBrowser* browser : {fHost->presetBrowser(), fHost->filterBrowser()})
+      if (browser) browser->setViewMode(mode);
+  HMSettings::sharedInstance()->setPresetBrowserViewMode(mode);
+}
+
+int PCController::browserViewMode() const {
+  KTZPresetBrowser* browser = fHost ? fHost->presetBrowser() : nullptr;
+  return browser ? browser->viewMode() : -1;
 }
 
 int PCController::browserColumnCount() const {

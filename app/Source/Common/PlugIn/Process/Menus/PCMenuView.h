@@ -84,6 +84,8 @@ class PCMenuView : public QObject {
     kViewZoomFit = 53,
     kViewZoomActual = 54,
     kViewPresetBrowserPreview = 55,
+    kViewPresetBrowserThumbnail = 56,
+    kViewPresetBrowserList = 57,
     kViewPresetBrowserOneColumn = 58,
     kViewPresetBrowserTwoColumns = 59,
     kViewPresetBrowserThreeColumns = 60,

@@ -67,6 +67,11 @@ void PCMenuView::buildViewMenu() {
     addCheckItem(browsers, kViewPresetBrowserPreview, QVMenuText::kPresetBrowserMenuPreview, QKeySequence(),
                  [c](bool) { c->onBrowserPreview(); });
     browsers->addSeparator();
+    addCheckItem(browsers, kViewPresetBrowserThumbnail, QVMenuText::kPresetBrowserMenuThumbnail, QKeySequence(),
+                 [c](bool) { c->onBrowserThumbnailView(); });
+    addCheckItem(browsers, kViewPresetBrowserList, QVMenuText::kPresetBrowserMenuList, QKeySequence(),
+                 [c](bool) { c->onBrowserListView(); });
+    browsers->addSeparator();
     addCheckItem(browsers, kViewPresetBrowserOneColumn, QVMenuText::kPresetBrowserMenuOneColumnView, QKeySequence(),
                  [c](bool) { c->onBrowserModeOne(); });
     addCheckItem(browsers, kViewPresetBrowserTwoColumns, QVMenuText::kPresetBrowserMenuTwoColumnView, QKeySequence(),
@@ -170,7 +175,10 @@ void PCMenuView::validateViewMenu() {
     if (QAction* preview = action(kViewPresetBrowserPreview))
       preview->setChecked(HMSettings::sharedInstance()->presetBrowserPreview());
     const int columns = fController->browserColumnCount();
-    const std::pair<int, bool> checks[] = {{kViewPresetBrowserOneColumn, columns != 2 && columns != 3},
+    const int mode = fController->browserViewMode();
+    const std::pair<int, bool> checks[] = {{kViewPresetBrowserThumbnail, mode == 0},
+                                           {kViewPresetBrowserList, mode == 1},
+                                           {kViewPresetBrowserOneColumn, columns != 2 && columns != 3},
                                            {kViewPresetBrowserTwoColumns, columns == 2},
                                            {kViewPresetBrowserThreeColumns, columns == 3}};
     for (const auto& [key, on] : checks)
