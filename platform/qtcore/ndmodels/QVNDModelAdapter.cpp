@@ -41,11 +41,17 @@ QString QVNDModelAdapter::labelForItem(const QVExploreKey& key, ZarvoBrowserLabe
 
 QString QVNDModelAdapter::getTooltipByID(const QVExploreKey& key) { return labelForItem(key, 0); }
 
+void QVNDModelAdapter::setPresetPicture(const QString& presetID, const QImage& picture) {
+  if (picture.isNull())
+    fPictures.remove(presetID);
+  else
+    fPictures.insert(presetID, picture);
+}
+
 QImage QVNDModelAdapter::imageForItem(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
                                       bool quick) {
-  (void)key;
   (void)context;
   (void)size;
   (void)quick;
-  return QImage();
+  return key.origin() == QVExploreKey::kOriginSync ? fPictures.value(key.remoteIdentifier()) : QImage();
 }

@@ -1,9 +1,11 @@
 // The preset browser's model over the presets of the settings-and-presets service: one cell per
-// stored preset, in name order, named by the preset's name. The service's categories are not
-// offered yet (every stored preset is listed at the top) and the cells have no pictures.
+// stored preset, in name order, named by the preset's name, showing the picture given for it (the
+// open photo with the preset applied). The service's categories are not offered yet (every stored
+// preset is listed at the top).
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QString>
 
 #include "ZarvoBrowserModel.h"
@@ -26,9 +28,15 @@ class QVNDModelAdapter : public ZarvoBrowserModel {
   QString labelForItem(const QVExploreKey& key, ZarvoBrowserLabelType type) override;
   QString getTooltipByID(const QVExploreKey& key) override;
 
+  // The preset's picture (main thread): its cell shows it until another is given; a null
+  // picture, or clearPictures, leaves the cell without one.
+  void setPresetPicture(const QString& presetID, const QImage& picture);
+  QImage presetPicture(const QString& presetID) const { return fPictures.value(presetID); }
+  void clearPictures() { fPictures.clear(); }
   QImage imageForItem(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
                       bool quick) override;
 
  private:
-  QHash<QString, QString> fNames;  // by preset id, of the last scene made
+  QHash<QString, QString> fNames;    // by preset id, of the last scene made
+  QHash<QString, QImage> fPictures;  // by preset id
 };

@@ -2,12 +2,18 @@
 // the document (the document and its history untouched, each preview starting from the document,
 // the same preview not made twice), leaving and applying, the setting that turns previews off, a
 // tool's override listener, and where inserting a preset's effects is offered; the Presets tab
-// listing the stored presets and telling the module of the pointer and of clicks.
+// listing the stored presets and telling the module of the pointer and of clicks, in thumbnails or
+// a list, each cell showing the photo with its preset applied.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include "EditDocsSupport.h"
 #include "HMConstants.h"
@@ -18,6 +24,7 @@
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCPresetPreview.h"
+#include "PCPresetThumbnails.h"
 #include "PCScratchDoc.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -28,6 +35,9 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "SettingsCmdsSupport.h"
+#include "StackToolSettings.h"
+#include "TWStylePreviewRenderer.h"
+#include "TWStyleSource.h"
 #include "ZarvoGraphicsView.h"
 #include "ZarvoPresetBrowser.h"
 #include "ZarvoPresetBrowserController.h"
@@ -313,6 +323,113 @@ TEST_F(EditPresets, TheBrowserListsTheStoredPresetsAndTheModuleHearsThePointerAn
   controller = QVRef<PCController>();
   EXPECT_EQ(browser.listener(), nullptr);
   host.presets = nullptr;
+}
+
+// A browser listing the stored presets through its own grid over the model (borrowed).
+struct ListingBrowser {
+  explicit ListingBrowser(QVNDModelAdapter* model) {
+    grid = new ZarvoPresetBrowserController(0, browser.view(), model, false, &browser);
+    browser.setController(grid);
+    browser.addModel(model, 0, false, false, QString(), QVExploreKey());
+    browser.resize(300, 500);
+    browser.setListsPresets(true);
+    browser.show();
+  }
+  ZarvoPresetBrowser browser{nullptr, 0};
+  ZarvoPresetBrowserController* grid;
+};
+
+// The mean spread between a picture's largest and smallest channel: its saturation.
+double MeanSpread(const QImage& picture) {
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+  double sum = 0;
+  for (int y = 0; y < rgb.height(); ++y)
+    for (int x = 0; x < rgb.width(); ++x) {
+      const QColor c = rgb.pixelColor(x, y);
+      sum += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+    }
+  return rgb.isNull() ? 0 : sum / (double(rgb.width()) * rgb.height());
+}
+
+TEST_F(EditPresets, ThumbnailsAreSquareCellsAndAListHasRowsWithThePictureBesideTheName) {
+  QVNDModelAdapter model;
+  ListingBrowser listing(&model);
+  ZarvoPresetBrowser& browser = listing.browser;
+  ASSERT_EQ(listing.grid->count(), 2);
+  const int width = browser.view()->viewport()->width();
+  const struct {
+    int mode;
+    int columns;
+    QSize cell;
+  } cases[] = {{ZarvoPresetBrowser::kListView, 1, {width, ZarvoPresetBrowser::kListRowHeight}},
+               {ZarvoPresetBrowser::kListView, 2, {width / 2, ZarvoPresetBrowser::kListRowHeight}},
+               {ZarvoPresetBrowser::kThumbnailView, 2, {width / 2, width / 2}},
+               {ZarvoPresetBrowser::kThumbnailView, 1, {width, width}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " columns " << c.columns);
+    if (c.mode == ZarvoPresetBrowser::kListView)
+      browser.setListView();
+    else
+      browser.setThumbnailView();
+    browser.setColumnCount(c.columns);
+    EXPECT_EQ(browser.viewMode(), c.mode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listing.grid->cellRect(1).size() == c.cell; }, 5000))
+        << listing.grid->cellRect(1).width() << "x" << listing.grid->cellRect(1).height();
+    // The second cell follows the first: below it in one column, beside it in two.
+    const QRect first = listing.grid->cellRect(0), second = listing.grid->cellRect(1);
+    EXPECT_EQ(second.topLeft(), c.columns == 1 ? first.bottomLeft() + QPoint(0, 1) : first.topRight() + QPoint(1, 0));
+  }
+}
+
+TEST_F(EditPresets, EachPresetsPictureIsThePhotoWithThatPresetAppliedMadeOffTheMainThread) {
+  // A muted photo: the presets' vibrance shows as saturation.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage photo(120, 80, QImage::Format_RGB888);
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x)
+      photo.setPixelColor(x, y, x < photo.width() / 2 ? QColor(150, 110, 100) : QColor(100, 115, 150));
+  const QString file = dir.filePath(QStringLiteral("muted.png"));
+  ASSERT_TRUE(photo.save(file));
+  PCStackDocCtrlr* opened = nullptr;
+  ASSERT_EQ(qvstack::OpenDocument(file, opened), 0);
+  QVRef<PCStackDocCtrlr> opening(opened);
+  const QImage plain = TWStyleSource::render(opening.get(), PCPresetThumbnails::kPictureSide);
+  ASSERT_FALSE(plain.isNull());
+  QByteArray before;
+  ASSERT_EQ(PCScratchDocBytes(opening.get(), before), 0);
+
+  QVNDModelAdapter model;
+  ListingBrowser listing(&model);
+  ASSERT_EQ(listing.grid->count(), 2);
+  PCPresetThumbnails thumbnails(&model, listing.grid, nullptr, 2);
+  QSignalSpy done(&thumbnails, &PCPresetThumbnails::picturesDone);
+  const int generation = thumbnails.render(opening.get(), opening->targetLayerIndex());
+  EXPECT_EQ(thumbnails.presets(), QStringList({"bright", "vivid"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !done.isEmpty(); }, 60000));
+  EXPECT_EQ(done.last().at(0).toInt(), generation);
+  const QImage bright = model.presetPicture(QStringLiteral("bright"));
+  const QImage vivid = model.presetPicture(QStringLiteral("vivid"));
+  ASSERT_FALSE(bright.isNull());
+  ASSERT_FALSE(vivid.isNull());
+  EXPECT_EQ(bright.size(), plain.size());
+  // Vibrance 0.5 and 0.8 over the plain photo: more saturated each.
+  EXPECT_GT(MeanSpread(bright), MeanSpread(plain) + 1);
+  EXPECT_GT(MeanSpread(vivid), MeanSpread(bright) + 1);
+  // The cells show them; the open photo kept its settings.
+  EXPECT_EQ(model.imageForItem(QVExploreKey(QVExploreKey::kOriginSync, QStringLiteral("vivid")), nullptr, {}, false),
+            vivid);
+  QByteArray after;
+  ASSERT_EQ(PCScratchDocBytes(opening.get(), after), 0);
+  EXPECT_EQ(after, before);
+
+  // A preset gone from the service leaves the photo as its picture; a closed photo none at all.
+  ASSERT_EQ(QVNDService::sharedInstance()->deletePreset(QStringLiteral("vivid"), true, QString()), 0);
+  thumbnails.render(opening.get(), opening->targetLayerIndex());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() == 2; }, 60000));
+  EXPECT_EQ(MeanSpread(model.presetPicture(QStringLiteral("vivid"))), MeanSpread(plain));
+  thumbnails.clear();
+  EXPECT_TRUE(model.presetPicture(QStringLiteral("bright")).isNull());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "HMDoc.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
+#include "HMMainWindow.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZRunInfo.h"
@@ -17,6 +18,7 @@
 #include "PCDocMgr.h"
 #include "PCEditDocsLog.h"
 #include "PCExportToFile.h"
+#include "PCPresetThumbnails.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
@@ -24,6 +26,8 @@
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoPresetBrowser.h"
+#include "ZarvoPresetBrowserController.h"
 
 const QString PCPlugin::kPluginID = QStringLiteral("com.tesquali.ktz.processplugin");
 
@@ -238,6 +242,7 @@ void PCPlugin::updatePresetBrowserThumbnail(bool retouch, bool immediate) {
     fRetouchPending = false;
     fThumbnailPending = false;
     mUpdatePresetsTimer.stop();
+    updatePresetBrowserThumbnailImpl(true);
     return;
   }
   if (!mUpdatePresetsTimer.isActive()) mUpdatePresetsTimer.start(fPresetUpdateDelay);
@@ -250,13 +255,36 @@ void PCPlugin::onLastUpdateTimeout() {
     mUpdatePresetsTimer.stop();
     fRetouchPending = false;
     fThumbnailPending = false;
+    updatePresetBrowserThumbnailImpl(false);
   } else if (fRetouchPending && fLastRetouchRequest.msecsTo(now) >= fRetouchUpdateDelay) {
     fRetouchPending = false;
     fThumbnailPending = false;
     mUpdatePresetsTimer.stop();
+    updatePresetBrowserThumbnailImpl(true);
   }
   if ((fRetouchPending || fThumbnailPending) && !mUpdatePresetsTimer.isActive())
     mUpdatePresetsTimer.start(fPresetUpdateDelay);
+}
+
+int PCPlugin::updatePresetBrowserThumbnailImpl(bool force) {
+  (void)force;  // every picture is made anew each time
+  if (fClosing || !fDocCtrlr || !fController || !PCConfig::sPresetThumbnail) return 1026;
+  if (fDocsLoading > 0 || fController->loadingDoc()) {
+    updatePresetBrowserThumbnail(false, false);
+    return 0;
+  }
+  if (!fPresetThumbnails) {
+    HMMainWindow* window = HMMainWindow::sInstance;
+    if (!window || !window->presetBrowserModel() || !window->presetBrowserController()) return 1026;
+    fPresetThumbnails = new PCPresetThumbnails(window->presetBrowserModel(), window->presetBrowserController(), this);
+    // Presets stored or removed meanwhile get their pictures with the next refresh.
+    if (ZarvoPresetBrowser* browser = window->presetBrowserWidget())
+      connect(browser, &ZarvoPresetBrowser::presetsReloaded, this, [this] {
+        if (!fClosing && fDocCtrlr) updatePresetBrowserThumbnail(false, false);
+      });
+  }
+  fPresetThumbnails->render(fDocCtrlr, fDocCtrlr->targetLayerIndex());
+  return 0;
 }
 
 void PCPlugin::quickExport() {

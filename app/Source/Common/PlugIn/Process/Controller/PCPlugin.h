@@ -25,6 +25,7 @@ struct KTZBatchInfo;
 class PCController;
 class PCDocItem;
 class PCDocMgr;
+class PCPresetThumbnails;
 class PCStackCtrlr;
 class PCStackDocCtrlr;
 class QVCoreStackCreateImageParams;
@@ -187,6 +188,11 @@ class PCPlugin : public IQVPlugin {
   int clearDoc(HMDoc* doc);
   int saveActiveDoc();
   void finishDeferredOperations();
+  // The preset browser's pictures made anew over the open photo (the coalesced refresh); a
+  // document still loading asks again later. 0, or 1026 without a document or a browser.
+  int updatePresetBrowserThumbnailImpl(bool force);
+  // The preset browser's pictures (made with the first refresh; null before or without a browser).
+  PCPresetThumbnails* presetThumbnails() const { return fPresetThumbnails; }
   void setDocCtrlr(PCStackDocCtrlr* controller);
   // The stack controller of the document's target layer, or null.
   PCStackCtrlr* stackCtrlr() const;
@@ -251,7 +257,8 @@ class PCPlugin : public IQVPlugin {
   int fRunMode = 1;
   bool fRetouchPending = false;
   bool fThumbnailPending = false;
-  PCDocMgr* fDocMgr = nullptr;  // owned
+  PCPresetThumbnails* fPresetThumbnails = nullptr;  // a child
+  PCDocMgr* fDocMgr = nullptr;                      // owned
   QVExploreKey fShownKey;
   int fDocsLoading = 0;
   PCController* fController = nullptr;  // one reference

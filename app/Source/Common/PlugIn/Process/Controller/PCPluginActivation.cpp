@@ -28,6 +28,7 @@
 #include "PCEditDocsLog.h"
 #include "PCEmitter.h"
 #include "PCModalRun.h"
+#include "PCPresetThumbnails.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "QVCoreViewController.h"
@@ -149,6 +150,8 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
   disconnect(fDocMgr, &PCDocMgr::docReady, this, &PCPlugin::onDocReady);
   if (host) host->disconnectFromLeftTabSelectedSignal(this, SLOT(leftTabSelected(QString)));
   finishDeferredOperations();
+  // The preset pictures were of the photo leaving.
+  if (fPresetThumbnails) fPresetThumbnails->clear();
   run.setDocCtrlr(fDocCtrlr);
   mOpenDocTimer.stop();
   // 3. The implicit save of the edit.

@@ -324,6 +324,8 @@ int PCPlugin::setupDoc(PCDocItem* item) {
     view->setViewCenterRI(center);
     view->zoomToMag(magnification, false);
   }
+  // The preset browser's pictures of this photo, as soon as it has loaded.
+  updatePresetBrowserThumbnail(false, true);
   return 0;
 }
 
