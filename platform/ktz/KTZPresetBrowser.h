@@ -39,6 +39,10 @@ class KTZPresetBrowser {
   // Thumbnails (0) or a list (1); the mode it shows (-1 without a grid).
   virtual void setViewMode(int mode) { (void)mode; }
   virtual int viewMode() const { return -1; }
+  // 1 while the browser offers its quick view (its presets large over the window); opens it
+  // (false when it offers none).
+  virtual int quickViewMode() const { return 0; }
+  virtual bool showQuickView() { return false; }
   // The id of the preset the user selected in the browser (empty: none).
   virtual QString selectedPreset() const { return QString(); }
   // Deletes the selected preset from the preset service (nothing without a selection).

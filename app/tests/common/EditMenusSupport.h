@@ -62,8 +62,15 @@ class ColumnsBrowser : public KTZPresetBrowser {
   int columnCount() const override { return columns; }
   void setViewMode(int mode) override { viewModeShown = mode; }
   int viewMode() const override { return viewModeShown; }
+  int quickViewMode() const override { return quickView; }
+  bool showQuickView() override {
+    ++quickViewsShown;
+    return quickView == 1;
+  }
   int columns = 1;
   int viewModeShown = 0;
+  int quickView = 0;  // what the quick view mode answers
+  int quickViewsShown = 0;
 };
 
 // A navigator that counts the toggles of its pane.
@@ -107,6 +114,7 @@ class RecordingHost : public KTZHostTestBase {
   void previewBackgroundColorWhite() override { background = Qt::white; }
   void previewBackgroundColorLightGray() override { background = QColor(128, 128, 128); }
   void previewBackgroundColorDarkGray() override { background = QColor(20, 20, 20); }
+  bool isLeftTabWidgetSelected(const QString& name) const override { return name == leftTab; }
   bool isLeftSidePanelExpanded() const override { return left; }
   bool isRightSidePanelExpanded() const override { return right; }
   void setLeftAndRightPanelExpanded(bool on) override { left = right = on; }
@@ -120,6 +128,7 @@ class RecordingHost : public KTZHostTestBase {
   Strip* strip = new Strip();
   Navigator navigator;
   ColumnsBrowser presets, filters;
+  QString leftTab;  // the left panel's selected tab
   QList<QMenu*> added, removed;
   QStringList calls;
   bool softProof = false, paper = false, gamut = false, clipping = false, preview = true;

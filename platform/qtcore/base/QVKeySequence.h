@@ -100,6 +100,8 @@ inline QKeySequence kTogglePane6() { return QKeySequence(Qt::CTRL | Qt::SHIFT | 
 inline QKeySequence kTogglePane7() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_7); }
 inline QKeySequence kTogglePane8() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_8); }
 inline QKeySequence kTogglePane9() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_9); }
+// The edit module's quick view of the active preset browser.
+inline QKeySequence kOpenQuickViewBrowser() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P); }
 inline QKeySequence kTogglePanelLeft() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft); }
 inline QKeySequence kTogglePanelRight() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight); }
 inline QKeySequence kTogglePanelLeftAndRight() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backslash); }

@@ -253,6 +253,7 @@ class IQVHostConfig;
   X(kWindowMenuNavigator, "Navigator")                                      \
   X(kWindowMenuLayers, "Layers")                                            \
   X(kWindowMenuShowLayers, "Show Layers")                                   \
+  X(kWindowMenuOpenQuickViewBrowser, "Open Quick View Browser")             \
   X(kWindowMenuShowControlPanel, "Show Control Panel")
 
 class QVMenuText {

@@ -19,6 +19,7 @@
 #include "ZarvoBrowserTheme.h"
 #include "ZarvoGraphicsView.h"
 #include "ZarvoPresetBrowserController.h"
+#include "ZarvoQuickViewBrowser.h"
 
 ZarvoPresetBrowser::ZarvoPresetBrowser(QWidget* parent, int flags) : QWidget(parent), fFlags(flags) {
   auto* layout = new QVBoxLayout(this);
@@ -227,6 +228,20 @@ int ZarvoPresetBrowser::reloadPresets() {
   return fController->count();
 }
 
+int ZarvoPresetBrowser::quickViewMode() const {
+  return fListsPresets && fController && fController->count() > 0 ? 1 : 0;
+}
+
+bool ZarvoPresetBrowser::showQuickView() {
+  if (quickViewMode() != 1) return false;
+  auto* quickView = new ZarvoQuickViewBrowser(this, window());
+  quickView->setAttribute(Qt::WA_DeleteOnClose);
+  connect(quickView, &QDialog::finished, this, &ZarvoPresetBrowser::quickViewFinished);
+  quickView->open();
+  emit quickViewShown(quickView);
+  return true;
+}
+
 void ZarvoPresetBrowser::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Presets stored while the browser was hidden are listed when it shows.
@@ -269,6 +284,7 @@ bool ZarvoPresetBrowser::eventFilter(QObject* watched, QEvent* event) {
       // The clicked preset is the browser's selected one (the menus' update and delete act on it).
       if (clicked) fSelectedPreset = preset;
       if (clicked && fListener) fListener->PresetChanged(preset, 0);
+      if (clicked) emit presetClicked(preset);
       break;
     }
     default:

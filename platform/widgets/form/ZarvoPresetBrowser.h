@@ -20,6 +20,7 @@ class QLabel;
 class QMenu;
 
 class ZarvoGraphicsView;
+class ZarvoQuickViewBrowser;
 
 class ZarvoPresetBrowser : public QWidget {
   Q_OBJECT
@@ -130,6 +131,11 @@ class ZarvoPresetBrowser : public QWidget {
   bool listsPresets() const { return fListsPresets; }
   // Reads the presets again (nothing unless the browser lists them): the number listed.
   int reloadPresets();
+  // 1 while the browser has a quick view to offer (it lists presets and has some), else 0.
+  int quickViewMode() const;
+  // Opens the quick view over the window (window-modal, gone once closed): false, and nothing
+  // opened, when quickViewMode is not 1.
+  bool showQuickView();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -143,6 +149,11 @@ class ZarvoPresetBrowser : public QWidget {
   void contextMenuShown(QMenu* menu);
   // The presets were read again (reloadPresets): the cells are those of the new listing.
   void presetsReloaded();
+  // A click on a preset's cell (its listener has been told).
+  void presetClicked(const QString& presetID);
+  // The quick view opened, and closed with its result (1 a preset applied, 0 not).
+  void quickViewShown(ZarvoQuickViewBrowser* quickView);
+  void quickViewFinished(int result);
 
  private:
   void setViewMode(int mode);

@@ -53,6 +53,10 @@ void ZarvoPresetBrowserFacade::setViewMode(int mode) {
 
 int ZarvoPresetBrowserFacade::viewMode() const { return fBrowser ? fBrowser->viewMode() : -1; }
 
+int ZarvoPresetBrowserFacade::quickViewMode() const { return fBrowser ? fBrowser->quickViewMode() : 0; }
+
+bool ZarvoPresetBrowserFacade::showQuickView() { return fBrowser && fBrowser->showQuickView(); }
+
 QString ZarvoPresetBrowserFacade::selectedPreset() const { return fBrowser ? fBrowser->selectedPreset() : QString(); }
 
 void ZarvoPresetBrowserFacade::deleteSelectedPreset() {

@@ -30,6 +30,8 @@ class ZarvoPresetBrowserFacade : public KTZPresetBrowser {
   int columnCount() const override;
   void setViewMode(int mode) override;
   int viewMode() const override;
+  int quickViewMode() const override;
+  bool showQuickView() override;
   QString selectedPreset() const override;
   void deleteSelectedPreset() override;
 

@@ -40,6 +40,7 @@
 #include "ZarvoPresetBrowser.h"
 #include "ZarvoPresetBrowserController.h"
 #include "ZarvoPresetBrowserFacade.h"
+#include "ZarvoQuickViewBrowser.h"
 
 namespace {
 
@@ -114,8 +115,19 @@ int HMMainWindow::initializePresetBrowser() {
   // or listing.
   HMPlaceTrace::watch(mPresetBrowser->view()->viewport(), QStringLiteral("browser: preset grid"),
                       [this] { return PresetCellsText(mPresetBrowserController, mPresetBrowserModel); });
-  if (HMUtils::startupTraceEnabled())
+  if (HMUtils::startupTraceEnabled()) {
     connect(mPresetBrowser, &ZarvoPresetBrowser::contextMenuShown, this, [](QMenu* menu) { TracePresetMenu(menu); });
+    // The quick view's "browser: quick view grid X Y W H cells ..." as the preset grid's, and its end.
+    connect(mPresetBrowser, &ZarvoPresetBrowser::quickViewShown, this, [this](ZarvoQuickViewBrowser* quickView) {
+      ZarvoPresetBrowserController* grid = quickView->grid();
+      QVNDModelAdapter* model = mPresetBrowserModel;
+      HMPlaceTrace::watch(quickView->browser()->view()->viewport(), QStringLiteral("browser: quick view grid"),
+                          [grid, model] { return PresetCellsText(grid, model); });
+    });
+    connect(mPresetBrowser, &ZarvoPresetBrowser::quickViewFinished, this, [](int result) {
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("browser: quick view finished %1").arg(result));
+    });
+  }
   // The stored presets, listed whenever the browser shows or a module starts listening to it.
   mPresetBrowser->setListsPresets(true);
   mPresetBrowser->setLastQVBGridSetting(settings->lastQVBGridSetting());

@@ -42,6 +42,7 @@
 #include "ZarvoPresetBrowser.h"
 #include "ZarvoPresetBrowserController.h"
 #include "ZarvoPresetBrowserFacade.h"
+#include "ZarvoQuickViewBrowser.h"
 
 using namespace settingscmdstest;
 
@@ -379,6 +380,60 @@ TEST_F(EditPresets, ThumbnailsAreSquareCellsAndAListHasRowsWithThePictureBesideT
     const QRect first = listing.grid->cellRect(0), second = listing.grid->cellRect(1);
     EXPECT_EQ(second.topLeft(), c.columns == 1 ? first.bottomLeft() + QPoint(0, 1) : first.topRight() + QPoint(1, 0));
   }
+}
+
+TEST_F(EditPresets, TheQuickViewListsThePresetsLargeAndAClickAppliesOneAndClosesIt) {
+  QVNDModelAdapter model;
+  ZarvoPresetBrowser unlisted(nullptr, 0);
+  EXPECT_EQ(unlisted.quickViewMode(), 0) << "a browser that lists no presets offers no quick view";
+  EXPECT_FALSE(unlisted.showQuickView());
+  ListingBrowser listing(&model);
+  ZarvoPresetBrowser& browser = listing.browser;
+  browser.setLastQVBGridSetting(7);
+  ZarvoPresetBrowserFacade facade(&browser, nullptr);
+  host.presets = &facade;
+  Open({0.1f, 0.0f, false});
+  EXPECT_EQ(facade.quickViewMode(), 1);
+  qRegisterMetaType<ZarvoQuickViewBrowser*>();
+  QSignalSpy shown(&browser, &ZarvoPresetBrowser::quickViewShown);
+  QSignalSpy finished(&browser, &ZarvoPresetBrowser::quickViewFinished);
+  const struct {
+    const char* name;
+    bool click;  // on the first cell, else Escape
+    int result;
+    int steps;
+  } cases[] = {{"closed by Escape", false, 0, 0}, {"a preset clicked", true, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(facade.showQuickView());
+    ASSERT_FALSE(shown.isEmpty());
+    auto* quickView = shown.last().at(0).value<ZarvoQuickViewBrowser*>();
+    ASSERT_NE(quickView, nullptr);
+    EXPECT_TRUE(quickView->isVisible());
+    EXPECT_EQ(quickView->browser()->listener(), browser.listener()) << "the module hears the quick view";
+    ASSERT_EQ(quickView->grid()->count(), 2);
+    const int side = ZarvoQuickViewBrowser::cellSide(7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quickView->grid()->cellRect(0).size() == QSize(side, side); }, 5000));
+    QWidget* viewport = quickView->browser()->view()->viewport();
+    const QPoint first = quickView->grid()->cellRect(0).center();
+    if (c.click) {
+      SendMouse(viewport, QEvent::MouseButtonPress, first, Qt::LeftButton);
+      SendMouse(viewport, QEvent::MouseButtonRelease, first, Qt::LeftButton);
+    } else {
+      quickView->reject();
+    }
+    ASSERT_FALSE(finished.isEmpty());
+    EXPECT_EQ(finished.last().at(0).toInt(), c.result);
+    EXPECT_EQ(history.count(), c.steps);
+    EXPECT_FALSE(quickView->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(history.undoText(), QStringLiteral("Replace Filter 'bright'"));
+  EXPECT_EQ(browser.selectedPreset(), QStringLiteral("bright"));
+  controller->deactivate(false);
+  controller->cleanup(true);
+  controller = QVRef<PCController>();
+  host.presets = nullptr;
 }
 
 TEST_F(EditPresets, EachPresetsPictureIsThePhotoWithThatPresetAppliedMadeOffTheMainThread) {

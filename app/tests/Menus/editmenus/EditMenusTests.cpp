@@ -9,6 +9,7 @@
 #include <QUndoCommand>
 
 #include "EditMenusSupport.h"
+#include "HMConstants.h"
 #include "HMCopyPasteBuffer.h"
 #include "HMExportMgr.h"
 #include "HMSettings.h"
@@ -520,6 +521,38 @@ TEST_F(EditMenusTest, WindowChecksFollowThePanelsAndThePhoto) {
       EXPECT_EQ(dual->isEnabled(), !single) << single;
     }
     controller->setEditSingleImage(false);
+  }
+}
+
+// The quick view belongs to the browser of the selected left tab: offered while that browser has
+// one, and the entry opens that browser's own.
+TEST_F(EditMenusTest, OpenQuickViewBrowserFollowsTheBrowserOfTheSelectedTab) {
+  ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsLeftPanel()) << "the test edition has the left panel";
+  Activate();
+  QAction* entry = Item(PCMenuView::kWindowOpenQuickViewBrowser);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->shortcut(), QVKeySequence::kOpenQuickViewBrowser());
+  const struct {
+    const char* tab;
+    int presets, filters;
+    bool enabled;
+    int presetsShown, filtersShown;
+  } cases[] = {{"Presets", 1, 0, true, 1, 0},
+               {"Presets", 0, 1, false, 0, 0},
+               {"Filters", 1, 0, false, 0, 0},
+               {"Filters", 0, 1, true, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tab << " " << c.presets << c.filters);
+    host.leftTab =
+        QString::fromLatin1(c.tab) == "Presets" ? HMConstants::kPresetsTabName : HMConstants::kFiltersTabName;
+    host.presets.quickView = c.presets;
+    host.filters.quickView = c.filters;
+    host.presets.quickViewsShown = host.filters.quickViewsShown = 0;
+    Open(Menu(PCMenuView::kWindowMenu));
+    EXPECT_EQ(entry->isEnabled(), c.enabled);
+    if (entry->isEnabled()) entry->trigger();
+    EXPECT_EQ(host.presets.quickViewsShown, c.presetsShown);
+    EXPECT_EQ(host.filters.quickViewsShown, c.filtersShown);
   }
 }
 

@@ -36,6 +36,7 @@
 
 struct NDMenuItemStatus;
 class IQVPlugin;
+class KTZPresetBrowser;
 class KTZRunInfo;
 class KTZUndoStack;
 class PCBackupMgr;
@@ -188,6 +189,12 @@ class PCController : public IQVModuleCtrlr,
   void onBrowserListView() { setBrowserViewMode(1); }
   // The preset browser's view mode (-1 without one).
   int browserViewMode() const;
+  // The browser of the left panel's selected tab: the preset browser on the Presets tab, else the
+  // filter browser (either may be none).
+  KTZPresetBrowser* activePresetBrowser() const;
+  // The active browser offers its quick view; opens it.
+  bool canShowQvb() const;
+  void onShowQVBMenuSlot();
   void onBrowserModeOne() { setBrowserColumns(1); }
   void onBrowserModeTwo() { setBrowserColumns(2); }
   void onBrowserModeThree() { setBrowserColumns(3); }

@@ -1,6 +1,8 @@
 // The edit controller's requests to the browsers of the left panel: which filter category the
 // filters browser shows (the main window's style previews run the browser; the request is also
-// kept), the columns and view mode of both browsers and the live preview of presets.
+// kept), the columns and view mode of both browsers, the active browser's quick view and the live
+// preview of presets.
+#include "HMConstants.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
@@ -42,6 +44,20 @@ void PCController::setBrowserViewMode(int mode) {
 int PCController::browserViewMode() const {
   KTZPresetBrowser* browser = fHost ? fHost->presetBrowser() : nullptr;
   return browser ? browser->viewMode() : -1;
+}
+
+KTZPresetBrowser* PCController::activePresetBrowser() const {
+  if (!fHost) return nullptr;
+  return fHost->isLeftTabWidgetSelected(HMConstants::kPresetsTabName) ? fHost->presetBrowser() : fHost->filterBrowser();
+}
+
+bool PCController::canShowQvb() const {
+  KTZPresetBrowser* browser = activePresetBrowser();
+  return browser && browser->quickViewMode() == 1;
+}
+
+void PCController::onShowQVBMenuSlot() {
+  if (KTZPresetBrowser* browser = activePresetBrowser()) browser->showQuickView();
 }
 
 int PCController::browserColumnCount() const {

@@ -106,6 +106,7 @@ class PCMenuView : public QObject {
     kWindowLayers = 84,
     kWindowSoloMode = 85,
     kWindowShowLayers = 86,
+    kWindowOpenQuickViewBrowser = 87,
     kWindowShowBumperLabels = 88,
     kWindowShowBrowserPanel = 89,
     kWindowShowControlPanel = 90,

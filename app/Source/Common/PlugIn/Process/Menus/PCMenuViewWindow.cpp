@@ -60,6 +60,9 @@ void PCMenuView::buildWindowMenu() {
   if (config->supportsLayerMenu())
     addCheckItem(window, kWindowShowLayers, QVMenuText::kWindowMenuShowLayers, QKeySequence(),
                  [c](bool on) { c->setLayersPaneVisible(on); });
+  if (config->supportsLeftPanel())
+    addItem(window, kWindowOpenQuickViewBrowser, QVMenuText::kWindowMenuOpenQuickViewBrowser,
+            QVKeySequence::kOpenQuickViewBrowser(), [c] { c->onShowQVBMenuSlot(); });
   if (HMSettings::sharedInstance()->language() == QLocale::English) {
     addCheckItem(window, kWindowShowBumperLabels, QVMenuText::kWindowMenuShowBumperLabels, QKeySequence(),
                  [c](bool on) {
@@ -89,6 +92,7 @@ void PCMenuView::validateWindowMenu() {
   if (QAction* name = action(kWindowPhotoName)) name->setText(fController->documentPath().filename());
   if (QAction* solo = action(kWindowSoloMode)) solo->setChecked(fController->soloMode());
   if (QAction* layers = action(kWindowShowLayers)) layers->setChecked(fController->layersPaneVisible());
+  if (QAction* quickView = action(kWindowOpenQuickViewBrowser)) quickView->setEnabled(fController->canShowQvb());
   KTZHost* host = fController->host();
   if (!host) return;
   if (fToolWellLabelsEntry)
