@@ -3,6 +3,7 @@
 #include "PCPlugin.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "HMBuiltInModules.h"
 #include "HMConstants.h"
@@ -266,11 +267,17 @@ void PCPlugin::onLastUpdateTimeout() {
     mUpdatePresetsTimer.start(fPresetUpdateDelay);
 }
 
+namespace {
+// How soon the preset pictures are asked again while a photo loads.
+constexpr int kPresetPicturesRetryMsecs = 200;
+}  // namespace
+
 int PCPlugin::updatePresetBrowserThumbnailImpl(bool force) {
   (void)force;  // every picture is made anew each time
   if (fClosing || !fDocCtrlr || !fController || !PCConfig::sPresetThumbnail) return 1026;
   if (fDocsLoading > 0 || fController->loadingDoc()) {
-    updatePresetBrowserThumbnail(false, false);
+    // Asked again shortly: the pictures follow the photo's loading, not the edits' pause.
+    QTimer::singleShot(kPresetPicturesRetryMsecs, this, [this] { updatePresetBrowserThumbnailImpl(false); });
     return 0;
   }
   if (!fPresetThumbnails) {

@@ -1,6 +1,7 @@
 // The preset browser's pictures in the edit module.
 #include "PCPresetThumbnails.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -51,6 +52,8 @@ int PCPresetThumbnails::render(PCStackDocCtrlr* doc, int layerIndex) {
     fPresets.clear();
     return fRenderer->request(QImage(), QString(), {});
   }
+  QElapsedTimer preparing;
+  preparing.start();
   auto copies = std::make_shared<PresetCopies>();
   for (const QString& preset : fPresets) {
     PCStackDocCtrlr* made = nullptr;
@@ -76,6 +79,10 @@ int PCPresetThumbnails::render(PCStackDocCtrlr* doc, int layerIndex) {
     *rendered = !picture.isNull();
     return picture.isNull() ? photo.copy() : picture;
   });
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: preset pictures asked %1 prepared in %2 ms")
+                                             .arg(fPresets.size())
+                                             .arg(double(preparing.nsecsElapsed()) / 1e6, 0, 'f', 1));
   return fRenderer->request(source, QString(), fPresets);
 }
 
