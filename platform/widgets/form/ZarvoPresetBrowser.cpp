@@ -237,8 +237,9 @@ bool ZarvoPresetBrowser::showQuickView() {
   auto* quickView = new ZarvoQuickViewBrowser(this, window());
   quickView->setAttribute(Qt::WA_DeleteOnClose);
   connect(quickView, &QDialog::finished, this, &ZarvoPresetBrowser::quickViewFinished);
-  quickView->open();
+  // Told before it shows: a watcher of its paints sees the first one.
   emit quickViewShown(quickView);
+  quickView->open();
   return true;
 }
 

@@ -151,7 +151,8 @@ class ZarvoPresetBrowser : public QWidget {
   void presetsReloaded();
   // A click on a preset's cell (its listener has been told).
   void presetClicked(const QString& presetID);
-  // The quick view opened, and closed with its result (1 a preset applied, 0 not).
+  // The quick view about to open (made, not yet shown), and closed with its result (1 a preset
+  // applied, 0 not).
   void quickViewShown(ZarvoQuickViewBrowser* quickView);
   void quickViewFinished(int result);
 
