@@ -26,6 +26,9 @@
 #include "QVCoreViewController.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
+#include "TWStylePreviewCtrlr.h"
+#include "TWStylePreviewRenderer.h"
+#include "TWStyleSource.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoPresetBrowser.h"
 #include "ZarvoPresetBrowserController.h"
@@ -290,7 +293,14 @@ int PCPlugin::updatePresetBrowserThumbnailImpl(bool force) {
         if (!fClosing && fDocCtrlr) updatePresetBrowserThumbnail(false, false);
       });
   }
-  fPresetThumbnails->render(fDocCtrlr, fDocCtrlr->targetLayerIndex());
+  // The browser on show follows the edit: the presets' pictures on the Presets tab, else the
+  // filters browser's, made from a new small copy of the photo.
+  KTZHost* host = this->host();
+  if (!host || host->isLeftTabWidgetSelected(HMConstants::kPresetsTabName)) {
+    fPresetThumbnails->render(fDocCtrlr, fDocCtrlr->targetLayerIndex());
+  } else if (TWStylePreviewCtrlr* styles = HMMainWindow::sInstance->stylePreviewCtrlr()) {
+    styles->setSourceImage(TWStyleSource::render(fDocCtrlr, TWStylePreviewRenderer::kPictureSide));
+  }
   return 0;
 }
 

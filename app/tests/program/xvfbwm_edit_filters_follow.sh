@@ -1,0 +1,48 @@
+#!/bin/sh
+# Under an X server with a window manager: a plain raw opened in the edit module with the preset
+# "Bright" (+1.5 EV) in the preset store; the Effects tab's Filters browser shows each filter's
+# picture of the photo. Brightening the photo (Settings > Apply Preset > Bright) makes the filters'
+# pictures anew from the brightened photo once the edit rests. The screens are kept as
+# <build>/screenshots/edit_filters_follow_{before,after}.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+bright_preset_edit edit_filters_follow_start
+click_traced "edit: tab Effects"
+wait_trace "edit: tab selected Effects " 30
+wait_trace "window: left tab Filters " 30
+click_traced "window: left tab Filters"
+wait_trace "edit: style cell glow pictured " 60
+sleep 0.5
+# cell_level SHOT: the mean grey of the middle of the glow filter's cell.
+line=$(last_line "edit: style cell glow pictured ")
+set -- $(echo "$line" | sed 's/.* pictured //')
+CELL="$1 $2 $3 $4"
+cell_level() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image, ImageStat
+x, y, w, h = map(int, sys.argv[2:6])
+im = Image.open(sys.argv[1]).convert("L").crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))
+print(int(ImageStat.Stat(im).mean[0]))' "$1" $CELL
+}
+before=$(cell_level "$(screenshot edit_filters_follow_before)")
+
+edit_title Settings
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
+edit_item Settings "Apply Preset"
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
+edit_item "Apply Preset" Bright
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
+wait_trace "edit: history Replace Filter 'Bright'" 30
+# The pictures follow once the edit has rested (two seconds), on the same cell.
+deadline=$(($(now_ms) + 60000))
+while :; do
+  after=$(cell_level "$(screenshot edit_filters_follow_after)")
+  [ "$after" -gt $((before + 15)) ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the glow cell stays at $after (before the edit $before)"
+  sleep 0.3
+done
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
