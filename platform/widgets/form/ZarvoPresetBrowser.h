@@ -1,7 +1,7 @@
 // The widget set's preset browser of the left panel: a grid view driven by its controller over the
 // preset models it is given, in thumbnail or list view, standing in one category at a time. Listing
 // its presets, it tells its listener of the preset under the pointer, of the pointer leaving and
-// of a preset clicked.
+// of a preset clicked; a right click shows the module's context menu, and it offers a quick view.
 #pragma once
 
 #include <QByteArray>
