@@ -1,0 +1,56 @@
+#!/bin/sh
+# Under an X server with a window manager: a plain raw in the browse grid and a preset "Bright" in
+# the preset store. With the raw selected and the Presets tab open, a right click on Bright's cell
+# opens the browser's menu of the browse module (Apply Preset, and Update Preset with Current
+# Settings..., disabled for a photo without settings); its Apply Preset gives
+# the photo Bright's settings as one step. The screen is kept as <build>/screenshots/browse_preset_menu.png.
+. "$(dirname "$0")/lib.sh"
+browse_fresh
+SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
+catalogue_tool
+/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$P0/plain.dng" --size 600x400 --fill chart >/dev/null ||
+  fail "dnggen plain"
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+bright_preset_store
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "window: left tab Presets " 30
+box_centre "$(last_line "window: left tab Presets ")" 6
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+grid_cell plain.dng
+n=$(count_lines "browse: preset browser ")
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+wait_more "$n" "browse: preset browser " 30
+
+# Bright's cell in the preset grid, from its last trace line.
+deadline=$(($(now_ms) + 60000))
+until last_line "browser: preset grid " | grep -q " cells .*Bright:"; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the Presets tab does not list Bright"
+  sleep 0.05
+done
+line=$(last_line "browser: preset grid " | sed 's/.*browser: preset grid //')
+set -- $line
+cell=$(echo "$line" | sed 's/.* cells //' | tr '|' '\n' | grep '^Bright:' | head -n 1 | cut -d: -f2- | tr ':' ' ')
+set -- $1 $2 $cell
+xdotool mousemove --sync $(($1 + $3 + $5 / 2)) $(($2 + $4 + $6 / 2)) click 3 || fail "xdotool"
+wait_trace "browser: preset menu item Update Preset with Current Settings...|" 30
+menu=$(grep -aF "browser: preset menu item " "$T/trace" | sed 's/.*browser: preset menu item //' | cut -d'|' -f1 | tr '\n' ',')
+[ "$menu" = "Apply Preset,Update Preset with Current Settings...," ] || fail "the menu offers: $menu"
+last_line "browser: preset menu item Update Preset" | grep -q " disabled$" ||
+  fail "Update Preset is enabled for a photo without settings"
+screenshot browse_preset_menu >/dev/null
+set -- $(last_line "browser: preset menu item Apply Preset|" | sed 's/.*Apply Preset|//')
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+# The photo's settings record: Bright's exposure.
+guid=$("$QC" list "$P0" | grep -F '/plain.dng"' | sed 's/.*"guid":"\([^"]*\)".*/\1/')
+[ -n "$guid" ] || fail "plain.dng is not catalogued"
+deadline=$(($(now_ms) + 60000))
+until sqlite3 "$DB" "SELECT CAST(data AS TEXT) FROM photo_settings WHERE photo_guid = '$guid' AND usage = 1;" |
+  tr -d ' \t\n' | grep -qF '<key>ToneEnhancerExposure</key><real>1.5</real>'; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the photo did not get Bright's settings"
+  sleep 0.2
+done
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
