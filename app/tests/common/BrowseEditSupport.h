@@ -71,9 +71,11 @@ class MenuBarHost : public KTZHostTestBase {
     return all;
   }
   KTZPresetBrowser* presetBrowser() override { return presets; }
+  KTZPresetBrowser* filterBrowser() override { return filters; }
   QWidget* window = nullptr;
   QList<QMenu*> shown;
   KTZPresetBrowser* presets = nullptr;  // borrowed; none unless a test gives one
+  KTZPresetBrowser* filters = nullptr;  // borrowed; none unless a test gives one
 };
 
 class MenuBarBrowse : public HostHolder<MenuBarHost>, public StartedBrowse {

@@ -6,7 +6,9 @@
 
 #include "BrowseEditSupport.h"
 #include "BRUtils.h"
+#include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "KTZPresetBrowser.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreSortParams.h"
 #include "QVKeySequence.h"
@@ -142,8 +144,9 @@ TEST_F(ViewMenu, TheViewsGroupStandsBeforeTheViewSeparator) {
   auto texts = [&] {
     QStringList list;
     for (QAction* a : menu->actions()) {
-      // The groups end where the options item follows them.
-      if (a->text() == QVMenuText::kViewMenuThumbnailViewOptions) break;
+      // The groups end where the next section follows them: the browsers' submenu, else the
+      // options item.
+      if (a->menu() || a->text() == QVMenuText::kViewMenuThumbnailViewOptions) break;
       if (!a->isSeparator()) list << a->text();
     }
     return list;
@@ -278,6 +281,50 @@ TEST_F(ViewMenu, SortPreviewAndBackgroundItemsFollowTheirState) {
 }
 
 // The menus are built once: every activation hands the same objects to the host, in the bar's order.
+// The Preset Browser submenu: thumbnails or a list and the columns, for both browsers of the
+// window, remembered, and checked from the preset browser as the menu opens.
+TEST_F(ViewMenu, ThePresetBrowserItemsSetBothBrowsersAndAreCheckedFromThem) {
+  ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsPresetBrowserMenu()) << "the test edition has the submenu";
+  ASSERT_NE(menus()->subMenu(BRMenuView::kViewPresetBrowserMenu), nullptr);
+  const struct {
+    int id;
+    QStringList checked;
+    int mode, columns;
+  } rows[] = {
+      {BRMenuView::kViewPresetBrowserList, {QVMenuText::kPresetBrowserMenuList, QVMenuText::kPresetBrowserMenuTwoColumnView}, 1, -1},
+      {BRMenuView::kViewPresetBrowserThreeColumns, {QVMenuText::kPresetBrowserMenuList, QVMenuText::kPresetBrowserMenuThreeColumnView}, 1, 3},
+      {BRMenuView::kViewPresetBrowserThumbnail, {QVMenuText::kPresetBrowserMenuThumbnail, QVMenuText::kPresetBrowserMenuThreeColumnView}, 0, 3},
+      {BRMenuView::kViewPresetBrowserOneColumn, {QVMenuText::kPresetBrowserMenuThumbnail, QVMenuText::kPresetBrowserMenuOneColumnView}, 0, 1},
+  };
+  // Two browsers that keep what they are asked.
+  struct Browser : KTZPresetBrowser {
+    void setColorProfileName(const QString&) override {}
+    QString colorProfileName() const override { return QString(); }
+    bool enterPresetCategory(int, const QVExploreKey&) override { return false; }
+    QVExploreKey currentCategory() const override { return QVExploreKey(); }
+    void setViewMode(int m) override { mode = m; }
+    int viewMode() const override { return mode; }
+    void setColumnCount(int n) override { columns = n; }
+    int columnCount() const override { return columns; }
+    int mode = 0, columns = 2;
+  } presets, filters;
+  fBrowse->host.presets = &presets;
+  fBrowse->host.filters = &filters;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.id);
+    item(row.id)->trigger();
+    for (const Browser* browser : {&presets, &filters}) {
+      EXPECT_EQ(browser->mode, row.mode);
+      if (row.columns > 0) EXPECT_EQ(browser->columns, row.columns);
+    }
+    EXPECT_EQ(HMSettings::sharedInstance()->getPresetBrowserViewMode(), row.mode) << "remembered";
+    if (row.columns > 0) EXPECT_EQ(HMSettings::sharedInstance()->lastBrowserColumnMode(), row.columns);
+    validate();
+    EXPECT_EQ(checkedIn(BRMenuView::kViewPresetBrowserMenu), row.checked);
+  }
+  fBrowse->host.presets = fBrowse->host.filters = nullptr;
+}
+
 TEST_F(ViewMenu, ActivationsHandOutTheSameMenus) {
   const QList<QMenu*> first = fBrowse->host.shown;
   QStringList titles;

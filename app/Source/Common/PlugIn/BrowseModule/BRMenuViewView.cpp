@@ -1,10 +1,14 @@
-// The browse View menu: thumbnail size or zoom for the view shown, the filter (text, rating,
-// label, likes, reset), the sort, subfolders, the masks, the view modes, the preview quality and
-// the preview background, each checked from the browser's own state as the menu opens.
+// The browse View menu: thumbnail size or zoom for the view shown, the left panel's browsers, the
+// filter (text, rating, label, likes, reset), the sort, subfolders, the masks, the view modes, the
+// preview quality and the preview background, each checked from its own state as the menu opens.
 #include <QAction>
 
-#include "BRController.h"
+#include <functional>
+#include <tuple>
+#include <utility>
+
 #include "BRCompareController.h"
+#include "BRController.h"
 #include "BRDetailViewController.h"
 #include "BRMenuController.h"
 #include "BRMenuView.h"
@@ -15,6 +19,7 @@
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
+#include "KTZPresetBrowser.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreSortParams.h"
 #include "QVKeySequence.h"
@@ -95,10 +100,12 @@ int BRMenuView::buildViewMenu() {
   BRPlugin* plugin = fPlugin;
   const HMHostConfig* config = HMHostConfig::sharedInstance();
   // The grid's own "+" and "-" keys resize its cells; the items show them without binding them again.
-  QAction* bigger = addItem(menu, kViewBiggerThumbnails, QVMenuText::kViewMenuBiggerThumbnails,
-                            QVKeySequence::kThumbnailsBiggerPlus(), [controller] { controller->onBiggerGridViewThumbnails(); });
-  QAction* smaller = addItem(menu, kViewSmallerThumbnails, QVMenuText::kViewMenuThumbnailsSmaller,
-                             QVKeySequence::kThumbnailsSmaller(), [controller] { controller->onSmallerGridViewThumbnails(); });
+  QAction* bigger =
+      addItem(menu, kViewBiggerThumbnails, QVMenuText::kViewMenuBiggerThumbnails,
+              QVKeySequence::kThumbnailsBiggerPlus(), [controller] { controller->onBiggerGridViewThumbnails(); });
+  QAction* smaller =
+      addItem(menu, kViewSmallerThumbnails, QVMenuText::kViewMenuThumbnailsSmaller, QVKeySequence::kThumbnailsSmaller(),
+              [controller] { controller->onSmallerGridViewThumbnails(); });
   for (QAction* item : {bigger, smaller}) item->setShortcutContext(Qt::WidgetShortcut);
   fViewAnchor = menu->addSeparator();
   // Zoom acts on the single-photo view or the compare view, whichever shows.
@@ -118,15 +125,46 @@ int BRMenuView::buildViewMenu() {
   // The photo views keep their own Ctrl+0 and Ctrl+1; the items show them.
   QAction* fit = addItem(menu, kViewZoomFit, QVMenuText::kViewMenuZoomFitToScreen, QVKeySequence::kZoomFitToScreen(),
                          zoom(&BRDetailViewController::zoomFit, &BRCompareController::zoomFit));
-  QAction* actual = addItem(menu, kViewZoomActualPixels, QVMenuText::kViewMenuZoomActualPixels,
-                            QVKeySequence::kZoomActualPixels(),
-                            zoom(&BRDetailViewController::zoomActualPixels, &BRCompareController::zoomActualPixels));
+  QAction* actual =
+      addItem(menu, kViewZoomActualPixels, QVMenuText::kViewMenuZoomActualPixels, QVKeySequence::kZoomActualPixels(),
+              zoom(&BRDetailViewController::zoomActualPixels, &BRCompareController::zoomActualPixels));
   for (QAction* item : {fit, actual}) item->setShortcutContext(Qt::WidgetShortcut);
   for (QAction* item : {zoomIn, zoomOut, fit, actual}) item->setEnabled(false);
+  if (config && config->supportsPresetBrowserMenu()) {
+    // How the left panel's browsers show their presets and filters: both browsers, remembered.
+    menu->addSeparator();
+    QMenu* browsers = menu->addMenu(QVMenuText::kPresetBrowserMenu);
+    fSubMenus[kViewPresetBrowserMenu] = browsers;
+    const auto eachBrowser = [controller](const std::function<void(KTZPresetBrowser*)>& apply) {
+      if (KTZHost* host = controller->host())
+        for (KTZPresetBrowser* browser : {host->presetBrowser(), host->filterBrowser()})
+          if (browser) apply(browser);
+    };
+    for (const auto& [id, text, mode] :
+         {std::tuple{kViewPresetBrowserThumbnail, &QVMenuText::kPresetBrowserMenuThumbnail, 0},
+          std::tuple{kViewPresetBrowserList, &QVMenuText::kPresetBrowserMenuList, 1}}) {
+      const int value = mode;
+      addItem(browsers, id, *text, QKeySequence(), [eachBrowser, value] {
+        eachBrowser([value](KTZPresetBrowser* browser) { browser->setViewMode(value); });
+        HMSettings::sharedInstance()->setPresetBrowserViewMode(value);
+      })->setCheckable(true);
+    }
+    browsers->addSeparator();
+    for (const auto& [id, text, columns] :
+         {std::tuple{kViewPresetBrowserOneColumn, &QVMenuText::kPresetBrowserMenuOneColumnView, 1},
+          std::tuple{kViewPresetBrowserTwoColumns, &QVMenuText::kPresetBrowserMenuTwoColumnView, 2},
+          std::tuple{kViewPresetBrowserThreeColumns, &QVMenuText::kPresetBrowserMenuThreeColumnView, 3}}) {
+      const int value = columns;
+      addItem(browsers, id, *text, QKeySequence(), [eachBrowser, value] {
+        eachBrowser([value](KTZPresetBrowser* browser) { browser->setColumnCount(value); });
+        HMSettings::sharedInstance()->setLastBrowserColumnMode(value);
+      })->setCheckable(true);
+    }
+  }
   menu->addSeparator();
-  addItem(menu, kViewThumbnailViewOptions, QVMenuText::kViewMenuThumbnailViewOptions, QKeySequence(),
-          [controller] { controller->thumbViewOptionsDlg(); })
-      ->setMenuRole(QAction::NoRole);
+  addItem(menu, kViewThumbnailViewOptions, QVMenuText::kViewMenuThumbnailViewOptions, QKeySequence(), [controller] {
+    controller->thumbViewOptionsDlg();
+  })->setMenuRole(QAction::NoRole);
   menu->addSeparator();
 
   addItem(menu, kViewFilterText, QVMenuText::kViewMenuFilterText, QVKeySequence::kFilterText(),
@@ -137,8 +175,9 @@ int BRMenuView::buildViewMenu() {
   rating->addSeparator();
   for (const OperatorRow& row : kOperatorRows) {
     const int op = row.op;
-    addItem(rating, row.id, *row.text, QKeySequence(), [controller, op] { controller->setFilterRatingOperator(op); })
-        ->setCheckable(true);
+    addItem(rating, row.id, *row.text, QKeySequence(), [controller, op] {
+      controller->setFilterRatingOperator(op);
+    })->setCheckable(true);
   }
   QMenu* label = menu->addMenu(QVMenuText::kFilterByLabelMenu);
   fSubMenus[kViewFilterByLabelMenu] = label;
@@ -151,7 +190,8 @@ int BRMenuView::buildViewMenu() {
     item->setEnabled(true);
     item->setData(row.flag);
     const int flag = row.flag;
-    connect(item, &QAction::triggered, this, [controller, flag](bool checked) { controller->setFilterUserFlag(checked, flag); });
+    connect(item, &QAction::triggered, this,
+            [controller, flag](bool checked) { controller->setFilterUserFlag(checked, flag); });
     QVShortcutManager::instance()->attachShortcutKey(item, row.shortcutKey);
   }
   addItem(menu, kViewResetFilter, QVMenuText::kViewMenuResetFilter, QVKeySequence::kFilterReset(),
@@ -162,19 +202,22 @@ int BRMenuView::buildViewMenu() {
   fSubMenus[kViewSortMenu] = sort;
   for (const SortRow& row : kSortRows) {
     const int type = row.type;
-    addItem(sort, row.id, *row.text, QKeySequence(), [controller, type] { controller->setSortType(type); })
-        ->setCheckable(true);
+    addItem(sort, row.id, *row.text, QKeySequence(), [controller, type] {
+      controller->setSortType(type);
+    })->setCheckable(true);
   }
   sort->addSeparator();
-  addItem(sort, kViewSortAscending, QVMenuText::kSortMenuAscending, QKeySequence(),
-          [controller] { controller->setSortType(QVExploreSortParams::kSortAscending); })
-      ->setCheckable(true);
-  addItem(sort, kViewSortDescending, QVMenuText::kSortMenuDescending, QKeySequence(),
-          [controller] { controller->setSortType(QVExploreSortParams::kSortDescending); })
-      ->setCheckable(true);
+  addItem(sort, kViewSortAscending, QVMenuText::kSortMenuAscending, QKeySequence(), [controller] {
+    controller->setSortType(QVExploreSortParams::kSortAscending);
+  })->setCheckable(true);
+  addItem(sort, kViewSortDescending, QVMenuText::kSortMenuDescending, QKeySequence(), [controller] {
+    controller->setSortType(QVExploreSortParams::kSortDescending);
+  })->setCheckable(true);
   for (const auto& [id, text, apply] :
-       {std::tuple{kViewSortSubfoldersAtTop, &QVMenuText::kViewMenuSortSubfoldersAtTheTop, &BRController::setSortSubfoldersAtTheTop},
-        std::tuple{kViewShowSubfolderContents, &QVMenuText::kViewMenuShowSubfolderContents, &BRController::setShowSubFolder}}) {
+       {std::tuple{kViewSortSubfoldersAtTop, &QVMenuText::kViewMenuSortSubfoldersAtTheTop,
+                   &BRController::setSortSubfoldersAtTheTop},
+        std::tuple{kViewShowSubfolderContents, &QVMenuText::kViewMenuShowSubfolderContents,
+                   &BRController::setShowSubFolder}}) {
     QAction* item = addItem(menu, id, *text, QKeySequence(), nullptr);
     item->setCheckable(true);
     item->setEnabled(true);
@@ -240,8 +283,9 @@ int BRMenuView::buildViewMenu() {
     for (const auto& [id, text, mode] : {std::tuple{kViewPreviewFast, &QVMenuText::kPreviewQualityFast, 1},
                                          std::tuple{kViewPreviewAccurate, &QVMenuText::kPreviewQualityAccurate, 2}}) {
       const int value = mode;
-      addItem(quality, id, *text, QKeySequence(), [controller, value] { controller->setPreviewQuality(value); })
-          ->setCheckable(true);
+      addItem(quality, id, *text, QKeySequence(), [controller, value] {
+        controller->setPreviewQuality(value);
+      })->setCheckable(true);
     }
   }
   menu->addSeparator();
@@ -313,6 +357,19 @@ void BRMenuView::validateViewMenu() {
     quality->setEnabled(settings->browsePreviewModeVisible());
     action(kViewPreviewFast)->setChecked(settings->browsePreviewMode() == 1);
     action(kViewPreviewAccurate)->setChecked(settings->browsePreviewMode() == 2);
+  }
+  if (subMenu(kViewPresetBrowserMenu)) {
+    // The preset browser's form and columns checked (any count but 2 and 3 reads One Column).
+    KTZPresetBrowser* presets = controller->host() ? controller->host()->presetBrowser() : nullptr;
+    const int mode = presets ? presets->viewMode() : -1;
+    const int columns = presets ? presets->columnCount() : 0;
+    const std::pair<int, bool> checks[] = {{kViewPresetBrowserThumbnail, mode == 0},
+                                           {kViewPresetBrowserList, mode == 1},
+                                           {kViewPresetBrowserOneColumn, columns != 2 && columns != 3},
+                                           {kViewPresetBrowserTwoColumns, columns == 2},
+                                           {kViewPresetBrowserThreeColumns, columns == 3}};
+    for (const auto& [id, on] : checks)
+      if (QAction* item = action(id)) item->setChecked(on);
   }
   if (QAction* subfolders = action(kViewShowSubfolderContents)) {
     subfolders->setEnabled(controller->subFolderControlApplicable());
