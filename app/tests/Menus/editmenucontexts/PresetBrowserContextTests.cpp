@@ -10,6 +10,7 @@
 #include <QUndoCommand>
 
 #include "EditMenusSupport.h"
+#include "PCNDMenuContext.h"
 #include "PCPresetBrowserContextMenuContext.h"
 #include "PCScratchDoc.h"
 #include "PCUndoCmdApplyPreset.h"
@@ -208,6 +209,60 @@ TEST_F(PresetBrowserContext, PushesOnTheModulesHistoryAndWithoutAPushKeepsNothin
   bare->pushUndoCommand(new BrowserStep());
   EXPECT_EQ(stack.count(), steps + 1);
   bare->Release();
+}
+
+// The settings menus' preset commands in the edit module act on the preset selected in the
+// window's preset browser, and are enabled only while one is.
+TEST_F(PresetBrowserContext, TheSettingsMenusPresetCommandsActOnTheBrowsersSelection) {
+  StorePreset(QStringLiteral("p1"));
+  ActivateInBrowserHost();
+  EditPhoto();
+  PCNDMenuContext* nd = controller->menuController()->ndMenuContext();
+  ASSERT_NE(nd, nullptr);
+  EXPECT_FALSE(nd->renamePresetCallback()) << "renaming is not offered";
+  EXPECT_FALSE(nd->exportPresetCallback()) << "exporting one preset is not offered";
+  const QList<int> items = {kQVNDMenuItemApplyPreset, kQVNDMenuItemUpdatePreset, kQVNDMenuItemDeletePreset,
+                            kQVNDMenuItemRenamePreset};
+  const auto states = [&] {
+    QList<NDMenuItemStatus> records(items.size());
+    NDMenuItemStatusMap map;
+    for (int i = 0; i < items.size(); ++i) map.insert(items[i], &records[i]);
+    nd->menuItemEnabledState(map);
+    QList<int> out;
+    for (const NDMenuItemStatus& record : records) out << record.state;
+    return out;
+  };
+  const struct {
+    const char* name;
+    const char* selected;
+    QList<int> enabled;  // apply, update, delete, rename
+  } cases[] = {{"nothing selected", "", {0, 0, 0, 0}}, {"a preset selected", "p1", {1, 1, 1, 0}}};
+  for (const auto& c : cases) {
+    window.browser.setSelectedPreset(QString::fromLatin1(c.selected));
+    EXPECT_EQ(nd->selectedPreset(), QString::fromLatin1(c.selected)) << c.name;
+    EXPECT_EQ(states(), c.enabled) << c.name;
+  }
+  // Update keeps the open photo's settings in the selected preset.
+  controller->askPasteParts = [](int available) { return available; };
+  nd->updateWithCurrentSettingsCallback()(nd);
+  EXPECT_FLOAT_EQ(PresetVibrance(QStringLiteral("p1")), 0.5f);
+  // Apply: one step on the module's history that applies the selected preset.
+  const int steps = stack.count();
+  nd->applyPresetCallback()(nd);
+  ASSERT_EQ(stack.count(), steps + 1);
+  auto* used = dynamic_cast<const PCUndoCmdApplyPreset*>(stack.command(stack.count() - 1));
+  ASSERT_NE(used, nullptr);
+  EXPECT_FALSE(used->insert());
+  // Delete asks the window to delete the selection, which is then gone; apply then does nothing.
+  QSignalSpy deleted(&window.browser, &ZarvoPresetBrowser::deletePresetRequested);
+  nd->deletePresetCallback()(nd);
+  ASSERT_EQ(deleted.count(), 1);
+  EXPECT_EQ(deleted.at(0).at(0).toString(), QStringLiteral("p1"));
+  EXPECT_TRUE(nd->selectedPreset().isEmpty());
+  nd->applyPresetCallback()(nd);
+  EXPECT_EQ(stack.count(), steps + 1) << "no preset selected: nothing applied";
+  nd->importPresetCallback()(nd);
+  EXPECT_EQ(window.calls, QStringList({"import"}));
 }
 
 // The texts of a menu's commands, in order.

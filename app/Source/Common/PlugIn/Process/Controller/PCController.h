@@ -259,9 +259,12 @@ class PCController : public IQVModuleCtrlr,
   // How a preset reaches the document: applied, or (1 and 2) inserted as new effects.
   enum EPresetChangedHint : int { kPresetChangedApply = 0, kPresetChangedInsertHover = 1, kPresetChangedInsert = 2 };
   // Overwrites the stored preset with the parts of the open photo's settings the user keeps (the
-  // paste dialog asks; askPasteParts answers in tests): 0; 1016 for an empty id or no document;
-  // 1007 when cancelled; the preset service's code.
+  // paste dialog asks; askPasteParts answers in tests); an empty id names the preset selected in
+  // the window's preset browser. 0; 1016 for no preset named or no document; 1007 when cancelled;
+  // the preset service's code.
   int updateCurrentPreset(const QString& presetID);
+  // The id of the preset selected in the window's preset browser (empty: none or no browser).
+  QString selectedPreset() const;
   // A maintenance routine without a caller in the program: every preset of the user's "AI
   // Adaptive Presets" category and the categories below it, read into a scratch document and
   // rewritten, dumped as "<name>.qvp" into "preset_dump" of the application-data folder (0700,

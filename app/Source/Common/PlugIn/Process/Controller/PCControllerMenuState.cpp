@@ -90,9 +90,17 @@ void PCController::menuItemEnabledState(QMap<int, NDMenuItemStatus*>& items) con
       case kQVNDMenuItemSyncAllSettings:
         enabled = fMoreThanOnePhoto && edited;
         break;
-      // The selected preset's commands: the edit module's preset browser selects none.
+      // The commands on the preset selected in the window's preset browser; renaming and
+      // exporting one are not offered here.
+      case kQVNDMenuItemApplyPreset:
+        enabled = canApplyPreset() && !selectedPreset().isEmpty();
+        break;
       case kQVNDMenuItemUpdatePreset:
+        enabled = fDocCtrlr && !selectedPreset().isEmpty();
+        break;
       case kQVNDMenuItemDeletePreset:
+        enabled = !selectedPreset().isEmpty();
+        break;
       case kQVNDMenuItemRenamePreset:
       case kQVNDMenuItemExportPreset:
         enabled = 0;

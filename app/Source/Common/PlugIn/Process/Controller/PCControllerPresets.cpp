@@ -12,6 +12,7 @@
 #include "HMConstants.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
+#include "KTZPresetBrowser.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
@@ -96,8 +97,13 @@ int PCController::applyPreset(const QString& presetID, bool insert) {
   return 0;
 }
 
-int PCController::updateCurrentPreset(const QString& presetID) {
-  // No preset browser here keeps a selection of its own: an empty id names nothing.
+QString PCController::selectedPreset() const {
+  KTZPresetBrowser* browser = fHost ? fHost->presetBrowser() : nullptr;
+  return browser ? browser->selectedPreset() : QString();
+}
+
+int PCController::updateCurrentPreset(const QString& named) {
+  const QString presetID = named.isEmpty() ? selectedPreset() : named;
   if (presetID.isEmpty() || !fDocCtrlr) {
     PC_LOG_FAILURE(1016);
     return 1016;

@@ -7,6 +7,7 @@
 #include "HMHostConfig.h"
 #include "HMSettingsWrapper.h"
 #include "KTZHost.h"
+#include "KTZPresetBrowser.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCMenuController.h"
@@ -181,4 +182,30 @@ IQVNDPluginMenuContext::Callback PCNDMenuContext::syncSettingsCallback() {
 }
 IQVNDPluginMenuContext::Callback PCNDMenuContext::syncAllSettingsCallback() {
   return OnController([](PCController& c) { c.syncPhotoSettingsImpl(true); });
+}
+
+QString PCNDMenuContext::selectedPreset() {
+  PCController* c = controller();
+  return c ? c->selectedPreset() : QString();
+}
+
+IQVNDPluginMenuContext::Callback PCNDMenuContext::applyPresetCallback() {
+  return [](IQVNDPluginMenuContext* context) {
+    PCController* c = PCNDMenuContext::getPCController(context);
+    const QString preset = c ? c->selectedPreset() : QString();
+    if (!preset.isEmpty()) c->PresetChanged(preset, PCController::kPresetChangedApply);
+  };
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::updateWithCurrentSettingsCallback() {
+  return OnController([](PCController& c) { c.updateCurrentPreset(QString()); });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::deletePresetCallback() {
+  return OnController([](PCController& c) {
+    if (KTZPresetBrowser* browser = c.host() ? c.host()->presetBrowser() : nullptr) browser->deleteSelectedPreset();
+  });
+}
+IQVNDPluginMenuContext::Callback PCNDMenuContext::importPresetCallback() {
+  return OnController([](PCController& c) {
+    if (KTZHost* host = c.host()) host->importPresets();
+  });
 }

@@ -22,7 +22,7 @@ class PCNDMenuContext : public IQVNDPluginMenuContext {
   int menuContextID() override { return 2; }
   IQVNDProgressProvider* makeProgressProvider() override { return nullptr; }
   IQVPreferences* makePreferences() override;
-  QString selectedPreset() override { return QString(); }
+  QString selectedPreset() override;
   void menuItemEnabledState(NDMenuItemStatusMap& items) override;
   void menuItemVisibleState(NDMenuItemStatusMap& items) override;
 
@@ -43,6 +43,11 @@ class PCNDMenuContext : public IQVNDPluginMenuContext {
   Callback syncAllSettingsCallback() override;
   Callback createVersionCallback() override;
   Callback saveSettingsAsPresetCallback() override;
+  // The preset commands act on the preset selected in the window's preset browser.
+  Callback applyPresetCallback() override;
+  Callback updateWithCurrentSettingsCallback() override;
+  Callback deletePresetCallback() override;
+  Callback importPresetCallback() override;
 
  protected:
   ~PCNDMenuContext() override = default;
