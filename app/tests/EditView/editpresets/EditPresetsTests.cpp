@@ -29,13 +29,13 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreViewController.h"
 #include "QVNDModelAdapter.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "SettingsCmdsSupport.h"
-#include "StackToolSettings.h"
 #include "TWStylePreviewRenderer.h"
 #include "TWStyleSource.h"
 #include "ZarvoGraphicsView.h"
@@ -446,8 +446,10 @@ TEST_F(EditPresets, EachPresetsPictureIsThePhotoWithThatPresetAppliedMadeOffTheM
       photo.setPixelColor(x, y, x < photo.width() / 2 ? QColor(150, 110, 100) : QColor(100, 115, 150));
   const QString file = dir.filePath(QStringLiteral("muted.png"));
   ASSERT_TRUE(photo.save(file));
+  QVCoreStackDocBuilder builder;
+  ASSERT_EQ(builder.loadDoc(file), 0);
   PCStackDocCtrlr* opened = nullptr;
-  ASSERT_EQ(qvstack::OpenDocument(file, opened), 0);
+  ASSERT_EQ(builder.createDocCtrlr(opened), 0);
   QVRef<PCStackDocCtrlr> opening(opened);
   const QImage plain = TWStyleSource::render(opening.get(), PCPresetThumbnails::kPictureSide);
   ASSERT_FALSE(plain.isNull());
