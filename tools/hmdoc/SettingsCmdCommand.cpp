@@ -21,6 +21,7 @@
 #include "HMEditBitsWriter.h"
 #include "HMUndoCmdCreateVersion.h"
 #include "HmdocSupport.h"
+#include "InsertPresetSettingsCmd.h"
 #include "KTZUndoStack.h"
 #include "PCNDProgressProvider.h"
 #include "PCScratchDoc.h"
@@ -237,12 +238,8 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
   }
   if (name == QLatin1String("preset")) {
     // The settings of --from, or of a settings file, kept as a preset of the preset store, then
-    // applied to the photos (replacing what the preset holds: no insert mode over stored photos).
-    if (args.flag(QStringLiteral("--insert"))) {
-      *err = 1025;
-      Fail(QStringLiteral("preset --insert: presets are inserted only into the photo open in the edit module"), *err);
-      return nullptr;
-    }
+    // applied to the photos (replacing what the preset holds) or, with --insert, its effects
+    // inserted into theirs.
     if (!args.has(QStringLiteral("--from"))) {
       if ((*err = StorePresetFromFile(files.value(0)))) {
         Fail(QStringLiteral("preset needs --from PHOTO or a settings FILE"), *err);
@@ -259,6 +256,8 @@ QUndoCommand* MakeCommand(const QString& name, const Arguments& args, QStringLis
         return nullptr;
       }
     }
+    if (args.flag(QStringLiteral("--insert")))
+      return new InsertPresetSettingsCmd(QString::fromLatin1(kToolPresetID), guids);
     return new BRUndoCmdApplyPreset(kToolPresetID, guids, provider(), {});
   }
   if (name == QLatin1String("reset")) {

@@ -2,25 +2,22 @@
 // name, or the photo's snapshot of that name applied (every part), as one undo step.
 #pragma once
 
-#include "PCUndoCmdMultiPhoto.h"
+#include "ScratchSettingsCmd.h"
 
 namespace hmdoc {
 
-class SnapshotSettingsCmd : public PCUndoCmdMultiPhoto {
+class SnapshotSettingsCmd : public ScratchSettingsCmd {
  public:
-  // apply false: create. No progress window: the pass runs on the command's thread, waited for.
+  // apply false: create.
   SnapshotSettingsCmd(bool apply, const QString& name, const QStringList& photos);
   ~SnapshotSettingsCmd() override;
 
  protected:
-  QString progressTitle() const override { return QStringLiteral("Updating Settings"); }
-  int doRedoPersistedPhotos() override;
-  int doUndoPersistedPhotos() override;
+  int change(PCStackDocCtrlr* doc) override;
 
  private:
   bool fApply = false;
   QString fName;
-  SettingsByPhoto fPrevious;  // every record of every photo before the first change
 };
 
 }  // namespace hmdoc

@@ -48,7 +48,10 @@ with open(settings_file, "wb") as out:
 got = run("preset", settings_file, photos[1], "--then-undo")
 assert exposure(got[("do", "p2.dng")]) == 0.8 and got[("undo", "p2.dng")]["settings"] is None, got
 run("preset", os.path.join(work, "none.plist"), photos[1], status=1)
-run("preset", "--insert", "--from", photos[0], photos[1], status=1)  # no insert mode over stored photos
+# Inserted, the preset brings its effects alone: the first raw's exposure does not come over,
+# the photo gets a record of its own, and the last undo leaves it without one again.
+got = run("preset", "--insert", "--from", photos[0], photos[1], "--then-undo", "--then-redo", "--then-undo")
+assert [got[(step, "p2.dng")]["settings"] for step in ("do", "redo", "undo")] == [{}, {}, None], got
 print("preset-undo-redo-ok")
 
 got = run("paste", "--from", photos[0], photos[1], photos[2], "--then-undo", "--then-redo")
