@@ -39,6 +39,21 @@ constexpr int32_t kDefaultBandRows = 64;
 // A filled crop's fill is made at most this many pixels a side and enlarged (a canvas's is too).
 constexpr int kCropFillSide = 2048;
 
+// Pixels of a band's rows at most, halo included, when the renderer chooses the band.
+constexpr int64_t kBandPixelBudget = int64_t(1) << 20;
+
+// The renderer's band: 64 rows, or with a halo (each band develops its halo's rows again) bands
+// eight times the halo, no taller than a worker's share of the rows nor than the pixel budget,
+// so a halo of a large radius (structure at 100 %) is not developed over and over.
+int32_t ChosenBandRows(int32_t width, int32_t height, int32_t halo, int32_t threads) {
+  if (halo <= 0 || width <= 0 || height <= 0) return kDefaultBandRows;
+  const int64_t workers = threads > 0 ? threads : stackbands::Processors();
+  const int64_t share = (int64_t(height) + workers - 1) / workers;
+  const int64_t budget = std::max<int64_t>(1, kBandPixelBudget / width - 2 * int64_t(halo));
+  const int64_t ceiling = std::max<int64_t>(kDefaultBandRows, std::min(share, budget));
+  return int32_t(std::clamp<int64_t>(8 * int64_t(halo), kDefaultBandRows, ceiling));
+}
+
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -174,10 +189,11 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   if (int err = output.prepare(plan.recipe, width, height)) return err;
   QVStackGeometrySampler sampler;
   if (int err = sampler.prepare(g, level->image(), kx, ky)) return err;
-  const int32_t bandRows = options.bandHeight > 0 ? options.bandHeight : kDefaultBandRows;
-  const int64_t bands = (height + bandRows - 1) / bandRows;
   const int32_t effectsHalo = plan.effectsDetail.halo();
   const int32_t halo = plan.detail.halo() + plan.structure.halo() + plan.defringe.halo() + effectsHalo;
+  const int32_t bandRows =
+      options.bandHeight > 0 ? options.bandHeight : ChosenBandRows(width, height, halo, options.threads);
+  const int64_t bands = (height + bandRows - 1) / bandRows;
   const int64_t rowFloats = int64_t(width) * 3;
 
   // 3. Geometry: a view keeps the whole region's; other renders sample each band with its halo.

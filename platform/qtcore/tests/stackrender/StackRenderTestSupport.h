@@ -143,7 +143,7 @@ inline void ExpectSameBytesForAnyThreadsAndBands(const QVStackRecipe& recipe) {
   reference.bandHeight = 16;
   const Picture expected = Render(recipe, reference);
   for (int threads : {1, 2, 8})
-    for (int band : {16, 256}) {
+    for (int band : {0, 16, 256}) {  // 0: the band the renderer chooses
       QVStackRenderOptions options;
       options.threads = threads;
       options.bandHeight = band;
