@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "QVStackAutoTone.h"
+#include "QVStackColour.h"
+#include "QVStackStructure.h"
 #include "StackRenderTestSupport.h"
 
 using namespace stackrendertest;
@@ -156,6 +160,63 @@ TEST(DevelopLocal, RecoveringTheHighlightHueKeepsAPatchClippedInOneChannelColour
   double delta = std::fabs(hue(recovered) - hue(reference));
   if (delta > 180) delta = 360 - delta;
   EXPECT_LT(delta, 30.0) << hue(recovered) << " " << hue(reference);
+}
+
+// The structure stage against its formula summed out window by window: every block shape, a
+// radius wider than the block, luminance beyond both clamps, gains beyond both limits.
+TEST(DevelopLocal, StructureIsItsFormulaSummedOutForEveryBlock) {
+  struct Case {
+    int32_t width, rows, radius;
+    float amount;
+  };
+  const Case cases[] = {{1, 1, 1, 0.5f}, {7, 5, 3, 1.0f}, {5, 3, 9, -1.0f}, {64, 40, 6, 0.8f}, {33, 90, 40, -0.4f}};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> stops(-16.0f, 16.0f);
+  for (const Case& c : cases) {
+    const size_t count = size_t(c.width) * size_t(c.rows);
+    std::vector<float> rows(count * 3);
+    for (float& v : rows) v = std::exp2(stops(random));
+    QVStackStructurePlan plan;
+    plan.amount = c.amount;
+    plan.radius = c.radius;
+    std::vector<float> made = rows;
+    stackstructure::ApplyStructure(plan, c.width, c.rows, 0, c.rows, made.data());
+    // The reference: log luminance in 1/65536 stops, two box passes along then down with the
+    // edges repeated, each sum divided with halves away from zero.
+    std::vector<int64_t> level(count), blur(count), along(count);
+    for (size_t i = 0; i < count; ++i) {
+      const float y = stackcolour::kLumaR * rows[3 * i] + stackcolour::kLumaG * rows[3 * i + 1] +
+                      stackcolour::kLumaB * rows[3 * i + 2];
+      level[i] = std::lround(std::log2(std::clamp(y, 1e-4f, 1e4f)) * 65536.0f);
+    }
+    const int64_t taps = 2 * int64_t(c.radius) + 1;
+    auto divide = [&](int64_t s) { return s >= 0 ? (s + taps / 2) / taps : -((-s + taps / 2) / taps); };
+    auto at = [&](const std::vector<int64_t>& v, int32_t x, int32_t y) {
+      return v[size_t(std::clamp(y, 0, c.rows - 1)) * size_t(c.width) + size_t(std::clamp(x, 0, c.width - 1))];
+    };
+    blur = level;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int32_t y = 0; y < c.rows; ++y)
+        for (int32_t x = 0; x < c.width; ++x) {
+          int64_t s = 0;
+          for (int32_t k = -c.radius; k <= c.radius; ++k) s += at(blur, x + k, y);
+          along[size_t(y) * size_t(c.width) + size_t(x)] = divide(s);
+        }
+      for (int32_t y = 0; y < c.rows; ++y)
+        for (int32_t x = 0; x < c.width; ++x) {
+          int64_t s = 0;
+          for (int32_t k = -c.radius; k <= c.radius; ++k) s += at(along, x, y + k);
+          blur[size_t(y) * size_t(c.width) + size_t(x)] = divide(s);
+        }
+    }
+    const float a = 0.75f * c.amount / 65536.0f;
+    int mismatches = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const float gain = std::exp2(std::clamp(a * float(level[i] - blur[i]), -2.0f, 2.0f));
+      for (size_t k = 0; k < 3; ++k) mismatches += made[3 * i + k] != rows[3 * i + k] * gain;
+    }
+    EXPECT_EQ(mismatches, 0) << c.width << " x " << c.rows << ", radius " << c.radius;
+  }
 }
 
 TEST(DevelopLocal, TheNewStagesGiveTheSameBytesForAnyThreadsAndBands) {
