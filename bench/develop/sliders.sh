@@ -5,7 +5,8 @@
 # handle, 60 ms apart) after a drag of 60 mouse steps (1 px each, 60 ms apart), on each processor
 # set, the load before each. Per slider and input kind the latency from the control's input
 # ("pane: input SERIAL") to the view's first painted frame that contains it ("view: painted
-# generation G input SERIAL MS ms"), p50 and p99, and the inputs that no frame showed by
+# generation G input SERIAL MS ms") of the photo's view (the largest photo rectangle: the
+# navigator's frames are traced too), p50 and p99, and the inputs that no frame of it showed by
 # themselves (a newer input overtook them: the view draws only the newest).
 # Usage: bench/develop/sliders.sh BUILD   (a tree with app/Vintrel and tools/qvsettings)
 # SIZE (6000x4000: the 24 MP chart), ZOOMS ("fit 100") and CPU_SETS ("0-7 0,1") change the run.
@@ -81,10 +82,14 @@ import re, sys
 lines = open(sys.argv[1], errors="replace").read().splitlines()
 skip = int(sys.argv[3])
 inputs = [int(m.group(1)) for m in (re.search(r"pane: input (\d+) ", l) for l in lines) if m][skip:]
-frames = [(int(m.group(1)), float(m.group(2))) for m in (re.search(r"view: painted generation \d+ input (\d+) ([0-9.]+) ms", l) for l in lines) if m]
+frames = [(int(m.group(1)), float(m.group(2)), int(m.group(3)) * int(m.group(4)))
+          for m in (re.search(r"view: painted generation \d+ input (\d+) ([0-9.]+) ms rect \S+ \S+ (\d+) (\d+)", l) for l in lines) if m]
+# The photo view only: the navigator traces its frames too, and its small render comes first.
+mine = [f for f in frames if f[0] in inputs]
+largest = max((area for _, _, area in mine), default=0)
 shown = {}
-for serial, ms in frames:
-    if serial in inputs and serial not in shown: shown[serial] = ms
+for serial, ms, area in mine:
+    if area == largest and serial not in shown: shown[serial] = ms
 lat = sorted(shown.values())
 def q(p): return lat[min(len(lat) - 1, int(p * (len(lat) - 1) + 0.5))] if lat else float("nan")
 print(f"{sys.argv[2]:24s} inputs {len(inputs):3d} shown {len(lat):3d} p50 {q(0.5):6.1f} ms p99 {q(0.99):6.1f} ms")
