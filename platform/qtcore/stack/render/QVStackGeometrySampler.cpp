@@ -54,11 +54,12 @@ int QVStackGeometrySampler::prepare(const QVStackGeometry& g, QVImageRef level, 
     fWindow = {int32_t(std::lround(x0)), int32_t(std::lround(y0)), fTurnedWidth, fTurnedHeight};
     return 0;
   }
-  // Enlarging, or reaching past the level (a filled crop): the resampling blitter would stretch
-  // the level's part over the whole output.
+  // sx and sy are level pixels per output pixel: above 1 a reduction, which Lanczos-3 filters. An
+  // enlargement on either axis, or a crop reaching past the level (a filled crop, whose part of
+  // the level the resampling blitter would stretch over the whole output), takes the bicubic warp.
   const bool inside = x0 >= bounds.x - 1e-6 && y0 >= bounds.y - 1e-6 && x1 <= bounds.x + bounds.width + 1e-6 &&
                       y1 <= bounds.y + bounds.height + 1e-6;
-  if (std::fabs(sx) > 1.0 + kExact || std::fabs(sy) > 1.0 + kExact || QVImageGetDepth(level) != 16 || !inside) {
+  if (std::fabs(sx) < 1.0 - kExact || std::fabs(sy) < 1.0 - kExact || QVImageGetDepth(level) != 16 || !inside) {
     fMethod = Method::kBicubic;
     return 0;
   }

@@ -1,8 +1,9 @@
 // The geometry stage: a crop is an exact copy of the uncropped render, quarter turns swap the
 // sides without resampling, the file's orientation turns the output, a straightened crop keeps its
-// size inside the source, a reduced render matches the full one reduced, small requests are
-// served by the half-size decode alone, and the lens corrections (the Distortion slider, the
-// fall-off, a lens profile) move pixels where the lens recorded them.
+// size inside the source, a reduced render matches the full one reduced (a reduction filtered, an
+// enlargement warped), small requests are served by the half-size decode alone, and the lens
+// corrections (the Distortion slider, the fall-off, a lens profile) move pixels where the lens
+// recorded them.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -210,6 +211,50 @@ TEST(Geometry, AReducedRenderIsTheFullRenderReduced) {
   }
   std::sort(differences.begin(), differences.end());
   EXPECT_LE(differences[size_t(double(differences.size() - 1) * 0.999)], 1.0);
+}
+
+// Level pixels per output pixel above 1 (every reduction to a size between two levels) are
+// filtered by Lanczos-3: one-pixel stripes come out an even grey, where four bicubic taps at
+// those steps alias into bands; an enlargement takes the bicubic warp and keeps the stripes.
+TEST(Geometry, AnAxisAlignedReductionIsFilteredAndAnEnlargementWarped) {
+  constexpr int32_t kSide = 240;
+  std::vector<uint16_t> pixels(size_t(kSide) * kSide * 3);
+  for (int32_t y = 0; y < kSide; ++y)
+    for (int32_t x = 0; x < kSide; ++x)
+      for (int c = 0; c < 3; ++c) pixels[(size_t(y) * kSide + size_t(x)) * 3 + size_t(c)] = x % 2 ? 65535 : 0;
+  QVImageRef level = nullptr;
+  ASSERT_EQ(QVImageCreateMemory({0, 0, kSide, kSide}, 16, 3, kQVColorSpaceRGB, 0, pixels.data(), &level), 0);
+  struct Case {
+    double step;  // level pixels per output pixel
+    QVStackGeometrySampler::Method method;
+  };
+  for (const Case& c :
+       {Case{1.25, QVStackGeometrySampler::Method::kLanczos}, Case{1.7, QVStackGeometrySampler::Method::kLanczos},
+        Case{2.5, QVStackGeometrySampler::Method::kLanczos}, Case{0.5, QVStackGeometrySampler::Method::kBicubic}}) {
+    QVStackGeometry g;
+    g.outWidth = g.outHeight = int32_t(std::lround(kSide / c.step));
+    g.region = {0, 0, g.outWidth, g.outHeight};
+    g.frameWidth = g.frameHeight = kSide;
+    g.scale = 1.0 / c.step;
+    g.a = g.d = c.step;
+    QVStackGeometrySampler sampler;
+    ASSERT_EQ(sampler.prepare(g, level, 1.0, 1.0), 0);
+    EXPECT_EQ(sampler.method(), c.method) << c.step;
+    std::vector<float> rows(size_t(g.outWidth) * size_t(g.outHeight) * 3);
+    ASSERT_EQ(sampler.sampleRows(0, g.outHeight, rows.data(), int64_t(g.outWidth) * 3), 0);
+    // The spread of one row's green away from its edges.
+    const int32_t y = g.outHeight / 2;
+    double low = 1, high = 0;
+    for (int32_t x = 8; x < g.outWidth - 8; ++x) {
+      const double v = rows[(size_t(y) * size_t(g.outWidth) + size_t(x)) * 3 + 1];
+      low = std::min(low, v), high = std::max(high, v);
+    }
+    if (c.step > 1)
+      EXPECT_LT(high - low, 0.3) << "reduced by " << c.step;
+    else
+      EXPECT_GT(high - low, 0.5) << "enlarged by " << 1 / c.step;
+  }
+  QVImageRelease(level);
 }
 
 TEST(Geometry, RequestsUpToHalfTheSensorRunTheHalfDecodeOnly) {
