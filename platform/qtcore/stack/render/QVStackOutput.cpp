@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "QVLog.h"
 #include "QVStackEncode.h"
@@ -122,7 +127,8 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
       if (!cube || grid < 2) return kQVResultFailed;
       const std::vector<float>& table = stackencode::Table();
       const float last = float(grid - 1);
-      std::vector<uint8_t> out(samples);
+      const std::unique_ptr<uint8_t[]> out(new uint8_t[samples]);  // every byte written below
+      const size_t stride = size_t(grid), plane = stride * stride;
       for (size_t i = 0; i < samples; i += 3) {
         float c[3];
         int32_t base[3];
@@ -132,19 +138,34 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
           base[k] = std::min(int32_t(c[k]), grid - 2);
           f[k] = c[k] - float(base[k]);
         }
-        float result[3] = {0, 0, 0};
+        // The eight corners' weights and sums in one fixed order (the same floats either way).
+        const float wr[2] = {1 - f[0], f[0]}, wg[2] = {1 - f[1], f[1]}, wb[2] = {1 - f[2], f[2]};
+        const float* origin = cube + 3 * (size_t(base[2]) * plane + size_t(base[1]) * stride + size_t(base[0]));
+        float result[4] = {0, 0, 0, 0};
+#if defined(__SSE2__)
+        __m128 sum = _mm_setzero_ps();
         for (int corner = 0; corner < 8; ++corner) {
           const int32_t dr = corner & 1, dg = (corner >> 1) & 1, db = (corner >> 2) & 1;
-          const float weight = (dr ? f[0] : 1 - f[0]) * (dg ? f[1] : 1 - f[1]) * (db ? f[2] : 1 - f[2]);
-          const float* e = cube + 3 * ((size_t(base[2] + db) * size_t(grid) + size_t(base[1] + dg)) * size_t(grid) +
-                                       size_t(base[0] + dr));
+          const float* e = origin + 3 * (size_t(db) * plane + size_t(dg) * stride + size_t(dr));
+          // The entry's three floats (none read past it: the cube's last entry ends the data).
+          const __m128 entry =
+              _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(e))), _mm_load_ss(e + 2));
+          sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(wr[dr] * wg[dg] * wb[db]), entry));
+        }
+        _mm_storeu_ps(result, sum);
+#else
+        for (int corner = 0; corner < 8; ++corner) {
+          const int32_t dr = corner & 1, dg = (corner >> 1) & 1, db = (corner >> 2) & 1;
+          const float weight = wr[dr] * wg[dg] * wb[db];
+          const float* e = origin + 3 * (size_t(db) * plane + size_t(dg) * stride + size_t(dr));
           result[0] += weight * e[0];
           result[1] += weight * e[1];
           result[2] += weight * e[2];
         }
+#endif
         for (int k = 0; k < 3; ++k) out[i + size_t(k)] = uint8_t(std::clamp(result[k], 0.0f, 1.0f) * 255.0f + 0.5f);
       }
-      return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 3, 0);
+      return QVImageWrite2(fImage, band, 0, -1, out.get(), int64_t(fWidth) * 3, 0);
     }
   }
   return kQVResultFailed;

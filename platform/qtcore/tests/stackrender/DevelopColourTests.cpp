@@ -1,13 +1,72 @@
 // The develop's colour: an all-default render is the colorimetric scene (the ramp at its levels,
 // the same library's ProPhoto output on greys), exposure scales linear light, white balance as
-// shot, relative, in kelvin and from a grey point, and clipped highlights stay neutral.
+// shot, relative, in kelvin and from a grey point, clipped highlights stay neutral, and the
+// screen's bytes are the display cube interpolated at the encoded levels.
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "QVColorCube.h"
 #include "QVColorProfile.h"
+#include "QVStackEncode.h"
+#include "QVStackOutput.h"
 #include "StackRenderTestSupport.h"
 #include "PeerTiffReader.h"
 
 using namespace stackrendertest;
 
 namespace {
+
+// The screen's output: each pixel's 'pp22' levels looked up in the display's cube, the eight
+// corners weighted in red, green, blue order and summed corner by corner, rounded to 8 bits; for
+// levels below black, past white and in the deep shadows below the encoding table.
+TEST(DevelopColour, TheScreensBytesAreTheDisplayCubeAtTheEncodedLevels) {
+  QVColorProfileRef display = QVColorProfileCreateStandard(kQVColorProfileStandardAdobeRGB1998);
+  ASSERT_NE(display, nullptr);
+  QVStackRecipe recipe;
+  recipe.profile = QVStackRecipe::holdProfile(display);
+  recipe.toDisplay = true;
+  constexpr int32_t kWidth = 97, kRows = 5;
+  std::vector<float> rows(size_t(kWidth) * kRows * 3);
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> level(-0.1f, 1.1f), stops(-24.0f, 0.0f);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = i % 5 == 0 ? std::exp2(stops(random)) : level(random);
+  const std::vector<float> given = rows;
+  QVStackOutput output;
+  ASSERT_EQ(output.prepare(recipe, kWidth, kRows), 0);
+  ASSERT_EQ(output.writeRows(0, kRows, rows.data()), 0);
+  std::vector<uint8_t> made(given.size());
+  ASSERT_EQ(QVImageRead(output.image(), {0, 0, kWidth, kRows}, 0, -1, made.data(), int64_t(kWidth) * 3), 0);
+  QVColorCubeRef cube = QVStackOutput::CubeFor(display, recipe.intent);
+  ASSERT_NE(cube, nullptr);
+  const auto* entries = static_cast<const float*>(QVColorCubeGetDataPtr(cube));
+  const int32_t grid = QVColorCubeGetGridSize(cube);
+  const std::vector<float>& table = stackencode::Table();
+  int mismatches = 0;
+  for (size_t i = 0; i < given.size(); i += 3) {
+    float f[3];
+    int32_t base[3];
+    for (int k = 0; k < 3; ++k) {
+      const float c = stackencode::Encode(given[i + size_t(k)], table) * float(grid - 1);
+      base[k] = std::min(int32_t(c), grid - 2);
+      f[k] = c - float(base[k]);
+    }
+    float sum[3] = {0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+      const int32_t r = corner & 1, g = (corner >> 1) & 1, b = (corner >> 2) & 1;
+      const float weight = (r ? f[0] : 1 - f[0]) * (g ? f[1] : 1 - f[1]) * (b ? f[2] : 1 - f[2]);
+      const float* e = entries + 3 * ((size_t(base[2] + b) * size_t(grid) + size_t(base[1] + g)) * size_t(grid) +
+                                      size_t(base[0] + r));
+      for (int k = 0; k < 3; ++k) sum[k] += weight * e[k];
+    }
+    for (int k = 0; k < 3; ++k)
+      mismatches += made[i + size_t(k)] != uint8_t(std::clamp(sum[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+  }
+  EXPECT_EQ(mismatches, 0);
+  QVColorCubeRelease(cube);
+  QVColorProfileRelease(display);
+}
 
 TEST(DevelopColour, DefaultsRenderTheRampAtItsLevelsNeutral) {
   const Fixture& chart = Chart();
