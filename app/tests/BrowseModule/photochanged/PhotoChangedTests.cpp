@@ -50,6 +50,27 @@ TEST(PhotoChangedPictures, ThePreviewIsTheRenderWhileItFitsElseScaledProportiona
   }
 }
 
+// The pictures of a textured render in each format a save hands in are Qt's own smooth scaling
+// of that render, pixel for pixel.
+TEST(PhotoChangedPictures, ThePicturesAreTheRenderSmoothlyScaled) {
+  const QSize thumbnails(400, 400), largest(1024, 1024);
+  for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB32, QImage::Format_ARGB32}) {
+    QImage render(1500, 1000, format);
+    for (int y = 0; y < render.height(); ++y)
+      for (int x = 0; x < render.width(); ++x)
+        render.setPixel(x, y, qRgba((x * 7) % 256, (y * 5) % 256, ((x ^ y) * 3) % 256, 128 + (x + y) % 128));
+    const BRPlugin::ChangedPictures pictures = BRPlugin::changedPictures(render, thumbnails, largest);
+    const auto same = [&](const QImage& made, const QSize& box) {
+      const QImage expected = render.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      return made.size() == expected.size() && made.convertToFormat(QImage::Format_ARGB32) ==
+                                                   expected.convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_TRUE(same(pictures.thumbnail, QSize(160, 120))) << format;
+    EXPECT_TRUE(same(pictures.largeThumbnail, thumbnails)) << format;
+    EXPECT_TRUE(same(pictures.preview, largest)) << format;
+  }
+}
+
 class PhotoChanged : public browsetest::ModuleTest {
  protected:
   void SetUp() override {

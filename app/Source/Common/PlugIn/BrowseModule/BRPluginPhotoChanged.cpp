@@ -40,12 +40,20 @@ QImage PhotoChangedFit(const QImage& picture, const QSize& box) {
 BRPlugin::ChangedPictures BRPlugin::changedPictures(const QImage& picture, const QSize& thumbnailSize,
                                                     const QSize& largestSize) {
   ChangedPictures pictures;
-  pictures.thumbnail = PhotoChangedFit(picture, QSize(160, 120));
-  pictures.largeThumbnail = PhotoChangedFit(picture, thumbnailSize);
+  // Qt's smooth scaling works on 32-bit pixels and converts any other picture whole before each
+  // scaling: converted once here, the three scalings read the same pixels (a save's screen-sized
+  // render took three full conversions).
+  const QImage scalable =
+      picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied
+          ? picture
+          : picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                               : QImage::Format_RGB32);
+  pictures.thumbnail = PhotoChangedFit(scalable, QSize(160, 120));
+  pictures.largeThumbnail = PhotoChangedFit(scalable, thumbnailSize);
   // A render that fits the largest preview size is kept as it is.
   pictures.preview = picture.width() < largestSize.width() && picture.height() < largestSize.height()
                          ? picture
-                         : PhotoChangedFit(picture, largestSize);
+                         : PhotoChangedFit(scalable, largestSize);
   return pictures;
 }
 
