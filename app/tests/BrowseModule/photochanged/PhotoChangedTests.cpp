@@ -62,8 +62,8 @@ TEST(PhotoChangedPictures, ThePicturesAreTheRenderSmoothlyScaled) {
     const BRPlugin::ChangedPictures pictures = BRPlugin::changedPictures(render, thumbnails, largest);
     const auto same = [&](const QImage& made, const QSize& box) {
       const QImage expected = render.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-      return made.size() == expected.size() && made.convertToFormat(QImage::Format_ARGB32) ==
-                                                   expected.convertToFormat(QImage::Format_ARGB32);
+      return made.size() == expected.size() &&
+             made.convertToFormat(QImage::Format_ARGB32) == expected.convertToFormat(QImage::Format_ARGB32);
     };
     EXPECT_TRUE(same(pictures.thumbnail, QSize(160, 120))) << format;
     EXPECT_TRUE(same(pictures.largeThumbnail, thumbnails)) << format;

@@ -47,7 +47,7 @@ BRPlugin::ChangedPictures BRPlugin::changedPictures(const QImage& picture, const
       picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied
           ? picture
           : picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                               : QImage::Format_RGB32);
+                                                              : QImage::Format_RGB32);
   pictures.thumbnail = PhotoChangedFit(scalable, QSize(160, 120));
   pictures.largeThumbnail = PhotoChangedFit(scalable, thumbnailSize);
   // A render that fits the largest preview size is kept as it is.
