@@ -23,6 +23,7 @@
 #include "KTZAssetMgr.h"
 #include "KTZUndoStack.h"
 #include "PCEmitter.h"
+#include "PCModalRun.h"
 #include "QVColor.h"
 #include "QVCoreFilterSky.h"
 #include "QVCoreStackBundle.h"
@@ -39,7 +40,6 @@
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVNDPresetWrapper.h"
-#include "QVProgress.h"
 #include "QVQtCF.h"
 #include "QVUtilsDictionary.h"
 #include "ZarvoButton.h"
@@ -49,8 +49,6 @@
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoLabel.h"
-#include "ZarvoMainWindow.h"
-#include "ZarvoProgressMgr.h"
 #include "ZarvoResetToolButton.h"
 #include "ZarvoSteppedHSliderEditWidgetBase.h"
 #include "ZarvoToolButtonGroup.h"
@@ -130,22 +128,8 @@ QColor SkyColorOf(_QVVec3F c) {
 // The replacement's progress in the progress window: "Masking Sky..." while it runs; true when
 // the user asked to stop.
 bool SkyMaskingProgress(int command) {
-  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
-  // The run's window shows after the manager's delay while the work goes on in this call; its
-  // busy indicator is the title's (the manager's modal loop would wait for the work's end).
   static int run = 0;
-  if (command == 0 && run == 0) {
-    run = progress->beginProgress(ZarvoMainWindow::activeWindow(), 0);
-    progress->setCancelEnabled(true);
-  } else if (command == 1 && run != 0) {
-    progress->setTitle(QCoreApplication::translate("QObject", "Masking Sky..."));
-  } else if (command == 4 && run != 0) {
-    progress->endProgress(std::exchange(run, 0));
-  }
-  QVProgressRef current = progress->copyCurrentProgress();
-  const bool cancelled = current && QVProgressGetCancel(current);
-  if (current) QVProgressRelease(current);
-  return cancelled;
+  return PCModalRun::stepProgress(command, QCoreApplication::translate("QObject", "Masking Sky..."), run);
 }
 }  // namespace
 

@@ -6,8 +6,12 @@
 #include <QMutex>
 #include <QThread>
 
+#include <utility>
+
 #include "QVLog.h"
+#include "QVProgress.h"
 #include "QVQtCF.h"
+#include "ZarvoMainWindow.h"
 #include "ZarvoProgressMgr.h"
 
 namespace {
@@ -45,6 +49,22 @@ void PCModalRun::setBeepHookForTesting(std::function<void()> hook) {
 }
 
 PCModalRun::EndProgressGuard::~EndProgressGuard() { ZarvoProgressMgr::sharedInstance()->endProgress(fHandle); }
+
+bool PCModalRun::stepProgress(int command, const QString& title, int& run) {
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  if (command == 0 && run == 0) {
+    run = progress->beginProgress(ZarvoMainWindow::activeWindow(), 0);
+    progress->setCancelEnabled(true);
+  } else if (command == 1 && run != 0) {
+    progress->setTitle(title);
+  } else if (command == 4 && run != 0) {
+    progress->endProgress(std::exchange(run, 0));
+  }
+  QVProgressRef current = progress->copyCurrentProgress();
+  const bool cancelled = current && QVProgressGetCancel(current);
+  if (current) QVProgressRelease(current);
+  return cancelled;
+}
 
 void PCModalRun::join(QThread* thread, const QString& job) {
   if (!thread) return;

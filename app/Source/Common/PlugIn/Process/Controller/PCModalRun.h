@@ -28,6 +28,12 @@ class EndProgressGuard {
   int fHandle;
 };
 
+// A run on the main thread that reports in steps (0 begins, 1 names it, 4 ends) in the progress
+// window, under title: the window shows after the manager's delay while the work goes on in the
+// caller, its busy indicator the title's (the manager's modal loop would wait for the work's end).
+// run is the caller's handle of its window (0 when none). Whether the user asked to stop.
+bool stepProgress(int command, const QString& title, int& run);
+
 // Waits for the thread to finish; after 10 s still waiting it logs "still waiting for <job>"
 // once and waits on.
 void join(QThread* thread, const QString& job);

@@ -3,13 +3,12 @@
 
 #include <QCoreApplication>
 
-#include <utility>
-
 #include "HMConstants.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "PCEditDocsLog.h"
 #include "PCEmitter.h"
+#include "PCModalRun.h"
 #include "PCStackCtrlr.h"
 #include "QVCoreStackBundleSky.h"
 #include "QVCoreStackGroupSky.h"
@@ -17,11 +16,8 @@
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStackPaneRegistrations.h"
 #include "QVCoreStatics.h"
-#include "QVProgress.h"
-#include "ZarvoMainWindow.h"
 #include "ZarvoPane.h"
 #include "ZarvoPanes.h"
-#include "ZarvoProgressMgr.h"
 
 JXSubView::JXSubView()
     : PCSubView(HMConstants::kQVKTZPluginIDZandrel, PCModel::groupClassID(PCModel::kGroupSky),
@@ -109,24 +105,10 @@ int JXSubView::destroyPane(QVCoreStackBundle* bundle) {
 }
 
 bool JXSubView::swappingProgress(int command) {
-  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
-  // The run's window shows after the manager's delay while the work goes on in this call; its
-  // busy indicator is the title's (the manager's modal loop would wait for the work's end).
   static int run = 0;
-  if (command == 0 && run == 0) {
-    run = progress->beginProgress(ZarvoMainWindow::activeWindow(), 0);
-    progress->setCancelEnabled(true);
-  } else if (command == 1 && run != 0) {
-    progress->setTitle(QCoreApplication::translate("QObject", "Swapping Sky..."));
-    if (HMUtils::startupTraceEnabled())
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: progress Swapping Sky..."));
-  } else if (command == 4 && run != 0) {
-    progress->endProgress(std::exchange(run, 0));
-  }
-  QVProgressRef current = progress->copyCurrentProgress();
-  const bool cancelled = current && QVProgressGetCancel(current);
-  if (current) QVProgressRelease(current);
-  return cancelled;
+  if (command == 1 && run != 0 && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: progress Swapping Sky..."));
+  return PCModalRun::stepProgress(command, QCoreApplication::translate("QObject", "Swapping Sky..."), run);
 }
 
 int JXSubView::initalizeSkyIfNecessary(IQVModuleCtrlr* controller) {
