@@ -19,6 +19,10 @@
 // The loader frees a finished thread's block of thread-local storage of libraries opened at run
 // time (the readers and the raw engine) itself, unseen; when a later thread's block, allocated
 // there again, is freed at its own end, the free is reported against the first thread's writes.
+// OpenCV (the sky's mask) runs its parallel loops on oneTBB's worker threads, which take their
+// work through TBB's own atomics and futexes, unseen: a race whose stack is in OpenCV's image
+// processing is not reported (the buffers it reads are written by our code before the call, and
+// what our code does with them afterwards is still checked), nor the calls TBB makes itself.
 extern "C" const char* __tsan_default_suppressions() {
   return "called_from_lib:libQt6Core.so.6\n"
          "race:tzset_internal\n"
@@ -28,5 +32,7 @@ extern "C" const char* __tsan_default_suppressions() {
          "race:QtPrivate::QMetaTypeForType\n"
          "called_from_lib:libQt6Gui.so.6\n"
          "called_from_lib:libQt6Widgets.so.6\n"
-         "called_from_lib:libomp.so.5\n";
+         "called_from_lib:libomp.so.5\n"
+         "race:libopencv_imgproc\n"
+         "called_from_lib:libtbb.so.12\n";
 }

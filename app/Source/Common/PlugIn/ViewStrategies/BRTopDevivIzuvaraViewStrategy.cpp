@@ -217,18 +217,21 @@ void BRTopDevivIzuvaraViewStrategy::startBuildTask() {
   QThreadPool::globalInstance()->start(new BuildVirtualFoldersTask(this));
 }
 
-BRTopDevivIzuvaraViewStrategy::BuildVirtualFoldersTask::BuildVirtualFoldersTask(BRTopDevivIzuvaraViewStrategy* strategy)
-    : fStrategy(strategy) {
+BRTopDevivIzuvaraViewStrategy::BuildVirtualFoldersTask::BuildVirtualFoldersTask(
+    BRTopDevivIzuvaraViewStrategy* strategy) {
   setAutoDelete(true);
+  fStrategy.store(strategy, std::memory_order_release);
 }
 
 BRTopDevivIzuvaraViewStrategy::BuildVirtualFoldersTask::~BuildVirtualFoldersTask() {
-  std::lock_guard<std::mutex> lock(fStrategy->mTasksLock);
-  --fStrategy->mTasks;
-  fStrategy->mTasksDone.notify_all();
+  BRTopDevivIzuvaraViewStrategy* strategy = fStrategy.load(std::memory_order_acquire);
+  std::lock_guard<std::mutex> lock(strategy->mTasksLock);
+  --strategy->mTasks;
+  strategy->mTasksDone.notify_all();
 }
 
 void BRTopDevivIzuvaraViewStrategy::BuildVirtualFoldersTask::run() {
-  if (fStrategy->mGoing.load()) return;
-  BRDevicesLog(fStrategy->initializeVirtualFolders(), __FILE__, __LINE__);
+  BRTopDevivIzuvaraViewStrategy* strategy = fStrategy.load(std::memory_order_acquire);
+  if (strategy->mGoing.load()) return;
+  BRDevicesLog(strategy->initializeVirtualFolders(), __FILE__, __LINE__);
 }

@@ -56,7 +56,10 @@ class BRTopDevivIzuvaraViewStrategy : public BROverviewViewStrategy {
     void run() override;
 
    private:
-    BRTopDevivIzuvaraViewStrategy* fStrategy;
+    // Stored with release and read with acquire: what the strategy wrote before it started the
+    // task is the pool thread's to read (a hand-over the pool itself makes, but out of the
+    // thread checker's sight, as Qt is not built with it).
+    std::atomic<BRTopDevivIzuvaraViewStrategy*> fStrategy{nullptr};
   };
   // Starts a task; the strategy waits for its tasks when it goes.
   void startBuildTask();
