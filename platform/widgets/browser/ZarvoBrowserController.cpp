@@ -149,8 +149,9 @@ void ZarvoBrowserController::setScene(ZarvoBrowserControllerScene* scene, bool r
   if (fView) {
     QScrollBar* bar = fLayout.isOneRow() ? fView->horizontalScrollBar() : fView->verticalScrollBar();
     if (resetScroll) bar->setValue(0);
-    if (fKeepVisible && fContainerKey.isValid()) {
-      const int index = indexOfKey(fRememberedChildren.value(fContainerKey));
+    const QVExploreKey container = currentContainerKey();
+    if (fKeepVisible && container.isValid()) {
+      const int index = indexOfKey(fRememberedChildren.value(container));
       if (index >= 0) scrollToIndex(index);
     }
   }

@@ -147,8 +147,15 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   void rememberVisibleChild(const QVExploreKey& container, const QVExploreKey& child);
   QVExploreKey rememberedChild(const QVExploreKey& container) const { return fRememberedChildren.value(container); }
   const QHash<QVExploreKey, QVExploreKey>& rememberedChildren() const { return fRememberedChildren; }
-  void setCurrentContainerKey(const QVExploreKey& key) { fContainerKey = key; }
-  QVExploreKey currentContainerKey() const { return fContainerKey; }
+  // Set on the main thread as a container opens; read there and by the grid's listing jobs.
+  void setCurrentContainerKey(const QVExploreKey& key) {
+    std::lock_guard<std::mutex> locker(fContainerKeyLock);
+    fContainerKey = key;
+  }
+  QVExploreKey currentContainerKey() const {
+    std::lock_guard<std::mutex> locker(fContainerKeyLock);
+    return fContainerKey;
+  }
   void setSlowScrolling(bool slow) { fSlowScrolling = slow; }
   bool slowScrolling() const { return fSlowScrolling; }
   bool isContainer(const QVExploreKey& key) const;
@@ -347,7 +354,8 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   int fLabelShow[kZarvoLabelPlaceCount] = {4, 4, 4, 4};
   bool fKeepVisible = false;
   QHash<QVExploreKey, QVExploreKey> fRememberedChildren;
-  QVExploreKey fContainerKey;
+  mutable std::mutex fContainerKeyLock;
+  QVExploreKey fContainerKey;  // under fContainerKeyLock
   bool fSlowScrolling = false;
   bool fActive = false;
   bool fPaintingCell = false;

@@ -93,7 +93,7 @@ bool ZarvoBrowserController::handleDrop(QDropEvent* event) {
       return true;
     }
     const QVExploreKey cellKey = keyAt(index);
-    message.target = isContainer(cellKey) ? cellKey : fContainerKey;
+    message.target = isContainer(cellKey) ? cellKey : currentContainerKey();
     // A drop from another application always copies; from this one Ctrl copies, else it moves.
     const bool fromThisApplication = event->source() != nullptr;
     message.operation = (!fromThisApplication || (event->modifiers() & Qt::ControlModifier)) ? ZarvoFileOpMsg::kCopy
