@@ -360,7 +360,8 @@ click_traced() {
 
 # count_lines TEXT: the trace lines holding TEXT; last_line TEXT: the last of them.
 # wait_more N TEXT [SECONDS]: waits until the trace holds more than N lines holding TEXT.
-count_lines() { grep -cF -- "$1" "$T/trace"; }
+# A stall line, "stall MS after LINE until LINE", names other lines: it never counts as one of them.
+count_lines() { grep -F -- "$1" "$T/trace" | grep -vc '^[0-9]* stall [0-9]* after '; }
 wait_more() {
   wm_deadline=$(($(now_ms) + ${3:-60} * 1000))
   while [ "$(count_lines "$2")" -le "$1" ]; do
@@ -369,7 +370,7 @@ wait_more() {
     sleep 0.05
   done
 }
-last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
+last_line() { grep -F -- "$1" "$T/trace" | grep -v '^[0-9]* stall [0-9]* after ' | tail -n 1; }
 # open_detail NAME: a double click on NAME's grid cell, then waits for the single-photo view.
 open_detail() {
   grid_cell "$1"
