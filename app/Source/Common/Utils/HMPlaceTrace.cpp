@@ -10,6 +10,13 @@
 #include "HMUtils.h"
 
 namespace {
+QString placeLine(const QString& prefix, const QPoint& at, const QSize& size, const QString& suffix) {
+  QString line =
+      QStringLiteral("%1 %2 %3 %4 %5").arg(prefix).arg(at.x()).arg(at.y()).arg(size.width()).arg(size.height());
+  if (!suffix.isEmpty()) line += QLatin1Char(' ') + suffix;
+  return line;
+}
+
 class PlaceWatch : public QObject {
  public:
   PlaceWatch(QWidget* widget, QString prefix, std::function<QString()> suffix)
@@ -23,9 +30,7 @@ class PlaceWatch : public QObject {
         fAt = at;
         fSize = fWidget->size();
         fLastSuffix = suffix;
-        QString line = QStringLiteral("%1 %2 %3 %4 %5").arg(fPrefix).arg(at.x()).arg(at.y()).arg(fSize.width()).arg(fSize.height());
-        if (!suffix.isEmpty()) line += QLatin1Char(' ') + suffix;
-        HMUtils::extraLoggingForStartupCrash(line);
+        HMUtils::extraLoggingForStartupCrash(placeLine(fPrefix, at, fSize, suffix));
       }
     }
     return QObject::eventFilter(watched, event);
@@ -44,4 +49,9 @@ class PlaceWatch : public QObject {
 void HMPlaceTrace::watch(QWidget* widget, const QString& prefix, std::function<QString()> suffix) {
   if (!widget || !HMUtils::startupTraceEnabled()) return;
   widget->installEventFilter(new PlaceWatch(widget, prefix, std::move(suffix)));
+}
+
+void HMPlaceTrace::now(QWidget* widget, const QString& prefix, const QString& suffix) {
+  if (!widget || !HMUtils::startupTraceEnabled()) return;
+  HMUtils::extraLoggingForStartupCrash(placeLine(prefix, widget->mapToGlobal(QPoint(0, 0)), widget->size(), suffix));
 }

@@ -12,4 +12,6 @@ namespace HMPlaceTrace {
 // From now on, while the start-up trace is on: "PREFIX X Y W H[ SUFFIX]" with the suffix's text
 // at that moment. The watch ends with the widget.
 void watch(QWidget* widget, const QString& prefix, std::function<QString()> suffix = {});
+// Once, now, while the start-up trace is on: the same line for the widget's place at this moment.
+void now(QWidget* widget, const QString& prefix, const QString& suffix = {});
 }  // namespace HMPlaceTrace

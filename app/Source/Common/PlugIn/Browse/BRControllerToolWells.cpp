@@ -15,6 +15,7 @@
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
 #include "HMHostConfig.h"
+#include "HMPlaceTrace.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -138,15 +139,8 @@ void BRController::traceShortcuts() {
     poll->deleteLater();
     for (const QPointer<ZarvoToolButton>& button : std::as_const(mShortcutButtons)) {
       if (!button || !button->isVisible()) continue;
-      const QPoint at = button->mapToGlobal(QPoint(0, 0));
-      HMUtils::extraLoggingForStartupCrash(
-          QStringLiteral("browse: tool well %1 %2 %3 %4 %5 %6")
-              .arg(button->objectName())
-              .arg(at.x())
-              .arg(at.y())
-              .arg(button->width())
-              .arg(button->height())
-              .arg(button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+      HMPlaceTrace::now(button.data(), QStringLiteral("browse: tool well ") + button->objectName(),
+                        button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
     }
   });
   poll->start();

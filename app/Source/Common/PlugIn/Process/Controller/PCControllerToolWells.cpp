@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "HMHostConfig.h"
+#include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "PCController.h"
@@ -74,15 +75,8 @@ void PCController::traceToolWell(ZarvoToolButton* panZoom) {
     if (!well || !panZoom->isVisible()) return;
     for (QAbstractButton* button : well->buttons()) {
       if (!button->isVisible()) continue;
-      const QPoint at = button->mapToGlobal(QPoint(0, 0));
-      HMUtils::extraLoggingForStartupCrash(
-          QStringLiteral("edit: tool well %1 %2 %3 %4 %5 %6")
-              .arg(button->objectName())
-              .arg(at.x())
-              .arg(at.y())
-              .arg(button->width())
-              .arg(button->height())
-              .arg(button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+      HMPlaceTrace::now(button, QStringLiteral("edit: tool well ") + button->objectName(),
+                        button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
     }
   });
   poll->start();
