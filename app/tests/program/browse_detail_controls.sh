@@ -15,7 +15,7 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
 for i in 1 2 3; do
-  /usr/bin/convert -size 1800x1200 plasma:fractal -seed "$i" +noise Gaussian "$P0/p$i.jpg" || fail "no convert"
+  made_picture "$P0/p$i.jpg" -size 1800x1200 plasma:fractal -seed "$i" +noise Gaussian || fail "no convert"
 done
 /usr/bin/convert -size 1800x1200 xc:white "$P0/p4.jpg" || fail "no convert"
 catalogue_tool

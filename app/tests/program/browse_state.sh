@@ -15,7 +15,7 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
 for i in 1 2 3 4 5 6 7 8; do
-  /usr/bin/convert -size 2400x1600 plasma:fractal -seed "$i" "$P0/p$i.jpg" || fail "no convert"
+  made_picture "$P0/p$i.jpg" -size 2400x1600 plasma:fractal -seed "$i" || fail "no convert"
 done
 mkdir -p "$P0/sub" || fail "cannot make sub"
 catalogue_tool

@@ -121,11 +121,35 @@ coloured_photos() {
   done
 }
 
+# made_picture OUT ARGS...: OUT as `convert ARGS... OUT` makes it, from a cache of this user's in the
+# temporary folder (0700, owned by the user, else not used). A fractal texture takes ImageMagick
+# seconds of processor time, and the sanitizer and release trees run the same tests with the same
+# pictures; a picture made without a seed is then one fixed texture too. The cache's name is the
+# arguments' digest with OUT's suffix; a new entry is made aside and renamed into place.
+made_picture() {
+  mp_out=$1
+  shift
+  mp_dir="${TMPDIR:-/tmp}/vintrel-pictures-$(id -u)"
+  mkdir -m 0700 "$mp_dir" 2>/dev/null
+  if [ ! -d "$mp_dir" ] || [ -L "$mp_dir" ] || [ ! -O "$mp_dir" ] || [ "$(stat -c %a "$mp_dir")" != 700 ]; then
+    /usr/bin/convert "$@" "$mp_out"
+    return
+  fi
+  mp_key=$(printf '%s\n' "$@" "${mp_out##*.}" | md5sum)
+  mp_file="$mp_dir/${mp_key%% *}.${mp_out##*.}"
+  if [ ! -s "$mp_file" ]; then
+    mp_aside="$mp_dir/.new.$$.${mp_out##*.}"
+    /usr/bin/convert "$@" "$mp_aside" || { rm -f "$mp_aside"; return 1; }
+    mv -f "$mp_aside" "$mp_file" || return 1
+  fi
+  cp "$mp_file" "$mp_out"
+}
+
 # textured_photos DIR COUNT WxH: the JPEGs DIR/p1.jpg ... DIR/pCOUNT.jpg, each a texture of its own.
 textured_photos() {
   i=1
   while [ "$i" -le "$2" ]; do
-    /usr/bin/convert -size "$3" plasma:fractal -seed "$i" +noise Gaussian "$1/p$i.jpg" || fail "no convert"
+    made_picture "$1/p$i.jpg" -size "$3" plasma:fractal -seed "$i" +noise Gaussian || fail "no convert"
     i=$((i + 1))
   done
 }

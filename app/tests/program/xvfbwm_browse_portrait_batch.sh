@@ -11,8 +11,8 @@
 browse_fresh
 catalogue_tool
 mkdir -p "$P0/sub" "$T/out" || fail "cannot make the folders"
-/usr/bin/convert -size 640x480 plasma:fractal "$P0/a.jpg" || fail "no convert"
-/usr/bin/convert -size 480x360 plasma:fractal "$P0/sub/b.jpg" || fail "no convert"
+made_picture "$P0/a.jpg" -size 640x480 plasma:fractal || fail "no convert"
+made_picture "$P0/sub/b.jpg" -size 480x360 plasma:fractal || fail "no convert"
 echo '[{"x":100,"y":100,"w":120,"h":150},{"x":400,"y":120,"w":110,"h":140}]' >"$P0/a.jpg.faces.json"
 echo '[{"x":50,"y":40,"w":100,"h":120}]' >"$P0/sub/b.jpg.faces.json"
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
