@@ -4,7 +4,7 @@
 //   qvsettings paths [--store|--locale|--shadow|--lock]   (--lock: the running program's instance lock)
 //   qvsettings dump --json
 //   qvsettings get [--as uint64] KEY...
-//   qvsettings set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes]
+//   qvsettings set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes] [KEY VALUE [--as ...]]...
 //                                 (a key the running program keeps in memory gets a warning: the
 //                                 program's next settings write puts its own value back)
 //   qvsettings put KEY VALUE      (a direct key through the settings object, never synced here:
@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
@@ -36,6 +37,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "HMHostConfig.h"
 #include "HMSettings.h"
@@ -54,7 +56,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: qvsettings paths [--store|--locale|--shadow] | dump --json | get [--as uint64] KEY... |\n"
-               "       set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes] | put KEY VALUE |\n"
+               "       set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes]... | put KEY VALUE |\n"
                "       save | reset | pref NAME [VALUE] [--save] | credential status|remove NAME |\n"
                "       credential set NAME FILE\n");
   return 2;
@@ -218,18 +220,35 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "set") {
-    if (args.size() != 2 && !(args.size() == 4 && args.at(2) == "--as")) return Usage();
-    QVariant value;
-    if (!Typed(args.at(1), args.size() == 4 ? args.at(3) : QString("string"), &value)) return Usage();
+    // One or more KEY VALUE [--as TYPE] groups, written in one store sync.
+    QList<std::pair<QString, QVariant>> values;
+    for (qsizetype i = 0; i < args.size();) {
+      if (i + 1 >= args.size()) return Usage();
+      const QString key = args.at(i);
+      const QString text = args.at(i + 1);
+      i += 2;
+      QString type = QStringLiteral("string");
+      if (i < args.size() && args.at(i) == "--as") {
+        if (i + 1 >= args.size()) return Usage();
+        type = args.at(i + 1);
+        i += 2;
+      }
+      QVariant value;
+      if (key.isEmpty() || key.startsWith(QLatin1String("--")) || !Typed(text, type, &value)) return Usage();
+      values.append({key, value});
+    }
+    if (values.isEmpty()) return Usage();
     std::unique_ptr<KTZSettings> store = OpenStore();
     if (!store) return 1;
-    store->setValue(args.at(0), value);
+    for (const auto& [key, value] : values) store->setValue(key, value);
     store->sync();
-    if (ProgramWritesBack(args.at(0)) && ProgramRuns())
-      std::fprintf(stderr,
-                   "qvsettings: %s is kept in memory by the running program; its next settings write puts its own "
-                   "value back\n",
-                   args.at(0).toUtf8().constData());
+    const bool runs = ProgramRuns();
+    for (const auto& [key, value] : values)
+      if (runs && ProgramWritesBack(key))
+        std::fprintf(stderr,
+                     "qvsettings: %s is kept in memory by the running program; its next settings write puts its own "
+                     "value back\n",
+                     key.toUtf8().constData());
     return 0;
   }
   if (command == "put") {

@@ -62,11 +62,11 @@ seen_greeting() {
   sg_qs=$(dirname "$VINTREL")/../tools/qvsettings/qvsettings
   [ -x "$sg_qs" ] || fail "no $sg_qs (build qvsettings)"
   mkdir -p "$ZELK_HOME/Pictures" || fail "cannot make Pictures"
-  "$sg_qs" set ShowFirstRun/ShowFirstRunBrowse false --as bool >/dev/null || fail "qvsettings ShowFirstRunBrowse"
-  # The first double click's zoom-or-edit question was answered (with the default, zoom).
-  "$sg_qs" set DidShowDoubleClickDlg true --as bool >/dev/null || fail "qvsettings DidShowDoubleClickDlg"
-  "$sg_qs" set LastBrowsedPathBM "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>v</key><integer>1</integer><key>path</key><string>$ZELK_HOME/Pictures</string><key>folder</key><true/></dict></plist>" --as bytes >/dev/null ||
-    fail "qvsettings LastBrowsedPathBM"
+  # Its flag off; the first double click's zoom-or-edit question answered (with the default, zoom); the
+  # last browsed folder. One start of the tool: under the sanitizers each start links for a while.
+  "$sg_qs" set ShowFirstRun/ShowFirstRunBrowse false --as bool DidShowDoubleClickDlg true --as bool \
+    LastBrowsedPathBM "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>v</key><integer>1</integer><key>path</key><string>$ZELK_HOME/Pictures</string><key>folder</key><true/></dict></plist>" --as bytes >/dev/null ||
+    fail "qvsettings: the greeting seen"
 }
 
 # gl_off_when_sanitized: in an AddressSanitizer build, Qt's GLX integration is turned off. The X

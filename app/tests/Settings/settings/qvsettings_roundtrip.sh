@@ -33,6 +33,18 @@ bm="$("$q" get DropboxPathBM)"
 expect "uint64" 18446744073709551615 "$("$q" get --as uint64 Probe)"
 expect "int64" -1 "$("$q" get Probe)"
 
+# Several keys in one set, each with its own type; a group without its value, or a type without
+# its name, writes nothing.
+"$q" set PairA 7 --as int PairB yes PairC true --as bool
+expect "several: int" 7 "$("$q" get PairA)"
+expect "several: string" yes "$("$q" get PairB)"
+expect "several: bool" true "$("$q" get PairC)"
+for bad in "PairD 1 PairE" "PairD 1 --as" "PairD 1 --as int --as bool"; do
+  # shellcheck disable=SC2086
+  "$q" set $bad 2>/dev/null && { echo "FAIL: set $bad was taken"; fail=1; }
+  expect "set $bad writes nothing" "(absent)" "$("$q" get PairD)"
+done
+
 # The files' paths, asked once: every start of the same settings names the same ones.
 locale="$("$q" paths --locale)"
 store="$("$q" paths --store)"
