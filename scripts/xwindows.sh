@@ -1,7 +1,9 @@
 # Window look-ups on an X server for shell scripts (sourced; POSIX sh; needs xdotool).
 # xdotool stops with an X error (BadWindow) when a window it is walking past closes under it,
 # as the splash does when the main window comes; such a look-up is simply made again.
-#   windows ARGS...            every window `xdotool search ARGS` finds, one id a line
+#   windows ARGS...            every window `xdotool search --all ARGS` finds, one id a line: a
+#                              window meeting every condition given (a program's and named so),
+#                              not any of them as xdotool's search takes them by itself
 #   wait_window SECONDS ARGS... the first window found, looking again until SECONDS pass;
 #                               status 1 when none came
 #   uptime_ms                  sets UPTIME_MS to the milliseconds of the monotonic clock
@@ -20,7 +22,7 @@ windows() {
   while :; do
     # Its errors come with the ids (a temporary file for them cost two more processes a look);
     # the ids are the lines of digits alone.
-    xw_all=$(xdotool search "$@" 2>&1)
+    xw_all=$(xdotool search --all "$@" 2>&1)
     case $xw_all in
       *"X Error"*) ;;
       *)

@@ -82,7 +82,7 @@ sleep 0.5
 shot 03_main_detail_secondary_grid >/dev/null
 
 # F12 in the second window: the main window's menu hides it.
-swin=$(xdotool search --onlyvisible --pid "$P" --name '.' 2>/dev/null | grep -v "^$win\$" | tail -n 1)
+swin=$(xdotool search --all --onlyvisible --pid "$P" --name '.' 2>/dev/null | grep -v "^$win\$" | tail -n 1)
 [ -n "$swin" ] && xdotool windowactivate --sync "$swin" 2>/dev/null
 xdotool key F12 || fail "xdotool F12 again"
 wait_trace "secondary: hidden" 30

@@ -19,7 +19,7 @@ n=$(count_lines "browse: selection ")
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p2"
 wait_more "$n" "browse: selection "
 
-visible() { windows --onlyvisible --pid "$P" --name '.' | wc -l; }
+visible() { windows --onlyvisible --pid "$P" | wc -l; }
 # wait_visible COUNT: until the program shows more (or, with -le, at most) COUNT windows.
 # WV_SOFT=1: answers 1 after 10 s instead of failing after 30.
 wait_visible() {

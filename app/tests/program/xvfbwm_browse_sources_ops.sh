@@ -49,7 +49,7 @@ screenshot browse_sources_ops_dialog >/dev/null
 xdotool key Return
 sleep 0.5
 # The dialog may first open the typed folder; a second Return (or the Choose button) takes it.
-if xdotool search --onlyvisible --pid "$P" --name 'Select Folder to Catalog' >/dev/null 2>&1; then
+if xdotool search --all --onlyvisible --pid "$P" --name 'Select Folder to Catalog' >/dev/null 2>&1; then
   xdotool key Return
 fi
 wait_row catalog "$G"
