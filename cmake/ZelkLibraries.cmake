@@ -100,22 +100,27 @@ function(zelk_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# zelk_hot_sources(<source files...>): the pixel loops the tests and fuzz targets spend most of
-# their time in. A sanitizer tree compiles its libraries without optimisation, which builds them
+# zelk_hot_sources([PARSERS] <source files...>): the pixel loops the tests and fuzz targets spend most
+# of their time in. A sanitizer tree compiles its libraries without optimisation, which builds them
 # in half the time; these files alone get ZELK_HOT_COMPILE_OPTIONS (-O2 there, nothing elsewhere),
-# outside unity batches and precompiled headers, whose macros follow the optimisation level.
+# outside unity batches and precompiled headers, whose macros follow the optimisation level. They
+# are still instrumented by the tree's sanitizers.
 # Call it in the folder whose list file makes the targets.
 set(ZELK_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options for the pixel loops in trees built without optimisation")
 # In a tree with the fuzz targets (clang) their comparisons are also left out of the fuzzers' tracing:
 # loop bounds and sample values that steer no input, where a call per comparison took some 70 % of a
-# fuzz target's or test's time in these loops; their edges are still counted.
+# fuzz target's or test's time in these loops; their edges are still counted. Files given after
+# PARSERS also read what a file says (headers, run lengths), whose comparisons the fuzzers follow:
+# they keep the tracing.
 function(zelk_hot_sources)
-  if(ZELK_HOT_COMPILE_OPTIONS)
-    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS ${ZELK_HOT_COMPILE_OPTIONS})
-    if(ZELK_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  cmake_parse_arguments(HOT "" "" "PARSERS" ${ARGN})
+  set(_all ${HOT_UNPARSED_ARGUMENTS} ${HOT_PARSERS})
+  if(ZELK_HOT_COMPILE_OPTIONS AND _all)
+    set_property(SOURCE ${_all} APPEND PROPERTY COMPILE_OPTIONS ${ZELK_HOT_COMPILE_OPTIONS})
+    if(ZELK_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND HOT_UNPARSED_ARGUMENTS)
+      set_property(SOURCE ${HOT_UNPARSED_ARGUMENTS} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
     endif()
-    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties(${_all} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
