@@ -35,6 +35,8 @@ class QVCoreStackItem : public CBaseCore {
   CFStringRef paramCFString(CFStringRef key) const;
   _QVVec3F paramQVVec3F(CFStringRef key) const;
   _QVPointF paramQVPointF(CFStringRef key) const;
+  // A path parameter's points as x, y pairs (empty for another key).
+  std::vector<float> paramPath(CFStringRef key) const;
 
   // Typed writes: the value clamped into the parameter's range; true when the stored value
   // changed. An unknown key, a value of another type or one that is not finite changes nothing
@@ -45,6 +47,9 @@ class QVCoreStackItem : public CBaseCore {
   bool setParamCFString(CFStringRef key, CFStringRef value);
   bool setParamQVVec3F(CFStringRef key, _QVVec3F value);
   bool setParamQVPointF(CFStringRef key, _QVPointF value);
+  // x, y pairs: an odd count, more than the most points a path holds or a value that is not
+  // finite changes nothing (false; logged 1005).
+  bool setParamPath(CFStringRef key, const std::vector<float>& points);
   // A write from outside (a tool's text, a settings value): 0 and *changed; 1016 for an unknown
   // key; 1005 for a value of another type or one that is not finite. Nothing changes on a failure.
   int setParamValue(CFStringRef key, CFTypeRef value, bool* changed);

@@ -11,7 +11,9 @@
 
 #include "QVCoreTypes.h"
 
-enum class QVCoreFilterParamType { kFloat, kInt, kBool, kString, kVec3, kPoint };
+// kPath: a list of points (x, y pairs; a brush stroke's path), each coordinate kept in the range;
+// empty by default.
+enum class QVCoreFilterParamType { kFloat, kInt, kBool, kString, kVec3, kPoint, kPath };
 
 struct QVCoreFilterParamDesc {
   QString name;

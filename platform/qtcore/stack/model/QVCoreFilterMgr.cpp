@@ -26,7 +26,8 @@ bool ReadParamType(const QString& text, QVCoreFilterParamType& type) {
     QVCoreFilterParamType type;
   } kTypes[] = {{"float", QVCoreFilterParamType::kFloat}, {"int", QVCoreFilterParamType::kInt},
                 {"bool", QVCoreFilterParamType::kBool},   {"string", QVCoreFilterParamType::kString},
-                {"vec3", QVCoreFilterParamType::kVec3},   {"point", QVCoreFilterParamType::kPoint}};
+                {"vec3", QVCoreFilterParamType::kVec3},   {"point", QVCoreFilterParamType::kPoint},
+                {"path", QVCoreFilterParamType::kPath}};
   for (const auto& entry : kTypes)
     if (text == QLatin1String(entry.name)) {
       type = entry.type;

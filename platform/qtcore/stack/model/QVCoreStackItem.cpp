@@ -1,6 +1,7 @@
 // Stack items: typed parameters over the registry's descriptions, and their settings form.
 #include "QVCoreStackItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "QVLog.h"
@@ -98,6 +99,11 @@ _QVPointF QVCoreStackItem::paramQVPointF(CFStringRef key) const {
   return _QVPointF{fValues[size_t(index)].vector.x, fValues[size_t(index)].vector.y};
 }
 
+std::vector<float> QVCoreStackItem::paramPath(CFStringRef key) const {
+  const int index = indexOf(key);
+  return IsType(fDesc, index, QVCoreFilterParamType::kPath) ? fValues[size_t(index)].path : std::vector<float>();
+}
+
 bool QVCoreStackItem::store(int index, const QVStackParamValue& value) {
   QVStackParamValue clamped = value;
   QVStackValues::clamp(fDesc->params[size_t(index)], clamped);
@@ -174,6 +180,19 @@ bool QVCoreStackItem::setParamQVPointF(CFStringRef key, _QVPointF value) {
   }
   QVStackParamValue v = fValues[size_t(index)];
   v.vector = {value.x, value.y, 0.0f};
+  return store(index, v);
+}
+
+bool QVCoreStackItem::setParamPath(CFStringRef key, const std::vector<float>& points) {
+  const int index = indexOf(key);
+  if (!IsType(fDesc, index, QVCoreFilterParamType::kPath)) return false;
+  const bool finite = std::all_of(points.begin(), points.end(), [](float v) { return std::isfinite(v); });
+  if (points.size() % 2 != 0 || points.size() > 2 * size_t(QVStackValues::kMaxPathPoints) || !finite) {
+    QV_LOG_EVENT(1005);
+    return false;
+  }
+  QVStackParamValue v = fValues[size_t(index)];
+  v.path = points;
   return store(index, v);
 }
 

@@ -41,6 +41,8 @@ QString typeName(QVCoreFilterParamType type) {
       return QStringLiteral("vec3");
     case QVCoreFilterParamType::kPoint:
       return QStringLiteral("point");
+    case QVCoreFilterParamType::kPath:
+      return QStringLiteral("path");
   }
   return QString();
 }
@@ -81,6 +83,15 @@ CFTypeRef createValue(const QVCoreFilterParamDesc& param, const QVStackParamValu
       CFMutableArrayRef array = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
       for (int i = 0; i < VectorCount(param.type); ++i) {
         CFNumberRef number = createFloatNumber(parts[i]);
+        CFArrayAppendValue(array, number);
+        CFRelease(number);
+      }
+      return array;
+    }
+    case QVCoreFilterParamType::kPath: {
+      CFMutableArrayRef array = CFArrayCreateMutable(nullptr, CFIndex(value.path.size()), &kCFTypeArrayCallBacks);
+      for (const float part : value.path) {
+        CFNumberRef number = createFloatNumber(part);
         CFArrayAppendValue(array, number);
         CFRelease(number);
       }
@@ -133,6 +144,22 @@ int readValue(const QVCoreFilterParamDesc& param, CFTypeRef value, QVStackParamV
       read.vector = {parts[0], parts[1], parts[2]};
       break;
     }
+    case QVCoreFilterParamType::kPath: {
+      if (!value || CFGetTypeID(value) != CFArrayGetTypeID()) return 1005;
+      CFArrayRef array = static_cast<CFArrayRef>(value);
+      const CFIndex count = CFArrayGetCount(array);
+      if (count % 2 != 0 || count > 2 * CFIndex(kMaxPathPoints)) return 1005;
+      read.path.reserve(size_t(count));
+      for (CFIndex i = 0; i < count; ++i) {
+        double number = 0;
+        CFTypeRef element = CFArrayGetValueAtIndex(array, i);
+        if (IsBoolean(element) || !ReadDouble(element, &number) || !std::isfinite(number)) return 1005;
+        const float part = float(Clamp(param, number));
+        if (!std::isfinite(part)) return 1005;
+        read.path.push_back(part);
+      }
+      break;
+    }
   }
   *out = read;
   return 0;
@@ -153,6 +180,9 @@ bool clamp(const QVCoreFilterParamDesc& param, QVStackParamValue& value) {
       value.vector = {float(Clamp(param, value.vector.x)), float(Clamp(param, value.vector.y)),
                       param.type == QVCoreFilterParamType::kVec3 ? float(Clamp(param, value.vector.z)) : 0.0f};
       break;
+    case QVCoreFilterParamType::kPath:
+      for (float& part : value.path) part = float(Clamp(param, part));
+      break;
     default:
       break;
   }
@@ -167,7 +197,8 @@ bool readParamInfo(CFTypeRef info, QVCoreFilterParamDesc& param) {
   bool known = false;
   for (QVCoreFilterParamType t :
        {QVCoreFilterParamType::kFloat, QVCoreFilterParamType::kInt, QVCoreFilterParamType::kBool,
-        QVCoreFilterParamType::kString, QVCoreFilterParamType::kVec3, QVCoreFilterParamType::kPoint})
+        QVCoreFilterParamType::kString, QVCoreFilterParamType::kVec3, QVCoreFilterParamType::kPoint,
+        QVCoreFilterParamType::kPath})
     if (type == typeName(t)) {
       param.type = t;
       known = true;
@@ -189,6 +220,7 @@ bool readParamInfo(CFTypeRef info, QVCoreFilterParamDesc& param) {
     param.defaultNumber = value.number;
     param.defaultVector = value.vector;
     param.defaultText = value.text;
+    if (!value.path.empty()) return false;  // a path starts empty
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <QString>
+#include <vector>
 
 #include "QVCoreTypes.h"
 #include "model/QVCoreFilterDesc.h"
@@ -14,14 +15,18 @@ struct QVStackParamValue {
   double number = 0;         // float (rounded to float), int, bool (0 or 1)
   _QVVec3F vector{0, 0, 0};  // vec3; point in x and y
   QString text;              // string
+  std::vector<float> path;   // path: x0, y0, x1, y1 ...
   bool operator==(const QVStackParamValue& o) const {
     return number == o.number && vector.x == o.vector.x && vector.y == o.vector.y && vector.z == o.vector.z &&
-           text == o.text;
+           text == o.text && path == o.path;
   }
   bool operator!=(const QVStackParamValue& o) const { return !(*this == o); }
 };
 
 namespace QVStackValues {
+
+// The most points a path parameter holds; a longer one from outside is refused.
+constexpr int kMaxPathPoints = 100000;
 
 QString typeName(QVCoreFilterParamType type);
 // A CF number of a double; of a float written as the shortest decimal that reads back as it.
