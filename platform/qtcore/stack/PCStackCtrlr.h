@@ -4,6 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
+
+#include <QPointF>
 
 #include "QVCoreStackCtrlr.h"
 
@@ -47,6 +50,18 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // preset "Custom", the raw filter's pick flag set; announced. 0; 1026 without pixels or a tone
   // and colour bundle; 1005 for a point outside the picture.
   int setCustomWB(_QVPointF point);
+  // Where a point of the stack's render at 100 % (the canvas, after crop and transform) lies in
+  // the photo's full sensor frame, where retouch strokes are kept. 0; 1026 without pixels; 1005
+  // where the render shows no part of the photo.
+  int sensorPointOfCanvas(QPointF canvas, _QVPointF& out) const;
+  // The full-frame pixels one canvas pixel at 100 % covers (the crop and transform's scale).
+  double sensorScaleOfCanvas() const;
+  // A source for a blemish stroke (path and radius in the full frame): the offset from the
+  // stroke to it (stackretouch::ChooseSource on the decoded photo). 0; 1026 without a decode.
+  int pickRetouchSource(const std::vector<float>& path, float radius, _QVPointF& offset) const;
+  // The part of the full frame a retouch stroke bundle reads or paints (stackretouch::Area);
+  // empty for another kind or a stroke without a path.
+  static _QVRectF retouchStrokeArea(const QVCoreStackBundle* bundle);
   // Makes the stack ready to edit at a scale: the edit module's configuration applied first (it
   // may be null; one without operations is applied too), then its base pixels decoded. 0, 1026
   // without pixels (nothing applied), the configuration's or the decode's code.

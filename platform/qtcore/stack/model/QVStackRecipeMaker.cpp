@@ -405,6 +405,18 @@ void FillLocals(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   }
 }
 
+// The retouch group's enabled strokes in stack order, while the group is switched on.
+void FillRetouch(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+  QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupRetouch));
+  if (!group || !group->enabled()) return;
+  for (int i = 0; i < group->numBundles(); ++i) {
+    const QVCoreStackBundle* bundle = group->bundleAtIndex(i);
+    stackretouch::Stroke stroke;
+    if (bundle && bundle->enabled() && QVStackRecipeMaker::retouchStroke(*bundle, stroke))
+      recipe.retouch.push_back(std::move(stroke));
+  }
+}
+
 // The sky group's first enabled sky bundle with a picture the collection holds, while the group
 // is switched on.
 void FillSky(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
@@ -465,6 +477,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillEffectsFilmGrains(stack, recipe);
   FillEffectsDetail(stack, recipe);
   FillLocals(stack, recipe);
+  FillRetouch(stack, recipe);
   FillSky(stack, recipe);
 
   FillTransform(stack, recipe.transform, recipe.keystone);
@@ -513,4 +526,29 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
     return err;
   }
   return 0;
+}
+
+bool QVStackRecipeMaker::retouchStroke(const QVCoreStackBundle& bundle, stackretouch::Stroke& out) {
+  const QString& kind = bundle.classID();
+  if (kind == PCModel::kBundleRetouchHeal || kind == PCModel::kBundleRetouchBlemish)
+    out.kind = stackretouch::Stroke::Kind::kHeal;
+  else if (kind == PCModel::kBundleRetouchClone)
+    out.kind = stackretouch::Stroke::Kind::kClone;
+  else if (kind == PCModel::kBundleRetouchErase)
+    out.kind = stackretouch::Stroke::Kind::kErase;
+  else
+    return false;
+  const QVCoreStackItem* item = bundle.stackItemWithClassID(QStringLiteral("QVCoreFilterRetouchStroke"));
+  if (!item) return false;
+  QVQtCF::Ref<CFStringRef> path(QVQtCF::createString(QStringLiteral("RetouchPath")));
+  QVQtCF::Ref<CFStringRef> offset(QVQtCF::createString(QStringLiteral("RetouchSourceOffset")));
+  out.path = item->paramPath(path.get());
+  if (out.path.empty()) return false;
+  out.radius = Param(item, "RetouchRadius");
+  out.feather = Param(item, "RetouchFeather");
+  out.opacity = Param(item, "RetouchOpacity");
+  const _QVPointF from = item->paramQVPointF(offset.get());
+  out.dx = from.x;
+  out.dy = from.y;
+  return true;
 }

@@ -4,6 +4,7 @@
 
 #include "render/QVStackRecipe.h"
 
+class QVCoreStackBundle;
 class QVCoreStackCtrlr;
 class QVCoreStackCreateImageParams;
 
@@ -15,4 +16,7 @@ class QVStackRecipeMaker {
   // 0; 1026 when the stack has no pixels; 1062 when the display profile named is unknown; 1005
   // for a request the renderer cannot serve.
   static int fill(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params, QVStackRecipe& recipe);
+  // A retouch stroke bundle (heal, blemish, clone, erase) as the renderer lays it; false for a
+  // bundle of another kind or without a path.
+  static bool retouchStroke(const QVCoreStackBundle& bundle, stackretouch::Stroke& out);
 };

@@ -74,6 +74,12 @@ int QVStackRecipe::validate() const {
                   sky.lightingColor[0], sky.lightingColor[1], sky.lightingColor[2], sky.lightingAmount,
                   sky.lightingEdges, sky.lightingDistance, sky.reflectionAmount, sky.reflectionShift})
     if (!std::isfinite(v)) return kQVResultBadParam;
+  for (const stackretouch::Stroke& r : retouch) {
+    for (float v : {r.radius, r.feather, r.opacity, r.dx, r.dy})
+      if (!std::isfinite(v)) return kQVResultBadParam;
+    for (float v : r.path)
+      if (!std::isfinite(v)) return kQVResultBadParam;
+  }
   for (const EffectsVignette& v : effectsVignettes)
     if (!std::isfinite(v.amount) || !std::isfinite(v.midpoint)) return kQVResultBadParam;
   for (const EffectsFilmGrain& f : effectsFilmGrains)

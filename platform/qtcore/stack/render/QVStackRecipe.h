@@ -14,6 +14,7 @@
 #include "QVStackFilmGrain.h"
 #include "QVStackOverlay.h"
 #include "QVStackProfileTable.h"
+#include "QVStackRetouch.h"
 #include "QVStackSky.h"
 #include "QVStackSource.h"
 
@@ -168,6 +169,11 @@ struct QVStackRecipe {
   // While either blending is active: the curves under the effects' (the tone and colour bundle's
   // alone; empty: the identity), the input they are blended over.
   std::array<std::vector<QVStackCurvePoint>, 4> curvesBelow;
+
+  // --- the retouch group's enabled strokes, in stack order ---
+  // Laid over the photo's own pixels before anything else (QVStackRetouch.h); none: the photo's
+  // pixels as decoded.
+  std::vector<stackretouch::Stroke> retouch;
 
   // --- the sky group's first enabled sky bundle ("QVCoreFilterSky" and its mask's edges) ---
   // Its picture laid into the sky the photo shows (QVStackSky.h), after the develop and before the

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "QVStackLocal.h"
 #include "QVStackOutput.h"
 #include "QVStackPlan.h"
+#include "QVStackRetouch.h"
 #include "QVStackSky.h"
 #include "QVStackStructure.h"
 #include "QVStackVignette.h"
@@ -126,6 +128,11 @@ struct QVStackRenderer::State {
   std::mutex cacheLock;
   GeometryKey cacheKey;
   std::shared_ptr<const std::vector<float>> cacheRows;
+  // The last retouched level: the level it was made from and the strokes (both images retained).
+  std::mutex retouchLock;
+  QVImageRef retouchFrom = nullptr;
+  std::vector<stackretouch::Stroke> retouchStrokes;
+  QVImageRef retouched = nullptr;
 
   // Requests.
   struct Pending {
@@ -143,12 +150,43 @@ struct QVStackRenderer::State {
 
   ~State() {
     if (cacheKey.level) QVImageRelease(cacheKey.level);
+    if (retouchFrom) QVImageRelease(retouchFrom);
+    if (retouched) QVImageRelease(retouched);
   }
+  // The level with the recipe's strokes laid over it (the level itself without strokes): a new
+  // reference in out.
+  int retouchedLevel(QVImageRef level, double kx, double ky, const std::vector<stackretouch::Stroke>& strokes,
+                     QVImageRef& out);
 
   int render(QVStackPlan& plan, const QVStackRenderOptions& options, const std::atomic<bool>* cancel, bool cached,
              QVStackOutput& output, QVStackRenderReport& report);
   static void Work(void* context);
 };
+
+int QVStackRenderer::State::retouchedLevel(QVImageRef level, double kx, double ky,
+                                           const std::vector<stackretouch::Stroke>& strokes, QVImageRef& out) {
+  if (strokes.empty()) {
+    out = QVImageRetain(level);
+    return 0;
+  }
+  {
+    std::lock_guard<std::mutex> guard(retouchLock);
+    if (retouched && retouchFrom == level && retouchStrokes == strokes) {
+      out = QVImageRetain(retouched);
+      return 0;
+    }
+  }
+  QVImageRef made = nullptr;
+  if (int err = stackretouch::Apply(level, kx, ky, strokes, made)) return err;
+  std::lock_guard<std::mutex> guard(retouchLock);
+  if (retouchFrom) QVImageRelease(retouchFrom);
+  if (retouched) QVImageRelease(retouched);
+  retouchFrom = QVImageRetain(level);
+  retouchStrokes = strokes;
+  retouched = QVImageRetain(made);
+  out = made;
+  return 0;
+}
 
 int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions& options,
                                    const std::atomic<bool>* cancel, bool cached, QVStackOutput& output,
@@ -181,6 +219,10 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   QVRef<QVCoreImage> level(levelImage);
   const _QVSize full = source.fullSize();
   const double kx = double(level->width()) / full.width, ky = double(level->height()) / full.height;
+  QVImageRef pixelsRef = nullptr;
+  if (int err = retouchedLevel(level->image(), kx, ky, plan.recipe.retouch, pixelsRef)) return err;
+  // The level's pixels as the strokes leave them (the level's own without strokes).
+  std::unique_ptr<__QVImage, void (*)(QVImageRef)> pixels(pixelsRef, [](QVImageRef i) { QVImageRelease(i); });
   report.mipsMs = Since(t);
   if (stopped()) return kQVResultCancelled;
 
@@ -188,7 +230,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   if (int64_t(width) * height > QVImageGetPixelLimit()) return kQVResultNotCreated;
   if (int err = output.prepare(plan.recipe, width, height)) return err;
   QVStackGeometrySampler sampler;
-  if (int err = sampler.prepare(g, level->image(), kx, ky)) return err;
+  if (int err = sampler.prepare(g, pixels.get(), kx, ky)) return err;
   const int32_t effectsHalo = plan.effectsDetail.halo();
   const int32_t halo = plan.detail.halo() + plan.structure.halo() + plan.defringe.halo() + effectsHalo;
   const int32_t bandRows =
@@ -200,7 +242,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   std::shared_ptr<const std::vector<float>> rows;
   t = std::chrono::steady_clock::now();
   if (cached) {
-    GeometryKey key{&source, level->image(), g};
+    GeometryKey key{&source, pixels.get(), g};
     {
       std::lock_guard<std::mutex> guard(cacheLock);
       if (cacheRows && cacheKey == key) rows = cacheRows;

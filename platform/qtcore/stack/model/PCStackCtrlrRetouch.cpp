@@ -1,0 +1,76 @@
+// The edit module's stack controller: where a canvas point lies in the photo's frame, and the
+// source of a blemish stroke.
+#include <algorithm>
+#include <cmath>
+
+#include "PCStackCtrlr.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackMips.h"
+#include "QVLog.h"
+#include "model/QVStackCtrlrPixels.h"
+#include "model/QVStackRecipeMaker.h"
+#include "render/QVStackPlan.h"
+#include "render/QVStackRetouch.h"
+
+namespace {
+
+// The geometry of the stack's render at 100 %.
+int CanvasGeometry(const QVCoreStackCtrlr& stack, QVStackGeometry& out) {
+  QVStackRecipe recipe;
+  QVCoreStackCreateImageParams params(QStringLiteral("retouch_point"), 1.0f);
+  if (int err = QVStackRecipeMaker::fill(stack, params, recipe)) return err;
+  QVStackPlan plan;
+  if (int err = QVStackPlan::make(recipe, plan)) return err;
+  out = plan.geometry;
+  return 0;
+}
+
+}  // namespace
+
+int PCStackCtrlr::sensorPointOfCanvas(QPointF canvas, _QVPointF& out) const {
+  if (!hasPixels()) return 1026;
+  QVStackGeometry g;
+  if (int err = CanvasGeometry(*this, g)) return err;
+  double sx = 0, sy = 0;
+  if (!std::isfinite(canvas.x()) || !std::isfinite(canvas.y()) || !g.sensorOf(canvas.x(), canvas.y(), sx, sy) ||
+      sx < 0 || sy < 0 || sx > g.frameWidth || sy > g.frameHeight)
+    return 1005;
+  out = {float(sx), float(sy)};
+  return 0;
+}
+
+double PCStackCtrlr::sensorScaleOfCanvas() const {
+  QVStackGeometry g;
+  if (!hasPixels() || CanvasGeometry(*this, g)) return 1.0;
+  const double det = std::fabs(g.a * g.d - g.b * g.c);
+  return det > 1e-12 && std::isfinite(det) ? std::sqrt(det) : 1.0;
+}
+
+int PCStackCtrlr::pickRetouchSource(const std::vector<float>& path, float radius, _QVPointF& offset) const {
+  const QVStackCtrlrPixels* base = pixels();
+  if (!base || !base->source) return 1026;
+  double levelScale = 1.0;
+  QVRef<QVCoreStackMips> mips = base->source->mips(&levelScale);
+  if (!mips || !mips->isLoaded()) return 1026;
+  const _QVSize full = base->source->fullSize();
+  // The smallest level on which the stroke is still some eight pixels across its radius.
+  int32_t level = 0;
+  while (level + 1 < mips->levelCount() && double(radius) * levelScale * std::pow(0.5, level + 1) >= 8.0) ++level;
+  QVImageRef image = nullptr;
+  if (int err = mips->levelImage(level, image)) return err;
+  const _QVRect bounds = QVImageGetBounds(image);
+  float dx = 0, dy = 0;
+  const int err = stackretouch::ChooseSource(image, double(bounds.width) / full.width,
+                                             double(bounds.height) / full.height, path, radius, dx, dy);
+  QVImageRelease(image);
+  if (err) return err;
+  offset = {dx, dy};
+  return 0;
+}
+
+_QVRectF PCStackCtrlr::retouchStrokeArea(const QVCoreStackBundle* bundle) {
+  stackretouch::Stroke stroke;
+  if (!bundle || !QVStackRecipeMaker::retouchStroke(*bundle, stroke)) return {0, 0, 0, 0};
+  return stackretouch::Area(stroke);
+}

@@ -1,0 +1,358 @@
+// Retouch strokes over a level: coverage along the path, the heal's membrane, clone and erase,
+// and the blemish's choice of source.
+#include "QVStackRetouch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stackretouch {
+
+namespace {
+
+constexpr int32_t kCopyRows = 256;
+constexpr int32_t kMaxPlanes = 4;
+
+// A rectangle of level pixels: x0 <= x < x1, y0 <= y < y1.
+struct Box {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  int32_t width() const { return x1 - x0; }
+  int32_t height() const { return y1 - y0; }
+};
+
+Box Clip(Box b, int32_t w, int32_t h) {
+  return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, w), std::min(b.y1, h)};
+}
+
+// The path's box in level pixels, grown by the reach.
+Box PathBox(const std::vector<float>& path, double kx, double ky, double reach) {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (size_t i = 0; i + 1 < path.size(); i += 2) {
+    x0 = std::min(x0, path[i] * kx), x1 = std::max(x1, path[i] * kx);
+    y0 = std::min(y0, path[i + 1] * ky), y1 = std::max(y1, path[i + 1] * ky);
+  }
+  if (x0 > x1) return {};
+  auto lo = [](double v) { return int32_t(std::clamp(std::floor(v), -1e9, 1e9)); };
+  auto hi = [](double v) { return int32_t(std::clamp(std::ceil(v), -1e9, 1e9)); };
+  return {lo(x0 - reach), lo(y0 - reach), hi(x1 + reach), hi(y1 + reach)};
+}
+
+// The distance from a point to the path (level pixels).
+double PathDistance(const std::vector<double>& pts, double x, double y) {
+  double best = 1e300;
+  const size_t n = pts.size() / 2;
+  for (size_t i = 0; i < n; ++i) {
+    const double ax = pts[2 * i], ay = pts[2 * i + 1];
+    double d2 = 0;
+    if (i + 1 < n) {
+      const double bx = pts[2 * i + 2], by = pts[2 * i + 3];
+      const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
+      const double t = len2 > 0 ? std::clamp(((x - ax) * vx + (y - ay) * vy) / len2, 0.0, 1.0) : 0.0;
+      const double px = ax + t * vx - x, py = ay + t * vy - y;
+      d2 = px * px + py * py;
+    } else {
+      d2 = (ax - x) * (ax - x) + (ay - y) * (ay - y);
+      if (n > 1) continue;  // the last point is the end of the last segment
+    }
+    best = std::min(best, d2);
+  }
+  return std::sqrt(best);
+}
+
+// Pixels of a box as floats (planes a pixel), read from the level with the box clipped to it;
+// what lies outside repeats the nearest edge pixel.
+int ReadBox(QVImageRef image, const _QVRect& bounds, int32_t planes, const Box& box, std::vector<float>& out) {
+  const Box inside = Clip(box, bounds.width, bounds.height);
+  out.assign(size_t(box.width()) * size_t(box.height()) * size_t(planes), 0.0f);
+  if (inside.empty()) return 0;
+  std::vector<uint16_t> raw(size_t(inside.width()) * size_t(inside.height()) * size_t(planes));
+  if (int err = QVImageRead(image, {bounds.x + inside.x0, bounds.y + inside.y0, inside.width(), inside.height()}, 0, -1,
+                            raw.data(), int64_t(inside.width()) * planes * 2))
+    return err;
+  for (int32_t y = 0; y < box.height(); ++y) {
+    const int32_t sy = std::clamp(box.y0 + y, inside.y0, inside.y1 - 1) - inside.y0;
+    for (int32_t x = 0; x < box.width(); ++x) {
+      const int32_t sx = std::clamp(box.x0 + x, inside.x0, inside.x1 - 1) - inside.x0;
+      const uint16_t* from = raw.data() + (size_t(sy) * size_t(inside.width()) + size_t(sx)) * size_t(planes);
+      float* to = out.data() + (size_t(y) * size_t(box.width()) + size_t(x)) * size_t(planes);
+      for (int32_t c = 0; c < planes; ++c) to[c] = float(from[c]);
+    }
+  }
+  return 0;
+}
+
+int WriteBox(QVImageRef image, const _QVRect& bounds, int32_t planes, const Box& box, const std::vector<float>& in) {
+  std::vector<uint16_t> raw(in.size());
+  for (size_t i = 0; i < in.size(); ++i) raw[i] = uint16_t(std::lround(std::clamp(in[i], 0.0f, 65535.0f)));
+  return QVImageWrite(image, {bounds.x + box.x0, bounds.y + box.y0, box.width(), box.height()}, 0, -1, raw.data(),
+                      int64_t(box.width()) * planes * 2);
+}
+
+// Laplace's equation over the unknown cells of a grid of w x h cells (planes values each), the
+// known cells its boundary: a cascade from halves (each coarse cell the mean of its known
+// children, unknown when it has none) down to this grid, with over-relaxed sweeps at each.
+void Membrane(std::vector<float>& f, const std::vector<uint8_t>& unknown, int32_t w, int32_t h, int32_t planes) {
+  bool any = false, knownAny = false;
+  for (uint8_t u : unknown) (u ? any : knownAny) = true;
+  if (!any || !knownAny) return;
+  int sweeps = 0;
+  if (std::max(w, h) > 24) {
+    const int32_t w2 = (w + 1) / 2, h2 = (h + 1) / 2;
+    std::vector<float> f2(size_t(w2) * size_t(h2) * size_t(planes), 0.0f);
+    std::vector<uint8_t> u2(size_t(w2) * size_t(h2), 1);
+    for (int32_t y = 0; y < h2; ++y)
+      for (int32_t x = 0; x < w2; ++x) {
+        float sum[kMaxPlanes] = {0, 0, 0, 0};
+        int n = 0;
+        for (int32_t yy = 2 * y; yy < std::min(h, 2 * y + 2); ++yy)
+          for (int32_t xx = 2 * x; xx < std::min(w, 2 * x + 2); ++xx) {
+            const size_t i = size_t(yy) * size_t(w) + size_t(xx);
+            if (unknown[i]) continue;
+            for (int32_t c = 0; c < planes; ++c) sum[c] += f[i * size_t(planes) + size_t(c)];
+            ++n;
+          }
+        const size_t j = size_t(y) * size_t(w2) + size_t(x);
+        if (n == 0) continue;
+        u2[j] = 0;
+        for (int32_t c = 0; c < planes; ++c) f2[j * size_t(planes) + size_t(c)] = sum[c] / float(n);
+      }
+    Membrane(f2, u2, w2, h2, planes);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const size_t i = size_t(y) * size_t(w) + size_t(x);
+        if (!unknown[i]) continue;
+        const size_t j = size_t(y / 2) * size_t(w2) + size_t(x / 2);
+        for (int32_t c = 0; c < planes; ++c) f[i * size_t(planes) + size_t(c)] = f2[j * size_t(planes) + size_t(c)];
+      }
+    sweeps = 40;
+  } else {
+    // The coarsest grid starts from the mean of its boundary.
+    double sum[kMaxPlanes] = {0, 0, 0, 0};
+    size_t n = 0;
+    for (size_t i = 0; i < unknown.size(); ++i)
+      if (!unknown[i]) {
+        for (int32_t c = 0; c < planes; ++c) sum[c] += f[i * size_t(planes) + size_t(c)];
+        ++n;
+      }
+    for (size_t i = 0; i < unknown.size(); ++i)
+      if (unknown[i])
+        for (int32_t c = 0; c < planes; ++c) f[i * size_t(planes) + size_t(c)] = float(sum[c] / double(n));
+    sweeps = 4 * std::max(w, h);
+  }
+  constexpr float kOmega = 1.8f;
+  for (int s = 0; s < sweeps; ++s)
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const size_t i = size_t(y) * size_t(w) + size_t(x);
+        if (!unknown[i]) continue;
+        // Neighbours outside the grid are left out (the edge of the photo: no flow across it).
+        size_t next[4];
+        int n = 0;
+        if (x > 0) next[n++] = i - 1;
+        if (x + 1 < w) next[n++] = i + 1;
+        if (y > 0) next[n++] = i - size_t(w);
+        if (y + 1 < h) next[n++] = i + size_t(w);
+        if (n == 0) continue;
+        for (int32_t c = 0; c < planes; ++c) {
+          float mean = 0;
+          for (int k = 0; k < n; ++k) mean += f[next[k] * size_t(planes) + size_t(c)];
+          mean /= float(n);
+          float& v = f[i * size_t(planes) + size_t(c)];
+          v += kOmega * (mean - v);
+        }
+      }
+}
+
+bool LevelReadable(QVImageRef level, int32_t& planes, _QVRect& bounds) {
+  if (!level || QVImageGetDepth(level) != 16) return false;
+  planes = QVImageGetNumPlanes(level);
+  bounds = QVImageGetBounds(level);
+  return planes >= 1 && planes <= kMaxPlanes && bounds.width > 0 && bounds.height > 0;
+}
+
+// One stroke over the image (the level's own pixels in base, for erase).
+int ApplyStroke(QVImageRef out, QVImageRef base, const _QVRect& bounds, int32_t planes, double kx, double ky,
+                const Stroke& stroke) {
+  const double scale = std::sqrt(kx * ky);
+  const double radius = std::max(0.5, double(stroke.radius) * scale);
+  const Box dest = Clip(PathBox(stroke.path, kx, ky, radius + 1.0), bounds.width, bounds.height);
+  if (dest.empty() || stroke.opacity <= 0.0f) return 0;
+  std::vector<double> pts;
+  pts.reserve(stroke.path.size());
+  for (size_t i = 0; i + 1 < stroke.path.size(); i += 2) {
+    pts.push_back(stroke.path[i] * kx);
+    pts.push_back(stroke.path[i + 1] * ky);
+  }
+  const int32_t w = dest.width(), h = dest.height();
+  std::vector<float> cover(size_t(w) * size_t(h), 0.0f);
+  std::vector<uint8_t> inside(cover.size(), 0);
+  bool touched = false;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const float a = Coverage(stroke, radius, PathDistance(pts, dest.x0 + x + 0.5, dest.y0 + y + 0.5));
+      cover[size_t(y) * size_t(w) + size_t(x)] = a;
+      inside[size_t(y) * size_t(w) + size_t(x)] = a > 0.0f;
+      touched = touched || a > 0.0f;
+    }
+  if (!touched) return 0;
+  std::vector<float> now;
+  if (int err = ReadBox(out, bounds, planes, dest, now)) return err;
+  std::vector<float> wanted;
+  if (stroke.kind == Stroke::Kind::kErase) {
+    if (int err = ReadBox(base, bounds, planes, dest, wanted)) return err;
+  } else {
+    const int32_t ox = int32_t(std::lround(double(stroke.dx) * kx)), oy = int32_t(std::lround(double(stroke.dy) * ky));
+    const Box from{dest.x0 + ox, dest.y0 + oy, dest.x1 + ox, dest.y1 + oy};
+    if (int err = ReadBox(out, bounds, planes, from, wanted)) return err;
+    if (stroke.kind == Stroke::Kind::kHeal) {
+      // The difference the source must take on, known along the edge, smooth inside.
+      std::vector<float> diff(now.size());
+      for (size_t i = 0; i < now.size(); ++i) diff[i] = now[i] - wanted[i];
+      Membrane(diff, inside, w, h, planes);
+      for (size_t i = 0; i < now.size(); ++i) wanted[i] += diff[i];
+    }
+  }
+  for (size_t p = 0; p < cover.size(); ++p) {
+    const float a = cover[p];
+    if (a <= 0.0f) continue;
+    for (int32_t c = 0; c < planes; ++c) {
+      float& v = now[p * size_t(planes) + size_t(c)];
+      v += a * (wanted[p * size_t(planes) + size_t(c)] - v);
+    }
+  }
+  return WriteBox(out, bounds, planes, dest, now);
+}
+
+}  // namespace
+
+_QVRectF Area(const Stroke& stroke) {
+  if (stroke.path.size() < 2) return {0, 0, 0, 0};
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (size_t i = 0; i + 1 < stroke.path.size(); i += 2) {
+    x0 = std::min(x0, double(stroke.path[i])), x1 = std::max(x1, double(stroke.path[i]));
+    y0 = std::min(y0, double(stroke.path[i + 1])), y1 = std::max(y1, double(stroke.path[i + 1]));
+  }
+  const double r = stroke.radius;
+  x0 -= r, y0 -= r, x1 += r, y1 += r;
+  if (stroke.kind != Stroke::Kind::kErase) {
+    x0 = std::min(x0, x0 + stroke.dx), x1 = std::max(x1, x1 + stroke.dx);
+    y0 = std::min(y0, y0 + stroke.dy), y1 = std::max(y1, y1 + stroke.dy);
+  }
+  return {float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+}
+
+float Coverage(const Stroke& stroke, double radius, double d) {
+  if (!(d < radius)) return 0.0f;
+  const double inner = radius * (1.0 - std::clamp(double(stroke.feather), 0.0, 1.0));
+  double a = 1.0;
+  if (d > inner) {
+    const double t = (radius - d) / (radius - inner);
+    a = t * t * (3.0 - 2.0 * t);
+  }
+  return float(a * std::clamp(double(stroke.opacity), 0.0, 1.0));
+}
+
+int Apply(QVImageRef level, double kx, double ky, const std::vector<Stroke>& strokes, QVImageRef& out) {
+  out = nullptr;
+  int32_t planes = 0;
+  _QVRect bounds{0, 0, 0, 0};
+  if (!LevelReadable(level, planes, bounds) || !(kx > 0) || !(ky > 0)) return 1005;
+  QVImageRef copy = nullptr;
+  if (int err = QVImageCreateWithParams2(bounds, 16, planes, QVImageGetColorSpaceType(level),
+                                         QVImageGetTransparency(level), 1, &copy))
+    return err;
+  std::vector<uint16_t> rows(size_t(bounds.width) * size_t(kCopyRows) * size_t(planes));
+  int err = 0;
+  for (int32_t y = 0; !err && y < bounds.height; y += kCopyRows) {
+    const _QVRect band{bounds.x, bounds.y + y, bounds.width, std::min(kCopyRows, bounds.height - y)};
+    err = QVImageRead(level, band, 0, -1, rows.data(), int64_t(bounds.width) * planes * 2);
+    if (!err) err = QVImageWrite(copy, band, 0, -1, rows.data(), int64_t(bounds.width) * planes * 2);
+  }
+  for (const Stroke& stroke : strokes) {
+    if (err) break;
+    err = ApplyStroke(copy, level, bounds, planes, kx, ky, stroke);
+  }
+  if (err) {
+    QVImageRelease(copy);
+    return err;
+  }
+  out = copy;
+  return 0;
+}
+
+int ChooseSource(QVImageRef level, double kx, double ky, const std::vector<float>& path, float radius, float& dx,
+                 float& dy) {
+  int32_t planes = 0;
+  _QVRect bounds{0, 0, 0, 0};
+  if (!LevelReadable(level, planes, bounds) || path.size() < 2 || !(kx > 0) || !(ky > 0)) return 1005;
+  const double scale = std::sqrt(kx * ky);
+  const double r = std::max(1.0, double(radius) * scale);
+  std::vector<double> pts;
+  for (size_t i = 0; i + 1 < path.size(); i += 2) {
+    pts.push_back(path[i] * kx);
+    pts.push_back(path[i + 1] * ky);
+  }
+  // The stroke's surroundings: a ring from the radius to 1.6 times it.
+  const Box around = Clip(PathBox(path, kx, ky, 1.6 * r + 1.0), bounds.width, bounds.height);
+  if (around.empty()) return 1005;
+  std::vector<float> here;
+  if (int err = ReadBox(level, bounds, planes, around, here)) return err;
+  auto tone = [planes](const float* px) {
+    float sum = 0;
+    for (int32_t c = 0; c < planes; ++c) sum += std::sqrt(std::max(px[c], 0.0f));
+    return sum / float(planes);
+  };
+  std::vector<int8_t> zone(size_t(around.width()) * size_t(around.height()), 0);  // 1 inside, 2 ring
+  for (int32_t y = 0; y < around.height(); ++y)
+    for (int32_t x = 0; x < around.width(); ++x) {
+      const double d = PathDistance(pts, around.x0 + x + 0.5, around.y0 + y + 0.5);
+      zone[size_t(y) * size_t(around.width()) + size_t(x)] = d < r ? 1 : d < 1.6 * r ? 2 : 0;
+    }
+  const Box reach = PathBox(path, kx, ky, r);
+  double bestScore = 1e300;
+  bool found = false;
+  for (const double distance : {2.2 * r, 3.4 * r})
+    for (int k = 0; k < 8; ++k) {
+      const double angle = k * 3.14159265358979323846 / 4.0;
+      const int32_t ox = int32_t(std::lround(distance * std::cos(angle)));
+      const int32_t oy = int32_t(std::lround(distance * std::sin(angle)));
+      // The source's inside must lie on the photo.
+      if (reach.x0 + ox < 0 || reach.y0 + oy < 0 || reach.x1 + ox > bounds.width || reach.y1 + oy > bounds.height)
+        continue;
+      std::vector<float> there;
+      if (int err =
+              ReadBox(level, bounds, planes, {around.x0 + ox, around.y0 + oy, around.x1 + ox, around.y1 + oy}, there))
+        return err;
+      double ringDiff = 0, inSum = 0, inSq = 0;
+      size_t ringN = 0, inN = 0;
+      for (size_t i = 0; i < zone.size(); ++i) {
+        const float t = tone(there.data() + i * size_t(planes));
+        if (zone[i] == 2) {
+          ringDiff += std::fabs(t - tone(here.data() + i * size_t(planes)));
+          ++ringN;
+        } else if (zone[i] == 1) {
+          inSum += t, inSq += double(t) * t;
+          ++inN;
+        }
+      }
+      if (!ringN || !inN) continue;
+      const double mean = inSum / double(inN);
+      const double spread = std::sqrt(std::max(0.0, inSq / double(inN) - mean * mean));
+      const double score = ringDiff / double(ringN) + spread;
+      if (score < bestScore) {
+        bestScore = score;
+        dx = float(ox / kx);
+        dy = float(oy / ky);
+        found = true;
+      }
+    }
+  if (!found) {
+    // Nowhere around fits on the photo: the side with the most room.
+    const double cx = (reach.x0 + reach.x1) * 0.5, cy = (reach.y0 + reach.y1) * 0.5;
+    dx = float((cx < bounds.width * 0.5 ? 2.2 * r : -2.2 * r) / kx);
+    dy = float((cy < bounds.height * 0.5 ? 2.2 * r : -2.2 * r) / ky);
+  }
+  return 0;
+}
+
+}  // namespace stackretouch

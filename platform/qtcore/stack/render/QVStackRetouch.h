@@ -1,0 +1,49 @@
+// The retouch strokes over the photo's own pixels: heal (a source's detail laid into the tone
+// around the stroke), clone (a source's pixels copied) and erase (earlier strokes taken off).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "QVCoreTypes.h"
+#include "QVImage.h"
+
+namespace stackretouch {
+
+struct Stroke {
+  enum class Kind : int32_t { kHeal = 0, kClone = 1, kErase = 2 };
+  Kind kind = Kind::kHeal;
+  // x, y pairs in the full sensor frame (continuous: a pixel's centre at +0.5), not turned.
+  std::vector<float> path;
+  float radius = 20.0f;  // full-frame pixels
+  float feather = 0.5f;  // 0: a hard edge, 1: soft from the path out
+  float opacity = 1.0f;  // 0..1
+  float dx = 0, dy = 0;  // heal and clone: a point's pixels come from the point plus this offset
+  bool operator==(const Stroke& o) const {
+    return kind == o.kind && path == o.path && radius == o.radius && feather == o.feather && opacity == o.opacity &&
+           dx == o.dx && dy == o.dy;
+  }
+};
+
+// The part of the full frame a stroke reads or paints: its path's box grown by its radius,
+// united with the same box at its source (heal and clone); empty without a path.
+_QVRectF Area(const Stroke& stroke);
+
+// How much of a stroke reaches a point at distance d from its path: 1 within the feather's inner
+// radius, 0 from the radius out, a smooth step between; times the opacity.
+float Coverage(const Stroke& stroke, double radius, double d);
+
+// The strokes in order over a copy of a 16-bit level (kx, ky: its pixels per full-frame pixel):
+// a heal solves the membrane of the difference between the pixels under the stroke and its source
+// along the stroke's edge (so the source's detail takes the surrounding tone), a clone copies the
+// source over, an erase puts the level's own pixels back. out: a new image (one reference); 1005
+// for a level that is not 16-bit, or the image library's code.
+int Apply(QVImageRef level, double kx, double ky, const std::vector<Stroke>& strokes, QVImageRef& out);
+
+// A source for a blemish stroke: of the offsets around the stroke (two rings of eight), the one
+// whose surroundings look most like the stroke's and whose inside is the most even; dx, dy in
+// full-frame pixels. 0; 1005 for a level that is not 16-bit or an empty path, or the library's code.
+int ChooseSource(QVImageRef level, double kx, double ky, const std::vector<float>& path, float radius, float& dx,
+                 float& dy);
+
+}  // namespace stackretouch

@@ -1,0 +1,127 @@
+// Retouch strokes in the model: the stroke's path as a parameter (its settings form, what a value
+// from outside must be to be taken), a stroke bundle kept through the stack's archive, and the
+// strokes read back as the render takes them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStatics.h"
+#include "StackModelTestSupport.h"
+#include "model/QVStackRecipeMaker.h"
+#include "model/QVStackValues.h"
+
+using namespace stackmodeltest;
+
+namespace {
+
+QVRef<QVCoreStackBundle> Stroke(PCStackCtrlr* stack, const QString& kind, const std::vector<float>& path) {
+  QVCoreStackBundle* made = nullptr;
+  EXPECT_EQ(stack->createBundleInstance(kind, made), 0);
+  QVRef<QVCoreStackBundle> bundle(made);
+  if (!made) return bundle;
+  QVCoreStackItem* item = made->stackItemAtIndex(0);
+  // A write answers whether the value changed: a path stays empty by default.
+  EXPECT_EQ(item->setParamPath(Key("RetouchPath"), path), !path.empty());
+  item->setParamFloat(Key("RetouchRadius"), 12.5f);
+  item->setParamQVPointF(Key("RetouchSourceOffset"), _QVPointF{30, -4});
+  return bundle;
+}
+
+CFArrayRef Numbers(const std::vector<double>& values) {
+  CFMutableArrayRef array = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+  for (double v : values) {
+    CFNumberRef n = CFNumberCreate(nullptr, kCFNumberDoubleType, &v);
+    CFArrayAppendValue(array, n);
+    CFRelease(n);
+  }
+  return array;
+}
+
+TEST(StackRetouch, APathValueFromOutsideIsTakenOnlyAsPairsOfFiniteNumbers) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  QVRef<QVCoreStackBundle> bundle = Stroke(doc->targetStackCtrlr(), PCModel::kBundleRetouchHeal, {10, 20});
+  ASSERT_TRUE(bundle);
+  QVCoreStackItem* item = bundle->stackItemAtIndex(0);
+  std::vector<double> tooLong(2 * size_t(QVStackValues::kMaxPathPoints) + 2, 1.0);
+  const struct {
+    const char* what;
+    CFTypeRef value;
+    int code;
+    std::vector<float> kept;
+  } cases[] = {
+      {"two points", Numbers({1, 2, 3.5, 4}), 0, {1, 2, 3.5f, 4}},
+      {"empty", Numbers({}), 0, {}},
+      {"clamped into the range", Numbers({-2e6, 5}), 0, {-1e6f, 5}},
+      {"an odd count", Numbers({1, 2, 3}), 1005, {10, 20}},
+      {"not finite", Numbers({1, std::nan("")}), 1005, {10, 20}},
+      {"longer than a path holds", Numbers(tooLong), 1005, {10, 20}},
+      {"not an array", CFRetain(CFSTR("1,2")), 1005, {10, 20}},
+  };
+  for (const auto& c : cases) {
+    item->setParamPath(Key("RetouchPath"), {10, 20});
+    bool changed = false;
+    EXPECT_EQ(item->setParamValue(Key("RetouchPath"), c.value, &changed), c.code) << c.what;
+    EXPECT_EQ(item->paramPath(Key("RetouchPath")), c.kept) << c.what;
+    CFRelease(c.value);
+  }
+  // The typed write refuses the same faults.
+  EXPECT_FALSE(item->setParamPath(Key("RetouchPath"), {1, 2, 3}));
+  EXPECT_FALSE(item->setParamPath(Key("RetouchRadius"), {1, 2}));
+  EXPECT_TRUE(item->paramPath(Key("RetouchRadius")).empty());
+}
+
+TEST(StackRetouch, StrokesSurviveTheArchiveAndReadBackAsTheRenderTakesThem) {
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  const QByteArray plain = ArchiveOf(stack);
+  QVCoreStackGroup* group = nullptr;
+  ASSERT_EQ(stack->makeRetouchGroup(group), 0);
+  QVRef<QVCoreStackBundle> heal = Stroke(stack, PCModel::kBundleRetouchBlemish, {100.25f, 50.5f});
+  QVRef<QVCoreStackBundle> clone = Stroke(stack, PCModel::kBundleRetouchClone, {10, 10, 40, 12, 70, 30});
+  QVRef<QVCoreStackBundle> erase = Stroke(stack, PCModel::kBundleRetouchErase, {20, 11});
+  for (QVCoreStackBundle* b : {heal.get(), clone.get(), erase.get()})
+    ASSERT_EQ(stack->insertBundleAtIndex(group, b, -1), 0);
+  clone->setEnabled(false);
+  const QByteArray written = ArchiveOf(stack);
+  ASSERT_NE(written, plain);
+
+  QVRef<PCStackDocCtrlr> other = MakeDoc();
+  PCStackCtrlr* reopened = other->targetStackCtrlr();
+  ASSERT_EQ(LoadArchive(reopened, written), 0);
+  EXPECT_EQ(ArchiveOf(reopened), written);
+  QVCoreStackGroup* kept = reopened->groupWithClassID(int(PCModel::kGroupRetouch));
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->numBundles(), 3);
+  const QString kinds[] = {PCModel::kBundleRetouchBlemish, PCModel::kBundleRetouchClone, PCModel::kBundleRetouchErase};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(kept->bundleAtIndex(i)->classID(), kinds[i]);
+  EXPECT_EQ(kept->bundleAtIndex(1)->stackItemAtIndex(0)->paramPath(Key("RetouchPath")),
+            (std::vector<float>{10, 10, 40, 12, 70, 30}));
+  EXPECT_FALSE(kept->bundleAtIndex(1)->enabled());
+
+  // The strokes as a render takes them: the switched-off clone left out.
+  stackretouch::Stroke first, last;
+  ASSERT_TRUE(QVStackRecipeMaker::retouchStroke(*kept->bundleAtIndex(0), first));
+  ASSERT_TRUE(QVStackRecipeMaker::retouchStroke(*kept->bundleAtIndex(2), last));
+  EXPECT_EQ(first.kind, stackretouch::Stroke::Kind::kHeal);
+  EXPECT_EQ(first.path, (std::vector<float>{100.25f, 50.5f}));
+  EXPECT_FLOAT_EQ(first.radius, 12.5f);
+  EXPECT_FLOAT_EQ(first.dx, 30.0f);
+  EXPECT_FLOAT_EQ(first.dy, -4.0f);
+  EXPECT_EQ(last.kind, stackretouch::Stroke::Kind::kErase);
+  // A bundle of another kind, or a stroke without a path, is no stroke.
+  QVRef<QVCoreStackBundle> empty = Stroke(stack, PCModel::kBundleRetouchHeal, {});
+  stackretouch::Stroke none;
+  EXPECT_FALSE(QVStackRecipeMaker::retouchStroke(*empty.get(), none));
+  EXPECT_FALSE(QVStackRecipeMaker::retouchStroke(*stack->colorToneBundle(), none));
+  const _QVRectF area = PCStackCtrlr::retouchStrokeArea(heal.get());
+  // The stroke's reach (12.5 about its point) and its source's, 30 right and 4 up.
+  EXPECT_FLOAT_EQ(area.x, 87.75f);
+  EXPECT_FLOAT_EQ(area.y, 34.0f);
+  EXPECT_FLOAT_EQ(area.width, 55.0f);
+  EXPECT_FLOAT_EQ(area.height, 29.0f);
+}
+
+}  // namespace

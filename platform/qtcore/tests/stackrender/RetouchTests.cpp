@@ -1,0 +1,145 @@
+// Retouch strokes in the render: a dust spot on a gradient healed into the tone around it, cloned
+// from its source, taken back by an erase; at half scale too; a source picked for a blemish away
+// from the spot and from what does not look like its surroundings; one renderer following the
+// strokes as they change.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "QVStackRetouch.h"
+#include "StackRenderTestSupport.h"
+
+using namespace stackrendertest;
+
+namespace {
+
+constexpr int kRetouchW = 160, kRetouchH = 100;
+constexpr float kSpotX = 50.5f, kSpotY = 50.5f;
+
+// A horizontal gradient of display-encoded grey (0.25 to 0.75 across), 16 bits; with the dust
+// spot a dark disc of radius 4 about the spot's centre, with the block a bright square at the
+// right-hand edge.
+QVRef<QVStackSource> Photo(bool spot, bool block = false) {
+  std::vector<uint16_t> pixels(size_t(kRetouchW) * kRetouchH * 3);
+  for (int y = 0; y < kRetouchH; ++y)
+    for (int x = 0; x < kRetouchW; ++x) {
+      double v = 0.25 + 0.5 * x / (kRetouchW - 1.0);
+      if (spot && std::hypot(x + 0.5 - kSpotX, y + 0.5 - kSpotY) < 4.0) v = 0.05;
+      if (block && x >= 62 && y >= 30 && y < 72) v = 0.98;
+      for (int c = 0; c < 3; ++c)
+        pixels[(size_t(y) * kRetouchW + size_t(x)) * 3 + size_t(c)] = uint16_t(std::lround(v * 65535));
+    }
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateMemory({0, 0, kRetouchW, kRetouchH}, 16, 3, kQVColorSpaceRGB, 0, pixels.data(), &image), 0);
+  QVStackSource* made = nullptr;
+  EXPECT_EQ(QVStackSource::createFromImage(image, nullptr, made), 0);
+  QVImageRelease(image);
+  return QVRef<QVStackSource>(made);
+}
+
+stackretouch::Stroke Spot(stackretouch::Stroke::Kind kind, float dx, float radius = 8.0f) {
+  stackretouch::Stroke s;
+  s.kind = kind;
+  s.path = {kSpotX, kSpotY};
+  s.radius = radius;
+  s.feather = 0.4f;
+  s.dx = dx;
+  return s;
+}
+
+double Grey(const Picture& p, int x, int y) { return p.at(x, y)[1]; }
+
+// The largest difference from a reference relative to it over a box.
+double WorstRelative(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+  double worst = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) worst = std::max(worst, std::fabs(Grey(a, x, y) - Grey(b, x, y)) / Grey(b, x, y));
+  return worst;
+}
+
+TEST(Retouch, ASpotIsHealedIntoTheToneAroundItClonedFromItsSourceAndErasedBack) {
+  const QVRef<QVStackSource> dusty = Photo(true), clean = Photo(false);
+  const Picture withSpot = Render(RecipeFor(dusty)), without = Render(RecipeFor(clean));
+  ASSERT_LT(Grey(withSpot, 50, 50), 0.2 * Grey(without, 50, 50));
+  using Kind = stackretouch::Stroke::Kind;
+  struct Case {
+    const char* what;
+    std::vector<stackretouch::Stroke> strokes;
+    double scale;
+  };
+  const Case cases[] = {
+      // From 30 pixels to the right, where the gradient is brighter: the heal takes the tone here.
+      {"heal", {Spot(Kind::kHeal, 30)}, 1.0},
+      {"heal from the left", {Spot(Kind::kHeal, -25)}, 1.0},
+      {"heal at half scale", {Spot(Kind::kHeal, 30)}, 0.5},
+      {"clone", {Spot(Kind::kClone, 30)}, 1.0},
+      {"heal, then erased", {Spot(Kind::kHeal, 30), Spot(Kind::kErase, 0, 20)}, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVStackRecipe recipe = RecipeFor(dusty);
+    recipe.retouch = c.strokes;
+    recipe.scale = float(c.scale);
+    QVStackRecipe plain = RecipeFor(dusty), reference = RecipeFor(clean);
+    plain.scale = reference.scale = float(c.scale);
+    const Picture done = Render(recipe), spotted = Render(plain), wanted = Render(reference);
+    const int cx = int(kSpotX * c.scale), cy = int(kSpotY * c.scale), r = int(std::ceil(9 * c.scale));
+    if (std::string(c.what) == "clone") {
+      // The source's pixels themselves, brighter than the gradient here.
+      EXPECT_NEAR(Grey(done, cx, cy), Grey(wanted, cx + 30, cy), 1e-6);
+      EXPECT_GT(Grey(done, cx, cy), 1.2 * Grey(wanted, cx, cy));
+    } else if (c.strokes.back().kind == Kind::kErase) {
+      EXPECT_LT(WorstRelative(done, spotted, cx - r, cy - r, cx + r, cy + r), 1e-6);
+    } else {
+      EXPECT_LT(WorstRelative(done, wanted, cx - r, cy - r, cx + r, cy + r), 0.03);
+    }
+    // Away from the stroke the photo is as it was.
+    EXPECT_LT(WorstRelative(done, spotted, 0, 0, int(30 * c.scale), int(30 * c.scale)), 1e-9);
+  }
+}
+
+TEST(Retouch, ABlemishSourceLiesOffTheSpotAndAwayFromWhatDiffersFromItsSurroundings) {
+  // A bright block right of the spot: the sources there look nothing like the spot's ring.
+  const QVRef<QVStackSource> dusty = Photo(true, true), clean = Photo(false, true);
+  ASSERT_EQ(dusty->decode(QVStackSource::Decode::kFull, nullptr), 0);
+  QVRef<QVCoreStackMips> mips = dusty->mips();
+  ASSERT_TRUE(mips);
+  QVImageRef level = nullptr;
+  ASSERT_EQ(mips->levelImage(0, level), 0);
+  float dx = 0, dy = 0;
+  EXPECT_EQ(stackretouch::ChooseSource(level, 1.0, 1.0, {kSpotX, kSpotY}, 6.0f, dx, dy), 0);
+  EXPECT_EQ(stackretouch::ChooseSource(level, 1.0, 1.0, {}, 6.0f, dx, dy), 1005);
+  QVImageRelease(level);
+  EXPECT_GE(std::hypot(dx, dy), 12.0);                      // the source's disc misses the spot's
+  EXPECT_LT(kSpotX + dx + 6.0f, 62.0f) << dx << "," << dy;  // and the block
+  QVStackRecipe recipe = RecipeFor(dusty);
+  stackretouch::Stroke s = Spot(stackretouch::Stroke::Kind::kHeal, dx, 6.0f);
+  s.dy = dy;
+  recipe.retouch = {s};
+  EXPECT_LT(WorstRelative(Render(recipe), Render(RecipeFor(clean)), 44, 44, 57, 57), 0.03);
+  EXPECT_EQ(stackretouch::ChooseSource(nullptr, 1.0, 1.0, {kSpotX, kSpotY}, 6.0f, dx, dy), 1005);
+}
+
+TEST(Retouch, OneRendererFollowsTheStrokesAsTheyChange) {
+  const QVRef<QVStackSource> dusty = Photo(true);
+  QVRef<QVStackRenderer> renderer(new QVStackRenderer());
+  auto render = [&](const std::vector<stackretouch::Stroke>& strokes) {
+    QVStackRecipe recipe = RecipeFor(dusty);
+    recipe.retouch = strokes;
+    QVCoreImage* image = nullptr;
+    EXPECT_EQ(renderer->render(recipe, {}, image, nullptr), 0);
+    Picture p = image ? Pixels(image->image()) : Picture();
+    if (image) image->Release();
+    return p;
+  };
+  using Kind = stackretouch::Stroke::Kind;
+  const std::vector<stackretouch::Stroke> heal{Spot(Kind::kHeal, 30)}, clone{Spot(Kind::kClone, 30)};
+  const Picture healed = render(heal), plain = render({}), cloned = render(clone), again = render(heal);
+  EXPECT_GT(Grey(healed, 50, 50), 3 * Grey(plain, 50, 50));
+  EXPECT_GT(Grey(cloned, 50, 50), 1.1 * Grey(healed, 50, 50));
+  EXPECT_EQ(again.values, healed.values);
+  EXPECT_EQ(render({}).values, Render(RecipeFor(dusty)).values);
+}
+
+}  // namespace
