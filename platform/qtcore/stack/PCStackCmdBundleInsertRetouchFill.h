@@ -3,27 +3,19 @@
 #pragma once
 
 #include "CBaseCore.h"
+#include "PCStackCmdBundleInsertRetouch.h"
 #include "QVCoreStackBundle.h"
-#include "QVCoreStackCmdBundleInsert.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreTypes.h"
 
-class PCStackCmdBundleInsertRetouchFill : public QVCoreStackCmdBundleInsert {
+// The areas are the picture's before the fill and the one the fill covers (pixels at 100 %).
+class PCStackCmdBundleInsertRetouchFill : public PCStackCmdBundleInsertRetouch {
  public:
-  // The bundle goes into the group at index (-1 appends; the first insertion makes it the real
-  // index, so that later redos put it back at the same place).
   PCStackCmdBundleInsertRetouchFill(QVCoreStackCtrlr* ctrlr, QVCoreStackGroup* group, QVCoreStackBundle* bundle,
                                     int index = -1);
-  // The picture's area before the fill and the area the fill covers (pixels at 100 %); a redo
-  // without the area after does nothing.
-  void setBeforeArea(const _QVRectF& area) { fBeforeArea = area; }
-  void setAfterArea(const _QVRectF& area) { fAfterArea = area; }
-  _QVRectF beforeArea() const { return fBeforeArea; }
-  _QVRectF afterArea() const { return fAfterArea; }
   // An earlier fill this one replaced (held; null clears): undo gives it back.
   void setBeforeFill(QVCoreStackBundle* fill) { fFillBefore = QVRef<QVCoreStackBundle>::Retain(fill); }
   QVCoreStackBundle* beforeFill() const { return fFillBefore.get(); }
-  int index() const { return insertIndex(); }
 
   // The box around a crop's rectangle turned by its angle about its centre (as the render turns
   // it), united with a rectangle (the picture's).
@@ -33,8 +25,5 @@ class PCStackCmdBundleInsertRetouchFill : public QVCoreStackCmdBundleInsert {
   void redo() override;
 
  private:
-  _QVRectF fBeforeArea{0, 0, 0, 0};
-  _QVRectF fAfterArea{0, 0, 0, 0};
   QVRef<QVCoreStackBundle> fFillBefore;
-  bool fFirstRedo = true;
 };

@@ -1,6 +1,6 @@
 // The fill of what a crop uncovers as a step: the box of a turned crop, a fill without the area
 // it covers doing nothing, the insert place kept from the first insertion, and a second fill
-// replacing the first (undo bringing it back).
+// replacing the first (undo bringing it back); a retouch stroke as a step of its kind's name.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LayerOpsSupport.h"
+#include "PCStackCmdBundleInsertRetouch.h"
 #include "PCStackCmdBundleInsertRetouchFill.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -130,6 +131,40 @@ TEST_F(RetouchFill, ASecondFillReplacesTheFirstAndItsUndoBringsItBack) {
   EXPECT_EQ(second->bundle()->parent(), nullptr);
   second->redo();
   EXPECT_EQ(stack->retouchFillBundle(), second->bundle());
+}
+
+TEST_F(RetouchFill, AStrokeIsOneStepNamedByItsKindAndWithoutItsAreaDoesNothing) {
+  const struct {
+    QString kind;
+    const char* text;
+  } kinds[] = {{PCModel::kBundleRetouchHeal, "Heal Stroke"},
+               {PCModel::kBundleRetouchBlemish, "Blemish Stroke"},
+               {PCModel::kBundleRetouchClone, "Clone Stroke"},
+               {PCModel::kBundleRetouchErase, "Erase Stroke"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.text);
+    QVCoreStackBundle* bundle = NewBundle(k.kind);
+    PCStackCmdBundleInsertRetouch arealess(stack, group, bundle);
+    arealess.redo();
+    EXPECT_EQ(bundle->parent(), nullptr);
+    EXPECT_TRUE(arealess.text().isEmpty());
+
+    const int before = group->numBundles();
+    PCStackCmdBundleInsertRetouch stroke(stack, group, bundle);
+    stroke.setBeforeArea({10, 10, 20, 20});
+    stroke.setAfterArea({10, 10, 20, 20});
+    ASSERT_TRUE(stroke.firstRedo());
+    stroke.redo();
+    EXPECT_FALSE(stroke.firstRedo());
+    EXPECT_EQ(stroke.text(), QString::fromLatin1(k.text));
+    EXPECT_EQ(stroke.index(), before);
+    EXPECT_EQ(group->indexOfBundle(bundle), before);
+    stroke.undo();
+    EXPECT_EQ(bundle->parent(), nullptr);
+    EXPECT_EQ(group->numBundles(), before);
+    stroke.redo();
+    EXPECT_EQ(group->indexOfBundle(bundle), before);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The crop's fill step.
 #include "PCStackCmdBundleInsertRetouchFill.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -14,10 +12,7 @@
 
 PCStackCmdBundleInsertRetouchFill::PCStackCmdBundleInsertRetouchFill(QVCoreStackCtrlr* ctrlr, QVCoreStackGroup* group,
                                                                      QVCoreStackBundle* bundle, int index)
-    : QVCoreStackCmdBundleInsert(ctrlr, group, bundle, index) {
-  // Named by its first insertion.
-  setText(QString());
-}
+    : PCStackCmdBundleInsertRetouch(ctrlr, group, bundle, index) {}
 
 _QVRectF PCStackCmdBundleInsertRetouchFill::calcCropBounds(const QVCoreStackCropInfo& crop, const _QVRectF& rect) {
   const double a = double(crop.angle) * std::numbers::pi / 180.0, cs = std::cos(a), sn = std::sin(a);
@@ -33,7 +28,8 @@ _QVRectF PCStackCmdBundleInsertRetouchFill::calcCropBounds(const QVCoreStackCrop
 }
 
 void PCStackCmdBundleInsertRetouchFill::redo() {
-  if (!(fAfterArea.width > 0.0f) || !(fAfterArea.height > 0.0f)) return;
+  const _QVRectF after = afterArea();
+  if (!(after.width > 0.0f) || !(after.height > 0.0f)) return;
   QVCoreStackCtrlr* stack = stackCtrlr();
   QVCoreStackGroup* into = group();
   if (!stack || !into || !bundle()) return;
@@ -43,21 +39,11 @@ void PCStackCmdBundleInsertRetouchFill::redo() {
     setBeforeFill(earlier);
     if (int err = stack->removeBundle(earlier)) QV_LOG_EVENT(err);
   }
-  if (fFirstRedo) {
-    if (int err = stack->insertBundleAtIndex(into, bundle(), insertIndex())) {
-      QV_LOG_EVENT(err);
-      return;
-    }
-    if (insertIndex() < 0) setInsertIndex(into->indexOfBundle(bundle()));
-    fFirstRedo = false;
-  } else {
-    QVCoreStackCmdBundleInsert::redo();
-  }
-  setText(QCoreApplication::translate("QVCoreStackCmd", "%1 Stroke").arg(bundle()->displayName()));
+  PCStackCmdBundleInsertRetouch::redo();
 }
 
 void PCStackCmdBundleInsertRetouchFill::undo() {
-  QVCoreStackCmdBundleInsert::undo();
+  PCStackCmdBundleInsertRetouch::undo();
   QVCoreStackCtrlr* stack = stackCtrlr();
   if (stack && group() && fFillBefore && !fFillBefore->parent()) {
     if (int err = stack->insertBundleAtIndex(group(), fFillBefore.get(), insertIndex())) QV_LOG_EVENT(err);
