@@ -191,21 +191,27 @@ void PCToolController::activate() {
   if (!hub) return;
   connect(hub, &PCEmitter::selectPanAndZoomTool, this, &PCToolController::selectPanZoomTool, Qt::UniqueConnection);
   connect(hub, &PCEmitter::selectMaskBrushTool, this, [this] { setCurrentTool(kToolMaskBrush, false); });
-  // The brush keys change the masking brush: size by a fifth, feather by a tenth, opacity in tens.
-  connect(hub, &PCEmitter::brushSizeLarger, this,
-          [this] { setToolBrushSize(kToolMaskBrush, std::max(fMaskBrushSize + 1, fMaskBrushSize * 6 / 5)); });
-  connect(hub, &PCEmitter::brushSizeSmaller, this,
-          [this] { setToolBrushSize(kToolMaskBrush, std::min(fMaskBrushSize - 1, fMaskBrushSize * 5 / 6)); });
+  // The brush keys change the brush in use (a retouch brush, else the masking brush): size by a
+  // fifth, feather by a tenth, opacity in tens.
+  auto brush = [this] { return isRetouchTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush; };
+  connect(hub, &PCEmitter::brushSizeLarger, this, [this, brush] {
+    const int size = toolBrushSize(brush());
+    setToolBrushSize(brush(), std::max(size + 1, size * 6 / 5));
+  });
+  connect(hub, &PCEmitter::brushSizeSmaller, this, [this, brush] {
+    const int size = toolBrushSize(brush());
+    setToolBrushSize(brush(), std::min(size - 1, size * 5 / 6));
+  });
   connect(hub, &PCEmitter::brushFeatherSofter, this,
-          [this] { setToolBrushFeatherSize(kToolMaskBrush, fMaskBrushFeather + 10); });
+          [this, brush] { setToolBrushFeatherSize(brush(), toolBrushFeatherSize(brush()) + 10); });
   connect(hub, &PCEmitter::brushFeatherHarder, this,
-          [this] { setToolBrushFeatherSize(kToolMaskBrush, fMaskBrushFeather - 10); });
+          [this, brush] { setToolBrushFeatherSize(brush(), toolBrushFeatherSize(brush()) - 10); });
   void (PCEmitter::*const opacities[])() = {
       &PCEmitter::brushOpacity10, &PCEmitter::brushOpacity20, &PCEmitter::brushOpacity30, &PCEmitter::brushOpacity40,
       &PCEmitter::brushOpacity50, &PCEmitter::brushOpacity60, &PCEmitter::brushOpacity70, &PCEmitter::brushOpacity80,
       &PCEmitter::brushOpacity90, &PCEmitter::brushOpacity100};
   for (int i = 0; i < 10; ++i)
-    connect(hub, opacities[i], this, [this, i] { setToolBrushOpacity(kToolMaskBrush, 10 * (i + 1)); });
+    connect(hub, opacities[i], this, [this, i, brush] { setToolBrushOpacity(brush(), 10 * (i + 1)); });
 }
 
 void PCToolController::deactivate() {
@@ -220,7 +226,7 @@ void PCToolController::deactivate() {
 }
 
 void PCToolController::updateEventFilter() {
-  const bool on = fSession || fCurrentTool == kToolMaskBrush;
+  const bool on = fSession || fCurrentTool == kToolMaskBrush || isRetouchTool(fCurrentTool);
   if (on == fFilterOn) return;
   fFilterOn = on;
   if (on)
@@ -235,6 +241,15 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     fMaskStroking = false;
     if (auto* controller = dynamic_cast<PCController*>(fController)) controller->endMaskStroke();
   }
+  if (fRetouchStroking && tool != fCurrentTool) {
+    fRetouchStroking = false;
+    fRetouchPath.clear();
+  }
+  if (isRetouchTool(tool) && tool != fCurrentTool) {
+    fLastRetouchTool = tool;
+    fRetouchSourcePending = false;
+    fRetouchOffsetKnown = false;
+  }
   if (tool != kToolCrop) fCrop->cancel();
   // A crop needs a picture: without one the tool stays as it was.
   if (tool == kToolCrop && !fCrop->sessionActive() && !beginCrop()) {
@@ -243,14 +258,14 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
   }
   fCurrentTool = tool;
   if (fCropButton) fCropButton->setChecked(tool == kToolCrop);
-  if (tool != kToolMaskBrush) showBrushOutline(false, {});
+  if (tool != kToolMaskBrush && !isRetouchTool(tool)) showBrushOutline(false, {});
   switchedTools.append(tool);
   if (fPanZoomButton) fPanZoomButton->setChecked(tool == kToolPanZoom);
   fKeystone->SetEnabled(tool == kToolKeystone);
   fKeystone->SetVisible(tool == kToolKeystone);
   for (const QPointer<ZarvoToolButton>& button : fToolButtons)
     if (button && button->isCheckable() && button != fPanZoomButton)
-      button->setChecked(tool == kToolMaskBrush && button->objectName() == QLatin1String("PTm2"));
+      button->setChecked(button->property("toolNumber").toInt() == tool);
   updateEventFilter();
   // The brush's bar shows while it is current, an empty one after it (made on first use; the
   // host keeps them in its options stack).
@@ -322,9 +337,10 @@ QPointF PCToolController::takeWholeUnits(QPointF& start, QPointF at) {
 
 bool PCToolController::eventFilter(QObject* watched, QEvent* event) {
   if (!fSession) {
-    if (fCurrentTool != kToolMaskBrush) return false;
     QVCoreView* view = preview();
-    return view && watched == view ? maskBrush(event) : false;
+    if (!view || watched != view) return false;
+    if (isRetouchTool(fCurrentTool)) return retouchBrush(event);
+    return fCurrentTool == kToolMaskBrush ? maskBrush(event) : false;
   }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     endOneShotToolSession();

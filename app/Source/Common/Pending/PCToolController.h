@@ -2,18 +2,19 @@
 // the tools made current, runs one-shot tool sessions (the tool before comes back on Escape, a
 // press outside the preview or another tool), turns drags on the preview into the hub's signals
 // for the centre-point, level and move tools, runs the keystone tool's corner drags (its Apply
-// reaches the hub as keystoneApply), runs the face tool's rectangle (the hub's faceAdded), paints the target layer's mask with the
-// masking brush, runs the crop tool while it
-// is current (its Apply reaches the hub as cropApply, its own steps are the module's undo meanwhile), keeps the grid
-// overlay, offers an eyedropper that turns one into the colours under the pointer (the hub's dropper signals), and
-// zooms the preview; the other tool objects are none and the brush settings answer nothing. Its tool groups hold a
-// button per tool, named by the tool's code: every button without a working tool is shown disabled.
+// reaches the hub as keystoneApply), runs the face tool's rectangle (the hub's faceAdded), paints the target layer's
+// mask with the masking brush, runs the crop tool while it is current (its Apply reaches the hub as cropApply, its own
+// steps are the module's undo meanwhile), keeps the grid overlay, draws retouch strokes (heal, blemish, clone, erase)
+// through the edit controller, offers an eyedropper that turns one into the colours under the pointer (the hub's
+// dropper signals), and zooms the preview; the other tool objects are none and the brush settings answer nothing. Its
+// tool groups hold a button per tool, named by the tool's code: every button without a working tool is shown disabled.
 #pragma once
 
 #include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
+#include <QVector>
 
 #include <map>
 #include <memory>
@@ -46,6 +47,19 @@ class PCToolController : public IQVModuleToolCtrlr {
   static constexpr toolEnumerations kToolFace = 33;
   // The masking brush's number: drags on the preview paint the target layer's mask.
   static constexpr toolEnumerations kToolMaskBrush = 3;
+  // The retouch brushes beside the clone stamp and the healing brush: the blemish brush (a click
+  // or drag over a spot heals it from a source it picks) and the erase brush (takes earlier
+  // strokes off where it paints).
+  static constexpr toolEnumerations kToolBlemishBrush = 41;
+  static constexpr toolEnumerations kToolEraseBrush = 42;
+  // The retouch brushes' size (a diameter in screen pixels), feather and opacity (percent) when
+  // nothing set them.
+  static constexpr int kRetouchBrushSize = 40;
+  static constexpr int kRetouchBrushFeather = 50;
+  static constexpr int kRetouchBrushOpacity = 100;
+  static bool isRetouchTool(toolEnumerations tool) {
+    return tool == kToolBlemishBrush || tool == kToolEraseBrush || tool == kToolCloneStamp || tool == kToolHealingBrush;
+  }
   // The masking brush's size (a diameter in screen pixels), feather and opacity (percent) when
   // nothing set them.
   static constexpr int kMaskBrushSize = 80;
@@ -114,11 +128,18 @@ class PCToolController : public IQVModuleToolCtrlr {
   QVBrushMode brushMode(toolEnumerations tool) override;
   void setToolBrushMode(toolEnumerations tool, QVBrushMode mode) override;
   // The masking brush's size, feather and opacity (kept while the program runs); 0 for the others.
-  int toolBrushSize(toolEnumerations tool) override { return tool == kToolMaskBrush ? fMaskBrushSize : 0; }
+  // The retouch brushes share theirs.
+  int toolBrushSize(toolEnumerations tool) override {
+    return tool == kToolMaskBrush ? fMaskBrushSize : isRetouchTool(tool) ? fRetouchBrushSize : 0;
+  }
   void setToolBrushSize(toolEnumerations tool, int value) override;
-  int toolBrushFeatherSize(toolEnumerations tool) override { return tool == kToolMaskBrush ? fMaskBrushFeather : 0; }
+  int toolBrushFeatherSize(toolEnumerations tool) override {
+    return tool == kToolMaskBrush ? fMaskBrushFeather : isRetouchTool(tool) ? fRetouchBrushFeather : 0;
+  }
   void setToolBrushFeatherSize(toolEnumerations tool, int value) override;
-  int toolBrushOpacity(toolEnumerations tool) override { return tool == kToolMaskBrush ? fMaskBrushOpacity : 0; }
+  int toolBrushOpacity(toolEnumerations tool) override {
+    return tool == kToolMaskBrush ? fMaskBrushOpacity : isRetouchTool(tool) ? fRetouchBrushOpacity : 0;
+  }
   void setToolBrushOpacity(toolEnumerations tool, int value) override;
   int toolBrushFlow(toolEnumerations) override { return 0; }
   void setToolBrushFlow(toolEnumerations, int) override {}
@@ -160,7 +181,8 @@ class PCToolController : public IQVModuleToolCtrlr {
   void selectPanZoomTool() override { setCurrentTool(kToolPanZoom, false); }
   void selectCropTool() override { setCurrentTool(kToolCrop, false); }
   void selectTextTool() override { setCurrentTool(kToolText, false); }
-  void selectRetouchTool() override {}
+  // The retouch brush used last (the blemish brush at first).
+  void selectRetouchTool() override { setCurrentTool(fLastRetouchTool, false); }
   void zoomIn() override;
   void zoomOut() override;
   float currentZoom() override;
@@ -202,6 +224,13 @@ class PCToolController : public IQVModuleToolCtrlr {
   // The masking brush's press, moves and release on the preview: a stroke of the target layer's
   // mask through the edit controller (Alt swaps painting in and out for the stroke).
   bool maskBrush(QEvent* event);
+  // A retouch brush's press, moves and release on the preview: the path drawn becomes one stroke
+  // through the edit controller; with the clone stamp or the healing brush, Alt+click sets the
+  // source (kept as an offset from the next stroke's start for the strokes after it).
+  bool retouchBrush(QEvent* event);
+  // The brush the outline shows (the masking brush's or the retouch brushes'), 0 for none.
+  int outlineSize() const;
+  int outlineFeather() const;
   // The filter that hands the preview's mouse to the tools: on during a one-shot session and
   // while the masking brush is current.
   void updateEventFilter();
@@ -238,6 +267,17 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool fMaskStroking = false;
   QPointer<PCMaskBrushOptionsBar> fMaskBrushBar;
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
+  int fRetouchBrushSize = kRetouchBrushSize;
+  int fRetouchBrushFeather = kRetouchBrushFeather;
+  int fRetouchBrushOpacity = kRetouchBrushOpacity;
+  toolEnumerations fLastRetouchTool = kToolBlemishBrush;
+  bool fRetouchStroking = false;
+  QVector<QPointF> fRetouchPath;  // canvas pixels at 100 %
+  // The source Alt+click set (canvas), waiting for the next stroke; then the offset kept.
+  bool fRetouchSourcePending = false;
+  QPointF fRetouchSource;
+  bool fRetouchOffsetKnown = false;
+  QPointF fRetouchOffset;
   QVRef<QVCoreViewOverlayTool> fBrushLayer;
   QPointer<QVCoreViewController> fBrushOn;
   QPointF fBrushAt;

@@ -1,7 +1,8 @@
 // The placeholder tool controller's tool groups: a button per tool, named by the tool's code and
-// labelled with its name; pan and zoom, crop and the masking brush make their tools current, the
-// others have no tool behind them yet and are shown disabled.
+// labelled with its name; pan and zoom, crop, the masking brush and the retouch brushes make their
+// tools current, the others have no tool behind them yet and are shown disabled.
 #include <QCoreApplication>
+#include <QVariant>
 
 #include <cstddef>
 #include <iterator>
@@ -110,11 +111,31 @@ KTZToolList PCToolController::makeToolGroup(ToolGroup group) {
     const ToolGroupsTool& tool = list.first[i];
     if (!healing && qstrcmp(tool.code, "P2he") == 0) continue;
     const bool brush = group == ToolGroup::kMask && qstrcmp(tool.code, "PTm2") == 0;
-    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || brush;
+    toolEnumerations retouch = 0;
+    if (group == ToolGroup::kRetouch) {
+      static const struct {
+        const char* code;
+        toolEnumerations tool;
+      } kRetouchTools[] = {{"P2he", kToolHealingBrush},
+                           {"P2pe", kToolEraseBrush},
+                           {"P2bl", kToolBlemishBrush},
+                           {"P2cs", kToolCloneStamp}};
+      for (const auto& t : kRetouchTools)
+        if (qstrcmp(tool.code, t.code) == 0) retouch = t.tool;
+    }
+    const bool works = group == ToolGroup::kView || group == ToolGroup::kCrop || brush || retouch != 0;
     ZarvoToolButton* button =
         makeToolButton(tool.code, QCoreApplication::translate("PCToolController", tool.name), works);
+    // The tool a checkable button makes current (the buttons show which one is).
+    if (brush) button->setProperty("toolNumber", kToolMaskBrush);
+    if (retouch) {
+      button->setProperty("toolNumber", retouch);
+      button->setChecked(fCurrentTool == retouch);
+      connect(button, &ZarvoToolButton::clicked, this, [this, retouch] { setCurrentTool(retouch, false); });
+    }
     if (group == ToolGroup::kCrop) {
       fCropButton = button;
+      button->setProperty("toolNumber", kToolCrop);
       button->setChecked(fCurrentTool == kToolCrop);
       connect(button, &ZarvoToolButton::clicked, this, [this] {
         setCurrentTool(kToolCrop, false);

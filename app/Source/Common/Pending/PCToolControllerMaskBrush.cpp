@@ -1,5 +1,5 @@
-// The placeholder tool controller's masking brush: its settings, its strokes of the target
-// layer's mask from drags on the preview, and its outline following the pointer.
+// The placeholder tool controller's masking brush: its settings (and the retouch brushes'), its
+// strokes of the target layer's mask from drags on the preview, and the brushes' outline.
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,18 +31,31 @@ void PCToolController::setToolBrushMode(toolEnumerations tool, QVBrushMode mode)
 }
 
 void PCToolController::setToolBrushSize(toolEnumerations tool, int value) {
+  if (isRetouchTool(tool)) {
+    fRetouchBrushSize = std::clamp(value, 1, 1000);
+    if (fBrushShown) showBrushOutline(true, fBrushAt);
+    return;
+  }
   if (tool != kToolMaskBrush) return;
   fMaskBrushSize = std::clamp(value, 1, 1000);
   if (fMaskBrushBar) fMaskBrushBar->sync();
 }
 
 void PCToolController::setToolBrushFeatherSize(toolEnumerations tool, int value) {
+  if (isRetouchTool(tool)) {
+    fRetouchBrushFeather = std::clamp(value, 0, 100);
+    return;
+  }
   if (tool != kToolMaskBrush) return;
   fMaskBrushFeather = std::clamp(value, 0, 100);
   if (fMaskBrushBar) fMaskBrushBar->sync();
 }
 
 void PCToolController::setToolBrushOpacity(toolEnumerations tool, int value) {
+  if (isRetouchTool(tool)) {
+    fRetouchBrushOpacity = std::clamp(value, 1, 100);
+    return;
+  }
   if (tool != kToolMaskBrush) return;
   fMaskBrushOpacity = std::clamp(value, 1, 100);
   if (fMaskBrushBar) fMaskBrushBar->sync();
@@ -100,7 +113,7 @@ bool PCToolController::maskBrush(QEvent* event) {
 void PCToolController::showBrushOutline(bool show, QPointF at) {
   QVCoreView* view = preview();
   QVCoreViewController* viewController = view ? view->controller() : nullptr;
-  show = show && viewController && fCurrentTool == kToolMaskBrush;
+  show = show && viewController && outlineSize() > 0;
   if (show && !fBrushLayer) {
     fBrushLayer = QVRef<QVCoreViewOverlayTool>(new QVCoreViewOverlayTool());
     fBrushLayer->setEnabled(false);  // the filter hands it the mouse, not the view
@@ -119,10 +132,10 @@ void PCToolController::showBrushOutline(bool show, QPointF at) {
 }
 
 void PCToolController::drawBrushOutline(QPainter& painter) const {
-  if (!fBrushShown || fCurrentTool != kToolMaskBrush) return;
+  if (!fBrushShown || outlineSize() <= 0) return;
   // The brush's reach, and inside it where it paints fully, in screen pixels.
-  const double outer = 0.5 * fMaskBrushSize;
-  const double inner = outer * (1.0 - fMaskBrushFeather / 100.0);
+  const double outer = 0.5 * outlineSize();
+  const double inner = outer * (1.0 - outlineFeather() / 100.0);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(0, 0, 0, 140), 3));
@@ -133,4 +146,12 @@ void PCToolController::drawBrushOutline(QPainter& painter) const {
     painter.setPen(QPen(QColor(255, 255, 255, 150), 1, Qt::DashLine));
     painter.drawEllipse(fBrushAt, inner, inner);
   }
+}
+
+int PCToolController::outlineSize() const {
+  return fCurrentTool == kToolMaskBrush ? fMaskBrushSize : isRetouchTool(fCurrentTool) ? fRetouchBrushSize : 0;
+}
+
+int PCToolController::outlineFeather() const {
+  return fCurrentTool == kToolMaskBrush ? fMaskBrushFeather : isRetouchTool(fCurrentTool) ? fRetouchBrushFeather : 0;
 }

@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <map>
@@ -550,6 +551,19 @@ class PCController : public IQVModuleCtrlr,
   bool maskStrokeRunning() const { return fMaskStroke != nullptr; }
   // A layer command pushed on the module's own stack (never an override one), its text traced.
   void pushLayerCommand(QUndoCommand* command);
+  // (PCControllerRetouch.cpp) A retouch stroke of the target layer as one "%1 Stroke" step: the
+  // kind (PCModel::kBundleRetouchHeal, ...Blemish, ...Clone, ...Erase), its path in canvas pixels
+  // at 100 % (points off the photo left out), the radius in canvas pixels, feather and opacity
+  // 0..1, and for heal and clone the canvas point the path's first point takes its pixels from
+  // (none: one picked as for a blemish). 0; 1026 without a target layer with pixels; 1005 for a
+  // path wholly off the photo; the model's code.
+  struct RetouchBrush {
+    float radius = 20.0f;
+    float feather = 0.5f;
+    float opacity = 1.0f;
+  };
+  int applyRetouchStroke(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush,
+                         const QPointF* source);
   // Tests: the files "Add Layers" chooses (empty shows the file dialog).
   std::function<QStringList()> askLayerFiles;
 

@@ -1,0 +1,78 @@
+// The placeholder tool controller's retouch brushes: a press, drag and release on the preview
+// made one heal, blemish, clone or erase stroke of the target layer through the edit controller.
+#include <QMouseEvent>
+
+#include <cmath>
+
+#include "HMUtils.h"
+#include "PCController.h"
+#include "PCToolController.h"
+#include "QVCoreStatics.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+
+bool PCToolController::retouchBrush(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
+    if (type == QEvent::Leave) showBrushOutline(false, {});
+    return false;
+  }
+  auto* controller = dynamic_cast<PCController*>(fController);
+  QVCoreView* view = preview();
+  QVCoreViewController* viewController = view ? view->controller() : nullptr;
+  if (!controller || !viewController || viewController->photoSize().isEmpty()) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  showBrushOutline(true, mouse->position());
+  const QPointF canvas = viewController->localToWorld100(mouse->position());
+  const float mag = viewController->effectiveMag() > 0.0f ? viewController->effectiveMag() : 1.0f;
+  // The size is on the screen: at 50 % a stroke covers twice as many of the photo's pixels.
+  const double radius = 0.5 * double(fRetouchBrushSize) / double(mag);
+  const bool sourced = fCurrentTool == kToolCloneStamp || fCurrentTool == kToolHealingBrush;
+  if (type == QEvent::MouseButtonPress) {
+    if (mouse->button() != Qt::LeftButton) return false;
+    if (sourced && (mouse->modifiers() & Qt::AltModifier)) {
+      fRetouchSourcePending = true;
+      fRetouchOffsetKnown = false;
+      fRetouchSource = canvas;
+      if (HMUtils::startupTraceEnabled())
+        HMUtils::extraLoggingForStartupCrash(
+            QStringLiteral("edit: retouch source %1 %2").arg(int(canvas.x())).arg(int(canvas.y())));
+      return true;
+    }
+    fRetouchStroking = true;
+    fRetouchPath = {canvas};
+    return true;
+  }
+  if (!fRetouchStroking) return type != QEvent::MouseMove;
+  // Points a quarter of the radius apart at least: the path is a polyline through them.
+  const QPointF last = fRetouchPath.back();
+  if (std::hypot(canvas.x() - last.x(), canvas.y() - last.y()) >= 0.25 * radius) fRetouchPath.append(canvas);
+  if (type == QEvent::MouseMove) return true;
+  fRetouchStroking = false;
+  const QVector<QPointF> path = std::move(fRetouchPath);
+  fRetouchPath.clear();
+  QString kind = PCModel::kBundleRetouchBlemish;
+  if (fCurrentTool == kToolCloneStamp) kind = PCModel::kBundleRetouchClone;
+  if (fCurrentTool == kToolHealingBrush) kind = PCModel::kBundleRetouchHeal;
+  if (fCurrentTool == kToolEraseBrush) kind = PCModel::kBundleRetouchErase;
+  // The source set by Alt+click is the first stroke's; the strokes after it keep its offset.
+  QPointF source;
+  bool hasSource = false;
+  if (sourced && fRetouchSourcePending) {
+    fRetouchOffset = fRetouchSource - path.front();
+    fRetouchOffsetKnown = true;
+    fRetouchSourcePending = false;
+  }
+  if (sourced && fRetouchOffsetKnown) {
+    source = path.front() + fRetouchOffset;
+    hasSource = true;
+  }
+  PCController::RetouchBrush brush;
+  brush.radius = float(radius);
+  brush.feather = float(fRetouchBrushFeather) / 100.0f;
+  brush.opacity = float(fRetouchBrushOpacity) / 100.0f;
+  const int err = controller->applyRetouchStroke(kind, path, brush, hasSource ? &source : nullptr);
+  if (err && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: retouch %1 failed %2").arg(kind).arg(err));
+  return true;
+}

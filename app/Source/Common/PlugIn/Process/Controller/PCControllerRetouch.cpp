@@ -1,0 +1,83 @@
+// The edit controller's retouch strokes: a heal, blemish, clone or erase stroke drawn on the
+// canvas made one bundle of the target layer's retouch group and one undo step.
+#include <vector>
+
+#include "HMUtils.h"
+#include "PCController.h"
+#include "PCEditDocsLog.h"
+#include "PCStackCmdBundleInsertRetouch.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStatics.h"
+#include "QVLog.h"
+
+int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>& path, const RetouchBrush& brush,
+                                     const QPointF* source) {
+  const bool sourced = kind == PCModel::kBundleRetouchHeal || kind == PCModel::kBundleRetouchClone ||
+                       kind == PCModel::kBundleRetouchBlemish;
+  if (!sourced && kind != PCModel::kBundleRetouchErase) return 1005;
+  PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  if (!stack || !stack->hasPixels()) return 1026;
+  // The path in the photo's own frame, where the strokes stay put whatever the crop does later.
+  std::vector<float> points;
+  for (const QPointF& at : path) {
+    _QVPointF sensor{0, 0};
+    if (stack->sensorPointOfCanvas(at, sensor) != 0) continue;
+    points.push_back(sensor.x);
+    points.push_back(sensor.y);
+  }
+  if (points.empty()) return 1005;
+  const float radius = float(double(brush.radius) * stack->sensorScaleOfCanvas());
+  _QVPointF offset{0, 0};
+  if (sourced) {
+    _QVPointF from{0, 0};
+    const bool given =
+        source && kind != PCModel::kBundleRetouchBlemish && stack->sensorPointOfCanvas(*source, from) == 0;
+    if (given) {
+      offset = {from.x - points[0], from.y - points[1]};
+    } else if (int err = stack->pickRetouchSource(points, radius, offset)) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+  }
+  QVCoreStackGroup* group = nullptr;
+  if (int err = stack->makeRetouchGroup(group)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  QVCoreStackBundle* made = nullptr;
+  if (int err = stack->createBundleInstance(kind, made)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  QVRef<QVCoreStackBundle> bundle(made);
+  QVCoreStackItem* item = bundle->stackItemAtIndex(0);
+  if (!item || !item->setParamPath(CFSTR("RetouchPath"), points)) {
+    PC_LOG_FAILURE(1005);
+    return 1005;
+  }
+  item->setParamFloat(CFSTR("RetouchRadius"), radius);
+  item->setParamFloat(CFSTR("RetouchFeather"), brush.feather);
+  item->setParamFloat(CFSTR("RetouchOpacity"), brush.opacity);
+  item->setParamQVPointF(CFSTR("RetouchSourceOffset"), offset);
+  const _QVRectF area = PCStackCtrlr::retouchStrokeArea(bundle.get());
+  auto* command = new PCStackCmdBundleInsertRetouch(stack, group, bundle.get());
+  command->setBeforeArea(area);
+  command->setAfterArea(area);
+  command->setFirstRedo(true);
+  const int before = fUndoStack.index();
+  pushLayerCommand(command);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: retouch %1 %2 points radius %3 offset %4 %5 %6")
+            .arg(kind)
+            .arg(points.size() / 2)
+            .arg(double(radius), 0, 'f', 1)
+            .arg(double(offset.x), 0, 'f', 1)
+            .arg(double(offset.y), 0, 'f', 1)
+            .arg(fUndoStack.index() > before ? QStringLiteral("pushed") : QStringLiteral("refused")));
+  return fUndoStack.index() > before ? 0 : 1005;
+}
