@@ -1,7 +1,7 @@
 // The edit module's tool well: the edition's tool groups handed to the host once per controller
-// in their fixed order, flat or nested, each tool a button named by its code; pan and zoom and
-// crop and the masking brush the working tools, the others shown disabled; later activations add
-// nothing.
+// in their fixed order, flat or nested, each tool a button named by its code; pan and zoom, crop,
+// the masking brush and the retouch brushes the working tools, the others shown disabled; later
+// activations add nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -105,7 +105,7 @@ void BrushBarSetsTheBrush(PCToolController* tools, PCMaskBrushOptionsBar* bar, P
   tools->deactivate();
 }
 
-TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomAndTheMaskingBrushWorking) {
+TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWorking) {
   const struct {
     CFStringRef product;
     QStringList groups;
@@ -148,8 +148,9 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomAndThe
     for (ZarvoToolButton* button : host.buttons) {
       const bool view = button->objectName() == QStringLiteral("PTpz");
       const bool brush = button->objectName() == QStringLiteral("PTm2");
-      // Pan and zoom, crop and the masking brush are the tools built so far.
-      const bool works = view || brush || button->objectName() == QStringLiteral("P2cr");
+      // Pan and zoom, crop, the masking brush and the retouch brushes are the tools built so far.
+      const bool retouch = QStringList{"P2he", "P2pe", "P2bl", "P2cs"}.contains(button->objectName());
+      const bool works = view || brush || retouch || button->objectName() == QStringLiteral("P2cr");
       EXPECT_EQ(button->isEnabled(), works) << button->objectName().toStdString();
       EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
       if (view) panZoom = button;
@@ -187,6 +188,38 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyPanAndZoomAndThe
       EXPECT_FALSE(maskBrush->isChecked());
       EXPECT_EQ(host.shownBar, "noToolOptions");
     }
+    // Each retouch brush makes its tool current and shows it so; the brush keys change its size
+    // (the masking brush's stays), and the retouch tool asked for again is the one used last.
+    const struct {
+      const char* code;
+      int tool;
+    } retouchTools[] = {{"P2he", PCToolController::kToolHealingBrush},
+                        {"P2pe", PCToolController::kToolEraseBrush},
+                        {"P2bl", PCToolController::kToolBlemishBrush},
+                        {"P2cs", PCToolController::kToolCloneStamp}};
+    tools->activate();
+    for (const auto& r : retouchTools) {
+      ZarvoToolButton* button = nullptr;
+      for (ZarvoToolButton* b : host.buttons)
+        if (b->objectName() == QLatin1String(r.code)) button = b;
+      if (!button) continue;
+      SCOPED_TRACE(r.code);
+      button->click();
+      EXPECT_EQ(tools->currentTool(), r.tool);
+      EXPECT_TRUE(button->isChecked());
+      EXPECT_FALSE(panZoom->isChecked());
+      if (maskBrush) EXPECT_FALSE(maskBrush->isChecked());
+      const int size = tools->toolBrushSize(r.tool), masking = tools->toolBrushSize(PCToolController::kToolMaskBrush);
+      emit controller->emitter()->brushSizeLarger();
+      EXPECT_EQ(tools->toolBrushSize(r.tool), size * 6 / 5);
+      EXPECT_EQ(tools->toolBrushSize(PCToolController::kToolMaskBrush), masking);
+      panZoom->click();
+      EXPECT_FALSE(button->isChecked());
+      tools->selectRetouchTool();
+      EXPECT_EQ(tools->currentTool(), r.tool);
+      panZoom->click();
+    }
+    tools->deactivate();
     // A disabled tool's button does nothing.
     const int switched = int(tools->switchedTools.size());
     ZarvoToolButton* disabled = nullptr;
