@@ -3,8 +3,10 @@
 # module; the Retouch group's Blemish Brush made current ("edit: tool current 41"), a click on the
 # spot heals it as one "Blemish Stroke" step (the spot takes the grey around it on the screen),
 # Ctrl+Z brings the spot back and Ctrl+Shift+Z takes it away again; the program closed and started
-# again on the photo shows it healed. The screens are kept as
-# <build>/screenshots/edit_retouch_{open,healed,undone,redone,reopened}.png.
+# again on the photo shows it healed; the Clone Stamp, its source set by Ctrl+click in the dark part,
+# copies that grey into the light part with a click, one "Clone Stroke" step kept through the
+# reopen too. The screens are kept as
+# <build>/screenshots/edit_retouch_{open,healed,undone,redone,cloned,reopened}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -30,30 +32,34 @@ open_near=$(grey edit_retouch_open $NEAR) || exit 1
 echo "spot $open_spot, beside it $open_near"
 [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
 
-# The Retouch group's list, its Blemish Brush picked by the keys.
-wait_trace "edit: tool well Retouch " 60
-set -- $(grep -a "edit: tool well Retouch " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Retouch //')
-[ "$5" = enabled ] || fail "Retouch is $5 in the tool well"
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
-wait_trace_after "$MARK" "tools: list shown Retouch " 30
-listed=$(last_line "tools: list shown Retouch " | sed 's/.*tools: list shown Retouch //')
-echo "listed: $listed"
-case "$listed" in *P2bl:enabled*) ;; *) fail "the Blemish Brush is not offered: $listed" ;; esac
-downs=0
-for entry in $listed; do
-  downs=$((downs + 1))
-  [ "${entry%%:*}" = P2bl ] && break
-done
-sleep 0.3
-trace_mark
-i=0
-while [ "$i" -lt "$downs" ]; do
-  xdotool key Down || fail "xdotool"
-  i=$((i + 1))
-done
-xdotool key Return || fail "xdotool"
-wait_trace_after "$MARK" "edit: tool current 41" 30
+# pick CODE TOOL: the Retouch group's list opened and its entry CODE picked by the keys, TOOL
+# then the current tool.
+pick() {
+  wait_trace "edit: tool well Retouch " 60
+  set -- "$1" "$2" $(grep -a "edit: tool well Retouch " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Retouch //')
+  [ "$7" = enabled ] || fail "Retouch is $7 in the tool well"
+  trace_mark
+  xdotool mousemove --sync $(($3 + $5 / 2)) $(($4 + $6 / 2)) click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "tools: list shown Retouch " 30
+  listed=$(last_line "tools: list shown Retouch " | sed 's/.*tools: list shown Retouch //')
+  echo "listed: $listed"
+  case "$listed" in *"$1":enabled*) ;; *) fail "$1 is not offered: $listed" ;; esac
+  downs=0
+  for entry in $listed; do
+    downs=$((downs + 1))
+    [ "${entry%%:*}" = "$1" ] && break
+  done
+  sleep 0.3
+  trace_mark
+  i=0
+  while [ "$i" -lt "$downs" ]; do
+    xdotool key Down || fail "xdotool"
+    i=$((i + 1))
+  done
+  xdotool key Return || fail "xdotool"
+  wait_trace_after "$MARK" "edit: tool current $2" 30
+}
+pick P2bl 41
 
 # spot_until NAME below|above LEVEL: retakes NAME until the spot is darker (lighter) than LEVEL.
 spot_until() {
@@ -83,7 +89,33 @@ spot_until edit_retouch_undone below "$dark_level"
 xdotool key ctrl+shift+z || fail "xdotool"
 spot_until edit_retouch_redone above "$healed_level"
 
-# Closed (the settings saved) and opened again: still healed.
+# The Clone Stamp: Ctrl+click sets its source in the dark left part of the gradient, a click in
+# the light right part copies that grey there (one "Clone Stroke" step).
+set -- $rect
+FROM_X=$(($1 + $3 / 5)) TO_X=$(($1 + $3 * 4 / 5)) ROW=$(($2 + $4 / 4))
+TARGET="$((TO_X - 1)) $((ROW - 1)) 3 3"
+source_grey=$(grey edit_retouch_redone $((FROM_X - 1)) $((ROW - 1)) 3 3) || exit 1
+target_grey=$(grey edit_retouch_redone $TARGET) || exit 1
+echo "clone source $source_grey, target $target_grey"
+[ $((target_grey - source_grey)) -gt 25 ] || fail "the gradient is too flat to see a clone"
+pick P2cs 25
+trace_mark
+xdotool mousemove --sync "$FROM_X" "$ROW" keydown ctrl click 1 keyup ctrl || fail "xdotool"
+wait_trace_after "$MARK" "edit: retouch source " 30
+xdotool mousemove --sync "$TO_X" "$ROW" click 1 || fail "xdotool"
+wait_trace_after "$MARK" "edit: history Clone Stroke" 30
+cl_deadline=$(($(now_ms) + 30000))
+while :; do
+  cloned=$(grey edit_retouch_cloned $TARGET) || exit 1
+  [ $((cloned - source_grey)) -lt 6 ] && [ $((source_grey - cloned)) -lt 6 ] && break
+  [ "$(now_ms)" -lt "$cl_deadline" ] || fail "the clone shows $cloned, not the source's $source_grey"
+  sleep 0.2
+done
+echo "cloned: $cloned"
+# The spot stays healed.
+spot_until edit_retouch_cloned above "$healed_level"
+
+# Closed (the settings saved) and opened again: still healed, still cloned.
 xdotool windowactivate --sync "$win" 2>/dev/null
 xdotool key alt+F4 || fail "xdotool"
 wait_exit 120
@@ -93,6 +125,8 @@ wait_trace "edit: document shown" 180
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 wait_trace "view: painted generation" 60
 spot_until edit_retouch_reopened above "$healed_level"
+kept=$(grey edit_retouch_reopened $TARGET) || exit 1
+[ $((kept - source_grey)) -lt 6 ] && [ $((source_grey - kept)) -lt 6 ] || fail "the reopened photo lost the clone ($kept)"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

@@ -226,7 +226,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool maskBrush(QEvent* event);
   // A retouch brush's press, moves and release on the preview: the path drawn becomes one stroke
   // through the edit controller; with the clone stamp or the healing brush, Alt+click sets the
-  // source (kept as an offset from the next stroke's start for the strokes after it).
+  // source (Ctrl+click too; kept as an offset from the next stroke's start for the strokes after it).
   bool retouchBrush(QEvent* event);
   // The brush the outline shows (the masking brush's or the retouch brushes'), 0 for none.
   int outlineSize() const;

@@ -30,7 +30,8 @@ bool PCToolController::retouchBrush(QEvent* event) {
   const bool sourced = fCurrentTool == kToolCloneStamp || fCurrentTool == kToolHealingBrush;
   if (type == QEvent::MouseButtonPress) {
     if (mouse->button() != Qt::LeftButton) return false;
-    if (sourced && (mouse->modifiers() & Qt::AltModifier)) {
+    // Alt+click, or Ctrl+click where the window manager takes Alt with the mouse.
+    if (sourced && (mouse->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
       fRetouchSourcePending = true;
       fRetouchOffsetKnown = false;
       fRetouchSource = canvas;
