@@ -1,6 +1,7 @@
 // The fill of what a crop uncovers as a step: the box of a turned crop, a fill without the area
 // it covers doing nothing, the insert place kept from the first insertion, and a second fill
-// replacing the first (undo bringing it back); a retouch stroke as a step of its kind's name.
+// replacing the first (undo bringing it back); a retouch stroke as a step of its kind's name; a
+// text area's move handing its rectangles to the overlay.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,10 +11,12 @@
 #include "LayerOpsSupport.h"
 #include "PCStackCmdBundleInsertRetouch.h"
 #include "PCStackCmdBundleInsertRetouchFill.h"
+#include "PCStackCmdBundleText.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStatics.h"
 #include "QVGeometry.h"
 
@@ -164,6 +167,49 @@ TEST_F(RetouchFill, AStrokeIsOneStepNamedByItsKindAndWithoutItsAreaDoesNothing) 
     EXPECT_EQ(group->numBundles(), before);
     stroke.redo();
     EXPECT_EQ(group->indexOfBundle(bundle), before);
+  }
+}
+
+TEST_F(RetouchFill, ATextMoveHandsItsAreasToTheOverlayAndItsSettingsToTheBundle) {
+  QVCoreStackBundle* bundle = NewBundle(PCModel::kBundleRetouchHeal);
+  ASSERT_EQ(stack->insertBundleAtIndex(group, bundle, -1), 0);
+  QVCoreStackItem* item = bundle->stackItemAtIndex(0);
+  const struct {
+    const char* what;
+    _QVRectF before, after;
+    bool callable;
+    std::vector<std::string> shown;  // the overlay's rectangles: first redo, undo, redo
+  } cases[] = {
+      {"both areas",
+       {1, 2, 30, 20},
+       {5, 6, 30, 20},
+       true,
+       {"1.000000,2.000000 30.000000x20.000000", "5.000000,6.000000 30.000000x20.000000"}},
+      {"no area before", {0, 0, 0, 0}, {5, 6, 30, 20}, true, {"5.000000,6.000000 30.000000x20.000000"}},
+      {"no area after", {1, 2, 30, 20}, {0, 0, 0, 0}, true, {"1.000000,2.000000 30.000000x20.000000"}},
+      {"no overlay to set", {1, 2, 30, 20}, {5, 6, 30, 20}, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    item->setParamFloat(CFSTR("RetouchRadius"), 10.0f);
+    PCStackCmdBundleText move(stack, group, bundle);
+    std::vector<std::string> shown;
+    if (c.callable) move.setArea = [&shown](const _QVRectF& r) { shown.push_back(RectText(r)); };
+    ASSERT_EQ(move.loadOrigInfoFromBundle(bundle), 0);
+    move.areaBefore = c.before;
+    move.setSkipFirstRedo(true);
+    // The tool moves the area and its text; then the step is complete and pushed.
+    item->setParamFloat(CFSTR("RetouchRadius"), 40.0f);
+    move.areaAfter = c.after;
+    ASSERT_EQ(move.loadInfoFromBundle(bundle), 0);
+    move.redo();  // the push: nothing moves again
+    EXPECT_EQ(move.text(), QStringLiteral("Text Move"));
+    EXPECT_TRUE(shown.empty());
+    move.undo();
+    EXPECT_FLOAT_EQ(item->paramFloat(CFSTR("RetouchRadius")), 10.0f);
+    move.redo();
+    EXPECT_FLOAT_EQ(item->paramFloat(CFSTR("RetouchRadius")), 40.0f);
+    EXPECT_EQ(shown, c.shown);
   }
 }
 
