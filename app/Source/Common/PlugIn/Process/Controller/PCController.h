@@ -555,8 +555,8 @@ class PCController : public IQVModuleCtrlr,
   // kind (PCModel::kBundleRetouchHeal, ...Blemish, ...Clone, ...Erase), its path in canvas pixels
   // at 100 % (points off the photo left out), the radius in canvas pixels, feather and opacity
   // 0..1, and for heal and clone the canvas point the path's first point takes its pixels from
-  // (none: one picked as for a blemish). 0; 1026 without a target layer with pixels; 1005 for a
-  // path wholly off the photo; the model's code.
+  // (none: one picked as for a blemish). 0; 1026 without a target layer with pixels or for one
+  // turned or scaled on the canvas; 1005 for a path wholly off the photo; the model's code.
   struct RetouchBrush {
     float radius = 20.0f;
     float feather = 0.5f;

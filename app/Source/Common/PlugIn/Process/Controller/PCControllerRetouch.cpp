@@ -11,6 +11,7 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackLayer.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 
@@ -20,12 +21,17 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
                        kind == PCModel::kBundleRetouchBlemish;
   if (!sourced && kind != PCModel::kBundleRetouchErase) return 1005;
   PCStackCtrlr* stack = fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
-  if (!stack || !stack->hasPixels()) return 1026;
+  QVCoreStackLayer* layer = fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr;
+  if (!stack || !stack->hasPixels() || !layer) return 1026;
+  // A layer moved on the canvas takes the canvas's points less its origin; one turned or scaled
+  // there would take the stroke elsewhere than it was drawn: refused.
+  if (!layer->hasIdentityTransform()) return 1026;
+  const QPointF origin(layer->origin().x, layer->origin().y);
   // The path in the photo's own frame, where the strokes stay put whatever the crop does later.
   std::vector<float> points;
   for (const QPointF& at : path) {
     _QVPointF sensor{0, 0};
-    if (stack->sensorPointOfCanvas(at, sensor) != 0) continue;
+    if (stack->sensorPointOfCanvas(at - origin, sensor) != 0) continue;
     points.push_back(sensor.x);
     points.push_back(sensor.y);
   }
@@ -35,7 +41,7 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   if (sourced) {
     _QVPointF from{0, 0};
     const bool given =
-        source && kind != PCModel::kBundleRetouchBlemish && stack->sensorPointOfCanvas(*source, from) == 0;
+        source && kind != PCModel::kBundleRetouchBlemish && stack->sensorPointOfCanvas(*source - origin, from) == 0;
     if (given) {
       offset = {from.x - points[0], from.y - points[1]};
     } else if (int err = stack->pickRetouchSource(points, radius, offset)) {

@@ -1,0 +1,141 @@
+// A retouch stroke drawn through the edit controller over a photo with a dust spot: one step that
+// heals the spot in the render and whose undo brings it back, the source of a clone kept where it
+// was set, an erase taking a stroke off, and strokes wholly off the photo or of no retouch kind
+// leaving no step.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "HMSettings.h"
+#include "KTZHostTestBase.h"
+#include "KTZRunInfo.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStatics.h"
+
+namespace {
+
+constexpr int kPhotoW = 120, kPhotoH = 80;
+
+class RetouchStroke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+    HMSettings::sharedInstance()->setShowQvPhotoCreationWarning(false);
+    // A grey gradient across, a dark spot of radius 3 at (40, 40).
+    QImage photo(kPhotoW, kPhotoH, QImage::Format_RGB888);
+    for (int y = 0; y < kPhotoH; ++y)
+      for (int x = 0; x < kPhotoW; ++x) {
+        const int v = std::hypot(x + 0.5 - 40.0, y + 0.5 - 40.0) < 3.0 ? 20 : 100 + x;
+        photo.setPixel(x, y, qRgb(v, v, v));
+      }
+    ASSERT_TRUE(folder.isValid());
+    path = folder.filePath(QStringLiteral("dusty.png"));
+    ASSERT_TRUE(photo.save(path));
+    QVCoreStackDocBuilder builder;
+    ASSERT_EQ(builder.loadDoc(path), 0);
+    PCStackDocCtrlr* made = nullptr;
+    ASSERT_EQ(builder.createDocCtrlr(made), 0);
+    doc = QVRef<PCStackDocCtrlr>(made);
+    controller = QVRef<PCController>(new PCController(undo));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+    stack = doc->targetStackCtrlr();
+    ASSERT_NE(stack, nullptr);
+    Grey(40, 40);  // the first render decodes the photo
+  }
+  void TearDown() override {
+    if (!controller) return;
+    controller->deactivate(false);
+    controller->cleanup(true);
+  }
+  // The render's green at a pixel, 0..255 of the display encoding.
+  int Grey(int x, int y) {
+    QVCoreStackCreateImageParams params(QStringLiteral("retouch_test"), 1.0f);
+    params.outputDepth = 8;
+    QVCoreImage* image = nullptr;
+    EXPECT_EQ(stack->createImage(params, image), 0);
+    if (!image) return -1;
+    uint8_t px[4] = {0, 0, 0, 0};
+    const _QVRect b = QVImageGetBounds(image->image());
+    EXPECT_EQ(QVImageRead(image->image(), {b.x + x, b.y + y, 1, 1}, 0, -1, px, 4), 0);
+    image->Release();
+    return px[1];
+  }
+  int Strokes() {
+    QVCoreStackGroup* group = stack->groupWithClassID(int(PCModel::kGroupRetouch));
+    return group ? group->numBundles() : 0;
+  }
+  QTemporaryDir folder;
+  QString path;
+  KTZUndoStack undo;
+  KTZHostTestBase host;
+  KTZRunInfo run;
+  QVRef<PCStackDocCtrlr> doc;
+  QVRef<PCController> controller;
+  PCStackCtrlr* stack = nullptr;
+};
+
+TEST_F(RetouchStroke, AClickOnASpotHealsItAsOneStepAndUndoBringsItBack) {
+  const int spot = Grey(40, 40), beside = Grey(40, 30), far = Grey(100, 70);
+  ASSERT_LT(spot, beside - 40);
+  PCController::RetouchBrush brush;
+  brush.radius = 7.0f;
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchBlemish, {QPointF(40, 40)}, brush, nullptr), 0);
+  ASSERT_EQ(undo.count(), 1);
+  EXPECT_EQ(undo.text(0), QStringLiteral("Blemish Stroke"));
+  EXPECT_EQ(Strokes(), 1);
+  EXPECT_NEAR(Grey(40, 40), beside, 3);
+  EXPECT_EQ(Grey(100, 70), far) << "away from the stroke nothing changes";
+  undo.undo();
+  EXPECT_EQ(Strokes(), 0);
+  EXPECT_EQ(Grey(40, 40), spot);
+  undo.redo();
+  EXPECT_NEAR(Grey(40, 40), beside, 3);
+  // An erase over it takes it off again, as a step of its own.
+  ASSERT_EQ(
+      controller->applyRetouchStroke(PCModel::kBundleRetouchErase, {QPointF(40, 40)}, {12.0f, 0.2f, 1.0f}, nullptr), 0);
+  EXPECT_EQ(undo.text(1), QStringLiteral("Erase Stroke"));
+  EXPECT_EQ(Grey(40, 40), spot);
+}
+
+TEST_F(RetouchStroke, ACloneTakesItsPixelsFromTheSourceSet) {
+  const int source = Grey(90, 40);
+  const QPointF from(90, 40);
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchClone, {QPointF(40, 40)}, {7.0f, 0.3f, 1.0f}, &from),
+            0);
+  EXPECT_EQ(undo.text(0), QStringLiteral("Clone Stroke"));
+  EXPECT_NEAR(Grey(40, 40), source, 1);
+}
+
+TEST_F(RetouchStroke, StrokesOffThePhotoOrOfNoRetouchKindLeaveNoStep) {
+  const struct {
+    const char* what;
+    QString kind;
+    QVector<QPointF> path;
+    int code;
+  } cases[] = {
+      {"wholly off the photo", PCModel::kBundleRetouchHeal, {QPointF(-50, -50), QPointF(500, 40)}, 1005},
+      {"no points", PCModel::kBundleRetouchErase, {}, 1005},
+      {"not a retouch kind", PCModel::kBundleCurves, {QPointF(40, 40)}, 1005},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(controller->applyRetouchStroke(c.kind, c.path, {}, nullptr), c.code) << c.what;
+    EXPECT_EQ(undo.count(), 0) << c.what;
+    EXPECT_EQ(Strokes(), 0) << c.what;
+  }
+}
+
+}  // namespace
