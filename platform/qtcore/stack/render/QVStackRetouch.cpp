@@ -124,7 +124,8 @@ void Membrane(std::vector<float>& f, const std::vector<uint8_t>& unknown, int32_
         const size_t j = size_t(y / 2) * size_t(w2) + size_t(x / 2);
         for (int32_t c = 0; c < planes; ++c) f[i * size_t(planes) + size_t(c)] = f2[j * size_t(planes) + size_t(c)];
       }
-    sweeps = 40;
+    // The coarser grids carry the smooth part: large grids need fewer sweeps of their own.
+    sweeps = std::max(w, h) > 256 ? 12 : 40;
   } else {
     // The coarsest grid starts from the mean of its boundary.
     double sum[kMaxPlanes] = {0, 0, 0, 0};
