@@ -1,4 +1,4 @@
-// The masking brush's option bar.
+// The brushes' option bar.
 #include "PCMaskBrushOptionsBar.h"
 
 #include <QButtonGroup>
@@ -11,9 +11,12 @@
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoToolButton.h"
 
-PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent)
-    : ZarvoToolOptionsBar(parent), fTools(tools) {
-  setObjectName(QStringLiteral("PTm2"));
+PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent,
+                                             IQVModuleToolCtrlr::toolEnumerations tool)
+    : ZarvoToolOptionsBar(parent), fTools(tools), fTool(tool) {
+  const bool masking = tool == PCToolController::kToolMaskBrush;
+  setObjectName(masking ? QStringLiteral("PTm2") : QStringLiteral("retouchBrush"));
+  const QString prefix = masking ? QStringLiteral("maskBrush") : QStringLiteral("retouchBrush");
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   row->setSpacing(8);
@@ -33,17 +36,19 @@ PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget*
     if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(button, QStringLiteral("edit: brush bar %1").arg(name));
     return button;
   };
-  fPaintIn = mode("maskBrushPaintIn", tr("Paint In"), kQVBrushModePaintIn);
-  fPaintOut = mode("maskBrushPaintOut", tr("Paint Out"), kQVBrushModePaintOut);
-  fSize = makeSlider("maskBrushSize", tr("Size"), 1, 1000);
-  fFeather = makeSlider("maskBrushFeather", tr("Feather"), 0, 100);
-  fOpacity = makeSlider("maskBrushOpacity", tr("Opacity"), 1, 100);
+  if (masking) {
+    fPaintIn = mode("maskBrushPaintIn", tr("Paint In"), kQVBrushModePaintIn);
+    fPaintOut = mode("maskBrushPaintOut", tr("Paint Out"), kQVBrushModePaintOut);
+  }
+  fSize = makeSlider(prefix + QStringLiteral("Size"), tr("Size"), 1, 1000);
+  fFeather = makeSlider(prefix + QStringLiteral("Feather"), tr("Feather"), 0, 100);
+  fOpacity = makeSlider(prefix + QStringLiteral("Opacity"), tr("Opacity"), 1, 100);
   for (ZarvoHSliderEditWidget* slider : {fSize, fFeather, fOpacity}) row->addWidget(slider, 1);
   row->addStretch(1);
   auto write = [this](ZarvoHSliderEditWidget* slider,
                       void (IQVModuleToolCtrlr::*set)(IQVModuleToolCtrlr::toolEnumerations, int)) {
     connect(slider, &ZarvoHSliderEditWidget::valueChanged, this, [this, set](int value) {
-      if (fTools) (fTools->*set)(PCToolController::kToolMaskBrush, value);
+      if (fTools) (fTools->*set)(fTool, value);
     });
   };
   write(fSize, &IQVModuleToolCtrlr::setToolBrushSize);
@@ -54,9 +59,11 @@ PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget*
 
 PCMaskBrushOptionsBar::~PCMaskBrushOptionsBar() = default;
 
-ZarvoHSliderEditWidget* PCMaskBrushOptionsBar::makeSlider(const char* name, const QString& label, int low, int high) {
+ZarvoHSliderEditWidget* PCMaskBrushOptionsBar::makeSlider(const QString& name, const QString& label, int low,
+                                                          int high) {
   auto* slider = new ZarvoHSliderEditWidget(this);
-  slider->setObjectName(QString::fromLatin1(name));
+  slider->setObjectName(name);
+  if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(slider, QStringLiteral("edit: brush bar %1").arg(name));
   slider->setLabelText(label);
   slider->setRange(low, high);
   slider->setMinimumWidth(160);
@@ -65,10 +72,12 @@ ZarvoHSliderEditWidget* PCMaskBrushOptionsBar::makeSlider(const char* name, cons
 
 void PCMaskBrushOptionsBar::sync() {
   if (!fTools) return;
-  constexpr IQVModuleToolCtrlr::toolEnumerations brush = PCToolController::kToolMaskBrush;
-  const bool in = fTools->brushMode(brush) == kQVBrushModePaintIn;
-  fPaintIn->setChecked(in);
-  fPaintOut->setChecked(!in);
+  const IQVModuleToolCtrlr::toolEnumerations brush = fTool;
+  if (fPaintIn && fPaintOut) {
+    const bool in = fTools->brushMode(brush) == kQVBrushModePaintIn;
+    fPaintIn->setChecked(in);
+    fPaintOut->setChecked(!in);
+  }
   fSize->setValueAndBlockSignals(fTools->toolBrushSize(brush));
   fFeather->setValueAndBlockSignals(fTools->toolBrushFeatherSize(brush));
   fOpacity->setValueAndBlockSignals(fTools->toolBrushOpacity(brush));

@@ -1,8 +1,10 @@
-// The masking brush's option bar until the tool framework's brush bars land: paint in or out, and
-// the brush's size (screen pixels), feather and opacity (percent), kept by the tool controller.
+// The brushes' option bar until the tool framework's brush bars land: the brush's size (screen
+// pixels), feather and opacity (percent), kept by the tool controller, and for the masking brush
+// paint in or out.
 #pragma once
 
 #include "IQVModuleToolCtrlr.h"
+#include "PCToolController.h"
 #include "ZarvoToolOptionsBar.h"
 
 class ZarvoHSliderEditWidget;
@@ -12,13 +14,17 @@ class PCMaskBrushOptionsBar : public ZarvoToolOptionsBar {
   Q_OBJECT
 
  public:
-  // tools: the controller whose masking brush the bar sets (not owned; it outlives the bar).
-  explicit PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent = nullptr);
+  // tools: the controller whose brush the bar sets (not owned; it outlives the bar); tool: the
+  // masking brush (the bar "PTm2", its controls "maskBrush…") or a retouch brush (the bar
+  // "retouchBrush", its controls "retouchBrush…", no paint in or out).
+  explicit PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget* parent = nullptr,
+                                 IQVModuleToolCtrlr::toolEnumerations tool = PCToolController::kToolMaskBrush);
   ~PCMaskBrushOptionsBar() override;
 
   // The controls set from the brush's settings, without writing them back.
   void sync();
 
+  // Null on a retouch brush's bar.
   ZarvoToolButton* paintInButton() const { return fPaintIn; }
   ZarvoToolButton* paintOutButton() const { return fPaintOut; }
   ZarvoHSliderEditWidget* sizeSlider() const { return fSize; }
@@ -26,9 +32,10 @@ class PCMaskBrushOptionsBar : public ZarvoToolOptionsBar {
   ZarvoHSliderEditWidget* opacitySlider() const { return fOpacity; }
 
  private:
-  ZarvoHSliderEditWidget* makeSlider(const char* name, const QString& label, int low, int high);
+  ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);
 
   IQVModuleToolCtrlr* fTools = nullptr;
+  IQVModuleToolCtrlr::toolEnumerations fTool = PCToolController::kToolMaskBrush;
   ZarvoToolButton* fPaintIn = nullptr;
   ZarvoToolButton* fPaintOut = nullptr;
   ZarvoHSliderEditWidget* fSize = nullptr;

@@ -277,7 +277,15 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
       }
       fMaskBrushBar->sync();
       host->setToolOptionsBar(fMaskBrushBar);
-    } else if (fMaskBrushBar) {
+    } else if (isRetouchTool(tool)) {
+      // The retouch brushes share one bar (their size, feather and opacity are one set).
+      if (!fRetouchBrushBar) {
+        fRetouchBrushBar = new PCMaskBrushOptionsBar(this, nullptr, kToolBlemishBrush);
+        fToolBars.append(fRetouchBrushBar.data());
+      }
+      fRetouchBrushBar->sync();
+      host->setToolOptionsBar(fRetouchBrushBar);
+    } else if (fMaskBrushBar || fRetouchBrushBar) {
       if (!fNoOptionsBar) {
         fNoOptionsBar = new ZarvoToolOptionsBar();
         fNoOptionsBar->setObjectName(QStringLiteral("noToolOptions"));

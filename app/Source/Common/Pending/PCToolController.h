@@ -266,6 +266,7 @@ class PCToolController : public IQVModuleToolCtrlr {
   int fMaskBrushOpacity = kMaskBrushOpacity;
   bool fMaskStroking = false;
   QPointer<PCMaskBrushOptionsBar> fMaskBrushBar;
+  QPointer<PCMaskBrushOptionsBar> fRetouchBrushBar;
   QPointer<ZarvoToolOptionsBar> fNoOptionsBar;
   int fRetouchBrushSize = kRetouchBrushSize;
   int fRetouchBrushFeather = kRetouchBrushFeather;

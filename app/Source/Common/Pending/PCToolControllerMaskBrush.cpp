@@ -33,6 +33,7 @@ void PCToolController::setToolBrushMode(toolEnumerations tool, QVBrushMode mode)
 void PCToolController::setToolBrushSize(toolEnumerations tool, int value) {
   if (isRetouchTool(tool)) {
     fRetouchBrushSize = std::clamp(value, 1, 1000);
+    if (fRetouchBrushBar) fRetouchBrushBar->sync();
     if (fBrushShown) showBrushOutline(true, fBrushAt);
     return;
   }
@@ -44,6 +45,7 @@ void PCToolController::setToolBrushSize(toolEnumerations tool, int value) {
 void PCToolController::setToolBrushFeatherSize(toolEnumerations tool, int value) {
   if (isRetouchTool(tool)) {
     fRetouchBrushFeather = std::clamp(value, 0, 100);
+    if (fRetouchBrushBar) fRetouchBrushBar->sync();
     return;
   }
   if (tool != kToolMaskBrush) return;
@@ -54,6 +56,7 @@ void PCToolController::setToolBrushFeatherSize(toolEnumerations tool, int value)
 void PCToolController::setToolBrushOpacity(toolEnumerations tool, int value) {
   if (isRetouchTool(tool)) {
     fRetouchBrushOpacity = std::clamp(value, 1, 100);
+    if (fRetouchBrushBar) fRetouchBrushBar->sync();
     return;
   }
   if (tool != kToolMaskBrush) return;

@@ -213,6 +213,17 @@ TEST_F(EditToolWells, EachEditionsGroupsInTheirOrderOnceWithOnlyTheBuiltToolsWor
       emit controller->emitter()->brushSizeLarger();
       EXPECT_EQ(tools->toolBrushSize(r.tool), size * 6 / 5);
       EXPECT_EQ(tools->toolBrushSize(PCToolController::kToolMaskBrush), masking);
+      // The retouch brushes' bar: its sliders follow and set the brush; no paint in or out.
+      EXPECT_EQ(host.shownBar, "retouchBrush");
+      auto* bar = qobject_cast<PCMaskBrushOptionsBar*>(host.shown);
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->paintInButton(), nullptr);
+      EXPECT_EQ(bar->sizeSlider()->value(), size * 6 / 5);
+      bar->featherSlider()->setValue(70);
+      EXPECT_EQ(tools->toolBrushFeatherSize(r.tool), 70);
+      bar->opacitySlider()->setValue(45);
+      EXPECT_EQ(tools->toolBrushOpacity(r.tool), 45);
+      EXPECT_NE(tools->toolBrushOpacity(PCToolController::kToolMaskBrush), 45);
       panZoom->click();
       EXPECT_FALSE(button->isChecked());
       tools->selectRetouchTool();
