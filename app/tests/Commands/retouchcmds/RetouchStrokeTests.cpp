@@ -120,6 +120,20 @@ TEST_F(RetouchStroke, ACloneTakesItsPixelsFromTheSourceSet) {
   EXPECT_NEAR(Grey(40, 40), source, 1);
 }
 
+TEST_F(RetouchStroke, AStrokeOnATurnedPhotoLandsOnTheSpotAndStaysOnItWhenTurnedBack) {
+  // A quarter turn clockwise: the spot at (40, 40) of the 120 x 80 photo is at (39, 40) of the
+  // 80 x 120 canvas.
+  ASSERT_EQ(stack->rotate(QVMetaDataOrientation(6), false, true, nullptr), 0);
+  const int spot = Grey(39, 40), beside = Grey(30, 40);
+  ASSERT_LT(spot, beside - 40);
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchBlemish, {QPointF(39.5, 40.5)}, {7.0f, 0.5f, 1.0f},
+                                           nullptr),
+            0);
+  EXPECT_NEAR(Grey(39, 40), beside, 3);
+  ASSERT_EQ(stack->rotate(QVMetaDataOrientation(1), false, true, nullptr), 0);
+  EXPECT_NEAR(Grey(40, 40), Grey(40, 30), 3);
+}
+
 TEST_F(RetouchStroke, StrokesOffThePhotoOrOfNoRetouchKindLeaveNoStep) {
   const struct {
     const char* what;
