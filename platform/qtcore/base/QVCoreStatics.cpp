@@ -1,6 +1,7 @@
 // Values of the outside edit-stack model.
 #include "QVCoreStatics.h"
 
+
 namespace {
 std::atomic<IQVHostConfig*> sUnsupportedSource{nullptr};
 }  // namespace
@@ -9,38 +10,13 @@ void PCModel::setUnsupportedBundles(IQVHostConfig* hostConfig) { sUnsupportedSou
 IQVHostConfig* PCModel::unsupportedBundlesSource() { return sUnsupportedSource.load(); }
 
 // The effect filters an edition offers, as bundle class ids of the effects group.
-const QStringList PCModel::kEffectsFilterList = {"glow",
-                                                 "noise_reduction",
-                                                 "sharpening",
-                                                 "vignette",
-                                                 "skin_retouching",
-                                                 "split_tone",
-                                                 "hdr_look",
-                                                 "dynamic_contrast",
-                                                 "sunshine",
-                                                 "blur",
-                                                 "grunge",
-                                                 "bleach_bypass",
-                                                 "color_enhancer",
-                                                 "tone_enhancer",
-                                                 "textures",
-                                                 "weather",
-                                                 "borders",
-                                                 "vintage",
-                                                 "cross_process",
-                                                 "antique",
-                                                 "effects_black_and_white",
-                                                 "film_grain",
-                                                 "lens_blur",
-                                                 "lens_flare",
-                                                 "photo_filter",
-                                                 "color_table",
-                                                 "curves",
-                                                 "color_adjustment",
-                                                 "channel_mixer",
-                                                 "color_balance",
-                                                 "sun_flare",
-                                                 "replace_color"};
+const QStringList PCModel::kEffectsFilterList = {
+    "glow",         "noise_reduction", "sharpening", "vignette",      "skin_retouching", "split_tone",
+    "hdr_look",     "dynamic_contrast", "sunshine",  "blur",          "grunge",          "bleach_bypass",
+    "color_enhancer", "tone_enhancer", "textures",   "weather",       "borders",         "vintage",
+    "cross_process", "antique",        "effects_black_and_white",     "film_grain",      "lens_blur",
+    "lens_flare",   "photo_filter",    "color_table", "curves",       "color_adjustment", "channel_mixer",
+    "color_balance", "sun_flare",      "replace_color"};
 const QStringList PCModel::kEffectsFilterListHDR = {"effects_hdr"};
 
 const QString PCModel::kBundleColorTone = QStringLiteral("color_tone");
@@ -86,3 +62,4 @@ int PCModel::groupWithClassID(const QString& classID) {
 std::atomic<bool> QVCoreContext::sShowGpuPreferences{false};
 std::atomic<bool> QVCoreContext::sGPUCompatibilityMode{false};
 std::atomic<int> QVCoreStackBundleDenoiseAI::sDefaultStyle{0};
+

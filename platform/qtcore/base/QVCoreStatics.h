@@ -44,21 +44,21 @@ class PCModel {
   static int groupWithClassID(const QString& classID);
 
   // The bundle class ids of the kinds the model builds (archives write them).
-  static const QString kBundleColorTone;         // the develop group's tone and colour
-  static const QString kBundleOverallSettings;   // the master opacity of a stack
-  static const QString kBundleCrop;              // the crop record
-  static const QString kBundleTransform;         // perspective and rotation
-  static const QString kBundleCurves;            // the tone curves of the effects
+  static const QString kBundleColorTone;        // the develop group's tone and colour
+  static const QString kBundleOverallSettings;  // the master opacity of a stack
+  static const QString kBundleCrop;             // the crop record
+  static const QString kBundleTransform;        // perspective and rotation
+  static const QString kBundleCurves;           // the tone curves of the effects
   static const QString kBundleQuickMaskOverlay;  // the quick mask's marks over previews
-  static const QString kBundleDetails;           // the develop group's sharpening and noise
-  static const QString kBundleLensCorrection;    // the develop group's lens corrections
-  static const QString kBundleEmpty;             // the effects' empty placeholder
-  static const QString kBundleAntique;           // the effects' aged look (the add-filter picker's default)
-  static const QString kBundlePortrait;          // one face of the portrait group
-  static const QString kBundleAdjustment;        // a local adjustment of tone and colour enhancers
-  static const QString kBundleAdjustmentRaw;     // a local adjustment of raw develop settings
-  static const QString kBundleAdjustmentNew;     // the current kind of that, which new layers get
-  static const QString kBundleRetouchFill;       // the retouch group's fill of what a crop uncovers
+  static const QString kBundleDetails;          // the develop group's sharpening and noise
+  static const QString kBundleLensCorrection;   // the develop group's lens corrections
+  static const QString kBundleEmpty;            // the effects' empty placeholder
+  static const QString kBundleAntique;          // the effects' aged look (the add-filter picker's default)
+  static const QString kBundlePortrait;         // one face of the portrait group
+  static const QString kBundleAdjustment;       // a local adjustment of tone and colour enhancers
+  static const QString kBundleAdjustmentRaw;    // a local adjustment of raw develop settings
+  static const QString kBundleAdjustmentNew;    // the current kind of that, which new layers get
+  static const QString kBundleRetouchFill;      // the retouch group's fill of what a crop uncovers
   // The retouch group's strokes: heal (a source's detail in the surrounding tone), blemish (a
   // heal whose source was picked for it), clone (a source's pixels copied) and erase (earlier
   // strokes taken off where it paints).
@@ -66,7 +66,7 @@ class PCModel {
   static const QString kBundleRetouchBlemish;
   static const QString kBundleRetouchClone;
   static const QString kBundleRetouchErase;
-  static const QString kBundleSky;  // the sky group's sky replacement
+  static const QString kBundleSky;              // the sky group's sky replacement
 };
 
 class QVCoreContext {
