@@ -1,7 +1,7 @@
 // A retouch stroke drawn through the edit controller over a photo with a dust spot: one step that
 // heals the spot in the render and whose undo brings it back, the source of a clone kept where it
-// was set, an erase taking a stroke off, and strokes wholly off the photo or of no retouch kind
-// leaving no step.
+// was set, an erase taking a stroke off, strokes drawn on a turned or cropped photo staying on the
+// spot, and strokes wholly off the photo or of no retouch kind leaving no step.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -20,6 +20,7 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackCropInfo.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStatics.h"
@@ -131,6 +132,23 @@ TEST_F(RetouchStroke, AStrokeOnATurnedPhotoLandsOnTheSpotAndStaysOnItWhenTurnedB
             0);
   EXPECT_NEAR(Grey(39, 40), beside, 3);
   ASSERT_EQ(stack->rotate(QVMetaDataOrientation(1), false, true, nullptr), 0);
+  EXPECT_NEAR(Grey(40, 40), Grey(40, 30), 3);
+}
+
+TEST_F(RetouchStroke, AStrokeOnACroppedPhotoLandsOnTheSpotAndStaysOnItUncropped) {
+  // Cropped to 60 x 40 from (20, 20): the spot at (40, 40) of the photo is at (20, 20) of the canvas.
+  QVCoreStackCropInfo crop;
+  crop.applied = true;
+  crop.rect = {20, 20, 60, 40};
+  ASSERT_EQ(stack->setCropInfo(crop), 0);
+  const int spot = Grey(20, 20), beside = Grey(20, 10);
+  ASSERT_LT(spot, beside - 40);
+  ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchBlemish, {QPointF(20.5, 20.5)}, {7.0f, 0.5f, 1.0f},
+                                           nullptr),
+            0);
+  EXPECT_NEAR(Grey(20, 20), beside, 3);
+  crop.applied = false;
+  ASSERT_EQ(stack->setCropInfo(crop), 0);
   EXPECT_NEAR(Grey(40, 40), Grey(40, 30), 3);
 }
 
