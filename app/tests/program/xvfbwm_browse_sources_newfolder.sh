@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager: "Add Subfolder" on a catalogued folder's row makes
 # "untitled folder" inside it on disk through the file-operation service, whose browse delegate
-# hears of it and has the folders pane reveal it. Screens in
+# hears of it and has the folders pane reveal it: the folders above it opened, its row selected and
+# scrolled to. Screens in
 # <build>/screenshots/browse_sources_newfolder_*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -10,6 +11,7 @@ catalogue_tool
 start_shoots
 
 source_row catalog "$B"
+trace_mark
 xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click on the row of $B"
 wait_trace "sources: menu entry Add_Subfolder" 30
 grep -F "sources: menu entry Add_Subfolder " "$T/trace" | tail -n 1 | grep -q " enabled" ||
@@ -26,6 +28,10 @@ wait_for_file() {
 }
 wait_for_file "$B/untitled folder"
 wait_trace "browse: new folder revealed $B/untitled folder" 30
+# The folders pane opens the folders above it as their rows are read, selects it and scrolls to it.
+wait_trace_after "$MARK" "sources: selected row folders " 30
+tail -n +"$((MARK + 1))" "$T/trace" | grep -F "sources: selected row folders " | grep -qF " $B/untitled folder" ||
+  fail "the folders pane did not select the new folder"
 sleep 0.3
 screenshot browse_sources_newfolder_made >/dev/null
 stop TERM

@@ -106,14 +106,12 @@ BRSourcesPane::BRSourcesPane(const QString& title, BRSourcesTreeViewModel* model
   connect(&fRecount, &QTimer::timeout, this, &BRSourcesPane::drawPane);
   connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
     applyExpansion();
-    // Once the model has finished with its rows (it may still order them).
-    if (!fPendingSelect.isEmpty())
-      QTimer::singleShot(0, this, [this] {
-        const QString guid = fPendingSelect;  // selectLocation starts by forgetting it
-        if (!guid.isEmpty()) selectLocation(guid, fPendingExpand, fPendingSelectScroll);
-      });
+    retryPendingSelection();
     fRecount.start();
   });
+  // A folder the catalogue has only just listed: its parentage is known from its record on, which
+  // may add no row to this pane (the rows above it are not read yet).
+  connect(model, &BRSourcesTreeViewModel::rowsShown, this, &BRSourcesPane::retryPendingSelection);
   connect(model, &QAbstractItemModel::rowsRemoved, &fRecount, qOverload<>(&QTimer::start));
   connect(model, &QAbstractItemModel::modelReset, this, &BRSourcesPane::drawPane);
   connect(fTree, &QTreeView::expanded, this, &BRSourcesPane::drawPane);
@@ -313,12 +311,22 @@ void BRSourcesPane::selectLocation(const QString& guid, bool expand, bool scroll
   update();
 }
 
+void BRSourcesPane::retryPendingSelection() {
+  if (fPendingSelect.isEmpty() || fRetryQueued) return;
+  fRetryQueued = true;
+  // Once the model has finished with its rows (it may still order them).
+  QTimer::singleShot(0, this, [this] {
+    fRetryQueued = false;
+    const QString guid = fPendingSelect;  // selectLocation starts by forgetting it
+    if (!guid.isEmpty()) selectLocation(guid, fPendingExpand, fPendingSelectScroll);
+  });
+}
+
 void BRSourcesPane::revealNode(const QString& guid, bool scroll) {
   if (guid.isEmpty()) return;
-  expandTowards(guid);
-  const QModelIndex index = fModel->indexForGuid(guid);
-  drawPane();
-  if (scroll && index.isValid()) scrollToOrWait(guid);
+  // A folder just made has no record until the catalogue lists it, and the folders above it read
+  // their rows one level at a time: the selection waits for its row, tried again at each result.
+  selectLocation(guid, true, scroll);
 }
 
 QJsonObject BRSourcesPane::saveState() const {

@@ -45,7 +45,8 @@ class BRSourcesPane : public ZarvoPaneControlsWidget {
   // expand opens the pane and the folders above it (a row read later is selected when it comes);
   // scroll brings it into view. A GUID the pane does not show clears the selection.
   void selectLocation(const QString& guid, bool expand, bool scroll);
-  // Opens the folders above guid so that its row shows (scroll: and brings it into view).
+  // Opens the folders above guid and selects its row without reporting it (scroll: and brings it
+  // into view); a row not read yet (a folder just made) is selected when it comes.
   void revealNode(const QString& guid, bool scroll);
   // Clears the selection; emitSignals false: the selection model's signals are blocked meanwhile.
   void clearSelection(bool emitSignals);
@@ -100,6 +101,8 @@ class BRSourcesPane : public ZarvoPaneControlsWidget {
   // Expands towards guid; true when its row exists.
   bool expandTowards(const QString& guid);
   void selectRows(const QString& guid, bool scroll);
+  // Tries the pending selection again once the model is done with its rows (one try queued).
+  void retryPendingSelection();
 
   QWidget* fHeader;
   QToolButton* fTitle;
@@ -114,6 +117,7 @@ class BRSourcesPane : public ZarvoPaneControlsWidget {
   QString fPendingSelect;
   bool fPendingExpand = false;
   bool fPendingSelectScroll = false;
+  bool fRetryQueued = false;
   QString fPendingScroll;
   // The scroll area whose range changes retry a pending scroll (watched once).
   QPointer<QScrollArea> fWatchedArea;
