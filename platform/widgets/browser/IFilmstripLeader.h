@@ -44,4 +44,7 @@ class IFilmstripLeader : public CBaseCore {
   // The keys the strip shows now.
   virtual void setCacheHints(const QList<QVExploreKey>& keys) = 0;
   virtual bool showVideos() = 0;
+  // Main thread. The strip's render context goes away (or the strip leaves this leader): the
+  // picture work queued for it is dropped and none of it runs afterwards. Nothing by default.
+  virtual void forgetRenderContext(ZarvoBrowserRenderContext* context) { (void)context; }
 };

@@ -33,3 +33,5 @@ void ZarvoBrowserModel::deactivate() {}
 void ZarvoBrowserModel::setPhotoThumbnail(const QVExploreKey&, const QImage&) {}
 bool ZarvoBrowserModel::groupRawPlusJpg() { return false; }
 bool ZarvoBrowserModel::doesPhotoHaveOverride(const QVExploreKey&) { return false; }
+
+void ZarvoBrowserModel::forgetRenderContext(ZarvoBrowserRenderContext*) {}

@@ -62,6 +62,9 @@ class ZarvoBrowserModel : public QObject {
  public:
   // Whether a photo's thumbnail was set by hand (setPhotoThumbnail).
   virtual bool doesPhotoHaveOverride(const QVExploreKey& key);
+  // Main thread. A controller's render context goes away: the picture work queued for it is
+  // dropped, and none of it runs once this returns (a job running for it is waited for).
+  virtual void forgetRenderContext(ZarvoBrowserRenderContext* context);
 
  private:
   ZarvoBrowserSortParams fSortParams;

@@ -18,6 +18,8 @@ ZarvoFilmstripController::ZarvoFilmstripController(ZarvoGraphicsView* view, Zarv
 ZarvoFilmstripController::~ZarvoFilmstripController() {
   setMetadataDelegate(nullptr);
   if (fLeader) {
+    // The pictures asked for this strip's cells name its render context, which goes with it.
+    fLeader->forgetRenderContext(renderContext());
     fLeader->setFollower(nullptr);
     fLeader->Release();
   }
@@ -44,6 +46,7 @@ void ZarvoFilmstripController::setLeader(IFilmstripLeader* leader) {
   setMetadataDelegate(delegate);
   if (delegate) delegate->Release();
   if (fLeader) {
+    fLeader->forgetRenderContext(renderContext());
     fLeader->setFollower(nullptr);
     fLeader->Release();
   }

@@ -33,3 +33,7 @@ QString ZarvoFilmstripModel::labelForItem(const QVExploreKey& key, ZarvoBrowserL
 QVQtPath ZarvoFilmstripModel::getObjectPathByID(const QVExploreKey& key) {
   return fLeader ? fLeader->getObjectPathByID(key) : QVQtPath();
 }
+
+void ZarvoFilmstripModel::forgetRenderContext(ZarvoBrowserRenderContext* context) {
+  if (fLeader) fLeader->forgetRenderContext(context);
+}

@@ -23,6 +23,8 @@ class ZarvoFilmstripModel : public ZarvoBrowserModel {
                       bool quick) override;
   QString labelForItem(const QVExploreKey& key, ZarvoBrowserLabelType type) override;
   QVQtPath getObjectPathByID(const QVExploreKey& key) override;
+  // Passed on to the leader, whose model queued the work.
+  void forgetRenderContext(ZarvoBrowserRenderContext* context) override;
 
  private:
   IFilmstripLeader* fLeader = nullptr;

@@ -166,6 +166,10 @@ QImage QVStandaloneEditFilmstripLeader::image(const QVExploreKey& key, const QSi
   return fAdaptor->getPhotoImage(key, size, context, false, false, available, serial);
 }
 
+void QVStandaloneEditFilmstripLeader::forgetRenderContext(ZarvoBrowserRenderContext* context) {
+  if (fAdaptor) fAdaptor->forgetRenderContext(context);
+}
+
 QString QVStandaloneEditFilmstripLeader::label(const QVExploreKey& key, ZarvoBrowserLabelType type) {
   if (!fView || !fView->contains(key) || !QVExploreService::sRunning) return {};
   QVExploreBaseItem* item = nullptr;

@@ -82,6 +82,8 @@ class QVStandaloneEditFilmstripLeader : public QObject, public IFilmstripLeader,
   bool photoHasStelvoSettings(const QVExploreKey& key) override;
   void setCacheHints(const QList<QVExploreKey>&) override {}
   bool showVideos() override { return false; }
+  // The strip's cells asked their pictures of the list's model adaptor under its render context.
+  void forgetRenderContext(ZarvoBrowserRenderContext* context) override;
 
  protected:
   ~QVStandaloneEditFilmstripLeader() override;

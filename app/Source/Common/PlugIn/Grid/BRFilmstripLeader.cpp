@@ -160,3 +160,13 @@ void BRFilmstripLeader::openDocFromFilmStrip(const QVExploreKey& key) {
   }
   fOpenLock.unlock();
 }
+
+void BRFilmstripLeader::forgetRenderContext(ZarvoBrowserRenderContext* context) {
+  if (fModel) fModel->forgetRenderContext(context);
+}
+
+void BRFilmstripLeader::detach() {
+  fController = nullptr;
+  fModel = nullptr;
+  fGrid = nullptr;
+}

@@ -55,6 +55,11 @@ class BRFilmstripLeader : public IFilmstripLeader, public IBrowseMetadataInfo {
   // The active module shows the photo; an empty key switches to the browse module. A second
   // call while one runs is dropped.
   void openDocFromFilmStrip(const QVExploreKey& key);
+  // The strip's cells asked their pictures of the model adaptor under its render context.
+  void forgetRenderContext(ZarvoBrowserRenderContext* context) override;
+  // Main thread. The grid that owns the leader goes, and its model adaptor may go before the
+  // strip that still holds the leader: from now on the leader answers nothing and reaches neither.
+  void detach();
 
  protected:
   ~BRFilmstripLeader() override;

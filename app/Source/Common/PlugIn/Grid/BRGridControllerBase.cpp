@@ -2,8 +2,6 @@
 // forwarding to the browse controller, item queries, preflight workers and custom-order drops.
 #include "BRGridControllerBase.h"
 
-#include "BRModelAdapterPreviewThread.h"
-
 #include <shared_mutex>
 
 #include <QMetaObject>
@@ -65,7 +63,7 @@ BRGridControllerBase::BRGridControllerBase(IBRController* controller, int arg, Z
 BRGridControllerBase::~BRGridControllerBase() {
   if (mModelAdaptor) {
     // The adaptor's job thread may hold jobs for this grid's render context, which goes with it.
-    if (BRModelAdapterPreviewThread* jobs = mModelAdaptor->previewThread()) jobs->forgetContext(renderContext());
+    mModelAdaptor->forgetRenderContext(renderContext());
     mModelAdaptor->setActivityCallbacks(nullptr, nullptr);
     if (mLatencyMonitor) mModelAdaptor->setLatencyMonitor(nullptr);
   }

@@ -177,6 +177,16 @@ int BRModelAdaptor::queuePreview(QVExploreBaseItem* item, const QSize& size, con
   return 0;
 }
 
+void BRModelAdaptor::setPreviewThreadForTesting(BRModelAdapterPreviewThread* thread) {
+  if (mPreviewThread) mPreviewThread->shutdown();
+  delete mPreviewThread;
+  mPreviewThread = thread;
+}
+
+void BRModelAdaptor::forgetRenderContext(ZarvoBrowserRenderContext* context) {
+  if (mPreviewThread) mPreviewThread->forgetContext(context);
+}
+
 int BRModelAdaptor::queueJobForSubFolderPreview(QVExploreBaseItem* item, const QSet<QString>& transforms,
                                                 ZarvoBrowserRenderContext* context) {
   if (!item) return 0;
