@@ -255,6 +255,11 @@ class QVExploreService : public CBaseCore {
   // change messages' text. A removed-marked item is made again. 0; 1005 for an item that is
   // none of this catalogue or a value over its limit; or the store's error.
   int update(CBaseCore* item, int32_t options, const QString& source);
+  // Settles a photo's sidecar conflict: its settings are brought up to date from its sidecar
+  // through the application's sidecar callback (outChanged, may be null: whether they changed),
+  // then the conflict mark is cleared. 0 and nothing done for a photo without a conflict; 1016 for
+  // a key of no item, 1005 for one of no photo; the callback's error leaves the mark.
+  int resolveSidecarConflict(const QVExploreKey& key, bool* outChanged);
   // The same inside a session (a write session's transaction; null: as above).
   int update(CBaseCore* item, int32_t options, void* session, const QString& source);
   // A new session with one reference (QVExploreSession.h); null when the catalogue cannot be

@@ -17,6 +17,9 @@ struct _QVExploreServiceChange {
     kHintUserMetadata = 0x4,  // rating, label, flags
     kHintFileChanged = 0x8,   // the file's size or time changed on disk
     kHintPath = 0x800,        // moved or renamed
+    // A photo's stored settings and its sidecar disagree (its corrupt state became 2); settled by
+    // QVExploreService::resolveSidecarConflict.
+    kHintSidecarConflict = 0x4000,
     kHintBadFile = 0x200000,  // the bad-file flag
     kHintContentsChanged = 0x40000,  // on a folder's change: what it holds changed (list it again)
     // On a container's change (an album): items were added to it or removed from it; they are

@@ -345,6 +345,10 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   }
   const QString location = params->value(QVExploreParams::kDatastoreLocation).value<QVQtPath>().path();
   if (location.isEmpty()) return 1005;
+  {
+    std::unique_lock<std::shared_mutex> write(state.lock);
+    state.sidecarUpdate = params->fSidecarUpdateCallback;
+  }
   const QString core = location + QStringLiteral("/Core");
   rc = QVPrivateFolder::make(core);
   if (rc != 0) {

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -78,6 +79,9 @@ struct QVExploreServiceState {
   // Written under lock, then loaderWake is told under loaderLock; read without lock (the loader
   // asks while it holds loaderLock).
   std::atomic<bool> catalogerPaused{false};
+  // What brings a photo's settings up to date from its sidecar (the application's, given at the
+  // start; guarded by lock).
+  std::function<int(const QString& path, bool& changed)> sidecarUpdate;
   std::atomic<bool> catalogEnabled{true};
   // The loader's queue (guarded by loaderLock; taken after lock, never before it).
   std::mutex loaderLock;

@@ -5,8 +5,11 @@
 #include <QList>
 
 #include <cerrno>
+#include <functional>
 #include <mutex>
+#include <shared_mutex>
 
+#include "CBaseCore.h"
 #include "QVCatalogBulkIndexes.h"
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
@@ -383,6 +386,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
             change.hints |= _QVExploreServiceChange::kHintBadFile;
           if (old.fileSize != row.fileSize || old.mtime != row.mtime)
             change.hints |= _QVExploreServiceChange::kHintFileChanged;
+          if (row.corruptState == QVExplorePhoto::kCorruptSidecarConflict &&
+              old.corruptState != QVExplorePhoto::kCorruptSidecarConflict)
+            change.hints |= _QVExploreServiceChange::kHintSidecarConflict;
           changes.append(change);
         }
         return SQLITE_OK;
@@ -514,4 +520,39 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
   });
   if (taken) return EEXIST;
   return ExploreCode(rc);
+}
+
+int QVExploreService::resolveSidecarConflict(const QVExploreKey& key, bool* outChanged) {
+  if (outChanged) *outChanged = false;
+  QVExploreBaseItem* read = nullptr;
+  int rc = readCopy(key, 0, &read);
+  if (rc != 0) return rc;
+  if (!read) return 1016;
+  QVRef<QVExploreBaseItem> owned(read);
+  auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+  if (!photo) return 1005;
+  QString path;
+  {
+    QVExploreItemLocker lock(photo);
+    if (photo->corruptState() != QVExplorePhoto::kCorruptSidecarConflict) return 0;
+    path = photo->path().path();
+  }
+  std::function<int(const QString&, bool&)> update;
+  {
+    QVExploreServiceState& state = TheExploreState();
+    std::shared_lock<std::shared_mutex> lock(state.lock);
+    update = state.sidecarUpdate;
+  }
+  bool changed = false;
+  if (update) {
+    rc = update(path, changed);
+    if (rc != 0) return rc;
+  }
+  {
+    QVExploreItemLocker lock(photo);
+    photo->setCorruptState(0);
+  }
+  rc = this->update(photo, 0, QStringLiteral("QVExploreService::resolveSidecarConflict"));
+  if (rc == 0 && outChanged) *outChanged = changed;
+  return rc;
 }

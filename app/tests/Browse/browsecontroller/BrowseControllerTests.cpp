@@ -37,6 +37,8 @@
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
 #include "PendingPresetCloudStubs.h"
+#include "QVExploreItemLocker.h"
+#include "QVExplorePhoto.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVNDService.h"
@@ -398,6 +400,61 @@ TEST_F(BrowseNavigation, PresetServiceMessagesReprocessByContext) {
     EXPECT_EQ(processed.count(photoGuid) > before, row.reprocessed) << row.kind << " " << row.context;
   }
   controller->computeQueue()->setBeforeEachForTests(nullptr);
+  EXPECT_EQ(controller->shutdown(), 0);
+  delete controller;
+  delete view;
+}
+
+// A photo of the grid whose settings and sidecar disagree is settled by the controller's timer
+// once it runs (started when the start-up greeting is done, stopped at deactivation); a photo the
+// grid does not show is left to whoever shows it.
+TEST_F(BrowseNavigation, SidecarConflictsOfTheGridAreSettledByTheTimer) {
+  auto* view = new BRGridView();
+  view->resize(1200, 800);
+  view->show();
+  auto* controller = new BRController(nullptr);
+  ASSERT_EQ(controller->startup(view), 0);
+  ASSERT_EQ(controller->activate(), 0);
+  ASSERT_EQ(controller->openPath(QVQtPath(fRoot, true)), 0);
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  const QVExploreKey shown = keyOf(jpeg(1));
+  ASSERT_TRUE(browsetest::WaitFor([&] { return controller->gridController()->gridKeysContains(shown); }, 20000));
+  auto* outside = new QVExplorePhoto();
+  outside->setPath(QVQtPath(qEnvironmentVariable("ZELK_HOME") + "/elsewhere/x.jpg"));
+  ASSERT_EQ(catalogue->update(outside, 0, "test"), 0);
+  const QVExploreKey away = outside->key();
+  outside->Release();
+  const auto corrupt = [&](const QVExploreKey& key) {
+    CBaseCore* read = nullptr;
+    EXPECT_EQ(catalogue->readPhotoCopy(key, &read), 0);
+    QVRef<CBaseCore> owned(read);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    return photo ? photo->corruptState() : -1;
+  };
+  const auto markConflict = [&](const QVExploreKey& key) {
+    CBaseCore* read = nullptr;
+    ASSERT_EQ(catalogue->readPhotoCopy(key, &read), 0);
+    QVRef<CBaseCore> owned(read);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    ASSERT_NE(photo, nullptr);
+    {
+      QVExploreItemLocker hold(photo);
+      photo->setCorruptState(QVExplorePhoto::kCorruptSidecarConflict);
+    }
+    ASSERT_EQ(catalogue->update(photo, 0, "another program"), 0);
+  };
+  // Gathered while the timer does not run yet: nothing is settled.
+  markConflict(shown);
+  markConflict(away);
+  ASSERT_TRUE(browsetest::WaitFor([&] { return controller->sidecarConflictsForTesting() == QList{shown}; }, 20000));
+  EXPECT_EQ(corrupt(shown), QVExplorePhoto::kCorruptSidecarConflict);
+  controller->startResolvingSidecarConflicts();
+  ASSERT_TRUE(browsetest::WaitFor([&] { return corrupt(shown) == 0; }, 20000));
+  EXPECT_TRUE(controller->sidecarConflictsForTesting().isEmpty());
+  EXPECT_EQ(corrupt(away), QVExplorePhoto::kCorruptSidecarConflict) << "not shown, not settled here";
+  EXPECT_TRUE(controller->sidecarConflictTimer()->isActive());
+  ASSERT_EQ(controller->deactivate(), 0);
+  EXPECT_FALSE(controller->sidecarConflictTimer()->isActive());
   EXPECT_EQ(controller->shutdown(), 0);
   delete controller;
   delete view;

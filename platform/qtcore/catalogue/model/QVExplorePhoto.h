@@ -34,6 +34,7 @@ class QVExplorePhoto : public QVExploreMediaItem {
   // What the preview generation recorded: the corrupt state (0 none, 1 corrupt, 2 sidecar
   // conflict, 3 errors while processing), the count of processing errors, and when the photo was
   // last processed (seconds since 1970, UTC; 0 never).
+  static constexpr int32_t kCorruptSidecarConflict = 2;
   int32_t corruptState() const { return fCorruptState; }
   void setCorruptState(int32_t value) { fCorruptState = value; }
   int32_t processingErrors() const { return fProcessingErrors; }

@@ -27,6 +27,8 @@ namespace {
 constexpr int kBRControllerCatalogueInterval = 100;
 // A burst of refresh requests ends in one refresh this long after the last.
 constexpr int kBRControllerRefreshDelay = 800;
+// How often the sidecar conflicts gathered are settled.
+constexpr int kBRControllerSidecarConflictInterval = 1000;
 }  // namespace
 
 BRController::BRController(KTZHost* host, QObject* parent) : BRController(host, nullptr, parent) {}
@@ -63,6 +65,9 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
   mRefreshViewTimer.setSingleShot(true);
   mRefreshViewTimer.setInterval(kBRControllerRefreshDelay);
   connect(&mRefreshViewTimer, &QTimer::timeout, this, &BRController::onRefreshViewTimer);
+  mSidecarConflictTimer.setObjectName(QStringLiteral("mSidecarConflictTimer"));
+  mSidecarConflictTimer.setInterval(kBRControllerSidecarConflictInterval);
+  connect(&mSidecarConflictTimer, &QTimer::timeout, this, &BRController::onResolveSidecarConflicts);
   // The grid refresh that strategies and catalogue changes schedule.
   connect(this, &BRController::addResultAsyncSignal, this, &BRController::onAddResultAsync, Qt::QueuedConnection);
   mScheduledRefreshTimer.setObjectName(QStringLiteral("mScheduledRefreshTimer"));

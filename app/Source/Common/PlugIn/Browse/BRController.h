@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QWindow>
@@ -510,6 +511,15 @@ class BRController : public QObject,
   void message(const QList<_QVExploreServiceChange>& changes);
   int refreshViewCountForTesting() const { return mRefreshViews; }
   QTimer* refreshViewTimer() { return &mRefreshViewTimer; }
+  // Sidecar conflicts: the grid's photos whose stored settings and sidecar disagree, gathered
+  // from the catalogue's changes and settled at most once a second (a photo reported several
+  // times once). Started once the start-up greeting is done, stopped at deactivation; opening
+  // another container forgets them unsettled.
+  void startResolvingSidecarConflicts();
+  Q_INVOKABLE void onResolveSidecarConflicts();
+  void clearSidecarConflicts();
+  QList<QVExploreKey> sidecarConflictsForTesting() const;
+  QTimer* sidecarConflictTimer() { return &mSidecarConflictTimer; }
 
   // ---- files listed from their directory entries, then read (BRControllerListedRecords.cpp) ----
   // Any thread: the catalogue has read the metadata of the files of folder that the grid listed
@@ -678,6 +688,9 @@ class BRController : public QObject,
   BRNavigationLock mNavigationLock;
   QTimer mRefreshViewTimer;
   QTimer mPresetBrowserUpdateTimer;
+  QSet<QVExploreKey> mSidecarConflicts;  // guarded by mSidecarConflictMutex
+  mutable std::mutex mSidecarConflictMutex;
+  QTimer mSidecarConflictTimer;
   std::atomic<quint64> mGridGeneration{0};
   // The grid jobs started and not yet ended, one reference each (standard locks: the thread
   // checker sees them).

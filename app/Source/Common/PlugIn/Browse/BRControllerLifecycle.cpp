@@ -101,6 +101,7 @@ int BRController::deactivate() {
     if (mBrowseFilter) mBrowseFilter->hide();
     if (const int rc = removeBrowseMenus()) return rc;
     mPresetBrowserUpdateTimer.stop();
+    mSidecarConflictTimer.stop();
     if (KTZPresetBrowser* presets = mHost ? mHost->presetBrowser() : nullptr) presets->setListener(nullptr);
     if (KTZNavigatorCtrlr* navigator = mHost ? mHost->navigatorCtrlr() : nullptr)
       navigator->deactivateInfoNavigatorBrowse();
@@ -131,6 +132,7 @@ int BRController::shutdown() {
   for (BRSecondaryWindowController* window : QList<BRSecondaryWindowController*>(mSecondaryWindows))
     window->onBrowseShutdown();
   mRefreshViewTimer.stop();
+  mSidecarConflictTimer.stop();
   if (mActive) deactivate();
   shutdownPanes();
   disconnectScreenChanges();

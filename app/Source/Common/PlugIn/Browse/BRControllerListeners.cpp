@@ -1,8 +1,13 @@
 // The catalogue's change batches as the browse controller hears them: a change to items the
 // grid may show asks for one coalesced refresh of the view; a photo's marks changed (rating,
-// label, flags) rebuild the badge record of its cell; a photo removed leaves the disk caches.
+// label, flags) rebuild the badge record of its cell; a photo removed leaves the disk caches;
+// a photo whose settings and sidecar disagree is settled by the sidecar conflict timer.
 // The preset service's messages: a photo's settings changed or removed renew its cell, and its
 // previews unless the change keeps them in step itself.
+#include <QSet>
+
+#include <mutex>
+
 #include "BRComputeQueue.h"
 #include "BRController.h"
 #include "BRControllerESListener.h"
@@ -55,6 +60,7 @@ void BRController::message(const QList<_QVExploreServiceChange>& changes) {
   // Marks changed: the cells' records are rebuilt on the main thread, where the grid lives.
   QList<QVExploreKey> marked;
   QList<QVExploreKey> rewritten;
+  QList<QVExploreKey> conflicted;
   for (const _QVExploreServiceChange& change : changes) {
     const bool media = change.itemType == kExploreItemPhoto || change.itemType == kExploreItemVideo ||
                        change.itemType == kExploreItemVersion;
@@ -64,7 +70,21 @@ void BRController::message(const QList<_QVExploreServiceChange>& changes) {
     if (change.kind == _QVExploreServiceChange::kChanged && media &&
         (change.hints & _QVExploreServiceChange::kHintFileChanged))
       rewritten += change.keys;
+    if (change.kind == _QVExploreServiceChange::kChanged && media &&
+        (change.hints & _QVExploreServiceChange::kHintSidecarConflict))
+      conflicted += change.keys;
   }
+  // Kept for the timer when the grid shows them (the grid is the main thread's).
+  if (!conflicted.isEmpty())
+    QMetaObject::invokeMethod(
+        this,
+        [this, conflicted] {
+          if (mShutdown || !mGridController) return;
+          std::lock_guard<std::mutex> lock(mSidecarConflictMutex);
+          for (const QVExploreKey& key : conflicted)
+            if (mGridController->gridKeysContains(key)) mSidecarConflicts.insert(key);
+        },
+        Qt::QueuedConnection);
   // A file changed on disk: its item stays (key, marks); the grid's photos get new previews under
   // a new serial, so their cells show the new content once it is rendered.
   if (!rewritten.isEmpty())
@@ -110,6 +130,34 @@ void BRController::renewChangedFiles(const QList<QVExploreKey>& keys) {
     QString guid;
     if (mExploreService->guidForKey(key, &guid) == 0 && !guid.isEmpty()) addToReprocessList(guid);
   }
+}
+
+void BRController::startResolvingSidecarConflicts() {
+  if (!mShutdown) mSidecarConflictTimer.start();
+}
+
+void BRController::onResolveSidecarConflicts() {
+  // Held for the whole run: a photo reported meanwhile waits for the next one.
+  std::lock_guard<std::mutex> lock(mSidecarConflictMutex);
+  const QSet<QVExploreKey> pending = mSidecarConflicts;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!catalogue || pending.isEmpty()) return;
+  for (const QVExploreKey& key : pending) {
+    const int rc = catalogue->resolveSidecarConflict(key, nullptr);
+    if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    // Settled or not, it leaves the set: a conflict that stays is reported again.
+    mSidecarConflicts.remove(key);
+  }
+}
+
+void BRController::clearSidecarConflicts() {
+  std::lock_guard<std::mutex> lock(mSidecarConflictMutex);
+  mSidecarConflicts.clear();
+}
+
+QList<QVExploreKey> BRController::sidecarConflictsForTesting() const {
+  std::lock_guard<std::mutex> lock(mSidecarConflictMutex);
+  return QList<QVExploreKey>(mSidecarConflicts.cbegin(), mSidecarConflicts.cend());
 }
 
 void BRController::onListingChanges() {

@@ -203,6 +203,8 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
   const BRViewStrategyType oldType = mCurrentViewStrategyType;
   const BRViewLocation::Type oldLocationType = mLocation->type();
   const QVExploreKey oldKey = mLocation->key();
+  // Conflicts found in the container left are not settled from here.
+  if (key != oldKey) clearSidecarConflicts();
   const QString oldPath = mLocation->path();
   setCurrentViewStrategyType(type, false);
   IBRViewStrategy* strategy = getCurrentViewStrategy();

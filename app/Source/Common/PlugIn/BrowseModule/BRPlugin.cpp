@@ -161,6 +161,11 @@ void BRPlugin::removeFileOpDelegate() {
   mFileOpDelegateAdded = false;
 }
 
+void BRPlugin::doStartupGreetingFinishedActions() {
+  mStartupGreetingFinished = true;
+  if (mController) mController->startResolvingSidecarConflicts();
+}
+
 void BRPlugin::onShowFirstRun() {
   showStartupGreeting(kKTZStartupGreetingFirstRunAfterUpgrade, {HMConstants::kQVKTZPluginIDBrowse, true, {}}, true);
 }

@@ -79,7 +79,8 @@ class BRPlugin : public KTZPluginBase {
   // The module's delegate of the file-operation service: made at start-up, active while the
   // module is, taken back from the service at shut-down.
   BRFileOpServiceDelegate* fileOpServiceDelegate() const { return mFileOpDelegate; }
-  void doStartupGreetingFinishedActions() { mStartupGreetingFinished = true; }
+  // The start-up greeting is done: the controller starts settling sidecar conflicts.
+  void doStartupGreetingFinishedActions();
   // The first-run greeting asked for again (Help menu): shown whatever the first-run flags say.
   void onShowFirstRun();
   // The shortcut ids in the order they were made (empty while inactive).
