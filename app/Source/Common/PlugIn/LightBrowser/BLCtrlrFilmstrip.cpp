@@ -33,6 +33,8 @@ void BLCtrlr::initializeEditFilmstrip() {
 }
 
 void BLCtrlr::forgetEditFilmstripForTesting() {
+  // The window's strip may still hold the leader: it must not reach the list's adaptor after it.
+  if (fLeader) fLeader->setModelAdaptor(nullptr);
   delete fItemController;
   fItemController = nullptr;
   if (fLeader) fLeader->Release();
