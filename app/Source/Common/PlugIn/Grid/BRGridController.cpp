@@ -114,10 +114,12 @@ void BRGridController::gridControllerSetup(bool shared) {
           Qt::UniqueConnection);
   mRetryTimer.setInterval(500);
   mUpdateGridTimer.setSingleShot(true);
-  connect(&mUpdateGridTimer, &QTimer::timeout, this, [this] {
-    updateGridImpl(mUpdateGridResetScroll);
-    mUpdateGridResetScroll = false;
-  });
+  connect(
+      &mUpdateGridTimer, &QTimer::timeout, this,
+      [this] {
+        updateGridImpl(mUpdateGridResetScroll);
+        mUpdateGridResetScroll = false;
+      });
   if (!mFilmstripLeader) mFilmstripLeader = new BRFilmstripLeader(mController, mModelAdaptor, this);
   // The kit's columns follow the viewport until someone fixes them: only the cache is sized here.
   setCacheSize();
@@ -255,12 +257,9 @@ int BRGridController::createSceneHelper(const QList<QVExploreKey>& keys, ZarvoBr
   for (const QVExploreKey& key : keys) {
     const int type = mModelAdaptor ? mModelAdaptor->getTypeByID(key) : 0;
     ZarvoBrowserModelItem* item = nullptr;
-    if (type == kExploreItemFolder)
-      item = new ZarvoBrowserModelItemFolder();
-    else if (type == kExploreItemAlbum || type == kExploreItemSmartAlbum)
-      item = new ZarvoBrowserModelItemAlbum();
-    else
-      item = new ZarvoBrowserModelItemFile(ZarvoBrowserModelItemFile::defaultSettings());
+    if (type == kExploreItemFolder) item = new ZarvoBrowserModelItemFolder();
+    else if (type == kExploreItemAlbum || type == kExploreItemSmartAlbum) item = new ZarvoBrowserModelItemAlbum();
+    else item = new ZarvoBrowserModelItemFile(ZarvoBrowserModelItemFile::defaultSettings());
     item->setKey(key);
     scene->push_back(item);
     item->Release();
@@ -287,16 +286,14 @@ int BRGridController::initGridWithResults(QVExploreResultView* view, const Zarvo
   for (const QVExploreKey& key : before)
     if (view && view->contains(key)) kept << key;
   if (kept.size() != before.size()) {
-    if (kept.isEmpty())
-      clearSelection();
-    else
-      selectKeys(kept);
+    if (kept.isEmpty()) clearSelection();
+    else selectKeys(kept);
   }
   // Back in a parent folder with nothing selected: the folder the user came from is selected.
   if (selectionKeys().isEmpty() && currentContainerKey().isValid() && mModelAdaptor) {
     const QVExploreKey child = rememberedChild(currentContainerKey());
-    if (child.isValid() && mModelAdaptor->parent(child) == currentContainerKey() && mModelAdaptor->isContainer(child) &&
-        selectKeys({child}, child) > 0)
+    if (child.isValid() && mModelAdaptor->parent(child) == currentContainerKey() &&
+        mModelAdaptor->isContainer(child) && selectKeys({child}, child) > 0)
       scrollToIndex(indexOfKey(child));
   }
   updateVisibleKeyCache();
@@ -358,8 +355,7 @@ int BRGridController::searchAdvanced(SearchParams_t& params, QVExploreResultView
     if (view) view->Release();
     return rc;
   }
-  if (view && params.filterNode &&
-      (!params.filterNode->userCriteriaEmpty() || !params.filterNode->rootCriteriaEmpty())) {
+  if (view && params.filterNode && (!params.filterNode->userCriteriaEmpty() || !params.filterNode->rootCriteriaEmpty())) {
     if (params.filterNode->requiresMetadata() && mExploreSvc) {
       QList<QVQtPath> paths;
       for (const QVExploreKey& key : view->keys()) {
@@ -582,9 +578,7 @@ int BRGridController::numberOfThumbsToPreview() const {
 
 // ---- grouping (the re-sort is BRGridControllerSort.cpp) ----
 
-bool BRGridController::photoHasGroupedRawPlusJpg(const QVExploreKey& key) {
-  return groupedJpgKeyForRawKey(key).isValid();
-}
+bool BRGridController::photoHasGroupedRawPlusJpg(const QVExploreKey& key) { return groupedJpgKeyForRawKey(key).isValid(); }
 
 bool BRGridController::photoHasStelvoSettings(const QVExploreKey& key) {
   return mController && mController->photoHasStelvoSettings(key);

@@ -177,8 +177,8 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   // The service's newest preview of a photo for a filmstrip cell (null when none or older than
   // the photo's serial); queues a job when none is current (unless the service's last job for the
   // photo failed), or with alwaysQueue.
-  QImage getPhotoImage(const QVExploreKey& key, const QSize& size, ZarvoBrowserRenderContext* context, bool alwaysQueue,
-                       bool unused, bool& available, int& serial);
+  QImage getPhotoImage(const QVExploreKey& key, const QSize& size, ZarvoBrowserRenderContext* context,
+                       bool alwaysQueue, bool unused, bool& available, int& serial);
   QImage getDefaultFolderImage(const QSize& size);
   QImage getPhotoUnavailableImage(const QSize& size);
   QImage getVideoUnavailableImage(const QSize& size);
@@ -240,7 +240,8 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   // 0, or the service's error, logged unless 1007.
   static int readRequestSettings(const QString& guid, bool withPhotoSettings, RequestSettings& out);
   // Puts them into a request: the current settings first, then the resize settings.
-  static void applyRequestSettings(const QString& guid, const RequestSettings& settings, QVPreviewSvcParams* request);
+  static void applyRequestSettings(const QString& guid, const RequestSettings& settings,
+                                   QVPreviewSvcParams* request);
   // Records the photo's current settings in the process-wide lookup (none: nothing).
   static void registerPhotoSettings(const QVExploreKey& key, const QString& guid, const RequestSettings& settings);
   // The identifier of the photo's current settings, empty without (errors logged unless 1007).
