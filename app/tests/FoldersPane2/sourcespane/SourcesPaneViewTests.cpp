@@ -107,6 +107,39 @@ TEST_F(PaneView, SelectingAPlaceOpensTheFoldersAboveIt) {
   EXPECT_FALSE(pane.pane()->selectedIndex().isValid());
 }
 
+// A folder just made on disk is revealed before the catalogue lists it (its record is not
+// catalogued yet, so nothing above it is known): the reveal waits, opens the folders above it as
+// the catalogue lists them, and selects its row without reporting it.
+TEST_F(PaneView, RevealingAFolderTheCatalogueHasNotListedYetSelectsItWhenItComes) {
+  catalogue("Shoots");
+  BRCatalogPaneCtrlr pane;
+  ASSERT_EQ(pane.initialize(nullptr, true), 0);
+  ASSERT_TRUE(WaitFor([&] { return pane.viewModel()->rowCount() == 1; }));
+  QStringList reported;
+  QObject::connect(&pane, &BRSourcesPaneCtrlr::locationChanged, [&](const QString& guid) { reported << guid; });
+  const QString year = guidOf("Shoots/2025");
+  ASSERT_FALSE(year.isEmpty());
+  ASSERT_TRUE(QDir().mkpath(path("Shoots/2025/New")));
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QVExploreKey key;
+  QString made;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(path("Shoots/2025/New"), true), &key), 0);
+  ASSERT_EQ(service->guidForKey(key, &made), 0);
+  ASSERT_FALSE(made.isEmpty());
+  ASSERT_EQ(pane.revealLocation(made, false), 0);
+  EXPECT_FALSE(pane.viewModel()->indexForGuid(made).isValid()) << "no row yet";
+  EXPECT_EQ(pane.pane()->pendingSelection(), made);
+  EXPECT_EQ(pane.scheduleSourceScan(year), 0);
+  ASSERT_TRUE(WaitFor([&] {
+    const QModelIndex row = pane.viewModel()->indexForGuid(made);
+    return row.isValid() && pane.pane()->selectedIndex() == row;
+  })) << "pending "
+      << pane.pane()->pendingSelection().toStdString();
+  EXPECT_TRUE(pane.pane()->pendingSelection().isEmpty());
+  EXPECT_TRUE(pane.pane()->isIndexPathVisible(pane.viewModel()->indexForGuid(made)));
+  EXPECT_TRUE(reported.isEmpty()) << "a reveal opens nothing";
+}
+
 // The tree never scrolls, the side panel does: a selected row below the panel's shown part
 // becomes its top row, once the panel has grown to hold it (a scroll it cannot make yet waits for
 // that, unless the module goes first); a row already shown moves nothing; a selection without
