@@ -70,4 +70,13 @@ inline float Apply(float linear, double n, float amount) {
   return float(moved * moved);
 }
 
+// One linear pixel (three channels) with grain n (-1..1) of amount 0..1: one grain for the three
+// channels, the grain of black-and-white film, no colour noise.
+inline void AddToPixel(float* p, double n, float amount) {
+  const float luma = 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
+  if (luma <= 0.0f) return;
+  const float gain = Apply(luma, n, amount) / luma;
+  for (int c = 0; c < 3; ++c) p[c] *= gain;
+}
+
 }  // namespace stackfilmgrain

@@ -1,7 +1,8 @@
 // The local adjustment panes over a real edit stack: each kind binds its own filter, only the
 // older kind says "Legacy Version", solid paint leaves the sliders nothing to do, a dragged paint
 // colour is one undo step, the eyedropper's colour counts only while it is armed, the newer kind
-// finds its styles by its own names, and a slider's value reaches the render's recipe.
+// finds its styles by its own names, and a slider's value (structure, haze and noise too) reaches
+// the render's recipe.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -253,6 +254,39 @@ TEST_F(AdjustmentPanesTest, ASliderReachesTheRecipeAndTheColourSurvivesTheSettin
   EXPECT_FLOAT_EQ(Key(restored, "AdjustmentRawExposure"), 1.0f);
   copy->Release();
   CFRelease(info);
+}
+
+TEST_F(AdjustmentPanesTest, StructureHazeAndNoiseSlidersReachTheRecipe) {
+  const struct {
+    QString kind;
+    bool haze;  // the older kind has none
+  } kinds[] = {{PCModel::kBundleAdjustment, false},
+               {PCModel::kBundleAdjustmentRaw, true},
+               {PCModel::kBundleAdjustmentNew, true}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind.toStdString());
+    for (int i = group->numBundles() - 1; i >= 0; --i) ASSERT_EQ(stack->removeBundle(group->bundleAtIndex(i)), 0);
+    QVCoreStackBundle* made = nullptr;
+    ASSERT_EQ(stack->createBundleInstance(k.kind, made), 0);
+    ASSERT_EQ(stack->insertBundleAtIndex(group, made, -1), 0);
+    made->Release();
+    QVRef<QVCoreStackPane> pane;
+    if (k.kind == PCModel::kBundleAdjustment)
+      pane = QVRef<QVCoreStackPane>(developtest::BindPane<QVCoreStackPaneAdjustment>(made, stack, &undo).Detach());
+    else if (k.kind == PCModel::kBundleAdjustmentRaw)
+      pane = QVRef<QVCoreStackPane>(developtest::BindPane<QVCoreStackPaneAdjustmentRaw>(made, stack, &undo).Detach());
+    else
+      pane = QVRef<QVCoreStackPane>(developtest::BindPane<QVCoreStackPaneAdjustmentNew>(made, stack, &undo).Detach());
+    Child<ZarvoHSliderEditWidgetBase>(pane.get(), "sliderClarity")->setValue(40);
+    if (k.haze) Child<ZarvoHSliderEditWidgetBase>(pane.get(), "sliderHaze")->setValue(-30);
+    Child<ZarvoHSliderEditWidgetBase>(pane.get(), "noiseSlider")->setValue(-60);
+    QVStackRecipe recipe;
+    ASSERT_EQ(QVStackRecipeMaker::fill(*stack, QVCoreStackCreateImageParams(QStringLiteral("test"), 0.25f), recipe), 0);
+    ASSERT_EQ(recipe.locals.size(), 1u);
+    EXPECT_FLOAT_EQ(recipe.locals[0].structure, 0.4f);
+    EXPECT_FLOAT_EQ(recipe.locals[0].dehaze, k.haze ? -0.3f : 0.0f);
+    EXPECT_FLOAT_EQ(recipe.locals[0].noise, -0.6f);
+  }
 }
 
 TEST_F(AdjustmentPanesTest, TheAddButtonAddsOneLayerOfTheProposedKindAsOneStep) {

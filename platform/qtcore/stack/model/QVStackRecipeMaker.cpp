@@ -344,7 +344,8 @@ void FillEffectsDetail(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
 }
 
 // The develop moves of a raw adjustment bundle (its one filter's "AdjustmentRaw..." keys) or of
-// an older one (its tone and colour enhancers); false for a bundle of neither kind.
+// an older one (its tone and colour enhancers; its "Structure" is the tone enhancer's detail, and
+// it has no haze); false for a bundle of neither kind.
 bool FillLocalMoves(const QVCoreStackBundleAdjustment& bundle, QVStackRecipe::Local& local) {
   if (const auto* raw = dynamic_cast<const QVCoreStackBundleAdjustmentRaw*>(&bundle)) {
     const QVCoreStackItem* item = raw->adjustmentItem();
@@ -360,6 +361,9 @@ bool FillLocalMoves(const QVCoreStackBundleAdjustment& bundle, QVStackRecipe::Lo
     local.tint = Param(item, "AdjustmentRawTint");
     local.saturation = Param(item, "AdjustmentRawSaturation");
     local.vibrance = Param(item, "AdjustmentRawVibrance");
+    local.structure = Param(item, "AdjustmentRawStructure");
+    local.dehaze = Param(item, "AdjustmentRawDehaze");
+    local.noise = Param(item, "AdjustmentRawNoise");
     local.paint = ParamBool(item, "AdjustmentRawPaintOpacity");
     local.paintMode = ParamInt(item, "AdjustmentRawPaintMode");
     return true;
@@ -375,6 +379,8 @@ bool FillLocalMoves(const QVCoreStackBundleAdjustment& bundle, QVStackRecipe::Lo
   local.tint = Param(colour, "ColorEnhancerTint");
   local.saturation = Param(colour, "ColorEnhancerSaturation");
   local.vibrance = Param(colour, "ColorEnhancerVibrance");
+  local.structure = Param(tone, "ToneEnhancerDetail");
+  local.noise = Param(tone, "ToneEnhancerNoise");
   local.paint = ParamBool(colour, "ColorEnhancerPaintOpacity");
   local.paintMode = ParamInt(colour, "ColorEnhancerPaintMode");
   return true;

@@ -82,17 +82,7 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
       g += clip * (y - g);
       b += clip * (y - b);
     }
-    if (p.dehaze > 0.0f) {
-      const float t = std::max(0.1f, 1.0f - 0.95f * p.dehaze * p.hazeFloor);
-      r = (r - air[0]) / t + air[0];
-      g = (g - air[1]) / t + air[1];
-      b = (b - air[2]) / t + air[2];
-    } else if (p.dehaze < 0.0f) {
-      const float k = -0.5f * p.dehaze;
-      r += k * (air[0] - r);
-      g += k * (air[1] - g);
-      b += k * (air[2] - b);
-    }
+    Dehaze(p.dehaze, air, p.hazeFloor, r, g, b);
     const float tr = r, tg = g, tb = b;
     if (tone) {
       const float gain = p.luminance.At(Luma(r, g, b));

@@ -14,6 +14,7 @@
 //   the brightest tones (of the darkest), tones between are left alone.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "QVStackPlan.h"
@@ -29,6 +30,22 @@ inline float Smoothstep(float a, float b, float x) {
   const float t = (x - a) / (b - a);
   const float u = t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : t);
   return u * u * (3.0f - 2.0f * u);
+}
+
+// Haze of amount h (-1..1) taken from (or added to) one linear pixel against the airlight air
+// (three channels) and the haze floor, as the develop does it (above); 0 leaves it alone.
+inline void Dehaze(float h, const float* air, float hazeFloor, float& r, float& g, float& b) {
+  if (h > 0.0f) {
+    const float t = std::max(0.1f, 1.0f - 0.95f * h * hazeFloor);
+    r = (r - air[0]) / t + air[0];
+    g = (g - air[1]) / t + air[1];
+    b = (b - air[2]) / t + air[2];
+  } else if (h < 0.0f) {
+    const float k = -0.5f * h;
+    r += k * (air[0] - r);
+    g += k * (air[1] - g);
+    b += k * (air[2] - b);
+  }
 }
 
 inline float ClipWeight(float largest) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "QVStackColour.h"
 
@@ -76,14 +77,17 @@ bool MakePlan(const QVStackRecipe::Local& local, QVStackLocalPlan& out) {
 }
 
 void ApplyRow(const std::vector<QVStackLocalPlan>& plans, float* pixels, int32_t n) {
-  for (const QVStackLocalPlan& p : plans) {
+  ApplyRow(plans.data(), plans.size(), pixels, n);
+}
+
+void ApplyRow(const QVStackLocalPlan* plans, size_t count, float* pixels, int32_t n) {
+  for (const QVStackLocalPlan& p : std::span(plans, count)) {
     const float* s = p.whiteShift.data();
     const float paintY = LocalLuma(p.paintColour[0], p.paintColour[1], p.paintColour[2]);
     for (int32_t i = 0; i < n; ++i) {
       float* px = pixels + 3 * size_t(i);
       const float ir = px[0], ig = px[1], ib = px[2];
-      float w = p.opacity;
-      if (p.mask.active) w *= stackblend::MaskWeight(p.mask, ir, ig, ib);
+      const float w = Weight(p, ir, ig, ib);
       if (!(w > 0.0f)) continue;
       float r = ir * p.exposureGain, g = ig * p.exposureGain, b = ib * p.exposureGain;
       if (!p.luminance.identity) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,5 +38,14 @@ namespace stacklocal {
 bool MakePlan(const QVStackRecipe::Local& local, QVStackLocalPlan& out);
 // n pixels of linear ProPhoto through every plan, in place.
 void ApplyRow(const std::vector<QVStackLocalPlan>& plans, float* pixels, int32_t n);
+// The same through count plans from plans.
+void ApplyRow(const QVStackLocalPlan* plans, size_t count, float* pixels, int32_t n);
+
+// How much of a plan's result a pixel takes (0..1), judged on the pixel it receives (linear ProPhoto).
+inline float Weight(const QVStackLocalPlan& p, float r, float g, float b) {
+  float w = p.opacity;
+  if (p.mask.active) w *= stackblend::MaskWeight(p.mask, r, g, b);
+  return w;
+}
 
 }  // namespace stacklocal

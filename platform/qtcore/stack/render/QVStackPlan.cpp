@@ -11,6 +11,7 @@
 #include "QVStackColour.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackLocal.h"
+#include "QVStackLocalDetail.h"
 #include "QVStackVignette.h"
 
 namespace {
@@ -26,6 +27,15 @@ constexpr double kAirlightShare = 0.001;
 constexpr double kHazeFloorShare = 0.01;
 // The temperature and tint a relative move starts from are held inside these bounds.
 constexpr double kMovedFromKelvinMin = 2600.0, kMovedFromKelvinMax = 12000.0, kMovedFromTint = 100.0;
+
+// The first seed of the local adjustments' grain (one more for each adjustment after it).
+constexpr uint32_t kLocalGrainSeed = 0x10ca1001u;
+
+// Structure's radius: a fixed share of the photo's short side, at the output's scale.
+int32_t StructureRadius(const QVStackSource& source, double scale) {
+  const double shortSide = std::min(source.fullSize().width, source.fullSize().height);
+  return std::max(1, int32_t(std::lround(kStructureRadiusShare * shortSide * scale)));
+}
 
 // How far from an edge (sensor pixels) a fringe is looked for.
 constexpr double kFringeReach = 3.0;
@@ -385,6 +395,26 @@ void QVStackPlan::resolveHaze() {
   develop.hazeFloor = floors[at];
 }
 
+QVStackDetailPlan QVStackNoiseReductionPlan(float luminance, float chroma, double scale) {
+  QVStackDetailPlan e;
+  if (const float amount = std::clamp(chroma, 0.0f, 1.0f); amount > 0) {
+    e.chromaSigma = float((0.5 + 7.5 * 0.5) * scale);
+    if (e.chromaSigma >= 0.25f) {
+      e.chromaAmount = amount;
+      e.chromaHalo = int32_t(std::ceil(3.0 * e.chromaSigma));
+    }
+  }
+  if (const float amount = std::clamp(luminance, 0.0f, 1.0f); amount > 0) {
+    e.lumaRadius = std::max<int32_t>(1, int32_t(std::lround((1.0 + 6.0 * 0.5) * scale)));
+    e.lumaAmount = amount;
+    const float epsilon = 0.045f * amount;
+    e.lumaEpsilon = epsilon * epsilon;
+    e.lumaBilateral = false;
+    e.lumaRangeSigma = 1.5f * epsilon;
+  }
+  return e;
+}
+
 int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   if (!recipe.source) return kQVResultBadParam;
   if (int err = recipe.validate()) return err;
@@ -428,9 +458,20 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   for (const QVStackRecipe::EffectsFilmGrain& f : recipe.effectsFilmGrains)
     if (f.amount > 0)
       plan.grains.push_back({std::min(f.amount, 1.0f), stackfilmgrain::GrainSide(f.size), f.seed, f.picture});
+  const int32_t structureRadius = StructureRadius(source, plan.geometry.scale);
+  bool localHaze = false;
   for (const QVStackRecipe::Local& local : recipe.locals) {
     QVStackLocalPlan made;
-    if (stacklocal::MakePlan(local, made)) plan.locals.push_back(std::move(made));
+    QVStackLocalDetailPlan detail;
+    const bool moves = stacklocal::MakePlan(local, made);
+    const uint32_t seed = kLocalGrainSeed + uint32_t(plan.locals.size());
+    const bool neighbourhood =
+        stacklocal::MakeDetailPlan(local, made, structureRadius, plan.geometry.scale, seed, detail);
+    if (!moves && !neighbourhood) continue;
+    detail.moves = moves;
+    localHaze = localHaze || detail.dehaze != 0;
+    plan.locals.push_back(std::move(made));
+    plan.localDetails.push_back(detail);
   }
   QVStackDevelopPlan& d = plan.develop;
   d.luminance = stacktone::MakeLuminanceTable(recipe);
@@ -466,15 +507,13 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   d.purityShadows = std::clamp(recipe.purityShadows, -1.0f, 1.0f);
   d.dehaze = std::clamp(recipe.dehaze, -1.0f, 1.0f);
   d.recoverHue = recipe.recoverHighlightHue;
-  plan.hazeResolved = d.dehaze == 0.0f;
+  plan.hazeResolved = d.dehaze == 0.0f && !localHaze;
   // Fringes lie within a few sensor pixels of their edge.
   plan.defringe.radius = std::max(1, int32_t(std::lround(kFringeReach * plan.geometry.scale)));
-  // Structure's radius: a fixed share of the photo's short side, at the output's scale.
   const float structure = std::clamp(recipe.structure, -1.0f, 1.0f);
   if (structure != 0.0f) {
-    const double shortSide = std::min(source.fullSize().width, source.fullSize().height);
     plan.structure.amount = structure;
-    plan.structure.radius = std::max(1, int32_t(std::lround(kStructureRadiusShare * shortSide * plan.geometry.scale)));
+    plan.structure.radius = structureRadius;
   }
   if (d.protectSkin) {
     Mat3 srgbFromXYZ{};
@@ -516,21 +555,7 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   // The effects' noise reduction and sharpening: the same filters once more (at their middle
   // radii, the newer luminance filter), over the developed and detailed rows.
   QVStackDetailPlan& e = plan.effectsDetail;
-  if (const float chromaMore = std::clamp(recipe.effectsDenoiseChroma, 0.0f, 1.0f); chromaMore > 0) {
-    e.chromaSigma = float((0.5 + 7.5 * 0.5) * s);
-    if (e.chromaSigma >= 0.25f) {
-      e.chromaAmount = chromaMore;
-      e.chromaHalo = int32_t(std::ceil(3.0 * e.chromaSigma));
-    }
-  }
-  if (const float lumaMore = std::clamp(recipe.effectsDenoiseLuminance, 0.0f, 1.0f); lumaMore > 0) {
-    e.lumaRadius = std::max<int32_t>(1, int32_t(std::lround((1.0 + 6.0 * 0.5) * s)));
-    e.lumaAmount = lumaMore;
-    const float epsilon = 0.045f * lumaMore;
-    e.lumaEpsilon = epsilon * epsilon;
-    e.lumaBilateral = false;
-    e.lumaRangeSigma = 1.5f * epsilon;
-  }
+  e = QVStackNoiseReductionPlan(recipe.effectsDenoiseLuminance, recipe.effectsDenoiseChroma, s);
   if (const float more = std::clamp(recipe.effectsSharpen, 0.0f, 1.0f); more > 0) {
     e.sharpenAmount = 2.0f * more;
     e.sharpenSigma = float(std::max(0.5, 1.0 * s));

@@ -113,6 +113,26 @@ struct QVStackDetailPlan {
   int32_t halo() const { return active() ? chromaHalo + 2 * lumaRadius + sharpenHalo + 1 : 0; }
 };
 
+// A detail plan of noise reduction alone at the middle radii and the newer luminance filter, the
+// luminance and chroma amounts 0..1 at the output's scale (the effects' and a local adjustment's).
+QVStackDetailPlan QVStackNoiseReductionPlan(float luminance, float chroma, double scale);
+
+// A local adjustment's neighbourhood moves (QVStackLocalDetail.h), beside its plan of the same
+// index in the plan's locals: haze, structure at the develop's radius, and noise, reduced by the
+// detail stage or added as the effects' film grain.
+struct QVStackLocalDetailPlan {
+  bool moves = true;       // whether its plan has per-pixel moves too
+  QVStackLocalPlan whole;  // those moves at full strength everywhere (no opacity, no mask)
+  float dehaze = 0;
+  QVStackStructurePlan structure;
+  QVStackDetailPlan noise;
+  float grain = 0;  // 0..1
+  double grainSide = 1;
+  uint32_t grainSeed = 0;
+  bool active() const { return dehaze != 0 || structure.active() || noise.active() || grain > 0; }
+  int32_t halo() const { return structure.halo() + noise.halo(); }
+};
+
 // The effects' vignettes, in the output frame, one after the other (QVStackVignette.h).
 struct QVStackVignettePlan {
   float amount = 0, midpoint = 0;
@@ -142,6 +162,8 @@ struct QVStackPlan {
   stacksky::Plan sky;                          // its mask found once the source is decoded
   bool whiteResolved = false;                  // false until the white of Auto or a grey point is known
   bool hazeResolved = true;                    // false until the airlight of a haze change is estimated
+  // The local adjustments' neighbourhood moves, index by index with locals.
+  std::vector<QVStackLocalDetailPlan> localDetails;
 
   // Everything the recipe alone decides (the main thread, microseconds): 0, 1005 for a recipe
   // that fails validation, has no source or crops to nothing, 1002 for an output beyond the pixel

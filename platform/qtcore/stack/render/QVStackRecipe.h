@@ -157,6 +157,10 @@ struct QVStackRecipe {
     float contrast = 0.0f, highlights = 0.0f, midtones = 0.0f, shadows = 0.0f, whites = 0.0f, blacks = 0.0f;
     float temperature = 0.0f, tint = 0.0f;  // -1..1
     float saturation = 0.0f, vibrance = 0.0f;
+    // The neighbourhood moves, -1..1: structure and haze as the develop's ("ToneEnhancerClarity",
+    // "RAWDecodeDehaze"); noise below 0 reduces the luminance and colour noise by its size, above
+    // 0 adds the effects' film grain.
+    float structure = 0.0f, dehaze = 0.0f, noise = 0.0f;
     bool paint = false;
     int32_t paintMode = 0;                    // 0 solid, 1 replace colour, 2 classic
     std::array<float, 3> paintSRGB{1, 1, 1};  // display-encoded sRGB 0..1

@@ -27,6 +27,7 @@
 #include "QVStackFilmGrain.h"
 #include "QVStackGeometrySampler.h"
 #include "QVStackLocal.h"
+#include "QVStackLocalDetail.h"
 #include "QVStackOutput.h"
 #include "QVStackPlan.h"
 #include "QVStackRetouch.h"
@@ -111,11 +112,7 @@ void ApplyFilmGrains(const QVStackPlan& plan, int32_t y0, int32_t y1, float* row
       for (const QVStackFilmGrainPlan& f : plan.grains) {
         const double n = f.picture ? stackfilmgrain::PictureNoise(*f.picture, px, py, f.side)
                                    : stackfilmgrain::Noise(px, py, f.side, f.seed);
-        // One grain for the three channels: the grain of black-and-white film, no colour noise.
-        const float luma = 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
-        if (luma <= 0.0f) continue;
-        const float gain = stackfilmgrain::Apply(luma, n, f.amount) / luma;
-        for (int c = 0; c < 3; ++c) p[c] *= gain;
+        stackfilmgrain::AddToPixel(p, n, f.amount);
       }
     }
   }
@@ -232,7 +229,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   QVStackGeometrySampler sampler;
   if (int err = sampler.prepare(g, pixels.get(), kx, ky)) return err;
   const int32_t effectsHalo = plan.effectsDetail.halo();
-  const int32_t halo = plan.detail.halo() + plan.structure.halo() + plan.defringe.halo() + effectsHalo;
+  const int32_t halo =
+      plan.detail.halo() + plan.structure.halo() + plan.defringe.halo() + effectsHalo + stacklocal::Halo(plan);
   const int32_t bandRows =
       options.bandHeight > 0 ? options.bandHeight : ChosenBandRows(width, height, halo, options.threads);
   const int64_t bands = (height + bandRows - 1) / bandRows;
@@ -287,7 +285,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     lap(geometryMicros);
     stackdefringe::Apply(plan.defringe, width, height, first, last, work.data());
     stackdevelop::DevelopRow(plan.develop, work.data(), work.data(), width * (last - first));
-    if (!plan.locals.empty()) stacklocal::ApplyRow(plan.locals, work.data(), width * (last - first));
+    if (!plan.locals.empty()) stacklocal::ApplyRows(plan, width, height, first, last, work.data());
     stackstructure::ApplyStructure(plan.structure, width, height, first, last, work.data());
     std::vector<float> finished, effected;
     // With the effects' details the develop's are made for their halo's rows around the band too.

@@ -1,10 +1,14 @@
 // Local adjustment layers in the render: at rest they leave the bytes alone; exposure +1 doubles
 // linear light where the mask holds and leaves the rest byte-identical; the opacity mixes half
-// way; paint puts its colour (solid), or its colour at the pixel's luminance (replace); values
-// that are not finite are refused.
+// way; paint puts its colour (solid), or its colour at the pixel's luminance (replace); structure,
+// haze and noise act where the mask holds only, the same bytes for any band; values that are not
+// finite are refused.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "QVStackColour.h"
 #include "StackRenderTestSupport.h"
@@ -100,12 +104,106 @@ TEST(LocalAdjustment, OpacityAndPaintModes) {
   EXPECT_GT(replaced.mean[0], 2.0 * replaced.mean[1]) << "red now";
 }
 
+// A veiled photo of two textures, red on the left and blue on the right, under a white sky: each
+// pixel's colour times its own random brightness (0.7..1.3), all blended with a light grey veil
+// (16-bit sRGB).
+QVRef<QVStackSource> RedAndBlueTextures() {
+  const int w = 240, h = 160, sky = 24;
+  std::vector<uint16_t> pixels(size_t(w) * h * 3);
+  uint32_t state = 12345u;
+  auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return double(state >> 8) / double(1u << 24);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double red[3] = {0.7, 0.05, 0.03}, blue[3] = {0.03, 0.08, 0.7}, white[3] = {1, 1, 1};
+      const double* colour = y < sky ? white : (x < w / 2 ? red : blue);
+      const double t = y < sky ? 1.0 : 0.7 + 0.6 * next();
+      for (int c = 0; c < 3; ++c) {
+        const double hazy = 0.75 * std::min(1.0, t * colour[c]) + 0.25 * 0.8;
+        const double encoded = hazy <= 0.0031308 ? 12.92 * hazy : 1.055 * std::pow(hazy, 1 / 2.4) - 0.055;
+        pixels[(size_t(y) * w + size_t(x)) * 3 + size_t(c)] = uint16_t(std::lround(encoded * 65535));
+      }
+    }
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateMemory({0, 0, w, h}, 16, 3, kQVColorSpaceRGB, 0, pixels.data(), &image), 0);
+  QVStackSource* made = nullptr;
+  EXPECT_EQ(QVStackSource::createFromImage(image, nullptr, made), 0);
+  QVImageRelease(image);
+  return QVRef<QVStackSource>(made);
+}
+
+TEST(LocalAdjustment, StructureHazeAndNoiseActInsideTheMaskOnly) {
+  const QVRef<QVStackSource> source = RedAndBlueTextures();
+  const Patch inside{12, 40, 96, 110, {}}, outside{120, 24, 120, 136, {}};
+  const Picture plain = Render(RecipeFor(source));
+  const Stats before = PatchStats(plain, inside, 1.0, 0);
+  // The mask's colour range picks the red texture; the blue one and the sky lie far outside it.
+  QVStackRecipe::Local local;
+  local.mask.colour = true;
+  local.mask.colourSRGB = SRGBOf(before.mean);
+  local.mask.tolerance = 40;
+  auto deviation = [](const Stats& s) { return s.deviation[0] + s.deviation[1] + s.deviation[2]; };
+  struct Case {
+    const char* name;
+    float structure, dehaze, noise;
+    double deviationRatioMin, deviationRatioMax;  // of the red texture, after over before
+    double lumaRatioMin, lumaRatioMax;
+  };
+  const Case cases[] = {
+      {"structure +100", 1, 0, 0, 1.15, 10, 0.9, 1.1},
+      {"structure -100", -1, 0, 0, 0, 0.9, 0.9, 1.1},
+      {"haze +100", 0, 1, 0, 1.1, 10, 0, 0.9},  // the veil lifted: darker, more contrast
+      {"haze -100", 0, -1, 0, 0, 0.9, 1.05, 10},
+      {"noise -100", 0, 0, -1, 0, 0.7, 0.95, 1.05},  // the texture is noise to the filter
+      {"noise +100", 0, 0, 1, 1.5, 10, 0.9, 1.1},    // grain added
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVStackRecipe recipe = RecipeFor(source);
+    local.structure = c.structure, local.dehaze = c.dehaze, local.noise = c.noise;
+    recipe.locals = {local};
+    const Picture moved = Render(recipe);
+    const Stats after = PatchStats(moved, inside, 1.0, 0);
+    const double d = deviation(after) / deviation(before), l = after.luma() / before.luma();
+    EXPECT_GE(d, c.deviationRatioMin);
+    EXPECT_LE(d, c.deviationRatioMax);
+    EXPECT_GE(l, c.lumaRatioMin);
+    EXPECT_LE(l, c.lumaRatioMax);
+    EXPECT_TRUE(SameInPatch(plain, moved, outside)) << "the blue texture lies outside the mask";
+    // At no opacity nothing changes anywhere.
+    recipe.locals.back().opacity = 0.0f;
+    EXPECT_EQ(Render(recipe).values, plain.values);
+  }
+}
+
+TEST(LocalAdjustment, NeighbourhoodMovesGiveTheSameBytesForAnyBand) {
+  QVStackRecipe recipe = RecipeFor(RedAndBlueTextures());
+  QVStackRecipe::Local local;
+  local.exposure = 0.5f;
+  local.structure = 0.8f;
+  local.dehaze = 0.5f;
+  local.noise = -0.6f;
+  local.opacity = 0.7f;
+  recipe.locals = {local, local};
+  recipe.locals.back().noise = 0.5f;
+  recipe.structure = 0.5f;  // the develop's own structure after them
+  ExpectSameBytesForAnyThreadsAndBands(recipe);
+}
+
 TEST(LocalAdjustment, ValuesThatAreNotFiniteAreRefused) {
   QVStackRecipe recipe = RecipeFor(Shared(Chart()));
   QVStackRecipe::Local local;
   local.tint = std::numeric_limits<float>::quiet_NaN();
   recipe.locals.push_back(local);
   EXPECT_NE(recipe.validate(), 0);
+  for (float QVStackRecipe::Local::*field :
+       {&QVStackRecipe::Local::structure, &QVStackRecipe::Local::dehaze, &QVStackRecipe::Local::noise}) {
+    recipe.locals.back() = QVStackRecipe::Local();
+    recipe.locals.back().*field = std::numeric_limits<float>::infinity();
+    EXPECT_NE(recipe.validate(), 0);
+  }
 }
 
 }  // namespace
