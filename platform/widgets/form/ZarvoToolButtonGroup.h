@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
-class QHBoxLayout;
+class QGridLayout;
+class QResizeEvent;
 class ZarvoToolButtonItem;
 
 class ZarvoToolButtonGroup : public QWidget {
@@ -24,8 +26,24 @@ class ZarvoToolButtonGroup : public QWidget {
   void setSelectedID(const QString& id, bool modified);
   const QString& selectedID() const { return fSelected; }
 
+  // The buttons share the group's width in equal columns, as many as show every button's text
+  // whole (its "*" and its menu's arrow included); when one row cannot, they wrap into rows
+  // filled evenly, and the group is as high as its rows.
+  int columnsForWidth(int width) const;
+  int rows() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
-  QHBoxLayout* fLayout;
+  // The buttons placed again in that many columns (nothing when they stand so).
+  void arrange(int columns);
+  int rowsFor(int columns) const;
+
+  QGridLayout* fLayout;
   QList<ZarvoToolButtonItem*> fButtons;
   QString fSelected;
+  int fColumns = 0;
 };

@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QStyle>
 
 ZarvoToolButtonItem::ZarvoToolButtonItem(const QString& text, QWidget* parent)
     : ZarvoToolButton(parent), fBaseText(text) {
@@ -42,6 +44,14 @@ void ZarvoToolButtonItem::setMenuProvider(std::function<void(QMenu*)> provider) 
   });
   connect(fMenu, &QMenu::triggered, this, [this](QAction* action) { emit triggerMenu(action); });
   connect(fMenu, &QMenu::aboutToHide, this, [this] { emit dismissMenu(QString()); });
+}
+
+int ZarvoToolButtonItem::wholeTextWidth() const {
+  const QFontMetrics metrics = fontMetrics();
+  const QString widest = fMenu ? fBaseText : fBaseText + QStringLiteral("*");
+  int width = sizeHint().width() - metrics.horizontalAdvance(text()) + metrics.horizontalAdvance(widest);
+  if (fMenu) width += 2 * style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
+  return width;
 }
 
 void ZarvoToolButtonItem::enterEvent(QEnterEvent* event) {

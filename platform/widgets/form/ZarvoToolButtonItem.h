@@ -31,6 +31,9 @@ class ZarvoToolButtonItem : public ZarvoToolButton {
   bool hasMenuProvider() const { return bool(fProvider); }
   // The menu button's menu (null for a style's button).
   QMenu* popupMenu() const { return fMenu; }
+  // The width that shows the whole text: a style's with room for the "*" mark, the menu button's
+  // with room for its menu's arrow, which the style draws in the button's corner.
+  int wholeTextWidth() const;
 
  signals:
   // The pointer rests on the button (its value) or on a menu entry (the entry's data).

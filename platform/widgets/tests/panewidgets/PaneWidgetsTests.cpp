@@ -1,6 +1,7 @@
 // The widget set as the filter panes use it: sliders' moving and settled values, stepped sliders
 // reporting values, captions' double-click and press-and-hold, the pane header's name and on/off
-// switch, and panes found, moved and selected in their column.
+// switch, panes found, moved and selected in their column, and style buttons wrapped into rows
+// that show every text whole.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -15,6 +16,9 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
@@ -256,6 +260,56 @@ TEST(PaneWidgets, AGradientSliderShowsAHandleThatDragsTheValue) {
   EXPECT_GT(track->value(), 0);
   QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, handle.center() + QPoint(12, 0));
   EXPECT_FALSE(track->isSliderDown());
+}
+
+TEST(PaneWidgets, StyleButtonsWrapIntoEvenRowsSoEveryTextShowsWhole) {
+  // A pane's column: the group over the whole width, as high as it asks.
+  QWidget pane;
+  auto* column = new QVBoxLayout(&pane);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* group = new ZarvoToolButtonGroup(&pane);
+  group->layout()->setSpacing(0);
+  group->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  column->addWidget(group);
+  column->addStretch(1);
+  for (const char* text : {"Night", "Storm", "Clouds", "Sunset", "Vodivara"})
+    group->addButton(text)->setMinimumWidth(1);
+  ZarvoToolButtonItem* more = group->addButton("More");
+  more->setMinimumWidth(1);
+  more->setMenuProvider([](QMenu*) {});
+  int widest = 0;
+  for (ZarvoToolButtonItem* button : group->toolButtons()) widest = std::max(widest, button->wholeTextWidth());
+  ASSERT_GT(more->wholeTextWidth(), more->sizeHint().width()) << "the menu's arrow has room of its own";
+  const int oneRow = group->sizeHint().width();
+  ASSERT_EQ(oneRow, 6 * widest);
+  const struct {
+    const char* name;
+    int width;
+    int rows;
+  } cases[] = {{"room for one row", oneRow, 1},
+               {"a pixel less", oneRow - 1, 2},
+               {"two of the widest", 2 * widest, 3},
+               {"the widest alone", widest, 6},
+               {"room to spare", 3 * oneRow, 1}};
+  pane.show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pane.resize(c.width, 600);
+    // The group's new height is laid out after the resize that set its columns.
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+      pane.layout()->activate();
+    }
+    EXPECT_EQ(group->rows(), c.rows);
+    EXPECT_GE(group->height(), c.rows * more->sizeHint().height());
+    const QList<ZarvoToolButtonItem*> buttons = group->toolButtons();
+    for (int i = 0; i < int(buttons.size()); ++i) {
+      ZarvoToolButtonItem* button = buttons[i];
+      EXPECT_GE(button->width(), button->wholeTextWidth()) << button->baseText().toStdString();
+      EXPECT_TRUE(group->rect().contains(button->geometry())) << button->baseText().toStdString();
+      for (int j = 0; j < i; ++j) EXPECT_FALSE(button->geometry().intersects(buttons[j]->geometry()));
+    }
+  }
 }
 
 TEST(PaneWidgets, StyleButtonsPreviewOnHoverChooseOnClickAndMarkTheSelection) {
