@@ -1,5 +1,6 @@
-// The snapshot of one group of a stack: its bundles in order with their settings, loaded back
-// into a group as it was (bundles put back, their settings reloaded, later ones taken out).
+// The snapshot of one group of a stack: its bundles in order with their settings and its preset
+// mark, loaded back into a group as it was (bundles put back, their settings reloaded, later ones
+// taken out).
 #pragma once
 
 #include <QString>
@@ -17,6 +18,7 @@ class PCStackSnapShotGroup {
 
   const QString& classID() const { return fClassID; }
   bool enabled() const { return fEnabled; }
+  bool preset() const { return fPreset; }  // the group's preset mark
   int numItems() const { return int(fItems.size()); }
   const PCStackSnapShotItem& itemAtIndex(int index) const { return fItems[size_t(index)]; }
 
@@ -27,5 +29,6 @@ class PCStackSnapShotGroup {
  private:
   QString fClassID;
   bool fEnabled = true;
+  bool fPreset = false;
   std::vector<PCStackSnapShotItem> fItems;
 };

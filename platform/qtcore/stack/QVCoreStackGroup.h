@@ -34,6 +34,12 @@ class QVCoreStackGroup : public QVCoreStackNode {
   // An independent group with copies of the bundles (one reference).
   QVCoreStackGroup* createCopy() const;
 
+  // Whether the group's bundles came from a preset: marked when a preset's settings bring bundles
+  // of the group (QVCoreStackDocCtrlr::mergeArchive), cleared when other settings load into it; a
+  // snapshot of the group keeps the mark, so undoing the preset takes it back. Not archived.
+  bool isPreset() const { return fPreset; }
+  void setPreset(bool preset) { fPreset = preset; }
+
  protected:
   explicit QVCoreStackGroup(const QString& classID);
   ~QVCoreStackGroup() override;
@@ -49,4 +55,5 @@ class QVCoreStackGroup : public QVCoreStackNode {
 
   std::vector<QVCoreStackBundle*> fBundles;  // one reference each
   CFMutableDictionaryRef fUnknown = nullptr;
+  bool fPreset = false;
 };

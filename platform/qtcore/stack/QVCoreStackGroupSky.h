@@ -19,15 +19,9 @@ class QVCoreStackGroupSky : public QVCoreStackGroup {
   // else the render finds them), the collection's first sky chosen and its lighting colour. 0;
   // 1026 without a stack or pixels, 1007 when the progress asks to stop (nothing made).
   int zandrel(QVCoreStackCtrlr* stack, int maskMethod, QVCoreStackBundleSky*& outBundle, const Progress& progress = {});
-  // Whether the group's settings came from a preset (set by the preset's application).
-  bool isPreset() const { return fPreset; }
-  void setPreset(bool preset) { fPreset = preset; }
 
  protected:
   friend class QVCoreStackGroup;
   explicit QVCoreStackGroupSky(const QString& classID);
   ~QVCoreStackGroupSky() override;
-
- private:
-  bool fPreset = false;
 };

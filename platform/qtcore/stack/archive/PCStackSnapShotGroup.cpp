@@ -11,7 +11,7 @@
 #include "QVQtCF.h"
 
 PCStackSnapShotGroup::PCStackSnapShotGroup(QVCoreStackGroup* group)
-    : fClassID(group->classID()), fEnabled(group->enabled()) {
+    : fClassID(group->classID()), fEnabled(group->enabled()), fPreset(group->isPreset()) {
   for (int i = 0; i < group->numBundles(); ++i) fItems.emplace_back(group->bundleAtIndex(i), i);
 }
 
@@ -54,5 +54,6 @@ int PCStackSnapShotGroup::load(QVCoreStackGroup* group, QVCoreStackChangeMsg* me
     }
   }
   group->QVCoreStackNode::setEnabled(fEnabled);
+  group->setPreset(fPreset);
   return 0;
 }

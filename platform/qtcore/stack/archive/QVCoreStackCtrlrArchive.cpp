@@ -170,6 +170,8 @@ int QVCoreStackCtrlr::loadInfo(CFDictionaryRef info, bool merge) {
       syncGroup(group, empty.get(), false, message.get());
       if (!group->permanent()) removeGroup(group);
     }
+    // Settings loaded whole are no preset's.
+    for (QVCoreStackGroup* group : fGroups) group->setPreset(false);
     const bool turned = QVMetaDataOrientation(orientation) != fOrientation;
     fOrientation = QVMetaDataOrientation(orientation);
     message->setOrientationChanged(turned);

@@ -84,6 +84,22 @@ bool FormHoldsOwnCrop(CFDictionaryRef group) {
   return crop && !crop->isDefault();
 }
 
+// Marks the stack's groups whose bundles a merged settings form brought: as a preset's, or as no
+// preset's (a paste's).
+void MarkGroupsTheFormBrings(QVCoreStackCtrlr& stack, CFDictionaryRef form, bool preset) {
+  bool wrong = false;
+  CFArrayRef groups = QVStackDictionary::array(form, CFSTR("groups"), &wrong);
+  for (CFIndex g = 0; groups && g < CFArrayGetCount(groups); ++g) {
+    CFTypeRef value = CFArrayGetValueAtIndex(groups, g);
+    if (!value || CFGetTypeID(value) != CFDictionaryGetTypeID()) continue;
+    auto group = static_cast<CFDictionaryRef>(value);
+    CFArrayRef bundles = QVStackDictionary::array(group, CFSTR("bundles"), &wrong);
+    if (!bundles || CFArrayGetCount(bundles) == 0) continue;
+    if (QVCoreStackGroup* mine = stack.groupWithClassID(QVStackDictionary::string(group, CFSTR("classID"))))
+      mine->setPreset(preset);
+  }
+}
+
 // A stack's settings form without a crop bundle at its defaults (a transform group left empty
 // dropped): merged, it leaves the layer's crop, angle and canvas as they are. Null when the form
 // holds no such bundle.
@@ -276,12 +292,17 @@ int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge
   QVQtCF::Ref<CFDictionaryRef> keep(root);
   if (merge && mask) {
     QVQtCF::Ref<CFMutableDictionaryRef> filtered(CreateFilteredForm(form, *mask));
-    return stack->loadInfo(filtered.get(), true);
+    const int err = stack->loadInfo(filtered.get(), true);
+    if (err == 0) MarkGroupsTheFormBrings(*stack, filtered.get(), false);
+    return err;
   }
   if (merge) {
     // A preset without a crop of its own leaves the layer's crop, angle and canvas as they are.
     QVQtCF::Ref<CFMutableDictionaryRef> withoutCrop(CreateFormWithoutDefaultCrop(form));
-    return stack->loadInfo(withoutCrop ? withoutCrop.get() : form, true);
+    CFDictionaryRef merged = withoutCrop ? withoutCrop.get() : form;
+    const int err = stack->loadInfo(merged, true);
+    if (err == 0) MarkGroupsTheFormBrings(*stack, merged, true);
+    return err;
   }
   // Sync: the groups the archive holds are brought to it, the other groups left as they are.
   QVCoreStackCtrlr* copy = nullptr;

@@ -144,5 +144,6 @@ QVCoreStackGroup* QVCoreStackGroup::createCopy() const {
     dup->Release();
   }
   if (fUnknown) copy->fUnknown = CFDictionaryCreateMutableCopy(nullptr, 0, fUnknown);
+  copy->fPreset = fPreset;
   return copy;
 }

@@ -1,14 +1,18 @@
 // Settings archives: a default archive and one with a newer model's bundle kind, group and keys
-// read and written again byte for byte; values applied; and every outside fault refused with the
-// stack left as it was.
+// read and written again byte for byte; values applied; every outside fault refused with the
+// stack left as it was; and the mark of the groups a preset brought.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+
+#include <functional>
 
 #include "PCStackArchive.h"
 #include "PCStackDocSnapShot.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackGroupSky.h"
+#include "QVCoreStackSettingsFlags.h"
 #include "QVCoreStatics.h"
 #include "StackModelTestSupport.h"
 
@@ -213,6 +217,55 @@ TEST(StackArchive, MergeKeepsWhatTheArchiveDoesNotHoldAndLoadReplacesIt) {
   EXPECT_EQ(ArchiveOf(stack), presetArchive);
   // The tone and colour bundle kept its object through both (panes hold it).
   EXPECT_EQ(stack->colorToneBundle(), stack->developGroup()->bundleAtIndex(0));
+}
+
+TEST(StackArchive, APresetsBundlesMarkTheirGroupAsAPresetsAndOtherSettingsClearTheMark) {
+  // A preset holding a sky (and the develop settings every archive holds), and one without a sky.
+  QVRef<PCStackDocCtrlr> source = MakeDoc();
+  PCStackCtrlr* from = source->targetStackCtrlr();
+  const QByteArray withoutSky = ArchiveOf(from);
+  QVCoreStackGroupSky* sourceSky = nullptr;
+  ASSERT_EQ(from->makeSkyGroup(sourceSky), 0);
+  QVCoreStackBundle* bundle = nullptr;
+  ASSERT_EQ(from->createBundleInstance(PCModel::kBundleSky, bundle), 0);
+  ASSERT_EQ(from->insertBundleAtIndex(sourceSky, bundle, -1), 0);
+  bundle->Release();
+  const QByteArray withSky = ArchiveOf(from);
+
+  QVRef<PCStackDocCtrlr> doc = MakeDoc();
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroupSky* sky = nullptr;
+  ASSERT_EQ(stack->makeSkyGroup(sky), 0);
+  const QVCoreStackDocGroupIDs groups{PCModel::groupClassID(PCModel::kGroupSky)};
+  PCStackDocSnapShot* before = nullptr;
+  ASSERT_EQ(doc->createSnapShot(0, groups, before), 0);
+  QVRef<PCStackDocSnapShot> keepBefore(before);
+  QVQtCF::Ref<CFDataRef> preset(QVQtCF::createData(withSky)), plain(QVQtCF::createData(withoutSky));
+  ASSERT_EQ(doc->mergeArchive(0, preset.get()), 0);
+  ASSERT_EQ(sky->numBundles(), 1);
+  EXPECT_TRUE(sky->isPreset());
+  EXPECT_TRUE(stack->developGroup()->isPreset());
+  PCStackDocSnapShot* after = nullptr;
+  ASSERT_EQ(doc->createSnapShot(0, groups, after), 0);
+  QVRef<PCStackDocSnapShot> keepAfter(after);
+
+  const struct {
+    const char* step;
+    std::function<int()> run;
+    bool marked;
+  } steps[] = {
+      {"undone", [&] { return doc->applySnapShot(0, before); }, false},
+      {"redone", [&] { return doc->applySnapShot(0, after); }, true},
+      {"a preset without a sky", [&] { return doc->mergeArchive(0, plain.get()); }, true},
+      {"pasted", [&] { return doc->mergeArchiveFiltered(0, kQVSettingsAll, preset.get()); }, false},
+      {"a preset again", [&] { return doc->mergeArchive(0, preset.get()); }, true},
+      {"a photo's settings loaded", [&] { return doc->loadArchive(preset.get()); }, false},
+  };
+  for (const auto& s : steps) {
+    ASSERT_EQ(s.run(), 0) << s.step;
+    ASSERT_EQ(stack->skyGroup(), sky) << s.step << ": the group object stays";
+    EXPECT_EQ(sky->isPreset(), s.marked) << s.step;
+  }
 }
 
 }  // namespace
