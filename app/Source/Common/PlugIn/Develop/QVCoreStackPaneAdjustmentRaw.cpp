@@ -30,6 +30,7 @@
 #include "ZarvoComboBox.h"
 #include "ZarvoDropperToolButton.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
 #include "ZarvoLabel.h"
 #include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
 #include "ZarvoToolButtonGroup.h"
@@ -143,6 +144,8 @@ QVCoreStackPaneAdjustmentRaw::QVCoreStackPaneAdjustmentRaw(QWidget* parent)
   HMPlaceTrace::watch(mUi->paintColorDropper, QStringLiteral("pane: paint colour dropper"));
   HMPlaceTrace::watch(static_cast<QWidget*>(mUi->exposureSlider->lineEdit()),
                       QStringLiteral("pane: edit exposureSlider"));
+  HMPlaceTrace::watch(mUi->sliderClarity->lineEdit(), QStringLiteral("pane: edit sliderClarity"));
+  HMPlaceTrace::watch(mUi->noiseSlider->lineEdit(), QStringLiteral("pane: edit noiseSlider"));
 }
 
 QVCoreStackPaneAdjustmentRaw::~QVCoreStackPaneAdjustmentRaw() {
