@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "QVLog.h"
 
@@ -191,7 +193,8 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
   const int32_t width = region.width, rows = y1 - y0;
   // Where each output pixel's channels land in the level (continuous, pixel centres at +0.5).
   // Pixels the transform puts nothing into are black (kept apart, their place unused).
-  std::vector<double> where(size_t(width) * size_t(rows) * 6);
+  // Every place is written below (those of empty pixels as 0): the buffer is not cleared first.
+  const std::unique_ptr<double[]> where(new double[size_t(width) * size_t(rows) * 6]);
   std::vector<uint8_t> empty(size_t(width) * size_t(rows), 0);
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
   const QVStackGeometry& g = fGeometry;
@@ -201,7 +204,7 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
   constexpr int32_t kBentStep = 8;
   std::vector<double> sensor(size_t(width) * 2);
   for (int32_t y = 0; y < rows; ++y) {
-    double* rowWhere = where.data() + size_t(y) * size_t(width) * 6;
+    double* rowWhere = where.get() + size_t(y) * size_t(width) * 6;
     uint8_t* rowEmpty = empty.data() + size_t(y) * size_t(width);
     for (int32_t x = 0; x < width; ++x) {
       const double px = region.x + x + 0.5, py = y0 + y + 0.5;
@@ -226,11 +229,10 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
           if (!rowEmpty[x]) g.recorded(sensor[2 * size_t(x)], sensor[2 * size_t(x) + 1], rowWhere + size_t(x) * 6);
       }
     }
-  }
-  for (int32_t y = 0; y < rows; ++y)
+    // Into the level's pixels, while the row is at hand.
     for (int32_t x = 0; x < width; ++x) {
-      double* w = where.data() + (size_t(y) * size_t(width) + size_t(x)) * 6;
-      if (empty[size_t(y) * size_t(width) + size_t(x)]) {
+      double* w = rowWhere + size_t(x) * 6;
+      if (rowEmpty[x]) {
         std::fill_n(w, 6, 0.0);
         continue;
       }
@@ -242,6 +244,7 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
         minY = std::min(minY, ly), maxY = std::max(maxY, ly);
       }
     }
+  }
   if (minX > maxX) {  // nothing of the photo in these rows
     for (int32_t y = 0; y < rows; ++y) std::fill_n(out + int64_t(y) * rowFloats, size_t(width) * 3, 0.0f);
     return 0;
@@ -263,7 +266,7 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
   for (int32_t y = 0; y < rows; ++y) {
     float* row = out + int64_t(y) * rowFloats;
     for (int32_t x = 0; x < width; ++x) {
-      const double* w = where.data() + (size_t(y) * size_t(width) + size_t(x)) * 6;
+      const double* w = where.get() + (size_t(y) * size_t(width) + size_t(x)) * 6;
       float* o = row + int64_t(x) * 3;
       if (empty[size_t(y) * size_t(width) + size_t(x)]) {
         o[0] = o[1] = o[2] = 0.0f;
@@ -278,11 +281,17 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
         float wx[4], wy[4];
         CubicWeights(float(fx - ix), wx);
         CubicWeights(float(fy - iy), wy);
-        size_t cols[4];
-        for (int k = 0; k < 4; ++k) cols[k] = size_t(clampX(ix - 1 + k) - wx0) * size_t(planes);
+        // Inside the window no tap needs its clamp.
+        const int32_t tx = int32_t(ix) - 1, ty = int32_t(iy) - 1;
+        const bool inner = ix - 1 >= wx0 && ix + 2 <= wx1 && iy - 1 >= wy0 && iy + 2 <= wy1;
+        size_t cols[4], lines[4];
+        for (int k = 0; k < 4; ++k) {
+          cols[k] = size_t((inner ? tx + k : clampX(ix - 1 + k)) - wx0) * size_t(planes);
+          lines[k] = size_t((inner ? ty + k : clampY(iy - 1 + k)) - wy0) * stride;
+        }
         float sum[3] = {0, 0, 0};
         for (int j = 0; j < 4; ++j) {
-          const uint16_t* line = window.data() + size_t(clampY(iy - 1 + j) - wy0) * stride;
+          const uint16_t* line = window.data() + lines[j];
           for (int k = 0; k < 4; ++k) {
             const float weight = wy[j] * wx[k];
             const uint16_t* p = line + cols[k];
