@@ -6,6 +6,8 @@
 # peer: `vips mapim` of the same map (perspective, rotation and distortion; precomputed as an
 # image of source positions) over the same decoded picture, against our geometry stage's time.
 # Usage: bench/develop/geometry.sh BUILD [RUNS]   (a release tree with tools/qvstack and qvtool)
+# CPU_SETS: the processor sets to run on, "0-7 0,1" unless set (the same figures on other sets
+# when some processors are kept for something else).
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 bench_build "bench/develop/geometry.sh BUILD [RUNS]" "${1:-}"
@@ -50,7 +52,7 @@ vips rawload map.raw map.v 6000 4000 2 --format float
 rm -f map.raw
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 ms_of() { /usr/bin/python3 -c 'import json, sys; d = json.loads(sys.stdin.readline())["ms"]; print(d[sys.argv[1]])' "$1"; }
-for cpus in 0-7 0,1; do
+for cpus in ${CPU_SETS:-0-7 0,1}; do
   echo "cpus $cpus, load $(bench_load)"
   : >plain.txt; : >bent.txt; : >geom.txt; : >peer.txt; : >peerwall.txt
   for _ in $(seq "$runs"); do
