@@ -176,6 +176,16 @@ TEST(LocalAdjustment, StructureHazeAndNoiseActInsideTheMaskOnly) {
     recipe.locals.back().opacity = 0.0f;
     EXPECT_EQ(Render(recipe).values, plain.values);
   }
+  // Solid paint covers whatever they would change: the bytes of the paint alone.
+  QVStackRecipe painted = RecipeFor(source);
+  local.structure = 1.0f, local.dehaze = 1.0f, local.noise = 1.0f;
+  local.paint = true;
+  local.paintSRGB = {0.2f, 0.6f, 0.3f};
+  painted.locals = {local};
+  const Picture withMoves = Render(painted);
+  painted.locals[0].structure = painted.locals[0].dehaze = painted.locals[0].noise = 0.0f;
+  EXPECT_EQ(withMoves.values, Render(painted).values);
+  EXPECT_FALSE(SameInPatch(plain, withMoves, inside)) << "painted";
 }
 
 TEST(LocalAdjustment, NeighbourhoodMovesGiveTheSameBytesForAnyBand) {
