@@ -337,32 +337,47 @@ print(int(ImageStat.Stat(shot.crop(box)).stddev[0]))
 PY
 }
 
-# box_colour SHOT X Y W H: the median colour "R G B" of the middle half of the box of the
-# screenshot SHOT. wait_box_colour NAME X Y W H R G B [TOLERANCE]: retakes the screenshot NAME (as
-# screenshot does) until that colour is within TOLERANCE (default 30) of R G B in each channel,
-# 60 seconds at most; fails with the colour seen last.
+# box_colour SHOT [X Y W H]: the median colour "R G B" of the middle half of the box of the
+# screenshot SHOT (of the whole picture without a box). wait_box_colour NAME X Y W H R G B
+# [TOLERANCE]: looks at the box again until that colour is within TOLERANCE (default 30) of R G B in
+# each channel, 60 seconds at most, then keeps the screenshot NAME (as screenshot does); fails with
+# the colour seen last.
 box_colour() {
   /usr/bin/python3 - "$@" <<'PY'
 import sys
 from PIL import Image
 shot = Image.open(sys.argv[1]).convert('RGB')
-x, y, w, h = (int(v) for v in sys.argv[2:6])
-box = shot.crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))
+box = shot
+if len(sys.argv) > 2:
+    x, y, w, h = (int(v) for v in sys.argv[2:6])
+    box = shot.crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))
 channels = [sorted(c.getdata()) for c in box.split()]
 print(" ".join(str(c[len(c) // 2]) for c in channels))
 PY
 }
+# middle_grab X Y W H: the middle half of the box on the screen now (the pixels the box's
+# functions take from a whole screenshot), as $T/middle.png; a poll looks at it: a crop is encoded
+# and read again in a fraction of a whole screen's time, which the program under test then has.
+middle_grab() {
+  mg_x=$(($1 + $3 / 4)) mg_y=$(($2 + $4 / 4))
+  mg_w=$(($1 + 3 * $3 / 4 - mg_x)) mg_h=$(($2 + 3 * $4 / 4 - mg_y))
+  import -window root -crop "${mg_w}x${mg_h}+${mg_x}+${mg_y}" +repage "$T/middle.png" || fail "no screenshot of the box $*"
+}
 wait_box_colour() {
   wb_deadline=$(($(now_ms) + 60000))
   while :; do
-    wb_shot=$(screenshot "$1") || exit 1
-    wb_seen=$(box_colour "$wb_shot" "$2" "$3" "$4" "$5") || fail "cannot sample $wb_shot"
+    middle_grab "$2" "$3" "$4" "$5"
+    wb_seen=$(box_colour "$T/middle.png") || fail "cannot sample the box $2 $3 $4 $5"
     if echo "$wb_seen" | awk -v r="$6" -v g="$7" -v b="$8" -v t="${9:-30}" \
       'function d(a, b) { return a > b ? a - b : b - a } { exit !(d($1, r) <= t && d($2, g) <= t && d($3, b) <= t) }'; then
+      screenshot "$1" >/dev/null
       return 0
     fi
     kill -0 "$P" 2>/dev/null || fail "the program ended before $1 showed $6 $7 $8"
-    [ "$(now_ms)" -lt "$wb_deadline" ] || fail "$1: the box $2 $3 $4 $5 shows $wb_seen, not $6 $7 $8"
+    if [ "$(now_ms)" -ge "$wb_deadline" ]; then
+      screenshot "$1" >/dev/null
+      fail "$1: the box $2 $3 $4 $5 shows $wb_seen, not $6 $7 $8"
+    fi
     sleep 0.2
   done
 }
@@ -632,22 +647,33 @@ wait_input_painted() {
   done
 }
 
-# mean SHOT: the mean grey of the middle half of the photo (at rect) on the screen.
+# mean SHOT [X Y W H]: the mean grey of the middle half of the box of the screenshot SHOT (of the
+# whole picture without a box).
 mean() {
   /usr/bin/python3 -c 'import sys
 from PIL import Image, ImageStat
-x, y, w, h = map(int, sys.argv[2:6])
-im = Image.open(sys.argv[1]).convert("L").crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))
-print(int(ImageStat.Stat(im).mean[0]))' "$1" $rect
+im = Image.open(sys.argv[1]).convert("L")
+if len(sys.argv) > 2:
+    x, y, w, h = map(int, sys.argv[2:6])
+    im = im.crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))
+print(int(ImageStat.Stat(im).mean[0]))' "$@"
 }
-# until_mean NAME SECONDS CONDITION: screenshots NAME until the shell CONDITION holds on $MEAN.
+# until_mean NAME SECONDS CONDITION: looks at the middle half of the photo (at rect) until the shell
+# CONDITION holds on $MEAN, its mean grey, then keeps the screenshot NAME.
 until_mean() {
   um_name=$1 um_deadline=$(($(now_ms) + $2 * 1000))
   shift 2
   while :; do
-    MEAN=$(mean "$(screenshot "$um_name")")
-    eval "$@" && return 0
-    [ "$(now_ms)" -lt "$um_deadline" ] || fail "$um_name: not shown in time (mean $MEAN)"
+    middle_grab $rect
+    MEAN=$(mean "$T/middle.png")
+    if eval "$@"; then
+      screenshot "$um_name" >/dev/null
+      return 0
+    fi
+    if [ "$(now_ms)" -ge "$um_deadline" ]; then
+      screenshot "$um_name" >/dev/null
+      fail "$um_name: not shown in time (mean $MEAN)"
+    fi
     sleep 0.3
   done
 }
