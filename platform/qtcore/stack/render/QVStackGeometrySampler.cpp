@@ -75,16 +75,18 @@ int QVStackGeometrySampler::prepare(const QVStackGeometry& g, QVImageRef level, 
                          uint32_t(QVImageGetNumPlanes(level)), 16, kQVAccelerateBlitModeLanczos3, &fBlitter);
 }
 
-int QVStackGeometrySampler::sampleRows(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
+int QVStackGeometrySampler::sampleRows(int32_t y0, int32_t y1, float* out, int64_t rowFloats, Scratch* scratch) const {
   if (y1 <= y0) return 0;
+  Scratch own;
   const int err = fMethod == Method::kBent      ? sampleBent(y0, y1, out, rowFloats)
                   : fMethod == Method::kBicubic ? sampleWarp(y0, y1, out, rowFloats)
-                                                : sampleAxisAligned(y0, y1, out, rowFloats);
+                                                : sampleAxisAligned(y0, y1, out, rowFloats, scratch ? *scratch : own);
   if (err == 0 && fGeometry.vignette != 0) applyVignette(y0, y1, out, rowFloats);
   return err;
 }
 
-int QVStackGeometrySampler::sampleAxisAligned(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
+int QVStackGeometrySampler::sampleAxisAligned(int32_t y0, int32_t y1, float* out, int64_t rowFloats,
+                                              Scratch& scratch) const {
   const _QVRect& region = fGeometry.region;
   // The band in the level's orientation: i along level x, j along level y.
   const int32_t ox0 = region.x, ox1 = region.x + region.width;
@@ -102,22 +104,24 @@ int QVStackGeometrySampler::sampleAxisAligned(int32_t y0, int32_t y1, float* out
   }
   const _QVRect turned{i0, j0, i1 - i0, j1 - j0};
   const int32_t planes = QVImageGetNumPlanes(fLevel);
-  std::vector<uint16_t> pixels(size_t(turned.width) * size_t(turned.height) * size_t(planes));
+  // Both buffers are written whole (the read or the blit) before they are read.
+  uint16_t* pixels = scratch.pixels.get(size_t(turned.width) * size_t(turned.height) * size_t(planes));
   int err = 0;
   if (fMethod == Method::kCopy) {
-    err = QVImageRead(fLevel, {fWindow.x + turned.x, fWindow.y + turned.y, turned.width, turned.height}, 0, -1,
-                      pixels.data(), int64_t(turned.width) * planes * 2);
+    err = QVImageRead(fLevel, {fWindow.x + turned.x, fWindow.y + turned.y, turned.width, turned.height}, 0, -1, pixels,
+                      int64_t(turned.width) * planes * 2);
   } else {
     _QVRect core{}, filter{};
     err = QVBlitterGetSourceROI(fBlitter, turned, &core, &filter);
-    std::vector<uint16_t> source;
+    const uint16_t* source = nullptr;
     if (!err) {
-      source.resize(size_t(filter.width) * size_t(filter.height) * size_t(planes));
-      err = QVImageRead(fLevel, {fWindow.x + filter.x, fWindow.y + filter.y, filter.width, filter.height}, 0, -1,
-                        source.data(), int64_t(filter.width) * planes * 2);
+      uint16_t* read = scratch.source.get(size_t(filter.width) * size_t(filter.height) * size_t(planes));
+      err = QVImageRead(fLevel, {fWindow.x + filter.x, fWindow.y + filter.y, filter.width, filter.height}, 0, -1, read,
+                        int64_t(filter.width) * planes * 2);
+      source = read;
     }
     if (!err)
-      err = QVBlitterBlit(fBlitter, source.data(), uint32_t(filter.width * planes * 2), core, filter, pixels.data(),
+      err = QVBlitterBlit(fBlitter, source, uint32_t(filter.width * planes * 2), core, filter, pixels,
                           uint32_t(turned.width * planes * 2), turned);
   }
   if (err) return err;
@@ -134,7 +138,7 @@ int QVStackGeometrySampler::sampleAxisAligned(int32_t y0, int32_t y1, float* out
         j = fFlipY ? fTurnedHeight - 1 - x : x;
       }
       const uint16_t* p =
-          pixels.data() + (size_t(j - turned.y) * size_t(turned.width) + size_t(i - turned.x)) * size_t(planes);
+          pixels + (size_t(j - turned.y) * size_t(turned.width) + size_t(i - turned.x)) * size_t(planes);
       float* o = row + int64_t(x - ox0) * 3;
       o[0] = p[0] * kToUnit;
       o[1] = p[1] * kToUnit;

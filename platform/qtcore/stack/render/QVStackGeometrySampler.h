@@ -10,6 +10,7 @@
 #include "QVBlitter.h"
 #include "QVImage.h"
 #include "QVStackPlan.h"
+#include "QVStackScratchBuffer.h"
 
 class QVStackGeometrySampler {
  public:
@@ -20,14 +21,21 @@ class QVStackGeometrySampler {
   int prepare(const QVStackGeometry& geometry, QVImageRef level, double levelScaleX, double levelScaleY);
   ~QVStackGeometrySampler();
 
+  // The level's pixels a band reads and the resampled ones, kept by a caller from band to band
+  // (one caller at a time).
+  struct Scratch {
+    QVStackScratchBuffer<uint16_t> source, pixels;
+  };
+
   Method method() const { return fMethod; }
   // Output rows [y0, y1) (absolute output rows inside the region) over the region's width into
-  // out (three floats a pixel, rowFloats apart). Independent of how rows are grouped. 0 or the
-  // read's code.
-  int sampleRows(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
+  // out (three floats a pixel, rowFloats apart). Independent of how rows are grouped. scratch,
+  // when given, holds the working pixels instead of buffers made for the call. 0 or the read's
+  // code.
+  int sampleRows(int32_t y0, int32_t y1, float* out, int64_t rowFloats, Scratch* scratch = nullptr) const;
 
  private:
-  int sampleAxisAligned(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
+  int sampleAxisAligned(int32_t y0, int32_t y1, float* out, int64_t rowFloats, Scratch& scratch) const;
   int sampleWarp(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
   int sampleBent(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
   // The fall-off gain over sampled rows, by where each pixel was recorded.

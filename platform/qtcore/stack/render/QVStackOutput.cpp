@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -30,6 +31,7 @@ CubeCache& Cubes() {
 }  // namespace
 
 QVStackOutput::~QVStackOutput() {
+  if (fPixels) QVImageUnlockBuffer(fImage);
   if (fImage) QVImageRelease(fImage);
   if (fLinear) QVColorProfileRelease(fLinear);
   if (fTarget) QVColorProfileRelease(fTarget);
@@ -79,37 +81,61 @@ int QVStackOutput::prepare(const QVStackRecipe& recipe, int32_t width, int32_t h
     QVColorProfileRetain(profile);
     fTarget = profile;
   }
-  return QVImageCreateWithParams2({0, 0, width, height}, fDepth, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory,
-                                  &fImage);
+  if (int err = QVImageCreateWithParams2({0, 0, width, height}, fDepth, 3, kQVColorSpaceRGB, 0,
+                                         kQVImageDataSourceMemory, &fImage))
+    return err;
+  // Rows packed one after another in the image's own memory are written where they lie; any other
+  // layout through the image's writes.
+  void* pixels = QVImageLockBuffer(fImage);
+  if (pixels && int64_t(QVImageGetRowBytes(fImage)) == int64_t(width) * 3 * (fDepth / 8)) {
+    fPixels = static_cast<uint8_t*>(pixels);
+  } else if (pixels) {
+    QVImageUnlockBuffer(fImage);
+  }
+  return 0;
 }
 
 int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
   if (y1 <= y0) return 0;
   const _QVRect band{0, y0, fWidth, y1 - y0};
   const size_t samples = size_t(fWidth) * size_t(y1 - y0) * 3;
+  const int64_t rowBytes = int64_t(fWidth) * 3 * (fDepth / 8);
+  // The band's samples go straight into the image's rows when they lie packed, else into a buffer
+  // of the band (every sample written below) that the image's write copies in.
+  std::unique_ptr<uint8_t[]> staged;
+  auto target = [&]() -> void* {
+    if (fPixels) return fPixels + int64_t(y0) * rowBytes;
+    staged.reset(new uint8_t[size_t(rowBytes) * size_t(y1 - y0)]);
+    return staged.get();
+  };
+  auto finish = [&]() { return staged ? QVImageWrite2(fImage, band, 0, -1, staged.get(), rowBytes, 0) : 0; };
   switch (fKind) {
     case Kind::kFloat:
-      return QVImageWrite2(fImage, band, 0, -1, rows, int64_t(fWidth) * 12, 0);
+      if (fPixels) {
+        std::memcpy(target(), rows, samples * sizeof(float));
+        return 0;
+      }
+      return QVImageWrite2(fImage, band, 0, -1, rows, rowBytes, 0);
     case Kind::kQuantise: {
       if (fDepth == 16) {
-        std::vector<uint16_t> out(samples);
+        auto* out = static_cast<uint16_t*>(target());
         for (size_t i = 0; i < samples; ++i) out[i] = uint16_t(std::clamp(rows[i], 0.0f, 1.0f) * 65535.0f + 0.5f);
-        return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 6, 0);
+        return finish();
       }
-      std::vector<uint8_t> out(samples);
+      auto* out = static_cast<uint8_t*>(target());
       for (size_t i = 0; i < samples; ++i) out[i] = uint8_t(std::clamp(rows[i], 0.0f, 1.0f) * 255.0f + 0.5f);
-      return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 3, 0);
+      return finish();
     }
     case Kind::kEncode: {
       const std::vector<float>& table = stackencode::Table();
       if (fDepth == 8) {
-        std::vector<uint8_t> out(samples);
+        auto* out = static_cast<uint8_t*>(target());
         for (size_t i = 0; i < samples; ++i) out[i] = uint8_t(stackencode::Encode(rows[i], table) * 255.0f + 0.5f);
-        return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 3, 0);
+        return finish();
       }
-      std::vector<uint16_t> out(samples);
+      auto* out = static_cast<uint16_t*>(target());
       for (size_t i = 0; i < samples; ++i) out[i] = uint16_t(stackencode::Encode(rows[i], table) * 65535.0f + 0.5f);
-      return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 6, 0);
+      return finish();
     }
     case Kind::kLittleCMS: {
       // The band as a float image at the destination's rows, converted into them (Little CMS's
@@ -127,7 +153,7 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
       if (!cube || grid < 2) return kQVResultFailed;
       const std::vector<float>& table = stackencode::Table();
       const float last = float(grid - 1);
-      const std::unique_ptr<uint8_t[]> out(new uint8_t[samples]);  // every byte written below
+      auto* out = static_cast<uint8_t*>(target());
       const size_t stride = size_t(grid), plane = stride * stride;
       for (size_t i = 0; i < samples; i += 3) {
         float c[3];
@@ -165,7 +191,7 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
 #endif
         for (int k = 0; k < 3; ++k) out[i + size_t(k)] = uint8_t(std::clamp(result[k], 0.0f, 1.0f) * 255.0f + 0.5f);
       }
-      return QVImageWrite2(fImage, band, 0, -1, out.get(), int64_t(fWidth) * 3, 0);
+      return finish();
     }
   }
   return kQVResultFailed;

@@ -38,6 +38,8 @@ class QVStackOutput {
   int32_t fDepth = 32;
   int32_t fWidth = 0;
   QVImageRef fImage = nullptr;
+  // The image's rows when they lie packed in its memory (held locked while this lives), else null.
+  uint8_t* fPixels = nullptr;
   QVColorProfileRef fLinear = nullptr;
   QVColorProfileRef fTarget = nullptr;
   QVColorCubeRef fCube = nullptr;

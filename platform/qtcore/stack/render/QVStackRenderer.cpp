@@ -20,6 +20,7 @@
 #include "QVImageLimits.h"
 #include "QVLayer.h"
 #include "QVLog.h"
+#include "QVStackBandScratch.h"
 #include "QVStackBands.h"
 #include "QVStackDefringe.h"
 #include "QVStackDetail.h"
@@ -267,10 +268,14 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   // 4 and 5. Develop, detail and output band by band.
   std::atomic<int64_t> geometryMicros{0}, developMicros{0}, outputMicros{0};
   t = std::chrono::steady_clock::now();
+  // Each stage writes every sample of its buffer before a later one reads it.
+  QVStackBandScratch scratch;
   const int err = stackbands::Run(bands, options.threads, options.progress, cancel, [&](int64_t band) -> int {
     const int32_t y0 = int32_t(band) * bandRows, y1 = std::min(height, y0 + bandRows);
     const int32_t first = std::max(0, y0 - halo), last = std::min(height, y1 + halo);
-    std::vector<float> work(size_t(rowFloats) * size_t(last - first));
+    const QVStackBandScratch::Lease buffers(scratch);
+    const size_t workFloats = size_t(rowFloats) * size_t(last - first);
+    float* const work = buffers->rows.get(workFloats);
     auto mark = std::chrono::steady_clock::now();
     auto lap = [&](std::atomic<int64_t>& into) {
       const auto now = std::chrono::steady_clock::now();
@@ -278,29 +283,28 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       mark = now;
     };
     if (rows) {
-      std::memcpy(work.data(), rows->data() + size_t(first) * size_t(rowFloats), work.size() * sizeof(float));
-    } else if (int e = sampler.sampleRows(g.region.y + first, g.region.y + last, work.data(), rowFloats)) {
+      std::memcpy(work, rows->data() + size_t(first) * size_t(rowFloats), workFloats * sizeof(float));
+    } else if (int e = sampler.sampleRows(g.region.y + first, g.region.y + last, work, rowFloats, &buffers->geometry)) {
       return e;
     }
     lap(geometryMicros);
-    stackdefringe::Apply(plan.defringe, width, height, first, last, work.data());
-    stackdevelop::DevelopRow(plan.develop, work.data(), work.data(), width * (last - first));
-    if (!plan.locals.empty()) stacklocal::ApplyRows(plan, width, height, first, last, work.data());
-    stackstructure::ApplyStructure(plan.structure, width, height, first, last, work.data());
-    std::vector<float> finished, effected;
+    stackdefringe::Apply(plan.defringe, width, height, first, last, work);
+    stackdevelop::DevelopRow(plan.develop, work, work, width * (last - first));
+    if (!plan.locals.empty()) stacklocal::ApplyRows(plan, width, height, first, last, work);
+    stackstructure::ApplyStructure(plan.structure, width, height, first, last, work);
     // With the effects' details the develop's are made for their halo's rows around the band too.
     const int32_t d0 = effectsHalo ? std::max(first, y0 - effectsHalo) : y0;
     const int32_t d1 = effectsHalo ? std::min(last, y1 + effectsHalo) : y1;
-    float* result = work.data() + size_t(d0 - first) * size_t(rowFloats);
+    float* result = work + size_t(d0 - first) * size_t(rowFloats);
     if (plan.detail.active()) {
-      finished.resize(size_t(rowFloats) * size_t(d1 - d0));
-      stackdetail::ApplyDetail(plan.detail, width, height, first, last, work.data(), d0, d1, finished.data());
-      result = finished.data();
+      float* finished = buffers->detail.get(size_t(rowFloats) * size_t(d1 - d0));
+      stackdetail::ApplyDetail(plan.detail, width, height, first, last, work, d0, d1, finished);
+      result = finished;
     }
     if (effectsHalo) {
-      effected.resize(size_t(rowFloats) * size_t(y1 - y0));
-      stackdetail::ApplyDetail(plan.effectsDetail, width, height, d0, d1, result, y0, y1, effected.data());
-      result = effected.data();
+      float* effected = buffers->effects.get(size_t(rowFloats) * size_t(y1 - y0));
+      stackdetail::ApplyDetail(plan.effectsDetail, width, height, d0, d1, result, y0, y1, effected);
+      result = effected;
     }
     stacksky::ApplyRows(plan.sky, g, y0, y1, result);
     ApplyVignettes(plan, y0, y1, result);
