@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "QVImageLimits.h"
@@ -40,8 +41,8 @@ bool QVPreviewPicture::view(QVImageRef image, QImage* out) {
   return true;
 }
 
-int QVPreviewPicture::convertRows(QVImageRef image, _QVRect rows, uint32_t fullScale16,
-                                  std::vector<uint8_t>& samples, uint8_t* out, int64_t outRowBytes) {
+int QVPreviewPicture::convertRows(QVImageRef image, _QVRect rows, uint32_t fullScale16, std::vector<uint8_t>& samples,
+                                  uint8_t* out, int64_t outRowBytes) {
   if (fullScale16 == 0) fullScale16 = 65535;
   const int32_t width = rows.width;
   const int32_t planes = QVImageGetNumPlanes(image);
@@ -53,6 +54,14 @@ int QVPreviewPicture::convertRows(QVImageRef image, _QVRect rows, uint32_t fullS
   // One band of rows at a time, so a 16-bit or float image never needs a second full copy.
   constexpr int32_t kBandRows = 64;
   samples.resize(size_t(rowBytes) * size_t(std::min(kBandRows, rows.height)));
+  // 16-bit samples of a picture larger than the table through a table of the same rounded
+  // quotients (one division per level instead of one per sample).
+  std::unique_ptr<uint8_t[]> levels;
+  if (planeBytes == 2 && int64_t(width) * rows.height * channels > int64_t(1) << 16) {
+    levels.reset(new uint8_t[65536]);
+    for (uint32_t s = 0; s < 65536; ++s)
+      levels[s] = uint8_t((std::min<uint32_t>(s, fullScale16) * 255 + fullScale16 / 2) / fullScale16);
+  }
   for (int32_t top = 0; top < rows.height; top += kBandRows) {
     const int32_t count = std::min(kBandRows, rows.height - top);
     const _QVRect rect{rows.x, rows.y + top, width, count};
@@ -60,6 +69,15 @@ int QVPreviewPicture::convertRows(QVImageRef image, _QVRect rows, uint32_t fullS
     for (int32_t r = 0; r < count; ++r) {
       uint8_t* dst = out + int64_t(top + r) * outRowBytes;
       const uint8_t* src = samples.data() + size_t(r) * size_t(rowBytes);
+      if (levels) {
+        for (int32_t x = 0; x < width; ++x)
+          for (int32_t c = 0; c < 3; ++c) {
+            uint16_t s;
+            std::memcpy(&s, src + size_t(x * channels + (gray ? 0 : c)) * 2, 2);
+            dst[x * 3 + c] = levels[s];
+          }
+        continue;
+      }
       for (int32_t x = 0; x < width; ++x) {
         for (int32_t c = 0; c < 3; ++c) {
           const int32_t i = x * channels + (gray ? 0 : c);
