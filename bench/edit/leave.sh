@@ -8,7 +8,8 @@
 # The Browse button is clicked where this layout puts it (the window placed by the X server at
 # its default size); a run whose click misses fails on the missing trace line.
 # Usage: bench/edit/leave.sh BUILD [RUNS]   (a tree with app/Vintrel and tools/qvsettings)
-# SIZE (6000x4000) and CPU_SETS ("0-7 0,1") change the run.
+# SIZE (6000x4000) and CPU_SETS ("0-7 0,1") change the run; PERF=FILE records the first run's leave
+# with `perf record --call-graph dwarf` (from just before the click to the trace line) into FILE.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 bench_build "bench/edit/leave.sh BUILD [RUNS]" "${1:-}"
@@ -50,8 +51,15 @@ leave_once() {
     wait_trace " settled" 20
     sleep 2
     [ "'"$shot"'" = 1 ] && screenshot leave_before >/dev/null
+    perf_pid=
+    if [ -n "'"${PERF:-}"'" ] && [ "'"$shot"'" = 1 ]; then
+      perf record --call-graph dwarf -F 2000 -o "'"${PERF:-}"'" -p "$P" >/dev/null 2>&1 &
+      perf_pid=$!
+      sleep 1
+    fi
     xdotool mousemove 1511 202 click 1
     wait_trace "edit: left" 60
+    if [ -n "$perf_pid" ]; then kill -INT "$perf_pid"; wait "$perf_pid" || true; fi
     grep -a "edit: left" "$T/trace" | tail -n 1 | sed "s/.*edit: left //"
     stop TERM
   ' "$src/app/tests/program/leave"
