@@ -3,16 +3,18 @@
 // shot, relative, in kelvin and from a grey point, clipped highlights stay neutral, and the
 // screen's bytes are the display cube interpolated at the encoded levels.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
+#include "PeerTiffReader.h"
 #include "QVColorCube.h"
 #include "QVColorProfile.h"
 #include "QVStackEncode.h"
 #include "QVStackOutput.h"
 #include "StackRenderTestSupport.h"
-#include "PeerTiffReader.h"
 
 using namespace stackrendertest;
 
@@ -32,6 +34,24 @@ TEST(DevelopColour, TheScreensBytesAreTheDisplayCubeAtTheEncodedLevels) {
   std::mt19937 random(3);
   std::uniform_real_distribution<float> level(-0.1f, 1.1f), stops(-24.0f, 0.0f);
   for (size_t i = 0; i < rows.size(); ++i) rows[i] = i % 5 == 0 ? std::exp2(stops(random)) : level(random);
+  // The edges of the encoding, each in a different channel and pixel (among the first pixels and the
+  // last, whichever way a row's pixels are grouped): not a number, the infinities, both zeros, the
+  // table's end and start, the smallest floats.
+  const float edges[] = {std::nanf(""),
+                         INFINITY,
+                         -INFINITY,
+                         0.0f,
+                         -0.0f,
+                         1.0f,
+                         std::nextafter(1.0f, 0.0f),
+                         std::ldexp(1.0f, -16),
+                         std::nextafter(std::ldexp(1.0f, -16), 0.0f),
+                         1e-40f,
+                         -1e-40f};
+  for (size_t e = 0; e < std::size(edges); ++e) {
+    rows[e * 4] = edges[e];
+    rows[rows.size() - 1 - e * 4] = edges[e];
+  }
   const std::vector<float> given = rows;
   QVStackOutput output;
   ASSERT_EQ(output.prepare(recipe, kWidth, kRows), 0);
@@ -78,7 +98,9 @@ TEST(DevelopColour, DefaultsRenderTheRampAtItsLevelsNeutral) {
 }
 
 TEST(DevelopColour, DefaultsEqualTheLibrarysProPhotoOutputOnGreys) {
-  if (!QFile::exists(QStringLiteral("/usr/bin/dcraw_emu"))) { FAIL() << "dcraw_emu (libraw-bin, in scripts/packages.txt) is not installed"; }
+  if (!QFile::exists(QStringLiteral("/usr/bin/dcraw_emu"))) {
+    FAIL() << "dcraw_emu (libraw-bin, in scripts/packages.txt) is not installed";
+  }
   const Fixture& chart = Chart();
   QVStackRecipe recipe = RecipeFor(Shared(chart));
   QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
@@ -88,7 +110,7 @@ TEST(DevelopColour, DefaultsEqualTheLibrarysProPhotoOutputOnGreys) {
   const Picture ours = Render(recipe);
   const QString peer = FixtureFolder().path() + QStringLiteral("/peer.tif");
   ASSERT_TRUE(zelktest::SpawnProgram("/usr/bin/dcraw_emu", {"-w", "-6", "-W", "-o", "4", "-g", "2.2", "0", "-T", "-Z",
-                                                             peer.toStdString(), chart.path.toStdString()}));
+                                                            peer.toStdString(), chart.path.toStdString()}));
   Picture theirs;
   ASSERT_TRUE(ReadTiff16(peer, theirs.width, theirs.height, theirs.values));
   ASSERT_EQ(theirs.width, ours.width);
@@ -108,7 +130,8 @@ TEST(DevelopColour, ExposureScalesLinearLight) {
     for (const char* name : {"grey2", "grey4", "grey6", "skin", "red", "blue", "grey18"}) {
       const Stats a = PatchStats(base, chart.patches[name]), b = PatchStats(p, chart.patches[name]);
       for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(b.mean[size_t(c)], a.mean[size_t(c)] * std::exp2(ev), 0.005 * std::fabs(a.mean[size_t(c)]) * std::exp2(ev) + 1e-5)
+        EXPECT_NEAR(b.mean[size_t(c)], a.mean[size_t(c)] * std::exp2(ev),
+                    0.005 * std::fabs(a.mean[size_t(c)]) * std::exp2(ev) + 1e-5)
             << name << " at " << ev;
     }
   }
