@@ -9,7 +9,8 @@
 # navigator's frames are traced too), p50 and p99, and the inputs that no frame of it showed by
 # themselves (a newer input overtook them: the view draws only the newest).
 # Usage: bench/develop/sliders.sh BUILD   (a tree with app/Vintrel and tools/qvsettings)
-# SIZE (6000x4000: the 24 MP chart), ZOOMS ("fit 100") and CPU_SETS ("0-7 0,1") change the run.
+# SIZE (6000x4000: the 24 MP chart), ZOOMS ("fit 100") and CPU_SETS ("0-7 0,1") change the run;
+# PERF=PREFIX records each run's slider inputs with `perf record -g` into PREFIX.CPUS.ZOOM.data.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 bench_build "bench/develop/sliders.sh BUILD" "${1:-}"
@@ -46,6 +47,12 @@ run_one() {
       xdotool key ctrl+1
       sleep 8
       screenshot sliders_100 >/dev/null
+    fi
+    perf_pid=
+    if [ -n "'"${PERF:-}"'" ]; then
+      perf record -F 999 -g -o "'"${PERF:-}"'.'"$cpus.$zoom"'.data" -p "$P" >/dev/null 2>&1 &
+      perf_pid=$!
+      sleep 1
     fi
     for slider in exposureSlider shadowsSlider sliderClarity temperatureSlider sharpnessSlider; do
       # Structure and Temperature lie below the first screen of the column (their handles are
@@ -96,6 +103,7 @@ print(f"{sys.argv[2]:24s} inputs {len(inputs):3d} shown {len(lat):3d} p50 {q(0.5
 PY
       done
     done
+    if [ -n "$perf_pid" ]; then kill -INT "$perf_pid"; wait "$perf_pid" || true; fi
     stop TERM
   ' "$src/app/tests/program/sliders"
 }
