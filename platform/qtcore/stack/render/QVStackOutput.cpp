@@ -14,7 +14,6 @@
 #endif
 
 #include "QVLog.h"
-#include "QVStackCubeRows.h"
 #include "QVStackEncode.h"
 
 namespace {
@@ -156,9 +155,7 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
       const float last = float(grid - 1);
       auto* out = static_cast<uint8_t*>(target());
       const size_t stride = size_t(grid), plane = stride * stride;
-      const size_t done =
-          stackcube::EightAtATime() ? 3 * stackcube::CubeEight(rows, samples / 3, cube, grid, table.data(), out) : 0;
-      for (size_t i = done; i < samples; i += 3) {
+      for (size_t i = 0; i < samples; i += 3) {
         float c[3];
         int32_t base[3];
         float f[3];
