@@ -106,8 +106,12 @@ int QVNDSettingsStore::open(const QString& folder) {
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
                            nullptr);
   if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 5000);
+  // The write-ahead log synced at its checkpoints, as the catalogue's: every commit stays atomic
+  // and survives the program's end; only a power cut can take the last commits back. A commit that
+  // synced the log itself held a leave of the edit module for as long as the disk took (50 to
+  // 150 ms on a busy disk).
   if (rc == SQLITE_OK && !folder.isEmpty())
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA trusted_schema=OFF;", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kNDSettingsSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
