@@ -47,4 +47,6 @@ class KTZPresetBrowser {
   virtual QString selectedPreset() const { return QString(); }
   // Deletes the selected preset from the preset service (nothing without a selection).
   virtual void deleteSelectedPreset() {}
+  // Asks for a new name of the selected preset and gives it (nothing without a selection).
+  virtual void renameSelectedPreset() {}
 };

@@ -88,6 +88,11 @@ class IQVHostConfig;
   X(kSettingsMenuSyncAllSettings, "Sync All Settings")                               \
   X(kSettingsMenuCreateVersion, "Create Version")                                    \
   X(kSettingsMenuCreatePreset, "Create Preset...")                                   \
+  X(kSettingsMenuApplySelectedPreset, "Apply Selected Preset")                       \
+  X(kSettingsMenuUpdatePreset, "Update Preset with Current Settings...")             \
+  X(kSettingsMenuRenamePreset, "Rename Preset...")                                   \
+  X(kSettingsMenuDeletePreset, "Delete Preset")                                      \
+  X(kSettingsMenuImportPresets, "Import Presets...")                                 \
   X(kFileMenuCreatePanorama, "Create Panorama...")                                   \
   X(kFileMenuCreateHDR, "Create HDR...")                                             \
   X(kFileMenuCreateFocusStack, "Create Focus Stack...")                              \

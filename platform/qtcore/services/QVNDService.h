@@ -144,6 +144,10 @@ class QVNDService : public CBaseCore {
   // Stores a user style or preset (replacing the one of its uuid): 0; 1005 for none, one without
   // uuid, data or category; 1026 for one of the program's; the store's code.
   int savePreset(QVNDPresetWrapper* preset, bool notify, const QString& context);
+  // Gives a stored user preset or style a new name (its settings, category and uuid kept): 0; 1005
+  // for an empty name (spaces alone count as empty); 1026 for one of the program's; 1016 for an
+  // uuid nothing is stored under; the store's code.
+  int renamePreset(const QString& presetID, const QString& name);
   // Adds a copy of one of the program's styles (its factory flag set) in memory: 0; 1005 for none
   // or one without uuid or category.
   int addFactoryPreset(QVNDPresetWrapper* preset);

@@ -101,6 +101,26 @@ int QVNDService::savePreset(QVNDPresetWrapper* preset, bool, const QString&) {
   return held->write(row.uuid, preset->categories().first(), row);
 }
 
+int QVNDService::renamePreset(const QString& presetID, const QString& name) {
+  const QString trimmed = name.trimmed();
+  if (trimmed.isEmpty()) return kQVResultBadParam;
+  if (QVNDPresetWrapper* factory = factoryPresetCopy(presetID)) {
+    factory->Release();
+    return kQVResultInvalidRequest;
+  }
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  // Rewritten where it is stored, under its own photo identifier and key.
+  QVNDSettingsStore::Row row;
+  QString guid;
+  bool found = false;
+  if (const int err = held->findByUuid(presetID, QVNDPresetWrapper::kUsageFilterPreset, &row, &guid, &found))
+    return err;
+  if (!found) return 1016;
+  row.name = trimmed;
+  return held->write(guid, row.key, row);
+}
+
 int QVNDService::addFactoryPreset(QVNDPresetWrapper* preset) {
   if (!preset || preset->uuid().isEmpty() || preset->categories().isEmpty()) return kQVResultBadParam;
   QVRef<QVNDPresetWrapper> kept(preset->shallowCopy());

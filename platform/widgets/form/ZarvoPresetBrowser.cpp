@@ -181,6 +181,10 @@ void ZarvoPresetBrowser::deleteSelectedPreset() {
   emit deletePresetRequested(presetID);
 }
 
+void ZarvoPresetBrowser::renameSelectedPreset() {
+  if (!fSelectedPreset.isEmpty()) emit renamePresetRequested(fSelectedPreset);
+}
+
 void ZarvoPresetBrowser::setPreviewPhoto(const QString& guid, const QByteArray& settings) {
   fPreviewGuid = guid;
   fPreviewSettings = guid.isEmpty() ? QByteArray() : settings;

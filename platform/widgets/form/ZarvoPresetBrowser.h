@@ -122,6 +122,8 @@ class ZarvoPresetBrowser : public QWidget {
   // The selected preset is asked to be deleted (deletePresetRequested) and is selected no more;
   // nothing without a selection.
   void deleteSelectedPreset();
+  // The selected preset is asked to be renamed (renamePresetRequested); it stays selected.
+  void renameSelectedPreset();
 
   // The grid lists the cells its first model makes (read again when the browser is shown and for
   // each new listener), a cell's key naming its preset by its remote identifier; the listener
@@ -145,6 +147,7 @@ class ZarvoPresetBrowser : public QWidget {
   void categoryChanged(const QVExploreKey& key);
   // The window deletes the preset from the preset service.
   void deletePresetRequested(const QString& presetID);
+  void renamePresetRequested(const QString& presetID);
   // A right click showed the context menu (the browser deletes it once it closes).
   void contextMenuShown(QMenu* menu);
   // The presets were read again (reloadPresets): the cells are those of the new listing.

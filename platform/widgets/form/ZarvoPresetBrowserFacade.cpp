@@ -62,3 +62,7 @@ QString ZarvoPresetBrowserFacade::selectedPreset() const { return fBrowser ? fBr
 void ZarvoPresetBrowserFacade::deleteSelectedPreset() {
   if (fBrowser) fBrowser->deleteSelectedPreset();
 }
+
+void ZarvoPresetBrowserFacade::renameSelectedPreset() {
+  if (fBrowser) fBrowser->renameSelectedPreset();
+}

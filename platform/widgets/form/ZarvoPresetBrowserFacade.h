@@ -34,6 +34,7 @@ class ZarvoPresetBrowserFacade : public KTZPresetBrowser {
   bool showQuickView() override;
   QString selectedPreset() const override;
   void deleteSelectedPreset() override;
+  void renameSelectedPreset() override;
 
   ZarvoPresetBrowser* browser() const { return fBrowser.data(); }
   IQVPreferences* preferences() const { return fPreferences; }

@@ -1,6 +1,8 @@
 // The launch's set-up of the filmstrip, the preset browser and the filters browser: each gets its
 // controller, model, theme and remembered state, and the objects modules reach are kept.
 #include <QAction>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -28,6 +30,7 @@
 #include "QVCoreViewController.h"
 #include "QVLog.h"
 #include "QVNDModelAdapter.h"
+#include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVNDStylesModelAdapter.h"
 #include "QVSelection.h"
@@ -144,6 +147,22 @@ int HMMainWindow::initializePresetBrowser() {
     QVNDService* service = QVNDService::sharedInstance();
     const int err = service ? service->deletePreset(presetID, true, QString()) : 1063;
     if (err != 0 && err != 1007) QVLogEvent(err, __FILE__, __LINE__);
+  });
+  // A rename asks for the new name over the window, the old one proposed; an empty answer or a
+  // cancel keeps the name.
+  connect(mPresetBrowser, &ZarvoPresetBrowser::renamePresetRequested, this, [this](const QString& presetID) {
+    QVNDService* service = QVNDService::sharedInstance();
+    if (!service) return;
+    QVNDPresetWrapper* stored = nullptr;
+    if (service->getPresetCopy(presetID, stored) != 0 || !stored) return;
+    QVRef<QVNDPresetWrapper> held(stored);
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, tr("Rename Preset"), tr("Preset Name:"), QLineEdit::Normal, held->name(), &ok);
+    if (!ok || name.trimmed().isEmpty() || name.trimmed() == held->name()) return;
+    const int err = service->renamePreset(presetID, name);
+    if (err != 0 && err != 1007) QVLogEvent(err, __FILE__, __LINE__);
+    if (err == 0 && mPresetBrowser) mPresetBrowser->reloadPresets();
   });
   mPresetBrowserFacade = new ZarvoPresetBrowserFacade(mPresetBrowser, mSharedPreferences);
   QString profile;

@@ -45,6 +45,13 @@ QMenu* HMSettingsMenu::create(IQVNDPluginMenuContext* context) {
       {QVNDMenuItemId(0), nullptr, nullptr},
       {kQVNDMenuItemCreateVersion, &QVMenuText::kSettingsMenuCreateVersion, &C::createVersionCallback},
       {kQVNDMenuItemSaveAsPreset, &QVMenuText::kSettingsMenuCreatePreset, &C::saveSettingsAsPresetCallback},
+      // The preset selected in the window's preset browser, and presets from files.
+      {QVNDMenuItemId(0), nullptr, nullptr},
+      {kQVNDMenuItemApplyPreset, &QVMenuText::kSettingsMenuApplySelectedPreset, &C::applyPresetCallback},
+      {kQVNDMenuItemUpdatePreset, &QVMenuText::kSettingsMenuUpdatePreset, &C::updateWithCurrentSettingsCallback},
+      {kQVNDMenuItemRenamePreset, &QVMenuText::kSettingsMenuRenamePreset, &C::renamePresetCallback},
+      {kQVNDMenuItemDeletePreset, &QVMenuText::kSettingsMenuDeletePreset, &C::deletePresetCallback},
+      {kQVNDMenuItemImportPresets, &QVMenuText::kSettingsMenuImportPresets, &C::importPresetCallback},
   };
   // The items the edition shows.
   NDMenuItemStatusMap visible;

@@ -10,6 +10,7 @@
 #include <QUndoCommand>
 
 #include "EditMenusSupport.h"
+#include "HMSettingsMenu.h"
 #include "PCNDMenuContext.h"
 #include "PCPresetBrowserContextMenuContext.h"
 #include "PCScratchDoc.h"
@@ -17,6 +18,7 @@
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStatics.h"
+#include "QVMenuText.h"
 #include "QVNDModelAdapter.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
@@ -219,7 +221,6 @@ TEST_F(PresetBrowserContext, TheSettingsMenusPresetCommandsActOnTheBrowsersSelec
   EditPhoto();
   PCNDMenuContext* nd = controller->menuController()->ndMenuContext();
   ASSERT_NE(nd, nullptr);
-  EXPECT_FALSE(nd->renamePresetCallback()) << "renaming is not offered";
   EXPECT_FALSE(nd->exportPresetCallback()) << "exporting one preset is not offered";
   const QList<int> items = {kQVNDMenuItemApplyPreset, kQVNDMenuItemUpdatePreset, kQVNDMenuItemDeletePreset,
                             kQVNDMenuItemRenamePreset};
@@ -236,7 +237,7 @@ TEST_F(PresetBrowserContext, TheSettingsMenusPresetCommandsActOnTheBrowsersSelec
     const char* name;
     const char* selected;
     QList<int> enabled;  // apply, update, delete, rename
-  } cases[] = {{"nothing selected", "", {0, 0, 0, 0}}, {"a preset selected", "p1", {1, 1, 1, 0}}};
+  } cases[] = {{"nothing selected", "", {0, 0, 0, 0}}, {"a preset selected", "p1", {1, 1, 1, 1}}};
   for (const auto& c : cases) {
     window.browser.setSelectedPreset(QString::fromLatin1(c.selected));
     EXPECT_EQ(nd->selectedPreset(), QString::fromLatin1(c.selected)) << c.name;
@@ -253,6 +254,13 @@ TEST_F(PresetBrowserContext, TheSettingsMenusPresetCommandsActOnTheBrowsersSelec
   auto* used = dynamic_cast<const PCUndoCmdApplyPreset*>(stack.command(stack.count() - 1));
   ASSERT_NE(used, nullptr);
   EXPECT_FALSE(used->insert());
+  // Rename asks the window for a new name of the selection, which stays selected.
+  QSignalSpy renamed(&window.browser, &ZarvoPresetBrowser::renamePresetRequested);
+  ASSERT_TRUE(nd->renamePresetCallback());
+  nd->renamePresetCallback()(nd);
+  ASSERT_EQ(renamed.count(), 1);
+  EXPECT_EQ(renamed.at(0).at(0).toString(), QStringLiteral("p1"));
+  EXPECT_EQ(nd->selectedPreset(), QStringLiteral("p1"));
   // Delete asks the window to delete the selection, which is then gone; apply then does nothing.
   QSignalSpy deleted(&window.browser, &ZarvoPresetBrowser::deletePresetRequested);
   nd->deletePresetCallback()(nd);
@@ -330,6 +338,79 @@ TEST_F(PresetBrowserContext, ARightClickOnTheGridShowsTheCommandsTheContextOffer
   EXPECT_FALSE(used->insert());
   menu->hide();
   Deactivate();
+}
+
+// A stored preset takes a new name and keeps its settings; names of spaces, the program's styles and
+// unknown ids are refused and change nothing.
+TEST_F(PresetBrowserContext, ARenameKeepsThePresetsSettingsAndRefusesEmptyNames) {
+  StorePreset(QStringLiteral("p1"));
+  ActivateInBrowserHost();
+  EditPhoto();
+  controller->askPasteParts = [](int available) { return available; };
+  window.browser.setSelectedPreset(QStringLiteral("p1"));
+  controller->updateCurrentPreset(QString());
+  ASSERT_FLOAT_EQ(PresetVibrance(QStringLiteral("p1")), 0.5f);
+  QVNDService* service = QVNDService::sharedInstance();
+  const auto nameOf = [service](const QString& id) {
+    QVNDPresetWrapper* preset = nullptr;
+    if (service->getPresetCopy(id, preset) != 0 || !preset) return QStringLiteral("<none>");
+    QVRef<QVNDPresetWrapper> held(preset);
+    return held->name();
+  };
+  const struct {
+    const char* id;
+    const char* name;
+    int code;
+    const char* after;  // the name p1 then has
+  } cases[] = {{"p1", "  Warm Evening ", 0, "Warm Evening"},
+               {"p1", "   ", 1005, "Warm Evening"},
+               {"p1", "", 1005, "Warm Evening"},
+               {"nobody", "X", 1016, "Warm Evening"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(service->renamePreset(QString::fromLatin1(c.id), QString::fromLatin1(c.name)), c.code) << c.name;
+    EXPECT_EQ(nameOf(QStringLiteral("p1")), QString::fromLatin1(c.after)) << c.name;
+  }
+  EXPECT_FLOAT_EQ(PresetVibrance(QStringLiteral("p1")), 0.5f) << "the settings stay";
+}
+
+// The edit module's Settings menu lists the preset commands; each row reaches its command on the
+// browser's selection and is enabled only while there is one.
+TEST_F(PresetBrowserContext, TheSettingsMenuHasRowsForTheSelectedPresetsCommands) {
+  StorePreset(QStringLiteral("p1"));
+  ActivateInBrowserHost();
+  EditPhoto();
+  QMenu* settings = Menu(PCMenuView::kSettingsMenu);
+  ASSERT_NE(settings, nullptr);
+  const struct {
+    QVNDMenuItemId item;
+    const QString& text;
+  } rows[] = {{kQVNDMenuItemApplyPreset, QVMenuText::kSettingsMenuApplySelectedPreset},
+              {kQVNDMenuItemUpdatePreset, QVMenuText::kSettingsMenuUpdatePreset},
+              {kQVNDMenuItemRenamePreset, QVMenuText::kSettingsMenuRenamePreset},
+              {kQVNDMenuItemDeletePreset, QVMenuText::kSettingsMenuDeletePreset},
+              {kQVNDMenuItemImportPresets, QVMenuText::kSettingsMenuImportPresets}};
+  for (const char* selected : {"", "p1"}) {
+    window.browser.setSelectedPreset(QString::fromLatin1(selected));
+    emit settings->aboutToShow();
+    for (const auto& row : rows) {
+      QAction* entry = HMSettingsMenu::entry(settings, row.item);
+      ASSERT_NE(entry, nullptr) << row.text.toStdString();
+      EXPECT_EQ(entry->text(), row.text);
+      const bool wanted = row.item == kQVNDMenuItemImportPresets || *selected;
+      EXPECT_EQ(entry->isEnabled(), wanted) << row.text.toStdString() << " selected: " << selected;
+    }
+  }
+  const int steps = stack.count();
+  HMSettingsMenu::entry(settings, kQVNDMenuItemApplyPreset)->trigger();
+  EXPECT_EQ(stack.count(), steps + 1) << "the selected preset applied as one step";
+  QSignalSpy renamed(&window.browser, &ZarvoPresetBrowser::renamePresetRequested);
+  HMSettingsMenu::entry(settings, kQVNDMenuItemRenamePreset)->trigger();
+  EXPECT_EQ(renamed.count(), 1);
+  HMSettingsMenu::entry(settings, kQVNDMenuItemImportPresets)->trigger();
+  EXPECT_EQ(window.calls, QStringList({"import"}));
+  QSignalSpy deleted(&window.browser, &ZarvoPresetBrowser::deletePresetRequested);
+  HMSettingsMenu::entry(settings, kQVNDMenuItemDeletePreset)->trigger();
+  EXPECT_EQ(deleted.count(), 1);
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ void PCController::menuItemEnabledState(QMap<int, NDMenuItemStatus*>& items) con
       case kQVNDMenuItemSyncAllSettings:
         enabled = fMoreThanOnePhoto && edited;
         break;
-      // The commands on the preset selected in the window's preset browser; renaming and
-      // exporting one are not offered here.
+      // The commands on the preset selected in the window's preset browser; exporting one is not
+      // offered here.
       case kQVNDMenuItemApplyPreset:
         enabled = canApplyPreset() && !selectedPreset().isEmpty();
         break;
@@ -99,9 +99,9 @@ void PCController::menuItemEnabledState(QMap<int, NDMenuItemStatus*>& items) con
         enabled = fDocCtrlr && !selectedPreset().isEmpty();
         break;
       case kQVNDMenuItemDeletePreset:
+      case kQVNDMenuItemRenamePreset:
         enabled = !selectedPreset().isEmpty();
         break;
-      case kQVNDMenuItemRenamePreset:
       case kQVNDMenuItemExportPreset:
         enabled = 0;
         break;

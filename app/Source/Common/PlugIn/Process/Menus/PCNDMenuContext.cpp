@@ -204,6 +204,11 @@ IQVNDPluginMenuContext::Callback PCNDMenuContext::deletePresetCallback() {
     if (KTZPresetBrowser* browser = c.host() ? c.host()->presetBrowser() : nullptr) browser->deleteSelectedPreset();
   });
 }
+IQVNDPluginMenuContext::Callback PCNDMenuContext::renamePresetCallback() {
+  return OnController([](PCController& c) {
+    if (KTZPresetBrowser* browser = c.host() ? c.host()->presetBrowser() : nullptr) browser->renameSelectedPreset();
+  });
+}
 IQVNDPluginMenuContext::Callback PCNDMenuContext::importPresetCallback() {
   return OnController([](PCController& c) {
     if (KTZHost* host = c.host()) host->importPresets();

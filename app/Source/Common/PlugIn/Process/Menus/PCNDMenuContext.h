@@ -47,6 +47,7 @@ class PCNDMenuContext : public IQVNDPluginMenuContext {
   Callback applyPresetCallback() override;
   Callback updateWithCurrentSettingsCallback() override;
   Callback deletePresetCallback() override;
+  Callback renamePresetCallback() override;
   Callback importPresetCallback() override;
 
  protected:
