@@ -119,6 +119,9 @@ class HMCropToolCtrlr2 : public QObject {
   bool mousePress(QPointF local);
   bool mouseMove(QPointF local);
   bool mouseRelease(QPointF local);
+  // Whether the preview may zoom now: not while a handle is held, whose press point is kept in
+  // picture pixels and would no longer lie under the pointer at another magnification.
+  bool SupportsZoom() const { return fActive == kNone; }
 
  signals:
   void cropApply(const QVCoreStackCropInfo& crop, bool fill);

@@ -4,9 +4,13 @@
 // a content-aware crop that reaches past the picture, applied as one fill step.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <string>
 
+#include "CoordImage.h"
 #include "HMCropToolCtrlr2.h"
+#include "HMImageDataProvider.h"
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
 #include "PCController.h"
@@ -14,6 +18,9 @@
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "PCUndoCmdCrop.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVImage.h"
 
 namespace {
 
@@ -268,6 +275,42 @@ TEST_F(CropTool, ItsOwnStepsAreTheModulesUndoWhileItRunsAndComeBackExactly) {
   tool->cancel();
   EXPECT_EQ(edit.controller->undoStack(), &history);
   EXPECT_EQ(tool->undoStack()->count(), 0);
+}
+
+TEST_F(CropTool, ThePreviewZoomsExceptWhileAHandleIsHeld) {
+  // A preview on the screen showing a picture of the layer's size, which the tool maps its handles on.
+  QVCoreView preview;
+  QVCoreViewController previewController;
+  previewController.setView(&preview);
+  preview.resize(600, 400);
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  QVImageRef image = zelktest::MakeCoordImage(60, 40);
+  QVRef<HMImageDataProvider> provider(new HMImageDataProvider);
+  provider->setImage(image);
+  provider->setOriginalRect({0, 0, 60, 40});
+  QVImageRelease(image);
+  ASSERT_EQ(previewController.setDataProvider(provider.get()), 0);
+  tools->setPreviewForTesting(&preview);
+  EXPECT_TRUE(edit.controller->canZoom()) << "another tool";
+  ChooseCrop();
+  ASSERT_TRUE(tool->sessionActive());
+  EXPECT_TRUE(edit.controller->canZoom()) << "the crop tool, nothing held";
+  QVCoreView* view = &preview;
+  const _QVRectF r = tool->GetCropRect();
+  const QPointF corner = view->controller()->world100ToLocal(QPointF(r.x + r.width, r.y + r.height));
+  const QPointF inside = view->controller()->world100ToLocal(QPointF(r.x + r.width / 2, r.y + r.height / 2));
+  for (QPointF press : {corner, inside}) {
+    ASSERT_NE(tool->testHit(press), HMCropToolCtrlr2::kNone);
+    tool->mousePress(press);
+    EXPECT_FALSE(tool->SupportsZoom());
+    EXPECT_FALSE(edit.controller->canZoom()) << "held";
+    tool->mouseRelease(press);
+    EXPECT_TRUE(edit.controller->canZoom()) << "let go";
+  }
+  tool->cancel();
+  EXPECT_TRUE(edit.controller->canZoom());
+  tools->setPreviewForTesting(nullptr);
 }
 
 }  // namespace

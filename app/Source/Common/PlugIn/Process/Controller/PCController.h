@@ -204,8 +204,8 @@ class PCController : public IQVModuleCtrlr,
   int browserColumnCount() const;
   // The live preview of a preset under the pointer on and off ("PresetBrowserPreview").
   void onBrowserPreview();
-  // Zooming is allowed: always without a tool controller, otherwise not while a document loads
-  // (the tools have no crop tool that could forbid it).
+  // Zooming is allowed: always without a tool controller, otherwise not while a document loads,
+  // nor while the current crop tool forbids it (a handle held).
   bool canZoom() const;
   // Undo or redo on the module's history when canUndo (canRedo) allows it.
   void onUndoMenuSlot();

@@ -2,10 +2,12 @@
 // settings menu's items enabled by what the target layer's settings hold.
 #include <QCoreApplication>
 
+#include "HMCropToolCtrlr2.h"
 #include "IQVNDPluginMenuContext.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCStackDocCtrlr.h"
+#include "PCToolController.h"
 #include "QVCoreStackSettingsFlags.h"
 #include "QVMenuText.h"
 
@@ -19,7 +21,14 @@ bool PCController::canRedo() {
   return stack && stack->canRedo() && !fLoadingDoc;
 }
 
-bool PCController::canZoom() const { return !fToolController || !fLoadingDoc; }
+bool PCController::canZoom() const {
+  if (!fToolController) return true;
+  if (fLoadingDoc) return false;
+  // The crop tool says when its drag would not survive a zoom.
+  if (fToolController->currentTool() != IQVModuleToolCtrlr::kToolCrop) return true;
+  const HMCropToolCtrlr2* crop = fToolController->cropToolController();
+  return !crop || crop->SupportsZoom();
+}
 
 void PCController::onUndoMenuSlot() {
   if (canUndo()) undoStack()->undo();
