@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWheelEvent>
 
@@ -222,6 +223,10 @@ class QVCoreViewController : public QObject {
   void removeToolLayer(QVCoreViewLayer* layer);
   const QVector<QVCoreViewLayer*>& toolLayers() const { return fLayers; }
   QString toolLayerName(const QVCoreViewLayer* layer) const;
+  // One line for the view (its size, the photo's, the magnification and centre) and one for each
+  // image layer and tool layer in drawing order (name, frame, visibility, input, magnification),
+  // each written to the log as well.
+  QStringList dumpViewLayerInfo() const;
   // --- Image layers ---
   // Photos drawn side by side, each its own provider in its frame, in the order added, over the
   // controller's own provider and under the mask and the tool layers; one reference each.

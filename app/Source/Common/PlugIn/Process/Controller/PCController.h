@@ -380,6 +380,31 @@ class PCController : public IQVModuleCtrlr,
   int saveSettingsToFile();
   // Tests: the file "Save Settings" chooses from the proposed one (empty shows the dialog).
   std::function<QString(const QString& proposed)> askSettingsFile;
+
+  // ---- developer commands of the File menu (PCControllerDevTools.cpp) ----
+  // The open document saved as a layered photo document where "Save QVPhoto" says. 0; 1007 when
+  // cancelled; 1026 without a document; the save's code.
+  int saveQVPhoto();
+  // A half-size proxy document of the open photo in that compression (202: JPEG 2000) at the
+  // quality the format options answer, written to the file "Save Proxy" chooses (proposed beside
+  // the photo as "<name>-JPEG2000-<quality>"). 0, also when no file was chosen; 1007 when the
+  // options were cancelled; 1026 without a document; the location's or the save's code.
+  int saveProxy(int compressType);
+  // Full-size proxies of the photos "Open Photos" chooses, each "<name>.qvphoto" beside its
+  // photo (a free name when one is there), under "Saving Proxy"; the first failure ends the run
+  // and is logged. 0; a location's code.
+  int saveProxyFromFile(int compressType);
+  // The preview's view and layers, one line each, logged and answered (none without a preview).
+  QStringList logMainViewLayerInfo();
+  // The stack's render and its base picture at half size dumped as "MapRefImage - Sandbox 0.5"
+  // and "MapRefImage - Stage1 0.5" (TIFF, the owner's alone) in rawSandboxFolder (0700). 0; 1026
+  // without a stack; 1003 when the folder cannot be made; the render's or the dump's code.
+  int rawSandbox();
+  static QString rawSandboxFolder();
+  // Tests: the file "Save Proxy" chooses from the proposed one, and the photos "Open Photos"
+  // chooses from the folder it starts in (empty show the dialogs).
+  std::function<QString(const QString& proposed)> askProxyFile;
+  std::function<QStringList(const QString& folder)> askProxySources;
   // A filter plug-in run by its name on the open photo's target layer, out of process: 0 when
   // the run started (its result comes in later as a new layer above the target, one undo step
   // named after the filter); 1026 without a target layer; the plug-in manager's code.
@@ -742,6 +767,7 @@ class PCController : public IQVModuleCtrlr,
   QString fPersonalityID;
   KTZSettings* fSettings = nullptr;
   IQVPlugin* fPlugin = nullptr;
+  QString fLastProxySourceFolder;                                          // where "Open Photos" starts, for this run
   PCToolController* fToolController = nullptr;                             // owned
   PCView* fView = nullptr;                                                 // one reference
   PCEmitter* fEmitter = nullptr;                                           // one reference

@@ -7,6 +7,7 @@
 
 #include <CoreFoundation/CFData.h>
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -114,6 +115,13 @@ class QVCoreStackDocSave : public QObject {
   // 1005 for a scale outside (0, 1].
   int createProxyData2(QVPhotoLocation* location, float scale, int threads, bool builderFlag, QVProgressRef progress,
                        CFDataRef& outData);
+  // The proxies of the photos (borrowed locations) at scale, each written to its destination in
+  // turn (beside it, then swapped in: a file there is replaced whole or not at all) on a worker
+  // under the progress window titled title (indeterminate when asked) over the host's window, as
+  // many threads as processors each; the first failure ends the run. 0; 1005 for lists of other
+  // lengths or none; 1007 when cancelled; the first failure's code.
+  int saveProxies(KTZHost* host, const QList<QVPhotoLocation*>& locations, const QList<QVQtPath>& destinations,
+                  float scale, const QString& title, bool indeterminate);
 
   // ---- what a save leaves ----
   QVCoreStackDocCtrlr* docCtrlr() const { return fDocCtrlr; }
@@ -189,6 +197,7 @@ class QVCoreStackDocSave : public QObject {
   int fWriteFormat = 10;                          // the format of the write under way
   // Read from the settings store on the main thread before a save's work starts.
   bool fWriteSidecars = false;
+  bool fApplyLensCorrection = true;  // a proxy's, likewise
   // The uuid of the record the last settings save stored (the settings store learns it on the
   // main thread once the save is done).
   QString fStoredSettingUuid;

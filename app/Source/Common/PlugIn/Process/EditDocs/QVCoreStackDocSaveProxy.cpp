@@ -1,6 +1,11 @@
 // The document saver's proxy documents: a photo loaded through the stack-document builder,
 // rendered through its stack when it is raw or deep, turned upright, scaled and encoded as a
 // layered photo document in memory.
+#include <QSaveFile>
+#include <QThread>
+
+#include <algorithm>
+
 #include "HMSettings.h"
 #include "HMStackDocBuilder.h"
 #include "PCStackDocCtrlr.h"
@@ -65,7 +70,7 @@ int QVCoreStackDocSave::createProxyData2(QVPhotoLocation* location, float scale,
   }
   HMStackDocBuilder builder;
   builder.useMergedComposite = true;
-  builder.applyLensCorrection = HMSettings::sharedInstance()->applyLensCorrectionToRaw();
+  builder.applyLensCorrection = fApplyLensCorrection;
   builder.setCancelProgress(progress);
   builder.setKey(location->exploreKey());
   builder.load16Bit = false;
@@ -78,7 +83,8 @@ int QVCoreStackDocSave::createProxyData2(QVPhotoLocation* location, float scale,
   QVDocRef loaded = builder.doc();
   QVDocRef doc = nullptr;
   bool upright = false;
-  if (!QVDocGetQVPhoto(loaded) && !QVDocIsRaw(loaded) && !location->path().isRawPhoto() && QVDocGetDepth(loaded) != 16) {
+  if (!QVDocGetQVPhoto(loaded) && !QVDocIsRaw(loaded) && !location->path().isRawPhoto() &&
+      QVDocGetDepth(loaded) != 16) {
     QVDocRetain(loaded);
     doc = loaded;
   } else {
@@ -135,4 +141,32 @@ int QVCoreStackDocSave::createProxyData2(QVPhotoLocation* location, float scale,
   if (proxy) QVDocRelease(proxy);
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
   return err;
+}
+
+int QVCoreStackDocSave::saveProxies(KTZHost* host, const QList<QVPhotoLocation*>& locations,
+                                    const QList<QVQtPath>& destinations, float scale, const QString& title,
+                                    bool indeterminate) {
+  if (locations.isEmpty() || locations.size() != destinations.size()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  fHost = host;
+  fApplyLensCorrection = HMSettings::sharedInstance()->applyLensCorrectionToRaw();
+  const int threads = std::max(1, QThread::idealThreadCount());
+  return runUnderProgress(title, true, indeterminate, [&](QVProgressRef progress) {
+    for (int i = 0; i < locations.size(); ++i) {
+      CFDataRef made = nullptr;
+      int err = createProxyData2(locations[i], scale, threads, true, progress, made);
+      QVQtCF::Ref<CFDataRef> data(made);
+      if (err != 0) return err;
+      QSaveFile file(destinations[i].path());
+      const auto* bytes = reinterpret_cast<const char*>(CFDataGetBytePtr(data.get()));
+      const qint64 length = CFDataGetLength(data.get());
+      if (!file.open(QIODevice::WriteOnly) || file.write(bytes, length) != length || !file.commit()) {
+        QV_LOG_EVENT(1005);
+        return 1005;
+      }
+    }
+    return 0;
+  });
 }

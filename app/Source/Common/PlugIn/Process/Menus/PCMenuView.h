@@ -50,8 +50,18 @@ class PCMenuView : public QObject {
     kFileExport = 5,
     kFileExportWithPrevious = 7,
     kFilePrint = 8,
+    kFileSaveProxy = 10,
+    kFileSaveProxyFromFile = 11,
+    kFileSaveQVPhoto = 12,
     kFileSaveSettingsToFile = 13,
     kFileLogViewLayers = 14,
+    kFileVulkanTester = 15,
+    kFileDumpPreviewBackendFrames = 17,
+    kFileDumpPreviewOverlayFrames = 18,
+    kFileDumpQuickExportOpenGL = 19,
+    kFileDumpQuickExportVulkan = 20,
+    kFileDumpQuickExportCPU = 21,
+    kFileRawSandbox = 22,
     kFileExit = 23,
     kEditUndo = 24,
     kEditRedo = 25,
@@ -217,6 +227,8 @@ class PCMenuView : public QObject {
   // Appends an entry under key running handler (none: disabled).
   QAction* addItem(QMenu* menu, int key, const QString& text, const QKeySequence& shortcut,
                    std::function<void()> handler);
+  // The File menu's developer commands (while the developer flag is set when it is built).
+  void buildFileDeveloperGroup(QMenu* file);
   QAction* addCheckItem(QMenu* menu, int key, const QString& text, const QKeySequence& shortcut,
                         std::function<void(bool)> handler);
   // Connects a validator to a menu's opening, cut again when the menus are taken back.

@@ -47,18 +47,48 @@ void PCMenuView::buildFileMenu() {
     addItem(file, kFilePrint, QVMenuText::kFileMenuPrint, QVKeySequence::kPrint(), [c] { c->onPrint(); });
     file->addSeparator();
   }
-  if (PCConfig::sDebugUI) {
-    addItem(file, kFileSaveSettingsToFile, tr("Save Settings to file..."), QKeySequence(),
-            [c] { c->saveSettingsToFile(); });
-    file->addSeparator();
-  }
+  if (PCConfig::sDebugUI) buildFileDeveloperGroup(file);
   addItem(file, kFileExit, QVMenuText::kFileMenuExit, QVKeySequence::kExit(), [c] { c->onQuit(); });
+}
+
+void PCMenuView::buildFileDeveloperGroup(QMenu* file) {
+  PCController* c = fController;
+  constexpr int kJpeg2000 = 202;
+  file->addSeparator();
+  addItem(file, kFileSaveProxy, tr("Save Proxy Jpeg2000..."), QKeySequence(), [c] { c->saveProxy(kJpeg2000); });
+  addItem(file, kFileSaveProxyFromFile, tr("Save Proxy From File Jpeg2000..."), QKeySequence(),
+          [c] { c->saveProxyFromFile(kJpeg2000); });
+  addItem(file, kFileSaveQVPhoto, tr("Save QVPhoto..."), QKeySequence(), [c] { c->saveQVPhoto(); });
+  addItem(file, kFileSaveSettingsToFile, tr("Save Settings to file..."), QKeySequence(),
+          [c] { c->saveSettingsToFile(); });
+  addItem(file, kFileLogViewLayers, tr("Log Main View Layer Info..."), QKeySequence(),
+          [c] { c->logMainViewLayerInfo(); });
+  // The render engines' timings and frame dumps need the graphics engines this build has not.
+  addItem(file, kFileVulkanTester, tr("Vulkan Tester"), QKeySequence(), {});
+  file->addSeparator();
+  addCheckItem(file, kFileDumpPreviewBackendFrames, tr("Dump Preview Backend Frames"), QKeySequence(), [](bool) {});
+  addCheckItem(file, kFileDumpPreviewOverlayFrames, tr("Dump Preview Overlay Frames"), QKeySequence(), [](bool) {});
+  addItem(file, kFileDumpQuickExportOpenGL, tr("Dump Quick Export GPU OpenGL"), QKeySequence(), {});
+  addItem(file, kFileDumpQuickExportVulkan, tr("Dump Quick Export GPU Vulkan"), QKeySequence(), {});
+  addItem(file, kFileDumpQuickExportCPU, tr("Dump Quick Export CPU"), QKeySequence(), {});
+  file->addSeparator();
+  addItem(file, kFileRawSandbox, tr("RAW Sandbox"), QKeySequence(), [c] { c->rawSandbox(); });
+  file->addSeparator();
 }
 
 void PCMenuView::validateFileMenu() {
   setAllActionsEnabled(menu(kFileMenu), fController->menusEnabled());
-  // The dump needs a document to take the settings of.
-  if (QAction* dump = action(kFileSaveSettingsToFile)) dump->setEnabled(documentOpen());
+  // The developer's commands on the open photo need one; those of graphics engines this build
+  // lacks stay off.
+  for (int key : {kFileSaveProxy, kFileSaveQVPhoto, kFileSaveSettingsToFile, kFileLogViewLayers, kFileRawSandbox})
+    if (QAction* entry = action(key)) entry->setEnabled(entry->isEnabled() && documentOpen());
+  for (int key : {kFileVulkanTester, kFileDumpPreviewBackendFrames, kFileDumpPreviewOverlayFrames,
+                  kFileDumpQuickExportOpenGL, kFileDumpQuickExportVulkan, kFileDumpQuickExportCPU})
+    if (QAction* entry = action(key)) {
+      entry->setEnabled(false);
+      entry->setChecked(false);
+      entry->setToolTip(tr("Not available in this build."));
+    }
   // Export and the canvas follow the document, whatever the bulk state.
   const bool canExport = HMHostConfig::sharedInstance()->supportsExport() && fController->canExport();
   for (int key : {kFileExport, kFileQuickExport})
