@@ -2,12 +2,13 @@
 # The edit menus' demo (test tooling): the program's main window with the edit module active on a
 # photo; prints the window's menu bar as JSON once the module is in (every menu and submenu
 # opened first, so their validation and refills have run), and again after leaving the module.
-#   menus_demo --file F [--open-menu TITLE] [--leave] [--shot S.png] [--json]
+#   menus_demo --file F [--open-menu TITLE] [--leave] [--shot S.png] [--json] [--developer]
+# --developer starts the program with the edit module's developer menus on.
 # VINTREL names the program; run under an X server with a window manager.
 LIB_DIR=$(cd "$(dirname "$0")/../../../program" && pwd)
 # lib.sh finds the tree's scripts from here (it looks beside its caller otherwise).
 ZELK_SOURCE_DIR=$(cd "$LIB_DIR/../../.." && pwd)
-FILE= MENU= LEAVE= SHOT= JSON=
+FILE= MENU= LEAVE= SHOT= JSON= DEVELOPER=
 while [ $# -gt 0 ]; do
   case $1 in
     --file) FILE=$2; shift ;;
@@ -15,6 +16,7 @@ while [ $# -gt 0 ]; do
     --leave) LEAVE=1 ;;
     --shot) SHOT=$2; shift ;;
     --json) JSON=1 ;;
+    --developer) DEVELOPER=1 ;;
     *) echo "menus_demo: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -27,6 +29,11 @@ QT_XCB_GL_INTEGRATION=none
 ZELK_TRACE_MENU_BAR=1
 export QT_XCB_GL_INTEGRATION ZELK_TRACE_MENU_BAR
 fresh
+if [ -n "$DEVELOPER" ]; then
+  mkdir -p "$ZELK_HOME/.config/tesquali.com" || fail "no configuration folder"
+  printf '{"values": {"process_module": {"debugui": true}}}\n' >"$ZELK_HOME/.config/tesquali.com/QVConfig-ZelkLumora10.json" ||
+    fail "no developer configuration"
+fi
 # bar N: the Nth menu bar the trace holds, as JSON.
 bar() { grep -F "edit: menu bar " "$T/trace" | sed -n "${1}p" | sed 's/.*edit: menu bar //'; }
 start --PLUGIN=com.tesquali.ktz.processplugin "$FILE"
