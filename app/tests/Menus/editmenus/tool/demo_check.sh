@@ -28,3 +28,23 @@ assert "Layer" not in left and "Mask" not in left, left
 assert [m for m in after if m["title"] == "Window" and any(e["text"] == "Solo Mode" for e in m["entries"])] == [], left
 print("menus_demo: %s, then %s" % ("|".join(titles), "|".join(left)))
 PY
+# With the developer menus on: the File menu's developer group (the graphics engines' entries off)
+# and the Settings menu's rows for the preset browser's selection (off without one) and import.
+"$DEMO" --file "$t/c.dng" --developer --open-menu File --shot "$SHOTS/file_menu_developer.png" --json >"$t/dev.json"
+/usr/bin/python3 - "$t/dev.json" <<'PY'
+import json, sys
+bar = json.loads([l for l in open(sys.argv[1]) if l.startswith("[")][0])
+menus = {m["title"]: {e["text"]: e for e in m["entries"]} for m in bar}
+file = menus["File"]
+for text in ("Save Proxy Jpeg2000...", "Save Proxy From File Jpeg2000...", "Save QVPhoto...",
+             "Save Settings to file...", "Log Main View Layer Info...", "RAW Sandbox"):
+    assert file[text]["enabled"], text
+for text in ("Vulkan Tester", "Dump Preview Backend Frames", "Dump Preview Overlay Frames",
+             "Dump Quick Export GPU OpenGL", "Dump Quick Export GPU Vulkan", "Dump Quick Export CPU"):
+    assert not file[text]["enabled"], text
+settings = menus["Settings"]
+for text in ("Apply Selected Preset", "Update Preset with Current Settings...", "Rename Preset...", "Delete Preset"):
+    assert not settings[text]["enabled"], text
+assert settings["Import Presets..."]["enabled"]
+print("menus_demo: the developer group and the preset rows")
+PY

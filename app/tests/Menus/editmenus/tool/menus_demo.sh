@@ -30,9 +30,10 @@ ZELK_TRACE_MENU_BAR=1
 export QT_XCB_GL_INTEGRATION ZELK_TRACE_MENU_BAR
 fresh
 if [ -n "$DEVELOPER" ]; then
+  # The debug configuration's values file of the product (its preference name).
   mkdir -p "$ZELK_HOME/.config/tesquali.com" || fail "no configuration folder"
-  printf '{"values": {"process_module": {"debugui": true}}}\n' >"$ZELK_HOME/.config/tesquali.com/QVConfig-ZelkLumora10.json" ||
-    fail "no developer configuration"
+  printf '{"values": {"process_module": {"debugui": true}}}\n' \
+    >"$ZELK_HOME/.config/tesquali.com/QVConfig-ZelkLumora2023.json" || fail "no developer configuration"
 fi
 # bar N: the Nth menu bar the trace holds, as JSON.
 bar() { grep -F "edit: menu bar " "$T/trace" | sed -n "${1}p" | sed 's/.*edit: menu bar //'; }
