@@ -90,6 +90,7 @@ class RecordingHost : public KTZHostTestBase {
   KTZPresetBrowser* filterBrowser() override { return &filters; }
   void addMenu(QMenu* menu) override { added << menu; }
   void removeMenu(QMenu* menu) override { removed << menu; }
+  void exitPlugin(KTZExitMode mode) override { exits << int(mode); }
   QString productName() const override { return QStringLiteral("Zelk Test"); }
   void doEditShortcuts() override { calls << QStringLiteral("shortcuts"); }
   void setToolWellButtonLabelsVisible(bool on) override {
@@ -130,6 +131,7 @@ class RecordingHost : public KTZHostTestBase {
   ColumnsBrowser presets, filters;
   QString leftTab;  // the left panel's selected tab
   QList<QMenu*> added, removed;
+  QList<int> exits;  // the modes the module left with
   QStringList calls;
   bool softProof = false, paper = false, gamut = false, clipping = false, preview = true;
   bool left = true, right = true, secondary = false;

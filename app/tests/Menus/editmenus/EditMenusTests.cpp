@@ -20,8 +20,10 @@
 #include "PCViewLayers.h"
 #include "QVCoreStackLayer.h"
 #include "QVKeySequence.h"
+#include "QVMenuText.h"
 #include "QVQtCF.h"
 #include "QVShortcutManager.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 
@@ -814,6 +816,66 @@ TEST_F(EditMenusTest, CompareShowsBeforeAndAfterAndFollowsTheDisplayMode) {
     Open(Menu(PCMenuView::kViewMenu));
     EXPECT_EQ(compare->isChecked(), step.checked) << step.step;
   }
+}
+
+// Started for a host that shows its buttons, the File menu begins with the host's apply and
+// cancel, each leaving the module its way, and makes or resizes no canvas; otherwise neither is
+// there.
+TEST_F(EditMenusTest, ForAHostWithItsButtonsFileBeginsWithApplyAndCancel) {
+  for (bool forHost : {true, false}) {
+    run.hostApplyText = forHost ? QStringLiteral("Apply to Host") : QString();
+    run.hostCancelText = forHost ? QStringLiteral("Back to Host") : QString();
+    controller = QVRef<PCController>(new PCController(stack));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+    Activate();
+    QMenu* file = Menu(PCMenuView::kFileMenu);
+    ASSERT_NE(file, nullptr);
+    editmenustest::Open(file);
+    QAction* apply = Item(PCMenuView::kFileApply);
+    QAction* cancel = Item(PCMenuView::kFileCancel);
+    EXPECT_EQ(apply != nullptr && cancel != nullptr, forHost);
+    if (forHost) {
+      ASSERT_GE(file->actions().size(), 3);
+      EXPECT_EQ(file->actions()[0], apply);
+      EXPECT_EQ(file->actions()[1], cancel);
+      EXPECT_TRUE(file->actions()[2]->isSeparator());
+      EXPECT_EQ(apply->text(), QStringLiteral("Apply to Host"));
+      EXPECT_EQ(cancel->text(), QStringLiteral("Back to Host"));
+      EXPECT_EQ(apply->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+      EXPECT_EQ(cancel->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Escape));
+    }
+    for (int key : {PCMenuView::kFileNewCanvas, PCMenuView::kFileCanvasSize})
+      if (QAction* entry = Item(key)) EXPECT_EQ(entry->isEnabled(), !forHost) << key << " for host " << forHost;
+    if (forHost) {
+      host.exits.clear();
+      cancel->trigger();
+      apply->trigger();
+      EXPECT_EQ(host.exits, QList<int>({1, 2})) << "cancel, then apply";
+    }
+    Deactivate();
+    controller->cleanup(true);
+    host.added.clear();
+  }
+  run.hostApplyText.clear();
+  run.hostCancelText.clear();
+  controller = QVRef<PCController>(new PCController(stack));
+}
+
+// Manage Extras names what this version lacks instead of doing nothing.
+TEST_F(EditMenusTest, ManageExtrasSaysItIsNotInThisVersion) {
+  ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsManageExtras()) << "the test edition offers extras";
+  Activate();
+  QAction* extras = Item(PCMenuView::kFileManageExtras);
+  ASSERT_NE(extras, nullptr);
+  EXPECT_EQ(extras->text(), QVMenuText::kFileMenuManageExtras);
+  QStringList shown;
+  ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& box) {
+    shown << box.title + QStringLiteral(": ") + box.text;
+    return QStringLiteral("OK");
+  });
+  extras->trigger();
+  ZarvoMessageBox::setResponder({});
+  EXPECT_EQ(shown, QStringList({"Manage Extras: Manage Extras is not available in this version."}));
 }
 
 }  // namespace

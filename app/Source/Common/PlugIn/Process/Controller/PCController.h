@@ -369,6 +369,13 @@ class PCController : public IQVModuleCtrlr,
   void onShowLog();
   void onAbout();
   void onPrint();
+  // The extras manager is no part of this version: the box that says so.
+  void onManageExtras();
+  // Started for a host that shows its apply and cancel buttons (the run carries their texts):
+  // the File menu then begins with the two, and no canvas can be made or resized.
+  bool applyMode() const { return !fRunTextA.isEmpty(); }
+  const QString& applyText() const { return fRunTextA; }
+  const QString& cancelText() const { return fRunTextB; }
   void onQuit();
   void onPreferences();
   bool analyticsEnabled() const;

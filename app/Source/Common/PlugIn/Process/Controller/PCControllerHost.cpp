@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+#include "BRUtils.h"
 #include "IQVModuleView.h"
 #include "KTZAssetMgr.h"
 #include "KTZHost.h"
@@ -65,6 +66,9 @@ void PCController::onAbout() {
 }
 void PCController::onPrint() {
   if (fHost) fHost->printActiveContent();
+}
+void PCController::onManageExtras() {
+  BRUtils::notAvailable(fHost ? fHost->hostWindow() : nullptr, tr("Manage Extras"));
 }
 void PCController::onQuit() {
   if (QWidget* window = fView ? view()->mainWindow() : nullptr) window->close();

@@ -44,12 +44,15 @@ class PCMenuView : public QObject {
   };
   // Entries, one number space across every menu.
   enum ActionKey : int {
+    kFileApply = 0,
+    kFileCancel = 1,
     kFileNewCanvas = 2,
     kFileCanvasSize = 3,
     kFileQuickExport = 4,
     kFileExport = 5,
     kFileExportWithPrevious = 7,
     kFilePrint = 8,
+    kFileManageExtras = 9,
     kFileSaveProxy = 10,
     kFileSaveProxyFromFile = 11,
     kFileSaveQVPhoto = 12,

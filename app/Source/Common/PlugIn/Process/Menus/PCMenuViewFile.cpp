@@ -12,6 +12,7 @@
 #include "HMHostConfig.h"
 #include "HMSettingsMenu.h"
 #include "HMUtils.h"
+#include "IQVModuleView.h"
 #include "PCConfig.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
@@ -27,6 +28,16 @@ void PCMenuView::buildFileMenu() {
   HMHostConfig* config = HMHostConfig::sharedInstance();
   QMenu* file = makeMenu(kFileMenu, QVMenuText::kFileMenu);
   PCController* c = fController;
+  // For a host that shows its buttons: its apply and cancel first.
+  if (c->applyMode()) {
+    addItem(file, kFileApply, c->applyText(), QKeySequence(Qt::CTRL | Qt::Key_Return), [c] {
+      if (IQVModuleView* view = c->view()) view->applySlot();
+    });
+    addItem(file, kFileCancel, c->cancelText(), QKeySequence(Qt::ALT | Qt::Key_Escape), [c] {
+      if (IQVModuleView* view = c->view()) view->cancelSlot();
+    });
+    file->addSeparator();
+  }
   if (config->supportsCanvasChanges()) {
     addItem(file, kFileNewCanvas, QVMenuText::kFileMenuNewCanvas, QVKeySequence::kNewCanvas(),
             [c] { c->onNewCanvas(); });
@@ -45,6 +56,10 @@ void PCMenuView::buildFileMenu() {
   file->addSeparator();
   if (config->supportsPrinting()) {
     addItem(file, kFilePrint, QVMenuText::kFileMenuPrint, QVKeySequence::kPrint(), [c] { c->onPrint(); });
+    file->addSeparator();
+  }
+  if (config->supportsManageExtras()) {
+    addItem(file, kFileManageExtras, QVMenuText::kFileMenuManageExtras, QKeySequence(), [c] { c->onManageExtras(); });
     file->addSeparator();
   }
   if (PCConfig::sDebugUI) buildFileDeveloperGroup(file);
@@ -94,7 +109,7 @@ void PCMenuView::validateFileMenu() {
   for (int key : {kFileExport, kFileQuickExport})
     if (QAction* entry = action(key)) entry->setEnabled(canExport);
   for (int key : {kFileNewCanvas, kFileCanvasSize})
-    if (QAction* entry = action(key)) entry->setEnabled(fController->canExport());
+    if (QAction* entry = action(key)) entry->setEnabled(fController->canExport() && !fController->applyMode());
   validateFileExportWithPresetSubMenu();
   std::vector<std::string> presets;
   bool background = false;
