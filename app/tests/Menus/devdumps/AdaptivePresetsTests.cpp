@@ -3,6 +3,7 @@
 // data folder (0700, each file 0600); a name that would leave the folder stays inside it, two
 // presets of one name keep a file each, no such category writes nothing, and a preset that does
 // not read stops the dump with the files written before it kept.
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "EditMenusSupport.h"
+#include "PCConfig.h"
 #include "PCScratchDoc.h"
 #include "QVNDPresetCategory.h"
 #include "QVNDPresetWrapper.h"
@@ -111,6 +113,32 @@ TEST_F(AdaptivePresets, APresetThatDoesNotReadStopsTheDumpAndTheEarlierFilesStay
   AddPreset("c", "Last", "adaptive");
   EXPECT_NE(controller->updateAdaptivePresets(), 0);
   EXPECT_EQ(Dumped(), QStringList({"First.qvp"}));
+}
+
+// The dump is the developer's: an entry of the File menu's developer group, and only there.
+TEST_F(AdaptivePresets, TheDeveloperMenuRunsTheDump) {
+  AddCategory("user", "User", 2, QString());
+  AddCategory("adaptive", "AI Adaptive Presets", 2, "user");
+  AddPreset("a", "Sky", "adaptive");
+  for (bool developer : {false, true}) {
+    PCConfig::sDebugUI = developer;
+    controller = QVRef<PCController>(new PCController(stack));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+    Activate();
+    QAction* entry = Item(PCMenuView::kFileUpdateAdaptivePresets);
+    EXPECT_EQ(entry != nullptr, developer);
+    if (entry) {
+      EXPECT_EQ(entry->text(), QStringLiteral("Update Adaptive Presets"));
+      editmenustest::Open(Menu(PCMenuView::kFileMenu));
+      EXPECT_TRUE(entry->isEnabled());
+      entry->trigger();
+      EXPECT_EQ(Dumped(), QStringList({"Sky.qvp"}));
+    }
+    Deactivate();
+    controller->cleanup(true);
+  }
+  PCConfig::sDebugUI = false;
+  controller = QVRef<PCController>(new PCController(stack));
 }
 
 }  // namespace

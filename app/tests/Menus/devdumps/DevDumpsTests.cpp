@@ -127,6 +127,7 @@ TEST_F(DevDumps, TheDeveloperGroupOffersWhatThisBuildCanDo) {
               {PCMenuView::kFileSaveQVPhoto, "Save QVPhoto...", true, false},
               {PCMenuView::kFileSaveSettingsToFile, "Save Settings to file...", true, false},
               {PCMenuView::kFileLogViewLayers, "Log Main View Layer Info...", true, false},
+              {PCMenuView::kFileUpdateAdaptivePresets, "Update Adaptive Presets", true, true},
               {PCMenuView::kFileVulkanTester, "Vulkan Tester", false, false},
               {PCMenuView::kFileDumpPreviewBackendFrames, "Dump Preview Backend Frames", false, false},
               {PCMenuView::kFileDumpPreviewOverlayFrames, "Dump Preview Overlay Frames", false, false},

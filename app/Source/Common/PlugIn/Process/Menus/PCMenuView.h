@@ -59,6 +59,7 @@ class PCMenuView : public QObject {
     kFileSaveSettingsToFile = 13,
     kFileLogViewLayers = 14,
     kFileVulkanTester = 15,
+    kFileUpdateAdaptivePresets = 16,
     kFileDumpPreviewBackendFrames = 17,
     kFileDumpPreviewOverlayFrames = 18,
     kFileDumpQuickExportOpenGL = 19,

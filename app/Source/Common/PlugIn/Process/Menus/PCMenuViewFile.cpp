@@ -78,6 +78,9 @@ void PCMenuView::buildFileDeveloperGroup(QMenu* file) {
           [c] { c->saveSettingsToFile(); });
   addItem(file, kFileLogViewLayers, tr("Log Main View Layer Info..."), QKeySequence(),
           [c] { c->logMainViewLayerInfo(); });
+  // The adaptive presets rewritten in this version's form, into the app-data dump folder.
+  addItem(file, kFileUpdateAdaptivePresets, tr("Update Adaptive Presets"), QKeySequence(),
+          [c] { c->updateAdaptivePresets(); });
   // The render engines' timings and frame dumps need the graphics engines this build has not.
   addItem(file, kFileVulkanTester, tr("Vulkan Tester"), QKeySequence(), {});
   file->addSeparator();
