@@ -234,6 +234,7 @@ class IQVHostConfig;
   X(kMaskMenuCopyMask, "Copy Mask")                                         \
   X(kMaskMenuPasteMask, "Paste Mask")                                       \
   X(kMaskMenuCreateLuminosityMask, "Create Luminosity Mask")                \
+  X(kMaskMenuCreateSkyMask, "Create Sky Mask")                              \
   X(kMaskMenuShowMask, "Show Mask")                                         \
   X(kMaskViewModeMenuRedOverlay, "Red Overlay")                             \
   X(kMaskViewModeMenuRedOverlayWhileBrushing, "Red Overlay While Brushing") \

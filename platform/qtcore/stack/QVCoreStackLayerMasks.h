@@ -1,5 +1,6 @@
 // The pixel work of layer masks: a mask that shows the whole layer, a mask turned the other way,
-// a mask made from a render's luminosity, and a mask fitted to another layer's size.
+// a mask made from a render's luminosity or from the sky found in it, and a mask fitted to another
+// layer's size.
 #pragma once
 
 #include <QImage>
@@ -16,6 +17,10 @@ class QVCoreStackLayerMasks {
   // The render's luminosity (0.2126 R + 0.7152 G + 0.0722 B of its samples, 8 or 16 bits) as
   // 8-bit grey fitted over size; null when the render cannot be read.
   static QImage luminosity(const QVCoreImage* render, const QSize& size);
+  // The sky found in an 8-bit render (its samples taken back to light by a 2.2 power, then
+  // searched as the develop render's sky replacement searches) as 8-bit grey, 255 over the sky,
+  // fitted over size; null when the render cannot be read or shows no sky.
+  static QImage sky(const QVCoreImage* render, const QSize& size);
   // The mean of the mask's samples (0-255); 0 for a null mask.
   static double mean(const QImage& mask);
   // The mask scaled to size (itself when it has that size already).

@@ -281,6 +281,44 @@ QString WriteMaskedFile(const QString& path, bool inverted) {
   return err == 0 ? path : QString();
 }
 
+// The sky of a layer's picture as its mask: shown over the sky, hidden below it, one step that undo
+// takes back; a picture without a sky makes no step.
+TEST_F(LayerMasks, ASkyMaskShowsTheSkyAndHidesTheGround) {
+  const struct {
+    const char* name;
+    QRgb top, bottom;
+    bool sky;
+  } cases[] = {{"sky over ground", qRgb(120, 170, 235), qRgb(40, 60, 30), true},
+               {"no sky", qRgb(30, 25, 20), qRgb(40, 60, 30), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage picture(120, 80, QImage::Format_RGB32);
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 120; ++x) picture.setPixel(x, y, y < 40 ? c.top : c.bottom);
+    const QString path = dir.filePath(QStringLiteral("sky%1.png").arg(int(c.sky)));
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    ASSERT_EQ(controller->insertLayerFiles(-1, {path}), 0);
+    QVCoreStackLayer* target = doc->targetLayer();
+    ASSERT_NE(target, layer);
+    const int count = stack.count();
+    controller->createSkyMask();
+    if (!c.sky) {
+      EXPECT_EQ(stack.count(), count);
+      EXPECT_FALSE(target->hasMask());
+      continue;
+    }
+    ASSERT_EQ(stack.count(), count + 1);
+    EXPECT_EQ(LastStep(), "Sky Mask");
+    ASSERT_TRUE(target->hasMask());
+    const QImage mask = target->mask();
+    const QSize size = mask.size();
+    EXPECT_GT(Mean(mask, QRect(0, 0, size.width(), size.height() * 2 / 5)), 200);
+    EXPECT_LT(Mean(mask, QRect(0, size.height() * 3 / 5, size.width(), size.height() * 2 / 5)), 55);
+    stack.undo();
+    EXPECT_FALSE(target->hasMask());
+  }
+}
+
 TEST(LayerFileMasks, ALayeredFilesLayerMaskOpensWithItsLayer) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

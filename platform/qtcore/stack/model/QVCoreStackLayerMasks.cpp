@@ -1,12 +1,16 @@
 // Layer mask pixels.
 #include "QVCoreStackLayerMasks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "QVCoreImage.h"
 #include "QVImage.h"
 #include "QVLog.h"
+#include "render/QVStackSky.h"
 
 QImage QVCoreStackLayerMasks::revealAll(const QSize& size) {
   if (size.isEmpty()) return {};
@@ -72,6 +76,38 @@ QImage QVCoreStackLayerMasks::luminosity(const QVCoreImage* render, const QSize&
       }
       const double luma = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
       out[x] = uchar(luma * 255.0 + 0.5);
+    }
+  }
+  return fitted(mask, size);
+}
+
+QImage QVCoreStackLayerMasks::sky(const QVCoreImage* render, const QSize& size) {
+  QVImageRef pixels = render ? render->image() : nullptr;
+  if (!pixels || QVImageGetDepth(pixels) != 8 || QVImageGetNumPlanes(pixels) < 3) return {};
+  const _QVRect b = QVImageGetBounds(pixels);
+  if (b.width <= 0 || b.height <= 0) return {};
+  const int32_t lo = QVImageGetLoPlane(pixels);
+  std::vector<uint8_t> row(size_t(b.width) * 3);
+  std::vector<float> rgb(size_t(b.width) * size_t(b.height) * 3);
+  float light[256];
+  for (int v = 0; v < 256; ++v) light[v] = std::pow(float(v) / 255.0f, 2.2f);
+  for (int32_t y = 0; y < b.height; ++y) {
+    const _QVRect line{b.x, b.y + y, b.width, 1};
+    if (int err = QVImageRead(pixels, line, lo, lo + 2, row.data(), int64_t(row.size()))) {
+      QV_LOG_EVENT(err);
+      return {};
+    }
+    float* out = rgb.data() + size_t(y) * size_t(b.width) * 3;
+    for (size_t i = 0; i < row.size(); ++i) out[i] = light[row[i]];
+  }
+  const std::shared_ptr<const stacksky::Mask> found = stacksky::FindSky(rgb.data(), b.width, b.height, 0);
+  if (!found || !(found->horizon > 0.0f) || found->width <= 0 || found->height <= 0) return {};
+  QImage mask(found->width, found->height, QImage::Format_Grayscale8);
+  for (int32_t y = 0; y < found->height; ++y) {
+    uchar* out = mask.scanLine(y);
+    for (int32_t x = 0; x < found->width; ++x) {
+      const float v = found->sky[size_t(y) * size_t(found->width) + size_t(x)];
+      out[x] = uchar(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
     }
   }
   return fitted(mask, size);

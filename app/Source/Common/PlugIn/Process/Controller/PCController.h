@@ -719,6 +719,9 @@ class PCController : public IQVModuleCtrlr,
   void copyMask() override;
   void pasteMask() override;
   void createLuminosityMask() override;
+  // The sky found in the target layer's render (its pixels shown, the rest hidden) as the layer's
+  // mask, one "Sky Mask" step; nothing when no sky is found.
+  void createSkyMask();
   bool isShowMaskEnabled() const override;
   void toggleShowMask() override;
   void moveBundle(QString groupID, int from, int to) override;

@@ -1,8 +1,9 @@
-// The edit controller's mask commands on the target layer's mask: invert, reset, luminosity,
+// The edit controller's mask commands on the target layer's mask: invert, reset, luminosity, sky,
 // copy and paste, each change one step on the module's undo stack.
 #include <QByteArray>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 #include "HMHostConfig.h"
@@ -31,6 +32,8 @@ constexpr uint32_t kGrey = 0x6772614d;              // 'graM'
 constexpr uint32_t kRememberOverlay = 0x636d534f;   // 'cmSO'
 constexpr uint32_t kRememberBrushing = 0x636d5242;  // 'cmRB'
 constexpr uint32_t kRememberGrey = 0x636d5347;      // 'cmSG'
+
+constexpr int kMasksSkySearchSide = 1024;
 
 void Remember(uint32_t code) { HMSettings::sharedInstance()->setCurrentMaskMode(QVPreviewContentMode(code)); }
 
@@ -195,6 +198,30 @@ void PCController::createLuminosityMask() {
   render->Release();
   if (mask.isNull()) return;
   setTargetLayerMask(mask, MasksTr("Luminosity Mask"));
+}
+
+void PCController::createSkyMask() {
+  QVCoreStackLayer* layer = canMaskLayer() ? fDocCtrlr->targetLayer() : nullptr;
+  PCStackCtrlr* stack = layer ? layer->stackCtrlr() : nullptr;
+  if (!stack) return;
+  const QSize size = LayerSize(layer);
+  // The sky is looked for on a small render, as the develop render's sky replacement does.
+  const int longer = std::max(size.width(), size.height());
+  const float scale = longer > kMasksSkySearchSide ? float(kMasksSkySearchSide) / float(longer) : 1.0f;
+  QVCoreStackCreateImageParams params(QStringLiteral("sky_mask"), scale);
+  params.outputDepth = 8;
+  QVCoreImage* render = nullptr;
+  if (int err = stack->createImage(params, render)) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return;
+  }
+  const QImage mask = QVCoreStackLayerMasks::sky(render, size);
+  render->Release();
+  if (mask.isNull()) {
+    QVLogUTF8("edit: no sky found for a sky mask");
+    return;
+  }
+  setTargetLayerMask(mask, MasksTr("Sky Mask"));
 }
 
 void PCController::copyMask() {

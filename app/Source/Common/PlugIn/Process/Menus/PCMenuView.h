@@ -146,6 +146,7 @@ class PCMenuView : public QObject {
     kMaskCopy = 116,
     kMaskPaste = 117,
     kMaskLuminosity = 118,
+    kMaskSky = 119,
     kMaskShow = 120,
     kMaskViewRedOverlay = 121,
     kMaskViewRedWhileBrushing = 122,

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 
+#include "HMHostConfig.h"
 #include "PCController.h"
 #include "PCMenuView.h"
 #include "QVKeySequence.h"
@@ -19,18 +20,18 @@ void PCMenuView::buildMaskMenu() {
   mask->addSeparator();
   addItem(mask, kMaskLuminosity, QVMenuText::kMaskMenuCreateLuminosityMask, QKeySequence(),
           [c] { c->createLuminosityMask(); });
+  if (HMHostConfig::sharedInstance()->supportsZandrel())
+    addItem(mask, kMaskSky, QVMenuText::kMaskMenuCreateSkyMask, QKeySequence(), [c] { c->createSkyMask(); });
   mask->addSeparator();
   // Its key is the window's own show-mask shortcut (one owner, so the key is never ambiguous).
-  addCheckItem(mask, kMaskShow, QVMenuText::kMaskMenuShowMask, QKeySequence(),
-               [c](bool) { c->toggleShowMask(); });
+  addCheckItem(mask, kMaskShow, QVMenuText::kMaskMenuShowMask, QKeySequence(), [c](bool) { c->toggleShowMask(); });
   QMenu* modes = makeSubMenu(mask, kMaskViewModeMenu, QVMenuText::kViewModeMenu);
   auto* group = new QActionGroup(modes);
   group->setExclusive(true);
   group->addAction(addCheckItem(modes, kMaskViewRedOverlay, QVMenuText::kMaskViewModeMenuRedOverlay, QKeySequence(),
                                 [c](bool on) { c->showRedOverlayMask(on); }));
-  group->addAction(addCheckItem(modes, kMaskViewRedWhileBrushing,
-                                QVMenuText::kMaskViewModeMenuRedOverlayWhileBrushing, QKeySequence(),
-                                [c](bool on) { c->showRedOverlayMaskWhileBrushing(on); }));
+  group->addAction(addCheckItem(modes, kMaskViewRedWhileBrushing, QVMenuText::kMaskViewModeMenuRedOverlayWhileBrushing,
+                                QKeySequence(), [c](bool on) { c->showRedOverlayMaskWhileBrushing(on); }));
   group->addAction(addCheckItem(modes, kMaskViewGrayscale, QVMenuText::kMaskViewModeMenuGrayscale, QKeySequence(),
                                 [c](bool) { c->showGrayscaleMask(); }));
 }
@@ -43,8 +44,8 @@ void PCMenuView::validateMaskMenu() {
   const struct {
     int key;
     bool enabled;
-  } rules[] = {{kMaskInvert, can},   {kMaskLuminosity, can}, {kMaskShow, can},
-               {kMaskReset, has},    {kMaskCopy, has},       {kMaskPaste, paste}};
+  } rules[] = {{kMaskInvert, can}, {kMaskLuminosity, can}, {kMaskSky, can},    {kMaskShow, can},
+               {kMaskReset, has},  {kMaskCopy, has},       {kMaskPaste, paste}};
   for (const auto& rule : rules)
     if (QAction* entry = action(rule.key)) entry->setEnabled(rule.enabled);
   if (QAction* show = action(kMaskShow)) show->setChecked(open && fController->isShowMaskEnabled());
@@ -57,8 +58,8 @@ void PCMenuView::validateMaskViewModeMenu() {
   const struct {
     int key;
     int mode;
-  } entries[] = {{kMaskViewRedOverlay, 0x7265644d}, {kMaskViewRedWhileBrushing, 0x72656442},
-                 {kMaskViewGrayscale, 0x6772614d}};
+  } entries[] = {
+      {kMaskViewRedOverlay, 0x7265644d}, {kMaskViewRedWhileBrushing, 0x72656442}, {kMaskViewGrayscale, 0x6772614d}};
   for (const auto& entry : entries)
     if (QAction* item = action(entry.key)) {
       item->setEnabled(enabled);
