@@ -218,7 +218,7 @@ void PCController::createSkyMask() {
   const QImage mask = QVCoreStackLayerMasks::sky(render, size);
   render->Release();
   if (mask.isNull()) {
-    QVLogUTF8("edit: no sky found for a sky mask");
+    if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: sky mask none"));
     return;
   }
   setTargetLayerMask(mask, MasksTr("Sky Mask"));
