@@ -818,13 +818,22 @@ TEST_F(EditMenusTest, CompareShowsBeforeAndAfterAndFollowsTheDisplayMode) {
   }
 }
 
-// Started for a host that shows its buttons, the File menu begins with the host's apply and
-// cancel, each leaving the module its way, and makes or resizes no canvas; otherwise neither is
-// there.
+// Started for a host that shows its buttons (a round trip of the document with the buttons' texts),
+// the File menu begins with the host's apply and cancel, each leaving the module its way, and makes
+// or resizes no canvas; otherwise neither is there. A stand-alone edit carries its own Done and
+// Cancel texts and keeps its canvas entries.
 TEST_F(EditMenusTest, ForAHostWithItsButtonsFileBeginsWithApplyAndCancel) {
-  for (bool forHost : {true, false}) {
-    run.hostApplyText = forHost ? QStringLiteral("Apply to Host") : QString();
-    run.hostCancelText = forHost ? QStringLiteral("Back to Host") : QString();
+  struct Case {
+    bool texts;
+    int docMode;
+    bool forHost;
+  };
+  for (const Case& c : {Case{true, 2, true}, Case{true, 1, false}, Case{false, 2, false}, Case{false, 1, false}}) {
+    const bool forHost = c.forHost;
+    SCOPED_TRACE(testing::Message() << "texts " << c.texts << " mode " << c.docMode);
+    run.docMode = c.docMode;
+    run.hostApplyText = c.texts ? QStringLiteral("Apply to Host") : QString();
+    run.hostCancelText = c.texts ? QStringLiteral("Back to Host") : QString();
     controller = QVRef<PCController>(new PCController(stack));
     ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
     Activate();
@@ -858,6 +867,7 @@ TEST_F(EditMenusTest, ForAHostWithItsButtonsFileBeginsWithApplyAndCancel) {
   }
   run.hostApplyText.clear();
   run.hostCancelText.clear();
+  run.docMode = 1;
   controller = QVRef<PCController>(new PCController(stack));
 }
 

@@ -371,9 +371,10 @@ class PCController : public IQVModuleCtrlr,
   void onPrint();
   // The extras manager is no part of this version: the box that says so.
   void onManageExtras();
-  // Started for a host that shows its apply and cancel buttons (the run carries their texts):
+  // Started for a host that shows its apply and cancel buttons (the document makes a round trip to
+  // the host, whose run carries their texts; a stand-alone edit carries its own Done and Cancel):
   // the File menu then begins with the two, and no canvas can be made or resized.
-  bool applyMode() const { return !fRunTextA.isEmpty(); }
+  bool applyMode() const { return fRunMode == 2 && !fRunTextA.isEmpty(); }
   const QString& applyText() const { return fRunTextA; }
   const QString& cancelText() const { return fRunTextB; }
   void onQuit();
