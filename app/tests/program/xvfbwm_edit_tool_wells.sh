@@ -2,8 +2,8 @@
 # Under an X server with a window manager: a raw opened in the edit module shows the full
 # edition's tool well, top to bottom Crop, Transform, Text, Super, Local, Faces, Mask, Refine,
 # Retouch, Liquify and pan and zoom ("edit: tool well CODE X Y W H enabled|disabled"); pan and
-# zoom, crop and the masking brush are the working tools, the nested groups' buttons open the list of their tools (shown
-# disabled: "tools: list shown NAME CODE:enabled|disabled ..."), and a click on pan and zoom makes tool 9 current ("edit: tool current 9"). The screens
+# zoom, crop, the masking brush and the retouch brushes are the working tools, the nested groups' buttons open the
+# list of their tools (the retouch group's four enabled: "tools: list shown NAME CODE:enabled|disabled ..."), and a click on pan and zoom makes tool 9 current ("edit: tool current 9"). The screens
 # are kept as <build>/screenshots/edit_tool_wells{,_retouch}.png.
 . "$(dirname "$0")/lib.sh"
 chart_in_edit 1500x1000
@@ -28,7 +28,7 @@ place() {
 }
 place Retouch
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool click on Retouch"
-wait_trace "tools: list shown Retouch P2he:disabled P2pe:disabled P2bl:disabled P2cs:disabled" 30
+wait_trace "tools: list shown Retouch P2he:enabled P2pe:enabled P2bl:enabled P2cs:enabled" 30
 sleep 0.3
 screenshot edit_tool_wells_retouch >/dev/null
 xdotool key Escape || fail "xdotool Escape"
