@@ -83,6 +83,12 @@ class QVCoreStackItem : public CBaseCore {
   QVCoreStackItem(const QString& classID, const QVCoreFilterDesc* desc);
   QVCoreStackItem(const QVCoreStackItem& other);
   ~QVCoreStackItem() override;
+  // A value kept in the settings form beside the parameters (an item's data that is no
+  // parameter, such as a mask's pixels): borrowed, null when the form has none. Setting null
+  // removes it; either way it travels with createInfo, loadInfo, copies and reset like a key of a
+  // newer model.
+  CFTypeRef keptValue(CFStringRef key) const;
+  void setKeptValue(CFStringRef key, CFTypeRef value);
 
  private:
   int indexOf(CFStringRef key) const;

@@ -1,10 +1,17 @@
 // A bundle's mask record as the panes store it: density, feather, levels, window, the colour
 // range's tolerance and colour (alpha 255 in force, above 255 none), invert; integers as the
-// options widget passes them. Kept, archived and copied with the bundle's settings.
+// options widget passes them; and the pixels painted into it. Kept, archived and copied with the
+// bundle's settings.
 #pragma once
+
+#include <QImage>
+#include <QSize>
+#include <memory>
+#include <mutex>
 
 #include "QVCoreFilter.h"
 #include "QVEffects.h"
+#include "render/QVStackMaskPixels.h"
 
 class QVCoreStackMaskGroup : public QVCoreFilter {
  public:
@@ -46,7 +53,33 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   bool setShiftEdge(int value);
   bool setFadeEdge(int value);
 
+  // --- Painted pixels ---
+  // 8-bit grey over the photo as oriented (0 leaves the photo alone, 255 takes all of the
+  // bundle), kept in the settings as a PNG under "MaskPixels". A record without them covers the
+  // whole photo.
+  static constexpr int kMaxPixelsSide = 2048;
+  // The stored form's limit: a larger PNG is kept at half the size, as often as needed.
+  static constexpr qsizetype kMaxPixelsBytes = 1024 * 1024;
+  // The size of the pixels painted over a photo of this size: the photo's, no side over
+  // kMaxPixelsSide (never enlarged); empty for an empty photo.
+  static QSize pixelsSizeFor(QSize photo);
+  bool hasPixels() const;
+  // The pixels (Grayscale8); null without any, or when the stored form does not read (logged).
+  QImage pixels() const;
+  // The same for the renderer; null without pixels.
+  std::shared_ptr<const QVStackMaskPixels> renderPixels() const;
+  // New pixels (any image, taken as grey; null removes them); true when the stored form changed.
+  bool setPixels(const QImage& pixels);
+
  protected:
-  QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other) = default;
+  QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other);
   ~QVCoreStackMaskGroup() override;
+
+ private:
+  // The pixels read from the stored form, kept until the form changes.
+  void readPixels() const;
+  mutable std::mutex fPixelsLock;
+  mutable CFTypeRef fReadForm = nullptr;  // the form read (retained), null before any read
+  mutable QImage fRead;
+  mutable std::shared_ptr<const QVStackMaskPixels> fReadForRender;
 };

@@ -229,6 +229,26 @@ void QVCoreStackItem::reset() {
   }
 }
 
+CFTypeRef QVCoreStackItem::keptValue(CFStringRef key) const {
+  return fUnknown && key ? CFDictionaryGetValue(fUnknown, key) : nullptr;
+}
+
+void QVCoreStackItem::setKeptValue(CFStringRef key, CFTypeRef value) {
+  if (!key || indexOf(key) >= 0) return;
+  if (!value) {
+    if (!fUnknown) return;
+    CFDictionaryRemoveValue(fUnknown, key);
+    if (CFDictionaryGetCount(fUnknown) == 0) {
+      CFRelease(fUnknown);
+      fUnknown = nullptr;
+    }
+    return;
+  }
+  if (!fUnknown)
+    fUnknown = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  CFDictionarySetValue(fUnknown, key, value);
+}
+
 bool QVCoreStackItem::isDefault() const { return fValues == fDefaults && !fUnknown; }
 
 bool QVCoreStackItem::setParamDefaultFloat(CFStringRef key, float value) {

@@ -1,11 +1,66 @@
 // A bundle's mask record.
 #include "QVCoreStackMaskGroup.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <QImageWriter>
 #include <algorithm>
 #include <cmath>
 
+#include "QVLog.h"
+#include "QVQtCF.h"
+
+namespace {
+const CFStringRef kMaskPixelsKey = CFSTR("MaskPixels");
+
+// The pixels as the stored PNG, halved until it fits the stored form's limit.
+QByteArray EncodeMaskPixels(QImage grey) {
+  for (;;) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setCompression(6);
+    if (!writer.write(grey)) return {};
+    if (png.size() <= QVCoreStackMaskGroup::kMaxPixelsBytes || (grey.width() <= 16 && grey.height() <= 16)) return png;
+    grey = grey.scaled(std::max(1, grey.width() / 2), std::max(1, grey.height() / 2), Qt::IgnoreAspectRatio,
+                       Qt::SmoothTransformation);
+  }
+}
+
+// The stored PNG read back, its size checked before it is decoded; null for anything else.
+QImage DecodeMaskPixels(CFTypeRef form) {
+  if (!form || CFGetTypeID(form) != CFDataGetTypeID()) return {};
+  const auto* data = static_cast<CFDataRef>(form);
+  if (CFDataGetLength(data) <= 0 || CFDataGetLength(data) > 2 * QVCoreStackMaskGroup::kMaxPixelsBytes) return {};
+  QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), qsizetype(CFDataGetLength(data)));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "png");
+  const QSize size = reader.size();
+  if (size.isEmpty() || size.width() > QVCoreStackMaskGroup::kMaxPixelsSide ||
+      size.height() > QVCoreStackMaskGroup::kMaxPixelsSide)
+    return {};
+  QImage image;
+  if (!reader.read(&image) || image.size() != size) return {};
+  return image.convertToFormat(QImage::Format_Grayscale8);
+}
+}  // namespace
+
 QVCoreStackMaskGroup::QVCoreStackMaskGroup(const QVCoreFilterDesc* desc) : QVCoreFilter(desc) {}
-QVCoreStackMaskGroup::~QVCoreStackMaskGroup() = default;
+
+QVCoreStackMaskGroup::QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other) : QVCoreFilter(other) {
+  std::lock_guard<std::mutex> guard(other.fPixelsLock);
+  fReadForm = other.fReadForm ? CFRetain(other.fReadForm) : nullptr;
+  fRead = other.fRead;
+  fReadForRender = other.fReadForRender;
+}
+
+QVCoreStackMaskGroup::~QVCoreStackMaskGroup() {
+  if (fReadForm) CFRelease(fReadForm);
+}
 QVCoreStackItem* QVCoreStackMaskGroup::createCopy() const { return new QVCoreStackMaskGroup(*this); }
 
 int QVCoreStackMaskGroup::density() const { return paramInt(CFSTR("MaskDensity")); }
@@ -68,7 +123,9 @@ bool QVCoreStackMaskGroup::setWindow(int low, int high) {
   return setParamInt(CFSTR("MaskWindowHigh"), high) || changed;
 }
 
-bool QVCoreStackMaskGroup::setColorRangeTolerance(int value) { return setParamInt(CFSTR("MaskColorRangeTolerance"), value); }
+bool QVCoreStackMaskGroup::setColorRangeTolerance(int value) {
+  return setParamInt(CFSTR("MaskColorRangeTolerance"), value);
+}
 
 bool QVCoreStackMaskGroup::setColorRangeColor(int red, int green, int blue, int alpha) {
   bool changed = setParamInt(CFSTR("MaskColorRed"), red);
@@ -78,3 +135,66 @@ bool QVCoreStackMaskGroup::setColorRangeColor(int red, int green, int blue, int 
 }
 
 bool QVCoreStackMaskGroup::setInvert(bool invert) { return setParamBool(CFSTR("MaskInvert"), invert); }
+
+QSize QVCoreStackMaskGroup::pixelsSizeFor(QSize photo) {
+  if (photo.isEmpty()) return {};
+  const double side = std::max(photo.width(), photo.height());
+  if (side <= kMaxPixelsSide) return photo;
+  const double k = kMaxPixelsSide / side;
+  return QSize(std::clamp(int(std::lround(photo.width() * k)), 1, kMaxPixelsSide),
+               std::clamp(int(std::lround(photo.height() * k)), 1, kMaxPixelsSide));
+}
+
+bool QVCoreStackMaskGroup::hasPixels() const { return !pixels().isNull(); }
+
+void QVCoreStackMaskGroup::readPixels() const {
+  CFTypeRef form = keptValue(kMaskPixelsKey);
+  if (form == fReadForm) return;
+  if (fReadForm) CFRelease(fReadForm);
+  fReadForm = form ? CFRetain(form) : nullptr;
+  fRead = DecodeMaskPixels(form);
+  fReadForRender.reset();
+  if (form && fRead.isNull()) QVLogUTF8("QVCoreStackMaskGroup: the mask's pixels do not read; none are used (1005)");
+  if (fRead.isNull()) return;
+  auto made = std::make_shared<QVStackMaskPixels>();
+  made->width = fRead.width();
+  made->height = fRead.height();
+  made->grey.resize(size_t(made->width) * size_t(made->height));
+  for (int y = 0; y < made->height; ++y)
+    std::copy_n(fRead.constScanLine(y), made->width, made->grey.data() + size_t(y) * size_t(made->width));
+  fReadForRender = std::move(made);
+}
+
+QImage QVCoreStackMaskGroup::pixels() const {
+  std::lock_guard<std::mutex> guard(fPixelsLock);
+  readPixels();
+  return fRead;
+}
+
+std::shared_ptr<const QVStackMaskPixels> QVCoreStackMaskGroup::renderPixels() const {
+  std::lock_guard<std::mutex> guard(fPixelsLock);
+  readPixels();
+  return fReadForRender;
+}
+
+bool QVCoreStackMaskGroup::setPixels(const QImage& pixels) {
+  std::lock_guard<std::mutex> guard(fPixelsLock);
+  if (pixels.isNull()) {
+    if (!keptValue(kMaskPixelsKey)) return false;
+    setKeptValue(kMaskPixelsKey, nullptr);
+    return true;
+  }
+  QImage grey = pixels.convertToFormat(QImage::Format_Grayscale8);
+  if (grey.width() > kMaxPixelsSide || grey.height() > kMaxPixelsSide)
+    grey = grey.scaled(pixelsSizeFor(grey.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QByteArray png = EncodeMaskPixels(grey);
+  if (png.isEmpty()) {
+    QV_LOG_EVENT(1003);
+    return false;
+  }
+  QVQtCF::Ref<CFDataRef> form(QVQtCF::createData(png));
+  CFTypeRef before = keptValue(kMaskPixelsKey);
+  if (before && CFEqual(before, form.get())) return false;
+  setKeptValue(kMaskPixelsKey, form.get());
+  return true;
+}

@@ -407,6 +407,7 @@ void FillLocals(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
       local.opacity = blending->paramFloat(opacity.get());
     }
     FillMask(bundle->maskGroup(), local.mask);
+    if (const QVCoreStackMaskGroup* mask = bundle->maskGroup()) local.pixels = mask->renderPixels();
     recipe.locals.push_back(local);
   }
 }

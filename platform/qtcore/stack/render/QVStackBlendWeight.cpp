@@ -159,15 +159,15 @@ MaskPlan MakeMaskPlan(const QVEffectsMaskSettings& settings, bool colour, const 
   return plan;
 }
 
-float MaskWeight(const MaskPlan& plan, float r, float g, float b) {
-  if (!plan.active) return 1.0f;
-  float m = 1.0f;
+float MaskWeight(const MaskPlan& plan, float r, float g, float b, float base) {
+  if (!plan.active) return base;
+  float m = base;
   if (plan.colour) {
     const std::array<float, 3> lab = LabOfProPhoto(r, g, b);
     const float distance = std::sqrt((lab[0] - plan.colourLab[0]) * (lab[0] - plan.colourLab[0]) +
                                      (lab[1] - plan.colourLab[1]) * (lab[1] - plan.colourLab[1]) +
                                      (lab[2] - plan.colourLab[2]) * (lab[2] - plan.colourLab[2]));
-    m = 1.0f - Smooth(plan.reach * 0.5f, plan.reach, distance);
+    m *= 1.0f - Smooth(plan.reach * 0.5f, plan.reach, distance);
   }
   if (plan.invert) m = 1.0f - m;
   const float luminance = std::max(0.0f, stackcolour::kLumaR * r + stackcolour::kLumaG * g + stackcolour::kLumaB * b);

@@ -63,7 +63,9 @@ struct MaskPlan {
 // 0..1 and its tolerance 1..100, or no colour).
 MaskPlan MakeMaskPlan(const QVEffectsMaskSettings& settings, bool colour, const std::array<float, 3>& colourSRGB,
                       int32_t tolerance);
-float MaskWeight(const MaskPlan& plan, float r, float g, float b);
+// base: the mask's own value at the pixel (its painted pixels; 1 without any), which the colour
+// range, the invert and the tone steps then shape.
+float MaskWeight(const MaskPlan& plan, float r, float g, float b, float base = 1.0f);
 
 // The weight (0..1) of a pixel of the filter's input, linear ProPhoto:
 //  - tones on display luminance (the luminance to the power 1/2.2): shadows below 0.25,

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "QVStackColour.h"
 
@@ -76,18 +75,20 @@ bool MakePlan(const QVStackRecipe::Local& local, QVStackLocalPlan& out) {
          out.vibrance != 0.0f;
 }
 
-void ApplyRow(const std::vector<QVStackLocalPlan>& plans, float* pixels, int32_t n) {
-  ApplyRow(plans.data(), plans.size(), pixels, n);
+void ApplyRow(const std::vector<QVStackLocalPlan>& plans, float* pixels, int32_t n, const float* const* pixelWeights) {
+  ApplyRow(plans.data(), plans.size(), pixels, n, pixelWeights);
 }
 
-void ApplyRow(const QVStackLocalPlan* plans, size_t count, float* pixels, int32_t n) {
-  for (const QVStackLocalPlan& p : std::span(plans, count)) {
+void ApplyRow(const QVStackLocalPlan* plans, size_t count, float* pixels, int32_t n, const float* const* pixelWeights) {
+  for (size_t k = 0; k < count; ++k) {
+    const QVStackLocalPlan& p = plans[k];
+    const float* painted = pixelWeights ? pixelWeights[k] : nullptr;
     const float* s = p.whiteShift.data();
     const float paintY = LocalLuma(p.paintColour[0], p.paintColour[1], p.paintColour[2]);
     for (int32_t i = 0; i < n; ++i) {
       float* px = pixels + 3 * size_t(i);
       const float ir = px[0], ig = px[1], ib = px[2];
-      const float w = Weight(p, ir, ig, ib);
+      const float w = Weight(p, ir, ig, ib, painted ? painted[i] : 1.0f);
       if (!(w > 0.0f)) continue;
       float r = ir * p.exposureGain, g = ig * p.exposureGain, b = ib * p.exposureGain;
       if (!p.luminance.identity) {

@@ -12,9 +12,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "QVStackBlendWeight.h"
+#include "QVStackMaskPixels.h"
 #include "QVStackRecipe.h"
 #include "QVStackTone.h"
 
@@ -29,6 +31,10 @@ struct QVStackLocalPlan {
   std::array<float, 3> paintColour{};  // linear ProPhoto
   float opacity = 1.0f;
   stackblend::MaskPlan mask;
+  // The pixels painted into its mask and their frame, the photo as oriented (QVStackLocalRows.h).
+  std::shared_ptr<const QVStackMaskPixels> pixels;
+  double orientedWidth = 0, orientedHeight = 0;
+  double fromSensor[6] = {1, 0, 0, 0, 1, 0};  // oriented = (m0 sx + m1 sy + m2, m3 sx + m4 sy + m5)
 };
 
 namespace stacklocal {
@@ -36,15 +42,22 @@ namespace stacklocal {
 // The plan of one adjustment; false when it changes nothing (every move at 0, no paint, or no
 // opacity), so that a photo whose adjustments are all at rest renders the same bytes as without.
 bool MakePlan(const QVStackRecipe::Local& local, QVStackLocalPlan& out);
-// n pixels of linear ProPhoto through every plan, in place.
-void ApplyRow(const std::vector<QVStackLocalPlan>& plans, float* pixels, int32_t n);
+// n pixels of linear ProPhoto through every plan, in place. pixelWeights: null, or one entry per
+// plan, null or the n values (0..1) of that plan's painted mask at these pixels.
+void ApplyRow(const std::vector<QVStackLocalPlan>& plans, float* pixels, int32_t n,
+              const float* const* pixelWeights = nullptr);
 // The same through count plans from plans.
-void ApplyRow(const QVStackLocalPlan* plans, size_t count, float* pixels, int32_t n);
+void ApplyRow(const QVStackLocalPlan* plans, size_t count, float* pixels, int32_t n,
+              const float* const* pixelWeights = nullptr);
 
-// How much of a plan's result a pixel takes (0..1), judged on the pixel it receives (linear ProPhoto).
-inline float Weight(const QVStackLocalPlan& p, float r, float g, float b) {
+// How much of a plan's result a pixel takes (0..1), judged on the pixel it receives (linear
+// ProPhoto) and the plan's painted mask there (1 where it has none).
+inline float Weight(const QVStackLocalPlan& p, float r, float g, float b, float painted = 1.0f) {
   float w = p.opacity;
-  if (p.mask.active) w *= stackblend::MaskWeight(p.mask, r, g, b);
+  if (p.mask.active)
+    w *= stackblend::MaskWeight(p.mask, r, g, b, painted);
+  else
+    w *= painted;
   return w;
 }
 

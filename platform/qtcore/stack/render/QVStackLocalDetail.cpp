@@ -9,6 +9,7 @@
 #include "QVStackDevelop.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackLocal.h"
+#include "QVStackLocalRows.h"
 #include "QVStackStructure.h"
 
 namespace stacklocal {
@@ -19,12 +20,12 @@ constexpr float kLocalGrainSize = 0.25f;
 
 // One adjustment with neighbourhood moves over the band: its whole result, then mixed.
 void ApplyWithDetail(const QVStackPlan& plan, const QVStackLocalPlan& p, const QVStackLocalDetailPlan& d, int32_t width,
-                     int32_t height, int32_t first, int32_t last, float* rows) {
+                     int32_t height, int32_t first, int32_t last, float* rows, const float* painted) {
   const size_t n = size_t(width) * size_t(last - first);
   std::vector<float> weights(n);
   bool any = false;
   for (size_t i = 0; i < n; ++i) {
-    weights[i] = Weight(p, rows[3 * i], rows[3 * i + 1], rows[3 * i + 2]);
+    weights[i] = Weight(p, rows[3 * i], rows[3 * i + 1], rows[3 * i + 2], painted ? painted[i] : 1.0f);
     any = any || weights[i] > 0.0f;
   }
   if (!any) return;
@@ -100,13 +101,24 @@ void ApplyRows(const QVStackPlan& plan, int32_t width, int32_t height, int32_t f
   if (width <= 0 || last <= first) return;
   const int32_t n = width * (last - first);
   const size_t count = std::min(plan.locals.size(), plan.localDetails.size());
+  std::vector<float> painted;
   for (size_t k = 0; k < count; ++k) {
     const QVStackLocalPlan& p = plan.locals[k];
     const QVStackLocalDetailPlan& d = plan.localDetails[k];
+    if (!d.active() && !d.moves) continue;
+    // The painted mask's values at the band's pixels, when the adjustment has painted pixels.
+    const float* weights = nullptr;
+    if (p.pixels && p.pixels->valid() && plan.geometry.region.width == width) {
+      painted.resize(size_t(n));
+      bool made = true;
+      for (int32_t y = first; y < last && made; ++y)
+        made = PaintedRow(p, plan.geometry, y, painted.data() + size_t(y - first) * size_t(width));
+      if (made) weights = painted.data();
+    }
     if (d.active())
-      ApplyWithDetail(plan, p, d, width, height, first, last, rows);
-    else if (d.moves)
-      ApplyRow(&p, 1, rows, n);
+      ApplyWithDetail(plan, p, d, width, height, first, last, rows, weights);
+    else
+      ApplyRow(&p, 1, rows, n, weights ? &weights : nullptr);
   }
 }
 

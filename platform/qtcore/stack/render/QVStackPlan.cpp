@@ -1,6 +1,8 @@
 // Making a recipe ready: geometry, white balance matrix, tone tables and detail sizes.
 #include "QVStackPlan.h"
 
+#include "QVStackLocalRows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -468,6 +470,11 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     const bool neighbourhood =
         stacklocal::MakeDetailPlan(local, made, structureRadius, plan.geometry.scale, seed, detail);
     if (!moves && !neighbourhood) continue;
+    if (local.pixels && local.pixels->valid()) {
+      made.pixels = local.pixels;
+      stacklocal::SetPixelsFrame(made, std::clamp(recipe.orientation ? recipe.orientation : source.orientation(), 1, 8),
+                                 full.width, full.height);
+    }
     detail.moves = moves;
     localHaze = localHaze || detail.dehaze != 0;
     plan.locals.push_back(std::move(made));

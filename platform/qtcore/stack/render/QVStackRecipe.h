@@ -12,6 +12,7 @@
 #include "QVCoreTypes.h"
 #include "QVEffects.h"
 #include "QVStackFilmGrain.h"
+#include "QVStackMaskPixels.h"
 #include "QVStackOverlay.h"
 #include "QVStackProfileTable.h"
 #include "QVStackRetouch.h"
@@ -166,6 +167,8 @@ struct QVStackRecipe {
     std::array<float, 3> paintSRGB{1, 1, 1};  // display-encoded sRGB 0..1
     float opacity = 1.0f;                     // the bundle's "BlendingOptionsOpacity"
     Mask mask;
+    // The pixels painted into its mask, over the photo as oriented; none: the whole photo.
+    std::shared_ptr<const QVStackMaskPixels> pixels;
   };
   std::vector<Local> locals;
   // An on-screen preview's quick-mask overlay (none in every other render).

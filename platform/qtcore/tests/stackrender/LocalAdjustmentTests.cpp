@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "QVStackColour.h"
@@ -200,6 +201,81 @@ TEST(LocalAdjustment, NeighbourhoodMovesGiveTheSameBytesForAnyBand) {
   recipe.locals.back().noise = 0.5f;
   recipe.structure = 0.5f;  // the develop's own structure after them
   ExpectSameBytesForAnyThreadsAndBands(recipe);
+}
+
+// Painted mask pixels: all of the adjustment on the photo's left half, none on its right, at a
+// quarter of the photo's size (the mask is read bilinearly). However the photo is framed, the
+// right half keeps its bytes and the left half doubles its light.
+TEST(LocalAdjustment, PaintedPixelsHoldWhereverThePhotoIsShown) {
+  const Fixture& chart = Chart();
+  auto pixels = std::make_shared<QVStackMaskPixels>();
+  pixels->width = chart.width / 4;
+  pixels->height = chart.height / 4;
+  pixels->grey.assign(size_t(pixels->width) * size_t(pixels->height), 0);
+  for (int y = 0; y < pixels->height; ++y)
+    for (int x = 0; x < pixels->width / 2; ++x) pixels->grey[size_t(y) * size_t(pixels->width) + size_t(x)] = 255;
+  const double half = chart.width / 2.0;
+  struct Case {
+    const char* name;
+    _QVRectF crop;    // applied when not empty
+    _QVRect region;   // the view region when not empty
+    double leftEdge;  // the photo's x at the output's left edge
+  } cases[] = {
+      {"whole photo", {0, 0, 0, 0}, {0, 0, 0, 0}, 0},
+      {"cropped across the edge", {float(half - 100), 50, 200, 200}, {0, 0, 0, 0}, half - 100},
+      {"cropped to the right half",
+       {float(half + 10), 0, float(half - 10), float(chart.height)},
+       {0, 0, 0, 0},
+       half + 10},
+      {"a view region across the edge", {0, 0, 0, 0}, {int(half) - 60, 100, 120, 80}, half - 60},
+  };
+  for (const Case& c : cases) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    if (c.crop.width > 0) recipe.crop = {true, 0.0f, c.crop};
+    recipe.viewRegion = c.region;
+    const Picture plain = Render(recipe);
+    QVStackRecipe::Local local;
+    local.exposure = 1.0f;
+    local.pixels = pixels;
+    recipe.locals.push_back(local);
+    const Picture masked = Render(recipe);
+    ASSERT_EQ(masked.values.size(), plain.values.size()) << c.name;
+    double leftPlain = 0, leftMasked = 0;
+    int rightChanged = 0, leftCount = 0;
+    for (int y = 0; y < plain.height; ++y)
+      for (int x = 0; x < plain.width; ++x) {
+        const double at = c.leftEdge + x + 0.5;
+        if (at > half + 8) {
+          for (int k = 0; k < 3; ++k) rightChanged += plain.at(x, y)[k] != masked.at(x, y)[k];
+        } else if (at < half - 8) {
+          // Values that doubled could clip are left out.
+          for (int k = 0; k < 3; ++k)
+            if (plain.at(x, y)[k] < 0.45) ++leftCount, leftPlain += plain.at(x, y)[k], leftMasked += masked.at(x, y)[k];
+        }
+      }
+    EXPECT_EQ(rightChanged, 0) << c.name << ": the unpainted half keeps its bytes";
+    if (leftCount > 0) EXPECT_NEAR(leftMasked / leftPlain, 2.0, 0.02) << c.name << ": the painted half doubles";
+  }
+  // The mask's invert swaps the halves; its density lifts the unpainted half part of the way.
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  const Picture plain = Render(recipe);
+  QVStackRecipe::Local local;
+  local.exposure = 1.0f;
+  local.pixels = pixels;
+  local.mask.settings.invert = true;
+  recipe.locals.push_back(local);
+  const Picture inverted = Render(recipe);
+  int leftChanged = 0, doubled = 0, counted = 0;
+  for (int y = 0; y < plain.height; ++y)
+    for (int x = 0; x < plain.width; ++x)
+      for (int k = 0; k < 3; ++k) {
+        const double a = plain.at(x, y)[k], b = inverted.at(x, y)[k];
+        if (x + 0.5 < half - 8) leftChanged += a != b;
+        if (x + 0.5 > half + 8 && a > 0.01 && a < 0.45) ++counted, doubled += std::fabs(b / a - 2.0) < 0.02;
+      }
+  EXPECT_EQ(leftChanged, 0) << "inverted: the painted half keeps its bytes";
+  EXPECT_GT(counted, 0);
+  EXPECT_EQ(doubled, counted) << "inverted: the unpainted half doubles";
 }
 
 TEST(LocalAdjustment, ValuesThatAreNotFiniteAreRefused) {
