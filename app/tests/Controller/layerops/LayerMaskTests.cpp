@@ -1,12 +1,15 @@
 // The edit controller's mask commands on the target layer: invert, reset, luminosity and paste
 // each one undo step whose undo gives the exact mask back (none included), copy taking no step;
-// the mask reaching the composite and its views; a layered file's layer mask read with the layer.
+// the mask reaching the composite and its views; a layered file's layer mask read with the layer;
+// a local adjustment as the target takes the same commands on its own mask.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
@@ -16,7 +19,10 @@
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskGroup.h"
 #include "QVDoc.h"
 #include "QVEffects.h"
 #include "QVGeometry.h"
@@ -340,6 +346,86 @@ TEST(LayerFileMasks, ALayeredFilesLayerMaskOpensWithItsLayer) {
       EXPECT_NEAR(mask.constScanLine(15)[x], inverted ? 255 - want : want, 1) << x;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A local adjustment's own mask as the target: the brush, invert, reset, copy and paste work on
+// its painted pixels (over the layer's photo), each one step whose undo gives them back; the
+// layer's mask is left alone.
+TEST_F(LayerMasks, ALocalAdjustmentsMaskTakesTheBrushAndTheMaskCommands) {
+  PCStackCtrlr* layerStack = layer->stackCtrlr();
+  ASSERT_TRUE(layerStack);
+  QVCoreStackGroup* group = nullptr;
+  ASSERT_EQ(layerStack->makeAdjustmentGroup(group), 0);
+  QVCoreStackBundle* made = nullptr;
+  ASSERT_EQ(layerStack->createBundleInstance(layerStack->newAdjustmentBundleID(), made), 0);
+  QVRef<QVCoreStackBundle> bundle(made);
+  ASSERT_EQ(layerStack->insertBundleAtIndex(group, bundle.get(), -1), 0);
+  ASSERT_EQ(doc->setTargetBundle(bundle.get()), 0);
+  ASSERT_EQ(controller->maskPixelsBundle(), bundle.get());
+  QVCoreStackMaskGroup* mask = bundle->maskGroup();
+  ASSERT_TRUE(mask);
+  const int first = stack.count();
+
+  // Painted out across the middle row: one step; the row holds none of the adjustment, the rest
+  // all of it; undo takes the pixels away (the whole photo again), redo brings the stroke.
+  QVCoreStackMaskStroke::Brush brush{4.0f, 1.0f, 1.0f, false};
+  ASSERT_EQ(controller->beginMaskStroke({5, 20}, brush), 0);
+  controller->continueMaskStroke({55, 20});
+  controller->endMaskStroke();
+  ASSERT_EQ(stack.count(), first + 1);
+  EXPECT_EQ(LastStep(), "Mask Brush");
+  EXPECT_FALSE(layer->hasMask()) << "the layer's own mask is not painted";
+  const QImage painted = mask->pixels();
+  ASSERT_EQ(painted.size(), QSize(60, 40));
+  EXPECT_EQ(Mean(painted, QRect(8, 18, 44, 4)), 0);
+  EXPECT_EQ(Mean(painted, QRect(0, 0, 60, 10)), 255);
+  stack.undo();
+  EXPECT_FALSE(bundle->maskGroup()->hasPixels());
+  stack.redo();
+  EXPECT_EQ(bundle->maskGroup()->pixels(), painted);
+
+  // Invert, reset and paste: one step each, undone back to the stroke.
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    std::function<bool(const QImage&)> holds;
+  } cases[] = {
+      {"Invert Mask", [&] { controller->invertMask(); },
+       [](const QImage& m) { return Mean(m, QRect(8, 18, 44, 4)) == 255 && Mean(m, QRect(0, 0, 60, 10)) == 0; }},
+      {"Reset Mask", [&] { controller->resetAllMasks(); }, [](const QImage& m) { return m.isNull(); }},
+      {"Paste Mask",
+       [&] {
+         controller->copyMask();
+         stack.undo();  // back to no pixels, then the copy pasted again
+         controller->pasteMask();
+       },
+       [&](const QImage& m) { return m == painted; }},
+  };
+  for (const auto& c : cases) {
+    c.run();
+    EXPECT_EQ(LastStep(), c.step);
+    EXPECT_TRUE(c.holds(bundle->maskGroup()->pixels())) << c.step;
+    EXPECT_FALSE(layer->hasMask()) << c.step;
+    stack.undo();
+    if (std::string(c.step) != "Paste Mask") {
+      EXPECT_EQ(bundle->maskGroup()->pixels(), painted) << c.step;
+    } else {
+      EXPECT_FALSE(bundle->maskGroup()->hasPixels()) << c.step;
+      stack.redo();
+    }
+  }
+
+  // Another target (no local adjustment) brings the layer's mask back under the brush.
+  ASSERT_EQ(doc->setTargetBundle(nullptr), 0);
+  EXPECT_EQ(controller->maskPixelsBundle(), nullptr);
+  ASSERT_EQ(controller->beginMaskStroke({30, 20}, brush), 0);
+  controller->endMaskStroke();
+  EXPECT_TRUE(layer->hasMask());
+  EXPECT_EQ(bundle->maskGroup()->pixels(), painted);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "PCToolController.h"
 #include "PCView.h"
 #include "PendingPersonas.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -60,6 +61,10 @@ PCController::~PCController() {
   fMaskStroke.reset();
   if (fMaskStrokeLayer) fMaskStrokeLayer->Release();
   fMaskStrokeLayer = nullptr;
+  delete fMaskStrokeCommand;
+  fMaskStrokeCommand = nullptr;
+  if (fMaskStrokeBundle) fMaskStrokeBundle->Release();
+  fMaskStrokeBundle = nullptr;
   if (fBackupMgr) fBackupMgr->Release();
   fTrackedFeatures.clear();
   fSettings = nullptr;

@@ -582,6 +582,12 @@ class PCController : public IQVModuleCtrlr,
   void continueMaskStroke(QPointF canvas);
   void endMaskStroke();
   bool maskStrokeRunning() const { return fMaskStroke != nullptr; }
+  // (PCControllerBundleMasks.cpp) The target bundle when its mask keeps painted pixels (a local
+  // adjustment): the brush, invert, reset, copy and paste then work on that mask, not the layer's.
+  QVCoreStackBundle* maskPixelsBundle() const;
+  // The target bundle's mask pixels replaced as one undo step with the text (null: none, the
+  // whole photo). 0; 1026 without such a bundle; a change that changes nothing leaves no step.
+  int setTargetBundleMaskPixels(const QImage& pixels, const QString& text);
   // A layer command pushed on the module's own stack (never an override one), its text traced.
   void pushLayerCommand(QUndoCommand* command);
   // (PCControllerRetouch.cpp) A retouch stroke of the target layer as one "%1 Stroke" step: the
@@ -816,6 +822,18 @@ class PCController : public IQVModuleCtrlr,
   QElapsedTimer fMaskStrokeClock;                      // since the stroke was last shown
   bool fMaskStrokeShown = true;                        // the layer shows all of the stroke so far
   static constexpr qint64 kMaskStrokeShowMs = 40;
+  QVCoreStackBundle* fMaskStrokeBundle = nullptr;  // a stroke's bundle (retained), else the layer's
+  QUndoCommand* fMaskStrokeCommand = nullptr;      // its step, holding the settings before (owned)
+  QSize fMaskStrokePhoto;                          // the photo as oriented, which the pixels cover
+  int beginBundleMaskStroke(QVCoreStackBundle* bundle, QPointF canvas, const QVCoreStackMaskStroke::Brush& brush);
+  void continueBundleMaskStroke(QPointF canvas);
+  void endBundleMaskStroke();
+  // A canvas point at 100 % in the pixels of the target bundle's mask of the size; outScale:
+  // mask pixels per canvas pixel.
+  QPointF canvasToBundleMask(QPointF canvas, QSize mask, double& outScale) const;
+  // (PCControllerMasks.cpp) A canvas point at 100 % in the pixels of a mask of the size stretched
+  // over the layer's render (through its origin and transform).
+  static QPointF canvasToLayerMask(const QVCoreStackLayer* layer, QSize mask, QPointF canvas, double& outScale);
   uint32_t fMaskContentMode = 0x6772614d;  // 'graM'
   CFDataRef fComparisonArchive = nullptr;  // owned
   bool fSaveStarted = false;

@@ -16,9 +16,12 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackCtrlr.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreStackLayerMasks.h"
+#include "QVCoreStackMaskGroup.h"
 #include "QVCoreStackUndoCmdLayerMask.h"
 #include "QVEffects.h"
 #include "QVLog.h"
@@ -103,8 +106,14 @@ int PCController::setTargetLayerMask(const QImage& mask, const QString& text) {
   return 0;
 }
 
+QPointF PCController::canvasToLayerMask(const QVCoreStackLayer* layer, QSize mask, QPointF canvas, double& outScale) {
+  outScale = 1.0;
+  return layer ? CanvasToLayer(layer, mask, canvas, outScale) : canvas;
+}
+
 int PCController::beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::Brush& brush) {
   if (fMaskStroke) endMaskStroke();
+  if (QVCoreStackBundle* bundle = maskPixelsBundle()) return beginBundleMaskStroke(bundle, canvas, brush);
   QVCoreStackLayer* layer = canMaskLayer() ? fDocCtrlr->targetLayer() : nullptr;
   const QSize size = LayerSize(layer);
   if (!layer || size.isEmpty()) return 1026;
@@ -132,6 +141,7 @@ int PCController::beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::B
 }
 
 void PCController::continueMaskStroke(QPointF canvas) {
+  if (fMaskStroke && fMaskStrokeBundle) return continueBundleMaskStroke(canvas);
   if (!fMaskStroke || !fMaskStrokeLayer) return;
   double scale = 1.0;
   const QPointF at = CanvasToLayer(fMaskStrokeLayer, fMaskStroke->mask().size(), canvas, scale);
@@ -146,6 +156,7 @@ void PCController::continueMaskStroke(QPointF canvas) {
 }
 
 void PCController::endMaskStroke() {
+  if (fMaskStroke && fMaskStrokeBundle) return endBundleMaskStroke();
   if (!fMaskStroke) return;
   std::unique_ptr<QVCoreStackMaskStroke> stroke = std::move(fMaskStroke);
   QVCoreStackLayer* layer = fMaskStrokeLayer;
@@ -170,6 +181,16 @@ void PCController::endMaskStroke() {
 }
 
 void PCController::invertMask() {
+  if (QVCoreStackBundle* bundle = maskPixelsBundle()) {
+    // A mask without pixels covers the whole photo: inverted, it covers none.
+    const QImage pixels = bundle->maskGroup()->pixels();
+    const _QVRectF whole = bundle->stackCtrlr()->origImageRectAt100();
+    const QSize size =
+        QVCoreStackMaskGroup::pixelsSizeFor(QSize(int(std::lround(whole.width)), int(std::lround(whole.height))));
+    const QImage mask = pixels.isNull() ? QVCoreStackLayerMasks::revealAll(size) : pixels;
+    if (!mask.isNull()) setTargetBundleMaskPixels(QVCoreStackLayerMasks::inverted(mask), MasksTr("Invert Mask"));
+    return;
+  }
   QVCoreStackLayer* layer = canMaskLayer() ? fDocCtrlr->targetLayer() : nullptr;
   if (!layer) return;
   // A layer without a mask is given one that shows it all, which then hides it all.
@@ -179,6 +200,10 @@ void PCController::invertMask() {
 }
 
 void PCController::resetAllMasks() {
+  if (maskPixelsBundle()) {
+    setTargetBundleMaskPixels(QImage(), MasksTr("Reset Mask"));
+    return;
+  }
   if (!targetLayerHasMask()) return;
   setTargetLayerMask(QImage(), MasksTr("Reset Mask"));
 }
@@ -225,11 +250,24 @@ void PCController::createSkyMask() {
 }
 
 void PCController::copyMask() {
+  if (QVCoreStackBundle* bundle = maskPixelsBundle()) {
+    const QImage pixels = bundle->maskGroup()->pixels();
+    if (!pixels.isNull()) fCopiedLayerMask = pixels;
+    return;
+  }
   if (!targetLayerHasMask()) return;
   fCopiedLayerMask = fDocCtrlr->targetLayer()->mask();
 }
 
 void PCController::pasteMask() {
+  if (QVCoreStackBundle* bundle = maskPixelsBundle()) {
+    if (fCopiedLayerMask.isNull()) return;
+    const _QVRectF whole = bundle->stackCtrlr()->origImageRectAt100();
+    const QSize size =
+        QVCoreStackMaskGroup::pixelsSizeFor(QSize(int(std::lround(whole.width)), int(std::lround(whole.height))));
+    setTargetBundleMaskPixels(QVCoreStackLayerMasks::fitted(fCopiedLayerMask, size), MasksTr("Paste Mask"));
+    return;
+  }
   QVCoreStackLayer* layer = canPasteLayerMask() ? fDocCtrlr->targetLayer() : nullptr;
   if (!layer) return;
   // A mask copied from a layer of another size is stretched over this one.

@@ -1,0 +1,163 @@
+// The edit controller's work on a local adjustment's own mask: brush strokes, invert, reset, copy
+// and paste of its painted pixels, each change one bundle-change step on the module's undo stack.
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "PCController.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleAdjustment.h"
+#include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCropInfo.h"
+#include "QVCoreStackCtrlr.h"
+#include "QVCoreStackLayer.h"
+#include "QVCoreStackLayerMasks.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+
+namespace {
+QString BundleMasksTr(const char* text) { return QCoreApplication::translate("PCController", text); }
+
+// The photo as oriented at 100 %, which a bundle mask's pixels cover.
+QSize OrientedPhoto(QVCoreStackCtrlr* stack) {
+  if (!stack) return {};
+  const _QVRectF whole = stack->origImageRectAt100();
+  return QSize(int(std::lround(whole.width)), int(std::lround(whole.height)));
+}
+
+// The bundle's mask with new pixels, loaded through its stack so the change is announced (the
+// renders follow); 0 or the stack's code.
+int LoadBundleMaskPixels(QVCoreStackCtrlr* stack, QVCoreStackBundle* bundle, const QImage& pixels) {
+  QVRef<QVCoreStackBundle> copy(bundle->createCopy());
+  if (!copy || !copy->maskGroup()) return 1026;
+  if (!copy->maskGroup()->setPixels(pixels)) return 0;
+  QVQtCF::Ref<CFDictionaryRef> info(copy->createInfo());
+  return stack->reloadBundle(bundle, info.get());
+}
+}  // namespace
+
+QVCoreStackBundle* PCController::maskPixelsBundle() const {
+  QVCoreStackBundle* bundle = fMenusEnabled && fDocCtrlr ? fDocCtrlr->targetBundle() : nullptr;
+  if (!bundle || !bundle->maskGroup() || !dynamic_cast<QVCoreStackBundleAdjustment*>(bundle)) return nullptr;
+  return bundle->stackCtrlr() && bundle->stackCtrlr()->containsBundle(bundle) ? bundle : nullptr;
+}
+
+int PCController::setTargetBundleMaskPixels(const QImage& pixels, const QString& text) {
+  QVCoreStackBundle* bundle = maskPixelsBundle();
+  QVCoreStackCtrlr* stack = bundle ? bundle->stackCtrlr() : nullptr;
+  if (!stack) return 1026;
+  auto command = std::make_unique<QVCoreStackCmdBundleChange>(stack, bundle->group(), bundle);
+  command->loadOrigInfoFromBundle(bundle);
+  if (int err = LoadBundleMaskPixels(stack, bundle, pixels)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  command->loadInfoFromBundle(bundle);
+  if (CFEqual(command->origInfo(), command->info())) return 0;
+  command->setText(text);
+  command->setSkipFirstRedo(true);
+  pushLayerCommand(command.release());
+  return 0;
+}
+
+QPointF PCController::canvasToBundleMask(QPointF canvas, QSize mask, double& outScale) const {
+  // First into the frame of the layer's render (the crop's frame), then through the crop's turn
+  // about its centre into the photo as oriented, then into the mask's pixels.
+  QVCoreStackBundle* bundle = fMaskStrokeBundle;
+  QVCoreStackCtrlr* stack = bundle ? bundle->stackCtrlr() : nullptr;
+  const QSize photo = fMaskStrokePhoto;
+  outScale = 1.0;
+  if (!stack || photo.isEmpty() || mask.isEmpty()) return canvas;
+  const _QVRectF shown = stack->filteredImageRectAt100();
+  const QSize render(std::max(1, int(std::lround(shown.width))), std::max(1, int(std::lround(shown.height))));
+  double layerScale = 1.0;
+  const QPointF q = canvasToLayerMask(fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr, render, canvas, layerScale);
+  QVCoreStackCropInfo crop;
+  stack->cropInfo(crop);
+  QPointF centre(photo.width() * 0.5, photo.height() * 0.5);
+  double angle = 0;
+  if (crop.applied && !crop.isEmpty()) {
+    centre = QPointF(crop.rect.x + crop.rect.width * 0.5, crop.rect.y + crop.rect.height * 0.5);
+    angle = double(crop.angle) * M_PI / 180.0;
+  }
+  const QPointF d = q - QPointF(render.width() * 0.5, render.height() * 0.5);
+  const double c = std::cos(angle), s = std::sin(angle);
+  const QPointF oriented = centre + QPointF(c * d.x() - s * d.y(), s * d.x() + c * d.y());
+  const double kx = double(mask.width()) / photo.width(), ky = double(mask.height()) / photo.height();
+  outScale = layerScale * std::sqrt(kx * ky);
+  return QPointF(oriented.x() * kx, oriented.y() * ky);
+}
+
+int PCController::beginBundleMaskStroke(QVCoreStackBundle* bundle, QPointF canvas,
+                                        const QVCoreStackMaskStroke::Brush& brush) {
+  QVCoreStackCtrlr* stack = bundle->stackCtrlr();
+  const QSize photo = OrientedPhoto(stack);
+  const QSize size = QVCoreStackMaskGroup::pixelsSizeFor(photo);
+  if (size.isEmpty()) return 1026;
+  const QImage pixels = bundle->maskGroup()->pixels();
+  const QImage before = pixels.isNull() ? QImage() : QVCoreStackLayerMasks::fitted(pixels, size);
+  fMaskStrokeBundle = bundle;
+  bundle->AddRef();
+  fMaskStrokePhoto = photo;
+  double scale = 1.0;
+  const QPointF at = canvasToBundleMask(canvas, size, scale);
+  QVCoreStackMaskStroke::Brush inMask = brush;
+  inMask.radius = float(double(brush.radius) * scale);
+  auto stroke = std::make_unique<QVCoreStackMaskStroke>(before, size, inMask);
+  if (stroke->isNull()) {
+    bundle->Release();
+    fMaskStrokeBundle = nullptr;
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  auto* command = new QVCoreStackCmdBundleChange(stack, bundle->group(), bundle);
+  command->loadOrigInfoFromBundle(bundle);
+  fMaskStrokeCommand = command;
+  fMaskStroke = std::move(stroke);
+  updateMaskView();
+  if (!fMaskStroke->addPoint(at).isEmpty()) LoadBundleMaskPixels(stack, bundle, fMaskStroke->mask());
+  fMaskStrokeShown = true;
+  fMaskStrokeClock.start();
+  return 0;
+}
+
+void PCController::continueBundleMaskStroke(QPointF canvas) {
+  double scale = 1.0;
+  const QPointF at = canvasToBundleMask(canvas, fMaskStroke->mask().size(), scale);
+  if (!fMaskStroke->addPoint(at).isEmpty()) fMaskStrokeShown = false;
+  // Shown at most every kMaskStrokeShowMs, as the layer's.
+  QVCoreStackCtrlr* stack = fMaskStrokeBundle->stackCtrlr();
+  if (!fMaskStrokeShown && fMaskStrokeClock.elapsed() >= kMaskStrokeShowMs && stack &&
+      stack->containsBundle(fMaskStrokeBundle)) {
+    LoadBundleMaskPixels(stack, fMaskStrokeBundle, fMaskStroke->mask());
+    fMaskStrokeShown = true;
+    fMaskStrokeClock.restart();
+  }
+}
+
+void PCController::endBundleMaskStroke() {
+  std::unique_ptr<QVCoreStackMaskStroke> stroke = std::move(fMaskStroke);
+  std::unique_ptr<QUndoCommand> owned(fMaskStrokeCommand);
+  fMaskStrokeCommand = nullptr;
+  QVCoreStackBundle* bundle = fMaskStrokeBundle;
+  fMaskStrokeBundle = nullptr;
+  QVCoreStackCtrlr* stack = bundle->stackCtrlr();
+  // The bundle still in its stack: the stroke's last part first, then the stroke one step whose
+  // undo gives back the settings before (the mask without pixels included).
+  const bool inStack = stack && stack->containsBundle(bundle);
+  if (inStack && !fMaskStrokeShown) LoadBundleMaskPixels(stack, bundle, stroke->mask());
+  fMaskStrokeShown = true;
+  auto* command = static_cast<QVCoreStackCmdBundleChange*>(owned.get());
+  if (inStack && stroke->changed() && command) {
+    command->loadInfoFromBundle(bundle);
+    command->setText(BundleMasksTr("Mask Brush"));
+    command->setSkipFirstRedo(true);
+    pushLayerCommand(owned.release());
+  }
+  bundle->Release();
+  updateMaskView();
+}
