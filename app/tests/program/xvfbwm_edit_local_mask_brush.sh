@@ -1,0 +1,87 @@
+#!/bin/sh
+# Under an X server with a window manager: a grey photo opened in the edit module; on the Local
+# tab the Add button adds an adjustment layer and Exposure 1 brightens the whole photo; the Mask
+# group's Masking Brush then paints the layer's own mask out across the middle row (one "Mask
+# Brush" step: the row grey again, the rest still bright), Ctrl+Z brings the row back bright and
+# Ctrl+Shift+Z paints it out again; the program closed and started again on the photo keeps the
+# painted mask. The screens are kept as
+# <build>/screenshots/edit_local_mask_{bright,painted,undone,redone,reopened}.png.
+. "$(dirname "$0")/lib.sh"
+grey_in_edit 90
+win=$EDIT_WINDOW
+photo_rect
+set -- $rect
+X0=$1 Y0=$2 W=$3 H=$4
+OUTSIDE="$((X0 - 60)) $((Y0 + 20))"
+MID=$((Y0 + H / 2))
+A=$((X0 + W / 5))
+B=$((X0 + W * 4 / 5))
+# Boxes on the stroke's row and well above it.
+ROW="$((X0 + W * 2 / 5)) $((MID - 2)) $((W / 5)) 5"
+TOP="$((X0 + W * 2 / 5)) $((Y0 + H / 10)) $((W / 5)) $((H / 12))"
+CORNER=$ROW
+BEFORE=$(grey edit_local_mask_start $CORNER) || exit 1
+
+sleep 0.5
+click_traced "edit: tab Local"
+wait_trace "edit: tab selected Local " 30
+wait_trace "edit: add adjustment button" 30
+click_traced "edit: add adjustment button"
+wait_trace "edit: history Add Adjustment" 30
+wait_trace "pane: edit exposureSlider" 30
+sleep 0.5
+click_traced "pane: edit exposureSlider"
+xdotool key ctrl+a || fail "xdotool key"
+xdotool type --delay 40 "1" || fail "xdotool type"
+xdotool key Return || fail "xdotool key"
+wait_corner edit_local_mask_bright above $((BEFORE + 25))
+BRIGHT=$CORNER_LEVEL
+xdotool windowactivate --sync "$win" 2>/dev/null
+xdotool mousemove $OUTSIDE click 1 || fail "xdotool"
+sleep 0.3
+
+# The Mask group's list, its first entry (the Masking Brush) picked.
+wait_trace "edit: tool well Mask " 60
+set -- $(grep -a "edit: tool well Mask " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Mask //')
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+wait_trace "tools: list shown Mask PTm2:enabled" 30
+sleep 0.3
+trace_mark
+xdotool key Down Return || fail "xdotool"
+wait_trace_after "$MARK" "edit: tool current 3" 30
+
+# A left drag along the middle row from A to B in steps.
+xdotool mousemove --sync "$A" "$MID" mousedown 1 || fail "xdotool"
+x=$A
+while [ "$x" -lt "$B" ]; do
+  x=$((x + 12))
+  xdotool mousemove --sync "$x" "$MID" || fail "xdotool"
+done
+xdotool mouseup 1 || fail "xdotool"
+wait_trace "edit: mask stroke out " 30
+wait_trace "edit: history Mask Brush" 30
+wait_corner edit_local_mask_painted below $((BEFORE + 6))
+LIT=$(grey edit_local_mask_painted $TOP) || exit 1
+[ $((LIT - BRIGHT)) -lt 4 ] && [ $((BRIGHT - LIT)) -lt 4 ] || fail "above the stroke the adjustment is gone ($LIT, not $BRIGHT)"
+
+# Undo and redo of the stroke.
+xdotool key ctrl+z || fail "xdotool"
+wait_corner edit_local_mask_undone above $((BRIGHT - 4))
+xdotool key ctrl+shift+z || fail "xdotool"
+wait_corner edit_local_mask_redone below $((BEFORE + 6))
+
+# Closed and started again: the painted mask comes back with the layer.
+xdotool windowactivate --sync "$win" 2>/dev/null
+xdotool key alt+F4 || fail "xdotool"
+wait_exit 120
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after the close"
+start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+wait_trace "edit: document shown" 180
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "view: painted generation" 60
+CORNER=$TOP
+wait_corner edit_local_mask_reopened above $((BRIGHT - 4))
+CORNER=$ROW
+wait_corner edit_local_mask_reopened below $((BEFORE + 6))
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
