@@ -17,9 +17,9 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocBuilder.h"
-#include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreStackMaskGroup.h"
@@ -426,6 +426,55 @@ TEST_F(LayerMasks, ALocalAdjustmentsMaskTakesTheBrushAndTheMaskCommands) {
   controller->endMaskStroke();
   EXPECT_TRUE(layer->hasMask());
   EXPECT_EQ(bundle->maskGroup()->pixels(), painted);
+}
+
+}  // namespace
+
+namespace {
+
+// A local adjustment's luminosity mask follows its layer's render (dark left, bright right) as
+// one step; shown as grey, the layer's on-screen render is its mask (white where the adjustment
+// acts) while other renders keep the photo.
+TEST_F(LayerMasks, ALocalAdjustmentsLuminosityMaskAndItsViewOnTheScreen) {
+  PCStackCtrlr* layerStack = layer->stackCtrlr();
+  ASSERT_TRUE(layerStack);
+  QVCoreStackGroup* group = nullptr;
+  ASSERT_EQ(layerStack->makeAdjustmentGroup(group), 0);
+  QVCoreStackBundle* made = nullptr;
+  ASSERT_EQ(layerStack->createBundleInstance(layerStack->newAdjustmentBundleID(), made), 0);
+  QVRef<QVCoreStackBundle> bundle(made);
+  ASSERT_EQ(layerStack->insertBundleAtIndex(group, bundle.get(), -1), 0);
+  ASSERT_EQ(doc->setTargetBundle(bundle.get()), 0);
+  const int first = stack.count();
+  controller->createLuminosityMask();
+  ASSERT_EQ(stack.count(), first + 1);
+  EXPECT_EQ(LastStep(), "Luminosity Mask");
+  const QImage lum = bundle->maskGroup()->pixels();
+  ASSERT_EQ(lum.size(), QSize(60, 40));
+  EXPECT_LT(Mean(lum, QRect(2, 2, 20, 36)), 30);
+  EXPECT_GT(Mean(lum, QRect(38, 2, 20, 36)), 225);
+  EXPECT_FALSE(layer->hasMask());
+
+  // Inverted (bright on the left), then its grey view, on the screen only.
+  controller->invertMask();
+  EXPECT_GT(Mean(bundle->maskGroup()->pixels(), QRect(2, 2, 20, 36)), 225);
+  controller->setLayerVisible(doc->layerAtIndex(0), false);
+  doc->setMaskView(kQVEffectsMaskViewGrey);
+  const struct {
+    const char* id;
+    bool viewed;
+  } renders[] = {{"view 1", true}, {"test", false}};
+  for (const auto& r : renders) {
+    QVCoreStackCreateImageParams params(QString::fromLatin1(r.id), 1.0f);
+    params.outputDepth = 8;
+    QVCoreImage* image = nullptr;
+    ASSERT_EQ(doc->createImage(params, image), 0) << r.id;
+    QVRef<QVCoreImage> held(image);
+    // The photo dark on the left and bright on the right; its mask the other way round.
+    EXPECT_NEAR(Sample(image, 10, 20, 0), r.viewed ? 255 - int(Mean(lum, QRect(10, 20, 1, 1))) : 10, 8) << r.id;
+    EXPECT_NEAR(Sample(image, 50, 20, 0), r.viewed ? 255 - int(Mean(lum, QRect(50, 20, 1, 1))) : 245, 8) << r.id;
+  }
+  doc->setMaskView(kQVEffectsMaskViewNone);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
 #include "QVCoreImageUtils.h"
+#include "QVCoreStackBundleAdjustment.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVDoc.h"
 #include "QVEffects.h"
@@ -199,7 +200,9 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
       render.size100 = _QVSizeF{whole.width, whole.height};
     }
     render.transform = t;
-    if (index == fTargetLayer) render.maskView = fMaskView;
+    // A local adjustment as the target shows its own mask in its layer's render instead.
+    if (index == fTargetLayer && !dynamic_cast<const QVCoreStackBundleAdjustment*>(targetBundle()))
+      render.maskView = fMaskView;
     outRenders.push_back(render);
   }
   if (waiting) return waiting;

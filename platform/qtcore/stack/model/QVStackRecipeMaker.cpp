@@ -387,10 +387,13 @@ bool FillLocalMoves(const QVCoreStackBundleAdjustment& bundle, QVStackRecipe::Lo
 }
 
 // The local adjustments: the enabled adjustment bundles of the adjustment group, in stack order,
-// while the group is switched on.
-void FillLocals(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
+// while the group is switched on. On the screen the target's mask shows while the document shows
+// masks.
+void FillLocals(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params, QVStackRecipe& recipe) {
   QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupAdjustment));
   if (!group || !group->enabled()) return;
+  const uint32_t view = IsOnScreenPreview(params) && stack.docCtrlr() ? stack.docCtrlr()->maskView() : 0;
+  const int32_t shown = view == kQVEffectsMaskViewGrey ? 1 : view == kQVEffectsMaskViewOverlay ? 2 : 0;
   for (int i = 0; i < group->numBundles(); ++i) {
     auto* bundle = dynamic_cast<QVCoreStackBundleAdjustment*>(group->bundleAtIndex(i));
     if (!bundle || !bundle->enabled()) continue;
@@ -408,6 +411,7 @@ void FillLocals(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
     }
     FillMask(bundle->maskGroup(), local.mask);
     if (const QVCoreStackMaskGroup* mask = bundle->maskGroup()) local.pixels = mask->renderPixels();
+    if (bundle == stack.targetBundle() && bundle->maskGroup()) local.view = shown;
     recipe.locals.push_back(local);
   }
 }
@@ -483,7 +487,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillEffectsVignettes(stack, recipe);
   FillEffectsFilmGrains(stack, recipe);
   FillEffectsDetail(stack, recipe);
-  FillLocals(stack, recipe);
+  FillLocals(stack, params, recipe);
   FillRetouch(stack, recipe);
   FillSky(stack, recipe);
 

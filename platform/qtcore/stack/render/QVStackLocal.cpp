@@ -44,12 +44,29 @@ std::array<float, 9> WhiteShift(float temperature, float tint) {
 }
 
 inline float Clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
+
+// The view of the mask m (0..1) at a pixel of the result: grey as the display shows m, or the
+// result under red at half strength where the mask holds.
+inline void ShowMask(const QVStackLocalPlan& p, float m, float* px) {
+  m = std::clamp(m, 0.0f, 1.0f);
+  if (p.view == 1) {
+    const float grey = std::pow(m, 2.2f);
+    px[0] = px[1] = px[2] = grey;
+    return;
+  }
+  for (size_t c = 0; c < 3; ++c) px[c] = px[c] * (1.0f - 0.5f * m) + p.viewRed[c] * 0.5f * m;
+}
 }  // namespace
 
 bool MakePlan(const QVStackRecipe::Local& local, QVStackLocalPlan& out) {
   out = QVStackLocalPlan();
   out.opacity = std::clamp(local.opacity, 0.0f, 1.0f);
-  if (!(out.opacity > 0.0f)) return false;
+  out.view = local.view == 1 || local.view == 2 ? local.view : 0;
+  if (out.view) out.viewRed = ProPhotoOfSRGB({1.0f, 0.0f, 0.0f});
+  if (local.mask.active())
+    out.mask =
+        stackblend::MakeMaskPlan(local.mask.settings, local.mask.colour, local.mask.colourSRGB, local.mask.tolerance);
+  if (!(out.opacity > 0.0f)) return out.view != 0;
   const float exposure = std::clamp(local.exposure, -5.0f, 5.0f);
   out.exposureGain = std::exp2(exposure);
   QVStackRecipe tone;
@@ -68,11 +85,8 @@ bool MakePlan(const QVStackRecipe::Local& local, QVStackLocalPlan& out) {
   out.paint = local.paint;
   out.paintMode = std::clamp(local.paintMode, 0, 2);
   if (out.paint) out.paintColour = ProPhotoOfSRGB(local.paintSRGB);
-  if (local.mask.active())
-    out.mask =
-        stackblend::MakeMaskPlan(local.mask.settings, local.mask.colour, local.mask.colourSRGB, local.mask.tolerance);
-  return out.paint || exposure != 0.0f || !out.luminance.identity || out.white || out.saturation != 0.0f ||
-         out.vibrance != 0.0f;
+  return out.view != 0 || out.paint || exposure != 0.0f || !out.luminance.identity || out.white ||
+         out.saturation != 0.0f || out.vibrance != 0.0f;
 }
 
 void ApplyRow(const std::vector<QVStackLocalPlan>& plans, float* pixels, int32_t n, const float* const* pixelWeights) {
@@ -88,8 +102,13 @@ void ApplyRow(const QVStackLocalPlan* plans, size_t count, float* pixels, int32_
     for (int32_t i = 0; i < n; ++i) {
       float* px = pixels + 3 * size_t(i);
       const float ir = px[0], ig = px[1], ib = px[2];
-      const float w = Weight(p, ir, ig, ib, painted ? painted[i] : 1.0f);
-      if (!(w > 0.0f)) continue;
+      const float base = painted ? painted[i] : 1.0f;
+      const float m = p.mask.active ? stackblend::MaskWeight(p.mask, ir, ig, ib, base) : base;
+      const float w = p.opacity * m;
+      if (!(w > 0.0f)) {
+        if (p.view) ShowMask(p, m, px);
+        continue;
+      }
       float r = ir * p.exposureGain, g = ig * p.exposureGain, b = ib * p.exposureGain;
       if (!p.luminance.identity) {
         const float gain = p.luminance.At(LocalLuma(r, g, b));
@@ -133,6 +152,7 @@ void ApplyRow(const QVStackLocalPlan* plans, size_t count, float* pixels, int32_
         px[1] = ig + w * (g - ig);
         px[2] = ib + w * (b - ib);
       }
+      if (p.view) ShowMask(p, m, px);
     }
   }
 }

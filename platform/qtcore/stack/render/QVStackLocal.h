@@ -35,12 +35,16 @@ struct QVStackLocalPlan {
   std::shared_ptr<const QVStackMaskPixels> pixels;
   double orientedWidth = 0, orientedHeight = 0;
   double fromSensor[6] = {1, 0, 0, 0, 1, 0};  // oriented = (m0 sx + m1 sy + m2, m3 sx + m4 sy + m5)
+  // The view of its mask (the recipe's Local::view) and the overlay's red, linear ProPhoto.
+  int32_t view = 0;
+  std::array<float, 3> viewRed{};
 };
 
 namespace stacklocal {
 
 // The plan of one adjustment; false when it changes nothing (every move at 0, no paint, or no
-// opacity), so that a photo whose adjustments are all at rest renders the same bytes as without.
+// opacity) and shows no view of its mask, so that a photo whose adjustments are all at rest
+// renders the same bytes as without.
 bool MakePlan(const QVStackRecipe::Local& local, QVStackLocalPlan& out);
 // n pixels of linear ProPhoto through every plan, in place. pixelWeights: null, or one entry per
 // plan, null or the n values (0..1) of that plan's painted mask at these pixels.

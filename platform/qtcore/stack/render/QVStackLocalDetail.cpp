@@ -115,7 +115,8 @@ void ApplyRows(const QVStackPlan& plan, int32_t width, int32_t height, int32_t f
         made = PaintedRow(p, plan.geometry, y, painted.data() + size_t(y - first) * size_t(width));
       if (made) weights = painted.data();
     }
-    if (d.active())
+    // A view of the adjustment's mask shows the mask, whatever the adjustment's moves.
+    if (d.active() && !p.view)
       ApplyWithDetail(plan, p, d, width, height, first, last, rows, weights);
     else
       ApplyRow(&p, 1, rows, n, weights ? &weights : nullptr);

@@ -278,6 +278,36 @@ TEST(LocalAdjustment, PaintedPixelsHoldWhereverThePhotoIsShown) {
   EXPECT_EQ(doubled, counted) << "inverted: the unpainted half doubles";
 }
 
+// The on-screen views of a local adjustment's mask: grey shows the mask itself (white where the
+// painted half takes the adjustment, black elsewhere); the overlay reddens the painted half only.
+TEST(LocalAdjustment, TheViewsOfItsMask) {
+  const Fixture& chart = Chart();
+  auto pixels = std::make_shared<QVStackMaskPixels>();
+  pixels->width = 2;
+  pixels->height = 1;
+  pixels->grey = {255, 0};
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  const Patch left{30, 150, 60, 60}, right{chart.width - 90, 150, 60, 60};
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  QVStackRecipe::Local local;
+  local.pixels = pixels;  // at rest: only the view changes the render
+  local.view = 1;
+  recipe.locals.push_back(local);
+  const Picture grey = Render(recipe);
+  for (size_t c = 0; c < 3; ++c) {
+    EXPECT_NEAR(PatchStats(grey, left).mean[c], 1.0, 1e-4);
+    EXPECT_NEAR(PatchStats(grey, right).mean[c], 0.0, 1e-4);
+  }
+  recipe.locals.back().view = 2;
+  const Picture overlay = Render(recipe);
+  EXPECT_TRUE(SameInPatch(plain, overlay, right));
+  const Stats reddened = PatchStats(overlay, left), was = PatchStats(plain, left);
+  EXPECT_GT(reddened.mean[0] / reddened.mean[1], 1.5 * was.mean[0] / was.mean[1]);
+  EXPECT_LT(reddened.mean[1], was.mean[1]);
+  recipe.locals.back().view = 0;
+  EXPECT_EQ(Render(recipe).values, plain.values) << "no view: the bytes at rest";
+}
+
 TEST(LocalAdjustment, ValuesThatAreNotFiniteAreRefused) {
   QVStackRecipe recipe = RecipeFor(Shared(Chart()));
   QVStackRecipe::Local local;

@@ -89,6 +89,11 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(fBlending);
   layout->addWidget(fMasking);
+  // A right click on the masking half asks for the mask menu at that place of the screen.
+  fMasking->setObjectName(QStringLiteral("maskingOptions"));
+  fMasking->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(fMasking, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { emit maskingContextMenu(fMasking->mapToGlobal(at)); });
 
   auto* blending = new QFormLayout(fBlending);
   blending->setContentsMargins(6, 2, 6, 2);
@@ -267,25 +272,15 @@ void QVCoreStackOptionsWidget::setPasteButtonEnabled(bool enabled) { fPaste->set
 void QVCoreStackOptionsWidget::setMaskDensitySliderValue(int value) { fMask[kDensity]->setValueAndBlockSignals(value); }
 void QVCoreStackOptionsWidget::setMaskFeatherSliderValue(int value) { fMask[kFeather]->setValueAndBlockSignals(value); }
 void QVCoreStackOptionsWidget::setMaskLevelsSliderValue(int value) { fLevels->setValueAndBlockSignals(1, value); }
-void QVCoreStackOptionsWidget::setMaskLevelsLowerValue(int value) {
-  fLevels->setValueAndBlockSignals(0, value);
-}
-void QVCoreStackOptionsWidget::setMaskLevelsUpperValue(int value) {
-  fLevels->setValueAndBlockSignals(2, value);
-}
-void QVCoreStackOptionsWidget::setMaskWindowLowerValue(int value) {
-  fWindow->setValueAndBlockSignals(0, value);
-}
-void QVCoreStackOptionsWidget::setMaskWindowUpperValue(int value) {
-  fWindow->setValueAndBlockSignals(1, value);
-}
+void QVCoreStackOptionsWidget::setMaskLevelsLowerValue(int value) { fLevels->setValueAndBlockSignals(0, value); }
+void QVCoreStackOptionsWidget::setMaskLevelsUpperValue(int value) { fLevels->setValueAndBlockSignals(2, value); }
+void QVCoreStackOptionsWidget::setMaskWindowLowerValue(int value) { fWindow->setValueAndBlockSignals(0, value); }
+void QVCoreStackOptionsWidget::setMaskWindowUpperValue(int value) { fWindow->setValueAndBlockSignals(1, value); }
 void QVCoreStackOptionsWidget::setMaskColorRangeSliderValue(int value) {
   fMask[kTolerance]->setValueAndBlockSignals(value);
 }
 
-void QVCoreStackOptionsWidget::setMaskWindowSliderEnabled(bool enabled) {
-  fWindow->setEnabled(enabled);
-}
+void QVCoreStackOptionsWidget::setMaskWindowSliderEnabled(bool enabled) { fWindow->setEnabled(enabled); }
 
 void QVCoreStackOptionsWidget::setMaskColorRangeCheckBox(bool checked) {
   const QSignalBlocker blocker(fColorRange);

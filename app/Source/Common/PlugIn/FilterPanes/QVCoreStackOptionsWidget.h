@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QPoint>
 #include <QWidget>
 
 class QBoxLayout;
@@ -100,6 +101,8 @@ class QVCoreStackOptionsWidget : public QWidget {
   void maskingOptionsResetButtonClicked();
   void maskingOptionsLumenButtonClicked();
   void maskingOptionsViewButtonClicked();
+  // A right click on the masking half, at this point of the screen.
+  void maskingContextMenu(const QPoint& global);
   // Every masking control's moving and settled values, by what they edit.
   void maskValueChanging(int control, int value);
   void maskValueChanged(int control, int value);

@@ -326,6 +326,9 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // (the clipboard's record into the bundle's, one "Paste Mask" step).
   void onMaskingOptionsCopyButtonClicked();
   void onMaskingOptionsPasteButtonClicked();
+  // The masking half's right click: the module's Mask menu there, for this pane's bundle as the
+  // target, in the widget set's look; the paste button follows it after.
+  void onMaskingContextMenu(const QPoint& global);
   // The blending range's dropper: the button starts (true) or ends (false) a one-shot eyedropper
   // session; while it is checked a moving pick previews its colour as the custom range and the
   // pick is one "Blend Range Color" step that adds "Custom"; the session's end unchecks it and

@@ -5,12 +5,17 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFont>
 #include <QFormLayout>
+#include <QMenu>
+#include <QPoint>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+#include <vector>
 
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
@@ -21,12 +26,14 @@
 #include "PCMaskClipboard.h"
 #include "QVColor.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleAdjustment.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStackOptionsWidget.h"
 #include "QVCoreStackPaneThread.h"
 #include "QVLog.h"
+#include "QVWidgets.h"
 #include "ZarvoHSliderEditWidget.h"
 #include "ZarvoLabel.h"
 
@@ -109,10 +116,19 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
     connect(label, &ZarvoLabel::holdLabelPressed, this, [this, option] { onMaskingOptionLabelHoldPressed(option); });
     connect(label, &ZarvoLabel::holdLabelReleased, this, &QVCoreStackPane::onLabelHoldReleased);
   }
-  // Luminosity and the mask's view act on layer masks (the Mask menu); a filter's mask record has
-  // no pixels for them yet.
-  for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton"})
-    if (auto* button = fOptionsWidget->findChild<QToolButton*>(name)) button->hide();
+  // Luminosity and the view act on the module's target mask, the pane's bundle made the target
+  // first; they are offered where the mask keeps pixels (updateMaskingOptionsSliders).
+  connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingOptionsLumenButtonClicked, this, [this] {
+    if (!fModuleCtrlr || !fBundle) return;
+    fModuleCtrlr->setTargetBundle(fBundle);
+    fModuleCtrlr->createLuminosityMask();
+  });
+  connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingOptionsViewButtonClicked, this, [this] {
+    if (!fModuleCtrlr || !fBundle) return;
+    fModuleCtrlr->setTargetBundle(fBundle);
+    fModuleCtrlr->toggleShowMask();
+  });
+  connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingContextMenu, this, &QVCoreStackPane::onMaskingContextMenu);
   updateMaskingOptionsSliders();
   enableDisablePasteButton();
 }
@@ -121,6 +137,36 @@ void QVCoreStackPane::enableDisablePasteButton() {
   if (!fOptionsWidget) return;
   const bool can = fModuleCtrlr ? fModuleCtrlr->canPasteMask(fBundle) : PCMaskClipboard::shared()->canPaste(fBundle);
   fOptionsWidget->setPasteButtonEnabled(can);
+}
+
+void QVCoreStackPane::onMaskingContextMenu(const QPoint& global) {
+  QVCoreStackPaneAssertMainThread();
+  QMenu* menu = fModuleCtrlr ? fModuleCtrlr->getMaskMenu() : nullptr;
+  if (!menu || !fBundle) {
+    enableDisablePasteButton();
+    return;
+  }
+  // The menu acts on the module's target: this pane's bundle.
+  fModuleCtrlr->setTargetBundle(fBundle);
+  // Shown in the widget set's look, then given back the look it had in the menu bar.
+  struct Look {
+    QMenu* menu;
+    QStyle* style;
+    QString sheet;
+    QFont font;
+  };
+  std::vector<Look> looks;
+  looks.push_back({menu, menu->style(), menu->styleSheet(), menu->font()});
+  for (QMenu* below : menu->findChildren<QMenu*>())
+    looks.push_back({below, below->style(), below->styleSheet(), below->font()});
+  QVWidgetsInitStyledMenu(menu);
+  menu->exec(global);
+  for (const Look& look : looks) {
+    look.menu->setStyleSheet(look.sheet);
+    if (look.menu->style() != look.style) look.menu->setStyle(look.style);
+    look.menu->setFont(look.font);
+  }
+  enableDisablePasteButton();
 }
 
 void QVCoreStackPane::onMaskingOptionsCopyButtonClicked() {
@@ -150,6 +196,10 @@ void QVCoreStackPane::onMaskingOptionsPasteButtonClicked() {
 void QVCoreStackPane::updateMaskingOptionsSliders() {
   QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
   if (!mask || !fOptionsWidget) return;
+  // Luminosity and the view need a mask that keeps pixels: a local adjustment's.
+  const bool pixels = dynamic_cast<const QVCoreStackBundleAdjustment*>(fBundle) != nullptr && fModuleCtrlr;
+  for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton"})
+    if (auto* button = fOptionsWidget->findChild<QToolButton*>(name)) button->setVisible(pixels);
   fOptionsWidget->setMaskDensitySliderValue(mask->density());
   fOptionsWidget->setMaskFeatherSliderValue(mask->feather());
   fOptionsWidget->setMaskLevelsSliderValue(mask->levelsMid());
@@ -289,8 +339,13 @@ void QVCoreStackPane::updateMaskingOptionsThumbnail() {
   if (!PCConfig::sPaneThumbnails || !fOptionsWidget || !fBundle || !fBundle->maskGroup()) return;
   const QSize size = maskingOptionsThumbnailSize();
   if (size.isEmpty()) return;
+  // The painted pixels where the mask keeps some, else the plain white of a mask over everything.
+  const QImage pixels = fBundle->maskGroup()->pixels();
   QPixmap thumbnail(size);
-  thumbnail.fill(Qt::white);
+  if (pixels.isNull())
+    thumbnail.fill(Qt::white);
+  else
+    thumbnail = QPixmap::fromImage(pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   fOptionsWidget->setMaskingOptionsThumbnail(thumbnail);
   if (fMaskButton) fMaskButton->setIcon(QIcon(thumbnail.scaled(16, 16)));
 }

@@ -220,7 +220,7 @@ bool PCController::isShowMaskEnabled() const { return fHost && fHost->isShowMask
 void PCController::toggleShowMask() {
   if (!fHost) return;
   // Only a mask there is can be shown; showing one is always switched off.
-  if (!fHost->isShowMaskEnabled() && !targetLayerHasMask()) return;
+  if (!fHost->isShowMaskEnabled() && !targetLayerHasMask() && !maskPixelsBundle()) return;
   fHost->toggleMaskMode();
   updateMaskView();
 }

@@ -588,6 +588,9 @@ class PCController : public IQVModuleCtrlr,
   // The target bundle's mask pixels replaced as one undo step with the text (null: none, the
   // whole photo). 0; 1026 without such a bundle; a change that changes nothing leaves no step.
   int setTargetBundleMaskPixels(const QImage& pixels, const QString& text);
+  // The luminosity of the target bundle's layer as rendered, laid over the photo as oriented, as
+  // its mask's pixels in one "Luminosity Mask" step.
+  void createBundleLuminosityMask();
   // A layer command pushed on the module's own stack (never an override one), its text traced.
   void pushLayerCommand(QUndoCommand* command);
   // (PCControllerRetouch.cpp) A retouch stroke of the target layer as one "%1 Stroke" step: the

@@ -7,10 +7,13 @@
 #include <memory>
 
 #include "PCController.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreImage.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleAdjustment.h"
 #include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackLayer.h"
@@ -160,4 +163,49 @@ void PCController::endBundleMaskStroke() {
   }
   bundle->Release();
   updateMaskView();
+}
+
+void PCController::createBundleLuminosityMask() {
+  QVCoreStackBundle* bundle = maskPixelsBundle();
+  auto* stack = bundle ? dynamic_cast<PCStackCtrlr*>(bundle->stackCtrlr()) : nullptr;
+  if (!stack) return;
+  const QSize photo = OrientedPhoto(stack);
+  const QSize size = QVCoreStackMaskGroup::pixelsSizeFor(photo);
+  const _QVRectF shown = stack->filteredImageRectAt100();
+  const QSize render(std::max(1, int(std::lround(shown.width))), std::max(1, int(std::lround(shown.height))));
+  if (size.isEmpty()) return;
+  QVCoreStackCreateImageParams params(QStringLiteral("luminosity_mask"), 1.0f);
+  params.outputDepth = 8;
+  QVCoreImage* made = nullptr;
+  if (int err = stack->createImage(params, made)) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return;
+  }
+  const QImage luminosity = QVCoreStackLayerMasks::luminosity(made, render);
+  made->Release();
+  if (luminosity.isNull()) return;
+  // Each pixel of the mask from the render's pixel where the crop shows that place of the photo
+  // (the nearest edge where it shows none).
+  QVCoreStackCropInfo crop;
+  stack->cropInfo(crop);
+  QPointF centre(photo.width() * 0.5, photo.height() * 0.5);
+  double angle = 0;
+  if (crop.applied && !crop.isEmpty()) {
+    centre = QPointF(crop.rect.x + crop.rect.width * 0.5, crop.rect.y + crop.rect.height * 0.5);
+    angle = double(crop.angle) * M_PI / 180.0;
+  }
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double kx = double(photo.width()) / size.width(), ky = double(photo.height()) / size.height();
+  QImage mask(size, QImage::Format_Grayscale8);
+  for (int y = 0; y < size.height(); ++y) {
+    uchar* row = mask.scanLine(y);
+    for (int x = 0; x < size.width(); ++x) {
+      const double dx = (x + 0.5) * kx - centre.x(), dy = (y + 0.5) * ky - centre.y();
+      const double rx = c * dx + s * dy + render.width() * 0.5, ry = -s * dx + c * dy + render.height() * 0.5;
+      const int px = std::clamp(int(std::floor(rx)), 0, render.width() - 1);
+      const int py = std::clamp(int(std::floor(ry)), 0, render.height() - 1);
+      row[x] = luminosity.constScanLine(py)[px];
+    }
+  }
+  setTargetBundleMaskPixels(mask, BundleMasksTr("Luminosity Mask"));
 }

@@ -90,7 +90,9 @@ bool PCController::canMaskLayer() const {
 
 bool PCController::targetLayerHasMask() const { return canMaskLayer() && fDocCtrlr->targetLayer()->hasMask(); }
 
-bool PCController::canPasteLayerMask() const { return canMaskLayer() && !fCopiedLayerMask.isNull(); }
+bool PCController::canPasteLayerMask() const {
+  return (canMaskLayer() || maskPixelsBundle()) && !fCopiedLayerMask.isNull();
+}
 
 int PCController::setTargetLayerMask(const QImage& mask, const QString& text) {
   QVCoreStackLayer* layer = canMaskLayer() ? fDocCtrlr->targetLayer() : nullptr;
@@ -209,6 +211,10 @@ void PCController::resetAllMasks() {
 }
 
 void PCController::createLuminosityMask() {
+  if (maskPixelsBundle()) {
+    createBundleLuminosityMask();
+    return;
+  }
   QVCoreStackLayer* layer = canMaskLayer() ? fDocCtrlr->targetLayer() : nullptr;
   PCStackCtrlr* stack = layer ? layer->stackCtrlr() : nullptr;
   if (!stack) return;

@@ -38,8 +38,10 @@ void PCMenuView::buildMaskMenu() {
 
 void PCMenuView::validateMaskMenu() {
   const bool open = documentOpen() && fController->menusEnabled();
-  const bool can = open && fController->canMaskLayer();
-  const bool has = open && fController->targetLayerHasMask();
+  // A local adjustment as the target always has its mask (without pixels it covers the photo).
+  const bool local = open && fController->maskPixelsBundle();
+  const bool can = open && (fController->canMaskLayer() || local);
+  const bool has = open && (fController->targetLayerHasMask() || local);
   const bool paste = open && fController->canPasteLayerMask();
   const struct {
     int key;
