@@ -3,9 +3,10 @@
 # tab the Add button adds an adjustment layer and Exposure 1 brightens the whole photo; the Mask
 # group's Masking Brush then paints the layer's own mask out across the middle row (one "Mask
 # Brush" step: the row grey again, the rest still bright), Ctrl+Z brings the row back bright and
-# Ctrl+Shift+Z paints it out again; the program closed and started again on the photo keeps the
-# painted mask. The screens are kept as
-# <build>/screenshots/edit_local_mask_{bright,painted,undone,redone,reopened}.png.
+# Ctrl+Shift+Z paints it out again; the pane's View shows the mask as grey and hides it, its Lumen
+# makes the luminosity the mask (undone); the program closed and started again on the photo keeps
+# the painted mask. The screens are kept as <build>/screenshots/edit_local_mask_{bright,painted,
+# undone,redone,view,hidden,lumen,lumen_undone,reopened}.png.
 . "$(dirname "$0")/lib.sh"
 grey_in_edit 90
 win=$EDIT_WINDOW
@@ -69,6 +70,39 @@ xdotool key ctrl+z || fail "xdotool"
 wait_corner edit_local_mask_undone above $((BRIGHT - 4))
 xdotool key ctrl+shift+z || fail "xdotool"
 wait_corner edit_local_mask_redone below $((BEFORE + 6))
+
+# The pane's masking options (its header's mask button): View shows the mask as grey (the stroke
+# black, the rest white) and hides it again; Lumen makes the layer's luminosity the mask (one
+# step: a mid grey, the bright rest taking more of the adjustment than the grey stroke), undone.
+wait_trace "pane: widget paneMaskButton" 30
+click_traced "pane: widget paneMaskButton"
+wait_trace "pane: button maskingOptionsViewButton" 30
+sleep 0.3
+click_traced "pane: button maskingOptionsViewButton"
+wait_trace "edit: mask view cmSG" 30
+wait_corner edit_local_mask_view below 30
+CORNER=$TOP
+wait_corner edit_local_mask_view above 225
+trace_mark
+click_traced "pane: button maskingOptionsViewButton"
+wait_trace_after "$MARK" "edit: mask view cmSN" 30
+wait_corner edit_local_mask_hidden above $((BRIGHT - 4))
+CORNER=$ROW
+wait_corner edit_local_mask_hidden below $((BEFORE + 6))
+click_traced "pane: button maskingOptionsLumenButton"
+wait_trace "edit: history Luminosity Mask" 30
+# A mid grey mask: the rest less bright than under the white mask, still brighter than the stroke.
+CORNER=$TOP
+wait_corner edit_local_mask_lumen below $((BRIGHT - 4))
+LUMEN_TOP=$CORNER_LEVEL
+LUMEN_ROW=$(grey edit_local_mask_lumen $ROW) || exit 1
+[ "$LUMEN_TOP" -gt "$LUMEN_ROW" ] || fail "the luminosity mask does not follow the layer ($LUMEN_TOP over $LUMEN_ROW)"
+CORNER=$ROW
+xdotool key ctrl+z || fail "xdotool"
+wait_corner edit_local_mask_lumen_undone below $((BEFORE + 6))
+CORNER=$TOP
+wait_corner edit_local_mask_lumen_undone above $((BRIGHT - 4))
+CORNER=$ROW
 
 # Closed and started again: the painted mask comes back with the layer.
 xdotool windowactivate --sync "$win" 2>/dev/null

@@ -392,7 +392,9 @@ bool FillLocalMoves(const QVCoreStackBundleAdjustment& bundle, QVStackRecipe::Lo
 void FillLocals(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params, QVStackRecipe& recipe) {
   QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupAdjustment));
   if (!group || !group->enabled()) return;
-  const uint32_t view = IsOnScreenPreview(params) && stack.docCtrlr() ? stack.docCtrlr()->maskView() : 0;
+  // The views' requests share the render id "view" (each named "view N").
+  const bool onScreen = IsOnScreenPreview(params) || params.renderID() == QLatin1String("view");
+  const uint32_t view = onScreen && stack.docCtrlr() ? stack.docCtrlr()->maskView() : 0;
   const int32_t shown = view == kQVEffectsMaskViewGrey ? 1 : view == kQVEffectsMaskViewOverlay ? 2 : 0;
   for (int i = 0; i < group->numBundles(); ++i) {
     auto* bundle = dynamic_cast<QVCoreStackBundleAdjustment*>(group->bundleAtIndex(i));

@@ -208,11 +208,15 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
   connect(fPaste, &QToolButton::clicked, this, &QVCoreStackOptionsWidget::maskingOptionsPasteButtonClicked);
   connect(Button(fMasking, buttons, "maskingOptionsResetButton", tr("Reset")), &QToolButton::clicked, this,
           &QVCoreStackOptionsWidget::maskingOptionsResetButtonClicked);
-  connect(Button(fMasking, buttons, "maskingOptionsLumenButton", tr("Lumen")), &QToolButton::clicked, this,
-          &QVCoreStackOptionsWidget::maskingOptionsLumenButtonClicked);
-  connect(Button(fMasking, buttons, "maskingOptionsViewButton", tr("View")), &QToolButton::clicked, this,
-          &QVCoreStackOptionsWidget::maskingOptionsViewButtonClicked);
   masking->addRow(buttons);
+  // Luminosity and the view on a row of their own: six buttons do not fit a pane column's width.
+  auto* pixels = new QHBoxLayout;
+  connect(Button(fMasking, pixels, "maskingOptionsLumenButton", tr("Lumen")), &QToolButton::clicked, this,
+          &QVCoreStackOptionsWidget::maskingOptionsLumenButtonClicked);
+  connect(Button(fMasking, pixels, "maskingOptionsViewButton", tr("View")), &QToolButton::clicked, this,
+          &QVCoreStackOptionsWidget::maskingOptionsViewButtonClicked);
+  pixels->addStretch(1);
+  masking->addRow(pixels);
   for (MaskControl control : {kDensity, kFeather, kTolerance}) {
     connect(fMask[control], &ZarvoHSliderEditWidgetBase::valueChanging, this,
             [this, control](int value) { emit maskValueChanging(control, value); });

@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "IQVModuleToolCtrlr.h"
@@ -129,6 +130,9 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
     fModuleCtrlr->toggleShowMask();
   });
   connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingContextMenu, this, &QVCoreStackPane::onMaskingContextMenu);
+  for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton", "maskingOptionsInvertButton"})
+    if (auto* button = fOptionsWidget->findChild<QToolButton*>(name))
+      HMPlaceTrace::watch(button, QStringLiteral("pane: button ") + QString::fromLatin1(name));
   updateMaskingOptionsSliders();
   enableDisablePasteButton();
 }
