@@ -412,7 +412,10 @@ void FillLocals(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParam
       local.opacity = blending->paramFloat(opacity.get());
     }
     FillMask(bundle->maskGroup(), local.mask);
-    if (const QVCoreStackMaskGroup* mask = bundle->maskGroup()) local.pixels = mask->renderPixels();
+    if (const QVCoreStackMaskGroup* mask = bundle->maskGroup()) {
+      local.pixels = mask->renderPixels();
+      if (local.pixels) local.pixelsFeather = float(std::clamp(mask->feather(), 0, 1000));
+    }
     if (bundle == stack.targetBundle() && bundle->maskGroup()) local.view = shown;
     recipe.locals.push_back(local);
   }

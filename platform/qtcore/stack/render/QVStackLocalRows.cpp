@@ -1,7 +1,63 @@
 // The painted mask pixels of the local adjustments over rows of a band.
 #include "QVStackLocalRows.h"
 
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
 namespace stacklocal {
+
+namespace {
+// One box pass of radius r along n values a stride apart, edges held, in place through scratch.
+void LocalBoxPass(float* values, int32_t n, size_t stride, int32_t r, std::vector<float>& scratch) {
+  scratch.resize(size_t(n));
+  for (int32_t i = 0; i < n; ++i) scratch[size_t(i)] = values[size_t(i) * stride];
+  double sum = 0;
+  for (int32_t k = -r; k <= r; ++k) sum += scratch[size_t(std::clamp(k, 0, n - 1))];
+  const double scale = 1.0 / double(2 * r + 1);
+  for (int32_t i = 0; i < n; ++i) {
+    values[size_t(i) * stride] = float(sum * scale);
+    sum += scratch[size_t(std::min(i + r + 1, n - 1))] - scratch[size_t(std::max(i - r, 0))];
+  }
+}
+
+struct LocalFeatherCache {
+  std::mutex lock;
+  std::weak_ptr<const QVStackMaskPixels> source;
+  double sigma = 0;
+  std::shared_ptr<const QVStackMaskPixels> made;
+};
+}  // namespace
+
+std::shared_ptr<const QVStackMaskPixels> Feathered(const std::shared_ptr<const QVStackMaskPixels>& pixels,
+                                                   double sigma) {
+  if (!pixels || !pixels->valid() || !(sigma >= 0.1)) return pixels;
+  static LocalFeatherCache cache;
+  {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    if (cache.made && cache.sigma == sigma && cache.source.lock() == pixels) return cache.made;
+  }
+  const int32_t w = pixels->width, h = pixels->height;
+  // Three boxes of radius r have the variance r (r + 1).
+  const int32_t r = std::max(1, int32_t(std::lround((std::sqrt(1.0 + 4.0 * sigma * sigma) - 1.0) / 2.0)));
+  std::vector<float> plane(pixels->grey.begin(), pixels->grey.end());
+  std::vector<float> scratch;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int32_t y = 0; y < h; ++y) LocalBoxPass(plane.data() + size_t(y) * size_t(w), w, 1, r, scratch);
+    for (int32_t x = 0; x < w; ++x) LocalBoxPass(plane.data() + x, h, size_t(w), r, scratch);
+  }
+  auto made = std::make_shared<QVStackMaskPixels>();
+  made->width = w;
+  made->height = h;
+  made->grey.resize(plane.size());
+  for (size_t i = 0; i < plane.size(); ++i) made->grey[i] = uint8_t(std::clamp(std::lround(plane[i]), 0L, 255L));
+  std::lock_guard<std::mutex> guard(cache.lock);
+  cache.source = pixels;
+  cache.sigma = sigma;
+  cache.made = made;
+  return made;
+}
 
 void SetPixelsFrame(QVStackLocalPlan& plan, int32_t orientation, double sensorWidth, double sensorHeight) {
   const bool turned = orientation >= 5;

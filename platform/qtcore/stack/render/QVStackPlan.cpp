@@ -471,9 +471,12 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
         stacklocal::MakeDetailPlan(local, made, structureRadius, plan.geometry.scale, seed, detail);
     if (!moves && !neighbourhood) continue;
     if (local.pixels && local.pixels->valid()) {
-      made.pixels = local.pixels;
-      stacklocal::SetPixelsFrame(made, std::clamp(recipe.orientation ? recipe.orientation : source.orientation(), 1, 8),
-                                 full.width, full.height);
+      const int32_t orientation = std::clamp(recipe.orientation ? recipe.orientation : source.orientation(), 1, 8);
+      // The feather is given in pixels of the photo at 100 %; the mask's pixels may be fewer.
+      const double photoWidth = std::max(1.0, double(orientation >= 5 ? full.height : full.width));
+      const double feather = std::clamp(double(local.pixelsFeather), 0.0, 1000.0);
+      made.pixels = stacklocal::Feathered(local.pixels, feather * local.pixels->width / photoWidth);
+      stacklocal::SetPixelsFrame(made, orientation, full.width, full.height);
     }
     detail.moves = moves;
     localHaze = localHaze || detail.dehaze != 0;

@@ -169,6 +169,9 @@ struct QVStackRecipe {
     Mask mask;
     // The pixels painted into its mask, over the photo as oriented; none: the whole photo.
     std::shared_ptr<const QVStackMaskPixels> pixels;
+    // The mask's feather on those pixels: a Gaussian's standard deviation in pixels of the photo
+    // at 100 % (0 none).
+    float pixelsFeather = 0.0f;
     // An on-screen view of its mask over the result (the target's while the mask is shown):
     // 0 none, 1 the mask as grey, 2 a red overlay at half strength where the mask holds.
     int32_t view = 0;

@@ -278,6 +278,47 @@ TEST(LocalAdjustment, PaintedPixelsHoldWhereverThePhotoIsShown) {
   EXPECT_EQ(doubled, counted) << "inverted: the unpainted half doubles";
 }
 
+// The mask's feather softens painted pixels by a Gaussian of its radius in pixels of the photo:
+// next to the painted edge the adjustment reaches past it, far from it the bytes are kept.
+TEST(LocalAdjustment, TheFeatherSoftensPaintedPixels) {
+  const Fixture& chart = Chart();
+  auto pixels = std::make_shared<QVStackMaskPixels>();
+  pixels->width = chart.width / 2;  // half the photo's size: the radius is scaled to it
+  pixels->height = chart.height / 2;
+  pixels->grey.assign(size_t(pixels->width) * size_t(pixels->height), 0);
+  for (int y = 0; y < pixels->height; ++y)
+    for (int x = 0; x < pixels->width / 2; ++x) pixels->grey[size_t(y) * size_t(pixels->width) + size_t(x)] = 255;
+  const Picture plain = Render(RecipeFor(Shared(chart)));
+  const int half = chart.width / 2;
+  // The mean ratio to the plain render over a column band at x0..x0+4, values that cannot clip.
+  auto ratio = [&](const Picture& p, int x0) {
+    double a = 0, b = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = x0; x < x0 + 4; ++x)
+        for (int k = 0; k < 3; ++k)
+          if (plain.at(x, y)[k] > 0.01 && plain.at(x, y)[k] < 0.45) a += plain.at(x, y)[k], b += p.at(x, y)[k];
+    return a > 0 ? b / a : 0.0;
+  };
+  const struct {
+    float feather;
+    double nearMin, nearMax;  // 12 pixels right of the painted edge
+  } cases[] = {{0.0f, 1.0, 1.0}, {40.0f, 1.1, 1.6}};
+  for (const auto& c : cases) {
+    QVStackRecipe recipe = RecipeFor(Shared(chart));
+    QVStackRecipe::Local local;
+    local.exposure = 1.0f;
+    local.pixels = pixels;
+    local.pixelsFeather = c.feather;
+    recipe.locals.push_back(local);
+    const Picture masked = Render(recipe);
+    const double near = ratio(masked, half + 12);
+    EXPECT_GE(near, c.nearMin - 1e-9) << c.feather;
+    EXPECT_LE(near, c.nearMax + 1e-9) << c.feather;
+    EXPECT_NEAR(ratio(masked, half + 240), 1.0, 1e-9) << c.feather << ": far right keeps its bytes";
+    EXPECT_NEAR(ratio(masked, 20), 2.0, 0.02) << c.feather << ": far left doubles";
+  }
+}
+
 // The on-screen views of a local adjustment's mask: grey shows the mask itself (white where the
 // painted half takes the adjustment, black elsewhere); the overlay reddens the painted half only.
 TEST(LocalAdjustment, TheViewsOfItsMask) {
