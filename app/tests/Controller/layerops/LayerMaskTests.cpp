@@ -419,6 +419,21 @@ TEST_F(LayerMasks, ALocalAdjustmentsMaskTakesTheBrushAndTheMaskCommands) {
     }
   }
 
+  // Painting in on a mask not painted yet limits the adjustment to the stroke.
+  controller->resetAllMasks();
+  ASSERT_FALSE(bundle->maskGroup()->hasPixels());
+  QVCoreStackMaskStroke::Brush in{4.0f, 1.0f, 1.0f, true};
+  ASSERT_EQ(controller->beginMaskStroke({5, 20}, in), 0);
+  controller->continueMaskStroke({55, 20});
+  controller->endMaskStroke();
+  EXPECT_EQ(LastStep(), "Mask Brush");
+  EXPECT_EQ(Mean(bundle->maskGroup()->pixels(), QRect(8, 18, 44, 4)), 255);
+  EXPECT_EQ(Mean(bundle->maskGroup()->pixels(), QRect(0, 0, 60, 10)), 0);
+  stack.undo();
+  EXPECT_FALSE(bundle->maskGroup()->hasPixels());
+  stack.undo();
+  EXPECT_EQ(bundle->maskGroup()->pixels(), painted);
+
   // Another target (no local adjustment) brings the layer's mask back under the brush.
   ASSERT_EQ(doc->setTargetBundle(nullptr), 0);
   EXPECT_EQ(controller->maskPixelsBundle(), nullptr);

@@ -101,8 +101,16 @@ int PCController::beginBundleMaskStroke(QVCoreStackBundle* bundle, QPointF canva
   const QSize photo = OrientedPhoto(stack);
   const QSize size = QVCoreStackMaskGroup::pixelsSizeFor(photo);
   if (size.isEmpty()) return 1026;
+  // A mask not painted yet covers the whole photo, so painting out starts from all of it; painting
+  // in starts from none of it: the adjustment then acts only where it is painted.
   const QImage pixels = bundle->maskGroup()->pixels();
-  const QImage before = pixels.isNull() ? QImage() : QVCoreStackLayerMasks::fitted(pixels, size);
+  QImage before;
+  if (!pixels.isNull()) {
+    before = QVCoreStackLayerMasks::fitted(pixels, size);
+  } else if (brush.paintIn) {
+    before = QImage(size, QImage::Format_Grayscale8);
+    before.fill(0);
+  }
   fMaskStrokeBundle = bundle;
   bundle->AddRef();
   fMaskStrokePhoto = photo;
