@@ -4,9 +4,11 @@
 # group's Masking Brush then paints the layer's own mask out across the middle row (one "Mask
 # Brush" step: the row grey again, the rest still bright), Ctrl+Z brings the row back bright and
 # Ctrl+Shift+Z paints it out again; the pane's View shows the mask as grey and hides it, its Lumen
-# makes the luminosity the mask (undone); the program closed and started again on the photo keeps
+# makes the luminosity the mask (undone); after its mask Reset, Paint In limits the adjustment to
+# the stroke (both undone); the program closed and started again on the photo keeps
 # the painted mask. The screens are kept as <build>/screenshots/edit_local_mask_{bright,painted,
-# undone,redone,view,hidden,lumen,lumen_undone,reopened}.png.
+# undone,redone,view,hidden,lumen,lumen_undone,reset,painted_in,in_undone,reset_undone,
+# reopened}.png.
 . "$(dirname "$0")/lib.sh"
 grey_in_edit 90
 win=$EDIT_WINDOW
@@ -102,6 +104,35 @@ xdotool key ctrl+z || fail "xdotool"
 wait_corner edit_local_mask_lumen_undone below $((BEFORE + 6))
 CORNER=$TOP
 wait_corner edit_local_mask_lumen_undone above $((BRIGHT - 4))
+CORNER=$ROW
+
+# The pane's mask Reset (one step: the whole photo bright again), then Paint In along a row above:
+# on a mask not painted yet the adjustment now acts on that row alone; two undos give the stroke back.
+ROW2_Y=$((Y0 + H * 3 / 10))
+ROW2="$((X0 + W * 2 / 5)) $((ROW2_Y - 2)) $((W / 5)) 5"
+wait_trace "pane: button maskingOptionsResetButton" 30
+click_traced "pane: button maskingOptionsResetButton"
+wait_corner edit_local_mask_reset above $((BRIGHT - 4))
+wait_trace "edit: brush bar maskBrushPaintIn " 30
+click_traced "edit: brush bar maskBrushPaintIn"
+sleep 0.3
+xdotool mousemove --sync "$A" "$ROW2_Y" mousedown 1 || fail "xdotool"
+x=$A
+while [ "$x" -lt "$B" ]; do
+  x=$((x + 12))
+  xdotool mousemove --sync "$x" "$ROW2_Y" || fail "xdotool"
+done
+xdotool mouseup 1 || fail "xdotool"
+wait_trace "edit: mask stroke in " 30
+wait_corner edit_local_mask_painted_in below $((BEFORE + 6))
+IN_ROW=$(grey edit_local_mask_painted_in $ROW2) || exit 1
+[ "$IN_ROW" -gt $((BRIGHT - 4)) ] || fail "the row painted in is not bright ($IN_ROW, not $BRIGHT)"
+xdotool key ctrl+z || fail "xdotool"
+wait_corner edit_local_mask_in_undone above $((BRIGHT - 4))
+xdotool key ctrl+z || fail "xdotool"
+wait_corner edit_local_mask_reset_undone below $((BEFORE + 6))
+CORNER=$TOP
+wait_corner edit_local_mask_reset_undone above $((BRIGHT - 4))
 CORNER=$ROW
 
 # Closed and started again: the painted mask comes back with the layer.

@@ -130,7 +130,8 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
     fModuleCtrlr->toggleShowMask();
   });
   connect(fOptionsWidget, &QVCoreStackOptionsWidget::maskingContextMenu, this, &QVCoreStackPane::onMaskingContextMenu);
-  for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton", "maskingOptionsInvertButton"})
+  for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton", "maskingOptionsInvertButton",
+                           "maskingOptionsResetButton"})
     if (auto* button = fOptionsWidget->findChild<QToolButton*>(name))
       HMPlaceTrace::watch(button, QStringLiteral("pane: button ") + QString::fromLatin1(name));
   updateMaskingOptionsSliders();
