@@ -7,7 +7,8 @@
 # plain_searches.sql on the same file (its statement's time and the whole command), the ids of
 # both compared in order first; a rating set by `qvcatalog set` beside the same UPDATE in the shell;
 # `qvcatalog info` beside the shell's counts; the process start alone beside the shell's. Each
-# catalogue is made in a scratch folder ($TMPDIR) and deleted after its size's rows.
+# catalogue is made in a scratch folder ($TMPDIR) and deleted after its size's rows, or, with
+# CATALOGUES=DIR, made once as DIR/nN and reused by later runs (a million photos take a minute to make).
 # Usage: bench/catalogue/commands.sh BUILD-FOLDER [SIZES] [RUNS]   (a release tree with qvcatalog;
 #        SIZES default "10000 1000000", RUNS default 10; CPUS, default 0-7, the processors of gen)
 set -euo pipefail
@@ -20,6 +21,7 @@ qc=$(cd "$1" && pwd)/tools/qvcatalog/qvcatalog
 sizes=${2:-10000 1000000}
 runs=${3:-10}
 cpus=${CPUS:-0-7}
+keep=${CATALOGUES:-}
 for tool in hyperfine sqlite3 taskset; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: hyperfine, sqlite3, util-linux)" >&2; exit 1; }
 done
@@ -37,17 +39,24 @@ mean_ms() { /usr/bin/python3 -c "import json,sys; r=json.load(open(sys.argv[1]))
 
 echo "machine: $(getconf _NPROCESSORS_ONLN) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for n in $sizes; do
-  es="$work/n$n/ExploreService"
+  base="$work/n$n"
+  [ -z "$keep" ] || base="$keep/n$n"
+  es="$base/ExploreService"
   db="$es/Core/catalog.sqlite"
-  root="$work/n$n/photos"
+  root="$base/photos"
   q() { "$qc" --datastore "$es" "$@"; }
   echo
   echo "## $n photos"
   before=$(load)
-  /usr/bin/time -f "%e %U %S" -o "$work/gen.time" taskset -c "$cpus" "$qc" --datastore "$es" gen --photos "$n" \
-    --folders 200 --seed 1 --root "$root" >"$work/gen.out"
-  read -r wall user system <"$work/gen.time"
-  echo "gen on processors $cpus: ${wall} s wall, ${user} s user, ${system} s system (load $before to $(load)); $(cat "$work/gen.out")"
+  if [ -n "$keep" ] && [ -f "$db" ]; then
+    echo "gen: the catalogue of $base reused"
+  else
+    mkdir -p "$base"
+    /usr/bin/time -f "%e %U %S" -o "$work/gen.time" taskset -c "$cpus" "$qc" --datastore "$es" gen --photos "$n" \
+      --folders 200 --seed 1 --root "$root" >"$work/gen.out"
+    read -r wall user system <"$work/gen.time"
+    echo "gen on processors $cpus: ${wall} s wall, ${user} s user, ${system} s system (load $before to $(load)); $(cat "$work/gen.out")"
+  fi
   echo
   echo "| row | ours | peer | ours / peer | load |"
   echo "|---|---:|---:|---:|---:|"
@@ -110,5 +119,5 @@ for n in $sizes; do
   a=$(mean_ms "$work/start.json" 0)
   b=$(mean_ms "$work/start.json" 1)
   echo "| the process start alone: \`qvcatalog\` without a command / \`sqlite3 -version\` | $a ms | $b ms | $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }') | $at |"
-  rm -rf "$work/n$n"
+  [ -n "$keep" ] || rm -rf "$work/n$n"
 done
