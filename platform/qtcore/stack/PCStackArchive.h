@@ -25,7 +25,8 @@ class PCStackArchive {
   // The checks of read but the version: an XML property list of at most maxBytes without entity
   // declarations whose top is a dictionary (a new reference in outRoot): 0; 1005 with why set.
   static int readXMLDictionary(CFDataRef data, CFIndex maxBytes, CFDictionaryRef& outRoot, const char** why);
-  // Writes a top dictionary as an XML property list (a new reference): 0 or 1005.
+  // Writes a top dictionary as an XML property list (a new reference): 0; 1005 when it cannot be
+  // written, 1002 (and no archive) when it would be larger than the cap read takes.
   static int write(CFDictionaryRef root, CFDataRef& outArchive);
   // The stack form an archive carries for a stack: a stack archive's top, or a document's first
   // layer (borrowed from root); null when the archive holds none.

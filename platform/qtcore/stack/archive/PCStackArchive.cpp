@@ -67,6 +67,13 @@ int PCStackArchive::write(CFDictionaryRef root, CFDataRef& outArchive) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
+  // Never an archive that read would refuse: the settings it held would be lost at the next load.
+  if (CFDataGetLength(outArchive) > kMaxArchiveBytes) {
+    CFRelease(outArchive);
+    outArchive = nullptr;
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
   return 0;
 }
 

@@ -177,6 +177,33 @@ TEST(StackArchive, OutsideFaultsAreRefusedAndTheStackStaysAsItWas) {
   EXPECT_EQ(ArchiveOf(stack), good);
 }
 
+// Settings that would make an archive larger than the cap read takes are never written: the
+// archive would not load again. Just under the cap, the archive is written and reads back.
+TEST(StackArchive, AnArchivePastTheReadersCapIsNotWritten) {
+  struct Case {
+    CFIndex extra;  // bytes of text beside the version
+    int written;
+  } cases[] = {{PCStackArchive::kMaxArchiveBytes - 4096, 0}, {PCStackArchive::kMaxArchiveBytes, 1002}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    QVQtCF::Ref<CFMutableDictionaryRef> root(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    int version = PCStackArchive::kVersion;
+    QVQtCF::Ref<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberIntType, &version));
+    CFDictionarySetValue(root.get(), PCStackArchive::kVersionKey, number.get());
+    QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(QString(qsizetype(c.extra), QLatin1Char('x'))));
+    CFDictionarySetValue(root.get(), CFSTR("text"), text.get());
+    CFDataRef archive = nullptr;
+    EXPECT_EQ(PCStackArchive::write(root.get(), archive), c.written);
+    EXPECT_EQ(archive != nullptr, c.written == 0);
+    if (!archive) continue;
+    CFDictionaryRef back = nullptr;
+    EXPECT_EQ(PCStackArchive::read(archive, back), 0);
+    if (back) CFRelease(back);
+    CFRelease(archive);
+  }
+}
+
 TEST(StackArchive, ASnapshotTakesOutAgainAGroupTheLayerHadNot) {
   QVRef<PCStackDocCtrlr> doc = MakeDoc();
   PCStackCtrlr* stack = doc->targetStackCtrlr();
