@@ -28,6 +28,8 @@ class ZarvoToolButton;
 class ZarvoToolOptionsBar;
 
 class IQVModuleCtrlr;
+class PCController;
+class QMouseEvent;
 class QPainter;
 class QVCoreView;
 class QVCoreViewController;
@@ -228,6 +230,16 @@ class PCToolController : public IQVModuleToolCtrlr {
   // through the edit controller; with the clone stamp or the healing brush, Alt+click sets the
   // source (Ctrl+click too; kept as an offset from the next stroke's start for the strokes after it).
   bool retouchBrush(QEvent* event);
+  // A brush's press, move or release over a photo in the preview, its outline shown there: the
+  // edit controller, the view's controller, the event and its point on the photo at 100 %. False
+  // for any other event (a Leave hides the outline) or without a photo shown.
+  struct BrushEvent {
+    PCController* controller = nullptr;
+    QVCoreViewController* view = nullptr;
+    QMouseEvent* mouse = nullptr;
+    QPointF canvas;
+  };
+  bool brushEvent(QEvent* event, BrushEvent& out);
   // The brush the outline shows (the masking brush's or the retouch brushes'), 0 for none.
   int outlineSize() const;
   int outlineFeather() const;

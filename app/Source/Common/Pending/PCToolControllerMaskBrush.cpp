@@ -64,19 +64,30 @@ void PCToolController::setToolBrushOpacity(toolEnumerations tool, int value) {
   if (fMaskBrushBar) fMaskBrushBar->sync();
 }
 
-bool PCToolController::maskBrush(QEvent* event) {
+bool PCToolController::brushEvent(QEvent* event, BrushEvent& out) {
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
     if (type == QEvent::Leave) showBrushOutline(false, {});
     return false;
   }
-  auto* controller = dynamic_cast<PCController*>(fController);
+  out.controller = dynamic_cast<PCController*>(fController);
   QVCoreView* view = preview();
-  QVCoreViewController* viewController = view ? view->controller() : nullptr;
-  if (!controller || !viewController || viewController->photoSize().isEmpty()) return false;
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  showBrushOutline(true, mouse->position());
-  const QPointF canvas = viewController->localToWorld100(mouse->position());
+  out.view = view ? view->controller() : nullptr;
+  if (!out.controller || !out.view || out.view->photoSize().isEmpty()) return false;
+  out.mouse = static_cast<QMouseEvent*>(event);
+  showBrushOutline(true, out.mouse->position());
+  out.canvas = out.view->localToWorld100(out.mouse->position());
+  return true;
+}
+
+bool PCToolController::maskBrush(QEvent* event) {
+  BrushEvent brushed;
+  if (!brushEvent(event, brushed)) return false;
+  const QEvent::Type type = event->type();
+  PCController* controller = brushed.controller;
+  QVCoreViewController* viewController = brushed.view;
+  QMouseEvent* mouse = brushed.mouse;
+  const QPointF canvas = brushed.canvas;
   if (type == QEvent::MouseButtonPress) {
     if (mouse->button() != Qt::LeftButton) return false;
     const float mag = viewController->effectiveMag();

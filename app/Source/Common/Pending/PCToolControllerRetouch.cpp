@@ -12,18 +12,13 @@
 #include "QVCoreViewController.h"
 
 bool PCToolController::retouchBrush(QEvent* event) {
+  BrushEvent brushed;
+  if (!brushEvent(event, brushed)) return false;
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
-    if (type == QEvent::Leave) showBrushOutline(false, {});
-    return false;
-  }
-  auto* controller = dynamic_cast<PCController*>(fController);
-  QVCoreView* view = preview();
-  QVCoreViewController* viewController = view ? view->controller() : nullptr;
-  if (!controller || !viewController || viewController->photoSize().isEmpty()) return false;
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  showBrushOutline(true, mouse->position());
-  const QPointF canvas = viewController->localToWorld100(mouse->position());
+  PCController* controller = brushed.controller;
+  QVCoreViewController* viewController = brushed.view;
+  QMouseEvent* mouse = brushed.mouse;
+  const QPointF canvas = brushed.canvas;
   const float mag = viewController->effectiveMag() > 0.0f ? viewController->effectiveMag() : 1.0f;
   // The size is on the screen: at 50 % a stroke covers twice as many of the photo's pixels.
   const double radius = 0.5 * double(fRetouchBrushSize) / double(mag);
