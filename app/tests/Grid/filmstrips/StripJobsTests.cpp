@@ -163,7 +163,10 @@ TEST_F(StripJobs, AStripOutlivingItsGridsModelReachesNothingOfIt) {
   EXPECT_TRUE(
       fLeader->image(QVExploreKey(1, 10), QSize(64, 64), strip->renderContext(), false, available, serial).isNull());
   strip->Release();
-  for (const auto& job : fJobs.run()) EXPECT_EQ(job.second, QSize(111, 111)) << "key " << job.first;
+  // The strip's jobs queued before the grid went may run before the thread stops (the strip was
+  // still there); whatever ran read a context that was alive: the grid's or the strip's.
+  for (const auto& job : fJobs.run())
+    EXPECT_TRUE(job.second == QSize(111, 111) || job.second == QSize(222, 222)) << "key " << job.first;
 }
 
 }  // namespace
