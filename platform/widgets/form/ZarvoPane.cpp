@@ -2,13 +2,13 @@
 #include "ZarvoPane.h"
 
 #include <QEvent>
-#include <cmath>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "ZarvoPaneControlsWidget.h"
 #include "ZarvoPanes.h"
@@ -83,8 +83,12 @@ void ZarvoPane::refreshHeader() {
   auto* panel = qobject_cast<ZarvoPaneControlsWidget*>(fControls.data());
   if (panel) {
     fHeading->hide();
-    panel->headerNameEdit()->setText(panel->headerName());
-    panel->headerNameEdit()->show();
+    QLineEdit* name = panel->headerNameEdit();
+    if (name->text() != panel->headerName()) name->setText(panel->headerName());
+    // The field shows the text about its cursor (setText leaves it at the end): in a header too
+    // narrow for the name its start reads, unless the user is editing it.
+    if (!name->hasFocus()) name->setCursorPosition(0);
+    name->show();
     panel->onOffButton()->setVisible(panel->onOffVisible());
     fExpand->setVisible(panel->showHideButtonEnabled());
   } else {

@@ -14,7 +14,8 @@ ZarvoPaneControlsWidget::ZarvoPaneControlsWidget(QWidget* parent)
   fNameEdit->setReadOnly(true);
   fNameEdit->setFrame(false);
   // Read-only it reads as the header's title; editable it shows its field.
-  fNameEdit->setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: transparent; font-weight: bold; }"));
+  fNameEdit->setStyleSheet(
+      QStringLiteral("QLineEdit[readOnly=\"true\"] { background: transparent; font-weight: bold; }"));
   fNameEdit->hide();
   fOnOff->setObjectName(QStringLiteral("paneOnOff"));
   fOnOff->setCheckable(true);
@@ -31,9 +32,11 @@ ZarvoPaneControlsWidget::ZarvoPaneControlsWidget(QWidget* parent)
     const QString name = fNameEdit->text().trimmed();
     if (name.isEmpty() || name == fHeaderName) {
       fNameEdit->setText(fHeaderName);
+      fNameEdit->setCursorPosition(0);
       return;
     }
     fHeaderName = name;
+    fNameEdit->setCursorPosition(0);
     onHeaderNameChanged(name);
   });
 }
@@ -54,6 +57,9 @@ void ZarvoPaneControlsWidget::autoResizeHeightIncrement(int pixels) {
 void ZarvoPaneControlsWidget::setHeaderName(const QString& name) {
   fHeaderName = name;
   fNameEdit->setText(name);
+  // A field shows the text around its cursor, which setText puts at the end: in a narrow header
+  // the name's start, not its tail, is what reads.
+  fNameEdit->setCursorPosition(0);
   emit headerChanged();
 }
 

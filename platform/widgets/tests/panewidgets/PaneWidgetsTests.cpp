@@ -170,6 +170,8 @@ TEST(PaneWidgets, TheHeaderSwitchAndName) {
   // The name: read-only until editable; an edit reaches the panel once.
   panel->setHeaderName("Vignette 2");
   EXPECT_EQ(frame->heading(), "Vignette 2");
+  // A field shows the text about its cursor: the name's start reads in a header too narrow for it.
+  EXPECT_EQ(panel->headerNameEdit()->cursorPosition(), 0);
   panel->headerNameEdit()->setText("Edge");
   emit panel->headerNameEdit()->editingFinished();
   EXPECT_TRUE(panel->names.isEmpty());
@@ -177,6 +179,7 @@ TEST(PaneWidgets, TheHeaderSwitchAndName) {
   panel->headerNameEdit()->setText("Edge");
   emit panel->headerNameEdit()->editingFinished();
   EXPECT_EQ(panel->names, QStringList{"Edge"});
+  EXPECT_EQ(panel->headerNameEdit()->cursorPosition(), 0);
   // Collapsing through the frame tells the panel.
   frame->setOpen(false);
   EXPECT_FALSE(panel->isExpanded());
