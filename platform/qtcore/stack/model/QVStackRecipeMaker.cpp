@@ -75,7 +75,9 @@ const QVCoreStackItem* OverallBlending(const QVCoreStackCtrlr& stack) {
 // Whether a render is an on-screen preview: the views' own requests ("view N") and the previewers'.
 bool IsOnScreenPreview(const QVCoreStackCreateImageParams& params) {
   const QString& id = params.renderID();
-  return id.startsWith(QLatin1String("view ")) || id.startsWith(QLatin1String("Previewer"));
+  // The views' requests share the render id "view" (a view's own road names its "view N").
+  return id == QLatin1String("view") || id.startsWith(QLatin1String("view ")) ||
+         id.startsWith(QLatin1String("Previewer"));
 }
 
 // Linear ProPhoto of a display sRGB colour (0..1), the working space the overlay tints in.
@@ -392,8 +394,7 @@ bool FillLocalMoves(const QVCoreStackBundleAdjustment& bundle, QVStackRecipe::Lo
 void FillLocals(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params, QVStackRecipe& recipe) {
   QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupAdjustment));
   if (!group || !group->enabled()) return;
-  // The views' requests share the render id "view" (each named "view N").
-  const bool onScreen = IsOnScreenPreview(params) || params.renderID() == QLatin1String("view");
+  const bool onScreen = IsOnScreenPreview(params);
   const uint32_t view = onScreen && stack.docCtrlr() ? stack.docCtrlr()->maskView() : 0;
   const int32_t shown = view == kQVEffectsMaskViewGrey ? 1 : view == kQVEffectsMaskViewOverlay ? 2 : 0;
   for (int i = 0; i < group->numBundles(); ++i) {
