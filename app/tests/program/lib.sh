@@ -697,6 +697,33 @@ grey() {
   g_shot=$(screenshot "$1") || exit 1
   box_colour "$g_shot" "$2" "$3" "$4" "$5" | awk '{ print int(($1 + $2 + $3) / 3) }'
 }
+# retouch_pick CODE TOOL: the edit module's Retouch group's list opened from the tool well and its
+# entry CODE picked by the keys; TOOL then the current tool.
+retouch_pick() {
+  wait_trace "edit: tool well Retouch " 60
+  set -- "$1" "$2" $(grep -a "edit: tool well Retouch " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Retouch //')
+  [ "$7" = enabled ] || fail "Retouch is $7 in the tool well"
+  trace_mark
+  xdotool mousemove --sync $(($3 + $5 / 2)) $(($4 + $6 / 2)) click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "tools: list shown Retouch " 30
+  listed=$(last_line "tools: list shown Retouch " | sed 's/.*tools: list shown Retouch //')
+  echo "listed: $listed"
+  case "$listed" in *"$1":enabled*) ;; *) fail "$1 is not offered: $listed" ;; esac
+  downs=0
+  for entry in $listed; do
+    downs=$((downs + 1))
+    [ "${entry%%:*}" = "$1" ] && break
+  done
+  sleep 0.3
+  trace_mark
+  i=0
+  while [ "$i" -lt "$downs" ]; do
+    xdotool key Down || fail "xdotool"
+    i=$((i + 1))
+  done
+  xdotool key Return || fail "xdotool"
+  wait_trace_after "$MARK" "edit: tool current $2" 30
+}
 # wait_corner NAME below|above LEVEL: retakes NAME until the box $CORNER is darker (lighter) than
 # LEVEL; CORNER_LEVEL is its last grey.
 wait_corner() {

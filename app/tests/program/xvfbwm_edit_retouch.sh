@@ -32,34 +32,7 @@ open_near=$(grey edit_retouch_open $NEAR) || exit 1
 echo "spot $open_spot, beside it $open_near"
 [ $((open_near - open_spot)) -gt 60 ] || fail "no dark spot on the first screen ($open_spot beside $open_near)"
 
-# pick CODE TOOL: the Retouch group's list opened and its entry CODE picked by the keys, TOOL
-# then the current tool.
-pick() {
-  wait_trace "edit: tool well Retouch " 60
-  set -- "$1" "$2" $(grep -a "edit: tool well Retouch " "$T/trace" | tail -n 1 | sed 's/.*edit: tool well Retouch //')
-  [ "$7" = enabled ] || fail "Retouch is $7 in the tool well"
-  trace_mark
-  xdotool mousemove --sync $(($3 + $5 / 2)) $(($4 + $6 / 2)) click 1 || fail "xdotool"
-  wait_trace_after "$MARK" "tools: list shown Retouch " 30
-  listed=$(last_line "tools: list shown Retouch " | sed 's/.*tools: list shown Retouch //')
-  echo "listed: $listed"
-  case "$listed" in *"$1":enabled*) ;; *) fail "$1 is not offered: $listed" ;; esac
-  downs=0
-  for entry in $listed; do
-    downs=$((downs + 1))
-    [ "${entry%%:*}" = "$1" ] && break
-  done
-  sleep 0.3
-  trace_mark
-  i=0
-  while [ "$i" -lt "$downs" ]; do
-    xdotool key Down || fail "xdotool"
-    i=$((i + 1))
-  done
-  xdotool key Return || fail "xdotool"
-  wait_trace_after "$MARK" "edit: tool current $2" 30
-}
-pick P2bl 41
+retouch_pick P2bl 41
 
 # spot_until NAME below|above LEVEL: retakes NAME until the spot is darker (lighter) than LEVEL.
 spot_until() {
@@ -98,7 +71,7 @@ source_grey=$(grey edit_retouch_redone $((FROM_X - 1)) $((ROW - 1)) 3 3) || exit
 target_grey=$(grey edit_retouch_redone $TARGET) || exit 1
 echo "clone source $source_grey, target $target_grey"
 [ $((target_grey - source_grey)) -gt 25 ] || fail "the gradient is too flat to see a clone"
-pick P2cs 25
+retouch_pick P2cs 25
 trace_mark
 xdotool mousemove --sync "$FROM_X" "$ROW" keydown ctrl click 1 keyup ctrl || fail "xdotool"
 wait_trace_after "$MARK" "edit: retouch source " 30
