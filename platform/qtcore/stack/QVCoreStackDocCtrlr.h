@@ -116,6 +116,11 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   // other code is taken as 'cmSN'). A layer without a mask renders as it is.
   uint32_t maskView() const { return fMaskView; }
   void setMaskView(uint32_t view);
+  // Sensor dust shown on the screen's previews (a retouch tool's aid): each preview shows the
+  // photo's fine local contrast in grey, so spots stand out; other renders are the photo as it is.
+  // A change is told to the listeners (didChangeVisualizeDust) and the views render again.
+  bool visualizeDust() const { return fVisualizeDust; }
+  void setVisualizeDust(bool on);
 
   // --- Canvas and orientation ---
   _QVRectF canvasRect100() const { return fCanvasRect100; }
@@ -240,6 +245,7 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   std::vector<std::pair<QString, std::shared_ptr<QVStackLayersRoad>>> fLayersRoads;
   int fTargetLayer = -1;
   uint32_t fMaskView = 0x636d534e;  // 'cmSN'
+  bool fVisualizeDust = false;
   _QVRectF fCanvasRect100{0, 0, 0, 0};
   bool fCanvasChanged = false;
   double fDensity = 300.0;

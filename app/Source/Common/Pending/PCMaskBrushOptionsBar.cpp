@@ -2,7 +2,9 @@
 #include "PCMaskBrushOptionsBar.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
@@ -44,6 +46,17 @@ PCMaskBrushOptionsBar::PCMaskBrushOptionsBar(IQVModuleToolCtrlr* tools, QWidget*
   fFeather = makeSlider(prefix + QStringLiteral("Feather"), tr("Feather"), 0, 100);
   fOpacity = makeSlider(prefix + QStringLiteral("Opacity"), tr("Opacity"), 1, 100);
   for (ZarvoHSliderEditWidget* slider : {fSize, fFeather, fOpacity}) row->addWidget(slider, 1);
+  if (!masking) {
+    fVisualizeDust = new QCheckBox(tr("Visualize Dust"), this);
+    fVisualizeDust->setObjectName(QStringLiteral("retouchBrushVisualizeDust"));
+    fVisualizeDust->setToolTip(tr("Shows sensor dust on the preview"));
+    row->addWidget(fVisualizeDust);
+    connect(fVisualizeDust, &QCheckBox::toggled, this, [this](bool on) {
+      if (auto* tools = dynamic_cast<PCToolController*>(fTools)) tools->setVisualizeDust(on);
+    });
+    if (HMUtils::startupTraceEnabled())
+      HMPlaceTrace::watch(fVisualizeDust, QStringLiteral("edit: brush bar retouchBrushVisualizeDust"));
+  }
   row->addStretch(1);
   auto write = [this](ZarvoHSliderEditWidget* slider,
                       void (IQVModuleToolCtrlr::*set)(IQVModuleToolCtrlr::toolEnumerations, int)) {
@@ -81,4 +94,9 @@ void PCMaskBrushOptionsBar::sync() {
   fSize->setValueAndBlockSignals(fTools->toolBrushSize(brush));
   fFeather->setValueAndBlockSignals(fTools->toolBrushFeatherSize(brush));
   fOpacity->setValueAndBlockSignals(fTools->toolBrushOpacity(brush));
+  if (fVisualizeDust) {
+    const auto* tools = dynamic_cast<PCToolController*>(fTools);
+    const QSignalBlocker blocker(fVisualizeDust);
+    fVisualizeDust->setChecked(tools && tools->visualizeDust());
+  }
 }

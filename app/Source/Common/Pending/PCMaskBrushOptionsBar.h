@@ -1,12 +1,13 @@
 // The brushes' option bar until the tool framework's brush bars land: the brush's size (screen
-// pixels), feather and opacity (percent), kept by the tool controller, and for the masking brush
-// paint in or out.
+// pixels), feather and opacity (percent), kept by the tool controller, for the masking brush
+// paint in or out, for the retouch brushes the preview's dust view.
 #pragma once
 
 #include "IQVModuleToolCtrlr.h"
 #include "PCToolController.h"
 #include "ZarvoToolOptionsBar.h"
 
+class QCheckBox;
 class ZarvoHSliderEditWidget;
 class ZarvoToolButton;
 
@@ -30,6 +31,8 @@ class PCMaskBrushOptionsBar : public ZarvoToolOptionsBar {
   ZarvoHSliderEditWidget* sizeSlider() const { return fSize; }
   ZarvoHSliderEditWidget* featherSlider() const { return fFeather; }
   ZarvoHSliderEditWidget* opacitySlider() const { return fOpacity; }
+  // Null on the masking brush's bar.
+  QCheckBox* visualizeDustBox() const { return fVisualizeDust; }
 
  private:
   ZarvoHSliderEditWidget* makeSlider(const QString& name, const QString& label, int low, int high);
@@ -41,4 +44,5 @@ class PCMaskBrushOptionsBar : public ZarvoToolOptionsBar {
   ZarvoHSliderEditWidget* fSize = nullptr;
   ZarvoHSliderEditWidget* fFeather = nullptr;
   ZarvoHSliderEditWidget* fOpacity = nullptr;
+  QCheckBox* fVisualizeDust = nullptr;
 };

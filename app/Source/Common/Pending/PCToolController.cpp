@@ -257,6 +257,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     return;
   }
   fCurrentTool = tool;
+  // Dust is shown for the retouch brushes only.
+  if (!isRetouchTool(tool) && fController && fController->visualizeDust()) fController->setVisualizeDust(false);
   if (fCropButton) fCropButton->setChecked(tool == kToolCrop);
   if (tool != kToolMaskBrush && !isRetouchTool(tool)) showBrushOutline(false, {});
   switchedTools.append(tool);

@@ -104,6 +104,11 @@ class PCToolController : public IQVModuleToolCtrlr {
   // or changed by something else).
   void endCropSession();
   bool isHealToolSelected() const { return fCurrentTool == kToolHealingBrush; }
+  // The retouch bar's Visualize Dust switch, through the edit controller; the controller tells
+  // a change back (didChangeVisualizeDust), and a tool other than a retouch brush turns it off.
+  bool visualizeDust() const;
+  void setVisualizeDust(bool on);
+  void didChangeVisualizeDust(bool on);
 
   toolEnumerations currentTool() const override { return fCurrentTool; }
   void setCurrentTool(toolEnumerations tool, bool flag) override;

@@ -6,10 +6,23 @@
 
 #include "HMUtils.h"
 #include "PCController.h"
+#include "PCMaskBrushOptionsBar.h"
 #include "PCToolController.h"
 #include "QVCoreStatics.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+
+bool PCToolController::visualizeDust() const { return fController && fController->visualizeDust(); }
+
+void PCToolController::setVisualizeDust(bool on) {
+  if (fController) fController->setVisualizeDust(on);
+}
+
+void PCToolController::didChangeVisualizeDust(bool on) {
+  if (fRetouchBrushBar) fRetouchBrushBar->sync();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: visualize dust %1").arg(on ? 1 : 0));
+}
 
 bool PCToolController::retouchBrush(QEvent* event) {
   BrushEvent brushed;

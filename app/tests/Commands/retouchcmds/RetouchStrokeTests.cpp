@@ -18,6 +18,7 @@
 #include "PCController.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "PCToolController.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCropInfo.h"
@@ -63,8 +64,8 @@ class RetouchStroke : public ::testing::Test {
     controller->cleanup(true);
   }
   // The render's green at a pixel, 0..255 of the display encoding.
-  int Grey(int x, int y) {
-    QVCoreStackCreateImageParams params(QStringLiteral("retouch_test"), 1.0f);
+  int Grey(int x, int y, const QString& renderID = QStringLiteral("retouch_test")) {
+    QVCoreStackCreateImageParams params(renderID, 1.0f);
     params.outputDepth = 8;
     QVCoreImage* image = nullptr;
     EXPECT_EQ(stack->createImage(params, image), 0);
@@ -88,6 +89,35 @@ class RetouchStroke : public ::testing::Test {
   QVRef<PCController> controller;
   PCStackCtrlr* stack = nullptr;
 };
+
+// Visualize Dust: the screen's previews show the photo's fine contrast in grey (the spot dark on
+// mid-grey), other renders the photo; a tool other than a retouch brush turns it off.
+TEST_F(RetouchStroke, TheDustViewShowsOnTheScreensPreviewsWhileARetouchBrushIsCurrent) {
+  const QString view = QStringLiteral("view 1");
+  const int spot = Grey(40, 40, view), sky = Grey(100, 40, view);
+  EXPECT_FALSE(controller->visualizeDust());
+  PCToolController* tools = controller->pcToolController();
+  ASSERT_NE(tools, nullptr);
+  tools->setCurrentTool(PCToolController::kToolBlemishBrush, false);
+  tools->setVisualizeDust(true);
+  EXPECT_TRUE(controller->visualizeDust());
+  EXPECT_TRUE(doc->visualizeDust());
+  EXPECT_LT(Grey(40, 40, view), 40) << "the spot";
+  EXPECT_NEAR(Grey(100, 40, view), 128, 24) << "the smooth gradient";
+  EXPECT_NE(Grey(100, 40, view), sky);
+  EXPECT_EQ(Grey(40, 40), spot) << "not a preview: the photo";
+  tools->setCurrentTool(PCToolController::kToolCloneStamp, false);
+  EXPECT_TRUE(controller->visualizeDust()) << "another retouch brush keeps it";
+  tools->setCurrentTool(PCToolController::kToolPanZoom, false);
+  EXPECT_FALSE(controller->visualizeDust());
+  EXPECT_EQ(Grey(100, 40, view), sky);
+  // The mask key ends it too, with no mask to show.
+  tools->setCurrentTool(PCToolController::kToolBlemishBrush, false);
+  tools->setVisualizeDust(true);
+  ASSERT_TRUE(controller->visualizeDust());
+  controller->toggleShowMask();
+  EXPECT_FALSE(controller->visualizeDust());
+}
 
 TEST_F(RetouchStroke, AClickOnASpotHealsItAsOneStepAndUndoBringsItBack) {
   const int spot = Grey(40, 40), beside = Grey(40, 30), far = Grey(100, 70);

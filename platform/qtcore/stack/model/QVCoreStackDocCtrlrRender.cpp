@@ -12,6 +12,7 @@
 #include "QVCoreImageUtils.h"
 #include "QVCoreStackBundleAdjustment.h"
 #include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackListener.h"
 #include "QVDoc.h"
 #include "QVEffects.h"
 #include "QVGeometry.h"
@@ -221,6 +222,18 @@ void QVCoreStackDocCtrlr::setMaskView(uint32_t view) {
   if (view != kQVEffectsMaskViewGrey && view != kQVEffectsMaskViewOverlay) view = kQVEffectsMaskViewNone;
   if (view == fMaskView) return;
   fMaskView = view;
+  // The views render again, as after a change of the document.
+  invalidateCache();
+  docChanged(true);
+}
+
+void QVCoreStackDocCtrlr::setVisualizeDust(bool on) {
+  if (on == fVisualizeDust) return;
+  fVisualizeDust = on;
+  if (fBroadcasting && !fListeners.empty() && mayAnnounce())
+    for (QVCoreStackListener* listener : std::vector<QVCoreStackListener*>(fListeners))
+      if (std::find(fListeners.begin(), fListeners.end(), listener) != fListeners.end())
+        listener->didChangeVisualizeDust(on);
   // The views render again, as after a change of the document.
   invalidateCache();
   docChanged(true);

@@ -499,6 +499,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
 
   FillTransform(stack, recipe.transform, recipe.keystone);
   FillOverlay(stack, params, recipe);
+  recipe.dustView = IsOnScreenPreview(params) && stack.docCtrlr() && stack.docCtrlr()->visualizeDust();
 
   QVCoreStackCropInfo crop;
   stack.cropInfo(crop);

@@ -179,6 +179,8 @@ struct QVStackRecipe {
   std::vector<Local> locals;
   // An on-screen preview's quick-mask overlay (none in every other render).
   std::shared_ptr<const QVStackOverlay> overlay;
+  // An on-screen preview shown for spotting sensor dust (QVStackDust.h; off in every other render).
+  bool dustView = false;
   // While either blending is active: the curves under the effects' (the tone and colour bundle's
   // alone; empty: the identity), the input they are blended over.
   std::array<std::vector<QVStackCurvePoint>, 4> curvesBelow;

@@ -25,6 +25,7 @@
 #include "QVStackDefringe.h"
 #include "QVStackDetail.h"
 #include "QVStackDevelop.h"
+#include "QVStackDust.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackGeometrySampler.h"
 #include "QVStackLocal.h"
@@ -310,6 +311,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     ApplyVignettes(plan, y0, y1, result);
     ApplyFilmGrains(plan, y0, y1, result);
     if (plan.recipe.overlay) stackoverlay::ApplyRows(*plan.recipe.overlay, g, y0, y1, result, rowFloats);
+    if (plan.recipe.dustView) stackdust::ApplyRows(width, y0, y1, result, size_t(rowFloats));
     lap(developMicros);
     const int e = output.writeRows(y0, y1, result);
     lap(outputMicros);

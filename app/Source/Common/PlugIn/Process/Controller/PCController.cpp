@@ -219,6 +219,8 @@ bool PCController::isShowMaskEnabled() const { return fHost && fHost->isShowMask
 
 void PCController::toggleShowMask() {
   if (!fHost) return;
+  // The mask key ends a dust view, whether a mask shows or not.
+  if (fDocCtrlr) fDocCtrlr->setVisualizeDust(false);
   // Only a mask there is can be shown; showing one is always switched off.
   if (!fHost->isShowMaskEnabled() && !targetLayerHasMask() && !maskPixelsBundle()) return;
   fHost->toggleMaskMode();

@@ -690,6 +690,11 @@ class PCController : public IQVModuleCtrlr,
   // message changed it; cropChanged: an enabled crop changed. 0.
   int filterChangeMsg(QVCoreStackChangeMsg* message, bool& cropChanged);
   void didChangeTargetLayer(QVCoreStackLayer* layer) override;
+  // Sensor dust shown on the preview (the retouch brushes' aid): the open document's switch; false
+  // without a document. A change reaches the tool controller, whose retouch bar follows.
+  void setVisualizeDust(bool on) override;
+  bool visualizeDust() override;
+  void didChangeVisualizeDust(bool on) override;
 
   // ---- the navigator's snapshots (PCControllerSnapshots.cpp): the target layer's ----
   int newUserSnapshot() override;

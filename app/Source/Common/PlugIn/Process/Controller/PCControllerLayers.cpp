@@ -372,6 +372,16 @@ void PCController::followStack(PCStackCtrlr* stack) {
   if (fUserSnapshotReload) fUserSnapshotReload();
 }
 
+void PCController::setVisualizeDust(bool on) {
+  if (fDocCtrlr) fDocCtrlr->setVisualizeDust(on);
+}
+
+bool PCController::visualizeDust() { return fDocCtrlr && fDocCtrlr->visualizeDust(); }
+
+void PCController::didChangeVisualizeDust(bool on) {
+  if (fToolController) fToolController->didChangeVisualizeDust(on);
+}
+
 void PCController::didChangeTargetLayer(QVCoreStackLayer* layer) {
   (void)layer;
   followTargetLayer();

@@ -233,8 +233,9 @@ void PCController::didChangeTargetBundle(QVCoreStackBundle* bundle) {
     QVRef<QVCoreViewUpdateInfo> request = StackChangeRequest(true);
     StackChangeRefresh(previewController(), request.get());
   }
-  // 3. (The document shows no dust here, so there is no dust view to end.)
+  // 3-4. The tools follow; a dust view ends with the target.
   if (fToolController) fToolController->stackOrDocChanged();
+  if (fDocCtrlr) fDocCtrlr->setVisualizeDust(false);
 }
 
 void PCController::stackDidChangeRetouch() {
