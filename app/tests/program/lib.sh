@@ -697,6 +697,36 @@ grey() {
   g_shot=$(screenshot "$1") || exit 1
   box_colour "$g_shot" "$2" "$3" "$4" "$5" | awk '{ print int(($1 + $2 + $3) / 3) }'
 }
+# dusty_in_edit SHOT COLOUR [CONVERT...]: a 600 x 400 grey gradient with a spot of COLOUR (radius 6,
+# at two thirds across and half way down; CONVERT: more of ImageMagick's operators, as -blur 0x2)
+# as $F, opened in the edit module under the window manager ($win) and painted; SX SY the spot's
+# middle on the screen, SPOT a box on it, NEAR one on the gradient above it; open_spot and
+# open_near their greys in the screenshot SHOT.
+dusty_in_edit() {
+  [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+  QT_XCB_GL_INTEGRATION=none
+  export QT_XCB_GL_INTEGRATION
+  fresh
+  F="$T/dusty.png"
+  di_shot=$1 di_colour=$2
+  shift 2
+  /usr/bin/convert -size 400x600 "gradient:rgb(170,170,170)-rgb(110,110,110)" -rotate 90 \
+    -fill "$di_colour" -draw "circle 300,200 306,200" "$@" "$F" || fail "no convert"
+  start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+  wait_trace "edit: document shown" 180
+  win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  wait_trace "view: painted generation" 60
+  sleep 1
+  photo_rect
+  set -- $rect
+  SX=$(($1 + $3 / 2)) SY=$(($2 + $4 / 2))
+  SPOT="$((SX - 1)) $((SY - 1)) 3 3"
+  NEAR="$((SX - 1)) $((SY - $4 / 8)) 3 3"
+  open_spot=$(grey "$di_shot" $SPOT) || exit 1
+  open_near=$(grey "$di_shot" $NEAR) || exit 1
+  echo "spot $open_spot, beside it $open_near"
+}
 # retouch_pick CODE TOOL: the edit module's Retouch group's list opened from the tool well and its
 # entry CODE picked by the keys; TOOL then the current tool.
 retouch_pick() {

@@ -5,27 +5,7 @@
 # mid-grey; the pan and zoom tool made current turns it off ("edit: visualize dust 0") and the
 # photo shows again. The screens are kept as <build>/screenshots/edit_dust_view_{open,on,off}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-F="$T/dusty.png"
-/usr/bin/convert -size 400x600 "gradient:rgb(170,170,170)-rgb(110,110,110)" -rotate 90 \
-  -fill "rgb(132,132,132)" -draw "circle 300,200 306,200" -blur 0x2 "$F" || fail "no convert"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-xdotool windowactivate --sync "$win" 2>/dev/null
-wait_trace "view: painted generation" 60
-sleep 1
-photo_rect
-set -- $rect
-SX=$(($1 + $3 / 2)) SY=$(($2 + $4 / 2))
-SPOT="$((SX - 1)) $((SY - 1)) 3 3"
-NEAR="$((SX - 1)) $((SY - $4 / 8)) 3 3"
-open_spot=$(grey edit_dust_view_open $SPOT) || exit 1
-open_near=$(grey edit_dust_view_open $NEAR) || exit 1
-echo "spot $open_spot, beside it $open_near"
+dusty_in_edit edit_dust_view_open "rgb(132,132,132)" -blur 0x2
 [ $((open_near - open_spot)) -lt 30 ] || fail "the spot is not faint ($open_spot beside $open_near)"
 retouch_pick P2bl 41
 
