@@ -26,7 +26,7 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 wait_trace "edit: layer masks -|-" 60
 
 # masks: the newest masks line; wait_masks TEST waits until it passes the shell test TEST on $M.
-masks() { grep -aF "edit: layer masks " "$T/trace" | tail -n 1 | sed 's/.*edit: layer masks //'; }
+masks() { last_line "edit: layer masks " | sed 's/.*edit: layer masks //'; }
 wait_masks() {
   wm_deadline=$(($(now_ms) + 30000))
   while :; do
