@@ -399,7 +399,7 @@ click_traced() {
 
 # count_lines TEXT: the trace lines holding TEXT; last_line TEXT: the last of them.
 # wait_more N TEXT [SECONDS]: waits until the trace holds more than N lines holding TEXT.
-# A stall line, "stall MS after LINE until LINE", names other lines: it never counts as one of them.
+# A stall line, "stall MS after LINE until LINE", names other lines (spaces as underscores): it never counts as one of them.
 count_lines() { grep -F -- "$1" "$T/trace" | grep -vc '^[0-9]* stall [0-9]* after '; }
 wait_more() {
   wm_deadline=$(($(now_ms) + ${3:-60} * 1000))

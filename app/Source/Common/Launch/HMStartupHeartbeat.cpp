@@ -45,6 +45,10 @@ void HMStartupHeartbeat::OnTick() {
   }
   if (now - fLaunchEndMs < kHeartbeatAfterLaunchMs) return;
   fTimer->stop();
-  HMUtils::extraLoggingForStartupCrash(
-      QStringLiteral("stall %1 after %2 until %3").arg(fLargestGapMs).arg(fGapBreadcrumb, fGapEndBreadcrumb));
+  // The lines named are written with underscores for spaces: a search for a line must never find
+  // the stall line that names it instead of the line itself.
+  const auto named = [](QString line) { return line.replace(QLatin1Char(' '), QLatin1Char('_')); };
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("stall %1 after %2 until %3")
+                                           .arg(fLargestGapMs)
+                                           .arg(named(fGapBreadcrumb), named(fGapEndBreadcrumb)));
 }
