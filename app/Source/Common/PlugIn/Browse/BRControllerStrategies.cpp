@@ -47,6 +47,8 @@ int BRController::watchPath(const QVQtPath& path) {
   if (path.isEmpty() || mWatchedPaths.contains(path.path())) return 0;
   const int rc = mPreviewWatcher ? mPreviewWatcher->watchPath(path) : mExploreService->dataSourceWatcher()->watch(path);
   if (rc == 0) mWatchedPaths << path.path();
+  // Test tooling: a change on disk before this line may go unseen.
+  if (rc == 0) trace(QStringLiteral("browse: watching %1").arg(path.path()));
   return rc;
 }
 
