@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include "QVExploreKey.h"
 
 class IQVPresetBrowserListener;
@@ -40,9 +42,15 @@ class KTZPresetBrowser {
   virtual void setViewMode(int mode) { (void)mode; }
   virtual int viewMode() const { return -1; }
   // 1 while the browser offers its quick view (its presets large over the window); opens it
-  // (false when it offers none).
+  // (false when it offers none), finished told the quick view's result when it closes.
   virtual int quickViewMode() const { return 0; }
-  virtual bool showQuickView() { return false; }
+  virtual bool showQuickView(const std::function<void(int)>& finished) {
+    (void)finished;
+    return false;
+  }
+  // Forgets the preset under the pointer as if the pointer had left the browser; the listener
+  // hears of it only when tell is true.
+  virtual void endHoverPreview(bool tell) { (void)tell; }
   // The id of the preset the user selected in the browser (empty: none).
   virtual QString selectedPreset() const { return QString(); }
   // Deletes the selected preset from the preset service (nothing without a selection).

@@ -63,7 +63,8 @@ class ColumnsBrowser : public KTZPresetBrowser {
   void setViewMode(int mode) override { viewModeShown = mode; }
   int viewMode() const override { return viewModeShown; }
   int quickViewMode() const override { return quickView; }
-  bool showQuickView() override {
+  bool showQuickView(const std::function<void(int)>& finished) override {
+    (void)finished;
     ++quickViewsShown;
     return quickView == 1;
   }

@@ -236,15 +236,23 @@ int ZarvoPresetBrowser::quickViewMode() const {
   return fListsPresets && fController && fController->count() > 0 ? 1 : 0;
 }
 
-bool ZarvoPresetBrowser::showQuickView() {
+bool ZarvoPresetBrowser::showQuickView(const std::function<void(int)>& finished) {
   if (quickViewMode() != 1) return false;
   auto* quickView = new ZarvoQuickViewBrowser(this, window());
   quickView->setAttribute(Qt::WA_DeleteOnClose);
   connect(quickView, &QDialog::finished, this, &ZarvoPresetBrowser::quickViewFinished);
+  if (finished) connect(quickView, &QDialog::finished, this, finished);
   // Told before it shows: a watcher of its paints sees the first one.
   emit quickViewShown(quickView);
   quickView->open();
   return true;
+}
+
+void ZarvoPresetBrowser::endHoverPreview(bool tell) {
+  fPressedPreset.clear();
+  if (fHoveredPreset.isEmpty()) return;
+  fHoveredPreset.clear();
+  if (tell && fListener) fListener->PresetLeave();
 }
 
 void ZarvoPresetBrowser::showEvent(QShowEvent* event) {

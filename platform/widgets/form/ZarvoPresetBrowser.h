@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 #include "QVExploreKey.h"
 #include "ZarvoBrowserModel.h"
 #include "ZarvoPresetBrowserController.h"
@@ -136,8 +138,11 @@ class ZarvoPresetBrowser : public QWidget {
   // 1 while the browser has a quick view to offer (it lists presets and has some), else 0.
   int quickViewMode() const;
   // Opens the quick view over the window (window-modal, gone once closed): false, and nothing
-  // opened, when quickViewMode is not 1.
-  bool showQuickView();
+  // opened, when quickViewMode is not 1; finished is told its result when it closes.
+  bool showQuickView(const std::function<void(int)>& finished = {});
+  // Forgets the preset under the pointer (the next one the pointer rests on is shown again); the
+  // listener hears PresetLeave only when tell is true.
+  void endHoverPreview(bool tell);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

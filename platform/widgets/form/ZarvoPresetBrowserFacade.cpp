@@ -55,7 +55,13 @@ int ZarvoPresetBrowserFacade::viewMode() const { return fBrowser ? fBrowser->vie
 
 int ZarvoPresetBrowserFacade::quickViewMode() const { return fBrowser ? fBrowser->quickViewMode() : 0; }
 
-bool ZarvoPresetBrowserFacade::showQuickView() { return fBrowser && fBrowser->showQuickView(); }
+bool ZarvoPresetBrowserFacade::showQuickView(const std::function<void(int)>& finished) {
+  return fBrowser && fBrowser->showQuickView(finished);
+}
+
+void ZarvoPresetBrowserFacade::endHoverPreview(bool tell) {
+  if (fBrowser) fBrowser->endHoverPreview(tell);
+}
 
 QString ZarvoPresetBrowserFacade::selectedPreset() const { return fBrowser ? fBrowser->selectedPreset() : QString(); }
 

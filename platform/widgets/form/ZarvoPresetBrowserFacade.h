@@ -31,7 +31,8 @@ class ZarvoPresetBrowserFacade : public KTZPresetBrowser {
   void setViewMode(int mode) override;
   int viewMode() const override;
   int quickViewMode() const override;
-  bool showQuickView() override;
+  bool showQuickView(const std::function<void(int)>& finished) override;
+  void endHoverPreview(bool tell) override;
   QString selectedPreset() const override;
   void deleteSelectedPreset() override;
   void renameSelectedPreset() override;

@@ -53,6 +53,8 @@ class PreviewHost : public KTZHostTestBase {
  public:
   QVCoreViewController* coreViewController() override { return &fPreview; }
   KTZPresetBrowser* presetBrowser() override { return presets; }
+  // The Presets tab is the left panel's selected one.
+  bool isLeftTabWidgetSelected(const QString& name) const override { return name == HMConstants::kPresetsTabName; }
   QVCoreViewController fPreview;
   KTZPresetBrowser* presets = nullptr;
 };
@@ -405,7 +407,7 @@ TEST_F(EditPresets, TheQuickViewListsThePresetsLargeAndAClickAppliesOneAndCloses
   } cases[] = {{"closed by Escape", false, 0, 0}, {"a preset clicked", true, 1, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(facade.showQuickView());
+    ASSERT_TRUE(facade.showQuickView({}));
     ASSERT_FALSE(shown.isEmpty());
     auto* quickView = shown.last().at(0).value<ZarvoQuickViewBrowser*>();
     ASSERT_NE(quickView, nullptr);
@@ -430,6 +432,44 @@ TEST_F(EditPresets, TheQuickViewListsThePresetsLargeAndAClickAppliesOneAndCloses
   }
   EXPECT_EQ(history.undoText(), QStringLiteral("Replace Filter 'bright'"));
   EXPECT_EQ(browser.selectedPreset(), QStringLiteral("bright"));
+  controller->deactivate(false);
+  controller->cleanup(true);
+  controller = QVRef<PCController>();
+  host.presets = nullptr;
+}
+
+TEST_F(EditPresets, AfterTheQuickViewThePresetHoveredBeforeItIsShownAgainUnderThePointer) {
+  QVNDModelAdapter model;
+  ListingBrowser listing(&model);
+  ZarvoPresetBrowser& browser = listing.browser;
+  ZarvoPresetBrowserFacade facade(&browser, nullptr);
+  host.presets = &facade;
+  Open({0.1f, 0.0f, false});
+  host.fPreview.setDataProvider(doc.get(), false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !listing.grid->cellRect(1).isEmpty(); }, 5000));
+  QWidget* viewport = browser.view()->viewport();
+  const QPoint vivid = listing.grid->cellRect(1).center();
+  // The pointer rests on a preset when the quick view is asked for (its key, from the menu).
+  SendMouse(viewport, QEvent::MouseMove, vivid, Qt::NoButton);
+  ASSERT_NE(controller->presetPreviewDoc(), nullptr);
+  qRegisterMetaType<ZarvoQuickViewBrowser*>();
+  QSignalSpy shown(&browser, &ZarvoPresetBrowser::quickViewShown);
+  ASSERT_TRUE(controller->canShowQvb());
+  controller->onShowQVBMenuSlot();
+  ASSERT_EQ(shown.count(), 1);
+  auto* quickView = shown.last().at(0).value<ZarvoQuickViewBrowser*>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !quickView->grid()->cellRect(0).isEmpty(); }, 5000));
+  QWidget* quickViewport = quickView->browser()->view()->viewport();
+  const QPoint bright = quickView->grid()->cellRect(0).center();
+  SendMouse(quickViewport, QEvent::MouseButtonPress, bright, Qt::LeftButton);
+  SendMouse(quickViewport, QEvent::MouseButtonRelease, bright, Qt::LeftButton);
+  EXPECT_EQ(history.undoText(), QStringLiteral("Replace Filter 'bright'"));
+  EXPECT_EQ(controller->presetPreviewDoc(), nullptr) << "applying ends the preview";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Back in the browser, the preset rested on before the quick view is shown again.
+  SendMouse(viewport, QEvent::MouseMove, vivid, Qt::NoButton);
+  ASSERT_NE(controller->presetPreviewDoc(), nullptr);
+  EXPECT_FLOAT_EQ(EditsOf(controller->presetPreviewDoc()).vibrance, 0.8f);
   controller->deactivate(false);
   controller->cleanup(true);
   controller = QVRef<PCController>();

@@ -196,6 +196,10 @@ class PCController : public IQVModuleCtrlr,
   // The active browser offers its quick view; opens it.
   bool canShowQvb() const;
   void onShowQVBMenuSlot();
+  // The quick view opened and closed (with its result): the preset and filter browsers forget the
+  // preset under the pointer without a word, so their hover shows again once it is over.
+  void qvbLaunchedSlot();
+  void qvbFinishedSlot(int result);
   void onBrowserModeOne() { setBrowserColumns(1); }
   void onBrowserModeTwo() { setBrowserColumns(2); }
   void onBrowserModeThree() { setBrowserColumns(3); }

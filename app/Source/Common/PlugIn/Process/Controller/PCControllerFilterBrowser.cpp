@@ -2,6 +2,8 @@
 // filters browser shows (the main window's style previews run the browser; the request is also
 // kept), the columns and view mode of both browsers, the active browser's quick view and the live
 // preview of presets.
+#include <QPointer>
+
 #include "HMConstants.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
@@ -57,7 +59,24 @@ bool PCController::canShowQvb() const {
 }
 
 void PCController::onShowQVBMenuSlot() {
-  if (KTZPresetBrowser* browser = activePresetBrowser()) browser->showQuickView();
+  KTZPresetBrowser* browser = activePresetBrowser();
+  if (!browser) return;
+  QPointer<PCController> self(this);
+  if (browser->showQuickView([self](int result) {
+        if (self) self->qvbFinishedSlot(result);
+      }))
+    qvbLaunchedSlot();
+}
+
+void PCController::qvbLaunchedSlot() {
+  if (!fHost) return;
+  for (KTZPresetBrowser* browser : {fHost->presetBrowser(), fHost->filterBrowser()})
+    if (browser) browser->endHoverPreview(false);
+}
+
+void PCController::qvbFinishedSlot(int result) {
+  (void)result;
+  qvbLaunchedSlot();
 }
 
 int PCController::browserColumnCount() const {
