@@ -26,6 +26,7 @@
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRInitGridJob.h"
+#include "BRMetaDataPane.h"
 #include "BRModelAdaptor.h"
 #include "BRNavigationLock.h"
 #include "BRPrepareFolderRename.h"
@@ -398,6 +399,60 @@ TEST_F(BrowseNavigation, PresetServiceMessagesReprocessByContext) {
         << row.context;
     std::lock_guard<std::mutex> hold(lock);
     EXPECT_EQ(processed.count(photoGuid) > before, row.reprocessed) << row.kind << " " << row.context;
+  }
+  controller->computeQueue()->setBeforeEachForTests(nullptr);
+  EXPECT_EQ(controller->shutdown(), 0);
+  delete controller;
+  delete view;
+}
+
+// Metadata presets listed or changed through the preset service: the metadata pane reads its list
+// again when it lists the preset (204) or shows it (206), and not otherwise.
+TEST_F(BrowseNavigation, MetadataPresetMessagesRefreshThePanesListWhenItHoldsThePreset) {
+  auto* view = new BRGridView();
+  view->resize(1200, 800);
+  view->show();
+  auto* controller = new BRController(nullptr);
+  ASSERT_EQ(controller->startup(view), 0);
+  ASSERT_EQ(controller->activate(), 0);
+  ASSERT_EQ(controller->openPath(QVQtPath(fRoot, true)), 0);
+  BRMetaDataPane* pane = controller->metaDataPane();
+  ASSERT_NE(pane, nullptr);
+  pane->setPresetsForTesting({"listed", "shown"}, "shown");
+  QString markerGuid;
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(keyOf(jpeg(2)), &markerGuid), 0);
+  ASSERT_NE(controller->computeQueue(), nullptr);
+  std::mutex lock;
+  int markers = 0;
+  controller->computeQueue()->setBeforeEachForTests([&](const QString& guid) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (guid == markerGuid) ++markers;
+  });
+  const struct {
+    int kind;
+    const char* preset;
+    bool refreshed;
+  } rows[] = {{204, "listed", true}, {204, "shown", true},  {204, "other", false},
+              {206, "shown", true},  {206, "listed", false}, {206, "other", false}};
+  for (const auto& row : rows) {
+    const int before = pane->refreshRequests();
+    int seen = 0;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      seen = markers;
+    }
+    // The marker follows in the same batch: once it is processed the row's message was handled.
+    QVNDService::sharedInstance()->postMessagesForTesting(
+        {QVNDServiceMsg{row.kind, QString(), QByteArray(row.preset), QString()},
+         QVNDServiceMsg{203, markerGuid, {}, QString()}});
+    ASSERT_TRUE(browsetest::WaitFor(
+        [&] {
+          std::lock_guard<std::mutex> hold(lock);
+          return markers > seen;
+        },
+        20000))
+        << row.kind << " " << row.preset;
+    EXPECT_EQ(pane->refreshRequests() > before, row.refreshed) << row.kind << " " << row.preset;
   }
   controller->computeQueue()->setBeforeEachForTests(nullptr);
   EXPECT_EQ(controller->shutdown(), 0);

@@ -3,7 +3,8 @@
 // label, flags) rebuild the badge record of its cell; a photo removed leaves the disk caches;
 // a photo whose settings and sidecar disagree is settled by the sidecar conflict timer.
 // The preset service's messages: a photo's settings changed or removed renew its cell, and its
-// previews unless the change keeps them in step itself.
+// previews unless the change keeps them in step itself; metadata presets changed refresh the
+// metadata pane's list.
 #include <QSet>
 
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "BRDevivIzuvaraListener.h"
 #include "BRGridController.h"
 #include "BRListingChanges.h"
+#include "BRMetaDataPane.h"
 #include "HMPhotoSettingsLookup.h"
 #include "HMPluginMgr.h"
 #include "PCUndoCmdRotate.h"
@@ -196,6 +198,15 @@ void BRController::presetMessages(const std::vector<QVNDServiceMsg>& messages) {
                                         QVCoreStackDocSave::kChangeContext, QStringLiteral("ND::updatePath")};
   for (const QVNDServiceMsg& msg : messages) {
     if (mShutdown) return;
+    // Metadata presets listed or changed: the metadata pane reads its list again when it holds
+    // the preset (204) or shows it (206).
+    if (msg.kind == 204 || msg.kind == 206) {
+      if (!mMetaDataPane) continue;
+      const bool shown = msg.kind == 204 ? mMetaDataPane->presetGuidList().contains(msg.presetID)
+                                         : msg.presetID == mMetaDataPane->currentPresetGuid();
+      if (shown) mMetaDataPane->scheduleRefreshPresetList();
+      continue;
+    }
     if (msg.kind != 203 && msg.kind != 208) continue;
     QVExploreKey key;
     if (!msg.guid.isEmpty() && mExploreService->keyForGuid(msg.guid, &key) != 0) key = QVExploreKey();
