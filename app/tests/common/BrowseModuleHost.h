@@ -2,9 +2,12 @@
 // of two workers, and records of the views, tabs, greetings and features it was asked for.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 #include "BRGridView.h"
 #include "KTZHostTestBase.h"
@@ -34,8 +37,11 @@ class WindowHost : public KTZHostTestBase {
   void setViewByIndex(KTZViewIndex index, bool) override { shownViews.append(int(index)); }
   void doShowStartupGreeting(EKTZStartupGreeting kind, KTZStartupGreetingContext context, bool force) override {
     greetings.append(QStringLiteral("%1 %2 %3 %4").arg(int(kind)).arg(context.text).arg(context.flag).arg(force));
+    greetingCallbacks.append(context.callback);
   }
   QStringList greetings;
+  // What each greeting asked to be run at its end (the window runs it once the greeting is over).
+  QList<std::function<void()>> greetingCallbacks;
   void trackFeature(const __CFString* feature) override { features.append(QVQtCF::toQString(feature)); }
   void setLeftTabWidgetVisible(const QString& name, bool visible) override {
     tabs.append(QStringLiteral("%1 %2").arg(name, visible ? "shown" : "hidden"));

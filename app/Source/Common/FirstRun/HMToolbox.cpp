@@ -165,11 +165,15 @@ bool HMToolbox::isConnectedToNetwork(const QString& address) {
 
 void HMToolbox::doShowStartupGreeting(EKTZStartupGreeting kind, const KTZStartupGreetingContext& context,
                                       QVToolsForGreetings* tools, bool force) {
-  if (fGreetingsStopped || QApplication::activeModalWidget()) return;
-  if (kind == kKTZStartupGreetingFirstRun || kind == kKTZStartupGreetingFirstRunAfterUpgrade)
-    doShowFirstRunGreeting(context.text, tools, force);
-  else if (kind == kKTZStartupGreetingLearningHub)
-    showLearningHub();
+  if (!fGreetingsStopped && !QApplication::activeModalWidget()) {
+    if (kind == kKTZStartupGreetingFirstRun || kind == kKTZStartupGreetingFirstRunAfterUpgrade)
+      doShowFirstRunGreeting(context.text, tools, force);
+    else if (kind == kKTZStartupGreetingLearningHub)
+      showLearningHub();
+  }
+  // The greeting is over (the first-run greeting runs to its end here), or none was due: whoever
+  // waits for its end is told either way.
+  if (context.callback) context.callback();
 }
 
 bool HMToolbox::doShowFirstRunGreeting(const QString& startModule, QVToolsForGreetings* tools, bool force) {

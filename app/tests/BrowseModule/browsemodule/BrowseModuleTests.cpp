@@ -361,8 +361,9 @@ TEST_F(BrowseModule, CloudDriveFoldersBecomeCatalogueFolders) {
 }
 
 // The launch's activation (reason 1) offers the first-run greeting for the browse module and
-// leaves the greeting's end to it; any other activation runs the greeting-finished actions at
-// once. Asked for again, the greeting is shown whatever the first-run flags say.
+// leaves the greeting's end to it: the greeting's callback runs the greeting-finished actions;
+// any other activation runs them at once. Asked for again, the greeting is shown whatever the
+// first-run flags say.
 TEST_F(BrowseModule, TheStartupGreetingOnlyAtTheLaunchsActivation) {
   ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
   const QString browse = HMConstants::kQVKTZPluginIDBrowse;
@@ -371,6 +372,10 @@ TEST_F(BrowseModule, TheStartupGreetingOnlyAtTheLaunchsActivation) {
   ASSERT_EQ(fModule->activate(run), 0);
   EXPECT_EQ(fHost->greetings, QStringList{QStringLiteral("1 %1 1 0").arg(browse)});
   EXPECT_FALSE(fModule->startupGreetingFinished());
+  ASSERT_EQ(fHost->greetingCallbacks.size(), 1);
+  ASSERT_TRUE(fHost->greetingCallbacks[0]) << "the greeting's end is asked to run the finished actions";
+  fHost->greetingCallbacks[0]();
+  EXPECT_TRUE(fModule->startupGreetingFinished());
   ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
   run.activationReason = 0;
   ASSERT_EQ(fModule->activate(run), 0);

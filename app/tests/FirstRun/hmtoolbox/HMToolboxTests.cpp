@@ -58,6 +58,20 @@ TEST_F(Toolbox, LearningHubAddress) {
   EXPECT_EQ(hub->showCount, before + 1);
 }
 
+// Whoever waits for a greeting's end is told once, whether a greeting showed, none was due, or
+// greetings were stopped.
+TEST_F(Toolbox, AGreetingsCallbackRunsOnceItIsOverWhateverShowed) {
+  int told = 0;
+  const KTZStartupGreetingContext context{QStringLiteral("browse"), true, [&told] { ++told; }};
+  toolbox->doShowStartupGreeting(kKTZStartupGreetingLearningHub, context, nullptr, false);
+  EXPECT_EQ(told, 1);
+  toolbox->doShowStartupGreeting(EKTZStartupGreeting(3), context, nullptr, false);
+  EXPECT_EQ(told, 2);
+  toolbox->stopShowingGreeting();
+  toolbox->doShowStartupGreeting(kKTZStartupGreetingFirstRun, context, nullptr, false);
+  EXPECT_EQ(told, 3);
+}
+
 // Over one usable interface address: a listening port is reached, a refused one is not (at
 // once, not after the time-out); without usable interfaces nothing is tried.
 TEST_F(Toolbox, Reachability) {

@@ -135,7 +135,8 @@ void BRController::renewChangedFiles(const QList<QVExploreKey>& keys) {
 }
 
 void BRController::startResolvingSidecarConflicts() {
-  if (!mShutdown) mSidecarConflictTimer.start();
+  // Only while active: the deactivation stops the timer (a greeting may end after it).
+  if (!mShutdown && mActive) mSidecarConflictTimer.start();
 }
 
 void BRController::onResolveSidecarConflicts() {

@@ -4,6 +4,7 @@
 #include "BRPlugin.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QShortcut>
 
 #include "BRCompareController.h"
@@ -124,11 +125,17 @@ int BRPlugin::activate(KTZRunInfo& runInfo) {
   BRPluginLog(rc, __FILE__, __LINE__);
   if (mGridNeedsRefresh && mController->gridController()) mController->gridController()->scheduleRefreshGrid(100);
   mGridNeedsRefresh = false;
-  // The launch's activation offers the start-up greeting (which runs the finished actions when
-  // it is done); any other activation runs them at once.
-  if (runInfo.activationReason == 1)
-    showStartupGreeting(kKTZStartupGreetingFirstRun, {HMConstants::kQVKTZPluginIDBrowse, true, {}}, false);
-  else
+  // The launch's activation offers the start-up greeting, which runs the finished actions when it
+  // is done (or none was due); any other activation runs them at once.
+  if (runInfo.activationReason == 1) {
+    QPointer<BRPlugin> self(this);
+    showStartupGreeting(kKTZStartupGreetingFirstRun,
+                        {HMConstants::kQVKTZPluginIDBrowse, true,
+                         [self] {
+                           if (self && !self->mStartupGreetingFinished) self->doStartupGreetingFinishedActions();
+                         }},
+                        false);
+  } else
     doStartupGreetingFinishedActions();
   HMPluginMgr::sharedInstance()->setPluginsEnabled(true, -1);
   HMSettings::sharedInstance()->setBrowseIsFirstLaunch(false);
