@@ -178,6 +178,25 @@ TEST_F(BrowseStrategies, ChangeViewTypesRows) {
   EXPECT_FALSE(strategy->selectionIncludesType(kExploreItemPhoto)) << "an empty selection";
 }
 
+// A watched folder removed from the catalogue is watched no more; the others stay watched.
+TEST_F(BrowseStrategies, AFolderRemovedFromTheCatalogueIsNoLongerWatched) {
+  BrowseWithTasks browse;
+  BRController& controller = *browse.controller;
+  controller.setShowSubFolders(true, false);
+  ASSERT_EQ(controller.openKey(fRootKey), 0);
+  ASSERT_TRUE(controller.watchedPaths().contains(fRoot + "/sub"));
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QVExploreKey sub;
+  ASSERT_EQ(catalogue->keyFromPath(QVQtPath(fRoot + "/sub", true), &sub), 0);
+  ASSERT_EQ(catalogue->remove(sub, QStringLiteral("test")), 0);
+  EXPECT_TRUE(browsetest::WaitFor([&] { return !controller.watchedPaths().contains(fRoot + "/sub"); }, 10000));
+  QStringList watched = controller.watchedPaths();
+  watched.sort();
+  EXPECT_EQ(watched, (QStringList{fRoot, fRoot + "/empty", fRoot + "/raw"}));
+  ASSERT_TRUE(browse.waitListed());
+  controller.shutdown();
+}
+
 // The folder's open: an unset key is 1005 and a folder the catalogue does not hold 1026, both
 // leaving no folder; with subfolder contents every folder below is watched, without only it.
 TEST_F(BrowseStrategies, FolderOpenFailuresAndWatchedFolders) {

@@ -541,6 +541,8 @@ class BRController : public QObject,
   // File-system watching of the folders shown (the catalogue's folder watcher).
   int watchPath(const QVQtPath& path);
   int unwatchPaths();
+  // Stops watching the folder of that GUID, gone from the catalogue: 0 when it was not watched.
+  int unwatchFolder(const QString& guid);
   // Pauses (true) or resumes (false) the preview watcher; nothing without one.
   void pauseFileWatchers(bool pause);
   QStringList watchedPaths() const;

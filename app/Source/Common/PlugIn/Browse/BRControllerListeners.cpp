@@ -59,6 +59,22 @@ void BRController::message(const QList<_QVExploreServiceChange>& changes) {
       BRDetailViewCache::sharedInstance()->remove(key);
     }
   }
+  // A folder gone from the catalogue is watched no more (the watches are the main thread's).
+  for (const _QVExploreServiceChange& change : changes) {
+    if (change.kind != _QVExploreServiceChange::kRemoved || change.itemType != kExploreItemFolder) continue;
+    QString guid = change.guid;
+    if (guid.isEmpty() && change.keys.size() == 1 && mExploreService)
+      mExploreService->guidForKey(change.keys[0], &guid);
+    if (guid.isEmpty()) continue;
+    QMetaObject::invokeMethod(
+        this,
+        [this, guid] {
+          if (mShutdown) return;
+          const int rc = unwatchFolder(guid);
+          if (rc != 0) QVLogEvent(rc, __FILE__, __LINE__);
+        },
+        Qt::QueuedConnection);
+  }
   // Marks changed: the cells' records are rebuilt on the main thread, where the grid lives.
   QList<QVExploreKey> marked;
   QList<QVExploreKey> rewritten;

@@ -58,6 +58,14 @@ void BRController::pauseFileWatchers(bool pause) {
   if (rc != 0) QVLogEvent(rc, __FILE__, __LINE__);
 }
 
+int BRController::unwatchFolder(const QString& guid) {
+  if (!mPreviewWatcher || guid.isEmpty()) return 0;
+  const QVQtPath path = mPreviewWatcher->pathForGuid(guid);
+  const int rc = mPreviewWatcher->unwatchPath(guid);
+  if (!path.isEmpty()) mWatchedPaths.removeAll(path.path());
+  return rc;
+}
+
 int BRController::unwatchPaths() {
   if (!mExploreService) return mWatchedPaths.isEmpty() ? 0 : 1063;
   int result = 0;

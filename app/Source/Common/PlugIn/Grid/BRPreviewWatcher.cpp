@@ -115,6 +115,11 @@ QList<QVQtPath> BRPreviewWatcher::watchedPaths() const {
   return fWatchedPaths;
 }
 
+QVQtPath BRPreviewWatcher::pathForGuid(const QString& guid) const {
+  QMutexLocker hold(&fLock);
+  return fPathsByGuid.value(guid);
+}
+
 void BRPreviewWatcher::folderChanged(const QVQtPath&) {}
 
 void BRPreviewWatcher::dataSourceChangedCallback(const QList<QVExploreDSWatcherResult>& results) {

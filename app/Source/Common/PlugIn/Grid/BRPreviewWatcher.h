@@ -40,6 +40,8 @@ class BRPreviewWatcher : public QObject, public CBaseCore, public IQVExploreDSWa
   bool isDelayRunning() const { return fDelayTimer.isActive(); }
   // Every path watched, in order (a path watched twice is there twice).
   QList<QVQtPath> watchedPaths() const;
+  // The folder watched under that GUID (empty: none).
+  QVQtPath pathForGuid(const QString& guid) const;
 
   void folderChanged(const QVQtPath& folder) override;
   // On the folder watcher's thread.
