@@ -70,6 +70,8 @@ class QVDevivIzuvara {
  public:
   // The service's name as the user sees it.
   static constexpr const char* kMarketingName = "Zelk Cloud Sync";
+  // The change context of the settings the sync service stores for the photos it brings down.
+  static constexpr const char* kContext = "CloudSync";
   // Never null here.
   static QVDevivIzuvara* sharedInstance();
   // The name of the sync store's folder inside the application-data folder: "CloudSync".

@@ -39,6 +39,8 @@ class BRHDRMgr : public QObject {
 
   // ---- the photos and the run (BRHDRMgrRun.cpp) ----
   // Fewest and most photos one merge takes.
+  // The change context of the settings an HDR merge stores for its result.
+  static constexpr const char* kHDRContext = "HDRMerge";
   static constexpr int kMinPhotos = 2;
   static constexpr int kMaxPhotos = 13;
   // What a successful run hands on: the module id to open the result in and the result's key.

@@ -7,5 +7,7 @@
 
 class BRFocusStackMgr {
  public:
+  // The change context of the settings a focus-stack merge stores for its result.
+  static inline const char* const kFocusStackContext = "FocusStack";
   static void shutdown() { QVStandInJournal::stopped("BRFocusStackMgr"); }
 };

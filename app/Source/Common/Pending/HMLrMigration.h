@@ -14,6 +14,8 @@ typedef struct __QVProgress* QVProgressRef;
 class HMLrMigration {
  public:
   static inline const QString kConfigGroup = QStringLiteral("LrMigration");
+  // The change context of the settings a migration stores for the photos it brings over.
+  static inline const QString kLRContext = QStringLiteral("LrMigrationSettings");
   static inline const QString kConfigLrMatch = QStringLiteral("LrMatch");
 
   HMLrMigration() = default;

@@ -378,6 +378,11 @@ TEST_F(BrowseNavigation, PresetServiceMessagesReprocessByContext) {
               {203, "PluginSwitch", false},
               {203, "QVCoreStackDocSave", false},
               {203, "ND::updatePath", false},
+              {203, "LrMigrationSettings", false},
+              {203, "HDRMerge", false},
+              {203, "FocusStack", false},
+              // Brought down by the sync service: the photo here is on this machine.
+              {203, "CloudSync", true},
               {208, "", false}};
   for (const auto& row : rows) {
     int before = 0, markers = 0;

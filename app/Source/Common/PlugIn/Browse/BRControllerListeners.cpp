@@ -16,13 +16,17 @@
 #include "BRDetailViewCache.h"
 #include "BRDevivIzuvaraListener.h"
 #include "BRGridController.h"
+#include "BRHDRMgr.h"
 #include "BRListingChanges.h"
 #include "BRMetaDataPane.h"
+#include "BRShutdownStandIns.h"
+#include "HMLrMigration.h"
 #include "HMPhotoSettingsLookup.h"
 #include "HMPluginMgr.h"
 #include "PCUndoCmdRotate.h"
 #include "PendingPresetCloudStubs.h"
 #include "QVCoreStackDocSave.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreKey.h"
 #include "QVExploreService.h"
@@ -212,7 +216,11 @@ void BRController::presetMessages(const std::vector<QVNDServiceMsg>& messages) {
   // Settings that commands store for a photo whose picture they keep in step themselves: turned,
   // saved by the editing document, moved with its file, or handed over on a module switch.
   static const QStringList kNoReprocess{PCUndoCmdRotate::kContext, HMPluginMgr::kContextSwitch,
-                                        QVCoreStackDocSave::kChangeContext, QStringLiteral("ND::updatePath")};
+                                        HMLrMigration::kLRContext, QVCoreStackDocSave::kChangeContext,
+                                        QStringLiteral("ND::updatePath")};
+  // The merges store their result's settings and renew it themselves: nothing more is done here.
+  static const QStringList kMerges{QString::fromLatin1(BRHDRMgr::kHDRContext),
+                                   QString::fromLatin1(BRFocusStackMgr::kFocusStackContext)};
   for (const QVNDServiceMsg& msg : messages) {
     if (mShutdown) return;
     // Metadata presets listed or changed: the metadata pane reads its list again when it holds
@@ -228,7 +236,14 @@ void BRController::presetMessages(const std::vector<QVNDServiceMsg>& messages) {
     QVExploreKey key;
     if (!msg.guid.isEmpty() && mExploreService->keyForGuid(msg.guid, &key) != 0) key = QVExploreKey();
     if (msg.kind == 203) {
-      if (!kNoReprocess.contains(msg.context)) addToReprocessList(msg.guid);
+      if (kMerges.contains(msg.context)) continue;
+      // What the sync service brought down is reprocessed only while the photo is on this machine.
+      bool reprocess = !kNoReprocess.contains(msg.context);
+      if (reprocess && msg.context == QLatin1String(QVDevivIzuvara::kContext)) {
+        bool local = false;
+        reprocess = key.isValid() && mExploreService->isLocal(key, &local) == 0 && local;
+      }
+      if (reprocess) addToReprocessList(msg.guid);
       if (mCompareViewActive) {
         const int rc = compareViewHintSettingsChanged(msg.guid);
         if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
