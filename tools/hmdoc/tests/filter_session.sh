@@ -16,7 +16,8 @@ echo '{"name":"Hang","category":"Tests","action":"hang"}' >"$t/plugs/hang.qvfilt
 echo '{"name":"Fails","category":"Tests","action":"fail"}' >"$t/plugs/fail.qvfilter"
 "$S" set SecondaryPluginFolderPath "$t/plugs" --as string >/dev/null
 "$S" set SecondaryPluginFolder true --as bool >/dev/null
-convert -size 320x200 plasma: "$t/p.png"
+# A fixed picture: a random plasma gives a different worst pixel each run.
+convert -size 320x200 -seed 7 plasma: "$t/p.png"
 "$H" edit-session "$t/p.png" --render "$t/before.tif" >/dev/null || fail "the photo does not render"
 "$H" edit-session "$t/p.png" --run-filter "Invert All" --print-layers --render "$t/r.tif" >"$t/out" || fail "the run"
 grep -q '"layerAdded":true' "$t/out" || fail "no layer added: $(cat "$t/out")"
