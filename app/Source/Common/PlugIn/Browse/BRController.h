@@ -48,6 +48,7 @@ class BRAlbumsPane;
 class BREditMetaDataMsg;
 class QVExploreMetadataProperties;
 class BRBreadcrumbMgr;
+class BRPresetPictures;
 class BRCompareController;
 class BRSecondaryWindowController;
 class BRAfterNextPaint;
@@ -690,6 +691,7 @@ class BRController : public QObject,
   BRNavigationLock mNavigationLock;
   QTimer mRefreshViewTimer;
   QTimer mPresetBrowserUpdateTimer;
+  BRPresetPictures* mPresetPictures = nullptr;  // a child, made with the first photo shown there
   QSet<QVExploreKey> mSidecarConflicts;  // guarded by mSidecarConflictMutex
   mutable std::mutex mSidecarConflictMutex;
   QTimer mSidecarConflictTimer;

@@ -5,6 +5,7 @@
 #include "BRBrowseOptionsBar.h"
 #include "BRComputeQueue.h"
 #include "BRController.h"
+#include "BRPresetPictures.h"
 #include "BRControllerESListener.h"
 #include "BRFolderPreviewDiscoveryThread.h"
 #include "BRGridController.h"
@@ -101,6 +102,8 @@ int BRController::deactivate() {
     if (mBrowseFilter) mBrowseFilter->hide();
     if (const int rc = removeBrowseMenus()) return rc;
     mPresetBrowserUpdateTimer.stop();
+    // The pictures the module asked for are dropped: the next module makes its own.
+    if (mPresetPictures) mPresetPictures->clear();
     mSidecarConflictTimer.stop();
     if (KTZPresetBrowser* presets = mHost ? mHost->presetBrowser() : nullptr) presets->setListener(nullptr);
     if (KTZNavigatorCtrlr* navigator = mHost ? mHost->navigatorCtrlr() : nullptr)

@@ -1,10 +1,12 @@
 // The browse controller and the preset browser: the most-selected photo shown there with its
-// settings (or the preview cleared, or the layered-photo notice), its orientation, presets
-// applied from the browser and its master-opacity changes as steps of the browse history.
+// settings and the presets' pictures over it (or the preview cleared, or the layered-photo
+// notice), its orientation, presets applied from the browser and its master-opacity changes as
+// steps of the browse history.
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
+#include "BRPresetPictures.h"
 #include "BRUndoCmdMasterOpacity.h"
 #include "HMConstants.h"
 #include "KTZHost.h"
@@ -53,6 +55,7 @@ int BRController::updatePresetBrowserThumb(bool unused) {
   QString guid;
   QByteArray settings;
   bool shown = false, notice = false;
+  QVQtPath path;
   CBaseCore* read = nullptr;
   if (mActive && mExploreService && most.isValid() && !(mBrowseModel && mBrowseModel->isContainer(most))) {
     const int err = mExploreService->readPhotoCopy(most, &read);
@@ -60,7 +63,6 @@ int BRController::updatePresetBrowserThumb(bool unused) {
   }
   QVRef<CBaseCore> held(read);
   if (auto* photo = dynamic_cast<QVExplorePhoto*>(read)) {
-    QVQtPath path;
     int layers = 1;
     {
       QVExploreItemLocker lock(photo);
@@ -94,6 +96,13 @@ int BRController::updatePresetBrowserThumb(bool unused) {
   // The notice speaks of the photo it was shown for only.
   if (!notice) browser->setNoticeText(QString());
   if (!shown) browser->setPreviewPhoto(QString(), QByteArray());
+  // The listed presets' pictures: the photo with each applied.
+  if (shown) {
+    if (!mPresetPictures) mPresetPictures = new BRPresetPictures(this);
+    mPresetPictures->show(guid, path, settings);
+  } else if (mPresetPictures) {
+    mPresetPictures->clear();
+  }
   trace(QStringLiteral("browse: preset browser %1 notice %2").arg(shown ? guid : QStringLiteral("none")).arg(notice));
   return result;
 }
