@@ -834,11 +834,9 @@ bright_preset_store() {
     WHERE usage = 1 LIMIT 1;" || fail "cannot store the preset"
 }
 
-# grid_opened_bright: a catalogued raw ($F, "$P0/plain.dng") opened from the browse grid in the edit
-# module (Double Click Zoom off), with the preset "Bright" (+1.5 EV, usage 3) in the preset store made from
-# another catalogued raw through hmdoc, and brightened there through Settings > Apply Preset > Bright (one
-# "Replace Filter 'Bright'" step). Sets SRC, HMDOC, DB and QC as it goes.
-grid_opened_bright() {
+# plain_with_bright: a fresh home with a catalogued raw chart ($F, "$P0/plain.dng", 600 x 400) and the
+# preset "Bright" (+1.5 EV, usage 3) in the preset store. Sets SRC, HMDOC, DB and QC as it goes.
+plain_with_bright() {
   browse_fresh
   SRC=$(cd "$(dirname "$0")/../../.." && pwd)
   HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
@@ -847,6 +845,13 @@ grid_opened_bright() {
   /usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$F" --size 600x400 --fill chart >/dev/null || fail "dnggen plain"
   "$QC" add "$P0" >/dev/null || fail "qvcatalog add photos"
   bright_preset_store
+}
+
+# grid_opened_bright: plain_with_bright's raw opened from the browse grid in the edit module (Double
+# Click Zoom off) and brightened there through Settings > Apply Preset > Bright (one "Replace Filter
+# 'Bright'" step).
+grid_opened_bright() {
+  plain_with_bright
 
   "$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
   start

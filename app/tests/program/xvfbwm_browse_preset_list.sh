@@ -4,14 +4,7 @@
 # the preset browser's cells into rows (40 px tall) and is remembered for the next start. The
 # screens are kept as <build>/screenshots/browse_preset_list_{menu,rows}.png.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
-catalogue_tool
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$P0/plain.dng" --size 600x400 --fill chart >/dev/null ||
-  fail "dnggen plain"
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-bright_preset_store
+plain_with_bright
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"

@@ -5,14 +5,7 @@
 # Settings..., disabled for a photo without settings); its Apply Preset gives
 # the photo Bright's settings as one step. The screen is kept as <build>/screenshots/browse_preset_menu.png.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
-catalogue_tool
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$P0/plain.dng" --size 600x400 --fill chart >/dev/null ||
-  fail "dnggen plain"
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-bright_preset_store
+plain_with_bright
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"

@@ -5,14 +5,7 @@
 # than the photo developed without the preset. The screen is kept as
 # <build>/screenshots/browse_preset_pictures.png.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
-catalogue_tool
-/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$P0/plain.dng" --size 600x400 --fill chart >/dev/null ||
-  fail "dnggen plain"
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-bright_preset_store
+plain_with_bright
 # The photo as it is, developed without the preset.
 "$HMDOC" edit-session "$P0/plain.dng" --render "$T/plain.tif" >/dev/null || fail "the photo does not render"
 start
