@@ -188,6 +188,17 @@ class BrowseNavigation : public ServicesTest {
     apptest::ConfigureEdition();
     ServicesTest::SetUp();
   }
+  // A controller over a shown grid view, started, active and showing the test folder; the test
+  // shuts it down and deletes both.
+  void OpenTheFolder(BRGridView*& view, BRController*& controller) {
+    view = new BRGridView();
+    view->resize(1200, 800);
+    view->show();
+    controller = new BRController(nullptr);
+    ASSERT_EQ(controller->startup(view), 0);
+    ASSERT_EQ(controller->activate(), 0);
+    ASSERT_EQ(controller->openPath(QVQtPath(fRoot, true)), 0);
+  }
 };
 
 TEST_F(BrowseNavigation, FailureTable) {
@@ -347,13 +358,9 @@ TEST_F(BrowseNavigation, ThreeRefreshRequestsWithin800msGiveOneRefresh800msAfter
 // A photo's settings changed through the preset service are reprocessed unless the context keeps
 // its picture in step itself; a removal of its settings does not reprocess it.
 TEST_F(BrowseNavigation, PresetServiceMessagesReprocessByContext) {
-  auto* view = new BRGridView();
-  view->resize(1200, 800);
-  view->show();
-  auto* controller = new BRController(nullptr);
-  ASSERT_EQ(controller->startup(view), 0);
-  ASSERT_EQ(controller->activate(), 0);
-  ASSERT_EQ(controller->openPath(QVQtPath(fRoot, true)), 0);
+  BRGridView* view = nullptr;
+  BRController* controller = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenTheFolder(view, controller));
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   QVExploreKey photo, marker;
   QString photoGuid, markerGuid;
@@ -414,13 +421,9 @@ TEST_F(BrowseNavigation, PresetServiceMessagesReprocessByContext) {
 // Metadata presets listed or changed through the preset service: the metadata pane reads its list
 // again when it lists the preset (204) or shows it (206), and not otherwise.
 TEST_F(BrowseNavigation, MetadataPresetMessagesRefreshThePanesListWhenItHoldsThePreset) {
-  auto* view = new BRGridView();
-  view->resize(1200, 800);
-  view->show();
-  auto* controller = new BRController(nullptr);
-  ASSERT_EQ(controller->startup(view), 0);
-  ASSERT_EQ(controller->activate(), 0);
-  ASSERT_EQ(controller->openPath(QVQtPath(fRoot, true)), 0);
+  BRGridView* view = nullptr;
+  BRController* controller = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenTheFolder(view, controller));
   BRMetaDataPane* pane = controller->metaDataPane();
   ASSERT_NE(pane, nullptr);
   pane->setPresetsForTesting({"listed", "shown"}, "shown");
@@ -469,13 +472,9 @@ TEST_F(BrowseNavigation, MetadataPresetMessagesRefreshThePanesListWhenItHoldsThe
 // once it runs (started when the start-up greeting is done, stopped at deactivation); a photo the
 // grid does not show is left to whoever shows it.
 TEST_F(BrowseNavigation, SidecarConflictsOfTheGridAreSettledByTheTimer) {
-  auto* view = new BRGridView();
-  view->resize(1200, 800);
-  view->show();
-  auto* controller = new BRController(nullptr);
-  ASSERT_EQ(controller->startup(view), 0);
-  ASSERT_EQ(controller->activate(), 0);
-  ASSERT_EQ(controller->openPath(QVQtPath(fRoot, true)), 0);
+  BRGridView* view = nullptr;
+  BRController* controller = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenTheFolder(view, controller));
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   const QVExploreKey shown = keyOf(jpeg(1));
   ASSERT_TRUE(browsetest::WaitFor([&] { return controller->gridController()->gridKeysContains(shown); }, 20000));
@@ -523,13 +522,9 @@ TEST_F(BrowseNavigation, SidecarConflictsOfTheGridAreSettledByTheTimer) {
 // Shut-down while the catalogue delivers change batches and the preview service calls back:
 // after it returns no batch reaches the controller.
 TEST_F(BrowseNavigation, ShutdownWhileBatchesAndPreviewsArrive) {
-  auto* view = new BRGridView();
-  view->resize(1200, 800);
-  view->show();
-  auto* controller = new BRController(nullptr);
-  ASSERT_EQ(controller->startup(view), 0);
-  ASSERT_EQ(controller->activate(), 0);
-  ASSERT_EQ(controller->openPath(QVQtPath(fRoot, true)), 0);
+  BRGridView* view = nullptr;
+  BRController* controller = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenTheFolder(view, controller));
   std::atomic<bool> stop{false};
   std::thread writer([&] {
     // New files catalogued one by one: a batch of changes every bus interval.
