@@ -4,13 +4,18 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QPointF>
 
 #include "QVCoreStackCtrlr.h"
 
+class QRecursiveMutex;
+class QVAIQuickMask;
 class QVCoreStackBundleColorTone;
+class QVCoreStackBundleQuickMaskOverlay;
 class QVCoreStackConfig;
 class QVCoreStackGroupSky;
 
@@ -87,6 +92,41 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // current tool) rather than by a job after each change.
   void setCreateMapAndEdgeMapDynamically(bool dynamic) { fDynamicMaps = dynamic; }
   bool createsMapAndEdgeMapDynamically() const { return fDynamicMaps; }
+
+  // --- The AI quick mask (PCStackCtrlrQuickMask.cpp) ---
+  // The layer's segmentation once built (null before); it lives until the next one replaces it or
+  // the stack goes. Any thread.
+  std::shared_ptr<const QVAIQuickMask> aiQuickMask() const;
+  // The picture the segmentation works on: the stack's render (its crop's frame), at most
+  // QVAIQuickMask::kOptimalSide on the long side, as linear RGB. 0; 1026 without pixels; the
+  // render's code.
+  int createAIQuickMaskOptimalImage(std::vector<float>& rgb, int32_t& width, int32_t& height);
+  // Builds the segmentation of a picture made by createAIQuickMaskOptimalImage, holding mutex
+  // (may be null) while it reads and replaces the stack's: 0 and the new one; 1005 for a picture
+  // it cannot segment; 1007 when cancel is set. Any thread.
+  int makeAIQuickMaskThreadSafe(const std::atomic<bool>* cancel, const std::vector<float>& rgb, int32_t width,
+                                int32_t height, QRecursiveMutex* mutex, std::shared_ptr<const QVAIQuickMask>& out);
+  // The overlay of chosen categories over on-screen previews (the quick mask's overlay bundle in
+  // the overall group): made with no categories marked; removed. 0; 1026 without a segmentation
+  // (make) or without an overlay (remove); the stack's code. Main thread.
+  int makeAIQuickMaskOverlay();
+  int removeAIQuickMaskOverlay();
+  bool hasAIQuickMaskOverlay() const { return fAIOverlay != nullptr; }
+  // The categories the overlay marks: selected ones tinted red, highlighted ones blue; true when
+  // the marks changed (the stack is announced changed).
+  bool setAIQuickMaskOverlaySelection(uint64_t selected, uint64_t highlighted);
+  // The overlay's edge softness, in pixels of the photo at 100 %.
+  void setAIQuickMaskOverlayBlurRadius(float radius);
+  float aiQuickMaskOverlayBlurRadius() const { return fAIOverlayBlur; }
+
+ private:
+  // The overlay's marks over the sensor frame for the current selections.
+  void updateAIQuickMaskOverlayMarks();
+  mutable std::mutex fAIQuickMaskLock;
+  std::shared_ptr<const QVAIQuickMask> fAIQuickMask;        // guarded by fAIQuickMaskLock
+  QVCoreStackBundleQuickMaskOverlay* fAIOverlay = nullptr;  // one reference while shown
+  uint64_t fAISelected = 0, fAIHighlighted = 0;
+  float fAIOverlayBlur = 0.0f;
 
  private:
   // The decoded source takes the tone and colour bundle's hot-pixel setting.

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
+#include <vector>
+
 class QVCoreImage;
 
 class QVCoreStackLayerMasks {
@@ -21,6 +24,9 @@ class QVCoreStackLayerMasks {
   // searched as the develop render's sky replacement searches) as 8-bit grey, 255 over the sky,
   // fitted over size; null when the render cannot be read or shows no sky.
   static QImage sky(const QVCoreImage* render, const QSize& size);
+  // An 8-bit render's samples taken back to light by a 2.2 power: three floats a pixel, rows top
+  // down; false (nothing filled) when the render cannot be read.
+  static bool linearRGB(const QVCoreImage* render, std::vector<float>& rgb, int32_t& width, int32_t& height);
   // The mean of the mask's samples (0-255); 0 for a null mask.
   static double mean(const QImage& mask);
   // The mask scaled to size (itself when it has that size already).

@@ -3,12 +3,15 @@
 
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackBundleQuickMaskOverlay.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackGroupSky.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
 
-PCStackCtrlr::~PCStackCtrlr() = default;
+PCStackCtrlr::~PCStackCtrlr() {
+  if (fAIOverlay) fAIOverlay->Release();
+}
 
 int PCStackCtrlr::createCopy(QVCoreStackCtrlr*& outCopy) const {
   outCopy = new PCStackCtrlr(*this);

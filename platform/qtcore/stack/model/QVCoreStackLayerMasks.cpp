@@ -81,25 +81,36 @@ QImage QVCoreStackLayerMasks::luminosity(const QVCoreImage* render, const QSize&
   return fitted(mask, size);
 }
 
-QImage QVCoreStackLayerMasks::sky(const QVCoreImage* render, const QSize& size) {
+bool QVCoreStackLayerMasks::linearRGB(const QVCoreImage* render, std::vector<float>& rgb, int32_t& width,
+                                      int32_t& height) {
   QVImageRef pixels = render ? render->image() : nullptr;
-  if (!pixels || QVImageGetDepth(pixels) != 8 || QVImageGetNumPlanes(pixels) < 3) return {};
+  if (!pixels || QVImageGetDepth(pixels) != 8 || QVImageGetNumPlanes(pixels) < 3) return false;
   const _QVRect b = QVImageGetBounds(pixels);
-  if (b.width <= 0 || b.height <= 0) return {};
+  if (b.width <= 0 || b.height <= 0) return false;
   const int32_t lo = QVImageGetLoPlane(pixels);
   std::vector<uint8_t> row(size_t(b.width) * 3);
-  std::vector<float> rgb(size_t(b.width) * size_t(b.height) * 3);
+  std::vector<float> made(size_t(b.width) * size_t(b.height) * 3);
   float light[256];
   for (int v = 0; v < 256; ++v) light[v] = std::pow(float(v) / 255.0f, 2.2f);
   for (int32_t y = 0; y < b.height; ++y) {
     const _QVRect line{b.x, b.y + y, b.width, 1};
     if (int err = QVImageRead(pixels, line, lo, lo + 2, row.data(), int64_t(row.size()))) {
       QV_LOG_EVENT(err);
-      return {};
+      return false;
     }
-    float* out = rgb.data() + size_t(y) * size_t(b.width) * 3;
+    float* out = made.data() + size_t(y) * size_t(b.width) * 3;
     for (size_t i = 0; i < row.size(); ++i) out[i] = light[row[i]];
   }
+  rgb = std::move(made);
+  width = b.width;
+  height = b.height;
+  return true;
+}
+
+QImage QVCoreStackLayerMasks::sky(const QVCoreImage* render, const QSize& size) {
+  std::vector<float> rgb;
+  _QVRect b{0, 0, 0, 0};
+  if (!linearRGB(render, rgb, b.width, b.height)) return {};
   const std::shared_ptr<const stacksky::Mask> found = stacksky::FindSky(rgb.data(), b.width, b.height, 0);
   if (!found || !(found->horizon > 0.0f) || found->width <= 0 || found->height <= 0) return {};
   QImage mask(found->width, found->height, QImage::Format_Grayscale8);
