@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "QVCoreStackDocCtrlr.h"
@@ -13,6 +15,7 @@
 #include "QVCoreStackLayer.h"
 
 class PCStackDocSnapShot;
+class QRecursiveMutex;
 class PCStackUserSnapshot;
 struct PCUserSnapshotApplyInfo;
 
@@ -21,6 +24,15 @@ class PCStackDocCtrlr : public QVCoreStackDocCtrlr {
   PCStackDocCtrlr() = default;
   // The name of the message that applying a snapshot sends.
   static const QString kApplySnapShotMsg;
+
+  // Whether a bundle of the layer masks by the quick mask's categories (false for a layer the
+  // document has not) (PCStackDocCtrlrQuickMask.cpp).
+  bool usesAIQuickMask(int layerIndex) const;
+  // The layer's quick mask built again from a picture made by its stack's
+  // createAIQuickMaskOptimalImage, under mutex (may be null): 0; 1005 for a layer the document has
+  // not or a picture it cannot segment; 1007 when cancel is set. Any thread.
+  int rebuildAIQuickMask(int layerIndex, const std::vector<float>& rgb, int32_t width, int32_t height,
+                         QRecursiveMutex* mutex, const std::atomic<bool>* cancel);
 
   // An independent copy (settings copied, pixel bases shared read-only); one reference.
   int createCopyPC(PCStackDocCtrlr*& outCopy) const;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QVCoreImage;
+struct QVCoreStackCropInfo;
 
 class QVCoreStackLayerMasks {
  public:
@@ -27,6 +28,12 @@ class QVCoreStackLayerMasks {
   // An 8-bit render's samples taken back to light by a 2.2 power: three floats a pixel, rows top
   // down; false (nothing filled) when the render cannot be read.
   static bool linearRGB(const QVCoreImage* render, std::vector<float>& rgb, int32_t& width, int32_t& height);
+  // A mask over the frame a stack renders (the crop's, of any resolution) as a mask of size over
+  // the photo as oriented (photo: its size at 100 %): each pixel from the frame's pixel where the
+  // crop shows that place of the photo (the nearest edge where it shows none). Null for a null
+  // mask or an empty size.
+  static QImage ofRenderFrame(const QImage& frame, const QSize& photo, const QSize& size,
+                              const QVCoreStackCropInfo& crop);
   // The mean of the mask's samples (0-255); 0 for a null mask.
   static double mean(const QImage& mask);
   // The mask scaled to size (itself when it has that size already).

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -69,7 +70,14 @@ class QVCoreStackMaskGroup : public QVCoreFilter {
   // The same for the renderer; null without pixels.
   std::shared_ptr<const QVStackMaskPixels> renderPixels() const;
   // New pixels (any image, taken as grey; null removes them); true when the stored form changed.
+  // Changed pixels are no longer the quick mask's categories: those are forgotten.
   bool setPixels(const QImage& pixels);
+  // The quick mask's categories the pixels were made from (one bit each, 0: none, the pixels
+  // painted or absent) and whether they were painted out; kept under "AIQuickMaskCategories"
+  // and "AIQuickMaskPaintOut". Set after the pixels; true when they changed.
+  uint64_t aiQuickMaskCategories() const;
+  bool aiQuickMaskPaintOut() const;
+  bool setAIQuickMaskCategories(uint64_t categories, bool paintOut);
 
  protected:
   QVCoreStackMaskGroup(const QVCoreStackMaskGroup& other);

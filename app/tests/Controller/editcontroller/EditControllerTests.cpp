@@ -276,11 +276,14 @@ TEST_F(EditControllerTest, ModuleControllerDefaults) {
   IQVModuleCtrlr* module = controller.get();
   QVAIQuickMask* mask = nullptr;
   __QVImage* image = nullptr;
-  EXPECT_EQ(module->makeTargetQuickMask(mask), 1025);
-  EXPECT_EQ(module->rebuildTargetQuickMask(mask), 1025);
-  EXPECT_EQ(module->beginTargetAIQuickMaskOverlay(mask), 1025);
-  EXPECT_EQ(module->endTargetAIQuickMaskOverlay(), 1025);
-  EXPECT_EQ(module->createTargetAIQuickMaskPixels(0, false, image), 1025);
+  // The quick mask without a document: nothing to segment.
+  EXPECT_EQ(module->makeTargetQuickMask(mask), 1026);
+  EXPECT_EQ(module->rebuildTargetQuickMask(mask), 1026);
+  EXPECT_EQ(module->beginTargetAIQuickMaskOverlay(mask), 1026);
+  EXPECT_EQ(module->endTargetAIQuickMaskOverlay(), 1026);
+  EXPECT_EQ(module->createTargetAIQuickMaskPixels(0, false, image), 1006);
+  EXPECT_EQ(mask, nullptr);
+  EXPECT_EQ(image, nullptr);
   EXPECT_FALSE(module->visualizeDust());
   // No effects pane is selected: no place to insert at.
   EXPECT_EQ(module->getEffectsInsertIndex(), -1);

@@ -1,6 +1,9 @@
 // Layer mask pixels.
 #include "QVCoreStackLayerMasks.h"
 
+#include <QPointF>
+#include <QSizeF>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "QVCoreImage.h"
+#include "QVCoreStackCropInfo.h"
 #include "QVImage.h"
 #include "QVLog.h"
 #include "render/QVStackSky.h"
@@ -122,4 +126,35 @@ QImage QVCoreStackLayerMasks::sky(const QVCoreImage* render, const QSize& size) 
     }
   }
   return fitted(mask, size);
+}
+
+QImage QVCoreStackLayerMasks::ofRenderFrame(const QImage& frame, const QSize& photo, const QSize& size,
+                                            const QVCoreStackCropInfo& crop) {
+  if (frame.isNull() || photo.isEmpty() || size.isEmpty()) return {};
+  const QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
+  // The frame at 100 %: the crop's rectangle, or the whole photo without a crop.
+  QPointF centre(photo.width() * 0.5, photo.height() * 0.5);
+  QSizeF shown(photo);
+  double angle = 0;
+  if (crop.applied && !crop.isEmpty()) {
+    centre = QPointF(crop.rect.x + crop.rect.width * 0.5, crop.rect.y + crop.rect.height * 0.5);
+    shown = QSizeF(crop.rect.width, crop.rect.height);
+    angle = double(crop.angle) * M_PI / 180.0;
+  }
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double kx = double(photo.width()) / size.width(), ky = double(photo.height()) / size.height();
+  const double fx = grey.width() / shown.width(), fy = grey.height() / shown.height();
+  QImage mask(size, QImage::Format_Grayscale8);
+  for (int y = 0; y < size.height(); ++y) {
+    uchar* row = mask.scanLine(y);
+    for (int x = 0; x < size.width(); ++x) {
+      const double dx = (x + 0.5) * kx - centre.x(), dy = (y + 0.5) * ky - centre.y();
+      const double rx = (c * dx + s * dy + shown.width() * 0.5) * fx,
+                   ry = (-s * dx + c * dy + shown.height() * 0.5) * fy;
+      const int px = std::clamp(int(std::floor(rx)), 0, grey.width() - 1);
+      const int py = std::clamp(int(std::floor(ry)), 0, grey.height() - 1);
+      row[x] = grey.constScanLine(py)[px];
+    }
+  }
+  return mask;
 }

@@ -13,6 +13,8 @@
 
 namespace {
 const CFStringRef kMaskPixelsKey = CFSTR("MaskPixels");
+const CFStringRef kMaskAICategoriesKey = CFSTR("AIQuickMaskCategories");
+const CFStringRef kMaskAIPaintOutKey = CFSTR("AIQuickMaskPaintOut");
 
 // The pixels as the stored PNG, halved until it fits the stored form's limit.
 QByteArray EncodeMaskPixels(QImage grey) {
@@ -182,6 +184,8 @@ bool QVCoreStackMaskGroup::setPixels(const QImage& pixels) {
   if (pixels.isNull()) {
     if (!keptValue(kMaskPixelsKey)) return false;
     setKeptValue(kMaskPixelsKey, nullptr);
+    setKeptValue(kMaskAICategoriesKey, nullptr);
+    setKeptValue(kMaskAIPaintOutKey, nullptr);
     return true;
   }
   QImage grey = pixels.convertToFormat(QImage::Format_Grayscale8);
@@ -196,5 +200,35 @@ bool QVCoreStackMaskGroup::setPixels(const QImage& pixels) {
   CFTypeRef before = keptValue(kMaskPixelsKey);
   if (before && CFEqual(before, form.get())) return false;
   setKeptValue(kMaskPixelsKey, form.get());
+  setKeptValue(kMaskAICategoriesKey, nullptr);
+  setKeptValue(kMaskAIPaintOutKey, nullptr);
+  return true;
+}
+
+uint64_t QVCoreStackMaskGroup::aiQuickMaskCategories() const {
+  CFTypeRef value = keptValue(kMaskAICategoriesKey);
+  int64_t bits = 0;
+  if (!value || CFGetTypeID(value) != CFNumberGetTypeID() ||
+      !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt64Type, &bits))
+    return 0;
+  return uint64_t(bits);
+}
+
+bool QVCoreStackMaskGroup::aiQuickMaskPaintOut() const {
+  CFTypeRef value = keptValue(kMaskAIPaintOutKey);
+  return value && CFGetTypeID(value) == CFBooleanGetTypeID() && CFBooleanGetValue(static_cast<CFBooleanRef>(value));
+}
+
+bool QVCoreStackMaskGroup::setAIQuickMaskCategories(uint64_t categories, bool paintOut) {
+  if (categories == aiQuickMaskCategories() && paintOut == aiQuickMaskPaintOut()) return false;
+  if (!categories) {
+    setKeptValue(kMaskAICategoriesKey, nullptr);
+    setKeptValue(kMaskAIPaintOutKey, nullptr);
+    return true;
+  }
+  const int64_t bits = int64_t(categories);
+  QVQtCF::Ref<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberSInt64Type, &bits));
+  setKeptValue(kMaskAICategoriesKey, number.get());
+  setKeptValue(kMaskAIPaintOutKey, paintOut ? kCFBooleanTrue : kCFBooleanFalse);
   return true;
 }

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -231,6 +232,40 @@ class PCController : public IQVModuleCtrlr,
   int applyPreset(const QString& presetID, bool insert = false);
   // A paint of the preview (and the navigator) asked for: the provider is drawn anew.
   void needsImage() override;
+
+  // ---- the AI quick mask (PCControllerQuickMask.cpp) ----
+  // The target layer's segmentation (borrowed; it lives until a rebuild replaces it), built on a
+  // worker behind "Analyzing Image" when missing; at once without progress when built. 0; 1026
+  // without a document or stack; the build's code (logged unless 1007).
+  int makeTargetQuickMask(QVAIQuickMask*& outMask) override;
+  // Built again from the current pixels; a layer that masks by its categories has its change
+  // messages and the view's document stopped meanwhile and renders once.
+  int rebuildTargetQuickMask(QVAIQuickMask*& outMask) override;
+  // The mask pixels of a selection (the bundle mask's size over the photo as oriented; flag:
+  // painted out), refined on a worker behind "Creating mask" with Cancel: 0 and one reference
+  // for the caller; 1006 (logged) for an empty selection; 1007 (not logged) when cancelled.
+  int createTargetAIQuickMaskPixels(QVAIQuickMaskSelection selection, bool flag, __QVImage*& outImage) override;
+  // The same as a Grayscale8 image.
+  int createTargetAIQuickMaskImage(QVAIQuickMaskSelection selection, bool inverted, QImage& outImage);
+  // The larger side of the image the preview shows, times 0.005.
+  float calcAIQuickMaskOverlayBlurRadius();
+  int beginTargetAIQuickMaskOverlay(QVAIQuickMask*& outMask) override;
+  int endTargetAIQuickMaskOverlay() override;
+  void setTargetAIQuickMaskOverlaySelection(QVAIQuickMaskSelection selected,
+                                            QVAIQuickMaskSelection highlighted) override;
+  void switchToEffects() override;
+  void switchToLocalAdjustments() override;
+  // The bundle made the target and its mask replaced by the selection's refined pixels (the
+  // categories kept with them), one "AI Mask" step. 0; 1006 for a selection the photo does not
+  // show; 1026 for a bundle whose mask keeps no pixels; 1007 when cancelled.
+  int installQuickMask(QVCoreStackBundle* bundle, QVAIQuickMaskSelection selection, bool paintOut) override;
+  // Tests: the quick mask's progress windows begun so far, and the last one's title.
+  int quickMaskProgressRuns() const { return fQuickMaskProgressRuns; }
+  QString quickMaskProgressTitle() const { return fQuickMaskProgressTitle; }
+  // Tests: the renders rebuilds made for layers masking by the quick mask.
+  int quickMaskRebuildRenders() const { return fQuickMaskRebuildRenders.load(); }
+  // Tests: cancels the next refine as soon as it starts.
+  void setCancelNextQuickMaskRefineForTest(bool cancel) { fCancelNextQuickMaskRefine = cancel; }
 
   // ---- the preset browser (its listener) ----
   // A preset applied from the browser as one undo step: inserted as new effects for hints 1 and
@@ -592,6 +627,8 @@ class PCController : public IQVModuleCtrlr,
   // The target bundle's mask pixels replaced as one undo step with the text (null: none, the
   // whole photo). 0; 1026 without such a bundle; a change that changes nothing leaves no step.
   int setTargetBundleMaskPixels(const QImage& pixels, const QString& text);
+  // The same with the quick mask's categories the pixels were made from.
+  int setTargetBundleMaskPixels(const QImage& pixels, uint64_t categories, bool paintOut, const QString& text);
   // The luminosity of the target bundle's layer as rendered, laid over the photo as oriented, as
   // its mask's pixels in one "Luminosity Mask" step.
   void createBundleLuminosityMask();
@@ -878,4 +915,8 @@ class PCController : public IQVModuleCtrlr,
   IQVModulePresetBrowserListener* fPresetListenerOverride = nullptr;  // borrowed
   bool fApplyingPreset = false;
   QRecursiveMutex fRecursiveMutex;
+  int fQuickMaskProgressRuns = 0;
+  QString fQuickMaskProgressTitle;
+  bool fCancelNextQuickMaskRefine = false;
+  std::atomic<int> fQuickMaskRebuildRenders{0};
 };

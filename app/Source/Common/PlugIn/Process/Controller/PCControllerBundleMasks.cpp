@@ -34,10 +34,13 @@ QSize OrientedPhoto(QVCoreStackCtrlr* stack) {
 
 // The bundle's mask with new pixels, loaded through its stack so the change is announced (the
 // renders follow); 0 or the stack's code.
-int LoadBundleMaskPixels(QVCoreStackCtrlr* stack, QVCoreStackBundle* bundle, const QImage& pixels) {
+int LoadBundleMaskPixels(QVCoreStackCtrlr* stack, QVCoreStackBundle* bundle, const QImage& pixels,
+                         uint64_t categories = 0, bool paintOut = false) {
   QVRef<QVCoreStackBundle> copy(bundle->createCopy());
   if (!copy || !copy->maskGroup()) return 1026;
-  if (!copy->maskGroup()->setPixels(pixels)) return 0;
+  bool changed = copy->maskGroup()->setPixels(pixels);
+  if (categories) changed = copy->maskGroup()->setAIQuickMaskCategories(categories, paintOut) || changed;
+  if (!changed) return 0;
   QVQtCF::Ref<CFDictionaryRef> info(copy->createInfo());
   return stack->reloadBundle(bundle, info.get());
 }
@@ -50,12 +53,17 @@ QVCoreStackBundle* PCController::maskPixelsBundle() const {
 }
 
 int PCController::setTargetBundleMaskPixels(const QImage& pixels, const QString& text) {
+  return setTargetBundleMaskPixels(pixels, 0, false, text);
+}
+
+int PCController::setTargetBundleMaskPixels(const QImage& pixels, uint64_t categories, bool paintOut,
+                                            const QString& text) {
   QVCoreStackBundle* bundle = maskPixelsBundle();
   QVCoreStackCtrlr* stack = bundle ? bundle->stackCtrlr() : nullptr;
   if (!stack) return 1026;
   auto command = std::make_unique<QVCoreStackCmdBundleChange>(stack, bundle->group(), bundle);
   command->loadOrigInfoFromBundle(bundle);
-  if (int err = LoadBundleMaskPixels(stack, bundle, pixels)) {
+  if (int err = LoadBundleMaskPixels(stack, bundle, pixels, categories, paintOut)) {
     QV_LOG_EVENT(err);
     return err;
   }
@@ -192,28 +200,10 @@ void PCController::createBundleLuminosityMask() {
   const QImage luminosity = QVCoreStackLayerMasks::luminosity(made, render);
   made->Release();
   if (luminosity.isNull()) return;
-  // Each pixel of the mask from the render's pixel where the crop shows that place of the photo
-  // (the nearest edge where it shows none).
+  // Each pixel of the mask from the render's pixel where the crop shows that place of the photo.
   QVCoreStackCropInfo crop;
   stack->cropInfo(crop);
-  QPointF centre(photo.width() * 0.5, photo.height() * 0.5);
-  double angle = 0;
-  if (crop.applied && !crop.isEmpty()) {
-    centre = QPointF(crop.rect.x + crop.rect.width * 0.5, crop.rect.y + crop.rect.height * 0.5);
-    angle = double(crop.angle) * M_PI / 180.0;
-  }
-  const double c = std::cos(angle), s = std::sin(angle);
-  const double kx = double(photo.width()) / size.width(), ky = double(photo.height()) / size.height();
-  QImage mask(size, QImage::Format_Grayscale8);
-  for (int y = 0; y < size.height(); ++y) {
-    uchar* row = mask.scanLine(y);
-    for (int x = 0; x < size.width(); ++x) {
-      const double dx = (x + 0.5) * kx - centre.x(), dy = (y + 0.5) * ky - centre.y();
-      const double rx = c * dx + s * dy + render.width() * 0.5, ry = -s * dx + c * dy + render.height() * 0.5;
-      const int px = std::clamp(int(std::floor(rx)), 0, render.width() - 1);
-      const int py = std::clamp(int(std::floor(ry)), 0, render.height() - 1);
-      row[x] = luminosity.constScanLine(py)[px];
-    }
-  }
+  const QImage mask = QVCoreStackLayerMasks::ofRenderFrame(luminosity, photo, size, crop);
+  if (mask.isNull()) return;
   setTargetBundleMaskPixels(mask, BundleMasksTr("Luminosity Mask"));
 }

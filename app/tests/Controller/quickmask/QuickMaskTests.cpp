@@ -1,0 +1,265 @@
+// The edit controller's quick mask over a layer of sky above ground: built once behind "Analyzing
+// Image" and at once afterwards, a category refined into a local adjustment's mask as one step
+// (painted in and out), the refusals (empty selection, cancel), the rebuild, the overlay over the
+// preview only and its blur radius.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <random>
+
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "HMSettings.h"
+#include "KTZHostTestBase.h"
+#include "KTZRunInfo.h"
+#include "KTZUndoStack.h"
+#include "PCController.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVAIQuickMask.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVCoreViewController.h"
+#include "QVCoreViewDataProvider.h"
+#include "QVImage.h"
+
+namespace {
+constexpr int kW = 240, kH = 160;
+
+// Where the ground starts in column x.
+int GroundTop(int x) { return 64 + int(std::lround(10.0 * std::sin(x / 13.0))); }
+
+// A photo of a blue gradient sky over brown ground with grain.
+QImage SkyOverGround() {
+  QImage picture(kW, kH, QImage::Format_RGB32);
+  std::mt19937 noise(5);
+  std::uniform_int_distribution<int> grain(-12, 12);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      if (y < GroundTop(x)) {
+        picture.setPixel(x, y, qRgb(70 + y / 2, 120 + y / 2, 230));
+      } else {
+        const int g = grain(noise);
+        picture.setPixel(x, y, qRgb(110 + g, 80 + g, 55 + g));
+      }
+    }
+  return picture;
+}
+
+// The share of a mask's pixels that say the truth at half strength.
+template <typename Truth>
+double Accuracy(const QImage& mask, Truth truth) {
+  int right = 0;
+  for (int y = 0; y < mask.height(); ++y)
+    for (int x = 0; x < mask.width(); ++x) right += (mask.constScanLine(y)[x] >= 128) == truth(x, y);
+  return double(right) / (double(mask.width()) * mask.height());
+}
+
+// A provider of the given size at 100 %, rendering nothing.
+class SizedProvider : public QVCoreViewDataProvider {
+ public:
+  SizedProvider(float w, float h) : fRect{0, 0, w, h} {}
+  int createImage(QVCoreStackCreateImageParams&, QVCoreImage*&) override { return -128; }
+  _QVRectF origImageRectAt100() override { return fRect; }
+  _QVRectF filteredImageRectAt100() override { return fRect; }
+  bool imageLoaded() override { return true; }
+  void invalidateCache() override {}
+
+ private:
+  _QVRectF fRect;
+};
+
+// A host whose preview is a view controller the test holds.
+class PreviewHost : public KTZHostTestBase {
+ public:
+  QVCoreViewController* coreViewController() override { return &preview; }
+  QVCoreViewController preview;
+};
+
+class QuickMask : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+    HMSettings::sharedInstance()->setShowQvPhotoCreationWarning(false);
+    controller = QVRef<PCController>(new PCController(stack));
+    ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+    doc = QVRef<PCStackDocCtrlr>(new PCStackDocCtrlr());
+    doc->setCanvasRect100(_QVRectF{0, 0, kW, kH});
+    run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+    ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+    const QString path = dir.filePath("landscape.png");
+    ASSERT_TRUE(SkyOverGround().save(path, "PNG"));
+    ASSERT_EQ(controller->insertLayerFiles(-1, {path}), 0);
+    layer = doc->targetLayer();
+    ASSERT_TRUE(layer && layer->stackCtrlr());
+  }
+  void TearDown() override {
+    controller->deactivate(false);
+    controller->cleanup(true);
+  }
+  // A local adjustment on the layer, the document's target.
+  QVCoreStackBundle* AddAdjustment() {
+    PCStackCtrlr* layerStack = layer->stackCtrlr();
+    QVCoreStackGroup* group = nullptr;
+    EXPECT_EQ(layerStack->makeAdjustmentGroup(group), 0);
+    QVCoreStackBundle* made = nullptr;
+    EXPECT_EQ(layerStack->createBundleInstance(layerStack->newAdjustmentBundleID(), made), 0);
+    if (!made) return nullptr;
+    EXPECT_EQ(layerStack->insertBundleAtIndex(group, made, -1), 0);
+    made->Release();
+    EXPECT_EQ(doc->setTargetBundle(made), 0);
+    return made;
+  }
+  QString LastStep() const { return stack.text(stack.count() - 1); }
+
+  QTemporaryDir dir;
+  KTZUndoStack stack;
+  PreviewHost host;
+  KTZRunInfo run;
+  QVRef<PCController> controller;
+  QVRef<PCStackDocCtrlr> doc;
+  QVCoreStackLayer* layer = nullptr;
+};
+
+constexpr QVAIQuickMaskSelection kSky = QVAIQuickMask::bit(QVAIQuickMask::kCategorySky);
+
+TEST_F(QuickMask, ASecondMakeAnswersAtOnceWithoutProgress) {
+  QVAIQuickMask* mask = nullptr;
+  ASSERT_EQ(controller->makeTargetQuickMask(mask), 0);
+  ASSERT_TRUE(mask);
+  EXPECT_EQ(controller->quickMaskProgressRuns(), 1);
+  EXPECT_EQ(controller->quickMaskProgressTitle(), "Analyzing Image");
+  EXPECT_TRUE(mask->available() & kSky);
+  EXPECT_TRUE(mask->available() & QVAIQuickMask::bit(QVAIQuickMask::kCategoryForeground));
+  QVAIQuickMask* again = nullptr;
+  ASSERT_EQ(controller->makeTargetQuickMask(again), 0);
+  EXPECT_EQ(again, mask);
+  EXPECT_EQ(controller->quickMaskProgressRuns(), 1) << "no progress window the second time";
+}
+
+TEST_F(QuickMask, ACategoryBecomesTheAdjustmentsMaskInOneStep) {
+  QVCoreStackBundle* bundle = AddAdjustment();
+  ASSERT_TRUE(bundle);
+  const int first = stack.count();
+  const auto sky = [](int x, int y) { return y < GroundTop(x); };
+  const struct {
+    bool paintOut;
+    std::function<bool(int, int)> truth;
+  } cases[] = {{false, sky}, {true, [&](int x, int y) { return !sky(x, y); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paintOut ? "painted out" : "painted in");
+    ASSERT_EQ(controller->installQuickMask(bundle, kSky, c.paintOut), 0);
+    ASSERT_EQ(stack.count(), first + 1);
+    EXPECT_EQ(LastStep(), "AI Mask");
+    EXPECT_EQ(controller->quickMaskProgressTitle(), "Creating mask");
+    const QImage pixels = bundle->maskGroup()->pixels();
+    ASSERT_EQ(pixels.size(), QSize(kW, kH));
+    EXPECT_GE(Accuracy(pixels, c.truth), 0.95);
+    EXPECT_EQ(bundle->maskGroup()->aiQuickMaskCategories(), kSky);
+    EXPECT_EQ(bundle->maskGroup()->aiQuickMaskPaintOut(), c.paintOut);
+    EXPECT_TRUE(doc->usesAIQuickMask(doc->targetLayerIndex()));
+    // Undo gives back the mask without pixels, redo the categories' pixels.
+    stack.undo();
+    EXPECT_FALSE(bundle->maskGroup()->hasPixels());
+    EXPECT_FALSE(doc->usesAIQuickMask(doc->targetLayerIndex()));
+    stack.redo();
+    EXPECT_EQ(bundle->maskGroup()->pixels(), pixels);
+    stack.undo();
+  }
+}
+
+TEST_F(QuickMask, AnEmptySelectionAndACancelledRefineMakeNothing) {
+  QVCoreStackBundle* bundle = AddAdjustment();
+  ASSERT_TRUE(bundle);
+  const int first = stack.count();
+  __QVImage* image = nullptr;
+  EXPECT_EQ(controller->createTargetAIQuickMaskPixels(0, false, image), 1006);
+  EXPECT_EQ(image, nullptr);
+  QVAIQuickMask* mask = nullptr;
+  ASSERT_EQ(controller->makeTargetQuickMask(mask), 0);
+  controller->setCancelNextQuickMaskRefineForTest(true);
+  EXPECT_EQ(controller->createTargetAIQuickMaskPixels(kSky, false, image), 1007);
+  EXPECT_EQ(image, nullptr);
+  controller->setCancelNextQuickMaskRefineForTest(true);
+  EXPECT_EQ(controller->installQuickMask(bundle, kSky, false), 1007);
+  EXPECT_EQ(stack.count(), first);
+  EXPECT_FALSE(bundle->maskGroup()->hasPixels());
+  // Not cancelled: the pixels as an image of the mask's size for the caller.
+  ASSERT_EQ(controller->createTargetAIQuickMaskPixels(kSky, false, image), 0);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(QVImageGetWidth(image), kW);
+  EXPECT_EQ(QVImageGetHeight(image), kH);
+  uint8_t top = 0, bottom = 255;
+  EXPECT_EQ(QVImageRead(image, _QVRect{5, 2, 1, 1}, 0, 0, &top, 1), 0);
+  EXPECT_EQ(QVImageRead(image, _QVRect{5, kH - 3, 1, 1}, 0, 0, &bottom, 1), 0);
+  EXPECT_GT(top, 200);
+  EXPECT_LT(bottom, 50);
+  QVImageRelease(image);
+}
+
+TEST_F(QuickMask, ARebuildRendersOnlyForALayerUsingTheQuickMask) {
+  QVAIQuickMask* mask = nullptr;
+  ASSERT_EQ(controller->rebuildTargetQuickMask(mask), 0);
+  ASSERT_TRUE(mask);
+  EXPECT_EQ(controller->quickMaskRebuildRenders(), 0);
+  EXPECT_TRUE(doc->msgBroadcastingEnabled());
+  // With an adjustment masked by the sky: one render, the messages on again afterwards.
+  QVCoreStackBundle* bundle = AddAdjustment();
+  ASSERT_TRUE(bundle);
+  ASSERT_EQ(controller->installQuickMask(bundle, kSky, false), 0);
+  ASSERT_EQ(controller->rebuildTargetQuickMask(mask), 0);
+  EXPECT_EQ(controller->quickMaskRebuildRenders(), 1);
+  EXPECT_TRUE(doc->msgBroadcastingEnabled());
+  EXPECT_EQ(host.preview.dataProvider(), doc.get()) << "the view shows the document again";
+  EXPECT_TRUE(mask->available() & kSky);
+}
+
+TEST_F(QuickMask, TheOverlayTintsThePreviewOnly) {
+  QVAIQuickMask* mask = nullptr;
+  ASSERT_EQ(controller->beginTargetAIQuickMaskOverlay(mask), 0);
+  ASSERT_TRUE(mask);
+  PCStackCtrlr* layerStack = layer->stackCtrlr();
+  ASSERT_TRUE(layerStack->hasAIQuickMaskOverlay());
+  const auto red = [&](const char* id, int x, int y) {
+    QVCoreStackCreateImageParams params(QString::fromLatin1(id), 1.0f);
+    params.outputDepth = 8;
+    QVCoreImage* image = nullptr;
+    EXPECT_EQ(layerStack->createImage(params, image), 0);
+    if (!image) return -1;
+    uint8_t rgb[3] = {};
+    const _QVRect b = QVImageGetBounds(image->image());
+    const int lo = QVImageGetLoPlane(image->image());
+    EXPECT_EQ(QVImageRead(image->image(), _QVRect{b.x + x, b.y + y, 1, 1}, lo, lo + 2, rgb, 3), 0);
+    image->Release();
+    return int(rgb[0]);
+  };
+  const int plainSky = red("view", 20, 5), plainGround = red("view", 20, kH - 5);
+  controller->setTargetAIQuickMaskOverlaySelection(kSky, 0);
+  EXPECT_GT(red("view", 20, 5), plainSky + 20) << "the chosen sky tinted red on the screen";
+  EXPECT_NEAR(red("view", 20, kH - 5), plainGround, 2);
+  EXPECT_EQ(red("export", 20, 5), plainSky) << "no other render shows it";
+  ASSERT_EQ(controller->endTargetAIQuickMaskOverlay(), 0);
+  EXPECT_FALSE(layerStack->hasAIQuickMaskOverlay());
+  EXPECT_EQ(red("view", 20, 5), plainSky);
+}
+
+TEST_F(QuickMask, TheOverlaysBlurRadiusFollowsThePreviewsLargerSide) {
+  const struct { float w, h, radius; } cases[] = {{6000, 4000, 30.0f}, {3000, 4500, 22.5f}, {kW, kH, 1.2f}};
+  for (const auto& c : cases) {
+    QVRef<SizedProvider> provider(new SizedProvider(c.w, c.h));
+    ASSERT_EQ(host.preview.setDataProvider(provider.get()), 0);
+    EXPECT_FLOAT_EQ(controller->calcAIQuickMaskOverlayBlurRadius(), c.radius) << c.w << " x " << c.h;
+  }
+  host.preview.clearDataProvider();
+  EXPECT_EQ(controller->calcAIQuickMaskOverlayBlurRadius(), 0.0f);
+}
+
+}  // namespace
