@@ -155,6 +155,35 @@ QVCoreStackOptionsWidget::QVCoreStackOptionsWidget(QWidget* parent)
 
   auto* masking = new QFormLayout(fMasking);
   masking->setContentsMargins(6, 2, 6, 2);
+  // The AI mask row: the caption above the category button and the paint in / out choice.
+  fAIQuickMaskRow = new QWidget(fMasking);
+  fAIQuickMaskRow->setObjectName("mAIQuickMaskContainer");
+  auto* aiColumn = new QVBoxLayout(fAIQuickMaskRow);
+  aiColumn->setContentsMargins(0, 0, 0, 0);
+  aiColumn->setSpacing(2);
+  auto* aiLabel = new ZarvoLabel(fAIQuickMaskRow);
+  aiLabel->setObjectName("mAIQuickMaskLabel");
+  aiLabel->setText(tr("Mask AI"));
+  aiColumn->addWidget(aiLabel);
+  auto* aiControls = new QWidget(fAIQuickMaskRow);
+  aiControls->setObjectName("mAIQuickMaskCtrlContainer");
+  auto* aiRow = new QHBoxLayout(aiControls);
+  aiRow->setContentsMargins(0, 0, 0, 0);
+  fAIQuickMaskButton = new QToolButton(aiControls);
+  fAIQuickMaskButton->setObjectName("mAIQuickMaskCategoryBtn");
+  fAIQuickMaskButton->setText(QStringLiteral("..."));
+  fAIQuickMaskButton->setPopupMode(QToolButton::InstantPopup);
+  fAIQuickMaskButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  fAIQuickMaskButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  aiRow->addWidget(fAIQuickMaskButton, 1);
+  fAIQuickMaskMode = new ZarvoComboBox(aiControls);
+  fAIQuickMaskMode->setObjectName("mAIQuickMaskBrushModeCombo");
+  fAIQuickMaskMode->addItem(tr("Paint In"));
+  fAIQuickMaskMode->addItem(tr("Paint Out"));
+  aiRow->addWidget(fAIQuickMaskMode);
+  aiColumn->addWidget(aiControls);
+  masking->addRow(fAIQuickMaskRow);
+  fAIQuickMaskRow->hide();
   fThumbnail = new QLabel(fMasking);
   fThumbnail->setObjectName("maskingOptionsThumbnail");
   fThumbnail->setFixedSize(64, 64);
@@ -250,6 +279,8 @@ void QVCoreStackOptionsWidget::updateItem(QVCoreStackPaneItemDesc* desc) {
 void QVCoreStackOptionsWidget::setBlendingOptionsVisible(bool visible) {
   if (fBlending->isVisibleTo(this) != visible) fBlending->setVisible(visible);
 }
+void QVCoreStackOptionsWidget::setAIQuickMaskRowVisible(bool visible) { fAIQuickMaskRow->setVisible(visible); }
+
 void QVCoreStackOptionsWidget::setMaskingOptionsVisible(bool visible) {
   if (fMasking->isVisibleTo(this) != visible) fMasking->setVisible(visible);
 }

@@ -91,6 +91,11 @@ class QVCoreStackOptionsWidget : public QWidget {
   // which the two range sliders hold (levels: lower, middle, upper; window: lower, upper).
   ZarvoHSliderEditWidget* maskSlider(MaskControl control) const { return fMask[control]; }
   ZarvoGradientRangeSlider* levelsSlider() const { return fLevels; }
+  // The AI mask row atop the masking half: the category button ("...", its menu the category
+  // picker) and the paint in / paint out combo; the row shown where the mask keeps pixels.
+  QToolButton* aiQuickMaskCategoryButton() const { return fAIQuickMaskButton; }
+  ZarvoComboBox* aiQuickMaskBrushModeCombo() const { return fAIQuickMaskMode; }
+  void setAIQuickMaskRowVisible(bool visible);
   ZarvoGradientRangeSlider* windowSlider() const { return fWindow; }
 
  signals:
@@ -125,4 +130,7 @@ class QVCoreStackOptionsWidget : public QWidget {
   ZarvoHSliderEditWidget* fMask[kMaskControls] = {};
   ZarvoGradientRangeSlider* fLevels = nullptr;
   ZarvoGradientRangeSlider* fWindow = nullptr;
+  QWidget* fAIQuickMaskRow = nullptr;
+  QToolButton* fAIQuickMaskButton = nullptr;
+  ZarvoComboBox* fAIQuickMaskMode = nullptr;
 };

@@ -69,6 +69,8 @@ QVCoreStackPane::~QVCoreStackPane() {
   fMaskCommand = nullptr;
   delete fBlendingCommand;
   fBlendingCommand = nullptr;
+  delete fQuickMask;
+  fQuickMask = nullptr;
   delete fOptionsWidget;
   fOptionsWidget = nullptr;
   releaseAssets();
@@ -242,6 +244,7 @@ int QVCoreStackPane::reload() {
   // preview shows the hovered style and keeps the state it had.
   if (!fBlendingCommand && fBundle && (!fBundle->presetStyleID().isEmpty() || !fStyleName.isEmpty()))
     updateStyleModifiedState();
+  reloadQuickMaskPicker();
   return 0;
 }
 

@@ -27,6 +27,7 @@
 
 class IQVModuleCtrlr;
 class KTZAssetCollection;
+class PCAIQuickMaskCategoryViewCtrlr;
 class KTZUndoStack;
 class QComboBox;
 class QSlider;
@@ -412,6 +413,13 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   }
   // Creates the masking and blending options above the pane's controls and wires its masking half.
   virtual void insertMaskingAndBlendingOptionsWidget();
+  // (QVCoreStackPaneQuickMask.cpp) The AI mask row's category picker: bound to the row's button
+  // and combo, loaded when the masking half opens, its button text refreshed by reload; the row
+  // shown with Lumen, where the mask keeps pixels.
+  void insertQuickMaskPicker();
+  void loadQuickMaskPicker();
+  void reloadQuickMaskPicker();
+  void updateQuickMaskRow();
   void fillPlainContainers();
   virtual void beginLiveUpdate();
   virtual bool endLiveUpdate();
@@ -502,6 +510,7 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   bool fMaskDropperCommand = false;                        // fMaskCommand is the colour-range dropper's
   bool fDropperCommand = false;                            // fBlendingCommand is the dropper's
   QVCoreStackOptionsWidget* fOptionsWidget = nullptr;
+  PCAIQuickMaskCategoryViewCtrlr* fQuickMask = nullptr;  // owned
   QPointer<QToolButton> fMaskButton;
   QPointer<QLabel> fThumbnailLabel;  // the header's, with a thumbnail
   QPixmap fThumbnail;

@@ -134,6 +134,7 @@ void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
                            "maskingOptionsResetButton"})
     if (auto* button = fOptionsWidget->findChild<QToolButton*>(name))
       HMPlaceTrace::watch(button, QStringLiteral("pane: button ") + QString::fromLatin1(name));
+  insertQuickMaskPicker();
   updateMaskingOptionsSliders();
   enableDisablePasteButton();
 }
@@ -205,6 +206,7 @@ void QVCoreStackPane::updateMaskingOptionsSliders() {
   const bool pixels = dynamic_cast<const QVCoreStackBundleAdjustment*>(fBundle) != nullptr && fModuleCtrlr;
   for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton"})
     if (auto* button = fOptionsWidget->findChild<QToolButton*>(name)) button->setVisible(pixels);
+  updateQuickMaskRow();
   fOptionsWidget->setMaskDensitySliderValue(mask->density());
   fOptionsWidget->setMaskFeatherSliderValue(mask->feather());
   fOptionsWidget->setMaskLevelsSliderValue(mask->levelsMid());
@@ -332,6 +334,7 @@ void QVCoreStackPane::onMaskingOrBlendingOptionsClicked() {
   if (from != fMaskButton && from != fBlendButton) return;
   fOptionsWidget->setBlendingOptionsVisible(fBlendButton && fBlendButton->isChecked());
   fOptionsWidget->setMaskingOptionsVisible(fMaskButton && fMaskButton->isChecked());
+  if (fMaskButton && fMaskButton->isChecked()) loadQuickMaskPicker();
   // The controls moved: their places again once the column is laid out (test tooling).
   if (HMUtils::startupTraceEnabled()) QTimer::singleShot(0, this, [this] { traceWidgets(); });
 }

@@ -86,8 +86,9 @@ class IQVModuleCtrlr : public KTZModuleCtrlrBase {
     (void)selected;
     (void)highlighted;
   }
-  // A bundle's mask made from a selection of the quick mask's categories (painted out: the rest),
-  // one undo step; a module without the quick mask refuses with 1025.
+  // A bundle's mask made from a selection of the quick mask's categories (painted out: the rest;
+  // none: the whole photo, or nothing painted out), one undo step; a module without the quick
+  // mask refuses with 1025.
   virtual int installQuickMask(QVCoreStackBundle* bundle, QVAIQuickMaskSelection selection, bool paintOut) {
     (void)bundle;
     (void)selection;

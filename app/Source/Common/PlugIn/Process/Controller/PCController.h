@@ -256,8 +256,9 @@ class PCController : public IQVModuleCtrlr,
   void switchToEffects() override;
   void switchToLocalAdjustments() override;
   // The bundle made the target and its mask replaced by the selection's refined pixels (the
-  // categories kept with them), one "AI Mask" step. 0; 1006 for a selection the photo does not
-  // show; 1026 for a bundle whose mask keeps no pixels; 1007 when cancelled.
+  // categories kept with them), one "AI Mask" step; an empty selection makes a plain mask: the
+  // whole photo, or none of it when painted out. 0; 1006 for categories the photo does not show;
+  // 1026 for a bundle whose mask keeps no pixels; 1007 when cancelled.
   int installQuickMask(QVCoreStackBundle* bundle, QVAIQuickMaskSelection selection, bool paintOut) override;
   // Tests: the quick mask's progress windows begun so far, and the last one's title.
   int quickMaskProgressRuns() const { return fQuickMaskProgressRuns; }

@@ -276,6 +276,18 @@ int PCController::installQuickMask(QVCoreStackBundle* bundle, QVAIQuickMaskSelec
   if (!bundle) return 1026;
   setTargetBundle(bundle);
   if (maskPixelsBundle() != bundle) return 1026;
+  if (!selection) {
+    // A plain mask: the whole photo (no pixels) or none of it.
+    QImage black;
+    if (paintOut) {
+      const _QVRectF whole = bundle->stackCtrlr()->origImageRectAt100();
+      black = QImage(QVCoreStackMaskGroup::pixelsSizeFor(QSize(int(whole.width + 0.5f), int(whole.height + 0.5f))),
+                     QImage::Format_Grayscale8);
+      if (black.isNull()) return 1026;
+      black.fill(0);
+    }
+    return setTargetBundleMaskPixels(black, QuickMaskTr("AI Mask"));
+  }
   QVAIQuickMask* mask = nullptr;
   if (int err = makeTargetQuickMask(mask)) return err;
   selection = mask->filterUnavailableCategories(selection);

@@ -1,0 +1,402 @@
+// The category picker: its boxes and their rules, the overlay of the ticked and hovered
+// categories, and the masks it makes.
+#include "PCAIQuickMaskCategoryViewCtrlr.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <QWidgetAction>
+
+#include <cmath>
+
+#include "HMPlaceTrace.h"
+#include "HMUtils.h"
+#include "IQVModuleCtrlr.h"
+#include "QVAIQuickMask.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackCtrlr.h"
+#include "QVCoreStackDocCtrlr.h"
+#include "QVCoreStackLayer.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVImage.h"
+#include "QVLog.h"
+#include "ZarvoButton.h"
+#include "ZarvoCheckBox.h"
+
+namespace {
+QString PickerTr(const char* text) { return QCoreApplication::translate("PCAIQuickMaskCategoryViewCtrlr", text); }
+
+// The pixels of a one-plane 8-bit image as Grayscale8; null when they do not read.
+QImage PickerGreyOf(__QVImage* image) {
+  if (!image) return {};
+  const _QVRect b = QVImageGetBounds(image);
+  if (b.width <= 0 || b.height <= 0) return {};
+  QImage grey(b.width, b.height, QImage::Format_Grayscale8);
+  for (int y = 0; y < b.height; ++y)
+    if (QVImageRead(image, _QVRect{b.x, b.y + y, b.width, 1}, 0, 0, grey.scanLine(y), b.width)) return {};
+  return grey;
+}
+
+// The property that names the category a box stands for.
+constexpr const char* kPickerCategory = "quickMaskCategory";
+}  // namespace
+
+PCAIQuickMaskCategoryViewCtrlr::PCAIQuickMaskCategoryViewCtrlr() = default;
+
+PCAIQuickMaskCategoryViewCtrlr::~PCAIQuickMaskCategoryViewCtrlr() {
+  endQuickMaskCtrls();
+  // A popup's controls belong to the button's menu; the dialog's to the picker.
+  if (!fMenu) delete fControls.data();
+}
+
+int PCAIQuickMaskCategoryViewCtrlr::initializeFilterDlg(IQVModuleCtrlr* controller, QWidget* container,
+                                                        QVCoreStackCtrlr* stack) {
+  // Without a controller the dialog still adds filters (with the whole photo as their mask).
+  fController = controller;
+  fParent = container;
+  fStack = stack;
+  if (!controller || !container) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  return 0;
+}
+
+int PCAIQuickMaskCategoryViewCtrlr::initializePopup(IQVModuleCtrlr* controller, QVCoreStackBundle* bundle,
+                                                    QToolButton* button, QComboBox* mode) {
+  if (!controller || !button) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  fController = controller;
+  fBundle = bundle;
+  fButton = button;
+  fMode = mode;
+  fStack = bundle ? bundle->stackCtrlr() : nullptr;
+  return 0;
+}
+
+int PCAIQuickMaskCategoryViewCtrlr::load() {
+  if (!fController) return 1026;
+  if (int err = fController->makeTargetQuickMask(fMask)) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  if (fButton) {
+    if (!fMenu) {
+      createPopupControls();
+      fMenu = new QMenu(fButton);
+      fMenu->setObjectName(QStringLiteral("quickMaskCategoryPopup"));
+      auto* action = new QWidgetAction(fMenu);
+      action->setDefaultWidget(fControls);
+      fMenu->addAction(action);
+      fButton->setMenu(fMenu);
+      connect(fMenu, &QMenu::aboutToShow, this, &PCAIQuickMaskCategoryViewCtrlr::onCategoryPopupWillShow);
+      connect(fMenu, &QMenu::aboutToHide, this, &PCAIQuickMaskCategoryViewCtrlr::onCategoryPopupDidHide,
+              Qt::QueuedConnection);
+      if (fMode)
+        connect(fMode, qOverload<int>(&QComboBox::activated), this, [this](int) {
+          const uint64_t stored = fBundle && fBundle->maskGroup() ? fBundle->maskGroup()->aiQuickMaskCategories() : 0;
+          if (stored) installMask(stored, paintOut());
+        });
+    }
+    return reload();
+  }
+  // The add-filter dialog: the controls in its layout, the overlay while it is open.
+  if (!fControls) {
+    createPopupControls();
+    if (fParent && fParent->layout()) fParent->layout()->addWidget(fControls);
+  }
+  if (int err = fController->beginTargetAIQuickMaskOverlay(fMask)) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  fOverlay = true;
+  addCategoryCheckboxes();
+  uncheckAll();
+  {
+    const QSignalBlocker block(fAll);
+    fAll->setChecked(true);
+  }
+  return 0;
+}
+
+int PCAIQuickMaskCategoryViewCtrlr::reload() {
+  QVCoreStackMaskGroup* group = fBundle ? fBundle->maskGroup() : nullptr;
+  if (!group || !fButton) return 0;
+  const uint64_t stored = group->aiQuickMaskCategories();
+  QString text = QStringLiteral("...");
+  if (stored && fMask)
+    text = fMask->buildNameFromCategories(stored);
+  else if (!group->hasPixels())
+    text = PickerTr("All");
+  fButton->setText(text.isEmpty() ? QStringLiteral("...") : text);
+  if (fMode) {
+    const QSignalBlocker block(fMode);
+    fMode->setCurrentIndex(stored && group->aiQuickMaskPaintOut() ? 1 : 0);
+  }
+  return 0;
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::createPopupControls() {
+  fControls = new QWidget(fParent ? fParent.data() : nullptr);
+  fControls->setObjectName(QStringLiteral("quickMaskCategories"));
+  // A click beside a box's text stays with the controls: it would close the button's menu.
+  fControls->setAttribute(Qt::WA_NoMousePropagation);
+  auto* layout = new QVBoxLayout(fControls);
+  layout->setContentsMargins(fButton ? 8 : 0, fButton ? 6 : 0, fButton ? 8 : 0, fButton ? 6 : 0);
+  fAll = new ZarvoCheckBox(fControls);
+  fAll->setObjectName(QStringLiteral("quickMaskAll"));
+  fAll->setText(PickerTr("All"));
+  layout->addWidget(fAll);
+  auto* area = new QWidget(fControls);
+  fCategoryLayout = new QVBoxLayout(area);
+  fCategoryLayout->setSpacing(0);
+  fCategoryLayout->setContentsMargins(0, 0, 0, 0);
+  fNone = new ZarvoCheckBox(area);
+  fNone->setObjectName(QStringLiteral("quickMaskNone"));
+  fNone->setText(PickerTr("None"));
+  fCategoryLayout->addWidget(fNone);
+  layout->addWidget(area);
+  connect(fAll, &QCheckBox::toggled, this, &PCAIQuickMaskCategoryViewCtrlr::onAllToggled);
+  connect(fNone, &QCheckBox::toggled, this, &PCAIQuickMaskCategoryViewCtrlr::onNoneToggled);
+  if (fButton) {
+    auto* row = new QWidget(fControls);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setSpacing(3);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    auto* cancel = new ZarvoButton(row);
+    cancel->setObjectName(QStringLiteral("quickMaskCancel"));
+    cancel->setText(PickerTr("Cancel"));
+    auto* apply = new ZarvoButton(row);
+    apply->setObjectName(QStringLiteral("quickMaskApply"));
+    apply->setText(PickerTr("Apply"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(apply);
+    layout->addWidget(row);
+    connect(cancel, &QPushButton::clicked, this, &PCAIQuickMaskCategoryViewCtrlr::onCancelCategoryPopup);
+    connect(apply, &QPushButton::clicked, this, &PCAIQuickMaskCategoryViewCtrlr::onApplyCategoryPopup);
+    HMPlaceTrace::watch(apply, QStringLiteral("edit: quick mask apply"));
+  }
+  addCategoryCheckboxes();
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::addCategoryCheckboxes() {
+  if (!fCategoryLayout) return;
+  for (auto& [category, box] : fBoxes) {
+    fCategoryLayout->removeWidget(box);
+    delete box;
+  }
+  fBoxes.clear();
+  if (!fMask) return;
+  for (uint32_t category : fMask->availableCategories()) {
+    const QString name = QVAIQuickMask::categoryName(category);
+    if (category == QVAIQuickMask::kCategoryNone || name.isEmpty()) continue;
+    auto* box = new ZarvoCheckBox(fCategoryLayout->parentWidget());
+    box->setObjectName(QStringLiteral("quickMaskCategory") + name);
+    box->setText(name);
+    box->setProperty(kPickerCategory, category);
+    box->installEventFilter(this);
+    connect(box, &QCheckBox::toggled, this, [this, category](bool checked) { onCategoryToggled(category, checked); });
+    fCategoryLayout->addWidget(box);
+    fBoxes[category] = box;
+    HMPlaceTrace::watch(box, QStringLiteral("edit: quick mask category ") + name);
+  }
+}
+
+bool PCAIQuickMaskCategoryViewCtrlr::all() const { return fAll && fAll->isChecked(); }
+
+bool PCAIQuickMaskCategoryViewCtrlr::none() const { return fNone && fNone->isChecked(); }
+
+uint64_t PCAIQuickMaskCategoryViewCtrlr::checkedCategories() const {
+  uint64_t checked = 0;
+  for (const auto& [category, box] : fBoxes)
+    if (box->isChecked()) checked |= QVAIQuickMask::bit(category);
+  return checked;
+}
+
+QCheckBox* PCAIQuickMaskCategoryViewCtrlr::categoryBox(uint32_t category) const {
+  const auto it = fBoxes.find(category);
+  return it == fBoxes.end() ? nullptr : it->second;
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::categoryHovered(uint32_t category, bool entered) {
+  if (!fController || !fOverlay) return;
+  const uint64_t highlight = entered ? QVAIQuickMask::bit(category) & ~fSelection : 0;
+  fController->setTargetAIQuickMaskOverlaySelection(fSelection, highlight);
+}
+
+bool PCAIQuickMaskCategoryViewCtrlr::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+    const QVariant category = watched->property(kPickerCategory);
+    if (category.isValid()) categoryHovered(category.toUInt(), event->type() == QEvent::Enter);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::onCategoryToggled(uint32_t category, bool checked) {
+  fSelection ^= QVAIQuickMask::bit(category);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: quick mask ticked %1 %2")
+                                             .arg(QVAIQuickMask::categoryName(category))
+                                             .arg(checked ? 1 : 0));
+  if (fController && fOverlay)
+    fController->setTargetAIQuickMaskOverlaySelection(fSelection, checked ? 0 : QVAIQuickMask::bit(category));
+  ensureAtLeastOneSelected();
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::onAllToggled(bool checked) {
+  if (!checked) return ensureAtLeastOneSelected();
+  uncheckAll();
+  const QSignalBlocker block(fAll);
+  fAll->setChecked(true);
+  fSelection = 0;
+  if (fController && fOverlay) fController->setTargetAIQuickMaskOverlaySelection(0, 0);
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::onNoneToggled(bool checked) {
+  if (!checked) return ensureAtLeastOneSelected();
+  uncheckAll();
+  const QSignalBlocker block(fNone);
+  fNone->setChecked(true);
+  fSelection = 0;
+  if (fController && fOverlay) fController->setTargetAIQuickMaskOverlaySelection(0, 0);
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::ensureAtLeastOneSelected() {
+  const QSignalBlocker blockAll(fAll), blockNone(fNone);
+  if (checkedCategories()) {
+    fAll->setChecked(false);
+    fNone->setChecked(false);
+  } else if (!fAll->isChecked() && !fNone->isChecked()) {
+    fAll->setChecked(true);
+  }
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::uncheckAll() {
+  if (!fAll) return;
+  for (QCheckBox* box : {fAll, fNone}) {
+    const QSignalBlocker block(box);
+    box->setChecked(false);
+  }
+  for (auto& [category, box] : fBoxes) {
+    const QSignalBlocker block(box);
+    box->setChecked(false);
+  }
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::onCategoryPopupWillShow() {
+  QVCoreStackMaskGroup* group = fBundle ? fBundle->maskGroup() : nullptr;
+  const uint64_t stored = group ? group->aiQuickMaskCategories() : 0;
+  const bool white = group && !group->hasPixels();
+  if (!fController) return;
+  if (int err = fController->beginTargetAIQuickMaskOverlay(fMask)) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return;
+  }
+  fOverlay = true;
+  addCategoryCheckboxes();
+  uncheckAll();
+  if (stored) {
+    for (auto& [category, box] : fBoxes)
+      if (stored & QVAIQuickMask::bit(category)) {
+        const QSignalBlocker block(box);
+        box->setChecked(true);
+      }
+  } else {
+    QCheckBox* box = white ? fAll : fNone;
+    const QSignalBlocker block(box);
+    box->setChecked(true);
+  }
+  fSelection = fMask ? fMask->filterUnavailableCategories(stored) : 0;
+  fController->setTargetAIQuickMaskOverlaySelection(fSelection, 0);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: quick mask popup %1").arg(fBoxes.size()));
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::onCategoryPopupDidHide() {
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: quick mask popup hidden"));
+  if (!fOverlay || !fController) return;
+  fOverlay = false;
+  fController->endTargetAIQuickMaskOverlay();
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::onCancelCategoryPopup() {
+  if (fMenu) fMenu->hide();
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::onApplyCategoryPopup() {
+  if (fMenu) fMenu->hide();
+  if (fOverlay && fController) {
+    fOverlay = false;
+    fController->endTargetAIQuickMaskOverlay();
+  }
+  applyCategoryPopup();
+}
+
+bool PCAIQuickMaskCategoryViewCtrlr::paintOut() const { return fMode && fMode->currentIndex() == 1; }
+
+int PCAIQuickMaskCategoryViewCtrlr::applyCategoryPopup() {
+  const bool inverted = paintOut();
+  if (checkedCategories()) return installMask(checkedCategories(), inverted);
+  // All: the whole photo, None: none of it; painted out, the other way round.
+  return fController && fBundle ? fController->installQuickMask(fBundle, 0, all() == inverted) : 1026;
+}
+
+int PCAIQuickMaskCategoryViewCtrlr::installMask(uint64_t categories, bool inverted) {
+  if (!fController || !fBundle) return 1026;
+  const int err = fController->installQuickMask(fBundle, categories, inverted);
+  if (err && err != 1007) QV_LOG_EVENT(err);
+  reload();
+  return err;
+}
+
+int PCAIQuickMaskCategoryViewCtrlr::createBundle(const QString& groupID, const QString& classID,
+                                                 QVCoreStackBundle*& outBundle) {
+  (void)groupID;
+  outBundle = nullptr;
+  if (!fStack || classID.isEmpty()) return 1005;
+  QVCoreStackBundle* made = nullptr;
+  if (int err = fStack->createBundleInstance(classID, made)) return err;
+  QVCoreStackMaskGroup* group = made->maskGroup();
+  const uint64_t categories = checkedCategories();
+  if (group && categories && fController) {
+    __QVImage* image = nullptr;
+    if (int err = fController->createTargetAIQuickMaskPixels(categories, false, image)) {
+      made->Release();
+      return err;
+    }
+    const QImage pixels = PickerGreyOf(image);
+    QVImageRelease(image);
+    group->setPixels(pixels);
+    group->setAIQuickMaskCategories(categories, false);
+  } else if (group && none()) {
+    // None of the photo: a black mask over it.
+    const _QVRectF whole = fStack->origImageRectAt100();
+    QImage black(
+        QVCoreStackMaskGroup::pixelsSizeFor(QSize(int(std::lround(whole.width)), int(std::lround(whole.height)))),
+        QImage::Format_Grayscale8);
+    if (!black.isNull()) {
+      black.fill(0);
+      group->setPixels(black);
+    }
+  }
+  outBundle = made;
+  return 0;
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::endQuickMaskCtrls() {
+  for (auto& [category, box] : fBoxes) box->removeEventFilter(this);
+  if (fOverlay && fController) fController->endTargetAIQuickMaskOverlay();
+  fOverlay = false;
+}

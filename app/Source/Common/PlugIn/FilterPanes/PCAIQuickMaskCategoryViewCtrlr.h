@@ -1,0 +1,99 @@
+// The AI quick mask's category picker: "All", "None" and one box per category the photo shows,
+// in the add-filter dialog (the new filter's mask) or a pane's AI mask button (the bundle's mask).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+
+class IQVModuleCtrlr;
+class QCheckBox;
+class QComboBox;
+class QMenu;
+class QToolButton;
+class QVAIQuickMask;
+class QVBoxLayout;
+class QVCoreStackBundle;
+class QVCoreStackCtrlr;
+
+class PCAIQuickMaskCategoryViewCtrlr : public QObject {
+  Q_OBJECT
+
+ public:
+  PCAIQuickMaskCategoryViewCtrlr();
+  ~PCAIQuickMaskCategoryViewCtrlr() override;
+
+  // The add-filter dialog: the controls go into the container's layout; the stack is where
+  // createBundle makes bundles. 1026 without a controller or container; 0.
+  int initializeFilterDlg(IQVModuleCtrlr* controller, QWidget* container, QVCoreStackCtrlr* stack);
+  // A pane's masking options: the controls in the button's menu with Cancel and Apply, the combo
+  // the paint in / out choice; Apply (or a change of the combo) replaces the bundle's mask as one
+  // step. 1026 without a controller or button; 0.
+  int initializePopup(IQVModuleCtrlr* controller, QVCoreStackBundle* bundle, QToolButton* button, QComboBox* mode);
+  // Has the module make the target's quick mask (it may analyse the photo under a progress); the
+  // dialog's controls are made and the overlay shown, a popup's made on first use. 0 or the code.
+  int load();
+  // The button's text and the combo from the bundle's stored mask.
+  int reload();
+  // A new bundle of the class (one reference, the caller's) with the chosen mask: the whole photo
+  // ("All", no pixels), none of it ("None") or the ticked categories' refined pixels. 0; 1005
+  // without a stack or class; the model's or the refine's code.
+  int createBundle(const QString& groupID, const QString& classID, QVCoreStackBundle*& outBundle);
+  // The overlay ended and the boxes no longer report.
+  void endQuickMaskCtrls();
+
+  bool all() const;
+  bool none() const;
+  // The ticked categories, one bit each.
+  uint64_t checkedCategories() const;
+  // Tests: the box of a category (null when the photo does not show it).
+  QCheckBox* categoryBox(uint32_t category) const;
+  QCheckBox* allBox() const { return fAll; }
+  QCheckBox* noneBox() const { return fNone; }
+  QWidget* popupControls() const { return fControls; }
+
+  // The pointer over a category's box highlights it in the overlay (the box reports it).
+  void categoryHovered(uint32_t category, bool entered);
+
+  // The boxes' pointer entering and leaving.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public slots:
+  void onCategoryPopupWillShow();
+  void onCategoryPopupDidHide();
+  void onCancelCategoryPopup();
+  void onApplyCategoryPopup();
+
+ private:
+  void createPopupControls();
+  void addCategoryCheckboxes();
+  void onCategoryToggled(uint32_t category, bool checked);
+  void onAllToggled(bool checked);
+  void onNoneToggled(bool checked);
+  // Exactly one of: some categories, All alone, None alone.
+  void ensureAtLeastOneSelected();
+  void uncheckAll();
+  int applyCategoryPopup();
+  int installMask(uint64_t categories, bool inverted);
+  bool paintOut() const;
+
+  IQVModuleCtrlr* fController = nullptr;
+  QVCoreStackCtrlr* fStack = nullptr;
+  QVCoreStackBundle* fBundle = nullptr;  // borrowed: the pane's
+  QVAIQuickMask* fMask = nullptr;        // borrowed: the target layer's
+  QPointer<QToolButton> fButton;
+  QPointer<QComboBox> fMode;
+  QPointer<QWidget> fParent;
+  QPointer<QWidget> fControls;
+  QPointer<QMenu> fMenu;
+  QCheckBox* fAll = nullptr;
+  QCheckBox* fNone = nullptr;
+  QVBoxLayout* fCategoryLayout = nullptr;
+  std::map<uint32_t, QCheckBox*> fBoxes;
+  uint64_t fSelection = 0;
+  bool fOverlay = false;
+};

@@ -1,0 +1,106 @@
+#!/bin/sh
+# Under an X server with a window manager: a photo of a blue sky over brown ground opened in the edit
+# module; on the Local tab an adjustment layer with Exposure 1 brightens the whole photo. Its pane's
+# masking options show the AI mask row; its category button opens the picker (the photo analysed
+# once), ticking Sky tints the sky in the view, and Apply makes the sky the adjustment's mask as one
+# "AI Mask" step: the sky stays bright, the ground is back as it was. Ctrl+Z brightens the ground
+# again. The screens are kept as <build>/screenshots/edit_quick_mask_{bright,popup,sky,applied,
+# undone}.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+mkdir -p "$T/photos" || fail "cannot make the folders"
+F="$T/photos/sky.png"
+/usr/bin/python3 -c 'import sys, random
+from PIL import Image
+random.seed(3)
+im = Image.new("RGB", (600, 400))
+px = im.load()
+for y in range(400):
+    for x in range(600):
+        if y < 180:
+            px[x, y] = (90 + y // 6, 140 + y // 6, 235)
+        else:
+            g = random.randint(-10, 10)
+            px[x, y] = (100 + g, 75 + g, 55 + g)
+im.save(sys.argv[1])' "$F" || fail "no photo"
+start --PLUGIN=com.tesquali.ktz.processplugin "$F"
+wait_trace "edit: document shown" 180
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+wait_trace "view: painted generation" 60
+photo_rect
+set -- $rect
+X0=$1 Y0=$2 W=$3 H=$4
+SKY="$((X0 + W * 2 / 5)) $((Y0 + H / 8)) $((W / 5)) $((H / 10))"
+GROUND="$((X0 + W * 2 / 5)) $((Y0 + H * 3 / 4)) $((W / 5)) $((H / 10))"
+GROUND0=$(grey edit_quick_mask_start $GROUND) || exit 1
+SKY0=$(grey edit_quick_mask_start $SKY) || exit 1
+
+# An adjustment layer brightening the whole photo.
+sleep 0.5
+click_traced "edit: tab Local"
+wait_trace "edit: tab selected Local " 30
+wait_trace "edit: add adjustment button" 30
+click_traced "edit: add adjustment button"
+wait_trace "edit: history Add Adjustment" 30
+wait_trace "pane: edit exposureSlider" 30
+sleep 0.5
+click_traced "pane: edit exposureSlider"
+xdotool key ctrl+a || fail "xdotool key"
+xdotool type --delay 40 "1" || fail "xdotool type"
+xdotool key Return || fail "xdotool key"
+CORNER=$GROUND
+wait_corner edit_quick_mask_bright above $((GROUND0 + 25))
+BRIGHT_GROUND=$CORNER_LEVEL
+CORNER=$SKY
+wait_corner edit_quick_mask_bright above $((SKY0 + 8))
+BRIGHT_SKY=$CORNER_LEVEL
+set -- $(box_colour "$SCREENSHOTS/edit_quick_mask_bright.png" $SKY)
+SKY_RED=$1 SKY_BLUE=$3
+
+# The pane's masking options: the photo is analysed once, the AI mask row shown.
+wait_trace "pane: widget paneMaskButton" 30
+click_traced "pane: widget paneMaskButton"
+wait_trace "edit: quick mask made " 60
+last_line "edit: quick mask made " | grep -q "Sky" || fail "no sky found: $(last_line "edit: quick mask made ")"
+wait_trace "pane: button mAIQuickMaskCategoryBtn" 30
+sleep 0.3
+click_traced "pane: button mAIQuickMaskCategoryBtn"
+wait_trace "edit: quick mask popup " 30
+wait_trace "edit: quick mask category Sky" 30
+wait_trace "edit: quick mask apply" 30
+sleep 0.3
+screenshot edit_quick_mask_popup >/dev/null
+# The box's own square, at the left of its row.
+line=$(grep -a "edit: quick mask category Sky [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1)
+set -- ${line#*"edit: quick mask category Sky" }
+xdotool mousemove $(($1 + 8)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+wait_trace "edit: quick mask ticked Sky 1" 30
+# The ticked sky tinted red over the view while the picker is open.
+deadline=$(($(now_ms) + 30000))
+while :; do
+  shot=$(screenshot edit_quick_mask_sky)
+  set -- $(box_colour "$shot" $SKY)
+  [ "$1" -gt $((SKY_RED + 30)) ] && [ "$3" -lt $((SKY_BLUE - 10)) ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the ticked sky is not tinted ($*, not redder than $SKY_RED $SKY_BLUE)"
+  sleep 0.2
+done
+click_traced "edit: quick mask apply"
+wait_trace "edit: history AI Mask" 60
+last_line "edit: quick mask installed " | grep -q "Sky" || fail "no sky mask installed"
+# The adjustment on the sky only: the ground back as it was, the sky still bright.
+CORNER=$GROUND
+wait_corner edit_quick_mask_applied below $((GROUND0 + 6))
+CORNER=$SKY
+LEVEL=$(grey edit_quick_mask_applied $SKY) || exit 1
+[ $((LEVEL - BRIGHT_SKY)) -lt 5 ] && [ $((BRIGHT_SKY - LEVEL)) -lt 5 ] ||
+  fail "the sky lost the adjustment ($LEVEL, not $BRIGHT_SKY)"
+# Undone: the whole photo bright again.
+xdotool windowactivate --sync "$win" 2>/dev/null
+xdotool key ctrl+z || fail "xdotool"
+CORNER=$GROUND
+wait_corner edit_quick_mask_undone above $((BRIGHT_GROUND - 5))
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
