@@ -1,13 +1,19 @@
 // The edit controller's quick mask over a layer of sky above ground: built once behind "Analyzing
 // Image" and at once afterwards, a category refined into a local adjustment's mask as one step
 // (painted in and out), the refusals (empty selection, cancel), the rebuild, the overlay over the
-// preview only and its blur radius.
+// preview only and its blur radius; a local adjustment pane's AI mask row driving all of it.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <cmath>
+#include <memory>
 #include <random>
 
 #include "HMConstants.h"
@@ -19,6 +25,7 @@
 #include "PCController.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "PaneTestSupport.h"
 #include "QVAIQuickMask.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackBundle.h"
@@ -26,6 +33,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreStackMaskGroup.h"
+#include "QVCoreStackOptionsWidget.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewDataProvider.h"
 #include "QVImage.h"
@@ -260,6 +268,87 @@ TEST_F(QuickMask, TheOverlaysBlurRadiusFollowsThePreviewsLargerSide) {
   }
   host.preview.clearDataProvider();
   EXPECT_EQ(controller->calcAIQuickMaskOverlayBlurRadius(), 0.0f);
+}
+
+TEST_F(QuickMask, TheAdjustmentPanesAIMaskRowPicksAndAppliesCategories) {
+  QVCoreStackBundle* bundle = AddAdjustment();
+  ASSERT_TRUE(bundle);
+  QVRef<panetest::TablePane> pane(new panetest::TablePane(QByteArray("[]")));
+  _QVCoreStackPaneParams params;
+  params.bundle = bundle;
+  params.stackCtrlr = layer->stackCtrlr();
+  params.undoStack = &stack;
+  params.moduleCtrlr = controller.get();
+  ASSERT_EQ(pane->initialize(params), 0);
+  QVCoreStackOptionsWidget* options = pane->optionsWidget();
+  ASSERT_TRUE(options);
+  QToolButton* categories = options->aiQuickMaskCategoryButton();
+  QComboBox* mode = options->aiQuickMaskBrushModeCombo();
+  std::unique_ptr<QWidget> left(pane->leftWidget()), right(pane->rightWidget());
+  auto* maskButton = left ? left->findChild<QToolButton*>("paneMaskButton") : nullptr;
+  ASSERT_TRUE(maskButton);
+  // Opening the masking half analyses the photo once and shows the row, its button "All".
+  maskButton->click();
+  EXPECT_TRUE(categories->isVisibleTo(options));
+  EXPECT_EQ(controller->quickMaskProgressRuns(), 1);
+  EXPECT_EQ(categories->text(), "All");
+  QMenu* menu = categories->menu();
+  ASSERT_TRUE(menu);
+  // The popup: All ticked, one box per category the photo shows, the overlay on.
+  menu->popup(categories->mapToGlobal(QPoint(0, categories->height())));
+  auto* all = menu->findChild<QCheckBox*>("quickMaskAll");
+  auto* none = menu->findChild<QCheckBox*>("quickMaskNone");
+  auto* sky = menu->findChild<QCheckBox*>("quickMaskCategorySky");
+  auto* ground = menu->findChild<QCheckBox*>("quickMaskCategoryForeground");
+  ASSERT_TRUE(all && none && sky && ground);
+  EXPECT_EQ(menu->findChild<QCheckBox*>("quickMaskCategoryVegetation"), nullptr) << "no plants in the photo";
+  EXPECT_TRUE(all->isChecked());
+  EXPECT_TRUE(layer->stackCtrlr()->hasAIQuickMaskOverlay());
+  // The boxes' rules: a category unticks All; None unticks the categories; unticking the last
+  // choice ticks All again.
+  const struct {
+    QCheckBox* clicked;
+    bool all, none, sky, ground;
+  } rules[] = {{sky, false, false, true, false},    {ground, false, false, true, true},
+               {none, false, true, false, false},   {none, true, false, false, false},
+               {ground, false, false, false, true}, {ground, true, false, false, false},
+               {sky, false, false, true, false}};
+  for (const auto& r : rules) {
+    r.clicked->click();
+    EXPECT_EQ(all->isChecked(), r.all) << r.clicked->objectName().toStdString();
+    EXPECT_EQ(none->isChecked(), r.none) << r.clicked->objectName().toStdString();
+    EXPECT_EQ(sky->isChecked(), r.sky) << r.clicked->objectName().toStdString();
+    EXPECT_EQ(ground->isChecked(), r.ground) << r.clicked->objectName().toStdString();
+  }
+  // Cancel makes nothing; Apply with the sky ticked one "AI Mask" step, the overlay gone.
+  const int first = stack.count();
+  menu->findChild<QPushButton*>("quickMaskCancel")->click();
+  EXPECT_EQ(stack.count(), first);
+  // Each opening lists the photo's categories afresh.
+  menu->popup(categories->mapToGlobal(QPoint(0, categories->height())));
+  sky = menu->findChild<QCheckBox*>("quickMaskCategorySky");
+  ASSERT_TRUE(sky);
+  EXPECT_TRUE(menu->findChild<QCheckBox*>("quickMaskAll")->isChecked()) << "the stored mask: the whole photo";
+  sky->click();
+  menu->findChild<QPushButton*>("quickMaskApply")->click();
+  ASSERT_EQ(stack.count(), first + 1);
+  EXPECT_EQ(LastStep(), "AI Mask");
+  EXPECT_FALSE(layer->stackCtrlr()->hasAIQuickMaskOverlay());
+  EXPECT_EQ(bundle->maskGroup()->aiQuickMaskCategories(), kSky);
+  EXPECT_EQ(categories->text(), "Sky");
+  const QImage painted = bundle->maskGroup()->pixels();
+  EXPECT_GT(painted.pixelColor(5, 2).value(), 200);
+  // Paint Out in the combo: the same categories the other way round, one more step.
+  mode->setCurrentIndex(1);
+  emit mode->activated(1);
+  ASSERT_EQ(stack.count(), first + 2);
+  EXPECT_TRUE(bundle->maskGroup()->aiQuickMaskPaintOut());
+  EXPECT_LT(bundle->maskGroup()->pixels().pixelColor(5, 2).value(), 50);
+  // Undone: the painted-in sky and Paint In shown again.
+  stack.undo();
+  pane->reload();
+  EXPECT_EQ(mode->currentIndex(), 0);
+  EXPECT_EQ(bundle->maskGroup()->pixels(), painted);
 }
 
 }  // namespace
