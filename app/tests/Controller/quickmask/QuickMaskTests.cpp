@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "KTZHostTestBase.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
+#include "PCAIQuickMaskCategoryViewCtrlr.h"
 #include "PCController.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -349,6 +351,39 @@ TEST_F(QuickMask, TheAdjustmentPanesAIMaskRowPicksAndAppliesCategories) {
   pane->reload();
   EXPECT_EQ(mode->currentIndex(), 0);
   EXPECT_EQ(bundle->maskGroup()->pixels(), painted);
+}
+
+TEST_F(QuickMask, TheAddFilterDialogsChoiceGivesTheNewFilterItsMask) {
+  QWidget container;
+  new QVBoxLayout(&container);
+  PCAIQuickMaskCategoryViewCtrlr picker;
+  ASSERT_EQ(picker.initializeFilterDlg(controller.get(), &container, layer->stackCtrlr()), 0);
+  ASSERT_EQ(picker.load(), 0);
+  EXPECT_TRUE(layer->stackCtrlr()->hasAIQuickMaskOverlay()) << "the overlay while the dialog is open";
+  ASSERT_TRUE(picker.categoryBox(QVAIQuickMask::kCategorySky));
+  EXPECT_TRUE(picker.all());
+  const auto sky = [](int x, int y) { return y < GroundTop(x); };
+  const struct {
+    QCheckBox* choice;
+    bool pixels;
+    std::function<bool(int, int)> truth;
+    uint64_t categories;
+  } cases[] = {{picker.allBox(), false, {}, 0},
+               {picker.noneBox(), true, [](int, int) { return false; }, 0},
+               {picker.categoryBox(QVAIQuickMask::kCategorySky), true, sky, kSky}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice->text().toStdString());
+    if (!c.choice->isChecked()) c.choice->click();
+    QVCoreStackBundle* made = nullptr;
+    ASSERT_EQ(picker.createBundle(QString(), QStringLiteral("curves"), made), 0);
+    QVRef<QVCoreStackBundle> bundle(made);
+    ASSERT_TRUE(bundle->maskGroup());
+    ASSERT_EQ(bundle->maskGroup()->hasPixels(), c.pixels);
+    if (c.pixels) EXPECT_GE(Accuracy(bundle->maskGroup()->pixels(), c.truth), 0.95);
+    EXPECT_EQ(bundle->maskGroup()->aiQuickMaskCategories(), c.categories);
+  }
+  picker.endQuickMaskCtrls();
+  EXPECT_FALSE(layer->stackCtrlr()->hasAIQuickMaskOverlay());
 }
 
 }  // namespace
