@@ -39,6 +39,7 @@
 #include "QVCoreViewController.h"
 #include "QVCoreViewDataProvider.h"
 #include "QVImage.h"
+#include "QVQtCF.h"
 
 namespace {
 constexpr int kW = 240, kH = 160;
@@ -233,6 +234,7 @@ TEST_F(QuickMask, ARebuildRendersOnlyForALayerUsingTheQuickMask) {
 }
 
 TEST_F(QuickMask, TheOverlayTintsThePreviewOnly) {
+  QVQtCF::Ref<CFDictionaryRef> before(layer->stackCtrlr()->createInfo());
   QVAIQuickMask* mask = nullptr;
   ASSERT_EQ(controller->beginTargetAIQuickMaskOverlay(mask), 0);
   ASSERT_TRUE(mask);
@@ -259,6 +261,9 @@ TEST_F(QuickMask, TheOverlayTintsThePreviewOnly) {
   ASSERT_EQ(controller->endTargetAIQuickMaskOverlay(), 0);
   EXPECT_FALSE(layerStack->hasAIQuickMaskOverlay());
   EXPECT_EQ(red("view", 20, 5), plainSky);
+  // Shown and taken away, the overlay leaves the photo's settings as they were.
+  QVQtCF::Ref<CFDictionaryRef> after(layerStack->createInfo());
+  EXPECT_TRUE(CFEqual(before.get(), after.get()));
 }
 
 TEST_F(QuickMask, TheOverlaysBlurRadiusFollowsThePreviewsLargerSide) {
