@@ -94,8 +94,8 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   bool createsMapAndEdgeMapDynamically() const { return fDynamicMaps; }
 
   // --- The AI quick mask (PCStackCtrlrQuickMask.cpp) ---
-  // The layer's segmentation once built (null before); it lives until the next one replaces it or
-  // the stack goes. Any thread.
+  // The layer's segmentation once built (null before); each one made lives as long as the stack
+  // (a rebuild's replaces it as the current one). Any thread.
   std::shared_ptr<const QVAIQuickMask> aiQuickMask() const;
   // The picture the segmentation works on: the stack's render (its crop's frame), at most
   // QVAIQuickMask::kOptimalSide on the long side, as linear RGB. 0; 1026 without pixels; the
@@ -123,8 +123,10 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // The overlay's marks over the sensor frame for the current selections.
   void updateAIQuickMaskOverlayMarks();
   mutable std::mutex fAIQuickMaskLock;
-  std::shared_ptr<const QVAIQuickMask> fAIQuickMask;        // guarded by fAIQuickMaskLock
-  QVCoreStackBundleQuickMaskOverlay* fAIOverlay = nullptr;  // one reference while shown
+  std::shared_ptr<const QVAIQuickMask> fAIQuickMask;  // guarded by fAIQuickMaskLock
+  // Those a rebuild replaced: pickers may still hold them (borrowed), so they live with the stack.
+  std::vector<std::shared_ptr<const QVAIQuickMask>> fAIQuickMaskReplaced;  // guarded by fAIQuickMaskLock
+  QVCoreStackBundleQuickMaskOverlay* fAIOverlay = nullptr;                 // one reference while shown
   uint64_t fAISelected = 0, fAIHighlighted = 0;
   float fAIOverlayBlur = 0.0f;
 

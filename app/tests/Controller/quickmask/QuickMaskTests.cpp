@@ -226,7 +226,11 @@ TEST_F(QuickMask, ARebuildRendersOnlyForALayerUsingTheQuickMask) {
   QVCoreStackBundle* bundle = AddAdjustment();
   ASSERT_TRUE(bundle);
   ASSERT_EQ(controller->installQuickMask(bundle, kSky, false), 0);
+  QVAIQuickMask* handedOut = mask;
   ASSERT_EQ(controller->rebuildTargetQuickMask(mask), 0);
+  EXPECT_NE(mask, handedOut) << "a new segmentation";
+  // The one handed out before (a picker may hold it) still answers.
+  EXPECT_TRUE(handedOut->available() & kSky);
   EXPECT_EQ(controller->quickMaskRebuildRenders(), 1);
   EXPECT_TRUE(doc->msgBroadcastingEnabled());
   EXPECT_EQ(host.preview.dataProvider(), doc.get()) << "the view shows the document again";

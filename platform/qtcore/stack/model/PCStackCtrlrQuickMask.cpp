@@ -52,6 +52,7 @@ int PCStackCtrlr::makeAIQuickMaskThreadSafe(const std::atomic<bool>* cancel, con
   if (mutex) held = std::make_unique<QMutexLocker<QRecursiveMutex>>(mutex);
   {
     std::lock_guard<std::mutex> hold(fAIQuickMaskLock);
+    if (fAIQuickMask) fAIQuickMaskReplaced.push_back(std::move(fAIQuickMask));
     fAIQuickMask = made;
   }
   out = std::move(made);

@@ -234,7 +234,7 @@ class PCController : public IQVModuleCtrlr,
   void needsImage() override;
 
   // ---- the AI quick mask (PCControllerQuickMask.cpp) ----
-  // The target layer's segmentation (borrowed; it lives until a rebuild replaces it), built on a
+  // The target layer's segmentation (borrowed; it lives as long as the layer's stack), built on a
   // worker behind "Analyzing Image" when missing; at once without progress when built. 0; 1026
   // without a document or stack; the build's code (logged unless 1007).
   int makeTargetQuickMask(QVAIQuickMask*& outMask) override;
