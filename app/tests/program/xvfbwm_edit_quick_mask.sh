@@ -73,10 +73,8 @@ wait_trace "edit: quick mask category Sky" 30
 wait_trace "edit: quick mask apply" 30
 sleep 0.3
 screenshot edit_quick_mask_popup >/dev/null
-# The box's own square, at the left of its row.
-line=$(grep -a "edit: quick mask category Sky [0-9-]* [0-9-]* [0-9]* [0-9]*\$" "$T/trace" | tail -n 1)
-set -- ${line#*"edit: quick mask category Sky" }
-xdotool mousemove $(($1 + 8)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+# A click in the middle of the box's row, right of its text, ticks it (the menu stays).
+click_traced "edit: quick mask category Sky"
 wait_trace "edit: quick mask ticked Sky 1" 30
 # The ticked sky tinted red over the view while the picker is open.
 deadline=$(($(now_ms) + 30000))

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMenu>
@@ -13,7 +12,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariant>
 #include <QWidgetAction>
 
 #include <cmath>
@@ -21,6 +19,7 @@
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
+#include "PCAIQuickMaskCategoryCheckBox.h"
 #include "QVAIQuickMask.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCtrlr.h"
@@ -46,8 +45,6 @@ QImage PickerGreyOf(__QVImage* image) {
   return grey;
 }
 
-// The property that names the category a box stands for.
-constexpr const char* kPickerCategory = "quickMaskCategory";
 }  // namespace
 
 PCAIQuickMaskCategoryViewCtrlr::PCAIQuickMaskCategoryViewCtrlr() = default;
@@ -201,11 +198,9 @@ void PCAIQuickMaskCategoryViewCtrlr::addCategoryCheckboxes() {
   for (uint32_t category : fMask->availableCategories()) {
     const QString name = QVAIQuickMask::categoryName(category);
     if (category == QVAIQuickMask::kCategoryNone || name.isEmpty()) continue;
-    auto* box = new ZarvoCheckBox(fCategoryLayout->parentWidget());
+    auto* box = new PCAIQuickMaskCategoryCheckBox(fCategoryLayout->parentWidget());
     box->setObjectName(QStringLiteral("quickMaskCategory") + name);
-    box->setText(name);
-    box->setProperty(kPickerCategory, category);
-    box->installEventFilter(this);
+    box->setup(name, this, category);
     connect(box, &QCheckBox::toggled, this, [this, category](bool checked) { onCategoryToggled(category, checked); });
     fCategoryLayout->addWidget(box);
     fBoxes[category] = box;
@@ -233,14 +228,6 @@ void PCAIQuickMaskCategoryViewCtrlr::categoryHovered(uint32_t category, bool ent
   if (!fController || !fOverlay) return;
   const uint64_t highlight = entered ? QVAIQuickMask::bit(category) & ~fSelection : 0;
   fController->setTargetAIQuickMaskOverlaySelection(fSelection, highlight);
-}
-
-bool PCAIQuickMaskCategoryViewCtrlr::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-    const QVariant category = watched->property(kPickerCategory);
-    if (category.isValid()) categoryHovered(category.toUInt(), event->type() == QEvent::Enter);
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 void PCAIQuickMaskCategoryViewCtrlr::onCategoryToggled(uint32_t category, bool checked) {
@@ -396,7 +383,7 @@ int PCAIQuickMaskCategoryViewCtrlr::createBundle(const QString& groupID, const Q
 }
 
 void PCAIQuickMaskCategoryViewCtrlr::endQuickMaskCtrls() {
-  for (auto& [category, box] : fBoxes) box->removeEventFilter(this);
+  for (auto& [category, box] : fBoxes) box->clearPicker();
   if (fOverlay && fController) fController->endTargetAIQuickMaskOverlay();
   fOverlay = false;
 }

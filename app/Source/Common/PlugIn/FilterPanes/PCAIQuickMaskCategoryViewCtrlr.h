@@ -11,6 +11,7 @@
 #include <map>
 
 class IQVModuleCtrlr;
+class PCAIQuickMaskCategoryCheckBox;
 class QCheckBox;
 class QComboBox;
 class QMenu;
@@ -59,9 +60,6 @@ class PCAIQuickMaskCategoryViewCtrlr : public QObject {
   // The pointer over a category's box highlights it in the overlay (the box reports it).
   void categoryHovered(uint32_t category, bool entered);
 
-  // The boxes' pointer entering and leaving.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  public slots:
   void onCategoryPopupWillShow();
   void onCategoryPopupDidHide();
@@ -93,7 +91,7 @@ class PCAIQuickMaskCategoryViewCtrlr : public QObject {
   QCheckBox* fAll = nullptr;
   QCheckBox* fNone = nullptr;
   QVBoxLayout* fCategoryLayout = nullptr;
-  std::map<uint32_t, QCheckBox*> fBoxes;
+  std::map<uint32_t, PCAIQuickMaskCategoryCheckBox*> fBoxes;
   uint64_t fSelection = 0;
   bool fOverlay = false;
 };
