@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "HMUtils.h"
+#include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCEditDocsLog.h"
 #include "PCStackCmdBundleInsertRetouch.h"
