@@ -114,13 +114,15 @@ void FillOverlay(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImagePara
   if (overlay->active()) recipe.overlay = std::move(overlay);
 }
 
-// A mask record as the render's weight: the window only with the colour range in force, no
-// pixels to feather.
+// A mask record as the render's weight: the window only with the colour range in force, the
+// feather on its painted pixels only.
 void FillMask(const QVCoreStackMaskGroup* mask, QVStackRecipe::Mask& m) {
   if (!mask) return;
   m.colour = mask->hasColorRange();
   m.settings = mask->effectsSettings(1.0f, m.colour);
   m.settings.featherRadius = 0.0f;
+  m.pixels = mask->renderPixels();
+  if (m.pixels) m.pixelsFeather = float(std::clamp(mask->feather(), 0, 1000));
   int red = 0, green = 0, blue = 0, alpha = 0;
   mask->colorRangeColor(red, green, blue, alpha);
   m.colourSRGB = {float(std::clamp(red, 0, 255)) / 255.0f, float(std::clamp(green, 0, 255)) / 255.0f,
@@ -167,7 +169,9 @@ void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone*
   if (sets[1])
     if (const QVCoreStackItem* overall = OverallBlending(stack)) FillBlending(overall, recipe.overall);
   // Blended, the effects curves need their input: the tone and colour bundle's curves alone.
-  if ((recipe.blending.active() || recipe.overall.active() || recipe.blendingMask.active()) && sets[0])
+  if ((recipe.blending.active() || recipe.overall.active() || recipe.blendingMask.active() ||
+       recipe.blendingMask.painted()) &&
+      sets[0])
     sample(1, recipe.curvesBelow);
 }
 
@@ -288,7 +292,10 @@ void FillEffectsVignettes(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) 
     if (!bundle || !bundle->enabled() || bundle->classID() != QLatin1String("vignette")) continue;
     const QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsVignette"));
     if (!item) continue;
-    recipe.effectsVignettes.push_back({Param(item, "VignetteAmount"), Param(item, "VignetteMidpoint")});
+    QVStackRecipe::EffectsVignette& vignette = recipe.effectsVignettes.emplace_back();
+    vignette.amount = Param(item, "VignetteAmount");
+    vignette.midpoint = Param(item, "VignetteMidpoint");
+    FillMask(bundle->maskGroup(), vignette.mask);
   }
 }
 
@@ -304,8 +311,12 @@ void FillEffectsFilmGrains(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe)
     if (!item) continue;
     const uint32_t seed = 0x5eed0001u + uint32_t(recipe.effectsFilmGrains.size());
     const QString name = QVQtCF::toQString(item->paramCFString(CFSTR("FilmGrainName")));
-    recipe.effectsFilmGrains.push_back({Param(item, "FilmGrainAmount"), Param(item, "FilmGrainSize"), seed,
-                                        QVCoreFilterFilmGrain::loadGrainPicture(name)});
+    QVStackRecipe::EffectsFilmGrain& grain = recipe.effectsFilmGrains.emplace_back();
+    grain.amount = Param(item, "FilmGrainAmount");
+    grain.size = Param(item, "FilmGrainSize");
+    grain.seed = seed;
+    grain.picture = QVCoreFilterFilmGrain::loadGrainPicture(name);
+    FillMask(bundle->maskGroup(), grain.mask);
   }
 }
 

@@ -11,10 +11,10 @@
 
 class QVStackBandScratch {
  public:
-  // What one band works in: its rows with the halo, the detail and effects results, the
-  // geometry sampler's source and level pixels.
+  // What one band works in: its rows with the halo, the detail and effects results, the painted
+  // masks' values, the geometry sampler's source and level pixels.
   struct Set {
-    QVStackScratchBuffer<float> rows, detail, effects;
+    QVStackScratchBuffer<float> rows, detail, effects, painted;
     QVStackGeometrySampler::Scratch geometry;
   };
 

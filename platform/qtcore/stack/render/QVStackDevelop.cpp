@@ -31,9 +31,10 @@ inline void BlendOver(uint32_t mode, float w, float br, float bg, float bb, floa
 
 // The blended curves bundle: its result (r, g, b) over its input (the tables below it applied to
 // the pixel before the tone, tr, tg, tb), by the mode, the opacity, the pixel's weight and its
-// mask record's; then,
+// mask record's over its painted value there; then,
 // with the overall settings, that result over the same input by theirs.
-inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float tb, float& r, float& g, float& b) {
+inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float tb, float painted, float& r, float& g,
+                        float& b) {
   float br = tr, bg = tg, bb = tb;
   if (!p.luminanceBelow.identity) {
     const float gain = p.luminanceBelow.At(Luma(br, bg, bb));
@@ -45,7 +46,10 @@ inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float t
   if (bg > 0.0f && !p.channelsBelow[1].identity) bg *= p.channelsBelow[1].At(bg);
   if (bb > 0.0f && !p.channelsBelow[2].identity) bb *= p.channelsBelow[2].At(bb);
   float w = p.blendOpacity * stackblend::Weight(p.weight, br, bg, bb);
-  if (p.mask.active) w *= stackblend::MaskWeight(p.mask, br, bg, bb);
+  if (p.mask.active)
+    w *= stackblend::MaskWeight(p.mask, br, bg, bb, painted);
+  else if (painted < 1.0f)
+    w *= painted;
   BlendOver(p.blendMode, w, br, bg, bb, r, g, b);
   if (p.blendOverall)
     BlendOver(p.overallMode, p.overallOpacity * stackblend::Weight(p.overallWeight, br, bg, bb), br, bg, bb, r, g, b);
@@ -53,7 +57,7 @@ inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float t
 
 }  // namespace
 
-void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_t n) {
+void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_t n, const float* painted) {
   const float* m = p.matrix.data();
   const bool tone = !p.luminance.identity;
   const bool colour = p.saturation != 0.0f || p.vibrance != 0.0f;
@@ -95,7 +99,7 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
       if (g > 0.0f) g *= p.channels[1].At(g);
       if (b > 0.0f) b *= p.channels[2].At(b);
     }
-    if (p.blend) BlendCurves(p, tr, tg, tb, r, g, b);
+    if (p.blend) BlendCurves(p, tr, tg, tb, painted ? painted[i] : 1.0f, r, g, b);
     if (colour) {
       const float y = Luma(r, g, b);
       float k = 1.0f + p.saturation;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "QVStackBlendWeight.h"
-#include "QVStackMaskPixels.h"
+#include "QVStackPaintedMask.h"
 #include "QVStackRecipe.h"
 #include "QVStackTone.h"
 
@@ -31,10 +31,8 @@ struct QVStackLocalPlan {
   std::array<float, 3> paintColour{};  // linear ProPhoto
   float opacity = 1.0f;
   stackblend::MaskPlan mask;
-  // The pixels painted into its mask and their frame, the photo as oriented (QVStackLocalRows.h).
-  std::shared_ptr<const QVStackMaskPixels> pixels;
-  double orientedWidth = 0, orientedHeight = 0;
-  double fromSensor[6] = {1, 0, 0, 0, 1, 0};  // oriented = (m0 sx + m1 sy + m2, m3 sx + m4 sy + m5)
+  // The pixels painted into its mask, placed over the photo.
+  QVStackPaintedMask painted;
   // The view of its mask (the recipe's Local::view) and the overlay's red, linear ProPhoto.
   int32_t view = 0;
   std::array<float, 3> viewRed{};

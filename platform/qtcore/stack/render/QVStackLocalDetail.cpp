@@ -9,7 +9,6 @@
 #include "QVStackDevelop.h"
 #include "QVStackFilmGrain.h"
 #include "QVStackLocal.h"
-#include "QVStackLocalRows.h"
 #include "QVStackStructure.h"
 
 namespace stacklocal {
@@ -108,12 +107,9 @@ void ApplyRows(const QVStackPlan& plan, int32_t width, int32_t height, int32_t f
     if (!d.active() && !d.moves) continue;
     // The painted mask's values at the band's pixels, when the adjustment has painted pixels.
     const float* weights = nullptr;
-    if (p.pixels && p.pixels->valid() && plan.geometry.region.width == width) {
+    if (p.painted.active() && plan.geometry.region.width == width) {
       painted.resize(size_t(n));
-      bool made = true;
-      for (int32_t y = first; y < last && made; ++y)
-        made = PaintedRow(p, plan.geometry, y, painted.data() + size_t(y - first) * size_t(width));
-      if (made) weights = painted.data();
+      if (p.painted.rows(plan.geometry, first, last, painted.data())) weights = painted.data();
     }
     // A view of the adjustment's mask shows the mask, whatever the adjustment's moves.
     if (d.active() && !p.view)

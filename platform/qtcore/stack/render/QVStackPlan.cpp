@@ -1,8 +1,6 @@
 // Making a recipe ready: geometry, white balance matrix, tone tables and detail sizes.
 #include "QVStackPlan.h"
 
-#include "QVStackLocalRows.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -432,6 +430,8 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
                     ? QVStackSource::Decode::kHalf
                     : QVStackSource::Decode::kFull;
   plan.resolveWhite();
+  // The photo as oriented: the frame of the sky and of the painted masks.
+  const int32_t orientation = std::clamp(recipe.orientation ? recipe.orientation : source.orientation(), 1, 8);
   if (recipe.sky.active()) {
     // The sky lies in the oriented photo: its frame and its map from the sensor's.
     stacksky::Plan& sky = plan.sky;
@@ -442,7 +442,6 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     sky.settings.brightness = std::clamp(sky.settings.brightness, -1.0f, 1.0f);
     sky.settings.shiftHorizon = std::clamp(sky.settings.shiftHorizon, -1.0f, 1.0f);
     sky.settings.reflectionShift = std::clamp(sky.settings.reflectionShift, -1.0f, 1.0f);
-    const int32_t orientation = std::clamp(recipe.orientation ? recipe.orientation : source.orientation(), 1, 8);
     const bool turned = orientation >= 5;
     sky.orientedWidth = turned ? full.height : full.width;
     sky.orientedHeight = turned ? full.width : full.height;
@@ -455,11 +454,21 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     sky.fromSensor[5] = -(m[1] * t[0] + m[3] * t[1]);
   }
   for (const QVStackRecipe::EffectsVignette& v : recipe.effectsVignettes)
-    if (v.amount != 0)
-      plan.vignettes.push_back({std::clamp(v.amount, -1.0f, 1.0f), std::clamp(v.midpoint, -1.0f, 1.0f)});
+    if (v.amount != 0) {
+      QVStackVignettePlan& made = plan.vignettes.emplace_back();
+      made.amount = std::clamp(v.amount, -1.0f, 1.0f);
+      made.midpoint = std::clamp(v.midpoint, -1.0f, 1.0f);
+      made.mask.make(v.mask, orientation, full.width, full.height);
+    }
   for (const QVStackRecipe::EffectsFilmGrain& f : recipe.effectsFilmGrains)
-    if (f.amount > 0)
-      plan.grains.push_back({std::min(f.amount, 1.0f), stackfilmgrain::GrainSide(f.size), f.seed, f.picture});
+    if (f.amount > 0) {
+      QVStackFilmGrainPlan& made = plan.grains.emplace_back();
+      made.amount = std::min(f.amount, 1.0f);
+      made.side = stackfilmgrain::GrainSide(f.size);
+      made.seed = f.seed;
+      made.picture = f.picture;
+      made.mask.make(f.mask, orientation, full.width, full.height);
+    }
   const int32_t structureRadius = StructureRadius(source, plan.geometry.scale);
   bool localHaze = false;
   for (const QVStackRecipe::Local& local : recipe.locals) {
@@ -470,14 +479,7 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     const bool neighbourhood =
         stacklocal::MakeDetailPlan(local, made, structureRadius, plan.geometry.scale, seed, detail);
     if (!moves && !neighbourhood) continue;
-    if (local.pixels && local.pixels->valid()) {
-      const int32_t orientation = std::clamp(recipe.orientation ? recipe.orientation : source.orientation(), 1, 8);
-      // The feather is given in pixels of the photo at 100 %; the mask's pixels may be fewer.
-      const double photoWidth = std::max(1.0, double(orientation >= 5 ? full.height : full.width));
-      const double feather = std::clamp(double(local.pixelsFeather), 0.0, 1000.0);
-      made.pixels = stacklocal::Feathered(local.pixels, feather * local.pixels->width / photoWidth);
-      stacklocal::SetPixelsFrame(made, orientation, full.width, full.height);
-    }
+    made.painted.place(local.pixels, local.pixelsFeather, orientation, full.width, full.height);
     detail.moves = moves;
     localHaze = localHaze || detail.dehaze != 0;
     plan.locals.push_back(std::move(made));
@@ -489,7 +491,8 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     d.channels[size_t(c)] = stacktone::MakeChannelTable(recipe.curves[size_t(c) + 1]);
     d.channelCurves = d.channelCurves || !d.channels[size_t(c)].identity;
   }
-  if (recipe.blending.active() || recipe.overall.active() || recipe.blendingMask.active()) {
+  if (recipe.blending.active() || recipe.overall.active() || recipe.blendingMask.active() ||
+      recipe.blendingMask.painted()) {
     const QVStackRecipe::Blending& b = recipe.blending;
     QVStackRecipe below = recipe;
     below.curves = recipe.curvesBelow;
@@ -500,6 +503,8 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
                                           b.protectSkin, b.applyColor);
     if (const QVStackRecipe::Mask& m = recipe.blendingMask; m.active())
       d.mask = stackblend::MakeMaskPlan(m.settings, m.colour, m.colourSRGB, m.tolerance);
+    d.painted.place(recipe.blendingMask.painted() ? recipe.blendingMask.pixels : nullptr,
+                    recipe.blendingMask.pixelsFeather, orientation, full.width, full.height);
     d.blendOpacity = std::clamp(b.opacity, 0.0f, 1.0f);
     d.blendMode = b.mode;
     if (const QVStackRecipe::Blending& o = recipe.overall; o.active()) {

@@ -12,6 +12,7 @@
 #include "QVStackFilmGrain.h"
 #include "QVStackLensProfile.h"
 #include "QVStackLocal.h"
+#include "QVStackPaintedMask.h"
 #include "QVStackRecipe.h"
 #include "QVStackSource.h"
 #include "QVStackTone.h"
@@ -77,7 +78,8 @@ struct QVStackDevelopPlan {
   stacktone::GainTable luminanceBelow;
   std::array<stacktone::GainTable, 3> channelsBelow;
   stackblend::WeightPlan weight;
-  stackblend::MaskPlan mask;  // the bundle's mask record
+  stackblend::MaskPlan mask;   // the bundle's mask record
+  QVStackPaintedMask painted;  // the pixels painted into it (DevelopRow's painted values)
   float blendOpacity = 1.0f;
   uint32_t blendMode = 0x6e6f726d;
   // The overall settings (recipe.overall active): the blended result mixed once more over the same
@@ -136,6 +138,7 @@ struct QVStackLocalDetailPlan {
 // The effects' vignettes, in the output frame, one after the other (QVStackVignette.h).
 struct QVStackVignettePlan {
   float amount = 0, midpoint = 0;
+  QVStackBundleMaskPlan mask;  // its bundle's mask record
 };
 
 // The effects' film grains (QVStackFilmGrain.h): the amount, the grain's side in pixels of the
@@ -145,6 +148,7 @@ struct QVStackFilmGrainPlan {
   double side = 1;
   uint32_t seed = 0;
   std::shared_ptr<const stackfilmgrain::Picture> picture;  // null: the seeded grain
+  QVStackBundleMaskPlan mask;                              // its bundle's mask record
 };
 
 struct QVStackPlan {

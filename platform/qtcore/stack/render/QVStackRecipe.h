@@ -136,15 +136,21 @@ struct QVStackRecipe {
              protectSkin > 0.0f;
     }
   } blending;
-  // That bundle's mask record, which holds no pixels: a weight on the same mix (stackblend::
-  // MaskWeight) from its settings, the colour range's colour (display-encoded sRGB 0..1) and
-  // tolerance. At the record's defaults the same bytes as without it.
+  // That bundle's mask record: a weight on the same mix (stackblend::MaskWeight) from its settings,
+  // the colour range's colour (display-encoded sRGB 0..1) and tolerance, over the pixels painted
+  // into it. At the record's defaults and without pixels the same bytes as without it.
   struct Mask {
     QVEffectsMaskSettings settings;  // the record's, the window only with the colour range in force
     bool colour = false;             // the colour range in force
     std::array<float, 3> colourSRGB{};
     int32_t tolerance = 40;
+    // The pixels painted into it (effects bundles; the local adjustments keep theirs beside it),
+    // over the photo as oriented, and the feather on them in pixels of the photo at 100 %; none:
+    // the whole photo.
+    std::shared_ptr<const QVStackMaskPixels> pixels;
+    float pixelsFeather = 0.0f;
     bool active() const { return colour || !QVEffectsMaskSettingsAreIdentity(settings); }
+    bool painted() const { return pixels && pixels->valid(); }
   } blendingMask;
   // The stack's overall settings (the overall-settings bundle's "blending_options": the master
   // opacity and blending of the combined effects): the effects' result, after their own blending
@@ -211,6 +217,7 @@ struct QVStackRecipe {
   struct EffectsVignette {
     float amount = 0.0f;
     float midpoint = 0.0f;
+    Mask mask;  // its bundle's mask record: where, and how much, the fall-off applies
   };
   std::vector<EffectsVignette> effectsVignettes;
   // The effects' enabled film-grain bundles, in stack order, after the vignettes: a grain fixed to
@@ -221,6 +228,7 @@ struct QVStackRecipe {
     float size = 0.0f;
     uint32_t seed = 0;
     std::shared_ptr<const stackfilmgrain::Picture> picture;
+    Mask mask;  // its bundle's mask record: where, and how much, the grain applies
   };
   std::vector<EffectsFilmGrain> effectsFilmGrains;
   // The effects' enabled sharpening bundles, as one unsharp mask after the develop's details: the

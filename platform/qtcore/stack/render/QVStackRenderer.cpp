@@ -80,41 +80,72 @@ struct GeometryKey {
   }
 };
 // The effects' vignettes over the region's rows y0..y1 (linear floats, three a pixel): each pixel
-// centre's distance from the centre of the whole output frame.
+// centre's distance from the centre of the whole output frame. A vignette with a mask applies its
+// fall-off by the mask's weight there, judged on the pixel it receives.
 void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
   if (plan.vignettes.empty()) return;
   const QVStackGeometry& g = plan.geometry;
   const int32_t width = g.region.width;
+  const bool masked = std::any_of(plan.vignettes.begin(), plan.vignettes.end(),
+                                  [](const QVStackVignettePlan& v) { return v.mask.active(); });
+  std::vector<float> painted(masked ? size_t(width) * plan.vignettes.size() : 0, 1.0f);
   for (int32_t y = y0; y < y1; ++y) {
     float* row = rows + size_t(y - y0) * size_t(width) * 3;
     const double oy = double(g.region.y + y) + 0.5;
+    if (masked)
+      for (size_t k = 0; k < plan.vignettes.size(); ++k)
+        plan.vignettes[k].mask.painted.row(g, y, painted.data() + k * size_t(width));
     for (int32_t x = 0; x < width; ++x) {
       const double r = stackvignette::Radius(double(g.region.x + x) + 0.5, oy, g.outWidth, g.outHeight);
-      double gain = 1.0;
-      for (const QVStackVignettePlan& v : plan.vignettes) gain *= stackvignette::Gain(r, v.amount, v.midpoint);
       float* px = row + size_t(x) * 3;
-      for (int c = 0; c < 3; ++c) px[c] = float(double(px[c]) * gain);
+      if (!masked) {
+        double gain = 1.0;
+        for (const QVStackVignettePlan& v : plan.vignettes) gain *= stackvignette::Gain(r, v.amount, v.midpoint);
+        for (int c = 0; c < 3; ++c) px[c] = float(double(px[c]) * gain);
+        continue;
+      }
+      for (size_t k = 0; k < plan.vignettes.size(); ++k) {
+        const QVStackVignettePlan& v = plan.vignettes[k];
+        double gain = stackvignette::Gain(r, v.amount, v.midpoint);
+        if (v.mask.active())
+          gain =
+              1.0 + double(v.mask.weight(px[0], px[1], px[2], painted[k * size_t(width) + size_t(x)])) * (gain - 1.0);
+        for (int c = 0; c < 3; ++c) px[c] = float(double(px[c]) * gain);
+      }
     }
   }
 }
 
 // The effects' film grains over the region's rows y0..y1: each pixel centre taken back to the
-// full photo, so the grain stays on the photo's pixels at any scale and in any band.
+// full photo, so the grain stays on the photo's pixels at any scale and in any band. A grain with
+// a mask adds its amount by the mask's weight there.
 void ApplyFilmGrains(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
   if (plan.grains.empty()) return;
   const QVStackGeometry& g = plan.geometry;
   const int32_t width = g.region.width;
   const double toPhoto = g.scale > 0 ? 1.0 / g.scale : 1.0;
+  const bool masked = std::any_of(plan.grains.begin(), plan.grains.end(),
+                                  [](const QVStackFilmGrainPlan& f) { return f.mask.active(); });
+  std::vector<float> painted(masked ? size_t(width) * plan.grains.size() : 0, 1.0f);
   for (int32_t y = y0; y < y1; ++y) {
     float* row = rows + size_t(y - y0) * size_t(width) * 3;
     const double py = (double(g.region.y + y) + 0.5) * toPhoto;
+    if (masked)
+      for (size_t k = 0; k < plan.grains.size(); ++k)
+        plan.grains[k].mask.painted.row(g, y, painted.data() + k * size_t(width));
     for (int32_t x = 0; x < width; ++x) {
       const double px = (double(g.region.x + x) + 0.5) * toPhoto;
       float* p = row + size_t(x) * 3;
-      for (const QVStackFilmGrainPlan& f : plan.grains) {
+      for (size_t k = 0; k < plan.grains.size(); ++k) {
+        const QVStackFilmGrainPlan& f = plan.grains[k];
+        float amount = f.amount;
+        if (f.mask.active()) {
+          amount *= f.mask.weight(p[0], p[1], p[2], painted[k * size_t(width) + size_t(x)]);
+          if (!(amount > 0.0f)) continue;
+        }
         const double n = f.picture ? stackfilmgrain::PictureNoise(*f.picture, px, py, f.side)
                                    : stackfilmgrain::Noise(px, py, f.side, f.seed);
-        stackfilmgrain::AddToPixel(p, n, f.amount);
+        stackfilmgrain::AddToPixel(p, n, amount);
       }
     }
   }
@@ -290,7 +321,12 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     }
     lap(geometryMicros);
     stackdefringe::Apply(plan.defringe, width, height, first, last, work);
-    stackdevelop::DevelopRow(plan.develop, work, work, width * (last - first));
+    const float* painted = nullptr;
+    if (plan.develop.painted.active()) {
+      float* values = buffers->painted.get(size_t(width) * size_t(last - first));
+      if (plan.develop.painted.rows(g, first, last, values)) painted = values;
+    }
+    stackdevelop::DevelopRow(plan.develop, work, work, width * (last - first), painted);
     if (!plan.locals.empty()) stacklocal::ApplyRows(plan, width, height, first, last, work);
     stackstructure::ApplyStructure(plan.structure, width, height, first, last, work);
     // With the effects' details the develop's are made for their halo's rows around the band too.

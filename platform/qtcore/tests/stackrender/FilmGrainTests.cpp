@@ -47,7 +47,7 @@ Patch MidPatch() {
 QVStackRecipe Grained(float amount, float size, uint32_t seed = 7) {
   QVStackRecipe recipe = RecipeFor(Shared(Chart()));
   recipe.depth = 8;
-  if (amount != 0 || size != 0) recipe.effectsFilmGrains.push_back({amount, size, seed, nullptr});
+  if (amount != 0 || size != 0) recipe.effectsFilmGrains.push_back({amount, size, seed, nullptr, {}});
   return recipe;
 }
 
@@ -98,7 +98,7 @@ TEST(FilmGrain, TheGrainIsTheSameInAnyBandRegionAndSeed) {
   EXPECT_NE(Render(Grained(0.8f, 0.2f, 8)).values, all.values);
   // Two grains one after the other are more than either.
   QVStackRecipe two = whole;
-  two.effectsFilmGrains.push_back({0.8f, 0.2f, 9, nullptr});
+  two.effectsFilmGrains.push_back({0.8f, 0.2f, 9, nullptr, {}});
   const Patch patch = MidPatch();
   EXPECT_GT(GreenSpread(Render(two), patch.x + 4, patch.y + 4, patch.w - 8, patch.h - 8).deviation,
             GreenSpread(all, patch.x + 4, patch.y + 4, patch.w - 8, patch.h - 8).deviation);
@@ -111,7 +111,7 @@ TEST(FilmGrain, AFilmsPictureIsTheGrainRepeatedOverThePhoto) {
   picture->values = {1.0f, 1.0f, -1.0f, -1.0f};
   QVStackRecipe recipe = Grained(0, 0);
   const Picture plain = Render(recipe);
-  recipe.effectsFilmGrains.push_back({1.0f, 0.25f, 7, picture});
+  recipe.effectsFilmGrains.push_back({1.0f, 0.25f, 7, picture, {}});
   const Picture striped = Render(recipe);
   const Patch patch = MidPatch();
   int lighter = 0, darker = 0;

@@ -387,9 +387,9 @@ TEST(Geometry, TheEffectsVignettesAreRadialGainsOfTheOutputFrame) {
   const struct {
     const char* what;
     std::vector<QVStackRecipe::EffectsVignette> vignettes;
-  } rows[] = {{"darkened", {{-1.0f, 0.0f}}},
-              {"lightened from near the centre", {{0.5f, 0.8f}}},
-              {"two, one after the other", {{-0.5f, 0.0f}, {-0.5f, 0.0f}}}};
+  } rows[] = {{"darkened", {{-1.0f, 0.0f, {}}}},
+              {"lightened from near the centre", {{0.5f, 0.8f, {}}}},
+              {"two, one after the other", {{-0.5f, 0.0f, {}}, {-0.5f, 0.0f, {}}}}};
   for (const auto& r : rows) {
     QVStackRecipe recipe = base;
     recipe.effectsVignettes = r.vignettes;
@@ -417,10 +417,10 @@ TEST(Geometry, TheEffectsVignettesAreRadialGainsOfTheOutputFrame) {
   }
   // An amount of 0 renders the same bytes as none; a part of the output is that part of the whole.
   QVStackRecipe zero = base;
-  zero.effectsVignettes = {{0.0f, 0.5f}};
+  zero.effectsVignettes = {{0.0f, 0.5f, {}}};
   EXPECT_EQ(Render(zero).values, plain.values);
   QVStackRecipe whole = base, part = base;
-  whole.effectsVignettes = part.effectsVignettes = {{-0.8f, 0.2f}};
+  whole.effectsVignettes = part.effectsVignettes = {{-0.8f, 0.2f, {}}};
   part.viewRegion = {300, 200, 100, 100};
   const Picture all = Render(whole), corner = Render(part);
   ASSERT_EQ(corner.width, 100);
@@ -429,7 +429,7 @@ TEST(Geometry, TheEffectsVignettesAreRadialGainsOfTheOutputFrame) {
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(corner.at(x, y)[c], all.at(300 + x, 200 + y)[c], 1e-6);
   // A value that is not a number is refused.
   QVStackRecipe bad = base;
-  bad.effectsVignettes = {{std::nanf(""), 0.0f}};
+  bad.effectsVignettes = {{std::nanf(""), 0.0f, {}}};
   Picture refused;
   EXPECT_NE(RenderPicture(bad, refused), 0);
 }
