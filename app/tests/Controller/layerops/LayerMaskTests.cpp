@@ -450,6 +450,53 @@ namespace {
 // A local adjustment's luminosity mask follows its layer's render (dark left, bright right) as
 // one step; shown as grey, the layer's on-screen render is its mask (white where the adjustment
 // acts) while other renders keep the photo.
+// An effect whose mask keeps pixels, as the target: the brush paints its own mask (one step, undone
+// back to none) and the mask commands act on it; an effect without a mask record leaves the brush
+// on the layer's mask.
+TEST_F(LayerMasks, AnEffectsMaskTakesTheBrushAndTheMaskCommands) {
+  PCStackCtrlr* layerStack = layer->stackCtrlr();
+  ASSERT_TRUE(layerStack);
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(layerStack->makeEffectsGroup(effects), 0);
+  const struct {
+    const char* kind;
+    bool keepsPixels;
+  } kinds[] = {{"vignette", true}, {"film_grain", true}, {"curves", true}, {"glow", false}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    QVCoreStackBundle* made = nullptr;
+    ASSERT_EQ(layerStack->createBundleInstance(QString::fromLatin1(k.kind), made), 0);
+    QVRef<QVCoreStackBundle> bundle(made);
+    ASSERT_EQ(layerStack->insertBundleAtIndex(effects, bundle.get(), -1), 0);
+    ASSERT_EQ(doc->setTargetBundle(bundle.get()), 0);
+    EXPECT_EQ(bundle->maskKeepsPixels(), k.keepsPixels);
+    if (!k.keepsPixels) {
+      EXPECT_EQ(controller->maskPixelsBundle(), nullptr);
+      continue;
+    }
+    ASSERT_EQ(controller->maskPixelsBundle(), bundle.get());
+    const int first = stack.index();
+    // Painted in across the middle row of a mask not painted yet: the effect there only.
+    QVCoreStackMaskStroke::Brush in{4.0f, 1.0f, 1.0f, true};
+    ASSERT_EQ(controller->beginMaskStroke({5, 20}, in), 0);
+    controller->continueMaskStroke({55, 20});
+    controller->endMaskStroke();
+    ASSERT_EQ(stack.index(), first + 1);
+    EXPECT_EQ(LastStep(), "Mask Brush");
+    EXPECT_FALSE(layer->hasMask()) << "the layer's own mask is not painted";
+    const QImage painted = bundle->maskGroup()->pixels();
+    EXPECT_EQ(Mean(painted, QRect(8, 18, 44, 4)), 255);
+    EXPECT_EQ(Mean(painted, QRect(0, 0, 60, 10)), 0);
+    controller->invertMask();
+    EXPECT_EQ(LastStep(), "Invert Mask");
+    EXPECT_EQ(Mean(bundle->maskGroup()->pixels(), QRect(0, 0, 60, 10)), 255);
+    stack.undo();
+    EXPECT_EQ(bundle->maskGroup()->pixels(), painted);
+    stack.undo();
+    EXPECT_FALSE(bundle->maskGroup()->hasPixels());
+  }
+}
+
 TEST_F(LayerMasks, ALocalAdjustmentsLuminosityMaskAndItsViewOnTheScreen) {
   PCStackCtrlr* layerStack = layer->stackCtrlr();
   ASSERT_TRUE(layerStack);

@@ -287,6 +287,12 @@ bool QVCoreStackBundle::isPlaceholder() const { return fDesc && fDesc->placehold
 
 QVCoreStackMaskGroup* QVCoreStackBundle::maskGroup() const { return dynamic_cast<QVCoreStackMaskGroup*>(fMask); }
 
+bool QVCoreStackBundle::maskKeepsPixels() const {
+  if (!maskGroup()) return false;
+  if (dynamic_cast<const QVCoreStackBundleAdjustment*>(this)) return true;
+  return fDesc && PCModel::groupWithClassID(fDesc->groupClassID) == PCModel::kGroupEffects;
+}
+
 bool QVCoreStackBundle::infoHasMask(CFDictionaryRef info) {
   CFTypeRef mask = info ? CFDictionaryGetValue(info, CFSTR("mask")) : nullptr;
   return mask && CFGetTypeID(mask) == CFDictionaryGetTypeID();

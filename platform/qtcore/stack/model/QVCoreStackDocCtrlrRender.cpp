@@ -10,7 +10,7 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
 #include "QVCoreImageUtils.h"
-#include "QVCoreStackBundleAdjustment.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackListener.h"
 #include "QVDoc.h"
@@ -201,9 +201,8 @@ int QVCoreStackDocCtrlr::layerRenders(QVCoreStackCreateImageParams& params, bool
       render.size100 = _QVSizeF{whole.width, whole.height};
     }
     render.transform = t;
-    // A local adjustment as the target shows its own mask in its layer's render instead.
-    if (index == fTargetLayer && !dynamic_cast<const QVCoreStackBundleAdjustment*>(targetBundle()))
-      render.maskView = fMaskView;
+    // A bundle whose mask keeps pixels as the target shows its own mask in its layer's render instead.
+    if (index == fTargetLayer && !(targetBundle() && targetBundle()->maskKeepsPixels())) render.maskView = fMaskView;
     outRenders.push_back(render);
   }
   if (waiting) return waiting;

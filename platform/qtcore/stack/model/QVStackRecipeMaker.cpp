@@ -433,6 +433,23 @@ void FillLocals(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParam
   }
 }
 
+// On the screen, while the document shows masks, an effect as the target shows its mask: as a
+// local adjustment that moves nothing and shows the view of that mask over the develop.
+void FillEffectsMaskView(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params,
+                         QVStackRecipe& recipe) {
+  const uint32_t view = IsOnScreenPreview(params) && stack.docCtrlr() ? stack.docCtrlr()->maskView() : 0;
+  const int32_t shown = view == kQVEffectsMaskViewGrey ? 1 : view == kQVEffectsMaskViewOverlay ? 2 : 0;
+  QVCoreStackBundle* bundle = shown ? stack.targetBundle() : nullptr;
+  // A local adjustment shows its own view among the adjustments.
+  if (!bundle || !bundle->maskKeepsPixels() || dynamic_cast<QVCoreStackBundleAdjustment*>(bundle)) return;
+  QVStackRecipe::Local local;
+  FillMask(bundle->maskGroup(), local.mask);
+  local.pixels = local.mask.pixels;
+  local.pixelsFeather = local.mask.pixelsFeather;
+  local.view = shown;
+  recipe.locals.push_back(local);
+}
+
 // The retouch group's enabled strokes in stack order, while the group is switched on.
 void FillRetouch(const QVCoreStackCtrlr& stack, QVStackRecipe& recipe) {
   QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupRetouch));
@@ -505,6 +522,7 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   FillEffectsFilmGrains(stack, recipe);
   FillEffectsDetail(stack, recipe);
   FillLocals(stack, params, recipe);
+  FillEffectsMaskView(stack, params, recipe);
   FillRetouch(stack, recipe);
   FillSky(stack, recipe);
 

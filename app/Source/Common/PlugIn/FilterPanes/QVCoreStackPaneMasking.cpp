@@ -27,7 +27,6 @@
 #include "PCMaskClipboard.h"
 #include "QVColor.h"
 #include "QVCoreStackBundle.h"
-#include "QVCoreStackBundleAdjustment.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackMaskGroup.h"
@@ -202,8 +201,8 @@ void QVCoreStackPane::onMaskingOptionsPasteButtonClicked() {
 void QVCoreStackPane::updateMaskingOptionsSliders() {
   QVCoreStackMaskGroup* mask = fBundle ? fBundle->maskGroup() : nullptr;
   if (!mask || !fOptionsWidget) return;
-  // Luminosity and the view need a mask that keeps pixels: a local adjustment's.
-  const bool pixels = dynamic_cast<const QVCoreStackBundleAdjustment*>(fBundle) != nullptr && fModuleCtrlr;
+  // Luminosity and the view need a mask that keeps pixels: a local adjustment's or an effect's.
+  const bool pixels = fBundle->maskKeepsPixels() && fModuleCtrlr;
   for (const char* name : {"maskingOptionsLumenButton", "maskingOptionsViewButton"})
     if (auto* button = fOptionsWidget->findChild<QToolButton*>(name)) button->setVisible(pixels);
   updateQuickMaskRow();

@@ -1,5 +1,5 @@
-// The edit controller's work on a local adjustment's own mask: brush strokes, invert, reset, copy
-// and paste of its painted pixels, each change one bundle-change step on the module's undo stack.
+// The edit controller's work on a bundle's own mask (a local adjustment's, an effect's): brush
+// strokes, invert, reset, copy and paste of its painted pixels, each one step on the module's stack.
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackBundle.h"
-#include "QVCoreStackBundleAdjustment.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCropInfo.h"
@@ -48,7 +47,7 @@ int LoadBundleMaskPixels(QVCoreStackCtrlr* stack, QVCoreStackBundle* bundle, con
 
 QVCoreStackBundle* PCController::maskPixelsBundle() const {
   QVCoreStackBundle* bundle = fMenusEnabled && fDocCtrlr ? fDocCtrlr->targetBundle() : nullptr;
-  if (!bundle || !bundle->maskGroup() || !dynamic_cast<QVCoreStackBundleAdjustment*>(bundle)) return nullptr;
+  if (!bundle || !bundle->maskKeepsPixels()) return nullptr;
   return bundle->stackCtrlr() && bundle->stackCtrlr()->containsBundle(bundle) ? bundle : nullptr;
 }
 
