@@ -103,7 +103,7 @@ int QVCoreStackPane::initialize(_QVCoreStackPaneParams& params) {
     setOnOffCheckedAndBlockSignals(fBundle->enabled());
   }
   connect(this, &ZarvoPaneControlsWidget::onOffChanged, this, &QVCoreStackPane::onOffChangedSlot, Qt::UniqueConnection);
-  if (fBundle && fBundle->hasBlendingOptions() && !fOptionsWidget) insertMaskingAndBlendingOptionsWidget();
+  if (hasMaskingOptions() && !fOptionsWidget) insertMaskingAndBlendingOptionsWidget();
   fillPlainContainers();
   // The kind's styles: its category made once, the modified state after every committed change.
   if (fBundle && !fStyleCategoryID.isEmpty())

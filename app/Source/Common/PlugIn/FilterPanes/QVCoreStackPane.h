@@ -108,6 +108,9 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   virtual void setThumbnail(const QPixmap& pixmap);
   QLabel* thumbnailLabel() const;
   virtual bool hasBlendingOptionsButton() const { return true; }
+  // Whether the pane offers masking options (the header's mask button): its bundle has blending
+  // options, or a mask that keeps painted pixels.
+  bool hasMaskingOptions() const;
   virtual bool hasResetButton() const { return true; }
   virtual bool hasDeleteButton() const { return true; }
   virtual KTZUndoStack* undoStack() { return fUndoStack; }

@@ -18,7 +18,7 @@
 
 QWidget* QVCoreStackPane::leftWidget() {
   // The thumbnail and the mask button come with the masking options.
-  if (!hasThumbnail() && !(fBundle && fBundle->hasBlendingOptions())) return nullptr;
+  if (!hasThumbnail() && !hasMaskingOptions()) return nullptr;
   auto* container = new QWidget();
   container->setStyleSheet(QStringLiteral(".QWidget { background-color: %1; }").arg(QStringLiteral("transparent")));
   auto* layout = new QHBoxLayout(container);
@@ -31,7 +31,7 @@ QWidget* QVCoreStackPane::leftWidget() {
     fThumbnailLabel = picture;
     setThumbnail(fThumbnail);
   }
-  if (fBundle && fBundle->hasBlendingOptions()) {
+  if (hasMaskingOptions()) {
     auto* mask = new QToolButton(container);
     mask->setObjectName(QStringLiteral("paneMaskButton"));
     mask->setText(tr("Mask"));

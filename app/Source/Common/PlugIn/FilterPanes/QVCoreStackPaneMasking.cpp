@@ -52,6 +52,10 @@ const char* const kMaskHistoryNames[] = {
     "Mask Levels High", "Mask Window Low", "Mask Window High", "Mask Color Range Tolerance"};
 }  // namespace
 
+bool QVCoreStackPane::hasMaskingOptions() const {
+  return fBundle && (fBundle->hasBlendingOptions() || fBundle->maskKeepsPixels());
+}
+
 void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
   fOptionsWidget = new QVCoreStackOptionsWidget(this);
   // Above the pane's own controls.
