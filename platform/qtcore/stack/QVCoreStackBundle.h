@@ -51,8 +51,8 @@ class QVCoreStackBundle : public QVCoreStackNode {
   // The mask record, null for kinds without a mask.
   QVCoreStackMaskGroup* maskGroup() const;
   bool supportsMask() const { return fMask != nullptr; }
-  // Whether its mask keeps pixels painted into it that the render weighs: a local adjustment's and
-  // an effect's (the sky's mask is found in the photo, not painted).
+  // Whether its mask keeps pixels painted into it that the render weighs: a local adjustment's, an
+  // effect's and the overall settings' (the sky's mask is found in the photo, not painted).
   bool maskKeepsPixels() const;
   // Whether a settings dictionary carries a mask record.
   static bool infoHasMask(CFDictionaryRef info);

@@ -125,8 +125,16 @@ TEST_F(OverallSettingsTest, TheTogglesExcludeOneAnotherAndShowTheirBlocks) {
   ASSERT_NE(mode, nullptr);
   EXPECT_FALSE(mode->isVisible()) << "the blending block starts hidden";
   EXPECT_TRUE(Opacity()->isVisible());
-  // The overall bundle holds no mask: no mask toggle.
-  EXPECT_FALSE(pane.maskingButton()->isVisible());
+  // The overall bundle's mask keeps painted pixels: its toggle shows the masking block alone.
+  QWidget* masking = options->findChild<QWidget*>("maskingOptions");
+  ASSERT_NE(masking, nullptr);
+  ASSERT_TRUE(pane.maskingButton()->isVisible());
+  EXPECT_FALSE(masking->isVisible()) << "the masking block starts hidden";
+  pane.maskingButton()->click();
+  EXPECT_TRUE(masking->isVisible());
+  EXPECT_FALSE(mode->isVisible());
+  pane.maskingButton()->click();
+  EXPECT_FALSE(masking->isVisible());
   pane.blendingButton()->click();
   EXPECT_TRUE(mode->isVisible());
   pane.maskingButton()->setChecked(true);

@@ -290,7 +290,8 @@ QVCoreStackMaskGroup* QVCoreStackBundle::maskGroup() const { return dynamic_cast
 bool QVCoreStackBundle::maskKeepsPixels() const {
   if (!maskGroup()) return false;
   if (dynamic_cast<const QVCoreStackBundleAdjustment*>(this)) return true;
-  return fDesc && PCModel::groupWithClassID(fDesc->groupClassID) == PCModel::kGroupEffects;
+  return fDesc && (PCModel::groupWithClassID(fDesc->groupClassID) == PCModel::kGroupEffects ||
+                   classID() == PCModel::kBundleOverallSettings);
 }
 
 bool QVCoreStackBundle::infoHasMask(CFDictionaryRef info) {

@@ -65,11 +65,16 @@ void FillBlending(const QVCoreStackItem* item, QVStackRecipe::Blending& out) {
 }
 
 // The overall-settings bundle's "blending_options" when its group and the bundle are switched on.
-const QVCoreStackItem* OverallBlending(const QVCoreStackCtrlr& stack) {
+const QVCoreStackBundle* OverallBundle(const QVCoreStackCtrlr& stack) {
   QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupOverallSettings));
   QVCoreStackBundle* bundle =
       group && group->enabled() ? group->bundleWithClassID(PCModel::kBundleOverallSettings) : nullptr;
-  return bundle && bundle->enabled() ? bundle->stackItemWithClassID(QStringLiteral("blending_options")) : nullptr;
+  return bundle && bundle->enabled() ? bundle : nullptr;
+}
+
+const QVCoreStackItem* OverallBlending(const QVCoreStackCtrlr& stack) {
+  const QVCoreStackBundle* bundle = OverallBundle(stack);
+  return bundle ? bundle->stackItemWithClassID(QStringLiteral("blending_options")) : nullptr;
 }
 
 // Whether a render is an on-screen preview: the views' own requests ("view N") and the previewers'.
@@ -168,9 +173,10 @@ void FillCurves(const QVCoreStackCtrlr& stack, const QVCoreStackBundleColorTone*
   // The overall settings blend the effects as a whole: only where an effect renders.
   if (sets[1])
     if (const QVCoreStackItem* overall = OverallBlending(stack)) FillBlending(overall, recipe.overall);
+  recipe.effectsCurves = sets[1] != nullptr;
   // Blended, the effects curves need their input: the tone and colour bundle's curves alone.
   if ((recipe.blending.active() || recipe.overall.active() || recipe.blendingMask.active() ||
-       recipe.blendingMask.painted()) &&
+       recipe.blendingMask.painted() || (sets[1] && (recipe.overallMask.active() || recipe.overallMask.painted()))) &&
       sets[0])
     sample(1, recipe.curvesBelow);
 }
@@ -517,6 +523,8 @@ int QVStackRecipeMaker::fill(const QVCoreStackCtrlr& stack, const QVCoreStackCre
   recipe.source = pixels->source;
   const QVCoreStackBundleColorTone* tone = RenderedColorTone(stack);
   FillDevelop(tone, recipe);
+  // The overall mask first: blended through it, the effects curves need their input.
+  if (const QVCoreStackBundle* overall = OverallBundle(stack)) FillMask(overall->maskGroup(), recipe.overallMask);
   FillCurves(stack, tone, recipe);
   FillEffectsVignettes(stack, recipe);
   FillEffectsFilmGrains(stack, recipe);

@@ -33,8 +33,8 @@ inline void BlendOver(uint32_t mode, float w, float br, float bg, float bb, floa
 // the pixel before the tone, tr, tg, tb), by the mode, the opacity, the pixel's weight and its
 // mask record's over its painted value there; then,
 // with the overall settings, that result over the same input by theirs.
-inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float tb, float painted, float& r, float& g,
-                        float& b) {
+inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float tb, float painted, float overallPainted,
+                        float& r, float& g, float& b) {
   float br = tr, bg = tg, bb = tb;
   if (!p.luminanceBelow.identity) {
     const float gain = p.luminanceBelow.At(Luma(br, bg, bb));
@@ -53,11 +53,19 @@ inline void BlendCurves(const QVStackDevelopPlan& p, float tr, float tg, float t
   BlendOver(p.blendMode, w, br, bg, bb, r, g, b);
   if (p.blendOverall)
     BlendOver(p.overallMode, p.overallOpacity * stackblend::Weight(p.overallWeight, br, bg, bb), br, bg, bb, r, g, b);
+  // The overall settings' mask keeps the input where it holds none of the effects.
+  if (p.overallMask.active()) {
+    const float m = p.overallMask.weight(br, bg, bb, overallPainted);
+    r = br + m * (r - br);
+    g = bg + m * (g - bg);
+    b = bb + m * (b - bb);
+  }
 }
 
 }  // namespace
 
-void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_t n, const float* painted) {
+void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_t n, const float* painted,
+                const float* overallPainted) {
   const float* m = p.matrix.data();
   const bool tone = !p.luminance.identity;
   const bool colour = p.saturation != 0.0f || p.vibrance != 0.0f;
@@ -99,7 +107,8 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
       if (g > 0.0f) g *= p.channels[1].At(g);
       if (b > 0.0f) b *= p.channels[2].At(b);
     }
-    if (p.blend) BlendCurves(p, tr, tg, tb, painted ? painted[i] : 1.0f, r, g, b);
+    if (p.blend)
+      BlendCurves(p, tr, tg, tb, painted ? painted[i] : 1.0f, overallPainted ? overallPainted[i] : 1.0f, r, g, b);
     if (colour) {
       const float y = Luma(r, g, b);
       float k = 1.0f + p.saturation;

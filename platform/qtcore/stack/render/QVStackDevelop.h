@@ -23,8 +23,9 @@ namespace stackdevelop {
 
 // n pixels of stage 1 (three floats 0..1 each) into linear ProPhoto (in and out may be the same).
 // painted: null, or the n values (0..1) of the blended curves' painted mask at these pixels
-// (QVStackDevelopPlan::painted's rows).
-void DevelopRow(const QVStackDevelopPlan& plan, const float* in, float* out, int32_t n, const float* painted = nullptr);
+// (QVStackDevelopPlan::painted's rows); overallPainted the same of the overall settings' mask.
+void DevelopRow(const QVStackDevelopPlan& plan, const float* in, float* out, int32_t n, const float* painted = nullptr,
+                const float* overallPainted = nullptr);
 
 // Share of a pixel that counts as clipped, from its largest stage-1 channel: 0 below 98 % of
 // the clip level, rising to 1 at it.

@@ -491,8 +491,9 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
     d.channels[size_t(c)] = stacktone::MakeChannelTable(recipe.curves[size_t(c) + 1]);
     d.channelCurves = d.channelCurves || !d.channels[size_t(c)].identity;
   }
+  plan.overallMask.make(recipe.overallMask, orientation, full.width, full.height);
   if (recipe.blending.active() || recipe.overall.active() || recipe.blendingMask.active() ||
-      recipe.blendingMask.painted()) {
+      recipe.blendingMask.painted() || (recipe.effectsCurves && plan.overallMask.active())) {
     const QVStackRecipe::Blending& b = recipe.blending;
     QVStackRecipe below = recipe;
     below.curves = recipe.curvesBelow;
@@ -505,6 +506,7 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
       d.mask = stackblend::MakeMaskPlan(m.settings, m.colour, m.colourSRGB, m.tolerance);
     d.painted.place(recipe.blendingMask.painted() ? recipe.blendingMask.pixels : nullptr,
                     recipe.blendingMask.pixelsFeather, orientation, full.width, full.height);
+    if (recipe.effectsCurves) d.overallMask = plan.overallMask;
     d.blendOpacity = std::clamp(b.opacity, 0.0f, 1.0f);
     d.blendMode = b.mode;
     if (const QVStackRecipe::Blending& o = recipe.overall; o.active()) {

@@ -80,6 +80,8 @@ struct QVStackDevelopPlan {
   stackblend::WeightPlan weight;
   stackblend::MaskPlan mask;   // the bundle's mask record
   QVStackPaintedMask painted;  // the pixels painted into it (DevelopRow's painted values)
+  // The overall settings' mask over the effects curves (DevelopRow's overall values).
+  QVStackBundleMaskPlan overallMask;
   float blendOpacity = 1.0f;
   uint32_t blendMode = 0x6e6f726d;
   // The overall settings (recipe.overall active): the blended result mixed once more over the same
@@ -159,6 +161,7 @@ struct QVStackPlan {
   QVStackDetailPlan detail;
   QVStackStructurePlan structure;
   QVStackDefringePlan defringe;                // its matrices with the white
+  QVStackBundleMaskPlan overallMask;           // the overall settings' mask over every effect
   std::vector<QVStackVignettePlan> vignettes;  // those of a non-zero amount
   std::vector<QVStackFilmGrainPlan> grains;    // those of a non-zero amount
   std::vector<QVStackLocalPlan> locals;        // the local adjustments that change something

@@ -157,6 +157,13 @@ struct QVStackRecipe {
   // above, mixed over the effects' input the same way. At its defaults, or with no effect that
   // renders, it changes nothing.
   Blending overall;
+  // The overall settings bundle's mask record: every effect (the effects curves, the effects'
+  // noise reduction and sharpening, the vignettes and the film grains) limited by its weight at
+  // each pixel, over the pixels painted into it. Inactive without pixels and at its defaults.
+  Mask overallMask;
+  // Whether an effects curves bundle renders (the overall mask limits those curves, not the tone
+  // and colour bundle's).
+  bool effectsCurves = false;
   // The local adjustments: the adjustment group's enabled raw bundles, in stack order, each applied
   // after the develop through its opacity and mask record (QVStackLocal.h).
   struct Local {

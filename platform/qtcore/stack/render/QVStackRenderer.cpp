@@ -79,22 +79,33 @@ struct GeometryKey {
            std::equal(std::begin(a.h), std::end(a.h), std::begin(b.h));
   }
 };
+// The painted values of a bundle mask over the region's row y, into its width values (1 where it
+// keeps no pixels).
+void PaintedValues(const QVStackBundleMaskPlan& mask, const QVStackGeometry& g, int32_t y, float* out) {
+  if (!mask.painted.row(g, y, out)) std::fill(out, out + g.region.width, 1.0f);
+}
+
 // The effects' vignettes over the region's rows y0..y1 (linear floats, three a pixel): each pixel
-// centre's distance from the centre of the whole output frame. A vignette with a mask applies its
-// fall-off by the mask's weight there, judged on the pixel it receives.
+// centre's distance from the centre of the whole output frame. A vignette with a mask, or under
+// the overall settings' mask, applies its fall-off by the masks' weight there, judged on the pixel
+// it receives.
 void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
   if (plan.vignettes.empty()) return;
   const QVStackGeometry& g = plan.geometry;
   const int32_t width = g.region.width;
-  const bool masked = std::any_of(plan.vignettes.begin(), plan.vignettes.end(),
-                                  [](const QVStackVignettePlan& v) { return v.mask.active(); });
-  std::vector<float> painted(masked ? size_t(width) * plan.vignettes.size() : 0, 1.0f);
+  const size_t count = plan.vignettes.size(), w = size_t(width);
+  const QVStackBundleMaskPlan& overall = plan.overallMask;
+  const bool masked = overall.active() || std::any_of(plan.vignettes.begin(), plan.vignettes.end(),
+                                                      [](const QVStackVignettePlan& v) { return v.mask.active(); });
+  // The vignettes' painted values, then the overall mask's.
+  std::vector<float> painted(masked ? w * (count + 1) : 0);
   for (int32_t y = y0; y < y1; ++y) {
-    float* row = rows + size_t(y - y0) * size_t(width) * 3;
+    float* row = rows + size_t(y - y0) * w * 3;
     const double oy = double(g.region.y + y) + 0.5;
-    if (masked)
-      for (size_t k = 0; k < plan.vignettes.size(); ++k)
-        plan.vignettes[k].mask.painted.row(g, y, painted.data() + k * size_t(width));
+    if (masked) {
+      for (size_t k = 0; k < count; ++k) PaintedValues(plan.vignettes[k].mask, g, y, painted.data() + k * w);
+      PaintedValues(overall, g, y, painted.data() + count * w);
+    }
     for (int32_t x = 0; x < width; ++x) {
       const double r = stackvignette::Radius(double(g.region.x + x) + 0.5, oy, g.outWidth, g.outHeight);
       float* px = row + size_t(x) * 3;
@@ -104,12 +115,13 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
         for (int c = 0; c < 3; ++c) px[c] = float(double(px[c]) * gain);
         continue;
       }
-      for (size_t k = 0; k < plan.vignettes.size(); ++k) {
+      for (size_t k = 0; k < count; ++k) {
         const QVStackVignettePlan& v = plan.vignettes[k];
         double gain = stackvignette::Gain(r, v.amount, v.midpoint);
-        if (v.mask.active())
-          gain =
-              1.0 + double(v.mask.weight(px[0], px[1], px[2], painted[k * size_t(width) + size_t(x)])) * (gain - 1.0);
+        float weight = 1.0f;
+        if (v.mask.active()) weight = v.mask.weight(px[0], px[1], px[2], painted[k * w + size_t(x)]);
+        if (overall.active()) weight *= overall.weight(px[0], px[1], px[2], painted[count * w + size_t(x)]);
+        if (weight < 1.0f) gain = 1.0 + double(weight) * (gain - 1.0);
         for (int c = 0; c < 3; ++c) px[c] = float(double(px[c]) * gain);
       }
     }
@@ -118,35 +130,60 @@ void ApplyVignettes(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows
 
 // The effects' film grains over the region's rows y0..y1: each pixel centre taken back to the
 // full photo, so the grain stays on the photo's pixels at any scale and in any band. A grain with
-// a mask adds its amount by the mask's weight there.
+// a mask, or under the overall settings' mask, adds its amount by the masks' weight there.
 void ApplyFilmGrains(const QVStackPlan& plan, int32_t y0, int32_t y1, float* rows) {
   if (plan.grains.empty()) return;
   const QVStackGeometry& g = plan.geometry;
   const int32_t width = g.region.width;
+  const size_t count = plan.grains.size(), w = size_t(width);
   const double toPhoto = g.scale > 0 ? 1.0 / g.scale : 1.0;
-  const bool masked = std::any_of(plan.grains.begin(), plan.grains.end(),
-                                  [](const QVStackFilmGrainPlan& f) { return f.mask.active(); });
-  std::vector<float> painted(masked ? size_t(width) * plan.grains.size() : 0, 1.0f);
+  const QVStackBundleMaskPlan& overall = plan.overallMask;
+  const bool masked = overall.active() || std::any_of(plan.grains.begin(), plan.grains.end(),
+                                                      [](const QVStackFilmGrainPlan& f) { return f.mask.active(); });
+  std::vector<float> painted(masked ? w * (count + 1) : 0);
   for (int32_t y = y0; y < y1; ++y) {
-    float* row = rows + size_t(y - y0) * size_t(width) * 3;
+    float* row = rows + size_t(y - y0) * w * 3;
     const double py = (double(g.region.y + y) + 0.5) * toPhoto;
-    if (masked)
-      for (size_t k = 0; k < plan.grains.size(); ++k)
-        plan.grains[k].mask.painted.row(g, y, painted.data() + k * size_t(width));
+    if (masked) {
+      for (size_t k = 0; k < count; ++k) PaintedValues(plan.grains[k].mask, g, y, painted.data() + k * w);
+      PaintedValues(overall, g, y, painted.data() + count * w);
+    }
     for (int32_t x = 0; x < width; ++x) {
       const double px = (double(g.region.x + x) + 0.5) * toPhoto;
       float* p = row + size_t(x) * 3;
-      for (size_t k = 0; k < plan.grains.size(); ++k) {
+      for (size_t k = 0; k < count; ++k) {
         const QVStackFilmGrainPlan& f = plan.grains[k];
         float amount = f.amount;
-        if (f.mask.active()) {
-          amount *= f.mask.weight(p[0], p[1], p[2], painted[k * size_t(width) + size_t(x)]);
+        if (masked) {
+          if (f.mask.active()) amount *= f.mask.weight(p[0], p[1], p[2], painted[k * w + size_t(x)]);
+          if (overall.active()) amount *= overall.weight(p[0], p[1], p[2], painted[count * w + size_t(x)]);
           if (!(amount > 0.0f)) continue;
         }
         const double n = f.picture ? stackfilmgrain::PictureNoise(*f.picture, px, py, f.side)
                                    : stackfilmgrain::Noise(px, py, f.side, f.seed);
         stackfilmgrain::AddToPixel(p, n, amount);
       }
+    }
+  }
+}
+
+// The effects' noise reduction and sharpening under the overall settings' mask: their result
+// (rows y0..y1) mixed back over their input by the mask's weight, judged on the input.
+void MixEffectsDetail(const QVStackPlan& plan, int32_t y0, int32_t y1, const float* input, float* result) {
+  const QVStackBundleMaskPlan& overall = plan.overallMask;
+  if (!overall.active()) return;
+  const QVStackGeometry& g = plan.geometry;
+  const size_t w = size_t(g.region.width);
+  std::vector<float> painted(w);
+  for (int32_t y = y0; y < y1; ++y) {
+    PaintedValues(overall, g, y, painted.data());
+    const float* in = input + size_t(y - y0) * w * 3;
+    float* out = result + size_t(y - y0) * w * 3;
+    for (size_t x = 0; x < w; ++x) {
+      const float* a = in + 3 * x;
+      float* b = out + 3 * x;
+      const float m = overall.weight(a[0], a[1], a[2], painted[x]);
+      for (int c = 0; c < 3; ++c) b[c] = a[c] + m * (b[c] - a[c]);
     }
   }
 }
@@ -321,12 +358,17 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     }
     lap(geometryMicros);
     stackdefringe::Apply(plan.defringe, width, height, first, last, work);
+    // The painted values of the blended curves' mask and of the overall mask over the band.
     const float* painted = nullptr;
-    if (plan.develop.painted.active()) {
-      float* values = buffers->painted.get(size_t(width) * size_t(last - first));
+    const float* overallPainted = nullptr;
+    const size_t bandPixels = size_t(width) * size_t(last - first);
+    if (plan.develop.painted.active() || plan.develop.overallMask.painted.active()) {
+      float* values = buffers->painted.get(2 * bandPixels);
       if (plan.develop.painted.rows(g, first, last, values)) painted = values;
+      if (plan.develop.overallMask.painted.rows(g, first, last, values + bandPixels))
+        overallPainted = values + bandPixels;
     }
-    stackdevelop::DevelopRow(plan.develop, work, work, width * (last - first), painted);
+    stackdevelop::DevelopRow(plan.develop, work, work, width * (last - first), painted, overallPainted);
     if (!plan.locals.empty()) stacklocal::ApplyRows(plan, width, height, first, last, work);
     stackstructure::ApplyStructure(plan.structure, width, height, first, last, work);
     // With the effects' details the develop's are made for their halo's rows around the band too.
@@ -341,6 +383,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     if (effectsHalo) {
       float* effected = buffers->effects.get(size_t(rowFloats) * size_t(y1 - y0));
       stackdetail::ApplyDetail(plan.effectsDetail, width, height, d0, d1, result, y0, y1, effected);
+      MixEffectsDetail(plan, y0, y1, result + size_t(y0 - d0) * size_t(rowFloats), effected);
       result = effected;
     }
     stacksky::ApplyRows(plan.sky, g, y0, y1, result);

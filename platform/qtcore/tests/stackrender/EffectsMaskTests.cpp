@@ -1,7 +1,8 @@
 // The effects' masks in the render: a vignette, a film grain and the effects curves with painted
 // mask pixels act where painted only, however the photo is framed (crops, view regions), the same
 // bytes for any band; a mask painted nowhere leaves the photo's bytes, a mask without pixels
-// applies the effect whole, and the mask's invert swaps the painted and unpainted parts.
+// applies the effect whole, and the mask's invert swaps the painted and unpainted parts. The
+// overall settings' mask limits every effect at once, and never the develop's own curves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,6 +137,44 @@ TEST(EffectsMask, PaintedMasksGiveTheSameBytesForAnyBand) {
   for (Effect effect : kEffects) AddEffect(recipe, effect, painted);
   recipe.crop = {true, 0.0f, {150, 40, 300, 300}};
   ExpectSameBytesForAnyThreadsAndBands(recipe);
+}
+
+TEST(EffectsMask, TheOverallMaskLimitsEveryEffect) {
+  const Fixture& chart = Chart();
+  const double half = chart.width / 2.0;
+  QVStackRecipe base = RecipeFor(Shared(chart));
+  base.crop = {true, 0.0f, {float(half - 150), 40, 300, 300}};
+  const double leftEdge = half - 150;
+  QVStackRecipe whole = base;
+  for (Effect effect : kEffects) AddEffect(whole, effect, {});
+  whole.effectsCurves = true;
+  whole.effectsSharpen = 0.8f;
+  whole.effectsDenoiseLuminance = 0.5f;
+  QVStackRecipe masked = whole;
+  masked.overallMask.pixels = LeftHalf(chart);
+  const Picture plain = Render(base), all = Render(whole), limited = Render(masked);
+  int rightChanged = 0, leftChanged = 0, leftOff = 0;
+  for (int y = 0; y < plain.height; ++y)
+    for (int x = 0; x < plain.width; ++x) {
+      const double at = leftEdge + x + 0.5;
+      for (int k = 0; k < 3; ++k) {
+        if (at > half + 12) rightChanged += plain.at(x, y)[k] != limited.at(x, y)[k];
+        if (at < half - 12) {
+          leftChanged += plain.at(x, y)[k] != limited.at(x, y)[k];
+          leftOff += std::fabs(all.at(x, y)[k] - limited.at(x, y)[k]) > 1e-4;
+        }
+      }
+    }
+  EXPECT_EQ(rightChanged, 0) << "outside the overall mask no effect applies";
+  EXPECT_GT(leftChanged, plain.width * plain.height / 4);
+  EXPECT_EQ(leftOff, 0) << "inside it every effect applies whole";
+  ExpectSameBytesForAnyThreadsAndBands(masked);
+  // The develop's own curves are no effect: the overall mask leaves them alone.
+  QVStackRecipe develop = base;
+  develop.curves[kQVStackCurveComposite] = {{0, 0}, {0.25f, 0.5f}, {1, 1}};
+  const Picture curved = Render(develop);
+  develop.overallMask.pixels = LeftHalf(chart);
+  EXPECT_EQ(Render(develop).values, curved.values);
 }
 
 }  // namespace
