@@ -91,8 +91,10 @@ QVCoreStackPaneOverallSettings* TWSubView::createOverallSettingsPane(QVCoreStack
   QVCoreStackPaneOverallSettings* pane = newOverallSettingsPane(panes);
   // The sub-view lives as long as the controller, longer than its panes.
   pane->setFiltersAction([this] { runAddFilterPicker(); });
-  if (HMUtils::startupTraceEnabled())
+  if (HMUtils::startupTraceEnabled()) {
     HMPlaceTrace::watch(pane->filtersButton(), QStringLiteral("edit: filters button"));
+    HMPlaceTrace::watch(pane->maskingButton(), QStringLiteral("edit: overall mask button"));
+  }
   return pane;
 }
 
