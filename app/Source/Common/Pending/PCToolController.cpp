@@ -191,6 +191,10 @@ void PCToolController::activate() {
   if (!hub) return;
   connect(hub, &PCEmitter::selectPanAndZoomTool, this, &PCToolController::selectPanZoomTool, Qt::UniqueConnection);
   connect(hub, &PCEmitter::selectMaskBrushTool, this, [this] { setCurrentTool(kToolMaskBrush, false); });
+  // A local adjustment's mask is painted with the masking brush: it is the adjustment tool here.
+  connect(hub, &PCEmitter::selectAdjustmentTool, this, [this] {
+    if (!isAdjustmentToolSelected()) setCurrentTool(kToolMaskBrush, false);
+  });
   // The brush keys change the brush in use (a retouch brush, else the masking brush): size by a
   // fifth, feather by a tenth, opacity in tens.
   auto brush = [this] { return isRetouchTool(fCurrentTool) ? fCurrentTool : kToolMaskBrush; };

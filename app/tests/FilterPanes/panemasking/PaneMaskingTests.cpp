@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QCheckBox>
 #include <QColor>
@@ -656,6 +657,66 @@ TEST_F(PaneDropperTest, TheColourRangeDropperPreviewsAndThePickIsOneStep) {
   EXPECT_EQ(colour(), before);
   EXPECT_EQ(undo.index(), 1);
   EXPECT_EQ(ApplyType(), 0);
+}
+
+// Opening a shown pane's masking options selects the tool that paints its mask: the masking brush
+// for an effect (and for a local adjustment, whose adjustment tool it is); a pane not shown, or its
+// options closed again, selects nothing.
+TEST(PaneMakeMask, OpeningTheMaskingOptionsSelectsTheToolThatPaintsTheMask) {
+  ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+  KTZUndoStack undo;
+  KTZHostTestBase host;
+  KTZRunInfo run;
+  QVRef<PCController> controller(new PCController(undo));
+  ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(_QVRectF{0, 0, 60, 40});
+  run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+  ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  ASSERT_NE(stack, nullptr);
+  PCToolController* tools = controller->pcToolController();
+  QVCoreStackGroup* effects = nullptr;
+  QVCoreStackGroup* adjustments = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  ASSERT_EQ(stack->makeAdjustmentGroup(adjustments), 0);
+  const struct {
+    const char* kind;
+    QVCoreStackGroup* group;
+    bool shown;
+    int tool;  // the tool current after opening the options
+  } cases[] = {
+      {"vignette", effects, true, PCToolController::kToolMaskBrush},
+      {"adjustment", adjustments, true, PCToolController::kToolMaskBrush},
+      {"vignette", effects, false, PCToolController::kToolMove},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + (c.shown ? ", shown" : ", not shown"));
+    QVCoreStackBundle* bundle = nullptr;
+    const QString kind = QString(c.kind) == "adjustment" ? stack->newAdjustmentBundleID() : QString(c.kind);
+    ASSERT_EQ(stack->createBundleInstance(kind, bundle), 0);
+    ASSERT_EQ(stack->insertBundleAtIndex(c.group, bundle, -1), 0);
+    bundle->Release();
+    QVRef<panetest::TablePane> pane(new panetest::TablePane(QByteArray("[]")));
+    _QVCoreStackPaneParams params;
+    params.bundle = bundle;
+    params.stackCtrlr = stack;
+    params.undoStack = &undo;
+    params.moduleCtrlr = controller.get();
+    ASSERT_EQ(pane->initialize(params), 0);
+    std::unique_ptr<QWidget> left(pane->leftWidget());
+    auto* mask = left ? left->findChild<QToolButton*>("paneMaskButton") : nullptr;
+    ASSERT_NE(mask, nullptr);
+    if (c.shown) pane->show();
+    tools->setCurrentTool(PCToolController::kToolMove, false);
+    mask->click();
+    EXPECT_EQ(tools->currentTool(), c.tool);
+    // Closing the options again leaves the tool alone.
+    tools->setCurrentTool(PCToolController::kToolMove, false);
+    mask->click();
+    EXPECT_EQ(tools->currentTool(), PCToolController::kToolMove);
+  }
+  controller->deactivate(false);
 }
 
 // The header's mask and blend buttons make the pane's bundle the edit module's target.

@@ -111,6 +111,11 @@ class QVCoreStackPane : public ZarvoPaneControlsWidget, public CBaseCore {
   // Whether the pane offers masking options (the header's mask button): its bundle has blending
   // options, or a mask that keeps painted pixels.
   bool hasMaskingOptions() const;
+  // Opening a bundle's masking options: while the pane is shown, the tool that paints that mask is
+  // selected by the bundle's group (the masking brush for effects, the overall settings, layers,
+  // faces and the sky; the adjustment tool for local adjustments); none for a bundle without a
+  // mask. Its mask record comes with its kind, so there is none to make.
+  void makeMask(QVCoreStackBundle* bundle);
   virtual bool hasResetButton() const { return true; }
   virtual bool hasDeleteButton() const { return true; }
   virtual KTZUndoStack* undoStack() { return fUndoStack; }

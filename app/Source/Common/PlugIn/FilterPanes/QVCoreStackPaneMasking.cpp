@@ -28,10 +28,12 @@
 #include "QVColor.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStackOptionsWidget.h"
 #include "QVCoreStackPaneThread.h"
+#include "QVCoreStatics.h"
 #include "QVLog.h"
 #include "QVWidgets.h"
 #include "ZarvoHSliderEditWidget.h"
@@ -54,6 +56,27 @@ const char* const kMaskHistoryNames[] = {
 
 bool QVCoreStackPane::hasMaskingOptions() const {
   return fBundle && (fBundle->hasBlendingOptions() || fBundle->maskKeepsPixels());
+}
+
+void QVCoreStackPane::makeMask(QVCoreStackBundle* bundle) {
+  QVCoreStackPaneAssertMainThread();
+  PCEmitter* hub = fModuleCtrlr ? fModuleCtrlr->emitter() : nullptr;
+  const QVCoreStackGroup* group = bundle && bundle->supportsMask() ? bundle->group() : nullptr;
+  if (!hub || !group || !isVisible()) return;
+  switch (PCModel::groupWithClassID(group->classID())) {
+    case PCModel::kGroupEffects:
+    case PCModel::kGroupOverallSettings:
+    case PCModel::kGroupLayer:
+    case PCModel::kGroupPortrait:
+    case PCModel::kGroupSky:
+      emit hub->selectMaskBrushTool();
+      break;
+    case PCModel::kGroupAdjustment:
+      emit hub->selectAdjustmentTool();
+      break;
+    default:
+      break;
+  }
 }
 
 void QVCoreStackPane::insertMaskingAndBlendingOptionsWidget() {
@@ -335,6 +358,7 @@ void QVCoreStackPane::onMaskingOrBlendingOptionsClicked() {
   if (from == fMaskButton && fMaskButton && fMaskButton->isChecked() && fBlendButton) fBlendButton->setChecked(false);
   if (from == fBlendButton && fBlendButton && fBlendButton->isChecked() && fMaskButton) fMaskButton->setChecked(false);
   if (from != fMaskButton && from != fBlendButton) return;
+  if (from == fMaskButton && fMaskButton && fMaskButton->isChecked()) makeMask(fBundle);
   fOptionsWidget->setBlendingOptionsVisible(fBlendButton && fBlendButton->isChecked());
   fOptionsWidget->setMaskingOptionsVisible(fMaskButton && fMaskButton->isChecked());
   if (fMaskButton && fMaskButton->isChecked()) loadQuickMaskPicker();

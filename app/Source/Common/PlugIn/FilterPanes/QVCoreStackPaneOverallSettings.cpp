@@ -244,6 +244,7 @@ void QVCoreStackPaneOverallSettings::onAddOrMaskingOrBlendingButtonClicked() {
   }
   setBlendingOptionsVisible(fBlendingButton->isChecked());
   setMaskingOptionsVisible(fMaskingButton->isChecked());
+  if (from == fMaskingButton && fMaskingButton->isChecked()) makeMask(bundle());
   if (optionsWidget()) enableDisablePasteButton();
 }
 
