@@ -1,6 +1,7 @@
 // What the model hands the renderer: the recipe of a photo's settings (white balance by mode and
 // preset, the base of "Custom", the grey point, a switched-off bundle, curves, crop, orientation,
-// output, the keystone corners), and the controllers' renders of a small raw made by the fixture script.
+// output, the keystone corners), and the controllers' renders of a small raw made by the fixture script
+// (an effect's painted mask the same on the screen as in an export).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -18,6 +19,8 @@
 #include "QVCoreStackBundleTransform.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackMaskGroup.h"
 #include "QVDoc.h"
 #include "QVImage.h"
 #include "SpawnProgram.h"
@@ -416,6 +419,57 @@ TEST(StackRecipe, ControllersRenderTheirPhotoAndCopiesRenderOnWorkers) {
   ASSERT_EQ(doc->createImage(params, brighter), 0);
   QVRef<QVCoreImage> keepBrighter(brighter);
   EXPECT_FALSE(QVImageEqual(brighter->image(), image->image()));
+}
+
+// A vignette's painted mask, and the overall settings' mask over it: the screen's render and an
+// export at the same scale give the same pixels, the vignette on the painted left half only.
+TEST(StackRecipe, PaintedEffectMasksRenderAlikeOnTheScreenAndInAnExport) {
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVCoreStackBundle* made = nullptr;
+  ASSERT_EQ(stack->createBundleInstance(QStringLiteral("vignette"), made), 0);
+  QVRef<QVCoreStackBundle> vignette(made);
+  vignette->stackItemWithClassID(QStringLiteral("QVCoreFilterEffectsVignette"))
+      ->setParamFloat(Key("VignetteAmount"), -1.0f);
+  QImage left(96, 64, QImage::Format_Grayscale8);
+  left.fill(0);
+  for (int y = 0; y < 64; ++y) std::fill(left.scanLine(y), left.scanLine(y) + 48, uchar(255));
+  const auto render = [&](const char* id) {
+    stack->stackChanged(false);
+    QVCoreStackCreateImageParams params(QString::fromLatin1(id), 1.0f);
+    params.linearOutput = true;
+    params.outputDepth = 32;
+    QVCoreImage* image = nullptr;
+    EXPECT_EQ(doc->createImage(params, image), 0);
+    return QVRef<QVCoreImage>(image);
+  };
+  const auto corner = [](const QVRef<QVCoreImage>& image, int x) {
+    float px[3] = {};
+    EXPECT_EQ(QVImageRead(image->image(), _QVRect{x, 1, 1, 1}, 0, 2, px, 12), 0);
+    return px[1];
+  };
+  const QVRef<QVCoreImage> plain = render("export");
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, vignette.get(), -1), 0);
+  const QVRef<QVCoreImage> whole = render("export");
+  ASSERT_TRUE(plain && whole);
+  ASSERT_LT(corner(whole, 1), corner(plain, 1) * 0.8f);
+  QVCoreStackBundle* overall = nullptr;
+  ASSERT_EQ(stack->makeOverallSettingsBundle(overall), 0);
+  ASSERT_TRUE(overall && overall->maskGroup());
+  for (QVCoreStackMaskGroup* mask : {vignette->maskGroup(), overall->maskGroup()}) {
+    ASSERT_TRUE(mask);
+    vignette->maskGroup()->setPixels(QImage());
+    overall->maskGroup()->setPixels(QImage());
+    ASSERT_TRUE(mask->setPixels(left));
+    const QVRef<QVCoreImage> screen = render("view"), exported = render("export");
+    ASSERT_TRUE(screen && exported);
+    EXPECT_TRUE(QVImageEqual(screen->image(), exported->image()));
+    EXPECT_NEAR(corner(exported, 1), corner(whole, 1), 1e-5) << "the painted left corner darkened";
+    EXPECT_EQ(corner(exported, 94), corner(plain, 94)) << "the unpainted right corner kept";
+  }
 }
 
 }  // namespace
