@@ -497,6 +497,57 @@ TEST_F(LayerMasks, AnEffectsMaskTakesTheBrushAndTheMaskCommands) {
   }
 }
 
+// An effect's and the overall settings' masks as the target: Lumen makes the layer's luminosity
+// their pixels (one step), and the grey view shows that mask on the screen only.
+TEST_F(LayerMasks, AnEffectsLuminosityMaskAndItsViewOnTheScreen) {
+  PCStackCtrlr* layerStack = layer->stackCtrlr();
+  ASSERT_TRUE(layerStack);
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(layerStack->makeEffectsGroup(effects), 0);
+  QVCoreStackBundle* made = nullptr;
+  ASSERT_EQ(layerStack->createBundleInstance(QStringLiteral("vignette"), made), 0);
+  QVRef<QVCoreStackBundle> vignette(made);
+  ASSERT_EQ(layerStack->insertBundleAtIndex(effects, vignette.get(), -1), 0);
+  QVCoreStackBundle* overall = nullptr;
+  ASSERT_EQ(layerStack->makeOverallSettingsBundle(overall), 0);
+  controller->setLayerVisible(doc->layerAtIndex(0), false);
+  for (QVCoreStackBundle* bundle : {vignette.get(), overall}) {
+    SCOPED_TRACE(bundle->classID().toStdString());
+    ASSERT_EQ(doc->setTargetBundle(bundle), 0);
+    ASSERT_EQ(controller->maskPixelsBundle(), bundle);
+    const int first = stack.index();
+    controller->createLuminosityMask();
+    ASSERT_EQ(stack.index(), first + 1);
+    EXPECT_EQ(LastStep(), "Luminosity Mask");
+    ASSERT_EQ(bundle->maskGroup()->pixels().size(), QSize(60, 40));
+    EXPECT_FALSE(layer->hasMask());
+    // Inverted, the mask is bright where the photo is dark.
+    controller->invertMask();
+    const QImage lum = bundle->maskGroup()->pixels();
+    EXPECT_GT(Mean(lum, QRect(2, 2, 20, 36)), 225);
+    doc->setMaskView(kQVEffectsMaskViewGrey);
+    for (const char* id : {"view 1", "test"}) {
+      const bool viewed = std::string(id) == "view 1";
+      QVCoreStackCreateImageParams params(QString::fromLatin1(id), 1.0f);
+      params.outputDepth = 8;
+      QVCoreImage* image = nullptr;
+      ASSERT_EQ(doc->createImage(params, image), 0) << id;
+      QVRef<QVCoreImage> held(image);
+      // On the screen the mask itself (bright on the left, dark on the right), else the photo.
+      if (viewed) {
+        EXPECT_NEAR(Sample(image, 10, 20, 0), int(Mean(lum, QRect(10, 20, 1, 1))), 8) << id;
+        EXPECT_NEAR(Sample(image, 50, 20, 0), int(Mean(lum, QRect(50, 20, 1, 1))), 8) << id;
+      } else {
+        EXPECT_GT(Sample(image, 50, 20, 0), Sample(image, 10, 20, 0) + 100) << id;
+      }
+    }
+    doc->setMaskView(kQVEffectsMaskViewNone);
+    stack.undo();
+    stack.undo();
+    EXPECT_FALSE(bundle->maskGroup()->hasPixels());
+  }
+}
+
 TEST_F(LayerMasks, ALocalAdjustmentsLuminosityMaskAndItsViewOnTheScreen) {
   PCStackCtrlr* layerStack = layer->stackCtrlr();
   ASSERT_TRUE(layerStack);
