@@ -64,7 +64,7 @@ void FillBlending(const QVCoreStackItem* item, QVStackRecipe::Blending& out) {
   out.applyColor = {c.x, c.y, c.z};
 }
 
-// The overall-settings bundle's "blending_options" when its group and the bundle are switched on.
+// The overall-settings bundle when its group and the bundle are switched on.
 const QVCoreStackBundle* OverallBundle(const QVCoreStackCtrlr& stack) {
   QVCoreStackGroup* group = stack.groupWithClassID(int(PCModel::kGroupOverallSettings));
   QVCoreStackBundle* bundle =
@@ -72,6 +72,7 @@ const QVCoreStackBundle* OverallBundle(const QVCoreStackCtrlr& stack) {
   return bundle && bundle->enabled() ? bundle : nullptr;
 }
 
+// Its "blending_options" then.
 const QVCoreStackItem* OverallBlending(const QVCoreStackCtrlr& stack) {
   const QVCoreStackBundle* bundle = OverallBundle(stack);
   return bundle ? bundle->stackItemWithClassID(QStringLiteral("blending_options")) : nullptr;
@@ -439,8 +440,8 @@ void FillLocals(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParam
   }
 }
 
-// On the screen, while the document shows masks, an effect as the target shows its mask: as a
-// local adjustment that moves nothing and shows the view of that mask over the develop.
+// On the screen, while the document shows masks, an effect or the overall settings as the target
+// show that mask: as a local adjustment that moves nothing and shows the view of the mask.
 void FillEffectsMaskView(const QVCoreStackCtrlr& stack, const QVCoreStackCreateImageParams& params,
                          QVStackRecipe& recipe) {
   const uint32_t view = IsOnScreenPreview(params) && stack.docCtrlr() ? stack.docCtrlr()->maskView() : 0;
