@@ -22,6 +22,10 @@ class PCStackCmdBundleInsertRetouch : public QVCoreStackCmdBundleInsert {
   // Set by the tool before the push: the bundle is not in the stack yet (on by default).
   void setFirstRedo(bool first) { fFirstRedo = first; }
   bool firstRedo() const { return fFirstRedo; }
+  // The group was made for this step: its undo takes the group out again once it holds nothing,
+  // so the settings read as they did before (no empty group), and its redo puts it back.
+  void setMadeGroup(bool made) { fMadeGroup = made; }
+  bool madeGroup() const { return fMadeGroup; }
 
   void undo() override;
   void redo() override;
@@ -30,4 +34,5 @@ class PCStackCmdBundleInsertRetouch : public QVCoreStackCmdBundleInsert {
   _QVRectF fBeforeArea{0, 0, 0, 0};
   _QVRectF fAfterArea{0, 0, 0, 0};
   bool fFirstRedo = true;
+  bool fMadeGroup = false;
 };

@@ -2,11 +2,13 @@
 // orientation first (so the crop comes back in its own frame), a crop step undone and redone to
 // the exact rectangle, the canvas change as one step "Resize Canvas" with its densities, and the
 // canvas size dialog's answers; a crop that reaches past the photo filled as one step of the
-// whole document, kept in the settings, and no fill for a crop that uncovers nothing.
+// whole document, kept in the settings and undone to the settings before, and no fill for a crop that uncovers nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+
+#include <QByteArray>
 
 #include "KTZUndoStack.h"
 #include "LayerOpsSupport.h"
@@ -206,6 +208,23 @@ TEST_F(CropCanvas, AFilledCropIsKeptInTheSettings) {
   ASSERT_EQ(stack->loadArchive(held.get()), 0);
   EXPECT_TRUE(stack->fillsUncovered());
   EXPECT_EQ(Crop(), enlarged) << RectText(Crop().rect);
+}
+
+TEST_F(CropCanvas, UndoingAFilledCropGivesBackTheSettingsAsTheyWere) {
+  const auto settings = [&] {
+    CFDataRef archive = nullptr;
+    EXPECT_EQ(stack->createArchive(archive), 0);
+    QVQtCF::Ref<CFDataRef> held(archive);
+    return archive ? QByteArray(reinterpret_cast<const char*>(CFDataGetBytePtr(archive)), int(CFDataGetLength(archive)))
+                   : QByteArray();
+  };
+  const QByteArray before = settings();
+  ASSERT_FALSE(before.isEmpty());
+  ASSERT_EQ(controller->applyCrop(Make(-10, -8, 80, 56, 0), true), 0);
+  ASSERT_NE(settings(), before);
+  history.undo();
+  EXPECT_EQ(stack->groupWithClassID(int(PCModel::kGroupRetouch)), nullptr) << "no empty retouch group";
+  EXPECT_EQ(settings(), before);
 }
 
 TEST_F(CropCanvas, ACropThatUncoversNothingMakesNoFill) {

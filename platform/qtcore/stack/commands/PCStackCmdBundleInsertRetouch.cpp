@@ -19,6 +19,13 @@ void PCStackCmdBundleInsertRetouch::redo() {
   QVCoreStackCtrlr* stack = stackCtrlr();
   QVCoreStackGroup* into = group();
   if (!stack || !into || !bundle()) return;
+  if (stack->groupWithClassID(into->classID()) != into) {
+    if (!fMadeGroup) return;
+    if (int err = stack->insertGroupAtIndex(into, -1)) {
+      QV_LOG_EVENT(err);
+      return;
+    }
+  }
   if (fFirstRedo) {
     if (int err = stack->insertBundleAtIndex(into, bundle(), insertIndex())) {
       QV_LOG_EVENT(err);
@@ -32,4 +39,11 @@ void PCStackCmdBundleInsertRetouch::redo() {
   setText(QCoreApplication::translate("QVCoreStackCmd", "%1 Stroke").arg(bundle()->displayName()));
 }
 
-void PCStackCmdBundleInsertRetouch::undo() { QVCoreStackCmdBundleInsert::undo(); }
+void PCStackCmdBundleInsertRetouch::undo() {
+  QVCoreStackCmdBundleInsert::undo();
+  QVCoreStackCtrlr* stack = stackCtrlr();
+  QVCoreStackGroup* from = group();
+  if (!fMadeGroup || !stack || !from || from->numBundles() != 0 || stack->groupWithClassID(from->classID()) != from)
+    return;
+  if (int err = stack->removeGroup(from)) QV_LOG_EVENT(err);
+}

@@ -73,6 +73,7 @@ PCStackCmdBundleInsertRetouchFill* PCController::createRetouchFillCmd(const QVCo
   const _QVRectF loaded = stack->origImageRectAt100();
   const _QVRectF bounds = PCStackCmdBundleInsertRetouchFill::calcCropBounds(after, loaded);
   if (QVRectFEqual2(bounds, loaded, kFillTolerance)) return nullptr;
+  const bool hadGroup = stack->groupWithClassID(int(PCModel::kGroupRetouch)) != nullptr;
   QVCoreStackGroup* group = nullptr;
   if (int err = stack->makeRetouchGroup(group)) {
     PC_LOG_FAILURE(err);
@@ -97,6 +98,7 @@ PCStackCmdBundleInsertRetouchFill* PCController::createRetouchFillCmd(const QVCo
   auto* command = new PCStackCmdBundleInsertRetouchFill(stack, group, fill.get());
   command->setBeforeArea(loaded);
   command->setAfterArea(bounds);
+  command->setMadeGroup(!hadGroup);
   return command;
 }
 
@@ -111,11 +113,13 @@ int PCController::applyCrop(const QVCoreStackCropInfo& crop, bool fill) {
   if (fill) {
     QVCoreStackCropInfo before;
     stack->cropInfo(before);
+    // The state before is taken before the fill's group is made: its undo leaves no empty group.
+    whole = std::make_unique<PCStackCmdBundleInsertRetouchFill2>();
+    whole->setDocCtrlr(fDocCtrlr);
+    if (whole->loadBefore()) whole.reset();
     std::unique_ptr<PCStackCmdBundleInsertRetouchFill> made(createRetouchFillCmd(crop, before, bundle));
+    if (!made) whole.reset();
     if (made) {
-      whole = std::make_unique<PCStackCmdBundleInsertRetouchFill2>();
-      whole->setDocCtrlr(fDocCtrlr);
-      if (whole->loadBefore()) whole.reset();
       made->redo();
       command->setRetouchFillCmd(made.release());
     }

@@ -50,6 +50,7 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
       return err;
     }
   }
+  const bool hadGroup = stack->groupWithClassID(int(PCModel::kGroupRetouch)) != nullptr;
   QVCoreStackGroup* group = nullptr;
   if (int err = stack->makeRetouchGroup(group)) {
     PC_LOG_FAILURE(err);
@@ -75,6 +76,7 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
   command->setBeforeArea(area);
   command->setAfterArea(area);
   command->setFirstRedo(true);
+  command->setMadeGroup(!hadGroup);
   const int before = fUndoStack.index();
   pushLayerCommand(command);
   if (HMUtils::startupTraceEnabled())
