@@ -55,12 +55,14 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // preset "Custom", the raw filter's pick flag set; announced. 0; 1026 without pixels or a tone
   // and colour bundle; 1005 for a point outside the picture.
   int setCustomWB(_QVPointF point);
-  // Where a point of the stack's render at 100 % (the canvas, after crop and transform) lies in
-  // the photo's full sensor frame, where retouch strokes are kept. 0; 1026 without pixels; 1005
-  // where the render shows no part of the photo.
+  // Where a point of the stack's render at 100 % (the canvas, after crop and transform) was
+  // recorded in the photo's full sensor frame, where retouch strokes are kept: through the same map
+  // the render samples by, lens corrections included (a stroke lands where it is drawn on a
+  // corrected photo). 0; 1026 without pixels; 1005 where the render shows no part of the photo.
   int sensorPointOfCanvas(QPointF canvas, _QVPointF& out) const;
-  // The full-frame pixels one canvas pixel at 100 % covers (the crop and transform's scale).
-  double sensorScaleOfCanvas() const;
+  // The full-frame pixels one canvas pixel at 100 % covers about a canvas point (the crop,
+  // transform and lens corrections' scale there).
+  double sensorScaleOfCanvas(QPointF canvas) const;
   // A source for a blemish stroke (path and radius in the full frame): the offset from the
   // stroke to it (stackretouch::ChooseSource on the decoded photo). 0; 1026 without a decode.
   int pickRetouchSource(const std::vector<float>& path, float radius, _QVPointF& offset) const;

@@ -1,12 +1,15 @@
 // A retouch stroke drawn through the edit controller over a photo with a dust spot: one step that
 // heals the spot in the render and whose undo brings it back, the source of a clone kept where it
 // was set, an erase taking a stroke off, strokes drawn on a turned or cropped photo staying on the
-// spot, and strokes wholly off the photo or of no retouch kind leaving no step.
+// spot, and strokes wholly off the photo or of no retouch kind leaving no step; a stroke on a photo
+// with strong lens corrections landing where the spot shows, and undoing every stroke giving back
+// the settings as they were.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 #include "HMConstants.h"
@@ -20,10 +23,12 @@
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
 #include "QVCoreImage.h"
+#include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStatics.h"
 
 namespace {
@@ -35,11 +40,11 @@ class RetouchStroke : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
     HMSettings::sharedInstance()->setShowQvPhotoCreationWarning(false);
-    // A grey gradient across, a dark spot of radius 3 at (40, 40).
+    // A grey gradient across, a dark spot of radius 3 at spotAt ((40, 40) unless told).
     QImage photo(kPhotoW, kPhotoH, QImage::Format_RGB888);
     for (int y = 0; y < kPhotoH; ++y)
       for (int x = 0; x < kPhotoW; ++x) {
-        const int v = std::hypot(x + 0.5 - 40.0, y + 0.5 - 40.0) < 3.0 ? 20 : 100 + x;
+        const int v = std::hypot(x + 0.5 - spotAt.x(), y + 0.5 - spotAt.y()) < 3.0 ? 20 : 100 + x;
         photo.setPixel(x, y, qRgb(v, v, v));
       }
     ASSERT_TRUE(folder.isValid());
@@ -56,7 +61,7 @@ class RetouchStroke : public ::testing::Test {
     ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
     stack = doc->targetStackCtrlr();
     ASSERT_NE(stack, nullptr);
-    Grey(40, 40);  // the first render decodes the photo
+    Grey(spotAt.x(), spotAt.y());  // the first render decodes the photo
   }
   void TearDown() override {
     if (!controller) return;
@@ -80,6 +85,15 @@ class RetouchStroke : public ::testing::Test {
     QVCoreStackGroup* group = stack->groupWithClassID(int(PCModel::kGroupRetouch));
     return group ? group->numBundles() : 0;
   }
+  QByteArray Settings() {
+    CFDataRef archive = nullptr;
+    EXPECT_EQ(stack->createArchive(archive), 0);
+    if (!archive) return {};
+    const QByteArray bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(archive)), int(CFDataGetLength(archive)));
+    CFRelease(archive);
+    return bytes;
+  }
+  QPointF spotAt{40, 40};
   QTemporaryDir folder;
   QString path;
   KTZUndoStack undo;
@@ -197,6 +211,69 @@ TEST_F(RetouchStroke, StrokesOffThePhotoOrOfNoRetouchKindLeaveNoStep) {
     EXPECT_EQ(controller->applyRetouchStroke(c.kind, c.path, {}, nullptr), c.code) << c.what;
     EXPECT_EQ(undo.count(), 0) << c.what;
     EXPECT_EQ(Strokes(), 0) << c.what;
+  }
+}
+
+TEST_F(RetouchStroke, UndoingEveryStrokeGivesBackTheSettingsAsTheyWere) {
+  const QByteArray before = Settings();
+  ASSERT_FALSE(before.isEmpty());
+  ASSERT_EQ(stack->groupWithClassID(int(PCModel::kGroupRetouch)), nullptr) << "a photo without strokes has no group";
+  ASSERT_EQ(
+      controller->applyRetouchStroke(PCModel::kBundleRetouchBlemish, {QPointF(40, 40)}, {7.0f, 0.5f, 1.0f}, nullptr),
+      0);
+  ASSERT_EQ(
+      controller->applyRetouchStroke(PCModel::kBundleRetouchErase, {QPointF(40, 40)}, {9.0f, 0.2f, 1.0f}, nullptr), 0);
+  const QByteArray after = Settings();
+  undo.undo();
+  undo.undo();
+  EXPECT_EQ(stack->groupWithClassID(int(PCModel::kGroupRetouch)), nullptr);
+  EXPECT_EQ(Settings(), before) << "no empty retouch group left behind";
+  undo.redo();
+  undo.redo();
+  EXPECT_EQ(Strokes(), 2);
+  EXPECT_EQ(Settings(), after);
+  undo.undo();
+  EXPECT_EQ(Strokes(), 1) << "the group stays while it holds a stroke";
+}
+
+// The spot near the top left corner, where the Distortion slider moves pixels the most.
+class RetouchStrokeNearACorner : public RetouchStroke {
+ public:
+  RetouchStrokeNearACorner() { spotAt = QPointF(12, 8); }
+};
+
+TEST_F(RetouchStrokeNearACorner, AStrokeOnAPhotoWithStrongLensCorrectionsLandsWhereTheSpotShows) {
+  QVCoreStackItem* raw =
+      stack->colorToneBundle()
+          ? stack->colorToneBundle()->stackItemWithClassID(QStringLiteral("QVCoreFilterRAWDecodeStage2"))
+          : nullptr;
+  ASSERT_NE(raw, nullptr);
+  const struct {
+    const char* what;
+    float distortion;
+    double moved;  // at least, canvas pixels
+  } rows[] = {{"barrel corrected", 1.0f, 4.0}, {"pincushion corrected", -1.0f, 1.0}};
+  for (const auto& r : rows) {
+    raw->setParamFloat(CFSTR("RAWDecodeDistortionKey"), r.distortion);
+    // Where the spot shows on the canvas: the middle of its dark pixels about the corner (past the
+    // photo's edge, where a pincushion correction shows nothing, black).
+    double mx = 0, my = 0;
+    int dark = 0, darkest = 256;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 20; ++x)
+        if (const int v = Grey(x, y); v >= 8 && v < 60)
+          mx += x + 0.5, my += y + 0.5, ++dark, darkest = std::min(darkest, v);
+    ASSERT_GT(dark, 4) << r.what;
+    const QPointF shown(mx / dark, my / dark);
+    const int sx = int(shown.x()), sy = int(shown.y());
+    ASSERT_GT(std::hypot(shown.x() - spotAt.x(), shown.y() - spotAt.y()), r.moved)
+        << r.what << ": the corrections move the spot on the canvas";
+    const int beside = (Grey(sx - 5, sy) + Grey(sx + 5, sy)) / 2;
+    ASSERT_EQ(controller->applyRetouchStroke(PCModel::kBundleRetouchBlemish, {shown}, {4.5f, 0.3f, 1.0f}, nullptr), 0)
+        << r.what;
+    EXPECT_NEAR(Grey(sx, sy), beside, 12) << r.what << ": the spot healed where it shows; was " << darkest;
+    undo.undo();
+    EXPECT_LT(Grey(sx, sy), 60) << r.what;
   }
 }
 

@@ -26,6 +26,17 @@ int CanvasGeometry(const QVCoreStackCtrlr& stack, QVStackGeometry& out) {
   return 0;
 }
 
+// Where the render takes the pixel at a canvas point from: the map to the corrected frame, then
+// where the lenses recorded it (green, between the other two channels).
+bool RecordedOf(const QVStackGeometry& g, double x, double y, double& sx, double& sy) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !g.sensorOf(x, y, sx, sy)) return false;
+  double recorded[6];
+  g.recorded(sx, sy, recorded);
+  sx = recorded[2];
+  sy = recorded[3];
+  return std::isfinite(sx) && std::isfinite(sy);
+}
+
 }  // namespace
 
 int PCStackCtrlr::sensorPointOfCanvas(QPointF canvas, _QVPointF& out) const {
@@ -33,17 +44,23 @@ int PCStackCtrlr::sensorPointOfCanvas(QPointF canvas, _QVPointF& out) const {
   QVStackGeometry g;
   if (int err = CanvasGeometry(*this, g)) return err;
   double sx = 0, sy = 0;
-  if (!std::isfinite(canvas.x()) || !std::isfinite(canvas.y()) || !g.sensorOf(canvas.x(), canvas.y(), sx, sy) ||
-      sx < 0 || sy < 0 || sx > g.frameWidth || sy > g.frameHeight)
+  if (!RecordedOf(g, canvas.x(), canvas.y(), sx, sy) || sx < 0 || sy < 0 || sx > g.frameWidth || sy > g.frameHeight)
     return 1005;
   out = {float(sx), float(sy)};
   return 0;
 }
 
-double PCStackCtrlr::sensorScaleOfCanvas() const {
+double PCStackCtrlr::sensorScaleOfCanvas(QPointF canvas) const {
   QVStackGeometry g;
   if (!hasPixels() || CanvasGeometry(*this, g)) return 1.0;
-  const double det = std::fabs(g.a * g.d - g.b * g.c);
+  // The map's local area scale: a canvas pixel's two sides taken through it.
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  const double x = canvas.x(), y = canvas.y();
+  if (!RecordedOf(g, x, y, x0, y0) || !RecordedOf(g, x + 1.0, y, x1, y1) || !RecordedOf(g, x, y + 1.0, x2, y2)) {
+    const double det = std::fabs(g.a * g.d - g.b * g.c);
+    return det > 1e-12 && std::isfinite(det) ? std::sqrt(det) : 1.0;
+  }
+  const double det = std::fabs((x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0));
   return det > 1e-12 && std::isfinite(det) ? std::sqrt(det) : 1.0;
 }
 

@@ -37,7 +37,7 @@ int PCController::applyRetouchStroke(const QString& kind, const QVector<QPointF>
     points.push_back(sensor.y);
   }
   if (points.empty()) return 1005;
-  const float radius = float(double(brush.radius) * stack->sensorScaleOfCanvas());
+  const float radius = float(double(brush.radius) * stack->sensorScaleOfCanvas(path.front() - origin));
   _QVPointF offset{0, 0};
   if (sourced) {
     _QVPointF from{0, 0};
