@@ -63,6 +63,11 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // The full-frame pixels one canvas pixel at 100 % covers about a canvas point (the crop,
   // transform and lens corrections' scale there).
   double sensorScaleOfCanvas(QPointF canvas) const;
+  // Where the render at 100 % shows the photo as oriented (pixels at 100 %) at a canvas point,
+  // where local adjustments' masks are kept, and that photo's pixels one canvas pixel covers there
+  // (crop, transform and orientation as the render takes them). 0; 1026 without pixels; 1005
+  // where the render shows no part of the photo.
+  int photoPointOfCanvas(QPointF canvas, QPointF& oriented, double& scale) const;
   // A source for a blemish stroke (path and radius in the full frame): the offset from the
   // stroke to it (stackretouch::ChooseSource on the decoded photo). 0; 1026 without a decode.
   int pickRetouchSource(const std::vector<float>& path, float radius, _QVPointF& offset) const;

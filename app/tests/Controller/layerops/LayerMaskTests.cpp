@@ -18,9 +18,11 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleAdjustmentRaw.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVDoc.h"
@@ -441,6 +443,50 @@ TEST_F(LayerMasks, ALocalAdjustmentsMaskTakesTheBrushAndTheMaskCommands) {
   controller->endMaskStroke();
   EXPECT_TRUE(layer->hasMask());
   EXPECT_EQ(bundle->maskGroup()->pixels(), painted);
+}
+
+// A stroke of a local adjustment's brush lands where it is drawn when the photo is shown through
+// a transform (turned and keystoned), as the render takes it: brighter there, nothing elsewhere.
+TEST_F(LayerMasks, ALocalAdjustmentsBrushLandsWhereDrawnOnATransformedPhoto) {
+  PCStackCtrlr* layerStack = layer->stackCtrlr();
+  ASSERT_TRUE(layerStack);
+  QVCoreStackGroup* group = nullptr;
+  ASSERT_EQ(layerStack->makeAdjustmentGroup(group), 0);
+  QVCoreStackBundle* made = nullptr;
+  ASSERT_EQ(layerStack->createBundleInstance(layerStack->newAdjustmentBundleID(), made), 0);
+  QVRef<QVCoreStackBundle> bundle(made);
+  auto* raw = dynamic_cast<QVCoreStackBundleAdjustmentRaw*>(bundle.get());
+  ASSERT_TRUE(raw && raw->adjustmentItem());
+  raw->adjustmentItem()->setParamFloat(CFSTR("AdjustmentRawExposure"), 3.0f);
+  ASSERT_EQ(layerStack->insertBundleAtIndex(group, bundle.get(), -1), 0);
+  ASSERT_EQ(doc->setTargetBundle(bundle.get()), 0);
+  QVCoreStackBundle* transform = nullptr;
+  ASSERT_EQ(layerStack->makeTransformBundle(transform), 0);
+  transform->stackItemWithClassID(QStringLiteral("QVCoreFilterRotationTransform"))
+      ->setParamFloat(CFSTR("RotationAngle"), 25.0f);
+  transform->stackItemWithClassID(QStringLiteral("QVCoreFilterPerspectiveTransform"))
+      ->setParamFloat(CFSTR("PerspectiveTransformVerticalAmount"), 30.0f);
+  const auto green = [&](int x, int y) {
+    QVCoreStackCreateImageParams params(QStringLiteral("brush_test"), 1.0f);
+    params.outputDepth = 8;
+    QVCoreImage* image = nullptr;
+    EXPECT_EQ(layerStack->createImage(params, image), 0);
+    if (!image) return -1;
+    const int v = Sample(image, x, y, 1);
+    image->Release();
+    return v;
+  };
+  // Before any stroke the adjustment lies over the whole photo; painting in limits it to the stroke.
+  const QPoint at(16, 20), away(16, 30);
+  const int adjusted = green(at.x(), at.y());
+  ASSERT_LT(adjusted, 80) << "the dark half";
+  ASSERT_NEAR(green(away.x(), away.y()), adjusted, 2);
+  QVCoreStackMaskStroke::Brush in{3.0f, 1.0f, 1.0f, true};
+  ASSERT_EQ(controller->beginMaskStroke(QPointF(at) + QPointF(0.5, 0.5), in), 0);
+  controller->endMaskStroke();
+  EXPECT_EQ(LastStep(), "Mask Brush");
+  EXPECT_NEAR(green(at.x(), at.y()), adjusted, 3) << "the adjustment where the stroke was drawn";
+  EXPECT_LT(green(away.x(), away.y()), adjusted - 20) << "and not elsewhere";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The edit module's stack controller: where a canvas point lies in the photo's frame, and the
-// source of a blemish stroke.
+// The edit module's stack controller: where a canvas point lies in the photo's frames (recorded,
+// and as oriented), and the source of a blemish stroke.
 #include <algorithm>
 #include <cmath>
 
@@ -15,14 +15,19 @@
 
 namespace {
 
-// The geometry of the stack's render at 100 %.
-int CanvasGeometry(const QVCoreStackCtrlr& stack, QVStackGeometry& out) {
+// The geometry of the stack's render at 100 %, and the orientation it shows the photo in.
+int CanvasGeometry(const QVCoreStackCtrlr& stack, QVStackGeometry& out, int32_t* orientation = nullptr) {
   QVStackRecipe recipe;
   QVCoreStackCreateImageParams params(QStringLiteral("retouch_point"), 1.0f);
   if (int err = QVStackRecipeMaker::fill(stack, params, recipe)) return err;
   QVStackPlan plan;
   if (int err = QVStackPlan::make(recipe, plan)) return err;
   out = plan.geometry;
+  if (orientation)
+    *orientation = std::clamp(recipe.orientation ? recipe.orientation
+                              : recipe.source    ? recipe.source->orientation()
+                                                 : 1,
+                              1, 8);
   return 0;
 }
 
@@ -62,6 +67,32 @@ double PCStackCtrlr::sensorScaleOfCanvas(QPointF canvas) const {
   }
   const double det = std::fabs((x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0));
   return det > 1e-12 && std::isfinite(det) ? std::sqrt(det) : 1.0;
+}
+
+int PCStackCtrlr::photoPointOfCanvas(QPointF canvas, QPointF& oriented, double& scale) const {
+  if (!hasPixels()) return 1026;
+  QVStackGeometry g;
+  int32_t orientation = 1;
+  if (int err = CanvasGeometry(*this, g, &orientation)) return err;
+  double m[4], t[2];
+  QVStackOrientationMap(orientation, g.frameWidth, g.frameHeight, m, t);
+  // The map's matrix is a signed permutation: its inverse is its transpose.
+  const auto toPhoto = [&](double x, double y, QPointF& out) {
+    double sx = 0, sy = 0;
+    if (!std::isfinite(x) || !std::isfinite(y) || !g.sensorOf(x, y, sx, sy)) return false;
+    sx -= t[0], sy -= t[1];
+    out = QPointF(m[0] * sx + m[2] * sy, m[1] * sx + m[3] * sy);
+    return true;
+  };
+  QPointF across, down;
+  if (!toPhoto(canvas.x(), canvas.y(), oriented)) return 1005;
+  scale = 1.0;
+  if (toPhoto(canvas.x() + 1.0, canvas.y(), across) && toPhoto(canvas.x(), canvas.y() + 1.0, down)) {
+    const QPointF u = across - oriented, v = down - oriented;
+    const double det = std::fabs(u.x() * v.y() - u.y() * v.x());
+    if (det > 1e-12 && std::isfinite(det)) scale = std::sqrt(det);
+  }
+  return 0;
 }
 
 int PCStackCtrlr::pickRetouchSource(const std::vector<float>& path, float radius, _QVPointF& offset) const {

@@ -75,8 +75,9 @@ int PCController::setTargetBundleMaskPixels(const QImage& pixels, uint64_t categ
 }
 
 QPointF PCController::canvasToBundleMask(QPointF canvas, QSize mask, double& outScale) const {
-  // First into the frame of the layer's render (the crop's frame), then through the crop's turn
-  // about its centre into the photo as oriented, then into the mask's pixels.
+  // First into the frame of the layer's render (the crop's frame), then into the photo as oriented
+  // (where the render shows nothing, through the crop's turn about its centre), then into the
+  // mask's pixels.
   QVCoreStackBundle* bundle = fMaskStrokeBundle;
   QVCoreStackCtrlr* stack = bundle ? bundle->stackCtrlr() : nullptr;
   const QSize photo = fMaskStrokePhoto;
@@ -86,6 +87,15 @@ QPointF PCController::canvasToBundleMask(QPointF canvas, QSize mask, double& out
   const QSize render(std::max(1, int(std::lround(shown.width))), std::max(1, int(std::lround(shown.height))));
   double layerScale = 1.0;
   const QPointF q = canvasToLayerMask(fDocCtrlr ? fDocCtrlr->targetLayer() : nullptr, render, canvas, layerScale);
+  const double kx = double(mask.width()) / photo.width(), ky = double(mask.height()) / photo.height();
+  // Through the map the render samples the photo by (crop, transform and orientation), so the
+  // stroke lands where the adjustment shows it.
+  QPointF inPhoto;
+  double photoScale = 1.0;
+  if (auto* pc = dynamic_cast<PCStackCtrlr*>(stack); pc && pc->photoPointOfCanvas(q, inPhoto, photoScale) == 0) {
+    outScale = layerScale * photoScale * std::sqrt(kx * ky);
+    return QPointF(inPhoto.x() * kx, inPhoto.y() * ky);
+  }
   QVCoreStackCropInfo crop;
   stack->cropInfo(crop);
   QPointF centre(photo.width() * 0.5, photo.height() * 0.5);
@@ -97,7 +107,6 @@ QPointF PCController::canvasToBundleMask(QPointF canvas, QSize mask, double& out
   const QPointF d = q - QPointF(render.width() * 0.5, render.height() * 0.5);
   const double c = std::cos(angle), s = std::sin(angle);
   const QPointF oriented = centre + QPointF(c * d.x() - s * d.y(), s * d.x() + c * d.y());
-  const double kx = double(mask.width()) / photo.width(), ky = double(mask.height()) / photo.height();
   outScale = layerScale * std::sqrt(kx * ky);
   return QPointF(oriented.x() * kx, oriented.y() * ky);
 }
