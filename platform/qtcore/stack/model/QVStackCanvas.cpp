@@ -223,6 +223,83 @@ int QVStackFillUncovered(QVImageRef image, const std::vector<uint8_t>& uncovered
   return 0;
 }
 
+namespace {
+// One pixel of the region from the whole's picture, bilinear between its four nearest pixels.
+template <class T>
+void SampleWhole(const cv::Mat& whole, double u, double v, int channels, T* out) {
+  u = std::clamp(u, 0.0, double(whole.cols - 1));
+  v = std::clamp(v, 0.0, double(whole.rows - 1));
+  const int x0 = int(u), y0 = int(v), x1 = std::min(x0 + 1, whole.cols - 1), y1 = std::min(y0 + 1, whole.rows - 1);
+  const double fx = u - x0, fy = v - y0;
+  const T* r0 = whole.ptr<T>(y0);
+  const T* r1 = whole.ptr<T>(y1);
+  for (int c = 0; c < channels; ++c) {
+    const double top = r0[x0 * channels + c] * (1 - fx) + r0[x1 * channels + c] * fx;
+    const double bottom = r1[x0 * channels + c] * (1 - fx) + r1[x1 * channels + c] * fx;
+    const double value = top * (1 - fy) + bottom * fy;
+    if constexpr (std::is_floating_point_v<T>) {
+      out[c] = T(value);
+    } else {
+      out[c] = T(std::clamp(std::lround(value), long(0), long(std::numeric_limits<T>::max())));
+    }
+  }
+}
+
+template <class T>
+void FillFromWhole(cv::Mat& pixels, const cv::Mat& whole, const _QVRect& inWhole, double kx, double ky,
+                   const std::vector<uint8_t>& uncovered, int channels) {
+  for (int y = 0; y < pixels.rows; ++y) {
+    T* row = pixels.ptr<T>(y);
+    const double v = (double(inWhole.y + y) + 0.5) * ky - 0.5;
+    for (int x = 0; x < pixels.cols; ++x)
+      if (uncovered[size_t(y) * size_t(pixels.cols) + size_t(x)])
+        SampleWhole<T>(whole, (double(inWhole.x + x) + 0.5) * kx - 0.5, v, channels, row + x * channels);
+  }
+}
+}  // namespace
+
+int QVStackFillUncoveredFromWhole(QVImageRef region, const _QVRect& inWhole, int32_t wholeWidth, int32_t wholeHeight,
+                                  QVImageRef filledWhole, const std::vector<uint8_t>& uncovered) {
+  if (!region || !filledWhole || wholeWidth < 1 || wholeHeight < 1) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const _QVRect bounds = QVImageGetBounds(region), wb = QVImageGetBounds(filledWhole);
+  const int depth = QVImageGetDepth(region), channels = QVImageGetNumPlanes(region);
+  const int bytes = depth <= 8 ? 1 : depth <= 16 ? 2 : 4;
+  if (channels < 1 || channels > 4 || depth != QVImageGetDepth(filledWhole) ||
+      channels != QVImageGetNumPlanes(filledWhole) || bounds.width != inWhole.width ||
+      bounds.height != inWhole.height || wb.width < 1 || wb.height < 1 ||
+      uncovered.size() != size_t(bounds.width) * size_t(bounds.height)) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  if (std::none_of(uncovered.begin(), uncovered.end(), [](uint8_t u) { return u != 0; })) return 0;
+  const int cvType = CV_MAKETYPE(bytes == 1 ? CV_8U : bytes == 2 ? CV_16U : CV_32F, channels);
+  cv::Mat pixels(bounds.height, bounds.width, cvType), whole(wb.height, wb.width, cvType);
+  if (int err = QVImageRead(region, bounds, 0, -1, pixels.data, int64_t(pixels.step[0]))) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  if (int err = QVImageRead(filledWhole, wb, 0, -1, whole.data, int64_t(whole.step[0]))) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  const double kx = double(wb.width) / wholeWidth, ky = double(wb.height) / wholeHeight;
+  if (bytes == 1) {
+    FillFromWhole<uint8_t>(pixels, whole, inWhole, kx, ky, uncovered, channels);
+  } else if (bytes == 2) {
+    FillFromWhole<uint16_t>(pixels, whole, inWhole, kx, ky, uncovered, channels);
+  } else {
+    FillFromWhole<float>(pixels, whole, inWhole, kx, ky, uncovered, channels);
+  }
+  if (int err = QVImageWrite(region, bounds, 0, -1, pixels.data, int64_t(pixels.step[0]))) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  return 0;
+}
+
 int QVStackCanvasImage(const QVCoreImage& render, const _QVRectF& canvas, QVCoreImage*& outImage, int fillSide) {
   outImage = nullptr;
   const float scale = render.scale();

@@ -34,3 +34,10 @@ int QVStackCanvasImage(const QVCoreImage& render, const _QVRectF& canvas, QVCore
 // fills a canvas (fillSide as its). 0 (nothing to do when every pixel or none is marked); 1005
 // for a mask of another size or an image of more than four channels; the pixels' code.
 int QVStackFillUncovered(QVImageRef image, const std::vector<uint8_t>& uncovered, int fillSide = 0);
+
+// Fills the pixels of a region of a larger output that uncovered marks (as QVStackFillUncovered's
+// mask, over the region's image) from a filled picture of the whole output (any size, the same
+// depth and channels), read at each pixel's place in the whole: a region shows the fill the whole
+// output shows, even one wholly in the fill. 0; 1005 for mismatched images, sizes or masks.
+int QVStackFillUncoveredFromWhole(QVImageRef region, const _QVRect& inWhole, int32_t wholeWidth, int32_t wholeHeight,
+                                  QVImageRef filledWhole, const std::vector<uint8_t>& uncovered);

@@ -43,6 +43,9 @@ namespace {
 constexpr int32_t kDefaultBandRows = 64;
 // A filled crop's fill is made at most this many pixels a side and enlarged (a canvas's is too).
 constexpr int kCropFillSide = 2048;
+// A part of a filled crop's output takes its fill from the whole output rendered at most this
+// many pixels a side.
+constexpr int32_t kRegionFillGuideSide = 1024;
 
 // Pixels of a band's rows at most, halo included, when the renderer chooses the band.
 constexpr int64_t kBandPixelBudget = int64_t(1) << 20;
@@ -406,7 +409,25 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
                             sx <= g.frameWidth && sy <= g.frameHeight;
         if (!inside) uncovered[size_t(y) * size_t(width) + size_t(x)] = 1;
       }
-    if (int e = QVStackFillUncovered(output.image(), uncovered, kCropFillSide)) return e;
+    const bool whole = g.region.x == 0 && g.region.y == 0 && width == g.outWidth && height == g.outHeight;
+    if (whole) {
+      if (int e = QVStackFillUncovered(output.image(), uncovered, kCropFillSide)) return e;
+    } else if (std::find(uncovered.begin(), uncovered.end(), uint8_t(1)) != uncovered.end()) {
+      // A part of the output (a zoomed view) shows the fill of the whole output, which its own
+      // pixels cannot make (one wholly in the margin has none): a smaller whole render, filled,
+      // read where the part lies.
+      QVStackRecipe guide = plan.recipe;
+      guide.viewRegion = {0, 0, 0, 0};
+      guide.box = {kRegionFillGuideSide, kRegionFillGuideSide};
+      QVStackPlan guidePlan;
+      if (int e = QVStackPlan::make(guide, guidePlan)) return e;
+      QVStackOutput guideOutput;
+      QVStackRenderReport guideReport;
+      if (int e = render(guidePlan, options, cancel, false, guideOutput, guideReport)) return e;
+      if (int e = QVStackFillUncoveredFromWhole(output.image(), g.region, g.outWidth, g.outHeight, guideOutput.image(),
+                                                uncovered))
+        return e;
+    }
   }
   if (!cached) report.geometryMs = double(geometryMicros.load()) / 1000.0;
   report.developMs = double(developMicros.load()) / 1000.0;

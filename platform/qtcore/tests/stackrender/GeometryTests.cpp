@@ -146,6 +146,45 @@ TEST(Geometry, AFilledCropReachesPastTheImageAndFillsWhatItUncoversFromItsEdges)
   }
 }
 
+TEST(Geometry, APartOfAFilledCropShowsTheWholeOutputsFill) {
+  const Fixture& chart = Chart();
+  QVStackRecipe recipe = RecipeFor(Shared(chart));
+  // Turned: the corners lie past the photo (black unfilled).
+  recipe.crop = {true, 0.0f, {0, 0, 600, 400}};
+  recipe.transform.rotation = 6.0f;
+  recipe.cropFilled = true;
+  const Picture whole = Render(recipe);
+  ASSERT_EQ(whole.width, 600);
+  const struct {
+    const char* what;
+    _QVRect region;
+    bool allFill;  // no pixel of the photo (the chart has black patches)
+  } parts[] = {
+      {"wholly in the top left corner's fill", {0, 0, 12, 12}, true},
+      {"wholly in the bottom right corner's fill", {588, 388, 12, 12}, true},
+      {"across the photo's edge", {0, 0, 80, 60}, false},
+  };
+  for (const auto& part : parts) {
+    QVStackRecipe zoomed = recipe;
+    zoomed.viewRegion = part.region;
+    const Picture p = Render(zoomed);
+    ASSERT_EQ(p.width, part.region.width) << part.what;
+    ASSERT_EQ(p.height, part.region.height) << part.what;
+    double largest = 0, least = 3;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        double sum = 0;
+        for (int c = 0; c < 3; ++c) {
+          largest = std::max(largest, std::fabs(p.at(x, y)[c] - whole.at(part.region.x + x, part.region.y + y)[c]));
+          sum += p.at(x, y)[c];
+        }
+        least = std::min(least, sum);
+      }
+    EXPECT_LT(largest, 0.02) << part.what;
+    if (part.allFill) EXPECT_GT(least, 0.02) << part.what << ": never black";
+  }
+}
+
 TEST(Geometry, AFilledCropFillsTheCornersATurnedPhotoLeavesBlack) {
   const Fixture& chart = Chart();
   QVStackRecipe recipe = RecipeFor(Shared(chart));
