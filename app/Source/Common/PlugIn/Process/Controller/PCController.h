@@ -71,6 +71,10 @@ class PCController : public IQVModuleCtrlr,
   Q_OBJECT
 
  public:
+  // The shortcut manager's id of the module's shortcut of a table number (0 to 51): a block of
+  // its own, so that no other command's key reaches it.
+  static constexpr int kShortcutIdBase = 600;
+  static int shortcutIdOf(int number) { return kShortcutIdBase + number; }
   explicit PCController(KTZUndoStack& undoStack);
   ~PCController() override;
 
@@ -797,7 +801,8 @@ class PCController : public IQVModuleCtrlr,
 
   // The module's window-wide shortcuts on the host window: the develop sliders' when the edition
   // has them (their hub signals carry the shortcut). Made by activation, gone at deactivation;
-  // registered with the shortcut manager while they live. Always 0.
+  // registered with the shortcut manager while they live, each under its remappable shortcut id
+  // (shortcutIdOf its number): a key the user gave that id replaces its own. Always 0.
   int createShortcutKeys();
   // The filmstrip's keys (select, rating, colour label, like) where the edition offers them.
   int createBrowseShortcutKeys(QWidget* window);

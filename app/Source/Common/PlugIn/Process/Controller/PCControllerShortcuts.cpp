@@ -112,9 +112,11 @@ bool DeleteKeysAlone(const std::map<int, QShortcut*>& keys, const QShortcut* sho
   return true;
 }
 
-QShortcut* WindowShortcut(const QKeySequence& sequence, QWidget* window) {
+// A shortcut of the window under the manager's id of its table number, so it can be remapped.
+QShortcut* WindowShortcut(const QKeySequence& sequence, QWidget* window, int number) {
   auto* shortcut = new QShortcut(sequence, window);
   shortcut->setContext(Qt::WindowShortcut);
+  shortcut->setProperty(kShortcutManagerShortcutKeyProperty, PCController::shortcutIdOf(number));
   return shortcut;
 }
 }  // namespace
@@ -122,11 +124,11 @@ QShortcut* WindowShortcut(const QKeySequence& sequence, QWidget* window) {
 int PCController::createShortcutKeys() {
   QWidget* window = fHost ? fHost->hostWindow() : nullptr;
   if (!window || !fShortcutKeys.empty()) return 0;
-  QShortcut* mask = WindowShortcut(QVKeySequence::kMaskShowToggle(), window);
+  QShortcut* mask = WindowShortcut(QVKeySequence::kMaskShowToggle(), window, 19);
   QObject::connect(mask, &QShortcut::activated, this, [this] { toggleShowMask(); });
   fShortcutKeys[19] = mask;
   for (const BrushShortcut& entry : kBrushShortcuts) {
-    QShortcut* shortcut = WindowShortcut(entry.sequence(), window);
+    QShortcut* shortcut = WindowShortcut(entry.sequence(), window, entry.number);
     const BrushEmit signal = entry.signal;
     QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, signal] {
       if (PCEmitter* hub = emitter()) emit(hub->*signal)();
@@ -136,7 +138,7 @@ int PCController::createShortcutKeys() {
   createBrowseShortcutKeys(window);
   if (HMHostConfig::sharedInstance()->supportsDevelopSliders()) {
     for (const SliderShortcut& entry : kSliderShortcuts) {
-      QShortcut* shortcut = WindowShortcut(entry.sequence(), window);
+      QShortcut* shortcut = WindowShortcut(entry.sequence(), window, entry.number);
       const Emit signal = entry.signal;
       QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, shortcut, signal] {
         if (PCEmitter* hub = emitter()) emit(hub->*signal)(shortcut);
@@ -156,7 +158,7 @@ int PCController::createBrowseShortcutKeys(QWidget* window) {
   // two shortcuts of one window share: Qt then sends each press to one of them as ambiguous.
   for (const auto& [number, sequence] :
        {std::pair{20, QVKeySequence::kDelete()}, std::pair{21, QVKeySequence::kDeleteBackspace()}}) {
-    QShortcut* shortcut = WindowShortcut(sequence, window);
+    QShortcut* shortcut = WindowShortcut(sequence, window, number);
     QObject::connect(shortcut, &QShortcut::activated, shortcut, [this] { deletePhotos(true); });
     QObject::connect(shortcut, &QShortcut::activatedAmbiguously, shortcut, [this, shortcut] {
       // Only when the press is ambiguous between the two delete keys, not with another command.
@@ -166,7 +168,7 @@ int PCController::createBrowseShortcutKeys(QWidget* window) {
     fShortcutKeys[number] = shortcut;
   }
   for (const StripShortcut& entry : StripShortcuts()) {
-    QShortcut* shortcut = WindowShortcut(entry.sequence(), window);
+    QShortcut* shortcut = WindowShortcut(entry.sequence(), window, entry.number);
     const auto* apply = &entry.apply;
     // The host's filmstrip as it is when the key is pressed.
     QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, apply] {
