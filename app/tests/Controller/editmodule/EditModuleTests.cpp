@@ -25,8 +25,12 @@
 #include "PCModalRun.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleDenoiseAIInfo.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
 #include "QVDoc.h"
 #include "QVImage.h"
 #include "QVLayer.h"
@@ -293,6 +297,68 @@ TEST_F(ModuleTest, AHostsRoundTripTakesTheEditBackByTheExitMode) {
     documents->removeDoc(doc.get(), false);
   }
   edition->setProductKey(product.get());
+}
+
+// A photo may be turned in the module's own run, but not in a host's run, nor while its AI noise
+// reduction is on and still adjustable (a Photoshop file neither: by its name).
+TEST_F(ModuleTest, APhotoCanBeTurnedButInAHostsRunOrWithAdjustableAINoiseReduction) {
+  EXPECT_FALSE(module->canRotate()) << "no photo";
+  const QVExploreKey plain = Photo("plain.jpg");
+  KTZRunInfo run;
+  AddPhoto(run, plain, false);
+  ASSERT_EQ(module->activate(run), 0);
+  ASSERT_TRUE(WaitForLoads());
+  ASSERT_NE(module->stackCtrlr(), nullptr);
+  EXPECT_TRUE(module->canRotate());
+  // The AI noise reduction's bundle, as its check in the Details pane makes it.
+  PCStackCtrlr* stack = module->stackCtrlr();
+  QVCoreStackGroup* group = nullptr;
+  ASSERT_EQ(stack->makeGroup(QVCoreStackBundleDenoiseAIInfo::kClassID, group), 0);
+  QVCoreStackBundle* created = nullptr;
+  ASSERT_EQ(stack->createBundleInstance(QVCoreStackBundleDenoiseAIInfo::kClassID, created), 0);
+  QVRef<QVCoreStackBundle> denoiseHeld(created);
+  ASSERT_EQ(stack->insertBundleAtIndex(group, created, -1), 0);
+  QVCoreStackBundle* denoise = created;
+  QVCoreStackItem* item = denoise->stackItemWithClassID(QStringLiteral("QVCoreFilterDenoiseAI"));
+  ASSERT_NE(item, nullptr);
+  const struct {
+    const char* what;
+    bool enabled;
+    int denoiseModel, deblurModel;
+    bool turns;
+  } rows[] = {
+      {"noise reduction on", true, 1, 0, false},
+      {"deblur alone on", true, 0, 1, false},
+      {"switched off", false, 1, 1, true},
+      {"on without a model", true, 0, 0, true},
+  };
+  for (const auto& r : rows) {
+    denoise->setEnabled(r.enabled);
+    item->setParamInt(CFSTR("DenoiseAIModel"), r.denoiseModel);
+    item->setParamInt(CFSTR("DeblurAIModel"), r.deblurModel);
+    EXPECT_EQ(module->canRotate(), r.turns) << r.what;
+  }
+  module->deactivate(run, kKTZExitModeCancel);
+
+  // A host's run.
+  QVRef<HMDoc> doc = TwoLayerHostDoc();
+  HMDocMgr* documents = HMDocMgr::sharedInstance();
+  ASSERT_EQ(documents->insertDoc(doc.get(), -1), 0);
+  documents->setCurrent(doc.get(), false);
+  QVCoreStackDocCtrlr* made = nullptr;
+  ASSERT_EQ(QVCoreStackDocBuilder::makeDocCtrlr(doc->nativeDoc(), nullptr, QVExploreKey(), 2, false, false, true,
+                                                nullptr, made),
+            0);
+  QVRef<QVCoreStackDocCtrlr> edit(made);
+  KTZRunInfo hosted;
+  hosted.personalityID = HMConstants::kQVKTZPluginIDDevelop;
+  hosted.docMode = 2;
+  hosted.setDocCtrlr(edit.get());
+  ASSERT_EQ(module->activate(hosted), 0);
+  ASSERT_NE(module->stackCtrlr(), nullptr);
+  EXPECT_FALSE(module->canRotate()) << "a host's run";
+  module->deactivate(hosted, kKTZExitModeCancel);
+  documents->removeDoc(doc.get(), false);
 }
 
 // An image editor's smart filter keeps the settings the module handed back with its result, in

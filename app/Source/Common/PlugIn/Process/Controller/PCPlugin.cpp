@@ -3,6 +3,7 @@
 #include "PCPlugin.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "HMBuiltInModules.h"
@@ -23,6 +24,8 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleDenoiseAIInfo.h"
 #include "QVCoreViewController.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
@@ -146,6 +149,19 @@ void PCPlugin::didChangeMaskPreviewMode() {
 void PCPlugin::setDocCtrlr(PCStackDocCtrlr* controller) { PCHoldInSlot(fDocCtrlr, controller); }
 
 PCStackCtrlr* PCPlugin::stackCtrlr() const { return fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr; }
+
+bool PCPlugin::canRotate() {
+  PCStackCtrlr* stack = stackCtrlr();
+  if (!fDocCtrlr || !stack || fRunMode == 2) return false;
+  const QString suffix = QFileInfo(fDocCtrlr->path()).suffix().toLower();
+  if (suffix == QLatin1String("psd") || suffix == QLatin1String("psb")) return false;
+  const QVCoreStackBundle* denoise =
+      stack->bundleForPath(QVCoreStackBundleDenoiseAIInfo::kClassID, QVCoreStackBundleDenoiseAIInfo::kClassID);
+  const bool adjustableAI = denoise && denoise->enabled() &&
+                            (QVCoreStackBundleDenoiseAIInfo::denoiseModelID(denoise) != 0 ||
+                             QVCoreStackBundleDenoiseAIInfo::deblurModelID(denoise) != 0);
+  return !adjustableAI;
+}
 
 QString PCPlugin::exploreGlobalID() { return fDocCtrlr ? fDocCtrlr->globalID() : QString(); }
 

@@ -88,7 +88,9 @@ class PCPlugin : public IQVPlugin {
   // The open photo written with the stored quick-export settings (PCExportToFile::quickExport); a
   // failure is logged and shown.
   void quickExport() override;
-  bool canRotate() override { return fDocCtrlr != nullptr; }
+  // Whether the open photo may be turned: not in a host's run, not a Photoshop file, and not
+  // while its AI noise reduction is on and still adjustable.
+  bool canRotate() override;
   void targetLayerChanged() override;
   QString exploreGlobalID() override;
   void doShowFirstRunGreetingNow() override;
