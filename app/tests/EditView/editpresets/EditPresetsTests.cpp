@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 #include "EditDocsSupport.h"
 #include "HMConstants.h"
@@ -29,8 +30,11 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStatics.h"
 #include "QVCoreViewController.h"
 #include "QVNDModelAdapter.h"
 #include "QVNDPresetWrapper.h"
@@ -527,6 +531,79 @@ TEST_F(EditPresets, EachPresetsPictureIsThePhotoWithThatPresetAppliedMadeOffTheM
   EXPECT_EQ(MeanSpread(model.presetPicture(QStringLiteral("vivid"))), MeanSpread(plain));
   thumbnails.clear();
   EXPECT_TRUE(model.presetPicture(QStringLiteral("bright")).isNull());
+}
+
+// Only the pictures whose preset applied to the photo now gives other settings are made again: a
+// change the preset sets itself keeps its picture; another photo, or a forced refresh, all of them.
+TEST_F(EditPresets, OnlyThePicturesOfPresetsThatDoNotSetWhatChangedAreMadeAgain) {
+  // "curvy" and "bright" bring a curves bundle of their own; "vivid" none (the photo's stays).
+  StorePreset(QStringLiteral("curvy"), {0.2f, 0.6f, false});
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage photo(120, 80, QImage::Format_RGB888);
+  photo.fill(QColor(150, 110, 100));
+  const QString file = dir.filePath(QStringLiteral("plain.png"));
+  ASSERT_TRUE(photo.save(file));
+  QVCoreStackDocBuilder builder;
+  ASSERT_EQ(builder.loadDoc(file), 0);
+  PCStackDocCtrlr* opened = nullptr;
+  ASSERT_EQ(builder.createDocCtrlr(opened), 0);
+  QVRef<PCStackDocCtrlr> opening(opened);
+  PCStackCtrlr* stack = opening->localImageStackCtrlr(opening->targetLayerIndex());
+  ASSERT_TRUE(stack);
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(stack->makeEffectsGroup(effects), 0);
+  QVRef<QVCoreStackBundle> curves(QVCoreStackBundle::createWithClassID(PCModel::kBundleCurves));
+  ASSERT_EQ(stack->insertBundleAtIndex(effects, curves.get(), 0), 0);
+  QVCoreStackItem* blending = curves->stackItemWithClassID("blending_options");
+  QVCoreStackItem* color = stack->colorToneBundle()->stackItemWithClassID("QVCoreFilterColorEnhancer");
+  ASSERT_TRUE(blending && color);
+
+  QVNDModelAdapter model;
+  ListingBrowser listing(&model);
+  ASSERT_EQ(listing.grid->count(), 3);
+  PCPresetThumbnails thumbnails(&model, listing.grid, nullptr, 2);
+  QSignalSpy done(&thumbnails, &PCPresetThumbnails::picturesDone);
+  const auto refresh = [&](bool force) {
+    const int before = done.count();
+    thumbnails.render(opening.get(), opening->targetLayerIndex(), force);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.count() > before; }, 60000));
+    QStringList asked = thumbnails.presets();
+    asked.sort();
+    return asked;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool force;
+    QStringList asked;
+  } steps[] = {
+      {"the first pictures", [] {}, false, {"bright", "curvy", "vivid"}},
+      {"nothing changed", [] {}, false, {}},
+      {"the photo's curves, which curvy and bright set",
+       [&] { SetFloat(blending, CFSTR("BlendingOptionsOpacity"), 0.9f); },
+       false,
+       {"vivid"}},
+      {"the vibrance, which every preset sets",
+       [&] { SetFloat(color, CFSTR("ColorEnhancerVibrance"), 0.7f); },
+       false,
+       {}},
+      {"forced", [] {}, true, {"bright", "curvy", "vivid"}},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(refresh(step.force), step.asked) << step.what;
+    for (const char* preset : {"bright", "curvy", "vivid"})
+      EXPECT_FALSE(model.presetPicture(QString::fromLatin1(preset)).isNull()) << step.what << ": " << preset;
+  }
+  // Another photo: every picture again.
+  PCStackDocCtrlr* other = nullptr;
+  ASSERT_EQ(builder.createDocCtrlr(other), 0);
+  QVRef<PCStackDocCtrlr> second(other);
+  const int before = done.count();
+  thumbnails.render(second.get(), second->targetLayerIndex());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > before; }, 60000));
+  EXPECT_EQ(thumbnails.presets().size(), 3);
 }
 
 }  // namespace

@@ -292,7 +292,6 @@ constexpr int kPresetPicturesRetryMsecs = 200;
 }  // namespace
 
 int PCPlugin::updatePresetBrowserThumbnailImpl(bool force) {
-  (void)force;  // every picture is made anew each time
   if (fClosing || !fDocCtrlr || !fController || !PCConfig::sPresetThumbnail) return 1026;
   if (fDocsLoading > 0 || fController->loadingDoc()) {
     // Asked again shortly: the pictures follow the photo's loading, not the edits' pause.
@@ -313,7 +312,8 @@ int PCPlugin::updatePresetBrowserThumbnailImpl(bool force) {
   // filters browser's, made from a new small copy of the photo.
   KTZHost* host = this->host();
   if (!host || host->isLeftTabWidgetSelected(HMConstants::kPresetsTabName)) {
-    fPresetThumbnails->render(fDocCtrlr, fDocCtrlr->targetLayerIndex());
+    // Forced, every picture is made again; otherwise those whose settings changed.
+    fPresetThumbnails->render(fDocCtrlr, fDocCtrlr->targetLayerIndex(), force);
   } else if (TWStylePreviewCtrlr* styles = HMMainWindow::sInstance->stylePreviewCtrlr()) {
     styles->setSourceImage(TWStyleSource::render(fDocCtrlr, TWStylePreviewRenderer::kPictureSide));
   }

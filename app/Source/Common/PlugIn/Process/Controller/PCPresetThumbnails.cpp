@@ -11,6 +11,7 @@
 
 #include "CBaseCore.h"
 #include "HMUtils.h"
+#include "PCScratchDoc.h"
 #include "PCStackDocCtrlr.h"
 #include "PCUndoCmdApplyPreset.h"
 #include "QVExploreKey.h"
@@ -38,24 +39,35 @@ PCPresetThumbnails::PCPresetThumbnails(QVNDModelAdapter* model, ZarvoBrowserCont
 
 PCPresetThumbnails::~PCPresetThumbnails() = default;
 
-int PCPresetThumbnails::render(PCStackDocCtrlr* doc, int layerIndex) {
-  fPresets.clear();
+int PCPresetThumbnails::render(PCStackDocCtrlr* doc, int layerIndex, bool force) {
+  QStringList listed;
   if (fGrid)
     for (int index = 0; index < fGrid->count(); ++index) {
       const QVExploreKey key = fGrid->keyAt(index);
       if (key.origin() == QVExploreKey::kOriginSync && !key.remoteIdentifier().isEmpty())
-        fPresets << key.remoteIdentifier();
+        listed << key.remoteIdentifier();
     }
+  // Another photo or layer: no picture shows it yet.
+  const QString docID = doc ? doc->globalID() + QLatin1Char('\n') + doc->path() : QString();
+  if (force || doc != fShownDoc || docID != fShownDocID || layerIndex != fShownLayer) fShown.clear();
+  fShownDoc = doc;
+  fShownDocID = docID;
+  fShownLayer = layerIndex;
+  fPresets.clear();
   // The photo as it is stands in for a preset that cannot be applied.
-  const QImage source = doc && !fPresets.isEmpty() ? TWStyleSource::render(doc, kPictureSide) : QImage();
+  const QImage source = doc && !listed.isEmpty() ? TWStyleSource::render(doc, kPictureSide) : QImage();
   if (source.isNull()) {
-    fPresets.clear();
+    fShown.clear();
+    fAsked.clear();
     return fRenderer->request(QImage(), QString(), {});
   }
   QElapsedTimer preparing;
   preparing.start();
+  QByteArray own;
+  if (const int err = PCScratchDocBytes(doc, own)) QVLogEvent(err, __FILE__, __LINE__);
   auto copies = std::make_shared<PresetCopies>();
-  for (const QString& preset : fPresets) {
+  QHash<QString, QByteArray> asked;
+  for (const QString& preset : listed) {
     PCStackDocCtrlr* made = nullptr;
     if (const int err = doc->createCopyPC(made)) {
       QVLogEvent(err, __FILE__, __LINE__);
@@ -65,12 +77,22 @@ int PCPresetThumbnails::render(PCStackDocCtrlr* doc, int layerIndex) {
     // Applied as a click applies it, on the copy alone (the command is not kept).
     PCUndoCmdApplyPreset apply(made, layerIndex, preset, false);
     apply.redo();
+    QByteArray shows = own;
     if (apply.result() != 0) {
       QVLogEvent(apply.result(), __FILE__, __LINE__);
-      continue;
+    } else if (const int err = PCScratchDocBytes(made, shows)) {
+      QVLogEvent(err, __FILE__, __LINE__);
+      shows.clear();
     }
-    copies->insert(preset, copy);
+    // A picture already showing these settings stays.
+    const auto shown = fShown.constFind(preset);
+    if (!shows.isEmpty() && shown != fShown.constEnd() && *shown == shows) continue;
+    fShown.remove(preset);
+    fPresets << preset;
+    asked.insert(preset, shows);
+    if (apply.result() == 0) copies->insert(preset, copy);
   }
+  fAsked = asked;
   // Each job renders its preset's copy; the copies go with the last job that holds them.
   fRenderer->setRenderFn([copies](const QImage& photo, const QString&, const QString& preset, bool* rendered) {
     const auto found = copies->constFind(preset);
@@ -80,8 +102,9 @@ int PCPresetThumbnails::render(PCStackDocCtrlr* doc, int layerIndex) {
     return picture.isNull() ? photo.copy() : picture;
   });
   if (HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: preset pictures asked %1 prepared in %2 ms")
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: preset pictures asked %1 of %2 prepared in %3 ms")
                                              .arg(fPresets.size())
+                                             .arg(listed.size())
                                              .arg(double(preparing.nsecsElapsed()) / 1e6, 0, 'f', 1));
   return fRenderer->request(source, QString(), fPresets);
 }
@@ -89,6 +112,11 @@ int PCPresetThumbnails::render(PCStackDocCtrlr* doc, int layerIndex) {
 void PCPresetThumbnails::clear() {
   fRenderer->cancel();
   fPresets.clear();
+  fShown.clear();
+  fAsked.clear();
+  fShownDoc = nullptr;
+  fShownDocID.clear();
+  fShownLayer = -1;
   if (fModel) fModel->clearPictures();
   if (fGrid) fGrid->updateView();
 }
@@ -96,6 +124,7 @@ void PCPresetThumbnails::clear() {
 void PCPresetThumbnails::pictureReady(int generation, int index, const QImage& picture, bool) {
   if (generation != fRenderer->generation() || index < 0 || index >= fPresets.size() || !fModel) return;
   fModel->setPresetPicture(fPresets[index], picture);
+  fShown.insert(fPresets[index], fAsked.value(fPresets[index]));
   if (fGrid) fGrid->scheduleBrowserItemUpdate(QVExploreKey(QVExploreKey::kOriginSync, fPresets[index]));
 }
 

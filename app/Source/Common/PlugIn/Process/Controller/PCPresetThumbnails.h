@@ -1,8 +1,11 @@
 // The preset browser's pictures in the edit module: each listed preset applied to its own copy of
-// the open photo on the main thread, the copies rendered small on the style renderer's workers,
-// and each picture handed to the browser's model as it comes.
+// the open photo on the main thread, the copies whose settings differ from those their picture
+// shows rendered small on the style renderer's workers, each picture handed to the browser's model
+// as it comes.
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,13 +24,16 @@ class PCPresetThumbnails : public QObject {
   PCPresetThumbnails(QVNDModelAdapter* model, ZarvoBrowserController* grid, QObject* parent = nullptr, int threads = 0);
   ~PCPresetThumbnails() override;
 
-  // The pictures of every preset the grid lists, made anew over the document's layer (borrowed:
-  // read here only); pictures of an earlier request still to come are dropped. Without a document
-  // or a preset, no picture is made and the old ones stay. Answers the renderer's generation.
-  int render(PCStackDocCtrlr* doc, int layerIndex);
+  // The pictures of the presets the grid lists, over the document's layer (borrowed: read here
+  // only): only those whose preset applied to the photo now gives other settings than their picture
+  // shows (a preset that sets what changed keeps its picture), every one for another document or
+  // layer, or when forced; pictures of an earlier request still to come are dropped (asked again
+  // here). Without a document or a preset, no picture is made and the old ones stay. Answers the
+  // renderer's generation.
+  int render(PCStackDocCtrlr* doc, int layerIndex, bool force = false);
   // Drops what is waiting and every picture given (the document closed).
   void clear();
-  // The presets of the last request, in its order.
+  // The presets of the last request (those rendered again), in its order.
   const QStringList& presets() const { return fPresets; }
   TWStylePreviewRenderer* renderer() const { return fRenderer; }
   // The pictures' longer side.
@@ -45,4 +51,12 @@ class PCPresetThumbnails : public QObject {
   QPointer<ZarvoBrowserController> fGrid;
   TWStylePreviewRenderer* fRenderer;  // owned (a child)
   QStringList fPresets;
+  // The settings each delivered picture shows (the preset applied to the photo, or the photo's own
+  // where the preset could not be applied), and those of the pictures asked for; the document and
+  // layer they were made over.
+  QHash<QString, QByteArray> fShown;
+  QHash<QString, QByteArray> fAsked;
+  const PCStackDocCtrlr* fShownDoc = nullptr;
+  QString fShownDocID;
+  int fShownLayer = -1;
 };
