@@ -3,17 +3,20 @@
 // file is made under a name of its own and renamed into place whole), then opened while the
 // lock is shared with the other processes that have it open; and the file opened before the
 // start for the calls made before it.
+#include <dirent.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QUuid>
 
 #include <chrono>
+#include <cstring>
 #include <mutex>
 
 #include "QVCatalogBulkIndexes.h"
@@ -44,6 +47,10 @@ struct ExploreMeta {
   QString guid;
   bool restored = false;
   bool cleanClose = true;
+  // A bulk load's mark that its deferred indexes are still to be built, and whether the file
+  // names the program that made it.
+  bool bulkLoad = false;
+  bool createdBy = false;
   // Whether the reading found the file damaged (not merely busy): no meta table that reads whole,
   // or one without a version and an identifier.
   bool damaged() const { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || (rc == SQLITE_DONE && !readable); }
@@ -66,6 +73,8 @@ ExploreMeta ExploreReadMeta(QVCatalogStore& store) {
       if (key == QLatin1String("database_guid")) meta.guid = value;
       if (key == QLatin1String("restored")) meta.restored = value.toInt() != 0;
       if (key == QLatin1String("last_clean_close")) meta.cleanClose = value != QLatin1String("0");
+      if (key == QLatin1String("bulk_load")) meta.bulkLoad = value == QLatin1String("1");
+      if (key == QLatin1String("created_by")) meta.createdBy = !value.isEmpty();
     }
     meta.readable = result == SQLITE_DONE && meta.schema > 0 && !QUuid::fromString(meta.guid).isNull();
     return result;
@@ -97,10 +106,24 @@ QVCatalogFileLock& ExploreFileLock(QVExploreServiceState& state, const QString& 
   return *state.fileLock;
 }
 
-// Files a process holding the lock alone may drop: catalogues some killed start was making.
+// Files a process holding the lock alone may drop: catalogues some killed start was making. Read
+// with the system's directory calls: a name filter of QDir compiles a pattern into a regular
+// expression, a tenth of a millisecond of every start.
 void ExploreDropUnfinished(const QString& core) {
-  const QStringList names = QDir(core).entryList({QStringLiteral("catalog.sqlite.new-*")}, QDir::Files | QDir::Hidden);
-  for (const QString& name : names) QFile::remove(core + QLatin1Char('/') + name);
+  const QByteArray folder = QFile::encodeName(core);
+  DIR* dir = ::opendir(folder.constData());
+  if (!dir) return;
+  static constexpr char kUnfinished[] = "catalog.sqlite.new-";
+  QList<QByteArray> names;
+  while (const dirent* entry = ::readdir(dir))
+    if (std::strncmp(entry->d_name, kUnfinished, sizeof(kUnfinished) - 1) == 0) names.append(entry->d_name);
+  ::closedir(dir);
+  for (const QByteArray& name : names) {
+    // Files only, as before: a folder of that name is not a start's.
+    const QByteArray path = folder + '/' + name;
+    struct stat info {};
+    if (::lstat(path.constData(), &info) == 0 && !S_ISDIR(info.st_mode)) ::unlink(path.constData());
+  }
 }
 
 // Makes a catalogue of the current schema under a name of its own beside path, lets fill add to
@@ -434,10 +457,14 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   // check it again; while another process has it open, the mark is that process's.
   const bool asClosed = !alone || (meta.cleanClose && QVCatalogFileCheck::matchesStamp(path));
   if (rc == SQLITE_OK) ExploreMarkFirstWrite(*store, path);
-  if (rc == SQLITE_OK && meta.schema >= 2) {
-    // A bulk load that never reached its end: its deferred indexes are built now (when no other
-    // process has the file open: a load another one runs is not over).
-    const bool finishLoad = alone && meta.schema == QVCatalogSchema::kVersion;
+  // A bulk load that never reached its end: its deferred indexes are built now (when no other
+  // process has the file open: a load another one runs is not over).
+  const bool finishLoad = alone && meta.schema == QVCatalogSchema::kVersion;
+  // The writer's transaction only when the meta table read above says there is something to
+  // write: a start that finds the file closed cleanly, whole and named takes no write lock (a
+  // command of one rating then pays for one write transaction, its own).
+  const bool startWrites = !asClosed || (finishLoad && meta.bulkLoad) || !meta.createdBy;
+  if (rc == SQLITE_OK && meta.schema >= 2 && startWrites) {
     rc = store->writer().run([finishLoad, asClosed](sqlite3* db, QVCatalogWriter::Changes&) {
       int result = asClosed ? SQLITE_OK : QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
       if (result == SQLITE_OK && finishLoad) result = QVCatalogBulkIndexes::finish(db);
