@@ -24,6 +24,7 @@
 #include <random>
 
 #include "Organise.h"
+#include "QVCatalogDocumentLibrary.h"
 #include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
@@ -58,18 +59,13 @@ int Fail(int code) {
 }
 
 void SetRawEngineFiles(const QString& folder) {
-  CFURLRef urls[3] = {};
-  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
-  for (int i = 0; i < 3; ++i) {
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(names[i])));
-    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                      CFIndex(path.size()), false);
-  }
-  if (QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]) != 0)
+  // Handed to the document library when a file is first read (loaded then, not at every start).
+  QStringList files;
+  for (const char* name : {"cameras.txt", "camerasizes.txt", "isoranges.txt"})
+    files << QDir(folder).filePath(QString::fromLatin1(name));
+  if (QVCatalogDocumentLibrary::setRawConfigFiles(files) != 0)
     std::fprintf(stderr, "qvcatalog: the raw engine's camera descriptions in %s cannot be used\n",
                  QFile::encodeName(folder).constData());
-  for (CFURLRef url : urls)
-    if (url) CFRelease(url);
 }
 
 int Usage() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "IQVExploreCatalogPreviewGenerator.h"
+#include "QVCatalogDocumentLibrary.h"
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
 #include "QVCoreTypes.h"
@@ -47,8 +48,10 @@ QVExploreService* QVExploreService::sharedInstanceAddRef() {
 
 bool QVExploreService::hasPhotoExtension(const QString& fileName) {
   if (fileName.isEmpty()) return false;
+  const QVCatalogDocumentCalls* lib = QVCatalogDocumentLibrary::calls();
+  if (!lib) return false;
   QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(fileName));
-  return name.get() && QVImageFormatGetTypeFromName(name.get()) != kQVImageFormatUnknown;
+  return name.get() && lib->QVImageFormatGetTypeFromName(name.get()) != kQVImageFormatUnknown;
 }
 
 QByteArray ExploreGuidBytes(const QString& guid) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include "QVCatalogDocumentLibrary.h"
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
@@ -46,7 +47,9 @@ int ExploreWriteMarks(const QString& path, int32_t rating, int32_t label, int32_
   MarksCF image(QVFileMgrCreateFileSystemRepresentation(bytes.constData(), false));
   if (!image.ref) return 1005;
   const CFURLRef url = static_cast<CFURLRef>(image.ref);
-  const bool raw = QVImageFormatIsRawFile(url);
+  const QVCatalogDocumentCalls* lib = QVCatalogDocumentLibrary::calls();
+  if (!lib) return 1003;
+  const bool raw = lib->QVImageFormatIsRawFile(url);
   const QString suffix = info.suffix().toLower();
   const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("jpe");
   if (!sidecar && !raw && !jpeg) return 1025;  // no in-place rewrite of this kind in this build
@@ -54,12 +57,12 @@ int ExploreWriteMarks(const QString& path, int32_t rating, int32_t label, int32_
   // file this user cannot write, or one whose mode lets nobody write it (also for root), stays.
   const QFile::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
   if (!sidecar && !raw && (!info.isWritable() || !(info.permissions() & writable))) return 1003;
-  QVMetaDataRef meta = QVMetaDataCreate();
+  QVMetaDataRef meta = lib->QVMetaDataCreate();
   if (!meta) return 1003;
-  int rc = QVMetaDataSetRating(meta, rating);
+  int rc = lib->QVMetaDataSetRating(meta, rating);
   MarksCF name(QVQtCF::createString(MarksLabelName(label)));
-  if (rc == 0) rc = QVMetaDataSetLabel(meta, static_cast<CFStringRef>(name.ref));
-  if (rc == 0) rc = QVMetaDataSetFlag(meta, QVMetaDataUserFlags(userFlags & 6));
+  if (rc == 0) rc = lib->QVMetaDataSetLabel(meta, static_cast<CFStringRef>(name.ref));
+  if (rc == 0) rc = lib->QVMetaDataSetFlag(meta, QVMetaDataUserFlags(userFlags & 6));
   if (rc == 0) {
     if (sidecar || raw) {
       CFURLRef sidecarURL = nullptr;
@@ -68,16 +71,16 @@ int ExploreWriteMarks(const QString& path, int32_t rating, int32_t label, int32_
       MarksCF extension(QVFileMgrGetNormalizedExtCopy(url));
       if (rc == 0 && sidecarURL) {
         CFIndex written = 0;
-        rc = QVMetaDataWriteXMPSidecar2(meta, sidecarURL, static_cast<CFStringRef>(extension.ref),
-                                        kQVMetaDataSidecarMergeExisting, &written);
+        rc = lib->QVMetaDataWriteXMPSidecar2(meta, sidecarURL, static_cast<CFStringRef>(extension.ref),
+                                             kQVMetaDataSidecarMergeExisting, &written);
       } else if (rc == 0) {
         rc = 1003;
       }
     } else {
-      rc = QVMetaDataWriteJpeg(url, meta);
+      rc = lib->QVMetaDataWriteJpeg(url, meta);
     }
   }
-  QVMetaDataRelease(meta);
+  lib->QVMetaDataRelease(meta);
   return rc;  // the caller logs a failure
 }
 

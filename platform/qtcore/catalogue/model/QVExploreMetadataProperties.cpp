@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 
+#include "QVCatalogDocumentLibrary.h"
 #include "QVDate.h"
 #include "QVMetaData.h"
 #include "QVQtCF.h"
@@ -126,8 +127,10 @@ int QVExploreMetadataProperties::createLensCorrectionData(QVImageFormatLensDataR
   QVQtCF::Ref<CFStringRef> make(fHasMake ? QVQtCF::createString(fMake.trimmed()) : nullptr);
   QVQtCF::Ref<CFStringRef> model(fHasModel ? QVQtCF::createString(fModel.trimmed()) : nullptr);
   QVQtCF::Ref<CFStringRef> lensModel(QVQtCF::createString(lens));
-  return QVImageFormatCreateLensCorrectionData2(make.get(), model.get(), nullptr, lensModel.get(), &out, float(fNumber),
-                                                float(focal), float(focal));
+  const QVCatalogDocumentCalls* lib = QVCatalogDocumentLibrary::calls();
+  if (!lib) return 1;
+  return lib->QVImageFormatCreateLensCorrectionData2(make.get(), model.get(), nullptr, lensModel.get(), &out,
+                                                     float(fNumber), float(focal), float(focal));
 }
 
 QJsonObject QVExploreMetadataProperties::toJson(bool) const {
@@ -177,18 +180,20 @@ bool QVExploreMetadataProperties::isEmpty() const {
 }
 
 void QVExploreMetadataProperties::fromQVMetadata(QVMetaDataRef meta) {
-  if (!meta) return;
+  // A record of the document library's: the library is loaded.
+  const QVCatalogDocumentCalls* lib = QVCatalogDocumentLibrary::calls();
+  if (!meta || !lib) return;
   auto text = [](QString value, void (QVExploreMetadataProperties::*set)(const QString&, bool),
                  QVExploreMetadataProperties* record) {
     if (!value.isEmpty()) (record->*set)(value, true);
   };
-  text(MetadataTakeText(QVMetaDataGetMakeCopy(meta)), &QVExploreMetadataProperties::setMake, this);
-  text(MetadataTakeText(QVMetaDataGetModelCopy(meta)), &QVExploreMetadataProperties::setModel, this);
-  text(MetadataTakeText(QVMetaDataGetLensModelCopy(meta)), &QVExploreMetadataProperties::setLens, this);
-  text(MetadataTakeText(QVMetaDataGetTitleCopy(meta)), &QVExploreMetadataProperties::setTitle, this);
-  text(MetadataTakeText(QVMetaDataGetDescriptionCopy(meta)), &QVExploreMetadataProperties::setDescription, this);
-  text(MetadataTakeText(QVMetaDataGetLabelCopy(meta)), &QVExploreMetadataProperties::setLabel, this);
-  if (CFArrayRef artists = QVMetaDataGetArtistsCopy(meta)) {
+  text(MetadataTakeText(lib->QVMetaDataGetMakeCopy(meta)), &QVExploreMetadataProperties::setMake, this);
+  text(MetadataTakeText(lib->QVMetaDataGetModelCopy(meta)), &QVExploreMetadataProperties::setModel, this);
+  text(MetadataTakeText(lib->QVMetaDataGetLensModelCopy(meta)), &QVExploreMetadataProperties::setLens, this);
+  text(MetadataTakeText(lib->QVMetaDataGetTitleCopy(meta)), &QVExploreMetadataProperties::setTitle, this);
+  text(MetadataTakeText(lib->QVMetaDataGetDescriptionCopy(meta)), &QVExploreMetadataProperties::setDescription, this);
+  text(MetadataTakeText(lib->QVMetaDataGetLabelCopy(meta)), &QVExploreMetadataProperties::setLabel, this);
+  if (CFArrayRef artists = lib->QVMetaDataGetArtistsCopy(meta)) {
     QStringList list;
     for (CFIndex i = 0; i < CFArrayGetCount(artists); ++i) {
       const void* value = CFArrayGetValueAtIndex(artists, i);
@@ -201,28 +206,28 @@ void QVExploreMetadataProperties::fromQVMetadata(QVMetaDataRef meta) {
     if (!list.isEmpty()) setArtists(list);
   }
   int32_t number = 0;
-  if (QVMetaDataGetISO(meta, &number) && number > 0) setIso(number);
+  if (lib->QVMetaDataGetISO(meta, &number) && number > 0) setIso(number);
   QVMetaDataOrientation orientation{};
-  if (QVMetaDataGetOrientation(meta, &orientation) && int(orientation) >= 1 && int(orientation) <= 8)
+  if (lib->QVMetaDataGetOrientation(meta, &orientation) && int(orientation) >= 1 && int(orientation) <= 8)
     setOrientation(int32_t(orientation));
-  if (QVMetaDataGetRating(meta, &number) && number >= 0 && number <= 5) setRating(number);
-  if (CFStringRef label = QVMetaDataGetLabelCopy(meta)) {
+  if (lib->QVMetaDataGetRating(meta, &number) && number >= 0 && number <= 5) setRating(number);
+  if (CFStringRef label = lib->QVMetaDataGetLabelCopy(meta)) {
     const QString name = QVQtCF::toQString(label).trimmed();
     if (!name.isEmpty()) setLabel(name);
     CFRelease(label);
   }
   QVMetaDataUserFlags flags{};
-  if (QVMetaDataGetFlag(meta, &flags)) setUserFlag(int32_t(flags));
+  if (lib->QVMetaDataGetFlag(meta, &flags)) setUserFlag(int32_t(flags));
   // The density as the file records it: its unit (when it names one) and both axes.
   int32_t unit = 0;
   QVRational x{}, y{};
-  if (QVMetaDataGetResolutionUnits(meta, &unit) && unit >= 1 && unit <= 2) setResolutionUnit(unit);
-  if (QVMetaDataGetResolution(meta, &x, &y) && x.denominator > 0 && y.denominator > 0 && x.numerator > 0 &&
+  if (lib->QVMetaDataGetResolutionUnits(meta, &unit) && unit >= 1 && unit <= 2) setResolutionUnit(unit);
+  if (lib->QVMetaDataGetResolution(meta, &x, &y) && x.denominator > 0 && y.denominator > 0 && x.numerator > 0 &&
       y.numerator > 0) {
     setXResolution(double(x.numerator) / double(x.denominator));
     setYResolution(double(y.numerator) / double(y.denominator));
   }
-  if (QVDateRef date = QVMetaDataGetDateTimeCopy(meta)) {
+  if (QVDateRef date = lib->QVMetaDataGetDateTimeCopy(meta)) {
     QVDateComponents c{};
     if (QVDateGetComponents(date, &c) == 0 && c.year > 0) {
       const QDateTime wall(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second), Qt::UTC);
@@ -230,30 +235,32 @@ void QVExploreMetadataProperties::fromQVMetadata(QVMetaDataRef meta) {
     }
     QVDateRelease(date);
   }
-  if (QVMetaDataGetDateTimeOriginalOffset(meta, &number)) setCaptureOffset(number);
+  if (lib->QVMetaDataGetDateTimeOriginalOffset(meta, &number)) setCaptureOffset(number);
   QVRational r{};
   float f = 0;
-  if (QVMetaDataGetAperture(meta, &f) && std::isfinite(f)) setAperture(double(f));
-  if (QVMetaDataGetShutterSpeed(meta, &r) && std::isfinite(MetadataRational(r))) setShutter(MetadataRational(r));
-  if (QVMetaDataGetFocalLength(meta, &r) && std::isfinite(MetadataRational(r))) setFocalLength(MetadataRational(r));
-  if (QVMetaDataGetExposureBias(meta, &r) && std::isfinite(MetadataRational(r))) setExposureBias(MetadataRational(r));
+  if (lib->QVMetaDataGetAperture(meta, &f) && std::isfinite(f)) setAperture(double(f));
+  if (lib->QVMetaDataGetShutterSpeed(meta, &r) && std::isfinite(MetadataRational(r))) setShutter(MetadataRational(r));
+  if (lib->QVMetaDataGetFocalLength(meta, &r) && std::isfinite(MetadataRational(r)))
+    setFocalLength(MetadataRational(r));
+  if (lib->QVMetaDataGetExposureBias(meta, &r) && std::isfinite(MetadataRational(r)))
+    setExposureBias(MetadataRational(r));
   _QVGPSCoordinate lat{}, lon{};
-  if (QVMetaDataGetGPSLatitude(meta, &lat) && QVMetaDataGetGPSLongitude(meta, &lon)) {
+  if (lib->QVMetaDataGetGPSLatitude(meta, &lat) && lib->QVMetaDataGetGPSLongitude(meta, &lon)) {
     const double la = MetadataCoordinate(lat), lo = MetadataCoordinate(lon);
     if (std::isfinite(la) && std::isfinite(lo) && la <= 90 && lo <= 180) {
-      const QString latRef = MetadataTakeText(QVMetaDataGetGPSLatitudeRefCopy(meta));
-      const QString lonRef = MetadataTakeText(QVMetaDataSetGPSLongitudeRefCopy(meta));
+      const QString latRef = MetadataTakeText(lib->QVMetaDataGetGPSLatitudeRefCopy(meta));
+      const QString lonRef = MetadataTakeText(lib->QVMetaDataSetGPSLongitudeRefCopy(meta));
       setGPSLatitude(latRef == QLatin1String("S") ? -la : la);
       setGPSLongitude(lonRef == QLatin1String("W") ? -lo : lo);
       int32_t below = 0;
-      if (QVMetaDataGetGPSAltitude(meta, &r) && std::isfinite(MetadataRational(r))) {
-        QVMetaDataGetGPSAltitudeRef(meta, &below);
+      if (lib->QVMetaDataGetGPSAltitude(meta, &r) && std::isfinite(MetadataRational(r))) {
+        lib->QVMetaDataGetGPSAltitudeRef(meta, &below);
         setGPSAltitude(below == 1 ? -MetadataRational(r) : MetadataRational(r));
       }
     }
   }
   _QVSize size{0, 0};
-  if (QVMetaDataGetDimensions(meta, &size) && size.width > 0 && size.height > 0) {
+  if (lib->QVMetaDataGetDimensions(meta, &size) && size.width > 0 && size.height > 0) {
     setWidth(size.width);
     setHeight(size.height);
   }

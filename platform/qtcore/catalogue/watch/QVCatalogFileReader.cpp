@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "QVCatalogDocumentLibrary.h"
 #include "QVDoc.h"
 #include "QVExploreHierarchicalKeywordsModel.h"
 #include "QVExploreMetadataProperties.h"
@@ -31,15 +32,15 @@ QStringList CatalogTexts(CFArrayRef array) {
   return out;
 }
 
-QStringList CatalogKeywords(QVMetaDataRef meta) {
+QStringList CatalogKeywords(const QVCatalogDocumentCalls* lib, QVMetaDataRef meta) {
   using Model = QVExploreHierarchicalKeywordsModel;
   QStringList paths;
-  for (const QString& k : CatalogTexts(QVMetaDataGetHierarchicalKeywordsCopy(meta))) {
+  for (const QString& k : CatalogTexts(lib->QVMetaDataGetHierarchicalKeywordsCopy(meta))) {
     const QString path = Model::condenseHierarchicalKeyword(k);
     if (Model::isValidKeyword(path) && !paths.contains(path)) paths.append(path);
   }
   const QStringList hierarchical = paths;
-  for (const QString& k : CatalogTexts(QVMetaDataGetKeywordsCopy(meta))) {
+  for (const QString& k : CatalogTexts(lib->QVMetaDataGetKeywordsCopy(meta))) {
     const QString flat = Model::condenseHierarchicalKeyword(k);
     if (Model::isValidKeyword(flat) && !Model::keywordInHierarchicalList(flat, hierarchical) && !paths.contains(flat))
       paths.append(flat);
@@ -55,16 +56,16 @@ namespace {
 
 // A raw file's metadata through its preview extractor: the directories are read, the sensor
 // data and the embedded previews are not decoded.
-int CatalogReadRaw(CFURLRef url, QVDocRef* outDoc) {
-  return QVImageFormatGetPreviews(url, kQVPreviewMetaDataOnly, nullptr, nullptr, outDoc);
+int CatalogReadRaw(const QVCatalogDocumentCalls* lib, CFURLRef url, QVDocRef* outDoc) {
+  return lib->QVImageFormatGetPreviews(url, kQVPreviewMetaDataOnly, nullptr, nullptr, outDoc);
 }
 
 // Another file through its reader, metadata only.
-int CatalogReadOther(CFURLRef url, QVDocRef* outDoc) {
-  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
-  QVImageFormatOptionsSetMetaDataOnly(options, 1);
-  const int rc = QVImageFormatCreateDocFromFile(url, nullptr, options, outDoc);
-  QVImageFormatOptionsRelease(options);
+int CatalogReadOther(const QVCatalogDocumentCalls* lib, CFURLRef url, QVDocRef* outDoc) {
+  QVImageFormatOptionsRef options = lib->QVImageFormatOptionsCreate();
+  lib->QVImageFormatOptionsSetMetaDataOnly(options, 1);
+  const int rc = lib->QVImageFormatCreateDocFromFile(url, nullptr, options, outDoc);
+  lib->QVImageFormatOptionsRelease(options);
   return rc;
 }
 
@@ -72,37 +73,39 @@ int CatalogReadOther(CFURLRef url, QVDocRef* outDoc) {
 
 QVCatalogFileRecord read(const QString& path) {
   QVCatalogFileRecord record;
+  const QVCatalogDocumentCalls* lib = QVCatalogDocumentLibrary::calls();
+  if (!lib) return record;  // not read (the library's absence is logged)
   const QByteArray bytes = path.toUtf8();
   CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()),
                                                          CFIndex(bytes.size()), false);
   if (!url) return record;
-  record.raw = QVImageFormatIsRawFile(url);
+  record.raw = lib->QVImageFormatIsRawFile(url);
   QVDocRef doc = nullptr;
-  int rc = record.raw ? CatalogReadRaw(url, &doc) : CatalogReadOther(url, &doc);
+  int rc = record.raw ? CatalogReadRaw(lib, url, &doc) : CatalogReadOther(lib, url, &doc);
   if (record.raw && (rc != 0 || !doc)) {
     // A file whose extractor gives up (a DNG of a kind it does not list) goes to its reader,
     // metadata only.
-    if (doc) QVDocRelease(doc);
+    if (doc) lib->QVDocRelease(doc);
     doc = nullptr;
-    rc = CatalogReadOther(url, &doc);
+    rc = CatalogReadOther(lib, url, &doc);
   }
   CFRelease(url);
   if (rc != 0 || !doc) {
     QVLogUTF8("The catalogue could not read the metadata of %s (%d)\n", bytes.constData(), rc);
-    if (doc) QVDocRelease(doc);
+    if (doc) lib->QVDocRelease(doc);
     return record;
   }
   record.read = true;
   QVRef<QVExploreMetadataProperties> properties(new QVExploreMetadataProperties());
-  properties->fromQVMetadata(QVDocGetMetaData(doc));
-  record.keywords = CatalogKeywords(QVDocGetMetaData(doc));
+  properties->fromQVMetadata(lib->QVDocGetMetaData(doc));
+  record.keywords = CatalogKeywords(lib, lib->QVDocGetMetaData(doc));
   // The document's size is the picture's (the raw file's after its crop), before the metadata's.
-  const _QVRect bounds = QVDocGetBounds(doc);
+  const _QVRect bounds = lib->QVDocGetBounds(doc);
   if (bounds.width > 0 && bounds.height > 0) {
     properties->setWidth(bounds.width);
     properties->setHeight(bounds.height);
   }
-  QVDocRelease(doc);
+  lib->QVDocRelease(doc);
   if (properties->hasWidth() && properties->hasHeight()) {
     record.width = properties->width();
     record.height = properties->height();
@@ -135,7 +138,7 @@ QVCatalogFileRecord read(const QString& path) {
     QVQtCF::Ref<CFStringRef> make(QVQtCF::createString(properties->make()));
     QVQtCF::Ref<CFStringRef> model(QVQtCF::createString(properties->model()));
     bool tier1 = false;
-    if (make.get() && model.get() && QVImageFormatIsTier1(make.get(), model.get(), &tier1) == 0)
+    if (make.get() && model.get() && lib->QVImageFormatIsTier1(make.get(), model.get(), &tier1) == 0)
       record.rawTier = tier1 ? 1 : 2;
   }
   QJsonObject json = properties->toJson(true);
