@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QImage>
 
 #include <algorithm>
 
 #include "QVDoc.h"
+#include "QVImage.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatDesc.h"
 #include "QVImageFormatOptions.h"
@@ -59,6 +61,22 @@ QVImageRef PreviewRenderChoose(QVDocRef doc, int wanted) {
   return reaching ? reaching : largest;
 }
 
+// A picture over the decoded image's own rows that keeps the image (not its document) alive
+// until its last copy goes; the rows are shared read-only, so a writer gets its own copy first.
+void PreviewRenderReleaseRows(void* image) {
+  QVImageUnlockBuffer(static_cast<QVImageRef>(image));
+  QVImageRelease(static_cast<QVImageRef>(image));
+}
+
+QImage PreviewRenderOwnRows(QVImageRef image, const QImage& view) {
+  QVImageRetain(image);
+  QVImageLockBuffer(image);
+  QImage picture(view.constBits(), view.width(), view.height(), view.bytesPerLine(), view.format(),
+                 &PreviewRenderReleaseRows, image);
+  if (picture.isNull()) PreviewRenderReleaseRows(image);
+  return picture;
+}
+
 // The picture of image fitted to size and turned by orientation.
 // Rows that are 8-bit RGB already (the JPEG roads) are fitted straight from the decoded image;
 // other images are copied out first and the document read goes before the fit, so a worker
@@ -73,14 +91,16 @@ QVPreviewRenderResult PreviewRenderFinish(PreviewRenderDoc& read, QVImageRef ima
   QImage view;
   if (QVPreviewPicture::view(image, &view)) {
     result.error = QVPreviewResize::resizeAndOrient(view, size, 1, &result.picture);
-    // A picture that needed no fitting still looks at the decoded rows: it gets its own copy.
-    if (!result.error && result.picture.constBits() == view.constBits()) result.picture = result.picture.copy();
+    // A picture that needed no fitting is the decoded rows themselves, held past the document
+    // (a whole-picture copy less); the working bytes count them once.
+    const bool same = !result.error && result.picture.constBits() == view.constBits();
+    if (same) result.picture = PreviewRenderOwnRows(image, view);
     view = QImage();
     QVImageUnlockBuffer(image);
     QVDocRelease(read.doc);
     read.doc = nullptr;
     if (!result.error && result.picture.isNull()) result.error = 1002;
-    if (!result.error) result.workingBytes = decodedBytes + result.picture.sizeInBytes();
+    if (!result.error) result.workingBytes = decodedBytes + (same ? 0 : result.picture.sizeInBytes());
     if (!result.error) result.decodedSize = QSize(bounds.width, bounds.height);
     return result;
   }
@@ -177,8 +197,11 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
   if (reduced) {
     // Raw files: their embedded previews, the JPEG one decoded at a reduced scale near the
     // request. JPEG and HEIC: the reduced decode of the file itself. Video: its first frame.
+    // The decode goes into rows in memory (not the paged store): the reader writes its rows
+    // straight into them and the fit reads them in place, or keeps them as the picture.
     QVImageFormatOptionsSetPreviewTypes(options.options, kQVPreviewRequestedSize);
     QVImageFormatOptionsSetRequestedPreviewSize(options.options, _QVSize{size.width(), size.height()});
+    QVImageFormatOptionsSetDataSourceType(options.options, kQVImageDataSourceMemory);
     result.error = QVImageFormatGetPreviews2(url, options.options, progress, &read.doc);
   } else {
     // The stored composite (a layered file's flattened image). A reader that streams (PNG,

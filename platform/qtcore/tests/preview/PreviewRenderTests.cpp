@@ -276,9 +276,13 @@ TEST_F(PreviewRenderTest, AJpegDecodesAtTheSmallestScaleThatCoversTheCell) {
     EXPECT_EQ(result.picture.size(), c.picture);
     EXPECT_EQ(result.decodedSize, c.decoded);
     // The working memory holds at most the decode at that scale (its rows, where they stream to
-    // the fit) and the picture: never a larger scale's image.
+    // the fit) and the picture: never a larger scale's image. A decode that needs no fitting is
+    // the picture itself, held once.
     const int64_t decodedPixels = int64_t(c.decoded.width()) * c.decoded.height();
-    EXPECT_GT(result.workingBytes, result.picture.sizeInBytes());
+    if (c.decoded == c.picture)
+      EXPECT_EQ(result.workingBytes, result.picture.sizeInBytes());
+    else
+      EXPECT_GT(result.workingBytes, result.picture.sizeInBytes());
     EXPECT_LE(result.workingBytes - result.picture.sizeInBytes(), decodedPixels * 8);
   }
 }

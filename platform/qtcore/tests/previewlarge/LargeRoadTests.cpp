@@ -2,8 +2,11 @@
 // embedded preview or its raw render by how much of the sensor the preview covers, the raw
 // proxy, the fit preview; what the runnable carries; the pixel limit; failures and the photos
 // that cannot be shown.
+#include <CoreFoundation/CFURL.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
 #include <QThread>
 
 #include <atomic>
@@ -11,8 +14,13 @@
 #include <vector>
 
 #include "LargeRoadSupport.h"
+#include "QVDoc.h"
+#include "QVImage.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
 #include "QVImageLimits.h"
 #include "QVPreviewRenderLarge.h"
+#include "QVPreviewRowFit.h"
 
 using namespace largetest;
 
@@ -214,6 +222,82 @@ TEST(LargeDocuments, ADocumentOfAPictureKeepsItsPixelsWhateverBecomesOfThePictur
   EXPECT_EQ(pixel[0], 10);
   EXPECT_EQ(pixel[2], 30);
   QVDocRelease(second);
+}
+
+// The paged decode of a JPEG at the scale a box asks, fitted band by band: the fit road's pixels
+// before its decode went into rows in memory.
+QImage PagedFit(const QString& path, QSize box) {
+  const QByteArray bytes = QFile::encodeName(path);
+  CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()),
+                                                         bytes.size(), false);
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetPreviewTypes(options, kQVPreviewRequestedSize);
+  QVImageFormatOptionsSetRequestedPreviewSize(options, _QVSize{box.width(), box.height()});
+  QVDocRef doc = nullptr;
+  const int read = QVImageFormatGetPreviews2(url, options, nullptr, &doc);
+  QVImageFormatOptionsRelease(options);
+  CFRelease(url);
+  QImage picture;
+  QVImageRef image = read == 0 && doc ? QVDocGetBestPreview(doc) : nullptr;
+  if (image && QVImageGetDataSourceType(image) == kQVImageDataSourceTiled) {
+    QVPreviewRowFit fit(box);
+    if (fit.fitImage(image) != 0 || fit.finish(&picture) != 0) picture = QImage();
+  }
+  if (doc) QVDocRelease(doc);
+  return picture;
+}
+
+bool SamePixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != b.format()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width()) * 3) != 0) return false;
+  return true;
+}
+
+// The fit road's JPEG decode goes into rows in memory: a half decode that needs no fitting is
+// the picture itself, shared with the document and kept alive past the decode's document; every
+// fit has the pixels of the paged decode fitted band by band; a writer of the picture gets its
+// own pixels, so the document's stay as decoded whichever of the two goes first.
+TEST(LargeFitRoad, AJpegsReducedDecodeIsThePictureWithThePagedDecodesPixels) {
+  const struct {
+    QSize box;
+    QSize picture;
+  } cases[] = {
+      {{3000, 2000}, {3000, 2000}},  // the half decode as it is
+      {{2000, 2000}, {2000, 1333}},  // the half decode fitted
+      {{700, 700}, {700, 467}},      // the eighth (750 x 500) fitted
+  };
+  const QString path = Fixtures::file("full.jpg");
+  for (const auto& c : cases) {
+    for (const bool docFirst : {true, false}) {
+      SCOPED_TRACE(
+          QStringLiteral("%1x%2 doc first %3").arg(c.box.width()).arg(c.box.height()).arg(docFirst).toStdString());
+      const QImage expected = PagedFit(path, c.box);
+      ASSERT_EQ(expected.size(), c.picture);
+      QVPreviewLargeResult result = QVPreviewRenderLarge::fit(path, c.box, nullptr);
+      ASSERT_EQ(result.error, 0);
+      ASSERT_NE(result.doc, nullptr);
+      EXPECT_TRUE(SamePixels(result.picture, expected));
+      QVImageRef image = QVDocGetCompositeOrFirstLayerImage(result.doc);
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(QVImageLockBuffer(image), static_cast<const void*>(result.picture.constBits()));
+      QVImageUnlockBuffer(image);
+      if (docFirst) {
+        QVDocRelease(result.doc);
+        EXPECT_TRUE(SamePixels(result.picture, expected));
+        result.picture = QImage();
+        continue;
+      }
+      result.picture.fill(Qt::black);
+      result.picture = QImage();
+      QImage read(c.picture, QImage::Format_RGB888);
+      ASSERT_EQ(QVImageRead(image, _QVRect{0, 0, c.picture.width(), c.picture.height()}, 0, 2, read.bits(),
+                            read.bytesPerLine()),
+                0);
+      EXPECT_TRUE(SamePixels(read, expected));
+      QVDocRelease(result.doc);
+    }
+  }
 }
 
 TEST(LargeDocuments, WhatTheLargeViewsCanDraw) {
