@@ -1,6 +1,7 @@
 // The plug-in framework's settings store over QSettings.
 #include "KTZSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <CoreFoundation/CFURL.h>
 
 #include "KTZSettingsFile.h"
+#include "KTZSettingsWriter.h"
 #include "QVFileMgr.h"
 
 namespace {
@@ -86,6 +88,8 @@ KTZSettings::KTZSettings(Format format, Scope scope, const QString& organization
   // The first look at the keys reads the file; only then does the status tell how that went.
   const bool anyKey = !QSettings::allKeys().isEmpty();
   fFile.NoteRead(QSettings::status(), anyKey);
+  std::lock_guard<std::mutex> write(KTZSettingsWriter::Lock());
+  KTZSettingsWriter::NoteFile(QSettings::fileName());
 }
 
 KTZSettings::~KTZSettings() {
@@ -95,7 +99,9 @@ KTZSettings::~KTZSettings() {
   }
   fFlushWake.notify_all();
   if (fFlusher.joinable()) fFlusher.join();
-  sync();
+  // QSettings writes what it holds when it ends; merged here, that write is the last and durable.
+  std::lock_guard<std::mutex> write(KTZSettingsWriter::Lock());
+  MergeFile();
 }
 
 QVariant KTZSettings::value(const char* key, const QVariant& defaultValue) const {
@@ -119,13 +125,29 @@ void KTZSettings::setValue(const QString& key, const QVariant& value) {
     fWritten = true;
     observer = fObserver;
   }
+  NoteWrite();
   if (observer) observer(key);
 }
 
 void KTZSettings::remove(const QString& key) {
-  std::lock_guard<std::mutex> lock(fLock);
-  QSettings::remove(key);
-  fWritten = true;
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    QSettings::remove(key);
+    fWritten = true;
+  }
+  NoteWrite();
+}
+
+void KTZSettings::NoteWrite() {
+  // QSettings asks for its flush only once until its own sync runs, which the file's writes here
+  // replace: the store asks for each flush itself.
+  if (!QCoreApplication::instance()) return;
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    if (fUpdatePosted) return;
+    fUpdatePosted = true;
+  }
+  QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest));
 }
 
 bool KTZSettings::contains(const QString& key) const {
@@ -139,23 +161,65 @@ QStringList KTZSettings::allKeys() const {
 }
 
 void KTZSettings::sync() {
+  std::lock_guard<std::mutex> write(KTZSettingsWriter::Lock());
+  WriteFile();
+}
+
+void KTZSettings::WriteFile() {
+  KTZSettingsWriter::Snapshot snapshot;
+  std::function<void()> pause;
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    // Keys read relative to an open group would be the group's alone.
+    if (!QSettings::group().isEmpty()) {
+      BeforeSync();
+      QSettings::sync();
+      SecureFile();
+      KTZSettingsWriter::MakeDurable(QSettings::fileName());
+      KTZSettingsWriter::NoteFile(QSettings::fileName());
+      return;
+    }
+    fFile.RefuseAll();
+    if (fWritten) fFile.KeepUnreadAside();
+    fWritten = false;
+    const QStringList keys = QSettings::allKeys();
+    snapshot.reserve(keys.size());
+    for (const QString& key : keys) snapshot.append({key, QSettings::value(key)});
+    pause = fPause;
+  }
+  // Written from the copy, the mutex free: readers and writers go on meanwhile, and a key they
+  // write now is in the next write. Merged instead where another process wrote the file since
+  // (the copy would lose its keys) or where the write failed (QSettings then reports why).
+  if (KTZSettingsWriter::Write(QSettings::fileName(), snapshot, pause) == KTZSettingsWriter::kWritten) return;
+  MergeFile();
+}
+
+void KTZSettings::MergeFile() {
   std::lock_guard<std::mutex> lock(fLock);
   BeforeSync();
   QSettings::sync();
   SecureFile();
+  if (QSettings::status() == QSettings::NoError) KTZSettingsWriter::MakeDurable(QSettings::fileName());
+  KTZSettingsWriter::NoteFile(QSettings::fileName());
 }
 
-bool KTZSettings::event(QEvent* event) {
-  if (event->type() != QEvent::UpdateRequest) return QSettings::event(event);
-  // QSettings keeps its "changes pending" mark until the flush's sync clears it, so writes made
-  // before the flush runs are written by it, and a write after it asks again.
+void KTZSettings::requestFlush() {
   {
     std::lock_guard<std::mutex> lock(fFlushLock);
-    if (fFlushStop) return true;
+    if (fFlushStop) return;
     fFlushWanted = true;
     if (!fFlusher.joinable()) fFlusher = std::thread([this] { FlushLoop(); });
   }
   fFlushWake.notify_one();
+}
+
+bool KTZSettings::event(QEvent* event) {
+  if (event->type() != QEvent::UpdateRequest) return QSettings::event(event);
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    fUpdatePosted = false;
+  }
+  requestFlush();
   return true;
 }
 
@@ -207,4 +271,9 @@ quint64 KTZSettings::UInt64(const QVariant& value, bool* ok) {
 void KTZSettings::setWriteObserver(std::function<void(const QString&)> observer) {
   std::lock_guard<std::mutex> lock(fLock);
   fObserver = std::move(observer);
+}
+
+void KTZSettings::setWritePause(std::function<void()> pause) {
+  std::lock_guard<std::mutex> lock(fLock);
+  fPause = std::move(pause);
 }

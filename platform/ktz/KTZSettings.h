@@ -17,12 +17,15 @@
 // The folder is made 0700 before the store is built and the file is set to 0600 after every
 // write to disk. Nothing is read from the system-wide fallbacks.
 //
-// value, setValue, remove, contains, allKeys, sync and the store's own deferred flush run
-// under one mutex, so the store may be used from any thread. The deferred flush QSettings asks
-// for after a write runs on a thread of the store's own, never on the thread the store lives on
-// (the window's): rewriting and syncing the file there blocked it for up to 100 ms. Groups are not part of that
-// promise: callers that share the store name grouped keys as "Group/Key" instead of opening
-// the group. The locked operations hide QSettings' own; use the store through this class.
+// value, setValue, remove, contains and allKeys run under one mutex, so the store may be used
+// from any thread. A write to disk holds that mutex only while it copies the keys: the file is
+// written from the copy (KTZSettingsWriter), so no read or write of a key ever waits for the
+// disk. The flush a write asks for runs on a thread of the store's own, never on the thread
+// the store lives on (the window's): syncing the file there blocked it for up to a second on a
+// busy disk. Groups are not part of that promise: callers that share the store name grouped
+// keys as "Group/Key" instead of opening the group (while a group is open, or when another
+// process wrote the file since, a write merges through QSettings under the mutex, as it always
+// did). The locked operations hide QSettings' own; use the store through this class.
 //
 // The store's file is checked before every read and write (KTZSettingsFile): a link, a FIFO,
 // a device or a file too large is never opened, and a store that could not be read is kept
@@ -43,8 +46,10 @@ class KTZSettings : public QSettings {
   void remove(const QString& key);
   bool contains(const QString& key) const;
   QStringList allKeys() const;
-  // Writes pending changes; the file is complete on disk (and 0600) afterwards.
+  // Writes pending changes; the file is complete and durable on disk (and 0600) afterwards.
   void sync();
+  // Asks the store's own thread to write the file; returns at once.
+  void requestFlush();
 
   // The bits of a stored 64-bit value: toLongLong, else toULongLong; ok = false when neither reads.
   static quint64 UInt64(const QVariant& value, bool* ok = nullptr);
@@ -54,6 +59,9 @@ class KTZSettings : public QSettings {
 
   // Called with each key that setValue writes, in order (for tests of write orders).
   void setWriteObserver(std::function<void(const QString&)> observer);
+  // Run by every write of the file once the new file is complete beside the store, before it
+  // replaces the store (for tests that hold a write there), on the writing thread.
+  void setWritePause(std::function<void()> pause);
 
  protected:
   bool event(QEvent* event) override;
@@ -62,13 +70,21 @@ class KTZSettings : public QSettings {
   void SecureFile() const;
   // Before QSettings reads or writes the file (under the lock).
   void BeforeSync();
+  // Writes the file from a copy of the keys, or merges through QSettings when that cannot be
+  // done; under KTZSettingsWriter::Lock().
+  void WriteFile();
+  void MergeFile();
+  // After a write: asks for the deferred flush through the event loop, once until it runs.
+  void NoteWrite();
   // The deferred flush's thread: waits for a request, writes, until the store ends.
   void FlushLoop();
 
   mutable std::mutex fLock;
   KTZSettingsFile fFile;
-  bool fWritten = false;  // setValue or remove since the last sync
+  bool fWritten = false;       // setValue or remove since the last sync
+  bool fUpdatePosted = false;  // a flush request is on its way through the event loop
   std::function<void(const QString&)> fObserver;
+  std::function<void()> fPause;
 
   // The deferred flush (started with the first request).
   std::mutex fFlushLock;

@@ -1,6 +1,6 @@
 // The settings store: where its file lies and with which modes, 64-bit values across a
-// restart, grouped keys named by path, calls from several threads at once, and what lies at
-// its path when that is no store it can read.
+// restart, grouped keys named by path, calls from several threads at once, writes to disk that
+// block no caller, and what lies at its path when that is no store it can read.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -161,6 +162,122 @@ TEST(KTZSettings, DeferredFlushesWriteEveryChangeAndTheEndWritesTheRest) {
   store.reset();
   EXPECT_EQ(Restarted(file, "counter"), QVariant("49"));
   EXPECT_EQ(Restarted(file, "first"), QVariant("1"));
+}
+
+// A write of the file held on the disk: set by a test as the store's write pause, it holds the
+// writing thread until Release, and says when a write reached it.
+class HeldWrite {
+ public:
+  std::function<void()> Pause() {
+    return [this] {
+      std::unique_lock<std::mutex> hold(fLock);
+      ++fReached;
+      fChanged.notify_all();
+      fChanged.wait(hold, [this] { return fReleased; });
+    };
+  }
+  bool WaitReached(int count) {
+    std::unique_lock<std::mutex> hold(fLock);
+    return fChanged.wait_for(hold, std::chrono::seconds(60), [&] { return fReached >= count; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> hold(fLock);
+    fReleased = true;
+    fChanged.notify_all();
+  }
+
+ private:
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  int fReached = 0;
+  bool fReleased = false;
+};
+
+// While a write of the file waits on the disk, every call of the store answers (on a loaded
+// machine within a minute; a blocked call would wait for the release, which comes only after),
+// the store's file is still the last complete one, and the new file beside it is private.
+TEST(KTZSettings, AWriteHeldOnTheDiskBlocksNoCallAndLeavesTheLastFileWhole) {
+  zelktest::TempHome home("zelk-ktz");
+  std::unique_ptr<KTZSettings> store(Open());
+  const QString file = store->fileName();
+  store->setValue("kept", 1);
+  store->setValue("gone", 1);
+  store->sync();
+  HeldWrite held;
+  store->setWritePause(held.Pause());
+  store->setValue("pending", 3);
+  std::thread writer([&] { store->sync(); });
+  ASSERT_TRUE(held.WaitReached(1));
+
+  std::future<void> calls = std::async(std::launch::async, [&] {
+    store->setValue("during", 2);
+    store->remove("gone");
+    EXPECT_EQ(store->value("kept").toInt(), 1);
+    EXPECT_TRUE(store->contains("pending"));
+    EXPECT_EQ(store->allKeys(), QStringList({"during", "kept", "pending"}));
+  });
+  const bool answered = calls.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  EXPECT_TRUE(answered) << "a call waited for the disk";
+  EXPECT_EQ(Restarted(file, "kept"), QVariant("1"));
+  EXPECT_EQ(Restarted(file, "gone"), QVariant("1"));
+  EXPECT_FALSE(Restarted(file, "pending").isValid());
+  EXPECT_EQ(zelktest::Mode((file + ".new").toStdString()), 0600u);
+  EXPECT_EQ(QSettings(file + ".new", QSettings::IniFormat).value("pending"), QVariant("3"));
+  held.Release();
+  writer.join();
+  calls.get();
+  EXPECT_EQ(Restarted(file, "pending"), QVariant("3"));
+  EXPECT_FALSE(QFileInfo::exists(file + ".new"));
+
+  // The next write has what changed while the last one waited, the removal too.
+  store->setWritePause(nullptr);
+  store->sync();
+  EXPECT_EQ(Restarted(file, "during"), QVariant("2"));
+  EXPECT_FALSE(Restarted(file, "gone").isValid());
+  EXPECT_EQ(zelktest::Mode(file.toStdString()), 0600u);
+}
+
+// The store's end waits for a flush still on the disk and then writes the last value.
+TEST(KTZSettings, TheEndWritesTheLastValueWhileAFlushIsOnTheDisk) {
+  zelktest::TempHome home("zelk-ktz");
+  std::unique_ptr<KTZSettings> store(Open());
+  const QString file = store->fileName();
+  HeldWrite held;
+  store->setWritePause(held.Pause());
+  store->setValue("value", 1);
+  store->requestFlush();
+  ASSERT_TRUE(held.WaitReached(1));
+  store->setValue("value", 2);
+  held.Release();
+  store.reset();
+  EXPECT_EQ(Restarted(file, "value"), QVariant("2"));
+  EXPECT_EQ(zelktest::Mode(file.toStdString()), 0600u);
+  EXPECT_FALSE(QFileInfo::exists(file + ".new"));
+}
+
+// A file another process wrote since this one last wrote it keeps that process's keys: the
+// write merges instead of writing its own copy over it.
+TEST(KTZSettings, AWriteKeepsTheKeysAnotherProcessWroteSince) {
+  zelktest::TempHome home("zelk-ktz");
+  std::unique_ptr<KTZSettings> store(Open());
+  const QString file = store->fileName();
+  store->setValue("ours", 1);
+  store->sync();
+  {
+    QTemporaryDir folder;
+    const QString theirs = folder.path() + "/theirs.conf";
+    QFile::copy(file, theirs);
+    QSettings other(theirs, QSettings::IniFormat);
+    other.setValue("theirs", 5);
+    other.sync();
+    ASSERT_EQ(::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(file).constData()), 0);
+  }
+  store->setValue("later", 2);
+  store->sync();
+  EXPECT_EQ(Restarted(file, "ours"), QVariant("1"));
+  EXPECT_EQ(Restarted(file, "theirs"), QVariant("5"));
+  EXPECT_EQ(Restarted(file, "later"), QVariant("2"));
+  EXPECT_EQ(zelktest::Mode(file.toStdString()), 0600u);
 }
 
 TEST(KTZSettings, WriteObserverSeesEveryKeyInOrder) {

@@ -279,6 +279,7 @@ int PCController::deactivate(bool documentOnly) {
 
 void PCController::cleanup(bool displayUI) {
   (void)displayUI;
-  if (fSettings) fSettings->sync();
+  // Written on the store's own thread: the quit's save makes the file durable before the end.
+  if (fSettings) fSettings->requestFlush();
   fView->cleanup(true);
 }
