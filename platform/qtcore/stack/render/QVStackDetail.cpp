@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "QVStackColour.h"
 
 namespace stackdetail {
@@ -31,11 +35,21 @@ struct Plane {
   }
 };
 
+// The IEEE square root of a number that is not negative (or NaN), without the library's error path.
+float SquareRoot(float v) {
+#if defined(__SSE2__)
+  return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(v)));
+#else
+  return std::sqrt(v);
+#endif
+}
+
 std::vector<float> GaussianTaps(float sigma, int32_t& radius) {
   radius = std::max(1, int32_t(std::ceil(3.0f * sigma)));
   std::vector<float> taps(size_t(2 * radius + 1));
   double sum = 0;
-  for (int32_t i = -radius; i <= radius; ++i) sum += taps[size_t(i + radius)] = float(std::exp(-0.5 * i * i / (sigma * sigma)));
+  for (int32_t i = -radius; i <= radius; ++i)
+    sum += taps[size_t(i + radius)] = float(std::exp(-0.5 * i * i / (sigma * sigma)));
   for (float& t : taps) t = float(t / sum);
   return taps;
 }
@@ -60,25 +74,76 @@ void Gaussian(const Plane& in, Plane& out, float sigma, int32_t y0, int32_t y1) 
     };
     const int32_t inner0 = std::min(radius, w), inner1 = std::max(inner0, w - radius);
     for (int32_t x = 0; x < inner0; ++x) edge(x);
-    for (int32_t x = inner0; x < inner1; ++x) {
+    int32_t x = inner0;
+#if defined(__SSE2__)
+    // Four pixels at once, each summed tap by tap from zero in the same order as one alone.
+    for (; x + 4 <= inner1; x += 4) {
+      __m128 sum = _mm_setzero_ps();
+      for (int32_t k = -radius; k <= radius; ++k)
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(t[k]), _mm_loadu_ps(src + x + k)));
+      _mm_storeu_ps(dst + x, sum);
+    }
+#endif
+    for (; x < inner1; ++x) {
       float sum = 0.0f;
       for (int32_t k = -radius; k <= radius; ++k) sum += t[k] * src[x + k];
       dst[x] = sum;
     }
-    for (int32_t x = inner1; x < w; ++x) edge(x);
+    for (x = inner1; x < w; ++x) edge(x);
   }
   std::vector<const float*> rows(taps.size());
   for (int32_t y = y0; y < y1; ++y) {
     for (int32_t k = -radius; k <= radius; ++k) rows[size_t(k + radius)] = horizontal.Clamped(y + k);
     float* dst = out.Row(y);
-    // Tap by tap over the row (the same order of sums for every pixel).
-    for (int32_t x = 0; x < w; ++x) dst[x] = taps[0] * rows[0][x];
-    for (size_t k = 1; k < taps.size(); ++k) {
-      const float weight = taps[k];
-      const float* row = rows[k];
-      for (int32_t x = 0; x < w; ++x) dst[x] += weight * row[x];
+    // Tap by tap (the same order of sums for every pixel), four pixels at once held in a register.
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= w; x += 4) {
+      __m128 sum = _mm_mul_ps(_mm_set1_ps(taps[0]), _mm_loadu_ps(rows[0] + x));
+      for (size_t k = 1; k < taps.size(); ++k)
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(taps[k]), _mm_loadu_ps(rows[k] + x)));
+      _mm_storeu_ps(dst + x, sum);
+    }
+#endif
+    for (; x < w; ++x) {
+      float sum = taps[0] * rows[0][x];
+      for (size_t k = 1; k < taps.size(); ++k) sum += taps[k] * rows[k][x];
+      dst[x] = sum;
     }
   }
+}
+
+// The sharpening's mask of one row from the blurred rows at, above and below it: the gradient's
+// length through a smooth step from half the threshold to one and a half.
+float EdgeMaskAt(float left, float right, float up, float down, float threshold) {
+  const float gx = 0.5f * (right - left);
+  const float gy = 0.5f * (down - up);
+  const float t = (std::sqrt(gx * gx + gy * gy) - 0.5f * threshold) / threshold;
+  return t <= 0 ? 0.0f : (t >= 1 ? 1.0f : t * t * (3 - 2 * t));
+}
+
+void EdgeMaskRow(const float* bl, const float* up, const float* down, int32_t w, float threshold, float* out) {
+  if (w <= 0) return;
+  out[0] = EdgeMaskAt(bl[0], bl[std::min(1, w - 1)], up[0], down[0], threshold);
+  int32_t x = 1;
+#if defined(__SSE2__)
+  // The same operations on four pixels; the square root and division are IEEE's, as one alone.
+  const __m128 half = _mm_set1_ps(0.5f), offset = _mm_set1_ps(0.5f * threshold), divisor = _mm_set1_ps(threshold);
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f);
+  for (; x + 4 <= w - 1; x += 4) {
+    const __m128 gx = _mm_mul_ps(half, _mm_sub_ps(_mm_loadu_ps(bl + x + 1), _mm_loadu_ps(bl + x - 1)));
+    const __m128 gy = _mm_mul_ps(half, _mm_sub_ps(_mm_loadu_ps(down + x), _mm_loadu_ps(up + x)));
+    const __m128 length = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(gx, gx), _mm_mul_ps(gy, gy)));
+    const __m128 t = _mm_div_ps(_mm_sub_ps(length, offset), divisor);
+    __m128 m = _mm_mul_ps(_mm_mul_ps(t, t), _mm_sub_ps(three, _mm_mul_ps(two, t)));
+    const __m128 high = _mm_cmpge_ps(t, one), low = _mm_cmple_ps(t, zero);
+    m = _mm_or_ps(_mm_and_ps(high, one), _mm_andnot_ps(high, m));
+    m = _mm_andnot_ps(low, m);
+    _mm_storeu_ps(out + x, m);
+  }
+#endif
+  for (; x < w - 1; ++x) out[x] = EdgeMaskAt(bl[x - 1], bl[x + 1], up[x], down[x], threshold);
+  if (w > 1) out[w - 1] = EdgeMaskAt(bl[w - 2], bl[w - 1], up[w - 1], down[w - 1], threshold);
 }
 
 // The mean of each (2r + 1)^2 window of rows [y0, y1): horizontal sums from running sums over
@@ -91,7 +156,8 @@ void BoxMean(const Plane& in, Plane& out, int32_t r, int32_t y0, int32_t y1) {
   for (int32_t y = h0; y < h1; ++y) {
     const float* src = in.Clamped(y);
     prefix[0] = 0;
-    for (int32_t e = -r; e < w + r; ++e) prefix[size_t(e + r + 1)] = prefix[size_t(e + r)] + src[std::clamp(e, 0, w - 1)];
+    for (int32_t e = -r; e < w + r; ++e)
+      prefix[size_t(e + r + 1)] = prefix[size_t(e + r)] + src[std::clamp(e, 0, w - 1)];
     float* dst = horizontal.Row(y);
     for (int32_t x = 0; x < w; ++x) dst[x] = float(prefix[size_t(x + 2 * r + 1)] - prefix[size_t(x)]);
   }
@@ -123,7 +189,8 @@ void Bilateral(const Plane& in, Plane& out, int32_t r, float rangeSigma, float m
   std::vector<float> spatial(size_t(2 * r + 1) * size_t(2 * r + 1));
   for (int32_t dy = -r; dy <= r; ++dy)
     for (int32_t dx = -r; dx <= r; ++dx)
-      spatial[size_t(dy + r) * size_t(2 * r + 1) + size_t(dx + r)] = std::exp(-0.5f * float(dx * dx + dy * dy) / (sigma * sigma));
+      spatial[size_t(dy + r) * size_t(2 * r + 1) + size_t(dx + r)] =
+          std::exp(-0.5f * float(dx * dx + dy * dy) / (sigma * sigma));
   const float toStep = rangeSigma > 0 ? kRangeSteps / (kRangeReach * rangeSigma) : 0.0f;
   const int32_t w = in.width;
   std::vector<const float*> rows(size_t(2 * r + 1));
@@ -162,14 +229,15 @@ void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, i
     for (int32_t x = 0; x < w; ++x) {
       const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
       const float luma = kLumaR * r + kLumaG * g + kLumaB * b;
-      ps[x] = std::sqrt(std::max(0.0f, luma));
+      ps[x] = SquareRoot(std::max(0.0f, luma));
       p1[x] = r - luma;
       p2[x] = b - luma;
     }
   }
-  // Chroma: the opponent channels blurred, mixed by the amount.
-  Plane c1(w, height, y0, y1), c2(w, height, y0, y1);
-  if (plan.chromaAmount > 0) {
+  // Chroma: the opponent channels blurred, mixed by the amount (without it, the channels as they are).
+  const bool chroma = plan.chromaAmount > 0;
+  Plane c1(w, height, y0, chroma ? y1 : y0), c2(w, height, y0, chroma ? y1 : y0);
+  if (chroma) {
     Gaussian(d1, c1, plan.chromaSigma, y0, y1);
     Gaussian(d2, c2, plan.chromaSigma, y0, y1);
     for (int32_t y = y0; y < y1; ++y) {
@@ -180,19 +248,19 @@ void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, i
         n2[x] = o2[x] + plan.chromaAmount * (n2[x] - o2[x]);
       }
     }
-  } else {
-    for (int32_t y = y0; y < y1; ++y) {
-      std::copy_n(d1.Clamped(y), w, c1.Row(y));
-      std::copy_n(d2.Clamped(y), w, c2.Row(y));
-    }
   }
+  Plane& chroma1 = chroma ? c1 : d1;
+  Plane& chroma2 = chroma ? c2 : d2;
   // Luminance: the self-guided filter, its rows as far as sharpening reads them.
   using Preview = QVStackRecipe::DetailPreview;
   const bool edges = plan.preview == Preview::kEdges;
   const bool sharpen = plan.sharpenAmount > 0 || edges;
   const int32_t sharpenReach = sharpen ? plan.sharpenHalo : 0;
   const int32_t l0 = std::max(first, y0 - sharpenReach), l1 = std::min(last, y1 + sharpenReach);
-  Plane smooth(w, height, l0, l1);
+  // Without noise reduction the smoothed rows are the square root's own, read where they lie:
+  // their reads past [l0, l1) clamp alike, as those reach past it only where it ends with the band.
+  const bool reduce = plan.lumaAmount > 0;
+  Plane smooth(w, height, l0, reduce ? l1 : l0);
   if (plan.lumaAmount > 0 && plan.lumaBilateral) {
     Bilateral(s, smooth, plan.lumaRadius, plan.lumaRangeSigma, std::min(1.0f, 1.5f * plan.lumaAmount), l0, l1);
   } else if (plan.lumaAmount > 0) {
@@ -225,37 +293,33 @@ void ApplyDetail(const QVStackDetailPlan& plan, int32_t width, int32_t height, i
       float* dst = smooth.Row(y);
       for (int32_t x = 0; x < w; ++x) dst[x] = src[x] + mix * (pa[x] * src[x] + pb[x] - src[x]);
     }
-  } else {
-    for (int32_t y = l0; y < l1; ++y) std::copy_n(s.Clamped(y), w, smooth.Row(y));
   }
+  const Plane& smoothed = reduce ? smooth : s;
   // Sharpening: the unsharp mask of the smoothed square root, masked by its local gradient.
   Plane sharp(w, height, y0, y1);
   std::unique_ptr<Plane> edgeMask;
   if (edges) edgeMask = std::make_unique<Plane>(w, height, y0, y1);
   if (sharpen) {
     Plane blur(w, height, std::max(l0, y0 - 1), std::min(l1, y1 + 1));
-    Gaussian(smooth, blur, plan.sharpenSigma, blur.first, blur.last);
+    Gaussian(smoothed, blur, plan.sharpenSigma, blur.first, blur.last);
+    std::vector<float> maskRow(edgeMask ? 0 : size_t(w));
     for (int32_t y = y0; y < y1; ++y) {
-      const float *src = smooth.Clamped(y), *bl = blur.Clamped(y), *up = blur.Clamped(y - 1), *down = blur.Clamped(y + 1);
+      const float *src = smoothed.Clamped(y), *bl = blur.Clamped(y);
       float* dst = sharp.Row(y);
-      for (int32_t x = 0; x < w; ++x) {
-        float mask = 1.0f;
-        if (plan.maskThreshold > 0) {
-          const float gx = 0.5f * (bl[std::min(x + 1, w - 1)] - bl[std::max(x - 1, 0)]);
-          const float gy = 0.5f * (down[x] - up[x]);
-          const float t = (std::sqrt(gx * gx + gy * gy) - 0.5f * plan.maskThreshold) / plan.maskThreshold;
-          mask = t <= 0 ? 0.0f : (t >= 1 ? 1.0f : t * t * (3 - 2 * t));
-        }
-        dst[x] = src[x] + plan.sharpenAmount * mask * (src[x] - bl[x]);
-        if (edgeMask) edgeMask->Row(y)[x] = mask;
-      }
+      float* mask = edgeMask ? edgeMask->Row(y) : maskRow.data();
+      if (plan.maskThreshold > 0)
+        EdgeMaskRow(bl, blur.Clamped(y - 1), blur.Clamped(y + 1), w, plan.maskThreshold, mask);
+      else
+        std::fill_n(mask, w, 1.0f);
+      const float amount = plan.sharpenAmount;
+      for (int32_t x = 0; x < w; ++x) dst[x] = src[x] + amount * mask[x] * (src[x] - bl[x]);
     }
   } else {
-    for (int32_t y = y0; y < y1; ++y) std::copy_n(smooth.Clamped(y), w, sharp.Row(y));
+    for (int32_t y = y0; y < y1; ++y) std::copy_n(smoothed.Clamped(y), w, sharp.Row(y));
   }
   // Back to RGB: the new luminance with the new opponent channels (a preview: one grey of them).
   for (int32_t y = y0; y < y1; ++y) {
-    const float *ps = sharp.Row(y), *p1 = c1.Row(y), *p2 = c2.Row(y);
+    const float *ps = sharp.Row(y), *p1 = chroma1.Clamped(y), *p2 = chroma2.Clamped(y);
     float* o = out + size_t(y - y0) * size_t(w) * 3;
     if (plan.preview != Preview::kNone) {
       const float* m = edgeMask ? edgeMask->Row(y) : nullptr;
