@@ -9,8 +9,8 @@
 #include <QString>
 
 #include "QVDocumentTypes.h"
-#include "QVImageFormatOptions.h"
 #include "QVExploreKey.h"
+#include "QVImageFormatOptions.h"
 #include "QVProgress.h"
 
 class PCDocViewInfos;
@@ -78,6 +78,10 @@ class QVCoreStackDocBuilder {
   bool useSandbox = false;
   bool stelvoStandalone = false;
   int threadCount = 1;
+  // Whether a canvas the controller to fill was given is the photo's (the catalogue's size) and
+  // stays; a placeholder made before the photo's size was known has its picture's size instead,
+  // which the photo's own rectangle replaces.
+  bool keepGivenCanvas = true;
   // The views the document is built for (retained; null clears).
   void setViewInfos(PCDocViewInfos* infos);
   PCDocViewInfos* viewInfos() const { return fViewInfos; }

@@ -1,6 +1,7 @@
 // The edit document manager over the real catalogue, settings service, preview service and task
 // manager: items by key, the backup question, loads and their messages, cancel-others, purge and
 // shutdown.
+#include <QColor>
 #include <QFile>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include "EditDocsSupport.h"
 #include "HMConstants.h"
 #include "HMDocMgr.h"
+#include "KTZRunInfo.h"
 #include "PCBackupMgr.h"
 #include "PCDocItem.h"
 #include "PCStackDocCtrlr.h"
@@ -52,7 +54,7 @@ class DocMgrTest : public ServicesTest {
     QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(data, guid));
     record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
     EXPECT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::currentNDESettingsKey(),
-                                                                 record.get(), true, false, "test"),
+                                                                record.get(), true, false, "test"),
               0);
     return guid;
   }
@@ -166,10 +168,12 @@ TEST_F(DocMgrTest, TheBackupQuestionKeepsOrDeletesTheBackup) {
     ASSERT_EQ(Add(key, second), 0) << c.answer;
     ZarvoMessageBox::setResponder({});
     ASSERT_EQ(asked.size(), 1) << c.answer;
-    EXPECT_TRUE(asked[0].startsWith("Use Backup? | A backup editing session of this photo was found.  Do you want to "
-                                    "use the backup? | "))
+    EXPECT_TRUE(
+        asked[0].startsWith("Use Backup? | A backup editing session of this photo was found.  Do you want to "
+                            "use the backup? | "))
         << asked[0].toStdString();
-    EXPECT_EQ(QFile::exists(settingsPath), c.kept) << c.answer << " " << settingsPath.toStdString() << " vs " << second->backupMgr()->settingsPath().path().toStdString();
+    EXPECT_EQ(QFile::exists(settingsPath), c.kept) << c.answer << " " << settingsPath.toStdString() << " vs "
+                                                   << second->backupMgr()->settingsPath().path().toStdString();
     EXPECT_EQ(second->hasBackup(), c.kept) << c.answer;
     if (c.kept) {
       ASSERT_NE(second->settings(), nullptr);
@@ -227,6 +231,38 @@ TEST_F(DocMgrTest, FinishingTheLoadsFillingAPlaceholderReturnsWhenTheyHaveEnded)
   EXPECT_EQ(host.tasks->runningClientJobs(manager.clientID()), 0);
   ASSERT_TRUE(messages.waitFor(1)) << "the ended load still announces itself";
   if (HMDoc* opened = item->fakeHMDoc()) HMDocMgr::sharedInstance()->removeDoc(opened, false);
+}
+
+// The document built into a placeholder has the photo's canvas: the catalogue's size where the
+// placeholder had it, the photo's own where the catalogue did not know it yet and the placeholder
+// took its smaller picture's size (the photo was shown cut to that picture's size, and saved
+// pictures rendered whole at 100 %).
+TEST_F(DocMgrTest, APlaceholderFilledByTheLoadHasThePhotosCanvas) {
+  struct Case {
+    const char* name;
+    bool sizeKnown;
+  } cases[] = {{"known.jpg", true}, {"unknown.jpg", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QVExploreKey key = Photo(c.name, 240, 160);
+    QVRef<PCDocItem> item;
+    ASSERT_EQ(Add(key, item), 0);
+    if (!c.sizeKnown) item->width = item->height = 0;
+    QVImageRef picture = PCDocItem::createBackgroundColorImage(QColor(10, 20, 30), _QVSize{60, 40});
+    item->setCacheImage(picture);
+    if (picture) QVImageRelease(picture);
+    KTZRunInfo run;
+    ASSERT_EQ(item->makeFakeDoc(run), 0);
+    Messages messages(manager);
+    ASSERT_EQ(manager.scheduleLoad(item.get(), false), 0);
+    ASSERT_TRUE(messages.waitFor(1));
+    ASSERT_NE(item->docCtrlr(), nullptr);
+    EXPECT_EQ(item->docCtrlr(), item->fakeDocCtrlr()) << "the placeholder's controller is the one filled";
+    const _QVRectF canvas = item->docCtrlr()->canvasRect100();
+    EXPECT_FLOAT_EQ(canvas.width, 240);
+    EXPECT_FLOAT_EQ(canvas.height, 160);
+    if (HMDoc* opened = item->fakeHMDoc()) HMDocMgr::sharedInstance()->removeDoc(opened, false);
+  }
 }
 
 TEST_F(DocMgrTest, PurgeKeepsLoadingItemsAndItemsWithAnApplicationDocument) {

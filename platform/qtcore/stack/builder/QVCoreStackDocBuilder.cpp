@@ -19,10 +19,10 @@
 #include "QVCoreStackLayer.h"
 #include "QVDoc.h"
 #include "QVExploreMetadataProperties.h"
-#include "QVImageFormat.h"
-#include "QVImageFormatOptions.h"
 #include "QVGeometry.h"
 #include "QVImage.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
@@ -341,7 +341,8 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
   }
   // A canvas the controller was given (a placeholder's, of the catalogue's size) stays.
   const _QVRectF canvas = ctrlr->canvasRect100();
-  if (canvas.width <= 0 || canvas.height <= 0) ctrlr->setCanvasRect100(ctrlr->localImageStackCtrlr(0)->origImageRectAt100());
+  if (!keepGivenCanvas || canvas.width <= 0 || canvas.height <= 0)
+    ctrlr->setCanvasRect100(ctrlr->localImageStackCtrlr(0)->origImageRectAt100());
   // A reduced document stands for the photo at the size given.
   if (fCanvasRect100.width > 0 && fCanvasRect100.height > 0)
     ctrlr->updateOrigImageRectAt100(_QVRectF{0, 0, float(fCanvasRect100.width), float(fCanvasRect100.height)});
@@ -354,7 +355,8 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
     // A raw photo without settings of its own opens corrected for its lens when the database
     // knows it ("ApplyLensCorrectionToRaw"); stored settings keep whatever they chose.
     for (int i = 0; i < ctrlr->numLayers(); ++i)
-      if (PCStackCtrlr* stack = ctrlr->localImageStackCtrlr(i); stack && stack->hasPixels()) stack->applyMatchedLensProfile();
+      if (PCStackCtrlr* stack = ctrlr->localImageStackCtrlr(i); stack && stack->hasPixels())
+        stack->applyMatchedLensProfile();
   }
   return cancelled() ? 1007 : 0;
 }

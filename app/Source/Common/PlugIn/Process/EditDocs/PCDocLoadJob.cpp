@@ -10,13 +10,13 @@
 #include "HMHostConfig.h"
 #include "HMStackDocBuilder.h"
 #include "PCDocViewInfos.h"
+#include "PCEditDocsLog.h"
 #include "PCStackDocCtrlr.h"
 #include "QVDoc.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVGeometry.h"
 #include "QVImageFormatDesc.h"
 #include "QVLayer.h"
-#include "PCEditDocsLog.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "QVProcess.h"
@@ -73,6 +73,7 @@ void PCDocLoadJob::run() {
   builder.applyLensCorrection = applyLensCorrection;
   builder.loadAllLayers = true;
   builder.threadCount = QVProcessGetNumProcessors();
+  builder.keepGivenCanvas = fakeCanvasIsPhotos;
   builder.setKey(key);
   int err = 0;
   PCStackDocCtrlr* made = nullptr;
@@ -127,8 +128,7 @@ void PCDocLoadJob::run() {
       setDocCtrlr(made);
     }
     fDocCtrlr->setGlobalID(guid);
-    if (fDocCtrlr->numLayers() == 1)
-      fDocCtrlr->layerAtIndex(0)->setStandsForComposite(!forcePSDToQVPhoto(fDoc));
+    if (fDocCtrlr->numLayers() == 1) fDocCtrlr->layerAtIndex(0)->setStandsForComposite(!forcePSDToQVPhoto(fDoc));
     resetAll = builder.resetAll();
   } while (false);
   QVProgressDoProgressEndStage(running);

@@ -46,6 +46,9 @@ class PCDocLoadJob : public IQVBackgroundTaskMgrImplementation {
   QVExploreKey key;
   QString guid;
   bool applyLensCorrection = false;
+  // Whether the placeholder's canvas is the photo's size (the catalogue knew it when the
+  // placeholder was made); else the built document takes the photo's own.
+  bool fakeCanvasIsPhotos = true;
   QVQtPath backupPath;
   // The preview-first load's size (not read by run).
   int32_t previewWidth = 0;

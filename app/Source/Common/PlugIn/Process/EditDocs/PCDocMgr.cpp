@@ -5,18 +5,18 @@
 
 #include <vector>
 
-#include "HMEmitter.h"
 #include "HMConstants.h"
+#include "HMEmitter.h"
 #include "KTZHost.h"
 #include "PCDocItem.h"
 #include "PCDocLoadJob.h"
 #include "PCDocViewInfos.h"
+#include "PCEditDocsLog.h"
 #include "PCStackDocCtrlr.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVCoreViewController.h"
 #include "QVExploreService.h"
-#include "PCEditDocsLog.h"
 #include "QVLog.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
@@ -144,8 +144,8 @@ int PCDocMgr::addItemCopy(QVPhotoLocation* location, PCDocItem*& outItem) {
   if (item->hasBackup()) {
     const auto answer = ZarvoMessageBox::question(
         fHost ? fHost->hostWindow() : nullptr, QCoreApplication::translate("PCDocMgr", "Use Backup?"),
-        QCoreApplication::translate("PCDocMgr",
-                                    "A backup editing session of this photo was found.  Do you want to use the backup?"),
+        QCoreApplication::translate(
+            "PCDocMgr", "A backup editing session of this photo was found.  Do you want to use the backup?"),
         ZarvoMessageBox::StandardButtons(ZarvoMessageBox::Ok | ZarvoMessageBox::Cancel), ZarvoMessageBox::NoButton);
     if (answer != ZarvoMessageBox::Ok) item->removeBackup();
   }
@@ -254,6 +254,7 @@ int PCDocMgr::scheduleLoad100(PCDocItem* item, PCDocViewInfos* viewInfos, bool c
   job->guid = item->guid;
   job->setDoc(item->doc());
   job->setFakeDocCtrlr(item->fakeDocCtrlr());
+  job->fakeCanvasIsPhotos = item->width > 0 && item->height > 0;
   job->setDocCtrlr(item->docCtrlr());
   job->backupPath = item->backupFilePath();
   job->setSettings(item->settings());
