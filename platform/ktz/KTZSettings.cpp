@@ -199,7 +199,9 @@ void KTZSettings::MergeFile() {
   BeforeSync();
   QSettings::sync();
   SecureFile();
-  if (QSettings::status() == QSettings::NoError) KTZSettingsWriter::MakeDurable(QSettings::fileName());
+  // A file as it was last noted was made durable then (or is not there): no sync to wait for.
+  if (QSettings::status() == QSettings::NoError && !KTZSettingsWriter::Unchanged(QSettings::fileName()))
+    KTZSettingsWriter::MakeDurable(QSettings::fileName());
   KTZSettingsWriter::NoteFile(QSettings::fileName());
 }
 
