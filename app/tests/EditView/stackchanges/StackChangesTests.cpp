@@ -1,12 +1,16 @@
 // The edit controller's reactions to the document's messages, each in its fixed order: a stack
 // message (pixels, healing maps, the preview and the navigator, the preset browser's thumbnail,
 // the live preset preview last), a document message (layer changes counted, the reset-all text,
-// a new target layer and its stack, the thumbnail), a new target bundle (the display switches),
+// a new target layer and its stack, the thumbnail, the info tab on a turn), a new target bundle (the display switches),
 // and moving a bundle and choosing a stack path. A journal records what reaches the module object,
 // the host and the controller's own steps, in order.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QFileInfo>
+#include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -14,12 +18,15 @@
 
 #include "EditDocsSupport.h"
 #include "HMConstants.h"
+#include "HMDoc.h"
+#include "HMDocMgr.h"
 #include "HMSettings.h"
 #include "IQVPlugin.h"
 #include "KTZHostTestBase.h"
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCDocItem.h"
 #include "PCScratchDoc.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -37,6 +44,7 @@
 #include "QVCoreViewController.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
+#include "QVPhotoLocation.h"
 #include "SettingsCmdsSupport.h"
 
 using namespace settingscmdstest;
@@ -51,7 +59,19 @@ void Note(const QString& line) {
   if (gJournal) *gJournal << line;
 }
 
-// The host's display switches and the reset-all entry, journalled.
+// The navigator's info tab, journalled: "info <file name>", with "doc" when a document was given
+// and "model" when a settings model was.
+class JournalNavigator : public KTZNavigatorCtrlr {
+ public:
+  void loadInfoNavigator(const QVQtPath& path, __QVDoc* doc, QVCoreStackPresetSettingModel* model) override {
+    Note(QStringLiteral("info %1%2%3")
+             .arg(QFileInfo(path.path()).fileName(), doc ? QStringLiteral(" doc") : QString(),
+                  model ? QStringLiteral(" model") : QString()));
+  }
+  void selectNavigatorView(int) override {}
+};
+
+// The host's display switches, the reset-all entry and the info tab, journalled.
 class JournalHost : public KTZHostTestBase {
  public:
   JournalHost() {
@@ -79,7 +99,9 @@ class JournalHost : public KTZHostTestBase {
   }
   bool isShowFocusPeakingEnabled() override { return focus; }
   void updateResetAllText(bool layer) override { Note(QStringLiteral("reset all text %1").arg(layer)); }
+  KTZNavigatorCtrlr* navigatorCtrlr() override { return &navigator; }
   bool mask = false, clipping = false, focus = false;
+  JournalNavigator navigator;
 };
 
 // The module object: its two view controllers (without views), the thumbnail and the target-layer
@@ -410,6 +432,48 @@ TEST_F(StackChanges, ADocumentMessageReactsInItsOrder) {
   }()
                                     .get());
   EXPECT_EQ(controller->pcStackCtrlr(), foreign->stackCtrlr());
+}
+
+// With a photo open, a turn reloads the navigator's info tab with the photo's file and document
+// between the tools' turn and the thumbnail's.
+TEST_F(StackChanges, ATurnReloadsTheInfoTabWithTheOpenPhoto) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(QColor(90, 100, 110));
+  const QString file = dir.filePath("turned.jpg");
+  ASSERT_TRUE(picture.save(file, "JPG"));
+  QVRef<PCDocItem> item(new PCDocItem());
+  item->width = 64;
+  item->height = 48;
+  item->key = QVExploreKey(QVExploreKey::kOriginCatalogue, 911);
+  item->path = QVQtPath(file);
+  QVRef<QVPhotoLocation> location(new QVPhotoLocation(item->key, item->path, false));
+  item->setLocation(location.get());
+  QVImageRef cached = PCDocItem::createBackgroundColorImage(QColor(10, 20, 30), _QVSize{32, 24});
+  item->setCacheImage(cached);
+  if (cached) QVImageRelease(cached);
+  ASSERT_EQ(item->makeFakeDoc(run), 0);
+  HMDoc* opened = item->fakeHMDoc();
+  ASSERT_NE(opened, nullptr);
+  controller->deactivate(false);
+  ASSERT_EQ(controller->activate(&host, run, opened, true, doc.get(), false), 0);
+  controller->onDocLoaded(QVCoreStackPath());
+  plugin.tools = controller->pcToolController();
+  Begin();
+  const int orientations = plugin.tools->orientationChangedCount;
+  QVRef<QVCoreStackChangeMsg> message = Message();
+  message->addLayerChange(kQVCoreStackChangeLayerSettings, doc->targetLayer(), 0);
+  message->setOrientationChanged(true);
+  controller->docModelDidChange(message.get());
+  EXPECT_EQ(journal,
+            QStringList({"thumbnail 0 0 views 1 preview 1", "info turned.jpg doc", "thumbnail 0 1 views 1 preview 1"}));
+  EXPECT_EQ(plugin.tools->orientationChangedCount - orientations, 1);
+  // Back on no photo, as the fixture ends, before the photo's document goes.
+  controller->deactivate(false);
+  ASSERT_EQ(controller->activate(&host, run, nullptr, true, doc.get(), false), 0);
+  controller->onDocLoaded(QVCoreStackPath());
+  HMDocMgr::sharedInstance()->removeDoc(opened, false);
 }
 
 TEST_F(StackChanges, ANewTargetBundleTurnsEveryDisplaySwitchOffWhenOneIsOn) {

@@ -10,6 +10,7 @@
 #include "HMSettings.h"
 #include "IQVPlugin.h"
 #include "JXPersona.h"
+#include "KTZDoc.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZUndoStack.h"
@@ -209,6 +210,10 @@ void PCController::roiDidStablize() {
 
 void PCController::updateNavInfo() {
   if (QVCoreViewController* controller = coreViewController()) controller->refreshPhotoSize();
+  // The info tab shows the open photo's file and document facts; the list of its settings needs
+  // a preset setting model this build does not have, so none is given (the tab then lists none).
+  KTZNavigatorCtrlr* navigator = fHost ? fHost->navigatorCtrlr() : nullptr;
+  if (navigator && fDoc) navigator->loadInfoNavigator(fDoc->docPath(), fDoc->nativeDoc(), nullptr);
 }
 
 void PCController::setToggleShowMaskEnabled(bool enabled) {
