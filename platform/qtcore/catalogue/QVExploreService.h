@@ -18,10 +18,10 @@
 #include <functional>
 #include <optional>
 
-#include <QList>
-#include <QVariant>
 #include <QByteArray>
 #include <QCollatorSortKey>
+#include <QList>
+#include <QVariant>
 #include <utility>
 #include <vector>
 
@@ -289,8 +289,12 @@ class QVExploreService : public CBaseCore {
   void addDataSourceStateListener(IQVExploreDataSourceOnlineListener* listener);
   void removeDataSourceStateListener(IQVExploreDataSourceOnlineListener* listener);
   int dataSourceStateListenerCount() const;
-  // Tells every listener that the volume at path came (online) or went, on the calling thread.
+  // Tells every listener that the volume at path came (online) or went, on the calling thread;
+  // then the change listeners hear a change of kind 7 (online) or 8 for each catalogued root at
+  // or below path.
   void notifyDataSource(const QVQtPath& path, bool online);
+  // Tests: a batch handed to the change listeners as if the catalogue had written it.
+  void postChangesForTesting(const QList<_QVExploreServiceChange>& changes);
   // Looks for volumes that came while nobody listened; counts the requests (nothing to scan yet).
   void lookForNewSources();
   int lookForNewSourcesCount() const;

@@ -11,16 +11,38 @@
 
 struct _QVExploreServiceChange {
   // What happened.
-  enum Kind : int32_t { kAdded = 1, kChanged = 2, kRemoved = 3, kRebuildAll = 13 };
+  enum Kind : int32_t {
+    kAdded = 1,
+    kChanged = 2,
+    kRemoved = 3,
+    // The volume holding a catalogued root folder came or went: keys holds the root, guid its GUID.
+    kVolumeOnline = 7,
+    kVolumeOffline = 8,
+    // A keyword: with kHintNewKeyword it was made (name holds its path).
+    kKeyword = 12,
+    kRebuildAll = 13,
+    // A photo's details (dates, size, camera, the metadata record) changed, its marks did not;
+    // read with kHintDetails.
+    kDetailsChanged = 100,
+    // The sync service's own: its state was reset, it came online, what can be searched of it
+    // changed, and an item's details as it holds them changed (read with exactly kHintMetadata).
+    kSyncReset = 101,
+    kSyncOnline = 105,
+    kSyncSearchTypes = 106,
+    kSyncDetailsChanged = 110,
+  };
   // What changed (hint bits).
   enum Hint : uint32_t {
+    kHintMetadata = 0x2,      // what the metadata pane and the info navigator show of the item changed
+    kHintDetails = 0x10,      // on kDetailsChanged: the cell's details
     kHintUserMetadata = 0x4,  // rating, label, flags
     kHintFileChanged = 0x8,   // the file's size or time changed on disk
     kHintPath = 0x800,        // moved or renamed
     // A photo's stored settings and its sidecar disagree (its corrupt state became 2); settled by
     // QVExploreService::resolveSidecarConflict.
     kHintSidecarConflict = 0x4000,
-    kHintBadFile = 0x200000,  // the bad-file flag
+    kHintNewKeyword = 0x100000,      // on kKeyword: the keyword was made
+    kHintBadFile = 0x200000,         // the bad-file flag
     kHintContentsChanged = 0x40000,  // on a folder's change: what it holds changed (list it again)
     // On a container's change (an album): items were added to it or removed from it; they are
     // in hintKeys.
@@ -35,4 +57,7 @@ struct _QVExploreServiceChange {
   uint32_t hints = 0;
   QString source;  // the change-source text the caller gave
   QList<QVExploreKey> hintKeys;  // the items a container's change added or removed
+  // On kChanged: the item's previous key when it was given a new one (else invalid).
+  QVExploreKey otherKey;
+  QString name;  // on kKeyword: the keyword's path
 };

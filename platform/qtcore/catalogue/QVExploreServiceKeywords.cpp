@@ -25,6 +25,16 @@ _QVExploreServiceChange KeywordChange(int64_t id, int32_t type, const QString& s
   return change;
 }
 
+// A keyword made: the keywords pane lists it.
+_QVExploreServiceChange NewKeywordChange(const QString& path, const QString& source) {
+  _QVExploreServiceChange change;
+  change.kind = _QVExploreServiceChange::kKeyword;
+  change.hints = _QVExploreServiceChange::kHintNewKeyword;
+  change.name = path;
+  change.source = source;
+  return change;
+}
+
 // The photo ids of keys (all of them photos, versions or videos): false otherwise.
 bool KeywordPhotos(sqlite3* db, const QList<QVExploreKey>& keys, QList<QPair<int64_t, int32_t>>* out) {
   for (const QVExploreKey& key : keys) {
@@ -45,8 +55,12 @@ int QVExploreService::addKeyword(const QString& keyword, bool) {
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   int64_t id = 0;
-  return ExploreCode(
-      store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes&) { return QVCatalogTables::ensureKeyword(db, path, &id); }));
+  return ExploreCode(store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+    bool made = false;
+    const int rc = QVCatalogTables::ensureKeyword(db, path, &id, &made);
+    if (rc == SQLITE_OK && made) changes.append(NewKeywordChange(path, QString()));
+    return rc;
+  }));
 }
 
 int QVExploreService::addKeyword(const QList<QVExploreKey>& keys, const QString& keyword, const QString& source) {
@@ -58,8 +72,10 @@ int QVExploreService::addKeyword(const QList<QVExploreKey>& keys, const QString&
     QList<QPair<int64_t, int32_t>> photos;
     if (!KeywordPhotos(db, keys, &photos)) return SQLITE_MISMATCH;
     int64_t id = 0;
-    int result = QVCatalogTables::ensureKeyword(db, path, &id);
+    bool made = false;
+    int result = QVCatalogTables::ensureKeyword(db, path, &id, &made);
     if (result != SQLITE_OK) return result;
+    if (made) changes.append(NewKeywordChange(path, source));
     for (const auto& [photo, type] : photos) {
       QVCatalogStatement add(db, "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2)");
       add.bind(1, photo).bind(2, id);

@@ -1,4 +1,6 @@
-// The catalogue service's volume listeners and its look for new volumes.
+// The catalogue service's volume listeners (a volume's coming or going also reaches the change
+// listeners, for each catalogued root on it) and its look for new volumes.
+#include <QDir>
 #include <QFileInfo>
 #include <QList>
 #include <QMutex>
@@ -36,14 +38,40 @@ int QVExploreService::dataSourceStateListenerCount() const {
 }
 
 void QVExploreService::notifyDataSource(const QVQtPath& path, bool online) {
-  // Told under the lock, so a listener being removed is never called after its removal.
-  QMutexLocker lock(&gExploreSourcesLock);
-  for (IQVExploreDataSourceOnlineListener* listener : gExploreSourcesListeners) {
-    if (online)
-      listener->dataSourceOnline(path);
-    else
-      listener->dataSourceOffline(path);
+  {
+    // Told under the lock, so a listener being removed is never called after its removal.
+    QMutexLocker lock(&gExploreSourcesLock);
+    for (IQVExploreDataSourceOnlineListener* listener : gExploreSourcesListeners) {
+      if (online)
+        listener->dataSourceOnline(path);
+      else
+        listener->dataSourceOffline(path);
+    }
   }
+  // The change listeners hear of every catalogued root on the volume, one change each.
+  QList<QVExploreKey> roots;
+  if (path.isEmpty() || getRootCatalogedFolders(&roots) != 0) return;
+  const QString mount = QDir::cleanPath(path.path());
+  QList<_QVExploreServiceChange> changes;
+  for (const QVExploreKey& root : roots) {
+    QVQtPath rootPath;
+    if (pathFromKey(root, &rootPath) != 0) continue;
+    const QString at = QDir::cleanPath(rootPath.path());
+    const bool within = at == mount || mount == QLatin1String("/") || at.startsWith(mount + QLatin1Char('/'));
+    if (!within) continue;
+    _QVExploreServiceChange change;
+    change.kind = online ? _QVExploreServiceChange::kVolumeOnline : _QVExploreServiceChange::kVolumeOffline;
+    change.itemType = kExploreItemFolder;
+    change.keys = {root};
+    guidForKey(root, &change.guid);
+    changes.append(change);
+  }
+  if (!changes.isEmpty()) ExploreAnnounce(std::move(changes));
+}
+
+void QVExploreService::postChangesForTesting(const QList<_QVExploreServiceChange>& changes) {
+  QList<_QVExploreServiceChange> batch = changes;
+  ExploreAnnounce(std::move(batch));
 }
 
 void QVExploreService::lookForNewSources() { ++gExploreSourcesLookups; }

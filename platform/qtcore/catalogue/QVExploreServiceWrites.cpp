@@ -29,6 +29,17 @@
 
 namespace {
 
+// Whether a photo's row as written shows other details than the row stored: dates, size,
+// orientation, camera and lens, ISO, length, and the metadata record when one is written (a
+// write without one keeps the stored record).
+bool ExploreDetailsDiffer(const QVCatalogRow& old, const QVCatalogRow& row) {
+  if (!row.hasMedia) return false;
+  return old.hasCapture != row.hasCapture || old.captureDate != row.captureDate || old.hasEdit != row.hasEdit ||
+         old.editDate != row.editDate || old.width != row.width || old.height != row.height ||
+         old.orientation != row.orientation || old.camera != row.camera || old.lens != row.lens || old.iso != row.iso ||
+         old.durationMs != row.durationMs || (!row.props.isEmpty() && row.props != old.props);
+}
+
 bool ExploreTextFits(const QString& text, int maxBytes) {
   return !text.contains(QChar(0)) && text.toUtf8().size() <= maxBytes;
 }
@@ -299,7 +310,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
           if (result != SQLITE_OK) return result;
         }
         QVCatalogRow old;
-        result = QVCatalogTables::readRow(db, id, false, &old);
+        // The stored metadata record too when the write may change it (its details, below).
+        const bool withProps = !(options & (kUpdateMarksOnly | kUpdateEditBitsOnly));
+        result = QVCatalogTables::readRow(db, id, withProps, &old);
         if (result != SQLITE_OK) return result;
         // A row known only by its path becomes an item now; one of another kind is refused.
         const bool wasFile = old.type == kExploreItemFile || (old.flags & QVCatalogSchema::kFlagNotCatalogued);
@@ -389,7 +402,20 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
           if (row.corruptState == QVExplorePhoto::kCorruptSidecarConflict &&
               old.corruptState != QVExplorePhoto::kCorruptSidecarConflict)
             change.hints |= _QVExploreServiceChange::kHintSidecarConflict;
+          // A photo's details changed and its marks did not: its cell and the metadata shown of
+          // it are read again (the marks have their own hint).
+          const bool details = change.kind == _QVExploreServiceChange::kChanged && isKeyPhotoType(row.type) &&
+                               !(options & kUpdateMarksOnly) &&
+                               !(change.hints & _QVExploreServiceChange::kHintUserMetadata) &&
+                               ExploreDetailsDiffer(old, row);
+          if (details) change.hints |= _QVExploreServiceChange::kHintMetadata;
           changes.append(change);
+          if (details) {
+            _QVExploreServiceChange cell = change;
+            cell.kind = _QVExploreServiceChange::kDetailsChanged;
+            cell.hints = _QVExploreServiceChange::kHintDetails;
+            changes.append(cell);
+          }
         }
         return SQLITE_OK;
       },

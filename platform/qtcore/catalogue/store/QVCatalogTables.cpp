@@ -594,9 +594,10 @@ int writeAllRecordTexts(sqlite3* db) {
   return rc != SQLITE_OK ? rc : drop;
 }
 
-int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId) {
+int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId, bool* outMade) {
   const QStringList levels = path.split(QLatin1Char('|'));
   int64_t parent = 0;
+  if (outMade) *outMade = false;
   for (qsizetype k = 0; k < levels.size(); ++k) {
     const QString at = levels.mid(0, k + 1).join(QLatin1Char('|'));
     QVCatalogStatement add(db, "INSERT OR IGNORE INTO keyword (parent_id, name, path) VALUES (?1, ?2, ?3)");
@@ -607,6 +608,7 @@ int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId) {
     add.bind(2, levels[k]).bind(3, at);
     int rc = add.run();
     if (rc != SQLITE_OK) return rc;
+    if (outMade && k + 1 == levels.size()) *outMade = sqlite3_changes(db) > 0;
     QVCatalogStatement find(db, "SELECT id FROM keyword WHERE path = ?1");
     find.bind(1, at);
     rc = find.step();

@@ -61,8 +61,9 @@ int writeMarks(sqlite3* db, const QVCatalogRow& row);
 // Writes the photo table's row of row.id (inserted or replaced).
 int writeMedia(sqlite3* db, const QVCatalogRow& row);
 int removeMedia(sqlite3* db, int64_t id);
-// The id of the keyword at a condensed path, made with the levels above it when missing.
-int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId);
+// The id of the keyword at a condensed path, made with the levels above it when missing;
+// outMade (optional) tells whether the keyword itself was made now.
+int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId, bool* outMade = nullptr);
 // A photo row's rating and capture date, which its keyword links hold too (none: no value, or
 // no photo row).
 struct LinkValues {

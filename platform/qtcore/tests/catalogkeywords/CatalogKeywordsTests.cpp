@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -131,10 +132,64 @@ TEST_F(CatalogKeywords, AddAndRemoveKeepCountsSearchesAndMessages) {
   EXPECT_EQ(model->keywords(), (QStringList{"Places", "Places|Asia"}));
   model->Release();
   // Three photos given a keyword (the repeat changes nothing), one relieved of it, one losing it
-  // with the keyword itself.
-  for (int i = 0; i < 200 && recorder->count() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // with the keyword itself; and the two keywords made, each once, with the levels above them
+  // made silently.
+  for (int i = 0; i < 200 && recorder->count() < 7; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(recorder->count(), 5);
+  EXPECT_EQ(recorder->count(), 7);
+  QStringList made;
+  int photos = 0;
+  {
+    std::lock_guard<std::mutex> hold(recorder->lock);
+    for (const _QVExploreServiceChange& change : recorder->received) {
+      if (change.kind == _QVExploreServiceChange::kChanged) ++photos;
+      if (change.kind != _QVExploreServiceChange::kKeyword) continue;
+      EXPECT_EQ(change.hints, uint32_t(_QVExploreServiceChange::kHintNewKeyword));
+      EXPECT_EQ(change.source, "test");
+      made << change.name;
+    }
+  }
+  EXPECT_EQ(photos, 5);
+  EXPECT_EQ(made, (QStringList{"Places|Europe|Köln", "Places|Asia"}));
+  service->removeListener(recorder);
+  recorder->Release();
+}
+
+// A keyword made alone is announced with its condensed path; one that exists, or a level that
+// exists below which nothing new is made, is not; a refused keyword announces nothing.
+TEST_F(CatalogKeywords, AKeywordIsAnnouncedOnceWhenItIsMade) {
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  const struct {
+    const char* keyword;
+    int expected;
+    const char* announced;
+  } rows[] = {{" Events | Wedding ", 0, "Events|Wedding"},
+              {"Events|Wedding", 0, nullptr},
+              {"Events", 0, nullptr},
+              {"Events|Wedding|Church", 0, "Events|Wedding|Church"},
+              {"   ", 1005, nullptr}};
+  QStringList expected;
+  for (const auto& row : rows) {
+    EXPECT_EQ(service->addKeyword(QString::fromUtf8(row.keyword), false), row.expected) << row.keyword;
+    if (row.announced) expected << QString::fromUtf8(row.announced);
+  }
+  // A photo's keyword after them: once it is heard every earlier announcement has come.
+  ASSERT_EQ(service->addKeyword({keys[0]}, "Events", "test"), 0);
+  const auto heard = [&] {
+    std::lock_guard<std::mutex> hold(recorder->lock);
+    return std::any_of(recorder->received.cbegin(), recorder->received.cend(),
+                       [](const _QVExploreServiceChange& c) { return c.kind == _QVExploreServiceChange::kChanged; });
+  };
+  for (int i = 0; i < 500 && !heard(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(heard());
+  QStringList announced;
+  {
+    std::lock_guard<std::mutex> hold(recorder->lock);
+    for (const _QVExploreServiceChange& change : recorder->received)
+      if (change.kind == _QVExploreServiceChange::kKeyword) announced << change.name;
+  }
+  EXPECT_EQ(announced, expected);
   service->removeListener(recorder);
   recorder->Release();
 }

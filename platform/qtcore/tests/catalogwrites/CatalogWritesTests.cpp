@@ -1,13 +1,16 @@
 // Catalogue writes: update, remove and updatePath stored and announced once committed (nothing
 // for a job that rolled back), listeners removed while messages arrive, and reads going on
-// during a large batch.
+// during a large batch, a photo's details announced for its cell, and the roots on a volume that
+// came or went.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -109,6 +112,125 @@ TEST_F(CatalogWrites, ChangesAreStoredAndAnnouncedAfterTheirCommit) {
     EXPECT_EQ(changes[i].hints & expected[i].hints, expected[i].hints);
     EXPECT_EQ(changes[i].source, QString::fromLatin1(expected[i].source));
     EXPECT_EQ(changes[i].keys, QList<QVExploreKey>{key});
+  }
+  service->removeListener(recorder);
+  recorder->Release();
+}
+
+// A photo written again: its details (dates, size, orientation, camera, lens) changed without its
+// marks also announce a details change for its cell, and the photo's change carries the metadata
+// hint; a write that changes nothing of them, or changes the marks too, or the marks alone, does not.
+TEST_F(CatalogWrites, APhotosDetailsChangedAreAnnouncedForItsCell) {
+  using Change = _QVExploreServiceChange;
+  const QVExploreKey key = AddPhoto("details.jpg");
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  const struct Row {
+    const char* what;
+    std::function<void(QVExplorePhoto*)> change;
+    int32_t options;
+    bool details;
+  } rows[] = {
+      {"written as read", [](QVExplorePhoto*) {}, 0, false},
+      {"a new capture date", [](QVExplorePhoto* p) { p->setCaptureDate(QDateTime::fromSecsSinceEpoch(1700000000)); }, 0,
+       true},
+      {"another camera", [](QVExplorePhoto* p) { p->setCamera("Field 9"); }, 0, true},
+      {"turned", [](QVExplorePhoto* p) { p->setOrientation(6); }, 0, true},
+      {"the same camera again", [](QVExplorePhoto* p) { p->setCamera("Field 9"); }, 0, false},
+      {"another lens and a rating",
+       [](QVExplorePhoto* p) {
+         p->setLens("35 mm");
+         p->setRating(3);
+       },
+       0, false},
+      {"marks alone", [](QVExplorePhoto* p) { p->setLabel(2); }, QVExploreService::kUpdateMarksOnly, false},
+  };
+  for (const Row& row : rows) {
+    CBaseCore* read = nullptr;
+    ASSERT_EQ(service->readPhotoCopy(key, &read), 0) << row.what;
+    QVRef<CBaseCore> owned(read);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    ASSERT_NE(photo, nullptr) << row.what;
+    {
+      QVExploreItemLocker lock(photo);
+      row.change(photo);
+    }
+    ASSERT_EQ(service->update(photo, row.options, "details test"), 0) << row.what;
+    const QList<Change> changes = Wait(recorder, row.details ? 2 : 1);
+    ASSERT_EQ(changes.size(), row.details ? 2 : 1) << row.what;
+    EXPECT_EQ(changes[0].kind, Change::kChanged) << row.what;
+    EXPECT_EQ((changes[0].hints & Change::kHintMetadata) != 0, row.details) << row.what;
+    if (!row.details) continue;
+    EXPECT_EQ(changes[1].kind, Change::kDetailsChanged) << row.what;
+    EXPECT_EQ(changes[1].hints, uint32_t(Change::kHintDetails)) << row.what;
+    EXPECT_EQ(changes[1].keys, QList<QVExploreKey>{key}) << row.what;
+    EXPECT_EQ(changes[1].guid, changes[0].guid) << row.what;
+    EXPECT_FALSE(changes[1].guid.isEmpty()) << row.what;
+    EXPECT_EQ(changes[1].source, "details test") << row.what;
+  }
+  service->removeListener(recorder);
+  recorder->Release();
+}
+
+// A volume's coming and going reaches the change listeners as one change per catalogued root on
+// it (a root elsewhere, or a folder that is no root, is not named); a volume holding none
+// announces nothing.
+TEST_F(CatalogWrites, AVolumesComingAndGoingNameTheCataloguedRootsOnIt) {
+  using Change = _QVExploreServiceChange;
+  const QString volume = dir.path() + "/card";
+  QList<QVExploreKey> made;
+  for (const QString& folder : {volume + "/DCIM", volume + "/MISC", dir.path() + "/cardboard"}) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->discoverFolder(QVQtPath(folder, true), &item), 0);
+    made.append(item->key());
+    item->Release();
+  }
+  // The second is no root any longer.
+  QVExploreBaseItem* read = nullptr;
+  ASSERT_EQ(service->readCopy(made[1], 0, &read), 0);
+  auto* misc = dynamic_cast<QVExploreFolder*>(read);
+  ASSERT_NE(misc, nullptr);
+  {
+    QVExploreItemLocker lock(misc);
+    misc->setCatalogRoot(false);
+  }
+  EXPECT_EQ(service->update(misc, 0, "test"), 0);
+  read->Release();
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  const struct Row {
+    const char* what;
+    QString path;
+    bool online;
+    int kind;
+  } rows[] = {{"the card went", volume, false, Change::kVolumeOffline},
+              {"the card came", volume + "/", true, Change::kVolumeOnline},
+              {"a volume holding no root", dir.path() + "/elsewhere", true, 0}};
+  int marker = 0;
+  for (const Row& row : rows) {
+    service->notifyDataSource(QVQtPath(row.path, true), row.online);
+    // A marker written after it: once it is heard the notice's changes have come.
+    AddPhoto(QStringLiteral("marker%1.jpg").arg(++marker));
+    QList<Change> changes;
+    for (int i = 0; i < 200 && std::none_of(changes.cbegin(), changes.cend(),
+                                            [](const Change& c) { return c.kind == Change::kAdded; });
+         ++i) {
+      changes += recorder->take();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    changes.erase(
+        std::remove_if(changes.begin(), changes.end(), [](const Change& c) { return c.kind == Change::kAdded; }),
+        changes.end());
+    if (!row.kind) {
+      EXPECT_TRUE(changes.isEmpty()) << row.what;
+      continue;
+    }
+    ASSERT_EQ(changes.size(), 1) << row.what;
+    EXPECT_EQ(changes[0].kind, row.kind) << row.what;
+    EXPECT_EQ(changes[0].itemType, kExploreItemFolder) << row.what;
+    EXPECT_EQ(changes[0].keys, QList<QVExploreKey>{made[0]}) << row.what;
+    EXPECT_FALSE(changes[0].guid.isEmpty()) << row.what;
   }
   service->removeListener(recorder);
   recorder->Release();
