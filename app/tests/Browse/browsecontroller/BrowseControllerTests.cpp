@@ -2,7 +2,7 @@
 // life cycle without a started catalogue, navigation's failure table and the lock held by an outer
 // open, a folder opened into the grid with its stored location, the coalesced refresh, the
 // stored location's form, the folder-rename record, the grid job's rows, the preset service's
-// settings messages, and shut-down while catalogue batches and preview callbacks arrive.
+// settings messages, the catalogue's change kinds, and shut-down while catalogue batches and preview callbacks arrive.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "BRComputeQueue.h"
 #include "BRController.h"
 #include "BRDevivIzuvaraListener.h"
+#include "BRFilmstripLeader.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRInitGridJob.h"
@@ -36,6 +38,7 @@
 #include "HMConstants.h"
 #include "HMPluginSwitchInfo.h"
 #include "HMSettings.h"
+#include "IFilmstripFollower.h"
 #include "KTZHostTestBase.h"
 #include "PendingPresetCloudStubs.h"
 #include "QVExploreItemLocker.h"
@@ -514,6 +517,327 @@ TEST_F(BrowseNavigation, SidecarConflictsOfTheGridAreSettledByTheTimer) {
   EXPECT_TRUE(controller->sidecarConflictTimer()->isActive());
   ASSERT_EQ(controller->deactivate(), 0);
   EXPECT_FALSE(controller->sidecarConflictTimer()->isActive());
+  EXPECT_EQ(controller->shutdown(), 0);
+  delete controller;
+  delete view;
+}
+
+// The strip following the grid, as far as the grid tells it of items' details.
+class DetailsStrip : public IFilmstripFollower {
+ public:
+  void datasetChanged() override {}
+  void newImageAvailable(const QVExploreKey&) override {}
+  void itemChanged(const QVExploreKey&) override {}
+  void itemMetadataChanged(const QVExploreKey& key) override { fChanged.append(key); }
+  void rekey(const QVExploreKey&, const QVExploreKey&) override {}
+  QList<QVExploreKey> fChanged;
+};
+
+// Each catalogue change kind, posted through the catalogue's bus, gets its reaction: the signals
+// the panes and the sync panes hear, the cells and the strip told of details, the grid refreshed
+// (once, 500 ms later) or not, the default location opened when the shown one went offline.
+TEST_F(BrowseNavigation, CatalogueChangeKindsTable) {
+  using Change = _QVExploreServiceChange;
+  auto* view = new BRGridView();
+  view->resize(1200, 800);
+  view->show();
+  auto* controller = new BRController(nullptr);
+  ASSERT_EQ(controller->startup(view), 0);
+  ASSERT_EQ(controller->activate(), 0);
+  ASSERT_EQ(controller->openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller->gridController();
+  const QVExploreKey photo = keyOf(jpeg(1));
+  const QVExploreKey selected = keyOf(jpeg(2));
+  const QVExploreKey gone(QVExploreKey::kOriginCatalogue, 987654);
+  QVExploreKey sub;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fRoot + "/sub", true), &sub), 0);
+  ASSERT_TRUE(
+      browsetest::WaitFor([&] { return grid->gridKeysContains(photo) && grid->gridKeysContains(selected); }, 20000));
+  ASSERT_EQ(grid->selectKeys({selected}, selected), 1);
+  DetailsStrip strip;
+  grid->filmstripLeader()->setFollower(&strip);
+  // Heard here only: the default location and the reset's clearing would change the grid the
+  // next rows read.
+  QObject::disconnect(controller, &BRController::selectDefaultPathSignal, nullptr, nullptr);
+  QObject::disconnect(controller, &BRController::zelksyncReset, nullptr, nullptr);
+  QSignalSpy keywords(controller, &BRController::newKeyword);
+  QSignalSpy resets(controller, &BRController::zelksyncReset);
+  QSignalSpy online(controller, &BRController::syncOnline);
+  QSignalSpy searchTypes(controller, &BRController::onUpdateFilterSearchTypeSignal);
+  QSignalSpy defaultPath(controller, &BRController::selectDefaultPathSignal);
+  QSignalSpy metadata(controller, &BRController::scheduleMetadataUpdate);
+  const auto change = [](int kind, int type, const QVExploreKey& key, uint32_t hints) {
+    Change c;
+    c.kind = kind;
+    c.itemType = type;
+    c.keys = {key};
+    c.hints = hints;
+    return c;
+  };
+  Change keyword = change(Change::kKeyword, 0, QVExploreKey(), Change::kHintNewKeyword);
+  keyword.name = QStringLiteral("Places|Harbour");
+  Change keywordOnly = keyword;
+  keywordOnly.hints = 0;
+  const struct Row {
+    const char* what;
+    Change change;
+    bool groupPairs;
+    QList<QVExploreKey> stripTold;  // cells refreshed and the strip told
+    int keywords, searchTypes, online, defaultPath, metadata, resets;
+    bool gridRefresh;
+  } rows[] = {
+      {"details changed",
+       change(Change::kDetailsChanged, kExploreItemPhoto, photo, Change::kHintDetails),
+       false,
+       {photo},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"details kind without its hint",
+       change(Change::kDetailsChanged, kExploreItemPhoto, photo, 0),
+       false,
+       {},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"details of a photo the grid does not hold",
+       change(Change::kDetailsChanged, kExploreItemPhoto, gone, Change::kHintDetails),
+       false,
+       {},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"the sync service's details, exactly its hint",
+       change(Change::kSyncDetailsChanged, kExploreItemPhoto, photo, Change::kHintMetadata),
+       false,
+       {photo},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"the sync service's details with another bit",
+       change(Change::kSyncDetailsChanged, kExploreItemPhoto, photo, Change::kHintMetadata | Change::kHintDetails),
+       false,
+       {},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"a keyword made", keyword, false, {}, 1, 0, 0, 0, 0, 0, false},
+      {"a keyword change that made none", keywordOnly, false, {}, 0, 0, 0, 0, 0, 0, false},
+      {"the last selected photo's metadata",
+       change(Change::kChanged, kExploreItemPhoto, selected, Change::kHintMetadata),
+       false,
+       {},
+       0,
+       0,
+       0,
+       0,
+       1,
+       0,
+       false},
+      {"another photo's metadata",
+       change(Change::kChanged, kExploreItemPhoto, photo, Change::kHintMetadata),
+       false,
+       {},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"a photo renamed, pairs not grouped",
+       change(Change::kChanged, kExploreItemPhoto, photo, Change::kHintPath),
+       false,
+       {},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"a photo renamed, pairs grouped",
+       change(Change::kChanged, kExploreItemPhoto, photo, Change::kHintPath),
+       true,
+       {},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       true},
+      {"renamed with another hint, pairs grouped",
+       change(Change::kChanged, kExploreItemPhoto, photo, Change::kHintPath | Change::kHintUserMetadata),
+       true,
+       {},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"search types", change(Change::kSyncSearchTypes, 0, QVExploreKey(), 0), false, {}, 0, 1, 0, 0, 0, 0, false},
+      {"the sync service online",
+       change(Change::kSyncOnline, 0, QVExploreKey(), 0),
+       false,
+       {},
+       0,
+       1,
+       1,
+       0,
+       0,
+       0,
+       false},
+      {"a volume online, a folder shown",
+       change(Change::kVolumeOnline, kExploreItemFolder, fRootKey, 0),
+       false,
+       {},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"a volume offline the catalogue does not know",
+       change(Change::kVolumeOffline, kExploreItemFolder, gone, 0),
+       false,
+       {},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"the volume of a folder below the shown one offline",
+       change(Change::kVolumeOffline, kExploreItemFolder, sub, 0),
+       false,
+       {},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       true},
+      {"the shown folder's volume offline",
+       change(Change::kVolumeOffline, kExploreItemFolder, fRootKey, 0),
+       false,
+       {},
+       0,
+       0,
+       0,
+       1,
+       0,
+       0,
+       true},
+      {"the sync service reset", change(Change::kSyncReset, 0, QVExploreKey(), 0), false, {}, 0, 0, 0, 0, 0, 1, false},
+  };
+  int marker = 0;
+  for (const Row& row : rows) {
+    HMSettings::sharedInstance()->setGroupRawPlusJpg(row.groupPairs);
+    grid->refreshTimer()->stop();
+    strip.fChanged.clear();
+    const int keywordsBefore = int(keywords.count()), searchBefore = int(searchTypes.count());
+    const int onlineBefore = int(online.count()), defaultBefore = int(defaultPath.count());
+    const int metadataBefore = int(metadata.count()), resetsBefore = int(resets.count());
+    // The marker, a keyword made, follows in the same batch: once it is heard the row was handled.
+    Change done = keyword;
+    done.name = QStringLiteral("marker %1").arg(++marker);
+    QVExploreService::sharedInstance()->postChangesForTesting({row.change, done});
+    ASSERT_TRUE(browsetest::WaitFor(
+        [&] { return !keywords.isEmpty() && keywords.last().at(0).toString() == done.name; }, 20000))
+        << row.what;
+    EXPECT_EQ(strip.fChanged, row.stripTold) << row.what;
+    EXPECT_EQ(keywords.count() - keywordsBefore - 1, row.keywords) << row.what;
+    if (row.keywords) EXPECT_EQ(keywords.at(keywords.count() - 2).at(0).toString(), keyword.name) << row.what;
+    EXPECT_EQ(searchTypes.count() - searchBefore, row.searchTypes) << row.what;
+    EXPECT_EQ(online.count() - onlineBefore, row.online) << row.what;
+    EXPECT_EQ(defaultPath.count() - defaultBefore, row.defaultPath) << row.what;
+    EXPECT_EQ(metadata.count() - metadataBefore, row.metadata) << row.what;
+    if (row.metadata) EXPECT_EQ(metadata.last().at(0).value<QList<QVExploreKey>>(), QList{selected}) << row.what;
+    EXPECT_EQ(resets.count() - resetsBefore, row.resets) << row.what;
+    EXPECT_EQ(grid->refreshTimer()->isActive(), row.gridRefresh) << row.what;
+    if (row.gridRefresh) EXPECT_EQ(grid->refreshTimer()->interval(), 500) << row.what;
+  }
+  HMSettings::sharedInstance()->setGroupRawPlusJpg(false);
+  grid->filmstripLeader()->setFollower(nullptr);
+  EXPECT_EQ(controller->shutdown(), 0);
+  delete controller;
+  delete view;
+}
+
+// An item given a new key keeps its cell under the new key; without a grid the sync service's
+// coming online is still heard, and nothing else is.
+TEST_F(BrowseNavigation, ARekeyedItemKeepsItsCellAndOnlySyncOnlineIsHeardWithoutAGrid) {
+  using Change = _QVExploreServiceChange;
+  {
+    auto* controller = new BRController(nullptr);
+    ASSERT_EQ(controller->gridController(), nullptr);
+    QSignalSpy online(controller, &BRController::syncOnline);
+    QSignalSpy searchTypes(controller, &BRController::onUpdateFilterSearchTypeSignal);
+    QSignalSpy keywords(controller, &BRController::newKeyword);
+    Change keyword;
+    keyword.kind = Change::kKeyword;
+    keyword.hints = Change::kHintNewKeyword;
+    keyword.name = QStringLiteral("Unheard");
+    Change types;
+    types.kind = Change::kSyncSearchTypes;
+    Change up;
+    up.kind = Change::kSyncOnline;
+    QVExploreService::sharedInstance()->postChangesForTesting({keyword, types, up});
+    ASSERT_TRUE(browsetest::WaitFor([&] { return online.count() == 1; }, 20000));
+    EXPECT_EQ(searchTypes.count(), 1) << "the coming online's, not the search types change's";
+    EXPECT_TRUE(keywords.isEmpty());
+    EXPECT_EQ(controller->shutdown(), 0);
+    delete controller;
+  }
+  auto* view = new BRGridView();
+  view->resize(1200, 800);
+  view->show();
+  auto* controller = new BRController(nullptr);
+  ASSERT_EQ(controller->startup(view), 0);
+  ASSERT_EQ(controller->activate(), 0);
+  ASSERT_EQ(controller->openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller->gridController();
+  const QVExploreKey photo = keyOf(jpeg(3));
+  ASSERT_TRUE(browsetest::WaitFor([&] { return grid->gridKeysContains(photo); }, 20000));
+  const int index = grid->getGridItemPosition(photo);
+  const QVExploreKey renewed(QVExploreKey::kOriginCatalogue, 7654321);
+  Change same;
+  same.kind = Change::kChanged;
+  same.itemType = kExploreItemPhoto;
+  same.keys = {photo};
+  same.otherKey = photo;  // the same key: nothing to follow
+  Change rekeyed = same;
+  rekeyed.keys = {renewed};
+  QVExploreService::sharedInstance()->postChangesForTesting({same, rekeyed});
+  ASSERT_TRUE(browsetest::WaitFor([&] { return grid->gridKeysContains(renewed); }, 20000));
+  EXPECT_FALSE(grid->gridKeysContains(photo));
+  EXPECT_EQ(grid->getGridItemPosition(renewed), index) << "the cell keeps its place";
   EXPECT_EQ(controller->shutdown(), 0);
   delete controller;
   delete view;

@@ -466,6 +466,16 @@ class BRController : public QObject,
   void addToReprocessList(const QString& guid);
   // Photos whose files changed on disk: those the grid shows get new previews (main thread).
   void renewChangedFiles(const QList<QVExploreKey>& keys);
+  // The catalogue's kinds beyond the listing and the marks (main thread): volumes online and
+  // offline, keywords made, items' details, re-keyed items and the sync service's states
+  // (BRControllerChangeKinds.cpp).
+  void catalogueKindChanges(const QList<_QVExploreServiceChange>& changes);
+  // Whether catalogueKindChanges has anything to do for the change (any thread).
+  static bool catalogueKindWanted(const _QVExploreServiceChange& change);
+  // The controller's own reaction to a change the grid may show (main thread): the default
+  // location when the shown one went offline, the last selected photo's metadata, and a grid
+  // refresh for a volume's items, offline matches come back, or grouped pairs renamed.
+  void onExploreServiceDataChanged(const _QVExploreServiceChange& change);
   // Test tooling: traces the keys a new listing of the shown container added and removed.
   void traceCellChanges(const QList<QVExploreKey>& before);
   // Folder pictures of the listing of generation looked for once the grid has drawn it.
@@ -629,6 +639,9 @@ class BRController : public QObject,
   // The catalogue's metadata or keywords changed (service messages; queued to the keywords pane).
   void metadataChanged();
   void newKeyword(const QString& keyword);
+  // The sync service came online; what can be searched changed (the filter bar's search types).
+  void syncOnline();
+  void onUpdateFilterSearchTypeSignal();
   // A catalogued folder was added (the recent pane notes it).
   void folderBrowsed(const QVExploreKey& key);
 

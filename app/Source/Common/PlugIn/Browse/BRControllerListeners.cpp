@@ -1,12 +1,14 @@
 // The catalogue's change batches as the browse controller hears them: a change to items the
 // grid may show asks for one coalesced refresh of the view; a photo's marks changed (rating,
 // label, flags) rebuild the badge record of its cell; a photo removed leaves the disk caches;
-// a photo whose settings and sidecar disagree is settled by the sidecar conflict timer.
+// a photo whose settings and sidecar disagree is settled by the sidecar conflict timer; the other
+// kinds go to the main thread (BRControllerChangeKinds.cpp).
 // The preset service's messages: a photo's settings changed or removed renew its cell, and its
 // previews unless the change keeps them in step itself; metadata presets changed refresh the
 // metadata pane's list.
 #include <QSet>
 
+#include <algorithm>
 #include <mutex>
 
 #include "BRComputeQueue.h"
@@ -119,12 +121,21 @@ void BRController::message(const QList<_QVExploreServiceChange>& changes) {
           if (mShutdown || !mGridController) return;
           for (const QVExploreKey& key : marked) mGridController->scheduleBrowserItemMetaDataUpdate(key);
           // A photo's marks set by another command may take it out of a filtered view.
+          bool metadata = false;
           for (const _QVExploreServiceChange& change : changes) {
             bool handled = false;
             mGridController->onExploreServiceDataChanged(change, handled);
+            metadata = metadata || handled;
           }
+          // The keywords pane counts the photos' marks again, once for the batch.
+          if (metadata) emit metadataChanged();
         },
         Qt::QueuedConnection);
+  // Volumes, keywords, details, new keys and the sync service's states, and the controller's own
+  // reaction to what the grid may show: on the main thread, in the batch's order.
+  if (std::any_of(changes.cbegin(), changes.cend(), &BRController::catalogueKindWanted))
+    QMetaObject::invokeMethod(
+        this, [this, changes] { catalogueKindChanges(changes); }, Qt::QueuedConnection);
   bool fromListing = false;
   for (const _QVExploreServiceChange& change : changes) {
     const bool listing = change.kind == _QVExploreServiceChange::kAdded ||

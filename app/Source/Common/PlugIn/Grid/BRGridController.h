@@ -199,6 +199,8 @@ class BRGridController : public BRGridControllerBase {
   // photo whose metadata another command changed is checked against the filter again (the grid's
   // own edit command re-filters by itself). handled: whether the change was the grid's.
   void onExploreServiceDataChanged(const _QVExploreServiceChange& change, bool& handled);
+  // Any thread: the cell of oldKey takes newKey (on the main thread, queued).
+  void scheduleRekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) { emit rekeySignal(oldKey, newKey); }
 
   // The keys the last preflight collected (tests).
   std::vector<QVExploreKey> lastPreflightKeysForTesting() const;
