@@ -515,7 +515,10 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               change.keys = {QVExploreKey(kKeyOrigin, outcome.id)};
               if (!outcome.isNew) change.hints = _QVExploreServiceChange::kHintFileChanged;
               change.source = changeSource;
-              if (!rebuildAll) changes.append(change);
+              if (rebuildAll) continue;
+              changes.append(change);
+              for (const QString& keyword : outcome.newKeywords)
+                changes.append(_QVExploreServiceChange::keywordMade(keyword, changeSource));
             }
             return QVCatalogFileStore::finish(db, store.get(), &batch);
           },
@@ -599,6 +602,8 @@ int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExp
         if (!outcome.isNew) change.hints = _QVExploreServiceChange::kHintFileChanged;
         change.source = QStringLiteral("cataloger");
         changes.append(change);
+        for (const QString& keyword : outcome.newKeywords)
+          changes.append(_QVExploreServiceChange::keywordMade(keyword, change.source));
         return SQLITE_OK;
       },
       interactive);

@@ -50,6 +50,16 @@ struct _QVExploreServiceChange {
     kHintRemovedFromParent = 0x8,
   };
 
+  // A keyword made (kind kKeyword with kHintNewKeyword), by source.
+  static _QVExploreServiceChange keywordMade(const QString& path, const QString& source) {
+    _QVExploreServiceChange change;
+    change.kind = kKeyword;
+    change.hints = kHintNewKeyword;
+    change.name = path;
+    change.source = source;
+    return change;
+  }
+
   int32_t kind = 0;
   int32_t itemType = 0;
   QList<QVExploreKey> keys;

@@ -25,16 +25,6 @@ _QVExploreServiceChange KeywordChange(int64_t id, int32_t type, const QString& s
   return change;
 }
 
-// A keyword made: the keywords pane lists it.
-_QVExploreServiceChange NewKeywordChange(const QString& path, const QString& source) {
-  _QVExploreServiceChange change;
-  change.kind = _QVExploreServiceChange::kKeyword;
-  change.hints = _QVExploreServiceChange::kHintNewKeyword;
-  change.name = path;
-  change.source = source;
-  return change;
-}
-
 // The photo ids of keys (all of them photos, versions or videos): false otherwise.
 bool KeywordPhotos(sqlite3* db, const QList<QVExploreKey>& keys, QList<QPair<int64_t, int32_t>>* out) {
   for (const QVExploreKey& key : keys) {
@@ -58,7 +48,7 @@ int QVExploreService::addKeyword(const QString& keyword, bool) {
   return ExploreCode(store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
     bool made = false;
     const int rc = QVCatalogTables::ensureKeyword(db, path, &id, &made);
-    if (rc == SQLITE_OK && made) changes.append(NewKeywordChange(path, QString()));
+    if (rc == SQLITE_OK && made) changes.append(_QVExploreServiceChange::keywordMade(path, QString()));
     return rc;
   }));
 }
@@ -75,7 +65,7 @@ int QVExploreService::addKeyword(const QList<QVExploreKey>& keys, const QString&
     bool made = false;
     int result = QVCatalogTables::ensureKeyword(db, path, &id, &made);
     if (result != SQLITE_OK) return result;
-    if (made) changes.append(NewKeywordChange(path, source));
+    if (made) changes.append(_QVExploreServiceChange::keywordMade(path, source));
     for (const auto& [photo, type] : photos) {
       QVCatalogStatement add(db, "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2)");
       add.bind(1, photo).bind(2, id);

@@ -620,7 +620,7 @@ int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId, bool* outMad
 }
 
 int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString, int64_t>* known, bool fresh,
-                const LinkValues* values) {
+                const LinkValues* values, QStringList* outMade) {
   int rc = SQLITE_OK;
   if (!fresh) {
     QVCatalogStatement clear(db, "DELETE FROM photo_keyword WHERE item_id = ?1");
@@ -674,8 +674,10 @@ int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString
   for (qsizetype k = 0; rc == SQLITE_OK && k < std::min<qsizetype>(paths.size(), 10000); ++k) {
     int64_t keyword = known ? known->value(paths[k]) : 0;
     if (!keyword) {
-      rc = ensureKeyword(db, paths[k], &keyword);
+      bool made = false;
+      rc = ensureKeyword(db, paths[k], &keyword, &made);
       if (rc != SQLITE_OK) break;
+      if (made && outMade) outMade->append(paths[k]);
       if (known) known->insert(paths[k], keyword);
     }
     keywords[waiting++] = keyword;

@@ -74,8 +74,9 @@ struct LinkValues {
 // known: keyword ids by path that this transaction made or found (read and grown), or null.
 // fresh: the photo's row was made in this transaction (it holds no keywords yet).
 // values: what the photo row holds now, when the caller knows it (else it is read).
+// outMade: when given, gets the paths of the keywords made now.
 int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString, int64_t>* known = nullptr,
-                bool fresh = false, const LinkValues* values = nullptr);
+                bool fresh = false, const LinkValues* values = nullptr, QStringList* outMade = nullptr);
 // The dictionary id of a camera, lens, author or place; 0 for empty text.
 // known: ids by kind and text that this transaction made or found (read and grown), or null.
 int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId, QHash<QString, int64_t>* known = nullptr);

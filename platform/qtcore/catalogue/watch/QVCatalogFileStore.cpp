@@ -223,7 +223,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
     values.rating = record.rating;
     if (record.hasCapture) values.capture = record.capture;
     rc = QVCatalogTables::setKeywords(db, id, record.keywords, batch ? &batch->keywords : nullptr, fresh,
-                                      fresh ? &values : nullptr);
+                                      fresh ? &values : nullptr, &outcome->newKeywords);
   }
   if (rc == SQLITE_OK && pairing != Pairing::kLater)
     rc = pairing == Pairing::kNoPartner ? CatalogUnpair(db, id, found.name) : CatalogPair(db, folderId, id, found.name);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +37,7 @@ struct Outcome {
   int64_t id = 0;
   bool isNew = false;    // the catalogue did not hold it as a photo or video (or held it removed)
   bool written = false;  // its rows were written (new, changed, or forced)
+  QStringList newKeywords;  // the keywords its record brought that the catalogue made now
 };
 
 // Whether a file's raw + JPEG partner is looked up in the catalogue when its rows are written, or

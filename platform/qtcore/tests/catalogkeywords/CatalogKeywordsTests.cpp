@@ -240,12 +240,35 @@ TEST_F(CatalogKeywords, TheCataloguerReadsAFilesSubjects) {
   ASSERT_TRUE(RunTool("convert", {"-size", "8x8", "xc:gray", folder + "/k.jpg"}));
   ASSERT_TRUE(RunTool("exiftool", {"-q", "-overwrite_original", "-XMP-dc:Subject=Köln", "-XMP-dc:Subject=Loose",
                                "-XMP-lr:HierarchicalSubject=Places|Europe|Köln", folder + "/k.jpg"}));
+  // A second photo brings one keyword the catalogue holds and one it does not.
+  ASSERT_TRUE(QFile::copy(folder + "/k.jpg", folder + "/l.jpg"));
+  ASSERT_TRUE(RunTool("exiftool", {"-q", "-overwrite_original", "-XMP-dc:Subject=Loose", "-XMP-dc:Subject=Harbour",
+                                   "-XMP-lr:HierarchicalSubject=", folder + "/l.jpg"}));
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
   QVExploreKey key;
   ASSERT_EQ(service->catalogFileSync(QVQtPath(folder + "/k.jpg"), &key), 0);
   QStringList carried;
   ASSERT_EQ(service->keywordsOf(key, &carried), 0);
   EXPECT_EQ(carried, (QStringList{"Loose", "Places|Europe|Köln"}));
   EXPECT_EQ(Hits("Places|Europe"), 1);
+  QVExploreKey second;
+  ASSERT_EQ(service->catalogFileSync(QVQtPath(folder + "/l.jpg"), &second), 0);
+  // The keywords the files brought are announced as they are made, each once, after the photo.
+  for (int i = 0; i < 200 && recorder->count() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::lock_guard<std::mutex> hold(recorder->lock);
+  QStringList made;
+  for (const _QVExploreServiceChange& change : recorder->received)
+    if (change.kind == _QVExploreServiceChange::kKeyword) {
+      EXPECT_EQ(change.hints, uint32_t(_QVExploreServiceChange::kHintNewKeyword));
+      made << change.name;
+    }
+  made.sort();
+  EXPECT_EQ(made, (QStringList{"Harbour", "Loose", "Places|Europe|Köln"}));
+  ASSERT_EQ(recorder->received.size(), 5);
+  EXPECT_EQ(recorder->received.first().kind, _QVExploreServiceChange::kAdded);
+  service->removeListener(recorder);
+  recorder->Release();
 }
 
 }  // namespace
