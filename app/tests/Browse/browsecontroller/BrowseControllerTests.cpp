@@ -566,6 +566,7 @@ TEST_F(BrowseNavigation, CatalogueChangeKindsTable) {
   QSignalSpy searchTypes(controller, &BRController::onUpdateFilterSearchTypeSignal);
   QSignalSpy defaultPath(controller, &BRController::selectDefaultPathSignal);
   QSignalSpy metadata(controller, &BRController::scheduleMetadataUpdate);
+  QSignalSpy refreshes(grid->refreshTimer(), &QTimer::timeout);
   const auto change = [](int kind, int type, const QVExploreKey& key, uint32_t hints) {
     Change c;
     c.kind = kind;
@@ -764,6 +765,7 @@ TEST_F(BrowseNavigation, CatalogueChangeKindsTable) {
     const int keywordsBefore = int(keywords.count()), searchBefore = int(searchTypes.count());
     const int onlineBefore = int(online.count()), defaultBefore = int(defaultPath.count());
     const int metadataBefore = int(metadata.count()), resetsBefore = int(resets.count());
+    const int refreshesBefore = int(refreshes.count());
     // The marker, a keyword made, follows in the same batch: once it is heard the row was handled.
     Change done = keyword;
     done.name = QStringLiteral("marker %1").arg(++marker);
@@ -780,8 +782,9 @@ TEST_F(BrowseNavigation, CatalogueChangeKindsTable) {
     EXPECT_EQ(metadata.count() - metadataBefore, row.metadata) << row.what;
     if (row.metadata) EXPECT_EQ(metadata.last().at(0).value<QList<QVExploreKey>>(), QList{selected}) << row.what;
     EXPECT_EQ(resets.count() - resetsBefore, row.resets) << row.what;
-    EXPECT_EQ(grid->refreshTimer()->isActive(), row.gridRefresh) << row.what;
-    if (row.gridRefresh) EXPECT_EQ(grid->refreshTimer()->interval(), 500) << row.what;
+    // Asked: pending, or already run on a loaded machine.
+    EXPECT_EQ(grid->refreshTimer()->isActive() || refreshes.count() > refreshesBefore, row.gridRefresh) << row.what;
+    if (grid->refreshTimer()->isActive()) EXPECT_EQ(grid->refreshTimer()->interval(), 500) << row.what;
   }
   HMSettings::sharedInstance()->setGroupRawPlusJpg(false);
   grid->filmstripLeader()->setFollower(nullptr);
