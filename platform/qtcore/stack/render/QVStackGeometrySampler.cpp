@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "QVLog.h"
+#include "QVStackBentPlaces.h"
 
 namespace {
 constexpr double kExact = 1e-7;
@@ -190,128 +196,214 @@ void CubicWeights(float t, float w[4]) {
   w[2] = -1.5f * t3 + 2.0f * t2 + 0.5f * t;
   w[3] = 0.5f * t3 - 0.5f * t2;
 }
+
+// The level's pixels the bent map's taps read: the level's own memory where it has one, a
+// window read for the band otherwise; x0..x1 and y0..y1 (inclusive) are the level's pixels it
+// holds, whose edges taps past them replicate.
+struct BentSource {
+  const uint16_t* pixels = nullptr;  // the pixel (x0, y0)
+  size_t stride = 0;                 // samples a row
+  size_t planes = 3;
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Places past this are no position of any level (a map gone wrong): refused.
+constexpr double kFarPlace = 1e9;
+
+// The bicubic sample at the level place (lx, ly) (pixel centres at +0.5): of every channel into
+// o[0..2] (kAll), or of channel c alone into o[c]. False for a place no level has.
+template <bool kAll>
+bool BicubicAt(const BentSource& s, double lx, double ly, int c, float* o) {
+  const double fx = lx - 0.5, fy = ly - 0.5;
+  if (!(std::fabs(fx) < kFarPlace && std::fabs(fy) < kFarPlace)) return false;
+  const double ix = std::floor(fx), iy = std::floor(fy);
+  // The taps in single precision (the places stay in double: they are what must be exact).
+  float wx[4], wy[4];
+  CubicWeights(float(fx - ix), wx);
+  CubicWeights(float(fy - iy), wy);
+  const int32_t tx = int32_t(ix) - 1, ty = int32_t(iy) - 1;
+  // Inside the source no tap needs its clamp.
+  const bool inner = tx >= s.x0 && tx + 3 <= s.x1 && ty >= s.y0 && ty + 3 <= s.y1;
+  size_t cols[4], lines[4];
+  for (int k = 0; k < 4; ++k) {
+    cols[k] = size_t((inner ? tx + k : std::clamp(tx + k, s.x0, s.x1)) - s.x0) * s.planes;
+    lines[k] = size_t((inner ? ty + k : std::clamp(ty + k, s.y0, s.y1)) - s.y0) * s.stride;
+  }
+  if constexpr (kAll) {
+    float sums[3] = {0, 0, 0};
+    for (int j = 0; j < 4; ++j) {
+      const uint16_t* line = s.pixels + lines[j];
+      for (int k = 0; k < 4; ++k) {
+        const float weight = wy[j] * wx[k];
+        const uint16_t* p = line + cols[k];
+        sums[0] += weight * p[0];
+        sums[1] += weight * p[1];
+        sums[2] += weight * p[2];
+      }
+    }
+    for (int k = 0; k < 3; ++k) o[k] = std::clamp(sums[k] * kToUnit, 0.0f, 1.0f);
+  } else {
+    float sum = 0;
+    for (int j = 0; j < 4; ++j) {
+      const uint16_t* line = s.pixels + lines[j] + c;
+      for (int k = 0; k < 4; ++k) sum += wy[j] * wx[k] * line[cols[k]];
+    }
+    o[c] = std::clamp(sum * kToUnit, 0.0f, 1.0f);
+  }
+  return true;
+}
+
+#if defined(__SSE2__)
+// CubicWeights of four positions at once, lane by lane in the same operations.
+void CubicWeightsLanes(__m128 t, __m128 w[4]) {
+  const __m128 t2 = _mm_mul_ps(t, t), t3 = _mm_mul_ps(t2, t);
+  auto k = [](float v) { return _mm_set1_ps(v); };
+  w[0] = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(k(-0.5f), t3), t2), _mm_mul_ps(k(0.5f), t));
+  w[1] = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(k(1.5f), t3), _mm_mul_ps(k(2.5f), t2)), k(1.0f));
+  w[2] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(k(-1.5f), t3), _mm_mul_ps(k(2.0f), t2)), _mm_mul_ps(k(0.5f), t));
+  w[3] = _mm_sub_ps(_mm_mul_ps(k(0.5f), t3), _mm_mul_ps(k(0.5f), t2));
+}
+
+// The three channels' bicubic samples at their places w (x then y of red, green, blue) side by
+// side in one vector, each lane summed in BicubicAt's order (the same bytes): over the union of
+// the channels' 4 x 4 taps, a channel's weight 0 on the taps that are not its own. 1 done, 0 a
+// place no level has, -1 channels too far apart for one 5 x 5 union (sampled one by one then).
+int BicubicLanesAt(const BentSource& s, const double w[6], float* o) {
+  double f[6], base[6];
+  for (int i = 0; i < 6; ++i) {
+    f[i] = w[i] - 0.5;
+    if (!(std::fabs(f[i]) < kFarPlace)) return 0;
+    base[i] = std::floor(f[i]);
+  }
+  int32_t tx[3], ty[3];
+  for (int c = 0; c < 3; ++c) tx[c] = int32_t(base[2 * c]) - 1, ty[c] = int32_t(base[2 * c + 1]) - 1;
+  const int32_t x0 = std::min({tx[0], tx[1], tx[2]}), y0 = std::min({ty[0], ty[1], ty[2]});
+  const int32_t nx = std::max({tx[0], tx[1], tx[2]}) - x0 + 4, ny = std::max({ty[0], ty[1], ty[2]}) - y0 + 4;
+  if (nx > 5 || ny > 5) return -1;
+  __m128 wx[4], wy[4];
+  CubicWeightsLanes(_mm_setr_ps(float(f[0] - base[0]), float(f[2] - base[2]), float(f[4] - base[4]), 0.0f), wx);
+  CubicWeightsLanes(_mm_setr_ps(float(f[1] - base[1]), float(f[3] - base[3]), float(f[5] - base[5]), 0.0f), wy);
+  // Each channel's weights at its own offset inside the union.
+  alignas(16) float lanesX[5][4] = {}, lanesY[5][4] = {}, own[4][4];
+  for (int k = 0; k < 4; ++k) _mm_store_ps(own[k], wx[k]);
+  for (int c = 0; c < 3; ++c)
+    for (int k = 0; k < 4; ++k) lanesX[tx[c] - x0 + k][c] = own[k][c];
+  for (int k = 0; k < 4; ++k) _mm_store_ps(own[k], wy[k]);
+  for (int c = 0; c < 3; ++c)
+    for (int k = 0; k < 4; ++k) lanesY[ty[c] - y0 + k][c] = own[k][c];
+  const bool inner = x0 >= s.x0 && x0 + nx - 1 <= s.x1 && y0 >= s.y0 && y0 + ny - 1 <= s.y1;
+  size_t cols[5], lines[5];
+  for (int k = 0; k < nx; ++k) cols[k] = size_t((inner ? x0 + k : std::clamp(x0 + k, s.x0, s.x1)) - s.x0) * s.planes;
+  for (int k = 0; k < ny; ++k) lines[k] = size_t((inner ? y0 + k : std::clamp(y0 + k, s.y0, s.y1)) - s.y0) * s.stride;
+  const __m128i zero = _mm_setzero_si128();
+  __m128 sum = _mm_setzero_ps();
+  for (int j = 0; j < ny; ++j) {
+    const uint16_t* line = s.pixels + lines[j];
+    const __m128 rowWeight = _mm_load_ps(lanesY[j]);
+    for (int k = 0; k < nx; ++k) {
+      const uint16_t* p = line + cols[k];
+      uint32_t redGreen;
+      std::memcpy(&redGreen, p, sizeof redGreen);
+      const __m128i v = _mm_insert_epi16(_mm_cvtsi32_si128(int32_t(redGreen)), p[2], 2);
+      const __m128 weight = _mm_mul_ps(rowWeight, _mm_load_ps(lanesX[k]));
+      sum = _mm_add_ps(sum, _mm_mul_ps(weight, _mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero))));
+    }
+  }
+  alignas(16) float sums[4];
+  _mm_store_ps(sums, sum);
+  for (int c = 0; c < 3; ++c) o[c] = std::clamp(sums[c] * kToUnit, 0.0f, 1.0f);
+  return 1;
+}
+#endif
 }  // namespace
 
 int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
-  const _QVRect& region = fGeometry.region;
-  const int32_t width = region.width, rows = y1 - y0;
-  // Where each output pixel's channels land in the level (continuous, pixel centres at +0.5).
-  // Pixels the transform puts nothing into are black (kept apart, their place unused).
-  // Every place is written below (those of empty pixels as 0): the buffer is not cleared first.
-  const std::unique_ptr<double[]> where(new double[size_t(width) * size_t(rows) * 6]);
-  std::vector<uint8_t> empty(size_t(width) * size_t(rows), 0);
-  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
-  const QVStackGeometry& g = fGeometry;
-  // The lens model is evaluated exactly at every kBentStep-th column of a row and at the row's
-  // last pixel, and interpolated linearly between where the whole span lies inside the photo (the
-  // map is smooth there: the error is far below a hundredth of a pixel); elsewhere every pixel.
-  constexpr int32_t kBentStep = 8;
-  std::vector<double> sensor(size_t(width) * 2);
-  for (int32_t y = 0; y < rows; ++y) {
-    double* rowWhere = where.get() + size_t(y) * size_t(width) * 6;
-    uint8_t* rowEmpty = empty.data() + size_t(y) * size_t(width);
-    for (int32_t x = 0; x < width; ++x) {
-      const double px = region.x + x + 0.5, py = y0 + y + 0.5;
-      if (!g.sensorOf(px, py, sensor[2 * size_t(x)], sensor[2 * size_t(x) + 1])) rowEmpty[x] = 1;
-    }
-    for (int32_t x0 = 0; x0 < width; x0 += kBentStep) {
-      const int32_t x1 = std::min(width - 1, x0 + kBentStep);
-      bool inside = true;
-      for (int32_t x = x0; x <= x1 && inside; ++x) inside = !rowEmpty[x];
-      if (inside && x1 > x0) {
-        double* a = rowWhere + size_t(x0) * 6;
-        double* b = rowWhere + size_t(x1) * 6;
-        g.recorded(sensor[2 * size_t(x0)], sensor[2 * size_t(x0) + 1], a);
-        g.recorded(sensor[2 * size_t(x1)], sensor[2 * size_t(x1) + 1], b);
-        for (int32_t x = x0 + 1; x < x1; ++x) {
-          const double t = double(x - x0) / double(x1 - x0);
-          double* w = rowWhere + size_t(x) * 6;
-          for (int k = 0; k < 6; ++k) w[k] = a[k] + (b[k] - a[k]) * t;
-        }
-      } else {
-        for (int32_t x = x0; x <= x1; ++x)
-          if (!rowEmpty[x]) g.recorded(sensor[2 * size_t(x)], sensor[2 * size_t(x) + 1], rowWhere + size_t(x) * 6);
-      }
-    }
-    // Into the level's pixels, while the row is at hand.
-    for (int32_t x = 0; x < width; ++x) {
-      double* w = rowWhere + size_t(x) * 6;
-      if (rowEmpty[x]) {
-        std::fill_n(w, 6, 0.0);
-        continue;
-      }
-      for (int c = 0; c < 3; ++c) {
-        const double lx = w[2 * c] * fKX, ly = w[2 * c + 1] * fKY;
-        w[2 * c] = lx;
-        w[2 * c + 1] = ly;
-        minX = std::min(minX, lx), maxX = std::max(maxX, lx);
-        minY = std::min(minY, ly), maxY = std::max(maxY, ly);
-      }
-    }
-  }
-  if (minX > maxX) {  // nothing of the photo in these rows
-    for (int32_t y = 0; y < rows; ++y) std::fill_n(out + int64_t(y) * rowFloats, size_t(width) * 3, 0.0f);
-    return 0;
-  }
-  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
-    return kQVResultBadParam;
-  // The level window the samples need, edges replicated: clamped to the level.
+  const int32_t width = fGeometry.region.width;
+  // Where each output pixel's channels land in the level (continuous, pixel centres at +0.5),
+  // a row at a time, sampled while the row is at hand. Pixels the transform puts nothing into
+  // are black (their place unused).
+  std::vector<double> where(size_t(width) * 6);
+  std::vector<uint8_t> empty(static_cast<size_t>(width));
+  QVStackBentPlaces places(fGeometry, fKX, fKY);
   const _QVRect bounds = QVImageGetBounds(fLevel);
-  const int32_t bx1 = bounds.x + bounds.width - 1, by1 = bounds.y + bounds.height - 1;
-  auto clampX = [&](double v) { return int32_t(std::clamp<double>(v, bounds.x, bx1)); };
-  auto clampY = [&](double v) { return int32_t(std::clamp<double>(v, bounds.y, by1)); };
-  const int32_t wx0 = clampX(std::floor(minX - 0.5) - 1), wx1 = clampX(std::floor(maxX - 0.5) + 2);
-  const int32_t wy0 = clampY(std::floor(minY - 0.5) - 1), wy1 = clampY(std::floor(maxY - 0.5) + 2);
-  const int32_t ww = wx1 - wx0 + 1, wh = wy1 - wy0 + 1;
   const int32_t planes = QVImageGetNumPlanes(fLevel);
-  std::vector<uint16_t> window(size_t(ww) * size_t(wh) * size_t(planes));
-  if (int err = QVImageRead(fLevel, {wx0, wy0, ww, wh}, 0, -1, window.data(), int64_t(ww) * planes * 2)) return err;
-  const size_t stride = size_t(ww) * size_t(planes);
-  for (int32_t y = 0; y < rows; ++y) {
-    float* row = out + int64_t(y) * rowFloats;
+  BentSource source;
+  source.planes = size_t(planes);
+  // The level's own memory where it is one buffer of 16-bit pixels.
+  const bool direct = QVImageIsContiguous(fLevel) && QVImageGetDepth(fLevel) == 16 && planes >= 3 &&
+                      QVImageGetColBytes(fLevel) == planes * 2 && QVImageGetRowBytes(fLevel) % 2 == 0;
+  const void* locked = direct ? QVImageLockBuffer(fLevel) : nullptr;
+  std::vector<uint16_t> window;
+  if (locked) {
+    source.pixels = static_cast<const uint16_t*>(locked);
+    source.stride = size_t(QVImageGetRowBytes(fLevel)) / 2;
+    source.x0 = bounds.x, source.y0 = bounds.y;
+    source.x1 = bounds.x + bounds.width - 1, source.y1 = bounds.y + bounds.height - 1;
+  } else {
+    // Otherwise the window of the level the band's places need, edges replicated, read once.
+    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    for (int32_t y = y0; y < y1; ++y) {
+      places.row(y, where.data(), empty.data());
+      for (int32_t x = 0; x < width; ++x) {
+        if (empty[size_t(x)]) continue;
+        const double* w = where.data() + size_t(x) * 6;
+        for (int c = 0; c < 3; ++c) {
+          minX = std::min(minX, w[2 * c]), maxX = std::max(maxX, w[2 * c]);
+          minY = std::min(minY, w[2 * c + 1]), maxY = std::max(maxY, w[2 * c + 1]);
+        }
+      }
+    }
+    if (minX > maxX) {  // nothing of the photo in these rows
+      for (int32_t y = 0; y < y1 - y0; ++y) std::fill_n(out + int64_t(y) * rowFloats, size_t(width) * 3, 0.0f);
+      return 0;
+    }
+    if (!(std::fabs(minX) < kFarPlace && std::fabs(maxX) < kFarPlace && std::fabs(minY) < kFarPlace &&
+          std::fabs(maxY) < kFarPlace))
+      return kQVResultBadParam;
+    const int32_t bx1 = bounds.x + bounds.width - 1, by1 = bounds.y + bounds.height - 1;
+    auto clampX = [&](double v) { return int32_t(std::clamp<double>(v, bounds.x, bx1)); };
+    auto clampY = [&](double v) { return int32_t(std::clamp<double>(v, bounds.y, by1)); };
+    source.x0 = clampX(std::floor(minX - 0.5) - 1), source.x1 = clampX(std::floor(maxX - 0.5) + 2);
+    source.y0 = clampY(std::floor(minY - 0.5) - 1), source.y1 = clampY(std::floor(maxY - 0.5) + 2);
+    const int32_t ww = source.x1 - source.x0 + 1, wh = source.y1 - source.y0 + 1;
+    window.resize(size_t(ww) * size_t(wh) * size_t(planes));
+    if (int err = QVImageRead(fLevel, {source.x0, source.y0, ww, wh}, 0, -1, window.data(), int64_t(ww) * planes * 2))
+      return err;
+    source.pixels = window.data();
+    source.stride = size_t(ww) * size_t(planes);
+  }
+  int err = 0;
+  for (int32_t y = y0; y < y1 && !err; ++y) {
+    places.row(y, where.data(), empty.data());
+    float* row = out + int64_t(y - y0) * rowFloats;
     for (int32_t x = 0; x < width; ++x) {
-      const double* w = where.get() + (size_t(y) * size_t(width) + size_t(x)) * 6;
       float* o = row + int64_t(x) * 3;
-      if (empty[size_t(y) * size_t(width) + size_t(x)]) {
+      if (empty[size_t(x)]) {
         o[0] = o[1] = o[2] = 0.0f;
         continue;
       }
+      const double* w = where.data() + size_t(x) * 6;
+#if defined(__SSE2__)
+      const int lanes = BicubicLanesAt(source, w, o);
+      const bool placed =
+          lanes == 1 || (lanes == -1 && BicubicAt<false>(source, w[0], w[1], 0, o) &&
+                         BicubicAt<false>(source, w[2], w[3], 1, o) && BicubicAt<false>(source, w[4], w[5], 2, o));
+#else
       // One set of weights serves every channel recorded at the same place (no fringe profile).
       const bool together = w[0] == w[2] && w[1] == w[3] && w[4] == w[2] && w[5] == w[3];
-      for (int c = together ? 1 : 0; c < (together ? 2 : 3); ++c) {
-        const double fx = w[2 * c] - 0.5, fy = w[2 * c + 1] - 0.5;
-        const double ix = std::floor(fx), iy = std::floor(fy);
-        // The taps in single precision (the places stay in double: they are what must be exact).
-        float wx[4], wy[4];
-        CubicWeights(float(fx - ix), wx);
-        CubicWeights(float(fy - iy), wy);
-        // Inside the window no tap needs its clamp.
-        const int32_t tx = int32_t(ix) - 1, ty = int32_t(iy) - 1;
-        const bool inner = ix - 1 >= wx0 && ix + 2 <= wx1 && iy - 1 >= wy0 && iy + 2 <= wy1;
-        size_t cols[4], lines[4];
-        for (int k = 0; k < 4; ++k) {
-          cols[k] = size_t((inner ? tx + k : clampX(ix - 1 + k)) - wx0) * size_t(planes);
-          lines[k] = size_t((inner ? ty + k : clampY(iy - 1 + k)) - wy0) * stride;
-        }
-        float sum[3] = {0, 0, 0};
-        for (int j = 0; j < 4; ++j) {
-          const uint16_t* line = window.data() + lines[j];
-          for (int k = 0; k < 4; ++k) {
-            const float weight = wy[j] * wx[k];
-            const uint16_t* p = line + cols[k];
-            sum[0] += weight * p[0];
-            sum[1] += weight * p[1];
-            sum[2] += weight * p[2];
-          }
-        }
-        if (together)
-          for (int k = 0; k < 3; ++k) o[k] = std::clamp(sum[k] * kToUnit, 0.0f, 1.0f);
-        else
-          o[c] = std::clamp(sum[c] * kToUnit, 0.0f, 1.0f);
+      const bool placed = together ? BicubicAt<true>(source, w[2], w[3], 0, o)
+                                   : BicubicAt<false>(source, w[0], w[1], 0, o) &&
+                                         BicubicAt<false>(source, w[2], w[3], 1, o) &&
+                                         BicubicAt<false>(source, w[4], w[5], 2, o);
+#endif
+      if (!placed) {
+        err = kQVResultBadParam;
+        break;
       }
     }
   }
-  return 0;
+  if (locked) QVImageUnlockBuffer(fLevel);
+  return err;
 }
 
 void QVStackGeometrySampler::applyVignette(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {

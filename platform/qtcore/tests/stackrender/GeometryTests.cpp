@@ -630,3 +630,97 @@ TEST(Geometry, TheDistortionSliderStraightensTheFixturesBarrelAtTenTimesItsCoeff
     EXPECT_GE(std::fabs(middle - side), r.least) << "d " << r.d << ": " << middle << " vs " << side;
   }
 }
+
+TEST(Geometry, ABentMapsSamplesLieWithinA200thOfAPixelOfItsExactPlaces) {
+  // The sampler interpolates the map between nodes: over ramps (a level whose channels are 100
+  // times a pixel's column or row, which the bicubic taps reproduce exactly) each output value
+  // reads back where that pixel's channel was sampled, against the map evaluated pixel by pixel.
+  FixtureLenses lenses;
+  constexpr int32_t kW = 600, kH = 400;
+  std::vector<uint16_t> across(size_t(kW) * kH * 3), down(across.size());
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x)
+      for (int c = 0; c < 3; ++c) {
+        // across: red and blue follow the column, green the row; down the other way round.
+        across[(size_t(y) * kW + size_t(x)) * 3 + size_t(c)] = uint16_t(100 * (c == 1 ? y : x));
+        down[(size_t(y) * kW + size_t(x)) * 3 + size_t(c)] = uint16_t(100 * (c == 1 ? x : y));
+      }
+  struct Case {
+    const char* name;
+    float distortion;
+    QVStackRecipe::Transform transform;
+    const char* lens;  // a fixture lens, or none
+    _QVRect view;      // a part of the output (empty: all of it)
+    bool uncovers;     // leaves some of the output black
+  };
+  QVStackRecipe::Transform tilted;
+  tilted.vertical = 1.0f, tilted.horizontal = -0.6f, tilted.rotation = 7.0f;
+  QVStackRecipe::Transform turned;
+  turned.rotation = -20.0f, turned.shift = 0.1f;
+  QVStackRecipe::Transform zoomed;
+  zoomed.vertical = -0.5f, zoomed.scale = 0.3f;
+  const Case cases[] = {
+      {"the Distortion slider's end and a turn", -1.0f, turned, nullptr, {0, 0, 0, 0}, false},
+      {"full perspective and a turn", 0.0f, tilted, nullptr, {0, 0, 0, 0}, true},
+      {"a fringe profile and the slider's other end", 1.0f, {}, "Fixturelens 50mm f/1.4", {0, 0, 0, 0}, false},
+      {"everything, a view's part", 0.5f, tilted, "Fixturelens 50mm f/1.4", {37, 13, 301, 203}, false},
+      {"a zoom past the frame's edges", 0.2f, zoomed, nullptr, {0, 0, 0, 0}, false},
+  };
+  for (const Case& k : cases) {
+    QVStackRecipe recipe = RecipeFor(Shared(Chart()));
+    recipe.distortion = k.distortion;
+    recipe.transform = k.transform;
+    recipe.viewRegion = k.view;
+    if (k.lens) recipe.lensProfile = FixtureProfile(k.lens, 50, kW, kH);
+    QVStackPlan plan;
+    ASSERT_EQ(QVStackPlan::make(recipe, plan), 0) << k.name;
+    const QVStackGeometry& g = plan.geometry;
+    ASSERT_TRUE(g.bent()) << k.name;
+    ASSERT_EQ(g.frameWidth, kW) << k.name;
+    const int32_t w = g.region.width, h = g.region.height;
+    std::vector<float> rows[2];
+    for (int r = 0; r < 2; ++r) {
+      QVImageRef level = nullptr;
+      ASSERT_EQ(QVImageCreateMemory({0, 0, kW, kH}, 16, 3, kQVColorSpaceRGB, 0, (r ? down : across).data(), &level), 0);
+      QVStackGeometrySampler sampler;
+      ASSERT_EQ(sampler.prepare(g, level, 1.0, 1.0), 0);
+      rows[r].resize(size_t(w) * size_t(h) * 3);
+      // Bands of an odd height, so band edges fall between the nodes.
+      for (int32_t y = 0; y < h; y += 37)
+        ASSERT_EQ(sampler.sampleRows(g.region.y + y, g.region.y + std::min(h, y + 37),
+                                     rows[r].data() + size_t(y) * size_t(w) * 3, int64_t(w) * 3),
+                  0);
+      QVImageRelease(level);
+    }
+    double worst = 0;
+    int64_t checked = 0, black = 0;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const size_t at = (size_t(y) * size_t(w) + size_t(x)) * 3;
+        double sx = 0, sy = 0, exact[6];
+        if (!g.sensorOf(g.region.x + x + 0.5, g.region.y + y + 0.5, sx, sy)) {
+          for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) ASSERT_EQ(rows[r][at + size_t(c)], 0.0f) << k.name << " uncovered " << x;
+          ++black;
+          continue;
+        }
+        g.recorded(sx, sy, exact);
+        // Only where every tap lies inside the level (its edges replicated are no ramp).
+        bool inner = true;
+        for (int c = 0; c < 3; ++c)
+          inner =
+              inner && exact[2 * c] > 3 && exact[2 * c] < kW - 3 && exact[2 * c + 1] > 3 && exact[2 * c + 1] < kH - 3;
+        if (!inner) continue;
+        for (int c = 0; c < 3; ++c) {
+          // across holds the x of red and blue and the y of green; down the others.
+          const double readX = rows[c == 1 ? 1 : 0][at + size_t(c)] * 655.35 + 0.5;
+          const double readY = rows[c == 1 ? 0 : 1][at + size_t(c)] * 655.35 + 0.5;
+          worst = std::max({worst, std::fabs(readX - exact[2 * c]), std::fabs(readY - exact[2 * c + 1])});
+        }
+        ++checked;
+      }
+    EXPECT_GT(checked, int64_t(w) * h / 3) << k.name;
+    EXPECT_LT(worst, 0.005) << k.name << ": pixels";
+    if (k.uncovers) EXPECT_GT(black, int64_t(w) * h / 20) << k.name << ": the transform uncovers some of the output";
+  }
+}

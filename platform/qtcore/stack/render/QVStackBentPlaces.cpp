@@ -1,0 +1,90 @@
+// The bent map's places on a grid of nodes and between them.
+#include "QVStackBentPlaces.h"
+
+#include <algorithm>
+#include <utility>
+
+QVStackBentPlaces::QVStackBentPlaces(const QVStackGeometry& geometry, double kx, double ky)
+    : fGeometry(geometry), fKX(kx), fKY(ky) {
+  const int32_t width = geometry.region.width;
+  for (int32_t x = 0; x < width; x += kStep) fColumns.push_back(x);
+  if (width > 0 && fColumns.back() != width - 1) fColumns.push_back(width - 1);
+}
+
+bool QVStackBentPlaces::exact(double px, double py, double* w) const {
+  double sx = 0, sy = 0;
+  if (!fGeometry.sensorOf(px, py, sx, sy)) return false;
+  fGeometry.recorded(sx, sy, w);
+  for (int c = 0; c < 3; ++c) {
+    w[2 * c] *= fKX;
+    w[2 * c + 1] *= fKY;
+  }
+  return true;
+}
+
+void QVStackBentPlaces::fill(NodeRow& nodes, int32_t y) const {
+  nodes.y = y;
+  const size_t count = fColumns.size() * 2 - 1;
+  nodes.places.resize(count * 6);
+  nodes.inside.resize(count);
+  for (size_t n = 0; n < count; ++n) {
+    const double x = n % 2 ? 0.5 * (fColumns[n / 2] + fColumns[n / 2 + 1]) : double(fColumns[n / 2]);
+    nodes.inside[n] = exact(fGeometry.region.x + x + 0.5, y + 0.5, nodes.places.data() + n * 6) ? 1 : 0;
+  }
+}
+
+void QVStackBentPlaces::row(int32_t y, double* where, uint8_t* empty) {
+  if (fColumns.empty()) return;
+  // The cell's node rows around y: the one at or above it, the middle and the next.
+  const int32_t above = (y >= 0 ? y / kStep : -((-y + kStep - 1) / kStep)) * kStep;
+  const int32_t middle = above + kStep / 2, below = above + kStep;
+  if (fTop.y != above) {
+    if (fBottom.y == above)
+      std::swap(fTop, fBottom);
+    else
+      fill(fTop, above);
+  }
+  if (fMiddle.y != middle) fill(fMiddle, middle);
+  if (fBottom.y != below) fill(fBottom, below);
+  // The quadratic through the three node rows (at 0, 1/2 and 1 of the cell) at each node column.
+  const double t = double(y - above) / kStep;
+  const double lt = 2 * (t - 0.5) * (t - 1), lm = -4 * t * (t - 1), lb = 2 * t * (t - 0.5);
+  const double py = y + 0.5;
+  const int32_t ox = fGeometry.region.x;
+  if (fColumns.size() == 1) {  // one column: no cell
+    empty[0] = exact(ox + 0.5, py, where) ? 0 : 1;
+    return;
+  }
+  auto down = [&](size_t n, double* out) {
+    const double* a = fTop.places.data() + n * 6;
+    const double* m = fMiddle.places.data() + n * 6;
+    const double* b = fBottom.places.data() + n * 6;
+    for (int k = 0; k < 6; ++k) out[k] = lt * a[k] + lm * m[k] + lb * b[k];
+  };
+  auto covered = [&](size_t n) { return fTop.inside[n] && fMiddle.inside[n] && fBottom.inside[n]; };
+  for (size_t i = 0; i + 1 < fColumns.size(); ++i) {
+    const int32_t x0 = fColumns[i], x1 = fColumns[i + 1];
+    // The last cell includes its right column; the others leave it to the next cell.
+    const int32_t end = i + 2 == fColumns.size() ? x1 : x1 - 1;
+    // The pixels the transform covers are convex: with the cell's nodes covered, every pixel
+    // between them is.
+    if (covered(2 * i) && covered(2 * i + 1) && covered(2 * i + 2)) {
+      double l[6], m[6], r[6], c1[6], c2[6];
+      down(2 * i, l), down(2 * i + 1, m), down(2 * i + 2, r);
+      // Across the cell (s from 0 to 1): l + s (c1 + s c2) through l, m and r.
+      for (int k = 0; k < 6; ++k) {
+        c1[k] = 4 * m[k] - 3 * l[k] - r[k];
+        c2[k] = 2 * (l[k] + r[k] - 2 * m[k]);
+      }
+      const double span = double(x1 - x0);
+      for (int32_t x = x0; x <= end; ++x) {
+        const double s = double(x - x0) / span;
+        double* w = where + size_t(x) * 6;
+        for (int k = 0; k < 6; ++k) w[k] = l[k] + s * (c1[k] + s * c2[k]);
+        empty[x] = 0;
+      }
+    } else {
+      for (int32_t x = x0; x <= end; ++x) empty[x] = exact(ox + x + 0.5, py, where + size_t(x) * 6) ? 0 : 1;
+    }
+  }
+}
