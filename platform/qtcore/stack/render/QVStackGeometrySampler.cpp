@@ -265,8 +265,8 @@ void CubicWeightsLanes(__m128 t, __m128 w[4]) {
 }
 
 // The three channels' bicubic samples at their places w (x then y of red, green, blue) side by
-// side in one vector, each lane summed in BicubicAt's order (the same bytes): over the union of
-// the channels' 4 x 4 taps, a channel's weight 0 on the taps that are not its own. 1 done, 0 a
+// side in one vector, over the union of the channels' 4 x 4 taps, a channel's weight 0 on the
+// taps that are not its own. 1 done, 0 a
 // place no level has, -1 channels too far apart for one 5 x 5 union (sampled one by one then).
 int BicubicLanesAt(const BentSource& s, const double w[6], float* o) {
   double f[6], base[6];
@@ -283,32 +283,48 @@ int BicubicLanesAt(const BentSource& s, const double w[6], float* o) {
   __m128 wx[4], wy[4];
   CubicWeightsLanes(_mm_setr_ps(float(f[0] - base[0]), float(f[2] - base[2]), float(f[4] - base[4]), 0.0f), wx);
   CubicWeightsLanes(_mm_setr_ps(float(f[1] - base[1]), float(f[3] - base[3]), float(f[5] - base[5]), 0.0f), wy);
-  // Each channel's weights at its own offset inside the union.
-  alignas(16) float lanesX[5][4] = {}, lanesY[5][4] = {}, own[4][4];
-  for (int k = 0; k < 4; ++k) _mm_store_ps(own[k], wx[k]);
-  for (int c = 0; c < 3; ++c)
-    for (int k = 0; k < 4; ++k) lanesX[tx[c] - x0 + k][c] = own[k][c];
-  for (int k = 0; k < 4; ++k) _mm_store_ps(own[k], wy[k]);
-  for (int c = 0; c < 3; ++c)
-    for (int k = 0; k < 4; ++k) lanesY[ty[c] - y0 + k][c] = own[k][c];
+  // Each channel's weights at its own offset inside the union (where the channels share their
+  // taps, the weights as they are).
+  __m128 lanesX[5], lanesY[5];
+  auto spread = [](const __m128 own[4], const int32_t offsets[3], int32_t n, __m128 lanes[5]) {
+    if (n == 4) {
+      std::copy_n(own, 4, lanes);
+      return;
+    }
+    alignas(16) float from[4][4], to[5][4] = {};
+    for (int k = 0; k < 4; ++k) _mm_store_ps(from[k], own[k]);
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 4; ++k) to[offsets[c] + k][c] = from[k][c];
+    for (int k = 0; k < 5; ++k) lanes[k] = _mm_load_ps(to[k]);
+  };
+  const int32_t offsetsX[3] = {tx[0] - x0, tx[1] - x0, tx[2] - x0}, offsetsY[3] = {ty[0] - y0, ty[1] - y0, ty[2] - y0};
+  spread(wx, offsetsX, nx, lanesX);
+  spread(wy, offsetsY, ny, lanesY);
   const bool inner = x0 >= s.x0 && x0 + nx - 1 <= s.x1 && y0 >= s.y0 && y0 + ny - 1 <= s.y1;
   size_t cols[5], lines[5];
   for (int k = 0; k < nx; ++k) cols[k] = size_t((inner ? x0 + k : std::clamp(x0 + k, s.x0, s.x1)) - s.x0) * s.planes;
   for (int k = 0; k < ny; ++k) lines[k] = size_t((inner ? y0 + k : std::clamp(y0 + k, s.y0, s.y1)) - s.y0) * s.stride;
+  // Separable: each row's taps across, then the rows down, in pairs (short chains of sums).
   const __m128i zero = _mm_setzero_si128();
-  __m128 sum = _mm_setzero_ps();
+  auto tap = [&](const uint16_t* line, int k) {
+    const uint16_t* p = line + cols[k];
+    uint32_t redGreen;
+    std::memcpy(&redGreen, p, sizeof redGreen);
+    const __m128i v = _mm_insert_epi16(_mm_cvtsi32_si128(int32_t(redGreen)), p[2], 2);
+    return _mm_mul_ps(lanesX[k], _mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero)));
+  };
+  __m128 even = _mm_setzero_ps(), odd = _mm_setzero_ps();
   for (int j = 0; j < ny; ++j) {
     const uint16_t* line = s.pixels + lines[j];
-    const __m128 rowWeight = _mm_load_ps(lanesY[j]);
-    for (int k = 0; k < nx; ++k) {
-      const uint16_t* p = line + cols[k];
-      uint32_t redGreen;
-      std::memcpy(&redGreen, p, sizeof redGreen);
-      const __m128i v = _mm_insert_epi16(_mm_cvtsi32_si128(int32_t(redGreen)), p[2], 2);
-      const __m128 weight = _mm_mul_ps(rowWeight, _mm_load_ps(lanesX[k]));
-      sum = _mm_add_ps(sum, _mm_mul_ps(weight, _mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero))));
-    }
+    __m128 across = _mm_add_ps(_mm_add_ps(tap(line, 0), tap(line, 2)), _mm_add_ps(tap(line, 1), tap(line, 3)));
+    if (nx == 5) across = _mm_add_ps(across, tap(line, 4));
+    const __m128 weighted = _mm_mul_ps(lanesY[j], across);
+    if (j % 2)
+      odd = _mm_add_ps(odd, weighted);
+    else
+      even = _mm_add_ps(even, weighted);
   }
+  const __m128 sum = _mm_add_ps(even, odd);
   alignas(16) float sums[4];
   _mm_store_ps(sums, sum);
   for (int c = 0; c < 3; ++c) o[c] = std::clamp(sums[c] * kToUnit, 0.0f, 1.0f);
