@@ -634,7 +634,8 @@ TEST(Geometry, TheDistortionSliderStraightensTheFixturesBarrelAtTenTimesItsCoeff
 TEST(Geometry, ABentMapsSamplesLieWithinA200thOfAPixelOfItsExactPlaces) {
   // The sampler interpolates the map between nodes: over ramps (a level whose channels are 100
   // times a pixel's column or row, which the bicubic taps reproduce exactly) each output value
-  // reads back where that pixel's channel was sampled, against the map evaluated pixel by pixel.
+  // reads back where that pixel's channel was sampled, against the map evaluated pixel by pixel;
+  // a level of tiles gives the same floats as one in memory, whatever the bands.
   FixtureLenses lenses;
   constexpr int32_t kW = 600, kH = 400;
   std::vector<uint16_t> across(size_t(kW) * kH * 3), down(across.size());
@@ -691,6 +692,24 @@ TEST(Geometry, ABentMapsSamplesLieWithinA200thOfAPixelOfItsExactPlaces) {
                                      rows[r].data() + size_t(y) * size_t(w) * 3, int64_t(w) * 3),
                   0);
       QVImageRelease(level);
+    }
+    // A level of tiles (no buffer of its own to read from): the window the bands need read
+    // instead, the same floats.
+    {
+      QVImageRef tiled = nullptr;
+      ASSERT_EQ(QVImageCreateWithParams2({0, 0, kW, kH}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceTiled, &tiled),
+                0);
+      ASSERT_EQ(QVImageWrite(tiled, {0, 0, kW, kH}, 0, -1, across.data(), int64_t(kW) * 6), 0);
+      ASSERT_FALSE(QVImageIsContiguous(tiled));
+      QVStackGeometrySampler sampler;
+      ASSERT_EQ(sampler.prepare(g, tiled, 1.0, 1.0), 0);
+      std::vector<float> fromTiles(rows[0].size());
+      for (int32_t y = 0; y < h; y += 53)
+        ASSERT_EQ(sampler.sampleRows(g.region.y + y, g.region.y + std::min(h, y + 53),
+                                     fromTiles.data() + size_t(y) * size_t(w) * 3, int64_t(w) * 3),
+                  0);
+      QVImageRelease(tiled);
+      EXPECT_EQ(std::memcmp(fromTiles.data(), rows[0].data(), fromTiles.size() * sizeof(float)), 0) << k.name;
     }
     double worst = 0;
     int64_t checked = 0, black = 0;
