@@ -76,9 +76,9 @@ void QVStackBentPlaces::row(int32_t y, double* where, uint8_t* empty) {
         c1[k] = 4 * m[k] - 3 * l[k] - r[k];
         c2[k] = 2 * (l[k] + r[k] - 2 * m[k]);
       }
-      const double span = double(x1 - x0);
+      const double across = 1.0 / double(x1 - x0);
       for (int32_t x = x0; x <= end; ++x) {
-        const double s = double(x - x0) / span;
+        const double s = double(x - x0) * across;
         double* w = where + size_t(x) * 6;
         for (int k = 0; k < 6; ++k) w[k] = l[k] + s * (c1[k] + s * c2[k]);
         empty[x] = 0;
