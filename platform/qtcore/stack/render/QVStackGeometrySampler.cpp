@@ -264,6 +264,53 @@ void CubicWeightsLanes(__m128 t, __m128 w[4]) {
   w[3] = _mm_sub_ps(_mm_mul_ps(k(0.5f), t3), _mm_mul_ps(k(0.5f), t2));
 }
 
+// The taps x0.., y0.. (nx by ny, 4 or 5) summed lane by lane with the weights of each lane
+// across and down, the first three lanes into o[0..2].
+[[gnu::always_inline]] inline void SumTaps(const BentSource& s, int32_t x0, int32_t y0, int32_t nx, int32_t ny,
+                                           const __m128 lanesX[5], const __m128 lanesY[5], float* o) {
+  const bool inner = x0 >= s.x0 && x0 + nx - 1 <= s.x1 && y0 >= s.y0 && y0 + ny - 1 <= s.y1;
+  size_t cols[5], lines[5];
+  for (int k = 0; k < nx; ++k) cols[k] = size_t((inner ? x0 + k : std::clamp(x0 + k, s.x0, s.x1)) - s.x0) * s.planes;
+  for (int k = 0; k < ny; ++k) lines[k] = size_t((inner ? y0 + k : std::clamp(y0 + k, s.y0, s.y1)) - s.y0) * s.stride;
+  // Separable: each row's taps across, then the rows down, in pairs (short chains of sums).
+  const __m128i zero = _mm_setzero_si128();
+  auto tap = [&](const uint16_t* line, int k) {
+    const uint16_t* p = line + cols[k];
+    uint32_t redGreen;
+    std::memcpy(&redGreen, p, sizeof redGreen);
+    const __m128i v = _mm_insert_epi16(_mm_cvtsi32_si128(int32_t(redGreen)), p[2], 2);
+    return _mm_mul_ps(lanesX[k], _mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero)));
+  };
+  __m128 even = _mm_setzero_ps(), odd = _mm_setzero_ps();
+  for (int j = 0; j < ny; ++j) {
+    const uint16_t* line = s.pixels + lines[j];
+    __m128 across = _mm_add_ps(_mm_add_ps(tap(line, 0), tap(line, 2)), _mm_add_ps(tap(line, 1), tap(line, 3)));
+    if (nx == 5) across = _mm_add_ps(across, tap(line, 4));
+    const __m128 weighted = _mm_mul_ps(lanesY[j], across);
+    if (j % 2)
+      odd = _mm_add_ps(odd, weighted);
+    else
+      even = _mm_add_ps(even, weighted);
+  }
+  const __m128 sum = _mm_add_ps(even, odd);
+  alignas(16) float sums[4];
+  _mm_store_ps(sums, sum);
+  for (int c = 0; c < 3; ++c) o[c] = std::clamp(sums[c] * kToUnit, 0.0f, 1.0f);
+}
+
+// The bicubic sample of all three channels at the one place (lx, ly): 1, or 0 for a place no
+// level has. The same floats as BicubicLanesAt with the three places equal.
+int BicubicSharedAt(const BentSource& s, double lx, double ly, float* o) {
+  const double fx = lx - 0.5, fy = ly - 0.5;
+  if (!(std::fabs(fx) < kFarPlace && std::fabs(fy) < kFarPlace)) return 0;
+  const double ix = std::floor(fx), iy = std::floor(fy);
+  __m128 wx[5], wy[5];
+  CubicWeightsLanes(_mm_set1_ps(float(fx - ix)), wx);
+  CubicWeightsLanes(_mm_set1_ps(float(fy - iy)), wy);
+  SumTaps(s, int32_t(ix) - 1, int32_t(iy) - 1, 4, 4, wx, wy, o);
+  return 1;
+}
+
 // The three channels' bicubic samples at their places w (x then y of red, green, blue) side by
 // side in one vector, over the union of the channels' 4 x 4 taps, a channel's weight 0 on the
 // taps that are not its own. 1 done, 0 a
@@ -300,34 +347,7 @@ int BicubicLanesAt(const BentSource& s, const double w[6], float* o) {
   const int32_t offsetsX[3] = {tx[0] - x0, tx[1] - x0, tx[2] - x0}, offsetsY[3] = {ty[0] - y0, ty[1] - y0, ty[2] - y0};
   spread(wx, offsetsX, nx, lanesX);
   spread(wy, offsetsY, ny, lanesY);
-  const bool inner = x0 >= s.x0 && x0 + nx - 1 <= s.x1 && y0 >= s.y0 && y0 + ny - 1 <= s.y1;
-  size_t cols[5], lines[5];
-  for (int k = 0; k < nx; ++k) cols[k] = size_t((inner ? x0 + k : std::clamp(x0 + k, s.x0, s.x1)) - s.x0) * s.planes;
-  for (int k = 0; k < ny; ++k) lines[k] = size_t((inner ? y0 + k : std::clamp(y0 + k, s.y0, s.y1)) - s.y0) * s.stride;
-  // Separable: each row's taps across, then the rows down, in pairs (short chains of sums).
-  const __m128i zero = _mm_setzero_si128();
-  auto tap = [&](const uint16_t* line, int k) {
-    const uint16_t* p = line + cols[k];
-    uint32_t redGreen;
-    std::memcpy(&redGreen, p, sizeof redGreen);
-    const __m128i v = _mm_insert_epi16(_mm_cvtsi32_si128(int32_t(redGreen)), p[2], 2);
-    return _mm_mul_ps(lanesX[k], _mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero)));
-  };
-  __m128 even = _mm_setzero_ps(), odd = _mm_setzero_ps();
-  for (int j = 0; j < ny; ++j) {
-    const uint16_t* line = s.pixels + lines[j];
-    __m128 across = _mm_add_ps(_mm_add_ps(tap(line, 0), tap(line, 2)), _mm_add_ps(tap(line, 1), tap(line, 3)));
-    if (nx == 5) across = _mm_add_ps(across, tap(line, 4));
-    const __m128 weighted = _mm_mul_ps(lanesY[j], across);
-    if (j % 2)
-      odd = _mm_add_ps(odd, weighted);
-    else
-      even = _mm_add_ps(even, weighted);
-  }
-  const __m128 sum = _mm_add_ps(even, odd);
-  alignas(16) float sums[4];
-  _mm_store_ps(sums, sum);
-  for (int c = 0; c < 3; ++c) o[c] = std::clamp(sums[c] * kToUnit, 0.0f, 1.0f);
+  SumTaps(s, x0, y0, nx, ny, lanesX, lanesY, o);
   return 1;
 }
 #endif
@@ -400,7 +420,8 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
       }
       const double* w = where.data() + size_t(x) * 6;
 #if defined(__SSE2__)
-      const int lanes = BicubicLanesAt(source, w, o);
+      const bool shared = w[0] == w[2] && w[1] == w[3] && w[4] == w[2] && w[5] == w[3];
+      const int lanes = shared ? BicubicSharedAt(source, w[2], w[3], o) : BicubicLanesAt(source, w, o);
       const bool placed =
           lanes == 1 || (lanes == -1 && BicubicAt<false>(source, w[0], w[1], 0, o) &&
                          BicubicAt<false>(source, w[2], w[3], 1, o) && BicubicAt<false>(source, w[4], w[5], 2, o));
