@@ -62,6 +62,8 @@ void QVStackBentPlaces::row(int32_t y, double* where, uint8_t* empty) {
     for (int k = 0; k < 6; ++k) out[k] = lt * a[k] + lm * m[k] + lb * b[k];
   };
   auto covered = [&](size_t n) { return fTop.inside[n] && fMiddle.inside[n] && fBottom.inside[n]; };
+  // Without a lens profile every channel is recorded at the same place.
+  const bool shared = !fGeometry.lens;
   for (size_t i = 0; i + 1 < fColumns.size(); ++i) {
     const int32_t x0 = fColumns[i], x1 = fColumns[i + 1];
     // The last cell includes its right column; the others leave it to the next cell.
@@ -77,11 +79,21 @@ void QVStackBentPlaces::row(int32_t y, double* where, uint8_t* empty) {
         c2[k] = 2 * (l[k] + r[k] - 2 * m[k]);
       }
       const double across = 1.0 / double(x1 - x0);
-      for (int32_t x = x0; x <= end; ++x) {
-        const double s = double(x - x0) * across;
-        double* w = where + size_t(x) * 6;
-        for (int k = 0; k < 6; ++k) w[k] = l[k] + s * (c1[k] + s * c2[k]);
-        empty[x] = 0;
+      if (shared) {  // one place for the three channels: made once, copied
+        for (int32_t x = x0; x <= end; ++x) {
+          const double s = double(x - x0) * across;
+          double* w = where + size_t(x) * 6;
+          w[0] = w[2] = w[4] = l[0] + s * (c1[0] + s * c2[0]);
+          w[1] = w[3] = w[5] = l[1] + s * (c1[1] + s * c2[1]);
+          empty[x] = 0;
+        }
+      } else {
+        for (int32_t x = x0; x <= end; ++x) {
+          const double s = double(x - x0) * across;
+          double* w = where + size_t(x) * 6;
+          for (int k = 0; k < 6; ++k) w[k] = l[k] + s * (c1[k] + s * c2[k]);
+          empty[x] = 0;
+        }
       }
     } else {
       for (int32_t x = x0; x <= end; ++x) empty[x] = exact(ox + x + 0.5, py, where + size_t(x) * 6) ? 0 : 1;
