@@ -338,11 +338,14 @@ int BicubicLanesAt(const BentSource& s, const double w[6], float* o) {
       std::copy_n(own, 4, lanes);
       return;
     }
-    alignas(16) float from[4][4], to[5][4] = {};
-    for (int k = 0; k < 4; ++k) _mm_store_ps(from[k], own[k]);
-    for (int c = 0; c < 3; ++c)
-      for (int k = 0; k < 4; ++k) to[offsets[c] + k][c] = from[k][c];
-    for (int k = 0; k < 5; ++k) lanes[k] = _mm_load_ps(to[k]);
+    // Offsets 0 or 1: a lane's weight k of the union is its own k, or its own k - 1.
+    const __m128i at = _mm_setr_epi32(offsets[0], offsets[1], offsets[2], 0);
+    const __m128 first = _mm_castsi128_ps(_mm_cmpeq_epi32(at, _mm_setzero_si128()));
+    const __m128 second = _mm_castsi128_ps(_mm_cmpeq_epi32(at, _mm_set1_epi32(1)));
+    for (int k = 0; k < 5; ++k) {
+      const __m128 mine = k < 4 ? _mm_and_ps(first, own[k]) : _mm_setzero_ps();
+      lanes[k] = k > 0 ? _mm_or_ps(mine, _mm_and_ps(second, own[k - 1])) : mine;
+    }
   };
   const int32_t offsetsX[3] = {tx[0] - x0, tx[1] - x0, tx[2] - x0}, offsetsY[3] = {ty[0] - y0, ty[1] - y0, ty[2] - y0};
   spread(wx, offsetsX, nx, lanesX);
