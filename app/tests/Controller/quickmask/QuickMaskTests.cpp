@@ -187,6 +187,42 @@ TEST_F(QuickMask, ACategoryBecomesTheAdjustmentsMaskInOneStep) {
   }
 }
 
+// An effect whose mask keeps pixels (the vignette, the film grain, the curves) takes a category's
+// mask as one step too; one whose mask keeps none is refused and keeps its mask.
+TEST_F(QuickMask, AnEffectsMaskTakesACategoryInOneStep) {
+  PCStackCtrlr* layerStack = layer->stackCtrlr();
+  QVCoreStackGroup* effects = nullptr;
+  ASSERT_EQ(layerStack->makeEffectsGroup(effects), 0);
+  const auto sky = [](int x, int y) { return y < GroundTop(x); };
+  const struct {
+    const char* kind;
+    bool keepsPixels;
+  } kinds[] = {{"vignette", true}, {"film_grain", true}, {"curves", true}, {"glow", false}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    QVCoreStackBundle* made = nullptr;
+    ASSERT_EQ(layerStack->createBundleInstance(QString::fromLatin1(k.kind), made), 0);
+    QVRef<QVCoreStackBundle> bundle(made);
+    ASSERT_EQ(layerStack->insertBundleAtIndex(effects, bundle.get(), -1), 0);
+    ASSERT_EQ(doc->setTargetBundle(bundle.get()), 0);
+    const int first = stack.index();
+    const int rc = controller->installQuickMask(bundle.get(), kSky, false);
+    if (!k.keepsPixels) {
+      EXPECT_NE(rc, 0);
+      EXPECT_EQ(stack.index(), first);
+      continue;
+    }
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(stack.index(), first + 1);
+    EXPECT_EQ(LastStep(), "AI Mask");
+    const QImage pixels = bundle->maskGroup()->pixels();
+    ASSERT_EQ(pixels.size(), QSize(kW, kH));
+    EXPECT_GE(Accuracy(pixels, sky), 0.95);
+    stack.undo();
+    EXPECT_FALSE(bundle->maskGroup()->hasPixels());
+  }
+}
+
 TEST_F(QuickMask, AnEmptySelectionAndACancelledRefineMakeNothing) {
   QVCoreStackBundle* bundle = AddAdjustment();
   ASSERT_TRUE(bundle);
