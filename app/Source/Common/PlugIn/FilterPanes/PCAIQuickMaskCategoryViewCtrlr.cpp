@@ -20,6 +20,7 @@
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "PCAIQuickMaskCategoryCheckBox.h"
+#include "PCStackCtrlr.h"
 #include "QVAIQuickMask.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCtrlr.h"
@@ -127,13 +128,23 @@ int PCAIQuickMaskCategoryViewCtrlr::load() {
   return 0;
 }
 
+void PCAIQuickMaskCategoryViewCtrlr::setBundle(QVCoreStackBundle* bundle) {
+  if (bundle == fBundle) return;
+  fBundle = bundle;
+  fStack = bundle ? bundle->stackCtrlr() : nullptr;
+  fMask = nullptr;
+}
+
 int PCAIQuickMaskCategoryViewCtrlr::reload() {
   QVCoreStackMaskGroup* group = fBundle ? fBundle->maskGroup() : nullptr;
   if (!group || !fButton) return 0;
   const uint64_t stored = group->aiQuickMaskCategories();
   QString text = QStringLiteral("...");
-  if (stored && fMask)
-    text = fMask->buildNameFromCategories(stored);
+  // The names from the bundle's own layer's segmentation, when it has one.
+  auto* stack = dynamic_cast<PCStackCtrlr*>(fStack);
+  const std::shared_ptr<const QVAIQuickMask> mask = stack ? stack->aiQuickMask() : nullptr;
+  if (stored && mask)
+    text = mask->buildNameFromCategories(stored);
   else if (!group->hasPixels())
     text = PickerTr("All");
   fButton->setText(text.isEmpty() ? QStringLiteral("...") : text);
