@@ -235,17 +235,19 @@ int main(int argc, char** argv) {
       PCSubView* current = view->currentSubView();
       if (!current || !current->overallSettingsPane() || current->overallSettingsPane()->filtersButton()->isHidden())
         return Fail(QStringLiteral("no Filters button in this persona"), 1016);
-      // The picker runs its own loop: it is driven from a timer once it is on the screen.
-      QTimer::singleShot(0, [&] {
-        QElapsedTimer until;
-        until.start();
+      // The picker runs its own loop: it is driven from a timer once it is on the screen. The timer
+      // looks again rather than waiting, since a progress loop may run before the picker shows.
+      auto* look = new QTimer(&app);
+      QElapsedTimer until;
+      until.start();
+      look->setInterval(10);
+      QObject::connect(look, &QTimer::timeout, [&, look, until] {
         PCModalFilters* picker = nullptr;
-        while (until.elapsed() < 30000) {
-          for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<PCModalFilters*>(w); p && p->isVisible()) picker = p;
-          if (picker || until.elapsed() > 30000) break;
-          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* p = qobject_cast<PCModalFilters*>(w); p && p->isVisible()) picker = p;
+        if (!picker && until.elapsed() < 30000) return;
+        look->stop();
+        look->deleteLater();
         if (!picker) return;
         picker->searchBox()->setFocus();
         QTest::keyClicks(picker->searchBox(), pickerSearch, Qt::NoModifier, 20);
@@ -256,6 +258,7 @@ int main(int argc, char** argv) {
         if (!pickerShot.isEmpty()) picker->grab().save(pickerShot);
         QTest::keyClick(picker->searchBox(), Qt::Key_Return);
       });
+      look->start();
       current->overallSettingsPane()->filtersButton()->click();
     }
     if (clickReset)
