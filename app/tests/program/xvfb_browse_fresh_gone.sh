@@ -11,6 +11,8 @@ catalogue_tool
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_trace "browse: preview request" 60
+# The folder is watched before another program touches it.
+wait_trace "browse: watching $P0" 60
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 grep -q " browse: cell [0-9]* .* $P0/p1.jpg\$" "$T/trace" || fail "no cell of p1.jpg"
 screenshot browse_fresh_gone_before >/dev/null
