@@ -83,24 +83,60 @@ int PCAIQuickMaskCategoryViewCtrlr::initializePopup(IQVModuleCtrlr* controller, 
   return 0;
 }
 
+int PCAIQuickMaskCategoryViewCtrlr::initializeOverallSettings(IQVModuleCtrlr* controller, QToolButton* button,
+                                                              std::function<int()> callback) {
+  if (!controller || !button) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  fController = controller;
+  fBundle = nullptr;
+  fButton = button;
+  fMode = nullptr;
+  fAddCallback = std::move(callback);
+  fStack = controller->stackCtrlr();
+  // The click on the button stays a plain add; its arrow opens the picker.
+  button->setPopupMode(QToolButton::MenuButtonPopup);
+  return 0;
+}
+
+int PCAIQuickMaskCategoryViewCtrlr::reinitialize() {
+  // The segmentation is the target layer's: the next opening asks for it again.
+  if (fOverlay && fController) fController->endTargetAIQuickMaskOverlay();
+  fOverlay = false;
+  fMask = nullptr;
+  if (fAddCallback && fController) fStack = fController->stackCtrlr();
+  return 0;
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::createMenu() {
+  createPopupControls();
+  fMenu = new QMenu(fButton);
+  fMenu->setObjectName(QStringLiteral("quickMaskCategoryPopup"));
+  if (fAddCallback) fMenu->setTitle(PickerTr("Add Adjustment"));
+  auto* action = new QWidgetAction(fMenu);
+  action->setDefaultWidget(fControls);
+  fMenu->addAction(action);
+  fButton->setMenu(fMenu);
+  connect(fMenu, &QMenu::aboutToShow, this, &PCAIQuickMaskCategoryViewCtrlr::onCategoryPopupWillShow);
+  connect(fMenu, &QMenu::aboutToHide, this, &PCAIQuickMaskCategoryViewCtrlr::onCategoryPopupDidHide,
+          Qt::QueuedConnection);
+}
+
 int PCAIQuickMaskCategoryViewCtrlr::load() {
   if (!fController) return 1026;
+  if (fAddCallback) {
+    // The photo is analysed when the popup first opens, not when the pane first shows.
+    if (fButton && !fMenu) createMenu();
+    return 0;
+  }
   if (int err = fController->makeTargetQuickMask(fMask)) {
     if (err != 1007) QV_LOG_EVENT(err);
     return err;
   }
   if (fButton) {
     if (!fMenu) {
-      createPopupControls();
-      fMenu = new QMenu(fButton);
-      fMenu->setObjectName(QStringLiteral("quickMaskCategoryPopup"));
-      auto* action = new QWidgetAction(fMenu);
-      action->setDefaultWidget(fControls);
-      fMenu->addAction(action);
-      fButton->setMenu(fMenu);
-      connect(fMenu, &QMenu::aboutToShow, this, &PCAIQuickMaskCategoryViewCtrlr::onCategoryPopupWillShow);
-      connect(fMenu, &QMenu::aboutToHide, this, &PCAIQuickMaskCategoryViewCtrlr::onCategoryPopupDidHide,
-              Qt::QueuedConnection);
+      createMenu();
       if (fMode)
         connect(fMode, qOverload<int>(&QComboBox::activated), this, [this](int) {
           const uint64_t stored = fBundle && fBundle->maskGroup() ? fBundle->maskGroup()->aiQuickMaskCategories() : 0;
@@ -187,7 +223,7 @@ void PCAIQuickMaskCategoryViewCtrlr::createPopupControls() {
     cancel->setText(PickerTr("Cancel"));
     auto* apply = new ZarvoButton(row);
     apply->setObjectName(QStringLiteral("quickMaskApply"));
-    apply->setText(PickerTr("Apply"));
+    apply->setText(fAddCallback ? PickerTr("Add Adjustment") : PickerTr("Apply"));
     buttons->addWidget(cancel);
     buttons->addWidget(apply);
     layout->addWidget(row);
@@ -295,7 +331,8 @@ void PCAIQuickMaskCategoryViewCtrlr::uncheckAll() {
 void PCAIQuickMaskCategoryViewCtrlr::onCategoryPopupWillShow() {
   QVCoreStackMaskGroup* group = fBundle ? fBundle->maskGroup() : nullptr;
   const uint64_t stored = group ? group->aiQuickMaskCategories() : 0;
-  const bool white = group && !group->hasPixels();
+  // A new adjustment starts from the whole photo.
+  const bool white = fAddCallback || (group && !group->hasPixels());
   if (!fController) return;
   if (int err = fController->beginTargetAIQuickMaskOverlay(fMask)) {
     if (err != 1007) QV_LOG_EVENT(err);
@@ -338,6 +375,15 @@ void PCAIQuickMaskCategoryViewCtrlr::onApplyCategoryPopup() {
   if (fOverlay && fController) {
     fOverlay = false;
     fController->endTargetAIQuickMaskOverlay();
+  }
+  if (fAddCallback) {
+    const int err = fAddCallback();
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("edit: quick mask add %1 %2")
+              .arg(fMask ? fMask->buildNameFromCategories(checkedCategories()) : QString())
+              .arg(err));
+    return;
   }
   applyCategoryPopup();
 }

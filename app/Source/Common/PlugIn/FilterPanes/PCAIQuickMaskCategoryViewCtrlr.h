@@ -1,5 +1,5 @@
-// The AI quick mask's category picker: "All", "None" and one box per category the photo shows,
-// in the add-filter dialog (the new filter's mask) or a pane's AI mask button (the bundle's mask).
+// The AI quick mask's category picker: "All", "None" and one box per category the photo shows, in the
+// add-filter dialog (the new filter's mask), a pane's AI mask button (the bundle's mask) or an add button.
 #pragma once
 
 #include <QObject>
@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 class IQVModuleCtrlr;
@@ -35,8 +36,15 @@ class PCAIQuickMaskCategoryViewCtrlr : public QObject {
   // the paint in / out choice; Apply (or a change of the combo) replaces the bundle's mask as one
   // step. 1026 without a controller or button; 0.
   int initializePopup(IQVModuleCtrlr* controller, QVCoreStackBundle* bundle, QToolButton* button, QComboBox* mode);
+  // An add button's popup: a plain click stays the button's own, its arrow opens the controls with
+  // Cancel and "Add Adjustment", which runs the callback (that asks createBundle for the new bundle).
+  // The target layer's stack makes the bundles. 1026 without a controller or button; 0.
+  int initializeOverallSettings(IQVModuleCtrlr* controller, QToolButton* button, std::function<int()> callback);
+  // The target layer changed: bundles are made in its stack and its quick mask is asked for afresh.
+  int reinitialize();
   // Has the module make the target's quick mask (it may analyse the photo under a progress); the
-  // dialog's controls are made and the overlay shown, a popup's made on first use. 0 or the code.
+  // dialog's controls are made and the overlay shown, a popup's made on first use. An add button's
+  // popup leaves the analysis to its first opening. 0 or the code.
   int load();
   // The bundle the popup's mask is the mask of: the pane's, whenever the pane takes another (the
   // segmentation found before is forgotten; load finds the target's again).
@@ -59,6 +67,7 @@ class PCAIQuickMaskCategoryViewCtrlr : public QObject {
   QCheckBox* allBox() const { return fAll; }
   QCheckBox* noneBox() const { return fNone; }
   QWidget* popupControls() const { return fControls; }
+  QMenu* popupMenu() const { return fMenu; }
 
   // The pointer over a category's box highlights it in the overlay (the box reports it).
   void categoryHovered(uint32_t category, bool entered);
@@ -80,11 +89,13 @@ class PCAIQuickMaskCategoryViewCtrlr : public QObject {
   void uncheckAll();
   int applyCategoryPopup();
   int installMask(uint64_t categories, bool inverted);
+  void createMenu();
   bool paintOut() const;
 
   IQVModuleCtrlr* fController = nullptr;
   QVCoreStackCtrlr* fStack = nullptr;
   QVCoreStackBundle* fBundle = nullptr;  // borrowed: the pane's
+  std::function<int()> fAddCallback;     // an add button's: makes and inserts the new bundle
   QVAIQuickMask* fMask = nullptr;        // borrowed: the target layer's
   QPointer<QToolButton> fButton;
   QPointer<QComboBox> fMode;

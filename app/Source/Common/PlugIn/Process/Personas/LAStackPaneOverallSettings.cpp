@@ -6,14 +6,33 @@
 
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
+#include "IQVModuleCtrlr.h"
 #include "KTZUndoStack.h"
+#include "PCAIQuickMaskCategoryViewCtrlr.h"
 #include "PCStackCtrlr.h"
+#include "QVCoreStackBundle.h"
 #include "QVCoreStackPaneCtrlr.h"
+#include "QVCoreStatics.h"
 #include "QVLog.h"
+
+namespace {
+// The step just pushed, for the program's scripts.
+void LATraceLastStep(QVCoreStackPaneCtrlr* registry) {
+  KTZUndoStack* undo = registry ? registry->mUndoStack : nullptr;
+  if (undo && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + undo->text(undo->index() - 1));
+}
+}  // namespace
 
 LAStackPaneOverallSettings::LAStackPaneOverallSettings(QWidget* parent) : QVCoreStackPaneOverallSettings(parent) {}
 
+// The picker goes before the button that holds its popup.
 LAStackPaneOverallSettings::~LAStackPaneOverallSettings() = default;
+
+void LAStackPaneOverallSettings::setPaneRegistry(QVCoreStackPaneCtrlr* registry) {
+  fRegistryOfPanes = registry;
+  if (fPicker) fPicker->reinitialize();
+}
 
 void LAStackPaneOverallSettings::showEvent(QShowEvent* event) {
   QVCoreStackPaneOverallSettings::showEvent(event);
@@ -22,6 +41,12 @@ void LAStackPaneOverallSettings::showEvent(QShowEvent* event) {
   // Once: the add button adds a layer (its shared handler settles the toggles first).
   connect(addButton(), &QToolButton::clicked, this, &LAStackPaneOverallSettings::onAddButtonClicked);
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(addButton(), QStringLiteral("edit: add adjustment button"));
+  // Its popup: a new adjustment masked by the picker's choice.
+  IQVModuleCtrlr* controller = fRegistryOfPanes ? fRegistryOfPanes->controller() : nullptr;
+  fPicker = std::make_unique<PCAIQuickMaskCategoryViewCtrlr>();
+  if (fPicker->initializeOverallSettings(controller, addButton(), [this] { return addAdjustmentFromPicker(); }) != 0)
+    return;
+  if (const int err = fPicker->load(); err != 0 && err != 1007) QV_LOG_EVENT(err);
 }
 
 void LAStackPaneOverallSettings::onAddButtonClicked() { addAdjustmentLayer(); }
@@ -40,14 +65,39 @@ int LAStackPaneOverallSettings::addAdjustmentLayer() {
   }
   const int err = registry->insertBundle(stack->newAdjustmentBundleID(), nullptr, nullptr);
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
-  KTZUndoStack* undo = registry->mUndoStack;
-  if (err == 0 && undo && HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + undo->text(undo->index() - 1));
+  if (err == 0) LATraceLastStep(registry);
+  return err;
+}
+
+int LAStackPaneOverallSettings::addAdjustmentFromPicker() {
+  QVCoreStackPaneCtrlr* registry = fRegistryOfPanes;
+  auto* stack = registry ? dynamic_cast<PCStackCtrlr*>(registry->mStackCtrlr) : nullptr;
+  if (!stack || !fPicker) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  QVCoreStackGroup* group = nullptr;
+  if (const int err = stack->makeAdjustmentGroup(group)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  QVCoreStackBundle* made = nullptr;
+  if (const int err = fPicker->createBundle(PCModel::groupClassID(PCModel::kGroupAdjustment),
+                                            PCModel::kBundleAdjustmentNew, made)) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  if (!made) return 0;
+  const QVRef<QVCoreStackBundle> held(made);
+  const int err = registry->insertBundle(PCModel::kBundleAdjustmentNew, nullptr, made);
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  if (err == 0) LATraceLastStep(registry);
   return err;
 }
 
 int LAStackPaneOverallSettings::reinitialize(_QVCoreStackPaneParams& params) {
   const int err = QVCoreStackPaneOverallSettings::reinitialize(params);
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  if (err == 0 && fPicker) fPicker->reinitialize();
   return err;
 }
