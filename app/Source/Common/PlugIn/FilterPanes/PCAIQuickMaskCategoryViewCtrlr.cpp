@@ -2,6 +2,7 @@
 // categories, and the masks it makes.
 #include "PCAIQuickMaskCategoryViewCtrlr.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -339,7 +340,16 @@ void PCAIQuickMaskCategoryViewCtrlr::onCategoryPopupWillShow() {
     return;
   }
   fOverlay = true;
+  const size_t shown = fBoxes.size();
   addCategoryCheckboxes();
+  // Boxes the menu did not measure yet (an add button's first opening): it measures its item again.
+  if (fBoxes.size() != shown && fMenu && fControls) {
+    fControls->adjustSize();
+    if (QAction* item = fMenu->actions().value(0)) {
+      fMenu->removeAction(item);
+      fMenu->addAction(item);
+    }
+  }
   uncheckAll();
   if (stored) {
     for (auto& [category, box] : fBoxes)
