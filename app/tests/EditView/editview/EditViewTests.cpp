@@ -14,17 +14,20 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCOverallSettingsWidget.h"
 #include "PCPersona.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCSubView.h"
 #include "PCView.h"
+#include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCtrlr.h"
-#include "PCStackCtrlr.h"
-#include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStatics.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "ZarvoPanes.h"
+#include "ZarvoScrollArea.h"
 #include "ZarvoTabbedWidget.h"
 
 namespace {
@@ -214,8 +217,8 @@ TEST_F(EditViewTest, ASecondActivationConnectsTheTabsOnce) {
   host.leftTabs.clear();
   View()->tabStrip()->selectTab("Local");
   EXPECT_EQ(controller->currentPersonalityID(), Local());
-  EXPECT_EQ(host.leftTabs.count("hide Filters"), 2) << "the persona's tabs and the view's, each once: " <<
-      host.leftTabs.join(", ").toStdString();
+  EXPECT_EQ(host.leftTabs.count("hide Filters"), 2)
+      << "the persona's tabs and the view's, each once: " << host.leftTabs.join(", ").toStdString();
 }
 
 TEST_F(EditViewTest, ColumnsFollowTheStackAndTheTarget) {
@@ -240,6 +243,24 @@ TEST_F(EditViewTest, ColumnsFollowTheStackAndTheTarget) {
   stack.undo();
   EXPECT_EQ(panes->paneTitles().size(), 4);
   EXPECT_NE(panes->paneForBundle(controller->pcStackCtrlr()->colorToneBundle()), nullptr);
+}
+
+TEST(OverallSettingsHolder, ItsColumnsAreNamedAfterTheTitleTheOverallOneOnTop) {
+  const struct {
+    QString title, add, panes;
+  } cases[] = {{"Develop", "mOverallSettingsAddPanesDevelop", "mOverallSettingsPanesDevelop"},
+               {"", "mOverallSettingsAddPanes", "mOverallSettingsPanes"}};
+  for (const auto& c : cases) {
+    QWidget parent;
+    auto* holder = new PCOverallSettingsWidget(&parent, c.title);
+    EXPECT_EQ(holder->parent(), &parent);
+    EXPECT_EQ(holder->overallSettingsPanes()->objectName(), c.add);
+    EXPECT_EQ(holder->panes()->objectName(), c.panes);
+    EXPECT_EQ(holder->scrollArea()->widget(), holder->panes()) << "the filter panes scroll";
+    ASSERT_TRUE(holder->layout());
+    EXPECT_EQ(holder->layout()->indexOf(holder->overallSettingsPanes()), 0);
+    EXPECT_EQ(holder->layout()->indexOf(holder->scrollArea()), 1);
+  }
 }
 
 }  // namespace

@@ -110,6 +110,16 @@ int PCAIQuickMaskCategoryViewCtrlr::reinitialize() {
   return 0;
 }
 
+void PCAIQuickMaskCategoryViewCtrlr::rebindBundle(QVCoreStackBundle* bundle) {
+  if (fAddCallback || bundle == fBundle) return;
+  if (fOverlay && fController) fController->endTargetAIQuickMaskOverlay();
+  fOverlay = false;
+  // The segmentation was the old bundle's layer's: the next opening asks for the new one's.
+  fMask = nullptr;
+  fBundle = bundle;
+  fStack = bundle ? bundle->stackCtrlr() : nullptr;
+}
+
 void PCAIQuickMaskCategoryViewCtrlr::createMenu() {
   createPopupControls();
   fMenu = new QMenu(fButton);

@@ -42,6 +42,8 @@ class PCAIQuickMaskCategoryViewCtrlr : public QObject {
   int initializeOverallSettings(IQVModuleCtrlr* controller, QToolButton* button, std::function<int()> callback);
   // The target layer changed: bundles are made in its stack and its quick mask is asked for afresh.
   int reinitialize();
+  // A pane's popup bound to another bundle (the pane holds it): its mask and layer from now on.
+  void rebindBundle(QVCoreStackBundle* bundle);
   // Has the module make the target's quick mask (it may analyse the photo under a progress); the
   // dialog's controls are made and the overlay shown, a popup's made on first use. An add button's
   // popup leaves the analysis to its first opening. 0 or the code.

@@ -21,6 +21,7 @@
 #include "HMUtils.h"
 #include "IQVModuleCtrlr.h"
 #include "IQVModuleView.h"
+#include "PCAIQuickMaskCategoryViewCtrlr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVCoreStackCtrlr.h"
@@ -140,6 +141,8 @@ int QVCoreStackPane::reinitialize(_QVCoreStackPaneParams& params) {
   if (params.bundle) {
     setBundle(params.bundle);
     updateItemsBundle(fBundle);
+    // The AI mask row follows the new bundle (it kept the one before).
+    if (fQuickMask) fQuickMask->rebindBundle(fBundle);
   }
   return 0;
 }
