@@ -431,4 +431,35 @@ TEST_F(QuickMask, TheAddFilterDialogsChoiceGivesTheNewFilterItsMask) {
   EXPECT_FALSE(layer->stackCtrlr()->hasAIQuickMaskOverlay());
 }
 
+TEST_F(QuickMask, APaneBoundToAnotherBundleAppliesItsAIMaskThere) {
+  QVCoreStackBundle* before = AddAdjustment();
+  QVCoreStackBundle* after = AddAdjustment();
+  ASSERT_TRUE(before && after);
+  QVRef<panetest::TablePane> pane(new panetest::TablePane(QByteArray("[]")));
+  _QVCoreStackPaneParams params;
+  params.bundle = before;
+  params.stackCtrlr = layer->stackCtrlr();
+  params.undoStack = &stack;
+  params.moduleCtrlr = controller.get();
+  ASSERT_EQ(pane->initialize(params), 0);
+  std::unique_ptr<QWidget> left(pane->leftWidget()), right(pane->rightWidget());
+  auto* maskButton = left ? left->findChild<QToolButton*>("paneMaskButton") : nullptr;
+  ASSERT_TRUE(maskButton);
+  maskButton->click();
+  // Bound to the other layer's adjustment, the row's choice goes to that one.
+  params.bundle = after;
+  ASSERT_EQ(pane->reinitialize(params), 0);
+  QToolButton* categories = pane->optionsWidget()->aiQuickMaskCategoryButton();
+  QMenu* menu = categories->menu();
+  ASSERT_TRUE(menu);
+  menu->popup(categories->mapToGlobal(QPoint(0, categories->height())));
+  auto* sky = menu->findChild<QCheckBox*>("quickMaskCategorySky");
+  ASSERT_TRUE(sky);
+  sky->click();
+  menu->findChild<QPushButton*>("quickMaskApply")->click();
+  EXPECT_EQ(after->maskGroup()->aiQuickMaskCategories(), kSky);
+  EXPECT_EQ(before->maskGroup()->aiQuickMaskCategories(), 0u) << "the bundle the pane left keeps its mask";
+  EXPECT_EQ(categories->text(), "Sky");
+}
+
 }  // namespace
