@@ -175,13 +175,6 @@ int PCAIQuickMaskCategoryViewCtrlr::load() {
   return 0;
 }
 
-void PCAIQuickMaskCategoryViewCtrlr::setBundle(QVCoreStackBundle* bundle) {
-  if (bundle == fBundle) return;
-  fBundle = bundle;
-  fStack = bundle ? bundle->stackCtrlr() : nullptr;
-  fMask = nullptr;
-}
-
 int PCAIQuickMaskCategoryViewCtrlr::reload() {
   QVCoreStackMaskGroup* group = fBundle ? fBundle->maskGroup() : nullptr;
   if (!group || !fButton) return 0;

@@ -48,9 +48,6 @@ class PCAIQuickMaskCategoryViewCtrlr : public QObject {
   // dialog's controls are made and the overlay shown, a popup's made on first use. An add button's
   // popup leaves the analysis to its first opening. 0 or the code.
   int load();
-  // The bundle the popup's mask is the mask of: the pane's, whenever the pane takes another (the
-  // segmentation found before is forgotten; load finds the target's again).
-  void setBundle(QVCoreStackBundle* bundle);
   // The button's text and the combo from the bundle's stored mask.
   int reload();
   // A new bundle of the class (one reference, the caller's) with the chosen mask: the whole photo

@@ -31,14 +31,14 @@ void QVCoreStackPane::loadQuickMaskPicker() {
     return;
   // The module's target is this pane's bundle, whose layer the picker segments.
   if (fModuleCtrlr && fBundle) fModuleCtrlr->setTargetBundle(fBundle);
-  fQuickMask->setBundle(fBundle);
+  fQuickMask->rebindBundle(fBundle);
   fQuickMask->load();
 }
 
 void QVCoreStackPane::reloadQuickMaskPicker() {
   if (!fQuickMask) return;
   // A pane given another bundle (reinitialised) hands it on before the picker reads its mask.
-  fQuickMask->setBundle(fBundle);
+  fQuickMask->rebindBundle(fBundle);
   fQuickMask->reload();
 }
 
