@@ -58,6 +58,13 @@ class ModuleHost : public editdocstest::TaskHost {
   void exitPlugin(KTZExitMode mode) override { exits << int(mode); }
   KTZDoc* targetDoc() override { return HMDocMgr::sharedInstance()->current(); }
   KTZFilmstrip* filmstrip() override { return strip; }
+  void setShowClippingEnabled(bool on) override { clipping = on; }
+  bool isShowClippingEnabled() override { return clipping; }
+  // A document handed over to be saved: counted, answered done.
+  int exportNativeDoc(__QVDoc* doc, bool) override {
+    exported += doc ? 1 : 0;
+    return 0;
+  }
 
   QWidget window;
   QVCoreView* view = nullptr;
@@ -65,6 +72,8 @@ class ModuleHost : public editdocstest::TaskHost {
   QVCoreViewControllerNav nav;
   QList<int> exits;
   KTZFilmstrip* strip = nullptr;  // none unless a test gives one (borrowed)
+  bool clipping = false;
+  int exported = 0;
 };
 
 class ModuleTest : public editdocstest::ServicesTest {

@@ -434,3 +434,70 @@ TEST_F(ModuleTest, ASmartFiltersNextRunOpensWithTheSettingsItKept) {
 }
 
 }  // namespace
+
+// The module's flattening for a host: the open edit becomes a new document of one layer at the
+// edit's size with its lens correction burned in, made on a worker while the caller waits;
+// handed to the host to save only when asked. Without an open photo nothing is made (1026).
+TEST_F(ModuleTest, TheOpenEditIsFlattenedIntoANewDocumentOnItsOwnWorker) {
+  QVDocRef none = nullptr;
+  EXPECT_EQ(module->quickExportImpl(none, true), 1026);
+  EXPECT_EQ(none, nullptr);
+  const QVExploreKey plain = Photo("flatten.jpg", 64, 48);
+  KTZRunInfo run;
+  AddPhoto(run, plain, false);
+  ASSERT_EQ(module->activate(run), 0);
+  ASSERT_TRUE(WaitForLoads());
+  const struct {
+    bool exportDoc;
+    int handedOver;
+  } rows[] = {{false, 0}, {true, 1}};
+  for (const auto& r : rows) {
+    host->exported = 0;
+    QVDocRef flat = nullptr;
+    ASSERT_EQ(module->quickExportImpl(flat, r.exportDoc), 0) << r.exportDoc;
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(QVDocGetLayerCount(flat), 1);
+    const _QVRect bounds = QVDocGetBounds(flat);
+    EXPECT_EQ(bounds.width, 64);
+    EXPECT_EQ(bounds.height, 48);
+    EXPECT_TRUE(QVDocGetLensCorrectionBurned(flat));
+    EXPECT_EQ(host->exported, r.handedOver) << r.exportDoc;
+    QVDocRelease(flat);
+  }
+  // The photo's key and path name the input file.
+  QVExploreKey key;
+  QVQtPath path;
+  EXPECT_EQ(module->inputFilePath(key, path), 0);
+  EXPECT_EQ(key, plain);
+  EXPECT_TRUE(path.path().endsWith(QStringLiteral("flatten.jpg"))) << path.path().toStdString();
+  module->deactivate(run, kKTZExitModeCancel);
+}
+
+// The module's commands reach the open photo through the controller: the clipping display both
+// ways, a turn (and with it background export refused, the photo no longer as it opened), a reset
+// of the develop settings; without a photo the commands change nothing.
+TEST_F(ModuleTest, TheModulesCommandsReachTheOpenPhoto) {
+  EXPECT_TRUE(module->canBackgroundExport()) << "no photo";
+  module->rotate90CW();
+  for (const bool show : {true, false}) {
+    module->showClippingView(show);
+    EXPECT_EQ(host->clipping, show);
+  }
+  const QVExploreKey plain = Photo("commands.jpg");
+  KTZRunInfo run;
+  AddPhoto(run, plain, false);
+  ASSERT_EQ(module->activate(run), 0);
+  ASSERT_TRUE(WaitForLoads());
+  ASSERT_NE(module->docCtrlr(), nullptr);
+  EXPECT_TRUE(module->canBackgroundExport());
+  const auto before = module->docCtrlr()->orientation();
+  const int steps = module->undoStack().count();
+  module->rotate90CW();
+  EXPECT_NE(module->docCtrlr()->orientation(), before);
+  EXPECT_EQ(module->undoStack().count(), steps + 1);
+  EXPECT_FALSE(module->canBackgroundExport()) << "turned since it opened";
+  module->rotate90CCW();
+  EXPECT_EQ(module->docCtrlr()->orientation(), before);
+  EXPECT_TRUE(module->canBackgroundExport());
+  module->deactivate(run, kKTZExitModeCancel);
+}

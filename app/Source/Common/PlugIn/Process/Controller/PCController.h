@@ -118,6 +118,12 @@ class PCController : public IQVModuleCtrlr,
   bool needToSaveSettings(CFDataRef archive) const;
   // Whether the photo must be written as a file: layers were added to a photo of one layer.
   bool needToSaveFile() const;
+  // Whether the open photo may be exported in the background: true without a document; else only
+  // with at most one layer, the orientation it had when the module was activated and no layered
+  // file to write (needToSaveFile false).
+  bool canBackgroundExport() const;
+  // The host's clipping display on or off (the module object's showClippingView).
+  void showClippingView2(bool show);
   // Whether the document may close: 0; for a document without layers whose file exists the
   // question "Please add a layer ..." (1007 kept open; 1059 the file moved to the trash); 1059 at
   // once when its file is gone or the main window is quitting (the file is kept).

@@ -308,6 +308,10 @@ void PCController::restoreCurrentMaskMode() {
     showGrayscaleMask();
 }
 
+void PCController::showClippingView2(bool show) {
+  if (fHost) fHost->setShowClippingEnabled(show);
+}
+
 void PCController::updateMaskView() {
   if (!fDocCtrlr) return;
   uint32_t view = kQVEffectsMaskViewNone;

@@ -61,6 +61,11 @@ bool PCController::needToSaveSettings(CFDataRef archive) const {
   return !CFEqual(archive, fComparisonArchive);
 }
 
+bool PCController::canBackgroundExport() const {
+  if (!fDocCtrlr) return true;
+  return fDocCtrlr->numLayers() <= 1 && int(fDocCtrlr->orientation()) == fOrientation && !needToSaveFile();
+}
+
 bool PCController::needToSaveFile() const {
   if (!fDocFullyLoaded || !fDocCtrlr) return false;
   const int layers = fDocCtrlr->numLayers();

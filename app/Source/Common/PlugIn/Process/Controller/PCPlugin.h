@@ -14,6 +14,7 @@
 #include "PCDocMsg.h"
 #include "QVColorProfile.h"
 #include "QVCoreStackPath.h"
+#include "QVDoc.h"
 #include "QVExploreKey.h"
 #include "QVImage.h"
 #include "QVProgress.h"
@@ -91,6 +92,36 @@ class PCPlugin : public IQVPlugin {
   // Whether the open photo may be turned: not in a host's run, not a Photoshop file, and not
   // while its AI noise reduction is on and still adjustable.
   bool canRotate() override;
+  // The edit flattened at 100 % on its own worker under "Preparing Photo" into a new core
+  // document (one reference for the caller in out), in the active document's profile and density;
+  // with exportDoc the host is handed it to save. 0; 1026 without an active document with a core
+  // document; the copy's and the flattening's codes (1007 cancelled).
+  int quickExportImpl(QVDocRef& out, bool exportDoc);
+  // The active document's catalogue key and path (a path made from its display name when it has
+  // none). 0 always.
+  int inputFilePath(QVExploreKey& key, QVQtPath& path);
+  // ---- the module's photo-settings commands, forwarded to the controller ----
+  void syncPhotoSettings() override;
+  void syncAllPhotoSettings() override;
+  void pastePhotoSettingsFromPrevious() override;
+  void rotate90CW() override;
+  void rotate90CCW() override;
+  void showClippingView(bool show) override;
+  void copyPhotoSettings();
+  void pastePhotoSettings();
+  void createPhotoVersion();
+  void resetAllPhotoSettings();
+  void resetDevelopPhotoSettings();
+  void resetEffectsPhotoSettings();
+  void resetSkyPhotoSettings();
+  void resetPortraitPhotoSettings();
+  void resetRetouchingPhotoSettings();
+  void resetLocalAdjustments();
+  void resetLiquify();
+  void resetCrop();
+  void resetText();
+  // Whether the open photo may be exported in the background (the controller's answer).
+  bool canBackgroundExport();
   void targetLayerChanged() override;
   QString exploreGlobalID() override;
   void doShowFirstRunGreetingNow() override;
@@ -231,6 +262,8 @@ class PCPlugin : public IQVPlugin {
   // A copy of the edit rendered by the request on the pixel creator's thread under its progress
   // window over the host's window: the pixels at 0,0 (one reference for the caller). 0; the
   // render's code.
+  // The edit flattened for quickExportImpl, in doc's profile and density.
+  int flattenEdit(HMDoc* doc, QVDocRef& out, bool exportDoc);
   int renderForHost(QVCoreStackDocCtrlr* copy, const QVCoreStackCreateImageParams& params, QVImageRef& outImage);
   void installEventFilterOnApplication();
   void removeEventFilterFromApplication();

@@ -229,35 +229,18 @@ int PCPlugin::burnEffectsStandalone(KTZDoc* doc) {
 
 int PCPlugin::burnRouteNewLayers(HMDoc* doc) {
   if (!doc || !doc->nativeDoc()) return 1005;
-  QVDocRef own = doc->nativeDoc();
-  QVImageRef image = nullptr;
-  int err = createQVImage100(doc->colorProfile(), 0, 0, image);
-  if (err) {
-    PC_LOG_FAILURE(err);
-    return err;
-  }
-  // The flattened edit as a document of one layer, with the host document's density, profile
-  // and the edit's metadata; its lens correction is in the pixels.
-  const _QVRect bounds = QVImageGetBounds(image);
-  QVDocRef flat = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, QVImageGetDepth(image), QVImageGetNumPlanes(image),
-                                        QVDocGetDensityUnit(own), QVDocGetDensityX(own), QVDocGetDensityY(own));
-  QVLayerRef layer = flat ? QVLayerCreateWithParams(CFSTR("Background"), kQVColorSpaceRGB, QVImageGetDepth(image),
-                                                    bounds, QVImageGetNumPlanes(image) > 3 ? 1 : 0, 0)
-                          : nullptr;
-  if (!flat || !layer) err = 1003;
+  // The flattened edit (on its own worker, with the host document's profile and density and the
+  // edit's metadata; its lens correction in the pixels) becomes the host's document.
+  QVDocRef flat = nullptr;
+  int err = flattenEdit(doc, flat, false);
   if (err == 0) {
-    QVLayerSetImage(layer, image);
-    QVDocAddLayer(flat, layer, 0, 0);
-    if (QVColorProfileRef profile = doc->colorProfile()) QVDocSetColorProfile(flat, profile);
-    QVDocSetLensCorrectionBurned(flat, true);
-    QVMetaDataRef metaData = fDocCtrlr ? fDocCtrlr->metaData() : nullptr;
-    if (metaData) QVDocSetMetaData(flat, metaData);
+    QVMetaDataRef metaData = QVDocGetMetaData(flat);
+    if (metaData) QVMetaDataRetain(metaData);
     err = doc->loadNativeDoc(flat, kHMDocLoadNew, -1, kKTZPreviewerNone, false);
     if (err == 0 && metaData && doc->nativeDoc()) QVDocSetMetaData(doc->nativeDoc(), metaData);
+    if (metaData) QVMetaDataRelease(metaData);
   }
-  if (layer) QVLayerRelease(layer);
   if (flat) QVDocRelease(flat);
-  QVImageRelease(image);
   if (err == 0) doc->setDocDirty(true);
   PC_LOG_FAILURE(err);
   return err;
