@@ -474,15 +474,11 @@ TEST_F(ModuleTest, TheOpenEditIsFlattenedIntoANewDocumentOnItsOwnWorker) {
 }
 
 // The module's commands reach the open photo through the controller: the clipping display both
-// ways, a turn (and with it background export refused, the photo no longer as it opened), a reset
-// of the develop settings; without a photo the commands change nothing.
+// ways, a turn and its way back (background export refused while the photo is not as it opened);
+// without a photo a turn changes nothing and background export is allowed.
 TEST_F(ModuleTest, TheModulesCommandsReachTheOpenPhoto) {
   EXPECT_TRUE(module->canBackgroundExport()) << "no photo";
   module->rotate90CW();
-  for (const bool show : {true, false}) {
-    module->showClippingView(show);
-    EXPECT_EQ(host->clipping, show);
-  }
   const QVExploreKey plain = Photo("commands.jpg");
   KTZRunInfo run;
   AddPhoto(run, plain, false);
@@ -490,6 +486,10 @@ TEST_F(ModuleTest, TheModulesCommandsReachTheOpenPhoto) {
   ASSERT_TRUE(WaitForLoads());
   ASSERT_NE(module->docCtrlr(), nullptr);
   EXPECT_TRUE(module->canBackgroundExport());
+  for (const bool show : {true, false}) {
+    module->showClippingView(show);
+    EXPECT_EQ(host->clipping, show);
+  }
   const auto before = module->docCtrlr()->orientation();
   const int steps = module->undoStack().count();
   module->rotate90CW();
