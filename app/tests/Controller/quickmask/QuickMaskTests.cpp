@@ -463,3 +463,43 @@ TEST_F(QuickMask, APaneBoundToAnotherBundleAppliesItsAIMaskThere) {
 }
 
 }  // namespace
+
+// A pane reinitialized over another bundle (another photo, another layer) takes its AI mask row
+// with it: the picker reads the new bundle's mask, never the old one's (gone meanwhile), and its
+// popup is made afresh at the next press.
+TEST_F(QuickMask, APaneReinitializedOverAnotherBundleTakesItsAIMaskRowAlong) {
+  QVCoreStackBundle* first = AddAdjustment();
+  ASSERT_TRUE(first);
+  QVRef<panetest::TablePane> pane(new panetest::TablePane(QByteArray("[]")));
+  _QVCoreStackPaneParams params;
+  params.bundle = first;
+  params.stackCtrlr = layer->stackCtrlr();
+  params.undoStack = &stack;
+  params.moduleCtrlr = controller.get();
+  ASSERT_EQ(pane->initialize(params), 0);
+  QToolButton* categories = pane->optionsWidget()->aiQuickMaskCategoryButton();
+  std::unique_ptr<QWidget> left(pane->leftWidget()), right(pane->rightWidget());
+  auto* maskButton = left ? left->findChild<QToolButton*>("paneMaskButton") : nullptr;
+  ASSERT_TRUE(maskButton);
+  maskButton->click();
+  ASSERT_TRUE(categories->menu());
+  // The first bundle gets the sky as its mask, then the pane moves to a second bundle and the
+  // first leaves the stack.
+  ASSERT_TRUE(first->maskGroup());
+  first->maskGroup()->setAIQuickMaskCategories(kSky, false);
+  QVCoreStackBundle* second = AddAdjustment();
+  ASSERT_TRUE(second);
+  params.bundle = second;
+  ASSERT_EQ(pane->reinitialize(params), 0);
+  ASSERT_EQ(layer->stackCtrlr()->removeBundle(first), 0);
+  pane->reload();
+  EXPECT_EQ(categories->text(), "All") << "the second bundle's mask, the whole photo";
+  EXPECT_EQ(categories->menu(), nullptr) << "the old layer's boxes are gone";
+  // A press makes the popup again, over the photo's categories.
+  emit categories->pressed();
+  QMenu* menu = categories->menu();
+  ASSERT_TRUE(menu);
+  menu->popup(categories->mapToGlobal(QPoint(0, categories->height())));
+  EXPECT_TRUE(menu->findChild<QCheckBox*>("quickMaskCategorySky"));
+  menu->findChild<QPushButton*>("quickMaskCancel")->click();
+}

@@ -118,6 +118,7 @@ void PCAIQuickMaskCategoryViewCtrlr::rebindBundle(QVCoreStackBundle* bundle) {
   fMask = nullptr;
   fBundle = bundle;
   fStack = bundle ? bundle->stackCtrlr() : nullptr;
+  forgetPopup();
 }
 
 void PCAIQuickMaskCategoryViewCtrlr::createMenu() {
@@ -173,6 +174,20 @@ int PCAIQuickMaskCategoryViewCtrlr::load() {
     fAll->setChecked(true);
   }
   return 0;
+}
+
+void PCAIQuickMaskCategoryViewCtrlr::forgetPopup() {
+  // The popup's boxes were the old layer's categories: the next press makes them anew.
+  if (fMenu) {
+    endQuickMaskCtrls();
+    if (fButton) fButton->setMenu(nullptr);
+    delete fMenu.data();  // with its action and the controls
+    fAll = nullptr;
+    fNone = nullptr;
+    fCategoryLayout = nullptr;
+    fBoxes.clear();
+    fSelection = 0;
+  }
 }
 
 int PCAIQuickMaskCategoryViewCtrlr::reload() {

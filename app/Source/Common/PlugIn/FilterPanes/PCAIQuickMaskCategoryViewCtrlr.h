@@ -79,6 +79,8 @@ class PCAIQuickMaskCategoryViewCtrlr : public QObject {
 
  private:
   void createPopupControls();
+  // The popup's menu and boxes let go (made again at the next press).
+  void forgetPopup();
   void addCategoryCheckboxes();
   void onCategoryToggled(uint32_t category, bool checked);
   void onAllToggled(bool checked);
