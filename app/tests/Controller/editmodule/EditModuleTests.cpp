@@ -16,6 +16,7 @@
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
 #include "HMProxyMgr.h"
+#include "HMSettings.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZPreset.h"
@@ -37,6 +38,7 @@
 #include "QVNDPresetWrapper.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
+#include "ZarvoMessageBox.h"
 #include "ZelkTestSupport.h"
 
 namespace {
@@ -474,8 +476,9 @@ TEST_F(ModuleTest, TheOpenEditIsFlattenedIntoANewDocumentOnItsOwnWorker) {
 }
 
 // The module's commands reach the open photo through the controller: the clipping display both
-// ways, a turn and its way back (background export refused while the photo is not as it opened);
-// without a photo a turn changes nothing and background export is allowed.
+// ways, a turn and its way back (background export refused while the photo is not as it opened),
+// no turn while its load still runs; without a photo a turn changes nothing and background export
+// is allowed.
 TEST_F(ModuleTest, TheModulesCommandsReachTheOpenPhoto) {
   EXPECT_TRUE(module->canBackgroundExport()) << "no photo";
   module->rotate90CW();
@@ -499,5 +502,55 @@ TEST_F(ModuleTest, TheModulesCommandsReachTheOpenPhoto) {
   module->rotate90CCW();
   EXPECT_EQ(module->docCtrlr()->orientation(), before);
   EXPECT_TRUE(module->canBackgroundExport());
+  // While the photo's load is still counted as running, a turn does nothing.
+  QVRef<PCDocItem> item(module->docMgr()->itemWithKeyCopy(plain));
+  ASSERT_TRUE(item);
+  const auto job = item->jobID;
+  item->jobID = 1;
+  module->rotate90CW();
+  module->rotate({plain}, false);
+  EXPECT_EQ(module->docCtrlr()->orientation(), before);
+  EXPECT_EQ(module->undoStack().count(), steps + 2);
+  item->jobID = job;
+  module->rotate({plain}, false);
+  EXPECT_NE(module->docCtrlr()->orientation(), before);
+  module->deactivate(run, kKTZExitModeCancel);
+}
+
+// Before a quick export of a sync preview (its original elsewhere) the person is asked once per
+// visit: Cancel answers false and asks again next time, OK answers true and asks no more; a photo
+// of this device is never asked about.
+TEST_F(ModuleTest, ASyncPreviewIsAskedAboutOncePerVisitBeforeItIsExported) {
+  const QVExploreKey plain = Photo("syncpreview.jpg");
+  KTZRunInfo run;
+  AddPhoto(run, plain, false);
+  ASSERT_EQ(module->activate(run), 0);
+  ASSERT_TRUE(WaitForLoads());
+  ASSERT_NE(module->docCtrlr(), nullptr);
+  HMSettings::sharedInstance()->setShowSyncPreviewWarning(true);
+  ASSERT_TRUE(HMSettings::sharedInstance()->showSyncPreviewWarning());
+  PCController* controller = module->controller();
+  ASSERT_EQ(controller->pcDocCtrlr(), module->docCtrlr());
+  boxes.clear();
+  EXPECT_TRUE(controller->showUseSyncPreviewDataWarning()) << "a photo of this device";
+  EXPECT_TRUE(boxes.isEmpty());
+  module->docCtrlr()->setKey(QVExploreKey(QVExploreKey::kOriginSync, QStringLiteral("remote-1")));
+  const struct {
+    const char* answer;
+    bool result;
+    int boxesAfter;
+  } rows[] = {{"Cancel", false, 1}, {"OK", true, 2}, {"Cancel", true, 2}};
+  for (const auto& r : rows) {
+    const QString answer = QString::fromLatin1(r.answer);
+    ZarvoMessageBox::setResponder([this, answer](const ZarvoMessageBoxRecord& box) {
+      boxes << box;
+      return answer;
+    });
+    EXPECT_EQ(controller->showUseSyncPreviewDataWarning(), r.result) << r.answer;
+    EXPECT_EQ(boxes.size(), r.boxesAfter) << r.answer;
+  }
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_EQ(boxes.front().title, "Do you want to use Sync Preview Data?");
+  module->docCtrlr()->setKey(plain);
   module->deactivate(run, kKTZExitModeCancel);
 }

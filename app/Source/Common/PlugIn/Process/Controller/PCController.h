@@ -124,6 +124,10 @@ class PCController : public IQVModuleCtrlr,
   bool canBackgroundExport() const;
   // The host's clipping display on or off (the module object's showClippingView).
   void showClippingView2(bool show);
+  // Whether work on the open photo may go on when it is a sync preview (its original elsewhere):
+  // true without a photo, for a photo that is no sync preview or once accepted in this visit;
+  // otherwise the question's answer.
+  bool showUseSyncPreviewDataWarning();
   // Whether the document may close: 0; for a document without layers whose file exists the
   // question "Please add a layer ..." (1007 kept open; 1059 the file moved to the trash); 1059 at
   // once when its file is gone or the main window is quitting (the file is kept).
@@ -901,6 +905,7 @@ class PCController : public IQVModuleCtrlr,
   int fLayerCount = 0;
   bool fDocFullyLoaded = false;
   int fOrientation = 1;
+  bool fSyncPreviewAccepted = false;
   KTZModalState fModalState = KTZModalState(0);
   bool fLoadingDoc = false;
   bool fEditSingleImage = false;

@@ -118,6 +118,7 @@ int PCController::activate(KTZHost* host, KTZRunInfo& run, KTZDoc* doc, bool dis
   fLayerCount = fDocCtrlr ? fDocCtrlr->numLayers() : 0;
   fToolController->stackOrDocChanged();
   fOrientation = fDocCtrlr ? int(fDocCtrlr->orientation()) : 1;
+  fSyncPreviewAccepted = false;
   // 21.
   if (host && host->navigatorCtrlr()) {
     host->navigatorCtrlr()->setUndoStack(&fUndoStack);
@@ -194,6 +195,7 @@ int PCController::reload(bool migrated) {
   fDocFullyLoaded = true;
   fLayerCount = fDocCtrlr ? fDocCtrlr->numLayers() : 0;
   fOrientation = fDocCtrlr ? int(fDocCtrlr->orientation()) : 1;
+  fSyncPreviewAccepted = false;
   fView->initializeFacesIfNecessary();
   fView->initializeSkyIfNecessary();
   return 0;

@@ -9,6 +9,7 @@
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "PCBackupMgr.h"
 #include "PCConfig.h"
@@ -64,6 +65,13 @@ bool PCController::needToSaveSettings(CFDataRef archive) const {
 bool PCController::canBackgroundExport() const {
   if (!fDocCtrlr) return true;
   return fDocCtrlr->numLayers() <= 1 && int(fDocCtrlr->orientation()) == fOrientation && !needToSaveFile();
+}
+
+bool PCController::showUseSyncPreviewDataWarning() {
+  if (!fDocCtrlr || fSyncPreviewAccepted || fDocCtrlr->key().origin() != QVExploreKey::kOriginSync) return true;
+  if (!HMUtils::useSyncPreviewDataDlg()) return false;
+  fSyncPreviewAccepted = true;
+  return true;
 }
 
 bool PCController::needToSaveFile() const {

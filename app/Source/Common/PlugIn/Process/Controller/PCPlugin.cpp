@@ -322,7 +322,8 @@ int PCPlugin::updatePresetBrowserThumbnailImpl(bool force) {
 
 void PCPlugin::quickExport() {
   PCStackDocCtrlr* doc = fController ? fController->pcDocCtrlr() : nullptr;
-  if (!doc) return;
+  // A sync preview is written only once the person agrees to its lesser fidelity.
+  if (!doc || !fController->showUseSyncPreviewDataWarning()) return;
   const int err = PCExportToFile::quickExport(doc, nullptr);
   if (err != 0 && err != 1007)
     ZarvoMessageBox::critical(

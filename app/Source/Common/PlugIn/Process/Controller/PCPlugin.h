@@ -86,8 +86,8 @@ class PCPlugin : public IQVPlugin {
   bool runningFromConduit() const override { return fRunMode == 2; }
   void updateCurrentPhotoMetadata() override;
   void updatePresetBrowserThumbnail(bool retouch, bool immediate) override;
-  // The open photo written with the stored quick-export settings (PCExportToFile::quickExport); a
-  // failure is logged and shown.
+  // The open photo written with the stored quick-export settings (PCExportToFile::quickExport) once
+  // a sync preview's question is accepted; a failure is logged and shown.
   void quickExport() override;
   // Whether the open photo may be turned: not in a host's run, not a Photoshop file, and not
   // while its AI noise reduction is on and still adjustable.
@@ -104,6 +104,9 @@ class PCPlugin : public IQVPlugin {
   void syncPhotoSettings() override;
   void syncAllPhotoSettings() override;
   void pastePhotoSettingsFromPrevious() override;
+  // The open photo turned a quarter (the filmstrip's and the menus' turns), only while it may be
+  // turned (canRotate) and none of the keys names a photo still loading.
+  void rotate(const QList<QVExploreKey>& keys, bool clockwise);
   void rotate90CW() override;
   void rotate90CCW() override;
   void showClippingView(bool show) override;

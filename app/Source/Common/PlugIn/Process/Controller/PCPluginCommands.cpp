@@ -1,6 +1,7 @@
 // The edit module object's photo-settings commands: each reaches the edit controller while a
 // photo is open.
 #include "PCController.h"
+#include "PCDocMgr.h"
 #include "PCPlugin.h"
 
 void PCPlugin::syncPhotoSettings() {
@@ -12,12 +13,17 @@ void PCPlugin::syncAllPhotoSettings() {
 void PCPlugin::pastePhotoSettingsFromPrevious() {
   if (fActiveDoc) fController->pastePhotoSettingsFromPrevious();
 }
-void PCPlugin::rotate90CW() {
-  if (fActiveDoc && canRotate()) fController->rotate90CW();
+void PCPlugin::rotate(const QList<QVExploreKey>& keys, bool clockwise) {
+  if (!fActiveDoc || !canRotate()) return;
+  for (const QVExploreKey& key : keys)
+    if (fDocMgr->docIsLoading(key)) return;
+  if (clockwise)
+    fController->rotate90CW();
+  else
+    fController->rotate90CCW();
 }
-void PCPlugin::rotate90CCW() {
-  if (fActiveDoc && canRotate()) fController->rotate90CCW();
-}
+void PCPlugin::rotate90CW() { rotate({fDocKey}, true); }
+void PCPlugin::rotate90CCW() { rotate({fDocKey}, false); }
 void PCPlugin::showClippingView(bool show) { fController->showClippingView2(show); }
 void PCPlugin::copyPhotoSettings() {
   if (fActiveDoc) fController->copyPhotoSettings();
