@@ -65,6 +65,21 @@ class KTZPluginInterface {
   virtual void syncPhotoSettings() {}
   virtual void syncAllPhotoSettings() {}
   virtual void pastePhotoSettingsFromPrevious() {}
+  // The strip menu's settings commands on the photo being edited: reset one part of its settings
+  // (develop, effects, sky, portrait, retouching, local adjustments, liquify, crop, text), copy
+  // and paste its settings, make a version of it; a module without them ignores them.
+  virtual void resetDevelopPhotoSettings() {}
+  virtual void resetEffectsPhotoSettings() {}
+  virtual void resetSkyPhotoSettings() {}
+  virtual void resetPortraitPhotoSettings() {}
+  virtual void resetRetouchingPhotoSettings() {}
+  virtual void resetLocalAdjustments() {}
+  virtual void resetLiquify() {}
+  virtual void resetCrop() {}
+  virtual void resetText() {}
+  virtual void copyPhotoSettings() {}
+  virtual void pastePhotoSettings() {}
+  virtual void createPhotoVersion() {}
   // The strip's rotate commands: the module turns its selected photos a quarter turn clockwise or
   // anticlockwise; a module that turns nothing ignores them.
   virtual void rotate90CW() {}

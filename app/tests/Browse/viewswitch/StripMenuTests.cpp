@@ -279,6 +279,78 @@ TEST_F(StripMenu, DeleteEntryAsksTheActiveModule) {
   strip->setActivePlugin(nullptr, nullptr, nullptr);
 }
 
+// A module that answers every entry of the strip as on and records the settings commands run.
+class SettingsModule : public KTZPluginBase {
+ public:
+  int info(KTZPluginInfo&) override { return 0; }
+  int startup(KTZHost*, KTZSettings*) override { return 0; }
+  int shutdown() override { return 0; }
+  int activate(KTZRunInfo&) override { return 0; }
+  int deactivate(KTZRunInfo&, KTZExitMode) override { return 0; }
+  void menuItemEnabledState(KTZMenuItemStateMap& items) override {
+    for (KTZMenuItemStatus* status : items)
+      if (status) status->enabled = true;
+  }
+  void resetAll() override { ran << "reset all"; }
+  void resetDevelopPhotoSettings() override { ran << "develop"; }
+  void resetEffectsPhotoSettings() override { ran << "effects"; }
+  void resetSkyPhotoSettings() override { ran << "sky"; }
+  void resetPortraitPhotoSettings() override { ran << "portrait"; }
+  void resetRetouchingPhotoSettings() override { ran << "retouching"; }
+  void resetLocalAdjustments() override { ran << "local"; }
+  void resetLiquify() override { ran << "liquify"; }
+  void resetCrop() override { ran << "crop"; }
+  void resetText() override { ran << "text"; }
+  void copyPhotoSettings() override { ran << "copy"; }
+  void pastePhotoSettings() override { ran << "paste"; }
+  void pastePhotoSettingsFromPrevious() override { ran << "previous"; }
+  void createPhotoVersion() override { ran << "version"; }
+  QStringList ran;
+};
+
+// Each settings entry of the menu is on as the active module answers and runs the module's own
+// command of that name, once.
+TEST_F(StripMenu, TheSettingsEntriesRunTheModulesCommands) {
+  StripBrowse browse;
+  BRController& controller = *browse.controller;
+  BRPlugin::sharedInstance()->testController = &controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  HMFilmstrip* strip = browse.host.stripObject();
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  ASSERT_FALSE(photos.isEmpty());
+  strip->selectPhoto(photos[0]);
+  SettingsModule module;
+  strip->setActivePlugin(&module, nullptr, nullptr);
+  const struct {
+    int entry;
+    const char* command;
+  } rows[] = {{HMFilmstrip::kResetAll, "reset all"},
+              {HMFilmstrip::kResetDevelop, "develop"},
+              {HMFilmstrip::kResetEffects, "effects"},
+              {HMFilmstrip::kResetSky, "sky"},
+              {HMFilmstrip::kResetPortrait, "portrait"},
+              {HMFilmstrip::kResetRetouching, "retouching"},
+              {HMFilmstrip::kResetLocalAdjustments, "local"},
+              {HMFilmstrip::kResetLiquify, "liquify"},
+              {HMFilmstrip::kResetCrop, "crop"},
+              {HMFilmstrip::kResetText, "text"},
+              {HMFilmstrip::kCopySettings, "copy"},
+              {HMFilmstrip::kPasteSettings, "paste"},
+              {HMFilmstrip::kPasteFromPrevious, "previous"},
+              {HMFilmstrip::kCreateVersion, "version"}};
+  for (const auto& r : rows) {
+    std::unique_ptr<QMenu> menu(strip->createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    QAction* action = entries(menu.get()).value(r.entry);
+    ASSERT_NE(action, nullptr) << r.command;
+    EXPECT_TRUE(action->isEnabled()) << r.command;
+    module.ran.clear();
+    action->trigger();
+    EXPECT_EQ(module.ran, QStringList{QString::fromLatin1(r.command)});
+  }
+  strip->setActivePlugin(nullptr, nullptr, nullptr);
+}
+
 // Delete hands the selected photos' files to the file operations' trash, the most selected one
 // with the others (or alone), never a folder; a step on the given stack follows a success only.
 TEST_F(StripMenu, DeleteHandsTheSelectedPhotosFilesToTheTrash) {

@@ -27,6 +27,7 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackBundleDenoiseAIInfo.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackDocBuilder.h"
@@ -552,5 +553,62 @@ TEST_F(ModuleTest, ASyncPreviewIsAskedAboutOncePerVisitBeforeItIsExported) {
   ASSERT_FALSE(boxes.isEmpty());
   EXPECT_EQ(boxes.front().title, "Do you want to use Sync Preview Data?");
   module->docCtrlr()->setKey(plain);
+  module->deactivate(run, kKTZExitModeCancel);
+}
+
+// The strip menu's settings commands reach the open photo through the module: each reset is its
+// controller's named step, and the entries are on as the settings menu has them (Reset Develop and
+// Reset Crop with an edit and a crop, Reset Sky without sky settings; nothing without a photo).
+TEST_F(ModuleTest, TheStripsSettingsCommandsResetThePartsOfTheOpenPhoto) {
+  std::vector<KTZMenuItemStatus> records(4);
+  KTZMenuItemStateMap states{{3, &records[0]}, {11, &records[1]}, {6, &records[2]}, {13, &records[3]}};
+  for (KTZMenuItemStatus& r : records) r.enabled = true;
+  module->menuItemEnabledState(states);
+  for (const KTZMenuItemStatus& r : records) EXPECT_FALSE(r.enabled) << "no photo";
+  const QVExploreKey plain = Photo("resets.jpg");
+  KTZRunInfo run;
+  AddPhoto(run, plain, false);
+  ASSERT_EQ(module->activate(run), 0);
+  ASSERT_TRUE(WaitForLoads());
+  PCStackCtrlr* stack = module->stackCtrlr();
+  ASSERT_NE(stack, nullptr);
+  // Vibrance away from its default, and a crop.
+  const auto edit = [stack] {
+    QVCoreStackItem* item = stack->colorToneBundle()->stackItemWithClassID("QVCoreFilterColorEnhancer");
+    ASSERT_NE(item, nullptr);
+    const float half = 0.5f;
+    QVQtCF::Ref<CFNumberRef> value(CFNumberCreate(nullptr, kCFNumberFloatType, &half));
+    ASSERT_EQ(item->setParamValue(CFSTR("ColorEnhancerVibrance"), value.get(), nullptr), 0);
+    QVCoreStackCropInfo crop;
+    crop.applied = true;
+    crop.rect = _QVRectF{5, 5, 30, 20};
+    ASSERT_EQ(stack->setCropInfo(crop), 0);
+  };
+  edit();
+  module->menuItemEnabledState(states);
+  EXPECT_TRUE(records[0].enabled) << "Reset Develop";
+  EXPECT_TRUE(records[1].enabled) << "Reset Crop";
+  EXPECT_FALSE(records[2].enabled) << "Reset Sky";
+  EXPECT_TRUE(records[3].enabled) << "Copy Settings";
+  const struct {
+    void (PCPlugin::*command)();
+    const char* history;
+  } rows[] = {{&PCPlugin::resetDevelopPhotoSettings, "Reset Develop Settings"},
+              {&PCPlugin::resetCrop, "Reset Crop"},
+              {&PCPlugin::resetEffectsPhotoSettings, "Reset Effects Settings"},
+              {&PCPlugin::resetRetouchingPhotoSettings, "Reset All Retouching Tools"},
+              {&PCPlugin::resetLocalAdjustments, "Reset Local Adjustments"},
+              {&PCPlugin::resetPortraitPhotoSettings, "Reset Portrait AI Settings"},
+              {&PCPlugin::resetSkyPhotoSettings, "Reset Sky Settings"},
+              {&PCPlugin::resetLiquify, "Reset Liquify Tool"},
+              {&PCPlugin::resetText, "Reset Text"}};
+  KTZUndoStack& steps = module->undoStack();
+  for (const auto& r : rows) {
+    edit();
+    const int count = steps.count();
+    (module->*r.command)();
+    ASSERT_EQ(steps.count(), count + 1) << r.history;
+    EXPECT_EQ(steps.text(steps.count() - 1), QString::fromLatin1(r.history));
+  }
   module->deactivate(run, kKTZExitModeCancel);
 }

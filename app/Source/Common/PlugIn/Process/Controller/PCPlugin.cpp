@@ -6,12 +6,16 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <iterator>
+#include <vector>
+
 #include "HMBuiltInModules.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "IQVNDPluginMenuContext.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "KTZRunInfo.h"
@@ -225,7 +229,39 @@ void PCPlugin::deletePhotos() {
   if (fActiveDoc) fController->deletePhotos(false);
 }
 
+namespace {
+// The strip menu's status ids and the settings menu's items they stand for.
+constexpr struct {
+  int strip;
+  int settingsMenu;
+} kStripSettingsItems[] = {{1, kQVNDMenuItemResetAll},
+                           {3, kQVNDMenuItemResetDevelop},
+                           {4, kQVNDMenuItemResetEffects},
+                           {6, kQVNDMenuItemResetSky},
+                           {7, kQVNDMenuItemResetPortrait},
+                           {8, kQVNDMenuItemResetRetouch},
+                           {9, kQVNDMenuItemResetLocalAdjustments},
+                           {10, kQVNDMenuItemResetLiquify},
+                           {11, kQVNDMenuItemResetCrop},
+                           {12, kQVNDMenuItemResetText},
+                           {13, kQVNDMenuItemCopySettings},
+                           {14, kQVNDMenuItemPasteSettings},
+                           {15, kQVNDMenuItemPastePrevious},
+                           {16, kQVNDMenuItemSyncSettings},
+                           {17, kQVNDMenuItemSyncAllSettings},
+                           {18, kQVNDMenuItemCreateVersion}};
+}  // namespace
+
 void PCPlugin::menuItemEnabledState(KTZMenuItemStateMap& items) {
+  // The settings commands follow the controller's rules of its settings menu (off without a photo).
+  std::vector<NDMenuItemStatus> records(std::size(kStripSettingsItems));
+  QMap<int, NDMenuItemStatus*> settings;
+  for (size_t i = 0; i < records.size(); ++i)
+    if (items.value(kStripSettingsItems[i].strip)) settings.insert(kStripSettingsItems[i].settingsMenu, &records[i]);
+  if (fActiveDoc && !settings.isEmpty()) fController->menuItemEnabledState(settings);
+  for (size_t i = 0; i < records.size(); ++i)
+    if (KTZMenuItemStatus* status = items.value(kStripSettingsItems[i].strip))
+      status->enabled = fActiveDoc && records[i].state != 0;
   if (KTZMenuItemStatus* remove = items.value(23)) remove->enabled = fActiveDoc && fController->canDelete();
   // The rating, colour-label and like sub-menus act on the strip's selection with the module's
   // history: always there while a photo is open.

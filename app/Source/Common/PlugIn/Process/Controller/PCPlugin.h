@@ -65,8 +65,11 @@ class PCPlugin : public IQVPlugin {
   void resetAll() override;
   // The strip's Delete: the strip's whole selection to the trash (PCController::deletePhotos).
   void deletePhotos() override;
-  // The strip menu's entries: Delete (23) on while the controller can delete, the rating, label
-  // and like sub-menus (34-36) while a photo is open; the others stay.
+  // The strip menu's entries: the settings commands (1 reset all, 3 develop, 4 effects, 6 sky,
+  // 7 portrait, 8 retouching, 9 local adjustments, 10 liquify, 11 crop, 12 text, 13 copy, 14 paste,
+  // 15 paste from the previous edit, 16 sync, 17 sync all, 18 create version) as the controller's
+  // settings menu has them, Delete (23) on while the controller can delete, the rating, label and
+  // like sub-menus (34-36) while a photo is open; the others stay.
   void menuItemEnabledState(KTZMenuItemStateMap& items) override;
   int filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& contexts) override;
   void docDidSave(const KTZDocSaveMsg& message) override;
@@ -110,19 +113,19 @@ class PCPlugin : public IQVPlugin {
   void rotate90CW() override;
   void rotate90CCW() override;
   void showClippingView(bool show) override;
-  void copyPhotoSettings();
-  void pastePhotoSettings();
-  void createPhotoVersion();
+  void copyPhotoSettings() override;
+  void pastePhotoSettings() override;
+  void createPhotoVersion() override;
   void resetAllPhotoSettings();
-  void resetDevelopPhotoSettings();
-  void resetEffectsPhotoSettings();
-  void resetSkyPhotoSettings();
-  void resetPortraitPhotoSettings();
-  void resetRetouchingPhotoSettings();
-  void resetLocalAdjustments();
-  void resetLiquify();
-  void resetCrop();
-  void resetText();
+  void resetDevelopPhotoSettings() override;
+  void resetEffectsPhotoSettings() override;
+  void resetSkyPhotoSettings() override;
+  void resetPortraitPhotoSettings() override;
+  void resetRetouchingPhotoSettings() override;
+  void resetLocalAdjustments() override;
+  void resetLiquify() override;
+  void resetCrop() override;
+  void resetText() override;
   // Whether the open photo may be exported in the background (the controller's answer).
   bool canBackgroundExport();
   void targetLayerChanged() override;
