@@ -30,6 +30,7 @@ class KTZAssetMgr;
 class KTZBrowseServices;
 class KTZCursorChanger;
 class KTZFilmstrip;
+class QImage;
 class KTZPresetBrowser;
 class KTZUndoStack;
 class QAbstractButton;
@@ -116,7 +117,15 @@ class KTZFilmstrip : public CBaseCore {
     (void)progressProvider;
   }
   virtual void setContext(const QString& context) { (void)context; }
+  // A photo's cell shows the picture until it is cleared (clearPhotoThumbnail, or a null picture);
+  // a strip without cells of its own ignores both.
+  virtual void setPhotoThumbnail(const QVExploreKey& key, const QImage& picture) {
+    (void)key;
+    (void)picture;
+  }
   virtual void clearPhotoThumbnail(const QVExploreKey& key) { (void)key; }
+  // Told each time the window expands or collapses the strip (an empty callback: no one).
+  virtual void setExpandedStateChangedCB(std::function<void(bool)> callback) { (void)callback; }
   virtual void updatePhotoMetadata(const QVExploreKey& key) { (void)key; }
   virtual void handleLeftArrow() {}
   virtual void handleRightArrow() {}

@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "EditDocsSupport.h"
 #include "HMConstants.h"
@@ -58,6 +60,10 @@ class ModuleHost : public editdocstest::TaskHost {
   void exitPlugin(KTZExitMode mode) override { exits << int(mode); }
   KTZDoc* targetDoc() override { return HMDocMgr::sharedInstance()->current(); }
   KTZFilmstrip* filmstrip() override { return strip; }
+  void setSecondaryWindowVisibilityChangedCB(std::function<void(bool)> callback) override {
+    secondaryCB = std::move(callback);
+  }
+  bool secondaryDisplayVisible() const override { return secondaryVisible; }
   void setShowClippingEnabled(bool on) override { clipping = on; }
   bool isShowClippingEnabled() override { return clipping; }
   // A document handed over to be saved: counted, answered done.
@@ -73,6 +79,8 @@ class ModuleHost : public editdocstest::TaskHost {
   QList<int> exits;
   KTZFilmstrip* strip = nullptr;  // none unless a test gives one (borrowed)
   bool clipping = false;
+  bool secondaryVisible = false;
+  std::function<void(bool)> secondaryCB;
   int exported = 0;
 };
 

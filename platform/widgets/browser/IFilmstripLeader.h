@@ -47,4 +47,9 @@ class IFilmstripLeader : public CBaseCore {
   // Main thread. The strip's render context goes away (or the strip leaves this leader): the
   // picture work queued for it is dropped and none of it runs afterwards. Nothing by default.
   virtual void forgetRenderContext(ZarvoBrowserRenderContext* context) { (void)context; }
+  // Main thread. A photo's cell shows the picture (a null one: its own again). Nothing by default.
+  virtual void setPhotoThumbnail(const QVExploreKey& key, const QImage& picture) {
+    (void)key;
+    (void)picture;
+  }
 };

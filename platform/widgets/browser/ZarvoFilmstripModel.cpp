@@ -37,3 +37,7 @@ QVQtPath ZarvoFilmstripModel::getObjectPathByID(const QVExploreKey& key) {
 void ZarvoFilmstripModel::forgetRenderContext(ZarvoBrowserRenderContext* context) {
   if (fLeader) fLeader->forgetRenderContext(context);
 }
+
+void ZarvoFilmstripModel::setPhotoThumbnail(const QVExploreKey& key, const QImage& picture) {
+  if (fLeader) fLeader->setPhotoThumbnail(key, picture);
+}

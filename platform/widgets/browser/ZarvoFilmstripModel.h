@@ -25,6 +25,8 @@ class ZarvoFilmstripModel : public ZarvoBrowserModel {
   QVQtPath getObjectPathByID(const QVExploreKey& key) override;
   // Passed on to the leader, whose model queued the work.
   void forgetRenderContext(ZarvoBrowserRenderContext* context) override;
+  // Passed on to the leader, whose model keeps the picture.
+  void setPhotoThumbnail(const QVExploreKey& key, const QImage& picture) override;
 
  private:
   IFilmstripLeader* fLeader = nullptr;

@@ -2,9 +2,15 @@
 #include "HMFilmstrip.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QRect>
+#include <QWidget>
 
+#include "HMUtils.h"
+#include "ZarvoBrowserModel.h"
 #include "ZarvoFilmstripController.h"
+#include "ZarvoGraphicsView.h"
 
 HMFilmstrip::HMFilmstrip(ZarvoFilmstrip* strip) : fStrip(strip) {
   ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
@@ -46,7 +52,12 @@ void HMFilmstrip::setDisplayProfile(const QString& profile) {
   if (fStrip && fStrip->controller()) fStrip->controller()->setDisplayProfile(profile);
 }
 
-void HMFilmstrip::didChangeChangeExpandedState(bool expanded) { fTold.append(expanded); }
+void HMFilmstrip::didChangeChangeExpandedState(bool expanded) {
+  fTold.append(expanded);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("filmstrip: expanded %1").arg(expanded ? 1 : 0));
+  if (fExpandedCB) fExpandedCB(expanded);
+}
 
 void HMFilmstrip::setLeader(IFilmstripLeader* leader) {
   if (fStrip) fStrip->setLeader(leader);
@@ -89,7 +100,8 @@ void HMFilmstrip::selectNone() {
 }
 
 void HMFilmstrip::deselect() {
-  if (ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr) controller->deselectMostSelected();
+  if (ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr)
+    controller->deselectMostSelected();
 }
 
 void HMFilmstrip::selectPhoto(const QVExploreKey& key) {
@@ -157,3 +169,25 @@ void HMFilmstrip::setActivePlugin(QObject* module, KTZUndoStack* undoStack, CBas
 void HMFilmstrip::updatePhotoMetadata(const QVExploreKey& key) {
   if (fStrip && fStrip->controller()) fStrip->controller()->scheduleBrowserItemMetaDataUpdate(key);
 }
+
+void HMFilmstrip::setPhotoThumbnail(const QVExploreKey& key, const QImage& picture) {
+  ZarvoBrowserController* controller = fStrip ? fStrip->controller() : nullptr;
+  ZarvoBrowserModel* model = controller ? controller->model() : nullptr;
+  if (!model) return;
+  model->setPhotoThumbnail(key, picture);
+  // Where the cell lies on the screen, for the program's scripts.
+  if (!HMUtils::startupTraceEnabled()) return;
+  const int index = controller->indexOfKey(key);
+  QRect cell = index >= 0 ? controller->cellRect(index) : QRect();
+  QWidget* viewport = controller->view() ? controller->view()->viewport() : nullptr;
+  if (viewport) cell.moveTopLeft(viewport->mapToGlobal(cell.topLeft()));
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("filmstrip: picture %1 %2 %3 %4 %5 %6")
+                                           .arg(picture.isNull() ? QStringLiteral("cleared") : QStringLiteral("set"))
+                                           .arg(index)
+                                           .arg(cell.x())
+                                           .arg(cell.y())
+                                           .arg(cell.width())
+                                           .arg(cell.height()));
+}
+
+void HMFilmstrip::clearPhotoThumbnail(const QVExploreKey& key) { setPhotoThumbnail(key, QImage()); }

@@ -59,6 +59,11 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   QObject* activePlugin() const { return fActivePlugin.data(); }
   KTZUndoStack* undoStack() const { return fUndoStack; }
   void updatePhotoMetadata(const QVExploreKey& key) override;
+  // The photo's cell shows the picture (the strip's model keeps it over the catalogue's until a
+  // null picture or clearPhotoThumbnail puts the catalogue's back).
+  void setPhotoThumbnail(const QVExploreKey& key, const QImage& picture) override;
+  void clearPhotoThumbnail(const QVExploreKey& key) override;
+  void setExpandedStateChangedCB(std::function<void(bool)> callback) override { fExpandedCB = std::move(callback); }
   // Whether the selection may change by n photos under the context's rule.
   bool canChangeSelection(int n) const;
   // A view's own rule over the strip's (the compare view's limit); empty: the strip's alone.
@@ -70,7 +75,7 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
     fExpand = std::move(expand);
     fExpandedQuery = std::move(expanded);
   }
-  // Told after the window expanded or collapsed the strip.
+  // Told after the window expanded or collapsed the strip; the expanded-state callback hears it.
   void didChangeChangeExpandedState(bool expanded);
   // The states told so far, oldest first (tests).
   const QList<bool>& toldExpandedStates() const { return fTold; }
@@ -81,11 +86,32 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   // The entries of the context menu, numbered as their actions' property "entry" (the sub-menus'
   // entries too: 23 rating, 24 colour label, 25 like, 26 rotate).
   enum MenuEntry {
-    kResetAll = 1, kResetDevelop, kResetEffects, kResetSky, kResetPortrait, kResetRetouching,
-    kResetLocalAdjustments, kResetLiquify, kResetCrop, kResetText, kCopySettings, kPasteSettings,
-    kPasteFromPrevious, kSyncSettings, kSyncAllSettings, kDelete, kCreateVersion, kCreatePanorama,
-    kCreateHDR, kCreateFocusStack, kCreateTimelapse, kEditCaptureDate, kRatingMenu, kColorMenu,
-    kLikeMenu, kRotateMenu
+    kResetAll = 1,
+    kResetDevelop,
+    kResetEffects,
+    kResetSky,
+    kResetPortrait,
+    kResetRetouching,
+    kResetLocalAdjustments,
+    kResetLiquify,
+    kResetCrop,
+    kResetText,
+    kCopySettings,
+    kPasteSettings,
+    kPasteFromPrevious,
+    kSyncSettings,
+    kSyncAllSettings,
+    kDelete,
+    kCreateVersion,
+    kCreatePanorama,
+    kCreateHDR,
+    kCreateFocusStack,
+    kCreateTimelapse,
+    kEditCaptureDate,
+    kRatingMenu,
+    kColorMenu,
+    kLikeMenu,
+    kRotateMenu
   };
   static const char* const kEntryProperty;
   // The menu for the strip's selection (the caller owns it); null without a browse model or
@@ -137,4 +163,5 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   std::unique_ptr<ZarvoBrowserTheme> fTheme;
   QString fDisplayProfile;
   QList<bool> fTold;
+  std::function<void(bool)> fExpandedCB;
 };

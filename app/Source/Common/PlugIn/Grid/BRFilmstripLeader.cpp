@@ -170,3 +170,9 @@ void BRFilmstripLeader::detach() {
   fModel = nullptr;
   fGrid = nullptr;
 }
+
+void BRFilmstripLeader::setPhotoThumbnail(const QVExploreKey& key, const QImage& picture) {
+  if (!fModel) return;
+  fModel->setPhotoThumbnail(key, picture);
+  if (IFilmstripFollower* strip = follower()) strip->newImageAvailable(key);
+}

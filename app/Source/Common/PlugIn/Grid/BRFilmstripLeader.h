@@ -57,6 +57,9 @@ class BRFilmstripLeader : public IFilmstripLeader, public IBrowseMetadataInfo {
   void openDocFromFilmStrip(const QVExploreKey& key);
   // The strip's cells asked their pictures of the model adaptor under its render context.
   void forgetRenderContext(ZarvoBrowserRenderContext* context) override;
+  // The model adaptor keeps the picture over the catalogue's (a null one puts that back), and the
+  // strip draws the cell again.
+  void setPhotoThumbnail(const QVExploreKey& key, const QImage& picture) override;
   // Main thread. The grid that owns the leader goes, and its model adaptor may go before the
   // strip that still holds the leader: from now on the leader answers nothing and reaches neither.
   void detach();

@@ -319,6 +319,12 @@ QImage BRModelAdaptor::getPhotoImage(const QVExploreKey& key, const QSize& size,
     return QImage();
   }
   serialOut = mSerialModel->serial(guid);
+  // A picture set by hand (the edit module's of the photo it edits) stands for the catalogue's.
+  {
+    QMutexLocker lock(&mOverridesLock);
+    const auto given = mOverrides.constFind(key);
+    if (given != mOverrides.constEnd()) return given.value();
+  }
   QImage image;
   QVPreviewSvcEntry* entry = mPreviewSvc ? mPreviewSvc->checkCacheCopy(key) : nullptr;
   if (entry) {

@@ -400,6 +400,11 @@ class PCController : public IQVModuleCtrlr,
   // ---- tools ----
   bool isCurrentToolCrop() const;
   bool isFilmStripShortCut(QKeyEvent* event) const;
+  // The edited photo (every layer, as it renders) fitted in kFilmStripPreviewSide, 8-bit sRGB: the
+  // filmstrip's and the second display's picture of it. 0; 1026 without a photo; 1003 when it
+  // does not render.
+  static constexpr int kFilmStripPreviewSide = 400;
+  int createFilmStripPreview(QImage& outPicture) const;
 
   // ---- background work ----
   // Returns when the shared stack runner has no running job; while one runs the main thread shows

@@ -353,6 +353,8 @@ int PCPlugin::updatePresetBrowserThumbnailImpl(bool force) {
   } else if (TWStylePreviewCtrlr* styles = HMMainWindow::sInstance->stylePreviewCtrlr()) {
     styles->setSourceImage(TWStyleSource::render(fDocCtrlr, TWStylePreviewRenderer::kPictureSide));
   }
+  // The filmstrip's cell of the photo follows the edit with the browsers' pictures.
+  setupFilmstripThumbnail(fDocKey);
   return 0;
 }
 

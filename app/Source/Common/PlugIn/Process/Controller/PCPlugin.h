@@ -230,6 +230,16 @@ class PCPlugin : public IQVPlugin {
   // The preset browser's pictures made anew over the open photo (the coalesced refresh); a
   // document still loading asks again later. 0, or 1026 without a document or a browser.
   int updatePresetBrowserThumbnailImpl(bool force);
+  // The filmstrip's cell of the open photo (key) shows the edit as it is now, while the strip is
+  // expanded or the second display shown; a photo not changed in this visit keeps the catalogue's
+  // picture. Off with the edition's "filmstrip_thumbnail" switch. 0; the preview's code.
+  int setupFilmstripThumbnail(const QVExploreKey& key);
+  // The strip expanded makes the cell's picture again after kFilmstripExpandedDelayMs, the second
+  // display shown after kSecondaryShownDelayMs; install and remove the two callbacks.
+  static constexpr int kFilmstripExpandedDelayMs = 1000;
+  static constexpr int kSecondaryShownDelayMs = 100;
+  void installFilmstripThumbnailCallbacks();
+  void removeFilmstripThumbnailCallbacks();
   // The preset browser's pictures (made with the first refresh; null before or without a browser).
   PCPresetThumbnails* presetThumbnails() const { return fPresetThumbnails; }
   void setDocCtrlr(PCStackDocCtrlr* controller);
@@ -305,6 +315,8 @@ class PCPlugin : public IQVPlugin {
   PCController* fController = nullptr;  // one reference
   int fLastReadyStatus = 0;
   bool fEventFilterInstalled = false;
+  // The open photo's filmstrip cell shows a picture of this visit's edit.
+  bool fFilmstripPictureSet = false;
   // The open request's clock, the picture shown at once and whether it was painted; the trace's
   // file (empty without the trace).
   QElapsedTimer fTraceClock;

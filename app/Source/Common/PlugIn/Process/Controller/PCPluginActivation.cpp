@@ -149,6 +149,7 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
   fClosing = true;
   disconnect(fDocMgr, &PCDocMgr::docReady, this, &PCPlugin::onDocReady);
   if (host) host->disconnectFromLeftTabSelectedSignal(this, SLOT(leftTabSelected(QString)));
+  removeFilmstripThumbnailCallbacks();
   finishDeferredOperations();
   // The preset pictures were of the photo leaving.
   if (fPresetThumbnails) fPresetThumbnails->clear();
@@ -212,6 +213,10 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
   if (host) host->updateResetAllText(true);
   // The module manager closes the document it left current; the module lets its own go.
   if (previousCurrent && documents->indexForDoc(previousCurrent) >= 0) documents->setCurrent(previousCurrent, false);
+  // The photo's cell shows the catalogue's picture again.
+  if (fFilmstripPictureSet && fActiveDoc && host && host->filmstrip())
+    host->filmstrip()->clearPhotoThumbnail(fActiveDoc->exploreKey());
+  fFilmstripPictureSet = false;
   if (fActiveDoc) {
     fActiveDoc->Release();
     fActiveDoc = nullptr;

@@ -324,6 +324,7 @@ int PCPlugin::setupDoc(PCDocItem* item) {
     view->setViewCenterRI(center);
     view->zoomToMag(magnification, false);
   }
+  installFilmstripThumbnailCallbacks();
   // The preset browser's pictures of this photo, as soon as it has loaded.
   updatePresetBrowserThumbnail(false, true);
   return 0;
@@ -475,9 +476,10 @@ int PCPlugin::clearDoc(HMDoc* doc) {
   const int err = fController->deactivate(true);
   if (err != 0) PC_LOG_FAILURE(err);
   if (host() && host()->filmstrip()) {
-    host()->filmstrip()->clearPhotoThumbnail(doc->exploreKey());
+    if (fFilmstripPictureSet) host()->filmstrip()->clearPhotoThumbnail(doc->exploreKey());
     host()->filmstrip()->updatePhotoMetadata(doc->exploreKey());
   }
+  fFilmstripPictureSet = false;
   setDocCtrlr(nullptr);
   fShownKey = QVExploreKey();
   if (documents->indexForDoc(doc) >= 0) documents->close(0);
