@@ -1,7 +1,7 @@
 // The browse module's preset pictures.
 #include "BRPresetPictures.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 #include "HMMainWindow.h"
 #include "PCPresetThumbnails.h"
@@ -37,8 +37,9 @@ QVRef<PCStackDocCtrlr> PresetPicturesDoc(const QVQtPath& path, const QByteArray&
 BRPresetPictures::BRPresetPictures(QObject* parent) : QObject(parent) {}
 
 BRPresetPictures::~BRPresetPictures() {
-  // A build still running holds no part of this object, but the services it reads go at quit.
-  if (fBuild) fBuild->waitForFinished();
+  // A build still running is waited for: the services it reads go at quit. What it posts to this
+  // object is dropped with it.
+  if (fWorker.joinable()) fWorker.join();
 }
 
 void BRPresetPictures::show(const QString& guid, const QVQtPath& path, const QByteArray& settings) {
@@ -59,23 +60,30 @@ void BRPresetPictures::clear() {
 }
 
 void BRPresetPictures::startBuild() {
-  if (!fBuild) {
-    fBuild = new QFutureWatcher<QVRef<PCStackDocCtrlr>>(this);
-    connect(fBuild, &QFutureWatcherBase::finished, this, &BRPresetPictures::photoBuilt);
-  }
+  if (fWorker.joinable()) fWorker.join();  // ended: its result was taken
   fBuilding = true;
   fBuildGeneration = fGeneration;
-  fBuild->setFuture(QtConcurrent::run([path = fPath, settings = fSettings] {
+  // A thread of its own: the document is handed over under the lock, then the main thread told.
+  fWorker = std::thread([this, path = fPath, settings = fSettings] {
     int err = 0;
     QVRef<PCStackDocCtrlr> doc = PresetPicturesDoc(path, settings, &err);
     if (err != 0 && err != 1007) QVLogEvent(err, __FILE__, __LINE__);
-    return doc;
-  }));
+    {
+      std::lock_guard<std::mutex> hold(fLock);
+      fBuilt = std::move(doc);
+    }
+    QMetaObject::invokeMethod(this, &BRPresetPictures::photoBuilt, Qt::QueuedConnection);
+  });
 }
 
 void BRPresetPictures::photoBuilt() {
   fBuilding = false;
-  QVRef<PCStackDocCtrlr> doc = fBuild->result();
+  if (fWorker.joinable()) fWorker.join();
+  QVRef<PCStackDocCtrlr> doc;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    doc = std::move(fBuilt);
+  }
   if (fBuildGeneration != fGeneration) {
     // Asked for another photo meanwhile: that one is built now (nothing after a clear).
     if (!fShown.isEmpty()) startBuild();

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+
+#include <mutex>
+#include <thread>
 
 #include "CBaseCore.h"
 #include "QVQtPath.h"
@@ -37,10 +39,12 @@ class BRPresetPictures : public QObject {
   void startBuild();
   void photoBuilt();
 
-  PCPresetThumbnails* fThumbnails = nullptr;                 // a child
-  QFutureWatcher<QVRef<PCStackDocCtrlr>>* fBuild = nullptr;  // a child
-  QString fShown;                                            // the guid and settings asked for last (empty: none)
-  QVQtPath fPath;                                            // the photo asked for last, and its settings
+  PCPresetThumbnails* fThumbnails = nullptr;  // a child
+  std::thread fWorker;                        // the build, one at a time
+  std::mutex fLock;                           // guards fBuilt
+  QVRef<PCStackDocCtrlr> fBuilt;              // what the last build made (null: nothing)
+  QString fShown;                             // the guid and settings asked for last (empty: none)
+  QVQtPath fPath;                             // the photo asked for last, and its settings
   QByteArray fSettings;
   int fGeneration = 0;       // counts the requests and clears
   int fBuildGeneration = 0;  // the request the running build is for

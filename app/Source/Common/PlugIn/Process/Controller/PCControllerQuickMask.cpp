@@ -2,12 +2,12 @@
 // behind a modal progress, a selection refined into mask pixels, the live overlay of chosen
 // categories, and the personas the masks are used in.
 #include <QCoreApplication>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "HMConstants.h"
@@ -46,8 +46,8 @@ void QuickMaskCancelled(QVProgressRef, void* context, bool cancelled) {
   if (cancelled) static_cast<std::atomic<bool>*>(context)->store(true);
 }
 
-// Runs job on the global thread pool while the main thread runs the modal progress under title
-// over parent; the worker ends the progress itself. The job's code.
+// Runs job on a worker thread while the main thread runs the modal progress under title over
+// parent; the worker ends the progress itself. The job's code.
 int QuickMaskRunWorker(const QString& title, bool cancelVisible, QWidget* parent,
                        const std::function<int(const std::atomic<bool>* cancel)>& job) {
   ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
@@ -60,7 +60,9 @@ int QuickMaskRunWorker(const QString& title, bool cancelVisible, QWidget* parent
   if (current) QVProgressAddCancelCB(current, &QuickMaskCancelled, cancel.get());
   auto promise = std::make_shared<std::promise<int>>();
   std::future<int> result = promise->get_future();
-  QThreadPool::globalInstance()->start([job, cancel, token, promise] {
+  // A thread of its own (joined here), so every hand-over between the two is one the thread checker
+  // sees.
+  std::thread worker([job, cancel, token, promise] {
     const int code = job(cancel.get());
     promise->set_value(code);
     ZarvoProgressMgr::sharedInstance()->endProgress(token);
@@ -68,6 +70,7 @@ int QuickMaskRunWorker(const QString& title, bool cancelVisible, QWidget* parent
   progress->runProgressIndeterminate(title, token);
   progress->endProgress(token);
   const int code = result.get();
+  worker.join();
   if (current) {
     QVProgressRemoveCancelCB(current, &QuickMaskCancelled, cancel.get());
     QVProgressRelease(current);
