@@ -450,6 +450,8 @@ TEST_F(QuickMask, APaneBoundToAnotherBundleAppliesItsAIMaskThere) {
   params.bundle = after;
   ASSERT_EQ(pane->reinitialize(params), 0);
   QToolButton* categories = pane->optionsWidget()->aiQuickMaskCategoryButton();
+  // The popup is made anew at the next press: the old one showed the other bundle's layer.
+  emit categories->pressed();
   QMenu* menu = categories->menu();
   ASSERT_TRUE(menu);
   menu->popup(categories->mapToGlobal(QPoint(0, categories->height())));
