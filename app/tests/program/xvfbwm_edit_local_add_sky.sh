@@ -6,35 +6,8 @@
 # Ctrl+Z takes the exposure back. The screens are kept as
 # <build>/screenshots/edit_local_add_sky_{popup,ticked,added,bright,undone}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-mkdir -p "$T/photos" || fail "cannot make the folders"
-F="$T/photos/sky.png"
-/usr/bin/python3 -c 'import sys, random
-from PIL import Image
-random.seed(3)
-im = Image.new("RGB", (600, 400))
-px = im.load()
-for y in range(400):
-    for x in range(600):
-        if y < 180:
-            px[x, y] = (90 + y // 6, 140 + y // 6, 235)
-        else:
-            g = random.randint(-10, 10)
-            px[x, y] = (100 + g, 75 + g, 55 + g)
-im.save(sys.argv[1])' "$F" || fail "no photo"
-start --PLUGIN=com.tesquali.ktz.processplugin "$F"
-wait_trace "edit: document shown" 180
-win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-wait_trace "view: painted generation" 60
-photo_rect
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
+sky_in_edit
 OUTSIDE="$((X0 - 60)) $((Y0 + 20))"
-SKY="$((X0 + W * 2 / 5)) $((Y0 + H / 8)) $((W / 5)) $((H / 10))"
-GROUND="$((X0 + W * 2 / 5)) $((Y0 + H * 3 / 4)) $((W / 5)) $((H / 10))"
 GROUND0=$(grey edit_local_add_sky_start $GROUND) || exit 1
 SKY0=$(grey edit_local_add_sky_start $SKY) || exit 1
 set -- $(box_colour "$SCREENSHOTS/edit_local_add_sky_start.png" $SKY)
