@@ -31,11 +31,11 @@ xdotool key Down Return || fail "xdotool Down Return"
 wait_more "$n" "file operation: recycleSelection " 60
 last_line "file operation: recycleSelection " | grep -q "/chart.dng\$" ||
   fail "the menu's Delete trashed something else: $(last_line 'file operation: recycleSelection ')"
-# The menu's Rating sub-menu (the next enabled entry; Clear, then one to five stars) rates the
-# photo three stars, as the catalogue then says.
+# The menu's Rating sub-menu (the third enabled entry, after Delete and Create Version; Clear, then
+# one to five stars) rates the photo three stars, as the catalogue then says.
 xdotool mousemove "$((X + 80))" "$((Y + HEIGHT - 80))" click 3 || fail "xdotool right click on the strip"
 sleep 0.5
-xdotool key Down Down Return || fail "xdotool to the Rating sub-menu"
+xdotool key Down Down Down Return || fail "xdotool to the Rating sub-menu"
 sleep 0.3
 screenshot edit_delete_rating >/dev/null
 xdotool key Down Down Down Return || fail "xdotool three stars"
