@@ -317,6 +317,16 @@ edit_item() {
   X=$(($1 + $3 / 2))
   Y=$(($2 + $4 / 2))
 }
+# edit_pick MENU ITEM: opens the edit module's MENU and clicks ITEM once this opening has traced it
+# (an item's line from an earlier opening gives its place before the menu is on the screen again).
+edit_pick() {
+  ep_n=$(count_lines "edit: menu item $1|$2 ")
+  edit_title "$1"
+  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+  wait_more "$ep_n" "edit: menu item $1|$2 " 30
+  set -- $(last_line "edit: menu item $1|$2 " | sed "s/.*edit: menu item $1|$2 //")
+  xdotool mousemove "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click 1 || fail "xdotool"
+}
 edit_title() {
   wait_trace "edit: menu title $1 " 30
   set -- $(grep -F -- "edit: menu title $1 " "$T/trace" | tail -n 1 | sed "s/.*edit: menu title $1 //")

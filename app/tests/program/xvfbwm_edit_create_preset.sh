@@ -12,22 +12,14 @@ export QT_XCB_GL_INTEGRATION
 fresh
 bright_preset_edit edit_create_preset_start
 
-# menu_pick MENU ITEM: opens the edit module's menu and picks the item.
-menu_pick() {
-  edit_title "$1"
-  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-  edit_item "$1" "$2"
-  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-}
-
-menu_pick Settings "Apply Preset"
+edit_pick Settings "Apply Preset"
 edit_item "Apply Preset" Bright
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 wait_trace "edit: history Replace Filter 'Bright'" 30
 until_mean edit_create_preset_bright 60 '[ "$MEAN" -gt $((PLAIN + 15)) ]'
 BRIGHT=$MEAN
 
-menu_pick Settings "Create Preset..."
+edit_pick Settings "Create Preset..."
 wait_window 30 --onlyvisible --pid "$P" --name "Create Preset" >/dev/null || fail "no Create Preset form"
 xdotool type Mine || fail "xdotool"
 screenshot edit_create_preset_form >/dev/null
@@ -36,7 +28,7 @@ wait_trace "edit: history Save Preset 'Mine'" 30
 
 # Apply Preset lists it beside the stored one.
 shown=$(grep -cF "edit: menu item Apply Preset|Mine " "$T/trace")
-menu_pick Settings "Apply Preset"
+edit_pick Settings "Apply Preset"
 deadline=$(($(now_ms) + 30000))
 until [ "$(grep -cF "edit: menu item Apply Preset|Mine " "$T/trace")" -gt "$shown" ]; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "Apply Preset does not list Mine"
@@ -47,10 +39,10 @@ sleep 0.3
 screenshot edit_create_preset_listed >/dev/null
 xdotool key Escape Escape || fail "xdotool"
 
-menu_pick Settings "Reset Develop Settings"
+edit_pick Settings "Reset Develop Settings"
 wait_trace "edit: history Reset Develop Settings" 30
 until_mean edit_create_preset_reset 60 '[ "$MEAN" -lt $((PLAIN + 5)) ] && [ "$MEAN" -gt $((PLAIN - 5)) ]'
-menu_pick Settings "Apply Preset"
+edit_pick Settings "Apply Preset"
 edit_item "Apply Preset" Mine
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 wait_trace "edit: history Replace Filter 'Mine'" 30

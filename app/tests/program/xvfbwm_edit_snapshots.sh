@@ -13,17 +13,8 @@ export QT_XCB_GL_INTEGRATION
 fresh
 bright_preset_edit edit_snapshots_start
 
-
-# menu_pick MENU ITEM: opens the edit module's menu and picks the item.
-menu_pick() {
-  edit_title "$1"
-  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-  edit_item "$1" "$2"
-  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-}
-
 # A snapshot of the plain photo under a name typed into the name dialog.
-menu_pick Settings "New Snapshot..."
+edit_pick Settings "New Snapshot..."
 wait_window 30 --onlyvisible --pid "$P" --name "Snapshot Name" >/dev/null || fail "no Snapshot Name dialog"
 screenshot edit_snapshots_name >/dev/null
 xdotool key ctrl+a type Plain || fail "xdotool"
@@ -53,7 +44,7 @@ wait_windows_more "$shown" 30
 screenshot edit_snapshots_context >/dev/null
 xdotool key Escape || fail "xdotool"
 
-menu_pick Settings "Apply Preset"
+edit_pick Settings "Apply Preset"
 edit_item "Apply Preset" Bright
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 wait_trace "edit: history Replace Filter 'Bright'" 30
