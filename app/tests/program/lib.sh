@@ -892,10 +892,9 @@ plain_with_bright() {
   bright_preset_store
 }
 
-# grid_opened_bright: plain_with_bright's raw opened from the browse grid in the edit module (Double
-# Click Zoom off) and brightened there through Settings > Apply Preset > Bright (one "Replace Filter
-# 'Bright'" step).
-grid_opened_bright() {
+# grid_opened_plain: plain_with_bright's raw opened from the browse grid in the edit module (Double
+# Click Zoom off), once its view has painted it.
+grid_opened_plain() {
   plain_with_bright
 
   "$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
@@ -911,7 +910,11 @@ grid_opened_bright() {
   wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
   wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
   wait_trace "view: painted generation" 60
-  # The open edit brightened through the Apply Preset submenu.
+}
+
+# apply_bright: the open edit brightened through Settings > Apply Preset > Bright (one "Replace
+# Filter 'Bright'" step).
+apply_bright() {
   edit_title Settings
   xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
   edit_item Settings "Apply Preset"
@@ -919,6 +922,12 @@ grid_opened_bright() {
   edit_item "Apply Preset" Bright
   xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
   wait_trace "edit: history Replace Filter 'Bright'" 30
+}
+
+# grid_opened_bright: grid_opened_plain, then apply_bright.
+grid_opened_bright() {
+  grid_opened_plain
+  apply_bright
 }
 
 # bright_preset_edit SCREEN: a plain raw $F ("$T/photos/plain.dng") opened alone in the edit module, with

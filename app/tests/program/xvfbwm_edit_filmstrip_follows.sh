@@ -6,20 +6,7 @@
 # and expanded again (F) gives the cell its picture anew about a second later. The screens are
 # kept as <build>/screenshots/edit_filmstrip_follows_{before,after}.png.
 . "$(dirname "$0")/lib.sh"
-plain_with_bright
-
-"$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
-wait_trace "browse: cell 0 " 60
-cell=$(grep -a "browse: cell .*/plain.dng" "$T/trace" | tail -n 1)
-[ -n "$cell" ] || fail "no cell of plain.dng in the trace"
-set -- $cell
-xdotool mousemove "$(($5 + $7 / 2))" "$(($6 + $8 / 2))" click --repeat 2 --delay 80 1 || fail "xdotool"
-wait_trace "edit: document shown" 180
-wait_trace "edit: menus File|Edit|Layer|Mask|Photo|Settings|View|Window|Help" 30
-wait_trace "view: painted generation" 60
+grid_opened_plain
 win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
 xdotool windowactivate --sync "$win" 2>/dev/null
 # The strip expanded; an unchanged photo keeps the catalogue's picture.
@@ -28,13 +15,7 @@ xdotool key f || fail "xdotool f"
 wait_more "$ex" "filmstrip: expanded 1" 30
 before=$(screenshot edit_filmstrip_follows_before)
 
-edit_title Settings
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
-edit_item Settings "Apply Preset"
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
-edit_item "Apply Preset" Bright
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
-wait_trace "edit: history Replace Filter 'Bright'" 30
+apply_bright
 # The coalesced refresh of the browsers' pictures gives the cell its picture.
 wait_trace "filmstrip: picture set " 30
 line=$(last_line "filmstrip: picture set ")
