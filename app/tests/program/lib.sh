@@ -811,6 +811,22 @@ im.save(sys.argv[1])' "$F" || fail "no photo"
   GROUND="$((X0 + W * 2 / 5)) $((Y0 + H * 3 / 4)) $((W / 5)) $((H / 10))"
 }
 
+# tick_sky SHOT: in the quick mask's open picker, a click on Sky's box ticks it, and the screen is
+# looked at (kept as SHOT) until the sky box (sky_in_edit's SKY) shows the overlay's red tint over
+# its colour SKY_RED SKY_BLUE before.
+tick_sky() {
+  click_traced "edit: quick mask category Sky"
+  wait_trace "edit: quick mask ticked Sky 1" 30
+  ts_deadline=$(($(now_ms) + 30000))
+  while :; do
+    ts_shot=$(screenshot "$1")
+    set -- "$1" $(box_colour "$ts_shot" $SKY)
+    [ "$2" -gt $((SKY_RED + 30)) ] && [ "$4" -lt $((SKY_BLUE - 10)) ] && break
+    [ "$(now_ms)" -lt "$ts_deadline" ] || fail "the ticked sky is not tinted ($2 $3 $4, not redder than $SKY_RED $SKY_BLUE)"
+    sleep 0.2
+  done
+}
+
 # develop_open NAME TRACE DNGGEN-ARGS...: a raw "$T/NAME" ($F) made by dnggen.py cfa with DNGGEN-ARGS,
 # opened alone in the edit module, once the document is shown, TRACE has been traced and a first
 # frame is painted. Sets SRC.

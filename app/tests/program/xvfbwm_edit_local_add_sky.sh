@@ -28,17 +28,8 @@ wait_trace "edit: quick mask category Sky" 30
 wait_trace "edit: quick mask apply" 30
 sleep 0.3
 screenshot edit_local_add_sky_popup >/dev/null
-click_traced "edit: quick mask category Sky"
-wait_trace "edit: quick mask ticked Sky 1" 30
 # The ticked sky tinted over the view while the picker is open.
-deadline=$(($(now_ms) + 30000))
-while :; do
-  shot=$(screenshot edit_local_add_sky_ticked)
-  set -- $(box_colour "$shot" $SKY)
-  [ "$1" -gt $((SKY_RED + 30)) ] && [ "$3" -lt $((SKY_BLUE - 10)) ] && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the ticked sky is not tinted ($*, not redder than $SKY_RED $SKY_BLUE)"
-  sleep 0.2
-done
+tick_sky edit_local_add_sky_ticked
 click_traced "edit: quick mask apply"
 wait_trace "edit: history Add Adjustment" 60
 last_line "edit: quick mask add " | grep -q "Sky 0" || fail "no sky layer added: $(last_line "edit: quick mask add ")"

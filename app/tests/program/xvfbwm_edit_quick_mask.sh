@@ -47,17 +47,8 @@ wait_trace "edit: quick mask apply" 30
 sleep 0.3
 screenshot edit_quick_mask_popup >/dev/null
 # A click in the middle of the box's row, right of its text, ticks it (the menu stays).
-click_traced "edit: quick mask category Sky"
-wait_trace "edit: quick mask ticked Sky 1" 30
 # The ticked sky tinted red over the view while the picker is open.
-deadline=$(($(now_ms) + 30000))
-while :; do
-  shot=$(screenshot edit_quick_mask_sky)
-  set -- $(box_colour "$shot" $SKY)
-  [ "$1" -gt $((SKY_RED + 30)) ] && [ "$3" -lt $((SKY_BLUE - 10)) ] && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the ticked sky is not tinted ($*, not redder than $SKY_RED $SKY_BLUE)"
-  sleep 0.2
-done
+tick_sky edit_quick_mask_sky
 click_traced "edit: quick mask apply"
 wait_trace "edit: history AI Mask" 60
 last_line "edit: quick mask installed " | grep -q "Sky" || fail "no sky mask installed"
