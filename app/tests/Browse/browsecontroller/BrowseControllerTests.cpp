@@ -185,6 +185,18 @@ TEST(BrowseController, AScreenChangeLogsOneLineAndRefreshesTheGridsProfile) {
   EXPECT_EQ(browse.controller->shutdown(), 0);
 }
 
+// From start-up, before any screen change, the grid asks for pictures under the profile the
+// single-photo and compare views were given: the window's.
+TEST(BrowseController, TheGridStartsOnTheWindowsDisplayProfile) {
+  apptest::ConfigureEdition();
+  ShownWindowHost host;
+  Browse browse(&host);
+  const QString profile = browse.controller->detailViewController()->displayProfile();
+  EXPECT_FALSE(profile.isEmpty());
+  EXPECT_EQ(browse.controller->gridController()->displayProfile(), profile);
+  EXPECT_EQ(browse.controller->compareController()->displayProfile(), profile);
+}
+
 class BrowseNavigation : public ServicesTest {
  protected:
   void SetUp() override {

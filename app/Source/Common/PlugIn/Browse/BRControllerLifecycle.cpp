@@ -44,6 +44,10 @@ int BRController::startup(BRGridView* view) {
   }
   connect(this, &BRController::viewModeChanged, this, &BRController::traceViewMode);
   startupViews();
+  // Every view of the photos starts on the window's display profile: the preview service keeps
+  // one picture per photo, and a grid asking under another profile than the other views finds
+  // none when theirs was made last (a renewed photo's cell would wait for good).
+  updateDisplayProfiles();
   startupPanes();
   startupOptionsBar();
   registerWatchedFolderListener();
