@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
 #include "QVExploreAlbum.h"
+#include "QVExploreDSWatcher.h"
 #include "QVExploreFolder.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
@@ -154,6 +157,49 @@ TEST_F(AppSources, MarkAndUnmarkACataloguedRoot) {
   EXPECT_EQ(folder->watchCount(), 0);
   folder->Release();
   EXPECT_EQ(sources->setPreviewPolicyOfRootCatalogPath(at("Plain"), kQVExploreCatalogPreviewPolicyNone), 0);
+}
+
+// Marking, unmarking and marking again leave no hold on the folder: a photo written into it
+// afterwards is catalogued by the folder watcher, as it is after a mark that fails (a photo's path).
+TEST_F(AppSources, MarksLeaveNoHoldOnTheFolder) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QVExploreDSWatcher* watcher = service->dataSourceWatcher();
+  ASSERT_NE(watcher, nullptr);
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  ASSERT_TRUE(picture.save(at("Plain").path() + "/first.jpg"));
+  ASSERT_TRUE(sources->addCatalog(at("Plain"), kQVExploreCatalogPreviewPolicyMedium));
+  ASSERT_EQ(watcher->watch(at("Plain"), nullptr), 0);
+  EXPECT_FALSE(sources->setCatalogPropertyOnFolder(QVQtPath(at("Plain").path() + "/first.jpg", false), true,
+                                                   kQVExploreCatalogPreviewPolicyNone))
+      << "a photo is no folder";
+  struct Step {
+    const char* name;
+    bool mark;
+  } steps[] = {{"unmarked", false}, {"marked again", true}, {"unmarked again", false}};
+  int made = 0;
+  for (const Step& step : steps) {
+    if (step.mark)
+      ASSERT_TRUE(sources->addCatalog(at("Plain"), kQVExploreCatalogPreviewPolicyMedium)) << step.name;
+    else
+      ASSERT_EQ(sources->removeCatalog(at("Plain")), 0) << step.name;
+    const QString name = QStringLiteral("after%1.jpg").arg(++made);
+    ASSERT_TRUE(picture.save(at("Plain").path() + "/" + name));
+    QVExploreKey key;
+    for (int i = 0; i < 100 && !key.isValid(); ++i) {
+      watcher->waitIdle(100);
+      QVExploreBaseItem* item = nullptr;
+      if (service->keyFromPath(QVQtPath(at("Plain").path() + "/" + name, false), &key) != 0) key = QVExploreKey();
+      if (key.isValid() && service->readCopy(key, 0, &item) == 0 && item) {
+        item->Release();
+        break;
+      }
+      key = QVExploreKey();
+      QThread::msleep(20);
+    }
+    EXPECT_TRUE(key.isValid()) << step.name << ": the new photo was catalogued";
+  }
+  EXPECT_EQ(watcher->unwatch(at("Plain"), nullptr), 0);
 }
 
 // A rename to a path the catalogue does not know moves the folder's rows.

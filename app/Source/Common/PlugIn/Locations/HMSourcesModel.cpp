@@ -242,14 +242,17 @@ bool HMSourcesModel::setCatalogPropertyOnFolder(const QVQtPath& path, bool catal
       return false;
     }
   }
+  if (item->type() != kExploreItemFolder) {
+    item->Release();
+    return false;
+  }
+  // The folder's changes wait while its marks change and are catalogued once they are stored,
+  // whether the update succeeds or not: a hold left behind would keep every later change of the
+  // folder (a browsed folder's too) from the catalogue.
   QVExploreDSWatcher* watcher = service->dataSourceWatcher();
   rc = watcher->hold(folderPath, true, true);
   if (rc != 0) {
     HMSourcesLog(rc, __FILE__, __LINE__);
-    item->Release();
-    return false;
-  }
-  if (item->type() != kExploreItemFolder) {
     item->Release();
     return false;
   }
@@ -266,12 +269,11 @@ bool HMSourcesModel::setCatalogPropertyOnFolder(const QVQtPath& path, bool catal
   folder->setWatchedRoot(catalog);
   rc = service->update(folder, 0, QString());
   folder->Release();
+  HMSourcesLog(watcher->resume(folderPath, true), __FILE__, __LINE__);
   if (rc != 0) {
     HMSourcesLog(rc, __FILE__, __LINE__);
     return false;
   }
-  // An unmarked folder stays held: its notices no longer matter to any catalogued root.
-  if (catalog) watcher->resume(folderPath, true);
   return true;
 }
 
