@@ -155,8 +155,12 @@ TEST_F(PreviewRenderTest, TheDisplayTransformFollowsTheRequestsProfile) {
     int minRed, maxRed;  // of the red corner
   };
   // sRGB's full red lies inside Adobe RGB (1998): it comes out less than full there.
-  const std::vector<Case> cases = {
-      {"", 0, 245, 255}, {"AdobeRGB1998.icc", 0, 190, 235}, {"No Such Display", 1016, 0, 255}};
+  // A display in sRGB gets the decoded picture itself, as a request without a profile does.
+  const std::vector<Case> cases = {{"", 0, 245, 255},
+                                   {"sRGB IEC61966-2.1", 0, 245, 255},
+                                   {"AdobeRGB1998.icc", 0, 190, 235},
+                                   {"No Such Display", 1016, 0, 255}};
+  QImage plain;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile.toStdString());
     fService->emptyMemoryCache({});
@@ -174,6 +178,8 @@ TEST_F(PreviewRenderTest, TheDisplayTransformFollowsTheRequestsProfile) {
       QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(params->fKey));
       ASSERT_TRUE(entry);
       EXPECT_EQ(entry->displayProfile(), c.profile);
+      if (c.profile.isEmpty()) plain = call.picture;
+      if (c.profile.startsWith(QLatin1String("sRGB"))) EXPECT_EQ(call.picture, plain);
     }
   }
 }
