@@ -44,23 +44,25 @@ done
 echo "cell brightened by $gain"
 
 # Collapsed and expanded again: a new picture about a second after the strip expanded (allowing a
-# loaded machine some slack).
+# loaded machine some slack). A coalesced refresh of the browsers' pictures may set one before
+# that (it follows the edit too): the expansion's own is the first at least a second after it.
 co=$(count_lines "filmstrip: expanded 0")
 xdotool key d || fail "xdotool d"
 wait_more "$co" "filmstrip: expanded 0" 30
-pictures=$(count_lines "filmstrip: picture set ")
 ex=$(count_lines "filmstrip: expanded 1")
 xdotool key f || fail "xdotool f"
 wait_more "$ex" "filmstrip: expanded 1" 30
+expanded_at=$(last_line "filmstrip: expanded 1" | awk '{ print $1 }')
 deadline=$(($(now_ms) + 20000))
-until [ "$(count_lines "filmstrip: picture set ")" -gt "$pictures" ]; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "no new picture after the strip expanded again"
+delay=
+while [ -z "$delay" ]; do
+  delay=$(grep -a " filmstrip: picture set " "$T/trace" |
+    awk -v at="$expanded_at" '$1 >= at + 1000 { print $1 - at; exit }')
+  [ -n "$delay" ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "no new picture a second after the strip expanded again"
   sleep 0.05
 done
-expanded_at=$(last_line "filmstrip: expanded 1" | awk '{ print $1 }')
-pictured_at=$(last_line "filmstrip: picture set " | awk '{ print $1 }')
-delay=$((pictured_at - expanded_at))
 echo "picture again $delay ms after the strip expanded"
-[ "$delay" -ge 1000 ] && [ "$delay" -lt 4000 ] || fail "the picture came $delay ms after the strip expanded"
+[ "$delay" -lt 4000 ] || fail "the picture came $delay ms after the strip expanded"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
