@@ -13,9 +13,14 @@ wait_trace "window: left tab Presets " 30
 box_centre "$(last_line "window: left tab Presets ")" 6
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
 grid_cell plain.dng
-n=$(count_lines "browse: preset browser ")
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-wait_more "$n" "browse: preset browser " 30
+# The preset browser knows the selected photo: its last notice names one (the tab's opening may
+# have told it before the click, which then changes nothing).
+deadline=$(($(now_ms) + 30000))
+until last_line "browse: preset browser " | grep -q "browse: preset browser [0-9a-f-]* notice"; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the preset browser was not told of the selected photo"
+  sleep 0.05
+done
 
 # Bright's cell in the preset grid, from its last trace line.
 deadline=$(($(now_ms) + 60000))
