@@ -314,6 +314,12 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
 // new and rewritten ones (written) after a folder's own entries were catalogued again, as after a
 // change in a watched folder (the others were offered before: looking each one's previews up
 // again for each change would cost a look-up per photo of the folder).
+// What a rewrite of a held photo's rows tells the listeners: its file changed (its pictures are
+// made again), or only its metadata was read now (its rating and label may come from the file).
+static uint32_t ExploreRewriteHints(const QVCatalogFileStore::Outcome& outcome) {
+  return outcome.fileChanged ? _QVExploreServiceChange::kHintFileChanged : _QVExploreServiceChange::kHintUserMetadata;
+}
+
 static void ExploreCatalogPreviews(QVExploreService* service, const QVExploreKey& root,
                                    const std::vector<QVCatalogFileStore::Found>& files,
                                    const std::vector<char>& rewritten, const std::vector<char>* written,
@@ -505,7 +511,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
                                                                       : QVCatalogFileStore::Pairing::kNoPartner);
               if (result != SQLITE_OK) return result;
               if (!outcome.written) continue;
-              rewritten[i] = !outcome.isNew && found.type == kExploreItemPhoto;
+              rewritten[i] = outcome.fileChanged && found.type == kExploreItemPhoto;
               written[i] = 1;
               if (i < firstCount) firstKeys.append(QVExploreKey(kKeyOrigin, outcome.id));
               ++changed;
@@ -513,7 +519,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               change.kind = outcome.isNew ? _QVExploreServiceChange::kAdded : _QVExploreServiceChange::kChanged;
               change.itemType = found.type;
               change.keys = {QVExploreKey(kKeyOrigin, outcome.id)};
-              if (!outcome.isNew) change.hints = _QVExploreServiceChange::kHintFileChanged;
+              if (!outcome.isNew) change.hints = ExploreRewriteHints(outcome);
               change.source = changeSource;
               if (rebuildAll) continue;
               changes.append(change);
@@ -599,7 +605,7 @@ int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExp
         change.kind = outcome.isNew ? _QVExploreServiceChange::kAdded : _QVExploreServiceChange::kChanged;
         change.itemType = found.type;
         change.keys = {QVExploreKey(QVExploreService::kKeyOrigin, id)};
-        if (!outcome.isNew) change.hints = _QVExploreServiceChange::kHintFileChanged;
+        if (!outcome.isNew) change.hints = ExploreRewriteHints(outcome);
         change.source = QStringLiteral("cataloger");
         changes.append(change);
         for (const QString& keyword : outcome.newKeywords)

@@ -92,6 +92,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   int64_t id = 0;
   bool differs = true;
   bool pending = false;  // its metadata was never read: the file's rating and label are taken now
+  bool fileDiffers = false;
   outcome->isNew = true;
   int rc = SQLITE_OK;
   if (!found.absent) {
@@ -104,7 +105,8 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
       id = find.int64(0);
       outcome->isNew = find.integer(1) == kExploreItemFile || (find.integer(2) & kCatalogHidden);
       pending = find.integer(2) & QVCatalogSchema::kFlagRecordPending;
-      differs = outcome->isNew || pending || find.int64(3) != found.size || find.int64(4) != found.mtime;
+      fileDiffers = find.int64(3) != found.size || find.int64(4) != found.mtime;
+      differs = outcome->isNew || pending || fileDiffers;
     } else if (rc != SQLITE_DONE) {
       return rc;
     }
@@ -236,6 +238,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   if (rc != SQLITE_OK) return rc;
   outcome->id = id;
   outcome->written = true;
+  outcome->fileChanged = !outcome->isNew && (fileDiffers || (force && !found.marksFromFile));
   return SQLITE_OK;
 }
 

@@ -37,6 +37,10 @@ struct Outcome {
   int64_t id = 0;
   bool isNew = false;    // the catalogue did not hold it as a photo or video (or held it removed)
   bool written = false;  // its rows were written (new, changed, or forced)
+  // Written over a photo or video the catalogue held, whose file is another now: its size or
+  // time differs, or the write was forced for new content (not for its metadata read again).
+  // A held row whose metadata was only now read (listed from its directory entry) is not.
+  bool fileChanged = false;
   QStringList newKeywords;  // the keywords its record brought that the catalogue made now
 };
 

@@ -347,7 +347,16 @@ TEST_F(CatalogBackground, ExploreListsNewFilesFirstAndTheLoaderReadsThemNext) {
     EXPECT_EQ(photo->rating(), 5);
     photo->Release();
   }
+  // Reading a listed photo's metadata is no change of its file (its pictures stay): it tells of
+  // marks that may come from the file. A file written anew is a change of the file.
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  EXPECT_EQ(recorder->count(_QVExploreServiceChange::kChanged, _QVExploreServiceChange::kHintFileChanged), 0);
+  EXPECT_GE(recorder->count(_QVExploreServiceChange::kChanged, _QVExploreServiceChange::kHintUserMetadata), 2);
+  ASSERT_TRUE(run("/usr/bin/convert", {"-size", "32x16", "xc:black", root + "/plain.jpg"}));
+  ASSERT_EQ(service->catalog({key}, QVExploreService::kCatalogThisFolderOnly), 0);
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
   service->flushMessagesAndShutdownBus();
+  EXPECT_EQ(recorder->count(_QVExploreServiceChange::kChanged, _QVExploreServiceChange::kHintFileChanged), 1);
   EXPECT_EQ(recorder->count(_QVExploreServiceChange::kChanged, _QVExploreServiceChange::kHintContentsChanged), 1);
   recorder->Release();
 }
