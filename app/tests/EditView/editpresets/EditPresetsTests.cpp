@@ -589,6 +589,13 @@ TEST_F(EditPresets, OnlyThePicturesOfPresetsThatDoNotSetWhatChangedAreMadeAgain)
        false,
        {}},
       {"forced", [] {}, true, {"bright", "curvy", "vivid"}},
+      // A larger canvas shows in every picture, whatever the presets set.
+      {"the canvas",
+       [&] {
+         EXPECT_EQ(opening->resizeCanvas(_QVRectF{-10, -10, 140, 100}, 72.0, 1, true), 0);
+       },
+       false,
+       {"bright", "curvy", "vivid"}},
   };
   for (const auto& step : steps) {
     step.change();

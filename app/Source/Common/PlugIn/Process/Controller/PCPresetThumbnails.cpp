@@ -11,8 +11,8 @@
 
 #include "CBaseCore.h"
 #include "HMUtils.h"
-#include "PCScratchDoc.h"
 #include "PCStackDocCtrlr.h"
+#include "PCStackPictureSettings.h"
 #include "PCUndoCmdApplyPreset.h"
 #include "QVExploreKey.h"
 #include "QVLog.h"
@@ -64,7 +64,7 @@ int PCPresetThumbnails::render(PCStackDocCtrlr* doc, int layerIndex, bool force)
   QElapsedTimer preparing;
   preparing.start();
   QByteArray own;
-  if (const int err = PCScratchDocBytes(doc, own)) QVLogEvent(err, __FILE__, __LINE__);
+  if (const int err = PCStackPictureSettings::create(doc, own)) QVLogEvent(err, __FILE__, __LINE__);
   auto copies = std::make_shared<PresetCopies>();
   QHash<QString, QByteArray> asked;
   for (const QString& preset : listed) {
@@ -80,7 +80,7 @@ int PCPresetThumbnails::render(PCStackDocCtrlr* doc, int layerIndex, bool force)
     QByteArray shows = own;
     if (apply.result() != 0) {
       QVLogEvent(apply.result(), __FILE__, __LINE__);
-    } else if (const int err = PCScratchDocBytes(made, shows)) {
+    } else if (const int err = PCStackPictureSettings::create(made, shows)) {
       QVLogEvent(err, __FILE__, __LINE__);
       shows.clear();
     }

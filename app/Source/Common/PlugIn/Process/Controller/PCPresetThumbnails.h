@@ -25,8 +25,9 @@ class PCPresetThumbnails : public QObject {
   ~PCPresetThumbnails() override;
 
   // The pictures of the presets the grid lists, over the document's layer (borrowed: read here
-  // only): only those whose preset applied to the photo now gives other settings than their picture
-  // shows (a preset that sets what changed keeps its picture), every one for another document or
+  // only): only those whose preset applied to the photo now shows otherwise than their picture
+  // (PCStackPictureSettings: the settings, the canvas and the layers as a render takes them; a
+  // preset that sets what changed keeps its picture), every one for another document or
   // layer, or when forced; pictures of an earlier request still to come are dropped (asked again
   // here). Without a document or a preset, no picture is made and the old ones stay. Answers the
   // renderer's generation.
