@@ -3,7 +3,8 @@
 // the same preview not made twice), leaving and applying, the setting that turns previews off, a
 // tool's override listener, and where inserting a preset's effects is offered; the Presets tab
 // listing the stored presets and telling the module of the pointer and of clicks, in thumbnails or
-// a list, each cell showing the photo with its preset applied.
+// a list, each cell showing the photo with its preset applied; the filters browser's pictures made
+// again only when the edit shows otherwise.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include "KTZRunInfo.h"
 #include "KTZUndoStack.h"
 #include "PCController.h"
+#include "PCFilterThumbnails.h"
 #include "PCPresetPreview.h"
 #include "PCPresetThumbnails.h"
 #include "PCScratchDoc.h"
@@ -34,14 +36,17 @@
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
+#include "QVCoreStackLayer.h"
 #include "QVCoreStatics.h"
 #include "QVCoreViewController.h"
 #include "QVNDModelAdapter.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "SettingsCmdsSupport.h"
+#include "TWStylePreviewCtrlr.h"
 #include "TWStylePreviewRenderer.h"
 #include "TWStyleSource.h"
+#include "ZarvoFilterBrowser.h"
 #include "ZarvoGraphicsView.h"
 #include "ZarvoPresetBrowser.h"
 #include "ZarvoPresetBrowserController.h"
@@ -611,6 +616,70 @@ TEST_F(EditPresets, OnlyThePicturesOfPresetsThatDoNotSetWhatChangedAreMadeAgain)
   thumbnails.render(second.get(), second->targetLayerIndex());
   ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > before; }, 60000));
   EXPECT_EQ(thumbnails.presets().size(), 3);
+}
+
+// The filters browser's pictures are made again, all at once, only where the edit shows otherwise
+// than when they were made: a setting, the canvas or a layer's opacity; not a bundle's own name
+// or a user snapshot. Forced, for another photo or after their source was set elsewhere, always.
+TEST_F(EditPresets, TheFiltersPicturesAreMadeAgainOnlyWhenTheEditShowsOtherwise) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage photo(120, 80, QImage::Format_RGB888);
+  photo.fill(QColor(150, 110, 100));
+  const QString file = dir.filePath(QStringLiteral("plain.png"));
+  ASSERT_TRUE(photo.save(file));
+  QVCoreStackDocBuilder builder;
+  ASSERT_EQ(builder.loadDoc(file), 0);
+  PCStackDocCtrlr* opened = nullptr;
+  ASSERT_EQ(builder.createDocCtrlr(opened), 0);
+  QVRef<PCStackDocCtrlr> opening(opened);
+  PCStackCtrlr* stack = opening->localImageStackCtrlr(opening->targetLayerIndex());
+  ASSERT_TRUE(stack);
+  QVCoreStackItem* color = stack->colorToneBundle()->stackItemWithClassID("QVCoreFilterColorEnhancer");
+  ASSERT_TRUE(color);
+  PCStackDocCtrlr* other = nullptr;
+  ASSERT_EQ(builder.createDocCtrlr(other), 0);
+  QVRef<PCStackDocCtrlr> second(other);
+
+  ZarvoFilterBrowser browser(nullptr, 0, false);
+  TWStylePreviewCtrlr styles(&browser, 30, PCModel::kEffectsFilterList);
+  PCFilterThumbnails thumbnails;
+  EXPECT_EQ(thumbnails.resetFilterCache(nullptr, &styles, false), 1026);
+  EXPECT_EQ(thumbnails.resetFilterCache(opening.get(), nullptr, false), 1026);
+  PCStackDocCtrlr* shown = opening.get();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool force;
+    bool madeAgain;
+  } steps[] = {
+      {"the first pictures", [] {}, false, true},
+      {"nothing changed", [] {}, false, false},
+      {"the tone bundle's own name", [&] { stack->colorToneBundle()->setUserName(QStringLiteral("Mine")); }, false,
+       false},
+      {"a user snapshot", [&] { EXPECT_EQ(opening->makeUserSnapshot(0, QStringLiteral("Before")), 0); }, false, false},
+      {"the vibrance", [&] { SetFloat(color, CFSTR("ColorEnhancerVibrance"), 0.7f); }, false, true},
+      {"the canvas",
+       [&] {
+         EXPECT_EQ(opening->resizeCanvas(_QVRectF{-10, -10, 140, 100}, 72.0, 1, true), 0);
+       },
+       false, true},
+      {"the layer's opacity", [&] { opening->layerAtIndex(0)->setOpacity(0.5f); }, false, true},
+      {"forced", [] {}, true, true},
+      {"the source set elsewhere", [&] { styles.setSourceImage(photo); }, false, true},
+      {"another photo", [&] { shown = second.get(); }, false, true},
+      {"the other photo again", [] {}, false, false},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    const qint64 before = styles.sourceImage().cacheKey();
+    ASSERT_EQ(thumbnails.resetFilterCache(shown, &styles, step.force), 0) << step.what;
+    EXPECT_EQ(thumbnails.madeAgain(), step.madeAgain) << step.what;
+    EXPECT_EQ(styles.sourceImage().cacheKey() != before, step.madeAgain) << step.what;
+    ASSERT_FALSE(styles.sourceImage().isNull()) << step.what;
+    // The source is the photo as edited now.
+    EXPECT_EQ(styles.sourceImage(), TWStyleSource::render(shown, TWStylePreviewRenderer::kPictureSide)) << step.what;
+  }
 }
 
 }  // namespace

@@ -34,8 +34,6 @@
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "TWStylePreviewCtrlr.h"
-#include "TWStylePreviewRenderer.h"
-#include "TWStyleSource.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoPresetBrowser.h"
 #include "ZarvoPresetBrowserController.h"
@@ -351,7 +349,8 @@ int PCPlugin::updatePresetBrowserThumbnailImpl(bool force) {
     // Forced, every picture is made again; otherwise those whose settings changed.
     fPresetThumbnails->render(fDocCtrlr, fDocCtrlr->targetLayerIndex(), force);
   } else if (TWStylePreviewCtrlr* styles = HMMainWindow::sInstance->stylePreviewCtrlr()) {
-    styles->setSourceImage(TWStyleSource::render(fDocCtrlr, TWStylePreviewRenderer::kPictureSide));
+    // Forced, every picture again; otherwise all of them only when the edit shows otherwise.
+    if (const int err = fFilterThumbnails.resetFilterCache(fDocCtrlr, styles, force)) PC_LOG_FAILURE(err);
   }
   // The filmstrip's cell of the photo follows the edit with the browsers' pictures.
   setupFilmstripThumbnail(fDocKey);

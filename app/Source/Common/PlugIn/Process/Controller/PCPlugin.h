@@ -12,6 +12,7 @@
 #include "IQVPlugin.h"
 #include "KTZUndoStack.h"
 #include "PCDocMsg.h"
+#include "PCFilterThumbnails.h"
 #include "QVColorProfile.h"
 #include "QVCoreStackPath.h"
 #include "QVDoc.h"
@@ -242,6 +243,8 @@ class PCPlugin : public IQVPlugin {
   void removeFilmstripThumbnailCallbacks();
   // The preset browser's pictures (made with the first refresh; null before or without a browser).
   PCPresetThumbnails* presetThumbnails() const { return fPresetThumbnails; }
+  // The filters browser's pictures: made again only when the edit shows otherwise.
+  const PCFilterThumbnails& filterThumbnails() const { return fFilterThumbnails; }
   void setDocCtrlr(PCStackDocCtrlr* controller);
   // The stack controller of the document's target layer, or null.
   PCStackCtrlr* stackCtrlr() const;
@@ -309,7 +312,8 @@ class PCPlugin : public IQVPlugin {
   bool fRetouchPending = false;
   bool fThumbnailPending = false;
   PCPresetThumbnails* fPresetThumbnails = nullptr;  // a child
-  PCDocMgr* fDocMgr = nullptr;                      // owned
+  PCFilterThumbnails fFilterThumbnails;
+  PCDocMgr* fDocMgr = nullptr;  // owned
   QVExploreKey fShownKey;
   int fDocsLoading = 0;
   PCController* fController = nullptr;  // one reference

@@ -153,6 +153,7 @@ int PCPlugin::deactivate(KTZRunInfo& run, KTZExitMode mode) {
   finishDeferredOperations();
   // The preset pictures were of the photo leaving.
   if (fPresetThumbnails) fPresetThumbnails->clear();
+  fFilterThumbnails.clear();
   run.setDocCtrlr(fDocCtrlr);
   mOpenDocTimer.stop();
   // 3. The implicit save of the edit.

@@ -1,0 +1,60 @@
+#!/bin/sh
+# Under an X server with a window manager: a plain raw opened in the edit module with the preset
+# "Bright" (+1.5 EV) in the preset store; the Effects tab's Filters browser shows each filter's
+# picture of the photo. A refresh that changes nothing the pictures show (the Presets tab shown and
+# the Filters tab again) makes none of them again and the cells keep their pictures; brightening
+# the photo (Settings > Apply Preset > Bright) makes them all again from the brightened photo. The
+# screens are kept as <build>/screenshots/edit_filters_kept_{before,kept,after}.png.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+bright_preset_edit edit_filters_kept_start
+click_traced "edit: tab Effects"
+wait_trace "edit: tab selected Effects " 30
+wait_trace "window: left tab Filters " 30
+trace_mark
+click_traced "window: left tab Filters"
+# The tab's refresh makes the pictures of the photo as it is (the effects persona set their source).
+wait_trace_after "$MARK" "edit: filter pictures " 60
+wait_trace "edit: style cell glow pictured " 60
+sleep 0.5
+line=$(last_line "edit: style cell glow pictured ")
+set -- $(echo "$line" | sed 's/.* pictured //')
+CELL="$1 $2 $3 $4"
+# cell_level SHOT: the mean grey of the middle of the glow filter's cell.
+cell_level() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image, ImageStat
+x, y, w, h = map(int, sys.argv[2:6])
+im = Image.open(sys.argv[1]).convert("L").crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))
+print(int(ImageStat.Stat(im).mean[0]))' "$1" $CELL
+}
+before=$(cell_level "$(screenshot edit_filters_kept_before)")
+made=$(count_lines "edit: filter pictures made again ")
+
+# Another tab and back: the refresh on the Presets tab serves the presets' pictures, the one on the
+# Filters tab keeps every filter's picture.
+trace_mark
+click_traced "window: left tab Presets"
+wait_trace_after "$MARK" "edit: preset pictures asked " 60
+trace_mark
+click_traced "window: left tab Filters"
+wait_trace_after "$MARK" "edit: filter pictures " 60
+[ "$(count_lines "edit: filter pictures made again ")" -eq "$made" ] || fail "the filter pictures were made again"
+same=$(cell_level "$(screenshot edit_filters_kept_kept)")
+[ "$same" -ge $((before - 3)) ] && [ "$same" -le $((before + 3)) ] || fail "the glow cell went from $before to $same"
+
+# Brightened: every picture again, on the same cell.
+apply_bright
+wait_more "$made" "edit: filter pictures made again " 60
+deadline=$(($(now_ms) + 60000))
+while :; do
+  after=$(cell_level "$(screenshot edit_filters_kept_after)")
+  [ "$after" -gt $((before + 15)) ] && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the glow cell stays at $after (before the edit $before)"
+  sleep 0.3
+done
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
