@@ -27,6 +27,8 @@ QV_EXPORT extern const CFStringRef kQVProductBrowse;            /* Zelk Browse *
 QV_EXPORT extern const CFStringRef kQVProductDovraWatermark;    /* Dovra Watermark */
 /* The free effects edition: a name only, the product table has no row for it. */
 QV_EXPORT extern const CFStringRef kQVProductDovraEffectsFree; /* Zelk Effects Free */
+/* The local adjustments persona of the edit module: a name only, no row either. */
+QV_EXPORT extern const CFStringRef kQVProductLocalAdjustments; /* Zelk Local Adjustments */
 QV_EXPORT extern const CFStringRef kQVProductFilterTest;       /* Filter Test */
 QV_EXPORT extern const CFStringRef kQVProductCapture;          /* Zelk Capture */
 QV_EXPORT extern const CFStringRef kQVProductSandbox;          /* Zelk Sandbox */

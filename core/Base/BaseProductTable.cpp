@@ -21,6 +21,7 @@ const CFStringRef kQVProductDevelop = CFSTR("Zelk Develop");
 const CFStringRef kQVProductBrowse = CFSTR("Zelk Browse");
 const CFStringRef kQVProductDovraWatermark = CFSTR("Dovra Watermark");
 const CFStringRef kQVProductDovraEffectsFree = CFSTR("Zelk Effects Free");
+const CFStringRef kQVProductLocalAdjustments = CFSTR("Zelk Local Adjustments");
 const CFStringRef kQVProductFilterTest = CFSTR("Filter Test");
 const CFStringRef kQVProductCapture = CFSTR("Zelk Capture");
 const CFStringRef kQVProductSandbox = CFSTR("Zelk Sandbox");

@@ -86,7 +86,7 @@ int PendingPersona::updatePresetTabs() {
 }
 
 LAPersona::LAPersona()
-    : PendingPersona(HMConstants::kQVKTZPluginIDLocalAdjustments, Text(kQVModuleButtonNameLocalAdjustments),
+    : PendingPersona(HMConstants::kQVKTZPluginIDLocalAdjustments, Text(kQVProductLocalAdjustments),
                      QCoreApplication::translate("PCPersona", "Local"), 3.0f, QVKeySequence::kModuleLocalAdjustment(),
                      -1) {}
 

@@ -25,6 +25,8 @@
 #include "QVCoreStackPane.h"
 #include "QVCoreStackPaneCtrlr.h"
 #include "QVCoreStatics.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
 #include "ZarvoPanes.h"
 
 namespace {
@@ -74,14 +76,15 @@ TEST_F(PersonasTest, LocalAndSkyPersonalityRecordsAndPresetTabs) {
   const struct {
     PCPersona* persona;
     QString id;
+    CFStringRef product;  // the display name and the product key
     QString button;
     QKeySequence shortcut;
     int shortcutKey;
     float order;
   } rows[] = {
-      {local.get(), HMConstants::kQVKTZPluginIDLocalAdjustments, QStringLiteral("Local"),
+      {local.get(), HMConstants::kQVKTZPluginIDLocalAdjustments, kQVProductLocalAdjustments, QStringLiteral("Local"),
        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), -1, 3.0f},
-      {sky.get(), HMConstants::kQVKTZPluginIDZandrel, QStringLiteral("Sky"),
+      {sky.get(), HMConstants::kQVKTZPluginIDZandrel, kQVProductZandrel, QStringLiteral("Sky"),
        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), 6, 1.5f},
   };
   for (const auto& row : rows) {
@@ -95,6 +98,8 @@ TEST_F(PersonasTest, LocalAndSkyPersonalityRecordsAndPresetTabs) {
     EXPECT_EQ(record.shortcut, row.shortcut);
     EXPECT_EQ(record.shortcutKey, row.shortcutKey);
     EXPECT_FLOAT_EQ(record.order, row.order);
+    EXPECT_EQ(row.persona->displayName(), QVQtCF::toQString(row.product));
+    EXPECT_EQ(row.persona->productKey(), QVQtCF::toQString(row.product));
     EXPECT_EQ(record.name, row.persona->displayName());
     EXPECT_EQ(record.toolTip, QStringLiteral("Switch to %1 (%2)")
                                   .arg(row.persona->displayName(), row.shortcut.toString(QKeySequence::PortableText)));
@@ -142,8 +147,11 @@ TEST_F(PersonasTest, DevelopSubViewGroupsAndItsPanesMadeOnce) {
   struct Case {
     int group;
     bool shown;
-  } cases[] = {{PCModel::kGroupDevelop, true},  {PCModel::kGroupTransform, true}, {PCModel::kGroupDenoiseAI, true},
-               {PCModel::kGroupEffects, false}, {PCModel::kGroupSky, false}};
+  } cases[] = {{PCModel::kGroupDevelop, true},
+               {PCModel::kGroupTransform, true},
+               {PCModel::kGroupDenoiseAI, true},
+               {PCModel::kGroupEffects, false},
+               {PCModel::kGroupSky, false}};
   for (const Case& c : cases) EXPECT_EQ(develop->hasGroupID(PCModel::groupClassID(c.group)), c.shown) << c.group;
   develop->destroyPanels();
   for (int round = 0; round < 2; ++round) {
