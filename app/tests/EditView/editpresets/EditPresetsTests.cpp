@@ -619,8 +619,9 @@ TEST_F(EditPresets, OnlyThePicturesOfPresetsThatDoNotSetWhatChangedAreMadeAgain)
 }
 
 // The filters browser's pictures are made again, all at once, only where the edit shows otherwise
-// than when they were made: a setting, the canvas or a layer's opacity; not a bundle's own name
-// or a user snapshot. Forced, for another photo or after their source was set elsewhere, always.
+// than when they were made: a setting, the canvas or a layer's opacity; not a bundle's own name,
+// the quick mask's overlay or a user snapshot. Forced, for another photo or after their source was
+// set elsewhere, always.
 TEST_F(EditPresets, TheFiltersPicturesAreMadeAgainOnlyWhenTheEditShowsOtherwise) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -637,6 +638,11 @@ TEST_F(EditPresets, TheFiltersPicturesAreMadeAgainOnlyWhenTheEditShowsOtherwise)
   ASSERT_TRUE(stack);
   QVCoreStackItem* color = stack->colorToneBundle()->stackItemWithClassID("QVCoreFilterColorEnhancer");
   ASSERT_TRUE(color);
+  // The overall group the quick mask's overlay goes into.
+  QVCoreStackBundle* overall = nullptr;
+  ASSERT_EQ(stack->makeOverallSettingsBundle(overall), 0);
+  QVRef<QVCoreStackBundle> overlay(QVCoreStackBundle::createWithClassID(PCModel::kBundleQuickMaskOverlay));
+  ASSERT_TRUE(overlay.get());
   PCStackDocCtrlr* other = nullptr;
   ASSERT_EQ(builder.createDocCtrlr(other), 0);
   QVRef<PCStackDocCtrlr> second(other);
@@ -657,6 +663,9 @@ TEST_F(EditPresets, TheFiltersPicturesAreMadeAgainOnlyWhenTheEditShowsOtherwise)
       {"nothing changed", [] {}, false, false},
       {"the tone bundle's own name", [&] { stack->colorToneBundle()->setUserName(QStringLiteral("Mine")); }, false,
        false},
+      // Drawn over on-screen previews only.
+      {"the quick mask's overlay",
+       [&] { EXPECT_EQ(stack->insertBundleAtIndex(overall->group(), overlay.get(), -1), 0); }, false, false},
       {"a user snapshot", [&] { EXPECT_EQ(opening->makeUserSnapshot(0, QStringLiteral("Before")), 0); }, false, false},
       {"the vibrance", [&] { SetFloat(color, CFSTR("ColorEnhancerVibrance"), 0.7f); }, false, true},
       {"the canvas",
