@@ -1,10 +1,11 @@
 #!/bin/sh
 # Under an X server with a window manager: a plain raw opened in the edit module with the preset
 # "Bright" (+1.5 EV) in the preset store; the Effects tab's Filters browser shows each filter's
-# picture of the photo. A refresh that changes nothing the pictures show (the Presets tab shown and
-# the Filters tab again) makes none of them again and the cells keep their pictures; brightening
-# the photo (Settings > Apply Preset > Bright) makes them all again from the brightened photo. The
-# screens are kept as <build>/screenshots/edit_filters_kept_{before,kept,after}.png.
+# picture of the photo, made once. A refresh that changes nothing the pictures show (the Filters
+# tab chosen; the Presets tab and the Filters tab again) makes none of them again and the cells
+# keep their pictures; brightening the photo (Settings > Apply Preset > Bright) makes them all
+# again from the brightened photo. The screens are kept as
+# <build>/screenshots/edit_filters_kept_{before,kept,after}.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 QT_XCB_GL_INTEGRATION=none
@@ -13,11 +14,17 @@ fresh
 bright_preset_edit edit_filters_kept_start
 click_traced "edit: tab Effects"
 wait_trace "edit: tab selected Effects " 30
+# The effects persona has the filters' pictures made of the photo as it is, once.
+wait_trace "edit: filter pictures made again " 60
 wait_trace "window: left tab Filters " 30
 trace_mark
 click_traced "window: left tab Filters"
-# The tab's refresh makes the pictures of the photo as it is (the effects persona set their source).
+# The tab's refresh keeps them: nothing they show changed.
 wait_trace_after "$MARK" "edit: filter pictures " 60
+case $(last_line "edit: filter pictures ") in
+  *" kept "*) ;;
+  *) fail "the filter pictures were made again on the Filters tab" ;;
+esac
 wait_trace "edit: style cell glow pictured " 60
 sleep 0.5
 line=$(last_line "edit: style cell glow pictured ")

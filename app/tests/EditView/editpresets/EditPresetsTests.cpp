@@ -650,7 +650,6 @@ TEST_F(EditPresets, TheFiltersPicturesAreMadeAgainOnlyWhenTheEditShowsOtherwise)
   ZarvoFilterBrowser browser(nullptr, 0, false);
   TWStylePreviewCtrlr styles(&browser, 30, PCModel::kEffectsFilterList);
   PCFilterThumbnails thumbnails;
-  EXPECT_EQ(thumbnails.resetFilterCache(nullptr, &styles, false), 1026);
   EXPECT_EQ(thumbnails.resetFilterCache(opening.get(), nullptr, false), 1026);
   PCStackDocCtrlr* shown = opening.get();
   const struct {
@@ -689,6 +688,12 @@ TEST_F(EditPresets, TheFiltersPicturesAreMadeAgainOnlyWhenTheEditShowsOtherwise)
     // The source is the photo as edited now.
     EXPECT_EQ(styles.sourceImage(), TWStyleSource::render(shown, TWStylePreviewRenderer::kPictureSide)) << step.what;
   }
+  // No photo: the cells empty, and the next photo's pictures are made whatever they showed before.
+  ASSERT_EQ(thumbnails.resetFilterCache(nullptr, &styles, false), 0);
+  EXPECT_TRUE(styles.sourceImage().isNull());
+  ASSERT_EQ(thumbnails.resetFilterCache(shown, &styles, false), 0);
+  EXPECT_TRUE(thumbnails.madeAgain());
+  EXPECT_FALSE(styles.sourceImage().isNull());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ZarvoGroupButtonsWidget.h"
 
 class KTZPresetBrowser;
+class PCStackDocCtrlr;
 class QVCoreView;
 class QVCoreViewController;
 class QVCoreViewControllerNav;
@@ -35,6 +36,13 @@ class IQVPlugin : public KTZPluginBase {
   virtual void updateCurrentPhotoMetadata() = 0;
   virtual void updatePresetBrowserThumbnail(bool retouch, bool immediate) = 0;
   virtual void updatePresetBrowserThumbnailInsertEffectsChanged(bool insert) { (void)insert; }
+  // The filters browser's pictures of the document, made again unless they show it as it is
+  // (forced: always). False when the module keeps no record of them: the caller makes them.
+  virtual bool resetFilterCache(PCStackDocCtrlr* doc, bool force) {
+    (void)doc;
+    (void)force;
+    return false;
+  }
   virtual void quickExport() = 0;
   virtual bool canRotate() = 0;
   virtual void targetLayerChanged() = 0;

@@ -13,7 +13,13 @@
 #include "TWStyleSource.h"
 
 int PCFilterThumbnails::resetFilterCache(PCStackDocCtrlr* doc, TWStylePreviewCtrlr* styles, bool force) {
-  if (!doc || !styles) return 1026;
+  if (!styles) return 1026;
+  if (!doc) {
+    // No photo: no picture shows one.
+    styles->setSourceImage(QImage());
+    clear();
+    return 0;
+  }
   QElapsedTimer comparing;
   comparing.start();
   const QString docID = doc->globalID() + QLatin1Char('\n') + doc->path();

@@ -14,8 +14,9 @@ class PCFilterThumbnails {
   // another document, without a record of what they show or when their source was set elsewhere
   // since, every picture is made again; otherwise all of them again only when the document's
   // record differs from theirs (PCStackPictureSettings::filterRequiresUpdate), none when it does
-  // not. 0; 1026 without a document or a browser (nothing changes). A source that cannot be
-  // rendered leaves the browser's cells empty and no record, so the next call makes them again.
+  // not. 0; 1026 without a browser (nothing changes). Without a document, or with a source that
+  // cannot be rendered, the browser's cells are left empty and no record, so the next call makes
+  // them again.
   int resetFilterCache(PCStackDocCtrlr* doc, TWStylePreviewCtrlr* styles, bool force);
   // Whether the last successful call made the pictures again.
   bool madeAgain() const { return fMadeAgain; }

@@ -348,13 +348,20 @@ int PCPlugin::updatePresetBrowserThumbnailImpl(bool force) {
   if (!host || host->isLeftTabWidgetSelected(HMConstants::kPresetsTabName)) {
     // Forced, every picture is made again; otherwise those whose settings changed.
     fPresetThumbnails->render(fDocCtrlr, fDocCtrlr->targetLayerIndex(), force);
-  } else if (TWStylePreviewCtrlr* styles = HMMainWindow::sInstance->stylePreviewCtrlr()) {
+  } else {
     // Forced, every picture again; otherwise all of them only when the edit shows otherwise.
-    if (const int err = fFilterThumbnails.resetFilterCache(fDocCtrlr, styles, force)) PC_LOG_FAILURE(err);
+    resetFilterCache(fDocCtrlr, force);
   }
   // The filmstrip's cell of the photo follows the edit with the browsers' pictures.
   setupFilmstripThumbnail(fDocKey);
   return 0;
+}
+
+bool PCPlugin::resetFilterCache(PCStackDocCtrlr* doc, bool force) {
+  TWStylePreviewCtrlr* styles = HMMainWindow::sInstance ? HMMainWindow::sInstance->stylePreviewCtrlr() : nullptr;
+  if (!styles) return false;
+  if (const int err = fFilterThumbnails.resetFilterCache(doc, styles, force)) PC_LOG_FAILURE(err);
+  return true;
 }
 
 void PCPlugin::quickExport() {

@@ -90,6 +90,8 @@ class PCPlugin : public IQVPlugin {
   bool runningFromConduit() const override { return fRunMode == 2; }
   void updateCurrentPhotoMetadata() override;
   void updatePresetBrowserThumbnail(bool retouch, bool immediate) override;
+  // Through the filters browser's record (PCFilterThumbnails); false without the browser.
+  bool resetFilterCache(PCStackDocCtrlr* doc, bool force) override;
   // The open photo written with the stored quick-export settings (PCExportToFile::quickExport) once
   // a sync preview's question is accepted; a failure is logged and shown.
   void quickExport() override;

@@ -5,6 +5,7 @@
 
 #include "HMConstants.h"
 #include "HMMainWindow.h"
+#include "IQVPlugin.h"
 #include "IQVPreferences.h"
 #include "KTZHost.h"
 #include "KTZPluginPersonality.h"
@@ -63,6 +64,9 @@ void TWPersona::handStyleSource() {
   TWStylePreviewCtrlr* previews = HMMainWindow::sInstance ? HMMainWindow::sInstance->stylePreviewCtrlr() : nullptr;
   auto* controller = dynamic_cast<PCController*>(this->controller());
   if (!previews || !controller) return;
+  // Through the module's record of what the pictures show: coming back to a photo unchanged since
+  // they were made keeps them.
+  if (controller->plugin() && controller->plugin()->resetFilterCache(controller->pcDocCtrlr(), false)) return;
   previews->setSourceImage(TWStyleSource::render(controller->pcDocCtrlr(), TWStylePreviewRenderer::kPictureSide));
 }
 
