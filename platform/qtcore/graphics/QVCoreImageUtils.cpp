@@ -6,6 +6,8 @@
 #include <QVulkanInstance>
 
 #include <atomic>
+#include <mutex>
+#include <thread>
 
 #include "QVLog.h"
 #include "QVStandInResults.h"
@@ -24,7 +26,40 @@ bool probeVulkan11() {
   return instance.create();
 }
 
+bool probedVulkan11() {
+  static const bool available = probeVulkan11();
+  return available;
+}
+
+// The probe's thread, joined by whoever first needs its answer, or at exit at the latest.
+struct VulkanProbeThread {
+  std::mutex lock;
+  std::thread thread;
+  void join() {
+    std::lock_guard<std::mutex> guard(lock);
+    if (thread.joinable()) thread.join();
+  }
+  ~VulkanProbeThread() { join(); }
+};
+
+VulkanProbeThread& vulkanProbeThread() {
+  static VulkanProbeThread probe;
+  return probe;
+}
+
 }  // namespace
+
+void QVCoreImageUtils::startVulkanProbe() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  VulkanProbeThread& probe = vulkanProbeThread();
+  std::lock_guard<std::mutex> guard(probe.lock);
+  static bool started = false;
+  if (started) return;
+  started = true;
+  probe.thread = std::thread([] { (void)probedVulkan11(); });
+}
+
+void QVCoreImageUtils::finishVulkanProbe() { vulkanProbeThread().join(); }
 
 int QVCoreImageUtils::initializeVulkan(CFStringRef productKey) {
   (void)productKey;
@@ -34,8 +69,8 @@ int QVCoreImageUtils::initializeVulkan(CFStringRef productKey) {
 }
 
 bool QVCoreImageUtils::hasVulkan11() {
-  static const bool available = probeVulkan11();
-  return available;
+  finishVulkanProbe();
+  return probedVulkan11();
 }
 
 int QVCoreImageUtils::physicalVRAMInMegabytes() { return sPhysicalVRAMInMegabytes.load(); }

@@ -19,8 +19,17 @@ class QVCoreImageUtils {
   // without one this logs "Vulkan 1.1 not available: software rendering" and still answers 0.
   // User-interface thread, after the application object exists.
   static int initializeVulkan(CFStringRef productKey);
-  // Whether a Vulkan 1.1 instance could be created (probed once per process).
+  // Whether a Vulkan 1.1 instance could be created (probed once per process; waits for a probe
+  // startVulkanProbe began).
   static bool hasVulkan11();
+  // Begins the probe on a thread of its own, so that loading the Vulkan loader and the drivers
+  // it finds overlaps the start's other steps; its answer is still taken (and acted on) where
+  // hasVulkan11 is first asked. Once per process, after the application object exists; nothing
+  // without a QGuiApplication.
+  static void startVulkanProbe();
+  // Waits for a probe startVulkanProbe began (before the application object goes). Any thread
+  // but the probe's.
+  static void finishVulkanProbe();
   // The physical video memory in MB; 0 until configureVRAM or a setter ran. Any thread.
   static int physicalVRAMInMegabytes();
   static void setPhysicalVRAMInMegabytes(int megabytes);
@@ -35,11 +44,11 @@ class QVCoreImageUtils {
   // as normal) with its opacity (0-255), its enabled layer mask and, when given, the extra mask of
   // its index (one plane over the layer's image, such as a bug mask) multiplied in, over
   // transparency. Blocks of the result's tiles are split over threads, as many as half the image
-  // budget holds a tile of every layer for (QVImageGetCacheMem; one thread at the least). 0; 1005 without a document or out-parameter;
-  // 1007 when the progress is cancelled; the images' codes.
-  // How alignImages works: the motion (1: Euclidean, a turn and a shift), the levels of the
-  // luminance pyramid (each half the size of the one below), the iterations and the change in
-  // correlation that end each level's search, the image the others are aligned to (-1: the first).
+  // budget holds a tile of every layer for (QVImageGetCacheMem; one thread at the least). 0; 1005 without a document or
+  // out-parameter; 1007 when the progress is cancelled; the images' codes. How alignImages works: the motion (1:
+  // Euclidean, a turn and a shift), the levels of the luminance pyramid (each half the size of the one below), the
+  // iterations and the change in correlation that end each level's search, the image the others are aligned to (-1: the
+  // first).
   struct AlignParams {
     int32_t motion = 1;
     int32_t levels = 4;

@@ -28,6 +28,7 @@
 #include "HMUpdateMsg.h"
 #include "HMUtils.h"
 #include "QVAppEvents.h"
+#include "QVCoreImageUtils.h"
 #include "QVExploreKey.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
@@ -36,8 +37,8 @@
 #include "QVQtCF.h"
 #include "QVQtLocale.h"
 #include "QVSplashScreen.h"
-#include "ZarvoFont.h"
 #include "QVWidgetsStyle.h"
+#include "ZarvoFont.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoNavigatorLoupeControlsWidget.h"
 #include "ZarvoProgressMgr.h"
@@ -202,6 +203,7 @@ int HMApplication::run() {
     code = exec();
     if (fLaunchFailureStatus != 0) code = fLaunchFailureStatus;
   }
+  QVCoreImageUtils::finishVulkanProbe();
   HMLaunchServices::shutdownCrashReporting();
   return code;
 }
@@ -210,6 +212,11 @@ void HMApplication::InitializeUI() {
   QVProcessInit();
   QVQtLocale::initialize();
   HMLaunchServices::initializeLogging();
+  // The Vulkan check's instance is made on a thread of its own from now on: loading the Vulkan
+  // loader and every driver it lists overlaps the rest of this set-up and the main window's form
+  // on the other processor. Its answer is still taken where the graphics checks stand. Not before
+  // the log's first lines: they load the raw library, which would wait behind the drivers'.
+  QVCoreImageUtils::startVulkanProbe();
   HMLaunchServices::initializeCrashReporting();
   // The core's message boxes (any thread) are shown by the application from now on.
   ZarvoMessageBox::registerWithCore();
@@ -272,9 +279,8 @@ bool HMApplication::HandleSplashEvent() {
     // The next splash event is posted when the minimum is due, not at once: posted at once, each
     // one posted the next and the loop spun a processor for the whole splash. The loop sleeps and
     // handles other events meanwhile; the timer is precise, so it fires no earlier than asked.
-    QTimer::singleShot(std::chrono::milliseconds(remaining), Qt::PreciseTimer, this, [this] {
-      postEvent(this, new QVAppSplashScreenLaunchingEvent(), Qt::HighEventPriority);
-    });
+    QTimer::singleShot(std::chrono::milliseconds(remaining), Qt::PreciseTimer, this,
+                       [this] { postEvent(this, new QVAppSplashScreenLaunchingEvent(), Qt::HighEventPriority); });
     return true;
   }
   if (fSplashScreen) {

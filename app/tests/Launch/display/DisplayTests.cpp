@@ -70,6 +70,18 @@ class Display : public ::testing::Test {
   }
 };
 
+// The program begins the Vulkan probe on a thread while its window is built; the checks then take
+// that probe's answer, the same as one made in line (asked twice, begun twice: one probe).
+TEST_F(Display, TheVulkanProbeBegunOnAThreadAnswersTheChecks) {
+  zelktest::LogCapture log;
+  QVCoreImageUtils::startVulkanProbe();
+  QVCoreImageUtils::startVulkanProbe();
+  EXPECT_EQ(QVCoreImageUtils::initializeVulkan(CFSTR("dovralayers")), 0);
+  EXPECT_TRUE(QVCoreImageUtils::hasVulkan11());
+  QVCoreImageUtils::finishVulkanProbe();
+  EXPECT_FALSE(log.Contains("not available")) << log.All();
+}
+
 TEST_F(Display, MesaPassesTheOpenGLAndVulkanChecks) {
   zelktest::LogCapture log;
   EXPECT_EQ(HMGraphics::initializeGraphicsDevices(nullptr), 0);
