@@ -182,18 +182,25 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
 
 void HMMainWindow::SetUpStyle() {
   const QString sheet = QVWidgetsGetThemedStyleSheet(kMainWindowStyleSheet);
-  for (QWidget* widget : {ui->centralWidget, ui->mMiddlePanel, ui->mLeftPanelHeader, ui->mLeftBumperTopSpacer,
-                          ui->mLeftFooterWidget, ui->mRightPanelHeader, ui->mRightFooterWidget, ui->mPreviewBottomArea})
+  // One sheet for the whole form, its areas drawn over the application's style and the rest of the
+  // splitter over the plain "windows" style. The areas take their own copy of the sheet first, so
+  // that the splitter's style does not reach them, then the splitter its style, then the form's
+  // root and the splitter the sheet: each call re-polishes every widget under it that the form has
+  // shown already, so only those last two pass over the whole form (the root first, the splitter's
+  // style after it made one pass more).
+  for (QWidget* widget : {ui->mMiddlePanel, ui->mLeftPanelHeader, ui->mLeftBumperTopSpacer, ui->mLeftFooterWidget,
+                          ui->mRightPanelHeader, ui->mRightFooterWidget, ui->mPreviewBottomArea})
     widget->setStyleSheet(sheet);
   if (QStyle* windows = QStyleFactory::create(QStringLiteral("windows"))) {
     windows->setParent(ui->mVertSplitter);
     ui->mVertSplitter->setStyle(windows);
   }
+  ui->centralWidget->setStyleSheet(sheet);
   ui->mVertSplitter->setStyleSheet(sheet);
   ui->mLeftTabbedWidgetBrowseAndNDE->setTabAlignment(1);
   // The dual-mode button's picture (scripts/make-module-icons.py), drawn dim while it cannot be used.
-  ui->mDualModeToolButton->setIcon(
-      QVWidgetsLoadIcon(QStringLiteral(":/QVWidgets/ViewModes/DualMode.png"), QColor(), QColor(), QVWidgetsDisabledColor()));
+  ui->mDualModeToolButton->setIcon(QVWidgetsLoadIcon(QStringLiteral(":/QVWidgets/ViewModes/DualMode.png"), QColor(),
+                                                     QColor(), QVWidgetsDisabledColor()));
   ui->mDualModeToolButton->setIconSize(QSize(16, 16));
   // The button shows and hides the second display's window (which checks it as it shows).
   ui->mDualModeToolButton->setCheckable(true);
