@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
@@ -214,8 +215,11 @@ void HMApplication::InitializeUI() {
   HMLaunchServices::initializeLogging();
   // The Vulkan check's instance is made on a thread of its own from now on: loading the Vulkan
   // loader and every driver it lists overlaps the rest of this set-up and the main window's form
-  // on the other processor. Its answer is still taken where the graphics checks stand. Not before
-  // the log's first lines: they load the raw library, which would wait behind the drivers'.
+  // on the other processor. Its answer is still taken where the graphics checks stand. Libraries
+  // loaded meanwhile wait behind the drivers' (one loader lock): so it starts after the log's first
+  // lines, which load the raw library, and once the image format plug-ins the form's first icon
+  // loads anyway are in.
+  (void)QImageReader::supportedImageFormats();
   QVCoreImageUtils::startVulkanProbe();
   HMLaunchServices::initializeCrashReporting();
   // The core's message boxes (any thread) are shown by the application from now on.
