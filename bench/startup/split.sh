@@ -4,8 +4,10 @@
 # processors under one private X server. Medians, in milliseconds, of each step of the start-up
 # trace up to "show splash screen end>", and of the peer's own steps (its standard error: the
 # application made, the OpenGL context, the Vulkan instance; standard output: the window exposed);
-# then the shared libraries each had mapped at that point and the load average.
-#   bench/startup/split.sh [BUILD] [RUNS] [CORES]     (defaults: build/release, 9, 0,1)
+# then the shared libraries each had mapped at that point and the load average. With
+# HOME_KIND=used every launch reuses one home that a first launch made (a returning user's start:
+# the first start's own work, such as writing the settings' defaults, is not in it).
+#   [HOME_KIND=fresh|used] bench/startup/split.sh [BUILD] [RUNS] [CORES]   (defaults: build/release, 9, 0,1)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -25,11 +27,24 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 libraries() { grep -o '/[^ ]*\.so[.0-9]*$' "/proc/$1/maps" 2>/dev/null | sort -u | wc -l; }
 # The steps, each the trace line that ends it (the first line holding the text).
 steps="HMApplication::initialize>|HMApplication setupUI for Main window>|HMMainWindow productName>|HMMainWindow initializeOpenGL>|HMMainWindow initializeVulkan>|QVCoreGraphicsDeviceManager::initialize>|HMMainWindow initializeCMS>|HMMainWindow HMSoftProof>|HMApplication initialise QVLumora>|HMApplication posting splash screen event>|show splash screen end>"
-names="start: exec, libraries, main's steps|InitializeUI (log, locale, theme, fonts)|the main window made|setupUI to the graphics checks|OpenGL 3.3 probe|Vulkan 1.1 instance|devices, accelerators|colour management|camera, menus, print, icon, raw filter|raw engine (files, version)|the splash shown"
+names="start: exec, libraries, main's steps|InitializeUI (log, locale, theme, fonts)|the main window made|setupUI to the graphics checks|OpenGL 3.3 probe|Vulkan 1.1 instance (its thread awaited)|devices, accelerators|colour management|camera, menus, print, icon, raw filter|raw engine (files, version)|the splash shown"
 
+kind=${HOME_KIND:-fresh}
+if [ "$kind" = used ]; then
+  # The first launch makes the home; it runs until its launch has settled before it is ended.
+  home="$work/home-used"
+  mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+  ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZELK_STARTUP_TRACE=1 taskset -c "$cores" "$vintrel" \
+    >/dev/null 2>"$work/trace" &
+  pid=$!
+  wait_for "show splash screen end>" "$work/trace" "$pid" || echo "the first launch showed no splash" >&2
+  sleep 4
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+fi
 i=1
 while [ "$i" -le "$runs" ]; do
-  home="$work/home-$i"
+  [ "$kind" = used ] || home="$work/home-$i"
   mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
   ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZELK_STARTUP_TRACE=1 taskset -c "$cores" "$vintrel" \
     >/dev/null 2>"$work/trace" &
@@ -44,7 +59,7 @@ while [ "$i" -le "$runs" ]; do
   fi
   kill -TERM "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  rm -rf "$home"
+  [ "$kind" = used ] || rm -rf "$home"
   taskset -c "$cores" "$peer" --gl --vulkan >"$work/exposed" 2>"$work/steps" &
   pid=$!
   if wait_for " exposed" "$work/exposed" "$pid"; then
@@ -59,7 +74,7 @@ while [ "$i" -le "$runs" ]; do
 done
 
 median_column() { awk -v c="$2" '{ print $c }' "$1" | median; }  # FILE COLUMN
-echo "Vintrel to its splash, $runs launches on processors $cores, load average $(sort -g "$work/load" | head -n 1) to $(sort -g "$work/load" | tail -n 1)"
+echo "Vintrel to its splash ($kind home), $runs launches on processors $cores, load average $(sort -g "$work/load" | head -n 1) to $(sort -g "$work/load" | tail -n 1)"
 echo "| step (ends at the trace line) | median end | median length |"
 echo "|---|---:|---:|"
 prev=0
