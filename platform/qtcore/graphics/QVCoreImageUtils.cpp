@@ -1,6 +1,7 @@
 // The Vulkan check and the physical video memory.
 #include "QVCoreImageUtils.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QVersionNumber>
 #include <QVulkanInstance>
@@ -57,6 +58,8 @@ void QVCoreImageUtils::startVulkanProbe() {
   if (started) return;
   started = true;
   probe.thread = std::thread([] { (void)probedVulkan11(); });
+  // Joined before the application object takes its platform integration down, whoever ends it.
+  qAddPostRoutine(QVCoreImageUtils::finishVulkanProbe);
 }
 
 void QVCoreImageUtils::finishVulkanProbe() { vulkanProbeThread().join(); }

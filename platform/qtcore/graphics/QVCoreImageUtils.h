@@ -24,8 +24,8 @@ class QVCoreImageUtils {
   static bool hasVulkan11();
   // Begins the probe on a thread of its own, so that loading the Vulkan loader and the drivers
   // it finds overlaps the start's other steps; its answer is still taken (and acted on) where
-  // hasVulkan11 is first asked. Once per process, after the application object exists; nothing
-  // without a QGuiApplication.
+  // hasVulkan11 is first asked. Once per process, on the user-interface thread after the
+  // application object exists (which waits for it as it goes); nothing without a QGuiApplication.
   static void startVulkanProbe();
   // Waits for a probe startVulkanProbe began (before the application object goes). Any thread
   // but the probe's.
