@@ -51,24 +51,30 @@ PY
 vips rawload map.raw map.v 6000 4000 2 --format float
 rm -f map.raw
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-ms_of() { /usr/bin/python3 -c 'import json, sys; d = json.loads(sys.stdin.readline())["ms"]; print(d[sys.argv[1]])' "$1"; }
+# A stage's milliseconds from the render's JSON (nothing when a build does not report it).
+ms_of() { /usr/bin/python3 -c 'import json, sys; d = json.loads(sys.stdin.readline())["ms"]; print(d.get(sys.argv[1], ""))' "$1"; }
 for cpus in ${CPU_SETS:-0-7 0,1}; do
   echo "cpus $cpus, load $(bench_load)"
-  : >plain.txt; : >bent.txt; : >geom.txt; : >peer.txt; : >peerwall.txt
+  : >plain.txt; : >bent.txt; : >geom.txt; : >geomcpu.txt; : >peer.txt; : >peerwall.txt
   for _ in $(seq "$runs"); do
     taskset -c "$cpus" "$Q" render chart.dng "${plain[@]}" --profile srgb --depth 8 --json --out plain.tif | ms_of render >>plain.txt
     taskset -c "$cpus" "$Q" render chart.dng "${bent[@]}" --profile srgb --depth 8 --json --out bent.tif >bent.json
     ms_of render <bent.json >>bent.txt
     ms_of geometry <bent.json >>geom.txt
-    # The peer's processor time (user + system): our stage's figure is its bands' time summed
-    # over the threads, so the two compare as processor time.
+    ms_of geometryCpu <bent.json >>geomcpu.txt
+    # The peer's processor time (user + system), beside our stage's: its bands' wall time summed
+    # over the threads (which counts a band's waits for a processor on a busy machine) and their
+    # processor time. The goal's ratio is processor time to processor time.
     /usr/bin/time -f "%e %U %S" -o peer.time taskset -c "$cpus" vips mapim decoded.v mapped.v map.v --interpolate bicubic
     awk '{ printf "%d\n", ($2 + $3) * 1000 }' peer.time >>peer.txt
     awk '{ printf "%d\n", $1 * 1000 }' peer.time >>peerwall.txt
   done
-  p=$(median <plain.txt) b=$(median <bent.txt) g=$(median <geom.txt) v=$(median <peer.txt) vw=$(median <peerwall.txt)
+  p=$(median <plain.txt) b=$(median <bent.txt) g=$(median <geom.txt) gc=$(median <geomcpu.txt)
+  v=$(median <peer.txt) vw=$(median <peerwall.txt)
   echo "  render, crop and angle only:               $p ms"
   echo "  render, profile + distortion + 20 + 1.5°:  $b ms  (ratio $(awk -v a="$b" -v b="$p" 'BEGIN { printf "%.2f", a / b }'))"
-  echo "  our geometry stage (bands' time summed):   $g ms"
-  echo "  vips mapim of the same map:                $v ms processor, $vw ms wall  (ours / peer $(awk -v a="$g" -v b="$v" 'BEGIN { printf "%.2f", a / b }'))"
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "") print "n/a"; else printf "%.2f", a / b }'; }
+  echo "  our geometry stage:                        $gc ms processor, $g ms bands' wall summed"
+  echo "  vips mapim of the same map:                $v ms processor, $vw ms wall"
+  echo "  ours / peer:                               $(ratio "$gc" "$v") processor to processor, $(ratio "$g" "$v") bands' wall to processor"
 done

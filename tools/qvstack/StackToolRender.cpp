@@ -29,8 +29,10 @@ int RenderToFile(PCStackDocCtrlr* doc, const OutputOptions& output, RenderResult
 }
 
 QJsonObject StageTimes(const QVCoreStackRenderStats& stats) {
-  return QJsonObject{{"decode", stats.decodeMs},   {"mips", stats.mipsMs},     {"geometry", stats.geometryMs},
-                     {"develop", stats.developMs}, {"output", stats.outputMs}, {"render", stats.totalMs}};
+  return QJsonObject{{"decode", stats.decodeMs},     {"mips", stats.mipsMs},
+                     {"geometry", stats.geometryMs}, {"geometryCpu", stats.geometryCpuMs},
+                     {"develop", stats.developMs},   {"output", stats.outputMs},
+                     {"render", stats.totalMs}};
 }
 
 }  // namespace qvstack

@@ -6,4 +6,6 @@ struct QVCoreStackRenderStats {
   bool halfDecode = false;
   bool geometryCached = false;
   double decodeMs = 0, mipsMs = 0, geometryMs = 0, developMs = 0, outputMs = 0, totalMs = 0;
+  // The geometry's bands' processor time (geometryMs is their wall time, waits for a processor too).
+  double geometryCpuMs = 0;
 };

@@ -44,6 +44,7 @@ void CopyStats(const QVStackRenderReport& report, QVCoreStackRenderStats* stats)
   stats->decodeMs = report.decodeMs;
   stats->mipsMs = report.mipsMs;
   stats->geometryMs = report.geometryMs;
+  stats->geometryCpuMs = report.geometryCpuMs;
   stats->developMs = report.developMs;
   stats->outputMs = report.outputMs;
   stats->totalMs = report.totalMs;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -60,6 +61,13 @@ int32_t ChosenBandRows(int32_t width, int32_t height, int32_t halo, int32_t thre
   const int64_t budget = std::max<int64_t>(1, kBandPixelBudget / width - 2 * int64_t(halo));
   const int64_t ceiling = std::max<int64_t>(kDefaultBandRows, std::min(share, budget));
   return int32_t(std::clamp<int64_t>(8 * int64_t(halo), kDefaultBandRows, ceiling));
+}
+
+// The processor time the calling thread has used, in microseconds.
+int64_t ThreadCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 double Since(std::chrono::steady_clock::time_point start) {
@@ -311,6 +319,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
 
   // 3. Geometry: a view keeps the whole region's; other renders sample each band with its halo.
   std::shared_ptr<const std::vector<float>> rows;
+  std::atomic<int64_t> geometryCpuMicros{0};
   t = std::chrono::steady_clock::now();
   if (cached) {
     GeometryKey key{&source, pixels.get(), g};
@@ -323,8 +332,11 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
       auto made = std::make_shared<std::vector<float>>(size_t(rowFloats) * size_t(height));
       if (int err = stackbands::Run(bands, options.threads, options.progress, cancel, [&](int64_t band) {
             const int32_t y0 = int32_t(band) * bandRows, y1 = std::min(height, y0 + bandRows);
-            return sampler.sampleRows(g.region.y + y0, g.region.y + y1, made->data() + size_t(y0) * size_t(rowFloats),
-                                      rowFloats);
+            const int64_t cpu = ThreadCpuMicros();
+            const int e = sampler.sampleRows(g.region.y + y0, g.region.y + y1,
+                                             made->data() + size_t(y0) * size_t(rowFloats), rowFloats);
+            geometryCpuMicros += ThreadCpuMicros() - cpu;
+            return e;
           }))
         return err;
       rows = made;
@@ -348,6 +360,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     const QVStackBandScratch::Lease buffers(scratch);
     const size_t workFloats = size_t(rowFloats) * size_t(last - first);
     float* const work = buffers->rows.get(workFloats);
+    const int64_t cpu = ThreadCpuMicros();
     auto mark = std::chrono::steady_clock::now();
     auto lap = [&](std::atomic<int64_t>& into) {
       const auto now = std::chrono::steady_clock::now();
@@ -359,6 +372,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     } else if (int e = sampler.sampleRows(g.region.y + first, g.region.y + last, work, rowFloats, &buffers->geometry)) {
       return e;
     }
+    if (!rows) geometryCpuMicros += ThreadCpuMicros() - cpu;
     lap(geometryMicros);
     stackdefringe::Apply(plan.defringe, width, height, first, last, work);
     // The painted values of the blended curves' mask and of the overall mask over the band.
@@ -430,6 +444,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     }
   }
   if (!cached) report.geometryMs = double(geometryMicros.load()) / 1000.0;
+  report.geometryCpuMs = double(geometryCpuMicros.load()) / 1000.0;
   report.developMs = double(developMicros.load()) / 1000.0;
   report.outputMs = double(outputMicros.load()) / 1000.0;
   report.totalMs = Since(start);

@@ -17,15 +17,18 @@ class QVCoreImage;
 
 // How a render runs; none of it changes the result's bytes.
 struct QVStackRenderOptions {
-  int32_t threads = 0;     // bands run at once: 0 the machine's processors
-  int32_t bandHeight = 0;  // rows per band: 0 the renderer's choice
+  int32_t threads = 0;               // bands run at once: 0 the machine's processors
+  int32_t bandHeight = 0;            // rows per band: 0 the renderer's choice
   QVProgressRef progress = nullptr;  // cancel: 1007, nothing handed out
 };
 
-// What a render did: which decode served it and how long each stage took.
+// What a render did: which decode served it and how long each stage took. A banded stage's
+// time is its bands' wall time summed over the threads, so on a busy machine it also counts a
+// band's waits for a processor; geometryCpuMs is the processor time the geometry's bands took.
 struct QVStackRenderReport {
   bool halfDecode = false;
   double decodeMs = 0, mipsMs = 0, geometryMs = 0, developMs = 0, outputMs = 0, totalMs = 0;
+  double geometryCpuMs = 0;
   bool geometryCached = false;
 };
 
