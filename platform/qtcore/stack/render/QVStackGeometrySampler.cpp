@@ -8,16 +8,15 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "QVLog.h"
 #include "QVStackBentPlaces.h"
+#include "QVStackBicubicRow.h"
 
 namespace {
 constexpr double kExact = 1e-7;
 constexpr float kToUnit = 1.0f / 65535.0f;
+// Places past this are no position of any level (a map gone wrong): refused.
+constexpr double kFarPlace = 1e9;
 // The core's warp spreads a rectangle of this many pixels or more over threads of its own.
 constexpr int32_t kWarpPiecePixels = 1 << 16;
 
@@ -187,175 +186,6 @@ int QVStackGeometrySampler::sampleWarp(int32_t y0, int32_t y1, float* out, int64
   return 0;
 }
 
-namespace {
-// Catmull-Rom weights of the four pixels around a position t (0..1) past the second.
-void CubicWeights(float t, float w[4]) {
-  const float t2 = t * t, t3 = t2 * t;
-  w[0] = -0.5f * t3 + t2 - 0.5f * t;
-  w[1] = 1.5f * t3 - 2.5f * t2 + 1.0f;
-  w[2] = -1.5f * t3 + 2.0f * t2 + 0.5f * t;
-  w[3] = 0.5f * t3 - 0.5f * t2;
-}
-
-// The level's pixels the bent map's taps read: the level's own memory where it has one, a
-// window read for the band otherwise; x0..x1 and y0..y1 (inclusive) are the level's pixels it
-// holds, whose edges taps past them replicate.
-struct BentSource {
-  const uint16_t* pixels = nullptr;  // the pixel (x0, y0)
-  size_t stride = 0;                 // samples a row
-  size_t planes = 3;
-  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-// Places past this are no position of any level (a map gone wrong): refused.
-constexpr double kFarPlace = 1e9;
-
-// The bicubic sample at the level place (lx, ly) (pixel centres at +0.5): of every channel into
-// o[0..2] (kAll), or of channel c alone into o[c]. False for a place no level has.
-template <bool kAll>
-bool BicubicAt(const BentSource& s, double lx, double ly, int c, float* o) {
-  const double fx = lx - 0.5, fy = ly - 0.5;
-  if (!(std::fabs(fx) < kFarPlace && std::fabs(fy) < kFarPlace)) return false;
-  const double ix = std::floor(fx), iy = std::floor(fy);
-  // The taps in single precision (the places stay in double: they are what must be exact).
-  float wx[4], wy[4];
-  CubicWeights(float(fx - ix), wx);
-  CubicWeights(float(fy - iy), wy);
-  const int32_t tx = int32_t(ix) - 1, ty = int32_t(iy) - 1;
-  // Inside the source no tap needs its clamp.
-  const bool inner = tx >= s.x0 && tx + 3 <= s.x1 && ty >= s.y0 && ty + 3 <= s.y1;
-  size_t cols[4], lines[4];
-  for (int k = 0; k < 4; ++k) {
-    cols[k] = size_t((inner ? tx + k : std::clamp(tx + k, s.x0, s.x1)) - s.x0) * s.planes;
-    lines[k] = size_t((inner ? ty + k : std::clamp(ty + k, s.y0, s.y1)) - s.y0) * s.stride;
-  }
-  if constexpr (kAll) {
-    float sums[3] = {0, 0, 0};
-    for (int j = 0; j < 4; ++j) {
-      const uint16_t* line = s.pixels + lines[j];
-      for (int k = 0; k < 4; ++k) {
-        const float weight = wy[j] * wx[k];
-        const uint16_t* p = line + cols[k];
-        sums[0] += weight * p[0];
-        sums[1] += weight * p[1];
-        sums[2] += weight * p[2];
-      }
-    }
-    for (int k = 0; k < 3; ++k) o[k] = std::clamp(sums[k] * kToUnit, 0.0f, 1.0f);
-  } else {
-    float sum = 0;
-    for (int j = 0; j < 4; ++j) {
-      const uint16_t* line = s.pixels + lines[j] + c;
-      for (int k = 0; k < 4; ++k) sum += wy[j] * wx[k] * line[cols[k]];
-    }
-    o[c] = std::clamp(sum * kToUnit, 0.0f, 1.0f);
-  }
-  return true;
-}
-
-#if defined(__SSE2__)
-// CubicWeights of four positions at once, lane by lane in the same operations.
-void CubicWeightsLanes(__m128 t, __m128 w[4]) {
-  const __m128 t2 = _mm_mul_ps(t, t), t3 = _mm_mul_ps(t2, t);
-  auto k = [](float v) { return _mm_set1_ps(v); };
-  w[0] = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(k(-0.5f), t3), t2), _mm_mul_ps(k(0.5f), t));
-  w[1] = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(k(1.5f), t3), _mm_mul_ps(k(2.5f), t2)), k(1.0f));
-  w[2] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(k(-1.5f), t3), _mm_mul_ps(k(2.0f), t2)), _mm_mul_ps(k(0.5f), t));
-  w[3] = _mm_sub_ps(_mm_mul_ps(k(0.5f), t3), _mm_mul_ps(k(0.5f), t2));
-}
-
-// The taps x0.., y0.. (nx by ny, 4 or 5) summed lane by lane with the weights of each lane
-// across and down, the first three lanes into o[0..2].
-[[gnu::always_inline]] inline void SumTaps(const BentSource& s, int32_t x0, int32_t y0, int32_t nx, int32_t ny,
-                                           const __m128 lanesX[5], const __m128 lanesY[5], float* o) {
-  const bool inner = x0 >= s.x0 && x0 + nx - 1 <= s.x1 && y0 >= s.y0 && y0 + ny - 1 <= s.y1;
-  size_t cols[5], lines[5];
-  for (int k = 0; k < nx; ++k) cols[k] = size_t((inner ? x0 + k : std::clamp(x0 + k, s.x0, s.x1)) - s.x0) * s.planes;
-  for (int k = 0; k < ny; ++k) lines[k] = size_t((inner ? y0 + k : std::clamp(y0 + k, s.y0, s.y1)) - s.y0) * s.stride;
-  // Separable: each row's taps across, then the rows down, in pairs (short chains of sums).
-  const __m128i zero = _mm_setzero_si128();
-  auto tap = [&](const uint16_t* line, int k) {
-    const uint16_t* p = line + cols[k];
-    uint32_t redGreen;
-    std::memcpy(&redGreen, p, sizeof redGreen);
-    const __m128i v = _mm_insert_epi16(_mm_cvtsi32_si128(int32_t(redGreen)), p[2], 2);
-    return _mm_mul_ps(lanesX[k], _mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero)));
-  };
-  __m128 even = _mm_setzero_ps(), odd = _mm_setzero_ps();
-  for (int j = 0; j < ny; ++j) {
-    const uint16_t* line = s.pixels + lines[j];
-    __m128 across = _mm_add_ps(_mm_add_ps(tap(line, 0), tap(line, 2)), _mm_add_ps(tap(line, 1), tap(line, 3)));
-    if (nx == 5) across = _mm_add_ps(across, tap(line, 4));
-    const __m128 weighted = _mm_mul_ps(lanesY[j], across);
-    if (j % 2)
-      odd = _mm_add_ps(odd, weighted);
-    else
-      even = _mm_add_ps(even, weighted);
-  }
-  const __m128 sum = _mm_add_ps(even, odd);
-  alignas(16) float sums[4];
-  _mm_store_ps(sums, sum);
-  for (int c = 0; c < 3; ++c) o[c] = std::clamp(sums[c] * kToUnit, 0.0f, 1.0f);
-}
-
-// The bicubic sample of all three channels at the one place (lx, ly): 1, or 0 for a place no
-// level has. The same floats as BicubicLanesAt with the three places equal.
-int BicubicSharedAt(const BentSource& s, double lx, double ly, float* o) {
-  const double fx = lx - 0.5, fy = ly - 0.5;
-  if (!(std::fabs(fx) < kFarPlace && std::fabs(fy) < kFarPlace)) return 0;
-  const double ix = std::floor(fx), iy = std::floor(fy);
-  __m128 wx[5], wy[5];
-  CubicWeightsLanes(_mm_set1_ps(float(fx - ix)), wx);
-  CubicWeightsLanes(_mm_set1_ps(float(fy - iy)), wy);
-  SumTaps(s, int32_t(ix) - 1, int32_t(iy) - 1, 4, 4, wx, wy, o);
-  return 1;
-}
-
-// The three channels' bicubic samples at their places w (x then y of red, green, blue) side by
-// side in one vector, over the union of the channels' 4 x 4 taps, a channel's weight 0 on the
-// taps that are not its own. 1 done, 0 a
-// place no level has, -1 channels too far apart for one 5 x 5 union (sampled one by one then).
-int BicubicLanesAt(const BentSource& s, const double w[6], float* o) {
-  double f[6], base[6];
-  for (int i = 0; i < 6; ++i) {
-    f[i] = w[i] - 0.5;
-    if (!(std::fabs(f[i]) < kFarPlace)) return 0;
-    base[i] = std::floor(f[i]);
-  }
-  int32_t tx[3], ty[3];
-  for (int c = 0; c < 3; ++c) tx[c] = int32_t(base[2 * c]) - 1, ty[c] = int32_t(base[2 * c + 1]) - 1;
-  const int32_t x0 = std::min({tx[0], tx[1], tx[2]}), y0 = std::min({ty[0], ty[1], ty[2]});
-  const int32_t nx = std::max({tx[0], tx[1], tx[2]}) - x0 + 4, ny = std::max({ty[0], ty[1], ty[2]}) - y0 + 4;
-  if (nx > 5 || ny > 5) return -1;
-  __m128 wx[4], wy[4];
-  CubicWeightsLanes(_mm_setr_ps(float(f[0] - base[0]), float(f[2] - base[2]), float(f[4] - base[4]), 0.0f), wx);
-  CubicWeightsLanes(_mm_setr_ps(float(f[1] - base[1]), float(f[3] - base[3]), float(f[5] - base[5]), 0.0f), wy);
-  // Each channel's weights at its own offset inside the union (where the channels share their
-  // taps, the weights as they are).
-  __m128 lanesX[5], lanesY[5];
-  auto spread = [](const __m128 own[4], const int32_t offsets[3], int32_t n, __m128 lanes[5]) {
-    if (n == 4) {
-      std::copy_n(own, 4, lanes);
-      return;
-    }
-    // Offsets 0 or 1: a lane's weight k of the union is its own k, or its own k - 1.
-    const __m128i at = _mm_setr_epi32(offsets[0], offsets[1], offsets[2], 0);
-    const __m128 first = _mm_castsi128_ps(_mm_cmpeq_epi32(at, _mm_setzero_si128()));
-    const __m128 second = _mm_castsi128_ps(_mm_cmpeq_epi32(at, _mm_set1_epi32(1)));
-    for (int k = 0; k < 5; ++k) {
-      const __m128 mine = k < 4 ? _mm_and_ps(first, own[k]) : _mm_setzero_ps();
-      lanes[k] = k > 0 ? _mm_or_ps(mine, _mm_and_ps(second, own[k - 1])) : mine;
-    }
-  };
-  const int32_t offsetsX[3] = {tx[0] - x0, tx[1] - x0, tx[2] - x0}, offsetsY[3] = {ty[0] - y0, ty[1] - y0, ty[2] - y0};
-  spread(wx, offsetsX, nx, lanesX);
-  spread(wy, offsetsY, ny, lanesY);
-  SumTaps(s, x0, y0, nx, ny, lanesX, lanesY, o);
-  return 1;
-}
-#endif
-}  // namespace
-
 int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
   const int32_t width = fGeometry.region.width;
   // Where each output pixel's channels land in the level (continuous, pixel centres at +0.5),
@@ -366,7 +196,7 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
   QVStackBentPlaces places(fGeometry, fKX, fKY);
   const _QVRect bounds = QVImageGetBounds(fLevel);
   const int32_t planes = QVImageGetNumPlanes(fLevel);
-  BentSource source;
+  stackbicubic::Source source;
   source.planes = size_t(planes);
   // The level's own memory where it is one buffer of 16-bit pixels.
   const bool direct = QVImageIsContiguous(fLevel) && QVImageGetDepth(fLevel) == 16 && planes >= 3 &&
@@ -414,33 +244,8 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
   int err = 0;
   for (int32_t y = y0; y < y1 && !err; ++y) {
     places.row(y, where.data(), empty.data());
-    float* row = out + int64_t(y - y0) * rowFloats;
-    for (int32_t x = 0; x < width; ++x) {
-      float* o = row + int64_t(x) * 3;
-      if (empty[size_t(x)]) {
-        o[0] = o[1] = o[2] = 0.0f;
-        continue;
-      }
-      const double* w = where.data() + size_t(x) * 6;
-#if defined(__SSE2__)
-      const bool shared = w[0] == w[2] && w[1] == w[3] && w[4] == w[2] && w[5] == w[3];
-      const int lanes = shared ? BicubicSharedAt(source, w[2], w[3], o) : BicubicLanesAt(source, w, o);
-      const bool placed =
-          lanes == 1 || (lanes == -1 && BicubicAt<false>(source, w[0], w[1], 0, o) &&
-                         BicubicAt<false>(source, w[2], w[3], 1, o) && BicubicAt<false>(source, w[4], w[5], 2, o));
-#else
-      // One set of weights serves every channel recorded at the same place (no fringe profile).
-      const bool together = w[0] == w[2] && w[1] == w[3] && w[4] == w[2] && w[5] == w[3];
-      const bool placed = together ? BicubicAt<true>(source, w[2], w[3], 0, o)
-                                   : BicubicAt<false>(source, w[0], w[1], 0, o) &&
-                                         BicubicAt<false>(source, w[2], w[3], 1, o) &&
-                                         BicubicAt<false>(source, w[4], w[5], 2, o);
-#endif
-      if (!placed) {
-        err = kQVResultBadParam;
-        break;
-      }
-    }
+    if (!stackbicubic::SampleRow(source, where.data(), empty.data(), width, out + int64_t(y - y0) * rowFloats, fWide))
+      err = kQVResultBadParam;
   }
   if (locked) QVImageUnlockBuffer(fLevel);
   return err;

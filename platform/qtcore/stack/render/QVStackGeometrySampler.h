@@ -28,6 +28,9 @@ class QVStackGeometrySampler {
   };
 
   Method method() const { return fMethod; }
+  // Whether the bent map's samples may use the processor's AVX2 vectors (where it has them; the
+  // same floats as without). On unless a caller turns it off.
+  void setWideVectors(bool wide) { fWide = wide; }
   // Output rows [y0, y1) (absolute output rows inside the region) over the region's width into
   // out (three floats a pixel, rowFloats apart). Independent of how rows are grouped. scratch,
   // when given, holds the working pixels instead of buffers made for the call. 0 or the read's
@@ -53,4 +56,5 @@ class QVStackGeometrySampler {
   _QVRect fWindow{0, 0, 0, 0};
   int32_t fTurnedWidth = 0, fTurnedHeight = 0;
   QVBlitterRef fBlitter = nullptr;
+  bool fWide = true;
 };

@@ -14,6 +14,7 @@
 #include "QVImageFormat.h"
 #include "QVLumora.h"
 #include "QVQtCF.h"
+#include "QVStackBicubicRow.h"
 #include "QVStackGeometrySampler.h"
 #include "QVStackLensProfile.h"
 #include "QVStackPlan.h"
@@ -741,5 +742,82 @@ TEST(Geometry, ABentMapsSamplesLieWithinA200thOfAPixelOfItsExactPlaces) {
     EXPECT_GT(checked, int64_t(w) * h / 3) << k.name;
     EXPECT_LT(worst, 0.005) << k.name << ": pixels";
     if (k.uncovers) EXPECT_GT(black, int64_t(w) * h / 20) << k.name << ": the transform uncovers some of the output";
+  }
+}
+
+TEST(Geometry, ABentMapsSamplesAreTheSameFloatsWithTheProcessorsWideVectors) {
+  // The AVX2 build of the bent map's sampler sums the same products in the same order as the
+  // SSE2 build: over a level of noise with hard steps (bicubic overshoots clamped at 0 and 1), of
+  // three and of four samples a pixel, in memory and in tiles, every float is the same.
+  if (!stackbicubic::HasWideVectors()) GTEST_SKIP() << "this processor has no AVX2: only the SSE2 build runs here";
+  FixtureLenses lenses;
+  constexpr int32_t kW = 600, kH = 400;
+  QVStackRecipe::Transform tilted;
+  tilted.vertical = 0.8f, tilted.horizontal = -0.4f, tilted.rotation = 5.0f;
+  QVStackRecipe::Transform zoomed;
+  zoomed.vertical = -0.5f, zoomed.scale = 0.3f;
+  struct Case {
+    const char* name;
+    float distortion;
+    QVStackRecipe::Transform transform;
+    const char* lens;  // a fixture lens (its colour fringes: each channel its own place), or none
+    _QVRect view;
+  };
+  const Case cases[] = {
+      {"a fringe profile, perspective and a turn", 0.3f, tilted, "Fixturelens 50mm f/1.4", {0, 0, 0, 0}},
+      {"one place for the three channels", -0.7f, tilted, nullptr, {0, 0, 0, 0}},
+      {"a zoom past the frame's edges", 0.2f, zoomed, "Fixturelens 50mm f/1.4", {0, 0, 0, 0}},
+      {"a view's part at the frame's far corner", 0.5f, {}, "Fixturelens 50mm f/1.4", {400, 250, 200, 150}},
+  };
+  for (const int32_t planes : {3, 4}) {
+    std::vector<uint16_t> noise(size_t(kW) * kH * size_t(planes));
+    uint32_t state = 12345;
+    for (size_t i = 0; i < noise.size(); ++i) {
+      state = state * 1664525u + 1013904223u;
+      const size_t pixel = i / size_t(planes);
+      // Blocks of black and white among the noise: the taps' negative lobes overshoot there.
+      const bool block = (pixel % kW / 7 + pixel / kW / 5) % 3 == 0;
+      noise[i] = block ? ((pixel % kW / 7) % 2 ? 65535 : 0) : uint16_t(state >> 16);
+    }
+    for (const Case& k : cases) {
+      QVStackRecipe recipe = RecipeFor(Shared(Chart()));
+      recipe.distortion = k.distortion;
+      recipe.transform = k.transform;
+      recipe.viewRegion = k.view;
+      if (k.lens) recipe.lensProfile = FixtureProfile(k.lens, 50, kW, kH);
+      QVStackPlan plan;
+      ASSERT_EQ(QVStackPlan::make(recipe, plan), 0) << k.name;
+      const QVStackGeometry& g = plan.geometry;
+      ASSERT_TRUE(g.bent()) << k.name;
+      const int32_t w = g.region.width, h = g.region.height;
+      for (const bool tiled : {false, true}) {
+        QVImageRef level = nullptr;
+        if (tiled) {
+          ASSERT_EQ(QVImageCreateWithParams2({0, 0, kW, kH}, 16, planes, kQVColorSpaceRGB, 0, kQVImageDataSourceTiled,
+                                             &level),
+                    0);
+          ASSERT_EQ(QVImageWrite(level, {0, 0, kW, kH}, 0, -1, noise.data(), int64_t(kW) * planes * 2), 0);
+        } else {
+          ASSERT_EQ(QVImageCreateMemory({0, 0, kW, kH}, 16, planes, kQVColorSpaceRGB, 0, noise.data(), &level), 0);
+        }
+        std::vector<float> rows[2];
+        for (int wide = 0; wide < 2; ++wide) {
+          QVStackGeometrySampler sampler;
+          ASSERT_EQ(sampler.prepare(g, level, 1.0, 1.0), 0);
+          sampler.setWideVectors(wide == 1);
+          rows[wide].resize(size_t(w) * size_t(h) * 3);
+          for (int32_t y = 0; y < h; y += 41)
+            ASSERT_EQ(sampler.sampleRows(g.region.y + y, g.region.y + std::min(h, y + 41),
+                                         rows[wide].data() + size_t(y) * size_t(w) * 3, int64_t(w) * 3),
+                      0);
+        }
+        QVImageRelease(level);
+        size_t clamped = 0;
+        for (const float v : rows[1]) clamped += v == 0.0f || v == 1.0f;
+        EXPECT_GT(clamped, rows[1].size() / 50) << k.name << ": the overshoots are clamped";
+        EXPECT_EQ(std::memcmp(rows[0].data(), rows[1].data(), rows[0].size() * sizeof(float)), 0)
+            << k.name << ", " << planes << " samples a pixel" << (tiled ? ", tiled" : "");
+      }
+    }
   }
 }
