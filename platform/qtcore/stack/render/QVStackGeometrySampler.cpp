@@ -83,9 +83,10 @@ int QVStackGeometrySampler::prepare(const QVStackGeometry& g, QVImageRef level, 
 int QVStackGeometrySampler::sampleRows(int32_t y0, int32_t y1, float* out, int64_t rowFloats, Scratch* scratch) const {
   if (y1 <= y0) return 0;
   Scratch own;
-  const int err = fMethod == Method::kBent      ? sampleBent(y0, y1, out, rowFloats)
+  Scratch& working = scratch ? *scratch : own;
+  const int err = fMethod == Method::kBent      ? sampleBent(y0, y1, out, rowFloats, working)
                   : fMethod == Method::kBicubic ? sampleWarp(y0, y1, out, rowFloats)
-                                                : sampleAxisAligned(y0, y1, out, rowFloats, scratch ? *scratch : own);
+                                                : sampleAxisAligned(y0, y1, out, rowFloats, working);
   if (err == 0 && fGeometry.vignette != 0) applyVignette(y0, y1, out, rowFloats);
   return err;
 }
@@ -186,13 +187,14 @@ int QVStackGeometrySampler::sampleWarp(int32_t y0, int32_t y1, float* out, int64
   return 0;
 }
 
-int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
+int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64_t rowFloats, Scratch& scratch) const {
   const int32_t width = fGeometry.region.width;
   // Where each output pixel's channels land in the level (continuous, pixel centres at +0.5),
   // a row at a time, sampled while the row is at hand. Pixels the transform puts nothing into
   // are black (their place unused).
-  std::vector<double> where(size_t(width) * 6);
-  std::vector<uint8_t> empty(static_cast<size_t>(width));
+  // A pixel's places are read only where the row marks it covered.
+  double* const where = scratch.places.get(size_t(width) * 6);
+  uint8_t* const empty = scratch.empty.get(size_t(width));
   QVStackBentPlaces places(fGeometry, fKX, fKY);
   const _QVRect bounds = QVImageGetBounds(fLevel);
   const int32_t planes = QVImageGetNumPlanes(fLevel);
@@ -202,7 +204,6 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
   const bool direct = QVImageIsContiguous(fLevel) && QVImageGetDepth(fLevel) == 16 && planes >= 3 &&
                       QVImageGetColBytes(fLevel) == planes * 2 && QVImageGetRowBytes(fLevel) % 2 == 0;
   const void* locked = direct ? QVImageLockBuffer(fLevel) : nullptr;
-  std::vector<uint16_t> window;
   if (locked) {
     source.pixels = static_cast<const uint16_t*>(locked);
     source.stride = size_t(QVImageGetRowBytes(fLevel)) / 2;
@@ -212,10 +213,10 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
     // Otherwise the window of the level the band's places need, edges replicated, read once.
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     for (int32_t y = y0; y < y1; ++y) {
-      places.row(y, where.data(), empty.data());
+      places.row(y, where, empty);
       for (int32_t x = 0; x < width; ++x) {
         if (empty[size_t(x)]) continue;
-        const double* w = where.data() + size_t(x) * 6;
+        const double* w = where + size_t(x) * 6;
         for (int c = 0; c < 3; ++c) {
           minX = std::min(minX, w[2 * c]), maxX = std::max(maxX, w[2 * c]);
           minY = std::min(minY, w[2 * c + 1]), maxY = std::max(maxY, w[2 * c + 1]);
@@ -235,16 +236,17 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
     source.x0 = clampX(std::floor(minX - 0.5) - 1), source.x1 = clampX(std::floor(maxX - 0.5) + 2);
     source.y0 = clampY(std::floor(minY - 0.5) - 1), source.y1 = clampY(std::floor(maxY - 0.5) + 2);
     const int32_t ww = source.x1 - source.x0 + 1, wh = source.y1 - source.y0 + 1;
-    window.resize(size_t(ww) * size_t(wh) * size_t(planes));
-    if (int err = QVImageRead(fLevel, {source.x0, source.y0, ww, wh}, 0, -1, window.data(), int64_t(ww) * planes * 2))
+    // Written whole by the read before a tap reads it.
+    uint16_t* window = scratch.source.get(size_t(ww) * size_t(wh) * size_t(planes));
+    if (int err = QVImageRead(fLevel, {source.x0, source.y0, ww, wh}, 0, -1, window, int64_t(ww) * planes * 2))
       return err;
-    source.pixels = window.data();
+    source.pixels = window;
     source.stride = size_t(ww) * size_t(planes);
   }
   int err = 0;
   for (int32_t y = y0; y < y1 && !err; ++y) {
-    places.row(y, where.data(), empty.data());
-    if (!stackbicubic::SampleRow(source, where.data(), empty.data(), width, out + int64_t(y - y0) * rowFloats, fWide))
+    places.row(y, where, empty);
+    if (!stackbicubic::SampleRow(source, where, empty, width, out + int64_t(y - y0) * rowFloats, fWide))
       err = kQVResultBadParam;
   }
   if (locked) QVImageUnlockBuffer(fLevel);

@@ -21,10 +21,13 @@ class QVStackGeometrySampler {
   int prepare(const QVStackGeometry& geometry, QVImageRef level, double levelScaleX, double levelScaleY);
   ~QVStackGeometrySampler();
 
-  // The level's pixels a band reads and the resampled ones, kept by a caller from band to band
-  // (one caller at a time).
+  // The level's pixels a band reads (its window of a level in tiles, for the bent map), the
+  // resampled ones and a bent row's places, kept by a caller from band to band (one caller at a
+  // time).
   struct Scratch {
     QVStackScratchBuffer<uint16_t> source, pixels;
+    QVStackScratchBuffer<double> places;
+    QVStackScratchBuffer<uint8_t> empty;
   };
 
   Method method() const { return fMethod; }
@@ -40,7 +43,7 @@ class QVStackGeometrySampler {
  private:
   int sampleAxisAligned(int32_t y0, int32_t y1, float* out, int64_t rowFloats, Scratch& scratch) const;
   int sampleWarp(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
-  int sampleBent(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
+  int sampleBent(int32_t y0, int32_t y1, float* out, int64_t rowFloats, Scratch& scratch) const;
   // The fall-off gain over sampled rows, by where each pixel was recorded.
   void applyVignette(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const;
 

@@ -330,11 +330,14 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     report.geometryCached = rows != nullptr;
     if (!rows) {
       auto made = std::make_shared<std::vector<float>>(size_t(rowFloats) * size_t(height));
+      QVStackBandScratch geometryScratch;
       if (int err = stackbands::Run(bands, options.threads, options.progress, cancel, [&](int64_t band) {
             const int32_t y0 = int32_t(band) * bandRows, y1 = std::min(height, y0 + bandRows);
+            const QVStackBandScratch::Lease buffers(geometryScratch);
             const int64_t cpu = ThreadCpuMicros();
-            const int e = sampler.sampleRows(g.region.y + y0, g.region.y + y1,
-                                             made->data() + size_t(y0) * size_t(rowFloats), rowFloats);
+            const int e =
+                sampler.sampleRows(g.region.y + y0, g.region.y + y1, made->data() + size_t(y0) * size_t(rowFloats),
+                                   rowFloats, &buffers->geometry);
             geometryCpuMicros += ThreadCpuMicros() - cpu;
             return e;
           }))
