@@ -2,7 +2,15 @@
 #include "QVStackBentPlaces.h"
 
 #include <algorithm>
-#include <utility>
+#include <cmath>
+
+namespace {
+// The node row at or above output row y.
+int32_t CellTop(int32_t y) {
+  constexpr int32_t k = QVStackBentPlaces::kStep;
+  return (y >= 0 ? y / k : -((-y + k - 1) / k)) * k;
+}
+}  // namespace
 
 QVStackBentPlaces::QVStackBentPlaces(const QVStackGeometry& geometry, double kx, double ky)
     : fGeometry(geometry), fKX(kx), fKY(ky) {
@@ -33,19 +41,64 @@ void QVStackBentPlaces::fill(NodeRow& nodes, int32_t y) const {
   }
 }
 
+const QVStackBentPlaces::NodeRow& QVStackBentPlaces::nodes(int32_t y) {
+  constexpr int32_t half = kStep / 2;
+  if (!fKept.empty() && y >= fKeptFirst && (y - fKeptFirst) % half == 0 &&
+      size_t((y - fKeptFirst) / half) < fKept.size())
+    return fKept[size_t((y - fKeptFirst) / half)];
+  NodeRow* oldest = &fWorking[0];
+  for (NodeRow& r : fWorking) {
+    if (r.y == y) {
+      r.used = ++fAsked;
+      return r;
+    }
+    if (r.used < oldest->used) oldest = &r;
+  }
+  fill(*oldest, y);
+  oldest->used = ++fAsked;
+  return *oldest;
+}
+
+bool QVStackBentPlaces::extent(int32_t y0, int32_t y1, double bounds[4]) {
+  if (fColumns.empty() || y1 <= y0) return false;
+  constexpr int32_t half = kStep / 2;
+  fKeptFirst = CellTop(y0);
+  const int32_t last = CellTop(y1 - 1) + kStep;
+  fKept.clear();
+  fKept.resize(size_t((last - fKeptFirst) / half + 1));
+  double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL}, step = 0;
+  const size_t count = fColumns.size() * 2 - 1;
+  for (size_t r = 0; r < fKept.size(); ++r) {
+    fill(fKept[r], fKeptFirst + int32_t(r) * half);
+    const NodeRow& row = fKept[r];
+    for (size_t n = 0; n < count; ++n) {
+      if (!row.inside[n]) continue;
+      const double* w = row.places.data() + n * 6;
+      // The steps to the covered node before it across and above it.
+      const double* left = n > 0 && row.inside[n - 1] ? w - 6 : nullptr;
+      const double* up = r > 0 && fKept[r - 1].inside[n] ? fKept[r - 1].places.data() + n * 6 : nullptr;
+      for (int k = 0; k < 6; ++k) {
+        lo[k % 2] = std::min(lo[k % 2], w[k]);
+        hi[k % 2] = std::max(hi[k % 2], w[k]);
+        if (left) step = std::max(step, std::fabs(w[k] - left[k]));
+        if (up) step = std::max(step, std::fabs(w[k] - up[k]));
+      }
+    }
+  }
+  if (lo[0] > hi[0]) return false;
+  const double margin = 2 * step;
+  bounds[0] = lo[0] - margin, bounds[1] = lo[1] - margin;
+  bounds[2] = hi[0] + margin, bounds[3] = hi[1] + margin;
+  return true;
+}
+
 void QVStackBentPlaces::row(int32_t y, double* where, uint8_t* empty) {
   if (fColumns.empty()) return;
   // The cell's node rows around y: the one at or above it, the middle and the next.
-  const int32_t above = (y >= 0 ? y / kStep : -((-y + kStep - 1) / kStep)) * kStep;
-  const int32_t middle = above + kStep / 2, below = above + kStep;
-  if (fTop.y != above) {
-    if (fBottom.y == above)
-      std::swap(fTop, fBottom);
-    else
-      fill(fTop, above);
-  }
-  if (fMiddle.y != middle) fill(fMiddle, middle);
-  if (fBottom.y != below) fill(fBottom, below);
+  const int32_t above = CellTop(y);
+  const NodeRow& top = nodes(above);
+  const NodeRow& middle = nodes(above + kStep / 2);
+  const NodeRow& bottom = nodes(above + kStep);
   // The quadratic through the three node rows (at 0, 1/2 and 1 of the cell) at each node column.
   const double t = double(y - above) / kStep;
   const double lt = 2 * (t - 0.5) * (t - 1), lm = -4 * t * (t - 1), lb = 2 * t * (t - 0.5);
@@ -56,12 +109,12 @@ void QVStackBentPlaces::row(int32_t y, double* where, uint8_t* empty) {
     return;
   }
   auto down = [&](size_t n, double* out) {
-    const double* a = fTop.places.data() + n * 6;
-    const double* m = fMiddle.places.data() + n * 6;
-    const double* b = fBottom.places.data() + n * 6;
+    const double* a = top.places.data() + n * 6;
+    const double* m = middle.places.data() + n * 6;
+    const double* b = bottom.places.data() + n * 6;
     for (int k = 0; k < 6; ++k) out[k] = lt * a[k] + lm * m[k] + lb * b[k];
   };
-  auto covered = [&](size_t n) { return fTop.inside[n] && fMiddle.inside[n] && fBottom.inside[n]; };
+  auto covered = [&](size_t n) { return top.inside[n] && middle.inside[n] && bottom.inside[n]; };
   // Without a lens profile every channel is recorded at the same place.
   const bool shared = !fGeometry.lens;
   for (size_t i = 0; i + 1 < fColumns.size(); ++i) {

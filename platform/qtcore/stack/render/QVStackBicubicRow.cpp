@@ -41,7 +41,8 @@ bool HasWideVectors() {
 #endif
 }
 
-bool SampleRow(const Source& source, const double* where, const uint8_t* empty, int32_t width, float* row, bool wide) {
+RowResult SampleRow(const Source& source, const double* where, const uint8_t* empty, int32_t width, float* row,
+                    bool wide) {
 #if STACK_BICUBIC_HAS_WIDE
   if (wide && HasWideVectors()) return bicubicwide::SampleRowOf(source, where, empty, width, row);
 #else

@@ -25,24 +25,36 @@ BICUBIC_TARGET void CubicWeights(float t, float w[4]) {
   w[3] = 0.5f * t3 - 0.5f * t2;
 }
 
+// Whether the taps x0.., y0.. (nx by ny) past the buffer lie only past the level's own edges.
+[[gnu::always_inline]] BICUBIC_TARGET inline bool Held(const stackbicubic::Source& s, int32_t x0, int32_t y0,
+                                                       int32_t nx, int32_t ny) {
+  return (x0 >= s.x0 || s.x0 <= s.edgeX0) && (x0 + nx - 1 <= s.x1 || s.x1 >= s.edgeX1) &&
+         (y0 >= s.y0 || s.y0 <= s.edgeY0) && (y0 + ny - 1 <= s.y1 || s.y1 >= s.edgeY1);
+}
+
+// What sampling a pixel came to: done, a place no level has, taps the buffer does not hold, or
+// (LanesAt) channels too far apart for one union of taps.
+enum Placed { kPlaced, kFar, kShort, kApart };
+
 // The bicubic sample of channel c alone at the level place (lx, ly) (pixel centres at +0.5) into
-// o[c]. False for a place no level has.
-BICUBIC_TARGET bool ChannelAt(const stackbicubic::Source& s, double lx, double ly, int c, float* o) {
+// o[c].
+BICUBIC_TARGET Placed ChannelAt(const stackbicubic::Source& s, double lx, double ly, int c, float* o) {
   const double fx = lx - 0.5, fy = ly - 0.5;
-  if (!(std::fabs(fx) < kFarPlace && std::fabs(fy) < kFarPlace)) return false;
+  if (!(std::fabs(fx) < kFarPlace && std::fabs(fy) < kFarPlace)) return kFar;
   const double ix = std::floor(fx), iy = std::floor(fy);
   // The taps in single precision (the places stay in double: they are what must be exact).
   float wx[4], wy[4];
   CubicWeights(float(fx - ix), wx);
   CubicWeights(float(fy - iy), wy);
   const int32_t tx = int32_t(ix) - 1, ty = int32_t(iy) - 1;
+  if (!Held(s, tx, ty, 4, 4)) return kShort;
   float sum = 0;
   for (int j = 0; j < 4; ++j) {
     const uint16_t* line = s.pixels + size_t(std::clamp(ty + j, s.y0, s.y1) - s.y0) * s.stride + c;
     for (int k = 0; k < 4; ++k) sum += wy[j] * wx[k] * line[size_t(std::clamp(tx + k, s.x0, s.x1) - s.x0) * s.planes];
   }
   o[c] = std::clamp(sum * kToUnit, 0.0f, 1.0f);
-  return true;
+  return kPlaced;
 }
 
 #if defined(__SSE2__)
@@ -117,9 +129,9 @@ template <size_t kPlanes>
 
 // The taps x0.., y0.. (nx by ny, 4 or 5) summed lane by lane with the weights of each lane
 // across and down, the first three lanes clamped into o[0..2].
-[[gnu::always_inline]] BICUBIC_TARGET inline void SumTaps(const stackbicubic::Source& s, int32_t x0, int32_t y0,
-                                                          int32_t nx, int32_t ny, const __m128 lanesX[5],
-                                                          const __m128 lanesY[5], float* o) {
+[[gnu::always_inline]] BICUBIC_TARGET inline Placed SumTaps(const stackbicubic::Source& s, int32_t x0, int32_t y0,
+                                                            int32_t nx, int32_t ny, const __m128 lanesX[5],
+                                                            const __m128 lanesY[5], float* o) {
   const bool inner = x0 >= s.x0 && x0 + nx - 1 <= s.x1 && y0 >= s.y0 && y0 + ny - 1 <= s.y1;
 #if STACK_BICUBIC_WIDE
   // The loads read up to two samples past the last tap's pixel: the next pixel's or the next
@@ -129,9 +141,10 @@ template <size_t kPlanes>
     StoreUnit(s.planes == 3 ? SumInnerTaps<3>(first, s.stride, nx, ny, lanesX, lanesY)
                             : SumInnerTaps<4>(first, s.stride, nx, ny, lanesX, lanesY),
               o);
-    return;
+    return kPlaced;
   }
 #endif
+  if (!inner && !Held(s, x0, y0, nx, ny)) return kShort;
   size_t cols[5], lines[5];
   for (int k = 0; k < nx; ++k) cols[k] = size_t((inner ? x0 + k : std::clamp(x0 + k, s.x0, s.x1)) - s.x0) * s.planes;
   for (int k = 0; k < ny; ++k) lines[k] = size_t((inner ? y0 + k : std::clamp(y0 + k, s.y0, s.y1)) - s.y0) * s.stride;
@@ -149,38 +162,39 @@ template <size_t kPlanes>
       even = _mm_add_ps(even, weighted);
   }
   StoreUnit(_mm_add_ps(even, odd), o);
+  return kPlaced;
 }
 
-// The bicubic sample of all three channels at the one place (lx, ly): 1, or 0 for a place no
-// level has. The same floats as LanesAt with the three places equal.
-[[gnu::always_inline]] BICUBIC_TARGET inline int SharedAt(const stackbicubic::Source& s, double lx, double ly,
-                                                          float* o) {
+// The bicubic sample of all three channels at the one place (lx, ly). The same floats as LanesAt
+// with the three places equal.
+[[gnu::always_inline]] BICUBIC_TARGET inline Placed SharedAt(const stackbicubic::Source& s, double lx, double ly,
+                                                             float* o) {
   const double fx = lx - 0.5, fy = ly - 0.5;
-  if (!(std::fabs(fx) < kFarPlace && std::fabs(fy) < kFarPlace)) return 0;
+  if (!(std::fabs(fx) < kFarPlace && std::fabs(fy) < kFarPlace)) return kFar;
   const double ix = std::floor(fx), iy = std::floor(fy);
   __m128 wx[5], wy[5];
   CubicWeightsLanes(_mm_set1_ps(float(fx - ix)), wx);
   CubicWeightsLanes(_mm_set1_ps(float(fy - iy)), wy);
-  SumTaps(s, int32_t(ix) - 1, int32_t(iy) - 1, 4, 4, wx, wy, o);
-  return 1;
+  return SumTaps(s, int32_t(ix) - 1, int32_t(iy) - 1, 4, 4, wx, wy, o);
 }
 
 // The three channels' bicubic samples at their places w (x then y of red, green, blue) side by
 // side in one vector, over the union of the channels' 4 x 4 taps, a channel's weight 0 on the
-// taps that are not its own. 1 done, 0 a place no level has, -1 channels too far apart for one
-// 5 x 5 union (sampled one by one then).
-[[gnu::always_inline]] BICUBIC_TARGET inline int LanesAt(const stackbicubic::Source& s, const double w[6], float* o) {
+// taps that are not its own; kApart for channels too far apart for one 5 x 5 union (sampled one
+// by one then).
+[[gnu::always_inline]] BICUBIC_TARGET inline Placed LanesAt(const stackbicubic::Source& s, const double w[6],
+                                                            float* o) {
   double f[6], base[6];
   for (int i = 0; i < 6; ++i) {
     f[i] = w[i] - 0.5;
-    if (!(std::fabs(f[i]) < kFarPlace)) return 0;
+    if (!(std::fabs(f[i]) < kFarPlace)) return kFar;
     base[i] = std::floor(f[i]);
   }
   int32_t tx[3], ty[3];
   for (int c = 0; c < 3; ++c) tx[c] = int32_t(base[2 * c]) - 1, ty[c] = int32_t(base[2 * c + 1]) - 1;
   const int32_t x0 = std::min({tx[0], tx[1], tx[2]}), y0 = std::min({ty[0], ty[1], ty[2]});
   const int32_t nx = std::max({tx[0], tx[1], tx[2]}) - x0 + 4, ny = std::max({ty[0], ty[1], ty[2]}) - y0 + 4;
-  if (nx > 5 || ny > 5) return -1;
+  if (nx > 5 || ny > 5) return kApart;
   __m128 wx[4], wy[4];
   CubicWeightsLanes(_mm_setr_ps(float(f[0] - base[0]), float(f[2] - base[2]), float(f[4] - base[4]), 0.0f), wx);
   CubicWeightsLanes(_mm_setr_ps(float(f[1] - base[1]), float(f[3] - base[3]), float(f[5] - base[5]), 0.0f), wy);
@@ -204,14 +218,13 @@ template <size_t kPlanes>
   const int32_t offsetsX[3] = {tx[0] - x0, tx[1] - x0, tx[2] - x0}, offsetsY[3] = {ty[0] - y0, ty[1] - y0, ty[2] - y0};
   spread(wx, offsetsX, nx, lanesX);
   spread(wy, offsetsY, ny, lanesY);
-  SumTaps(s, x0, y0, nx, ny, lanesX, lanesY, o);
-  return 1;
+  return SumTaps(s, x0, y0, nx, ny, lanesX, lanesY, o);
 }
 
 #endif
 
-BICUBIC_TARGET bool SampleRowOf(const stackbicubic::Source& s, const double* where, const uint8_t* empty, int32_t width,
-                                float* row) {
+BICUBIC_TARGET stackbicubic::RowResult SampleRowOf(const stackbicubic::Source& s, const double* where,
+                                                   const uint8_t* empty, int32_t width, float* row) {
   for (int32_t x = 0; x < width; ++x) {
     float* o = row + size_t(x) * 3;
     if (empty[x]) {
@@ -222,15 +235,19 @@ BICUBIC_TARGET bool SampleRowOf(const stackbicubic::Source& s, const double* whe
 #if defined(__SSE2__)
     // One set of weights serves every channel recorded at the same place (no fringe profile).
     const bool shared = w[0] == w[2] && w[1] == w[3] && w[4] == w[2] && w[5] == w[3];
-    const int lanes = shared ? SharedAt(s, w[2], w[3], o) : LanesAt(s, w, o);
+    Placed placed = shared ? SharedAt(s, w[2], w[3], o) : LanesAt(s, w, o);
 #else
-    const int lanes = -1;
+    Placed placed = kApart;
 #endif
-    const bool placed = lanes == 1 || (lanes == -1 && ChannelAt(s, w[0], w[1], 0, o) &&
-                                       ChannelAt(s, w[2], w[3], 1, o) && ChannelAt(s, w[4], w[5], 2, o));
-    if (!placed) return false;
+    if (placed == kApart) {
+      placed = ChannelAt(s, w[0], w[1], 0, o);
+      if (placed == kPlaced) placed = ChannelAt(s, w[2], w[3], 1, o);
+      if (placed == kPlaced) placed = ChannelAt(s, w[4], w[5], 2, o);
+    }
+    if (placed == kFar) return stackbicubic::RowResult::kFarPlace;
+    if (placed == kShort) return stackbicubic::RowResult::kShort;
   }
-  return true;
+  return stackbicubic::RowResult::kDone;
 }
 
 #undef BICUBIC_TARGET

@@ -191,8 +191,7 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
   const int32_t width = fGeometry.region.width;
   // Where each output pixel's channels land in the level (continuous, pixel centres at +0.5),
   // a row at a time, sampled while the row is at hand. Pixels the transform puts nothing into
-  // are black (their place unused).
-  // A pixel's places are read only where the row marks it covered.
+  // are black (their place unused, read only where the row marks the pixel covered).
   double* const where = scratch.places.get(size_t(width) * 6);
   uint8_t* const empty = scratch.empty.get(size_t(width));
   QVStackBentPlaces places(fGeometry, fKX, fKY);
@@ -200,54 +199,83 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
   const int32_t planes = QVImageGetNumPlanes(fLevel);
   stackbicubic::Source source;
   source.planes = size_t(planes);
+  source.edgeX0 = bounds.x, source.edgeY0 = bounds.y;
+  source.edgeX1 = bounds.x + bounds.width - 1, source.edgeY1 = bounds.y + bounds.height - 1;
   // The level's own memory where it is one buffer of 16-bit pixels.
   const bool direct = QVImageIsContiguous(fLevel) && QVImageGetDepth(fLevel) == 16 && planes >= 3 &&
                       QVImageGetColBytes(fLevel) == planes * 2 && QVImageGetRowBytes(fLevel) % 2 == 0;
   const void* locked = direct ? QVImageLockBuffer(fLevel) : nullptr;
-  if (locked) {
-    source.pixels = static_cast<const uint16_t*>(locked);
-    source.stride = size_t(QVImageGetRowBytes(fLevel)) / 2;
-    source.x0 = bounds.x, source.y0 = bounds.y;
-    source.x1 = bounds.x + bounds.width - 1, source.y1 = bounds.y + bounds.height - 1;
-  } else {
-    // Otherwise the window of the level the band's places need, edges replicated, read once.
-    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  // Otherwise a window of the level, read once for the band: where the nodes of the band's cells
+  // say its places lie. A pixel whose taps pass it (it is an estimate) has the window made again
+  // from every place of the band, as tight as the taps need, and the band sampled again.
+  auto readWindow = [&](const double extent[4]) -> int {
+    auto clampX = [&](double v) { return int32_t(std::clamp<double>(v, source.edgeX0, source.edgeX1)); };
+    auto clampY = [&](double v) { return int32_t(std::clamp<double>(v, source.edgeY0, source.edgeY1)); };
+    source.x0 = clampX(std::floor(extent[0] - 0.5) - 1), source.x1 = clampX(std::floor(extent[2] - 0.5) + 2);
+    source.y0 = clampY(std::floor(extent[1] - 0.5) - 1), source.y1 = clampY(std::floor(extent[3] - 0.5) + 2);
+    const int32_t ww = source.x1 - source.x0 + 1, wh = source.y1 - source.y0 + 1;
+    // Written whole by the read before a tap reads it.
+    uint16_t* window = scratch.source.get(size_t(ww) * size_t(wh) * size_t(planes));
+    source.pixels = window;
+    source.stride = size_t(ww) * size_t(planes);
+    return QVImageRead(fLevel, {source.x0, source.y0, ww, wh}, 0, -1, window, int64_t(ww) * planes * 2);
+  };
+  auto far = [](const double extent[4]) {
+    return !(std::fabs(extent[0]) < kFarPlace && std::fabs(extent[1]) < kFarPlace && std::fabs(extent[2]) < kFarPlace &&
+             std::fabs(extent[3]) < kFarPlace);
+  };
+  // Every place of the band: false when the photo covers none of its pixels.
+  auto exactExtent = [&](double extent[4]) {
+    extent[0] = extent[1] = HUGE_VAL, extent[2] = extent[3] = -HUGE_VAL;
     for (int32_t y = y0; y < y1; ++y) {
       places.row(y, where, empty);
       for (int32_t x = 0; x < width; ++x) {
         if (empty[size_t(x)]) continue;
         const double* w = where + size_t(x) * 6;
         for (int c = 0; c < 3; ++c) {
-          minX = std::min(minX, w[2 * c]), maxX = std::max(maxX, w[2 * c]);
-          minY = std::min(minY, w[2 * c + 1]), maxY = std::max(maxY, w[2 * c + 1]);
+          extent[0] = std::min(extent[0], w[2 * c]), extent[2] = std::max(extent[2], w[2 * c]);
+          extent[1] = std::min(extent[1], w[2 * c + 1]), extent[3] = std::max(extent[3], w[2 * c + 1]);
         }
       }
     }
-    if (minX > maxX) {  // nothing of the photo in these rows
-      for (int32_t y = 0; y < y1 - y0; ++y) std::fill_n(out + int64_t(y) * rowFloats, size_t(width) * 3, 0.0f);
-      return 0;
+    return extent[0] <= extent[2];
+  };
+  bool estimated = false;
+  if (locked) {
+    source.pixels = static_cast<const uint16_t*>(locked);
+    source.stride = size_t(QVImageGetRowBytes(fLevel)) / 2;
+    source.x0 = source.edgeX0, source.y0 = source.edgeY0, source.x1 = source.edgeX1, source.y1 = source.edgeY1;
+  } else {
+    double extent[4];
+    estimated = places.extent(y0, y1, extent) && !far(extent);
+    if (!estimated) {
+      if (!exactExtent(extent)) {  // nothing of the photo in these rows
+        for (int32_t y = 0; y < y1 - y0; ++y) std::fill_n(out + int64_t(y) * rowFloats, size_t(width) * 3, 0.0f);
+        return 0;
+      }
+      if (far(extent)) return kQVResultBadParam;
     }
-    if (!(std::fabs(minX) < kFarPlace && std::fabs(maxX) < kFarPlace && std::fabs(minY) < kFarPlace &&
-          std::fabs(maxY) < kFarPlace))
-      return kQVResultBadParam;
-    const int32_t bx1 = bounds.x + bounds.width - 1, by1 = bounds.y + bounds.height - 1;
-    auto clampX = [&](double v) { return int32_t(std::clamp<double>(v, bounds.x, bx1)); };
-    auto clampY = [&](double v) { return int32_t(std::clamp<double>(v, bounds.y, by1)); };
-    source.x0 = clampX(std::floor(minX - 0.5) - 1), source.x1 = clampX(std::floor(maxX - 0.5) + 2);
-    source.y0 = clampY(std::floor(minY - 0.5) - 1), source.y1 = clampY(std::floor(maxY - 0.5) + 2);
-    const int32_t ww = source.x1 - source.x0 + 1, wh = source.y1 - source.y0 + 1;
-    // Written whole by the read before a tap reads it.
-    uint16_t* window = scratch.source.get(size_t(ww) * size_t(wh) * size_t(planes));
-    if (int err = QVImageRead(fLevel, {source.x0, source.y0, ww, wh}, 0, -1, window, int64_t(ww) * planes * 2))
-      return err;
-    source.pixels = window;
-    source.stride = size_t(ww) * size_t(planes);
+    if (int err = readWindow(extent)) return err;
   }
   int err = 0;
   for (int32_t y = y0; y < y1 && !err; ++y) {
     places.row(y, where, empty);
-    if (!stackbicubic::SampleRow(source, where, empty, width, out + int64_t(y - y0) * rowFloats, fWide))
+    const stackbicubic::RowResult result =
+        stackbicubic::SampleRow(source, where, empty, width, out + int64_t(y - y0) * rowFloats, fWide);
+    if (result == stackbicubic::RowResult::kShort && estimated) {
+      estimated = false;
+      double extent[4];
+      // The band has a pixel of the photo (this one): a window of every place, then from its top.
+      exactExtent(extent);
+      if (far(extent)) {
+        err = kQVResultBadParam;
+      } else {
+        err = readWindow(extent);
+        y = y0 - 1;
+      }
+    } else if (result != stackbicubic::RowResult::kDone) {
       err = kQVResultBadParam;
+    }
   }
   if (locked) QVImageUnlockBuffer(fLevel);
   return err;
