@@ -24,7 +24,8 @@ struct QVStackRenderOptions {
 
 // What a render did: which decode served it and how long each stage took. A banded stage's
 // time is its bands' wall time summed over the threads, so on a busy machine it also counts a
-// band's waits for a processor; geometryCpuMs is the processor time the geometry's bands took.
+// band's waits for a processor (a view's kept geometry, made before the bands: the time it took);
+// geometryCpuMs is the processor time the geometry's bands took, summed over the threads.
 struct QVStackRenderReport {
   bool halfDecode = false;
   double decodeMs = 0, mipsMs = 0, geometryMs = 0, developMs = 0, outputMs = 0, totalMs = 0;

@@ -1,7 +1,7 @@
 // The bent map's places and the window of a level in tiles they are sampled through: the nodes'
 // estimate of a band's places holds every one of them, and a row whose taps pass the window's
 // sides (other than the level's own edges) is found short rather than sampled from replicated
-// edges.
+// edges; a render reports its geometry's processor time.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -106,5 +106,23 @@ TEST(BentPlaces, TapsPastAWindowsSideAreShortAndPastTheLevelsEdgeReplicated) {
       if (k.result == stackbicubic::RowResult::kDone)
         for (float v : row) EXPECT_NEAR(v, 1000.0 / 65535.0, 1e-6) << k.name << ": an even level samples even";
     }
+  }
+}
+
+TEST(BentPlaces, ABentRenderReportsItsGeometrysProcessorTimeBesideItsBandsWallTime) {
+  // The processor time of the geometry's bands, summed over the threads: some, and no more than
+  // the bands' wall time summed (a band's waits for a processor count only in the latter).
+  QVStackRecipe recipe = RecipeFor(Shared(Chart()));
+  recipe.distortion = 0.4f;
+  recipe.transform.vertical = 0.3f;
+  for (const int threads : {1, 3}) {
+    QVStackRenderOptions options;
+    options.threads = threads;
+    QVStackRenderReport report;
+    Picture p;
+    ASSERT_EQ(RenderPicture(recipe, p, options, &report), 0);
+    EXPECT_GT(report.geometryCpuMs, 0.0) << threads << " threads";
+    // Each band's two clocks are read a few instructions apart and kept in microseconds.
+    EXPECT_LE(report.geometryCpuMs, report.geometryMs + 1.0) << threads << " threads";
   }
 }
