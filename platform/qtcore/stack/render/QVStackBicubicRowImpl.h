@@ -87,6 +87,26 @@ BICUBIC_TARGET void CubicWeightsLanes(__m128 t, __m128 w[4]) {
 }
 
 #if STACK_BICUBIC_WIDE
+// CubicWeightsLanes of eight positions: the first four's weights in the low halves, the last
+// four's in the high ones, in the same operations.
+[[gnu::always_inline]] BICUBIC_TARGET inline void CubicWeightsBoth(__m128 tLow, __m128 tHigh, __m128 low[4],
+                                                                   __m128 high[4]) {
+  const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(tLow), tHigh, 1);
+  const __m256 t2 = _mm256_mul_ps(t, t), t3 = _mm256_mul_ps(t2, t);
+  const __m256 half = _mm256_set1_ps(0.5f);
+  __m256 w[4];
+  w[0] = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(-0.5f), t3), t2), _mm256_mul_ps(half, t));
+  w[1] = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(1.5f), t3), _mm256_mul_ps(_mm256_set1_ps(2.5f), t2)),
+                       _mm256_set1_ps(1.0f));
+  w[2] = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(-1.5f), t3), _mm256_mul_ps(_mm256_set1_ps(2.0f), t2)),
+                       _mm256_mul_ps(half, t));
+  w[3] = _mm256_sub_ps(_mm256_mul_ps(half, t3), _mm256_mul_ps(half, t2));
+  for (int k = 0; k < 4; ++k) {
+    low[k] = _mm256_castps256_ps128(w[k]);
+    high[k] = _mm256_extractf128_ps(w[k], 1);
+  }
+}
+
 // Two neighbouring taps of a line (3 or 4 samples a pixel) as floats in the two halves, each
 // times its weights: one load of eight samples, which may read up to two samples past the second
 // tap's three.
@@ -173,8 +193,12 @@ template <size_t kPlanes>
   if (!(std::fabs(fx) < kFarPlace && std::fabs(fy) < kFarPlace)) return kFar;
   const double ix = std::floor(fx), iy = std::floor(fy);
   __m128 wx[5], wy[5];
+#if STACK_BICUBIC_WIDE
+  CubicWeightsBoth(_mm_set1_ps(float(fx - ix)), _mm_set1_ps(float(fy - iy)), wx, wy);
+#else
   CubicWeightsLanes(_mm_set1_ps(float(fx - ix)), wx);
   CubicWeightsLanes(_mm_set1_ps(float(fy - iy)), wy);
+#endif
   return SumTaps(s, int32_t(ix) - 1, int32_t(iy) - 1, 4, 4, wx, wy, o);
 }
 
@@ -184,20 +208,41 @@ template <size_t kPlanes>
 // by one then).
 [[gnu::always_inline]] BICUBIC_TARGET inline Placed LanesAt(const stackbicubic::Source& s, const double w[6],
                                                             float* o) {
-  double f[6], base[6];
+  double base[6];
+  __m128 wx[4], wy[4];
+#if STACK_BICUBIC_WIDE
+  // The six places' floors and fractions four and two at a time (the same values as one by one).
+  const __m256d f4 = _mm256_sub_pd(_mm256_loadu_pd(w), _mm256_set1_pd(0.5));
+  const __m128d f2 = _mm_sub_pd(_mm_loadu_pd(w + 4), _mm_set1_pd(0.5));
+  const __m256d far4 = _mm256_set1_pd(kFarPlace);
+  if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), f4), far4, _CMP_LT_OQ)) != 0xF ||
+      _mm_movemask_pd(_mm_cmplt_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), f2), _mm256_castpd256_pd128(far4))) != 0x3)
+    return kFar;
+  const __m256d b4 = _mm256_floor_pd(f4);
+  const __m128d b2 = _mm_floor_pd(f2);
+  _mm256_storeu_pd(base, b4);
+  _mm_storeu_pd(base + 4, b2);
+  // Red x, red y, green x, green y; blue x, blue y, 0, 0.
+  const __m128 t4 = _mm256_cvtpd_ps(_mm256_sub_pd(f4, b4)), t2 = _mm_cvtpd_ps(_mm_sub_pd(f2, b2));
+  CubicWeightsBoth(_mm_shuffle_ps(t4, t2, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(t4, t2, _MM_SHUFFLE(2, 1, 3, 1)), wx,
+                   wy);
+#else
+  double f[6];
   for (int i = 0; i < 6; ++i) {
     f[i] = w[i] - 0.5;
     if (!(std::fabs(f[i]) < kFarPlace)) return kFar;
     base[i] = std::floor(f[i]);
   }
+#endif
   int32_t tx[3], ty[3];
   for (int c = 0; c < 3; ++c) tx[c] = int32_t(base[2 * c]) - 1, ty[c] = int32_t(base[2 * c + 1]) - 1;
   const int32_t x0 = std::min({tx[0], tx[1], tx[2]}), y0 = std::min({ty[0], ty[1], ty[2]});
   const int32_t nx = std::max({tx[0], tx[1], tx[2]}) - x0 + 4, ny = std::max({ty[0], ty[1], ty[2]}) - y0 + 4;
   if (nx > 5 || ny > 5) return kApart;
-  __m128 wx[4], wy[4];
+#if !STACK_BICUBIC_WIDE
   CubicWeightsLanes(_mm_setr_ps(float(f[0] - base[0]), float(f[2] - base[2]), float(f[4] - base[4]), 0.0f), wx);
   CubicWeightsLanes(_mm_setr_ps(float(f[1] - base[1]), float(f[3] - base[3]), float(f[5] - base[5]), 0.0f), wy);
+#endif
   // Each channel's weights at its own offset inside the union (where the channels share their
   // taps, the weights as they are).
   __m128 lanesX[5], lanesY[5];
