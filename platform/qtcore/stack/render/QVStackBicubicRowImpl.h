@@ -1,11 +1,12 @@
 // The bent map's row sampler, written once and compiled twice by QVStackBicubicRow.cpp: the SSE2
 // build and the AVX2 build (STACK_BICUBIC_WIDE 1), which sum the same products in the same order.
 //
-// Expects before inclusion: <immintrin.h> (SSE2 machines), <algorithm>, <cmath>, <cstring>, QVStackBicubicRow.h,
-// STACK_BICUBIC_WIDE 0 or 1, and a namespace of the build's own around it. The AVX2 build marks
-// each of its functions for the instruction set, so nothing built for AVX2 runs but through
-// SampleRow, called after the processor check. No fused multiply-add (the target does not include
-// it): every product is rounded before it is added, as in the SSE2 build.
+// Expects before inclusion: <immintrin.h> (on SSE2 machines), <algorithm>, <cmath>, <cstring>,
+// QVStackBicubicRow.h, STACK_BICUBIC_WIDE 0 or 1, and a namespace of the build's own around it.
+// The AVX2 build marks each of its functions for the instruction set, so nothing built for AVX2
+// runs but through SampleRow, called after the processor check. No fused multiply-add (the target
+// does not include it): every product is rounded before it is added, as in the SSE2 build. Without
+// SSE2 (other machines) each channel is sampled on its own in plain code, the same floats.
 #if STACK_BICUBIC_WIDE
 #define BICUBIC_TARGET __attribute__((target("avx2")))
 #else
