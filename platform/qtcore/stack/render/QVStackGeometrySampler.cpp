@@ -214,8 +214,12 @@ int QVStackGeometrySampler::sampleBent(int32_t y0, int32_t y1, float* out, int64
     source.x0 = clampX(std::floor(extent[0] - 0.5) - 1), source.x1 = clampX(std::floor(extent[2] - 0.5) + 2);
     source.y0 = clampY(std::floor(extent[1] - 0.5) - 1), source.y1 = clampY(std::floor(extent[3] - 0.5) + 2);
     const int32_t ww = source.x1 - source.x0 + 1, wh = source.y1 - source.y0 + 1;
-    // Written whole by the read before a tap reads it.
-    uint16_t* window = scratch.source.get(size_t(ww) * size_t(wh) * size_t(planes));
+    // Written whole by the read before a tap reads it. Memory new to the buffer is touched here,
+    // where the bands fault its pages in side by side, not inside the read of a level in tiles,
+    // which holds the level's lock the other bands' reads wait for.
+    const size_t samples = size_t(ww) * size_t(wh) * size_t(planes), had = scratch.source.capacity();
+    uint16_t* window = scratch.source.get(samples);
+    if (scratch.source.capacity() != had) std::memset(window, 0, samples * sizeof(uint16_t));
     source.pixels = window;
     source.stride = size_t(ww) * size_t(planes);
     return QVImageRead(fLevel, {source.x0, source.y0, ww, wh}, 0, -1, window, int64_t(ww) * planes * 2);
