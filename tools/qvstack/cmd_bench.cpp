@@ -30,7 +30,8 @@ namespace {
 double CpuMs() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 // Waits for the view's image of one generation.
@@ -66,7 +67,8 @@ struct BenchOptions {
       return false;
     QString value;
     if (!TakeValue(args, index, &value, error)) return true;
-    if (option == QLatin1String("--view") && !ParseSize(value, viewWidth, viewHeight)) *error = QStringLiteral("--view takes WxH");
+    if (option == QLatin1String("--view") && !ParseSize(value, viewWidth, viewHeight))
+      *error = QStringLiteral("--view takes WxH");
     if (option == QLatin1String("--drag")) drag = value;
     if (option == QLatin1String("--zoom")) zoom = value;
     if (option == QLatin1String("--export")) exportPath = value;
@@ -83,10 +85,16 @@ int Drag(PCStackDocCtrlr* doc, const BenchOptions& bench, const OutputOptions& o
   PCStackCtrlr* stack = doc->targetStackCtrlr();
   // The screen's request: the display profile through its cube, the fit or 100 % view.
   QVCoreStackCreateImageParams params(QStringLiteral("view"));
-  QVColorProfileRef display = QVColorProfileCreateStandard(kQVColorProfileStandardDisplay);
-  QVQtCF::Ref<CFStringRef> name(display ? QVColorProfileGetDisplayNameCopy(display) : nullptr);
-  if (display) QVColorProfileRelease(display);
-  params.displayProfileName = QVQtCF::toQString(name.get());
+  // A machine whose display profile has no name (no screen) is taken as sRGB, as a view takes a
+  // screen without a profile; a request without a name would skip the cube the screen's frames
+  // go through.
+  for (const QVColorProfileStandardProfile standard : {kQVColorProfileStandardDisplay, kQVColorProfileStandardSRGB}) {
+    QVColorProfileRef display = QVColorProfileCreateStandard(standard);
+    QVQtCF::Ref<CFStringRef> name(display ? QVColorProfileGetDisplayNameCopy(display) : nullptr);
+    if (display) QVColorProfileRelease(display);
+    params.displayProfileName = QVQtCF::toQString(name.get());
+    if (!params.displayProfileName.isEmpty()) break;
+  }
   params.applyDisplayProfile = true;
   params.threads = output.threads;
   if (bench.zoom == QLatin1String("1")) {
