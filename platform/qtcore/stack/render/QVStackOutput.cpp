@@ -22,7 +22,19 @@ struct CubeCache {
   QVColorProfileRef display = nullptr;
   QVColorProfileRenderIntent intent = 0;
   QVColorCubeRef cube = nullptr;
+  // The cube's entries with one float more, so that four floats may be read at any entry.
+  std::shared_ptr<const std::vector<float>> entries;
 };
+
+std::shared_ptr<const std::vector<float>> PaddedEntries(QVColorCubeRef cube) {
+  const auto* data = static_cast<const float*>(QVColorCubeGetDataPtr(cube));
+  const int32_t grid = QVColorCubeGetGridSize(cube);
+  if (!data || grid < 2) return nullptr;
+  const size_t count = size_t(grid) * size_t(grid) * size_t(grid) * 3;
+  auto entries = std::make_shared<std::vector<float>>(count + 1, 0.0f);
+  std::memcpy(entries->data(), data, count * sizeof(float));
+  return entries;
+}
 
 CubeCache& Cubes() {
   static CubeCache* cache = new CubeCache;  // lives for the process
@@ -50,11 +62,22 @@ QVColorCubeRef QVStackOutput::CubeFor(QVColorProfileRef display, QVColorProfileR
     if (cache.display) QVColorProfileRelease(cache.display);
     QVColorProfileRetain(display);
     cache.cube = cube;
+    cache.entries = PaddedEntries(cube);
     cache.display = display;
     cache.intent = intent;
   }
   QVColorCubeRetain(cache.cube);
   return cache.cube;
+}
+
+std::shared_ptr<const std::vector<float>> QVStackOutput::EntriesFor(QVColorCubeRef cube) {
+  CubeCache& cache = Cubes();
+  {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    if (cube && cache.cube == cube) return cache.entries;
+  }
+  // A cube the cache holds no more (replaced meanwhile): its entries made for this render alone.
+  return PaddedEntries(cube);
 }
 
 int QVStackOutput::prepare(const QVStackRecipe& recipe, int32_t width, int32_t height) {
@@ -67,6 +90,8 @@ int QVStackOutput::prepare(const QVStackRecipe& recipe, int32_t width, int32_t h
     fKind = Kind::kCube;
     fCube = profile ? CubeFor(profile, recipe.intent) : nullptr;
     if (!fCube) return kQVResultStandardProfileMissing;
+    fCubeEntries = EntriesFor(fCube);
+    if (!fCubeEntries) return kQVResultStandardProfileMissing;
     QVColorProfileRetain(profile);
     fTarget = profile;
   } else if (!profile) {
@@ -148,9 +173,10 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
       return err;
     }
     case Kind::kCube: {
-      const auto* cube = static_cast<const float*>(QVColorCubeGetDataPtr(fCube));
       const int32_t grid = QVColorCubeGetGridSize(fCube);
-      if (!cube || grid < 2) return kQVResultFailed;
+      if (!fCubeEntries || grid < 2 || fCubeEntries->size() < size_t(grid) * size_t(grid) * size_t(grid) * 3 + 1)
+        return kQVResultFailed;
+      const float* cube = fCubeEntries->data();
       const std::vector<float>& table = stackencode::Table();
       const float last = float(grid - 1);
       auto* out = static_cast<uint8_t*>(target());
@@ -164,22 +190,33 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
           base[k] = std::min(int32_t(c[k]), grid - 2);
           f[k] = c[k] - float(base[k]);
         }
-        // The eight corners' weights and sums in one fixed order (the same floats either way).
-        const float wr[2] = {1 - f[0], f[0]}, wg[2] = {1 - f[1], f[1]}, wb[2] = {1 - f[2], f[2]};
+        // The eight corners' weights, (r * g) * b, and their sum in one fixed order (the same floats
+        // either way).
         const float* origin = cube + 3 * (size_t(base[2]) * plane + size_t(base[1]) * stride + size_t(base[0]));
         float result[4] = {0, 0, 0, 0};
 #if defined(__SSE2__)
+        // Four corners' weights at once: the corners of the near blue plane, then of the far one.
+        const __m128 rg =
+            _mm_mul_ps(_mm_setr_ps(1 - f[0], f[0], 1 - f[0], f[0]), _mm_setr_ps(1 - f[1], 1 - f[1], f[1], f[1]));
+        const __m128 near = _mm_mul_ps(rg, _mm_set1_ps(1 - f[2])), far = _mm_mul_ps(rg, _mm_set1_ps(f[2]));
+        // Each entry's three floats in the low lanes (the fourth, the next entry's or the padding
+        // float, is never read).
+        const float* e0 = origin;
+        const float* e1 = origin + 3 * stride;
+        const float* e2 = origin + 3 * plane;
+        const float* e3 = e2 + 3 * stride;
         __m128 sum = _mm_setzero_ps();
-        for (int corner = 0; corner < 8; ++corner) {
-          const int32_t dr = corner & 1, dg = (corner >> 1) & 1, db = (corner >> 2) & 1;
-          const float* e = origin + 3 * (size_t(db) * plane + size_t(dg) * stride + size_t(dr));
-          // The entry's three floats (none read past it: the cube's last entry ends the data).
-          const __m128 entry =
-              _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(e))), _mm_load_ss(e + 2));
-          sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(wr[dr] * wg[dg] * wb[db]), entry));
-        }
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_shuffle_ps(near, near, 0x00), _mm_loadu_ps(e0)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_shuffle_ps(near, near, 0x55), _mm_loadu_ps(e0 + 3)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_shuffle_ps(near, near, 0xAA), _mm_loadu_ps(e1)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_shuffle_ps(near, near, 0xFF), _mm_loadu_ps(e1 + 3)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_shuffle_ps(far, far, 0x00), _mm_loadu_ps(e2)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_shuffle_ps(far, far, 0x55), _mm_loadu_ps(e2 + 3)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_shuffle_ps(far, far, 0xAA), _mm_loadu_ps(e3)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_shuffle_ps(far, far, 0xFF), _mm_loadu_ps(e3 + 3)));
         _mm_storeu_ps(result, sum);
 #else
+        const float wr[2] = {1 - f[0], f[0]}, wg[2] = {1 - f[1], f[1]}, wb[2] = {1 - f[2], f[2]};
         for (int corner = 0; corner < 8; ++corner) {
           const int32_t dr = corner & 1, dg = (corner >> 1) & 1, db = (corner >> 2) & 1;
           const float weight = wr[dr] * wg[dg] * wb[db];

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "QVColorCube.h"
 #include "QVColorProfile.h"
@@ -33,6 +34,9 @@ class QVStackOutput {
   static QVColorCubeRef CubeFor(QVColorProfileRef display, QVColorProfileRenderIntent intent);
 
  private:
+  // The entries of a cube with one float of padding after the last (the cached cube's, shared).
+  static std::shared_ptr<const std::vector<float>> EntriesFor(QVColorCubeRef cube);
+
   enum class Kind { kFloat, kQuantise, kEncode, kLittleCMS, kCube };
   Kind fKind = Kind::kFloat;
   int32_t fDepth = 32;
@@ -43,5 +47,6 @@ class QVStackOutput {
   QVColorProfileRef fLinear = nullptr;
   QVColorProfileRef fTarget = nullptr;
   QVColorCubeRef fCube = nullptr;
+  std::shared_ptr<const std::vector<float>> fCubeEntries;
   QVColorProfileRenderIntent fIntent = kQVColorProfileRenderIntentRelative;
 };
