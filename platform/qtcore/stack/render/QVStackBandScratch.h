@@ -8,14 +8,16 @@
 
 #include "QVStackGeometrySampler.h"
 #include "QVStackScratchBuffer.h"
+#include "QVStackStructure.h"
 
 class QVStackBandScratch {
  public:
   // What one band works in: its rows with the halo, the detail and effects results, the painted
-  // masks' values, the geometry sampler's source and level pixels.
+  // masks' values, the geometry sampler's source and level pixels, the structure stage's values.
   struct Set {
     QVStackScratchBuffer<float> rows, detail, effects, painted;
     QVStackGeometrySampler::Scratch geometry;
+    stackstructure::Scratch structure;
   };
 
   // One set held for a band; given back when the lease ends.

@@ -206,6 +206,8 @@ struct QVStackRenderer::State {
   std::mutex cacheLock;
   GeometryKey cacheKey;
   std::shared_ptr<const std::vector<float>> cacheRows;
+  // A view's band buffers, kept from render to render (its renders come one after another).
+  QVStackBandScratch viewScratch;
   // The last retouched level: the level it was made from and the strokes (both images retained).
   std::mutex retouchLock;
   QVImageRef retouchFrom = nullptr;
@@ -356,7 +358,8 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
   std::atomic<int64_t> geometryMicros{0}, developMicros{0}, outputMicros{0};
   t = std::chrono::steady_clock::now();
   // Each stage writes every sample of its buffer before a later one reads it.
-  QVStackBandScratch scratch;
+  QVStackBandScratch ownScratch;
+  QVStackBandScratch& scratch = cached ? viewScratch : ownScratch;
   const int err = stackbands::Run(bands, options.threads, options.progress, cancel, [&](int64_t band) -> int {
     const int32_t y0 = int32_t(band) * bandRows, y1 = std::min(height, y0 + bandRows);
     const int32_t first = std::max(0, y0 - halo), last = std::min(height, y1 + halo);
@@ -390,7 +393,7 @@ int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions
     }
     stackdevelop::DevelopRow(plan.develop, work, work, width * (last - first), painted, overallPainted);
     if (!plan.locals.empty()) stacklocal::ApplyRows(plan, width, height, first, last, work);
-    stackstructure::ApplyStructure(plan.structure, width, height, first, last, work);
+    stackstructure::ApplyStructure(plan.structure, width, height, first, last, work, &buffers->structure);
     // With the effects' details the develop's are made for their halo's rows around the band too.
     const int32_t d0 = effectsHalo ? std::max(first, y0 - effectsHalo) : y0;
     const int32_t d1 = effectsHalo ? std::min(last, y1 + effectsHalo) : y1;

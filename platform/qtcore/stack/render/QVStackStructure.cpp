@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "QVStackColour.h"
 
@@ -72,10 +71,10 @@ void BoxRow(const int32_t* in, int32_t* out, int32_t n, int32_t radius, const Bo
 // One box pass down the columns of a block of n rows, edges repeated: the running sums of a
 // whole row at once, so the block is read row by row.
 void BoxColumns(const int32_t* in, int32_t* out, int32_t width, int32_t n, int32_t radius, const BoxDivider& divide,
-                std::vector<int64_t>& sums) {
+                int64_t* sums) {
   const size_t w = size_t(width);
   auto row = [&](int32_t i) { return in + size_t(std::clamp(i, 0, n - 1)) * w; };
-  sums.assign(w, 0);
+  std::fill(sums, sums + w, int64_t(0));
   for (int32_t k = -radius; k <= radius; ++k) {
     const int32_t* r = row(k);
     for (size_t x = 0; x < w; ++x) sums[x] += r[x];
@@ -90,12 +89,17 @@ void BoxColumns(const int32_t* in, int32_t* out, int32_t width, int32_t n, int32
 }  // namespace
 
 void ApplyStructure(const QVStackStructurePlan& plan, int32_t width, int32_t height, int32_t first, int32_t last,
-                    float* rows) {
+                    float* rows, Scratch* scratch) {
   if (!plan.active() || width <= 0 || last <= first) return;
   (void)height;
   const int32_t n = last - first;
   const size_t count = size_t(width) * size_t(n);
-  std::vector<int32_t> level(count), blur(count), tmp(count);
+  Scratch own;
+  Scratch& s = scratch ? *scratch : own;
+  int32_t* const level = s.level.get(count);
+  int32_t* const blur = s.blur.get(count);
+  int32_t* const tmp = s.tmp.get(count);
+  int64_t* const sums = s.sums.get(size_t(width));
   for (size_t i = 0; i < count; ++i) {
     const float* v = rows + 3 * i;
     const float y = stackcolour::kLumaR * v[0] + stackcolour::kLumaG * v[1] + stackcolour::kLumaB * v[2];
@@ -105,13 +109,12 @@ void ApplyStructure(const QVStackStructurePlan& plan, int32_t width, int32_t hei
   // caller hands a halo of 2 radius rows, and at the image's edges the band's edge is the image's.
   const int32_t r = plan.radius;
   const BoxDivider divide(r);
-  std::vector<int64_t> sums;
-  const int32_t* from = level.data();
+  const int32_t* from = level;
   for (int pass = 0; pass < 2; ++pass) {
     for (int32_t y = 0; y < n; ++y)
-      BoxRow(from + size_t(y) * size_t(width), tmp.data() + size_t(y) * size_t(width), width, r, divide);
-    BoxColumns(tmp.data(), blur.data(), width, n, r, divide, sums);
-    from = blur.data();
+      BoxRow(from + size_t(y) * size_t(width), tmp + size_t(y) * size_t(width), width, r, divide);
+    BoxColumns(tmp, blur, width, n, r, divide, sums);
+    from = blur;
   }
   const float a = 0.75f * plan.amount / kFixed;
   for (size_t i = 0; i < count; ++i) {

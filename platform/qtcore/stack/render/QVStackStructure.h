@@ -7,14 +7,23 @@
 #include <cstdint>
 
 #include "QVStackPlan.h"
+#include "QVStackScratchBuffer.h"
 
 namespace stackstructure {
+
+// The stage's working values for one band, kept by a caller that runs band after band so that
+// none is made afresh (every element is written before it is read).
+struct Scratch {
+  QVStackScratchBuffer<int32_t> level, blur, tmp;
+  QVStackScratchBuffer<int64_t> sums;
+};
 
 // rows holds the developed rows [first, last) of an image `height` rows high and `width` pixels
 // wide (three floats a pixel, packed); changes them in place. Rows [first + halo, last - halo)
 // (or to the image's edge) come out as a render of the whole image gives them; the sums run in
 // the same order whatever the band, so the bytes never depend on it.
+// scratch: the working values, or null for ones of the call's own.
 void ApplyStructure(const QVStackStructurePlan& plan, int32_t width, int32_t height, int32_t first, int32_t last,
-                    float* rows);
+                    float* rows, Scratch* scratch = nullptr);
 
 }  // namespace stackstructure
