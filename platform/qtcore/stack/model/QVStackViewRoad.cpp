@@ -94,7 +94,10 @@ int QVStackViewRoad::serve(const QVCoreStackCtrlr& stack, const QString& name,
     QVStackRecipe recipe;
     int err = QVStackRecipeMaker::fill(stack, params, recipe);
     if (!err) {
-      if (!fRenderer) fRenderer = new QVStackRenderer();
+      if (!fRenderer) {
+        fRenderer = new QVStackRenderer();
+        fRenderer->setTurn(fTurn);
+      }
       QVStackRenderOptions options;
       options.threads = params.threads;
       options.bandHeight = params.bandHeight;
