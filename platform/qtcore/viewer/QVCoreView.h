@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -169,6 +170,12 @@ class QVCoreView : public QWidget {
   // The provider's answer to a request, asked on this thread as a cheap call, with the ready
   // callback that brings a render still under way.
   int askProvider(QVCoreViewDataProvider* provider, QVCoreStackCreateImageParams& params, QVCoreImage*& answered);
+  // Where a layer's photo lies now (its origin and size in device pixels) and the part of its
+  // frame it covers, in points (maybe empty); false when it has nothing to draw.
+  bool layerPlace(const QVCoreViewLayer* layer, QPointF& origin, QSizeF& size, QRectF& clip) const;
+  // The points the image layers paint over opaquely, which the background's fill leaves out (a
+  // layer that draws nothing there after all fills them itself).
+  QRegion opaqueImageLayers();
   void paintImageLayers(QPainter& painter);
   void paintImageLayer(QPainter& painter, QVCoreViewLayer* layer);
   // Starts the level's 32-bit picture for the layer on a pool thread, once per level.

@@ -2,9 +2,11 @@
 // level its provider already holds (the provider is asked on the main thread, cheaply).
 #include <QCoreApplication>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
@@ -14,6 +16,7 @@
 #include "QVCoreViewZoomStopMgr.h"
 #include "QVPreviewPicture.h"
 #include "QVRunOnPool.h"
+#include "render/QVCoreViewFrame.h"
 
 namespace {
 // The photo of a layer at 100 %; empty when it has none to draw.
@@ -23,6 +26,13 @@ QSizeF PhotoSizeOf(const QVCoreViewLayer* layer) {
   const _QVRectF r = provider->filteredImageRectAt100();
   if (!std::isfinite(r.width) || !std::isfinite(r.height) || !(r.width > 0) || !(r.height > 0)) return QSizeF();
   return QSizeF(r.width, r.height);
+}
+
+// The whole points inside a rectangle of points.
+QRect InnerPoints(const QRectF& r) {
+  const QPoint from(int(std::ceil(r.left())), int(std::ceil(r.top())));
+  const QPoint to(int(std::floor(r.right())), int(std::floor(r.bottom())));
+  return to.x() > from.x() && to.y() > from.y() ? QRect(from, to - QPoint(1, 1)) : QRect();
 }
 }  // namespace
 
@@ -105,19 +115,68 @@ void QVCoreView::paintImageLayers(QPainter& painter) {
     if (layer->visible()) layer->draw(painter, nullptr);
 }
 
-void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
-  QVCoreViewDataProvider* provider = layer->dataProvider();
+bool QVCoreView::layerPlace(const QVCoreViewLayer* layer, QPointF& origin, QSizeF& size, QRectF& clip) const {
   const QSizeF photo = PhotoSizeOf(layer);
-  const float mag = fController->screenMagForLayer(layer);
-  if (!provider || photo.isEmpty() || !(mag > 0)) return;
+  const float mag = fController ? fController->screenMagForLayer(layer) : 0.0f;
+  if (!layer->dataProvider() || photo.isEmpty() || !(mag > 0)) return false;
   const qreal dpr = devicePixelRatioF();
   const QRectF frame = layer->coveredRect();
+  // The photo at the magnification, its centre on the frame's centre (centred across a side where
+  // it fits), in device pixels.
+  size = QSizeF(photo.width() * mag, photo.height() * mag);
+  const QSizeF frameDevice = frame.size() * dpr;
+  const QPointF center(size.width() <= frameDevice.width() ? 0.5 : layer->centerRI().x(),
+                       size.height() <= frameDevice.height() ? 0.5 : layer->centerRI().y());
+  origin = QPointF(std::round(frame.x() * dpr + frameDevice.width() / 2 - center.x() * size.width()),
+                   std::round(frame.y() * dpr + frameDevice.height() / 2 - center.y() * size.height()));
+  clip = frame.intersected(QRectF(origin / dpr, size / dpr));
+  return true;
+}
+
+QRegion QVCoreView::opaqueImageLayers() {
+  if (!fController) return QRegion();
+  const QVector<QVCoreViewLayer*> layers = fController->imageLayers();
+  for (QVCoreViewLayer* layer : layers) layer->fOpaque = QRect();
+  // Under a frame drawn first the background stays filled (it shows where a layer draws nothing).
+  if (fFrame && fFrame->epoch == fController->providerEpoch()) return QRegion();
+  QRegion opaque;
+  std::vector<QRectF> earlier;
+  for (QVCoreViewLayer* layer : layers) {
+    if (!layer->visible()) continue;
+    const QRectF frame = layer->coveredRect();
+    // A layer over another one leaves the background where it draws nothing: it keeps the fill.
+    const bool over = std::any_of(earlier.begin(), earlier.end(), [&](const QRectF& r) { return r.intersects(frame); });
+    earlier.push_back(frame);
+    QPointF origin;
+    QSizeF size;
+    QRectF clip;
+    if (over || !layerPlace(layer, origin, size, clip)) continue;
+    layer->fOpaque = InnerPoints(clip);
+    opaque += layer->fOpaque;
+  }
+  return opaque;
+}
+
+void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
+  // The points left unfilled for this layer get the background unless it covers them.
+  auto background = [&](const QRegion& left) {
+    if (!left.isEmpty())
+      for (const QRect& r : left) painter.fillRect(r, fBackground);
+  };
+  QPointF origin;
+  QSizeF size;
+  QRectF clip;
+  if (!layerPlace(layer, origin, size, clip)) return background(layer->fOpaque);
+  QVCoreViewDataProvider* provider = layer->dataProvider();
+  const float mag = fController->screenMagForLayer(layer);
+  const qreal dpr = devicePixelRatioF();
   QVCoreStackCreateImageParams params(QStringLiteral("layer"), mag);
   params.setRenderID(QStringLiteral("layer"));
   QVCoreImage* answered = nullptr;
-  if (askProvider(provider, params, answered) != 0 || !answered) return;  // rendering, or nothing: the background
+  // Rendering, or nothing: the background.
+  if (askProvider(provider, params, answered) != 0 || !answered) return background(layer->fOpaque);
   QVRef<QVCoreImage> image(answered);
-  if (image->isEmpty() || image->width() <= 0 || image->height() <= 0) return;
+  if (image->isEmpty() || image->width() <= 0 || image->height() <= 0) return background(layer->fOpaque);
   // A level's 32-bit picture is what the painter scales fastest (24-bit rows take its generic
   // road, at several times the cost a paint): a pool thread makes it once per level. Until it is
   // in, the previous level's picture of the same render is drawn where the photo lies (a zoom
@@ -138,7 +197,7 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
     prepareLayerPicture(layer, image);
   } else if (!made) {
     QImage picture;
-    if (QVPreviewPicture::fromImage(image->image(), &picture) != 0) return;
+    if (QVPreviewPicture::fromImage(image->image(), &picture) != 0) return background(layer->fOpaque);
     layer->fPicture = picture;
     layer->fPictureSource = image->image();
     layer->fPictureGeneration = image->generation();
@@ -147,14 +206,6 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
   }
   // The level asked for, drawn or not yet: the compare view's ladder weighs the detail it holds.
   layer->fLevelSize = QSize(image->width(), image->height());
-  // The photo at the magnification, its centre on the frame's centre (centred across a side where
-  // it fits), in device pixels.
-  const QSizeF size(photo.width() * mag, photo.height() * mag);
-  const QSizeF frameDevice = frame.size() * dpr;
-  const QPointF center(size.width() <= frameDevice.width() ? 0.5 : layer->centerRI().x(),
-                       size.height() <= frameDevice.height() ? 0.5 : layer->centerRI().y());
-  const QPointF origin(std::round(frame.x() * dpr + frameDevice.width() / 2 - center.x() * size.width()),
-                       std::round(frame.y() * dpr + frameDevice.height() / 2 - center.y() * size.height()));
   // The level drawn: the one asked for, or the previous one in its place.
   const float scale = previous ? layer->fPictureScale : image->scale();
   const float sigma = scale > 0 ? scale : 1.0f;
@@ -162,10 +213,12 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
   const _QVRectF e = previous ? layer->fPictureExtent : image->extent();
   const QSize drawn = previous ? layer->fPicture.size() : QSize(image->width(), image->height());
   const QRectF target(origin.x() + e.x * k, origin.y() + e.y * k, drawn.width() * k, drawn.height() * k);
+  const QRectF drawnAt(target.topLeft() / dpr, target.size() / dpr);
+  if (!layer->fOpaque.isEmpty()) background(QRegion(layer->fOpaque).subtracted(InnerPoints(drawnAt)));
   painter.save();
-  painter.setClipRect(frame.intersected(QRectF(origin / dpr, size / dpr)));
+  painter.setClipRect(clip);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRectF(target.topLeft() / dpr, target.size() / dpr), viewed ? direct : layer->fPicture);
+  painter.drawImage(drawnAt, viewed ? direct : layer->fPicture);
   painter.restore();
   if (viewed) QVImageUnlockBuffer(image->image());
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 
 #include <functional>
@@ -130,6 +131,7 @@ class QVCoreViewLayer : public CBaseCore {
   const void* fPendingSource = nullptr;
   uint64_t fPendingGeneration = 0;
   QSize fLevelSize;
+  QRect fOpaque;  // the points this paint's background fill left for the layer to cover
   bool fVisible = true;
   bool fEnabled = true;
   QPointer<QVCoreViewController> fController;

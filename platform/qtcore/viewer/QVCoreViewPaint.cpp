@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <chrono>
 #include <cmath>
@@ -36,7 +37,14 @@ void QVCoreView::paintEvent(QPaintEvent* event) {
   fLastPaintNs = startNs;
   {
     QPainter painter(this);
-    painter.fillRect(event->rect(), fBackground);
+    // The background, less what the image layers paint over opaquely (a whole view's fill each
+    // frame otherwise).
+    const QRegion opaque = fActive ? opaqueImageLayers() : QRegion();
+    if (opaque.isEmpty()) {
+      painter.fillRect(event->rect(), fBackground);
+    } else {
+      for (const QRect& r : QRegion(event->rect()).subtracted(opaque)) painter.fillRect(r, fBackground);
+    }
     if (fActive) {
       paintFrame(painter);
       paintImageLayers(painter);
@@ -64,7 +72,7 @@ void QVCoreView::paintEvent(QPaintEvent* event) {
 
 void QVCoreView::paintMask(QPainter& painter) {
   if (!fController || !fFrame || fFrame->epoch != fController->providerEpoch()) return;
-  const QVCoreViewMaskWorker::Kind kind = fController->showClipping()        ? QVCoreViewMaskWorker::Kind::kClipping
+  const QVCoreViewMaskWorker::Kind kind = fController->showClipping()       ? QVCoreViewMaskWorker::Kind::kClipping
                                           : fController->showFocusPeaking() ? QVCoreViewMaskWorker::Kind::kFocusPeaking
                                                                             : QVCoreViewMaskWorker::Kind::kNone;
   if (kind == QVCoreViewMaskWorker::Kind::kNone) return;
@@ -124,7 +132,7 @@ void QVCoreView::traceFrame(const QVCoreViewFrame& frame, qint64 now) {
   const QRectF local = photoRect();
   const QPoint global = mapToGlobal(local.topLeft().toPoint());
   std::fprintf(stderr, "view: painted generation %llu input %llu %.1f ms rect %d %d %d %d\n",
-               static_cast<unsigned long long>(frame.generation), static_cast<unsigned long long>(input), ms, global.x(), global.y(),
-               int(std::lround(local.width())), int(std::lround(local.height())));
+               static_cast<unsigned long long>(frame.generation), static_cast<unsigned long long>(input), ms,
+               global.x(), global.y(), int(std::lround(local.width())), int(std::lround(local.height())));
   std::fflush(stderr);
 }

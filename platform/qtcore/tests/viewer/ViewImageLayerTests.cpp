@@ -82,11 +82,72 @@ TEST(ViewImageLayers, ALayersOverlayIsDrawnOverItsPhotoAndItsCallbackSeesEachPai
   EXPECT_NE(rig.grab().pixel(200, 200), qRgb(255, 0, 0));
 }
 
+// A photo's provider that can be made to answer nothing (a render that failed).
+class FailingProvider : public MipsProvider {
+ public:
+  using MipsProvider::MipsProvider;
+  int createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& out) override {
+    return fail ? kQVResultInvalidRequest : MipsProvider::createImage(params, out);
+  }
+  bool fail = false;
+
+ protected:
+  ~FailingProvider() override = default;
+};
+
+// The background's fill leaves out what the layers paint over: wherever a layer draws nothing
+// after all (a failed render, a letterbox beside a fitted photo) the background still shows, and a
+// layer over another one that draws nothing leaves the one below it visible.
+TEST(ViewImageLayers, TheBackgroundShowsWhereverNoLayerDrewAPhoto) {
+  for (const qreal dpr : {1.0, 2.0}) {
+    SCOPED_TRACE(testing::Message() << "dpr " << dpr);
+    ViewRig rig;
+    if (!rig.show({800, 400}, dpr)) GTEST_SKIP() << "no screen of device pixel ratio " << dpr;
+    QVRef<FailingProvider> wide(new FailingProvider(3000, 2000));
+    QVRef<FailingProvider> right(new FailingProvider(1600, 1600));
+    QVRef<FailingProvider> small(new FailingProvider(800, 800));
+    QVRef<QVCoreViewLayer> a = MakeLayer(wide.get(), QRectF(0, 0, 400, 400));
+    QVRef<QVCoreViewLayer> b = MakeLayer(right.get(), QRectF(400, 0, 400, 400));
+    QVRef<QVCoreViewLayer> over = MakeLayer(small.get(), QRectF(500, 100, 100, 100));
+    rig.controller.addImageLayer(a.get());
+    rig.controller.addImageLayer(b.get());
+    rig.controller.addImageLayer(over.get());
+    const QRgb background = rig.view.backgroundColor().rgb();
+    auto at = [&](const QImage& shot, int x, int y) { return shot.pixel(int(x * dpr), int(y * dpr)); };
+    // The wide photo fitted leaves bands above and below it; the right-hand one fills its frame.
+    const struct { bool failRight, failOver; } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "right fails " << c.failRight << ", the one over it fails " << c.failOver);
+      right->fail = c.failRight;
+      small->fail = c.failOver;
+      b->setMagnification(0.0f);  // asks the provider again
+      const QImage shot = rig.grab();
+      EXPECT_EQ(at(shot, 200, 10), background);   // the band above the fitted photo
+      EXPECT_EQ(at(shot, 200, 390), background);  // and below it
+      EXPECT_LE((CoordOf(at(shot, 200, 200)) - QPoint(1500, 1000)).manhattanLength(), 8 * dpr);  // the photo
+      // The right-hand photo, or the background where it drew nothing.
+      if (c.failRight) {
+        EXPECT_EQ(at(shot, 450, 50), background);
+        EXPECT_EQ(at(shot, 700, 300), background);
+      } else {
+        EXPECT_LE((CoordOf(at(shot, 700, 300)) - QPoint(1200, 1200)).manhattanLength(), 8 * dpr);
+      }
+      // The small layer over it: its photo, or whatever lies below it.
+      const QRgb middle = at(shot, 550, 150);
+      if (!c.failOver) {
+        EXPECT_LE((CoordOf(middle) - QPoint(400, 400)).manhattanLength(), 8 * dpr);
+      } else if (c.failRight) {
+        EXPECT_EQ(middle, background);
+      } else {
+        EXPECT_LE((CoordOf(middle) - QPoint(600, 600)).manhattanLength(), 8 * dpr);
+      }
+    }
+  }
+}
+
 TEST(ViewImageLayers, MagnificationsAndCentresOfALayerAreClamped) {
   QVRef<QVCoreViewLayer> layer(new QVCoreViewLayer);
-  const struct {
-    float asked, kept;
-  } mags[] = {{0.0f, 0.0f}, {0.001f, 0.01f}, {9.0f, 4.0f}, {0.5f, 0.5f}, {NAN, 0.5f}};
+  const struct { float asked, kept; } mags[] = {{0.0f, 0.0f}, {0.001f, 0.01f}, {9.0f, 4.0f}, {0.5f, 0.5f}, {NAN, 0.5f}};
   for (const auto& m : mags) {
     layer->setMagnification(m.asked);
     EXPECT_EQ(layer->magnification(), m.kept) << m.asked;
