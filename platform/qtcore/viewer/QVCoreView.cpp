@@ -39,6 +39,7 @@ QVCoreView::QVCoreView(QWidget* parent)
 
 QVCoreView::~QVCoreView() {
   fMasks.reset();
+  fPictures.reset();
   dropUpdates();
   fQueue->detach();
   if (fController) fController->setView(nullptr);

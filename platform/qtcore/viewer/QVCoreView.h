@@ -27,6 +27,7 @@ class QPainter;
 class QVCoreImage;
 class QVCoreViewLayer;
 class QVCoreViewMaskWorker;
+class QVCoreViewPictureWorker;
 class QVCoreViewUpdateInfo;
 class QVCoreStackCreateImageParams;
 class QVCoreViewController;
@@ -178,7 +179,7 @@ class QVCoreView : public QWidget {
   QRegion opaqueImageLayers();
   void paintImageLayers(QPainter& painter);
   void paintImageLayer(QPainter& painter, QVCoreViewLayer* layer);
-  // Starts the level's 32-bit picture for the layer on a pool thread, once per level.
+  // Starts the level's 32-bit picture for the layer on the picture worker, once per level.
   void prepareLayerPicture(QVCoreViewLayer* layer, const QVRef<QVCoreImage>& image);
   void paintMask(QPainter& painter);
   Q_INVOKABLE void maskReady();
@@ -228,6 +229,7 @@ class QVCoreView : public QWidget {
   bool fProviderBusy = false;  // the provider is rendering what the last request asked
   std::vector<QVRef<QVCoreViewUpdateInfo>> fUpdates;
   std::shared_ptr<QVCoreViewMaskWorker> fMasks;
+  std::shared_ptr<QVCoreViewPictureWorker> fPictures;  // made with the first layer picture
 };
 
 // Whether the graphics card is an Intel one: the view is raster and asks nothing of the card.

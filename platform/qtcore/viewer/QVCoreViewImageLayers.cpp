@@ -15,8 +15,8 @@
 #include "QVCoreViewLayer.h"
 #include "QVCoreViewZoomStopMgr.h"
 #include "QVPreviewPicture.h"
-#include "QVRunOnPool.h"
 #include "render/QVCoreViewFrame.h"
+#include "render/QVCoreViewPictureWorker.h"
 
 namespace {
 // The photo of a layer at 100 %; empty when it has none to draw.
@@ -178,11 +178,11 @@ void QVCoreView::paintImageLayer(QPainter& painter, QVCoreViewLayer* layer) {
   QVRef<QVCoreImage> image(answered);
   if (image->isEmpty() || image->width() <= 0 || image->height() <= 0) return background(layer->fOpaque);
   // A level's 32-bit picture is what the painter scales fastest (24-bit rows take its generic
-  // road, at several times the cost a paint): a pool thread makes it once per level. Until it is
-  // in, the previous level's picture of the same render is drawn where the photo lies (a zoom
-  // step that changes the level keeps its paint short; the new level's detail follows a few
-  // frames later); without one, the level's own 8-bit RGB rows are drawn where they lie (locked
-  // for the draw). Any other level is drawn from a picture converted once, here.
+  // road, at several times the cost a paint): the picture worker makes it once per level, below
+  // the paints' priority, so that it never takes their processor. Until it is in, the previous level's picture of the
+  // same render is drawn where the photo lies (a zoom step that changes the level keeps its paint short; the new
+  // level's detail follows a few frames later); without one, the level's own 8-bit RGB rows are drawn where they lie
+  // (locked for the draw). Any other level is drawn from a picture converted once, here.
   QImage direct;
   const bool made = !layer->fPicture.isNull() && layer->fPictureSource == image->image() &&
                     layer->fPictureGeneration == image->generation();
@@ -236,7 +236,8 @@ void QVCoreView::prepareLayerPicture(QVCoreViewLayer* layer, const QVRef<QVCoreI
   QPointer<QVCoreView> view(this);
   QVRef<QVCoreViewLayer> held = QVRef<QVCoreViewLayer>::Retain(layer);
   QVRef<QVCoreImage> level = image;
-  QVRunOnPool([view, held, level] {
+  if (!fPictures) fPictures = std::make_shared<QVCoreViewPictureWorker>();
+  fPictures->push([view, held, level] {
     QImage picture, rows;
     if (QVPreviewPicture::view(level->image(), &rows)) {
       picture = rows.convertToFormat(QImage::Format_RGB32);
