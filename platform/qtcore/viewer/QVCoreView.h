@@ -174,8 +174,8 @@ class QVCoreView : public QWidget {
   // Where a layer's photo lies now (its origin and size in device pixels) and the part of its
   // frame it covers, in points (maybe empty); false when it has nothing to draw.
   bool layerPlace(const QVCoreViewLayer* layer, QPointF& origin, QSizeF& size, QRectF& clip) const;
-  // The points the image layers paint over opaquely, which the background's fill leaves out (a
-  // layer that draws nothing there after all fills them itself).
+  // The points the photo's frame or the image layers paint over opaquely, which the background's
+  // fill leaves out (a layer that draws nothing there after all fills them itself).
   QRegion opaqueImageLayers();
   void paintImageLayers(QPainter& painter);
   void paintImageLayer(QPainter& painter, QVCoreViewLayer* layer);

@@ -137,8 +137,19 @@ QRegion QVCoreView::opaqueImageLayers() {
   if (!fController) return QRegion();
   const QVector<QVCoreViewLayer*> layers = fController->imageLayers();
   for (QVCoreViewLayer* layer : layers) layer->fOpaque = QRect();
-  // Under a frame drawn first the background stays filled (it shows where a layer draws nothing).
-  if (fFrame && fFrame->epoch == fController->providerEpoch()) return QRegion();
+  // A frame drawn first covers the part of the photo it holds (every paint draws it); over it the
+  // layers leave the fill as it is (the frame shows where a layer draws nothing).
+  if (fFrame && fFrame->epoch == fController->providerEpoch()) {
+    const QVCoreViewController::Placement p = fController->placement();
+    const QVCoreViewFrame& frame = *fFrame;
+    if (p.size.isEmpty() || !(frame.mag > 0) || frame.image.hasAlphaChannel()) return QRegion();
+    const double k = double(p.mag) / double(frame.mag);
+    const QRectF device(p.origin.x() + (frame.region.x() + frame.covered.x()) * k,
+                        p.origin.y() + (frame.region.y() + frame.covered.y()) * k, frame.covered.width() * k,
+                        frame.covered.height() * k);
+    const QRectF drawn(device.topLeft() / p.dpr, device.size() / p.dpr);
+    return QRegion(InnerPoints(drawn.intersected(QRectF(p.origin / p.dpr, p.size / p.dpr))));
+  }
   QRegion opaque;
   std::vector<QRectF> earlier;
   for (QVCoreViewLayer* layer : layers) {

@@ -77,6 +77,40 @@ TEST_P(ViewPaint, AtOneHundredPercentEachDevicePixelIsOnePhotoPixel) {
   EXPECT_EQ(rig.view.lastLevelSize(), QSize(3000, 2000));
 }
 
+// The background's fill leaves out only the points the photo's frame covers: beside a fitted
+// photo, and around one smaller than the view, the background shows; the photo's own pixels are
+// the frame's, up to its edges.
+TEST_P(ViewPaint, TheBackgroundShowsBesideThePhotoAndNowhereOnIt) {
+  ViewRig rig;
+  if (!rig.show({600, 600}, GetParam())) GTEST_SKIP() << "no screen of device pixel ratio " << GetParam();
+  const qreal dpr = GetParam();
+  QVRef<MipsProvider> provider(new MipsProvider(3000, 2000));
+  ASSERT_EQ(rig.controller.setDataProvider(provider.get()), 0);
+  const QRgb background = rig.view.backgroundColor().rgb();
+  const struct {
+    float mag;     // 0: the fit
+    QSizeF shown;  // the photo on the view, in points
+  } cases[] = {{0.0f, {600, 400}}, {0.1f, {300 / dpr, 200 / dpr}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mag " << c.mag);
+    if (c.mag > 0) rig.controller.zoomToMag(c.mag, false);
+    ASSERT_TRUE(rig.settle());
+    const QImage shot = rig.grab();
+    const QRectF photo(QPointF(300 - c.shown.width() / 2, 300 - c.shown.height() / 2), c.shown);
+    auto at = [&](QPointF p) { return shot.pixel(int(p.x() * dpr), int(p.y() * dpr)); };
+    // Just outside the photo on each side, where the view has room: the background.
+    for (const QPointF p : {photo.topLeft() + QPointF(photo.width() / 2, -2), photo.bottomLeft() + QPointF(7, 2),
+                            photo.topLeft() + QPointF(-2, 5), photo.topRight() + QPointF(2, 5)})
+      if (QRectF(0, 0, 600, 600).contains(p)) EXPECT_EQ(at(p), background) << p.x() << "," << p.y();
+    // Just inside it: the photo's pixels near its corners and its centre.
+    const QPointF inside[] = {photo.topLeft() + QPointF(1, 1), photo.bottomRight() - QPointF(1, 1), photo.center()};
+    const QPoint expected[] = {QPoint(0, 0), QPoint(2999, 1999), QPoint(1500, 1000)};
+    const double perDevicePixel = 3000 / (c.shown.width() * dpr);  // photo pixels
+    for (int i = 0; i < 3; ++i)
+      EXPECT_LE((CoordOf(at(inside[i])) - expected[i]).manhattanLength(), 2 * (dpr + 1) * perDevicePixel) << i;
+  }
+}
+
 TEST_P(ViewPaint, TheLevelDrawnIsTheSmallestThatIsLargeEnough) {
   ViewRig rig;
   const qreal dpr = GetParam();
