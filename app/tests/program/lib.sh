@@ -946,6 +946,22 @@ grid_opened_bright() {
   apply_bright
 }
 
+# glow_cell: once the Filters tab has pictured the glow filter's cell, CELL is its box "X Y W H";
+# cell_level SHOT: the mean grey of the middle of that cell in the screenshot SHOT.
+glow_cell() {
+  wait_trace "edit: style cell glow pictured " 60
+  sleep 0.5
+  set -- $(last_line "edit: style cell glow pictured " | sed 's/.* pictured //')
+  CELL="$1 $2 $3 $4"
+}
+cell_level() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image, ImageStat
+x, y, w, h = map(int, sys.argv[2:6])
+im = Image.open(sys.argv[1]).convert("L").crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))
+print(int(ImageStat.Stat(im).mean[0]))' "$1" $CELL
+}
+
 # bright_preset_edit SCREEN: a plain raw $F ("$T/photos/plain.dng") opened alone in the edit module, with
 # the preset "Bright" (+1.5 EV, usage 3) in the preset store beside it, made from another catalogued raw
 # through hmdoc; once the photo is painted, rect is its place on the screen and PLAIN its mean grey in

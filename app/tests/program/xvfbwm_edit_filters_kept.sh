@@ -25,19 +25,7 @@ case $(last_line "edit: filter pictures ") in
   *" kept "*) ;;
   *) fail "the filter pictures were made again on the Filters tab" ;;
 esac
-wait_trace "edit: style cell glow pictured " 60
-sleep 0.5
-line=$(last_line "edit: style cell glow pictured ")
-set -- $(echo "$line" | sed 's/.* pictured //')
-CELL="$1 $2 $3 $4"
-# cell_level SHOT: the mean grey of the middle of the glow filter's cell.
-cell_level() {
-  /usr/bin/python3 -c 'import sys
-from PIL import Image, ImageStat
-x, y, w, h = map(int, sys.argv[2:6])
-im = Image.open(sys.argv[1]).convert("L").crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))
-print(int(ImageStat.Stat(im).mean[0]))' "$1" $CELL
-}
+glow_cell
 before=$(cell_level "$(screenshot edit_filters_kept_before)")
 made=$(count_lines "edit: filter pictures made again ")
 
