@@ -15,12 +15,7 @@ using namespace stackrendertest;
 
 TEST(BentPlaces, TheNodesEstimateOfABandsPlacesHoldsEveryPlaceOfTheBand) {
   // Were the estimate short, every band of a level in tiles would work out its places twice.
-  QVStackRecipe::Transform tilted;
-  tilted.vertical = 1.0f, tilted.horizontal = -0.6f, tilted.rotation = 7.0f;
-  QVStackRecipe::Transform turned;
-  turned.rotation = -20.0f, turned.shift = 0.1f;
-  QVStackRecipe::Transform zoomed;
-  zoomed.vertical = -0.5f, zoomed.scale = 0.3f;
+  const QVStackRecipe::Transform tilted = Tilted(), turned = Turned(), zoomed = Zoomed();
   struct Case {
     const char* name;
     float distortion;
@@ -34,9 +29,7 @@ TEST(BentPlaces, TheNodesEstimateOfABandsPlacesHoldsEveryPlaceOfTheBand) {
       {"the slider's other end, one row a band", 1.0f, {}, 1},
   };
   for (const Case& k : cases) {
-    QVStackRecipe recipe = RecipeFor(Shared(Chart()));
-    recipe.distortion = k.distortion;
-    recipe.transform = k.transform;
+    const QVStackRecipe recipe = BentChart(k.distortion, k.transform);
     QVStackPlan plan;
     ASSERT_EQ(QVStackPlan::make(recipe, plan), 0) << k.name;
     const QVStackGeometry& g = plan.geometry;

@@ -655,12 +655,7 @@ TEST(Geometry, ABentMapsSamplesLieWithinA200thOfAPixelOfItsExactPlaces) {
     _QVRect view;      // a part of the output (empty: all of it)
     bool uncovers;     // leaves some of the output black
   };
-  QVStackRecipe::Transform tilted;
-  tilted.vertical = 1.0f, tilted.horizontal = -0.6f, tilted.rotation = 7.0f;
-  QVStackRecipe::Transform turned;
-  turned.rotation = -20.0f, turned.shift = 0.1f;
-  QVStackRecipe::Transform zoomed;
-  zoomed.vertical = -0.5f, zoomed.scale = 0.3f;
+  const QVStackRecipe::Transform tilted = Tilted(), turned = Turned(), zoomed = Zoomed();
   const Case cases[] = {
       {"the Distortion slider's end and a turn", -1.0f, turned, nullptr, {0, 0, 0, 0}, false},
       {"full perspective and a turn", 0.0f, tilted, nullptr, {0, 0, 0, 0}, true},
@@ -669,10 +664,7 @@ TEST(Geometry, ABentMapsSamplesLieWithinA200thOfAPixelOfItsExactPlaces) {
       {"a zoom past the frame's edges", 0.2f, zoomed, nullptr, {0, 0, 0, 0}, false},
   };
   for (const Case& k : cases) {
-    QVStackRecipe recipe = RecipeFor(Shared(Chart()));
-    recipe.distortion = k.distortion;
-    recipe.transform = k.transform;
-    recipe.viewRegion = k.view;
+    QVStackRecipe recipe = BentChart(k.distortion, k.transform, k.view);
     if (k.lens) recipe.lensProfile = FixtureProfile(k.lens, 50, kW, kH);
     QVStackPlan plan;
     ASSERT_EQ(QVStackPlan::make(recipe, plan), 0) << k.name;
@@ -752,10 +744,7 @@ TEST(Geometry, ABentMapsSamplesAreTheSameFloatsWithTheProcessorsWideVectors) {
   if (!stackbicubic::HasWideVectors()) GTEST_SKIP() << "this processor has no AVX2: only the SSE2 build runs here";
   FixtureLenses lenses;
   constexpr int32_t kW = 600, kH = 400;
-  QVStackRecipe::Transform tilted;
-  tilted.vertical = 0.8f, tilted.horizontal = -0.4f, tilted.rotation = 5.0f;
-  QVStackRecipe::Transform zoomed;
-  zoomed.vertical = -0.5f, zoomed.scale = 0.3f;
+  const QVStackRecipe::Transform tilted = Tilted(0.8f, -0.4f, 5.0f), zoomed = Zoomed();
   struct Case {
     const char* name;
     float distortion;
@@ -780,10 +769,7 @@ TEST(Geometry, ABentMapsSamplesAreTheSameFloatsWithTheProcessorsWideVectors) {
       noise[i] = block ? ((pixel % kW / 7) % 2 ? 65535 : 0) : uint16_t(state >> 16);
     }
     for (const Case& k : cases) {
-      QVStackRecipe recipe = RecipeFor(Shared(Chart()));
-      recipe.distortion = k.distortion;
-      recipe.transform = k.transform;
-      recipe.viewRegion = k.view;
+      QVStackRecipe recipe = BentChart(k.distortion, k.transform, k.view);
       if (k.lens) recipe.lensProfile = FixtureProfile(k.lens, 50, kW, kH);
       QVStackPlan plan;
       ASSERT_EQ(QVStackPlan::make(recipe, plan), 0) << k.name;

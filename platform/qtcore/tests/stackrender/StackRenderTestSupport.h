@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "QVCoreImage.h"
-#include "SpawnProgram.h"
 #include "QVStackRecipe.h"
 #include "QVStackRenderer.h"
 #include "QVStackSource.h"
+#include "SpawnProgram.h"
 
 namespace stackrendertest {
 
@@ -63,7 +63,8 @@ inline const Fixture& MakeDng(const QStringList& arguments) {
     for (const QJsonValue& v : root.value(QStringLiteral("patches")).toArray()) {
       const QJsonObject p = v.toObject();
       const QJsonArray r = p.value(QStringLiteral("rect")).toArray(), c = p.value(QStringLiteral("rgb")).toArray();
-      Patch patch{r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt(), {c[0].toDouble(), c[1].toDouble(), c[2].toDouble()}};
+      Patch patch{
+          r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt(), {c[0].toDouble(), c[1].toDouble(), c[2].toDouble()}};
       fixture.patches.insert(p.value(QStringLiteral("name")).toString(), patch);
     }
   }
@@ -93,6 +94,34 @@ inline QVRef<QVStackSource> Shared(const Fixture& fixture) {
 inline QVStackRecipe RecipeFor(const QVRef<QVStackSource>& source) {
   QVStackRecipe recipe;
   recipe.source = source;
+  return recipe;
+}
+
+// Bent geometries the tests walk: full perspective with a turn, a turn with a shift, and a zoom out
+// past the frame's edges.
+inline QVStackRecipe::Transform Tilted(float vertical = 1.0f, float horizontal = -0.6f, float rotation = 7.0f) {
+  QVStackRecipe::Transform t;
+  t.vertical = vertical, t.horizontal = horizontal, t.rotation = rotation;
+  return t;
+}
+inline QVStackRecipe::Transform Turned() {
+  QVStackRecipe::Transform t;
+  t.rotation = -20.0f, t.shift = 0.1f;
+  return t;
+}
+inline QVStackRecipe::Transform Zoomed() {
+  QVStackRecipe::Transform t;
+  t.vertical = -0.5f, t.scale = 0.3f;
+  return t;
+}
+
+// The chart's recipe with Distortion, a transform and a view's part (empty: all of it).
+inline QVStackRecipe BentChart(float distortion, const QVStackRecipe::Transform& transform,
+                               const _QVRect& view = {0, 0, 0, 0}) {
+  QVStackRecipe recipe = RecipeFor(Shared(Chart()));
+  recipe.distortion = distortion;
+  recipe.transform = transform;
+  recipe.viewRegion = view;
   return recipe;
 }
 
@@ -171,7 +200,8 @@ inline Stats PatchStats(const Picture& p, const Patch& patch, double scale = 1.0
       }
   for (int c = 0; c < 3; ++c) {
     s.mean[size_t(c)] = sum[size_t(c)] / std::max(1, n);
-    s.deviation[size_t(c)] = std::sqrt(std::max(0.0, squares[size_t(c)] / std::max(1, n) - s.mean[size_t(c)] * s.mean[size_t(c)]));
+    s.deviation[size_t(c)] =
+        std::sqrt(std::max(0.0, squares[size_t(c)] / std::max(1, n) - s.mean[size_t(c)] * s.mean[size_t(c)]));
   }
   return s;
 }
