@@ -125,6 +125,18 @@ class EditPresets : public editdocstest::ServicesTest {
     controller->onDocLoaded(QVCoreStackPath());
     ASSERT_TRUE(controller->PresetPreviewEnabled());
   }
+  // A document of a photo of one colour saved in dir, opened through builder.
+  static void OpenPlain(const QTemporaryDir& dir, QVCoreStackDocBuilder& builder, QVRef<PCStackDocCtrlr>& out) {
+    ASSERT_TRUE(dir.isValid());
+    QImage photo(120, 80, QImage::Format_RGB888);
+    photo.fill(QColor(150, 110, 100));
+    const QString file = dir.filePath(QStringLiteral("plain.png"));
+    ASSERT_TRUE(photo.save(file));
+    ASSERT_EQ(builder.loadDoc(file), 0);
+    PCStackDocCtrlr* opened = nullptr;
+    ASSERT_EQ(builder.createDocCtrlr(opened), 0);
+    out = QVRef<PCStackDocCtrlr>(opened);
+  }
   static void StorePreset(const QString& id, const Edits& edits) {
     QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(MakeSettings(edits), QStringLiteral("presets")));
     preset->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
@@ -544,16 +556,9 @@ TEST_F(EditPresets, OnlyThePicturesOfPresetsThatDoNotSetWhatChangedAreMadeAgain)
   // "curvy" and "bright" bring a curves bundle of their own; "vivid" none (the photo's stays).
   StorePreset(QStringLiteral("curvy"), {0.2f, 0.6f, false});
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  QImage photo(120, 80, QImage::Format_RGB888);
-  photo.fill(QColor(150, 110, 100));
-  const QString file = dir.filePath(QStringLiteral("plain.png"));
-  ASSERT_TRUE(photo.save(file));
   QVCoreStackDocBuilder builder;
-  ASSERT_EQ(builder.loadDoc(file), 0);
-  PCStackDocCtrlr* opened = nullptr;
-  ASSERT_EQ(builder.createDocCtrlr(opened), 0);
-  QVRef<PCStackDocCtrlr> opening(opened);
+  QVRef<PCStackDocCtrlr> opening;
+  ASSERT_NO_FATAL_FAILURE(OpenPlain(dir, builder, opening));
   PCStackCtrlr* stack = opening->localImageStackCtrlr(opening->targetLayerIndex());
   ASSERT_TRUE(stack);
   QVCoreStackGroup* effects = nullptr;
@@ -624,16 +629,9 @@ TEST_F(EditPresets, OnlyThePicturesOfPresetsThatDoNotSetWhatChangedAreMadeAgain)
 // set elsewhere, always.
 TEST_F(EditPresets, TheFiltersPicturesAreMadeAgainOnlyWhenTheEditShowsOtherwise) {
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  QImage photo(120, 80, QImage::Format_RGB888);
-  photo.fill(QColor(150, 110, 100));
-  const QString file = dir.filePath(QStringLiteral("plain.png"));
-  ASSERT_TRUE(photo.save(file));
   QVCoreStackDocBuilder builder;
-  ASSERT_EQ(builder.loadDoc(file), 0);
-  PCStackDocCtrlr* opened = nullptr;
-  ASSERT_EQ(builder.createDocCtrlr(opened), 0);
-  QVRef<PCStackDocCtrlr> opening(opened);
+  QVRef<PCStackDocCtrlr> opening;
+  ASSERT_NO_FATAL_FAILURE(OpenPlain(dir, builder, opening));
   PCStackCtrlr* stack = opening->localImageStackCtrlr(opening->targetLayerIndex());
   ASSERT_TRUE(stack);
   QVCoreStackItem* color = stack->colorToneBundle()->stackItemWithClassID("QVCoreFilterColorEnhancer");
@@ -674,7 +672,13 @@ TEST_F(EditPresets, TheFiltersPicturesAreMadeAgainOnlyWhenTheEditShowsOtherwise)
        false, true},
       {"the layer's opacity", [&] { opening->layerAtIndex(0)->setOpacity(0.5f); }, false, true},
       {"forced", [] {}, true, true},
-      {"the source set elsewhere", [&] { styles.setSourceImage(photo); }, false, true},
+      {"the source set elsewhere",
+       [&] {
+         QImage other(120, 80, QImage::Format_RGB888);
+         other.fill(QColor(150, 110, 100));
+         styles.setSourceImage(other);
+       },
+       false, true},
       {"another photo", [&] { shown = second.get(); }, false, true},
       {"the other photo again", [] {}, false, false},
   };
