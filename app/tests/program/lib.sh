@@ -961,6 +961,17 @@ x, y, w, h = map(int, sys.argv[2:6])
 im = Image.open(sys.argv[1]).convert("L").crop((x + w // 4, y + h // 4, x + 3 * w // 4, y + 3 * h // 4))
 print(int(ImageStat.Stat(im).mean[0]))' "$1" $CELL
 }
+# glow_brighter BEFORE SHOT: waits (a minute at most) until the glow cell's grey in the screenshot
+# SHOT is more than 15 levels above BEFORE.
+glow_brighter() {
+  gb_deadline=$(($(now_ms) + 60000))
+  while :; do
+    gb_after=$(cell_level "$(screenshot "$2")")
+    [ "$gb_after" -gt $(($1 + 15)) ] && return 0
+    [ "$(now_ms)" -lt "$gb_deadline" ] || fail "the glow cell stays at $gb_after (before the edit $1)"
+    sleep 0.3
+  done
+}
 
 # bright_preset_edit SCREEN: a plain raw $F ("$T/photos/plain.dng") opened alone in the edit module, with
 # the preset "Bright" (+1.5 EV, usage 3) in the preset store beside it, made from another catalogued raw

@@ -25,12 +25,6 @@ edit_item "Apply Preset" Bright
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
 wait_trace "edit: history Replace Filter 'Bright'" 30
 # The pictures follow once the edit has rested (two seconds), on the same cell.
-deadline=$(($(now_ms) + 60000))
-while :; do
-  after=$(cell_level "$(screenshot edit_filters_follow_after)")
-  [ "$after" -gt $((before + 15)) ] && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the glow cell stays at $after (before the edit $before)"
-  sleep 0.3
-done
+glow_brighter "$before" edit_filters_follow_after
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

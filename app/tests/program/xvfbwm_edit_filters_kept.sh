@@ -44,12 +44,6 @@ same=$(cell_level "$(screenshot edit_filters_kept_kept)")
 # Brightened: every picture again, on the same cell.
 apply_bright
 wait_more "$made" "edit: filter pictures made again " 60
-deadline=$(($(now_ms) + 60000))
-while :; do
-  after=$(cell_level "$(screenshot edit_filters_kept_after)")
-  [ "$after" -gt $((before + 15)) ] && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the glow cell stays at $after (before the edit $before)"
-  sleep 0.3
-done
+glow_brighter "$before" edit_filters_kept_after
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
