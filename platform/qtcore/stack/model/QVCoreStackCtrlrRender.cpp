@@ -69,13 +69,7 @@ int QVCoreStackCtrlr::createNamedImage(const QString& name, QVCoreStackCreateIma
   // Each view has a road of its own: one view's render never replaces another's (a navigator's
   // overview beside the main view's fit).
   if (params.ready)
-    return QVStackRoadForView(fViewRoads, name,
-                              [this] {
-                                auto road = std::make_unique<QVStackViewRoad>();
-                                // The stack's views render one at a time.
-                                if (!fViewRoads.empty()) road->takeTurnsWith(*fViewRoads.front().second);
-                                return road;
-                              })
+    return QVStackRoadForView(fViewRoads, name, [] { return std::make_unique<QVStackViewRoad>(); })
         .serve(*this, name, params, outImage);
   QVStackRecipe recipe;
   if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;

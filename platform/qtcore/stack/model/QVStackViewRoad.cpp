@@ -94,10 +94,7 @@ int QVStackViewRoad::serve(const QVCoreStackCtrlr& stack, const QString& name,
     QVStackRecipe recipe;
     int err = QVStackRecipeMaker::fill(stack, params, recipe);
     if (!err) {
-      if (!fRenderer) {
-        fRenderer = new QVStackRenderer();
-        fRenderer->setTurn(fTurn);
-      }
+      if (!fRenderer) fRenderer = new QVStackRenderer();
       QVStackRenderOptions options;
       options.threads = params.threads;
       options.bandHeight = params.bandHeight;

@@ -6,7 +6,6 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 class QVCoreImage;
 class QVCoreStackCreateImageParams;
@@ -28,15 +27,11 @@ class QVStackViewRoad {
             QVCoreImage*& outImage);
   // How many renders the road started (tests).
   int renderCount() const { return fRenders; }
-  // This road's renders take turns with another's (the views of one stack: on few processors a
-  // navigator's render beside the photo's view would halve the processors each has).
-  void takeTurnsWith(const QVStackViewRoad& other) { fTurn = other.fTurn; }
 
   struct State;
 
  private:
   std::shared_ptr<State> fState;
   QVStackRenderer* fRenderer = nullptr;
-  std::shared_ptr<std::mutex> fTurn = std::make_shared<std::mutex>();
   int fRenders = 0;
 };

@@ -227,7 +227,6 @@ struct QVStackRenderer::State {
   bool running = false;
   std::atomic<bool> cancelRunning{false};
   std::atomic<uint64_t> newest{0};
-  std::shared_ptr<std::mutex> turn;  // shared with the other views' renderers, or null
 
   ~State() {
     if (cacheKey.level) QVImageRelease(cacheKey.level);
@@ -529,19 +528,10 @@ void QVStackRenderer::State::Work(void* context) {
       state->cancelRunning.store(false);
     }
     const uint64_t generation = job->plan.recipe.generation;
-    std::unique_lock<std::mutex> myTurn;
-    if (state->turn) {
-      myTurn = std::unique_lock<std::mutex>(*state->turn);
-      // A newer request came while this one waited for its turn (that one is rendered instead), or
-      // the requests were cancelled.
-      std::lock_guard<std::mutex> guard(state->requestLock);
-      if (state->pending || state->cancelRunning.load()) continue;
-    }
     QVStackRenderReport report;
     QVStackOutput output;
     int err = job->planError;
     if (!err) err = state->render(job->plan, job->options, &state->cancelRunning, true, output, report);
-    if (myTurn.owns_lock()) myTurn.unlock();  // the next view renders while this one is handed over
     QVRef<QVCoreImage> image;
     if (!err) {
       const QVStackGeometry& g = job->plan.geometry;
@@ -592,8 +582,3 @@ void QVStackRenderer::cancelRequests() {
 }
 
 uint64_t QVStackRenderer::newestGeneration() const { return fState->newest.load(); }
-
-void QVStackRenderer::setTurn(std::shared_ptr<std::mutex> turn) {
-  std::lock_guard<std::mutex> guard(fState->requestLock);
-  fState->turn = std::move(turn);
-}

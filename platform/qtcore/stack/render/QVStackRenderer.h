@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "CBaseCore.h"
 #include "QVDocumentTypes.h"
@@ -58,10 +57,6 @@ class QVStackRenderer : public CBaseCore {
   void cancelRequests();
   // The generation of the newest request handed to request (0 before any).
   uint64_t newestGeneration() const;
-  // Renderers sharing a turn render their requests one at a time, each over every processor:
-  // the views of one photo then never share the processors (the first asked is shown first).
-  // Set before the first request; null: no turn.
-  void setTurn(std::shared_ptr<std::mutex> turn);
 
  protected:
   ~QVStackRenderer() override;

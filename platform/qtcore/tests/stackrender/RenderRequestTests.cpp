@@ -1,15 +1,11 @@
 // Renders as threads see them: the same recipe gives the same bytes for any thread count and band
 // height, a view's requests deliver rising generations and never an overtaken image while the
-// settings change every millisecond, a cancelled render hands out nothing and changes nothing, and
-// renderers sharing a turn render one at a time.
-#include <algorithm>
+// settings change every millisecond, and a cancelled render hands out nothing and changes nothing.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include "QVColorProfile.h"
 #include "StackRenderTestSupport.h"
@@ -126,43 +122,6 @@ TEST(RenderRequests, CancellingRequestsDropsTheirResults) {
   EXPECT_LE(after, 1);  // at most the one that finished before the cancel
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(delivered.load(), after);
-}
-
-TEST(RenderRequests, RenderersSharingATurnWaitForItAndRenderTheNewestRequest) {
-  const Fixture& chart = Chart();
-  auto turn = std::make_shared<std::mutex>();
-  QVRef<QVStackRenderer> first(new QVStackRenderer()), second(new QVStackRenderer());
-  first->setTurn(turn);
-  second->setTurn(turn);
-  std::mutex lock;
-  std::condition_variable arrived;
-  std::vector<std::pair<int, uint64_t>> delivered;  // (renderer, generation)
-  auto deliverTo = [&](int which) {
-    return [&, which](int result, QVCoreImage* image, uint64_t generation, const QVStackRenderReport&) {
-      std::lock_guard<std::mutex> guard(lock);
-      if (result == 0 && image) delivered.emplace_back(which, generation);
-      arrived.notify_all();
-    };
-  };
-  QVStackRecipe recipe = RecipeFor(Shared(chart));
-  recipe.scale = 0.25f;
-  {
-    // Another view renders: neither renderer delivers anything until it is done.
-    std::lock_guard<std::mutex> busy(*turn);
-    for (int g = 1; g <= 3; ++g) {
-      recipe.generation = uint64_t(g);
-      first->request(recipe, {}, deliverTo(1));
-    }
-    recipe.generation = 1;
-    second->request(recipe, {}, deliverTo(2));
-    std::unique_lock<std::mutex> guard(lock);
-    EXPECT_FALSE(arrived.wait_for(guard, std::chrono::milliseconds(300), [&] { return !delivered.empty(); }));
-  }
-  std::unique_lock<std::mutex> guard(lock);
-  ASSERT_TRUE(arrived.wait_for(guard, std::chrono::seconds(60), [&] { return delivered.size() >= 2; }));
-  std::sort(delivered.begin(), delivered.end());
-  // The first renderer's requests made while it waited: the newest alone is rendered.
-  EXPECT_EQ(delivered, (std::vector<std::pair<int, uint64_t>>{{1, 3}, {2, 1}}));
 }
 
 }  // namespace
