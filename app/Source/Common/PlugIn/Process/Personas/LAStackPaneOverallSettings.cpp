@@ -51,18 +51,23 @@ void LAStackPaneOverallSettings::showEvent(QShowEvent* event) {
 
 void LAStackPaneOverallSettings::onAddButtonClicked() { addAdjustmentLayer(); }
 
-int LAStackPaneOverallSettings::addAdjustmentLayer() {
+int LAStackPaneOverallSettings::adjustmentStack(PCStackCtrlr*& outStack) {
   QVCoreStackPaneCtrlr* registry = fRegistryOfPanes;
-  auto* stack = registry ? dynamic_cast<PCStackCtrlr*>(registry->mStackCtrlr) : nullptr;
-  if (!stack) {
+  outStack = registry ? dynamic_cast<PCStackCtrlr*>(registry->mStackCtrlr) : nullptr;
+  if (!outStack) {
     QV_LOG_EVENT(1026);
     return 1026;
   }
   QVCoreStackGroup* group = nullptr;
-  if (const int err = stack->makeAdjustmentGroup(group)) {
-    QV_LOG_EVENT(err);
-    return err;
-  }
+  const int err = outStack->makeAdjustmentGroup(group);
+  if (err) QV_LOG_EVENT(err);
+  return err;
+}
+
+int LAStackPaneOverallSettings::addAdjustmentLayer() {
+  QVCoreStackPaneCtrlr* registry = fRegistryOfPanes;
+  PCStackCtrlr* stack = nullptr;
+  if (const int err = adjustmentStack(stack)) return err;
   const int err = registry->insertBundle(stack->newAdjustmentBundleID(), nullptr, nullptr);
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
   if (err == 0) LATraceLastStep(registry);
@@ -71,16 +76,12 @@ int LAStackPaneOverallSettings::addAdjustmentLayer() {
 
 int LAStackPaneOverallSettings::addAdjustmentFromPicker() {
   QVCoreStackPaneCtrlr* registry = fRegistryOfPanes;
-  auto* stack = registry ? dynamic_cast<PCStackCtrlr*>(registry->mStackCtrlr) : nullptr;
-  if (!stack || !fPicker) {
+  if (!fPicker) {
     QV_LOG_EVENT(1026);
     return 1026;
   }
-  QVCoreStackGroup* group = nullptr;
-  if (const int err = stack->makeAdjustmentGroup(group)) {
-    QV_LOG_EVENT(err);
-    return err;
-  }
+  PCStackCtrlr* stack = nullptr;
+  if (const int err = adjustmentStack(stack)) return err;
   QVCoreStackBundle* made = nullptr;
   if (const int err = fPicker->createBundle(PCModel::groupClassID(PCModel::kGroupAdjustment),
                                             PCModel::kBundleAdjustmentNew, made)) {

@@ -8,6 +8,7 @@
 #include "QVCoreStackPaneOverallSettings.h"
 
 class PCAIQuickMaskCategoryViewCtrlr;
+class PCStackCtrlr;
 
 class LAStackPaneOverallSettings : public QVCoreStackPaneOverallSettings {
   Q_OBJECT
@@ -38,6 +39,9 @@ class LAStackPaneOverallSettings : public QVCoreStackPaneOverallSettings {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The panes' stack with its adjustment group made (the new adjustment's home): 0 or the code.
+  int adjustmentStack(PCStackCtrlr*& outStack);
+
   QVCoreStackPaneCtrlr* fRegistryOfPanes = nullptr;  // not owned
   std::unique_ptr<PCAIQuickMaskCategoryViewCtrlr> fPicker;
   bool fFirstShown = false;
