@@ -1,6 +1,7 @@
-// The compare load thread: a newer job of a photo replaces the waiting one, a job pushed while its
-// photo's build runs runs afterwards, a failing build never calls its completion, shutdown waits
-// for the running job and its completion; and the real build of a document's picture.
+// The compare load thread: a newer job of a photo replaces the waiting one unless that one is
+// better or of newer settings, a job pushed while its photo's build runs runs afterwards, a
+// failing build never calls its completion, shutdown waits for the running job and its
+// completion; and the real build of a document's picture.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -76,6 +77,40 @@ TEST(CompareJobs, ANewerJobOfAPhotoReplacesTheWaitingOne) {
   thread.shutdown();
   EXPECT_EQ(journal.runs, (std::vector<int>{3, 2}));
   EXPECT_EQ(first->RefCount(), 1) << "the queue let go of the replaced job";
+}
+
+// Renders of one photo finish in any order (an embedded preview queued first may come after the
+// half-size render): the waiting job is the best of the photo's newest settings.
+TEST(CompareJobs, TheWaitingJobOfAPhotoIsTheBestOfItsNewestSettings) {
+  struct Case {
+    const char* what;
+    int waitingQuality, waitingGeneration, pushedQuality, pushedGeneration;
+    int runs;  // the job that runs: 1 the waiting one, 2 the pushed one
+  };
+  const Case cases[] = {
+      {"a better picture of the same settings waits on", 4, 0, 2, 0, 1},
+      {"an equal picture of the same settings replaces it", 2, 0, 2, 0, 2},
+      {"a better picture replaces it", 2, 0, 4, 0, 2},
+      {"a picture of newer settings replaces a better one", 4, 0, 2, 1, 2},
+      {"a picture of older settings is dropped", 2, 1, 4, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Journal journal;
+    BRCompareViewLoadCmd thread;
+    QVRef<TestJob> waiting(new TestJob(journal, 1, 7)), pushed(new TestJob(journal, 2, 7));
+    waiting->quality = c.waitingQuality;
+    waiting->generation = c.waitingGeneration;
+    pushed->quality = c.pushedQuality;
+    pushed->generation = c.pushedGeneration;
+    thread.pushJob(waiting.get());
+    thread.pushJob(pushed.get());
+    EXPECT_EQ(thread.queuedCount(), 1) << c.what;
+    thread.initialize();
+    ASSERT_TRUE(WaitFor(journal, 1)) << c.what;
+    thread.shutdown();
+    EXPECT_EQ(journal.runs, std::vector<int>{c.runs}) << c.what;
+    EXPECT_EQ((c.runs == 1 ? pushed : waiting)->RefCount(), 1) << c.what << ": the queue holds no dropped job";
+  }
 }
 
 TEST(CompareJobs, APushDuringItsPhotosRunRunsAfterwards) {

@@ -19,7 +19,15 @@ int BRCompareViewLoadCmd::pushJob(BRCompareViewLoadCmdJob* job) {
   if (!job) return 1005;
   std::lock_guard<std::mutex> lock(fMutex);
   auto it = fJobsByKey.find(job->key);
-  if (it != fJobsByKey.end()) removeJob(it->second);
+  if (it != fJobsByKey.end()) {
+    // Renders of one photo finish in any order: a better picture of the same settings waiting
+    // here stays, and a picture of older settings never replaces one of newer.
+    const BRCompareViewLoadCmdJob* waiting = it->second;
+    if (waiting->generation > job->generation ||
+        (waiting->generation == job->generation && waiting->quality > job->quality))
+      return 0;
+    removeJob(it->second);
+  }
   job->AddRef();
   fQueue.push_back(job);
   fJobsByKey[job->key] = job;

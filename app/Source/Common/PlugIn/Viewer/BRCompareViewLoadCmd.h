@@ -1,5 +1,5 @@
 // The compare view's load thread: a first-in, first-out queue of builds, at most one waiting per
-// photo (a newer push replaces the waiting one), run one at a time with their completions.
+// photo (the better of the newest settings), run one at a time with their completions.
 #pragma once
 
 #include <QThread>
@@ -22,7 +22,9 @@ class BRCompareViewLoadCmd : public QThread {
 
   // Starts the thread.
   void initialize();
-  // Queues a job (one reference taken); a waiting job of the same photo is dropped; 0.
+  // Queues a job (one reference taken) in place of the photo's waiting job, unless that one is of
+  // newer settings (a higher generation) or of the same and a better quality: then the push is
+  // dropped. 0.
   int pushJob(BRCompareViewLoadCmdJob* job);
   // The waiting job of the key, or null (borrowed).
   BRCompareViewLoadCmdJob* findJob(const QVExploreKey& key);

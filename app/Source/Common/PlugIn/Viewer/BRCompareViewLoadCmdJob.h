@@ -35,6 +35,8 @@ class BRCompareViewLoadCmdJob : public CBaseCore {
   int32_t quality = 0;
   // The serial of the request the document answered.
   int32_t token = 0;
+  // The photo's settings the render was asked under: each reload of the photo counts one up.
+  int32_t generation = 0;
   std::function<void(BRCompareViewLoadCmdJob*)> completion;
 
  protected:
