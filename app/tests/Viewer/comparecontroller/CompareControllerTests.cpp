@@ -4,12 +4,15 @@
 // box, a click and a double click on a layer, stale preview errors, and the cache limit.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTest>
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BRCompareController.h"
@@ -25,6 +28,9 @@
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
 #include "QVCoreView.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcEntry.h"
 #include "QVPreviewSvcInfo.h"
@@ -83,6 +89,25 @@ QList<QVExploreKey> Compared(BRCompareController& compare) {
   return keys;
 }
 
+// Each item's state, for a failure's message.
+std::string Ladder(BRCompareController& compare) {
+  std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+  std::string out;
+  for (const auto& [key, item] : compare.items()->items())
+    out += QStringLiteral("%1: quality %2 exists %3 size %4 x %5 job %6 thumbnail %7 generation %8\n")
+               .arg(QFileInfo(item->path).fileName())
+               .arg(item->loadedQuality)
+               .arg(int(item->exists))
+               .arg(item->docWidth)
+               .arg(item->docHeight)
+               .arg(item->previewJobID)
+               .arg(item->thumbnailState)
+               .arg(item->generation)
+               .toStdString();
+  return out + "commands " + std::to_string(compare.queuedCommandCount()) + ", dispatch timer " +
+         (compare.dispatchTimerRunning() ? "running" : "stopped");
+}
+
 bool AllAtLeast(BRCompareController& compare, int quality) {
   std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
   if (compare.items()->count() == 0) return false;
@@ -110,7 +135,7 @@ TEST_F(CompareController, FourPhotosClimbToSharpAndGoIdle) {
   EXPECT_EQ(compare.viewController()->columnCount(), 2);
   EXPECT_EQ(compare.viewController()->mostSelectedLayer()->key, photos[1]);
   ASSERT_TRUE(apptest::WaitFor([&] { return AllAtLeast(compare, BRCompareViewItem::kQualityHalf); }, 30000))
-      << "each photo reaches its half-size render";
+      << "each photo reaches its half-size render\n" << Ladder(compare);
   // Nothing runs once every photo is drawn: no command timer, no coalescer, no release timer.
   EXPECT_TRUE(apptest::WaitFor(
       [&] { return compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning() && compare.pendingReleaseCount() == 0; },
@@ -186,7 +211,7 @@ TEST_F(CompareController, RawsClimbFromTheirThumbnailToTheirBestPicture) {
         return compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning();
       },
       60000))
-      << "each raw reaches its best picture";
+      << "each raw reaches its best picture\n" << Ladder(compare);
   std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
   for (const QVExploreKey& key : raws) {
     BRCompareViewItem* item = compare.items()->find(key);
@@ -198,6 +223,67 @@ TEST_F(CompareController, RawsClimbFromTheirThumbnailToTheirBestPicture) {
     ASSERT_NE(layer, nullptr);
     EXPECT_NE(layer->dataProvider(), nullptr) << names[key].toStdString();
   }
+}
+
+// Photos the catalogue has not read yet (a folder just listed: no size known): the raws still
+// climb, each to the best picture it has, and neither keeps the other from loading.
+TEST_F(CompareController, RawsOfUnknownSizeClimbToo) {
+  const QString folder = browsetest::Home() + "/never-seen-raws";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const QString name : {"bench-000.cr2", "bench-001.dng"})
+    ASSERT_TRUE(QFile::copy(fRoot + "/raw/" + name, folder + "/" + name));
+  // With the loader running, a folder never seen is listed before its files are read, and the
+  // reading waits until the first screen has had its turn.
+  ASSERT_EQ(QVExploreService::sharedInstance()->runLoaderThread(), 0);
+  CompareBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(folder, true)), 0);
+  const QList<QVExploreKey> raws = browsetest::PhotoKeys(controller);
+  ASSERT_EQ(raws.size(), 2);
+  for (const QVExploreKey& key : raws) {
+    QVExploreBaseItem* read = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(key, QVExploreService::kReadMetadata, &read), 0);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(read);
+    ASSERT_NE(media, nullptr);
+    QVExploreMetadataProperties* properties = media->metadataCopy();
+    const int width = properties ? properties->width() : 0;
+    if (properties) properties->Release();
+    read->Release();
+    ASSERT_EQ(width, 0) << "the catalogue has read the photo: the case is not made";
+  }
+  controller.gridController()->selectKeys(raws, raws[0]);
+  ASSERT_EQ(controller.openCompareView(), 0);
+  BRCompareController& compare = *controller.compareController();
+  ASSERT_TRUE(apptest::WaitFor([&] { return Compared(compare).size() == 2; }, 10000));
+  EXPECT_TRUE(apptest::WaitFor([&] { return AllAtLeast(compare, BRCompareViewItem::kQualityEmbedded); }, 60000))
+      << Ladder(compare);
+}
+
+// New settings of a compared photo: it climbs the ladder again from the bottom to the same best
+// picture, and nothing rendered under its old settings is shown after.
+TEST_F(CompareController, AReloadedPhotoClimbsAgainToItsSameBestPicture) {
+  CompareBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
+  ASSERT_GE(photos.size(), 2);
+  controller.gridController()->selectKeys({photos[0], photos[1]}, photos[0]);
+  ASSERT_EQ(controller.openCompareView(), 0);
+  BRCompareController& compare = *controller.compareController();
+  auto settled = [&](int generation) {
+    std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+    BRCompareViewItem* item = compare.items()->find(photos[1]);
+    return item && item->generation == generation && item->loadedQuality >= BRCompareViewItem::kQualityHalf &&
+           compare.queuedCommandCount() == 0 && !compare.dispatchTimerRunning();
+  };
+  ASSERT_TRUE(apptest::WaitFor([&] { return settled(0); }, 30000)) << Ladder(compare);
+  ASSERT_EQ(compare.reloadSettings(photos[1]), 0);
+  ASSERT_TRUE(apptest::WaitFor([&] { return settled(1); }, 30000)) << Ladder(compare);
+  QTest::qWait(300);  // a render it should not have asked for would come by now
+  std::lock_guard<std::recursive_mutex> lock(compare.itemsLock());
+  BRCompareViewItem* item = compare.items()->find(photos[1]);
+  EXPECT_EQ(item->loadedQuality, BRCompareViewItem::kQualityHalf) << "the half-size render, not the actual pixels";
+  EXPECT_FALSE(item->actualPixelsQueued);
 }
 
 TEST_F(CompareController, ReselectingKeepsPhotosAndTheirPictures) {

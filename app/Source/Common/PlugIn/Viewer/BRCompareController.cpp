@@ -329,6 +329,8 @@ void BRCompareController::onReload() {
     item->settingsInvalid = false;
     // The photo renders again with its new settings, from the bottom of the ladder.
     item->loadToken = 0;
+    ++item->generation;
+    item->bestQuality = false;
     item->actualPixelsQueued = false;
     item->loadedQuality = BRCompareViewItem::kQualityNone;
     if (int rc = loadItem(item, true); rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);

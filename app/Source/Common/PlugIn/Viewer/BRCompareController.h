@@ -4,15 +4,16 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -52,6 +53,7 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   static constexpr int kCoalesceIntervalMs = 250;
   // Preview priorities of the ladder.
   static constexpr int kPriorityEmbedded = 110;
+  static constexpr int kEmbeddedBoxFloor = 1024;
   static constexpr int kPriorityHalf = 80;
   static constexpr int kPriorityActual = 120;
 
@@ -136,7 +138,8 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
 
   // --- the quality ladder (BRCompareControllerLadder.cpp) ---
   int loadItem(BRCompareViewItem* item, bool load);
-  int loadMetadataItem(BRCompareViewItem* item);
+  // The photo's catalogue record: its metadata, size and orientation (its size alone with sizeOnly).
+  int loadMetadataItem(BRCompareViewItem* item, bool sizeOnly = false);
   int loadThumbnailItem(BRCompareViewItem* item, bool& loaded);
   int loadEmbeddedJpegItem(BRCompareViewItem* item);
   int load50PercentOrBetterItem(BRCompareViewItem* item);
@@ -146,6 +149,9 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   // carries the fit bit and half the photo's size when that is known, so that a raw the engine
   // cannot render is answered by its embedded preview fitted to that size.
   static void halfJobShape(bool raw, int width, int height, int& outWidth, int& outHeight, int& outFlags);
+  // The box an embedded preview is fitted to: half the photo's size, or while nobody knows the
+  // size a square of the view's longer side in device pixels (at least kEmbeddedBoxFloor).
+  static QSize embeddedBox(int docWidth, int docHeight, QSize view);
   // A proxy of at most 160 x 120 is a small thumbnail (1), a larger one 2 for a raw photo, else 4.
   static int thumbnailStateFor(int width, int height, bool raw) { return width < 161 && height < 121 ? 1 : (raw ? 2 : 4); }
   void onLoadPreview(BRCompareViewItem* item, bool first, bool rebuild);
@@ -198,9 +204,11 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   // A finished render or build, on a service or load thread: stored under the items lock and
   // handed to the main thread as a command.
   void embeddedLoaded(const QVPreviewSvcInfo& info, int32_t token);
-  void renderLoaded(const QVPreviewSvcInfo& info, int32_t token, int quality);
+  void renderLoaded(const QVPreviewSvcInfo& info, int32_t token, int quality, int32_t generation);
   void buildLoaded(BRCompareViewLoadCmdJob* job);
   int queueRender(BRCompareViewItem* item, int priority, int threads, int width, int height, int flags, int quality);
+  // The compare view's size in device pixels (empty without a view).
+  QSize viewPixelSize() const;
   void startDispatchTimer();
   void addPendingRelease(QVCoreViewDataProvider* provider);
 
@@ -224,7 +232,7 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   QList<QVCoreViewDataProvider*> fPendingRelease;
   QTimer fReleaseTimer;
   std::mutex fEmbeddedJobsMutex;
-  std::map<QVExploreKey, int64_t> fEmbeddedJobs;
+  QMap<QVExploreKey, int64_t> fEmbeddedJobs;
   std::recursive_mutex fItemsLock;
   BRPeriodicChange fCoalescer;
   struct CmdRec {

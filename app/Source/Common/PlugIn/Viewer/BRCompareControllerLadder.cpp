@@ -15,8 +15,10 @@
 #include "BRCompareViewLayer.h"
 #include "BRCompareViewLoadCmd.h"
 #include "BRCompareViewLoadCmdJob.h"
+#include "BRQueuedJobs.h"
 #include "HMImageDataProvider.h"
 #include "HMSettings.h"
+#include "QVCoreView.h"
 #include "QVDoc.h"
 #include "QVExploreMediaItem.h"
 #include "QVExplorePhoto.h"
@@ -114,11 +116,11 @@ int BRCompareController::loadItem(BRCompareViewItem* item, bool load) {
   return load50PercentOrBetterItem(item);
 }
 
-int BRCompareController::loadMetadataItem(BRCompareViewItem* item) {
+int BRCompareController::loadMetadataItem(BRCompareViewItem* item, bool sizeOnly) {
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   if (!catalogue) return 1063;
   if (!item) return 1026;
-  item->setMetaData(nullptr);
+  if (!sizeOnly) item->setMetaData(nullptr);
   QVExploreBaseItem* read = nullptr;
   if (int rc = catalogue->readCopy(item->key, QVExploreService::kReadMetadata, &read)) {
     QV_LOG_EVENT(rc);
@@ -126,7 +128,7 @@ int BRCompareController::loadMetadataItem(BRCompareViewItem* item) {
   }
   if (auto* media = dynamic_cast<QVExploreMediaItem*>(read)) {
     if (QVExploreMetadataProperties* properties = media->metadataCopy()) {
-      item->setMetaData(properties);
+      if (!sizeOnly) item->setMetaData(properties);
       if (properties->width() > 0 && properties->height() > 0) {
         item->docWidth = properties->width();
         item->docHeight = properties->height();
@@ -137,7 +139,7 @@ int BRCompareController::loadMetadataItem(BRCompareViewItem* item) {
       item->docWidth = media->width();
       item->docHeight = media->height();
     }
-    item->orientation = media->orientation();
+    if (!sizeOnly) item->orientation = media->orientation();
   }
   if (read) read->Release();
   return 0;
@@ -192,21 +194,20 @@ int BRCompareController::queueRender(BRCompareViewItem* item, int priority, int 
   params->fSerial = token;
   // A completion that comes after the controller shut down finds its guard closed.
   std::shared_ptr<CompletionGuard> guard = fGuard;
-  params->fCompletion = [this, guard, token, quality](const QVPreviewSvcInfo& info) {
+  const int32_t generation = item->generation;
+  params->fCompletion = [this, guard, token, quality, generation](const QVPreviewSvcInfo& info) {
     std::lock_guard<std::mutex> hold(guard->mutex);
-    if (guard->alive) renderLoaded(info, token, quality);
+    if (guard->alive) renderLoaded(info, token, quality, generation);
   };
-  if (int rc = fPreviewSvc->queueJob(params.get())) {
+  const int rc = fPreviewSvc->queueJob(params.get());
+  if (quality == BRCompareViewItem::kQualityEmbedded)
+    BREnterQueuedJob(fEmbeddedJobsMutex, fEmbeddedJobs, item->key, rc == 0 ? params->fJobNumber : 0);
+  if (rc != 0) {
     QV_LOG_EVENT(rc);
     return rc;
   }
   item->previewJobID = params->fJobNumber;
-  if (quality == BRCompareViewItem::kQualityEmbedded) {
-    std::lock_guard<std::mutex> lock(fEmbeddedJobsMutex);
-    fEmbeddedJobs[item->key] = params->fJobNumber;
-  } else if (quality == BRCompareViewItem::kQualityHalf) {
-    item->loadToken = token;
-  }
+  if (quality == BRCompareViewItem::kQualityHalf) item->loadToken = token;
   return 0;
 }
 
@@ -217,10 +218,26 @@ int BRCompareController::loadEmbeddedJpegItem(BRCompareViewItem* item) {
   }
   {
     std::lock_guard<std::mutex> lock(fEmbeddedJobsMutex);
-    if (fEmbeddedJobs.count(item->key)) return 0;  // one embedded request per photo at a time
+    if (fEmbeddedJobs.contains(item->key)) return 0;  // one embedded request per photo at a time
+    fEmbeddedJobs.insert(item->key, kBRJobQueueing);
   }
-  return queueRender(item, kPriorityEmbedded, 1, item->docWidth / 2, item->docHeight / 2,
-                     QVPreviewSvcParams::kFlagFitPreview, BRCompareViewItem::kQualityEmbedded);
+  const QSize box = embeddedBox(item->docWidth, item->docHeight, viewPixelSize());
+  return queueRender(item, kPriorityEmbedded, 1, box.width(), box.height(), QVPreviewSvcParams::kFlagFitPreview,
+                     BRCompareViewItem::kQualityEmbedded);
+}
+
+QSize BRCompareController::embeddedBox(int docWidth, int docHeight, QSize view) {
+  if (docWidth > 0 && docHeight > 0) return QSize(std::max(1, docWidth / 2), std::max(1, docHeight / 2));
+  // A photo whose size nobody knows yet (the catalogue has not read it): its embedded preview
+  // fitted to the whole view, which no compared photo outgrows at fit.
+  const int side = std::max({kEmbeddedBoxFloor, view.width(), view.height()});
+  return QSize(side, side);
+}
+
+QSize BRCompareController::viewPixelSize() const {
+  if (!fView) return {};
+  const qreal ratio = fView->devicePixelRatioF();
+  return QSize(int(std::ceil(fView->width() * ratio)), int(std::ceil(fView->height() * ratio)));
 }
 
 int BRCompareController::load50PercentOrBetterItem(BRCompareViewItem* item) {
@@ -271,17 +288,20 @@ void BRCompareController::requestSharperWhereNeeded() {
 
 // ---- results ----
 
-void BRCompareController::renderLoaded(const QVPreviewSvcInfo& info, int32_t token, int quality) {
+void BRCompareController::renderLoaded(const QVPreviewSvcInfo& info, int32_t token, int quality, int32_t generation) {
   if (info.userRequestID != QStringLiteral("CV1") && !info.userRequestID.isEmpty()) return;
   std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   // A finished embedded request, failed or not, lets the photo ask again.
   if (quality == BRCompareViewItem::kQualityEmbedded) {
     std::lock_guard<std::mutex> jobs(fEmbeddedJobsMutex);
-    fEmbeddedJobs.erase(info.key);
+    fEmbeddedJobs.remove(info.key);
   }
   if (info.result != 0 || !info.runnable || !info.runnable->document()) return;
   BRCompareViewItem* item = fItems ? fItems->find(info.key) : nullptr;
   if (!item || !fLoadCmd) return;
+  if (generation != item->generation) return;  // asked for under settings the photo no longer has
+  // The catalogue may have read the photo since its load began.
+  if (item->docBoundsEmpty()) QV_LOG_EVENT(loadMetadataItem(item, true));
   const _QVRect bounds = QVDocGetBounds(info.runnable->document());
   quality = renderQuality(quality, bounds.width, bounds.height, item->docWidth, item->docHeight);
   if (quality < item->loadedQuality) return;  // a better picture came first
@@ -292,6 +312,7 @@ void BRCompareController::renderLoaded(const QVPreviewSvcInfo& info, int32_t tok
   job->bestQuality = quality >= BRCompareViewItem::kQualityHalf;
   job->quality = quality;
   job->token = token;
+  job->generation = generation;
   job->completion = [this](BRCompareViewLoadCmdJob* done) { buildLoaded(done); };
   fLoadCmd->pushJob(job.get());
   if (quality == BRCompareViewItem::kQualityEmbedded && item->thumbnailState == 1)
@@ -302,7 +323,7 @@ void BRCompareController::buildLoaded(BRCompareViewLoadCmdJob* job) {
   std::lock_guard<std::recursive_mutex> lock(fItemsLock);
   BRCompareViewItem* item = fItems ? fItems->find(job->key) : nullptr;
   if (!item) return;
-  if (job->quality >= item->loadedQuality && job->docCtrlr()) {
+  if (job->generation == item->generation && job->quality >= item->loadedQuality && job->docCtrlr()) {
     // The old provider is released on the main thread, by the release timer.
     item->setDocCtrlr(job->docCtrlr());
     item->loadedQuality = job->quality;

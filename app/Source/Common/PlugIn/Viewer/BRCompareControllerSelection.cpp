@@ -135,9 +135,11 @@ int BRCompareController::selectionChange() {
     }
     item->inUse = true;
     item->index = index++;
-    if (item->needsToLoad() && rc == 0) {
-      rc = loadItem(item, true);
-      QV_LOG_EVENT(rc);
+    // A photo that cannot start loading leaves the others loading; the first code is answered.
+    if (item->needsToLoad()) {
+      const int loaded = loadItem(item, true);
+      QV_LOG_EVENT(loaded);
+      if (rc == 0) rc = loaded;
     }
   }
   const QVExploreKey previous = fItems->mostSelectedKey();
@@ -151,7 +153,7 @@ int BRCompareController::selectionChange() {
     removeCommands(item->key);
     {
       std::lock_guard<std::mutex> jobs(fEmbeddedJobsMutex);
-      fEmbeddedJobs.erase(item->key);
+      fEmbeddedJobs.remove(item->key);
     }
     fItems->remove(item->key);
   }

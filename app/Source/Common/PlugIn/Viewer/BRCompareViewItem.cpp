@@ -14,6 +14,7 @@ BRCompareViewItem& BRCompareViewItem::operator=(const BRCompareViewItem& other) 
   inUse = other.inUse;
   mostSelected = other.mostSelected;
   loadToken = other.loadToken;
+  generation = other.generation;
   previewJobID = other.previewJobID;
   reloadPending = other.reloadPending;
   setDocCtrlr(other.fDocCtrlr);

@@ -48,6 +48,9 @@ class BRCompareViewItem : public CBaseCore {
   bool inUse = false;
   bool mostSelected = false;
   int32_t loadToken = 0;
+  // The photo's settings the item shows: each reload counts one up, and a render asked for
+  // under an earlier count is never shown.
+  int32_t generation = 0;
   int64_t previewJobID = 0;
   bool reloadPending = false;
   int32_t docWidth = 0;

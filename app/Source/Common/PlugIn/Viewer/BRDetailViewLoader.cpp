@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include "BRDetailViewTrace.h"
+#include "BRQueuedJobs.h"
 #include "HMUtils.h"
 #include "IDetailViewLoaderListener.h"
 #include "QVExploreService.h"
@@ -21,31 +22,11 @@ namespace {
 int64_t NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 bool IsSync(const QVExploreKey& key) { return key.origin() == QVExploreKey::kOriginSync; }
 
-// A job is entered in its table before it is queued, as queueing: a job that ends before the
-// service hands back its number (a quick photo, an answer from the cache) removes its entry on a
-// service thread, and an entry made after that would stand for a job that no longer runs and
-// keep every later request of the photo from queueing one.
-constexpr int64_t kJobQueueing = -1;
-
-// The queued job's number in place of its key's queueing entry; false, and the entry gone, when
-// the job was not queued (job 0) or has ended or been cancelled meanwhile.
-bool EnterQueuedJob(std::mutex& lock, QMap<QVExploreKey, int64_t>& table, const QVExploreKey& key, int64_t job) {
-  std::unique_lock<std::mutex> hold(lock);
-  auto it = table.find(key);
-  if (it == table.end() || it.value() != kJobQueueing) return false;
-  if (job > 0) {
-    it.value() = job;
-    return true;
-  }
-  table.erase(it);
-  return false;
-}
-
 // Whether a result ends the 100 % job: its number, or while it is queued a full-size result of
 // its photo.
 bool EndsComposite(int64_t composite, const QVExploreKey& compositeKey, const QVPreviewSvcInfo& info) {
   if (composite == 0) return false;
-  if (composite == kJobQueueing)
+  if (composite == kBRJobQueueing)
     return info.key == compositeKey && info.params && (info.params->fFlags & BRDetailViewLoader::kFlagsFullSize);
   return info.jobNumber == composite;
 }
@@ -237,7 +218,7 @@ int BRDetailViewLoader::loadFitImpl(const QVExploreKey& key, QSize size, bool cu
     std::unique_lock<std::mutex> hold(fFitLock);
     auto it = fFitJobs.constFind(key);
     if (it != fFitJobs.constEnd()) {
-      if (it.value() == kJobQueueing) return 0;
+      if (it.value() == kBRJobQueueing) return 0;
       const int rc = fPreviewSvc->setJobPriority(it.value(), priority);
       log(QStringLiteral("BRDetailViewLoader(%1)::loadFitImpl(%2) job ID: %3 change priority to %4")
               .arg(fName, key.show())
@@ -265,10 +246,10 @@ int BRDetailViewLoader::loadFitImpl(const QVExploreKey& key, QSize size, bool cu
   params->fFlags = raw && rawQuality ? kFlagsRawProxyFit : kFlagsFit;
   {
     std::unique_lock<std::mutex> hold(fFitLock);
-    fFitJobs.insert(key, kJobQueueing);
+    fFitJobs.insert(key, kBRJobQueueing);
   }
   const int rc = fPreviewSvc->queueJob(params.get());
-  const bool entered = EnterQueuedJob(fFitLock, fFitJobs, key, rc == 0 ? params->fJobNumber : 0);
+  const bool entered = BREnterQueuedJob(fFitLock, fFitJobs, key, rc == 0 ? params->fJobNumber : 0);
   if (rc == 0 && params->fJobNumber != 0) {
     // The shown photo goes before the grid's queued jobs of the same priority (its preflight);
     // the grid keeps its client running, since the filmstrip's pictures come through it too.
@@ -316,14 +297,14 @@ int BRDetailViewLoader::loadActualPixels(const QVExploreKey& key, bool& corrupt)
   params->fFlags = kFlagsFullSize;
   {
     std::unique_lock<std::mutex> hold(fCompositeLock);
-    fCompositeJob = kJobQueueing;
+    fCompositeJob = kBRJobQueueing;
     fCompositeKey = key;
   }
   const int rc = fPreviewSvc->queueJob(params.get());
   {
     std::unique_lock<std::mutex> hold(fCompositeLock);
     // Still queueing: the job runs (it did not end or give way meanwhile).
-    if (fCompositeJob == kJobQueueing && fCompositeKey == key) {
+    if (fCompositeJob == kBRJobQueueing && fCompositeKey == key) {
       fCompositeJob = rc == 0 && params->fJobNumber > 0 ? params->fJobNumber : 0;
       if (fCompositeJob == 0) fCompositeKey = QVExploreKey();
     }
@@ -353,7 +334,7 @@ int BRDetailViewLoader::loadEmbeddedJpeg(const QVExploreKey& key, QSize size, bo
   {
     std::unique_lock<std::mutex> hold(fEmbeddedLock);
     if (fEmbeddedJobs.contains(key)) return 0;
-    fEmbeddedJobs.insert(key, kJobQueueing);
+    fEmbeddedJobs.insert(key, kBRJobQueueing);
   }
   QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(path));
   params->fKey = key;
@@ -364,7 +345,7 @@ int BRDetailViewLoader::loadEmbeddedJpeg(const QVExploreKey& key, QSize size, bo
   params->fSize = size;
   params->fFlags = kFlagsFit;
   const int rc = fPreviewSvc->queueJob(entry.get(), params.get(), serviceFlag);
-  EnterQueuedJob(fEmbeddedLock, fEmbeddedJobs, key, rc == 0 ? params->fJobNumber : 0);
+  BREnterQueuedJob(fEmbeddedLock, fEmbeddedJobs, key, rc == 0 ? params->fJobNumber : 0);
   if (rc != 0) {
     if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
     return rc;
@@ -386,7 +367,7 @@ int CancelAllBut(QVPreviewSvc* service, std::mutex& lock, QMap<QVExploreKey, int
         continue;
       }
       // A job still being queued is not known to the service yet: it is let run.
-      if (it.value() != kJobQueueing) jobs.append(it.value());
+      if (it.value() != kBRJobQueueing) jobs.append(it.value());
       it = table.erase(it);
     }
   }
@@ -413,7 +394,7 @@ int BRDetailViewLoader::cancelCurrentCompositeJob() {
     std::unique_lock<std::mutex> hold(fCompositeLock);
     if (fCompositeJob == 0) return 0;
     // A job still being queued is not known to the service yet: it is let run.
-    if (fCompositeJob == kJobQueueing) {
+    if (fCompositeJob == kBRJobQueueing) {
       fCompositeJob = 0;
       fCompositeKey = QVExploreKey();
       return 0;
