@@ -5,8 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include <opencv2/imgproc.hpp>
+#include <vector>
 
 #include "PCStackCtrlr.h"
 #include "QVAIQuickMask.h"
@@ -18,6 +17,7 @@
 #include "QVCoreStackLayerMasks.h"
 #include "QVCoreStatics.h"
 #include "QVLog.h"
+#include "QVOpenCVModule.h"
 #include "render/QVStackPlan.h"
 
 std::shared_ptr<const QVAIQuickMask> PCStackCtrlr::aiQuickMask() const {
@@ -117,19 +117,22 @@ void PCStackCtrlr::updateAIQuickMaskOverlayMarks() {
   }
   // The masks lie in the frame of the render they were found in (the crop's); the marks over the
   // sensor frame, at about the segmentation's resolution.
-  cv::Mat selected(segments->height(), segments->width(), CV_8U);
-  cv::Mat highlighted(segments->height(), segments->width(), CV_8U);
+  const int32_t sw = segments->width(), sh = segments->height();
+  std::vector<uint8_t> selected(size_t(sw) * size_t(sh)), highlighted(size_t(sw) * size_t(sh));
   const QImage s = segments->mask(fAISelected), h = segments->mask(fAIHighlighted & ~fAISelected);
-  for (int y = 0; y < segments->height(); ++y) {
-    std::copy_n(s.constScanLine(y), segments->width(), selected.ptr<uint8_t>(y));
-    std::copy_n(h.constScanLine(y), segments->width(), highlighted.ptr<uint8_t>(y));
+  for (int y = 0; y < sh; ++y) {
+    std::copy_n(s.constScanLine(y), sw, selected.data() + size_t(y) * size_t(sw));
+    std::copy_n(h.constScanLine(y), sw, highlighted.data() + size_t(y) * size_t(sw));
   }
   const _QVRectF shown = filteredImageRectAt100();
   const double longer = std::max(1.0, double(std::max(shown.width, shown.height)));
   const double sigma = double(fAIOverlayBlur) * std::max(segments->width(), segments->height()) / longer * 0.5;
   if (sigma > 0.3) {
-    cv::GaussianBlur(selected, selected, cv::Size(0, 0), sigma);
-    cv::GaussianBlur(highlighted, highlighted, cv::Size(0, 0), sigma);
+    const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
+    if (opencv) {
+      opencv->blurPlane8(selected.data(), size_t(sw), sw, sh, sigma);
+      opencv->blurPlane8(highlighted.data(), size_t(sw), sw, sh, sigma);
+    }
   }
   const _QVSizeF sensor = baseSizeAt100();
   const _QVRectF photo = origImageRectAt100();
@@ -162,7 +165,8 @@ void PCStackCtrlr::updateAIQuickMaskOverlayMarks() {
       const double rx = (c * dx + sn * dy + shown.width * 0.5) * fx, ry = (-sn * dx + c * dy + shown.height * 0.5) * fy;
       if (rx < 0 || ry < 0 || rx >= segments->width() || ry >= segments->height()) continue;
       const int32_t px = int32_t(rx), py = int32_t(ry);
-      const int sel = selected.at<uint8_t>(py, px), high = highlighted.at<uint8_t>(py, px);
+      const size_t at = size_t(py) * size_t(sw) + size_t(px);
+      const int sel = selected[at], high = highlighted[at];
       uint8_t& mark = marks[size_t(y) * size_t(mw) + size_t(x)];
       // The stronger of the two tints, by its share between unmarked and its mark.
       if (sel >= high)

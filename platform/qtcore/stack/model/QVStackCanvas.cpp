@@ -1,9 +1,6 @@
 // The canvas placement and its fill.
 #include "model/QVStackCanvas.h"
 
-#include <opencv2/core.hpp>
-#include <opencv2/photo.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,124 +10,20 @@
 
 #include "QVCoreImage.h"
 #include "QVLog.h"
+#include "QVOpenCVModule.h"
 
 namespace {
 constexpr float kCanvasTolerance = 0.1f;
 constexpr int kMaxCanvasSide = 65535;
-// Telea's neighbourhood: the fill follows the edge's colours a few pixels in.
-constexpr double kFillRadius = 3.0;
-
-// The canvas reduced k times: each block's centre pixel (a block whose pixels are all covered
-// gives a covered pixel). Serial, as every step of the fill: it runs on a render's own worker.
-template <class T>
-cv::Mat Reduced(const cv::Mat& plane, int k) {
-  cv::Mat small((plane.rows + k - 1) / k, (plane.cols + k - 1) / k, plane.type());
-  for (int y = 0; y < small.rows; ++y)
-    for (int x = 0; x < small.cols; ++x)
-      small.at<T>(y, x) = plane.at<T>(std::min(plane.rows - 1, y * k + k / 2), std::min(plane.cols - 1, x * k + k / 2));
-  return small;
-}
-
-// The reduced canvas's holes: a block with any uncovered pixel.
-cv::Mat ReducedHoles(const cv::Mat& uncovered, int k) {
-  cv::Mat holes((uncovered.rows + k - 1) / k, (uncovered.cols + k - 1) / k, CV_8UC1, cv::Scalar(0));
-  for (int y = 0; y < uncovered.rows; ++y) {
-    const uint8_t* row = uncovered.ptr<uint8_t>(y);
-    uint8_t* to = holes.ptr<uint8_t>(y / k);
-    for (int x = 0; x < uncovered.cols; ++x)
-      if (row[x]) to[x / k] = 255;
-  }
-  return holes;
-}
-
-// The reduced fill enlarged (bilinear) into the uncovered pixels of plane.
-template <class T>
-void Enlarge(const cv::Mat& small, const cv::Mat& uncovered, cv::Mat& plane, int k) {
-  const auto at = [&](float v, int size, int& i0, int& i1, float& a) {
-    v = std::clamp(v, 0.0f, float(size - 1));
-    i0 = int(v);
-    i1 = std::min(i0 + 1, size - 1);
-    a = v - float(i0);
-  };
-  for (int y = 0; y < plane.rows; ++y) {
-    const uint8_t* holes = uncovered.ptr<uint8_t>(y);
-    int y0, y1;
-    float ay;
-    at((float(y) + 0.5f) / float(k) - 0.5f, small.rows, y0, y1, ay);
-    for (int x = 0; x < plane.cols; ++x) {
-      if (!holes[x]) continue;
-      int x0, x1;
-      float ax;
-      at((float(x) + 0.5f) / float(k) - 0.5f, small.cols, x0, x1, ax);
-      const float top = float(small.at<T>(y0, x0)) * (1 - ax) + float(small.at<T>(y0, x1)) * ax;
-      const float bottom = float(small.at<T>(y1, x0)) * (1 - ax) + float(small.at<T>(y1, x1)) * ax;
-      const float v = top * (1 - ay) + bottom * ay;
-      if constexpr (std::is_floating_point_v<T>)
-        plane.at<T>(y, x) = v;
-      else
-        plane.at<T>(y, x) = T(std::clamp(std::lround(v), 0L, long(std::numeric_limits<T>::max())));
-    }
-  }
-}
-
-// A float plane's fill made on 16 bits over its covered range: OpenCV's Telea fill of 32-bit
-// floats gave values far outside the edges' (6.3 beside edges of 0.18).
-void FillFloatPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k);
-
-// One plane's uncovered part filled by Telea's inpainting, on the canvas or reduced k times.
-template <class T>
-void FillPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k) {
-  if constexpr (std::is_floating_point_v<T>) {
-    FillFloatPlane(plane, uncovered, holes, k);
-    return;
-  }
-  cv::Mat filled;
-  if (k == 1) {
-    cv::inpaint(plane, uncovered, filled, kFillRadius, cv::INPAINT_TELEA);
-    plane = filled;
-    return;
-  }
-  cv::inpaint(Reduced<T>(plane, k), holes, filled, kFillRadius, cv::INPAINT_TELEA);
-  Enlarge<T>(filled, uncovered, plane, k);
-}
-
-void FillFloatPlane(cv::Mat& plane, const cv::Mat& uncovered, const cv::Mat& holes, int k) {
-  double low = 0, high = 0;
-  cv::Mat covered;
-  cv::bitwise_not(uncovered, covered);
-  cv::minMaxLoc(plane, &low, &high, nullptr, nullptr, covered);
-  if (!std::isfinite(low) || !std::isfinite(high)) return;
-  const double span = high > low ? high - low : 1.0;
-  cv::Mat levels;
-  plane.convertTo(levels, CV_16U, 65535.0 / span, -low * 65535.0 / span);
-  cv::Mat filled = levels.clone();
-  FillPlane<uint16_t>(filled, uncovered, holes, k);
-  cv::Mat back;
-  filled.convertTo(back, CV_32F, span / 65535.0, low);
-  back.copyTo(plane, uncovered);
-}
-
-// The uncovered part of placed filled channel by channel from the covered part, on the canvas
-// itself or reduced to at most fillSide pixels a side (an alpha channel made opaque there).
-void Fill(cv::Mat& placed, const cv::Mat& uncovered, int channels, int bytes, int fillSide) {
-  const int side = std::max(placed.cols, placed.rows);
-  const int k = fillSide > 0 && side > fillSide ? (side + fillSide - 1) / fillSide : 1;
-  const cv::Mat holes = k == 1 ? uncovered : ReducedHoles(uncovered, k);
-  std::vector<cv::Mat> planes;
-  cv::split(placed, planes);
-  const bool alpha = channels == 2 || channels == 4;
-  for (int c = 0; c < channels; ++c) {
-    if (alpha && c == channels - 1) {
-      planes[c].setTo(bytes == 4 ? cv::Scalar(1.0) : cv::Scalar(bytes == 1 ? 255 : 65535), uncovered);
-    } else if (bytes == 1) {
-      FillPlane<uint8_t>(planes[c], uncovered, holes, k);
-    } else if (bytes == 2) {
-      FillPlane<uint16_t>(planes[c], uncovered, holes, k);
-    } else {
-      FillPlane<float>(planes[c], uncovered, holes, k);
-    }
-  }
-  cv::merge(planes, placed);
+// The uncovered part of an interleaved picture (uncovered: a byte a pixel, non-zero where
+// uncovered) filled channel by channel from the covered part by the OpenCV module: 0, or 1005 when
+// the module is not there.
+int CanvasFill(void* pixels, size_t rowBytes, int w, int h, const uint8_t* uncovered, int channels, int bytes,
+               int fillSide) {
+  const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
+  if (!opencv) return 1005;
+  opencv->fillUncovered(pixels, rowBytes, w, h, channels, bytes, uncovered, fillSide);
+  return 0;
 }
 }  // namespace
 
@@ -153,7 +46,6 @@ int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, 
   }
   const int depth = QVImageGetDepth(image), channels = QVImageGetNumPlanes(image);
   const int bytes = depth <= 8 ? 1 : depth <= 16 ? 2 : 4;
-  const int cvDepth = bytes == 1 ? CV_8U : bytes == 2 ? CV_16U : CV_32F;
   if (channels < 1 || channels > 4) {
     QV_LOG_EVENT(1005);
     return 1005;
@@ -162,27 +54,34 @@ int QVStackPlaceOnCanvas(QVImageRef image, const _QVRectF& canvas, float scale, 
   const int w = int(width), h = int(height);
   // The photo's top left corner in the canvas's pixels.
   const int left = int(std::lround(-double(canvas.x) * scale)), top = int(std::lround(-double(canvas.y) * scale));
-  cv::Mat placed(h, w, CV_MAKETYPE(cvDepth, channels), cv::Scalar::all(0));
-  cv::Mat uncovered(h, w, CV_8UC1, cv::Scalar(255));
+  const size_t rowBytes = size_t(w) * size_t(channels) * size_t(bytes);
+  std::vector<uint8_t> placed(rowBytes * size_t(h), 0);
+  std::vector<uint8_t> uncovered(size_t(w) * size_t(h), 1);
   const int x0 = std::max(0, left), y0 = std::max(0, top);
   const int x1 = std::min(w, left + source.width), y1 = std::min(h, top + source.height);
   if (x1 > x0 && y1 > y0) {
     const _QVRect read{source.x + (x0 - left), source.y + (y0 - top), x1 - x0, y1 - y0};
-    cv::Mat covered = placed(cv::Rect(x0, y0, x1 - x0, y1 - y0));
-    if (int err = QVImageRead(image, read, 0, -1, covered.data, int64_t(covered.step[0]))) {
+    uint8_t* covered = placed.data() + size_t(y0) * rowBytes + size_t(x0) * size_t(channels) * size_t(bytes);
+    if (int err = QVImageRead(image, read, 0, -1, covered, int64_t(rowBytes))) {
       QV_LOG_EVENT(err);
       return err;
     }
-    uncovered(cv::Rect(x0, y0, x1 - x0, y1 - y0)).setTo(0);
+    for (int y = y0; y < y1; ++y)
+      std::fill_n(uncovered.begin() + std::ptrdiff_t(size_t(y) * size_t(w) + size_t(x0)), x1 - x0, uint8_t(0));
   }
-  if (cv::countNonZero(uncovered) > 0 && x1 > x0 && y1 > y0) Fill(placed, uncovered, channels, bytes, fillSide);
+  if (x1 > x0 && y1 > y0 && std::any_of(uncovered.begin(), uncovered.end(), [](uint8_t u) { return u != 0; })) {
+    if (int err = CanvasFill(placed.data(), rowBytes, w, h, uncovered.data(), channels, bytes, fillSide)) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+  }
   QVImageRef out = nullptr;
   if (int err = QVImageCreateWithParams2(_QVRect{0, 0, w, h}, depth, channels, QVImageGetColorSpaceType(image),
                                          QVImageGetTransparency(image), 1, &out)) {
     QV_LOG_EVENT(err);
     return err;
   }
-  if (int err = QVImageWrite(out, _QVRect{0, 0, w, h}, 0, -1, placed.data, int64_t(placed.step[0]))) {
+  if (int err = QVImageWrite(out, _QVRect{0, 0, w, h}, 0, -1, placed.data(), int64_t(rowBytes))) {
     QVImageRelease(out);
     QV_LOG_EVENT(err);
     return err;
@@ -204,19 +103,20 @@ int QVStackFillUncovered(QVImageRef image, const std::vector<uint8_t>& uncovered
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  cv::Mat holes(bounds.height, bounds.width, CV_8UC1, const_cast<uint8_t*>(uncovered.data()));
-  const int marked = cv::countNonZero(holes);
-  if (marked == 0 || marked == bounds.width * bounds.height) return 0;
-  cv::Mat mask = holes.clone();
-  mask.setTo(255, holes);
-  const int cvDepth = bytes == 1 ? CV_8U : bytes == 2 ? CV_16U : CV_32F;
-  cv::Mat pixels(bounds.height, bounds.width, CV_MAKETYPE(cvDepth, channels));
-  if (int err = QVImageRead(image, bounds, 0, -1, pixels.data, int64_t(pixels.step[0]))) {
+  const size_t marked = size_t(std::count_if(uncovered.begin(), uncovered.end(), [](uint8_t u) { return u != 0; }));
+  if (marked == 0 || marked == uncovered.size()) return 0;
+  const size_t rowBytes = size_t(bounds.width) * size_t(channels) * size_t(bytes);
+  std::vector<uint8_t> pixels(rowBytes * size_t(bounds.height));
+  if (int err = QVImageRead(image, bounds, 0, -1, pixels.data(), int64_t(rowBytes))) {
     QV_LOG_EVENT(err);
     return err;
   }
-  Fill(pixels, mask, channels, bytes, fillSide);
-  if (int err = QVImageWrite(image, bounds, 0, -1, pixels.data, int64_t(pixels.step[0]))) {
+  if (int err = CanvasFill(pixels.data(), rowBytes, bounds.width, bounds.height, uncovered.data(), channels, bytes,
+                           fillSide)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  if (int err = QVImageWrite(image, bounds, 0, -1, pixels.data(), int64_t(rowBytes))) {
     QV_LOG_EVENT(err);
     return err;
   }
@@ -224,9 +124,29 @@ int QVStackFillUncovered(QVImageRef image, const std::vector<uint8_t>& uncovered
 }
 
 namespace {
+// An interleaved picture's pixels, rows one after the other.
+struct CanvasPixels {
+  int cols = 0, rows = 0;
+  size_t rowBytes = 0;
+  std::vector<uint8_t> bytes;
+  CanvasPixels(int width, int height, int channels, int bytesPerSample)
+      : cols(width),
+        rows(height),
+        rowBytes(size_t(width) * size_t(channels) * size_t(bytesPerSample)),
+        bytes(rowBytes * size_t(height)) {}
+  template <class T>
+  T* ptr(int y) {
+    return reinterpret_cast<T*>(bytes.data() + size_t(y) * rowBytes);
+  }
+  template <class T>
+  const T* ptr(int y) const {
+    return reinterpret_cast<const T*>(bytes.data() + size_t(y) * rowBytes);
+  }
+};
+
 // One pixel of the region from the whole's picture, bilinear between its four nearest pixels.
 template <class T>
-void SampleWhole(const cv::Mat& whole, double u, double v, int channels, T* out) {
+void SampleWhole(const CanvasPixels& whole, double u, double v, int channels, T* out) {
   u = std::clamp(u, 0.0, double(whole.cols - 1));
   v = std::clamp(v, 0.0, double(whole.rows - 1));
   const int x0 = int(u), y0 = int(v), x1 = std::min(x0 + 1, whole.cols - 1), y1 = std::min(y0 + 1, whole.rows - 1);
@@ -246,7 +166,7 @@ void SampleWhole(const cv::Mat& whole, double u, double v, int channels, T* out)
 }
 
 template <class T>
-void FillFromWhole(cv::Mat& pixels, const cv::Mat& whole, const _QVRect& inWhole, double kx, double ky,
+void FillFromWhole(CanvasPixels& pixels, const CanvasPixels& whole, const _QVRect& inWhole, double kx, double ky,
                    const std::vector<uint8_t>& uncovered, int channels) {
   for (int y = 0; y < pixels.rows; ++y) {
     T* row = pixels.ptr<T>(y);
@@ -275,13 +195,12 @@ int QVStackFillUncoveredFromWhole(QVImageRef region, const _QVRect& inWhole, int
     return 1005;
   }
   if (std::none_of(uncovered.begin(), uncovered.end(), [](uint8_t u) { return u != 0; })) return 0;
-  const int cvType = CV_MAKETYPE(bytes == 1 ? CV_8U : bytes == 2 ? CV_16U : CV_32F, channels);
-  cv::Mat pixels(bounds.height, bounds.width, cvType), whole(wb.height, wb.width, cvType);
-  if (int err = QVImageRead(region, bounds, 0, -1, pixels.data, int64_t(pixels.step[0]))) {
+  CanvasPixels pixels(bounds.width, bounds.height, channels, bytes), whole(wb.width, wb.height, channels, bytes);
+  if (int err = QVImageRead(region, bounds, 0, -1, pixels.bytes.data(), int64_t(pixels.rowBytes))) {
     QV_LOG_EVENT(err);
     return err;
   }
-  if (int err = QVImageRead(filledWhole, wb, 0, -1, whole.data, int64_t(whole.step[0]))) {
+  if (int err = QVImageRead(filledWhole, wb, 0, -1, whole.bytes.data(), int64_t(whole.rowBytes))) {
     QV_LOG_EVENT(err);
     return err;
   }
@@ -293,7 +212,7 @@ int QVStackFillUncoveredFromWhole(QVImageRef region, const _QVRect& inWhole, int
   } else {
     FillFromWhole<float>(pixels, whole, inWhole, kx, ky, uncovered, channels);
   }
-  if (int err = QVImageWrite(region, bounds, 0, -1, pixels.data, int64_t(pixels.step[0]))) {
+  if (int err = QVImageWrite(region, bounds, 0, -1, pixels.bytes.data(), int64_t(pixels.rowBytes))) {
     QV_LOG_EVENT(err);
     return err;
   }

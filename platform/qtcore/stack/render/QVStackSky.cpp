@@ -11,11 +11,9 @@
 #include <cmath>
 #include <list>
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include "QVImageLimits.h"
 #include "QVLog.h"
+#include "QVOpenCVModule.h"
 #include "render/QVStackPlan.h"
 
 namespace stacksky {
@@ -52,24 +50,6 @@ float SkyBilinear(const std::vector<float>& plane, int32_t w, int32_t h, double 
   const float top = p[size_t(y0) * size_t(w) + size_t(x0)] * (1 - fx) + p[size_t(y0) * size_t(w) + size_t(x1)] * fx;
   const float bottom = p[size_t(y1) * size_t(w) + size_t(x0)] * (1 - fx) + p[size_t(y1) * size_t(w) + size_t(x1)] * fx;
   return top * (1 - fy) + bottom * fy;
-}
-
-// The labels of the components of a binary map that touch its top row (or, from the bottom of a
-// band, the row given), as a map of 0 and 1.
-cv::Mat SkyTouching(const cv::Mat& binary, int32_t row) {
-  cv::Mat labels;
-  const int count = cv::connectedComponents(binary, labels, 4, CV_32S);
-  std::vector<uint8_t> keep(size_t(std::max(count, 1)), 0);
-  const int32_t* top = labels.ptr<int32_t>(row);
-  for (int x = 0; x < labels.cols; ++x)
-    if (top[x] > 0) keep[size_t(top[x])] = 1;
-  cv::Mat out(binary.size(), CV_8U, cv::Scalar(0));
-  for (int y = 0; y < labels.rows; ++y) {
-    const int32_t* l = labels.ptr<int32_t>(y);
-    uint8_t* o = out.ptr<uint8_t>(y);
-    for (int x = 0; x < labels.cols; ++x) o[x] = keep[size_t(l[x])];
-  }
-  return out;
 }
 
 // A few decoded pictures, newest first.
@@ -127,18 +107,8 @@ std::shared_ptr<Texture> SkyDecode(const QString& path) {
 void SkyBlur(Texture& texture, float blur, int32_t angle) {
   const int length = int(std::lround(std::clamp(blur, 0.0f, 1.0f) * 0.05f * float(texture.width)));
   if (length < 2) return;
-  const int size = length | 1;
-  cv::Mat kernel(size, size, CV_32F, cv::Scalar(0));
-  const double a = double(angle) * kSkyPi / 180.0, c = size / 2.0;
-  cv::line(kernel, cv::Point2d(c - std::cos(a) * c, c + std::sin(a) * c),
-           cv::Point2d(c + std::cos(a) * c, c - std::sin(a) * c), cv::Scalar(1.0), 1, cv::LINE_AA);
-  const double total = cv::sum(kernel)[0];
-  if (total <= 0) return;
-  kernel /= total;
-  cv::Mat image(texture.height, texture.width, CV_32FC3, texture.rgb.data());
-  cv::Mat blurred;
-  cv::filter2D(image, blurred, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
-  blurred.copyTo(image);
+  if (const QVOpenCVCalls* opencv = QVOpenCVModule::calls())
+    opencv->lineBlur(texture.rgb.data(), texture.width, texture.height, length | 1, angle);
 }
 
 // The blend of the reflection's modes, per channel (both 0..1).
@@ -224,89 +194,18 @@ std::shared_ptr<const Mask> FindSky(const float* rgb, int32_t width, int32_t hei
   const size_t at = std::min(n - 1, size_t(double(n) * 0.99));
   std::nth_element(ranked.begin(), ranked.begin() + std::ptrdiff_t(at), ranked.end());
   const float white = std::max(1e-6f, ranked[at]);
-  cv::Mat light(height, width, CV_32F);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      light.at<float>(y, x) = std::pow(std::min(1.5f, lum[size_t(y) * size_t(width) + size_t(x)] / white), 1 / 2.2f);
-  // Smoothness: the local size of the brightness's gradient.
-  cv::Mat gx, gy, grad;
-  cv::Sobel(light, gx, CV_32F, 1, 0, 3);
-  cv::Sobel(light, gy, CV_32F, 0, 1, 3);
-  cv::magnitude(gx, gy, grad);
-  cv::blur(grad, grad, cv::Size(5, 5));
-  // The likelihood of sky per pixel, and the same by colour and height alone (no smoothness),
-  // which decides the pixels along the sky's border, where every gradient is large.
-  cv::Mat score(height, width, CV_32F), colour(height, width, CV_32F);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const float* p = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
-      const float c = SkyColourTerm(p, light.at<float>(y, x), float(y) / float(height));
-      const float t = std::min(1.0f, grad.at<float>(y, x) * 2.5f);
-      score.at<float>(y, x) = 1.0f / (1.0f + std::exp(-6.0f * (c - 3.5f * t)));
-      colour.at<float>(y, x) = 1.0f / (1.0f + std::exp(-6.0f * c));
-    }
-  cv::Mat binary = score > 0.5f;
-  binary /= 255;
-  if (method == 1) {
-    // Strong edges are walls the sky does not grow through.
-    cv::Mat light8, edges;
-    light.convertTo(light8, CV_8U, 255.0);
-    cv::Canny(light8, edges, 60, 150);
-    cv::dilate(edges, edges, cv::Mat());
-    binary.setTo(0, edges);
-  }
-  cv::Mat sky = SkyTouching(binary, 0);
-  if (method == 1) cv::dilate(sky, sky, cv::Mat());
-  cv::morphologyEx(sky, sky, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(5, 5)));
-  // Grown out to its border: neighbours whose colour is the sky's join it, a pixel at a time as far
-  // as the smoothness's reach.
-  for (int step = 0; step < 4; ++step) {
-    cv::Mat grown;
-    cv::dilate(sky, grown, cv::Mat());
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        if (grown.at<uint8_t>(y, x) && colour.at<float>(y, x) > 0.5f) sky.at<uint8_t>(y, x) = 1;
-  }
-  // Refined: the kept region weighted by the likelihood near its border, softened a little.
-  cv::Mat soft;
-  sky.convertTo(soft, CV_32F);
-  cv::Mat inner;
-  cv::erode(sky, inner, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (sky.at<uint8_t>(y, x) && !inner.at<uint8_t>(y, x))
-        soft.at<float>(y, x) = std::max(0.5f, colour.at<float>(y, x));
-  cv::GaussianBlur(soft, soft, cv::Size(3, 3), 0.8);
+  std::vector<float> light(n);
+  for (size_t i = 0; i < n; ++i) light[i] = std::pow(std::min(1.5f, lum[i] / white), 1 / 2.2f);
+  const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
+  if (!opencv) return mask;
+  QVOpenCVSkyMaps maps;
+  opencv->findSky(rgb, light.data(), width, height, method, SkyColourTerm, maps);
   mask->width = width;
   mask->height = height;
   mask->white = white;
-  mask->sky.assign(soft.begin<float>(), soft.end<float>());
-  // The horizon: the height that most columns' sky reaches down to.
-  std::vector<int32_t> lowest;
-  for (int x = 0; x < width; ++x) {
-    int32_t bottom = -1;
-    for (int y = 0; y < height; ++y)
-      if (sky.at<uint8_t>(y, x)) bottom = y;
-    if (bottom >= 0) lowest.push_back(bottom + 1);
-  }
-  if (lowest.size() * 10 < size_t(width)) return mask;  // hardly any sky
-  std::nth_element(lowest.begin(), lowest.begin() + std::ptrdiff_t(lowest.size() * 3 / 4), lowest.end());
-  const int32_t horizon = lowest[lowest.size() * 3 / 4];
-  mask->horizon = float(horizon) / float(height);
-  // Water: smooth, not green, below the horizon and reaching up to it.
-  cv::Mat water(height, width, CV_8U, cv::Scalar(0));
-  for (int y = std::min(height - 1, horizon); y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const float* p = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
-      const float sum = p[0] + p[1] + p[2] + 1e-6f;
-      const bool notGreen = (p[1] - std::max(p[0], p[2])) / sum < 0.04f;
-      water.at<uint8_t>(y, x) = grad.at<float>(y, x) < 0.12f && notGreen && !sky.at<uint8_t>(y, x);
-    }
-  cv::Mat reached = SkyTouching(water, std::min(height - 1, horizon));
-  cv::Mat wet;
-  reached.convertTo(wet, CV_32F);
-  cv::GaussianBlur(wet, wet, cv::Size(3, 3), 0.8);
-  mask->water.assign(wet.begin<float>(), wet.end<float>());
+  mask->sky = std::move(maps.sky);
+  mask->horizon = maps.horizon;
+  mask->water = std::move(maps.water);
   return mask;
 }
 
@@ -321,7 +220,9 @@ std::shared_ptr<const Mask> RefineSky(const std::shared_ptr<const Mask>& found, 
   mask->height = height;
   mask->horizon = found->horizon;
   mask->white = found->white;
-  cv::Mat sky(height, width, CV_32F);
+  const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
+  if (!opencv) return found;
+  std::vector<float> sky(size_t(width) * size_t(height));
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const double u = (x + 0.5) / width, v = (y + 0.5) / height;
@@ -330,10 +231,10 @@ std::shared_ptr<const Mask> RefineSky(const std::shared_ptr<const Mask>& found, 
         const float* p = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
         m = SkyColourTerm(p, SkyLight(p, found->white), float(v)) > 0.0f ? 1.0f : 0.0f;
       }
-      sky.at<float>(y, x) = m;
+      sky[size_t(y) * size_t(width) + size_t(x)] = m;
     }
-  cv::GaussianBlur(sky, sky, cv::Size(3, 3), 0.6);
-  mask->sky.assign(sky.begin<float>(), sky.end<float>());
+  opencv->blurPlaneFloat(sky.data(), width, height, 3, 0.6);
+  mask->sky = std::move(sky);
   mask->water.resize(size_t(width) * size_t(height));
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
