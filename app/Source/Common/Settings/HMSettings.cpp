@@ -141,7 +141,7 @@ void HMSettings::load() {
   checkStoreRead();
   readWindowSettings();
   writeSettingsIfNecessary();
-  saveLightroomPList();
+  saveLightroomPList(true);
   writeLocaleSettingsFile();
 }
 
@@ -336,7 +336,11 @@ void HMSettings::writeSettingsIfNecessary() {
   if (PostedToMainThread([this] { writeSettingsIfNecessary(); })) return;
   if (!fStore || QFileInfo::exists(fStore->fileName())) return;
   writeSettings();
-  syncStore();
+  // A first start's defaults are written by the store's own thread (aside, then renamed over,
+  // 0600), its disk syncs off this one: nothing is lost by a crash before they land, the next
+  // start writes them again. The application's end writes what is still in memory.
+  fStore->requestFlush();
+  ArmApplicationEnd();
 }
 
 int HMSettings::saveToDisk() {

@@ -107,7 +107,9 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   // Every key back to its default, the stored sign-in record removed from the credential store.
   void reset();
   void releaseBookmarkPaths();
-  int saveLightroomPList();
+  // Writes the plist the photo-editor hand-over reads, now, or queued for the settings' file writer
+  // (its durable write off the caller's thread; the start queues it). 0 or the error.
+  int saveLightroomPList(bool queued = false);
   void getLightroomPrefs(CFMutableDictionaryRef prefs) const;
   // Queues the language file for the settings' file writer (its durable write runs off the
   // caller's thread); 0, or the error when its contents could not be made.

@@ -58,13 +58,21 @@ void HMSettings::getLightroomPrefs(CFMutableDictionaryRef prefs) const {
   SetText(prefs, CFSTR("ask_edit_options_every_time"), flag(lightroomAskEditOptionsEveryTime()));
 }
 
-int HMSettings::saveLightroomPList() {
+int HMSettings::saveLightroomPList(bool queued) {
   QString folder = DefaultMemoryCachePath();
   if (folder.isEmpty()) return 0;
   QVQtCF::Ref<CFMutableDictionaryRef> prefs(
       CFDictionaryCreateMutable(nullptr, 8, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   getLightroomPrefs(prefs.get());
-  return WritePrivatePlist(folder, "DovraLayersLRPrefs.plist", prefs.get());
+  if (!queued) return WritePrivatePlist(folder, "DovraLayersLRPrefs.plist", prefs.get());
+  QVQtCF::Ref<CFDataRef> data(QVUtilsCreateXMLData(nullptr, prefs.get()));
+  if (!data) {
+    QV_LOG_EVENT(1073);
+    return 1073;
+  }
+  fFileWriter->queue(folder, "DovraLayersLRPrefs.plist", PlistBytes(data.get()));
+  ArmApplicationEnd();
+  return 0;
 }
 
 int HMSettings::writeLocaleSettingsFile() {

@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "BRViewLocation.h"
+#include "KTZSettings.h"
 #include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStatics.h"
 #include "QVQtSysInfo.h"
@@ -36,14 +40,27 @@ std::vector<Row> Rows() {
   return rows;
 }
 
+// The first start writes its defaults off the caller's thread: the load returns while their write
+// is held on the disk (a load that waited for it would find the file written), and the file
+// appears whole once the write is let go.
 TEST_F(SettingsTest, FirstStartWritesEveryCachedKeyWithItsDefault) {
   HMSettings settings;
   ASSERT_NE(settings.store(), nullptr);
   EXPECT_EQ(QFileInfo(settings.store()->fileName()).fileName(), "ZelkLayers2023.conf");
   EXPECT_FALSE(QFileInfo::exists(settings.store()->fileName()));
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  settings.store()->setWritePause([released] { released.wait_for(std::chrono::seconds(60)); });
   settings.load();
   QString file = settings.store()->fileName();
+  EXPECT_FALSE(QFileInfo::exists(file)) << "the load waited for the defaults' write";
+  release.set_value();
+  // On a loaded machine within a minute.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!QFileInfo::exists(file) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_TRUE(QFileInfo::exists(file));
+  settings.store()->setWritePause(nullptr);
   for (const Row& row : Rows()) {
     if (row.kind != HM_WO) {
       EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
@@ -131,7 +148,8 @@ TEST_F(SettingsTest, DefaultsOfTheKeyTables) {
   EXPECT_FALSE(options.smart);
   EXPECT_EQ(options.colorProfile, "");
   EXPECT_EQ(settings.lastOpenedPath().path().toStdString(), fHome.Path() + "/Pictures");
-  EXPECT_EQ(settings.browseDiskCacheLocation().path().toStdString(), fHome.Path() + "/.local/share/Zelk/DovraBrowseCache");
+  EXPECT_EQ(settings.browseDiskCacheLocation().path().toStdString(),
+            fHome.Path() + "/.local/share/Zelk/DovraBrowseCache");
 }
 
 TEST_F(SettingsTest, StoredValuesAndTheFixesOfTheReadCycle) {
