@@ -3,6 +3,8 @@
 #include "QVOpenCVModule.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 #include <mutex>
 #include <string>
@@ -15,16 +17,30 @@ namespace {
 
 constexpr const char* kOpenCVModuleName = "libzelkopencv.so";
 
+// The module's path beside the object that holds this code: a library's own file, or the program's
+// as the kernel knows it (not as it was started: its first argument is the starter's to choose).
+std::string OpenCVModuleBeside() {
+  Dl_info info{};
+  struct link_map* map = nullptr;
+  if (!::dladdr1(reinterpret_cast<void*>(&OpenCVModuleBeside), &info, reinterpret_cast<void**>(&map),
+                 RTLD_DL_LINKMAP) ||
+      !map || !map->l_name)
+    return std::string();
+  std::string self = map->l_name;
+  if (self.empty()) {
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) return std::string();
+    self.assign(path, size_t(length));
+  }
+  const size_t slash = self.rfind('/');
+  return slash == std::string::npos ? std::string() : self.substr(0, slash + 1) + kOpenCVModuleName;
+}
+
 const QVOpenCVCalls* OpenCVModuleBind() {
   void* handle = nullptr;
-  // Beside the program (or, in a tree of shared libraries, the library) that asks.
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&OpenCVModuleBind), &info) && info.dli_fname) {
-    const std::string self = info.dli_fname;
-    const size_t slash = self.rfind('/');
-    if (slash != std::string::npos)
-      handle = ::dlopen((self.substr(0, slash + 1) + kOpenCVModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
-  }
+  const std::string beside = OpenCVModuleBeside();
+  if (!beside.empty()) handle = ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) handle = ::dlopen(kOpenCVModuleName, RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     QVLogUTF8("The OpenCV module cannot be loaded: %s\n", ::dlerror());
