@@ -72,7 +72,10 @@ int HMRawEngineFiles::installCopy(const QString& source, const QString& destinat
     bytes += written;
     left -= written;
   }
-  if (fsync(fd) != 0 || close(fd) != 0) {
+  // No disk sync on the launch's thread: the copy is compared with the shipped file at every
+  // launch, so one a power cut leaves short or empty is made again at the next; a crash leaves the
+  // old file or the whole new one, the rename being the only step that shows it.
+  if (close(fd) != 0) {
     const int error = errno;
     unlink(pattern.constData());
     return error;

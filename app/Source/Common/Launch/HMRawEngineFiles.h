@@ -19,7 +19,8 @@ QStringList searchPaths(const QString& name, bool debugBuild, const QString& use
 QString firstExisting(const QStringList& paths);
 // Makes destination a copy of source when it is missing or differs: written to a temporary file
 // beside it (0600) and renamed over it, so a reader never sees half a file and a link planted at
-// the destination is replaced, not followed. 0, or the failing step's system error number.
+// the destination is replaced, not followed; not synced to the disk (the next launch's compare
+// remakes a copy a power cut cut short). 0, or the failing step's system error number.
 int installCopy(const QString& source, const QString& destination);
 
 }  // namespace HMRawEngineFiles
