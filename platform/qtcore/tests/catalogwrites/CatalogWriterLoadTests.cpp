@@ -1,11 +1,13 @@
 // The writer's transactions: load jobs (QVCatalogWriter::postLoad) share them only with each
 // other, and a failed one takes its whole transaction back, the load jobs of before in it too,
 // while the other jobs' transactions stay as they were; interactive jobs take no bulk job into
-// their transaction; the write-ahead log is checkpointed between transactions.
+// their transaction; the write-ahead log is checkpointed between transactions; a job's statements
+// copy no page into a temporary file.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -113,6 +115,53 @@ TEST_F(CatalogWriterLoad, AFailedJobOfOtherWorkRollsBackOnlyItself) {
   EXPECT_EQ(results, (std::vector<int>{SQLITE_OK, SQLITE_CONSTRAINT, SQLITE_OK}));
   EXPECT_EQ(Stored(), (std::vector<int>{1, 3}));
   EXPECT_EQ(Committed(), (std::vector<qsizetype>{2}));
+}
+
+// The bytes this process has handed to write calls so far.
+qint64 BytesWritten() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : io.readAll().split('\n'))
+    if (line.startsWith("wchar:")) return line.mid(6).trimmed().toLongLong();
+  return -1;
+}
+
+TEST_F(CatalogWriterLoad, AJobOfWideRowsCopiesNoPageIntoATemporaryFile) {
+  // Rows like a photo's: twenty indexed columns and a trigger, so that each insert may abort and
+  // keeps a copy of every page it changes (some 90 KiB) until it ends.
+  ASSERT_EQ(writer->runAlone([](sqlite3* db) {
+    QByteArray schema =
+        "CREATE TABLE n (count INTEGER); INSERT INTO n VALUES (0); CREATE TABLE w (id INTEGER PRIMARY KEY";
+    for (int c = 0; c < 20; ++c) schema += ", c" + QByteArray::number(c);
+    schema += ");";
+    for (int c = 0; c < 20; ++c)
+      schema += "CREATE INDEX w_c" + QByteArray::number(c) + " ON w (c" + QByteArray::number(c) + ");";
+    schema += "CREATE TRIGGER w_added AFTER INSERT ON w BEGIN UPDATE n SET count = count + 1; END;";
+    return QVCatalogConnection::exec(db, schema.constData());
+  }),
+            SQLITE_OK);
+  const qint64 before = BytesWritten();
+  ASSERT_GE(before, 0);
+  ASSERT_EQ(writer->run(
+                [](sqlite3* db, QVCatalogWriter::Changes&) {
+                  QByteArray insert = "INSERT INTO w VALUES (NULL";
+                  for (int c = 0; c < 20; ++c) insert += ", abs(random()) % 100000";
+                  insert += ")";
+                  for (int row = 0; row < 1000; ++row) {
+                    QVCatalogStatement s(db, insert.constData());
+                    const int rc = s.run();
+                    if (rc != SQLITE_OK) return rc;
+                  }
+                  return SQLITE_OK;
+                },
+                false),
+            SQLITE_OK);
+  const qint64 written = BytesWritten() - before;
+  const qint64 log = QFileInfo(dir.filePath("catalog.sqlite-wal")).size();
+  // The commit writes the log; the 1,000 inserts' copies (some 90 MB written to a temporary file
+  // when each spilled past SQLite's 64 KiB) stay in memory.
+  EXPECT_GT(log, 0);
+  EXPECT_LT(written, log + 1024 * 1024) << "log " << log;
 }
 
 TEST_F(CatalogWriterLoad, InteractiveJobsWaitForNoBulkJobQueuedBehindThem) {
