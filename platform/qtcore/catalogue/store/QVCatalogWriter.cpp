@@ -65,7 +65,9 @@ int QVCatalogWriter::run(Work work, bool interactive) {
   return post(std::move(work), interactive).get();
 }
 
-std::future<int> QVCatalogWriter::post(Work work, bool interactive) { return queue(std::move(work), interactive, false); }
+std::future<int> QVCatalogWriter::post(Work work, bool interactive) {
+  return queue(std::move(work), interactive, false);
+}
 
 std::future<int> QVCatalogWriter::postLoad(Work work) { return queue(std::move(work), false, true); }
 
@@ -300,17 +302,21 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
   std::unique_ptr<Job> current = std::move(first);
   bool currentInteractive = interactive;
   while (current) {
-    if (!load) {
-      ++fOtherJobs;
-      QVCatalogConnection::exec(fDb, "SAVEPOINT job;");
-    }
+    // The transaction's first job needs no savepoint: when it fails, the transaction, which holds
+    // nothing else, is rolled back. Inside a savepoint the copies of the pages that each of the
+    // job's statements changes (a statement that may abort keeps them: a trigger or a foreign key
+    // makes most of ours so) are all kept until the savepoint ends, some 25 MB for a job storing
+    // 500 photos; outside one, each statement's copies go when it ends.
+    const bool savepoint = !load && !ran.empty();
+    if (!load) ++fOtherJobs;
+    if (savepoint) QVCatalogConnection::exec(fDb, "SAVEPOINT job;");
     Changes jobChanges;
     int jobRc = current->work(fDb, jobChanges);
     if (jobRc == SQLITE_OK) {
-      if (!load) QVCatalogConnection::exec(fDb, "RELEASE job;");
+      if (savepoint) QVCatalogConnection::exec(fDb, "RELEASE job;");
       changes += std::move(jobChanges);
     } else {
-      if (!load) {
+      if (savepoint) {
         QVCatalogConnection::exec(fDb, "ROLLBACK TO job;");
         QVCatalogConnection::exec(fDb, "RELEASE job;");
       }
@@ -318,7 +324,7 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
     }
     hadBulk = hadBulk || !currentInteractive;
     ran.emplace_back(std::move(current), jobRc);
-    if (load && jobRc != SQLITE_OK) {
+    if ((load || !savepoint) && jobRc != SQLITE_OK) {
       loadFailure = jobRc;
       break;
     }

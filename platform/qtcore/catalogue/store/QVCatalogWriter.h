@@ -1,6 +1,7 @@
 // The catalogue's one writer: a thread that owns the read-write connection and runs the jobs
-// posted to it. Jobs queued together share one transaction (each inside a savepoint of its
-// own, so one job's failure rolls back only that job); a transaction is closed after about
+// posted to it. Jobs queued together share one transaction (each after the first inside a
+// savepoint of its own, so one job's failure rolls back only that job; the first one's failure
+// rolls back the transaction, which holds nothing else then); a transaction is closed after about
 // 50 ms of bulk work, and interactive jobs go ahead of queued bulk jobs (a transaction of
 // interactive jobs takes no bulk job). Changes a job records are handed on only after its
 // transaction committed. The write-ahead log is checkpointed between transactions, never inside
@@ -13,8 +14,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
@@ -63,9 +64,9 @@ class QVCatalogWriter {
   // touches once, and random keys touch most of them), the connection keeps a page cache of
   // 256 MiB, and the write-ahead log is checkpointed past 1 GiB instead of 4 MiB. (The file is not
   // mapped: with a long log, every page a mapped connection takes is first looked for in the
-  // log's index, which cost more than the reads it saved.) Every commit stays atomic and durable as before (write-ahead log, synchronous=NORMAL),
-  // so an interrupted load leaves the transactions it committed; nothing of this is kept in the
-  // file. Off restores the connection's settings and checkpoints.
+  // log's index, which cost more than the reads it saved.) Every commit stays atomic and durable as before (write-ahead
+  // log, synchronous=NORMAL), so an interrupted load leaves the transactions it committed; nothing of this is kept in
+  // the file. Off restores the connection's settings and checkpoints.
   int setBulkLoad(bool on);
 
   // Holds the writer between jobs (the queued jobs wait) and leaves the database file whole on

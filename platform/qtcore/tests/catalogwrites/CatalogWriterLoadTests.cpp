@@ -1,8 +1,9 @@
 // The writer's transactions: load jobs (QVCatalogWriter::postLoad) share them only with each
 // other, and a failed one takes its whole transaction back, the load jobs of before in it too,
 // while the other jobs' transactions stay as they were; interactive jobs take no bulk job into
-// their transaction; the write-ahead log is checkpointed between transactions; a job's statements
-// copy no page into a temporary file.
+// their transaction; the write-ahead log is checkpointed between transactions; a failed first job
+// of a transaction leaves the jobs after it their own; a job's statements copy no page into a
+// temporary file.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -117,6 +118,22 @@ TEST_F(CatalogWriterLoad, AFailedJobOfOtherWorkRollsBackOnlyItself) {
   EXPECT_EQ(Committed(), (std::vector<qsizetype>{2}));
 }
 
+TEST_F(CatalogWriterLoad, AFailedFirstJobLeavesTheJobsAfterItTheirTransaction) {
+  ASSERT_EQ(writer->pause(), SQLITE_OK);
+  std::vector<std::future<int>> jobs;
+  jobs.push_back(writer->post(Store(1, true), false));
+  jobs.push_back(writer->post(Store(2), false));
+  jobs.push_back(writer->post(Store(3, true), false));
+  jobs.push_back(writer->post(Store(4), false));
+  writer->resume();
+  std::vector<int> results;
+  for (std::future<int>& job : jobs) results.push_back(job.get());
+  EXPECT_EQ(results, (std::vector<int>{SQLITE_CONSTRAINT, SQLITE_OK, SQLITE_CONSTRAINT, SQLITE_OK}));
+  EXPECT_EQ(Stored(), (std::vector<int>{2, 4}));
+  // Nothing announced for the first job; the other three shared one transaction.
+  EXPECT_EQ(Committed(), (std::vector<qsizetype>{2}));
+}
+
 // The bytes this process has handed to write calls so far.
 qint64 BytesWritten() {
   QFile io(QStringLiteral("/proc/self/io"));
@@ -159,7 +176,7 @@ TEST_F(CatalogWriterLoad, AJobOfWideRowsCopiesNoPageIntoATemporaryFile) {
   const qint64 written = BytesWritten() - before;
   const qint64 log = QFileInfo(dir.filePath("catalog.sqlite-wal")).size();
   // The commit writes the log; the 1,000 inserts' copies (some 90 MB written to a temporary file
-  // when each spilled past SQLite's 64 KiB) stay in memory.
+  // when each spilled past SQLite's 64 KiB) stay in memory, and go as each insert ends.
   EXPECT_GT(log, 0);
   EXPECT_LT(written, log + 1024 * 1024) << "log " << log;
 }
