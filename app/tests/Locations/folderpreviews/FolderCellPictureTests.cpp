@@ -3,8 +3,9 @@
 // folder holding only a subfolder; background discovery finds the folders' photos, and the grid's
 // cells and the filmstrip's then show them, read back from what the windows last painted; the
 // folder of subfolders keeps the folder icon; a folder's picture that failed is asked for again
-// on the folder's cell. Over many folders, previews are made only for the cells in the grid's
-// look-ahead, the others' once the grid scrolls to them.
+// on the folder's cell; in a listing of folders and photos the pass takes the types the listing
+// gave (a photo is not read) and still finds every folder's picture. Over many folders, previews are made only for the
+// cells in the grid's look-ahead, the others' once the grid scrolls to them.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -125,6 +126,40 @@ TEST_F(FolderCellPicture, EachFolderCellShowsThePhotoFoundForItElseTheFolderIcon
   EXPECT_TRUE(WaitForColours(fView.get(), cellOf, seen)) << Names(seen);
   EXPECT_EQ(discovery->passes(), 1);
   EXPECT_EQ(Shown(fView.get(), cellOf(indexOf("only"))), icon) << "a folder of subfolders keeps the folder icon";
+}
+
+TEST_F(FolderCellPicture, APassOverFoldersAndPhotosFindsTheFoldersPicturesFromTheListing) {
+  // A photo of the tree's own beside its folders, listed with them.
+  photo(QStringLiteral("top.jpg"), Qt::magenta);
+  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(fTree, true), QVQtPathFilter(),
+                                                        QVExploreService::ExploreParams(), nullptr, &fTreeKey),
+            0);
+  ASSERT_EQ(fGrid->openContainer(Request(fTreeKey)), 0);
+  ASSERT_EQ(fGrid->count(), 5);
+  QVExploreKey top, a;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fTree + "/top.jpg"), &top), 0);
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fTree + "/a", true), &a), 0);
+  // The listing's types, answered without a read; a key it did not give has none.
+  struct Listed {
+    QVExploreKey key;
+    bool known;
+    ExploreItemType type;
+  };
+  for (const Listed& c : {Listed{top, true, kExploreItemPhoto}, Listed{a, true, kExploreItemFolder},
+                          Listed{QVExploreKey(QVExploreService::kKeyOrigin, 999999), false, kExploreItemNone}}) {
+    ExploreItemType type = kExploreItemNone;
+    EXPECT_EQ(fAdaptor->listedTypeOf(c.key, &type), c.known) << c.key.identifier();
+    EXPECT_EQ(type, c.type) << c.key.identifier();
+  }
+  BRFolderPreviewDiscoveryThread* discovery = BRFolderPreviewDiscoveryThread::sharedInstance();
+  ASSERT_EQ(discovery->discover(fGrid->sortedKeys()), 0);
+  ASSERT_TRUE(apptest::WaitFor([discovery] { return discovery->passes() == 1; }, 60000));
+  for (const Folder& folder : kFolders) {
+    QVExploreKey key;
+    ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fTree + "/" + folder.name, true), &key), 0);
+    EXPECT_EQ(fAdaptor->containerPreviewKey(key).isValid(), folder.colour.isValid()) << folder.name;
+  }
+  EXPECT_FALSE(fAdaptor->containerPreviewKey(top).isValid()) << "a photo is no container";
 }
 
 // A folder's picture that failed to draw (its paint recorded the failure under its photo's key)

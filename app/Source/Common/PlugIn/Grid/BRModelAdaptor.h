@@ -154,6 +154,8 @@ class BRModelAdaptor : public ZarvoBrowserModel {
 
   // ---- per-key answers ----
   int typeFromKey(const QVExploreKey& key, ExploreItemType& type);
+  // The type a listing gave the key, without reading the catalogue: false when none did.
+  bool listedTypeOf(const QVExploreKey& key, ExploreItemType* type);
   void setContainer(const QVExploreKey& key, bool container);
   bool isVideo(const QVExploreKey& key);
   bool isVersion(const QVExploreKey& key);

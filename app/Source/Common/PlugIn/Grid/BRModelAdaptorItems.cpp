@@ -58,6 +58,14 @@ int BRModelAdaptor::getTypeByID(const QVExploreKey& key) {
   return type;
 }
 
+bool BRModelAdaptor::listedTypeOf(const QVExploreKey& key, ExploreItemType* type) {
+  QMutexLocker lock(&mItemTypesLock);
+  auto it = mItemTypes.constFind(key);
+  if (it == mItemTypes.constEnd()) return false;
+  *type = it.value();
+  return true;
+}
+
 int BRModelAdaptor::typeFromKey(const QVExploreKey& key, ExploreItemType& type) {
   type = kExploreItemNone;
   int rc = 0;

@@ -193,6 +193,15 @@ int BRFolderPreviewDiscoveryThread::process(const QList<QVExploreKey>& keys) {
   int pictured = 0;
   for (const QVExploreKey& key : keys) {
     if (callback() != 0) return 1007;
+    {
+      // A key the grid's listing gave as anything but a folder is passed over without a read (only
+      // folders get a picture here; a key it did not give is read): a folder of 10,000 photos was
+      // read item by item on this thread, above the first screen's previews in priority.
+      std::lock_guard<std::mutex> hold(fLock);
+      BRModelAdaptor* listing = fController ? fController->browseModel() : nullptr;
+      ExploreItemType listed = kExploreItemNone;
+      if (listing && listing->listedTypeOf(key, &listed) && listed != kExploreItemFolder) continue;
+    }
     QVExploreBaseItem* item = nullptr;
     rc = service->readCopy(key, 0x40, &item);
     if (rc != 0) break;
