@@ -276,7 +276,10 @@ void LumoraRawSession::SceneInfo(QVLumoraSceneInfo* info) const {
   info->hasCameraMatrix = matrix ? 1 : 0;
   // The camera and lens, bounded by our fields whatever the file holds.
   auto copy = [](char* to, size_t size, const char* from) {
-    std::snprintf(to, size, "%s", from ? from : "");
+    if (size == 0) return;
+    const size_t n = from ? ::strnlen(from, size - 1) : 0;
+    if (n > 0) std::memcpy(to, from, n);
+    to[n] = '\0';
   };
   copy(info->cameraMake, sizeof info->cameraMake, data_->idata.make);
   copy(info->cameraModel, sizeof info->cameraModel, data_->idata.model);
