@@ -238,6 +238,11 @@ bool QVCoreView::layerPictureReady(const QVCoreViewLayer* layer) const {
   return layer && !layer->fPendingSource && !layer->fPicture.isNull();
 }
 
+QVCoreViewPictureWorker& QVCoreView::pictureWorker() {
+  if (!fPictures) fPictures = std::make_shared<QVCoreViewPictureWorker>();
+  return *fPictures;
+}
+
 void QVCoreView::prepareLayerPicture(QVCoreViewLayer* layer, const QVRef<QVCoreImage>& image) {
   if (layer->fPendingSource == image->image() && layer->fPendingGeneration == image->generation()) return;
   layer->fPendingSource = image->image();
@@ -247,8 +252,7 @@ void QVCoreView::prepareLayerPicture(QVCoreViewLayer* layer, const QVRef<QVCoreI
   QPointer<QVCoreView> view(this);
   QVRef<QVCoreViewLayer> held = QVRef<QVCoreViewLayer>::Retain(layer);
   QVRef<QVCoreImage> level = image;
-  if (!fPictures) fPictures = std::make_shared<QVCoreViewPictureWorker>();
-  fPictures->push([view, held, level] {
+  pictureWorker().push([view, held, level] {
     QImage picture, rows;
     if (QVPreviewPicture::view(level->image(), &rows)) {
       picture = rows.convertToFormat(QImage::Format_RGB32);
