@@ -1,8 +1,9 @@
 // The single-photo view over the real catalogue, preview service and viewer: the ladder of a JPEG
 // from the fit preview to 100 %, a grid thumbnail shown at the photo's shape, a photo loaded
 // again, a file gone and one on the bad-file list, an orientation-6 JPEG upright at fit and at
-// 100 %, stepping at 100 %, the preview modes and the cache, deactivation and an idle queue, and
-// the service's workers finishing jobs while the main thread steps.
+// 100 %, a plain photo's high-quality thumbnail written once, stepping at 100 %, the preview
+// modes and the cache, deactivation and an idle queue, and the service's workers finishing jobs
+// while the main thread steps.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -23,12 +24,13 @@
 #include "EventWaits.h"
 #include "HMBadFileTracker.h"
 #include "QVColorProfile.h"
-#include "QVImageColorTransform.h"
-#include "QVQtCF.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "QVImageColorTransform.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcEntry.h"
+#include "QVQtCF.h"
+#include "render/QVCoreViewPictureWorker.h"
 
 namespace {
 
@@ -89,6 +91,31 @@ TEST_F(DetailView, AJpegClimbsFromItsFitPreviewToOneHundredPercent) {
       << viewController->magnification();
 }
 
+// A plain photo's fit picture becomes its entry's high-quality thumbnail (copied off the main
+// thread, on the view's picture thread): once, and not again when the photo is shown again.
+TEST_F(DetailView, APlainPhotosHighQualityThumbnailIsWrittenOncePerEntry) {
+  const QVExploreKey key = keyOf(jpeg(3)), other = keyOf(jpeg(4));
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
+  QVRef<QVPreviewSvcEntry> entry(QVPreviewSvc::sharedInstance()->checkCacheCopy(key));
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(apptest::WaitFor([&] { return entry->countThumbnailHQ() == 1; }, 10000));
+  ASSERT_EQ(detail->load(other, false, false), 0);
+  ASSERT_TRUE(shows(other, Type::kDownsizedComposite));
+  QVRef<QVPreviewSvcEntry> otherEntry(QVPreviewSvc::sharedInstance()->checkCacheCopy(other));
+  ASSERT_TRUE(otherEntry);
+  ASSERT_TRUE(apptest::WaitFor([&] { return otherEntry->countThumbnailHQ() == 1; }, 10000));
+  ASSERT_EQ(detail->load(key, false, false), 0);
+  ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
+  // The picture thread runs its tasks in order: once this one ran, any copy the return asked
+  // for has run before it.
+  auto drained = std::make_shared<std::atomic<bool>>(false);
+  view->pictureWorker().push([drained] { *drained = true; });
+  ASSERT_TRUE(apptest::WaitFor([&] { return drained->load(); }, 10000));
+  EXPECT_EQ(entry->countThumbnailHQ(), 1);
+  EXPECT_EQ(otherEntry->countThumbnailHQ(), 1);
+}
+
 // A layered PSD shows its composite (4) and ends at its full size (5) on "Actual Pixels".
 TEST_F(DetailView, APsdClimbsFromItsCompositeToItsFullSize) {
   const struct {
@@ -145,7 +172,8 @@ TEST_F(DetailView, AGridThumbnailIsShownAtThePhotosShape) {
   // A 3:2 photo whose service entry holds only the grid's 160 x 120 thumbnail.
   const QVExploreKey key = addPhoto("wide.jpg", "600x400", 1);
   QVPreviewSvc::setDecoderHookForTesting([](const QVPreviewSvcParams&) { return 1007; });  // no better picture
-  QVRef<QVPreviewSvcEntry> entry(QVPreviewSvc::sharedInstance()->makeCacheCopy(QVQtPath(fRoot + "/extra/wide.jpg"), key));
+  QVRef<QVPreviewSvcEntry> entry(
+      QVPreviewSvc::sharedInstance()->makeCacheCopy(QVQtPath(fRoot + "/extra/wide.jpg"), key));
   ASSERT_TRUE(entry);
   QImage thumb(160, 120, QImage::Format_RGB888);
   thumb.fill(Qt::darkMagenta);
@@ -271,7 +299,8 @@ TEST_F(DetailView, ACommandToAnIdleQueueRunsWithoutWaitingForTheTimer) {
   const QVExploreKey key = keyOf(jpeg(7));
   ASSERT_EQ(detail->load(key, false, false), 0);
   ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
-  ASSERT_TRUE(apptest::WaitFor([&] { return !detail->commandTimerRunning() && detail->queuedCommandCount() == 0; }, 5000));
+  ASSERT_TRUE(
+      apptest::WaitFor([&] { return !detail->commandTimerRunning() && detail->queuedCommandCount() == 0; }, 5000));
   // From the service's side (another thread) and from the main thread: the command runs at the
   // event loop's next turn, before any timer could fire, and leaves no timer running.
   for (bool worker : {true, false}) {
@@ -395,12 +424,15 @@ TEST_F(DetailView, ThePhotoIsShownInTheDisplaysColours) {
     ASSERT_EQ(detail->load(key, false, false), 0);
     ASSERT_TRUE(shows(key, Type::kDownsizedComposite)) << r.photo;
     QColor middle;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-      const QImage shown = view->grab().toImage();
-      middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
-      return std::abs(middle.red() - r.shown.red()) <= 3 && std::abs(middle.green() - r.shown.green()) <= 3 &&
-             std::abs(middle.blue() - r.shown.blue()) <= 3;
-    }, 10000)) << r.photo << ": " << middle.name().toStdString() << " for " << r.shown.name().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          const QImage shown = view->grab().toImage();
+          middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+          return std::abs(middle.red() - r.shown.red()) <= 3 && std::abs(middle.green() - r.shown.green()) <= 3 &&
+                 std::abs(middle.blue() - r.shown.blue()) <= 3;
+        },
+        10000))
+        << r.photo << ": " << middle.name().toStdString() << " for " << r.shown.name().toStdString();
   }
   detail->setDisplayProfile(QString());
 }
@@ -412,8 +444,8 @@ TEST_F(DetailView, ASmallRawReachesItsFitSharp) {
   const QString folder = fRoot + "/sensor";
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString file = folder + "/small.dng";
-  ASSERT_TRUE(browsetest::RunProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/dnggen.py", "cfa", file,
-                                                          "--size", "600x400"}));
+  ASSERT_TRUE(browsetest::RunProgram("/usr/bin/python3",
+                                     {ZELK_SOURCE_DIR "/tests/fixtures/dnggen.py", "cfa", file, "--size", "600x400"}));
   QVExploreService::ExploreParams explore;
   explore.catalogTree = true;
   QVExploreKey folderKey;
