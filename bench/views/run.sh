@@ -26,6 +26,14 @@
 #   open     OPENS launches (default 10), each a double click on the first of those JPEGs: the view
 #            painted, the first picture and the sharp fit, p50 / p99 / max over the launches;
 #            OTHER_VINTREL=PROGRAM alternates the launches with another build's program.
+#   memory   the detail part's JPEGs (STEPS >= 100): a double click on the first, then Right at about
+#            3 a second (each step once the photo before is sharp) to the 100th: the process's RSS at
+#            the bare window and at each photo sharp, printed at the 1st, 50th and 100th with the
+#            growth from the 50th to the 100th, beside the bound (the detail view cache's limit +
+#            the preview memory budget + 256 MiB). PREVIEW_PERCENT, when set, is the run's
+#            "PreviewServiceMaxMemCachSizePercent" (the preview memory cache's share, default 60).
+#            MEMORY_RAWS=1 steps through 100 raws instead: the compare part's CR2 and DNG (45 MP
+#            textured previews, 160 x 120 thumbnails), copied.
 #   The locked zoom and pan of four layers is bench_views' (CompareZoomBench.cpp), in-process.
 # usage: bench/views/run.sh BUILD [N]   (a release tree with Vintrel, qvcatalog, qvsettings, qvtool)
 #   CORE_SETS="0-7 0,1" SWITCHES=50 STEPS=200 SCREEN=2560x1440 bench/views/run.sh build/release 10000
@@ -585,6 +593,65 @@ loads = sorted(sys.argv[3].split(), key=float)
 print(f"| {sys.argv[4]} | {sys.argv[2]} | {len(rows)} | {stats(0)} | {stats(1)} | {stats(2)} | {loads[0]} to {loads[-1]} |")
 PY
     done
+  done
+}
+
+# raws_home: 100 raws in a home of their own, made on the first call: the compare part's CR2 and
+# DNG, copied alternately to r000.cr2, r001.dng, ...
+raws_home() {
+  if [ ! -f "$work/raws-home.tar" ]; then
+    compare_home
+    local from=$pictures i ext
+    home raws
+    for i in $(seq 0 99); do
+      if [ $((i % 2)) -eq 0 ]; then ext=cr2; else ext=dng; fi
+      cp "$from/a$((i % 2)).$ext" "$pictures/r$(printf %03d "$i").$ext"
+    done
+    "$qc" add "$pictures" >/dev/null
+    home_save raws
+  fi
+  home_restore raws
+}
+
+part_memory() {
+  local cores i n at1 at50 at100 bare mem detail budget path
+  [ "$steps" -ge 100 ] || { echo "memory needs STEPS >= 100" >&2; return 1; }
+  echo
+  local what="textured 6000 x 4000 JPEGs"
+  [ -z "${MEMORY_RAWS:-}" ] || what="raws with 8256 x 5504 textured previews"
+  echo "### single-photo view: RSS stepping through 100 $what" \
+    "(\"PreviewServiceMaxMemCachSizePercent\" ${PREVIEW_PERCENT:-60})"
+  echo
+  echo "| processors | bare window MB | 1st photo MB | 50th MB | 100th MB | growth 50th -> 100th | bound MB | load |"
+  echo "|---|---:|---:|---:|---:|---:|---|---|"
+  for cores in $CORE_SETS; do
+    if [ -n "${MEMORY_RAWS:-}" ]; then raws_home; else views_home; fi
+    [ -z "${PREVIEW_PERCENT:-}" ] || "$qs" set PreviewServiceMaxMemCachSizePercent "$PREVIEW_PERCENT" --as int >/dev/null
+    launch "$cores"
+    sleep 2
+    bare=$(rss_mb)
+    open_first 0.5
+    at1=$(rss_mb)
+    path=
+    for i in $(seq 2 100); do
+      n=$(count "detail: fitReady ")
+      xdotool key Right
+      wait_count "detail: fitReady " $((n + 1)) 30 || echo "photo $i: not sharp within 30 s" >&2
+      sleep 0.33
+      [ "$i" -ne 50 ] || at50=$(rss_mb)
+      [ $((i % 10)) -ne 0 ] || path="$path $(rss_mb)"
+    done
+    at100=$(rss_mb)
+    mem=$(awk '/MemTotal/ { print int($2 / 1024) }' /proc/meminfo)
+    detail=$(/usr/bin/python3 -c "print(max(2048, int($mem * 80 * 0.25 / 100)))")
+    budget=$(grep -ho "Setting memory cache size to [0-9]*" "$work/stdout" "$trace" "$ZELK_HOME" -r 2>/dev/null | head -n 1 | awk '{ print int($6 / 1024) }')
+    echo "| $cores | $bare | $at1 | $at50 | $at100 | $(/usr/bin/python3 -c "print(f'{100 * ($at100 - $at50) / $at50:.1f} %')") |" \
+      "$detail + ${budget:-?} + 256 | $load_at_launch / $(bench_load) |"
+    echo "RSS MB at the 10th, 20th, ... 100th photo:$path" >&2
+    xdotool key Escape
+    wait_count "browse: switch grid painted" 1 30 || true
+    keep memory-$cores
+    quit
   done
 }
 
