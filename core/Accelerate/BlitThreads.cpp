@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "QVProcess.h"
+
 namespace {
 
 struct Job {
@@ -110,7 +112,9 @@ std::atomic<int> sLimit{0};
 int BlitThreadsGetLimit() {
   const int limit = sLimit.load(std::memory_order_relaxed);
   if (limit > 0) return limit;
-  return std::max(1u, std::thread::hardware_concurrency());
+  // The processors this process may run on (a pinned run or a container's cpuset has fewer than
+  // the machine), not the machine's count.
+  return std::max(1, static_cast<int>(QVProcessGetNumProcessors()));
 }
 
 void BlitThreadsSetLimit(int threads) { sLimit.store(std::max(0, threads), std::memory_order_relaxed); }

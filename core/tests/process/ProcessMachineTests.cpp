@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BaseProcessList.h"
+#include "BlitThreads.h"
 #include "QVProcess.h"
 
 namespace {
@@ -23,6 +24,7 @@ TEST(ProcessMachine, ProcessorCounts) {
 
 // Threads are sized by the processors the process may run on: under taskset or a container's
 // cpuset that is fewer than the machine has online. The affinity asked is the calling thread's.
+// The blitters' and warps' thread count (without a limit set) follows the same count.
 TEST(ProcessMachine, ProcessorCountsFollowTheAffinity) {
   cpu_set_t original;
   CPU_ZERO(&original);
@@ -38,6 +40,7 @@ TEST(ProcessMachine, ProcessorCountsFollowTheAffinity) {
     for (size_t i = 0; i < count; ++i) CPU_SET(allowed[i], &fewer);
     ASSERT_EQ(sched_setaffinity(0, sizeof(fewer), &fewer), 0);
     EXPECT_EQ(QVProcessGetNumProcessors(), int32_t(count)) << count;
+    EXPECT_EQ(BlitThreadsGetLimit(), int(count)) << count << ": the blitters' threads follow it too";
     EXPECT_GE(QVProcessGetNumPhysicalProcessors(), 1) << count;
     EXPECT_LE(QVProcessGetNumPhysicalProcessors(), int32_t(count)) << count;
     ASSERT_EQ(sched_setaffinity(0, sizeof(original), &original), 0);
