@@ -142,8 +142,8 @@ TEST_F(SyncPane, ADeviceIsRemovedOnlyAfterTwoYeses) {
 }
 
 // Signed in to a stand-in account, the pane lists the account's other devices, each holding the
-// folders it publishes (never this machine's, never an album); the service's folders have no path
-// and still show as present.
+// folders it publishes (never this machine's, never an album), also when a folder is described
+// after its device's row was made; the service's folders have no path and still show as present.
 TEST_F(SyncPane, SignedInItListsTheOtherDevicesAndTheirPublishedFolders) {
   const QString self = "0b6d2c1e-5f3a-4c8e-9d71-2a4b6c8e0f13";
   const QString studio = "1c7e3d2f-6a4b-4d9f-8e82-3b5c7d9f1a24";
@@ -184,6 +184,13 @@ TEST_F(SyncPane, SignedInItListsTheOtherDevicesAndTheirPublishedFolders) {
   EXPECT_TRUE(data.existsOnDisk);
   EXPECT_EQ(data.cloudClientGuid, studio);
   EXPECT_EQ(data.name, "Trip");
+  // The folder described after its device's row was made (the device's result came first): its
+  // own result puts its row below the device's.
+  pane.viewModel()->onRemoval(trip);
+  ASSERT_EQ(pane.viewModel()->rowCount(device), 0);
+  pane.viewModel()->onResultReady(trip);
+  ASSERT_EQ(pane.viewModel()->rowCount(device), 1);
+  EXPECT_EQ(pane.viewModel()->guidForIndex(pane.viewModel()->index(0, 0, device)), trip);
   QVDevivIzuvara::sharedInstance()->signOut();
 }
 

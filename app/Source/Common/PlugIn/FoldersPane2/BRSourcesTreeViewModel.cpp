@@ -288,8 +288,11 @@ void BRSourcesTreeViewModel::onResultReady(const QString& guid) {
   const bool accepted = acceptsRecord(data);
   if (accepted && isRootRecord(guid, data) && !fRoot->containsChild(guid)) addRootNode(guid);
   QList<BRSourcesTreeViewNode*> nodes = nodesForGuid(guid);
-  if (nodes.isEmpty() && accepted && !data.parentGuid.isEmpty()) {
-    for (BRSourcesTreeViewNode* parent : nodesForGuid(data.parentGuid)) {
+  // A folder another device publishes has no parent folder: its row hangs below its device's.
+  const QString parentGuid =
+      !data.parentGuid.isEmpty() ? data.parentGuid : data.devivIzuvaraRoot ? data.cloudClientGuid : QString();
+  if (nodes.isEmpty() && accepted && !parentGuid.isEmpty()) {
+    for (BRSourcesTreeViewNode* parent : nodesForGuid(parentGuid)) {
       // Rows are made below a shown parent that is open (a top-level one shows its children's arrows).
       if (parent->containsChild(guid) || !isShown(parent) || (!isExpanded(parent->guid()) && parent->parent() != fRoot))
         continue;
