@@ -202,6 +202,12 @@ function(zelk_add_test_dir dir)
   endif()
   if(ZELK_SANITIZE STREQUAL "thread")
     target_sources(${_name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TsanQtSuppressions.cpp)
+    # clang 14's ThreadSanitizer on this C library mis-sizes the thread-local block of libjpeg when
+    # Qt's JPEG plug-in loads it later with dlopen: its __tls_get_addr hook then maps shadow for
+    # some 270 TB and the process dies ("failed to allocate 0xf647fffff000 bytes"). Loaded with the
+    # test, libjpeg's block is part of the thread-local area the runtime knows from the start.
+    find_library(ZELK_TSAN_LIBJPEG NAMES jpeg REQUIRED)
+    target_link_libraries(${_name} PRIVATE "-Wl,--push-state,--no-as-needed" ${ZELK_TSAN_LIBJPEG} "-Wl,--pop-state")
   endif()
   # The ThreadSanitizer tree builds only these (target tsan_tests), not every library.
   if("tsan" IN_LIST ARG_LABELS)
