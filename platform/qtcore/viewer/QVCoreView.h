@@ -118,11 +118,6 @@ class QVCoreView : public QWidget {
   void setDisplayProfileName(const QString& name);
   QString displayProfileName() const { return fDisplayProfileName; }
 
-  // The view's thread for pictures made below the paints' priority (its layers' 32-bit pictures,
-  // the levels of the image it is given), made on first use; waiting tasks are dropped when the
-  // view goes.
-  QVCoreViewPictureWorker& pictureWorker();
-
  signals:
   // After a paint that drew a frame of a new generation or placement for the first time.
   void framePainted(quint64 generation);
@@ -234,7 +229,7 @@ class QVCoreView : public QWidget {
   bool fProviderBusy = false;  // the provider is rendering what the last request asked
   std::vector<QVRef<QVCoreViewUpdateInfo>> fUpdates;
   std::shared_ptr<QVCoreViewMaskWorker> fMasks;
-  std::shared_ptr<QVCoreViewPictureWorker> fPictures;  // made on first use
+  std::shared_ptr<QVCoreViewPictureWorker> fPictures;  // made with the first layer picture
 };
 
 // Whether the graphics card is an Intel one: the view is raster and asks nothing of the card.

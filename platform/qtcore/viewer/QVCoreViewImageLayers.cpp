@@ -238,11 +238,6 @@ bool QVCoreView::layerPictureReady(const QVCoreViewLayer* layer) const {
   return layer && !layer->fPendingSource && !layer->fPicture.isNull();
 }
 
-QVCoreViewPictureWorker& QVCoreView::pictureWorker() {
-  if (!fPictures) fPictures = std::make_shared<QVCoreViewPictureWorker>();
-  return *fPictures;
-}
-
 void QVCoreView::prepareLayerPicture(QVCoreViewLayer* layer, const QVRef<QVCoreImage>& image) {
   if (layer->fPendingSource == image->image() && layer->fPendingGeneration == image->generation()) return;
   layer->fPendingSource = image->image();
@@ -252,7 +247,8 @@ void QVCoreView::prepareLayerPicture(QVCoreViewLayer* layer, const QVRef<QVCoreI
   QPointer<QVCoreView> view(this);
   QVRef<QVCoreViewLayer> held = QVRef<QVCoreViewLayer>::Retain(layer);
   QVRef<QVCoreImage> level = image;
-  pictureWorker().push([view, held, level] {
+  if (!fPictures) fPictures = std::make_shared<QVCoreViewPictureWorker>();
+  fPictures->push([view, held, level] {
     QImage picture, rows;
     if (QVPreviewPicture::view(level->image(), &rows)) {
       picture = rows.convertToFormat(QImage::Format_RGB32);

@@ -107,11 +107,7 @@ TEST_F(DetailView, APlainPhotosHighQualityThumbnailIsWrittenOncePerEntry) {
   ASSERT_TRUE(apptest::WaitFor([&] { return otherEntry->countThumbnailHQ() == 1; }, 10000));
   ASSERT_EQ(detail->load(key, false, false), 0);
   ASSERT_TRUE(shows(key, Type::kDownsizedComposite));
-  // The picture thread runs its tasks in order: once this one ran, any copy the return asked
-  // for has run before it.
-  auto drained = std::make_shared<std::atomic<bool>>(false);
-  view->pictureWorker().push([drained] { *drained = true; });
-  ASSERT_TRUE(apptest::WaitFor([&] { return drained->load(); }, 10000));
+  // The copy is made as the picture is shown: any the return asked for has been made by now.
   EXPECT_EQ(entry->countThumbnailHQ(), 1);
   EXPECT_EQ(otherEntry->countThumbnailHQ(), 1);
 }

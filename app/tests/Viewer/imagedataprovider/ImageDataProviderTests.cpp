@@ -1,24 +1,17 @@
 // The image data provider: the magnification it asks of its mip levels, the original rectangle
 // kept in the image's orientation, quarter turns, the extra scale, failures and their log lines,
-// the references it holds, levels built off the caller's thread (on a pool thread or a view's
-// picture worker below the caller's priority); and the slideshow provider over it.
+// the references it holds, levels built on a pool thread; and the slideshow provider over it.
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QThreadPool>
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -32,7 +25,6 @@
 #include "QVCoreStackCreateImageParams.h"
 #include "QVImage.h"
 #include "QVLog.h"
-#include "render/QVCoreViewPictureWorker.h"
 
 namespace {
 
@@ -459,147 +451,6 @@ TEST(ImageDataProvider, ANewerImageWinsOverLevelsStillBeingBuilt) {
   }
   // Whatever tasks are left finish before the next test.
   QThreadPool::globalInstance()->waitForDone();
-}
-
-// A provider whose background builds are counted and record the niceness of the thread they run
-// on; the counts outlive the provider (the task may hold it last).
-struct BuildJournal {
-  std::atomic<int> builds{0};
-  std::atomic<int> niceness{-100};
-  std::atomic<bool> offTheCaller{false};
-  std::thread::id caller = std::this_thread::get_id();  // the test's own thread
-};
-
-class JournalProvider : public HMImageDataProvider {
- public:
-  explicit JournalProvider(std::shared_ptr<BuildJournal> journal) : fJournal(std::move(journal)) {}
-
- protected:
-  ~JournalProvider() override = default;
-  int loadLevels(QVCoreStackMips& stack, QVImageRef image) override {
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
-    fJournal->niceness = errno == 0 ? nice : -100;
-    fJournal->offTheCaller = std::this_thread::get_id() != fJournal->caller;
-    ++fJournal->builds;
-    return HMImageDataProvider::loadLevels(stack, image);
-  }
-
- private:
-  std::shared_ptr<BuildJournal> fJournal;
-};
-
-int OwnNiceness() {
-  errno = 0;
-  const int own = getpriority(PRIO_PROCESS, 0);
-  return errno == 0 ? own : 0;
-}
-
-// Runs on the worker after everything pushed before it: the worker has drained.
-bool Drain(QVCoreViewPictureWorker& worker) {
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  worker.push([done] { *done = true; });
-  return WaitUntil([&] { return done->load(); });
-}
-
-// Given a view's picture worker, the levels are built on it, below the caller's priority (the
-// first frame drawn from the image keeps the processors); without one on a pool thread at the
-// caller's. Either way the levels then serve as a provider that built them at once.
-TEST(ImageDataProvider, LevelsBuiltOnAViewsPictureWorkerRunBelowTheCallersPriority) {
-  const int own = OwnNiceness();
-  for (const bool onWorker : {true, false}) {
-    SCOPED_TRACE(onWorker ? "the view's worker" : "the pool");
-    QVCoreViewPictureWorker worker;
-    auto journal = std::make_shared<BuildJournal>();
-    QVRef<JournalProvider> provider(new JournalProvider(journal));
-    QVImageRef image = MakeCoordImage(1200, 800);
-    provider->setImageLevelsInBackground(image, onWorker ? &worker : nullptr);
-    QVImageRelease(image);
-    ASSERT_TRUE(WaitUntil([&] { return provider->levelsReady(); }));
-    EXPECT_EQ(journal->builds.load(), 1);
-    EXPECT_TRUE(journal->offTheCaller.load());
-    const int expected = onWorker ? std::min(own + QVCoreViewPictureWorker::kNiceSteps, 19) : own;
-    EXPECT_EQ(journal->niceness.load(), expected);
-    QVCoreStackCreateImageParams params(QStringLiteral("view"), 0.25f);
-    QVCoreImage* out = nullptr;
-    ASSERT_EQ(provider->createImage(params, out), 0);
-    QVRef<QVCoreImage> served(out);
-    EXPECT_EQ(served->width(), 300) << "the quarter level";
-    ASSERT_TRUE(WaitUntil([&] { return provider->RefCount() == 1; }));
-  }
-}
-
-// Levels nobody can ask for are not built: the provider's image was replaced, or the task holds
-// the provider alone (the photo was stepped past while the worker was busy with another's).
-TEST(ImageDataProvider, LevelsNobodyCanAskForAreNotBuilt) {
-  enum class Then { kKeep, kReplaceAtOnce, kReplaceInBackground, kLetGo };
-  const struct {
-    const char* what;
-    Then then;
-    int builds;  // background builds once the worker is free
-  } cases[] = {
-      {"kept: built", Then::kKeep, 1},
-      {"a newer image built at once", Then::kReplaceAtOnce, 0},
-      {"a newer image in the background: only its levels", Then::kReplaceInBackground, 1},
-      {"the provider let go", Then::kLetGo, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    QVCoreViewPictureWorker worker;
-    // The worker is held busy until the provider's fate is settled.
-    auto gate = std::make_shared<std::atomic<bool>>(false);
-    worker.push([gate] { WaitUntil([&] { return gate->load(); }); });
-    auto journal = std::make_shared<BuildJournal>();
-    QVRef<JournalProvider> provider(new JournalProvider(journal));
-    QVImageRef first = MakeCoordImage(1200, 800);
-    QVImageRef second = MakeCoordImage(600, 400);
-    provider->setImageLevelsInBackground(first, &worker);
-    if (c.then == Then::kReplaceAtOnce) provider->setImage(second);
-    if (c.then == Then::kReplaceInBackground) provider->setImageLevelsInBackground(second, &worker);
-    QVImageRelease(first);
-    QVImageRelease(second);
-    if (c.then == Then::kLetGo) provider = QVRef<JournalProvider>();
-    *gate = true;
-    ASSERT_TRUE(Drain(worker));
-    EXPECT_EQ(journal->builds.load(), c.builds);
-    if (!provider) continue;
-    EXPECT_TRUE(provider->levelsReady());
-    EXPECT_EQ(provider->RefCount(), 1) << "the tasks let the provider go";
-    const bool secondShown = c.then != Then::kKeep;
-    QVCoreStackCreateImageParams params(QStringLiteral("view"), 0.5f);
-    QVCoreImage* out = nullptr;
-    ASSERT_EQ(provider->createImage(params, out), 0);
-    QVRef<QVCoreImage> served(out);
-    EXPECT_EQ(served->width(), secondShown ? 300 : 600) << "the shown image's half level";
-  }
-}
-
-// A view's worker that goes with the build still waiting drops it: the provider and the image the
-// task holds are let go (LeakSanitizer watches), nothing is built, and the provider still serves
-// from its image.
-TEST(ImageDataProvider, AWorkerGoneBeforeTheBuildLetsTheProviderGo) {
-  auto journal = std::make_shared<BuildJournal>();
-  QVRef<JournalProvider> provider(new JournalProvider(journal));
-  JournalProvider* watched = provider.get();
-  {
-    QVCoreViewPictureWorker worker;
-    // Busy until the build waits behind it and the worker's end has dropped it (its reference
-    // let go).
-    auto queued = std::make_shared<std::atomic<bool>>(false);
-    worker.push([watched, queued] { WaitUntil([&] { return queued->load() && watched->RefCount() == 1; }); });
-    QVImageRef image = MakeCoordImage(1200, 800);
-    provider->setImageLevelsInBackground(image, &worker);
-    QVImageRelease(image);
-    EXPECT_EQ(provider->RefCount(), 2) << "the waiting task holds the provider";
-    *queued = true;
-  }
-  EXPECT_EQ(provider->RefCount(), 1);
-  EXPECT_EQ(journal->builds.load(), 0);
-  QVCoreStackCreateImageParams params(QStringLiteral("view"), 1.0f);
-  QVCoreImage* out = nullptr;
-  ASSERT_EQ(provider->createImage(params, out), 0);
-  QVRef<QVCoreImage> served(out);
-  EXPECT_EQ(served->width(), 1200);
 }
 
 // A provider that answers what the test asks of it and counts the calls forwarded to it.

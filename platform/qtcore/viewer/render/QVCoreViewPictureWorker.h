@@ -1,6 +1,5 @@
-// The thread that makes an image view's pictures (its layers' 32-bit pictures, its image's levels):
-// one task at a time in the order given, at a niceness below the interface's, so the paints it
-// serves keep their processor.
+// The thread that converts an image view's layer pictures: one task at a time in the order
+// given, at a niceness below the interface's, so the paints it serves keep their processor.
 #pragma once
 
 #include <condition_variable>

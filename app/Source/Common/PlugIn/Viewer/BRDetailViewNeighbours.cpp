@@ -3,10 +3,9 @@
 // service's entries so that the grid and later visits get a good picture at once.
 #include <QCryptographicHash>
 #include <QPointer>
-#include <QThread>
 
 #include <memory>
-#include <type_traits>
+#include <QThread>
 
 #include "BRDetailViewController.h"
 #include "BRDetailViewLoadCmd.h"
@@ -14,9 +13,8 @@
 #include "HMUtils.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
-#include "QVCorePixelCreator.h"
 #include "QVCoreStackCreateImageParams.h"
-#include "QVCoreView.h"
+#include "QVCorePixelCreator.h"
 #include "QVDocRawData.h"
 #include "QVImage.h"
 #include "QVLog.h"
@@ -25,7 +23,6 @@
 #include "QVProcess.h"
 #include "QVQtCF.h"
 #include "QVRunOnPool.h"
-#include "render/QVCoreViewPictureWorker.h"
 
 namespace {
 // An 8-bit RGB image as a picture; null for any other kind (no thumbnail is saved then).
@@ -92,21 +89,17 @@ int BRDetailViewController::onPreparePreviewForGPU(const QVExploreKey& key) {
   // The build's request holds its own reference.
   const LensHold lens = lensForBuild(key);
   rc = mLoadCmd->loadInBackground(
-      doc, type == BRDetailViewCache::kFullSize, settingsBurned ? nullptr : settings,
-      _QVSize{size.width(), size.height()}, lens.get(), key,
-      [self, key, serial, profile, box](int, PCStackDocCtrlr* built) {
+      doc, type == BRDetailViewCache::kFullSize, settingsBurned ? nullptr : settings, _QVSize{size.width(), size.height()},
+      lens.get(), key, [self, key, serial, profile, box](int, PCStackDocCtrlr* built) {
         if (!built) return;
         renderThumbnailHQ(key, serial, built, profile, box);
         // The controller's reference travels with the call; a controller gone drops it.
         QVRef<PCStackDocCtrlr> held(built);
         BRDetailViewController* target = self.data();
         if (!target) return;
-        QMetaObject::invokeMethod(
-            target,
-            [self, key, held = std::move(held)]() mutable {
-              if (self) self->onNeighbourBuilt(key, held.get());
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(target, [self, key, held = std::move(held)]() mutable {
+          if (self) self->onNeighbourBuilt(key, held.get());
+        }, Qt::QueuedConnection);
       },
       pathOf(key).path());
   if (rc == 1066) {
@@ -134,26 +127,21 @@ int BRDetailViewController::saveToThumbnailHQ(const QVExploreKey& key, int seria
   QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
   QVRef<QVPreviewSvcEntry> entry(service && image ? service->checkCacheCopy(key) : nullptr);
   if (!entry || entry->countThumbnailHQ() != 0) return 0;
-  // The copy of a photo's picture takes tens of milliseconds, most of it in fresh memory: the
-  // view's picture thread makes it below the paints' priority (after the picture's levels), so
-  // neither the main thread nor the first frame drawn from the picture waits for it. The task
-  // holds the entry and the image, let go whether it runs or is dropped with the view.
+  // The copy of a photo's picture takes tens of milliseconds: a pool thread makes it, so the
+  // view's first picture leaves the main thread free for the paint.
+  QVImageRetain(image);
   auto held = std::make_shared<QVRef<QVPreviewSvcEntry>>(std::move(entry));
-  std::shared_ptr<std::remove_pointer_t<QVImageRef>> pixels(QVImageRetain(image),
-                                                            [](QVImageRef i) { QVImageRelease(i); });
   const QString settings = QString::fromStdString(settingsID);
-  auto copy = [held, pixels, settings, serial, displayProfile] {
+  QVRunOnPool([held, image, settings, serial, displayProfile] {
     QVPreviewSvcEntry* target = held->get();
-    if (target->countThumbnailHQ() != 0) return;
-    const QImage picture = PictureOf(pixels.get());
-    // Through the service, so that its memory cache counts the thumbnail against its budget.
-    QVRef<QVPreviewSvc> service(picture.isNull() ? nullptr : QVPreviewSvc::sharedInstanceAddRef());
-    if (service) service->addThumbnailHQ(target, picture, settings, serial, displayProfile);
-  };
-  if (mView)
-    mView->pictureWorker().push(std::move(copy));
-  else
-    QVRunOnPool(std::move(copy));
+    if (target->countThumbnailHQ() == 0) {
+      const QImage picture = PictureOf(image);
+      // Through the service, so that its memory cache counts the thumbnail against its budget.
+      QVRef<QVPreviewSvc> service(picture.isNull() ? nullptr : QVPreviewSvc::sharedInstanceAddRef());
+      if (service) service->addThumbnailHQ(target, picture, settings, serial, displayProfile);
+    }
+    QVImageRelease(image);
+  });
   log(QStringLiteral(")::saveToThumbnailHQ(%1)").arg(key.show()));
   return 0;
 }
@@ -174,8 +162,7 @@ int BRDetailViewController::saveToThumbnailHQ(const QVExploreKey& key, int seria
   auto held = std::make_shared<QVRef<PCStackDocCtrlr>>(copy);
   const QString profile = mDisplayProfileName;
   const QSize box = getFitSize();
-  mLoadCmd->runInBackground(
-      [key, serial, held, profile, box]() { renderThumbnailHQ(key, serial, held->get(), profile, box); });
+  mLoadCmd->runInBackground([key, serial, held, profile, box]() { renderThumbnailHQ(key, serial, held->get(), profile, box); });
   return 0;
 }
 
@@ -198,8 +185,8 @@ int BRDetailViewController::renderThumbnailHQ(const QVExploreKey& key, int seria
   QVImageRef pixels = nullptr;
   if (rc == 0 && image)
     rc = QVCorePixelCreator::sharedInstance()
-             ? QVCorePixelCreator::sharedInstance()->createRenderedImageSync(
-                   image.get(), 1, QVProcessGetNumProcessors(), nullptr, nullptr, pixels)
+             ? QVCorePixelCreator::sharedInstance()->createRenderedImageSync(image.get(), 1, QVProcessGetNumProcessors(),
+                                                                             nullptr, nullptr, pixels)
              : 1026;
   if (rc != 0 || !pixels) {
     if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);

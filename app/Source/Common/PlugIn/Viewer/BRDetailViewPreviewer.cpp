@@ -6,20 +6,20 @@
 #include <QTimer>
 
 #include "BRDetailViewController.h"
-#include "BRDetailViewLoadCmd.h"
 #include "BRDetailViewPreflightController.h"
 #include "BRDetailViewTrace.h"
 #include "BRFullscreenPreviewController.h"
-#include "HMImageDataProvider.h"
 #include "HMSlideshowImageDataProvider.h"
-#include "HMUtils.h"
-#include "PCStackDocCtrlr.h"
-#include "QVColorProfile.h"
+#include "HMImageDataProvider.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVCoreViewUpdateInfo.h"
-#include "QVDocRawData.h"
 #include "QVLog.h"
+#include "BRDetailViewLoadCmd.h"
+#include "HMUtils.h"
+#include "PCStackDocCtrlr.h"
+#include "QVColorProfile.h"
+#include "QVDocRawData.h"
 #include "QVProcess.h"
 #include "QVQtCF.h"
 
@@ -138,10 +138,10 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
     if (full || mDocBounds.isEmpty() || (bounds.width() > mDocBounds.width() && bounds.height() > mDocBounds.height()))
       mDocBounds = bounds;
   }
-  const BRDetailViewCache::ImageType shownType =
-      type == BRDetailViewCache::kNone ? BRDetailViewCache::kDownsizedComposite : type;
+  const BRDetailViewCache::ImageType shownType = type == BRDetailViewCache::kNone ? BRDetailViewCache::kDownsizedComposite : type;
 
-  if (cachedCtrlr && !rebuild) return installDocCtrlr(key, cachedCtrlr.get(), shownType, settingsBurned, clock);
+  if (cachedCtrlr && !rebuild)
+    return installDocCtrlr(key, cachedCtrlr.get(), shownType, settingsBurned, clock);
 
   // The photo's stored edit settings: a photo the catalogue does not know has none.
   QString writer;
@@ -163,8 +163,7 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
     QVImageRef shown = best;
     QVImageRetain(shown);
     if (!displayApplied && !mDisplayProfileName.isEmpty()) {
-      QVColorProfileRef device =
-          QVColorProfileCreateDeviceNamed(QVQtCF::Ref<CFStringRef>(QVQtCF::createString(mDisplayProfileName)).get());
+      QVColorProfileRef device = QVColorProfileCreateDeviceNamed(QVQtCF::Ref<CFStringRef>(QVQtCF::createString(mDisplayProfileName)).get());
       if (device) {
         transformImage(QVDocGetColorProfile(doc), device, shown);
         QVColorProfileRelease(device);
@@ -192,9 +191,7 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
     onLoadUnavailable(false);
     return 0;
   }
-  log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) blockUntilReady took: %2")
-          .arg(key.show())
-          .arg(clock.elapsed()));
+  log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) blockUntilReady took: %2").arg(key.show()).arg(clock.elapsed()));
   log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) bounds: %2x%3")
           .arg(key.show())
           .arg(mDocBounds.width())
@@ -214,9 +211,7 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
     QVLogEvent(rc, __FILE__, __LINE__);
     return rc;
   }
-  log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) blockUntilReady took: %2")
-          .arg(key.show())
-          .arg(clock.elapsed()));
+  log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) blockUntilReady took: %2").arg(key.show()).arg(clock.elapsed()));
   if (!built) return 0;  // logged by the build
   mCache->store(key, doc, settingsBurned, type, serial, built, full, displayApplied);
   saveToThumbnailHQ(key, serial, built);
@@ -224,9 +219,8 @@ int BRDetailViewController::loadCachedEntryIntoPreviewer(const QVExploreKey& key
   if (key != mCurrentKey || !mActive) return 0;
   const BRDetailViewCache::ImageType builtType =
       full ? BRDetailViewCache::kFullSize
-           : (type != BRDetailViewCache::kNone
-                  ? type
-                  : (raw ? BRDetailViewCache::kRawProxy : BRDetailViewCache::kEmbeddedJpeg));
+           : (type != BRDetailViewCache::kNone ? type
+                                               : (raw ? BRDetailViewCache::kRawProxy : BRDetailViewCache::kEmbeddedJpeg));
   log(QStringLiteral(")::loadCachedEntryIntoPreviewer(%1) LOADER took: %2 ms").arg(key.show()).arg(clock.elapsed()));
   return installDocCtrlr(key, built, builtType, settingsBurned, clock);
 }
@@ -303,9 +297,9 @@ int BRDetailViewController::loadQVImageIntoPreviewer(const QVExploreKey& key, QV
   const bool samePhoto =
       key.isValid() && ((mImageProvider && mImageProvider->key == key) || (mDocCtrlr && mDocCtrlr->key() == key));
   auto* provider = new HMImageDataProvider();
-  // The levels of a photo's picture take tens of milliseconds: the view's picture thread builds
-  // them below the paints' priority while the view draws its first frame from the picture itself.
-  provider->setImageLevelsInBackground(image, mView ? &mView->pictureWorker() : nullptr);
+  // The levels of a photo's picture take the main thread tens of milliseconds: a pool thread
+  // builds them while the view draws the picture itself.
+  provider->setImageLevelsInBackground(image);
   provider->key = key;
   provider->setOriginalRect(_QVRectF{0, 0, float(mDocBounds.width()), float(mDocBounds.height())});
   if (mImageProvider) mImageProvider->Release();
@@ -323,7 +317,8 @@ int BRDetailViewController::loadQVImageIntoPreviewer(const QVExploreKey& key, QV
     BRFullscreenPreviewController* fullscreen =
         BRFullscreenPreviewController::exists() ? BRFullscreenPreviewController::sharedInstance() : nullptr;
     QVRef<QVCoreViewDataProvider> shown = QVRef<QVCoreViewDataProvider>::Retain(provider);
-    if (fullscreen) shown = QVRef<QVCoreViewDataProvider>(fullscreen->createDataImageProvider(provider));
+    if (fullscreen)
+      shown = QVRef<QVCoreViewDataProvider>(fullscreen->createDataImageProvider(provider));
     const int rc = mViewController->setDataProvider(shown.get(), !samePhoto && !mKeepActualPixels);
     if (rc != 0) {
       QVLogEvent(rc, __FILE__, __LINE__);
@@ -357,16 +352,16 @@ void BRDetailViewController::watchFitReady(const QVExploreKey& key, QSize imageS
   // Sharp at the fit: the picture has at least the pixels the fitted photo takes on the screen.
   const float fit = mViewController->calcFitMag();
   const QSize need(int(mDocBounds.width() * fit * 0.98f), int(mDocBounds.height() * fit * 0.98f));
-  const QSize upright =
-      (imageSize.width() >= imageSize.height()) == (need.width() >= need.height()) ? imageSize : imageSize.transposed();
+  const QSize upright = (imageSize.width() >= imageSize.height()) == (need.width() >= need.height())
+                            ? imageSize
+                            : imageSize.transposed();
   if (upright.width() < need.width() || upright.height() < need.height()) return;
   QPointer<BRDetailViewController> self(this);
   QVRef<QVCoreViewUpdateInfo> info(new QVCoreViewUpdateInfo());
   info->setCompletionCB([self, key](QVCoreViewUpdateInfo*) {
     if (!self || self->mCurrentKey != key || self->mFitReadyShown) return;
     self->mFitReadyShown = true;
-    if (BRDetailViewTrace::on())
-      BRDetailViewTrace::line(QStringLiteral("fitReady %1").arg(BRDetailViewTrace::pathOf(key)));
+    if (BRDetailViewTrace::on()) BRDetailViewTrace::line(QStringLiteral("fitReady %1").arg(BRDetailViewTrace::pathOf(key)));
   });
   // A later paint request (the strip's selection, a resize) takes this one's place undrawn: wait
   // for the frame after it instead, a bounded number of times (a deactivation drops them too).
@@ -378,3 +373,4 @@ void BRDetailViewController::watchFitReady(const QVExploreKey& key, QSize imageS
   });
   mViewController->setNeedsImage(info.get());
 }
+

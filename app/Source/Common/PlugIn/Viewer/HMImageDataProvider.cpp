@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <type_traits>
-#include <utility>
 
 #include "QVCoreFilterBilinearScaleTransform.h"
 #include "QVCoreImage.h"
@@ -15,7 +12,6 @@
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "QVRunOnPool.h"
-#include "render/QVCoreViewPictureWorker.h"
 
 HMImageDataProvider::HMImageDataProvider() = default;
 
@@ -45,7 +41,7 @@ void HMImageDataProvider::install(QVImageRef image, bool lazily) {
 
 void HMImageDataProvider::setImage(QVImageRef image) { install(image, false); }
 
-void HMImageDataProvider::setImageLevelsInBackground(QVImageRef image, QVCoreViewPictureWorker* worker) {
+void HMImageDataProvider::setImageLevelsInBackground(QVImageRef image) {
   install(image, true);
   if (!image) return;
   uint64_t serial = 0;
@@ -53,43 +49,30 @@ void HMImageDataProvider::setImageLevelsInBackground(QVImageRef image, QVCoreVie
     const std::lock_guard<std::mutex> guard(fMipsLock);
     serial = fImageSerial;
   }
-  // The task holds the provider and the image, let go whether it runs or is dropped unrun.
-  QVRef<HMImageDataProvider> self = QVRef<HMImageDataProvider>::Retain(this);
-  std::shared_ptr<std::remove_pointer_t<QVImageRef>> held(QVImageRetain(image),
-                                                          [](QVImageRef i) { QVImageRelease(i); });
-  auto build = [self, held, serial] { self->buildLevels(held.get(), serial); };
-  if (worker)
-    worker->push(std::move(build));
-  else
-    QVRunOnPool(std::move(build));
-}
-
-void HMImageDataProvider::buildLevels(QVImageRef image, uint64_t serial) {
-  {
-    const std::lock_guard<std::mutex> guard(fMipsLock);
-    if (serial != fImageSerial) return;  // a newer image is shown, its own task builds its levels
-  }
-  // Nothing but this task holds the provider (the photo was stepped past): nobody can ask for
-  // the levels, so none are built.
-  if (RefCount() == 1) return;
-  QVRef<QVCoreStackMips> built(new QVCoreStackMips());
-  built->useGPU = true;
-  const int err = loadLevels(*built.get(), image);
-  if (err) QV_LOG_EVENT(err);
-  std::vector<std::function<void()>> waiting;
-  {
-    const std::lock_guard<std::mutex> guard(fMipsLock);
-    if (serial == fImageSerial) {
-      // A failed build leaves the image alone serving every request, as the pending stack did.
-      if (!err) std::swap(fMips, built);
-      fLevelsPending = false;
-      waiting.swap(fWaiting);
+  // The task holds the provider and the image; a newer image makes its stack unwanted.
+  AddRef();
+  QVImageRetain(image);
+  QVRunOnPool([this, image, serial] {
+    QVRef<QVCoreStackMips> built(new QVCoreStackMips());
+    built->useGPU = true;
+    const int err = built->load(image);
+    if (err) QV_LOG_EVENT(err);
+    std::vector<std::function<void()>> waiting;
+    {
+      const std::lock_guard<std::mutex> guard(fMipsLock);
+      if (serial == fImageSerial) {
+        // A failed build leaves the image alone serving every request, as the pending stack did.
+        if (!err) std::swap(fMips, built);
+        fLevelsPending = false;
+        waiting.swap(fWaiting);
+      }
     }
-  }
-  for (const std::function<void()>& ready : waiting) ready();
+    for (const std::function<void()>& ready : waiting) ready();
+    built = QVRef<QVCoreStackMips>();
+    QVImageRelease(image);
+    Release();
+  });
 }
-
-int HMImageDataProvider::loadLevels(QVCoreStackMips& stack, QVImageRef image) { return stack.load(image); }
 
 bool HMImageDataProvider::levelsReady() const {
   const std::lock_guard<std::mutex> guard(fMipsLock);

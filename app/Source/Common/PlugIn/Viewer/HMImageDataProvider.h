@@ -16,8 +16,6 @@
 #include "QVExploreKey.h"
 #include "QVImage.h"
 
-class QVCoreViewPictureWorker;
-
 class HMImageDataProvider : public QVCoreViewDataProvider {
  public:
   // Empty: no image, a zero original rectangle, an empty key, an empty mip stack.
@@ -43,13 +41,10 @@ class HMImageDataProvider : public QVCoreViewDataProvider {
   // The image shown (a reference of its own taken before the old one goes; the same image again is
   // safe): its levels are built here, on the calling thread. Null empties the provider.
   void setImage(QVImageRef image);
-  // As setImage, but the levels below the image are built off the calling thread (the view's
-  // first picture leaves the main thread free): on the worker when one is given (a view's, below
-  // the paints' priority, so the first frame drawn from the image keeps the processors), else on
-  // a pool thread. Until they are in, every request is served from the image itself, and a
-  // request's ready callback runs once they are in (from that thread). Levels nobody can ask for
-  // any more (a newer image installed, or the provider held by the task alone) are not built.
-  void setImageLevelsInBackground(QVImageRef image, QVCoreViewPictureWorker* worker = nullptr);
+  // As setImage, but the levels below the image are built on a pool thread (the view's first
+  // picture leaves the main thread free): until they are in, every request is served from the
+  // image itself, and a request's ready callback runs once they are in (from that thread).
+  void setImageLevelsInBackground(QVImageRef image);
   // Whether the levels of the image shown are all in (true with no image).
   bool levelsReady() const;
   QVImageRef image() const { return fImage; }
@@ -71,15 +66,12 @@ class HMImageDataProvider : public QVCoreViewDataProvider {
   // copy of an image: the stack's and the core's; tests make them fail.
   virtual int levelForMag(const QString& renderID, float magnification, QVCoreImage*& image);
   virtual int createRotatedImage(QVImageRef image, QVCoreRotateDirection direction, QVImageRef* outImage);
-  // The levels of an image built into a stack (the background build's; tests record its thread).
-  virtual int loadLevels(QVCoreStackMips& stack, QVImageRef image);
 
  private:
   // The stack serving requests now (one reference for the caller) and whether its levels are
   // still being built.
   QVRef<QVCoreStackMips> currentMips(bool* pending = nullptr) const;
   void install(QVImageRef image, bool lazily);
-  void buildLevels(QVImageRef image, uint64_t serial);
   QVImageRef fImage = nullptr;
   _QVRectF fOriginal{0, 0, 0, 0};
   // Guards the stack's pointer, the image's serial, the pending flag and the waiting callbacks.
