@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <atomic>
 #include <thread>
 
 #include "BRBreadcrumbMgr.h"
@@ -37,6 +39,16 @@ using browsetest::BrowseWithTasks;
 using browsetest::ServicesTest;
 
 QVExploreService* Catalogue() { return QVExploreService::sharedInstance(); }
+
+// Counts the catalogue's messages about albums as its bus delivers them.
+class AlbumMessages : public QVExploreService::IListener {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    for (const _QVExploreServiceChange& change : changes)
+      if (change.itemType == kExploreItemAlbum) ++heard;
+  }
+  std::atomic<int> heard{0};
+};
 
 class Overviews : public ServicesTest {
  protected:
@@ -216,7 +228,17 @@ TEST_F(Overviews, TheAlbumsOverviewFollowsTheAlbums) {
 // A message about albums that comes on the catalogue's bus thread while a folder is shown
 // changes the overview's entries but not the folder's listing.
 TEST_F(Overviews, AnOverviewThatIsNotShownKeepsItsChangesToItself) {
+  // The album's own messages delivered before the browse listens: a loaded machine's bus could
+  // otherwise bring its "added" after the removal below, and the album would be back.
+  QVRef<AlbumMessages> messages(new AlbumMessages());
+  Catalogue()->addListener(messages.get(), 0);
   const QVExploreKey trip = makeAlbum(QStringLiteral("Trip"), {1});
+  ASSERT_TRUE(apptest::WaitFor([&] { return messages->heard.load() > 0; }, 20000));
+  for (int before = -1; before != messages->heard.load();) {
+    before = messages->heard.load();
+    QTest::qWait(300);
+  }
+  Catalogue()->removeListener(messages.get());
   BrowseWithTasks browse;
   BRController& controller = *browse.controller;
   ASSERT_EQ(controller.openAlbumsOverview(false), 0);
