@@ -1,6 +1,7 @@
 // Colour profile handles: creation, copies, reference counting, validity, names, ICC bytes,
 // the info dictionary and the profile's colour cube data.
 #include "Color/CImageColorProfileDesc.h"
+#include "Color/ColorProfileUtil.h"
 #include "Color/LCMSColorProfile.h"
 #include "QVColorProfile.h"
 #include "QVGuard.h"
@@ -27,6 +28,10 @@ QVColorProfileRef QVColorProfileCreateWithInfo(CFDictionaryRef info) {
 
 QVColorProfileRef QVColorProfileCreateFromDisk(CFStringRef name) {
   return QVGuardValue<QVColorProfileRef>(nullptr, [&]() -> QVColorProfileRef {
+    // The names of sRGB load the built-in sRGB: the process's shared one, not a new build of its
+    // tone curves for every picture a screen without a profile of its own is shown on.
+    if (name && (LCMSColorProfile::IsSRGB(name) || colorprofile::EqualNoCase(name, kQVColorProfileNameSRGB)))
+      return QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
     QVRef<LCMSColorProfile> profile(new LCMSColorProfile);
     if (profile->LoadNamed(name)) return nullptr;  // logged by LoadNamed
     return profile.Detach()->Handle();

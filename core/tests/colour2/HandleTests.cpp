@@ -72,6 +72,22 @@ TEST(ColourHandle, StandardCodes) {
   EXPECT_EQ(nullptr, QVColorProfileCreateFromDisk(CFSTR("Nowhere.icc")));
 }
 
+TEST(ColourHandle, SRGBByItsNamesIsTheSharedProfile) {
+  StartColour();
+  Profile shared(QVColorProfileCreateStandard(kSRGB));
+  for (CFStringRef name :
+       {CFSTR("sRGB built-in"), CFSTR("SRGB"), CFSTR("sRGB IEC61966-2.1"), CFSTR("srgb profile.icc")}) {
+    Profile byName(QVColorProfileCreateFromDisk(name));
+    EXPECT_EQ(shared.get(), byName.get()) << Text(name);
+    Profile device(QVColorProfileCreateDeviceNamed(name));
+    EXPECT_EQ(shared.get(), device.get()) << Text(name);
+  }
+  // Other names still load their own profile.
+  Profile adobe(QVColorProfileCreateFromDisk(CFSTR("AdobeRGB1998.icc")));
+  ASSERT_TRUE(QVColorProfileIsValid(adobe));
+  EXPECT_NE(shared.get(), adobe.get());
+}
+
 TEST(ColourHandle, RegisteredProfilesByDisplayName) {
   StartColour();
   Profile first(Standard(kAdobe)), second(Standard(kProPhoto));
