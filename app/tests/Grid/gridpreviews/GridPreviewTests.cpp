@@ -26,9 +26,11 @@
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcParams.h"
+#include "QVStandInResults.h"
 #include "ZarvoBrowserCache.h"
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoBrowserModelItemFile.h"
+#include "ZarvoBrowserSerialModel.h"
 
 namespace {
 
@@ -42,12 +44,13 @@ class RecordingGrid : public browsetest::TestGrid {
     ZarvoBrowserRenderContext* context;
   };
   void queuePreviewForResize(QVPreviewSvcEntry* entry, const QVExploreKey& key, const std::string& settingsUuid,
-                             const QString& displayProfile, ZarvoBrowserRenderContext* context) override {
+                             const QString& displayProfile, ZarvoBrowserRenderContext* context,
+                             const QString& guid) override {
     {
       std::lock_guard<std::mutex> hold(lock);
       queued.push_back({key, settingsUuid, context});
     }
-    TestGrid::queuePreviewForResize(entry, key, settingsUuid, displayProfile, context);
+    TestGrid::queuePreviewForResize(entry, key, settingsUuid, displayProfile, context, guid);
   }
   std::vector<Queued> takeQueued() {
     std::lock_guard<std::mutex> hold(lock);
@@ -141,6 +144,32 @@ TEST_F(GridPreviews, FinishedJobForAVisiblePhotoQueuesOneResizePerGridWithOneSet
   fGrid->removeFollower(&follower2);
   adaptor1.shutdown();
   adaptor2.shutdown();
+}
+
+TEST_F(GridPreviews, AFinishedJobNamingItsPhotoIsResizedUnderThePhotosSerialWithoutACatalogueRead) {
+  Open();
+  const QString file = jpeg(2);
+  const QVExploreKey key = keyOf(file);
+  const QString guid = fAdaptor->getObjectGuidByID(key);
+  ASSERT_FALSE(guid.isEmpty());
+  // The photo changed twice since its first picture: its serial is above any a lookup that
+  // finds no photo gives.
+  fAdaptor->serialModel()->makeSerial(guid);
+  const int serial = fAdaptor->serialModel()->makeSerial(guid);
+  ASSERT_GT(serial, fAdaptor->serial(QString()));
+  const QSize box(150, 100);
+  fAdaptor->setContextCacheEntry(fGrid->renderContext(), box, QString(), false);
+  Report report = FinishedJob(file, QStringLiteral("BrowseGridView.queuePreviewImpl"));
+  report.params->fGuid = guid;
+  report.params->fSerial = serial;
+  report.entry->setPreview(QImage(320, 240, QImage::Format_RGB32), QStringLiteral("uuid-1"), QString(), 1, serial);
+  // The catalogue cannot answer while the job is announced: its writer is busy on a large folder.
+  fGrid->cache()->setQueueHeld(true);
+  QVStandInResults::force(QStringLiteral("QVExploreService::guidForKey"), 1063);
+  OnServiceThread([&] { fGrid->onNewImageReady(report.info); });
+  QVStandInResults::force(QStringLiteral("QVExploreService::guidForKey"), 0);
+  EXPECT_TRUE(fGrid->cache()->waiting(key, box, serial, fGrid->renderContext(), QString()));
+  fGrid->cache()->setQueueHeld(false);
 }
 
 TEST_F(GridPreviews, FinishedJobForAnInvisiblePhotoOnlyMarksItsThumbnailStale) {

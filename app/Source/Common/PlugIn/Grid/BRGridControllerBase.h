@@ -2,7 +2,6 @@
 // adaptor, the browse controller, the thumbnail cache and the preview service's priorities.
 #pragma once
 
-#include <shared_mutex>
 #include <QColor>
 #include <QHash>
 #include <QIcon>
@@ -13,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <shared_mutex>
 
 #include <atomic>
 #include <condition_variable>
@@ -145,8 +145,11 @@ class BRGridControllerBase : public ZarvoBrowserController {
   // Any thread: a newer preview of key is ready; the preview-quality timer picks it up.
   void addPreviewUpdateAvailable(const QVExploreKey& key, const std::string& settingsUuid);
   int pendingPreviewUpdates() const;
+  // guid: the photo's, when the caller knows it (a finished job's request), so that its serial
+  // needs no catalogue read on the preview service's worker; empty: looked up by the key.
   virtual void queuePreviewForResize(QVPreviewSvcEntry* entry, const QVExploreKey& key, const std::string& settingsUuid,
-                             const QString& displayProfile, ZarvoBrowserRenderContext* context);
+                                     const QString& displayProfile, ZarvoBrowserRenderContext* context,
+                                     const QString& guid = QString());
   // Any thread (the cache's): a resize is stored.
   void resizeReady(const QVExploreKey& key, int serial, const QString& label, void* context);
   // The priority a job of the grid's client gets for the visible keys.

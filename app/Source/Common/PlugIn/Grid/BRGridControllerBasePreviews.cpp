@@ -159,9 +159,9 @@ void BRGridControllerBase::onPreviewQualityTimer() {
 
 void BRGridControllerBase::queuePreviewForResize(QVPreviewSvcEntry* entry, const QVExploreKey& key,
                                                  const std::string& settingsUuid, const QString& displayProfile,
-                                                 ZarvoBrowserRenderContext* context) {
+                                                 ZarvoBrowserRenderContext* context, const QString& guid) {
   if (!entry || !mCache || !mModelAdaptor) return;
-  const int serial = mModelAdaptor->serial(key);
+  const int serial = guid.isEmpty() ? mModelAdaptor->serial(key) : mModelAdaptor->serial(guid);
   QImage image;
   QVColorProfileRef profile = nullptr;
   if (!entry->getPreviewCopyBySN(image, QString::fromStdString(settingsUuid), displayProfile, serial, profile) &&

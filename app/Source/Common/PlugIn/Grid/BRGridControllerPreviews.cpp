@@ -214,10 +214,12 @@ void BRGridController::onNewImageReady(const QVPreviewSvcInfo& info) {
       if (contexts.empty()) {
         addPreviewUpdateAvailable(key, settingsUuid);
       } else {
-        queuePreviewForResize(entry, key, settingsUuid, displayProfile(), renderContext());
+        // The request names its photo: the serial is the adaptor's for that guid.
+        const QString guid = info.params ? info.params->fGuid : QString();
+        queuePreviewForResize(entry, key, settingsUuid, displayProfile(), renderContext(), guid);
         std::shared_lock<std::shared_mutex> lock(mFollowersLock);
         for (BRGridControllerBase* follower : std::as_const(mFollowers))
-          queuePreviewForResize(entry, key, settingsUuid, follower->displayProfile(), follower->renderContext());
+          queuePreviewForResize(entry, key, settingsUuid, follower->displayProfile(), follower->renderContext(), guid);
       }
     }
   } else if (mCache) {
