@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,6 +24,9 @@
 #include "HMHostConfig.h"
 #include "HMPhotoSettingsLookup.h"
 #include "HMSettings.h"
+#include "QVImageCacheCollection.h"
+#include "QVImageCacheMgr.h"
+#include "QVImageCacheParams.h"
 #include "QVNDService.h"
 #include "QVStandInResults.h"
 #include "QVExploreMediaItem.h"
@@ -489,6 +493,49 @@ TEST_F(ModelAdaptor, RequestSizeAndMachinePerSettings) {
   settings->setBrowsePreviewModeVisible(true);
   settings->setBrowsePreviewMode(2);
   fAdaptor->setFilmstripPreviewSize({0, 0});
+}
+
+// A job's request carries the disk caches made for the photo from the item the job has read:
+// the service need not look the photo up in the catalogue again before its decode.
+TEST_F(ModelAdaptor, ARequestCarriesThePhotosDiskCachesMadeFromItsItem) {
+  QVImageCacheParams fast(fRoot + "/caches/FastBrowse", fRoot + "/caches/FastBrowse.db");
+  ASSERT_TRUE(QDir().mkpath(fast.fFolder));
+  fast.setKindSize(4, QSize(1024, 768));
+  QVRef<QVImageCacheCollection> made(
+      QVImageCacheCollection::createFastCacheCollection(&fast, QVImageCacheCollection::kCollectionKindFastStandalone));
+  ASSERT_NE(made.get(), nullptr);
+  std::mutex lock;
+  std::map<QVExploreKey, QVImageCacheCollection*> carried;
+  std::vector<std::pair<QVExploreKey, QString>> askedFor;  // the key and the item's guid
+  const browsetest::DecoderHookReset hookReset;
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams& params) {
+    std::lock_guard<std::mutex> hold(lock);
+    carried[params.fKey] = params.cacheCollection();
+    return 0;
+  });
+  fAdaptor->setCacheCollectionMaker([&](const QVExploreKey& key, QVExploreBaseItem* item) -> QVImageCacheCollection* {
+    std::lock_guard<std::mutex> hold(lock);
+    askedFor.emplace_back(key, item ? item->guid() : QString());
+    made->AddRef();
+    return made.get();
+  });
+  const QVExploreKey key = keyOf(jpeg(3));
+  ASSERT_EQ(fAdaptor->queuePreviewImpl(key, fContext.cellSize, {}, &fContext, false, QString(), false), 0);
+  ASSERT_TRUE(browsetest::WaitFor(
+      [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return carried.count(key) > 0;
+      },
+      30000));
+  fAdaptor->setCacheCollectionMaker(nullptr);
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_EQ(carried[key], made.get());
+  ASSERT_EQ(askedFor.size(), 1u);
+  EXPECT_EQ(askedFor[0].first, key);
+  EXPECT_EQ(askedFor[0].second, fAdaptor->getObjectGuidByID(key));
+  carried.clear();
+  made = QVRef<QVImageCacheCollection>();
+  QVImageCacheMgr::sharedInstance()->closeAll();
 }
 
 // A layered PSD is a photo cell like any other: the service renders its composite (its

@@ -306,7 +306,10 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   bool writeBack = true;
   prepareCaches(job, first, writeBack);
   QVImageCacheCollection* collection = first->cacheCollection();
-  const QString diskKey = collection ? QVPreviewSvcParams::makeDiskCachePKFromExploreKey(job->key) : QString();
+  // The disk key is the photo's catalogue identifier: the one the request names, or the key's.
+  const QString diskKey = !collection               ? QString()
+                          : !first->fGuid.isEmpty() ? first->fGuid
+                                                    : QVPreviewSvcParams::makeDiskCachePKFromExploreKey(job->key);
   if (collection && !diskKey.isEmpty()) {
     QImage cached;
     if (collection->readCopy(diskKey, job->kinds, job->size, job->displayProfile, job->progress, &cached) == 0 &&

@@ -112,6 +112,9 @@ BRController::~BRController() {
 
 void BRController::initializeModel() {
   if (!mBrowseModel) mBrowseModel = new BRModelAdaptor();
+  // The grid's requests carry their photo's disk caches, made from the item they have read.
+  mBrowseModel->setCacheCollectionMaker(
+      [this](const QVExploreKey& key, QVExploreBaseItem* item) { return createCacheCollectionForPhoto(key, item); });
   connect(mBrowseModel, &ZarvoBrowserModel::itemImageReadySignal, this, &BRController::onItemImageReady);
   loadSortFromSettings();
   connect(HMEmitter::getSharedInstance(), &HMEmitter::browseShowFolderPreviewsPrefsChanged, this, [this] {

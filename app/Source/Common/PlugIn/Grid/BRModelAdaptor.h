@@ -37,6 +37,7 @@ class QFileInfo;
 class QVExploreResultView;
 class QVExploreSearchNode;
 class QVExploreSortParams;
+class QVImageCacheCollection;
 class QVExploreService;
 class QVPreviewSvc;
 class QVPreviewSvcEntry;
@@ -287,6 +288,11 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   // Told when a preview job reached the service (on the preview thread) and when a cell's
   // drawing failed (on the painting thread): the grid wakes the timers that serve them.
   void setActivityCallbacks(std::function<void()> jobsQueued, std::function<void()> drawFailed);
+  // Makes the disk caches of a photo whose item the request has read (a new reference, or null);
+  // the requests carry them, so the service does not look the photo up again. Unset: the
+  // service asks its cache provider by the key.
+  using CacheCollectionMaker = std::function<QVImageCacheCollection*(const QVExploreKey&, QVExploreBaseItem*)>;
+  void setCacheCollectionMaker(CacheCollectionMaker maker);
 
   BRModelAdapterPreviewThread* previewThread() const { return mPreviewThread; }
   // Tests: the adaptor's own job thread is shut down and replaced by thread, which it then owns.
@@ -417,6 +423,7 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   ZarvoBrowserRenderContext* mFirstScreenContext = nullptr;
   int mFirstScreenCells = 0;
   std::function<void()> mDrawFailedCallback;
+  CacheCollectionMaker mCacheCollectionMaker;  // under mCallbacksLock
   QMutex mCallbacksLock;
   QMutex mOverridesLock;
   std::atomic<PictureKind> mLastPictureKind{kPictureNone};

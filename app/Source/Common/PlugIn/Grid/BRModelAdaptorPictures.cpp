@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 #include "BRGridControllerLatencyMonitor.h"
 #include "BRModelAdapterPreviewThread.h"
@@ -431,6 +432,11 @@ void BRModelAdaptor::setActivityCallbacks(std::function<void()> jobsQueued, std:
   QMutexLocker hold(&mCallbacksLock);
   mJobsQueuedCallback = std::move(jobsQueued);
   mDrawFailedCallback = std::move(drawFailed);
+}
+
+void BRModelAdaptor::setCacheCollectionMaker(CacheCollectionMaker maker) {
+  QMutexLocker hold(&mCallbacksLock);
+  mCacheCollectionMaker = std::move(maker);
 }
 
 void BRModelAdaptor::getDrawFailures(std::map<QVExploreKey, unsigned long>& out) {

@@ -9,6 +9,7 @@
 #include "HMUtils.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreService.h"
+#include "QVImageCacheCollection.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
 #include "ZarvoBrowserCache.h"
@@ -97,6 +98,21 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
   request->fKinds = QVPreviewSvcParams::kKindMedium;
   request->fSerial = photoSerial;
   request->fBrowseRequest = true;
+  // The photo's disk caches from its item: a photo with an identifier is catalogued.
+  {
+    CacheCollectionMaker maker;
+    {
+      QMutexLocker hold(&mCallbacksLock);
+      maker = mCacheCollectionMaker;
+    }
+    if (maker && !guid.isEmpty()) {
+      QVImageCacheCollection* caches = maker(key, item);
+      if (caches) {
+        request->setCacheCollection(caches);
+        caches->Release();
+      }
+    }
+  }
   applyRequestSettings(guid, stored, request.get());
   registerPhotoSettings(key, guid, stored);
   const QString suffix = path.suffix();
