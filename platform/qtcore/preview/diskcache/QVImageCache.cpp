@@ -26,6 +26,7 @@
 #include "QVImageLimits.h"
 #include "QVLog.h"
 #include "QVSqliteProcess.h"
+#include "QVThreadNice.h"
 
 namespace {
 
@@ -47,6 +48,17 @@ int ImageCacheInjectedFailure() {
 }
 
 int64_t ImageCacheNow() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// Pictures the writer thread encodes itself at most at once; past it the caller encodes, so a
+// burst of previews never holds more than these few whole pictures in the queue.
+constexpr int kImageCachePicturesForTheWriter = 8;
+
+// The picture as the cache keeps it: a JPEG of quality 90.
+bool ImageCacheEncode(const QImage& picture, QByteArray* out) {
+  QBuffer buffer(out);
+  buffer.open(QIODevice::WriteOnly);
+  return picture.save(&buffer, "JPEG", 90);
+}
 
 // The largest entry a write makes. The file's numbers are outside input: a size outside 1 to
 // this (or not an integer) marks a damaged row, which sums and trims never add up.
@@ -228,6 +240,9 @@ void QVImageCache::post(Task task, bool wait) {
 }
 
 void QVImageCache::writerLoop() {
+  // Below the interface thread and beside the preview workers whose pictures it keeps: its
+  // encodes and writes never take a processor from the picture the screen waits for.
+  QVLowerThreadPriority(10);
   for (;;) {
     Task task;
     {
@@ -343,19 +358,32 @@ void QVImageCache::dropEntry(const QString& diskKey, int32_t kind, const QString
 void QVImageCache::write(const QString& diskKey, int32_t kind, const QImage& picture, const QString& profile,
                          const QString& user) {
   if (diskKey.isEmpty() || picture.isNull() || !isOpen()) return;
+  // The writer thread encodes the picture when few wait: the caller (a preview worker making the
+  // screen's next picture) goes on at once. The picture is shared, never changed in place.
+  bool byWriter = false;
   {
     std::lock_guard<std::mutex> hold(fTaskLock);
     if (fWritesStopped) return;
+    if (fPicturesForTheWriter < kImageCachePicturesForTheWriter) {
+      ++fPicturesForTheWriter;
+      byWriter = true;
+    }
   }
   QByteArray jpeg;
-  {
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "JPEG", 90)) return;
-  }
+  if (!byWriter && !ImageCacheEncode(picture, &jpeg)) return;
+  QImage pending = byWriter ? picture : QImage();
   const QString file = kind == kKindThumbnail ? QString() : previewFilePath(diskKey, kind, profile);
   const QSize size = picture.size();
-  post([this, diskKey, kind, profile, user, jpeg, file, size](sqlite3* db) {
+  post([this, diskKey, kind, profile, user, jpeg, pending, file, size](sqlite3* db) mutable {
+    if (!pending.isNull()) {
+      const bool encoded = ImageCacheEncode(pending, &jpeg);
+      pending = QImage();
+      {
+        std::lock_guard<std::mutex> hold(fTaskLock);
+        --fPicturesForTheWriter;
+      }
+      if (!encoded) return;
+    }
     {
       std::lock_guard<std::mutex> hold(fTaskLock);
       if (fWritesStopped) return;

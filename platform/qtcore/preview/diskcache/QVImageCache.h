@@ -47,7 +47,8 @@ class QVImageCache : public QObject, public CBaseCore {
   // the database cannot be read.
   int readCopy(const QString& diskKey, int32_t kinds, int32_t wanted, const QString& profile, QVProgressRef progress,
                QImage* out, int32_t* outKind, bool* outStandardProfile);
-  // Queues the write of a picture (JPEG) for the writer thread.
+  // Queues the write of a picture (JPEG) for the writer thread, which also encodes it unless
+  // several already wait.
   void write(const QString& diskKey, int32_t kind, const QImage& picture, const QString& profile,
              const QString& user = QString());
   int remove(const QString& diskKey);
@@ -118,10 +119,11 @@ class QVImageCache : public QObject, public CBaseCore {
   std::mutex fTaskLock;
   std::condition_variable fTaskReady;
   std::condition_variable fTaskDone;
-  std::deque<Task> fTasks;      // guarded by fTaskLock
-  uint64_t fPosted = 0;         // guarded by fTaskLock
-  uint64_t fFinished = 0;       // guarded by fTaskLock
-  bool fStopping = false;       // guarded by fTaskLock
-  bool fWritesStopped = false;  // guarded by fTaskLock
+  std::deque<Task> fTasks;        // guarded by fTaskLock
+  uint64_t fPosted = 0;           // guarded by fTaskLock
+  uint64_t fFinished = 0;         // guarded by fTaskLock
+  int fPicturesForTheWriter = 0;  // queued writes the writer encodes, guarded by fTaskLock
+  bool fStopping = false;         // guarded by fTaskLock
+  bool fWritesStopped = false;    // guarded by fTaskLock
   std::thread fThread;
 };

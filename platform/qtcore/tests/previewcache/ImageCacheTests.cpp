@@ -95,6 +95,30 @@ TEST_F(ImageCacheTest, TrimsPastTheLimitToNinetyPercentOldestReadFirst) {
   cache->Release();
 }
 
+// The picture kept is the one written, though its caller changes its copy at once after, and a
+// burst of writes larger than the writer takes whole keeps every picture.
+TEST_F(ImageCacheTest, AWrittenPictureIsKeptAsItWasWhenWritten) {
+  QVImageCache* cache = open();
+  ASSERT_TRUE(cache->isOpen());
+  std::vector<QImage> written;
+  for (int i = 0; i < 20; ++i) {
+    QImage picture(64, 48, QImage::Format_RGB888);
+    picture.fill(QColor(10 * i, 200 - 5 * i, 30));
+    written.push_back(picture);
+    cache->write(QStringLiteral("burst-%1").arg(i), 4, picture, QString());
+    picture.fill(Qt::black);  // the caller's copy only
+  }
+  cache->sync();
+  for (int i = 0; i < 20; ++i) {
+    QImage read;
+    ASSERT_EQ(cache->readCopy(QStringLiteral("burst-%1").arg(i), 4, QString(), nullptr, &read), 0) << i;
+    const QColor got = read.pixelColor(32, 24), wanted = written[size_t(i)].pixelColor(32, 24);
+    EXPECT_NEAR(got.red(), wanted.red(), 3) << i;
+    EXPECT_NEAR(got.green(), wanted.green(), 3) << i;
+  }
+  cache->Release();
+}
+
 TEST_F(ImageCacheTest, AFullDiskIsReportedOnceAndLeavesNothingHalfWritten) {
   QVImageCache* cache = open();
   std::atomic<int> reports{0};
