@@ -37,6 +37,11 @@ class BlitArray {
     reserve(n);
     for (int64_t i = 0; i < n; ++i) fData[i] = value;
   }
+  // The first n elements of other, n at most other's capacity.
+  void copyFrom(const BlitArray& other, int64_t n) {
+    reserve(n);
+    if (n > 0) std::memcpy(fData, other.fData, static_cast<size_t>(n) * sizeof(T));
+  }
   void clear() {
     std::free(fData);
     fData = nullptr;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 #include "BlitFilters.h"
 #include "BlitThreads.h"
@@ -101,6 +103,110 @@ void BuildPlans(const BlitDirection& h, const BlitDirection& v, int64_t channels
   vPlan.weights.assign(dh * nv, 0.0f);
   for (int64_t i = 0; i < dh; ++i)
     for (int64_t j = 0; j < nv; ++j) vPlan.weights[i * nv + j] = v.weights[j * v.stride + i * channels];
+}
+
+// The tables of one resampling (both directions' weights and the plans of the vector loops),
+// kept for the last few geometries: a grid of thumbnails resizes picture after picture from one
+// size to another, and the tables, a kernel evaluation per tap and output sample, cost more than
+// a small picture's vertical pass.
+struct BlitTablesKey {
+  int64_t sw = 0, sh = 0, dw = 0, dh = 0;
+  int mode = 0, channels = 0, sampleBytes = 0;
+  bool operator==(const BlitTablesKey&) const = default;
+};
+
+struct BlitTables {
+  BlitDirection h, v;
+  BlitHorizontalPlan hPlan;
+  BlitVerticalPlan vPlan;
+};
+
+void CopyDirection(const BlitDirection& from, BlitDirection& to) {
+  to.scale = from.scale;
+  to.filterScale = from.filterScale;
+  to.support = from.support;
+  to.window = from.window;
+  to.outLength = from.outLength;
+  to.inLength = from.inLength;
+  to.stride = from.stride;
+  to.weights.copyFrom(from.weights, from.weights.capacity());
+  to.indices.copyFrom(from.indices, from.indices.capacity());
+  to.firstTap = from.firstTap;
+  to.tapCount = from.tapCount;
+  to.firstSource = from.firstSource;
+}
+
+void CopyTables(const BlitDirection& h, const BlitDirection& v, const BlitHorizontalPlan& hPlan,
+                const BlitVerticalPlan& vPlan, BlitTables& to) {
+  CopyDirection(h, to.h);
+  CopyDirection(v, to.v);
+  to.hPlan.taps = hPlan.taps;
+  to.hPlan.starts.copyFrom(hPlan.starts, hPlan.starts.capacity());
+  to.hPlan.weights.copyFrom(hPlan.weights, hPlan.weights.capacity());
+  to.vPlan.weights.copyFrom(vPlan.weights, vPlan.weights.capacity());
+}
+
+int64_t TablesBytes(const BlitDirection& h, const BlitDirection& v, const BlitHorizontalPlan& hPlan,
+                    const BlitVerticalPlan& vPlan) {
+  int64_t bytes = 0;
+  for (const BlitDirection* d : {&h, &v})
+    bytes += d->weights.capacity() * 4 + d->indices.capacity() * 8 + d->outLength * 16;
+  return bytes + hPlan.starts.capacity() * 8 + hPlan.weights.capacity() * 4 + vPlan.weights.capacity() * 4;
+}
+
+class BlitTablesCache {
+ public:
+  // Tables larger than this are made each time: they belong to large resizes, whose passes
+  // dwarf them.
+  static constexpr int64_t kMostBytes = int64_t{1} << 20;
+  // The kept tables of key into the arrays given, or false.
+  bool find(const BlitTablesKey& key, BlitDirection& h, BlitDirection& v, BlitHorizontalPlan& hPlan,
+            BlitVerticalPlan& vPlan) {
+    std::lock_guard<std::mutex> hold(fLock);
+    for (Entry& e : fEntries) {
+      if (!e.tables || !(e.key == key)) continue;
+      e.used = ++fClock;
+      const BlitTables& t = *e.tables;
+      CopyDirection(t.h, h);
+      CopyDirection(t.v, v);
+      hPlan.taps = t.hPlan.taps;
+      hPlan.starts.copyFrom(t.hPlan.starts, t.hPlan.starts.capacity());
+      hPlan.weights.copyFrom(t.hPlan.weights, t.hPlan.weights.capacity());
+      vPlan.weights.copyFrom(t.vPlan.weights, t.vPlan.weights.capacity());
+      return true;
+    }
+    return false;
+  }
+  void keep(const BlitTablesKey& key, const BlitDirection& h, const BlitDirection& v, const BlitHorizontalPlan& hPlan,
+            const BlitVerticalPlan& vPlan) {
+    if (TablesBytes(h, v, hPlan, vPlan) > kMostBytes) return;
+    auto tables = std::make_unique<BlitTables>();
+    CopyTables(h, v, hPlan, vPlan, *tables);
+    std::lock_guard<std::mutex> hold(fLock);
+    Entry* oldest = &fEntries[0];
+    for (Entry& e : fEntries) {
+      if (e.tables && e.key == key) return;  // another thread kept them meanwhile
+      if (e.used < oldest->used) oldest = &e;
+    }
+    oldest->key = key;
+    oldest->tables = std::move(tables);
+    oldest->used = ++fClock;
+  }
+
+ private:
+  struct Entry {
+    BlitTablesKey key;
+    std::unique_ptr<BlitTables> tables;
+    uint64_t used = 0;
+  };
+  std::mutex fLock;
+  Entry fEntries[4];
+  uint64_t fClock = 0;
+};
+
+BlitTablesCache& TablesCache() {
+  static BlitTablesCache* cache = new BlitTablesCache;  // never destroyed: blits may run at exit
+  return *cache;
 }
 
 // The source rows or columns that output pixels at .. at + len - 1 of direction d read:
@@ -243,12 +349,15 @@ int BaseBlitter<T, C, Filter>::begin(int64_t sw, int64_t sh, int64_t dw, int64_t
   };
   fSourceWidth = sw;
   fSourceHeight = sh;
+  fKernels = GetBlitKernels<T, C>(QVAccelerateCanUseAVX2() ? BlitISA::kAVX2 : BlitISA::kSSE2);
+  const BlitTablesKey key{sw, sh, dw, dh, static_cast<int>(mode), C, static_cast<int>(sizeof(T))};
+  if (TablesCache().find(key, fH, fV, fHPlan, fVPlan)) return 0;
   prepare(fH, dw, sw);
   prepare(fV, dh, sh);
   FilterContributions(kernel, fH, C);
   FilterContributions(kernel, fV, C);
-  fKernels = GetBlitKernels<T, C>(QVAccelerateCanUseAVX2() ? BlitISA::kAVX2 : BlitISA::kSSE2);
   BuildPlans(fH, fV, C, fHPlan, fVPlan);
+  TablesCache().keep(key, fH, fV, fHPlan, fVPlan);
   return 0;
 }
 

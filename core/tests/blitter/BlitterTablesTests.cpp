@@ -26,6 +26,53 @@ QVRef<B> Make(int sw, int sh, int dw, int dh, QVAccelerateBlitMode mode, uint32_
 float W(const BlitDirection& d, int64_t i, int64_t j, int64_t C = 1) { return d.weights[j * d.stride + i * C]; }
 int64_t I(const BlitDirection& d, int64_t i, int64_t j) { return d.indices[i * d.window + j]; }
 
+// Two directions' tables hold the same numbers.
+void ExpectSameDirection(const BlitDirection& a, const BlitDirection& b) {
+  EXPECT_EQ(a.window, b.window);
+  EXPECT_EQ(a.stride, b.stride);
+  EXPECT_EQ(a.outLength, b.outLength);
+  EXPECT_EQ(a.inLength, b.inLength);
+  EXPECT_EQ(a.scale, b.scale);
+  EXPECT_EQ(a.support, b.support);
+  ASSERT_EQ(a.weights.capacity(), b.weights.capacity());
+  for (int64_t i = 0; i < a.weights.capacity(); ++i) ASSERT_EQ(a.weights[i], b.weights[i]) << i;
+  ASSERT_EQ(a.indices.capacity(), b.indices.capacity());
+  for (int64_t i = 0; i < a.indices.capacity(); ++i) ASSERT_EQ(a.indices[i], b.indices[i]) << i;
+  EXPECT_EQ(a.firstTap, b.firstTap);
+  EXPECT_EQ(a.tapCount, b.tapCount);
+  EXPECT_EQ(a.firstSource, b.firstSource);
+}
+
+// A geometry met again takes the tables its first blitter made; after other geometries pushed
+// them out they are made anew. Each time the tables and the pixels are those of the first.
+TEST(BlitterTables, AGeometryMetAgainHasTheTablesAndPixelsOfItsFirstBlitter) {
+  using Blit8x3 = SIMDBlitter<uint8_t, 3, SIMD::kVector128>;
+  const int sw = 1024, sh = 683, dw = 632, dh = 421;
+  std::vector<uint8_t> source(size_t(sw) * sh * 3);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t((i * 2654435761u) >> 24);
+  auto run = [&](Blit8x3& b) {
+    std::vector<uint8_t> out(size_t(dw) * dh * 3);
+    EXPECT_EQ(b.blit(source.data(), uint32_t(sw * 3), {0, 0, sw, sh}, {0, 0, sw, sh}, out.data(), uint32_t(dw * 3),
+                     {0, 0, dw, dh}),
+              0);
+    return out;
+  };
+  auto first = Make<Blit8x3>(sw, sh, dw, dh, kQVAccelerateBlitModeLanczos3, 3, 8);
+  const std::vector<uint8_t> pixels = run(*first.get());
+  auto again = Make<Blit8x3>(sw, sh, dw, dh, kQVAccelerateBlitModeLanczos3, 3, 8);
+  ExpectSameDirection(first->horizontal(), again->horizontal());
+  ExpectSameDirection(first->vertical(), again->vertical());
+  EXPECT_EQ(run(*again.get()), pixels);
+  // Other geometries (and another filter on the same sizes) take the kept places.
+  for (int i = 1; i <= 6; ++i) Make<Blit8x3>(sw, sh, dw - i, dh - i, kQVAccelerateBlitModeLanczos3, 3, 8);
+  auto cubic = Make<Blit8x3>(sw, sh, dw, dh, kQVAccelerateBlitModeCubic, 3, 8);
+  EXPECT_NE(cubic->horizontal().window, first->horizontal().window);
+  auto later = Make<Blit8x3>(sw, sh, dw, dh, kQVAccelerateBlitModeLanczos3, 3, 8);
+  ExpectSameDirection(first->horizontal(), later->horizontal());
+  ExpectSameDirection(first->vertical(), later->vertical());
+  EXPECT_EQ(run(*later.get()), pixels);
+}
+
 TEST(BlitterTables, HalvingLinear) {
   auto b = Make<Blit8x1>(20, 20, 10, 10, kQVAccelerateBlitModeLinear, 1, 8);
   const BlitDirection& h = b->horizontal();
