@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <set>
+
 #include <CoreFoundation/CFURL.h>
 
 #include "KTZSettingsFile.h"
@@ -67,7 +70,33 @@ QSettings::Format Prepare(QSettings::Format format, QSettings::Scope scope, cons
   return format;
 }
 
+// The stores alive, for the process's exit: a store nobody destroys (a singleton kept to the
+// end) must not go on writing on its flush thread while the statics it uses are destroyed.
+// Neither is ever destroyed itself.
+std::mutex& LiveStoresLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+std::set<KTZSettings*>& LiveStores() {
+  static auto* stores = new std::set<KTZSettings*>;
+  return *stores;
+}
+
 }  // namespace
+
+void KTZSettings::StopFlushersAtExit() {
+  std::lock_guard<std::mutex> hold(LiveStoresLock());
+  for (KTZSettings* store : LiveStores()) store->StopFlusher();
+}
+
+void KTZSettings::StopFlusher() {
+  {
+    std::lock_guard<std::mutex> lock(fFlushLock);
+    fFlushStop = true;
+  }
+  fFlushWake.notify_all();
+  if (fFlusher.joinable() && fFlusher.get_id() != std::this_thread::get_id()) fFlusher.join();
+}
 
 QString KTZSettings::StoreFolder() {
   QString home = ConfigHome();
@@ -88,17 +117,23 @@ KTZSettings::KTZSettings(Format format, Scope scope, const QString& organization
   // The first look at the keys reads the file; only then does the status tell how that went.
   const bool anyKey = !QSettings::allKeys().isEmpty();
   fFile.NoteRead(QSettings::status(), anyKey);
-  std::lock_guard<std::mutex> write(KTZSettingsWriter::Lock());
-  KTZSettingsWriter::NoteFile(QSettings::fileName());
+  {
+    std::lock_guard<std::mutex> write(KTZSettingsWriter::Lock());
+    KTZSettingsWriter::NoteFile(QSettings::fileName());
+  }
+  // Registered after the writer's statics are made, so it runs before they are destroyed.
+  static const bool stopsAtExit = std::atexit(&KTZSettings::StopFlushersAtExit) == 0;
+  (void)stopsAtExit;
+  std::lock_guard<std::mutex> hold(LiveStoresLock());
+  LiveStores().insert(this);
 }
 
 KTZSettings::~KTZSettings() {
   {
-    std::lock_guard<std::mutex> lock(fFlushLock);
-    fFlushStop = true;
+    std::lock_guard<std::mutex> hold(LiveStoresLock());
+    LiveStores().erase(this);
   }
-  fFlushWake.notify_all();
-  if (fFlusher.joinable()) fFlusher.join();
+  StopFlusher();
   // QSettings writes what it holds when it ends; merged here, that write is the last and durable.
   std::lock_guard<std::mutex> write(KTZSettingsWriter::Lock());
   MergeFile();

@@ -78,6 +78,10 @@ class KTZSettings : public QSettings {
   void NoteWrite();
   // The deferred flush's thread: waits for a request, writes, until the store ends.
   void FlushLoop();
+  // Ends the flush thread once its write is done; later requests start none.
+  void StopFlusher();
+  // At the process's exit: every store still alive stops its flush thread.
+  static void StopFlushersAtExit();
 
   mutable std::mutex fLock;
   KTZSettingsFile fFile;

@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -252,6 +253,39 @@ TEST(KTZSettings, TheEndWritesTheLastValueWhileAFlushIsOnTheDisk) {
   store.reset();
   EXPECT_EQ(Restarted(file, "value"), QVariant("2"));
   EXPECT_EQ(zelktest::Mode(file.toStdString()), 0600u);
+  EXPECT_FALSE(QFileInfo::exists(file + ".new"));
+}
+
+// A store nobody destroys (a singleton kept to the end of a tool) whose flush is on the disk
+// when the process exits: the exit waits for that write, which completes, instead of ending
+// the process under it while the statics it uses are destroyed.
+TEST(KTZSettings, AnExitWaitsForTheFlushOfAStoreNobodyDestroys) {
+  zelktest::TempHome home("zelk-ktz");
+  QString file;
+  {
+    std::unique_ptr<KTZSettings> probe(Open());
+    file = probe->fileName();
+  }
+  // Forked as it is (the child keeps this test's home); no thread of the store runs yet.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        KTZSettings* store = Open();  // never destroyed
+        HeldWrite* held = new HeldWrite;
+        store->setWritePause([held, pause = held->Pause()] {
+          std::thread([held] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            held->Release();
+          }).detach();
+          pause();
+        });
+        store->setValue("left", 7);
+        store->requestFlush();
+        if (!held->WaitReached(1)) std::_Exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Restarted(file, "left"), QVariant("7"));
   EXPECT_FALSE(QFileInfo::exists(file + ".new"));
 }
 
