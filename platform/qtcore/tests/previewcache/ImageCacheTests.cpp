@@ -290,12 +290,13 @@ TEST_F(ImageCacheTest, AJobReadsTheDiskCachesFirstAndWritesBack) {
   service->setPreflightDiskCacheProvider(&provider);
   QVExploreKey key;
   ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
-  auto run = [&] {
+  auto run = [&](const QString& guid = QString()) {
     std::mutex lock;
     std::condition_variable done;
     int calls = 0;
     QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(QVQtPath(file)));
     params->fKey = key;
+    params->fGuid = guid;
     params->fSize = QSize(150, 150);
     params->fKinds = 4;
     params->fCompletion = [&](const QVPreviewSvcInfo& info) {
@@ -325,52 +326,18 @@ TEST_F(ImageCacheTest, AJobReadsTheDiskCachesFirstAndWritesBack) {
   EXPECT_EQ(decodes.load(), 2);
   cache->sync();
   EXPECT_FALSE(cache->entryExists(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key), 4));
-  service->setPreflightDiskCacheProvider(nullptr);
-  QVPreviewSvc::shutdown();
-  QVPreviewSvc::setDecoderHookForTesting(nullptr);
-  cache->Release();
-}
-
-// A request naming its photo's identifier keeps the photo's pictures under it without asking the
-// catalogue (busy writing a new folder's rows while the first screen is made).
-TEST_F(ImageCacheTest, ARequestNamingItsPhotoWritesUnderThatIdentifier) {
-  const QString file = fDir.path() + "/named.jpg";
+  // A request naming its photo's identifier keeps the picture under it without asking the
+  // catalogue (busy writing a new folder's rows while the first screen is made).
+  provider.fWriteBack = true;
+  file = fDir.path() + "/named.jpg";
   QImage(300, 200, QImage::Format_RGB888).save(file, "JPEG");
-  ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
-  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
-  QVPreviewSvcClientConfig config;
-  config.fThreads.insert(3, 1);
-  service->setFSMConfig(config);
-  QVPreviewSvc::setDecoderHookForTesting([](const QVPreviewSvcParams&) { return 0; });
-  QVImageCache* cache = open();
-  QVRef<QVImageCacheCollection> collection(new QVImageCacheCollection(QVImageCacheCollection::policyToPreviewTypes(2)));
-  collection->addCache(cache);
-  OneCollection provider(collection.get());
-  service->setPreflightDiskCacheProvider(&provider);
-  QVExploreKey key;
   ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
   const QString guid = QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key);
   ASSERT_FALSE(guid.isEmpty());
   QVStandInResults::force(QStringLiteral("QVExploreService::guidForKey"), 1063);
-  std::mutex lock;
-  std::condition_variable done;
-  int calls = 0;
-  QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(QVQtPath(file)));
-  params->fKey = key;
-  params->fGuid = guid;
-  params->fSize = QSize(150, 150);
-  params->fKinds = 4;
-  params->fCompletion = [&](const QVPreviewSvcInfo&) {
-    std::lock_guard<std::mutex> hold(lock);
-    ++calls;
-    done.notify_all();
-  };
-  ASSERT_EQ(service->queueJob(params.get()), 0);
-  {
-    std::unique_lock<std::mutex> hold(lock);
-    ASSERT_TRUE(done.wait_for(hold, std::chrono::seconds(180), [&] { return calls == 1; }));
-  }
+  run(guid);
   QVStandInResults::force(QStringLiteral("QVExploreService::guidForKey"), 0);
+  EXPECT_EQ(decodes.load(), 3);
   cache->sync();
   EXPECT_TRUE(cache->entryExists(guid, 4));
   service->setPreflightDiskCacheProvider(nullptr);
