@@ -270,10 +270,16 @@ QVPreviewLargeResult QVPreviewRenderLarge::fullSize(const QString& path, int thr
     // file claims of them, are weighed again below.
     LargeDoc previews;
     LargeOptions options;
-    QVImageFormatOptionsSetPreviewTypes(options.options, kQVPreviewRequestedSize);
-    const auto reach = [](int32_t side) { return std::max(1, int32_t(std::ceil(kEmbeddedCoverage * side))); };
-    QVImageFormatOptionsSetRequestedPreviewSize(options.options,
-                                                _QVSize{reach(info.fullWidth), reach(info.fullHeight)});
+    if (known) {
+      QVImageFormatOptionsSetPreviewTypes(options.options, kQVPreviewRequestedSize);
+      const auto reach = [](int32_t side) { return std::max(1, int32_t(std::ceil(kEmbeddedCoverage * side))); };
+      QVImageFormatOptionsSetRequestedPreviewSize(options.options,
+                                                  _QVSize{reach(info.fullWidth), reach(info.fullHeight)});
+    } else {
+      // Without the sensor's size there is nothing to reach: every preview whole, the largest
+      // stands for the photo (a reduced decode of it would be shown as its full size).
+      QVImageFormatOptionsSetPreviewTypes(options.options, kQVPreviewAny);
+    }
     const int read = QVImageFormatGetPreviews2(url.url, options.options, progress, &previews.doc);
     if (read == 1007) {
       result.error = read;

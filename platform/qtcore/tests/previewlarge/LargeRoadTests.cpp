@@ -42,6 +42,8 @@ TEST_F(LargeTest, EachRoadHandsOverTheDocumentItMade) {
       // 1620 / 2000 is short: the raw engine renders the whole frame.
       {"short.dng", Flags::kFlagFullSize, {}, {2000, 1334}, {}},
       {"short.dng", Flags::kFlagRawProxy, {}, {1000, 667}, {}},
+      // No sensor data to size it by: the largest embedded preview whole, not a reduced decode.
+      {"previews.cr2", Flags::kFlagFullSize, {}, {1800, 1200}, {}},
       // Asked with the fit's box: a half serves a fit of at most one half; past it (a small raw
       // on a large screen) the whole frame does.
       {"short.dng", Flags::kFlagRawProxy | Flags::kFlagFitPreview, {800, 600}, {1000, 667}, {}},
