@@ -2,7 +2,8 @@
 # Under an X server with a window manager: a raw opened in the single-photo view in accurate
 # previews becomes sharp. One CR2 of embedded previews only (1800 x 1200, no sensor data a raw
 # decoder can render, as the other tests make them) in Pictures; a double click on its cell
-# shows it large and "detail: fitReady" follows for it within a bounded wait.
+# shows it large and "detail: fitReady" follows for it within a bounded wait; Ctrl+1 shows it at
+# 100 % from its largest preview whole (1800 x 1200, not a reduced decode of it).
 # The screens are kept in <build>/screenshots/browse_detail_raw/.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -24,6 +25,11 @@ open_detail r1.cr2
 wait_trace "detail: fitReady $P0/r1.cr2" 60
 import -window root "$SHOTS/01_detail_r1.png" || fail "no screenshot"
 echo "$SHOTS/01_detail_r1.png"
+xdotool key ctrl+1 || fail "xdotool ctrl+1"
+wait_trace "detail: loadImagePreviewer type 5 1800x1200 $P0/r1.cr2" 60
+sleep 0.3
+import -window root "$SHOTS/02_detail_r1_100.png" || fail "no screenshot"
+echo "$SHOTS/02_detail_r1_100.png"
 grep -F "detail: loadImagePreviewer " "$T/trace" | tail -n 3
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
