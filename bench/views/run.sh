@@ -279,7 +279,8 @@ home_restore() {
 }
 # compare_home: the compare view's four photos in a home of their own, made on the first call:
 # a CR2 and a DNG (rawgen's writers) whose embedded previews are p000.jpg enlarged to 8256 x 5504
-# (45 MP, textured; a 160 x 120 thumbnail), then copies of p000.jpg and p001.jpg.
+# (45 MP, textured; a 160 x 120 thumbnail; the DNG's raw and crop of the same size), then copies of
+# p000.jpg and p001.jpg.
 compare_home() {
   if [ ! -f "$work/compare-home.tar" ]; then
     [ -f "$work/views-home.tar" ] || photos
@@ -293,7 +294,8 @@ from rawgen import cr2, dng, write
 big = io.BytesIO()
 Image.open(sys.argv[2]).resize((8256, 5504), Image.BICUBIC).save(big, "JPEG", quality=90)
 write(f"{sys.argv[3]}/a0.cr2", cr2(preview=(8256, 5504), preview_data=big.getvalue()).build())
-write(f"{sys.argv[3]}/a1.dng", dng(preview=(8256, 5504), thumb=(160, 120), preview_data=big.getvalue()).build())
+write(f"{sys.argv[3]}/a1.dng", dng(preview=(8256, 5504), thumb=(160, 120), preview_data=big.getvalue(),
+                                   raw_size=(8256, 5504), crop=(8256, 5504)).build())
 PY
     cp "$from/p000.jpg" "$pictures/b0.jpg"
     cp "$from/p001.jpg" "$pictures/b1.jpg"
@@ -341,10 +343,12 @@ print(f"| {cores} | Right at {rate}/s | {len(keys)} | {len(sharp)} | {rank(0.5)}
 PY
 }
 
-# open_first PAUSE: a double click on the grid's first photo, until it is sharp, then PAUSE seconds;
-# sw the switch's paint (ms), t0 its start, t1 the first picture and t2 the sharp fit (trace stamps).
+# open_first PAUSE [CELL]: a double click on the grid's first photo (or cell CELL), until it is sharp,
+# then PAUSE seconds; sw the switch's paint (ms), t0 its start, t1 the first picture and t2 the sharp
+# fit (trace stamps). With cold set, the photos' pages are dropped from the page cache just before.
 open_first() {
-  cell 0
+  cell "${2:-0}"
+  [ -z "${cold:-}" ] || bench_drop_pages "$pictures"
   xdotool mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1
   wait_count "detail: fitReady " 1 60 || echo "no fitReady after the double click" >&2
   sleep "$1"
@@ -555,15 +559,19 @@ PY
 # warm in the page cache after the first launch): the view painted, the first picture and the
 # sharp fit from the switch's start, as p50 / p99 / max over the launches, with the load.
 # With OTHER_VINTREL set, the launches alternate between the two programs (a row each), so that
-# the shared machine's load falls on both alike.
+# the shared machine's load falls on both alike. OPEN_MODES="warm cold" adds the cold rows: the
+# photos' pages dropped (posix_fadvise per file) after the first screen, before the double click.
 part_open() {
-  local cores i sw t0 t1 t2 loads program programs=("$vintrel") which own=$vintrel
+  local cores i sw t0 t1 t2 loads program programs=("$vintrel") which own=$vintrel mode cold=
   [ -z "${OTHER_VINTREL:-}" ] || programs+=("$OTHER_VINTREL")
   echo
   echo "### single-photo view: the open of a textured 6000 x 4000 JPEG, ${OPENS:-10} launches"
   echo
   echo "| program | processors | opens | view painted p50 / p99 / max | first picture | sharp (fitReady) | load at the launches |"
   echo "|---|---|---:|---|---|---|---|"
+  for mode in ${OPEN_MODES:-warm}; do
+  cold=
+  [ "$mode" = warm ] || cold=1
   for cores in $CORE_SETS; do
     for which in "${!programs[@]}"; do : >"$work/open-$cores-$which"; : >"$work/open-loads-$cores-$which"; done
     for i in $(seq 1 "${OPENS:-10}"); do
@@ -583,7 +591,7 @@ part_open() {
     done
     vintrel=$own
     for which in "${!programs[@]}"; do
-      /usr/bin/python3 - "$work/open-$cores-$which" "$cores" "$(cat "$work/open-loads-$cores-$which")" "${programs[$which]}" <<'PY'
+      /usr/bin/python3 - "$work/open-$cores-$which" "$cores" "$(cat "$work/open-loads-$cores-$which")" "${programs[$which]} ($mode)" <<'PY'
 import math, sys
 rows = [list(map(int, l.split())) for l in open(sys.argv[1]) if l.strip()]
 def stats(i):
@@ -593,6 +601,7 @@ loads = sorted(sys.argv[3].split(), key=float)
 print(f"| {sys.argv[4]} | {sys.argv[2]} | {len(rows)} | {stats(0)} | {stats(1)} | {stats(2)} | {loads[0]} to {loads[-1]} |")
 PY
     done
+  done
   done
 }
 
@@ -652,6 +661,294 @@ part_memory() {
     wait_count "browse: switch grid painted" 1 30 || true
     keep memory-$cores
     quit
+  done
+}
+
+# ---- the goal's raws: open, stepping, 100 % ----
+
+# boot_ms: now in CLOCK_BOOTTIME milliseconds, the trace's clock. trace_ms: now as a trace stamp of
+# the running program (its stamps count from the process's start, field 22 of its stat).
+boot_ms() { /usr/bin/python3 -c 'import time; print(int(time.clock_gettime(time.CLOCK_BOOTTIME) * 1000))'; }
+trace_ms() {
+  local start
+  start=$(awk -v hz="$hz" '{ print int($22 * 1000 / hz) }' "/proc/$pid/stat")
+  echo $(($(boot_ms) - start))
+}
+# first_after FROM PHOTO: the stamps of PHOTO's first picture (a thumbnail or any image put into the
+# viewer) and of its sharp fit at or after the stamp FROM; "- -" for what did not come.
+first_after() {
+  awk -v from="$1" -v photo="$2" '
+    $1 >= from && f == "" && ($3 == "loadThumbnail" && $4 == photo || $3 == "loadImagePreviewer" && $NF == photo) { f = $1 }
+    $1 >= from && s == "" && $3 == "fitReady" && $4 == photo { s = $1 }
+    END { print (f == "" ? "-" : f), (s == "" ? "-" : s) }' "$trace"
+}
+# extract_previews: each raw's embedded preview of raws_home as $work/preview-{cr2,dng}.jpg.
+extract_previews() {
+  local ext
+  for ext in cr2 dng; do
+    exiftool -b -PreviewImage "$(ls "$pictures"/*."$ext" | head -n 1)" >"$work/preview-$ext.jpg"
+  done
+}
+# hyperfine_median JSON INDEX: the median of one command of a hyperfine export, in ms.
+hyperfine_median() { /usr/bin/python3 -c "import json, sys; print(round(json.load(open('$1'))['results'][$2]['median'] * 1000, 1))"; }
+
+# rawopen: OPENS launches per mode on the raws' home (the compare part's CR2 and DNG, 45 MP textured
+# previews, 160 x 120 thumbnails), each photo kind opened: "warm" a double click on it (its file in
+# the page cache), "cold" the same with the photos' pages dropped first (posix_fadvise per file),
+# "neighbour" the photo stepped to with Right after its neighbour was shown sharp and 1.5 s had
+# passed (the neighbour's preload). First pixels (its thumbnail or first image in the viewer) and
+# sharp ("detail: fitReady") from the switch's start, or from the "detail: keyRight" line. Peers in
+# the same run on the same processors: exiftool -b -PreviewImage of the raw (warm and with the file's
+# pages dropped before each run) plus djpeg -scale 1/2 of that preview; vipsthumbnail -s 2560x1440.
+part_rawopen() {
+  local cores i mode kind cell target t0 fp sharp fitsize cold=
+  echo
+  echo "### single-photo view: the open of 45 MP raws (CR2, DNG; 8256 x 5504 textured previews), ${OPENS:-10} launches each"
+  for cores in $CORE_SETS; do
+    : >"$work/rawopen-$cores"
+    for i in $(seq 1 "${OPENS:-10}"); do
+      for kind in cr2 dng; do
+        for mode in warm cold neighbour; do
+          raws_home
+          launch "$cores"
+          sleep 2
+          cold=
+          [ "$mode" != cold ] || cold=1
+          # r000 is a CR2, r001 a DNG; the neighbour rows open the photo before (r001 for r002.cr2).
+          if [ "$mode" = neighbour ]; then
+            if [ "$kind" = cr2 ]; then cell=1 target=r002.cr2; else cell=0 target=r001.dng; fi
+            open_first 1.5 "$cell"
+            xdotool key Right
+            wait_count "detail: fitReady $pictures/$target" 1 60 || echo "$target: not sharp after Right" >&2
+            t0=$(awk -v p="$pictures/$target" '$2 == "detail:" && $3 == "keyRight" && $4 == p { print $1; exit }' "$trace")
+          else
+            if [ "$kind" = cr2 ]; then cell=0 target=r000.cr2; else cell=1 target=r001.dng; fi
+            open_first 0.3 "$cell"
+          fi
+          sleep 0.3
+          set -- $(first_after "$t0" "$pictures/$target")
+          fitsize=$(awk -v p="$pictures/$target" '$3 == "loadImagePreviewer" && $NF == p { s = "type_" $5 "_" $6 } END { print s }' "$trace")
+          echo "$kind $mode $(($1 - t0)) $(($2 - t0)) $load_at_launch $fitsize" >>"$work/rawopen-$cores"
+          keep "rawopen-$cores-$kind-$mode-$i"
+          xdotool key Escape
+          wait_count "browse: switch grid painted" 1 30 || true
+          quit
+        done
+      done
+    done
+    # The peers, on the same processors.
+    raws_home
+    extract_previews
+    local f ext
+    : >"$work/rawopen-peers-$cores"
+    for ext in cr2 dng; do
+      f=$(ls "$pictures"/*."$ext" | head -n 1)
+      taskset -c "$cores" hyperfine --warmup 2 --runs 15 --export-json "$work/peer-rawopen-$ext.json" \
+        --prepare true "exiftool -b -PreviewImage $f > $work/x.jpg" \
+        --prepare "/usr/bin/python3 -c \"import os; fd = os.open('$f', os.O_RDONLY); os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)\"" \
+        "exiftool -b -PreviewImage $f > $work/x.jpg" >/dev/null 2>&1 || true
+      taskset -c "$cores" hyperfine -N --warmup 2 --runs 15 --export-json "$work/peer-rawopen-$ext-jpeg.json" \
+        "djpeg -scale 1/2 -outfile /dev/null $work/preview-$ext.jpg" \
+        "vipsthumbnail -s 2560x1440 -o $work/vt.jpg $work/preview-$ext.jpg" >/dev/null
+      echo "$ext $(hyperfine_median "$work/peer-rawopen-$ext.json" 0) $(hyperfine_median "$work/peer-rawopen-$ext.json" 1)" \
+        "$(hyperfine_median "$work/peer-rawopen-$ext-jpeg.json" 0) $(hyperfine_median "$work/peer-rawopen-$ext-jpeg.json" 1)" \
+        >>"$work/rawopen-peers-$cores"
+    done
+    echo
+    echo "| processors | photo | open | opens | first pixels p50 / p99 / max | sharp (fitReady) p50 / p99 / max | fit picture | peer: extraction + djpeg -scale 1/2 (median) | sharp p50 / peer | load at the launches |"
+    echo "|---|---|---|---:|---|---|---|---|---:|---|"
+    /usr/bin/python3 - "$work/rawopen-$cores" "$work/rawopen-peers-$cores" "$cores" <<'PY'
+import math, sys
+rows = [l.split() for l in open(sys.argv[1]) if l.strip()]
+peers = {p[0]: list(map(float, p[1:])) for p in (l.split() for l in open(sys.argv[2]) if l.strip())}
+def stats(v):
+    v = sorted(v)
+    if not v:
+        return "-", None
+    return f"{v[max(0, math.ceil(0.5 * len(v)) - 1)]} / {v[max(0, math.ceil(0.99 * len(v)) - 1)]} / {v[-1]}", v[max(0, math.ceil(0.5 * len(v)) - 1)]
+for kind in ("cr2", "dng"):
+    warm_x, cold_x, dj, vt = peers.get(kind, [0, 0, 0, 0])
+    for mode in ("warm", "cold", "neighbour"):
+        sel = [r for r in rows if r[0] == kind and r[1] == mode]
+        if not sel:
+            continue
+        first, _ = stats(int(r[2]) for r in sel if r[2].lstrip("-").isdigit())
+        sharp, p50 = stats(int(r[3]) for r in sel if r[3].lstrip("-").isdigit())
+        extraction = cold_x if mode == "cold" else warm_x
+        peer = extraction + dj
+        loads = sorted((r[4] for r in sel), key=float)
+        ratio = f"{p50 / peer:.2f}" if p50 is not None and peer else "-"
+        print(f"| {sys.argv[3]} | {kind.upper()} | {mode} | {len(sel)} | {first} | {sharp} | {sel[-1][5].replace('_', ' ') if len(sel[-1]) > 5 else '-'} |"
+              f" {extraction:.1f} + {dj:.1f} = {peer:.1f} | {ratio} | {loads[0]} to {loads[-1]} |")
+print()
+for kind in ("cr2", "dng"):
+    if kind in peers:
+        w, c, d, v = peers[kind]
+        print(f"peers, {kind.upper()} on {sys.argv[3]} (hyperfine medians, ms): exiftool -b -PreviewImage {w} (pages dropped: {c}),"
+              f" djpeg -scale 1/2 of the preview {d}, vipsthumbnail -s 2560x1440 of the preview {v}")
+PY
+  done
+}
+
+# feh_step DIR RATE COUNT CORES: the plain viewer peer. feh (pinned to CORES) shows DIR's JPEGs in a
+# 2560 x 1440 window scaled down to fit; COUNT presses of Right at RATE a second (RATE 0: each key
+# 0.3 s after the photo before was shown); each key to the window title that names the photo it
+# moves to (feh sets it once the photo is drawn), read from xprop -spy; p50 / p99 / max, and how
+# many were shown before the next key.
+feh_step() {
+  /usr/bin/python3 - "$@" <<'PY'
+import glob, math, subprocess, sys, threading, time
+folder, rate, count, cores = sys.argv[1], float(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+files = sorted(glob.glob(folder + "/*.jpg"))[: count + 1]
+feh = subprocess.Popen(["taskset", "-c", cores, "feh", "--geometry", "2560x1440", "--scale-down", *files],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+win = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(feh.pid), "--name", "feh"],
+                     capture_output=True, text=True, timeout=60).stdout.split()[0]
+titles = []
+spy = subprocess.Popen(["stdbuf", "-oL", "xprop", "-spy", "-id", win, "WM_NAME"], stdout=subprocess.PIPE, text=True)
+def read():
+    for line in spy.stdout:
+        titles.append((time.monotonic(), line.strip()))
+threading.Thread(target=read, daemon=True).start()
+subprocess.run(["xdotool", "windowactivate", "--sync", win], capture_output=True)
+def shown(n):
+    return next((t for t, title in titles if f"[{n} of {len(files)}]" in title), None)
+deadline = time.monotonic() + 60
+while shown(1) is None and time.monotonic() < deadline:
+    time.sleep(0.01)
+time.sleep(1.0)
+keys = []
+begin = time.monotonic()
+for i in range(count):
+    keys.append(time.monotonic())
+    subprocess.run(["xdotool", "key", "Right"])
+    if rate > 0:
+        time.sleep(max(0.0, begin + (i + 1) / rate - time.monotonic()))
+        continue
+    deadline = time.monotonic() + 30
+    while shown(i + 2) is None and time.monotonic() < deadline:
+        time.sleep(0.005)
+    time.sleep(0.3)
+deadline = time.monotonic() + 120
+while shown(count + 1) is None and time.monotonic() < deadline:
+    time.sleep(0.02)
+lat, before_next = [], 0
+for i, k in enumerate(keys):
+    t = shown(i + 2)
+    if t is None:
+        continue
+    lat.append((t - k) * 1000)
+    if i + 1 == len(keys) or t <= keys[i + 1]:
+        before_next += 1
+feh.terminate()
+spy.terminate()
+feh.wait()
+v = sorted(lat)
+rank = lambda q: f"{v[max(0, math.ceil(q * len(v)) - 1)]:.0f}" if v else "-"
+pace = f"Right at {rate:g}/s" if rate > 0 else "Right 0.3 s after each photo shown"
+print(f"| {cores} | feh --scale-down, {pace} | {count} | {before_next} | {rank(0.5)} | {rank(0.99)} | {rank(1.0)} | |")
+PY
+}
+
+# rawstep: the raws' home, a double click on the first, then Right at 3 a second 50 times and at 10 a
+# second 49 times (keyRight -> that photo's fitReady, photos passed over with a fit job). Peer: feh
+# stepping the same raws' previews (the two extracted, copied to 100 names) at the same rates, then
+# the detail part's 24 MP JPEGs; the decode peer per photo is rawopen's extraction + djpeg.
+part_rawstep() {
+  local cores a b c i
+  echo
+  echo "### single-photo view: stepping through the 45 MP raws (CR2 and DNG alternating)"
+  for cores in $CORE_SETS; do
+    raws_home
+    launch "$cores"
+    sleep 2
+    open_first 2
+    echo
+    echo "| processors | stepping | keys | photos sharp (before the next key for the peer) | key -> sharp p50 ms | p99 ms | max ms | photos passed over with a fit job |"
+    echo "|---|---|---:|---:|---:|---:|---:|---:|"
+    a=$(wc -l <"$trace")
+    step 3 50
+    sleep 2
+    b=$(wc -l <"$trace")
+    step 10 49
+    sleep 3
+    c=$(wc -l <"$trace")
+    step_table "$trace" "$a" "$b" 3 "$cores"
+    step_table "$trace" "$b" "$c" 10 "$cores"
+    xdotool key Escape
+    wait_count "browse: switch grid painted" 1 30 || true
+    keep "rawstep-$cores"
+    quit
+    extract_previews
+    mkdir -p "$work/feh-raws"
+    for i in $(seq 0 99); do
+      if [ $((i % 2)) -eq 0 ]; then cp "$work/preview-cr2.jpg" "$work/feh-raws/f$(printf %03d "$i").jpg"; else cp "$work/preview-dng.jpg" "$work/feh-raws/f$(printf %03d "$i").jpg"; fi
+    done
+    feh_step "$work/feh-raws" 0 20 "$cores"
+    feh_step "$work/feh-raws" 3 50 "$cores"
+    feh_step "$work/feh-raws" 10 49 "$cores"
+    views_home
+    echo "(feh on the 24 MP JPEGs:)"
+    feh_step "$pictures" 0 20 "$cores"
+    feh_step "$pictures" 3 50 "$cores"
+    feh_step "$pictures" 10 49 "$cores"
+    echo "(load now $(bench_load))"
+  done
+}
+
+# rawactual: the raws' home, ACTUALS photos (default 6, CR2 and DNG alternating) each shown sharp at the
+# fit, then "Actual Pixels" (Ctrl+1): the key (the script's stamp before xdotool, on the trace's
+# clock) to "detail: loadImagePreviewer type 5" (warm, from the full-size embedded preview); Ctrl+0 and
+# Right to the next. Peers: djpeg of the extracted preview, whole; dcraw_emu -T of the raw.
+part_rawactual() {
+  local cores i k n5 nf rc ext
+  echo
+  echo "### single-photo view: Actual Pixels of the 45 MP raws"
+  for cores in $CORE_SETS; do
+    raws_home
+    launch "$cores"
+    sleep 2
+    open_first 1.5
+    : >"$work/rawactual-$cores"
+    for i in $(seq 1 "${ACTUALS:-6}"); do
+      n5=$(count "detail: loadImagePreviewer type 5 ")
+      k=$(trace_ms)
+      xdotool key ctrl+1
+      wait_count "detail: loadImagePreviewer type 5 " $((n5 + 1)) 60 || echo "photo $i: no 100 % within 60 s" >&2
+      awk -v k="$k" -v n="$((n5 + 1))" '$3 == "loadImagePreviewer" && $5 == 5 { if (++c == n) { print $1 - k, $6, $NF; exit } }' "$trace" >>"$work/rawactual-$cores"
+      sleep 1
+      xdotool key ctrl+0
+      sleep 0.5
+      nf=$(count "detail: fitReady ")
+      xdotool key Right
+      wait_count "detail: fitReady " $((nf + 1)) 60 || echo "photo $((i + 1)): not sharp" >&2
+      sleep 1.5
+    done
+    xdotool key Escape
+    wait_count "browse: switch grid painted" 1 30 || true
+    keep "rawactual-$cores"
+    quit
+    extract_previews
+    taskset -c "$cores" hyperfine -N --warmup 1 --runs 10 --export-json "$work/peer-rawactual.json" \
+      "djpeg -outfile /dev/null $work/preview-cr2.jpg" "djpeg -outfile /dev/null $work/preview-dng.jpg" >/dev/null
+    echo
+    echo "| processors | photo | Ctrl+1 -> type 5 ms | picture |"
+    echo "|---|---|---:|---|"
+    awk -v c="$cores" '{ n = split($3, p, "/"); print "| " c " | " p[n] " | " $1 " | " $2 " |" }' "$work/rawactual-$cores"
+    /usr/bin/python3 - "$work/rawactual-$cores" <<'PY'
+import math, sys
+v = sorted(int(l.split()[0]) for l in open(sys.argv[1]) if l.strip())
+if v:
+    print(f"\np50 / p99 / max: {v[max(0, math.ceil(0.5 * len(v)) - 1)]} / {v[max(0, math.ceil(0.99 * len(v)) - 1)]} / {v[-1]} ms")
+PY
+    echo "peer (hyperfine medians): djpeg of the CR2's preview $(hyperfine_median "$work/peer-rawactual.json" 0) ms," \
+      "of the DNG's $(hyperfine_median "$work/peer-rawactual.json" 1) ms; load now $(bench_load)"
+    # rawgen's bench raws may carry no raw data; then dcraw_emu says so and there is no raw peer.
+    for ext in cr2 dng; do
+      rc=0
+      dcraw_emu -T -Z "$work/dc.tiff" "$(ls "$pictures"/*."$ext" | head -n 1)" >"$work/dcraw.log" 2>&1 || rc=$?
+      echo "dcraw_emu -T of the $ext: exit $rc: $(head -c 200 "$work/dcraw.log" | tr '\n' ' ')"
+    done
   done
 }
 
