@@ -34,6 +34,12 @@
 #            "PreviewServiceMaxMemCachSizePercent" (the preview memory cache's share, default 60).
 #            MEMORY_RAWS=1 steps through 100 raws instead: the compare part's CR2 and DNG (45 MP
 #            textured previews, 160 x 120 thumbnails), copied.
+#   rawopen  OPENS launches for each of the raws' CR2 and DNG (45 MP textured previews), opened warm, cold (the
+#            photos' pages dropped per file) and stepped to after the neighbour was shown: first pixels and sharp,
+#            beside exiftool -b -PreviewImage + djpeg -scale 1/2 and vipsthumbnail in the same run.
+#   rawstep  Right at 3 and 10 a second through the raws; peer: feh stepping the raws' previews and the JPEGs.
+#   rawactual ACTUALS raws (default 6): Ctrl+1 to "detail: loadImagePreviewer type 5"; peers djpeg, dcraw_emu -T.
+#   OPEN_MODES="warm cold" adds the open part's cold rows.
 #   The locked zoom and pan of four layers is bench_views' (CompareZoomBench.cpp), in-process.
 # usage: bench/views/run.sh BUILD [N]   (a release tree with Vintrel, qvcatalog, qvsettings, qvtool)
 #   CORE_SETS="0-7 0,1" SWITCHES=50 STEPS=200 SCREEN=2560x1440 bench/views/run.sh build/release 10000
