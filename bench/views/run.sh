@@ -345,7 +345,10 @@ for i, (ms, photo) in enumerate(keys):
         passed_jobs += any(ms <= m <= nxt and t.startswith("detail: queueJobLoadFit " + photo + " ") for m, t in lines)
 values = sorted(sharp)
 rank = lambda q: values[max(0, math.ceil(q * len(values)) - 1)] if values else "-"
-print(f"| {cores} | Right at {rate}/s | {len(keys)} | {len(sharp)} | {rank(0.5)} | {rank(0.99)} | {values[-1] if values else '-'} | {passed_jobs} |")
+# The main thread's longest gap of each step (the line the window of a step writes at the next key).
+gaps = [int(t.split()[5]) for m, t in lines if t.startswith("detail: step longest main-thread gap ")]
+gap = max(gaps) if gaps else "-"
+print(f"| {cores} | Right at {rate}/s | {len(keys)} | {len(sharp)} | {rank(0.5)} | {rank(0.99)} | {values[-1] if values else '-'} | {passed_jobs} | {gap} |")
 PY
 }
 
@@ -383,8 +386,8 @@ part_detail() {
     echo "processors $cores: double click -> view painted ${sw} ms, first picture $((t1 - t0)) ms, sharp (fitReady) $((t2 - t0)) ms;" \
       "idle 10 s after: ${idle} ms of processor per 10 s; RSS after the first screen ${rss0} MB"
     echo
-    echo "| processors | stepping | keys | photos sharp | key -> sharp p50 ms | p99 ms | max ms | photos passed over with a fit job |"
-    echo "|---|---|---:|---:|---:|---:|---:|---:|"
+    echo "| processors | stepping | keys | photos sharp | key -> sharp p50 ms | p99 ms | max ms | photos passed over with a fit job | longest main-thread gap ms |"
+    echo "|---|---|---:|---:|---:|---:|---:|---:|---:|"
     local a b c
     a=$(wc -l <"$trace")
     step 3 60
@@ -870,8 +873,8 @@ part_rawstep() {
     sleep 2
     open_first 2
     echo
-    echo "| processors | stepping | keys | photos sharp (before the next key for the peer) | key -> sharp p50 ms | p99 ms | max ms | photos passed over with a fit job |"
-    echo "|---|---|---:|---:|---:|---:|---:|---:|"
+    echo "| processors | stepping | keys | photos sharp (before the next key for the peer) | key -> sharp p50 ms | p99 ms | max ms | photos passed over with a fit job | longest main-thread gap ms |"
+    echo "|---|---|---:|---:|---:|---:|---:|---:|---:|"
     a=$(wc -l <"$trace")
     step 3 50
     sleep 2

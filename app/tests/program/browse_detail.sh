@@ -64,6 +64,9 @@ fitReady p3.jpg
 keyRight p4.jpg
 fitReady p4.jpg"
 [ "$(cat "$T/steps")" = "$expect" ] || fail "the steps are not in grid order: $(cat "$T/steps" | tr '\n' ' ')"
+# Each step's window ends at the next key with the main thread's longest gap in it (benchmark tooling).
+[ "$(count_lines "detail: step longest main-thread gap ")" -ge 2 ] ||
+  fail "no step gap lines after three keys: $(grep -c 'detail: step longest' "$T/trace")"
 last_line "filmstrip: selected " | grep -q "/p4.jpg\$" || fail "the strip does not follow: $(last_line 'filmstrip: selected ')"
 textured 02_detail_p4
 

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "BRController.h"
+#include "BRDetailStepGapTrace.h"
 #include "BRDetailViewIterator.h"
 #include "BRDetailViewLoadCmd.h"
 #include "BRDetailViewLoader.h"
@@ -323,9 +324,12 @@ void BRDetailViewController::onKeyPress(QKeyEvent* event) {
       log(left ? QStringLiteral(")::onKeyPress(left)") : QStringLiteral(")::onKeyPress(right)"));
       QVExploreKey target;
       if (mIterator) target = left ? mIterator->getPreviousKey(QVExploreKey()) : mIterator->getNextKey(QVExploreKey());
-      if (BRDetailViewTrace::on())
+      if (BRDetailViewTrace::on()) {
         BRDetailViewTrace::line(QStringLiteral("%1 %2").arg(left ? "keyLeft" : "keyRight",
                                                            BRDetailViewTrace::pathOf(target.isValid() ? target : mCurrentKey)));
+        if (!mStepGapTrace) mStepGapTrace = new BRDetailStepGapTrace(this);
+        mStepGapTrace->begin();
+      }
       if (mPreflight) {
         if (left)
           mPreflight->hintPrevious();
