@@ -145,14 +145,24 @@ last_line "detail: fitReady " | grep -q "/p4.jpg\$" || fail "Right should show p
 sleep 0.5
 SHOT=$(shot 06_white)
 before=$(middle "$SHOT")
+# The mask is drawn over the next frames: the screen is looked at until it shows (or 30 s pass,
+# on a loaded machine), then again after the release.
 xdotool keydown j || fail "xdotool keydown j"
-sleep 1
-SHOT=$(shot 07_clipping_held)
-held=$(middle "$SHOT")
+deadline=$(($(now_ms) + 30000))
+while :; do
+  SHOT=$(shot 07_clipping_held)
+  held=$(middle "$SHOT")
+  [ "$held" != "$before" ] || [ "$(now_ms)" -ge "$deadline" ] && break
+  sleep 0.2
+done
 xdotool keyup j || fail "xdotool keyup j"
-sleep 1
-SHOT=$(shot 08_released)
-after=$(middle "$SHOT")
+deadline=$(($(now_ms) + 30000))
+while :; do
+  SHOT=$(shot 08_released)
+  after=$(middle "$SHOT")
+  [ "$after" = "$before" ] || [ "$(now_ms)" -ge "$deadline" ] && break
+  sleep 0.2
+done
 echo "viewer middle: before $before, J held $held, released $after"
 [ "$before" = "255 255 255" ] || fail "the white photo should fill the middle: $before"
 [ "$held" != "$before" ] || fail "J held should show the clipped highlights: $held"
