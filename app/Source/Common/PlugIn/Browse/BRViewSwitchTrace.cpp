@@ -4,20 +4,21 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <utility>
+
 BRViewSwitchTrace::BRViewSwitchTrace(QObject* parent, Sink sink) : QObject(parent), mSink(std::move(sink)) {
   mClock.start();
-  mTicker = new QTimer(this);
-  mTicker->setTimerType(Qt::PreciseTimer);
-  mTicker->setInterval(10);
-  connect(mTicker, &QTimer::timeout, this, &BRViewSwitchTrace::tick);
-  mWindowEnd = new QTimer(this);
-  mWindowEnd->setSingleShot(true);
-  mWindowEnd->setInterval(kGapWindowMs);
-  connect(mWindowEnd, &QTimer::timeout, this, &BRViewSwitchTrace::finishGap);
+  mGapWindow = new BRMainThreadGapWindow(this, kGapWindowMs, [this](qint64 ms, const QString& cause) {
+    mBegun = false;
+    mSink(QStringLiteral("browse: switch %1 longest main-thread gap %2 ms: %3")
+              .arg(mView.isEmpty() ? QStringLiteral("none") : mView)
+              .arg(ms)
+              .arg(cause));
+  });
 }
 
 void BRViewSwitchTrace::begin() {
-  if (mBegun) finishGap();
+  mGapWindow->finish();
   mClock.restart();
   mBegun = true;
   mView.clear();
@@ -25,12 +26,7 @@ void BRViewSwitchTrace::begin() {
     if (widget) widget->removeEventFilter(this);
   mWaiting.clear();
   mPaintOpen = false;
-  // The steps' event filter names what held the thread; a navigation's trace may hold it already.
-  mOwnsSteps = !BRMainThreadSteps::instance()->running();
-  BRMainThreadSteps::instance()->start();
-  mGap.restart(0);
-  mTicker->start();
-  mWindowEnd->start();
+  mGapWindow->begin();
 }
 
 void BRViewSwitchTrace::shown(const QString& view, const QList<QWidget*>& widgets) {
@@ -68,20 +64,4 @@ void BRViewSwitchTrace::finishPaint() {
   if (!mPaintOpen) return;
   mPaintOpen = false;
   mSink(QStringLiteral("browse: switch %1 painted %2 ms").arg(mView).arg(mClock.elapsed()));
-}
-
-void BRViewSwitchTrace::tick() { mGap.tick(mClock.elapsed()); }
-
-void BRViewSwitchTrace::finishGap() {
-  if (!mBegun) return;
-  tick();
-  mBegun = false;
-  mTicker->stop();
-  mWindowEnd->stop();
-  if (mOwnsSteps) BRMainThreadSteps::instance()->stop();
-  mOwnsSteps = false;
-  mSink(QStringLiteral("browse: switch %1 longest main-thread gap %2 ms: %3")
-            .arg(mView.isEmpty() ? QStringLiteral("none") : mView)
-            .arg(mGap.ms)
-            .arg(mGap.cause));
 }

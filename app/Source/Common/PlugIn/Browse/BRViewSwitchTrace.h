@@ -11,10 +11,9 @@
 
 #include <functional>
 
-#include "BRMainThreadSteps.h"
+#include "BRMainThreadGapWindow.h"
 
 class QEvent;
-class QTimer;
 
 class BRViewSwitchTrace : public QObject {
   Q_OBJECT
@@ -40,16 +39,11 @@ class BRViewSwitchTrace : public QObject {
  private:
   void painted(QObject* widget);
   void finishPaint();
-  void finishGap();
-  void tick();
   Sink mSink;
   QElapsedTimer mClock;
   QString mView;
   QList<QPointer<QWidget>> mWaiting;
   bool mBegun = false;
   bool mPaintOpen = false;
-  bool mOwnsSteps = false;
-  BRMainThreadSteps::LongestGap mGap;
-  QTimer* mTicker = nullptr;
-  QTimer* mWindowEnd = nullptr;
+  BRMainThreadGapWindow* mGapWindow = nullptr;  // a child
 };

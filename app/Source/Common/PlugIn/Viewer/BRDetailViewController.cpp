@@ -10,13 +10,13 @@
 #include <QThread>
 
 #include "BRController.h"
-#include "BRDetailStepGapTrace.h"
 #include "BRDetailViewIterator.h"
 #include "BRDetailViewLoadCmd.h"
 #include "BRDetailViewLoader.h"
 #include "BRDetailViewPreflightController.h"
 #include "BRDetailViewTrace.h"
 #include "BRFullscreenPreviewController.h"
+#include "BRMainThreadGapWindow.h"
 #include "BRViewMessage.h"
 #include "HMImageDataProvider.h"
 #include "HMSettings.h"
@@ -327,7 +327,11 @@ void BRDetailViewController::onKeyPress(QKeyEvent* event) {
       if (BRDetailViewTrace::on()) {
         BRDetailViewTrace::line(QStringLiteral("%1 %2").arg(left ? "keyLeft" : "keyRight",
                                                            BRDetailViewTrace::pathOf(target.isValid() ? target : mCurrentKey)));
-        if (!mStepGapTrace) mStepGapTrace = new BRDetailStepGapTrace(this);
+        // Each key's window ends at the next one (or a second on) with the longest gap in it.
+        if (!mStepGapTrace)
+          mStepGapTrace = new BRMainThreadGapWindow(this, 1000, [](qint64 ms, const QString& cause) {
+            BRDetailViewTrace::line(QStringLiteral("step longest main-thread gap %1 ms: %2").arg(ms).arg(cause));
+          });
         mStepGapTrace->begin();
       }
       if (mPreflight) {

@@ -29,7 +29,7 @@
 class BRController;
 class BRDetailViewLoadCmd;
 class BRDetailViewLoader;
-class BRDetailStepGapTrace;
+class BRMainThreadGapWindow;
 class BRDetailViewPreflightController;
 class BRDetailViewIterator;
 class BRViewMessage;
@@ -289,7 +289,7 @@ class BRDetailViewController : public QObject, public IDetailViewLoaderListener 
   HMDoc* mDoc = nullptr;
   HMPanZoomToolCtrlr* mPanZoomTool = nullptr;
   BRDetailViewPreflightController* mPreflight = nullptr;
-  BRDetailStepGapTrace* mStepGapTrace = nullptr;  // with the start-up trace only; a child
+  BRMainThreadGapWindow* mStepGapTrace = nullptr;  // with the start-up trace only; a child
   QVExploreMetadataProperties* mMetadata = nullptr;
   QPointer<ZarvoRatingWidget> mRatingWidget;
   QPointer<ZarvoLikeDislikeWidget> mLikeDislikeWidget;
