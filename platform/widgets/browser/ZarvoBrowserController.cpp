@@ -12,6 +12,7 @@
 
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 #include "BrowserItem.h"
 #include "QVSelection.h"
@@ -382,10 +383,18 @@ void ZarvoBrowserController::rekey(const QVExploreKey& oldKey, const QVExploreKe
     }
     if (fLookAheadSet.remove(oldKey)) fLookAheadSet.insert(newKey);
   }
-  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
-  for (BrowserItem* item : std::as_const(fBound)) {
-    if (item->key() == oldKey) item->bind(item->index(), newKey, fLayout.cellRect(item->index()));
+  // The cells' keys change under the exclusive lock (workers look cells up by key under the
+  // shared one); the rest of the binding runs outside it, as the layout's does.
+  std::vector<BrowserItem*> renamed;
+  {
+    std::unique_lock<std::shared_mutex> locker(fItemMapLock);
+    for (BrowserItem* item : std::as_const(fBound)) {
+      if (item->key() != oldKey) continue;
+      item->assignKey(item->index(), newKey);
+      renamed.push_back(item);
+    }
   }
+  for (BrowserItem* item : renamed) item->bind(item->index(), newKey, fLayout.cellRect(item->index()));
 }
 
 void ZarvoBrowserController::rightClickSlot(QPoint globalPos) { emit rightClicked(globalPos); }

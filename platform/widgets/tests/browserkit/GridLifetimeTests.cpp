@@ -1,6 +1,7 @@
 // Threads against the grid (also run under ThreadSanitizer): no resize callback reaches a grid
-// after setCallback(nullptr) returned, a cache released from within its own callback, and the
-// visible range read from worker threads while the grid scrolls.
+// after setCallback(nullptr) returned, a cache released from within its own callback, the
+// visible range read from worker threads while the grid scrolls, and cells looked up by key from
+// workers while a renamed photo's key is replaced.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -118,6 +119,39 @@ TEST(BrowserKitLifetime, VisibleRangeReadFromWorkersWhileScrolling) {
   for (std::thread& reader : readers) reader.join();
   EXPECT_GT(reads.load(), 0);
   EXPECT_EQ(badOrder.load(), 0);
+}
+
+TEST(BrowserKitLifetime, CellsLookedUpByKeyFromWorkersWhileAKeyIsReplaced) {
+  // A preview service's thread asks whether a photo has a cell while the interface thread gives
+  // a renamed photo's cell its new key (ThreadSanitizer's part: no cell's key is written while a
+  // lookup reads it).
+  Grid grid({400, 300}, {100, 100});
+  grid.setKeys(12);
+  const QVExploreKey first = KeyOf(4);
+  const QVExploreKey second(QVExploreKey::kOriginCatalogue, 9000);
+  ASSERT_NE(grid.controller->itemForKey(first), nullptr);
+  std::atomic<bool> stop{false};
+  std::atomic<int> lookups{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 2; ++t) {
+    readers.emplace_back([&] {
+      while (!stop) {
+        (void)grid.controller->itemForKey(first);
+        (void)grid.controller->itemForKey(second);
+        lookups.fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      }
+    });
+  }
+  // Renames in pairs, until the workers have looked often enough to meet them.
+  for (int round = 0; round < 100 || lookups.load() < 100; ++round) {
+    grid.controller->rekey(first, second);
+    grid.controller->rekey(second, first);
+  }
+  stop = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_NE(grid.controller->itemForKey(first), nullptr) << "an even number of renames ends on the first key";
+  EXPECT_EQ(grid.controller->itemForKey(second), nullptr);
 }
 
 }  // namespace
