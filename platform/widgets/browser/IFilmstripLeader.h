@@ -25,7 +25,8 @@ class IFilmstripLeader : public CBaseCore {
   virtual QVExploreKey location() { return {}; }
   virtual QVExploreResultView* datasetView() = 0;
   // The picture of a cell of size pixels, from memory; available is cleared when the photo's
-  // file is missing; serial is the serial the picture was made for.
+  // file is missing; serial is the serial the picture was made for. The same QImage (one
+  // cacheKey) while the picture stands: the strip scales a large one once per new picture.
   virtual QImage image(const QVExploreKey& key, const QSize& size, ZarvoBrowserRenderContext* context, bool quick,
                        bool& available, int& serial) = 0;
   virtual QString label(const QVExploreKey& key, ZarvoBrowserLabelType type) = 0;

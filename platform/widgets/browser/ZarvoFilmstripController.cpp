@@ -13,6 +13,8 @@ ZarvoFilmstripController::ZarvoFilmstripController(ZarvoGraphicsView* view, Zarv
                                                    bool standalone)
     : ZarvoBrowserController(kGraphicsViewMode, 0, view, model, parent, true), fStandalone(standalone) {
   setLabelOptions(-1, -1, 3);
+  if (auto* strip = qobject_cast<ZarvoFilmstripModel*>(model))
+    connect(strip->reducer(), &ZarvoFilmstripReducer::pictureReduced, this, &ZarvoFilmstripController::newImageAvailable);
 }
 
 ZarvoFilmstripController::~ZarvoFilmstripController() {

@@ -23,7 +23,10 @@ QImage ZarvoFilmstripModel::imageForItem(const QVExploreKey& key, ZarvoBrowserRe
   bool available = true;
   int serial = 0;
   const int ratio = context ? context->devicePixelRatio : 1;
-  return fLeader->image(key, size * ratio, context, quick, available, serial);
+  const QImage picture = fLeader->image(key, size * ratio, context, quick, available, serial);
+  // The single-photo view's pictures are many times the cell: scaling one at paint held the
+  // interface thread for tens of milliseconds at every step through the photos.
+  return fReducer.pictureFor(key, picture, size * ratio, ratio);
 }
 
 QString ZarvoFilmstripModel::labelForItem(const QVExploreKey& key, ZarvoBrowserLabelType type) {

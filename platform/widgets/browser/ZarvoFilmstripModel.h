@@ -1,7 +1,9 @@
-// The model of a filmstrip: every answer comes from the strip's leader (none without one).
+// The model of a filmstrip: every answer comes from the strip's leader (none without one); the
+// leader's large pictures reach the cells scaled down off the interface thread.
 #pragma once
 
 #include "ZarvoBrowserModel.h"
+#include "ZarvoFilmstripReducer.h"
 
 class IFilmstripLeader;
 
@@ -15,6 +17,8 @@ class ZarvoFilmstripModel : public ZarvoBrowserModel {
   // Borrowed: the strip's controller holds the reference.
   void setLeader(IFilmstripLeader* leader) { fLeader = leader; }
   IFilmstripLeader* leader() const { return fLeader; }
+  // Its pictureReduced signal asks the strip to paint a cell again.
+  ZarvoFilmstripReducer* reducer() { return &fReducer; }
 
   bool isContainer(const QVExploreKey& key) override;
   QVExploreKey parent(const QVExploreKey& key) override;
@@ -30,4 +34,5 @@ class ZarvoFilmstripModel : public ZarvoBrowserModel {
 
  private:
   IFilmstripLeader* fLeader = nullptr;
+  ZarvoFilmstripReducer fReducer;
 };

@@ -1,8 +1,10 @@
-// The filmstrip controller: one row whatever the height, the selection centred, and the calls
-// it makes on its leader (a recording leader) and takes from it as its follower.
+// The filmstrip controller: one row whatever the height, the selection centred, the calls it
+// makes on its leader (a recording leader) and takes from it as its follower, and a large picture
+// from the leader drawn from its scaled copy.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHash>
 #include <QGraphicsScene>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -29,6 +31,8 @@ class RecordingLeader : public IFilmstripLeader {
   IFilmstripFollower* follower = nullptr;
   QVExploreKey lastSelected, lastDoubleClicked;
   QList<QVExploreKey> hints;
+  QSize pictureSize;  // empty: the size asked for
+  QHash<QVExploreKey, QImage> pictures;  // as a leader holds them: one picture per photo
 
   QVExploreResultView* datasetView() override {
     calls << QStringLiteral("datasetView");
@@ -39,8 +43,12 @@ class RecordingLeader : public IFilmstripLeader {
     calls << QStringLiteral("image");
     available = true;
     serial = 1;
-    QImage picture(size.isEmpty() ? QSize(8, 8) : size, QImage::Format_RGB32);
-    picture.fill(QColor::fromHsv(static_cast<int>(key.identifier() * 40 % 360), 200, 200));
+    const QSize made = !pictureSize.isEmpty() ? pictureSize : size.isEmpty() ? QSize(8, 8) : size;
+    QImage& picture = pictures[key];
+    if (picture.size() != made) {
+      picture = QImage(made, QImage::Format_RGB32);
+      picture.fill(QColor::fromHsv(static_cast<int>(key.identifier() * 40 % 360), 200, 200));
+    }
     return picture;
   }
   QString label(const QVExploreKey& key, ZarvoBrowserLabelType) override {
@@ -186,6 +194,28 @@ TEST(FilmstripKit, LeaderIsCalledAndFollowed) {
   // The strip lets go of its leader.
   strip.controller->setLeader(nullptr);
   EXPECT_EQ(leader->follower, nullptr);
+  leader->Release();
+}
+
+TEST(FilmstripKit, ACellGivenALargePictureDrawsItsScaledCopyOnceMade) {
+  // The leader hands the single-photo view's 3000 x 2000 preview: the cells paint again by
+  // themselves when the reducer's copies are ready, and show them.
+  Strip strip({400, 90});
+  auto* leader = new RecordingLeader();
+  leader->pictureSize = QSize(3000, 2000);
+  QSignalSpy reduced(strip.model->reducer(), &ZarvoFilmstripReducer::pictureReduced);
+  strip.controller->setLeader(leader);
+  strip.setKeys(3);
+  for (int i = 0; i < 100 && strip.model->reducer()->waitingForTesting() > 0; ++i) reduced.wait(100);
+  ASSERT_EQ(reduced.count(), 3);
+  const int asked = static_cast<int>(leader->calls.count(QStringLiteral("image")));
+  for (int i = 0; i < 50 && leader->calls.count(QStringLiteral("image")) == asked; ++i) QTest::qWait(20);
+  EXPECT_GT(leader->calls.count(QStringLiteral("image")), asked) << "no cell was painted again";
+  const QColor colour = QColor::fromHsv(static_cast<int>(StripKey(0).identifier() * 40 % 360), 200, 200);
+  const QPoint centre = strip.controller->cellRect(0).center();
+  EXPECT_EQ(strip.view->viewport()->grab().toImage().pixelColor(centre).rgb(), colour.rgb());
+  EXPECT_EQ(strip.model->reducer()->waitingForTesting(), 0);
+  strip.controller->setLeader(nullptr);
   leader->Release();
 }
 
