@@ -1,7 +1,7 @@
 // The pictures the strip's leader gives its cells from the preview service's entry of a photo:
 // the current picture whichever display profile it was made under, a high-quality thumbnail when
 // it is current, nothing while every held picture is older than the photo's serial, and then a
-// request that brings a current one.
+// request that brings a current one; the photo's item kept as the grid's cells keep theirs.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -130,6 +130,32 @@ TEST_F(FilmstripPictures, ACellWithOnlyAnOlderPictureAsksForACurrentOne) {
   EXPECT_NE(got, old);
   EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) + std::abs(got.blue() - want.blue()),
             30);
+}
+
+// A strip repaints every cell at each step through the photos: a cell reads its photo's item once
+// and keeps it as the grid's cells do, until a change batch names the photo (then the next paint
+// sees the change: here the photo moved in the catalogue to a file that is not there).
+TEST_F(FilmstripPictures, ACellKeepsItsPhotosItemUntilAChangeBatchNamesIt) {
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  ASSERT_NE(service, nullptr);
+  const QString file = jpeg(4);
+  const QVExploreKey key = keyOf(file);
+  const int photo = fAdaptor->serial(fAdaptor->getObjectGuidByID(key));
+  QVRef<QVPreviewSvcEntry> entry(service->makeCacheCopy(QVQtPath(file), key));
+  ASSERT_TRUE(entry);
+  entry->setPreview(filled(Qt::green), QString(), QString(), 1, photo);
+  bool available = false;
+  int serial = -1;
+  for (int paint = 0; paint < 2; ++paint) {
+    EXPECT_FALSE(fLeader->image(key, fContext.pixelSize(), &fContext, false, available, serial).isNull());
+    EXPECT_TRUE(available);
+  }
+  const int dropped = fAdaptor->paintRecordsDroppedForTesting();
+  ASSERT_EQ(QVExploreService::sharedInstance()->updatePath(key, QVQtPath(fRoot + "/nowhere.jpg"), "test"), 0);
+  ASSERT_TRUE(browsetest::WaitFor([&] { return fAdaptor->paintRecordsDroppedForTesting() > dropped; }, 5000))
+      << "the cell kept no item for the batch to drop";
+  fLeader->image(key, fContext.pixelSize(), &fContext, false, available, serial);
+  EXPECT_FALSE(available);
 }
 
 }  // namespace

@@ -305,7 +305,9 @@ QImage BRModelAdaptor::getPhotoImage(const QVExploreKey& key, const QSize& size,
                                      bool alwaysQueue, bool, bool& available, int& serialOut) {
   serialOut = 0;
   available = true;
-  QVExploreBaseItem* item = readItem(key, QVExploreService::kReadNoDisk);
+  // The item the grid's cells read, kept until a change batch names it: a strip repaints all its
+  // cells at every step through the photos.
+  QVExploreBaseItem* item = cellItem(key);
   if (!item) return QImage();
   QString guid;
   QVQtPath path;
