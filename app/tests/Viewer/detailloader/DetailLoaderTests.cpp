@@ -1,7 +1,8 @@
 // The single-photo view's loader over the real catalogue and preview service: requests held the
 // fit delay and merged, the deliberate open due at once, the shown photo dropping waiting
 // neighbours, one 100 % job at a time and its priorities, other clients' results, failures, the
-// tables forgotten on deactivation, and a loop that sleeps while nothing is due.
+// tables forgotten on deactivation, and a loop that sleeps while nothing is due and is woken only
+// by a request due before it wakes by itself.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -269,6 +270,38 @@ TEST_F(DetailLoader, EachAnswerLeavesNoJobEnteredForItsPhoto) {
     ASSERT_TRUE(apptest::WaitFor([&] { return loader->fitJobCount() == 0; }, 5000))
         << "round " << round << ": job " << loader->fitJobOf(key) << " still entered";
   }
+}
+
+TEST_F(DetailLoader, OnlyARequestDueBeforeTheLoopWakesWakesIt) {
+  // Each step asks for the shown photo and its neighbours: a wake-up of the loop for a request it
+  // would not yet take only hands it the main thread's processor.
+  loader->activate();
+  bool corrupt = false;
+  ASSERT_EQ(loader->loadFit(keyOf(jpeg(1)), kFit, true, true, corrupt), 0);
+  ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") == 1; }, 20000));
+  ASSERT_TRUE(apptest::WaitFor([&] { return loader->pendingCount() == 0; }, 5000));
+  loader->setFitDelayForTesting(1500);
+  const struct {
+    const char* what;
+    int photo;
+    bool current;
+    bool wakes;
+  } rows[] = {
+      {"the first neighbour, to a loop asleep until a request comes", 2, false, true},
+      {"a second neighbour, due after the first", 3, false, false},
+      {"a third", 4, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    QTest::qWait(50);  // the loop back asleep
+    const int before = loader->wakeCount();
+    ASSERT_EQ(loader->loadFit(keyOf(jpeg(row.photo)), kFit, true, row.current, corrupt), 0);
+    QTest::qWait(50);
+    EXPECT_EQ(loader->wakeCount() > before, row.wakes);
+  }
+  // Each comes due in its turn all the same.
+  ASSERT_TRUE(apptest::WaitFor([&] { return listener.count("ready") == 4; }, 20000));
+  EXPECT_EQ(loader->pendingCount(), 0);
 }
 
 TEST_F(DetailLoader, TheLoopSleepsWhileNothingIsDue) {

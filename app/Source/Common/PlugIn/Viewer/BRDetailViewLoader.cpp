@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
 #include "BRDetailViewTrace.h"
 #include "BRQueuedJobs.h"
 #include "HMUtils.h"
@@ -145,7 +149,7 @@ int BRDetailViewLoader::loadFit(const QVExploreKey& key, QSize size, bool accura
   for (const _PhotoLoad& pending : fPending)
     if (pending.key.compare(key)) return 0;
   fPending.append(load);
-  fQueueChanged.notify_all();
+  if (fLoopAsleep && load.queuedAt + load.delay < fLoopWakesAt) fQueueChanged.notify_all();
   return 0;
 }
 
@@ -187,11 +191,14 @@ void BRDetailViewLoader::run() {
         }
       }
       if (due.isEmpty()) {
-        // Asleep until the earliest request is due, a new one arrives or the loop stops.
+        // Asleep until the earliest request is due, one due sooner arrives or the loop stops.
+        fLoopAsleep = true;
+        fLoopWakesAt = earliest < 0 ? std::numeric_limits<int64_t>::max() : std::max<int64_t>(now + 1, earliest);
         if (earliest < 0)
           fQueueChanged.wait(hold);
         else
-          fQueueChanged.wait_for(hold, std::chrono::milliseconds(std::max<int64_t>(1, earliest - now)));
+          fQueueChanged.wait_for(hold, std::chrono::milliseconds(fLoopWakesAt - now));
+        fLoopAsleep = false;
         fWakes.fetch_add(1);
         continue;
       }

@@ -125,6 +125,11 @@ class BRDetailViewLoader : public IPreviewSvcListener {
   std::thread fThread;
   bool fLoopEnded = true;
   QList<_PhotoLoad> fPending;
+  // While the loop sleeps: when it wakes by itself (INT64_MAX: not before a request comes). A
+  // request due no earlier leaves it asleep: a wake-up from the main thread hands it the
+  // processor, and stepping queues the shown photo's and its neighbours' requests at each key.
+  bool fLoopAsleep = false;
+  int64_t fLoopWakesAt = 0;
   // The deliberate-open rule: the shown photo's request is due at once right after activation
   // or when the shown photo last changed at least the fit delay ago.
   bool fJustActivated = false;
