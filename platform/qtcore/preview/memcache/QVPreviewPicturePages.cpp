@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -17,6 +18,9 @@ constexpr size_t kPicturePagesHeader = 64;
 // Smaller pictures stay in malloc's heaps, which reuse small holes well; a mapping each would
 // only spend the process's mapping count.
 constexpr size_t kPicturePagesFrom = size_t(256) << 10;
+
+std::mutex sCopyHookLock;
+std::function<void()> sCopyHook;
 
 void PicturePagesFree(void* mapping) {
   size_t length = 0;
@@ -33,6 +37,14 @@ QImage QVPreviewPicturePages::own(const QImage& picture) {
   void* mapping = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) return picture;
   std::memcpy(mapping, &length, sizeof length);
+  {
+    std::function<void()> hook;
+    {
+      std::lock_guard<std::mutex> hold(sCopyHookLock);
+      hook = sCopyHook;
+    }
+    if (hook) hook();
+  }
   auto* pixels = static_cast<uchar*>(mapping) + kPicturePagesHeader;
   std::memcpy(pixels, picture.constBits(), bytes);
   QImage owned(pixels, picture.width(), picture.height(), picture.bytesPerLine(), picture.format(),
@@ -49,4 +61,9 @@ QImage QVPreviewPicturePages::own(const QImage& picture) {
       picture.format() == QImage::Format_MonoLSB)
     owned.setColorTable(picture.colorTable());
   return owned;
+}
+
+void QVPreviewPicturePages::setCopyHookForTesting(std::function<void()> hook) {
+  std::lock_guard<std::mutex> hold(sCopyHookLock);
+  sCopyHook = std::move(hook);
 }

@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 
 #include <limits>
+#include <utility>
 
 #include "QVImageColorTransform.h"
 #include "QVPreviewPicturePages.h"
@@ -132,14 +133,21 @@ bool QVPreviewSvcEntry::getPreviewCopyBySN(QImage& image, const QString& setting
 void QVPreviewSvcEntry::addThumbnailHQ(const QImage& image, const QString& settingsUuid, int32_t serial,
                                        const QString& displayProfile) {
   if (image.isNull()) return;
+  // Copied, and the replaced picture let go, outside the lock: the cells and views read the entry
+  // while a worker adds a picture of many megabytes.
+  const QImage owned = QVPreviewPicturePages::own(image);
+  QImage replaced;
   QMutexLocker hold(&fLock);
   for (Thumbnail& t : fThumbnailsHQ) {
     if (t.settingsUuid == settingsUuid && t.displayProfile == displayProfile) {
-      if (serial >= t.serial) t = Thumbnail{QVPreviewPicturePages::own(image), settingsUuid, serial, displayProfile};
+      if (serial >= t.serial) {
+        replaced = std::move(t.image);
+        t = Thumbnail{owned, settingsUuid, serial, displayProfile};
+      }
       return;
     }
   }
-  fThumbnailsHQ.push_back(Thumbnail{QVPreviewPicturePages::own(image), settingsUuid, serial, displayProfile});
+  fThumbnailsHQ.push_back(Thumbnail{owned, settingsUuid, serial, displayProfile});
 }
 
 void QVPreviewSvcEntry::addClient(int32_t clientID) {
@@ -197,6 +205,7 @@ bool QVPreviewSvcEntry::setPreviewIfCurrent(uint64_t generation, const QImage& p
                                             const QString& displayProfile, int32_t fsmState, int32_t requestSerial) {
   if (fGeneration.load() != generation) return false;
   const QImage owned = QVPreviewPicturePages::own(picture);  // copied outside the lock
+  QImage replaced;                                            // and the old one let go outside it
   QMutexLocker hold(&fLock);
   // The invalidation bumps the count before it takes the lock to clear: one that came while the
   // picture was copied is seen here.
@@ -208,6 +217,7 @@ bool QVPreviewSvcEntry::setPreviewIfCurrent(uint64_t generation, const QImage& p
     fState = kStateDone;
     return true;
   }
+  replaced = std::move(fPicture);
   fPicture = owned;
   fPictureGeneration = generation;
   fRequestSerial = requestSerial;

@@ -1,7 +1,7 @@
 // What the service's callers rely on beyond the queue: a counted service outliving its
 // shutdown for whoever holds it, the caller's serial carried to the entry and the copies by
-// settings, profile and serial, high-quality thumbnails, and compute steps run on the worker
-// before the completion.
+// settings, profile and serial, high-quality thumbnails (read while a large one is copied in), and
+// compute steps run on the worker before the completion.
 #include <QFile>
 #include <QImage>
 
@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "PreviewServiceTestSupport.h"
+#include "QVPreviewPicturePages.h"
 #include "QVPreviewSvcRunnable.h"
 
 using previewtest::Call;
@@ -143,6 +145,53 @@ TEST_F(PreviewCallerTest, HighQualityThumbnails) {
   // Invalidating drops them with the preview.
   fService->invalidatePreview(entry->key());
   EXPECT_FALSE(entry->hasThumbnailHQ());
+}
+
+// A worker adding a large picture copies it into pages of its own; the strip's cells and the
+// views read the entry meanwhile, and must not wait for the copy (the interface thread did, up
+// to 60 ms at a time, while stepping through photos).
+TEST_F(PreviewCallerTest, AnEntryIsReadWhileALargePictureIsCopiedIn) {
+  QVRef<QVPreviewSvcEntry> entry(
+      fService->makeCacheCopy(QVQtPath(path("copying.jpg")), QVExploreKey(QVExploreKey::kOriginCatalogue, 78)));
+  ASSERT_TRUE(entry);
+  QImage small(40, 30, QImage::Format_RGB32);
+  small.fill(Qt::red);
+  entry->addThumbnailHQ(small, "s", 1, "");
+  QImage large(1024, 768, QImage::Format_RGB32);
+  large.fill(Qt::blue);
+  const struct {
+    const char* what;
+    std::function<void()> add;
+  } rows[] = {
+      {"a high-quality thumbnail", [&] { entry->addThumbnailHQ(large, "s", 2, ""); }},
+      {"the service's picture", [&] { entry->setPreviewIfCurrent(entry->generation(), large, "t", "", 1, 1); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::atomic<bool> copying{false}, read{false};
+    // The copy waits, at most three seconds, until the entry has been read.
+    QVPreviewPicturePages::setCopyHookForTesting([&] {
+      copying = true;
+      for (int i = 0; i < 300 && !read; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    std::thread adder(row.add);
+    for (int i = 0; i < 500 && !copying; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(copying.load());
+    const auto from = std::chrono::steady_clock::now();
+    QImage image;
+    int32_t serial = 0;
+    EXPECT_TRUE(entry->getPreviewCopy(image, "s", "", serial));
+    const auto waited = std::chrono::steady_clock::now() - from;
+    read = true;
+    adder.join();
+    QVPreviewPicturePages::setCopyHookForTesting(nullptr);
+    EXPECT_LT(waited, std::chrono::seconds(2)) << "the read waited for the copy";
+  }
+  QImage image;
+  int32_t serial = 0;
+  ASSERT_TRUE(entry->getPreviewCopy(image, "s", "", serial));
+  EXPECT_EQ(serial, 2);
+  EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::blue));
 }
 
 // The views' high-quality thumbnails count against the memory cache's budget as they are added:
