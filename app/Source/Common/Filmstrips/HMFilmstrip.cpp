@@ -66,10 +66,10 @@ void HMFilmstrip::setLeader(IFilmstripLeader* leader) {
 void HMFilmstrip::clearAndSetBrowserSelection(const QVExploreKey& primary, const QList<QVExploreKey>& others) {
   ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
   if (!controller) return;
-  controller->clearSelection();
+  // One change, as the grid's own steps make it; keys the strip does not hold leave it empty.
   QList<QVExploreKey> keys{primary};
   keys << others;
-  controller->selectKeys(keys, primary);
+  if (controller->selectKeys(keys, primary) == 0) controller->clearSelection();
 }
 
 QVExploreKey HMFilmstrip::mostSelectedKey() const {

@@ -77,7 +77,8 @@ TEST(DetailIterator, RekeyNeedsBothKeysAndAnEmptyResetSendsNothing) {
 class DetailIteratorGrid : public browsetest::ServicesTest {};
 
 // Over the browse grid of the fixture folder (its folders listed among the photos): steps skip
-// the folders, select the photo in the grid, and a multi-selection wraps inside itself.
+// the folders, select the photo in the grid (one selection change a step), and a multi-selection
+// wraps inside itself.
 TEST_F(DetailIteratorGrid, FoldersAreSkippedAndStepsSelectInTheGrid) {
   browsetest::StartedBrowse browse;
   BRController& controller = *browse.controller;
@@ -100,9 +101,13 @@ TEST_F(DetailIteratorGrid, FoldersAreSkippedAndStepsSelectInTheGrid) {
   EXPECT_EQ(it->showableCount(), photos.size());
   EXPECT_EQ(it->totalCount(), photos.size() + containers);
   EXPECT_EQ(it->getNextNKeys(2, QVExploreKey()), photos.mid(1, 2)) << "folders are not neighbours";
+  // One change of the grid's selection a step: every listener (the panels, the strip, the
+  // info pane) follows each change, and an empty selection between two photos blanked them.
+  QSignalSpy selectionChanges(grid, &ZarvoBrowserController::browseItemSelectionChanged);
   EXPECT_EQ(it->next(false), photos[1]);
   EXPECT_EQ(grid->mostSelectedKey(), photos[1]) << "a single step selects in the grid";
   EXPECT_EQ(grid->selectionKeys().size(), 1);
+  EXPECT_EQ(selectionChanges.count(), 1);
   EXPECT_EQ(it->previous(false), photos[0]);
   EXPECT_EQ(it->previous(false), photos[0]) << "the first photo stays first";
   // Three selected photos: the iterator walks them only and wraps.

@@ -295,8 +295,9 @@ QVExploreKey BRDetailViewIterator::previous(bool signal) {
 void BRDetailViewIterator::selectInGrid(const QVExploreKey& key) {
   // Outside the lock: the grid answers with a selection change that comes back here.
   if (!fGrid || !key.isValid()) return;
-  fGrid->clearSelection();
-  fGrid->selectKeys({key}, key);
+  // The photo replaces the selection in one change (an empty one between would reach every
+  // listener); a key the grid does not hold leaves it empty.
+  if (fGrid->selectKeys({key}, key) == 0) fGrid->clearSelection();
   const int at = fGrid->indexOfKey(key);
   if (at >= 0) fGrid->scrollToIndex(at);
 }
