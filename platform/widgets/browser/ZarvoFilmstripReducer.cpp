@@ -91,9 +91,14 @@ void ZarvoFilmstripReducer::run() {
     if (fStop) return;
     const bool first = fDone.empty();
     fDone.push_back(std::move(job));
-    // One delivery for every answer waiting; the event goes with the reducer if it is destroyed
-    // before the main thread takes it.
-    if (first) QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
+    // One delivery for every answer waiting, posted once the lock is let go (the main thread it
+    // wakes takes the lock at once); the event goes with the reducer if it is destroyed before
+    // the main thread takes it.
+    if (first) {
+      lock.unlock();
+      QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
+      lock.lock();
+    }
   }
 }
 
