@@ -1,23 +1,30 @@
-// A filmstrip's cell pictures scaled off the interface thread.
+// A filmstrip's cell pictures scaled off the interface thread, in a thumbnail cache of its own.
 #include "ZarvoFilmstripReducer.h"
 
 #include <QMetaObject>
 
-#include <algorithm>
-#include <limits>
-
+#include "ZarvoBrowserCache.h"
 #include "ZarvoBrowserResizer.h"
 
-ZarvoFilmstripReducer::ZarvoFilmstripReducer(QObject* parent) : QObject(parent) {}
+ZarvoFilmstripReducer::ZarvoFilmstripReducer(QObject* parent) : QObject(parent), fCache(new ZarvoBrowserCache()) {
+  fCache->setCapacity(kKeptCopies);
+  // On a resize thread: the key waits for the main thread, woken once for every batch.
+  fCache->setCallback([this](const QVExploreKey& key, int, const QString&, void*) {
+    bool first = false;
+    {
+      std::lock_guard<std::mutex> hold(fDoneLock);
+      first = fDone.empty();
+      fDone.push_back(key);
+    }
+    // The event goes with the reducer if it is destroyed before the main thread takes it.
+    if (first) QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
+  });
+}
 
 ZarvoFilmstripReducer::~ZarvoFilmstripReducer() {
-  {
-    std::lock_guard<std::mutex> lock(fLock);
-    fStop = true;
-    fWaiting.clear();
-  }
-  fWake.notify_all();
-  if (fWorker.joinable()) fWorker.join();
+  fCache->setCallback(nullptr);  // returns once no callback runs
+  fCache->clearQueue(true);
+  fCache->Release();
 }
 
 bool ZarvoFilmstripReducer::needsReduction(const QSize& picture, const QSize& box) {
@@ -27,104 +34,48 @@ bool ZarvoFilmstripReducer::needsReduction(const QSize& picture, const QSize& bo
 }
 
 int ZarvoFilmstripReducer::waitingForTesting() const {
-  std::lock_guard<std::mutex> lock(fLock);
-  return static_cast<int>(fWaiting.size() + fDone.size()) + (fRunning ? 1 : 0);
+  std::lock_guard<std::mutex> hold(fDoneLock);
+  return fCache->queued() + static_cast<int>(fDone.size());
 }
 
-void ZarvoFilmstripReducer::setHeldForTesting(bool held) {
-  {
-    std::lock_guard<std::mutex> lock(fLock);
-    fHeld = held;
+void ZarvoFilmstripReducer::setHeldForTesting(bool held) { fCache->setQueueHeld(held); }
+
+QImage ZarvoFilmstripReducer::withRatio(Source& source, const QImage& copy, qreal ratio) {
+  if (copy.isNull() || copy.devicePixelRatio() == ratio) return copy;
+  if (source.shownFrom != copy.cacheKey() || source.shown.devicePixelRatio() != ratio) {
+    source.shown = copy;
+    source.shown.setDevicePixelRatio(ratio);
+    source.shownFrom = copy.cacheKey();
   }
-  fWake.notify_all();
+  return source.shown;
 }
 
 QImage ZarvoFilmstripReducer::pictureFor(const QVExploreKey& key, const QImage& picture, const QSize& box,
                                          qreal ratio) {
   if (picture.isNull() || !needsReduction(picture.size(), box) || !ZarvoBrowserResizer::acceptable(picture, box))
     return picture;
-  const qint64 from = picture.cacheKey();
-  auto kept = fCopies.find(key);
-  if (kept != fCopies.end()) {
-    kept->used = ++fClock;
-    if (kept->from == from && kept->box == box) return kept->picture;
+  if (fSources.size() >= kSourcesKept && !fSources.contains(key)) fSources.clear();
+  Source& source = fSources[key];
+  if (source.from != picture.cacheKey()) {
+    source.from = picture.cacheKey();
+    source.serial = ++fNextSerial;
   }
-  bool wake = false;
-  {
-    std::lock_guard<std::mutex> lock(fLock);
-    const bool running = fRunning && fRunningKey == key && fRunningFrom == from && fRunningBox == box;
-    const bool done = std::any_of(fDone.begin(), fDone.end(),
-                                  [&](const Job& job) { return job.key == key && job.from == from && job.box == box; });
-    if (!running && !done) {
-      Job job{key, picture, from, box, ratio, QImage()};
-      auto waiting = std::find_if(fWaiting.begin(), fWaiting.end(), [&](const Job& j) { return j.key == key; });
-      if (waiting != fWaiting.end())
-        *waiting = std::move(job);
-      else
-        fWaiting.push_back(std::move(job));
-      if (!fWorker.joinable()) fWorker = std::thread([this] { run(); });
-      wake = true;
-    }
-  }
-  if (wake) fWake.notify_one();
-  return kept != fCopies.end() ? kept->picture : QImage();
-}
-
-void ZarvoFilmstripReducer::run() {
-  std::unique_lock<std::mutex> lock(fLock);
-  for (;;) {
-    fWake.wait(lock, [this] { return fStop || (!fHeld && !fWaiting.empty()); });
-    if (fStop) return;
-    Job job = std::move(fWaiting.front());
-    fWaiting.pop_front();
-    fRunning = true;
-    fRunningKey = job.key;
-    fRunningFrom = job.from;
-    fRunningBox = job.box;
-    lock.unlock();
-    job.copy = ZarvoBrowserResizer::resize(job.picture, job.box);
-    if (!job.copy.isNull()) job.copy.setDevicePixelRatio(job.ratio);
-    job.picture = QImage();
-    lock.lock();
-    fRunning = false;
-    fRunningKey = QVExploreKey();
-    if (fStop) return;
-    const bool first = fDone.empty();
-    fDone.push_back(std::move(job));
-    // One delivery for every answer waiting, posted once the lock is let go (the main thread it
-    // wakes takes the lock at once); the event goes with the reducer if it is destroyed before
-    // the main thread takes it.
-    if (first) {
-      lock.unlock();
-      QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
-      lock.lock();
-    }
-  }
+  int serial = -1;
+  bool stale = false;
+  QImage copy = fCache->get(key, box, nullptr, serial, stale);
+  if (!copy.isNull() && serial >= source.serial && !stale) return withRatio(source, copy, ratio);
+  // The newest picture replaces a request of the photo's not started yet.
+  if (!fCache->waiting(key, box, source.serial, nullptr))
+    fCache->queuePreviewForResize(key, picture, box, source.serial, QString(), nullptr);
+  if (copy.isNull()) copy = fCache->get(key, serial);  // of another size: the photo's last copy
+  return withRatio(source, copy, ratio);
 }
 
 void ZarvoFilmstripReducer::deliver() {
-  std::vector<Job> done;
+  std::vector<QVExploreKey> done;
   {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::mutex> hold(fDoneLock);
     done.swap(fDone);
   }
-  for (const Job& job : done) {
-    if (job.copy.isNull()) continue;
-    keep(job.key, {job.from, job.box, job.copy, ++fClock});
-    emit pictureReduced(job.key);
-  }
-}
-
-void ZarvoFilmstripReducer::keep(const QVExploreKey& key, const Copy& copy) {
-  fCopies.insert(key, copy);
-  if (fCopies.size() <= kKeptCopies) return;
-  auto oldest = fCopies.begin();
-  quint64 least = std::numeric_limits<quint64>::max();
-  for (auto it = fCopies.begin(); it != fCopies.end(); ++it) {
-    if (it->used < least) {
-      least = it->used;
-      oldest = it;
-    }
-  }
-  fCopies.erase(oldest);
+  for (const QVExploreKey& key : done) emit pictureReduced(key);
 }

@@ -1,5 +1,5 @@
 // Scales the large pictures a filmstrip's cells are given (the single-photo view's fitted
-// previews) down to their cells on a worker, and keeps the scaled copies the cells draw from.
+// previews) down to their cells on the grid's thumbnail cache's threads, and keeps the copies.
 #pragma once
 
 #include <QHash>
@@ -7,13 +7,12 @@
 #include <QObject>
 #include <QSize>
 
-#include <condition_variable>
-#include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "QVExploreKey.h"
+
+class ZarvoBrowserCache;
 
 class ZarvoFilmstripReducer : public QObject {
   Q_OBJECT
@@ -23,21 +22,21 @@ class ZarvoFilmstripReducer : public QObject {
   static constexpr int kKeptCopies = 96;
 
   explicit ZarvoFilmstripReducer(QObject* parent = nullptr);
-  // Waits for the scaling running, if any, and drops the rest; none is reported after.
+  // Waits for a callback under way; none is reported after.
   ~ZarvoFilmstripReducer() override;
 
   // Main thread. What key's cell of box device pixels draws of picture: picture itself when the
   // cell's paint can scale it cheaply (at most twice the box's pixels); otherwise its copy scaled
   // to the box once that is made, and until then the key's last copy (null without one) while
-  // the scaling waits for the worker. The copy carries devicePixelRatio ratio.
+  // the scaling waits for a resize thread. The copy carries devicePixelRatio ratio.
   QImage pictureFor(const QVExploreKey& key, const QImage& picture, const QSize& box, qreal ratio = 1);
 
-  // Whether picture goes to the worker for box.
+  // Whether picture goes to the resize threads for box.
   static bool needsReduction(const QSize& picture, const QSize& box);
 
   // The scalings asked for and not yet delivered.
   int waitingForTesting() const;
-  // While held the worker takes no new scaling.
+  // While held no new scaling starts.
   void setHeldForTesting(bool held);
 
  signals:
@@ -45,38 +44,25 @@ class ZarvoFilmstripReducer : public QObject {
   void pictureReduced(const QVExploreKey& key);
 
  private:
-  struct Copy {
-    qint64 from = 0;  // the source picture's cacheKey
-    QSize box;
-    QImage picture;
-    quint64 used = 0;
-  };
-  struct Job {
-    QVExploreKey key;
-    QImage picture;
+  // A photo's pictures as the strip was given them: each new one (another cacheKey) takes the
+  // next serial of all, so a copy of an earlier one reads as stale, also after the table of
+  // sources was emptied (past kSourcesKept photos).
+  struct Source {
     qint64 from = 0;
-    QSize box;
-    qreal ratio = 1;
-    QImage copy;  // the worker's answer
+    int serial = 0;
+    QImage shown;  // the cache's copy with the ratio set, made once per copy
+    qint64 shownFrom = 0;
   };
 
-  // Main thread: takes the worker's answers.
+  // Main thread: reports the keys the cache's callbacks left.
   Q_INVOKABLE void deliver();
-  void run();
-  void keep(const QVExploreKey& key, const Copy& copy);
+  QImage withRatio(Source& source, const QImage& copy, qreal ratio);
 
-  QHash<QVExploreKey, Copy> fCopies;  // main thread only
-  quint64 fClock = 0;
+  ZarvoBrowserCache* fCache = nullptr;
+  static constexpr int kSourcesKept = 4 * kKeptCopies;
+  QHash<QVExploreKey, Source> fSources;  // main thread only
+  int fNextSerial = 0;
 
-  mutable std::mutex fLock;
-  std::condition_variable fWake;
-  std::deque<Job> fWaiting;  // at most one per key, the newest request's
-  bool fRunning = false;
-  QVExploreKey fRunningKey;
-  qint64 fRunningFrom = 0;
-  QSize fRunningBox;
-  std::vector<Job> fDone;
-  bool fStop = false;
-  bool fHeld = false;
-  std::thread fWorker;  // started with the first scaling
+  mutable std::mutex fDoneLock;
+  std::vector<QVExploreKey> fDone;
 };

@@ -1,4 +1,4 @@
-// A filmstrip's large cell pictures scaled on the reducer's worker (also run under
+// A filmstrip's large cell pictures scaled on the reducer's resize threads (also run under
 // ThreadSanitizer): which pictures go there, what a cell draws meanwhile, only the newest request
 // of a photo waiting, the bound on the copies kept, and a reducer destroyed while it scales.
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ bool Near(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
 }
 
-TEST(FilmstripReducer, PicturesOverTwiceTheCellsPixelsAreScaledOnTheWorker) {
+TEST(FilmstripReducer, PicturesOverTwiceTheCellsPixelsAreScaledOffTheInterfaceThread) {
   const QSize box(160, 120);
   const struct Row {
     const char* what;
@@ -94,8 +94,8 @@ TEST(FilmstripReducer, ANewPictureOfAPhotoLeavesItsLastCopyDrawnUntilItsOwnIsMad
 }
 
 TEST(FilmstripReducer, OnlyTheNewestRequestOfAPhotoWaits) {
-  // Stepping through photos hands a cell picture after picture: the ones passed over while the
-  // worker scales are never scaled.
+  // Stepping through photos hands a cell picture after picture: the ones passed over while a
+  // scaling waits are never scaled.
   ZarvoFilmstripReducer reducer;
   QSignalSpy spy(&reducer, &ZarvoFilmstripReducer::pictureReduced);
   const QVExploreKey key = ReducerKey(0);
