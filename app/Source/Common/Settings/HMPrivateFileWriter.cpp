@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 #include <CoreFoundation/CFData.h>
@@ -55,6 +56,17 @@ void HMPrivateFileWriter::queue(const QString& folder, const QString& name, cons
   fWake.notify_one();
 }
 
+int HMPrivateFileWriter::writeNowInOrder(const QString& folder, const QString& name, const QByteArray& bytes) {
+  std::unique_lock<std::mutex> lock(fLock);
+  const auto same = [&](const File& file) { return file.folder == folder && file.name == name; };
+  fQueued.erase(std::remove_if(fQueued.begin(), fQueued.end(), same), fQueued.end());
+  fDone.wait(lock, [&] { return !fWriting || fWritingFolder != folder || fWritingName != name; });
+  // Under the lock: the thread takes no new version of the file before this one is down.
+  const int result = WriteNow(folder, name, bytes);
+  if (fQueued.empty() && !fWriting) fDone.notify_all();
+  return result;
+}
+
 void HMPrivateFileWriter::waitForPending() {
   std::unique_lock<std::mutex> lock(fLock);
   fDone.wait(lock, [this] { return fQueued.empty() && !fWriting; });
@@ -69,11 +81,14 @@ void HMPrivateFileWriter::run() {
     File file = std::move(fQueued.front());
     fQueued.erase(fQueued.begin());
     fWriting = true;
+    fWritingFolder = file.folder;
+    fWritingName = file.name;
     lock.unlock();
     const int result = WriteNow(file.folder, file.name, file.bytes);
     if (result != 0) QV_LOG_EVENT(result);
     lock.lock();
     fWriting = false;
-    if (fQueued.empty()) fDone.notify_all();
+    // Every write ends a wait: for the queue to empty, or for this file's older version.
+    fDone.notify_all();
   }
 }

@@ -27,6 +27,9 @@ class HMPrivateFileWriter {
 
   // Queues bytes for folder/name, written as WriteNow does; a failed write is logged.
   void queue(const QString& folder, const QString& name, const QByteArray& bytes);
+  // Writes bytes to folder/name now, as WriteNow does, after what this writer has of the file:
+  // a queued older version is dropped, one being written lands first. 0 or the error.
+  int writeNowInOrder(const QString& folder, const QString& name, const QByteArray& bytes);
   // Returns when every file queued before the call has been written (or has failed).
   void waitForPending();
 
@@ -43,6 +46,7 @@ class HMPrivateFileWriter {
   std::condition_variable fDone;
   std::vector<File> fQueued;
   bool fWriting = false;
+  QString fWritingFolder, fWritingName;  // the file being written while fWriting
   bool fStop = false;
   std::thread fThread;
 };

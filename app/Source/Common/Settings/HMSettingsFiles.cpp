@@ -24,12 +24,6 @@ QByteArray PlistBytes(CFDataRef data) {
 }
 
 // Writes a property list whole, private to the user, in a folder made first (0700).
-int WritePrivatePlist(const QString& folder, const QString& name, CFPropertyListRef list) {
-  QVQtCF::Ref<CFDataRef> data(QVUtilsCreateXMLData(nullptr, list));
-  if (!data) return 1073;
-  return HMPrivateFileWriter::WriteNow(folder, name, PlistBytes(data.get()));
-}
-
 void SetText(CFMutableDictionaryRef prefs, CFStringRef key, const QString& text) {
   QVQtCF::Ref<CFStringRef> value(QVQtCF::createString(text));
   CFDictionarySetValue(prefs, key, value.get());
@@ -64,12 +58,13 @@ int HMSettings::saveLightroomPList(bool queued) {
   QVQtCF::Ref<CFMutableDictionaryRef> prefs(
       CFDictionaryCreateMutable(nullptr, 8, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   getLightroomPrefs(prefs.get());
-  if (!queued) return WritePrivatePlist(folder, "DovraLayersLRPrefs.plist", prefs.get());
   QVQtCF::Ref<CFDataRef> data(QVUtilsCreateXMLData(nullptr, prefs.get()));
   if (!data) {
     QV_LOG_EVENT(1073);
     return 1073;
   }
+  // Now, after the start's queued version: that one must never land over a later choice.
+  if (!queued) return fFileWriter->writeNowInOrder(folder, "DovraLayersLRPrefs.plist", PlistBytes(data.get()));
   fFileWriter->queue(folder, "DovraLayersLRPrefs.plist", PlistBytes(data.get()));
   ArmApplicationEnd();
   return 0;

@@ -1,6 +1,7 @@
 // The settings' file writer thread: a queued file is on disk (0600, in a folder made 0700) once
-// waited for, the last of several writes in a row wins, the writer's end writes what is still
-// queued, and four threads may queue files while another waits.
+// waited for, the last of several writes in a row wins, a write made now lands after the
+// version queued before it, the writer's end writes what is still queued, and four threads may
+// queue files while another waits.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -46,6 +47,22 @@ TEST(PrivateFileWriter, TheLastOfWritesInARowWins) {
   writer.queue(Q(home.Path()), "a", "again");
   writer.waitForPending();
   EXPECT_EQ(zelktest::ReadFile(home.File("a")), "again") << "a later write after a wait";
+}
+
+TEST(PrivateFileWriter, AWriteMadeNowLandsAfterTheVersionQueuedBeforeIt) {
+  // The start queues the hand-over file; a choice saved right after writes it at once, and the
+  // queued older version must not land over it.
+  zelktest::TempHome home("zelk-filewriter");
+  HMPrivateFileWriter writer;
+  const QByteArray large(256 * 1024, 'q');  // a queued write that takes a moment
+  for (int round = 0; round < 40; ++round) {
+    writer.queue(Q(home.Path()), "other", large);
+    writer.queue(Q(home.Path()), "prefs", "queued " + QByteArray::number(round));
+    ASSERT_EQ(writer.writeNowInOrder(Q(home.Path()), "prefs", "now " + QByteArray::number(round)), 0);
+    writer.waitForPending();
+    ASSERT_EQ(zelktest::ReadFile(home.File("prefs")), "now " + std::to_string(round)) << "round " << round;
+    EXPECT_EQ(zelktest::Mode(home.File("prefs")), 0600u);
+  }
 }
 
 TEST(PrivateFileWriter, ItsEndWritesWhatIsStillQueued) {
