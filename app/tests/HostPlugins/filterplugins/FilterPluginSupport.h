@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <functional>
@@ -140,8 +141,8 @@ inline Answer Send(const Request& r) {
   return answer;
 }
 
-// An edit controller over a document of solid layers, with the plug-in folder of this test's
-// home set up and the plug-in list scanned afresh.
+// An edit controller over a document of solid layers, with the plug-in folder set up empty and
+// the plug-in list scanned afresh.
 struct EditWithPlugins {
   KTZUndoStack stack;
   KTZHostTestBase host;
@@ -158,6 +159,13 @@ struct EditWithPlugins {
     ASSERT_EQ(controller->setupPersonas({HMConstants::kQVKTZPluginIDDevelop}), 0);
     folder = PCPhotoshopPluginMgr::sharedInstance()->defaultPluginFolderPath().path();
     ASSERT_FALSE(folder.isEmpty());
+    // The product's support folders are found once per process, so this folder may lie in the
+    // home of an earlier case (or of the binary) and still hold that case's descriptors.
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                              : QFile::remove(entry.filePath());
+      ASSERT_TRUE(removed) << entry.filePath().toStdString();
+    }
     doc = document;
     run.personalityID = HMConstants::kQVKTZPluginIDDevelop;
     ASSERT_EQ(controller->activate(&host, run, nullptr, false, doc.get(), false), 0);
