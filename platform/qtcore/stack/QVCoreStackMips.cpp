@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "QVCoreImage.h"
@@ -24,12 +25,16 @@ void HalveRows(const T* src, int64_t srcRowSamples, int32_t srcRows, int32_t src
     for (int32_t x = 0; x < dstWidth; ++x) {
       const int32_t x0 = 2 * x, x1 = std::min(2 * x + 1, srcWidth - 1);
       for (int32_t c = 0; c < channels; ++c) {
-        const double sum = double(r0[x0 * channels + c]) + double(r0[x1 * channels + c]) +
-                           double(r1[x0 * channels + c]) + double(r1[x1 * channels + c]);
-        if constexpr (std::is_floating_point_v<T>)
+        if constexpr (std::is_floating_point_v<T>) {
+          const double sum = double(r0[x0 * channels + c]) + double(r0[x1 * channels + c]) +
+                             double(r1[x0 * channels + c]) + double(r1[x1 * channels + c]);
           out[x * channels + c] = T(sum * 0.25);
-        else
-          out[x * channels + c] = T((sum + 2.0) * 0.25);
+        } else {
+          // The mean rounded half up, in integers: four 16-bit samples and the 2 fit 32 bits.
+          const uint32_t sum = uint32_t(r0[x0 * channels + c]) + r0[x1 * channels + c] + r1[x0 * channels + c] +
+                               r1[x1 * channels + c];
+          out[x * channels + c] = T((sum + 2u) >> 2);
+        }
       }
     }
   }
