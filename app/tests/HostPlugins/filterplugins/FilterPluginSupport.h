@@ -81,7 +81,7 @@ class LocalServer {
 // delivers: the response's body (its content dictionary copied, its raw bytes) or nothing.
 struct Answer {
   bool sent = false;
-  QByteArray body;                  // the body as it travelled
+  QByteArray body;                                // the body as it travelled
   std::shared_ptr<const __CFDictionary> content;  // null for an empty body
   // Nothing answered: no body, or a dictionary without entries.
   bool empty() const { return !content || CFDictionaryGetCount(content.get()) == 0; }
@@ -92,7 +92,7 @@ struct Request {
   QString runToken;
   bool serverToken = true;
   std::map<std::string, int> ints;  // further request parameters
-  CFDictionaryRef body = nullptr;  // borrowed
+  CFDictionaryRef body = nullptr;   // borrowed
 };
 
 inline Answer Send(const Request& r) {
@@ -163,7 +163,7 @@ struct EditWithPlugins {
     // home of an earlier case (or of the binary) and still hold that case's descriptors.
     for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
       const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                              : QFile::remove(entry.filePath());
+                                                               : QFile::remove(entry.filePath());
       ASSERT_TRUE(removed) << entry.filePath().toStdString();
     }
     doc = document;
