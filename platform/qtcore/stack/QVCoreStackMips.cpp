@@ -31,14 +31,44 @@ void HalveRows(const T* src, int64_t srcRowSamples, int32_t srcRows, int32_t src
           out[x * channels + c] = T(sum * 0.25);
         } else {
           // The mean rounded half up, in integers: four 16-bit samples and the 2 fit 32 bits.
-          const uint32_t sum = uint32_t(r0[x0 * channels + c]) + r0[x1 * channels + c] + r1[x0 * channels + c] +
-                               r1[x1 * channels + c];
+          const uint32_t sum =
+              uint32_t(r0[x0 * channels + c]) + r0[x1 * channels + c] + r1[x0 * channels + c] + r1[x1 * channels + c];
           out[x * channels + c] = T((sum + 2u) >> 2);
         }
       }
     }
   }
 }
+// Both images' samples as contiguous rows of all their planes (the viewer's pictures and the
+// levels made of them): the level is made straight from the source's rows into its own, with no
+// band copies. False, with nothing written, where either is stored otherwise.
+bool HalveInPlace(QVImageRef source, QVImageRef level, const _QVRect& src, const _QVRect& dst, int32_t channels,
+                  int32_t sampleBytes) {
+  const auto whole = [&](QVImageRef image, int32_t width) {
+    return QVImageIsContiguous(image) && QVImageGetLoPlane(image) == 0 && QVImageGetNumPlanes(image) == channels &&
+           QVImageGetColBytes(image) == channels * sampleBytes &&
+           int64_t(QVImageGetRowBytes(image)) >= int64_t(width) * channels * sampleBytes &&
+           QVImageGetRowBytes(image) % sampleBytes == 0;
+  };
+  if (!whole(source, src.width) || !whole(level, dst.width)) return false;
+  const auto* from = static_cast<const uint8_t*>(QVImageLockBuffer(source));
+  if (!from) return false;
+  auto* to = static_cast<uint8_t*>(QVImageLockBuffer(level));
+  if (!to) {
+    QVImageUnlockBuffer(source);
+    return false;
+  }
+  const int64_t fromRow = QVImageGetRowBytes(source) / sampleBytes, toRow = QVImageGetRowBytes(level) / sampleBytes;
+  if (sampleBytes == 1)
+    HalveRows(from, fromRow, src.height, src.width, to, toRow, dst.height, dst.width, channels);
+  else
+    HalveRows(reinterpret_cast<const uint16_t*>(from), fromRow, src.height, src.width, reinterpret_cast<uint16_t*>(to),
+              toRow, dst.height, dst.width, channels);
+  QVImageUnlockBuffer(level);
+  QVImageUnlockBuffer(source);
+  return true;
+}
+
 }  // namespace
 
 QVCoreStackMips::QVCoreStackMips() = default;
@@ -164,6 +194,12 @@ int QVCoreStackMips::createNewEntry(QVImageRef previous, int32_t level, QVImageR
   const int32_t channels = QVImageGetNumPlanes(previous), sampleBytes = QVImageGetPlaneBytes(previous);
   const int64_t srcRowBytes = int64_t(src.width) * channels * sampleBytes;
   const int64_t dstRowBytes = int64_t(params.bounds.width) * channels * sampleBytes;
+  if (sampleBytes == 1 || sampleBytes == 2) {
+    if (HalveInPlace(previous, made, src, params.bounds, channels, sampleBytes)) {
+      outLevel = made;
+      return 0;
+    }
+  }
   std::vector<uint8_t> in, out;
   int err = 0;
   for (int32_t y = 0; y < params.bounds.height && !err; y += kMipRowsPerRead) {
@@ -191,8 +227,7 @@ int QVCoreStackMips::createNewEntry(QVImageRef previous, int32_t level, QVImageR
         err = kQVResultUnsupportedFormat;
         break;
     }
-    if (!err)
-      err = QVImageWrite2(made, _QVRect{0, y, params.bounds.width, rows}, 0, -1, out.data(), dstRowBytes, 0);
+    if (!err) err = QVImageWrite2(made, _QVRect{0, y, params.bounds.width, rows}, 0, -1, out.data(), dstRowBytes, 0);
   }
   if (err) {
     QVImageRelease(made);

@@ -10,7 +10,8 @@ namespace {
 
 QVImageRef Ramp(int width, int height) {
   QVImageRef image = nullptr;
-  EXPECT_EQ(QVImageCreateWithParams2({0, 0, width, height}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image), 0);
+  EXPECT_EQ(
+      QVImageCreateWithParams2({0, 0, width, height}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image), 0);
   std::vector<uint16_t> row(size_t(width) * 3);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x)
@@ -49,37 +50,44 @@ TEST(Mips, LevelsAreHalvesDownTo256Pixels) {
 }
 
 // A 2 x 2 block's mean rounds half up at either depth, up to the largest samples (a sum that
-// would overflow the samples' own type).
+// would overflow the samples' own type), alike for rows in memory and for tiles.
 TEST(Mips, ABlocksMeanRoundsHalfUpAtEitherDepth) {
   const struct {
     int depth;
     uint32_t a, b, c, d, mean;
-  } cases[] = {{8, 0, 0, 0, 1, 0},           {8, 0, 0, 1, 1, 1},           {8, 255, 255, 255, 255, 255},
-               {8, 255, 254, 254, 254, 254}, {8, 255, 255, 254, 254, 255}, {16, 65535, 65535, 65535, 65535, 65535},
-               {16, 65535, 65534, 65534, 65534, 65534}, {16, 1, 2, 3, 4, 3}};
-  for (const auto& c : cases) {
-    QVImageRef image = nullptr;
-    ASSERT_EQ(QVImageCreateWithParams2({0, 0, 600, 2}, c.depth, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &image), 0);
-    std::vector<uint16_t> wide(1200);
-    for (int x = 0; x < 600; x += 2) {
-      wide[size_t(x)] = uint16_t(c.a);
-      wide[size_t(x) + 1] = uint16_t(c.b);
-      wide[size_t(x) + 600] = uint16_t(c.c);
-      wide[size_t(x) + 601] = uint16_t(c.d);
+  } cases[] = {{8, 0, 0, 0, 1, 0},
+               {8, 0, 0, 1, 1, 1},
+               {8, 255, 255, 255, 255, 255},
+               {8, 255, 254, 254, 254, 254},
+               {8, 255, 255, 254, 254, 255},
+               {16, 65535, 65535, 65535, 65535, 65535},
+               {16, 65535, 65534, 65534, 65534, 65534},
+               {16, 1, 2, 3, 4, 3}};
+  for (const QVImageDataSourceType source : {kQVImageDataSourceMemory, kQVImageDataSourceTiled})
+    for (const auto& c : cases) {
+      QVImageRef image = nullptr;
+      ASSERT_EQ(QVImageCreateWithParams2({0, 0, 600, 2}, c.depth, 1, kQVColorSpaceGray, 0, source, &image), 0);
+      std::vector<uint16_t> wide(1200);
+      for (int x = 0; x < 600; x += 2) {
+        wide[size_t(x)] = uint16_t(c.a);
+        wide[size_t(x) + 1] = uint16_t(c.b);
+        wide[size_t(x) + 600] = uint16_t(c.c);
+        wide[size_t(x) + 601] = uint16_t(c.d);
+      }
+      std::vector<uint8_t> narrow(wide.begin(), wide.end());
+      const void* rows = c.depth == 8 ? static_cast<const void*>(narrow.data()) : wide.data();
+      ASSERT_EQ(QVImageWrite2(image, {0, 0, 600, 2}, 0, -1, rows, 0, 0), 0);
+      QVCoreStackMips mips;
+      ASSERT_EQ(mips.load(image), 0);
+      QVImageRef level = nullptr;
+      ASSERT_EQ(mips.levelImage(1, level), 0);
+      uint16_t out = 0;
+      ASSERT_EQ(QVImageRead(level, {7, 0, 1, 1}, 0, -1, &out, 0), 0);
+      EXPECT_EQ(c.depth == 8 ? uint32_t(out & 0xff) : uint32_t(out), c.mean)
+          << "source " << source << ", depth " << c.depth << ": " << c.a << " " << c.b << " " << c.c << " " << c.d;
+      QVImageRelease(level);
+      QVImageRelease(image);
     }
-    std::vector<uint8_t> narrow(wide.begin(), wide.end());
-    const void* rows = c.depth == 8 ? static_cast<const void*>(narrow.data()) : wide.data();
-    ASSERT_EQ(QVImageWrite2(image, {0, 0, 600, 2}, 0, -1, rows, 0, 0), 0);
-    QVCoreStackMips mips;
-    ASSERT_EQ(mips.load(image), 0);
-    QVImageRef level = nullptr;
-    ASSERT_EQ(mips.levelImage(1, level), 0);
-    uint16_t out = 0;
-    ASSERT_EQ(QVImageRead(level, {7, 0, 1, 1}, 0, -1, &out, 0), 0);
-    EXPECT_EQ(c.depth == 8 ? uint32_t(out & 0xff) : uint32_t(out), c.mean) << c.depth << " " << c.a << " " << c.b;
-    QVImageRelease(level);
-    QVImageRelease(image);
-  }
 }
 
 TEST(Mips, AMagnificationGetsTheSmallestLevelAtLeastItsSize) {
