@@ -4,14 +4,16 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-
+#include <cstring>
 
 namespace {
 
 // 8-bit RGB of a picture whose pixels are RGB with a fourth byte (RGBX8888): the fourth byte of
-// each pixel dropped row by row, in one pass.
+// each pixel dropped row by row, in one pass. On a little-endian machine four pixels at a time:
+// two 8-byte words in, their six colour bytes each packed and stored as 8 + 4 bytes.
 QImage PreviewResizeDropFourth(const QImage& picture) {
   QImage rgb(picture.size(), QImage::Format_RGB888);
   if (rgb.isNull()) return rgb;
@@ -19,7 +21,21 @@ QImage PreviewResizeDropFourth(const QImage& picture) {
   for (int y = 0; y < picture.height(); ++y) {
     const uchar* from = picture.constScanLine(y);
     uchar* to = rgb.scanLine(y);
-    for (int x = 0; x < width; ++x, from += 4, to += 3) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; x + 4 <= width; x += 4, from += 16, to += 12) {
+        uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + 8, 8);
+        const uint64_t first = (a & 0xFFFFFFu) | ((a >> 8) & 0xFFFFFF000000u);
+        const uint64_t second = (b & 0xFFFFFFu) | ((b >> 8) & 0xFFFFFF000000u);
+        const uint64_t low = first | (second << 48);
+        const uint32_t high = uint32_t(second >> 16);
+        std::memcpy(to, &low, 8);
+        std::memcpy(to + 8, &high, 4);
+      }
+    }
+    for (; x < width; ++x, from += 4, to += 3) {
       to[0] = from[0];
       to[1] = from[1];
       to[2] = from[2];
@@ -73,9 +89,8 @@ int QVPreviewResize::resizeAndOrient(const QImage& picture, QSize box, int orien
   // 8-bit RGB with an opaque fourth byte is resampled as it is (four channels) and only the
   // fitted picture is made RGB: no whole-size conversion before the shrink.
   const bool fourBytes = picture.format() == QImage::Format_RGBX8888;
-  const QImage source = picture.format() == QImage::Format_RGB888 || fourBytes
-                            ? picture
-                            : picture.convertToFormat(QImage::Format_RGB888);
+  const QImage source =
+      picture.format() == QImage::Format_RGB888 || fourBytes ? picture : picture.convertToFormat(QImage::Format_RGB888);
   const int channels = fourBytes ? 4 : 3;
   const QSize target = fittedSize(source.size(), box, orientation);
   if (target.isEmpty()) return 1005;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -28,8 +29,9 @@ class RowsFixtures : public ::testing::Environment {
   void SetUp() override {
     folder() = new QTemporaryDir;
     ASSERT_TRUE(folder()->isValid());
-    ASSERT_TRUE(zelktest::SpawnProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/platform/qtcore/tests/previewrows/make_fixtures.py",
-                                                            folder()->path().toStdString()}));
+    ASSERT_TRUE(zelktest::SpawnProgram(
+        "/usr/bin/python3",
+        {ZELK_SOURCE_DIR "/platform/qtcore/tests/previewrows/make_fixtures.py", folder()->path().toStdString()}));
   }
   void TearDown() override {
     delete folder();
@@ -67,8 +69,31 @@ QImage WholeImageFit(const QString& path, QSize box) {
   return fitted;
 }
 
+// An RGB picture with a fourth byte, fitted at its own size or smaller, comes out as the same
+// colours in three bytes a pixel, whatever its width (whole groups of four pixels and the rest).
+TEST(PreviewRows, AFourBytePictureLosesOnlyItsFourthByte) {
+  for (const int width : {1, 3, 4, 5, 7, 8, 13, 64}) {
+    QImage rgbx(width, 3, QImage::Format_RGBX8888);
+    for (int y = 0; y < rgbx.height(); ++y)
+      for (int x = 0; x < width; ++x)
+        rgbx.setPixelColor(x, y, QColor((x * 37 + y) % 256, (x * 11 + 100 * y) % 256, (255 - x * 5) % 256));
+    QImage fitted;
+    ASSERT_EQ(QVPreviewResize::resizeAndOrient(rgbx, QSize(width, 3), 1, &fitted), 0) << width;
+    ASSERT_EQ(fitted.format(), QImage::Format_RGB888);
+    EXPECT_EQ(fitted, rgbx.convertToFormat(QImage::Format_RGB888)) << width;
+  }
+  // Fitted smaller, the fourth byte goes after the resampling: the RGB picture fitted alike.
+  QImage rgbx(64, 40, QImage::Format_RGBX8888);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 64; ++x) rgbx.setPixelColor(x, y, QColor(x * 4, y * 6, (x + y) % 256));
+  QImage four, three;
+  ASSERT_EQ(QVPreviewResize::resizeAndOrient(rgbx, QSize(21, 21), 1, &four), 0);
+  ASSERT_EQ(QVPreviewResize::resizeAndOrient(rgbx.convertToFormat(QImage::Format_RGB888), QSize(21, 21), 1, &three), 0);
+  EXPECT_EQ(four, three);
+}
+
 TEST(PreviewRows, PicturesEqualTheWholeImagesFit) {
-  const char* files[] = {"detail.png", "detail16.png", "gray.png", "interlaced.png",
+  const char* files[] = {"detail.png", "detail16.png", "gray.png",  "interlaced.png",
                          "strips.tif", "tiled16.tif",  "turned.tif"};
   // A shrink by more than 2 (cubic), one by less (Lanczos-3) and none at all.
   const QSize boxes[] = {QSize(160, 120), QSize(1024, 1024), QSize(2000, 2000)};
@@ -84,7 +109,8 @@ TEST(PreviewRows, PicturesEqualTheWholeImagesFit) {
       ASSERT_EQ(rendered.picture.format(), expected.format());
       bool same = true;
       for (int y = 0; y < expected.height() && same; ++y)
-        same = std::memcmp(rendered.picture.constScanLine(y), expected.constScanLine(y), size_t(expected.width()) * 3) == 0;
+        same = std::memcmp(rendered.picture.constScanLine(y), expected.constScanLine(y),
+                           size_t(expected.width()) * 3) == 0;
       EXPECT_TRUE(same);
       EXPECT_GT(rendered.workingBytes, 0);
     }
