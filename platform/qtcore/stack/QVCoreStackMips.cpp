@@ -39,11 +39,12 @@ void HalveRows(const T* src, int64_t srcRowSamples, int32_t srcRows, int32_t src
     }
   }
 }
+
 // Both images' samples as contiguous rows of all their planes (the viewer's pictures and the
 // levels made of them): the level is made straight from the source's rows into its own, with no
 // band copies. False, with nothing written, where either is stored otherwise.
-bool HalveInPlace(QVImageRef source, QVImageRef level, const _QVRect& src, const _QVRect& dst, int32_t channels,
-                  int32_t sampleBytes) {
+bool HalveFromRows(QVImageRef source, QVImageRef level, const _QVRect& src, const _QVRect& dst, int32_t channels,
+                   int32_t sampleBytes) {
   const auto whole = [&](QVImageRef image, int32_t width) {
     return QVImageIsContiguous(image) && QVImageGetLoPlane(image) == 0 && QVImageGetNumPlanes(image) == channels &&
            QVImageGetColBytes(image) == channels * sampleBytes &&
@@ -195,7 +196,7 @@ int QVCoreStackMips::createNewEntry(QVImageRef previous, int32_t level, QVImageR
   const int64_t srcRowBytes = int64_t(src.width) * channels * sampleBytes;
   const int64_t dstRowBytes = int64_t(params.bounds.width) * channels * sampleBytes;
   if (sampleBytes == 1 || sampleBytes == 2) {
-    if (HalveInPlace(previous, made, src, params.bounds, channels, sampleBytes)) {
+    if (HalveFromRows(previous, made, src, params.bounds, channels, sampleBytes)) {
       outLevel = made;
       return 0;
     }
