@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,14 @@ class Recorder : public QVExploreService::IListener {
     received += changes;
     arrived.notify_all();
   }
-  // True when n changes of kind have come within ms.
-  bool waitFor(int kind, int n, int ms) {
+  // True when n changes of kind (with exactly these hints, when given) have come within ms: the
+  // bus delivers on its own thread, so what was announced may not have arrived yet.
+  bool waitFor(int kind, int n, int ms, std::optional<uint32_t> hints = std::nullopt) {
     std::unique_lock<std::mutex> hold(lock);
     return arrived.wait_for(hold, std::chrono::milliseconds(ms), [&] {
       int seen = 0;
-      for (const _QVExploreServiceChange& change : received) seen += change.kind == kind;
+      for (const _QVExploreServiceChange& change : received)
+        seen += change.kind == kind && (!hints || change.hints == *hints);
       return seen >= n;
     });
   }
@@ -351,7 +354,8 @@ TEST_F(CatalogBackground, ExploreListsNewFilesFirstAndTheLoaderReadsThemNext) {
   // marks that may come from the file. A file written anew is a change of the file.
   ASSERT_TRUE(service->waitCatalogerIdle(20000));
   EXPECT_EQ(recorder->count(_QVExploreServiceChange::kChanged, _QVExploreServiceChange::kHintFileChanged), 0);
-  EXPECT_GE(recorder->count(_QVExploreServiceChange::kChanged, _QVExploreServiceChange::kHintUserMetadata), 2);
+  EXPECT_TRUE(
+      recorder->waitFor(_QVExploreServiceChange::kChanged, 2, 20000, _QVExploreServiceChange::kHintUserMetadata));
   ASSERT_TRUE(run("/usr/bin/convert", {"-size", "32x16", "xc:black", root + "/plain.jpg"}));
   ASSERT_EQ(service->catalog({key}, QVExploreService::kCatalogThisFolderOnly), 0);
   ASSERT_TRUE(service->waitCatalogerIdle(20000));
