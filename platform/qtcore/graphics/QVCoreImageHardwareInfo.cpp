@@ -76,3 +76,5 @@ void QVCoreImageHardwareInfo::setOpenGLTextsForTesting(const QString& vendor, co
   probe.renderer = renderer;
   probe.version = version;
 }
+
+void QVCoreImageHardwareInfo::resetOpenGLProbeForTesting() { openGLProbe() = OpenGLProbe(); }

@@ -23,4 +23,6 @@ class QVCoreImageHardwareInfo {
 
   // Tests: answers as if a usable context had given these texts; no probe runs after it.
   static void setOpenGLTextsForTesting(const QString& vendor, const QString& renderer, const QString& version);
+  // Tests: forgets the texts set or probed, so the next question probes again.
+  static void resetOpenGLProbeForTesting();
 };

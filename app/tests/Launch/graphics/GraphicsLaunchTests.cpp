@@ -45,6 +45,7 @@ class GraphicsLaunch : public ::testing::Test {
     ZarvoMessageBox::setResponder({});
     QVStandInResults::clear();
     QVCoreGraphicsDeviceManager::sharedInstance()->clearDevicesForTesting();
+    QVCoreImageHardwareInfo::resetOpenGLProbeForTesting();
   }
   std::unique_ptr<KTZSettings> Store() const {
     return std::unique_ptr<KTZSettings>(

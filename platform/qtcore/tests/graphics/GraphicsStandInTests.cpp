@@ -21,6 +21,7 @@ class GraphicsStandIn : public ::testing::Test {
   void TearDown() override {
     QVStandInResults::clear();
     QVCoreGraphicsDeviceManager::sharedInstance()->clearDevicesForTesting();
+    QVCoreImageHardwareInfo::resetOpenGLProbeForTesting();
   }
 };
 
