@@ -46,8 +46,14 @@ void runOpenGLProbe(OpenGLProbe& probe) {
   context.doneCurrent();
 }
 
-OpenGLProbe& openGLProbe() {
+// What the process knows of its OpenGL context, probed or not.
+OpenGLProbe& openGLProbeStore() {
   static OpenGLProbe probe;
+  return probe;
+}
+
+OpenGLProbe& openGLProbe() {
+  OpenGLProbe& probe = openGLProbeStore();
   if (!probe.ran) {
     probe.ran = true;
     runOpenGLProbe(probe);
@@ -77,4 +83,4 @@ void QVCoreImageHardwareInfo::setOpenGLTextsForTesting(const QString& vendor, co
   probe.version = version;
 }
 
-void QVCoreImageHardwareInfo::resetOpenGLProbeForTesting() { openGLProbe() = OpenGLProbe(); }
+void QVCoreImageHardwareInfo::resetOpenGLProbeForTesting() { openGLProbeStore() = OpenGLProbe(); }
