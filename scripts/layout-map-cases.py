@@ -31,8 +31,14 @@ CASES = [
     (f'{C}/BLCtrlr.cpp', None),
     (f'{C}/PlugIn/HMSettings.cpp', None),
     (f'{C}/HMUnknownThing.cpp', None),
+    # the stand-ins go to the folders of their subsystems, from either folder of stand-ins
+    (f'{C}/Pending/HMShareJob.cpp', f'{C}/Share/HMShareJob.cpp'),
+    (f'{C}/Pending/PCToolControllerRetouch.cpp', f'{C}/PlugIn/Process/Tools/PCToolControllerRetouch.cpp'),
+    (f'{C}/PendingBrowse/BRMapViewController.h', f'{C}/PlugIn/Metadata/BRMapViewController.h'),
+    (f'{C}/PendingBrowse/HMShareJob.cpp', f'{C}/Share/HMShareJob.cpp'),
+    (f'{C}/Pending/BRUtils.cpp', None),
     # folders below the flat ones stay
-    (f'{C}/Pending/BRUtils.cpp', f'{C}/Pending/BRUtils.cpp'),
+    (f'{C}/Utils/BRPaneStandIn.h', f'{C}/Utils/BRPaneStandIn.h'),
     (f'{C}/Launch/HMMain.cpp', f'{C}/Launch/HMMain.cpp'),
     # test folders under their topics, with everything below them; the shared ones and topics stay
     ('app/tests/settings/SettingsTests.cpp', 'app/tests/Settings/settings/SettingsTests.cpp'),
@@ -42,6 +48,8 @@ CASES = [
     ('app/tests/program/lib.sh', 'app/tests/program/lib.sh'),
     ('app/tests/Settings/settings/SettingsTests.cpp', 'app/tests/Settings/settings/SettingsTests.cpp'),
     ('app/tests/newfolder/NewTests.cpp', None),
+    # a topic that came after the move stays
+    ('app/tests/Develop/skypane/SkyPaneTests.cpp', 'app/tests/Develop/skypane/SkyPaneTests.cpp'),
     # outside the move
     ('core/Base/QVBase.h', 'core/Base/QVBase.h'),
 ]
@@ -55,7 +63,7 @@ def main():
             print(f'FAIL {path}: {got!r}, expected {expected!r}')
             failed += 1
     # Every pattern of the tables is a name of letters and digits, with "*" only.
-    for folder, names in layout_map.COMMON_FOLDERS + layout_map.PLUGIN_FOLDERS:
+    for folder, names in layout_map.COMMON_FOLDERS + layout_map.PLUGIN_FOLDERS + layout_map.STAND_IN_FOLDERS:
         for name in names.split():
             if not name.replace('*', '').isalnum():
                 print(f'FAIL pattern {name!r} of {folder}: letters, digits and "*" only')

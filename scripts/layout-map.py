@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 # Where the application's files went when its two flat source folders and its flat test folders
-# were laid out by subsystem: for the files of a commit (HEAD by default), old path, tab, new path.
+# were laid out by subsystem, and when the two folders of stand-ins (Common/Pending and
+# Common/PendingBrowse) went to the folders of the subsystems that build the real classes: for the
+# files of a commit (HEAD by default), old path, tab, new path.
 # The tables below are the rule's data: a source file goes to the first folder one of whose name
 # patterns matches its name without the extension (a pattern is anchored at both ends, "*" stands
 # for any letters and digits); a test folder goes under its topic, keeping its own name and files.
@@ -52,6 +54,40 @@ PLUGIN_FOLDERS = [
     ('Settings', 'HMAutoMarkRule'),
 ]
 
+# The stand-ins of Common/Pending and Common/PendingBrowse: folder (under Common), name patterns.
+# A stand-in lies where the class it stands in for will be built, so that the change that builds it
+# replaces the file in place; a file of stand-ins for several subsystems lies with its main one.
+STAND_IN_FOLDERS = [
+    ('Conduit', 'HMConduit* HMLrMigration* HMClearMigrationCacheCmd HMProxyMgr HMSendTo* PendingSendTo*'),
+    ('PlugIn/Merge', 'BRHDR* BRShutdownStandIns'),
+    ('PlugIn/DevivIzuvara', 'BRDevivIzuvaraListener BRResetSyncWorkflow PendingWindowStubs PendingPresetCloudStubs'),
+    ('PlugIn/Search', 'BRSearchDlg BRDateAlbumsPane BRSmartAlbumsPane'),
+    ('PlugIn/Albums', 'BRAlbumsPane'),
+    ('PlugIn/Keywords', 'BRKeywordsPane'),
+    ('PlugIn/Metadata', 'BRMapView* IBRMapViewToController BRMetaDataPane HMPreviewSvcMetadataTools'),
+    ('CameraCtrl', 'BRTetheredShootingPane'),
+    ('PlugIn/Browse', 'BRControllerPaneToggles'),
+    ('Utils', 'BRPaneStandIn'),
+    ('SelfTests', 'BRTestEffectsController BRTestRawController HMRawImageTester'),
+    ('PlugIn/FindSimilar', 'HMAutoMarkRulesPane'),
+    ('PlugIn/Batch', 'HMBatchMgr HMSimpleBatch*'),
+    ('Documents', 'HMBrowseCurrentFolder QVCoreStackPresetSettingModel'),
+    ('PlugIn/Process/GeometryTools', 'HMCropToolCtrlr2 HMFaceToolCtrlr2 HMGridToolCtrlr2 HMKeystoneToolCtrlr2'),
+    ('PlugIn/Process/Tools', 'HMCursorChanger HMPanZoomToolCtrlr HMToolManager HMToolViewCtrlr PCToolController*'),
+    ('PlugIn/Process/MaskTools', 'PCMaskBrushOptionsBar'),
+    ('PlugIn/Process/Personas', 'PendingPersonas PendingSubView'),
+    ('Export', 'HMExportMgr HMWatermarkPreset2'),
+    ('PlugIn/ExportRun', 'HMExportPhoto'),
+    ('ExportDialog', 'PendingModuleStartupStubs'),
+    ('Share', 'HMShare*'),
+    ('FileOps', 'HMFileOpMsg HMRestore PendingStartupStubs PendingFileOpFolders'),
+    ('Presets', 'HMImportPresetCmd HMPerCameraDefault* HMPresetPkgMgr HMSetPerCameraDefaultsCmd '
+                'HMUndoCmdExportPresetCategory PendingOpenHandOffs'),
+    ('Rename', 'HMRenameRulesStylesMgr'),
+    ('PlugIn/Modules', 'HMModuleClasses'),
+    ('PlugIn/Print', 'QVPrintController'),
+]
+
 # The test folders of app/tests by topic (a topic is the name of the source folder they test).
 TEST_TOPICS = {
     'Launch': 'crash display edition errordialog graphics hub launch locale log screens',
@@ -85,7 +121,9 @@ def compile_table(rows):
     return table
 
 
-SOURCE_TABLES = {COMMON: compile_table(COMMON_FOLDERS), PLUGIN: compile_table(PLUGIN_FOLDERS)}
+_STAND_INS = compile_table(STAND_IN_FOLDERS)
+SOURCE_TABLES = {COMMON: compile_table(COMMON_FOLDERS), PLUGIN: compile_table(PLUGIN_FOLDERS),
+                 COMMON + '/Pending': _STAND_INS, COMMON + '/PendingBrowse': _STAND_INS}
 TOPIC_OF = {folder: topic for topic, folders in TEST_TOPICS.items() for folder in folders.split()}
 
 
@@ -101,7 +139,8 @@ def new_path(path):
         return None
     if path.startswith(TESTS + '/'):
         parts = path[len(TESTS) + 1:].split('/')
-        if len(parts) == 1 or parts[0] in SHARED_TESTS or parts[0] in TEST_TOPICS:
+        # A topic is named like a source folder (capitalised); the flat folders were lower case.
+        if len(parts) == 1 or parts[0] in SHARED_TESTS or parts[0] in TEST_TOPICS or parts[0][:1].isupper():
             return path
         if parts[0] in TOPIC_OF:
             return f'{TESTS}/{TOPIC_OF[parts[0]]}/{"/".join(parts)}'

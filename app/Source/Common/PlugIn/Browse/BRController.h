@@ -1281,7 +1281,7 @@ class BRController : public QObject,
   // Stored for the next slideshow: seconds a slide (-1 manual), 0 none or 1 fade.
   void setSlideshowSlideDuration(int seconds);
   void setSlideshowTransition(int transition);
-  // The Window menu's pane toggles of the panes still to come (PendingBrowse/BRControllerPaneToggles.cpp).
+  // The Window menu's pane toggles of the panes still to come (BRControllerPaneToggles.cpp).
   void toggleAlbumsPane();
   void toggleTetheredShootingPane();
   void toggleRecentPane();
