@@ -403,7 +403,7 @@ int SwapSky(PCStackCtrlr* stack, KTZUndoStack& history) {
 
 int EditSession(const QStringList& words) {
   qvstack::SettingsOptions settings;
-  QString saveRoad, renderOut;
+  QString saveRoad, renderOut, renderAfter;
   bool printSettings = false;
   QString repeatText;
   QStringList resets, addLayers;
@@ -422,6 +422,7 @@ int EditSession(const QStringList& words) {
         const QString option = a.value(*i);
         if (option == QLatin1String("--save")) return qvstack::TakeValue(a, i, &saveRoad, e);
         if (option == QLatin1String("--render")) return qvstack::TakeValue(a, i, &renderOut, e);
+        if (option == QLatin1String("--render-after")) return qvstack::TakeValue(a, i, &renderAfter, e);
         if (option == QLatin1String("--repeat-save")) return qvstack::TakeValue(a, i, &repeatText, e);
         QString value;
         if (option == QLatin1String("--reset") && qvstack::TakeValue(a, i, &value, e)) return (resets << value), true;
@@ -606,6 +607,13 @@ int EditSession(const QStringList& words) {
     for (int n = 0; status == 0 && n < undos && history.canUndo(); ++n) history.undo();
     for (int n = 0; status == 0 && n < redos && history.canRedo(); ++n) history.redo();
     if (status == 0 && printLayers) PrintLayers(controller);
+    // The document after every step, as the module shows it.
+    if (status == 0 && !renderAfter.isEmpty()) {
+      qvstack::OutputOptions output;
+      output.out = renderAfter;
+      qvstack::RenderResult result;
+      if ((err = qvstack::RenderToFile(controller, output, result, &problem))) status = Fail(problem, err);
+    }
     if (status == 0 && !renderOut.isEmpty() && !runFilter.isEmpty()) {
       qvstack::OutputOptions output;
       output.out = renderOut;

@@ -2,7 +2,9 @@
 // as they did together (the document's composite unchanged), undo gives them back with the first
 // of them the target, redo puts the same merged layer back without a render; stamping adds one
 // layer named like the target and keeps the others; the merged layer's corner is the bottom
-// listed layer's rounded down to whole pixels; a merge that cannot start leaves the stack alone.
+// listed layer's rounded down to whole pixels; a merge that cannot start leaves the stack alone;
+// saturated and clipped colours of gamma-2.2 ProPhoto layers come out of a merge as they were
+// shown (within a level at 16 bits), not made neutral as a raw's clipped highlights are.
 #include <gtest/gtest.h>
 
 #include <QUndoStack>
@@ -16,6 +18,7 @@
 #include "PCUndoCmdMergeLayers.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
+#include "QVColorProfile.h"
 #include "QVCoreStackLayer.h"
 #include "QVImage.h"
 #include "StackLayersTestSupport.h"
@@ -113,6 +116,61 @@ TEST(MergeLayers, MergingTheVisibleLayersKeepsWhatTheDocumentShows) {
   stack.undo();
   EXPECT_EQ(Names(doc.get()), (QStringList{"grey", "red", "blue"}));
   EXPECT_EQ(Render(doc.get()), before);
+}
+
+// The document's composite as 16-bit samples, RGB.
+std::vector<int> Render16(QVCoreStackDocCtrlr* doc) {
+  QVCoreStackCreateImageParams params(QStringLiteral("merge test"), 1.0f);
+  params.outputDepth = 16;
+  params.threads = 2;
+  QVCoreImage* image = nullptr;
+  EXPECT_EQ(doc->createImage(params, image), 0);
+  if (!image) return {};
+  QVImageRef pixels = image->image();
+  const _QVRect r = QVImageGetBounds(pixels);
+  const int planes = QVImageGetNumPlanes(pixels);
+  std::vector<uint16_t> samples(size_t(r.width) * r.height * planes);
+  EXPECT_EQ(QVImageRead(pixels, r, 0, -1, samples.data(), 0), 0);
+  image->Release();
+  std::vector<int> rgb;
+  for (size_t p = 0; p < samples.size() / planes; ++p)
+    for (int c = 0; c < 3; ++c) rgb.push_back(samples[p * planes + c]);
+  return rgb;
+}
+
+TEST(MergeLayers, SaturatedAndClippedColoursKeepTheirLookThroughAMerge) {
+  struct Case {
+    const char* what;
+    float r, g, b;
+  } cases[] = {
+      {"pink, red clipped", 1.0f, 0.43f, 0.78f},
+      {"magenta, red and blue clipped", 1.0f, 0.47f, 1.0f},
+      {"magenta inside the range", 0.85f, 0.38f, 0.8f},
+      {"white", 1.0f, 1.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVDocRef file = MakeFileDoc({{0.5f, 0.5f, 0.5f, kNorm, 255, true}, {c.r, c.g, c.b, kNorm, 255, true}});
+    QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+    ASSERT_TRUE(pp22);
+    QVDocSetColorProfile(file, pp22);
+    QVColorProfileRelease(pp22);
+    QVRef<PCStackDocCtrlr> doc = ModelOf(file);
+    QVDocRelease(file);
+    const std::vector<int> before = Render16(doc.get());
+    ASSERT_EQ(before.size(), size_t(stacklayerstest::kW) * stacklayerstest::kH * 3);
+    // The ramp's end is the colour itself, as the layer holds it.
+    const float colour[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(before[size_t(stacklayerstest::kW - 1) * 3 + k], std::lround(colour[k] * 255.0f) * 257, 2) << k;
+    QUndoStack stack;
+    auto* command =
+        new PCUndoCmdMergeLayers(doc.get(), {doc->layerAtIndex(1), doc->layerAtIndex(0)}, true, 0, nullptr, false);
+    stack.push(command);
+    ASSERT_EQ(command->mergeResult(), 0);
+    ASSERT_EQ(doc->numLayers(), 1);
+    EXPECT_LE(MaxDifference(before, Render16(doc.get()), 3, 3), 1);
+  }
 }
 
 TEST(MergeLayers, StampingAddsOneLayerNamedLikeTheTarget) {

@@ -87,7 +87,9 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
       g = m[3] * sr + m[4] * sg + m[5] * sb;
       b = m[6] * sr + m[7] * sg + m[8] * sb;
     }
-    const float clip = ClipWeight(p.recoverHue ? std::min(sr, std::min(sg, sb)) : std::max(sr, std::max(sg, sb)));
+    const float clip =
+        p.neutralClip ? ClipWeight(p.recoverHue ? std::min(sr, std::min(sg, sb)) : std::max(sr, std::max(sg, sb)))
+                      : 0.0f;
     if (clip > 0.0f) {
       const float y = Luma(r, g, b);
       r += clip * (y - r);

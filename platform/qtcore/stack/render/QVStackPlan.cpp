@@ -524,6 +524,7 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   d.purityShadows = std::clamp(recipe.purityShadows, -1.0f, 1.0f);
   d.dehaze = std::clamp(recipe.dehaze, -1.0f, 1.0f);
   d.recoverHue = recipe.recoverHighlightHue;
+  d.neutralClip = source.isRaw();
   plan.hazeResolved = d.dehaze == 0.0f && !localHaze;
   // Fringes lie within a few sensor pixels of their edge.
   plan.defringe.radius = std::max(1, int32_t(std::lround(kFringeReach * plan.geometry.scale)));

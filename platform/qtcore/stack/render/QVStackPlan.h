@@ -68,6 +68,9 @@ struct QVStackDevelopPlan {
   std::array<float, 9> toSRGB{};  // linear ProPhoto to linear sRGB, where skin hues are judged
   float purityHighlights = 0, purityShadows = 0;
   bool recoverHue = false;  // pixels clipped in some channels only keep their hue
+  // Pixels near the sensor's clip level made neutral: a raw's only. A rendered picture (a file,
+  // a merged layer) holds colours, clipped or saturated, that are meant as they are.
+  bool neutralClip = true;
   // Haze: the amount and the airlight (linear ProPhoto), estimated once the source is decoded.
   float dehaze = 0;
   std::array<float, 3> airlight{1, 1, 1};

@@ -26,6 +26,20 @@ using stackcolour::Mat3;
 using stackcolour::Vec3;
 
 constexpr int32_t kConvertRows = 256;
+
+// The linear levels of a gamma-2.2 ProPhoto picture's samples of depth 8 or 16 (a merged layer,
+// a layered file's own layers): the curve itself, where Little CMS's 16-bit transform is some
+// levels off in the mid-tones.
+const std::vector<uint16_t>& SourcePP22Levels(int32_t depth) {
+  static const auto make = [](int32_t top) {
+    std::vector<uint16_t> levels(size_t(top) + 1);
+    for (int32_t v = 0; v <= top; ++v)
+      levels[size_t(v)] = uint16_t(std::lround(std::pow(double(v) / double(top), 2.2) * 65535.0));
+    return levels;
+  };
+  static const std::vector<uint16_t> eight = make(255), sixteen = make(65535);
+  return depth == 8 ? eight : sixteen;
+}
 // A stage-1 sample at or above this share of the clip level counts as clipped.
 constexpr float kClippedShare = 0.98f;
 
@@ -134,6 +148,7 @@ int QVStackSource::createFromImage(QVImageRef image, QVColorProfileRef profile, 
   QVColorProfileRef srgb = nullptr;
   if (!from || grey) from = srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
   QVColorProfileRef linear = QVColorProfileCreateLinearProPhoto();
+  const bool pp22 = !grey && QVColorProfileGetStandard(from) == kQVColorProfileStandardProPhoto22;
   const _QVRect frame{0, 0, bounds.width, bounds.height};
   QVImageRef stage = nullptr, rows = nullptr;
   int err = (!from || !linear) ? kQVResultStandardProfileMissing : 0;
@@ -161,6 +176,20 @@ int QVStackSource::createFromImage(QVImageRef image, QVColorProfileRef profile, 
       rgb.swap(in);
     }
     const _QVRect band{0, 0, bounds.width, count};
+    if (pp22) {
+      const std::vector<uint16_t>& levels = SourcePP22Levels(depth);
+      std::vector<uint16_t> pixels(size_t(bounds.width) * size_t(count) * 3);
+      for (size_t i = 0; i < pixels.size(); ++i) {
+        uint16_t sample = 0;
+        if (depth == 8)
+          sample = rgb[i];
+        else
+          std::memcpy(&sample, &rgb[2 * i], 2);
+        pixels[i] = levels[sample];
+      }
+      err = QVImageWrite2(stage, {0, y, bounds.width, count}, 0, -1, pixels.data(), int64_t(bounds.width) * 6, 0);
+      continue;
+    }
     err = QVImageWrite2(rows, band, 0, -1, rgb.data(), int64_t(bounds.width) * 3 * sampleBytes, 0);
     if (!err) {
       QVImageRef converted = nullptr;
