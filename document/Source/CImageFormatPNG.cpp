@@ -1,6 +1,8 @@
 // Reading and writing PNG documents; every libpng call goes through the setjmp bridge.
 #include "CImageFormatPNG.h"
 
+#include <CoreFoundation/CFData.h>
+
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include "DocResultCodes.h"
 #include "ImageFormatFactory.h"
 #include "MetaData.h"
+#include "QVColorProfile.h"
 #include "QVFileMgr.h"
 #include "QVImageLimits.h"
 #include "QVLog.h"
@@ -259,6 +262,22 @@ int CImageFormatPNG::SaveDoc(CImageDoc* doc) {
   params.colorType = space == kPngGray ? (transparent ? 4 : 0) : (transparent ? 6 : 2);
   params.xPerMetre = PixelsPerMetre(doc->fDensityUnit, doc->fDensityX);
   params.yPerMetre = PixelsPerMetre(doc->fDensityUnit, doc->fDensityY);
+  // The samples' colour space goes with them: a file without a profile is read as sRGB.
+  QVColorProfileRef profile = doc->GetColorProfile();
+  CFDataRef icc = profile && QVColorProfileValid(profile) ? QVColorProfileCreateICCData(profile) : nullptr;
+  struct IccRelease {
+    void operator()(const void* data) const { CFRelease(data); }
+  };
+  std::unique_ptr<const void, IccRelease> heldIcc(icc);
+  // A profile goes only with samples of its colour space (its header's bytes 16..19): PNG
+  // refuses an RGB profile on grey samples and a grey one on RGB samples.
+  const UInt8* iccBytes = icc ? CFDataGetBytePtr(icc) : nullptr;
+  const bool iccFits = iccBytes && CFDataGetLength(icc) >= 128 &&
+                       std::memcmp(iccBytes + 16, space == kPngGray ? "GRAY" : "RGB ", 4) == 0;
+  if (iccFits) {
+    params.icc = CFDataGetBytePtr(icc);
+    params.iccBytes = static_cast<size_t>(CFDataGetLength(icc));
+  }
   PngGlueStream callbacks{fStream, nullptr, StreamWrite};
   PngGlueWriter* raw = nullptr;
   int result = PngGlueWriterCreate(fLibrary, &callbacks, &params, &raw);

@@ -163,6 +163,9 @@ int PngGlueWriterCreate(const PngGlueLibrary* library, const PngGlueStream* stre
   if (params->xPerMetre > 0 && params->yPerMetre > 0)
     PNG_GLUE_CALL(library, png_set_pHYs)
     (writer->png, writer->info, params->xPerMetre, params->yPerMetre, PNG_RESOLUTION_METER);
+  if (params->icc && params->iccBytes > 0 && params->iccBytes <= 0x7fffffffu)
+    PNG_GLUE_CALL(library, png_set_iCCP)
+    (writer->png, writer->info, "ICC Profile", PNG_COMPRESSION_TYPE_BASE, params->icc, (png_uint_32)params->iccBytes);
   PNG_GLUE_CALL(library, png_write_info)(writer->png, writer->info);
   return 0;
 }

@@ -42,6 +42,7 @@ extern "C" {
   X(png_read_end)                    \
   X(png_set_IHDR)                    \
   X(png_set_pHYs)                    \
+  X(png_set_iCCP)                    \
   X(png_write_info)                  \
   X(png_write_row)                   \
   X(png_write_end)
@@ -99,9 +100,11 @@ typedef struct PngGlueWriteParams {
   int bitDepth;                  /* 8 or 16 */
   int colorType;                 /* 0, 2, 4 or 6 */
   uint32_t xPerMetre, yPerMetre; /* pHYs in metres; none when either is 0 */
+  const unsigned char* icc;      /* the colour profile (iCCP); none when null or iccBytes is 0 */
+  size_t iccBytes;
 } PngGlueWriteParams;
 
-/* Makes a writer on the stream and writes the header (and pHYs). */
+/* Makes a writer on the stream and writes the header (with pHYs and iCCP). */
 int PngGlueWriterCreate(const PngGlueLibrary* library, const PngGlueStream* stream, const PngGlueWriteParams* params,
                         PngGlueWriter** outWriter);
 void PngGlueWriterDestroy(PngGlueWriter* writer);
