@@ -1,10 +1,12 @@
 // Opening a list of paths: the open record made from it, fitted to the edition and the user's
 // single-edit preference, then carried out (installers, light browser, modules, documents).
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "BLCtrlr.h"
 #include "BRPlugin.h"
 #include "HMConstants.h"
+#include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -15,6 +17,7 @@
 #include "HMUtils.h"
 #include "PendingOpenHandOffs.h"
 #include "QVLog.h"
+#include "QVNotifyPopupWidget.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
 
@@ -31,6 +34,19 @@ bool OpenSingleEditPreference() {
   return settings && settings->singleEditModePreference();
 }
 
+// Why a list handed over while a module works on an open document is not opened: the photo
+// being edited (editing) and the first photo handed over, with how many more.
+QString OpenRefusedText(const QString& editing, const QStringList& handed) {
+  if (handed.isEmpty()) return QString();
+  QString wanted = QFileInfo(handed.first()).fileName();
+  if (wanted.isEmpty()) wanted = handed.first();
+  if (handed.size() > 1)
+    wanted = QCoreApplication::translate("HMMainWindow", "%1 and %n more", nullptr, int(handed.size() - 1)).arg(wanted);
+  if (editing.isEmpty())
+    return QCoreApplication::translate("HMMainWindow", "Finish or cancel the edit to open %1").arg(wanted);
+  return QCoreApplication::translate("HMMainWindow", "Finish or cancel the edit of %1 to open %2").arg(editing, wanted);
+}
+
 }  // namespace
 
 void HMMainWindow::fileOpenImpl(const QStringList& list) {
@@ -42,7 +58,18 @@ void HMMainWindow::fileOpenImpl(const QStringList& list) {
 
   HMOpenInfo info;
   info.parseCommandLine(list);
-  if (!info.onlyPresets() && !canDoExternalOpen()) return;
+  if (!info.onlyPresets() && !canDoExternalOpen()) {
+    // Refused while the edit works on its photo: said once, in the window, with what to do.
+    QStringList handed;
+    for (const QString& path : list)
+      if (!path.startsWith(QLatin1String("--"))) handed << path;
+    if (handed.isEmpty()) return;
+    HMDoc* current = HMDocMgr::sharedInstance()->current();
+    const QString text = OpenRefusedText(current ? current->displayName() : QString(), handed);
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("open: refused while editing: %1").arg(text));
+    QVNotifyPopupWidget::showMessage(this, text);
+    return;
+  }
 
   const HMHostConfig* config = HMHostConfig::sharedInstance();
   HMPluginMgr* modules = HMPluginMgr::sharedInstance();
@@ -96,8 +123,7 @@ void HMMainWindow::fileOpen(HMOpenInfo& info) {
       if (photo.location && QFileInfo::exists(photo.location->path().path())) existing << photo.location->path().path();
     if (!existing.isEmpty())
       BLCtrlr::sharedInstance()->open(existing);
-    else
-    {
+    else {
       const QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(config->productName()));
       QVLogWithParams(1, config->productKey(), 0, CFSTR("HMMainWindow::fileOpen Could not open files for %@"),
                       name.get());
@@ -106,7 +132,7 @@ void HMMainWindow::fileOpen(HMOpenInfo& info) {
     modules->startEditSingleImage(info.photos.first().location, QString(), false);
   } else if (!pluginID.isEmpty()) {
     if (pluginID == HMConstants::kQVKTZPluginIDEmpty) {
-          if (havePhotos) documents->loadDocs(info);
+      if (havePhotos) documents->loadDocs(info);
     } else {
       HMPluginSwitchInfo request(pluginID);
       request.files = info.extraPaths;
