@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 # Reads the #include lines of the core and its users and fails on folder cycles inside
-# core/, on a public header that includes a private one, on another deliverable that does, and
-# on an include that reaches up a floor (FLOORS below; DEVELOPING.md names them).
+# core/, on a public header that includes a private one, on another deliverable that does, on
+# an include that reaches up a floor (FLOORS below; DEVELOPING.md names them), and on an include
+# of the application that reaches up a layer or sideways within one (the layer table,
+# app/layers.txt; DEVELOPING.md's copy of it is written by --write-table).
+# usage: check-includes.py [TOP] | --write-table [TOP] | --upward [TOP]
 import os
 import re
 import sys
@@ -73,8 +76,315 @@ def floor_problems(top):
     return problems
 
 
+# The application's layers: the table, its place in DEVELOPING.md, the folders it covers.
+LAYER_TABLE = 'app/layers.txt'
+APP_COMMON = 'app/Source/Common'
+TABLE_BEGIN = '<!-- the layer table: app/layers.txt, written by scripts/check-includes.py --write-table -->'
+TABLE_END = '<!-- end of the layer table -->'
+
+# The includes that reach up a layer or sideways within one and were there before the layers
+# were checked, as "FROM -> TO" (folders under app/Source/Common). The list only shrinks: a
+# change that removes the last include of an edge removes its line (the check says so), and a
+# new edge is refused. --upward prints the edges the tree has.
+ALLOWED_UPWARD = {
+    'DataSource -> Documents',  # up, 1
+    'Documents -> Conduit',  # sideways, 5
+    'Documents -> FirstRun',  # up, 2
+    'Documents -> Launch',  # up, 14
+    'Documents -> MainWindow',  # up, 6
+    'Documents -> PlugIn/Browse',  # up, 2
+    'Documents -> PlugIn/BrowseModule',  # up, 2
+    'Documents -> PlugIn/Grid',  # up, 1
+    'Documents -> PlugIn/Modules',  # up, 4
+    'Documents -> PlugIn/Process/Commands',  # up, 3
+    'Documents -> PlugIn/Process/EditDocs',  # sideways, 4
+    'Documents -> PlugIn/Process/Tools',  # up, 1
+    'Export -> PlugIn/ExportRun',  # sideways, 1
+    'FileOps -> Documents',  # up, 1
+    'FileOps -> Launch',  # up, 1
+    'FileOps -> PlugIn/Browse',  # up, 2
+    'FileOps -> PlugIn/BrowseModule',  # up, 1
+    'FileOps -> PlugIn/FoldersPane2',  # up, 1
+    'FileOps -> PlugIn/Locations',  # up, 1
+    'FileOps -> PlugIn/Merge',  # up, 2
+    'FileOps -> PlugIn/Modules',  # up, 1
+    'FileOps -> PlugIn/Process/EditDocs',  # up, 1
+    'FileOps -> Presets',  # up, 1
+    'Filmstrips -> Launch',  # up, 1
+    'Filmstrips -> PlugIn/Browse',  # up, 1
+    'Filmstrips -> PlugIn/BrowseModule',  # up, 4
+    'Filmstrips -> PlugIn/LightBrowser',  # up, 1
+    'Filmstrips -> PlugIn/Modules',  # up, 5
+    'FirstRun -> Launch',  # up, 4
+    'FirstRun -> MainWindow',  # up, 1
+    'FirstRun -> PlugIn/Modules',  # up, 1
+    'Launch -> MainWindow',  # sideways, 3
+    'PlugIn/Batch -> PlugIn/Modules',  # up, 3
+    'PlugIn/Browse -> Launch',  # up, 9
+    'PlugIn/Browse -> MainWindow',  # up, 3
+    'PlugIn/Browse -> PlugIn/BrowseModule',  # sideways, 28
+    'PlugIn/Browse -> PlugIn/Modules',  # up, 11
+    'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
+    'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
+    'PlugIn/BrowseModule -> Launch',  # up, 10
+    'PlugIn/BrowseModule -> MainWindow',  # up, 7
+    'PlugIn/BrowseModule -> PlugIn/Modules',  # up, 5
+    'PlugIn/DevivIzuvara -> FirstRun',  # sideways, 2
+    'PlugIn/DevivIzuvara -> MainWindow',  # up, 1
+    'PlugIn/FilterPanes -> Launch',  # up, 2
+    'PlugIn/FilterPanes -> PlugIn/Develop',  # up, 8
+    'PlugIn/FilterPanes -> PlugIn/Process/Controller',  # up, 15
+    'PlugIn/FoldersPane2 -> PlugIn/Browse',  # up, 5
+    'PlugIn/FoldersPane2 -> PlugIn/BrowseModule',  # up, 5
+    'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
+    'PlugIn/FoldersPane2 -> PlugIn/Grid',  # sideways, 1
+    'PlugIn/FoldersPane2 -> PlugIn/Modules',  # up, 1
+    'PlugIn/Grid -> Launch',  # up, 1
+    'PlugIn/Grid -> PlugIn/Browse',  # up, 16
+    'PlugIn/Grid -> PlugIn/BrowseModule',  # up, 4
+    'PlugIn/Grid -> PlugIn/Modules',  # up, 3
+    'PlugIn/LightBrowser -> Launch',  # up, 9
+    'PlugIn/LightBrowser -> MainWindow',  # up, 7
+    'PlugIn/LightBrowser -> PlugIn/Modules',  # up, 6
+    'PlugIn/Locations -> MainWindow',  # up, 1
+    'PlugIn/Locations -> PlugIn/Browse',  # up, 6
+    'PlugIn/Locations -> PlugIn/BrowseModule',  # up, 2
+    'PlugIn/Locations -> PlugIn/FoldersPane2',  # sideways, 4
+    'PlugIn/Locations -> PlugIn/Grid',  # sideways, 3
+    'PlugIn/Merge -> Launch',  # up, 1
+    'PlugIn/Metadata -> PlugIn/Browse',  # up, 2
+    'PlugIn/Metadata -> PlugIn/BrowseModule',  # up, 1
+    'PlugIn/Modules -> Launch',  # sideways, 5
+    'PlugIn/Print -> Launch',  # up, 1
+    'PlugIn/Process/Commands -> PlugIn/Process/Controller',  # sideways, 2
+    'PlugIn/Process/Controller -> Launch',  # up, 19
+    'PlugIn/Process/Controller -> MainWindow',  # up, 3
+    'PlugIn/Process/Controller -> PlugIn/BrowseModule',  # sideways, 2
+    'PlugIn/Process/Controller -> PlugIn/Modules',  # up, 6
+    'PlugIn/Process/Controller -> PlugIn/Process/EditView',  # sideways, 6
+    'PlugIn/Process/Controller -> PlugIn/Process/Menus',  # sideways, 6
+    'PlugIn/Process/Controller -> PlugIn/Process/Personas',  # sideways, 19
+    'PlugIn/Process/EditDocs -> Launch',  # up, 3
+    'PlugIn/Process/EditDocs -> PlugIn/Process/Tools',  # up, 1
+    'PlugIn/Process/EditDocs -> PlugIn/Viewer',  # up, 1
+    'PlugIn/Process/EditView -> Launch',  # up, 1
+    'PlugIn/Process/EditView -> PlugIn/Process/Personas',  # sideways, 4
+    'PlugIn/Process/GeometryTools -> PlugIn/Process/Commands',  # up, 1
+    'PlugIn/Process/HostPlugins -> Launch',  # up, 1
+    'PlugIn/Process/MaskTools -> PlugIn/Process/Controller',  # up, 2
+    'PlugIn/Process/MaskTools -> PlugIn/Process/Tools',  # sideways, 2
+    'PlugIn/Process/Menus -> Launch',  # up, 8
+    'PlugIn/Process/Personas -> Launch',  # up, 3
+    'PlugIn/Process/Personas -> MainWindow',  # up, 2
+    'PlugIn/Process/Tools -> Launch',  # up, 1
+    'PlugIn/Process/Tools -> PlugIn/Process/Controller',  # up, 7
+    'PlugIn/ViewStrategies -> PlugIn/Browse',  # up, 13
+    'PlugIn/ViewStrategies -> PlugIn/Grid',  # sideways, 2
+    'PlugIn/Viewer -> Launch',  # up, 1
+    'PlugIn/Viewer -> MainWindow',  # up, 1
+    'PlugIn/Viewer -> PlugIn/Browse',  # up, 15
+    'PlugIn/Viewer -> PlugIn/BrowseModule',  # up, 2
+    'PlugIn/Viewer -> PlugIn/Modules',  # up, 4
+    'Preferences -> Launch',  # up, 7
+    'Preferences -> MainWindow',  # up, 1
+    'Settings -> Documents',  # up, 1
+    'Settings -> Launch',  # up, 11
+    'Settings -> PlugIn/BrowseModule',  # up, 1
+    'Settings -> PlugIn/Locations',  # up, 2
+    'Settings -> PlugIn/Modules',  # up, 1
+    'Settings -> PlugIn/Print',  # up, 1
+    'Settings -> PlugIn/Process/EditDocs',  # up, 1
+    'Settings -> Presets',  # up, 1
+    'Settings -> Utils',  # sideways, 1
+    'Share -> Launch',  # up, 1
+    'Share -> MainWindow',  # up, 1
+    'Undo -> Documents',  # up, 4
+    'Utils -> Export',  # up, 1
+    'Utils -> Launch',  # up, 3
+    'Utils -> MainWindow',  # up, 2
+    'Utils -> PlugIn/Locations',  # up, 1
+}
+
+
+class Layers:
+    """The layer table: layers in order (name, text, folders), and per folder its layer's index,
+    the folders of its own layer it may include (closed over "over") and its text."""
+
+    def __init__(self, text, source=LAYER_TABLE):
+        self.layers = []
+        self.index = {}
+        self.over = {}
+        self.what = {}
+        self.problems = []
+        for number, line in enumerate(text.splitlines(), 1):
+            line = line.strip()
+            if not line or line.startswith('#'):
+                continue
+            cells = [c.strip() for c in line.split('|')]
+            if cells[0].startswith('layer '):
+                if len(cells) != 2:
+                    self.problems.append(f'{source}:{number}: a layer line is "layer NAME | what it holds"')
+                    continue
+                self.layers.append((cells[0][len('layer '):].strip(), cells[1], []))
+                continue
+            if len(cells) != 3 or not self.layers or (cells[1] and not cells[1].startswith('over ')):
+                self.problems.append(f'{source}:{number}: a folder line is "FOLDER | over FOLDER ... | what it holds", '
+                                     'under a layer line')
+                continue
+            folder = cells[0]
+            if folder in self.index:
+                self.problems.append(f'{source}:{number}: {folder} is on the table twice')
+                continue
+            self.index[folder] = len(self.layers) - 1
+            self.over[folder] = set(cells[1].split()[1:])
+            self.what[folder] = cells[2]
+            self.layers[-1][2].append(folder)
+        for folder, below in sorted(self.over.items()):
+            for other in sorted(below):
+                if self.index.get(other) != self.index[folder]:
+                    self.problems.append(f'{source}: {folder} is over {other}, which is not a folder of its layer')
+        # Within a layer "over" is transitive, and never circular.
+        changed = True
+        while changed:
+            changed = False
+            for folder, below in self.over.items():
+                more = set().union(*(self.over.get(b, set()) for b in below)) - below
+                if more:
+                    below |= more
+                    changed = True
+        for folder, below in sorted(self.over.items()):
+            if folder in below:
+                self.problems.append(f'{source}: {folder} is over itself through the folders it is over')
+
+    def kind(self, here, there):
+        """None when here may include there, else 'up' or 'sideways'."""
+        if self.index[there] < self.index[here] or there in self.over[here]:
+            return None
+        return 'up' if self.index[there] > self.index[here] else 'sideways'
+
+    def markdown(self):
+        lines = ['| layer | folder | over (within its layer) | what it holds |', '|---|---|---|---|']
+        for number, (name, text, folders) in enumerate(self.layers, 1):
+            lines.append(f'| **{number} {name}** | | | {text} |')
+            for folder in folders:
+                listed = [f for f in folders if f in self.over[folder]]
+                over = ', '.join(f'`{f}`' for f in listed)
+                lines.append(f'| | `{folder}` | {over} | {self.what[folder]} |')
+        return '\n'.join(lines)
+
+
+def app_edges(top, layers):
+    """{(from, to): [(file, include)]} over the application's folders, and the folders with
+    sources that the table does not place."""
+    common = os.path.join(top, APP_COMMON)
+    folder_of = {}
+    sources = []
+    for path in files_under(common):
+        folder = os.path.relpath(os.path.dirname(path), common).replace(os.sep, '/')
+        sources.append((folder, path))
+        if path.endswith(('.h', '.hpp')):
+            folder_of[os.path.basename(path)] = folder
+    edges = {}
+    for folder, path in sources:
+        for name in includes(path):
+            there = folder_of.get(os.path.basename(name))
+            if there is not None and there != folder:
+                edges.setdefault((folder, there), []).append((os.path.relpath(path, top), name))
+    unplaced = sorted({folder for folder, _ in sources if folder not in layers.index})
+    return edges, unplaced
+
+
+def read_layers(top):
+    path = os.path.join(top, LAYER_TABLE)
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding='utf-8') as f:
+        return Layers(f.read())
+
+
+def bad_edges(edges, layers):
+    """{(from, to): 'up' | 'sideways'} for the edges the table refuses."""
+    found = {}
+    for (here, there) in edges:
+        if here in layers.index and there in layers.index:
+            kind = layers.kind(here, there)
+            if kind:
+                found[(here, there)] = kind
+    return found
+
+
+def table_problems(top, layers):
+    path = os.path.join(top, 'DEVELOPING.md')
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding='utf-8') as f:
+        text = f.read()
+    begin, end = text.find(TABLE_BEGIN), text.find(TABLE_END)
+    if begin < 0 or end < begin:
+        return [f'DEVELOPING.md holds no layer table between "{TABLE_BEGIN}" and "{TABLE_END}"']
+    if text[begin + len(TABLE_BEGIN):end].strip() != layers.markdown():
+        return ['DEVELOPING.md\'s layer table is not the one app/layers.txt gives: run scripts/check-includes.py '
+                '--write-table']
+    return []
+
+
+def write_table(top, layers):
+    path = os.path.join(top, 'DEVELOPING.md')
+    with open(path, encoding='utf-8') as f:
+        text = f.read()
+    begin, end = text.find(TABLE_BEGIN), text.find(TABLE_END)
+    if begin < 0 or end < begin:
+        print(f'DEVELOPING.md: put "{TABLE_BEGIN}" and "{TABLE_END}" where the table goes')
+        return 1
+    text = text[:begin + len(TABLE_BEGIN)] + '\n' + layers.markdown() + '\n' + text[end:]
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+    return 0
+
+
+def layer_problems(top, allowed=None):
+    """The application's includes against its layer table."""
+    allowed = ALLOWED_UPWARD if allowed is None else allowed
+    if not os.path.isdir(os.path.join(top, APP_COMMON)):
+        return []
+    layers = read_layers(top)
+    if layers is None:
+        return [f'{LAYER_TABLE}: no layer table']
+    problems = list(layers.problems)
+    edges, unplaced = app_edges(top, layers)
+    for folder in unplaced:
+        problems.append(f'{APP_COMMON}/{folder} is on no layer: add {folder} to the layer table ({LAYER_TABLE})')
+    bad = bad_edges(edges, layers)
+    for (here, there), kind in sorted(bad.items()):
+        if f'{here} -> {there}' in allowed:
+            continue
+        path, name = edges[(here, there)][0]
+        where = 'up a layer' if kind == 'up' else 'sideways within its layer'
+        problems.append(f'{path} ({here}, layer {layers.layers[layers.index[here]][0]}) includes "{name}" of {there} '
+                        f'(layer {layers.layers[layers.index[there]][0]}): {where} ({len(edges[(here, there)])} '
+                        'include(s) from that folder); reach it through an interface, the signal hub or a callback '
+                        f'of {here}, or move the declaration down')
+    for edge in sorted(allowed):
+        here, _, there = edge.partition(' -> ')
+        if (here, there) not in bad:
+            problems.append(f'{edge} no longer reaches up or sideways: remove it from ALLOWED_UPWARD in '
+                            'scripts/check-includes.py')
+    problems += table_problems(top, layers)
+    return problems
+
+
 def main():
-    top = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
+    args = sys.argv[1:]
+    mode = args.pop(0) if args and args[0] in ('--write-table', '--upward') else None
+    top = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), '..'))
+    if mode == '--write-table':
+        return write_table(top, read_layers(top))
+    if mode == '--upward':
+        layers = read_layers(top)
+        edges, _ = app_edges(top, layers)
+        for (here, there), kind in sorted(bad_edges(edges, layers).items()):
+            print(f"    '{here} -> {there}',  # {kind}, {len(edges[(here, there)])}")
+        return 0
     core = os.path.join(top, 'core')
     tests = os.path.join(core, 'tests')
     core_files = list(files_under(core, skip={tests}))
@@ -148,6 +458,7 @@ def main():
                     problems.append(f'{os.path.relpath(path, top)} includes the core\'s private "{name}" ({there}/)')
 
     problems += floor_problems(top)
+    problems += layer_problems(top)
 
     for p in problems:
         print(p)
@@ -155,7 +466,8 @@ def main():
         print(f'{len(problems)} include problem(s)')
         return 1
     print('includes: no folder cycles; public headers and other deliverables include only public headers; '
-          'no include reaches up a floor')
+          f'no include reaches up a floor; the application\'s includes keep its layers ({len(ALLOWED_UPWARD)} '
+          'older edges allowed)')
     return 0
 
 
