@@ -173,12 +173,15 @@ int ExploreMakeFile(const QString& path, const QString& guid, bool replace,
 // Whether the catalogue file at path (opened as store) is damaged, as far as the start can tell
 // cheaply: a marker of a run that met damage, a file shorter than its header says, a meta table
 // that does not read; and, when the file is not as the last clean close left it, a quick check.
-bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const ExploreMeta& meta) {
+// whole: QVCatalogFileCheck::wholeLength, measured before the store opened the file (a descriptor
+// of ours closed on the file would end the locks SQLite holds on it for this process, and another
+// process would then take the file for its own alone: its close deletes the log this one uses).
+bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const ExploreMeta& meta, bool whole) {
   if (QFile::exists(ExploreDamageMarker(path))) {
     QVLogUTF8("A run that met damage in the catalogue left its marker\n");
     return true;
   }
-  if (!QVCatalogFileCheck::wholeLength(path)) {
+  if (!whole) {
     QVLogUTF8("The catalogue file is shorter than its header says\n");
     return true;
   }
@@ -414,6 +417,8 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   }
   std::shared_ptr<QVCatalogStore> store;
   ExploreMeta meta;
+  // The file's length against its header, read before SQLite opens it (ExploreFindDamage).
+  const bool whole = !alone || made || rc != SQLITE_OK || QVCatalogFileCheck::wholeLength(path);
   if (rc == SQLITE_OK) {
     rc = ExploreOpenStore(path, false, false, &store);
     if (rc == SQLITE_OK) meta = ExploreReadMeta(*store);
@@ -423,7 +428,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     if (rc == SQLITE_CANTOPEN && ExploreIsSpecialFile(path)) meta.rc = SQLITE_NOTADB;
   }
   if (alone && (rc == SQLITE_OK || meta.damaged()) && !made) {
-    const bool damaged = store ? ExploreFindDamage(path, *store, meta) : true;
+    const bool damaged = store ? ExploreFindDamage(path, *store, meta, whole) : true;
     if (damaged) {
       if (store) store->writer().abandon();
       store.reset();

@@ -4,7 +4,8 @@
 // or recovering it) and answers busy once its wait runs out; damage seen while another process
 // has the file open never puts the file aside; a catalogue some killed start was making is
 // dropped; only the last process to close the file leaves its close stamp; a session that only
-// reads leaves the file as it found it.
+// reads leaves the file as it found it; another program that opens and closes the file while this
+// one has it open leaves this one's log in place, and this one goes on writing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -234,6 +235,29 @@ TEST_F(CatalogProcesses, ASessionThatOnlyReadsLeavesTheFileAsItWas) {
   ASSERT_EQ(QVExploreService::shutdown(), 0);
   EXPECT_EQ(CleanClose(), "1");
   EXPECT_TRUE(QFile::exists(stamp));
+}
+
+// A start that finds the file alone checks it before it serves; from then on SQLite's locks on the
+// file say that it is open here: another program's close (here the sqlite3 shell's) keeps the
+// log and its index, and this session's writes and look-ups still answer.
+TEST_F(CatalogProcesses, AnotherProgramsCloseLeavesThisSessionsLogInPlace) {
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(Rate("a.jpg", 3), 0);
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  ASSERT_EQ(Start(), 0);  // alone, on a file closed cleanly
+  ASSERT_EQ(Rate("a.jpg", 4), 0);
+  ASSERT_TRUE(QFile::exists(Database() + "-wal"));
+  struct stat log {};
+  ASSERT_EQ(::stat(QFile::encodeName(Database() + "-wal").constData(), &log), 0);
+  EXPECT_EQ(Shell(Database(), "SELECT count(*) FROM meta;").trimmed().isEmpty(), false);
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(Database() + "-wal").constData(), &after), 0) << "the log was deleted";
+  EXPECT_EQ(after.st_ino, log.st_ino);
+  EXPECT_TRUE(QFile::exists(Database() + "-shm"));
+  EXPECT_EQ(Rate("a.jpg", 5), 0);
+  QVExploreKey key;
+  EXPECT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/p/b.jpg"), &key), 0);
+  EXPECT_TRUE(key.isValid());
 }
 
 }  // namespace
