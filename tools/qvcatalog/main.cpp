@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -201,9 +202,15 @@ int PrintSettings(QVExploreService* service, const QString& text) {
 // Every photo and video below the folder keys, depth first.
 int Collect(QVExploreService* service, const QList<QVExploreKey>& folders, QList<QVExploreBaseItem*>* items) {
   QList<QVExploreKey> queue = folders;
+  // A catalogued folder inside another catalogued one is both a root and a child: each folder is
+  // walked once, so each of its photos is listed once.
+  QSet<QVExploreKey> walked;
   while (!queue.isEmpty()) {
+    const QVExploreKey folder = queue.takeFirst();
+    if (walked.contains(folder)) continue;
+    walked.insert(folder);
     QList<QVExploreKey> children;
-    int rc = service->getChildren(queue.takeFirst(), &children);
+    int rc = service->getChildren(folder, &children);
     if (rc != 0) return rc;
     for (const QVExploreKey& child : children) {
       QVExploreBaseItem* item = nullptr;
