@@ -87,8 +87,14 @@ QString InfoProfileName(QVColorProfileRef profile) {
 }  // namespace
 
 QString HMInfoNavigator::formatFileSize(long bytes) {
+  // A small file would read "0.0 MB": under a tenth of a megabyte the size is given in kilobytes, and
+  // under one kilobyte in bytes.
+  const QLocale locale;
+  if (bytes < 1000) return QStringLiteral("%1 %2").arg(locale.toString(qlonglong(bytes)), InfoTr("bytes"));
+  if (bytes < 100000)
+    return QStringLiteral("%1 %2").arg(locale.toString(double(bytes) / 1000.0, 'f', 1), QStringLiteral("KB"));
   const double megabytes = double(bytes) / 1000000.0;
-  return QStringLiteral("%1 %2").arg(QLocale().toString(megabytes, 'f', 1), QStringLiteral("MB"));
+  return QStringLiteral("%1 %2").arg(locale.toString(megabytes, 'f', 1), QStringLiteral("MB"));
 }
 
 QString HMInfoNavigator::makeFileSize(int width, int height, int bitsPerSample, int samplesPerPixel,

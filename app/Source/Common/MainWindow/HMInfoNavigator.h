@@ -17,7 +17,8 @@ class ZarvoInfoNavigator;
 
 class HMInfoNavigator {
  public:
-  // The byte count in decimal megabytes with one decimal: "2.5 MB".
+  // The byte count in decimal megabytes with one decimal ("2.5 MB"), under 0.1 MB in kilobytes
+  // ("45.0 KB"), under 1 KB in bytes ("512 bytes").
   static QString formatFileSize(long bytes);
   // The uncompressed size by 1024 steps ("bytes", "KB", "MB", "GB") with " (N-bit)" unless the
   // bits are -1; empty when the product is -1.

@@ -31,8 +31,12 @@ class InfoNav : public ::testing::Test {
 };
 
 TEST_F(InfoNav, FileSizes) {
-  EXPECT_EQ(HMInfoNavigator::formatFileSize(999999), "1.0 MB");
-  EXPECT_EQ(HMInfoNavigator::formatFileSize(2500000), "2.5 MB");
+  const struct {
+    long bytes;
+    const char* text;
+  } files[] = {{999999, "1.0 MB"}, {2500000, "2.5 MB"}, {100000, "0.1 MB"}, {99999, "100.0 KB"},
+               {45000, "45.0 KB"},  {1000, "1.0 KB"},    {999, "999 bytes"}, {0, "0 bytes"}};
+  for (const auto& file : files) EXPECT_EQ(HMInfoNavigator::formatFileSize(file.bytes), file.text) << file.bytes;
   const struct {
     int width, height, bits, samples, channels, bytes;
     const char* text;
