@@ -21,6 +21,9 @@ struct _QVExploreServiceChange {
     // A keyword: with kHintNewKeyword it was made (name holds its path).
     kKeyword = 12,
     kRebuildAll = 13,
+    // Another process committed to the catalogue file (no keys: what changed is not known); what
+    // shows items reads what it shows again.
+    kOutsideCommit = 14,
     // A photo's details (dates, size, camera, the metadata record) changed, its marks did not;
     // read with kHintDetails.
     kDetailsChanged = 100,

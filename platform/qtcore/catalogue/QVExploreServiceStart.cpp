@@ -17,12 +17,15 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <mutex>
 
 #include "QVCatalogBulkIndexes.h"
 #include "QVCatalogConnection.h"
 #include "QVCatalogFileCheck.h"
 #include "QVCatalogFileLock.h"
+#include "QVCatalogOutsideCommits.h"
 #include "QVCatalogSalvage.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
@@ -168,6 +171,36 @@ int ExploreMakeFile(const QString& path, const QString& guid, bool replace,
   }
   for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(fresh + QLatin1String(suffix));
   return rc;
+}
+
+// Another process's commit (a rating qvcatalog set) is announced, with no keys, as
+// kOutsideCommit: what shows the catalogue reads what it shows again.
+void ExploreWatchOutsideCommits(QVExploreServiceState& state, const std::shared_ptr<QVCatalogStore>& store) {
+  const std::weak_ptr<QVCatalogStore> weak = store;
+  auto watch = std::make_unique<QVCatalogOutsideCommits>(
+      [weak](std::shared_ptr<int64_t> out) {
+        const std::shared_ptr<QVCatalogStore> open = weak.lock();
+        if (!open) {
+          std::promise<int> none;
+          none.set_value(SQLITE_MISUSE);
+          return none.get_future();
+        }
+        return open->writer().peek([out](sqlite3* db) {
+          QVCatalogStatement s(db, "PRAGMA data_version");
+          const int rc = s.step();
+          if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+          *out = s.int64(0);
+          return SQLITE_OK;
+        });
+      },
+      [] {
+        _QVExploreServiceChange change;
+        change.kind = _QVExploreServiceChange::kOutsideCommit;
+        ExploreAnnounce({change});
+      },
+      std::chrono::milliseconds(1000));
+  std::unique_lock<std::shared_mutex> write(state.lock);
+  state.outsideCommits = std::move(watch);
 }
 
 // Whether the catalogue file at path (opened as store) is damaged, as far as the start can tell
@@ -510,6 +543,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   QVExploreKey::setCatalogueGuid(QUuid::fromString(meta.guid));
   sRunning = true;
   sAboutToShutdown = false;
+  ExploreWatchOutsideCommits(state, store);
   // Marks a write cut short left unwritten go into their files now.
   if (meta.schema == QVCatalogSchema::kVersion) ExploreFinishPendingWrites(store);
   if (report.recovered) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "QVCatalogFileLock.h"
+#include "QVCatalogOutsideCommits.h"
 #include "QVCatalogStore.h"
 #include "QVExploreDSWatcher.h"
 #include "QVExploreService.h"
@@ -76,6 +77,8 @@ struct QVExploreServiceState {
   std::mutex listenersLock;
   QStringList testPhotos;                       // photos a test added, in every catalogue opened in the run
   std::unique_ptr<QVExploreDSWatcher> watcher;  // guarded by lock; made on first use
+  // The look for other processes' commits while started (guarded by lock).
+  std::unique_ptr<QVCatalogOutsideCommits> outsideCommits;
   // Written under lock, then loaderWake is told under loaderLock; read without lock (the loader
   // asks while it holds loaderLock).
   std::atomic<bool> catalogerPaused{false};

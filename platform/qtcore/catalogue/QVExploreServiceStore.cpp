@@ -416,12 +416,15 @@ int QVExploreService::shutdown() {
     state.loaderBusy = false;
     state.loaderIdle.notify_all();
   }
-  // The watcher stops before the catalogue closes: it catalogues through the service.
+  // The watchers stop before the catalogue closes: they catalogue and ask through the service.
   std::unique_ptr<QVExploreDSWatcher> watcher;
+  std::unique_ptr<QVCatalogOutsideCommits> outsideCommits;
   {
     std::unique_lock<std::shared_mutex> hold(state.lock);
     watcher = std::move(state.watcher);
+    outsideCommits = std::move(state.outsideCommits);
   }
+  outsideCommits.reset();
   watcher.reset();
   int rc = SQLITE_OK;
   if (store) {

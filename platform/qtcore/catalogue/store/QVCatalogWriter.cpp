@@ -132,6 +132,23 @@ int QVCatalogWriter::runAlone(std::function<int(sqlite3*)> work) {
   return result.get();
 }
 
+std::future<int> QVCatalogWriter::peek(std::function<int(sqlite3*)> work) {
+  auto job = std::make_unique<Job>();
+  job->alone = std::move(work);
+  job->peek = true;
+  std::future<int> result = job->done.get_future();
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (fStopping || !fThread.joinable()) {
+      job->done.set_value(SQLITE_MISUSE);
+      return result;
+    }
+    fInteractive.push_back(std::move(job));
+  }
+  fWake.notify_all();
+  return result;
+}
+
 int QVCatalogWriter::pause() {
   std::unique_lock<std::mutex> hold(fLock);
   ++fPauses;
@@ -255,7 +272,9 @@ void QVCatalogWriter::loop() {
       job = takeJob(true);
       fBusy = true;
     }
-    if (job->alone) {
+    if (job->peek) {
+      job->done.set_value(job->alone(fDb));
+    } else if (job->alone) {
       ++fOtherJobs;
       const int rc = job->alone(fDb);
       bumpKeywordLinks();  // work alone commits its own changes: the count follows them

@@ -58,6 +58,10 @@ class QVCatalogWriter {
   std::future<int> postLoad(Work work);
   // Work outside any transaction (checkpoints, the copy before an upgrade), waited for.
   int runAlone(std::function<int(sqlite3*)> work);
+  // Queues work that only reads, on the writer's connection, outside any transaction: it marks
+  // nothing as written and counts as no job. PRAGMA data_version read there changes only with
+  // other connections' commits, and the readers write nothing: another process's.
+  std::future<int> peek(std::function<int(sqlite3*)> work);
 
   // Bulk loading, for a program that fills a catalogue while nobody waits for a rating: bulk
   // transactions close after about 10 s instead of 50 ms (a transaction writes each index page it
@@ -97,6 +101,7 @@ class QVCatalogWriter {
   struct Job {
     Work work;
     std::function<int(sqlite3*)> alone;
+    bool peek = false;  // alone work that only reads (peek)
     std::promise<int> done;
     bool load = false;  // a job of a load: no savepoint of its own (postLoad)
   };

@@ -5,7 +5,8 @@
 // has the file open never puts the file aside; a catalogue some killed start was making is
 // dropped; only the last process to close the file leaves its close stamp; a session that only
 // reads leaves the file as it found it; another program that opens and closes the file while this
-// one has it open leaves this one's log in place, and this one goes on writing.
+// one has it open leaves this one's log in place, and this one goes on writing; another program's
+// commit is announced (kOutsideCommit), this session's own are not.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,11 +20,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <thread>
 
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
+#include "QVExploreServiceChange.h"
 
 #include "CatalogShell.h"
 
@@ -55,6 +58,23 @@ QByteArray Bytes(const QString& path) {
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
   return file.readAll();
 }
+
+// The kinds of the changes announced, as they came.
+class KindRecorder : public QVExploreService::IListener {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    std::lock_guard<std::mutex> hold(fLock);
+    for (const _QVExploreServiceChange& change : changes) fKinds << change.kind;
+  }
+  int Count(int kind) {
+    std::lock_guard<std::mutex> hold(fLock);
+    return int(fKinds.count(kind));
+  }
+
+ private:
+  std::mutex fLock;
+  QList<int> fKinds;
+};
 
 class CatalogProcesses : public ::testing::Test {
  protected:
@@ -258,6 +278,30 @@ TEST_F(CatalogProcesses, AnotherProgramsCloseLeavesThisSessionsLogInPlace) {
   QVExploreKey key;
   EXPECT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/p/b.jpg"), &key), 0);
   EXPECT_TRUE(key.isValid());
+}
+
+// Another program's commit is announced within a few seconds, with no keys; this session's own
+// writes are never taken for one.
+TEST_F(CatalogProcesses, AnotherProgramsCommitIsAnnounced) {
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(Rate("a.jpg", 3), 0);
+  auto* recorder = new KindRecorder();
+  service->addListener(recorder, 0);
+  const auto outside = [&] { return recorder->Count(_QVExploreServiceChange::kOutsideCommit); };
+  // Own writes over more than the look's interval.
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(Rate("a.jpg", i % 5), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  EXPECT_EQ(outside(), 0);
+  Shell(Database(), "UPDATE photo SET rating = 5;");
+  QElapsedTimer waited;
+  waited.start();
+  while (outside() == 0 && waited.elapsed() < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(outside(), 1) << "after " << waited.elapsed() << " ms";
+  EXPECT_LT(waited.elapsed(), 3000);
+  service->removeListener(recorder);
+  recorder->Release();
 }
 
 }  // namespace

@@ -472,6 +472,9 @@ class BRController : public QObject,
   void catalogueKindChanges(const QList<_QVExploreServiceChange>& changes);
   // Whether catalogueKindChanges has anything to do for the change (any thread).
   static bool catalogueKindWanted(const _QVExploreServiceChange& change);
+  // Another process committed to the catalogue: the marks of the cells shown, the strip's, the
+  // metadata panes' and the single-photo view's are read again (main thread).
+  void renewShownMarks();
   // The controller's own reaction to a change the grid may show (main thread): the default
   // location when the shown one went offline, the last selected photo's metadata, and a grid
   // refresh for a volume's items, offline matches come back, or grouped pairs renamed.

@@ -1,7 +1,9 @@
 // The catalogue's change kinds beyond the listing and the marks, as the browse controller reacts
 // to them on the main thread: volumes that came or went, keywords made, items' details changed,
-// items given a new key, and the sync service's reset, coming online and search types.
+// items given a new key, the sync service's reset, coming online and search types, and another
+// process's commit (the marks shown read again).
 #include "BRController.h"
+#include "BRDetailViewController.h"
 #include "BRFilmstripLeader.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
@@ -42,6 +44,7 @@ bool BRController::catalogueKindWanted(const _QVExploreServiceChange& change) {
     case Change::kSyncOnline:
     case Change::kSyncSearchTypes:
     case Change::kSyncDetailsChanged:
+    case Change::kOutsideCommit:
       return true;
     default:
       return false;
@@ -95,10 +98,30 @@ void BRController::catalogueKindChanges(const QList<_QVExploreServiceChange>& ch
       case Change::kSyncSearchTypes:
         emit onUpdateFilterSearchTypeSignal();
         break;
+      case Change::kOutsideCommit:
+        renewShownMarks();
+        break;
       default:
         break;
     }
   }
+}
+
+void BRController::renewShownMarks() {
+  // Only the cells on the screen (and the strip's) are read again: the others read their marks
+  // when they are next shown.
+  const QList<QVExploreKey> shown = mGridController->visibleKeys();
+  BRFilmstripLeader* leader = mGridController->filmstripLeader();
+  IFilmstripFollower* strip = leader ? leader->follower() : nullptr;
+  for (const QVExploreKey& item : shown) {
+    mGridController->scheduleBrowserItemMetaDataUpdate(item);
+    if (strip) strip->itemMetadataChanged(item);
+  }
+  const QVExploreKey most = mGridController->mostSelectedKey();
+  if (most.isValid()) emit scheduleMetadataUpdate({most});
+  if (mDetailViewController && mDetailViewActive) mDetailViewController->updateMetadata();
+  notifySecondaryWindowsOfMetadata();
+  trace(QStringLiteral("browse: outside commit, %1 cells read again").arg(shown.size()));
 }
 
 void BRController::onExploreServiceDataChanged(const _QVExploreServiceChange& change) {
