@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,9 +81,20 @@ void ZarvoInfoNavigator::showUserMetadataWidgets(bool show) {
   fLikeDislike->setVisible(show);
 }
 
-void ZarvoInfoNavigator::setColorLabel(const QString& label) { fColor->setColorLabel(label); }
-void ZarvoInfoNavigator::setUserRating(int rating) { fRating->setRating(rating); }
-void ZarvoInfoNavigator::setLikeDislike(int flag) { fLikeDislike->setFlag(flag); }
+// The marks shown are set quietly: only the user's own clicks on them are edits (a photo shown
+// would otherwise write the marks it was shown with back over newer ones).
+void ZarvoInfoNavigator::setColorLabel(const QString& label) {
+  const QSignalBlocker quiet(fColor);
+  fColor->setColorLabel(label);
+}
+void ZarvoInfoNavigator::setUserRating(int rating) {
+  const QSignalBlocker quiet(fRating);
+  fRating->setRating(rating);
+}
+void ZarvoInfoNavigator::setLikeDislike(int flag) {
+  const QSignalBlocker quiet(fLikeDislike);
+  fLikeDislike->setFlag(flag);
+}
 
 void ZarvoInfoNavigator::clear() {
   for (const char* name : kInfoNavigatorLines) SetLine(QString::fromLatin1(name), QString());

@@ -91,7 +91,8 @@ void HMInfoNavigator::loadInfoNavigator(const QVExploreKey& key, ZarvoInfoNaviga
   InfoNavigatorData data;
   data.fileName = item->name().isEmpty() ? item->path().filename() : item->name();
   auto* media = dynamic_cast<QVExploreMediaItem*>(item.get());
-  const QVRef<QVExploreMetadataProperties> properties(media ? media->metadataCopy() : nullptr);
+  // The marks as the catalogue keeps them (a rating typed a moment ago), not the file's record.
+  const QVRef<QVExploreMetadataProperties> properties(media ? media->markedMetadataCopy() : nullptr);
   if (properties) {
     data.cameraMake = properties->make();
     data.cameraModel = properties->model();

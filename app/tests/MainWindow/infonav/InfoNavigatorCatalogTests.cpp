@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "CatalogueSuite.h"
@@ -51,9 +52,15 @@ const QJsonObject kInfoNavMetadata{{"make", "SONY"},       {"model", "ILCE-7M3"}
 
 TEST_F(InfoNavCatalog, PhotoFromItsRecord) {
   QVRef<QVExplorePhoto> photo(new QVExplorePhoto());
+  // The marks shown are the catalogue's own, set since the file's record was read.
+  photo->setRating(4);
+  photo->setLabel(2);
   const QVExploreKey key = Add(photo.get(), QStringLiteral("DSC00001.ARW"), kInfoNavMetadata);
   ZarvoInfoNavigator widget;
+  // Showing the marks is no edit of them.
+  QSignalSpy edits(widget.ratingWidget(), &ZarvoRatingWidget::ratingChanged);
   HMInfoNavigator::loadInfoNavigator(key, &widget, false);
+  EXPECT_EQ(edits.count(), 0);
   EXPECT_EQ(widget.line("FileName"), "DSC00001.ARW");
   EXPECT_EQ(widget.line("FileType"), "RAW");
   EXPECT_EQ(widget.line("CameraMakeModel"), "Sony ILCE-7M3");
@@ -68,8 +75,8 @@ TEST_F(InfoNavCatalog, PhotoFromItsRecord) {
   const bool marks = HMHostConfig::sharedInstance()->supportsChangingMetadataFromInfoPane();
   EXPECT_EQ(widget.userMetadataWidgetsShown(), marks);
   if (marks) {
-    EXPECT_EQ(widget.ratingWidget()->rating(), 3);
-    EXPECT_EQ(widget.colorButton()->colorLabel(), "Red");
+    EXPECT_EQ(widget.ratingWidget()->rating(), 4);
+    EXPECT_EQ(widget.colorButton()->colorLabel(), "Yellow");
   }
   EXPECT_NE(widget.photoSettingsModel(), nullptr);
 }

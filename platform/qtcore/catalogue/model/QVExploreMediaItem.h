@@ -3,9 +3,14 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <utility>
 
 #include "QVExploreBaseItem.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVQtBrowseUtils.h"
 
 class QVExploreMediaItem : public QVExploreBaseItem {
  public:
@@ -52,6 +57,21 @@ class QVExploreMediaItem : public QVExploreBaseItem {
     if (!fHasMetadata) return nullptr;
     auto* record = new QVExploreMetadataProperties();
     record->fromJson(fMetadata);
+    return record;
+  }
+  // The metadata record (an empty one when the item was read without it) with the marks as the
+  // catalogue keeps them: the item's own rating, label and like flag, not what the file's record
+  // said when it was read. One reference for the caller.
+  QVExploreMetadataProperties* markedMetadataCopy() const {
+    QVExploreMetadataProperties* record = metadataCopy();
+    if (!record) record = new QVExploreMetadataProperties();
+    record->setRating(fRating);
+    const QList<std::pair<QString, QString>> colors = QVQtBrowseUtils::supportedColorList();
+    if (fLabel >= 1 && fLabel <= int(colors.size()))
+      record->setLabel(colors.at(fLabel - 1).first);
+    else
+      record->setLabelToNull();
+    record->setUserFlag(fUserFlags & 6);
     return record;
   }
   void setMetadata(const QJsonObject& value) {

@@ -12,7 +12,6 @@
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
-#include "QVQtBrowseUtils.h"
 
 namespace {
 
@@ -137,17 +136,8 @@ QVariant BREditMetaDataMsg::getValueForMetaDataType(BREditMetaDataType type, QVE
 
 QVExploreMetadataProperties* BREditMetaDataMsg::itemRecordCopy(QVExploreMediaItem* media) {
   QVExploreItemLocker itemLock(media);
-  QVExploreMetadataProperties* record = media->metadataCopy();
-  if (!record) record = new QVExploreMetadataProperties();
+  QVExploreMetadataProperties* record = media->markedMetadataCopy();
   QVExploreMetadataLocker lock(record);
-  record->setRating(media->rating());
-  const auto colors = QVQtBrowseUtils::supportedColorList();
-  const int label = media->label();
-  if (label >= 1 && label <= colors.size())
-    record->setLabel(colors.at(label - 1).first);
-  else
-    record->setLabelToNull();
-  record->setUserFlag(media->userFlags() & 6);
   if (media->captureDate().isValid()) record->setCaptureDate(media->captureDate());
   return record;
 }

@@ -25,7 +25,6 @@
 #include "QVExploreMediaItem.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
-#include "QVQtBrowseUtils.h"
 #include "QVKeySequence.h"
 #include "QVLog.h"
 #include "QVShortcutManager.h"
@@ -56,18 +55,7 @@ QVExploreMetadataProperties* ReadMetadata(const QVExploreKey& key, QSize& bounds
       // Quarter turns swap the sides.
       if (w > 0 && h > 0) bounds = orientation >= 5 && orientation <= 8 ? QSize(h, w) : QSize(w, h);
     }
-    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
-      record = media->hasMetadata() ? media->metadataCopy() : new QVExploreMetadataProperties();
-      // The marks as the catalogue's edits keep them: the item's own, not the file's record.
-      record->setRating(media->rating());
-      const QList<std::pair<QString, QString>> colors = QVQtBrowseUtils::supportedColorList();
-      const int label = media->label();
-      if (label >= 1 && label <= int(colors.size()))
-        record->setLabel(colors.at(label - 1).first);
-      else
-        record->setLabelToNull();
-      record->setUserFlag(media->userFlags() & 6);
-    }
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) record = media->markedMetadataCopy();
   }
   if (item) item->Release();
   if (rc == 1016) rc = 0;
