@@ -4,6 +4,7 @@
 #include "BRSecondaryWindowController.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -81,6 +82,10 @@ BRSecondaryWindowController::SliderRange BRSecondaryWindowController::gridSlider
   return range;
 }
 
+QString BRSecondaryWindowController::titleFor(const QString& mainTitle) {
+  return mainTitle.isEmpty() ? tr("Second Window") : tr("Second Window - %1").arg(mainTitle);
+}
+
 BRController* BRSecondaryWindowController::browseController() const { return mController.data(); }
 BRSecondaryWindow* BRSecondaryWindowController::window() const { return mWindow.data(); }
 
@@ -104,9 +109,14 @@ BRSecondaryWindowController::BRSecondaryWindowController(BRController* controlle
   connectZoomSliders();
   connectFooterControls();
   if (hostWindow) {
-    mWindow->setWindowTitle(hostWindow->windowTitle());
-    mConnections << connect(hostWindow, &QWidget::windowTitleChanged, mWindow.data(), &QWidget::setWindowTitle);
+    // Told apart from the main window where it lies over it (one display), and in the task bar.
+    mWindow->setWindowTitle(titleFor(hostWindow->windowTitle()));
+    mConnections << connect(hostWindow, &QWidget::windowTitleChanged, mWindow.data(),
+                            [this](const QString& title) {
+                              if (mWindow) mWindow->setWindowTitle(titleFor(title));
+                            });
   }
+  if (HMUtils::startupTraceEnabled()) mWindow->installEventFilter(this);
   mConnections << connect(HMPluginMgr::sharedInstance(), &HMPluginMgr::pluginSwitched, this,
                           &BRSecondaryWindowController::onPluginSwitched);
   if (mController) {
@@ -497,16 +507,14 @@ void BRSecondaryWindowController::show() {
   else
     mWindow->showNormal();
   if (HMUtils::startupTraceEnabled()) {
-    const QRect frame = mWindow->geometry();
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const int screen = int(screens.indexOf(mWindow->screen()));
-    trace(QStringLiteral("shown %1 %2 %3 %4 screen %5 of %6")
-              .arg(frame.x())
-              .arg(frame.y())
-              .arg(frame.width())
-              .arg(frame.height())
-              .arg(screen)
-              .arg(screens.size()));
+    // What is traced is the frame the window system maps, not the one asked for (a maximised
+    // window is asked for at its normal size): once exposed, then as it moves or grows.
+    mShownTracePending = true;
+    if (QWindow* handle = mWindow->windowHandle()) {
+      handle->removeEventFilter(this);
+      handle->installEventFilter(this);
+      if (handle->isExposed()) traceFrame("shown");
+    }
     trace(QStringLiteral("page %1").arg(mViewMode));
   }
   if (mWindow->windowHandle())
@@ -517,6 +525,35 @@ void BRSecondaryWindowController::show() {
     const QSignalBlocker blocker(mToolbarButton.data());
     mToolbarButton->setChecked(true);
   }
+}
+
+bool BRSecondaryWindowController::eventFilter(QObject* watched, QEvent* event) {
+  if (mWindow && watched == mWindow->windowHandle() && event->type() == QEvent::Expose && mShownTracePending &&
+      mWindow->windowHandle()->isExposed())
+    traceFrame("shown");
+  else if (mWindow && watched == mWindow.data() && !mShownTracePending && mWindow->isVisible() &&
+           (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    traceFrame("geometry");
+  return QObject::eventFilter(watched, event);
+}
+
+void BRSecondaryWindowController::traceFrame(const char* what) {
+  const QRect frame = mWindow->geometry();
+  const bool shown = qstrcmp(what, "shown") == 0;
+  if (!shown && frame == mTracedFrame) return;
+  mShownTracePending = false;
+  mTracedFrame = frame;
+  QString text = QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(QLatin1String(what))
+                     .arg(frame.x())
+                     .arg(frame.y())
+                     .arg(frame.width())
+                     .arg(frame.height());
+  if (shown) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    text += QStringLiteral(" screen %1 of %2").arg(screens.indexOf(mWindow->screen())).arg(screens.size());
+  }
+  trace(text);
 }
 
 void BRSecondaryWindowController::hide() {

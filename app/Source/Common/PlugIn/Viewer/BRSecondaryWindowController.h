@@ -55,6 +55,8 @@ class BRSecondaryWindowController : public QObject {
   static int chooseScreen(const QList<QRect>& screens, int mainScreen);
   // The top-left corner that centres a frame of size on the area (inclusive centres).
   static QPoint centredTopLeft(const QRect& area, const QSize& size);
+  // The window's title: the main window's, said to be the second window's.
+  static QString titleFor(const QString& mainTitle);
   // The grid slider's range for a reported column count and maximum (-1: the slider's value, 20).
   struct SliderRange {
     int minimum;
@@ -147,7 +149,13 @@ class BRSecondaryWindowController : public QObject {
   void updateDetailZoomSliderByMag(float magnification);
   void updateCompareZoomSliderByMag(float magnification);
 
+ protected:
+  // With the start-up trace on: the window's frame as the window system mapped it, once it is
+  // exposed ("shown X Y W H screen S of N") and at each later move or resize ("geometry X Y W H").
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void traceFrame(const char* what);
   void placeWindow();
   void buildPageControllers(const QString& profile);
   void connectZoomSliders();
@@ -180,6 +188,8 @@ class BRSecondaryWindowController : public QObject {
   int mSavedViewMode = kModeNone;
   KTZPluginInterface* mModuleInterface = nullptr;
   bool mUISetUp = false;
+  bool mShownTracePending = false;  // shown, not yet exposed (the trace's "shown" line)
+  QRect mTracedFrame;               // the frame last traced
   QList<QMetaObject::Connection> mSliderConnections;
   QList<QMetaObject::Connection> mConnections;
 };
