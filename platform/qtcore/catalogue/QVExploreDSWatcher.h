@@ -1,15 +1,21 @@
 // The catalogue's folder watcher: watched folders are catalogued again (their own entries) when
 // the file system reports a change in them, on the watcher's own thread, which then tells its
-// observers. Changes under a held tree wait for its resume; while the watcher or the cataloguer
-// is paused, changes wait too (none is lost). A folder the kernel gives no watch (its watches
-// ran out) or whose watch ended (the folder removed or renamed away) is looked at every 5 s.
+// observers. A folder is looked at no more than once a second (the changes of a busier one wait
+// and are taken together), and catalogued again only when what its cataloguing reads changed:
+// its sub-folders, or its photos' and videos' names, sizes and times (a log growing beside the
+// photos costs a look, not a cataloguing). Changes under a held tree wait for its resume; while
+// the watcher or the cataloguer is paused, changes wait too (none is lost). A folder the kernel
+// gives no watch (its watches ran out) or whose watch ended (the folder removed or renamed away)
+// is looked at every 5 s.
 #pragma once
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -34,7 +40,8 @@ struct QVExploreDSWatcherResult {
   bool catalogueSees = false;
 };
 
-// Told of each watched folder catalogued again after a change, on the watcher's thread.
+// Told of each watched folder catalogued again after a change, on the watcher's thread (a change
+// of files the catalogue does not keep alone catalogues nothing and tells no folderChanged).
 class IQVExploreDSWatcherObserver {
  public:
   virtual ~IQVExploreDSWatcherObserver() = default;
@@ -75,10 +82,19 @@ class QVExploreDSWatcher {
   bool waitIdle(int ms);
   // How many watched folders are looked at at intervals instead of by a kernel watch.
   int polledCount() const;
-  // Tests: the interval of those looks (0: the product's 5 s), and the most kernel watches this
+  // How many times changed folders were looked at, and how many of those looks catalogued the
+  // folder again (all folders together).
+  struct Counts {
+    int looks = 0;
+    int catalogued = 0;
+  };
+  Counts counts() const;
+  // Tests: the interval of those looks (0: the product's 5 s), the shortest time between two
+  // looks at one changed folder (0: the product's second), and the most kernel watches this
   // watcher takes (-1: as many as the kernel gives; beyond it a watch fails as when the kernel's
   // watches ran out).
   static void setPollIntervalForTesting(int ms);
+  static void setFolderIntervalForTesting(int ms);
   static void setKernelWatchLimitForTesting(int limit);
 
  private:
@@ -92,14 +108,26 @@ class QVExploreDSWatcher {
       return size == o.size && mtimeNs == o.mtimeNs && ctimeNs == o.ctimeNs && inode == o.inode;
     }
   };
-  using Snapshot = QHash<QString, FileState>;
+  // A folder's visible entries as last seen: its regular files and its sub-folders' names.
+  struct Snapshot {
+    QHash<QString, FileState> files;
+    QSet<QString> folders;
+    bool operator==(const Snapshot& o) const { return files == o.files && folders == o.folders; }
+  };
   static Snapshot snapshotOf(const QString& folder);
   static QList<QVExploreDSWatcherResult> difference(const QString& folder, const Snapshot& before, const Snapshot& now);
+  // Whether a folder's cataloguing would find something new in the change from before to now.
+  static bool cataloguingSees(const Snapshot& before, const Snapshot& now,
+                              const QList<QVExploreDSWatcherResult>& results);
 
   static void onEvent(const struct __CFURL* url, uint32_t flags, void* context);
   void changed(const QString& folder);
   bool isHeld(const QString& folder) const;
-  void tellChangedFiles(const QString& folder);
+  // Tells the observers of the folder's changed files; whether the folder needs cataloguing.
+  bool tellChangedFiles(const QString& folder);
+  // Under fLock: the first pending folder whose look is due (not paused), or -1 with the time
+  // the next one is due in *next (unchanged when none waits).
+  qsizetype dueFolder(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point* next) const;
   void loop();
   int addKernelWatch(const QString& folder);
   int removeKernelWatch(const QString& folder);
@@ -115,6 +143,9 @@ class QVExploreDSWatcher {
   std::condition_variable fIdle;
   QStringList fPending;                    // changed folders to catalogue, in order
   QStringList fHeldChanges;                // changed folders under a hold
+  // Under fLock: when each folder looked at lately may be looked at again.
+  QHash<QString, std::chrono::steady_clock::time_point> fNextLook;
+  Counts fCounts;  // under fLock
   QList<std::pair<QString, bool>> fHolds;  // path, recursive
   QList<IQVExploreDSWatcherObserver*> fObservers;
   std::recursive_mutex fObserverCall;  // held while observers are told

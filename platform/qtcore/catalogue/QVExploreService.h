@@ -312,6 +312,8 @@ class QVExploreService : public CBaseCore {
 
   // Whether a file name's extension is one of the supported image formats.
   static bool hasPhotoExtension(const QString& fileName);
+  // Whether a folder's cataloguing keeps a file of this name: a photo's or a video's extension.
+  static bool hasCataloguedExtension(const QString& fileName);
 
   // ---- discovery and cataloguing (QVExploreServiceCataloguing.cpp) ----
   // Looks for a photo at the path: found is true for a regular file (links followed) with a

@@ -561,6 +561,10 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
   return 0;
 }
 
+bool QVExploreService::hasCataloguedExtension(const QString& fileName) {
+  return hasPhotoExtension(fileName) || ExploreIsVideoName(fileName);
+}
+
 int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t mode, int threads,
                                         const std::function<bool()>& progress, CatalogCounts* outCounts) {
   return ExploreCatalogFolders(this, keys, mode, threads, progress, nullptr, outCounts);

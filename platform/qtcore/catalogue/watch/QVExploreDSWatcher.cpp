@@ -1,5 +1,6 @@
 // The folder watcher: inotify events through the core's file watcher, queued and catalogued
-// again on the watcher's thread; folders the kernel will not watch (out of watches, or gone)
+// again on the watcher's thread (each folder at most once a second, and only when what its
+// cataloguing reads changed); folders the kernel will not watch (out of watches, or gone)
 // looked at on that thread at intervals instead.
 #include "QVExploreDSWatcher.h"
 
@@ -24,6 +25,10 @@ namespace {
 // watcher may hold (-1: as many as the kernel gives); tests set both.
 constexpr int kExplorePollMs = 5000;
 std::atomic<int> gExplorePollMs{kExplorePollMs};
+// The shortest time between two looks at one folder: a folder written to all the time (a log)
+// is looked at once a second with all its changes of that second.
+constexpr int kExploreFolderIntervalMs = 1000;
+std::atomic<int> gExploreFolderIntervalMs{kExploreFolderIntervalMs};
 std::atomic<int> gExploreWatchLimit{-1};
 
 bool ExploreIsFolder(const QString& path) {
@@ -155,6 +160,15 @@ void QVExploreDSWatcher::pollFolders() {
 
 void QVExploreDSWatcher::setPollIntervalForTesting(int ms) { gExplorePollMs.store(ms > 0 ? ms : kExplorePollMs); }
 
+void QVExploreDSWatcher::setFolderIntervalForTesting(int ms) {
+  gExploreFolderIntervalMs.store(ms > 0 ? ms : kExploreFolderIntervalMs);
+}
+
+QVExploreDSWatcher::Counts QVExploreDSWatcher::counts() const {
+  std::lock_guard<std::mutex> hold(const_cast<std::mutex&>(fLock));
+  return fCounts;
+}
+
 void QVExploreDSWatcher::setKernelWatchLimitForTesting(int limit) { gExploreWatchLimit.store(limit); }
 
 int QVExploreDSWatcher::polledCount() const {
@@ -194,22 +208,30 @@ QVExploreDSWatcher::Snapshot QVExploreDSWatcher::snapshotOf(const QString& folde
   while (const dirent* entry = readdir(dir)) {
     if (entry->d_name[0] == '.') continue;  // the folder itself, its parent and hidden files
     struct stat info {};
-    // Links are not followed and only regular files count: a FIFO or a device is never read.
-    if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    // Links are not followed and only regular files and folders count: a FIFO or a device is
+    // never read.
+    if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      snapshot.folders.insert(QString::fromUtf8(entry->d_name));
+      continue;
+    }
+    if (!S_ISREG(info.st_mode)) continue;
     FileState state;
     state.size = int64_t(info.st_size);
     state.mtimeNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     state.ctimeNs = int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
     state.inode = uint64_t(info.st_ino);
-    snapshot.insert(QString::fromUtf8(entry->d_name), state);
+    snapshot.files.insert(QString::fromUtf8(entry->d_name), state);
   }
   closedir(dir);
   return snapshot;
 }
 
-QList<QVExploreDSWatcherResult> QVExploreDSWatcher::difference(const QString& folder, const Snapshot& before,
-                                                               const Snapshot& now) {
+QList<QVExploreDSWatcherResult> QVExploreDSWatcher::difference(const QString& folder, const Snapshot& beforeSeen,
+                                                               const Snapshot& nowSeen) {
   const QString prefix = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
+  const QHash<QString, FileState>& before = beforeSeen.files;
+  const QHash<QString, FileState>& now = nowSeen.files;
   QList<QVExploreDSWatcherResult> results;
   for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
     const auto old = before.constFind(it.key());
@@ -239,26 +261,44 @@ QList<QVExploreDSWatcherResult> QVExploreDSWatcher::difference(const QString& fo
   return results;
 }
 
-void QVExploreDSWatcher::tellChangedFiles(const QString& folder) {
+bool QVExploreDSWatcher::cataloguingSees(const Snapshot& before, const Snapshot& now,
+                                         const QList<QVExploreDSWatcherResult>& results) {
+  if (before.folders != now.folders) return true;
+  for (const QVExploreDSWatcherResult& result : results) {
+    // A file rewritten within its second at its old size is caught by the observers' own
+    // cataloguing of that file: the folder's would not see it.
+    if (result.kind == QVExploreDSWatcherResult::kChanged && !result.catalogueSees) continue;
+    if (QVExploreService::hasCataloguedExtension(result.path.filename())) return true;
+  }
+  return false;
+}
+
+bool QVExploreDSWatcher::tellChangedFiles(const QString& folder) {
   std::lock_guard<std::recursive_mutex> calling(fObserverCall);
   const auto found = fSnapshots.find(folder);
-  if (found == fSnapshots.end()) return;
+  // No longer watched: catalogued as the change asked, without a look of its own.
+  if (found == fSnapshots.end()) return true;
   Snapshot now = snapshotOf(folder);
   const QList<QVExploreDSWatcherResult> results = difference(folder, found.value(), now);
+  bool catalogue = cataloguingSees(found.value(), now, results);
   found.value() = std::move(now);
   // Removed or renamed away while watched: its kernel watch has nothing left to watch, and the
-  // folder is looked at every few seconds until it is back.
-  if (!fPolled.contains(folder) && !ExploreIsFolder(folder)) {
-    removeKernelWatch(folder);
-    startPolling(folder, true);
+  // folder is looked at every few seconds until it is back. Its cataloguing empties it.
+  if (!ExploreIsFolder(folder)) {
+    catalogue = true;
+    if (!fPolled.contains(folder)) {
+      removeKernelWatch(folder);
+      startPolling(folder, true);
+    }
   }
-  if (results.isEmpty()) return;
+  if (results.isEmpty()) return catalogue;
   const QList<IQVExploreDSWatcherObserver*> observers = fObservers;
   for (IQVExploreDSWatcherObserver* observer : observers) {
     if (fPausedObservers.contains(observer)) continue;
     const int times = int(fObserverFolders.value(observer).count(folder));
     if (times > 0) observer->dataSourceChangedCallback(results);
   }
+  return catalogue;
 }
 
 int QVExploreDSWatcher::hold(const QVQtPath& path, bool recursive, bool) {
@@ -340,59 +380,87 @@ void QVExploreDSWatcher::changed(const QString& folder) {
   fWake.notify_all();
 }
 
+qsizetype QVExploreDSWatcher::dueFolder(std::chrono::steady_clock::time_point now,
+                                        std::chrono::steady_clock::time_point* next) const {
+  if (fPaused || fCatalogerPaused) return -1;
+  for (qsizetype i = 0; i < fPending.size(); ++i) {
+    const auto look = fNextLook.constFind(fPending[i]);
+    if (look == fNextLook.constEnd() || look.value() <= now) return i;
+    if (*next == std::chrono::steady_clock::time_point{} || look.value() < *next) *next = look.value();
+  }
+  return -1;
+}
+
 void QVExploreDSWatcher::loop() {
-  // While folders are polled the wait ends at their next look; otherwise it has no time-out.
-  std::chrono::steady_clock::time_point nextPoll{};
+  using Clock = std::chrono::steady_clock;
+  // While folders are polled the wait ends at their next look, and while a changed folder waits
+  // for its next look, at that look; otherwise it has no time-out.
+  Clock::time_point nextPoll{};
   for (;;) {
     QString folder;
     {
       std::unique_lock<std::mutex> hold(fLock);
-      const auto ready = [this] { return fStop || (!fPending.isEmpty() && !fPaused && !fCatalogerPaused); };
+      if (fStop) return;
+      Clock::time_point now = Clock::now();
       if (fPolledCount > 0) {
-        if (nextPoll == std::chrono::steady_clock::time_point{})
-          nextPoll = std::chrono::steady_clock::now() + std::chrono::milliseconds(gExplorePollMs.load());
-        if (!fWake.wait_until(hold, nextPoll, ready)) {
-          hold.unlock();
-          nextPoll = {};
-          pollFolders();
-          continue;
-        }
+        if (nextPoll == Clock::time_point{}) nextPoll = now + std::chrono::milliseconds(gExplorePollMs.load());
       } else {
         nextPoll = {};
-        // A folder that starts being looked at (out of kernel watches) ends this wait too: its
-        // looks need the wait with a time-out above.
-        fWake.wait(hold, [&] { return ready() || fPolledCount > 0; });
-        if (!ready()) continue;
       }
-      if (fStop) return;
+      if (nextPoll != Clock::time_point{} && now >= nextPoll) {
+        hold.unlock();
+        nextPoll = {};
+        pollFolders();
+        continue;
+      }
+      Clock::time_point wake = nextPoll;
+      qsizetype at = dueFolder(now, &wake);
+      if (at < 0) {
+        // A change, a resume, a stop or a folder that starts being looked at (out of kernel
+        // watches) ends the wait, and so does the next look that is due; then all is seen again.
+        if (wake == Clock::time_point{})
+          fWake.wait(hold);
+        else
+          fWake.wait_until(hold, wake);
+        continue;
+      }
       fBusy = true;
       // A burst of events settles first.
+      folder = fPending[at];
       hold.unlock();
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       hold.lock();
-      if (fPending.isEmpty()) {
+      if (fStop) return;
+      if (!fPending.removeOne(folder)) {
         fBusy = false;
         fIdle.notify_all();
         continue;
       }
-      folder = fPending.takeFirst();
+      now = Clock::now();
+      // Looks that were due long ago are forgotten; this one sets when the folder is looked at next.
+      for (auto it = fNextLook.begin(); it != fNextLook.end();) it = it.value() <= now ? fNextLook.erase(it) : ++it;
+      fNextLook.insert(folder, now + std::chrono::milliseconds(gExploreFolderIntervalMs.load()));
     }
     // The changed files first: their previews go before the catalogue announces their new state.
-    tellChangedFiles(folder);
-    QVExploreService* service = QVExploreService::sharedInstance();
-    QVExploreKey key;
-    int rc = service->keyFromPath(QVQtPath(folder, true), &key);
-    if (rc == 0)
-      rc = service->catalogFolderSync(
-          {key}, QVExploreService::kCatalogThisFolderOnly | QVExploreService::kCatalogGoneFolderEmpties, 1, nullptr);
-    if (rc != 0 && rc != 1016) QVLogUTF8("The catalogue could not catalogue a changed folder again (%d)\n", rc);
-    {
-      std::lock_guard<std::recursive_mutex> calling(fObserverCall);
-      const QList<IQVExploreDSWatcherObserver*> observers = fObservers;
-      for (IQVExploreDSWatcherObserver* observer : observers) observer->folderChanged(QVQtPath(folder, true));
+    const bool catalogue = tellChangedFiles(folder);
+    if (catalogue) {
+      QVExploreService* service = QVExploreService::sharedInstance();
+      QVExploreKey key;
+      int rc = service->keyFromPath(QVQtPath(folder, true), &key);
+      if (rc == 0)
+        rc = service->catalogFolderSync(
+            {key}, QVExploreService::kCatalogThisFolderOnly | QVExploreService::kCatalogGoneFolderEmpties, 1, nullptr);
+      if (rc != 0 && rc != 1016) QVLogUTF8("The catalogue could not catalogue a changed folder again (%d)\n", rc);
+      {
+        std::lock_guard<std::recursive_mutex> calling(fObserverCall);
+        const QList<IQVExploreDSWatcherObserver*> observers = fObservers;
+        for (IQVExploreDSWatcherObserver* observer : observers) observer->folderChanged(QVQtPath(folder, true));
+      }
     }
     {
       std::lock_guard<std::mutex> hold(fLock);
+      ++fCounts.looks;
+      if (catalogue) ++fCounts.catalogued;
       fBusy = false;
     }
     fIdle.notify_all();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -42,8 +43,12 @@ class CatalogScan : public ::testing::Test {
     ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
     root = dir.path() + "/photos";
     QDir().mkpath(root);
+    // A changed folder is looked at again after 20 ms, not the product's second: the tests make
+    // change after change in one folder.
+    QVExploreDSWatcher::setFolderIntervalForTesting(20);
   }
   void TearDown() override {
+    QVExploreDSWatcher::setFolderIntervalForTesting(0);
     chmod((root + "/locked").toUtf8().constData(), 0700);
     QVExploreService::shutdown();
   }
@@ -510,6 +515,110 @@ TEST_F(CatalogScan, AFolderWithoutAKernelWatchIsLookedAtInstead) {
   watcher->removeObserver(&recorder);
   QVExploreDSWatcher::setKernelWatchLimitForTesting(-1);
   QVExploreDSWatcher::setPollIntervalForTesting(0);
+}
+
+// Appends a line to a file, as a log grows.
+void Append(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  file.write("a line\n");
+}
+
+// Waits until the watcher has looked at changed folders more often than before (or 20 s passed),
+// and is idle again.
+QVExploreDSWatcher::Counts LookedAfter(QVExploreDSWatcher* watcher, int before) {
+  for (int i = 0; i < 2000 && watcher->counts().looks <= before; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  watcher->waitIdle(3000);
+  return watcher->counts();
+}
+
+// A change is looked at, but the folder is catalogued again only when what its cataloguing reads
+// changed: its sub-folders, or its photos' names, sizes and times; not for a log or a hidden file
+// growing beside them.
+TEST_F(CatalogScan, AWatchedFolderIsCataloguedAgainOnlyWhenWhatItsCataloguingReadsChanged) {
+  Write(root + "/a.jpg", "a");
+  Write(root + "/notes.txt", "notes");
+  ASSERT_EQ(Scan(nullptr), 0);
+  QVExploreDSWatcher* watcher = service->dataSourceWatcher();
+  auto* recorder = new WatchRecorder();
+  watcher->addObserver(recorder);
+  ASSERT_EQ(watcher->watch(QVQtPath(root, true)), 0);
+  ASSERT_TRUE(watcher->waitIdle(3000));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool catalogued;
+  } rows[] = {
+      {"a log grows", [&] { Append(root + "/notes.txt"); }, false},
+      {"a log is made", [&] { Write(root + "/other.log", "x"); }, false},
+      {"a hidden file grows", [&] { Write(root + "/.state", "xy"); }, false},
+      {"a photo is added", [&] { Write(root + "/b.jpg", "b"); }, true},
+      {"a photo is rewritten", [&] { Write(root + "/a.jpg", "a bigger photo"); }, true},
+      {"a photo is renamed", [&] { QFile::rename(root + "/b.jpg", root + "/c.jpg"); }, true},
+      {"a sub-folder is made", [&] { QDir(root).mkdir("Day 1"); }, true},
+      {"a sub-folder is removed", [&] { QDir(root).rmdir("Day 1"); }, true},
+      {"a log is removed", [&] { QFile::remove(root + "/other.log"); }, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const QVExploreDSWatcher::Counts before = watcher->counts();
+    {
+      std::lock_guard<std::mutex> hold(recorder->lock);
+      recorder->folders.clear();
+    }
+    row.change();
+    const QVExploreDSWatcher::Counts after = LookedAfter(watcher, before.looks);
+    EXPECT_GT(after.looks, before.looks) << "the change was not looked at";
+    EXPECT_EQ(after.catalogued > before.catalogued, row.catalogued);
+    std::lock_guard<std::mutex> hold(recorder->lock);
+    EXPECT_EQ(recorder->folders.contains(root), row.catalogued) << "folderChanged told";
+  }
+  EXPECT_TRUE(Catalogued(service, root + "/c.jpg"));
+  EXPECT_FALSE(Catalogued(service, root + "/b.jpg"));
+  EXPECT_EQ(watcher->unwatch(QVQtPath(root, true)), 0);
+  watcher->removeObserver(recorder);
+  recorder->Release();
+}
+
+// A folder written to all the time is looked at once a second, with all the changes of that
+// second; its last change is not lost.
+TEST_F(CatalogScan, AFolderChangingAllTheTimeIsLookedAtOnceASecond) {
+  QVExploreDSWatcher::setFolderIntervalForTesting(0);  // the product's second
+  Write(root + "/notes.txt", "notes");
+  ASSERT_EQ(Scan(nullptr), 0);
+  QVExploreDSWatcher* watcher = service->dataSourceWatcher();
+  FileRecorder recorder;
+  watcher->addObserver(&recorder);
+  ASSERT_EQ(watcher->watch(QVQtPath(root, true), &recorder), 0);
+  ASSERT_TRUE(watcher->waitIdle(3000));
+  const int before = watcher->counts().looks;
+  QElapsedTimer writing;
+  writing.start();
+  // 25 lines 20 ms apart: about half a second of changes.
+  for (int i = 0; i < 25; ++i) {
+    Append(root + "/notes.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  Write(root + "/last.jpg", "the last change");
+  const qint64 wrote = writing.elapsed();
+  QStringList told;
+  for (int i = 0; i < 2000 && !told.contains("2 last.jpg entry"); ++i) {
+    watcher->waitIdle(3000);
+    told += recorder.Take();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(told.contains("2 last.jpg entry")) << told.join(", ").toStdString();
+  EXPECT_TRUE(told.contains("4 notes.txt content"));
+  ASSERT_TRUE(watcher->waitIdle(3000));
+  const int looks = watcher->counts().looks - before;
+  EXPECT_GE(looks, 1);
+  // One look at the first change, one a second later with the rest (a slower machine may need
+  // one more second for the writes).
+  EXPECT_LE(looks, 2 + int(wrote / 1000)) << wrote << " ms of writes";
+  EXPECT_TRUE(Catalogued(service, root + "/last.jpg"));
+  EXPECT_EQ(watcher->unwatch(QVQtPath(root, true), &recorder), 0);
+  watcher->removeObserver(&recorder);
 }
 
 }  // namespace
