@@ -1,8 +1,14 @@
 // The shared sources model over a real catalogue and a folder tree on disk: nodes with their
 // parents and children, the queues that take a GUID once, scans of unknown and offline folders,
 // counted watches, folders made and removed on disk while watched, and the two-stage shut-down.
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUuid>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "QVExploreServiceChange.h"
 #include "SourcesTestSupport.h"
@@ -148,6 +154,62 @@ TEST_F(SourcesTest, FoldersMadeAndRemovedOnDiskFollow) {
     return model->getData(root, false, data) &&
            std::find(data.children.begin(), data.children.end(), y2024) == data.children.end();
   }));
+}
+
+// The watcher's word that a folder changed scans it only when its sub-folders changed (photos and
+// logs come and go without a scan); a folder asked for again within a second of its last scan is
+// scanned once that second has passed, not before.
+TEST_F(SourcesTest, AFolderIsScannedWhenItsSubfoldersChangedAndNotTwiceWithinItsInterval) {
+  const QString root = catalogue("Shoots");
+  ASSERT_EQ(model->updateModelNode(root), 0);
+  BRSourcesSharedModel::setScanIntervalForTesting(20);
+  model->requestScan(root);
+  ASSERT_TRUE(model->waitIdle(20000));
+  const QVQtPath folder(path("Shoots"), true);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int scans;
+  } rows[] = {
+      {"nothing changed", [] {}, 0},
+      {"a photo and a log written",
+       [&] {
+         QFile photo(path("Shoots/a.jpg"));
+         ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+         QFile log(path("Shoots/notes.txt"));
+         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+       },
+       0},
+      {"a sub-folder made", [&] { ASSERT_TRUE(QDir(path("Shoots")).mkdir("2026")); }, 1},
+      {"a sub-folder renamed", [&] { ASSERT_TRUE(QDir(path("Shoots")).rename("2026", "2027")); }, 1},
+      {"a sub-folder removed", [&] { ASSERT_TRUE(QDir(path("Shoots")).rmdir("2027")); }, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // past the test's interval
+    const int before = model->scansDoneForTesting();
+    row.change();
+    model->folderChanged(folder);
+    ASSERT_TRUE(model->waitIdle(20000));
+    EXPECT_EQ(model->scansDoneForTesting(), before + row.scans);
+  }
+
+  BRSourcesSharedModel::setScanIntervalForTesting(3000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const int before = model->scansDoneForTesting();
+  model->requestScan(root);
+  ASSERT_TRUE(model->waitIdle(20000));
+  ASSERT_EQ(model->scansDoneForTesting(), before + 1);
+  QElapsedTimer again;
+  again.start();
+  model->requestScan(root);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(model->scansDoneForTesting(), before + 1) << "scanned again within its interval";
+  EXPECT_TRUE(model->threadWorkToDo()) << "the second scan waits in the queue";
+  ASSERT_TRUE(model->waitIdle(20000));
+  EXPECT_EQ(model->scansDoneForTesting(), before + 2);
+  EXPECT_GE(again.elapsed(), 2000);
+  BRSourcesSharedModel::setScanIntervalForTesting(0);
 }
 
 // The shut-down waits for the worker; a second one returns at once; a start after it runs again.

@@ -1,6 +1,8 @@
 // The one process-wide model behind every sources pane: a node per catalogue folder GUID with
 // what the catalogue says of it, kept current by a worker thread fed by scans, refreshes, the
-// catalogue's change messages and the folder watcher; its signals reach the panes queued.
+// catalogue's change messages and the folder watcher; its signals reach the panes queued. A
+// folder is scanned at most once a second, and the watcher's changes scan it only when its
+// sub-folders changed.
 #pragma once
 
 #include <QHash>
@@ -12,6 +14,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -130,8 +133,11 @@ class BRSourcesSharedModel : public QThread, public IQVExploreDSWatcherObserver 
   bool isWatched(const QString& guid);
   // Catalogue change batches (the bus thread).
   void message(const QList<_QVExploreServiceChange>& changes);
-  // The folder watcher: a watched folder was catalogued again (its thread).
+  // The folder watcher: a watched folder was catalogued again (its thread). It is scanned when
+  // its sub-folders are not those its last scan saw.
   void folderChanged(const QVQtPath& folder) override;
+  // Tests: the shortest time between two scans of one folder (0: the product's second).
+  static void setScanIntervalForTesting(int ms);
 
   // Tests: waits up to ms for both queues to be empty and the worker idle.
   bool waitIdle(int ms);
@@ -150,6 +156,11 @@ class BRSourcesSharedModel : public QThread, public IQVExploreDSWatcherObserver 
   ~BRSourcesSharedModel() override;
   void start();
   void wake();
+  // Under waitMutex, on the worker: whether a refresh or a scan is due now; else the time the
+  // next queued scan is due in *next (unchanged when none is queued).
+  bool dueWork(std::chrono::steady_clock::time_point* next);
+  // Whether the folder's sub-folders differ from those its last scan saw (true when never scanned).
+  bool subfoldersChanged(const QString& guid, const QString& path);
   void doScans();
   void updateModel();
   int scan(const QString& guid);
@@ -176,6 +187,10 @@ class BRSourcesSharedModel : public QThread, public IQVExploreDSWatcherObserver 
   QStringList updateQueue;
   QMutex scanMutex;
   QStringList scanQueue;
+  // Under scanMutex: when each folder scanned lately may be scanned again.
+  QHash<QString, std::chrono::steady_clock::time_point> nextScan;
+  QMutex listingMutex;
+  QHash<QString, QStringList> scannedSubfolders;  // under listingMutex: each scanned folder's, by name
   QMutex tableMutex;
   // One refresh at a time: a refresh that read the catalogue earlier never writes over a later one.
   std::mutex refreshMutex;

@@ -1,5 +1,7 @@
 // The shared sources model's active side: the instance and its start, the worker with its scan and
-// refresh queues, the catalogue's change messages, folder watching and the two-stage shut-down.
+// refresh queues (a folder scanned at most once a second), the catalogue's change messages, folder
+// watching (a scan when a watched folder's sub-folders changed) and the two-stage shut-down.
+#include <QDir>
 #include <QFileInfo>
 #include <QMultiMap>
 #include <QMutexLocker>
@@ -19,6 +21,16 @@
 namespace {
 
 BRSourcesSharedModel* sSharedModel = nullptr;
+
+// The shortest time between two scans of one folder: a folder changing all the time is scanned
+// once a second with all that changed in it.
+constexpr int kBRScanIntervalMs = 1000;
+std::atomic<int> gBRScanIntervalMs{kBRScanIntervalMs};
+
+// A folder's sub-folders by name, in order: what its rows in the panes come from.
+QStringList BRSubfolderNames(const QString& path) {
+  return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
 
 void BRWorkerLog(int rc, const char* file, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
@@ -80,6 +92,11 @@ void BRSourcesSharedModel::start() {
   {
     QMutexLocker lock(&scanMutex);
     scanQueue.clear();
+    nextScan.clear();
+  }
+  {
+    QMutexLocker lock(&listingMutex);
+    scannedSubfolders.clear();
   }
   if (listener) {  // the bus of a catalogue since stopped may still hold it
     listener->clear();
@@ -112,6 +129,25 @@ bool BRSourcesSharedModel::threadWorkToDo() {
   return !updateQueue.isEmpty();
 }
 
+void BRSourcesSharedModel::setScanIntervalForTesting(int ms) {
+  gBRScanIntervalMs.store(ms > 0 ? ms : kBRScanIntervalMs);
+}
+
+bool BRSourcesSharedModel::dueWork(std::chrono::steady_clock::time_point* next) {
+  {
+    QMutexLocker lock(&updateMutex);
+    if (!updateQueue.isEmpty()) return true;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  QMutexLocker lock(&scanMutex);
+  for (const QString& guid : std::as_const(scanQueue)) {
+    const auto due = nextScan.constFind(guid);
+    if (due == nextScan.constEnd() || due.value() <= now) return true;
+    if (*next == std::chrono::steady_clock::time_point{} || due.value() < *next) *next = due.value();
+  }
+  return false;
+}
+
 void BRSourcesSharedModel::run() {
   while (!stopping.load()) {
     if (stopHint.load()) break;
@@ -120,12 +156,20 @@ void BRSourcesSharedModel::run() {
     doScans();
     updateModel();
     std::unique_lock<std::mutex> lock(waitMutex);
-    // Producers queue first and then wake under this mutex: no wake-up is missed.
-    if (!threadWorkToDo() && !cloudScanRequested.load()) {
+    // Producers queue first and then wake under this mutex: no wake-up is missed. A scan queued
+    // for a folder scanned within the second ends the wait when it is due.
+    std::chrono::steady_clock::time_point next{};
+    if (!dueWork(&next) && !cloudScanRequested.load()) {
       busy = false;
       idleCondition.notify_all();
-      waitCondition.wait(
-          lock, [this] { return stopping.load() || stopHint.load() || cloudScanRequested.load() || threadWorkToDo(); });
+      while (!stopping.load() && !stopHint.load() && !cloudScanRequested.load()) {
+        next = {};
+        if (dueWork(&next)) break;
+        if (next == std::chrono::steady_clock::time_point{})
+          waitCondition.wait(lock);
+        else
+          waitCondition.wait_until(lock, next);
+      }
     }
   }
   std::lock_guard<std::mutex> lock(waitMutex);
@@ -140,10 +184,20 @@ bool BRSourcesSharedModel::waitIdle(int ms) {
 }
 
 void BRSourcesSharedModel::doScans() {
+  // The folders due now; those scanned within the last second stay queued until their time.
   QStringList scans;
   {
     QMutexLocker lock(&scanMutex);
-    scans.swap(scanQueue);
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = nextScan.begin(); it != nextScan.end();) it = it.value() <= now ? nextScan.erase(it) : ++it;
+    for (qsizetype i = 0; i < scanQueue.size();) {
+      if (nextScan.contains(scanQueue[i])) {
+        ++i;
+        continue;
+      }
+      nextScan.insert(scanQueue[i], now + std::chrono::milliseconds(gBRScanIntervalMs.load()));
+      scans.append(scanQueue.takeAt(i));
+    }
   }
   if (scans.isEmpty()) return;
   QVLogUTF8("BRSourcesSharedModel: %d scans to perform.\n", int(scans.size()));
@@ -195,6 +249,12 @@ int BRSourcesSharedModel::scan(const QString& guid) {
   if (!service->isVolumeOnline(path)) {
     log(0, "BRSourcesSharedModel::scan() Scan requested for guid that is not online %s.\n", guid);
     return 0;
+  }
+  {
+    // Read before the listing: a folder made while it runs differs from this and is scanned again.
+    const QStringList subfolders = BRSubfolderNames(path.path());
+    QMutexLocker lock(&listingMutex);
+    scannedSubfolders.insert(guid, subfolders);
   }
   QVExploreKey key;
   rc = listFolder(
@@ -299,10 +359,18 @@ void BRSourcesSharedModel::folderChanged(const QVQtPath& folder) {
     QString parent;
     if (getGuid(QVQtPath(QFileInfo(folder.path()).path(), true), parent)) requestScan(parent);
   }
-  // The folder is listed again: the sub-folders the watcher's pass found become folders of the
-  // catalogue, then the folder and they are refreshed.
+  // The folder is listed again when its sub-folders changed: those the watcher's pass found become
+  // folders of the catalogue, then the folder and they are refreshed. Photos and other files come
+  // and go without a scan.
   QString guid;
-  if (getGuid(folder, guid)) requestScan(guid);
+  if (getGuid(folder, guid) && subfoldersChanged(guid, folder.path())) requestScan(guid);
+}
+
+bool BRSourcesSharedModel::subfoldersChanged(const QString& guid, const QString& path) {
+  const QStringList now = BRSubfolderNames(path);
+  QMutexLocker lock(&listingMutex);
+  const auto seen = scannedSubfolders.constFind(guid);
+  return seen == scannedSubfolders.constEnd() || seen.value() != now;
 }
 
 void BRSourcesSharedModel::requestScan(const QString& guid) {
