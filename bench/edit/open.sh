@@ -30,24 +30,26 @@ cat >run_one.sh <<'SH'
 #!/bin/sh
 set -u
 file=$1 out=$2
-home=$(mktemp -d)
-mkdir -m 0700 "$home/runtime"
-ZELK_HOME=$home XDG_RUNTIME_DIR=$home/runtime QT_XCB_GL_INTEGRATION=none
+# The trace lies beside the home, not in it: a file growing in the home is a change the program
+# would follow.
+work=$(mktemp -d)
+home=$work/home trace=$work/trace
+mkdir -p "$home/Pictures" && mkdir -m 0700 "$work/runtime" || exit 1
+ZELK_HOME=$home XDG_RUNTIME_DIR=$work/runtime QT_XCB_GL_INTEGRATION=none
 export ZELK_HOME XDG_RUNTIME_DIR QT_XCB_GL_INTEGRATION
-mkdir -p "$home/Pictures"
 "$QS" set ShowFirstRun/ShowFirstRunBrowse false --as bool >/dev/null
-ZELK_STARTUP_TRACE=1 "$VINTREL" --PLUGIN=com.tesquali.ktz.processplugin "$file" >/dev/null 2>"$home/trace" &
+ZELK_STARTUP_TRACE=1 "$VINTREL" --PLUGIN=com.tesquali.ktz.processplugin "$file" >/dev/null 2>"$trace" &
 pid=$!
 i=0
-while [ $i -lt 1200 ] && ! grep -q "edit: document shown" "$home/trace" 2>/dev/null; do
+while [ $i -lt 1200 ] && ! grep -q "edit: document shown" "$trace" 2>/dev/null; do
   kill -0 $pid 2>/dev/null || break
   sleep 0.05
   i=$((i + 1))
 done
-grep -a "edit: placeholder shown\|edit: document shown" "$home/trace" >>"$out" || echo "missing $file" >>"$out"
+grep -a "edit: placeholder shown\|edit: document shown" "$trace" >>"$out" || echo "missing $file" >>"$out"
 kill -TERM $pid 2>/dev/null
 wait $pid 2>/dev/null
-rm -rf "$home"
+rm -rf "$work"
 SH
 chmod +x run_one.sh
 export VINTREL="$vintrel" QS="$qs"
