@@ -238,8 +238,11 @@ typedef struct _QVLumoraSceneInfo {
   char lensModel[128];
   float focalLength;
   float fNumber;
+  int32_t sensorDataMissing; /* 1 when the file cannot hold the sensor it names (see below) */
 } QVLumoraSceneInfo;
-/* QVLumoraGetSceneInfo: the header only (the multipliers as the decode applies them).
+/* QVLumoraGetSceneInfo: the header only (the multipliers as the decode applies them), with
+   sensorDataMissing 1 for a file that names no place for its sensor data or is far too short to
+   hold it (previews only: its decode cannot succeed).
    QVLumoraDecodeScene: unpacked and demosaiced (AHD; with halfSize LibRaw's half-size decode,
    each 2 x 2 block of sites one pixel), black subtracted, the file's as-shot multipliers applied
    with LibRaw's normalisation (the smallest 1; an as-shot white that is zero or negative gives

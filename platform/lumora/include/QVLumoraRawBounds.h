@@ -17,6 +17,8 @@ struct QVLumoraRawFields {
   uint64_t width = 0, height = 0;       /* the visible frame */
   uint64_t planes = 1;                  /* samples per stored site: 1 for a mosaic, 3 or 4 otherwise */
   uint64_t fileBytes = 0;               /* the length of the file (or bytes) it comes from */
+  uint64_t dataBytes = UINT64_MAX;      /* the bytes from where the sensor data starts to the file's end,
+                                           when the caller knows it (0: the file names no place) */
   bool halfSize = false;                /* rendered at half size */
 };
 
@@ -52,6 +54,15 @@ inline uint64_t QVLumoraRawPeakBytes(const QVLumoraRawFields& f) {
          uint64_t(processors > 0 ? processors : 1) * kQVLumoraThreadScratchBytes;
 }
 
+/* 0 when the file can hold the sensor it claims; 1004 when it names none, names no place for its
+   data, or the bytes from that place on are far too few for it (a file of previews only). */
+inline int QVLumoraCheckSensorData(const QVLumoraRawFields& f) {
+  if (f.rawWidth == 0 || f.rawHeight == 0 || f.width == 0 || f.height == 0) return kQVResultIPPUnsupported;
+  const uint64_t held = f.dataBytes < f.fileBytes ? f.dataBytes : f.fileBytes;
+  if (held < f.rawWidth * f.rawHeight / kQVLumoraLeastSitesPerByte) return kQVResultIPPUnsupported;
+  return 0;
+}
+
 /* 0 when the decode may go on; 1004 when the file names no sensor or cannot hold the one it
    claims (nothing to decode), 1002 when the sides are beyond what is ever decoded or the decode's buffers exceed
    the address space this process has left (a limit set with ulimit -v or by its service). */
@@ -60,7 +71,7 @@ inline int QVLumoraCheckRawFields(const QVLumoraRawFields& f) {
   if (f.rawWidth == 0 || f.rawHeight == 0 || f.width == 0 || f.height == 0) return kQVResultIPPUnsupported;
   if (f.rawWidth > kSide || f.rawHeight > kSide || f.width > kSide || f.height > kSide || f.planes > 4)
     return kQVResultNotCreated;
-  if (f.fileBytes < f.rawWidth * f.rawHeight / kQVLumoraLeastSitesPerByte) return kQVResultIPPUnsupported;
+  if (int err = QVLumoraCheckSensorData(f)) return err;
   const int64_t left = QVProcessGetAddressSpaceLeft();
   if (left >= 0 && QVLumoraRawPeakBytes(f) > uint64_t(left)) return kQVResultNotCreated;
   return 0;

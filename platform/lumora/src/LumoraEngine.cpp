@@ -253,6 +253,8 @@ int QVLumoraGetSceneInfo(CFURLRef file, QVLumoraSceneInfo* outInfo) {
     LumoraRawSession session(nullptr);
     if (int err = session.OpenFileForScene(PathOf(file))) return err;
     session.SceneInfo(outInfo);
+    // A file of previews only is no scene to develop: said here, before anyone decodes it.
+    outInfo->sensorDataMissing = session.CheckSensorData() != 0 ? 1 : 0;
     return 0;
   });
 }

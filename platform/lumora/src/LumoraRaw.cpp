@@ -110,11 +110,25 @@ int LumoraRawSession::AfterOpen(int code, bool anyCamera) {
   return 0;
 }
 
-int LumoraRawSession::CheckBounds(bool halfSize) const {
+QVLumoraRawFields LumoraRawSession::Fields(bool halfSize) const {
   QVLumoraRawFields fields = QVLumoraRawFieldsOf(*data_, fileBytes_);
   fields.halfSize = halfSize;
-  return QVLumoraCheckRawFields(fields);
+  // Where LibRaw will read the sensor from: a file of TIFF directories keeps its header at
+  // offset 0, so a sensor placed there (no strip or tile names it) has no data at all.
+  if (auto* library = static_cast<LibRaw*>(data_->parent_class)) {
+    const libraw_internal_data_t* internal = library->get_internal_data_pointer();
+    const INT64 offset = internal->unpacker_data.data_offset;
+    if (offset < 0 || uint64_t(offset) >= fileBytes_ || (offset == 0 && internal->identify_data.tiff_nifds > 0))
+      fields.dataBytes = 0;
+    else
+      fields.dataBytes = fileBytes_ - uint64_t(offset);
+  }
+  return fields;
 }
+
+int LumoraRawSession::CheckBounds(bool halfSize) const { return QVLumoraCheckRawFields(Fields(halfSize)); }
+
+int LumoraRawSession::CheckSensorData() const { return QVLumoraCheckSensorData(Fields(false)); }
 
 int LumoraRawSession::Unpack() {
   if (unpacked_) return 0;

@@ -15,6 +15,7 @@
 #include "QVImage.h"
 #include "QVLumora.h"
 #include "QVLumoraLibRawCall.h"
+#include "QVLumoraRawBounds.h"
 #include "QVProgress.h"
 
 // LibRaw changes the process's time zone while it reads a file's dates: opens run one at a time.
@@ -44,6 +45,9 @@ class LumoraRawSession {
   // Opens any file LibRaw reads, listed camera or not, for the scene-referred decode (the
   // develop renderer has no other reader to fail over to). 1068 when LibRaw cannot open it.
   int OpenFileForScene(const std::string& path);
+  // After an open: 0 when the file can hold the sensor it claims, 1004 when it names no place
+  // for the sensor data or too few bytes follow that place (a file of previews only).
+  int CheckSensorData() const;
 
   // The decodes below first check the file's own fields against what LibRaw will ask
   // (QVLumoraCheckRawFields): 1004 for a sensor the file is far too short to hold, 1002 for
@@ -82,6 +86,8 @@ class LumoraRawSession {
   int AfterOpen(int result, bool anyCamera);
   // The file's own fields against what the decode will ask (QVLumoraCheckRawFields).
   int CheckBounds(bool halfSize) const;
+  // The fields that size the decode, with where the sensor data starts.
+  QVLumoraRawFields Fields(bool halfSize) const;
   static int Progress(void* session, enum LibRaw_progress stage, int iteration, int expected);
 
   libraw_data_t* data_ = nullptr;

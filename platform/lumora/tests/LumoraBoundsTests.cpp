@@ -136,6 +136,39 @@ TEST_F(LumoraBounds, UnderAnAddressSpaceLimitSuchARawAnswersItsCode) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Files of previews only (the fixture generator's raws: a sensor named in the directories, no
+// strip or far too few bytes for it): the header read says their sensor data is missing before
+// any decode; a mosaic that holds its sensor has it.
+TEST_F(LumoraBounds, AFileOfPreviewsOnlyHasNoSensorData) {
+  const std::string rawgen = std::string(LUMORA_FIXTURE_DIR) + "/../rawgen.py";
+  const std::string command = "/usr/bin/python3 '" + rawgen + "' '" + fFolder + "/raw' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const struct {
+    std::string file;
+    int missing;
+  } cases[] = {{fFolder + "/raw/nikon.nef", 1},  // the sensor at offset 0
+               {fFolder + "/raw/plain.dng", 1},
+               {fFolder + "/raw/sony.arw", 1},  // 1 KB for 24 million sites
+               {fFolder + "/raw/fuji.raf", 1},
+               {kFixtures + "/cfa_o1.dng", 0}};
+  for (const auto& c : cases) {
+    FileUrl file(c.file);
+    QVLumoraSceneInfo info{};
+    ASSERT_EQ(QVLumoraGetSceneInfo(file.url, &info), 0) << c.file;
+    EXPECT_EQ(info.sensorDataMissing, c.missing) << c.file;
+  }
+  // The bytes from where the data starts count, not the file's length.
+  QVLumoraRawFields fields;
+  fields.rawWidth = fields.width = 6000;
+  fields.rawHeight = fields.height = 4000;
+  fields.fileBytes = uint64_t(30) << 20;
+  EXPECT_EQ(QVLumoraCheckSensorData(fields), 0);
+  fields.dataBytes = 0;
+  EXPECT_EQ(QVLumoraCheckSensorData(fields), kQVResultIPPUnsupported);
+  fields.dataBytes = 1024;
+  EXPECT_EQ(QVLumoraCheckSensorData(fields), kQVResultIPPUnsupported);
+}
+
 // A sensor the file holds but whose buffers the address space left cannot take is refused as
 // memory (1002), before anything is allocated for it; without a limit it passes.
 TEST_F(LumoraBounds, BuffersBeyondTheAddressSpaceLeftAreRefused) {

@@ -80,6 +80,11 @@ int QVStackSource::open(const QString& path, QVStackSource*& out) {
   QVLumoraSceneInfo info{};
   int err = QVImageFormatGetRawSceneInfo(url, &info);
   if (err == 0) {
+    // A raw of previews only has nothing to develop (its decode would fail at every render).
+    if (info.sensorDataMissing) {
+      CFRelease(url);
+      return kQVResultIPPUnsupported;
+    }
     if (!PixelsAllowed(info.fullWidth, info.fullHeight)) {
       CFRelease(url);
       QV_LOG_EVENT(kQVResultNotCreated);

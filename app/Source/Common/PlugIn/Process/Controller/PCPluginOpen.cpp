@@ -35,7 +35,9 @@
 #include "QVCoreViewController.h"
 #include "QVDoc.h"
 #include "QVExploreService.h"
+#include "QVImage.h"
 #include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
@@ -357,14 +359,57 @@ int PCPlugin::insertLayers(PCDocItem* item) {
   return 0;
 }
 
+namespace {
+// A raw file the decoder cannot develop: one that names no sensor data or cannot hold it (1004),
+// or whose sensor data does not read (13).
+bool UndevelopableRaw(const QVQtPath& path, int code) { return (code == 1004 || code == 13) && path.isRawPhoto(); }
+
+// The largest preview the file embeds (a new reference), null without one.
+QVImageRef EmbeddedPreview(const QVQtPath& path) {
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(path));
+  if (!url) return nullptr;
+  QVDocRef read = nullptr;
+  const int err = QVImageFormatGetPreviews(url.get(), kQVPreviewAny | kQVPreviewFullSize, nullptr, nullptr, &read);
+  QVImageRef preview = err == 0 && read ? QVDocGetBestPreview(read) : nullptr;
+  if (preview) QVImageRetain(preview);
+  if (read) QVDocRelease(read);
+  return preview;
+}
+}  // namespace
+
 int PCPlugin::onDocReadyError(const QVExploreKey& key, int code) {
-  QVImageRef unavailable = PCDocItem::createUnavailableImage();
+  QVRef<PCDocItem> failed(fDocMgr->itemWithKeyCopy(key));
+  const bool undevelopable = failed && UndevelopableRaw(failed->path, code);
+  // A raw that cannot be developed shows the camera's own picture, read only; without one, the
+  // unavailable picture.
+  QVImageRef preview = undevelopable ? EmbeddedPreview(failed->path) : nullptr;
+  QVImageRef unavailable = preview ? preview : PCDocItem::createUnavailableImage();
   if (!unavailable) {
     PC_LOG_FAILURE(1026);
     return 1026;
   }
   KTZHost* host = this->host();
-  if (key.origin() == 2 && code == 1059) {
+  // The picture is in the view before any box over it says why.
+  QVRef<HMImageDataProvider> provider(new HMImageDataProvider());
+  provider->setImage(unavailable);
+  const _QVRect bounds = QVImageGetBounds(unavailable);
+  provider->setOriginalRect(_QVRectF{0, 0, float(bounds.width), float(bounds.height)});
+  if (undevelopable)
+    SetProvider(host, provider.get());
+  else if (host && host->coreViewControllerNav())
+    host->coreViewControllerNav()->setDataProvider(provider.get());
+  QVImageRelease(unavailable);
+  if (undevelopable) {
+    const QString file = FileName(failed->path);
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("edit: undevelopable %1 %2 code %3").arg(preview ? "preview" : "unavailable", file).arg(code));
+    QVLogUTF8("edit: the sensor data of %s cannot be read (%d); %s", qUtf8Printable(file), code,
+              preview ? "its embedded preview is shown" : "it has no embedded preview");
+    const QString why = preview ? tr("This raw file's sensor data cannot be read; showing its embedded preview.")
+                                : tr("This raw file's sensor data cannot be read, and it holds no preview to show.");
+    ZarvoMessageBox::warning(host ? host->hostWindow() : nullptr, tr("Photo Cannot Be Developed"),
+                             QStringLiteral("\u201c%1\u201d\n\n%2").arg(file, why), QMessageBox::Ok);
+  } else if (key.origin() == 2 && code == 1059) {
     const QString text = QVQtNetwork::isReachable()
                              ? tr("This photo is not yet available for editing.")
                              : tr("This photo is not stored offline for editing. When you are online, open the "
@@ -374,12 +419,6 @@ int PCPlugin::onDocReadyError(const QVExploreKey& key, int code) {
   } else if (QVRef<PCDocItem> item = QVRef<PCDocItem>(fDocMgr->itemWithKeyCopy(key))) {
     explainLoadFailure(item->location(), item->path, code, false);
   }
-  QVRef<HMImageDataProvider> provider(new HMImageDataProvider());
-  provider->setImage(unavailable);
-  const _QVRect bounds = QVImageGetBounds(unavailable);
-  provider->setOriginalRect(_QVRectF{0, 0, float(bounds.width), float(bounds.height)});
-  if (host && host->coreViewControllerNav()) host->coreViewControllerNav()->setDataProvider(provider.get());
-  QVImageRelease(unavailable);
   return 0;
 }
 
