@@ -314,7 +314,8 @@ int BRController::openDefaultPath() {
   if (path.isEmpty() || !QFileInfo(path.path()).isDir()) {
     const QVQtPath home = QVQtPathUtils::getFolderPath(kQVFolderHome);
     const QString desktop = QDir(home.path()).filePath(QStringLiteral("Desktop"));
-    if (QFileInfo(desktop).isDir()) path = QVQtPath(desktop, true);
+    // A new home may have neither a Pictures nor a Desktop folder yet: the home itself opens.
+    path = QFileInfo(desktop).isDir() ? QVQtPath(desktop, true) : home;
   }
   setLocationSource(kLocSourceUnknown);
   return openPath(path);
