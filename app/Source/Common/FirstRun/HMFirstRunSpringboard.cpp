@@ -6,6 +6,7 @@
 
 #include "HMChooser.h"
 #include "HMHostConfig.h"
+#include "HMPlaceTrace.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "QVQtPathFilter.h"
@@ -56,6 +57,11 @@ HMFirstRunSpringboard::HMFirstRunSpringboard(QWidget* parent)
   });
   connect(mUi->mEditSinglePhotoButton, &QPushButton::clicked, this, &HMFirstRunSpringboard::onEditPhoto);
   connect(mUi->mSamplePhotoLabel, &QLabel::linkActivated, this, &HMFirstRunSpringboard::onSamplePhoto);
+  // Where each choice is on the screen, for the start-up trace's readers.
+  HMPlaceTrace::watch(mUi->mCatalogFolderButton, QStringLiteral("greeting: control catalog"));
+  HMPlaceTrace::watch(mUi->mBrowseFolderButton, QStringLiteral("greeting: control browse"));
+  HMPlaceTrace::watch(mUi->mEditSinglePhotoButton, QStringLiteral("greeting: control edit"));
+  HMPlaceTrace::watch(mUi->mSamplePhotoLabel, QStringLiteral("greeting: control sample"));
 }
 
 HMFirstRunSpringboard::~HMFirstRunSpringboard() { delete mUi; }

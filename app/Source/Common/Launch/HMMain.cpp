@@ -105,8 +105,19 @@ QString HMMainSystemStorePath(const QString& productName) {
   return QString();
 }
 
+QString HMMainOwnFactoryContent() {
+  const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+  if (program.isEmpty()) return QString();
+  const QString folder = QFileInfo(program).path();
+  return QFileInfo(folder + QStringLiteral("/Samples")).isDir() ? folder : QString();
+}
+
 void HMApplication::setFactoryContentLocation() {
   const QString product = HMHostConfig::sharedInstance()->productName();
+  // A program run where it was built keeps its content beside it (the build makes its "Samples"
+  // folder there); a store that names the factory content wins.
+  const QString own = HMMainOwnFactoryContent();
+  if (!own.isEmpty()) QVQtPathUtils::setFactoryContentLocation(QVQtPath(own, true));
   // The user's store first, then the machine-wide one, whose value wins. The user's is only read
   // where its file exists: opening a store makes its folder, and a start makes nothing of its own
   // in the user's configuration folder.

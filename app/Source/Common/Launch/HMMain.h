@@ -20,6 +20,10 @@ bool HMMainHighDpiEnabled(int argc, char** argv);
 // nothing outside it is read. Empty when there is none.
 QString HMMainSystemStorePath(const QString& productName);
 
+// The factory content of a program run where it was built: the program's own folder when it
+// holds a "Samples" folder (the build makes the sample photo there); empty otherwise.
+QString HMMainOwnFactoryContent();
+
 // The line of a second start whose files the running instance did not take.
 QString HMMainNotDeliveredLine(const QString& productName, const QStringList& arguments);
 

@@ -11,8 +11,8 @@ if(TARGET app_lightbrowser_tests)
 endif()
 
 # The sample photos of the single-module editions, made by our own script into the build tree's
-# "Samples" folder (the folder the extras path names when the factory content points at
-# <build>/app), and their check.
+# "Samples" folder (the program's factory content when it runs where it was built; the full
+# edition's own sample photo is app/CMakeLists.txt's), and their check.
 set(_samples_dir ${CMAKE_BINARY_DIR}/app/Samples)
 add_custom_command(OUTPUT ${_samples_dir}/HDR_Sample_Photo.CR2
   COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tests/fixtures/samplegen.py ${_samples_dir}
