@@ -194,7 +194,10 @@ void HMMainWindow::setShowClippingEnabled(bool on) {
   mShowMask = mShowMask && !on;
   mShowFocusPeaking = mShowFocusPeaking && !on;
   setMaskModeButtonChecked(mShowMask);
-  if (QVCoreViewController* controller = PreviewControlsDocController()) {
+  // The edit module draws its photo in the preview's own view, not in one of the document's.
+  QVCoreViewController* controller = PreviewControlsDocController();
+  if (!controller) controller = mPreviewCtrlr;
+  if (controller) {
     CopyMaskFlags(controller);
     controller->repaint();
   }
@@ -207,7 +210,10 @@ void HMMainWindow::setShowFocusPeakingEnabled(bool on) {
   mShowMask = mShowMask && !on;
   mShowClipping = mShowClipping && !on;
   setMaskModeButtonChecked(mShowMask);
-  if (QVCoreViewController* controller = PreviewControlsDocController()) {
+  // The edit module draws its photo in the preview's own view, not in one of the document's.
+  QVCoreViewController* controller = PreviewControlsDocController();
+  if (!controller) controller = mPreviewCtrlr;
+  if (controller) {
     CopyMaskFlags(controller);
     controller->repaint();
   }

@@ -122,8 +122,9 @@ class PCController : public IQVModuleCtrlr,
   // with at most one layer, the orientation it had when the module was activated and no layered
   // file to write (needToSaveFile false).
   bool canBackgroundExport() const;
-  // The host's clipping display on or off (the module object's showClippingView).
+  // The host's clipping (focus-peaking) display on or off (the module object's showClippingView).
   void showClippingView2(bool show);
+  void showFocusPeakingView2(bool show);
   // Whether work on the open photo may go on when it is a sync preview (its original elsewhere):
   // true without a photo, for a photo that is no sync preview or once accepted in this visit;
   // otherwise the question's answer.
@@ -787,6 +788,9 @@ class PCController : public IQVModuleCtrlr,
 
  public slots:
   void blockEventsSlot(bool block) { blockEvents(block); }
+  // (PCControllerMasks.cpp) The host's clipping (focus-peaking) display turned over.
+  void onShowClippingView();
+  void onShowFocusPeakingView();
   // (PCControllerMasks.cpp) On the target layer's mask, each change one undo step: inverted (a
   // layer without one first gets a mask showing it all), taken away, made from the layer's
   // luminosity, copied (no step) and pasted, stretched over the layer.

@@ -312,6 +312,18 @@ void PCController::showClippingView2(bool show) {
   if (fHost) fHost->setShowClippingEnabled(show);
 }
 
+void PCController::showFocusPeakingView2(bool show) {
+  if (fHost) fHost->setShowFocusPeakingEnabled(show);
+}
+
+void PCController::onShowClippingView() {
+  if (fHost) fHost->setShowClippingEnabled(!fHost->isShowClippingEnabled());
+}
+
+void PCController::onShowFocusPeakingView() {
+  if (fHost) fHost->setShowFocusPeakingEnabled(!fHost->isShowFocusPeakingEnabled());
+}
+
 void PCController::updateMaskView() {
   if (!fDocCtrlr) return;
   uint32_t view = kQVEffectsMaskViewNone;

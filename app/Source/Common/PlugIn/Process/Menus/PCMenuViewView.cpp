@@ -81,13 +81,9 @@ void PCMenuView::buildViewMenu() {
   }
   view->addSeparator();
   addCheckItem(view, kViewShowClipping, QVMenuText::kViewMenuShowClipping, QVKeySequence::kEditShowClipping(),
-               [c](bool on) {
-                 if (KTZHost* host = c->host()) host->setShowClippingEnabled(on);
-               });
+               [c](bool on) { c->showClippingView2(on); });
   addCheckItem(view, kViewShowFocusMask, QVMenuText::kViewMenuShowFocusMask, QVKeySequence::kEditShowFocusMask(),
-               [c](bool on) {
-                 if (KTZHost* host = c->host()) host->setShowFocusPeakingEnabled(on);
-               });
+               [c](bool on) { c->showFocusPeakingView2(on); });
   view->addSeparator();
   addCheckItem(view, kViewShowPreview, QVMenuText::kViewMenuShowPreview, QVKeySequence::kPreviewShowToggle(),
                [c](bool on) {
