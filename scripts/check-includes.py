@@ -90,7 +90,7 @@ ALLOWED_UPWARD = {
     'DataSource -> Documents',  # up, 1
     'Documents -> Conduit',  # sideways, 5
     'Documents -> FirstRun',  # up, 2
-    'Documents -> Launch',  # up, 14
+    'Documents -> Launch',  # up, 3
     'Documents -> MainWindow',  # up, 6
     'Documents -> PlugIn/Browse',  # up, 2
     'Documents -> PlugIn/BrowseModule',  # up, 2
@@ -101,7 +101,6 @@ ALLOWED_UPWARD = {
     'Documents -> PlugIn/Process/Tools',  # up, 1
     'Export -> PlugIn/ExportRun',  # sideways, 1
     'FileOps -> Documents',  # up, 1
-    'FileOps -> Launch',  # up, 1
     'FileOps -> PlugIn/Browse',  # up, 2
     'FileOps -> PlugIn/BrowseModule',  # up, 1
     'FileOps -> PlugIn/FoldersPane2',  # up, 1
@@ -110,28 +109,27 @@ ALLOWED_UPWARD = {
     'FileOps -> PlugIn/Modules',  # up, 1
     'FileOps -> PlugIn/Process/EditDocs',  # up, 1
     'FileOps -> Presets',  # up, 1
-    'Filmstrips -> Launch',  # up, 1
     'Filmstrips -> PlugIn/Browse',  # up, 1
     'Filmstrips -> PlugIn/BrowseModule',  # up, 4
     'Filmstrips -> PlugIn/LightBrowser',  # up, 1
     'Filmstrips -> PlugIn/Modules',  # up, 5
-    'FirstRun -> Launch',  # up, 4
+    'FirstRun -> Launch',  # up, 1
     'FirstRun -> MainWindow',  # up, 1
     'FirstRun -> PlugIn/Modules',  # up, 1
+    'Framework -> Documents',  # up, 2
     'Launch -> MainWindow',  # sideways, 3
     'PlugIn/Batch -> PlugIn/Modules',  # up, 3
-    'PlugIn/Browse -> Launch',  # up, 9
+    'PlugIn/Browse -> Launch',  # up, 1
     'PlugIn/Browse -> MainWindow',  # up, 3
     'PlugIn/Browse -> PlugIn/BrowseModule',  # sideways, 28
     'PlugIn/Browse -> PlugIn/Modules',  # up, 11
     'PlugIn/Browse -> PlugIn/Process/Controller',  # sideways, 1
     'PlugIn/Browse -> PlugIn/Process/Personas',  # sideways, 1
-    'PlugIn/BrowseModule -> Launch',  # up, 10
+    'PlugIn/BrowseModule -> Launch',  # up, 1
     'PlugIn/BrowseModule -> MainWindow',  # up, 7
     'PlugIn/BrowseModule -> PlugIn/Modules',  # up, 5
     'PlugIn/DevivIzuvara -> FirstRun',  # sideways, 2
     'PlugIn/DevivIzuvara -> MainWindow',  # up, 1
-    'PlugIn/FilterPanes -> Launch',  # up, 2
     'PlugIn/FilterPanes -> PlugIn/Develop',  # up, 8
     'PlugIn/FilterPanes -> PlugIn/Process/Controller',  # up, 15
     'PlugIn/FoldersPane2 -> PlugIn/Browse',  # up, 5
@@ -139,11 +137,10 @@ ALLOWED_UPWARD = {
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
     'PlugIn/FoldersPane2 -> PlugIn/Grid',  # sideways, 1
     'PlugIn/FoldersPane2 -> PlugIn/Modules',  # up, 1
-    'PlugIn/Grid -> Launch',  # up, 1
     'PlugIn/Grid -> PlugIn/Browse',  # up, 16
     'PlugIn/Grid -> PlugIn/BrowseModule',  # up, 4
     'PlugIn/Grid -> PlugIn/Modules',  # up, 3
-    'PlugIn/LightBrowser -> Launch',  # up, 9
+    'PlugIn/LightBrowser -> Launch',  # up, 1
     'PlugIn/LightBrowser -> MainWindow',  # up, 7
     'PlugIn/LightBrowser -> PlugIn/Modules',  # up, 6
     'PlugIn/Locations -> MainWindow',  # up, 1
@@ -151,56 +148,41 @@ ALLOWED_UPWARD = {
     'PlugIn/Locations -> PlugIn/BrowseModule',  # up, 2
     'PlugIn/Locations -> PlugIn/FoldersPane2',  # sideways, 4
     'PlugIn/Locations -> PlugIn/Grid',  # sideways, 3
-    'PlugIn/Merge -> Launch',  # up, 1
     'PlugIn/Metadata -> PlugIn/Browse',  # up, 2
     'PlugIn/Metadata -> PlugIn/BrowseModule',  # up, 1
-    'PlugIn/Modules -> Launch',  # sideways, 5
-    'PlugIn/Print -> Launch',  # up, 1
     'PlugIn/Process/Commands -> PlugIn/Process/Controller',  # sideways, 2
-    'PlugIn/Process/Controller -> Launch',  # up, 19
     'PlugIn/Process/Controller -> MainWindow',  # up, 3
     'PlugIn/Process/Controller -> PlugIn/BrowseModule',  # sideways, 2
     'PlugIn/Process/Controller -> PlugIn/Modules',  # up, 6
     'PlugIn/Process/Controller -> PlugIn/Process/EditView',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Menus',  # sideways, 6
     'PlugIn/Process/Controller -> PlugIn/Process/Personas',  # sideways, 19
-    'PlugIn/Process/EditDocs -> Launch',  # up, 3
     'PlugIn/Process/EditDocs -> PlugIn/Process/Tools',  # up, 1
     'PlugIn/Process/EditDocs -> PlugIn/Viewer',  # up, 1
-    'PlugIn/Process/EditView -> Launch',  # up, 1
     'PlugIn/Process/EditView -> PlugIn/Process/Personas',  # sideways, 4
     'PlugIn/Process/GeometryTools -> PlugIn/Process/Commands',  # up, 1
-    'PlugIn/Process/HostPlugins -> Launch',  # up, 1
     'PlugIn/Process/MaskTools -> PlugIn/Process/Controller',  # up, 2
     'PlugIn/Process/MaskTools -> PlugIn/Process/Tools',  # sideways, 2
-    'PlugIn/Process/Menus -> Launch',  # up, 8
-    'PlugIn/Process/Personas -> Launch',  # up, 3
     'PlugIn/Process/Personas -> MainWindow',  # up, 2
-    'PlugIn/Process/Tools -> Launch',  # up, 1
     'PlugIn/Process/Tools -> PlugIn/Process/Controller',  # up, 7
     'PlugIn/ViewStrategies -> PlugIn/Browse',  # up, 13
     'PlugIn/ViewStrategies -> PlugIn/Grid',  # sideways, 2
-    'PlugIn/Viewer -> Launch',  # up, 1
     'PlugIn/Viewer -> MainWindow',  # up, 1
     'PlugIn/Viewer -> PlugIn/Browse',  # up, 15
     'PlugIn/Viewer -> PlugIn/BrowseModule',  # up, 2
     'PlugIn/Viewer -> PlugIn/Modules',  # up, 4
-    'Preferences -> Launch',  # up, 7
     'Preferences -> MainWindow',  # up, 1
     'Settings -> Documents',  # up, 1
-    'Settings -> Launch',  # up, 11
     'Settings -> PlugIn/BrowseModule',  # up, 1
     'Settings -> PlugIn/Locations',  # up, 2
     'Settings -> PlugIn/Modules',  # up, 1
     'Settings -> PlugIn/Print',  # up, 1
     'Settings -> PlugIn/Process/EditDocs',  # up, 1
     'Settings -> Presets',  # up, 1
-    'Settings -> Utils',  # sideways, 1
-    'Share -> Launch',  # up, 1
     'Share -> MainWindow',  # up, 1
     'Undo -> Documents',  # up, 4
     'Utils -> Export',  # up, 1
-    'Utils -> Launch',  # up, 3
+    'Utils -> Launch',  # up, 1
     'Utils -> MainWindow',  # up, 2
     'Utils -> PlugIn/Locations',  # up, 1
 }

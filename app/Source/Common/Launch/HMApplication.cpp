@@ -61,6 +61,9 @@ const char* const HMApplication::kMapCacheDatastoreName = "Maps";
 namespace {
 
 std::atomic<int> gLaunchHost{0};
+// The edition's configuration asks the launch which host started the program.
+[[maybe_unused]] const bool gLaunchedFromHostQuerySet =
+    (HMHostConfig::setLaunchedFromHostQuery(&HMApplication::launchedFromHost), true);
 std::function<Qt::KeyboardModifiers()> gModifierQuery;
 std::atomic<qint64> gMinimumSplashMs{HMApplication::kMinimumSplashMs};
 

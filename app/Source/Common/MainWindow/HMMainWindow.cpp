@@ -1,6 +1,8 @@
 // The main window's construction and teardown: the form, style, left tabs, filmstrip, view
 // controllers and the connections that give them life. No service is started here.
 #include "HMDocMgr.h"
+#include "HMDoc.h"
+#include "HMLayer.h"
 #include "HMMainWindow.h"
 #include "HMNavigatorCtrlr.h"
 

@@ -6,11 +6,13 @@
 #include <QScreen>
 
 #include "HMApplication.h"
+#include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "HMEmitter.h"
 #include "HMEmitterTypes.h"
 #include "HMGraphics.h"
 #include "HMHostConfig.h"
+#include "HMLayer.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HMUtils.h"

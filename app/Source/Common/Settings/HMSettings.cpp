@@ -14,7 +14,7 @@
 #include "HMHostConfig.h"
 #include "HMPerCameraDefaultSettings.h"
 #include "HMPrivateFileWriter.h"
-#include "HMUtils.h"
+#include "HMUtilsBase.h"
 #include "KTZSettings.h"
 #include "QVBookmarkManager.h"
 #include "QVColorProfile.h"

@@ -2,6 +2,7 @@
 // add-filter dialog (the new filter's mask), a pane's AI mask button (the bundle's mask) or an add button.
 #pragma once
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QString>

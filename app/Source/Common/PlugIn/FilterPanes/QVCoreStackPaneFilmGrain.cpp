@@ -12,6 +12,7 @@
 #include "QVLog.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoIntLineEditBase.h"
 #include "ZarvoToolButtonGroup.h"
 #include "ZarvoToolButtonItem.h"
 #include "ui_QVCoreStackPaneFilmGrain.h"

@@ -11,6 +11,7 @@
 #include "PCToolController.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreKey.h"
+#include "QVLog.h"
 
 bool PCController::canDeletePhotos() const {
   KTZFilmstrip* strip = fHost ? fHost->filmstrip() : nullptr;

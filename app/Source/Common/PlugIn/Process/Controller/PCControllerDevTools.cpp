@@ -15,6 +15,7 @@
 #include "PCController.h"
 #include "PCEditDocsLog.h"
 #include "PCPixelCreator.h"
+#include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
 #include "QVCorePixelJob.h"

@@ -17,6 +17,7 @@
 #include "PCEditDocsLog.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "PCToolController.h"
 #include "PCUndoCmdMergeLayers.h"
 #include "PCView.h"
 #include "QVCoreStackChangeMsg.h"

@@ -1,5 +1,5 @@
-// Application utilities.
-#include "HMUtils.h"
+// The helpers of HMUtils the bottom of the application stands on.
+#include "HMUtilsBase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -11,9 +11,8 @@
 
 #include <sys/stat.h>
 
-#include "HMApplication.h"
 #include "HMConstants.h"
-#include "HMUtils.h"
+#include "HMUtilsBase.h"
 #include "QVCoreStatics.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
@@ -221,7 +220,16 @@ bool HMHostConfig::stelvoStandalone() const { return isProduct(kQVProductStelvo)
 bool HMHostConfig::corvaneStandalone() const { return isProduct(kQVProductZandrel); }
 bool HMHostConfig::resizeStandalone() const { return isProduct(kQVProductResize); }
 bool HMHostConfig::pelloraBasic() const { return pellora() && mEditionType == 1; }
-int HMHostConfig::launchedFromHost() const { return HMApplication::launchedFromHost(); }
+namespace {
+// Set by the launch (HMApplication.cpp) as the program loads; the configuration lies below it.
+std::atomic<HMHostConfig::LaunchedFromHostQuery> gLaunchedFromHostQuery{nullptr};
+}  // namespace
+
+void HMHostConfig::setLaunchedFromHostQuery(LaunchedFromHostQuery query) { gLaunchedFromHostQuery.store(query); }
+int HMHostConfig::launchedFromHost() const {
+  LaunchedFromHostQuery query = gLaunchedFromHostQuery.load();
+  return query ? query() : 0;
+}
 QString HMHostConfig::defaultHostPluginID() const { return mStartModule; }
 
 CFStringRef HMHostConfig::settingsKey() const { return pellora() ? kQVProductDovraLayers : mProductKey; }

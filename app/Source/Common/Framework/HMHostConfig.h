@@ -53,7 +53,11 @@ class HMHostConfig : public IQVHostConfig {
   bool corvaneStandalone() const override;
   bool resizeStandalone() const override;
   bool pelloraBasic() const;
+  // The host application the program was started from (0 standalone; the values of
+  // HMApplication::launchedFromHost, which answers it once the launch is linked in).
   int launchedFromHost() const;
+  using LaunchedFromHostQuery = int (*)();
+  static void setLaunchedFromHostQuery(LaunchedFromHostQuery query);
   QString defaultHostPluginID() const;
   // The plug-in identifier of the running edition's product module.
   QString productPluginID() const { return mProductPluginID; }

@@ -6,11 +6,13 @@
 #include <QList>
 #include <QObject>
 
-#include "HMDoc.h"
 #include "HMDocModelMsg.h"
 #include "HMEmitterTypes.h"
-#include "HMLayer.h"
 #include "HMUpdateMsg.h"
+
+// The documents and layers travel as pointers: the hub lies below them.
+class HMDoc;
+class HMLayer;
 
 // Made and used on the main thread (the emit methods assert it in debug builds); a receiver
 // on another thread gets the signals through the connection it made. Every argument type is

@@ -7,6 +7,10 @@
 
 #include <mutex>
 
+// The hub registers the pointer types of its arguments, which need the whole classes.
+#include "HMDoc.h"
+#include "HMLayer.h"
+
 HMEmitter* HMEmitter::sSharedInstance = nullptr;
 
 namespace {
