@@ -1,7 +1,7 @@
 #!/bin/sh
 # Under an X server with a window manager: in the "Catalog" tab's pane a catalogued folder dragged
 # onto another is moved into it on disk (nothing replaced, the catalogue following: its row comes
-# back under its new place), and the pane's "+" button makes a folder chosen in its folder dialog
+# back under its new place, and only there), and the pane's "+" button makes a folder chosen in its folder dialog
 # a catalogued folder, which becomes a row. The screens are kept as
 # <build>/screenshots/browse_sources_ops*.png.
 . "$(dirname "$0")/lib.sh"
@@ -34,7 +34,12 @@ while [ ! -d "$B/Alpha" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n + 1)); done
 [ -d "$B/Alpha/Day 1" ] || fail "Alpha was not moved into Beta"
 [ ! -e "$A" ] || fail "Alpha is still where it was"
 [ "$(ls "$B/Alpha" | grep -c '\.jpg$')" -eq 2 ] || fail "Alpha's photos did not come along"
-wait_row catalog "$B/Alpha"
+# Alpha, a catalogued folder inside Beta now, leaves the top level: its row is Beta's child.
+deadline=$(($(now_ms) + 30000))
+while grep -F "sources: row catalog " "$T/trace" | tail -n 4 | grep -q " 196 [0-9]* [0-9]* [0-9]* $A\$"; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "Alpha stays a top-level row after its move"
+  sleep 0.1
+done
 screenshot browse_sources_ops_moved >/dev/null
 # The + button: its folder dialog takes Gamma's path.
 add=$(grep -F "sources: add catalog " "$T/trace" | tail -n 1)
@@ -59,4 +64,5 @@ stop TERM
 QVSOURCES=${QVSOURCES:-$(dirname "$VINTREL")/../tools/qvsources/qvsources}
 rows=$("$QVSOURCES" tree --catalog) || fail "qvsources tree --catalog"
 echo "$rows" | grep -q '^row 0 .* Gamma ' || fail "qvsources lists no Gamma: $rows"
-echo "$rows" | grep -q '^row 0 .* Alpha ' || fail "qvsources lists no Alpha: $rows"
+echo "$rows" | grep -q '^row 1 .* Alpha ' || fail "qvsources lists no Alpha under Beta: $rows"
+if echo "$rows" | grep -q '^row 0 .* Alpha '; then fail "qvsources lists Alpha at the top level too: $rows"; fi

@@ -117,7 +117,9 @@ void ExploreWalkFolder(const QString& path, int dirFd, dev_t device, int depth, 
   };
   std::vector<Sub> subfolders;
   while (struct dirent* entry = readdir(dir)) {
-    if (!strcmp(entry->d_name, ".") || !strcmp(entry->d_name, "..")) continue;
+    // Hidden entries (".config", "._IMG_0001.JPG") are the desktop's rule for what a person does
+    // not browse: neither listed nor catalogued (".", ".." among them).
+    if (entry->d_name[0] == '.') continue;
     if (++entries > kExploreMaxEntries) {
       QVLogUTF8("The catalogue's scan stopped at %d entries of %s\n", kExploreMaxEntries, path.toUtf8().constData());
       break;

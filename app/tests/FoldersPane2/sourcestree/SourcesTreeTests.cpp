@@ -207,7 +207,7 @@ TEST_F(SourcesTest, ChildrenAddedTogetherComeInOneInsertionInTheirOrder) {
 }
 
 // The local drives: home first, then the mounted volumes the rule keeps, in the mount list's
-// order; the removable card carries the eject badge.
+// order, and the whole file system; the removable card carries the eject badge.
 TEST_F(SourcesTest, TheLocalDrivesFollowTheVolumeRule) {
   const QString media = fDir->path() + "/media/u";
   const QString block = fDir->path() + "/sys-block";
@@ -230,7 +230,7 @@ TEST_F(SourcesTest, TheLocalDrivesFollowTheVolumeRule) {
 
   auto tree = Wired<BRLocalDrivesTreeViewModel>(model);
   tree->refreshRootNodes();
-  EXPECT_EQ(Names(*tree), (QStringList{"CARD", "Home", "nas"}));
+  EXPECT_EQ(Names(*tree), (QStringList{"CARD", "File System", "Home", "nas"}));
   QString card;
   model->getGuid(QVQtPath(media + "/CARD", true), card);
   const QModelIndex cardRow = tree->indexForGuid(card);

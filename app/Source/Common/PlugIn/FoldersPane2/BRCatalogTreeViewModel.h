@@ -11,7 +11,7 @@ class BRCatalogTreeViewModel : public BRSourcesTreeViewModel {
   using BRSourcesTreeViewModel::BRSourcesTreeViewModel;
   void refreshRootNodes() override;
   bool isRootRecord(const QString&, const BRSourcesSharedModel::t_SourceData& data) const override {
-    return data.catalogRoot;
+    return data.catalogRoot && !data.insideCataloged;
   }
   bool acceptsRecord(const BRSourcesSharedModel::t_SourceData& data) const override {
     return data.cataloged && !data.cloudProxy;

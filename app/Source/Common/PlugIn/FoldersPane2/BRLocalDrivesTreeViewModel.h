@@ -1,5 +1,5 @@
-// The local drives' tree: the home folder and the mounted volumes as roots (a removable one with
-// the eject badge), every folder below them.
+// The local drives' tree: the home folder, the mounted volumes (a removable one with the eject
+// badge) and the whole file system ("/") as roots, every folder below them.
 #pragma once
 
 #include "BRSourcesTreeViewModel.h"
@@ -12,7 +12,7 @@ class BRLocalDrivesTreeViewModel : public BRSourcesTreeViewModel {
   void refreshRootNodes() override;
   bool isRootRecord(const QString& guid, const BRSourcesSharedModel::t_SourceData& data) const override;
   bool acceptsRecord(const BRSourcesSharedModel::t_SourceData& data) const override {
-    return !data.cloudProxy && !data.path.isEmpty() && data.path.path() != QLatin1String("/");
+    return !data.cloudProxy && !data.path.isEmpty();
   }
 
  protected:

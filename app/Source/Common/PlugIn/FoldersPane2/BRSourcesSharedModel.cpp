@@ -159,6 +159,7 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
   QString name, displayColor, clientGuid;
   QVQtPath path;
   bool favorite = false, cataloged = false, catalogRoot = false, synced = false, syncRoot = false;
+  bool insideCataloged = false;
   {
     QVExploreItemLocker lock(folder);
     synced = folder->isVirtual();
@@ -206,6 +207,7 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
       {
         QMutexLocker lock(&parentNode->nodeLock);
         if (parentNode->cataloged) cataloged = true;
+        insideCataloged = parentNode->catalogRoot || parentNode->insideCataloged;
         if (!favorite) inFavorite = parentNode->inFavorite;
         listed =
             std::find(parentNode->children.begin(), parentNode->children.end(), guid) != parentNode->children.end();
@@ -245,6 +247,8 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
     if (QVQtPathUtils::isVolume(path)) {
       name = QVQtPathUtils::getPrettyVolumeName(path, false);
       parentGuid.clear();
+    } else if (path.path() == QLatin1String("/")) {
+      name = tr("File System");
     }
     online = service->isVolumeOnline(path);
   }
@@ -272,6 +276,7 @@ int BRSourcesSharedModel::updateModelNode(const QString& guid) {
     node->existsOnDisk = existsOnDisk;
     node->cataloged = cataloged;
     node->catalogRoot = catalogRoot;
+    node->insideCataloged = insideCataloged;
     node->favorite = favorite;
     favoriteChanged = !created && node->inFavorite != inFavorite;
     node->inFavorite = inFavorite;
@@ -348,6 +353,7 @@ bool BRSourcesSharedModel::getData(const QString& guid, bool refresh, t_SourceDa
     out.favorite = node->favorite;
     out.cataloged = node->cataloged;
     out.catalogRoot = node->catalogRoot;
+    out.insideCataloged = node->insideCataloged;
   }
   node->Release();
   return true;
@@ -462,5 +468,13 @@ int BRSourcesSharedModel::getFolderRoots(QList<t_FolderRoot>& out) {
     }
     if (!guid.isEmpty()) out.append({guid, QVQtPathUtils::getPrettyVolumeName(volume, false), volume});
   }
+  // The whole file system, after the home folder and the drives, made known as they are.
+  const QVQtPath top(QStringLiteral("/"), true);
+  QVExploreKey key;
+  QString guid;
+  int rc = listFolder(top, nullptr, &key);
+  if (rc == 0) rc = service->guidForKey(key, &guid);
+  BRSourcesLog(rc, __FILE__, __LINE__);
+  if (rc == 0 && !guid.isEmpty()) out.append({guid, tr("File System"), top});
   return 0;
 }

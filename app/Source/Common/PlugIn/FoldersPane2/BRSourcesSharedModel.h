@@ -55,6 +55,7 @@ class BRSourcesSharedModel : public QThread, public IQVExploreDSWatcherObserver 
     bool favorite = false;
     bool cataloged = false;
     bool catalogRoot = false;
+    bool insideCataloged = false;
     mutable QMutex nodeLock;  // guards every field but guid
 
    protected:
@@ -80,6 +81,7 @@ class BRSourcesSharedModel : public QThread, public IQVExploreDSWatcherObserver 
     bool favorite = false;
     bool cataloged = false;
     bool catalogRoot = false;
+    bool insideCataloged = false;  // below a catalogued root: a root inside another shows under it only
   };
 
   // One place of the local-drives list.
