@@ -132,7 +132,9 @@ QJsonValue RecoveryJson(const QVExploreService::RecoveryReport& recovery) {
   return QJsonObject{{"photos", double(recovery.photos)},
                      {"of", recovery.photosBefore >= 0 ? QJsonValue(double(recovery.photosBefore)) : QJsonValue()},
                      {"with_marks", double(recovery.withMarks)},
-                     {"kept", recovery.keptAt}};
+                     {"kept", recovery.keptAt},
+                     {"why", recovery.why},
+                     {"not_a_file", recovery.notAFile}};
 }
 
 // The catalogue's datastore folder of this run.
@@ -495,12 +497,37 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     return 0;
   }
   if (command == "verify") {
-    bool sane = false;
-    int64_t duplicates = 0;
-    const int rc = service->verifyDatabase(QVQtPath(service->databasePath()), sane, &duplicates);
+    // The catalogue asked about is the one this start found: when the start set it aside (and
+    // recovered what it could into a new one), that file is checked, and the new one beside it.
+    const QVExploreService::RecoveryReport recovery = service->recoveryReport();
+    const auto check = [service](const QString& path, QJsonObject* out) {
+      bool sane = false;
+      int64_t duplicates = 0;
+      QStringList findings;
+      const int rc = service->verifyDatabase(QVQtPath(path), sane, &duplicates, &findings);
+      *out = QJsonObject{{"path", path},
+                         {"sane", sane},
+                         {"duplicate_paths", double(duplicates)},
+                         {"findings", QJsonArray::fromStringList(findings)}};
+      if (rc != 0) out->insert("error", rc);
+      return rc;
+    };
+    QJsonObject current;
+    const int rc = check(service->databasePath(), &current);
     if (rc != 0) return Fail(rc);
-    Print(QJsonObject{{"sane", sane}, {"duplicate_paths", double(duplicates)}});
-    return sane ? 0 : 1;
+    if (!recovery.recovered) {
+      Print(current);
+      return current.value("sane").toBool() ? 0 : 1;
+    }
+    QJsonObject asked;
+    if (!recovery.notAFile) check(recovery.keptAt, &asked);
+    else asked = QJsonObject{{"path", recovery.keptAt}, {"sane", false}, {"findings", QJsonArray{recovery.why}}};
+    asked.insert("set_aside", true);
+    asked.insert("why", recovery.why);
+    asked.insert("salvaged", RecoveryJson(recovery));
+    asked.insert("catalogue", current);
+    Print(asked);
+    return 1;
   }
   if (command == "add") {
     // --policy N: the roots keep catalogue previews of policy N (1 "Minimal", 2 "Medium", 3
@@ -714,7 +741,10 @@ int main(int argc, char** argv) {
     return Fail(rc);
   }
   const QVExploreService::RecoveryReport recovery = service->recoveryReport();
-  if (recovery.recovered) {
+  if (recovery.recovered && recovery.notAFile) {
+    std::fprintf(stderr, "qvcatalog: %s; it is kept, unread, as %s, and a new catalogue was made\n",
+                 recovery.why.toUtf8().constData(), QFile::encodeName(recovery.keptAt).constData());
+  } else if (recovery.recovered) {
     const QByteArray of = recovery.photosBefore >= 0 ? " of " + QByteArray::number(qint64(recovery.photosBefore)) : "";
     std::fprintf(stderr,
                  "qvcatalog: the catalogue was damaged: %lld%s photos came back, %lld of them with their marks; the "

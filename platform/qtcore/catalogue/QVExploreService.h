@@ -439,7 +439,9 @@ class QVExploreService : public CBaseCore {
   bool wasDatabaseRestored() const;
   // What this start recovered from a damaged catalogue: whether it did, how many photos came back
   // of those the damaged file held (-1 when it could not tell), how many of them came back with
-  // their ratings, labels and metadata, the items in all, and where the damaged file is kept.
+  // their ratings, labels and metadata, the items in all, and where the damaged file is kept;
+  // why it was set aside, and whether it was no file at all (a folder, a FIFO, a device, a link to
+  // none of them): then it was renamed unread and the new catalogue is empty.
   struct RecoveryReport {
     bool recovered = false;
     int64_t photos = 0;
@@ -447,6 +449,8 @@ class QVExploreService : public CBaseCore {
     int64_t withMarks = 0;
     int64_t items = 0;
     QString keptAt;
+    QString why;
+    bool notAFile = false;
   };
   RecoveryReport recoveryReport() const;
   QString getDatabaseGuid() const;
@@ -455,9 +459,13 @@ class QVExploreService : public CBaseCore {
   // Holds the writer between jobs and leaves catalog.sqlite complete on its own; resume.
   int pause();
   void resume();
-  // Whether the catalogue file at path is sane (an integrity check on a copy opened read-only, and
-  // no two items of one path); outDuplicates: how many paths more than one item holds.
-  int verifyDatabase(const QVQtPath& path, bool& sane, int64_t* outDuplicates = nullptr);
+  // Whether the catalogue file at path is sane (SQLite's integrity check on the file opened
+  // read-only, then the catalogue's own checks: its meta table, every table of its schema, no two
+  // items of one path, no photo row without its item, no file without its folder);
+  // outDuplicates: how many paths more than one item holds; outFindings: what was found wrong, a
+  // line each (the integrity check's first lines first).
+  int verifyDatabase(const QVQtPath& path, bool& sane, int64_t* outDuplicates = nullptr,
+                     QStringList* outFindings = nullptr);
   // The catalogue's text order (set by the application); empty until then.
   std::function<int(const QString&, const QString&, Qt::CaseSensitivity)> fStringCompare;
   // Its case-insensitive order's key of a text, when it has keys (set with it by the application):

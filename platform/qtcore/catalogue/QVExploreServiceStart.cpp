@@ -39,6 +39,7 @@
 #include "QVProduct.h"
 #include "QVQtPathUtils.h"
 #include "QVStandInJournal.h"
+#include "QVStoreAside.h"
 
 namespace {
 
@@ -84,14 +85,6 @@ ExploreMeta ExploreReadMeta(QVCatalogStore& store) {
   });
   meta.rc = rc;
   return meta;
-}
-
-// Whether what stands at path is no file at all (a FIFO, a device, a socket): it holds no
-// catalogue, and SQLite is never handed it (its open of a FIFO would wait for a writer for ever).
-bool ExploreIsSpecialFile(const QString& path) {
-  struct stat info {};
-  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode) &&
-         !S_ISDIR(info.st_mode);
 }
 
 // The service's code of an opening that failed: busy (another process holds the file), or
@@ -209,19 +202,18 @@ void ExploreWatchOutsideCommits(QVExploreServiceState& state, const std::shared_
 // whole: QVCatalogFileCheck::wholeLength, measured before the store opened the file (a descriptor
 // of ours closed on the file would end the locks SQLite holds on it for this process, and another
 // process would then take the file for its own alone: its close deletes the log this one uses).
-bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const ExploreMeta& meta, bool whole) {
-  if (QFile::exists(ExploreDamageMarker(path))) {
-    QVLogUTF8("A run that met damage in the catalogue left its marker\n");
+// why: what was found.
+bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const ExploreMeta& meta, bool whole,
+                       QString* why) {
+  const auto found = [why](const QString& reason) {
+    QVLogUTF8("%s\n", reason.toUtf8().constData());
+    *why = reason;
     return true;
-  }
-  if (!whole) {
-    QVLogUTF8("The catalogue file is shorter than its header says\n");
-    return true;
-  }
-  if (meta.damaged()) {
-    QVLogUTF8("The catalogue's meta table cannot be read (%d)\n", meta.rc);
-    return true;
-  }
+  };
+  if (QFile::exists(ExploreDamageMarker(path)))
+    return found(QStringLiteral("A run that met damage in the catalogue left its marker"));
+  if (!whole) return found(QStringLiteral("The catalogue file is shorter than its header says"));
+  if (meta.damaged()) return found(QStringLiteral("The catalogue's meta table cannot be read (%1)").arg(meta.rc));
   if (meta.cleanClose && QVCatalogFileCheck::matchesStamp(path)) return false;
   QString answer;
   store.read([&answer](sqlite3* db) {
@@ -231,8 +223,7 @@ bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const Explore
     return SQLITE_OK;
   });
   if (answer == QLatin1String("ok")) return false;
-  QVLogUTF8("The catalogue's quick check found damage: %s\n", answer.toUtf8().constData());
-  return true;
+  return found(QStringLiteral("The catalogue's quick check found damage: ") + answer);
 }
 
 // The catalogue at path (opened as store) is marked as being written, and as not closed cleanly, by
@@ -245,25 +236,14 @@ void ExploreMarkFirstWrite(QVCatalogStore& store, const QString& path) {
   });
 }
 
-// A free name for the damaged file beside path.
-QString ExploreAsideName(const QString& path) {
-  const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-  QString aside = path + QStringLiteral(".damaged-") + stamp;
-  for (int n = 2; QFile::exists(aside); ++n) aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
-  return aside;
-}
-
 // Recovers the damaged catalogue at path: the file is kept under a new name (its log beside it),
 // what can still be read goes into a new catalogue under the old GUID (so that keys kept
 // elsewhere go on naming their items), and the new one takes its place. SQLite's result.
 int ExploreRecover(const QString& path, QVExploreService::RecoveryReport* report) {
-  const QString aside = ExploreAsideName(path);
   // A second name for the damaged file and its log: at every moment path names the damaged
   // file or the recovered one, never nothing.
-  if (::link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) return SQLITE_CANTOPEN;
-  if (QFile::exists(path + QStringLiteral("-wal")))
-    ::link(QFile::encodeName(path + QStringLiteral("-wal")).constData(),
-           QFile::encodeName(aside + QStringLiteral("-wal")).constData());
+  const QString aside = QVStoreAside::setAside(path);
+  if (aside.isEmpty()) return SQLITE_CANTOPEN;
   QVLogUTF8("The damaged catalogue is kept as %s\n", QFile::encodeName(aside).constData());
   QVCatalogSalvageCounts counts;
   QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -298,6 +278,34 @@ int ExploreRecover(const QString& path, QVExploreService::RecoveryReport* report
   return SQLITE_OK;
 }
 
+// The catalogue file in core: catalog.sqlite, or the file it links to (a catalogue kept on
+// another disk), which is then opened, checked and recovered as the catalogue is; what stands
+// there in kind.
+QString ExploreFilePath(const QString& core, QVStoreAside::Kind* kind, QString* what) {
+  const QString path = core + QStringLiteral("/catalog.sqlite");
+  QString target;
+  *kind = QVStoreAside::kindOf(path, &target, what);
+  return *kind == QVStoreAside::Kind::kLinkToFile ? target : path;
+}
+
+// Sets aside what stands at path in the catalogue's place that is no file (a folder, a FIFO, a
+// device, a link to none of them): renamed unread, its target untouched, so that a new catalogue
+// can be made there. SQLite's result.
+int ExploreSetAsideUnread(const QString& path, const QString& what, QVExploreService::RecoveryReport* report) {
+  const QString aside = QVStoreAside::setAside(path);
+  if (aside.isEmpty()) {
+    QVLogUTF8("The catalogue is %s and cannot be set aside (%d)\n", what.toUtf8().constData(), errno);
+    return SQLITE_CANTOPEN;
+  }
+  report->recovered = true;
+  report->notAFile = true;
+  report->why = QStringLiteral("the catalogue was %1, not a file").arg(what);
+  report->keptAt = aside;
+  QVLogUTF8("%s; it is kept, unread, as %s, and a new catalogue is made\n", report->why.toUtf8().constData(),
+            QFile::encodeName(aside).constData());
+  return SQLITE_OK;
+}
+
 // Where the catalogue opens on first use before the start: the location the application gave,
 // else the full edition's.
 QString ExploreLocationBeforeStart() {
@@ -319,7 +327,11 @@ int ExploreOpenBeforeStart(QVExploreServiceState& state, const QString& location
   if (location.isEmpty()) return SQLITE_CANTOPEN;
   const QString core = location + QStringLiteral("/Core");
   if (QVPrivateFolder::make(core) != 0) return SQLITE_CANTOPEN;
-  const QString path = core + QStringLiteral("/catalog.sqlite");
+  QVStoreAside::Kind kind = QVStoreAside::Kind::kMissing;
+  QString what;
+  const QString path = ExploreFilePath(core, &kind, &what);
+  // No file at all: the start sets it aside.
+  if (kind == QVStoreAside::Kind::kOther) return SQLITE_CANTOPEN;
   if (QFile::exists(ExploreDamageMarker(path))) return SQLITE_CORRUPT;
   QVCatalogFileLock& lock = ExploreFileLock(state, core);
   if (lock.hold() == QVCatalogFileLock::Hold::kNone && lock.acquire(std::chrono::milliseconds(state.lockWaitMs)) != 0)
@@ -414,7 +426,11 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     QV_LOG_EVENT(rc);
     return rc;
   }
-  const QString path = core + QStringLiteral("/catalog.sqlite");
+  QVStoreAside::Kind kind = QVStoreAside::Kind::kMissing;
+  QString what;
+  const QString path = ExploreFilePath(core, &kind, &what);
+  if (kind == QVStoreAside::Kind::kLinkToFile)
+    QVLogUTF8("The catalogue is a link to %s, which is opened\n", QFile::encodeName(path).constData());
   // The lock: alone, this start may make, check and recover the file; shared, another process
   // has it open (and did so).
   bool alone = false;
@@ -441,11 +457,12 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   RecoveryReport report;
   if (alone) {
     ExploreDropUnfinished(core);
-    if (!QFile::exists(path)) {
+    if (kind == QVStoreAside::Kind::kOther) rc = ExploreSetAsideUnread(path, what, &report);
+    if (rc == SQLITE_OK && QVStoreAside::kindOf(path) == QVStoreAside::Kind::kMissing) {
       rc = ExploreMakeFile(path, QUuid::createUuid().toString(QUuid::WithoutBraces), false, nullptr);
       made = rc == SQLITE_OK;
     }
-  } else if (!QFile::exists(path)) {
+  } else if (kind != QVStoreAside::Kind::kFile && kind != QVStoreAside::Kind::kLinkToFile) {
     rc = SQLITE_BUSY;  // shared with a process whose file has gone: nothing to open, nothing to make
   }
   std::shared_ptr<QVCatalogStore> store;
@@ -458,10 +475,12 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     // A file that SQLite does not open at all is damaged as well, and so is a FIFO or a device in
     // the catalogue's place: set aside unread, and a new catalogue made.
     if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) meta.rc = rc;
-    if (rc == SQLITE_CANTOPEN && ExploreIsSpecialFile(path)) meta.rc = SQLITE_NOTADB;
+    if (rc == SQLITE_CANTOPEN && QVStoreAside::kindOf(path) == QVStoreAside::Kind::kOther) meta.rc = SQLITE_NOTADB;
   }
   if (alone && (rc == SQLITE_OK || meta.damaged()) && !made) {
-    const bool damaged = store ? ExploreFindDamage(path, *store, meta, whole) : true;
+    QString why =
+        QStringLiteral("The catalogue cannot be opened: %1 (%2)").arg(QLatin1String(sqlite3_errstr(rc))).arg(rc);
+    const bool damaged = store ? ExploreFindDamage(path, *store, meta, whole, &why) : true;
     if (damaged) {
       if (store) store->writer().abandon();
       store.reset();
@@ -469,6 +488,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
       // damaged file kept aside, never deleted.
       if (params->fDamagedDatabaseCallback && !params->fDamagedDatabaseCallback()) return giveUp(1007);
       rc = ExploreRecover(path, &report);
+      report.why = why;
       if (rc == SQLITE_OK) rc = ExploreOpenStore(path, false, false, &store);
       if (rc == SQLITE_OK) meta = ExploreReadMeta(*store);
       made = rc == SQLITE_OK && report.items == 0;

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QThread>
 #include <QUuid>
 
@@ -267,37 +268,93 @@ void QVExploreService::resume() {
   if (std::shared_ptr<QVCatalogStore> store = ExploreStore()) store->writer().resume();
 }
 
-int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane, int64_t* outDuplicates) {
+namespace {
+
+// The catalogue's own checks of the opened file at db: its meta table, every table of its schema,
+// and rows that lost what they stand on. One line for each finding.
+QStringList ExploreOwnChecks(sqlite3* db) {
+  QStringList findings;
+  int schema = 0;
+  {
+    QVCatalogStatement s(db, "SELECT value FROM meta WHERE key = 'schema_version'");
+    if (s.step() == SQLITE_ROW) schema = s.text(0).toInt();
+  }
+  if (schema <= 0) findings << QStringLiteral("the meta table holds no schema version");
+  for (const char* table : {"volume", "item", "photo", "dict", "keyword", "photo_keyword", "album_member",
+                            "custom_order", "smart_album", "publish"}) {
+    QVCatalogStatement s(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+    s.bind(1, QString::fromLatin1(table));
+    if (s.step() != SQLITE_ROW || s.int64(0) != 1) findings << QStringLiteral("no table %1").arg(QLatin1String(table));
+  }
+  const struct {
+    const char* sql;
+    const char* what;
+  } counts[] = {
+      {"SELECT count(*) FROM photo WHERE item_id NOT IN (SELECT id FROM item)", "photo rows without their item"},
+      {"SELECT count(*) FROM item WHERE type <> 1 AND parent_id IS NOT NULL AND parent_id NOT IN (SELECT id FROM "
+       "item)",
+       "items without their folder"},
+      {"SELECT count(*) FROM item WHERE type = 1 AND volume_id IS NOT NULL AND volume_id NOT IN (SELECT id FROM volume)",
+       "folders without their volume"},
+      {"SELECT count(*) FROM (SELECT 1 FROM item WHERE type IN (2, 4, 7) AND parent_id IS NOT NULL GROUP BY "
+       "parent_id, name HAVING count(*) > 1)",
+       "paths that more than one item holds"},
+  };
+  for (const auto& count : counts) {
+    QVCatalogStatement s(db, count.sql);
+    const int rc = s.step();
+    if (rc != SQLITE_ROW)
+      findings << QStringLiteral("%1: cannot be counted (%2)").arg(QLatin1String(count.what)).arg(rc);
+    else if (s.int64(0) > 0)
+      findings << QStringLiteral("%1 %2").arg(s.int64(0)).arg(QLatin1String(count.what));
+  }
+  return findings;
+}
+
+}  // namespace
+
+int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane, int64_t* outDuplicates,
+                                     QStringList* outFindings) {
   sane = false;
   if (outDuplicates) *outDuplicates = 0;
+  if (outFindings) outFindings->clear();
   if (path.isEmpty()) return 1005;
   if (!QVCatalogConnection::isFileOrMissing(path.path())) return 1016;  // never a FIFO's endless wait
   sqlite3* db = nullptr;
   QVSqlitePrepareProcess();
+  QStringList findings;
   int rc = sqlite3_open_v2(QFile::encodeName(path.path()).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
                            nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    QVCatalogStatement s(db, "PRAGMA integrity_check");
-    rc = s.step();
-    sane = rc == SQLITE_ROW && s.text(0) == QLatin1String("ok");
-    rc = (rc == SQLITE_ROW || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) ? SQLITE_OK : rc;
-    if (sane) {
-      // Paths that more than one file item holds (a file of a version before one item per path).
+    bool integral = false;
+    {
+      QVCatalogStatement s(db, "PRAGMA integrity_check(20)");
+      while ((rc = s.step()) == SQLITE_ROW) {
+        const QString line = s.text(0);
+        integral = line == QLatin1String("ok");
+        if (!integral) findings << QStringLiteral("integrity check: ") + line;
+      }
+      if (rc != SQLITE_DONE) findings << QStringLiteral("integrity check: SQLite error %1").arg(rc);
+    }
+    rc = (rc == SQLITE_DONE || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) ? SQLITE_OK : rc;
+    if (integral) {
+      const QStringList own = ExploreOwnChecks(db);
+      findings << own;
       QVCatalogStatement same(db,
                               "SELECT count(*) FROM (SELECT 1 FROM item WHERE type IN (2, 4, 7) AND parent_id IS NOT "
                               "NULL GROUP BY parent_id, name HAVING count(*) > 1)");
-      const int counted = same.step();
-      const int64_t duplicates = counted == SQLITE_ROW ? same.int64(0) : 0;
-      if (outDuplicates) *outDuplicates = duplicates;
-      sane = counted == SQLITE_ROW && duplicates == 0;
+      if (same.step() == SQLITE_ROW && outDuplicates) *outDuplicates = same.int64(0);
+      sane = own.isEmpty();
     }
   } else if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) {
+    findings << QStringLiteral("not a database (%1)").arg(rc);
     rc = SQLITE_OK;
   }
   QVCatalogStatement::forget(db);
   sqlite3_close(db);
+  if (outFindings) *outFindings = findings;
   return rc == SQLITE_CANTOPEN ? 1016 : ExploreCode(rc);
 }
 

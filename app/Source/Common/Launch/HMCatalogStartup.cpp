@@ -68,6 +68,11 @@ bool HMCatalogStartup::askRecoverCatalog(QWidget* parent) {
 }
 
 QString HMCatalogStartup::recoveredText(const QVExploreService::RecoveryReport& report) {
+  if (report.notAFile)
+    return QCoreApplication::translate("HMMainWindow",
+                                       "The catalog of photos could not be opened: %1.  It is kept, unchanged, "
+                                       "as:\n%2\nA new, empty catalog was made.")
+        .arg(report.why, QDir::toNativeSeparators(report.keptAt));
   const QString came = report.photosBefore >= 0
                            ? QCoreApplication::translate("HMMainWindow", "%1 of %2 photos came back")
                                  .arg(report.photos)

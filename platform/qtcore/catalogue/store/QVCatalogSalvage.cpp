@@ -18,7 +18,7 @@
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
 #include "QVExploreService.h"
-#include "QVSqliteProcess.h"
+#include "QVSalvageSource.h"
 
 namespace QVCatalogSalvage {
 
@@ -144,27 +144,10 @@ int64_t SalvageMetaInt(sqlite3* db, const char* key, bool* found) {
 
 int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* counts) {
   *counts = QVCatalogSalvageCounts();
-  sqlite3* db = nullptr;
-  QVSqlitePrepareProcess();
-  // A FIFO or a device set aside in the catalogue's place holds nothing to salvage; SQLite's
-  // read-only open of it would wait for a writer for ever.
-  if (!QVCatalogConnection::isFileOrMissing(damaged)) return SQLITE_OK;
-  if (sqlite3_open_v2(QFile::encodeName(damaged).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
-                      nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return SQLITE_OK;  // nothing to read
-  }
-  // Read-only, with the schema untrusted (no function of the file's schema runs). The schema is
-  // also writable for this connection, which can write nothing: so SQLite reads a file cut short
-  // (its header counts more pages than it holds) up to the pages it does hold, where it would
-  // refuse the whole file, and takes what it can of a schema it cannot fully read.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, QVCatalogConnection::kMaxLength);
-  QVCatalogConnection::exec(db, "PRAGMA writable_schema=ON; PRAGMA query_only=ON;");
-  // One read transaction for the whole walk: each of its many short reads would otherwise take
-  // and give back the file's locks.
-  QVCatalogConnection::exec(db, "BEGIN;");
+  // Read-only, untrusted; a file that lost its header through a mended copy.
+  QVSalvageSource source(damaged);
+  sqlite3* db = source.db();
+  if (!db) return SQLITE_OK;  // nothing to read
   int rc = SQLITE_OK;
   const int64_t kMax = INT64_MAX;
 
@@ -482,9 +465,6 @@ int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* cou
   // Each photo's record texts (its place, country, ...) from its record as it came through (the
   // old row's are not copied).
   if (rc == SQLITE_OK) rc = QVCatalogTables::writeAllRecordTexts(target);
-  QVCatalogConnection::exec(db, "ROLLBACK;");
-  QVCatalogStatement::forget(db);
-  sqlite3_close(db);
   if (counts->photosBefore >= 0)
     counts->photosBefore = std::max({counts->photosBefore, counts->photos, counts->records});
   return rc;

@@ -274,6 +274,40 @@ TEST_F(CatalogDamage, AFileCutShortIsRecoveredAtTheFirstStart) {
   EXPECT_EQ(Bytes(Location() + "/Core/" + Aside().value(0)), whole.left(whole.size() - 4096));
 }
 
+// Its first 100 bytes overwritten, the file is no database to SQLite: its pages are read all the
+// same (the page size found from them), every photo comes back with its marks, and verify says
+// what is wrong with the kept file and that the new one is whole.
+TEST_F(CatalogDamage, AFileWithoutItsHeaderKeepsEveryPhotoAndItsMarks) {
+  ASSERT_EQ(Start(), 0);
+  Catalogue();
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  Shell(Database(), "UPDATE photo SET rating = 4, label = 2 WHERE item_id % 3 = 0;");
+  const QByteArray rated = Shell(Database(), "SELECT count(*) FROM photo WHERE rating = 4 AND label = 2;");
+  ASSERT_GT(rated.toInt(), 5);
+  {
+    QFile file(Database());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(QByteArray(100, '\x33'));
+  }
+  ASSERT_EQ(Start(), 0);
+  const QVExploreService::RecoveryReport report = service->recoveryReport();
+  EXPECT_TRUE(report.recovered);
+  EXPECT_EQ(report.photos, 30);
+  EXPECT_EQ(report.withMarks, 30);
+  EXPECT_FALSE(report.why.isEmpty());
+  bool sane = true;
+  QStringList findings;
+  EXPECT_EQ(service->verifyDatabase(QVQtPath(report.keptAt), sane, nullptr, &findings), 0);
+  EXPECT_FALSE(sane);
+  EXPECT_FALSE(findings.isEmpty());
+  EXPECT_EQ(service->verifyDatabase(QVQtPath(Database()), sane, nullptr, &findings), 0);
+  EXPECT_TRUE(sane) << findings.join("; ").toStdString();
+  QVExploreService::shutdown();
+  EXPECT_EQ(Shell(Database(), "SELECT count(*) FROM photo WHERE rating = 4 AND label = 2;"), rated);
+  EXPECT_EQ(Aside().size(), 1);
+  EXPECT_TRUE(QDir(Location() + "/Core").entryList({"*.mended-*"}, QDir::Files).isEmpty()) << "the mended copy goes";
+}
+
 TEST_F(CatalogDamage, ATriggerPlantedInTheDamagedFileNeverRuns) {
   ASSERT_EQ(Start(), 0);
   Catalogue();
