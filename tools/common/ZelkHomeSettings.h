@@ -3,6 +3,10 @@
 // or write photos' settings records.
 #pragma once
 
+#include <QFile>
+
+#include <cstdio>
+
 #include "HMConstants.h"
 #include "HMMainWindow.h"
 #include "QVNDService.h"
@@ -13,13 +17,27 @@
 namespace zelktools {
 
 // Starts the service on the home's settings database (the edition must be set up first) and
-// lets the preview service show edited photos; 0 or the service's code.
+// lets the preview service show edited photos; 0 or the service's code. A damaged database the
+// start set aside is told on standard error, once: how many photos' edits were kept and where the
+// damaged copy lies.
 inline int OpenHomeSettingsService() {
   QVRef<QVNDServiceParams> params(new QVNDServiceParams());
   params->fDatastoreLocation = HMMainWindow::ndDatastoreLocation();
   QVPreviewSvc::sCurrentSettingsKey = HMConstants::currentNDESettingsKey();
   QVPreviewSettingsRender::install();
-  return QVNDService::sharedInstance()->initialize(params.get());
+  const int rc = QVNDService::sharedInstance()->initialize(params.get());
+  const QVNDSettingsStore::Recovery found = QVNDService::sharedInstance()->storeRecovery();
+  if (rc == 0 && found.recovered && found.notAFile)
+    std::fprintf(stderr, "settings: the edit settings database could not be opened (%s); it is kept, unread, as %s, "
+                 "and a new one was made\n", found.why.toUtf8().constData(), QFile::encodeName(found.keptAt).constData());
+  else if (rc == 0 && found.recovered)
+    std::fprintf(stderr,
+                 "settings: the edit settings database was damaged (%s): %lld photos' edits were kept; the damaged "
+                 "copy is kept as %s%s\n",
+                 found.why.toUtf8().constData(), static_cast<long long>(found.photos),
+                 QFile::encodeName(found.keptAt).constData(),
+                 found.inMemory ? " (it cannot be written: this run's edits are not kept)" : "");
+  return rc;
 }
 
 }  // namespace zelktools

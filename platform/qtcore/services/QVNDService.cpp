@@ -65,6 +65,17 @@ int QVNDService::openStore(const QString& folder) {
   return 0;  // the previous store closes with its last user
 }
 
+QVNDSettingsStore::Recovery QVNDService::storeRecovery() const {
+  std::shared_ptr<QVNDSettingsStore> held;
+  {
+    QMutexLocker hold(&fLock);
+    held = fStore;
+  }
+  return held ? held->recovery() : QVNDSettingsStore::Recovery();
+}
+
+bool QVNDService::wasDatabaseRestored() const { return storeRecovery().recovered; }
+
 QString QVNDService::settingsDatabasePath() {
   const std::shared_ptr<QVNDSettingsStore> held = store();
   return held ? held->path() : QString();

@@ -20,6 +20,7 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDServiceMsg.h"
 #include "QVNDServiceParams.h"
+#include "QVNDSettingsStore.h"
 
 // A photo's stored settings under one module: the settings data (empty when none) and the
 // identifiers of the modules that wrote them, first writer first.
@@ -39,7 +40,6 @@ class QVNDSettingRecord : public CBaseCore {
 };
 
 class QVConfig;
-class QVNDSettingsStore;
 
 class QVNDService : public CBaseCore {
  public:
@@ -58,8 +58,10 @@ class QVNDService : public CBaseCore {
   QVNDServiceParams* params() const;
   // Reads the debug configuration (nothing is configurable yet).
   static void loadConfig(QVConfig* config);
-  // Whether this start found the store restored from a backup: false.
+  // Whether this start found the settings database damaged (or no file) and set it aside, and
+  // what it did (QVNDSettingsStore::Recovery; nothing recovered before a start).
   bool wasDatabaseRestored() const;
+  QVNDSettingsStore::Recovery storeRecovery() const;
   // Deletes the stored single-filter presets and styles of that identifier (none stored: nothing
   // to delete): 0; 1026 for a style of the program (factory styles stay); the store's code, or the
   // result a test forced for "QVNDService::deletePreset". Any thread.

@@ -42,7 +42,6 @@ QVNDServiceParams* QVNDService::params() const {
 
 void QVNDService::loadConfig(QVConfig*) {}
 
-bool QVNDService::wasDatabaseRestored() const { return false; }
 
 int QVNDService::ingestPresets(bool firstLaunch) {
   if (const int forced = QVStandInResults::forced(QStringLiteral("QVNDService::ingestPresets"))) return forced;

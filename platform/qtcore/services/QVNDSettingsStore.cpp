@@ -3,15 +3,20 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <future>
 
+#include "QVCatalogFileCheck.h"
 #include "QVLog.h"
+#include "QVNDSettingsSalvage.h"
 #include "QVPrivateFolder.h"
 #include "QVSqliteProcess.h"
+#include "QVStoreAside.h"
 
 namespace {
 
@@ -66,6 +71,119 @@ int NDSettingsFail(sqlite3* db, int rc) {
   return 1003;
 }
 
+
+// Opens the store's SQLite file at name (or one in memory) with its table, the file in
+// write-ahead mode when wal. SQLite's result (logged); the connection in out.
+int NDSettingsConnect(const QByteArray& name, bool wal, sqlite3** out) {
+  QVSqlitePrepareProcess();
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(name.constData(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
+  if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 5000);
+  if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) rc = SQLITE_READONLY;
+  // The write-ahead log synced at its checkpoints, as the catalogue's: every commit stays atomic
+  // and survives the program's end; only a power cut can take the last commits back. A commit that
+  // synced the log itself held a leave of the edit module for as long as the disk took (50 to
+  // 150 ms on a busy disk).
+  if (rc == SQLITE_OK && wal)
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA trusted_schema=OFF;", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kNDSettingsSchema, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    if (db && sqlite3_extended_errcode(db) != SQLITE_OK && rc != SQLITE_READONLY) rc = sqlite3_extended_errcode(db);
+    NDSettingsFail(db, rc);
+    sqlite3_close_v2(db);
+    return rc;
+  }
+  *out = db;
+  return SQLITE_OK;
+}
+
+bool NDSettingsLogHoldsPages(const QString& path) { return QFileInfo(path + QStringLiteral("-wal")).size() > 0; }
+
+// Whether the opened store at path reads whole: its records' table reads, and SQLite's quick
+// check passes unless the file is as its last close left it. why: what was found.
+bool NDSettingsWhole(sqlite3* db, const QString& path, QString* why) {
+  {
+    NDSettingsStatement probe(db, "SELECT count(*) FROM photo_settings");
+    const int rc = probe.step();
+    if (rc != SQLITE_ROW) {
+      *why = QStringLiteral("its records do not read: %1 (%2)").arg(QLatin1String(sqlite3_errstr(rc))).arg(rc);
+      return false;
+    }
+  }
+  if (QVCatalogFileCheck::matchesStamp(path)) return true;
+  NDSettingsStatement check(db, "PRAGMA quick_check");
+  const int rc = check.step();
+  const QString answer = rc == SQLITE_ROW ? check.text(0) : QStringLiteral("error %1").arg(rc);
+  if (answer == QLatin1String("ok")) return true;
+  *why = QStringLiteral("its check found damage: ") + answer;
+  return false;
+}
+
+// Gives the store's folder and file, when this user owns them, their private modes back.
+bool NDSettingsMakeWritable(const QString& folder, const QString& path) {
+  bool changed = false;
+  const uid_t me = ::geteuid();
+  struct stat info {};
+  const QByteArray dir = QFile::encodeName(folder), file = QFile::encodeName(path);
+  if (::lstat(dir.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == me &&
+      (info.st_mode & 0700) != 0700)
+    changed = ::chmod(dir.constData(), 0700) == 0 || changed;
+  if (::lstat(file.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == me &&
+      (info.st_mode & 0600) != 0600)
+    changed = ::chmod(file.constData(), 0600) == 0 || changed;
+  if (changed) QVLogUTF8("QVNDSettingsStore: the settings database's folder or file was read-only; made 0700/0600 again");
+  return changed;
+}
+
+// Recovers the damaged store at path: the file is kept beside itself under a dated name (its log
+// beside it), what can be read of it goes into a new store made under a name of its own, and the
+// new one takes its place whole. SQLite's result; out says what came over.
+int NDSettingsRecover(const QString& path, const QString& why, QVNDSettingsStore::Recovery* out) {
+  const QString aside = QVStoreAside::setAside(path);
+  if (aside.isEmpty()) {
+    QVLogUTF8("QVNDSettingsStore: the damaged settings database cannot be set aside (errno %d)", errno);
+    return SQLITE_CANTOPEN;
+  }
+  const QString fresh = path + QStringLiteral(".new-%1").arg(::getpid());
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(fresh + QLatin1String(suffix));
+  const QByteArray freshName = QFile::encodeName(fresh);
+  const int fd = ::open(freshName.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return SQLITE_CANTOPEN;
+  ::close(fd);
+  QVNDSettingsSalvageCounts counts;
+  sqlite3* db = nullptr;
+  int rc = NDSettingsConnect(freshName, false, &db);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = QVNDSettingsSalvage::salvage(aside, db, &counts);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && db) NDSettingsFail(db, rc);
+  sqlite3_close_v2(db);
+  QFile::remove(aside + QStringLiteral("-shm"));  // the reading's index, not the user's data
+  if (rc == SQLITE_OK) {
+    // The damaged file's log goes first: a log left beside the new file would be read into it.
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    QVCatalogFileCheck::removeStamp(path);
+    if (::rename(freshName.constData(), QFile::encodeName(path).constData()) != 0) rc = SQLITE_CANTOPEN;
+  }
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(fresh + QLatin1String(suffix));
+  if (rc != SQLITE_OK) return rc;
+  out->recovered = true;
+  out->keptAt = aside;
+  out->why = why;
+  out->records = counts.records;
+  out->photos = counts.photos;
+  QVLogUTF8(
+      "QVNDSettingsStore: the settings database was damaged (%s): %lld photos' edits (%lld records) were kept, "
+      "%lld rows refused or unreadable; the damaged copy is kept as %s",
+      why.toUtf8().constData(), static_cast<long long>(counts.photos), static_cast<long long>(counts.records),
+      static_cast<long long>(counts.skipped), QFile::encodeName(aside).constData());
+  return SQLITE_OK;
+}
+
 }  // namespace
 
 QVNDSettingsStore::~QVNDSettingsStore() {
@@ -77,49 +195,115 @@ QVNDSettingsStore::~QVNDSettingsStore() {
     fWake.notify_all();
     fWriter.join();
   }
-  if (fDb) sqlite3_close_v2(fDb);
+  if (!fDb) return;
+  sqlite3_close_v2(fDb);
+  // The last process to close the store leaves its stamp (none while a log is beside it): the
+  // next opening that finds the file as the stamp says skips its check.
+  if (!fPath.isEmpty()) QVCatalogFileCheck::writeStamp(fPath);
 }
 
 bool QVNDSettingsStore::isOpen() const { return fDb != nullptr; }
 
 int QVNDSettingsStore::open(const QString& folder) {
   if (fDb) return 0;
-  QByteArray target = QByteArrayLiteral(":memory:");
-  if (!folder.isEmpty()) {
-    if (const int err = QVPrivateFolder::make(folder)) {
-      QVLogUTF8("QVNDSettingsStore: cannot make the folder of the settings database (%d)", err);
-      return err;
+  fRecovery = Recovery();
+  sqlite3* db = nullptr;
+  if (folder.isEmpty()) {
+    if (NDSettingsConnect(QByteArrayLiteral(":memory:"), false, &db) != SQLITE_OK) return 1003;
+    fDb = db;
+    fWriter = std::thread([this] { writerLoop(); });
+    return 0;
+  }
+  if (const int err = QVPrivateFolder::make(folder)) {
+    QVLogUTF8("QVNDSettingsStore: cannot make the folder of the settings database (%d)", err);
+    return err;
+  }
+  QString path = folder + QLatin1Char('/') + QLatin1String(kDatabaseName);
+  QString target, what;
+  const QVStoreAside::Kind kind = QVStoreAside::kindOf(path, &target, &what);
+  if (kind == QVStoreAside::Kind::kLinkToFile) {
+    QVLogUTF8("QVNDSettingsStore: the settings database is a link to %s, which is opened",
+              QFile::encodeName(target).constData());
+    path = target;
+  }
+  if (kind == QVStoreAside::Kind::kOther) {
+    // Never opened: renamed as it is, its target untouched, and a new store made in its place.
+    const QString aside = QVStoreAside::setAside(path);
+    if (aside.isEmpty()) {
+      QVLogUTF8("QVNDSettingsStore: the settings database is %s and cannot be set aside (errno %d)",
+                what.toUtf8().constData(), errno);
+      return 1003;
     }
-    fPath = folder + QLatin1Char('/') + QLatin1String(kDatabaseName);
-    target = QFile::encodeName(fPath);
+    fRecovery.recovered = fRecovery.notAFile = true;
+    fRecovery.keptAt = aside;
+    fRecovery.why = QStringLiteral("the store was %1, not a file").arg(what);
+    QVLogUTF8("QVNDSettingsStore: %s; it is kept, unread, as %s", fRecovery.why.toUtf8().constData(),
+              QFile::encodeName(aside).constData());
+  }
+  const QByteArray name = QFile::encodeName(path);
+  if (kind == QVStoreAside::Kind::kFile || kind == QVStoreAside::Kind::kLinkToFile) {
+    QString why;
+    int rc = SQLITE_OK;
+    if (QFileInfo(path).size() == 0 && !NDSettingsLogHoldsPages(path)) {
+      // The store makes its first page at its first opening: an empty file was emptied since.
+      why = QStringLiteral("the store was empty");
+    } else if (!QVCatalogFileCheck::wholeLength(path)) {
+      why = QStringLiteral("the store is shorter than its header says");
+    } else {
+      rc = NDSettingsConnect(name, true, &db);
+      // The store's own folder and file made read-only: given back their private modes.
+      if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT &&
+          NDSettingsMakeWritable(folder, path))
+        rc = NDSettingsConnect(name, true, &db);
+      if (rc == SQLITE_OK && !NDSettingsWhole(db, path, &why)) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+      } else if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
+        why = QStringLiteral("SQLite does not read it: %1 (%2)").arg(QLatin1String(sqlite3_errstr(rc))).arg(rc);
+      } else if (rc != SQLITE_OK) {
+        // Neither readable nor writable here: the records that can be read are kept in memory for
+        // this session, and the user is told.
+        return openInMemory(path, QStringLiteral("the store cannot be opened for writing: %1 (%2)")
+                                      .arg(QLatin1String(sqlite3_errstr(rc)))
+                                      .arg(rc));
+      }
+    }
+    if (!why.isEmpty()) {
+      QVLogUTF8("QVNDSettingsStore: the settings database is damaged: %s", why.toUtf8().constData());
+      if (NDSettingsRecover(path, why, &fRecovery) != SQLITE_OK) return 1003;
+    }
+  }
+  if (!db) {
     // Made 0600 before SQLite opens it (its journal files take the same mode); never a link.
-    const int fd = ::open(target.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       QVLogUTF8("QVNDSettingsStore: cannot open the settings database (errno %d)", errno);
       return errno;
     }
     ::close(fd);
+    if (NDSettingsConnect(name, true, &db) != SQLITE_OK) return 1003;
   }
-  QVSqlitePrepareProcess();
+  fPath = path;
+  fDb = db;
+  fWriter = std::thread([this] { writerLoop(); });
+  return 0;
+}
+
+int QVNDSettingsStore::openInMemory(const QString& path, const QString& why) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(target.constData(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
-                           nullptr);
-  if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 5000);
-  // The write-ahead log synced at its checkpoints, as the catalogue's: every commit stays atomic
-  // and survives the program's end; only a power cut can take the last commits back. A commit that
-  // synced the log itself held a leave of the edit module for as long as the disk took (50 to
-  // 150 ms on a busy disk).
-  if (rc == SQLITE_OK && !folder.isEmpty())
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA trusted_schema=OFF;", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kNDSettingsSchema, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    const int code = NDSettingsFail(db, rc);
-    sqlite3_close_v2(db);
-    fPath.clear();
-    return code;
-  }
+  if (NDSettingsConnect(QByteArrayLiteral(":memory:"), false, &db) != SQLITE_OK) return 1003;
+  QVNDSettingsSalvageCounts counts;
+  sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+  QVNDSettingsSalvage::salvage(path, db, &counts);
+  sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+  fRecovery.recovered = true;
+  fRecovery.inMemory = true;
+  fRecovery.keptAt = path;
+  fRecovery.why = why;
+  fRecovery.records = counts.records;
+  fRecovery.photos = counts.photos;
+  QVLogUTF8("QVNDSettingsStore: %s; %lld photos' edits are read into memory, and this session's edits are not kept",
+            why.toUtf8().constData(), static_cast<long long>(counts.photos));
   fDb = db;
   fWriter = std::thread([this] { writerLoop(); });
   return 0;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -38,11 +39,31 @@ class QVNDSettingsStore {
   QVNDSettingsStore(const QVNDSettingsStore&) = delete;
   QVNDSettingsStore& operator=(const QVNDSettingsStore&) = delete;
 
+  // What the opening did with a store it found damaged (a file SQLite does not read, one cut
+  // short, one whose check fails, an empty one) or that was no file at all (a folder, a FIFO, a
+  // device, a link to none of them): where it was set aside, why, and how many records and
+  // photos' edits the new store took from it (none when it was no file: it is never opened).
+  // inMemory: the store could be neither written nor set aside; what could be read of it is held
+  // in memory for this session, whose edits are not kept.
+  struct Recovery {
+    bool recovered = false;
+    bool notAFile = false;
+    bool inMemory = false;
+    QString keptAt;
+    QString why;
+    int64_t records = 0;
+    int64_t photos = 0;
+  };
+
   // Opens (and makes, 0600 in a 0700 folder) the database in folder, or one in memory for an
-  // empty folder, and starts the writer. 0, the system error, or 1003 when SQLite fails (nothing
-  // open). Every database failure below answers 1003 too, after a log line with SQLite's own.
+  // empty folder, and starts the writer. A link to a file is followed (a store kept on another
+  // disk); a damaged store is set aside beside itself ("Settings.db.damaged-<date>") and what can
+  // be read of it copied into a new one (recovery() says so). 0, the system error, or 1003 when
+  // SQLite fails (nothing open). Every database failure below answers 1003 too, after a log line
+  // with SQLite's own.
   int open(const QString& folder);
   bool isOpen() const;
+  const Recovery& recovery() const { return fRecovery; }
   // The path of the database file (empty in memory).
   const QString& path() const { return fPath; }
 
@@ -65,11 +86,15 @@ class QVNDSettingsStore {
   int clear();
 
  private:
+  // Opens a store in memory holding what can be read of the store at path, which cannot be
+  // opened for writing (recovery() says why).
+  int openInMemory(const QString& path, const QString& why);
   // Runs task on the writer thread and answers its result.
   int onWriter(const std::function<int()>& task);
   void writerLoop();
 
   QString fPath;
+  Recovery fRecovery;
   sqlite3* fDb = nullptr;  // one connection, serialised by SQLite (full mutex)
   std::thread fWriter;
   std::mutex fLock;

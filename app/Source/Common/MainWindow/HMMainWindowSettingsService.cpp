@@ -2,6 +2,7 @@
 // service's start, the preset ingestion, and the preset chores at the end of the launch (beta
 // styles, legacy effects presets, default presets).
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -22,6 +23,7 @@
 #include "QVLog.h"
 #include "QVNDCommonPresetMgr.h"
 #include "QVNDService.h"
+#include "QVNDSettingsStore.h"
 #include "QVPrivateFolder.h"
 #include "QVProcess.h"
 #include "QVProduct.h"
@@ -73,6 +75,27 @@ void SettingsServiceConvertLegacyPresets(const QString& folder, int progressHand
     converter.convert(folder);
   }
   if (progressHandle != 0) ZarvoProgressMgr::sharedInstance()->endProgress(progressHandle);
+}
+
+// What the start did with a damaged settings database, as the box after the start says it.
+QString SettingsServiceRecoveredText(const QVNDSettingsStore::Recovery& found) {
+  const QString kept = QDir::toNativeSeparators(found.keptAt);
+  if (found.inMemory)
+    return HMMainWindow::tr(
+               "The store of your photos' edits cannot be written (%1).  The edits of %n photo(s) were read from it; "
+               "edits made now are not kept after the application quits.  The store is:\n%2",
+               nullptr, int(found.photos))
+        .arg(found.why, kept);
+  if (found.notAFile)
+    return HMMainWindow::tr(
+               "The store of your photos' edits could not be opened: %1.  It is kept, unchanged, as:\n%2\nA new, "
+               "empty store was made.")
+        .arg(found.why, kept);
+  return HMMainWindow::tr(
+             "The store of your photos' edits was damaged (%1).  The edits of %n photo(s) could still be read and "
+             "were kept in a new store.  The damaged store is kept, unchanged, as:\n%2",
+             nullptr, int(found.photos))
+      .arg(found.why, kept);
 }
 
 }  // namespace
@@ -144,6 +167,12 @@ int HMMainWindow::initializeNDService(HMSettings* settings) {
   if (code != 0) {
     SettingsServiceLogCode(code, __LINE__);
   } else {
+    const QVNDSettingsStore::Recovery found = service->storeRecovery();
+    if (found.recovered) {
+      const QString text = SettingsServiceRecoveredText(found);
+      QVLogUTF8("%s\n", text.toUtf8().constData());
+      ZarvoMessageBox::information(this, tr("Photo Edits Recovered"), text);
+    }
     QVConfig* debugConfig = QVConfig::sharedInstance();
     QVNDService::loadConfig(debugConfig);
     debugConfig->registerCallback(QString::fromLatin1(QVNDService::kConfigNdService), QVNDService::loadConfig);
