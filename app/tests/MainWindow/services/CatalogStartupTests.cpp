@@ -145,10 +145,14 @@ TEST_F(CatalogStartupTest, DamagedCatalogQuestionByEdition) {
   EXPECT_TRUE(shown[0].startsWith("Photo Catalog Recovered|")) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].contains("0 photos came back")) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].contains(QDir::toNativeSeparators(report.keptAt))) << shown[0].toStdString();
-  const QString told = HMCatalogStartup::recoveredText({true, 5, 8, 3, 9, "/c/kept"});
+  const QString told = HMCatalogStartup::recoveredText({true, 5, 8, 3, 9, "/c/kept", "cut short", false});
   EXPECT_TRUE(told.startsWith("The catalog of photos was damaged.  5 of 8 photos came back, 3 of them with"))
       << told.toStdString();
   EXPECT_TRUE(told.endsWith("\n/c/kept")) << told.toStdString();
+  const QString unread =
+      HMCatalogStartup::recoveredText({true, 0, -1, 0, 0, "/c/kept", "the catalogue was a folder, not a file", true});
+  EXPECT_TRUE(unread.contains("could not be opened: the catalogue was a folder, not a file.")) << unread.toStdString();
+  EXPECT_TRUE(unread.contains("\n/c/kept\n")) << unread.toStdString();
   QVExploreService::shutdown();
   ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
   damaged.write("damaged");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogSalvageIndexes.h"
 #include "QVCatalogSalvageWalk.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
@@ -267,6 +268,13 @@ int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* cou
          }
          if (hasParent) files.push_back({id, type, parent, flags});
        });
+  // Folders and files whose rows were lost with their pages, from what the indexes still hold.
+  {
+    std::vector<QVCatalogSalvageIndexes::Rebuilt> rebuilt;
+    if (rc == SQLITE_OK) rc = QVCatalogSalvageIndexes::rebuildItems(db, target, volumes, &items, &folders, &rebuilt);
+    for (const QVCatalogSalvageIndexes::Rebuilt& r : rebuilt)
+      if (r.parent > 0) files.push_back({r.id, items.value(r.id), r.parent, 0});
+  }
   // Parents: a folder's parent that did not come through is forgotten; a file without its
   // folder has no path and goes.
   for (const Pending& p : files) {
@@ -328,6 +336,9 @@ int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* cou
         rc = add.run();
         if (rc == SQLITE_OK && sqlite3_changes(target)) ++counts->records;
       });
+
+  // Photos whose rows were lost keep the marks the photo table's indexes still hold.
+  if (rc == SQLITE_OK) rc = QVCatalogSalvageIndexes::rebuildMarks(db, target, items, &counts->records);
 
   // Keywords: each under its parent when that came through, else under the levels its path
   // names (made when missing).

@@ -116,7 +116,7 @@ TEST_F(CatalogDamage, ASpoiledPhotoPageIsRecoveredAtTheFirstStartAfterIt) {
   const QVExploreService::RecoveryReport report = service->recoveryReport();
   EXPECT_TRUE(report.recovered);
   EXPECT_EQ(report.photos, 30);
-  EXPECT_EQ(report.withMarks, 0);  // their photo rows lay on the spoiled page
+  EXPECT_EQ(report.withMarks, 30);  // their photo rows lay on the spoiled page; the rating index holds their marks
   ASSERT_EQ(Aside().size(), 1);
   EXPECT_EQ(report.keptAt, Location() + "/Core/" + Aside().value(0));
   EXPECT_EQ(Bytes(report.keptAt), spoiled);  // kept as it was
@@ -272,6 +272,42 @@ TEST_F(CatalogDamage, AFileCutShortIsRecoveredAtTheFirstStart) {
   EXPECT_EQ(Photos(), 60);
   ASSERT_EQ(Aside().size(), 1);
   EXPECT_EQ(Bytes(Location() + "/Core/" + Aside().value(0)), whole.left(whole.size() - 4096));
+}
+
+// The pages of the item and photo tables spoiled, folder row and all: the folder, its photos
+// (under their keys and GUIDs) and their ratings, labels and flags come back from what the
+// indexes hold.
+TEST_F(CatalogDamage, RowsLostWithTheirPagesComeBackFromTheIndexesWithTheirMarks) {
+  ASSERT_EQ(Start(), 0);
+  Catalogue();
+  QVExploreKey key;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/p07.jpg"), &key), 0);
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  Shell(Database(), "UPDATE photo SET rating = 3, label = 2, user_flags = 1 WHERE item_id % 4 = 0;");
+  const QByteArray marks = Shell(Database(), "SELECT group_concat(i.name || ':' || rating || label || user_flags) "
+                                             "FROM item i JOIN photo p ON p.item_id = i.id ORDER BY i.name;");
+  const QByteArray guids = Shell(Database(), "SELECT group_concat(name || hex(guid)) FROM item WHERE type = 2;");
+  for (const char* table : {"item", "photo"}) {
+    const QByteArray sql = QByteArray("SELECT rootpage FROM sqlite_schema WHERE name = '") + table + "';";
+    const int page = Shell(Database(), QString::fromLatin1(sql)).toInt();
+    ASSERT_GT(page, 1);
+    Spoil(Database(), page);
+  }
+  ASSERT_EQ(Start(), 0);
+  const QVExploreService::RecoveryReport report = service->recoveryReport();
+  EXPECT_EQ(report.photos, 30);
+  EXPECT_EQ(report.withMarks, 30);
+  EXPECT_EQ(Photos(), 30);
+  QVExploreKey again;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/p07.jpg"), &again), 0);
+  EXPECT_EQ(again, key);
+  QVExploreService::shutdown();
+  EXPECT_EQ(Shell(Database(), "SELECT group_concat(i.name || ':' || rating || label || user_flags) "
+                              "FROM item i JOIN photo p ON p.item_id = i.id ORDER BY i.name;")
+                .toStdString(),
+            marks.toStdString());
+  EXPECT_EQ(Shell(Database(), "SELECT group_concat(name || hex(guid)) FROM item WHERE type = 2;"), guids);
+  EXPECT_EQ(Shell(Database(), "PRAGMA integrity_check;"), QByteArray("ok"));
 }
 
 // Its first 100 bytes overwritten, the file is no database to SQLite: its pages are read all the
