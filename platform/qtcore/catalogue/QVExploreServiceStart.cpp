@@ -426,11 +426,6 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     QV_LOG_EVENT(rc);
     return rc;
   }
-  QVStoreAside::Kind kind = QVStoreAside::Kind::kMissing;
-  QString what;
-  const QString path = ExploreFilePath(core, &kind, &what);
-  if (kind == QVStoreAside::Kind::kLinkToFile)
-    QVLogUTF8("The catalogue is a link to %s, which is opened\n", QFile::encodeName(path).constData());
   // The lock: alone, this start may make, check and recover the file; shared, another process
   // has it open (and did so).
   bool alone = false;
@@ -444,6 +439,13 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     }
     alone = lock.tryAlone();
   }
+  // What stands at the catalogue's name, looked at under the lock (a process that holds it
+  // alone may be making the file).
+  QVStoreAside::Kind kind = QVStoreAside::Kind::kMissing;
+  QString what;
+  const QString path = ExploreFilePath(core, &kind, &what);
+  if (kind == QVStoreAside::Kind::kLinkToFile)
+    QVLogUTF8("The catalogue is a link to %s, which is opened\n", QFile::encodeName(path).constData());
   const auto shareLock = [&state] {
     std::unique_lock<std::shared_mutex> write(state.lock);
     if (state.fileLock) state.fileLock->share();
