@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <future>
 
 #include "QVCatalogFileCheck.h"
