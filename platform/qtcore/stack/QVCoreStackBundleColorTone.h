@@ -54,6 +54,9 @@ class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackB
   // Whether the Kelvin keys still hold what "Auto" or a grey point found them at: then, in Kelvin
   // mode, the white is that preset's own (the estimate, the grey point) until a Kelvin key moves.
   bool kelvinKeysAtMark() const;
+  // Whether the Kelvin keys hold the as-shot pair (the camera's white at the nearest Kelvin and
+  // tint of their range): then, in Kelvin mode, the white stays the camera's own.
+  bool kelvinKeysAtAsShot() const;
   // A grey point (pixels of the oriented picture at 100 %) and its white as a Kelvin pair (null:
   // no pair known): preset "Custom", the pick flag and point set, the relative keys at 0.
   void setGreyPoint(_QVPointF point, const float* kelvinPair);

@@ -96,6 +96,12 @@ bool QVCoreStackBundleColorTone::kelvinKeysAtMark() const {
   return mark.x == raw->paramFloat(kColorToneTempKelvin) && mark.y == raw->paramFloat(kColorToneTintKelvin);
 }
 
+bool QVCoreStackBundleColorTone::kelvinKeysAtAsShot() const {
+  QVCoreStackItem* raw = rawFilter();
+  return raw && raw->paramFloat(kColorToneTempKelvin) == fAsShotKelvin &&
+         raw->paramFloat(kColorToneTintKelvin) == fAsShotTint;
+}
+
 void QVCoreStackBundleColorTone::setGreyPoint(_QVPointF point, const float* kelvinPair) {
   QVCoreStackItem* state = stateItem();
   QVCoreStackItem* raw = rawFilter();

@@ -247,6 +247,12 @@ void FillDevelop(const QVCoreStackBundleColorTone* tone, QVStackRecipe& recipe) 
     recipe.temperature = 0.0f;
     recipe.tint = 0.0f;
   }
+  // "As Shot" keeps the camera's own white in Kelvin mode until a Kelvin key moves from the pair
+  // that shows it: a white outside the keys' range is shown at the nearest Kelvin and tint.
+  if (recipe.useKelvin && preset == QVCoreStackBundleColorTone::kWhiteBalanceAsShot && tone->kelvinKeysAtAsShot()) {
+    recipe.kelvinTemperature = 0.0f;
+    recipe.kelvinTint = 0.0f;
+  }
   recipe.whiteBalance = preset;
   recipe.pick = picked && preset == QVCoreStackBundleColorTone::kWhiteBalanceCustom;
   if (recipe.pick) {

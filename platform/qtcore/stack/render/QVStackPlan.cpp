@@ -261,9 +261,9 @@ std::array<double, 3> QVStackPlan::whiteOf(const QVStackRecipe& r, bool& needsPi
   const QVStackSource& source = *r.source.get();
   Vec3 white = source.asShotWhite();
   if (r.useKelvin && source.supportsKelvin()) {
-    float temperature = r.kelvinTemperature, tint = r.kelvinTint;
-    if (!(temperature > 0)) source.asShotKelvin(temperature, tint);
-    return NativeOfXYZ(source, stackcolour::WhiteXYZ(temperature, tint));
+    // No Kelvin pair: the camera's own white, exactly (its pair may lie outside the range).
+    if (!(r.kelvinTemperature > 0)) return Normalised(white);
+    return NativeOfXYZ(source, stackcolour::WhiteXYZ(r.kelvinTemperature, r.kelvinTint));
   }
   switch (r.whiteBalance) {
     case kQVStackWBAuto:

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -419,6 +422,46 @@ TEST(StackRecipe, ControllersRenderTheirPhotoAndCopiesRenderOnWorkers) {
   ASSERT_EQ(doc->createImage(params, brighter), 0);
   QVRef<QVCoreImage> keepBrighter(brighter);
   EXPECT_FALSE(QVImageEqual(brighter->image(), image->image()));
+}
+
+// Kelvin mode switched on keeps the picture of a raw whose as-shot white lies outside the Kelvin
+// range (identity matrix, neutral 0.5,1,0.8): the keys show the nearest pair, the render keeps the
+// camera's white until a Kelvin key moves.
+TEST(StackRecipe, KelvinModeKeepsAnAsShotWhiteOutsideItsRange) {
+  QVRef<PCStackDocCtrlr> doc = OpenRaw(1);
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackBundleColorTone* tone = stack->colorToneBundle();
+  ASSERT_TRUE(tone && tone->supportsKelvin());
+  QVCoreStackCreateImageParams params(QStringLiteral("kelvin"), 1.0f);
+  params.outputDepth = 8;
+  auto render = [&] {
+    QVCoreImage* image = nullptr;
+    EXPECT_EQ(doc->createImage(params, image), 0);
+    std::vector<uint8_t> bytes;
+    if (!image) return bytes;
+    const _QVRect r = QVImageGetBounds(image->image());
+    bytes.resize(size_t(r.width) * r.height * QVImageGetNumPlanes(image->image()));
+    EXPECT_EQ(QVImageRead(image->image(), r, 0, -1, bytes.data(), 0), 0);
+    image->Release();
+    return bytes;
+  };
+  auto largest = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 999;
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    return worst;
+  };
+  const std::vector<uint8_t> relative = render();
+  // The white lies outside the range: the keys hold its nearest pair, at an end of the tint.
+  EXPECT_FLOAT_EQ(std::fabs(tone->tint(true)), 150.0f);
+  tone->setUseKelvin(true);
+  stack->stackChanged(true);
+  EXPECT_LE(largest(relative, render()), 1);
+  // A Kelvin key moved: the white is the keys' own.
+  tone->setTemperature(true, tone->temperature(true) - 500.0f);
+  stack->stackChanged(true);
+  EXPECT_GT(largest(relative, render()), 10);
 }
 
 // A vignette's painted mask, and the overall settings' mask over it: the screen's render and an

@@ -132,8 +132,9 @@ QVCoreStackPaneColorTone::QVCoreStackPaneColorTone(QWidget* parent)
   mUi->buttonGroupAutoTone->setId(mUi->btnAutoTone, 1);
   mUi->buttonGroupAutoTone->setId(mUi->btnAIMatch, 2);
   connect(mUi->buttonGroupAutoTone, &QButtonGroup::buttonClicked, this, &QVCoreStackPaneColorTone::onAutoToneSelected);
-  // The program tests find the mode buttons by their places.
-  for (QWidget* mode : std::initializer_list<QWidget*>{mUi->btnManual, mUi->btnAutoTone, mUi->btnAIMatch})
+  // The program tests find the mode buttons and the Kelvin switch by their places.
+  for (QWidget* mode :
+       std::initializer_list<QWidget*>{mUi->btnManual, mUi->btnAutoTone, mUi->btnAIMatch, mUi->btnKelvin})
     HMPlaceTrace::watch(mode, QStringLiteral("pane: button ") + mode->objectName());
   // And the sliders' handles as the column scrolls (the slider benchmark drives them).
   watchSliderTracks({mUi->exposureSlider, mUi->temperatureSlider, mUi->shadowsSlider, mUi->sliderClarity});
