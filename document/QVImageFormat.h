@@ -60,6 +60,10 @@ QV_EXPORT int QVImageFormatGetPreviews2(CFURLRef url, QVImageFormatOptionsRef op
    over the target, so a failed save leaves the old file as it was. */
 QV_EXPORT int QVImageFormatSaveDoc(CFURLRef url, QVImageFormatType type, QVImageFormatOptionsRef options, QVDocRef doc,
                                    QVProgressRef progress);
+/* Saves bytes to a file the way QVImageFormatSaveDoc saves a document: the same checks of the
+   target (a regular file or a new name; a link is itself replaced), the same temporary file and
+   rename. 0 or the system error number. */
+QV_EXPORT int QVImageFormatSaveData(CFURLRef url, CFDataRef data);
 QV_EXPORT int QVImageFormatSaveDocToStream(QVStreamRef stream, QVImageFormatType type, QVImageFormatOptionsRef options,
                                            QVDocRef doc, QVProgressRef progress);
 /* One image encoded in memory without metadata (new data, the caller releases it). */

@@ -1,6 +1,11 @@
 // Writing documents through the image-format C interface: to a file (replaced through a
 // temporary file beside it), to a stream, and single images encoded in memory.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <climits>
 
 #include "CImageFormatTempFile.h"
 #include "CImageLayer.h"
@@ -8,6 +13,7 @@
 #include "MetaData.h"
 #include "QVGuard.h"
 #include "QVImageFormatCalls.h"
+#include "QVFileMgr.h"
 #include "QVLog.h"
 
 namespace {
@@ -65,6 +71,33 @@ int QVImageFormatSaveDoc(CFURLRef url, QVImageFormatType type, QVImageFormatOpti
         QVLogUTF8("Could not delete xmp sidecar file: %d.\n", sidecarErr);
     }
     return kQVResultOK;
+  });
+}
+
+int QVImageFormatSaveData(CFURLRef url, CFDataRef data) {
+  QV_REQUIRE_ARG(url, kQVResultBadParam);
+  QV_REQUIRE_ARG(data, kQVResultBadParam);
+  return QVGuard([&]() -> int {
+    CImageFormatTempFile temp;
+    if (int err = temp.Create(url)) return err;
+    char path[PATH_MAX];
+    if (!CFURLGetFileSystemRepresentation(temp.GetURL(), true, reinterpret_cast<UInt8*>(path), sizeof path))
+      return Logged(kQVResultBadParam);
+    int fd = -1;
+    int err = QVFileMgrOpenRegularFile(path, O_WRONLY | O_NOFOLLOW, 0, &fd);
+    if (!err) {
+      const UInt8* bytes = CFDataGetBytePtr(data);
+      size_t left = static_cast<size_t>(CFDataGetLength(data));
+      while (!err && left > 0) {
+        const ssize_t n = ::write(fd, bytes, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : EIO;
+        else bytes += n, left -= static_cast<size_t>(n);
+      }
+      if (::close(fd) != 0 && !err) err = errno;
+    }
+    if (!err) err = temp.Commit();
+    return err ? Logged(err) : kQVResultOK;
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string_view>
@@ -28,13 +29,29 @@ std::string RandomTag() {
   return tag;
 }
 
-// The target's file name and extension, for telling its copies.
+// An extension longer than this is left off the temporary name.
+constexpr size_t kMaxTempFileExtLength = 32;
+constexpr char kLongNameStemPrefix[] = "qvsave-";
+
+// The part of the temporary name that stands for the target's name: the name itself, or, when
+// "." name "." and the rest (rest bytes) would pass NAME_MAX, the fixed prefix and the name's
+// 64-bit FNV-1a hash in hexadecimal.
+std::string TempFileStem(const std::string& name, size_t rest) {
+  if (2 + name.size() + rest <= NAME_MAX) return name;
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return kLongNameStemPrefix + std::string(hex);
+}
+
+// The stem of the target's name (see TempFileStem) and extension, for telling its copies.
 struct TempFileTarget {
   std::string name;
   std::string ext;
 };
 
-// The tag of a name "." name "." middle ext, when it has that shape; else empty.
+// The tag of a name "." stem "." middle ext, when it has that shape; else empty.
 std::string_view TempFileMiddle(const TempFileTarget& target, std::string_view text) {
   const size_t head = target.name.size() + 2;
   if (text.size() <= head + target.ext.size() || text[0] != '.' ||
@@ -77,17 +94,11 @@ CImageFormatTempFile::~CImageFormatTempFile() { Discard(); }
 int CImageFormatTempFile::Create(CFURLRef target) {
   Discard();
   if (!DocURLPath(target, &fTarget)) return Fail(kQVResultBadParam);
-  // A link stays a link: the file it points to is the one replaced.
+  // A save replaces the directory entry and never writes through it: a link, live or dangling,
+  // is itself replaced by the new file, and what it points to stays as it was.
   struct stat st;
   bool exists = lstat(fTarget.c_str(), &st) == 0;
-  if (exists && S_ISLNK(st.st_mode)) {
-    char* real = realpath(fTarget.c_str(), nullptr);
-    if (real) {
-      fTarget = real;
-      free(real);
-    }
-    exists = stat(fTarget.c_str(), &st) == 0;
-  }
+  if (exists && S_ISLNK(st.st_mode)) exists = false;
   // Only a regular file or a new name is replaced: never a device, a FIFO or a folder. A file
   // the user may not write is refused too, though its folder would allow the rename.
   if (exists && !S_ISREG(st.st_mode)) {
@@ -109,12 +120,17 @@ int CImageFormatTempFile::Create(CFURLRef target) {
   const std::string folder = slash == std::string::npos ? std::string(".") : fTarget.substr(0, slash);
   const std::string name = slash == std::string::npos ? fTarget : fTarget.substr(slash + 1);
   const size_t dot = name.rfind('.');
-  const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+  std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+  if (ext.size() > kMaxTempFileExtLength) ext.clear();
+  const std::string owner = std::to_string(QVProcessGetPID());
+  // The temporary name must fit where the final one does: a long name's copies are named by a
+  // fixed prefix and a hash of the name instead of the name itself.
+  const std::string stem = TempFileStem(name, owner.size() + 1 + kTempFileTagLength + ext.size());
 
   // Copies of this target that a write stopped part-way (killed, out of space) left behind go
   // first: at once when the process that made one has ended; one of an older name once it has
   // not changed for the grace period (a write still making it would have changed it).
-  TempFileTarget copies{name, ext};
+  TempFileTarget copies{stem, ext};
   QVFileMgrRemoveStaleCopies(folder.c_str(), IsEndedWritersCopy, &copies, 0);
   QVFileMgrRemoveStaleCopies(folder.c_str(), IsUnownedCopy, &copies, kQVFileMgrStaleCopySeconds);
 
@@ -123,9 +139,8 @@ int CImageFormatTempFile::Create(CFURLRef target) {
   // made: should the process be killed, the next start removes it.
   int fd = -1;
   int err = 0;
-  const std::string owner = std::to_string(QVProcessGetPID());
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    fTemp = folder + "/." + name + "." + owner + "-" + RandomTag() + ext;
+    fTemp = folder + "/." + stem + "." + owner + "-" + RandomTag() + ext;
     fNote = QVFileMgrNotePendingWrite(fTemp.c_str());
     fd = open(fTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     err = fd < 0 ? errno : 0;

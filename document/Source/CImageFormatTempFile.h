@@ -15,10 +15,11 @@ class CImageFormatTempFile {
   // Removes the temporary file unless Commit succeeded.
   ~CImageFormatTempFile();
 
-  // Makes the empty temporary file for target (a link is replaced where it points): in the
-  // same folder, hidden, named for this process and ending in the target's extension, noted
-  // as a save in progress, with the target's permission bits or, for a new target, 0666 less
-  // the umask. Only a regular file or a new name is a target: anything else is refused with
+  // Makes the empty temporary file for target: in the same folder, hidden, named for this
+  // process and ending in the target's extension (a name too long to carry beside that is
+  // stood for by a hash of it), noted as a save in progress, with the target's permission bits
+  // or, for a new target, 0666 less the umask. A link is a name like a new one: the commit
+  // replaces the link itself, never the file it points to. Only a regular file or a new name is a target: anything else is refused with
   // EINVAL (EISDIR for a folder), and a file the user may not write with EACCES (EROFS on a
   // read-only volume), before a byte is written. 0 or the system error number (logged).
   int Create(CFURLRef target);

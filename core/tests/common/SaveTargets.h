@@ -1,5 +1,6 @@
 // The destinations every save route is tried against: files whose permission bits a save keeps,
-// and what no save may replace (a read-only file, a FIFO, a link to a device).
+// what no save may replace (a read-only file, a FIFO, a folder), and links, which a save replaces
+// as names, never writing through them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ struct SaveTarget {
   std::string name;
   std::function<void(const std::string& path)> make;  // what stands at the path before the save
   int result;                                         // what the save answers
-  mode_t mode;  // what stands there after: the file type and permission bits (a link: S_IFLNK)
+  mode_t mode;  // what stands there after: the file type and permission bits (S_IFREG alone: a
+                // new file, whatever its bits)
 };
 
 inline void MakeSaveTargetFile(const std::string& path, mode_t mode) {
@@ -33,14 +35,18 @@ inline void MakeSaveTargetFile(const std::string& path, mode_t mode) {
 }
 
 // Two writable files (0600 and, named sharedName, 0640) that are replaced with their modes kept;
-// a 0444 file refused with EACCES; a FIFO and a link to /dev/null refused with EINVAL.
+// a 0444 file refused with EACCES; a FIFO refused with EINVAL and a folder with EISDIR; a link to
+// /dev/null and a dangling link replaced by the new file, the link itself.
 inline std::vector<SaveTarget> SaveTargets(const std::string& sharedName) {
   return {
       {"private.psd", [](const std::string& p) { MakeSaveTargetFile(p, 0600); }, 0, S_IFREG | 0600},
       {sharedName, [](const std::string& p) { MakeSaveTargetFile(p, 0640); }, 0, S_IFREG | 0640},
       {"readonly.psd", [](const std::string& p) { MakeSaveTargetFile(p, 0444); }, EACCES, S_IFREG | 0444},
       {"fifo.psd", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, EINVAL, S_IFIFO | 0644},
-      {"null.psd", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/null", p.c_str()), 0); }, EINVAL, S_IFLNK},
+      {"folder.psd", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }, EISDIR, S_IFDIR | 0700},
+      {"null.psd", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/null", p.c_str()), 0); }, 0, S_IFREG},
+      {"dangling.psd", [](const std::string& p) { ASSERT_EQ(::symlink((p + ".nowhere").c_str(), p.c_str()), 0); }, 0,
+       S_IFREG},
   };
 }
 
@@ -49,11 +55,10 @@ inline std::vector<SaveTarget> SaveTargets(const std::string& sharedName) {
 inline void ExpectSaveTargetAfter(const SaveTarget& target, const std::string& path) {
   struct stat info {};
   ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
-  if (S_ISLNK(target.mode)) {
-    EXPECT_TRUE(S_ISLNK(info.st_mode));
-    char link[64] = {};
-    EXPECT_EQ(std::string(link, size_t(std::max<ssize_t>(0, ::readlink(path.c_str(), link, sizeof link - 1)))),
-              "/dev/null");
+  if ((target.mode & 07777) == 0) {
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the link itself is replaced by the new file";
+    EXPECT_GT(info.st_size, 0);
+    EXPECT_NE(::access((path + ".nowhere").c_str(), F_OK), 0) << "nothing is made where a link pointed";
     return;
   }
   EXPECT_EQ(info.st_mode & (S_IFMT | 07777), target.mode);

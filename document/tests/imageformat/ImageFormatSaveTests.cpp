@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -127,16 +129,77 @@ TEST_F(ImageFormatSave, SaveIntoAMissingFolderFailsWithoutWriting) {
   EXPECT_EQ(gScript.opened, 0);
 }
 
-TEST_F(ImageFormatSave, ALinkedTargetIsReplacedWhereItPoints) {
-  const std::string real = fFolder.Path("real.png");
-  const std::string link = fFolder.Path("link.png");
-  WriteFile(real, "old");
-  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
-  ASSERT_EQ(Save(link), 0);
-  struct stat st {};
-  ASSERT_EQ(lstat(link.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(ReadFile(real), "new contents");
+TEST_F(ImageFormatSave, EachKindOfTargetIsReplacedAsAnEntryOrRefusedBeforeAByte) {
+  // Both writers (a document, plain bytes) over every kind of name: a regular file or a new name
+  // is replaced; a link, live, dangling or to a device, is itself replaced by the new file and
+  // what it points to stays as it was; a FIFO, a folder and a read-only file are refused with
+  // nothing written. A name of the longest length a folder takes saves too.
+  const std::string longName = std::string(NAME_MAX - 4, 'n') + ".png";
+  struct Case {
+    const char* what;
+    std::string name;
+    int expected;
+  } cases[] = {
+      {"regular file", "plain.png", 0},       {"new name", "new.png", 0},
+      {"live link", "live.png", 0},           {"dangling link", "dangling.png", 0},
+      {"device link", "device.png", 0},       {"FIFO", "fifo.png", EINVAL},
+      {"folder", "folder.png", EISDIR},       {"read-only file", "readonly.png", EACCES},
+      {"longest name", longName, 0},          {"longest name, replaced", longName, 0},
+  };
+  int index = 0;
+  for (const bool bytes : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (bytes ? " (bytes)" : " (document)"));
+      const std::string folder = fFolder.Path("case" + std::to_string(index++));
+      ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+      const std::string target = folder + "/" + c.name, pointed = folder + "/pointed";
+      const std::string what = c.what;
+      if (what == "regular file" || what == "longest name, replaced") WriteFile(target, "old");
+      if (what == "live link") {
+        WriteFile(pointed, "old");
+        ASSERT_EQ(chmod(pointed.c_str(), 0604), 0);
+      }
+      if (what == "live link" || what == "dangling link") ASSERT_EQ(symlink(pointed.c_str(), target.c_str()), 0);
+      if (what == "device link") ASSERT_EQ(symlink("/dev/null", target.c_str()), 0);
+      if (what == "FIFO") ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+      if (what == "folder") ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+      if (what == "read-only file") {
+        WriteFile(target, "old");
+        ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+      }
+      DocLogCapture log;
+      int err = 0;
+      if (bytes) {
+        CFURLRef url = Url(target);
+        CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("new contents"), 12);
+        err = QVImageFormatSaveData(url, data);
+        CFRelease(data);
+        CFRelease(url);
+      } else {
+        err = Save(target);
+      }
+      EXPECT_EQ(err, c.expected);
+      struct stat st {};
+      ASSERT_EQ(lstat(target.c_str(), &st), 0);
+      if (c.expected == 0) {
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "the name now holds the new file itself";
+        EXPECT_EQ(ReadFile(target), "new contents");
+      } else if (what == "read-only file") {
+        EXPECT_EQ(ReadFile(target), "old");
+      } else {
+        EXPECT_EQ(S_ISFIFO(st.st_mode), what == "FIFO");
+        EXPECT_EQ(S_ISDIR(st.st_mode), what == "folder");
+      }
+      if (what == "live link") {
+        EXPECT_EQ(ReadFile(pointed), "old") << "what the link pointed to is untouched";
+        EXPECT_EQ(ModeOf(pointed), 0604u);
+      }
+      if (what == "dangling link") EXPECT_NE(access(pointed.c_str(), F_OK), 0) << "nothing made where it pointed";
+      std::vector<std::string> left = FolderEntries(folder);
+      left.erase(std::remove(left.begin(), left.end(), "pointed"), left.end());
+      EXPECT_EQ(left, std::vector<std::string>{c.name}) << "no temporary file is left";
+    }
+  }
 }
 
 TEST_F(ImageFormatSave, CopiesLeftByAStoppedWriteGoWithTheNextWriteOfTheFile) {

@@ -170,8 +170,9 @@ TEST_F(DocSaveTest, SuccessTakesTheDestinationAFlattenedCopyChangesNothing) {
 }
 
 // What stands at the destination decides: a file keeps its permission bits through the save, a
-// read-only file, a FIFO and a link to a device are refused before a byte is written (the
-// document keeps its path and changes), and nothing temporary is left beside them.
+// read-only file, a FIFO and a folder are refused before a byte is written (the document keeps
+// its path and changes), a link is itself replaced by the new file, and nothing temporary is
+// left beside them.
 TEST_F(DocSaveTest, TheDestinationKeepsItsModeAndOnlyAWritableFileIsReplaced) {
   const std::vector<zelktest::SaveTarget> targets = zelktest::SaveTargets("shared.jpg");
   for (const zelktest::SaveTarget& target : targets) {

@@ -126,8 +126,8 @@ TEST_F(StackDocSave, WritesLayeredAndFlattenedFormatsAndReplacesTheDestination) 
 }
 
 // What stands at the destination decides: a file keeps its permission bits through the save; a
-// read-only file, a FIFO, a link to a device and a folder are refused before a byte is written
-// and stay as they were; nothing temporary is left beside them.
+// read-only file, a FIFO and a folder are refused before a byte is written and stay as they
+// were; a link is itself replaced by the new file; nothing temporary is left beside them.
 TEST_F(StackDocSave, TheDestinationKeepsItsModeAndOnlyAWritableFileIsReplaced) {
   QVDocRef doc = Photo("in.jpg", 12, 8);
   ASSERT_NE(doc, nullptr);
@@ -136,8 +136,6 @@ TEST_F(StackDocSave, TheDestinationKeepsItsModeAndOnlyAWritableFileIsReplaced) {
       QVCoreStackDocBuilder::makeDocCtrlr(doc, nullptr, QVExploreKey(), 1, false, false, true, nullptr, controller), 0);
   QVDocRelease(doc);
   std::vector<zelktest::SaveTarget> targets = zelktest::SaveTargets("shared.tif");
-  targets.push_back(
-      {"folder.psd", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }, EISDIR, S_IFDIR | 0755});
   targets.push_back({"new.psd", [](const std::string&) {}, 0, S_IFREG | 0644});  // 0666 less the umask
   const mode_t mask = ::umask(022);
   for (const zelktest::SaveTarget& target : targets) {
