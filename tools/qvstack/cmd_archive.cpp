@@ -1,8 +1,7 @@
 // qvstack archive: a photo's settings archive after the settings options, written to a file.
-#include <QFile>
-#include <QSaveFile>
-
 #include "PCStackDocCtrlr.h"
+#include "QVCoreTypes.h"
+#include "QVImageFormat.h"
 #include "QVQtCF.h"
 #include "StackToolArgs.h"
 #include "StackToolCommands.h"
@@ -29,12 +28,14 @@ int ArchiveCommand(const QStringList& args) {
   if (int err = settings.apply(doc.get(), &error)) return Fail(error, err);
   CFDataRef archive = nullptr;
   if (int err = doc->createArchive(archive)) return Fail(QStringLiteral("the archive is not made"), err);
-  const QByteArray bytes = QVQtCF::toByteArray(archive);
+  const CFIndex size = CFDataGetLength(archive);
+  // Written as every save is: a FIFO, a device or a folder is refused, a link replaced itself.
+  CFURLRef url = URLOf(output);
+  const int err = url ? QVImageFormatSaveData(url, archive) : kQVResultNotCreated;
+  if (url) CFRelease(url);
   CFRelease(archive);
-  QSaveFile file(output);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return Fail(QStringLiteral("cannot write ") + output, 513);
-  Print(QJsonObject{{"archive", output}, {"bytes", int(bytes.size())}});
+  if (err) return Fail(QStringLiteral("cannot write ") + output, err);
+  Print(QJsonObject{{"archive", output}, {"bytes", int(size)}});
   return 0;
 }
 

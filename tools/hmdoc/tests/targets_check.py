@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""What a save may replace, through both of `hmdoc open`'s saves (`--save-as psd`, the composite
-save, and `--stack-save`, the document manager's): a 0600 file stays 0600 and a 0640 one 0640;
-a read-only file, a FIFO and a link to /dev/null are refused (the tool fails) with nothing
-written into them and nothing left beside them. A save killed while it writes leaves its hidden
+"""What a save may replace, through every writer (`hmdoc open`'s `--save-as psd|qvphoto`, the
+composite save, and `--stack-save`, the document manager's; with QVSTACK `qvstack render --out`
+and `archive --out`): a 0600 file stays 0600 and a 0640 one 0640; a read-only file, a FIFO and a
+folder are refused (the tool fails) with nothing written into them and nothing left beside them;
+a link (live, dangling, to /dev/null) is itself replaced by the new file, what it points to
+untouched; a name of 255 bytes saves. A save killed while it writes leaves its hidden
 copy beside the target, and the next save there removes it at once. Saves started together
 over one file each answer 0 and leave one of their files whole, its mode kept, nothing beside it.
 
-usage: targets_check.py HMDOC"""
+usage: targets_check.py HMDOC [QVSTACK]"""
 import os
 import select
 import signal
@@ -24,10 +26,15 @@ def hmdoc(tool, home, *args, timeout=120):
                           env={**os.environ, "ZELK_HOME": home})
 
 
-def check_targets(tool, home, work, failures):
+def check_targets(tool, qvstack, home, work, failures):
+    """Every writer over every kind of name: a regular file keeps its mode; a read-only file, a
+    FIFO and a folder are refused with nothing written into them and nothing left beside them; a
+    link, live, dangling or to a device, is itself replaced by the new file, what it points to
+    untouched; the longest name a folder takes saves."""
     photo = os.path.join(work, "photo.jpg")
     Image.new("RGB", (64, 48), (40, 90, 160)).save(photo, quality=90)
     kept = b"kept as it was"
+    pointed = os.path.join(work, "pointed.txt")
 
     def regular(mode):
         def make(path):
@@ -36,33 +43,63 @@ def check_targets(tool, home, work, failures):
             os.chmod(path, mode)
         return make
 
-    cases = [("private.psd", regular(0o600), True, 0o600), ("shared.psd", regular(0o640), True, 0o640),
-             ("readonly.psd", regular(0o444), False, 0o444),
-             ("fifo.psd", lambda p: os.mkfifo(p, 0o644), False, None),
-             ("null.psd", lambda p: os.symlink("/dev/null", p), False, None)]
-    for route in (["--save-as", "psd"], ["--stack-save"]):
+    def live_link(path):
+        regular(0o640)(pointed)
+        os.symlink(pointed, path)
+
+    # name, how it is made, saved, the mode a saved file has (None: any)
+    cases = [("private", regular(0o600), True, 0o600), ("shared", regular(0o640), True, 0o640),
+             ("readonly", regular(0o444), False, 0o444),
+             ("fifo", lambda p: os.mkfifo(p, 0o644), False, None),
+             ("folder", lambda p: os.mkdir(p, 0o700), False, None),
+             ("null", lambda p: os.symlink("/dev/null", p), True, None),
+             ("dangling", lambda p: os.symlink(os.path.join(work, "nowhere"), p), True, None),
+             ("live", live_link, True, None),
+             ("long", lambda p: None, True, None)]
+    writers = [("hmdoc --save-as psd", ".psd", lambda out: hmdoc(tool, home, "open", photo, "--save-as", "psd", out)),
+               ("hmdoc --save-as qvphoto", ".qvphoto",
+                lambda out: hmdoc(tool, home, "open", photo, "--save-as", "qvphoto", out)),
+               ("hmdoc --stack-save", ".psd", lambda out: hmdoc(tool, home, "open", photo, "--stack-save", out))]
+    if qvstack:
+        writers += [("qvstack render --out", ".tif", lambda out: hmdoc(qvstack, home, "render", photo, "--out", out)),
+                    ("qvstack archive --out", ".plist",
+                     lambda out: hmdoc(qvstack, home, "archive", photo, "--out", out))]
+    for index, (writer, ext, run) in enumerate(writers):
         for name, make, saved, mode in cases:
-            path = os.path.join(work, route[0][2:] + "-" + name)
+            base = f"w{index}-{name}"
+            if name == "long":
+                base += "-" + "n" * (255 - len(base) - 1 - len(ext))
+            path = os.path.join(work, base + ext)
+            if os.path.lexists(pointed):
+                os.unlink(pointed)
             make(path)
-            reader = os.open(path, os.O_RDONLY | os.O_NONBLOCK) if name.startswith("fifo") else None
-            result = hmdoc(tool, home, "open", photo, *route, path)
-            what = f"hmdoc open {' '.join(route)} {name}"
+            reader = os.open(path, os.O_RDONLY | os.O_NONBLOCK) if name == "fifo" else None
+            result = run(path)
+            what = f"{writer} over {name}"
             if saved != (result.returncode == 0):
-                failures.append(f"{what}: exit {result.returncode} ({result.stderr.strip()!r})")
+                failures.append(f"{what}: exit {result.returncode} ({(result.stdout + result.stderr).strip()[-300:]!r})")
             info = os.lstat(path)
-            if name.startswith("fifo"):
+            if name == "fifo":
                 ready = select.select([reader], [], [], 0)[0]
                 if not stat.S_ISFIFO(info.st_mode) or (ready and os.read(reader, 1)):
                     failures.append(f"{what}: the FIFO was replaced or written into")
                 os.close(reader)
-            elif name.startswith("null"):
-                if not stat.S_ISLNK(info.st_mode) or os.readlink(path) != "/dev/null":
-                    failures.append(f"{what}: the link was replaced")
+            elif name == "folder":
+                if not stat.S_ISDIR(info.st_mode) or os.listdir(path):
+                    failures.append(f"{what}: the folder was replaced or written into")
+            elif saved and not stat.S_ISREG(info.st_mode):
+                failures.append(f"{what}: the name does not hold the new file itself")
             else:
                 with open(path, "rb") as f:
                     body = f.read()
-                if stat.S_IMODE(info.st_mode) != mode or (body == kept) == saved:
+                if (mode is not None and stat.S_IMODE(info.st_mode) != mode) or (body == kept) == saved:
                     failures.append(f"{what}: mode {oct(stat.S_IMODE(info.st_mode))}, written {body != kept}")
+            if name == "live":
+                with open(pointed, "rb") as f:
+                    if f.read() != kept or stat.S_IMODE(os.stat(pointed).st_mode) != 0o640:
+                        failures.append(f"{what}: the file the link pointed to was changed")
+            if name == "dangling" and os.path.lexists(os.path.join(work, "nowhere")):
+                failures.append(f"{what}: a file was made where the dangling link pointed")
     left = sorted(n for n in os.listdir(work) if n.startswith("."))
     if left:
         failures.append(f"hidden files left beside the targets: {left}")
@@ -134,13 +171,14 @@ def check_saves_together(tool, home, work, failures):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         print(__doc__)
         return 2
     tool = sys.argv[1]
+    qvstack = sys.argv[2] if len(sys.argv) == 3 else None
     failures = []
     with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as work:
-        check_targets(tool, home, work, failures)
+        check_targets(tool, qvstack, home, work, failures)
         check_killed_save(tool, home, work, failures)
         check_saves_together(tool, home, work, failures)
     for line in failures:
