@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 
 #include "Commands.h"
@@ -55,6 +56,7 @@
 #include "QVNDService.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
+#include "QVQtRegularFile.h"
 #include "QVQtServer.h"
 #include "StackToolArgs.h"
 #include "StackToolIO.h"
@@ -129,11 +131,8 @@ struct PresetStep {
 // over 16 MiB or that is not a settings archive, or the store's code.
 int StoreSessionPreset(const QString& file, int index, QString* outID) {
   constexpr qint64 kMaxPresetBytes = 16 << 20;
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) return 1059;
-  if (in.size() > kMaxPresetBytes) return 1005;
-  const QByteArray bytes = in.read(kMaxPresetBytes + 1);
-  if (bytes.size() > kMaxPresetBytes) return 1005;
+  QByteArray bytes;
+  if (int err = QVQtRegularFile::read(file, kMaxPresetBytes, &bytes)) return err == EFBIG ? 1005 : 1059;
   QVRef<PCStackDocCtrlr> check;
   if (PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, bytes, check) != 0) return 1005;
   *outID = QStringLiteral("hmdoc-session-preset-%1").arg(index);

@@ -3,7 +3,7 @@
 // a quarter turn, a user snapshot made or applied), then the undo and redo steps asked, with each
 // photo's stored settings, snapshots, orientation and size printed after every step.
 #include <QElapsedTimer>
-#include <QFile>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -42,6 +43,7 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVQtCF.h"
+#include "QVQtRegularFile.h"
 #include "QVQtPath.h"
 #include "SnapshotSettingsCmd.h"
 #include "ZelkHomeCatalogue.h"
@@ -191,11 +193,10 @@ int StorePresetFrom(const QString& guid) {
 // A settings file (a saved snapshot's or a photo's settings archive) as that preset: 0; 1059 for
 // no such file; 1005 for one too large or that does not read.
 int StorePresetFromFile(const QString& path) {
-  QFile file(path);
-  if (!file.exists()) return 1059;
-  if (file.size() > PCStackArchive::kMaxArchiveBytes || !file.open(QIODevice::ReadOnly)) return 1005;
-  const QByteArray settings = file.read(PCStackArchive::kMaxArchiveBytes + 1);
-  if (settings.isEmpty() || settings.size() > PCStackArchive::kMaxArchiveBytes) return 1005;
+  QByteArray settings;
+  const int err = QVQtRegularFile::read(path, PCStackArchive::kMaxArchiveBytes, &settings);
+  if (err == ENOENT) return 1059;
+  if (err || settings.isEmpty()) return 1005;
   return StorePreset(settings);
 }
 

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -24,6 +24,7 @@
 #include "QVImageFormatDesc.h"
 #include "QVNDService.h"
 #include "SupportedImageTypes.h"
+#include "QVQtRegularFile.h"
 #include "ZelkHomeCatalogue.h"
 #include "ZelkHomeSettings.h"
 #include "ZelkRawEngineFiles.h"
@@ -48,12 +49,12 @@ QString Absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).a
 
 // The faces file: photo path to its rectangles; false with why when it does not read.
 bool ReadFaces(const QString& file, QHash<QString, QList<QRectF>>* faces, QString* why) {
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) {
+  QByteArray bytes;
+  if (QVQtRegularFile::read(file, 16 << 20, &bytes) != 0) {
     *why = QStringLiteral("cannot read ") + file;
     return false;
   }
-  const QJsonDocument doc = QJsonDocument::fromJson(in.read(16 << 20));
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes);
   if (!doc.isArray()) {
     *why = file + QStringLiteral(" is no JSON array");
     return false;

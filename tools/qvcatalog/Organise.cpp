@@ -2,6 +2,7 @@
 // the constant's name) made into search nodes, keywords, albums, smart albums and versions.
 #include "Organise.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QByteArray>
 #include <algorithm>
 #include <cstdio>
 
@@ -22,6 +24,7 @@
 #include "QVExploreSmartAlbum2.h"
 #include "QVExploreSortParams.h"
 #include "QVExploreVersion.h"
+#include "QVQtRegularFile.h"
 
 namespace {
 
@@ -187,14 +190,14 @@ int OrganiseParse(QVExploreService* service, QStringList args, OrganiseQuery* ou
       leaves.append(leaf);
       if (!OrganiseCriterion(value(), &leaf->leftParams())) code = 2;
     } else if (option == "--node") {
-      QFile file(value());
-      if (!file.open(QIODevice::ReadOnly)) {
+      QByteArray bytes;
+      if (QVQtRegularFile::read(value(), 16 * 1024 * 1024, &bytes) != 0) {
         code = 1016;
         break;
       }
       if (loaded) loaded->Release();
       loaded = new QVExploreSearchNode();
-      const int rc = loaded->loadJson(file.read(16 * 1024 * 1024));
+      const int rc = loaded->loadJson(bytes);
       if (rc != 0) code = rc;
     } else if (option == "--in") {
       QVExploreKey key;

@@ -1,8 +1,9 @@
 // qvstack's output options.
 #include "StackToolArgs.h"
 
-#include <QFile>
 #include <cmath>
+
+#include "QVQtRegularFile.h"
 
 namespace qvstack {
 
@@ -13,9 +14,8 @@ bool IsJpeg(const QString& path) {
 }
 
 QVColorProfileRef ProfileFromFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > (64 << 20)) return nullptr;
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes;
+  if (QVQtRegularFile::read(path, 64 << 20, &bytes) != 0) return nullptr;
   CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()), bytes.size());
   QVColorProfileRef profile = QVColorProfileCreate();
   const int err = QVColorProfileSetICCData(profile, data);

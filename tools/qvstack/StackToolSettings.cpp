@@ -3,8 +3,9 @@
 
 #include "StackToolArgs.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <cmath>
+#include <cerrno>
 
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
@@ -15,6 +16,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVQtCF.h"
+#include "QVQtRegularFile.h"
 
 namespace qvstack {
 
@@ -162,12 +164,13 @@ int SettingsOptions::apply(PCStackDocCtrlr* doc, QString* error) const {
     return 1026;
   }
   if (!settingsPath.isEmpty()) {
-    QFile file(settingsPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-      *error = QStringLiteral("cannot read ") + settingsPath;
-      return 1059;
+    QByteArray bytes;
+    if (int readErr = QVQtRegularFile::read(settingsPath, PCStackArchive::kMaxArchiveBytes, &bytes)) {
+      *error = (readErr == EFBIG ? QStringLiteral("the settings archive is too large: ")
+                                 : QStringLiteral("cannot read ")) + settingsPath;
+      return readErr == EFBIG ? 1005 : 1059;
     }
-    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(file.read(PCStackArchive::kMaxArchiveBytes + 1)));
+    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(bytes));
     if (int err = doc->loadArchive(data.get())) {
       *error = QStringLiteral("the settings archive does not load: ") + settingsPath;
       return err;

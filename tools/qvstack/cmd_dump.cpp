@@ -1,7 +1,7 @@
 // qvstack dump: a settings archive's groups, bundles, items and values as JSON, read through the
 // model (a stack with the archive loaded), so what it shows is what a render would use.
-#include <QFile>
 #include <QJsonArray>
+#include <cerrno>
 
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
@@ -9,6 +9,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVQtCF.h"
+#include "QVQtRegularFile.h"
 #include "StackToolCommands.h"
 #include "StackToolIO.h"
 
@@ -16,9 +17,11 @@ namespace qvstack {
 
 int DumpCommand(const QStringList& args) {
   if (args.size() != 1) return Fail(QStringLiteral("dump S.plist"), 1006);
-  QFile file(args[0]);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("cannot read ") + args[0], 1059);
-  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(file.read(PCStackArchive::kMaxArchiveBytes + 1)));
+  QByteArray bytes;
+  if (int readErr = QVQtRegularFile::read(args[0], PCStackArchive::kMaxArchiveBytes, &bytes))
+    return readErr == EFBIG ? Fail(QStringLiteral("the archive is too large"), 1005)
+                            : Fail(QStringLiteral("cannot read ") + args[0], 1059);
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(bytes));
   QVRef<PCStackCtrlr> stack(new PCStackCtrlr());
   stack->configureModel();
   if (int err = stack->loadArchive(data.get())) return Fail(QStringLiteral("the archive does not load"), err);

@@ -1,7 +1,7 @@
 // The portrait group: its faces in the stack and those found in the photo's side file.
 #include "QVCoreStackGroupPortrait.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,12 +9,15 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "QVCoreStackBundlePortrait.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVLog.h"
+#include "QVQtRegularFile.h"
 
 namespace {
 QMutex sFaceSourceLock;
@@ -133,17 +136,16 @@ int QVCoreStackGroupPortrait::findFaces(QVCoreStackCtrlr* stack, const Progress&
   } else {
     clearFaces();
     const QString side = photo.isEmpty() ? QString() : sideFilePath(photo);
-    QFile file(side);
     const QFileInfo info(side);
     if (!side.isEmpty() && info.isFile()) {
       QString why;
       std::optional<QList<QRectF>> faces;
-      if (info.size() > kSideFileLimit)
-        why = QStringLiteral("larger than %1 bytes").arg(kSideFileLimit);
-      else if (!file.open(QIODevice::ReadOnly))
-        why = file.errorString();
+      QByteArray bytes;
+      if (const int readErr = QVQtRegularFile::read(side, kSideFileLimit, &bytes))
+        why = readErr == EFBIG ? QStringLiteral("larger than %1 bytes").arg(kSideFileLimit)
+                               : QString::fromLocal8Bit(std::strerror(readErr));
       else
-        faces = parseSideFile(file.read(kSideFileLimit + 1), &why);
+        faces = parseSideFile(bytes, &why);
       if (faces && !facesFit(*faces, size.width, size.height)) {
         why = QStringLiteral("a face outside the %1 x %2 photo").arg(size.width).arg(size.height);
         faces.reset();
