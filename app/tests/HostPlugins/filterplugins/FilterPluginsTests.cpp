@@ -4,13 +4,18 @@
 // tools/fake_emulator over 127.0.0.1: an invert added as one layer above the target in one undo
 // step, a failing filter, a cancelled run, and an emulator that ends before it completes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QFileInfo>
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "FilterPluginSupport.h"
@@ -201,6 +206,55 @@ TEST_F(FilterPlugins, TheScanListsEachDescriptorUnderItsCategoryAndLogsWhatItSki
   EXPECT_EQ(Plugins()->pluginWithDisplayName("Later"), nullptr);
   EXPECT_NE(Plugins()->pluginWithDisplayName("Soft Blur"), nullptr);
   EXPECT_EQ(Plugins()->pluginWithDisplayName("soft blur"), nullptr);
+}
+
+TEST_F(FilterPlugins, ADescriptorIsReadOnlyAsARegularFileUnderItsCapAndAnythingElseIsSkipped) {
+  // Each kind of name a descriptor may have: a regular file or a link to one is listed; a link
+  // to a device (which reads for ever) or to a FIFO (which never answers) and a file over 64 KiB
+  // are skipped with one line each, nothing read from them; a FIFO and a dangling link, which the
+  // folder's listing leaves out, are not listed either.
+  edit.start(TwoLayers());
+  const QString f = edit.folder;
+  WriteFile(f + "/target/real.json", Descriptor("Linked", "Tests", "invert"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(f + "/target/pipe").constData(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::function<bool(const QString&)> make;
+    const char* listed;  // the name listed, or null when skipped
+  } cases[] = {
+      {"plain", [](const QString& p) { return WriteFile(p, Descriptor("Plain", "Tests", "invert")), true; }, "Plain"},
+      {"live", [&](const QString& p) { return QFile::link(f + "/target/real.json", p); }, "Linked"},
+      {"zero", [](const QString& p) { return QFile::link("/dev/zero", p); }, nullptr},
+      {"urandom", [](const QString& p) { return QFile::link("/dev/urandom", p); }, nullptr},
+      {"fifo", [](const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }, nullptr},
+      {"fifolink", [&](const QString& p) { return QFile::link(f + "/target/pipe", p); }, nullptr},
+      {"dangling", [&](const QString& p) { return QFile::link(f + "/nowhere.json", p); }, nullptr},
+      {"large",
+       [](const QString& p) {
+         QByteArray big = Descriptor("Large", "Tests", "invert");
+         big.insert(1, QByteArray(64 * 1024, ' '));
+         return WriteFile(p, big), true;
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) ASSERT_TRUE(c.make(f + "/" + c.name + ".qvfilter")) << c.name;
+  zelktest::LogCapture log;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(Plugins()->initialize(), 0);
+  EXPECT_LT(clock.elapsed(), 5000) << "nothing was read from a device or waited on";
+  for (const Case& c : cases) {
+    const std::string path = (f + "/" + c.name + ".qvfilter").toStdString();
+    const int lines = log.Count("Failed loading filters from plugin: " + path + " Error");
+    if (c.listed) {
+      EXPECT_NE(Plugins()->pluginWithDisplayName(c.listed), nullptr) << c.name;
+    } else if (std::string(c.name) == "fifo" || std::string(c.name) == "dangling") {
+      EXPECT_LE(lines, 1) << c.name;
+    } else {
+      EXPECT_EQ(lines, 1) << c.name;
+    }
+  }
+  EXPECT_EQ(Plugins()->pluginWithDisplayName("Large"), nullptr);
 }
 
 TEST_F(FilterPlugins, TwoDescriptorsOfOneNameListTheFirstFound) {

@@ -2,13 +2,14 @@
 #include "PCPhotoshopPlugin.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <cerrno>
 
 #include "HMUtils.h"
 #include "PCEditDocsLog.h"
@@ -23,6 +24,7 @@
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "QVQtRegularFile.h"
 #include "QVQtServer.h"
 #include "ZarvoMessageBox.h"
 
@@ -57,12 +59,12 @@ PCPhotoshopPlugin::PCPhotoshopPlugin() = default;
 PCPhotoshopPlugin::~PCPhotoshopPlugin() { cleanupRun(); }
 
 int PCPhotoshopPlugin::readDescriptor(const QVQtPath& path) {
-  QFile file(path.path());
-  if (!file.open(QIODevice::ReadOnly)) return 1059;
-  // A descriptor is a few lines; a larger file is not one.
-  if (file.size() > 64 * 1024) return 1005;
+  // A descriptor is a regular file of a few lines: a FIFO, a device (a link to /dev/zero) or a
+  // larger file is not one, and is never read past the cap.
+  QByteArray bytes;
+  if (int err = QVQtRegularFile::read(path.path(), 64 * 1024, &bytes)) return err == EFBIG ? 1005 : 1059;
   QJsonParseError problem{};
-  const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &problem);
+  const QJsonDocument json = QJsonDocument::fromJson(bytes, &problem);
   if (problem.error != QJsonParseError::NoError || !json.isObject()) return 1005;
   const QJsonObject object = json.object();
   const QString name = object.value(QStringLiteral("name")).toString();
