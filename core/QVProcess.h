@@ -93,8 +93,15 @@ QV_EXPORT int64_t QVProcessGetPhysicalMem(void);
 /* Free memory in bytes; -1 when the kernel does not tell. */
 QV_EXPORT int64_t QVProcessGetAvailableMem(void);
 /* The address space this process may still map under its limit (RLIMIT_AS, as ulimit -v sets it,
-   less what is mapped now); -1 when it has no limit. */
+   less what is mapped now and what is reserved); -1 when it has no limit. */
 QV_EXPORT int64_t QVProcessGetAddressSpaceLeft(void);
+/* Holds bytes of the address space left for a piece of work about to map them, so that work
+   started at the same time counts on the rest only: true when they fit (always without a limit),
+   after waiting for other reservations to be released when they fit only without those; false,
+   with nothing reserved, when they do not fit even so. Each true is matched by one
+   QVProcessReleaseAddressSpace. */
+QV_EXPORT bool QVProcessReserveAddressSpace(int64_t bytes);
+QV_EXPORT void QVProcessReleaseAddressSpace(int64_t bytes);
 /* Page-aligned zero-filled memory; NULL on failure. */
 QV_EXPORT void* QVProcessAllocateVirtualMemory(size_t size);
 QV_EXPORT void QVProcessFreeVirtualMemory(void* memory, size_t size);

@@ -7,9 +7,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -88,15 +90,55 @@ int64_t QVProcessGetAvailableMem(void) {
   return QVGuardValue<int64_t>(-1, [] { return BaseProcessMeminfoValue(BaseProcessReadMeminfo(), "MemFree"); });
 }
 
+namespace {
+// The bytes reserved and not yet released; the mutex makes a check and its reservation one step,
+// and a release wakes those waiting for room.
+std::mutex gReservedMutex;
+std::condition_variable gReservedReleased;
+int64_t gReserved = 0;
+
+int64_t AddressSpaceLeftUnreserved() {
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+  const int64_t mapped = BaseProcessMeminfoValue(BaseProcessReadStatus(), "VmSize");
+  const int64_t cap = limit.rlim_cur > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(limit.rlim_cur);
+  if (mapped < 0) return cap;
+  return mapped >= cap ? 0 : cap - mapped;
+}
+}  // namespace
+
 int64_t QVProcessGetAddressSpaceLeft(void) {
   return QVGuardValue<int64_t>(-1, []() -> int64_t {
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
-    const int64_t mapped = BaseProcessMeminfoValue(BaseProcessReadStatus(), "VmSize");
-    const int64_t cap = limit.rlim_cur > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(limit.rlim_cur);
-    if (mapped < 0) return cap;
-    return mapped >= cap ? 0 : cap - mapped;
+    const int64_t left = AddressSpaceLeftUnreserved();
+    if (left < 0) return -1;
+    std::lock_guard<std::mutex> lock(gReservedMutex);
+    return left > gReserved ? left - gReserved : 0;
   });
+}
+
+bool QVProcessReserveAddressSpace(int64_t bytes) {
+  if (bytes < 0) return false;
+  return QVGuardValue<bool>(false, [bytes] {
+    std::unique_lock<std::mutex> lock(gReservedMutex);
+    for (;;) {
+      const int64_t left = AddressSpaceLeftUnreserved();
+      if (left < 0 || bytes <= left - gReserved) break;
+      // Room others hold comes back when their work ends; what does not fit beside nothing
+      // reserved never will.
+      if (gReserved == 0) return false;
+      gReservedReleased.wait(lock);
+    }
+    gReserved += bytes;
+    return true;
+  });
+}
+
+void QVProcessReleaseAddressSpace(int64_t bytes) {
+  {
+    std::lock_guard<std::mutex> lock(gReservedMutex);
+    gReserved = bytes > gReserved ? 0 : gReserved - bytes;
+  }
+  gReservedReleased.notify_all();
 }
 
 void* QVProcessAllocateVirtualMemory(size_t size) {

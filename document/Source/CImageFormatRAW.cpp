@@ -21,6 +21,7 @@
 #include "MetaData.h"
 #include "QVColorProfile.h"
 #include "QVDate.h"
+#include "QVDocumentTypes.h"
 #include "QVFileMgr.h"
 #include "QVImageFormat.h"
 #include "QVLocale.h"
@@ -39,7 +40,6 @@ QV_REGISTER_IMAGE_FORMAT(LibRaw, CImageFormatRAW);
 namespace {
 constexpr int kLibRawMissing = -1;
 constexpr int kNoHandle = -2;
-constexpr int kRawIOError = 13;
 constexpr int kRawNoThumbnail = -5;
 constexpr int32_t kJpegType = 2;
 constexpr size_t kMaxLensText = 128;
@@ -223,7 +223,8 @@ int CImageFormatRAW::OpenHandle(int32_t outputColor) {
 int CImageFormatRAW::OpenResult(int result) {
   if (result == LIBRAW_SUCCESS) return 0;
   CloseHandle();
-  if (result == LIBRAW_IO_ERROR) return kRawIOError;
+  // LibRaw's read error at the open is a file cut short or empty: damaged, not a refused access.
+  if (result == LIBRAW_IO_ERROR) return LoggedRaw(kQVDocErrDamaged);
   if (result == LIBRAW_CANCELLED_BY_CALLBACK) return kQVResultCancelled;
   return result;
 }
@@ -251,6 +252,9 @@ int CImageFormatRAW::Open(CFURLRef url, CFStringRef mode) {
   if (int err = file.Open(fPath)) return LoggedRaw(err);
   struct stat info {};
   fFileBytes = ::fstat(file.Fd(), &info) == 0 ? uint64_t(info.st_size) : 0;
+  // LibRaw's messages name the file, not the descriptor it is opened by.
+  RAW_CALL(libraw_set_dataerror_handler, kSetDataErrorHandler)(fRaw, QVLumoraLibRawDataError,
+                                                                const_cast<char*>(fPath.c_str()));
   return OpenResult(QVLumoraLibRawCall([&] { return RAW_CALL(libraw_open_file, kOpenFile)(fRaw, file.Name()); }));
 }
 
@@ -297,9 +301,9 @@ void CImageFormatRAW::CloseHandle() {
   fRaw = nullptr;
 }
 
-int CImageFormatRAW::CheckBounds() const {
+int CImageFormatRAW::CheckBounds(QVLumoraRawReservation* room) const {
   const QVLumoraRawFields fields = QVLumoraRawFieldsOf(*fRaw, fFileBytes);
-  const int result = QVLumoraCheckRawFields(fields);
+  const int result = room->Reserve(fields);
   if (result == kQVResultIPPUnsupported)
     QVLogUTF8("Raw file too short: its %llu x %llu sensor does not fit its %llu bytes.\n",
               static_cast<unsigned long long>(fields.rawWidth), static_cast<unsigned long long>(fields.rawHeight),
@@ -436,7 +440,9 @@ int CImageFormatRAW::Decode(CImageDoc* doc) {
 
   // The sensor the file claims must fit the file and this process before LibRaw allocates for
   // it. A failed unpack is reported as it is: nothing is processed from data that was not read.
-  if (int err = CheckBounds()) return err;
+  // The decode's peak stays reserved until its image is copied out (the end of this function).
+  QVLumoraRawReservation room;
+  if (int err = CheckBounds(&room)) return err;
   result = QVLumoraLibRawCall([&] { return RAW_CALL(libraw_unpack, kUnpack)(fRaw); });
   if (result == LIBRAW_SUCCESS)
     result = QVLumoraLibRawCall([&] { return RAW_CALL(libraw_dcraw_process, kDcrawProcess)(fRaw); });

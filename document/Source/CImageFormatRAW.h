@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CImageFormat.h"
+#include "QVLumoraRawBounds.h"
 
 #include <libraw/libraw.h>
 
@@ -51,8 +52,9 @@ class CImageFormatRAW : public CImageFormat {
   // Closes the LibRaw handle (nothing it throws goes further).
   void CloseHandle();
   // The sensor the file claims against the file's length and the address space left, before
-  // LibRaw allocates for it: 0, 1004 (the file cannot hold it) or 1002 (no memory for it).
-  int CheckBounds() const;
+  // LibRaw allocates for it, the decode's peak reserved in room: 0, 1004 (the file cannot hold
+  // it) or 1002 (no memory for it).
+  int CheckBounds(QVLumoraRawReservation* room) const;
   int Decode(CImageDoc* doc);
   int UpdateMetaData(CImageDoc* doc);
 

@@ -20,6 +20,7 @@ enum Function : size_t {
   kDcrawMakeMemThumb,
   kRecycle,
   kSetProgressHandler,
+  kSetDataErrorHandler,
   kStrProgress,
   kDcrawClearMem,
   kAdjustSizesInfoOnly,

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BaseProcessList.h"
@@ -90,6 +95,43 @@ TEST(ProcessMachine, VirtualMemoryIsPageAlignedAndZeroed) {
   memory[size - 1] = 7;
   QVProcessFreeVirtualMemory(memory, size);
   EXPECT_EQ(QVProcessAllocateVirtualMemory(0), nullptr);
+}
+
+// Reservations of the address space under a limit 1 GiB above what is mapped: what fits is held
+// against the room left; what fits only without another's reservation waits for its release;
+// what does not fit even alone is refused at once. Without a limit every reservation fits.
+TEST(ProcessMachine, AddressSpaceReservationsShareTheRoomLeft) {
+  EXPECT_EQ(QVProcessGetAddressSpaceLeft(), -1) << "the tests run without a limit";
+  EXPECT_TRUE(QVProcessReserveAddressSpace(int64_t(1) << 50));
+  QVProcessReleaseAddressSpace(int64_t(1) << 50);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int64_t mapped = BaseProcessMeminfoValue(BaseProcessReadStatus(), "VmSize");
+    if (mapped <= 0) _exit(100);
+    const rlim_t cap = rlim_t(mapped) + (rlim_t(1) << 30);
+    const rlimit limit{cap, cap};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
+    constexpr int64_t kMiB = int64_t(1) << 20;
+    const int64_t left = QVProcessGetAddressSpaceLeft();
+    if (left < 900 * kMiB || left > 1024 * kMiB) _exit(1);
+    if (!QVProcessReserveAddressSpace(600 * kMiB)) _exit(2);
+    if (QVProcessGetAddressSpaceLeft() > left - 600 * kMiB + 64 * kMiB) _exit(3);  // the reservation counts
+    std::atomic<bool> second{false};
+    std::thread waiter([&second] { second = QVProcessReserveAddressSpace(600 * kMiB); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (second) _exit(4);  // it fits only without the first: it waits
+    QVProcessReleaseAddressSpace(600 * kMiB);
+    waiter.join();
+    if (!second) _exit(5);
+    QVProcessReleaseAddressSpace(600 * kMiB);
+    if (QVProcessReserveAddressSpace(2048 * kMiB)) _exit(6);  // more than the whole room
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the step that failed";
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ class RawFile {
 
   // None when the file did not open.
   libraw_data_t* Data() const { return fData; }
-  // Whether the sensor the file claims fits the file and this process (QVLumoraCheckRawFields).
-  bool Decodable() const { return QVLumoraCheckRawFields(QVLumoraRawFieldsOf(*fData, fBytes)) == 0; }
+  // Whether the sensor the file claims fits the file and this process, its decode's peak then
+  // reserved in room (QVLumoraRawReservation).
+  bool Decodable(QVLumoraRawReservation* room) const { return room->Reserve(QVLumoraRawFieldsOf(*fData, fBytes)) == 0; }
 
  private:
   void Close() {
@@ -131,7 +132,8 @@ bool Process(const LibRawFunctions& functions, const std::string& path, int32_t 
   // daylight balance.
   data->params.use_camera_wb = 1;
   data->params.half_size = halfSize ? 1 : 0;
-  if (!raw.Decodable() ||
+  QVLumoraRawReservation room;
+  if (!raw.Decodable(&room) ||
       QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(functions, libraw_unpack)(data); }) != LIBRAW_SUCCESS ||
       QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(functions, libraw_dcraw_process)(data); }) != LIBRAW_SUCCESS)
     return false;

@@ -7,6 +7,7 @@
 
 #include <libraw/libraw_const.h>
 
+#include <cstdio>
 #include <new>
 
 /* What LibRaw throws as the result it would have answered. */
@@ -25,6 +26,17 @@ inline int QVLumoraLibRawResultOf(LibRaw_exceptions thrown) {
     default:
       return LIBRAW_DATA_ERROR;
   }
+}
+
+/* LibRaw's data-error callback naming the file: data is its path (a string that outlives the
+   handle). LibRaw's own names the file it opened, and it opens a checked file by its descriptor's
+   entry under /proc, which tells the user nothing. */
+inline void QVLumoraLibRawDataError(void* data, const char* file, const int offset) {
+  const char* path = data ? static_cast<const char*>(data) : file;
+  if (offset < 0)
+    std::fprintf(stderr, "%s: Unexpected end of file\n", path ? path : "raw file");
+  else
+    std::fprintf(stderr, "%s: data corrupted at %d\n", path ? path : "raw file", offset);
 }
 
 /* Runs call (answering a LibRaw result, or a void function's 0) and gives its result, or that of

@@ -40,8 +40,12 @@ inline QVLumoraRawFields QVLumoraRawFieldsOf(const LibRawData& data, uint64_t fi
 /* No raw coding stores more sensor sites than this in a byte (a bit for 128): the Huffman codings
    take at least a bit a sample, a lossy tile a few bits for each 8 x 8 block of samples. */
 inline constexpr uint64_t kQVLumoraLeastSitesPerByte = 1024;
-/* The memory the library's interpolation takes per worker thread beside its images. */
-inline constexpr uint64_t kQVLumoraThreadScratchBytes = uint64_t(8) << 20;
+/* The address space the library's interpolation takes per worker thread beside its images: the
+   thread's stack (8 MiB), the C library's heap that a new thread's first allocation maps (64 MiB
+   reserved) and its tile buffers (AHD's 26 bytes for each of 512 x 512 sites). The library
+   allocates inside its worker threads, where a failure ends the process, so this is counted in
+   full even where a heap is already mapped. */
+inline constexpr uint64_t kQVLumoraThreadScratchBytes = uint64_t(80) << 20;
 
 /* The bytes a decode of these fields holds at its peak: the unpacked sensor, the library's 8-byte
    image of four channels, its 16-bit output and the caller's copy of it, and each worker's
@@ -63,19 +67,56 @@ inline int QVLumoraCheckSensorData(const QVLumoraRawFields& f) {
   return 0;
 }
 
-/* 0 when the decode may go on; 1004 when the file names no sensor or cannot hold the one it
-   claims (nothing to decode), 1002 when the sides are beyond what is ever decoded or the decode's buffers exceed
-   the address space this process has left (a limit set with ulimit -v or by its service). */
-inline int QVLumoraCheckRawFields(const QVLumoraRawFields& f) {
+/* The sensor's shape alone: 0, 1004 when the file names no sensor or cannot hold the one it
+   claims (nothing to decode), 1002 when the sides are beyond what is ever decoded. */
+inline int QVLumoraCheckRawShape(const QVLumoraRawFields& f) {
   constexpr uint64_t kSide = 65535;
   if (f.rawWidth == 0 || f.rawHeight == 0 || f.width == 0 || f.height == 0) return kQVResultIPPUnsupported;
   if (f.rawWidth > kSide || f.rawHeight > kSide || f.width > kSide || f.height > kSide || f.planes > 4)
     return kQVResultNotCreated;
   if (int err = QVLumoraCheckSensorData(f)) return err;
+  return 0;
+}
+
+/* 0 when the decode may go on; QVLumoraCheckRawShape's codes, or 1002 when the decode's buffers
+   exceed the address space this process has left (a limit set with ulimit -v or by its service). */
+inline int QVLumoraCheckRawFields(const QVLumoraRawFields& f) {
+  if (int err = QVLumoraCheckRawShape(f)) return err;
   const int64_t left = QVProcessGetAddressSpaceLeft();
   if (left >= 0 && QVLumoraRawPeakBytes(f) > uint64_t(left)) return kQVResultNotCreated;
   return 0;
 }
+
+/* The peak of one decode held against the address space this process has left for as long as
+   the decode runs (QVProcessReserveAddressSpace), so that decodes at once never count on the same
+   room: the library's interpolation allocates inside its worker threads, where a failure cannot
+   be caught and would end the process. */
+class QVLumoraRawReservation {
+ public:
+  QVLumoraRawReservation() = default;
+  QVLumoraRawReservation(const QVLumoraRawReservation&) = delete;
+  QVLumoraRawReservation& operator=(const QVLumoraRawReservation&) = delete;
+  ~QVLumoraRawReservation() { Release(); }
+
+  /* The fields checked as QVLumoraCheckRawFields does, the room for the decode's peak reserved
+     (waiting for other decodes' room where it fits only without theirs): 0, or the code (1002
+     when the room is never there); a reservation held before is released first. */
+  int Reserve(const QVLumoraRawFields& f) {
+    Release();
+    if (int err = QVLumoraCheckRawShape(f)) return err;
+    const uint64_t peak = QVLumoraRawPeakBytes(f);
+    if (peak > uint64_t(INT64_MAX) || !QVProcessReserveAddressSpace(int64_t(peak))) return kQVResultNotCreated;
+    fBytes = int64_t(peak);
+    return 0;
+  }
+  void Release() {
+    if (fBytes) QVProcessReleaseAddressSpace(fBytes);
+    fBytes = 0;
+  }
+
+ private:
+  int64_t fBytes = 0;
+};
 
 #endif /* __cplusplus */
 

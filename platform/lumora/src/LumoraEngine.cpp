@@ -24,6 +24,7 @@
 #include "LumoraWork.h"
 #include "QVFileMgr.h"
 #include "QVLumora.h"
+#include "QVLumoraLibRawCall.h"
 #include "QVRegularFile.h"
 
 namespace {
@@ -155,6 +156,7 @@ int QVLumoraIsCameraSupported(CFURLRef file, bool* outSupported) {
     std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
     libraw_data_t* raw = libraw_init(0);
     if (!raw) return static_cast<int>(kQVResultNotCreated);
+    libraw_set_dataerror_handler(raw, QVLumoraLibRawDataError, const_cast<char*>(path.c_str()));
     if (LumoraLibRawCall([&] { return libraw_open_file(raw, file.Name()); }) == 0)
       *outSupported = cameras->Supports(raw->idata.make, raw->idata.model);
     LumoraLibRawCall([&] {
@@ -195,6 +197,7 @@ int QVLumoraLookupFileCameraData(CFURLRef file, _QVLumoraCameraData* record) {
     std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
     libraw_data_t* raw = libraw_init(0);
     if (!raw) return static_cast<int>(kQVResultNotCreated);
+    libraw_set_dataerror_handler(raw, QVLumoraLibRawDataError, const_cast<char*>(path.c_str()));
     if (LumoraLibRawCall([&] { return libraw_open_file(raw, file.Name()); }) == 0) {
       const libraw_image_sizes_t& sizes = raw->sizes;
       int32_t width = sizes.width, height = sizes.height;

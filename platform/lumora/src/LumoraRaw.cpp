@@ -54,6 +54,14 @@ int LumoraLibRawCode(int result) {
   }
 }
 
+namespace {
+// Lets a decode's reserved room go when the step that needed it ends, however it ends.
+struct ReleaseAtEnd {
+  QVLumoraRawReservation& room;
+  ~ReleaseAtEnd() { room.Release(); }
+};
+}  // namespace
+
 LumoraRawSession::LumoraRawSession(QVProgressRef progress) : progress_(progress) {}
 
 LumoraRawSession::~LumoraRawSession() {
@@ -79,6 +87,8 @@ int LumoraRawSession::OpenPath(const std::string& path, bool anyCamera) {
   if (::fstat(file.Fd(), &info) == 0) fileBytes_ = uint64_t(info.st_size);
   std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
   if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
+  path_ = path;
+  libraw_set_dataerror_handler(data_, QVLumoraLibRawDataError, const_cast<char*>(path_.c_str()));
   return AfterOpen(LumoraLibRawCall([&] { return libraw_open_file(data_, file.Name()); }), anyCamera);
 }
 
@@ -126,7 +136,7 @@ QVLumoraRawFields LumoraRawSession::Fields(bool halfSize) const {
   return fields;
 }
 
-int LumoraRawSession::CheckBounds(bool halfSize) const { return QVLumoraCheckRawFields(Fields(halfSize)); }
+int LumoraRawSession::CheckBounds(bool halfSize) { return room_.Reserve(Fields(halfSize)); }
 
 int LumoraRawSession::CheckSensorData() const { return QVLumoraCheckSensorData(Fields(false)); }
 
@@ -134,12 +144,15 @@ int LumoraRawSession::Unpack() {
   if (unpacked_) return 0;
   // The sensor the file claims must fit the file and this process before LibRaw allocates it.
   if (int err = CheckBounds(data_->params.half_size != 0)) return err;
-  if (int err = LumoraLibRawCall([&] { return libraw_unpack(data_); })) return err;
+  const int err = LumoraLibRawCall([&] { return libraw_unpack(data_); });
+  room_.Release();  // what the unpack holds is mapped now
+  if (err) return err;
   unpacked_ = true;
   return 0;
 }
 
 int LumoraRawSession::Render(bool halfSize, bool addTransparency, QVImageRef* outImage) {
+  const ReleaseAtEnd release{room_};
   data_->params.half_size = halfSize ? 1 : 0;
   if (int err = Unpack()) return err;
   if (int err = CheckBounds(halfSize)) return err;
@@ -316,6 +329,7 @@ void LumoraRawSession::SceneInfo(QVLumoraSceneInfo* info) const {
 }
 
 int LumoraRawSession::RenderScene(bool halfSize, bool removeHotPixels, QVImageRef* outImage, QVLumoraSceneInfo* info) {
+  const ReleaseAtEnd release{room_};
   SceneInfo(info);
   const libraw_image_sizes_t& s = data_->sizes;
   const int64_t limit = QVImageGetPixelLimit();

@@ -84,8 +84,9 @@ class LumoraRawSession {
  private:
   int OpenPath(const std::string& path, bool anyCamera);
   int AfterOpen(int result, bool anyCamera);
-  // The file's own fields against what the decode will ask (QVLumoraCheckRawFields).
-  int CheckBounds(bool halfSize) const;
+  // The file's own fields against what the decode will ask, its peak reserved in room_ until the
+  // step that needs it ends (QVLumoraRawReservation).
+  int CheckBounds(bool halfSize);
   // The fields that size the decode, with where the sensor data starts.
   QVLumoraRawFields Fields(bool halfSize) const;
   static int Progress(void* session, enum LibRaw_progress stage, int iteration, int expected);
@@ -94,6 +95,8 @@ class LumoraRawSession {
   QVProgressRef progress_ = nullptr;
   bool unpacked_ = false;
   uint64_t fileBytes_ = 0;
+  std::string path_;  // the file's own name, for LibRaw's messages
+  QVLumoraRawReservation room_;
 };
 
 // An image scaled down to fit width x height (kept as it is when it fits or a side is 0).

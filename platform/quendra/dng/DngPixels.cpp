@@ -418,7 +418,8 @@ int RenderMosaic(QVDNGRef dng, bool linear, int32_t depth, bool alpha, int32_t t
     o.gamm[1] = 12.92;
   }
   // The sensor must fit the DNG's bytes and this process before LibRaw allocates for it.
-  if (int err = QVLumoraCheckRawFields(QVLumoraRawFieldsOf(*raw, dng->bytes.size()))) return err;
+  QVLumoraRawReservation room;
+  if (int err = room.Reserve(QVLumoraRawFieldsOf(*raw, dng->bytes.size()))) return err;
   if (int err = LibRawCode(QVLumoraLibRawCall([&] { return api->unpack(raw.get()); }))) return err;
   if (int err = LibRawCode(QVLumoraLibRawCall([&] { return api->process(raw.get()); }))) return err;
   int result = 0;
