@@ -499,13 +499,7 @@ int EditSession(const QStringList& words) {
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   // Catalogued now, its metadata read, unless the catalogue holds it with its record.
   QVExploreKey key;
-  QVExploreBaseItem* held = nullptr;
-  if (catalogue->keyFromPath(path, &key) == 0) catalogue->readCopy(key, QVExploreService::kReadMetadata, &held);
-  auto* known = dynamic_cast<QVExplorePhoto*>(held);
-  const bool catalogued = known && known->hasMetadata();
-  if (held) held->Release();
-  if (!catalogued)
-    if (int err = catalogue->catalogFileSync(path, &key)) return Fail(QStringLiteral("cannot catalogue ") + input, err);
+  if (int err = zelktools::CataloguePhoto(path, &key)) return Fail(QStringLiteral("cannot catalogue ") + input, err);
 
   int status = 0;
   {

@@ -150,15 +150,16 @@ void PrintPhotos(const QList<Photo>& photos, const QString& step, int result, co
   }
 }
 
-// The photo's key and identifier, catalogued first when the catalogue does not hold it.
+// The photo's key and identifier, catalogued first when the catalogue does not hold it (as
+// opening it for editing does), so a command never runs on a photo it cannot store for.
 int FindPhoto(const QString& file, Photo* out) {
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   out->path = QFileInfo(file).absoluteFilePath();
   const QVQtPath path(out->path);
   if (!path.exists()) return 1059;
-  if (catalogue->keyFromPath(path, &out->key) != 0)
-    if (int err = catalogue->catalogFileSync(path, &out->key)) return err;
-  return catalogue->guidForKey(out->key, &out->guid);
+  if (int err = zelktools::CataloguePhoto(path, &out->key)) return err;
+  if (int err = catalogue->guidForKey(out->key, &out->guid)) return err;
+  return out->guid.isEmpty() ? 1016 : 0;
 }
 
 // The preset the preset step applies.

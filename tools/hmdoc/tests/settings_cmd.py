@@ -61,6 +61,22 @@ for name in ("p2.dng", "p3.dng"):
     assert exposure(got[("redo", name)]) == 0.8, got
 print("paste-undo-redo-ok")
 
+# A paste onto photos the catalogue does not hold yet (outside the catalogued folder): each is
+# catalogued first and stores the pasted settings, as the edit session then reads them back.
+outside = os.path.join(work, "outside")
+os.makedirs(outside)
+fresh = [os.path.join(outside, "n%d.dng" % i) for i in (1, 2)]
+for p in fresh:
+    subprocess.run(["/usr/bin/python3", os.path.join(src, "tests/fixtures/dnggen.py"), "cfa", p, "--size", "600x400"],
+                   check=True, stdout=subprocess.DEVNULL)
+got = run("paste", "--from", photos[0], *fresh)
+for p in fresh:
+    assert exposure(got[("do", os.path.basename(p))]) == 0.8, got
+    done = subprocess.run([hmdoc, "edit-session", p, "--print-settings"], env=env, capture_output=True, text=True)
+    assert done.returncode == 0, (p, done.returncode, done.stderr)
+    assert json.loads(done.stdout.splitlines()[-1]).get("ToneEnhancerExposure") == 0.8, done.stdout
+print("paste-uncatalogued-ok")
+
 
 got = run("paste", "--from", photos[0], "--parts", "effects", photos[2])
 assert exposure(got[("do", "p3.dng")]) == 0.8, got  # the develop part pasted before stays
