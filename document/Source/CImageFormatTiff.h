@@ -59,6 +59,8 @@ class CImageFormatTiff : public CImageFormat {
   int ReadThumbnail(CImageDoc* doc);
   int ReadPixels(const Layout& layout, QVImageRef image, int32_t firstPlane, uint32_t flags, QVProgressRef progress);
   int ReadStrips(const Layout& layout, QVImageRef image, uint32_t flags, QVProgressRef progress);
+  // A picture of strips too large to hold whole, read a row at a time in bands.
+  int ReadLines(const Layout& layout, QVImageRef image, uint32_t flags, QVProgressRef progress);
   int ReadTiles(const Layout& layout, QVImageRef image, uint32_t flags, QVProgressRef progress);
   // Samples of `rows` rows as stored (source stride) into the image's layout at (x, y):
   // sub-byte gray widened to 8 bits, CMYK complemented.

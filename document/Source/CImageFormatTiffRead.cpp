@@ -21,6 +21,9 @@ constexpr int kUnsupportedLayout = 1025;
 constexpr int kNoDocument = 1026;
 constexpr int kPhotometric = 1052;
 constexpr uint64_t kTiffMaxBuffer = 1ull << 31;  // the largest working buffer taken from sizes in a file
+// A strip larger than this is read a row at a time into bands of this size, never whole: a strip
+// may hold the whole picture.
+constexpr uint64_t kTiffBandBytes = uint64_t(16) << 20;
 
 constexpr int32_t kTiffGray = 1, kTiffRGB = 2, kCMYK = 3;
 
@@ -326,6 +329,7 @@ int CImageFormatTiff::ReadStrips(const Layout& layout, QVImageRef image, uint32_
   if (stripSize <= 0 || lineSize <= 0 || static_cast<uint64_t>(lineSize) < needed ||
       static_cast<uint64_t>(stripSize) > kTiffMaxBuffer || strips == 0)
     return Logged(kFailed);
+  if (static_cast<uint64_t>(stripSize) > kTiffBandBytes) return ReadLines(layout, image, flags, progress);
   std::vector<uint8_t> buffer;
   try {
     buffer.resize(static_cast<size_t>(stripSize));
@@ -360,6 +364,43 @@ int CImageFormatTiff::ReadStrips(const Layout& layout, QVImageRef image, uint32_
       if (!separate) break;
     }
     result = ProgressStep(progress, static_cast<int32_t>(strip + 1));
+  }
+  return EndStage(progress, result);
+}
+
+int CImageFormatTiff::ReadLines(const Layout& layout, QVImageRef image, uint32_t flags, QVProgressRef progress) {
+  const TiffLibrary& lib = *fLibrary;
+  const tmsize_t lineSize = lib.TIFFScanlineSize(fTiff);
+  const bool separate = layout.planar == PLANARCONFIG_SEPARATE;
+  // Bands of rows of at most kTiffBandBytes (one row at least) each go to the image in turn.
+  const uint32_t bandRows = static_cast<uint32_t>(
+      std::clamp<uint64_t>(kTiffBandBytes / static_cast<uint64_t>(lineSize), 1, layout.height));
+  std::vector<uint8_t> band;
+  try {
+    band.resize(static_cast<size_t>(lineSize) * bandRows);
+  } catch (const std::bad_alloc&) {
+    return Logged(kNoMemory);
+  }
+  const int32_t lastPlane = QVImageGetNumPlanes(image) - 1;
+  const int32_t planes = separate ? std::min<int32_t>(layout.samples, lastPlane + 1) : 1;
+  if (progress)
+    QVProgressDoProgressBeginStage(progress, 0, nullptr, static_cast<int32_t>(uint64_t{layout.height} * planes));
+  int result = 0;
+  for (int32_t plane = 0; plane < planes && result == 0; ++plane) {
+    for (uint32_t y = 0; y < layout.height && result == 0;) {
+      const uint32_t rows = std::min(bandRows, layout.height - y);
+      for (uint32_t r = 0; r < rows && result == 0; ++r)
+        if (lib.TIFFReadScanline(fTiff, band.data() + static_cast<size_t>(r) * static_cast<size_t>(lineSize), y + r,
+                                 static_cast<uint16_t>(separate ? plane : 0)) < 0)
+          result = Logged(kFailed);
+      if (result != 0) break;
+      const _QVRect rect{0, static_cast<int32_t>(y), static_cast<int32_t>(layout.width), static_cast<int32_t>(rows)};
+      const int32_t lo = separate ? plane : 0;
+      const int32_t hi = separate ? plane : std::min<int32_t>(layout.samples - 1, lastPlane);
+      result = WriteRows(layout, image, band.data(), static_cast<size_t>(lineSize), rect, lo, hi, flags);
+      y += rows;
+      if (result == 0) result = ProgressStep(progress, static_cast<int32_t>(uint64_t{layout.height} * plane + y));
+    }
   }
   return EndStage(progress, result);
 }

@@ -113,6 +113,24 @@ TEST_F(TiffCodec, CmykSamplesAreHeldAsInksAndWrittenBackUnchangedByStripsRowsAnd
   }
 }
 
+// A strip may hold the whole picture (one strip of 4200 rows, 53 MB of samples, or one a plane):
+// it is read a row at a time in bands, and every layout gives the same samples as the file holds.
+TEST_F(TiffCodec, StripsTooLargeToHoldWholeReadAsTheSamplesOfEveryOtherLayout) {
+  const std::string base = Path("large.tif");
+  Shell("convert -size 4200x4200 radial-gradient:red-blue -depth 8 '" + base + "'");
+  const Bytes file = Magick(base, "rgb", 8);
+  ASSERT_EQ(file.size(), 4200u * 4200u * 3u);
+  for (const char* layout : {"-r 4200 -c zip", "-r 4200 -c zip -p separate", "-r 4200 -c none", "-r 64 -c zip"}) {
+    const std::string variant = Path("variant.tif");
+    ASSERT_EQ(Shell(std::string("tiffcp ") + layout + " '" + base + "' '" + variant + "'"), 0);
+    QVRef<CImageDoc> doc;
+    ASSERT_EQ(codectest::ReadFile<CImageFormatTiff>(variant, &doc), 0) << layout;
+    const Bytes held = LayerSamples(doc.get());
+    ASSERT_EQ(held.size(), file.size()) << layout;
+    EXPECT_TRUE(held == file) << layout;
+  }
+}
+
 TEST_F(TiffCodec, TransparencyComesFromTheExtraSampleOrTheOptionAndMetaDataOnlyHasNoLayer) {
   const std::string base = MakeBase();
   const std::string rgba = Path("rgba.tif");
