@@ -145,37 +145,41 @@ QVSalvageSource::QVSalvageSource(const QString& path) {
   // open of it would wait for a writer for ever.
   if (!QVCatalogConnection::isFileOrMissing(path)) return;
   QVSqlitePrepareProcess();
-  QByteArray name = QFile::encodeName(path);
+  const QByteArray name = QFile::encodeName(path);
+  // SQLite reads the file first, through no descriptor of ours (closing one would end the locks
+  // SQLite holds on the file for this process); only a file it takes for no database at all is
+  // read by us, for its pages.
+  if (sqlite3_open_v2(name.constData(), &fDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    SourceConfigure(fDb);
+    sqlite3_stmt* probe = nullptr;
+    int rc = sqlite3_prepare_v2(fDb, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    if ((rc & 0xff) != SQLITE_NOTADB) return;
+    QVCatalogConnection::exec(fDb, "ROLLBACK;");
+  }
+  sqlite3_close(fDb);
+  fDb = nullptr;
   const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat info {};
-  unsigned char header[100] = {};
-  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  const bool whole = regular && ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header) &&
-                     std::memcmp(header, kSourceMagic, 16) == 0;
-  uint32_t pageSize = SourceBigEndian(header + 16, 2);
-  if (pageSize == 1) pageSize = 65536;
-  const bool headerHolds = whole && pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
-  if (regular && !headerHolds && info.st_size >= 1024) {
-    const qint64 size = info.st_size;
+  const qint64 size = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
+  if (size >= 1024) {
     fPageSize = guessPageSize(size, [fd, size](qint64 at, int bytes, unsigned char* out) {
       return at + bytes <= size && ::pread(fd, out, size_t(bytes), at) == bytes;
     });
-    if (fPageSize > 0) {
-      const QByteArray mended = name + ".mended-" + QByteArray::number(::getpid());
-      ::unlink(mended.constData());
-      if (SourceWriteMended(fd, size, fPageSize, mended)) {
-        fMended = QFile::decodeName(mended);
-        name = mended;
-        QVLogUTF8("The damaged store's header is lost; it is read with pages of %d bytes\n", fPageSize);
-      } else {
-        fPageSize = 0;
-      }
-    }
+    const QByteArray mended = name + ".mended-" + QByteArray::number(::getpid());
+    ::unlink(mended.constData());
+    if (fPageSize > 0 && SourceWriteMended(fd, size, fPageSize, mended))
+      fMended = QFile::decodeName(mended);
+    else
+      fPageSize = 0;
   }
   ::close(fd);
-  if (!regular) return;
-  if (sqlite3_open_v2(name.constData(), &fDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+  if (fMended.isEmpty()) return;
+  QVLogUTF8("The damaged store's header is lost; it is read with pages of %d bytes\n", fPageSize);
+  if (sqlite3_open_v2(QFile::encodeName(fMended).constData(), &fDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
+                      nullptr) != SQLITE_OK) {
     sqlite3_close(fDb);
     fDb = nullptr;
     return;
