@@ -4,7 +4,7 @@
 # the first and Ctrl+clicks on the next three select four, the options bar's compare button shows
 # them side by side ("compare: layout 4 columns 2"), each layer climbing to at least its embedded
 # quality; with "Lock Pan & Zoom" on, the wheel over the most-selected layer zooms every layer past
-# its own fit to one zoom relative to its fit (the grey photo at half the others' magnification);
+# its own fit by the same step added to its own zoom (four clicks: 0.05 each);
 # a drag pans them all and keeps the zoom; Escape returns to the grid. The screens are kept in <build>/screenshots/browse_compare/.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -95,7 +95,7 @@ shot 03_compare4
 grep -F "compare: layer" "$T/trace" | tail -n 4
 
 # The wheel over the most-selected layer (red, the last one selected): every layer past its own
-# fit, at one zoom relative to it (the grey photo at its 6000 pixels too).
+# fit by the wheel's fixed step added to its own zoom (the grey photo at its 6000 pixels too).
 fits=""
 for i in 0 1 2 3; do fits="$fits $(layer_mag $i)"; done
 fit=$(layer_mag 3)
@@ -110,9 +110,9 @@ i=0
 for f in $fits; do
   mi=$(layer_mag $i)
   awk -v m="$mi" -v f="$f" 'BEGIN { exit !(m > f) }' || fail "the wheel did not zoom layer $i past its fit ($f -> $mi)"
-  # The magnifications are traced to three decimals: the zooms agree within their rounding.
-  awk -v m="$mi" -v f="$f" -v m0="$m0" -v f0="$fit" 'BEGIN { d = m / f - m0 / f0; exit !(d < 0.02 && d > -0.02) }' ||
-    fail "layer $i at $mi of its fit $f, the most-selected at $m0 of $fit"
+  # Four steps of 0.05 on its own zoom; the magnifications are traced to three decimals.
+  awk -v m="$mi" -v f="$f" 'BEGIN { d = m - (f + 0.2); exit !(d < 0.011 && d > -0.011) }' ||
+    fail "layer $i at $mi after four wheel steps from its fit $f (wanted $f + 0.2)"
   i=$((i + 1))
 done
 shot 04_wheel_zoomed

@@ -215,8 +215,9 @@ TEST(CompareViewZoom, TheWheelsBoundsAndADeltaOfOne) {
   HMSettings::sharedInstance()->setScrollingControlsOption(kHMScrollingNone);
 }
 
-// Linked photos of different sizes fit at different magnifications; every linked zoom keeps them at
-// one zoom relative to their fits (the same part of each shows, and a locked drag moves each alike).
+// Linked photos of different sizes fit at different magnifications; the zoom commands and a drag
+// keep them at one zoom relative to their fits (the same part of each shows, and a locked drag moves
+// each alike), while the wheel adds its fixed step to each photo's own zoom.
 TEST(CompareViewZoom, LinkedZoomKeepsPhotosOfDifferentSizesAtOneRelativeZoom) {
   HMSettings::sharedInstance()->setScrollingControlsOption(kHMScrollingPreviewZoom);
   struct Case {
@@ -234,6 +235,15 @@ TEST(CompareViewZoom, LinkedZoomKeepsPhotosOfDifferentSizesAtOneRelativeZoom) {
   for (const Case& c : cases) {
     std::vector<int> photos;
     for (size_t i = 1; i <= c.sizes.size(); ++i) photos.push_back(int(i));
+    // Each photo at its own fit plus step (within its min(fit, 0.25) ... 4).
+    auto expectStepped = [&](Rig& rig, float step, const char* what) {
+      for (size_t i = 0; i < c.sizes.size(); ++i) {
+        BRCompareViewLayer* layer = rig.layer(int(i));
+        const float own = rig.controller->calcFitMagForLayer(layer);
+        EXPECT_NEAR(rig.controller->screenMagForLayer(layer), std::clamp(own + step, std::min(own, 0.25f), 4.0f), 1e-4)
+            << what << ": photo " << c.sizes[i].width() << "x" << c.sizes[i].height() << " of case most " << c.most;
+      }
+    };
     // Each photo at zoom times its own fit (within 0.01 ... 4).
     auto expectOneZoom = [&](Rig& rig, float zoom, const char* what) {
       for (size_t i = 0; i < c.sizes.size(); ++i) {
@@ -252,9 +262,9 @@ TEST(CompareViewZoom, LinkedZoomKeepsPhotosOfDifferentSizesAtOneRelativeZoom) {
       auto zoom = [&] { return rig.controller->screenMagForLayer(most) / fit; };
       for (int i = 0; i < 10; ++i) wheel(*rig.controller.get(), 10);
       EXPECT_NEAR(rig.controller->screenMagForLayer(most), fit + 0.5f, 1e-4);
-      expectOneZoom(rig, (fit + 0.5f) / fit, "ten wheel steps up");
+      expectStepped(rig, 0.5f, "ten wheel steps up");
       for (int i = 0; i < 4; ++i) wheel(*rig.controller.get(), -10);
-      expectOneZoom(rig, (fit + 0.3f) / fit, "four back");
+      expectStepped(rig, 0.3f, "four back");
       rig.controller->zoomInSelectedLayer(false);
       EXPECT_GT(zoom(), (fit + 0.3f) / fit);
       expectOneZoom(rig, zoom(), "a zoom-in command");
@@ -276,15 +286,12 @@ TEST(CompareViewZoom, LinkedZoomKeepsPhotosOfDifferentSizesAtOneRelativeZoom) {
         EXPECT_NEAR(d.x(), moved.x(), 0.01 * std::fabs(moved.x())) << "a drag: photo " << i;
         EXPECT_NEAR(d.y(), moved.y(), 0.01 * std::fabs(moved.y())) << "a drag: photo " << i;
       }
-      // Down to the floor: the most-selected photo stops at min(fit, 0.25), the others as far
-      // relative to their fits, none below its own min(fit, 0.25).
+      // Down to the floor: each photo stops at its own min(fit, 0.25).
       for (int i = 0; i < 200; ++i) wheel(*rig.controller.get(), -10);
-      const float floorZoom = std::min(fit, 0.25f) / fit;
       for (size_t i = 0; i < c.sizes.size(); ++i) {
         BRCompareViewLayer* layer = rig.layer(int(i));
         const float own = rig.controller->calcFitMagForLayer(layer);
-        EXPECT_NEAR(rig.controller->screenMagForLayer(layer), std::max(own * floorZoom, std::min(own, 0.25f)), 1e-4)
-            << i;
+        EXPECT_NEAR(rig.controller->screenMagForLayer(layer), std::min(own, 0.25f), 1e-4) << i;
       }
     }
     {

@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QAbstractSlider>
 #include <QMouseEvent>
+#include <QRect>
 #include <QTimer>
 
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include "BRGridController.h"
 #include "HMCursorChanger.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVConfig.h"
 #include "QVCoreView.h"
@@ -188,6 +191,8 @@ void BRCompareController::activate() {
   }
   if (fFilmstrip) fFilmstrip->setSelectionChangePolicy([this](int n) { return canChangeSelection(n); });
   if (fViewController) fViewController->activate();
+  if (ZarvoSmallBigSliderWidget* slider = zoomSlider())
+    fZoomSliderConnection = connect(slider, &QAbstractSlider::valueChanged, this, &BRCompareController::onZoomSliderMoved);
   QTimer::singleShot(0, this, [this] {
     if (fActive) selectionChange();
   });
@@ -196,6 +201,8 @@ void BRCompareController::activate() {
 void BRCompareController::deactivate() {
   if (!fActive) return;
   fActive = false;
+  disconnect(fZoomSliderConnection);
+  fZoomSliderConnection = {};
   fDispatchTimer.stop();
   fReloadTimer.stop();
   fCoalescer.setEnabled(false);
@@ -366,9 +373,14 @@ int BRCompareController::pendingReleaseCount() {
 
 // ---- zoom ----
 
-void BRCompareController::updateZoomSliderByMag(float mag) {
+ZarvoSmallBigSliderWidget* BRCompareController::zoomSlider() const {
+  // The bar's zoom slider the compare page shows (the grid's size slider is hidden meanwhile).
   KTZHost* host = fBrowse ? fBrowse->host() : nullptr;
-  ZarvoSmallBigSliderWidget* slider = host ? host->smallBigSliderWidget() : nullptr;
+  return host ? host->smoothZoomSliderWidget() : nullptr;
+}
+
+void BRCompareController::updateZoomSliderByMag(float mag) {
+  ZarvoSmallBigSliderWidget* slider = zoomSlider();
   if (!slider || !fViewController) return;
   if (!fActive) return;
   const QSignalBlocker block(slider);
@@ -376,6 +388,23 @@ void BRCompareController::updateZoomSliderByMag(float mag) {
   if (slider->minimum() != minimum || slider->maximum() != 400) slider->setRange(minimum, 400);
   slider->setInvertedAppearance(false);
   slider->setValue(int(mag * 100));
+  if (HMUtils::startupTraceEnabled()) {
+    const QRect box(slider->mapToGlobal(QPoint(0, 0)), slider->size());
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("compare: zoom slider %1 %2 %3 %4 value %5 range %6 %7")
+                                             .arg(box.x())
+                                             .arg(box.y())
+                                             .arg(box.width())
+                                             .arg(box.height())
+                                             .arg(slider->value())
+                                             .arg(slider->minimum())
+                                             .arg(slider->maximum()));
+  }
+}
+
+void BRCompareController::onZoomSliderMoved(int value) {
+  if (!fActive || !fViewController) return;
+  // The magnification in percent, on the linked photos (the most-selected one alone with the lock off).
+  zoomMag(float(value) / 100.0f, false);
 }
 
 void BRCompareController::zoomSelected(void (BRCompareViewController::*zoom)(bool), bool animate) {

@@ -36,6 +36,7 @@ class QMouseEvent;
 class QVConfig;
 class QVCoreView;
 class QVCoreViewDataProvider;
+class ZarvoSmallBigSliderWidget;
 class QVPreviewSvc;
 class QVPreviewSvcRunnable;
 class ZarvoButton;
@@ -199,6 +200,9 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   void construct(QVCoreView* view, ZarvoCheckBox* lockPanZoom = nullptr, ZarvoButton* matchAll = nullptr,
                  bool controlsGiven = false);
   void updateZoomSliderByMag(float mag);
+  // The bar's zoom slider of the compare page (null without a host), and its move.
+  ZarvoSmallBigSliderWidget* zoomSlider() const;
+  void onZoomSliderMoved(int value);
   // A zoom of the view controller's on the most-selected layer (all while linked), the slider after.
   void zoomSelected(void (BRCompareViewController::*zoom)(bool), bool animate);
   // A finished render or build, on a service or load thread: stored under the items lock and
@@ -221,6 +225,7 @@ class BRCompareController : public QObject, public IPreviewSvcListener, public I
   QPointer<QVCoreView> fView;
   QVPreviewSvc* fPreviewSvc = nullptr;
   bool fActive = false;
+  QMetaObject::Connection fZoomSliderConnection;  // the bar's zoom slider, while active
   std::atomic<int32_t> fLoadSerial{0};
   BRCompareViewLoadCmd* fLoadCmd = nullptr;
   QTimer fReloadTimer;

@@ -470,18 +470,14 @@ bool BRCompareViewController::wheelEvent(QWheelEvent* event) {
   if (event->phase() != Qt::NoScrollPhase && event->phase() != Qt::ScrollUpdate) return true;
   BRCompareViewLayer* most = mostSelectedLayer();
   if (!most) return true;
-  // A wheel without pixel deltas steps by its angle.
+  // A wheel without pixel deltas (a mouse's) steps by its angle: up zooms in.
   const int pixel = event->pixelDelta().isNull() ? event->angleDelta().y() : event->pixelDelta().y();
   const float step = pixel > 1 ? kWheelStep : (pixel == 1 ? 0.0f : -kWheelStep);
-  // The step is the most-selected photo's; linked photos take its zoom relative to their fits (the
-  // same part of each photo shows, whatever their sizes), each within its own bounds.
-  auto floorOf = [this](const BRCompareViewLayer* layer) {
-    return std::min(layer->dataProvider() ? calcFitMagForLayer(layer) : 1.0f, 0.25f);
-  };
-  const float target = std::clamp(screenMagForLayer(most) + step, floorOf(most), kMaxMag);
+  // Each photo linked to the most-selected one (it alone with the lock off) takes the same step
+  // added to its own zoom, within its own bounds.
   for (BRCompareViewLayer* layer : getCompareLayers(event->modifiers())) {
     const float fit = layer->dataProvider() ? calcFitMagForLayer(layer) : 1.0f;
-    const float next = std::clamp(linkedMag(layer, most, target), floorOf(layer), kMaxMag);
+    const float next = std::clamp(screenMagForLayer(layer) + step, std::min(fit, 0.25f), kMaxMag);
     zoomToMagUpdate(layer, std::fabs(next - fit) < 1e-6f ? 0.0f : next, false);
   }
   setNeedsDisplay(false);
