@@ -51,6 +51,8 @@ class KTZPresetBrowser {
   // Forgets the preset under the pointer as if the pointer had left the browser; the listener
   // hears of it only when tell is true.
   virtual void endHoverPreview(bool tell) { (void)tell; }
+  // Lists the store's presets again (a preset saved or taken away): how many it lists.
+  virtual int reloadPresets() { return 0; }
   // The id of the preset the user selected in the browser (empty: none).
   virtual QString selectedPreset() const { return QString(); }
   // Deletes the selected preset from the preset service (nothing without a selection).

@@ -22,6 +22,7 @@
 #include "PCPlugin.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "KTZPresetBrowser.h"
 #include "QVNDPresetWrapper.h"
 #include "QVPhotoLocation.h"
 #include "ZarvoMessageBox.h"
@@ -60,6 +61,7 @@ class ModuleHost : public editdocstest::TaskHost {
   void exitPlugin(KTZExitMode mode) override { exits << int(mode); }
   KTZDoc* targetDoc() override { return HMDocMgr::sharedInstance()->current(); }
   KTZFilmstrip* filmstrip() override { return strip; }
+  KTZPresetBrowser* presetBrowser() override { return presets; }
   void setSecondaryWindowVisibilityChangedCB(std::function<void(bool)> callback) override {
     secondaryCB = std::move(callback);
   }
@@ -78,6 +80,7 @@ class ModuleHost : public editdocstest::TaskHost {
   QVCoreViewControllerNav nav;
   QList<int> exits;
   KTZFilmstrip* strip = nullptr;  // none unless a test gives one (borrowed)
+  KTZPresetBrowser* presets = nullptr;  // none unless a test gives one (borrowed)
   bool clipping = false;
   bool secondaryVisible = false;
   std::function<void(bool)> secondaryCB;

@@ -25,6 +25,8 @@ void ZarvoPresetBrowserFacade::setListener(IQVPresetBrowserListener* listener) {
   if (fBrowser) fBrowser->setListener(listener);
 }
 
+int ZarvoPresetBrowserFacade::reloadPresets() { return fBrowser ? fBrowser->reloadPresets() : 0; }
+
 void ZarvoPresetBrowserFacade::setNoticeText(const QString& text) {
   if (fBrowser) fBrowser->setNoticeText(text);
 }

@@ -33,6 +33,7 @@ class ZarvoPresetBrowserFacade : public KTZPresetBrowser {
   int quickViewMode() const override;
   bool showQuickView(const std::function<void(int)>& finished) override;
   void endHoverPreview(bool tell) override;
+  int reloadPresets() override;
   QString selectedPreset() const override;
   void deleteSelectedPreset() override;
   void renameSelectedPreset() override;

@@ -1,6 +1,7 @@
 // The edit controller's Create Preset: the open photo's settings, the parts chosen, kept as a new
 // preset of the preset store in one undoable step; the preset then applies like any stored one.
-// The form asks a name with a visible character and a part before OK.
+// The form asks a name with a visible character and a part before OK. The preset browser lists the
+// store again at the save, its undo and its redo, a hover on it ended first.
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
@@ -39,6 +40,21 @@ QList<std::pair<QString, QString>> StoredPresets() {
   return out;
 }
 
+// A preset browser that counts what it is asked.
+class CountingPresets : public KTZPresetBrowser {
+ public:
+  void setColorProfileName(const QString&) override {}
+  QString colorProfileName() const override { return QString(); }
+  bool enterPresetCategory(int, const QVExploreKey&) override { return false; }
+  QVExploreKey currentCategory() const override { return QVExploreKey(); }
+  int reloadPresets() override {
+    ++reloads;
+    return int(StoredPresets().size());
+  }
+  void endHoverPreview(bool) override { ++hoverEnds; }
+  int reloads = 0, hoverEnds = 0;
+};
+
 class SavePreset : public ModuleTest {};
 
 TEST_F(SavePreset, TheSettingsKeptAsAPresetApplyAgainAndUndoTakesThePresetAway) {
@@ -52,6 +68,8 @@ TEST_F(SavePreset, TheSettingsKeptAsAPresetApplyAgainAndUndoTakesThePresetAway) 
   ASSERT_NE(doc, nullptr);
   PresetTone(doc)->setParamFloat(CFSTR("ToneEnhancerContrast"), 0.5f);
   KTZUndoStack* history = controller->undoStack();
+  CountingPresets browser;
+  host->presets = &browser;
   // Cancelled, or without a name or a part: nothing kept.
   const struct {
     bool ok;
@@ -79,6 +97,7 @@ TEST_F(SavePreset, TheSettingsKeptAsAPresetApplyAgainAndUndoTakesThePresetAway) 
   controller->savePhotoSettingsAsPreset();
   EXPECT_NE(offered & kQVSettingsDevelop, 0) << "the parts the layer holds are offered";
   EXPECT_EQ(history->undoText(), QStringLiteral("Save Preset 'Punch'"));
+  EXPECT_EQ(browser.reloads, 1) << "the browser lists the new preset at once";
   const auto stored = StoredPresets();
   ASSERT_EQ(stored.size(), 1);
   EXPECT_EQ(stored[0].first, QStringLiteral("Punch"));
@@ -91,9 +110,13 @@ TEST_F(SavePreset, TheSettingsKeptAsAPresetApplyAgainAndUndoTakesThePresetAway) 
   // Undo takes the preset away, redo keeps it again under the same id.
   history->undo();
   EXPECT_TRUE(StoredPresets().isEmpty());
+  EXPECT_EQ(browser.reloads, 2) << "the undone preset's cell goes at once";
+  EXPECT_GE(browser.hoverEnds, 2);
   history->redo();
   EXPECT_EQ(StoredPresets(), stored);
+  EXPECT_EQ(browser.reloads, 3);
   module->deactivate(run, kKTZExitModeCancel);
+  host->presets = nullptr;
 }
 
 TEST_F(SavePreset, TheFormWaitsForANameAndAPart) {

@@ -37,10 +37,12 @@ void QVNDUndoCmdSaveSettings::redo() {
   preset->setCreationDate(QDateTime::currentDateTimeUtc());
   fResult = service->savePreset(preset.get(), true, fText);
   PC_LOG_FAILURE(fResult);
+  if (fResult == 0 && fStoreChanged) fStoreChanged();
 }
 
 void QVNDUndoCmdSaveSettings::undo() {
   QVNDService* service = QVNDService::sharedInstance();
   fResult = service ? service->deletePreset(fPresetID, false, fCategory) : 1063;
   PC_LOG_FAILURE(fResult);
+  if (fResult == 0 && fStoreChanged) fStoreChanged();
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUndoCommand>
 
+#include <functional>
+
 class QVNDUndoCmdSaveSettings : public QUndoCommand {
  public:
   // The preset's name, the modules it is for, its category's uuid, its settings archive and a
@@ -21,10 +23,13 @@ class QVNDUndoCmdSaveSettings : public QUndoCommand {
   const QString& presetID() const { return fPresetID; }
   // The settings service's answer to the last redo or undo.
   int result() const { return fResult; }
+  // Called after each redo and undo that changed the store (the preset browser lists it again).
+  void setStoreChanged(std::function<void()> changed) { fStoreChanged = std::move(changed); }
 
  private:
   QString fName, fCategory, fText, fPresetID;
   QStringList fPluginIDs;
   QByteArray fSettings;
   int fResult = 0;
+  std::function<void()> fStoreChanged;
 };

@@ -68,6 +68,14 @@ void PCController::savePhotoSettingsAsPreset() {
     }
   }
   auto* command = new QVNDUndoCmdSaveSettings(answer.name.trimmed(), {pluginID}, kCategory, bytes, QString());
+  // The preset's cell comes with the save and goes with its undo; a hover on the cell ends first.
+  // The history is the module's, which lives as long as this controller.
+  command->setStoreChanged([this] {
+    if (KTZPresetBrowser* presets = fHost ? fHost->presetBrowser() : nullptr) {
+      presets->endHoverPreview(true);
+      presets->reloadPresets();
+    }
+  });
   history->pushCommand(command);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + history->text(history->index() - 1));
