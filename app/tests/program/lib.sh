@@ -171,6 +171,34 @@ slideshow_fresh() {
 }
 shot() { import -window root "$SHOTS/$1.png" || fail "no screenshot $1"; echo "$SHOTS/$1.png"; }
 
+# catalogued_photos NAME COUNT WxH: browse_fresh with COUNT photos of one colour each in a
+# catalogued Pictures (coloured_photos), sorted by name, and SHOTS=<screenshots>/NAME emptied.
+catalogued_photos() {
+  browse_fresh
+  SHOTS=$SCREENSHOTS/$1
+  rm -rf "$SHOTS"
+  mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+  coloured_photos "$P0" "$2" "$3"
+  catalogue_tool
+  "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+  "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+}
+
+# settle TEXT: waits until a second passes with no new line holding TEXT (an animated zoom writes
+# one per step; a loaded machine may deliver the last wheel steps late), at most 20 s.
+settle() {
+  st_deadline=$(($(now_ms) + 20000))
+  st_count=$(count_lines "$1")
+  st_since=$(now_ms)
+  while [ $(($(now_ms) - st_since)) -lt 1000 ]; do
+    kill -0 "$P" 2>/dev/null || fail "the program ended"
+    [ "$(now_ms)" -lt "$st_deadline" ] || fail "\"$1\" lines did not settle"
+    sleep 0.05
+    st_now=$(count_lines "$1")
+    if [ "$st_now" != "$st_count" ]; then st_count=$st_now; st_since=$(now_ms); fi
+  done
+}
+
 # catalogue_tool: sets QC to the catalogue tool built beside the program (or the one $QVCATALOG names).
 catalogue_tool() {
   QC=${QVCATALOG:-$(dirname "$VINTREL")/../tools/qvcatalog/qvcatalog}

@@ -45,20 +45,6 @@ xdotool windowactivate --sync "$win" 2>/dev/null
 wait_trace "browse: view-mode button 3 " 30
 shot 01_grid
 
-# settle TEXT: waits until a second passes with no new line holding TEXT (an animated zoom writes
-# one per step; a loaded machine may deliver the last wheel steps late), at most 20 s.
-settle() {
-  st_deadline=$(($(now_ms) + 20000))
-  st_count=$(count_lines "$1")
-  st_since=$(now_ms)
-  while [ $(($(now_ms) - st_since)) -lt 1000 ]; do
-    kill -0 "$P" 2>/dev/null || fail "the program ended"
-    [ "$(now_ms)" -lt "$st_deadline" ] || fail "\"$1\" lines did not settle"
-    sleep 0.05
-    st_now=$(count_lines "$1")
-    if [ "$st_now" != "$st_count" ]; then st_count=$st_now; st_since=$(now_ms); fi
-  done
-}
 
 # Four photos selected: a click, then Ctrl+clicks.
 i=0

@@ -17,19 +17,6 @@ mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 layer_line() { grep -F "compare: layer $1 " "$T/trace" | tail -n 1; }
 layer_mag() { layer_line "$1" | awk '{ for (i = 1; i <= NF; i++) if ($i == "mag") print $(i + 1) }'; }
 layer_quality() { layer_line "$1" | awk '{ for (i = 1; i <= NF; i++) if ($i == "quality") print $(i + 1) }'; }
-# settle TEXT: until a second passes with no new line holding TEXT (at most 20 s).
-settle() {
-  st_deadline=$(($(now_ms) + 20000))
-  st_count=$(count_lines "$1")
-  st_since=$(now_ms)
-  while [ $(($(now_ms) - st_since)) -lt 1000 ]; do
-    kill -0 "$P" 2>/dev/null || fail "the program ended"
-    [ "$(now_ms)" -lt "$st_deadline" ] || fail "\"$1\" lines did not settle"
-    sleep 0.05
-    st_now=$(count_lines "$1")
-    if [ "$st_now" != "$st_count" ]; then st_count=$st_now; st_since=$(now_ms); fi
-  done
-}
 
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}

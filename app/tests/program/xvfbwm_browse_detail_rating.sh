@@ -6,15 +6,8 @@
 # (the filled stars' light pixels against the empty ones'). The screens are kept in
 # <build>/screenshots/browse_detail_rating/.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SHOTS=$SCREENSHOTS/browse_detail_rating
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-coloured_photos "$P0" 6 1200x800
-catalogue_tool
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+catalogued_photos browse_detail_rating 6 1200x800
 "$QC" set --rating 5 "$P0/p1.jpg" >/dev/null || fail "qvcatalog set"
-"$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
 rating() { "$QC" get "$P0/$1" | sed -n 's/.*"rating":\([0-9]*\).*/\1/p'; }
 # lit SHOT N: the light pixels of the Info tab's star N (its box from the newest controls line).
 lit() {

@@ -5,14 +5,7 @@
 # ("browse: outside commit"); then a photo rewritten on disk (a mv over p5.jpg) has its cell renewed
 # and a new file becomes a cell, each within 3 s. The screens are kept in <build>/screenshots/browse_outside_change/.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SHOTS=$SCREENSHOTS/browse_outside_change
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-coloured_photos "$P0" 6 1200x800
-catalogue_tool
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-"$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+catalogued_photos browse_outside_change 6 1200x800
 
 # gold SHOT NAME: the gold (rated) pixels in the lower third of NAME's cell, the newest traced.
 gold() {

@@ -6,14 +6,7 @@
 # "secondary: geometry" as the window manager moves or grows it) is the one the X server maps
 # (xwininfo), within 2 pixels. The screens are kept in <build>/screenshots/browse_second_window/.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SHOTS=$SCREENSHOTS/browse_second_window
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-coloured_photos "$P0" 6 1200x800
-catalogue_tool
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-"$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+catalogued_photos browse_second_window 6 1200x800
 
 # traced: the newest frame the trace gives the second window (X Y W H).
 traced() {
