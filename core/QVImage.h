@@ -209,6 +209,10 @@ QV_EXPORT void QVImageSetCacheMemAbsolute(double bytes);
    users of large image memory (compositors, decoders) size their working memory by. */
 QV_EXPORT int64_t QVImageGetCacheMem(void);
 QV_EXPORT int64_t QVImageGetCacheMemUsed(void);
+/* What the paged images' store may still take on its disk (half its volume's free space): pixels
+   past the budget and past this cannot be held. 0 without a store, -1 when the volume does not
+   tell. */
+QV_EXPORT int64_t QVImageGetScratchStoreRoom(void);
 QV_EXPORT void QVImageSetCacheFolderPath(CFURLRef folder);
 QV_EXPORT void QVImageSetTileStoreType(int32_t type);
 QV_EXPORT int32_t QVImageGetDumpPurgeInfo(void);

@@ -2,9 +2,14 @@
 // store, listeners, the marker file and the dumps.
 #include "CImageRecMgr.h"
 
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "CBaseStreamFile.h"
 #include "CImageRecFile.h"
@@ -19,14 +24,42 @@ CImageRecMgr& CImageRecMgr::GetSharedInstance() {
   return *manager;
 }
 
+namespace {
+// A budget within the address space the process may map (RLIMIT_AS, as ulimit -v sets it): at
+// most a quarter of it, the rest left to the program, its libraries and its other buffers.
+int64_t WithinAddressSpace(int64_t bytes) {
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return bytes;
+  const int64_t quarter = limit.rlim_cur / 4 > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(limit.rlim_cur / 4);
+  return std::min(bytes, quarter);
+}
+}  // namespace
+
 CImageRecMgr::CImageRecMgr()
-    : fMutex(QVMutexCreate()), fPhysicalMem(QVProcessGetPhysicalMem()), fCacheMem(fPhysicalMem / 2) {}
+    : fMutex(QVMutexCreate()), fPhysicalMem(QVProcessGetPhysicalMem()), fCacheMem(WithinAddressSpace(fPhysicalMem / 2)) {}
 
 void CImageRecMgr::SetCacheMemPercent(double percent) {
-  fCacheMem.store(static_cast<int64_t>(percent / 100.0 * static_cast<double>(fPhysicalMem)));
+  fCacheMem.store(WithinAddressSpace(static_cast<int64_t>(percent / 100.0 * static_cast<double>(fPhysicalMem))));
 }
 
-void CImageRecMgr::SetCacheMemAbsolute(int64_t bytes) { fCacheMem.store(bytes); }
+void CImageRecMgr::SetCacheMemAbsolute(int64_t bytes) { fCacheMem.store(WithinAddressSpace(bytes)); }
+
+int64_t CImageRecMgr::GetStoreRoom() {
+  CTileStoreFile* store = GetStore();
+  if (!store) return 0;
+  // The folder is made with the first tile written: until then its nearest folder that exists
+  // tells the volume.
+  std::string folder = store->GetCachePathString();
+  struct statvfs volume {};
+  if (folder.empty()) return -1;
+  while (statvfs(folder.c_str(), &volume) != 0) {
+    const size_t slash = folder.find_last_of('/');
+    if (slash == std::string::npos || folder == "/") return -1;
+    folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
+  }
+  const long double free = static_cast<long double>(volume.f_bavail) * static_cast<long double>(volume.f_frsize);
+  return free / 2 > static_cast<long double>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(free / 2);
+}
 
 CTileStoreFile* CImageRecMgr::GetStore() {
   StMutexLocker lock(fMutex);

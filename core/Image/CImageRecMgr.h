@@ -28,8 +28,9 @@ class CImageRecMgr {
 
   static CImageRecMgr& GetSharedInstance();
 
-  // The budget: a percentage of physical memory (truncated) or a number of bytes. Lowering
-  // it purges at the next tile arrival.
+  // The budget: a percentage of physical memory (truncated) or a number of bytes, at most a
+  // quarter of the address space an ulimit -v leaves the process. Lowering it purges at the next
+  // tile arrival.
   void SetCacheMemPercent(double percent);
   void SetCacheMemAbsolute(int64_t bytes);
   int64_t GetCacheMem() const { return fCacheMem.load(std::memory_order_relaxed); }
@@ -41,6 +42,9 @@ class CImageRecMgr {
   int32_t GetTileStoreType() const { return fStoreType.load(); }
   void SetDumpPurgeInfo(int32_t on) { fDumpPurgeInfo.store(on); }
   int32_t GetDumpPurgeInfo() const { return fDumpPurgeInfo.load(); }
+  // What the store may still take: half the free space of its folder's volume; 0 without a
+  // store, -1 when the volume does not tell.
+  int64_t GetStoreRoom();
   // The store, made at the first call; null with store type 1.
   CTileStoreFile* GetStore();
 

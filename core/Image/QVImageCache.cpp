@@ -27,6 +27,8 @@ int64_t QVImageGetCacheMem(void) { return CImageRecMgr::GetSharedInstance().GetC
 
 int64_t QVImageGetCacheMemUsed(void) { return CImageRecMgr::GetSharedInstance().GetCacheMemUsed(); }
 
+int64_t QVImageGetScratchStoreRoom(void) { return CImageRecMgr::GetSharedInstance().GetStoreRoom(); }
+
 void QVImageSetCacheFolderPath(CFURLRef folder) { CImageRecMgr::GetSharedInstance().SetCacheFolderPath(folder); }
 
 void QVImageSetTileStoreType(int32_t type) { CImageRecMgr::GetSharedInstance().SetTileStoreType(type); }

@@ -7,6 +7,7 @@
 #include "CImageFormat.h"
 #include "CImageLayer.h"
 #include "CImageMask.h"
+#include "DocResultCodes.h"
 #include "ImageDocPhotoSettings.h"
 #include "ImageResources.h"
 #include "MetaData.h"
@@ -309,6 +310,10 @@ int PSDDoc::ReadLayerInfo(QVStreamRef stream, uint64_t length) {
     fDoc->RemoveAllLayers();
     fDoc->fStatus = 1;
   }
+  if (fDoc->fStatus == 2 && !fSkipAllPixels && !fSkipLayerPixels && !fDoc->fSmartPhoto && !LayerPixelsFitTheStore()) {
+    fDoc->RemoveAllLayers();
+    return Logged(kQVResultNotCreated);
+  }
   if (fDoc->fStatus != 2) {
     fDoc->RemoveAllLayers();
   } else if (!fSkipAllPixels && !fSkipLayerPixels && !fDoc->fSmartPhoto) {
@@ -352,6 +357,29 @@ bool PSDDoc::LayersFitTheBudget() const {
   QVLogUTF8("PSD: %d layers hold about %lld MB outside the image budget of %lld MB; the file is read as its "
             "composite\n",
             int(count), static_cast<long long>(held >> 20), static_cast<long long>(budget >> 20));
+  return false;
+}
+
+bool PSDDoc::LayerPixelsFitTheStore() const {
+  // Each channel a plane of its layer's rectangle (a mask's of the mask's), at the file's depth.
+  long double declared = 0;
+  const CFIndex count = CFArrayGetCount(fLayerRecs);
+  for (CFIndex i = 0; i < count; ++i) {
+    const auto* record = static_cast<const PSDLayerRec*>(CFArrayGetValueAtIndex(fLayerRecs, i));
+    const long double sample = (record->fDepth + 7) / 8;
+    const long double area = static_cast<long double>(record->fRect.width) * record->fRect.height;
+    const long double maskArea = static_cast<long double>(record->fMaskRect.width) * record->fMaskRect.height;
+    const CFIndex channels = record->GetChannels() ? CFArrayGetCount(record->GetChannels()) : 0;
+    declared += sample * (area * static_cast<long double>(channels) + maskArea);
+  }
+  const int64_t budget = QVImageGetCacheMem();
+  if (declared <= static_cast<long double>(budget)) return true;
+  const int64_t room = QVImageGetScratchStoreRoom();
+  if (room < 0 || declared <= static_cast<long double>(budget) + static_cast<long double>(room)) return true;
+  QVLogUTF8("PSD: %d layers declare %lld MB of pixels, past the image budget of %lld MB and the %lld MB the "
+            "scratch store can take; refused before reading them\n",
+            int(count), static_cast<long long>(declared / (1 << 20)), static_cast<long long>(budget >> 20),
+            static_cast<long long>(room >> 20));
   return false;
 }
 

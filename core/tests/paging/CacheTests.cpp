@@ -1,12 +1,16 @@
 // Tile cache manager: the purge order by arrival, tiles in use, keep-resident records,
 // the budget setters, the purge log, listeners, and purges whose save fails.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include "StdRegex.h"
 
 #include "PagingTestSupport.h"
+#include "QVImage.h"
 #include "QVLog.h"
 
 namespace {
@@ -141,6 +145,33 @@ TEST(CacheBudget, PercentOfPhysicalMemory) {
   if (physical == 16LL << 30) {
     EXPECT_EQ(manager.GetCacheMem(), 4LL << 30);
   }
+}
+
+// Under an address-space limit (ulimit -v) the budget, asked as a share of memory or in bytes,
+// is at most a quarter of it; the store tells the room its volume has left (its folder not made
+// yet: the nearest folder that is).
+TEST(CacheBudget, AnAddressSpaceLimitHoldsTheBudgetToAQuarterOfIt) {
+  CImageRecMgr& manager = CImageRecMgr::GetSharedInstance();
+  Budget restore(manager.GetCacheMem());
+  EXPECT_GT(QVImageGetScratchStoreRoom(), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlim_t cap = rlim_t(64) << 30;
+    const rlimit limit{cap, cap};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
+    manager.SetCacheMemAbsolute(int64_t(1) << 40);
+    if (manager.GetCacheMem() != int64_t(16) << 30) _exit(1);
+    manager.SetCacheMemAbsolute(int64_t(1) << 30);
+    if (manager.GetCacheMem() != int64_t(1) << 30) _exit(2);  // a smaller budget stands as asked
+    manager.SetCacheMemPercent(100);
+    if (manager.GetCacheMem() > int64_t(16) << 30) _exit(3);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the step that failed";
 }
 
 TEST(CacheLog, ThousandsSeparators) {
