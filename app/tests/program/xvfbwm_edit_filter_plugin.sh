@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager: a filter plug-in's descriptor in the plug-in folder
 # shows in the edit module's Layer > Filters menu under its category; choosing "Invert All" on an
-# open photo runs it through the filter emulator and adds one layer above the photo's own, the new
+# open photo runs it through the filter emulator (descriptors that are links to a device or a FIFO
+# beside it are skipped) and adds one layer above the photo's own, the new
 # target, as one history step named after the filter. The photo's colour (200,60,30) is on the
 # screen before the run, its inverse after it, and Ctrl+Z gives the first colour back. The screens
 # are kept as <build>/screenshots/edit_filter_{before,menu,done,undone}.png.
@@ -20,6 +21,10 @@ wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visibl
 PLUGS=$(find "$ZELK_HOME" -type d -name PhotoshopPlugins | head -n 1)
 [ -n "$PLUGS" ] || fail "no plug-in folder under $ZELK_HOME"
 echo '{"name": "Invert All", "category": "Tests", "runs_in_process": false, "action": "invert"}' >"$PLUGS/invert.qvfilter"
+# Beside it, descriptors that are no regular files: a link to a device that reads for ever and a
+# link to a FIFO that never answers. The menu still opens at once, without them.
+ln -s /dev/zero "$PLUGS/zero.qvfilter" || fail "ln"
+mkfifo "$T/pipe" && ln -s "$T/pipe" "$PLUGS/pipe.qvfilter" || fail "mkfifo"
 # The photo as the view draws it (the middle half of its rectangle).
 wait_trace "view: painted generation" 60
 photo_rect

@@ -3,7 +3,7 @@
 `qvstack dump`, `hmdoc edit-session --preset` and `--hover-preset`. A regular file, a link to one
 and a read-only one read; a FIFO, a link to a device, a folder, a dangling link and a name too
 long for the system are refused at once with the reader's code, never waited on nor read for
-ever.
+ever. An empty raw answers the damaged-file code.
 
 usage: readers_check.py HMDOC QVSTACK"""
 import os
@@ -71,6 +71,15 @@ def main():
                     failures.append(f"{what}: still waiting after 60 s")
                 elif reads != (result.returncode == 0):
                     failures.append(f"{what}: exit {result.returncode} ({(result.stdout + result.stderr).strip()[-300:]!r})")
+        # An empty raw is a damaged file (1083), never a refused access (13), and no message names
+        # a descriptor in place of the file.
+        empty = os.path.join(work, "empty.cr2")
+        open(empty, "wb").close()
+        result = run(qvstack, home, "render", empty, "--out", os.path.join(work, "empty.tif"))
+        if result is None or '"code":1083' not in result.stdout:
+            failures.append(f"qvstack render of an empty raw: {result and result.stdout.strip()!r}")
+        elif "/proc/self/fd" in result.stderr:
+            failures.append(f"qvstack render of an empty raw names a descriptor: {result.stderr.strip()!r}")
     for line in failures:
         print("FAIL " + line)
     print(f"{len(failures)} failures")
