@@ -87,7 +87,6 @@ TABLE_END = '<!-- end of the layer table -->'
 # change that removes the last include of an edge removes its line (the check says so), and a
 # new edge is refused. --upward prints the edges the tree has.
 ALLOWED_UPWARD = {
-    'DataSource -> Documents',  # up, 1
     'Documents -> Conduit',  # sideways, 5
     'Documents -> FirstRun',  # up, 2
     'Documents -> Launch',  # up, 3
@@ -100,15 +99,10 @@ ALLOWED_UPWARD = {
     'Documents -> PlugIn/Process/EditDocs',  # sideways, 4
     'Documents -> PlugIn/Process/Tools',  # up, 1
     'Export -> PlugIn/ExportRun',  # sideways, 1
-    'FileOps -> Documents',  # up, 1
-    'FileOps -> PlugIn/Browse',  # up, 2
-    'FileOps -> PlugIn/BrowseModule',  # up, 1
     'FileOps -> PlugIn/FoldersPane2',  # up, 1
     'FileOps -> PlugIn/Locations',  # up, 1
     'FileOps -> PlugIn/Merge',  # up, 2
-    'FileOps -> PlugIn/Modules',  # up, 1
     'FileOps -> PlugIn/Process/EditDocs',  # up, 1
-    'FileOps -> Presets',  # up, 1
     'Filmstrips -> PlugIn/Browse',  # up, 1
     'Filmstrips -> PlugIn/BrowseModule',  # up, 4
     'Filmstrips -> PlugIn/LightBrowser',  # up, 1
@@ -137,9 +131,9 @@ ALLOWED_UPWARD = {
     'PlugIn/FoldersPane2 -> PlugIn/DevivIzuvara',  # up, 1
     'PlugIn/FoldersPane2 -> PlugIn/Grid',  # sideways, 1
     'PlugIn/FoldersPane2 -> PlugIn/Modules',  # up, 1
-    'PlugIn/Grid -> PlugIn/Browse',  # up, 16
+    'PlugIn/Grid -> PlugIn/Browse',  # up, 17
     'PlugIn/Grid -> PlugIn/BrowseModule',  # up, 4
-    'PlugIn/Grid -> PlugIn/Modules',  # up, 3
+    'PlugIn/Grid -> PlugIn/Modules',  # up, 4
     'PlugIn/LightBrowser -> Launch',  # up, 1
     'PlugIn/LightBrowser -> MainWindow',  # up, 7
     'PlugIn/LightBrowser -> PlugIn/Modules',  # up, 6
@@ -180,11 +174,6 @@ ALLOWED_UPWARD = {
     'Settings -> PlugIn/Process/EditDocs',  # up, 1
     'Settings -> Presets',  # up, 1
     'Share -> MainWindow',  # up, 1
-    'Undo -> Documents',  # up, 4
-    'Utils -> Export',  # up, 1
-    'Utils -> Launch',  # up, 1
-    'Utils -> MainWindow',  # up, 2
-    'Utils -> PlugIn/Locations',  # up, 1
 }
 
 

@@ -118,6 +118,8 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   // 11. The single display; the one window.
   mDisplayMode = kQVPreviewDisplaySingle;
   sInstance = this;
+  // The helpers below the window reach it through these while it exists.
+  HMUtils::setMainWindowHooks({[this] { return hostWindow(); }, [this] { minimizeWindow(); }});
   // The window takes the document manager's open and close steps over from the plain ones; a
   // step someone else installed first (a tool, a test's recorder) stays.
   HMDocMgr* documents = HMDocMgr::sharedInstance();
@@ -274,7 +276,10 @@ void HMMainWindow::ConnectApplication(bool connectThem) {
 HMMainWindow::~HMMainWindow() {
   ConnectApplication(false);
   setBrowseServices(nullptr);
-  if (sInstance == this) sInstance = nullptr;
+  if (sInstance == this) {
+    sInstance = nullptr;
+    HMUtils::setMainWindowHooks({});
+  }
   if (HMDocMgr::sharedInstance()->openedHandler() == this) HMDocMgr::sharedInstance()->setOpenedHandler(nullptr);
   if (HMDocMgr::sharedInstance()->closeHandler() == this) HMDocMgr::sharedInstance()->setCloseHandler(nullptr);
   // The listeners go with the window: no event loop may run after it to delete them later.

@@ -177,6 +177,14 @@ void calculateMaxPreviewSize(_QVSize& standardSize, _QVSize& largeSize);
 // Ends or hides the application once a host's job is complete: 250 ms later the window is
 // minimised ("LeaveOpenAfterConduitCompletes" on, read now) or the application quits.
 void conduitQuitOrHideApp();
+// The main window as the helpers reach it, set by the window while it exists (the helpers lie
+// below it): the parent of their questions and its minimising after a host's hand-back.
+struct MainWindowHooks {
+  std::function<QWidget*()> hostWindow;
+  std::function<void()> minimize;
+};
+void setMainWindowHooks(MainWindowHooks hooks);
+QWidget* mainHostWindow();
 // Shows the first path in the desktop's file manager (org.freedesktop.FileManager1 on the session
 // bus, 5 s), else opens the folder that holds it; nothing for an empty list. User-interface thread.
 void showInFileBrowser(const QList<QVQtPath>& paths);

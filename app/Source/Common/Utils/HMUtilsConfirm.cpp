@@ -4,11 +4,11 @@
 #include <QGuiApplication>
 #include <QPushButton>
 
-#include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVExploreKey.h"
 #include "QVPhotoLocation.h"
+#include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -34,7 +34,7 @@ bool ConfirmResetAll(const char* text) {
 bool HMUtils::useSyncPreviewDataDlg() {
   HMSettings* settings = HMSettings::sharedInstance();
   if (!settings->showSyncPreviewWarning()) return true;
-  QWidget* parent = HMMainWindow::sInstance ? HMMainWindow::sInstance->hostWindow() : nullptr;
+  QWidget* parent = mainHostWindow();
   ZarvoMessageBox box(ConfirmTr("Do you want to use Sync Preview Data?"),
                       ConfirmTr("Your selection contains a Sync Preview for a photo that is not located on this "
                                 "device. Sync Previews have slightly less\t\t\t\t\t\t fidelity than the original photo "

@@ -11,7 +11,6 @@
 #include <QUrl>
 
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVLog.h"
@@ -73,6 +72,20 @@ int HMUtils::QVLogQString(const QString& text) {
   return 0;
 }
 
+namespace {
+HMUtils::MainWindowHooks& MainWindowHooksStore() {
+  static HMUtils::MainWindowHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void HMUtils::setMainWindowHooks(MainWindowHooks hooks) { MainWindowHooksStore() = std::move(hooks); }
+
+QWidget* HMUtils::mainHostWindow() {
+  const MainWindowHooks& hooks = MainWindowHooksStore();
+  return hooks.hostWindow ? hooks.hostWindow() : nullptr;
+}
+
 void HMUtils::conduitQuitOrHideApp() {
   const bool leaveOpen = HMSettings::sharedInstance()->leaveOpenAfterConduitCompletes();
   QTimer::singleShot(kHandOffsConduitDelayMs, QCoreApplication::instance(), [leaveOpen] {
@@ -80,7 +93,7 @@ void HMUtils::conduitQuitOrHideApp() {
       QCoreApplication::quit();
       return;
     }
-    if (HMMainWindow::sInstance) HMMainWindow::sInstance->minimizeWindow();
+    if (const HMUtils::MainWindowHooks& hooks = MainWindowHooksStore(); hooks.minimize) hooks.minimize();
   });
 }
 
