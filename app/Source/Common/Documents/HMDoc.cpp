@@ -131,7 +131,9 @@ QString HMDoc::displayName() const {
 }
 
 QString HMDoc::displayNameWithInfo() const {
-  const int32_t bits = hasDocOption16Bit() ? static_cast<int32_t>(fOriginalDepth) : depth();
+  // A raw is developed at 16 bits whatever its placeholder document holds.
+  const int32_t bits =
+      docPath().isRawPhoto() ? 16 : (hasDocOption16Bit() ? static_cast<int32_t>(fOriginalDepth) : depth());
   // The magnification only while a view shows the document (none shown: no zoom to tell).
   const double zoom = static_cast<double>(currentZoom());
   if (!(zoom > 0.0)) return QStringLiteral("%1 %2-bit").arg(displayName()).arg(bits);

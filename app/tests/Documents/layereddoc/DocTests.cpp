@@ -151,6 +151,13 @@ TEST(DocTest, DisplayNamesOfTheFourCases) {
   EXPECT_EQ(QStringLiteral("Untitled.psd 0-bit"), bare.displayNameWithInfo());
   EXPECT_TRUE(bare.docPath().path().isEmpty());
   EXPECT_EQ(0, bare.docType());
+  // A raw's title gives the 16 bits it is developed at, not its placeholder's depth.
+  HMDoc raw;
+  QVDocRef core = MakeCoreDoc({"A"});
+  raw.setNativeDoc(core);
+  QVDocRelease(core);
+  raw.setDocPath(QVQtPath(QStringLiteral("/photos/chart.dng")));
+  EXPECT_TRUE(raw.displayNameWithInfo().endsWith(QStringLiteral(" 16-bit"))) << raw.displayNameWithInfo().toStdString();
 }
 
 TEST(DocTest, TheTargetFollowsIntoTheCoreDocument) {
