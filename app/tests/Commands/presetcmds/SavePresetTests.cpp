@@ -1,7 +1,8 @@
 // The edit controller's Create Preset: the open photo's settings, the parts chosen, kept as a new
 // preset of the preset store in one undoable step; the preset then applies like any stored one.
 // The form asks a name with a visible character and a part before OK. The preset browser lists the
-// store again at the save, its undo and its redo, a hover on it ended first.
+// store again at the save, its undo and its redo, a hover on it ended first; with no preset left
+// it says how one is made.
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
@@ -52,7 +53,9 @@ class CountingPresets : public KTZPresetBrowser {
     return int(StoredPresets().size());
   }
   void endHoverPreview(bool) override { ++hoverEnds; }
+  void setNoticeText(const QString& text) override { notice = text; }
   int reloads = 0, hoverEnds = 0;
+  QString notice;
 };
 
 class SavePreset : public ModuleTest {};
@@ -98,6 +101,7 @@ TEST_F(SavePreset, TheSettingsKeptAsAPresetApplyAgainAndUndoTakesThePresetAway) 
   EXPECT_NE(offered & kQVSettingsDevelop, 0) << "the parts the layer holds are offered";
   EXPECT_EQ(history->undoText(), QStringLiteral("Save Preset 'Punch'"));
   EXPECT_EQ(browser.reloads, 1) << "the browser lists the new preset at once";
+  EXPECT_TRUE(browser.notice.isEmpty());
   const auto stored = StoredPresets();
   ASSERT_EQ(stored.size(), 1);
   EXPECT_EQ(stored[0].first, QStringLiteral("Punch"));
@@ -111,6 +115,7 @@ TEST_F(SavePreset, TheSettingsKeptAsAPresetApplyAgainAndUndoTakesThePresetAway) 
   history->undo();
   EXPECT_TRUE(StoredPresets().isEmpty());
   EXPECT_EQ(browser.reloads, 2) << "the undone preset's cell goes at once";
+  EXPECT_TRUE(browser.notice.contains(QStringLiteral("Create Preset"))) << "an empty tab says how a preset is made";
   EXPECT_GE(browser.hoverEnds, 2);
   history->redo();
   EXPECT_EQ(StoredPresets(), stored);

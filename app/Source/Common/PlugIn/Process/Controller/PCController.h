@@ -241,6 +241,9 @@ class PCController : public IQVModuleCtrlr,
   // ---- presets ----
   // Whether a stored preset can be applied now: a document open and loaded, the menus on.
   bool canApplyPreset() const;
+  // (PCControllerPresets.cpp) The preset browser lists the store again; without any preset it
+  // says how one is made.
+  void listPresets();
   // Merges the stored preset (by its id) over the target layer, or inserts its effects, as one
   // undo step. 0; 1006 when none can be applied now; the command's code (nothing kept on the
   // undo stack then).

@@ -78,6 +78,7 @@ int PCController::activate(KTZHost* host, KTZRunInfo& run, KTZDoc* doc, bool dis
     if (host) {
       if (KTZPresetBrowser* presets = host->presetBrowser()) presets->setListener(this);
       if (KTZPresetBrowser* filters = host->filterBrowser()) filters->setListener(this);
+      listPresets();
     }
     if (!fPresetBrowserMenuContext) {
       auto* facade = dynamic_cast<ZarvoPresetBrowserFacade*>(host ? host->presetBrowser() : nullptr);

@@ -71,14 +71,24 @@ void PCController::savePhotoSettingsAsPreset() {
   // The preset's cell comes with the save and goes with its undo; a hover on the cell ends first.
   // The history is the module's, which lives as long as this controller.
   command->setStoreChanged([this] {
-    if (KTZPresetBrowser* presets = fHost ? fHost->presetBrowser() : nullptr) {
-      presets->endHoverPreview(true);
-      presets->reloadPresets();
-    }
+    if (KTZPresetBrowser* presets = fHost ? fHost->presetBrowser() : nullptr) presets->endHoverPreview(true);
+    listPresets();
   });
   history->pushCommand(command);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: history ") + history->text(history->index() - 1));
+}
+
+void PCController::listPresets() {
+  KTZPresetBrowser* presets = fHost ? fHost->presetBrowser() : nullptr;
+  if (!presets) return;
+  // Without any preset the tab says how one is made.
+  const int listed = presets->reloadPresets();
+  presets->setNoticeText(listed > 0 ? QString()
+                                    : QCoreApplication::translate(
+                                          "PCController",
+                                          "No presets yet. Edit the photo, then choose Settings > Create Preset... to "
+                                          "keep its settings as a preset."));
 }
 
 bool PCController::canApplyPreset() const {
