@@ -43,20 +43,34 @@ QVRef<PCStackDocCtrlr> ThreeLayers() {
   return doc;
 }
 
-// The document's composite as 8-bit samples.
-std::vector<int> Render(QVCoreStackDocCtrlr* doc) {
+// The document's composite as samples of 8 or 16 bits.
+std::vector<int> Render(QVCoreStackDocCtrlr* doc, int depth = 8) {
   QVCoreStackCreateImageParams params(QStringLiteral("merge test"), 1.0f);
-  params.outputDepth = 8;
+  params.outputDepth = depth;
   params.threads = 2;
   QVCoreImage* image = nullptr;
   EXPECT_EQ(doc->createImage(params, image), 0);
   if (!image) return {};
   QVImageRef pixels = image->image();
   const _QVRect r = QVImageGetBounds(pixels);
-  std::vector<uint8_t> bytes(size_t(r.width) * r.height * QVImageGetNumPlanes(pixels));
-  EXPECT_EQ(QVImageRead(pixels, r, 0, -1, bytes.data(), 0), 0);
+  const size_t count = size_t(r.width) * r.height * QVImageGetNumPlanes(pixels);
+  std::vector<int> samples;
+  if (depth == 16) {
+    std::vector<uint16_t> wide(count);
+    EXPECT_EQ(QVImageRead(pixels, r, 0, -1, wide.data(), 0), 0);
+    samples.assign(wide.begin(), wide.end());
+  } else {
+    std::vector<uint8_t> bytes(count);
+    EXPECT_EQ(QVImageRead(pixels, r, 0, -1, bytes.data(), 0), 0);
+    samples.assign(bytes.begin(), bytes.end());
+  }
   image->Release();
-  return std::vector<int>(bytes.begin(), bytes.end());
+  return samples;
+}
+
+// The planes of a render of the test documents' size.
+int PlanesOf(const std::vector<int>& render) {
+  return int(render.size() / (stacklayerstest::kW * stacklayerstest::kH));
 }
 
 // The largest difference of two renders' colour samples (RGB of RGB or RGBA); 999 when their
@@ -110,32 +124,10 @@ TEST(MergeLayers, MergingTheVisibleLayersKeepsWhatTheDocumentShows) {
   ASSERT_EQ(doc->numLayers(), 1);
   const std::vector<int> after = Render(doc.get());
   // Composites of several layers are RGBA, one layer's own render RGB.
-  const int planesBefore = int(before.size() / (stacklayerstest::kW * stacklayerstest::kH));
-  const int planesAfter = int(after.size() / (stacklayerstest::kW * stacklayerstest::kH));
-  EXPECT_LE(MaxDifference(before, after, planesBefore, planesAfter), 2);
+  EXPECT_LE(MaxDifference(before, after, PlanesOf(before), PlanesOf(after)), 2);
   stack.undo();
   EXPECT_EQ(Names(doc.get()), (QStringList{"grey", "red", "blue"}));
   EXPECT_EQ(Render(doc.get()), before);
-}
-
-// The document's composite as 16-bit samples, RGB.
-std::vector<int> Render16(QVCoreStackDocCtrlr* doc) {
-  QVCoreStackCreateImageParams params(QStringLiteral("merge test"), 1.0f);
-  params.outputDepth = 16;
-  params.threads = 2;
-  QVCoreImage* image = nullptr;
-  EXPECT_EQ(doc->createImage(params, image), 0);
-  if (!image) return {};
-  QVImageRef pixels = image->image();
-  const _QVRect r = QVImageGetBounds(pixels);
-  const int planes = QVImageGetNumPlanes(pixels);
-  std::vector<uint16_t> samples(size_t(r.width) * r.height * planes);
-  EXPECT_EQ(QVImageRead(pixels, r, 0, -1, samples.data(), 0), 0);
-  image->Release();
-  std::vector<int> rgb;
-  for (size_t p = 0; p < samples.size() / planes; ++p)
-    for (int c = 0; c < 3; ++c) rgb.push_back(samples[p * planes + c]);
-  return rgb;
 }
 
 TEST(MergeLayers, SaturatedAndClippedColoursKeepTheirLookThroughAMerge) {
@@ -157,19 +149,22 @@ TEST(MergeLayers, SaturatedAndClippedColoursKeepTheirLookThroughAMerge) {
     QVColorProfileRelease(pp22);
     QVRef<PCStackDocCtrlr> doc = ModelOf(file);
     QVDocRelease(file);
-    const std::vector<int> before = Render16(doc.get());
-    ASSERT_EQ(before.size(), size_t(stacklayerstest::kW) * stacklayerstest::kH * 3);
+    const std::vector<int> before = Render(doc.get(), 16);
+    const int planes = PlanesOf(before);
+    ASSERT_GE(planes, 3);
     // The ramp's end is the colour itself, as the layer holds it.
     const float colour[3] = {c.r, c.g, c.b};
     for (int k = 0; k < 3; ++k)
-      EXPECT_NEAR(before[size_t(stacklayerstest::kW - 1) * 3 + k], std::lround(colour[k] * 255.0f) * 257, 2) << k;
+      EXPECT_NEAR(before[size_t(stacklayerstest::kW - 1) * planes + k], std::lround(colour[k] * 255.0f) * 257, 2)
+          << k;
     QUndoStack stack;
     auto* command =
         new PCUndoCmdMergeLayers(doc.get(), {doc->layerAtIndex(1), doc->layerAtIndex(0)}, true, 0, nullptr, false);
     stack.push(command);
     ASSERT_EQ(command->mergeResult(), 0);
     ASSERT_EQ(doc->numLayers(), 1);
-    EXPECT_LE(MaxDifference(before, Render16(doc.get()), 3, 3), 1);
+    const std::vector<int> after = Render(doc.get(), 16);
+    EXPECT_LE(MaxDifference(before, after, planes, PlanesOf(after)), 1);
   }
 }
 
