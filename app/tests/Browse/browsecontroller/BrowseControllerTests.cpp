@@ -72,7 +72,9 @@ TEST(BrowseController, WithoutAStartedCatalogueTheLifeCycleRuns) {
   EXPECT_FALSE(controller.isShutdown());
   EXPECT_EQ(controller.getPreviewSvcClientID(), -1);
   EXPECT_EQ(controller.previewClientName(), QStringLiteral("BRController"));
-  EXPECT_NE(controller.openKey(QVExploreKey(1, 5)), 0);
+  // (The panes' roots, the home and the file system, are rows of the catalogue by now: a key far
+  // past them.)
+  EXPECT_NE(controller.openKey(QVExploreKey(1, 999999999)), 0);
   EXPECT_EQ(controller.openKey(QVExploreKey()), 1005);
   EXPECT_FALSE(controller.location()->key().isValid());
   EXPECT_EQ(controller.gridController()->count(), 0);
