@@ -685,6 +685,16 @@ wait_input_painted() {
   done
 }
 
+# photo_difference A B X Y W H: the largest difference of a colour sample between the screenshots A
+# and B inside the box (2 pixels in from its edges, where the photo's frame is drawn).
+photo_difference() {
+  /usr/bin/python3 -c 'import sys
+from PIL import Image, ImageChops
+a, b = (Image.open(p).convert("RGB") for p in sys.argv[1:3])
+x, y, w, h = map(int, sys.argv[3:7])
+box = (x + 2, y + 2, x + w - 2, y + h - 2)
+print(max(hi for _, hi in ImageChops.difference(a.crop(box), b.crop(box)).getextrema()))' "$@"
+}
 # mean SHOT [X Y W H]: the mean grey of the middle half of the box of the screenshot SHOT (of the
 # whole picture without a box).
 mean() {

@@ -16,17 +16,9 @@ wait_trace_after "$MARK" "view: painted generation" 30
 # The view paints the render of the new settings; then the screen is compared.
 sleep 2
 kelvin=$(screenshot develop_kelvin_as_shot_kelvin)
-/usr/bin/python3 - "$relative" "$kelvin" $rect <<'PY' || fail "the photo changed when Kelvin was switched on"
-import sys
-from PIL import Image, ImageChops
-a, b = (Image.open(p).convert("RGB") for p in sys.argv[1:3])
-x, y, w, h = (int(v) for v in sys.argv[3:7])
-box = (x + 2, y + 2, x + w - 2, y + h - 2)
-difference = ImageChops.difference(a.crop(box), b.crop(box))
-worst = max(hi for _, hi in difference.getextrema())
-print("largest difference on the photo: %d" % worst)
-sys.exit(0 if worst <= 1 else 1)
-PY
+worst=$(photo_difference "$relative" "$kelvin" $rect) || fail "cannot compare the screens"
+echo "largest difference on the photo: $worst"
+[ "$worst" -le 1 ] || fail "the photo changed by $worst levels when Kelvin was switched on"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"

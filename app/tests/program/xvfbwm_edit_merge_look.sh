@@ -33,19 +33,16 @@ wait_trace_after "$MARK" "edit: layers plain.dng copy:Normal:100:1 target 0" 30
 # one it traced, so the screen is given a moment.
 sleep 3
 merged=$(screenshot edit_merge_look_merged)
-/usr/bin/python3 - "$layers" "$merged" $rect <<'PY' || fail "the merge changed the photo on the screen"
-import sys
-from PIL import Image, ImageChops
-a, b = (Image.open(p).convert("RGB") for p in sys.argv[1:3])
-x, y, w, h = (int(v) for v in sys.argv[3:7])
-box = (x + 2, y + 2, x + w - 2, y + h - 2)
-before = a.crop(box)
-clipped = sum(1 for p in before.getdata() if p[0] == 255 and p[1] < 150)
-difference = ImageChops.difference(before, b.crop(box))
-worst = max(hi for _, hi in difference.getextrema())
-print("clipped saturated pixels %d, largest difference %d" % (clipped, worst))
-sys.exit(0 if clipped > 1000 and worst <= 1 else 1)
-PY
+# The clipped saturated pixels of the photo before the merge: red at full scale, green well below.
+clipped=$(/usr/bin/python3 -c 'import sys
+from PIL import Image
+x, y, w, h = map(int, sys.argv[2:6])
+im = Image.open(sys.argv[1]).convert("RGB").crop((x + 2, y + 2, x + w - 2, y + h - 2))
+print(sum(1 for p in im.getdata() if p[0] == 255 and p[1] < 150))' "$layers" $rect) || fail "cannot count"
+worst=$(photo_difference "$layers" "$merged" $rect) || fail "cannot compare the screens"
+echo "clipped saturated pixels $clipped, largest difference $worst"
+[ "$clipped" -gt 1000 ] || fail "the chart shows no clipped saturated patches ($clipped pixels)"
+[ "$worst" -le 1 ] || fail "the merge changed the photo on the screen by $worst levels"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"

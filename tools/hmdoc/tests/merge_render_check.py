@@ -6,10 +6,12 @@
 # develop's 16-bit linear stage (about 2.5 levels at a quarter of full scale) down to the deep
 # shadows, where that step is larger.
 # usage: merge_render_check.py HMDOC SOURCE_DIR
-import io, os, subprocess, sys, tempfile
+import os, subprocess, sys, tempfile
 
 import numpy
-from PIL import Image, ImageCms
+from PIL import Image
+
+from icc_srgb import as_srgb
 
 hmdoc, src = sys.argv[1:3]
 work = tempfile.mkdtemp()
@@ -35,18 +37,9 @@ def samples16(path):
     return numpy.frombuffer(raw16, dtype=">u2").reshape(picture.height, picture.width, 3).astype(numpy.int64)
 
 
-def on_screen(path):
-    picture = Image.open(path)
-    icc = picture.info.get("icc_profile")
-    assert icc, path + " carries no colour profile"
-    shown = ImageCms.profileToProfile(picture.convert("RGB"), ImageCms.ImageCmsProfile(io.BytesIO(icc)),
-                                      ImageCms.createProfile("sRGB"), outputMode="RGB")
-    return numpy.asarray(shown, dtype=numpy.int64)
-
-
 layers = rendered("layers.png")
 merged = rendered("merged.png", "--merge", "visible")
-before, after = on_screen(layers), on_screen(merged)
+before, after = as_srgb(layers), as_srgb(merged)
 # The chart shows clipped saturated patches at all: red at 255 with green well below it.
 clipped = (before[..., 0] == 255) & (before[..., 1] < 150)
 assert clipped.sum() > 5000, clipped.sum()

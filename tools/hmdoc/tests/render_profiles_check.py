@@ -3,10 +3,11 @@
 # (its default profile and sRGB) and `hmdoc edit-session --render` write holds an ICC profile, and
 # converted to sRGB through it each shows what the stack tool's sRGB render shows.
 # usage: render_profiles_check.py HMDOC QVSTACK SOURCE_DIR
-import io, os, subprocess, sys, tempfile
+import os, subprocess, sys, tempfile
 
 import numpy
-from PIL import Image, ImageCms
+
+from icc_srgb import as_srgb
 
 hmdoc, qvstack, src = sys.argv[1:4]
 work = tempfile.mkdtemp()
@@ -15,15 +16,6 @@ os.makedirs(env["ZELK_HOME"], mode=0o700)
 raw = os.path.join(work, "chart.dng")
 subprocess.run(["/usr/bin/python3", os.path.join(src, "tests/fixtures/dnggen.py"), "cfa", raw, "--size", "600x400",
                 "--fill", "chart"], check=True, stdout=subprocess.DEVNULL)
-
-
-def as_srgb(path):
-    picture = Image.open(path)
-    icc = picture.info.get("icc_profile")
-    assert icc, path + " carries no colour profile"
-    shown = ImageCms.profileToProfile(picture.convert("RGB"), ImageCms.ImageCmsProfile(io.BytesIO(icc)),
-                                      ImageCms.createProfile("sRGB"), outputMode="RGB")
-    return numpy.asarray(shown, dtype=numpy.int64)
 
 
 reference = os.path.join(work, "reference.png")
