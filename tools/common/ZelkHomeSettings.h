@@ -27,16 +27,19 @@ inline int OpenHomeSettingsService() {
   QVPreviewSettingsRender::install();
   const int rc = QVNDService::sharedInstance()->initialize(params.get());
   const QVNDSettingsStore::Recovery found = QVNDService::sharedInstance()->storeRecovery();
-  if (rc == 0 && found.recovered && found.notAFile)
+  if (rc == 0 && found.recovered && found.inMemory)
+    std::fprintf(stderr, "settings: the edit settings database %s cannot be used (%s): %lld photos' edits were read into "
+                 "memory, and this run's edits are not kept\n", QFile::encodeName(found.keptAt).constData(),
+                 found.why.toUtf8().constData(), static_cast<long long>(found.photos));
+  else if (rc == 0 && found.recovered && found.notAFile)
     std::fprintf(stderr, "settings: the edit settings database could not be opened (%s); it is kept, unread, as %s, "
                  "and a new one was made\n", found.why.toUtf8().constData(), QFile::encodeName(found.keptAt).constData());
   else if (rc == 0 && found.recovered)
     std::fprintf(stderr,
                  "settings: the edit settings database was damaged (%s): %lld photos' edits were kept; the damaged "
-                 "copy is kept as %s%s\n",
+                 "copy is kept as %s\n",
                  found.why.toUtf8().constData(), static_cast<long long>(found.photos),
-                 QFile::encodeName(found.keptAt).constData(),
-                 found.inMemory ? " (it cannot be written: this run's edits are not kept)" : "");
+                 QFile::encodeName(found.keptAt).constData());
   return rc;
 }
 

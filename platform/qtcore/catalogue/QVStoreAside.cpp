@@ -25,7 +25,7 @@ QString AsideWhat(mode_t mode) {
 
 bool AsideExists(const QString& path) {
   struct stat info {};
-  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 || errno != ENOENT;
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 }  // namespace
@@ -65,7 +65,8 @@ Kind kindOf(const QString& path, QString* target, QString* what) {
 QString freeName(const QString& path) {
   const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
   QString aside = path + QStringLiteral(".damaged-") + stamp;
-  for (int n = 2; AsideExists(aside); ++n) aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+  // A folder that cannot be looked into shows no name as taken: the set-aside itself then fails.
+  for (int n = 2; n < 1000 && AsideExists(aside); ++n) aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
   return aside;
 }
 

@@ -215,11 +215,9 @@ int QVNDSettingsStore::open(const QString& folder) {
     fWriter = std::thread([this] { writerLoop(); });
     return 0;
   }
-  if (const int err = QVPrivateFolder::make(folder)) {
-    QVLogUTF8("QVNDSettingsStore: cannot make the folder of the settings database (%d)", err);
-    return err;
-  }
   QString path = folder + QLatin1Char('/') + QLatin1String(kDatabaseName);
+  if (const int err = QVPrivateFolder::make(folder))
+    return openInMemory(path, QStringLiteral("its folder cannot be made (%1)").arg(err), false);
   QString target, what;
   const QVStoreAside::Kind kind = QVStoreAside::kindOf(path, &target, &what);
   if (kind == QVStoreAside::Kind::kLinkToFile) {
@@ -230,11 +228,8 @@ int QVNDSettingsStore::open(const QString& folder) {
   if (kind == QVStoreAside::Kind::kOther) {
     // Never opened: renamed as it is, its target untouched, and a new store made in its place.
     const QString aside = QVStoreAside::setAside(path);
-    if (aside.isEmpty()) {
-      QVLogUTF8("QVNDSettingsStore: the settings database is %s and cannot be set aside (errno %d)",
-                what.toUtf8().constData(), errno);
-      return 1003;
-    }
+    if (aside.isEmpty())
+      return openInMemory(path, QStringLiteral("the store is %1 and cannot be set aside (errno %2)").arg(what).arg(errno));
     fRecovery.recovered = fRecovery.notAFile = true;
     fRecovery.keptAt = aside;
     fRecovery.why = QStringLiteral("the store was %1, not a file").arg(what);
@@ -245,7 +240,8 @@ int QVNDSettingsStore::open(const QString& folder) {
   if (kind == QVStoreAside::Kind::kFile || kind == QVStoreAside::Kind::kLinkToFile) {
     QString why;
     int rc = SQLITE_OK;
-    if (QFileInfo(path).size() == 0 && !NDSettingsLogHoldsPages(path)) {
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && info.st_size == 0 && !NDSettingsLogHoldsPages(path)) {
       // The store makes its first page at its first opening: an empty file was emptied since.
       why = QStringLiteral("the store was empty");
     } else if (!QVCatalogFileCheck::wholeLength(path)) {
@@ -271,18 +267,20 @@ int QVNDSettingsStore::open(const QString& folder) {
     }
     if (!why.isEmpty()) {
       QVLogUTF8("QVNDSettingsStore: the settings database is damaged: %s", why.toUtf8().constData());
-      if (NDSettingsRecover(path, why, &fRecovery) != SQLITE_OK) return 1003;
+      if (NDSettingsRecover(path, why, &fRecovery) != SQLITE_OK)
+        return openInMemory(path, why + QStringLiteral(", and it cannot be set aside"));
     }
   }
   if (!db) {
     // Made 0600 before SQLite opens it (its journal files take the same mode); never a link.
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      QVLogUTF8("QVNDSettingsStore: cannot open the settings database (errno %d)", errno);
-      return errno;
-    }
+    if (fd < 0) return openInMemory(path, QStringLiteral("a new store cannot be made (errno %1)").arg(errno));
     ::close(fd);
-    if (NDSettingsConnect(name, true, &db) != SQLITE_OK) return 1003;
+    const int rc = NDSettingsConnect(name, true, &db);
+    if (rc != SQLITE_OK)
+      return openInMemory(path, QStringLiteral("a new store cannot be made: %1 (%2)")
+                                    .arg(QLatin1String(sqlite3_errstr(rc)))
+                                    .arg(rc));
   }
   fPath = path;
   fDb = db;
@@ -290,12 +288,12 @@ int QVNDSettingsStore::open(const QString& folder) {
   return 0;
 }
 
-int QVNDSettingsStore::openInMemory(const QString& path, const QString& why) {
+int QVNDSettingsStore::openInMemory(const QString& path, const QString& why, bool read) {
   sqlite3* db = nullptr;
   if (NDSettingsConnect(QByteArrayLiteral(":memory:"), false, &db) != SQLITE_OK) return 1003;
   QVNDSettingsSalvageCounts counts;
   sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
-  QVNDSettingsSalvage::salvage(path, db, &counts);
+  if (read) QVNDSettingsSalvage::salvage(path, db, &counts);
   sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
   fRecovery.recovered = true;
   fRecovery.inMemory = true;

@@ -58,9 +58,10 @@ class QVNDSettingsStore {
   // Opens (and makes, 0600 in a 0700 folder) the database in folder, or one in memory for an
   // empty folder, and starts the writer. A link to a file is followed (a store kept on another
   // disk); a damaged store is set aside beside itself ("Settings.db.damaged-<date>") and what can
-  // be read of it copied into a new one (recovery() says so). 0, the system error, or 1003 when
-  // SQLite fails (nothing open). Every database failure below answers 1003 too, after a log line
-  // with SQLite's own.
+  // be read of it copied into a new one (recovery() says so). A store that can be neither opened
+  // for writing nor set aside (nor made) is held in memory with what can be read of it, and
+  // recovery() says so: 0, or 1003 when not even that opens. Every database failure below
+  // answers 1003, after a log line with SQLite's own.
   int open(const QString& folder);
   bool isOpen() const;
   const Recovery& recovery() const { return fRecovery; }
@@ -86,9 +87,10 @@ class QVNDSettingsStore {
   int clear();
 
  private:
-  // Opens a store in memory holding what can be read of the store at path, which cannot be
-  // opened for writing (recovery() says why).
-  int openInMemory(const QString& path, const QString& why);
+  // Opens a store in memory holding what can be read of the store at path (when read: never
+  // through a folder that is not the store's own), which cannot be opened for writing
+  // (recovery() says why).
+  int openInMemory(const QString& path, const QString& why, bool read = true);
   // Runs task on the writer thread and answers its result.
   int onWriter(const std::function<int()>& task);
   void writerLoop();

@@ -2,7 +2,8 @@
 // name (a file cut short, one whose header or whole content is overwritten, an empty one, a FIFO,
 // a link to a device, a folder, a link that leads nowhere, a link to a whole store, a read-only
 // store in a read-only folder) the store opens, what was damaged is set aside beside itself as it
-// was (never opened when no file), and every record a key walk can still read is in the new store.
+// was (never opened when no file), and every record a key walk can still read is in the new store;
+// a store that cannot be reached at all is held in memory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <functional>
 
 #include "QVNDSettingsStore.h"
+#include "QVStoreAside.h"
 
 namespace {
 
@@ -194,6 +196,30 @@ TEST(NDStoreLink, ALinkedStoreIsTheFileItLeadsTo) {
   ASSERT_EQ(store.write("g", "k", row), 0);
   EXPECT_TRUE(QFileInfo(folder + "/Settings.db").isSymLink());
   EXPECT_FALSE(store.recovery().recovered);
+}
+
+// A store whose folder cannot be made or looked into (here: a file stands where a folder of its
+// path should) is held in memory, said so, and takes writes; the search for a free name beside it
+// ends at once.
+TEST(NDStoreUnreachable, AStoreThatCannotBeReachedIsHeldInMemory) {
+  QTemporaryDir dir;
+  QFile file(dir.path() + "/file");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString folder = dir.path() + "/file/NDService";
+  EXPECT_TRUE(QVStoreAside::freeName(folder + "/Settings.db").startsWith(folder + "/Settings.db.damaged-"));
+  EXPECT_TRUE(QVStoreAside::setAside(folder + "/Settings.db").isEmpty());
+  QVNDSettingsStore store;
+  ASSERT_EQ(store.open(folder), 0);
+  EXPECT_TRUE(store.recovery().recovered);
+  EXPECT_TRUE(store.recovery().inMemory);
+  EXPECT_FALSE(store.recovery().why.isEmpty());
+  QVNDSettingsStore::Row row;
+  row.data = "held";
+  ASSERT_EQ(store.write("g", "k", row), 0);
+  bool found = false;
+  ASSERT_EQ(store.read("g", "k", &row, &found), 0);
+  EXPECT_TRUE(found);
 }
 
 }  // namespace
