@@ -3,6 +3,7 @@
 // roots, a synced folder its sub-folders and an album its own place; each tells the sync service
 // while it is shown and hides the preview-mode control; breadcrumbs climb to the device; the
 // account's description is refused whole when a part of it does not hold.
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -10,6 +11,7 @@
 
 #include "BRBreadcrumbMgr.h"
 #include "BRController.h"
+#include "QVQtPathUtils.h"
 #include "BRDevivIzuvaraClientViewStrategy.h"
 #include "BRDevivIzuvaraFolderViewStrategy.h"
 #include "BRGridController.h"
@@ -249,6 +251,14 @@ TEST_F(SyncOverviews, TheServicesMessagesAdjustTheViews) {
   removed.keys = {Mirrored("trip")};
   controller.getCurrentViewStrategy()->exploreMessage(removed);
   EXPECT_EQ(defaults, 1);
+  // The queued default open runs (the home's Pictures folder, made for it) before the album opens.
+  const QString pictures = QVQtPathUtils::picturesPath().path();
+  ASSERT_TRUE(apptest::WaitFor(
+      [&] {
+        return QDir(controller.location()->path()) == QDir(pictures) &&
+               controller.filledGeneration() == controller.gridGeneration();
+      },
+      20000));
 
   // The album shown: a change of it tells the service whether it is synced (state 4).
   ASSERT_EQ(controller.openKey(Mirrored("best"), false), 0);

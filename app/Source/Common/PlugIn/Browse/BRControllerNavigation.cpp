@@ -314,8 +314,14 @@ int BRController::openDefaultPath() {
   if (path.isEmpty() || !QFileInfo(path.path()).isDir()) {
     const QVQtPath home = QVQtPathUtils::getFolderPath(kQVFolderHome);
     const QString desktop = QDir(home.path()).filePath(QStringLiteral("Desktop"));
-    // A new home may have neither a Pictures nor a Desktop folder yet: the home itself opens.
-    path = QFileInfo(desktop).isDir() ? QVQtPath(desktop, true) : home;
+    if (QFileInfo(desktop).isDir()) {
+      path = QVQtPath(desktop, true);
+    } else {
+      // A new home may have neither yet: its Pictures folder is made (the home opens when it
+      // cannot be).
+      const QVQtPath pictures = QVQtPathUtils::picturesPath();
+      path = !pictures.isEmpty() && QDir().mkpath(pictures.path()) ? QVQtPath(pictures.path(), true) : home;
+    }
   }
   setLocationSource(kLocSourceUnknown);
   return openPath(path);
