@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The main job until the application exists: a short tour of the core through qvtool. What the
-# tour makes (the images, the property lists, the archive) stays in a folder named at the end.
-# Usage: demo.sh BUILD-FOLDER [OUTPUT-FOLDER]   (the output folder defaults to BUILD-FOLDER/tour)
+# A tour of the core's internals through the tools (qvtool, qvcatalog, qvpreview, qvbrowserkit):
+# logging, hashing, port files and property lists, the local message protocol, paged images,
+# resampling, zip archives, colour, metadata, raw previews and the thumbnail grid. What it makes
+# stays in a folder named at the end. The product's own tour is scripts/demo.sh.
+# Usage: demo-core.sh BUILD-FOLDER [OUTPUT-FOLDER]   (the output folder defaults to BUILD-FOLDER/tour-core)
 set -euo pipefail
-build=$(cd "${1:?usage: demo.sh BUILD-FOLDER [OUTPUT-FOLDER]}" && pwd)
+build=$(cd "${1:?usage: demo-core.sh BUILD-FOLDER [OUTPUT-FOLDER]}" && pwd)
 qv="$build/tools/qvtool/qvtool"
-out=${2:-$build/tour}
+out=${2:-$build/tour-core}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 scratch=$(mktemp -d)
@@ -165,21 +167,6 @@ ZELK_HOME="$home" "$build/tools/qvpreview/qvpreview" render --size 320x320 --cac
 echo "  previews of 320 x 320 at most: $(ls "$out/previews"/*.png 2>/dev/null | wc -l) in $out/previews"
 ZELK_HOME="$home" "$(dirname "$0")/with-xvfb.sh" "$build/tools/qvbrowserkit/qvbrowserkit" show --folder "$photos" \
   --filmstrip --shot "$out/grid.png" >/dev/null 2>"$out/grid.log" && echo "  the grid and filmstrip as a picture: $out/grid.png"
-
-echo "== The application starts: Vintrel under a private X server (nothing is uploaded or checked online)"
-"$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-launch.sh" "$build" "$out"
-
-echo "== Main window: Vintrel's window, the stand-ins it started, its local server, its quit"
-"$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-main-window.sh" "$build" "$out"
-
-echo "== Browse: Vintrel shows the folder of photos as thumbnails, the rated photo first under a rating sort"
-"$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-browse.sh" "$build" "$out" "$photos"
-
-# On a desktop, with someone at the terminal: the same folder in Vintrel's window, left open.
-if [ -n "${DISPLAY:-}" ] && [ -t 0 ] && [ -t 1 ]; then
-  echo "== Vintrel on your display"
-  SHOW=1 sh "$(dirname "$0")/demo-browse.sh" "$build" "$out" "$photos"
-fi
 
 echo "== what the tour made is kept in $out:"
 ls -l "$out"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds a release tree and runs the main job:
-# a short demonstration of what the core can do so far. One line per stage; what the
-# package installer, CMake and the compiler print goes to a log file named at the start.
+# Installs what is needed, builds a release tree and runs the main job: the tour of Vintrel as a
+# new user meets it (scripts/demo.sh: the greeting, a folder browsed, a raw developed and kept, the
+# quit). One line per stage; what the package installer, CMake and the compiler print goes to a
+# log file named at the start.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"

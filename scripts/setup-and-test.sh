@@ -6,7 +6,9 @@
 # - builds the threaded tests (and only what they need) under ThreadSanitizer and runs them;
 # - builds the release tree with clang (the programs and tools people get, with every test: the
 #   test sources at -O0, the libraries and programs with the release flags) and runs its tests,
-#   the Xvfb program tests among them, so that every test also passes against the optimised code.
+#   the Xvfb program tests among them, so that every test also passes against the optimised code;
+# - runs the README's main job, the tour (scripts/demo.sh), on that release tree from a fresh home:
+#   a tour that fails fails the run.
 # Every tree is a unity build with the project's own compiler warnings as errors. Each stage
 # prints how long it took.
 # The release build needs nothing the check and tsan stages make: it starts once the trees are
@@ -150,3 +152,4 @@ extra=$((2 * jobs))
 [ "$extra" -gt 8 ] && extra=8
 stage "release: tests" ctest --test-dir build/release -j "$((jobs + extra))" --output-on-failure --timeout 600
 "$top/scripts/ctest-skips.sh" build/release
+stage "release: the tour (scripts/demo.sh, a fresh home)" "$top/scripts/demo.sh" build/release

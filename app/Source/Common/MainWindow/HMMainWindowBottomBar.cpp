@@ -13,6 +13,7 @@
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMNavigatorCtrlr.h"
+#include "HMPlaceTrace.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMToolManager.h"
@@ -49,6 +50,10 @@ void HMMainWindow::ConnectBottomBar() {
   connect(ui->mButtonReset, &QAbstractButton::clicked, this, &HMMainWindow::OnResetButtonSlot);
   connect(ui->mButtonSync, &QAbstractButton::clicked, this, &HMMainWindow::OnSyncButtonSlot);
   connect(ui->mButtonResetAll, &QAbstractButton::clicked, this, &HMMainWindow::OnResetAllButtonSlot);
+  // Where the module's "Done" and "Cancel" are, for the start-up trace's readers.
+  HMPlaceTrace::watch(ui->mButtonSave, QStringLiteral("window: button done"), [this] { return ui->mButtonSave->text(); });
+  HMPlaceTrace::watch(ui->mButtonClose, QStringLiteral("window: button cancel"),
+                      [this] { return ui->mButtonClose->text(); });
   connect(ui->mViewModeWidget, &ZarvoViewModeWidget::viewModeButtonClicked, this,
           &HMMainWindow::onViewModeButtonClicked);
   HMEmitter* hub = HMEmitter::getSharedInstance();

@@ -237,11 +237,14 @@ void BRController::onSortChanged(BRGridController* grid, bool resort) {
   saveSort(*params.get());
   BRSortCmd command(grid);
   BRSortLog(command.sort(*params.get(), resort), __FILE__, __LINE__);
-  if (HMUtils::startupTraceEnabled() && mBrowseModel && grid->count() > 0)
+  if (HMUtils::startupTraceEnabled() && mBrowseModel && grid->count() > 0) {
     trace(QStringLiteral("browse: sorted %1 %2, first %3")
               .arg(BRSortBrowseType(params->sortType()))
               .arg(params->ascending() ? QStringLiteral("ascending") : QStringLiteral("descending"))
               .arg(mBrowseModel->getObjectPathByID(grid->keyAt(0)).path()));
+    // The cells took new places: their lines follow the order's.
+    if (grid == mGridController) traceVisibleCells("browse", *grid);
+  }
 }
 
 void BRController::updateSortComboBox() {
