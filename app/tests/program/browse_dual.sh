@@ -21,9 +21,10 @@ catalogue_tool
 # A normal window: centred on the one screen (the maximised default would cover the main one).
 "$QS" set SecondaryDisplayWindowState 0 --as int >/dev/null || fail "qvsettings SecondaryDisplayWindowState"
 
-# textured NAME: a screenshot whose second window's middle shows a photo, at most 10 s.
+# textured NAME: a screenshot whose second window's middle shows a photo, once its sharp picture is
+# traced (at most 60 s: a loaded machine draws late).
 textured() {
-  tx_deadline=$(($(now_ms) + 10000))
+  tx_deadline=$(($(now_ms) + 60000))
   while :; do
     SHOT=$(shot "$1") || exit 1
     s=$(box_spread "$SHOT" $SX $SY $SW $SH)
@@ -39,7 +40,8 @@ win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible wi
 xdotool windowactivate --sync "$win" 2>/dev/null
 grid_cell p1.jpg
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click"
-sleep 0.3
+# p1 selected (it may have been already, the click then traces nothing new).
+wait_trace "browse: selection 1 of " 30
 
 # F12: the second window, on the one screen, centred, showing the selected photo.
 xdotool key F12 || fail "xdotool F12"
