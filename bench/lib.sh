@@ -19,14 +19,10 @@ bench_build() {
 # The source tree, found when this file is sourced (before a script changes folder).
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# bench_testdata: sets `testdata` to the shared test files: ZELK_TESTDATA_DIR when set, else the
-# nearest shared/testdata folder above the source tree (a worktree may lie deeper than a clone).
+# bench_testdata: sets `testdata` to the public test files: ZELK_TESTDATA_DIR when set, else the
+# tree's tests/data.
 bench_testdata() {
-  local dir
-  if [ -n "${ZELK_TESTDATA_DIR:-}" ]; then testdata=$ZELK_TESTDATA_DIR; return; fi
-  dir=$bench_root
-  while [ "$dir" != / ] && [ ! -d "$dir/shared/testdata" ]; do dir=$(dirname "$dir"); done
-  testdata=$dir/shared/testdata
+  testdata=${ZELK_TESTDATA_DIR:-$bench_root/tests/data}
 }
 
 # bench_require "DEBIAN PACKAGES" TOOL...: stops when one of the tools is not on PATH.

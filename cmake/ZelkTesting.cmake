@@ -1,19 +1,8 @@
 # Test helpers: one GoogleTest binary per test folder, labelled by component.
 include(GoogleTest)
 
-# The shared test files: ../shared/testdata beside the source tree, else the nearest shared/testdata
-# folder above it (a worktree may lie deeper than a clone), unless ZELK_TESTDATA_DIR names one.
-if(NOT ZELK_TESTDATA_DIR)
-  set(ZELK_TESTDATA_DIR ${PROJECT_SOURCE_DIR}/../shared/testdata)
-  get_filename_component(_dir ${PROJECT_SOURCE_DIR} DIRECTORY)
-  while(NOT IS_DIRECTORY ${ZELK_TESTDATA_DIR} AND NOT _dir STREQUAL "/")
-    get_filename_component(_dir ${_dir} DIRECTORY)
-    if(IS_DIRECTORY ${_dir}/shared/testdata)
-      set(ZELK_TESTDATA_DIR ${_dir}/shared/testdata)
-    endif()
-  endwhile()
-endif()
-set(ZELK_TESTDATA_DIR ${ZELK_TESTDATA_DIR} CACHE PATH "The shared test files (shared/testdata)")
+# The public test files (tests/data: one folder per suite, each with its origin and licence).
+set(ZELK_TESTDATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
 
 # The helpers of core/tests/common (a private ZELK_HOME, log capture, files) for the test
 # trees outside the core.

@@ -96,7 +96,7 @@ for name in ("Title", "Keywords", "Rating", "Orientation"):
 echo "  decoded upright (the turn applied, so 480 x 640):"
 describe "$out/photo.ppm"
 
-camera="$(dirname "$0")/../../shared/testdata/exiftool-images/Canon.jpg"
+camera="$(dirname "$0")/../tests/data/exiftool-images/Canon.jpg"
 if [ -f "$camera" ]; then
   echo "== a camera's JPEG from the shared test images: what the metadata says of the shot"
   "$qv" meta --json "$camera" | /usr/bin/python3 -c '
@@ -106,7 +106,7 @@ for name in ("Make", "Model", "DateTimeOriginal", "ExposureTime", "FNumber", "IS
     print("  %-16s %s" % (name, fields.get(name)))'
 fi
 
-layered="$(dirname "$0")/../../shared/testdata/psd/mask-vector-density.psd"
+layered="$(dirname "$0")/../tests/data/psd/mask-vector-density.psd"
 if [ -f "$layered" ]; then
   echo "== a layered file from the shared test images: its layers, and every plane as a picture"
   "$qv" layers "$layered" --json | /usr/bin/python3 -c '
@@ -143,7 +143,7 @@ mkdir -p "$photos"
 for i in 01 02 03 04 05 06 07 08 09 10 11 12; do
   convert -seed "$i" -size 900x600 plasma:fractal -blur 0x1 -quality 90 "$photos/2026 plasma $i.jpg"
 done
-for f in "$(dirname "$0")"/../../shared/testdata/exiftool-images/*.jpg; do
+for f in "$(dirname "$0")"/../tests/data/exiftool-images/*.jpg; do
   [ -f "$f" ] && cp "$f" "$photos/"
 done
 cp "$out/raw/canon.cr2" "$out/raw/nikon.nef" "$out/raw/sony.arw" "$photos/"

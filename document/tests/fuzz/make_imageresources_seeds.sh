@@ -5,7 +5,7 @@
 set -eu
 out=$(realpath -m "${1:-imageresources-seeds}")
 mkdir -p "$out"
-data="${ZELK_TESTDATA_DIR:-$(dirname "$0")/../../../../shared/testdata}"
+data="${ZELK_TESTDATA_DIR:-$(dirname "$0")/../../../tests/data}"
 /usr/bin/python3 - "$out" "$data/psd" <<'PY'
 import glob, os, struct, sys
 out, folder = sys.argv[1], sys.argv[2]

@@ -51,7 +51,7 @@ for shape in cut-after-scan-header cut-in-data no-end-marker claims-65500 scans-
   seed "$shape" 0 "$work/$shape.jpg"
 done
 convert "$work/p.ppm" -colorspace CMYK "$work/cmyk.jpg" && seed cmyk 1 "$work/cmyk.jpg"
-data=${ZELK_TESTDATA_DIR:-$(dirname "$0")/../../../../shared/testdata}/exiftool-images
+data=${ZELK_TESTDATA_DIR:-$(dirname "$0")/../../../tests/data}/exiftool-images
 for f in ExtendedXMP.jpg XMP.jpg IPTC.jpg ExifTool.jpg; do
   [ -f "$data/$f" ] && seed "$f" 0 "$data/$f"
 done

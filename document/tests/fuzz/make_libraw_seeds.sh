@@ -7,7 +7,7 @@ mkdir -p "$out"
 here=$(dirname "$(realpath "$0")")
 root=$(realpath "$here/../../..")
 n=0
-for file in "$root"/tests/fixtures/dng/*.dng "${ZELK_TESTDATA_DIR:-$root/../shared/testdata}/exiftool-images/DNG.dng"; do
+for file in "$root"/tests/fixtures/dng/*.dng "${ZELK_TESTDATA_DIR:-$root/tests/data}/exiftool-images/DNG.dng"; do
   [ -f "$file" ] || continue
   for options in 0 1 2; do
     printf "\\$(printf '%03o' "$options")" > "$out/seed$n"

@@ -18,14 +18,8 @@ for f in "$goexif"/sample1.jpg "$goexif"/samples/*.jpg "$goexif"/corrupt/*.jpg; 
   seed "goexif-$(basename "$f")" $((n % 32)) "$f"
   n=$((n + 1))
 done
-# The nearest shared/testdata above this folder, unless ZELK_TESTDATA_DIR names it.
-data=${ZELK_TESTDATA_DIR:-}
-if [ -z "$data" ]; then
-  dir=$here
-  while [ "$dir" != / ] && [ ! -d "$dir/shared/testdata" ]; do dir=$(dirname "$dir"); done
-  data=$dir/shared/testdata
-fi
-data=$data/exiftool-images
+# The tree's public test files, unless ZELK_TESTDATA_DIR names another place for them.
+data=${ZELK_TESTDATA_DIR:-$here/../../../tests/data}/exiftool-images
 for f in "$data"/*.jpg; do
   [ -f "$f" ] || continue
   [ "$(stat -c %s "$f")" -le 262144 ] || continue

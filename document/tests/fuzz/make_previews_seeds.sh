@@ -11,7 +11,7 @@ here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 /usr/bin/python3 "$here/../../../tests/fixtures/rawgen.py" "$work"
-data=${ZELK_TESTDATA_DIR:-$here/../../../../shared/testdata}/exiftool-images
+data=${ZELK_TESTDATA_DIR:-$here/../../../tests/data}/exiftool-images
 seed() {  # name options-byte file
   printf "\\$(printf '%03o' "$2")" > "$out/$1"
   cat "$3" >> "$out/$1"

@@ -8,7 +8,7 @@
 set -eu
 out=$(realpath -m "${1:-psd-seeds}")
 mkdir -p "$out"
-data="${ZELK_TESTDATA_DIR:-$(dirname "$0")/../../../../shared/testdata}"
+data="${ZELK_TESTDATA_DIR:-$(dirname "$0")/../../../tests/data}"
 find "$data/psd" -type f \( -name '*.psd' -o -name '*.psb' \) -size -200k | sort | head -60 | while read -r f; do
   cp "$f" "$out/test-$(echo "$f" | sed 's|.*/psd/||; s|/|-|g')"
 done

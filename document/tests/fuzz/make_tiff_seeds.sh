@@ -14,7 +14,7 @@ from exif_block import find_testdata, tiff_block
 
 goexif = "/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif"
 files = sorted(glob.glob(goexif + "/*.jpg") + glob.glob(goexif + "/samples/*.jpg") + glob.glob(goexif + "/corrupt/*.jpg"))
-images = os.path.join(find_testdata(here), "exiftool-images")
+images = os.path.join(find_testdata(), "exiftool-images")
 for name in ("ExifTool.tif", "GeoTiff.tif", "DNG.dng", "CanonRaw.cr2", "Nikon.nef", "Canon.jpg", "GPS.jpg", "Panasonic.rw2"):
     if os.path.exists(os.path.join(images, name)):
         files.append(os.path.join(images, name))

@@ -23,7 +23,7 @@ packets = [
     "Iptc4xmpCore:CiAdrCity='Bern'/><exif:ISOSpeedRatings><rdf:Seq><rdf:li>400</rdf:li></rdf:Seq>"
     "</exif:ISOSpeedRatings>" + tail,
 ]
-for path in sorted(glob.glob(os.path.join(find_testdata(here), "exiftool-images", "*.jpg"))):
+for path in sorted(glob.glob(os.path.join(find_testdata(), "exiftool-images", "*.jpg"))):
     data = open(path, "rb").read()
     m = re.search(rb"<x:xmpmeta.*?</x:xmpmeta>", data, re.S)
     if m:

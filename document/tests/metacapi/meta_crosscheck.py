@@ -92,7 +92,7 @@ GPS_TRIPLES = {"GPSLatitude": "GPS:GPSLatitude", "GPSLongitude": "GPS:GPSLongitu
 def jpegs():
     """Every JPEG of the two suites, and whether it is one of goexif's corrupt files."""
     found = []
-    images = os.path.join(find_testdata(os.path.dirname(__file__)), "exiftool-images")
+    images = os.path.join(find_testdata(), "exiftool-images")
     for root in (images, GOEXIF):
         for dirpath, _, files in os.walk(root):
             for name in sorted(files):
@@ -197,7 +197,7 @@ def resolve(name):
     """A path as given, else a name inside the exiftool test images or goexif's exif folder."""
     if os.path.exists(name):
         return name
-    for folder in (os.path.join(find_testdata(os.path.dirname(__file__)), "exiftool-images"),
+    for folder in (os.path.join(find_testdata(), "exiftool-images"),
                    os.path.join(GOEXIF, "exif")):
         if os.path.exists(os.path.join(folder, name)):
             return os.path.join(folder, name)

@@ -109,7 +109,7 @@ def exiv2(option, path):
 
 def jpegs():
     found = []
-    images = os.path.join(find_testdata(here), "exiftool-images")
+    images = os.path.join(find_testdata(), "exiftool-images")
     if os.path.isdir(images):
         found += [os.path.join(images, n) for n in sorted(os.listdir(images)) if n.lower().endswith((".jpg", ".jpeg"))]
     for folder in (GOEXIF, os.path.join(GOEXIF, "samples")):
@@ -214,7 +214,7 @@ def caption(qvtool, folder):
     shutil.copy(plain, keyword_only)
     subprocess.run(["exiftool", "-q", "-overwrite_original", "-IPTC:Keywords=alt", keyword_only], check=True)
     with_iptc = os.path.join(folder, "iptc.jpg")
-    shutil.copyfile(os.path.join(find_testdata(here), "exiftool-images", "IPTC.jpg"), with_iptc)
+    shutil.copyfile(os.path.join(find_testdata(), "exiftool-images", "IPTC.jpg"), with_iptc)
     long_text = "x" + "é" * 1000  # 2001 bytes: byte 2000 is the first half of the last 'é'
     cases = [(keyword_only, "Nëw caption", "Nëw caption"), (with_iptc, "Replaced caption ü", "Replaced caption ü"),
              (with_iptc, long_text, "x" + "é" * 999)]

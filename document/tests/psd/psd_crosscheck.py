@@ -134,7 +134,7 @@ def compare(path, q, t, ours, theirs, problems):
 
 def main():
     qvtool = sys.argv[1]
-    data = os.path.join(os.environ.get("ZELK_TESTDATA_DIR", os.path.join(ROOT, "../../../../shared/testdata")), "psd")
+    data = os.path.join(os.environ.get("ZELK_TESTDATA_DIR", os.path.join(ROOT, "../../../tests/data")), "psd")
     if not os.path.isdir(data):
         print("SKIP: the public PSD test files are not on this machine (%s)" % data)
         return 0

@@ -70,11 +70,10 @@ with tempfile.TemporaryDirectory() as folder:
 
     # A JPEG with an IPTC block: the fields written replace their datasets, the others stay.
     here = os.path.dirname(os.path.abspath(__file__))
-    while not os.path.isdir(os.path.join(here, "shared", "testdata")) and os.path.dirname(here) != here:
-        here = os.path.dirname(here)
-    source = os.path.join(here, "shared", "testdata", "exiftool-images", "IPTC.jpg")
+    data = os.environ.get("ZELK_TESTDATA_DIR") or os.path.join(here, "..", "..", "..", "tests", "data")
+    source = os.path.join(data, "exiftool-images", "IPTC.jpg")
     if not os.path.exists(source):
-        sys.exit(f"the shared test data is missing: {source}")
+        sys.exit(f"the public test file is missing: {source}")
     iptc = os.path.join(folder, "iptc.jpg")
     shutil.copyfile(source, iptc)  # the contents: the test files are read-only
 

@@ -1,16 +1,12 @@
-"""Helpers of the TIFF test scripts: the shared test data folder, and the TIFF structure of a
+"""Helpers of the TIFF test scripts: the public test files' folder, and the TIFF structure of a
 TIFF-based file or of a JPEG's EXIF segment."""
 import os
 
 
-def find_testdata(start):
-    """The nearest "shared/testdata" folder above start."""
-    here = os.path.abspath(start)
-    while True:
-        candidate = os.path.join(here, "shared", "testdata")
-        if os.path.isdir(candidate) or os.path.dirname(here) == here:
-            return candidate
-        here = os.path.dirname(here)
+def find_testdata():
+    """The public test files: ZELK_TESTDATA_DIR when set, else the tree's tests/data."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    return os.environ.get("ZELK_TESTDATA_DIR") or os.path.normpath(os.path.join(here, "..", "..", "..", "tests", "data"))
 
 
 def tiff_block(data):

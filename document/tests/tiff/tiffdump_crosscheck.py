@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from exif_block import find_testdata, tiff_block  # noqa: E402
 
 QVTOOL = sys.argv[1]
-TESTDATA = find_testdata(os.path.dirname(__file__))
+TESTDATA = find_testdata()
 EXIFTOOL_IMAGES = os.path.join(TESTDATA, "exiftool-images")
 GOEXIF = "/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif"
 FILES = [

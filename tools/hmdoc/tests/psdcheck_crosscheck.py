@@ -135,7 +135,7 @@ def main():
     hmdoc = sys.argv[1]
     logging.disable(logging.WARNING)  # psd-tools' notes on blocks it does not know
     warnings.simplefilter("ignore")
-    data = os.path.join(os.environ.get("ZELK_TESTDATA_DIR", os.path.join(ROOT, "../../../../shared/testdata")), "psd")
+    data = os.path.join(os.environ.get("ZELK_TESTDATA_DIR", os.path.join(ROOT, "../../../tests/data")), "psd")
     problems = []
     counts = {"compared": 0, "grouped": 0}
     with tempfile.TemporaryDirectory() as folder:
