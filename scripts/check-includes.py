@@ -166,13 +166,6 @@ ALLOWED_UPWARD = {
     'PlugIn/Viewer -> PlugIn/BrowseModule',  # up, 2
     'PlugIn/Viewer -> PlugIn/Modules',  # up, 4
     'Preferences -> MainWindow',  # up, 1
-    'Settings -> Documents',  # up, 1
-    'Settings -> PlugIn/BrowseModule',  # up, 1
-    'Settings -> PlugIn/Locations',  # up, 2
-    'Settings -> PlugIn/Modules',  # up, 1
-    'Settings -> PlugIn/Print',  # up, 1
-    'Settings -> PlugIn/Process/EditDocs',  # up, 1
-    'Settings -> Presets',  # up, 1
     'Share -> MainWindow',  # up, 1
 }
 

@@ -9,10 +9,7 @@
 
 #include <mutex>
 
-#include "BRUtils.h"
-#include "BRViewLocation.h"
 #include "HMHostConfig.h"
-#include "HMPerCameraDefaultSettings.h"
 #include "HMPrivateFileWriter.h"
 #include "HMUtilsBase.h"
 #include "KTZSettings.h"
@@ -168,10 +165,6 @@ bool HMSettings::getBoolValueFromKey(const char* key, bool defaultValue) const {
   return directValue(QString::fromUtf8(key), defaultValue).toBool();
 }
 
-QVQtPath HMSettings::DefaultBrowseCachePath() {
-  return QVQtPath(QVQtPathUtils::getUserAppDataPath().path() + "/" + BRUtils::getBrowseDiskCacheFolderName(), true);
-}
-
 QString HMSettings::DefaultMemoryCachePath() {
   return QVQtPathUtils::getUserAppDataPathForProduct(HMHostConfig::sharedInstance()->mProduct).path();
 }
@@ -237,10 +230,7 @@ void HMSettings::readSettings() {
   readExternalEditors();
   readRootPathsWithSubfolderViewEnabled();
 
-  auto* location = new BRViewLocation();
-  location->setData(fStore->value("BrowseLastBrowsedPath", QByteArray()).toByteArray());
-  setBrowseLastBrowsedPath(location);
-  location->Release();
+  readBrowseLastBrowsedPath();
 
   QVQtPath cache = browseDiskCacheLocation();
   readBookmark("BrowseDiskCacheLocation", cache);
@@ -271,8 +261,7 @@ void HMSettings::readSettings() {
   readTextToolSettings(fStore);
   setHostPluginID(HMHostConfig::sharedInstance()->defaultHostPluginID());
 
-  HMPerCameraDefaultSettings::sharedInstance()->load(
-      fStore->value("PerCameraDefaultSettings", QByteArray()).toByteArray());
+  readPerCameraDefaults();
   QVCoreStackBundlePortrait::sDefaultStyle.store(
       fStore->value("PortraitDefault", QVCoreStackBundlePortrait::sDefaultStyle.load()).toInt());
   QVCoreStackBundleDenoiseAI::sDefaultStyle.store(
@@ -321,13 +310,10 @@ void HMSettings::writeSettings() {
     writeBookmark("kGoogleDrivePathBM", google.get());
     writeBookmark("SkyDrivePathBM", one.get());
   }
-  if (BRViewLocation* location = browseLastBrowsedPath()) {
-    fStore->setValue("BrowseLastBrowsedPath", location->getData());
-    location->Release();
-  }
+  writeBrowseLastBrowsedPath();
   fStore->setValue("ShowLegacyBrowseTab", showLegacyBrowseTab());
   if (QVProcessGetSandboxed()) writeShadowCopy();
-  fStore->setValue("PerCameraDefaultSettings", HMPerCameraDefaultSettings::sharedInstance()->save());
+  writePerCameraDefaults();
   fStore->setValue("PortraitDefault", QVCoreStackBundlePortrait::sDefaultStyle.load());
   fStore->setValue("DenoiseAIDefault", QVCoreStackBundleDenoiseAI::sDefaultStyle.load());
 }
@@ -391,19 +377,3 @@ void HMSettings::releaseBookmarkPaths() {
   for (int slot = 0; slot < kBookmarkCount; ++slot) TakeBookmark(BookmarkSlot(slot), nullptr);
 }
 
-BRViewLocation* HMSettings::browseLastBrowsedPath() const {
-  std::shared_lock<std::shared_mutex> lock(HMSettingsValueLock());
-  if (fBrowseLastBrowsedPath) fBrowseLastBrowsedPath->AddRef();
-  return fBrowseLastBrowsedPath;
-}
-
-void HMSettings::setBrowseLastBrowsedPath(BRViewLocation* location) {
-  if (location) location->AddRef();
-  BRViewLocation* old = nullptr;
-  {
-    std::unique_lock<std::shared_mutex> lock(HMSettingsValueLock());
-    old = fBrowseLastBrowsedPath;
-    fBrowseLastBrowsedPath = location;
-  }
-  if (old) old->Release();
-}

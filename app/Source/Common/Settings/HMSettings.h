@@ -49,11 +49,12 @@
 #include "QVExploreMetadataProperties.h"
 #include "QVImageFormatDesc.h"
 #include "QVPreferenceKeys.h"
-#include "QVPrintSettings.h"
 #include "QVQtPath.h"
 #include "QVTextToolUiProperties.h"
 
 class BRViewLocation;
+struct QVPrintAreaSettings;
+struct QVPrintSettings;
 class HMPrivateFileWriter;
 class HMAutoMarkRule;
 class QVQtTemporaryDir;
@@ -234,6 +235,14 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   void writeDocEditOptions();
   void readVolumes();
   void writeVolumes();
+  // The browse module's last place and the per-camera defaults in the store (their subsystems'
+  // folders define them: the settings store lies below those).
+  void readBrowseLastBrowsedPath();
+  void writeBrowseLastBrowsedPath();
+  void readPerCameraDefaults();
+  void writePerCameraDefaults();
+  static void readFileList(KTZSettings* store, const char* key, HMFileListPersister& list);
+  static void writeFileList(KTZSettings* store, const char* key, const HMFileListPersister& list);
   void readExternalEditors();
   void writeExternalEditors();
   void readRootPathsWithSubfolderViewEnabled();

@@ -1,7 +1,6 @@
 // The preview, graphics-processor and disk-cache preferences of the settings object that do
 // more than read or replace their member.
 #include "HMSettings.h"
-#include "PCPixelCreator.h"
 
 namespace {
 
@@ -10,11 +9,6 @@ namespace {
 constexpr double kBrowseShare = double(0.9f);
 
 }  // namespace
-
-void HMSettings::setGPURender(bool value) {
-  setGPURenderFlag(value);
-  PCPixelCreator::sharedInstance()->setGPURender(value);
-}
 
 int HMSettings::browseDiskCacheSize() const { return int(double(diskCacheSize()) * kBrowseShare); }
 

@@ -5,7 +5,6 @@
 #include <QDataStream>
 #include <QIODevice>
 
-#include "HMVolMgr.h"
 #include "KTZSettings.h"
 
 int HMSettings::readBookmark(const char* key, QVBookmark*& bookmark) const {
@@ -101,35 +100,29 @@ void HMSettings::writeRecentFiles2() {
   if (fStore) fStore->setValue("RecentList2", m_recentFiles2.get());
 }
 
-namespace {
-
-void ReadList(KTZSettings* store, const char* key, HMFileListPersister& list) {
+void HMSettings::readFileList(KTZSettings* store, const char* key, HMFileListPersister& list) {
   if (!store) return;
   QByteArray bytes = store->value(key, QVariant()).toByteArray();
   if (!bytes.isEmpty()) list.load(bytes);
 }
 
-void WriteList(KTZSettings* store, const char* key, const HMFileListPersister& list) {
+void HMSettings::writeFileList(KTZSettings* store, const char* key, const HMFileListPersister& list) {
   if (!store) return;
   QByteArray bytes;
   list.save(bytes);
   store->setValue(key, bytes);
 }
 
-}  // namespace
-
-void HMSettings::readRecentFiles() { ReadList(fStore, "RecentFilesBM", fRecentFiles); }
-void HMSettings::writeRecentFiles() { WriteList(fStore, "RecentFilesBM", fRecentFiles); }
-void HMSettings::readExternalEditors() { ReadList(fStore, "ExternalEditorsBM", fExternalEditors); }
-void HMSettings::writeExternalEditors() { WriteList(fStore, "ExternalEditorsBM", fExternalEditors); }
+void HMSettings::readRecentFiles() { readFileList(fStore, "RecentFilesBM", fRecentFiles); }
+void HMSettings::writeRecentFiles() { writeFileList(fStore, "RecentFilesBM", fRecentFiles); }
+void HMSettings::readExternalEditors() { readFileList(fStore, "ExternalEditorsBM", fExternalEditors); }
+void HMSettings::writeExternalEditors() { writeFileList(fStore, "ExternalEditorsBM", fExternalEditors); }
 void HMSettings::readRootPathsWithSubfolderViewEnabled() {
-  ReadList(fStore, "RootPathsThatSupportSubfolderViewEnabled", fRootPaths);
+  readFileList(fStore, "RootPathsThatSupportSubfolderViewEnabled", fRootPaths);
 }
 void HMSettings::writeRootPathsWithSubfolderViewEnabled() {
-  WriteList(fStore, "RootPathsThatSupportSubfolderViewEnabled", fRootPaths);
+  writeFileList(fStore, "RootPathsThatSupportSubfolderViewEnabled", fRootPaths);
 }
-void HMSettings::readVolumes() { ReadList(fStore, "Volumes", *HMVolMgr::sharedInstance()); }
-void HMSettings::writeVolumes() { WriteList(fStore, "Volumes", *HMVolMgr::sharedInstance()); }
 
 void HMSettings::readDocEditOptions() {
   if (!fStore) return;

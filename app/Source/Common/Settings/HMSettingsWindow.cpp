@@ -3,7 +3,6 @@
 // the navigator's key per context and the browsers' catalogue keys.
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
-#include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "KTZSettings.h"
 
@@ -18,11 +17,6 @@ void HMSettings::writeWindowSettings() {
   fStore->setValue("MainWindowPositionV4", mainWindowPosition());
   fStore->setValue("MainWindowSizeV4", mainWindowSize());
   fStore->setValue("MainWindowStateV4", mainWindowState());
-}
-
-QString HMSettings::pluginGroupName() const {
-  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
-  return manager->pluginNameForID(manager->curPluginID());
 }
 
 bool HMSettings::isLeftSidePanelExpanded() const {

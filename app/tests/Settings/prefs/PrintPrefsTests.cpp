@@ -5,6 +5,7 @@
 
 #include "HMPrintDefaults.h"
 #include "PrefsTestSupport.h"
+#include "QVPrintSettings.h"
 #include "SettingsTestSupport.h"
 
 namespace {

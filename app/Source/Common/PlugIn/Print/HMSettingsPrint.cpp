@@ -4,6 +4,7 @@
 #include "HMPrintDefaults.h"
 #include "HMSettings.h"
 #include "HMSettingsDirect.h"
+#include "QVPrintSettings.h"
 
 HM_SETTINGS_PRINT_DIRECT_KEYS(HM_DEFINE_DIRECT)
 

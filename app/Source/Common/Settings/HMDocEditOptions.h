@@ -1,5 +1,7 @@
 // How a photo is handed over for editing: edit a copy, edit the original or add it as layers;
-// for a copy its depth, resolution, format, profile and smartness; with its stored form.
+// for a copy its depth, resolution, format, profile and smartness; with its stored form. The
+// settings store keeps one; its reading of a document's context lies with the documents
+// (Documents/HMDocEditOptions.cpp).
 #pragma once
 
 #include <QByteArray>
