@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,32 @@ inline void ExpectSaveTargetAfter(const SaveTarget& target, const std::string& p
   } else if (S_ISREG(target.mode)) {
     EXPECT_NE(info.st_size, off_t(kSaveTargetBytes.size()));
   }
+}
+
+// Saves with save(path) to each of SaveTargets, a new name and a new name of 255 bytes, all in
+// folder (made empty by the caller): each written or refused (answering refused) as the table
+// says, and nothing temporary left beside them.
+inline void ExpectSavesToEachTarget(const std::string& folder, int refused,
+                                    const std::function<int(const std::string& path)>& save) {
+  std::vector<SaveTarget> targets = SaveTargets("shared.plist");
+  targets.push_back({"new.plist", [](const std::string&) {}, 0, S_IFREG | 0644});  // 0666 less the umask
+  targets.push_back({std::string(249, 'n') + ".plist", [](const std::string&) {}, 0, S_IFREG | 0644});
+  const mode_t mask = ::umask(022);
+  for (const SaveTarget& target : targets) {
+    SCOPED_TRACE(target.name.substr(0, 40));
+    const std::string path = folder + "/" + target.name;
+    target.make(path);
+    EXPECT_EQ(save(path), target.result ? refused : 0);
+    ExpectSaveTargetAfter(target, path);
+  }
+  ::umask(mask);
+  std::vector<std::string> left;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir))
+      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") left.push_back(entry->d_name);
+    ::closedir(dir);
+  }
+  EXPECT_EQ(left.size(), targets.size()) << "only the targets stand in the folder";
 }
 
 }  // namespace zelktest

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "EditModuleSupport.h"
 #include "HMConstants.h"
@@ -27,6 +28,7 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVQtCF.h"
+#include "SaveTargets.h"
 
 namespace {
 
@@ -196,6 +198,25 @@ TEST_F(SnapshotCtrlr, ASnapshotIsWrittenToTheFileChosen) {
   written.remove();
   EXPECT_EQ(controller->dumpUserSnapshot(snapshot), 0);
   EXPECT_FALSE(QFile::exists(chosen));
+  module->deactivate(run, kKTZExitModeCancel);
+}
+
+// The chosen file: a writable file is replaced with its mode kept, a link is itself replaced (its
+// target untouched), a read-only file, a FIFO and a folder are refused before a byte, a name of
+// 255 bytes is saved; nothing temporary is left.
+TEST_F(SnapshotCtrlr, EachKindOfChosenFileIsReplacedAsANameOrRefused) {
+  PCController* controller = Open(false);
+  PCStackDocCtrlr* doc = controller->pcDocCtrlr();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->makeUserSnapshot(0, QStringLiteral("one")), 0);
+  PCStackUserSnapshot* snapshot = controller->userSnapshotAtIndex(0);
+  ASSERT_NE(snapshot, nullptr);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  zelktest::ExpectSavesToEachTarget(folder.path().toStdString(), 1005, [&](const std::string& path) {
+    controller->askSnapshotFile = [path](const QString&) { return QString::fromStdString(path); };
+    return controller->dumpUserSnapshot(snapshot);
+  });
   module->deactivate(run, kKTZExitModeCancel);
 }
 

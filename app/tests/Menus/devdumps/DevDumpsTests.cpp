@@ -3,6 +3,8 @@
 // when the write fails; proxies of the open photo and of chosen photos, which replace no file; the
 // preview's layers listed; the stack's pictures dumped privately; the graphics engines' entries
 // off in this build.
+#include <functional>
+
 #include <QAction>
 #include <QByteArray>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include "QVCoreViewController.h"
 #include "QVCoreViewLayer.h"
 #include "QVQtCF.h"
+#include "SaveTargets.h"
 
 namespace {
 
@@ -192,6 +195,42 @@ TEST_F(DevDumps, AProxyOfTheOpenPhotoGoesToTheChosenFileAtTheChosenQuality) {
   }
   HMFormatOptions::setResponderForTesting({});
   EXPECT_EQ(Read(out).left(4), QByteArray("8BPS")) << "a layered photo document";
+}
+
+// Both writers to a chosen file: a writable file is replaced with its mode kept, a link is itself
+// replaced (its target untouched), a read-only file, a FIFO and a folder are refused before a
+// byte, a name of 255 bytes is saved; nothing temporary is left.
+TEST_F(DevDumps, EachKindOfChosenFileIsReplacedAsANameOrRefused) {
+  Activate();
+  const QString photo = DevDumpsPhoto(dir.filePath("photo.jpg"));
+  ASSERT_FALSE(photo.isEmpty());
+  doc->setPath(photo);
+  HMFormatOptions::setResponderForTesting([](int) { return 80; });
+  struct Writer {
+    const char* what;
+    std::function<int(const QString& chosen)> save;
+  };
+  const Writer writers[] = {
+      {"settings",
+       [this](const QString& chosen) {
+         controller->askSettingsFile = [chosen](const QString&) { return chosen; };
+         return controller->saveSettingsToFile();
+       }},
+      {"proxy",
+       [this](const QString& chosen) {
+         controller->askProxyFile = [chosen](const QString&) { return chosen; };
+         return controller->saveProxy(202);
+       }},
+  };
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.what);
+    const QString folder = dir.filePath(writer.what);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    zelktest::ExpectSavesToEachTarget(folder.toStdString(), 1005, [&](const std::string& path) {
+      return writer.save(QString::fromStdString(path));
+    });
+  }
+  HMFormatOptions::setResponderForTesting({});
 }
 
 TEST_F(DevDumps, ProxiesOfChosenPhotosLandBesideThemAndReplaceNoFile) {

@@ -1,13 +1,14 @@
 // The edit controller's developer dumps (the settings archive written to a chosen file) and the
 // run of a filter plug-in of another maker.
 #include <QFileDialog>
-#include <QSaveFile>
 
 #include "IQVModuleView.h"
 #include "PCController.h"
 #include "PCStackDocCtrlr.h"
+#include "QVImageFormat.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 
 int PCController::saveSettingsToFile() {
   PCStackDocCtrlr* doc = pcDocCtrlr();
@@ -32,11 +33,10 @@ int PCController::saveSettingsToFile() {
     chosen = QFileDialog::getSaveFileName(parent, tr("Save Settings"), proposed, tr("Settings (*.plist)"));
   }
   if (chosen.isEmpty()) return 1007;
-  // Written beside the file and moved over it at the end: a failed write leaves the old file.
-  QSaveFile file(chosen);
-  const auto* bytes = reinterpret_cast<const char*>(CFDataGetBytePtr(archive.get()));
-  const qint64 length = CFDataGetLength(archive.get());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes, length) != length || !file.commit()) {
+  // Through the save writer: written beside the file and moved over it at the end (a failed
+  // write leaves the old file), a link replaced as a name, a FIFO or folder refused.
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(chosen)));
+  if (!url || QVImageFormatSaveData(url.get(), archive.get()) != 0) {
     QV_LOG_EVENT(1005);
     return 1005;
   }

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "HMUtils.h"
 #include "KTZHost.h"
@@ -17,6 +16,9 @@
 #include "PCUserSnapshotApplyInfo.h"
 #include "PCUserSnapshotEditNameDlg.h"
 #include "QVCoreStackLayer.h"
+#include "QVImageFormat.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
 
@@ -132,11 +134,10 @@ int PCController::dumpUserSnapshot(PCStackUserSnapshot* snapshot) {
                              : QFileDialog::getSaveFileName(SnapshotParent(), SnapshotTr("Save Snapshot Settings"),
                                                             proposed, SnapshotTr("Settings (*.plist)"));
   if (chosen.isEmpty()) return 0;
-  // Written beside the file and moved over it at the end: a failed write leaves the old file.
-  QSaveFile file(chosen);
-  const auto* bytes = reinterpret_cast<const char*>(CFDataGetBytePtr(snapshot->data()));
-  const qint64 length = CFDataGetLength(snapshot->data());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes, length) != length || !file.commit()) {
+  // Through the save writer: written beside the file and moved over it at the end (a failed
+  // write leaves the old file), a link replaced as a name, a FIFO or folder refused.
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(chosen)));
+  if (!url || QVImageFormatSaveData(url.get(), snapshot->data()) != 0) {
     PC_LOG_FAILURE(1005);
     return 1005;
   }

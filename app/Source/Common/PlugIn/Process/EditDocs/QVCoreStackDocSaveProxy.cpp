@@ -1,7 +1,6 @@
 // The document saver's proxy documents: a photo loaded through the stack-document builder,
 // rendered through its stack when it is raw or deep, turned upright, scaled and encoded as a
 // layered photo document in memory.
-#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
@@ -159,10 +158,9 @@ int QVCoreStackDocSave::saveProxies(KTZHost* host, const QList<QVPhotoLocation*>
       int err = createProxyData2(locations[i], scale, threads, true, progress, made);
       QVQtCF::Ref<CFDataRef> data(made);
       if (err != 0) return err;
-      QSaveFile file(destinations[i].path());
-      const auto* bytes = reinterpret_cast<const char*>(CFDataGetBytePtr(data.get()));
-      const qint64 length = CFDataGetLength(data.get());
-      if (!file.open(QIODevice::WriteOnly) || file.write(bytes, length) != length || !file.commit()) {
+      // The save writer's checks: a link is replaced as a name, a FIFO or folder refused.
+      QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(destinations[i]));
+      if (!url || QVImageFormatSaveData(url.get(), data.get()) != 0) {
         QV_LOG_EVENT(1005);
         return 1005;
       }
