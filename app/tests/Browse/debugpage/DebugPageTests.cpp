@@ -23,6 +23,7 @@
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "QVStandInResults.h"
+#include "SaveTargets.h"
 #include "SettingsTestSupport.h"
 
 namespace {
@@ -268,6 +269,18 @@ TEST_F(DebugPage, AHugeValueIsCutAndThePlainTextIsSaved) {
   const QString text = QString::fromUtf8(saved.readAll());
   EXPECT_TRUE(text.startsWith("Debug Data:"));
   EXPECT_FALSE(text.contains("<br/>"));
+}
+
+// The chosen file: a writable file is replaced with its mode kept, a link is itself replaced (its
+// target untouched), a read-only file, a FIFO and a folder are refused before a byte, a name of
+// 255 bytes is saved; nothing temporary is left.
+TEST_F(DebugPage, EachKindOfChosenFileIsReplacedAsANameOrRefused) {
+  BRDebugInfoWindow window("p1.jpg", page(jpeg(1)), nullptr);
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  zelktest::ExpectSavesToEachTarget(out.path().toStdString(), 1, [&](const std::string& path) {
+    return window.saveTo(QString::fromStdString(path)) ? 0 : 1;
+  });
 }
 
 TEST_F(DebugPage, NothingWithoutTheCatalogue) {

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -13,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "QVExploreService.h"
+#include "QVImageFormat.h"
+#include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 
 BRDebugPageBrowser::BRDebugPageBrowser(QWidget* parent) : QTextBrowser(parent) {
@@ -72,9 +73,10 @@ void BRDebugInfoWindow::followLink(const QUrl& link) {
 QString BRDebugInfoWindow::plainText() const { return fBrowser->document()->toPlainText(); }
 
 bool BRDebugInfoWindow::saveTo(const QString& path) const {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return file.write(plainText().toUtf8()) >= 0;
+  // Through the save writer: a link is replaced as a name, a FIFO or folder refused.
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(path)));
+  QVQtCF::Ref<CFDataRef> text(QVQtCF::createData(plainText().toUtf8()));
+  return url && text && QVImageFormatSaveData(url.get(), text.get()) == 0;
 }
 
 void BRDebugInfoWindow::save() {
