@@ -2,7 +2,8 @@
 # Under an X server with a window manager: a plain raw opened in the edit module and a preset
 # "Bright" in the preset store. Settings > New Snapshot... asks a name in "Snapshot Name"; "Plain"
 # is kept as the target layer's snapshot and listed in the navigator's Snapshots tab, its row's
-# context menu offering what can be done with it. The preset
+# context menu offering what can be done with it; its Save Settings... to a name that is a link
+# replaces the link, never the file it points to. The preset
 # brightens the photo; a double click on "Plain" in the list loads it as one history step ("Load
 # Snapshot - Plain") and the photo is plain again; Ctrl+Z gives the preset's look back. Each step's
 # screen is kept in <build>/screenshots/edit_snapshots_*.png.
@@ -42,7 +43,23 @@ shown=$(windows_shown)
 xdotool mousemove "$X" "$Y" click 3 || fail "xdotool"
 wait_windows_more "$shown" 30
 screenshot edit_snapshots_context >/dev/null
-xdotool key Escape || fail "xdotool"
+# Save Settings... (the menu's last entry) to a name that is a link to someone's file: the link
+# itself is replaced by the snapshot's settings, the file it pointed to is left as it was.
+printf 'mine' >"$T/kept.txt" && ln -s "$T/kept.txt" "$T/linked.plist" || fail "cannot make the link"
+xdotool key Up Return || fail "xdotool"
+wait_window 30 --onlyvisible --pid "$P" --name "Save Snapshot Settings" >/dev/null || fail "no save dialog"
+xdotool key ctrl+a type "$T/linked.plist" || fail "xdotool"
+xdotool key Return || fail "xdotool"
+deadline=$(($(now_ms) + 30000))
+while [ -L "$T/linked.plist" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || { screenshot edit_snapshots_save_stuck >/dev/null; fail "the link was not replaced"; }
+  # The dialog asks before replacing an existing name.
+  sleep 1
+  [ -L "$T/linked.plist" ] && xdotool key alt+y
+done
+screenshot edit_snapshots_saved >/dev/null
+[ -f "$T/linked.plist" ] && grep -q "plist" "$T/linked.plist" || fail "no settings in place of the link"
+[ "$(cat "$T/kept.txt")" = mine ] || fail "the link's target was written: $(head -c 80 "$T/kept.txt")"
 
 edit_pick Settings "Apply Preset"
 edit_item "Apply Preset" Bright
